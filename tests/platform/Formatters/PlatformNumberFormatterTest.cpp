@@ -1,0 +1,79 @@
+#include "platform/Formatters/PlatformNumberFormatter.h"
+#include "platform/Formatters/PlatformText.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+using namespace platform;
+
+TEST(PlatformNumberFormatter, GroupsByTheChosenLocale) {
+    NumberFormatStyle en;
+    en.locale = "en_US";
+    EXPECT_EQ(PlatformNumberFormatter(en).stringFromInteger(12345678), "12,345,678");
+    NumberFormatStyle de;
+    de.locale = "de_DE";
+    de.minimumFractionDigits = 2;
+    de.maximumFractionDigits = 2;
+    EXPECT_EQ(PlatformNumberFormatter(de).stringFromNumber(1234.5), "1.234,50");
+    NumberFormatStyle plain = en;
+    plain.grouping = false;
+    EXPECT_EQ(PlatformNumberFormatter(plain).stringFromInteger(-12345), "-12345");
+}
+
+TEST(PlatformNumberFormatter, PercentAndScientific) {
+    NumberFormatStyle p;
+    p.locale = "en_US";
+    p.kind = NumberFormatStyle::Kind::Percent;
+    EXPECT_EQ(PlatformNumberFormatter(p).stringFromNumber(0.25), "25%");
+    NumberFormatStyle s;
+    s.locale = "en_US";
+    s.kind = NumberFormatStyle::Kind::Scientific;
+    EXPECT_EQ(PlatformNumberFormatter(s).stringFromNumber(1500), "1.5E3");
+}
+
+TEST(PlatformNumberFormatter, UserLocaleIsPinnable) {
+    std::string saved = userLocale();
+    setUserLocale("en_US");
+    EXPECT_EQ(localizedDecimal(int64_t{12346}), "12,346");
+    EXPECT_EQ(localizedDecimal(1.1), "1.1");
+    setUserLocale("fr_FR");
+    // French groups with a narrow no-break space and uses a decimal comma.
+    EXPECT_EQ(localizedDecimal(int64_t{12346}), "12\u202F346");
+    EXPECT_EQ(localizedDecimal(1.5), "1,5");
+    setUserLocale(saved);
+}
+
+// English grouping written out by hand, to judge the formatter's texts.
+static std::string grouped(int64_t n) {
+    std::string digits = std::to_string(n), out;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+        out += digits[i];
+    }
+    return out;
+}
+
+TEST(PlatformNumberFormatter, EachThreadFormatsIndependently) {
+    NumberFormatStyle en;
+    en.locale = "en_US";
+    PlatformNumberFormatter f(en);
+    std::vector<std::thread> threads;
+    std::vector<int> bad(4, 0);
+    for (int k = 0; k < 4; ++k)
+        threads.emplace_back([&, k] {
+            for (int64_t i = 0; i < 2000; ++i)
+                if (f.stringFromInteger(999000 + i * 7 + k) != grouped(999000 + i * 7 + k)) ++bad[k];
+        });
+    for (auto& t : threads) t.join();
+    for (int b : bad) EXPECT_EQ(b, 0);
+}
+
+TEST(PlatformText, FoldsCaseAndChecksUTF8) {
+    EXPECT_EQ(foldCaseToCodePoints("AbÉ"), foldCaseToCodePoints("aBé"));
+    EXPECT_FALSE(foldCaseToCodePoints("a\xC3").has_value());
+    EXPECT_TRUE(isValidUTF8("\xE2\x88\x9E"));
+    EXPECT_FALSE(isValidUTF8("\xFF"));
+    EXPECT_FALSE(isValidUTF8("\xC0\x80"));  // overlong
+}
