@@ -1,0 +1,67 @@
+#pragma once
+// Text encoding conversion through iconv. Encoding names are iconv's
+// ("UTF-16LE", "UTF-16BE", "UTF-16", "ISO-8859-1", "MACINTOSH", ...).
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace TextEncoding {
+
+enum class ByteOrderMark { None, UTF8, UTF16LE, UTF16BE };
+
+// The mark at the start of the bytes (EF BB BF, FF FE, FE FF).
+ByteOrderMark detectByteOrderMark(const void* bytes, size_t length);
+size_t byteOrderMarkLength(ByteOrderMark mark);
+// "UTF-8", "UTF-16LE", "UTF-16BE"; nullptr for None.
+const char* encodingName(ByteOrderMark mark);
+
+// Converts the bytes to UTF-8. For "UTF-16" (no byte order given) a byte
+// order mark decides, big-endian without one; a mark matching the named
+// encoding is dropped. nullopt for an unknown encoding or bytes that are not
+// valid in it (including a truncated last character).
+std::optional<std::string> convertToUTF8(const void* bytes, size_t length,
+                                         const std::string& fromEncoding);
+inline std::optional<std::string> convertToUTF8(std::string_view bytes,
+                                                const std::string& fromEncoding) {
+    return convertToUTF8(bytes.data(), bytes.size(), fromEncoding);
+}
+std::optional<std::string> convertFromUTF8(std::string_view utf8, const std::string& toEncoding);
+
+// Text with a byte order mark (UTF-8, UTF-16LE/BE) becomes UTF-8 without the
+// mark; text without one must be valid UTF-8. nullopt otherwise.
+std::optional<std::string> decodeWithByteOrderMark(const void* bytes, size_t length);
+
+bool isValidUTF8(const void* bytes, size_t length);
+inline bool isValidUTF8(std::string_view text) { return isValidUTF8(text.data(), text.size()); }
+
+// Incremental conversion for streams: input may stop inside a character,
+// which is kept for the next call.
+class Converter {
+public:
+    Converter(const std::string& fromEncoding, const std::string& toEncoding = "UTF-8");
+    ~Converter();
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+
+    bool valid() const; // false when iconv does not know the encodings
+
+    enum class Status { Done, OutputFull, IncompleteInput, InvalidInput, Failed };
+    struct Result {
+        size_t consumed = 0;
+        size_t produced = 0;
+        Status status = Status::Done;
+    };
+    // Converts from input into output. Done: all input used. OutputFull: call
+    // again with more room. IncompleteInput: the unconsumed tail is the start
+    // of a character; pass it again with more bytes. InvalidInput: the byte at
+    // input + consumed cannot be converted (nothing more is consumed).
+    Result convert(const void* input, size_t inputLength, void* output, size_t outputCapacity);
+    void reset();
+
+private:
+    void* cd_; // iconv_t
+};
+
+} // namespace TextEncoding

@@ -1,0 +1,42 @@
+#pragma once
+// XML and binary property-list text for PropertyList values, through libplist.
+// Writing fails (empty result) when the value holds a none anywhere, since
+// neither format can express it. Reading never throws or crashes on bad
+// input: it answers std::nullopt. Codecs run in the C locale whatever the
+// process locale is.
+//
+// Limits of the formats as libplist writes them: dates keep microseconds;
+// integers come back signed (an unsigned value above INT64_MAX reads back as
+// the negative int64 with the same bits); a dictionary read back keeps the
+// file's key order.
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/PropertyList/PropertyList.h"
+
+namespace PropertyListCodec {
+
+enum class Format { XML, Binary };
+
+std::string toXML(const PropertyList& value);
+std::vector<uint8_t> toBinary(const PropertyList& value);
+
+std::optional<PropertyList> fromXML(std::string_view text);
+std::optional<PropertyList> fromBinary(const void* bytes, size_t length);
+std::optional<PropertyList> fromBinary(const std::vector<uint8_t>& bytes);
+// Binary when the bytes start with "bplist00", XML otherwise.
+std::optional<PropertyList> fromData(const void* bytes, size_t length);
+std::optional<PropertyList> fromData(const std::vector<uint8_t>& bytes);
+
+// Whole-file helpers. Writing goes to a new file beside the target that is
+// renamed into place, so a failed write leaves an existing file whole.
+std::optional<PropertyList> readFile(const std::filesystem::path& path);
+bool writeFile(const std::filesystem::path& path, const PropertyList& value,
+               Format format = Format::XML);
+
+} // namespace PropertyListCodec
