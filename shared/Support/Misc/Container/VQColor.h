@@ -1,0 +1,29 @@
+#pragma once
+// A colour value: red, green, blue and alpha in 0 to 1, made either from RGB
+// components or from a grey (white) value.
+#include <string>
+
+class VQDataStorage;
+
+class VQColor {
+public:
+    VQColor() = default;
+    static VQColor rgb(double red, double green, double blue, double alpha = 1.0);
+    static VQColor grey(double white, double alpha = 1.0);
+
+    // The colour's components in RGB; a grey colour gives red = green = blue = white.
+    void getColorComponents(double& red, double& green, double& blue, double& alpha) const;
+    bool isGrey() const { return grey_; }
+
+    // Writes the colour as a float array of five elements under the name:
+    // 1, then red, green, blue and alpha.
+    bool saveIntoFile(VQDataStorage& storage, const std::string& name) const;
+    // The reverse: a five-element array starting with 1; none otherwise.
+    static bool readFromFile(VQDataStorage& storage, const std::string& name, VQColor& into);
+
+    bool operator==(const VQColor&) const = default;
+
+private:
+    double r_ = 0, g_ = 0, b_ = 0, a_ = 1;
+    bool grey_ = false;
+};
