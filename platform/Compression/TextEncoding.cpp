@@ -1,0 +1,205 @@
+#include "platform/Compression/TextEncoding.h"
+
+#include <iconv.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+const iconv_t kInvalid = reinterpret_cast<iconv_t>(-1);
+
+std::string upper(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// Whole-buffer conversion with iconv; nullopt on any error.
+std::optional<std::string> convertAll(const char* in, size_t length, const std::string& from,
+                                      const std::string& to) {
+    iconv_t cd = iconv_open(to.c_str(), from.c_str());
+    if (cd == kInvalid) return std::nullopt;
+    std::string out;
+    out.resize(std::max<size_t>(16, length * 2));
+    char* inPtr = const_cast<char*>(in);
+    size_t inLeft = length;
+    size_t produced = 0;
+    bool ok = true;
+    bool flushing = false;
+    while (true) {
+        char* outPtr = out.data() + produced;
+        size_t outLeft = out.size() - produced;
+        size_t rc = flushing ? iconv(cd, nullptr, nullptr, &outPtr, &outLeft)
+                             : iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
+        produced = out.size() - outLeft;
+        if (rc != static_cast<size_t>(-1)) {
+            if (flushing) break;
+            flushing = true; // write any closing shift sequence
+            continue;
+        }
+        if (errno == E2BIG) {
+            out.resize(out.size() * 2);
+            continue;
+        }
+        ok = false; // EILSEQ or EINVAL (cut-off character)
+        break;
+    }
+    iconv_close(cd);
+    if (!ok) return std::nullopt;
+    out.resize(produced);
+    return out;
+}
+
+} // namespace
+
+namespace TextEncoding {
+
+ByteOrderMark detectByteOrderMark(const void* bytes, size_t length) {
+    const auto* p = static_cast<const uint8_t*>(bytes);
+    if (length >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF) return ByteOrderMark::UTF8;
+    if (length >= 2 && p[0] == 0xFF && p[1] == 0xFE) return ByteOrderMark::UTF16LE;
+    if (length >= 2 && p[0] == 0xFE && p[1] == 0xFF) return ByteOrderMark::UTF16BE;
+    return ByteOrderMark::None;
+}
+
+size_t byteOrderMarkLength(ByteOrderMark mark) {
+    switch (mark) {
+    case ByteOrderMark::UTF8: return 3;
+    case ByteOrderMark::UTF16LE:
+    case ByteOrderMark::UTF16BE: return 2;
+    case ByteOrderMark::None: return 0;
+    }
+    return 0;
+}
+
+const char* encodingName(ByteOrderMark mark) {
+    switch (mark) {
+    case ByteOrderMark::UTF8: return "UTF-8";
+    case ByteOrderMark::UTF16LE: return "UTF-16LE";
+    case ByteOrderMark::UTF16BE: return "UTF-16BE";
+    case ByteOrderMark::None: return nullptr;
+    }
+    return nullptr;
+}
+
+std::optional<std::string> convertToUTF8(const void* bytes, size_t length,
+                                         const std::string& fromEncoding) {
+    const char* p = static_cast<const char*>(bytes);
+    std::string from = upper(fromEncoding);
+    ByteOrderMark mark = detectByteOrderMark(bytes, length);
+    if (from == "UTF-16" || from == "UTF16") {
+        // Decide the byte order here so that glibc's own default plays no part.
+        from = mark == ByteOrderMark::UTF16LE ? "UTF-16LE" : "UTF-16BE";
+    }
+    const char* markName = encodingName(mark);
+    if (markName && from == markName) {
+        size_t skip = byteOrderMarkLength(mark);
+        p += skip;
+        length -= skip;
+    }
+    if (from == "UTF-8" || from == "UTF8") {
+        if (!isValidUTF8(p, length)) return std::nullopt;
+        return std::string(p, length);
+    }
+    return convertAll(p, length, from, "UTF-8");
+}
+
+std::optional<std::string> convertFromUTF8(std::string_view utf8, const std::string& toEncoding) {
+    std::string to = upper(toEncoding);
+    if (to == "UTF-8" || to == "UTF8") {
+        if (!isValidUTF8(utf8)) return std::nullopt;
+        return std::string(utf8);
+    }
+    return convertAll(utf8.data(), utf8.size(), "UTF-8", to);
+}
+
+std::optional<std::string> decodeWithByteOrderMark(const void* bytes, size_t length) {
+    ByteOrderMark mark = detectByteOrderMark(bytes, length);
+    if (mark == ByteOrderMark::None) {
+        if (!isValidUTF8(bytes, length)) return std::nullopt;
+        return std::string(static_cast<const char*>(bytes), length);
+    }
+    return convertToUTF8(bytes, length, encodingName(mark));
+}
+
+bool isValidUTF8(const void* bytes, size_t length) {
+    const auto* p = static_cast<const uint8_t*>(bytes);
+    size_t i = 0;
+    while (i < length) {
+        uint8_t c = p[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        size_t n;
+        uint32_t cp;
+        if ((c & 0xE0) == 0xC0) {
+            n = 1;
+            cp = c & 0x1F;
+        } else if ((c & 0xF0) == 0xE0) {
+            n = 2;
+            cp = c & 0x0F;
+        } else if ((c & 0xF8) == 0xF0) {
+            n = 3;
+            cp = c & 0x07;
+        } else {
+            return false;
+        }
+        if (length - i <= n) return false;
+        for (size_t k = 1; k <= n; ++k) {
+            if ((p[i + k] & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (p[i + k] & 0x3F);
+        }
+        // Overlong forms, surrogates and values past U+10FFFF are not UTF-8.
+        static const uint32_t minimum[] = {0, 0x80, 0x800, 0x10000};
+        if (cp < minimum[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+        i += n + 1;
+    }
+    return true;
+}
+
+Converter::Converter(const std::string& fromEncoding, const std::string& toEncoding)
+    : cd_(iconv_open(toEncoding.c_str(), fromEncoding.c_str())) {}
+
+Converter::~Converter() {
+    if (valid()) iconv_close(static_cast<iconv_t>(cd_));
+}
+
+bool Converter::valid() const { return static_cast<iconv_t>(cd_) != kInvalid; }
+
+Converter::Result Converter::convert(const void* input, size_t inputLength, void* output,
+                                     size_t outputCapacity) {
+    Result result;
+    if (!valid()) {
+        result.status = Status::Failed;
+        return result;
+    }
+    char* inPtr = const_cast<char*>(static_cast<const char*>(input));
+    char* outPtr = static_cast<char*>(output);
+    size_t inLeft = inputLength, outLeft = outputCapacity;
+    size_t rc = iconv(static_cast<iconv_t>(cd_), &inPtr, &inLeft, &outPtr, &outLeft);
+    int err = errno;
+    result.consumed = inputLength - inLeft;
+    result.produced = outputCapacity - outLeft;
+    if (rc != static_cast<size_t>(-1)) {
+        result.status = Status::Done;
+    } else if (err == E2BIG) {
+        result.status = Status::OutputFull;
+    } else if (err == EINVAL) {
+        result.status = Status::IncompleteInput;
+    } else if (err == EILSEQ) {
+        result.status = Status::InvalidInput;
+    } else {
+        result.status = Status::Failed;
+    }
+    return result;
+}
+
+void Converter::reset() {
+    if (valid()) iconv(static_cast<iconv_t>(cd_), nullptr, nullptr, nullptr, nullptr);
+}
+
+} // namespace TextEncoding
