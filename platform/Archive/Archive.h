@@ -40,7 +40,7 @@ struct ExtractOptions {
 };
 
 struct ExtractResult {
-    bool ok = false;         // the archive was read to its end without error
+    bool ok = false;         // read to the end, every accepted entry written
     std::string error;       // empty when ok; otherwise what stopped it
     std::vector<std::string> extracted; // entry names written
     std::vector<std::string> refused;   // entry names refused as unsafe or unsupported
