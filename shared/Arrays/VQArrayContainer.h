@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-struct VQDictionary;
+class PropertyList;
 
 enum class VQArrayElementType { Double, Float, Int, Character, UChar, Short, UShort };
 
@@ -30,12 +30,14 @@ public:
     virtual bool isMutable() const = 0;
 
     bool isEmpty() const { return length() == 0; }
-    // m·n·o × bytes per element + 24.
+    // m·n·o × bytes per element + 24; 0 for a container without an array.
     int64_t memoryUsed() const;
     // The MD5 digest of the values' bytes as 32 lowercase hexadecimal digits.
     std::string checksum() const;
     virtual std::string description() const = 0;
+    // Formats like printf's "%g" in the C locale, whatever the process locale.
+    static std::string formatG(double value);
     // The dictionary form ("Data", "m", "n", "o", "VQType", "Endian"); none when
     // the element type has no dictionary form.
-    virtual std::shared_ptr<VQDictionary> convertToRawFormat() const = 0;
+    virtual PropertyList convertToRawFormat() const = 0;
 };

@@ -1,0 +1,97 @@
+// Element-wise arithmetic on double arrays. A temporary operand whose storage
+// no other handle shares is not observable after the expression, so its
+// storage receives the result: a*b+c allocates once and makes two passes.
+#include <functional>
+
+#include "shared/Arrays/DoubleArray/DoubleArray.h"
+#include "shared/Arrays/VQArrayKernels.h"
+#include "shared/Support/Errors/VQErrorEntry.h"
+
+using namespace vqarray;
+
+namespace {
+
+bool sameShape(const DoubleArray& a, const DoubleArray& b) {
+    return a.m() == b.m() && a.n() == b.n() && a.o() == b.o();
+}
+
+bool canReuse(const DoubleArray& t, const DoubleArray& other) {
+    return t.NotEmpty() && !t.SharesStorageWith(other) && t.IsSoleOwner();
+}
+
+template <class F>
+DoubleArray combine(const DoubleArray& a, const DoubleArray& b, const char* text, F f, bool aTemporary,
+                    bool bTemporary) {
+    if (!sameShape(a, b)) {
+        VQPutErrorMessage(text);
+        return DoubleArray();
+    }
+    long len = a.Length();
+    if (len == 0) return DoubleArray();
+    if (aTemporary && canReuse(a, b)) {
+        InPlaceLeft(VQArrayInternals::Writable(a), b.Pointer(), len, f);
+        return a;
+    }
+    if (bTemporary && canReuse(b, a)) {
+        InPlaceRight(a.Pointer(), VQArrayInternals::Writable(b), len, f);
+        return b;
+    }
+    MutableDoubleArray r(a.m(), a.n(), a.o());
+    if (r.IsEmpty()) return r;
+    ElementWise(r.Pointer(), a.Pointer(), b.Pointer(), len, f);
+    return r;
+}
+
+template <class F>
+DoubleArray map(const DoubleArray& A, F f, bool temporary) {
+    long len = A.Length();
+    if (len == 0) return DoubleArray();
+    if (temporary && A.IsSoleOwner()) {
+        double* p = VQArrayInternals::Writable(A);
+        Map(p, p, len, f);
+        return A;
+    }
+    MutableDoubleArray r(A.m(), A.n(), A.o());
+    if (r.IsEmpty()) return r;
+    Map(r.Pointer(), A.Pointer(), len, f);
+    return r;
+}
+
+const char* const kAdd = "DoubleArray+DoubleArray: Arrays have to have the same size.";
+const char* const kSub = "DoubleArray-DoubleArray: Arrays have to have the same size.";
+const char* const kMul = "DoubleArray*DoubleArray: Arrays have to have the same size.";
+const char* const kDiv = "DoubleArray/DoubleArray: Arrays have to have the same size.";
+
+}  // namespace
+
+#define VQ_ARRAY_ARRAY(OP, TEXT, FN)                                                                  \
+    DoubleArray operator OP(const DoubleArray& a, const DoubleArray& b) {                             \
+        return combine(a, b, TEXT, FN(), false, false);                                               \
+    }                                                                                                 \
+    DoubleArray operator OP(DoubleArray&& a, const DoubleArray& b) { return combine(a, b, TEXT, FN(), true, false); } \
+    DoubleArray operator OP(const DoubleArray& a, DoubleArray&& b) { return combine(a, b, TEXT, FN(), false, true); } \
+    DoubleArray operator OP(DoubleArray&& a, DoubleArray&& b) { return combine(a, b, TEXT, FN(), true, true); }
+
+VQ_ARRAY_ARRAY(+, kAdd, std::plus<double>)
+VQ_ARRAY_ARRAY(-, kSub, std::minus<double>)
+VQ_ARRAY_ARRAY(*, kMul, std::multiplies<double>)
+VQ_ARRAY_ARRAY(/, kDiv, std::divides<double>)
+#undef VQ_ARRAY_ARRAY
+
+DoubleArray operator+(double s, const DoubleArray& A) { return map(A, [s](double x) { return s + x; }, false); }
+DoubleArray operator-(double s, const DoubleArray& A) { return map(A, [s](double x) { return s - x; }, false); }
+DoubleArray operator*(double s, const DoubleArray& A) { return map(A, [s](double x) { return s * x; }, false); }
+DoubleArray operator/(double s, const DoubleArray& A) { return map(A, [s](double x) { return s / x; }, false); }
+DoubleArray operator+(const DoubleArray& A, double s) { return s + A; }
+DoubleArray operator-(const DoubleArray& A, double s) { return (-s) + A; }
+DoubleArray operator*(const DoubleArray& A, double s) { return s * A; }
+DoubleArray operator/(const DoubleArray& A, double s) { return map(A, [s](double x) { return x / s; }, false); }
+
+DoubleArray operator+(double s, DoubleArray&& A) { return map(A, [s](double x) { return s + x; }, true); }
+DoubleArray operator-(double s, DoubleArray&& A) { return map(A, [s](double x) { return s - x; }, true); }
+DoubleArray operator*(double s, DoubleArray&& A) { return map(A, [s](double x) { return s * x; }, true); }
+DoubleArray operator/(double s, DoubleArray&& A) { return map(A, [s](double x) { return s / x; }, true); }
+DoubleArray operator+(DoubleArray&& A, double s) { return map(A, [s](double x) { return s + x; }, true); }
+DoubleArray operator-(DoubleArray&& A, double s) { return map(A, [t = -s](double x) { return t + x; }, true); }
+DoubleArray operator*(DoubleArray&& A, double s) { return map(A, [s](double x) { return s * x; }, true); }
+DoubleArray operator/(DoubleArray&& A, double s) { return map(A, [s](double x) { return x / s; }, true); }

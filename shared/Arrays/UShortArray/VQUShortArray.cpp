@@ -1,0 +1,26 @@
+#include "shared/Arrays/UShortArray/VQUShortArray.h"
+
+#include "shared/Arrays/VQArrayTemplates.h"
+
+using namespace vqarray;
+
+thread_local unsigned short VQUShortArray::outOfRange = 0;
+template <>
+unsigned short& VQArraySpareElement<unsigned short>() {
+    return VQUShortArray::outOfRange;
+}
+
+VQMutableUShortArray VQUShortArray::Copy() const { return CopyOf<VQMutableUShortArray>(*this); }
+
+bool VQUShortArray::calculateMinMax(unsigned short& min, unsigned short& max) const { return AllMinMax(Pointer(), Length(), min, max); }
+
+bool operator==(const VQUShortArray& a, const VQUShortArray& b) { return VQArraysEqual<unsigned short>(a, b); }
+
+VQUShortArray ExtractRows(const VQUShortArray& A, const IntArray& rows) { return ExtractRowsTemplate<VQMutableUShortArray>(A, rows); }
+VQUShortArray ExtractColumns(const VQUShortArray& A, const IntArray& columns) { return ExtractColumnsTemplate<VQMutableUShortArray>(A, columns); }
+VQUShortArray ExtractRowsAndColumns(const VQUShortArray& A, const IntArray& rows, const IntArray& columns) {
+    return ExtractRowsAndColumnsTemplate<VQMutableUShortArray>(A, rows, columns);
+}
+VQUShortArray ExtractRowsColumnsSlices(const VQUShortArray& A, const IntArray& rows, const IntArray& columns, const IntArray& slices) {
+    return ExtractRowsColumnsSlicesTemplate<VQMutableUShortArray>(A, rows, columns, slices);
+}
