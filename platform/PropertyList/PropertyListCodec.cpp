@@ -1,5 +1,7 @@
 #include "platform/PropertyList/PropertyListCodec.h"
 
+#include "platform/PropertyList/BinaryPlistScan.h"
+
 #include <plist/plist.h>
 
 #include <clocale>
@@ -84,6 +86,11 @@ plist_t toContainerNode(const PropertyList& value, int depth) {
             plist_free(node);
             return nullptr;
         }
+        if (key.find('\0') != std::string::npos) {
+            plist_free(child);
+            plist_free(node);
+            return nullptr;
+        }
         plist_dict_set_item(node, key.c_str(), child);
     }
     return node;
@@ -103,7 +110,9 @@ plist_t toNode(const PropertyList& value, int depth) {
         const auto& bytes = value.asData();
         return plist_new_data(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     }
-    case PropertyList::Kind::String: return plist_new_string(value.asString().c_str());
+    case PropertyList::Kind::String:
+        if (value.asString().find('\0') != std::string::npos) return nullptr;
+        return plist_new_string(value.asString().c_str());
     case PropertyList::Kind::Array:
     case PropertyList::Kind::Dictionary: return toContainerNode(value, depth);
     }
@@ -173,6 +182,9 @@ std::optional<PropertyList> fromNode(plist_t node, int depth) {
     case PLIST_DATE: {
         int32_t sec = 0, usec = 0;
         plist_get_date_val(node, &sec, &usec);
+        // libplist reads a negative binary date as the truncated seconds and
+        // the positive size of the fraction (-1.75 as -1 and 750000).
+        if (sec < 0 && usec > 0) usec = -usec;
         return PropertyList::date(static_cast<double>(sec) + usec / 1e6);
     }
     case PLIST_DATA: {
@@ -183,13 +195,10 @@ std::optional<PropertyList> fromNode(plist_t node, int depth) {
         std::free(bytes);
         return out;
     }
-    case PLIST_STRING:
-    case PLIST_KEY: {
-        char* text = nullptr;
-        plist_get_string_val(node, &text);
-        PropertyList out = PropertyList::string(text ? text : "");
-        std::free(text);
-        return out;
+    case PLIST_STRING: {
+        uint64_t length = 0;
+        const char* text = plist_get_string_ptr(node, &length);
+        return PropertyList::string(text ? std::string(text, length) : std::string());
     }
     case PLIST_ARRAY: return fromArrayNode(node, depth);
     case PLIST_DICT: return fromDictNode(node, depth);
@@ -233,6 +242,8 @@ std::vector<uint8_t> toBinary(const PropertyList& value) {
 
 std::optional<PropertyList> fromXML(std::string_view text) {
     if (text.empty() || text.size() > std::numeric_limits<uint32_t>::max()) return std::nullopt;
+    // Not XML; and a NUL inside a string or key would stop libplist.
+    if (text.find('\0') != std::string_view::npos) return std::nullopt;
     CLocaleScope locale;
     NodeOwner root;
     plist_from_xml(text.data(), static_cast<uint32_t>(text.size()), &root.node);
@@ -242,6 +253,8 @@ std::optional<PropertyList> fromXML(std::string_view text) {
 std::optional<PropertyList> fromBinary(const void* bytes, size_t length) {
     if (!bytes || !startsWithBinaryMagic(bytes, length) ||
         length > std::numeric_limits<uint32_t>::max())
+        return std::nullopt;
+    if (!binaryPlistStringsAreSafe(static_cast<const unsigned char*>(bytes), length))
         return std::nullopt;
     CLocaleScope locale;
     NodeOwner root;

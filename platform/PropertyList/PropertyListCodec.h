@@ -5,7 +5,12 @@
 // input: it answers std::nullopt. Codecs run in the C locale whatever the
 // process locale is.
 //
-// Limits of the formats as libplist writes them: dates keep microseconds;
+// Limits of the formats as libplist handles them: dates lie between 1933 and
+// 2069 (32-bit seconds from 2001; others cannot be written); XML keeps whole
+// seconds of a date (as the XML format does), binary keeps microseconds
+// (except in the one second before 2001, read back as after it);
+// strings and keys cannot hold a NUL character (writing fails, reading
+// refuses input holding one);
 // integers come back signed (an unsigned value above INT64_MAX reads back as
 // the negative int64 with the same bits); a dictionary read back keeps the
 // file's key order.

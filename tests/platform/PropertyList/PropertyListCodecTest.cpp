@@ -1,0 +1,282 @@
+#include "platform/PropertyList/PropertyListCodec.h"
+
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <limits>
+#include <sys/wait.h>
+
+// Readable failure output: the value as XML when it can be written.
+void PrintTo(const PropertyList& value, std::ostream* os) {
+    std::string xml = PropertyListCodec::toXML(value);
+    *os << (xml.empty() ? std::string("<not writable>") : xml);
+}
+
+namespace {
+
+using PL = PropertyList;
+
+const char* kPython = "/usr/bin/python3";
+
+bool havePython() { return std::filesystem::exists(kPython); }
+
+// Runs a command, answering its exit status and standard output.
+std::pair<int, std::string> run(const std::string& command) {
+    std::string out;
+    std::FILE* p = ::popen((command + " 2>&1").c_str(), "r");
+    if (!p) return {-1, out};
+    std::array<char, 4096> buf;
+    size_t n;
+    while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
+    int status = ::pclose(p);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+void writeText(const std::filesystem::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+PL::Bytes allBytes() {
+    PL::Bytes b;
+    for (int i = 0; i < 256; ++i) b.push_back(static_cast<uint8_t>(i));
+    return b;
+}
+
+// A value with every kind, nesting, and edge values of each.
+PL sample() {
+    PL d = PL::dictionary();
+    d.set("int", PL::integer(42));
+    d.set("neg", PL::integer(-7));
+    d.set("max", PL::integer(std::numeric_limits<int64_t>::max()));
+    d.set("min", PL::integer(std::numeric_limits<int64_t>::min()));
+    d.set("real", PL::real(0.1));
+    d.set("third", PL::real(1.0 / 3.0));
+    d.set("tiny", PL::real(5e-324));
+    d.set("whole", PL::real(2.0));
+    d.set("yes", PL::boolean(true));
+    d.set("no", PL::boolean(false));
+    d.set("date", PL::date(611411415)); // XML keeps whole seconds
+    d.set("data", PL::data(allBytes()));
+    d.set("empty", PL::data(PL::Bytes()));
+    d.set("str", PL::string("Gr\xC3\xBC\xC3\x9F" "e <&> \"q\" ]]>"));
+    d.set("", PL::string(""));
+    PL arr = PL::array({PL::integer(1), PL::real(2.5), PL::string("x"), PL::array(), PL::dictionary()});
+    d.set("arr", arr);
+    PL inner = PL::dictionary({{"b", PL::array({PL::boolean(true)})}});
+    d.set("nested", PL::dictionary({{"a", inner}}));
+    return d;
+}
+
+TEST(PropertyListCodec, RoundTripsKeepKindsValuesAndOrder) {
+    PL value = sample();
+    std::string xml = PropertyListCodec::toXML(value);
+    ASSERT_FALSE(xml.empty());
+    auto fromXml = PropertyListCodec::fromXML(xml);
+    ASSERT_TRUE(fromXml.has_value());
+    EXPECT_EQ(*fromXml, value);
+    EXPECT_EQ(fromXml->keys(), value.keys());
+
+    auto binary = PropertyListCodec::toBinary(value);
+    ASSERT_FALSE(binary.empty());
+    auto fromBin = PropertyListCodec::fromBinary(binary);
+    ASSERT_TRUE(fromBin.has_value());
+    EXPECT_EQ(*fromBin, value);
+    EXPECT_EQ(fromBin->keys(), value.keys());
+
+    // fromData tells the two forms apart.
+    EXPECT_EQ(*PropertyListCodec::fromData(binary), value);
+    EXPECT_EQ(*PropertyListCodec::fromData(xml.data(), xml.size()), value);
+}
+
+TEST(PropertyListCodec, ScalarsAtTopLevelAndSpecialReals) {
+    const std::vector<PL> cases = {
+        PL::integer(0),          PL::integer(-1),           PL::real(-0.5),
+        PL::real(1e300),         PL::real(-1e-300),         PL::real(123456789.123456789),
+        PL::boolean(false),      PL::string("plain"),       PL::date(-123456),
+        PL::data(PL::Bytes{0}),  PL::array(),               PL::dictionary(),
+    };
+    for (const PL& v : cases) {
+        auto x = PropertyListCodec::fromXML(PropertyListCodec::toXML(v));
+        auto b = PropertyListCodec::fromBinary(PropertyListCodec::toBinary(v));
+        ASSERT_TRUE(x && b) << static_cast<int>(v.kind());
+        EXPECT_EQ(*x, v) << PropertyListCodec::toXML(v);
+        EXPECT_EQ(*b, v);
+    }
+}
+
+TEST(PropertyListCodec, BinaryDatesKeepMicroseconds) {
+    for (double t : {0.25, -123456.5, 611411415.000001, -1.75, -1e9 - 0.5}) {
+        auto b = PropertyListCodec::fromBinary(PropertyListCodec::toBinary(PL::date(t)));
+        ASSERT_TRUE(b);
+        EXPECT_NEAR(b->asDate(), t, 1e-6) << t;
+    }
+    // Dates the 32-bit seconds cannot hold are not written at all.
+    EXPECT_TRUE(PropertyListCodec::toBinary(PL::date(-3e9)).empty());
+    EXPECT_TRUE(PropertyListCodec::toXML(PL::date(NAN)).empty());
+}
+
+TEST(PropertyListCodec, NulCharactersAreRefused) {
+    EXPECT_TRUE(PropertyListCodec::toXML(PL::string(std::string("a\0b", 3))).empty());
+    PL d = PL::dictionary({{std::string("k\0", 2), PL::integer(1)}});
+    EXPECT_TRUE(PropertyListCodec::toBinary(d).empty());
+    // A binary list whose key holds a NUL (made by changing a written one).
+    auto good = PropertyListCodec::toBinary(PL::dictionary({{"ab", PL::string("cd")}}));
+    for (size_t i = 0; i + 1 < good.size(); ++i) {
+        if (good[i] == 'a' && good[i + 1] == 'b') good[i] = 0;
+        if (good[i] == 'c' && good[i + 1] == 'd') good[i + 1] = 0;
+    }
+    EXPECT_FALSE(PropertyListCodec::fromBinary(good));
+    std::string xml = "<plist><string>a\0b</string></plist>";
+    EXPECT_FALSE(PropertyListCodec::fromXML(std::string_view(xml.data(), xml.size())));
+    EXPECT_FALSE(PropertyListCodec::fromXML("<plist><string>a&#0;b</string></plist>"));
+}
+
+TEST(PropertyListCodec, NoneCannotBeWritten) {
+    PL d = PL::dictionary({{"a", PL::integer(1)}, {"b", PL()}});
+    EXPECT_TRUE(PropertyListCodec::toXML(d).empty());
+    EXPECT_TRUE(PropertyListCodec::toBinary(d).empty());
+    EXPECT_TRUE(PropertyListCodec::toXML(PL()).empty());
+    EXPECT_FALSE(PropertyListCodec::writeFile(ambrel_test::freshDir("plnone") / "x.plist", d));
+}
+
+TEST(PropertyListCodec, GarbageGivesNothing) {
+    const std::vector<std::string> inputs = {
+        "",
+        "bplist00",
+        "bplist00\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff",
+        "not a property list",
+        "<?xml version=\"1.0\"?><plist><dict><key>a</key>",
+        "<plist><integer>12x</integer></plist>",
+        "<plist><dict><key>a</key></dict></plist>",
+        "<plist><data>!!!</data></plist>",
+        std::string("\0\0\0\0", 4),
+    };
+    for (const std::string& in : inputs) {
+        auto v = PropertyListCodec::fromData(in.data(), in.size());
+        // Whatever libplist makes of damaged text, it must not be taken as a full value by accident.
+        if (v) {
+            EXPECT_FALSE(v->isDictionary() && v->size() > 0) << in;
+        }
+    }
+    EXPECT_FALSE(PropertyListCodec::fromData(nullptr, 0));
+    EXPECT_FALSE(PropertyListCodec::fromBinary(std::vector<uint8_t>{'x', 'y'}));
+}
+
+TEST(PropertyListCodec, DamagedBinaryNeverCrashes) {
+    auto good = PropertyListCodec::toBinary(sample());
+    ASSERT_FALSE(good.empty());
+    // Every truncation, and single-byte changes at every position.
+    for (size_t len = 0; len < good.size(); ++len) {
+        (void)PropertyListCodec::fromBinary(good.data(), len);
+    }
+    for (size_t i = 8; i < good.size(); ++i) {
+        for (uint8_t delta : {uint8_t(1), uint8_t(0x80), uint8_t(0xff)}) {
+            auto bad = good;
+            bad[i] = static_cast<uint8_t>(bad[i] + delta);
+            (void)PropertyListCodec::fromBinary(bad);
+        }
+    }
+    std::string xml = PropertyListCodec::toXML(sample());
+    for (size_t len = 0; len < xml.size(); len += 7) {
+        (void)PropertyListCodec::fromXML(std::string_view(xml).substr(0, len));
+    }
+    SUCCEED();
+}
+
+TEST(PropertyListCodec, DeepNestingIsRefusedOrRead) {
+    std::string deep;
+    for (int i = 0; i < 5000; ++i) deep += "<array>";
+    for (int i = 0; i < 5000; ++i) deep += "</array>";
+    auto v = PropertyListCodec::fromXML("<plist>" + deep + "</plist>");
+    EXPECT_FALSE(v.has_value()); // deeper than any real document: refused
+
+    PL nested = PL::integer(1);
+    for (int i = 0; i < 600; ++i) nested = PL::array({nested});
+    EXPECT_TRUE(PropertyListCodec::toXML(nested).empty());
+}
+
+TEST(PropertyListCodec, FilesAreWrittenWhole) {
+    auto dir = ambrel_test::freshDir("plfiles");
+    for (auto format : {PropertyListCodec::Format::XML, PropertyListCodec::Format::Binary}) {
+        auto path = dir / "value.plist";
+        ASSERT_TRUE(PropertyListCodec::writeFile(path, sample(), format));
+        auto back = PropertyListCodec::readFile(path);
+        ASSERT_TRUE(back);
+        EXPECT_EQ(*back, sample());
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1); // no leftovers
+    EXPECT_FALSE(PropertyListCodec::readFile(dir / "missing.plist"));
+    EXPECT_FALSE(PropertyListCodec::writeFile(dir / "no" / "such" / "folder.plist", sample()));
+}
+
+// The Python side of the interchange tests: the same value as sample().
+const char* kPythonSample = R"(
+import plistlib, datetime, sys
+def sample():
+    return {
+        "int": 42, "neg": -7, "max": 2**63 - 1, "min": -2**63,
+        "real": 0.1, "third": 1.0 / 3.0, "tiny": 5e-324, "whole": 2.0,
+        "yes": True, "no": False,
+        "date": datetime.datetime(2020, 5, 17, 12, 30, 15),
+        "data": bytes(range(256)), "empty": b"",
+        "str": "Gr\u00fc\u00dfe <&> \"q\" ]]>", "": "",
+        "arr": [1, 2.5, "x", [], {}],
+        "nested": {"a": {"b": [True]}},
+    }
+def same(a, b):
+    if type(a) is not type(b):
+        return False
+    if isinstance(a, dict):
+        return list(a.keys()) == list(b.keys()) and all(same(a[k], b[k]) for k in a)
+    if isinstance(a, list):
+        return len(a) == len(b) and all(same(x, y) for x, y in zip(a, b))
+    return a == b
+)";
+
+TEST(PropertyListCodec, ReadsWhatPlistlibWrites) {
+    if (!havePython()) GTEST_SKIP() << "no /usr/bin/python3";
+    auto dir = ambrel_test::freshDir("plistlib-in");
+    writeText(dir / "write.py", std::string(kPythonSample) + R"(
+for fmt, name in ((plistlib.FMT_XML, "x.plist"), (plistlib.FMT_BINARY, "b.plist")):
+    with open(sys.argv[1] + "/" + name, "wb") as f:
+        plistlib.dump(sample(), f, fmt=fmt, sort_keys=False)
+)");
+    auto [status, out] = run(std::string(kPython) + " " + (dir / "write.py").string() + " " + dir.string());
+    ASSERT_EQ(status, 0) << out;
+    PL expected = sample();
+    for (const char* name : {"x.plist", "b.plist"}) {
+        auto v = PropertyListCodec::readFile(dir / name);
+        ASSERT_TRUE(v) << name;
+        EXPECT_EQ(*v, expected) << name;
+        EXPECT_EQ(v->keys(), expected.keys()) << name;
+        EXPECT_TRUE(v->get("int")->isInteger());
+        EXPECT_TRUE(v->get("whole")->isReal());
+        EXPECT_TRUE(v->get("yes")->isBoolean());
+    }
+}
+
+TEST(PropertyListCodec, PlistlibReadsWhatWeWrite) {
+    if (!havePython()) GTEST_SKIP() << "no /usr/bin/python3";
+    auto dir = ambrel_test::freshDir("plistlib-out");
+    ASSERT_TRUE(PropertyListCodec::writeFile(dir / "x.plist", sample(), PropertyListCodec::Format::XML));
+    ASSERT_TRUE(PropertyListCodec::writeFile(dir / "b.plist", sample(), PropertyListCodec::Format::Binary));
+    writeText(dir / "check.py", std::string(kPythonSample) + R"(
+bad = 0
+for name in ("x.plist", "b.plist"):
+    with open(sys.argv[1] + "/" + name, "rb") as f:
+        got = plistlib.load(f)
+    if not same(got, sample()):
+        print(name, "differs:", got)
+        bad += 1
+sys.exit(bad)
+)");
+    auto [status, out] = run(std::string(kPython) + " " + (dir / "check.py").string() + " " + dir.string());
+    EXPECT_EQ(status, 0) << out;
+}
+
+} // namespace
