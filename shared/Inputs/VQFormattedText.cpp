@@ -81,13 +81,7 @@ bool roundToInt64(double x, int64_t& out) {
     return true;
 }
 
-int64_t decimalExponent(double a) {
-    auto f = static_cast<int64_t>(std::floor(std::log10(a)));
-    double m = mantissaOf(a, f);
-    if (m < 1.0) --f;
-    else if (m >= 10.0) ++f;
-    return f;
-}
+int64_t decimalExponent(double a) { return static_cast<int64_t>(std::floor(std::log10(a))); }
 
 double mantissaOf(double a, int64_t f) {
     if (f < -200) return mulPow10(a * 1e100, -f - 100);

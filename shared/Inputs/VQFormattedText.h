@@ -48,7 +48,7 @@ namespace vqformat {
 double mulPow10(double x, int64_t n);
 // Rounds halves away from zero into a signed 64-bit integer; false when it does not fit.
 bool roundToInt64(double x, int64_t& out);
-// ⌊log10 a⌋ for a finite a > 0, corrected so that 1 ≤ a/10^f < 10.
+// ⌊log10 a⌋ for a finite a > 0. (A mantissa that rounds up to 10 is a carry the callers handle.)
 int64_t decimalExponent(double a);
 // a / 10^f, computed without overflow for extreme exponents.
 double mantissaOf(double a, int64_t f);
