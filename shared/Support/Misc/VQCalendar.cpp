@@ -15,8 +15,11 @@ int64_t floorDiv(int64_t a, int64_t b) {
 }
 int64_t floorMod(int64_t a, int64_t b) { return a - b * floorDiv(a, b); }
 
-// About ±5.8 million years: every date fits a 32-bit year and no step overflows.
-constexpr int64_t kDayLimit = int64_t{2} << 30;
+// Times are held to about ±2.9 million years, so that their day counts, week
+// dates and days since 1970 fit 32 bits; day numbers to about ±11.7 million
+// years, so that every date has a 32-bit year and no step overflows.
+constexpr int64_t kTimeDayLimit = int64_t{1} << 30;
+constexpr int64_t kDayLimit = int64_t{1} << 32;
 
 int64_t daysBeforeMarchYear(int64_t y) { return 365 * y + floorDiv(y, 4) - floorDiv(y, 100) + floorDiv(y, 400); }
 
@@ -27,8 +30,8 @@ bool isLeap(int64_t y) { return y % 4 == 0 && (y % 100 != 0 || y % 400 == 0); }
 int64_t VQDayOfTime(double t) {
     if (std::isnan(t)) return 0;
     double d = std::floor(t / 86400.0);
-    if (!(d > -static_cast<double>(kDayLimit))) return -kDayLimit;
-    if (!(d < static_cast<double>(kDayLimit))) return kDayLimit;
+    if (!(d > -static_cast<double>(kTimeDayLimit))) return -kTimeDayLimit;
+    if (!(d < static_cast<double>(kTimeDayLimit))) return kTimeDayLimit;
     auto D = static_cast<int64_t>(d);
     if (std::fabs(86400.0 * static_cast<double>(D + 1) - t) < 1e-5) ++D;
     return D;
@@ -49,7 +52,8 @@ void ConvertDayToYearMonthDay(int64_t g, int32_t* year, int32_t* month, int32_t*
 }
 
 void ConvertDaySince1970ToYearMonthDay(int64_t days, int32_t* year, int32_t* month, int32_t* day) {
-    ConvertDayToYearMonthDay(std::clamp<int64_t>(days, -kDayLimit, kDayLimit) + kDayNumberOf1970, year, month, day);
+    ConvertDayToYearMonthDay(std::clamp<int64_t>(days, -kDayLimit, kDayLimit - kDayNumberOf1970) + kDayNumberOf1970,
+                             year, month, day);
 }
 
 void ConvertTimeToYearMonthDay(int32_t* year, int32_t* month, int32_t* day, double t) {
