@@ -46,3 +46,8 @@ CharacterArray ExtractRows(const CharacterArray& A, const IntArray& rows);
 CharacterArray ExtractColumns(const CharacterArray& A, const IntArray& columns);
 CharacterArray ExtractRowsAndColumns(const CharacterArray& A, const IntArray& rows, const IntArray& columns);
 CharacterArray ExtractRowsColumnsSlices(const CharacterArray& A, const IntArray& rows, const IntArray& columns, const IntArray& slices);
+
+// Byte products truncated to a signed byte (modulo 256).
+CharacterArray operator*(const CharacterArray& a, const CharacterArray& b);
+// A(i) = A(i)*B(i) in place; a shape mismatch is reported and changes nothing.
+void operator*=(MutableCharacterArray& A, const CharacterArray& B);

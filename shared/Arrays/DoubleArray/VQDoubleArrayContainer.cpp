@@ -5,6 +5,8 @@
 #include <cstring>
 #include <limits>
 
+#include "shared/Arrays/FloatArray/VQFloatArrayContainer.h"
+#include "shared/Arrays/VQArrayFunctionTemplates.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 namespace {
@@ -315,4 +317,34 @@ std::string VQDoubleArrayContainer::description() const {
     if (len < 2) return text + ".";
     text += ", " + formatG(p[1]);
     return text + (len >= 3 ? "..." : ".");
+}
+
+Ptr VQDoubleArrayContainer::transpose() const {
+    if (!heldArray()) return emptyContainer();
+    return createArrayWithMutableObject(
+        vqarray::TransposeTemplate<MutableDoubleArray, MutableDoubleArray, DoubleArray>(*heldArray()));
+}
+
+Ptr VQDoubleArrayContainer::increaseLengthBy(uint64_t count) {
+    if (count == 0) return shared_from_this();
+    if (!heldArray()) return emptyContainer();
+    return createArrayWithMutableObject(vqarray::IncreaseSizeTemplate<MutableDoubleArray, MutableDoubleArray, DoubleArray>(
+        *heldArray(), static_cast<long>(count)));
+}
+
+Ptr VQDoubleArrayContainer::extractColumns(long count) const {
+    if (!heldArray()) return emptyContainer();
+    return createArrayWithMutableObject(
+        vqarray::ExtractColumnsCountTemplate<MutableDoubleArray, MutableDoubleArray, DoubleArray>(
+            *heldArray(), count, "ExtractColumns: Can only extract columns from a 2D array.",
+            "ExtractColumns: Asking for too many columns.  Returning empty. (Double)"));
+}
+
+std::shared_ptr<VQFloatArrayContainer> VQDoubleArrayContainer::convertToFloat() const {
+    if (!heldArray()) return VQFloatArrayContainer::createArrayOfLength(0);
+    MutableFloatArray result(m(), n(), o());
+    const double* in = constPointer();
+    float* out = result.Pointer();
+    for (int64_t i = 0; out && i < result.Length(); ++i) out[i] = static_cast<float>(in[i]);
+    return VQFloatArrayContainer::createArrayWithMutableObject(result);
 }

@@ -37,3 +37,6 @@ UCharArray ExtractRows(const UCharArray& A, const IntArray& rows);
 UCharArray ExtractColumns(const UCharArray& A, const IntArray& columns);
 UCharArray ExtractRowsAndColumns(const UCharArray& A, const IntArray& rows, const IntArray& columns);
 UCharArray ExtractRowsColumnsSlices(const UCharArray& A, const IntArray& rows, const IntArray& columns, const IntArray& slices);
+
+// (A(i) - B(i)) modulo 256.
+UCharArray operator-(const UCharArray& a, const UCharArray& b);

@@ -37,3 +37,6 @@ VQUShortArray ExtractRows(const VQUShortArray& A, const IntArray& rows);
 VQUShortArray ExtractColumns(const VQUShortArray& A, const IntArray& columns);
 VQUShortArray ExtractRowsAndColumns(const VQUShortArray& A, const IntArray& rows, const IntArray& columns);
 VQUShortArray ExtractRowsColumnsSlices(const VQUShortArray& A, const IntArray& rows, const IntArray& columns, const IntArray& slices);
+
+// (A(i) - B(i)) modulo 65536.
+VQUShortArray operator-(const VQUShortArray& a, const VQUShortArray& b);
