@@ -247,6 +247,10 @@ struct Extractor {
         }
         auto parts = safeComponents(name);
         mode_t type = archive_entry_filetype(entry);
+        if (!parts && type == AE_IFDIR && !name.empty() && name[0] != '/' &&
+            name.find_first_not_of("./") == std::string::npos && name.find("..") == std::string::npos)
+            return; // "./": the destination itself
+
         bool hardlink = archive_entry_hardlink(entry) != nullptr;
         bool supported = !hardlink && (type == AE_IFREG || type == AE_IFDIR || type == AE_IFLNK);
         if (parts && type == AE_IFLNK) {

@@ -1,0 +1,187 @@
+#include "platform/Archive/Archive.h"
+
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sys/wait.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool runTool(const std::string& command) {
+    int status = std::system(("( " + command + " ) >/dev/null 2>&1").c_str());
+    return status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+void writeFile(const fs::path& path, const std::string& bytes) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+bool contains(const std::vector<std::string>& names, const std::string& name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+class ArchiveTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = ambrel_test::freshDir("archive-" + std::string(
+            ::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        src = dir / "src";
+        writeFile(src / "a.txt", "alpha\n");
+        writeFile(src / "sub" / "b.txt", "beta\n");
+        std::string binary;
+        for (int i = 0; i < 70000; ++i) binary.push_back(static_cast<char>(i * 7));
+        writeFile(src / "sub" / "deeper" / "c.bin", binary);
+        fs::create_symlink("sub/b.txt", src / "link");
+    }
+
+    void expectSourceTree(const fs::path& out) {
+        EXPECT_EQ(readFile(out / "a.txt"), "alpha\n");
+        EXPECT_EQ(readFile(out / "sub" / "b.txt"), "beta\n");
+        EXPECT_EQ(readFile(out / "sub" / "deeper" / "c.bin"), readFile(src / "sub" / "deeper" / "c.bin"));
+        ASSERT_TRUE(fs::is_symlink(out / "link"));
+        EXPECT_EQ(fs::read_symlink(out / "link"), "sub/b.txt");
+    }
+
+    fs::path dir, src;
+};
+
+TEST_F(ArchiveTest, ZipAndTarMadeByToolsListAndExtract) {
+    if (!runTool("command -v zip") || !runTool("command -v tar")) GTEST_SKIP() << "zip or tar missing";
+    ASSERT_TRUE(runTool("cd " + src.string() + " && zip -qry ../good.zip ."));
+    ASSERT_TRUE(runTool("tar -czf " + (dir / "good.tar.gz").string() + " -C " + src.string() + " ."));
+    ASSERT_TRUE(runTool("tar -cf " + (dir / "good.tar").string() + " -C " + src.string() + " ."));
+    for (const char* name : {"good.zip", "good.tar.gz", "good.tar"}) {
+        auto listing = Archive::list(dir / name);
+        ASSERT_TRUE(listing.ok) << name << ": " << listing.error;
+        auto entry = std::find_if(listing.entries.begin(), listing.entries.end(),
+                                  [](const Archive::Entry& e) { return e.name.find("c.bin") != std::string::npos; });
+        ASSERT_NE(entry, listing.entries.end()) << name;
+        EXPECT_EQ(entry->size, 70000);
+        auto link = std::find_if(listing.entries.begin(), listing.entries.end(),
+                                 [](const Archive::Entry& e) { return e.isSymlink; });
+        ASSERT_NE(link, listing.entries.end()) << name;
+        EXPECT_EQ(link->linkTarget, "sub/b.txt");
+
+        fs::path out = dir / (std::string("out-") + name);
+        auto result = Archive::extract(dir / name, out);
+        EXPECT_TRUE(result.ok) << name << ": " << result.error;
+        EXPECT_TRUE(result.refused.empty()) << name << ": " << result.refused.front();
+        EXPECT_FALSE(result.extracted.empty());
+        expectSourceTree(out);
+    }
+}
+
+TEST_F(ArchiveTest, UnsafeEntriesAreRefusedAndReported) {
+    if (!fs::exists("/usr/bin/python3")) GTEST_SKIP() << "no /usr/bin/python3";
+    writeFile(dir / "make.py", R"(
+import io, sys, tarfile, zipfile
+base = sys.argv[1]
+with zipfile.ZipFile(base + "/bad.zip", "w") as z:
+    z.writestr("good.txt", "fine")
+    z.writestr("../evil-zip.txt", "escaped")
+    z.writestr(zipfile.ZipInfo("/tmp/" + sys.argv[2] + "-abs.txt"), "absolute")
+    z.writestr("ok/../../evil-zip2.txt", "escaped")
+    z.writestr("dir/./nested.txt", "nested")
+def add(t, name, kind=tarfile.REGTYPE, data=b"", link=""):
+    info = tarfile.TarInfo(name)
+    info.type = kind
+    info.linkname = link
+    info.size = len(data) if kind == tarfile.REGTYPE else 0
+    t.addfile(info, io.BytesIO(data) if kind == tarfile.REGTYPE else None)
+with tarfile.open(base + "/bad.tar.gz", "w:gz") as t:
+    add(t, "good.txt", data=b"fine")
+    add(t, "../evil-tar.txt", data=b"escaped")
+    add(t, "up", tarfile.SYMTYPE, link="../..")
+    add(t, "up/evil-through-link.txt", data=b"escaped")
+    add(t, "etc", tarfile.SYMTYPE, link="/etc")
+    add(t, "inside", tarfile.SYMTYPE, link="sub/../good.txt")
+    add(t, "sub", tarfile.DIRTYPE)
+    add(t, "hard", tarfile.LNKTYPE, link="good.txt")
+    add(t, "device", tarfile.CHRTYPE)
+    add(t, "intodir", tarfile.SYMTYPE, link="sub")
+    add(t, "intodir/x.txt", data=b"through an inside link")
+)");
+    std::string tag = "ambrel-" + std::to_string(::getpid());
+    ASSERT_TRUE(runTool("/usr/bin/python3 " + (dir / "make.py").string() + " " + dir.string() + " " + tag));
+
+    fs::path out = dir / "deep" / "out";
+    auto zip = Archive::extract(dir / "bad.zip", out);
+    EXPECT_TRUE(zip.ok) << zip.error;
+    EXPECT_EQ(zip.extracted, (std::vector<std::string>{"good.txt", "dir/./nested.txt"}));
+    EXPECT_EQ(zip.refused.size(), 3u);
+    EXPECT_TRUE(contains(zip.refused, "../evil-zip.txt"));
+    EXPECT_TRUE(contains(zip.refused, "ok/../../evil-zip2.txt"));
+    EXPECT_EQ(readFile(out / "dir" / "nested.txt"), "nested");
+    EXPECT_FALSE(fs::exists(fs::path("/tmp") / (tag + "-abs.txt")));
+
+    auto tar = Archive::extract(dir / "bad.tar.gz", out);
+    for (const char* name : {"../evil-tar.txt", "up", "etc", "hard", "device", "intodir/x.txt"}) {
+        EXPECT_TRUE(contains(tar.refused, name)) << name;
+    }
+    EXPECT_TRUE(contains(tar.extracted, "inside"));
+    EXPECT_TRUE(contains(tar.extracted, "intodir"));
+    EXPECT_EQ(readFile(out / "inside"), "fine");
+    // "up" was refused, so its name became a plain folder inside the destination.
+    EXPECT_TRUE(contains(tar.extracted, "up/evil-through-link.txt"));
+    EXPECT_TRUE(fs::is_regular_file(out / "up" / "evil-through-link.txt"));
+    EXPECT_FALSE(fs::exists(out / "sub" / "x.txt")); // never written through a link
+
+    // Nothing landed outside the destination.
+    for (const char* name : {"evil-zip.txt", "evil-zip2.txt", "evil-tar.txt", "evil-through-link.txt"}) {
+        EXPECT_FALSE(fs::exists(dir / name)) << name;
+        EXPECT_FALSE(fs::exists(dir / "deep" / name)) << name;
+    }
+    EXPECT_FALSE(tar.error.empty()); // the write through the inside link failed and is named
+}
+
+TEST_F(ArchiveTest, ErrorsLimitsAndCancelling) {
+    if (!runTool("command -v tar")) GTEST_SKIP() << "tar missing";
+    writeFile(dir / "not-an-archive.zip", "just text, not an archive at all");
+    auto bad = Archive::extract(dir / "not-an-archive.zip", dir / "o1");
+    EXPECT_FALSE(bad.ok);
+    EXPECT_FALSE(bad.error.empty());
+    EXPECT_FALSE(Archive::list(dir / "missing.tar").ok);
+    EXPECT_FALSE(Archive::extract(dir / "missing.tar", dir / "o2").ok);
+
+    ASSERT_TRUE(runTool("tar -czf " + (dir / "t.tgz").string() + " -C " + src.string() + " ."));
+    Archive::ExtractOptions limited;
+    limited.maxTotalBytes = 1000; // c.bin alone is 70,000 bytes
+    auto big = Archive::extract(dir / "t.tgz", dir / "o3", limited);
+    EXPECT_FALSE(big.ok);
+    EXPECT_NE(big.error.find("allowed size"), std::string::npos) << big.error;
+    EXPECT_FALSE(fs::exists(dir / "o3" / "sub" / "deeper" / "c.bin"));
+
+    Archive::ExtractOptions cancel;
+    int calls = 0;
+    cancel.shouldContinue = [&](const std::string&) { return ++calls < 2; };
+    auto stopped = Archive::extract(dir / "t.tgz", dir / "o4", cancel);
+    EXPECT_FALSE(stopped.ok);
+    EXPECT_EQ(calls, 2);
+    EXPECT_LE(stopped.extracted.size(), 1u);
+
+    // Existing files are kept when overwriting is off, and replaced otherwise.
+    writeFile(dir / "o5" / "a.txt", "mine");
+    Archive::ExtractOptions keep;
+    keep.overwrite = false;
+    auto kept = Archive::extract(dir / "t.tgz", dir / "o5", keep);
+    EXPECT_TRUE(contains(kept.refused, "./a.txt"));
+    EXPECT_EQ(readFile(dir / "o5" / "a.txt"), "mine");
+    auto replaced = Archive::extract(dir / "t.tgz", dir / "o5");
+    EXPECT_TRUE(replaced.ok) << replaced.error;
+    EXPECT_EQ(readFile(dir / "o5" / "a.txt"), "alpha\n");
+}
+
+} // namespace
