@@ -4,7 +4,7 @@
 
 #include "shared/Support/DataStorage/VQDataStorage.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
-#include "shared/Support/Misc/Container/VQKeyedArchive.h"
+#include "platform/PropertyList/KeyedArchive.h"
 
 namespace {
 const std::string kClassPrefix = "VQContainer";
@@ -35,16 +35,16 @@ VQValue VQContainer::returnParameter(const std::optional<std::string>& name) con
     return {};
 }
 
-std::shared_ptr<VQDictionary> VQContainer::convertToRawFormat() const {
+PropertyList VQContainer::convertToRawFormat() const {
     VQMessageCenter::addMessage("Need to implement convertToRawFormat.");
-    return nullptr;
+    return PropertyList();
 }
 
-void VQContainer::encodeSerialNumber(VQKeyedArchive& coder) const { coder.encodeInt64("SN", serialNumber_.value_or(0)); }
+void VQContainer::encodeSerialNumber(KeyedArchiver& coder) const { coder.encodeInteger("SN", serialNumber_.value_or(0)); }
 
-void VQContainer::initWithSerialNumberCoder(const VQKeyedArchive& coder) { serialNumber_ = coder.decodeInt64("SN"); }
+void VQContainer::initWithSerialNumberCoder(const KeyedUnarchiver& coder) { serialNumber_ = coder.decodeInteger("SN"); }
 
-std::shared_ptr<VQContainer> VQContainer::initWithCoder(const VQKeyedArchive& coder) {
+std::shared_ptr<VQContainer> VQContainer::initWithCoder(const KeyedUnarchiver& coder) {
     auto c = std::make_shared<VQContainer>();
     c->initWithSerialNumberCoder(coder);
     return c;

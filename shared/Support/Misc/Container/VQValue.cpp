@@ -4,6 +4,7 @@
 #include <charconv>
 #include <limits>
 
+#include "platform/PropertyList/PropertyList.h"
 #include "shared/Support/Misc/Container/VQContainer.h"
 
 double VQNumber::doubleValue() const {
@@ -155,4 +156,52 @@ double VQDoubleValueOf(const VQValue& v) {
     if (auto n = VQAsNumber(v)) return n->doubleValue();
     if (auto s = VQAsString(v)) return leadingNumber(*s);
     return 0.0;
+}
+
+VQValue VQValueFromPropertyList(const PropertyList& p) {
+    switch (p.kind()) {
+        case PropertyList::Kind::None: return {};
+        case PropertyList::Kind::Boolean: return VQNumber::integer(p.asBool() ? 1 : 0);
+        case PropertyList::Kind::Integer:
+            return p.isUnsignedInteger() ? VQNumber::unsignedInteger(p.asUnsigned()) : VQNumber::integer(p.asInteger());
+        case PropertyList::Kind::Real: return VQNumber::real(p.asReal());
+        case PropertyList::Kind::Date: return VQNumber::real(p.asUnixTime());
+        case PropertyList::Kind::Data: return VQData(p.asData());
+        case PropertyList::Kind::String: return p.asString();
+        case PropertyList::Kind::Array: {
+            auto list = std::make_shared<VQList>();
+            for (const auto& item : p.asArray()) list->items.push_back(VQValueFromPropertyList(item));
+            return list;
+        }
+        case PropertyList::Kind::Dictionary: {
+            auto dict = VQDictionary::create();
+            for (const auto& [key, item] : p.entries()) dict->set(key, VQValueFromPropertyList(item));
+            return dict;
+        }
+    }
+    return {};
+}
+
+PropertyList VQValueToPropertyList(const VQValue& value) {
+    if (auto n = VQAsNumber(value)) {
+        switch (n->kind()) {
+            case VQNumber::Kind::Integer: return PropertyList::integer(n->int64Value());
+            case VQNumber::Kind::Unsigned: return PropertyList::unsignedInteger(n->uint64Value());
+            case VQNumber::Kind::Real: return PropertyList::real(n->doubleValue());
+        }
+    }
+    if (auto s = VQAsString(value)) return PropertyList::string(*s);
+    if (auto d = VQAsData(value)) return PropertyList::data(d->bytes);
+    if (auto list = std::get_if<std::shared_ptr<VQList>>(&value)) {
+        PropertyList out = PropertyList::array();
+        if (*list)
+            for (const auto& item : (*list)->items) out.push(VQValueToPropertyList(item));
+        return out;
+    }
+    if (auto dict = VQAsDictionary(value)) {
+        PropertyList out = PropertyList::dictionary();
+        for (const auto& [key, item] : dict->entries) out.set(key, VQValueToPropertyList(item));
+        return out;
+    }
+    return PropertyList();
 }

@@ -13,6 +13,7 @@
 
 #include "shared/Support/Misc/Container/VQColor.h"
 
+class PropertyList;
 class VQContainer;
 class VQArrayContainer;
 struct VQDictionary;
@@ -97,3 +98,10 @@ std::shared_ptr<VQArrayContainer> VQAsArrayContainer(const VQValue& v);
 // (0 when it does not start with one), as the platform's text class answers
 // doubleValue; 0 for everything else. Independent of the locale.
 double VQDoubleValueOf(const VQValue& v);
+
+// Between values and property lists. Property-list booleans become integer
+// numbers and dates real numbers (seconds since 1970); containers, array
+// containers and colours have no property-list form here and become none
+// (array containers: use their dictionary form).
+VQValue VQValueFromPropertyList(const PropertyList& plist);
+PropertyList VQValueToPropertyList(const VQValue& value);
