@@ -1,0 +1,34 @@
+#pragma once
+// A small process-wide settings store: text, number and yes/no values by
+// key, kept in memory. A key that was never set answers its registered
+// default, else the type's empty value. Safe to use from any thread.
+#include <map>
+#include <optional>
+#include <string>
+#include <variant>
+
+namespace platform {
+
+class Settings {
+public:
+    using Value = std::variant<std::string, double, bool>;
+
+    static void setString(const std::string& key, const std::string& value);
+    static void setNumber(const std::string& key, double value);
+    static void setBool(const std::string& key, bool value);
+    // Removes the key's own value; it answers its default again.
+    static void remove(const std::string& key);
+
+    // A value of another type than asked for counts as missing.
+    static std::string string(const std::string& key);
+    static double number(const std::string& key);
+    static bool boolean(const std::string& key);
+    static std::optional<Value> value(const std::string& key);
+
+    // Defaults: answered for keys without a value of their own.
+    static void registerDefaults(const std::map<std::string, Value>& defaults);
+    // Forgets every value set (defaults stay); for tests.
+    static void resetForTesting();
+};
+
+}  // namespace platform
