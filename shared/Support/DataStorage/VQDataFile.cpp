@@ -1,0 +1,423 @@
+#include "shared/Support/DataStorage/VQDataFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <set>
+
+#include "shared/Support/DataStorage/VQDataFile_FastLookup.h"
+#include "shared/Support/Errors/VQMessageCenter.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void message(const std::string& text) { VQMessageCenter::addMessage(text); }
+void serious(const std::string& text) { VQMessageCenter::seriousErrorMessage(text); }
+std::string inQuotes(const std::string& path) { return "\"" + path + "\""; }
+
+std::string standardized(const std::string& path) {
+    if (path.empty()) return std::string();
+    std::string s = fs::path(path).lexically_normal().string();
+    while (s.size() > 1 && s.back() == '/') s.pop_back();
+    return s;
+}
+
+bool endsWith(const std::string& s, const std::string& ending) {
+    return s.size() >= ending.size() && s.compare(s.size() - ending.size(), ending.size(), ending) == 0;
+}
+
+std::vector<VQDataFile::Format>& formats() {
+    static std::vector<VQDataFile::Format> list;
+    return list;
+}
+std::mutex& formatsLock() {
+    static std::mutex m;
+    return m;
+}
+
+// The long text of a failed create, from what is found on the way to the path.
+std::string whyCreateFailed(const std::string& path) {
+    std::error_code ec;
+    fs::path p(path);
+    auto st = fs::status(p, ec);
+    if (fs::is_directory(st))
+        return "Wanted to create the file " + inQuotes(path) +
+               ", but there is a directory with the same name in that place.";
+    if (fs::exists(st))
+        return "Wanted to empty the file " + inQuotes(path) +
+               ", but could not. Make sure you own that file and can overwrite it.";
+    fs::path parent = p.parent_path();
+    if (parent.empty()) parent = ".";
+    auto pst = fs::status(parent, ec);
+    if (fs::is_directory(pst))
+        return "Could not create the file " + inQuotes(path) +
+               ". but could not. Make sure that you can create a file inside the directory " +
+               inQuotes(parent.string()) + ".";
+    if (fs::exists(pst))
+        return "Could not create the file " + inQuotes(path) + ". The problem is that " + inQuotes(parent.string()) +
+               " is a file and not a directory.";
+    fs::path missing = parent;
+    while (missing.string().size() > 1) {
+        fs::path up = missing.parent_path();
+        if (up.empty() || up == missing || fs::exists(up, ec)) break;
+        missing = up;
+    }
+    return "Wanted to create the file " + inQuotes(path) +
+           ", but could not. The first directory in the file path that doesn't exist is " +
+           inQuotes(missing.filename().string()) + " in the " + inQuotes(missing.parent_path().string()) + " directory.";
+}
+
+}  // namespace
+
+// ---- construction ----
+
+VQDataFile::VQDataFile(const std::string& path, bool allowWriting) : fileName_(path), allowWriting_(allowWriting) {
+    lastFileAccess_ = currentTime();
+}
+
+bool VQDataFile::prepareExistingPath(const std::string& path, bool forWriting) {
+    std::error_code ec;
+    auto st = fs::status(path, ec);
+    if (fs::is_directory(st)) return false;
+    if (fs::exists(st)) return true;
+    // Only a writing open creates the file; a reading open of a missing file fails.
+    if (!forWriting) return false;
+    std::FILE* f = std::fopen(path.c_str(), "ab");
+    if (!f) return false;
+    std::fclose(f);
+    return true;
+}
+
+bool VQDataFile::prepareNewFile() {
+    const std::string path = fileName_;
+    std::error_code ec;
+    bool existing = fs::exists(path, ec);
+    bool blocked = fs::is_directory(path, ec) || (existing && ::access(path.c_str(), W_OK) != 0);
+    int fd = -1;
+    std::string temp;
+    if (!blocked) {
+        fs::path p(path);
+        fs::path dir = p.parent_path().empty() ? fs::path(".") : p.parent_path();
+        temp = (dir / ("." + p.filename().string() + ".saving-XXXXXX")).string();
+        fd = ::mkstemp(temp.data());
+    }
+    if (fd < 0) {
+        VQMessageCenter::addMessageLongVersion("Could not create the file " + inQuotes(path), whyCreateFailed(path));
+        return false;
+    }
+    struct stat old {};
+    mode_t mode = (existing && ::stat(path.c_str(), &old) == 0) ? (old.st_mode & 07777) : 0644;
+    ::fchmod(fd, mode);
+    theFile_ = ::fdopen(fd, "w+b");
+    if (!theFile_) {
+        ::close(fd);
+        std::remove(temp.c_str());
+        VQMessageCenter::addMessageLongVersion("Could not create the file " + inQuotes(path), whyCreateFailed(path));
+        return false;
+    }
+    pendingPath_ = temp;
+    allowWriting_ = true;
+    recordFileSystemNumber();
+    return true;
+}
+
+void VQDataFile::recordFileSystemNumber() {
+    struct stat st {};
+    if (::stat(streamPath().c_str(), &st) == 0) fileSystemFileNumber_ = uint64_t(st.st_ino);
+}
+
+// ---- opening ----
+
+void VQDataFile::registerFormat(const Format& format) {
+    std::lock_guard<std::mutex> guard(formatsLock());
+    for (auto& f : formats())
+        if (f.type == format.type) {
+            f = format;
+            return;
+        }
+    formats().push_back(format);
+}
+
+std::shared_ptr<VQDataFile> openBinaryForReading(const std::string& path);
+std::shared_ptr<VQDataFile> createBinaryFile(const std::string& path);
+
+std::shared_ptr<VQDataFile> VQDataFile::openFileName(const std::string& path, VQProgress* progress,
+                                                     const std::string& indexFile) {
+    const std::string std = standardized(path);
+    if (std.empty()) return nullptr;
+    std::vector<Format> known;
+    {
+        std::lock_guard<std::mutex> guard(formatsLock());
+        known = formats();
+    }
+    std::shared_ptr<VQDataFile> file;
+    bool chosen = false;
+    if (endsWith(std, ".qxbin")) {
+        chosen = true;
+        file = openBinaryForReading(path);
+    }
+    for (const auto& f : known) {
+        if (chosen) break;
+        for (const auto& ending : f.endings)
+            if (endsWith(std, ending) && f.openExisting) {
+                chosen = true;
+                file = f.openExisting(path);
+                break;
+            }
+    }
+    if (!chosen) {
+        std::FILE* in = std::fopen(path.c_str(), "rb");
+        if (!in) {
+            message("Could not open the file " + inQuotes(path) + ".");
+            return nullptr;
+        }
+        uint8_t first[20];
+        size_t got = std::fread(first, 1, 20, in);
+        std::fclose(in);
+        if (got == 0) return nullptr;
+        if (got < 20) {
+            message("The file " + inQuotes(path) + " has an invalid format.");
+            return nullptr;
+        }
+        if (std::memcmp(first, "Morvaine", 8) == 0) {
+            file = openBinaryForReading(path);
+        } else {
+            for (const auto& f : known)
+                if (f.recognises && f.recognises(first) && f.openExisting) {
+                    file = f.openExisting(path);
+                    break;
+                }
+            if (!file) {
+                message("The file " + inQuotes(path) + " has an invalid format.");
+                return nullptr;
+            }
+        }
+    }
+    if (!file) return nullptr;
+    file->indexFilePath_ = indexFile;
+    file->openFileWithProgress(progress);
+    return file;
+}
+
+std::shared_ptr<VQDataFile> VQDataFile::openNewFileWithName(const std::string& path) {
+    const std::string std = standardized(path);
+    if (std.empty()) return nullptr;
+    std::vector<Format> known;
+    {
+        std::lock_guard<std::mutex> guard(formatsLock());
+        known = formats();
+    }
+    for (const auto& f : known)
+        for (const auto& ending : f.endings)
+            if (endsWith(std, ending) && f.createNew) return f.createNew(std);
+    return createBinaryFile(std);
+}
+
+void VQDataFile::openFileWithProgress(VQProgress* progress) {
+    std::lock_guard<std::mutex> guard(accessLock_);
+    readInContentOfFile(progress);
+}
+
+// ---- stream handling ----
+
+void VQDataFile::makeSureFileIsOpen() {
+    lastFileAccess_ = currentTime();
+    if (theFile_) return;
+    theFile_ = std::fopen(streamPath().c_str(), allowWriting_ ? "r+b" : "rb");
+    if (!theFile_) {
+        serious("Could not open the file " + inQuotes(fileName_));
+        return;
+    }
+    recordFileSystemNumber();
+    currentlyAtEnd_ = false;
+    noteStreamOpened();
+}
+
+void VQDataFile::closeFile() {
+    std::lock_guard<std::mutex> guard(accessLock_);
+    if (theFile_ && !pendingPath_.empty() && std::fflush(theFile_) != 0) writeFailed_ = true;
+    closeStreamLocked();
+    if (pendingPath_.empty()) return;
+    std::string temp;
+    temp.swap(pendingPath_);
+    if (!writeFailed_ && std::rename(temp.c_str(), fileName_.c_str()) == 0) {
+        std::remove(nameOfIndexFor(fileName_).c_str());
+        recordFileSystemNumber();
+        return;
+    }
+    std::remove(temp.c_str());
+    message("Could not save the file " + inQuotes(fileName_) + "; an earlier version of it was left as it was.");
+    writeFailed_ = true;
+    // What the table describes is gone: never read the earlier file through it.
+    theContent_.clear();
+    fastLookup_.reset();
+    currentLengthOfFile_ = currentLengthOfContent_ = 0;
+    allowWriting_ = false;
+}
+
+bool VQDataFile::fileIsOpen() {
+    std::lock_guard<std::mutex> guard(accessLock_);
+    return theFile_ != nullptr;
+}
+
+bool VQDataFile::flush() {
+    std::lock_guard<std::mutex> guard(accessLock_);
+    if (!theFile_) return true;
+    if (std::fflush(theFile_) != 0) {
+        writeFailed_ = true;
+        return false;
+    }
+    return true;
+}
+
+bool VQDataFile::fileIsValid() {
+    std::lock_guard<std::mutex> guard(accessLock_);
+    makeSureFileIsOpen();
+    return theFile_ && !std::ferror(theFile_);
+}
+
+std::FILE* VQDataFile::underlyingFile() {
+    std::lock_guard<std::mutex> guard(accessLock_);
+    makeSureFileIsOpen();
+    return theFile_;
+}
+
+bool VQDataFile::writeBytes(const void* bytes, int64_t n) {
+    if (n <= 0) return true;
+    if (!theFile_ || std::fwrite(bytes, 1, size_t(n), theFile_) != size_t(n)) {
+        if (!writeFailed_) message("Could not write to the file " + inQuotes(fileName_) + " (" + std::strerror(errno) + ").");
+        writeFailed_ = true;
+        return false;
+    }
+    return true;
+}
+
+// ---- entries and queries ----
+
+std::shared_ptr<VQDataFileEntry> VQDataFile::entryForKey(const std::string& name) {
+    if (name.empty()) {
+        serious("Calling with name = nil");
+        return nullptr;
+    }
+    if (fastLookup_) return fastLookup_->entryForName(name);
+    auto it = theContent_.find(name);
+    return it == theContent_.end() ? nullptr : it->second;
+}
+
+bool VQDataFile::containsInsideLock(const std::string& name) {
+    if (name.empty()) {
+        message("VQDataFile contains:name : name==nil.");
+        return false;
+    }
+    return entryForKey(name) != nullptr;
+}
+
+#define VQ_ENTRY_QUERY(op)                                     \
+    bool VQDataFile::op(const std::string& name) {             \
+        std::lock_guard<std::mutex> guard(accessLock_);        \
+        auto e = name.empty() ? nullptr : entryForKey(name);   \
+        return e && e->op();                                   \
+    }
+VQ_ENTRY_QUERY(isAString)
+VQ_ENTRY_QUERY(isAFloatArray)
+VQ_ENTRY_QUERY(isADoubleArray)
+VQ_ENTRY_QUERY(isAnIntArray)
+VQ_ENTRY_QUERY(isANumber)
+#undef VQ_ENTRY_QUERY
+
+std::optional<std::vector<std::string>> VQDataFile::variablesWithPrefix(const std::string& prefix) {
+    std::lock_guard<std::mutex> guard(accessLock_);
+    std::vector<std::string> out;
+    if (fastLookup_) return prefix.empty() ? fastLookup_->allNames() : fastLookup_->variablesWithPrefix(prefix);
+    for (auto it = theContent_.lower_bound(prefix); it != theContent_.end(); ++it) {
+        if (it->first.compare(0, prefix.size(), prefix) != 0) break;
+        out.push_back(it->first);
+    }
+    return out;
+}
+
+std::vector<std::string> VQDataFile::variablesNames() { return variablesWithPrefix(std::string()).value_or(std::vector<std::string>{}); }
+
+std::optional<std::string> VQDataFile::resolveName(const std::string& name) {
+    if (name.empty()) return std::nullopt;
+    if (!isAString(name)) return name;
+    std::set<std::string> visited{name};
+    std::string current = name;
+    for (;;) {
+        auto text = readRawString(current);
+        if (!text) return current;
+        const std::string& next = *text;
+        if (visited.count(next)) {
+            message("Circular reference inside datafile.");
+            return std::nullopt;
+        }
+        if (!isAString(next)) return next;
+        visited.insert(next);
+        current = next;
+    }
+}
+
+std::string VQDataFile::resolveNameAllowingRedirection(const std::string& name) {
+    return resolveName(name).value_or(std::string());
+}
+
+// ---- index files ----
+
+std::string VQDataFile::nameOfIndexFor(const std::string& path) {
+    fs::path p(path);
+    p.replace_extension("index");
+    return p.string();
+}
+
+void VQDataFile::removeIndexFile() {
+    if (!indexFileUpToDate_) return;
+    std::remove(nameOfIndexFile().c_str());
+    indexFileUpToDate_ = false;
+}
+
+bool VQDataFile::indexFileUpToDate() {
+    std::lock_guard<std::mutex> guard(accessLock_);
+    return indexFileUpToDate_;
+}
+
+void VQDataFile::deleteFileFromDisk() {
+    std::lock_guard<std::mutex> guard(accessLock_);
+    closeStreamLocked();
+    if (!pendingPath_.empty()) std::remove(pendingPath_.c_str());
+    else if (!fileName_.empty()) std::remove(fileName_.c_str());
+    pendingPath_.clear();
+    removeIndexFile();
+    fileName_.clear();
+    theContent_.clear();
+    fastLookup_.reset();
+}
+
+// ---- what a format provides ----
+
+std::string VQDataFile::dataFileType() const {
+    message("Internal error: Need to overwrite dataFileType");
+    return std::string();
+}
+bool VQDataFile::readInContentOfFile(VQProgress*) {
+    message("Need to overwrite readInContentOfFile");
+    return false;
+}
+bool VQDataFile::createIndexFile(const std::string&) {
+    message("generateIndexFile called for VQDataFile");
+    return false;
+}
+std::optional<VQNumber> VQDataFile::readNumberInsideLock(const std::string&) {
+    message("Need to implement readNumberInsideLock.");
+    return std::nullopt;
+}
+bool VQDataFile::removeVariables(const std::vector<std::string>&, VQProgress*) {
+    message("Need to overwrite removeVariables");
+    return false;
+}
+int VQDataFile::updateFile(VQProgress*, int64_t) { return -1; }
+std::optional<std::vector<std::string>> VQDataFile::incrementallyUpdateContent() { return std::nullopt; }
+void VQDataFile::addIndexBlock() {}

@@ -1,0 +1,150 @@
+#pragma once
+// The base of every data file on disk: a named data storage backed by one file
+// and one buffered stream, with a table of its entries.
+//
+// All live data files are tracked process-wide (after keepTrackOfDataFiles) and
+// the number of open streams is capped: idle streams are closed and reopened on
+// their next use. A new file is written beside the path and renamed into place
+// when it is closed, so that a failed save leaves an earlier file whole.
+#include <atomic>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "shared/Support/DataStorage/VQDataFileEntry.h"
+#include "shared/Support/DataStorage/VQDataStorage.h"
+#include "shared/Support/DataStorage/VQProgress.h"
+
+#include "shared/Support/DataStorage/VQDataFile_FastLookup.h"
+
+class VQDataFile : public VQDataStorage {
+public:
+    using Content = std::map<std::string, std::shared_ptr<VQDataFileEntry>>;
+
+    ~VQDataFile() override;
+
+    // ---- opening and creating (class operations) ----
+    // Chooses the format by the ending, else by the first 20 bytes; reads the
+    // entry table. none (with a message) when the file is missing or unknown.
+    static std::shared_ptr<VQDataFile> openFileName(const std::string& path, VQProgress* progress = nullptr,
+                                                    const std::string& indexFile = std::string());
+    // A new file for writing (a binary one unless the ending names another format).
+    static std::shared_ptr<VQDataFile> openNewFileWithName(const std::string& path);
+
+    // The formats register themselves here (type name as in dataFileType).
+    struct Format {
+        std::string type;
+        std::vector<std::string> endings;  // ".qxbin"; tested case-sensitively
+        // Opens an existing file for reading; chosen by ending or content.
+        std::function<std::shared_ptr<VQDataFile>(const std::string& path)> openExisting;
+        // Recognises the first 20 bytes.
+        std::function<bool(const uint8_t* first20)> recognises;
+        std::function<std::shared_ptr<VQDataFile>(const std::string& path)> createNew;
+    };
+    static void registerFormat(const Format& format);
+
+    // ---- tracking and the open-file cap ----
+    static void keepTrackOfDataFiles();
+    static bool isTrackingDataFiles();
+    static int64_t openStreamCount();
+    static int64_t trackedFileCount();
+    static void enforceOpenCap();
+    // Tests only: idle times are measured against this clock when set.
+    static void setClockForTesting(std::function<double()> secondsNow);
+    static double currentTime();
+
+    // ---- stream handling ----
+    // Reopens the stream when the cap closed it; expects the access lock held.
+    void makeSureFileIsOpen();
+    // Closes the stream; a new file is renamed into place here (or dropped
+    // after a failed write, leaving an earlier file whole).
+    void closeFile();
+    bool fileIsOpen();
+    bool flush();
+    bool fileIsValid();
+    std::FILE* underlyingFile();
+    void openFileWithProgress(VQProgress* progress);
+
+    const std::string& fileName() const { return fileName_; }
+    uint64_t fileSizeInBytes() const { return currentLengthOfFile_; }
+    uint64_t fileSystemFileNumber() const { return fileSystemFileNumber_; }
+    double lastFileAccess() const { return lastFileAccess_.load(); }
+    void setLastFileAccessForTesting(double t) { lastFileAccess_ = t; }
+    // True once any write failed; the file is then not put in place.
+    bool writeHasFailed() const { return writeFailed_; }
+
+    // ---- entries and queries ----
+    std::shared_ptr<VQDataFileEntry> entryForKey(const std::string& name);
+    bool containsInsideLock(const std::string& name) override;
+    bool isAString(const std::string& name) override;
+    bool isAFloatArray(const std::string& name) override;
+    bool isADoubleArray(const std::string& name) override;
+    bool isAnIntArray(const std::string& name) override;
+    bool isANumber(const std::string& name) override;
+    std::optional<std::vector<std::string>> variablesWithPrefix(const std::string& prefix) override;
+    std::vector<std::string> variablesNames();
+    std::string resolveNameAllowingRedirection(const std::string& name) override;
+    // The same, telling a redirection loop (none) apart.
+    std::optional<std::string> resolveName(const std::string& name);
+
+    // ---- index files ----
+    static std::string nameOfIndexFor(const std::string& path);
+    std::string nameOfIndexFile() const { return nameOfIndexFor(fileName_); }
+    void removeIndexFile();
+    bool indexFileUpToDate();
+    const std::string& indexFilePath() const { return indexFilePath_; }
+    void setIndexFilePath(const std::string& path) { indexFilePath_ = path; }
+
+    // ---- the format's part ----
+    virtual std::string dataFileType() const;
+    virtual bool readInContentOfFile(VQProgress* progress);
+    virtual bool createIndexFile(const std::string& path);
+    virtual std::optional<VQNumber> readNumberInsideLock(const std::string& name);
+    virtual bool removeVariables(const std::vector<std::string>& names, VQProgress* progress);
+    virtual int updateFile(VQProgress* progress, int64_t untilLocation = -1);
+    virtual std::optional<std::vector<std::string>> incrementallyUpdateContent();
+    virtual void addIndexBlock();
+
+    void deleteFileFromDisk();
+
+protected:
+    // Keeps the path; without a file at the path, none unless writing.
+    VQDataFile(const std::string& path, bool allowWriting);
+    // Registers the file with the tracking list (and runs the cap).
+    void addToList();
+    // Checks the path for opening an existing file: false (silently) for a
+    // folder or, when not writing, a missing file; a writing open creates it.
+    static bool prepareExistingPath(const std::string& path, bool forWriting);
+    // Sets up writing beside the path; false with the messages of a failed create.
+    bool prepareNewFile();
+    void closeStreamLocked();
+    void noteStreamOpened();
+    void recordFileSystemNumber();
+    const std::string& streamPath() const { return pendingPath_.empty() ? fileName_ : pendingPath_; }
+    bool writeBytes(const void* bytes, int64_t n);
+
+    std::string fileName_;
+    std::string pendingPath_;  // the file written beside fileName_ until it is closed
+    std::FILE* theFile_ = nullptr;
+    uint64_t fileSystemFileNumber_ = 0;
+    Content theContent_;
+    std::unique_ptr<VQDataFile_FastLookup> fastLookup_;
+    std::string indexFilePath_;
+    bool indexFileUpToDate_ = false;
+    bool allowWriting_ = false;
+    bool currentlyAtEnd_ = false;
+    bool writeFailed_ = false;
+    uint64_t currentLengthOfFile_ = 0;
+    uint64_t currentLengthOfContent_ = 0;
+    std::atomic<double> lastFileAccess_{0};
+
+private:
+    friend class VQDataFileTracking;
+    bool closeIfIdleLongerThan(double limit, double now);
+    static void runOpenCap(VQDataFile* except);
+};
