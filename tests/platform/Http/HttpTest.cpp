@@ -1,0 +1,237 @@
+#include "platform/Http/Http.h"
+
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sys/socket.h>
+#include <netinet/in.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The test server (a Python script among the fixtures), started once for all
+// tests that need it and stopped by its process id.
+class TestServer {
+public:
+    static TestServer& shared() {
+        static TestServer server;
+        return server;
+    }
+    bool running() const { return port_ > 0; }
+    std::string url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(port_) + path;
+    }
+    ~TestServer() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGTERM);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+
+private:
+    TestServer() {
+        fs::path script = ambrel_test::dataDir() / "platform" / "http_test_server.py";
+        if (!fs::exists("/usr/bin/python3") || !fs::exists(script)) return;
+        int fds[2];
+        if (::pipe(fds) != 0) return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::dup2(fds[1], STDOUT_FILENO);
+            ::close(fds[0]);
+            ::close(fds[1]);
+            ::execl("/usr/bin/python3", "python3", script.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(fds[1]);
+        std::FILE* out = ::fdopen(fds[0], "r");
+        int port = 0;
+        if (out && std::fscanf(out, "PORT %d", &port) == 1) port_ = port;
+        if (out) std::fclose(out);
+    }
+    pid_t pid_ = -1;
+    int port_ = 0;
+};
+
+class HttpTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // Traffic stays on this machine: no proxy from the environment.
+        for (const char* name : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "ftp_proxy", "all_proxy", "ALL_PROXY"})
+            ::unsetenv(name);
+        if (!TestServer::shared().running()) GTEST_SKIP() << "the test server could not be started";
+    }
+    std::string url(const std::string& path) { return TestServer::shared().url(path); }
+};
+
+TEST_F(HttpTest, GetIntoMemory) {
+    auto r = Http::get(url("/hello"));
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.status, 200);
+    EXPECT_EQ(r.body, "hello world");
+    EXPECT_EQ(r.mimeType, "text/plain");
+    EXPECT_EQ(r.expectedLength, 11);
+    EXPECT_EQ(r.header("x-TEST"), "yes");
+    EXPECT_FALSE(r.header("X-Missing"));
+    EXPECT_TRUE(r.error.empty());
+
+    auto redirected = Http::get(url("/redirect"));
+    ASSERT_TRUE(redirected.ok) << redirected.error;
+    EXPECT_EQ(redirected.body, "hello world");
+    EXPECT_EQ(redirected.effectiveURL, url("/hello"));
+    EXPECT_EQ(redirected.header("X-Test"), "yes"); // headers of the final response
+
+    auto missing = Http::get(url("/nothing-here"));
+    EXPECT_FALSE(missing.ok);
+    EXPECT_EQ(missing.status, 404);
+    EXPECT_NE(missing.error.find("404"), std::string::npos);
+    EXPECT_EQ(missing.body, "no such page");
+}
+
+TEST_F(HttpTest, DownloadToFileWithProgressAndAbort) {
+    auto dir = ambrel_test::freshDir("http-download");
+    int64_t lastExpected = 0, calls = 0;
+    Http::Options options;
+    options.progress = [&](int64_t received, int64_t expected) {
+        ++calls;
+        lastExpected = expected;
+        return received >= 0;
+    };
+    auto r = Http::download(url("/big"), dir / "big.bin", options);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(fs::file_size(dir / "big.bin"), 2000000u);
+    EXPECT_EQ(r.bytesReceived, 2000000);
+    EXPECT_TRUE(r.body.empty());
+    EXPECT_GT(calls, 0);
+    EXPECT_EQ(lastExpected, 2000000);
+
+    Http::Options aborting;
+    aborting.progress = [](int64_t received, int64_t) { return received < 100000; };
+    auto stopped = Http::download(url("/big"), dir / "stopped.bin", aborting);
+    EXPECT_FALSE(stopped.ok);
+    EXPECT_TRUE(stopped.aborted);
+    EXPECT_FALSE(stopped.error.empty());
+    EXPECT_FALSE(fs::exists(dir / "stopped.bin")); // a failed download leaves no file
+
+    auto named = Http::download(url("/file?cd=attachment%3B%20filename%3D%22..%2F..%2Fx%2Freport%201.csv%22"),
+                                dir / "named.csv");
+    ASSERT_TRUE(named.ok) << named.error;
+    EXPECT_EQ(named.suggestedFileName, "report 1.csv");
+    EXPECT_EQ(named.mimeType, "text/csv");
+    EXPECT_FALSE(Http::download(url("/hello"), dir / "no" / "folder" / "x").ok);
+}
+
+TEST_F(HttpTest, PostFormEncodesFieldsInTheCharset) {
+    Http::Fields fields = {{"erroruu", "a+b/c=="}, {"email", "j\xC3\xBCrgen@example.org"}, {"app", "Two words&more"}};
+    auto r = Http::postForm(url("/echo"), fields, "utf-8");
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.body,
+              "application/x-www-form-urlencoded; charset=utf-8\n"
+              "erroruu=a%2Bb%2Fc%3D%3D&email=j%C3%BCrgen%40example.org&app=Two%20words%26more");
+
+    auto latin = Http::postForm(url("/echo"), {{"name", "J\xC3\xBCrgen"}}, "iso-8859-1");
+    ASSERT_TRUE(latin.ok) << latin.error;
+    EXPECT_EQ(latin.body, "application/x-www-form-urlencoded; charset=iso-8859-1\nname=J%FCrgen");
+
+    auto impossible = Http::postForm(url("/echo"), {{"price", "5 \xE2\x82\xAC"}}, "iso-8859-1");
+    EXPECT_FALSE(impossible.ok);
+    EXPECT_EQ(impossible.status, 0); // nothing was sent
+    EXPECT_NE(impossible.error.find("price"), std::string::npos);
+}
+
+TEST_F(HttpTest, UploadWithPut) {
+    auto dir = ambrel_test::freshDir("http-upload");
+    std::ofstream(dir / "up.txt") << std::string(12345, 'u');
+    auto r = Http::upload(url("/upload"), dir / "up.txt");
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.status, 201);
+    EXPECT_EQ(r.body, "12345");
+    EXPECT_FALSE(Http::upload(url("/upload"), dir / "missing.txt").ok);
+}
+
+TEST_F(HttpTest, OnlyHttpHttpsAndFtpAreUsed) {
+    for (const char* bad : {"file:///etc/passwd", "FILE:///etc/passwd", "gopher://127.0.0.1/", "dict://127.0.0.1/",
+                            "/etc/passwd", "", "http:/missing-slash"}) {
+        auto r = Http::get(bad);
+        EXPECT_FALSE(r.ok) << bad;
+        EXPECT_EQ(r.status, 0) << bad;
+        EXPECT_FALSE(r.error.empty()) << bad;
+        EXPECT_FALSE(Http::isAllowedURL(bad)) << bad;
+    }
+    EXPECT_TRUE(Http::isAllowedURL("HTTPS://example.org/x"));
+    EXPECT_TRUE(Http::isAllowedURL("ftp://example.org/x"));
+
+    // A redirect to another scheme is not followed.
+    auto redirected = Http::get(url("/redirect-file"));
+    EXPECT_FALSE(redirected.ok);
+    EXPECT_EQ(redirected.body.find("root:"), std::string::npos);
+}
+
+TEST_F(HttpTest, TimeoutsAndRefusedConnections) {
+    Http::Options quick;
+    quick.timeoutSeconds = 0.5;
+    auto start = std::chrono::steady_clock::now();
+    auto r = Http::get(url("/slow"), quick);
+    auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(r.error.empty());
+    EXPECT_LT(seconds, 4.0);
+
+    // A port with nothing listening: bind one, close it, connect to it.
+    int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof addr;
+    ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    ::getsockname(s, reinterpret_cast<sockaddr*>(&addr), &len);
+    ::close(s);
+    auto refused = Http::get("http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/");
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.status, 0);
+    EXPECT_FALSE(refused.error.empty());
+}
+
+TEST(HttpText, PercentEscaping) {
+    EXPECT_EQ(Http::percentEscape("Error Report"), "Error%20Report");
+    EXPECT_EQ(Http::percentEscape("a-b_c.d~e"), "a-b_c.d~e");
+    EXPECT_EQ(Http::percentEscape("\n&=+/?\xC3\xA4"), "%0A%26%3D%2B%2F%3F%C3%A4");
+    EXPECT_EQ(Http::percentUnescape("a%20b%C3%a4"), "a b\xC3\xA4");
+    EXPECT_EQ(Http::percentUnescape("a+b", true), "a b");
+    EXPECT_EQ(Http::percentUnescape("a+b"), "a+b");
+    EXPECT_FALSE(Http::percentUnescape("100%"));
+    EXPECT_FALSE(Http::percentUnescape("%zz"));
+    EXPECT_EQ(Http::encodeForm({{"a b", "1&2"}, {"", ""}}), "a%20b=1%262&=");
+    EXPECT_EQ(Http::convertCharset("\xC3\xA9", "ISO-8859-1"), "\xE9");
+    EXPECT_FALSE(Http::convertCharset("x", "NO-SUCH-CHARSET"));
+}
+
+TEST(HttpText, ContentDispositionFileNames) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"attachment; filename=\"data.csv\"", "data.csv"},
+        {"attachment; filename=plain.txt", "plain.txt"},
+        {"inline; filename=\"a \\\"quoted\\\" name.txt\"", "a \"quoted\" name.txt"},
+        {"attachment; filename=\"fallback.txt\"; filename*=UTF-8''J%C3%BCrgen%20data.csv", "J\xC3\xBCrgen data.csv"},
+        {"attachment; filename*=iso-8859-1'en'caf%E9.txt", "caf\xC3\xA9.txt"},
+        {"attachment; filename=\"../../etc/passwd\"", "passwd"},
+        {"attachment; filename=\"C:\\\\Users\\\\x\\\\evil.exe\"", "evil.exe"},
+        {"attachment; filename=\"..\"", ""},
+        {"attachment; filename=\"dir/\"", ""},
+        {"attachment; filename=\"bad\nname\"", ""},
+        {"attachment", ""},
+        {"", ""},
+    };
+    for (const auto& [value, expected] : cases) {
+        EXPECT_EQ(Http::fileNameFromContentDisposition(value), expected) << value;
+    }
+}
+
+} // namespace
