@@ -1,0 +1,21 @@
+#pragma once
+// Doubles taken "as a 32-bit integer": truncated toward zero when they fit;
+// NaN gives 0 and values beyond the range are clamped, both reported under
+// the caller's label.
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "core/Support/QXError.h"
+
+inline int32_t QXTruncateToInt32(double value, const std::string& label) {
+    if (std::isnan(value)) {
+        QXErrorMessage(label, "Not a number where an integer is needed");
+        return 0;
+    }
+    if (!(value > -2147483649.0 && value < 2147483648.0)) {
+        QXErrorMessage(label, "Value " + QXFloat2StringShort(value) + " is outside the range of a 32-bit integer");
+        return value < 0 ? INT32_MIN : INT32_MAX;
+    }
+    return static_cast<int32_t>(value);
+}
