@@ -1,0 +1,151 @@
+#pragma once
+// A parsed formula: the root of its tree, the names it uses as values (known
+// constants excluded) and the non-built-in functions it calls. Immutable;
+// every transformation answers a new expression sharing unchanged nodes, and
+// every evaluation makes its own context, so one expression may be evaluated
+// from several threads at once.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "shared/VQExpression/Expression/VQExpressionManipulation.h"
+#include "shared/VQExpression/Handlers/VQExpressionErrorHandler.h"
+#include "shared/VQExpression/Handlers/VQExpressionEvaluationHandler.h"
+
+// One element of the parser's working list: a token or an already parsed node.
+struct VQParseElement {
+    VQTokenPtr token;
+    VQNodePtr node;
+    bool pendingFunction = false;  // a call made in this group, still without its argument
+    int32_t expType() const { return node ? node->expType() : (token ? token->expType() : -1); }
+    bool isNode() const { return node != nullptr; }
+};
+
+// Progress of a long evaluation; either call may come from a worker thread.
+class VQExpressionProgress {
+public:
+    virtual ~VQExpressionProgress() = default;
+    virtual void updatePercentage(float fraction) = 0;
+    virtual bool userHasAborted() = 0;
+};
+
+class VQExpression : public std::enable_shared_from_this<VQExpression> {
+public:
+    using Ptr = std::shared_ptr<const VQExpression>;
+
+    VQExpression(VQNodePtr root, std::optional<std::set<std::string>> variables, VQFunctionUsageMap functions);
+    static Ptr initWithObjectVariablesFunctions(VQNodePtr root, std::optional<std::set<std::string>> variables,
+                                                VQFunctionUsageMap functions) {
+        return std::make_shared<const VQExpression>(std::move(root), std::move(variables), std::move(functions));
+    }
+
+    // Tokens.
+    static std::vector<VQTokenPtr> splitIntoTokensHandler(const std::string& text,
+                                                          const VQExpressionEvaluationHandler* handler);
+    static uint64_t findEndOfDateLengthStartingAt(const std::u16string& text, uint64_t length, uint64_t b);
+
+    // Parsing. None on any error (the error record says why); an expression
+    // without root for a text without tokens.
+    static Ptr createFromString(const std::string& text);
+    static Ptr createFromStringErrorHandler(const std::string& text, VQExpressionErrorHandler* errorHandler);
+    static Ptr createFromStringFunctionsErrorHandler(const std::string& text,
+                                                     std::shared_ptr<const VQFunctionDefinitions> functions,
+                                                     VQExpressionErrorHandler* errorHandler);
+    static Ptr createFromStringFunctionsCallbackErrorHandler(const std::string& text,
+                                                             std::shared_ptr<const VQFunctionDefinitions> functions,
+                                                             std::shared_ptr<VQExpressionParseCallback> callback,
+                                                             VQExpressionErrorHandler* errorHandler);
+    static VQNodePtr createFromTokensHandler(std::vector<VQParseElement> elements,
+                                             VQExpressionEvaluationHandler& handler);
+    static VQNodePtr expressionFromTokensHandler(std::vector<VQParseElement> elements,
+                                                 VQExpressionEvaluationHandler& handler);
+
+    // The built-in function names offered to users (71).
+    static const std::vector<std::string>& knownFunctions();
+
+    // Evaluation.
+    VQValue evaluate() const;
+    VQValue evaluateNumber() const;
+    VQValue evaluateWithArguments(const VQArgumentMap& arguments) const;
+    VQValue evaluateWithArgumentsFunctions(const VQArgumentMap& arguments,
+                                           std::shared_ptr<const VQFunctionDefinitions> functions) const;
+    VQValue evaluateNumberWithArguments(const VQArgumentMap& arguments) const;
+    VQValue evaluateAt(const VQValue& value) const;
+    VQValue evaluateNumberAt(const VQValue& value) const;
+    // A number gives a one-element list; a list of numbers the list; an array itself.
+    VQValue evaluateArrayOfNumbersWithArguments(const VQArgumentMap* arguments) const;
+    VQValue evaluateArrayOfNumbers() const { return evaluateArrayOfNumbersWithArguments(nullptr); }
+    VQValue evaluateExpressionErrorHandler(const VQExpressionArgument* context,
+                                           VQExpressionEvaluationErrorHandler* errors) const;
+
+    static VQValue evaluateNumberFromString(const std::string& text);
+    static VQValue evaluateNumberFromStringErrorDescription(const std::string& text, std::string* error);
+    static VQValue evaluateNumberFromStringWithArguments(const std::string& text, const VQArgumentMap& arguments);
+    static VQValue evaluateArrayOfNumbersFromStringWithArguments(const std::string& text,
+                                                                 const VQArgumentMap* arguments);
+    static VQValue evaluateArrayOfNumbersFromString(const std::string& text) {
+        return evaluateArrayOfNumbersFromStringWithArguments(text, nullptr);
+    }
+    static VQValue evaluateString(const std::string& text);
+
+    // Chunked evaluation over long arrays.
+    VQValue evaluateWithArgumentsMaximumArrayLengthProgress(const VQArgumentMap& arguments, int32_t maximum,
+                                                            VQExpressionProgress* progress) const;
+    VQValue evaluateWithArgumentsMaximumArrayLength(const VQArgumentMap& arguments, int32_t maximum) const {
+        return evaluateWithArgumentsMaximumArrayLengthProgress(arguments, maximum, nullptr);
+    }
+
+    // Queries.
+    bool isEmpty() const { return !theEntry_; }
+    const VQNodePtr& theUnderlyingEntry() const { return theEntry_; }
+    int32_t numberOfEntries() const { return theEntry_ ? theEntry_->numberOfEntries() : 0; }
+    std::set<std::string> unknowns() const { return unknownVariables_ ? *unknownVariables_ : std::set<std::string>(); }
+    bool hasUnknowns() const { return unknownVariables_ && !unknownVariables_->empty(); }
+    bool dependsOn(const std::string& name) const { return unknownVariables_ && unknownVariables_->count(name) > 0; }
+    int32_t numberOfUnknowns() const;
+    const VQFunctionUsageMap& functions() const { return unknownFunctions_; }
+    bool hasFunctions() const { return !unknownFunctions_.empty(); }
+    std::set<std::string> subscripts() const;
+    bool containsSubscript() const { return !subscripts().empty(); }
+    std::set<std::string> subscriptsOrUnknowns() const;
+    bool singleScalar() const { return theEntry_ && theEntry_->expType() == VQExpressionManipulation::kValue; }
+    bool singleConstant() const;
+    bool returnIsAScalarForScalarsLists(const VQNameSet& scalars, const VQNameSet& lists) const {
+        return theEntry_ && theEntry_->returnIsAScalarForScalarsLists(scalars, lists);
+    }
+    std::vector<VQTokenPtr> tokensForConstant(const std::string& name) const;
+    size_t memoryUsed() const;
+    std::string description() const { return theEntry_ ? theEntry_->description() : std::string(); }
+
+    // Transformations: a new expression, the receiver itself, or none.
+    struct Replacement {  // a number, a name, or an expression
+        std::optional<double> number;
+        std::optional<std::string> name;
+        Ptr expression;
+    };
+    using ReplacementMap = std::map<std::string, Replacement>;
+    Ptr insertValues(const ReplacementMap& replacements) const;
+    Ptr insertValueForVariable(const Replacement& value, const std::string& name) const;
+    Ptr insertFunctions(const VQFunctionDefinitions& definitions) const;
+    Ptr simplify() const;
+    Ptr addExpression(const Ptr& other) const;
+    Ptr subtract(const Ptr& other) const;
+
+    // Reading a table cell: a number (handed back in number) or a formula
+    // (handed back in expression and cached by its text).
+    using ExpressionCache = std::map<std::string, Ptr, std::less<>>;
+    static bool extractNumberFromPointerAsNumberAsExpressionCache(const std::string* text, const char* pointer,
+                                                                  double* number, Ptr* expression,
+                                                                  ExpressionCache& cache);
+
+private:
+    Ptr self() const { return shared_from_this(); }
+    VQNodePtr theEntry_;
+    std::optional<std::set<std::string>> unknownVariables_;
+    VQFunctionUsageMap unknownFunctions_;
+};

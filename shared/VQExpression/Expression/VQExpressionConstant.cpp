@@ -1,0 +1,23 @@
+#include "shared/VQExpression/Expression/VQExpressionConstant.h"
+
+VQExpressionConstant::VQExpressionConstant(VQTokenPtr token)
+    : token_(std::move(token)), constantName_(token_ ? token_->tokenName() : std::string()) {}
+
+VQExpressionConstant::VQExpressionConstant(std::string name) : constantName_(std::move(name)) {}
+
+VQNodePtr VQExpressionConstant::insertValues(const VQNodeMap& values) const {
+    if (auto it = values.find(constantName_); it != values.end() && it->second) return it->second;
+    return self();
+}
+
+VQValue VQExpressionConstant::evaluateExpression(const VQExpressionArgument& context,
+                                                 VQExpressionEvaluationErrorHandler* errors) const {
+    VQValue v = context.argumentByName(constantName_);
+    if (v.isNone()) VQEvaluationError(errors, "Unknown argument (" + constantName_ + ")");
+    return v;
+}
+
+void VQExpressionConstant::addTokensForConstantToArray(const std::string& name,
+                                                       std::vector<VQTokenPtr>& tokens) const {
+    if (token_ && constantName_ == name) tokens.push_back(token_);
+}

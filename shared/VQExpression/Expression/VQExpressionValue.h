@@ -1,0 +1,44 @@
+#pragma once
+// The literal leaf: a number written in the text (dates and times already
+// turned into seconds), or a value put into the tree by another operation.
+#include "shared/VQExpression/Expression/VQExpressionManipulation.h"
+
+class VQExpressionValue : public VQExpressionManipulation {
+public:
+    explicit VQExpressionValue(VQTokenPtr token);  // reads the number token
+    explicit VQExpressionValue(VQValue value);
+    static std::shared_ptr<const VQExpressionValue> createFromToken(VQTokenPtr token) {
+        return std::make_shared<const VQExpressionValue>(std::move(token));
+    }
+    static std::shared_ptr<const VQExpressionValue> createWithValue(VQValue value) {
+        return std::make_shared<const VQExpressionValue>(std::move(value));
+    }
+
+    const VQValue& value() const { return numberValue_; }
+    const VQTokenPtr& token() const { return token_; }
+
+    // The value of a number literal's text (NaN for an invalid date or time).
+    static double valueOfLiteral(const std::string& text);
+    // Whether a text is a date literal.
+    static bool isADate(const std::string& text);
+
+    int32_t numberOfEntries() const override { return 1; }
+    int32_t expType() const override { return kValue; }
+    VQNodePtr simplify() const override { return self(); }
+    VQNodePtr insertValues(const VQNodeMap&) const override { return self(); }
+    VQNodePtr insertFunctions(const VQFunctionDefinitions&) const override { return self(); }
+    VQValue evaluateExpression(const VQExpressionArgument&, VQExpressionEvaluationErrorHandler*) const override {
+        return numberValue_;
+    }
+    bool returnIsAScalarForScalarsLists(const VQNameSet&, const VQNameSet&) const override {
+        return numberValue_.isNumber();
+    }
+    void addTokensForConstantToArray(const std::string&, std::vector<VQTokenPtr>&) const override {}
+    std::string description() const override;
+    size_t memoryUsed() const override { return numberValue_.memoryUsed() + 8; }
+
+private:
+    VQTokenPtr token_;
+    std::string numberString_;
+    VQValue numberValue_;
+};

@@ -1,0 +1,78 @@
+#pragma once
+// The value protocol: every operator and built-in function is a message sent
+// to a value. The tables here say which kind of value answers which message,
+// and the perform functions carry a message out, each kind deciding whether
+// to compute or to hand a mirrored message to its argument (double dispatch).
+#include <cstdint>
+#include <string>
+
+#include "shared/VQExpression/Handlers/VQValue.h"
+
+enum class VQOperation : uint8_t {
+    AddToIt,
+    SubtractObject,
+    MultiplyObject,
+    DivideByObject,
+    RaiseToPower,
+    LogicalOr,
+    LogicalAnd,
+    LogicalNotEqual,
+    LogicalEqual,
+    LogicalLess,
+    LogicalGreater,
+    LogicalLessEqual,
+    LogicalGreaterEqual,
+    // Mirrored messages and the messages of the list functions.
+    AddWith,
+    SubtractFrom,
+    MultiplyBy,
+    Divide,
+    RaiseNumberToPower,
+    MinimumWith,
+    MaximumWith,
+    SquareAndAddTo,
+    Count
+};
+
+// The operation's message name without the colon ("addToIt", "logicalLess").
+const char* VQOperationName(VQOperation op);
+bool VQOperationIsLogical(VQOperation op);
+
+// The built-in functions, named as their messages ("if" sends iffcn).
+enum class VQFunctionSelector : uint8_t {
+    sin, cos, log, exp, abs, erf, acos, asin, atan, cosh, sinh, tanh, atanh, gamma, loggamma, log10, log1p,
+    log2, tan, erfc, HeavySide, sqrt, cbrt, min, max, norm, median, mean, sd, sum, signswitch, iffcn, isnan,
+    isfinite, seconds, year, month, day, dayofweek, dayofyear, week, weekyear, hour, minute, second, isAM,
+    isPM, ternaryX, ternaryY, floor, ceil, round, fact, angle, mod, rem, j0, j1, jn, y0, y1, yn, sinc, rect,
+    tri, H, sgn, betainc, tpdf, tcdf, tinv, lambertw,
+    Count
+};
+
+const char* VQFunctionSelectorName(VQFunctionSelector f);
+bool VQFunctionIsDateFunction(VQFunctionSelector f);
+
+// Which kind answers which message.
+bool VQValueAnswers(VQValue::Kind kind, VQOperation op);
+bool VQValueAnswersFunction(VQValue::Kind kind, VQFunctionSelector f);
+
+// Sends op to left with right as argument. left is taken by value so that a
+// temporary nobody else holds may be reused. None when the message fails.
+VQValue VQPerformOperation(VQOperation op, VQValue left, const VQValue& right);
+// Sends the function's message to the value.
+VQValue VQPerformFunction(VQFunctionSelector f, VQValue value);
+
+// The functions of several arguments that a list value answers (min, max,
+// round, seconds, iffcn, ...) live with the list functions; they register
+// here. A list answers a function's message only when one is registered.
+using VQListFunction = VQValue (*)(const VQExpressionListOutput& list);
+void VQRegisterListFunction(VQFunctionSelector f, VQListFunction fn);
+
+// Per-kind implementations (one file per kind).
+VQValue VQNumberPerform(VQOperation op, double a, const VQValue& b);
+VQValue VQNumberFunction(VQFunctionSelector f, double x);
+VQValue VQDoubleArrayPerform(VQOperation op, VQDoubleArrayRef a, const VQValue& b);
+VQValue VQDoubleArrayFunction(VQFunctionSelector f, VQDoubleArrayRef a);
+VQValue VQFloatArrayPerform(VQOperation op, VQFloatArrayRef a, const VQValue& b);
+VQValue VQFloatArrayFunction(VQFunctionSelector f, VQFloatArrayRef a);
+VQValue VQListPerform(VQOperation op, const VQExpressionListOutput& list, const VQValue& b);
+VQValue VQListFunctionPerform(VQFunctionSelector f, const VQExpressionListOutput& list);

@@ -1,0 +1,66 @@
+#include "shared/VQExpression/Handlers/VQValue.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "shared/VQExpression/Handlers/VQExpressionListOutput.h"
+
+VQValue::VQValue(std::shared_ptr<const VQExpressionListOutput> list) : v_(std::move(list)) {
+    if (!std::get<std::shared_ptr<const VQExpressionListOutput>>(v_)) v_ = std::monostate{};
+}
+
+bool VQValue::isSameObject(const VQValue& other) const {
+    if (kind() != other.kind()) return false;
+    switch (kind()) {
+        case Kind::None: return true;
+        case Kind::Number: {
+            const double a = doubleValue(), b = other.doubleValue();
+            return a == b || (std::isnan(a) && std::isnan(b));
+        }
+        case Kind::DoubleArray: return doubleArray() == other.doubleArray();
+        case Kind::FloatArray: return floatArray() == other.floatArray();
+        case Kind::List: return list() == other.list();
+    }
+    return false;
+}
+
+std::string VQValue::description() const {
+    switch (kind()) {
+        case Kind::None: return "(none)";
+        case Kind::Number: {
+            char buffer[64];
+            auto r = std::to_chars(buffer, buffer + sizeof buffer, doubleValue());
+            return std::string(buffer, r.ptr);
+        }
+        case Kind::DoubleArray: return doubleArray()->description();
+        case Kind::FloatArray: return floatArray()->description();
+        case Kind::List: return list()->description();
+    }
+    return {};
+}
+
+size_t VQValue::memoryUsed() const {
+    switch (kind()) {
+        case Kind::None: return 0;
+        case Kind::Number: return 16;
+        case Kind::DoubleArray: return doubleArray()->memoryUsed();
+        case Kind::FloatArray: return floatArray()->memoryUsed();
+        case Kind::List: return list()->memoryUsed();
+    }
+    return 0;
+}
+
+std::string VQExpressionListOutput::description() const {
+    std::string s = "(";
+    for (size_t i = 0; i < expressionOutput_.size(); ++i) {
+        if (i) s += ", ";
+        s += expressionOutput_[i].description();
+    }
+    return s + ")";
+}
+
+size_t VQExpressionListOutput::memoryUsed() const {
+    size_t total = 8;
+    for (const auto& v : expressionOutput_) total += v.memoryUsed();
+    return total;
+}

@@ -1,0 +1,148 @@
+#include "shared/VQExpression/Handlers/VQValueArray.h"
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <new>
+
+#include "shared/Support/Errors/VQMessageCenter.h"
+
+namespace {
+
+constexpr std::align_val_t kAlignment{64};
+
+template <class T>
+const char* elementName();
+template <>
+const char* elementName<double>() {
+    return "double";
+}
+template <>
+const char* elementName<float>() {
+    return "float";
+}
+
+bool validSize(int64_t m, int64_t n, int64_t o, int64_t& length) {
+    if (m < 0 || n < 0 || o < 0) return false;
+    if (m == 0 || n == 0 || o == 0) {
+        length = 0;
+        return true;
+    }
+    const int64_t limit = std::numeric_limits<int64_t>::max() / 16;
+    if (m > limit / n) return false;
+    if (m * n > limit / o) return false;
+    length = m * n * o;
+    return true;
+}
+
+}  // namespace
+
+template <class T>
+VQValueArray<T>::~VQValueArray() {
+    if (owned_) ::operator delete(data_, kAlignment);
+}
+
+template <class T>
+VQArrayRef<T> VQValueArray<T>::createArrayOfSize(int64_t m, int64_t n, int64_t o) {
+    auto* a = new VQValueArray<T>();
+    a->isMutable_ = true;
+    VQArrayRef<T> ref(a);
+    int64_t length = 0;
+    void* memory = nullptr;
+    bool ok = validSize(m, n, o, length);
+    if (ok && length > 0) {
+        memory = ::operator new(static_cast<size_t>(length) * sizeof(T), kAlignment, std::nothrow);
+        ok = memory != nullptr;
+    }
+    if (!ok) {
+        VQMessageCenter::seriousErrorMessage(std::string("Can not allocate an array (") + elementName<T>() +
+                                             ") of the size " + std::to_string(m) + " x " + std::to_string(n) +
+                                             " x " + std::to_string(o));
+        return ref;
+    }
+    a->m_ = m, a->n_ = n, a->o_ = o, a->length_ = length;
+    a->data_ = static_cast<T*>(memory);
+    a->owned_ = memory != nullptr;
+    return ref;
+}
+
+template <class T>
+VQArrayRef<T> VQValueArray<T>::createWithConstData(const T* data, int64_t m, int64_t n, int64_t o,
+                                                    std::shared_ptr<const void> keeper) {
+    auto* a = new VQValueArray<T>();
+    VQArrayRef<T> ref(a);
+    int64_t length = 0;
+    if (!validSize(m, n, o, length) || (length > 0 && !data)) return ref;
+    a->m_ = m, a->n_ = n, a->o_ = o, a->length_ = length;
+    a->data_ = const_cast<T*>(data);  // never written: the array is const
+    a->keeper_ = std::move(keeper);
+    return ref;
+}
+
+template <class T>
+VQArrayRef<T> VQValueArray<T>::createCopy(const T* data, int64_t m, int64_t n, int64_t o) {
+    auto r = createArrayOfSize(m, n, o);
+    if (r->length_ > 0 && data) std::memcpy(r->data_, data, static_cast<size_t>(r->length_) * sizeof(T));
+    return r;
+}
+
+template <class T>
+T* VQValueArray<T>::mutablePointer() {
+    if (!isMutable_) {
+        VQMessageCenter::addMessage(
+            std::string("Asking for a mutable pointer from an array that only contains a const array."));
+        return nullptr;
+    }
+    return data_;
+}
+
+template <class T>
+T VQValueArray<T>::valueAtIndex(int64_t i) const {
+    if (i < 0 || i >= length_) {
+        VQMessageCenter::addMessage("Index " + std::to_string(i) + " out of range, length is " +
+                                    std::to_string(length_));
+        return std::numeric_limits<T>::quiet_NaN();
+    }
+    return data_[i];
+}
+
+template <class T>
+void VQValueArray<T>::setValueAtIndex(T value, int64_t i) {
+    if (!isMutable_) return;
+    if (i < 0 || i >= length_) {
+        VQMessageCenter::addMessage("Index " + std::to_string(i) + " out of range, length is " +
+                                    std::to_string(length_));
+        return;
+    }
+    data_[i] = value;
+}
+
+template <class T>
+VQArrayRef<T> VQValueArray<T>::numbersFromTo(int64_t start, int64_t end) const {
+    if (start < 0) start = 0;
+    if (start >= end || end > length_) return createArrayOfLength(0);
+    return createCopy(data_ + start, end - start, 1, 1);
+}
+
+template <class T>
+bool VQValueArray<T>::copyFromArrayIntoRangeFromTo(const VQValueArray<T>& source, int64_t start, int64_t end) {
+    if (end <= 0 || start < 0 || end < start || end > length_ || source.length_ != end - start) {
+        VQMessageCenter::addMessage(std::string("copyFromArray:intoRangeFrom:to: incorrect length."));
+        return false;
+    }
+    if (!isMutable_) {
+        VQMessageCenter::addMessage(std::string("copyFromArray:intoRangeFrom:to: requires a mutable array."));
+        return false;
+    }
+    if (end > start) std::memmove(data_ + start, source.data_, static_cast<size_t>(end - start) * sizeof(T));
+    return true;
+}
+
+template <class T>
+std::string VQValueArray<T>::description() const {
+    return std::string("<") + elementName<T>() + " array " + std::to_string(m_) + " x " + std::to_string(n_) +
+           " x " + std::to_string(o_) + ">";
+}
+
+template class VQValueArray<double>;
+template class VQValueArray<float>;
