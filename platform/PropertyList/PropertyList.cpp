@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <unordered_map>
 
 namespace {
 
@@ -86,8 +87,18 @@ PropertyList PropertyList::dictionary() {
 }
 
 PropertyList PropertyList::dictionary(Dictionary entries) {
-    PropertyList p = dictionary();
-    for (auto& [key, value] : entries) p.set(std::move(key), std::move(value));
+    // Linear in the number of entries, so large dictionaries read from files stay cheap.
+    std::unordered_map<std::string, size_t> position;
+    position.reserve(entries.size());
+    Dictionary unique;
+    unique.reserve(entries.size());
+    for (auto& entry : entries) {
+        auto [it, fresh] = position.emplace(entry.first, unique.size());
+        if (fresh) unique.push_back(std::move(entry));
+        else unique[it->second].second = std::move(entry.second);
+    }
+    PropertyList p;
+    p.value_ = std::move(unique);
     return p;
 }
 

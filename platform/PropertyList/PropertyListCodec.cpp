@@ -133,11 +133,11 @@ std::optional<PropertyList> fromArrayNode(plist_t node, int depth) {
 }
 
 std::optional<PropertyList> fromDictNode(plist_t node, int depth) {
-    PropertyList out = PropertyList::dictionary();
+    PropertyList::Dictionary entries;
     plist_dict_iter it = nullptr;
     plist_dict_new_iter(node, &it);
-    if (!it) return out;
-    std::optional<PropertyList> result = out;
+    if (!it) return PropertyList::dictionary();
+    bool ok = true;
     while (true) {
         char* key = nullptr;
         plist_t child = nullptr;
@@ -149,14 +149,15 @@ std::optional<PropertyList> fromDictNode(plist_t node, int depth) {
         auto item = fromNode(child, depth + 1);
         if (!item || !key) {
             std::free(key);
-            result.reset();
+            ok = false;
             break;
         }
-        result->set(key, std::move(*item));
+        entries.emplace_back(key, std::move(*item));
         std::free(key);
     }
     std::free(it);
-    return result;
+    if (!ok) return std::nullopt;
+    return PropertyList::dictionary(std::move(entries));
 }
 
 std::optional<PropertyList> fromNode(plist_t node, int depth) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -277,6 +278,25 @@ sys.exit(bad)
 )");
     auto [status, out] = run(std::string(kPython) + " " + (dir / "check.py").string() + " " + dir.string());
     EXPECT_EQ(status, 0) << out;
+}
+
+} // namespace
+
+namespace {
+
+TEST(PropertyListCodec, LargeDictionariesReadQuickly) {
+    PropertyList big = PropertyList::dictionary();
+    PropertyList::Dictionary entries;
+    for (int i = 0; i < 30000; ++i) entries.emplace_back("key" + std::to_string(i), PropertyList::integer(i));
+    big = PropertyList::dictionary(std::move(entries));
+    auto bytes = PropertyListCodec::toBinary(big);
+    auto start = std::chrono::steady_clock::now();
+    auto back = PropertyListCodec::fromBinary(bytes);
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->size(), 30000u);
+    EXPECT_EQ(back->entries()[29999].first, "key29999");
+    EXPECT_LT(seconds, 20.0); // quadratic key handling would take minutes
 }
 
 } // namespace
