@@ -9,6 +9,7 @@
 #include <vector>
 #include <cstring>
 #include <fcntl.h>
+#include <locale.h>
 #include <memory>
 #include <sys/stat.h>
 #include <system_error>
@@ -17,6 +18,30 @@
 namespace {
 
 using ReadHandle = std::unique_ptr<struct archive, int (*)(struct archive*)>;
+
+// libarchive converts entry names to the character set of the current
+// locale, which in a program that never called setlocale is ASCII: names in
+// UTF-8 would be lost. File names here are UTF-8, so this thread reads
+// archives under a UTF-8 locale (never changing the process locale).
+class UTF8LocaleScope {
+public:
+    UTF8LocaleScope() {
+        utf8_ = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
+        if (utf8_) old_ = uselocale(utf8_);
+    }
+    ~UTF8LocaleScope() {
+        if (utf8_) {
+            uselocale(old_);
+            freelocale(utf8_);
+        }
+    }
+    UTF8LocaleScope(const UTF8LocaleScope&) = delete;
+    UTF8LocaleScope& operator=(const UTF8LocaleScope&) = delete;
+
+private:
+    locale_t utf8_ = static_cast<locale_t>(nullptr);
+    locale_t old_ = static_cast<locale_t>(nullptr);
+};
 
 class Fd {
 public:
@@ -55,6 +80,26 @@ ReadHandle openArchive(const std::filesystem::path& path, std::string& error) {
         a.reset();
     }
     return a;
+}
+
+// Names as UTF-8 where the archive says how they are encoded (the raw bytes
+// otherwise), whatever the process locale is.
+std::string entryName(struct archive_entry* entry) {
+    const char* name = archive_entry_pathname_utf8(entry);
+    if (!name) name = archive_entry_pathname(entry);
+    return name ? name : "";
+}
+
+std::string linkTargetOf(struct archive_entry* entry) {
+    const char* target = archive_entry_symlink_utf8(entry);
+    if (!target) target = archive_entry_symlink(entry);
+    if (!target) target = archive_entry_hardlink_utf8(entry);
+    if (!target) target = archive_entry_hardlink(entry);
+    return target ? target : "";
+}
+
+bool isHardlink(struct archive_entry* entry) {
+    return archive_entry_hardlink(entry) != nullptr || archive_entry_hardlink_utf8(entry) != nullptr;
 }
 
 std::string libraryError(struct archive* a) {
@@ -228,7 +273,7 @@ struct Extractor {
             return true;
         case AE_IFLNK:
             if (!clearName(dir.get(), last, error)) return false;
-            if (::symlinkat(archive_entry_symlink(entry), dir.get(), last.c_str()) != 0) {
+            if (::symlinkat(linkTargetOf(entry).c_str(), dir.get(), last.c_str()) != 0) {
                 error = std::strerror(errno);
                 return false;
             }
@@ -238,8 +283,7 @@ struct Extractor {
     }
 
     void handle(struct archive_entry* entry) {
-        const char* raw = archive_entry_pathname(entry);
-        std::string name = raw ? raw : "";
+        std::string name = entryName(entry);
         if (options.shouldContinue && !options.shouldContinue(name)) {
             result.error = "Unpacking was cancelled";
             stop = true;
@@ -251,12 +295,9 @@ struct Extractor {
             name.find_first_not_of("./") == std::string::npos && name.find("..") == std::string::npos)
             return; // "./": the destination itself
 
-        bool hardlink = archive_entry_hardlink(entry) != nullptr;
+        bool hardlink = isHardlink(entry);
         bool supported = !hardlink && (type == AE_IFREG || type == AE_IFDIR || type == AE_IFLNK);
-        if (parts && type == AE_IFLNK) {
-            const char* target = archive_entry_symlink(entry);
-            if (!target || !linkStaysInside(*parts, target)) parts.reset();
-        }
+        if (parts && type == AE_IFLNK && !linkStaysInside(*parts, linkTargetOf(entry))) parts.reset();
         if (!parts || !supported) {
             result.refused.push_back(name);
             return;
@@ -276,6 +317,7 @@ struct Extractor {
 namespace Archive {
 
 ListResult list(const std::filesystem::path& archive) {
+    UTF8LocaleScope locale;
     ListResult result;
     ReadHandle a = openArchive(archive, result.error);
     if (!a) return result;
@@ -288,14 +330,11 @@ ListResult list(const std::filesystem::path& archive) {
             return result;
         }
         Entry e;
-        const char* name = archive_entry_pathname(entry);
-        e.name = name ? name : "";
+        e.name = entryName(entry);
         e.isDirectory = archive_entry_filetype(entry) == AE_IFDIR;
         e.isSymlink = archive_entry_filetype(entry) == AE_IFLNK;
-        const char* hard = archive_entry_hardlink(entry);
-        e.isHardlink = hard != nullptr;
-        const char* target = e.isSymlink ? archive_entry_symlink(entry) : hard;
-        if (target) e.linkTarget = target;
+        e.isHardlink = isHardlink(entry);
+        if (e.isSymlink || e.isHardlink) e.linkTarget = linkTargetOf(entry);
         e.size = (e.isDirectory || e.isSymlink || e.isHardlink) ? 0 : archive_entry_size(entry);
         result.entries.push_back(std::move(e));
         archive_read_data_skip(a.get());
@@ -306,6 +345,7 @@ ListResult list(const std::filesystem::path& archive) {
 
 ExtractResult extract(const std::filesystem::path& archive, const std::filesystem::path& destination,
                       const ExtractOptions& options) {
+    UTF8LocaleScope locale;
     ExtractResult result;
     std::error_code ec;
     std::filesystem::create_directories(destination, ec);

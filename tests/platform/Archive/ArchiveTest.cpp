@@ -95,6 +95,7 @@ with zipfile.ZipFile(base + "/bad.zip", "w") as z:
     z.writestr(zipfile.ZipInfo("/tmp/" + sys.argv[2] + "-abs.txt"), "absolute")
     z.writestr("ok/../../evil-zip2.txt", "escaped")
     z.writestr("dir/./nested.txt", "nested")
+    z.writestr("gr\u00fc\u00dfe/\u20ac.txt", "utf-8 name")
 def add(t, name, kind=tarfile.REGTYPE, data=b"", link=""):
     info = tarfile.TarInfo(name)
     info.type = kind
@@ -120,7 +121,9 @@ with tarfile.open(base + "/bad.tar.gz", "w:gz") as t:
     fs::path out = dir / "deep" / "out";
     auto zip = Archive::extract(dir / "bad.zip", out);
     EXPECT_TRUE(zip.ok) << zip.error;
-    EXPECT_EQ(zip.extracted, (std::vector<std::string>{"good.txt", "dir/./nested.txt"}));
+    const std::string utf8Name = "gr\xC3\xBC\xC3\x9F" "e/\xE2\x82\xAC.txt";
+    EXPECT_EQ(zip.extracted, (std::vector<std::string>{"good.txt", "dir/./nested.txt", utf8Name}));
+    EXPECT_EQ(readFile(out / utf8Name), "utf-8 name"); // names stay UTF-8 whatever the locale
     EXPECT_EQ(zip.refused.size(), 3u);
     EXPECT_TRUE(contains(zip.refused, "../evil-zip.txt"));
     EXPECT_TRUE(contains(zip.refused, "ok/../../evil-zip2.txt"));
