@@ -3,6 +3,8 @@
 # time limit so that it never outlives its test.
 import http.server
 import os
+import socket
+import socketserver
 import sys
 import threading
 import time
@@ -71,10 +73,87 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.reply(201, str(len(body)).encode(), [("Content-Type", "text/plain")])
 
 
+class FtpHandler(socketserver.StreamRequestHandler):
+    """Just enough FTP for uploads and downloads in passive mode; files are
+    kept in memory, keyed by their path."""
+
+    files = {}
+
+    def send(self, line):
+        self.wfile.write((line + "\r\n").encode())
+
+    def handle(self):
+        self.send("220 test server")
+        passive = None
+        cwd = "/"
+        while True:
+            line = self.rfile.readline()
+            if not line:
+                break
+            command, _, arg = line.decode("latin-1").strip().partition(" ")
+            command = command.upper()
+            if command == "USER":
+                self.send("331 password please")
+            elif command == "PASS":
+                self.send("230 logged in")
+            elif command == "PWD":
+                self.send('257 "%s"' % cwd)
+            elif command == "CWD":
+                cwd = cwd.rstrip("/") + "/" + arg
+                self.send("250 ok")
+            elif command == "TYPE":
+                self.send("200 ok")
+            elif command in ("EPSV", "PASV"):
+                passive = socket.socket()
+                passive.bind(("127.0.0.1", 0))
+                passive.listen(1)
+                port = passive.getsockname()[1]
+                if command == "EPSV":
+                    self.send("229 Entering Extended Passive Mode (|||%d|)" % port)
+                else:
+                    self.send("227 Entering Passive Mode (127,0,0,1,%d,%d)" % (port >> 8, port & 255))
+            elif command == "SIZE":
+                path = cwd.rstrip("/") + "/" + arg
+                if path in self.files:
+                    self.send("213 %d" % len(self.files[path]))
+                else:
+                    self.send("550 no such file")
+            elif command in ("STOR", "RETR"):
+                path = cwd.rstrip("/") + "/" + arg
+                if command == "RETR" and path not in self.files:
+                    self.send("550 no such file")
+                    continue
+                self.send("150 opening data connection")
+                passive.settimeout(10)
+                data, _ = passive.accept()
+                if command == "STOR":
+                    chunks = []
+                    while True:
+                        chunk = data.recv(65536)
+                        if not chunk:
+                            break
+                        chunks.append(chunk)
+                    self.files[path] = b"".join(chunks)
+                else:
+                    data.sendall(self.files[path])
+                data.close()
+                passive.close()
+                self.send("226 transfer complete")
+            elif command == "QUIT":
+                self.send("221 bye")
+                break
+            else:
+                self.send("502 not implemented")
+
+
 def main():
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
     server.daemon_threads = True
+    ftp = socketserver.ThreadingTCPServer(("127.0.0.1", 0), FtpHandler)
+    ftp.daemon_threads = True
+    threading.Thread(target=ftp.serve_forever, daemon=True).start()
     print("PORT", server.server_address[1], flush=True)
+    print("FTP", ftp.server_address[1], flush=True)
     threading.Timer(LIFETIME_SECONDS, lambda: os._exit(0)).start()
     server.serve_forever()
 

@@ -30,6 +30,9 @@ public:
     std::string url(const std::string& path) const {
         return "http://127.0.0.1:" + std::to_string(port_) + path;
     }
+    std::string ftpURL(const std::string& path) const {
+        return "ftp://127.0.0.1:" + std::to_string(ftpPort_) + path;
+    }
     ~TestServer() {
         if (pid_ > 0) {
             ::kill(pid_, SIGTERM);
@@ -54,11 +57,16 @@ private:
         ::close(fds[1]);
         std::FILE* out = ::fdopen(fds[0], "r");
         int port = 0;
-        if (out && std::fscanf(out, "PORT %d", &port) == 1) port_ = port;
+        int ftpPort = 0;
+        if (out && std::fscanf(out, "PORT %d FTP %d", &port, &ftpPort) == 2) {
+            port_ = port;
+            ftpPort_ = ftpPort;
+        }
         if (out) std::fclose(out);
     }
     pid_t pid_ = -1;
     int port_ = 0;
+    int ftpPort_ = 0;
 };
 
 class HttpTest : public ::testing::Test {
@@ -155,6 +163,22 @@ TEST_F(HttpTest, UploadWithPut) {
     EXPECT_EQ(r.status, 201);
     EXPECT_EQ(r.body, "12345");
     EXPECT_FALSE(Http::upload(url("/upload"), dir / "missing.txt").ok);
+}
+
+TEST_F(HttpTest, FtpUploadAndDownload) {
+    auto dir = ambrel_test::freshDir("ftp");
+    std::string content;
+    for (int i = 0; i < 100000; ++i) content.push_back(static_cast<char>(i % 253));
+    std::ofstream(dir / "send.bin", std::ios::binary) << content;
+    auto up = Http::upload(TestServer::shared().ftpURL("/folder/sent.bin"), dir / "send.bin");
+    ASSERT_TRUE(up.ok) << up.error;
+    EXPECT_EQ(up.status, 226);
+    auto down = Http::get(TestServer::shared().ftpURL("/folder/sent.bin"));
+    ASSERT_TRUE(down.ok) << down.error;
+    EXPECT_EQ(down.body, content);
+    auto missing = Http::get(TestServer::shared().ftpURL("/folder/none.bin"));
+    EXPECT_FALSE(missing.ok);
+    EXPECT_FALSE(missing.error.empty());
 }
 
 TEST_F(HttpTest, OnlyHttpHttpsAndFtpAreUsed) {
