@@ -110,7 +110,8 @@ QXArray<T>::~QXArray() {
 template <class T>
 QXMutableArray<T> QXArray<T>::Copy() const {
     QXMutableArray<T> result(storage->m, storage->n, storage->o);
-    if (storage->length) std::memcpy(result.MutableData(), storage->data, sizeof(T) * storage->length);
+    if (storage->length && result.Length() == storage->length)
+        std::memcpy(result.MutableData(), storage->data, sizeof(T) * storage->length);
     return result;
 }
 

@@ -80,6 +80,8 @@ struct QXArrayStorage {
 template <class T>
 class QXMutableArray;
 
+// Note: braces make a list of values (QXDoubleArray{5} holds one value, 5);
+// parentheses give dimensions (QXDoubleArray(5) holds five values).
 template <class T>
 class QXArray {
 public:

@@ -42,6 +42,7 @@ QXMutableArray<T> block(const QXArray<T>& A, int64_t i, int64_t mc, int64_t j, i
     }
     if (mc <= 0 || nc <= 0 || oc <= 0) return QXMutableArray<T>();
     QXMutableArray<T> R(mc, nc, oc);
+    if (R.Length() != mc * nc * oc) return R;  // could not allocate (reported)
     T* r = R.MutableData();
     const T* a = A.Data();
     const int64_t m = A.m(), mn = A.m() * A.n();
@@ -77,6 +78,7 @@ QXMutableArray<T> ExtractColumns(const QXArray<T>& A, const QXIntArray& indices)
     }
     const int64_t m = A.m(), count = indices.Length();
     QXMutableArray<T> R(m, count);
+    if (R.Length() != m * count) return R;
     bool anyBad = false;
     for (int64_t c = 0; c < count; ++c) {
         const int64_t j = indices.Data()[c];
@@ -135,6 +137,7 @@ QXMutableArray<T> ExtractIndices(const QXArray<T>& A, const QXIntArray& indices)
     }
     const int64_t count = indices.Length(), length = A.Length();
     QXMutableArray<T> R(count);
+    if (R.Length() != count) return R;
     bool anyBad = false;
     for (int64_t c = 0; c < count; ++c) {
         const int64_t i = indices.Data()[c];
@@ -172,7 +175,7 @@ namespace {
 template <class T>
 QXMutableArray<T> joinColumns(const QXArray<T>& A, const QXArray<T>& B, int64_t fromSecond) {
     QXMutableArray<T> R(A.m(), A.n() + fromSecond);
-    if (R.IsEmpty()) return R;
+    if (R.Length() != A.m() * (A.n() + fromSecond)) return R;
     std::memcpy(R.MutableData(), A.Data(), sizeof(T) * A.Length());
     if (fromSecond > 0) std::memcpy(R.MutableData() + A.Length(), B.Data(), sizeof(T) * B.m() * fromSecond);
     return R;
@@ -230,6 +233,7 @@ QXMutableIntArray CombineRows(const QXIntArray& A, const QXIntArray& B) {
     }
     const int64_t mA = A.m(), mB = B.m(), m = mA + mB;
     QXMutableIntArray R(m, A.n());
+    if (R.Length() != m * A.n()) return R;
     for (int64_t j = 0; j < A.n(); ++j) {
         std::memcpy(R.MutableData() + j * m, A.Data() + j * mA, sizeof(int32_t) * mA);
         std::memcpy(R.MutableData() + j * m + mA, B.Data() + j * mB, sizeof(int32_t) * mB);

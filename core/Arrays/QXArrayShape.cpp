@@ -85,6 +85,7 @@ QXMutableArray<T> Transpose(const QXArray<T>& A) {
     const T* a = A.Data();
     if (o == 1) {
         QXMutableArray<T> R(n, m, 1);
+        if (R.Length() != A.Length()) return R;  // could not allocate (reported)
         T* r = R.MutableData();
         if (m == 1 || n == 1) {
             copyFront(R, A, A.Length());
@@ -95,6 +96,7 @@ QXMutableArray<T> Transpose(const QXArray<T>& A) {
         return R;
     }
     QXMutableArray<T> R(o, n, m);
+    if (R.Length() != A.Length()) return R;
     T* r = R.MutableData();
     const int64_t rmn = o * n;
     for (int64_t k = 0; k < o; ++k)
@@ -107,6 +109,7 @@ template <QXElement T>
 QXMutableArray<T> FlipJ(const QXArray<T>& A) {
     const int64_t m = A.m(), n = A.n(), o = A.o();
     QXMutableArray<T> R(m, n, o);
+    if (R.Length() != A.Length()) return R;
     const T* a = A.Data();
     T* r = R.MutableData();
     for (int64_t k = 0; k < o; ++k)
@@ -150,6 +153,7 @@ QXMutableIntArray SortedOrder(const QXDoubleArray& A) {
         return QXNaNLastLess(a.value, b.value);
     });
     QXMutableIntArray R(len);
+    if (R.Length() != len) return R;
     for (int64_t p = 0; p < len; ++p) R.MutableData()[p] = static_cast<int32_t>(pairs[p].index);
     return R;
 }
