@@ -1,0 +1,76 @@
+#pragma once
+// Small helpers of the expression tests: parse and evaluate in one call,
+// make arrays from lists of numbers, read arrays back.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "shared/VQExpression/Expression/VQExpression.h"
+#include "shared/VQExpression/Handlers/VQExpressionListOutput.h"
+
+namespace expr_test {
+
+inline VQDoubleArrayRef doubles(const std::vector<double>& v, int64_t m = -1, int64_t n = 1, int64_t o = 1) {
+    if (m < 0) m = static_cast<int64_t>(v.size());
+    return VQValueDoubleArray::createCopy(v.data(), m, n, o);
+}
+
+inline VQFloatArrayRef floats(const std::vector<float>& v, int64_t m = -1, int64_t n = 1, int64_t o = 1) {
+    if (m < 0) m = static_cast<int64_t>(v.size());
+    return VQValueFloatArray::createCopy(v.data(), m, n, o);
+}
+
+// A const array, as a caller's column would be.
+inline VQDoubleArrayRef constDoubles(const std::vector<double>& v) {
+    auto keep = std::make_shared<std::vector<double>>(v);
+    return VQValueDoubleArray::createWithConstData(keep->data(), static_cast<int64_t>(keep->size()), 1, 1, keep);
+}
+
+template <class T>
+std::vector<double> entries(const VQArrayRef<T>& a) {
+    std::vector<double> out;
+    for (int64_t i = 0; i < a->length(); ++i) out.push_back(double(a->constPointer()[i]));
+    return out;
+}
+
+inline std::vector<double> entries(const VQValue& v) {
+    if (v.isDoubleArray()) return entries(v.doubleArray());
+    if (v.isFloatArray()) return entries(v.floatArray());
+    if (v.isNumber()) return {v.doubleValue()};
+    std::vector<double> out;
+    if (v.isList())
+        for (const auto& e : v.list()->expressionOutput()) out.push_back(e.isNumber() ? e.doubleValue() : NAN);
+    return out;
+}
+
+struct Result {
+    VQValue value;
+    std::string parseError;  // message of the parse error record
+    std::string evaluationError;
+    int32_t errorNumber = 0;
+    bool parsed = false;
+};
+
+inline Result run(const std::string& text, const VQArgumentMap& arguments = {},
+                  std::shared_ptr<const VQFunctionDefinitions> functions = nullptr) {
+    Result r;
+    VQExpressionErrorHandler errors;
+    auto e = VQExpression::createFromStringFunctionsErrorHandler(text, functions, &errors);
+    r.parseError = errors.errorMessage();
+    r.errorNumber = errors.errorNumber();
+    if (!e) return r;
+    r.parsed = true;
+    VQExpressionEvaluationErrorHandler evaluationErrors;
+    VQExpressionArgument context(arguments, functions);
+    r.value = e->evaluateExpressionErrorHandler(&context, &evaluationErrors);
+    if (evaluationErrors.hasError()) r.evaluationError = evaluationErrors.errorString();
+    return r;
+}
+
+inline bool sameNumber(double a, double b, double tolerance = 0) {
+    if (std::isnan(a) || std::isnan(b)) return std::isnan(a) && std::isnan(b);
+    if (a == b) return true;
+    return std::fabs(a - b) <= tolerance * std::max(1.0, std::fabs(b));
+}
+
+}  // namespace expr_test
