@@ -1,43 +1,39 @@
 #include "shared/Support/Errors/VQErrorEntry.h"
 
 #include <cstdint>
-#include <cstring>
 
 #include "shared/Support/Errors/VQMessageCenter.h"
+#include "shared/Support/Errors/VQUTF8.h"
 
 namespace {
 
-// The out-of-range texts write each number as a signed 32-bit decimal.
-std::string int32Text(long value) { return std::to_string(static_cast<int32_t>(static_cast<uint32_t>(value))); }
+// The out-of-range texts write each number as a signed 32-bit decimal (its low 32 bits).
+std::string int32Text(long value) {
+    return std::to_string(static_cast<int32_t>(static_cast<uint32_t>(static_cast<unsigned long>(value))));
+}
 
-bool validUTF8(const char* s) {
-    const auto* p = reinterpret_cast<const unsigned char*>(s);
-    while (*p) {
-        unsigned char c = *p;
-        int extra = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : (c >> 3) == 0x1E ? 3 : -1;
-        if (extra < 0) return false;
-        ++p;
-        for (int k = 0; k < extra; ++k, ++p)
-            if ((*p & 0xC0) != 0x80) return false;
-    }
-    return true;
+// The bound "length - 1" in the same 32-bit form, without overflow.
+std::string lastIndexText(long length) {
+    return std::to_string(static_cast<int32_t>(static_cast<uint32_t>(static_cast<unsigned long>(length) - 1UL)));
 }
 
 }  // namespace
 
 void VQPutErrorMessage(const char* text) {
     if (!text) return;
-    // Text that is not UTF-8 cannot become a message; the serious-message
-    // bookkeeping (and its call-stack entry) still happens.
-    if (validUTF8(text))
+    // Bytes that are not UTF-8 make no text: the plain entry is dropped, while
+    // the serious-message bookkeeping (and its call-stack entry) still happens.
+    if (vqutf8::isValid(text))
         VQMessageCenter::seriousErrorMessage(std::string(text));
     else
         VQMessageCenter::seriousErrorMessage(std::nullopt);
 }
 
 void VQPutOutOfRangeError1D(int index, int length) {
+    // length - 1 in 64 bits: a length of INT_MIN must not overflow.
     VQMessageCenter::seriousErrorMessage("Out of range error A(" + std::to_string(index) +
-                                         ") when valid range is [0," + std::to_string(length - 1) + "]");
+                                         ") when valid range is [0," + lastIndexText(length) +
+                                         "]");
 }
 
 void VQErrorMessage(const char* where, const char* what) {
@@ -47,20 +43,20 @@ void VQErrorMessage(const char* where, const char* what) {
 
 void VQErrorOutOfRange(const char* name, long i, long length) {
     std::string text = std::string(name ? name : "") + "(" + int32Text(i) + ") is not valid, needs to be lie in [0," +
-                       int32Text(length - 1) + "].";
+                       lastIndexText(length) + "].";
     VQErrorMessage("Internal error", text.c_str());
 }
 
 void VQErrorOutOfRange(const char* name, long i, long j, long m, long n) {
     std::string text = std::string(name ? name : "") + "(" + int32Text(i) + "," + int32Text(j) +
-                       ") is not valid, needs to lie in [0," + int32Text(m - 1) + "]x[0," + int32Text(n - 1) + "].";
+                       ") is not valid, needs to lie in [0," + lastIndexText(m) + "]x[0," + lastIndexText(n) + "].";
     VQErrorMessage("Internal error", text.c_str());
 }
 
 void VQErrorOutOfRange(const char* name, long i, long j, long k, long m, long n, long o) {
     std::string text = std::string(name ? name : "") + "(" + int32Text(i) + "," + int32Text(j) + "," + int32Text(k) +
-                       ") is not valid, needs to lie in [0," + int32Text(m - 1) + "]x[0," + int32Text(n - 1) +
-                       "]x[0," + int32Text(o - 1) + "].";
+                       ") is not valid, needs to lie in [0," + lastIndexText(m) + "]x[0," + lastIndexText(n) +
+                       "]x[0," + lastIndexText(o) + "].";
     VQErrorMessage("Internal error", text.c_str());
 }
 

@@ -1,0 +1,352 @@
+#include "shared/Support/Errors/VQMessageCenter.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+#include "platform/Digest/Base64.h"
+#include "platform/PropertyList/PropertyListCodec.h"
+#include "platform/RunLoop/RunLoop.h"
+#include "platform/Settings/Settings.h"
+#include "platform/Threads/Thread.h"
+
+namespace {
+
+using platform::RunLoop;
+
+std::string readLog() {
+    std::ifstream in(VQMessageCenter::logFilePath());
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class VQMessageCenterTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RunLoop::main().drain();
+        VQMessageCenter::resetForTesting();
+        platform::Settings::resetForTesting();
+        center = VQMessageCenter::sharedMessageCenter();
+        table = std::make_shared<VQMessageTable>();
+        description = std::make_shared<VQTextView>();
+        count = std::make_shared<VQTextField>();
+        center->setScrollView(table);
+        center->setDescriptionField(description);
+        center->setHowManyErrorsField(count);
+    }
+    void TearDown() override {
+        platform::Thread::waitForDetached();
+        RunLoop::main().drain();
+    }
+    std::shared_ptr<VQMessageCenter> center;
+    std::shared_ptr<VQMessageTable> table;
+    std::shared_ptr<VQTextView> description;
+    std::shared_ptr<VQTextField> count;
+};
+
+TEST_F(VQMessageCenterTest, NoneArgumentsLeaveNoEntryAndNoLogLine) {
+    std::string before = readLog();
+    VQMessageCenter::addMessage(std::nullopt);
+    VQMessageCenter::addMessageLongVersion(std::nullopt, std::nullopt);
+    VQMessageCenter::addMessageForException(std::nullopt, std::runtime_error("x"));
+    RunLoop::main().drain();
+    EXPECT_TRUE(center->shownAndWaitingMessages().empty());
+    EXPECT_EQ(readLog(), before);
+}
+
+TEST_F(VQMessageCenterTest, LogHasStartedLineAndOneLinePerMessage) {
+    ASSERT_FALSE(VQMessageCenter::logFilePath().empty());
+    EXPECT_EQ(VQMessageCenter::logFilePath().substr(VQMessageCenter::logFilePath().rfind('/')), "/Log");
+    VQMessageCenter::addMessage("log me");
+    VQMessageCenter::addMessageLongVersion("with long", "the long\ntext");
+    VQMessageCenter::addMessage("bad \xff byte");
+    std::string log = readLog();
+    const std::string date = R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d \+0000)";
+    EXPECT_TRUE(std::regex_search(log, std::regex("^" + date + " : Started\n")));
+    EXPECT_TRUE(std::regex_search(log, std::regex(date + " : log me\n")));
+    EXPECT_TRUE(std::regex_search(log, std::regex(date + " : with long\nthe long\ntext\n")));
+    // A text that is not UTF-8 is missing from the log, but the message is kept.
+    EXPECT_EQ(log.find("bad"), std::string::npos);
+    EXPECT_EQ(center->shownAndWaitingMessages().size(), 3u);
+}
+
+TEST_F(VQMessageCenterTest, MessageWithOnlyLongTextIsEmptyAndShowsItsLongText) {
+    VQMessageCenter::addMessageLongVersion(std::nullopt, std::string("only long"));
+    VQMessageCenter::addMessage("only short");
+    RunLoop::main().drain();
+    ASSERT_EQ(table->numberOfRows(), 2);
+    EXPECT_EQ(table->textAt("Message", 0), "empty");
+    EXPECT_TRUE(std::regex_match(table->textAt("Date", 0), std::regex(R"(\d\d/\d\d - \d\d:\d\d:\d\d)")));
+    table->selectRows({0});
+    EXPECT_EQ(description->string(), "only long");
+    table->selectRows({1});
+    EXPECT_EQ(description->string(), "only short");
+    table->selectRows({0, 1});
+    EXPECT_EQ(description->string(), "");
+    table->selectRows({0});
+    table->selectRows({});
+    EXPECT_EQ(description->string(), "");
+}
+
+TEST_F(VQMessageCenterTest, CapOfFiveThousandAndClearing) {
+    for (int k = 0; k < 4999; ++k) center->newMessage("m" + std::to_string(k));
+    center->newMessage("accepted");
+    center->newMessage("replaced");
+    center->newMessage("dropped");
+    auto all = center->shownAndWaitingMessages();
+    ASSERT_EQ(all.size(), 5001u);
+    EXPECT_EQ(all[4999].shortDescription(), "accepted");
+    EXPECT_EQ(all[5000].shortDescription(), "Too many error messages (5,000).  Blocking any further messages.");
+    EXPECT_EQ(*all[5000].longDescription(),
+              "Most likely due to out of bounds error messages.  Please report to " +
+                  VQMessageCenter::supportEmailAddress());
+    std::string log = readLog();
+    EXPECT_NE(log.find(" : Too many error messages (5,000)."), std::string::npos);
+    EXPECT_EQ(log.find("dropped"), std::string::npos);
+
+    // The count is of shown plus waiting messages: clearing the shown ones lets messages in again.
+    RunLoop::main().drain();
+    center->clearMessages();
+    EXPECT_EQ(table->numberOfRows(), 0);
+    EXPECT_EQ(count->string(), "");
+    VQMessageCenter::addMessage("after clearing");
+    RunLoop::main().drain();
+    ASSERT_EQ(center->messages().size(), 1u);
+    EXPECT_EQ(center->messages()[0].shortDescription(), "after clearing");
+}
+
+TEST_F(VQMessageCenterTest, BurstFromAWorkerCausesOneUpdateInArrivalOrder) {
+    std::thread worker([] {
+        for (int k = 0; k < 100; ++k) VQMessageCenter::addMessage("burst " + std::to_string(k));
+    });
+    worker.join();
+    EXPECT_EQ(RunLoop::main().pendingCount(), 1u);
+    EXPECT_TRUE(center->messages().empty());
+    EXPECT_EQ(RunLoop::main().drain(), 1u);
+    auto shown = center->messages();
+    ASSERT_EQ(shown.size(), 100u);
+    for (int k = 0; k < 100; ++k) EXPECT_EQ(shown[k].shortDescription(), "burst " + std::to_string(k));
+    EXPECT_EQ(table->numberOfRows(), 100);
+    EXPECT_EQ(count->string(), "100 messages");
+    EXPECT_GE(table->orderFrontCount(), 1);  // the shared centre brings its window forward
+}
+
+TEST_F(VQMessageCenterTest, CountFieldAndSecondTable) {
+    struct Counter : VQMessageCenterDelegate {
+        std::vector<int> counts;
+        void messagesCountChanged(int c) override { counts.push_back(c); }
+    };
+    auto delegate = std::make_shared<Counter>();
+    auto second = std::make_shared<VQMessageTable>();
+    auto secondText = std::make_shared<VQTextView>();
+    center->setAdditionalScrollViewDescriptionFieldDelegate(second, secondText, delegate);
+    VQMessageCenter::addMessage("one");
+    RunLoop::main().drain();
+    EXPECT_EQ(count->string(), "1 message");
+    VQMessageCenter::addMessageLongVersion("two", "second long");
+    RunLoop::main().drain();
+    EXPECT_EQ(count->string(), "2 messages");
+    EXPECT_EQ(delegate->counts, (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(second->numberOfRows(), 2);
+    second->selectRows({1});
+    EXPECT_EQ(secondText->string(), "second long");
+    EXPECT_EQ(description->string(), "");  // the first table's view is not touched
+}
+
+TEST_F(VQMessageCenterTest, SeriousMessagesGetCallStackForTheFirst201) {
+    if (VQMessageCenter::callStackSymbols().empty()) GTEST_SKIP() << "no call stack on this platform";
+    for (int k = 1; k <= 202; ++k) VQMessageCenter::seriousErrorMessage("serious " + std::to_string(k));
+    auto all = center->shownAndWaitingMessages();
+    ASSERT_EQ(all.size(), 202u + 201u);
+    // The 201st: bare text, then the text again with the stack.
+    EXPECT_EQ(all[400].shortDescription(), "serious 201");
+    EXPECT_FALSE(all[400].longDescription());
+    EXPECT_EQ(all[401].shortDescription(), "serious 201");
+    ASSERT_TRUE(all[401].longDescription());
+    EXPECT_EQ(all[401].longDescription()->rfind("(\n    \"", 0), 0u);
+    EXPECT_EQ(all[402].shortDescription(), "serious 202");
+    EXPECT_FALSE(all[402].longDescription());
+}
+
+TEST_F(VQMessageCenterTest, ExceptionLongText) {
+    VQExceptionRecord record{"NSRangeException",
+                             "index 5 beyond bounds",
+                             {"0   CoreFoundation   0x00007fff2a1b __exceptionPreprocess + 250",
+                              "a line without an address", "1   libobjc.A.dylib 0x00007fff5b objc_exception_throw + 48",
+                              "0xdeadbeef"}};
+    EXPECT_EQ(VQMessageCenter::longTextForException(record),
+              "Full stack trace\n\nname = NSRangeException\nreason = index 5 beyond bounds\n\n"
+              "__exceptionPreprocess + 250\nobjc_exception_throw + 48\n0xdeadbeef\n");
+    VQMessageCenter::addMessageForException("failed", std::out_of_range("too far"));
+    auto all = center->shownAndWaitingMessages();
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_EQ(all[0].shortDescription(), "failed");
+    EXPECT_EQ(*all[0].longDescription(), "Full stack trace\n\nname = std::out_of_range\nreason = too far\n\n");
+}
+
+TEST_F(VQMessageCenterTest, FadeOfNewMessages) {
+    struct Case {
+        double age;
+        bool drawn;
+        float f;
+    } cases[] = {{0, true, 1.0f}, {80, true, 1.0f}, {100, true, 0.8f}, {179, true, 0.01f}, {180, false, 0}, {500, false, 0}};
+    for (const auto& c : cases) {
+        auto look = VQMessageCenter::backgroundForAge(c.age);
+        EXPECT_EQ(look.drawsBackground, c.drawn) << c.age;
+        if (!c.drawn) continue;
+        EXPECT_NEAR(look.red, (255 - 18 * c.f) / 255.0, 1e-5) << c.age;
+        EXPECT_NEAR(look.green, (255 - 12 * c.f) / 255.0, 1e-5) << c.age;
+        EXPECT_NEAR(look.blue, (255 - c.f) / 255.0, 1e-5) << c.age;
+        EXPECT_EQ(look.alpha, 1.0);
+    }
+    // A fresh message is drawn light blue and schedules one redraw a second later.
+    VQMessageCenter::setMessageTableFont("Menlo 10");
+    VQMessageCenter::addMessage("fresh");
+    RunLoop::main().drain();
+    auto look = table->appearanceAt("Message", 0);
+    EXPECT_TRUE(look.drawsBackground);
+    EXPECT_NEAR(look.red, 237 / 255.0, 1e-6);
+    EXPECT_EQ(look.font, std::optional<std::string>("Menlo 10"));
+    table->appearanceAt("Date", 0);
+    EXPECT_EQ(RunLoop::main().pendingCount(), 1u);  // one timer, however many cells
+    table->setNeedsDisplay(false);
+    RunLoop::main().drain(std::chrono::seconds(3));
+    EXPECT_TRUE(table->needsDisplay());
+}
+
+TEST_F(VQMessageCenterTest, ThreadInstalledCenterAndSharedCenterRules) {
+    auto own = std::make_shared<VQMessageCenter>();
+    std::thread worker([own] {
+        VQMessageCenter::installCenterForCurrentThread(own);
+        VQMessageCenter::addMessage("to own");
+        VQMessageCenter::seriousErrorMessage("serious to own");
+    });
+    worker.join();
+    VQMessageCenter::addMessage("to shared");
+    EXPECT_EQ(own->shownAndWaitingMessages().at(0).shortDescription(), "to own");
+    EXPECT_GE(own->shownAndWaitingMessages().size(), 2u);
+    EXPECT_EQ(center->shownAndWaitingMessages().size(), 1u);
+
+    VQMessageCenter::setSharedCenter(nullptr);
+    EXPECT_EQ(VQMessageCenter::sharedMessageCenter(), center);
+    VQMessageCenter::setSharedCenter(own);
+    EXPECT_EQ(VQMessageCenter::sharedMessageCenter(), own);
+    // A centre that is not the shared one does not bring its window forward.
+    int fronts = table->orderFrontCount();
+    center->newMessage("not shared any more");
+    RunLoop::main().drain();
+    EXPECT_EQ(table->orderFrontCount(), fronts);
+    EXPECT_EQ(table->numberOfRows(), 2);
+}
+
+TEST_F(VQMessageCenterTest, CopyAndEmailMessages) {
+    VQMessageCenter::setDescriptionForApp("Version = 1.2");
+    VQMessageCenter::addMessageLongVersion("short one", "long one");
+    VQMessageCenter::addMessage("short & <two>");
+    RunLoop::main().drain();
+    center->copyMessages();
+    auto copied = VQPasteboard::general().string();
+    ASSERT_TRUE(copied);
+    auto list = PropertyListCodec::fromXML(*copied);
+    ASSERT_TRUE(list && list->isArray());
+    ASSERT_EQ(list->size(), 2u);
+    EXPECT_EQ(list->at(0)->get("Short")->asString(), "short one");
+    EXPECT_EQ(list->at(0)->get("Long")->asString(), "long one");
+    EXPECT_TRUE(std::regex_match(list->at(0)->get("Date")->asString(),
+                                 std::regex(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d \+0000)")));
+    EXPECT_FALSE(list->at(1)->contains("Long"));
+    EXPECT_EQ(list->at(1)->get("Short")->asString(), "short & <two>");
+
+    VQWorkspace::shared().clear();
+    platform::Settings::setString(VQMessageCenter::kSupportEmailSetting, "help@example.org");
+    center->showMessageWindow();
+    center->emailMessages();
+    ASSERT_EQ(VQWorkspace::shared().openedURLs().size(), 1u);
+    const std::string url = VQWorkspace::shared().openedURLs()[0];
+    EXPECT_EQ(url.rfind("mailto:help@example.org?subject=Error%20Report&body=It%20would%20be%20really%20good", 0), 0u);
+    EXPECT_NE(url.find("Version%20%3D%201.2"), std::string::npos);
+    EXPECT_FALSE(table->isWindowOpen());
+
+    // A body that cannot be escaped is reported instead of mailed.
+    VQMessageCenter::setDescriptionForApp("bad \xff");
+    VQWorkspace::shared().clear();
+    center->emailMessages();
+    EXPECT_TRUE(VQWorkspace::shared().openedURLs().empty());
+    EXPECT_EQ(center->shownAndWaitingMessages().back().shortDescription(),
+              "Could not e-mail this message.  Ran into encoding difficulties");
+}
+
+TEST_F(VQMessageCenterTest, ErrorReportIsBuiltButNotPostedWithoutAServer) {
+    center->setEmailFromUser("user@example.org");
+    platform::Settings::setString(VQMessageCenter::kVersionSetting, "3.1");
+    VQMessageCenter::addMessage("before reporting");  // not collected
+    center->setShouldEmailMessages(true);
+    VQMessageCenter::addMessage("reported one");
+    VQMessageCenter::addMessage("reported two");
+    RunLoop::main().drain();  // shows them and starts the report thread
+    EXPECT_TRUE(platform::Thread::waitForDetached());
+    RunLoop::main().drain();  // the report's end on the main thread
+    EXPECT_FALSE(center->isSendingReport());
+
+    auto report = center->errorReportFor(center->messages());
+    EXPECT_EQ(report.text.rfind("Ambrel version = 3.1\nOS version = ", 0), 0u);
+    EXPECT_NE(report.text.find("\n\nError messages = ----------\n<?xml"), std::string::npos);
+    EXPECT_NE(report.text.find("\n----------\ne-mail = user@example.org\n"), std::string::npos);
+    std::vector<std::string> names;
+    for (const auto& [name, value] : report.fields) names.push_back(name);
+    EXPECT_EQ(names, (std::vector<std::string>{"erroruu", "email", "version", "app"}));
+    auto decoded = Base64::decode(report.fields[0].second);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(std::string(decoded->begin(), decoded->end()), report.text);
+
+    platform::Settings::setString(VQMessageCenter::kCreationDateSetting, "2026-01-02");
+    report = center->errorReportFor({});
+    EXPECT_EQ(report.text.rfind("Creation date for Ambrel beta = 2026-01-02\nOS version = ", 0), 0u);
+    EXPECT_EQ(report.fields[3], (std::pair<std::string, std::string>("beta", "2026-01-02")));
+}
+
+TEST_F(VQMessageCenterTest, FloodFromEightThreadsLosesNothingBelowTheCap) {
+    center->setScrollView(nullptr);
+    constexpr int kThreads = 8, kEach = 500;
+    std::atomic<int> finished{0};
+    std::vector<std::thread> workers;
+    for (int t = 0; t < kThreads; ++t)
+        workers.emplace_back([t, &finished] {
+            for (int k = 0; k < kEach; ++k)
+                VQMessageCenter::addMessage(std::to_string(t) + ":" + std::to_string(k));
+            ++finished;
+        });
+    // The main thread shows messages while they arrive.
+    while (finished.load() < kThreads) RunLoop::main().runOnce(std::chrono::milliseconds(1));
+    for (auto& w : workers) w.join();
+    RunLoop::main().drain();
+    auto shown = center->messages();
+    ASSERT_EQ(shown.size(), static_cast<size_t>(kThreads * kEach));
+    std::vector<int> next(kThreads, 0);
+    for (const auto& e : shown) {
+        auto colon = e.shortDescription().find(':');
+        int t = std::stoi(e.shortDescription().substr(0, colon));
+        int k = std::stoi(e.shortDescription().substr(colon + 1));
+        EXPECT_EQ(k, next[t]++);  // each thread's messages in its own order
+    }
+
+    // Past the cap: exactly 5,000 plus the blocking entry, whatever the interleaving.
+    center->clearMessages();
+    workers.clear();
+    for (int t = 0; t < kThreads; ++t)
+        workers.emplace_back([] {
+            for (int k = 0; k < 700; ++k) VQMessageCenter::seriousErrorMessage("flood");
+        });
+    for (auto& w : workers) w.join();
+    RunLoop::main().drain();
+    shown = center->messages();
+    ASSERT_EQ(shown.size(), 5001u);
+    EXPECT_EQ(shown.back().shortDescription(), "Too many error messages (5,000).  Blocking any further messages.");
+}
+
+}  // namespace
