@@ -22,7 +22,10 @@ public:
     using Bytes = std::vector<uint8_t>;
     using Array = std::vector<PropertyList>;
     using Entry = std::pair<std::string, PropertyList>;
-    using Dictionary = std::vector<Entry>; // insertion order, keys unique
+    // Insertion order, keys unique. Lookups by key are linear: dictionaries
+    // are records of a few dozen keys; building one from a list of entries
+    // (dictionary(Dictionary)) is linear whatever its size.
+    using Dictionary = std::vector<Entry>;
 
     // Seconds between 1970-01-01 and 2001-01-01.
     static constexpr double kReferenceDateOffset = 978307200.0;

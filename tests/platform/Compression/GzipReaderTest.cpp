@@ -57,17 +57,7 @@ protected:
 };
 
 TEST_F(GzipReaderTest, ReadsConcatenatedMembersWithAnyBufferSize) {
-    for (size_t bufferSize : {size_t(1), size_t(7), size_t(4096), size_t(1) << 20}) {
-        if (bufferSize == 1 && first.size() > 100000) {
-            // One byte at a time over the whole file is slow but must work; use the short member.
-            GzipReader small;
-            ASSERT_TRUE(runTool("gzip -c " + (dir / "b.txt").string() + " > " + (dir / "b.gz").string()));
-            ASSERT_TRUE(runTool("gzip -c " + (dir / "b.txt").string() + " >> " + (dir / "b.gz").string()));
-            ASSERT_TRUE(small.open(dir / "b.gz"));
-            EXPECT_EQ(readWithBuffer(small, 1), second + second);
-            EXPECT_TRUE(small.eof());
-            continue;
-        }
+    for (size_t bufferSize : {size_t(7), size_t(4096), size_t(1) << 20}) {
         GzipReader reader;
         ASSERT_TRUE(reader.open(dir / "two.gz"));
         EXPECT_EQ(readWithBuffer(reader, bufferSize), first + second) << bufferSize;
@@ -76,6 +66,14 @@ TEST_F(GzipReaderTest, ReadsConcatenatedMembersWithAnyBufferSize) {
         EXPECT_EQ(reader.compressedBytesRead(), reader.compressedLength());
         EXPECT_EQ(reader.read(nullptr, 10), 0u); // stays at the end
     }
+    // One byte at a time across a member boundary (a short file keeps it quick).
+    ASSERT_TRUE(runTool("gzip -c " + (dir / "b.txt").string() + " > " + (dir / "b.gz").string()));
+    ASSERT_TRUE(runTool("gzip -c " + (dir / "b.txt").string() + " >> " + (dir / "b.gz").string()));
+    GzipReader small;
+    ASSERT_TRUE(small.open(dir / "b.gz"));
+    EXPECT_EQ(readWithBuffer(small, 1), second + second);
+    EXPECT_TRUE(small.eof());
+
     std::vector<uint8_t> all;
     GzipReader reader;
     ASSERT_TRUE(reader.open(dir / "two.gz"));
