@@ -51,6 +51,32 @@ struct NodeOwner {
 
 plist_t toNode(const PropertyList& value, int depth);
 
+// Text libplist can write faithfully: valid UTF-8 without NUL characters
+// (libplist would cut a text at a NUL and garble bytes that are not UTF-8).
+bool isWritableText(const std::string& text) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    size_t n = text.size(), i = 0;
+    while (i < n) {
+        unsigned char c = p[i];
+        if (c == 0) return false;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        size_t extra = (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : 0;
+        if (extra == 0 || n - i <= extra) return false;
+        uint32_t cp = c & (0x3F >> extra);
+        for (size_t k = 1; k <= extra; ++k) {
+            if ((p[i + k] & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (p[i + k] & 0x3F);
+        }
+        static const uint32_t minimum[] = {0, 0x80, 0x800, 0x10000};
+        if (cp < minimum[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+        i += extra + 1;
+    }
+    return true;
+}
+
 plist_t newDateNode(double seconds) {
     if (!std::isfinite(seconds)) return nullptr;
     double whole = std::floor(seconds);
@@ -86,7 +112,7 @@ plist_t toContainerNode(const PropertyList& value, int depth) {
             plist_free(node);
             return nullptr;
         }
-        if (key.find('\0') != std::string::npos) {
+        if (!isWritableText(key)) {
             plist_free(child);
             plist_free(node);
             return nullptr;
@@ -111,7 +137,7 @@ plist_t toNode(const PropertyList& value, int depth) {
         return plist_new_data(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     }
     case PropertyList::Kind::String:
-        if (value.asString().find('\0') != std::string::npos) return nullptr;
+        if (!isWritableText(value.asString())) return nullptr;
         return plist_new_string(value.asString().c_str());
     case PropertyList::Kind::Array:
     case PropertyList::Kind::Dictionary: return toContainerNode(value, depth);

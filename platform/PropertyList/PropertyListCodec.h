@@ -9,8 +9,8 @@
 // 2069 (32-bit seconds from 2001; others cannot be written); XML keeps whole
 // seconds of a date (as the XML format does), binary keeps microseconds
 // (except in the one second before 2001, read back as after it);
-// strings and keys cannot hold a NUL character (writing fails, reading
-// refuses input holding one);
+// strings and keys must be UTF-8 without NUL characters (writing fails
+// otherwise; reading refuses input holding a NUL);
 // integers come back signed (an unsigned value above INT64_MAX reads back as
 // the negative int64 with the same bits); a dictionary read back keeps the
 // file's key order.

@@ -121,8 +121,13 @@ TEST(PropertyListCodec, BinaryDatesKeepMicroseconds) {
     EXPECT_TRUE(PropertyListCodec::toXML(PL::date(NAN)).empty());
 }
 
-TEST(PropertyListCodec, NulCharactersAreRefused) {
+TEST(PropertyListCodec, TextMustBeUTF8WithoutNul) {
     EXPECT_TRUE(PropertyListCodec::toXML(PL::string(std::string("a\0b", 3))).empty());
+    for (const char* bad : {"\xff\xfe abc", "ab\xC3", "\xED\xA0\x80", "\xC0\x80"}) {
+        EXPECT_TRUE(PropertyListCodec::toBinary(PL::string(bad)).empty()) << bad;
+        EXPECT_TRUE(PropertyListCodec::toXML(PL::dictionary({{bad, PL::integer(1)}})).empty()) << bad;
+    }
+    EXPECT_FALSE(PropertyListCodec::toBinary(PL::string("\xF0\x9F\x98\x80 ok")).empty());
     PL d = PL::dictionary({{std::string("k\0", 2), PL::integer(1)}});
     EXPECT_TRUE(PropertyListCodec::toBinary(d).empty());
     // A binary list whose key holds a NUL (made by changing a written one).
