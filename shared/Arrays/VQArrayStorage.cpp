@@ -5,6 +5,7 @@
 #include <limits>
 #include <new>
 
+#include "shared/Arrays/VQArrayMemory.h"
 #include "shared/Arrays/VQArrayTraits.h"
 #include "shared/Arrays/VQLock.h"
 #include "shared/Support/Errors/VQErrorEntry.h"
@@ -107,7 +108,7 @@ VQArrayStorage<T>* VQCreateArrayStorage(long m, long n, long o) {
     }
     if (r->length > 0) {
         if (static_cast<uint64_t>(r->length) <= static_cast<uint64_t>(PTRDIFF_MAX) / sizeof(T))
-            r->data = new (std::nothrow) T[static_cast<size_t>(r->length)];
+            r->data = VQAllocateBlock<T>(static_cast<size_t>(r->length));
         if (!r->data) {
             VQPutErrorMessage("Memory allocation failed");
             makeEmpty(r);

@@ -14,6 +14,7 @@
 #include "shared/Arrays/IntArray/IntArray.h"
 #include "shared/Arrays/VQArrayKernels.h"
 #include "shared/Arrays/VQNumberOrder.h"
+#include "shared/Arrays/VQRadixSort.h"
 #include "shared/Support/Errors/VQErrorEntry.h"
 
 namespace vqarray {
@@ -149,7 +150,12 @@ template <class T>
 void SortValues(T* p, long len) {
     if (len <= 1) return;
     T* end = p + len;
-    if constexpr (std::is_floating_point_v<T>) end = std::partition(p, end, [](T v) { return !std::isnan(v); });
+    if constexpr (std::is_floating_point_v<T>) {
+        end = std::partition(p, end, [](T v) { return !std::isnan(v); });
+        // Large arrays sort by digits of their bit patterns: several times
+        // faster than comparisons; small ones (or without memory) by std::sort.
+        if (end - p >= 4096 && VQRadixSort(p, end - p)) return;
+    }
     std::sort(p, end);
 }
 

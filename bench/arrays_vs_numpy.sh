@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Element-wise a*b+c and a sort of 10 million doubles: Ambrel's arrays and
+# numpy side by side, with the ratio of their times (below 1: Ambrel faster).
+#   bench/arrays_vs_numpy.sh            builds into build-bench (or $AMBREL_BENCH_BUILD)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${AMBREL_BENCH_BUILD:-build-bench}
+
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAMBREL_BENCH=ON -DAMBREL_TESTS=OFF >/dev/null
+cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" --target bench_arrays >/dev/null
+
+ours=$("$build/bench/bench_arrays" --benchmark_format=csv --benchmark_repetitions=5 \
+       --benchmark_report_aggregates_only=true 2>/dev/null | grep '_median"' )
+ours_madd=$(echo "$ours" | grep BM_MultiplyAdd | cut -d, -f3)
+ours_sort=$(echo "$ours" | grep BM_SortCopy | cut -d, -f3)
+
+# numpy with its own kernel choice: the two OpenBLAS settings of this machine
+# slow a current numpy and are dropped for this command alone.
+read -r np_madd np_sort kernels < <(env -u OPENBLAS_CORETYPE -u OPENBLAS_L2_SIZE /usr/bin/python3 - <<'PY'
+import statistics, timeit
+import numpy as np
+rng = np.random.default_rng(1)
+a, b, c = (rng.uniform(-1, 1, 10_000_000) for _ in range(3))
+madd = statistics.median(timeit.repeat(lambda: a * b + c, number=1, repeat=15)) * 1e3
+srt = statistics.median(timeit.repeat(lambda: np.sort(a), number=1, repeat=5)) * 1e3
+try:
+    from threadpoolctl import threadpool_info
+    blas = ",".join(f"{i.get('internal_api')}:{i.get('architecture')}" for i in threadpool_info()) or "none-loaded"
+except ImportError:
+    blas = "threadpoolctl-missing"
+from numpy.core._multiarray_umath import __cpu_dispatch__, __cpu_features__
+simd = ",".join(f for f in __cpu_dispatch__ if __cpu_features__.get(f)) or "baseline"
+kernels = f"blas={blas};simd={simd}"
+print(f"{madd:.2f} {srt:.2f} {kernels}")
+PY
+)
+
+echo "numpy $(/usr/bin/python3 -c 'import numpy; print(numpy.__version__)') (kernels: $kernels)"
+printf '%-22s %12s %12s %8s\n' "operation (10M doubles)" "Ambrel ms" "numpy ms" "ratio"
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+printf '%-22s %12.2f %12.2f %8s\n' "a*b+c" "$ours_madd" "$np_madd" "$(ratio "$ours_madd" "$np_madd")"
+printf '%-22s %12.2f %12.2f %8s\n' "sort (sorted copy)" "$ours_sort" "$np_sort" "$(ratio "$ours_sort" "$np_sort")"

@@ -1,0 +1,19 @@
+#pragma once
+// Allocation of large element blocks. Large blocks are backed by huge pages
+// where the system offers them on request: first touching a fresh block of
+// tens of megabytes otherwise costs one page fault per 4 KB, which can take
+// longer than the arithmetic done on it.
+#include <cstddef>
+#include <new>
+
+// Asks the system to back the block with huge pages (a hint; no effect on
+// small blocks or on systems without them).
+void VQAdviseLargeBlock(void* block, size_t bytes);
+
+// new T[count] (uninitialised for plain types) with the hint above, or none.
+template <class T>
+T* VQAllocateBlock(size_t count) {
+    T* block = new (std::nothrow) T[count];
+    if (block) VQAdviseLargeBlock(block, count * sizeof(T));
+    return block;
+}
