@@ -1,0 +1,3 @@
+#include "shared/Support/TaskMonitor/VQProgressCPP.h"
+
+VQProgress::~VQProgress() = default;
