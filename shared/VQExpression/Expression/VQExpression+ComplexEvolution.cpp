@@ -8,13 +8,13 @@
 
 namespace {
 
-int64_t arrayLength(const VQValue& v) {
+int64_t arrayLength(const VQExprValue& v) {
     return v.isDoubleArray() ? v.doubleArray()->length() : v.floatArray()->length();
 }
 
-VQValue chunkOf(const VQValue& v, int64_t from, int64_t to) {
-    if (v.isDoubleArray()) return VQValue(v.doubleArray()->numbersFromTo(from, to));
-    return VQValue(v.floatArray()->numbersFromTo(from, to));
+VQExprValue chunkOf(const VQExprValue& v, int64_t from, int64_t to) {
+    if (v.isDoubleArray()) return VQExprValue(v.doubleArray()->numbersFromTo(from, to));
+    return VQExprValue(v.floatArray()->numbersFromTo(from, to));
 }
 
 struct Shape {
@@ -22,17 +22,17 @@ struct Shape {
 };
 
 // A result array of the piece's class and the arguments' shape.
-VQValue newResultLike(const VQValue& piece, const Shape& shape) {
-    VQValue r;
+VQExprValue newResultLike(const VQExprValue& piece, const Shape& shape) {
+    VQExprValue r;
     if (piece.isDoubleArray())
-        r = VQValue(VQValueDoubleArray::createArrayOfSize(shape.m, shape.n, shape.o));
+        r = VQExprValue(VQExprDoubleArray::createArrayOfSize(shape.m, shape.n, shape.o));
     else
-        r = VQValue(VQValueFloatArray::createArrayOfSize(shape.m, shape.n, shape.o));
+        r = VQExprValue(VQExprFloatArray::createArrayOfSize(shape.m, shape.n, shape.o));
     if (r.isNone() || arrayLength(r) == 0) return {};
     return r;
 }
 
-bool copyPiece(const VQValue& result, const VQValue& piece, int64_t from, int64_t to) {
+bool copyPiece(const VQExprValue& result, const VQExprValue& piece, int64_t from, int64_t to) {
     if (result.isDoubleArray() && piece.isDoubleArray())
         return result.doubleArray()->copyFromArrayIntoRangeFromTo(*piece.doubleArray(), from, to);
     if (result.isFloatArray() && piece.isFloatArray())
@@ -42,7 +42,7 @@ bool copyPiece(const VQValue& result, const VQValue& piece, int64_t from, int64_
 
 }  // namespace
 
-VQValue VQExpression::evaluateWithArgumentsMaximumArrayLengthProgress(const VQArgumentMap& arguments,
+VQExprValue VQExpression::evaluateWithArgumentsMaximumArrayLengthProgress(const VQArgumentMap& arguments,
                                                                       int32_t maximum,
                                                                       VQExpressionProgress* progress) const {
     if (!theEntry_) return {};
@@ -80,7 +80,7 @@ VQValue VQExpression::evaluateWithArgumentsMaximumArrayLengthProgress(const VQAr
     if (arrays.empty() || size >= L) return folded->evaluateWithArguments(arguments);
 
     const int64_t chunks = k + (k * size < L ? 1 : 0);
-    VQValue result;
+    VQExprValue result;
     for (int64_t i = 0; i < chunks; ++i) {
         if (progress) {
             if (progress->userHasAborted()) return {};
@@ -90,7 +90,7 @@ VQValue VQExpression::evaluateWithArgumentsMaximumArrayLengthProgress(const VQAr
         const int64_t to = std::min((i + 1) * size, L);
         VQArgumentMap pieces;
         for (const auto& [name, value] : arrays) pieces.emplace(name, chunkOf(value, from, to));
-        VQValue piece = folded->evaluateWithArguments(pieces);
+        VQExprValue piece = folded->evaluateWithArguments(pieces);
         if (piece.isNone()) return {};
         if (piece.isNumber()) return piece;
         if (piece.isArray()) {
@@ -101,18 +101,18 @@ VQValue VQExpression::evaluateWithArgumentsMaximumArrayLengthProgress(const VQAr
         if (!piece.isList()) return {};
         const auto& entries = piece.list()->expressionOutput();
         if (i == 0) {
-            std::vector<VQValue> made;
-            for (const VQValue& e : entries) {
+            std::vector<VQExprValue> made;
+            for (const VQExprValue& e : entries) {
                 if (e.isNumber()) {
                     made.push_back(e);
                     continue;
                 }
                 if (!e.isArray()) return {};
-                VQValue r = newResultLike(e, shape);
+                VQExprValue r = newResultLike(e, shape);
                 if (r.isNone()) return {};
                 made.push_back(std::move(r));
             }
-            result = VQValue(VQExpressionListOutput::createFromList(std::move(made)));
+            result = VQExprValue(VQExpressionListOutput::createFromList(std::move(made)));
         }
         if (!result.isList()) return {};
         const auto& targets = result.list()->expressionOutput();

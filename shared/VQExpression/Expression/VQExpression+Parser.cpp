@@ -29,7 +29,7 @@ bool isOperandNode(const Element& e) { return e.node && e.node->expType() <= VQE
 VQNodePtr minusOneTimes(VQNodePtr m, uint64_t location) {
     auto star = std::make_shared<const VQToken>(VQToken::kOperator, "*", VQTokenRange{location, 0});
     auto node = VQExpressionBinaryOperator::operatorWithToken(star);
-    node->setFirstSecond(VQExpressionValue::createWithValue(VQValue(-1.0)), std::move(m));
+    node->setFirstSecond(VQExpressionValue::createWithValue(VQExprValue(-1.0)), std::move(m));
     return node;
 }
 

@@ -26,43 +26,43 @@ const std::vector<std::string>& VQExpression::knownFunctions() {
 
 // ---- Evaluation -------------------------------------------------------------
 
-VQValue VQExpression::evaluateExpressionErrorHandler(const VQExpressionArgument* context,
+VQExprValue VQExpression::evaluateExpressionErrorHandler(const VQExpressionArgument* context,
                                                      VQExpressionEvaluationErrorHandler* errors) const {
     if (!theEntry_) return {};
     const VQExpressionArgument empty;
-    VQValue v = theEntry_->evaluateExpression(context ? *context : empty, errors);
+    VQExprValue v = theEntry_->evaluateExpression(context ? *context : empty, errors);
     return v;  // a list value stays a list value: its entries are the "array of values"
 }
 
-VQValue VQExpression::evaluate() const {
+VQExprValue VQExpression::evaluate() const {
     if (!theEntry_ || numberOfUnknowns() > 0 || hasFunctions()) return {};
     return evaluateExpressionErrorHandler(nullptr, nullptr);
 }
 
-VQValue VQExpression::evaluateNumber() const {
-    VQValue v = evaluate();
-    return v.isNumber() ? v : VQValue();
+VQExprValue VQExpression::evaluateNumber() const {
+    VQExprValue v = evaluate();
+    return v.isNumber() ? v : VQExprValue();
 }
 
-VQValue VQExpression::evaluateWithArguments(const VQArgumentMap& arguments) const {
+VQExprValue VQExpression::evaluateWithArguments(const VQArgumentMap& arguments) const {
     if (!theEntry_) return {};
     const VQExpressionArgument context(arguments, nullptr);
     return theEntry_->evaluateExpression(context, nullptr);
 }
 
-VQValue VQExpression::evaluateWithArgumentsFunctions(const VQArgumentMap& arguments,
+VQExprValue VQExpression::evaluateWithArgumentsFunctions(const VQArgumentMap& arguments,
                                                      std::shared_ptr<const VQFunctionDefinitions> functions) const {
     if (!theEntry_) return {};
     const VQExpressionArgument context(arguments, std::move(functions));
     return theEntry_->evaluateExpression(context, nullptr);
 }
 
-VQValue VQExpression::evaluateNumberWithArguments(const VQArgumentMap& arguments) const {
-    VQValue v = evaluateWithArguments(arguments);
-    return v.isNumber() ? v : VQValue();
+VQExprValue VQExpression::evaluateNumberWithArguments(const VQArgumentMap& arguments) const {
+    VQExprValue v = evaluateWithArguments(arguments);
+    return v.isNumber() ? v : VQExprValue();
 }
 
-VQValue VQExpression::evaluateAt(const VQValue& value) const {
+VQExprValue VQExpression::evaluateAt(const VQExprValue& value) const {
     if (!theEntry_ || hasFunctions()) return {};
     std::vector<std::string> names;
     for (const auto& n : unknowns())
@@ -76,14 +76,14 @@ VQValue VQExpression::evaluateAt(const VQValue& value) const {
     return evaluateWithArguments(arguments);
 }
 
-VQValue VQExpression::evaluateNumberAt(const VQValue& value) const {
-    VQValue v = evaluateAt(value);
-    return v.isNumber() ? v : VQValue();
+VQExprValue VQExpression::evaluateNumberAt(const VQExprValue& value) const {
+    VQExprValue v = evaluateAt(value);
+    return v.isNumber() ? v : VQExprValue();
 }
 
-VQValue VQExpression::evaluateArrayOfNumbersWithArguments(const VQArgumentMap* arguments) const {
-    VQValue v = arguments ? evaluateWithArguments(*arguments) : evaluate();
-    if (v.isNumber()) return VQValue(VQExpressionListOutput::createFromList({v}));
+VQExprValue VQExpression::evaluateArrayOfNumbersWithArguments(const VQArgumentMap* arguments) const {
+    VQExprValue v = arguments ? evaluateWithArguments(*arguments) : evaluate();
+    if (v.isNumber()) return VQExprValue(VQExpressionListOutput::createFromList({v}));
     if (v.isList()) {
         for (const auto& e : v.list()->expressionOutput())
             if (!e.isNumber()) return {};
@@ -91,12 +91,12 @@ VQValue VQExpression::evaluateArrayOfNumbersWithArguments(const VQArgumentMap* a
     return v;
 }
 
-VQValue VQExpression::evaluateNumberFromString(const std::string& text) {
+VQExprValue VQExpression::evaluateNumberFromString(const std::string& text) {
     Ptr e = createFromStringErrorHandler(text, nullptr);
-    return e ? e->evaluateNumber() : VQValue();
+    return e ? e->evaluateNumber() : VQExprValue();
 }
 
-VQValue VQExpression::evaluateNumberFromStringErrorDescription(const std::string& text, std::string* error) {
+VQExprValue VQExpression::evaluateNumberFromStringErrorDescription(const std::string& text, std::string* error) {
     VQExpressionErrorHandler record;
     Ptr e = createFromStringErrorHandler(text, &record);
     if (!e) {
@@ -107,22 +107,22 @@ VQValue VQExpression::evaluateNumberFromStringErrorDescription(const std::string
     return e->evaluateNumber();
 }
 
-VQValue VQExpression::evaluateNumberFromStringWithArguments(const std::string& text, const VQArgumentMap& arguments) {
+VQExprValue VQExpression::evaluateNumberFromStringWithArguments(const std::string& text, const VQArgumentMap& arguments) {
     Ptr e = createFromStringErrorHandler(text, nullptr);
-    return e ? e->evaluateNumberWithArguments(arguments) : VQValue();
+    return e ? e->evaluateNumberWithArguments(arguments) : VQExprValue();
 }
 
-VQValue VQExpression::evaluateArrayOfNumbersFromStringWithArguments(const std::string& text,
+VQExprValue VQExpression::evaluateArrayOfNumbersFromStringWithArguments(const std::string& text,
                                                                     const VQArgumentMap* arguments) {
     Ptr e = createFromStringErrorHandler(text, nullptr);
     if (!e) return {};
-    if (e->isEmpty()) return VQValue(VQExpressionListOutput::createFromList({}));
+    if (e->isEmpty()) return VQExprValue(VQExpressionListOutput::createFromList({}));
     return e->evaluateArrayOfNumbersWithArguments(arguments);
 }
 
-VQValue VQExpression::evaluateString(const std::string& text) {
+VQExprValue VQExpression::evaluateString(const std::string& text) {
     Ptr e = createFromStringErrorHandler(text, nullptr);
-    return e ? e->evaluate() : VQValue();
+    return e ? e->evaluate() : VQExprValue();
 }
 
 // ---- Queries ----------------------------------------------------------------
@@ -182,7 +182,7 @@ VQExpression::Ptr VQExpression::insertValues(const ReplacementMap& replacements)
             const auto u = r.expression->unknowns();
             added.insert(u.begin(), u.end());
         } else if (r.number) {
-            nodes[name] = VQExpressionValue::createWithValue(VQValue(*r.number));
+            nodes[name] = VQExpressionValue::createWithValue(VQExprValue(*r.number));
         } else if (r.name) {
             nodes[name] = VQExpressionConstant::withConstant(*r.name);
             renamed[name] = *r.name;
@@ -294,7 +294,7 @@ bool VQExpression::extractNumberFromPointerAsNumberAsExpressionCache(const std::
         }
         Ptr e = createFromString(key);
         if (!e) return false;
-        VQValue v = e->evaluateNumber();
+        VQExprValue v = e->evaluateNumber();
         if (v.isNumber()) {
             if (number) *number = v.doubleValue();
             return true;

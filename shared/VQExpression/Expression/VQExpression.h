@@ -69,34 +69,34 @@ public:
     static const std::vector<std::string>& knownFunctions();
 
     // Evaluation.
-    VQValue evaluate() const;
-    VQValue evaluateNumber() const;
-    VQValue evaluateWithArguments(const VQArgumentMap& arguments) const;
-    VQValue evaluateWithArgumentsFunctions(const VQArgumentMap& arguments,
+    VQExprValue evaluate() const;
+    VQExprValue evaluateNumber() const;
+    VQExprValue evaluateWithArguments(const VQArgumentMap& arguments) const;
+    VQExprValue evaluateWithArgumentsFunctions(const VQArgumentMap& arguments,
                                            std::shared_ptr<const VQFunctionDefinitions> functions) const;
-    VQValue evaluateNumberWithArguments(const VQArgumentMap& arguments) const;
-    VQValue evaluateAt(const VQValue& value) const;
-    VQValue evaluateNumberAt(const VQValue& value) const;
+    VQExprValue evaluateNumberWithArguments(const VQArgumentMap& arguments) const;
+    VQExprValue evaluateAt(const VQExprValue& value) const;
+    VQExprValue evaluateNumberAt(const VQExprValue& value) const;
     // A number gives a one-element list; a list of numbers the list; an array itself.
-    VQValue evaluateArrayOfNumbersWithArguments(const VQArgumentMap* arguments) const;
-    VQValue evaluateArrayOfNumbers() const { return evaluateArrayOfNumbersWithArguments(nullptr); }
-    VQValue evaluateExpressionErrorHandler(const VQExpressionArgument* context,
+    VQExprValue evaluateArrayOfNumbersWithArguments(const VQArgumentMap* arguments) const;
+    VQExprValue evaluateArrayOfNumbers() const { return evaluateArrayOfNumbersWithArguments(nullptr); }
+    VQExprValue evaluateExpressionErrorHandler(const VQExpressionArgument* context,
                                            VQExpressionEvaluationErrorHandler* errors) const;
 
-    static VQValue evaluateNumberFromString(const std::string& text);
-    static VQValue evaluateNumberFromStringErrorDescription(const std::string& text, std::string* error);
-    static VQValue evaluateNumberFromStringWithArguments(const std::string& text, const VQArgumentMap& arguments);
-    static VQValue evaluateArrayOfNumbersFromStringWithArguments(const std::string& text,
+    static VQExprValue evaluateNumberFromString(const std::string& text);
+    static VQExprValue evaluateNumberFromStringErrorDescription(const std::string& text, std::string* error);
+    static VQExprValue evaluateNumberFromStringWithArguments(const std::string& text, const VQArgumentMap& arguments);
+    static VQExprValue evaluateArrayOfNumbersFromStringWithArguments(const std::string& text,
                                                                  const VQArgumentMap* arguments);
-    static VQValue evaluateArrayOfNumbersFromString(const std::string& text) {
+    static VQExprValue evaluateArrayOfNumbersFromString(const std::string& text) {
         return evaluateArrayOfNumbersFromStringWithArguments(text, nullptr);
     }
-    static VQValue evaluateString(const std::string& text);
+    static VQExprValue evaluateString(const std::string& text);
 
     // Chunked evaluation over long arrays.
-    VQValue evaluateWithArgumentsMaximumArrayLengthProgress(const VQArgumentMap& arguments, int32_t maximum,
+    VQExprValue evaluateWithArgumentsMaximumArrayLengthProgress(const VQArgumentMap& arguments, int32_t maximum,
                                                             VQExpressionProgress* progress) const;
-    VQValue evaluateWithArgumentsMaximumArrayLength(const VQArgumentMap& arguments, int32_t maximum) const {
+    VQExprValue evaluateWithArgumentsMaximumArrayLength(const VQArgumentMap& arguments, int32_t maximum) const {
         return evaluateWithArgumentsMaximumArrayLengthProgress(arguments, maximum, nullptr);
     }
 

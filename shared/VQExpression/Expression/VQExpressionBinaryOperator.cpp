@@ -159,7 +159,7 @@ size_t VQExpressionBinaryOperator::memoryUsed() const {
            (secondArgument_ ? secondArgument_->memoryUsed() : 0) + 20;
 }
 
-VQValue VQExpressionBinaryOperator::evaluateExpression(const VQExpressionArgument& context,
+VQExprValue VQExpressionBinaryOperator::evaluateExpression(const VQExpressionArgument& context,
                                                        VQExpressionEvaluationErrorHandler* errors) const {
     if (!functionSelector_) {
         VQEvaluationError(errors, "Function doesn't have a selector");
@@ -170,11 +170,11 @@ VQValue VQExpressionBinaryOperator::evaluateExpression(const VQExpressionArgumen
         return {};
     }
     const VQOperation op = *functionSelector_;
-    VQValue left = firstArgument_->evaluateExpression(context, errors);
+    VQExprValue left = firstArgument_->evaluateExpression(context, errors);
     if (left.isNone()) return {};
-    if (functionType_ == kOr && left.isNumber() && left.doubleValue() != 0) return VQValue(1.0);
-    if (functionType_ == kAnd && left.isNumber() && left.doubleValue() == 0) return VQValue(0.0);
-    VQValue right = secondArgument_->evaluateExpression(context, errors);
+    if (functionType_ == kOr && left.isNumber() && left.doubleValue() != 0) return VQExprValue(1.0);
+    if (functionType_ == kAnd && left.isNumber() && left.doubleValue() == 0) return VQExprValue(0.0);
+    VQExprValue right = secondArgument_->evaluateExpression(context, errors);
     if (right.isNone()) return {};
     if (!VQValueAnswers(left.kind(), op)) {
         VQEvaluationError(errors, "The operator argument doesn't respond to the function");
@@ -190,11 +190,11 @@ VQNodePtr VQExpressionBinaryOperator::simplify() const {
     if (!left || !right) return nullptr;
     if (left->expType() == kValue && right->expType() == kValue) {
         const VQExpressionArgument empty;
-        VQValue a = left->evaluateExpression(empty, nullptr);
-        VQValue b = right->evaluateExpression(empty, nullptr);
+        VQExprValue a = left->evaluateExpression(empty, nullptr);
+        VQExprValue b = right->evaluateExpression(empty, nullptr);
         if (a.isNone() || b.isNone() || !functionSelector_) return nullptr;
         if (!VQValueAnswers(a.kind(), *functionSelector_)) return nullptr;
-        VQValue r = VQPerformOperation(*functionSelector_, std::move(a), b);
+        VQExprValue r = VQPerformOperation(*functionSelector_, std::move(a), b);
         if (r.isNone()) return nullptr;
         return VQExpressionValue::createWithValue(std::move(r));
     }
@@ -216,7 +216,7 @@ VQNodePtr VQExpressionBinaryOperator::simplifyWithLeftNumber(double a, const VQN
             if (a == 0) return right;
             break;
         case kSubtract:
-            if (a == 0) return make(kMultiply, VQExpressionValue::createWithValue(VQValue(-1.0)), right);
+            if (a == 0) return make(kMultiply, VQExpressionValue::createWithValue(VQExprValue(-1.0)), right);
             break;
         case kMultiply:
         case kDivide:
@@ -232,7 +232,7 @@ VQNodePtr VQExpressionBinaryOperator::simplifyWithLeftNumber(double a, const VQN
                 if (auto* inner = operatorNode(right, kMultiply, kDivide)) {
                     if (auto* d = numberLeaf(inner->firstArgument())) {
                         VQNodePtr folded = make(inner->functionType(),
-                                                VQExpressionValue::createWithValue(VQValue(a * d->value().doubleValue())),
+                                                VQExpressionValue::createWithValue(VQExprValue(a * d->value().doubleValue())),
                                                 inner->secondArgument());
                         return folded ? folded->simplify() : nullptr;
                     }
@@ -266,7 +266,7 @@ VQNodePtr VQExpressionBinaryOperator::simplifyWithRightNumber(double a, const VQ
                 if (auto* inner = operatorNode(left, kMultiply, kDivide)) {
                     if (auto* d = numberLeaf(inner->firstArgument())) {
                         VQNodePtr folded = make(inner->functionType(),
-                                                VQExpressionValue::createWithValue(VQValue(d->value().doubleValue() * a)),
+                                                VQExpressionValue::createWithValue(VQExprValue(d->value().doubleValue() * a)),
                                                 inner->secondArgument());
                         return folded ? folded->simplify() : nullptr;
                     }
@@ -276,12 +276,12 @@ VQNodePtr VQExpressionBinaryOperator::simplifyWithRightNumber(double a, const VQ
         case kDivide:
             if (a == 1) return left;
             if (left->numberOfEntries() == 1 && (left->expType() == kValue || operatorNode(left, kMultiply, kMultiply))) {
-                VQNodePtr product = make(kMultiply, VQExpressionValue::createWithValue(VQValue(1 / a)), left);
+                VQNodePtr product = make(kMultiply, VQExpressionValue::createWithValue(VQExprValue(1 / a)), left);
                 return product ? product->simplify() : nullptr;
             }
             break;
         case kPower:
-            if (a == 0) return VQExpressionValue::createWithValue(VQValue(1.0));
+            if (a == 0) return VQExpressionValue::createWithValue(VQExprValue(1.0));
             if (a == 1) return left;
             break;
         default: break;

@@ -44,7 +44,7 @@ public:
     VQNodePtr simplify() const override;
     VQNodePtr insertValues(const VQNodeMap& values) const override;
     VQNodePtr insertFunctions(const VQFunctionDefinitions& definitions) const override;
-    VQValue evaluateExpression(const VQExpressionArgument& context,
+    VQExprValue evaluateExpression(const VQExpressionArgument& context,
                                VQExpressionEvaluationErrorHandler* errors) const override;
     bool returnIsAScalarForScalarsLists(const VQNameSet& scalars, const VQNameSet& lists) const override;
     void addTokensForConstantToArray(const std::string& name, std::vector<VQTokenPtr>& tokens) const override;

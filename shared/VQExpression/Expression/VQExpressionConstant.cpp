@@ -10,9 +10,9 @@ VQNodePtr VQExpressionConstant::insertValues(const VQNodeMap& values) const {
     return self();
 }
 
-VQValue VQExpressionConstant::evaluateExpression(const VQExpressionArgument& context,
+VQExprValue VQExpressionConstant::evaluateExpression(const VQExpressionArgument& context,
                                                  VQExpressionEvaluationErrorHandler* errors) const {
-    VQValue v = context.argumentByName(constantName_);
+    VQExprValue v = context.argumentByName(constantName_);
     if (v.isNone()) VQEvaluationError(errors, "Unknown argument (" + constantName_ + ")");
     return v;
 }

@@ -22,7 +22,7 @@ public:
     VQNodePtr simplify() const override { return self(); }
     VQNodePtr insertValues(const VQNodeMap& values) const override;
     VQNodePtr insertFunctions(const VQFunctionDefinitions&) const override { return self(); }
-    VQValue evaluateExpression(const VQExpressionArgument& context,
+    VQExprValue evaluateExpression(const VQExpressionArgument& context,
                                VQExpressionEvaluationErrorHandler* errors) const override;
     bool returnIsAScalarForScalarsLists(const VQNameSet& scalars, const VQNameSet&) const override {
         return scalars.count(constantName_) > 0;

@@ -128,7 +128,7 @@ std::shared_ptr<VQExpressionFunction> VQExpressionFunction::initWithExpression(
 }
 
 std::shared_ptr<VQExpressionFunction> VQExpressionFunction::initWithSubscriptArrayMaskTokenNameArgument(
-    VQValue array, std::shared_ptr<const std::vector<int8_t>> mask, VQTokenPtr token, std::string name,
+    VQExprValue array, std::shared_ptr<const std::vector<int8_t>> mask, VQTokenPtr token, std::string name,
     VQNodePtr argument) {
     auto f = std::make_shared<VQExpressionFunction>();
     f->subscriptArray_ = std::move(array);
@@ -190,13 +190,13 @@ std::shared_ptr<VQExpressionFunction> VQExpressionFunction::copyWithExpressionAr
         std::move(argument));
 }
 
-VQValue VQExpressionFunction::evaluateExpression(const VQExpressionArgument& context,
+VQExprValue VQExpressionFunction::evaluateExpression(const VQExpressionArgument& context,
                                                  VQExpressionEvaluationErrorHandler* errors) const {
     if (!argument_) {
         VQEvaluationError(errors, "The argument to a function is nil");
         return {};
     }
-    VQValue v = argument_->evaluateExpression(context, errors);
+    VQExprValue v = argument_->evaluateExpression(context, errors);
     switch (functionType_) {
         case kBuiltIn: {
             if (v.isNone() || !functionSelector_) return {};
@@ -208,7 +208,7 @@ VQValue VQExpressionFunction::evaluateExpression(const VQExpressionArgument& con
         case kCallback: {
             if (functionCallback_) {
                 if (v.isNone()) return {};
-                VQValue r = functionCallback_->evaluateWithArgumentAndInput(context, v);
+                VQExprValue r = functionCallback_->evaluateWithArgumentAndInput(context, v);
                 if (r.isNone()) VQMessageCenter::addMessage("Problem with " + description());
                 return r;
             }
@@ -221,7 +221,7 @@ VQValue VQExpressionFunction::evaluateExpression(const VQExpressionArgument& con
     }
 }
 
-VQValue VQExpressionFunction::evaluateUserFunction(const VQValue& v, const VQExpressionArgument& context,
+VQExprValue VQExpressionFunction::evaluateUserFunction(const VQExprValue& v, const VQExpressionArgument& context,
                                                    VQExpressionEvaluationErrorHandler* errors) const {
     std::shared_ptr<const VQExpression> body = expression_;
     const std::vector<std::string>* order = &argumentOrder_;
@@ -258,7 +258,7 @@ VQValue VQExpressionFunction::evaluateUserFunction(const VQValue& v, const VQExp
     return body->evaluateWithArguments(bindings);
 }
 
-VQValue VQExpressionFunction::evaluateSubscript(const VQValue& v, VQExpressionEvaluationErrorHandler* errors) const {
+VQExprValue VQExpressionFunction::evaluateSubscript(const VQExprValue& v, VQExpressionEvaluationErrorHandler* errors) const {
     if (v.isNone()) return {};
     VQEvaluationError(errors, "Subscripted names are not available (\"" + functionName_ + "\").");
     return {};
@@ -272,15 +272,15 @@ VQNodePtr VQExpressionFunction::simplify() const {
     if (!q) return cloneWithArgument(nullptr);
     const VQExpressionArgument empty;
     if (q->expType() == kValue) {
-        VQValue w = q->evaluateExpression(empty, nullptr);
+        VQExprValue w = q->evaluateExpression(empty, nullptr);
         if (functionType_ == kBuiltIn) {
             if (!functionSelector_ || !VQValueAnswersFunction(w.kind(), *functionSelector_)) return nullptr;
-            VQValue r = VQPerformFunction(*functionSelector_, std::move(w));
+            VQExprValue r = VQPerformFunction(*functionSelector_, std::move(w));
             if (r.isNone()) return nullptr;
             return VQExpressionValue::createWithValue(std::move(r));
         }
         if ((functionType_ == kUser || functionType_ == kAnonymous) && expression_ && !w.isNone()) {
-            VQValue r = expression_->evaluateAt(w);
+            VQExprValue r = expression_->evaluateAt(w);
             if (!r.isNone()) return VQExpressionValue::createWithValue(std::move(r));
         }
         return copyWithExpressionArgument(simplifiedExpression(), q);
@@ -297,11 +297,11 @@ VQNodePtr VQExpressionFunction::simplify() const {
             }
             return copyWithExpressionArgument(simplifiedExpression(), q);
         }
-        VQValue list = q->evaluateExpression(empty, nullptr);
+        VQExprValue list = q->evaluateExpression(empty, nullptr);
         if (list.isNone()) return nullptr;
         if (functionType_ == kBuiltIn) {
             if (!functionSelector_ || !VQValueAnswersFunction(list.kind(), *functionSelector_)) return nullptr;
-            VQValue r = VQPerformFunction(*functionSelector_, std::move(list));
+            VQExprValue r = VQPerformFunction(*functionSelector_, std::move(list));
             if (r.isNone()) return nullptr;
             return VQExpressionValue::createWithValue(std::move(r));
         }

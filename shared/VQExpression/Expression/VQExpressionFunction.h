@@ -28,7 +28,7 @@ public:
         VQNodePtr argument);
     static std::shared_ptr<VQExpressionFunction> initWithExpression(std::shared_ptr<const VQExpression> expression);
     static std::shared_ptr<VQExpressionFunction> initWithSubscriptArrayMaskTokenNameArgument(
-        VQValue array, std::shared_ptr<const std::vector<int8_t>> mask, VQTokenPtr token, std::string name,
+        VQExprValue array, std::shared_ptr<const std::vector<int8_t>> mask, VQTokenPtr token, std::string name,
         VQNodePtr argument);
     // The definition of a subscript with count indices.
     static const VQFunctionDefinition& subscriptDefinition(int32_t count);
@@ -50,7 +50,7 @@ public:
     VQNodePtr simplify() const override;
     VQNodePtr insertValues(const VQNodeMap& values) const override;
     VQNodePtr insertFunctions(const VQFunctionDefinitions& definitions) const override;
-    VQValue evaluateExpression(const VQExpressionArgument& context,
+    VQExprValue evaluateExpression(const VQExpressionArgument& context,
                                VQExpressionEvaluationErrorHandler* errors) const override;
     bool returnIsAScalarForScalarsLists(const VQNameSet& scalars, const VQNameSet& lists) const override;
     void addTokensForConstantToArray(const std::string& name, std::vector<VQTokenPtr>& tokens) const override {
@@ -63,9 +63,9 @@ private:
     std::shared_ptr<VQExpressionFunction> cloneWithArgument(VQNodePtr argument) const;
     std::shared_ptr<VQExpressionFunction> copyWithExpressionArgument(std::shared_ptr<const VQExpression> expression,
                                                                      VQNodePtr argument) const;
-    VQValue evaluateUserFunction(const VQValue& v, const VQExpressionArgument& context,
+    VQExprValue evaluateUserFunction(const VQExprValue& v, const VQExpressionArgument& context,
                                  VQExpressionEvaluationErrorHandler* errors) const;
-    VQValue evaluateSubscript(const VQValue& v, VQExpressionEvaluationErrorHandler* errors) const;
+    VQExprValue evaluateSubscript(const VQExprValue& v, VQExpressionEvaluationErrorHandler* errors) const;
 
     VQTokenPtr token_;
     std::string functionName_;
@@ -74,7 +74,7 @@ private:
     std::optional<VQFunctionSelector> functionSelector_;
     std::shared_ptr<const VQExpression> expression_;
     std::vector<std::string> argumentOrder_;
-    VQValue subscriptArray_;
+    VQExprValue subscriptArray_;
     std::shared_ptr<const std::vector<int8_t>> subscriptMask_;
     std::shared_ptr<VQExpressionCallbackFunction> functionCallback_;
     std::optional<VQFunctionDefinition> definitionForFunction_;

@@ -26,13 +26,13 @@ VQNodePtr VQExpressionList::insertFunctions(const VQFunctionDefinitions& definit
     return mapEntries([&definitions](const VQExpressionManipulation& e) { return e.insertFunctions(definitions); });
 }
 
-VQValue VQExpressionList::evaluateExpression(const VQExpressionArgument& context,
+VQExprValue VQExpressionList::evaluateExpression(const VQExpressionArgument& context,
                                              VQExpressionEvaluationErrorHandler* errors) const {
-    std::vector<VQValue> values;
+    std::vector<VQExprValue> values;
     values.reserve(expressionList_.size());
     for (const auto& e : expressionList_) {
         if (!e) return {};
-        VQValue v = e->evaluateExpression(context, errors);
+        VQExprValue v = e->evaluateExpression(context, errors);
         if (v.isNone()) return {};
         if (v.isList()) {
             VQEvaluationError(errors, "Can't have nested lists, i.e. (0,(1,2))");
@@ -40,7 +40,7 @@ VQValue VQExpressionList::evaluateExpression(const VQExpressionArgument& context
         }
         values.push_back(std::move(v));
     }
-    return VQValue(VQExpressionListOutput::createFromList(std::move(values)));
+    return VQExprValue(VQExpressionListOutput::createFromList(std::move(values)));
 }
 
 void VQExpressionList::addTokensForConstantToArray(const std::string& name, std::vector<VQTokenPtr>& tokens) const {

@@ -12,7 +12,7 @@
 #include "shared/VQExpression/Handlers/VQExpressionArgument.h"
 #include "shared/VQExpression/Handlers/VQExpressionEvaluationErrorHandler.h"
 #include "shared/VQExpression/Handlers/VQFunctionDefinition.h"
-#include "shared/VQExpression/Handlers/VQValue.h"
+#include "shared/VQExpression/Handlers/VQExprValue.h"
 #include "shared/VQExpression/VQToken.h"
 
 class VQExpressionManipulation;
@@ -30,7 +30,7 @@ public:
     virtual VQNodePtr simplify() const = 0;
     virtual VQNodePtr insertValues(const VQNodeMap& values) const = 0;
     virtual VQNodePtr insertFunctions(const VQFunctionDefinitions& definitions) const = 0;
-    virtual VQValue evaluateExpression(const VQExpressionArgument& context,
+    virtual VQExprValue evaluateExpression(const VQExpressionArgument& context,
                                        VQExpressionEvaluationErrorHandler* errors) const = 0;
     virtual bool returnIsAScalarForScalarsLists(const VQNameSet& scalars, const VQNameSet& lists) const = 0;
     virtual void addTokensForConstantToArray(const std::string& name, std::vector<VQTokenPtr>& tokens) const = 0;

@@ -89,7 +89,7 @@ VQExpressionValue::VQExpressionValue(VQTokenPtr token)
       numberString_(token_ ? token_->tokenName() : std::string()),
       numberValue_(valueOfLiteral(numberString_)) {}
 
-VQExpressionValue::VQExpressionValue(VQValue value) : numberValue_(std::move(value)) {}
+VQExpressionValue::VQExpressionValue(VQExprValue value) : numberValue_(std::move(value)) {}
 
 std::string VQExpressionValue::description() const {
     return token_ ? numberString_ : numberValue_.description();

@@ -6,15 +6,15 @@
 class VQExpressionValue : public VQExpressionManipulation {
 public:
     explicit VQExpressionValue(VQTokenPtr token);  // reads the number token
-    explicit VQExpressionValue(VQValue value);
+    explicit VQExpressionValue(VQExprValue value);
     static std::shared_ptr<const VQExpressionValue> createFromToken(VQTokenPtr token) {
         return std::make_shared<const VQExpressionValue>(std::move(token));
     }
-    static std::shared_ptr<const VQExpressionValue> createWithValue(VQValue value) {
+    static std::shared_ptr<const VQExpressionValue> createWithValue(VQExprValue value) {
         return std::make_shared<const VQExpressionValue>(std::move(value));
     }
 
-    const VQValue& value() const { return numberValue_; }
+    const VQExprValue& value() const { return numberValue_; }
     const VQTokenPtr& token() const { return token_; }
 
     // The value of a number literal's text (NaN for an invalid date or time).
@@ -27,7 +27,7 @@ public:
     VQNodePtr simplify() const override { return self(); }
     VQNodePtr insertValues(const VQNodeMap&) const override { return self(); }
     VQNodePtr insertFunctions(const VQFunctionDefinitions&) const override { return self(); }
-    VQValue evaluateExpression(const VQExpressionArgument&, VQExpressionEvaluationErrorHandler*) const override {
+    VQExprValue evaluateExpression(const VQExpressionArgument&, VQExpressionEvaluationErrorHandler*) const override {
         return numberValue_;
     }
     bool returnIsAScalarForScalarsLists(const VQNameSet&, const VQNameSet&) const override {
@@ -40,5 +40,5 @@ public:
 private:
     VQTokenPtr token_;
     std::string numberString_;
-    VQValue numberValue_;
+    VQExprValue numberValue_;
 };

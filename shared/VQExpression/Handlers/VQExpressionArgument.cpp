@@ -9,7 +9,7 @@ VQExpressionArgument::VQExpressionArgument(VQArgumentMap arguments,
                                            std::shared_ptr<const VQFunctionDefinitions> functions)
     : argumentsFromUser_(std::move(arguments)), knownFunctions_(std::move(functions)) {}
 
-VQExpressionArgument VQExpressionArgument::singleArgumentWithValue(const std::string& name, const VQValue& value) {
+VQExpressionArgument VQExpressionArgument::singleArgumentWithValue(const std::string& name, const VQExprValue& value) {
     VQArgumentMap map;
     if (!name.empty() && !value.isNone()) map.emplace(name, value);
     return VQExpressionArgument(std::move(map), nullptr);
@@ -33,10 +33,10 @@ bool VQExpressionArgument::isKnownConstant(std::string_view name) {
     return c.find(name) != c.end();
 }
 
-VQValue VQExpressionArgument::argumentByName(std::string_view name) const {
+VQExprValue VQExpressionArgument::argumentByName(std::string_view name) const {
     if (auto it = argumentsFromUser_.find(name); it != argumentsFromUser_.end()) return it->second;
     const auto& c = knownConstants();
-    if (auto it = c.find(name); it != c.end()) return VQValue(it->second);
+    if (auto it = c.find(name); it != c.end()) return VQExprValue(it->second);
     return {};
 }
 

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "shared/VQExpression/Handlers/VQFunctionDefinition.h"
-#include "shared/VQExpression/Handlers/VQValue.h"
+#include "shared/VQExpression/Handlers/VQExprValue.h"
 
-using VQArgumentMap = std::map<std::string, VQValue, std::less<>>;
+using VQArgumentMap = std::map<std::string, VQExprValue, std::less<>>;
 
 class VQExpressionArgumentDelegate {
 public:
@@ -26,14 +26,14 @@ public:
                                                       std::shared_ptr<const VQFunctionDefinitions> functions) {
         return {std::move(arguments), std::move(functions)};
     }
-    static VQExpressionArgument singleArgumentWithValue(const std::string& name, const VQValue& value);
+    static VQExpressionArgument singleArgumentWithValue(const std::string& name, const VQExprValue& value);
 
     // The shared table of known constants, built once.
     static const std::map<std::string, double, std::less<>>& knownConstants();
     static bool isKnownConstant(std::string_view name);
 
     // The caller's value, else the known constant, else none.
-    VQValue argumentByName(std::string_view name) const;
+    VQExprValue argumentByName(std::string_view name) const;
     const VQArgumentMap& arguments() const { return argumentsFromUser_; }
     const std::shared_ptr<const VQFunctionDefinitions>& knownFunctions() const { return knownFunctions_; }
 

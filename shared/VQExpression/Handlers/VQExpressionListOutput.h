@@ -5,18 +5,18 @@
 #include <string>
 #include <vector>
 
-#include "shared/VQExpression/Handlers/VQValue.h"
+#include "shared/VQExpression/Handlers/VQExprValue.h"
 
 class VQExpressionListOutput {
 public:
-    explicit VQExpressionListOutput(std::vector<VQValue> values) : expressionOutput_(std::move(values)) {}
-    static std::shared_ptr<const VQExpressionListOutput> createFromList(std::vector<VQValue> values) {
+    explicit VQExpressionListOutput(std::vector<VQExprValue> values) : expressionOutput_(std::move(values)) {}
+    static std::shared_ptr<const VQExpressionListOutput> createFromList(std::vector<VQExprValue> values) {
         return std::make_shared<const VQExpressionListOutput>(std::move(values));
     }
-    const std::vector<VQValue>& expressionOutput() const { return expressionOutput_; }
+    const std::vector<VQExprValue>& expressionOutput() const { return expressionOutput_; }
     std::string description() const;
     size_t memoryUsed() const;
 
 private:
-    std::vector<VQValue> expressionOutput_;
+    std::vector<VQExprValue> expressionOutput_;
 };

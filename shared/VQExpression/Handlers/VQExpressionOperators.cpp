@@ -7,7 +7,7 @@
 
 namespace {
 
-using Kind = VQValue::Kind;
+using Kind = VQExprValue::Kind;
 constexpr int kOps = static_cast<int>(VQOperation::Count);
 constexpr int kFunctions = static_cast<int>(VQFunctionSelector::Count);
 
@@ -134,14 +134,14 @@ void VQRegisterListFunction(VQFunctionSelector f, VQListFunction fn) {
     if (i >= 0 && i < kFunctions) listFunctions()[i].store(fn, std::memory_order_release);
 }
 
-VQValue VQListFunctionPerform(VQFunctionSelector f, const VQExpressionListOutput& list) {
+VQExprValue VQListFunctionPerform(VQFunctionSelector f, const VQExpressionListOutput& list) {
     const int i = static_cast<int>(f);
     if (i < 0 || i >= kFunctions) return {};
     VQListFunction fn = listFunctions()[i].load(std::memory_order_acquire);
-    return fn ? fn(list) : VQValue();
+    return fn ? fn(list) : VQExprValue();
 }
 
-VQValue VQPerformOperation(VQOperation op, VQValue left, const VQValue& right) {
+VQExprValue VQPerformOperation(VQOperation op, VQExprValue left, const VQExprValue& right) {
     if (right.isNone()) return {};
     switch (left.kind()) {
         case Kind::Number: return VQNumberPerform(op, left.doubleValue(), right);
@@ -153,7 +153,7 @@ VQValue VQPerformOperation(VQOperation op, VQValue left, const VQValue& right) {
     return {};
 }
 
-VQValue VQPerformFunction(VQFunctionSelector f, VQValue value) {
+VQExprValue VQPerformFunction(VQFunctionSelector f, VQExprValue value) {
     if (!VQValueAnswersFunction(value.kind(), f)) return {};
     switch (value.kind()) {
         case Kind::Number: return VQNumberFunction(f, value.doubleValue());

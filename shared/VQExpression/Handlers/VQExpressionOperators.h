@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "shared/VQExpression/Handlers/VQValue.h"
+#include "shared/VQExpression/Handlers/VQExprValue.h"
 
 enum class VQOperation : uint8_t {
     AddToIt,
@@ -52,27 +52,27 @@ const char* VQFunctionSelectorName(VQFunctionSelector f);
 bool VQFunctionIsDateFunction(VQFunctionSelector f);
 
 // Which kind answers which message.
-bool VQValueAnswers(VQValue::Kind kind, VQOperation op);
-bool VQValueAnswersFunction(VQValue::Kind kind, VQFunctionSelector f);
+bool VQValueAnswers(VQExprValue::Kind kind, VQOperation op);
+bool VQValueAnswersFunction(VQExprValue::Kind kind, VQFunctionSelector f);
 
 // Sends op to left with right as argument. left is taken by value so that a
 // temporary nobody else holds may be reused. None when the message fails.
-VQValue VQPerformOperation(VQOperation op, VQValue left, const VQValue& right);
+VQExprValue VQPerformOperation(VQOperation op, VQExprValue left, const VQExprValue& right);
 // Sends the function's message to the value.
-VQValue VQPerformFunction(VQFunctionSelector f, VQValue value);
+VQExprValue VQPerformFunction(VQFunctionSelector f, VQExprValue value);
 
 // The functions of several arguments that a list value answers (min, max,
 // round, seconds, iffcn, ...) live with the list functions; they register
 // here. A list answers a function's message only when one is registered.
-using VQListFunction = VQValue (*)(const VQExpressionListOutput& list);
+using VQListFunction = VQExprValue (*)(const VQExpressionListOutput& list);
 void VQRegisterListFunction(VQFunctionSelector f, VQListFunction fn);
 
 // Per-kind implementations (one file per kind).
-VQValue VQNumberPerform(VQOperation op, double a, const VQValue& b);
-VQValue VQNumberFunction(VQFunctionSelector f, double x);
-VQValue VQDoubleArrayPerform(VQOperation op, VQDoubleArrayRef a, const VQValue& b);
-VQValue VQDoubleArrayFunction(VQFunctionSelector f, VQDoubleArrayRef a);
-VQValue VQFloatArrayPerform(VQOperation op, VQFloatArrayRef a, const VQValue& b);
-VQValue VQFloatArrayFunction(VQFunctionSelector f, VQFloatArrayRef a);
-VQValue VQListPerform(VQOperation op, const VQExpressionListOutput& list, const VQValue& b);
-VQValue VQListFunctionPerform(VQFunctionSelector f, const VQExpressionListOutput& list);
+VQExprValue VQNumberPerform(VQOperation op, double a, const VQExprValue& b);
+VQExprValue VQNumberFunction(VQFunctionSelector f, double x);
+VQExprValue VQDoubleArrayPerform(VQOperation op, VQExprDoubleArrayRef a, const VQExprValue& b);
+VQExprValue VQDoubleArrayFunction(VQFunctionSelector f, VQExprDoubleArrayRef a);
+VQExprValue VQFloatArrayPerform(VQOperation op, VQExprFloatArrayRef a, const VQExprValue& b);
+VQExprValue VQFloatArrayFunction(VQFunctionSelector f, VQExprFloatArrayRef a);
+VQExprValue VQListPerform(VQOperation op, const VQExpressionListOutput& list, const VQExprValue& b);
+VQExprValue VQListFunctionPerform(VQFunctionSelector f, const VQExpressionListOutput& list);

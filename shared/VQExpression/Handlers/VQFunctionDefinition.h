@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "shared/VQExpression/Handlers/VQValue.h"
+#include "shared/VQExpression/Handlers/VQExprValue.h"
 
 class VQExpression;
 class VQExpressionArgument;
@@ -19,7 +19,7 @@ class VQExpressionCallbackFunction {
 public:
     virtual ~VQExpressionCallbackFunction() = default;
     // The function of the evaluated argument; none on failure.
-    virtual VQValue evaluateWithArgumentAndInput(const VQExpressionArgument& context, const VQValue& input) = 0;
+    virtual VQExprValue evaluateWithArgumentAndInput(const VQExpressionArgument& context, const VQExprValue& input) = 0;
     virtual std::string description() const { return "callback"; }
 };
 
@@ -30,7 +30,7 @@ struct VQFunctionDefinition {
     std::optional<int32_t> minCount, maxCount;       // "MinCount", "MaxCount"
     std::shared_ptr<const VQExpression> expression;  // "Expression"
     std::shared_ptr<VQExpressionCallbackFunction> function;  // "Function" (insertion only)
-    VQValue array;                                   // "Array" (insertion only)
+    VQExprValue array;                                   // "Array" (insertion only)
     std::shared_ptr<const std::vector<int8_t>> mask; // "Mask" (insertion only)
     bool returnsScalar = false;                      // "Returns Scalar"
 

@@ -10,30 +10,30 @@
 
 namespace expr_test {
 
-inline VQDoubleArrayRef doubles(const std::vector<double>& v, int64_t m = -1, int64_t n = 1, int64_t o = 1) {
+inline VQExprDoubleArrayRef doubles(const std::vector<double>& v, int64_t m = -1, int64_t n = 1, int64_t o = 1) {
     if (m < 0) m = static_cast<int64_t>(v.size());
-    return VQValueDoubleArray::createCopy(v.data(), m, n, o);
+    return VQExprDoubleArray::createCopy(v.data(), m, n, o);
 }
 
-inline VQFloatArrayRef floats(const std::vector<float>& v, int64_t m = -1, int64_t n = 1, int64_t o = 1) {
+inline VQExprFloatArrayRef floats(const std::vector<float>& v, int64_t m = -1, int64_t n = 1, int64_t o = 1) {
     if (m < 0) m = static_cast<int64_t>(v.size());
-    return VQValueFloatArray::createCopy(v.data(), m, n, o);
+    return VQExprFloatArray::createCopy(v.data(), m, n, o);
 }
 
 // A const array, as a caller's column would be.
-inline VQDoubleArrayRef constDoubles(const std::vector<double>& v) {
+inline VQExprDoubleArrayRef constDoubles(const std::vector<double>& v) {
     auto keep = std::make_shared<std::vector<double>>(v);
-    return VQValueDoubleArray::createWithConstData(keep->data(), static_cast<int64_t>(keep->size()), 1, 1, keep);
+    return VQExprDoubleArray::createWithConstData(keep->data(), static_cast<int64_t>(keep->size()), 1, 1, keep);
 }
 
 template <class T>
-std::vector<double> entries(const VQArrayRef<T>& a) {
+std::vector<double> entries(const VQExprArrayRef<T>& a) {
     std::vector<double> out;
     for (int64_t i = 0; i < a->length(); ++i) out.push_back(double(a->constPointer()[i]));
     return out;
 }
 
-inline std::vector<double> entries(const VQValue& v) {
+inline std::vector<double> entries(const VQExprValue& v) {
     if (v.isDoubleArray()) return entries(v.doubleArray());
     if (v.isFloatArray()) return entries(v.floatArray());
     if (v.isNumber()) return {v.doubleValue()};
@@ -44,7 +44,7 @@ inline std::vector<double> entries(const VQValue& v) {
 }
 
 struct Result {
-    VQValue value;
+    VQExprValue value;
     std::string parseError;  // message of the parse error record
     std::string evaluationError;
     int32_t errorNumber = 0;

@@ -22,8 +22,8 @@ std::vector<double> ramp(int n) {
 TEST(VQExpressionChunked, EvaluatesInChunksWithProgress) {
     auto e = VQExpression::createFromString("x*k+1");
     RecordingProgress progress;
-    VQValue r = e->evaluateWithArgumentsMaximumArrayLengthProgress(
-        {{"x", VQValue(constDoubles(ramp(1000)))}, {"k", VQValue(2.0)}}, 300, &progress);
+    VQExprValue r = e->evaluateWithArgumentsMaximumArrayLengthProgress(
+        {{"x", VQExprValue(constDoubles(ramp(1000)))}, {"k", VQExprValue(2.0)}}, 300, &progress);
     ASSERT_TRUE(r.isDoubleArray());
     ASSERT_EQ(r.doubleArray()->length(), 1000);
     EXPECT_EQ(entries(r)[999], 1999);
@@ -35,7 +35,7 @@ TEST(VQExpressionChunked, EvaluatesShortArraysAtOnce) {
     auto e = VQExpression::createFromString("x+1");
     for (int maximum : {1000, 2000}) {
         RecordingProgress progress;
-        VQValue r = e->evaluateWithArgumentsMaximumArrayLengthProgress({{"x", VQValue(constDoubles(ramp(1000)))}},
+        VQExprValue r = e->evaluateWithArgumentsMaximumArrayLengthProgress({{"x", VQExprValue(constDoubles(ramp(1000)))}},
                                                                        maximum, &progress);
         EXPECT_EQ(entries(r)[999], 1000);
         EXPECT_TRUE(progress.seen.empty());
@@ -45,12 +45,12 @@ TEST(VQExpressionChunked, EvaluatesShortArraysAtOnce) {
 TEST(VQExpressionChunked, RefusesUnequalLengthsAndAborts) {
     auto e = VQExpression::createFromString("x+y");
     EXPECT_TRUE(e->evaluateWithArgumentsMaximumArrayLength(
-                     {{"x", VQValue(constDoubles(ramp(10)))}, {"y", VQValue(constDoubles(ramp(11)))}}, 3)
+                     {{"x", VQExprValue(constDoubles(ramp(10)))}, {"y", VQExprValue(constDoubles(ramp(11)))}}, 3)
                     .isNone());
     RecordingProgress progress;
     progress.abortBefore = 2;
     EXPECT_TRUE(e->evaluateWithArgumentsMaximumArrayLengthProgress(
-                     {{"x", VQValue(constDoubles(ramp(1000)))}, {"y", VQValue(constDoubles(ramp(1000)))}}, 100,
+                     {{"x", VQExprValue(constDoubles(ramp(1000)))}, {"y", VQExprValue(constDoubles(ramp(1000)))}}, 100,
                      &progress)
                     .isNone());
     EXPECT_EQ(progress.seen.size(), 2u);
@@ -58,12 +58,12 @@ TEST(VQExpressionChunked, RefusesUnequalLengthsAndAborts) {
 
 TEST(VQExpressionChunked, GivesNumbersAndListsOfPieces) {
     auto constant = VQExpression::createFromString("k*2");
-    VQValue n = constant->evaluateWithArgumentsMaximumArrayLength(
-        {{"x", VQValue(constDoubles(ramp(1000)))}, {"k", VQValue(4.0)}}, 100);
+    VQExprValue n = constant->evaluateWithArgumentsMaximumArrayLength(
+        {{"x", VQExprValue(constDoubles(ramp(1000)))}, {"k", VQExprValue(4.0)}}, 100);
     ASSERT_TRUE(n.isNumber());
     EXPECT_EQ(n.doubleValue(), 8);
     auto list = VQExpression::createFromString("x, 2*x, 7");
-    VQValue l = list->evaluateWithArgumentsMaximumArrayLength({{"x", VQValue(constDoubles(ramp(1000)))}}, 100);
+    VQExprValue l = list->evaluateWithArgumentsMaximumArrayLength({{"x", VQExprValue(constDoubles(ramp(1000)))}}, 100);
     ASSERT_TRUE(l.isList());
     const auto& out = l.list()->expressionOutput();
     ASSERT_EQ(out.size(), 3u);
@@ -71,7 +71,7 @@ TEST(VQExpressionChunked, GivesNumbersAndListsOfPieces) {
     EXPECT_EQ(out[2].doubleValue(), 7);
     auto floatsToo = VQExpression::createFromString("x*2");
     std::vector<float> f(500, 1.5f);
-    VQValue fr = floatsToo->evaluateWithArgumentsMaximumArrayLength({{"x", VQValue(floats(f))}}, 100);
+    VQExprValue fr = floatsToo->evaluateWithArgumentsMaximumArrayLength({{"x", VQExprValue(floats(f))}}, 100);
     ASSERT_TRUE(fr.isFloatArray());
     EXPECT_EQ(entries(fr)[499], 3);
 }

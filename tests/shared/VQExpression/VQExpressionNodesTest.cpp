@@ -53,8 +53,8 @@ TEST(VQExpressionSimplify, KeepsValuesOfNaNAndInfinityOperands) {
         for (const char* text : {"0*x", "0/x", "0^x", "x*0"}) {
             auto e = VQExpression::createFromString(text);
             auto s = e->simplify();
-            const double direct = e->evaluateNumberAt(VQValue(x)).doubleValue();
-            const double folded = s->evaluateNumberAt(VQValue(x)).doubleValue();
+            const double direct = e->evaluateNumberAt(VQExprValue(x)).doubleValue();
+            const double folded = s->evaluateNumberAt(VQExprValue(x)).doubleValue();
             EXPECT_TRUE(sameNumber(direct, folded)) << text << " at " << x;
         }
     }
@@ -79,7 +79,7 @@ TEST(VQExpressionNodes, ShortCircuitsLogicalOperators) {
     EXPECT_TRUE(r.value.isNone());
     EXPECT_EQ(r.evaluationError, "Unknown argument (x)");
     // An array on the left always evaluates the right side.
-    Result a = run("x || y", {{"x", VQValue(doubles({0, 1}))}});
+    Result a = run("x || y", {{"x", VQExprValue(doubles({0, 1}))}});
     EXPECT_EQ(a.evaluationError, "Unknown argument (y)");
 }
 
@@ -97,7 +97,7 @@ TEST(VQExpressionNodes, CountsEntriesOfOperators) {
 TEST(VQExpressionNodes, ReportsEvaluationErrors) {
     EXPECT_EQ(run("(1,2)^2").evaluationError, "The operator argument doesn't respond to the function");
     EXPECT_EQ(run("sin((1,2)*2)").evaluationError, "Can't evaluate the function with this argument.");
-    Result nested = run("1,x", {{"x", VQValue(VQExpressionListOutput::createFromList({VQValue(1.0)}))}});
+    Result nested = run("1,x", {{"x", VQExprValue(VQExpressionListOutput::createFromList({VQExprValue(1.0)}))}});
     EXPECT_EQ(nested.evaluationError, "Can't have nested lists, i.e. (0,(1,2))");
     auto functions = std::make_shared<VQFunctionDefinitions>();
     VQFunctionDefinition f;
@@ -108,7 +108,7 @@ TEST(VQExpressionNodes, ReportsEvaluationErrors) {
     auto e = VQExpression::createFromStringFunctionsErrorHandler("f(x)", functions, nullptr);
     ASSERT_TRUE(e);
     VQExpressionEvaluationErrorHandler errors;
-    VQExpressionArgument context({{"x", VQValue(1.0)}}, functions);
+    VQExpressionArgument context({{"x", VQExprValue(1.0)}}, functions);
     EXPECT_TRUE(e->evaluateExpressionErrorHandler(&context, &errors).isNone());
     EXPECT_EQ(errors.errorString(), "Illegal argument count for \"f\".");
     // A function known to the parse only by its count, and to no evaluation.
@@ -118,7 +118,7 @@ TEST(VQExpressionNodes, ReportsEvaluationErrors) {
     auto declared = VQExpression::createFromStringFunctionsErrorHandler("h(x)", functions, nullptr);
     ASSERT_TRUE(declared);
     VQExpressionEvaluationErrorHandler missing;
-    VQExpressionArgument bare({{"x", VQValue(1.0)}}, nullptr);
+    VQExpressionArgument bare({{"x", VQExprValue(1.0)}}, nullptr);
     EXPECT_TRUE(declared->evaluateExpressionErrorHandler(&bare, &missing).isNone());
     EXPECT_EQ(missing.errorString(), "Can't find the function \"h\".");
     EXPECT_TRUE(e->evaluateExpressionErrorHandler(&bare, &missing).isNone());

@@ -15,15 +15,15 @@ TEST(VQExpressionObject, EvaluatesThroughEachEntry) {
     EXPECT_EQ(twoPi->numberOfUnknowns(), 0);
     auto twoX = VQExpression::createFromString("2*x");
     EXPECT_TRUE(twoX->evaluate().isNone());
-    EXPECT_EQ(twoX->evaluateAt(VQValue(3.0)).doubleValue(), 6);
-    EXPECT_TRUE(VQExpression::createFromString("x*y")->evaluateAt(VQValue(3.0)).isNone());
-    EXPECT_TRUE(twoX->evaluateAt(VQValue()).isNone());
-    EXPECT_EQ(twoX->evaluateNumberWithArguments({{"x", VQValue(4.0)}}).doubleValue(), 8);
+    EXPECT_EQ(twoX->evaluateAt(VQExprValue(3.0)).doubleValue(), 6);
+    EXPECT_TRUE(VQExpression::createFromString("x*y")->evaluateAt(VQExprValue(3.0)).isNone());
+    EXPECT_TRUE(twoX->evaluateAt(VQExprValue()).isNone());
+    EXPECT_EQ(twoX->evaluateNumberWithArguments({{"x", VQExprValue(4.0)}}).doubleValue(), 8);
     // An argument hides the constant of the same name.
-    EXPECT_EQ(VQExpression::createFromString("pi")->evaluateWithArguments({{"pi", VQValue(3.0)}}).doubleValue(), 3);
+    EXPECT_EQ(VQExpression::createFromString("pi")->evaluateWithArguments({{"pi", VQExprValue(3.0)}}).doubleValue(), 3);
     EXPECT_EQ(entries(VQExpression::createFromString("1,2")->evaluateArrayOfNumbers()), (std::vector<double>{1, 2}));
     EXPECT_EQ(entries(VQExpression::createFromString("3")->evaluateArrayOfNumbers()), (std::vector<double>{3}));
-    VQValue empty = VQExpression::evaluateArrayOfNumbersFromString("");
+    VQExprValue empty = VQExpression::evaluateArrayOfNumbersFromString("");
     ASSERT_TRUE(empty.isList());
     EXPECT_TRUE(empty.list()->expressionOutput().empty());
     EXPECT_TRUE(VQExpression::evaluateArrayOfNumbersFromString("1+").isNone());
@@ -69,7 +69,7 @@ TEST(VQExpressionObject, SubstitutesValuesNamesAndExpressions) {
     two.number = 2;
     auto bound = e->insertValues({{"x", two}});
     EXPECT_EQ(bound->unknowns(), (std::set<std::string>{"y"}));
-    EXPECT_EQ(bound->evaluateAt(VQValue(5.0)).doubleValue(), 11);
+    EXPECT_EQ(bound->evaluateAt(VQExprValue(5.0)).doubleValue(), 11);
     VQExpression::Replacement inner;
     inner.expression = VQExpression::createFromString("a-b");
     auto nested = e->insertValues({{"y", inner}});
@@ -80,9 +80,9 @@ TEST(VQExpressionObject, SubstitutesValuesNamesAndExpressions) {
     EXPECT_EQ(empty->simplify().get(), empty.get());
 
     auto sum = e->addExpression(VQExpression::createFromString("w"));
-    EXPECT_EQ(sum->evaluateWithArguments({{"x", VQValue(1.0)}, {"y", VQValue(2.0)}, {"w", VQValue(3.0)}}).doubleValue(), 6);
+    EXPECT_EQ(sum->evaluateWithArguments({{"x", VQExprValue(1.0)}, {"y", VQExprValue(2.0)}, {"w", VQExprValue(3.0)}}).doubleValue(), 6);
     auto difference = e->subtract(VQExpression::createFromString("w"));
-    EXPECT_EQ(difference->evaluateWithArguments({{"x", VQValue(1.0)}, {"y", VQValue(2.0)}, {"w", VQValue(3.0)}}).doubleValue(), 0);
+    EXPECT_EQ(difference->evaluateWithArguments({{"x", VQExprValue(1.0)}, {"y", VQExprValue(2.0)}, {"w", VQExprValue(3.0)}}).doubleValue(), 0);
     EXPECT_EQ(difference->unknowns(), (std::set<std::string>{"w", "x", "y"}));
 }
 
@@ -101,7 +101,7 @@ TEST(VQExpressionObject, ResolvesInsertedFunctionDefinitions) {
     auto resolved = e->insertFunctions({{"f", body}});
     ASSERT_TRUE(resolved);
     EXPECT_FALSE(resolved->hasFunctions());
-    EXPECT_EQ(resolved->evaluateAt(VQValue(2.0)).doubleValue(), 21);
+    EXPECT_EQ(resolved->evaluateAt(VQExprValue(2.0)).doubleValue(), 21);
     VQFunctionDefinition leaky;
     leaky.expression = VQExpression::createFromString("t*q");
     leaky.order = std::vector<std::string>{"t"};
@@ -147,7 +147,7 @@ TEST(VQExpressionObject, EvaluatesFromSeveralThreadsAtOnce) {
     for (int t = 0; t < 4; ++t)
         threads.emplace_back([&] {
             for (int k = 0; k < 200; ++k) {
-                VQValue v = e->evaluateWithArguments({{"x", VQValue(column)}});
+                VQExprValue v = e->evaluateWithArguments({{"x", VQExprValue(column)}});
                 if (!v.isDoubleArray() || v.doubleArray()->constPointer()[999] != 2 * std::sqrt(10.0)) ++wrong;
             }
         });

@@ -14,7 +14,7 @@ struct ValueCase {
 };
 
 TEST(VQExpressionParser, HonoursPrecedenceSignsAndImpliedProducts) {
-    const VQArgumentMap args = {{"x", VQValue(2.0)}, {"a", VQValue(5.0)}, {"b", VQValue(0.0)}, {"c", VQValue(1.0)}};
+    const VQArgumentMap args = {{"x", VQExprValue(2.0)}, {"a", VQExprValue(5.0)}, {"b", VQExprValue(0.0)}, {"c", VQExprValue(1.0)}};
     const ValueCase cases[] = {
         {"1+2*3", 7},     {"2^3^2", 512},  {"8/2/2", 2},     {"1<2==1", 1},    {"a||b&&c", 1},
         {"-2^2", 4},      {"-x^2", -4},    {"2^-1", 0.5},    {"2*-3", -6},     {"3--2", 5},
@@ -140,7 +140,7 @@ TEST(VQExpressionParser, ResolvesFunctionsAndTheirArgumentCounts) {
     EXPECT_TRUE(mod.value.isNone());
     EXPECT_EQ(mod.evaluationError, "Can't evaluate the function with this argument.");
 
-    Result sum = run("f(1,2)", {{"a", VQValue(100.0)}}, functions);
+    Result sum = run("f(1,2)", {{"a", VQExprValue(100.0)}}, functions);
     ASSERT_TRUE(sum.value.isNumber()) << sum.evaluationError;
     EXPECT_EQ(sum.value.doubleValue(), 3);
     EXPECT_EQ(run("g(1)", {}, functions).parseError, "Illegal argument for this function");
@@ -157,8 +157,8 @@ TEST(VQExpressionParser, ResolvesFunctionsAndTheirArgumentCounts) {
 
 TEST(VQExpressionParser, AcceptsCallbackFunctionsWithinTheirCounts) {
     struct Twice : VQExpressionCallbackFunction {
-        VQValue evaluateWithArgumentAndInput(const VQExpressionArgument&, const VQValue& input) override {
-            return VQPerformOperation(VQOperation::MultiplyObject, input, VQValue(2.0));
+        VQExprValue evaluateWithArgumentAndInput(const VQExpressionArgument&, const VQExprValue& input) override {
+            return VQPerformOperation(VQOperation::MultiplyObject, input, VQExprValue(2.0));
         }
     };
     struct Callback : VQExpressionParseCallback {
@@ -187,7 +187,7 @@ TEST(VQExpressionParser, AcceptsCallbackFunctionsWithinTheirCounts) {
     Delegate delegate;
     VQExpressionArgument context;
     context.setDelegate(&delegate);
-    VQValue v = one->evaluateExpressionErrorHandler(&context, nullptr);
+    VQExprValue v = one->evaluateExpressionErrorHandler(&context, nullptr);
     ASSERT_TRUE(v.isNumber());
     EXPECT_EQ(v.doubleValue(), 8);
 }
@@ -202,7 +202,7 @@ TEST(VQExpressionParser, SurvivesHostileTexts) {
         if (!e) {
             EXPECT_FALSE(errors.errorMessage().empty()) << t;
         } else {
-            (void)e->evaluateWithArguments({{"x", VQValue(1.0)}});
+            (void)e->evaluateWithArguments({{"x", VQExprValue(1.0)}});
         }
     }
 }

@@ -14,7 +14,7 @@ namespace {
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-VQValue kindsList() { return VQValue(VQExpressionListOutput::createFromList({VQValue(1.0), VQValue(2.0), VQValue(3.0)})); }
+VQExprValue kindsList() { return VQExprValue(VQExpressionListOutput::createFromList({VQExprValue(1.0), VQExprValue(2.0), VQExprValue(3.0)})); }
 
 double number(const std::string& text, const VQArgumentMap& args = {}) {
     Result r = run(text, args);
@@ -54,16 +54,16 @@ TEST(VQValueNumber, HasNoFactorialOfFractions) {
 
 TEST(VQValueNumber, ReportsLogicalOperatorsWithoutAnswer) {
     VQMessageCenter::resetForTesting();
-    EXPECT_TRUE(VQNumberPerform(VQOperation::LogicalLess, 1, VQValue()).isNone());
-    EXPECT_TRUE(VQNumberPerform(VQOperation::MultiplyBy, 1, VQValue(2.0)).isNone());
+    EXPECT_TRUE(VQNumberPerform(VQOperation::LogicalLess, 1, VQExprValue()).isNone());
+    EXPECT_TRUE(VQNumberPerform(VQOperation::MultiplyBy, 1, VQExprValue(2.0)).isNone());
 }
 
 // Every pair of operand kinds the dispatch tables list, for one operator of
 // each family, with the kind of the result.
 TEST(VQValueDispatch, CombinesEveryPairOfKinds) {
-    using K = VQValue::Kind;
-    const VQValue kinds[] = {VQValue(2.0), VQValue(doubles({1, 2, 4})), VQValue(floats({1, 2, 4})),
-                             VQValue(VQExpressionListOutput::createFromList({VQValue(1.0), VQValue(2.0)}))};
+    using K = VQExprValue::Kind;
+    const VQExprValue kinds[] = {VQExprValue(2.0), VQExprValue(doubles({1, 2, 4})), VQExprValue(floats({1, 2, 4})),
+                             VQExprValue(VQExpressionListOutput::createFromList({VQExprValue(1.0), VQExprValue(2.0)}))};
     // Expected result kinds for + (row: left, column: right).
     const K add[4][4] = {{K::Number, K::DoubleArray, K::FloatArray, K::List},
                          {K::DoubleArray, K::DoubleArray, K::DoubleArray, K::List},
@@ -78,14 +78,14 @@ TEST(VQValueDispatch, CombinesEveryPairOfKinds) {
         for (int j = 0; j < 4; ++j) {
             for (auto op : {VQOperation::AddToIt, VQOperation::SubtractObject, VQOperation::MultiplyObject,
                             VQOperation::DivideByObject}) {
-                VQValue r = VQPerformOperation(op, kinds[i], kinds[j]);
+                VQExprValue r = VQPerformOperation(op, kinds[i], kinds[j]);
                 EXPECT_EQ(r.kind(), add[i][j]) << VQOperationName(op) << " " << i << "," << j;
             }
             for (auto op : {VQOperation::LogicalLess, VQOperation::LogicalEqual, VQOperation::LogicalOr}) {
-                VQValue r = VQPerformOperation(op, kinds[i], kinds[j]);
+                VQExprValue r = VQPerformOperation(op, kinds[i], kinds[j]);
                 EXPECT_EQ(r.kind(), less[i][j]) << VQOperationName(op) << " " << i << "," << j;
             }
-            VQValue power = VQPerformOperation(VQOperation::RaiseToPower, kinds[i], kinds[j]);
+            VQExprValue power = VQPerformOperation(VQOperation::RaiseToPower, kinds[i], kinds[j]);
             if (i == 3) {
                 EXPECT_FALSE(VQValueAnswers(K::List, VQOperation::RaiseToPower));
             } else {
@@ -96,7 +96,7 @@ TEST(VQValueDispatch, CombinesEveryPairOfKinds) {
 }
 
 TEST(VQValueArrays, CombineElementByElement) {
-    VQArgumentMap args = {{"a", VQValue(doubles({1, kNaN, 3}))}, {"f", VQValue(floats({1, 2, 3}))}};
+    VQArgumentMap args = {{"a", VQExprValue(doubles({1, kNaN, 3}))}, {"f", VQExprValue(floats({1, 2, 3}))}};
     EXPECT_EQ(entries(run("a - 1", args).value).back(), 2);
     EXPECT_EQ(entries(run("1 - a", args).value).back(), -2);
     EXPECT_EQ(entries(run("6 / a", args).value).back(), 2);
@@ -116,85 +116,85 @@ TEST(VQValueArrays, CombineElementByElement) {
 
 TEST(VQValueArrays, RefuseMismatchedShapesSilently) {
     VQMessageCenter::resetForTesting();
-    VQValue column = VQValue(doubles(std::vector<double>(10, 1.0), 10, 1, 1));
-    VQValue row = VQValue(doubles(std::vector<double>(10, 1.0), 1, 10, 1));
+    VQExprValue column = VQExprValue(doubles(std::vector<double>(10, 1.0), 10, 1, 1));
+    VQExprValue row = VQExprValue(doubles(std::vector<double>(10, 1.0), 1, 10, 1));
     EXPECT_TRUE(VQPerformOperation(VQOperation::AddToIt, column, row).isNone());
     EXPECT_TRUE(VQMessageCenter::sharedMessageCenter()->shownAndWaitingMessages().empty());
-    VQValue empty = VQValue(doubles({}, 0, 1, 1));
-    VQValue r = VQPerformOperation(VQOperation::AddToIt, empty, VQValue(1.0));
+    VQExprValue empty = VQExprValue(doubles({}, 0, 1, 1));
+    VQExprValue r = VQPerformOperation(VQOperation::AddToIt, empty, VQExprValue(1.0));
     ASSERT_TRUE(r.isDoubleArray());
     EXPECT_EQ(r.doubleArray()->length(), 0);
 }
 
 TEST(VQValueArrays, UsePowerShortcuts) {
-    VQValue a = VQValue(doubles({-INFINITY, 4, -0.0, 2}));
-    EXPECT_TRUE(std::isnan(entries(VQPerformOperation(VQOperation::RaiseToPower, a, VQValue(0.5)))[0]));
-    EXPECT_EQ(entries(VQPerformOperation(VQOperation::RaiseToPower, a, VQValue(0.5)))[1], 2);
-    EXPECT_TRUE(std::signbit(entries(VQPerformOperation(VQOperation::RaiseToPower, a, VQValue(0.5)))[2]));
-    EXPECT_EQ(entries(VQPerformOperation(VQOperation::RaiseToPower, a, VQValue(2.0)))[3], 4);
-    EXPECT_EQ(entries(VQPerformOperation(VQOperation::RaiseToPower, a, VQValue(-1.0)))[3], 0.5);
-    EXPECT_EQ(entries(VQPerformOperation(VQOperation::RaiseToPower, a, VQValue(-2.0)))[3], 0.25);
-    EXPECT_EQ(entries(VQPerformOperation(VQOperation::RaiseToPower, a, VQValue(3.0)))[3], 8);
+    VQExprValue a = VQExprValue(doubles({-INFINITY, 4, -0.0, 2}));
+    EXPECT_TRUE(std::isnan(entries(VQPerformOperation(VQOperation::RaiseToPower, a, VQExprValue(0.5)))[0]));
+    EXPECT_EQ(entries(VQPerformOperation(VQOperation::RaiseToPower, a, VQExprValue(0.5)))[1], 2);
+    EXPECT_TRUE(std::signbit(entries(VQPerformOperation(VQOperation::RaiseToPower, a, VQExprValue(0.5)))[2]));
+    EXPECT_EQ(entries(VQPerformOperation(VQOperation::RaiseToPower, a, VQExprValue(2.0)))[3], 4);
+    EXPECT_EQ(entries(VQPerformOperation(VQOperation::RaiseToPower, a, VQExprValue(-1.0)))[3], 0.5);
+    EXPECT_EQ(entries(VQPerformOperation(VQOperation::RaiseToPower, a, VQExprValue(-2.0)))[3], 0.25);
+    EXPECT_EQ(entries(VQPerformOperation(VQOperation::RaiseToPower, a, VQExprValue(3.0)))[3], 8);
 }
 
 TEST(VQValueArrays, MinimumAndMaximumFollowTheNaNRules) {
-    VQValue d = VQValue(doubles({1, kNaN, 3}));
-    EXPECT_EQ(entries(VQPerformOperation(VQOperation::MinimumWith, d, VQValue(2.0))), (std::vector<double>{1, 2, 2}));
-    auto same = entries(VQPerformOperation(VQOperation::MinimumWith, d, VQValue(kNaN)));
+    VQExprValue d = VQExprValue(doubles({1, kNaN, 3}));
+    EXPECT_EQ(entries(VQPerformOperation(VQOperation::MinimumWith, d, VQExprValue(2.0))), (std::vector<double>{1, 2, 2}));
+    auto same = entries(VQPerformOperation(VQOperation::MinimumWith, d, VQExprValue(kNaN)));
     EXPECT_EQ(same[0], 1);
     EXPECT_TRUE(std::isnan(same[1]));
-    VQValue f = VQValue(floats({1, 2, 3}));
-    for (double e : entries(VQPerformOperation(VQOperation::MinimumWith, f, VQValue(kNaN)))) EXPECT_TRUE(std::isnan(e));
-    EXPECT_EQ(entries(VQPerformOperation(VQOperation::MaximumWith, d, VQValue(doubles({kNaN, 5, 1})))),
+    VQExprValue f = VQExprValue(floats({1, 2, 3}));
+    for (double e : entries(VQPerformOperation(VQOperation::MinimumWith, f, VQExprValue(kNaN)))) EXPECT_TRUE(std::isnan(e));
+    EXPECT_EQ(entries(VQPerformOperation(VQOperation::MaximumWith, d, VQExprValue(doubles({kNaN, 5, 1})))),
               (std::vector<double>{1, 5, 3}));
-    EXPECT_EQ(entries(VQPerformOperation(VQOperation::SquareAndAddTo, d, VQValue(1.0)))[2], 10);
+    EXPECT_EQ(entries(VQPerformOperation(VQOperation::SquareAndAddTo, d, VQExprValue(1.0)))[2], 10);
     EXPECT_TRUE(VQPerformOperation(VQOperation::MinimumWith, d, kindsList()).isNone());
 }
 
 TEST(VQValueArrays, ComputeFunctionsEntryByEntry) {
-    auto fact = entries(VQPerformFunction(VQFunctionSelector::fact, VQValue(doubles({3, 2.5, -1, 200}))));
+    auto fact = entries(VQPerformFunction(VQFunctionSelector::fact, VQExprValue(doubles({3, 2.5, -1, 200}))));
     EXPECT_EQ(fact[0], 6);
     EXPECT_TRUE(std::isnan(fact[1]));
     EXPECT_TRUE(std::isnan(fact[2]));
     EXPECT_EQ(fact[3], kInf);
-    EXPECT_TRUE(std::isnan(entries(VQPerformFunction(VQFunctionSelector::hour, VQValue(doubles({kNaN}))))[0]));
-    EXPECT_EQ(entries(VQPerformFunction(VQFunctionSelector::isAM, VQValue(doubles({kNaN}))))[0], 0);
-    EXPECT_EQ(entries(VQPerformFunction(VQFunctionSelector::fact, VQValue(floats({34, 35}))))[1], kInf);
-    EXPECT_FALSE(std::isinf(entries(VQPerformFunction(VQFunctionSelector::fact, VQValue(floats({34, 35}))))[0]));
-    EXPECT_FALSE(VQValueAnswersFunction(VQValue::Kind::DoubleArray, VQFunctionSelector::mean));
-    EXPECT_FALSE(VQValueAnswersFunction(VQValue::Kind::FloatArray, VQFunctionSelector::sd));
-    auto s = entries(VQPerformFunction(VQFunctionSelector::sin, VQValue(doubles({0, 1, 2}))));
+    EXPECT_TRUE(std::isnan(entries(VQPerformFunction(VQFunctionSelector::hour, VQExprValue(doubles({kNaN}))))[0]));
+    EXPECT_EQ(entries(VQPerformFunction(VQFunctionSelector::isAM, VQExprValue(doubles({kNaN}))))[0], 0);
+    EXPECT_EQ(entries(VQPerformFunction(VQFunctionSelector::fact, VQExprValue(floats({34, 35}))))[1], kInf);
+    EXPECT_FALSE(std::isinf(entries(VQPerformFunction(VQFunctionSelector::fact, VQExprValue(floats({34, 35}))))[0]));
+    EXPECT_FALSE(VQValueAnswersFunction(VQExprValue::Kind::DoubleArray, VQFunctionSelector::mean));
+    EXPECT_FALSE(VQValueAnswersFunction(VQExprValue::Kind::FloatArray, VQFunctionSelector::sd));
+    auto s = entries(VQPerformFunction(VQFunctionSelector::sin, VQExprValue(doubles({0, 1, 2}))));
     EXPECT_DOUBLE_EQ(s[1], std::sin(1.0));
 }
 
 TEST(VQValueArrays, OverwriteOnlyTemporariesNobodyElseHolds) {
     // A caller's column stays unchanged; a temporary of the same evaluation is reused.
-    VQDoubleArrayRef column = constDoubles({1, 4, 9});
+    VQExprDoubleArrayRef column = constDoubles({1, 4, 9});
     auto e = VQExpression::createFromString("sqrt(abs(x)*2)");
-    VQValue r = e->evaluateWithArguments({{"x", VQValue(column)}});
+    VQExprValue r = e->evaluateWithArguments({{"x", VQExprValue(column)}});
     EXPECT_EQ(entries(column), (std::vector<double>{1, 4, 9}));
     EXPECT_DOUBLE_EQ(entries(r)[2], std::sqrt(18.0));
 
-    VQDoubleArrayRef temporary = doubles({1, 4, 9});
-    VQValueDoubleArray* raw = temporary.get();
-    VQValue same = VQPerformFunction(VQFunctionSelector::sqrt, VQValue(std::move(temporary)));
+    VQExprDoubleArrayRef temporary = doubles({1, 4, 9});
+    VQExprDoubleArray* raw = temporary.get();
+    VQExprValue same = VQPerformFunction(VQFunctionSelector::sqrt, VQExprValue(std::move(temporary)));
     EXPECT_EQ(same.doubleArray().get(), raw);
     EXPECT_EQ(entries(same), (std::vector<double>{1, 2, 3}));
 
-    VQDoubleArrayRef held = doubles({1, 4, 9});
-    VQValue other = VQPerformFunction(VQFunctionSelector::sqrt, VQValue(held));
+    VQExprDoubleArrayRef held = doubles({1, 4, 9});
+    VQExprValue other = VQPerformFunction(VQFunctionSelector::sqrt, VQExprValue(held));
     EXPECT_NE(other.doubleArray().get(), held.get());
     EXPECT_EQ(entries(held), (std::vector<double>{1, 4, 9}));
     // min and max of one array give the array itself.
-    EXPECT_EQ(VQPerformFunction(VQFunctionSelector::max, VQValue(held)).doubleArray().get(), held.get());
+    EXPECT_EQ(VQPerformFunction(VQFunctionSelector::max, VQExprValue(held)).doubleArray().get(), held.get());
 }
 
 TEST(VQValueLists, CombineWithNumbersAndLists) {
     EXPECT_EQ(entries(run("(1,2)+(10,20)").value), (std::vector<double>{11, 22}));
     Result mismatch = run("(1,2)+(1,2,3)");
     EXPECT_FALSE(mismatch.parsed);
-    VQValue two = VQValue(VQExpressionListOutput::createFromList({VQValue(1.0), VQValue(2.0)}));
-    VQValue three = VQValue(VQExpressionListOutput::createFromList({VQValue(1.0), VQValue(2.0), VQValue(3.0)}));
+    VQExprValue two = VQExprValue(VQExpressionListOutput::createFromList({VQExprValue(1.0), VQExprValue(2.0)}));
+    VQExprValue three = VQExprValue(VQExpressionListOutput::createFromList({VQExprValue(1.0), VQExprValue(2.0), VQExprValue(3.0)}));
     EXPECT_TRUE(VQPerformOperation(VQOperation::AddToIt, two, three).isNone());
     EXPECT_EQ(entries(run("(1,2)*3").value), (std::vector<double>{3, 6}));
     EXPECT_EQ(entries(run("3-(1,2)").value), (std::vector<double>{2, 1}));

@@ -1,4 +1,4 @@
-#include "shared/VQExpression/Handlers/VQArrayKernels.h"
+#include "shared/VQExpression/Handlers/VQExprKernels.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "shared/VQExpression/Handlers/VQValueArray.h"
+#include "shared/VQExpression/Handlers/VQExprArray.h"
 
 #include <cmath>
 #include <cstring>
@@ -38,15 +38,15 @@ bool validSize(int64_t m, int64_t n, int64_t o, int64_t& length) {
 }  // namespace
 
 template <class T>
-VQValueArray<T>::~VQValueArray() {
+VQExprArray<T>::~VQExprArray() {
     if (owned_) ::operator delete(data_, kAlignment);
 }
 
 template <class T>
-VQArrayRef<T> VQValueArray<T>::createArrayOfSize(int64_t m, int64_t n, int64_t o) {
-    auto* a = new VQValueArray<T>();
+VQExprArrayRef<T> VQExprArray<T>::createArrayOfSize(int64_t m, int64_t n, int64_t o) {
+    auto* a = new VQExprArray<T>();
     a->isMutable_ = true;
-    VQArrayRef<T> ref(a);
+    VQExprArrayRef<T> ref(a);
     int64_t length = 0;
     void* memory = nullptr;
     bool ok = validSize(m, n, o, length);
@@ -67,10 +67,10 @@ VQArrayRef<T> VQValueArray<T>::createArrayOfSize(int64_t m, int64_t n, int64_t o
 }
 
 template <class T>
-VQArrayRef<T> VQValueArray<T>::createWithConstData(const T* data, int64_t m, int64_t n, int64_t o,
+VQExprArrayRef<T> VQExprArray<T>::createWithConstData(const T* data, int64_t m, int64_t n, int64_t o,
                                                     std::shared_ptr<const void> keeper) {
-    auto* a = new VQValueArray<T>();
-    VQArrayRef<T> ref(a);
+    auto* a = new VQExprArray<T>();
+    VQExprArrayRef<T> ref(a);
     int64_t length = 0;
     if (!validSize(m, n, o, length) || (length > 0 && !data)) return ref;
     a->m_ = m, a->n_ = n, a->o_ = o, a->length_ = length;
@@ -80,14 +80,14 @@ VQArrayRef<T> VQValueArray<T>::createWithConstData(const T* data, int64_t m, int
 }
 
 template <class T>
-VQArrayRef<T> VQValueArray<T>::createCopy(const T* data, int64_t m, int64_t n, int64_t o) {
+VQExprArrayRef<T> VQExprArray<T>::createCopy(const T* data, int64_t m, int64_t n, int64_t o) {
     auto r = createArrayOfSize(m, n, o);
     if (r->length_ > 0 && data) std::memcpy(r->data_, data, static_cast<size_t>(r->length_) * sizeof(T));
     return r;
 }
 
 template <class T>
-T* VQValueArray<T>::mutablePointer() {
+T* VQExprArray<T>::mutablePointer() {
     if (!isMutable_) {
         VQMessageCenter::addMessage(
             std::string("Asking for a mutable pointer from an array that only contains a const array."));
@@ -97,7 +97,7 @@ T* VQValueArray<T>::mutablePointer() {
 }
 
 template <class T>
-T VQValueArray<T>::valueAtIndex(int64_t i) const {
+T VQExprArray<T>::valueAtIndex(int64_t i) const {
     if (i < 0 || i >= length_) {
         VQMessageCenter::addMessage("Index " + std::to_string(i) + " out of range, length is " +
                                     std::to_string(length_));
@@ -107,7 +107,7 @@ T VQValueArray<T>::valueAtIndex(int64_t i) const {
 }
 
 template <class T>
-void VQValueArray<T>::setValueAtIndex(T value, int64_t i) {
+void VQExprArray<T>::setValueAtIndex(T value, int64_t i) {
     if (!isMutable_) return;
     if (i < 0 || i >= length_) {
         VQMessageCenter::addMessage("Index " + std::to_string(i) + " out of range, length is " +
@@ -118,14 +118,14 @@ void VQValueArray<T>::setValueAtIndex(T value, int64_t i) {
 }
 
 template <class T>
-VQArrayRef<T> VQValueArray<T>::numbersFromTo(int64_t start, int64_t end) const {
+VQExprArrayRef<T> VQExprArray<T>::numbersFromTo(int64_t start, int64_t end) const {
     if (start < 0) start = 0;
     if (start >= end || end > length_) return createArrayOfLength(0);
     return createCopy(data_ + start, end - start, 1, 1);
 }
 
 template <class T>
-bool VQValueArray<T>::copyFromArrayIntoRangeFromTo(const VQValueArray<T>& source, int64_t start, int64_t end) {
+bool VQExprArray<T>::copyFromArrayIntoRangeFromTo(const VQExprArray<T>& source, int64_t start, int64_t end) {
     if (end <= 0 || start < 0 || end < start || end > length_ || source.length_ != end - start) {
         VQMessageCenter::addMessage(std::string("copyFromArray:intoRangeFrom:to: incorrect length."));
         return false;
@@ -139,10 +139,10 @@ bool VQValueArray<T>::copyFromArrayIntoRangeFromTo(const VQValueArray<T>& source
 }
 
 template <class T>
-std::string VQValueArray<T>::description() const {
+std::string VQExprArray<T>::description() const {
     return std::string("<") + elementName<T>() + " array " + std::to_string(m_) + " x " + std::to_string(n_) +
            " x " + std::to_string(o_) + ">";
 }
 
-template class VQValueArray<double>;
-template class VQValueArray<float>;
+template class VQExprArray<double>;
+template class VQExprArray<float>;

@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "shared/Support/Errors/VQMessageCenter.h"
-#include "shared/VQExpression/Handlers/VQArrayOperatorTemplates.h"
+#include "shared/VQExpression/Handlers/VQExprArrayTemplates.h"
 #include "shared/VQExpression/Handlers/VQExpressionCalendar.h"
 #include "shared/VQExpression/Handlers/VQScalarFunctions.h"
 
@@ -14,12 +14,12 @@ using namespace vq_array_ops;
 namespace {
 
 template <class S>
-VQValue arrayWithNumber(Op op, VQArrayRef<S> s, double number) {
+VQExprValue arrayWithNumber(Op op, VQExprArrayRef<S> s, double number) {
     // A float array reads the number as a float and stays in single precision.
     const S v = S(number);
-    VQArrayRef<S> out = resultFor<S>(s);
+    VQExprArrayRef<S> out = resultFor<S>(s);
     const int64_t n = out->length();
-    if (n != s->length() || n == 0) return VQValue(std::move(out));
+    if (n != s->length() || n == 0) return VQExprValue(std::move(out));
     S* o = out->mutablePointer();
     const S* in = s->constPointer();
     if (op == Op::RaiseToPower) {
@@ -27,22 +27,22 @@ VQValue arrayWithNumber(Op op, VQArrayRef<S> s, double number) {
     } else if (!binary<S, S, S>(op, o, in, Scalar<S>{v}, n)) {
         return {};
     }
-    return VQValue(std::move(out));
+    return VQExprValue(std::move(out));
 }
 
 template <class R, class S, class V>
-VQValue arrayWithArray(Op op, VQArrayRef<S> s, const VQArrayRef<V>& b) {
+VQExprValue arrayWithArray(Op op, VQExprArrayRef<S> s, const VQExprArrayRef<V>& b) {
     if (!s->sameShape(*b)) return {};
-    VQArrayRef<R> out = resultFor<R>(s);
+    VQExprArrayRef<R> out = resultFor<R>(s);
     const int64_t n = out->length();
-    if (n != s->length() || n == 0) return VQValue(std::move(out));
+    if (n != s->length() || n == 0) return VQExprValue(std::move(out));
     const V* bp = b->constPointer();
     if (!binary<R, S, V>(op, out->mutablePointer(), s->constPointer(), bp, n)) return {};
-    return VQValue(std::move(out));
+    return VQExprValue(std::move(out));
 }
 
 template <class S>
-VQValue arrayPerform(Op op, VQArrayRef<S> s, const VQValue& b) {
+VQExprValue arrayPerform(Op op, VQExprArrayRef<S> s, const VQExprValue& b) {
     if (b.isNumber()) return arrayWithNumber<S>(op, std::move(s), b.doubleValue());
     if (b.isDoubleArray()) {
         // A float array met by a double array computes in double precision;
@@ -60,7 +60,7 @@ VQValue arrayPerform(Op op, VQArrayRef<S> s, const VQValue& b) {
     return {};
 }
 
-VQValue calendarOfEach(VQFunctionSelector f, const VQDoubleArrayRef& s) {
+VQExprValue calendarOfEach(VQFunctionSelector f, const VQExprDoubleArrayRef& s) {
     if (!VQExpressionCalendarAvailable()) {
         VQExpressionCalendarFunction(f, 0);  // reports it
         return {};
@@ -73,33 +73,33 @@ VQValue calendarOfEach(VQFunctionSelector f, const VQDoubleArrayRef& s) {
 }
 
 template <class F>
-VQValue mathOfEach(int which, VQDoubleArrayRef s, F scalar) {
-    VQDoubleArrayRef out = resultFor<double>(s);
+VQExprValue mathOfEach(int which, VQExprDoubleArrayRef s, F scalar) {
+    VQExprDoubleArrayRef out = resultFor<double>(s);
     const int64_t n = out->length();
-    if (n != s->length() || n == 0) return VQValue(std::move(out));
+    if (n != s->length() || n == 0) return VQExprValue(std::move(out));
     double* o = out->mutablePointer();
     const double* in = s->constPointer();
     if (!VQKernelMathD(which, o, in, n)) {
         for (int64_t i = 0; i < n; ++i) o[i] = scalar(in[i]);
     }
-    return VQValue(std::move(out));
+    return VQExprValue(std::move(out));
 }
 
 }  // namespace
 
-VQValue VQDoubleArrayPerform(Op op, VQDoubleArrayRef a, const VQValue& b) {
+VQExprValue VQDoubleArrayPerform(Op op, VQExprDoubleArrayRef a, const VQExprValue& b) {
     return arrayPerform<double>(op, std::move(a), b);
 }
 
-VQValue VQFloatArrayPerform(Op op, VQFloatArrayRef a, const VQValue& b) {
+VQExprValue VQFloatArrayPerform(Op op, VQExprFloatArrayRef a, const VQExprValue& b) {
     return arrayPerform<float>(op, std::move(a), b);
 }
 
-VQValue VQDoubleArrayFunction(VQFunctionSelector f, VQDoubleArrayRef s) {
+VQExprValue VQDoubleArrayFunction(VQFunctionSelector f, VQExprDoubleArrayRef s) {
     using F = VQFunctionSelector;
     using D = double;
     switch (f) {
-        case F::min: case F::max: return VQValue(std::move(s));
+        case F::min: case F::max: return VQExprValue(std::move(s));
         case F::abs: case F::norm: return eachEntry<D>(std::move(s), [](D x) { return std::fabs(x); });
         case F::sin: return mathOfEach(kVQKernelSin, std::move(s), [](D x) { return std::sin(x); });
         case F::cos: return mathOfEach(kVQKernelCos, std::move(s), [](D x) { return std::cos(x); });
@@ -117,9 +117,9 @@ VQValue VQDoubleArrayFunction(VQFunctionSelector f, VQDoubleArrayRef s) {
         case F::log1p: return eachEntry<D>(std::move(s), [](D x) { return std::log1p(x); });
         case F::log2: return eachEntry<D>(std::move(s), [](D x) { return std::log2(x); });
         case F::sqrt: {
-            VQDoubleArrayRef out = resultFor<double>(s);
+            VQExprDoubleArrayRef out = resultFor<double>(s);
             if (out->length() == s->length()) VQKernelSqrtD(out->mutablePointer(), s->constPointer(), s->length());
-            return VQValue(std::move(out));
+            return VQExprValue(std::move(out));
         }
         case F::cbrt: return eachEntry<D>(std::move(s), [](D x) { return std::cbrt(x); });
         case F::floor: return eachEntry<D>(std::move(s), [](D x) { return std::floor(x); });
@@ -154,7 +154,7 @@ VQValue VQDoubleArrayFunction(VQFunctionSelector f, VQDoubleArrayRef s) {
     }
 }
 
-VQValue VQFloatArrayFunction(VQFunctionSelector f, VQFloatArrayRef s) {
+VQExprValue VQFloatArrayFunction(VQFunctionSelector f, VQExprFloatArrayRef s) {
     using F = VQFunctionSelector;
     using S = float;
     // The functions without a single-precision form widen each entry.
@@ -162,7 +162,7 @@ VQValue VQFloatArrayFunction(VQFunctionSelector f, VQFloatArrayRef s) {
         return eachEntry<S>(std::move(s), [fn](S x) { return S(fn(double(x))); });
     };
     switch (f) {
-        case F::min: case F::max: return VQValue(std::move(s));
+        case F::min: case F::max: return VQExprValue(std::move(s));
         case F::abs: case F::norm: return eachEntry<S>(std::move(s), [](S x) { return std::fabs(x); });
         case F::sin: return eachEntry<S>(std::move(s), [](S x) { return std::sin(x); });
         case F::cos: return eachEntry<S>(std::move(s), [](S x) { return std::cos(x); });

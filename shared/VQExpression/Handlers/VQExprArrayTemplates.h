@@ -4,7 +4,7 @@
 #include <cmath>
 #include <type_traits>
 
-#include "shared/VQExpression/Handlers/VQArrayKernels.h"
+#include "shared/VQExpression/Handlers/VQExprKernels.h"
 #include "shared/VQExpression/Handlers/VQExpressionListOutput.h"
 #include "shared/VQExpression/Handlers/VQExpressionOperators.h"
 
@@ -26,11 +26,11 @@ inline T truth(bool b) {
 // The array that receives a result of the receiver's shape: the receiver
 // itself when it is a temporary nobody else holds, else a new one.
 template <class R, class S>
-VQArrayRef<R> resultFor(VQArrayRef<S>& s) {
+VQExprArrayRef<R> resultFor(VQExprArrayRef<S>& s) {
     if constexpr (std::is_same_v<R, S>) {
         if (s->canBeOverwritten()) return s;
     }
-    return VQValueArray<R>::createArrayOfSize(s->m(), s->n(), s->o());
+    return VQExprArray<R>::createArrayOfSize(s->m(), s->n(), s->o());
 }
 
 // out[i] = f(a[i], b[i]) where b is an array or a Scalar.
@@ -126,15 +126,15 @@ void powerOfNumber(S* out, const S* s, S p, double pd, int64_t n) {
 
 // Sends op to the receiver with each entry of a list, collecting the results.
 template <class S>
-VQValue withEachEntry(Op op, const VQArrayRef<S>& s, const VQExpressionListOutput& list) {
-    std::vector<VQValue> results;
+VQExprValue withEachEntry(Op op, const VQExprArrayRef<S>& s, const VQExpressionListOutput& list) {
+    std::vector<VQExprValue> results;
     results.reserve(list.expressionOutput().size());
-    for (const VQValue& e : list.expressionOutput()) {
-        VQValue r = VQPerformOperation(op, VQValue(s), e);
+    for (const VQExprValue& e : list.expressionOutput()) {
+        VQExprValue r = VQPerformOperation(op, VQExprValue(s), e);
         if (r.isNone()) return {};
         results.push_back(std::move(r));
     }
-    return VQValue(VQExpressionListOutput::createFromList(std::move(results)));
+    return VQExprValue(VQExpressionListOutput::createFromList(std::move(results)));
 }
 
 inline bool isListFunctionMessage(Op op) {
@@ -143,26 +143,26 @@ inline bool isListFunctionMessage(Op op) {
 
 // Applies f entry by entry, in place when the receiver may be overwritten.
 template <class S, class F>
-VQValue eachEntry(VQArrayRef<S> s, F f) {
-    VQArrayRef<S> out = resultFor<S>(s);
+VQExprValue eachEntry(VQExprArrayRef<S> s, F f) {
+    VQExprArrayRef<S> out = resultFor<S>(s);
     const int64_t n = out->length();
-    if (n != s->length() || n == 0) return VQValue(std::move(out));
+    if (n != s->length() || n == 0) return VQExprValue(std::move(out));
     S* o = out.get() == s.get() ? s->mutablePointer() : out->mutablePointer();
     const S* in = s->constPointer();
     for (int64_t i = 0; i < n; ++i) o[i] = f(in[i]);
-    return VQValue(std::move(out));
+    return VQExprValue(std::move(out));
 }
 
 // Applies f to every entry into a new array (the date functions never reuse).
 template <class S, class F>
-VQValue eachEntryNew(const VQArrayRef<S>& s, F f) {
-    auto out = VQValueArray<S>::createArrayOfSize(s->m(), s->n(), s->o());
+VQExprValue eachEntryNew(const VQExprArrayRef<S>& s, F f) {
+    auto out = VQExprArray<S>::createArrayOfSize(s->m(), s->n(), s->o());
     const int64_t n = out->length();
-    if (n != s->length()) return VQValue(std::move(out));
+    if (n != s->length()) return VQExprValue(std::move(out));
     S* o = out->mutablePointer();
     const S* in = s->constPointer();
     for (int64_t i = 0; i < n; ++i) o[i] = f(in[i]);
-    return VQValue(std::move(out));
+    return VQExprValue(std::move(out));
 }
 
 }  // namespace vq_array_ops

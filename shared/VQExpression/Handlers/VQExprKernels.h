@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <type_traits>
 
-// Double loops with run-time vector dispatch (VQArrayKernels.cpp).
+// Double loops with run-time vector dispatch (VQExprKernels.cpp).
 void VQKernelAddDD(double* out, const double* a, const double* b, int64_t n);
 void VQKernelSubtractDD(double* out, const double* a, const double* b, int64_t n);
 void VQKernelMultiplyDD(double* out, const double* a, const double* b, int64_t n);

@@ -15,52 +15,52 @@
 #include <utility>
 
 template <class T>
-class VQValueArray;
+class VQExprArray;
 
-// Intrusive handle of a VQValueArray.
+// Intrusive handle of a VQExprArray.
 template <class T>
-class VQArrayRef {
+class VQExprArrayRef {
 public:
-    VQArrayRef() = default;
-    explicit VQArrayRef(VQValueArray<T>* p) : p_(p) {
+    VQExprArrayRef() = default;
+    explicit VQExprArrayRef(VQExprArray<T>* p) : p_(p) {
         if (p_) p_->retain();
     }
-    VQArrayRef(const VQArrayRef& o) : p_(o.p_) {
+    VQExprArrayRef(const VQExprArrayRef& o) : p_(o.p_) {
         if (p_) p_->retain();
     }
-    VQArrayRef(VQArrayRef&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
-    VQArrayRef& operator=(VQArrayRef o) noexcept {
+    VQExprArrayRef(VQExprArrayRef&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
+    VQExprArrayRef& operator=(VQExprArrayRef o) noexcept {
         std::swap(p_, o.p_);
         return *this;
     }
-    ~VQArrayRef() {
+    ~VQExprArrayRef() {
         if (p_) p_->release();
     }
-    VQValueArray<T>* get() const { return p_; }
-    VQValueArray<T>* operator->() const { return p_; }
-    VQValueArray<T>& operator*() const { return *p_; }
+    VQExprArray<T>* get() const { return p_; }
+    VQExprArray<T>* operator->() const { return p_; }
+    VQExprArray<T>& operator*() const { return *p_; }
     explicit operator bool() const { return p_ != nullptr; }
-    bool operator==(const VQArrayRef& o) const { return p_ == o.p_; }
+    bool operator==(const VQExprArrayRef& o) const { return p_ == o.p_; }
 
 private:
-    VQValueArray<T>* p_ = nullptr;
+    VQExprArray<T>* p_ = nullptr;
 };
 
 template <class T>
-class VQValueArray {
+class VQExprArray {
 public:
     // A new mutable array of m x n x o entries, not initialised. When the
     // memory cannot be had the failure is reported and the array is empty.
-    static VQArrayRef<T> createArrayOfSize(int64_t m, int64_t n, int64_t o);
-    static VQArrayRef<T> createArrayOfLength(int64_t length) { return createArrayOfSize(length, 1, 1); }
+    static VQExprArrayRef<T> createArrayOfSize(int64_t m, int64_t n, int64_t o);
+    static VQExprArrayRef<T> createArrayOfLength(int64_t length) { return createArrayOfSize(length, 1, 1); }
     // A const array over someone else's storage; keeper keeps that storage alive.
-    static VQArrayRef<T> createWithConstData(const T* data, int64_t m, int64_t n, int64_t o,
+    static VQExprArrayRef<T> createWithConstData(const T* data, int64_t m, int64_t n, int64_t o,
                                              std::shared_ptr<const void> keeper);
     // A mutable copy of the given entries.
-    static VQArrayRef<T> createCopy(const T* data, int64_t m, int64_t n, int64_t o);
+    static VQExprArrayRef<T> createCopy(const T* data, int64_t m, int64_t n, int64_t o);
 
-    VQValueArray(const VQValueArray&) = delete;
-    VQValueArray& operator=(const VQValueArray&) = delete;
+    VQExprArray(const VQExprArray&) = delete;
+    VQExprArray& operator=(const VQExprArray&) = delete;
 
     int64_t m() const { return m_; }
     int64_t n() const { return n_; }
@@ -70,7 +70,7 @@ public:
     bool isMutable() const { return isMutable_; }
     bool sameShape(int64_t m, int64_t n, int64_t o) const { return m_ == m && n_ == n && o_ == o; }
     template <class U>
-    bool sameShape(const VQValueArray<U>& other) const {
+    bool sameShape(const VQExprArray<U>& other) const {
         return sameShape(other.m(), other.n(), other.o());
     }
 
@@ -88,22 +88,22 @@ public:
 
     // A new array of the entries from start up to, not including, end;
     // empty when start is not below end or end is beyond the length.
-    VQArrayRef<T> numbersFromTo(int64_t start, int64_t end) const;
+    VQExprArrayRef<T> numbersFromTo(int64_t start, int64_t end) const;
     // Copies source (exactly end - start entries) into [start, end) of this
     // mutable array; reports and copies nothing otherwise.
-    bool copyFromArrayIntoRangeFromTo(const VQValueArray<T>& source, int64_t start, int64_t end);
+    bool copyFromArrayIntoRangeFromTo(const VQExprArray<T>& source, int64_t start, int64_t end);
 
     size_t memoryUsed() const { return sizeof(*this) + (owned_ ? static_cast<size_t>(length_) * sizeof(T) : 0); }
     std::string description() const;
 
 private:
-    VQValueArray() = default;
-    ~VQValueArray();
+    VQExprArray() = default;
+    ~VQExprArray();
     void retain() const { refs_.fetch_add(1, std::memory_order_relaxed); }
     void release() const {
         if (refs_.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
     }
-    friend class VQArrayRef<T>;
+    friend class VQExprArrayRef<T>;
 
     mutable std::atomic<int32_t> refs_{0};
     int64_t m_ = 0, n_ = 0, o_ = 0, length_ = 0;
@@ -113,10 +113,10 @@ private:
     std::shared_ptr<const void> keeper_;
 };
 
-using VQValueDoubleArray = VQValueArray<double>;
-using VQValueFloatArray = VQValueArray<float>;
-using VQDoubleArrayRef = VQArrayRef<double>;
-using VQFloatArrayRef = VQArrayRef<float>;
+using VQExprDoubleArray = VQExprArray<double>;
+using VQExprFloatArray = VQExprArray<float>;
+using VQExprDoubleArrayRef = VQExprArrayRef<double>;
+using VQExprFloatArrayRef = VQExprArrayRef<float>;
 
-extern template class VQValueArray<double>;
-extern template class VQValueArray<float>;
+extern template class VQExprArray<double>;
+extern template class VQExprArray<float>;

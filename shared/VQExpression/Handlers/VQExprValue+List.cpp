@@ -8,28 +8,28 @@ namespace {
 
 using Op = VQOperation;
 
-VQValue collect(std::vector<VQValue>& results) {
-    return VQValue(VQExpressionListOutput::createFromList(std::move(results)));
+VQExprValue collect(std::vector<VQExprValue>& results) {
+    return VQExprValue(VQExpressionListOutput::createFromList(std::move(results)));
 }
 
-VQValue performPairWise(const VQExpressionListOutput& list, Op op, const VQValue& v) {
+VQExprValue performPairWise(const VQExpressionListOutput& list, Op op, const VQExprValue& v) {
     const auto& left = list.expressionOutput();
-    std::vector<VQValue> results;
+    std::vector<VQExprValue> results;
     results.reserve(left.size());
     if (v.isList()) {
         const auto& right = v.list()->expressionOutput();
         if (right.size() != left.size()) return {};
         for (size_t i = 0; i < left.size(); ++i) {
             if (!VQValueAnswers(left[i].kind(), op)) return {};
-            VQValue r = VQPerformOperation(op, left[i], right[i]);
+            VQExprValue r = VQPerformOperation(op, left[i], right[i]);
             if (r.isNone()) return {};
             results.push_back(std::move(r));
         }
         return collect(results);
     }
-    for (const VQValue& e : left) {
+    for (const VQExprValue& e : left) {
         if (!VQValueAnswers(e.kind(), op)) return {};
-        VQValue r = VQPerformOperation(op, e, v);
+        VQExprValue r = VQPerformOperation(op, e, v);
         if (r.isNone()) return {};
         results.push_back(std::move(r));
     }
@@ -38,11 +38,11 @@ VQValue performPairWise(const VQExpressionListOutput& list, Op op, const VQValue
 
 // v OP list, element by element: each element either receives the message
 // with v (commutative operators) or v receives it with the element.
-VQValue performElementWise(const VQExpressionListOutput& list, Op op, const VQValue& v, bool valueOnLeft) {
-    std::vector<VQValue> results;
+VQExprValue performElementWise(const VQExpressionListOutput& list, Op op, const VQExprValue& v, bool valueOnLeft) {
+    std::vector<VQExprValue> results;
     results.reserve(list.expressionOutput().size());
-    for (const VQValue& e : list.expressionOutput()) {
-        VQValue r;
+    for (const VQExprValue& e : list.expressionOutput()) {
+        VQExprValue r;
         if (valueOnLeft) {
             if (!VQValueAnswers(v.kind(), op)) return {};
             r = VQPerformOperation(op, v, e);
@@ -58,7 +58,7 @@ VQValue performElementWise(const VQExpressionListOutput& list, Op op, const VQVa
 
 }  // namespace
 
-VQValue VQListPerform(Op op, const VQExpressionListOutput& list, const VQValue& b) {
+VQExprValue VQListPerform(Op op, const VQExpressionListOutput& list, const VQExprValue& b) {
     if (b.isNone()) return {};
     switch (op) {
         case Op::AddToIt:

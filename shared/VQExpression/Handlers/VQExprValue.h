@@ -6,26 +6,26 @@
 #include <string>
 #include <variant>
 
-#include "shared/VQExpression/Handlers/VQValueArray.h"
+#include "shared/VQExpression/Handlers/VQExprArray.h"
 
 class VQExpressionListOutput;
 
-class VQValue {
+class VQExprValue {
 public:
     enum class Kind { None, Number, DoubleArray, FloatArray, List };
     static constexpr int kKindCount = 5;
 
-    VQValue() = default;
-    VQValue(double number) : v_(number) {}  // NOLINT: numbers convert freely
-    VQValue(VQDoubleArrayRef a) : v_(std::move(a)) {
-        if (!std::get<VQDoubleArrayRef>(v_)) v_ = std::monostate{};
+    VQExprValue() = default;
+    VQExprValue(double number) : v_(number) {}  // NOLINT: numbers convert freely
+    VQExprValue(VQExprDoubleArrayRef a) : v_(std::move(a)) {
+        if (!std::get<VQExprDoubleArrayRef>(v_)) v_ = std::monostate{};
     }
-    VQValue(VQFloatArrayRef a) : v_(std::move(a)) {
-        if (!std::get<VQFloatArrayRef>(v_)) v_ = std::monostate{};
+    VQExprValue(VQExprFloatArrayRef a) : v_(std::move(a)) {
+        if (!std::get<VQExprFloatArrayRef>(v_)) v_ = std::monostate{};
     }
-    VQValue(std::shared_ptr<const VQExpressionListOutput> list);
+    VQExprValue(std::shared_ptr<const VQExpressionListOutput> list);
 
-    static VQValue none() { return VQValue(); }
+    static VQExprValue none() { return VQExprValue(); }
 
     Kind kind() const { return static_cast<Kind>(v_.index()); }
     bool isNone() const { return kind() == Kind::None; }
@@ -38,22 +38,22 @@ public:
     bool isFloatArray() const { return kind() == Kind::FloatArray; }
     bool isArray() const { return isDoubleArray() || isFloatArray(); }
     bool isList() const { return kind() == Kind::List; }
-    const VQDoubleArrayRef& doubleArray() const { return std::get<VQDoubleArrayRef>(v_); }
-    const VQFloatArrayRef& floatArray() const { return std::get<VQFloatArrayRef>(v_); }
+    const VQExprDoubleArrayRef& doubleArray() const { return std::get<VQExprDoubleArrayRef>(v_); }
+    const VQExprFloatArrayRef& floatArray() const { return std::get<VQExprFloatArrayRef>(v_); }
     const std::shared_ptr<const VQExpressionListOutput>& list() const {
         return std::get<std::shared_ptr<const VQExpressionListOutput>>(v_);
     }
     // Moves the array handle out, so that the caller may hold the only reference.
-    VQDoubleArrayRef takeDoubleArray() && { return std::move(std::get<VQDoubleArrayRef>(v_)); }
-    VQFloatArrayRef takeFloatArray() && { return std::move(std::get<VQFloatArrayRef>(v_)); }
+    VQExprDoubleArrayRef takeDoubleArray() && { return std::move(std::get<VQExprDoubleArrayRef>(v_)); }
+    VQExprFloatArrayRef takeFloatArray() && { return std::move(std::get<VQExprFloatArrayRef>(v_)); }
 
     // Whether both hold the same object (numbers: the same value, NaN included).
-    bool isSameObject(const VQValue& other) const;
+    bool isSameObject(const VQExprValue& other) const;
     std::string description() const;
     size_t memoryUsed() const;
 
 private:
-    std::variant<std::monostate, double, VQDoubleArrayRef, VQFloatArrayRef,
+    std::variant<std::monostate, double, VQExprDoubleArrayRef, VQExprFloatArrayRef,
                  std::shared_ptr<const VQExpressionListOutput>>
         v_;
 };

@@ -1,15 +1,15 @@
-#include "shared/VQExpression/Handlers/VQValue.h"
+#include "shared/VQExpression/Handlers/VQExprValue.h"
 
 #include <charconv>
 #include <cmath>
 
 #include "shared/VQExpression/Handlers/VQExpressionListOutput.h"
 
-VQValue::VQValue(std::shared_ptr<const VQExpressionListOutput> list) : v_(std::move(list)) {
+VQExprValue::VQExprValue(std::shared_ptr<const VQExpressionListOutput> list) : v_(std::move(list)) {
     if (!std::get<std::shared_ptr<const VQExpressionListOutput>>(v_)) v_ = std::monostate{};
 }
 
-bool VQValue::isSameObject(const VQValue& other) const {
+bool VQExprValue::isSameObject(const VQExprValue& other) const {
     if (kind() != other.kind()) return false;
     switch (kind()) {
         case Kind::None: return true;
@@ -24,7 +24,7 @@ bool VQValue::isSameObject(const VQValue& other) const {
     return false;
 }
 
-std::string VQValue::description() const {
+std::string VQExprValue::description() const {
     switch (kind()) {
         case Kind::None: return "(none)";
         case Kind::Number: {
@@ -39,7 +39,7 @@ std::string VQValue::description() const {
     return {};
 }
 
-size_t VQValue::memoryUsed() const {
+size_t VQExprValue::memoryUsed() const {
     switch (kind()) {
         case Kind::None: return 0;
         case Kind::Number: return 16;
