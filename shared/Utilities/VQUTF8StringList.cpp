@@ -1,0 +1,287 @@
+#include "shared/Utilities/VQUTF8StringList.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/Compression/TextEncoding.h"
+#include "shared/Inputs/VQNumberFormatter.h"
+#include "shared/Support/DataStorage/VQDataStorage.h"
+#include "shared/Support/Errors/VQMessageCenter.h"
+
+namespace {
+
+void serious(const std::string& text) { VQMessageCenter::seriousErrorMessage(text); }
+
+VQUTF8StringList::Bytes newBytes(int64_t n) {
+    auto c = VQCharacterArrayContainer::createArrayOfLength(std::max<int64_t>(n, 0));
+    return c;
+}
+VQUTF8StringList::Offsets newOffsets(int64_t n) { return VQIntArrayContainer::createArrayOfLength(std::max<int64_t>(n, 0)); }
+
+char* writable(const VQUTF8StringList::Bytes& b) {
+    return b ? const_cast<char*>(static_cast<const char*>(b->rawBytes())) : nullptr;
+}
+int32_t* writable(const VQUTF8StringList::Offsets& o) {
+    return o ? const_cast<int32_t*>(static_cast<const int32_t*>(o->rawBytes())) : nullptr;
+}
+
+// Compares a NUL-terminated string of length len with a key over `over` bytes,
+// the key's terminator counting as byte k.
+int compareOver(const char* s, int64_t len, std::string_view key, int64_t over) {
+    const int64_t k = int64_t(key.size());
+    for (int64_t j = 0; j < over; ++j) {
+        unsigned char a = j < len ? static_cast<unsigned char>(s[j]) : 0;
+        unsigned char b = j < k ? static_cast<unsigned char>(key[size_t(j)]) : 0;
+        if (a != b) return a < b ? -1 : 1;
+        if (a == 0) return 0;
+    }
+    return 0;
+}
+
+}  // namespace
+
+// ---- immutable list ----
+
+VQUTF8StringList::VQUTF8StringList(Bytes bytes, Offsets starts) : data_(std::move(bytes)) {
+    if (!data_) data_ = newBytes(0);
+    const int64_t n = data_->length();
+    const int32_t* o = starts ? static_cast<const int32_t*>(starts->rawBytes()) : nullptr;
+    if (starts && starts->length() > 0 && o && o[starts->length() - 1] == n) startOfEachLine_ = std::move(starts);
+    else startOfEachLine_ = computeOffsetsFromUTF8Stream(data_);
+    length_ = std::max<int64_t>(startOfEachLine_->length() - 1, 0);
+}
+
+const char* VQUTF8StringList::bytesPointer() const {
+    return data_ ? static_cast<const char*>(data_->rawBytes()) : nullptr;
+}
+const int32_t* VQUTF8StringList::offsetsPointer() const {
+    return startOfEachLine_ ? static_cast<const int32_t*>(startOfEachLine_->rawBytes()) : nullptr;
+}
+int64_t VQUTF8StringList::endOfString(int64_t i) const { return offsetsPointer()[i + 1]; }
+int64_t VQUTF8StringList::lengthOfData() const { return data_ ? data_->length() : 0; }
+
+VQUTF8StringList::Ptr VQUTF8StringList::createEmpty() {
+    auto offsets = newOffsets(1);
+    writable(offsets)[0] = 0;
+    return std::make_shared<VQUTF8StringList>(newBytes(0), offsets);
+}
+
+VQUTF8StringList::Ptr VQUTF8StringList::initWithStringList(const VQUTF8StringList& other) {
+    return std::make_shared<VQUTF8StringList>(other.utf8ByteStream(), other.startOfEachLine());
+}
+
+VQUTF8StringList::Ptr VQUTF8StringList::initWithStringArray(const std::vector<std::string>& texts) {
+    auto bytes = utf8BytesFromStringList(texts);
+    return std::make_shared<VQUTF8StringList>(bytes, computeOffsetsFromUTF8Stream(bytes));
+}
+
+VQUTF8StringList::Bytes VQUTF8StringList::utf8BytesFromStringList(const std::vector<std::string>& texts) {
+    std::vector<char> packed;
+    packed.reserve(texts.size() * 8);
+    for (const auto& t : texts) {
+        for (char c : t)
+            if (c != 0) packed.push_back(c);  // NUL characters are dropped
+        packed.push_back(0);
+    }
+    auto out = newBytes(int64_t(packed.size()));
+    if (!packed.empty()) std::memcpy(writable(out), packed.data(), packed.size());
+    return out;
+}
+
+VQUTF8StringList::Offsets VQUTF8StringList::computeOffsetsFromUTF8Stream(const Bytes& bytes) {
+    if (!bytes) return newOffsets(0);
+    const int64_t n = bytes->length();
+    const char* p = static_cast<const char*>(bytes->rawBytes());
+    std::vector<int32_t> offsets;
+    offsets.reserve(size_t(n / 5 + 2));
+    offsets.push_back(0);
+    for (int64_t j = 0; j < n; ++j)
+        if (p[j] == 0) offsets.push_back(int32_t(j + 1));
+    // Text after the last NUL counts as one more string ending at the end.
+    if (n > 0 && p[n - 1] != 0) offsets.push_back(int32_t(n));
+    auto out = newOffsets(int64_t(offsets.size()));
+    std::memcpy(writable(out), offsets.data(), offsets.size() * sizeof(int32_t));
+    return out;
+}
+
+int64_t VQUTF8StringList::memoryUsed() const {
+    auto b = utf8ByteStream();
+    auto o = startOfEachLine();
+    return (b ? b->memoryUsed() : 0) + (o ? o->memoryUsed() : 0);
+}
+
+std::string_view VQUTF8StringList::viewAtIndex(int64_t i) const {
+    if (i < 0 || i >= length_) return {};
+    const int64_t start = offsetsPointer()[i];
+    int64_t end = endOfString(i);
+    int64_t len = end - start;
+    const char* p = bytesPointer() + start;
+    if (len > 0 && p[len - 1] == 0) --len;  // the last string of unterminated bytes has none
+    return std::string_view(p, size_t(std::max<int64_t>(len, 0)));
+}
+
+std::shared_ptr<VQUTF8String> VQUTF8StringList::stringAtIndex(int64_t i) const {
+    if (i < 0 || i >= length_) {
+        serious("Out of bounds");
+        return nullptr;
+    }
+    const int64_t start = offsetsPointer()[i];
+    return VQUTF8String::createWithBytes(bytesPointer() + start, endOfString(i) - start);
+}
+
+void VQUTF8StringList::copyStringAtIndex(int64_t i, VQUTF8String& into) const {
+    if (i < 0 || i >= length_) {
+        serious("");
+        return;
+    }
+    std::string_view v = viewAtIndex(i);
+    if (v.empty()) into.clear();
+    else into.replaceContentWith(v.data(), int64_t(v.size()));
+}
+
+std::vector<std::string> VQUTF8StringList::listOfStrings() const {
+    std::vector<std::string> out;
+    out.reserve(size_t(length_));
+    for (int64_t i = 0; i < length_; ++i) {
+        std::string_view v = viewAtIndex(i);
+        out.emplace_back(TextEncoding::isValidUTF8(v) ? std::string(v) : std::string());
+    }
+    return out;
+}
+
+VQUTF8StringList::Ptr VQUTF8StringList::extracRange(int64_t location, int64_t len) const {
+    location = std::clamp<int64_t>(location, 0, length_);
+    len = std::clamp<int64_t>(len, 0, length_ - location);
+    const int32_t* o = offsetsPointer();
+    const int64_t from = len > 0 ? o[location] : 0;
+    const int64_t to = len > 0 ? endOfString(location + len - 1) : 0;
+    auto bytes = newBytes(to - from);
+    if (to > from) std::memcpy(writable(bytes), bytesPointer() + from, size_t(to - from));
+    auto offsets = newOffsets(len + 1);
+    int32_t* out = writable(offsets);
+    for (int64_t i = 0; i < len; ++i) out[i] = int32_t(o[location + i] - from);
+    out[len] = int32_t(to - from);
+    return std::make_shared<VQUTF8StringList>(bytes, offsets);
+}
+
+VQUTF8StringList::Ptr VQUTF8StringList::extractIndices(const VQIntArrayContainer& indices) const {
+    const int64_t m = indices.length();
+    const int32_t* idx = static_cast<const int32_t*>(indices.rawBytes());
+    const int64_t byteCount = lengthOfData();
+    std::vector<char> bytes;
+    bytes.reserve(size_t(m * byteCount / std::max<int64_t>(length_ + 1, 1) + 1000));
+    auto offsets = newOffsets(m + 1);
+    int32_t* out = writable(offsets);
+    for (int64_t k = 0; k < m; ++k) {
+        out[k] = int32_t(bytes.size());
+        const int64_t i = idx[k];
+        if (i < 0 || i >= length_) {
+            serious("idx out of bounds");
+            continue;
+        }
+        const int64_t start = offsetsPointer()[i];
+        const int64_t len = endOfString(i) - start;
+        if (start + len > byteCount) {
+            serious("Input of bounds " + std::to_string(start) + "+" + std::to_string(len) + ">" +
+                    std::to_string(byteCount) + " for index " + std::to_string(i));
+            continue;
+        }
+        bytes.insert(bytes.end(), bytesPointer() + start, bytesPointer() + start + len);
+    }
+    out[m] = int32_t(bytes.size());
+    auto packed = newBytes(int64_t(bytes.size()));
+    if (!bytes.empty()) std::memcpy(writable(packed), bytes.data(), bytes.size());
+    return std::make_shared<VQUTF8StringList>(packed, offsets);
+}
+
+VQUTF8StringList::Ptr VQUTF8StringList::padLengthTo(int64_t n) {
+    if (n <= length_) {
+        serious("Should not be called");
+        return initWithStringList(*this);
+    }
+    const int64_t used = lengthOfData();
+    auto bytes = newBytes(used + (n - length_));
+    if (used > 0) std::memcpy(writable(bytes), bytesPointer(), size_t(used));
+    std::memset(writable(bytes) + used, 0, size_t(n - length_));
+    auto offsets = newOffsets(n + 1);
+    int32_t* out = writable(offsets);
+    for (int64_t i = 0; i < length_; ++i) out[i] = offsetsPointer()[i];
+    for (int64_t i = length_; i <= n; ++i) out[i] = int32_t(used + (i - length_));
+    return std::make_shared<VQUTF8StringList>(bytes, offsets);
+}
+
+std::string VQUTF8StringList::checksum() const {
+    std::lock_guard<std::mutex> guard(accessLock_);
+    if (!checksum_) checksum_ = data_ ? data_->checksum() : std::string();
+    return *checksum_;
+}
+
+bool VQUTF8StringList::isEqual(const VQUTF8StringList* other) const {
+    if (!other) return false;
+    if (other->utf8ByteStream() == utf8ByteStream()) return true;
+    if (other->lengthOfData() != lengthOfData()) return false;
+    return other->checksum() == checksum();
+}
+
+int64_t VQUTF8StringList::findFirstPrefixInSorted(std::string_view key) const {
+    if (key.empty()) {
+        serious("should not call with an empty string");
+        return kNotFound;
+    }
+    const int64_t rows = numberOfRows();
+    if (rows <= 0) return kNotFound;
+    const int64_t k = int64_t(key.size());
+    auto cmp = [&](int64_t i) {
+        std::string_view s = viewAtIndex(i);
+        return compareOver(s.data(), int64_t(s.size()), key, k);
+    };
+    int64_t lo = 0, hi = rows;
+    while (lo + 1 < hi) {
+        int64_t mid = (lo + hi) / 2;
+        if (cmp(mid) <= 0) lo = mid;
+        else hi = mid;
+    }
+    if (cmp(lo) != 0) return kNotFound;
+    while (lo > 0 && cmp(lo - 1) == 0) --lo;
+    return lo;
+}
+
+int64_t VQUTF8StringList::findExactMatchInSorted(std::string_view key) const {
+    if (key.empty()) {
+        serious("should not call with an empty string");
+        return kNotFound;
+    }
+    const int64_t rows = numberOfRows();
+    if (rows <= 0) return kNotFound;
+    const int64_t over = int64_t(key.size()) + 1;
+    auto cmp = [&](int64_t i) {
+        std::string_view s = viewAtIndex(i);
+        return compareOver(s.data(), int64_t(s.size()), key, over);
+    };
+    int64_t lo = 0, hi = rows;
+    while (lo + 1 < hi) {
+        int64_t mid = (lo + hi) / 2;
+        if (cmp(mid) <= 0) lo = mid;
+        else hi = mid;
+    }
+    return cmp(lo) == 0 ? lo : kNotFound;
+}
+
+std::string VQUTF8StringList::description() const {
+    return "string list - " + VQNumberFormatter::sizeString(lengthOfData()) + " - " + std::to_string(length_) +
+           " lines";
+}
+
+VQUTF8StringList::Ptr VQUTF8StringList::readUTF8StringList(VQDataStorage& storage, const std::string& name) {
+    auto bytes = storage.readCharacterArray(name);
+    auto offsets = storage.readIntArray(name + "_offs");
+    if (!offsets) offsets = computeOffsetsFromUTF8Stream(bytes);
+    return std::make_shared<VQUTF8StringList>(bytes, offsets);
+}
+
+bool VQUTF8StringList::saveIntoFile(VQDataStorage& storage, const std::string& name) const {
+    auto bytes = utf8ByteStream();
+    auto offsets = startOfEachLine();
+    return bytes && offsets && storage.writeCharacterArray(*bytes, name) &&
+           storage.writeIntArray(*offsets, name + "_offs");
+}

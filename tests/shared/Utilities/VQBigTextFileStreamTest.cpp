@@ -1,0 +1,204 @@
+#include "shared/Utilities/VQBigTextFileStream.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+class VQBigTextFileStreamTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = ambrel_test::freshDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    }
+    std::string write(const std::string& name, const std::string& bytes) {
+        std::string p = (dir / name).string();
+        std::ofstream(p, std::ios::binary) << bytes;
+        return p;
+    }
+    // Runs a shell command of the test (tools of the system: gzip, iconv).
+    static void run(const std::string& command) { ASSERT_EQ(std::system(command.c_str()), 0) << command; }
+    std::filesystem::path dir;
+};
+
+std::vector<std::string> allLines(VQBigTextFileStream& s) {
+    std::vector<std::string> out;
+    for (int64_t i = 0;; ++i) {
+        auto line = s.lineNumber(i);
+        if (!line) break;
+        out.emplace_back(line->view());
+    }
+    return out;
+}
+
+TEST_F(VQBigTextFileStreamTest, LineBreaks) {
+    struct Case {
+        std::string text;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"a\r\nb\n\nc", {"a", "b", "", "c"}},
+        {"a\n", {"a"}},
+        {"a\n\rb", {"a", "b"}},
+        {"a\r\rb\r", {"a", "", "b"}},
+        {"", {}},
+        {"\n", {""}},
+        {"\xEF\xBB\xBFx\ny", {"\xEF\xBB\xBFx", "y"}},
+    };
+    for (auto& c : cases) {
+        auto file = VQBigTextFileStream::createWithURL(write("t.txt", c.text));
+        ASSERT_TRUE(file);
+        EXPECT_EQ(allLines(*file), c.lines) << c.text;
+        EXPECT_TRUE(file->isAtEndOfFile());
+        auto memory = VQBigTextFileStream::createWithUTF8(*VQUTF8String::createWithString(c.text));
+        EXPECT_EQ(allLines(*memory), c.lines) << c.text;
+    }
+}
+
+TEST_F(VQBigTextFileStreamTest, ForwardOnlyAndReusedLine) {
+    auto s = VQBigTextFileStream::createWithURL(write("t.txt", "l0\nl1\nl2\nl3\nl4\n"));
+    auto three = s->lineNumber(3);
+    ASSERT_TRUE(three);
+    EXPECT_EQ(three->view(), "l3");
+    EXPECT_EQ(s->lineNumber(3).get(), three.get());
+    EXPECT_EQ(s->lineNumber(2), nullptr);
+    EXPECT_EQ(s->currentLineNumber(), 3);
+    EXPECT_EQ(s->lineNumber(4)->view(), "l4");
+    EXPECT_EQ(s->lineNumber(5), nullptr);  // no line after the final break
+    EXPECT_EQ(VQBigTextFileStream::createWithURL((dir / "missing.txt").string()), nullptr);
+}
+
+TEST_F(VQBigTextFileStreamTest, GroupOfLinesThenNoGoingBack) {
+    std::string text;
+    for (int i = 0; i < 10; ++i) text += (i == 3 ? std::string() : "line" + std::to_string(i)) + "\n";
+    auto s = VQBigTextFileStream::createWithURL(write("t.txt", text));
+    auto group = s->groupOfLines(0, 5000);
+    ASSERT_TRUE(group);
+    ASSERT_EQ(group->size(), 10u);
+    EXPECT_EQ((*group)[9]->view(), "line9");
+    EXPECT_EQ((*group)[3]->length(), 0);
+    EXPECT_EQ(s->currentLineNumber(), 10);
+    EXPECT_EQ(s->lineNumber(4), nullptr);
+    EXPECT_EQ(s->currentLineNumber(), 10);
+    EXPECT_FALSE(s->groupOfLines(0, 5));
+    // A NUL byte in the preview fails the stream.
+    auto nul = VQBigTextFileStream::createWithURL(write("n.txt", std::string("a\nb\0c\n", 6)));
+    EXPECT_FALSE(nul->groupOfLines(0, 10));
+    EXPECT_TRUE(nul->invalidFile());
+    EXPECT_EQ(nul->lineNumber(0), nullptr);
+}
+
+TEST_F(VQBigTextFileStreamTest, SearchForMarkers) {
+    auto s = VQBigTextFileStream::createWithURL(write("t.txt", "head\nx=1\n# data\nvalues\n# data end\n"));
+    s->searchForNextMatch("data", false);
+    EXPECT_EQ(s->currentLineNumber(), 2);
+    EXPECT_EQ(s->lineNumber(2)->view(), "# data");
+    s->skipNumberOfLines(1);
+    s->searchForNextMatch("# d", true);
+    EXPECT_EQ(s->currentLineNumber(), 4);
+    s->searchForNextMatch("nowhere", false);
+    EXPECT_TRUE(s->isAtEndOfFile());
+}
+
+TEST_F(VQBigTextFileStreamTest, WindowSizes) {
+    struct Case {
+        int64_t size, window;
+    } cases[] = {{199969, 199999}, {199970, 200000}, {3000000, 200000}, {3000001, 400000}};
+    for (auto& c : cases) EXPECT_EQ(VQBigTextFileStream::windowSizeForFileSize(c.size), c.window);
+    auto gz = VQBigTextFileStream::createWithURL(write("z.gz", std::string(50000, 'x')));
+    EXPECT_EQ(gz->compressedBlockSize(), 50030);
+    EXPECT_EQ(gz->windowCapacity(), 100060);
+}
+
+// Large files: lines across many refills, and a line too long for the window.
+TEST_F(VQBigTextFileStreamTest, LargeFilesAndTooLongLines) {
+    std::string text;
+    std::vector<std::string> expected;
+    for (int i = 0; i < 200000; ++i) {
+        expected.push_back("row " + std::to_string(i) + (i % 7 == 0 ? std::string(100, 'p') : ""));
+        text += expected.back() + (i % 3 == 0 ? "\r\n" : "\n");
+    }
+    auto s = VQBigTextFileStream::createWithURL(write("big.txt", text));
+    EXPECT_EQ(s->windowCapacity(), 400000);
+    EXPECT_EQ(allLines(*s), expected);
+    EXPECT_FALSE(s->invalidFile());
+
+    std::string longLine(250000, 'q');
+    auto l = VQBigTextFileStream::createWithURL(write("long.txt", longLine + "\n" + std::string(49999, 'r') + "\n"));
+    EXPECT_EQ(l->lineNumber(0), nullptr);
+    EXPECT_TRUE(l->invalidFile());
+}
+
+// gzip files made by the gzip tool, two members concatenated; capital extension too.
+TEST_F(VQBigTextFileStreamTest, GzipMembers) {
+    std::string first, second;
+    std::vector<std::string> expected;
+    for (int i = 0; i < 30000; ++i) {
+        expected.push_back("first " + std::to_string(i));
+        first += expected.back() + "\n";
+    }
+    for (int i = 0; i < 30000; ++i) {
+        expected.push_back("second " + std::to_string(i * 7));
+        second += expected.back() + "\n";
+    }
+    std::string a = write("a.txt", first), b = write("b.txt", second);
+    std::string gz = (dir / "both.gz").string();
+    run("gzip -c '" + a + "' > '" + gz + "' && gzip -c '" + b + "' >> '" + gz + "'");
+    auto s = VQBigTextFileStream::createWithURL(gz);
+    ASSERT_TRUE(s && s->isZlib());
+    EXPECT_EQ(allLines(*s), expected);
+    EXPECT_FALSE(s->invalidFile());
+
+    std::string caps = (dir / "CAPS.GZ").string();
+    run("gzip -c '" + a + "' > '" + caps + "'");
+    auto c = VQBigTextFileStream::createWithURL(caps);
+    EXPECT_EQ(c->lineNumber(29999)->view(), "first 29999");
+
+    auto plain = VQBigTextFileStream::createWithURL(write("plain.gz", "not\ncompressed\n"));
+    EXPECT_EQ(plain->lineNumber(0), nullptr);
+    EXPECT_TRUE(plain->invalidFile());
+
+    // A member cut short is a failure, not a silent end.
+    std::ifstream in(gz, std::ios::binary);
+    std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto cut = VQBigTextFileStream::createWithURL(write("cut.gz", whole.substr(0, whole.size() - 100)));
+    allLines(*cut);
+    EXPECT_TRUE(cut->invalidFile());
+}
+
+// UTF-16 files with a byte-order mark, made by iconv, read like the UTF-8 file.
+TEST_F(VQBigTextFileStreamTest, UTF16Files) {
+    std::string utf8;
+    std::vector<std::string> expected;
+    for (int i = 0; i < 40000; ++i) {
+        expected.push_back("Zeile " + std::to_string(i) + " \xC3\xA4\xE2\x82\xAC");
+        utf8 += expected.back() + "\r\n";
+    }
+    std::string src = write("u8.txt", utf8);
+    struct Case {
+        const char* encoding;
+        const char* mark;
+    } cases[] = {{"UTF-16LE", "\\377\\376"}, {"UTF-16BE", "\\376\\377"}};
+    for (auto& c : cases) {
+        std::string out = (dir / (std::string(c.encoding) + ".txt")).string();
+        run(std::string("printf '") + c.mark + "' > '" + out + "' && iconv -f UTF-8 -t " + c.encoding + " '" + src +
+            "' >> '" + out + "'");
+        auto s = VQBigTextFileStream::createWithURL(out);
+        ASSERT_TRUE(s);
+        EXPECT_EQ(allLines(*s), expected) << c.encoding;
+        EXPECT_FALSE(s->invalidFile());
+    }
+    // Bytes that are not UTF-16 (a lone low surrogate) stop the stream instead of spinning.
+    auto bad = VQBigTextFileStream::createWithURL(write("bad16.txt", std::string("\xFF\xFE" "a\0\n\0\x00\xDC" "b\0", 10)));
+    auto first = bad->lineNumber(0);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->view(), "a");
+    EXPECT_EQ(bad->lineNumber(1), nullptr);
+    EXPECT_TRUE(bad->invalidFile());
+}
+
+}  // namespace
