@@ -1,0 +1,151 @@
+#include "shared/Variables/0D/FileName/VQContainerFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/RunLoop/RunLoop.h"
+#include "shared/Support/Temporary/VQTemporaryArea.h"
+#include "shared/Variables/0D/FileName/VQContainerFileName.h"
+#include "tests/shared/Arrays/VQContainerTestSupport.h"
+
+namespace fs = std::filesystem;
+using namespace container_test;
+
+namespace {
+
+struct Recorder : VQUncompressDelegate {
+    int calls = 0;
+    std::shared_ptr<VQContainerFolder> folder;
+    void finishedCompressingFileInside(std::shared_ptr<VQContainerFolder> f) override {
+        ++calls;
+        folder = std::move(f);
+    }
+};
+
+// Runs the main loop until the recorder was told, or a few seconds passed.
+void waitFor(const Recorder& recorder) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (recorder.calls == 0 && std::chrono::steady_clock::now() < until)
+        platform::RunLoop::main().runOnce(std::chrono::milliseconds(20));
+}
+
+bool run(const std::string& command) { return std::system(command.c_str()) == 0; }
+
+class VQContainerFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        clearMessages();
+        VQTemporaryArea::initializeTemporary();
+        source_ = ambrel_test::freshDir("unpack-source");
+        fs::create_directories(source_ / "sub");
+        std::ofstream(source_ / "a.txt") << "alpha";
+        std::ofstream(source_ / "sub" / "b.txt") << "beta";
+    }
+    fs::path source_;
+};
+
+}  // namespace
+
+TEST_F(VQContainerFolderTest, UnpacksZipAndTarArchivesMadeByTheTools) {
+    struct Case {
+        const char* archive;
+        std::string command;
+    } cases[] = {
+        {"made.zip", "cd '" + source_.string() + "' && zip -qr ../made.zip a.txt sub"},
+        {"made.tar", "cd '" + source_.string() + "' && tar -cf ../made.tar a.txt sub"},
+        {"made.tar.gz", "cd '" + source_.string() + "' && tar -czf ../made.tar.gz a.txt sub"},
+    };
+    for (const auto& c : cases) {
+        fs::path archive = source_.parent_path() / c.archive;
+        fs::remove(archive);
+        ASSERT_TRUE(run(c.command)) << c.command;
+        auto path = VQContainerFileName::checkOutTemporaryFolder();
+        ASSERT_TRUE(path);
+        auto folder = VQContainerFolder::createWithTemporaryFolder(*path);
+        auto recorder = std::make_shared<Recorder>();
+        folder->uncompressFileDelegate(archive.string(), recorder);
+        waitFor(*recorder);
+        ASSERT_EQ(recorder->calls, 1) << c.archive;
+        EXPECT_EQ(recorder->folder, folder);
+        EXPECT_EQ(folder->entries(), (std::vector<std::string>{"a.txt", "sub"})) << c.archive;
+        std::ifstream in(fs::path(*path) / "sub" / "b.txt");
+        std::string text;
+        in >> text;
+        EXPECT_EQ(text, "beta") << c.archive;
+        EXPECT_EQ(folder->pendingTaskCount(), 0u);
+        recorder->folder.reset();
+        folder.reset();
+        EXPECT_FALSE(fs::exists(*path)) << "a temporary folder goes with its value";
+    }
+    EXPECT_TRUE(messages().empty());
+}
+
+TEST_F(VQContainerFolderTest, EntriesThatPointOutsideAreRefusedAndReported) {
+    if (!havePython()) GTEST_SKIP() << "no /usr/bin/python3";
+    fs::path outside = source_.parent_path() / "escaped.txt";
+    fs::remove(outside);
+    fs::path archive = source_.parent_path() / "evil.tar";
+    std::string script =
+        "import io,sys,tarfile\n"
+        "t=tarfile.open(sys.argv[1],'w')\n"
+        "def add(name,data):\n"
+        "  i=tarfile.TarInfo(name); i.size=len(data); t.addfile(i,io.BytesIO(data))\n"
+        "add('../escaped.txt',b'out')\n"
+        "add('/tmp/ambrel-absolute-escape.txt',b'abs')\n"
+        "l=tarfile.TarInfo('link'); l.type=tarfile.SYMTYPE; l.linkname='../../..'; t.addfile(l)\n"
+        "add('fine.txt',b'ok')\n"
+        "t.close()\n";
+    std::ofstream(source_ / "evil.py") << script;
+    ASSERT_TRUE(run("/usr/bin/python3 '" + (source_ / "evil.py").string() + "' '" + archive.string() + "'"));
+    auto dir = ambrel_test::freshDir("unpack-evil");
+    auto folder = VQContainerFolder::createWithFolderDeleteWhenReleased(dir.string(), true);
+    auto recorder = std::make_shared<Recorder>();
+    folder->uncompressFileDelegate(archive.string(), recorder);
+    waitFor(*recorder);
+    ASSERT_EQ(recorder->calls, 1);
+    EXPECT_EQ(folder->entries(), (std::vector<std::string>{"fine.txt"}));
+    EXPECT_FALSE(fs::exists(outside));
+    EXPECT_FALSE(fs::exists("/tmp/ambrel-absolute-escape.txt"));
+    EXPECT_TRUE(received("Refused to unpack entries that would land outside the folder."));
+    recorder->folder.reset();
+    folder.reset();
+    EXPECT_FALSE(fs::exists(dir));
+}
+
+TEST_F(VQContainerFolderTest, UnsupportedEndingNeverCallsTheDelegate) {
+    auto dir = ambrel_test::freshDir("unpack-rar");
+    auto folder = VQContainerFolder::createWithFolderDeleteWhenReleased(dir.string(), false);
+    auto recorder = std::make_shared<Recorder>();
+    folder->uncompressFileDelegate((dir / "archive.rar").string(), recorder);
+    platform::RunLoop::main().drain(std::chrono::milliseconds(50));
+    EXPECT_EQ(recorder->calls, 0);
+    EXPECT_TRUE(received("Unsupported ending"));
+    folder.reset();
+    EXPECT_TRUE(fs::exists(dir)) << "a folder the value does not own stays";
+}
+
+TEST_F(VQContainerFolderTest, ReleasingWhileAnUnpackIsPendingReportsDanglingTasks) {
+    ASSERT_TRUE(run("cd '" + source_.string() + "' && rm -f ../pending.zip && zip -qr ../pending.zip a.txt"));
+    auto dir = ambrel_test::freshDir("unpack-pending");
+    auto folder = VQContainerFolder::createWithFolderDeleteWhenReleased(dir.string(), true);
+    auto recorder = std::make_shared<Recorder>();
+    folder->uncompressFileDelegate((source_.parent_path() / "pending.zip").string(), recorder);
+    folder.reset();  // before the main loop saw the end of the task
+    EXPECT_TRUE(received("Dangling tasks"));
+    platform::RunLoop::main().drain(std::chrono::milliseconds(50));
+    EXPECT_EQ(recorder->calls, 0);
+    EXPECT_FALSE(fs::exists(dir));
+}
+
+TEST_F(VQContainerFolderTest, ContentListFollowsTheFolder) {
+    auto folder = VQContainerFolder::createWithFolderDeleteWhenReleased(source_.string(), false);
+    EXPECT_TRUE(folder->entries().empty());
+    folder->addedFileName("x");
+    EXPECT_EQ(folder->entries(), (std::vector<std::string>{"x"}));
+    folder->refreshContent();
+    EXPECT_EQ(folder->entries(), (std::vector<std::string>{"a.txt", "sub"}));
+    EXPECT_EQ(VQContainerFolder::createWithTemporaryFolder(std::string()), nullptr);
+}
