@@ -1,6 +1,8 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <thread>
+#include <vector>
 
 #include "core/Arrays/QXCharArray.h"
 #include "core/Arrays/QXDoubleArray.h"
@@ -213,4 +215,22 @@ TEST_F(QXArrayTest, OtherTypePrints) {
     QXIntArray column{-5, 0, 7};
     EXPECT_EQ(StderrOf([&] { column.psigns(); }), "-0+\n");
     EXPECT_EQ(TakeErrors(), None());
+}
+
+TEST_F(QXArrayTest, HandlesMayBeCopiedOnSeveralThreads) {
+    QXMutableDoubleArray shared(3);
+    shared = 4.0;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&shared] {
+            for (int k = 0; k < 20000; ++k) {
+                QXDoubleArray reader = shared;
+                QXMutableDoubleArray writer = shared;
+                QXDoubleArray other;
+                other = reader;
+            }
+        });
+    for (std::thread& t : threads) t.join();
+    QXDoubleArray last = shared;
+    EXPECT_EQ(last(2), 4.0);  // still alive: every copy gave its reference back
 }
