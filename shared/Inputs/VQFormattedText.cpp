@@ -73,7 +73,12 @@ const double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  
 double pow10(int64_t n) { return n <= 22 ? kPowers[n] : std::pow(10.0, static_cast<double>(n)); }
 }  // namespace
 
-double mulPow10(double x, int64_t n) { return n >= 0 ? x * pow10(n) : x / pow10(-n); }
+double mulPow10(double x, int64_t n) {
+    // Beyond 10^300 the power itself would overflow: scale in two steps.
+    if (n > 300) return mulPow10(x * pow10(n - 300), 300);
+    if (n < -300) return mulPow10(x / pow10(-n - 300), -300);
+    return n >= 0 ? x * pow10(n) : x / pow10(-n);
+}
 
 bool roundToInt64(double x, int64_t& out) {
     if (!(x > -9223372036854775808.0 && x < 9223372036854775808.0)) return false;

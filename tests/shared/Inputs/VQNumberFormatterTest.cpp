@@ -276,3 +276,40 @@ TEST(VQNumberFormatter, FactoryClampsSignificantDigits) {
 }
 
 }  // namespace
+
+#include <charconv>
+#include <random>
+
+namespace {
+
+// The text read back as a number agrees with the value it stands for, over
+// random values of every magnitude and every digit count.
+TEST(VQNumberFormatter, TextReadsBackAsTheValueShown) {
+    std::mt19937_64 random(7);
+    std::uniform_real_distribution<double> mantissa(1.0, 10.0);
+    std::uniform_int_distribution<int> exponent(-320, 305), digits(1, 16), type(0, 2);
+    for (int i = 0; i < 20000; ++i) {
+        double v = mantissa(random) * std::pow(10.0, exponent(random)) * (i % 2 ? -1 : 1);
+        if (!std::isfinite(v) || v == 0) continue;
+        int s = digits(random);
+        int t = type(random);
+        auto f = t == 0   ? VQNumberFormatter::createWithSignificantDigits(s)
+                 : t == 1 ? VQNumberFormatter::createWithFixedDigitsAfterDecimal(s % 8)
+                          : VQNumberFormatter::createWithScientificNotationDigits(s);
+        std::string text = f->convertNumber(v);
+        double back = 0;
+        auto res = std::from_chars(text.data(), text.data() + text.size(), back);
+        ASSERT_EQ(res.ptr, text.data() + text.size()) << text;
+        double shown = f->valueAfterConversion(v);
+        // The fixed type's text rounds to an integer first when it has no digits after the
+        // separator, and below 1e-9 its value keeps significant digits: both are compared elsewhere.
+        if (t != 1 || (s % 8 > 0 && std::fabs(v) > 1e-9)) {
+            ASSERT_NEAR(back, shown, std::fabs(shown) * 1e-14) << text << " for " << v << " type " << t;
+        }
+        if (t != 1) {
+            ASSERT_NEAR(back, v, std::fabs(v) * 0.5 * std::pow(10.0, 1 - s) * 1.000001) << text;
+        }
+    }
+}
+
+}  // namespace
