@@ -44,7 +44,7 @@ bool copyPiece(const VQExprValue& result, const VQExprValue& piece, int64_t from
 
 VQExprValue VQExpression::evaluateWithArgumentsMaximumArrayLengthProgress(const VQArgumentMap& arguments,
                                                                       int32_t maximum,
-                                                                      VQExpressionProgress* progress) const {
+                                                                      const VQProgressCPP& progress) const {
     if (!theEntry_) return {};
     if (arguments.empty()) return evaluateWithArguments(arguments);
     if (maximum < 1) maximum = 1;
@@ -82,10 +82,8 @@ VQExprValue VQExpression::evaluateWithArgumentsMaximumArrayLengthProgress(const 
     const int64_t chunks = k + (k * size < L ? 1 : 0);
     VQExprValue result;
     for (int64_t i = 0; i < chunks; ++i) {
-        if (progress) {
-            if (progress->userHasAborted()) return {};
-            progress->updatePercentage(static_cast<float>(i) / static_cast<float>(chunks));
-        }
+        if (progress.UserHasAborted()) return {};
+        progress.UpdatePercentage(static_cast<float>(i) / static_cast<float>(chunks));
         const int64_t from = i * size;
         const int64_t to = std::min((i + 1) * size, L);
         VQArgumentMap pieces;

@@ -15,6 +15,7 @@
 
 #include "shared/VQExpression/Expression/VQExpressionManipulation.h"
 #include "shared/VQExpression/Handlers/VQExpressionErrorHandler.h"
+#include "shared/Support/TaskMonitor/VQProgressCPP.h"
 #include "shared/VQExpression/Handlers/VQExpressionEvaluationHandler.h"
 
 // One element of the parser's working list: a token or an already parsed node.
@@ -24,14 +25,6 @@ struct VQParseElement {
     bool pendingFunction = false;  // a call made in this group, still without its argument
     int32_t expType() const { return node ? node->expType() : (token ? token->expType() : -1); }
     bool isNode() const { return node != nullptr; }
-};
-
-// Progress of a long evaluation; either call may come from a worker thread.
-class VQExpressionProgress {
-public:
-    virtual ~VQExpressionProgress() = default;
-    virtual void updatePercentage(float fraction) = 0;
-    virtual bool userHasAborted() = 0;
 };
 
 class VQExpression : public std::enable_shared_from_this<VQExpression> {
@@ -93,11 +86,12 @@ public:
     }
     static VQExprValue evaluateString(const std::string& text);
 
-    // Chunked evaluation over long arrays.
+    // Chunked evaluation over long arrays; the progress handle is told the
+    // fraction done before each chunk and may stop the work.
     VQExprValue evaluateWithArgumentsMaximumArrayLengthProgress(const VQArgumentMap& arguments, int32_t maximum,
-                                                            VQExpressionProgress* progress) const;
+                                                                const VQProgressCPP& progress) const;
     VQExprValue evaluateWithArgumentsMaximumArrayLength(const VQArgumentMap& arguments, int32_t maximum) const {
-        return evaluateWithArgumentsMaximumArrayLengthProgress(arguments, maximum, nullptr);
+        return evaluateWithArgumentsMaximumArrayLengthProgress(arguments, maximum, VQProgressCPP());
     }
 
     // Queries.

@@ -1,20 +1,33 @@
 #include "shared/VQExpression/Handlers/VQExpressionCalendar.h"
 
-#include <string>
+#include <cmath>
 
-#include "shared/Support/Errors/VQMessageCenter.h"
+#include "shared/Support/Misc/VQCalendar.h"
 
-bool VQExpressionCalendarAvailable() { return false; }
+bool VQExpressionCalendarAvailable() { return true; }
 
-std::optional<double> VQExpressionCalendarFunction(VQFunctionSelector f, double) {
-    VQMessageCenter::addMessage(std::string("The calendar function \"") + VQFunctionSelectorName(f) +
-                                "\" is not available.");
-    return std::nullopt;
+std::optional<double> VQExpressionCalendarFunction(VQFunctionSelector f, double t) {
+    using F = VQFunctionSelector;
+    switch (f) {
+        case F::year: return YearFromDate(t);
+        case F::month: return MonthFromDate(t);
+        case F::day: return DayFromDate(t);
+        case F::week: return WeekNumber(t);
+        case F::weekyear: return WeekYearNumber(t);
+        case F::dayofweek: return WeekDayNumber(t);
+        case F::dayofyear: {
+            const double start = ComputeDaysSinceJan1st1970(YearFromDate(t), 1, 1);
+            return 1 + std::floor(t / 86400 - start);
+        }
+        default: return std::nullopt;
+    }
 }
 
-std::optional<bool> VQExpressionValidYearMonthDay(int32_t, int32_t, int32_t) { return std::nullopt; }
+std::optional<bool> VQExpressionValidYearMonthDay(int32_t year, int32_t month, int32_t day) {
+    return ValidYearMonthDay(year, month, day);
+}
 
-std::optional<double> VQExpressionSecondsSince1970(int32_t, int32_t, int32_t, int32_t, int32_t, double) {
-    VQMessageCenter::addMessage(std::string("Date literals are not available: the calendar is missing."));
-    return std::nullopt;
+std::optional<double> VQExpressionSecondsSince1970(int32_t year, int32_t month, int32_t day, int32_t hour,
+                                                   int32_t minute, double seconds) {
+    return ComputeSecondsSinceJan1st1970(year, month, day, hour, minute, seconds);
 }

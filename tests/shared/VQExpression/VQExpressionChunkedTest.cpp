@@ -6,7 +6,7 @@ using namespace expr_test;
 
 namespace {
 
-struct RecordingProgress : VQExpressionProgress {
+struct RecordingProgress : VQProgress {
     std::vector<float> seen;
     int abortBefore = -1;  // abort when asked for this chunk
     void updatePercentage(float f) override { seen.push_back(f); }
@@ -21,9 +21,10 @@ std::vector<double> ramp(int n) {
 
 TEST(VQExpressionChunked, EvaluatesInChunksWithProgress) {
     auto e = VQExpression::createFromString("x*k+1");
-    RecordingProgress progress;
+    auto recorder = std::make_shared<RecordingProgress>();
+    auto& progress = *recorder;
     VQExprValue r = e->evaluateWithArgumentsMaximumArrayLengthProgress(
-        {{"x", VQExprValue(constDoubles(ramp(1000)))}, {"k", VQExprValue(2.0)}}, 300, &progress);
+        {{"x", VQExprValue(constDoubles(ramp(1000)))}, {"k", VQExprValue(2.0)}}, 300, VQProgressCPP(recorder));
     ASSERT_TRUE(r.isDoubleArray());
     ASSERT_EQ(r.doubleArray()->length(), 1000);
     EXPECT_EQ(entries(r)[999], 1999);
@@ -34,9 +35,10 @@ TEST(VQExpressionChunked, EvaluatesInChunksWithProgress) {
 TEST(VQExpressionChunked, EvaluatesShortArraysAtOnce) {
     auto e = VQExpression::createFromString("x+1");
     for (int maximum : {1000, 2000}) {
-        RecordingProgress progress;
-        VQExprValue r = e->evaluateWithArgumentsMaximumArrayLengthProgress({{"x", VQExprValue(constDoubles(ramp(1000)))}},
-                                                                       maximum, &progress);
+        auto recorder = std::make_shared<RecordingProgress>();
+        auto& progress = *recorder;
+        VQExprValue r = e->evaluateWithArgumentsMaximumArrayLengthProgress(
+            {{"x", VQExprValue(constDoubles(ramp(1000)))}}, maximum, VQProgressCPP(recorder));
         EXPECT_EQ(entries(r)[999], 1000);
         EXPECT_TRUE(progress.seen.empty());
     }
@@ -47,11 +49,12 @@ TEST(VQExpressionChunked, RefusesUnequalLengthsAndAborts) {
     EXPECT_TRUE(e->evaluateWithArgumentsMaximumArrayLength(
                      {{"x", VQExprValue(constDoubles(ramp(10)))}, {"y", VQExprValue(constDoubles(ramp(11)))}}, 3)
                     .isNone());
-    RecordingProgress progress;
+    auto recorder = std::make_shared<RecordingProgress>();
+    auto& progress = *recorder;
     progress.abortBefore = 2;
     EXPECT_TRUE(e->evaluateWithArgumentsMaximumArrayLengthProgress(
                      {{"x", VQExprValue(constDoubles(ramp(1000)))}, {"y", VQExprValue(constDoubles(ramp(1000)))}}, 100,
-                     &progress)
+                     VQProgressCPP(recorder))
                     .isNone());
     EXPECT_EQ(progress.seen.size(), 2u);
 }
