@@ -1,7 +1,12 @@
 // Reading values from a binary data file: one seek and one read per value,
 // converted to the machine's byte order and to the element type asked for.
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <thread>
 #include <filesystem>
 #include <type_traits>
 
@@ -79,12 +84,57 @@ std::string lastComponent(const std::string& path) { return std::filesystem::pat
 
 }  // namespace
 
+namespace {
+
+// Reads [offset, offset + bytes) of a descriptor with pread, looping over short reads.
+bool preadFully(int fd, uint8_t* into, uint64_t bytes, int64_t offset) {
+    while (bytes > 0) {
+        ssize_t got = ::pread(fd, into, size_t(std::min<uint64_t>(bytes, 1u << 30)), off_t(offset));
+        if (got <= 0) return false;
+        into += got;
+        bytes -= uint64_t(got);
+        offset += got;
+    }
+    return true;
+}
+
+// Large values are read by a few threads side by side: the copy out of the
+// page cache (and the first touch of the new container's memory) then runs
+// on several cores instead of one.
+bool readLarge(int fd, void* into, uint64_t bytes, int64_t offset) {
+    constexpr uint64_t kPiece = 16u << 20;
+    const unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
+    const unsigned threads = unsigned(std::min<uint64_t>({4u, hardware, bytes / kPiece}));
+    if (threads < 2) return preadFully(fd, static_cast<uint8_t*>(into), bytes, offset);
+    const uint64_t share = (bytes / threads + 4095) & ~uint64_t(4095);
+    std::atomic<bool> ok{true};
+    std::vector<std::thread> workers;
+    for (unsigned t = 0; t < threads; ++t) {
+        const uint64_t from = t * share;
+        if (from >= bytes) break;
+        const uint64_t n = std::min(share, bytes - from);
+        workers.emplace_back([&, from, n] {
+            if (!preadFully(fd, static_cast<uint8_t*>(into) + from, n, offset + int64_t(from))) ok = false;
+        });
+    }
+    for (auto& w : workers) w.join();
+    return ok;
+}
+
+}  // namespace
+
 bool VQDataFileBinary::readStoredBytes(const VQDataFileBinaryEntry& e, void* into, uint64_t bytes,
                                        const std::string& name) {
     makeSureFileIsOpen();
     currentlyAtEnd_ = false;
-    if (theFile_ && seekTo(theFile_, int64_t(e.offsetInFile())) && readExactly(theFile_, into, int64_t(bytes)))
+    if (theFile_ && bytes >= (64u << 20)) {
+        // Data still in the stream's buffer must reach the file before pread sees it.
+        if (std::fflush(theFile_) == 0 && readLarge(::fileno(theFile_), into, bytes, int64_t(e.offsetInFile())))
+            return true;
+    } else if (theFile_ && seekTo(theFile_, int64_t(e.offsetInFile())) &&
+               readExactly(theFile_, into, int64_t(bytes))) {
         return true;
+    }
     VQMessageCenter::addMessage("Failed at reading \"" + name + "\" from file \"" + fileName_ + "\"");
     return false;
 }

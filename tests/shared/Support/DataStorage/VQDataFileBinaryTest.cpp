@@ -470,3 +470,31 @@ TEST_F(QXBinTest, AppendingAWholeFileAsText) {
 }
 
 }  // namespace
+
+namespace {
+
+// Values of 64 MB and more are read by several threads; data still in the
+// stream's buffer must be seen too.
+TEST_F(QXBinTest, LargeValuesReadInPiecesBeforeAndAfterClosing) {
+    const int64_t count = 9000001;
+    std::vector<double> values(static_cast<size_t>(count));
+    for (int64_t i = 0; i < count; ++i) values[size_t(i)] = double(i) * 1.5 - 7;
+    const std::string p = path("large.qxbin");
+    auto f = newFile(p);
+    ASSERT_TRUE(f->writeRawArray(values.data(), VQBinaryFormat::Double, count, 1, 1, "big"));
+    const int32_t tail = 17;
+    ASSERT_TRUE(f->writeRawArray(&tail, VQBinaryFormat::Int, 1, 1, 1, "tail"));
+    auto unflushed = f->readDoubleArray("big");
+    ASSERT_TRUE(unflushed);
+    EXPECT_EQ(std::memcmp(unflushed->constDoublePointer(), values.data(), values.size() * 8), 0);
+    f->closeFile();
+    auto r = openForReading(p);
+    auto back = r->readDoubleArray("big");
+    ASSERT_TRUE(back);
+    EXPECT_EQ(std::memcmp(back->constDoublePointer(), values.data(), values.size() * 8), 0);
+    auto asFloat = r->readArrayAs<float>("big");
+    ASSERT_TRUE(asFloat);
+    EXPECT_EQ((*asFloat)[size_t(count - 1)], float(values.back()));
+}
+
+}  // namespace
