@@ -152,7 +152,11 @@ void VQContainer::readFromFile(VQDataStorage& storage, const std::string& name) 
     auto count = storage.readNumber(countName);
     if (!count) return;
     auto howMany = count->int32Value();
-    if (!howMany || *howMany <= 0) return;
+    if (!howMany) {
+        VQMessageCenter::addMessage("The parameter count " + countName + " is out of range.");
+        return;
+    }
+    if (*howMany <= 0) return;
 
     auto parameters = VQDictionary::create();
     parameters->entries.reserve(static_cast<size_t>(std::min<int32_t>(*howMany, 1024)));

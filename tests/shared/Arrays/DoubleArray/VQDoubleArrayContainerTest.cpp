@@ -191,6 +191,15 @@ TEST_F(VQDoubleArrayContainerTest, Descriptions) {
     EXPECT_TRUE(received("VQDoubleArrayContainer: Creating an array with a NULL pointer."));
 }
 
+TEST_F(VQDoubleArrayContainerTest, FailedAllocationGivesAnEmptyArrayAndASeriousMessage) {
+    uint64_t huge = uint64_t(1) << 40;
+    auto c = VQDoubleArrayContainer::createArrayOfSizeMNO(huge, huge, 2);
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->length(), 0);
+    EXPECT_TRUE(c->isMutable());
+    EXPECT_TRUE(received("Can not allocate an array (double) of the size 0 x 0 x 2"));
+}
+
 TEST_F(VQDoubleArrayContainerTest, ContainerWithoutArrayReportsWhenDestroyed) {
     VQDoubleArrayContainer::createArrayByOvertakingMutablePointer(nullptr).reset();
     EXPECT_TRUE(received("No array stored in VQDoubleArrayContainer, check if deleted twice."));
@@ -339,4 +348,12 @@ TEST_F(VQDoubleArrayContainerTest, ArchiveRoundTripAndSizeMismatch) {
         "print(d['m'],d['n'],d['o'],struct.unpack('<6d',d['Double']))\n",
         c->archivedData());
     EXPECT_EQ(out, "3 2 1 (-2.5, -1.5, -0.5, 0.5, 1.5, 2.5)\n");
+
+    auto written = bytesFromPython(
+        "import plistlib,struct,sys\n"
+        "d={'m':2,'n':1,'o':1,'Double':struct.pack('<2d',0.125,-8.0)}\n"
+        "plistlib.dump(d,open(sys.argv[1],'wb'),fmt=plistlib.FMT_BINARY)\n");
+    auto fromPython = VQDoubleArrayContainer::unarchive(written);
+    ASSERT_TRUE(fromPython);
+    EXPECT_EQ(values(*fromPython), (std::vector<double>{0.125, -8.0}));
 }

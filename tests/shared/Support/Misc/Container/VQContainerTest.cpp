@@ -152,7 +152,7 @@ TEST_F(VQContainerTest, ReadingSkipsWhatItCannotInterpret) {
 }
 
 TEST_F(VQContainerTest, ACountOfZeroOrBelowKeepsThePreviousParameters) {
-    for (int count : {0, -3}) {
+    for (int64_t count : {int64_t(0), int64_t(-3), int64_t(1) << 40}) {
         VQMemoryStorage storage;
         storage.writeNumber(VQNumber::integer(count), "Z_prmtrs");
         TestPoint point(0, 0);
@@ -161,6 +161,7 @@ TEST_F(VQContainerTest, ACountOfZeroOrBelowKeepsThePreviousParameters) {
         point.readFromFile(storage, "Z");
         EXPECT_EQ(point.extraParameters(), previous);
     }
+    EXPECT_TRUE(received("The parameter count Z_prmtrs is out of range."));
 }
 
 TEST_F(VQContainerTest, ReturnParameterAndRootBehaviour) {
