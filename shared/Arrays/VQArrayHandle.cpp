@@ -80,6 +80,10 @@ VQArrayHandle<T>::~VQArrayHandle() {
     }
     release(rec_);
     rec_ = dead;
+    // Keep this store although the object ends here: it is what lets a
+    // second destruction of the same handle be caught instead of releasing
+    // the record again (the compiler would otherwise drop it as dead).
+    asm volatile("" : : "r"(&rec_) : "memory");
 }
 
 template <class T>
