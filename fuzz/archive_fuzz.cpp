@@ -1,0 +1,115 @@
+// Zip and tar archives (plain or compressed) from outside: listed, then
+// extracted into a scratch folder. Besides not crashing, extraction must keep
+// to its destination: nothing may appear beside it, and no link made inside
+// it may lead out of it.
+#include "platform/Archive/Archive.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <system_error>
+
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// $TMPDIR when set; otherwise memory-backed /dev/shm where there is one,
+// since every input is written to a file and a disk makes the runs slow.
+fs::path scratchBase() {
+    if (const char* tmp = std::getenv("TMPDIR"); tmp && *tmp) return tmp;
+    if (::access("/dev/shm", W_OK) == 0) return "/dev/shm";
+    return "/tmp";
+}
+
+// One scratch folder per process: the input file and the destination beside it.
+struct Scratch {
+    fs::path root;
+    fs::path input;
+    fs::path destination;
+
+    Scratch() {
+        fs::path base = scratchBase();
+        std::string pattern = (base / "archive_fuzz.XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) {
+            std::perror("mkdtemp");
+            std::abort();
+        }
+        root = fs::canonical(pattern);
+        input = root / "input";
+        destination = root / "out";
+    }
+    ~Scratch() {
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+};
+
+Scratch& scratch() {
+    static Scratch s;
+    return s;
+}
+
+[[noreturn]] void fail(const std::string& what) {
+    std::fprintf(stderr, "%s\n", what.c_str());
+    std::abort();
+}
+
+bool isInside(const fs::path& path, const fs::path& folder) {
+    auto [f, p] = std::mismatch(folder.begin(), folder.end(), path.begin(), path.end());
+    return f == folder.end();
+}
+
+void checkConfined(const Scratch& s) {
+    std::error_code ec;
+    for (const auto& item : fs::directory_iterator(s.root, ec)) {
+        if (item.path() != s.input && item.path() != s.destination)
+            fail("extraction wrote beside its destination: " + item.path().string());
+    }
+    if (!fs::exists(s.destination, ec)) return;
+    for (auto it = fs::recursive_directory_iterator(s.destination, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        if (!it->is_symlink(ec)) continue;
+        // Where the link leads, following links on the way (a link to a
+        // missing file is judged by where that file would be).
+        std::error_code resolveError;
+        fs::path target = fs::read_symlink(it->path(), resolveError);
+        if (resolveError) continue;
+        fs::path resolved = fs::weakly_canonical(it->path().parent_path() / target, resolveError);
+        if (resolveError) continue; // a loop of links leads nowhere
+        if (!isInside(resolved, s.destination))
+            fail("a link made by extraction leads out of the destination: " + it->path().string() +
+                 " -> " + resolved.string());
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    Scratch& s = scratch();
+    {
+        std::ofstream out(s.input, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+        if (!out) fail("could not write the input file");
+    }
+
+    Archive::ListResult listed = Archive::list(s.input);
+    if (listed.ok != listed.error.empty()) fail("list: success and error text disagree");
+
+    // Vary the options by the input's length so both paths get exercised.
+    Archive::ExtractOptions options;
+    options.overwrite = size % 2 == 0;
+    if (size % 3 == 0) options.maxTotalBytes = 1024;
+    Archive::ExtractResult extracted = Archive::extract(s.input, s.destination, options);
+    if (extracted.ok != extracted.error.empty()) fail("extract: success and error text disagree");
+
+    checkConfined(s);
+    std::error_code ec;
+    fs::remove_all(s.destination, ec);
+    return 0;
+}

@@ -1,0 +1,93 @@
+// Property lists from outside: XML or binary (chosen by the "bplist00"
+// magic), and keyed archives over them. Besides not crashing, a value read
+// from a file must survive being written as a binary property list and read
+// back, since documents are saved that way.
+#include "platform/PropertyList/KeyedArchive.h"
+#include "platform/PropertyList/PropertyListCodec.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+// Equal as a document would need them after a save and a load. Two limits
+// of libplist's binary dates are allowed for: their microseconds come back
+// truncated (up to 2 microseconds less), and a date in the one second before
+// 2001 reads back as after it.
+bool sameAfterRoundTrip(const PropertyList& a, const PropertyList& b) {
+    if (a.kind() != b.kind()) return false;
+    switch (a.kind()) {
+    case PropertyList::Kind::Date: {
+        double x = a.asDate(), y = b.asDate();
+        if (x > -1.0 && x < 0.0) return std::fabs(y) < 1.0;
+        return x == y || std::fabs(x - y) <= 2.5e-6;
+    }
+    case PropertyList::Kind::Array: {
+        const auto& p = a.asArray();
+        const auto& q = b.asArray();
+        if (p.size() != q.size()) return false;
+        for (size_t i = 0; i < p.size(); ++i)
+            if (!sameAfterRoundTrip(p[i], q[i])) return false;
+        return true;
+    }
+    case PropertyList::Kind::Dictionary: {
+        const auto& p = a.entries();
+        const auto& q = b.entries();
+        if (p.size() != q.size()) return false;
+        for (size_t i = 0; i < p.size(); ++i)
+            if (p[i].first != q[i].first || !sameAfterRoundTrip(p[i].second, q[i].second)) return false;
+        return true;
+    }
+    default: return a == b;
+    }
+}
+
+void checkBinaryRoundTrip(const PropertyList& value) {
+    std::vector<uint8_t> bytes = PropertyListCodec::toBinary(value);
+    if (bytes.empty()) return; // not writable (documented limits); nothing to compare
+    std::optional<PropertyList> back = PropertyListCodec::fromBinary(bytes);
+    if (!back) {
+        std::fprintf(stderr, "a binary property list written from a value read back as nothing\n");
+        std::abort();
+    }
+    if (!sameAfterRoundTrip(value, *back)) {
+        std::fprintf(stderr, "a value changed on its way through a binary property list\n");
+        std::abort();
+    }
+}
+
+void exerciseUnarchiver(const KeyedUnarchiver& archive) {
+    const PropertyList& root = archive.root();
+    for (const std::string& key : root.keys()) {
+        (void)archive.containsValue(key);
+        (void)archive.decodeInteger(key);
+        (void)archive.decodeDouble(key);
+        (void)archive.decodeBool(key);
+        (void)archive.decodeString(key);
+        (void)archive.decodeBytes(key);
+        (void)archive.decodeObject(key);
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    std::optional<PropertyList> value = PropertyListCodec::fromData(data, size);
+    if (value) {
+        checkBinaryRoundTrip(*value);
+        // Keyed archives are dictionaries: the unarchiver takes exactly those.
+        std::optional<KeyedUnarchiver> archive = KeyedUnarchiver::fromData(data, size);
+        if (archive.has_value() != value->isDictionary()) {
+            std::fprintf(stderr, "the unarchiver and the codec disagree about the input\n");
+            std::abort();
+        }
+        if (archive) exerciseUnarchiver(*archive);
+    }
+    // Each reader on its own, whatever the magic says.
+    (void)PropertyListCodec::fromXML(std::string_view(reinterpret_cast<const char*>(data), size));
+    (void)PropertyListCodec::fromBinary(data, size);
+    return 0;
+}
