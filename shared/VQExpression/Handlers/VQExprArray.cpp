@@ -5,11 +5,28 @@
 #include <limits>
 #include <new>
 
+#include "shared/Arrays/VQArrayMemory.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 namespace {
 
 constexpr std::align_val_t kAlignment{64};
+// Large blocks start on a huge-page boundary so that all of them can be
+// backed by huge pages: first touching a fresh block page by page costs more
+// than the arithmetic done on it.
+constexpr size_t kLargeBlock = size_t(4) << 20;
+constexpr std::align_val_t kLargeAlignment{size_t(2) << 20};
+
+void* allocateBlock(size_t bytes) {
+    if (bytes < kLargeBlock) return ::operator new(bytes, kAlignment, std::nothrow);
+    void* block = ::operator new(bytes, kLargeAlignment, std::nothrow);
+    VQAdviseLargeBlock(block, bytes);
+    return block;
+}
+
+void freeBlock(void* block, size_t bytes) {
+    ::operator delete(block, bytes < kLargeBlock ? kAlignment : kLargeAlignment);
+}
 
 template <class T>
 const char* elementName();
@@ -39,7 +56,7 @@ bool validSize(int64_t m, int64_t n, int64_t o, int64_t& length) {
 
 template <class T>
 VQExprArray<T>::~VQExprArray() {
-    if (owned_) ::operator delete(data_, kAlignment);
+    if (owned_) freeBlock(data_, static_cast<size_t>(length_) * sizeof(T));
 }
 
 template <class T>
@@ -51,7 +68,7 @@ VQExprArrayRef<T> VQExprArray<T>::createArrayOfSize(int64_t m, int64_t n, int64_
     void* memory = nullptr;
     bool ok = validSize(m, n, o, length);
     if (ok && length > 0) {
-        memory = ::operator new(static_cast<size_t>(length) * sizeof(T), kAlignment, std::nothrow);
+        memory = allocateBlock(static_cast<size_t>(length) * sizeof(T));
         ok = memory != nullptr;
     }
     if (!ok) {

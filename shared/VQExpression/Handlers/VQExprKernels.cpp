@@ -1,30 +1,196 @@
 #include "shared/VQExpression/Handlers/VQExprKernels.h"
 
 #include <cmath>
+#include <cstring>
 
-// Plain loops for now; the compiler vectorises them for the baseline target.
+// The loops below have a plain form and, on x86-64, a form for the AVX2 unit
+// chosen at run time. The elementary operations give the same bits either
+// way; sin, cos, exp and log use the vector forms of the system's math
+// library (at most 4 ulp from the scalar functions).
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define VQ_EXPR_AVX2 1
+#include <immintrin.h>
+#endif
+
+namespace {
+
+#ifdef VQ_EXPR_AVX2
+bool haveAVX2() {
+    static const bool yes = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+    return yes;
+}
+#endif
+
+template <class F>
+inline void plain(double* out, const double* a, const double* b, int64_t n, F f) {
+    for (int64_t i = 0; i < n; ++i) out[i] = f(a[i], b[i]);
+}
+
+}  // namespace
+
+#ifdef VQ_EXPR_AVX2
+#pragma GCC push_options
+#pragma GCC target("avx2,fma")
+
+extern "C" {
+__m256d _ZGVdN4v_sin(__m256d);
+__m256d _ZGVdN4v_cos(__m256d);
+__m256d _ZGVdN4v_exp(__m256d);
+__m256d _ZGVdN4v_log(__m256d);
+}
+
+namespace {
+
+// out[i] = op(a[i], b[i]); out may be a itself.
+template <class Op>
+void binaryAVX2(double* out, const double* a, const double* b, int64_t n, Op op) {
+    int64_t i = 0;
+    for (; i + 4 <= n; i += 4) _mm256_storeu_pd(out + i, op(_mm256_loadu_pd(a + i), _mm256_loadu_pd(b + i)));
+    for (; i < n; ++i) {
+        __m256d x = _mm256_set1_pd(a[i]), y = _mm256_set1_pd(b[i]);
+        out[i] = _mm256_cvtsd_f64(op(x, y));
+    }
+}
+
+template <class Op>
+void scalarAVX2(double* out, const double* a, double b, int64_t n, Op op) {
+    const __m256d y = _mm256_set1_pd(b);
+    int64_t i = 0;
+    for (; i + 4 <= n; i += 4) _mm256_storeu_pd(out + i, op(_mm256_loadu_pd(a + i), y));
+    for (; i < n; ++i) out[i] = _mm256_cvtsd_f64(op(_mm256_set1_pd(a[i]), y));
+}
+
+template <class Op>
+void unaryAVX2(double* out, const double* a, int64_t n, Op op) {
+    int64_t i = 0;
+    for (; i + 4 <= n; i += 4) _mm256_storeu_pd(out + i, op(_mm256_loadu_pd(a + i)));
+    if (i < n) {
+        // The tail goes through the same vector function, so that every
+        // entry of an array is computed alike.
+        double in[4] = {0, 0, 0, 0}, result[4];
+        std::memcpy(in, a + i, static_cast<size_t>(n - i) * sizeof(double));
+        _mm256_storeu_pd(result, op(_mm256_loadu_pd(in)));
+        std::memcpy(out + i, result, static_cast<size_t>(n - i) * sizeof(double));
+    }
+}
+
+struct Add {
+    __m256d operator()(__m256d x, __m256d y) const { return _mm256_add_pd(x, y); }
+};
+struct Subtract {
+    __m256d operator()(__m256d x, __m256d y) const { return _mm256_sub_pd(x, y); }
+};
+struct Multiply {
+    __m256d operator()(__m256d x, __m256d y) const { return _mm256_mul_pd(x, y); }
+};
+struct Divide {
+    __m256d operator()(__m256d x, __m256d y) const { return _mm256_div_pd(x, y); }
+};
+struct Square {
+    __m256d operator()(__m256d x) const { return _mm256_mul_pd(x, x); }
+};
+struct Sqrt {
+    __m256d operator()(__m256d x) const { return _mm256_sqrt_pd(x); }
+};
+struct Sin {
+    __m256d operator()(__m256d x) const { return _ZGVdN4v_sin(x); }
+};
+struct Cos {
+    __m256d operator()(__m256d x) const { return _ZGVdN4v_cos(x); }
+};
+struct Exp {
+    __m256d operator()(__m256d x) const { return _ZGVdN4v_exp(x); }
+};
+struct Log {
+    __m256d operator()(__m256d x) const { return _ZGVdN4v_log(x); }
+};
+
+void addAVX2(double* o, const double* a, const double* b, int64_t n) { binaryAVX2(o, a, b, n, Add()); }
+void subtractAVX2(double* o, const double* a, const double* b, int64_t n) { binaryAVX2(o, a, b, n, Subtract()); }
+void multiplyAVX2(double* o, const double* a, const double* b, int64_t n) { binaryAVX2(o, a, b, n, Multiply()); }
+void divideAVX2(double* o, const double* a, const double* b, int64_t n) { binaryAVX2(o, a, b, n, Divide()); }
+void addScalarAVX2(double* o, const double* a, double b, int64_t n) { scalarAVX2(o, a, b, n, Add()); }
+void multiplyScalarAVX2(double* o, const double* a, double b, int64_t n) { scalarAVX2(o, a, b, n, Multiply()); }
+void squareAVX2(double* o, const double* a, int64_t n) { unaryAVX2(o, a, n, Square()); }
+void sqrtAVX2(double* o, const double* a, int64_t n) { unaryAVX2(o, a, n, Sqrt()); }
+void mathAVX2(int which, double* o, const double* a, int64_t n) {
+    switch (which) {
+        case kVQKernelSin: unaryAVX2(o, a, n, Sin()); break;
+        case kVQKernelCos: unaryAVX2(o, a, n, Cos()); break;
+        case kVQKernelExp: unaryAVX2(o, a, n, Exp()); break;
+        default: unaryAVX2(o, a, n, Log()); break;
+    }
+}
+
+}  // namespace
+
+#pragma GCC pop_options
+#endif
+
 void VQKernelAddDD(double* out, const double* a, const double* b, int64_t n) {
-    for (int64_t i = 0; i < n; ++i) out[i] = a[i] + b[i];
+#ifdef VQ_EXPR_AVX2
+    if (haveAVX2()) return addAVX2(out, a, b, n);
+#endif
+    plain(out, a, b, n, [](double x, double y) { return x + y; });
 }
+
 void VQKernelSubtractDD(double* out, const double* a, const double* b, int64_t n) {
-    for (int64_t i = 0; i < n; ++i) out[i] = a[i] - b[i];
+#ifdef VQ_EXPR_AVX2
+    if (haveAVX2()) return subtractAVX2(out, a, b, n);
+#endif
+    plain(out, a, b, n, [](double x, double y) { return x - y; });
 }
+
 void VQKernelMultiplyDD(double* out, const double* a, const double* b, int64_t n) {
-    for (int64_t i = 0; i < n; ++i) out[i] = a[i] * b[i];
+#ifdef VQ_EXPR_AVX2
+    if (haveAVX2()) return multiplyAVX2(out, a, b, n);
+#endif
+    plain(out, a, b, n, [](double x, double y) { return x * y; });
 }
+
 void VQKernelDivideDD(double* out, const double* a, const double* b, int64_t n) {
-    for (int64_t i = 0; i < n; ++i) out[i] = a[i] / b[i];
+#ifdef VQ_EXPR_AVX2
+    if (haveAVX2()) return divideAVX2(out, a, b, n);
+#endif
+    plain(out, a, b, n, [](double x, double y) { return x / y; });
 }
+
 void VQKernelAddDS(double* out, const double* a, double b, int64_t n) {
+#ifdef VQ_EXPR_AVX2
+    if (haveAVX2()) return addScalarAVX2(out, a, b, n);
+#endif
     for (int64_t i = 0; i < n; ++i) out[i] = a[i] + b;
 }
+
 void VQKernelMultiplyDS(double* out, const double* a, double b, int64_t n) {
+#ifdef VQ_EXPR_AVX2
+    if (haveAVX2()) return multiplyScalarAVX2(out, a, b, n);
+#endif
     for (int64_t i = 0; i < n; ++i) out[i] = a[i] * b;
 }
+
 void VQKernelSquareD(double* out, const double* a, int64_t n) {
+#ifdef VQ_EXPR_AVX2
+    if (haveAVX2()) return squareAVX2(out, a, n);
+#endif
     for (int64_t i = 0; i < n; ++i) out[i] = a[i] * a[i];
 }
+
 void VQKernelSqrtD(double* out, const double* a, int64_t n) {
+#ifdef VQ_EXPR_AVX2
+    if (haveAVX2()) return sqrtAVX2(out, a, n);
+#endif
     for (int64_t i = 0; i < n; ++i) out[i] = std::sqrt(a[i]);
 }
-bool VQKernelMathD(int, double*, const double*, int64_t) { return false; }
+
+bool VQKernelMathD(int which, double* out, const double* a, int64_t n) {
+#ifdef VQ_EXPR_AVX2
+    if (haveAVX2() && which >= kVQKernelSin && which <= kVQKernelLog) {
+        mathAVX2(which, out, a, n);
+        return true;
+    }
+#endif
+    (void)which, (void)out, (void)a, (void)n;
+    return false;
+}

@@ -207,3 +207,32 @@ TEST(VQValueLists, CombineWithNumbersAndLists) {
 }
 
 }  // namespace
+
+namespace {
+
+// The vector forms of sin, cos, exp and log stay within 4 ulp of the scalar
+// functions, on every entry including the tail of a length not divisible by 4.
+TEST(VQValueArrays, VectorMathAgreesWithTheScalarFunctions) {
+    std::vector<double> x;
+    for (int i = 0; i < 1003; ++i) x.push_back(-30 + 0.0599 * i);
+    const std::pair<VQFunctionSelector, double (*)(double)> functions[] = {
+        {VQFunctionSelector::sin, [](double v) { return std::sin(v); }},
+        {VQFunctionSelector::cos, [](double v) { return std::cos(v); }},
+        {VQFunctionSelector::exp, [](double v) { return std::exp(v); }},
+        {VQFunctionSelector::log, [](double v) { return std::log(v); }}};
+    for (const auto& [f, scalar] : functions) {
+        auto got = entries(VQPerformFunction(f, VQExprValue(constDoubles(x))));
+        ASSERT_EQ(got.size(), x.size());
+        for (size_t i = 0; i < x.size(); ++i) {
+            const double want = scalar(x[i]);
+            if (std::isnan(want)) {
+                EXPECT_TRUE(std::isnan(got[i]));
+                continue;
+            }
+            const double ulp = std::fabs(std::nextafter(want, INFINITY) - want);
+            EXPECT_LE(std::fabs(got[i] - want), 4 * ulp + 1e-300) << VQFunctionSelectorName(f) << " of " << x[i];
+        }
+    }
+}
+
+}  // namespace
