@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -17,6 +17,37 @@
 namespace {
 
 using platform::RunLoop;
+
+// Whether `text` has the shape: each '9' of the shape stands for a digit.
+bool hasShape(const std::string& text, const std::string& shape) {
+    if (text.size() != shape.size()) return false;
+    for (size_t k = 0; k < text.size(); ++k)
+        if (shape[k] == '9' ? !std::isdigit(static_cast<unsigned char>(text[k])) : text[k] != shape[k]) return false;
+    return true;
+}
+const std::string kDateShape = "9999-99-99 99:99:99 +0000";
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> result;
+    std::stringstream in(text);
+    for (std::string line; std::getline(in, line);) result.push_back(line);
+    return result;
+}
+
+// Whether the log has a line "<date> : <text>" followed by the lines `after`.
+bool logHas(const std::string& log, const std::string& text, const std::vector<std::string>& after = {}) {
+    auto all = lines(log);
+    for (size_t k = 0; k < all.size(); ++k) {
+        const auto& line = all[k];
+        if (line.size() < kDateShape.size() || !hasShape(line.substr(0, kDateShape.size()), kDateShape) ||
+            line.substr(kDateShape.size()) != " : " + text)
+            continue;
+        bool following = k + after.size() < all.size();
+        for (size_t j = 0; following && j < after.size(); ++j) following = all[k + 1 + j] == after[j];
+        if (following) return true;
+    }
+    return false;
+}
 
 std::string readLog() {
     std::ifstream in(VQMessageCenter::logFilePath());
@@ -66,10 +97,10 @@ TEST_F(VQMessageCenterTest, LogHasStartedLineAndOneLinePerMessage) {
     VQMessageCenter::addMessageLongVersion("with long", "the long\ntext");
     VQMessageCenter::addMessage("bad \xff byte");
     std::string log = readLog();
-    const std::string date = R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d \+0000)";
-    EXPECT_TRUE(std::regex_search(log, std::regex("^" + date + " : Started\n")));
-    EXPECT_TRUE(std::regex_search(log, std::regex(date + " : log me\n")));
-    EXPECT_TRUE(std::regex_search(log, std::regex(date + " : with long\nthe long\ntext\n")));
+    ASSERT_FALSE(lines(log).empty());
+    EXPECT_TRUE(logHas(lines(log)[0], "Started"));
+    EXPECT_TRUE(logHas(log, "log me"));
+    EXPECT_TRUE(logHas(log, "with long", {"the long", "text"}));
     // A text that is not UTF-8 is missing from the log, but the message is kept.
     EXPECT_EQ(log.find("bad"), std::string::npos);
     EXPECT_EQ(center->shownAndWaitingMessages().size(), 3u);
@@ -81,7 +112,7 @@ TEST_F(VQMessageCenterTest, MessageWithOnlyLongTextIsEmptyAndShowsItsLongText) {
     RunLoop::main().drain();
     ASSERT_EQ(table->numberOfRows(), 2);
     EXPECT_EQ(table->textAt("Message", 0), "empty");
-    EXPECT_TRUE(std::regex_match(table->textAt("Date", 0), std::regex(R"(\d\d/\d\d - \d\d:\d\d:\d\d)")));
+    EXPECT_TRUE(hasShape(table->textAt("Date", 0), "99/99 - 99:99:99"));
     table->selectRows({0});
     EXPECT_EQ(description->string(), "only long");
     table->selectRows({1});
@@ -106,7 +137,7 @@ TEST_F(VQMessageCenterTest, CapOfFiveThousandAndClearing) {
               "Most likely due to out of bounds error messages.  Please report to " +
                   VQMessageCenter::supportEmailAddress());
     std::string log = readLog();
-    EXPECT_NE(log.find(" : Too many error messages (5,000)."), std::string::npos);
+    EXPECT_TRUE(logHas(log, "Too many error messages (5,000).  Blocking any further messages."));
     EXPECT_EQ(log.find("dropped"), std::string::npos);
 
     // The count is of shown plus waiting messages: clearing the shown ones lets messages in again.
@@ -257,8 +288,7 @@ TEST_F(VQMessageCenterTest, CopyAndEmailMessages) {
     ASSERT_EQ(list->size(), 2u);
     EXPECT_EQ(list->at(0)->get("Short")->asString(), "short one");
     EXPECT_EQ(list->at(0)->get("Long")->asString(), "long one");
-    EXPECT_TRUE(std::regex_match(list->at(0)->get("Date")->asString(),
-                                 std::regex(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d \+0000)")));
+    EXPECT_TRUE(hasShape(list->at(0)->get("Date")->asString(), kDateShape));
     EXPECT_FALSE(list->at(1)->contains("Long"));
     EXPECT_EQ(list->at(1)->get("Short")->asString(), "short & <two>");
 
