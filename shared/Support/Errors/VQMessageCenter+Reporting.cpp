@@ -46,15 +46,15 @@ std::optional<std::string> creationDate() {
     return date;
 }
 
-// Where reports go: only an https address set by the user or the build; none otherwise.
-std::optional<std::string> reportURL() {
+}  // namespace
+
+// Where reports go: only to an https server that was set; none otherwise.
+std::optional<std::string> VQMessageCenter::errorReportURL() {
     std::string server = platform::Settings::string(VQMessageCenter::kReportServerSetting);
     if (server.rfind("https://", 0) != 0 || server.size() <= 8) return std::nullopt;
     while (!server.empty() && server.back() == '/') server.pop_back();
     return server + kReportPath;
 }
-
-}  // namespace
 
 std::optional<std::string> VQMessageCenter::messageRecordsText(const std::vector<VQMessageCenter_Entry>& entries) {
     PropertyList list = PropertyList::array();
@@ -151,7 +151,7 @@ void VQMessageCenter::cleanUpCleanUp() {
         batch.swap(messagesThatShouldBeSentOver_);
     }
     VQErrorReport report = errorReportFor(batch);
-    auto url = reportURL();
+    auto url = errorReportURL();
     // Posted only to an https server that was set, and never in developer mode.
     if (url && !platform::Settings::boolean(kDeveloperModeSetting)) {
         Http::Options options;

@@ -49,6 +49,8 @@ struct VQErrorReport {
     std::vector<std::pair<std::string, std::string>> fields;  // the form fields, in order
 };
 
+// A centre is always held by a std::shared_ptr (std::make_shared): the
+// main-thread updates and report threads keep weak or shared references to it.
 class VQMessageCenter : public std::enable_shared_from_this<VQMessageCenter> {
 public:
     using Text = std::optional<std::string>;
@@ -143,6 +145,9 @@ public:
 
     // The XML property-list text of the messages' records (none when it cannot be written).
     static std::optional<std::string> messageRecordsText(const std::vector<VQMessageCenter_Entry>& entries);
+    // The address reports are posted to: the "ErrorReportServer" setting's
+    // https server with "/Scripts/sendErrorReport.php"; none when no https server is set.
+    static std::optional<std::string> errorReportURL();
     // The error report for these entries, as it would be posted.
     VQErrorReport errorReportFor(const std::vector<VQMessageCenter_Entry>& entries) const;
     // The standard description of a date: "2026-01-31 14:05:09 +0000".

@@ -177,14 +177,15 @@ bool belongsToRunningProcess(const std::string& folder) {
     if (!processIsAlive(pid)) return false;
     if (auto marker = readFile(folder + "/" + kProcessMarker)) {
         // The folder names the very process that made it; the same id in a
-        // later process is someone else.
+        // later process is someone else. Without a way to tell, it stays.
         auto start = startTimeOf(pid);
-        return start && *start == *marker;
+        return !start || *start == *marker;
     }
     // A folder without the marker: only the same program counts as ours.
-    auto theirs = executableOf(std::to_string(pid));
     auto ours = executableOf("self");
-    return theirs && ours && *theirs == *ours;
+    if (!ours) return true;  // no way to tell: never remove a folder that may be in use
+    auto theirs = executableOf(std::to_string(pid));
+    return theirs && *theirs == *ours;
 }
 
 // A staging folder is being made by a process that is starting up; it only

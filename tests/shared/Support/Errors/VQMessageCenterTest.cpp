@@ -340,6 +340,27 @@ TEST_F(VQMessageCenterTest, ErrorReportIsBuiltButNotPostedWithoutAServer) {
     EXPECT_EQ(report.fields[3], (std::pair<std::string, std::string>("beta", "2026-01-02")));
 }
 
+TEST_F(VQMessageCenterTest, ReportsGoOnlyToAnHttpsServerThatWasSet) {
+    using platform::Settings;
+    struct Case {
+        const char* server;
+        std::optional<std::string> url;
+    } cases[] = {
+        {"", std::nullopt},
+        {"http://reports.example", std::nullopt},
+        {"https://", std::nullopt},
+        {"ftp://reports.example", std::nullopt},
+        {"https://reports.example", "https://reports.example/Scripts/sendErrorReport.php"},
+        {"https://reports.example/", "https://reports.example/Scripts/sendErrorReport.php"},
+    };
+    EXPECT_EQ(VQMessageCenter::errorReportURL(), std::nullopt);  // nothing set by default
+    for (const auto& c : cases) {
+        Settings::setString(VQMessageCenter::kReportServerSetting, c.server);
+        EXPECT_EQ(VQMessageCenter::errorReportURL(), c.url) << c.server;
+    }
+    Settings::resetForTesting();
+}
+
 TEST_F(VQMessageCenterTest, FloodFromEightThreadsLosesNothingBelowTheCap) {
     center->setScrollView(nullptr);
     constexpr int kThreads = 8, kEach = 500;
