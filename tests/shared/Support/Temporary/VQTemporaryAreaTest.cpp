@@ -1,7 +1,10 @@
 #include "shared/Support/Temporary/VQTemporaryArea.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -33,6 +36,21 @@ std::string readText(const fs::path& path) {
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// Marks a file immutable (not even its owner can delete it); false where the
+// file system or the process's rights do not allow it.
+bool setImmutable(const std::string& path, bool on) {
+    int fd = ::open(path.c_str(), O_RDONLY);
+    if (fd < 0) return false;
+    int flags = 0;
+    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (ok) {
+        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ::close(fd);
+    return ok;
 }
 
 std::string processStartTime(pid_t pid) {
@@ -152,6 +170,36 @@ TEST_F(VQTemporaryAreaTest, AFolderThatCannotBeMadeIsReportedAndItsNameNotReused
     fs::remove(dir + "/TD");
     fs::create_directory(dir + "/TD");
     EXPECT_EQ(VQTemporaryArea::checkOutTemporaryFolder(), std::optional<std::string>(dir + "/TD/D2"));
+}
+
+TEST_F(VQTemporaryAreaTest, NamesWhoseDeletionFailsAreNotHandedOutAgain) {
+    auto folder = *VQTemporaryArea::checkOutTemporaryFolder();
+    writeText(folder + "/stuck", "x");
+    std::string file = VQTemporaryArea::checkOutTemporaryName();
+    writeText(file, "x");
+    // Whatever happens below, the files must become deletable again.
+    struct Release {
+        std::vector<std::string> paths;
+        ~Release() {
+            for (const auto& p : paths) setImmutable(p, false);
+        }
+    } release{{folder + "/stuck", file}};
+    if (!setImmutable(folder + "/stuck", true) || !setImmutable(file, true))
+        GTEST_SKIP() << "cannot make files undeletable here";
+
+    VQTemporaryArea::stoppedUsingTemporaryFolder(folder);
+    EXPECT_TRUE(VQTemporaryArea::stoppedUsingTemporaryFile(file));
+    EXPECT_EQ(messageTexts(), (std::vector<std::string>{"Internal Error: Could not remove a temporary folder",
+                                                        "Internal: Could not delete the file \"F0\"."}));
+    EXPECT_EQ(*VQMessageCenter::sharedMessageCenter()->shownAndWaitingMessages()[1].longDescription(),
+              "When returning a temporary file, Could not delete the file \"" + file + "\".");
+    EXPECT_EQ(VQTemporaryArea::checkOutTemporaryFolder(), std::optional<std::string>(dir + "/TD/D1"));
+    EXPECT_EQ(VQTemporaryArea::checkOutTemporaryName(), dir + "/TF/F1");
+    // The name stays checked out: handing it back again works once the file can go.
+    setImmutable(folder + "/stuck", false);
+    setImmutable(file, false);
+    EXPECT_TRUE(VQTemporaryArea::stoppedUsingTemporaryFile(file));
+    EXPECT_EQ(VQTemporaryArea::checkOutTemporaryName(), file);
 }
 
 TEST_F(VQTemporaryAreaTest, SizeOfDirectory) {
