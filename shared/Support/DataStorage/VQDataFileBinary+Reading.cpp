@@ -355,7 +355,9 @@ std::optional<std::string> VQDataFileBinary::readRawStringLocked(const std::stri
     if (e->m() == 0 || e->n() == 0) return std::string();
     if (e->isAString())
         if (const std::string* cached = VQAsString(e->cachedEntry())) return *cached;
-    const uint64_t L = uint64_t(e->m()) * e->n();
+    // m·n bytes, but never more than the entry holds (a damaged entry may have o = 0).
+    const uint64_t L = std::min<uint64_t>(uint64_t(e->m()) * e->n(), e->elementCount());
+    if (L == 0) return std::string();
     std::string bytes(L, '\0');
     if (e->Type() == Text || e->Type() == UChar || e->Type() == Char) {
         if (!readStoredBytes(*e, bytes.data(), L, name)) return std::nullopt;

@@ -36,7 +36,7 @@ public:
     bool isADoubleArray() const override { return type_ == 0 && !isAString_; }
     bool isAnIntArray() const override { return type_ >= 2 && type_ <= 7 && !isAString_; }
     bool isANumber() const override { return elementCount() == 1 && !isAString_; }
-    VQValue cachedEntry() const override { return cachedValue_; }
+    const VQValue& cachedEntry() const override { return cachedValue_; }
 
     // Stored bytes: m·n·o times the kind's size (8 for an unknown kind, reported).
     uint64_t requiredSize() const;

@@ -11,5 +11,5 @@ public:
     virtual bool isAnIntArray() const = 0;
     virtual bool isANumber() const = 0;
     // The value read while scanning (a number or a text), or none.
-    virtual VQValue cachedEntry() const = 0;
+    virtual const VQValue& cachedEntry() const = 0;
 };

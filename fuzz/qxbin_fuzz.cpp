@@ -1,0 +1,74 @@
+// Opens arbitrary bytes as a binary data file and reads every entry: the
+// opener (format choice, index block or scan, either byte order), the table
+// with and without writing allowed, every typed reader, redirections and
+// byte blocks; the same bytes also as a separate index file.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "shared/Support/DataStorage/VQContainerIncludes.h"
+#include "shared/Support/DataStorage/VQDataFileBinary.h"
+#include "shared/Support/Errors/VQMessageCenter.h"
+
+namespace {
+
+std::string scratchPath(const char* ending) {
+    static const std::string base = "/tmp/qxbin_fuzz_" + std::to_string(::getpid());
+    return base + ending;
+}
+
+void writeBytes(const std::string& path, const uint8_t* data, size_t size) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return;
+    if (size) std::fwrite(data, 1, size, f);
+    std::fclose(f);
+}
+
+void readEverything(VQDataFile& file) {
+    for (const std::string& name : file.variablesNames()) {
+        int64_t m = 0, n = 0, o = 0;
+        file.getSizeOfVariable(name, m, n, o);
+        file.isAString(name);
+        file.readNativeArray(name);
+        file.readDoubleArray(name);
+        file.readIntArray(name);
+        file.readCharacterArray(name);
+        file.readNumber(name);
+        file.readRawString(name);
+        file.readDataBlock(name);
+        file.resolveNameAllowingRedirection(name);
+    }
+    if (auto* binary = dynamic_cast<VQDataFileBinary*>(&file)) {
+        binary->theContent();
+        binary->updateFile(nullptr);
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    VQMessageCenter::resetForTesting();
+    const std::string path = scratchPath(".qxbin");
+    writeBytes(path, data, size);
+
+    // As the opener does: read only (a version-2 index gives the fast lookup).
+    if (auto file = VQDataFile::openFileName(path)) readEverything(*file);
+    // With writing allowed the index block becomes a table.
+    if (auto file = VQDataFileBinary::initWithName(path, true)) {
+        file->openFileWithProgress(nullptr);
+        readEverything(*file);
+    }
+    // The bytes as a separate index file of an empty data file.
+    if (size >= 20) {
+        const std::string index = scratchPath(".index-file");
+        writeBytes(index, data, size);
+        auto parsed = VQBinaryFormat::parseIndexFile(data, int64_t(size), int64_t(size));
+        (void)parsed;
+        if (auto file = VQDataFile::openFileName(path, nullptr, index)) readEverything(*file);
+        std::remove(index.c_str());
+    }
+    std::remove(path.c_str());
+    return 0;
+}
