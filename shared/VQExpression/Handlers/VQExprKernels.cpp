@@ -30,8 +30,12 @@ inline void plain(double* out, const double* a, const double* b, int64_t n, F f)
 }  // namespace
 
 #ifdef VQ_EXPR_AVX2
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2,fma"))), apply_to = function)
+#else
 #pragma GCC push_options
 #pragma GCC target("avx2,fma")
+#endif
 
 extern "C" {
 __m256d _ZGVdN4v_sin(__m256d);
@@ -125,7 +129,11 @@ void mathAVX2(int which, double* o, const double* a, int64_t n) {
 
 }  // namespace
 
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
 #pragma GCC pop_options
+#endif
 #endif
 
 void VQKernelAddDD(double* out, const double* a, const double* b, int64_t n) {
