@@ -498,3 +498,51 @@ TEST_F(QXBinTest, LargeValuesReadInPiecesBeforeAndAfterClosing) {
 }
 
 }  // namespace
+
+namespace {
+
+// Files made by another writer (fuzz/make_qxbin_seeds.py): both byte orders,
+// index blocks of versions 1 and 2; every one reads the same values.
+TEST_F(QXBinTest, FixturesFromAnotherWriter) {
+    const std::string base = (ambrel_test::dataDir() / "shared" / "qxbin").string();
+    struct Case {
+        const char* file;
+        bool fastLookup, swapped;
+    } cases[] = {{"le_scan.qxbin", false, false},
+                 {"le_index_v1.qxbin", false, false},
+                 {"le_index_v2.qxbin", true, false},
+                 {"be_scan.qxbin", false, true}};
+    for (auto& c : cases) {
+        auto f = openForReading(base + "/" + c.file);
+        ASSERT_TRUE(f) << c.file;
+        EXPECT_EQ(f->servedByFastLookup(), c.fastLookup) << c.file;
+        EXPECT_EQ(f->needToSwap(), c.swapped) << c.file;
+        EXPECT_EQ(*f->readArrayAs<double>("x"), (std::vector<double>{1.5, -2.0, 3.25})) << c.file;
+        EXPECT_EQ(*f->readArrayAs<float>("f"), (std::vector<float>{0.5f, 1.5f, 2.5f, 3.5f})) << c.file;
+        EXPECT_EQ(f->readNumber("n")->int64Value(), 42) << c.file;
+        EXPECT_EQ(*f->readArrayAs<int16_t>("s"), (std::vector<int16_t>{-1, 300})) << c.file;
+        EXPECT_EQ(*f->readArrayAs<uint16_t>("u"), (std::vector<uint16_t>{65535})) << c.file;
+        EXPECT_EQ(*f->readArrayAs<int8_t>("c"), (std::vector<int8_t>{-3, 4})) << c.file;
+        EXPECT_EQ(f->readRawString("text"), "hello") << c.file;
+        EXPECT_EQ(f->readRawString("empty"), "") << c.file;
+        EXPECT_EQ(f->resolveNameAllowingRedirection("link"), "x") << c.file;
+        EXPECT_EQ(f->readDataBlock("bytes")->bytes, (std::vector<uint8_t>{1, 2, 200})) << c.file;
+    }
+}
+
+// Inputs the fuzzer found: dimensions that multiply to nothing but are huge on
+// their own, and cached texts read through redirections.
+TEST_F(QXBinTest, FuzzerFindings) {
+    FileBuilder b(false);
+    b.entry("wide", 1, 2147483647, 2147483647, 0, {}, 8).entry("t", 20, 1, 4, 1, {'w', 'i', 'd', 'e'}, 1)
+        .entry("self", 20, 1, 4, 1, {'s', 'e', 'l', 'f'}, 1);
+    writeFile(path("f.qxbin"), b.bytes);
+    auto f = openForReading(path("f.qxbin"));
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->readRawString("wide"), "");
+    EXPECT_EQ(f->readArrayAs<double>("wide")->size(), 0u);
+    EXPECT_EQ(f->resolveNameAllowingRedirection("t"), "wide");
+    EXPECT_EQ(f->resolveName("self"), std::nullopt);
+}
+
+}  // namespace
