@@ -132,6 +132,11 @@ void VQDataFile::recordFileSystemNumber() {
 
 // ---- opening ----
 
+std::vector<VQDataFile::Format> VQDataFileRegisteredFormats() {
+    std::lock_guard<std::mutex> guard(formatsLock());
+    return formats();
+}
+
 void VQDataFile::registerFormat(const Format& format) {
     std::lock_guard<std::mutex> guard(formatsLock());
     for (auto& f : formats())

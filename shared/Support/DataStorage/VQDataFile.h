@@ -22,6 +22,24 @@
 
 #include "shared/Support/DataStorage/VQDataFile_FastLookup.h"
 
+class VQContainer;
+
+// A separate index file. One written into the temporary area is deleted, and
+// its checked-out name handed back, when the last holder lets go of it.
+class VQDataFileIndexFile {
+public:
+    explicit VQDataFileIndexFile(std::string path, std::string checkedOutName = std::string())
+        : path_(std::move(path)), checkedOutName_(std::move(checkedOutName)) {}
+    ~VQDataFileIndexFile();
+    VQDataFileIndexFile(const VQDataFileIndexFile&) = delete;
+    VQDataFileIndexFile& operator=(const VQDataFileIndexFile&) = delete;
+    const std::string& fileName() const { return path_; }
+
+private:
+    std::string path_;
+    std::string checkedOutName_;
+};
+
 class VQDataFile : public VQDataStorage {
 public:
     using Content = std::map<std::string, std::shared_ptr<VQDataFileEntry>>;
@@ -39,6 +57,7 @@ public:
     // The formats register themselves here (type name as in dataFileType).
     struct Format {
         std::string type;
+        std::function<std::shared_ptr<VQDataFile>(const VQDictionary& structure)> fromStructure;
         std::vector<std::string> endings;  // ".qxbin"; tested case-sensitively
         // Opens an existing file for reading; chosen by ending or content.
         std::function<std::shared_ptr<VQDataFile>(const std::string& path)> openExisting;
@@ -99,6 +118,25 @@ public:
     bool indexFileUpToDate();
     const std::string& indexFilePath() const { return indexFilePath_; }
     void setIndexFilePath(const std::string& path) { indexFilePath_ = path; }
+    // A temporary index file describing the entries, written when none is set.
+    void createIndexFileContainerIfNeeded();
+    std::shared_ptr<VQDataFileIndexFile> indexFileContainer();
+    void setIndexFileContainer(std::shared_ptr<VQDataFileIndexFile> index);
+
+    // The file-name value the file was opened from, kept with the file.
+    const std::shared_ptr<VQContainer>& fileContainer() const { return fileContainer_; }
+    void setFileContainer(std::shared_ptr<VQContainer> container) { fileContainer_ = std::move(container); }
+
+    // ---- describing, rebuilding and copying ----
+    // "Type", "Content" (entry dictionaries), "File", "Length", "Content Length",
+    // "File System Number", "Index File Container", "File Container", "Swap".
+    virtual std::shared_ptr<VQDictionary> structure();
+    static std::shared_ptr<VQDataFile> createFromStructure(const VQDictionary& structure);
+    // A copy of the file at the destination (a hard link when allowed and
+    // possible), with the same table; none when it could not be made whole.
+    std::shared_ptr<VQDataFile> copyInto(const std::string& destination, VQProgress* progress = nullptr,
+                                         bool allowLink = false);
+    static void setSupportContact(const std::string& contact);
 
     // ---- the format's part ----
     virtual std::string dataFileType() const;
@@ -115,6 +153,9 @@ public:
 protected:
     // Keeps the path; without a file at the path, none unless writing.
     VQDataFile(const std::string& path, bool allowWriting);
+    // The format's copy over an open stream of the destination; the base has none.
+    virtual std::shared_ptr<VQDataFile> initWithFile(std::FILE* stream, const std::string& path, uint64_t length,
+                                                     const Content& content);
     // Registers the file with the tracking list (and runs the cap).
     void addToList();
     // Checks the path for opening an existing file: false (silently) for a
@@ -135,6 +176,8 @@ protected:
     Content theContent_;
     std::unique_ptr<VQDataFile_FastLookup> fastLookup_;
     std::string indexFilePath_;
+    std::shared_ptr<VQDataFileIndexFile> indexFile_;
+    std::shared_ptr<VQContainer> fileContainer_;
     bool indexFileUpToDate_ = false;
     bool allowWriting_ = false;
     bool currentlyAtEnd_ = false;

@@ -267,3 +267,47 @@ std::string VQDataFileBinary::description() {
     if (count == 1 && !fastLookup_) return base + " with 1 entry - po [" + pointer + " theContent]";
     return base + " with " + std::to_string(count) + " entries - po [" + pointer + " theContent]";
 }
+
+// ---- structure and copies ----
+
+std::shared_ptr<VQDictionary> VQDataFileBinary::structure() {
+    auto d = VQDataFile::structure();
+    if (d && needToSwap_) d->set("Swap", std::string("YES"));
+    return d;
+}
+
+VQDataFileBinary::Ptr VQDataFileBinary::initWithStructure(const VQDictionary& structure) {
+    const VQValue* fileValue = structure.find("File");
+    const std::string* path = fileValue ? VQAsString(*fileValue) : nullptr;
+    auto file = std::make_shared<VQDataFileBinary>(path ? *path : std::string(), false);
+    file->theFile_ = path ? std::fopen(path->c_str(), "rb") : nullptr;
+    if (!file->theFile_) VQMessageCenter::seriousErrorMessage("Could not open file");
+    else file->recordFileSystemNumber();
+    if (const VQValue* content = structure.find("Content"))
+        if (auto table = VQAsDictionary(*content))
+            for (const auto& [name, form] : table->entries)
+                if (auto entry = VQDataFileBinaryEntry::createFromDictionary(form)) file->theContent_[name] = entry;
+    if (const VQValue* container = structure.find("File Container")) file->fileContainer_ = VQAsContainer(*container);
+    if (const VQValue* index = structure.find("Index File Container"))
+        if (const std::string* indexPath = VQAsString(*index)) file->indexFilePath_ = *indexPath;
+    file->indexFileUpToDate_ = false;
+    if (const VQValue* length = structure.find("Length"))
+        if (const VQNumber* n = VQAsNumber(*length)) file->currentLengthOfFile_ = n->uint64Value();
+    file->currentlyAtEnd_ = false;
+    file->needToSwap_ = structure.contains("Swap");
+    file->addToList();
+    return file;
+}
+
+std::shared_ptr<VQDataFile> VQDataFileBinary::initWithFile(std::FILE* stream, const std::string& path,
+                                                           uint64_t length, const Content& content) {
+    auto copy = std::make_shared<VQDataFileBinary>(path, false);
+    copy->theFile_ = stream;
+    copy->theContent_ = content;
+    copy->currentLengthOfFile_ = length;
+    copy->currentLengthOfContent_ = length;
+    copy->needToSwap_ = needToSwap_;
+    copy->recordFileSystemNumber();
+    copy->addToList();
+    return copy;
+}

@@ -25,6 +25,9 @@ public:
     static Ptr initNewFileWithName(const std::string& path);
     // Whether the file's last 23 bytes begin with " QX Index end ".
     static bool fileEndsWithAnIndex(const std::string& path);
+    // A file described by structure(), opened for reading with its table as it was.
+    static Ptr initWithStructure(const VQDictionary& structure);
+    std::shared_ptr<VQDictionary> structure() override;
 
     std::string dataFileType() const override { return "QXBinary"; }
     bool needToSwap() const { return needToSwap_; }
@@ -93,6 +96,10 @@ public:
 
     // Use the class operations; public for make_shared only.
     VQDataFileBinary(const std::string& path, bool allowWriting) : VQDataFile(path, allowWriting) {}
+
+protected:
+    std::shared_ptr<VQDataFile> initWithFile(std::FILE* stream, const std::string& path, uint64_t length,
+                                             const Content& content) override;
 
 private:
     bool refuseExisting(const std::string& name);

@@ -46,7 +46,7 @@ public:
     std::optional<VQNumber> numberValue() const;
     std::optional<std::string> stringValue() const;
 
-    std::shared_ptr<VQDictionary> dictionaryForm() const;
+    std::shared_ptr<VQDictionary> dictionaryForm() const override;
     std::string description() const;
 
 private:

@@ -1,5 +1,7 @@
 #pragma once
 // What every entry object of a data file's table answers, whatever the format.
+#include <memory>
+
 #include "shared/Support/Misc/Container/VQValue.h"
 
 class VQDataFileEntry {
@@ -12,4 +14,6 @@ public:
     virtual bool isANumber() const = 0;
     // The value read while scanning (a number or a text), or none.
     virtual const VQValue& cachedEntry() const = 0;
+    // The entry as a dictionary (for the file's structure); none when the format keeps none.
+    virtual std::shared_ptr<VQDictionary> dictionaryForm() const { return nullptr; }
 };
