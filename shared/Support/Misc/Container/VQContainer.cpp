@@ -161,8 +161,17 @@ void VQContainer::readFromFile(VQDataStorage& storage, const std::string& name) 
     auto parameters = VQDictionary::create();
     parameters->entries.reserve(static_cast<size_t>(std::min<int32_t>(*howMany, 1024)));
     for (int32_t i = 0; i < *howMany; ++i) {
-        auto info = storage.readRawString(parameterEntry(name, i) + "_info");
-        if (!info) continue;
+        const std::string infoName = parameterEntry(name, i) + "_info";
+        auto info = storage.readRawString(infoName);
+        if (!info) {
+            // The saving writes its entries without gaps, so a missing one
+            // ends the list: the count came from the file and may be far
+            // larger than what the storage holds.
+            if (storage.contains(infoName)) continue;
+            VQMessageCenter::addMessage("The entry " + infoName + " is missing: read " + std::to_string(i) + " of the " +
+                                        std::to_string(*howMany) + " parameters counted in " + countName + ".");
+            break;
+        }
         auto colon = info->find(':');
         if (colon == std::string::npos || colon + 1 >= info->size()) continue;
         std::string typeName = info->substr(0, colon);

@@ -164,6 +164,37 @@ TEST_F(VQContainerTest, ACountOfZeroOrBelowKeepsThePreviousParameters) {
     EXPECT_TRUE(received("The parameter count Z_prmtrs is out of range."));
 }
 
+// A storage that counts the parameter texts asked for, to show that the
+// reading stays within what the storage holds.
+class CountingStorage : public VQMemoryStorage {
+public:
+    std::optional<std::string> readRawString(const std::string& name) override {
+        ++textReads;
+        return VQMemoryStorage::readRawString(name);
+    }
+    int textReads = 0;
+};
+
+TEST_F(VQContainerTest, AHugeCountFromTheFileStopsAtTheFirstMissingEntry) {
+    CountingStorage storage;
+    storage.writeNumber(VQNumber::integer(INT32_MAX), "H_prmtrs");
+    storage.writeString("Real Number:A", "H_prmtrs_0_info");
+    storage.writeNumber(VQNumber::real(1), "H_prmtrs_0");
+    // An info entry that is there but not a text is skipped, not taken for the end.
+    storage.writeNumber(VQNumber::real(7), "H_prmtrs_1_info");
+    storage.writeString("Real Number:B", "H_prmtrs_2_info");
+    storage.writeNumber(VQNumber::real(2), "H_prmtrs_2");
+    TestPoint point(0, 0);
+    point.readFromFile(storage, "H");
+    EXPECT_EQ(storage.textReads, 4);
+    ASSERT_TRUE(point.extraParameters());
+    EXPECT_EQ(point.extraParameters()->count(), 2u);
+    EXPECT_EQ(VQAsNumber(point.returnParameter("A"))->doubleValue(), 1.0);
+    EXPECT_EQ(VQAsNumber(point.returnParameter("B"))->doubleValue(), 2.0);
+    EXPECT_TRUE(received("The entry H_prmtrs_3_info is missing: read 3 of the 2147483647 parameters counted in H_prmtrs."))
+        << ::testing::PrintToString(messages());
+}
+
 TEST_F(VQContainerTest, ReturnParameterAndRootBehaviour) {
     VQContainer root;
     EXPECT_TRUE(VQIsNone(root.returnParameter(std::string("Missing"))));
