@@ -26,6 +26,33 @@ bool isWhite(int c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
+// Whether a number text that is out of range is so because it is too small:
+// the place of its first non-zero digit, moved by its exponent, is not above
+// the units. The sign of the exponent alone does not tell ("0.000...1" has none,
+// "1000...0e-5" may still be too large for a float).
+bool tooSmall(const char* first, const char* last) {
+    int64_t place = 0;
+    bool nonZero = false, fraction = false;
+    const char* p = first;
+    if (p < last && (*p == '-' || *p == '+')) ++p;
+    for (; p < last && *p != 'e' && *p != 'E'; ++p) {
+        if (*p == '.') {
+            fraction = true;
+        } else if (nonZero || *p != '0') {
+            nonZero = true;
+            if (!fraction) ++place;
+        } else if (fraction) {
+            --place;
+        }
+    }
+    int64_t exponent = 0;
+    bool negative = false;
+    if (p < last) ++p;
+    if (p < last && (*p == '-' || *p == '+')) negative = (*p++ == '-');
+    for (; p < last && isDigit(*p); ++p) exponent = std::min<int64_t>(exponent * 10 + (*p - '0'), 1'000'000'000);
+    return place + (negative ? -exponent : exponent) <= 0;
+}
+
 // The text as strtod reads it in the C locale; true when all of it is used.
 // Out-of-range values become an infinity or a zero of the right sign.
 template <class T>
@@ -40,10 +67,8 @@ bool convertWhole(const char* first, const char* last, T& value) {
     auto [ptr, ec] = std::from_chars(first, last, value);
     if (ec == std::errc::result_out_of_range) {
         const bool negative = !plus && *first == '-';
-        const char* e = std::find_if(first, ptr, [](char c) { return c == 'e' || c == 'E'; });
-        const bool tiny = e < ptr && e + 1 < ptr && e[1] == '-';
         if constexpr (std::is_floating_point_v<T>) {
-            value = tiny ? T(0) : std::numeric_limits<T>::infinity();
+            value = tooSmall(first, ptr) ? T(0) : std::numeric_limits<T>::infinity();
             if (negative) value = -value;
         } else {
             value = negative ? std::numeric_limits<T>::min() : std::numeric_limits<T>::max();

@@ -2,6 +2,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include "core/DataFile/QXFile.h"
 #include "core/DataFile/QXSwapBytes.h"
@@ -317,6 +318,35 @@ TEST_F(QXFileTest, NumbersWrittenAsText) {
     EXPECT_EQ(numbers.ReadAsciiNumber(), 12.5);
     EXPECT_EQ(numbers.ReadAsciiNumber(), -3);
     EXPECT_TRUE(std::isnan(numbers.ReadAsciiNumber()));
+}
+
+// Out of a float's range a text reads as strtof reads it: an infinity when too
+// large, a zero when too small, whichever sign its exponent has.
+TEST_F(QXFileTest, FloatsOutOfRangeBecomeInfinityOrZero) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const std::string zeros(45, '0');
+    struct Case {
+        std::string text;
+        float want;
+    } cases[] = {
+        {"1e39", inf},
+        {"-1e39", -inf},
+        {"1e-50", 0.0f},
+        {"-1e-50", -0.0f},
+        {"0." + zeros + "01", 0.0f},     // 1e-47 with no exponent
+        {"-0." + zeros + "01", -0.0f},
+        {"1" + zeros + "e-5", inf},      // 1e40 with a negative exponent
+        {"-1" + zeros + "e-5", -inf},
+    };
+    for (const Case& c : cases) {
+        QXFile file = Holding(c.text + "\n");
+        QXMutableFloatArray f(1);
+        EXPECT_TRUE(file.ReadAscii(f)) << c.text;
+        EXPECT_EQ(f(0), c.want) << c.text;
+        EXPECT_EQ(std::signbit(f(0)), std::signbit(c.want)) << c.text;
+        EXPECT_EQ(file.Position(), int64_t(c.text.size())) << c.text;
+    }
+    EXPECT_EQ(TakeErrors(), None());
 }
 
 TEST_F(QXFileTest, FindMovesOntoTheByte) {
