@@ -3,17 +3,18 @@
 #include <set>
 
 #include "shared/Support/Misc/Container/VQContainer.h"
+#include "shared/Support/Misc/VQSerialNumber.h"
 
 namespace {
 
-struct SerialCounter {
-    std::mutex lock;
-    int64_t next = 1;
-    SerialCounter() { ++next; }  // the first number is drawn and dropped
-};
-SerialCounter& counter() {
-    static SerialCounter c;
-    return c;
+// Caching serial numbers form a sequence of their own, apart from the
+// process-wide counter. The first number is drawn and dropped, so the first
+// one handed out is 2.
+VQSerialNumber& cachingCounter() {
+    static VQSerialNumber counter;
+    static const bool firstDropped = (counter.uniqueNumber(), true);
+    (void)firstDropped;
+    return counter;
 }
 
 }  // namespace
@@ -30,11 +31,7 @@ bool VQVariableCachingInformation::useCachingInformationFor(const std::string& t
     return names.count(typeName) != 0;
 }
 
-int64_t VQVariableCachingInformation::newSerialNumber() {
-    SerialCounter& c = counter();
-    std::lock_guard<std::mutex> guard(c.lock);
-    return c.next++;
-}
+int64_t VQVariableCachingInformation::newSerialNumber() { return cachingCounter().uniqueNumber(); }
 
 int64_t VariableCachingSerialNumber() { return VQVariableCachingInformation::newSerialNumberAsInteger(); }
 
@@ -104,24 +101,22 @@ void VQVariableCachingInformation::removeEntryModifySize(const std::shared_ptr<V
     howMuchCached_ -= used;
 }
 
-void VQVariableCachingInformation::removeTheseEntries(const std::vector<std::shared_ptr<VQContainer>>& values) {
-    std::lock_guard<std::mutex> guard(accessLock_);
-    for (const auto& v : values) {
-        if (!v) continue;
-        int64_t used = v->memoryUsed();
-        if (auto sn = v->serialNumber()) {
-            auto it = howMuchForEachSerialNumber_.find(*sn);
-            if (it != howMuchForEachSerialNumber_.end()) {
-                if (it->second > 1) used -= v->sharedSize();
-                if (--it->second <= 0) howMuchForEachSerialNumber_.erase(it);
-            }
+void VQVariableCachingInformation::uncountInsideLock(const VQContainer& v) {
+    int64_t used = v.memoryUsed();
+    if (auto sn = v.serialNumber()) {
+        auto it = howMuchForEachSerialNumber_.find(*sn);
+        if (it != howMuchForEachSerialNumber_.end()) {
+            if (it->second > 1) used -= v.sharedSize();
+            if (--it->second <= 0) howMuchForEachSerialNumber_.erase(it);
         }
-        howMuchCached_ -= used;
     }
-    if (lastSharedObject_) {
-        auto sn = lastSharedObject_->serialNumber();
-        if (!sn || howMuchForEachSerialNumber_.count(*sn) == 0) lastSharedObject_.reset();
-    }
+    howMuchCached_ -= used;
+}
+
+void VQVariableCachingInformation::forgetUncountedSharedObjectInsideLock() {
+    if (!lastSharedObject_) return;
+    auto sn = lastSharedObject_->serialNumber();
+    if (!sn || howMuchForEachSerialNumber_.count(*sn) == 0) lastSharedObject_.reset();
 }
 
 void VQVariableCachingInformation::removeAllEntries() {

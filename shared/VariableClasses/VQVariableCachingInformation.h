@@ -8,7 +8,8 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <vector>
+
+#include "shared/Support/Misc/VQObjectArray.h"
 
 class VQContainer;
 
@@ -31,13 +32,30 @@ public:
     std::shared_ptr<VQContainer> addEntryModifySize(std::shared_ptr<VQContainer> container, int64_t* sizeTotal);
     void removeEntryModifySize(const std::shared_ptr<VQContainer>& container, int64_t* sizeTotal);
     void removeAllEntries();
-    // Uncounts the cached values of a list of cache entries (null slots skipped).
-    void removeTheseEntries(const std::vector<std::shared_ptr<VQContainer>>& values);
+    // Uncounts the cached value of every entry of a list of cache entries
+    // (each answers value(): its container, or none); empty slots and entries
+    // without a value are skipped. The list is read without its own lock: the
+    // caller holds it (getSoleAccess) or is the list's only user.
+    template <class Entry>
+    void removeTheseEntries(const VQObjectArray<Entry>* entries) {
+        if (!entries) return;
+        std::lock_guard<std::mutex> guard(accessLock_);
+        const auto& slots = entries->listOfObjects();
+        for (std::uint64_t k = 0; k < entries->lengthInsideLock(); ++k) {
+            if (!slots[k]) continue;
+            std::shared_ptr<VQContainer> value = slots[k]->value();
+            if (value) uncountInsideLock(*value);
+        }
+        forgetUncountedSharedObjectInsideLock();
+    }
 
     // How many cached entries hold a value of the serial number.
     int countOf(int64_t serial) const;
 
 private:
+    void uncountInsideLock(const VQContainer& value);
+    void forgetUncountedSharedObjectInsideLock();
+
     mutable std::mutex accessLock_;
     std::map<int64_t, int> howMuchForEachSerialNumber_;
     int64_t howMuchCached_ = 0;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "shared/Support/Misc/Container/VQContainer.h"
+#include "shared/Support/Misc/VQSerialNumber.h"
 
 namespace {
 
@@ -40,11 +41,20 @@ private:
     int key_;
 };
 
+// An entry of a cache: the value it holds, or none.
+struct CacheEntry {
+    std::shared_ptr<VQContainer> held;
+    std::shared_ptr<VQContainer> value() const { return held; }
+};
+
 }  // namespace
 
 TEST(VQVariableCachingInformationTest, SerialNumbersStartAtTwo) {
+    const int64_t shared = VQSerialNumber::createNew();
     EXPECT_EQ(VariableCachingSerialNumber(), 2);
     EXPECT_EQ(VQVariableCachingInformation::newSerialNumber(), 3);
+    // A sequence of their own: the process-wide counter is not advanced.
+    EXPECT_EQ(VQSerialNumber::createNew(), shared + 1);
     EXPECT_TRUE(VQVariableCachingInformation::useCachingInformationFor("Surface3DTexture"));
     EXPECT_FALSE(VQVariableCachingInformation::useCachingInformationFor("Path2D"));
 }
@@ -88,7 +98,17 @@ TEST(VQVariableCachingInformationTest, EqualSharedPortionIsMergedWithTheLastOne)
     EXPECT_EQ(total, -40);
     EXPECT_EQ(books.countOf(20), 2);
 
-    books.removeTheseEntries({kept, nullptr});
+    // Empty slots and entries without a value are passed over.
+    auto entries = VQObjectArray<CacheEntry>::arrayWithCapacity(0);
+    entries->addObject(std::make_shared<CacheEntry>(CacheEntry{kept}));
+    entries->addObject(nullptr);
+    entries->addObject(std::make_shared<CacheEntry>(CacheEntry{nullptr}));
+    entries->getSoleAccess();
+    books.removeTheseEntries(entries.get());
+    entries->releaseSoleAccess();
+    EXPECT_EQ(books.howMuchCached(), 50);
+    EXPECT_EQ(books.countOf(20), 1);
+    books.removeTheseEntries<CacheEntry>(nullptr);
     EXPECT_EQ(books.howMuchCached(), 50);
     books.removeAllEntries();
     EXPECT_EQ(books.howMuchCached(), 0);
