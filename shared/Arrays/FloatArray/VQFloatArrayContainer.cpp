@@ -2,11 +2,11 @@
 
 #include <cmath>
 #include <cstring>
-#include <mutex>
 
 #include "shared/Arrays/DoubleArray/VQDoubleArrayContainer.h"
 #include "shared/Arrays/VQArrayFunctionTemplates.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
+#include "shared/Support/Misc/VQSerialNumber.h"
 
 namespace {
 
@@ -17,18 +17,15 @@ using Ptr = VQFloatArrayContainer::Ptr;
 
 Ptr emptyContainer() { return VQFloatArrayContainer::createArrayWithMutableObject(MutableFloatArray(0, 0, 0)); }
 
-std::mutex& serialLock() {
-    static std::mutex lock;
-    return lock;
+// The float containers' own sequence of serial numbers, starting at 1.
+VQSerialNumber& serialCounter() {
+    static VQSerialNumber counter;
+    return counter;
 }
-int64_t nextSerial = 1;
 
 }  // namespace
 
-VQFloatArrayContainer::VQFloatArrayContainer() {
-    std::lock_guard<std::mutex> guard(serialLock());
-    serialNumber_ = nextSerial++;
-}
+VQFloatArrayContainer::VQFloatArrayContainer() : serialNumber_(serialCounter().uniqueNumber()) {}
 
 VQFloatArrayContainer::~VQFloatArrayContainer() {
     if (!hasArray()) VQMessageCenter::addMessage("No array stored in VQFloatArrayContainer, check if deleted twice.");
