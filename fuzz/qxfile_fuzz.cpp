@@ -215,8 +215,15 @@ private:
             const int64_t before = file_.Position();
             bool failed = false, endOfLine = false;
             if (numbers) {
+                const std::string field = fieldAt(before, separator);
                 const double value = file_.ReadNumberWithSeparator(separator, failed, endOfLine);
-                check(failed || !std::isnan(value), "ReadNumberWithSeparator gave NaN as a success", before);
+                if (!failed) {
+                    // A number field read is the whole field as strtod reads it.
+                    char* stop = nullptr;
+                    const double want = std::strtod(field.c_str(), &stop);
+                    check(!field.empty() && *stop == 0 && sameNumber(value, want),
+                          "ReadNumberWithSeparator differs from strtod", before);
+                }
             } else {
                 file_.ReadStringWithSeparator(separator, failed, endOfLine);
             }
@@ -225,38 +232,93 @@ private:
         }
     }
 
+    // The field at a position: after spaces, up to the separator, a space or a line end.
+    std::string fieldAt(int64_t at, char separator) const {
+        std::string field;
+        while (at < model_.size() && model_.bytes[size_t(at)] == ' ') ++at;
+        for (; at < model_.size(); ++at) {
+            const char c = model_.bytes[size_t(at)];
+            if (c == separator || c == ' ' || c == '\n' || c == '\r') break;
+            field.push_back(c);
+        }
+        return field;
+    }
+
+    // The number written as text at the position, as strtod or strtof reads
+    // it (the C locale), from the characters the reader takes: after white
+    // space, at most 64 of those a number may hold. False when none converts.
+    template <class T>
+    bool modelNumber(T& value, int64_t& end) const {
+        auto isWhite = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+        auto mayBelong = [](char c) {
+            return (c >= '0' && c <= '9') || (c != 0 && std::strchr("+-.eEinfatyINFATY", c) != nullptr);
+        };
+        int64_t q = model_.at;
+        while (q < model_.size() && isWhite(model_.bytes[size_t(q)])) ++q;
+        std::string token;
+        while (q < model_.size() && token.size() < 64 && mayBelong(model_.bytes[size_t(q)]))
+            token.push_back(model_.bytes[size_t(q++)]);
+        char* stop = nullptr;
+        if constexpr (std::is_same_v<T, float>)
+            value = std::strtof(token.c_str(), &stop);
+        else
+            value = std::strtod(token.c_str(), &stop);
+        end = q - int64_t(token.size()) + (stop - token.c_str());
+        return stop != token.c_str();
+    }
+
+    template <class T>
+    static bool sameNumber(T a, T b) {
+        if (std::isnan(a) || std::isnan(b)) return std::isnan(a) && std::isnan(b) && std::signbit(a) == std::signbit(b);
+        return a == b && std::signbit(a) == std::signbit(b);
+    }
+
     void readAsciiNumbers(int param) {
         const bool toTheEnd = param & 1;
         for (int64_t calls = 0, most = budget();; ++calls) {
             check(calls < most, "ReadAsciiNumber never reached the end", model_.at);
-            const int64_t before = file_.Position();
-            file_.ReadAsciiNumber();
+            const int64_t before = model_.at = file_.Position();
+            double want = 0;
+            int64_t end = 0;
+            const bool plain = modelNumber(want, end);
+            const double got = file_.ReadAsciiNumber();
+            if (plain) {
+                check(sameNumber(got, want), "ReadAsciiNumber differs from strtod", model_.at);
+                model_.at = end;
+                expectAt("ReadAsciiNumber position");
+            }
             expectProgress(before, "ReadAsciiNumber stood still");
             if (!toTheEnd || file_.Position() >= model_.size()) return;
         }
     }
 
+    template <class Array>
+    void readAscii(int64_t length) {
+        using T = typename Array::value_type;
+        const int64_t before = model_.at;
+        T want{};
+        int64_t end = 0;
+        bool plain = false;
+        // Integers have no model: out of range they are clamped, unlike strtol's long.
+        if constexpr (std::is_floating_point_v<T>) plain = length == 1 && modelNumber(want, end);
+        Array A(length);
+        const bool ok = file_.ReadAscii(A);
+        if (length > 0) expectProgress(before, "ReadAscii stood still");
+        if constexpr (std::is_floating_point_v<T>) {
+            if (!plain) return;
+            check(ok && sameNumber(A(0), want), "ReadAscii differs from strtod/strtof", model_.at);
+            model_.at = end;
+            expectAt("ReadAscii position");
+        }
+    }
+
     void readAsciiArray(int param) {
         const int64_t length = param / 3;
-        const int64_t before = model_.at;
         switch (param % 3) {
-            case 0: {
-                QXMutableDoubleArray A(length);
-                file_.ReadAscii(A);
-                break;
-            }
-            case 1: {
-                QXMutableFloatArray A(length);
-                file_.ReadAscii(A);
-                break;
-            }
-            default: {
-                QXMutableIntArray A(length);
-                file_.ReadAscii(A);
-                break;
-            }
+            case 0: readAscii<QXMutableDoubleArray>(length); break;
+            case 1: readAscii<QXMutableFloatArray>(length); break;
+            default: readAscii<QXMutableIntArray>(length); break;
         }
-        if (length > 0) expectProgress(before, "ReadAscii stood still");
     }
 
     template <class T>
@@ -325,6 +387,7 @@ private:
 
     template <class Array>
     static void fill(Array& A) {
+        if (A.IsEmpty()) return;
         std::memset(A.MutableData(), 0xA5, size_t(A.Length()) * sizeof(typename Array::value_type));
     }
 
