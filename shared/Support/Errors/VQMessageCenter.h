@@ -113,6 +113,10 @@ public:
                                                          const std::shared_ptr<VQMessageCenterDelegate>& delegate);
     std::shared_ptr<VQMessageTable> scrollView() const { return scrollView_; }
 
+    // A delegate kept without ownership; the centre calls nothing on it.
+    void setDelegate(const void* delegate) { delegate_ = delegate; }
+    const void* delegate() const { return delegate_; }
+
     // Error reports.
     void setShouldEmailMessages(bool flag);
     bool shouldEmailMessages() const;
@@ -180,4 +184,5 @@ private:
     std::weak_ptr<VQMessageCenterDelegate> delegateForAddition_;
     std::uint64_t runningTimer_ = 0;
     bool needToRedrawMessageColor_ = false;
+    const void* delegate_ = nullptr;
 };
