@@ -126,14 +126,15 @@ void VQDataFile::noteStreamOpened() {
 }
 
 // Closes the stream with the access lock held, keeping the open count right.
-void VQDataFile::closeStreamLocked() {
-    if (!theFile_) return;
-    std::fclose(theFile_);
+bool VQDataFile::closeStreamLocked() {
+    if (!theFile_) return true;
+    const bool closed = std::fclose(theFile_) == 0;
     theFile_ = nullptr;
     currentlyAtEnd_ = false;
     auto& t = VQDataFileTracking::shared();
     std::lock_guard<std::mutex> guard(t.lock);
     if (t.on && t.files.count(this)) --t.openCount;
+    return closed;
 }
 
 VQDataFile::~VQDataFile() {

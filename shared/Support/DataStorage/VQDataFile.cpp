@@ -245,7 +245,7 @@ void VQDataFile::makeSureFileIsOpen() {
 void VQDataFile::closeFile() {
     std::lock_guard<std::mutex> guard(accessLock_);
     if (theFile_ && !pendingPath_.empty() && std::fflush(theFile_) != 0) writeFailed_ = true;
-    closeStreamLocked();
+    if (!closeStreamLocked() && !pendingPath_.empty()) writeFailed_ = true;
     if (pendingPath_.empty()) return;
     std::string temp;
     temp.swap(pendingPath_);

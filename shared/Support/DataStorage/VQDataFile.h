@@ -163,7 +163,7 @@ protected:
     static bool prepareExistingPath(const std::string& path, bool forWriting);
     // Sets up writing beside the path; false with the messages of a failed create.
     bool prepareNewFile();
-    void closeStreamLocked();
+    bool closeStreamLocked();  // false when closing failed (data may be lost)
     void noteStreamOpened();
     void recordFileSystemNumber();
     const std::string& streamPath() const { return pendingPath_.empty() ? fileName_ : pendingPath_; }

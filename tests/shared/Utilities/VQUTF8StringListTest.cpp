@@ -156,3 +156,29 @@ TEST_F(VQUTF8StringListTest, CompactMemoryLimit) {
 }
 
 }  // namespace
+
+#include "shared/Support/DataStorage/VQDataFileBinary.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+// The stored form: the bytes under N, the offsets under N_offs; without the
+// offsets they are computed from the bytes.
+TEST_F(VQUTF8StringListTest, StoredInADataFile) {
+    auto dir = ambrel_test::freshDir("StringListStored");
+    const std::string p = (dir / "l.qxbin").string();
+    auto file = VQDataFileBinary::initNewFileWithName(p);
+    auto list = VQUTF8StringList::initWithStringArray({"alpha", "", "\xC3\xA9t\xC3\xA9"});
+    ASSERT_TRUE(list->saveIntoFile(*file, "names"));
+    ASSERT_TRUE(file->writeCharacterArray(*list->utf8ByteStream(), "bare"));
+    file->closeFile();
+    auto reader = VQDataFile::openFileName(p);
+    EXPECT_TRUE(reader->contains("names_offs"));
+    auto back = VQUTF8StringList::readUTF8StringList(*reader, "names");
+    EXPECT_EQ(back->listOfStrings(), list->listOfStrings());
+    EXPECT_TRUE(back->isEqual(list.get()));
+    auto bare = VQUTF8StringList::readUTF8StringList(*reader, "bare");
+    EXPECT_EQ(bare->listOfStrings(), list->listOfStrings());
+}
+
+}  // namespace
