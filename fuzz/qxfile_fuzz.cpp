@@ -8,13 +8,14 @@
 //               bit 6: open the file for reading and writing (writes allowed)
 //               bits 0-3: number of operation bytes that follow, minus one
 //   op bytes    low 4 bits: the operation; high 4 bits: its parameter
-//   the rest    the file contents (or the "name=value" entry lines)
+//   the rest    the file contents (or the "name=text" and "name#number" lines)
 //
 // Reads whose result is plain from the bytes (lines, words, binary numbers,
 // byte arrays, Find, the character at the position) are compared with a model
-// of the file; the other text reads must stop, and must move forward whenever
-// there is something left to read. AddressSanitizer catches any read or write
-// outside a buffer; libFuzzer's -timeout catches anything slower still.
+// of the file; numbers written as text with what strtod or strtof read from
+// the same characters. Every text read must stop, and must move forward
+// whenever there is something left to read. AddressSanitizer catches any read
+// or write outside a buffer; libFuzzer's -timeout catches anything slower.
 #include <fcntl.h>
 #include <unistd.h>
 
