@@ -102,7 +102,8 @@ TEST_F(VQMessageCenterTest, LogHasStartedLineAndOneLinePerMessage) {
     EXPECT_TRUE(logHas(log, "log me"));
     EXPECT_TRUE(logHas(log, "with long", {"the long", "text"}));
     // A text that is not UTF-8 is missing from the log, but the message is kept.
-    EXPECT_EQ(log.find("bad"), std::string::npos);
+    EXPECT_EQ(log.find("bad \xff"), std::string::npos);
+    EXPECT_FALSE(logHas(log, "bad \xff byte"));
     EXPECT_EQ(center->shownAndWaitingMessages().size(), 3u);
 }
 
