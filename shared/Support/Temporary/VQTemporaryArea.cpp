@@ -207,8 +207,9 @@ std::string makeProcessDirectory(const std::string& filesAndFolders) {
     std::string dir = ::mkdir(staging.c_str(), 0700) == 0 ? staging : final;
     if (dir == final) ::mkdir(final.c_str(), 0700);
     ::chmod(dir.c_str(), 0700);
-    writeFile(dir + "/pid", std::to_string(::getpid()));
+    // The marker before the pid: a folder with a pid is judged by its marker at once.
     if (auto start = startTimeOf(::getpid())) writeFile(dir + "/" + kProcessMarker, *start);
+    writeFile(dir + "/pid", std::to_string(::getpid()));
     ::mkdir((dir + "/TD").c_str(), 0700);
     ::mkdir((dir + "/TF").c_str(), 0700);
     if (dir == staging && ::rename(staging.c_str(), final.c_str()) != 0) return staging;
