@@ -40,6 +40,17 @@ int64_t VQShapeCount(int64_t m, int64_t n, int64_t o) {
     return mno;
 }
 
+bool VQArchivedSizeWithoutValuesUsable(int64_t m, int64_t n, int64_t o, size_t width) {
+    // 64 MiB of zeros at most: enough for any archive a damaged block came
+    // from in practice, far from what would exhaust memory.
+    constexpr int64_t kLimit = int64_t(64) << 20;
+    int64_t count = VQShapeCount(m, n, o);
+    if (count >= 0 && count <= kLimit / static_cast<int64_t>(width)) return true;
+    VQMessageCenter::addMessage("The archived array (" + std::to_string(m) + " x " + std::to_string(n) + " x " +
+                                std::to_string(o) + ") holds no values of that size; an empty array is used instead.");
+    return false;
+}
+
 void VQSwapElementBytes(void* data, size_t count, size_t width) {
     auto* p = static_cast<uint8_t*>(data);
     for (size_t i = 0; i < count; ++i, p += width)

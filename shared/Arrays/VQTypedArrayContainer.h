@@ -44,6 +44,10 @@ bool VQFillFromRawDataExact(void* out, int64_t count, size_t width, const VQRawF
                             const VQRawFormatRules& rules);
 // Whether the block holds exactly count elements of `width` bytes.
 bool VQRawDataHolds(const std::vector<uint8_t>& data, int64_t count, size_t width);
+// Whether an archived array whose byte block does not match its sizes may
+// still be made at those sizes (its values then zero): only up to a modest
+// size, since nothing in the archive backs it. Reports when refused.
+bool VQArchivedSizeWithoutValuesUsable(int64_t m, int64_t n, int64_t o, size_t width);
 // m·n·o when it is not negative and fits; -1 otherwise.
 int64_t VQShapeCount(int64_t m, int64_t n, int64_t o);
 // Reverses the bytes of each element of size `width` in place.
@@ -111,28 +115,30 @@ protected:
     }
 
     // Decodes the archived form into a const array; false when the values
-    // were not taken from the archive (they are then zero).
+    // were not taken from the archive (they are then zero). The block's
+    // length is checked before anything of the stated size is made, so a
+    // damaged archive cannot ask for an array its block does not back.
     bool decodeFromCoder(const KeyedUnarchiver& coder, const char* valuesKey) {
         int64_t dm = coder.decodeInteger("m"), dn = coder.decodeInteger("n"), dout = coder.decodeInteger("o");
         int64_t count = VQShapeCount(dm, dn, dout);
-        if (count < 0) {
+        const std::vector<uint8_t>* bytes = coder.decodeBytes(valuesKey);
+        const bool matches = count >= 0 && (bytes ? VQRawDataHolds(*bytes, count, sizeof(T)) : count == 0);
+        if (!matches && !VQArchivedSizeWithoutValuesUsable(dm, dn, dout, sizeof(T))) {
             constVersion_ = std::make_unique<Array>(0, 0, 0);
             return false;
         }
         MutableArray fresh(dm, dn, dout);
         bool taken = false;
         if (fresh.Length() == count && count > 0 && fresh.Pointer()) {
-            const std::vector<uint8_t>* bytes = coder.decodeBytes(valuesKey);
             size_t want = static_cast<size_t>(count) * sizeof(T);
-            if (bytes && bytes->size() == want) {
+            if (matches) {
                 std::memcpy(fresh.Pointer(), bytes->data(), want);
                 taken = true;
             } else {
                 std::memset(static_cast<void*>(fresh.Pointer()), 0, want);
             }
         } else if (fresh.Length() == count) {
-            const std::vector<uint8_t>* bytes = coder.decodeBytes(valuesKey);
-            taken = count == 0 && (!bytes || bytes->empty());
+            taken = count == 0 && matches;
         }
         constVersion_ = std::make_unique<Array>(fresh);
         return taken;
