@@ -186,26 +186,28 @@ int VQDataFileBinary::updateFile(VQProgress* progress, int64_t untilLocation) {
 }
 
 std::optional<std::vector<std::string>> VQDataFileBinary::incrementallyUpdateContent() {
-    struct stat st {};
-    if (::stat(streamPath().c_str(), &st) != 0 || uint64_t(st.st_ino) != fileSystemFileNumber_) return std::nullopt;
-    if (uint64_t(st.st_size) == currentLengthOfFile_) return std::vector<std::string>{};
-    std::FILE* fresh = std::fopen(streamPath().c_str(), "rb");
-    if (!fresh) return std::nullopt;
-    const int64_t L = streamLength(fresh);
-    if (L < int64_t(currentLengthOfFile_)) {
-        std::fclose(fresh);
-        return std::nullopt;
-    }
-    if (L == int64_t(currentLengthOfFile_)) {
-        std::fclose(fresh);
-        return std::vector<std::string>{};
-    }
+    std::string path;
+    uint64_t fileNumber, knownLength;
     int64_t start;
     bool swap;
     {
         std::lock_guard<std::mutex> guard(accessLock_);
+        path = streamPath();
+        fileNumber = fileSystemFileNumber_;
+        knownLength = currentLengthOfFile_;
         start = int64_t(currentLengthOfContent_);
         swap = needToSwap_;
+    }
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || uint64_t(st.st_ino) != fileNumber) return std::nullopt;
+    if (uint64_t(st.st_size) == knownLength) return std::vector<std::string>{};
+    std::FILE* fresh = std::fopen(path.c_str(), "rb");
+    if (!fresh) return std::nullopt;
+    const int64_t L = streamLength(fresh);
+    if (L <= int64_t(knownLength)) {
+        std::fclose(fresh);
+        if (L < int64_t(knownLength)) return std::nullopt;
+        return std::vector<std::string>{};
     }
     ScanResult r = scanEntries(fresh, start, swap, fileName_, nullptr);
     if (r.entries.empty()) {

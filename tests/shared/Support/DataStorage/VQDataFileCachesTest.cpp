@@ -64,6 +64,13 @@ TEST_F(VQDataFileCachesTest, EveryContainerTypeRoundTrips) {
     ASSERT_TRUE(f->writeArray(*in, "i"));
     ASSERT_TRUE(f->writeArray(*sh, "s"));
     ASSERT_TRUE(f->writeArray(*uc, "u"));
+    auto one = VQIntArrayContainer::createArrayOfLength(1);
+    one->mutableIntPointer()[0] = 5;
+    ASSERT_TRUE(f->writeArray(*one, "one"));
+    // A single integer kept with its entry comes back as a 1 x 1 x 1 double container.
+    auto single = f->readNativeArray("one");
+    ASSERT_TRUE(single);
+    EXPECT_EQ(single->elementType(), VQArrayElementType::Double);
     f->addIndexBlock();
     f->closeFile();
     auto r = VQDataFile::openFileName(path("all.qxbin"));
@@ -83,6 +90,9 @@ TEST_F(VQDataFileCachesTest, EveryContainerTypeRoundTrips) {
     auto native = r->readNativeArray("s");
     ASSERT_TRUE(native);
     EXPECT_EQ(native->elementType(), VQArrayElementType::Short);
+    // Read from the index, the single integer has no number kept: its own type.
+    EXPECT_EQ(r->readNativeArray("one")->elementType(), VQArrayElementType::Int);
+    EXPECT_EQ(r->readNumber("one")->int64Value(), 5);
     EXPECT_TRUE(r->isAFloatArray("f"));
     EXPECT_TRUE(r->isAnIntArray("i"));
     EXPECT_TRUE(r->isADoubleArray("d"));
