@@ -4,6 +4,7 @@
 
 #include <new>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 #include "shared/Arrays/DoubleArray/DoubleArray.h"
@@ -231,4 +232,18 @@ TEST(VQLock, CopiesShareOneLockAndTheLastFreesIt) {
     t1.join();
     t2.join();
     EXPECT_EQ(counter, 200000);
+}
+
+TEST(VQArrayStorage, HandlesAreOnePointerExceptThoseWithAVirtualDestructor) {
+    // Handles travel by value everywhere: they must stay as small as a pointer.
+    EXPECT_EQ(sizeof(DoubleArray), sizeof(void*));
+    EXPECT_EQ(sizeof(MutableDoubleArray), sizeof(void*));
+    EXPECT_EQ(sizeof(VQShortArray), sizeof(void*));
+    // A mutable float or int array may be deleted through the read-only type.
+    FloatArray* f = new MutableFloatArray(4, 1, 1);
+    IntArray* i = new MutableIntArray(4, 1, 1);
+    delete f;
+    delete i;
+    EXPECT_TRUE(std::has_virtual_destructor_v<FloatArray>);
+    EXPECT_TRUE(std::has_virtual_destructor_v<IntArray>);
 }
