@@ -41,9 +41,9 @@ int64_t VQShapeCount(int64_t m, int64_t n, int64_t o) {
 }
 
 bool VQArchivedSizeWithoutValuesUsable(int64_t m, int64_t n, int64_t o, size_t width) {
-    // 64 MiB of zeros at most: enough for any archive a damaged block came
-    // from in practice, far from what would exhaust memory.
-    constexpr int64_t kLimit = int64_t(64) << 20;
+    // 1 MiB of zeros at most: the values are lost either way, and a document
+    // of many damaged archives must not fill memory with zeros.
+    constexpr int64_t kLimit = int64_t(1) << 20;
     int64_t count = VQShapeCount(m, n, o);
     if (count >= 0 && count <= kLimit / static_cast<int64_t>(width)) return true;
     VQMessageCenter::addMessage("The archived array (" + std::to_string(m) + " x " + std::to_string(n) + " x " +

@@ -45,8 +45,8 @@ bool VQFillFromRawDataExact(void* out, int64_t count, size_t width, const VQRawF
 // Whether the block holds exactly count elements of `width` bytes.
 bool VQRawDataHolds(const std::vector<uint8_t>& data, int64_t count, size_t width);
 // Whether an archived array whose byte block does not match its sizes may
-// still be made at those sizes (its values then zero): only up to a modest
-// size, since nothing in the archive backs it. Reports when refused.
+// still be made at those sizes (its values then zero): only up to 1 MiB,
+// since nothing in the archive backs it. Reports when refused.
 bool VQArchivedSizeWithoutValuesUsable(int64_t m, int64_t n, int64_t o, size_t width);
 // m·n·o when it is not negative and fits; -1 otherwise.
 int64_t VQShapeCount(int64_t m, int64_t n, int64_t o);

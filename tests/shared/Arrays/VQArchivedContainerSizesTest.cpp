@@ -41,7 +41,7 @@ void expectRefused(const char* key) {
         {int64_t(1) << 31, int64_t(1) << 31, 1, 16},  // far beyond memory, a short block
         {1000000000, 1000, 1, 0},                     // no block at all
         {INT64_MAX, 2, 2, 8},                         // the product does not fit 64 bits
-        {int64_t(1) << 27, 1, 1, 4},                  // above the zero-fill limit for every type
+        {int64_t(1) << 21, 1, 1, 4},                  // above the zero-fill limit (1 MiB) for every type
     };
     for (const auto& s : huge) {
         clearMessages();
@@ -59,10 +59,14 @@ void expectRefused(const char* key) {
                                        std::string::npos;
         EXPECT_TRUE(reported) << key << " " << s.m;
     }
-    // A modest size with a short block keeps its size (zeros), as before.
+    // A modest size with a short block keeps its size (zeros), as before,
+    // up to the limit.
     auto small = C::initWithCoder(archiveOf({3, 2, 1, 1}, key));
     EXPECT_EQ(small->length(), 6) << key;
     EXPECT_EQ(small->n(), 2) << key;
+    const int64_t atLimit = (int64_t(1) << 20) / int64_t(sizeof(typename C::ElementType));
+    EXPECT_EQ(C::initWithCoder(archiveOf({atLimit, 1, 1, 0}, key))->length(), atLimit) << key;
+    EXPECT_EQ(C::initWithCoder(archiveOf({atLimit + 1, 1, 1, 0}, key))->length(), 0) << key;
 }
 
 }  // namespace
