@@ -26,11 +26,28 @@ bool isOperatorToken(const Element& e, const char* text = nullptr) {
 
 bool isOperandNode(const Element& e) { return e.node && e.node->expType() <= VQExpressionManipulation::kList; }
 
-VQNodePtr minusOneTimes(VQNodePtr m, uint64_t location) {
+const char* const kTooDeep = "The expression is nested too deeply";
+
+// Records the depth of a node made from the given operands; false (after
+// the error) when it exceeds the limit.
+bool recordDepth(const VQNodePtr& node, std::initializer_list<const VQNodePtr*> operands,
+                 VQExpressionEvaluationHandler& handler, const VQTokenPtr& token) {
+    int32_t deepest = 0;
+    for (const VQNodePtr* o : operands)
+        if (*o) deepest = std::max(deepest, handler.nodeDepth(o->get()));
+    handler.setNodeDepth(node.get(), deepest + 1);
+    if (deepest + 1 <= VQExpressionEvaluationHandler::kMaximumDepth) return true;
+    handler.error(kTooDeep, token);
+    return false;
+}
+
+VQNodePtr minusOneTimes(VQNodePtr m, uint64_t location, VQExpressionEvaluationHandler& handler) {
     auto star = std::make_shared<const VQToken>(VQToken::kOperator, "*", VQTokenRange{location, 0});
     auto node = VQExpressionBinaryOperator::operatorWithToken(star);
     node->setFirstSecond(VQExpressionValue::createWithValue(VQExprValue(-1.0)), std::move(m));
-    return node;
+    VQNodePtr result = node;
+    if (!recordDepth(result, {&node->secondArgument()}, handler, star)) return nullptr;
+    return result;
 }
 
 // Step 1: a leading sign.
@@ -125,6 +142,7 @@ bool arguments(std::vector<Element>& e, VQExpressionEvaluationHandler& handler) 
             return false;
         }
         f->setArgument(argument);
+        if (!recordDepth(e[k].node, {&argument}, handler, f->token())) return false;
         e[k].pendingFunction = false;
         e.erase(e.begin() + static_cast<long>(k) + 1);
     }
@@ -181,13 +199,17 @@ bool operatorPass(std::vector<Element>& e, int pass, VQExpressionEvaluationHandl
                 node->setFirstSecond(after.node, before.node);
             else
                 node->setFirstSecond(before.node, after.node);
+            if (!recordDepth(node, {&node->firstArgument(), &node->secondArgument()}, handler, opToken)) return false;
             out.back() = nodeElement(node);
             ++i;
             continue;
         }
         // a. 2*-3, a--b: the right operand is -1 times the node after the "-".
         if (pass != 1 && before.node && isOperatorToken(after, "-") && i + 2 < in.size() && isOperandNode(in[i + 2])) {
-            node->setFirstSecond(before.node, minusOneTimes(in[i + 2].node, location));
+            VQNodePtr negated = minusOneTimes(in[i + 2].node, location, handler);
+            if (!negated) return false;
+            node->setFirstSecond(before.node, negated);
+            if (!recordDepth(node, {&node->firstArgument(), &node->secondArgument()}, handler, opToken)) return false;
             out.back() = nodeElement(node);
             i += 2;
             continue;
@@ -198,7 +220,10 @@ bool operatorPass(std::vector<Element>& e, int pass, VQExpressionEvaluationHandl
             VQNodePtr m = out[out.size() - 2].node;
             out.pop_back();
             out.pop_back();
-            node->setFirstSecond(after.node, minusOneTimes(m, location));
+            VQNodePtr negated = minusOneTimes(m, location, handler);
+            if (!negated) return false;
+            node->setFirstSecond(after.node, negated);
+            if (!recordDepth(node, {&node->firstArgument(), &node->secondArgument()}, handler, opToken)) return false;
             out.push_back(nodeElement(node));
             ++i;
             continue;
@@ -206,7 +231,9 @@ bool operatorPass(std::vector<Element>& e, int pass, VQExpressionEvaluationHandl
         // c. a<-b: a "-" after an operator of a later pass is a sign.
         if (pass != 1 && opToken->tokenName() == "-" && isOperatorToken(before) && after.node &&
             VQExpressionBinaryOperator::passNumber(before.token->tokenName()) > pass) {
-            out.push_back(nodeElement(minusOneTimes(after.node, location)));
+            VQNodePtr negated = minusOneTimes(after.node, location, handler);
+            if (!negated) return false;
+            out.push_back(nodeElement(negated));
             ++i;
             continue;
         }
@@ -277,7 +304,16 @@ VQNodePtr VQExpression::createFromTokensHandler(std::vector<VQParseElement> elem
         return nullptr;
     }
     entries.push_back(std::move(last));
-    return VQExpressionList::createFromList(std::move(entries));
+    VQNodePtr list = VQExpressionList::createFromList(std::move(entries));
+    int32_t deepest = 0;
+    for (const auto& entry : static_cast<const VQExpressionList*>(list.get())->expressionList())
+        deepest = std::max(deepest, handler.nodeDepth(entry.get()));
+    handler.setNodeDepth(list.get(), deepest + 1);
+    if (deepest + 1 > VQExpressionEvaluationHandler::kMaximumDepth) {
+        handler.error(kTooDeep, nullptr);
+        return nullptr;
+    }
+    return list;
 }
 
 VQExpression::Ptr VQExpression::createFromString(const std::string& text) {
