@@ -45,6 +45,12 @@ TEST(ArrayOf, BadIndexAndNonPositiveSizes) {
     EXPECT_TRUE(reported("Out of range error A(0) when valid range is [0,-1]"));
     ArrayOf<_Point2D> copy = empty;
     EXPECT_EQ(empty.ReferenceCount(), 2);
+
+    clearMessages();
+    ArrayOf<double> impossible(1L << 62);  // the byte count does not fit
+    EXPECT_EQ(impossible.Length(), 0);
+    EXPECT_EQ(impossible.Pointer(), nullptr);
+    EXPECT_TRUE(reported("Allocating ArrayOf<T>(...) : memory allocation failed"));
 }
 
 TEST(ArrayOf, IncreaseSizeMakesAnIndependentBuffer) {
