@@ -34,10 +34,12 @@ const VQFunctionDefinition& VQExpressionFunction::subscriptDefinition(int32_t co
     static std::mutex lock;
     static std::map<int32_t, VQFunctionDefinition> others;
     std::lock_guard<std::mutex> guard(lock);
-    auto& d = others[count];
-    d.count = count;
-    d.type = "Sub";
-    return d;
+    auto [it, made] = others.try_emplace(count);
+    if (made) {
+        it->second.count = count;
+        it->second.type = "Sub";
+    }
+    return it->second;
 }
 
 std::shared_ptr<VQExpressionFunction> VQExpressionFunction::functionWithTokenHandler(

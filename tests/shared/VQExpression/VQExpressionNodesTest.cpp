@@ -136,3 +136,38 @@ TEST(VQExpressionNodes, FindsTheTokensOfAName) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Doubler : VQExpressionCallbackFunction {
+    VQExprValue evaluateWithArgumentAndInput(const VQExpressionArgument&, const VQExprValue& input) override {
+        return VQPerformOperation(VQOperation::MultiplyObject, input, VQExprValue(2.0));
+    }
+};
+
+// A callback function keeps its object through simplification and value
+// substitution (chunked evaluation simplifies first), so it still evaluates.
+TEST(VQExpressionNodes, CallbackFunctionsSurviveSimplification) {
+    auto functions = std::make_shared<VQFunctionDefinitions>();
+    VQFunctionDefinition declared;
+    declared.count = 1;
+    (*functions)["dbl"] = declared;
+    auto parsed = VQExpression::createFromStringFunctionsErrorHandler("dbl(x+k)", functions, nullptr);
+    ASSERT_TRUE(parsed);
+    VQFunctionDefinition bound;
+    bound.function = std::make_shared<Doubler>();
+    auto e = parsed->insertFunctions({{"dbl", bound}});
+    ASSERT_TRUE(e);
+    auto s = e->simplify();
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->evaluateWithArguments({{"x", VQExprValue(1.0)}, {"k", VQExprValue(2.0)}}).doubleValue(), 6);
+    std::vector<double> ramp(100, 1.0);
+    VQExprValue chunked = e->evaluateWithArgumentsMaximumArrayLength(
+        {{"x", VQExprValue(constDoubles(ramp))}, {"k", VQExprValue(2.0)}}, 10);
+    ASSERT_TRUE(chunked.isDoubleArray());
+    EXPECT_EQ(entries(chunked)[99], 6);
+    EXPECT_EQ(VQExpressionFunction::subscriptDefinition(3).count, 3);
+    EXPECT_TRUE(VQExpressionFunction::subscriptDefinition(1).isSubscript());
+}
+
+}  // namespace
