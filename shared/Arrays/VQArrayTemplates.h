@@ -4,6 +4,7 @@
 // element type. Included by the array sources only; each type's source
 // instantiates what it offers.
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -283,10 +284,17 @@ Mut ExtractRowsColumnsSlicesTemplate(const Read& A, const IntArray& rows, const 
 
 // ---- Debugging prints ---------------------------------------------------------
 
+// Like "%g", whatever the locale.
+inline void printNumber(double v) {
+    char text[32];
+    auto res = std::to_chars(text, text + sizeof text, v, std::chars_format::general, 6);
+    std::fwrite(text, 1, static_cast<size_t>(res.ptr - text), stderr);
+}
+
 template <class T>
 void printValue(T v) {
     if constexpr (std::is_floating_point_v<T>)
-        std::fprintf(stderr, "%g", static_cast<double>(v));
+        printNumber(static_cast<double>(v));
     else if constexpr (std::is_signed_v<T>)
         std::fprintf(stderr, "%ld", static_cast<long>(v));
     else

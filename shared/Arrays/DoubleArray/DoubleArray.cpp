@@ -57,7 +57,10 @@ void DoubleArray::pinfo() const {
         std::fprintf(stderr, "double vector with %ld entries\n", m());
     } else {
         std::fputc('(', stderr);
-        for (long i = 0; i < m(); ++i) std::fprintf(stderr, i ? ",%g" : "%g", Pointer()[i]);
+        for (long i = 0; i < m(); ++i) {
+            if (i) std::fputc(',', stderr);
+            printNumber(Pointer()[i]);
+        }
         std::fputs(")\n", stderr);
     }
     std::fflush(stderr);

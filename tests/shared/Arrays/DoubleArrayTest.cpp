@@ -329,3 +329,25 @@ TEST(DoubleArray, ExtractionByIndexLists) {
         EXPECT_TRUE(reported(f.text)) << f.text;
     }
 }
+
+TEST(DoubleArray, DebuggingPrintsIgnoreTheLocale) {
+    struct Case {
+        DoubleArray a;
+        const char* pall;
+        const char* pinfo;
+    } cases[] = {
+        {DoubleArray(), "Empty\n", "Empty\n"},
+        {values({0.5, -2}), "0.5, -2\n", "(0.5,-2)\n"},
+        {counting(10, 1, 1), "0, 1, 2, 3, 4, 5, 6, 7, 8, 9\n", "double vector with 10 entries\n"},
+        {counting(2, 2, 1), "0, 1\n2, 3\n", "2 x 2 double array\n"},
+        {counting(1, 1, 2), "0\n", "1 x 1 x 2 double array\n"},
+    };
+    for (const Case& c : cases) {
+        testing::internal::CaptureStderr();
+        c.a.pall();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.pall);
+        testing::internal::CaptureStderr();
+        c.a.pinfo();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.pinfo);
+    }
+}
