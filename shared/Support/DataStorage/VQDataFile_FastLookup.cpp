@@ -4,16 +4,13 @@
 #include <cstring>
 
 VQDataFile_FastLookup::VQDataFile_FastLookup(const std::vector<VQBinaryFormat::EntryRecord>& sorted) {
-    size_t total = 0;
-    for (const auto& e : sorted) total += e.name.size() + 1;
-    names_.reserve(total);
-    offsets_.reserve(sorted.size() + 1);
+    int64_t total = 0;
+    for (const auto& e : sorted) total += int64_t(e.name.size()) + 1;
+    auto names = VQMutableUTF8StringList::initWithCapacity(total, int64_t(sorted.size()) + 1);
     buffer_.resize(sorted.size() * kRecordSize);
     uint8_t* rec = buffer_.data();
     for (const auto& e : sorted) {
-        offsets_.push_back(int64_t(names_.size()));
-        names_.insert(names_.end(), e.name.begin(), e.name.end());
-        names_.push_back(0);
+        names->append(std::string_view(e.name));
         VQBinaryFormat::store64(rec, e.dataOffset);
         VQBinaryFormat::store32(rec + 8, int32_t(e.m));
         VQBinaryFormat::store32(rec + 12, int32_t(e.n));
@@ -22,12 +19,10 @@ VQDataFile_FastLookup::VQDataFile_FastLookup(const std::vector<VQBinaryFormat::E
         rec[21] = e.isText ? 1 : 0;
         rec += kRecordSize;
     }
-    offsets_.push_back(int64_t(names_.size()));
+    names_ = names->compactListAllowSharing();
 }
 
-std::string_view VQDataFile_FastLookup::nameAt(int64_t i) const {
-    return std::string_view(names_.data() + offsets_[size_t(i)], size_t(offsets_[size_t(i) + 1] - offsets_[size_t(i)] - 1));
-}
+std::string_view VQDataFile_FastLookup::nameAt(int64_t i) const { return names_->viewAtIndex(i); }
 
 std::shared_ptr<VQDataFileBinaryEntry> VQDataFile_FastLookup::entryAt(int64_t i) const {
     const uint8_t* rec = buffer_.data() + size_t(i) * kRecordSize;
@@ -38,14 +33,9 @@ std::shared_ptr<VQDataFileBinaryEntry> VQDataFile_FastLookup::entryAt(int64_t i)
 }
 
 std::shared_ptr<VQDataFileBinaryEntry> VQDataFile_FastLookup::entryForName(std::string_view name) const {
-    int64_t lo = 0, hi = howManyEntries();
-    while (lo < hi) {  // first index whose name is not below the key
-        int64_t mid = lo + (hi - lo) / 2;
-        if (nameAt(mid) < name) lo = mid + 1;
-        else hi = mid;
-    }
-    if (lo < howManyEntries() && nameAt(lo) == name) return entryAt(lo);
-    return nullptr;
+    if (name.empty()) return nullptr;
+    const int64_t i = names_->findExactMatchInSorted(name);
+    return i == VQUTF8StringList::kNotFound ? nullptr : entryAt(i);
 }
 
 std::vector<std::string> VQDataFile_FastLookup::allNames() const {
@@ -56,14 +46,10 @@ std::vector<std::string> VQDataFile_FastLookup::allNames() const {
 }
 
 std::vector<std::string> VQDataFile_FastLookup::variablesWithPrefix(std::string_view prefix) const {
-    int64_t lo = 0, hi = howManyEntries();
-    while (lo < hi) {
-        int64_t mid = lo + (hi - lo) / 2;
-        if (nameAt(mid) < prefix) lo = mid + 1;
-        else hi = mid;
-    }
     std::vector<std::string> out;
-    for (int64_t i = lo; i < howManyEntries() && nameAt(i).substr(0, prefix.size()) == prefix; ++i)
-        out.emplace_back(nameAt(i));
+    if (prefix.empty()) return allNames();
+    int64_t i = names_->findFirstPrefixInSorted(prefix);
+    if (i == VQUTF8StringList::kNotFound) return out;
+    for (; i < howManyEntries() && nameAt(i).substr(0, prefix.size()) == prefix; ++i) out.emplace_back(nameAt(i));
     return out;
 }

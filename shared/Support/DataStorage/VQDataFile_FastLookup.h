@@ -11,6 +11,7 @@
 
 #include "shared/Support/DataStorage/VQBinaryFormat.h"
 #include "shared/Support/DataStorage/VQDataFileBinaryEntry.h"
+#include "shared/Utilities/VQUTF8StringList.h"
 
 class VQDataFile_FastLookup {
 public:
@@ -18,7 +19,7 @@ public:
     explicit VQDataFile_FastLookup(const std::vector<VQBinaryFormat::EntryRecord>& sorted);
 
     std::shared_ptr<VQDataFileBinaryEntry> entryForName(std::string_view name) const;
-    int64_t howManyEntries() const { return int64_t(offsets_.size()) - 1; }
+    int64_t howManyEntries() const { return names_->count(); }
     std::vector<std::string> allNames() const;
     std::vector<std::string> variablesWithPrefix(std::string_view prefix) const;
     std::string_view nameAt(int64_t i) const;
@@ -26,7 +27,6 @@ public:
 
 private:
     static constexpr size_t kRecordSize = 8 + 4 * 3 + 2;
-    std::vector<char> names_;      // packed names, each followed by NUL
-    std::vector<int64_t> offsets_; // count + 1 start offsets
-    std::vector<uint8_t> buffer_;  // packed records
+    std::shared_ptr<VQUTF8StringList> names_;  // sorted, the i-th name belongs to the i-th record
+    std::vector<uint8_t> buffer_;              // packed records
 };
