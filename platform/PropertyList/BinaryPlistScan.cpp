@@ -47,7 +47,7 @@ bool binaryPlistStringsAreSafe(const unsigned char* bytes, size_t length) {
     for (uint64_t i = 0; i < numObjects; ++i) {
         uint64_t offset = 0;
         readBigEndian(bytes + tableOffset + i * offsetSize, offsetSize, offset);
-        if (offset < kHeader || offset >= length) continue;
+        if (offset >= length) continue; // libplist takes offsets inside the header too
         size_t pos = static_cast<size_t>(offset);
         unsigned type = bytes[pos] >> 4;
         if (type != 0x5 && type != 0x6) continue;

@@ -137,6 +137,12 @@ TEST(PropertyListCodec, TextMustBeUTF8WithoutNul) {
         if (good[i] == 'c' && good[i + 1] == 'd') good[i + 1] = 0;
     }
     EXPECT_FALSE(PropertyListCodec::fromBinary(good));
+    // Object offsets may point into the 8-byte header; libplist follows them
+    // (here one reads "list00..." as UTF-16 text holding a NUL, used as a key).
+    auto fixture = ambrel_test::dataDir() / "platform" / "PropertyList" /
+                   "nul-in-string-at-header-offset.bplist";
+    ASSERT_TRUE(std::filesystem::exists(fixture));
+    EXPECT_FALSE(PropertyListCodec::readFile(fixture));
     std::string xml = "<plist><string>a\0b</string></plist>";
     EXPECT_FALSE(PropertyListCodec::fromXML(std::string_view(xml.data(), xml.size())));
     EXPECT_FALSE(PropertyListCodec::fromXML("<plist><string>a&#0;b</string></plist>"));
