@@ -144,6 +144,31 @@ bool linkStaysInside(const std::vector<std::string>& parts, const std::string& t
     return true;
 }
 
+// The link target with "." and empty components dropped and each ".." taken
+// against the name before it, so that only leading ".." remain ("." when
+// nothing is left). Written so, a link never climbs through another link
+// ("y/../../z" where y is itself a link) and linkStaysInside() judges where
+// it leads. The folders it climbs out of are real ones (see openParent).
+std::string normalisedLinkTarget(const std::string& target) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (start <= target.size()) {
+        size_t end = target.find('/', start);
+        if (end == std::string::npos) end = target.size();
+        std::string part = target.substr(start, end - start);
+        if (part == "..") {
+            if (!parts.empty() && parts.back() != "..") parts.pop_back();
+            else parts.push_back(part);
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(part);
+        }
+        start = end + 1;
+    }
+    std::string out = target.starts_with('/') ? "/" : "";
+    for (size_t i = 0; i < parts.size(); ++i) out += (i ? "/" : "") + parts[i];
+    return out.empty() ? "." : out;
+}
+
 // Opens (making them when missing) the folders leading to the last component,
 // never following a link. Answers the folder's descriptor or an error text.
 Fd openParent(int root, const std::vector<std::string>& parts, std::string& error) {
@@ -273,7 +298,8 @@ struct Extractor {
             return true;
         case AE_IFLNK:
             if (!clearName(dir.get(), last, error)) return false;
-            if (::symlinkat(linkTargetOf(entry).c_str(), dir.get(), last.c_str()) != 0) {
+            if (::symlinkat(normalisedLinkTarget(linkTargetOf(entry)).c_str(), dir.get(),
+                            last.c_str()) != 0) {
                 error = std::strerror(errno);
                 return false;
             }
@@ -297,7 +323,9 @@ struct Extractor {
 
         bool hardlink = isHardlink(entry);
         bool supported = !hardlink && (type == AE_IFREG || type == AE_IFDIR || type == AE_IFLNK);
-        if (parts && type == AE_IFLNK && !linkStaysInside(*parts, linkTargetOf(entry))) parts.reset();
+        if (parts && type == AE_IFLNK &&
+            !linkStaysInside(*parts, normalisedLinkTarget(linkTargetOf(entry))))
+            parts.reset();
         if (!parts || !supported) {
             result.refused.push_back(name);
             return;

@@ -7,7 +7,9 @@
 // the destination, a hard link, and any special file (device, fifo, socket) is
 // refused and named in the result; the other entries are still extracted.
 // Nothing outside the destination is ever written, and a path is never
-// followed through a symbolic link made by the archive itself.
+// followed through a symbolic link made by the archive itself. A symbolic
+// link is written with its target simplified ("a/./b/../c" as "a/c"), so that
+// it cannot climb out through another link of the archive.
 #include <cstdint>
 #include <filesystem>
 #include <functional>

@@ -150,6 +150,41 @@ with tarfile.open(base + "/bad.tar.gz", "w:gz") as t:
     EXPECT_FALSE(tar.error.empty()); // the write through the inside link failed and is named
 }
 
+// A link whose target climbs through another link of the archive ("y" is
+// the folder itself, so "y/../../z" counted as text seems to stay inside).
+TEST_F(ArchiveTest, LinksCannotClimbOutThroughOtherLinks) {
+    if (!fs::exists("/usr/bin/python3")) GTEST_SKIP() << "no /usr/bin/python3";
+    writeFile(dir / "make.py", R"(
+import sys, tarfile
+with tarfile.open(sys.argv[1], "w") as t:
+    for name, kind, link in (("x", tarfile.DIRTYPE, ""), ("x/y", tarfile.SYMTYPE, "."),
+                             ("x/a", tarfile.SYMTYPE, "y/../../z"),
+                             ("x/b", tarfile.SYMTYPE, "./y//../../y/..")):
+        info = tarfile.TarInfo(name)
+        info.type = kind
+        info.linkname = link
+        t.addfile(info)
+)");
+    ASSERT_TRUE(runTool("/usr/bin/python3 " + (dir / "make.py").string() + " " + (dir / "links.tar").string()));
+    fs::path out = dir / "out";
+    writeFile(dir / "z", "outside"); // what x/a would reach (links to nothing are not resolved)
+    auto result = Archive::extract(dir / "links.tar", out);
+    EXPECT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(fs::read_symlink(out / "x" / "a"), "../z");
+    EXPECT_EQ(fs::read_symlink(out / "x" / "b"), "..");
+
+    // Every path under the destination resolves inside it.
+    fs::path root = fs::canonical(out);
+    int links = 0;
+    for (const auto& item : fs::recursive_directory_iterator(out)) {
+        if (item.is_symlink()) ++links;
+        fs::path resolved = fs::weakly_canonical(item.path());
+        auto rel = resolved.lexically_relative(root);
+        EXPECT_TRUE(!rel.empty() && *rel.begin() != "..") << item.path() << " leads to " << resolved;
+    }
+    EXPECT_EQ(links, 3);
+}
+
 TEST_F(ArchiveTest, ErrorsLimitsAndCancelling) {
     if (!runTool("command -v tar")) GTEST_SKIP() << "tar missing";
     writeFile(dir / "not-an-archive.zip", "just text, not an archive at all");
