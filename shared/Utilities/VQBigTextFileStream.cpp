@@ -91,11 +91,11 @@ bool VQBigTextFileStream::refill() {
     if (isMemory_ || notAValidFile_ || bufferIsAtEndOfFile_) return false;
     moveUnfinishedLineToFront();
     const int64_t before = filledInBuffer_;
-    bool progress;
-    if (converter_) progress = fillConverted();
-    else if (isZlib_) progress = fillGzip();
-    else progress = fillPlain();
-    return progress || filledInBuffer_ > before || bufferIsAtEndOfFile_;
+    if (converter_) fillConverted();
+    else if (isZlib_) fillGzip();
+    else fillPlain();
+    // Only new text, or the end of it, is progress: anything else would let a reader spin.
+    return filledInBuffer_ > before || bufferIsAtEndOfFile_;
 }
 
 bool VQBigTextFileStream::fillPlain() {
@@ -203,7 +203,7 @@ bool VQBigTextFileStream::fillGzip() {
             else bufferIsAtEndOfFile_ = true;
             return filledInBuffer_ > before;
         }
-        if (filledInBuffer_ * 10 >= cap * 9) return true;
+        if (filledInBuffer_ > before && filledInBuffer_ * 10 >= cap * 9) return true;
         zBufferStartsAtOffset_ = positionInFile_;
         const int64_t want = std::min<int64_t>(int64_t(zBuffer_.size()), fileLength_ - positionInFile_);
         size_t got = readFromFile(zBuffer_.data(), size_t(std::max<int64_t>(want, 0)));

@@ -158,6 +158,55 @@ TEST_F(VQBigTextFileStreamTest, GzipMembers) {
     auto c = VQBigTextFileStream::createWithURL(caps);
     EXPECT_EQ(c->lineNumber(29999)->view(), "first 29999");
 
+    // A line between nine tenths of the window and the window less 20 bytes,
+    // in a small compressed file: read, or failed, but never a spin.
+    int inRange = 0;
+    uint32_t seed = 12345;
+    for (int length = 250; length <= 600; length += 25) {
+        for (double fraction : {0.4, 0.45, 0.5, 0.55, 0.6}) {
+            std::string line;
+            for (int i = 0; i < length; ++i) {
+                seed = seed * 1664525u + 1013904223u;
+                line.push_back(i < length * fraction ? char('a' + (seed >> 24) % 26) : 'x');
+            }
+            std::string src = write("line.txt", line + "\nnext\n");
+            std::string lineGz = (dir / "line.gz").string();
+            run("gzip -c '" + src + "' > '" + lineGz + "'");
+            auto l = VQBigTextFileStream::createWithURL(lineGz);
+            const int64_t cap = l->windowCapacity();
+            if (!(length * 10 >= cap * 9 && length < cap - 20)) continue;
+            ++inRange;
+            auto next = l->lineNumber(1);
+            EXPECT_TRUE(l->invalidFile() || (next && next->view() == "next")) << length;
+        }
+    }
+    EXPECT_GT(inRange, 0);
+
+    // A compressed file of several blocks with a line of nine tenths of the window.
+    {
+        uint32_t r = 777;
+        auto randomLine = [&r](int n) {
+            std::string out;
+            for (int i = 0; i < n; ++i) {
+                r = r * 1664525u + 1013904223u;
+                out.push_back(char('a' + (r >> 24) % 26));
+            }
+            return out;
+        };
+        std::vector<std::string> lines;
+        std::string text;
+        for (int i = 0; i < 600; ++i) lines.push_back(randomLine(100));
+        lines.push_back(randomLine(190000));
+        for (int i = 0; i < 1500; ++i) lines.push_back(randomLine(100));
+        for (auto& l : lines) text += l + "\n";
+        std::string src = write("long.txt", text);
+        std::string longGz = (dir / "long.gz").string();
+        run("gzip -c '" + src + "' > '" + longGz + "'");
+        auto l = VQBigTextFileStream::createWithURL(longGz);
+        ASSERT_EQ(l->windowCapacity(), 200000);
+        EXPECT_EQ(allLines(*l), lines);
+    }
+
     auto plain = VQBigTextFileStream::createWithURL(write("plain.gz", "not\ncompressed\n"));
     EXPECT_EQ(plain->lineNumber(0), nullptr);
     EXPECT_TRUE(plain->invalidFile());
