@@ -39,6 +39,31 @@ std::mutex& formatsLock() {
     return m;
 }
 
+// The first 20 bytes of a MATLAB version 4 file: five 32-bit integers (type,
+// rows, columns, imaginary flag, name length) in either byte order, with a
+// type the MATLAB reader can read.
+bool looksLikeMatlab4(const uint8_t* b) {
+    auto load = [b](int i, bool big) {
+        const uint8_t* p = b + 4 * i;
+        uint32_t v = big ? (uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3])
+                         : (uint32_t(p[3]) << 24 | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0]);
+        return int32_t(v);
+    };
+    bool big = load(0, false) < -999 || load(0, false) > 999;
+    const int32_t type = load(0, big), m = load(1, big), n = load(2, big), imag = load(3, big), name = load(4, big);
+    return type >= 0 && type <= 52 && (type / 10) % 10 <= 5 && type % 10 <= 2 && m >= 0 && n >= 0 &&
+           (imag == 0 || imag == 1) && name > 0;
+}
+
+// Text: every one of the 20 bytes printable, a carriage return or a line feed.
+bool looksLikeText(const uint8_t* b) {
+    for (int i = 0; i < 20; ++i) {
+        const uint8_t c = b[i];
+        if (!((c >= 0x20 && c <= 0x7E) || c >= 0xA1 || c == '\r' || c == '\n')) return false;
+    }
+    return true;
+}
+
 // The long text of a failed create, from what is found on the way to the path.
 std::string whyCreateFailed(const std::string& path) {
     std::error_code ec;
@@ -191,12 +216,25 @@ std::shared_ptr<VQDataFile> VQDataFile::openFileName(const std::string& path, VQ
         if (std::memcmp(first, "Morvaine", 8) == 0) {
             file = openBinaryForReading(path);
         } else {
-            for (const auto& f : known)
-                if (f.recognises && f.recognises(first) && f.openExisting) {
-                    file = f.openExisting(path);
-                    break;
+            // MATLAB before text; a format may bring its own test.
+            auto recognised = [&first](const Format& f) {
+                if (f.recognises) return f.recognises(first);
+                if (f.type == "MatBinary") return looksLikeMatlab4(first);
+                if (f.type == "Ascii") return looksLikeText(first);
+                return false;
+            };
+            bool known20 = false;
+            for (const char* type : {"MatBinary", "Ascii", ""}) {
+                for (const auto& f : known) {
+                    if (known20 || !f.openExisting) continue;
+                    bool inTurn = *type ? f.type == type : (f.type != "MatBinary" && f.type != "Ascii");
+                    if (inTurn && recognised(f)) {
+                        known20 = true;
+                        file = f.openExisting(path);
+                    }
                 }
-            if (!file) {
+            }
+            if (!known20) {
                 message("The file " + inQuotes(path) + " has an invalid format.");
                 return nullptr;
             }

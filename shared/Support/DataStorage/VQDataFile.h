@@ -61,7 +61,8 @@ public:
         std::vector<std::string> endings;  // ".qxbin"; tested case-sensitively
         // Opens an existing file for reading; chosen by ending or content.
         std::function<std::shared_ptr<VQDataFile>(const std::string& path)> openExisting;
-        // Recognises the first 20 bytes.
+        // Recognises the first 20 bytes. Without one, "MatBinary" takes MATLAB
+        // version 4 headers and "Ascii" 20 printable bytes (tested in that order).
         std::function<bool(const uint8_t* first20)> recognises;
         std::function<std::shared_ptr<VQDataFile>(const std::string& path)> createNew;
     };

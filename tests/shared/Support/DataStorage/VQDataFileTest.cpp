@@ -136,3 +136,44 @@ TEST_F(VQDataFileCapTest, IdleFilesAreClosedFirst) {
 }
 
 }  // namespace
+
+namespace {
+
+// Files without a known ending are recognised by their first 20 bytes:
+// MATLAB version 4 headers before text.
+TEST_F(VQDataFileTest, FormatChosenByTheFirstBytes) {
+    std::vector<std::string> calls;
+    for (const char* type : {"Ascii", "MatBinary"}) {
+        VQDataFile::Format f;
+        f.type = type;
+        f.openExisting = [&calls, type](const std::string&) {
+            calls.push_back(type);
+            return std::shared_ptr<VQDataFile>();
+        };
+        VQDataFile::registerFormat(f);
+    }
+    writeFile(path("twenty.dat"), Bytes(20, 'a'));
+    VQDataFile::openFileName(path("twenty.dat"));
+    EXPECT_FALSE(hasMessageContaining("invalid format"));
+    Bytes mat;
+    for (int32_t v : {0, 3, 1, 0, 2}) put(mat, uint32_t(v), 4, false);
+    writeFile(path("m.dat"), mat);
+    VQDataFile::openFileName(path("m.dat"));
+    Bytes matBig;
+    for (int32_t v : {10, 3, 1, 0, 2}) put(matBig, uint32_t(v), 4, true);
+    writeFile(path("mb.dat"), matBig);
+    VQDataFile::openFileName(path("mb.dat"));
+    Bytes binary(20, 0x01);
+    writeFile(path("bin.dat"), binary);
+    EXPECT_EQ(VQDataFile::openFileName(path("bin.dat")), nullptr);
+    EXPECT_TRUE(hasMessage("The file \"" + path("bin.dat") + "\" has an invalid format."));
+    EXPECT_EQ(calls, (std::vector<std::string>{"Ascii", "MatBinary", "MatBinary"}));
+    // Formats registered here stay for the process: leave none that answer for real files.
+    for (const char* type : {"Ascii", "MatBinary"}) {
+        VQDataFile::Format none;
+        none.type = type;
+        VQDataFile::registerFormat(none);
+    }
+}
+
+}  // namespace
