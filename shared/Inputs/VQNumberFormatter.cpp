@@ -55,15 +55,7 @@ int64_t VQNumberFormatter::lengthOfStringFor(double value) const {
 }
 
 bool VQNumberFormatter::write(double v, VQFormattedText& text) const {
-    if (std::isnan(v)) {
-        text.append("NaN");
-        return true;
-    }
-    if (std::isinf(v)) {
-        if (v < 0) text.append(minusSign());
-        text.append("\u221E");
-        return true;
-    }
+    if (writeNaNOrInfinity(v, text)) return true;
     if (formatType_ == kFixed && howManyDigitsAfterDecimal_ <= 0) v = std::round(v);
     if (v == 0) {
         text.append('0');

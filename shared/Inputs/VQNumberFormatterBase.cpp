@@ -1,5 +1,7 @@
 #include "shared/Inputs/VQNumberFormatterBase.h"
 
+#include <cmath>
+
 #include "shared/Inputs/VQFormattedText.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
@@ -57,6 +59,17 @@ std::string VQNumberFormatterBase::thousandsSeparator() const {
 void VQNumberFormatterBase::setDecimalSeparatorIsAComma(bool flag) {
     decimalSeparator_ = flag ? ',' : '.';
     if (thousandsSeparator_ == decimalSeparator_) thousandsSeparator_ = otherOf(decimalSeparator_);
+}
+
+bool VQNumberFormatterBase::writeNaNOrInfinity(double v, VQFormattedText& text) const {
+    if (std::isnan(v)) {
+        text.append("NaN");
+        return true;
+    }
+    if (!std::isinf(v)) return false;
+    if (v < 0) text.append(minusSign());
+    text.append("\u221E");
+    return true;
 }
 
 std::string VQNumberFormatterBase::convertNumber(double) const { return std::string(); }

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+class VQFormattedText;
+
 class VQNumberFormatterBase {
 public:
     VQNumberFormatterBase() = default;
@@ -30,6 +32,8 @@ public:
     virtual int64_t lengthOfStringFor(double value) const;
 
 protected:
+    // Writes "NaN" or a signed infinity; false (nothing written) for a finite value.
+    bool writeNaNOrInfinity(double value, VQFormattedText& text) const;
     const char* minusSign() const { return useUnicodeMinus_ ? "\u2212" : "-"; }
     char decimalByte() const { return decimalSeparator_; }
     char thousandsByte() const { return thousandsSeparator_; }

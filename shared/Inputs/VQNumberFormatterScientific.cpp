@@ -37,11 +37,7 @@ int64_t VQNumberFormatterScientific::lengthOfStringFor(double value) const {
 }
 
 void VQNumberFormatterScientific::write(double v, VQFormattedText& text) const {
-    if (std::isnan(v)) return text.append("NaN");
-    if (std::isinf(v)) {
-        if (v < 0) text.append(minusSign());
-        return text.append("\u221E");
-    }
+    if (writeNaNOrInfinity(v, text)) return;
     if (v == 0) return text.append('0');
     if (v < 0) text.append(minusSign());
     double a = std::fabs(v);
