@@ -8,6 +8,14 @@
 
 #include "core/Support/QXError.h"
 
+// The same conversion without a report, for bulk conversions: NaN gives 0,
+// values beyond the range give its nearest end.
+inline int32_t QXClampToInt32(double value) {
+    if (std::isnan(value)) return 0;
+    if (!(value > -2147483649.0 && value < 2147483648.0)) return value < 0 ? INT32_MIN : INT32_MAX;
+    return static_cast<int32_t>(value);
+}
+
 inline int32_t QXTruncateToInt32(double value, const std::string& label) {
     if (std::isnan(value)) {
         QXErrorMessage(label, "Not a number where an integer is needed");
@@ -15,7 +23,6 @@ inline int32_t QXTruncateToInt32(double value, const std::string& label) {
     }
     if (!(value > -2147483649.0 && value < 2147483648.0)) {
         QXErrorMessage(label, "Value " + QXFloat2StringShort(value) + " is outside the range of a 32-bit integer");
-        return value < 0 ? INT32_MIN : INT32_MAX;
     }
-    return static_cast<int32_t>(value);
+    return QXClampToInt32(value);
 }

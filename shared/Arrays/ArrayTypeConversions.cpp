@@ -1,5 +1,9 @@
 #include "shared/Arrays/ArrayTypeConversions.h"
 
+#include <type_traits>
+
+#include "core/Support/QXCheckedConversion.h"
+
 namespace {
 
 // One pass over the flat elements; the shape is the source's.
@@ -26,7 +30,7 @@ struct Wrap {
     template <class From>
     To operator()(From v) const {
         if constexpr (std::is_floating_point_v<From>)
-            return static_cast<To>(static_cast<uint32_t>(VQTruncateToInt32(v)));
+            return static_cast<To>(static_cast<uint32_t>(QXClampToInt32(v)));
         else
             return static_cast<To>(static_cast<uint32_t>(v));
     }
@@ -53,10 +57,10 @@ DoubleArray ConvertToDoubleArray(const CharacterArray& A) {
 DoubleArray ConvertToDoubleArray(const UCharArray& A) { return convert<MutableDoubleArray>(A, Cast<double>()); }
 
 MutableIntArray ConvertToIntArray(const DoubleArray& A) {
-    return convert<MutableIntArray>(A, [](double v) { return VQTruncateToInt32(v); });
+    return convert<MutableIntArray>(A, [](double v) { return QXClampToInt32(v); });
 }
 MutableIntArray ConvertToIntArray(const FloatArray& A) {
-    return convert<MutableIntArray>(A, [](float v) { return VQTruncateToInt32(v); });
+    return convert<MutableIntArray>(A, [](float v) { return QXClampToInt32(v); });
 }
 MutableIntArray ConvertToIntArray(const VQShortArray& A) { return convert<MutableIntArray>(A, Cast<int32_t>()); }
 MutableIntArray ConvertToIntArray(const VQUShortArray& A) { return convert<MutableIntArray>(A, Cast<int32_t>()); }

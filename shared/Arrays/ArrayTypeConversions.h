@@ -43,13 +43,3 @@ CharacterArray ConvertToCharacterArray(const FloatArray& A);
 CharacterArray ConvertToCharacterArray(const IntArray& A);
 CharacterArray ConvertToCharacterArray(const VQShortArray& A);
 CharacterArray ConvertToCharacterArray(const VQUShortArray& A);
-
-// A floating value truncated toward zero to a 32-bit integer: NaN gives 0,
-// values beyond the range give its nearest end.
-template <class F>
-inline int32_t VQTruncateToInt32(F v) {
-    if (!(v == v)) return 0;
-    if (v >= static_cast<F>(2147483648.0)) return INT32_MAX;
-    if (v <= static_cast<F>(-2147483649.0)) return INT32_MIN;
-    return static_cast<int32_t>(v);
-}
