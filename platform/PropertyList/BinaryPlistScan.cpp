@@ -1,6 +1,8 @@
 #include "platform/PropertyList/BinaryPlistScan.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -14,8 +16,41 @@ bool readBigEndian(const unsigned char* p, size_t size, uint64_t& out) {
     return true;
 }
 
+struct Trailer {
+    size_t offsetSize = 0;
+    size_t refSize = 0;
+    uint64_t numObjects = 0;
+    uint64_t top = 0;
+    uint64_t tableOffset = 0;
+};
+
+// False when the trailer describes an offset table that does not fit.
+bool readTrailer(const unsigned char* bytes, size_t length, Trailer& t) {
+    if (length < kHeader + kTrailer) return false;
+    const unsigned char* trailer = bytes + length - kTrailer;
+    t.offsetSize = trailer[6];
+    t.refSize = trailer[7];
+    readBigEndian(trailer + 8, 8, t.numObjects);
+    readBigEndian(trailer + 16, 8, t.top);
+    readBigEndian(trailer + 24, 8, t.tableOffset);
+    if (t.offsetSize == 0 || t.offsetSize > 8 || t.tableOffset >= length) return false;
+    return t.numObjects <= (length - t.tableOffset) / t.offsetSize;
+}
+
+// Where object `index` starts; false when its offset lies past the end
+// (libplist also takes offsets that point into the header).
+bool objectOffset(const unsigned char* bytes, size_t length, const Trailer& t, uint64_t index,
+                  size_t& pos) {
+    uint64_t offset = 0;
+    readBigEndian(bytes + t.tableOffset + index * t.offsetSize, t.offsetSize, offset);
+    if (offset >= length) return false;
+    pos = static_cast<size_t>(offset);
+    return true;
+}
+
 // The element count of an object whose marker is at `pos`, and where its
-// content starts; false when it runs past the end.
+// content starts; false when it runs past the end. A 16-byte count is read
+// from its low 8 bytes, as libplist does.
 bool objectLength(const unsigned char* bytes, size_t length, size_t pos, uint64_t& count,
                   size_t& start) {
     unsigned info = bytes[pos] & 0x0F;
@@ -26,29 +61,38 @@ bool objectLength(const unsigned char* bytes, size_t length, size_t pos, uint64_
     }
     if (start >= length || (bytes[start] & 0xF0) != 0x10) return false;
     size_t size = size_t(1) << (bytes[start] & 0x0F);
-    if (size > 8 || start + 1 + size > length) return false;
-    if (!readBigEndian(bytes + start + 1, size, count)) return false;
+    if (size > 16 || start + 1 + size > length) return false;
+    size_t used = std::min<size_t>(size, 8);
+    if (!readBigEndian(bytes + start + 1 + size - used, used, count)) return false;
     start += 1 + size;
     return true;
+}
+
+// Where the references of a container object start and how many there are
+// (a dictionary's keys, then its values); false for other objects and for
+// containers whose references run past the end (libplist refuses those).
+bool containerReferences(const unsigned char* bytes, size_t length, const Trailer& t,
+                         uint64_t index, size_t& refs, uint64_t& count) {
+    size_t pos = 0;
+    if (index >= t.numObjects || !objectOffset(bytes, length, t, index, pos)) return false;
+    unsigned type = bytes[pos] >> 4;
+    if (type != 0xA && type != 0xC && type != 0xD) return false; // array, set, dictionary
+    if (!objectLength(bytes, length, pos, count, refs)) return false;
+    if (type == 0xD) {
+        if (count > UINT64_MAX / 2) return false;
+        count *= 2;
+    }
+    return count <= (length - refs) / t.refSize;
 }
 
 } // namespace
 
 bool binaryPlistStringsAreSafe(const unsigned char* bytes, size_t length) {
-    if (length < kHeader + kTrailer) return true;
-    const unsigned char* trailer = bytes + length - kTrailer;
-    size_t offsetSize = trailer[6];
-    uint64_t numObjects = 0, tableOffset = 0;
-    readBigEndian(trailer + 8, 8, numObjects);
-    readBigEndian(trailer + 24, 8, tableOffset);
-    if (offsetSize == 0 || offsetSize > 8 || tableOffset >= length) return true;
-    if (numObjects > (length - tableOffset) / offsetSize) return true;
-
-    for (uint64_t i = 0; i < numObjects; ++i) {
-        uint64_t offset = 0;
-        readBigEndian(bytes + tableOffset + i * offsetSize, offsetSize, offset);
-        if (offset >= length) continue; // libplist takes offsets inside the header too
-        size_t pos = static_cast<size_t>(offset);
+    Trailer t;
+    if (!readTrailer(bytes, length, t)) return true;
+    for (uint64_t i = 0; i < t.numObjects; ++i) {
+        size_t pos = 0;
+        if (!objectOffset(bytes, length, t, i, pos)) continue;
         unsigned type = bytes[pos] >> 4;
         if (type != 0x5 && type != 0x6) continue;
         uint64_t count = 0;
@@ -60,6 +104,54 @@ bool binaryPlistStringsAreSafe(const unsigned char* bytes, size_t length) {
             const unsigned char* c = bytes + start + k * unit;
             if (c[0] == 0 && (unit == 1 || c[1] == 0)) return false;
         }
+    }
+    return true;
+}
+
+bool binaryPlistNestingWithin(const unsigned char* bytes, size_t length, int maxDepth) {
+    Trailer t;
+    if (!readTrailer(bytes, length, t) || t.refSize == 0 || t.refSize > 8) return true;
+    // Per object: 0 before it is reached, kOnPath while on the path walked,
+    // then the number of containers on the deepest path down from it.
+    constexpr uint16_t kOnPath = 0xFFFF;
+    const size_t limit = static_cast<size_t>(std::clamp(maxDepth, 0, 0xFFF0));
+    std::vector<uint16_t> height(static_cast<size_t>(t.numObjects), 0);
+    struct Frame {
+        uint64_t object = 0;
+        size_t refs = 0;
+        uint64_t count = 0;
+        uint64_t next = 0;
+        uint16_t below = 0; // deepest container count among the children walked
+    };
+    std::vector<Frame> path(1);
+    path[0].object = t.top;
+    if (!containerReferences(bytes, length, t, t.top, path[0].refs, path[0].count)) return true;
+    height[t.top] = kOnPath;
+    while (!path.empty()) {
+        Frame& f = path.back();
+        if (f.next == f.count) {
+            auto h = static_cast<uint16_t>(f.below + 1);
+            height[f.object] = h;
+            path.pop_back();
+            if (!path.empty()) path.back().below = std::max(path.back().below, h);
+            continue;
+        }
+        uint64_t child = 0;
+        readBigEndian(bytes + f.refs + f.next * t.refSize, t.refSize, child);
+        ++f.next;
+        if (child >= t.numObjects) continue; // libplist refuses it
+        if (height[child] == kOnPath) return false; // holds itself
+        if (height[child] != 0) { // walked already, through another path
+            if (path.size() + height[child] > limit + 1) return false;
+            f.below = std::max(f.below, height[child]);
+            continue;
+        }
+        Frame next;
+        next.object = child;
+        if (!containerReferences(bytes, length, t, child, next.refs, next.count)) continue;
+        if (path.size() > limit) return false; // the child would sit at depth path.size()
+        height[child] = kOnPath;
+        path.push_back(next); // `f` is not used past this point
     }
     return true;
 }

@@ -1,6 +1,7 @@
 #include "platform/PropertyList/PropertyListCodec.h"
 
 #include "platform/PropertyList/BinaryPlistScan.h"
+#include "platform/PropertyList/XmlPlistScan.h"
 
 #include <plist/plist.h>
 
@@ -17,7 +18,9 @@
 
 namespace {
 
-// Nesting deeper than this is refused rather than risking the stack.
+// Nesting deeper than this is refused rather than risking the stack. Input is
+// checked before libplist sees it: libplist itself would overflow the stack
+// on deep nesting (parsing binary, freeing a parsed tree).
 constexpr int kMaxDepth = 512;
 
 // libplist formats and parses reals with the C library, so it runs under the
@@ -271,6 +274,7 @@ std::optional<PropertyList> fromXML(std::string_view text) {
     if (text.empty() || text.size() > std::numeric_limits<uint32_t>::max()) return std::nullopt;
     // Not XML; and a NUL inside a string or key would stop libplist.
     if (text.find('\0') != std::string_view::npos) return std::nullopt;
+    if (!xmlPlistNestingWithin(text, kMaxDepth)) return std::nullopt;
     CLocaleScope locale;
     NodeOwner root;
     plist_from_xml(text.data(), static_cast<uint32_t>(text.size()), &root.node);
@@ -281,7 +285,8 @@ std::optional<PropertyList> fromBinary(const void* bytes, size_t length) {
     if (!bytes || !startsWithBinaryMagic(bytes, length) ||
         length > std::numeric_limits<uint32_t>::max())
         return std::nullopt;
-    if (!binaryPlistStringsAreSafe(static_cast<const unsigned char*>(bytes), length))
+    const auto* data = static_cast<const unsigned char*>(bytes);
+    if (!binaryPlistStringsAreSafe(data, length) || !binaryPlistNestingWithin(data, length, kMaxDepth))
         return std::nullopt;
     CLocaleScope locale;
     NodeOwner root;

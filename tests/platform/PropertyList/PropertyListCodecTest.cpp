@@ -42,6 +42,33 @@ void writeText(const std::filesystem::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
+std::vector<uint8_t> bigEndian(uint64_t value, size_t size) {
+    std::vector<uint8_t> out(size);
+    for (size_t i = size; i-- > 0; value >>= 8) out[i] = static_cast<uint8_t>(value);
+    return out;
+}
+
+// A binary property list of the given objects (object 0 at the top), with
+// 4-byte offsets and references.
+std::vector<uint8_t> binaryPlist(const std::vector<std::vector<uint8_t>>& objects) {
+    std::vector<uint8_t> out = {'b', 'p', 'l', 'i', 's', 't', '0', '0'};
+    std::vector<uint8_t> table;
+    for (const auto& object : objects) {
+        auto offset = bigEndian(out.size(), 4);
+        table.insert(table.end(), offset.begin(), offset.end());
+        out.insert(out.end(), object.begin(), object.end());
+    }
+    uint64_t tableOffset = out.size();
+    out.insert(out.end(), table.begin(), table.end());
+    std::vector<uint8_t> trailer = {0, 0, 0, 0, 0, 0, 4, 4};
+    for (uint64_t field : {uint64_t(objects.size()), uint64_t(0), tableOffset}) {
+        auto bytes = bigEndian(field, 8);
+        trailer.insert(trailer.end(), bytes.begin(), bytes.end());
+    }
+    out.insert(out.end(), trailer.begin(), trailer.end());
+    return out;
+}
+
 PL::Bytes allBytes() {
     PL::Bytes b;
     for (int i = 0; i < 256; ++i) b.push_back(static_cast<uint8_t>(i));
@@ -143,6 +170,19 @@ TEST(PropertyListCodec, TextMustBeUTF8WithoutNul) {
                    "nul-in-string-at-header-offset.bplist";
     ASSERT_TRUE(std::filesystem::exists(fixture));
     EXPECT_FALSE(PropertyListCodec::readFile(fixture));
+    // A key whose length is written as a 16-byte integer.
+    std::vector<uint8_t> key = {0x6F, 0x14};
+    for (uint8_t b : bigEndian(0, 8)) key.push_back(b);
+    for (uint8_t b : bigEndian(3, 8)) key.push_back(b);
+    for (char b : {'\0', 'a', '\0', '\0', '\0', 'c'}) key.push_back(static_cast<uint8_t>(b));
+    auto dict = [&](std::vector<uint8_t> keyObject) {
+        return binaryPlist({{0xD1, 0, 0, 0, 1, 0, 0, 0, 2}, keyObject, {0x10, 0x05}});
+    };
+    EXPECT_FALSE(PropertyListCodec::fromBinary(dict(key)));
+    key[key.size() - 3] = 'b'; // "abc" reads
+    auto abc = PropertyListCodec::fromBinary(dict(key));
+    ASSERT_TRUE(abc);
+    EXPECT_EQ(*abc, PL::dictionary({{"abc", PL::integer(5)}}));
     std::string xml = "<plist><string>a\0b</string></plist>";
     EXPECT_FALSE(PropertyListCodec::fromXML(std::string_view(xml.data(), xml.size())));
     EXPECT_FALSE(PropertyListCodec::fromXML("<plist><string>a&#0;b</string></plist>"));
@@ -200,16 +240,86 @@ TEST(PropertyListCodec, DamagedBinaryNeverCrashes) {
     SUCCEED();
 }
 
-TEST(PropertyListCodec, DeepNestingIsRefusedOrRead) {
-    std::string deep;
-    for (int i = 0; i < 5000; ++i) deep += "<array>";
-    for (int i = 0; i < 5000; ++i) deep += "</array>";
-    auto v = PropertyListCodec::fromXML("<plist>" + deep + "</plist>");
-    EXPECT_FALSE(v.has_value()); // deeper than any real document: refused
+std::string repeated(const std::string& text, int times) {
+    std::string out;
+    out.reserve(text.size() * static_cast<size_t>(times));
+    for (int i = 0; i < times; ++i) out += text;
+    return out;
+}
+
+// Objects nested `depth` deep (one-item arrays around an integer), written as
+// binary; with `fanOut` 2 every array refers twice to the one inside it.
+std::vector<uint8_t> nestedBinary(int depth, int fanOut = 1) {
+    std::vector<std::vector<uint8_t>> objects;
+    for (int i = 0; i < depth; ++i) {
+        std::vector<uint8_t> array = {static_cast<uint8_t>(0xA0 + fanOut)};
+        for (int k = 0; k < fanOut; ++k) {
+            auto ref = bigEndian(static_cast<uint64_t>(i + 1), 4);
+            array.insert(array.end(), ref.begin(), ref.end());
+        }
+        objects.push_back(array);
+    }
+    objects.push_back({0x10, 0x01});
+    return binaryPlist(objects);
+}
+
+TEST(PropertyListCodec, DeepNestingIsRefusedBeforeParsing) {
+    // libplist would overflow the stack on these (parsing binary, freeing
+    // the parsed XML tree): they must be refused before it sees them.
+    const int deep = 300000;
+    EXPECT_FALSE(PropertyListCodec::fromBinary(nestedBinary(deep)));
+    const std::vector<std::string> xmlLevels = {
+        "<array>",
+        "<dict><key>k</key>",
+        // Closing tags where libplist sees none must not be counted.
+        "<array><!-- </array> -->",
+        "<array><string><![CDATA[</array>]]></string>",
+        "<array a=\">\" b=\"</array>\">",
+        "<array><?x \"?>\" </array> ?>",
+    };
+    for (const std::string& level : xmlLevels) {
+        std::string xml = "<plist>" + repeated(level, deep);
+        EXPECT_FALSE(PropertyListCodec::fromXML(xml)) << level;
+        EXPECT_FALSE(PropertyListCodec::fromXML(xml + repeated("</array>", deep) + "</plist>")) << level;
+    }
+    // Shared objects are walked once: 600 levels of two references each
+    // (2^600 paths) are refused at once, and a container holding itself too.
+    EXPECT_FALSE(PropertyListCodec::fromBinary(nestedBinary(600, 2)));
+    EXPECT_FALSE(PropertyListCodec::fromBinary(binaryPlist({{0xA1, 0, 0, 0, 0}})));
 
     PL nested = PL::integer(1);
     for (int i = 0; i < 600; ++i) nested = PL::array({nested});
     EXPECT_TRUE(PropertyListCodec::toXML(nested).empty());
+    EXPECT_TRUE(PropertyListCodec::toBinary(nested).empty());
+}
+
+TEST(PropertyListCodec, NestingWithinTheLimitReads) {
+    PL nested = PL::integer(1);
+    for (int i = 0; i < 500; ++i) nested = PL::array({nested});
+    auto fromXml = PropertyListCodec::fromXML(PropertyListCodec::toXML(nested));
+    ASSERT_TRUE(fromXml);
+    EXPECT_EQ(*fromXml, nested);
+    auto fromBin = PropertyListCodec::fromBinary(PropertyListCodec::toBinary(nested));
+    ASSERT_TRUE(fromBin);
+    EXPECT_EQ(*fromBin, nested);
+    auto built = PropertyListCodec::fromBinary(nestedBinary(500));
+    ASSERT_TRUE(built);
+    EXPECT_EQ(*built, nested);
+
+    // Shared objects read as copies.
+    auto shared = PropertyListCodec::fromBinary(nestedBinary(10, 2));
+    ASSERT_TRUE(shared);
+    EXPECT_EQ(shared->size(), 2u);
+    EXPECT_EQ(shared->asArray()[0], shared->asArray()[1]);
+
+    // Tags inside text, comments and attribute values are not nesting.
+    std::string tags = repeated("<array><dict>", 600);
+    std::string xml = "<?xml version=\"1.0\"?>\n<!-- " + tags + " -->\n<plist version=\"1.0\">" +
+                      "<array a=\"" + tags + "\"><string><![CDATA[" + tags + "]]></string>" +
+                      "<string>&lt;array&gt;</string><array/><dict /></array></plist>";
+    auto text = PropertyListCodec::fromXML(xml);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(*text, PL::array({PL::string(tags), PL::string("<array>"), PL::array(), PL::dictionary()}));
 }
 
 TEST(PropertyListCodec, FilesAreWrittenWhole) {
