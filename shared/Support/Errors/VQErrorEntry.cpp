@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
+#include "platform/Formatters/PlatformText.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
-#include "shared/Support/Errors/VQUTF8.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ void VQPutErrorMessage(const char* text) {
     if (!text) return;
     // Bytes that are not UTF-8 make no text: the plain entry is dropped, while
     // the serious-message bookkeeping (and its call-stack entry) still happens.
-    if (vqutf8::isValid(text))
+    if (platform::isValidUTF8(text))
         VQMessageCenter::seriousErrorMessage(std::string(text));
     else
         VQMessageCenter::seriousErrorMessage(std::nullopt);

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "platform/Digest/Base64.h"
+#include "platform/Formatters/PlatformText.h"
 #include "platform/Http/Http.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "platform/RunLoop/RunLoop.h"
@@ -13,7 +14,6 @@
 #include "platform/Threads/Thread.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Support/Errors/VQMessageCenterInternal.h"
-#include "shared/Support/Errors/VQUTF8.h"
 
 namespace {
 
@@ -66,7 +66,7 @@ std::optional<std::string> VQMessageCenter::messageRecordsText(const std::vector
         list.push(std::move(record));
     }
     std::string text = PropertyListCodec::toXML(list);
-    if (text.empty() || !vqutf8::isValid(text)) return std::nullopt;
+    if (text.empty() || !platform::isValidUTF8(text)) return std::nullopt;
     return text;
 }
 
@@ -83,7 +83,7 @@ void VQMessageCenter::emailMessages() {
                        "be to include a file and directions if applicable.\n\nError messages = ----------\n" +
                        records + "\n----------\n";
     if (auto date = creationDate()) body = "Creation date for beta = " + *date + "\n" + body;
-    if (!vqutf8::isValid(body)) {
+    if (!platform::isValidUTF8(body)) {
         addMessageLongVersion(std::string("Could not e-mail this message.  Ran into encoding difficulties"), body);
         return;
     }

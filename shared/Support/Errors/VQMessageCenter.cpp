@@ -7,11 +7,11 @@
 #include <ctime>
 #include <typeinfo>
 
+#include "platform/Formatters/PlatformText.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/Settings/Settings.h"
 #include "platform/Threads/ThreadDictionary.h"
 #include "shared/Support/Errors/VQMessageCenterInternal.h"
-#include "shared/Support/Errors/VQUTF8.h"
 #include "shared/Support/Temporary/VQTemporaryArea.h"
 
 namespace {
@@ -60,8 +60,8 @@ void writeToLog(const std::string& shortText, const std::optional<std::string>& 
     std::lock_guard<std::mutex> guard(s.lockForErrorLogFile);
     if (!s.log) return;
     // A text that is not UTF-8 is left out of the log; the message itself is kept.
-    if (vqutf8::isValid(shortText)) std::fprintf(s.log, "%s : %s\n", nowDescription().c_str(), shortText.c_str());
-    if (longText && vqutf8::isValid(*longText)) std::fprintf(s.log, "%s\n", longText->c_str());
+    if (platform::isValidUTF8(shortText)) std::fprintf(s.log, "%s : %s\n", nowDescription().c_str(), shortText.c_str());
+    if (longText && platform::isValidUTF8(*longText)) std::fprintf(s.log, "%s\n", longText->c_str());
     std::fflush(s.log);
 }
 
