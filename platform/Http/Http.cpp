@@ -353,14 +353,14 @@ Response upload(const std::string& url, const std::filesystem::path& file, const
     return std::move(t.response);
 }
 
-std::string percentEscape(std::string_view bytes) {
+std::string percentEscape(std::string_view bytes, std::string_view alsoKept) {
     static const char digits[] = "0123456789ABCDEF";
     std::string out;
     out.reserve(bytes.size() * 3);
     for (char ch : bytes) {
         auto c = static_cast<unsigned char>(ch);
         if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-            c == '.' || c == '_' || c == '~') {
+            c == '.' || c == '_' || c == '~' || alsoKept.find(ch) != std::string_view::npos) {
             out.push_back(static_cast<char>(c));
         } else {
             out.push_back('%');

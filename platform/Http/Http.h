@@ -66,8 +66,8 @@ Response upload(const std::string& url, const std::filesystem::path& file,
 bool isAllowedURL(std::string_view url);
 
 // Percent-escapes every byte except the unreserved characters
-// A-Z a-z 0-9 - . _ ~ (so a space becomes "%20").
-std::string percentEscape(std::string_view bytes);
+// A-Z a-z 0-9 - . _ ~ (so a space becomes "%20") and the bytes of alsoKept.
+std::string percentEscape(std::string_view bytes, std::string_view alsoKept = {});
 // Decodes %XX escapes (and "+" as space when plusAsSpace); nullopt for a
 // malformed escape.
 std::optional<std::string> percentUnescape(std::string_view text, bool plusAsSpace = false);

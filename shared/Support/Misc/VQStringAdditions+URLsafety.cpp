@@ -1,30 +1,10 @@
 #include <cstring>
 
 #include "platform/Formatters/PlatformText.h"
+#include "platform/Http/Http.h"
 #include "shared/Support/Misc/VQStringAdditions.h"
 
 namespace {
-
-bool isUnreserved(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
-           c == '.' || c == '~';
-}
-
-std::string percentEscape(std::string_view text, bool keepPairs) {
-    static const char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(text.size() * 3);
-    for (unsigned char c : text) {
-        if (isUnreserved(c) || (keepPairs && (c == '&' || c == '='))) {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
-        }
-    }
-    return out;
-}
 
 struct Entity {
     const char* encoded;
@@ -35,12 +15,12 @@ struct Entity {
 
 std::string encodeAsURLArgument(std::string_view text) {
     if (!platform::isValidUTF8(text)) return "invalid";
-    return percentEscape(text, false);
+    return Http::percentEscape(text);
 }
 
 std::optional<std::string> encodeInsideURLArguments(std::string_view text) {
     if (!platform::isValidUTF8(text)) return std::nullopt;
-    return percentEscape(text, true);
+    return Http::percentEscape(text, "&=");
 }
 
 std::string encodeForXML(std::string_view text) {
