@@ -52,15 +52,7 @@ bool VQFormattedText::equals(const char* s) const {
 
 bool VQFormattedText::isValidUTF8() const { return platform::isValidUTF8(std::string_view(bytes_, size_)); }
 
-int64_t VQFormattedText::fullLength() const {
-    int64_t units = 0;
-    for (size_t i = 0; i < size_; ++i) {
-        auto c = static_cast<unsigned char>(bytes_[i]);
-        if ((c & 0xC0) != 0x80) ++units;  // one unit per character ...
-        if (c >= 0xF0) ++units;            // ... two beyond the basic plane
-    }
-    return units;
-}
+int64_t VQFormattedText::fullLength() const { return vqformat::utf16Length(std::string_view(bytes_, size_)); }
 
 int64_t VQFormattedText::shownLength() const { return fullLength() - hiddenUnits_; }
 
@@ -107,6 +99,15 @@ int digitCount(uint64_t v) {
         v /= 10;
     }
     return n;
+}
+
+int64_t utf16Length(std::string_view utf8) {
+    int64_t units = 0;
+    for (unsigned char c : utf8) {
+        if ((c & 0xC0) != 0x80) ++units;  // one unit per character ...
+        if (c >= 0xF0) ++units;            // ... two beyond the basic plane
+    }
+    return units;
 }
 
 }  // namespace vqformat

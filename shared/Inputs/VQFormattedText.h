@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 class VQFormattedText {
 public:
@@ -56,5 +57,7 @@ double mantissaOf(double a, int64_t f);
 std::string textG(double value);
 // Number of decimal digits of v (0 for 0).
 int digitCount(uint64_t v);
+// UTF-16 units of UTF-8 text: one per character, two beyond the basic plane.
+int64_t utf16Length(std::string_view utf8);
 
 }  // namespace vqformat

@@ -75,11 +75,5 @@ bool VQNumberFormatterBase::writeNaNOrInfinity(double v, VQFormattedText& text) 
 std::string VQNumberFormatterBase::convertNumber(double) const { return std::string(); }
 
 int64_t VQNumberFormatterBase::lengthOfStringFor(double value) const {
-    std::string text = convertNumber(value);
-    int64_t units = 0;
-    for (unsigned char c : text) {
-        if ((c & 0xC0) != 0x80) ++units;
-        if (c >= 0xF0) ++units;
-    }
-    return units;
+    return vqformat::utf16Length(convertNumber(value));
 }
