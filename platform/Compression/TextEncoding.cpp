@@ -162,10 +162,22 @@ bool isValidUTF8(const void* bytes, size_t length) {
 }
 
 Converter::Converter(const std::string& fromEncoding, const std::string& toEncoding)
-    : cd_(iconv_open(toEncoding.c_str(), fromEncoding.c_str())) {}
+    : cd_(kInvalid), toEncoding_(toEncoding) {
+    std::string from = upper(fromEncoding);
+    unmarkedUTF16_ = from == "UTF-16" || from == "UTF16";
+    orderPending_ = unmarkedUTF16_;
+    // glibc would read unmarked UTF-16 as little-endian; the order is decided
+    // at the first bytes instead (big-endian until then).
+    open(unmarkedUTF16_ ? "UTF-16BE" : fromEncoding.c_str());
+}
 
 Converter::~Converter() {
     if (valid()) iconv_close(static_cast<iconv_t>(cd_));
+}
+
+void Converter::open(const char* fromEncoding) {
+    if (valid()) iconv_close(static_cast<iconv_t>(cd_));
+    cd_ = iconv_open(toEncoding_.c_str(), fromEncoding);
 }
 
 bool Converter::valid() const { return static_cast<iconv_t>(cd_) != kInvalid; }
@@ -177,9 +189,24 @@ Converter::Result Converter::convert(const void* input, size_t inputLength, void
         result.status = Status::Failed;
         return result;
     }
-    char* inPtr = const_cast<char*>(static_cast<const char*>(input));
+    size_t mark = 0;
+    if (orderPending_) {
+        if (inputLength < 2) {
+            result.status = inputLength == 0 ? Status::Done : Status::IncompleteInput;
+            return result;
+        }
+        ByteOrderMark found = detectByteOrderMark(input, inputLength);
+        if (found == ByteOrderMark::UTF16LE) open("UTF-16LE");
+        if (found == ByteOrderMark::UTF16LE || found == ByteOrderMark::UTF16BE) mark = 2;
+        orderPending_ = false;
+        if (!valid()) {
+            result.status = Status::Failed;
+            return result;
+        }
+    }
+    char* inPtr = const_cast<char*>(static_cast<const char*>(input)) + mark;
     char* outPtr = static_cast<char*>(output);
-    size_t inLeft = inputLength, outLeft = outputCapacity;
+    size_t inLeft = inputLength - mark, outLeft = outputCapacity;
     size_t rc = iconv(static_cast<iconv_t>(cd_), &inPtr, &inLeft, &outPtr, &outLeft);
     int err = errno;
     result.consumed = inputLength - inLeft;
@@ -199,7 +226,12 @@ Converter::Result Converter::convert(const void* input, size_t inputLength, void
 }
 
 void Converter::reset() {
-    if (valid()) iconv(static_cast<iconv_t>(cd_), nullptr, nullptr, nullptr, nullptr);
+    if (unmarkedUTF16_) {
+        open("UTF-16BE");
+        orderPending_ = true;
+    } else if (valid()) {
+        iconv(static_cast<iconv_t>(cd_), nullptr, nullptr, nullptr, nullptr);
+    }
 }
 
 } // namespace TextEncoding

@@ -37,7 +37,10 @@ bool isValidUTF8(const void* bytes, size_t length);
 inline bool isValidUTF8(std::string_view text) { return isValidUTF8(text.data(), text.size()); }
 
 // Incremental conversion for streams: input may stop inside a character,
-// which is kept for the next call.
+// which is kept for the next call. A "UTF-16" source (no byte order given) is
+// read as convertToUTF8 reads it: a byte order mark at the start of the
+// stream decides and is dropped, big-endian without one. (Converting to
+// "UTF-16" writes iconv's default: a mark, then little-endian here.)
 class Converter {
 public:
     Converter(const std::string& fromEncoding, const std::string& toEncoding = "UTF-8");
@@ -58,10 +61,16 @@ public:
     // of a character; pass it again with more bytes. InvalidInput: the byte at
     // input + consumed cannot be converted (nothing more is consumed).
     Result convert(const void* input, size_t inputLength, void* output, size_t outputCapacity);
+    // Back to the start of a stream (a "UTF-16" source looks for its mark again).
     void reset();
 
 private:
+    void open(const char* fromEncoding);
+
     void* cd_; // iconv_t
+    std::string toEncoding_;
+    bool unmarkedUTF16_ = false; // the source is "UTF-16"
+    bool orderPending_ = false;  // its byte order is not decided yet
 };
 
 } // namespace TextEncoding

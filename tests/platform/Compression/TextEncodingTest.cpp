@@ -7,6 +7,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 namespace {
 
@@ -122,6 +123,34 @@ TEST(TextEncoding, ConverterKeepsCharactersSplitAcrossCalls) {
     EXPECT_EQ(r.status, TextEncoding::Converter::Status::InvalidInput);
     EXPECT_EQ(r.consumed, 2u);
     EXPECT_FALSE(TextEncoding::Converter("NO-SUCH", "UTF-8").valid());
+}
+
+// Unmarked "UTF-16" reads the same through the Converter as through
+// convertToUTF8 (big-endian), however the stream is cut.
+TEST(TextEncoding, ConverterReadsUTF16LikeConvertToUTF8) {
+    std::string le = *TextEncoding::convertFromUTF8(kText, "UTF-16LE");
+    std::string be = *TextEncoding::convertFromUTF8(kText, "UTF-16BE");
+    // One converter, reset between streams: a mark read before is forgotten.
+    const std::vector<std::string> inputs = {be, "\xFF\xFE" + le, be, "\xFE\xFF" + be};
+    TextEncoding::Converter conv("utf-16");
+    ASSERT_TRUE(conv.valid());
+    for (const std::string& input : inputs) {
+        ASSERT_EQ(TextEncoding::convertToUTF8(input, "UTF-16"), kText);
+        for (size_t step : {size_t(1), size_t(3), input.size()}) {
+            conv.reset();
+            std::string out, pending;
+            char buffer[64];
+            for (size_t pos = 0; pos < input.size(); pos += step) {
+                pending.append(input, pos, step);
+                auto r = conv.convert(pending.data(), pending.size(), buffer, sizeof buffer);
+                ASSERT_NE(r.status, TextEncoding::Converter::Status::InvalidInput);
+                out.append(buffer, r.produced);
+                pending.erase(0, r.consumed);
+            }
+            EXPECT_TRUE(pending.empty());
+            EXPECT_EQ(out, kText) << "step " << step << ", starting " << int(uint8_t(input[0]));
+        }
+    }
 }
 
 } // namespace
