@@ -263,13 +263,8 @@ bool QXFile::WriteRaw(const void* bytes, int64_t length) {
 template <class T>
 bool QXFile::writeArray(const QXArray<T>& A) {
     const std::string label = std::string("QXFile::WriteBinary(") + QXArrayTraits<T>::typeName + ")";
-    if (!CheckWriteErrorState(label.c_str())) return false;
-    if (A.IsEmpty()) return true;
-    storage_->cachedLength = -1;
-    prepareWrite();
-    if (std::fwrite(A.Data(), sizeof(T), size_t(A.Length()), stream()) == size_t(A.Length())) return true;
-    QXErrorMessage(label, "Could not write the array to the file.");
-    return false;
+    return writeBytes(label.c_str(), label.c_str(), "Could not write the array to the file.", A.Data(),
+                      A.Length() * int64_t(sizeof(T)));
 }
 
 bool QXFile::WriteBinary(const QXDoubleArray& A) {

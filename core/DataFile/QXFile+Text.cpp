@@ -108,6 +108,30 @@ void QXFile::ungetByte(int c) {
     if (c != EOF) std::ungetc(c, stream());
 }
 
+void QXFile::takeNewlineAfterReturn(int c) {
+    if (c != '\r') return;
+    const int next = getByte();
+    if (next != '\n') ungetByte(next);
+}
+
+bool QXFile::finishField(int end, int separator, bool& endOfLine) {
+    if (end == ' ' && separator != ' ') {
+        int next = getByte();
+        while (next == ' ') next = getByte();
+        if (!isLineEnd(next)) {
+            if (next == EOF || next == separator) return true;
+            ungetByte(next);
+            return false;
+        }
+        end = next;
+    }
+    if (isLineEnd(end)) {
+        endOfLine = true;
+        takeNewlineAfterReturn(end);
+    }
+    return true;
+}
+
 // ---- lines and words --------------------------------------------------------
 
 std::string QXFile::ReadLine(int64_t maxLength) {
@@ -117,8 +141,7 @@ std::string QXFile::ReadLine(int64_t maxLength) {
         const int c = getByte();
         if (c == EOF || c == '\n' || c == 0) break;
         if (c == '\r') {
-            const int next = getByte();
-            if (next != '\n') ungetByte(next);
+            takeNewlineAfterReturn(c);
             break;
         }
         line.push_back(char(c));
@@ -136,10 +159,7 @@ std::string QXFile::NextWord() {
         word.push_back(char(c));
         c = getByte();
     }
-    if (c == '\r') {
-        const int next = getByte();
-        if (next != '\n') ungetByte(next);
-    }
+    takeNewlineAfterReturn(c);
     return word;
 }
 
@@ -159,19 +179,11 @@ double QXFile::ReadNumberWithSeparator(char separator, bool& failed, bool& endOf
     const char* label = "QXFile::ReadNumberWithSeparator(separator,failed,endOfLine)";
     if (noFile(label)) return kNaN;
     const int sep = static_cast<unsigned char>(separator);
-    // A line end is one end whatever its form: "\r\n" is taken whole.
-    auto endLine = [&](int c) {
-        endOfLine = true;
-        if (c == '\r') {
-            const int next = getByte();
-            if (next != '\n') ungetByte(next);
-        }
-    };
 
     int c = getByte();
     while (c == ' ') c = getByte();
     if (c == EOF || c == sep) return kNaN;
-    if (isLineEnd(c)) return endLine(c), kNaN;
+    if (isLineEnd(c)) return finishField(c, sep, endOfLine), kNaN;
     if (!isDigit(c) && c != '.' && c != '+' && c != '-') return kNaN;
 
     char text[kMaxNumberText];
@@ -199,16 +211,7 @@ double QXFile::ReadNumberWithSeparator(char separator, bool& failed, bool& endOf
         }
         text[length++] = char(end);
     }
-    if (end == ' ' && sep != ' ') {
-        int next = getByte();
-        while (next == ' ') next = getByte();
-        if (isLineEnd(next))
-            endLine(next);
-        else if (next != EOF && next != sep)
-            return ungetByte(next), kNaN;
-    } else if (isLineEnd(end)) {
-        endLine(end);
-    }
+    if (!finishField(end, sep, endOfLine)) return kNaN;
     double value;
     if (!convertWhole(text, text + length, value)) {
         if (end == EOF) QXErrorMessage(label, "Incomplete number at the end of the file");
@@ -225,13 +228,6 @@ std::string QXFile::ReadStringWithSeparator(char separator, bool& failed, bool& 
     std::string text;
     if (noFile(label)) return text;
     const int sep = static_cast<unsigned char>(separator);
-    auto endLine = [&](int c) {
-        endOfLine = true;
-        if (c == '\r') {
-            const int next = getByte();
-            if (next != '\n') ungetByte(next);
-        }
-    };
 
     int c = getByte();
     while (c == ' ') c = getByte();
@@ -240,7 +236,7 @@ std::string QXFile::ReadStringWithSeparator(char separator, bool& failed, bool& 
         failed = false;
         return text;
     }
-    if (isLineEnd(c)) return endLine(c), text;
+    if (isLineEnd(c)) return finishField(c, sep, endOfLine), text;
     if (c == '"') {
         for (c = getByte(); c != '"' && c != EOF; c = getByte()) text.push_back(char(c));
         if (c == EOF) QXErrorMessage(label, "The quoted text has no closing quote");
@@ -252,18 +248,7 @@ std::string QXFile::ReadStringWithSeparator(char separator, bool& failed, bool& 
         text.push_back(char(end));
         end = getByte();
     }
-    if (end == ' ' && sep != ' ') {
-        int next = getByte();
-        while (next == ' ') next = getByte();
-        if (isLineEnd(next)) {
-            endLine(next);
-        } else if (next != EOF && next != sep) {
-            ungetByte(next);
-            return std::string();
-        }
-    } else if (isLineEnd(end)) {
-        endLine(end);
-    }
+    if (!finishField(end, sep, endOfLine)) return std::string();
     failed = false;
     return text;
 }

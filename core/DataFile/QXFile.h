@@ -144,6 +144,12 @@ private:
     bool writeNumber(const char* label, T value, Endian order);
     int getByte();
     void ungetByte(int c);
+    // After a "\r" just read, takes a "\n" that follows: "\r\n" is one line end.
+    void takeNewlineAfterReturn(int c);
+    // After a separated field ended by the byte end: sets endOfLine at a line
+    // end (spaces before it allowed when they are not the separator); false
+    // when other text follows the spaces, which is left unread.
+    bool finishField(int end, int separator, bool& endOfLine);
     template <class T>
     bool readAsciiArray(const char* label, QXMutableArray<T>& A, bool retryOnce);
     // One number written as text at the current position, after white space.
