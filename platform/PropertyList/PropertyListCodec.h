@@ -2,13 +2,15 @@
 // XML and binary property-list text for PropertyList values, through libplist.
 // Writing fails (empty result) when the value holds a none anywhere, since
 // neither format can express it. Reading never throws or crashes on bad
-// input: it answers std::nullopt. Codecs run in the C locale whatever the
+// input: it answers std::nullopt. Arrays and dictionaries nested more than
+// 512 deep are refused both ways. Codecs run in the C locale whatever the
 // process locale is.
 //
 // Limits of the formats as libplist handles them: dates lie between 1933 and
 // 2069 (32-bit seconds from 2001; others cannot be written); XML keeps whole
-// seconds of a date (as the XML format does), binary keeps microseconds
-// (except in the one second before 2001, read back as after it);
+// seconds of a date (as the XML format does); binary keeps a date to within
+// 2 microseconds, as libplist truncates the microseconds when reading (and a
+// date in the one second before 2001 reads back as after it);
 // strings and keys must be UTF-8 without NUL characters (writing fails
 // otherwise; reading refuses input holding a NUL);
 // integers come back signed (an unsigned value above INT64_MAX reads back as
