@@ -16,6 +16,23 @@ struct RegionTexts {
     const char* indices3D;
 };
 
+// Every si-th, sj-th and sk-th element from (i0, j0, k0): an I x J x K copy
+// (the caller has checked that it stays inside A).
+template <class Mut, class Read>
+Mut StridedCopy(const Read& A, long i0, long si, long I, long j0, long sj, long J, long k0 = 0, long sk = 1,
+                long K = 1) {
+    Mut r(I, J, K);
+    if (r.IsEmpty()) return r;
+    const long m = A.m(), n = A.n();
+    auto* to = r.Pointer();
+    for (long c = 0; c < K; ++c)
+        for (long b = 0; b < J; ++b) {
+            const auto* from = A.Pointer() + i0 + (j0 + b * sj) * m + (k0 + c * sk) * m * n;
+            for (long a = 0; a < I; ++a) *to++ = from[a * si];
+        }
+    return r;
+}
+
 template <class Result, class Mut, class Read>
 Result RegionTemplate(const Read& A, long i0, long i1, long j0, long j1, const char* text, bool wholeIsSelf = false) {
     long m = A.m(), n = A.n();
@@ -98,14 +115,7 @@ Result RegionOfIndices2DTemplate(const Read& A, long i0, long si, long i1, long 
         VQPutErrorMessage(text);
         return Result();
     }
-    Mut r(I, J, 1);
-    if (r.IsEmpty()) return r;
-    for (long b = 0; b < J; ++b) {
-        const auto* from = A.Pointer() + i0 + (j0 + b * sj) * m;
-        auto* to = r.Pointer() + b * I;
-        for (long a = 0; a < I; ++a) to[a] = from[a * si];
-    }
-    return r;
+    return StridedCopy<Mut>(A, i0, si, I, j0, sj, J);
 }
 
 template <class Result, class Mut, class Read>
@@ -127,15 +137,7 @@ Result RegionOfIndices3DTemplate(const Read& A, long i0, long si, long i1, long 
         VQPutErrorMessage(text);
         return Result();
     }
-    Mut r(I, J, K);
-    if (r.IsEmpty()) return r;
-    auto* to = r.Pointer();
-    for (long c = 0; c < K; ++c)
-        for (long b = 0; b < J; ++b) {
-            const auto* from = A.Pointer() + i0 + (j0 + b * sj) * m + (k0 + c * sk) * m * n;
-            for (long a = 0; a < I; ++a) *to++ = from[a * si];
-        }
-    return r;
+    return StridedCopy<Mut>(A, i0, si, I, j0, sj, J, k0, sk, K);
 }
 
 // Every si-th row from i0 and sj-th column from j0, to the end of the array.
@@ -145,14 +147,7 @@ Result Sparsify2DTemplate(const Read& A, long i0, long si, long j0, long sj) {
     if (m == 0 || n == 0 || si < 1 || sj < 1 || i0 < 0 || j0 < 0 || i0 >= m || j0 >= n) return Result();
     if (i0 == 0 && j0 == 0 && si == 1 && sj == 1) return Itself<Result, Mut>(A);
     long I = (m - i0 - 1) / si + 1, J = (n - j0 - 1) / sj + 1;
-    Mut r(I, J, 1);
-    if (r.IsEmpty()) return r;
-    for (long b = 0; b < J; ++b) {
-        const auto* from = A.Pointer() + i0 + (j0 + b * sj) * m;
-        auto* to = r.Pointer() + b * I;
-        for (long a = 0; a < I; ++a) to[a] = from[a * si];
-    }
-    return r;
+    return StridedCopy<Mut>(A, i0, si, I, j0, sj, J);
 }
 
 template <class Result, class Mut, class Read>
@@ -162,15 +157,7 @@ Result Sparsify3DTemplate(const Read& A, long i0, long si, long j0, long sj, lon
         return Result();
     if (i0 == 0 && j0 == 0 && k0 == 0 && si == 1 && sj == 1 && sk == 1) return Itself<Result, Mut>(A);
     long I = (m - i0 - 1) / si + 1, J = (n - j0 - 1) / sj + 1, K = (o - k0 - 1) / sk + 1;
-    Mut r(I, J, K);
-    if (r.IsEmpty()) return r;
-    auto* to = r.Pointer();
-    for (long c = 0; c < K; ++c)
-        for (long b = 0; b < J; ++b) {
-            const auto* from = A.Pointer() + i0 + (j0 + b * sj) * m + (k0 + c * sk) * m * n;
-            for (long a = 0; a < I; ++a) *to++ = from[a * si];
-        }
-    return r;
+    return StridedCopy<Mut>(A, i0, si, I, j0, sj, J, k0, sk, K);
 }
 
 template <class Result, class Mut, class Read>
