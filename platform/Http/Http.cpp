@@ -207,6 +207,27 @@ void perform(CURL* curl, Transfer& t, char* errorBuffer) {
     r.ok = true;
 }
 
+// One transfer: the handle, its state, and the options and header lines every
+// request sets. It stays in place while libcurl holds pointers into it.
+struct Session {
+    CurlHandle curl{curl_easy_init(), curl_easy_cleanup};
+    Transfer t;
+    char errorBuffer[CURL_ERROR_SIZE] = {0};
+    HeaderList headers{nullptr, curl_slist_free_all};
+
+    explicit Session(const Http::Options& options) { t.options = &options; }
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // The common options, the caller's header lines and extraHeader (if any).
+    void prepare(const std::string& url, const std::string& extraHeader) {
+        setCommonOptions(curl.get(), url, t, errorBuffer);
+        headers = headerList(t.options->headers, extraHeader);
+        if (headers) curl_easy_setopt(curl.get(), CURLOPT_HTTPHEADER, headers.get());
+    }
+    void run() { perform(curl.get(), t, errorBuffer); }
+};
+
 Http::Response refused(const std::string& url) {
     Http::Response r;
     r.error = "Only http, https and ftp addresses can be used: " + url;
@@ -241,36 +262,27 @@ bool isAllowedURL(std::string_view url) {
 Response get(const std::string& url, const Options& options) {
     if (!isAllowedURL(url)) return refused(url);
     initialiseOnce();
-    CurlHandle curl(curl_easy_init(), curl_easy_cleanup);
-    if (!curl) return noHandle();
-    Transfer t;
-    t.options = &options;
-    char errorBuffer[CURL_ERROR_SIZE] = {0};
-    setCommonOptions(curl.get(), url, t, errorBuffer);
-    HeaderList headers = headerList(options.headers, "");
-    if (headers) curl_easy_setopt(curl.get(), CURLOPT_HTTPHEADER, headers.get());
-    perform(curl.get(), t, errorBuffer);
-    return std::move(t.response);
+    Session session(options);
+    if (!session.curl) return noHandle();
+    session.prepare(url, "");
+    session.run();
+    return std::move(session.t.response);
 }
 
 Response download(const std::string& url, const std::filesystem::path& file,
                   const Options& options) {
     if (!isAllowedURL(url)) return refused(url);
     initialiseOnce();
-    CurlHandle curl(curl_easy_init(), curl_easy_cleanup);
-    if (!curl) return noHandle();
-    Transfer t;
-    t.options = &options;
+    Session session(options);
+    if (!session.curl) return noHandle();
+    Transfer& t = session.t;
     t.file = std::fopen(file.c_str(), "wb");
     if (!t.file) {
         t.response.error = "Could not create " + file.string() + ": " + std::strerror(errno);
         return std::move(t.response);
     }
-    char errorBuffer[CURL_ERROR_SIZE] = {0};
-    setCommonOptions(curl.get(), url, t, errorBuffer);
-    HeaderList headers = headerList(options.headers, "");
-    if (headers) curl_easy_setopt(curl.get(), CURLOPT_HTTPHEADER, headers.get());
-    perform(curl.get(), t, errorBuffer);
+    session.prepare(url, "");
+    session.run();
     bool closed = std::fclose(t.file) == 0;
     t.file = nullptr;
     if (!closed && t.response.ok) {
@@ -307,20 +319,15 @@ Response postForm(const std::string& url, const Fields& fields, const std::strin
     std::string body = encodeForm(converted);
 
     initialiseOnce();
-    CurlHandle curl(curl_easy_init(), curl_easy_cleanup);
-    if (!curl) return noHandle();
-    Transfer t;
-    t.options = &options;
-    char errorBuffer[CURL_ERROR_SIZE] = {0};
-    setCommonOptions(curl.get(), url, t, errorBuffer);
-    HeaderList headers = headerList(
-        options.headers, "Content-Type: application/x-www-form-urlencoded; charset=" + cs);
-    curl_easy_setopt(curl.get(), CURLOPT_HTTPHEADER, headers.get());
-    curl_easy_setopt(curl.get(), CURLOPT_POST, 1L);
-    curl_easy_setopt(curl.get(), CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
-    curl_easy_setopt(curl.get(), CURLOPT_POSTFIELDS, body.c_str());
-    perform(curl.get(), t, errorBuffer);
-    return std::move(t.response);
+    Session session(options);
+    if (!session.curl) return noHandle();
+    session.prepare(url, "Content-Type: application/x-www-form-urlencoded; charset=" + cs);
+    CURL* curl = session.curl.get();
+    curl_easy_setopt(curl, CURLOPT_POST, 1L);
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.c_str());
+    session.run();
+    return std::move(session.t.response);
 }
 
 Response upload(const std::string& url, const std::filesystem::path& file, const Options& options) {
@@ -334,23 +341,19 @@ Response upload(const std::string& url, const std::filesystem::path& file, const
         return r;
     }
     initialiseOnce();
-    CurlHandle curl(curl_easy_init(), curl_easy_cleanup);
-    if (!curl) {
+    Session session(options);
+    if (!session.curl) {
         std::fclose(in);
         return noHandle();
     }
-    Transfer t;
-    t.options = &options;
-    char errorBuffer[CURL_ERROR_SIZE] = {0};
-    setCommonOptions(curl.get(), url, t, errorBuffer);
-    HeaderList headers = headerList(options.headers, "");
-    if (headers) curl_easy_setopt(curl.get(), CURLOPT_HTTPHEADER, headers.get());
-    curl_easy_setopt(curl.get(), CURLOPT_UPLOAD, 1L);
-    curl_easy_setopt(curl.get(), CURLOPT_READDATA, in);
-    curl_easy_setopt(curl.get(), CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(size));
-    perform(curl.get(), t, errorBuffer);
+    session.prepare(url, "");
+    CURL* curl = session.curl.get();
+    curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
+    curl_easy_setopt(curl, CURLOPT_READDATA, in);
+    curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(size));
+    session.run();
     std::fclose(in);
-    return std::move(t.response);
+    return std::move(session.t.response);
 }
 
 std::string percentEscape(std::string_view bytes, std::string_view alsoKept) {
