@@ -70,6 +70,14 @@ bool readHoursMinutes(const char*& p, int64_t& h, int64_t& m) {
     return true;
 }
 
+// Hours, the separator (':' or spaces) and optional minutes.
+bool readHoursThenMinutes(const char*& p, char separator, int64_t& h, int64_t& m) {
+    if (!readNumber(p, h) || *p != separator) return false;
+    p = separator == ' ' ? skipSpaces(p) : p + 1;
+    m = readOptionalNumber(p);
+    return true;
+}
+
 double finish(double value, const char* p, const char** end) {
     if (end) *end = p;
     return value;
@@ -122,22 +130,16 @@ double VQParseHH_c_MM_c_SS(const char* text, const char** end) {
 double VQParseHHMM(const char* text, const char** end) {
     if (end) *end = text;
     const char* p = skipSpaces(text);
-    int64_t h = 0;
-    if (!readNumber(p, h) || *p != ':') return kNaN;
-    ++p;
-    int64_t m = readOptionalNumber(p);
-    if (h > 23 || m > 59) return kNaN;
+    int64_t h = 0, m = 0;
+    if (!readHoursThenMinutes(p, ':', h, m) || h > 23 || m > 59) return kNaN;
     return finish(hms(h, m, 0), p, end);
 }
 
 double VQParseHH_s_MM(const char* text, const char** end) {
     if (end) *end = text;
     const char* p = skipSpaces(text);
-    int64_t h = 0;
-    if (!readNumber(p, h) || *p != ' ') return kNaN;
-    p = skipSpaces(p);
-    int64_t m = readOptionalNumber(p);
-    if (h > 23 || m > 59) return kNaN;
+    int64_t h = 0, m = 0;
+    if (!readHoursThenMinutes(p, ' ', h, m) || h > 23 || m > 59) return kNaN;
     return finish(hms(h, m, 0), p, end);
 }
 
@@ -169,10 +171,8 @@ double VQParseHH_c_MM_c_SSAMPM(const char* text, const char** end) {
 double VQParseHHMMAMPM(const char* text, const char** end) {
     if (end) *end = text;
     const char* p = skipSpaces(text);
-    int64_t h = 0;
-    if (!readNumber(p, h) || *p != ':') return kNaN;
-    ++p;
-    int64_t m = readOptionalNumber(p);
+    int64_t h = 0, m = 0;
+    if (!readHoursThenMinutes(p, ':', h, m)) return kNaN;
     char marker = readMarker(p);
     if (!marker || h > 23 || m > 59) return kNaN;
     return finish(hms(applyMarker(h, marker), m, 0), p, end);
