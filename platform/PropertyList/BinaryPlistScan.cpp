@@ -108,7 +108,16 @@ bool binaryPlistStringsAreSafe(const unsigned char* bytes, size_t length) {
     return true;
 }
 
-bool binaryPlistNestingWithin(const unsigned char* bytes, size_t length, int maxDepth) {
+namespace {
+
+uint64_t addSaturating(uint64_t a, uint64_t b) {
+    return a > UINT64_MAX - b ? UINT64_MAX : a + b;
+}
+
+} // namespace
+
+bool binaryPlistTreeWithin(const unsigned char* bytes, size_t length, int maxDepth,
+                           uint64_t maxNodes) {
     Trailer t;
     if (!readTrailer(bytes, length, t) || t.refSize == 0 || t.refSize > 8) return true;
     // Per object: 0 before it is reached, kOnPath while on the path walked,
@@ -116,12 +125,18 @@ bool binaryPlistNestingWithin(const unsigned char* bytes, size_t length, int max
     constexpr uint16_t kOnPath = 0xFFFF;
     const size_t limit = static_cast<size_t>(std::clamp(maxDepth, 0, 0xFFF0));
     std::vector<uint16_t> height(static_cast<size_t>(t.numObjects), 0);
+    // Per container walked: the nodes libplist makes when it expands it (it
+    // copies a shared object at every reference). Kept as 32 bits, saturated,
+    // since the walk stops as soon as a count passes `maxNodes`.
+    const uint64_t nodeLimit = std::min<uint64_t>(maxNodes, UINT32_MAX - 1);
+    std::vector<uint32_t> nodes(static_cast<size_t>(t.numObjects), 0);
     struct Frame {
         uint64_t object = 0;
         size_t refs = 0;
         uint64_t count = 0;
         uint64_t next = 0;
         uint16_t below = 0; // deepest container count among the children walked
+        uint64_t nodes = 1; // this container and the children walked, expanded
     };
     std::vector<Frame> path(1);
     path[0].object = t.top;
@@ -129,11 +144,17 @@ bool binaryPlistNestingWithin(const unsigned char* bytes, size_t length, int max
     height[t.top] = kOnPath;
     while (!path.empty()) {
         Frame& f = path.back();
+        if (f.nodes > nodeLimit) return false; // any container holding this one is larger still
         if (f.next == f.count) {
             auto h = static_cast<uint16_t>(f.below + 1);
             height[f.object] = h;
+            nodes[f.object] = static_cast<uint32_t>(f.nodes);
+            uint64_t expanded = f.nodes;
             path.pop_back();
-            if (!path.empty()) path.back().below = std::max(path.back().below, h);
+            if (!path.empty()) {
+                path.back().below = std::max(path.back().below, h);
+                path.back().nodes = addSaturating(path.back().nodes, expanded);
+            }
             continue;
         }
         uint64_t child = 0;
@@ -144,11 +165,15 @@ bool binaryPlistNestingWithin(const unsigned char* bytes, size_t length, int max
         if (height[child] != 0) { // walked already, through another path
             if (path.size() + height[child] > limit + 1) return false;
             f.below = std::max(f.below, height[child]);
+            f.nodes = addSaturating(f.nodes, nodes[child]);
             continue;
         }
         Frame next;
         next.object = child;
-        if (!containerReferences(bytes, length, t, child, next.refs, next.count)) continue;
+        if (!containerReferences(bytes, length, t, child, next.refs, next.count)) {
+            f.nodes = addSaturating(f.nodes, 1); // a leaf (or left to libplist to refuse)
+            continue;
+        }
         if (path.size() > limit) return false; // the child would sit at depth path.size()
         height[child] = kOnPath;
         path.push_back(next); // `f` is not used past this point

@@ -23,6 +23,17 @@ namespace {
 // on deep nesting (parsing binary, freeing a parsed tree).
 constexpr int kMaxDepth = 512;
 
+// A binary file may refer to one object many times; libplist copies it at
+// every reference, so 60 arrays each holding the next one twice (400 bytes)
+// would expand to 2^60 nodes. Files whose tree would pass this many nodes are
+// refused before libplist parses them. libplist takes about 100 bytes per
+// node and the PropertyList read from it some 40 more, so 50 million nodes
+// already need about 7 GB: more cannot be held sensibly. Honest writers share
+// scalars at most, so each node costs the file a reference of its own (1
+// byte under 256 objects, 2 under 65536, 4 past that) and nearly always an
+// object and its offset too: ordinary files of a few hundred MB stay within.
+constexpr uint64_t kMaxNodes = 50'000'000;
+
 // libplist formats and parses reals with the C library, so it runs under the
 // C locale for the length of one call (per thread, never the process locale).
 class CLocaleScope {
@@ -286,7 +297,8 @@ std::optional<PropertyList> fromBinary(const void* bytes, size_t length) {
         length > std::numeric_limits<uint32_t>::max())
         return std::nullopt;
     const auto* data = static_cast<const unsigned char*>(bytes);
-    if (!binaryPlistStringsAreSafe(data, length) || !binaryPlistNestingWithin(data, length, kMaxDepth))
+    if (!binaryPlistStringsAreSafe(data, length) ||
+        !binaryPlistTreeWithin(data, length, kMaxDepth, kMaxNodes))
         return std::nullopt;
     CLocaleScope locale;
     NodeOwner root;

@@ -3,8 +3,10 @@
 // Writing fails (empty result) when the value holds a none anywhere, since
 // neither format can express it. Reading never throws or crashes on bad
 // input: it answers std::nullopt. Arrays and dictionaries nested more than
-// 512 deep are refused both ways. Codecs run in the C locale whatever the
-// process locale is.
+// 512 deep are refused both ways. Binary input whose objects, with every
+// shared object copied at each reference to it (as libplist expands them),
+// would make more than 50 million values is refused too: that many already
+// take several GB. Codecs run in the C locale whatever the process locale is.
 //
 // Limits of the formats as libplist handles them: dates lie between 1933 and
 // 2069 (32-bit seconds from 2001; others cannot be written); XML keeps whole

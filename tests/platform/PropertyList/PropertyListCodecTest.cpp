@@ -1,4 +1,5 @@
 #include "platform/PropertyList/PropertyListCodec.h"
+#include "platform/PropertyList/BinaryPlistScan.h"
 
 #include "tests/support/TestSupport.h"
 
@@ -320,6 +321,54 @@ TEST(PropertyListCodec, NestingWithinTheLimitReads) {
     auto text = PropertyListCodec::fromXML(xml);
     ASSERT_TRUE(text);
     EXPECT_EQ(*text, PL::array({PL::string(tags), PL::string("<array>"), PL::array(), PL::dictionary()}));
+}
+
+// `depth` one-entry dictionaries, each using the next one both as its key and
+// as its value, around a string; libplist expands a key before it checks that
+// it is a string.
+std::vector<uint8_t> sharedKeyBinary(int depth) {
+    std::vector<std::vector<uint8_t>> objects;
+    for (int i = 0; i < depth; ++i) {
+        std::vector<uint8_t> dict = {0xD1};
+        for (int k = 0; k < 2; ++k) {
+            auto ref = bigEndian(static_cast<uint64_t>(i + 1), 4);
+            dict.insert(dict.end(), ref.begin(), ref.end());
+        }
+        objects.push_back(dict);
+    }
+    objects.push_back({0x51, 'k'});
+    return binaryPlist(objects);
+}
+
+TEST(PropertyListCodec, SharedObjectsThatExpandTooFarAreRefused) {
+    // libplist copies a shared object at every reference: these few hundred
+    // bytes would expand to 2^61 nodes and never finish parsing.
+    const std::vector<std::vector<uint8_t>> inputs = {nestedBinary(60, 2), sharedKeyBinary(60),
+                                                      nestedBinary(26, 2)}; // 2^27 nodes
+    for (const auto& bytes : inputs) {
+        ASSERT_LT(bytes.size(), 1000u);
+        auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(PropertyListCodec::fromBinary(bytes));
+        EXPECT_FALSE(PropertyListCodec::fromData(bytes));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    }
+}
+
+TEST(PropertyListCodec, ModeratelySharedObjectsRead) {
+    // 15 arrays each holding the next twice: 2^16 - 1 nodes once expanded.
+    const auto bytes = nestedBinary(15, 2);
+    PL expected = PL::integer(1);
+    for (int i = 0; i < 15; ++i) expected = PL::array({expected, expected});
+    for (const auto& read : {PropertyListCodec::fromBinary(bytes), PropertyListCodec::fromData(bytes)}) {
+        ASSERT_TRUE(read);
+        EXPECT_EQ(*read, expected);
+    }
+    // The count is exact, keys included: a limit one below it refuses.
+    EXPECT_TRUE(binaryPlistTreeWithin(bytes.data(), bytes.size(), 512, 65535));
+    EXPECT_FALSE(binaryPlistTreeWithin(bytes.data(), bytes.size(), 512, 65534));
+    const auto keyed = sharedKeyBinary(15);
+    EXPECT_TRUE(binaryPlistTreeWithin(keyed.data(), keyed.size(), 512, 65535));
+    EXPECT_FALSE(binaryPlistTreeWithin(keyed.data(), keyed.size(), 512, 65534));
 }
 
 TEST(PropertyListCodec, FilesAreWrittenWhole) {
