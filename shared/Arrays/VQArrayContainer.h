@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class PropertyList;
 
@@ -40,4 +41,8 @@ public:
     // The dictionary form ("Data", "m", "n", "o", "VQType", "Endian"); none when
     // the element type has no dictionary form.
     virtual PropertyList convertToRawFormat() const = 0;
+
+protected:
+    // The indexes below both limit and the length, ascending, each once.
+    std::vector<uint64_t> distinctIndexesBelow(const std::vector<uint64_t>& indexes, uint64_t limit) const;
 };

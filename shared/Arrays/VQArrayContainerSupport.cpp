@@ -1,5 +1,6 @@
 // The parts of the array containers that do not depend on the element type:
 // memory use, checksums and the dictionary form's shape and byte handling.
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -21,6 +22,17 @@ std::string VQArrayContainer::checksum() const {
     uint32_t bytes = static_cast<uint32_t>(static_cast<uint64_t>(length()) * bytesPerElement());
     if (!p) bytes = 0;
     return Digest::md5Hex(p ? p : "", bytes);
+}
+
+std::vector<uint64_t> VQArrayContainer::distinctIndexesBelow(const std::vector<uint64_t>& indexes,
+                                                             uint64_t limit) const {
+    uint64_t bound = std::min<uint64_t>(limit, static_cast<uint64_t>(length()));
+    std::vector<uint64_t> picked;
+    for (uint64_t i : indexes)
+        if (i < bound) picked.push_back(i);
+    std::sort(picked.begin(), picked.end());
+    picked.erase(std::unique(picked.begin(), picked.end()), picked.end());
+    return picked;
 }
 
 std::string VQArrayContainer::formatG(double value) {

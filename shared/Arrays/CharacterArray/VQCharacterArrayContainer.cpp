@@ -57,12 +57,7 @@ VQCharacterArrayContainer::Ptr VQCharacterArrayContainer::increaseLengthBy(int64
 
 VQCharacterArrayContainer::Ptr VQCharacterArrayContainer::valuesAtIndexesUntil(const std::vector<uint64_t>& indexes,
                                                                                uint64_t limit) const {
-    uint64_t bound = std::min<uint64_t>(limit, static_cast<uint64_t>(length()));
-    std::vector<uint64_t> picked;
-    for (uint64_t i : indexes)
-        if (i < bound) picked.push_back(i);
-    std::sort(picked.begin(), picked.end());
-    picked.erase(std::unique(picked.begin(), picked.end()), picked.end());
+    std::vector<uint64_t> picked = distinctIndexesBelow(indexes, limit);
     MutableCharacterArray out(static_cast<long>(picked.size()), 1, 1);
     if (static_cast<size_t>(out.Length()) != picked.size()) return createArrayOfLength(0);
     for (size_t k = 0; k < picked.size(); ++k) out(static_cast<long>(k)) = constPointer()[picked[k]];

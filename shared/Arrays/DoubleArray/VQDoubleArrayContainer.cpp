@@ -269,12 +269,7 @@ Ptr VQDoubleArrayContainer::valuesAtIndexes(const std::vector<uint64_t>& indexes
 }
 
 Ptr VQDoubleArrayContainer::valuesAtIndexesUntil(const std::vector<uint64_t>& indexes, uint64_t limit) const {
-    uint64_t bound = std::min<uint64_t>(limit, static_cast<uint64_t>(length()));
-    std::vector<uint64_t> picked;
-    for (uint64_t i : indexes)
-        if (i < bound) picked.push_back(i);
-    std::sort(picked.begin(), picked.end());
-    picked.erase(std::unique(picked.begin(), picked.end()), picked.end());
+    std::vector<uint64_t> picked = distinctIndexesBelow(indexes, limit);
     auto c = makeWithSize(static_cast<long>(picked.size()), 1, 1);
     if (static_cast<size_t>(c->length()) != picked.size()) return emptyContainer();
     double* out = c->mutableDoublePointer();
