@@ -16,6 +16,22 @@ struct RegionTexts {
     const char* indices3D;
 };
 
+// For ascending a[0..n) with a[0] <= x < a[n-1]: the index lo with
+// a[lo] <= x < a[lo+1], by bisection. Values out of order give some index,
+// which the callers check.
+template <class T>
+int64_t BisectBelow(const T* a, int64_t n, T x) {
+    int64_t lo = 0, hi = n - 1;
+    while (lo < hi - 1) {
+        int64_t mid = (lo + hi) / 2;
+        if (a[mid] > x)
+            hi = mid;
+        else
+            lo = mid;
+    }
+    return lo;
+}
+
 // Every si-th, sj-th and sk-th element from (i0, j0, k0): an I x J x K copy
 // (the caller has checked that it stays inside A).
 template <class Mut, class Read>

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "shared/Arrays/DoubleArray/VQDoubleArrayContainer.h"
+#include "shared/Arrays/VQArrayFunctionTemplates.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 using Ptr = VQDoubleArrayContainer::Ptr;
@@ -27,16 +28,7 @@ int32_t closestBelow(const VQDoubleArrayContainer& list, double x, bool nanGives
     if (n == 0 || (nanGivesNone && std::isnan(x))) return -1;
     if (a[0] > x) return VQDoubleArrayContainer::timeValuesAreConsideredTheSame(a[0], x) ? 0 : -1;
     if (x >= a[n - 1]) return n - 1;
-    int32_t lo = 0, hi = n - 1;
-    if (n >= 3) {
-        while (lo < hi - 1) {
-            int32_t mid = (lo + hi) / 2;
-            if (a[mid] > x)
-                hi = mid;
-            else
-                lo = mid;
-        }
-    }
+    auto lo = static_cast<int32_t>(vqarray::BisectBelow<double>(a, n, x));
     if (lo < n - 1 && !(a[lo] <= x && a[lo + 1] > x))
         VQMessageCenter::addMessage("DoubleArrayContainer-findClosestValueBelow: Error.");
     if (a[lo + 1] == x || VQDoubleArrayContainer::timeValuesAreConsideredTheSame(a[lo + 1], x)) return lo + 1;

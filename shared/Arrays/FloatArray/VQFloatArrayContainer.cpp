@@ -203,16 +203,7 @@ int64_t VQFloatArrayContainer::closestBelow(float x, const char* nilText) const 
     int64_t n = length();
     if (n == 0 || x < a[0]) return -1;
     if (x >= a[n - 1]) return n - 1;
-    int64_t lo = 0, hi = n - 1;
-    if (n >= 3) {
-        while (lo < hi - 1) {
-            int64_t mid = (lo + hi) / 2;
-            if (a[mid] > x)
-                hi = mid;
-            else
-                lo = mid;
-        }
-    }
+    int64_t lo = vqarray::BisectBelow(a, n, x);
     if (lo < n - 1 && (!(a[lo] <= x) || !(a[lo + 1] > x)))
         VQMessageCenter::addMessage("FloatArrayContainer-findClosestValueBelow: Error.");
     if (static_cast<double>(a[n - 1]) * 1e-6 > std::fabs(static_cast<double>(x) - static_cast<double>(a[lo + 1])))
