@@ -103,10 +103,7 @@ std::string QXFloat2StringShort(double value) {
     // "%g" with six significant digits, independent of the user's locale.
     char buffer[64];
     auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
-    std::string text(buffer, result.ptr);
-    // printf keeps at most 29 characters here.
-    if (text.size() > 29) text.resize(29);
-    return text;
+    return std::string(buffer, result.ptr);
 }
 
 QXRange Intersection(const QXRange& a, const QXRange& b) {

@@ -36,8 +36,6 @@ public:
     // The MD5 digest of the values' bytes as 32 lowercase hexadecimal digits.
     std::string checksum() const;
     virtual std::string description() const = 0;
-    // Formats like printf's "%g" in the C locale, whatever the process locale.
-    static std::string formatG(double value);
     // The dictionary form ("Data", "m", "n", "o", "VQType", "Endian"); none when
     // the element type has no dictionary form.
     virtual PropertyList convertToRawFormat() const = 0;

@@ -35,12 +35,6 @@ std::vector<uint64_t> VQArrayContainer::distinctIndexesBelow(const std::vector<u
     return picked;
 }
 
-std::string VQArrayContainer::formatG(double value) {
-    char buffer[64];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
-    return std::string(buffer, result.ptr);
-}
-
 bool VQRawDataHolds(const std::vector<uint8_t>& data, int64_t count, size_t width) {
     return count >= 0 && data.size() % width == 0 && data.size() / width == static_cast<uint64_t>(count);
 }

@@ -2,13 +2,13 @@
 
 #include <cmath>
 
-#include "shared/Classes/VQExtentMessages.h"
+#include "core/Support/QXError.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 VQBoundingRange VQBoundingRangeCreate(double a, double b) {
     if (std::isnan(a) || std::isnan(b)) {
-        VQMessageCenter::seriousErrorMessage("Not allowing VQBoundingRange to contain NaN - [" + VQExtentNumberText(a) +
-                                             "," + VQExtentNumberText(b) + "]");
+        VQMessageCenter::seriousErrorMessage("Not allowing VQBoundingRange to contain NaN - [" + QXFloat2StringShort(a) +
+                                             "," + QXFloat2StringShort(b) + "]");
         return VQBoundingRangeCreateInvalid();
     }
     return a <= b ? VQBoundingRange{a, b, false, true} : VQBoundingRange{b, a, false, true};

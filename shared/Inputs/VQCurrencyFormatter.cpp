@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/Support/QXError.h"
 #include "platform/Formatters/PlatformText.h"
 #include "shared/Inputs/VQFormattedText.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
@@ -64,7 +65,7 @@ std::string VQCurrencyFormatter::convertNumber(double v) const {
         }
         if (a > 0 && thousandsByte()) reversed += thousandsByte();
         if (reversed.size() > kLongestText) {
-            VQMessageCenter::addMessage("Failed to convert - " + vqformat::textG(std::fabs(x)));
+            VQMessageCenter::addMessage("Failed to convert - " + QXFloat2StringShort(std::fabs(x)));
             return "NaN";
         }
     }

@@ -86,12 +86,6 @@ double mantissaOf(double a, int64_t f) {
     return mulPow10(a, -f);
 }
 
-std::string textG(double value) {
-    char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 6);
-    return std::string(buf, res.ptr);
-}
-
 int digitCount(uint64_t v) {
     int n = 0;
     while (v > 0) {

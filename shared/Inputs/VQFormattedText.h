@@ -53,8 +53,6 @@ bool roundToInt64(double x, int64_t& out);
 int64_t decimalExponent(double a);
 // a / 10^f, computed without overflow for extreme exponents.
 double mantissaOf(double a, int64_t f);
-// The C-locale "%g" text of a value, whatever the process's locale.
-std::string textG(double value);
 // Number of decimal digits of v (0 for 0).
 int digitCount(uint64_t v);
 // UTF-16 units of UTF-8 text: one per character, two beyond the basic plane.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/Support/QXError.h"
 #include "shared/Inputs/VQFormattedText.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
@@ -43,7 +44,7 @@ std::shared_ptr<VQNumberFormatter> VQNumberFormatter::createWithScientificNotati
 std::string VQNumberFormatter::convertNumber(double value) const {
     VQFormattedText text;
     if (!write(value, text)) {
-        VQMessageCenter::seriousErrorMessage("Invalid number - " + textG(std::fabs(value)));
+        VQMessageCenter::seriousErrorMessage("Invalid number - " + QXFloat2StringShort(std::fabs(value)));
         return std::string();
     }
     return text.str();

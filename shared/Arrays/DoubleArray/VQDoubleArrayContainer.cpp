@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 
+#include "core/Support/QXError.h"
 #include "shared/Arrays/FloatArray/VQFloatArrayContainer.h"
 #include "shared/Arrays/VQArrayFunctionTemplates.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
@@ -308,9 +309,9 @@ std::string VQDoubleArrayContainer::description() const {
     } else {
         text = "Double array (" + VQDimensionsText(m(), n(), o()) + ").";
     }
-    if (len >= 1) text += " " + formatG(p[0]);
+    if (len >= 1) text += " " + QXFloat2StringShort(p[0]);
     if (len < 2) return text + ".";
-    text += ", " + formatG(p[1]);
+    text += ", " + QXFloat2StringShort(p[1]);
     return text + (len >= 3 ? "..." : ".");
 }
 
