@@ -3,19 +3,17 @@
 #include <cmath>
 #include <limits>
 
+#include "shared/Classes/VQBoundChecks.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
+
+using vqbounds::anyNaN;
+using vqbounds::anyNonFinite;
+using vqbounds::unionBound;
 
 namespace {
 
 const double kInf = std::numeric_limits<double>::infinity();
 const char* const kOrder = "Bounding box creation: xmin>xmax or ymin>ymax.";
-
-bool anyNonFinite(double a, double b, double c, double d) {
-    return !std::isfinite(a) || !std::isfinite(b) || !std::isfinite(c) || !std::isfinite(d);
-}
-bool anyNaN(double a, double b, double c, double d) {
-    return std::isnan(a) || std::isnan(b) || std::isnan(c) || std::isnan(d);
-}
 
 VQBoundingBox2D valid(double xmin, double xmax, double ymin, double ymax) {
     return VQBoundingBox2D{xmin, xmax, ymin, ymax, false, true};
@@ -26,17 +24,10 @@ VQBoundingBox2D notFoundKeeping(double xmin, double xmax, double ymin, double ym
     return VQBoundingBox2D{xmin, xmax, ymin, ymax, true, false};
 }
 
-// Per bound of a union: a non-finite bound gives way to the other box's.
-double unionBound(double a, double b, bool lower) {
-    if (!std::isfinite(a)) return b;
-    if (!std::isfinite(b)) return a;
-    return lower ? (a < b ? a : b) : (a < b ? b : a);
-}
-
 }  // namespace
 
 VQBoundingBox2D VQBoundingBox2DCreate(double xmin, double xmax, double ymin, double ymax) {
-    if (anyNonFinite(xmin, xmax, ymin, ymax)) {
+    if (anyNonFinite({xmin, xmax, ymin, ymax})) {
         VQMessageCenter::seriousErrorMessage("Not allowing VQBoundingBox2D to contain NaN or Inf");
         return VQBoundingBox2DCreateInvalid();
     }
@@ -48,7 +39,7 @@ VQBoundingBox2D VQBoundingBox2DCreate(double xmin, double xmax, double ymin, dou
 }
 
 VQBoundingBox2D VQBoundingBox2DCreateAllowInf(double xmin, double xmax, double ymin, double ymax) {
-    if (anyNaN(xmin, xmax, ymin, ymax)) {
+    if (anyNaN({xmin, xmax, ymin, ymax})) {
         VQMessageCenter::seriousErrorMessage("Not allowing VQBoundingBox2D to contain NaN");
         return VQBoundingBox2DCreateInvalid();
     }
@@ -83,7 +74,7 @@ VQBoundingBox2D VQBoundingBox2D_Y(double ymin, double ymax) {
 }
 
 bool VQBoundingBox2DCheckValidity(const VQBoundingBox2D& b) {
-    return !anyNaN(b.xmin, b.xmax, b.ymin, b.ymax) && b.xmin <= b.xmax && b.ymin <= b.ymax;
+    return !anyNaN({b.xmin, b.xmax, b.ymin, b.ymax}) && b.xmin <= b.xmax && b.ymin <= b.ymax;
 }
 
 VQBoundingBox2D VQBoundingBox2DIntersection(const VQBoundingBox2D& A, const VQBoundingBox2D& B) {

@@ -4,32 +4,20 @@
 #include <initializer_list>
 #include <limits>
 
+#include "shared/Classes/VQBoundChecks.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
+
+using vqbounds::anyNaN;
+using vqbounds::anyNonFinite;
+using vqbounds::unionBound;
 
 namespace {
 
 const double kInf = std::numeric_limits<double>::infinity();
 const char* const kNonFinite = "Not allowing VQBoundingBox3D to contain NaN or Inf";
 
-bool anyNonFinite(std::initializer_list<double> values) {
-    for (double v : values)
-        if (!std::isfinite(v)) return true;
-    return false;
-}
-bool anyNaN(std::initializer_list<double> values) {
-    for (double v : values)
-        if (std::isnan(v)) return true;
-    return false;
-}
-
 VQBoundingBox3D make(double xmin, double xmax, double ymin, double ymax, double zmin, double zmax, bool found) {
     return VQBoundingBox3D{xmin, xmax, ymin, ymax, zmin, zmax, !found, found};
-}
-
-double unionBound(double a, double b, bool lower) {
-    if (!std::isfinite(a)) return b;
-    if (!std::isfinite(b)) return a;
-    return lower ? (a < b ? a : b) : (a < b ? b : a);
 }
 
 // The checked two-axis forms: the named axes are (a0, a1) and (b0, b1).
