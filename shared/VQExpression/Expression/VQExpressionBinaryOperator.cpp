@@ -131,20 +131,21 @@ void VQExpressionBinaryOperator::addTokensForConstantToArray(const std::string& 
     if (secondArgument_) secondArgument_->addTokensForConstantToArray(name, tokens);
 }
 
-VQNodePtr VQExpressionBinaryOperator::insertValues(const VQNodeMap& values) const {
+template <class Rewrite>
+VQNodePtr VQExpressionBinaryOperator::withRewrittenOperands(Rewrite rewrite) const {
     if (!argumentsDefined()) return nullptr;
-    VQNodePtr a = firstArgument_->insertValues(values);
-    VQNodePtr b = secondArgument_->insertValues(values);
+    VQNodePtr a = rewrite(*firstArgument_);
+    VQNodePtr b = rewrite(*secondArgument_);
     if (!a || !b) return nullptr;
     return withOperands(std::move(a), std::move(b));
 }
 
+VQNodePtr VQExpressionBinaryOperator::insertValues(const VQNodeMap& values) const {
+    return withRewrittenOperands([&](const VQExpressionManipulation& n) { return n.insertValues(values); });
+}
+
 VQNodePtr VQExpressionBinaryOperator::insertFunctions(const VQFunctionDefinitions& definitions) const {
-    if (!argumentsDefined()) return nullptr;
-    VQNodePtr a = firstArgument_->insertFunctions(definitions);
-    VQNodePtr b = secondArgument_->insertFunctions(definitions);
-    if (!a || !b) return nullptr;
-    return withOperands(std::move(a), std::move(b));
+    return withRewrittenOperands([&](const VQExpressionManipulation& n) { return n.insertFunctions(definitions); });
 }
 
 std::string VQExpressionBinaryOperator::description() const {

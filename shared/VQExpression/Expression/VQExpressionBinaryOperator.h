@@ -53,6 +53,9 @@ public:
 
 private:
     VQNodePtr withOperands(VQNodePtr first, VQNodePtr second) const;
+    // Both operands passed through rewrite; none when either gives none.
+    template <class Rewrite>
+    VQNodePtr withRewrittenOperands(Rewrite rewrite) const;
     VQNodePtr simplifyWithLeftNumber(double a, const VQNodePtr& left, const VQNodePtr& right) const;
     VQNodePtr simplifyWithRightNumber(double a, const VQNodePtr& left, const VQNodePtr& right) const;
 
