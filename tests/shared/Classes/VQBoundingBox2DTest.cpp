@@ -21,18 +21,7 @@ void expectBox(const VQBoundingBox2D& b, double x0, double x1, double y0, double
     EXPECT_EQ(b.couldBeFound, found);
 }
 
-class VQBoundingBox2DTest : public ::testing::Test {
-protected:
-    void SetUp() override { VQMessageCenter::resetForTesting(); }
-    void expectOneMessage(const char* text, bool serious) {
-        auto messages = ambrel_test::reportedMessages();
-        ASSERT_EQ(messages.size(), 1u) << text;
-        EXPECT_EQ(messages[0].text, text);
-        EXPECT_EQ(messages[0].serious, serious) << text;
-        VQMessageCenter::resetForTesting();
-    }
-    void expectNoMessage() { EXPECT_TRUE(ambrel_test::reportedMessages().empty()); }
-};
+class VQBoundingBox2DTest : public ambrel_test::ExtentTest {};
 
 TEST_F(VQBoundingBox2DTest, CreationChecksAndMessages) {
     expectBox(VQBoundingBox2DCreate(0, 1, 2, 3), 0, 1, 2, 3, false, true);

@@ -17,17 +17,7 @@ void expectBox(const VQBoundingBox3D& b, std::vector<double> bounds, bool empty,
     EXPECT_EQ(b.couldBeFound, found);
 }
 
-class VQBoundingBox3DTest : public ::testing::Test {
-protected:
-    void SetUp() override { VQMessageCenter::resetForTesting(); }
-    void expectOneMessage(const char* text, bool serious) {
-        auto messages = ambrel_test::reportedMessages();
-        ASSERT_EQ(messages.size(), 1u) << text;
-        EXPECT_EQ(messages[0].text, text);
-        EXPECT_EQ(messages[0].serious, serious) << text;
-        VQMessageCenter::resetForTesting();
-    }
-};
+class VQBoundingBox3DTest : public ambrel_test::ExtentTest {};
 
 TEST_F(VQBoundingBox3DTest, CreationChecksAndMessages) {
     struct Case {

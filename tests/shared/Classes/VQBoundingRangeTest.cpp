@@ -19,10 +19,7 @@ void expectRange(const VQBoundingRange& r, double lo, double hi, bool empty, boo
     EXPECT_EQ(r.couldBeFound, found);
 }
 
-class VQBoundingRangeTest : public ::testing::Test {
-protected:
-    void SetUp() override { VQMessageCenter::resetForTesting(); }
-};
+class VQBoundingRangeTest : public ambrel_test::ExtentTest {};
 
 TEST_F(VQBoundingRangeTest, Create) {
     expectRange(VQBoundingRangeCreate(3, 1), 1, 3, false, true);
