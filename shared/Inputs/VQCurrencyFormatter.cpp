@@ -40,8 +40,7 @@ void VQCurrencyFormatter::setDrawCommaBetweenThousands(bool flag) {
 std::string VQCurrencyFormatter::convertNumber(double v) const {
     double x = (unit_ != 1 && unit_ != 0) ? v / unit_ : v;
     if (x == 0) return "0";
-    if (std::isnan(x)) return "NaN";
-    if (std::isinf(x)) return x > 0 ? "\u221E" : (useUnicodeMinus() ? "\u2212\u221E" : "-\u221E");
+    if (VQFormattedText special; writeNaNOrInfinity(x, special)) return special.str();
 
     double a = drawCents_ ? std::round(std::fabs(x) * 100) / 100 : std::round(std::fabs(x));
     // Built right to left: cents, then groups of three digits.

@@ -59,8 +59,7 @@ void VQNumberFormatterThousands::setThousandsSeparator(const std::optional<std::
 
 std::string VQNumberFormatterThousands::convertNumber(double v) const {
     v = snapToInteger(v);
-    if (std::isnan(v)) return "NaN";
-    if (std::isinf(v)) return v > 0 ? "\u221E" : std::string(minusSign()) + "\u221E";
+    if (VQFormattedText special; writeNaNOrInfinity(v, special)) return special.str();
     if (v == 0) return type_ == kTwoDigits ? "0.00" : "0";
     double a = std::fabs(v);
     double h = type_ == kWholeNumbers ? std::round(a)
