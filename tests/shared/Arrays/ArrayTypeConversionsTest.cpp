@@ -7,21 +7,10 @@
 #include <vector>
 
 #include "shared/Arrays/ArrayRotations.h"
+#include "tests/shared/Arrays/ArrayTestSupport.h"
 
-namespace {
-template <class Mut, class T>
-Mut filled(std::initializer_list<T> list, long m = 0, long n = 1, long o = 1) {
-    Mut a(m ? m : static_cast<long>(list.size()), n, o);
-    long i = 0;
-    for (T v : list) a(i++) = v;
-    return a;
-}
-template <class Read>
-auto flat(const Read& a) {
-    using T = typename Read::ElementType;
-    return std::vector<T>(a.Pointer(), a.Pointer() + a.Length());
-}
-}  // namespace
+using arraytest::filled;
+using arraytest::flat;
 
 TEST(ArrayTypeConversions, EdgesOfEachElementType) {
     auto d = filled<MutableDoubleArray, double>({-1.5, 65535.9, 65536, 70000});

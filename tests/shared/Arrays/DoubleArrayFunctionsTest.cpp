@@ -24,19 +24,12 @@ MutableDoubleArray counting(long m, long n, long o) {
     return a;
 }
 MutableDoubleArray values(std::initializer_list<double> list) {
-    MutableDoubleArray a(static_cast<long>(list.size()), 1, 1);
-    long i = 0;
-    for (double v : list) a(i++) = v;
-    return a;
+    return arraytest::filled<MutableDoubleArray>(list);
 }
-std::vector<double> flat(const DoubleArray& a) { return std::vector<double>(a.Pointer(), a.Pointer() + a.Length()); }
 IntArray indices(std::initializer_list<int> list) {
-    MutableIntArray a(static_cast<long>(list.size()), 1, 1);
-    long i = 0;
-    for (int v : list) a(i++) = v;
-    return a;
+    return arraytest::filled<MutableIntArray>(list);
 }
-std::vector<int> flat(const IntArray& a) { return std::vector<int>(a.Pointer(), a.Pointer() + a.Length()); }
+using arraytest::flat;
 
 // One call's result: its shape, its flat values, whether it shares the
 // argument's storage and the message it reported (or none).

@@ -13,10 +13,7 @@ using arraytest::reported;
 
 namespace {
 MutableDoubleArray values(std::initializer_list<double> list, long m = 0, long n = 1) {
-    MutableDoubleArray a(m ? m : static_cast<long>(list.size()), n, 1);
-    long i = 0;
-    for (double v : list) a(i++) = v;
-    return a;
+    return arraytest::filled<MutableDoubleArray>(list, m, n);
 }
 }  // namespace
 

@@ -107,16 +107,10 @@ TEST(DoubleArray, ArithmeticAndReuseOfTemporaries) {
 
 namespace {
 MutableDoubleArray values(std::initializer_list<double> list) {
-    MutableDoubleArray a(static_cast<long>(list.size()), 1, 1);
-    long i = 0;
-    for (double v : list) a(i++) = v;
-    return a;
+    return arraytest::filled<MutableDoubleArray>(list);
 }
 IntArray ints(std::initializer_list<int> list) {
-    MutableIntArray a(static_cast<long>(list.size()), 1, 1);
-    long i = 0;
-    for (int v : list) a(i++) = v;
-    return a;
+    return arraytest::filled<MutableIntArray>(list);
 }
 }  // namespace
 

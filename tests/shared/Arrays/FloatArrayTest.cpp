@@ -19,10 +19,7 @@ namespace {
 const float kNaN = std::numeric_limits<float>::quiet_NaN();
 const float kInf = std::numeric_limits<float>::infinity();
 MutableFloatArray floats(std::initializer_list<float> list, long m = 0, long n = 1, long o = 1) {
-    MutableFloatArray a(m ? m : static_cast<long>(list.size()), n, o);
-    long i = 0;
-    for (float v : list) a(i++) = v;
-    return a;
+    return arraytest::filled<MutableFloatArray>(list, m, n, o);
 }
 std::vector<float> flat(const FloatArray& a) { return std::vector<float>(a.Pointer(), a.Pointer() + a.Length()); }
 

@@ -15,12 +15,9 @@ using arraytest::reported;
 
 namespace {
 MutableIntArray ints(std::initializer_list<int> list, long m = 0, long n = 1) {
-    MutableIntArray a(m ? m : static_cast<long>(list.size()), n, 1);
-    long i = 0;
-    for (int v : list) a(i++) = v;
-    return a;
+    return arraytest::filled<MutableIntArray>(list, m, n);
 }
-std::vector<int> flat(const IntArray& a) { return std::vector<int>(a.Pointer(), a.Pointer() + a.Length()); }
+using arraytest::flat;
 }  // namespace
 
 TEST(IntArray, QueriesWrapAndKeepEmptyCasesApart) {

@@ -18,23 +18,11 @@
 #include "tests/shared/Arrays/ArrayTestSupport.h"
 
 using arraytest::clearMessages;
+using arraytest::filled;
+using arraytest::flat;
 using arraytest::messages;
 using arraytest::reported;
 
-namespace {
-template <class Mut, class T>
-Mut filled(std::initializer_list<T> list, long m = 0, long n = 1, long o = 1) {
-    Mut a(m ? m : static_cast<long>(list.size()), n, o);
-    long i = 0;
-    for (T v : list) a(i++) = v;
-    return a;
-}
-template <class Read>
-auto flat(const Read& a) {
-    using T = typename Read::ElementType;
-    return std::vector<T>(a.Pointer(), a.Pointer() + a.Length());
-}
-}  // namespace
 
 TEST(OtherElementTypes, MinMaxComparesInTheElementType) {
     uint64_t umin = 0, umax = 0;
