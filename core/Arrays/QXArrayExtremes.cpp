@@ -35,6 +35,24 @@ QXMutableArray<T> elementwise(const QXArray<T>& A, const QXArray<T>& B, const ch
     return R;
 }
 
+// The smallest (minimum) or largest value. Floating values start from the
+// infinity on the other side, so NaN, which never compares, is skipped.
+template <class T>
+T extremeOf(const QXArray<T>& A, bool minimum) {
+    const int64_t len = A.Length();
+    if (len == 0) return minimum ? EmptyExtremes<T>::min() : EmptyExtremes<T>::max();
+    const T* a = A.Data();
+    T result = a[0];
+    int64_t i = 1;
+    if constexpr (std::is_floating_point_v<T>) {
+        result = minimum ? std::numeric_limits<T>::infinity() : -std::numeric_limits<T>::infinity();
+        i = 0;
+    }
+    for (; i < len; ++i)
+        if (minimum ? a[i] < result : a[i] > result) result = a[i];
+    return result;
+}
+
 }  // namespace
 
 template <QXElementDF T>
@@ -66,39 +84,13 @@ QXMutableDoubleArray Maximum(const QXDoubleArray& A, double v) {
 template <class T>
     requires QXIsOneOf<T, double, float, int32_t, int16_t, uint16_t, unsigned char>
 T Minimum(const QXArray<T>& A) {
-    const int64_t len = A.Length();
-    if (len == 0) return EmptyExtremes<T>::min();
-    const T* a = A.Data();
-    if constexpr (std::is_floating_point_v<T>) {
-        T result = std::numeric_limits<T>::infinity();
-        for (int64_t i = 0; i < len; ++i)
-            if (a[i] < result) result = a[i];  // NaN never compares less
-        return result;
-    } else {
-        T result = a[0];
-        for (int64_t i = 1; i < len; ++i)
-            if (a[i] < result) result = a[i];
-        return result;
-    }
+    return extremeOf(A, true);
 }
 
 template <class T>
     requires QXIsOneOf<T, double, float, int32_t, int16_t, uint16_t, unsigned char>
 T Maximum(const QXArray<T>& A) {
-    const int64_t len = A.Length();
-    if (len == 0) return EmptyExtremes<T>::max();
-    const T* a = A.Data();
-    if constexpr (std::is_floating_point_v<T>) {
-        T result = -std::numeric_limits<T>::infinity();
-        for (int64_t i = 0; i < len; ++i)
-            if (a[i] > result) result = a[i];
-        return result;
-    } else {
-        T result = a[0];
-        for (int64_t i = 1; i < len; ++i)
-            if (a[i] > result) result = a[i];
-        return result;
-    }
+    return extremeOf(A, false);
 }
 
 double Minimum(const QXDoubleArray& A, int64_t& index) {
