@@ -10,19 +10,10 @@ using namespace vqformat;
 
 namespace {
 
+// Units 3 use the part of the table from femto to kilo.
 const char* prefixFor(int64_t group, int64_t units) {
-    if (units == 3) {
-        switch (group) {
-        case 3: return "k";
-        case -3: return "m";
-        case -6: return "{\\micro}";
-        case -9: return "n";
-        case -12: return "p";
-        case -15: return "f";
-        default: return nullptr;
-        }
-    }
-    if (units != 2) return nullptr;
+    if (units != 2 && units != 3) return nullptr;
+    if (units == 3 && (group < -15 || group > 3)) return nullptr;
     switch (group) {
     case 24: return "Y";
     case 21: return "Z";
