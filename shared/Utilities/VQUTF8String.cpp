@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/Compression/TextEncoding.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 namespace {
@@ -15,23 +16,6 @@ char* allocate(int64_t bytes) {
     char* p = static_cast<char*>(std::malloc(size_t(std::max<int64_t>(bytes, 1))));
     if (!p) std::abort();  // out of memory: nothing sensible is left to do
     return p;
-}
-
-bool isValidUTF8(const char* p, int64_t n) {
-    int64_t i = 0;
-    while (i < n) {
-        unsigned char c = static_cast<unsigned char>(p[i]);
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        int k = VQUTF8Length(c);
-        if (k == 0 || i + k > n) return false;
-        for (int j = 1; j < k; ++j)
-            if ((static_cast<unsigned char>(p[i + j]) & 0xC0) != 0x80) return false;
-        i += k;
-    }
-    return true;
 }
 
 }  // namespace
@@ -164,7 +148,9 @@ unsigned char VQUTF8String::characterAtIndex(int64_t i) const {
 std::string VQUTF8String::asString() const {
     if (!pointer_) return std::string();
     size_t n = strnlen(pointer_, size_t(lengthOfString_));
-    if (!isValidUTF8(pointer_, int64_t(n))) return "<invalid>";
+    // The platform's strict reading: overlong forms and encoded surrogates,
+    // which the repair pass lets through, do not convert either.
+    if (!TextEncoding::isValidUTF8(pointer_, n)) return "<invalid>";
     return std::string(pointer_, n);
 }
 

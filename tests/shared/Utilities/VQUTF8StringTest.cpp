@@ -204,6 +204,11 @@ TEST_F(VQUTF8StringTest, ConstructionAndOwnership) {
     VQUTF8String none;
     EXPECT_EQ(none.UTF8String(), nullptr);
     EXPECT_EQ(none.asString(), "");
+    // asString reads strictly: what the lenient repair keeps but no converter
+    // accepts (an encoded surrogate, an overlong three-byte form) is "<invalid>".
+    EXPECT_EQ(VQUTF8String::createWithString("caf\xC3\xA9")->asString(), "caf\xC3\xA9");
+    EXPECT_EQ(VQUTF8String::createWithBytes("\xED\xA0\x80", 3)->asString(), "<invalid>");
+    EXPECT_EQ(VQUTF8String::createWithBytes("\xE0\x80\x80", 3)->asString(), "<invalid>");
     EXPECT_EQ(none.description(), "(empty description)");
 
     std::string big(1001, 'x');
