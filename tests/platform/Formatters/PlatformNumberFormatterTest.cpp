@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+
+#include <cstdint>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -76,4 +80,18 @@ TEST(PlatformText, FoldsCaseAndChecksUTF8) {
     EXPECT_TRUE(isValidUTF8("\xE2\x88\x9E"));
     EXPECT_FALSE(isValidUTF8("\xFF"));
     EXPECT_FALSE(isValidUTF8("\xC0\x80"));  // overlong
+}
+
+// Texts past 2 GB are judged by their bytes. The text is an untouched
+// anonymous mapping (zero pages, so it costs no memory): all ASCII, with one
+// stray byte placed past the 2^31 mark for the second check.
+TEST(PlatformText, ValidatesTextsBeyondTwoGigabytes) {
+    const size_t length = (size_t(1) << 31) + 4096;
+    void* map = ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (map == MAP_FAILED) GTEST_SKIP() << "cannot map 2 GB of address space here";
+    auto* bytes = static_cast<char*>(map);
+    EXPECT_TRUE(isValidUTF8(std::string_view(bytes, length)));
+    bytes[length - 10] = '\xFF';
+    EXPECT_FALSE(isValidUTF8(std::string_view(bytes, length)));
+    ::munmap(map, length);
 }
