@@ -1,6 +1,7 @@
 #pragma once
-// Runs a small script under the system's Python and gives its standard output:
-// an independent reference for calendar and escaping results.
+// Runs a small script under the system's Python and gives its standard output
+// (empty when the script fails): an independent reference for calendar and
+// escaping results. None when there is no Python.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -26,7 +27,8 @@ inline std::optional<std::string> runPython(const std::string& script, const std
         if (::pclose(pipe) != 0) output.clear();
     }
     std::filesystem::remove_all(dir);
-    if (output.empty()) return std::nullopt;
+    // None only when there is no Python: a script that fails gives an empty
+    // output, which the comparisons then report instead of skipping.
     return output;
 }
 
