@@ -27,6 +27,7 @@ public:
         return server;
     }
     bool running() const { return port_ > 0; }
+    static fs::path script() { return ambrel_test::dataDir() / "platform" / "http_test_server.py"; }
     std::string url(const std::string& path) const {
         return "http://127.0.0.1:" + std::to_string(port_) + path;
     }
@@ -42,7 +43,7 @@ public:
 
 private:
     TestServer() {
-        fs::path script = ambrel_test::dataDir() / "platform" / "http_test_server.py";
+        fs::path script = TestServer::script();
         if (!fs::exists("/usr/bin/python3") || !fs::exists(script)) return;
         int fds[2];
         if (::pipe(fds) != 0) return;
@@ -75,6 +76,9 @@ protected:
         // Traffic stays on this machine: no proxy from the environment.
         for (const char* name : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "ftp_proxy", "all_proxy", "ALL_PROXY"})
             ::unsetenv(name);
+        if (!fs::exists("/usr/bin/python3")) GTEST_SKIP() << "no /usr/bin/python3";
+        // The server script is one of our fixtures: without it the tests fail.
+        ASSERT_TRUE(fs::exists(TestServer::script())) << TestServer::script();
         if (!TestServer::shared().running()) GTEST_SKIP() << "the test server could not be started";
     }
     std::string url(const std::string& path) { return TestServer::shared().url(path); }
