@@ -191,7 +191,11 @@ TEST_F(VQMessageCenterTest, CountFieldAndSecondTable) {
 }
 
 TEST_F(VQMessageCenterTest, SeriousMessagesGetCallStackForTheFirst201) {
-    if (VQMessageCenter::callStackSymbols().empty()) GTEST_SKIP() << "no call stack on this platform";
+#if !__has_include(<execinfo.h>)
+    GTEST_SKIP() << "no call stack on this platform";
+#endif
+    // Where the platform can walk the stack, an empty stack is a fault, not a skip.
+    ASSERT_FALSE(VQMessageCenter::callStackSymbols().empty());
     for (int k = 1; k <= 202; ++k) VQMessageCenter::seriousErrorMessage("serious " + std::to_string(k));
     auto all = center->shownAndWaitingMessages();
     ASSERT_EQ(all.size(), 202u + 201u);
