@@ -3,7 +3,10 @@
 # the mirrored folder under tests/ and become one test program.
 #
 #   ambrel_module(<name> DIR <folder>... [RECURSIVE] [MATCH <regex>] [EXCLUDE <regex>]
-#                 [DEPS <modules or targets>...])
+#                 [DEPS <modules or targets>...] [TEST_DEPS <modules>...])
+#
+# TEST_DEPS are linked into the module's test program only: a test may store
+# what it checks through a module above the one under test.
 #
 # MATCH keeps only the files whose name matches; EXCLUDE drops those that do
 # (two modules may share folders, split by file name).
@@ -11,7 +14,7 @@
 # The layer (core, platform, shared, app) is the first component of the folder;
 # each layer's aggregate target links all of its modules.
 function(ambrel_module name)
-  cmake_parse_arguments(M "RECURSIVE" "MATCH;EXCLUDE" "DIR;DEPS" ${ARGN})
+  cmake_parse_arguments(M "RECURSIVE" "MATCH;EXCLUDE" "DIR;DEPS;TEST_DEPS" ${ARGN})
   if(M_RECURSIVE)
     set(glob_kind GLOB_RECURSE)
   else()
@@ -26,7 +29,12 @@ function(ambrel_module name)
     file(${glob_kind} found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${dir}/*.cpp)
     list(APPEND tsrcs ${found})
   endforeach()
-  foreach(var srcs tsrcs)
+  set(hdrs "")
+  foreach(dir IN LISTS M_DIR)
+    file(${glob_kind} found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.h)
+    list(APPEND hdrs ${found})
+  endforeach()
+  foreach(var srcs tsrcs hdrs)
     if(M_MATCH)
       list(FILTER ${var} INCLUDE REGEX "${M_MATCH}")
     endif()
@@ -42,6 +50,25 @@ function(ambrel_module name)
     target_link_libraries(${name} INTERFACE ambrel_base ${M_DEPS})
   endif()
 
+  # What the structure check (scripts/check-structure) reads: the module's
+  # files and the modules it names as dependencies.
+  set(record "{\"name\": \"${name}\", \"deps\": [")
+  set(sep "")
+  foreach(dep IN LISTS M_DEPS)
+    string(APPEND record "${sep}\"${dep}\"")
+    set(sep ", ")
+  endforeach()
+  string(APPEND record "], \"files\": [")
+  set(sep "")
+  foreach(f IN LISTS srcs hdrs)
+    file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${f})
+    string(APPEND record "${sep}\"${rel}\"")
+    set(sep ", ")
+  endforeach()
+  string(APPEND record "]}")
+  set_property(GLOBAL APPEND PROPERTY AMBREL_MODULE_RECORDS "${record}")
+  set_property(GLOBAL APPEND PROPERTY AMBREL_HEADERS ${hdrs})
+
   list(GET M_DIR 0 first_dir)
   string(REGEX MATCH "^[^/]+" layer "${first_dir}")
   set_property(GLOBAL APPEND PROPERTY AMBREL_MODULES_${layer} ${name})
@@ -49,7 +76,7 @@ function(ambrel_module name)
   if(AMBREL_TESTS)
     if(tsrcs)
       add_executable(test_${name} ${tsrcs})
-      target_link_libraries(test_${name} PRIVATE ${name} ambrel_testsupport GTest::gmock)
+      target_link_libraries(test_${name} PRIVATE ${name} ${M_TEST_DEPS} ambrel_testsupport GTest::gmock)
       add_test(NAME ${name} COMMAND test_${name})
       set_tests_properties(${name} PROPERTIES
         WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}/tests/data
@@ -63,4 +90,44 @@ function(ambrel_layer layer)
   get_property(mods GLOBAL PROPERTY AMBREL_MODULES_${layer})
   add_library(ambrel_${layer} INTERFACE)
   target_link_libraries(ambrel_${layer} INTERFACE ${mods})
+endfunction()
+
+# Writes every module's record to <build>/ambrel-modules.json for the
+# structure check (module graph without cycles, includes only along it).
+function(ambrel_write_module_records)
+  get_property(records GLOBAL PROPERTY AMBREL_MODULE_RECORDS)
+  list(JOIN records ",\n " body)
+  file(WRITE ${CMAKE_BINARY_DIR}/ambrel-modules.json "[\n ${body}\n]\n")
+endfunction()
+
+# Compiles every header of the program on its own (twice in one translation
+# unit, so a missing include guard shows too) and all of them together in one
+# translation unit, so a header that leans on what its includer happened to
+# include, or two classes of one name, fail the build.
+function(ambrel_header_check)
+  get_property(hdrs GLOBAL PROPERTY AMBREL_HEADERS)
+  list(SORT hdrs)
+  set(dir ${CMAKE_BINARY_DIR}/header_check)
+  set(srcs "")
+  set(all "")
+  foreach(h IN LISTS hdrs)
+    file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${h})
+    string(MAKE_C_IDENTIFIER "${rel}" id)
+    set(content "#include \"${rel}\"\n#include \"${rel}\"\n")
+    set(out ${dir}/${id}.cpp)
+    if(EXISTS ${out})
+      file(READ ${out} old)
+    else()
+      set(old "")
+    endif()
+    if(NOT old STREQUAL content)
+      file(WRITE ${out} "${content}")
+    endif()
+    list(APPEND srcs ${out})
+    string(APPEND all "#include \"${rel}\"\n")
+  endforeach()
+  file(WRITE ${dir}/all_headers.cpp.new "${all}")
+  file(COPY_FILE ${dir}/all_headers.cpp.new ${dir}/all_headers.cpp ONLY_IF_DIFFERENT)
+  add_library(ambrel_header_check OBJECT ${srcs} ${dir}/all_headers.cpp)
+  target_link_libraries(ambrel_header_check PRIVATE ambrel_core ambrel_platform ambrel_shared ambrel_app)
 endfunction()

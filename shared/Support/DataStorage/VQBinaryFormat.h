@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shared/Support/DataStorage/VQProgress.h"
+#include "shared/Support/TaskMonitor/VQProgressCPP.h"
 
 namespace VQBinaryFormat {
 

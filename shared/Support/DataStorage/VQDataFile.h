@@ -18,7 +18,7 @@
 
 #include "shared/Support/DataStorage/VQDataFileEntry.h"
 #include "shared/Support/DataStorage/VQDataStorage.h"
-#include "shared/Support/DataStorage/VQProgress.h"
+#include "shared/Support/TaskMonitor/VQProgressCPP.h"
 
 #include "shared/Support/DataStorage/VQDataFile_FastLookup.h"
 
