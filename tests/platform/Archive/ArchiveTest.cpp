@@ -59,7 +59,7 @@ protected:
 };
 
 TEST_F(ArchiveTest, ZipAndTarMadeByToolsListAndExtract) {
-    if (!runTool("command -v zip") || !runTool("command -v tar")) GTEST_SKIP() << "zip or tar missing";
+    ASSERT_TRUE(runTool("command -v zip") && runTool("command -v tar")) << "zip or tar is missing: run scripts/install-deps";
     ASSERT_TRUE(runTool("cd " + src.string() + " && zip -qry ../good.zip ."));
     ASSERT_TRUE(runTool("tar -czf " + (dir / "good.tar.gz").string() + " -C " + src.string() + " ."));
     ASSERT_TRUE(runTool("tar -cf " + (dir / "good.tar").string() + " -C " + src.string() + " ."));
@@ -85,7 +85,7 @@ TEST_F(ArchiveTest, ZipAndTarMadeByToolsListAndExtract) {
 }
 
 TEST_F(ArchiveTest, UnsafeEntriesAreRefusedAndReported) {
-    if (!fs::exists("/usr/bin/python3")) GTEST_SKIP() << "no /usr/bin/python3";
+    ASSERT_TRUE(fs::exists("/usr/bin/python3")) << "/usr/bin/python3 is missing: run scripts/install-deps";
     writeFile(dir / "make.py", R"(
 import io, sys, tarfile, zipfile
 base = sys.argv[1]
@@ -153,7 +153,7 @@ with tarfile.open(base + "/bad.tar.gz", "w:gz") as t:
 // A link whose target climbs through another link of the archive ("y" is
 // the folder itself, so "y/../../z" counted as text seems to stay inside).
 TEST_F(ArchiveTest, LinksCannotClimbOutThroughOtherLinks) {
-    if (!fs::exists("/usr/bin/python3")) GTEST_SKIP() << "no /usr/bin/python3";
+    ASSERT_TRUE(fs::exists("/usr/bin/python3")) << "/usr/bin/python3 is missing: run scripts/install-deps";
     writeFile(dir / "make.py", R"(
 import sys, tarfile
 with tarfile.open(sys.argv[1], "w") as t:
@@ -186,7 +186,7 @@ with tarfile.open(sys.argv[1], "w") as t:
 }
 
 TEST_F(ArchiveTest, ErrorsLimitsAndCancelling) {
-    if (!runTool("command -v tar")) GTEST_SKIP() << "tar missing";
+    ASSERT_TRUE(runTool("command -v tar")) << "tar is missing: run scripts/install-deps";
     writeFile(dir / "not-an-archive.zip", "just text, not an archive at all");
     auto bad = Archive::extract(dir / "not-an-archive.zip", dir / "o1");
     EXPECT_FALSE(bad.ok);

@@ -43,7 +43,7 @@ std::string readWithBuffer(GzipReader& reader, size_t bufferSize) {
 class GzipReaderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!haveTool("gzip")) GTEST_SKIP() << "gzip is not installed";
+        ASSERT_TRUE(haveTool("gzip")) << "gzip is missing: run scripts/install-deps";
         dir = ambrel_test::freshDir("gzipreader");
         first = textOfLines(0, 50000);   // several input blocks
         second = textOfLines(50000, 10);

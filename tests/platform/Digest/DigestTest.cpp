@@ -87,7 +87,7 @@ TEST(Digest, FileDigestMatchesSha256sum) {
     char line[65] = {0};
     size_t n = std::fread(line, 1, 64, p);
     ::pclose(p);
-    if (n != 64) GTEST_SKIP() << "sha256sum is not available";
+    ASSERT_EQ(n, 64u) << "sha256sum (coreutils) gave no digest";
     EXPECT_EQ(Digest::toHex(*digest), std::string(line, 64));
 }
 

@@ -76,10 +76,10 @@ protected:
         // Traffic stays on this machine: no proxy from the environment.
         for (const char* name : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "ftp_proxy", "all_proxy", "ALL_PROXY"})
             ::unsetenv(name);
-        if (!fs::exists("/usr/bin/python3")) GTEST_SKIP() << "no /usr/bin/python3";
+        ASSERT_TRUE(fs::exists("/usr/bin/python3")) << "/usr/bin/python3 is missing: run scripts/install-deps";
         // The server script is one of our fixtures: without it the tests fail.
         ASSERT_TRUE(fs::exists(TestServer::script())) << TestServer::script();
-        if (!TestServer::shared().running()) GTEST_SKIP() << "the test server could not be started";
+        ASSERT_TRUE(TestServer::shared().running()) << "the local HTTP test server could not be started";
     }
     std::string url(const std::string& path) { return TestServer::shared().url(path); }
 };

@@ -410,7 +410,7 @@ def same(a, b):
 )";
 
 TEST(PropertyListCodec, ReadsWhatPlistlibWrites) {
-    if (!havePython()) GTEST_SKIP() << "no /usr/bin/python3";
+    ASSERT_TRUE(havePython()) << "/usr/bin/python3 is missing: run scripts/install-deps";
     auto dir = ambrel_test::freshDir("plistlib-in");
     writeText(dir / "write.py", std::string(kPythonSample) + R"(
 for fmt, name in ((plistlib.FMT_XML, "x.plist"), (plistlib.FMT_BINARY, "b.plist")):
@@ -432,7 +432,7 @@ for fmt, name in ((plistlib.FMT_XML, "x.plist"), (plistlib.FMT_BINARY, "b.plist"
 }
 
 TEST(PropertyListCodec, PlistlibReadsWhatWeWrite) {
-    if (!havePython()) GTEST_SKIP() << "no /usr/bin/python3";
+    ASSERT_TRUE(havePython()) << "/usr/bin/python3 is missing: run scripts/install-deps";
     auto dir = ambrel_test::freshDir("plistlib-out");
     ASSERT_TRUE(PropertyListCodec::writeFile(dir / "x.plist", sample(), PropertyListCodec::Format::XML));
     ASSERT_TRUE(PropertyListCodec::writeFile(dir / "b.plist", sample(), PropertyListCodec::Format::Binary));

@@ -147,7 +147,7 @@ TEST_F(VQIntegerArrayContainersTest, ChecksumsMatchPythonMD5) {
         filled<VQIntArrayContainer>(3, 1, 1), filled<VQCharacterArrayContainer>(3, 1, 1),
         filled<VQUCharArrayContainer>(3, 1, 1), filled<VQShortArrayContainer>(3, 1, 1),
         filled<VQUShortArrayContainer>(3, 1, 1)};
-    if (!havePython()) GTEST_SKIP() << "no /usr/bin/python3";
+    ASSERT_TRUE(havePython()) << "/usr/bin/python3 is missing: run scripts/install-deps";
     for (const auto& c : containers) {
         const auto* p = static_cast<const uint8_t*>(c->rawBytes());
         std::vector<uint8_t> bytes(p, p + c->length() * c->bytesPerElement());

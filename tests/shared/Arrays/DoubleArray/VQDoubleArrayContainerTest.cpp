@@ -290,14 +290,14 @@ TEST_F(VQDoubleArrayContainerTest, ChecksumIsTheMD5OfTheValues) {
     for (int i = 0; i < 3; ++i) same->setValueAtIndex(i + 1, i);
     EXPECT_EQ(c->checksum(), same->checksum());
     EXPECT_EQ(VQDoubleArrayContainer::createArrayOfLength(0)->checksum(), "d41d8cd98f00b204e9800998ecf8427e");
-    if (!havePython()) GTEST_SKIP() << "no /usr/bin/python3";
+    ASSERT_TRUE(havePython()) << "/usr/bin/python3 is missing: run scripts/install-deps";
     std::string py = runPython("import hashlib,sys\nprint(hashlib.md5(open(sys.argv[1],'rb').read()).hexdigest())\n",
                                bytesOf<double>({1, 2, 3}));
     EXPECT_EQ(py, c->checksum() + "\n");
 }
 
 TEST_F(VQDoubleArrayContainerTest, DictionaryFormTravelsThroughPythonPlistlib) {
-    if (!havePython()) GTEST_SKIP() << "no /usr/bin/python3";
+    ASSERT_TRUE(havePython()) << "/usr/bin/python3 is missing: run scripts/install-deps";
     auto c = VQDoubleArrayContainer::createArrayOfSizeMN(2, 2);
     for (int i = 0; i < 4; ++i) c->setValueAtIndex(0.25 * i, i);
     auto xml = PropertyListCodec::toXML(c->convertToRawFormat());
@@ -341,7 +341,7 @@ TEST_F(VQDoubleArrayContainerTest, ArchiveRoundTripAndSizeMismatch) {
     EXPECT_EQ(mismatch->length(), 4);
     EXPECT_EQ(values(*mismatch), (std::vector<double>{0, 0, 0, 0}));
 
-    if (!havePython()) GTEST_SKIP() << "no /usr/bin/python3";
+    ASSERT_TRUE(havePython()) << "/usr/bin/python3 is missing: run scripts/install-deps";
     std::string out = runPython(
         "import plistlib,struct,sys\n"
         "d=plistlib.load(open(sys.argv[1],'rb'))\n"

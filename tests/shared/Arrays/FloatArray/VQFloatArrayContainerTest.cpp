@@ -139,7 +139,7 @@ TEST_F(VQFloatArrayContainerTest, DictionaryForm) {
     EXPECT_EQ(VQFloatArrayContainer::convertFromRawFormat(form)->length(), 0);
     EXPECT_TRUE(received("Failed at converting an array (sizes did not match)."));
 
-    if (!havePython()) GTEST_SKIP() << "no /usr/bin/python3";
+    ASSERT_TRUE(havePython()) << "/usr/bin/python3 is missing: run scripts/install-deps";
     auto xml = PropertyListCodec::toXML(d);
     EXPECT_EQ(runPython("import plistlib,struct,sys\nd=plistlib.load(open(sys.argv[1],'rb'))\n"
                         "print(d['m'],d['n'],d['VQType'],struct.unpack('<4f',d['Data']))\n",

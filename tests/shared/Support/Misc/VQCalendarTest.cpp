@@ -112,7 +112,7 @@ while d <= date(2100, 12, 31):
 print("\n".join(out))
 )";
     auto output = ambrel_test::runPython(script);
-    if (!output) GTEST_SKIP() << "/usr/bin/python3 is not available";
+    ASSERT_TRUE(output) << "/usr/bin/python3 is missing: run scripts/install-deps";
     std::istringstream lines(*output);
     int64_t days;
     int y, m, d, weekday, weekYear, week;

@@ -74,7 +74,7 @@ for s in lines:
     print(html.escape(s, quote=True).replace("\n", "\\n"))
 )";
     auto output = ambrel_test::runPython(script, input);
-    if (!output) GTEST_SKIP() << "/usr/bin/python3 is not available";
+    ASSERT_TRUE(output) << "/usr/bin/python3 is missing: run scripts/install-deps";
     std::istringstream lines(*output);
     for (const auto& t : texts) {
         std::string quoted, inside, escaped;

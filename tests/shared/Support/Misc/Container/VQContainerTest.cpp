@@ -221,7 +221,7 @@ TEST_F(VQContainerTest, ArchivedRootHoldsOnlyTheSerialNumber) {
     auto decoded = VQContainer::initWithCoder(*KeyedUnarchiver::fromData(coder.archivedData()));
     ASSERT_TRUE(decoded->serialNumber());
     EXPECT_EQ(*decoded->serialNumber(), 0);
-    if (!havePython()) GTEST_SKIP() << "no /usr/bin/python3";
+    ASSERT_TRUE(havePython()) << "/usr/bin/python3 is missing: run scripts/install-deps";
     EXPECT_EQ(runPython("import plistlib,sys\nprint(plistlib.load(open(sys.argv[1],'rb')))\n", coder.archivedData()),
               "{'SN': 0}\n");
 }

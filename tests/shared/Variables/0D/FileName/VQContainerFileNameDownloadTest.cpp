@@ -82,7 +82,7 @@ protected:
     void SetUp() override {
         clearMessages();
         VQTemporaryArea::initializeTemporary();
-        if (port_.empty()) GTEST_SKIP() << "no local HTTP server";
+        ASSERT_FALSE(port_.empty()) << "the local HTTP test server did not start";
     }
     static std::string url(const std::string& path) { return "http://127.0.0.1:" + port_ + path; }
 

@@ -84,7 +84,7 @@ TEST_F(VQContainerFolderTest, UnpacksZipAndTarArchivesMadeByTheTools) {
 }
 
 TEST_F(VQContainerFolderTest, EntriesThatPointOutsideAreRefusedAndReported) {
-    if (!havePython()) GTEST_SKIP() << "no /usr/bin/python3";
+    ASSERT_TRUE(havePython()) << "/usr/bin/python3 is missing: run scripts/install-deps";
     fs::path outside = source_.parent_path() / "escaped.txt";
     fs::remove(outside);
     fs::path archive = source_.parent_path() / "evil.tar";
