@@ -3,7 +3,11 @@
 #include <archive.h>
 #include <archive_entry.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,7 +17,10 @@
 #include <memory>
 #include <sys/stat.h>
 #include <system_error>
+#include <variant>
 #include <unistd.h>
+
+#include "platform/Settings/Settings.h"
 
 namespace {
 
@@ -65,7 +72,9 @@ private:
     int fd_;
 };
 
-ReadHandle openArchive(const std::filesystem::path& path, std::string& error) {
+// Reads the archive from `file`, which the caller keeps open while it reads:
+// the descriptor also tells which file is being read (see ArchiveItself).
+ReadHandle openArchive(const std::filesystem::path& path, Fd& file, std::string& error) {
     ReadHandle a(archive_read_new(), archive_read_free);
     if (!a) {
         error = "Could not start reading the archive";
@@ -74,7 +83,13 @@ ReadHandle openArchive(const std::filesystem::path& path, std::string& error) {
     archive_read_support_filter_all(a.get());
     archive_read_support_format_zip(a.get());
     archive_read_support_format_tar(a.get());
-    if (archive_read_open_filename(a.get(), path.c_str(), 64 * 1024) != ARCHIVE_OK) {
+    file = Fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!file.valid()) {
+        error = "Could not open the archive " + path.string() + ": " + std::strerror(errno);
+        a.reset();
+        return a;
+    }
+    if (archive_read_open_fd(a.get(), file.get(), 64 * 1024) != ARCHIVE_OK) {
         const char* why = archive_error_string(a.get());
         error = "Could not open the archive " + path.string() + ": " + (why ? why : "unknown error");
         a.reset();
@@ -169,14 +184,21 @@ std::string normalisedLinkTarget(const std::string& target) {
     return out.empty() ? "." : out;
 }
 
-// Opens (making them when missing) the folders leading to the last component,
-// never following a link. Answers the folder's descriptor or an error text.
-Fd openParent(int root, const std::vector<std::string>& parts, std::string& error) {
+using Parts = std::vector<std::string>;
+
+// Opens the folders leading to the last component, never following a link.
+// With `made` given, missing folders are made, and each one made is appended
+// to it. Answers the folder's descriptor or an error text.
+Fd openParent(int root, const Parts& parts, std::string& error, std::vector<Parts>* made) {
     Fd dir(::dup(root));
     for (size_t i = 0; i + 1 < parts.size(); ++i) {
-        if (::mkdirat(dir.get(), parts[i].c_str(), 0755) != 0 && errno != EEXIST) {
-            error = std::strerror(errno);
-            return Fd();
+        if (made) {
+            if (::mkdirat(dir.get(), parts[i].c_str(), 0755) == 0) {
+                made->emplace_back(parts.begin(), parts.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+            } else if (errno != EEXIST) {
+                error = std::strerror(errno);
+                return Fd();
+            }
         }
         Fd next(::openat(dir.get(), parts[i].c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         if (!next.valid()) {
@@ -203,18 +225,96 @@ bool writeAll(int fd, const void* data, size_t size) {
     return true;
 }
 
+// Shortest text that reads back as the same number, whatever the locale.
+std::string decimal(double value) {
+    char buffer[32];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return ec == std::errc() ? std::string(buffer, end) : std::string("?");
+}
+
+// A setting's positive number, else the fallback.
+double positiveSetting(const char* key, double fallback) {
+    auto value = platform::Settings::value(key);
+    if (value) {
+        const double* d = std::get_if<double>(&*value);
+        if (d && std::isfinite(*d) && *d > 0) return *d;
+    }
+    return fallback;
+}
+
+int64_t countSetting(const char* key, int64_t fallback) {
+    double d = positiveSetting(key, 0);
+    if (d < 1) return fallback;
+    if (d >= 9.2e18) return std::numeric_limits<int64_t>::max();
+    return static_cast<int64_t>(d);
+}
+
+// The kind of an entry that is never extracted; none for files, folders and
+// symbolic links.
+std::optional<Archive::Refusal> refusedKind(struct archive_entry* entry) {
+    if (isHardlink(entry)) return Archive::Refusal::HardLink;
+    switch (archive_entry_filetype(entry)) {
+    case AE_IFREG:
+    case AE_IFDIR:
+    case AE_IFLNK: return std::nullopt;
+    case AE_IFCHR:
+    case AE_IFBLK: return Archive::Refusal::Device;
+    case AE_IFIFO: return Archive::Refusal::Fifo;
+    case AE_IFSOCK: return Archive::Refusal::Socket;
+    default: return Archive::Refusal::Unsupported;
+    }
+}
+
 struct Extractor {
     struct archive* a;
     int root;
     const Archive::ExtractOptions& options;
     Archive::ExtractResult& result;
-    int64_t total = 0;
-    bool stop = false; // a fatal condition: stop reading
+    struct stat archiveFile;  // the archive being read
+    int64_t total = 0;        // bytes counted against the limits
+    int64_t entries = 0;
+    bool stop = false;        // a fatal condition: stop reading
+    std::vector<Parts> made{}; // what was made, oldest first
+
+    bool isTheArchive(const struct stat& st) const {
+        return st.st_dev == archiveFile.st_dev && st.st_ino == archiveFile.st_ino;
+    }
+
+    void exceed(std::string why) {
+        result.error = std::move(why);
+        result.limitExceeded = true;
+        stop = true;
+    }
+
+    // Counts `bytes` more against the size and ratio limits; false, and the
+    // extraction stops, when that would pass one.
+    bool reserve(int64_t bytes) {
+        const Archive::Limits& limits = options.limits;
+        if (bytes > limits.maxTotalBytes - total) {
+            exceed("The archive unpacks to more than the allowed size of " + std::to_string(limits.maxTotalBytes) +
+                   " bytes (setting \"" + Archive::kMaxUnpackedBytesSetting + "\")");
+            return false;
+        }
+        int64_t after = total + bytes;
+        if (after > limits.ratioFloorBytes &&
+            static_cast<double>(after) > limits.maxRatio * static_cast<double>(archiveFile.st_size)) {
+            exceed("The archive unpacks to more than " + decimal(limits.maxRatio) +
+                   " times its own size (setting \"" + Archive::kMaxRatioSetting + "\")");
+            return false;
+        }
+        total = after;
+        return true;
+    }
 
     // Removes what is in the way of a new file or link when overwriting.
-    bool clearName(int dir, const std::string& name, std::string& error) {
+    bool clearName(int dir, const std::string& name, std::string& error, Archive::Refusal& reason) {
         struct stat st;
         if (::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return true;
+        if (isTheArchive(st)) {
+            reason = Archive::Refusal::ArchiveItself;
+            error = "it would replace the archive being unpacked";
+            return false;
+        }
         if (S_ISDIR(st.st_mode)) {
             error = "a folder of that name exists";
             return false;
@@ -230,51 +330,67 @@ struct Extractor {
         return true;
     }
 
-    bool writeFile(int dir, const std::string& name, struct archive_entry* entry, std::string& error) {
-        if (!clearName(dir, name, error)) return false;
+    bool writeFile(int dir, const Parts& parts, struct archive_entry* entry, std::string& error,
+                   Archive::Refusal& reason) {
+        const std::string& name = parts.back();
+        if (!clearName(dir, name, error, reason)) return false;
+        const bool sized = archive_entry_size_is_set(entry) != 0;
+        const int64_t declared = sized ? std::max<int64_t>(0, archive_entry_size(entry)) : 0;
+        // Counted before the file exists: the length an entry declares is
+        // what it would take on disk, whatever data follows.
+        if (!reserve(declared)) return false;
         mode_t mode = (archive_entry_perm(entry) & 0111) ? 0755 : 0644;
         Fd out(::openat(dir, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
         if (!out.valid()) {
             error = std::strerror(errno);
             return false;
         }
+        made.push_back(parts);
+        auto fail = [&](std::string why, bool fatal) {
+            error = std::move(why);
+            if (fatal) stop = true;
+            ::unlinkat(dir, name.c_str(), 0);
+            made.pop_back();
+            return false;
+        };
+        const std::string declaredText = std::to_string(declared);
         const void* block = nullptr;
         size_t size = 0;
         la_int64_t offset = 0;
-        int64_t written = 0;
+        int64_t counted = declared; // this entry's bytes counted against the limits
+        int64_t position = 0;       // where the next write goes without a seek
+        int64_t reached = 0;        // the end of the data written
         while (true) {
             int rc = archive_read_data_block(a, &block, &size, &offset);
             if (rc == ARCHIVE_EOF) break;
-            if (rc < ARCHIVE_WARN) {
-                error = libraryError(a);
-                stop = true;
-                ::unlinkat(dir, name.c_str(), 0);
-                return false;
-            }
-            if (options.maxTotalBytes > 0 &&
-                total + static_cast<int64_t>(size) > options.maxTotalBytes) {
-                error = "the archive unpacks to more than the allowed size";
-                stop = true;
-                ::unlinkat(dir, name.c_str(), 0);
-                return false;
+            if (rc < ARCHIVE_WARN) return fail(libraryError(a), true);
+            if (offset < 0 || size > static_cast<uint64_t>(std::numeric_limits<int64_t>::max() - offset))
+                return fail("its data lies beyond any possible file length", false);
+            const int64_t end = offset + static_cast<int64_t>(size);
+            if (sized && end > declared)
+                return fail("its data runs past its declared size of " + declaredText + " bytes", false);
+            if (!sized && end > counted) {
+                if (!reserve(end - counted)) return fail(result.error, true);
+                counted = end;
             }
             // Sparse entries leave holes: place each block at its offset.
-            if (offset != written && ::lseek(out.get(), offset, SEEK_SET) < 0) {
-                error = std::strerror(errno);
-                return false;
-            }
-            if (!writeAll(out.get(), block, size)) {
-                error = std::strerror(errno);
-                stop = true;
-                return false;
-            }
-            written = offset + static_cast<int64_t>(size);
-            total += static_cast<int64_t>(size);
+            if (offset != position && ::lseek(out.get(), offset, SEEK_SET) < 0)
+                return fail(std::strerror(errno), false);
+            if (!writeAll(out.get(), block, size)) return fail(std::strerror(errno), true);
+            position = end;
+            reached = std::max(reached, end);
         }
-        if (written < archive_entry_size(entry) && ::ftruncate(out.get(), archive_entry_size(entry)) != 0) {
-            error = std::strerror(errno);
-            return false;
-        }
+        // A sparse entry may end in a hole: its end of data (offset) is its
+        // real length. Any other entry must have brought all it declared.
+        int64_t length = reached;
+        if (sized && archive_entry_sparse_count(entry) > 0) length = std::max<int64_t>(length, offset);
+        if (sized && length > declared)
+            return fail("its data runs past its declared size of " + declaredText + " bytes", false);
+        if (sized && length < declared)
+            return fail("its data ends after " + std::to_string(length) + " of its declared " + declaredText +
+                            " bytes",
+                        false);
+        if (length > reached && ::ftruncate(out.get(), length) != 0) return fail(std::strerror(errno), false);
         if (archive_entry_mtime_is_set(entry)) {
             struct timespec times[2];
             times[0].tv_sec = times[1].tv_sec = archive_entry_mtime(entry);
@@ -284,27 +400,30 @@ struct Extractor {
         return true;
     }
 
-    bool writeEntry(const std::vector<std::string>& parts, struct archive_entry* entry,
-                    std::string& error) {
-        Fd dir = openParent(root, parts, error);
+    bool writeEntry(const Parts& parts, struct archive_entry* entry, std::string& error,
+                    Archive::Refusal& reason) {
+        Fd dir = openParent(root, parts, error, &made);
         if (!dir.valid()) return false;
         const std::string& last = parts.back();
         switch (archive_entry_filetype(entry)) {
         case AE_IFDIR:
-            if (::mkdirat(dir.get(), last.c_str(), 0755) != 0 && errno != EEXIST) {
+            if (::mkdirat(dir.get(), last.c_str(), 0755) == 0) {
+                made.push_back(parts);
+            } else if (errno != EEXIST) {
                 error = std::strerror(errno);
                 return false;
             }
             return true;
         case AE_IFLNK:
-            if (!clearName(dir.get(), last, error)) return false;
+            if (!clearName(dir.get(), last, error, reason)) return false;
             if (::symlinkat(normalisedLinkTarget(linkTargetOf(entry)).c_str(), dir.get(),
                             last.c_str()) != 0) {
                 error = std::strerror(errno);
                 return false;
             }
+            made.push_back(parts);
             return true;
-        default: return writeFile(dir.get(), last, entry, error);
+        default: return writeFile(dir.get(), parts, entry, error, reason);
         }
     }
 
@@ -315,28 +434,53 @@ struct Extractor {
             stop = true;
             return;
         }
+        if (++entries > options.limits.maxEntries) {
+            exceed("The archive has more than the allowed " + std::to_string(options.limits.maxEntries) +
+                   " entries (setting \"" + Archive::kMaxEntriesSetting + "\")");
+            return;
+        }
         auto parts = safeComponents(name);
         mode_t type = archive_entry_filetype(entry);
         if (!parts && type == AE_IFDIR && !name.empty() && name[0] != '/' &&
             name.find_first_not_of("./") == std::string::npos && name.find("..") == std::string::npos)
             return; // "./": the destination itself
 
-        bool hardlink = isHardlink(entry);
-        bool supported = !hardlink && (type == AE_IFREG || type == AE_IFDIR || type == AE_IFLNK);
         if (parts && type == AE_IFLNK &&
             !linkStaysInside(*parts, normalisedLinkTarget(linkTargetOf(entry))))
             parts.reset();
-        if (!parts || !supported) {
-            result.refused.push_back(name);
+        if (!parts) {
+            result.refused.push_back({name, Archive::Refusal::Outside});
+            return;
+        }
+        if (auto kind = refusedKind(entry)) {
+            result.refused.push_back({name, *kind});
             return;
         }
         std::string error;
-        if (writeEntry(*parts, entry, error)) {
+        Archive::Refusal reason = Archive::Refusal::NotWritten;
+        if (writeEntry(*parts, entry, error, reason)) {
             result.extracted.push_back(name);
-        } else {
-            result.refused.push_back(name);
-            if (result.error.empty()) result.error = "Could not unpack \"" + name + "\": " + error;
+            return;
         }
+        if (result.limitExceeded) return;
+        result.refused.push_back({name, reason});
+        if (reason == Archive::Refusal::NotWritten && result.error.empty())
+            result.error = "Could not unpack \"" + name + "\": " + error;
+    }
+
+    // After a limit stopped the extraction: removes what it made, newest
+    // first, so that nothing of a refused archive stays behind.
+    void removeWhatWasMade() {
+        for (auto it = made.rbegin(); it != made.rend(); ++it) {
+            std::string ignored;
+            Fd dir = openParent(root, *it, ignored, nullptr);
+            struct stat st;
+            if (!dir.valid() || ::fstatat(dir.get(), it->back().c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+                continue;
+            ::unlinkat(dir.get(), it->back().c_str(), S_ISDIR(st.st_mode) ? AT_REMOVEDIR : 0);
+        }
+        made.clear();
+        result.extracted.clear();
     }
 };
 
@@ -344,10 +488,19 @@ struct Extractor {
 
 namespace Archive {
 
+Limits configuredLimits() {
+    Limits limits;
+    limits.maxTotalBytes = countSetting(kMaxUnpackedBytesSetting, Limits::kDefaultMaxTotalBytes);
+    limits.maxEntries = countSetting(kMaxEntriesSetting, Limits::kDefaultMaxEntries);
+    limits.maxRatio = positiveSetting(kMaxRatioSetting, Limits::kDefaultMaxRatio);
+    return limits;
+}
+
 ListResult list(const std::filesystem::path& archive) {
     UTF8LocaleScope locale;
     ListResult result;
-    ReadHandle a = openArchive(archive, result.error);
+    Fd file;
+    ReadHandle a = openArchive(archive, file, result.error);
     if (!a) return result;
     struct archive_entry* entry = nullptr;
     while (true) {
@@ -382,9 +535,15 @@ ExtractResult extract(const std::filesystem::path& archive, const std::filesyste
         result.error = "Could not open the folder " + destination.string() + ": " + std::strerror(errno);
         return result;
     }
-    ReadHandle a = openArchive(archive, result.error);
+    Fd file;
+    ReadHandle a = openArchive(archive, file, result.error);
     if (!a) return result;
-    Extractor x{a.get(), root.get(), options, result};
+    struct stat archiveFile;
+    if (::fstat(file.get(), &archiveFile) != 0) {
+        result.error = "Could not read the archive " + archive.string() + ": " + std::strerror(errno);
+        return result;
+    }
+    Extractor x{a.get(), root.get(), options, result, archiveFile};
     struct archive_entry* entry = nullptr;
     while (!x.stop) {
         int rc = archive_read_next_header(a.get(), &entry);
@@ -398,6 +557,7 @@ ExtractResult extract(const std::filesystem::path& archive, const std::filesyste
         }
         x.handle(entry);
     }
+    if (result.limitExceeded) x.removeWhatWasMade();
     return result;
 }
 

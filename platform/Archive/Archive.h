@@ -9,7 +9,16 @@
 // Nothing outside the destination is ever written, and a path is never
 // followed through a symbolic link made by the archive itself. A symbolic
 // link is written with its target simplified ("a/./b/../c" as "a/c"), so that
-// it cannot climb out through another link of the archive.
+// it cannot climb out through another link of the archive. An entry that
+// would replace the archive being read (the same file, whatever its name) is
+// refused too.
+//
+// Extraction is bounded: the sizes the entries declare (the real size of a
+// sparse entry, holes included) count against a limit before anything is
+// written, as do the number of entries and the ratio of the unpacked total to
+// the archive's own size. Past a limit extraction stops and removes what it
+// wrote. An entry whose data ends before its declared size, or runs past it,
+// is refused rather than padded or trusted.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -33,19 +42,63 @@ struct ListResult {
     std::vector<Entry> entries;
 };
 
+// The settings (numbers) that replace the default limits of every
+// extraction. A value that is not a positive number is ignored.
+inline constexpr const char* kMaxUnpackedBytesSetting = "ArchiveMaxUnpackedBytes";
+inline constexpr const char* kMaxEntriesSetting = "ArchiveMaxEntries";
+inline constexpr const char* kMaxRatioSetting = "ArchiveMaxUnpackRatio";
+
+struct Limits {
+    static constexpr int64_t kDefaultMaxTotalBytes = int64_t{4} << 30;  // 4 GiB
+    static constexpr int64_t kDefaultMaxEntries = 100000;
+    static constexpr double kDefaultMaxRatio = 200;
+    static constexpr int64_t kDefaultRatioFloorBytes = int64_t{64} << 20;  // 64 MiB
+
+    // The declared sizes of all entries together.
+    int64_t maxTotalBytes = kDefaultMaxTotalBytes;
+    // Every entry counts, folders, links and refused ones included.
+    int64_t maxEntries = kDefaultMaxEntries;
+    // The unpacked total over the archive file's size. Not applied while the
+    // total stays at or below ratioFloorBytes: small archives of very
+    // repetitive data are common and harmless.
+    double maxRatio = kDefaultMaxRatio;
+    int64_t ratioFloorBytes = kDefaultRatioFloorBytes;
+};
+
+// The default limits, each replaced by its setting where one is set.
+Limits configuredLimits();
+
 struct ExtractOptions {
     bool overwrite = true;   // replace files that already exist (never folders)
-    // Stop when the total of extracted bytes would pass this (0 = no limit).
-    int64_t maxTotalBytes = 0;
+    Limits limits = configuredLimits();
     // Called before each entry; answer false to stop.
     std::function<bool(const std::string& entryName)> shouldContinue;
+};
+
+// Why an entry was not extracted.
+enum class Refusal {
+    Outside,        // absolute, climbs with "..", or a link leading out of the folder
+    Device,         // character or block device
+    Fifo,
+    Socket,
+    HardLink,
+    Unsupported,    // any other kind of entry
+    ArchiveItself,  // would replace the archive being read
+    NotWritten,     // could not be written; ExtractResult::error says why
+};
+
+struct RefusedEntry {
+    std::string name;        // as stored in the archive
+    Refusal reason = Refusal::NotWritten;
+    bool operator==(const RefusedEntry&) const = default;
 };
 
 struct ExtractResult {
     bool ok = false;         // read to the end, every accepted entry written
     std::string error;       // empty when ok; otherwise what stopped it
-    std::vector<std::string> extracted; // entry names written
-    std::vector<std::string> refused;   // entry names refused as unsafe or unsupported
+    bool limitExceeded = false; // stopped by a limit; nothing extracted is left
+    std::vector<std::string> extracted; // entry names written (and still there)
+    std::vector<RefusedEntry> refused;  // entries refused as unsafe or unsupported
 };
 
 ListResult list(const std::filesystem::path& archive);

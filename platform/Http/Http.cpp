@@ -83,6 +83,7 @@ struct Transfer {
     std::FILE* file = nullptr;
     const Http::Options* options = nullptr;
     bool writeFailed = false;
+    bool tooLarge = false;   // the body passed Options::maxBodyBytes
 };
 
 size_t onBody(char* data, size_t size, size_t count, void* user) {
@@ -94,6 +95,10 @@ size_t onBody(char* data, size_t size, size_t count, void* user) {
             return 0; // makes libcurl stop with a write error
         }
     } else {
+        if (static_cast<int64_t>(n) > t->options->maxBodyBytes - static_cast<int64_t>(t->response.body.size())) {
+            t->tooLarge = true;
+            return 0;
+        }
         t->response.body.append(data, n);
     }
     t->response.bytesReceived += static_cast<int64_t>(n);
@@ -150,7 +155,7 @@ void setCommonOptions(CURL* curl, const std::string& url, Transfer& t, char* err
     const Http::Options& o = *t.options;
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, kAllowedProtocols);
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, kAllowedProtocols);
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, o.httpsOnlyRedirects ? "https" : kAllowedProtocols);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, o.followRedirects ? 1L : 0L);
@@ -192,9 +197,21 @@ void perform(CURL* curl, Transfer& t, char* errorBuffer) {
         r.suggestedFileName = Http::fileNameFromContentDisposition(*disposition);
 
     if (rc != CURLE_OK) {
-        if (t.writeFailed) r.error = "Could not write the downloaded data";
-        else if (r.aborted) r.error = "The transfer was cancelled";
-        else r.error = errorBuffer[0] ? errorBuffer : curl_easy_strerror(rc);
+        if (t.writeFailed) {
+            r.error = "Could not write the downloaded data";
+        } else if (t.tooLarge) {
+            r.error = "The answer is larger than the limit of " + std::to_string(t.options->maxBodyBytes) + " bytes";
+        } else if (r.aborted) {
+            r.error = "The transfer was cancelled";
+        } else if (auto location = r.header("Location");
+                   rc == CURLE_UNSUPPORTED_PROTOCOL && status >= 300 && status < 400 && location) {
+            // A redirect to a scheme that is not allowed: the last response's headers are the redirect's.
+            r.error = "The server redirected to " + Http::withoutCredentials(*location) +
+                      (t.options->httpsOnlyRedirects ? ", which is not an https address"
+                                                     : ", whose scheme is not allowed");
+        } else {
+            r.error = Http::withoutCredentials(errorBuffer[0] ? errorBuffer : curl_easy_strerror(rc));
+        }
         r.ok = false;
         return;
     }
@@ -230,7 +247,7 @@ struct Session {
 
 Http::Response refused(const std::string& url) {
     Http::Response r;
-    r.error = "Only http, https and ftp addresses can be used: " + url;
+    r.error = "Only http, https and ftp addresses can be used: " + Http::withoutCredentials(url);
     return r;
 }
 
@@ -354,6 +371,23 @@ Response upload(const std::string& url, const std::filesystem::path& file, const
     session.run();
     std::fclose(in);
     return std::move(session.t.response);
+}
+
+std::string withoutCredentials(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    size_t done = 0;
+    for (size_t scheme = text.find("://"); scheme != std::string_view::npos; scheme = text.find("://", done)) {
+        size_t host = scheme + 3;
+        // The authority ends where the path, query or fragment begins, or the text around the URL goes on.
+        size_t end = text.find_first_of("/?#\" \t\r\n<>", host);
+        if (end == std::string_view::npos) end = text.size();
+        size_t at = text.substr(host, end - host).rfind('@');
+        out.append(text.substr(done, host - done));
+        done = at == std::string_view::npos ? host : host + at + 1;
+    }
+    out.append(text.substr(done));
+    return out;
 }
 
 std::string percentEscape(std::string_view bytes, std::string_view alsoKept) {

@@ -2,8 +2,10 @@
 // HTTP(S) and FTP transfers through libcurl: GET into memory or into a file,
 // POST of URL-encoded form fields, upload of a file. Only the http, https and
 // ftp schemes are accepted (redirects included); any other URL is refused
-// before a connection is made. Calls block the calling thread; run them on a
-// worker thread and abort through the progress callback.
+// before a connection is made. A body read into memory is bounded
+// (Options::maxBodyBytes). Error texts never show the user name or password
+// of a URL. Calls block the calling thread; run them on a worker thread and
+// abort through the progress callback.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -17,11 +19,20 @@ namespace Http {
 
 using Fields = std::vector<std::pair<std::string, std::string>>; // ordered name/value
 
+inline constexpr int64_t kDefaultMaxBodyBytes = int64_t{64} << 20; // 64 MiB
+
 struct Options {
     double timeoutSeconds = 300;        // whole transfer; 0 = none
     double connectTimeoutSeconds = 30;  // 0 = libcurl's default
     bool followRedirects = true;
     long maxRedirects = 10;
+    // Follow redirects only to https addresses: for requests whose content
+    // must never travel in the clear, whatever address the server names.
+    bool httpsOnlyRedirects = false;
+    // The most bytes of a body read into memory (get, postForm, upload); a
+    // longer body stops the transfer with an error. download() writes to its
+    // file and is not bounded by this.
+    int64_t maxBodyBytes = kDefaultMaxBodyBytes;
     Fields headers;                     // extra request headers
     std::string userAgent = "Ambrel";
     // Called as data arrives with the bytes received so far and the expected
@@ -64,6 +75,11 @@ Response upload(const std::string& url, const std::filesystem::path& file,
 
 // Whether the URL's scheme is http, https or ftp (any letter case).
 bool isAllowedURL(std::string_view url);
+
+// The text with the user name and password left out of every URL in it
+// ("https://user:pw@host/x" becomes "https://host/x"). Every message that
+// shows a URL passes it through this.
+std::string withoutCredentials(std::string_view text);
 
 // Percent-escapes every byte except the unreserved characters
 // A-Z a-z 0-9 - . _ ~ (so a space becomes "%20") and the bytes of alsoKept.

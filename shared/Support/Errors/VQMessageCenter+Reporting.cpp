@@ -144,6 +144,18 @@ VQErrorReport VQMessageCenter::errorReportFor(const std::vector<VQMessageCenter_
     return report;
 }
 
+std::optional<std::string> VQMessageCenter::postErrorReport(const std::string& url, const VQErrorReport& report,
+                                                            std::string* answer) {
+    Http::Options options;
+    options.timeoutSeconds = 60;
+    options.httpsOnlyRedirects = true;
+    options.maxBodyBytes = kMaxReportAnswerBytes;
+    Http::Response response = Http::postForm(url, report.fields, "utf-8", options);
+    if (!response.ok) return response.error;
+    if (answer) *answer = std::move(response.body);
+    return std::nullopt;
+}
+
 void VQMessageCenter::cleanUpCleanUp() {
     std::vector<VQMessageCenter_Entry> batch;
     {
@@ -154,16 +166,13 @@ void VQMessageCenter::cleanUpCleanUp() {
     auto url = errorReportURL();
     // Posted only to an https server that was set, and never in developer mode.
     if (url && !platform::Settings::boolean(kDeveloperModeSetting)) {
-        Http::Options options;
-        options.timeoutSeconds = 60;
-        Http::Response response = Http::postForm(*url, report.fields, "utf-8", options);
-        if (!response.ok) {
+        std::string answer;
+        if (auto failure = postErrorReport(*url, report, &answer)) {
             // Reporting stops for this run: the flag stays set.
-            std::fprintf(stderr, "Ambrel: could not send the error report: %s\n", response.error.c_str());
+            std::fprintf(stderr, "Ambrel: could not send the error report: %s\n", failure->c_str());
             return;
         }
-        if (!response.body.empty() && !PropertyListCodec::fromXML(response.body))
-            std::fprintf(stderr, "Ambrel: Didn't work\n");
+        if (!answer.empty() && !PropertyListCodec::fromXML(answer)) std::fprintf(stderr, "Ambrel: Didn't work\n");
     }
     std::weak_ptr<VQMessageCenter> self = weak_from_this();
     platform::RunLoop::main().perform([self] {

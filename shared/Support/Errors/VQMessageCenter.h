@@ -154,6 +154,15 @@ public:
     static std::optional<std::string> errorReportURL();
     // The error report for these entries, as it would be posted.
     VQErrorReport errorReportFor(const std::vector<VQMessageCenter_Entry>& entries) const;
+    // The longest answer to a report that is read.
+    static constexpr std::int64_t kMaxReportAnswerBytes = 64 * 1024;
+    // Posts the report's form fields to `url` (utf-8, one minute at most).
+    // Redirects are followed only to https addresses, so the report never
+    // travels in the clear, and at most kMaxReportAnswerBytes of the answer
+    // are read (into `answer` when given). Answers the failure's text, none
+    // when the post went through.
+    static std::optional<std::string> postErrorReport(const std::string& url, const VQErrorReport& report,
+                                                      std::string* answer = nullptr);
     // The standard description of a date: "2026-01-31 14:05:09 +0000".
     static std::string dateDescription(VQMessageCenter_Entry::Clock::time_point when);
 

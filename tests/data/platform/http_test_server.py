@@ -14,6 +14,9 @@ LIFETIME_SECONDS = 120
 
 
 class Handler(http.server.BaseHTTPRequestHandler):
+    # Bodies posted to /record, in arrival order.
+    recorded = []
+
     def log_message(self, *args):
         pass
 
@@ -49,6 +52,22 @@ class Handler(http.server.BaseHTTPRequestHandler):
                     time.sleep(0.002)
             except (BrokenPipeError, ConnectionResetError):
                 pass
+        elif url.path == "/huge":
+            # "size" bytes as fast as they go, for the limits of bodies in memory.
+            size = int(query["size"][0])
+            self.send_response(200)
+            self.send_header("Content-Type", "application/octet-stream")
+            self.send_header("Content-Length", str(size))
+            self.end_headers()
+            chunk = bytes(1 << 20)
+            try:
+                while size > 0:
+                    self.wfile.write(chunk[: min(len(chunk), size)])
+                    size -= min(len(chunk), size)
+            except (BrokenPipeError, ConnectionResetError):
+                pass
+        elif url.path == "/recorded":
+            self.reply(200, str(len(Handler.recorded)).encode(), [("Content-Type", "text/plain")])
         elif url.path == "/slow":
             time.sleep(5)
             self.reply(200, b"late")
@@ -64,9 +83,20 @@ class Handler(http.server.BaseHTTPRequestHandler):
         return self.rfile.read(length)
 
     def do_POST(self):
+        url = urllib.parse.urlsplit(self.path)
+        query = urllib.parse.parse_qs(url.query)
         body = self.read_body()
-        echo = (self.headers.get("Content-Type", "") + "\n").encode() + body
-        self.reply(200, echo, [("Content-Type", "text/plain")])
+        if url.path == "/redirect-post":
+            # 307 keeps the method: a client that follows posts the body again.
+            self.reply(307, b"", [("Location", query["location"][0])])
+        elif url.path == "/record":
+            Handler.recorded.append(body)
+            self.reply(200, b"recorded", [("Content-Type", "text/plain")])
+        elif url.path == "/big-answer":
+            self.reply(200, b"a" * int(query["size"][0]), [("Content-Type", "text/plain")])
+        else:
+            echo = (self.headers.get("Content-Type", "") + "\n").encode() + body
+            self.reply(200, echo, [("Content-Type", "text/plain")])
 
     def do_PUT(self):
         body = self.read_body()

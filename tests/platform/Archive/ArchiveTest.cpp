@@ -33,6 +33,10 @@ bool contains(const std::vector<std::string>& names, const std::string& name) {
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
+bool contains(const std::vector<Archive::RefusedEntry>& refused, const std::string& name) {
+    return std::any_of(refused.begin(), refused.end(), [&](const auto& r) { return r.name == name; });
+}
+
 class ArchiveTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -78,7 +82,7 @@ TEST_F(ArchiveTest, ZipAndTarMadeByToolsListAndExtract) {
         fs::path out = dir / (std::string("out-") + name);
         auto result = Archive::extract(dir / name, out);
         EXPECT_TRUE(result.ok) << name << ": " << result.error;
-        EXPECT_TRUE(result.refused.empty()) << name << ": " << result.refused.front();
+        EXPECT_TRUE(result.refused.empty()) << name << ": " << result.refused.front().name;
         EXPECT_FALSE(result.extracted.empty());
         expectSourceTree(out);
     }
@@ -112,6 +116,9 @@ with tarfile.open(base + "/bad.tar.gz", "w:gz") as t:
     add(t, "sub", tarfile.DIRTYPE)
     add(t, "hard", tarfile.LNKTYPE, link="good.txt")
     add(t, "device", tarfile.CHRTYPE)
+    add(t, "disk", tarfile.BLKTYPE)
+    add(t, "pipe", tarfile.FIFOTYPE)
+    add(t, "sub/../../fifo-outside", tarfile.FIFOTYPE)
     add(t, "intodir", tarfile.SYMTYPE, link="sub")
     add(t, "intodir/x.txt", data=b"through an inside link")
 )");
@@ -131,9 +138,15 @@ with tarfile.open(base + "/bad.tar.gz", "w:gz") as t:
     EXPECT_FALSE(fs::exists(fs::path("/tmp") / (tag + "-abs.txt")));
 
     auto tar = Archive::extract(dir / "bad.tar.gz", out);
-    for (const char* name : {"../evil-tar.txt", "up", "etc", "hard", "device", "intodir/x.txt"}) {
-        EXPECT_TRUE(contains(tar.refused, name)) << name;
-    }
+    using R = Archive::Refusal;
+    const std::vector<Archive::RefusedEntry> expected = {
+        {"../evil-tar.txt", R::Outside}, {"up", R::Outside},          {"etc", R::Outside},
+        {"hard", R::HardLink},           {"device", R::Device},       {"disk", R::Device},
+        {"pipe", R::Fifo},               {"sub/../../fifo-outside", R::Outside},
+        {"intodir/x.txt", R::NotWritten},
+    };
+    EXPECT_EQ(tar.refused, expected);
+    EXPECT_FALSE(fs::exists(out / "pipe"));
     EXPECT_TRUE(contains(tar.extracted, "inside"));
     EXPECT_TRUE(contains(tar.extracted, "intodir"));
     EXPECT_EQ(readFile(out / "inside"), "fine");
@@ -196,11 +209,14 @@ TEST_F(ArchiveTest, ErrorsLimitsAndCancelling) {
 
     ASSERT_TRUE(runTool("tar -czf " + (dir / "t.tgz").string() + " -C " + src.string() + " ."));
     Archive::ExtractOptions limited;
-    limited.maxTotalBytes = 1000; // c.bin alone is 70,000 bytes
+    limited.limits.maxTotalBytes = 1000; // c.bin alone is 70,000 bytes
     auto big = Archive::extract(dir / "t.tgz", dir / "o3", limited);
     EXPECT_FALSE(big.ok);
+    EXPECT_TRUE(big.limitExceeded);
     EXPECT_NE(big.error.find("allowed size"), std::string::npos) << big.error;
-    EXPECT_FALSE(fs::exists(dir / "o3" / "sub" / "deeper" / "c.bin"));
+    // What was written before the limit was reached is gone again.
+    EXPECT_TRUE(fs::is_empty(dir / "o3"));
+    EXPECT_TRUE(big.extracted.empty());
 
     Archive::ExtractOptions cancel;
     int calls = 0;

@@ -1,5 +1,6 @@
 #include "platform/Http/Http.h"
 
+#include "tests/support/TestHttpServer.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -18,57 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The test server (a Python script among the fixtures), started once for all
-// tests that need it and stopped by its process id.
-class TestServer {
-public:
-    static TestServer& shared() {
-        static TestServer server;
-        return server;
-    }
-    bool running() const { return port_ > 0; }
-    static fs::path script() { return ambrel_test::dataDir() / "platform" / "http_test_server.py"; }
-    std::string url(const std::string& path) const {
-        return "http://127.0.0.1:" + std::to_string(port_) + path;
-    }
-    std::string ftpURL(const std::string& path) const {
-        return "ftp://127.0.0.1:" + std::to_string(ftpPort_) + path;
-    }
-    ~TestServer() {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGTERM);
-            ::waitpid(pid_, nullptr, 0);
-        }
-    }
-
-private:
-    TestServer() {
-        fs::path script = TestServer::script();
-        if (!fs::exists("/usr/bin/python3") || !fs::exists(script)) return;
-        int fds[2];
-        if (::pipe(fds) != 0) return;
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::dup2(fds[1], STDOUT_FILENO);
-            ::close(fds[0]);
-            ::close(fds[1]);
-            ::execl("/usr/bin/python3", "python3", script.c_str(), static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        ::close(fds[1]);
-        std::FILE* out = ::fdopen(fds[0], "r");
-        int port = 0;
-        int ftpPort = 0;
-        if (out && std::fscanf(out, "PORT %d FTP %d", &port, &ftpPort) == 2) {
-            port_ = port;
-            ftpPort_ = ftpPort;
-        }
-        if (out) std::fclose(out);
-    }
-    pid_t pid_ = -1;
-    int port_ = 0;
-    int ftpPort_ = 0;
-};
+using TestServer = ambrel_test::HttpTestServer;
 
 class HttpTest : public ::testing::Test {
 protected:
@@ -203,6 +154,87 @@ TEST_F(HttpTest, OnlyHttpHttpsAndFtpAreUsed) {
     EXPECT_EQ(redirected.body.find("root:"), std::string::npos);
 }
 
+// Bodies posted to /record so far.
+int recordedPosts(const std::string& countURL) {
+    auto r = Http::get(countURL);
+    return r.ok ? std::stoi(r.body) : -1;
+}
+
+// A 307 keeps the method: a client that follows it posts the form again, to
+// the address the server named.
+TEST_F(HttpTest, RedirectsOnlyToHttpsWhenAsked) {
+    const std::string target = url("/record");
+    const std::string withSecret = "http://reporter:s3cret@" + target.substr(7);
+    const std::string redirecting = url("/redirect-post?location=" + Http::percentEscape(withSecret));
+    const Http::Fields fields = {{"erroruu", "report"}};
+    int before = recordedPosts(url("/recorded"));
+    ASSERT_GE(before, 0);
+
+    auto followed = Http::postForm(redirecting, fields);
+    ASSERT_TRUE(followed.ok) << followed.error;
+    EXPECT_EQ(followed.body, "recorded");
+    EXPECT_EQ(recordedPosts(url("/recorded")), before + 1);
+
+    Http::Options strict;
+    strict.httpsOnlyRedirects = true;
+    auto refused = Http::postForm(redirecting, fields, "utf-8", strict);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(recordedPosts(url("/recorded")), before + 1) << "the form was not posted again in the clear";
+    EXPECT_EQ(refused.error, "The server redirected to " + target + ", which is not an https address");
+}
+
+TEST_F(HttpTest, BodiesReadIntoMemoryAreBounded) {
+    Http::Options small;
+    small.maxBodyBytes = 1000;
+    auto exact = Http::get(url("/huge?size=1000"), small);
+    ASSERT_TRUE(exact.ok) << exact.error;
+    EXPECT_EQ(exact.body.size(), 1000u);
+
+    auto longer = Http::get(url("/huge?size=1001"), small);
+    EXPECT_FALSE(longer.ok);
+    EXPECT_EQ(longer.error, "The answer is larger than the limit of 1000 bytes");
+    EXPECT_LE(longer.body.size(), 1000u);
+    auto posted = Http::postForm(url("/big-answer?size=1001"), {}, "utf-8", small);
+    EXPECT_FALSE(posted.ok);
+    EXPECT_EQ(posted.error, longer.error);
+
+    // Without options the body stops at the default limit.
+    auto past = Http::get(url("/huge?size=" + std::to_string(Http::kDefaultMaxBodyBytes + 1)));
+    EXPECT_FALSE(past.ok);
+    EXPECT_EQ(past.error, "The answer is larger than the limit of 67108864 bytes");
+
+    // A download goes to its file and is not bounded by it.
+    auto dir = ambrel_test::freshDir("http-bounded");
+    auto saved = Http::download(url("/huge?size=5000"), dir / "file.bin", small);
+    ASSERT_TRUE(saved.ok) << saved.error;
+    EXPECT_EQ(fs::file_size(dir / "file.bin"), 5000u);
+}
+
+TEST_F(HttpTest, ErrorTextsLeaveCredentialsOut) {
+    // A port with nothing listening.
+    int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof addr;
+    ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    ::getsockname(s, reinterpret_cast<sockaddr*>(&addr), &len);
+    ::close(s);
+    const std::string port = std::to_string(ntohs(addr.sin_port));
+    const std::vector<std::string> addresses = {
+        "gopher://user:s3cret@127.0.0.1/x", "file://user:s3cret@localhost/etc/passwd",
+        "http://user:s3cret@127.0.0.1:" + port + "/x", "ftp://user:s3cret@127.0.0.1:" + port + "/x"};
+    for (const auto& address : addresses) {
+        auto r = Http::get(address);
+        EXPECT_FALSE(r.ok) << address;
+        EXPECT_FALSE(r.error.empty()) << address;
+        EXPECT_EQ(r.error.find("s3cret"), std::string::npos) << r.error;
+        EXPECT_EQ(r.error.find("user"), std::string::npos) << r.error;
+    }
+    EXPECT_EQ(Http::get("gopher://user:s3cret@127.0.0.1/x").error,
+              "Only http, https and ftp addresses can be used: gopher://127.0.0.1/x");
+}
+
 TEST_F(HttpTest, TimeoutsAndRefusedConnections) {
     Http::Options quick;
     quick.timeoutSeconds = 0.5;
@@ -240,6 +272,24 @@ TEST(HttpText, PercentEscaping) {
     EXPECT_EQ(Http::encodeForm({{"a b", "1&2"}, {"", ""}}), "a%20b=1%262&=");
     EXPECT_EQ(Http::convertCharset("\xC3\xA9", "ISO-8859-1"), "\xE9");
     EXPECT_FALSE(Http::convertCharset("x", "NO-SUCH-CHARSET"));
+}
+
+TEST(HttpText, CredentialsAreLeftOutOfURLs) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"https://user:pw@example.org/x?y=1", "https://example.org/x?y=1"},
+        {"ftp://user@example.org", "ftp://example.org"},
+        {"http://u:p%40ss@example.org:8080/", "http://example.org:8080/"},
+        {"http://u:p@ss@example.org/a", "http://example.org/a"}, // a raw "@" in the password
+        {"https://example.org/a@b?c=d@e#f@g", "https://example.org/a@b?c=d@e#f@g"},
+        {"HTTPS://U:P@EXAMPLE.ORG", "HTTPS://EXAMPLE.ORG"},
+        {"Could not reach http://a:b@one.example/ nor \"ftp://c:d@two.example\".",
+         "Could not reach http://one.example/ nor \"ftp://two.example\"."},
+        {"mailto:help@example.org", "mailto:help@example.org"},
+        {"user@example.org", "user@example.org"},
+        {"", ""},
+        {"://@", "://"},
+    };
+    for (const auto& [text, expected] : cases) EXPECT_EQ(Http::withoutCredentials(text), expected) << text;
 }
 
 TEST(HttpText, ContentDispositionFileNames) {

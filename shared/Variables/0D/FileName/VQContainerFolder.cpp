@@ -11,6 +11,31 @@
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// One message for each kind of refused entry, naming the entries in its long
+// text. Entries that could not be written are told by the error message.
+void reportRefusals(const std::string& archivePath, const std::vector<Archive::RefusedEntry>& refused) {
+    using R = Archive::Refusal;
+    static const std::pair<R, const char*> kTexts[] = {
+        {R::Outside, "Refused to unpack entries that would land outside the folder."},
+        {R::ArchiveItself, "Refused to unpack entries that would replace the archive itself."},
+        {R::Device, "Refused to unpack device entries."},
+        {R::Fifo, "Refused to unpack FIFO entries."},
+        {R::Socket, "Refused to unpack socket entries."},
+        {R::HardLink, "Refused to unpack hard links."},
+        {R::Unsupported, "Refused to unpack entries of an unsupported kind."},
+    };
+    for (const auto& [reason, text] : kTexts) {
+        std::string names;
+        for (const auto& r : refused)
+            if (r.reason == reason) names += (names.empty() ? "" : ", ") + r.name;
+        if (!names.empty()) VQMessageCenter::addMessageLongVersion(text, "Archive " + archivePath + ": " + names);
+    }
+}
+
+}  // namespace
+
 VQContainerFolder::Ptr VQContainerFolder::initWithNameTemporaryFolder(const std::string& path, bool temporaryFolder) {
     return std::make_shared<VQContainerFolder>(path, temporaryFolder, temporaryFolder);
 }
@@ -105,16 +130,15 @@ void VQContainerFolder::uncompressFileDelegate(const std::string& archivePath,
     std::weak_ptr<VQContainerFolder> weakSelf = weak_from_this();
     std::string destination = folderName_;
     std::thread worker([archivePath, destination, cancelled, weakSelf, task] {
-        Archive::ExtractOptions options;
+        Archive::ExtractOptions options;  // the limits come from the settings
         options.shouldContinue = [cancelled](const std::string&) { return !cancelled->load(); };
         Archive::ExtractResult result = Archive::extract(archivePath, destination, options);
-        if (!result.refused.empty()) {
-            std::string names;
-            for (const auto& r : result.refused) names += (names.empty() ? "" : ", ") + r;
-            VQMessageCenter::addMessageLongVersion("Refused to unpack entries that would land outside the folder.",
-                                                   "Archive " + archivePath + ": " + names);
-        }
-        if (!result.ok && !cancelled->load())
+        reportRefusals(archivePath, result.refused);
+        if (result.limitExceeded)
+            VQMessageCenter::addMessageLongVersion(
+                "Refused to unpack an archive that is larger than the unpacking limits allow.",
+                archivePath + ": " + result.error);
+        else if (!result.ok && !cancelled->load())
             VQMessageCenter::addMessageLongVersion("Could not unpack the archive.", archivePath + ": " + result.error);
         if (cancelled->load()) return;
         platform::RunLoop::main().perform([weakSelf, task] {

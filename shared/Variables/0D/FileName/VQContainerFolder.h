@@ -48,8 +48,11 @@ public:
 
     // Unpacks a zip or tar archive (plain or compressed) into this folder on
     // a worker thread; the end is handled on the main run loop, which tells
-    // the delegate. Entries that would land outside the folder are refused
-    // and reported. Other endings are reported as unsupported.
+    // the delegate. Entries that would land outside the folder, special
+    // files and entries that would replace the archive are refused and
+    // reported by kind; an archive past the unpacking limits (settings, see
+    // platform/Archive) is refused whole and what it wrote removed. Other
+    // endings are reported as unsupported.
     void uncompressFileDelegate(const std::string& archivePath, std::shared_ptr<VQUncompressDelegate> delegate);
     size_t pendingTaskCount() const;
 

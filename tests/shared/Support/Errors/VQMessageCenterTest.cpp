@@ -3,16 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
 
 #include "platform/Digest/Base64.h"
+#include "platform/Http/Http.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/Settings/Settings.h"
 #include "platform/Threads/Thread.h"
+#include "tests/support/TestHttpServer.h"
 
 namespace {
 
@@ -364,6 +368,35 @@ TEST_F(VQMessageCenterTest, ReportsGoOnlyToAnHttpsServerThatWasSet) {
         EXPECT_EQ(VQMessageCenter::errorReportURL(), c.url) << c.server;
     }
     Settings::resetForTesting();
+}
+
+// The report server here is a local http one: the post itself may start on
+// http, but a redirect must lead to https or the report is not posted again.
+TEST_F(VQMessageCenterTest, ReportPostFollowsRedirectsOnlyToHttpsAndReadsABoundedAnswer) {
+    for (const char* name : {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"}) ::unsetenv(name);
+    ASSERT_TRUE(std::filesystem::exists("/usr/bin/python3")) << "/usr/bin/python3 is missing: run scripts/install-deps";
+    auto& server = ambrel_test::HttpTestServer::shared();
+    ASSERT_TRUE(server.running()) << "the local HTTP test server could not be started";
+    auto recorded = [&] { return Http::get(server.url("/recorded")).body; };
+    VQErrorReport report = center->errorReportFor({});
+
+    const std::string before = recorded();
+    const std::string target = "http://reporter:s3cret@127.0.0.1" + server.url("/record").substr(16);
+    auto redirected = VQMessageCenter::postErrorReport(
+        server.url("/redirect-post?location=" + Http::percentEscape(target)), report);
+    ASSERT_TRUE(redirected);
+    EXPECT_EQ(*redirected, "The server redirected to " + server.url("/record") + ", which is not an https address");
+    EXPECT_EQ(recorded(), before) << "the report was posted again in the clear";
+
+    auto large = VQMessageCenter::postErrorReport(
+        server.url("/big-answer?size=" + std::to_string(VQMessageCenter::kMaxReportAnswerBytes + 1)), report);
+    ASSERT_TRUE(large);
+    EXPECT_EQ(*large, "The answer is larger than the limit of 65536 bytes");
+
+    std::string answer;
+    EXPECT_EQ(VQMessageCenter::postErrorReport(server.url("/record"), report, &answer), std::nullopt);
+    EXPECT_EQ(answer, "recorded");
+    EXPECT_EQ(recorded(), std::to_string(std::stoi(before) + 1));
 }
 
 TEST_F(VQMessageCenterTest, FloodFromEightThreadsLosesNothingBelowTheCap) {

@@ -5,8 +5,11 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
+#include "platform/Archive/Archive.h"
 #include "platform/RunLoop/RunLoop.h"
+#include "platform/Settings/Settings.h"
 #include "shared/Support/Temporary/VQTemporaryArea.h"
 #include "shared/Variables/0D/FileName/VQContainerFileName.h"
 #include "tests/shared/Arrays/VQContainerTestSupport.h"
@@ -83,36 +86,75 @@ TEST_F(VQContainerFolderTest, UnpacksZipAndTarArchivesMadeByTheTools) {
     EXPECT_TRUE(messages().empty());
 }
 
-TEST_F(VQContainerFolderTest, EntriesThatPointOutsideAreRefusedAndReported) {
+// The long text of the message with this short text; none when there is none.
+std::optional<std::string> longTextOf(const std::string& text) {
+    for (const auto& e : VQMessageCenter::sharedMessageCenter()->shownAndWaitingMessages())
+        if (e.shortDescription() == text) return e.longDescription().value_or(std::string());
+    return std::nullopt;
+}
+
+TEST_F(VQContainerFolderTest, RefusedEntriesAreReportedByWhatTheyAre) {
     ASSERT_TRUE(havePython()) << "/usr/bin/python3 is missing: run scripts/install-deps";
     fs::path outside = source_.parent_path() / "escaped.txt";
     fs::remove(outside);
-    fs::path archive = source_.parent_path() / "evil.tar";
+    auto dir = ambrel_test::freshDir("unpack-evil");
+    // The archive lies in the folder it is unpacked into, and names itself.
+    fs::path archive = dir / "evil.tar";
     std::string script =
         "import io,sys,tarfile\n"
         "t=tarfile.open(sys.argv[1],'w')\n"
-        "def add(name,data):\n"
-        "  i=tarfile.TarInfo(name); i.size=len(data); t.addfile(i,io.BytesIO(data))\n"
+        "def add(name,data=b'',kind=tarfile.REGTYPE):\n"
+        "  i=tarfile.TarInfo(name); i.type=kind; i.size=len(data); t.addfile(i,io.BytesIO(data))\n"
         "add('../escaped.txt',b'out')\n"
         "add('/tmp/ambrel-absolute-escape.txt',b'abs')\n"
         "l=tarfile.TarInfo('link'); l.type=tarfile.SYMTYPE; l.linkname='../../..'; t.addfile(l)\n"
+        "add('pipe',kind=tarfile.FIFOTYPE)\n"
+        "add('tty',kind=tarfile.CHRTYPE)\n"
+        "add('evil.tar',b'replaced')\n"
         "add('fine.txt',b'ok')\n"
         "t.close()\n";
     std::ofstream(source_ / "evil.py") << script;
     ASSERT_TRUE(run("/usr/bin/python3 '" + (source_ / "evil.py").string() + "' '" + archive.string() + "'"));
-    auto dir = ambrel_test::freshDir("unpack-evil");
+    auto size = fs::file_size(archive);
     auto folder = VQContainerFolder::createWithFolderDeleteWhenReleased(dir.string(), true);
     auto recorder = std::make_shared<Recorder>();
     folder->uncompressFileDelegate(archive.string(), recorder);
     waitFor(*recorder);
     ASSERT_EQ(recorder->calls, 1);
-    EXPECT_EQ(folder->entries(), (std::vector<std::string>{"fine.txt"}));
+    EXPECT_EQ(folder->entries(), (std::vector<std::string>{"evil.tar", "fine.txt"}));
+    EXPECT_EQ(fs::file_size(archive), size) << "the archive was not replaced";
     EXPECT_FALSE(fs::exists(outside));
     EXPECT_FALSE(fs::exists("/tmp/ambrel-absolute-escape.txt"));
-    EXPECT_TRUE(received("Refused to unpack entries that would land outside the folder."));
+    const std::string prefix = "Archive " + archive.string() + ": ";
+    EXPECT_EQ(longTextOf("Refused to unpack entries that would land outside the folder."),
+              prefix + "../escaped.txt, /tmp/ambrel-absolute-escape.txt, link");
+    EXPECT_EQ(longTextOf("Refused to unpack FIFO entries."), prefix + "pipe");
+    EXPECT_EQ(longTextOf("Refused to unpack device entries."), prefix + "tty");
+    EXPECT_EQ(longTextOf("Refused to unpack entries that would replace the archive itself."), prefix + "evil.tar");
+    EXPECT_EQ(messages().size(), 4u) << "nothing else is reported";
     recorder->folder.reset();
     folder.reset();
     EXPECT_FALSE(fs::exists(dir));
+}
+
+TEST_F(VQContainerFolderTest, ArchivePastTheLimitsIsRefusedAndLeavesNothing) {
+    ASSERT_TRUE(run("cd '" + source_.string() + "' && rm -f ../limited.zip && zip -qr ../limited.zip a.txt sub"));
+    fs::path archive = source_.parent_path() / "limited.zip";
+    platform::Settings::setNumber(Archive::kMaxEntriesSetting, 2);  // the zip has a.txt, sub/ and sub/b.txt
+    auto dir = ambrel_test::freshDir("unpack-limited");
+    auto folder = VQContainerFolder::createWithFolderDeleteWhenReleased(dir.string(), false);
+    auto recorder = std::make_shared<Recorder>();
+    folder->uncompressFileDelegate(archive.string(), recorder);
+    waitFor(*recorder);
+    platform::Settings::resetForTesting();
+    ASSERT_EQ(recorder->calls, 1);
+    EXPECT_TRUE(folder->entries().empty());
+    EXPECT_TRUE(fs::is_empty(dir));
+    auto text = longTextOf("Refused to unpack an archive that is larger than the unpacking limits allow.");
+    ASSERT_TRUE(text);
+    EXPECT_NE(text->find(archive.string() + ": The archive has more than the allowed 2 entries"), std::string::npos)
+        << *text;
+    EXPECT_NE(text->find(Archive::kMaxEntriesSetting), std::string::npos) << *text;
 }
 
 TEST_F(VQContainerFolderTest, UnsupportedEndingNeverCallsTheDelegate) {
