@@ -157,8 +157,8 @@ std::optional<ScanResult> scan(std::FILE* file, uint64_t start, const std::strin
                                    ? "The file \"" + displayName + "\" has incorrect format"
                                    : "The file \"" + displayName + "\" has a format error in entry number " +
                                          std::to_string(entryNumber) + ".";
-            if (namlen == 0) text += " Name field had length 0.";
-            if (badHeaderInfo) text += headerInfo(w);
+            if (entryNumber > 1 && namlen == 0) text += " Name field had length 0.";
+            if (entryNumber > 1 && badHeaderInfo) text += headerInfo(w);
             VQMessageCenter::addMessage(text);
             break;
         }
