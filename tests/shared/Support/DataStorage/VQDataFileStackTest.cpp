@@ -67,7 +67,7 @@ TEST_F(VQDataFileStackTest, MembersAnswerInNameOrder) {
     EXPECT_EQ(stack->fileSizeInBytes(), sum);
     EXPECT_EQ(s->description(), "\"run.qxdata\" with 5 entries (theContent for full listing)");
     // A format without a short reader does not answer names it does not hold.
-    EXPECT_EQ(stack->readShortArray("origin_b")->length(), 0);
+    EXPECT_EQ(stack->readShortArray("origin_b"), nullptr);
     EXPECT_FALSE(hasMessageContaining("Need to overwrite readShortArray"));
 }
 
