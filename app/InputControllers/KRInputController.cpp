@@ -117,6 +117,8 @@ void KRInputController::setDocument(KRDocumentLink* document) {
         for (const auto& input : allObjects_) input->setUsedInside(nullptr);
     }
     KRDependencyBase::setDocument(document);
+    // Names set before the input had a document are bound now.
+    if (document && unknowns_) connectParameters();
 }
 
 KRDocumentLink* KRInputController::document() {

@@ -86,6 +86,10 @@ void KRTextInputPopupAssistant::textFieldChanged(const platform::Notification& n
 
 void KRTextInputPopupAssistant::popoverDidClose() {
     shown_ = false;
+    if (counted_) {
+        counted_ = false;
+        --openCount();
+    }
     auto self = shared_from_this();
     auto& list = openAssistants();
     list.erase(std::remove(list.begin(), list.end(), self), list.end());

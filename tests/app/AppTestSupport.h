@@ -4,6 +4,8 @@
 // listeners and numeric or text variables; an owner that connects inputs by
 // name and records their undo steps the way columns and commands do; and the
 // messages the message centre received.
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <functional>
 #include <limits>
@@ -255,7 +257,7 @@ public:
 };
 
 // A document and an owner whose inputs are connected to both.
-struct Fixture {
+struct Fixture : ::testing::Test {
     Fixture() {
         clearMessages();
         KRFloatingAlert::resetForTesting();
