@@ -517,7 +517,8 @@ void KRNumberInputController::entryChangedAlreadySentFor(KRDependencyBase* suppl
 
 void KRNumberInputController::removeSupplier(KRDependencyBase* node) {
     KRInputController::removeSupplier(node);
-    std::erase_if(parameterInputsByName_, [&](const auto& e) { return e.second == node; });
+    // The value may have come from the input that goes.
+    if (std::erase_if(parameterInputsByName_, [&](const auto& e) { return e.second == node; }) > 0) reset();
 }
 
 void KRNumberInputController::parametersAddedOrRemoved() {

@@ -413,7 +413,7 @@ void KRNumberListInputController::entryChangedAlreadySentFor(KRDependencyBase* s
 
 void KRNumberListInputController::removeSupplier(KRDependencyBase* node) {
     KRInputController::removeSupplier(node);
-    std::erase_if(parameterInputsByName_, [&](const auto& e) { return e.second == node; });
+    if (std::erase_if(parameterInputsByName_, [&](const auto& e) { return e.second == node; }) > 0) outOfDate();
 }
 
 void KRNumberListInputController::parametersAddedOrRemoved() {

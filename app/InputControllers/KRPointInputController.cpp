@@ -354,7 +354,7 @@ void KRPointInputController::entryChangedAlreadySentFor(KRDependencyBase* suppli
 
 void KRPointInputController::removeSupplier(KRDependencyBase* node) {
     KRInputController::removeSupplier(node);
-    std::erase_if(parameterInputsByName_, [&](const auto& e) { return e.second == node; });
+    if (std::erase_if(parameterInputsByName_, [&](const auto& e) { return e.second == node; }) > 0) dropCache();
 }
 
 void KRPointInputController::parametersAddedOrRemoved() {
