@@ -6,6 +6,7 @@
 #include <set>
 
 #include "app/Utilities/KROperationTable.h"
+#include "core/Support/QXCheckedConversion.h"
 #include "app/Views/KRFloatingAlert.h"
 #include "platform/SystemLog/SystemLog.h"
 #include "platform/Undo/UndoManager.h"
@@ -20,7 +21,7 @@ KRMenuDescription KRMenuDescriptionFromPropertyList(const PropertyList& value) {
         KRMenuEntry entry;
         if (const PropertyList* title = item.get("Title"); title && title->isString()) entry.title = title->asString();
         if (const PropertyList* tag = item.get("Tag"); tag && (tag->isNumber() || tag->isBoolean()))
-            entry.tag = static_cast<int32_t>(tag->asInteger());
+            entry.tag = QXTruncateToInt32(tag->asReal(), "Menu description");
         entries->push_back(std::move(entry));
     }
     return entries;
@@ -49,7 +50,7 @@ std::vector<int32_t> tagsOfIdentifier(const std::string& rest) {
     while (true) {
         size_t comma = rest.find(',', start);
         std::string piece = rest.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-        tags.push_back(static_cast<int32_t>(std::strtol(piece.c_str(), nullptr, 10)));
+        tags.push_back(QXClampToInt32(static_cast<double>(std::strtol(piece.c_str(), nullptr, 10))));
         if (comma == std::string::npos) break;
         start = comma + 1;
     }
@@ -183,19 +184,19 @@ void KRMenuInputController::setStartingSelection(int32_t position) { setMenuAndA
 
 void KRMenuInputController::setTagObject(const PropertyList& tag) {
     recordUndoWithMethodArgument("setTagObject:", PropertyList::integer(whichTagSelected_));
-    setMenuAndAdjustViewsForTag(static_cast<int32_t>(tag.asInteger()));
+    setMenuAndAdjustViewsForTag(QXTruncateToInt32(tag.asReal(), "Menu tag"));
     thisControllerChanged();
 }
 
 void KRMenuInputController::setSelection(const PropertyList& position) {
     recordUndoWithMethodArgument("setSelection:", PropertyList::integer(whichEntrySelected_));
-    setMenuAndAdjustViews(static_cast<int32_t>(position.asInteger()), false);
+    setMenuAndAdjustViews(QXTruncateToInt32(position.asReal(), "Menu position"), false);
     thisControllerChanged();
 }
 
 void KRMenuInputController::setFromPropertyList(const PropertyList& value) {
     if (!value.isNumber()) return;
-    setMenuAndAdjustViewsForTag(static_cast<int32_t>(value.asInteger()));
+    setMenuAndAdjustViewsForTag(QXTruncateToInt32(value.asReal(), "Menu tag"));
 }
 
 std::optional<std::string> KRMenuInputController::selectionDescription() const {
