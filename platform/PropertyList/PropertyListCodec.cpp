@@ -256,12 +256,9 @@ std::optional<PropertyList> fromNode(plist_t node, int depth) {
         return PropertyList::date(static_cast<double>(sec) + usec / 1e6);
     }
     case PLIST_DATA: {
-        char* bytes = nullptr;
         uint64_t length = 0;
-        plist_get_data_val(node, &bytes, &length);
-        PropertyList out = PropertyList::data(bytes, bytes ? length : 0);
-        std::free(bytes);
-        return out;
+        const char* bytes = plist_get_data_ptr(node, &length);
+        return PropertyList::data(bytes, bytes ? length : 0);
     }
     case PLIST_STRING: {
         uint64_t length = 0;

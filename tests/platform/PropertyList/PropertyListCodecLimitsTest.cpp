@@ -263,10 +263,16 @@ TEST(PropertyListCodecLimits, AllocationFailuresNeverLeaveTheCodecs) {
 TEST(PropertyListCodecLimits, LongArraysReadInLinearTime) {
     // Items were once fetched by index, each a walk from the array's start:
     // 200,000 integers took 36 s.
-    PL::Array items;
-    for (int i = 0; i < 300000; ++i) items.push_back(PL::integer(i % 1000));
-    const auto bytes = PropertyListCodec::toBinary(PL::array(std::move(items)));
-    ASSERT_FALSE(bytes.empty());
+    // Built by hand: libplist's writer grows its buffer a page at a time,
+    // which takes long under AddressSanitizer.
+    const uint32_t count = 300000;
+    std::vector<uint8_t> top = {0xAF, 0x12};
+    for (uint8_t b : bigEndian(count, 4)) top.push_back(b);
+    for (uint32_t i = 0; i < count; ++i)
+        for (uint8_t b : bigEndian(1 + i % 1000, 4)) top.push_back(b);
+    std::vector<std::vector<uint8_t>> objects = {top};
+    for (int v = 0; v < 1000; ++v) objects.push_back({0x11, uint8_t(v >> 8), uint8_t(v)});
+    const auto bytes = binaryPlist(objects, 4);
     const auto start = Clock::now();
     auto back = PropertyListCodec::fromBinary(bytes);
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
