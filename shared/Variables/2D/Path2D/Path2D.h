@@ -41,7 +41,7 @@ public:
     const ArrayOf<int>& Connections() const { return connections_; }
     long NumberOfPoints() const { return points_.Length(); }
     long ConnectionsLength() const { return connections_.Length(); }
-    bool IsEmpty() const { return points_.Pointer() == nullptr; }
+    bool IsEmpty() const { return points_.Length() == 0; }
     const Box2D& BoundingBox() const { return boundingBox_; }
     bool HasNonFinite() const { return hasNonFinite_; }
 

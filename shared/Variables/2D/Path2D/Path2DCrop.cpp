@@ -6,9 +6,11 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <vector>
 
 #include "shared/Support/Errors/VQErrorEntry.h"
+#include "shared/Variables/2D/Path2D/Path2DLists.h"
 #include "shared/Variables/2D/Path2D/Path2DSimplify.h"
 
 namespace {
@@ -70,33 +72,24 @@ class PathCutter {
 public:
     PathCutter(const Path2D& path, const Box2D& box) : path_(path), box_(box) {}
 
-    bool Run(ArrayOf<_Point2D>& points, ArrayOf<int>& connections) {
+    void Run(ArrayOf<_Point2D>& points, ArrayOf<int>& connections) {
         CutCount need = Classify();
         ArrayOf<_Point2D> newPoints(need.points);
         ArrayOf<int> table(need.entries);
         p_ = newPoints.Pointer();
         t_ = table.Pointer();
         Write();
-        points = Shortened(newPoints, nPoints_);
-        connections = Shortened(table, nEntries_);
-        return true;
+        points = Path2DShortenedList(newPoints, nPoints_);
+        connections = Path2DShortenedList(table, nEntries_);
     }
 
 private:
-    template <class T>
-    static ArrayOf<T> Shortened(const ArrayOf<T>& a, long length) {
-        if (length == a.Length()) return a;
-        ArrayOf<T> r(length);
-        if (length > 0) std::memcpy(static_cast<void*>(r.Pointer()), a.Pointer(), sizeof(T) * length);
-        return r;
-    }
-
     CutCount Classify() {
         const _Point2D* p = path_.Points().Pointer();
         const int* c = path_.Connections().Pointer();
         const long len = path_.ConnectionsLength();
         const bool checking = path_.HasNonFinite();
-        types_.assign(static_cast<size_t>(std::max(len, 0L)), 0);
+        types_.reset(new unsigned char[static_cast<size_t>(std::max(len, 1L))]);
         CutCount need;
         for (long h = 0; h < len; h += std::max(c[h], 0) + 1) {
             long count = c[h];
@@ -106,7 +99,7 @@ private:
                 const _Point2D& b = p[c[i + 1]];
                 int type = checking ? CalculateTypeOfSegment(a, b, box_.xmin, box_.xmax, box_.ymin, box_.ymax)
                                     : CalculateTypeOfSegmentNoInfCheck(a, b, box_.xmin, box_.xmax, box_.ymin, box_.ymax);
-                types_[static_cast<size_t>(i)] = static_cast<unsigned char>(type);
+                types_[i] = static_cast<unsigned char>(type);
                 switch (type) {
                     case kSegmentInside:
                     case kSegmentLeaving:
@@ -158,7 +151,7 @@ private:
             for (long i = h + 1; i < h + count && i + 1 < len; ++i) {
                 const _Point2D& a = p[c[i]];
                 const _Point2D& b = p[c[i + 1]];
-                switch (types_[static_cast<size_t>(i)]) {
+                switch (types_[i]) {
                     case kSegmentInside:
                         if (!open) OpenPiece(a);
                         Append(b);
@@ -214,7 +207,7 @@ private:
 
     const Path2D& path_;
     Box2D box_;
-    std::vector<unsigned char> types_;
+    std::unique_ptr<unsigned char[]> types_;  // one per segment, at its start's table position
     _Point2D* p_ = nullptr;
     int* t_ = nullptr;
     long nPoints_ = 0, nEntries_ = 0;

@@ -11,7 +11,10 @@ namespace {
 
 bool samePoint(const _Point2D& a, const _Point2D& b) { return a.x == b.x && a.y == b.y; }
 
-double distance(const _Point2D& a, const _Point2D& b) { return std::hypot(b.x - a.x, b.y - a.y); }
+double distance(const _Point2D& a, const _Point2D& b) {
+    double dx = b.x - a.x, dy = b.y - a.y;
+    return std::sqrt(dx * dx + dy * dy);
+}
 
 bool onEdgeLine(const _Point2D& p, const Box2D& box) {
     return p.x == box.xmin || p.x == box.xmax || p.y == box.ymin || p.y == box.ymax;

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <vector>
 
-#include "shared/Arrays/DoubleArray/DoubleArrayFunctions.h"
 #include "shared/Support/Errors/VQErrorEntry.h"
+#include "shared/Variables/2D/Path2D/Path2DLists.h"
 
 namespace {
 
@@ -62,60 +62,64 @@ struct BoxSides {
     }
 };
 
-// Writes SimplifyOutside's loops into a loop-form array, one column per
-// header or point.
+// Writes SimplifyOutside's loops straight into the lists of the result, as
+// reading them back in loop form would store them: a loop whose first and
+// last points are equal keeps its closing point once.
 class OutsideThinner {
 public:
-    OutsideThinner(const Box2D& box, bool allowRemoval, bool snapToCrop, double* out)
+    OutsideThinner(const Box2D& box, bool allowRemoval, bool snapToCrop, Path2DListWriter& out)
         : box_{box.xmin, box.xmax, box.ymin, box.ymax}, allowRemoval_(allowRemoval), snap_(snapToCrop), out_(out) {}
 
-    long columns() const { return used_; }
-
     void Loop(const _Point2D* p, const int* entries, long count) {
-        loop_.clear();
+        start_ = out_.np;
         long i = 0;
         while (i < count - 1) {
             const _Point2D& P = p[entries[i]];
             Outer region = box_.regionOf(P);
-            if (region == Outer::Inside) {
-                loop_.push_back(P);
-                ++i;
-                continue;
-            }
-            loop_.push_back(P);
-            long j = i + 1;
+            Push(P);
+            ++i;
+            if (region == Outer::Inside) continue;
+            long j = i;
             while (j < count - 1 && box_.regionOf(p[entries[j]]) == region) ++j;
             const _Point2D& Q = p[entries[j]];
-            if (j > i + 1 && box_.leftTowardsBox(region, Q)) loop_.push_back(p[entries[j - 1]]);
-            loop_.push_back(Q);
+            if (j > i && box_.leftTowardsBox(region, Q)) Push(p[entries[j - 1]]);
+            Push(Q);
             i = j + 1;
         }
         const _Point2D& last = p[entries[count - 1]];
-        if (loop_.empty() || !samePoint(loop_.back(), last)) loop_.push_back(last);
+        if (Size() == 0 || !samePoint(Back(), last)) Push(last);
         MoveClosingPointOntoFrame(last);
-        if (loop_.size() >= 2 && samePoint(loop_[loop_.size() - 1], loop_[loop_.size() - 2])) loop_.pop_back();
-        if (allowRemoval_ ? WhollyBeyondOneSide() : !ReduceLoopsBeyondOneSide()) return;
-        if (loop_.size() < 2) return;
-        out_[2 * used_] = 0;
-        out_[2 * used_ + 1] = static_cast<double>(loop_.size());
-        ++used_;
-        for (const _Point2D& q : loop_) {
-            out_[2 * used_] = q.x;
-            out_[2 * used_ + 1] = q.y;
-            ++used_;
+        if (Size() >= 2 && samePoint(At(Size() - 1), At(Size() - 2))) --out_.np;
+        bool keep = allowRemoval_ ? !WhollyBeyondOneSide() : ReduceLoopsBeyondOneSide();
+        if (!keep || Size() < 2) {
+            out_.np = start_;
+            return;
+        }
+        const long n = Size();
+        const bool closed = samePoint(At(0), Back());
+        out_.t[out_.nt++] = static_cast<int>(n);
+        for (long k = 0; k < (closed ? n - 1 : n); ++k) out_.t[out_.nt++] = static_cast<int>(start_ + k);
+        if (closed) {
+            out_.t[out_.nt++] = static_cast<int>(start_);
+            --out_.np;
         }
     }
 
 private:
+    void Push(const _Point2D& q) { out_.p[out_.np++] = q; }
+    long Size() const { return out_.np - start_; }
+    _Point2D& At(long k) const { return out_.p[start_ + k]; }
+    _Point2D& Back() const { return out_.p[out_.np - 1]; }
+
     // A closed loop that comes back from beyond a side moves its closing
     // point onto the frame just outside the box, so the thinned outline
     // does not cut through the visible part.
     void MoveClosingPointOntoFrame(const _Point2D& last) {
-        const size_t n = loop_.size();
-        if (n < 2 || !samePoint(loop_.front(), loop_.back())) return;
-        if (!box_.beyondOneSide(last, loop_[1]) || !box_.beyondOneSide(last, loop_[n - 2])) return;
+        const long n = Size();
+        if (n < 2 || !samePoint(At(0), Back())) return;
+        if (!box_.beyondOneSide(last, At(1)) || !box_.beyondOneSide(last, At(n - 2))) return;
         const double w = box_.xmax - box_.xmin, h = box_.ymax - box_.ymin;
-        for (_Point2D* q : {&loop_.front(), &loop_.back()}) {
+        for (_Point2D* q : {&At(0), &Back()}) {
             if (q->x > box_.xmax) q->x = box_.xmax + 0.04 * w;
             if (q->y > box_.ymax) q->y = box_.ymax + 0.04 * h;
             if (q->x < box_.xmin) q->x = box_.xmin - 0.04 * w;
@@ -125,7 +129,7 @@ private:
 
     template <class Test>
     bool all(Test test) const {
-        return std::all_of(loop_.begin(), loop_.end(), test);
+        return std::all_of(out_.p + start_, out_.p + out_.np, test);
     }
 
     bool WhollyBeyondOneSide() const {
@@ -146,18 +150,20 @@ private:
         const Side sides[] = {{true, box_.ymax, true}, {true, box_.ymin, false}, {false, box_.xmax, true},
                               {false, box_.xmin, false}};
         for (const Side& s : sides) {
-            if (loop_.size() < 3) break;
+            if (Size() < 3) break;
             auto beyond = [&](const _Point2D& q) {
                 double v = s.horizontal ? q.y : q.x;
                 return s.above ? v > s.edge : v < s.edge;
             };
             if (!all(beyond)) continue;
-            _Point2D first = loop_.front(), last = loop_.back();
+            _Point2D first = At(0), last = Back();
             if (snap_) {
                 (s.horizontal ? first.y : first.x) = s.edge;
                 (s.horizontal ? last.y : last.x) = s.edge;
             }
-            loop_.assign({first, last});
+            out_.np = start_;
+            Push(first);
+            Push(last);
             if (samePoint(first, last)) return false;
         }
         return true;
@@ -165,116 +171,106 @@ private:
 
     BoxSides box_;
     bool allowRemoval_, snap_;
-    double* out_;
-    long used_ = 0;
-    std::vector<_Point2D> loop_;
+    Path2DListWriter& out_;
+    long start_ = 0;
 };
 
 // The loop simplification of SimplifyPathAllowingMovement, for one loop.
+// Distances are compared squared.
 class MovementSimplifier {
 public:
-    MovementSimplifier(double error, double sx, double sy, bool scaled)
-        : err_(error), sx_(sx), sy_(sy), scaled_(scaled) {}
+    MovementSimplifier(double error, double sx, double sy, bool scaled, Path2DListWriter& out)
+        : err2_(error > 0 ? error * error : error <= 0 ? 0 : error), sx_(sx), sy_(sy), scaled_(scaled), out_(out) {}
 
-    void Loop(const _Point2D* p, const int* e, long n, std::vector<_Point2D>& out, std::vector<int>& table) {
-        const size_t header = table.size();
-        table.push_back(0);
-        const size_t firstOut = out.size();
-        auto copy = [&](const _Point2D& q) {
-            table.push_back(static_cast<int>(out.size()));
-            out.push_back(q);
-        };
+    void Loop(const _Point2D* p, const int* e, long n) {
+        const long header = out_.nt++, firstPoint = out_.np;
         _Point2D a = p[e[0]];
         long k = FirstFar(p, e, a, 1, n);
         if (k >= n - 1) {
-            if (!KeepShortLoop(p, e, n, a, copy)) {
-                table.resize(header);
-                out.resize(firstOut);
+            if (!KeepShortLoop(p, e, n, a)) {
+                out_.nt = header;
+                out_.np = firstPoint;
                 return;
             }
         } else {
-            copy(a);
+            out_.Add(a);
             _Vector2D d = Difference(p[e[k]], a);
             double D = d.x * d.x + d.y * d.y;
             double A = 1;
             for (long m = k + 1; m <= n - 1; ++m) {
-                const _Point2D& pm = p[e[m]];
-                _Vector2D v = Difference(pm, a);
+                _Vector2D v = Difference(p[e[m]], a);
                 double t = (v.x * d.x + v.y * d.y) / D;
                 if (t > A) {
                     double ex = v.x - t * d.x, ey = v.y - t * d.y;
-                    if (std::sqrt(ex * ex + ey * ey) < err_) {
+                    if (ex * ex + ey * ey < err2_) {
                         A = t;
                         continue;
                     }
                 }
                 a = p[e[m - 1]];
-                copy(a);
+                out_.Add(a);
                 long found = FirstFar(p, e, a, m, n);
                 d = Difference(p[e[found]], a);
                 D = d.x * d.x + d.y * d.y;
                 if (found < n - 1) A = 1;
                 m = found;
             }
-            copy(p[e[n - 1]]);
+            out_.Add(p[e[n - 1]]);
         }
-        table[header] = static_cast<int>(table.size() - header - 1);
+        out_.t[header] = static_cast<int>(out_.nt - header - 1);
     }
 
 private:
     _Vector2D Difference(const _Point2D& q, const _Point2D& a) const {
         return scaled_ ? _Vector2D{(q.x - a.x) * sx_, (q.y - a.y) * sy_} : _Vector2D{q.x - a.x, q.y - a.y};
     }
-    double Distance(const _Point2D& q, const _Point2D& a) const {
+    double Distance2(const _Point2D& q, const _Point2D& a) const {
         _Vector2D d = Difference(q, a);
-        return std::sqrt(d.x * d.x + d.y * d.y);
+        return d.x * d.x + d.y * d.y;
     }
     // The first of e[from .. n-1] at least the tolerance away from a; n - 1 when none before it is.
     long FirstFar(const _Point2D* p, const int* e, const _Point2D& a, long from, long n) const {
         for (long i = from; i < n - 1; ++i)
-            if (Distance(p[e[i]], a) >= err_) return i;
+            if (Distance2(p[e[i]], a) >= err2_) return i;
         return n - 1;
     }
     // A loop that stays within the tolerance of its first point before its last.
-    template <class Copy>
-    bool KeepShortLoop(const _Point2D* p, const int* e, long n, const _Point2D& a, Copy copy) const {
+    bool KeepShortLoop(const _Point2D* p, const int* e, long n, const _Point2D& a) {
         if (scaled_) {
-            if (!(Distance(p[e[n - 1]], a) >= err_)) return false;
-            copy(a);
-            copy(p[e[n - 1]]);
+            if (!(Distance2(p[e[n - 1]], a) >= err2_)) return false;
+            out_.Add(a);
+            out_.Add(p[e[n - 1]]);
             return true;
         }
         long farthest = 1;
-        double best = Distance(p[e[1]], a);
+        double best = Distance2(p[e[1]], a);
         for (long i = 2; i < n; ++i) {
-            double d = Distance(p[e[i]], a);
+            double d = Distance2(p[e[i]], a);
             if (d > best) {
                 best = d;
                 farthest = i;
             }
         }
         if (!(best > 0)) return false;
-        copy(a);
-        copy(p[e[farthest]]);
+        out_.Add(a);
+        out_.Add(p[e[farthest]]);
         return true;
     }
 
-    double err_, sx_, sy_;
+    double err2_, sx_, sy_;
     bool scaled_;
+    Path2DListWriter& out_;
 };
 
 Path2D simplifyMovement(const Path2D& path, double error, double sx, double sy, bool scaled) {
     const _Point2D* p = path.Points().Pointer();
     const int* c = path.Connections().Pointer();
     const long len = path.ConnectionsLength();
-    std::vector<_Point2D> out;
-    std::vector<int> table;
-    out.reserve(static_cast<size_t>(path.NumberOfPoints()));
-    table.reserve(static_cast<size_t>(len));
-    MovementSimplifier simplifier(error, sx, sy, scaled);
+    Path2DListWriter out(len, len);
+    MovementSimplifier simplifier(error, sx, sy, scaled, out);
     for (long h = 0; h < len; h += std::max(c[h], 0) + 1)
-        if (c[h] >= 2 && h + c[h] < len) simplifier.Loop(p, c + h + 1, c[h], out, table);
-    Path2D result(toArray(out), toArray(table), 1);
+        if (c[h] >= 2 && h + c[h] < len) simplifier.Loop(p, c + h + 1, c[h]);
+    Path2D result = out.Finish(1);
     if (path.HasCroppingBox()) result.SetCroppingBox(path.GetCroppingBox());
     return result;
 }
@@ -323,15 +319,13 @@ Path2D SimplifyOutside(Path2D path, const Box2D& box, bool allowRemoval, bool sn
     if (Box2DContains(box, path.BoundingBox())) return path;
     const long len = path.ConnectionsLength();
     if (len == 0) return Path2D();
-    MutableDoubleArray out(2, len, 1);
-    OutsideThinner thinner(box, allowRemoval, snapToCrop, out.Pointer());
+    Path2DListWriter out(len, len);
+    OutsideThinner thinner(box, allowRemoval, snapToCrop, out);
     const _Point2D* p = path.Points().Pointer();
     const int* c = path.Connections().Pointer();
     for (long h = 0; h < len; h += std::max(c[h], 0) + 1)
         if (c[h] >= 2 && h + c[h] < len) thinner.Loop(p, c + h + 1, c[h]);
-    if (thinner.columns() == 0) return Path2D();
-    DoubleArray used = thinner.columns() == len ? DoubleArray(out) : TruncateSize(out, 2 * thinner.columns());
-    return Path2D(used);
+    return out.Finish(0);
 }
 
 Path2D SimplifyOutside(const Path2D& path, const Box2D& box) { return SimplifyOutside(path, box, true, false); }
