@@ -1,5 +1,7 @@
 #include "shared/Variables/VQContainerTextForm.h"
 
+#include "shared/Inputs/VQNumberFormatter.h"
+
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -157,4 +159,17 @@ bool VQScanDoubles(FILE* stream, double* values, int count) {
     for (int i = 0; i < count; ++i)
         if (!VQScanDouble(stream, values[i])) return false;
     return true;
+}
+
+int VQRangeSignificantDigits(double min, double max) {
+    const double w = max - min;
+    if (w == 0 || !std::isfinite(w)) return 3;
+    double d = std::ceil(-std::log10(std::fabs(w) / (std::fabs(min) + std::fabs(max)))) + 2;
+    if (!(d >= 3)) return 3;
+    return d > 15 ? 15 : static_cast<int>(d);
+}
+
+std::string VQRangeText(double min, double max) {
+    auto f = VQNumberFormatter::createWithSignificantDigits(VQRangeSignificantDigits(min, max));
+    return "[" + f->convertNumber(min) + "," + f->convertNumber(max) + "]";
 }

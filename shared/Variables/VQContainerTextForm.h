@@ -25,3 +25,9 @@ bool VQScanDouble(FILE* stream, double& value);
 bool VQScanInt(FILE* stream, int& value);
 // Reads `count` numbers in a row; false when one of them is missing.
 bool VQScanDoubles(FILE* stream, double* values, int count);
+
+// "[min,max]", each end with enough significant digits to tell the ends
+// apart: ceil(−log10(|w| / (|min| + |max|))) + 2 for the width w, kept
+// within 3 to 15 (3 for a width of 0 or one that is not finite).
+std::string VQRangeText(double min, double max);
+int VQRangeSignificantDigits(double min, double max);
