@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "shared/Inputs/VQNumberFormatter.h"
 #include "shared/Support/Misc/VQCalendar.h"
 
 namespace krdateaxis {
@@ -34,34 +35,25 @@ double midnightOf(double t) { return kDay * static_cast<double>(VQDayOfTime(t));
 
 namespace {
 
-struct Clock {
-    int32_t hour, minute, second;
-};
-
-// The time of day of t, to the whole second below (a tick a hair below a
-// whole second, as sub-second steps make them, reads as that second).
-Clock clockOf(double t) {
+// The seconds since midnight of t, to the whole second below (a tick a hair
+// below a whole second, as sub-second steps make them, reads as that second).
+double secondOfDay(double t) {
     int32_t hour = 0, minute = 0;
     double seconds = 0;
     ConvertTimeToYearMonthDayHourMinuteSecond(nullptr, nullptr, nullptr, &hour, &minute, &seconds, t);
-    return {hour, minute, static_cast<int32_t>(std::floor(seconds + 1e-6))};
+    return 3600.0 * hour + 60.0 * minute + std::floor(seconds + 1e-6);
 }
-
-std::string twoDigits(int32_t v) { return (v < 10 ? "0" : "") + std::to_string(v); }
 
 }  // namespace
 
+std::string hourMinuteSecondText(double t) { return VQNumberFormatter::convertToHourMinuteSeconds(secondOfDay(t)); }
+
 std::string hourMinuteText(double t) {
-    Clock c = clockOf(t);
-    return std::to_string(c.hour) + ":" + twoDigits(c.minute);
+    std::string hms = hourMinuteSecondText(t);
+    return hms.substr(0, hms.size() - 3);  // without ":SS"
 }
 
-std::string hourMinuteSecondText(double t) {
-    Clock c = clockOf(t);
-    return std::to_string(c.hour) + ":" + twoDigits(c.minute) + ":" + twoDigits(c.second);
-}
-
-std::string hourText(double t) { return std::to_string(clockOf(t).hour) + ":00"; }
+std::string hourText(double t) { return std::to_string(static_cast<int64_t>(secondOfDay(t) / 3600)) + ":00"; }
 
 std::string numberText(int64_t n) { return std::to_string(n); }
 

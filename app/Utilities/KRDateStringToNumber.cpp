@@ -12,7 +12,7 @@ double KRDateStringToNumber::convertFromPointer(const char*) const { return krda
 double KRDateStringToNumber::convertFromString(std::string_view text) const {
     if (text.size() > kMaxTextLength || text.find('\0') != std::string_view::npos) return krdate::kNaN;
     char buffer[kMaxTextLength + 1];
-    std::memcpy(buffer, text.data(), text.size());
+    if (!text.empty()) std::memcpy(buffer, text.data(), text.size());
     buffer[text.size()] = 0;
     return convertFromPointer(buffer);
 }

@@ -246,6 +246,7 @@ TEST(KRDateStringToNumber, ConvertFromStringNeedsNoTerminator) {
     std::string buffer = "2020-01-02999";
     EXPECT_EQ(c.convertFromString(std::string_view(buffer.data(), 10)), utc(2020, 1, 2));
     EXPECT_EQ(c.convertFromUTF8("2020-01-02"), utc(2020, 1, 2));
+    EXPECT_TRUE(std::isnan(c.convertFromString(std::string_view())));
     EXPECT_TRUE(KRDateStringToNumber::parseSpaces(""));
     EXPECT_TRUE(KRDateStringToNumber::parseSpaces("   "));
     EXPECT_FALSE(KRDateStringToNumber::parseSpaces(" \t"));
