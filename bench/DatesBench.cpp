@@ -97,7 +97,7 @@ void BM_DateColumnThreads(benchmark::State& state) {
         benchmark::DoNotOptimize(out.data());
     }
     checkResults(state, out);
-    state.counters["threads"] = static_cast<double>(workers);
+    state.SetLabel(std::to_string(workers) + " threads");
     state.SetItemsProcessed(state.iterations() * kCells);
 }
 

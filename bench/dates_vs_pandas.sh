@@ -50,7 +50,7 @@ echo "pandas $(/usr/bin/python3 -c 'import pandas; print(pandas.__version__)'), 
 printf '%-34s %10s %10s %14s\n' "10M cells, ms" "first" "median" "pandas/ours"
 for cores in all two; do
   if [ $cores = all ]; then pin=(); else pin=(taskset -c 0,1); fi
-  read -r one_first one_median threads_first threads_median < <(ours "${pin[@]}" | tr '\n' ' ')
+  read -r one_first one_median threads_first threads_median < <(ours "${pin[@]}" | tr '\n' ' '; echo)
   read -r pd_first pd_median < <(pandas "${pin[@]}")
   printf '%-34s %10s %10s %14s\n' "pandas to_datetime ($cores cores)" "$pd_first" "$pd_median" ""
   printf '%-34s %10.1f %10.1f %14s\n' "Ambrel, one thread ($cores cores)" "$one_first" "$one_median" \

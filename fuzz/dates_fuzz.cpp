@@ -12,7 +12,8 @@
 // themselves read ASCII only, so a text with a byte above 0x7F gives NaN;
 // reading the text from a string and from a NUL-terminated copy agree (a
 // string holding a NUL or longer than the converters' limit gives NaN); a
-// copy made for another thread reads the same; reading twice gives the same.
+// copy made for another thread reads the same; reading twice gives the same;
+// a leading space changes nothing for the parsers that read the bytes.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -93,6 +94,12 @@ void check(const KRDateStringToNumber& c, std::string_view text, bool highBytes)
     if (!plain && !std::isnan(fromString)) std::abort();
     if (highBytes && readsAsciiOnly(c) && !std::isnan(fromPointer)) std::abort();
     if (!same(c.copyIfFallback()->convertFromPointer(copy.get()), fromPointer)) std::abort();
+    // A leading space changes nothing, though it sends the text past the
+    // short roads for dates and times written in full.
+    if (readsAsciiOnly(c)) {
+        std::string spaced = " " + std::string(copy.get());
+        if (!same(c.convertFromPointer(spaced.c_str()), fromPointer)) std::abort();
+    }
     if (!same(c.convertFromPointer(copy.get()), fromPointer)) std::abort();
 }
 

@@ -14,9 +14,27 @@ namespace {
 // The result for a checked date and the rest of the text behind it.
 double dateAndTime(int32_t year, int32_t month, int32_t day, int64_t timeTag, const char* rest, double shift) {
     if (!ValidYearMonthDay(year, month, day)) return kNaN;
-    double time = readTimeAndEnd(timeTag, rest);
+    double time = 0;
+    if (!(timeTag == 4 && readFullTime(rest, time))) time = readTimeAndEnd(timeTag, rest);
     if (std::isnan(time)) return kNaN;
     return 86400.0 * ComputeDaysSinceJan1st1970(year, month, day) + time + shift;
+}
+
+int32_t twoDigitsAt(const char* p) { return (p[0] - '0') * 10 + (p[1] - '0'); }
+
+// The layout most columns hold, written in full ("2020-01-02"): read in one
+// go, as the general reading below would read it. Each byte is looked at only
+// when the ones before it matched, so nothing past the NUL is read.
+bool readFullYMD(const char*& p, char first, char second, int32_t& year, int32_t& month, int32_t& day) {
+    if (first == 0 || second == 0) return false;
+    if (!(isDigit(p[0]) && isDigit(p[1]) && isDigit(p[2]) && isDigit(p[3]) && p[4] == first && isDigit(p[5]) &&
+          isDigit(p[6]) && p[7] == second && isDigit(p[8]) && isDigit(p[9]) && !isDigit(p[10])))
+        return false;
+    year = twoDigitYear(twoDigitsAt(p) * 100 + twoDigitsAt(p + 2));
+    month = twoDigitsAt(p + 5);
+    day = twoDigitsAt(p + 8);
+    p += 10;
+    return true;
 }
 
 bool readYear(const char*& p, int32_t& year) {
@@ -44,8 +62,9 @@ double KRDateStringToNumberSeparated::convertFromPointer(const char* text) const
     if (*p == 0) return kNaN;
     int32_t year = 0, month = 0, day = 0;
     bool fieldsRead = order_ == Order::YMD
-                          ? readYear(p, year) && readSeparator(p, firstSep_) && readDigits(p, kMonthDayDigits, month) &&
-                                readSeparator(p, secondSep_) && readDigits(p, kMonthDayDigits, day)
+                          ? readFullYMD(p, firstSep_, secondSep_, year, month, day) ||
+                                (readYear(p, year) && readSeparator(p, firstSep_) && readDigits(p, kMonthDayDigits, month) &&
+                                 readSeparator(p, secondSep_) && readDigits(p, kMonthDayDigits, day))
                           : readDigits(p, kMonthDayDigits, day) && readSeparator(p, firstSep_) &&
                                 readDigits(p, kMonthDayDigits, month) && readSeparator(p, secondSep_) &&
                                 readYear(p, year);

@@ -42,6 +42,8 @@ double VQParseTime(int64_t timeTag, const char* text, const char** end) {
 namespace krdate {
 
 double readTimeAndEnd(int64_t timeTag, const char* p) {
+    double fullTime = 0;
+    if (timeTag == 4 && readFullTime(p, fullTime)) return fullTime;
     const char* end = p;
     double time = VQParseTime(timeTag, p, &end);
     if (!std::isfinite(time)) return kNaN;

@@ -60,6 +60,21 @@ inline bool readLiteral(const char*& p, const char* prefix) {
     return true;
 }
 
+// "HH:mm:ss" written in full, the time most columns hold: read in one go, as
+// VQParseHH_c_MM_c_SS (time tag 4) reads it, then optional spaces and the end
+// (NaN when they do not follow or a field is out of range). The bytes are
+// looked at in order, so nothing past the NUL is read. False when the text
+// has another shape.
+inline bool readFullTime(const char* p, double& time) {
+    p = skipSpaces(p);
+    if (!(isDigit(p[0]) && isDigit(p[1]) && p[2] == ':' && isDigit(p[3]) && isDigit(p[4]) && p[5] == ':' &&
+          isDigit(p[6]) && isDigit(p[7]) && !isDigit(p[8])))
+        return false;
+    int h = (p[0] - '0') * 10 + (p[1] - '0'), m = (p[3] - '0') * 10 + (p[4] - '0'), s = (p[6] - '0') * 10 + (p[7] - '0');
+    time = h > 23 || m > 59 || s > 59 || *skipSpaces(p + 8) != 0 ? kNaN : 3600.0 * h + 60.0 * m + s;
+    return true;
+}
+
 // What follows the date: the time of day by the tag, then optional spaces and
 // the end. The seconds of the time, or NaN.
 double readTimeAndEnd(int64_t timeTag, const char* p);

@@ -46,6 +46,46 @@ TEST(KRDateStringToNumberYMD, DatesWithoutTime) {
     EXPECT_TRUE(sameTime(c.convertFromPointer(nullptr), kNaN));
 }
 
+// Dates and times written in full take a shorter road; a leading space sends
+// the same text down the general one. Both must read every text alike.
+TEST(KRDateStringToNumberYMD, FullLayoutsReadAsTheGeneralReading) {
+    KRDateStringToNumberYMD c('-', '-', 4);
+    std::string text = "2020-01-02 10:30:15";
+    int differences = 0;
+    for (const char* year : {"0000", "0049", "0050", "0099", "0100", "2020", "9999"}) {
+        text.replace(0, 4, year);
+        for (int m = 0; m < 100; ++m)
+            for (int d = 0; d < 100; d += (d < 40 ? 1 : 7)) {
+                text[5] = static_cast<char>('0' + m / 10);
+                text[6] = static_cast<char>('0' + m % 10);
+                text[8] = static_cast<char>('0' + d / 10);
+                text[9] = static_cast<char>('0' + d % 10);
+                if (!sameTime(c.convertFromPointer(text.c_str()), c.convertFromPointer((" " + text).c_str())))
+                    ++differences;
+            }
+    }
+    EXPECT_EQ(differences, 0);
+    // Times: the short road against the reader of time tag 4.
+    std::string t = "00:00:00";
+    for (int h = 0; h < 100; ++h)
+        for (int m = 0; m < 100; ++m)
+            for (int sec = 0; sec < 100; sec += (m % 7 == 0 ? 1 : 13)) {
+                t = {char('0' + h / 10), char('0' + h % 10), ':', char('0' + m / 10), char('0' + m % 10), ':',
+                     char('0' + sec / 10), char('0' + sec % 10)};
+                for (const std::string& rest : {std::string(), std::string("  "), std::string("x")}) {
+                    std::string all = t + rest;
+                    const char* end = nullptr;
+                    double reader = VQParseTime(4, all.c_str(), &end);
+                    while (*end == ' ') ++end;
+                    double want = *end == 0 ? reader : kNaN;
+                    if (!sameTime(c.convertFromPointer(("2020-01-02 " + all).c_str()),
+                                  std::isnan(want) ? kNaN : utc(2020, 1, 2) + want))
+                        ++differences;
+                }
+            }
+    EXPECT_EQ(differences, 0);
+}
+
 TEST(KRDateStringToNumberYMD, TimeOfDayFollowsTheDate) {
     KRDateStringToNumberYMD hm('-', '-', 3);
     expectAll(hm, {
