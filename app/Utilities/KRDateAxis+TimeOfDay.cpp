@@ -66,7 +66,8 @@ void secondsScale(Parts& parts, const Range& r, double hourStart, int32_t y, int
     }
     bool wholeSecond = false;
     double k = r.min - 1 > hourStart ? std::floor((r.min - 1 - hourStart) / step) : 0;
-    for (double t = hourStart + k * step; t <= r.max; t = hourStart + (++k) * step) {
+    for (double t = hourStart + k * step, previous = -INFINITY; t <= r.max && t > previous;
+         previous = t, t = hourStart + (++k) * step) {
         if (t >= r.min) {
             parts.label(parts.first, hourMinuteSecondText(t), t);
             parts.major.push_back(t);

@@ -49,8 +49,12 @@ std::vector<std::string> KRDateAxis::shortMonthLabels(int64_t language) {
 KRDateAxis::Ptr KRDateAxis::withMinValueMaxValueIntervalLengthMinTickSpaceFullIntervalAllowMultipleLinesLanguage(
     double min, double max, double intervalLength, double minTickSpace, const VQBoundingRange& fullInterval,
     bool allowMultipleLines, int64_t language) {
-    if (!std::isfinite(min) || !std::isfinite(max) || !(min < max) || !(intervalLength > 0) ||
-        !std::isfinite(intervalLength) || !(minTickSpace > 0) || !std::isfinite(minTickSpace))
+    // Beyond about 2.9 million years from 1970 the calendar holds dates to its
+    // limits; such ranges get no ticks.
+    constexpr double kCalendarLimit = 86400.0 * (int64_t{1} << 30);
+    if (!(std::fabs(min) < kCalendarLimit) || !(std::fabs(max) < kCalendarLimit) || !(min < max) ||
+        !(intervalLength > 0) || !std::isfinite(intervalLength) || !(minTickSpace > 0) ||
+        !std::isfinite(minTickSpace))
         return std::make_shared<KRDateAxis>();
     int32_t y1 = 0, m1 = 0, d1 = 0, y2 = 0, m2 = 0, d2 = 0;
     ConvertTimeToYearMonthDay(&y1, &m1, &d1, min);

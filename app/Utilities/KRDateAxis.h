@@ -70,8 +70,9 @@ public:
 
     // The axis for a range: looks at the calendar span of [min, max] and the
     // room on screen and hands the work to one of the scales below. Never
-    // none; a range that is not finite and increasing, or a minTickSpace
-    // that is not positive, gives an axis without ticks.
+    // none; a range that is not finite and increasing (or reaches beyond
+    // the calendar's ±2.9 million years), or a minTickSpace that is not
+    // positive, gives an axis without ticks.
     static Ptr withMinValueMaxValueIntervalLengthMinTickSpaceFullIntervalAllowMultipleLinesLanguage(
         double min, double max, double intervalLength, double minTickSpace, const VQBoundingRange& fullInterval,
         bool allowMultipleLines, int64_t language);

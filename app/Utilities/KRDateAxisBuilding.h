@@ -55,12 +55,18 @@ struct Parts {
     void addStepMinorTicks(const Range& r, double n0, double step);
 };
 
-// Walks start, start + step, … up to max and calls f(t) for those not before min.
+// Walks start, start + step, … up to max and calls f(t) for those not before
+// min. Stops where the step no longer moves the instant (times so large that
+// a step is below their precision).
 template <class F>
 void walk(const Range& r, double start, double step, F&& f) {
     double k = r.min > start ? std::floor((r.min - start) / step) : 0;
-    for (double t = start + k * step; t <= r.max; t = start + (++k) * step)
+    for (double t = start + k * step; t <= r.max;) {
         if (t >= r.min) f(t);
+        double next = start + (++k) * step;
+        if (!(next > t)) break;
+        t = next;
+    }
 }
 
 // The minor steps of the time-of-day levels: the first candidate that passes,

@@ -107,12 +107,25 @@ TEST(KRDateAxis, RangesOutsideTheContractGiveAnEmptyAxis) {
     double t = utc(2021, 3, 5);
     for (auto [a, b, length, space] : std::vector<std::array<double, 4>>{
              {t, t, 600, 40}, {t + 10, t, 600, 40}, {NAN, t, 600, 40}, {t, INFINITY, 600, 40},
-             {t, t + 100, 0, 40}, {t, t + 100, 600, 0}, {t, t + 100, 600, NAN}}) {
+             {t, t + 100, 0, 40}, {t, t + 100, 600, 0}, {t, t + 100, 600, NAN}, {1e300, 2e300, 600, 40},
+             {-1e20, t, 600, 40}}) {
         auto axis = axisFor(a, b, length, space);
         ASSERT_TRUE(axis);
         EXPECT_TRUE(axis->isEmpty());
         EXPECT_TRUE(axis->minorTickMarks().empty());
     }
+}
+
+// The scales themselves stop where a step no longer moves an instant.
+TEST(KRDateAxis, ScalesEndOnHugeTimes) {
+    KRCalendarComponents c;
+    auto day = KRDateAxis::sameDayMinValueMaxValueIntervalLengthMinTickSpaceFullStartFullEndLanguage(
+        1e300, std::nextafter(1e300, 2e300), 600, 40, c, c, 1);
+    ASSERT_TRUE(day);
+    EXPECT_LE(day->majorTickMarks().size(), 1u);
+    auto years = KRDateAxis::yearsOnlyMinValueMaxValueIntervalLengthMinTickSpaceLanguage(-1e18, 1e18, 600, 40, 1);
+    ASSERT_TRUE(years);
+    EXPECT_LT(years->majorTickMarks().size(), 100u);
 }
 
 TEST(KRDateAxis, EmptyFullIntervalNeverDiffersInYears) {
