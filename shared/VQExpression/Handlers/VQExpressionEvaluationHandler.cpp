@@ -73,8 +73,3 @@ void VQExpressionEvaluationHandler::addSubscriptToFunctionsArgumentCount(const s
 void VQExpressionEvaluationHandler::error(const std::string& message, VQTokenPtr token, int32_t number) {
     if (errorHandler_) errorHandler_->miscErrorErrorNumberForToken(message, number, std::move(token));
 }
-
-int32_t VQExpressionEvaluationHandler::nodeDepth(const void* node) const {
-    auto it = depths_.find(node);
-    return it == depths_.end() ? 1 : it->second;
-}
