@@ -1,6 +1,10 @@
 // Parsing: brackets first (innermost groups become nodes), then each group
 // is cut at its commas, and each flat piece goes through the leading sign,
 // the leaves, function calls, implied products and seven precedence passes.
+// A pass makes one chain node of each run of its operators, however long;
+// every step is linear in the number of tokens and none recurses, so a long
+// formula costs time in proportion to its length and only nesting (brackets,
+// calls, operators of different levels) is limited.
 #include <algorithm>
 #include <exception>
 
@@ -105,12 +109,20 @@ bool leaves(std::vector<Element>& e, VQExpressionEvaluationHandler& handler) {
 }
 
 // Step 3: a name followed directly by a number is a product.
+bool nameBeforeNumber(const std::vector<Element>& e, size_t i) {
+    return i + 1 < e.size() && e[i].expType() == Kind::kConstant && e[i + 1].expType() == Kind::kValue;
+}
+
 void impliedProductsAfterNames(std::vector<Element>& e) {
+    size_t first = 0;
+    while (first < e.size() && !nameBeforeNumber(e, first)) ++first;
+    if (first == e.size()) return;  // the common case: nothing to insert, nothing to copy
     std::vector<Element> out;
     out.reserve(e.size());
     for (size_t i = 0; i < e.size(); ++i) {
+        const bool product = nameBeforeNumber(e, i);
         out.push_back(std::move(e[i]));
-        if (i + 1 < e.size() && out.back().expType() == Kind::kConstant && e[i + 1].expType() == Kind::kValue) {
+        if (product) {
             auto* c = static_cast<const VQExpressionConstant*>(out.back().node.get());
             uint64_t location = 0;
             if (c->token()) location = c->token()->range().location + c->token()->range().length;
@@ -125,6 +137,7 @@ void impliedProductsAfterNames(std::vector<Element>& e) {
 // elements are read from the last, so the node after a call is the last one
 // kept.
 bool arguments(std::vector<Element>& e, VQExpressionEvaluationHandler& handler) {
+    if (std::none_of(e.begin(), e.end(), [](const Element& x) { return x.pendingFunction; })) return true;
     std::vector<Element> kept;  // backwards
     kept.reserve(e.size());
     for (size_t k = e.size(); k-- > 0;) {
@@ -191,6 +204,8 @@ public:
     OperatorPass(int pass, VQExpressionEvaluationHandler& handler) : pass_(pass), handler_(handler) {}
 
     bool run(std::vector<Element>& e) {
+        if (std::none_of(e.begin(), e.end(), [this](const Element& x) { return operatorOfPass(x, pass_); }))
+            return true;  // most passes have nothing to do: copy nothing
         std::vector<Element> in = std::move(e);
         if (pass_ == 1) std::reverse(in.begin(), in.end());
         out_.reserve(in.size());
@@ -221,7 +236,7 @@ private:
             if (before.isList() && after.node->expType() == Kind::kList &&
                 before.element.node->numberOfEntries() != after.node->numberOfEntries())
                 return fail("Number of entries has to match.", opToken);
-            return join(before, after.node, opToken) ? 2 : 0;
+            return join(before, std::move(in[i + 1].node), opToken) ? 2 : 0;
         }
         // a. 2*-3, a--b: the right operand is -1 times the node after the "-".
         if (pass_ != 1 && before.isNode() && isOperatorToken(after, "-") && i + 2 < in.size() &&
@@ -254,15 +269,15 @@ private:
 
     // Joins an operand to the node before it by the operator: the run that
     // node belongs to grows, or one starts from it.
-    bool join(Slot& before, const VQNodePtr& operand, const VQTokenPtr& opToken) {
+    bool join(Slot& before, VQNodePtr operand, const VQTokenPtr& opToken) {
         if (before.run < 0) {
             before.run = static_cast<int>(runs_.size());
             runs_.push_back(Run{{before.element.node}, {}, before.element.node->depth()});
         }
         Run& r = runs_[static_cast<size_t>(before.run)];
-        r.operands.push_back(operand);
-        r.links.push_back(Link::ofToken(opToken));
         r.deepest = std::max(r.deepest, operand->depth());
+        r.operands.push_back(std::move(operand));
+        r.links.push_back(Link::ofToken(opToken));
         if (r.deepest + 1 > kMaximumDepth) return fail(kTooDeep, opToken) != 0;
         return true;
     }
@@ -324,15 +339,21 @@ VQNodePtr VQExpression::expressionFromTokensHandler(std::vector<VQParseElement> 
 VQNodePtr VQExpression::createFromTokensHandler(std::vector<VQParseElement> elements,
                                                 VQExpressionEvaluationHandler& handler) {
     if (elements.size() == 1 && elements[0].node) return elements[0].node;
+    if (elements.empty()) {
+        handler.error("Could not parse this expression", nullptr);
+        return nullptr;
+    }
+    auto isComma = [](const Element& x) { return !x.node && x.token->expType() == VQToken::kComma; };
+    if (std::none_of(elements.begin(), elements.end(), isComma))
+        return expressionFromTokensHandler(std::move(elements), handler);
+    const VQTokenPtr lastToken = tokenOf(elements.back());  // the elements are moved into their pieces
     std::vector<VQNodePtr> entries;
     std::vector<VQParseElement> piece;
-    bool sawComma = false;
-    for (const auto& element : elements) {
+    for (auto& element : elements) {
         if (element.node || element.token->expType() != VQToken::kComma) {
-            piece.push_back(element);
+            piece.push_back(std::move(element));
             continue;
         }
-        sawComma = true;
         if (piece.empty()) {
             handler.error("Nothing for entry", element.token);
             return nullptr;
@@ -346,15 +367,14 @@ VQNodePtr VQExpression::createFromTokensHandler(std::vector<VQParseElement> elem
         }
         entries.push_back(std::move(node));
     }
-    if (!sawComma) return expressionFromTokensHandler(std::move(piece), handler);
     if (piece.empty()) {
-        handler.error("Ends in a comma", tokenOf(elements.back()));
+        handler.error("Ends in a comma", lastToken);
         return nullptr;
     }
     VQNodePtr last = expressionFromTokensHandler(std::move(piece), handler);
     if (!last) return nullptr;
     if (last->expType() == Kind::kList) {
-        handler.error("Can't have a list inside a list", tokenOf(elements.back()));
+        handler.error("Can't have a list inside a list", lastToken);
         return nullptr;
     }
     entries.push_back(std::move(last));
@@ -384,11 +404,12 @@ VQExpression::Ptr VQExpression::createFromStringFunctionsCallbackErrorHandler(
     try {
         if (errorHandler) errorHandler->setUnderlyingString(text);
         VQExpressionEvaluationHandler handler(errorHandler, std::move(functions), std::move(callback));
-        const std::vector<VQTokenPtr> tokens = splitIntoTokensHandler(text, &handler);
+        std::vector<VQTokenPtr> tokens = splitIntoTokensHandler(text, &handler);
         std::vector<Element> output;
         std::vector<size_t> positions;
         std::vector<VQTokenPtr> openers;
-        for (const VQTokenPtr& t : tokens) {
+        output.reserve(tokens.size());
+        for (VQTokenPtr& t : tokens) {
             const int32_t type = t->expType();
             if (type == VQToken::kStartParenthesis || type == VQToken::kStartCurlyBrace) {
                 // Brackets are matched here without recursion, but what they
@@ -419,7 +440,8 @@ VQExpression::Ptr VQExpression::createFromStringFunctionsCallbackErrorHandler(
                 positions.pop_back();
                 openers.pop_back();
                 if (output.size() > position) {
-                    std::vector<Element> group(output.begin() + static_cast<long>(position), output.end());
+                    std::vector<Element> group(std::make_move_iterator(output.begin() + static_cast<long>(position)),
+                                               std::make_move_iterator(output.end()));
                     VQNodePtr node = createFromTokensHandler(std::move(group), handler);
                     if (!node) return nullptr;
                     output.resize(position);
@@ -427,7 +449,7 @@ VQExpression::Ptr VQExpression::createFromStringFunctionsCallbackErrorHandler(
                 }
                 continue;
             }
-            output.push_back(tokenElement(t));
+            output.push_back(tokenElement(std::move(t)));
         }
         if (!openers.empty()) {
             handler.error("Unbalanced parenthesis", openers.back());
@@ -436,7 +458,7 @@ VQExpression::Ptr VQExpression::createFromStringFunctionsCallbackErrorHandler(
         if (output.empty()) return initWithObjectVariablesFunctions(nullptr, std::nullopt, {});
         VQNodePtr root = createFromTokensHandler(std::move(output), handler);
         if (!root) return nullptr;
-        return initWithObjectVariablesFunctions(std::move(root), handler.variables(), handler.functionsUsed());
+        return initWithObjectVariablesFunctions(std::move(root), handler.takeVariables(), handler.functionsUsed());
     } catch (const std::exception& exception) {
         VQMessageCenter::addMessageLongVersion("Problems parsing " + text,
                                                std::string("Full stack trace\n\nname = exception\nreason = ") +

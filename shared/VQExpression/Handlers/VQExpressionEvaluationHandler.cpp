@@ -62,6 +62,14 @@ std::optional<std::set<std::string>> VQExpressionEvaluationHandler::variables() 
     return result;
 }
 
+std::optional<std::set<std::string>> VQExpressionEvaluationHandler::takeVariables() {
+    if (!variables_) return std::nullopt;
+    std::set<std::string> result = std::move(*variables_);
+    variables_.reset();
+    std::erase_if(result, [](const std::string& n) { return VQExpressionArgument::isKnownConstant(n); });
+    return result;
+}
+
 void VQExpressionEvaluationHandler::addToFunctionsArgumentCount(const std::string& name, int32_t count) {
     functionsUsed_.try_emplace(name, VQFunctionUsage{count, false});
 }

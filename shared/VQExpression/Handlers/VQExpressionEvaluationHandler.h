@@ -38,6 +38,8 @@ public:
     void addToVariables(const std::string& name);
     // The recorded names that are not known constants; none when nothing was recorded.
     std::optional<std::set<std::string>> variables() const;
+    // The same, moved out of the context at the end of a parse.
+    std::optional<std::set<std::string>> takeVariables();
     void addToFunctionsArgumentCount(const std::string& name, int32_t count);
     void addSubscriptToFunctionsArgumentCount(const std::string& name, int32_t count);
     const VQFunctionUsageMap& functionsUsed() const { return functionsUsed_; }
