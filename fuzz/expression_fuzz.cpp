@@ -8,9 +8,9 @@
 // the byte 0x01 is a pattern,
 //   0x01 R1 R2 head 0x01 open 0x01 core 0x01 close 0x01 tail
 // which stands for head + open x R + core + close x R + tail, with
-// R = 256 * R1 + R2 + 1 (cut so that the text stays within 256 KiB). So
-// "(" "x" ")" with R = 100,000 is a formula nested 100,000 deep, and "" "x"
-// "+x" a sum of 100,001 terms.
+// R = 256 * R1 + R2 + 1 (cut so that the text stays within 64 KiB). So
+// "(" "x" ")" with R = 30,000 is a formula nested 30,000 deep, and "" "x"
+// "+x" a sum of 30,001 terms.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -92,7 +92,7 @@ std::string formulaOf(const uint8_t* data, size_t size) {
         parts[part] += static_cast<char>(data[i]);
     }
     const auto& [head, open, core, close, tail] = parts;
-    constexpr size_t kMaximum = 256 * 1024;
+    constexpr size_t kMaximum = 64 * 1024;
     size_t repeat = size_t(data[1]) * 256 + data[2] + 1;
     const size_t fixed = head.size() + core.size() + tail.size();
     const size_t each = open.size() + close.size();

@@ -15,7 +15,13 @@
 // Code that works on the tree may keep using the binary view
 // (firstArgument(), secondArgument(), functionType()), which for a chain of
 // more than two operands makes the shorter chain it needs anew (time linear
-// in the chain). Walks over long chains use operands() and links() instead.
+// in the chain). Walks over long chains use operands() and links() instead:
+// a rule that maps operand by operand (the derivative of a run of "+" and
+// "-", substitution) makes one chain with the same links through chain();
+// a rule that folds (evaluation, simplification, the product and quotient
+// rules) takes the links in the binary tree's order, left to right (right to
+// left for "^"). Nodes are made through make() and chain(), which refuse a
+// node nested deeper than kMaximumDepth, so every walk stays within it.
 #include <optional>
 
 #include "shared/VQExpression/Expression/VQExpressionManipulation.h"
