@@ -332,4 +332,29 @@ TEST(VQExpressionLongFormulas, TransformationsNeverBuildTooDeepATree) {
     EXPECT_EQ(sum->evaluateWithArguments({{"x", VQExprValue(-1.0)}}).doubleValue(), 1 + kLimit + 10);
 }
 
+// The deepest evaluation there can be: a formula nested to the limit calls a
+// user function whose body, nested to the limit too, comes with the
+// evaluation context (so the parse could not count it).
+TEST(VQExpressionLongFormulas, DeepBodiesEvaluateWithinTheStack) {
+    auto nestedAbs = [](int depth, const std::string& core) {
+        std::string t;
+        for (int i = 0; i < depth; ++i) t += "abs(";
+        t += core;
+        t.append(static_cast<size_t>(depth), ')');
+        return t;
+    };
+    auto definitions = std::make_shared<VQFunctionDefinitions>();
+    VQFunctionDefinition declared;
+    declared.order = std::vector<std::string>{"t"};
+    (*definitions)["f"] = declared;
+    auto e = VQExpression::createFromStringFunctionsErrorHandler(nestedAbs(kLimit - 3, "f(x)"), definitions, nullptr);
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->theUnderlyingEntry()->depth(), kLimit - 1);
+    VQFunctionDefinition defined = declared;
+    defined.expression = VQExpression::createFromString(nestedAbs(kLimit - 2, "t-1"));
+    ASSERT_TRUE(defined.expression);
+    (*definitions)["f"] = defined;
+    EXPECT_EQ(e->evaluateWithArgumentsFunctions({{"x", VQExprValue(-2.0)}}, definitions).doubleValue(), 3);
+}
+
 }  // namespace
