@@ -214,6 +214,8 @@ public:
                 out_.push_back(Slot{std::move(in[i])});
                 continue;
             }
+            in_ = &in;
+            next_ = i;
             const size_t used = step(in, i);
             if (used == 0) return false;
             i += used - 1;
@@ -268,11 +270,19 @@ private:
     }
 
     // Joins an operand to the node before it by the operator: the run that
-    // node belongs to grows, or one starts from it.
+    // node belongs to grows, or one starts from it (with room for as many
+    // operators of this pass as follow one another from here).
     bool join(Slot& before, VQNodePtr operand, const VQTokenPtr& opToken) {
         if (before.run < 0) {
+            size_t expected = 1;
+            for (size_t j = next_ + 2; j < in_->size() && operatorOfPass((*in_)[j], pass_); j += 2) ++expected;
+            Run r;
+            r.operands.reserve(expected + 1);
+            r.links.reserve(expected);
+            r.operands.push_back(before.element.node);
+            r.deepest = before.element.node->depth();
             before.run = static_cast<int>(runs_.size());
-            runs_.push_back(Run{{before.element.node}, {}, before.element.node->depth()});
+            runs_.push_back(std::move(r));
         }
         Run& r = runs_[static_cast<size_t>(before.run)];
         r.deepest = std::max(r.deepest, operand->depth());
@@ -312,6 +322,8 @@ private:
     VQExpressionEvaluationHandler& handler_;
     std::vector<Slot> out_;
     std::vector<Run> runs_;
+    const std::vector<Element>* in_ = nullptr;  // the elements being read, and the operator's place
+    size_t next_ = 0;
 };
 
 VQTokenPtr tokenOf(const Element& e) { return e.node ? nullptr : e.token; }
