@@ -2,7 +2,8 @@
 # Parsing a long flat formula, "c1+c2+...+cN" for N = 2,000, 20,000 and
 # 100,000: Ambrel's parser against Python's compile() of the same text, in
 # one run, on two cores (taskset -c 0,1) and on all cores. For each side: the
-# first parse in a fresh process, and the median of repeated parses.
+# first parse in a fresh process (the median over 5 fresh processes), and the
+# median of repeated parses in one process.
 #   bench/expression_parse_vs_python.sh   builds into build-bench (or $AMBREL_BENCH_BUILD)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -50,24 +51,35 @@ print(f"{ms:.3f} {len(text)} {error or 'ok'}")
 PY
 }
 
+median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+
 echo "Python $("$python" -c 'import sys; print(sys.version.split()[0])'), $(nproc) cores"
 for cpus in "0,1" "0-$(($(nproc) - 1))"; do
     echo
     echo "cores $cpus"
-    printf '%-8s %9s | %12s %12s | %12s %12s | %s\n' terms bytes "Ambrel first" "median" "Python first" "median" \
-        "ratio of medians (Ambrel / Python)"
+    printf '%-7s %7s | %10s %10s %8s | %10s %10s | %s\n' terms bytes "Ambrel 1st" median "us/term" \
+        "Python 1st" median "Ambrel / Python: 1st, median"
     for n in "${sizes[@]}"; do
-        read -r a_first bytes < <(ours "$cpus" "^BM_ParseFirst/$n\$")
+        firsts=() p_firsts=()
+        for _ in 1 2 3 4 5; do
+            read -r t bytes < <(ours "$cpus" "^BM_ParseFirst/$n/")
+            firsts+=("$t")
+            read -r t p_bytes p_error < <(py "$cpus" "$n" first)
+            p_firsts+=("$t")
+        done
+        a_first=$(median "${firsts[@]}")
+        p_first=$(median "${p_firsts[@]}")
         read -r a_median _ < <(ours "$cpus" "^BM_Parse/$n\$" 10)
-        read -r p_first p_bytes p_error < <(py "$cpus" "$n" first)
         read -r p_median _ _ < <(py "$cpus" "$n" median)
         [ "$bytes" = "$p_bytes" ] || { echo "texts differ: $bytes and $p_bytes bytes" >&2; exit 1; }
         if [ "$p_error" = ok ]; then
-            ratio=$(awk -v a="$a_median" -v b="$p_median" 'BEGIN { printf "%.3f", a / b }')
+            ratio=$(awk -v a="$a_first" -v b="$p_first" -v c="$a_median" -v d="$p_median" \
+                'BEGIN { printf "%.2f, %.2f", a / b, c / d }')
         else
-            ratio="Python: $p_error (after the times shown)"
+            ratio="Python fails: $p_error (its times are until then)"
         fi
-        printf '%-8s %9s | %9.2f ms %9.2f ms | %9.2f ms %9.2f ms | %s\n' "$n" "$bytes" "$a_first" "$a_median" \
-            "$p_first" "$p_median" "$ratio"
+        per=$(awk -v a="$a_median" -v n="$n" 'BEGIN { printf "%.3f", a * 1000 / n }')
+        printf '%-7s %7s | %7.2f ms %7.2f ms %8s | %7.2f ms %7.2f ms | %s\n' "$n" "$bytes" "$a_first" "$a_median" \
+            "$per" "$p_first" "$p_median" "$ratio"
     done
 done
