@@ -6,7 +6,6 @@
 
 #include <cstring>
 #include <filesystem>
-#include <set>
 
 #include "shared/Support/DataStorage/VQDataFile_FastLookup.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
@@ -384,29 +383,6 @@ std::optional<std::vector<std::string>> VQDataFile::variablesWithPrefix(const st
 }
 
 std::vector<std::string> VQDataFile::variablesNames() { return variablesWithPrefix(std::string()).value_or(std::vector<std::string>{}); }
-
-std::optional<std::string> VQDataFile::resolveName(const std::string& name) {
-    if (name.empty()) return std::nullopt;
-    if (!isAString(name)) return name;
-    std::set<std::string> visited{name};
-    std::string current = name;
-    for (;;) {
-        auto text = readRawString(current);
-        if (!text) return current;
-        const std::string& next = *text;
-        if (visited.count(next)) {
-            message("Circular reference inside datafile.");
-            return std::nullopt;
-        }
-        if (!isAString(next)) return next;
-        visited.insert(next);
-        current = next;
-    }
-}
-
-std::string VQDataFile::resolveNameAllowingRedirection(const std::string& name) {
-    return resolveName(name).value_or(std::string());
-}
 
 // ---- index files ----
 

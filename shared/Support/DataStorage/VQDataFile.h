@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "shared/Support/DataStorage/VQDataFileEntry.h"
@@ -108,9 +109,14 @@ public:
     bool isANumber(const std::string& name) override;
     std::optional<std::vector<std::string>> variablesWithPrefix(const std::string& prefix) override;
     std::vector<std::string> variablesNames();
+    // A text entry names the entry it stands for: the end of the chain of
+    // texts from the name (VQDataFile+Redirection.cpp). Resolved names are
+    // remembered, so that resolving every name of a file reads each text once.
     std::string resolveNameAllowingRedirection(const std::string& name) override;
     // The same, telling a redirection loop (none) apart.
     std::optional<std::string> resolveName(const std::string& name);
+    // Tests only: how many texts resolving names has read so far.
+    uint64_t redirectionReadsForTesting();
 
     // ---- index files ----
     static std::string nameOfIndexFor(const std::string& path);
@@ -189,6 +195,19 @@ protected:
 
 private:
     friend class VQDataFileTracking;
+    // Where the text entries resolved so far lead (none: into a loop). Valid
+    // for the table as it was when they were found: entries are only ever
+    // added, and each addition changes the entry count and the file's length.
+    struct Resolved {
+        std::unordered_map<std::string, std::optional<std::string>> names;
+        uint64_t entryCount = 0;
+        uint64_t fileLength = 0;
+        uint64_t reads = 0;
+    };
+    void forgetResolvedNamesIfChanged();
+    std::mutex resolvedLock_;  // taken before the access lock, never after it
+    Resolved resolved_;
+
     bool closeIfIdleLongerThan(double limit, double now);
     static void runOpenCap(VQDataFile* except);
 };

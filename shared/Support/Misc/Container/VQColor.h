@@ -3,6 +3,7 @@
 // components or from a grey (white) value.
 #include <string>
 
+class PropertyList;
 class VQDataStorage;
 
 class VQColor {
@@ -20,6 +21,14 @@ public:
     bool saveIntoFile(VQDataStorage& storage, const std::string& name) const;
     // The reverse: a five-element array starting with 1; none otherwise.
     static bool readFromFile(VQDataStorage& storage, const std::string& name, VQColor& into);
+
+    // The saved dictionary form (VQColor+PropertyList.cpp): "Space" with the
+    // components of that space, and "Alpha" when it is not 1. A colour holds
+    // device RGB or device white, so those are the spaces written; reading
+    // takes the RGB, white and black spaces, converts CMYK (also the CMYK
+    // components stored with a named colour) to RGB, and falls back to white.
+    PropertyList propertyList() const;
+    static VQColor fromPropertyList(const PropertyList& value);
 
     bool operator==(const VQColor&) const = default;
 

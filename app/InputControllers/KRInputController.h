@@ -1,0 +1,141 @@
+#pragma once
+// The base of every setting of a column, variable or drawing command. Its
+// owner connects it under a name, which is also the key under which its
+// value is saved in the owner's property list. An input is a node of the
+// dependency graph whose client is its owner, so a change of the input
+// reaches the owner and all that reads the owner.
+//
+// The base gives every input a tree of named sub-inputs (with the document
+// and the owner link passed down), the property-list form of a composite
+// input, undo through the owner (a composite input packs its sub-inputs'
+// steps into records naming the sub-input), the document's undo stream and
+// editing registration, the binding of the unknown names of an expression
+// to the document's variables, and the completion of names while typing.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/InputControllers/KRInputOwner.h"
+#include "app/Utilities/KRDependencyBase.h"
+#include "platform/UI/Control.h"
+
+class VQExpression;
+class VQDataStorage;
+class AmbrelColumn;
+
+class KRInputController : public KRDependencyBase, public KRInputOwner, public platform::ControlTarget {
+public:
+    using Ptr = std::shared_ptr<KRInputController>;
+
+    KRInputController() = default;
+    ~KRInputController() override;
+    std::string className() const override { return "KRInputController"; }
+
+    // Structure.
+    void connectWithName(const Ptr& input, const std::optional<std::string>& name);
+    void disconnect(KRInputController* input);
+    KRInputController* objectWithName(const std::string& name) const;
+    std::vector<std::string> objectNames() const;
+    std::string nameForObject(const KRDependencyBase& object) const override;
+    // Reports and answers the empty text when the object has no name.
+    std::string nameForTarget(const KRDependencyBase& object) const;
+    // Reports and answers none when no sub-input has the name.
+    KRInputController* targetForName(const std::optional<std::string>& name) const;
+    const std::vector<Ptr>& allObjects() const { return allObjects_; }
+
+    virtual void setUsedInside(KRDependencyBase* owner);
+    KRDependencyBase* usedInside() const { return usedInside_; }
+    // The owner's answers, when it answers the question; none otherwise.
+    KRInputOwner* ownerAnswering(KROwnerQuestion question) const;
+    void setDocument(KRDocumentLink* document) override;
+    // The stored document; without one, the owner's (which is then kept).
+    KRDocumentLink* document() override;
+    // Sent after the input is connected to its owner.
+    virtual void finishConnections() {}
+
+    bool answers(KROwnerQuestion question) const override;
+    DataDrawingCommand* insideDrawingCommand() override;
+    bool isInsideDrawing();
+    DataDocumentDrawing* insideDrawing() override;
+    KRVariable* insideVariable() override;
+    virtual bool hasConnectedUI() const { return false; }
+    // A change of a supplier is a change of this input.
+    void entryChanged(KRDependencyBase* supplier) override { thisControllerChanged(); }
+    void performAction(const std::string& action, platform::ActionSender& sender) override {}
+
+    // Property lists. The context is handed unchanged to every sub-input
+    // (none: the list is meant for a document file).
+    virtual PropertyList propertyList(const PropertyList& context);
+    virtual void setFromPropertyList(const PropertyList& value);
+    virtual void setFromPropertyListDataFile(const PropertyList& value, VQDataStorage* file);
+    virtual bool propertyUsesDataFile() const;
+
+    // Undo and editing.
+    void recordUndoWithMethodArgument(const std::string& operation, const PropertyList& argument);
+    void recordUndoFor(KRDependencyBase& target, const std::string& operation, const PropertyList& argument) override;
+    void undoForTarget(const PropertyList& record);
+    bool hasStartedAnUndoStream() override;
+    void startingAnUndoStream() override;
+    void endingAnUndoStream() override;
+    bool isUndoing() override;
+    platform::UndoManager* undoManager() override;
+    bool allowInteractiveChange() override;
+    virtual void discardEditing();
+    bool commitEditing() override { return KRDependencyBase::commitEditing(); }
+    bool haveStartedEditing() const { return haveStartedEditing_; }
+    bool answersOperation(const std::string& operation) const override;
+    bool performOperation(const std::string& operation, const PropertyList& argument) override;
+
+    // Expression names and document variables.
+    void setUnknownsFrom(const VQExpression* expression);
+    virtual void setUnknowns(std::optional<std::set<std::string>> names);
+    const std::optional<std::set<std::string>>& unknowns() const { return unknowns_; }
+    bool haveRegisteredForNotification() const { return haveRegisteredForNotification_; }
+    void connectParameters();
+    void parameterListChanged(const KRParameterListChange& change) override;
+    virtual void parametersAddedOrRemoved();
+    std::optional<double> valueForParameter(const std::string& name) override;
+    std::optional<std::string> stringForParameter(const std::string& name) override;
+    // The words offered while the user types a name in a text field; the
+    // partial word is the part [start, start + length) of its text (bytes).
+    std::vector<std::string> completionsForPartialWordRange(const platform::ActionSender& control,
+                                                            const std::vector<std::string>& proposed, size_t start,
+                                                            size_t length);
+    virtual bool shouldNotOverwriteCompletion() const { return false; }
+
+    // Passed down the tree of sub-inputs.
+    virtual void establishDependencyConnections();
+    virtual void drawingCommandsWereReordered();
+    virtual void abortAllEditing();
+    virtual void changeColumnIfNameMatches(const std::map<std::string, AmbrelColumn*>& columns);
+    virtual void replacedColumnWithColumn(AmbrelColumn* oldColumn, AmbrelColumn* newColumn);
+    virtual void columnChangedToString(bool flag);
+    virtual void setAllColorsToCMYK();
+    virtual void setAllColorsToRGB();
+    virtual void setAllColorsToGrayscale();
+    virtual void updateAllColumnMenus();
+
+protected:
+    // The document's editor registration of a text edit.
+    void registerEditing();
+    void endEditingRegistration();
+    void setHaveStartedEditing(bool flag) { haveStartedEditing_ = flag; }
+    // Whether the user may change the setting now (document not read-only).
+    bool documentIsReadOnly();
+
+private:
+    void updateRegistration(KRDocumentLink* document);
+
+    KRDependencyBase* usedInside_ = nullptr;
+    KRInputOwner* owner_ = nullptr;
+    KRDocumentLink* registeredWith_ = nullptr;
+    std::map<std::string, KRInputController*> objectByName_;
+    std::vector<Ptr> allObjects_;
+    std::optional<std::set<std::string>> unknowns_;
+    bool haveStartedEditing_ = false;
+    bool haveRegisteredForNotification_ = false;
+};

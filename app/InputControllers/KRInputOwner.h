@@ -1,0 +1,114 @@
+#pragma once
+// The questions an input asks the object it is used inside (a column, a
+// variable, a drawing command or another input). An owner answers any subset
+// of them: answers() says which, and the input takes the stated default for
+// a question its owner does not answer.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/PropertyList/PropertyList.h"
+#include "shared/Classes/VQBoundingRange.h"
+
+namespace platform {
+class ActionSender;
+class Button;
+class TextField;
+class UndoManager;
+}  // namespace platform
+class KRDependencyBase;
+class KRInputController;
+class KRNumberInputController;
+class KRRangeInputController;
+class KRFunctionInputController;
+class KRMenuInputController;
+class KRVariable;
+class DataDrawingCommand;
+class DataDocumentDrawing;
+
+enum class KROwnerQuestion {
+    RecordUndo,
+    UndoStream,  // hasStartedAnUndoStream, startingAnUndoStream, endingAnUndoStream
+    IsUndoing,
+    UndoManager,
+    AllowInteractiveChange,
+    InsideDrawingCommand,
+    InsideVariable,
+    InsideDrawing,
+    ValueForParameter,
+    StringForParameter,
+    NameForObject,
+    ValidateField,
+    InputTextAllowString,
+    ValidateButton,
+    ButtonWillBeToggled,
+    UserChangedStringInNumber,
+    RangeOfSlider,
+    ValueForNumberInput,
+    ValueForSlider,
+    FormatValue,
+    SliderChange,  // startedSliderChange, endedSliderChange
+    DefaultStringForRange,
+    FunctionInputAllowVariable,
+    FunctionInputValueFor,
+    ValidateMenu,
+};
+
+class KRInputOwner {
+public:
+    virtual ~KRInputOwner() = default;
+    virtual bool answers(KROwnerQuestion question) const { return false; }
+
+    // Undo: registers a step that, when undone, finds the target again (by
+    // its connection name) and performs the operation with the argument.
+    virtual void recordUndoFor(KRDependencyBase& target, const std::string& operation, const PropertyList& argument) {}
+    virtual bool hasStartedAnUndoStream() { return false; }
+    virtual void startingAnUndoStream() {}
+    virtual void endingAnUndoStream() {}
+    virtual bool isUndoing() { return false; }
+    virtual platform::UndoManager* undoManager() { return nullptr; }
+    virtual bool allowInteractiveChange() { return false; }
+
+    // Where the input is.
+    virtual DataDrawingCommand* insideDrawingCommand() { return nullptr; }
+    virtual KRVariable* insideVariable() { return nullptr; }
+    virtual DataDocumentDrawing* insideDrawing() { return nullptr; }
+    virtual std::optional<double> valueForParameter(const std::string& name) { return std::nullopt; }
+    virtual std::optional<std::string> stringForParameter(const std::string& name) { return std::nullopt; }
+    virtual std::string nameForObject(const KRDependencyBase& object) const { return "Not found"; }
+
+    // Text and check-box inputs.
+    virtual void validateFieldForInput(platform::TextField& field, KRInputController& input) {}
+    virtual bool inputTextAllowStringReason(KRInputController& input, const std::string& text, std::string& reason) {
+        return true;
+    }
+    virtual void validateButtonForInput(platform::ActionSender& button, KRInputController& input) {}
+    virtual void buttonWillBeToggled(KRInputController& input) {}
+
+    // Number inputs and the sliders that drag them.
+    virtual void userChangedStringInNumber(KRNumberInputController& input) {}
+    virtual VQBoundingRange rangeOfSliderFor(KRNumberInputController& input) { return VQBoundingRange{0, 0, false, true}; }
+    virtual double valueForNumberInput(KRNumberInputController& input) { return 0; }
+    virtual double valueForSliderForRangeProposedValue(KRNumberInputController& input, const VQBoundingRange& range,
+                                                      double proposed) {
+        return proposed;
+    }
+    virtual std::optional<std::string> formatValueForInput(double value, KRNumberInputController& input) {
+        return std::nullopt;
+    }
+    virtual void startedSliderChange() {}
+    virtual void endedSliderChange() {}
+
+    // Range inputs: the text that means "everything" for this range.
+    virtual std::string defaultStringForRange(KRRangeInputController& input) { return {}; }
+
+    // Function inputs: whether the owner supplies a name, and its value.
+    virtual bool functionInputAllowVariable(KRFunctionInputController& input, const std::string& name) { return false; }
+    virtual std::optional<double> functionInputValueFor(KRFunctionInputController& input, const std::string& name) {
+        return std::nullopt;
+    }
+
+    // Menu inputs: told of every user choice (sender none for a copied context item).
+    virtual void validateMenuForInputTagWasSelected(platform::ActionSender* sender, KRMenuInputController& input,
+                                                    int32_t previousTag) {}
+};

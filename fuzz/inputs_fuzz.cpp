@@ -1,0 +1,57 @@
+// Restores a setting of every input kind from arbitrary bytes read as a
+// property list (the way a document's saved settings reach the inputs),
+// then reads every value and writes the saved form again.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "app/InputControllers/KRButtonInputController.h"
+#include "app/InputControllers/KRFunctionInputController.h"
+#include "app/InputControllers/KRMenuInputController.h"
+#include "app/InputControllers/KRNumberInputController.h"
+#include "app/InputControllers/KRNumberListInputController.h"
+#include "app/InputControllers/KRPointInputController.h"
+#include "app/InputControllers/KRRangeInputController.h"
+#include "app/InputControllers/KRTextInputController.h"
+#include "platform/PropertyList/PropertyListCodec.h"
+#include "shared/Support/Errors/VQMessageCenter.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    auto plist = PropertyListCodec::fromData(data, size);
+    if (!plist) return 0;
+    auto all = std::make_shared<KRInputController>();
+    auto title = std::make_shared<KRTextInputController>();
+    auto grid = std::make_shared<KRButtonInputController>();
+    auto width = std::make_shared<KRNumberInputController>();
+    auto dashes = std::make_shared<KRNumberListInputController>();
+    auto offset = std::make_shared<KRPointInputController>();
+    auto crop = std::make_shared<KRRangeInputController>();
+    auto formula = std::make_shared<KRFunctionInputController>();
+    auto scale = std::make_shared<KRMenuInputController>(1);
+    all->connectWithName(title, "Title");
+    all->connectWithName(grid, "Grid");
+    all->connectWithName(width, "Width");
+    all->connectWithName(dashes, "Dashes");
+    all->connectWithName(offset, "Offset");
+    all->connectWithName(crop, "Crop");
+    all->connectWithName(formula, "Formula");
+    all->connectWithName(scale, "Scale");
+    all->setFromPropertyList(*plist);
+    all->establishDependencyConnections();
+    width->number();
+    dashes->asDoubleArray();
+    offset->point();
+    crop->range();
+    crop->rangeIsDates();
+    crop->firstComponent();
+    formula->expression();
+    scale->selectionDescription();
+    PropertyList again = all->propertyList({});
+    (void)PropertyListCodec::toBinary(again);
+    static bool quiet = [] {
+        VQMessageCenter::resetForTesting();
+        return true;
+    }();
+    (void)quiet;
+    return 0;
+}

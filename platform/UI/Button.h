@@ -1,0 +1,33 @@
+#pragma once
+// A headless check box (or any two-state button): its state and title.
+// click() plays a user's click: the state flips and the action is sent.
+#include <string>
+
+#include "platform/PropertyList/PropertyList.h"
+#include "platform/UI/Control.h"
+
+namespace platform {
+
+class Button : public Control {
+public:
+    static constexpr int kOff = 0;
+    static constexpr int kOn = 1;
+
+    int state() const { return state_; }
+    void setState(int state) { state_ = state; }
+    const std::string& title() const { return title_; }
+    void setTitle(std::string title) { title_ = std::move(title); }
+
+    void click();
+
+    // The saved form: "On" when the state is not 0, else "Off". Restoring
+    // takes a text ("On" gives 1, any other text 0) and ignores the rest.
+    PropertyList propertyList() const;
+    void fillFromPropertyList(const PropertyList& value);
+
+private:
+    int state_ = kOff;
+    std::string title_;
+};
+
+}  // namespace platform

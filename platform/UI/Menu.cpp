@@ -1,0 +1,72 @@
+#include "platform/UI/Menu.h"
+
+namespace platform {
+
+std::shared_ptr<MenuItem> MenuItem::create(std::string title, int tag) {
+    return std::make_shared<MenuItem>(std::move(title), tag);
+}
+
+std::shared_ptr<MenuItem> MenuItem::separatorItem() {
+    auto item = std::make_shared<MenuItem>();
+    item->separator_ = true;
+    item->enabled_ = false;
+    return item;
+}
+
+std::shared_ptr<MenuItem> MenuItem::copy() const {
+    auto item = std::make_shared<MenuItem>(*this);
+    if (submenu_) item->submenu_ = submenu_->copy();
+    return item;
+}
+
+std::shared_ptr<MenuItem> Menu::itemAtIndex(int index) const {
+    if (index < 0 || index >= numberOfItems()) return nullptr;
+    return items_[static_cast<size_t>(index)];
+}
+
+void Menu::addItem(std::shared_ptr<MenuItem> item) {
+    if (item) items_.push_back(std::move(item));
+}
+
+void Menu::insertItemAtIndex(std::shared_ptr<MenuItem> item, int index) {
+    if (!item) return;
+    if (index < 0) index = 0;
+    if (index >= numberOfItems()) {
+        items_.push_back(std::move(item));
+        return;
+    }
+    items_.insert(items_.begin() + index, std::move(item));
+}
+
+void Menu::removeItemAtIndex(int index) {
+    if (index < 0 || index >= numberOfItems()) return;
+    items_.erase(items_.begin() + index);
+}
+
+int Menu::indexOfItemWithTag(int tag) const {
+    for (int i = 0; i < numberOfItems(); ++i)
+        if (!items_[static_cast<size_t>(i)]->isSeparator() && items_[static_cast<size_t>(i)]->tag() == tag) return i;
+    return -1;
+}
+
+int Menu::indexOfItemWithTitle(const std::string& title) const {
+    for (int i = 0; i < numberOfItems(); ++i)
+        if (!items_[static_cast<size_t>(i)]->isSeparator() && items_[static_cast<size_t>(i)]->title() == title)
+            return i;
+    return -1;
+}
+
+int Menu::indexOfItem(const MenuItem* item) const {
+    for (int i = 0; i < numberOfItems(); ++i)
+        if (items_[static_cast<size_t>(i)].get() == item) return i;
+    return -1;
+}
+
+std::shared_ptr<Menu> Menu::copy() const {
+    auto menu = std::make_shared<Menu>(title_);
+    menu->autoenables_ = autoenables_;
+    for (const auto& item : items_) menu->items_.push_back(item->copy());
+    return menu;
+}
+
+}  // namespace platform

@@ -1,0 +1,84 @@
+#pragma once
+// Headless menus: items with a title, a tag, a check mark, a target and an
+// action, separators and submenus. A menu item sends its action when the
+// user chooses it (choose()).
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/UI/Control.h"
+
+namespace platform {
+
+class Menu;
+
+class MenuItem : public ActionSender {
+public:
+    static constexpr int kOff = 0;
+    static constexpr int kOn = 1;
+
+    MenuItem() = default;
+    MenuItem(std::string title, int tag) : title_(std::move(title)) { setTag(tag); }
+    static std::shared_ptr<MenuItem> create(std::string title, int tag = 0);
+    static std::shared_ptr<MenuItem> separatorItem();
+
+    bool isSeparator() const { return separator_; }
+    const std::string& title() const { return title_; }
+    void setTitle(std::string title) { title_ = std::move(title); }
+    int state() const { return state_; }
+    void setState(int state) { state_ = state; }
+    bool isEnabled() const { return enabled_; }
+    void setEnabled(bool enabled) { enabled_ = enabled; }
+    const std::string& keyEquivalent() const { return keyEquivalent_; }
+    void setKeyEquivalent(std::string key) { keyEquivalent_ = std::move(key); }
+    const std::string& toolTip() const { return toolTip_; }
+    void setToolTip(std::string tip) { toolTip_ = std::move(tip); }
+    const std::shared_ptr<Menu>& submenu() const { return submenu_; }
+    void setSubmenu(std::shared_ptr<Menu> menu) { submenu_ = std::move(menu); }
+
+    // A deep copy (the submenu is copied too).
+    std::shared_ptr<MenuItem> copy() const;
+    // The user chooses the item.
+    bool choose() { return sendAction(); }
+
+private:
+    std::string title_;
+    std::string keyEquivalent_;
+    std::string toolTip_;
+    std::shared_ptr<Menu> submenu_;
+    int state_ = kOff;
+    bool enabled_ = true;
+    bool separator_ = false;
+};
+
+class Menu {
+public:
+    explicit Menu(std::string title = {}) : title_(std::move(title)) {}
+    const std::string& title() const { return title_; }
+    bool autoenablesItems() const { return autoenables_; }
+    void setAutoenablesItems(bool flag) { autoenables_ = flag; }
+
+    int numberOfItems() const { return static_cast<int>(items_.size()); }
+    // None outside the menu.
+    std::shared_ptr<MenuItem> itemAtIndex(int index) const;
+    const std::vector<std::shared_ptr<MenuItem>>& items() const { return items_; }
+    void addItem(std::shared_ptr<MenuItem> item);
+    // An index past the end appends.
+    void insertItemAtIndex(std::shared_ptr<MenuItem> item, int index);
+    void removeItemAtIndex(int index);
+    void removeAllItems() { items_.clear(); }
+    // -1 when no item has it.
+    int indexOfItemWithTag(int tag) const;
+    int indexOfItemWithTitle(const std::string& title) const;
+    int indexOfItem(const MenuItem* item) const;
+
+    std::shared_ptr<Menu> copy() const;
+
+private:
+    std::string title_;
+    std::vector<std::shared_ptr<MenuItem>> items_;
+    bool autoenables_ = true;
+};
+
+}  // namespace platform

@@ -1,0 +1,52 @@
+#pragma once
+// A headless pop-up button: a menu of items and the one that is selected.
+// The selection follows the item, so items may be retitled or removed in
+// place; userSelects() plays a user's choice (select, then send the action).
+#include <memory>
+#include <string>
+
+#include "platform/PropertyList/PropertyList.h"
+#include "platform/UI/Control.h"
+#include "platform/UI/Menu.h"
+
+namespace platform {
+
+class PopUpButton : public Control {
+public:
+    PopUpButton() : menu_(std::make_shared<Menu>()) {}
+
+    const std::shared_ptr<Menu>& menu() const { return menu_; }
+    void setMenu(std::shared_ptr<Menu> menu);
+    int numberOfItems() const { return menu_->numberOfItems(); }
+    std::shared_ptr<MenuItem> itemAtIndex(int index) const { return menu_->itemAtIndex(index); }
+    void addItemWithTitle(std::string title, int tag = 0) { menu_->addItem(MenuItem::create(std::move(title), tag)); }
+    bool autoenablesItems() const { return menu_->autoenablesItems(); }
+    void setAutoenablesItems(bool flag) { menu_->setAutoenablesItems(flag); }
+
+    // -1 and none when nothing (or an item no longer in the menu) is selected.
+    int indexOfSelectedItem() const;
+    std::shared_ptr<MenuItem> selectedItem() const;
+    // The selected item's tag, -1 without one.
+    int selectedTag() const;
+    std::string titleOfSelectedItem() const;
+    // An index outside the menu selects nothing.
+    void selectItemAtIndex(int index);
+    // Answers false (selection unchanged) when no item has the tag.
+    bool selectItemWithTag(int tag);
+    int indexOfItemWithTag(int tag) const { return menu_->indexOfItemWithTag(tag); }
+
+    // The user picks the item at the index.
+    void userSelects(int index);
+
+    // The saved form: {"EntryName": selected title, "EntryNumber": its index}.
+    // Restoring selects by title when an item has it, else by a number in
+    // range; otherwise nothing changes.
+    PropertyList propertyList() const;
+    void fillFromPropertyList(const PropertyList& value);
+
+private:
+    std::shared_ptr<Menu> menu_;
+    std::weak_ptr<MenuItem> selected_;
+};
+
+}  // namespace platform

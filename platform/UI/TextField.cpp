@@ -1,0 +1,41 @@
+#include "platform/UI/TextField.h"
+
+namespace platform {
+
+TextField::~TextField() = default;
+
+void TextField::beginEditing() {
+    if (editing_) return;
+    editing_ = true;
+    textBeforeEditing_ = text_;
+    if (auto w = window()) w->makeFirstResponder(this);
+    if (delegate_) delegate_->controlTextDidBeginEditing(*this);
+}
+
+void TextField::typeText(std::string text) {
+    beginEditing();
+    text_ = std::move(text);
+    if (delegate_) delegate_->controlTextDidChange(*this);
+}
+
+void TextField::enter(std::string text) {
+    typeText(std::move(text));
+    sendAction();
+    endEditing();
+}
+
+void TextField::endEditing() {
+    if (!editing_) return;
+    editing_ = false;
+    if (auto w = window()) w->forget(this);
+    if (delegate_) delegate_->controlTextDidEndEditing(*this);
+}
+
+void TextField::abortEditing() {
+    if (!editing_) return;
+    editing_ = false;
+    text_ = textBeforeEditing_;
+    if (auto w = window()) w->forget(this);
+}
+
+}  // namespace platform

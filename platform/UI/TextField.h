@@ -1,0 +1,68 @@
+#pragma once
+// A headless text field: its text and text colour, the editing state a
+// field editor would have, and its delegate, told when editing begins,
+// changes and ends. The user's typing is played with typeText() and enter().
+#include <string>
+
+#include "platform/PropertyList/PropertyList.h"
+#include "platform/UI/Control.h"
+
+namespace platform {
+
+struct TextColor {
+    double red = 0, green = 0, blue = 0, alpha = 1;
+    static TextColor controlText() { return {0, 0, 0, 1}; }
+    static TextColor systemRed() { return {1, 0, 0, 1}; }
+    bool operator==(const TextColor&) const = default;
+};
+
+class TextField;
+
+class TextFieldDelegate {
+public:
+    virtual ~TextFieldDelegate() = default;
+    virtual void controlTextDidBeginEditing(TextField& field) {}
+    virtual void controlTextDidChange(TextField& field) {}
+    virtual void controlTextDidEndEditing(TextField& field) {}
+};
+
+class TextField : public Control {
+public:
+    ~TextField() override;
+
+    const std::string& stringValue() const { return text_; }
+    void setStringValue(std::string text) { text_ = std::move(text); }
+
+    const TextColor& textColor() const { return color_; }
+    void setTextColor(const TextColor& color) { color_ = color; }
+    void setDefaultTextColor() { color_ = TextColor::controlText(); }
+
+    TextFieldDelegate* delegate() const { return delegate_; }
+    void setDelegate(TextFieldDelegate* delegate) { delegate_ = delegate; }
+
+    // Editing, as the user does it.
+    bool isEditing() const { return editing_; }
+    void beginEditing();
+    void typeText(std::string text);  // begins editing when needed, then "did change"
+    void enter(std::string text);     // types, sends the action and ends editing
+    void endEditing();                // "did end"; leaves the focus
+    // Drops the typed text and ends editing without telling the delegate.
+    void abortEditing();
+    void resignFocus() override { endEditing(); }
+    bool isTextSelected() const { return selected_; }
+    void selectText() { selected_ = true; }
+
+    // The saved form: the text; restored from a text, else the empty text.
+    PropertyList propertyList() const { return PropertyList::string(text_); }
+    void fillFromPropertyList(const PropertyList& value) { text_ = value.isString() ? value.asString() : std::string(); }
+
+private:
+    std::string text_;
+    std::string textBeforeEditing_;
+    TextColor color_ = TextColor::controlText();
+    TextFieldDelegate* delegate_ = nullptr;
+    bool editing_ = false;
+    bool selected_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,64 @@
+#pragma once
+// Headless views and windows: the state a real view would show (hidden or
+// not, its size, the window it is in) and the keyboard focus of a window.
+// What a control would draw is read from its state; nothing is drawn here.
+// Main thread only.
+#include <memory>
+
+namespace platform {
+
+class Window;
+
+class View {
+public:
+    View() = default;
+    virtual ~View();
+    View(const View&) = delete;
+    View& operator=(const View&) = delete;
+
+    bool isHidden() const { return hidden_; }
+    void setHidden(bool hidden);
+    // How often the hidden state actually changed.
+    int hiddenChangeCount() const { return hiddenChanges_; }
+
+    double width() const { return width_; }
+    double height() const { return height_; }
+    void setFrameSize(double width, double height) { width_ = width, height_ = height; }
+
+    // The window the view is in (not owned); none when it is in no window.
+    std::shared_ptr<Window> window() const { return window_.lock(); }
+    void setWindow(const std::shared_ptr<Window>& window) { window_ = window; }
+
+    // A view that takes part in text editing ends it when it loses the focus.
+    virtual void resignFocus() {}
+
+private:
+    std::weak_ptr<Window> window_;
+    double width_ = 0, height_ = 0;
+    bool hidden_ = false;
+    int hiddenChanges_ = 0;
+};
+
+class Window : public std::enable_shared_from_this<Window> {
+public:
+    Window() = default;
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // The view with the keyboard focus (not owned), or none.
+    View* firstResponder() const { return firstResponder_; }
+    // Gives the focus to the view (none: to the window); the view that had it
+    // ends its editing first.
+    void makeFirstResponder(View* view);
+    // Ends the editing of the view when it has the focus.
+    void endEditingFor(View* view);
+    // A view that goes away while it has the focus calls this.
+    void forget(View* view) {
+        if (firstResponder_ == view) firstResponder_ = nullptr;
+    }
+
+private:
+    View* firstResponder_ = nullptr;
+};
+
+}  // namespace platform

@@ -1,0 +1,60 @@
+#include "shared/Inputs/VQColorWell.h"
+
+#include <gtest/gtest.h>
+
+#include "shared/Support/Errors/VQMessageCenter.h"
+
+namespace {
+PropertyList dict(std::initializer_list<std::pair<const char*, PropertyList>> entries) {
+    PropertyList p = PropertyList::dictionary();
+    for (auto& [k, v] : entries) p.set(k, v);
+    return p;
+}
+void expectColor(const VQColor& c, double r, double g, double b, double a) {
+    double cr, cg, cb, ca;
+    c.getColorComponents(cr, cg, cb, ca);
+    EXPECT_DOUBLE_EQ(cr, r);
+    EXPECT_DOUBLE_EQ(cg, g);
+    EXPECT_DOUBLE_EQ(cb, b);
+    EXPECT_DOUBLE_EQ(ca, a);
+}
+}  // namespace
+
+TEST(ColorWell, SavedFormRoundTrips) {
+    VQColorWell well;
+    well.setColor(VQColor::rgb(1, 0.5, 0));
+    PropertyList p = well.propertyList();
+    EXPECT_EQ(*p.get("Space"), PropertyList::string("NSDeviceRGBColorSpace"));
+    EXPECT_FALSE(p.contains("Alpha"));  // alpha 1 is not written
+    VQColorWell other;
+    other.fillFromPropertyList(p);
+    EXPECT_EQ(other.color(), well.color());
+    well.setColor(VQColor::grey(0.25, 0.5));
+    p = well.propertyList();
+    EXPECT_EQ(*p.get("White"), PropertyList::real(0.25));
+    EXPECT_EQ(*p.get("Alpha"), PropertyList::real(0.5));
+    other.fillFromPropertyList(p);
+    EXPECT_EQ(other.color(), well.color());
+}
+
+TEST(ColorWell, ReadingFallsBackToWhite) {
+    VQMessageCenter::resetForTesting();
+    expectColor(VQColor::fromPropertyList(dict({{"White", PropertyList::real(0.5)}})), 0.5, 0.5, 0.5, 1);
+    expectColor(VQColor::fromPropertyList(PropertyList::dictionary()), 1, 1, 1, 1);
+    expectColor(VQColor::fromPropertyList(PropertyList::string("red")), 1, 1, 1, 1);
+    expectColor(VQColor::fromPropertyList(dict({{"Color", dict({{"Red", PropertyList::real(1)}})}})), 1, 0, 0, 1);
+    expectColor(VQColor::fromPropertyList(dict({{"Space", PropertyList::string("NSCalibratedBlackColorSpace")},
+                                                {"Black", PropertyList::real(0.25)}})),
+                0.75, 0.75, 0.75, 1);
+    expectColor(VQColor::fromPropertyList(dict({{"Space", PropertyList::string("NSDeviceCMYKColorSpace")},
+                                                {"Cyan", PropertyList::real(1)},
+                                                {"Alpha", PropertyList::real(0.5)}})),
+                0, 1, 1, 0.5);
+    expectColor(VQColor::fromPropertyList(dict({{"Space", PropertyList::string("NSDeviceBlackColorSpace")},
+                                                {"Black", PropertyList::real(1)}})),
+                1, 1, 1, 1);
+    bool reported = false;
+    for (const auto& e : VQMessageCenter::sharedMessageCenter()->shownAndWaitingMessages())
+        reported |= e.shortDescription() == "Can't read the colorspace NSDeviceBlackColorSpace";
+    EXPECT_TRUE(reported);
+}
