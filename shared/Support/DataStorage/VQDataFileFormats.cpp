@@ -1,5 +1,6 @@
 #include "shared/Support/DataStorage/VQDataFileFormats.h"
 
+#include "shared/Support/DataStorage/NetCDF/VQDataFileNetCDF.h"
 #include "shared/Support/DataStorage/VQDataFile.h"
 #include "shared/Support/DataStorage/VQDataFileAscii.h"
 #include "shared/Support/DataStorage/VQDataFileMatBinary.h"
@@ -31,4 +32,12 @@ void VQDataFileFormats::registerAll() {
     // A folder is never recognised by its first bytes.
     stack.recognises = [](const uint8_t*) { return false; };
     VQDataFile::registerFormat(stack);
+
+    VQDataFile::Format netcdf;
+    netcdf.type = "netCDF";
+    netcdf.endings = {".nc", ".nc4"};
+    netcdf.openExisting = [](const std::string& path) { return VQDataFileNetCDF::initWithName(path); };
+    netcdf.fromStructure = [](const VQDictionary& s) { return VQDataFileNetCDF::initWithStructure(s); };
+    netcdf.recognises = [](const uint8_t* first20) { return VQDataFileNetCDF::recognises(first20); };
+    VQDataFile::registerFormat(netcdf);
 }
