@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "shared/Support/Errors/VQMessageCenter.h"
@@ -27,7 +28,8 @@ inline std::string run(const std::string& command) {
 // Writes the CDL text beside `path` and makes the file with ncgen; `kind` is
 // ncgen's format number (1 classic, 2 64-bit offset, 3 netCDF-4, 5 64-bit data).
 inline std::string makeNetCDF(const std::filesystem::path& path, const std::string& cdl, int kind = 1) {
-    const std::string source = path.string() + ".cdl";
+    // The text goes beside the folder, so that folder listings see only the file.
+    const std::string source = path.parent_path().string() + "-" + path.filename().string() + ".cdl";
     std::ofstream(source) << cdl;
     run("/usr/bin/ncgen -k " + std::to_string(kind) + " -o '" + path.string() + "' '" + source + "'");
     return path.string();
