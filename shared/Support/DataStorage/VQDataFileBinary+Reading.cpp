@@ -11,6 +11,7 @@
 #include <type_traits>
 
 #include "platform/Compression/TextEncoding.h"
+#include "platform/Files/AtomicFile.h"
 #include "shared/Support/DataStorage/VQContainerIncludes.h"
 #include "shared/Support/DataStorage/VQDataFileBinary.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
@@ -429,23 +430,27 @@ bool VQDataFileBinary::streamDataIntoFile(const std::string& name, const std::st
     makeSureFileIsOpen();
     if (!size || !theFile_ || !seekTo(theFile_, int64_t(e->offsetInFile()))) return false;
     currentlyAtEnd_ = false;
-    std::FILE* out = std::fopen(destination.c_str(), "wb");
-    if (!out) {
-        VQMessageCenter::addMessage("Could not create the file \"" + destination + "\"");
+    // The destination is saved like any other file: an earlier file there
+    // stays whole unless the entry arrives whole.
+    platform::AtomicFile out(destination);
+    if (!out.isOpen()) {
+        VQMessageCenter::addMessageLongVersion("Could not create the file \"" + destination + "\"", out.error());
         return false;
     }
     std::vector<uint8_t> block(1000000);
     int64_t left = *size;
-    bool ok = true;
+    bool read = true, ok = true;
     while (ok && left > 0) {
         size_t want = size_t(std::min<int64_t>(left, int64_t(block.size())));
-        ok = std::fread(block.data(), 1, want, theFile_) == want && std::fwrite(block.data(), 1, want, out) == want;
+        read = std::fread(block.data(), 1, want, theFile_) == want;
+        ok = read && out.write(block.data(), want);
         left -= int64_t(want);
     }
-    ok = (std::fclose(out) == 0) && ok;
-    if (!ok) {
-        std::remove(destination.c_str());
+    if (!ok) out.markFailed("Could not copy the entry " + name);
+    ok = out.commit();
+    if (!read)
         VQMessageCenter::addMessage("Failed at reading \"" + name + "\" from file \"" + fileName_ + "\"");
-    }
+    else if (!ok)
+        VQMessageCenter::addMessageLongVersion("Could not write the file \"" + destination + "\"", out.error());
     return ok;
 }
