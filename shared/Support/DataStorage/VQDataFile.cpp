@@ -290,6 +290,7 @@ void VQDataFile::closeFile() {
     if (pending->commit()) {
         settleIndexBesideLocked(true);
         recordFileSystemNumber();
+        allowWriting_ = false;  // saved: from now on the file is only read
         return;
     }
     settleIndexBesideLocked(false);

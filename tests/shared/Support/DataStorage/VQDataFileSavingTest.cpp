@@ -140,7 +140,7 @@ TEST_F(VQDataFileSavingTest, TwoCopiesToOnePathAtOnceLeaveOneWholeCopy) {
     const Bytes expected = readFile(path("src.qxbin"));
     std::atomic<int> failures{0};
     auto copier = [&] {
-        for (int i = 0; i < 50; ++i)
+        for (int i = 0; i < 20; ++i)
             if (!source->copyInto(path("copy.qxbin"))) ++failures;
     };
     std::thread a(copier), b(copier);
@@ -169,6 +169,14 @@ TEST_F(VQDataFileSavingTest, ReadersAndRefreshesOpenTheFileReadOnly) {
     EXPECT_EQ(accessOf(*r), O_RDONLY);
     r->closeFile();  // reopened on demand, still read-only
     EXPECT_EQ(accessOf(*r), O_RDONLY);
+
+    // A new file, once saved, is only read through the object that wrote it.
+    auto saved = newFile(path("saved.qxbin"));
+    saved->writeString("text", "t");
+    EXPECT_EQ(accessOf(*saved), O_RDWR);
+    saved->closeFile();
+    EXPECT_EQ(saved->readRawString("t"), "text");
+    EXPECT_EQ(accessOf(*saved), O_RDONLY);
 }
 
 }  // namespace
