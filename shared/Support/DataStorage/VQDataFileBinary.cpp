@@ -144,8 +144,8 @@ void VQDataFileBinary::convertFastLookupToTable() {
 
 int VQDataFileBinary::updateFile(VQProgress* progress, int64_t untilLocation) {
     std::lock_guard<std::mutex> guard(accessLock_);
-    std::FILE* fresh = std::fopen(streamPath().c_str(), "r+b");
-    if (!fresh) fresh = std::fopen(streamPath().c_str(), "rb");
+    // Refreshing the table only reads: the fresh stream never gets write access.
+    std::FILE* fresh = std::fopen(streamPath().c_str(), "rb");
     if (!fresh) return -1;
     const int64_t Z = streamLength(fresh);
     const int64_t target = (untilLocation > 0 && untilLocation <= Z) ? untilLocation : Z;

@@ -2,9 +2,12 @@
 // the separate index file, its structure and copies.
 #include "shared/Support/DataStorage/VQDataFileMatBinary.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <mutex>
 
+#include "platform/Files/AtomicFile.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 namespace fs = std::filesystem;
@@ -141,16 +144,16 @@ bool VQDataFileMatBinary::createIndexFile(const std::string& path) {
         records.push_back(std::move(m));
     }
     const std::vector<uint8_t> bytes = VQMatFormat::buildIndexFile(records);
-    // Written beside and renamed into place, like every other save.
-    const std::string temp = path + ".saving";
-    std::FILE* out = std::fopen(temp.c_str(), "wb");
-    bool ok = out && std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-    if (out) ok = (std::fclose(out) == 0) && ok;
-    if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
-        std::remove(temp.c_str());
-        VQMessageCenter::addMessage("Could not write the index file \"" + path + "\".");
+    // Saved like every other file; its identity is kept so that closing a new
+    // data file keeps an index written beside it for the new contents.
+    platform::AtomicFile out(path);
+    struct stat made {};
+    if (!out.isOpen() || ::fstat(out.descriptor(), &made) != 0 || !out.write(bytes.data(), bytes.size()) ||
+        !out.commit()) {
+        VQMessageCenter::addMessageLongVersion("Could not write the index file \"" + path + "\".", out.error());
         return false;
     }
+    ownIndexFile_ = FileIdentity{uint64_t(made.st_dev), uint64_t(made.st_ino)};
     return true;
 }
 

@@ -189,6 +189,20 @@ TEST_F(VQDataFileAsciiTest, RefusesWhatCouldNotBeReadBack) {
     EXPECT_EQ(text(path("r.qxascii")), "fine\nString\nafter\n");
 }
 
+TEST_F(VQDataFileAsciiTest, OnlyCloseFilePutsANewFileInPlace) {
+    write("kept.qxascii", "old\nNumber\n1\n");
+    {
+        auto f = VQDataFileAscii::initNewFileWithName(path("kept.qxascii"));
+        EXPECT_TRUE(f->writeString("new", "s"));
+    }  // gone without closeFile: nothing is saved
+    EXPECT_EQ(text(path("kept.qxascii")), "old\nNumber\n1\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+    auto f = VQDataFileAscii::initNewFileWithName(path("kept.qxascii"));
+    EXPECT_TRUE(f->writeString("new", "s"));
+    f->closeFile();
+    EXPECT_EQ(text(path("kept.qxascii")), "s\nString\nnew\n");
+}
+
 TEST_F(VQDataFileAsciiTest, AppendsToAnExistingFile) {
     write("app.qxascii", "a\nNumber\n1\n");
     auto f = VQDataFileAscii::initWithName(path("app.qxascii"));

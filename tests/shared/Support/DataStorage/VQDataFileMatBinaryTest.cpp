@@ -273,6 +273,19 @@ TEST_F(VQDataFileMatBinaryTest, ThirdDimensionCompanionChecked) {
     EXPECT_EQ(VQDataFile::openFileName(path("c.mat"))->readFloatArray("X"), nullptr);
 }
 
+TEST_F(VQDataFileMatBinaryTest, OnlyCloseFilePutsANewFileInPlace) {
+    const Bytes old = matrix("a", 0, 1, 1, {bitsOf(1.0)}, 8);
+    writeFile(path("kept.mat"), old);
+    auto one = VQDoubleArrayContainer::createArrayOfSizeMNO(1, 1, 1);
+    one->mutableDoublePointer()[0] = 5;
+    {
+        auto f = VQDataFileMatBinary::initNewFileWithName(path("kept.mat"));
+        EXPECT_TRUE(f->writeDoubleArray(*one, "b"));
+    }
+    EXPECT_EQ(readFile(path("kept.mat")), old);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+}
+
 TEST_F(VQDataFileMatBinaryTest, IndexFileListsTheEntries) {
     writeFile(path("i.mat"), matrix("ab", 0, 1, 1, {bitsOf(1.0)}, 8) + matrix("t", 51, 1, 2, {'h', 'i'}, 1));
     auto f = VQDataFile::openFileName(path("i.mat"));
