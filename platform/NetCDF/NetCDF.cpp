@@ -2,7 +2,9 @@
 
 #include <netcdf.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <vector>
 
 namespace NetCDF {
 
@@ -29,12 +31,49 @@ std::recursive_mutex& libraryLock() {
     return lock;
 }
 
+namespace {
+
+// Reads more and more of a classic file's start until its header is judged
+// (at most 64 MiB, far beyond any real header).
+bool classicHeaderFits(const std::filesystem::path& path) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    std::vector<uint8_t> bytes;
+    HeaderCheck check = HeaderCheck::NeedMore;
+    for (size_t want = 64 * 1024; check == HeaderCheck::NeedMore && want <= (size_t(64) << 20); want *= 4) {
+        bytes.resize(want);
+        std::rewind(f);
+        const size_t got = std::fread(bytes.data(), 1, want, f);
+        bytes.resize(got);
+        check = checkClassicHeader(bytes, got < want);
+    }
+    std::fclose(f);
+    return check == HeaderCheck::Sound;
+}
+
+bool startsLikeClassic(const std::filesystem::path& path) {
+    char magic[3] = {0, 0, 0};
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    const bool classic = std::fread(magic, 1, 3, f) == 3 && magic[0] == 'C' && magic[1] == 'D' && magic[2] == 'F';
+    std::fclose(f);
+    return classic;
+}
+
+}  // namespace
+
 std::unique_ptr<File> File::open(const std::string& path, std::string* error) {
     std::error_code ec;
     // An absolute path is never read as a remote address by the library.
     const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
     if (path.empty() || ec || !std::filesystem::is_regular_file(absolute, ec)) {
         if (error) *error = "No such file";
+        return nullptr;
+    }
+    // The library sizes its tables by the header's counts: a classic header is
+    // checked against the file first, so a damaged one cannot ask for more.
+    if (startsLikeClassic(absolute) && !classicHeaderFits(absolute)) {
+        if (error) *error = "The header of the file is damaged";
         return nullptr;
     }
     Guard guard(libraryLock());

@@ -25,6 +25,12 @@ size_t sizeOfType(int type);
 // Held around every call into the library.
 std::recursive_mutex& libraryLock();
 
+// The header of a classic file checked before the library reads it: every
+// count it holds must fit the bytes that follow. NeedMore when the bytes ran
+// out before the header did and they are not the whole file.
+enum class HeaderCheck { Sound, Damaged, NeedMore };
+HeaderCheck checkClassicHeader(const std::vector<uint8_t>& bytes, bool wholeFile);
+
 struct Dimension {
     int id = 0;
     std::string name;

@@ -252,7 +252,9 @@ TEST_F(VQnetcdfFileTest, ClosedFilesAndDamagedFiles) {
     if (auto cut = VQnetcdfFile::createWithFile((dir / "cut.nc").string(), true, false)) {
         for (const auto& e : cut->variables()) {
             auto values = cut->readDoubleArray(e->shortName(), {0, 0, 0});
-            if (values) EXPECT_LE(uint64_t(values->length()), e->length());
+            if (values) {
+                EXPECT_LE(uint64_t(values->length()), e->length());
+            }
         }
     }
 }
