@@ -4,7 +4,7 @@
 The MATLAB seeds are the test fixtures (scipy's file, its big-endian twin, a
 sparse matrix) plus a half-written copy and one with a 3D companion; the
 netCDF seeds are one small description made by ncgen in the classic, 64-bit
-offset, 64-bit data and netCDF-4 formats.
+offset and 64-bit data formats (netCDF-4 is not fuzzed, see fuzz/README.md).
 """
 import os
 import shutil
@@ -79,7 +79,7 @@ data:
 '''
 source = os.path.join(netcdf, 'seed.cdl')
 write(netcdf, 'seed.cdl', cdl)
-for kind, name in ((1, 'classic.nc'), (2, 'offset64.nc'), (5, 'data64.nc'), (3, 'netcdf4.nc')):
+for kind, name in ((1, 'classic.nc'), (2, 'offset64.nc'), (5, 'data64.nc')):
     subprocess.run(['/usr/bin/ncgen', '-k', str(kind), '-o', os.path.join(netcdf, name), source], check=True)
 os.remove(source)
 

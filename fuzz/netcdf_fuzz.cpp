@@ -2,8 +2,13 @@
 // reads every variable with every reader: whole, at every time value (up to
 // a few), flat, by record, as text; the global attributes; and the same file
 // through the data-file opener.
+//
+// Classic formats only: inputs that hold the HDF5 signature (netCDF-4 files)
+// are passed over, since a damaged HDF5 file corrupts memory inside the HDF5
+// library itself, beyond the reach of this code (see fuzz/README.md).
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -47,6 +52,8 @@ void readEverything(VQnetcdfFile& f) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const char hdf5[] = "\x89HDF\r\n\x1a\n";
+    if (std::search(data, data + size, hdf5, hdf5 + 8) != data + size) return 0;
     VQMessageCenter::resetForTesting();
     const std::string path = scratchPath();
     if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
