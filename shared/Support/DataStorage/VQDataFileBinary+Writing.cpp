@@ -32,6 +32,14 @@ bool VQDataFileBinary::refuseExisting(const std::string& name) {
 bool VQDataFileBinary::moveToEnd() {
     makeSureFileIsOpen();
     if (!theFile_) return false;
+    // An existing file: new entries go after the ones it holds, never over
+    // them or behind a second file header.
+    if (!contentKnown_ && !readInContentOfFile(nullptr)) return false;
+    if (needToSwap_) {
+        VQMessageCenter::addMessage("The file \"" + fileName_ +
+                                    "\" is stored big-endian: entries can not be added to it.");
+        return false;
+    }
     if (!currentlyAtEnd_) {
         if (fseeko(theFile_, 0, SEEK_END) != 0) return false;
         currentlyAtEnd_ = true;

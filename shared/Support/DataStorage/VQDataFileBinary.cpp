@@ -36,6 +36,7 @@ VQDataFileBinary::Ptr VQDataFileBinary::initWithName(const std::string& path, bo
         VQMessageCenter::addMessage("Could not open the file " + path);
         return nullptr;
     }
+    file->contentKnown_ = !file->allowWriting_;
     file->recordFileSystemNumber();
     file->addToList();
     return file;
@@ -85,6 +86,7 @@ bool VQDataFileBinary::readInContentOfFile(VQProgress* progress) {
     const int64_t L = streamLength(theFile_);
     currentLengthOfFile_ = uint64_t(std::max<int64_t>(L, 0));
     currentlyAtEnd_ = false;
+    contentKnown_ = true;
     uint8_t head[24];
     bool bigEndian = false;
     if (L >= 24 && seekTo(theFile_, 0) && readExactly(theFile_, head, 24)) bigEndian = headerByteOrder(head) == 2;

@@ -180,3 +180,40 @@ TEST_F(VQDataFileSavingTest, ReadersAndRefreshesOpenTheFileReadOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+// An existing file opened for writing takes new entries after the ones it
+// holds: its table is read first, so nothing is written behind a second file
+// header and earlier names stay taken. Entries are written little-endian, so
+// a big-endian file takes none.
+TEST_F(VQDataFileSavingTest, AnExistingFileOpenedForWritingGrowsAfterItsEntries) {
+    const std::string p = saved("grow.qxbin", 1.0);
+    {
+        auto f = VQDataFileBinary::initWithName(p, true);
+        ASSERT_TRUE(f);
+        const double two = 2.0;
+        EXPECT_TRUE(f->writeRawArray(&two, VQBinaryFormat::Double, 1, 1, 1, "w"));
+        EXPECT_FALSE(f->writeRawArray(&two, VQBinaryFormat::Double, 1, 1, 1, "v"));  // already there
+        f->flush();
+    }
+    auto r = openForReading(p);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->readNumber("v")->doubleValue(), 1.0);
+    EXPECT_EQ(r->readNumber("w")->doubleValue(), 2.0);
+    const Bytes bytes = readFile(p);
+    const std::string header = "Morvaine Binary File LE";
+    EXPECT_EQ(std::search(bytes.begin() + 1, bytes.end(), header.begin(), header.end()), bytes.end());
+
+    const std::string be = path("be.qxbin");
+    writeFile(be, FileBuilder(true).entry("x", 1, 1, 1, 1, {bitsOf(3.0)}, 8).bytes);
+    const Bytes beforeBE = readFile(be);
+    auto g = VQDataFileBinary::initWithName(be, true);
+    const double four = 4.0;
+    EXPECT_FALSE(g->writeRawArray(&four, VQBinaryFormat::Double, 1, 1, 1, "y"));
+    g->flush();
+    EXPECT_EQ(readFile(be), beforeBE);
+    EXPECT_TRUE(hasMessageContaining("is stored big-endian"));
+}
+
+}  // namespace
