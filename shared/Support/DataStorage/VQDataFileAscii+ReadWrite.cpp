@@ -172,10 +172,6 @@ bool VQDataFileAscii::beginEntry(const std::string& name, const char* type, cons
         VQMessageCenter::addMessage("Trying to write a variable with an empty name.");
         return false;
     }
-    if (theContent_.count(name) || theContent_.count(normaliseName(name))) {
-        VQMessageCenter::seriousErrorMessage("Entry (" + name + ") already exists, can't overwrite it.");
-        return false;
-    }
     // A name the scan would read differently would lose the variable and those after it.
     if (!fitsOneLine(name) || name.front() == ' ' || name.back() == ' ' || normaliseName(name) != name) {
         VQMessageCenter::addMessage("The name \"" + name + "\" can not be used for a variable of a text data file.");
@@ -187,6 +183,18 @@ bool VQDataFileAscii::beginEntry(const std::string& name, const char* type, cons
     }
     if (!allowWriting_) {
         VQMessageCenter::addMessage("The file \"" + fileName_ + "\" was opened for reading only.");
+        return false;
+    }
+    // New variables go after the ones the file holds, where the scan finds them again.
+    if (!contentKnown_) readInContentOfFile(nullptr);
+    if (!scanReachedEnd_) {
+        VQMessageCenter::addMessage("The file \"" + fileName_ +
+                                    "\" has text after its last variable that its reader stops at; nothing can be "
+                                    "added to it.");
+        return false;
+    }
+    if (theContent_.count(name)) {
+        VQMessageCenter::seriousErrorMessage("Entry (" + name + ") already exists, can't overwrite it.");
         return false;
     }
     makeSureFileIsOpen();

@@ -25,6 +25,7 @@ VQDataFileAscii::Ptr VQDataFileAscii::initWithName(const std::string& path, bool
         VQMessageCenter::addMessage("Could not open the file " + path);
         return nullptr;
     }
+    file->contentKnown_ = !file->allowWriting_;
     file->recordFileSystemNumber();
     file->addToList();
     return file;
@@ -116,6 +117,8 @@ bool VQDataFileAscii::readInContentOfFile(VQProgress* progress) {
         read[name] = entry;
     }
     std::clearerr(f);
+    scanReachedEnd_ = complete && uint64_t(std::max<off_t>(ftello(f), 0)) >= currentLengthOfFile_;
+    contentKnown_ = true;
     theContent_ = std::move(read);
     return complete;
 }

@@ -70,4 +70,9 @@ private:
                      int64_t o);
     bool append(const std::string& text);
     void reportUnreadable(const std::string& name, int64_t valuesRead);
+
+    // False for an existing file opened for writing until it has been scanned.
+    bool contentKnown_ = true;
+    // Whether the last scan read every byte: only then is an appended variable found again.
+    bool scanReachedEnd_ = true;
 };

@@ -332,10 +332,7 @@ std::shared_ptr<VQDataFileMatBinaryEntry> VQDataFileMatBinary::writeEntryWithNam
         return nullptr;
     }
     if (D > 0 && !bytes) return nullptr;
-    if (!allowWriting_) {
-        VQMessageCenter::addMessage("The file \"" + fileName_ + "\" was opened for reading only.");
-        return nullptr;
-    }
+    if (!readyToAppend()) return nullptr;
     makeSureFileIsOpen();
     if (!theFile_) return nullptr;
     if (!currentlyAtEnd_) {
@@ -363,12 +360,31 @@ std::shared_ptr<VQDataFileMatBinaryEntry> VQDataFileMatBinary::writeEntryWithNam
     return entry;
 }
 
+bool VQDataFileMatBinary::readyToAppend() {
+    if (!allowWriting_) {
+        VQMessageCenter::addMessage("The file \"" + fileName_ + "\" was opened for reading only.");
+        return false;
+    }
+    if (!contentKnown_) {
+        makeSureFileIsOpen();
+        if (!theFile_ || !createContentFromFile(nullptr)) return false;
+    }
+    // Matrices are written little-endian; the scan reads a file in one byte order.
+    if (!littleEndian_) {
+        VQMessageCenter::addMessage("The file \"" + fileName_ +
+                                    "\" is stored big-endian: matrices can not be added to it.");
+        return false;
+    }
+    return true;
+}
+
 bool VQDataFileMatBinary::writeArray(const void* bytes, int32_t kind, int64_t m, int64_t n, int64_t o,
                                      const std::string& name) {
     if (name.empty()) {
         VQMessageCenter::addMessage("Trying to write a variable with an empty name.");
         return false;
     }
+    if (!readyToAppend()) return false;
     if (theContent_.count(name)) {
         VQMessageCenter::seriousErrorMessage("Entry (" + name + ") already exists, can't overwrite it.");
         return false;
@@ -411,6 +427,7 @@ bool VQDataFileMatBinary::writeString(const std::string& text, const std::string
         return false;
     }
     std::lock_guard<std::mutex> guard(accessLock_);
+    if (!readyToAppend()) return false;
     if (theContent_.count(name)) {
         VQMessageCenter::seriousErrorMessage("Entry (" + name + ") already exists, can't overwrite it.");
         return false;

@@ -27,6 +27,7 @@ VQDataFileMatBinary::Ptr VQDataFileMatBinary::initWithName(const std::string& pa
         VQMessageCenter::addMessage("Could not open the file " + path);
         return nullptr;
     }
+    file->contentKnown_ = !file->allowWriting_;
     file->recordFileSystemNumber();
     file->addToList();
     return file;
@@ -94,6 +95,7 @@ bool VQDataFileMatBinary::createContentFromFile(VQProgress* progress) {
     addScanned(*r);
     littleEndian_ = r->littleEndian;
     currentLengthOfFile_ = r->fileLength;
+    contentKnown_ = true;
     return true;
 }
 

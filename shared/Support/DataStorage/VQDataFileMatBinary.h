@@ -83,6 +83,8 @@ private:
     std::shared_ptr<VQDataFileMatBinaryEntry> matEntry(const std::string& name);
     void addScanned(const VQMatFormat::ScanResult& r);
     bool writeArray(const void* bytes, int32_t kind, int64_t m, int64_t n, int64_t o, const std::string& name);
+    // Scans an existing file before its first new matrix; false (reported) when none may be added.
+    bool readyToAppend();
     // The sizes a typed reader gives (3D companion applied); false (reported) when unusable.
     bool readerSizes(const std::string& name, const VQDataFileMatBinaryEntry& e, bool floatReader, int64_t& m,
                      int64_t& n, int64_t& o);
@@ -92,4 +94,6 @@ private:
 
     bool littleEndian_ = true;
     std::set<std::string> variablesThatAre3D_;
+    // False for an existing file opened for writing until its headers were scanned.
+    bool contentKnown_ = true;
 };

@@ -99,7 +99,9 @@ TEST_F(VQDataFileAsciiTest, LineEndingsAndLongLines) {
         ASSERT_TRUE(f);
         f->openFileWithProgress(nullptr);
         EXPECT_EQ(f->variablesNames(), c.names);
-        if (f->contains("s")) EXPECT_EQ(f->readRawString("s").value_or("").size(), 254u);
+        if (f->contains("s")) {
+            EXPECT_EQ(f->readRawString("s").value_or("").size(), 254u);
+        }
     }
 }
 
@@ -211,6 +213,19 @@ TEST_F(VQDataFileAsciiTest, AppendsToAnExistingFile) {
     EXPECT_EQ(f->readNumber("a")->doubleValue(), 1.0);
     f->closeFile();
     EXPECT_EQ(text(path("app.qxascii")), "a\nNumber\n1\nb\nString\nb\n");
+
+    // Not scanned first: the writer scans before it appends, so names are still checked.
+    auto unscanned = VQDataFileAscii::initWithName(path("app.qxascii"));
+    EXPECT_FALSE(unscanned->writeString("again", "b"));
+    EXPECT_TRUE(unscanned->writeString("c", "c"));
+    unscanned->closeFile();
+    EXPECT_EQ(VQDataFile::openFileName(path("app.qxascii"))->readRawString("c"), "c");
+
+    // After a blank line the scan stops: a variable appended there could never be found.
+    write("blank.qxascii", "a\nNumber\n1\n\n\n");
+    auto blank = VQDataFileAscii::initWithName(path("blank.qxascii"));
+    EXPECT_FALSE(blank->writeString("lost", "late"));
+    EXPECT_EQ(text(path("blank.qxascii")), "a\nNumber\n1\n\n\n");
 }
 
 TEST_F(VQDataFileAsciiTest, DamagedAndHostileArrays) {

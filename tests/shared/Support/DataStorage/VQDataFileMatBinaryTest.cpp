@@ -225,7 +225,9 @@ TEST_F(VQDataFileMatBinaryTest, DamagedHeadersAreReported) {
         ASSERT_TRUE(f);
         f->openFileWithProgress(nullptr);
         EXPECT_EQ(f->variablesNames(), c.names);
-        if (c.message) EXPECT_TRUE(hasMessage(c.message));
+        if (c.message) {
+            EXPECT_TRUE(hasMessage(c.message));
+        }
     }
     EXPECT_TRUE(hasMessage("The file \"" + path("x.mat") + "\" doesn't contain any data."));
 }
@@ -284,6 +286,34 @@ TEST_F(VQDataFileMatBinaryTest, OnlyCloseFilePutsANewFileInPlace) {
     }
     EXPECT_EQ(readFile(path("kept.mat")), old);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+}
+
+TEST_F(VQDataFileMatBinaryTest, AppendsOnlyWhereTheScanFindsItAgain) {
+    auto one = VQDoubleArrayContainer::createArrayOfSizeMNO(1, 1, 1);
+    one->mutableDoublePointer()[0] = 5;
+    const Bytes a = matrix("a", 0, 1, 1, {bitsOf(1.0)}, 8);
+    writeFile(path("le.mat"), a);
+    auto f = VQDataFileMatBinary::initWithName(path("le.mat"));  // not scanned first
+    EXPECT_FALSE(f->writeDoubleArray(*one, "a"));
+    EXPECT_TRUE(hasMessage("Entry (a) already exists, can't overwrite it."));
+    EXPECT_TRUE(f->writeDoubleArray(*one, "b"));
+    f->closeFile();
+    EXPECT_EQ(VQDataFile::openFileName(path("le.mat"))->variablesNames(), (std::vector<std::string>{"a", "b"}));
+
+    const Bytes be = matrix("a", 1000, 1, 1, {bitsOf(1.0)}, 8, true);
+    writeFile(path("be.mat"), be);
+    auto big = VQDataFileMatBinary::initWithName(path("be.mat"));
+    EXPECT_FALSE(big->writeDoubleArray(*one, "b"));
+    EXPECT_TRUE(hasMessage("The file \"" + path("be.mat") + "\" is stored big-endian: matrices can not be added to it."));
+    Bytes damaged = a + matrix("c", 0, 1, 1, {bitsOf(2.0)}, 8);
+    damaged.resize(damaged.size() - 3);
+    writeFile(path("cut.mat"), damaged);
+    auto cut = VQDataFileMatBinary::initWithName(path("cut.mat"));
+    EXPECT_FALSE(cut->writeDoubleArray(*one, "d"));
+    big->closeFile();
+    cut->closeFile();
+    EXPECT_EQ(readFile(path("be.mat")), be);
+    EXPECT_EQ(readFile(path("cut.mat")), damaged);
 }
 
 TEST_F(VQDataFileMatBinaryTest, IndexFileListsTheEntries) {

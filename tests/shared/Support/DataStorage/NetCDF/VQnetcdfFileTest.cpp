@@ -195,8 +195,11 @@ TEST_F(VQnetcdfFileTest, TimeAxisCases) {
         ASSERT_TRUE(f);
         EXPECT_EQ(valuesOf(f->nativeTimes()), c.native);
         EXPECT_EQ(valuesOf(f->times()), c.times);
-        if (c.message) EXPECT_TRUE(hasMessage(c.message));
-        else EXPECT_TRUE(VQMessageCenter::sharedMessageCenter()->shownAndWaitingMessages().empty());
+        if (c.message) {
+            EXPECT_TRUE(hasMessage(c.message));
+        } else {
+            EXPECT_TRUE(VQMessageCenter::sharedMessageCenter()->shownAndWaitingMessages().empty());
+        }
     }
     // "time" wins over "Time"; without time values nothing depends on time.
     auto both = makeNetCDF(dir / "both.nc",
