@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "app/InputControllers/KRTokenList.h"
+#include "platform/Formatters/PlatformText.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 
 namespace KRTokenPasteboard {
@@ -71,7 +72,13 @@ bool isInt32(const PropertyList& v) {
     return i >= std::numeric_limits<int32_t>::min() && i <= std::numeric_limits<int32_t>::max();
 }
 
-bool isText(const PropertyList& v) { return v.isString() && v.asString().size() <= kMaxTextBytes; }
+// Texts are well-formed UTF-8 without NUL characters, so that they can be
+// shown and written again.
+bool isText(const PropertyList& v) {
+    if (!v.isString()) return false;
+    const std::string& s = v.asString();
+    return s.size() <= kMaxTextBytes && s.find('\0') == std::string::npos && platform::isValidUTF8(s);
+}
 
 bool valueFits(const PropertyList& v, ValueKind kind) {
     switch (kind) {
@@ -87,7 +94,7 @@ bool valueFits(const PropertyList& v, ValueKind kind) {
 }  // namespace
 
 bool isValidElement(const PropertyList& element, std::string* why) {
-    if (element.isString()) return element.asString().size() <= kMaxTextBytes || fail(why, "text piece too long");
+    if (element.isString()) return isText(element) || fail(why, "text piece too long or not UTF-8");
     if (!element.isDictionary()) return fail(why, "element neither a text nor a token");
     for (const auto& [key, value] : element.entries()) {
         const KeyRule* rule = ruleFor(key);

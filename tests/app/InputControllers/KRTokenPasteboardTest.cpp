@@ -181,6 +181,13 @@ TEST(TokenPasteboardReader, AcceptsOnlyTheFormat) {
              b.resize(b.size() - 3);
              return b;
          }(), false},
+        {"a text that is not UTF-8", [&] {
+             auto b = binary(PropertyList::array({text("ok"), token({{"Label", text("zz")}})}));
+             std::string bytes(b.begin(), b.end());
+             size_t at = bytes.find("zz");
+             b[at] = 0xFF;  // the string object keeps its kind and length
+             return b;
+         }(), false},
         {"nothing", {}, false},
     };
     for (const auto& c : cases) {
