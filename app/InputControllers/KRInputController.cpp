@@ -4,6 +4,7 @@
 #include <typeinfo>
 
 #include "app/DrawCenters/Shared/DataDrawingCommand.h"
+#include "app/InputControllers/KRColumnSelectorController.h"
 #include "app/Utilities/KROperationTable.h"
 #include "app/Variables/KRVariable.h"
 #include "platform/UI/TextField.h"
@@ -454,5 +455,10 @@ void KRInputController::setAllColorsToGrayscale() {
     for (const auto& input : allObjects_) input->setAllColorsToGrayscale();
 }
 void KRInputController::updateAllColumnMenus() {
-    for (const auto& input : allObjects_) input->updateAllColumnMenus();
+    for (const auto& input : allObjects_) {
+        if (auto* selector = dynamic_cast<KRColumnSelectorController*>(input.get()))
+            selector->updateMenu();
+        else
+            input->updateAllColumnMenus();
+    }
 }

@@ -184,6 +184,10 @@ void KRLabelFormatter::separatorsMightHaveChanged(KRVisitedSet* visited) {
     bool changed = differs(theNumberFormatter_.get()) || differs(currencyFormatter_.get()) ||
                    (theFormatStringFormatter_ && (theFormatStringFormatter_->decimalSeparator() != s.decimal ||
                                                   theFormatStringFormatter_->groupingSeparator() != s.thousands));
+    // The style's language names the months and days of date labels.
+    if (displayFormatter_ &&
+        displayFormatter_->style().locale != KRDateLocaleForLanguageTag(s.language).value_or(std::string()))
+        changed = true;
     // Snapshots keep the formatters they were given: new ones are built.
     if (changed) updateFormatters();
     if (auto popUp = numberFormatter_->popUpMenu()) {

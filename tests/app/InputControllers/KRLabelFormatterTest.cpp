@@ -152,7 +152,17 @@ TEST_F(Labels, DateTagsInTwoLanguages) {
             EXPECT_EQ(row(3), language == 1 ? c.english : c.german) << "tag " << c.tag << " language " << language;
         }
     }
+    // A change of the style's language reaches the date labels at once.
+    style->setLanguage(1);
+    set("Date", PropertyList::integer(10));
+    EXPECT_EQ(row(0), "1 January '70");
     style->setLanguage(2);
+    int changes = points->changes;
+    KRVisitedSet visited;
+    formatter->commaSeparatorMightHaveChanged(visited);
+    EXPECT_EQ(row(0), "1 Januar '70");
+    EXPECT_EQ(points->changes, changes + 1);
+
     set("Date", PropertyList::integer(40));
     formatter->icuOutputFormat()->setStringValue("EEEE, d. MMMM yyyy");
     EXPECT_EQ(row(3), "Sonntag, 1. April 2007");
