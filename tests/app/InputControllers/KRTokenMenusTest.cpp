@@ -226,8 +226,11 @@ TEST_F(Menus, DateFormatsOfATokenAndOfAColumn) {
     menu = columnField->menuForObjectAtIndex(0);
     EXPECT_EQ(find(*menu, "String from Column")->state(), MenuItem::kOn);
     EXPECT_EQ(find(*menu, "yyyy/M/d - ")->title(), "yyyy/M/d - 1970/1/1");  // the first row with a value
-    for (const auto& i : menu->items())
-        if (i->action() == "setDateFormat:") EXPECT_EQ(i->state(), MenuItem::kOff) << i->title();
+    for (const auto& i : menu->items()) {
+        if (i->action() == "setDateFormat:") {
+            EXPECT_EQ(i->state(), MenuItem::kOff) << i->title();
+        }
+    }
     EXPECT_TRUE(find(*menu, "Select column in list"));
     find(*menu, "Select column in list")->choose();
     EXPECT_EQ(table.selected, day.get());

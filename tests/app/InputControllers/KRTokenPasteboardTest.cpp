@@ -194,7 +194,9 @@ TEST(TokenPasteboardReader, AcceptsOnlyTheFormat) {
         std::string why;
         auto list = KRTokenPasteboard::read(c.bytes, &why);
         EXPECT_EQ(list.has_value(), c.accepted) << c.what << ": " << why;
-        if (!c.accepted) EXPECT_FALSE(why.empty()) << c.what;
+        if (!c.accepted) {
+            EXPECT_FALSE(why.empty()) << c.what;
+        }
     }
     std::vector<uint8_t> huge(KRTokenPasteboard::kMaxBytes + 1, 0);
     std::memcpy(huge.data(), "bplist00", 8);
