@@ -156,14 +156,14 @@ void KRTokenInputController::fillColumnGroupMenu(Menu& menu, int64_t groupPositi
         int t = c ? c->collapserType() : 0;
         if (t == 2) break;
         if (t == 1) {
-            auto entry = item(c->name(), "", 0, this);
+            auto entry = item(cutName(c->name()), "", 0, this);
             entry->setSubmenu(newDelegatedMenu("Col" + std::to_string(p)));
             menu.addItem(entry);
             p = afterGroup(p, count, typeAt);
             continue;
         }
         if (c && (c->isNumberColumn() || c->isStringColumn()))
-            menu.addItem(item(c->name(), "selectColumnLabel:", static_cast<int>(p), this));
+            menu.addItem(item(cutName(c->name()), "selectColumnLabel:", static_cast<int>(p), this));
         ++p;
     }
 }
