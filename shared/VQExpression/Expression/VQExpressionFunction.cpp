@@ -227,6 +227,11 @@ VQExprValue VQExpressionFunction::evaluateExpression(const VQExpressionArgument&
             if (v.isNone() || !functionSelector_) return {};
             if (VQValueAnswersFunction(v.kind(), *functionSelector_))
                 return VQPerformFunction(*functionSelector_, std::move(v));
+            if (v.isPair()) {
+                VQMessageCenter::addMessage(std::string("Missing partial implementation for ") +
+                                            VQFunctionSelectorName(*functionSelector_));
+                return {};
+            }
             VQEvaluationError(errors, "Can't evaluate the function with this argument.");
             return {};
         }
