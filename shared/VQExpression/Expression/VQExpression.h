@@ -128,6 +128,11 @@ public:
     Ptr insertFunctions(const VQFunctionDefinitions& definitions) const;
     Ptr simplify() const;
     Ptr addExpression(const Ptr& other) const;
+    // The partial derivative with respect to a variable, simplified, with the
+    // same variable names and no functions; none (after a message) for an
+    // expression that calls functions other than the built-in ones, and none
+    // when a rule cannot form it (VQExpression+PartialDerivative.cpp).
+    Ptr partial(const std::string& variable) const;
     Ptr subtract(const Ptr& other) const;
 
     // Reading a table cell: a number (handed back in number) or a formula

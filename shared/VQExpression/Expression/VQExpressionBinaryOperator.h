@@ -105,6 +105,7 @@ public:
     void addTokensForConstantToArray(const std::string& name, std::vector<VQTokenPtr>& tokens) const override;
     void appendDescription(std::string& out) const override;
     size_t memoryUsed() const override;
+    VQNodePtr partial(const std::string& variable) const override;
 
 private:
     // Depth and entry count from the operands.

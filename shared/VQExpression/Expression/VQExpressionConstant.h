@@ -30,6 +30,7 @@ public:
     void addTokensForConstantToArray(const std::string& name, std::vector<VQTokenPtr>& tokens) const override;
     void appendDescription(std::string& out) const override { out += constantName_; }
     size_t memoryUsed() const override { return constantName_.capacity() + 8; }
+    VQNodePtr partial(const std::string& variable) const override;
 
 private:
     VQTokenPtr token_;

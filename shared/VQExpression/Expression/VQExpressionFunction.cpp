@@ -288,12 +288,6 @@ VQExprValue VQExpressionFunction::evaluateUserFunction(const VQExprValue& v, con
     return body->evaluateWithArguments(bindings);
 }
 
-VQExprValue VQExpressionFunction::evaluateSubscript(const VQExprValue& v, VQExpressionEvaluationErrorHandler* errors) const {
-    if (v.isNone()) return {};
-    VQEvaluationError(errors, "Subscripted names are not available (\"" + functionName_ + "\").");
-    return {};
-}
-
 // A built-in call over a simplified argument that folds no further (not a
 // number value, nor a list of them): simplifying it again makes the same
 // call, so it is marked simplified when its argument is.

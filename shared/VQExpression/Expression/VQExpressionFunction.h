@@ -60,6 +60,7 @@ public:
     }
     void appendDescription(std::string& out) const override;
     size_t memoryUsed() const override;
+    VQNodePtr partial(const std::string& variable) const override;
 
 private:
     // The node's depth brought up to date: one more than the deeper of its

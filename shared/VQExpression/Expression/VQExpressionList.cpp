@@ -80,3 +80,7 @@ size_t VQExpressionList::memoryUsed() const {
         if (e) total += e->memoryUsed();
     return total;
 }
+
+VQNodePtr VQExpressionList::partial(const std::string& variable) const {
+    return mapEntries([&variable](const VQExpressionManipulation& e) { return e.partial(variable); });
+}

@@ -46,6 +46,9 @@ public:
     // long formula is written in time linear in its length).
     virtual void appendDescription(std::string& out) const = 0;
     virtual size_t memoryUsed() const = 0;
+    // The tree of the partial derivative with respect to the variable (new
+    // nodes sharing the source's), none when it cannot be formed.
+    virtual VQNodePtr partial(const std::string& variable) const = 0;
 
     std::string description() const {
         std::string text;

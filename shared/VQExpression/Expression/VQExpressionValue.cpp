@@ -152,3 +152,7 @@ bool VQExpressionValue::isADate(const std::string& text) {
     const double seconds = readDouble(f[5]);
     return seconds >= 0 && seconds < 60;
 }
+
+VQNodePtr VQExpressionValue::partial(const std::string&) const {
+    return createWithValue(VQExprValue(0.0));
+}
