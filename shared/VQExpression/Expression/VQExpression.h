@@ -114,7 +114,24 @@ public:
     }
     std::vector<VQTokenPtr> tokensForConstant(const std::string& name) const;
     size_t memoryUsed() const;
-    std::string description() const { return theEntry_ ? theEntry_->description() : std::string(); }
+    // Text (VQExpression+IO.cpp). The one-line form: numbers to 4
+    // significant digits, "Empty" without a root.
+    std::string description() const;
+    // Appends the root's text (with a fresh function counter) to out; user
+    // functions add their definition lines to definitions when given.
+    void descriptionStringReturnListIndentBaseNameExtraInfo(std::string& out, std::vector<std::string>* definitions,
+                                                            const std::string& indent, const std::string& baseName,
+                                                            const VQNumberFormatterBase* formatter,
+                                                            bool typeset) const;
+    // The full listing: element 0 the expression's text, then one line per
+    // user-function call (its numbered name, parameters and body), indented
+    // by indent plus four spaces; plain numbers.
+    std::vector<std::string> fullDescriptionIndent(const std::string& baseName, const std::string& indent) const;
+    std::vector<std::string> fullDescription(const std::string& baseName) const {
+        return fullDescriptionIndent(baseName, "");
+    }
+    // The typeset form (formula markup), numbers through the formatter when given.
+    std::string typesetDescription(const VQNumberFormatterBase* formatter = nullptr) const;
 
     // Transformations: a new expression, the receiver itself, or none.
     struct Replacement {  // a number, a name, or an expression

@@ -181,13 +181,6 @@ bool VQExpressionFunction::returnIsAScalarForScalarsLists(const VQNameSet& scala
     }
 }
 
-void VQExpressionFunction::appendDescription(std::string& out) const {
-    out += functionName_;
-    if (!argument_) return;
-    out += "(";
-    argument_->appendDescription(out);
-    out += ")";
-}
 
 size_t VQExpressionFunction::memoryUsed() const {
     size_t total = (token_ ? token_->memoryUsed() : 0) + (expression_ ? expression_->memoryUsed() : 0);

@@ -58,7 +58,7 @@ public:
     void addTokensForConstantToArray(const std::string& name, std::vector<VQTokenPtr>& tokens) const override {
         if (argument_) argument_->addTokensForConstantToArray(name, tokens);
     }
-    void appendDescription(std::string& out) const override;
+    void descriptionString(std::string& out, VQExpressionTextState& state) const override;
     size_t memoryUsed() const override;
     VQNodePtr partial(const std::string& variable) const override;
 

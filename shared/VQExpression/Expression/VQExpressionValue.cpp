@@ -93,9 +93,6 @@ VQExpressionValue::VQExpressionValue(VQTokenPtr token)
 
 VQExpressionValue::VQExpressionValue(VQExprValue value) : numberValue_(std::move(value)) { setSimplified(true); }
 
-void VQExpressionValue::appendDescription(std::string& out) const {
-    out += token_ ? numberString_ : numberValue_.description();
-}
 
 double VQExpressionValue::valueOfLiteral(const std::string& text) {
     if (text.find(':') == std::string::npos) return readDouble(text);
