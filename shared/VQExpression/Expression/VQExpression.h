@@ -18,6 +18,8 @@
 #include "shared/Support/TaskMonitor/VQProgressCPP.h"
 #include "shared/VQExpression/Handlers/VQExpressionEvaluationHandler.h"
 
+class VQDataStorage;
+
 // One element of the parser's working list: a token or an already parsed node.
 struct VQParseElement {
     VQTokenPtr token;
@@ -132,6 +134,17 @@ public:
     }
     // The typeset form (formula markup), numbers through the formatter when given.
     std::string typesetDescription(const VQNumberFormatterBase* formatter = nullptr) const;
+
+    // Storage in a data file under a base name, without the source text
+    // (VQExpression+Storage.cpp): the tree as an 8 x N matrix of doubles, one
+    // column per node, with the names, lists and user-function bodies it
+    // needs as further entries. Writing refuses (writes nothing, with a
+    // message) a tree that holds a function the format cannot name;
+    // reading answers none for anything missing, malformed or out of range.
+    bool saveIntoFileWithName(VQDataStorage& storage, const std::string& name) const;
+    static Ptr readFromFileWithName(VQDataStorage& storage, const std::string& name);
+    // The storage code of a built-in function name (1 to 72), 0 for none.
+    static int32_t storageCodeOfFunction(const std::string& name);
 
     // Transformations: a new expression, the receiver itself, or none.
     struct Replacement {  // a number, a name, or an expression
