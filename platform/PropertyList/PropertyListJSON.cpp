@@ -1,5 +1,7 @@
 #include "platform/PropertyList/PropertyListJSON.h"
 
+#include "platform/Files/AtomicFile.h"
+
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -161,6 +163,15 @@ std::optional<PropertyList> readFile(const std::filesystem::path& path) {
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad()) return failed("cannot read " + path.string());
     return fromJSON(text);
+}
+
+bool writeFile(const std::filesystem::path& path, const PropertyList& value) {
+    const std::string text = toJSON(value, true);
+    if (text.empty()) return false;
+    std::string error;
+    if (platform::AtomicFile::writeWhole(path.string(), text.data(), text.size(), &error)) return true;
+    gLastError = error;
+    return false;
 }
 
 }  // namespace PropertyListJSON

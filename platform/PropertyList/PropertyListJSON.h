@@ -35,5 +35,9 @@ std::string toJSON(const PropertyList& value, bool pretty = true);
 
 // The whole file: none when it cannot be read or is not JSON.
 std::optional<PropertyList> readFile(const std::filesystem::path& path);
+// Pretty-printed JSON written beside the file and renamed into place, so a
+// failed write leaves an existing file whole; false (lastError() says why)
+// when the value cannot be written or the file cannot.
+bool writeFile(const std::filesystem::path& path, const PropertyList& value);
 
 }  // namespace PropertyListJSON
