@@ -26,6 +26,7 @@ void VQExpression::descriptionStringReturnListIndentBaseNameExtraInfo(std::strin
     state.baseName = baseName;
     state.formatter = formatter;
     state.typeset = typeset;
+    state.root = theEntry_.get();
     theEntry_->descriptionString(out, state);
 }
 

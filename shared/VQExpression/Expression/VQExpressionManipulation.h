@@ -33,6 +33,9 @@ struct VQExpressionTextState {
     int32_t functionNumber = 1;
     const VQNumberFormatterBase* formatter = nullptr;
     bool typeset = false;
+    // The root of the text: a user-function call that is the whole text and
+    // has no listing is written as its body.
+    const VQExpressionManipulation* root = nullptr;
 };
 
 // Every walk over a tree (evaluation, simplification, substitution, text,

@@ -203,7 +203,7 @@ void VQExpressionFunction::descriptionString(std::string& out, VQExpressionTextS
         if (!own) out += close;
     };
     if (expression_ && (functionType_ == kUser || functionType_ == kAnonymous)) {
-        if (!state.definitions && out.empty()) {
+        if (!state.definitions && state.root == this) {
             out += expression_->description();
             return;
         }
