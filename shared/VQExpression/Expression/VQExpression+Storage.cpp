@@ -437,5 +437,10 @@ bool VQExpression::saveIntoFileWithName(VQDataStorage& storage, const std::strin
 }
 
 VQExpression::Ptr VQExpression::readFromFileWithName(VQDataStorage& storage, const std::string& name) {
-    return readNested(storage, name, 0);
+    Ptr e = readNested(storage, name, 0);
+    // No matrix at all is no stored expression; one that cannot be read is damaged.
+    if (!e && storage.contains(name))
+        VQMessageCenter::addMessageLongVersion("The expression stored as " + name + " could not be read",
+                                               "Its entries in the data file are missing or damaged.");
+    return e;
 }

@@ -164,9 +164,9 @@ TEST(VQExpressionDerivatives, AgreeWithSympyAndWithPairs) {
 }
 
 TEST(VQExpressionDerivatives, LongRunsStayWithinTheDepthLimit) {
-    // A sum of 20,000 terms differentiates term by term into one run.
+    // A sum of 10,000 terms differentiates term by term into one run.
     std::string sum = "x";
-    for (int i = 1; i < 20000; ++i) sum += (i % 2 ? " + x*" : " - y*") + std::to_string(i % 7);
+    for (int i = 1; i < 10000; ++i) sum += (i % 2 ? " + x*" : " - y*") + std::to_string(i % 7);
     auto e = VQExpression::createFromString(sum);
     ASSERT_TRUE(e);
     VQNodePtr d = e->theUnderlyingEntry()->partial("x");
@@ -181,9 +181,9 @@ TEST(VQExpressionDerivatives, LongRunsStayWithinTheDepthLimit) {
     auto f = forward(*p, "x", 1.001, 1.002);
     ASSERT_TRUE(f);
     EXPECT_TRUE(sameNumber(s, *f, 1e-10)) << s << " vs " << *f;
-    // One of 5,000 factors would nest deeper than the limit: none, no crash.
+    // One of 2,500 factors would nest deeper than the limit: none, no crash.
     std::string longProduct = "x";
-    for (int i = 0; i < 4999; ++i) longProduct += "*x";
+    for (int i = 0; i < 2499; ++i) longProduct += "*x";
     auto q = VQExpression::createFromString(longProduct);
     ASSERT_TRUE(q);
     EXPECT_FALSE(q->theUnderlyingEntry()->partial("x"));

@@ -166,8 +166,11 @@ TEST(VQExpressionStorage, DamagedEntriesReadAsNothing) {
         EXPECT_FALSE(VQExpression::readFromFileWithName(s, "E")) << c.what;
     }
     EXPECT_TRUE(reported("Invalid leaf number when reading an expression from disk"));
+    EXPECT_TRUE(reported("The expression stored as E could not be read"));
+    VQMessageCenter::resetForTesting();
     VQMemoryStorage empty;
     EXPECT_FALSE(VQExpression::readFromFileWithName(empty, "E"));
+    EXPECT_TRUE(messages().empty());  // nothing stored is no damage
 }
 
 TEST(VQExpressionStorage, WritingRefusesWhatItCannotName) {

@@ -5,8 +5,14 @@
 
 namespace {
 
+// Text that is not JSON is reported with the parser's reason; JSON whose top
+// level is not an object is simply not a dictionary.
 std::optional<PropertyList> dictionaryOnly(std::optional<PropertyList> value) {
-    if (!value || !value->isDictionary()) return std::nullopt;
+    if (!value) {
+        VQMessageCenter::addMessageLongVersion("Could not read the JSON text", PropertyListJSON::lastError());
+        return std::nullopt;
+    }
+    if (!value->isDictionary()) return std::nullopt;
     return value;
 }
 

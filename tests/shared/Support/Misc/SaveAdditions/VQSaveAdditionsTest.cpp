@@ -124,6 +124,7 @@ TEST(VQDictionaryJSON, ReadersAndWriter) {
     EXPECT_TRUE(reported("dictionaryWithContentsOfJSONFile : should not be nil"));
     EXPECT_FALSE(VQDictionaryWithContentsOfJSONString("[1, 2]"));  // not an object
     EXPECT_FALSE(VQDictionaryWithContentsOfJSONString("{"));
+    EXPECT_TRUE(reported("Could not read the JSON text"));
     auto d = VQDictionaryWithContentsOfJSONString(R"({"a": [1, 2.5], "b": {"c": "d"}})");
     ASSERT_TRUE(d);
     auto dir = ambrel_test::freshDir("json-dictionary");
