@@ -370,7 +370,6 @@ void VQExpressionBinaryOperator::addTokensForConstantToArray(const std::string& 
         if (o) o->addTokensForConstantToArray(name, tokens);
 }
 
-
 size_t VQExpressionBinaryOperator::memoryUsed() const {
     size_t total = 0;
     for (const Link& l : links_) total += (l.token ? l.token->memoryUsed() : 0) + l.name.capacity() + 20;

@@ -181,7 +181,6 @@ bool VQExpressionFunction::returnIsAScalarForScalarsLists(const VQNameSet& scala
     }
 }
 
-
 size_t VQExpressionFunction::memoryUsed() const {
     size_t total = (token_ ? token_->memoryUsed() : 0) + (expression_ ? expression_->memoryUsed() : 0);
     for (const auto& n : argumentOrder_) total += n.capacity();

@@ -67,7 +67,6 @@ void VQExpressionList::addTokensForConstantToArray(const std::string& name, std:
         if (e) e->addTokensForConstantToArray(name, tokens);
 }
 
-
 size_t VQExpressionList::memoryUsed() const {
     size_t total = 8;
     for (const auto& e : expressionList_)

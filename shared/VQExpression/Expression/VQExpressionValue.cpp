@@ -93,7 +93,6 @@ VQExpressionValue::VQExpressionValue(VQTokenPtr token)
 
 VQExpressionValue::VQExpressionValue(VQExprValue value) : numberValue_(std::move(value)) { setSimplified(true); }
 
-
 double VQExpressionValue::valueOfLiteral(const std::string& text) {
     if (text.find(':') == std::string::npos) return readDouble(text);
     const auto f = splitAtColons(text);
