@@ -6,6 +6,7 @@
 #include <mutex>
 #include <new>
 
+#include "shared/Arrays/VQArrayMemory.h"
 #include "shared/Support/Errors/VQErrorEntry.h"
 
 template <class T>
@@ -19,6 +20,7 @@ public:
         try {
             data_ = new T[static_cast<size_t>(n)];
             length_ = n;
+            VQAdviseLargeBlock(data_, static_cast<size_t>(n) * sizeof(T));
         } catch (const std::bad_alloc&) {
             VQErrorMessage("Allocating ArrayOf<T>(...)", "memory allocation failed");
         }
@@ -54,6 +56,13 @@ public:
             return data_[i];
         VQPutOutOfRangeError1D(static_cast<int>(i), static_cast<int>(length_));
         return spare_;
+    }
+
+    // Shortens this handle's view to its first n records (0 <= n < Length());
+    // the buffer stays as it is. For a list filled up to a bound and then cut
+    // to the size used, without copying it.
+    void ShrinkTo(long n) {
+        if (n >= 0 && n < length_) length_ = n;
     }
 
     T* Pointer() const { return data_; }

@@ -1,0 +1,62 @@
+#pragma once
+// An ordered set of plane points that may carry, for each point, the number
+// it had in the data it came from, so a point that survives cropping or
+// thinning can be traced back to its row. A value: copies share the point
+// and number storage; every operation returns a new value. The serial
+// number identifies the content for caches (copies keep it).
+#include <cstdint>
+
+#include "shared/Arrays/ArrayOf.h"
+#include "shared/Arrays/DoubleArray/DoubleArray.h"
+#include "shared/Arrays/IntArray/IntArray.h"
+#include "shared/Classes/Box2D.h"
+#include "shared/Classes/PointRecords.h"
+#include "shared/Variables/2D/Transform2D/Transform2D.h"
+
+class PointCollection2D {
+public:
+    PointCollection2D();
+    // Point i = (A(0, i), A(1, i)); an array of another positive row count is
+    // reported and gives an empty collection.
+    explicit PointCollection2D(const DoubleArray& array);
+    explicit PointCollection2D(const ArrayOf<_Point2D>& points);
+    // The numbers must be one column of one int per point (reported otherwise, kept as given).
+    PointCollection2D(const ArrayOf<_Point2D>& points, const IntArray& numbers);
+
+    int64_t SerialNumber() const { return serial_; }
+    const ArrayOf<_Point2D>& Points() const { return points_; }
+    long Length() const { return points_.Length(); }
+    bool HasPointStorage() const { return points_.Pointer() != nullptr; }
+    bool HasPointNumbers() const { return numbers_.Length() > 0; }
+    const IntArray& StoredPointNumbers() const { return numbers_; }
+    // The stored numbers, or 0 … N−1.
+    IntArray PointNumbers() const;
+    // The box of the finite points (+inf, −inf, +inf, −inf when none is finite).
+    const Box2D& BoundingBox() const { return box_; }
+    bool HasNonFinite() const { return nonFinite_; }
+
+private:
+    void ComputeBoundingBox();
+
+    int64_t serial_;
+    ArrayOf<_Point2D> points_;
+    IntArray numbers_;
+    Box2D box_;
+    bool nonFinite_ = false;
+};
+
+// Same serial number, or the same points byte for byte and the same numbers.
+bool operator==(const PointCollection2D& a, const PointCollection2D& b);
+// The points in the box (edges included), with their numbers; the
+// collection itself when all of them are.
+PointCollection2D Crop(const PointCollection2D& c, const Box2D& box);
+// Every stride-th point from start (at least 0), with their numbers; empty
+// for stride <= 0 or start >= N.
+PointCollection2D Sparsify(const PointCollection2D& c, int start, int stride);
+// a's points then b's, without numbers; the other one when one has no points.
+PointCollection2D Combine(const PointCollection2D& a, const PointCollection2D& b);
+PointCollection2D RemovePointNumbers(const PointCollection2D& c);
+PointCollection2D ScaleAndShift(const PointCollection2D& c, _Point2D shift, double scaleX, double scaleY);
+PointCollection2D Transform(const PointCollection2D& c, const _Transform2D& t);
+// The points at the indices, with their numbers; empty (after a message) for a bad index.
+PointCollection2D ExtractEntries(const PointCollection2D& c, const IntArray& indices);
