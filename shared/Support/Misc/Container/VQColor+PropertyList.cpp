@@ -23,16 +23,21 @@ bool has(const PropertyList& p, const char* key) {
 }
 
 VQColor fromCMYK(const PropertyList& p, double alpha) {
-    double k = component(p, "Black");
-    return VQColor::rgb((1 - component(p, "Cyan")) * (1 - k), (1 - component(p, "Magenta")) * (1 - k),
-                        (1 - component(p, "Yellow")) * (1 - k), alpha);
+    return VQColor::cmyk(component(p, "Cyan"), component(p, "Magenta"), component(p, "Yellow"),
+                         component(p, "Black"), alpha);
 }
 
 }  // namespace
 
 PropertyList VQColor::propertyList() const {
     PropertyList p = PropertyList::dictionary();
-    if (grey_) {
+    if (cmyk_) {
+        p.set("Space", PropertyList::string(kDeviceCMYK));
+        p.set("Cyan", PropertyList::real(c_));
+        p.set("Magenta", PropertyList::real(m_));
+        p.set("Yellow", PropertyList::real(y_));
+        p.set("Black", PropertyList::real(k_));
+    } else if (grey_) {
         p.set("Space", PropertyList::string(kDeviceWhite));
         p.set("White", PropertyList::real(r_));
     } else {

@@ -18,6 +18,29 @@ VQColor VQColor::grey(double white, double alpha) {
     return c;
 }
 
+VQColor VQColor::cmyk(double cyan, double magenta, double yellow, double black, double alpha) {
+    VQColor c = rgb((1 - cyan) * (1 - black), (1 - magenta) * (1 - black), (1 - yellow) * (1 - black), alpha);
+    c.cmyk_ = true;
+    c.c_ = cyan;
+    c.m_ = magenta;
+    c.y_ = yellow;
+    c.k_ = black;
+    return c;
+}
+
+void VQColor::getCMYKComponents(double& cyan, double& magenta, double& yellow, double& black) const {
+    cyan = c_;
+    magenta = m_;
+    yellow = y_;
+    black = k_;
+}
+
+VQColor VQColor::withAlpha(double alpha) const {
+    VQColor c = *this;
+    c.a_ = alpha;
+    return c;
+}
+
 void VQColor::getColorComponents(double& red, double& green, double& blue, double& alpha) const {
     red = r_;
     green = g_;
