@@ -374,7 +374,9 @@ VQDrawingBasic::Ptr VQDrawingPathRectangle::simplifyDrawingOutside(const VQRect&
     if (curveStyle() && curveStyle()->patternIsSet()) return self();
     VQRect G = VQDrawingRectInset(R, 1, 1);
     if (curveStyle() && !styleFills()) G = VQDrawingRectInset(G, curveStyle()->lineWidth(), curveStyle()->lineWidth());
-    auto r = createWithRect(VQDrawingRectIntersection(G, rect_));
+    const VQRect cut = VQDrawingRectIntersection(G, rect_);
+    if (cut == rect_) return self();  // nothing outside to leave out
+    auto r = createWithRect(cut);
     if (!r) return nullptr;
     r->setStyle(curveStyle());
     return r;
