@@ -80,6 +80,34 @@ uint8_t unpremultiply(uint8_t value, uint8_t alpha) {
     return static_cast<uint8_t>(std::min(255, (value * 255 + alpha / 2) / alpha));
 }
 
+
+// 8-bit meshed grey or RGB strips (what encodeTIFF writes) are read as they
+// are, so that unassociated alpha keeps its colours exactly; none for
+// anything else, which goes through libtiff's RGBA reader.
+std::shared_ptr<BitmapImage> readPlainScanlines(TIFF* tif, uint32_t width, uint32_t height, uint16_t spp,
+                                                uint16_t photometric, bool alpha) {
+    uint16_t bits = 0, planar = PLANARCONFIG_CONTIG, sampleFormat = SAMPLEFORMAT_UINT;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &bits);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLEFORMAT, &sampleFormat);
+    const bool grey = photometric == PHOTOMETRIC_MINISBLACK && spp == (alpha ? 2 : 1);
+    const bool rgb = photometric == PHOTOMETRIC_RGB && spp == (alpha ? 4 : 3);
+    if (bits != 8 || planar != PLANARCONFIG_CONTIG || sampleFormat != SAMPLEFORMAT_UINT || TIFFIsTiled(tif) ||
+        !(grey || rgb) || TIFFScanlineSize(tif) != static_cast<tmsize_t>(width) * spp)
+        return nullptr;
+    uint16_t extraCount = 0;
+    uint16_t* extraTypes = nullptr;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_EXTRASAMPLES, &extraCount, &extraTypes);
+    if (alpha && (!extraTypes || extraTypes[0] != EXTRASAMPLE_UNASSALPHA)) return nullptr;
+    auto image = BitmapImage::create(static_cast<int>(width), static_cast<int>(height), 8, spp, alpha,
+                                     grey ? BitmapImage::ColorSpace::CalibratedWhite
+                                          : BitmapImage::ColorSpace::CalibratedRGB);
+    if (!image) return nullptr;
+    for (uint32_t y = 0; y < height; ++y)
+        if (TIFFReadScanline(tif, image->mutableRow(static_cast<int>(y)), y, 0) != 1) return nullptr;
+    return image;
+}
+
 } // namespace
 
 namespace ImageIO {
@@ -148,6 +176,10 @@ std::shared_ptr<BitmapImage> decodeTIFF(const void* bytes, size_t length) {
         return nullptr;
     }
     const bool alpha = extraCount > 0;
+    if (auto exact = readPlainScanlines(tif, width, height, spp, photometric, alpha)) {
+        TIFFClose(tif);
+        return exact;
+    }
     const bool unassociated = alpha && extraTypes && extraTypes[0] == EXTRASAMPLE_UNASSALPHA;
     const bool grey = (photometric == PHOTOMETRIC_MINISBLACK || photometric == PHOTOMETRIC_MINISWHITE) &&
                       spp - extraCount == 1;
