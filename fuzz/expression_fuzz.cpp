@@ -1,8 +1,17 @@
 // Formula text from outside (typed by users, read from documents and data
 // files): parsed, simplified, substituted and evaluated against a few bound
-// names. Properties that must hold whatever the text: no crash, no hang, no
-// read outside a buffer, and a parse that fails leaves a message in its
-// error record.
+// names. Properties that must hold whatever the text: no crash (a stack
+// overflow included), no hang, no read outside a buffer, a parse that fails
+// leaves a message in its error record, and no tree is deeper than the limit.
+//
+// Long and deep formulas come from small inputs: an input that starts with
+// the byte 0x01 is a pattern,
+//   0x01 R1 R2 head 0x01 open 0x01 core 0x01 close 0x01 tail
+// which stands for head + open x R + core + close x R + tail, with
+// R = 256 * R1 + R2 + 1 (cut so that the text stays within 64 KiB). So
+// "(" "x" ")" with R = 30,000 is a formula nested 30,000 deep, and "" "x"
+// "+x" a sum of 30,001 terms.
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -69,11 +78,41 @@ const VQArgumentMap& arguments() {
     return args;
 }
 
+// The text an input stands for (see above).
+std::string formulaOf(const uint8_t* data, size_t size) {
+    const std::string input(reinterpret_cast<const char*>(data), size);
+    if (size < 3 || data[0] != 0x01) return input;
+    std::string parts[5];
+    size_t part = 0;
+    for (size_t i = 3; i < size; ++i) {
+        if (data[i] == 0x01 && part < 4) {
+            ++part;
+            continue;
+        }
+        parts[part] += static_cast<char>(data[i]);
+    }
+    const auto& [head, open, core, close, tail] = parts;
+    constexpr size_t kMaximum = 64 * 1024;
+    size_t repeat = size_t(data[1]) * 256 + data[2] + 1;
+    const size_t fixed = head.size() + core.size() + tail.size();
+    const size_t each = open.size() + close.size();
+    if (fixed > kMaximum) return input;
+    if (each > 0) repeat = std::min(repeat, (kMaximum - fixed) / each);
+    std::string text;
+    text.reserve(fixed + repeat * each);
+    text += head;
+    for (size_t i = 0; i < repeat; ++i) text += open;
+    text += core;
+    for (size_t i = 0; i < repeat; ++i) text += close;
+    text += tail;
+    return text;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size > 4096) return 0;  // formulas are short; very deep nesting is another matter
-    const std::string text(reinterpret_cast<const char*>(data), size);
+    if (size > 4096) return 0;  // formulas are short; long ones come from patterns
+    const std::string text = formulaOf(data, size);
     auto callback = std::make_shared<Callback>();
     callback->paths = size > 0 && (data[0] & 1);
 
@@ -84,6 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         (void)errors.errorString();
         return 0;
     }
+    if (!e->isEmpty() && e->theUnderlyingEntry()->depth() > VQExpressionManipulation::kMaximumDepth) std::abort();
     struct Delegate : VQExpressionArgumentDelegate {
         std::shared_ptr<VQExpressionCallbackFunction> callbackFunction(const std::string&) override {
             return std::make_shared<Twice>();
@@ -100,10 +140,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)e->memoryUsed();
     for (const auto& name : e->unknowns()) (void)e->tokensForConstant(name);
 
-    if (auto s = e->simplify()) (void)s->evaluateWithArgumentsFunctions(arguments(), definitions());
+    auto tooDeep = [](const VQExpression::Ptr& x) {
+        return x && !x->isEmpty() && x->theUnderlyingEntry()->depth() > VQExpressionManipulation::kMaximumDepth;
+    };
+    auto s = e->simplify();
+    if (tooDeep(s)) std::abort();
+    if (s) (void)s->evaluateWithArgumentsFunctions(arguments(), definitions());
     VQExpression::Replacement r;
     r.number = 1.5;
-    if (auto bound = e->insertValues({{"x", r}, {"n", r}})) (void)bound->evaluate();
+    VQExpression::Replacement inner;
+    inner.expression = e;
+    auto bound = e->insertValues({{"x", r}, {"n", r}, {"y", inner}});
+    if (tooDeep(bound)) std::abort();
+    if (bound) (void)bound->evaluate();
     (void)e->evaluateWithArgumentsMaximumArrayLength({{"x", arguments().at("x")}, {"n", VQExprValue(1.0)}}, 2);
     return 0;
 }

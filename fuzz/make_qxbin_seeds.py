@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the seed corpus of qxbin_fuzz into fuzz/corpus/qxbin/: small binary
 data files in both byte orders, with and without an index block (versions 1
-and 2), a half-written last entry, a damaged entry and a separate index file."""
+and 2), a half-written last entry, a damaged entry, a separate index file, and
+text entries naming one another: a long chain, and a chain into a loop."""
 import os
 import struct
 
@@ -53,6 +54,18 @@ SAMPLE = [
 ]
 
 
+def text(name, target):
+    return (name, "t", (len(target), 1, 1), list(target.encode()))
+
+
+# n0 names n1, ..., the last names the array "end"; with `loop_to`, the last
+# names that link instead, closing a loop.
+def chain(count, loop_to=None):
+    links = [text("n%d" % i, "n%d" % (i + 1)) for i in range(count - 1)]
+    last = "n%d" % loop_to if loop_to is not None else "end"
+    return [("end", "d", (1, 1, 1), [4.0])] + links + [text("n%d" % (count - 1), last)]
+
+
 def main():
     os.makedirs(HERE, exist_ok=True)
     files = {}
@@ -69,6 +82,8 @@ def main():
     for name, code, m, n, o, off in records:
         index += struct.pack("<qBiii", off, code, m, n, o) + name.encode() + b"\0"
     files["separate_index"] = index
+    files["chain_scan.qxbin"], _ = build("<", chain(100))
+    files["chain_loop_index_v2.qxbin"], _ = build("<", chain(40, loop_to=30), 2)
     for name, data in files.items():
         with open(os.path.join(HERE, name), "wb") as f:
             f.write(data)

@@ -116,10 +116,11 @@ uint64_t addSaturating(uint64_t a, uint64_t b) {
 
 } // namespace
 
-bool binaryPlistTreeWithin(const unsigned char* bytes, size_t length, int maxDepth,
-                           uint64_t maxNodes) {
+BinaryPlistTree checkBinaryPlistTree(const unsigned char* bytes, size_t length, int maxDepth,
+                                     uint64_t maxNodes) {
+    using Result = BinaryPlistTree;
     Trailer t;
-    if (!readTrailer(bytes, length, t) || t.refSize == 0 || t.refSize > 8) return true;
+    if (!readTrailer(bytes, length, t) || t.refSize == 0 || t.refSize > 8) return Result::Within;
     // Per object: 0 before it is reached, kOnPath while on the path walked,
     // then the number of containers on the deepest path down from it.
     constexpr uint16_t kOnPath = 0xFFFF;
@@ -140,11 +141,12 @@ bool binaryPlistTreeWithin(const unsigned char* bytes, size_t length, int maxDep
     };
     std::vector<Frame> path(1);
     path[0].object = t.top;
-    if (!containerReferences(bytes, length, t, t.top, path[0].refs, path[0].count)) return true;
+    if (!containerReferences(bytes, length, t, t.top, path[0].refs, path[0].count))
+        return Result::Within;
     height[t.top] = kOnPath;
     while (!path.empty()) {
         Frame& f = path.back();
-        if (f.nodes > nodeLimit) return false; // any container holding this one is larger still
+        if (f.nodes > nodeLimit) return Result::TooLarge; // any container holding this one is larger still
         if (f.next == f.count) {
             auto h = static_cast<uint16_t>(f.below + 1);
             height[f.object] = h;
@@ -161,9 +163,9 @@ bool binaryPlistTreeWithin(const unsigned char* bytes, size_t length, int maxDep
         readBigEndian(bytes + f.refs + f.next * t.refSize, t.refSize, child);
         ++f.next;
         if (child >= t.numObjects) continue; // libplist refuses it
-        if (height[child] == kOnPath) return false; // holds itself
+        if (height[child] == kOnPath) return Result::HoldsItself;
         if (height[child] != 0) { // walked already, through another path
-            if (path.size() + height[child] > limit + 1) return false;
+            if (path.size() + height[child] > limit + 1) return Result::TooDeep;
             f.below = std::max(f.below, height[child]);
             f.nodes = addSaturating(f.nodes, nodes[child]);
             continue;
@@ -174,9 +176,9 @@ bool binaryPlistTreeWithin(const unsigned char* bytes, size_t length, int maxDep
             f.nodes = addSaturating(f.nodes, 1); // a leaf (or left to libplist to refuse)
             continue;
         }
-        if (path.size() > limit) return false; // the child would sit at depth path.size()
+        if (path.size() > limit) return Result::TooDeep; // the child would sit at depth path.size()
         height[child] = kOnPath;
         path.push_back(next); // `f` is not used past this point
     }
-    return true;
+    return Result::Within;
 }

@@ -12,13 +12,23 @@
 // checks (true).
 bool binaryPlistStringsAreSafe(const unsigned char* bytes, size_t length);
 
-// False when the tree libplist would build from the top object is too big:
-// following the references from the top object, an array, set or dictionary
-// sits deeper than `maxDepth` (the top object is at depth 0), a container
-// holds itself, or the expanded tree has more than `maxNodes` nodes. libplist
-// copies a shared object at every reference to it (a dictionary's keys
-// included), so a small file of shared containers can expand beyond memory;
-// this walk visits each object once and adds up the copies instead. Structures
-// it cannot follow are left to libplist (true).
-bool binaryPlistTreeWithin(const unsigned char* bytes, size_t length, int maxDepth,
-                           uint64_t maxNodes);
+// What a walk of the tree libplist would build from the top object finds.
+enum class BinaryPlistTree {
+    Within,      // within both limits (or a structure the walk cannot follow)
+    TooDeep,     // an array, set or dictionary sits deeper than the depth limit
+    HoldsItself, // a container holds itself
+    TooLarge,    // the expanded tree has more nodes than the limit
+};
+
+// Follows the references from the top object (at depth 0). libplist copies a
+// shared object at every reference to it (a dictionary's keys included), so a
+// small file of shared containers can expand beyond memory; this walk visits
+// each object once and adds up the copies instead. Structures it cannot follow
+// are left to libplist (Within).
+BinaryPlistTree checkBinaryPlistTree(const unsigned char* bytes, size_t length, int maxDepth,
+                                     uint64_t maxNodes);
+
+inline bool binaryPlistTreeWithin(const unsigned char* bytes, size_t length, int maxDepth,
+                                  uint64_t maxNodes) {
+    return checkBinaryPlistTree(bytes, length, maxDepth, maxNodes) == BinaryPlistTree::Within;
+}

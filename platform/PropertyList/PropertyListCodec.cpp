@@ -2,6 +2,7 @@
 
 #include "platform/PropertyList/BinaryPlistScan.h"
 #include "platform/PropertyList/XmlPlistScan.h"
+#include "platform/Files/AtomicFile.h"
 
 #include <plist/plist.h>
 
@@ -13,8 +14,9 @@
 #include <iterator>
 #include <limits>
 #include <locale.h>
+#include <memory>
+#include <new>
 #include <system_error>
-#include <unistd.h>
 
 namespace {
 
@@ -24,15 +26,33 @@ namespace {
 constexpr int kMaxDepth = 512;
 
 // A binary file may refer to one object many times; libplist copies it at
-// every reference, so 60 arrays each holding the next one twice (400 bytes)
-// would expand to 2^60 nodes. Files whose tree would pass this many nodes are
-// refused before libplist parses them. libplist takes about 100 bytes per
-// node and the PropertyList read from it some 40 more, so 50 million nodes
-// already need about 7 GB: more cannot be held sensibly. Honest writers share
-// scalars at most, so each node costs the file a reference of its own (1
-// byte under 256 objects, 2 under 65536, 4 past that) and nearly always an
-// object and its offset too: ordinary files of a few hundred MB stay within.
-constexpr uint64_t kMaxNodes = 50'000'000;
+// every reference, so 60 arrays each holding the next one twice (140 bytes)
+// would expand to 2^60 nodes. Files whose tree would pass the limit below are
+// refused before libplist parses them. Honest writers cost the file about a
+// byte of reference per value or more; one that shares equal containers (rows
+// repeated in a table) may reach a few hundred values per byte. A few
+// thousand values per byte leave them room, while a 140-byte file stays below
+// 600,000 values. libplist takes about 100 bytes per node and the
+// PropertyList read from it some 50 more, so the absolute cap keeps any read
+// below about 600 MB (and a few seconds).
+constexpr uint64_t kMaxNodesPerInputByte = 4096;
+constexpr uint64_t kMaxNodes = 4'000'000;
+
+thread_local std::string tLastError;
+
+bool failWith(std::string why) {
+    tLastError = std::move(why);
+    return false;
+}
+
+std::nullopt_t refuse(std::string why) {
+    failWith(std::move(why));
+    return std::nullopt;
+}
+
+std::string tooDeep() {
+    return "The property list is nested more than " + std::to_string(kMaxDepth) + " levels deep.";
+}
 
 // libplist formats and parses reals with the C library, so it runs under the
 // C locale for the length of one call (per thread, never the process locale).
@@ -161,42 +181,49 @@ plist_t toNode(const PropertyList& value, int depth) {
 
 std::optional<PropertyList> fromNode(plist_t node, int depth);
 
+// Memory libplist hands out for the caller to free (iterators, keys), freed
+// also when building the value runs out of memory.
+struct Freed {
+    void operator()(void* p) const { std::free(p); }
+};
+using Owned = std::unique_ptr<void, Freed>;
+
+// By iterator: libplist finds an item of a parsed array by walking the list
+// from its start, so reading item after item by index is quadratic.
 std::optional<PropertyList> fromArrayNode(plist_t node, int depth) {
-    PropertyList out = PropertyList::array();
-    uint32_t n = plist_array_get_size(node);
-    for (uint32_t i = 0; i < n; ++i) {
-        auto item = fromNode(plist_array_get_item(node, i), depth + 1);
+    PropertyList::Array items;
+    items.reserve(plist_array_get_size(node));
+    plist_array_iter it = nullptr;
+    plist_array_new_iter(node, &it);
+    Owned iterator(it);
+    if (!it) return PropertyList::array();
+    while (true) {
+        plist_t child = nullptr;
+        plist_array_next_item(node, it, &child);
+        if (!child) break;
+        auto item = fromNode(child, depth + 1);
         if (!item) return std::nullopt;
-        out.push(std::move(*item));
+        items.push_back(std::move(*item));
     }
-    return out;
+    return PropertyList::array(std::move(items));
 }
 
 std::optional<PropertyList> fromDictNode(plist_t node, int depth) {
     PropertyList::Dictionary entries;
     plist_dict_iter it = nullptr;
     plist_dict_new_iter(node, &it);
+    Owned iterator(it);
     if (!it) return PropertyList::dictionary();
-    bool ok = true;
     while (true) {
-        char* key = nullptr;
+        char* rawKey = nullptr;
         plist_t child = nullptr;
-        plist_dict_next_item(node, it, &key, &child);
-        if (!child) {
-            std::free(key);
-            break;
-        }
+        plist_dict_next_item(node, it, &rawKey, &child);
+        Owned key(rawKey);
+        if (!child) break;
         auto item = fromNode(child, depth + 1);
-        if (!item || !key) {
-            std::free(key);
-            ok = false;
-            break;
-        }
-        entries.emplace_back(key, std::move(*item));
-        std::free(key);
+        if (!item || !rawKey) return std::nullopt;
+        entries.emplace_back(rawKey, std::move(*item));
     }
-    std::free(it);
-    if (!ok) return std::nullopt;
     return PropertyList::dictionary(std::move(entries));
 }
 
@@ -229,12 +256,9 @@ std::optional<PropertyList> fromNode(plist_t node, int depth) {
         return PropertyList::date(static_cast<double>(sec) + usec / 1e6);
     }
     case PLIST_DATA: {
-        char* bytes = nullptr;
         uint64_t length = 0;
-        plist_get_data_val(node, &bytes, &length);
-        PropertyList out = PropertyList::data(bytes, bytes ? length : 0);
-        std::free(bytes);
-        return out;
+        const char* bytes = plist_get_data_ptr(node, &length);
+        return PropertyList::data(bytes, bytes ? length : 0);
     }
     case PLIST_STRING: {
         uint64_t length = 0;
@@ -251,59 +275,125 @@ bool startsWithBinaryMagic(const void* bytes, size_t length) {
     return length >= 8 && std::memcmp(bytes, "bplist00", 8) == 0;
 }
 
+// Reading (the public functions below catch what these throw).
+
+std::optional<PropertyList> readNodeTree(plist_t node, const char* format) {
+    auto value = fromNode(node, 0);
+    if (!value) return refuse(std::string("The data is not a valid ") + format + " property list.");
+    return value;
+}
+
+std::optional<PropertyList> readXML(std::string_view text) {
+    if (text.empty()) return refuse("The data is empty: it is no property list.");
+    if (text.size() > std::numeric_limits<uint32_t>::max())
+        return refuse("The property list is larger than 4 GB.");
+    // Not XML; and a NUL inside a string or key would stop libplist.
+    if (text.find('\0') != std::string_view::npos)
+        return refuse("The data holds a NUL character: it is no XML property list.");
+    if (!xmlPlistNestingWithin(text, kMaxDepth)) return refuse(tooDeep());
+    CLocaleScope locale;
+    NodeOwner root;
+    plist_from_xml(text.data(), static_cast<uint32_t>(text.size()), &root.node);
+    return readNodeTree(root.node, "XML");
+}
+
+std::optional<PropertyList> readBinary(const void* bytes, size_t length) {
+    if (!bytes || !startsWithBinaryMagic(bytes, length))
+        return refuse("The data is not a binary property list.");
+    if (length > std::numeric_limits<uint32_t>::max())
+        return refuse("The property list is larger than 4 GB.");
+    const auto* data = static_cast<const unsigned char*>(bytes);
+    if (!binaryPlistStringsAreSafe(data, length))
+        return refuse("The binary property list holds a text with a NUL character.");
+    const uint64_t maxValues = PropertyListCodec::maxBinaryValues(length);
+    switch (checkBinaryPlistTree(data, length, kMaxDepth, maxValues)) {
+    case BinaryPlistTree::Within: break;
+    case BinaryPlistTree::TooDeep: return refuse(tooDeep());
+    case BinaryPlistTree::HoldsItself:
+        return refuse("The binary property list holds a container inside itself.");
+    case BinaryPlistTree::TooLarge:
+        return refuse("The binary property list is refused: its shared objects would expand to more than " +
+                      std::to_string(maxValues) + " values, too many for a file of " +
+                      std::to_string(length) + " bytes.");
+    }
+    CLocaleScope locale;
+    NodeOwner root;
+    plist_from_bin(static_cast<const char*>(bytes), static_cast<uint32_t>(length), &root.node);
+    return readNodeTree(root.node, "binary");
+}
+
+// Says why a read or write failed with an exception, without throwing again
+// (memory may still be short).
+void noteException(const char* what, const char* detail) noexcept {
+    try {
+        tLastError = detail ? std::string("Could not ") + what + " the property list (" + detail + ")."
+                            : std::string("Not enough memory to ") + what + " the property list.";
+    } catch (...) {
+        tLastError.clear();
+    }
+}
+
+// Runs one read or write so that nothing it throws leaves the codec: running
+// out of memory (or any other failure) is reported and answers `failed`.
+template <class Result, class Work>
+Result guarded(const char* what, Result failed, Work&& work) {
+    tLastError.clear();
+    try {
+        return work();
+    } catch (const std::bad_alloc&) {
+        noteException(what, nullptr);
+    } catch (const std::exception& e) {
+        noteException(what, e.what());
+    }
+    return failed;
+}
+
 } // namespace
 
 namespace PropertyListCodec {
 
+const std::string& lastError() { return tLastError; }
+
+uint64_t maxBinaryValues(size_t length) {
+    const uint64_t bytes = length;
+    if (bytes > kMaxNodes / kMaxNodesPerInputByte) return kMaxNodes;
+    return bytes * kMaxNodesPerInputByte;
+}
+
 std::string toXML(const PropertyList& value) {
-    CLocaleScope locale;
-    NodeOwner root{toNode(value, 0)};
-    if (!root.node) return {};
-    char* text = nullptr;
-    uint32_t length = 0;
-    plist_to_xml(root.node, &text, &length);
-    if (!text) return {};
-    std::string out(text, length);
-    plist_to_xml_free(text);
-    return out;
+    return guarded("write", std::string(), [&]() -> std::string {
+        CLocaleScope locale;
+        NodeOwner root{toNode(value, 0)};
+        if (!root.node) return {};
+        char* text = nullptr;
+        uint32_t length = 0;
+        plist_to_xml(root.node, &text, &length);
+        if (!text) return {};
+        std::unique_ptr<char, void (*)(char*)> owned(text, plist_to_xml_free);
+        return std::string(text, length);
+    });
 }
 
 std::vector<uint8_t> toBinary(const PropertyList& value) {
-    CLocaleScope locale;
-    NodeOwner root{toNode(value, 0)};
-    if (!root.node) return {};
-    char* bytes = nullptr;
-    uint32_t length = 0;
-    plist_to_bin(root.node, &bytes, &length);
-    if (!bytes) return {};
-    std::vector<uint8_t> out(bytes, bytes + length);
-    plist_to_bin_free(bytes);
-    return out;
+    return guarded("write", std::vector<uint8_t>(), [&]() -> std::vector<uint8_t> {
+        CLocaleScope locale;
+        NodeOwner root{toNode(value, 0)};
+        if (!root.node) return {};
+        char* bytes = nullptr;
+        uint32_t length = 0;
+        plist_to_bin(root.node, &bytes, &length);
+        if (!bytes) return {};
+        std::unique_ptr<char, void (*)(char*)> owned(bytes, plist_to_bin_free);
+        return std::vector<uint8_t>(bytes, bytes + length);
+    });
 }
 
 std::optional<PropertyList> fromXML(std::string_view text) {
-    if (text.empty() || text.size() > std::numeric_limits<uint32_t>::max()) return std::nullopt;
-    // Not XML; and a NUL inside a string or key would stop libplist.
-    if (text.find('\0') != std::string_view::npos) return std::nullopt;
-    if (!xmlPlistNestingWithin(text, kMaxDepth)) return std::nullopt;
-    CLocaleScope locale;
-    NodeOwner root;
-    plist_from_xml(text.data(), static_cast<uint32_t>(text.size()), &root.node);
-    return fromNode(root.node, 0);
+    return guarded("read", std::optional<PropertyList>(), [&] { return readXML(text); });
 }
 
 std::optional<PropertyList> fromBinary(const void* bytes, size_t length) {
-    if (!bytes || !startsWithBinaryMagic(bytes, length) ||
-        length > std::numeric_limits<uint32_t>::max())
-        return std::nullopt;
-    const auto* data = static_cast<const unsigned char*>(bytes);
-    if (!binaryPlistStringsAreSafe(data, length) ||
-        !binaryPlistTreeWithin(data, length, kMaxDepth, kMaxNodes))
-        return std::nullopt;
-    CLocaleScope locale;
-    NodeOwner root;
-    plist_from_bin(static_cast<const char*>(bytes), static_cast<uint32_t>(length), &root.node);
-    return fromNode(root.node, 0);
+    return guarded("read", std::optional<PropertyList>(), [&] { return readBinary(bytes, length); });
 }
 
 std::optional<PropertyList> fromBinary(const std::vector<uint8_t>& bytes) {
@@ -311,7 +401,10 @@ std::optional<PropertyList> fromBinary(const std::vector<uint8_t>& bytes) {
 }
 
 std::optional<PropertyList> fromData(const void* bytes, size_t length) {
-    if (!bytes || length == 0) return std::nullopt;
+    if (!bytes || length == 0)
+        return guarded("read", std::optional<PropertyList>(), [] {
+            return std::optional<PropertyList>(refuse("The data is empty: it is no property list."));
+        });
     if (startsWithBinaryMagic(bytes, length)) return fromBinary(bytes, length);
     return fromXML(std::string_view(static_cast<const char*>(bytes), length));
 }
@@ -321,10 +414,20 @@ std::optional<PropertyList> fromData(const std::vector<uint8_t>& bytes) {
 }
 
 std::optional<PropertyList> readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
+    std::vector<uint8_t> bytes;
+    bool read = guarded("read", false, [&] {
+        const std::string quoted = "\"" + path.string() + "\"";
+        std::ifstream in(path, std::ios::binary);
+        if (!in) return failWith("Could not open the file " + quoted + ".");
+        std::error_code ec;
+        const auto size = std::filesystem::file_size(path, ec);
+        if (!ec && size > std::numeric_limits<uint32_t>::max())
+            return failWith("The property list " + quoted + " is larger than 4 GB.");
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (in.bad()) return failWith("Could not read the file " + quoted + ".");
+        return true;
+    });
+    if (!read) return std::nullopt;
     return fromData(bytes);
 }
 
@@ -337,22 +440,7 @@ bool writeFile(const std::filesystem::path& path, const PropertyList& value, For
         bytes = toBinary(value);
     }
     if (bytes.empty()) return false;
-
-    std::filesystem::path temp = path;
-    temp += ".tmp-" + std::to_string(::getpid());
-    std::FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f) return false;
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = (std::fflush(f) == 0) && ok;
-    ok = (::fsync(fileno(f)) == 0) && ok;
-    ok = (std::fclose(f) == 0) && ok;
-    std::error_code ec;
-    if (ok) std::filesystem::rename(temp, path, ec);
-    if (!ok || ec) {
-        std::filesystem::remove(temp, ec);
-        return false;
-    }
-    return true;
+    return platform::AtomicFile::writeWhole(path.string(), bytes.data(), bytes.size());
 }
 
 } // namespace PropertyListCodec

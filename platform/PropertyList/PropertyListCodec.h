@@ -1,12 +1,14 @@
 #pragma once
 // XML and binary property-list text for PropertyList values, through libplist.
 // Writing fails (empty result) when the value holds a none anywhere, since
-// neither format can express it. Reading never throws or crashes on bad
-// input: it answers std::nullopt. Arrays and dictionaries nested more than
-// 512 deep are refused both ways. Binary input whose objects, with every
-// shared object copied at each reference to it (as libplist expands them),
-// would make more than 50 million values is refused too: that many already
-// take several GB. Codecs run in the C locale whatever the process locale is.
+// neither format can express it. Reading and writing never throw (running out
+// of memory included) or crash on bad input: a read answers std::nullopt, a
+// write an empty result, and lastError() says why. Arrays and dictionaries
+// nested more than 512 deep are refused both ways. Binary input whose objects,
+// with every shared object copied at each reference to it (as libplist
+// expands them), would make more values than maxBinaryValues() allows for its
+// size is refused too. Codecs run in the C locale whatever the process
+// locale is.
 //
 // Limits of the formats as libplist handles them: dates lie between 1933 and
 // 2069 (32-bit seconds from 2001; others cannot be written); XML keeps whole
@@ -32,6 +34,14 @@ namespace PropertyListCodec {
 
 enum class Format { XML, Binary };
 
+// Why the last read or write of this thread failed (empty after one that
+// succeeded, and after a write refused for a none or a text it cannot hold).
+const std::string& lastError();
+
+// The most values a binary property list of `length` bytes may expand to: a
+// few thousand per byte, and 4 million at most (some 600 MB once read).
+uint64_t maxBinaryValues(size_t length);
+
 std::string toXML(const PropertyList& value);
 std::vector<uint8_t> toBinary(const PropertyList& value);
 
@@ -42,8 +52,8 @@ std::optional<PropertyList> fromBinary(const std::vector<uint8_t>& bytes);
 std::optional<PropertyList> fromData(const void* bytes, size_t length);
 std::optional<PropertyList> fromData(const std::vector<uint8_t>& bytes);
 
-// Whole-file helpers. Writing goes to a new file beside the target that is
-// renamed into place, so a failed write leaves an existing file whole.
+// Whole-file helpers. Writing saves atomically (platform/Files): a failed
+// write leaves an existing file whole, and concurrent saves never mix.
 std::optional<PropertyList> readFile(const std::filesystem::path& path);
 bool writeFile(const std::filesystem::path& path, const PropertyList& value,
                Format format = Format::XML);

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Utilities/VQUTF8StringList.h"
 
 namespace {
@@ -27,6 +28,13 @@ VQMutableUTF8StringList::MPtr VQMutableUTF8StringList::initWithCapacity(int64_t 
 VQMutableUTF8StringList::MPtr VQMutableUTF8StringList::initWithBytes(const VQCharacterArrayContainer* bytes) {
     if (!bytes) return initWithCapacity(10);
     const int64_t n = bytes->length();
+    // The strings end where the bytes do, with a NUL added when they lack one.
+    const bool terminated = n == 0 || static_cast<const char*>(bytes->rawBytes())[n - 1] == 0;
+    if (n > maximumByteCount() - (terminated ? 0 : 1)) {
+        auto list = initWithCapacity(10);
+        list->roomFor(n + (terminated ? 0 : 1));  // reports it
+        return list;
+    }
     auto list = std::make_shared<VQMutableUTF8StringList>();
     list->data_ = VQCharacterArrayContainer::createArrayOfLength(n + 1);
     list->startOfEachLine_ = VQIntArrayContainer::createArrayOfLength(100);
@@ -50,16 +58,29 @@ void VQMutableUTF8StringList::refreshPointers() {
     lengthOfStarts_ = startOfEachLine_ ? startOfEachLine_->length() : 0;
 }
 
-// The containers grow by a larger copy; lists made with sharing keep the old one.
+bool VQMutableUTF8StringList::roomFor(int64_t bytes) {
+    if (bytes <= maximumByteCount() - position_) return true;
+    if (!fullReported_)
+        VQMessageCenter::addMessage("The string list is full: it can hold at most " +
+                                    std::to_string(maximumByteCount()) + " bytes; strings were not added.");
+    fullReported_ = true;
+    return false;
+}
+
+// The containers grow by a larger copy; lists made with sharing keep the old
+// one. They never grow past what a full list needs (the bytes and a NUL, and
+// an offset per byte and one more): the appends check that they fit first.
 void VQMutableUTF8StringList::growBytes(int64_t add) {
-    auto bigger = VQCharacterArrayContainer::createArrayOfLength(lengthOfData_ + add);
+    const int64_t most = std::max(maximumByteCount() + 1, lengthOfData_ + 1);
+    auto bigger = VQCharacterArrayContainer::createArrayOfLength(std::min(lengthOfData_ + add, most));
     if (position_ > 0) std::memcpy(writableBytes(bigger), pointer_, size_t(position_));
     data_ = bigger;
     refreshPointers();
 }
 
 void VQMutableUTF8StringList::growStarts(int64_t add) {
-    auto bigger = VQIntArrayContainer::createArrayOfLength(lengthOfStarts_ + std::max<int64_t>(add, 1));
+    const int64_t most = std::max(maximumByteCount() + 2, lengthOfStarts_ + 1);
+    auto bigger = VQIntArrayContainer::createArrayOfLength(std::min(lengthOfStarts_ + std::max<int64_t>(add, 1), most));
     if (length_ > 0) std::memcpy(writableOffsets(bigger), startPointer_, size_t(length_) * sizeof(int32_t));
     startOfEachLine_ = bigger;
     refreshPointers();
@@ -76,6 +97,7 @@ void VQMutableUTF8StringList::appendBytes(const char* bytes, int64_t n) {
 
 void VQMutableUTF8StringList::append(std::string_view s) {
     const int64_t k = int64_t(s.size());
+    if (!roomFor(k + 1)) return;
     if (lengthOfData_ < position_ + k + 1) growBytes(lengthOfData_ + 2 * k);
     appendBytes(s.data(), k);
 }
@@ -83,6 +105,7 @@ void VQMutableUTF8StringList::append(std::string_view s) {
 void VQMutableUTF8StringList::append(const VQUTF8String* s) { append(s ? s->view() : std::string_view()); }
 
 void VQMutableUTF8StringList::appendEmpty() {
+    if (!roomFor(1)) return;
     if (position_ + 1 >= lengthOfData_) growBytes(lengthOfData_ + 2);
     appendBytes(nullptr, 0);
 }
@@ -92,22 +115,24 @@ void VQMutableUTF8StringList::appendEmptyRows(int64_t n) {
 }
 
 void VQMutableUTF8StringList::appendInteger(int64_t value) {
-    if (position_ + 40 >= lengthOfData_) growBytes(lengthOfData_ + 40);
     auto text = VQUTF8String::createEmptyUTF8String();
     text->appendInteger(value);
+    if (!roomFor(text->length() + 1)) return;
+    if (position_ + 40 >= lengthOfData_) growBytes(lengthOfData_ + 40);
     appendBytes(text->UTF8String(), text->length());
 }
 
 void VQMutableUTF8StringList::appendDouble(double x) {
     auto text = VQUTF8String::createEmptyUTF8String();
     text->appendDouble(x);
+    if (!roomFor(text->length() + 1)) return;
     if (position_ + std::max<int64_t>(40, text->length() + 1) >= lengthOfData_)
         growBytes(lengthOfData_ + std::max<int64_t>(40, text->length() + 1));
     appendBytes(text->UTF8String(), text->length());
 }
 
 void VQMutableUTF8StringList::appendList(const VQMutableUTF8StringList& other) {
-    if (&other == this) return;
+    if (&other == this || !roomFor(other.position_)) return;
     if (lengthOfData_ < position_ + other.position_ + 1) growBytes(other.lengthOfData_ + lengthOfData_ + 2);
     if (lengthOfStarts_ < length_ + other.length_) growStarts(other.length_ + lengthOfStarts_ + 2);
     if (other.position_ > 0) std::memcpy(pointer_ + position_, other.pointer_, size_t(other.position_));

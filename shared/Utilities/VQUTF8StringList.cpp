@@ -1,6 +1,7 @@
 #include "shared/Utilities/VQUTF8StringList.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "platform/Compression/TextEncoding.h"
@@ -11,6 +12,26 @@
 namespace {
 
 void serious(const std::string& text) { VQMessageCenter::seriousErrorMessage(text); }
+
+std::atomic<int64_t> gMaximumByteCount{VQUTF8StringList::kMaximumByteCount};
+
+void reportTooLarge() {
+    VQMessageCenter::addMessage("The strings take more than the " +
+                                std::to_string(VQUTF8StringList::maximumByteCount()) +
+                                " bytes a string list can hold; they were refused.");
+}
+
+// Offsets a list can use as they are: from 0, never decreasing, ending at the
+// byte count (which a list can address).
+bool offsetsMatch(const VQUTF8StringList::Offsets& starts, int64_t byteCount) {
+    if (!starts || starts->length() == 0) return false;
+    const auto* o = static_cast<const int32_t*>(starts->rawBytes());
+    const int64_t count = starts->length();
+    if (!o || o[0] != 0 || o[count - 1] != byteCount) return false;
+    for (int64_t i = 1; i < count; ++i)
+        if (o[i] < o[i - 1]) return false;
+    return true;
+}
 
 VQUTF8StringList::Bytes newBytes(int64_t n) {
     auto c = VQCharacterArrayContainer::createArrayOfLength(std::max<int64_t>(n, 0));
@@ -42,11 +63,20 @@ int compareOver(const char* s, int64_t len, std::string_view key, int64_t over) 
 
 // ---- immutable list ----
 
+int64_t VQUTF8StringList::maximumByteCount() { return gMaximumByteCount.load(std::memory_order_relaxed); }
+
+void VQUTF8StringList::setMaximumByteCountForTesting(int64_t limit) {
+    gMaximumByteCount = limit > 0 && limit < kMaximumByteCount ? limit : kMaximumByteCount;
+}
+
 VQUTF8StringList::VQUTF8StringList(Bytes bytes, Offsets starts) : data_(std::move(bytes)) {
     if (!data_) data_ = newBytes(0);
-    const int64_t n = data_->length();
-    const int32_t* o = starts ? static_cast<const int32_t*>(starts->rawBytes()) : nullptr;
-    if (starts && starts->length() > 0 && o && o[starts->length() - 1] == n) startOfEachLine_ = std::move(starts);
+    if (data_->length() > maximumByteCount()) {
+        reportTooLarge();
+        data_ = newBytes(0);
+        starts = nullptr;
+    }
+    if (offsetsMatch(starts, data_->length())) startOfEachLine_ = std::move(starts);
     else startOfEachLine_ = computeOffsetsFromUTF8Stream(data_);
     length_ = std::max<int64_t>(startOfEachLine_->length() - 1, 0);
 }
@@ -77,8 +107,17 @@ VQUTF8StringList::Ptr VQUTF8StringList::initWithStringArray(const std::vector<st
 
 VQUTF8StringList::Bytes VQUTF8StringList::utf8BytesFromStringList(const std::vector<std::string>& texts) {
     std::vector<char> packed;
-    packed.reserve(texts.size() * 8);
+    packed.reserve(size_t(std::min<int64_t>(int64_t(texts.size()) * 8, maximumByteCount())));
+    const size_t limit = size_t(maximumByteCount());
     for (const auto& t : texts) {
+        const size_t room = limit - packed.size();
+        if (t.size() + 1 > room) {  // it may still fit once its NUL characters are dropped
+            const auto kept = size_t(std::count_if(t.begin(), t.end(), [](char c) { return c != 0; }));
+            if (kept + 1 > room) {
+                reportTooLarge();
+                return newBytes(0);
+            }
+        }
         for (char c : t)
             if (c != 0) packed.push_back(c);  // NUL characters are dropped
         packed.push_back(0);
@@ -91,6 +130,10 @@ VQUTF8StringList::Bytes VQUTF8StringList::utf8BytesFromStringList(const std::vec
 VQUTF8StringList::Offsets VQUTF8StringList::computeOffsetsFromUTF8Stream(const Bytes& bytes) {
     if (!bytes) return newOffsets(0);
     const int64_t n = bytes->length();
+    if (n > maximumByteCount()) {
+        reportTooLarge();
+        return newOffsets(0);
+    }
     const char* p = static_cast<const char*>(bytes->rawBytes());
     std::vector<int32_t> offsets;
     offsets.reserve(size_t(n / 5 + 2));
@@ -168,8 +211,9 @@ VQUTF8StringList::Ptr VQUTF8StringList::extractIndices(const VQIntArrayContainer
     const int64_t m = indices.length();
     const int32_t* idx = static_cast<const int32_t*>(indices.rawBytes());
     const int64_t byteCount = lengthOfData();
+    const int64_t limit = maximumByteCount();
     std::vector<char> bytes;
-    bytes.reserve(size_t(m * byteCount / std::max<int64_t>(length_ + 1, 1) + 1000));
+    bytes.reserve(size_t(std::min(m * byteCount / std::max<int64_t>(length_ + 1, 1) + 1000, limit)));
     auto offsets = newOffsets(m + 1);
     int32_t* out = writable(offsets);
     for (int64_t k = 0; k < m; ++k) {
@@ -186,6 +230,10 @@ VQUTF8StringList::Ptr VQUTF8StringList::extractIndices(const VQIntArrayContainer
                     std::to_string(byteCount) + " for index " + std::to_string(i));
             continue;
         }
+        if (len > limit - int64_t(bytes.size())) {
+            reportTooLarge();
+            return createEmpty();
+        }
         bytes.insert(bytes.end(), bytesPointer() + start, bytesPointer() + start + len);
     }
     out[m] = int32_t(bytes.size());
@@ -200,6 +248,10 @@ VQUTF8StringList::Ptr VQUTF8StringList::padLengthTo(int64_t n) {
         return initWithStringList(*this);
     }
     const int64_t used = lengthOfData();
+    if (n - length_ > maximumByteCount() - used) {
+        reportTooLarge();
+        return initWithStringList(*this);
+    }
     auto bytes = newBytes(used + (n - length_));
     if (used > 0) std::memcpy(writable(bytes), bytesPointer(), size_t(used));
     std::memset(writable(bytes) + used, 0, size_t(n - length_));

@@ -4,6 +4,11 @@
 // int container. The immutable list is shared between threads; its checksum
 // is computed once. The mutable list is what producers append to before they
 // compact it into an immutable one.
+//
+// The offsets being 32-bit (in memory and in the stored form), a list holds
+// at most 2,147,483,647 bytes: what would pass that is refused with a message
+// (appends, extractions, padding, lists made or read from more bytes), never
+// stored with offsets that wrap.
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -24,6 +29,12 @@ public:
     using Offsets = std::shared_ptr<VQIntArrayContainer>;
     using Ptr = std::shared_ptr<VQUTF8StringList>;
     static constexpr int64_t kNotFound = VQUTF8String::kNotFound;
+    static constexpr int64_t kMaximumByteCount = 2147483647;
+
+    // The most bytes a list may hold: kMaximumByteCount, or a lower limit set
+    // for tests (0 sets kMaximumByteCount back).
+    static int64_t maximumByteCount();
+    static void setMaximumByteCountForTesting(int64_t limit);
 
     // Keeps the offsets when they match the bytes, else computes them.
     VQUTF8StringList(Bytes bytes, Offsets starts);
@@ -113,10 +124,13 @@ private:
     void growStarts(int64_t add);
     void appendBytes(const char* bytes, int64_t n);
     void refreshPointers();
+    // True when `bytes` more fit the list; otherwise reports it (once per list).
+    bool roomFor(int64_t bytes);
 
     char* pointer_ = nullptr;
     int32_t* startPointer_ = nullptr;
     int64_t position_ = 0;
     int64_t lengthOfStarts_ = 0;
     int64_t lengthOfData_ = 0;
+    bool fullReported_ = false;
 };

@@ -20,6 +20,7 @@ public:
     Tokenizer(const std::u16string& s, bool allowPaths) : s_(s), n_(s.size()), allowPaths_(allowPaths) {}
 
     std::vector<VQTokenPtr> run() {
+        tokens_.reserve(n_);  // at most one token a character; pages never written cost nothing
         size_t i = 0;
         while (i < n_) i = step(i);
         return withImpliedProducts();
@@ -165,20 +166,24 @@ private:
         add(VQToken::kNumber, VQExpressionUTF8(piece), from, to - from);
     }
 
-    std::vector<VQTokenPtr> withImpliedProducts() const {
+    bool impliedProductBefore(size_t i) const {
+        if (i == 0) return false;
+        const int32_t a = tokens_[i - 1]->expType(), b = tokens_[i]->expType();
+        return (a == VQToken::kEndParenthesis &&
+                (b == VQToken::kStartParenthesis || b == VQToken::kNumber || b == VQToken::kSymbol)) ||
+               (a == VQToken::kNumber && (b == VQToken::kSymbol || b == VQToken::kStartParenthesis));
+    }
+
+    std::vector<VQTokenPtr> withImpliedProducts() {
+        size_t products = 0;
+        for (size_t i = 1; i < tokens_.size(); ++i) products += impliedProductBefore(i);
+        if (products == 0) return std::move(tokens_);
         std::vector<VQTokenPtr> out;
-        out.reserve(tokens_.size() * 2);
+        out.reserve(tokens_.size() + products);
         for (size_t i = 0; i < tokens_.size(); ++i) {
-            if (i > 0) {
-                const int32_t a = tokens_[i - 1]->expType(), b = tokens_[i]->expType();
-                const bool product =
-                    (a == VQToken::kEndParenthesis &&
-                     (b == VQToken::kStartParenthesis || b == VQToken::kNumber || b == VQToken::kSymbol)) ||
-                    (a == VQToken::kNumber && (b == VQToken::kSymbol || b == VQToken::kStartParenthesis));
-                if (product)
-                    out.push_back(std::make_shared<const VQToken>(VQToken::kOperator, "*",
-                                                                  VQTokenRange{tokens_[i]->range().location, 0}));
-            }
+            if (impliedProductBefore(i))
+                out.push_back(std::make_shared<const VQToken>(VQToken::kOperator, "*",
+                                                              VQTokenRange{tokens_[i]->range().location, 0}));
             out.push_back(tokens_[i]);
         }
         return out;

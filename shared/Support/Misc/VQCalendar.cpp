@@ -94,9 +94,12 @@ void ConvertTimeToYearMonthDayHourMinuteSecond(int32_t* year, int32_t* month, in
 }
 
 int32_t ComputeDaysSinceJan1st1970(int32_t year, int32_t month, int32_t day) {
-    int64_t m = floorMod(static_cast<int64_t>(month) + 9, 12);  // March is 0
-    int64_t y = static_cast<int64_t>(year) - m / 10;
-    int64_t days = daysBeforeMarchYear(y) + (m * 306 + 5) / 10 + day - (kDayNumberOf1970 + 1);
+    // Date columns call this for every cell: the usual months and years go
+    // the short way, without the floor divisions.
+    int64_t m = month >= 1 && month <= 12 ? (month + 9) % 12 : floorMod(static_cast<int64_t>(month) + 9, 12);
+    int64_t y = static_cast<int64_t>(year) - m / 10;  // March is month 0 of its year
+    int64_t before = y >= 0 ? 365 * y + y / 4 - y / 100 + y / 400 : daysBeforeMarchYear(y);
+    int64_t days = before + (m * 306 + 5) / 10 + day - (kDayNumberOf1970 + 1);
     return static_cast<int32_t>(std::clamp<int64_t>(days, std::numeric_limits<int32_t>::min(),
                                                     std::numeric_limits<int32_t>::max()));
 }

@@ -1,6 +1,10 @@
 // Parsing: brackets first (innermost groups become nodes), then each group
 // is cut at its commas, and each flat piece goes through the leading sign,
 // the leaves, function calls, implied products and seven precedence passes.
+// A pass makes one chain node of each run of its operators, however long;
+// every step is linear in the number of tokens and none recurses, so a long
+// formula costs time in proportion to its length and only nesting (brackets,
+// calls, operators of different levels) is limited.
 #include <algorithm>
 #include <exception>
 
@@ -27,26 +31,16 @@ bool isOperatorToken(const Element& e, const char* text = nullptr) {
 bool isOperandNode(const Element& e) { return e.node && e.node->expType() <= VQExpressionManipulation::kList; }
 
 const char* const kTooDeep = "The expression is nested too deeply";
+constexpr int32_t kMaximumDepth = VQExpressionManipulation::kMaximumDepth;
 
-// Records the depth of a node made from the given operands; false (after
-// the error) when it exceeds the limit.
-bool recordDepth(const VQNodePtr& node, std::initializer_list<const VQNodePtr*> operands,
-                 VQExpressionEvaluationHandler& handler, const VQTokenPtr& token) {
-    int32_t deepest = 0;
-    for (const VQNodePtr* o : operands)
-        if (*o) deepest = std::max(deepest, handler.nodeDepth(o->get()));
-    handler.setNodeDepth(node.get(), deepest + 1);
-    if (deepest + 1 <= VQExpressionEvaluationHandler::kMaximumDepth) return true;
-    handler.error(kTooDeep, token);
-    return false;
-}
+using Link = VQExpressionBinaryOperator::Link;
 
+// -1 times m, the "*" standing at the location of the operator being read.
 VQNodePtr minusOneTimes(VQNodePtr m, uint64_t location, VQExpressionEvaluationHandler& handler) {
     auto star = std::make_shared<const VQToken>(VQToken::kOperator, "*", VQTokenRange{location, 0});
-    auto node = VQExpressionBinaryOperator::operatorWithToken(star);
-    node->setFirstSecond(VQExpressionValue::createWithValue(VQExprValue(-1.0)), std::move(m));
-    VQNodePtr result = node;
-    if (!recordDepth(result, {&node->secondArgument()}, handler, star)) return nullptr;
+    VQNodePtr result = VQExpressionBinaryOperator::chain(
+        {VQExpressionValue::createWithValue(VQExprValue(-1.0)), std::move(m)}, {Link::ofToken(star)});
+    if (!result) handler.error(kTooDeep, star);
     return result;
 }
 
@@ -115,37 +109,59 @@ bool leaves(std::vector<Element>& e, VQExpressionEvaluationHandler& handler) {
 }
 
 // Step 3: a name followed directly by a number is a product.
-void impliedProductsAfterNames(std::vector<Element>& e) {
-    for (size_t i = 0; i + 1 < e.size(); ++i) {
-        if (e[i].expType() == Kind::kConstant && e[i + 1].expType() == Kind::kValue) {
-            auto* c = static_cast<const VQExpressionConstant*>(e[i].node.get());
-            uint64_t location = 0;
-            if (c->token()) location = c->token()->range().location + c->token()->range().length;
-            e.insert(e.begin() + static_cast<long>(i) + 1,
-                     tokenElement(std::make_shared<const VQToken>(VQToken::kOperator, "*",
-                                                                  VQTokenRange{location, 0})));
-            ++i;
-        }
-    }
+bool nameBeforeNumber(const std::vector<Element>& e, size_t i) {
+    return i + 1 < e.size() && e[i].expType() == Kind::kConstant && e[i + 1].expType() == Kind::kValue;
 }
 
-// Step 4: each call made here takes the node after it as its argument.
+void impliedProductsAfterNames(std::vector<Element>& e) {
+    size_t first = 0;
+    while (first < e.size() && !nameBeforeNumber(e, first)) ++first;
+    if (first == e.size()) return;  // the common case: nothing to insert, nothing to copy
+    std::vector<Element> out;
+    out.reserve(e.size());
+    for (size_t i = 0; i < e.size(); ++i) {
+        const bool product = nameBeforeNumber(e, i);
+        out.push_back(std::move(e[i]));
+        if (product) {
+            auto* c = static_cast<const VQExpressionConstant*>(out.back().node.get());
+            uint64_t location = 0;
+            if (c->token()) location = c->token()->range().location + c->token()->range().length;
+            out.push_back(tokenElement(std::make_shared<const VQToken>(VQToken::kOperator, "*",
+                                                                       VQTokenRange{location, 0})));
+        }
+    }
+    e = std::move(out);
+}
+
+// Step 4: each call made here takes the node after it as its argument. The
+// elements are read from the last, so the node after a call is the last one
+// kept.
 bool arguments(std::vector<Element>& e, VQExpressionEvaluationHandler& handler) {
+    if (std::none_of(e.begin(), e.end(), [](const Element& x) { return x.pendingFunction; })) return true;
+    std::vector<Element> kept;  // backwards
+    kept.reserve(e.size());
     for (size_t k = e.size(); k-- > 0;) {
-        if (!e[k].pendingFunction) continue;
-        if (k + 1 >= e.size() || !e[k + 1].node) continue;
+        if (!e[k].pendingFunction || kept.empty() || !kept.back().node) {
+            kept.push_back(std::move(e[k]));
+            continue;
+        }
         auto f = std::const_pointer_cast<VQExpressionFunction>(
             std::static_pointer_cast<const VQExpressionFunction>(e[k].node));
-        const VQNodePtr& argument = e[k + 1].node;
+        const VQNodePtr& argument = kept.back().node;
         if (argument->expType() != Kind::kBinaryOperator && !f->legalArgument(argument)) {
             handler.error("Illegal argument for this function", f->token());
             return false;
         }
         f->setArgument(argument);
-        if (!recordDepth(e[k].node, {&argument}, handler, f->token())) return false;
+        if (f->depth() > kMaximumDepth) {
+            handler.error(kTooDeep, f->token());
+            return false;
+        }
         e[k].pendingFunction = false;
-        e.erase(e.begin() + static_cast<long>(k) + 1);
+        kept.back() = std::move(e[k]);
     }
+    std::reverse(kept.begin(), kept.end());
+    e = std::move(kept);
     return true;
 }
 
@@ -164,86 +180,151 @@ bool operatorOfPass(const Element& e, int pass) {
     return isOperatorToken(e) && VQExpressionBinaryOperator::passNumber(e.token->tokenName()) == pass;
 }
 
-// Step 6, one pass. Pass 1 scans right to left, the others left to right.
-bool operatorPass(std::vector<Element>& e, int pass, VQExpressionEvaluationHandler& handler) {
-    std::vector<Element> in = e;
-    if (pass == 1) std::reverse(in.begin(), in.end());
-    std::vector<Element> out;
-    out.reserve(in.size());
-    for (size_t i = 0; i < in.size(); ++i) {
-        const Element& current = in[i];
-        if (!operatorOfPass(current, pass)) {
-            out.push_back(current);
-            continue;
-        }
-        const VQTokenPtr& opToken = current.token;
-        if (out.empty()) {
-            handler.error("No first argument for a binary operator", opToken);
-            return false;
-        }
-        if (i + 1 >= in.size()) {
-            handler.error("Couldn't get the second argument for a binary operator", opToken);
-            return false;
-        }
-        const Element before = out.back();
-        const Element& after = in[i + 1];
-        auto node = VQExpressionBinaryOperator::operatorWithToken(opToken);
-        const uint64_t location = opToken->range().location;
-        if (before.node && after.node) {
-            if (before.node->expType() == Kind::kList && after.node->expType() == Kind::kList &&
-                before.node->numberOfEntries() != after.node->numberOfEntries()) {
-                handler.error("Number of entries has to match.", opToken);
-                return false;
+// Operators of one pass written one after another, a+b-c+d, become one
+// chain node (see VQExpressionBinaryOperator) made when the pass ends. Pass
+// 1 reads right to left, so its runs are collected backwards.
+struct Run {
+    std::vector<VQNodePtr> operands;
+    std::vector<Link> links;
+    int32_t deepest = 0;
+};
+
+// An element of a pass's output: an element as it was, or (run >= 0) the
+// node that a run will become; its element then holds the run's first operand.
+struct Slot {
+    Element element;
+    int run = -1;
+    bool isNode() const { return run >= 0 || element.node; }
+    bool isOperand() const { return run < 0 && isOperandNode(element); }
+    bool isList() const { return run < 0 && element.node && element.node->expType() == Kind::kList; }
+};
+
+class OperatorPass {
+public:
+    OperatorPass(int pass, VQExpressionEvaluationHandler& handler) : pass_(pass), handler_(handler) {}
+
+    bool run(std::vector<Element>& e) {
+        if (std::none_of(e.begin(), e.end(), [this](const Element& x) { return operatorOfPass(x, pass_); }))
+            return true;  // most passes have nothing to do: copy nothing
+        std::vector<Element> in = std::move(e);
+        if (pass_ == 1) std::reverse(in.begin(), in.end());
+        out_.reserve(in.size());
+        for (size_t i = 0; i < in.size(); ++i) {
+            if (!operatorOfPass(in[i], pass_)) {
+                out_.push_back(Slot{std::move(in[i])});
+                continue;
             }
-            if (pass == 1)
-                node->setFirstSecond(after.node, before.node);
-            else
-                node->setFirstSecond(before.node, after.node);
-            if (!recordDepth(node, {&node->firstArgument(), &node->secondArgument()}, handler, opToken)) return false;
-            out.back() = nodeElement(node);
-            ++i;
-            continue;
+            in_ = &in;
+            next_ = i;
+            const size_t used = step(in, i);
+            if (used == 0) return false;
+            i += used - 1;
+        }
+        return finish(e);
+    }
+
+private:
+    // The operator at in[i] with its neighbours ("before" the last output,
+    // the left neighbour, or the right one in pass 1; "after" the next
+    // unread element). The number of elements read, 0 after an error.
+    size_t step(std::vector<Element>& in, size_t i) {
+        const VQTokenPtr opToken = in[i].token;
+        if (out_.empty()) return fail("No first argument for a binary operator", opToken);
+        if (i + 1 >= in.size()) return fail("Couldn't get the second argument for a binary operator", opToken);
+        Slot& before = out_.back();
+        const Element& after = in[i + 1];
+        const uint64_t location = opToken->range().location;
+        if (before.isNode() && after.node) {
+            if (before.isList() && after.node->expType() == Kind::kList &&
+                before.element.node->numberOfEntries() != after.node->numberOfEntries())
+                return fail("Number of entries has to match.", opToken);
+            return join(before, std::move(in[i + 1].node), opToken) ? 2 : 0;
         }
         // a. 2*-3, a--b: the right operand is -1 times the node after the "-".
-        if (pass != 1 && before.node && isOperatorToken(after, "-") && i + 2 < in.size() && isOperandNode(in[i + 2])) {
-            VQNodePtr negated = minusOneTimes(in[i + 2].node, location, handler);
-            if (!negated) return false;
-            node->setFirstSecond(before.node, negated);
-            if (!recordDepth(node, {&node->firstArgument(), &node->secondArgument()}, handler, opToken)) return false;
-            out.back() = nodeElement(node);
-            i += 2;
-            continue;
+        if (pass_ != 1 && before.isNode() && isOperatorToken(after, "-") && i + 2 < in.size() &&
+            isOperandNode(in[i + 2])) {
+            VQNodePtr negated = minusOneTimes(in[i + 2].node, location, handler_);
+            if (!negated) return 0;
+            return join(before, negated, opToken) ? 3 : 0;
         }
         // b. 2^-1: the "-" and its node were already copied to the output.
-        if (pass == 1 && after.node && isOperatorToken(before, "-") && out.size() >= 2 &&
-            isOperandNode(out[out.size() - 2])) {
-            VQNodePtr m = out[out.size() - 2].node;
-            out.pop_back();
-            out.pop_back();
-            VQNodePtr negated = minusOneTimes(m, location, handler);
-            if (!negated) return false;
-            node->setFirstSecond(after.node, negated);
-            if (!recordDepth(node, {&node->firstArgument(), &node->secondArgument()}, handler, opToken)) return false;
-            out.push_back(nodeElement(node));
-            ++i;
-            continue;
+        if (pass_ == 1 && after.node && before.run < 0 && isOperatorToken(before.element, "-") && out_.size() >= 2 &&
+            out_[out_.size() - 2].isOperand()) {
+            VQNodePtr m = out_[out_.size() - 2].element.node;
+            out_.pop_back();
+            out_.pop_back();
+            VQNodePtr negated = minusOneTimes(m, location, handler_);
+            if (!negated) return 0;
+            out_.push_back(Slot{nodeElement(std::move(negated))});
+            return join(out_.back(), after.node, opToken) ? 2 : 0;
         }
         // c. a<-b: a "-" after an operator of a later pass is a sign.
-        if (pass != 1 && opToken->tokenName() == "-" && isOperatorToken(before) && after.node &&
-            VQExpressionBinaryOperator::passNumber(before.token->tokenName()) > pass) {
-            VQNodePtr negated = minusOneTimes(after.node, location, handler);
-            if (!negated) return false;
-            out.push_back(nodeElement(negated));
-            ++i;
-            continue;
+        if (pass_ != 1 && opToken->tokenName() == "-" && before.run < 0 && isOperatorToken(before.element) &&
+            after.node && VQExpressionBinaryOperator::passNumber(before.element.token->tokenName()) > pass_) {
+            VQNodePtr negated = minusOneTimes(after.node, location, handler_);
+            if (!negated) return 0;
+            out_.push_back(Slot{nodeElement(std::move(negated))});
+            return 2;
         }
-        handler.error("Illegal argument for binary operator", opToken);
-        return false;
+        return fail("Illegal argument for binary operator", opToken);
     }
-    if (pass == 1) std::reverse(out.begin(), out.end());
-    e = std::move(out);
-    return true;
-}
+
+    // Joins an operand to the node before it by the operator: the run that
+    // node belongs to grows, or one starts from it (with room for as many
+    // operators of this pass as follow one another from here).
+    bool join(Slot& before, VQNodePtr operand, const VQTokenPtr& opToken) {
+        if (before.run < 0) {
+            size_t expected = 1;
+            for (size_t j = next_ + 2; j < in_->size() && operatorOfPass((*in_)[j], pass_); j += 2) ++expected;
+            Run r;
+            r.operands.reserve(expected + 1);
+            r.links.reserve(expected);
+            r.operands.push_back(before.element.node);
+            r.deepest = before.element.node->depth();
+            before.run = static_cast<int>(runs_.size());
+            runs_.push_back(std::move(r));
+        }
+        Run& r = runs_[static_cast<size_t>(before.run)];
+        r.deepest = std::max(r.deepest, operand->depth());
+        r.operands.push_back(std::move(operand));
+        r.links.push_back(Link::ofToken(opToken));
+        if (r.deepest + 1 > kMaximumDepth) return fail(kTooDeep, opToken) != 0;
+        return true;
+    }
+
+    bool finish(std::vector<Element>& e) {
+        e.clear();
+        e.reserve(out_.size());
+        for (Slot& slot : out_) {
+            if (slot.run < 0) {
+                e.push_back(std::move(slot.element));
+                continue;
+            }
+            Run& r = runs_[static_cast<size_t>(slot.run)];
+            if (pass_ == 1) {
+                std::reverse(r.operands.begin(), r.operands.end());
+                std::reverse(r.links.begin(), r.links.end());
+            }
+            VQNodePtr node = VQExpressionBinaryOperator::chain(std::move(r.operands), std::move(r.links));
+            if (!node) return fail(kTooDeep, nullptr) != 0;
+            e.push_back(nodeElement(std::move(node)));
+        }
+        if (pass_ == 1) std::reverse(e.begin(), e.end());
+        return true;
+    }
+
+    size_t fail(const char* message, const VQTokenPtr& token) {
+        handler_.error(message, token);
+        return 0;
+    }
+
+    const int pass_;
+    VQExpressionEvaluationHandler& handler_;
+    std::vector<Slot> out_;
+    std::vector<Run> runs_;
+    const std::vector<Element>* in_ = nullptr;  // the elements being read, and the operator's place
+    size_t next_ = 0;
+};
 
 VQTokenPtr tokenOf(const Element& e) { return e.node ? nullptr : e.token; }
 
@@ -259,7 +340,7 @@ VQNodePtr VQExpression::expressionFromTokensHandler(std::vector<VQParseElement> 
     impliedProductsAfterNames(e);
     if (!arguments(e, handler) || !adjacentNames(e, handler)) return nullptr;
     for (int pass = 1; pass <= 7; ++pass)
-        if (!operatorPass(e, pass, handler)) return nullptr;
+        if (!OperatorPass(pass, handler).run(e)) return nullptr;
     if (e.size() != 1 || !e[0].node) {
         handler.error("Could not parse this expression", nullptr);
         return nullptr;
@@ -270,15 +351,21 @@ VQNodePtr VQExpression::expressionFromTokensHandler(std::vector<VQParseElement> 
 VQNodePtr VQExpression::createFromTokensHandler(std::vector<VQParseElement> elements,
                                                 VQExpressionEvaluationHandler& handler) {
     if (elements.size() == 1 && elements[0].node) return elements[0].node;
+    if (elements.empty()) {
+        handler.error("Could not parse this expression", nullptr);
+        return nullptr;
+    }
+    auto isComma = [](const Element& x) { return !x.node && x.token->expType() == VQToken::kComma; };
+    if (std::none_of(elements.begin(), elements.end(), isComma))
+        return expressionFromTokensHandler(std::move(elements), handler);
+    const VQTokenPtr lastToken = tokenOf(elements.back());  // the elements are moved into their pieces
     std::vector<VQNodePtr> entries;
     std::vector<VQParseElement> piece;
-    bool sawComma = false;
-    for (const auto& element : elements) {
+    for (auto& element : elements) {
         if (element.node || element.token->expType() != VQToken::kComma) {
-            piece.push_back(element);
+            piece.push_back(std::move(element));
             continue;
         }
-        sawComma = true;
         if (piece.empty()) {
             handler.error("Nothing for entry", element.token);
             return nullptr;
@@ -292,27 +379,19 @@ VQNodePtr VQExpression::createFromTokensHandler(std::vector<VQParseElement> elem
         }
         entries.push_back(std::move(node));
     }
-    if (!sawComma) return expressionFromTokensHandler(std::move(piece), handler);
     if (piece.empty()) {
-        handler.error("Ends in a comma", tokenOf(elements.back()));
+        handler.error("Ends in a comma", lastToken);
         return nullptr;
     }
     VQNodePtr last = expressionFromTokensHandler(std::move(piece), handler);
     if (!last) return nullptr;
     if (last->expType() == Kind::kList) {
-        handler.error("Can't have a list inside a list", tokenOf(elements.back()));
+        handler.error("Can't have a list inside a list", lastToken);
         return nullptr;
     }
     entries.push_back(std::move(last));
     VQNodePtr list = VQExpressionList::createFromList(std::move(entries));
-    int32_t deepest = 0;
-    for (const auto& entry : static_cast<const VQExpressionList*>(list.get())->expressionList())
-        deepest = std::max(deepest, handler.nodeDepth(entry.get()));
-    handler.setNodeDepth(list.get(), deepest + 1);
-    if (deepest + 1 > VQExpressionEvaluationHandler::kMaximumDepth) {
-        handler.error(kTooDeep, nullptr);
-        return nullptr;
-    }
+    if (!list) handler.error(kTooDeep, nullptr);
     return list;
 }
 
@@ -337,13 +416,20 @@ VQExpression::Ptr VQExpression::createFromStringFunctionsCallbackErrorHandler(
     try {
         if (errorHandler) errorHandler->setUnderlyingString(text);
         VQExpressionEvaluationHandler handler(errorHandler, std::move(functions), std::move(callback));
-        const std::vector<VQTokenPtr> tokens = splitIntoTokensHandler(text, &handler);
+        std::vector<VQTokenPtr> tokens = splitIntoTokensHandler(text, &handler);
         std::vector<Element> output;
         std::vector<size_t> positions;
         std::vector<VQTokenPtr> openers;
-        for (const VQTokenPtr& t : tokens) {
+        output.reserve(tokens.size());
+        for (VQTokenPtr& t : tokens) {
             const int32_t type = t->expType();
             if (type == VQToken::kStartParenthesis || type == VQToken::kStartCurlyBrace) {
+                // Brackets are matched here without recursion, but what they
+                // nest is walked recursively later on.
+                if (openers.size() >= static_cast<size_t>(kMaximumDepth)) {
+                    handler.error(kTooDeep, t);
+                    return nullptr;
+                }
                 positions.push_back(output.size());
                 openers.push_back(t);
                 continue;
@@ -366,7 +452,8 @@ VQExpression::Ptr VQExpression::createFromStringFunctionsCallbackErrorHandler(
                 positions.pop_back();
                 openers.pop_back();
                 if (output.size() > position) {
-                    std::vector<Element> group(output.begin() + static_cast<long>(position), output.end());
+                    std::vector<Element> group(std::make_move_iterator(output.begin() + static_cast<long>(position)),
+                                               std::make_move_iterator(output.end()));
                     VQNodePtr node = createFromTokensHandler(std::move(group), handler);
                     if (!node) return nullptr;
                     output.resize(position);
@@ -374,7 +461,7 @@ VQExpression::Ptr VQExpression::createFromStringFunctionsCallbackErrorHandler(
                 }
                 continue;
             }
-            output.push_back(tokenElement(t));
+            output.push_back(tokenElement(std::move(t)));
         }
         if (!openers.empty()) {
             handler.error("Unbalanced parenthesis", openers.back());
@@ -383,7 +470,7 @@ VQExpression::Ptr VQExpression::createFromStringFunctionsCallbackErrorHandler(
         if (output.empty()) return initWithObjectVariablesFunctions(nullptr, std::nullopt, {});
         VQNodePtr root = createFromTokensHandler(std::move(output), handler);
         if (!root) return nullptr;
-        return initWithObjectVariablesFunctions(std::move(root), handler.variables(), handler.functionsUsed());
+        return initWithObjectVariablesFunctions(std::move(root), handler.takeVariables(), handler.functionsUsed());
     } catch (const std::exception& exception) {
         VQMessageCenter::addMessageLongVersion("Problems parsing " + text,
                                                std::string("Full stack trace\n\nname = exception\nreason = ") +

@@ -231,9 +231,9 @@ VQExpression::Ptr VQExpression::addExpression(const Ptr& other) const {
     variables.insert(u.begin(), u.end());
     VQFunctionUsageMap functions = other->unknownFunctions_;
     for (const auto& [name, usage] : unknownFunctions_) functions.try_emplace(name, usage);
-    return initWithObjectVariablesFunctions(
-        VQExpressionBinaryOperator::make(VQExpressionBinaryOperator::kAdd, theEntry_, other->theEntry_),
-        std::move(variables), std::move(functions));
+    VQNodePtr sum = VQExpressionBinaryOperator::make(VQExpressionBinaryOperator::kAdd, theEntry_, other->theEntry_);
+    if (!sum) return nullptr;  // nested too deeply
+    return initWithObjectVariablesFunctions(std::move(sum), std::move(variables), std::move(functions));
 }
 
 VQExpression::Ptr VQExpression::subtract(const Ptr& other) const {

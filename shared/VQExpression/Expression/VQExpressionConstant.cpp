@@ -1,9 +1,11 @@
 #include "shared/VQExpression/Expression/VQExpressionConstant.h"
 
 VQExpressionConstant::VQExpressionConstant(VQTokenPtr token)
-    : token_(std::move(token)), constantName_(token_ ? token_->tokenName() : std::string()) {}
+    : token_(std::move(token)), constantName_(token_ ? token_->tokenName() : std::string()) {
+    setSimplified(true);
+}
 
-VQExpressionConstant::VQExpressionConstant(std::string name) : constantName_(std::move(name)) {}
+VQExpressionConstant::VQExpressionConstant(std::string name) : constantName_(std::move(name)) { setSimplified(true); }
 
 VQNodePtr VQExpressionConstant::insertValues(const VQNodeMap& values) const {
     if (auto it = values.find(constantName_); it != values.end() && it->second) return it->second;

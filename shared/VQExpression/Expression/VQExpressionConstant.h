@@ -28,7 +28,7 @@ public:
         return scalars.count(constantName_) > 0;
     }
     void addTokensForConstantToArray(const std::string& name, std::vector<VQTokenPtr>& tokens) const override;
-    std::string description() const override { return constantName_; }
+    void appendDescription(std::string& out) const override { out += constantName_; }
     size_t memoryUsed() const override { return constantName_.capacity() + 8; }
 
 private:

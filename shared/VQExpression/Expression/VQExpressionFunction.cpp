@@ -10,6 +10,24 @@
 #include "shared/VQExpression/Expression/VQExpressionValue.h"
 #include "shared/VQExpression/Handlers/VQExpressionListOutput.h"
 
+void VQExpressionFunction::setArgument(VQNodePtr argument) {
+    argument_ = std::move(argument);
+    updateDepth();
+}
+
+void VQExpressionFunction::updateDepth() {
+    int32_t deepest = depthOf(argument_);
+    if (expression_ && expression_->theUnderlyingEntry())
+        deepest = std::max(deepest, expression_->theUnderlyingEntry()->depth());
+    setDepth(deepest + 1);
+}
+
+std::shared_ptr<VQExpressionFunction> VQExpressionFunction::checked(std::shared_ptr<VQExpressionFunction> f) {
+    if (!f) return nullptr;
+    f->updateDepth();
+    return f->depth() > kMaximumDepth ? nullptr : f;
+}
+
 std::pair<int32_t, int32_t> VQExpressionFunction::builtInCounts(const std::string& name) {
     static const std::map<std::string, std::pair<int32_t, int32_t>> table = {
         {"max", {1, 1000000}},  {"min", {1, 1000000}},  {"median", {1, 1000000}}, {"mean", {1, 1000000}},
@@ -75,6 +93,7 @@ std::shared_ptr<VQExpressionFunction> VQExpressionFunction::functionWithTokenHan
         handler.addSubscriptToFunctionsArgumentCount(name, f->minArgumentCount_);
     else
         handler.addToFunctionsArgumentCount(name, f->minArgumentCount_);
+    f->updateDepth();
     return f;
 }
 
@@ -103,7 +122,7 @@ std::shared_ptr<VQExpressionFunction> VQExpressionFunction::initWithExpressionAr
     f->argument_ = std::move(argument);
     if (VQExpressionEvaluationHandler::messageForFunctionName(f->functionName_))
         std::tie(f->minArgumentCount_, f->maxArgumentCount_) = builtInCounts(f->functionName_);
-    return f;
+    return checked(std::move(f));
 }
 
 std::shared_ptr<VQExpressionFunction> VQExpressionFunction::initWithCallbackTokenArgument(
@@ -114,7 +133,7 @@ std::shared_ptr<VQExpressionFunction> VQExpressionFunction::initWithCallbackToke
     f->functionName_ = std::move(name);
     f->functionType_ = kCallback;
     f->argument_ = std::move(argument);
-    return f;
+    return checked(std::move(f));
 }
 
 std::shared_ptr<VQExpressionFunction> VQExpressionFunction::initWithExpression(
@@ -126,7 +145,7 @@ std::shared_ptr<VQExpressionFunction> VQExpressionFunction::initWithExpression(
     f->minArgumentCount_ = f->maxArgumentCount_ = static_cast<int32_t>(f->argumentOrder_.size());
     f->expression_ = std::move(expression);
     f->functionType_ = kAnonymous;
-    return f;
+    return checked(std::move(f));
 }
 
 std::shared_ptr<VQExpressionFunction> VQExpressionFunction::initWithSubscriptArrayMaskTokenNameArgument(
@@ -140,7 +159,7 @@ std::shared_ptr<VQExpressionFunction> VQExpressionFunction::initWithSubscriptArr
     f->functionType_ = kSubscript;
     f->minArgumentCount_ = f->maxArgumentCount_ = 1;
     f->argument_ = std::move(argument);
-    return f;
+    return checked(std::move(f));
 }
 
 bool VQExpressionFunction::legalArgument(const VQNodePtr& argument) const {
@@ -162,9 +181,12 @@ bool VQExpressionFunction::returnIsAScalarForScalarsLists(const VQNameSet& scala
     }
 }
 
-std::string VQExpressionFunction::description() const {
-    if (!argument_) return functionName_;
-    return functionName_ + "(" + argument_->description() + ")";
+void VQExpressionFunction::appendDescription(std::string& out) const {
+    out += functionName_;
+    if (!argument_) return;
+    out += "(";
+    argument_->appendDescription(out);
+    out += ")";
 }
 
 size_t VQExpressionFunction::memoryUsed() const {
@@ -179,7 +201,8 @@ size_t VQExpressionFunction::memoryUsed() const {
 std::shared_ptr<VQExpressionFunction> VQExpressionFunction::cloneWithArgument(VQNodePtr argument) const {
     auto f = std::make_shared<VQExpressionFunction>(*this);
     f->argument_ = std::move(argument);
-    return f;
+    f->setSimplified(false);
+    return checked(std::move(f));
 }
 
 // A copy of the user-function kind. Callback and subscript nodes keep what
@@ -266,7 +289,31 @@ VQExprValue VQExpressionFunction::evaluateSubscript(const VQExprValue& v, VQExpr
     return {};
 }
 
+// A built-in call over a simplified argument that folds no further (not a
+// number value, nor a list of them): simplifying it again makes the same
+// call, so it is marked simplified when its argument is.
+std::shared_ptr<VQExpressionFunction> VQExpressionFunction::builtInOver(const VQNodePtr& q) const {
+    auto f = functionWithSelectorName(functionSelector_, functionName_);
+    if (!f) return nullptr;
+    f->setArgument(q);
+    f->setSimplified(q->isSimplified());
+    return checked(std::move(f));
+}
+
+// A copy that simplify() answers for a call it cannot fold: simplifying the
+// copy again takes the same path to an equal copy when its argument and its
+// defining expression are marked simplified, so then it is marked too.
+std::shared_ptr<VQExpressionFunction> VQExpressionFunction::simplifiedCopy(
+    std::shared_ptr<const VQExpression> expression, const VQNodePtr& q) const {
+    auto f = copyWithExpressionArgument(std::move(expression), q);
+    if (!f) return nullptr;
+    const VQNodePtr* body = f->expression_ ? &f->expression_->theUnderlyingEntry() : nullptr;
+    f->setSimplified(q->isSimplified() && (!body || !*body || (*body)->isSimplified()));
+    return f;
+}
+
 VQNodePtr VQExpressionFunction::simplify() const {
+    if (isSimplified()) return self();
     VQNodePtr q = argument_ ? argument_->simplify() : nullptr;
     auto simplifiedExpression = [this]() -> std::shared_ptr<const VQExpression> {
         return expression_ ? expression_->simplify() : nullptr;
@@ -284,20 +331,18 @@ VQNodePtr VQExpressionFunction::simplify() const {
         if ((functionType_ == kUser || functionType_ == kAnonymous) && expression_ && !w.isNone()) {
             VQExprValue r = expression_->evaluateAt(w);
             if (!r.isNone()) return VQExpressionValue::createWithValue(std::move(r));
+            // The simplified body might evaluate where this one did not: not marked.
+            return copyWithExpressionArgument(simplifiedExpression(), q);
         }
-        return copyWithExpressionArgument(simplifiedExpression(), q);
+        return simplifiedCopy(simplifiedExpression(), q);
     }
     if (q->expType() == kList) {
         bool allValues = true;
         for (const auto& e : static_cast<const VQExpressionList*>(q.get())->expressionList())
             if (!e || e->expType() != kValue) allValues = false;
         if (!allValues) {
-            if (functionType_ == kBuiltIn) {
-                auto f = functionWithSelectorName(functionSelector_, functionName_);
-                if (f) f->argument_ = q;
-                return f;
-            }
-            return copyWithExpressionArgument(simplifiedExpression(), q);
+            if (functionType_ == kBuiltIn) return builtInOver(q);
+            return simplifiedCopy(simplifiedExpression(), q);
         }
         VQExprValue list = q->evaluateExpression(empty, nullptr);
         if (list.isNone()) return nullptr;
@@ -307,14 +352,10 @@ VQNodePtr VQExpressionFunction::simplify() const {
             if (r.isNone()) return nullptr;
             return VQExpressionValue::createWithValue(std::move(r));
         }
-        return copyWithExpressionArgument(expression_, q);
+        return simplifiedCopy(expression_, q);
     }
-    if (functionType_ == kBuiltIn) {
-        auto f = functionWithSelectorName(functionSelector_, functionName_);
-        if (f) f->argument_ = q;
-        return f;
-    }
-    return copyWithExpressionArgument(simplifiedExpression(), q);
+    if (functionType_ == kBuiltIn) return builtInOver(q);
+    return simplifiedCopy(simplifiedExpression(), q);
 }
 
 VQNodePtr VQExpressionFunction::insertValues(const VQNodeMap& values) const {

@@ -35,7 +35,9 @@ public:
     // The argument counts of a built-in name ({0, 0} for one argument that is not a list).
     static std::pair<int32_t, int32_t> builtInCounts(const std::string& name);
 
-    void setArgument(VQNodePtr argument) { argument_ = std::move(argument); }
+    // Sets the argument of a node not yet shared (while parsing). The caller
+    // checks depth() against kMaximumDepth.
+    void setArgument(VQNodePtr argument);
     const VQNodePtr& argument() const { return argument_; }
     const VQTokenPtr& token() const { return token_; }
     const std::string& functionName() const { return functionName_; }
@@ -56,10 +58,18 @@ public:
     void addTokensForConstantToArray(const std::string& name, std::vector<VQTokenPtr>& tokens) const override {
         if (argument_) argument_->addTokensForConstantToArray(name, tokens);
     }
-    std::string description() const override;
+    void appendDescription(std::string& out) const override;
     size_t memoryUsed() const override;
 
 private:
+    // The node's depth brought up to date: one more than the deeper of its
+    // argument and its defining expression (evaluated inside the call).
+    void updateDepth();
+    // The node itself, or none when it is nested too deeply.
+    static std::shared_ptr<VQExpressionFunction> checked(std::shared_ptr<VQExpressionFunction> f);
+    std::shared_ptr<VQExpressionFunction> builtInOver(const VQNodePtr& q) const;
+    std::shared_ptr<VQExpressionFunction> simplifiedCopy(std::shared_ptr<const VQExpression> expression,
+                                                         const VQNodePtr& q) const;
     std::shared_ptr<VQExpressionFunction> cloneWithArgument(VQNodePtr argument) const;
     std::shared_ptr<VQExpressionFunction> copyWithExpressionArgument(std::shared_ptr<const VQExpression> expression,
                                                                      VQNodePtr argument) const;

@@ -1,6 +1,24 @@
 #include "shared/VQExpression/Expression/VQExpressionList.h"
 
+#include <algorithm>
+
 #include "shared/VQExpression/Handlers/VQExpressionListOutput.h"
+
+VQExpressionList::VQExpressionList(std::vector<VQNodePtr> list) : expressionList_(std::move(list)) {
+    int32_t deepest = 0;
+    bool simplified = true;  // simplifying a list simplifies its entries one by one
+    for (const auto& e : expressionList_) {
+        deepest = std::max(deepest, depthOf(e));
+        simplified = simplified && e && e->isSimplified();
+    }
+    setDepth(deepest + 1);
+    setSimplified(simplified);
+}
+
+std::shared_ptr<const VQExpressionList> VQExpressionList::createFromList(std::vector<VQNodePtr> list) {
+    auto node = std::make_shared<const VQExpressionList>(std::move(list));
+    return node->depth() > kMaximumDepth ? nullptr : node;
+}
 
 template <class F>
 VQNodePtr VQExpressionList::mapEntries(F f) const {
@@ -15,6 +33,7 @@ VQNodePtr VQExpressionList::mapEntries(F f) const {
 }
 
 VQNodePtr VQExpressionList::simplify() const {
+    if (isSimplified()) return self();
     return mapEntries([](const VQExpressionManipulation& e) { return e.simplify(); });
 }
 
@@ -48,13 +67,11 @@ void VQExpressionList::addTokensForConstantToArray(const std::string& name, std:
         if (e) e->addTokensForConstantToArray(name, tokens);
 }
 
-std::string VQExpressionList::description() const {
-    std::string s;
+void VQExpressionList::appendDescription(std::string& out) const {
     for (size_t i = 0; i < expressionList_.size(); ++i) {
-        if (i) s += ",";
-        if (expressionList_[i]) s += expressionList_[i]->description();
+        if (i) out += ",";
+        if (expressionList_[i]) expressionList_[i]->appendDescription(out);
     }
-    return s;
 }
 
 size_t VQExpressionList::memoryUsed() const {

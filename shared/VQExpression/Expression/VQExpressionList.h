@@ -4,10 +4,9 @@
 
 class VQExpressionList : public VQExpressionManipulation {
 public:
-    explicit VQExpressionList(std::vector<VQNodePtr> list) : expressionList_(std::move(list)) {}
-    static std::shared_ptr<const VQExpressionList> createFromList(std::vector<VQNodePtr> list) {
-        return std::make_shared<const VQExpressionList>(std::move(list));
-    }
+    explicit VQExpressionList(std::vector<VQNodePtr> list);
+    // None when the list would be nested deeper than kMaximumDepth.
+    static std::shared_ptr<const VQExpressionList> createFromList(std::vector<VQNodePtr> list);
     const std::vector<VQNodePtr>& expressionList() const { return expressionList_; }
 
     int32_t numberOfEntries() const override { return static_cast<int32_t>(expressionList_.size()); }
@@ -19,7 +18,7 @@ public:
                                VQExpressionEvaluationErrorHandler* errors) const override;
     bool returnIsAScalarForScalarsLists(const VQNameSet&, const VQNameSet&) const override { return false; }
     void addTokensForConstantToArray(const std::string& name, std::vector<VQTokenPtr>& tokens) const override;
-    std::string description() const override;
+    void appendDescription(std::string& out) const override;
     size_t memoryUsed() const override;
 
 private:

@@ -20,9 +20,17 @@ using VQNodePtr = std::shared_ptr<const VQExpressionManipulation>;
 using VQNodeMap = std::map<std::string, VQNodePtr>;
 using VQNameSet = std::set<std::string>;
 
+// Every walk over a tree (evaluation, simplification, substitution, text,
+// release) recurses once per level of nesting, so the depth of a tree is
+// bounded: no operation makes a node deeper than kMaximumDepth (it answers
+// none instead), and the parser refuses deeper formulas. A run of operators
+// of one precedence level, however long, is one node and one level (see
+// VQExpressionBinaryOperator); nesting comes from brackets, function calls,
+// operators of different levels and signs.
 class VQExpressionManipulation : public std::enable_shared_from_this<VQExpressionManipulation> {
 public:
     enum Kind : int32_t { kFunction = 0, kConstant = 1, kValue = 2, kList = 3, kBinaryOperator = 4 };
+    static constexpr int32_t kMaximumDepth = 2000;
 
     virtual ~VQExpressionManipulation() = default;
     virtual int32_t numberOfEntries() const = 0;
@@ -34,10 +42,34 @@ public:
                                        VQExpressionEvaluationErrorHandler* errors) const = 0;
     virtual bool returnIsAScalarForScalarsLists(const VQNameSet& scalars, const VQNameSet& lists) const = 0;
     virtual void addTokensForConstantToArray(const std::string& name, std::vector<VQTokenPtr>& tokens) const = 0;
-    virtual std::string description() const = 0;
+    // Appends the node's text to out (one buffer for the whole tree, so a
+    // long formula is written in time linear in its length).
+    virtual void appendDescription(std::string& out) const = 0;
     virtual size_t memoryUsed() const = 0;
 
+    std::string description() const {
+        std::string text;
+        appendDescription(text);
+        return text;
+    }
+    // Levels of nesting: 1 for a leaf, one more than the deepest child otherwise.
+    int32_t depth() const { return depth_; }
+    // Whether simplify() answers an equal tree, so that simplifying the node
+    // again can answer the node itself. Only set where that is certain:
+    // leaves, lists of such nodes, and nodes that simplify() itself made
+    // from such operands without applying a rule at their top.
+    bool isSimplified() const { return simplified_; }
+
     VQNodePtr self() const { return shared_from_this(); }
+
+protected:
+    void setDepth(int32_t depth) { depth_ = depth; }
+    void setSimplified(bool simplified) { simplified_ = simplified; }
+    static int32_t depthOf(const VQNodePtr& node) { return node ? node->depth_ : 0; }
+
+private:
+    int32_t depth_ = 1;
+    bool simplified_ = false;
 };
 
 // Records an evaluation error when a record is given.

@@ -87,12 +87,14 @@ double dateValue(double year, double month, double day, double hour, double minu
 VQExpressionValue::VQExpressionValue(VQTokenPtr token)
     : token_(std::move(token)),
       numberString_(token_ ? token_->tokenName() : std::string()),
-      numberValue_(valueOfLiteral(numberString_)) {}
+      numberValue_(valueOfLiteral(numberString_)) {
+    setSimplified(true);
+}
 
-VQExpressionValue::VQExpressionValue(VQExprValue value) : numberValue_(std::move(value)) {}
+VQExpressionValue::VQExpressionValue(VQExprValue value) : numberValue_(std::move(value)) { setSimplified(true); }
 
-std::string VQExpressionValue::description() const {
-    return token_ ? numberString_ : numberValue_.description();
+void VQExpressionValue::appendDescription(std::string& out) const {
+    out += token_ ? numberString_ : numberValue_.description();
 }
 
 double VQExpressionValue::valueOfLiteral(const std::string& text) {

@@ -34,7 +34,7 @@ public:
         return numberValue_.isNumber();
     }
     void addTokensForConstantToArray(const std::string&, std::vector<VQTokenPtr>&) const override {}
-    std::string description() const override;
+    void appendDescription(std::string& out) const override;
     size_t memoryUsed() const override { return numberValue_.memoryUsed() + 8; }
 
 private:

@@ -62,6 +62,14 @@ std::optional<std::set<std::string>> VQExpressionEvaluationHandler::variables() 
     return result;
 }
 
+std::optional<std::set<std::string>> VQExpressionEvaluationHandler::takeVariables() {
+    if (!variables_) return std::nullopt;
+    std::set<std::string> result = std::move(*variables_);
+    variables_.reset();
+    std::erase_if(result, [](const std::string& n) { return VQExpressionArgument::isKnownConstant(n); });
+    return result;
+}
+
 void VQExpressionEvaluationHandler::addToFunctionsArgumentCount(const std::string& name, int32_t count) {
     functionsUsed_.try_emplace(name, VQFunctionUsage{count, false});
 }
@@ -72,9 +80,4 @@ void VQExpressionEvaluationHandler::addSubscriptToFunctionsArgumentCount(const s
 
 void VQExpressionEvaluationHandler::error(const std::string& message, VQTokenPtr token, int32_t number) {
     if (errorHandler_) errorHandler_->miscErrorErrorNumberForToken(message, number, std::move(token));
-}
-
-int32_t VQExpressionEvaluationHandler::nodeDepth(const void* node) const {
-    auto it = depths_.find(node);
-    return it == depths_.end() ? 1 : it->second;
 }

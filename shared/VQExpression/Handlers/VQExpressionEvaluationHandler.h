@@ -7,7 +7,6 @@
 #include <optional>
 #include <set>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "shared/VQExpression/Handlers/VQExpressionErrorHandler.h"
@@ -39,16 +38,11 @@ public:
     void addToVariables(const std::string& name);
     // The recorded names that are not known constants; none when nothing was recorded.
     std::optional<std::set<std::string>> variables() const;
+    // The same, moved out of the context at the end of a parse.
+    std::optional<std::set<std::string>> takeVariables();
     void addToFunctionsArgumentCount(const std::string& name, int32_t count);
     void addSubscriptToFunctionsArgumentCount(const std::string& name, int32_t count);
     const VQFunctionUsageMap& functionsUsed() const { return functionsUsed_; }
-
-    // The nesting depth of the nodes made by this parse (1 for a node it
-    // does not know). Trees deeper than kMaximumDepth are refused, so that
-    // evaluating, simplifying or releasing one never exhausts a stack.
-    static constexpr int32_t kMaximumDepth = 2000;
-    int32_t nodeDepth(const void* node) const;
-    void setNodeDepth(const void* node, int32_t depth) { depths_[node] = depth; }
 
     // Records a parse error (dropped without an error record).
     void error(const std::string& message, VQTokenPtr token, int32_t number = -1);
@@ -59,5 +53,4 @@ private:
     std::shared_ptr<VQExpressionParseCallback> callback_;
     std::optional<std::set<std::string>> variables_;
     VQFunctionUsageMap functionsUsed_;
-    std::unordered_map<const void*, int32_t> depths_;
 };

@@ -1,11 +1,14 @@
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "platform/PropertyList/BinaryPlistScan.h"
 
+#include "tests/platform/PropertyList/BinaryPlistFixtures.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
+#include <thread>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -22,6 +25,7 @@ void PrintTo(const PropertyList& value, std::ostream* os) {
 namespace {
 
 using PL = PropertyList;
+using namespace plist_fixtures;
 
 const char* kPython = "/usr/bin/python3";
 
@@ -41,33 +45,6 @@ std::pair<int, std::string> run(const std::string& command) {
 
 void writeText(const std::filesystem::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
-}
-
-std::vector<uint8_t> bigEndian(uint64_t value, size_t size) {
-    std::vector<uint8_t> out(size);
-    for (size_t i = size; i-- > 0; value >>= 8) out[i] = static_cast<uint8_t>(value);
-    return out;
-}
-
-// A binary property list of the given objects (object 0 at the top), with
-// 4-byte offsets and references.
-std::vector<uint8_t> binaryPlist(const std::vector<std::vector<uint8_t>>& objects) {
-    std::vector<uint8_t> out = {'b', 'p', 'l', 'i', 's', 't', '0', '0'};
-    std::vector<uint8_t> table;
-    for (const auto& object : objects) {
-        auto offset = bigEndian(out.size(), 4);
-        table.insert(table.end(), offset.begin(), offset.end());
-        out.insert(out.end(), object.begin(), object.end());
-    }
-    uint64_t tableOffset = out.size();
-    out.insert(out.end(), table.begin(), table.end());
-    std::vector<uint8_t> trailer = {0, 0, 0, 0, 0, 0, 4, 4};
-    for (uint64_t field : {uint64_t(objects.size()), uint64_t(0), tableOffset}) {
-        auto bytes = bigEndian(field, 8);
-        trailer.insert(trailer.end(), bytes.begin(), bytes.end());
-    }
-    out.insert(out.end(), trailer.begin(), trailer.end());
-    return out;
 }
 
 PL::Bytes allBytes() {
@@ -248,22 +225,6 @@ std::string repeated(const std::string& text, int times) {
     return out;
 }
 
-// Objects nested `depth` deep (one-item arrays around an integer), written as
-// binary; with `fanOut` 2 every array refers twice to the one inside it.
-std::vector<uint8_t> nestedBinary(int depth, int fanOut = 1) {
-    std::vector<std::vector<uint8_t>> objects;
-    for (int i = 0; i < depth; ++i) {
-        std::vector<uint8_t> array = {static_cast<uint8_t>(0xA0 + fanOut)};
-        for (int k = 0; k < fanOut; ++k) {
-            auto ref = bigEndian(static_cast<uint64_t>(i + 1), 4);
-            array.insert(array.end(), ref.begin(), ref.end());
-        }
-        objects.push_back(array);
-    }
-    objects.push_back({0x10, 0x01});
-    return binaryPlist(objects);
-}
-
 TEST(PropertyListCodec, DeepNestingIsRefusedBeforeParsing) {
     // libplist would overflow the stack on these (parsing binary, freeing
     // the parsed XML tree): they must be refused before it sees them.
@@ -323,23 +284,6 @@ TEST(PropertyListCodec, NestingWithinTheLimitReads) {
     EXPECT_EQ(*text, PL::array({PL::string(tags), PL::string("<array>"), PL::array(), PL::dictionary()}));
 }
 
-// `depth` one-entry dictionaries, each using the next one both as its key and
-// as its value, around a string; libplist expands a key before it checks that
-// it is a string.
-std::vector<uint8_t> sharedKeyBinary(int depth) {
-    std::vector<std::vector<uint8_t>> objects;
-    for (int i = 0; i < depth; ++i) {
-        std::vector<uint8_t> dict = {0xD1};
-        for (int k = 0; k < 2; ++k) {
-            auto ref = bigEndian(static_cast<uint64_t>(i + 1), 4);
-            dict.insert(dict.end(), ref.begin(), ref.end());
-        }
-        objects.push_back(dict);
-    }
-    objects.push_back({0x51, 'k'});
-    return binaryPlist(objects);
-}
-
 TEST(PropertyListCodec, SharedObjectsThatExpandTooFarAreRefused) {
     // libplist copies a shared object at every reference: these few hundred
     // bytes would expand to 2^61 nodes and never finish parsing.
@@ -383,6 +327,39 @@ TEST(PropertyListCodec, FilesAreWrittenWhole) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1); // no leftovers
     EXPECT_FALSE(PropertyListCodec::readFile(dir / "missing.plist"));
     EXPECT_FALSE(PropertyListCodec::writeFile(dir / "no" / "such" / "folder.plist", sample()));
+}
+
+// Two threads saving one path at once: every save succeeds and the file is
+// always one whole value of the two, never a mix and never missing.
+TEST(PropertyListCodec, TwoThreadsSavingOnePathLeaveOneWholeValue) {
+    auto dir = ambrel_test::freshDir("plthreads");
+    const auto path = dir / "shared.plist";
+    PL values[2] = {PL::array({}), PL::array({})};
+    for (int i = 0; i < 4000; ++i) {
+        values[0].push(PL::integer(i));
+        values[1].push(PL::string("text " + std::to_string(i)));
+    }
+    ASSERT_TRUE(PropertyListCodec::writeFile(path, values[0]));
+    std::atomic<int> failures{0}, badReads{0};
+    std::atomic<bool> done{false};
+    auto saver = [&](int who) {
+        for (int round = 0; round < 40; ++round)
+            if (!PropertyListCodec::writeFile(path, values[who])) ++failures;
+    };
+    std::thread reader([&] {
+        while (!done) {
+            auto back = PropertyListCodec::readFile(path);
+            if (!back || !(*back == values[0] || *back == values[1])) ++badReads;
+        }
+    });
+    std::thread a(saver, 0), b(saver, 1);
+    a.join();
+    b.join();
+    done = true;
+    reader.join();
+    EXPECT_EQ(failures, 0);
+    EXPECT_EQ(badReads, 0);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);  // no leftovers
 }
 
 // The Python side of the interchange tests: the same value as sample().

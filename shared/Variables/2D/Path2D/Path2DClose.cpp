@@ -28,6 +28,11 @@ public:
           p_(path.Points().Pointer()), c_(path.Connections().Pointer()), len_(path.ConnectionsLength()) {}
 
     Path2D Run() {
+        // A box without a finite outline of some size (unbounded, or flat)
+        // gives no positions to walk along.
+        if (!(box_.xmin < box_.xmax) || !(box_.ymin < box_.ymax) || !std::isfinite(box_.xmax - box_.xmin) ||
+            !std::isfinite(box_.ymax - box_.ymin))
+            return path_;
         CollectEnds();
         if (!EndsAlternate()) return path_;
         table_.reserve(static_cast<size_t>(len_ + 8));
@@ -42,10 +47,17 @@ private:
     // Where a point on an edge line of the box lies along its outline, in
     // [0, 4): the bottom edge from corner 0, then right, top and left.
     double PerimeterPosition(const _Point2D& q) const {
-        if (q.y == box_.ymin) return (q.x - box_.xmin) / (box_.xmax - box_.xmin);
-        if (q.x == box_.xmax) return 1 + (q.y - box_.ymin) / (box_.ymax - box_.ymin);
-        if (q.y == box_.ymax) return 2 + (q.x - box_.xmax) / (box_.xmin - box_.xmax);
-        return 3 + (q.y - box_.ymax) / (box_.ymin - box_.ymax);
+        double position;
+        if (q.y == box_.ymin)
+            position = (q.x - box_.xmin) / (box_.xmax - box_.xmin);
+        else if (q.x == box_.xmax)
+            position = 1 + (q.y - box_.ymin) / (box_.ymax - box_.ymin);
+        else if (q.y == box_.ymax)
+            position = 2 + (q.x - box_.xmax) / (box_.xmin - box_.xmax);
+        else
+            position = 3 + (q.y - box_.ymax) / (box_.ymin - box_.ymax);
+        // The points lie in the box, so this only absorbs rounding.
+        return std::clamp(position, 0.0, 4.0);
     }
 
     _Point2D Corner(int k) const {

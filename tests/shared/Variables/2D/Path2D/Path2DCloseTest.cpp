@@ -56,6 +56,11 @@ TEST_F(Path2DCloseTest, PathsThatCannotBeClosedComeBackUnchanged) {
     EXPECT_TRUE(Close(closedAlready, 0).Connections().SharesBufferWith(closedAlready.Connections()));
     Path2D notOnBox = onUnitBox({{{0.5, 0}, {0.5, 0.5}}});
     EXPECT_TRUE(Close(notOnBox, 0).Connections().SharesBufferWith(notOnBox.Connections()));
+    // A box without a finite outline (here unbounded in y) has nothing to walk along.
+    Path2D unbounded = Crop(makePath({{{0, 0.5}, {0.5, 0.5}, {1, 0.7}}}), CreateBox2D(0, 1, -INFINITY, INFINITY));
+    ASSERT_EQ(unbounded.OnlyEndsAtBoundaries(), 1);
+    EXPECT_TRUE(Close(unbounded, 0).Connections().SharesBufferWith(unbounded.Connections()));
+    EXPECT_TRUE(Close(unbounded, 1).Connections().SharesBufferWith(unbounded.Connections()));
     Path2D noBox = makePath({{{0.5, 0}, {0.5, 1}}});
     EXPECT_TRUE(Close(noBox, 0).Connections().SharesBufferWith(noBox.Connections()));
     expectNoMessage();
