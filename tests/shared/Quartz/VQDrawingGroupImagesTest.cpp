@@ -6,6 +6,10 @@
 #include "shared/Quartz/VQDrawingPathShapes.h"
 #include "tests/shared/Quartz/QuartzTestSupport.h"
 
+#include <atomic>
+#include <cstring>
+#include <thread>
+
 namespace {
 
 VQDrawingPathRectangle::Ptr filled(VQRect r) {
@@ -104,4 +108,33 @@ TEST(VQDrawingGroupImages, PDFPagesMeasuredAndRenderedByPoppler) {
     EXPECT_GT(p[2], 200);
     image->rgbaAt(60, 20, p);
     EXPECT_GT(p[0], 200);  // white paper
+}
+
+TEST(VQDrawingGroupImages, AFinishedTreeIsDrawnFromSeveralThreadsAtOnce) {
+    auto root = VQDrawingGroup::create();
+    for (int i = 0; i < 20; ++i) {
+        auto inner = VQDrawingGroup::createWithDrawingObject(filled({i * 2.0, i * 1.0, 3, 3}));
+        inner->setAlpha(0.8);
+        inner->setDescriptionString("g" + std::to_string(i));
+        root->addObject(inner);
+    }
+    root->setGroupFrame({0, 0, 50, 30});
+    auto reference = root->bitmapVersion()->bitmap();
+    const std::string svg = root->svgForm(50, 30);
+    std::vector<std::thread> threads;
+    std::atomic<int> mismatches{0};
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&] {
+            for (int k = 0; k < 5; ++k) {
+                auto image = root->bitmapVersion()->bitmap();
+                if (std::memcmp(image->bitmapData(), reference->bitmapData(),
+                                static_cast<size_t>(reference->bytesPerPlane())) != 0)
+                    ++mismatches;
+                if (root->svgForm(50, 30) != svg) ++mismatches;
+                root->boundingRectangle();
+                root->qxgDescription();
+            }
+        });
+    for (auto& t : threads) t.join();
+    EXPECT_EQ(mismatches, 0);
 }

@@ -16,6 +16,9 @@
 #include "shared/Variables/2D/Path2D/VQContainerPath2D.h"
 #include "tests/shared/Quartz/QuartzTestSupport.h"
 
+#include <fstream>
+#include <iterator>
+
 namespace {
 
 const VQColor black = VQColor::rgb(0, 0, 0);
@@ -272,4 +275,30 @@ TEST(VQDrawingQXG, ArchivedColoursAndCatalogueColours) {
     PropertyList junk = PropertyList::dictionary(
         {{"Color", PropertyList::dictionary({{"Archived", PropertyList::data("junk", 4)}})}});
     EXPECT_EQ(*VQDrawingStyleCurve::createFromQXG(&junk)->color(), VQColor::rgb(1, 0, 0));
+}
+
+TEST(VQDrawingQXG, DescriptionsWrittenByPythonAreRead) {
+    // The fuzz seeds are written with Python's plistlib and hand-assembled archives.
+    const char* source = std::getenv("AMBREL_SOURCE_DIR");
+    ASSERT_TRUE(source);
+    const std::filesystem::path seeds = std::filesystem::path(source) / "fuzz/corpus/drawing_fuzz";
+    for (const char* name : {"qxg_xml", "qxg_binary"}) {
+        auto read = VQDrawingReadQXGFile(seeds / name);
+        ASSERT_TRUE(read) << name;
+        EXPECT_EQ(read->graphic->descriptionString(), "Graph");
+        EXPECT_EQ(read->graphic->count(), 10u) << name;
+        EXPECT_TRUE(std::dynamic_pointer_cast<VQDrawingBitmap>(read->graphic->objectAtIndex(7)));
+        EXPECT_TRUE(std::dynamic_pointer_cast<VQDrawingPlaceholder>(read->graphic->objectAtIndex(8)));
+        auto mirrored = std::dynamic_pointer_cast<VQDrawingGroup>(read->graphic->objectAtIndex(9));
+        ASSERT_TRUE(mirrored);
+        EXPECT_EQ(mirrored->scaleXBy(), -1);
+        auto dashed = std::dynamic_pointer_cast<VQDrawingPath>(read->graphic->objectAtIndex(0));
+        EXPECT_EQ(dashed->curveStyle()->dashPattern(), (std::vector<double>{3, 2}));
+    }
+    std::ifstream in(seeds / "archived_color", std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), 1u);
+    auto color = SequentialArchive::decode(bytes.data() + 1, bytes.size() - 1);
+    ASSERT_TRUE(color);
+    EXPECT_EQ(color->get("Space")->asInteger(), 2);
 }
