@@ -27,11 +27,31 @@ PangoFontDescription* descriptionFor(const GraphicsFont& font) {
     return d;
 }
 
+// Each thread lays text out with a font map of its own (pango's font maps
+// are not shared between threads), released when the thread ends.
+class ThreadFontMap {
+public:
+    ~ThreadFontMap() {
+        if (map_) g_object_unref(map_);
+    }
+    PangoFontMap* get() {
+        if (!map_) map_ = pango_cairo_font_map_new();
+        return map_;
+    }
+
+private:
+    PangoFontMap* map_ = nullptr;
+};
+
+thread_local ThreadFontMap threadFontMap;
+
 // A layout of the text whose measurements do not depend on the surface:
 // no hinting of metrics or outlines, unrounded glyph positions.
 PangoLayout* layoutFor(cairo_t* cr, const std::string& text, const GraphicsFont& font) {
-    PangoLayout* layout = pango_cairo_create_layout(cr);
-    PangoContext* context = pango_layout_get_context(layout);
+    PangoContext* context = pango_font_map_create_context(threadFontMap.get());
+    pango_cairo_update_context(cr, context);
+    PangoLayout* layout = pango_layout_new(context);
+    g_object_unref(context);
     cairo_font_options_t* options = cairo_font_options_create();
     cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
     cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
