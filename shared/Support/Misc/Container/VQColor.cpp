@@ -112,6 +112,20 @@ std::optional<std::vector<double>> VQColor::cmykComponents() const {
     return std::nullopt;
 }
 
+void VQColor::getCMYKComponents(double& cyan, double& magenta, double& yellow, double& black) const {
+    const auto c = cmykComponents();
+    cyan = c ? (*c)[0] : 0;
+    magenta = c ? (*c)[1] : 0;
+    yellow = c ? (*c)[2] : 0;
+    black = c ? (*c)[3] : 0;
+}
+
+VQColor VQColor::withAlpha(double alpha) const {
+    VQColor c = *this;
+    c.a_ = alpha;
+    return c;
+}
+
 void VQColor::getColorComponents(double& red, double& green, double& blue, double& alpha) const {
     alpha = a_;
     auto at = [this](size_t i) { return i < components_.size() ? components_[i] : 0.0; };

@@ -56,6 +56,12 @@ public:
     // The CMYK reading, when the colour has one (CMYK spaces, named colours
     // stored with one, other spaces with four colour components).
     std::optional<std::vector<double>> cmykComponents() const;
+    // A device CMYK colour (drawing paints it from its CMYK reading).
+    bool isCMYK() const { return space_ == Space::DeviceCMYK; }
+    // The CMYK reading's components; zeros for a colour without one.
+    void getCMYKComponents(double& cyan, double& magenta, double& yellow, double& black) const;
+    // The same colour with another alpha.
+    VQColor withAlpha(double alpha) const;
 
     // Writes the colour as a float array of five elements under the name:
     // 1, then red, green, blue and alpha.

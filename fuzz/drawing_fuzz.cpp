@@ -1,0 +1,62 @@
+// The readers of drawings from outside: qxg descriptions, the pasteboard's
+// sequential archives and the PNG and TIFF images bitmap leaves hold.
+//   first byte 0: the rest is image data (PNG or TIFF), decoded and drawn;
+//   first byte 1: the rest is a sequential archive, decoded and read as a
+//                 pasteboard payload;
+//   otherwise:    the whole input is a property list (XML or binary) read as
+//                 a qxg file; what it gives is measured, hit-tested, written
+//                 back, written as SVG, cropped, made opaque and drawn small.
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "platform/GraphicsContext/GraphicsContext.h"
+#include "platform/ImageIO/ImageIO.h"
+#include "platform/PropertyList/SequentialArchive.h"
+#include "shared/Quartz/VQDrawingBitmap.h"
+#include "shared/Quartz/VQDrawingContext.h"
+#include "shared/Quartz/VQDrawingGroup.h"
+#include "shared/Quartz/VQDrawingQXG.h"
+
+namespace {
+
+void exercise(const VQDrawingGroup& group) {
+    VQRect r = group.boundingRectangle();
+    group.hitTestForPointScale({r.x + r.width / 2, r.y + r.height / 2}, 1);
+    group.qxgDescription();
+    std::string svg = group.svgForm(100, 100);
+    (void)svg;
+    group.cropOutside({0, 0, 50, 50});
+    group.removeTransparency();
+    group.magnifyBy(0.5);
+    auto context = GraphicsContext::createBitmap(16, 16, 100, 100);
+    if (!context) return;
+    auto drawing = VQDrawingContext::createWithContext(context.get());
+    group.drawToCurrentContext(*drawing);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size == 0) return 0;
+    const uint8_t* rest = data + 1;
+    const size_t restSize = size - 1;
+    if (data[0] == 0) {
+        if (auto image = ImageIO::decode(rest, restSize)) {
+            if (auto node = VQDrawingBitmap::createBitmap(image, {0, 0, 10, 10})) {
+                auto group = VQDrawingGroup::createWithDrawingObject(node);
+                exercise(*group);
+                ImageIO::encodePNG(*image);
+            }
+        }
+        return 0;
+    }
+    if (data[0] == 1) {
+        SequentialArchive::decode(rest, restSize);
+        std::vector<uint8_t> bytes(rest, rest + restSize);
+        if (auto group = VQDrawingGroup::createFromPasteboardData(bytes)) exercise(*group);
+        return 0;
+    }
+    if (auto contents = VQDrawingReadQXGData(data, size)) exercise(*contents->graphic);
+    return 0;
+}

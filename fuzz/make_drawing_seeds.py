@@ -1,0 +1,84 @@
+#!/usr/bin/env python3
+"""Writes the seed corpus of drawing_fuzz into fuzz/corpus/drawing_fuzz/:
+qxg files (XML and binary property lists) with every node kind, a
+pasteboard archive, and small PNG and TIFF images."""
+import os
+import plistlib
+import struct
+import zlib
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+OUT = os.path.join(HERE, "corpus", "drawing_fuzz")
+
+
+def doubles(m, values):
+    return {"Data": struct.pack("<%dd" % len(values), *values), "m": m, "n": len(values) // m,
+            "VQType": "Double", "Endian": "Little"}
+
+
+def png(w, h, pixels):
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xffffffff)
+    raw = b"".join(b"\0" + bytes(pixels[y * w * 4:(y + 1) * w * 4]) for y in range(h))
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0)) +
+            chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
+
+
+def tiff(w, h, pixels):
+    data = bytes(pixels)
+    entries = [(256, 3, 1, w), (257, 3, 1, h), (258, 3, 1, 8), (259, 3, 1, 1), (262, 3, 1, 2),
+               (273, 4, 1, 8), (277, 3, 1, 3), (278, 3, 1, h), (279, 4, 1, len(data)), (284, 3, 1, 1)]
+    ifd_offset = 8 + len(data)
+    out = b"II*\0" + struct.pack("<I", ifd_offset) + data + struct.pack("<H", len(entries))
+    for tag, kind, count, value in entries:
+        out += struct.pack("<HHI", tag, kind, count) + (struct.pack("<HH", value, 0) if kind == 3 else struct.pack("<I", value))
+    return out + struct.pack("<I", 0)
+
+
+def typedstream_color():
+    # streamtyped header, "@" group, an NSColor of space 2 with four floats.
+    out = bytes([4, 11]) + b"streamtyped" + bytes([0x81, 0xe8, 0x03])
+    out += bytes([0x84, 1]) + b"@"
+    out += bytes([0x84, 0x84, 0x84, 7]) + b"NSColor" + bytes([0, 0x84, 0x84, 8]) + b"NSObject" + bytes([0, 0x85])
+    out += bytes([0x84, 1]) + b"c" + bytes([2])
+    out += bytes([0x84, 4]) + b"ffff" + b"".join(bytes([0x83]) + struct.pack("<f", v) for v in (1, 0, 0, 1))
+    return out + bytes([0x86])
+
+
+def graphic():
+    style = {"Color": "RGBA (1,0,0,0.5)", "Line Width": 2.0, "Pattern": "0, 3, 2", "Line Cap": "Round"}
+    loops = doubles(2, [0, 4, 0, 0, 10, 0, 10, 10, 0, 0])
+    objects = [
+        {"Type": "Circle", "Radius": 4.0, "Center": "{10, 10}", "Style": style, "X Shift": 1.0, "X Linear": False},
+        {"Type": "Ellipse", "First": 5.0, "Second": 2.0, "Angle": 0.3, "Center": "{30, 10}"},
+        {"Type": "Rectangle", "Rectangle": "{{1, 2}, {3, 4}}", "Style": {"Color": "W (0.5)", "Fill": True}},
+        {"Type": "Drawing Path", "Path": {"LoopForm": loops}, "Fill": True},
+        {"Type": "Circles", "Points": doubles(3, [1, 2, 3, 4, 5, 6])},
+        {"Type": "Lines", "Lines": doubles(4, [0, 0, 5, 5]), "Colors": doubles(3, [0, 1, 0])},
+        {"Type": "CGPath", "CGPath": doubles(2, [0, 0, 1, 1, 2, 0, 3, 3, 4, 4, 3, 0, 1, 1, 2, 2, 3, 1, 4, 0])},
+        {"Type": "Bitmap", "Rectangle": "{{50, 50}, {30, 20}}", "CG": png(2, 2, [255, 0, 0, 255] * 4),
+         "Interpolation": "High"},
+        {"Type": "Text", "String": "kept", "Position": "{1, 2}"},
+        {"Type": "Group", "Objects": [], "Shift": "{5, 6}", "Scale X": -1.0, "Rotate": 0.5,
+         "Rotate Around": "{1, 1}", "Alpha": 0.5, "Crop": {"Type": "Circle", "Radius": 3.0, "Center": "{0, 0}"}},
+    ]
+    return {"Size": "{100, 80}", "Graphic": {"Type": "Group", "Description": "Graph", "Objects": objects,
+                                             "Frame": "{{0, 0}, {100, 80}}"}}
+
+
+def main():
+    os.makedirs(OUT, exist_ok=True)
+    with open(os.path.join(OUT, "qxg_xml"), "wb") as f:
+        plistlib.dump(graphic(), f, fmt=plistlib.FMT_XML)
+    with open(os.path.join(OUT, "qxg_binary"), "wb") as f:
+        plistlib.dump(graphic(), f, fmt=plistlib.FMT_BINARY)
+    with open(os.path.join(OUT, "png"), "wb") as f:
+        f.write(b"\0" + png(3, 2, list(range(24))))
+    with open(os.path.join(OUT, "tiff"), "wb") as f:
+        f.write(b"\0" + tiff(2, 2, list(range(12))))
+    with open(os.path.join(OUT, "archived_color"), "wb") as f:
+        f.write(b"\1" + typedstream_color())
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,141 @@
+#include <algorithm>
+#include <cmath>
+
+#include "platform/GraphicsContext/GraphicsContext.h"
+#include "platform/GraphicsContext/GraphicsContextImpl.h"
+#include "platform/ImageIO/BitmapImage.h"
+
+namespace {
+
+// The image as a premultiplied ARGB32 cairo surface.
+cairo_surface_t* cairoSurfaceFor(const BitmapImage& image) {
+    const int w = image.pixelsWide(), h = image.pixelsHigh();
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(s);
+        return nullptr;
+    }
+    cairo_surface_flush(s);
+    unsigned char* data = cairo_image_surface_get_data(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    for (int y = 0; y < h; ++y) {
+        auto* out = reinterpret_cast<uint32_t*>(data + static_cast<ptrdiff_t>(y) * stride);
+        for (int x = 0; x < w; ++x) {
+            uint8_t p[4];
+            image.rgbaAt(x, y, p);
+            uint32_t a = p[3];
+            auto pre = [a](uint32_t v) { return (v * a + 127) / 255; };
+            out[x] = (a << 24) | (pre(p[0]) << 16) | (pre(p[1]) << 8) | pre(p[2]);
+        }
+    }
+    cairo_surface_mark_dirty(s);
+    return s;
+}
+
+cairo_filter_t filterFor(int quality) {
+    switch (quality) {
+    case 1: return CAIRO_FILTER_NEAREST;
+    case 2: return CAIRO_FILTER_BILINEAR;
+    case 3: return CAIRO_FILTER_BEST;
+    default: return CAIRO_FILTER_GOOD;
+    }
+}
+
+bool usableRect(const GraphicsRect& r) {
+    return std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.width) && std::isfinite(r.height) &&
+           r.width != 0 && r.height != 0;
+}
+
+// Paints a surface of w x h units stretched into r, its first row at the top.
+void paintStretched(GraphicsContext::Impl& impl, cairo_surface_t* s, double w, double h, const GraphicsRect& r,
+                    int quality) {
+    cairo_t* cr = impl.cr;
+    cairo_save(cr);
+    cairo_translate(cr, r.x, r.y + r.height);
+    cairo_scale(cr, r.width / w, -r.height / h);
+    cairo_set_source_surface(cr, s, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), filterFor(quality));
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+    cairo_rectangle(cr, 0, 0, w, h);
+    cairo_clip(cr);
+    impl.applyAntialias();
+    cairo_paint_with_alpha(cr, impl.state().alpha);
+    cairo_restore(cr);
+}
+
+} // namespace
+
+void GraphicsContext::drawImage(const BitmapImage& image, const GraphicsRect& rect) {
+    if (!impl_->usable() || !usableRect(rect)) return;
+    cairo_surface_t* s = cairoSurfaceFor(image);
+    if (!s) return;
+    paintStretched(*impl_, s, image.pixelsWide(), image.pixelsHigh(), rect, impl_->state().interpolation);
+    cairo_surface_destroy(s);
+}
+
+std::unique_ptr<GraphicsContext> GraphicsContext::createLayer(double width, double height) {
+    if (!impl_->usable() || !std::isfinite(width) || !std::isfinite(height) || width < 1 || height < 1 ||
+        width * height > BitmapImage::kMaxPixels)
+        return nullptr;
+    std::unique_ptr<GraphicsContext> layer(new GraphicsContext(Output::Layer, width, height));
+    cairo_surface_t* s = cairo_surface_create_similar(impl_->surface, CAIRO_CONTENT_COLOR_ALPHA,
+                                                      static_cast<int>(std::ceil(width)),
+                                                      static_cast<int>(std::ceil(height)));
+    layer->impl_->surface = s;
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) return nullptr;
+    layer->impl_->cr = cairo_create(s);
+    if (cairo_status(layer->impl_->cr) != CAIRO_STATUS_SUCCESS) return nullptr;
+    cairo_translate(layer->impl_->cr, 0, std::ceil(height));
+    cairo_scale(layer->impl_->cr, 1, -1);
+    layer->height_ = std::ceil(height);
+    layer->width_ = std::ceil(width);
+    layer->toScreen_ = toScreen_;
+    return layer;
+}
+
+void GraphicsContext::drawLayer(GraphicsContext& layer, const GraphicsRect& rect) {
+    if (!impl_->usable() || !layer.impl_->surface || !usableRect(rect)) return;
+    cairo_surface_flush(layer.impl_->surface);
+    paintStretched(*impl_, layer.impl_->surface, layer.width_, layer.height_, rect, 0);
+}
+
+void GraphicsContext::beginTransparencyLayer() {
+    if (!impl_->usable()) return;
+    Impl::State outer = impl_->state();
+    cairo_push_group(impl_->cr);
+    Impl::State inner = outer;
+    inner.alpha = 1;
+    inner.shadow = false;
+    impl_->states.push_back(inner);
+    impl_->layers.push_back({outer, impl_->states.size()});
+}
+
+void GraphicsContext::endTransparencyLayer() {
+    if (!impl_->cr || impl_->layers.empty()) return;
+    const Impl::Layer layer = impl_->layers.back();
+    impl_->layers.pop_back();
+    // Saves left open inside the layer are closed here.
+    while (impl_->states.size() > layer.base) {
+        cairo_restore(impl_->cr);
+        impl_->states.pop_back();
+    }
+    cairo_pattern_t* group = cairo_pop_group(impl_->cr);
+    impl_->states.pop_back();
+    const Impl::State& outer = layer.outer;
+    if (outer.shadow) {
+        cairo_matrix_t m;
+        cairo_get_matrix(impl_->cr, &m);
+        cairo_save(impl_->cr);
+        cairo_identity_matrix(impl_->cr);
+        // Offsets are in page units with y up, whatever the user space.
+        cairo_translate(impl_->cr, outer.shadowOffset.x, -outer.shadowOffset.y);
+        cairo_transform(impl_->cr, &m);
+        const auto& c = outer.shadowColor;
+        cairo_set_source_rgba(impl_->cr, c.red, c.green, c.blue, c.alpha * outer.alpha);
+        cairo_mask(impl_->cr, group);
+        cairo_restore(impl_->cr);
+    }
+    cairo_set_source(impl_->cr, group);
+    cairo_paint_with_alpha(impl_->cr, outer.alpha);
+    cairo_pattern_destroy(group);
+}

@@ -1,0 +1,118 @@
+#include <fontconfig/fontconfig.h>
+#include <pango/pangocairo.h>
+
+#include <cmath>
+
+#include "platform/GraphicsContext/GraphicsContext.h"
+#include "platform/GraphicsContext/GraphicsContextImpl.h"
+#include "platform/GraphicsContext/GraphicsFont.h"
+#include "platform/GraphicsContext/GraphicsFontFace.h"
+
+namespace {
+
+PangoFontDescription* descriptionFor(const GraphicsFont& font) {
+    const GraphicsFontFace& face = font.face();
+    PangoFontDescription* d = pango_font_description_new();
+    pango_font_description_set_family(d, face.family.c_str());
+    pango_font_description_set_weight(d, static_cast<PangoWeight>(FcWeightToOpenType(face.weight)));
+    pango_font_description_set_style(d, face.slant == 0     ? PANGO_STYLE_NORMAL
+                                        : face.slant == 100 ? PANGO_STYLE_ITALIC
+                                                            : PANGO_STYLE_OBLIQUE);
+    PangoStretch stretch = PANGO_STRETCH_NORMAL;
+    if (face.width <= 75) stretch = PANGO_STRETCH_CONDENSED;
+    else if (face.width < 100) stretch = PANGO_STRETCH_SEMI_CONDENSED;
+    else if (face.width > 100) stretch = PANGO_STRETCH_EXPANDED;
+    pango_font_description_set_stretch(d, stretch);
+    pango_font_description_set_absolute_size(d, font.pointSize() * PANGO_SCALE);
+    return d;
+}
+
+// Each thread lays text out with a font map of its own (pango's font maps
+// are not shared between threads), released when the thread ends.
+class ThreadFontMap {
+public:
+    ~ThreadFontMap() {
+        if (map_) g_object_unref(map_);
+    }
+    PangoFontMap* get() {
+        if (!map_) map_ = pango_cairo_font_map_new();
+        return map_;
+    }
+
+private:
+    PangoFontMap* map_ = nullptr;
+};
+
+thread_local ThreadFontMap threadFontMap;
+
+// A layout of the text whose measurements do not depend on the surface:
+// no hinting of metrics or outlines, unrounded glyph positions.
+PangoLayout* layoutFor(cairo_t* cr, const std::string& text, const GraphicsFont& font) {
+    PangoContext* context = pango_font_map_create_context(threadFontMap.get());
+    pango_cairo_update_context(cr, context);
+    PangoLayout* layout = pango_layout_new(context);
+    g_object_unref(context);
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    pango_cairo_context_set_font_options(context, options);
+    cairo_font_options_destroy(options);
+    pango_context_set_round_glyph_positions(context, FALSE);
+    pango_layout_context_changed(layout);
+    PangoFontDescription* d = descriptionFor(font);
+    pango_layout_set_font_description(layout, d);
+    pango_font_description_free(d);
+    pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
+    return layout;
+}
+
+bool validUTF8(const std::string& text) {
+    return g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr);
+}
+
+} // namespace
+
+void GraphicsContext::showText(const std::string& utf8, const GraphicsFont& font, GraphicsPoint origin) {
+    if (!impl_->usable() || utf8.empty() || !validUTF8(utf8) || !std::isfinite(origin.x) || !std::isfinite(origin.y))
+        return;
+    cairo_t* cr = impl_->cr;
+    PangoLayout* layout = layoutFor(cr, utf8, font);
+    const double baseline = pango_layout_get_baseline(layout) / static_cast<double>(PANGO_SCALE);
+    cairo_save(cr);
+    cairo_translate(cr, origin.x, origin.y);
+    cairo_scale(cr, 1, -1);
+    cairo_move_to(cr, 0, -baseline);
+    const auto mode = impl_->state().textMode;
+    if (mode == TextMode::Fill) {
+        paintSource(impl_->state().fill);
+        pango_cairo_show_layout(cr, layout);
+    } else {
+        pango_cairo_layout_path(cr, layout);
+        if (mode == TextMode::FillStroke) {
+            paintSource(impl_->state().fill);
+            cairo_fill_preserve(cr);
+        }
+        paintSource(impl_->state().stroke);
+        cairo_stroke(cr);
+    }
+    cairo_restore(cr);
+    g_object_unref(layout);
+}
+
+GraphicsTextExtent GraphicsContext::measureText(const std::string& utf8, const GraphicsFont& font) {
+    GraphicsTextExtent extent;
+    if (utf8.empty() || !validUTF8(utf8)) return extent;
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+    cairo_t* cr = cairo_create(s);
+    PangoLayout* layout = layoutFor(cr, utf8, font);
+    PangoRectangle logical;
+    pango_layout_get_extents(layout, nullptr, &logical);
+    const double baseline = pango_layout_get_baseline(layout) / static_cast<double>(PANGO_SCALE);
+    extent.width = logical.width / static_cast<double>(PANGO_SCALE);
+    extent.ascent = baseline - logical.y / static_cast<double>(PANGO_SCALE);
+    extent.descent = (logical.y + logical.height) / static_cast<double>(PANGO_SCALE) - baseline;
+    g_object_unref(layout);
+    cairo_destroy(cr);
+    cairo_surface_destroy(s);
+    return extent;
+}

@@ -1,0 +1,367 @@
+#include "platform/GraphicsContext/GraphicsContext.h"
+
+#include <cairo-pdf.h>
+#include <cairo-ps.h>
+#include <cairo-svg.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/GraphicsContext/GraphicsContextImpl.h"
+#include "platform/ImageIO/BitmapImage.h"
+
+namespace {
+
+thread_local GraphicsContext* currentContext = nullptr;
+
+cairo_status_t appendToVector(void* closure, const unsigned char* data, unsigned int length) {
+    auto* bytes = static_cast<std::vector<uint8_t>*>(closure);
+    try {
+        bytes->insert(bytes->end(), data, data + length);
+    } catch (...) {
+        return CAIRO_STATUS_WRITE_ERROR;
+    }
+    return CAIRO_STATUS_SUCCESS;
+}
+
+bool isFiniteValue(double v) { return std::isfinite(v); }
+
+bool usableDocumentSize(double w, double h) {
+    return isFiniteValue(w) && isFiniteValue(h) && w > 0 && h > 0 && w <= 1e6 && h <= 1e6;
+}
+
+} // namespace
+
+GraphicsContext::GraphicsContext(Output output, double width, double height)
+    : impl_(std::make_unique<Impl>()), output_(output), width_(width), height_(height) {}
+
+GraphicsContext::~GraphicsContext() {
+    if (impl_->cr) cairo_destroy(impl_->cr);
+    if (impl_->surface) cairo_surface_destroy(impl_->surface);
+}
+
+namespace {
+
+// Gives the context its cairo objects and the y-up page coordinates.
+bool attach(GraphicsContext::Impl& impl, cairo_surface_t* surface, double height) {
+    impl.surface = surface;
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) return false;
+    impl.cr = cairo_create(surface);
+    if (cairo_status(impl.cr) != CAIRO_STATUS_SUCCESS) return false;
+    cairo_translate(impl.cr, 0, height);
+    cairo_scale(impl.cr, 1, -1);
+    cairo_set_fill_rule(impl.cr, CAIRO_FILL_RULE_WINDING);
+    cairo_set_line_width(impl.cr, 1);
+    cairo_set_miter_limit(impl.cr, 10);
+    return true;
+}
+
+} // namespace
+
+std::unique_ptr<GraphicsContext> GraphicsContext::createBitmap(int pixelsWide, int pixelsHigh, double pointWidth,
+                                                               double pointHeight) {
+    if (pixelsWide < 1 || pixelsHigh < 1 || static_cast<int64_t>(pixelsWide) * pixelsHigh > BitmapImage::kMaxPixels)
+        return nullptr;
+    if (!usableDocumentSize(pointWidth, pointHeight)) return nullptr;
+    std::unique_ptr<GraphicsContext> c(new GraphicsContext(Output::Bitmap, pointWidth, pointHeight));
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixelsWide, pixelsHigh);
+    cairo_surface_set_device_scale(s, pixelsWide / pointWidth, pixelsHigh / pointHeight);
+    if (!attach(*c->impl_, s, pointHeight)) return nullptr;
+    return c;
+}
+
+std::unique_ptr<GraphicsContext> GraphicsContext::createPDF(double width, double height) {
+    if (!usableDocumentSize(width, height)) return nullptr;
+    std::unique_ptr<GraphicsContext> c(new GraphicsContext(Output::PDF, width, height));
+    cairo_surface_t* s = cairo_pdf_surface_create_for_stream(appendToVector, &c->impl_->bytes, width, height);
+    if (!attach(*c->impl_, s, height)) return nullptr;
+    return c;
+}
+
+std::unique_ptr<GraphicsContext> GraphicsContext::createPostScript(double width, double height, bool eps) {
+    if (!usableDocumentSize(width, height)) return nullptr;
+    std::unique_ptr<GraphicsContext> c(new GraphicsContext(eps ? Output::EPS : Output::PostScript, width, height));
+    cairo_surface_t* s = cairo_ps_surface_create_for_stream(appendToVector, &c->impl_->bytes, width, height);
+    if (eps) cairo_ps_surface_set_eps(s, 1);
+    if (!attach(*c->impl_, s, height)) return nullptr;
+    return c;
+}
+
+std::unique_ptr<GraphicsContext> GraphicsContext::createSVG(double width, double height) {
+    if (!usableDocumentSize(width, height)) return nullptr;
+    std::unique_ptr<GraphicsContext> c(new GraphicsContext(Output::SVG, width, height));
+    cairo_surface_t* s = cairo_svg_surface_create_for_stream(appendToVector, &c->impl_->bytes, width, height);
+    if (!attach(*c->impl_, s, height)) return nullptr;
+    return c;
+}
+
+bool GraphicsContext::isValid() const {
+    return impl_->cr && cairo_status(impl_->cr) == CAIRO_STATUS_SUCCESS;
+}
+
+std::string GraphicsContext::statusText() const {
+    if (!impl_->cr) return "no context";
+    return cairo_status_to_string(cairo_status(impl_->cr));
+}
+
+std::shared_ptr<BitmapImage> GraphicsContext::bitmapImage() {
+    if (output_ != Output::Bitmap || !impl_->surface) return nullptr;
+    cairo_surface_flush(impl_->surface);
+    const int w = cairo_image_surface_get_width(impl_->surface);
+    const int h = cairo_image_surface_get_height(impl_->surface);
+    const int stride = cairo_image_surface_get_stride(impl_->surface);
+    const unsigned char* data = cairo_image_surface_get_data(impl_->surface);
+    auto image = BitmapImage::createRGBA(w, h);
+    if (!image || !data) return nullptr;
+    for (int y = 0; y < h; ++y) {
+        const auto* in = reinterpret_cast<const uint32_t*>(data + static_cast<ptrdiff_t>(y) * stride);
+        uint8_t* out = image->mutableRow(y);
+        for (int x = 0; x < w; ++x) {
+            uint32_t p = in[x];
+            uint32_t a = p >> 24;
+            uint32_t rgb[3] = {(p >> 16) & 0xff, (p >> 8) & 0xff, p & 0xff};
+            for (int i = 0; i < 3; ++i)
+                out[4 * x + i] = a == 0 ? 0 : static_cast<uint8_t>(std::min<uint32_t>(255, (rgb[i] * 255 + a / 2) / a));
+            out[4 * x + 3] = static_cast<uint8_t>(a);
+        }
+    }
+    image->setSize(width_, height_);
+    return image;
+}
+
+std::vector<uint8_t> GraphicsContext::finishDocument() {
+    if (output_ == Output::Bitmap || output_ == Output::Layer || impl_->finished || !impl_->surface) return {};
+    bool ok = isValid();
+    if (impl_->cr) {
+        cairo_destroy(impl_->cr);
+        impl_->cr = nullptr;
+    }
+    cairo_surface_finish(impl_->surface);
+    ok = ok && cairo_surface_status(impl_->surface) == CAIRO_STATUS_SUCCESS;
+    impl_->finished = true;
+    if (!ok) return {};
+    return std::move(impl_->bytes);
+}
+
+void GraphicsContext::showPage() {
+    if (impl_->usable()) cairo_show_page(impl_->cr);
+}
+
+// ---- graphics state ----
+
+void GraphicsContext::saveGState() {
+    if (!impl_->usable()) return;
+    cairo_save(impl_->cr);
+    impl_->states.push_back(impl_->state());
+}
+
+void GraphicsContext::restoreGState() {
+    if (!impl_->usable() || impl_->states.size() <= impl_->stateFloor()) return;
+    cairo_restore(impl_->cr);
+    impl_->states.pop_back();
+}
+
+void GraphicsContext::setAlpha(double alpha) {
+    if (isFiniteValue(alpha)) impl_->state().alpha = std::clamp(alpha, 0.0, 1.0);
+}
+double GraphicsContext::alpha() const { return impl_->state().alpha; }
+void GraphicsContext::setFillColor(const GraphicsColor& color) { impl_->state().fill = color; }
+void GraphicsContext::setStrokeColor(const GraphicsColor& color) { impl_->state().stroke = color; }
+GraphicsColor GraphicsContext::fillColor() const { return impl_->state().fill; }
+GraphicsColor GraphicsContext::strokeColor() const { return impl_->state().stroke; }
+
+void GraphicsContext::setLineWidth(double width) {
+    if (impl_->usable() && isFiniteValue(width)) cairo_set_line_width(impl_->cr, std::max(0.0, width));
+}
+double GraphicsContext::lineWidth() const { return impl_->cr ? cairo_get_line_width(impl_->cr) : 0; }
+
+void GraphicsContext::setLineCap(int cap) {
+    if (!impl_->usable()) return;
+    impl_->state().lineCap = cap;
+    cairo_set_line_cap(impl_->cr, cap == 1 ? CAIRO_LINE_CAP_ROUND : cap == 2 ? CAIRO_LINE_CAP_SQUARE
+                                                                             : CAIRO_LINE_CAP_BUTT);
+}
+
+void GraphicsContext::setLineJoin(int join) {
+    if (!impl_->usable()) return;
+    impl_->state().lineJoin = join;
+    cairo_set_line_join(impl_->cr, join == 1 ? CAIRO_LINE_JOIN_ROUND : join == 2 ? CAIRO_LINE_JOIN_BEVEL
+                                                                                 : CAIRO_LINE_JOIN_MITER);
+}
+int GraphicsContext::lineCap() const { return impl_->state().lineCap; }
+int GraphicsContext::lineJoin() const { return impl_->state().lineJoin; }
+
+void GraphicsContext::setMiterLimit(double limit) {
+    if (impl_->usable() && isFiniteValue(limit) && limit >= 1) cairo_set_miter_limit(impl_->cr, limit);
+}
+
+void GraphicsContext::setLineDash(double phase, const double* lengths, size_t count) {
+    if (!impl_->usable()) return;
+    bool usable = count > 0 && lengths && isFiniteValue(phase);
+    bool anyPositive = false;
+    for (size_t i = 0; usable && i < count; ++i) {
+        if (!isFiniteValue(lengths[i]) || lengths[i] < 0) usable = false;
+        if (lengths[i] > 0) anyPositive = true;
+    }
+    if (!usable || !anyPositive) {
+        cairo_set_dash(impl_->cr, nullptr, 0, 0);
+        impl_->state().dashCount = 0;
+        return;
+    }
+    cairo_set_dash(impl_->cr, lengths, static_cast<int>(count), phase);
+    impl_->state().dashCount = count;
+}
+size_t GraphicsContext::lineDashCount() const { return impl_->state().dashCount; }
+
+void GraphicsContext::setShouldAntialias(bool flag) { impl_->state().shouldAntialias = flag; }
+void GraphicsContext::setAllowsAntialiasing(bool flag) { impl_->allowsAntialiasing = flag; }
+bool GraphicsContext::antialiasing() const { return impl_->state().shouldAntialias && impl_->allowsAntialiasing; }
+void GraphicsContext::setInterpolationQuality(int quality) { impl_->state().interpolation = quality; }
+int GraphicsContext::interpolationQuality() const { return impl_->state().interpolation; }
+
+void GraphicsContext::setShadow(GraphicsPoint offset, double blur, std::optional<GraphicsColor> color) {
+    auto& s = impl_->state();
+    s.shadow = true;
+    s.shadowOffset = offset;
+    s.shadowBlur = blur;
+    s.shadowColor = color.value_or(GraphicsColor{0, 0, 0, 1.0 / 3.0});
+}
+void GraphicsContext::clearShadow() { impl_->state().shadow = false; }
+bool GraphicsContext::hasShadow() const { return impl_->state().shadow; }
+void GraphicsContext::setTextDrawingMode(TextMode mode) { impl_->state().textMode = mode; }
+
+// ---- transforms ----
+
+void GraphicsContext::concatCTM(const GraphicsAffine& t) {
+    if (!impl_->usable()) return;
+    for (double v : {t.a, t.b, t.c, t.d, t.tx, t.ty})
+        if (!isFiniteValue(v)) return;
+    const double det = t.a * t.d - t.b * t.c;
+    if (!isFiniteValue(det) || det == 0) return;
+    cairo_matrix_t m;
+    cairo_matrix_init(&m, t.a, t.b, t.c, t.d, t.tx, t.ty);
+    cairo_transform(impl_->cr, &m);
+}
+
+GraphicsAffine GraphicsContext::currentCTM() const {
+    if (!impl_->cr) return {};
+    cairo_matrix_t m, flip, out;
+    cairo_get_matrix(impl_->cr, &m);
+    cairo_matrix_init(&flip, 1, 0, 0, -1, 0, height_);
+    cairo_matrix_multiply(&out, &m, &flip);
+    return {out.xx, out.yx, out.xy, out.yy, out.x0, out.y0};
+}
+
+// ---- paths ----
+
+void GraphicsContext::beginPath() {
+    if (impl_->usable()) cairo_new_path(impl_->cr);
+}
+void GraphicsContext::moveTo(double x, double y) {
+    if (impl_->usable()) cairo_move_to(impl_->cr, x, y);
+}
+void GraphicsContext::lineTo(double x, double y) {
+    if (impl_->usable()) cairo_line_to(impl_->cr, x, y);
+}
+void GraphicsContext::curveTo(double c1x, double c1y, double c2x, double c2y, double x, double y) {
+    if (impl_->usable()) cairo_curve_to(impl_->cr, c1x, c1y, c2x, c2y, x, y);
+}
+
+void GraphicsContext::quadCurveTo(double cx, double cy, double x, double y) {
+    if (!impl_->usable()) return;
+    double x0 = cx, y0 = cy;
+    if (cairo_has_current_point(impl_->cr)) cairo_get_current_point(impl_->cr, &x0, &y0);
+    cairo_curve_to(impl_->cr, x0 + 2.0 / 3 * (cx - x0), y0 + 2.0 / 3 * (cy - y0), x + 2.0 / 3 * (cx - x),
+                   y + 2.0 / 3 * (cy - y), x, y);
+}
+
+void GraphicsContext::closePath() {
+    if (impl_->usable()) cairo_close_path(impl_->cr);
+}
+void GraphicsContext::addRect(const GraphicsRect& r) {
+    if (impl_->usable()) cairo_rectangle(impl_->cr, r.x, r.y, r.width, r.height);
+}
+
+void GraphicsContext::addArc(double cx, double cy, double radius, double start, double end, bool clockwise) {
+    if (!impl_->usable() || !isFiniteValue(radius)) return;
+    if (clockwise)
+        cairo_arc_negative(impl_->cr, cx, cy, std::fabs(radius), start, end);
+    else
+        cairo_arc(impl_->cr, cx, cy, std::fabs(radius), start, end);
+}
+
+void GraphicsContext::addEllipseInRect(const GraphicsRect& r) {
+    GraphicsPath p;
+    p.addEllipseInRect(r);
+    addPath(p);
+}
+
+void GraphicsContext::addLines(const GraphicsPoint* points, size_t count) {
+    if (!impl_->usable() || count == 0) return;
+    cairo_move_to(impl_->cr, points[0].x, points[0].y);
+    for (size_t i = 1; i < count; ++i) cairo_line_to(impl_->cr, points[i].x, points[i].y);
+}
+
+void GraphicsContext::addPath(const GraphicsPath& path) {
+    if (!impl_->usable()) return;
+    for (const auto& e : path.elements()) {
+        const auto* p = e.points;
+        switch (e.type) {
+        case GraphicsPath::ElementType::MoveTo: cairo_move_to(impl_->cr, p[0].x, p[0].y); break;
+        case GraphicsPath::ElementType::LineTo: cairo_line_to(impl_->cr, p[0].x, p[0].y); break;
+        case GraphicsPath::ElementType::QuadCurveTo: quadCurveTo(p[0].x, p[0].y, p[1].x, p[1].y); break;
+        case GraphicsPath::ElementType::CurveTo:
+            cairo_curve_to(impl_->cr, p[0].x, p[0].y, p[1].x, p[1].y, p[2].x, p[2].y);
+            break;
+        case GraphicsPath::ElementType::Close: cairo_close_path(impl_->cr); break;
+        }
+    }
+}
+
+bool GraphicsContext::hasCurrentPoint() const { return impl_->cr && cairo_has_current_point(impl_->cr); }
+
+void GraphicsContext::paintSource(const GraphicsColor& c) {
+    cairo_set_source_rgba(impl_->cr, c.red, c.green, c.blue, std::clamp(c.alpha, 0.0, 1.0) * impl_->state().alpha);
+    impl_->applyAntialias();
+}
+
+void GraphicsContext::fillPath(bool evenOdd) {
+    if (!impl_->usable()) return;
+    paintSource(impl_->state().fill);
+    cairo_set_fill_rule(impl_->cr, evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+    cairo_fill(impl_->cr);
+}
+
+void GraphicsContext::strokePath() {
+    if (!impl_->usable()) return;
+    paintSource(impl_->state().stroke);
+    cairo_stroke(impl_->cr);
+}
+
+void GraphicsContext::clip(bool evenOdd) {
+    if (!impl_->usable()) return;
+    impl_->applyAntialias();
+    cairo_set_fill_rule(impl_->cr, evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+    cairo_clip(impl_->cr);
+}
+
+void GraphicsContext::strokeLineSegments(const GraphicsPoint* points, size_t count) {
+    if (!impl_->usable()) return;
+    cairo_new_path(impl_->cr);
+    for (size_t i = 0; i + 1 < count; i += 2) {
+        cairo_move_to(impl_->cr, points[i].x, points[i].y);
+        cairo_line_to(impl_->cr, points[i + 1].x, points[i + 1].y);
+    }
+    strokePath();
+}
+
+void GraphicsContext::fillRect(const GraphicsRect& rect) {
+    beginPath();
+    addRect(rect);
+    fillPath();
+}
+
+// ---- the current context ----
+
+GraphicsContext* GraphicsContext::current() { return currentContext; }
+void GraphicsContext::setCurrent(GraphicsContext* context) { currentContext = context; }

@@ -1,0 +1,185 @@
+#pragma once
+// A 2D drawing surface over cairo: paths, fills, strokes, clips, transforms,
+// transparency layers, offscreen layers, images and text, on a bitmap or
+// into a PDF, PostScript, EPS or SVG document.
+//
+// The coordinate system is the one the drawing code uses: points, y axis
+// up, (0, 0) at the lower-left corner of the page or bitmap. Colours are
+// RGB with alpha, each 0 to 1; the context's global alpha multiplies every
+// paint. Arguments that would put cairo into an error state (non-finite
+// transforms, negative or all-zero dashes) are ignored.
+//
+// A context belongs to one thread at a time. Each thread has a current
+// context (none at first), which GraphicsContextScope sets for a while.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/GraphicsContext/GraphicsGeometry.h"
+#include "platform/GraphicsContext/GraphicsPath.h"
+
+class BitmapImage;
+class GraphicsFont;
+
+struct GraphicsColor {
+    double red = 0, green = 0, blue = 0, alpha = 1;
+    bool operator==(const GraphicsColor&) const = default;
+};
+
+struct GraphicsTextExtent {
+    double width = 0;   // advance of the text
+    double ascent = 0;  // above the baseline (positive)
+    double descent = 0; // below the baseline (positive)
+};
+
+class GraphicsContext {
+public:
+    enum class Output { Bitmap, PDF, PostScript, EPS, SVG, Layer };
+    enum class TextMode { Fill, Stroke, FillStroke };
+
+    // pixelsWide x pixelsHigh pixels showing pointWidth x pointHeight points,
+    // transparent at first. None for sizes below 1 pixel or above the
+    // bitmap pixel limit.
+    static std::unique_ptr<GraphicsContext> createBitmap(int pixelsWide, int pixelsHigh, double pointWidth,
+                                                         double pointHeight);
+    // Documents of one page of the size in points (more with showPage()).
+    static std::unique_ptr<GraphicsContext> createPDF(double width, double height);
+    static std::unique_ptr<GraphicsContext> createPostScript(double width, double height, bool eps);
+    static std::unique_ptr<GraphicsContext> createSVG(double width, double height);
+    ~GraphicsContext();
+    GraphicsContext(const GraphicsContext&) = delete;
+    GraphicsContext& operator=(const GraphicsContext&) = delete;
+
+    Output output() const { return output_; }
+    bool isPostScript() const { return output_ == Output::PostScript || output_ == Output::EPS; }
+    // Set by whoever draws a view; false for every surface made here.
+    bool isDrawingToScreen() const { return toScreen_; }
+    void setDrawingToScreen(bool flag) { toScreen_ = flag; }
+    double pointWidth() const { return width_; }
+    double pointHeight() const { return height_; }
+    // False once cairo reported a failure; the text says which.
+    bool isValid() const;
+    std::string statusText() const;
+
+    // Bitmap: the pixels so far as 8-bit RGBA (not premultiplied) whose size
+    // in points is the context's. None for other outputs.
+    std::shared_ptr<BitmapImage> bitmapImage();
+    // Documents: ends the page and the document and answers its bytes
+    // (empty on failure or for a bitmap); drawing afterwards does nothing.
+    std::vector<uint8_t> finishDocument();
+    void showPage();
+
+    // ---- graphics state ----
+    void saveGState();
+    void restoreGState();
+    void setAlpha(double alpha);
+    double alpha() const;
+    void setFillColor(const GraphicsColor& color);
+    void setStrokeColor(const GraphicsColor& color);
+    GraphicsColor fillColor() const;
+    GraphicsColor strokeColor() const;
+    void setLineWidth(double width);
+    double lineWidth() const;
+    void setLineCap(int cap);    // 0 butt, 1 round, 2 square
+    void setLineJoin(int join);  // 0 miter, 1 round, 2 bevel
+    int lineCap() const;
+    int lineJoin() const;
+    void setMiterLimit(double limit);
+    // No dash for count 0.
+    void setLineDash(double phase, const double* lengths, size_t count);
+    size_t lineDashCount() const;
+    // Antialiasing is on when both the state's flag and the context's
+    // permission are on.
+    void setShouldAntialias(bool flag);
+    void setAllowsAntialiasing(bool flag);
+    bool antialiasing() const;
+    // 0 default, 1 none, 2 low, 3 high, 4 medium.
+    void setInterpolationQuality(int quality);
+    int interpolationQuality() const;
+    // Applied to what a transparency layer draws, as it is composited.
+    void setShadow(GraphicsPoint offset, double blur, std::optional<GraphicsColor> color);
+    void clearShadow();
+    bool hasShadow() const;
+    void setTextDrawingMode(TextMode mode);
+
+    // ---- transforms ----
+    void concatCTM(const GraphicsAffine& transform);
+    void translateCTM(double x, double y) { concatCTM(GraphicsAffine::translation(x, y)); }
+    void scaleCTM(double sx, double sy) { concatCTM(GraphicsAffine::scaling(sx, sy)); }
+    void rotateCTM(double angle) { concatCTM(GraphicsAffine::rotation(angle)); }
+    // User space to page points (y up).
+    GraphicsAffine currentCTM() const;
+
+    // ---- paths ----
+    void beginPath();
+    void moveTo(double x, double y);
+    void lineTo(double x, double y);
+    void curveTo(double c1x, double c1y, double c2x, double c2y, double x, double y);
+    void quadCurveTo(double cx, double cy, double x, double y);
+    void closePath();
+    void addRect(const GraphicsRect& rect);
+    // Counter-clockwise from start to end unless clockwise is set.
+    void addArc(double cx, double cy, double radius, double start, double end, bool clockwise);
+    void addEllipseInRect(const GraphicsRect& rect);
+    // A polyline through the points (moving to the first).
+    void addLines(const GraphicsPoint* points, size_t count);
+    void addPath(const GraphicsPath& path);
+    bool hasCurrentPoint() const;
+    // Painting consumes the path.
+    void fillPath(bool evenOdd = false);
+    void strokePath();
+    void clip(bool evenOdd = false);
+    // Strokes count/2 separate segments (p0-p1, p2-p3, ...).
+    void strokeLineSegments(const GraphicsPoint* points, size_t count);
+    void fillRect(const GraphicsRect& rect);
+
+    // ---- images and layers ----
+    // The image stretched into the rectangle, its first row at the top.
+    void drawImage(const BitmapImage& image, const GraphicsRect& rect);
+    // An offscreen layer of the size in points, at this context's resolution.
+    std::unique_ptr<GraphicsContext> createLayer(double width, double height);
+    void drawLayer(GraphicsContext& layer, const GraphicsRect& rect);
+    // Everything drawn up to the matching end is composited as one image
+    // with the alpha and shadow in force at the begin (inside, alpha is 1
+    // and no shadow is set).
+    void beginTransparencyLayer();
+    void endTransparencyLayer();
+
+    // ---- text ----
+    // The text with its baseline starting at the point, in the fill colour
+    // (outlines in the stroke colour for the stroke modes).
+    void showText(const std::string& utf8, const GraphicsFont& font, GraphicsPoint baselineOrigin);
+    static GraphicsTextExtent measureText(const std::string& utf8, const GraphicsFont& font);
+
+    // ---- the current context of the calling thread ----
+    static GraphicsContext* current();
+    static void setCurrent(GraphicsContext* context);
+
+    struct Impl;
+
+private:
+    GraphicsContext(Output output, double width, double height);
+    void paintSource(const GraphicsColor& color);
+
+    std::unique_ptr<Impl> impl_;
+    Output output_;
+    double width_, height_;
+    bool toScreen_ = false;
+};
+
+// Makes a context current for the calling thread while it lives.
+class GraphicsContextScope {
+public:
+    explicit GraphicsContextScope(GraphicsContext* context) : previous_(GraphicsContext::current()) {
+        GraphicsContext::setCurrent(context);
+    }
+    ~GraphicsContextScope() { GraphicsContext::setCurrent(previous_); }
+    GraphicsContextScope(const GraphicsContextScope&) = delete;
+    GraphicsContextScope& operator=(const GraphicsContextScope&) = delete;
+
+private:
+    GraphicsContext* previous_;
+};

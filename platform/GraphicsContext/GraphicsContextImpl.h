@@ -1,0 +1,47 @@
+#pragma once
+// The inside of a GraphicsContext, shared by its source files.
+#include <cairo.h>
+
+#include <vector>
+
+#include "platform/GraphicsContext/GraphicsContext.h"
+
+struct GraphicsContext::Impl {
+    struct State {
+        GraphicsColor fill{0, 0, 0, 1};
+        GraphicsColor stroke{0, 0, 0, 1};
+        double alpha = 1;
+        bool shouldAntialias = true;
+        int interpolation = 0;
+        bool shadow = false;
+        GraphicsPoint shadowOffset;
+        double shadowBlur = 0;
+        GraphicsColor shadowColor{0, 0, 0, 1.0 / 3.0};
+        TextMode textMode = TextMode::Fill;
+        size_t dashCount = 0;
+        int lineCap = 0, lineJoin = 0;
+    };
+
+    cairo_surface_t* surface = nullptr;
+    cairo_t* cr = nullptr;
+    std::vector<uint8_t> bytes;  // what a document surface wrote
+    std::vector<State> states{State{}};
+    // Open transparency layers: the state to composite with at their end,
+    // and the size of the state stack just inside them.
+    struct Layer {
+        State outer;
+        size_t base = 0;
+    };
+    std::vector<Layer> layers;
+    bool allowsAntialiasing = true;
+    bool finished = false;
+
+    State& state() { return states.back(); }
+    size_t stateFloor() const { return layers.empty() ? 1 : layers.back().base; }
+    const State& state() const { return states.back(); }
+    bool usable() const { return cr && !finished && cairo_status(cr) == CAIRO_STATUS_SUCCESS; }
+    void applyAntialias() {
+        cairo_set_antialias(cr, state().shouldAntialias && allowsAntialiasing ? CAIRO_ANTIALIAS_DEFAULT
+                                                                             : CAIRO_ANTIALIAS_NONE);
+    }
+};

@@ -1,0 +1,214 @@
+#include "platform/GraphicsContext/GraphicsFont.h"
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_TRUETYPE_TABLES_H
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <map>
+#include <mutex>
+#include <vector>
+
+#include "platform/GraphicsContext/GraphicsFontFace.h"
+
+namespace {
+
+using FacePtr = std::shared_ptr<const GraphicsFontFace>;
+
+std::string lower(std::string s) {
+    for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+std::string fcString(FcPattern* p, const char* object) {
+    FcChar8* v = nullptr;
+    return FcPatternGetString(p, object, 0, &v) == FcResultMatch && v ? reinterpret_cast<char*>(v) : "";
+}
+
+int fcInt(FcPattern* p, const char* object, int fallback) {
+    int v = fallback;
+    return FcPatternGetInteger(p, object, 0, &v) == FcResultMatch ? v : fallback;
+}
+
+void readMetrics(FT_Library library, GraphicsFontFace& face) {
+    FT_Face ft = nullptr;
+    if (FT_New_Face(library, face.file.c_str(), face.index, &ft) != 0 || !ft) return;
+    const double em = ft->units_per_EM > 0 ? ft->units_per_EM : 1000.0;
+    auto* hhea = static_cast<TT_HoriHeader*>(FT_Get_Sfnt_Table(ft, FT_SFNT_HHEA));
+    auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(ft, FT_SFNT_OS2));
+    auto* post = static_cast<TT_Postscript*>(FT_Get_Sfnt_Table(ft, FT_SFNT_POST));
+    if (hhea) {
+        face.ascender = hhea->Ascender / em;
+        face.descender = hhea->Descender / em;
+        face.leading = hhea->Line_Gap / em;
+    } else {
+        face.ascender = ft->ascender / em;
+        face.descender = ft->descender / em;
+    }
+    if (os2 && os2->version != 0xFFFF && os2->version >= 2) {
+        if (os2->sCapHeight > 0) face.capHeight = os2->sCapHeight / em;
+        if (os2->sxHeight > 0) face.xHeight = os2->sxHeight / em;
+    }
+    if (post) {
+        face.italicAngle = post->italicAngle / 65536.0;
+        face.underlineThickness = post->underlineThickness / em;
+    }
+    FT_Done_Face(ft);
+}
+
+// Every installed face, listed once per process.
+class FaceTable {
+public:
+    static const FaceTable& shared() {
+        static FaceTable table;
+        return table;
+    }
+
+    FacePtr find(const std::string& name) const {
+        auto key = lower(name);
+        for (const auto* index : {&byPostScript_, &byFullName_, &byFamily_}) {
+            auto it = index->find(key);
+            if (it != index->end()) return it->second;
+        }
+        return nullptr;
+    }
+
+    FacePtr inFamily(const std::string& family, bool bold, bool italic) const {
+        FacePtr best;
+        for (const auto& f : faces_) {
+            if (lower(f->family) != lower(family)) continue;
+            if ((f->weight >= 180) != bold || (f->slant != 0) != italic) continue;
+            if (!best || std::abs(f->width - 100) < std::abs(best->width - 100)) best = f;
+        }
+        return best;
+    }
+
+    FacePtr firstSans() const { return sans_; }
+
+private:
+    FaceTable() {
+        FcInit();
+        FcPattern* pattern = FcPatternCreate();
+        FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_STYLE, FC_POSTSCRIPT_NAME, FC_FULLNAME, FC_FILE,
+                                                FC_INDEX, FC_WEIGHT, FC_SLANT, FC_WIDTH, nullptr);
+        FcFontSet* set = FcFontList(nullptr, pattern, objects);
+        FT_Library library = nullptr;
+        FT_Init_FreeType(&library);
+        if (set) {
+            for (int i = 0; i < set->nfont; ++i) {
+                FcPattern* p = set->fonts[i];
+                auto face = std::make_shared<GraphicsFontFace>();
+                face->family = fcString(p, FC_FAMILY);
+                face->style = fcString(p, FC_STYLE);
+                face->postScriptName = fcString(p, FC_POSTSCRIPT_NAME);
+                face->fullName = fcString(p, FC_FULLNAME);
+                face->file = fcString(p, FC_FILE);
+                face->index = fcInt(p, FC_INDEX, 0);
+                face->weight = fcInt(p, FC_WEIGHT, 80);
+                face->slant = fcInt(p, FC_SLANT, 0);
+                face->width = fcInt(p, FC_WIDTH, 100);
+                if (face->file.empty() || face->family.empty()) continue;
+                if (library) readMetrics(library, *face);
+                faces_.push_back(face);
+            }
+            FcFontSetDestroy(set);
+        }
+        if (library) FT_Done_FreeType(library);
+        FcObjectSetDestroy(objects);
+        FcPatternDestroy(pattern);
+        // A stable order, so that equal names always find the same face.
+        std::sort(faces_.begin(), faces_.end(), [](const FacePtr& a, const FacePtr& b) {
+            return std::tie(a->file, a->index) < std::tie(b->file, b->index);
+        });
+        for (const auto& f : faces_) {
+            if (!f->postScriptName.empty()) byPostScript_.emplace(lower(f->postScriptName), f);
+            if (!f->fullName.empty()) byFullName_.emplace(lower(f->fullName), f);
+        }
+        for (const auto& f : faces_) {
+            auto regular = inFamily(f->family, false, false);
+            byFamily_.emplace(lower(f->family), regular ? regular : f);
+        }
+        addAliases();
+        sans_ = find("LiberationSans");
+        if (!sans_) {
+            for (const auto& f : faces_)
+                if (lower(f->family).find("sans") != std::string::npos) {
+                    sans_ = byFamily_[lower(f->family)];
+                    break;
+                }
+        }
+        if (!sans_ && !faces_.empty()) sans_ = faces_.front();
+    }
+
+    void alias(const char* name, const char* target) {
+        auto f = find(target);
+        if (f) byPostScript_.emplace(lower(name), f);
+    }
+
+    void addAliases() {
+        static const char* const table[][2] = {
+            {"Helvetica", "LiberationSans"}, {"Helvetica-Bold", "LiberationSans-Bold"},
+            {"Helvetica-Oblique", "LiberationSans-Italic"}, {"Helvetica-BoldOblique", "LiberationSans-BoldItalic"},
+            {"Helvetica Neue", "LiberationSans"}, {"HelveticaNeue", "LiberationSans"},
+            {"HelveticaNeue-Bold", "LiberationSans-Bold"}, {"ArialMT", "LiberationSans"},
+            {"Arial", "LiberationSans"}, {"Arial-BoldMT", "LiberationSans-Bold"},
+            {"Arial-ItalicMT", "LiberationSans-Italic"}, {"Arial-BoldItalicMT", "LiberationSans-BoldItalic"},
+            {"LucidaGrande", "LiberationSans"}, {"Lucida Grande", "LiberationSans"},
+            {"Times-Roman", "LiberationSerif"}, {"Times", "LiberationSerif"},
+            {"Times-Bold", "LiberationSerif-Bold"}, {"Times-Italic", "LiberationSerif-Italic"},
+            {"Times-BoldItalic", "LiberationSerif-BoldItalic"}, {"TimesNewRomanPSMT", "LiberationSerif"},
+            {"Times New Roman", "LiberationSerif"}, {"Courier", "LiberationMono"},
+            {"Courier-Bold", "LiberationMono-Bold"}, {"Courier New", "LiberationMono"},
+            {"CourierNewPSMT", "LiberationMono"}, {"Symbol", "STIX-Regular"},
+        };
+        for (const auto& row : table) alias(row[0], row[1]);
+    }
+
+    std::vector<FacePtr> faces_;
+    std::map<std::string, FacePtr> byPostScript_, byFullName_, byFamily_;
+    FacePtr sans_;
+};
+
+bool usableSize(double size) { return std::isfinite(size) && size > 0; }
+
+} // namespace
+
+GraphicsFont::Ptr GraphicsFont::named(const std::string& name, double size) {
+    if (!usableSize(size) || name.empty()) return nullptr;
+    auto face = FaceTable::shared().find(name);
+    return face ? std::make_shared<GraphicsFont>(face, size) : nullptr;
+}
+
+GraphicsFont::Ptr GraphicsFont::userFont(double size) {
+    if (!usableSize(size)) return nullptr;
+    auto face = FaceTable::shared().firstSans();
+    if (!face) face = std::make_shared<GraphicsFontFace>();
+    return std::make_shared<GraphicsFont>(face, size);
+}
+
+const std::string& GraphicsFont::fontName() const { return face_->postScriptName; }
+const std::string& GraphicsFont::familyName() const { return face_->family; }
+const std::string& GraphicsFont::styleName() const { return face_->style; }
+bool GraphicsFont::isBold() const { return face_->weight >= 180; }
+bool GraphicsFont::isItalic() const { return face_->slant != 0; }
+double GraphicsFont::ascender() const { return face_->ascender * size_; }
+double GraphicsFont::descender() const { return face_->descender * size_; }
+double GraphicsFont::leading() const { return face_->leading * size_; }
+double GraphicsFont::capHeight() const { return face_->capHeight * size_; }
+double GraphicsFont::xHeight() const { return face_->xHeight * size_; }
+double GraphicsFont::italicAngle() const { return face_->italicAngle; }
+double GraphicsFont::underlineThickness() const { return face_->underlineThickness * size_; }
+
+GraphicsFont::Ptr GraphicsFont::withSize(double size) const {
+    if (!usableSize(size)) return nullptr;
+    return std::make_shared<GraphicsFont>(face_, size);
+}
+
+GraphicsFont::Ptr GraphicsFont::convertTraits(bool bold, bool italic) const {
+    auto face = FaceTable::shared().inFamily(face_->family, bold, italic);
+    if (!face || face == face_) return nullptr;
+    return std::make_shared<GraphicsFont>(face, size_);
+}

@@ -1,0 +1,16 @@
+#pragma once
+// One installed font face as fontconfig lists it, with its metrics per em
+// (read once from the font file through FreeType).
+#include <string>
+
+struct GraphicsFontFace {
+    std::string postScriptName, family, style, fullName, file;
+    int index = 0;
+    int weight = 80;   // fontconfig weight (80 regular, 200 bold)
+    int slant = 0;     // fontconfig slant (0 roman, 100 italic, 110 oblique)
+    int width = 100;   // fontconfig width (100 normal)
+    // Per em.
+    double ascender = 0.9, descender = -0.2, leading = 0, capHeight = 0.7, xHeight = 0.5;
+    double underlineThickness = 0.05;
+    double italicAngle = 0;
+};

@@ -1,0 +1,104 @@
+#include <png.h>
+
+#include <cstring>
+#include <fstream>
+
+#include "platform/ImageIO/ImageIO.h"
+
+namespace ImageIO {
+
+bool looksLikePNG(const void* bytes, size_t length) {
+    static const uint8_t sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    return length >= 8 && std::memcmp(bytes, sig, 8) == 0;
+}
+
+std::optional<Bytes> encodePNG(const BitmapImage& source) {
+    std::shared_ptr<BitmapImage> reduced;
+    const BitmapImage* image = &source;
+    if (source.bitsPerSample() != 8) {
+        reduced = source.rgbaCopy();
+        if (!reduced) return std::nullopt;
+        image = reduced.get();
+    }
+    auto describe = [image](png_image& png) {
+        std::memset(&png, 0, sizeof png);
+        png.version = PNG_IMAGE_VERSION;
+        png.width = static_cast<png_uint_32>(image->pixelsWide());
+        png.height = static_cast<png_uint_32>(image->pixelsHigh());
+        if (image->isColor())
+            png.format = image->hasAlpha() ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
+        else
+            png.format = image->hasAlpha() ? PNG_FORMAT_GA : PNG_FORMAT_GRAY;
+    };
+    const auto stride = static_cast<png_int_32>(image->bytesPerRow());
+    png_image png;
+    describe(png);
+    png_alloc_size_t size = 0;
+    if (!png_image_write_get_memory_size(png, size, 0, image->bitmapData(), stride, nullptr) || size == 0) {
+        png_image_free(&png);
+        return std::nullopt;
+    }
+    png_image_free(&png);
+    Bytes out(size);
+    describe(png);
+    if (!png_image_write_to_memory(&png, out.data(), &size, 0, image->bitmapData(), stride, nullptr)) {
+        png_image_free(&png);
+        return std::nullopt;
+    }
+    png_image_free(&png);
+    out.resize(size);
+    return out;
+}
+
+std::shared_ptr<BitmapImage> decodePNG(const void* bytes, size_t length) {
+    if (!looksLikePNG(bytes, length)) return nullptr;
+    png_image png;
+    std::memset(&png, 0, sizeof png);
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&png, bytes, length)) {
+        png_image_free(&png);
+        return nullptr;
+    }
+    const bool color = (png.format & PNG_FORMAT_FLAG_COLOR) != 0;
+    const bool alpha = (png.format & PNG_FORMAT_FLAG_ALPHA) != 0;
+    png.format = color ? (alpha ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB) : (alpha ? PNG_FORMAT_GA : PNG_FORMAT_GRAY);
+    if (png.width < 1 || png.height < 1 ||
+        static_cast<int64_t>(png.width) * png.height > BitmapImage::kMaxPixels) {
+        png_image_free(&png);
+        return nullptr;
+    }
+    auto image = BitmapImage::create(static_cast<int>(png.width), static_cast<int>(png.height), 8,
+                                     (color ? 3 : 1) + (alpha ? 1 : 0), alpha,
+                                     color ? BitmapImage::ColorSpace::CalibratedRGB
+                                           : BitmapImage::ColorSpace::CalibratedWhite);
+    if (!image) {
+        png_image_free(&png);
+        return nullptr;
+    }
+    const auto stride = static_cast<png_int_32>(image->bytesPerRow());
+    if (!png_image_finish_read(&png, nullptr, image->mutableBitmapData(), stride, nullptr)) {
+        png_image_free(&png);
+        return nullptr;
+    }
+    return image;
+}
+
+std::shared_ptr<BitmapImage> decode(const void* bytes, size_t length) {
+    if (!bytes) return nullptr;
+    if (looksLikePNG(bytes, length)) return decodePNG(bytes, length);
+    if (looksLikeTIFF(bytes, length)) return decodeTIFF(bytes, length);
+    return nullptr;
+}
+
+std::shared_ptr<BitmapImage> decodeFile(const std::filesystem::path& path) {
+    std::error_code ec;
+    auto size = std::filesystem::file_size(path, ec);
+    if (ec || size > (1ull << 30)) return nullptr;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return nullptr;
+    Bytes data(static_cast<size_t>(size));
+    if (!in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(size))) return nullptr;
+    return decode(data);
+}
+
+} // namespace ImageIO

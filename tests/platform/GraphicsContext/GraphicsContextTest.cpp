@@ -1,0 +1,237 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "platform/GraphicsContext/GraphicsContext.h"
+#include "platform/GraphicsContext/GraphicsFont.h"
+#include "platform/ImageIO/BitmapImage.h"
+
+namespace {
+
+struct Pixel {
+    int r, g, b, a;
+};
+
+Pixel pixelAt(const BitmapImage& image, int x, int yFromBottom) {
+    uint8_t p[4];
+    image.rgbaAt(x, image.pixelsHigh() - 1 - yFromBottom, p);
+    return {p[0], p[1], p[2], p[3]};
+}
+
+std::unique_ptr<GraphicsContext> bitmap(int w, int h) { return GraphicsContext::createBitmap(w, h, w, h); }
+
+} // namespace
+
+TEST(GraphicsContext, YAxisPointsUpFromTheLowerLeftCorner) {
+    auto c = bitmap(20, 10);
+    c->setFillColor({1, 0, 0, 1});
+    c->fillRect({0, 0, 5, 3});
+    auto image = c->bitmapImage();
+    ASSERT_TRUE(image);
+    EXPECT_EQ(pixelAt(*image, 1, 1).r, 255);
+    EXPECT_EQ(pixelAt(*image, 1, 1).a, 255);
+    EXPECT_EQ(pixelAt(*image, 1, 8).a, 0);
+    EXPECT_EQ(pixelAt(*image, 10, 1).a, 0);
+}
+
+TEST(GraphicsContext, PixelDensityScalesPointsToPixels) {
+    auto c = GraphicsContext::createBitmap(40, 20, 20, 10);
+    c->setFillColor({0, 0, 1, 1});
+    c->fillRect({0, 0, 10, 5});
+    auto image = c->bitmapImage();
+    EXPECT_EQ(image->pixelsWide(), 40);
+    EXPECT_EQ(image->pointWidth(), 20);
+    EXPECT_EQ(pixelAt(*image, 19, 9).b, 255);
+    EXPECT_EQ(pixelAt(*image, 21, 9).a, 0);
+}
+
+TEST(GraphicsContext, GlobalAlphaAndStateStack) {
+    auto c = bitmap(10, 10);
+    c->saveGState();
+    c->setAlpha(0.5);
+    c->setFillColor({0, 1, 0, 1});
+    c->fillRect({0, 0, 5, 10});
+    c->restoreGState();
+    EXPECT_EQ(c->alpha(), 1.0);
+    c->setFillColor({0, 0, 0, 1});
+    c->fillRect({5, 0, 5, 10});
+    auto image = c->bitmapImage();
+    EXPECT_NEAR(pixelAt(*image, 2, 5).a, 128, 1);
+    EXPECT_EQ(pixelAt(*image, 7, 5).a, 255);
+    // Restoring more often than saving changes nothing.
+    c->restoreGState();
+    EXPECT_TRUE(c->isValid());
+}
+
+TEST(GraphicsContext, ClipTransformAndCurrentMatrix) {
+    auto c = bitmap(20, 20);
+    c->translateCTM(10, 0);
+    c->scaleCTM(2, 2);
+    auto m = c->currentCTM();
+    EXPECT_EQ(m.a, 2);
+    EXPECT_EQ(m.d, 2);
+    EXPECT_EQ(m.tx, 10);
+    EXPECT_EQ(m.ty, 0);
+    c->beginPath();
+    c->addRect({0, 0, 2, 2});
+    c->clip();
+    c->setFillColor({1, 1, 1, 1});
+    c->fillRect({-100, -100, 200, 200});
+    auto image = c->bitmapImage();
+    EXPECT_EQ(pixelAt(*image, 11, 1).a, 255);
+    EXPECT_EQ(pixelAt(*image, 15, 5).a, 0);
+    EXPECT_EQ(pixelAt(*image, 5, 1).a, 0);
+}
+
+TEST(GraphicsContext, BadArgumentsDoNotBreakTheContext) {
+    auto c = bitmap(10, 10);
+    const double zeros[2] = {0, 0}, negative[2] = {3, -1};
+    c->setLineDash(0, zeros, 2);
+    EXPECT_EQ(c->lineDashCount(), 0u);
+    c->setLineDash(0, negative, 2);
+    c->concatCTM({NAN, 0, 0, 1, 0, 0});
+    c->concatCTM({0, 0, 0, 0, 0, 0});
+    c->setLineWidth(-5);
+    c->drawImage(*BitmapImage::createRGBA(2, 2), {0, 0, 0, 5});
+    c->beginPath();
+    c->moveTo(0, 0);
+    c->lineTo(10, 10);
+    c->strokePath();
+    EXPECT_TRUE(c->isValid()) << c->statusText();
+    EXPECT_EQ(c->currentCTM(), GraphicsAffine{});
+}
+
+TEST(GraphicsContext, ImagesAreDrawnUprightIntoTheirRectangle) {
+    auto image = BitmapImage::createRGBA(1, 2);
+    uint8_t* top = image->mutableRow(0);
+    top[0] = 255;
+    top[3] = 255;  // red on top
+    uint8_t* bottom = image->mutableRow(1);
+    bottom[2] = 255;
+    bottom[3] = 255;  // blue below
+    auto c = bitmap(10, 20);
+    c->setInterpolationQuality(1);
+    c->drawImage(*image, {0, 0, 10, 20});
+    auto out = c->bitmapImage();
+    EXPECT_EQ(pixelAt(*out, 5, 15).r, 255);
+    EXPECT_EQ(pixelAt(*out, 5, 5).b, 255);
+}
+
+TEST(GraphicsContext, LayersAndTransparencyLayersComposite) {
+    auto c = bitmap(20, 20);
+    auto layer = c->createLayer(5, 5);
+    ASSERT_TRUE(layer);
+    layer->setFillColor({1, 0, 0, 1});
+    layer->fillRect({0, 0, 5, 2});
+    c->drawLayer(*layer, {10, 10, 5, 5});
+    auto out = c->bitmapImage();
+    EXPECT_EQ(pixelAt(*out, 12, 11).r, 255);
+    EXPECT_EQ(pixelAt(*out, 12, 13).a, 0);
+
+    auto d = bitmap(20, 20);
+    d->setAlpha(0.5);
+    d->setShadow({3, -3}, 0, GraphicsColor{0, 0, 1, 1});
+    d->beginTransparencyLayer();
+    EXPECT_EQ(d->alpha(), 1.0);
+    EXPECT_FALSE(d->hasShadow());
+    d->setFillColor({1, 0, 0, 1});
+    d->fillRect({2, 10, 4, 4});
+    d->fillRect({4, 10, 4, 4});  // overlap: one alpha for the whole layer
+    d->endTransparencyLayer();
+    EXPECT_EQ(d->alpha(), 0.5);
+    auto shadowed = d->bitmapImage();
+    EXPECT_NEAR(pixelAt(*shadowed, 6, 10).a, 128 + 64, 2);  // layer over its shadow
+    EXPECT_NEAR(pixelAt(*shadowed, 3, 12).a, 128, 2);        // layer only
+    EXPECT_EQ(pixelAt(*shadowed, 9, 8).b, 255);               // shadow only, 3 right and 3 down
+}
+
+TEST(GraphicsContext, DocumentsHaveTheirFormatsSignatures) {
+    struct Case {
+        std::unique_ptr<GraphicsContext> context;
+        std::string prefix;
+    };
+    Case cases[] = {{GraphicsContext::createPDF(100, 50), "%PDF-"},
+                    {GraphicsContext::createPostScript(100, 50, false), "%!PS-Adobe"},
+                    {GraphicsContext::createPostScript(100, 50, true), "%!PS-Adobe-3.0 EPSF"},
+                    {GraphicsContext::createSVG(100, 50), "<?xml"}};
+    for (auto& c : cases) {
+        ASSERT_TRUE(c.context);
+        c.context->setFillColor({0, 0, 0, 1});
+        c.context->fillRect({10, 10, 20, 20});
+        auto bytes = c.context->finishDocument();
+        std::string text(bytes.begin(), bytes.end());
+        EXPECT_EQ(text.substr(0, c.prefix.size()), c.prefix);
+        EXPECT_TRUE(c.context->finishDocument().empty());
+    }
+    EXPECT_TRUE(GraphicsContext::createPostScript(100, 50, true)->isPostScript());
+    EXPECT_FALSE(GraphicsContext::createPDF(100, 50)->isPostScript());
+    EXPECT_EQ(GraphicsContext::createPDF(0, 50), nullptr);
+}
+
+TEST(GraphicsContext, CurrentContextPerThreadAndScope) {
+    EXPECT_EQ(GraphicsContext::current(), nullptr);
+    auto c = bitmap(2, 2);
+    {
+        GraphicsContextScope scope(c.get());
+        EXPECT_EQ(GraphicsContext::current(), c.get());
+    }
+    EXPECT_EQ(GraphicsContext::current(), nullptr);
+}
+
+TEST(GraphicsFont, NamesFamiliesAndPlatformAliases) {
+    auto byPostScript = GraphicsFont::named("LiberationSans-Bold", 12);
+    ASSERT_TRUE(byPostScript);
+    EXPECT_TRUE(byPostScript->isBold());
+    EXPECT_EQ(byPostScript->familyName(), "Liberation Sans");
+    auto byFamily = GraphicsFont::named("Liberation Serif", 10);
+    ASSERT_TRUE(byFamily);
+    EXPECT_EQ(byFamily->fontName(), "LiberationSerif");
+    auto helvetica = GraphicsFont::named("Helvetica", 12);
+    ASSERT_TRUE(helvetica);
+    EXPECT_EQ(helvetica->fontName(), "LiberationSans");
+    EXPECT_EQ(GraphicsFont::named("No Such Font", 12), nullptr);
+    EXPECT_EQ(GraphicsFont::named("Helvetica", 0), nullptr);
+    EXPECT_EQ(GraphicsFont::userFont(9)->fontName(), "LiberationSans");
+    auto italic = helvetica->convertTraits(false, true);
+    ASSERT_TRUE(italic);
+    EXPECT_EQ(italic->fontName(), "LiberationSans-Italic");
+}
+
+TEST(GraphicsFont, MetricsComeFromTheFontFile) {
+    auto font = GraphicsFont::named("LiberationSans", 20);
+    ASSERT_TRUE(font);
+    // Liberation Sans: 2048 units per em, ascender 1854, descender -434,
+    // line gap 67, cap height 1409, x height 1082.
+    EXPECT_NEAR(font->ascender(), 1854.0 / 2048 * 20, 1e-9);
+    EXPECT_NEAR(font->descender(), -434.0 / 2048 * 20, 1e-9);
+    EXPECT_NEAR(font->leading(), 67.0 / 2048 * 20, 1e-9);
+    EXPECT_NEAR(font->capHeight(), 1409.0 / 2048 * 20, 1e-9);
+    EXPECT_NEAR(font->xHeight(), 1082.0 / 2048 * 20, 1e-9);
+    EXPECT_EQ(font->withSize(10)->pointSize(), 10);
+}
+
+TEST(GraphicsFont, TextMeasuresAndInksWhereItIsDrawn) {
+    auto font = GraphicsFont::named("LiberationSans", 12);
+    ASSERT_TRUE(font);
+    // Advances of H, e, l, l, o in units of 2048 per em.
+    const double expected = (1479.0 + 1139 + 455 + 455 + 1139) / 2048 * 12;
+    auto extent = GraphicsContext::measureText("Hello", *font);
+    EXPECT_NEAR(extent.width, expected, 0.01);
+    EXPECT_GT(extent.ascent, 8);
+    EXPECT_GT(extent.descent, 1);
+
+    auto c = bitmap(60, 30);
+    c->setFillColor({0, 0, 0, 1});
+    c->showText("Hello", *font, {5, 10});
+    auto image = c->bitmapImage();
+    int inkAbove = 0, inkBelow = 0;
+    for (int x = 0; x < 60; ++x) {
+        for (int y = 10; y < 20; ++y) inkAbove += pixelAt(*image, x, y).a > 128;
+        for (int y = 0; y < 9; ++y) inkBelow += pixelAt(*image, x, y).a > 128;
+    }
+    EXPECT_GT(inkAbove, 20);
+    EXPECT_EQ(inkBelow, 0);  // "Hello" has no descenders
+    c->showText("\xff\xfe", *font, {5, 10});  // not UTF-8: ignored
+    EXPECT_TRUE(c->isValid());
+}
