@@ -4,10 +4,15 @@
 // registration, the listeners of document announcements, the variables by
 // name, and the update steps after a slider step. The document implements
 // this interface; the nodes hold it as a plain reference they do not own.
+#include <atomic>
+#include <cstdint>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/PropertyList/PropertyList.h"
 
 namespace platform {
 class UndoManager;
@@ -17,6 +22,8 @@ class KRVariable;
 class KRParameterController;
 class KRVisitedSet;
 class DataDocumentDrawing;
+class AmbrelColumn;
+class KRRecreateDataColumn;
 
 // The announcements a document sends to the listeners registered for them.
 enum class KRDocumentNotice {
@@ -44,13 +51,46 @@ public:
     virtual void deactivateAllColorWells() {}
 };
 
-// The pending refreshes of the data table that a finished slider step runs now.
+// What the inputs and the columns ask of the data table: the pending
+// refreshes that a finished slider step runs now, and the column list, its
+// groups, the grid and the row selection. The operations the columns use
+// have neutral answers here, so a table that does not hold columns (and the
+// test stand-ins) need not answer them.
 class KRDataTableLink {
 public:
+    static constexpr int64_t kNotFound = INT64_MAX;
     virtual ~KRDataTableLink() = default;
     virtual void performUpdateColumnExpressions() = 0;
     virtual void performDataTableSync() = 0;
     virtual void applySearchIfNeeded() = 0;
+
+    // The flat column list (row-number column at 0) and positions in it.
+    virtual std::vector<AmbrelColumn*> allColumns() { return {}; }
+    virtual int64_t locationOfColumn(const AmbrelColumn* column) { return kNotFound; }
+    // The enclosing group starts, outermost first; the nearest one.
+    virtual std::vector<AmbrelColumn*> allParentsFor(const AmbrelColumn* column) { return {}; }
+    virtual AmbrelColumn* groupParentFor(const AmbrelColumn* column) { return nullptr; }
+    // Refreshes a column's change asks for.
+    virtual void clearColumnCache() {}
+    virtual void updateRowNameInTable() {}
+    virtual void syncDataTable() {}
+    virtual void updateColumnExpressions() {}
+    virtual void tellSearchThisColumnChanged(AmbrelColumn* column) {}
+    virtual void tellSearchThisColumnVisibilityChanged(AmbrelColumn* column) {}
+    virtual void endEditing() {}
+    virtual void redrawDataColumn(AmbrelColumn* column) {}
+    virtual void recomputeNumberOfRows() {}
+    // The grid's selected rows, as underlying rows, ascending.
+    virtual std::vector<int64_t> selectedRows() { return {}; }
+    // Undo steps of columns: the record names the column by its position
+    // ("Column Number"); the table finds it and sends it undoCommand.
+    virtual void undoColumn(const PropertyList& record) {}
+    // The table's own cell and row-data steps (with the column's position).
+    virtual void setObjectValueForColumnRowReloadData(const PropertyList& object, int64_t position, int64_t row,
+                                                      bool reload) {}
+    virtual void setDataForColumnAtIndicesReloadData(const std::shared_ptr<KRRecreateDataColumn>& data,
+                                                     int64_t position, const std::vector<int64_t>& rows,
+                                                     bool reload) {}
 };
 
 class KRDocumentLink {
@@ -100,4 +140,22 @@ public:
     virtual void updateNonGeometricCommands() = 0;
     virtual void forceViewReset() = 0;
     virtual void recalculateKeyViewLoop() = 0;
+
+    // What the columns ask; neutral answers for documents without columns.
+    virtual void dataColumnChanged(AmbrelColumn* column) {}
+    virtual void updateGraphicWhenPossible() {}
+    virtual void parameterListChanged() {}
+    virtual bool commandLine() const { return false; }
+    // The undo step of a column: registered on the document's undo manager,
+    // undone through the table's undoColumn.
+    virtual void undoColumn(const PropertyList& record) {
+        if (KRDataTableLink* t = table()) t->undoColumn(record);
+    }
+
+    // One process-wide counter of identities shared by documents, columns
+    // and commands, from 1.
+    static int64_t uniqueSerialNumber() {
+        static std::atomic<int64_t> next{1};
+        return next++;
+    }
 };
