@@ -176,23 +176,24 @@ void KRDataColumnString::recomputeUpdateTable() {
     tableMap_.clear();
     tableValueMap_.clear();
     for (auto& entry : tableContent_) {
-        const PropertyList* key = entry.get("Key");
-        if (!key || key->asString().empty() || tableMap_.count(key->asString())) {
+        // Copies first: setting "Valid" may move the entry's other values.
+        const PropertyList* k = entry.get("Key");
+        const PropertyList* v = entry.get("Value");
+        const std::string key = k ? k->asString() : std::string();
+        const std::optional<std::string> value = v ? std::optional<std::string>(v->asString()) : std::nullopt;
+        if (key.empty() || tableMap_.count(key)) {
             entry.set("Valid", PropertyList::boolean(false));
             continue;
         }
-        const PropertyList* value = entry.get("Value");
         if (!value) {
             entry.set("Valid", PropertyList::boolean(true));
             continue;
         }
-        VQExprValue r = VQExpression::evaluateNumberFromString(value->asString());
+        VQExprValue r = VQExpression::evaluateNumberFromString(*value);
+        entry.set("Valid", PropertyList::boolean(r.isNumber()));
         if (r.isNumber()) {
-            entry.set("Valid", PropertyList::boolean(true));
-            tableMap_[key->asString()] = r.doubleValue();
-            tableValueMap_[key->asString()] = value->asString();
-        } else {
-            entry.set("Valid", PropertyList::boolean(false));
+            tableMap_[key] = r.doubleValue();
+            tableValueMap_[key] = *value;
         }
     }
     updateSerialNumberDataUnchanged();
