@@ -1,10 +1,18 @@
-// Writes a binary data file holding one entry of 100 million doubles and
-// reads the entry back, on the disk of $QXBIN_BENCH_DIR (default: the
-// current folder). bench/qxbin_vs_dd.sh compares the time with dd copying a
-// file of the same size.
+// Writes a binary data file holding one entry of 100 million doubles (800 MB),
+// closes it (which syncs it to the disk and renames it into place) and reads
+// the entry back, on the disk of $QXBIN_BENCH_DIR (default: the current
+// folder). bench/qxbin_vs_dd.sh compares the time with dd writing (with
+// conv=fsync) and reading back the same number of bytes.
+//
+//   bench_qxbin [Google Benchmark options]   repetitions in one process
+//   bench_qxbin --once                       one run in this fresh process,
+//                                            printed as "total write close read" in ms
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -30,6 +38,35 @@ VQDoubleArrayContainer::Ptr values() {
     return c;
 }
 
+using Clock = std::chrono::steady_clock;
+double msSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
+
+struct Phases {
+    double write = 0, close = 0, read = 0;
+    bool ok = false;
+};
+
+// One save and read-back; the file of a run before is removed first, outside the times.
+Phases writeCloseReadBack(const VQDoubleArrayContainer& data, const std::string& path) {
+    Phases p;
+    auto start = Clock::now();
+    auto out = VQDataFileBinary::initNewFileWithName(path);
+    if (!out || !out->writeDoubleArray(data, "values")) return p;
+    out->addIndexBlock();
+    p.write = msSince(start);
+    start = Clock::now();
+    out->closeFile();
+    p.close = msSince(start);
+    if (out->writeHasFailed()) return p;
+    start = Clock::now();
+    auto in = VQDataFile::openFileName(path);
+    auto back = in ? in->readDoubleArray("values") : nullptr;
+    p.read = msSince(start);
+    p.ok = back && back->length() == kCount && back->valueAtIndex(kCount - 1) == data.valueAtIndex(kCount - 1);
+    benchmark::DoNotOptimize(back ? back->constDoublePointer() : nullptr);
+    return p;
+}
+
 void BM_WriteAndReadBack(benchmark::State& state) {
     auto data = values();
     const std::string path = benchFile();
@@ -38,26 +75,37 @@ void BM_WriteAndReadBack(benchmark::State& state) {
         state.PauseTiming();
         std::filesystem::remove(path);
         state.ResumeTiming();
-        auto out = VQDataFileBinary::initNewFileWithName(path);
-        if (!out || !out->writeDoubleArray(*data, "values")) {
-            state.SkipWithError("write failed");
+        if (!writeCloseReadBack(*data, path).ok) {
+            state.SkipWithError("write or read back failed");
             break;
         }
-        out->addIndexBlock();
-        out->closeFile();
-        auto in = VQDataFile::openFileName(path);
-        auto back = in ? in->readDoubleArray("values") : nullptr;
-        if (!back || back->length() != kCount || back->valueAtIndex(kCount - 1) != data->valueAtIndex(kCount - 1)) {
-            state.SkipWithError("read back failed");
-            break;
-        }
-        benchmark::DoNotOptimize(back->constDoublePointer());
     }
     std::filesystem::remove(path);
     state.SetBytesProcessed(int64_t(state.iterations()) * kCount * 8 * 2);
 }
 BENCHMARK(BM_WriteAndReadBack)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
+int runOnce() {
+    auto data = values();
+    const std::string path = benchFile();
+    std::filesystem::remove(path);
+    Phases p = writeCloseReadBack(*data, path);
+    std::filesystem::remove(path);
+    if (!p.ok) {
+        std::fprintf(stderr, "write or read back failed\n");
+        return 1;
+    }
+    std::printf("%.1f %.1f %.1f %.1f\n", p.write + p.close + p.read, p.write, p.close, p.read);
+    return 0;
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    if (argc == 2 && std::strcmp(argv[1], "--once") == 0) return runOnce();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

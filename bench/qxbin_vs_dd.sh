@@ -1,35 +1,73 @@
 #!/usr/bin/env bash
-# Writing and reading back one binary data file entry of 100 million doubles
-# (800 MB) against dd copying a file of the same size on the same disk, with
-# the ratio of the median times (target: at most 1.5).
+# Saving one binary data file entry of 100 million doubles (800 MB: write,
+# close with its sync to the disk, read back into memory) against dd writing
+# the same number of bytes with conv=fsync and reading them back, on the same
+# disk. Target: Ambrel at most 1.3 times dd.
+#
 #   bench/qxbin_vs_dd.sh [folder]   folder on the disk to measure (default: build-bench/qxbin-tmp)
+#
+# Two kinds of figure, each on 2 cores (taskset -c 0,1) and on all cores:
+#   fresh:  each run a new process (`bench_qxbin --once`; dd always is one),
+#           after a pause of $QXBIN_BENCH_PAUSE seconds (default 6) in which
+#           the system takes back memory freed before; Ambrel and dd take
+#           turns. The first run and the median of $QXBIN_BENCH_RUNS runs.
+#   warm:   the median of $QXBIN_BENCH_RUNS repetitions in one process
+#           (Google Benchmark) against dd run as often back to back.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${AMBREL_BENCH_BUILD:-build-bench}
 runs=${QXBIN_BENCH_RUNS:-5}
+pause=${QXBIN_BENCH_PAUSE:-6}
 dir=${1:-$build/qxbin-tmp}
 mkdir -p "$dir"
-trap 'rm -f "$dir/bench_qxbin.qxbin" "$dir/dd_source" "$dir/dd_copy"' EXIT
+trap 'rm -f "$dir/bench_qxbin.qxbin" "$dir/dd_file"' EXIT
 
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAMBREL_BENCH=ON -DAMBREL_TESTS=OFF >/dev/null
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAMBREL_BENCH=ON -DAMBREL_TESTS=OFF \
+      -DAMBREL_HEADER_CHECK=OFF >/dev/null
 cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" --target bench_qxbin >/dev/null
+bench="$build/bench/bench_qxbin"
 
+size=800000160  # the file the benchmark writes, header, entry and index block included
+blocks=$(( (size + 1048575) / 1048576 ))
 median() { sort -n | awk '{ a[NR] = $1 } END { print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2 }'; }
+now() { date +%s%N; }
+ms() { awk -v s="$1" -v e="$2" 'BEGIN { printf "%.1f\n", (e - s) / 1e6 }'; }
 
-ours=$(QXBIN_BENCH_DIR="$dir" "$build/bench/bench_qxbin" --benchmark_format=csv \
-       --benchmark_repetitions="$runs" 2>/dev/null | grep '^"BM_WriteAndReadBack.*_median"' | cut -d, -f3)
+# dd writing the bytes, synced, and reading them back; the file is removed outside the time.
+dd_once() {  # cpu list
+  rm -f "$dir/dd_file"
+  local start end
+  start=$(now)
+  taskset -c "$1" dd if=/dev/zero of="$dir/dd_file" bs=1M count="$blocks" conv=fsync status=none
+  taskset -c "$1" dd if="$dir/dd_file" of=/dev/null bs=1M status=none
+  end=$(now)
+  rm -f "$dir/dd_file"
+  ms "$start" "$end"
+}
 
-size=800000160  # the file the benchmark writes (it removes it afterwards)
-head -c "$size" /dev/urandom > "$dir/dd_source"
-theirs=$(for _ in $(seq "$runs"); do
-  rm -f "$dir/dd_copy"
-  start=$(date +%s%N)
-  dd if="$dir/dd_source" of="$dir/dd_copy" bs=1M status=none
-  end=$(date +%s%N)
-  awk -v s="$start" -v e="$end" 'BEGIN { printf "%.1f\n", (e - s) / 1e6 }'
-done | median)
+ours_once() {  # cpu list; prints the total of "total write close read"
+  QXBIN_BENCH_DIR="$dir" taskset -c "$1" "$bench" --once | cut -d' ' -f1
+}
 
-printf '%-44s %10s\n' "operation ($size bytes)" "ms"
-printf '%-44s %10.1f\n' "Ambrel: write entry, index, close, read back" "$ours"
-printf '%-44s %10.1f\n' "dd: copy a file of the same size" "$theirs"
-awk -v a="$ours" -v b="$theirs" 'BEGIN { printf "ratio (Ambrel / dd): %.2f\n", a / b }'
+row() { printf '%-34s %12s %12s %8s\n' "$@"; }
+
+for cores in "0,1" "0-$(( $(nproc) - 1 ))"; do
+  label="cores $cores"
+  ours=() theirs=()
+  for _ in $(seq "$runs"); do
+    sleep "$pause"; ours+=("$(ours_once "$cores")")
+    sleep "$pause"; theirs+=("$(dd_once "$cores")")
+  done
+  ours_first=${ours[0]} theirs_first=${theirs[0]}
+  ours_fresh=$(printf '%s\n' "${ours[@]}" | median)
+  theirs_fresh=$(printf '%s\n' "${theirs[@]}" | median)
+  ours_warm=$(QXBIN_BENCH_DIR="$dir" taskset -c "$cores" "$bench" --benchmark_format=csv \
+              --benchmark_repetitions="$runs" 2>/dev/null | grep '^"BM_WriteAndReadBack.*_median"' | cut -d, -f3)
+  theirs_warm=$(for _ in $(seq "$runs"); do dd_once "$cores"; done | median)
+  echo "== $label: write 800 MB, sync, read back (ms); fresh runs: ${ours[*]} / dd ${theirs[*]}"
+  row "" "Ambrel" "dd" "ratio"
+  for kind in first fresh warm; do
+    a=$(eval echo "\$ours_$kind") b=$(eval echo "\$theirs_$kind")
+    row "$kind" "$a" "$b" "$(awk -v a="$a" -v b="$b" 'BEGIN { printf "%.2f", a / b }')"
+  done
+done

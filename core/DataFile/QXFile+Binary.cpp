@@ -203,6 +203,7 @@ bool QXFile::writeBytes(const char* checkLabel, const char* writeLabel, const ch
     if (length <= 0) return true;
     prepareWrite();
     if (std::fwrite(bytes, 1, size_t(length), stream()) == size_t(length)) return true;
+    storage_->writeFailed = true;
     QXErrorMessage(writeLabel, message);
     return false;
 }

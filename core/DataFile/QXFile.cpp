@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstdio>
 #include <iostream>
+#include <memory>
 
 #include "core/DataFile/QXFileStorage.h"
 
@@ -28,8 +29,15 @@ QXFile::QXFile(const std::string& name, OpenType type) : QXFile(name, NoEndianGi
 QXFile::QXFile(const std::string& name, Endian endian, OpenType type) : storage_(new QXFileStorage) {
     storage_->name = name;
     storage_->endian = endian;
-    if (type != ReadOnly && type != ReadWrite) std::remove(name.c_str());  // failure ignored: may not exist
-    storage_->stream = std::fopen(name.c_str(), modeFor(type));
+    if (type != ReadOnly && type != ReadWrite) {
+        // Written beside the path and put in place by Close(), so that an
+        // earlier file is never lost to a write that stops halfway.
+        auto pending = std::make_unique<platform::AtomicFile>(name);
+        storage_->stream = pending->openStream();
+        if (storage_->stream) storage_->pending = std::move(pending);
+    } else {
+        storage_->stream = std::fopen(name.c_str(), modeFor(type));
+    }
     storage_->readOnly = (type == ReadOnly);
     if (!storage_->stream) QXErrorMessage("QXFile(name,type)", "Could not open the file \"" + name + "\"");
 }
@@ -53,6 +61,11 @@ QXFile::~QXFile() {
 
 QXFileStorage::~QXFileStorage() {
     if (stream) std::fclose(stream);
+    // Only Close() puts a new file in place: one that was never closed may be
+    // incomplete (the writer stopped early), so the earlier file stays.
+    if (pending)
+        QXErrorMessage("QXFile::~QXFile()",
+                       "The new file \"" + name + "\" was not closed, so it was not saved");
 }
 
 QXFile::Endian QXFile::EndianForMachine() {
@@ -143,9 +156,16 @@ void QXFile::Flush() {
 
 void QXFile::Close() {
     if (!storage_->stream) return;
-    std::fclose(storage_->stream);
+    const bool written = !std::ferror(storage_->stream) && !storage_->writeFailed;
+    const bool closed = std::fclose(storage_->stream) == 0;
     storage_->stream = nullptr;
     storage_->lastAccess = QXFileStorage::Access::None;
+    if (!storage_->pending) return;
+    auto pending = std::move(storage_->pending);
+    if (!written || !closed) pending->markFailed("Could not write the file");
+    if (!pending->commit())
+        QXErrorMessage("QXFile::Close()", "Could not save the file \"" + storage_->name +
+                                              "\"; an earlier version of it was left as it was");
 }
 
 bool QXFile::Reopen() {

@@ -5,6 +5,11 @@
 // separated fields and numbers, and position control. Nothing throws: every
 // failure is reported through QXErrorMessage and answered with false, 0, NaN
 // or an empty text. Number texts are read the same whatever the locale.
+//
+// A NewFile handle writes beside its path; Close() puts the new file in place
+// (atomically, see platform/Files). Until then, after a failed write, or
+// when the last handle goes away without Close(), an earlier file at the
+// path stays as it was.
 #include <cstdint>
 #include <cstdio>
 #include <string>

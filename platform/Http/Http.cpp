@@ -1,5 +1,7 @@
 #include "platform/Http/Http.h"
 
+#include "platform/Files/AtomicFile.h"
+
 #include <curl/curl.h>
 #include <iconv.h>
 
@@ -293,24 +295,23 @@ Response download(const std::string& url, const std::filesystem::path& file,
     Session session(options);
     if (!session.curl) return noHandle();
     Transfer& t = session.t;
-    t.file = std::fopen(file.c_str(), "wb");
+    // Written beside the path and put in place only when whole, so a failed
+    // transfer leaves an earlier file there as it was.
+    platform::AtomicFile out(file.string());
+    t.file = out.openStream();
     if (!t.file) {
-        t.response.error = "Could not create " + file.string() + ": " + std::strerror(errno);
+        t.response.error = "Could not create " + file.string() + ": " + out.error();
         return std::move(t.response);
     }
     session.prepare(url, "");
     session.run();
     bool closed = std::fclose(t.file) == 0;
     t.file = nullptr;
-    if (!closed && t.response.ok) {
+    if (t.response.ok && !(closed && out.commit())) {
         t.response.ok = false;
         t.response.error = "Could not write the downloaded data";
     }
-    if (!t.response.ok) {
-        std::error_code ec;
-        std::filesystem::remove(file, ec);
-    }
-    return std::move(t.response);
+    return std::move(t.response);  // an uncommitted file goes with `out`
 }
 
 Response postForm(const std::string& url, const Fields& fields, const std::string& charset,

@@ -60,8 +60,8 @@ struct Response {
 };
 
 Response get(const std::string& url, const Options& options = {});
-// Writes the body to `file` (created or truncated). A failed transfer
-// removes the partial file.
+// Saves the body as `file` (atomically, see platform/Files). A failed
+// transfer leaves an earlier file at that path as it was.
 Response download(const std::string& url, const std::filesystem::path& file,
                   const Options& options = {});
 // POSTs the fields as application/x-www-form-urlencoded. The field texts are

@@ -2,6 +2,7 @@
 
 #include "platform/PropertyList/BinaryPlistScan.h"
 #include "platform/PropertyList/XmlPlistScan.h"
+#include "platform/Files/AtomicFile.h"
 
 #include <plist/plist.h>
 
@@ -16,7 +17,6 @@
 #include <memory>
 #include <new>
 #include <system_error>
-#include <unistd.h>
 
 namespace {
 
@@ -440,22 +440,7 @@ bool writeFile(const std::filesystem::path& path, const PropertyList& value, For
         bytes = toBinary(value);
     }
     if (bytes.empty()) return false;
-
-    std::filesystem::path temp = path;
-    temp += ".tmp-" + std::to_string(::getpid());
-    std::FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f) return false;
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = (std::fflush(f) == 0) && ok;
-    ok = (::fsync(fileno(f)) == 0) && ok;
-    ok = (std::fclose(f) == 0) && ok;
-    std::error_code ec;
-    if (ok) std::filesystem::rename(temp, path, ec);
-    if (!ok || ec) {
-        std::filesystem::remove(temp, ec);
-        return false;
-    }
-    return true;
+    return platform::AtomicFile::writeWhole(path.string(), bytes.data(), bytes.size());
 }
 
 } // namespace PropertyListCodec

@@ -52,8 +52,8 @@ std::optional<PropertyList> fromBinary(const std::vector<uint8_t>& bytes);
 std::optional<PropertyList> fromData(const void* bytes, size_t length);
 std::optional<PropertyList> fromData(const std::vector<uint8_t>& bytes);
 
-// Whole-file helpers. Writing goes to a new file beside the target that is
-// renamed into place, so a failed write leaves an existing file whole.
+// Whole-file helpers. Writing saves atomically (platform/Files): a failed
+// write leaves an existing file whole, and concurrent saves never mix.
 std::optional<PropertyList> readFile(const std::filesystem::path& path);
 bool writeFile(const std::filesystem::path& path, const PropertyList& value,
                Format format = Format::XML);

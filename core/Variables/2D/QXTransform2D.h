@@ -21,6 +21,9 @@ public:
     QXTransform2D(double a00, double a01, double t0, double a10, double a11, double t1, double p0, double p1)
         : a00_(a00), a01_(a01), t0_(t0), a10_(a10), a11_(a11), t1_(t1), p0_(p0), p1_(p1) {}
 
+    // Entries (0,0) = sx and (1,1) = sy; every other stored entry 0.
+    static QXTransform2D Scale(double sx, double sy) { return QXTransform2D(sx, 0, 0, 0, sy, 0, 0, 0); }
+
     // Entry (i, j) of the 3 x 3 matrix; other indices are reported and give 0.
     double operator()(int i, int j) const;
     bool HasPerspective() const { return p0_ != 0 || p1_ != 0; }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <mutex>
 
+#include "platform/Files/AtomicFile.h"
 #include "shared/Support/DataStorage/VQDataFile.h"
 #include "shared/Support/DataStorage/VQDataFileBinary.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
@@ -131,42 +132,33 @@ std::shared_ptr<VQDataFile> VQDataFile::copyInto(const std::string& destination,
     }
     bool linked = allowLink && ::link(source.c_str(), destination.c_str()) == 0;
     if (!linked) {
-        // Copied beside the destination and renamed into place when whole.
-        const std::string temp = destination + ".copying";
-        std::FILE* in = std::fopen(source.c_str(), "rb");
-        std::FILE* out = in ? std::fopen(temp.c_str(), "wb") : nullptr;
-        if (!in || !out) {
-            if (in) std::fclose(in);
-            VQMessageCenter::addMessage("Could not copy the file \"" + fileName_ + "\" to \"" + destination + "\"");
+        // Saved like any other file: beside the destination, synced, and
+        // put in place only when whole.
+        platform::AtomicFile out(destination);
+        std::FILE* in = out.isOpen() ? std::fopen(source.c_str(), "rb") : nullptr;
+        if (!in) {
+            VQMessageCenter::addMessageLongVersion(
+                "Could not copy the file \"" + fileName_ + "\" to \"" + destination + "\"", out.error());
             return nullptr;
         }
         std::vector<char> block(163840);
         uint64_t copied = 0;
         bool ok = true;
         int blocks = 0;
-        while (copied < L) {
+        while (ok && copied < L) {
             size_t want = size_t(std::min<uint64_t>(block.size(), L - copied));
             size_t got = std::fread(block.data(), 1, want, in);
             if (got == 0) break;
-            if (std::fwrite(block.data(), 1, got, out) != got) {
-                ok = false;
-                break;
-            }
+            ok = out.write(block.data(), got);
             copied += got;
-            if (++blocks % 30 == 0 && progress) {
-                if (progress->userHasAborted()) {
-                    ok = false;
-                    break;
-                }
-                progress->updatePercentage(float(double(copied) / double(L)));
+            if (ok && ++blocks % 30 == 0 && progress) {
+                if (progress->userHasAborted()) ok = false;
+                else progress->updatePercentage(float(double(copied) / double(L)));
             }
         }
         std::fclose(in);
-        ok = (std::fclose(out) == 0) && ok && copied == L;
-        if (!ok || std::rename(temp.c_str(), destination.c_str()) != 0) {
-            std::remove(temp.c_str());
-            return nullptr;
-        }
+        if (!ok || copied != L) out.markFailed("The copy of " + fileName_ + " is incomplete");
+        if (!out.commit()) return nullptr;
     }
     std::FILE* stream = std::fopen(destination.c_str(), "rb");
     if (!stream) return nullptr;

@@ -4,7 +4,9 @@
 #include <mutex>
 #include <unordered_set>
 
+#include "platform/Files/AtomicFile.h"
 #include "shared/Support/DataStorage/VQDataFile.h"
+#include "shared/Support/Errors/VQMessageCenter.h"
 
 class VQDataFileTracking {
 public:
@@ -77,7 +79,8 @@ bool VQDataFile::closeIfIdleLongerThan(double limit, double now) {
     if (now - lastFileAccess_.load() <= limit) return false;
     std::unique_lock<std::mutex> access(accessLock_, std::try_to_lock);
     if (!access.owns_lock() || !theFile_) return false;
-    std::fclose(theFile_);
+    // Closing flushes what a new file still had buffered: a failure there is a failed write.
+    if (std::fclose(theFile_) != 0 && pending_) writeFailed_ = true;
     theFile_ = nullptr;
     currentlyAtEnd_ = false;
     return true;
@@ -145,14 +148,18 @@ VQDataFile::~VQDataFile() {
     }
     std::lock_guard<std::mutex> access(accessLock_);
     if (theFile_) {
-        if (!pendingPath_.empty() && std::fflush(theFile_) != 0) writeFailed_ = true;
         std::fclose(theFile_);
         theFile_ = nullptr;
     }
-    if (!pendingPath_.empty()) {
-        // A new file that was never closed explicitly is still put in place
-        // when everything written arrived.
-        if (!writeFailed_) std::rename(pendingPath_.c_str(), fileName_.c_str());
-        else std::remove(pendingPath_.c_str());
+    if (pending_) {
+        // Only closeFile puts a new file in place. A writer that went away
+        // without it stopped early (a return, an abort, an exception), so what
+        // it wrote may be incomplete: the earlier file stays.
+        pending_->discard();
+        pending_.reset();
+        settleIndexBesideLocked(false);
+        VQMessageCenter::addMessage("The file \"" + fileName_ +
+                                    "\" was not saved: writing it was not finished. An earlier version of it was "
+                                    "left as it was.");
     }
 }

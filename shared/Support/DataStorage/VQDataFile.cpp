@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/Files/AtomicFile.h"
 #include "shared/Support/DataStorage/VQDataFile_FastLookup.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
@@ -118,40 +119,35 @@ bool VQDataFile::prepareExistingPath(const std::string& path, bool forWriting) {
 
 bool VQDataFile::prepareNewFile() {
     const std::string path = fileName_;
-    std::error_code ec;
-    bool existing = fs::exists(path, ec);
-    bool blocked = fs::is_directory(path, ec) || (existing && ::access(path.c_str(), W_OK) != 0);
-    int fd = -1;
-    std::string temp;
-    if (!blocked) {
-        fs::path p(path);
-        fs::path dir = p.parent_path().empty() ? fs::path(".") : p.parent_path();
-        temp = (dir / ("." + p.filename().string() + ".saving-XXXXXX")).string();
-        fd = ::mkstemp(temp.data());
-    }
-    if (fd < 0) {
-        VQMessageCenter::addMessageLongVersion("Could not create the file " + inQuotes(path), whyCreateFailed(path));
-        return false;
-    }
-    struct stat old {};
-    mode_t mode = (existing && ::stat(path.c_str(), &old) == 0) ? (old.st_mode & 07777) : 0644;
-    ::fchmod(fd, mode);
-    theFile_ = ::fdopen(fd, "w+b");
+    auto pending = std::make_unique<platform::AtomicFile>(path);
+    theFile_ = pending->openStream();
     if (!theFile_) {
-        ::close(fd);
-        std::remove(temp.c_str());
         VQMessageCenter::addMessageLongVersion("Could not create the file " + inQuotes(path), whyCreateFailed(path));
         return false;
     }
-    pendingPath_ = temp;
+    pending_ = std::move(pending);
     allowWriting_ = true;
     recordFileSystemNumber();
     return true;
 }
 
+std::string VQDataFile::streamPath() const { return pending_ ? pending_->temporaryPath() : fileName_; }
+
 void VQDataFile::recordFileSystemNumber() {
     struct stat st {};
-    if (::stat(streamPath().c_str(), &st) == 0) fileSystemFileNumber_ = uint64_t(st.st_ino);
+    const bool known = pending_ ? ::fstat(pending_->descriptor(), &st) == 0 : ::stat(fileName_.c_str(), &st) == 0;
+    if (known) fileSystemFileNumber_ = uint64_t(st.st_ino);
+}
+
+void VQDataFile::settleIndexBesideLocked(bool committed) {
+    const std::string beside = nameOfIndexFor(fileName_);
+    struct stat st {};
+    if (::stat(beside.c_str(), &st) != 0) return;
+    const bool ours = ownIndexFile_ && ownIndexFile_->device == uint64_t(st.st_dev) &&
+                      ownIndexFile_->inode == uint64_t(st.st_ino);
+    // Committed: an index from before describes the earlier file. Not
+    // committed: ours describes contents that never arrived.
+    if (committed != ours) std::remove(beside.c_str());
 }
 
 // ---- opening ----
@@ -269,7 +265,8 @@ void VQDataFile::openFileWithProgress(VQProgress* progress) {
 void VQDataFile::makeSureFileIsOpen() {
     lastFileAccess_ = currentTime();
     if (theFile_) return;
-    theFile_ = std::fopen(streamPath().c_str(), allowWriting_ ? "r+b" : "rb");
+    // Only a writing open may change the file; readers open it read-only.
+    theFile_ = pending_ ? pending_->openStream() : std::fopen(fileName_.c_str(), allowWriting_ ? "r+b" : "rb");
     if (!theFile_) {
         serious("Could not open the file " + inQuotes(fileName_));
         return;
@@ -281,18 +278,24 @@ void VQDataFile::makeSureFileIsOpen() {
 
 void VQDataFile::closeFile() {
     std::lock_guard<std::mutex> guard(accessLock_);
-    if (theFile_ && !pendingPath_.empty() && std::fflush(theFile_) != 0) writeFailed_ = true;
-    if (!closeStreamLocked() && !pendingPath_.empty()) writeFailed_ = true;
-    if (pendingPath_.empty()) return;
-    std::string temp;
-    temp.swap(pendingPath_);
-    if (!writeFailed_ && std::rename(temp.c_str(), fileName_.c_str()) == 0) {
-        std::remove(nameOfIndexFor(fileName_).c_str());
-        recordFileSystemNumber();
+    if (!pending_) {
+        closeStreamLocked();
         return;
     }
-    std::remove(temp.c_str());
-    message("Could not save the file " + inQuotes(fileName_) + "; an earlier version of it was left as it was.");
+    if (theFile_ && (std::ferror(theFile_) || std::fflush(theFile_) != 0)) writeFailed_ = true;
+    if (!closeStreamLocked()) writeFailed_ = true;
+    auto pending = std::move(pending_);
+    if (writeFailed_) pending->markFailed("Not everything could be written to " + inQuotes(fileName_));
+    if (pending->commit()) {
+        settleIndexBesideLocked(true);
+        recordFileSystemNumber();
+        allowWriting_ = false;  // saved: from now on the file is only read
+        return;
+    }
+    settleIndexBesideLocked(false);
+    VQMessageCenter::addMessageLongVersion(
+        "Could not save the file " + inQuotes(fileName_) + "; an earlier version of it was left as it was.",
+        pending->error());
     writeFailed_ = true;
     // What the table describes is gone: never read the earlier file through it.
     theContent_.clear();
@@ -406,9 +409,9 @@ bool VQDataFile::indexFileUpToDate() {
 void VQDataFile::deleteFileFromDisk() {
     std::lock_guard<std::mutex> guard(accessLock_);
     closeStreamLocked();
-    if (!pendingPath_.empty()) std::remove(pendingPath_.c_str());
+    if (pending_) pending_->discard();
     else if (!fileName_.empty()) std::remove(fileName_.c_str());
-    pendingPath_.clear();
+    pending_.reset();
     removeIndexFile();
     fileName_.clear();
     theContent_.clear();

@@ -4,8 +4,9 @@
 //
 // All live data files are tracked process-wide (after keepTrackOfDataFiles) and
 // the number of open streams is capped: idle streams are closed and reopened on
-// their next use. A new file is written beside the path and renamed into place
-// when it is closed, so that a failed save leaves an earlier file whole.
+// their next use. A new file is written beside the path and put in place
+// (atomically, see platform/Files) only by closeFile: a failed save, or a
+// writer that goes away without closing, leaves an earlier file whole.
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
@@ -24,6 +25,9 @@
 #include "shared/Support/DataStorage/VQDataFile_FastLookup.h"
 
 class VQContainer;
+namespace platform {
+class AtomicFile;
+}
 
 // A separate index file. One written into the temporary area is deleted, and
 // its checked-out name handed back, when the last holder lets go of it.
@@ -82,8 +86,9 @@ public:
     // ---- stream handling ----
     // Reopens the stream when the cap closed it; expects the access lock held.
     void makeSureFileIsOpen();
-    // Closes the stream; a new file is renamed into place here (or dropped
-    // after a failed write, leaving an earlier file whole).
+    // Closes the stream; a new file is put in place here and only here (or
+    // dropped after a failed write, leaving an earlier file whole). An index
+    // file beside the path that this writing made stays; an older one goes.
     void closeFile();
     bool fileIsOpen();
     bool flush();
@@ -173,11 +178,21 @@ protected:
     bool closeStreamLocked();  // false when closing failed (data may be lost)
     void noteStreamOpened();
     void recordFileSystemNumber();
-    const std::string& streamPath() const { return pendingPath_.empty() ? fileName_ : pendingPath_; }
+    // The file the stream reads: the new file beside the path while writing one.
+    std::string streamPath() const;
     bool writeBytes(const void* bytes, int64_t n);
+    // Which file an index file is, so that closeFile can tell the index this
+    // writing made from one that was there before.
+    struct FileIdentity {
+        uint64_t device = 0, inode = 0;
+    };
+    // After a new file was put in place (or not): an index beside the path
+    // goes unless it describes what is now there.
+    void settleIndexBesideLocked(bool committed);
 
     std::string fileName_;
-    std::string pendingPath_;  // the file written beside fileName_ until it is closed
+    std::unique_ptr<platform::AtomicFile> pending_;  // the new file written beside fileName_ until closeFile
+    std::optional<FileIdentity> ownIndexFile_;       // the last index file this object wrote
     std::FILE* theFile_ = nullptr;
     uint64_t fileSystemFileNumber_ = 0;
     Content theContent_;

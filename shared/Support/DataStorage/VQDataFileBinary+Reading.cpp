@@ -1,16 +1,20 @@
 // Reading values from a binary data file: one seek and one read per value,
 // converted to the machine's byte order and to the element type asked for.
+#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <thread>
 #include <filesystem>
 #include <type_traits>
 
 #include "platform/Compression/TextEncoding.h"
+#include "platform/Files/AtomicFile.h"
 #include "shared/Support/DataStorage/VQContainerIncludes.h"
 #include "shared/Support/DataStorage/VQDataFileBinary.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
@@ -90,6 +94,7 @@ namespace {
 bool preadFully(int fd, uint8_t* into, uint64_t bytes, int64_t offset) {
     while (bytes > 0) {
         ssize_t got = ::pread(fd, into, size_t(std::min<uint64_t>(bytes, 1u << 30)), off_t(offset));
+        if (got < 0 && errno == EINTR) continue;
         if (got <= 0) return false;
         into += got;
         bytes -= uint64_t(got);
@@ -98,12 +103,21 @@ bool preadFully(int fd, uint8_t* into, uint64_t bytes, int64_t offset) {
     return true;
 }
 
+// How many processors this process may run on: a processor-affinity or
+// container limit counts, which hardware_concurrency does not see.
+unsigned usableProcessors() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (::sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return unsigned(CPU_COUNT(&set));
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
 // Large values are read by a few threads side by side: the copy out of the
 // page cache (and the first touch of the new container's memory) then runs
 // on several cores instead of one.
 bool readLarge(int fd, void* into, uint64_t bytes, int64_t offset) {
     constexpr uint64_t kPiece = 16u << 20;
-    const unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
+    const unsigned hardware = usableProcessors();
     const unsigned threads = unsigned(std::min<uint64_t>({4u, hardware, bytes / kPiece}));
     if (threads < 2) return preadFully(fd, static_cast<uint8_t*>(into), bytes, offset);
     const uint64_t share = (bytes / threads + 4095) & ~uint64_t(4095);
@@ -148,11 +162,13 @@ bool VQDataFileBinary::readConvertedLocked(const std::string& name, const VQData
         return false;
     }
     const uint64_t bytes = count * uint64_t(stored);
-    std::vector<uint8_t> temp;
+    // Stored in another element size: read into a buffer of its own, left
+    // uninitialised (the read fills it; clearing it first would cost as much).
+    std::unique_ptr<uint8_t[]> temp;
     uint8_t* buffer = reinterpret_cast<uint8_t*>(out);
     if (size_t(stored) != sizeof(T)) {
-        temp.resize(bytes);
-        buffer = temp.data();
+        temp = std::make_unique_for_overwrite<uint8_t[]>(size_t(bytes));
+        buffer = temp.get();
     }
     if (!readStoredBytes(e, buffer, bytes, name)) return false;
     if (needToSwap_ && stored > 1) swapElements(buffer, int64_t(count), stored);
@@ -429,23 +445,27 @@ bool VQDataFileBinary::streamDataIntoFile(const std::string& name, const std::st
     makeSureFileIsOpen();
     if (!size || !theFile_ || !seekTo(theFile_, int64_t(e->offsetInFile()))) return false;
     currentlyAtEnd_ = false;
-    std::FILE* out = std::fopen(destination.c_str(), "wb");
-    if (!out) {
-        VQMessageCenter::addMessage("Could not create the file \"" + destination + "\"");
+    // The destination is saved like any other file: an earlier file there
+    // stays whole unless the entry arrives whole.
+    platform::AtomicFile out(destination);
+    if (!out.isOpen()) {
+        VQMessageCenter::addMessageLongVersion("Could not create the file \"" + destination + "\"", out.error());
         return false;
     }
     std::vector<uint8_t> block(1000000);
     int64_t left = *size;
-    bool ok = true;
+    bool read = true, ok = true;
     while (ok && left > 0) {
         size_t want = size_t(std::min<int64_t>(left, int64_t(block.size())));
-        ok = std::fread(block.data(), 1, want, theFile_) == want && std::fwrite(block.data(), 1, want, out) == want;
+        read = std::fread(block.data(), 1, want, theFile_) == want;
+        ok = read && out.write(block.data(), want);
         left -= int64_t(want);
     }
-    ok = (std::fclose(out) == 0) && ok;
-    if (!ok) {
-        std::remove(destination.c_str());
+    if (!ok) out.markFailed("Could not copy the entry " + name);
+    ok = out.commit();
+    if (!read)
         VQMessageCenter::addMessage("Failed at reading \"" + name + "\" from file \"" + fileName_ + "\"");
-    }
+    else if (!ok)
+        VQMessageCenter::addMessageLongVersion("Could not write the file \"" + destination + "\"", out.error());
     return ok;
 }

@@ -1,9 +1,12 @@
 // Appending entries to a binary data file, the index block, the separate
 // index file, the running SHA-256 and whole-file entries.
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
 
+#include "platform/Files/AtomicFile.h"
 #include "shared/Support/DataStorage/VQContainerIncludes.h"
 #include "shared/Support/DataStorage/VQDataFileBinary.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
@@ -29,6 +32,14 @@ bool VQDataFileBinary::refuseExisting(const std::string& name) {
 bool VQDataFileBinary::moveToEnd() {
     makeSureFileIsOpen();
     if (!theFile_) return false;
+    // An existing file: new entries go after the ones it holds, never over
+    // them or behind a second file header.
+    if (!contentKnown_ && !readInContentOfFile(nullptr)) return false;
+    if (needToSwap_) {
+        VQMessageCenter::addMessage("The file \"" + fileName_ +
+                                    "\" is stored big-endian: entries can not be added to it.");
+        return false;
+    }
     if (!currentlyAtEnd_) {
         if (fseeko(theFile_, 0, SEEK_END) != 0) return false;
         currentlyAtEnd_ = true;
@@ -257,17 +268,16 @@ bool VQDataFileBinary::createIndexFile(const std::string& path) {
     std::lock_guard<std::mutex> guard(accessLock_);
     indexFilePath_ = path;
     std::vector<uint8_t> bytes = buildIndexFile(recordsOf(theContent_));
-    // Written beside and renamed into place, like every other save.
-    const std::string temp = path + ".saving";
-    std::FILE* out = std::fopen(temp.c_str(), "wb");
-    if (!out) return false;
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-    ok = (std::fclose(out) == 0) && ok;
-    if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
-        std::remove(temp.c_str());
-        VQMessageCenter::addMessage("Could not write the index file \"" + path + "\".");
+    // Saved like every other file. Its identity is kept so that closing a new
+    // data file keeps an index written beside it for the new contents.
+    platform::AtomicFile out(path);
+    struct stat made {};
+    if (!out.isOpen() || ::fstat(out.descriptor(), &made) != 0 || !out.write(bytes.data(), bytes.size()) ||
+        !out.commit()) {
+        VQMessageCenter::addMessageLongVersion("Could not write the index file \"" + path + "\".", out.error());
         return false;
     }
+    ownIndexFile_ = FileIdentity{uint64_t(made.st_dev), uint64_t(made.st_ino)};
     return true;
 }
 

@@ -36,6 +36,7 @@ VQDataFileBinary::Ptr VQDataFileBinary::initWithName(const std::string& path, bo
         VQMessageCenter::addMessage("Could not open the file " + path);
         return nullptr;
     }
+    file->contentKnown_ = !file->allowWriting_;
     file->recordFileSystemNumber();
     file->addToList();
     return file;
@@ -85,6 +86,7 @@ bool VQDataFileBinary::readInContentOfFile(VQProgress* progress) {
     const int64_t L = streamLength(theFile_);
     currentLengthOfFile_ = uint64_t(std::max<int64_t>(L, 0));
     currentlyAtEnd_ = false;
+    contentKnown_ = true;
     uint8_t head[24];
     bool bigEndian = false;
     if (L >= 24 && seekTo(theFile_, 0) && readExactly(theFile_, head, 24)) bigEndian = headerByteOrder(head) == 2;
@@ -144,8 +146,8 @@ void VQDataFileBinary::convertFastLookupToTable() {
 
 int VQDataFileBinary::updateFile(VQProgress* progress, int64_t untilLocation) {
     std::lock_guard<std::mutex> guard(accessLock_);
-    std::FILE* fresh = std::fopen(streamPath().c_str(), "r+b");
-    if (!fresh) fresh = std::fopen(streamPath().c_str(), "rb");
+    // Refreshing the table only reads: the fresh stream never gets write access.
+    std::FILE* fresh = std::fopen(streamPath().c_str(), "rb");
     if (!fresh) return -1;
     const int64_t Z = streamLength(fresh);
     const int64_t target = (untilLocation > 0 && untilLocation <= Z) ? untilLocation : Z;

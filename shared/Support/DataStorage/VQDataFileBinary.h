@@ -116,6 +116,9 @@ private:
     std::optional<std::string> readRawStringLocked(const std::string& name);
 
     bool needToSwap_ = false;
+    // False for an existing file opened for writing until its entry table
+    // has been read: appending needs the table's length and names.
+    bool contentKnown_ = true;
     bool hasSavedIndex_ = false;
     bool computeSHA256_ = false;
     Digest::SHA256Context shaStruct_;

@@ -16,6 +16,7 @@
 #include <random>
 #include <sstream>
 
+#include "platform/Files/AtomicFile.h"
 #include "platform/Threads/Thread.h"
 #include "shared/Support/Temporary/VQTemporaryAreaState.h"
 
@@ -122,9 +123,7 @@ std::optional<std::string> readFile(const std::string& path) {
 }
 
 bool writeFile(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-    return static_cast<bool>(out.flush());
+    return platform::AtomicFile::writeWhole(path, text.data(), text.size());
 }
 
 // The integer value of a text: leading blanks, a sign and digits; 0 otherwise.

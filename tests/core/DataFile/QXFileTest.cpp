@@ -1,7 +1,13 @@
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cmath>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <limits>
 
 #include "core/DataFile/QXFile.h"
@@ -35,6 +41,8 @@ TEST_F(QXFileTest, OpeningAndMissingFiles) {
     EXPECT_TRUE(fresh.IsOpen());
     EXPECT_FALSE(fresh.IsReadOnly());
     EXPECT_EQ(fresh.Length(), 0);
+    fresh.Close();
+    EXPECT_EQ(std::filesystem::file_size(path), 0u);
 
     QXFile missing(Path("missing.bin"), QXFile::ReadWrite);
     EXPECT_FALSE(missing.IsOpen());
@@ -51,6 +59,53 @@ TEST_F(QXFileTest, OpeningAndMissingFiles) {
     EXPECT_TRUE(empty.AtEndOfFile());
     EXPECT_EQ(empty.Length(), 0);
     EXPECT_EQ(QXFile::EndianForMachine(), QXFile::LittleEndian);
+}
+
+// A new file replaces an earlier one only when it is closed whole: until
+// then, after a failed write, or without Close(), the earlier file stays.
+TEST_F(QXFileTest, ANewFileReplacesAnEarlierOneOnlyWhenClosedWhole) {
+    const std::string path = Path("doc.bin");
+    auto contents = [&path] {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    std::ofstream(path, std::ios::binary) << "earlier";
+    {
+        QXFile out(path, QXFile::NewFile);
+        ASSERT_TRUE(out.WriteString("half a"));
+        EXPECT_EQ(contents(), "earlier");
+        QXFile copy = out;  // the last handle, not the first, decides
+    }
+    EXPECT_EQ(contents(), "earlier");
+    EXPECT_EQ(TakeErrors(), Strings{"QXFile::~QXFile(): The new file \"" + path + "\" was not closed, so it was not saved"});
+
+    // A full disk, made with a file-size limit in a child process.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit = {4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        QXFile out(path, QXFile::NewFile);
+        QXMutableUCharArray block(1 << 20);
+        const bool wrote = out.WriteBinary(block);
+        out.Close();
+        const auto errors = TakeErrors();
+        ::_exit(!wrote && errors.size() == 2 && errors[1].rfind("QXFile::Close(): Could not save", 0) == 0 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(contents(), "earlier");
+
+    QXFile out(path, QXFile::NewFile);
+    ASSERT_TRUE(out.WriteString("new version"));
+    out.Close();
+    EXPECT_EQ(contents(), "new version");
+    EXPECT_TRUE(out.Reopen());  // the handle reads the file that is now in place
+    EXPECT_EQ(out.ReadString(3), "new");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);  // nothing left beside it
+    EXPECT_EQ(TakeErrors(), None());
 }
 
 TEST_F(QXFileTest, LengthIsForgottenByWrites) {
@@ -121,6 +176,7 @@ TEST_F(QXFileTest, ArraysWrittenInOneOrderReadBackInTheOther) {
         SwapEndian(big);
         ASSERT_TRUE(out.WriteBinary(big));
         ASSERT_TRUE(out.WriteBinary(shorts));
+        out.Close();
     }
     QXFile in(Path("arrays.bin"), QXFile::BigEndian, QXFile::ReadOnly);
     EXPECT_EQ(in.EndianType(), QXFile::BigEndian);

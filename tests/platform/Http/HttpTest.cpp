@@ -92,6 +92,26 @@ TEST_F(HttpTest, DownloadToFileWithProgressAndAbort) {
     EXPECT_FALSE(Http::download(url("/hello"), dir / "no" / "folder" / "x").ok);
 }
 
+// A download over an existing file replaces it only when the transfer is
+// whole: a stopped one leaves the earlier file as it was, and no temporary
+// file behind.
+TEST_F(HttpTest, AFailedDownloadLeavesAnEarlierFileWhole) {
+    auto dir = ambrel_test::freshDir("http-download-over");
+    const fs::path target = dir / "data.bin";
+    std::ofstream(target, std::ios::binary) << "earlier contents";
+    Http::Options aborting;
+    aborting.progress = [](int64_t received, int64_t) { return received < 100000; };
+    auto stopped = Http::download(url("/big"), target, aborting);
+    EXPECT_FALSE(stopped.ok);
+    std::ifstream in(target, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "earlier contents");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), {}), 1);
+    auto whole = Http::download(url("/big"), target);
+    ASSERT_TRUE(whole.ok) << whole.error;
+    EXPECT_EQ(fs::file_size(target), 2000000u);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), {}), 1);
+}
+
 TEST_F(HttpTest, PostFormEncodesFieldsInTheCharset) {
     Http::Fields fields = {{"erroruu", "a+b/c=="}, {"email", "j\xC3\xBCrgen@example.org"}, {"app", "Two words&more"}};
     auto r = Http::postForm(url("/echo"), fields, "utf-8");

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
+#include <thread>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -325,6 +327,39 @@ TEST(PropertyListCodec, FilesAreWrittenWhole) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1); // no leftovers
     EXPECT_FALSE(PropertyListCodec::readFile(dir / "missing.plist"));
     EXPECT_FALSE(PropertyListCodec::writeFile(dir / "no" / "such" / "folder.plist", sample()));
+}
+
+// Two threads saving one path at once: every save succeeds and the file is
+// always one whole value of the two, never a mix and never missing.
+TEST(PropertyListCodec, TwoThreadsSavingOnePathLeaveOneWholeValue) {
+    auto dir = ambrel_test::freshDir("plthreads");
+    const auto path = dir / "shared.plist";
+    PL values[2] = {PL::array({}), PL::array({})};
+    for (int i = 0; i < 4000; ++i) {
+        values[0].push(PL::integer(i));
+        values[1].push(PL::string("text " + std::to_string(i)));
+    }
+    ASSERT_TRUE(PropertyListCodec::writeFile(path, values[0]));
+    std::atomic<int> failures{0}, badReads{0};
+    std::atomic<bool> done{false};
+    auto saver = [&](int who) {
+        for (int round = 0; round < 40; ++round)
+            if (!PropertyListCodec::writeFile(path, values[who])) ++failures;
+    };
+    std::thread reader([&] {
+        while (!done) {
+            auto back = PropertyListCodec::readFile(path);
+            if (!back || !(*back == values[0] || *back == values[1])) ++badReads;
+        }
+    });
+    std::thread a(saver, 0), b(saver, 1);
+    a.join();
+    b.join();
+    done = true;
+    reader.join();
+    EXPECT_EQ(failures, 0);
+    EXPECT_EQ(badReads, 0);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);  // no leftovers
 }
 
 // The Python side of the interchange tests: the same value as sample().

@@ -111,3 +111,11 @@ ArrayOf<_Point2D> ShiftScaleArray(const ArrayOf<_Point2D>& points, _Point2D shif
     for (long i = 0; i < n; ++i) q[i] = _Point2D{p[i].x * scaleX + shift.x, p[i].y * scaleY + shift.y};
     return out;
 }
+
+_Transform2D ConvertToVQ(const QXTransform2D& t) {
+    return CreatePerspectiveTransform2D(t(0, 0), t(0, 1), t(0, 2), t(1, 0), t(1, 1), t(1, 2), t(2, 0), t(2, 1));
+}
+
+QXTransform2D ConvertToQX(const _Transform2D& t) {
+    return QXTransform2D(t.T11, t.T12, t.S1, t.T21, t.T22, t.S2, t.Px, t.Py);
+}

@@ -3,6 +3,7 @@
 // (Px, Py, 1) of a 3 x 3 matrix whose last entry is 1. A transform has
 // perspective when Px or Py is not 0; points are then divided by
 // Px·x + Py·y + 1.
+#include "core/Variables/2D/QXTransform2D.h"
 #include "shared/Arrays/ArrayOf.h"
 #include "shared/Classes/PointRecords.h"
 
@@ -41,3 +42,8 @@ ArrayOf<_Point2D> TransformArray(const ArrayOf<_Point2D>& points, const _Transfo
 // (x·scaleX + shift.x, y·scaleY + shift.y); the array itself for shift
 // (0, 0) and both scales 1.
 ArrayOf<_Point2D> ShiftScaleArray(const ArrayOf<_Point2D>& points, _Point2D shift, double scaleX, double scaleY);
+
+// Between the record and the base library's transform: the matrix entries
+// (0,0), (0,1), (0,2), (1,0), (1,1), (1,2), (2,0), (2,1) in order.
+_Transform2D ConvertToVQ(const QXTransform2D& t);
+QXTransform2D ConvertToQX(const _Transform2D& t);

@@ -147,6 +147,23 @@ TEST_F(PlaneMapsTest, TransformStoredForms) {
     EXPECT_EQ(plane_test::textOf([&](FILE* f) { p->appendAsText(f); }), "1 0 0\n0 1 0\n");
 }
 
+TEST_F(PlaneMapsTest, ConversionsToAndFromTheBaseLibraryKeepEveryEntry) {
+    const _Transform2D perspective = CreatePerspectiveTransform2D(1, 2, 3, 4, 5, 6, 0.5, 0.25);
+    const QXTransform2D qx = ConvertToQX(perspective);
+    EXPECT_TRUE(qx.HasPerspective());
+    EXPECT_EQ(qx(0, 2), 3);
+    EXPECT_EQ(qx(1, 0), 4);
+    EXPECT_EQ(qx(2, 1), 0.25);
+    EXPECT_EQ(fields(ConvertToVQ(qx)), fields(perspective));
+    // Both map a point alike.
+    const _Point2D p = perspective * _Point2D{2, -1};
+    const QXPoint2D q = qx * QXPoint2D{2, -1};
+    EXPECT_DOUBLE_EQ(p.x, q.x);
+    EXPECT_DOUBLE_EQ(p.y, q.y);
+    // The base library's scale leaves every other entry at 0.
+    EXPECT_EQ(fields(ConvertToVQ(QXTransform2D::Scale(2, 3))), (std::vector<double>{2, 0, 0, 0, 3, 0, 0, 0}));
+}
+
 TEST_F(PlaneMapsTest, TheMappingBaseMapsNothing) {
     VQContainerMapping2D mapping;
     EXPECT_FALSE(mapping.mapPoints(nullptr));

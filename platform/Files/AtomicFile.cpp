@@ -1,0 +1,219 @@
+#include "platform/Files/AtomicFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+
+namespace platform {
+
+namespace {
+
+// The process's file-creation mask, read without changing it (umask() would
+// set it, and another thread may be creating a file at that moment).
+mode_t currentUmask() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("Umask:", 0) != 0) continue;
+        return mode_t(std::strtoul(line.c_str() + 6, nullptr, 8) & 0777);
+    }
+    return 022;
+}
+
+// A symbolic link's target is what a save replaces; the link itself stays.
+std::string followLink(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    char* real = ::realpath(path.c_str(), nullptr);
+    if (!real) return path;  // a dangling link is replaced by the file
+    std::string out(real);
+    std::free(real);
+    return out;
+}
+
+std::string folderOf(const std::string& path) {
+    auto slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string quoted(const std::string& path) { return "\"" + path + "\""; }
+
+// After a rename the folder entry must reach the disk too, or a crash may
+// bring back the earlier file. File systems that cannot sync a folder say so
+// with EINVAL; the new version is in place either way.
+void syncFolder(const std::string& folder) {
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    while (::fsync(fd) != 0 && errno == EINTR) {
+    }
+    ::close(fd);
+}
+
+constexpr size_t kLongestTemporaryBase = 200;  // leaves room in a 255-byte name
+
+}  // namespace
+
+AtomicFile::AtomicFile(const std::string& destination) {
+    destination_ = followLink(destination);
+    const auto slash = destination_.rfind('/');
+    std::string name = slash == std::string::npos ? destination_ : destination_.substr(slash + 1);
+    if (name.empty() || name == "." || name == "..") {
+        fail("There is no file name in " + quoted(destination), EINVAL);
+        return;
+    }
+    struct stat earlier {};
+    const bool existing = ::stat(destination_.c_str(), &earlier) == 0;
+    if (existing && S_ISDIR(earlier.st_mode)) {
+        fail("There is a folder at " + quoted(destination_), EISDIR);
+        return;
+    }
+    // A file the user may not write is not replaced behind their back.
+    if (existing && ::faccessat(AT_FDCWD, destination_.c_str(), W_OK, AT_EACCESS) != 0) {
+        fail("The file " + quoted(destination_) + " may not be written", errno);
+        return;
+    }
+    if (name.size() > kLongestTemporaryBase) name.resize(kLongestTemporaryBase);
+    temporary_ = destination_.substr(0, slash == std::string::npos ? 0 : slash + 1) + "." + name + ".saving-XXXXXX";
+    fd_ = ::mkostemp(temporary_.data(), O_CLOEXEC);
+    if (fd_ < 0) {
+        const int e = errno;
+        temporary_.clear();
+        fail("Could not create a file in the folder " + quoted(folderOf(destination_)), e);
+        return;
+    }
+    if (existing) {
+        // Owner and group first: changing them may clear the set-id bits.
+        if (earlier.st_uid != ::geteuid() || earlier.st_gid != ::getegid())
+            (void)::fchown(fd_, earlier.st_uid, earlier.st_gid);
+        (void)::fchmod(fd_, earlier.st_mode & 07777);
+    } else {
+        (void)::fchmod(fd_, 0666 & ~currentUmask());
+    }
+}
+
+AtomicFile::AtomicFile(AtomicFile&& other) noexcept
+    : destination_(std::move(other.destination_)),
+      temporary_(std::move(other.temporary_)),
+      error_(std::move(other.error_)),
+      fd_(other.fd_),
+      failed_(other.failed_) {
+    other.fd_ = -1;
+    other.temporary_.clear();
+}
+
+AtomicFile& AtomicFile::operator=(AtomicFile&& other) noexcept {
+    if (this == &other) return *this;
+    discard();
+    destination_ = std::move(other.destination_);
+    temporary_ = std::move(other.temporary_);
+    error_ = std::move(other.error_);
+    fd_ = other.fd_;
+    failed_ = other.failed_;
+    other.fd_ = -1;
+    other.temporary_.clear();
+    return *this;
+}
+
+AtomicFile::~AtomicFile() { discard(); }
+
+void AtomicFile::fail(const std::string& what, int errorNumber) {
+    failed_ = true;
+    error_ = what + (errorNumber ? std::string(" (") + std::strerror(errorNumber) + ")" : std::string()) + ".";
+}
+
+void AtomicFile::markFailed(const std::string& why) {
+    if (!failed_) fail(why, 0);
+}
+
+bool AtomicFile::write(const void* bytes, size_t n) {
+    if (fd_ < 0) {
+        if (error_.empty()) fail("The file " + quoted(destination_) + " is not being written", 0);
+        return false;
+    }
+    const char* p = static_cast<const char*>(bytes);
+    while (n > 0) {
+        const ssize_t w = ::write(fd_, p, std::min<size_t>(n, size_t(1) << 30));
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) {
+            fail("Could not write the file " + quoted(destination_), w < 0 ? errno : ENOSPC);
+            return false;
+        }
+        p += w;
+        n -= size_t(w);
+    }
+    return true;
+}
+
+std::FILE* AtomicFile::openStream() {
+    if (fd_ < 0) return nullptr;
+    const int copy = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
+    if (copy < 0) {
+        fail("Could not open the file " + quoted(temporary_), errno);
+        return nullptr;
+    }
+    std::FILE* stream = ::fdopen(copy, "r+b");
+    if (!stream) {
+        fail("Could not open the file " + quoted(temporary_), errno);
+        ::close(copy);
+    }
+    return stream;
+}
+
+void AtomicFile::release() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    if (!temporary_.empty()) ::unlink(temporary_.c_str());
+    temporary_.clear();
+}
+
+void AtomicFile::discard() { release(); }
+
+bool AtomicFile::commit() {
+    if (fd_ < 0) {
+        if (error_.empty()) fail("The file " + quoted(destination_) + " is not being written", 0);
+        return false;
+    }
+    if (failed_) {
+        release();
+        return false;
+    }
+    int rc;
+    while ((rc = ::fsync(fd_)) != 0 && errno == EINTR) {
+    }
+    if (rc != 0) {
+        fail("Could not write the file " + quoted(destination_) + " to the disk", errno);
+        release();
+        return false;
+    }
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0 && errno != EINTR) {
+        fail("Could not write the file " + quoted(destination_), errno);
+        release();
+        return false;
+    }
+    if (::rename(temporary_.c_str(), destination_.c_str()) != 0) {
+        fail("Could not put the new version of " + quoted(destination_) + " in place", errno);
+        release();
+        return false;
+    }
+    temporary_.clear();
+    syncFolder(folderOf(destination_));
+    return true;
+}
+
+bool AtomicFile::writeWhole(const std::string& destination, const void* bytes, size_t n, std::string* error) {
+    AtomicFile file(destination);
+    const bool ok = file.isOpen() && file.write(bytes, n) && file.commit();
+    if (!ok && error) *error = file.error();
+    return ok;
+}
+
+}  // namespace platform
