@@ -11,6 +11,7 @@
 #include "app/DataTable/Columns/KRColumnArrays.h"
 #include "app/DataTable/Columns/KRColumnText.h"
 #include "platform/Compression/TextEncoding.h"
+#include "platform/Files/AtomicFile.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Utilities/VQUTF8StringList.h"
 
@@ -87,13 +88,8 @@ void AmbrelColumn::saveCompactedListIntoFile(const Strings& texts, const std::st
         for (char c : t) buffer.push_back(c == 0 ? ' ' : c);
         buffer.push_back(0);
     }
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) {
+    if (!platform::AtomicFile::writeWhole(path, buffer.data(), buffer.size()))
         VQMessageCenter::seriousErrorMessage("Could not open the file " + path);
-        return;
-    }
-    if (!buffer.empty()) std::fwrite(buffer.data(), 1, buffer.size(), f);
-    std::fclose(f);
 }
 
 bool AmbrelColumn::offsetsFitStream(const VQCharacterArrayContainer* stream, const VQIntArrayContainer* offsets) {

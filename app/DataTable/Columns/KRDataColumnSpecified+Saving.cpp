@@ -7,6 +7,7 @@
 
 #include "app/DataTable/Columns/KRColumnArrays.h"
 #include "app/DataTable/Columns/KRDataColumnSpecified.h"
+#include "platform/Files/AtomicFile.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "shared/Support/DataStorage/VQDataStorage.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
@@ -59,15 +60,12 @@ KRPackageData KRDataColumnSpecified::propertyToSaveWithInfo(KRSaveInfo& info) {
         info.sharedColumnFiles += int64_t(cachedFileContainer()->fileSize());
     } else {
         std::string path = VQContainerFileName::checkOutTemporaryNameWithExtension("binary");
-        std::FILE* f = std::fopen(path.c_str(), "wb");
-        if (!f) {
+        size_t want = size_t(utf8ByteStream_->length());
+        std::string error;
+        if (!platform::AtomicFile::writeWhole(path, utf8ByteStream_->constCharPointer(), want, &error)) {
             VQMessageCenter::seriousErrorMessage("Could not create the file " + path);
             return {PropertyList(), utf8ByteStream_};
         }
-        size_t want = size_t(utf8ByteStream_->length());
-        size_t wrote = want ? std::fwrite(utf8ByteStream_->constCharPointer(), 1, want, f) : 0;
-        bool closed = std::fclose(f) == 0;
-        if (wrote != want || !closed) return {PropertyList(), utf8ByteStream_};
         info.createdColumnFiles += int64_t(want);
         setCachedFileCachedName(VQContainerFileName::createWithTemporaryFile(path), newUUID());
     }

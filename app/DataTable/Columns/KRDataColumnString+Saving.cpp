@@ -8,6 +8,7 @@
 #include "app/DataTable/Columns/KRColumnArrays.h"
 #include "app/DataTable/Columns/KRDataColumnString.h"
 #include "app/InputControllers/KRMenuInputController.h"
+#include "platform/Files/AtomicFile.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "shared/Arrays/UCharArray/VQUCharArrayContainer.h"
 #include "shared/Arrays/UShortArray/VQUShortArrayContainer.h"
@@ -182,15 +183,12 @@ KRPackageData KRDataColumnString::propertyToSaveWithInfo(KRSaveInfo& info) {
         info.sharedColumnFiles += int64_t(cachedFileContainer()->fileSize());
     } else {
         std::string path = VQContainerFileName::checkOutTemporaryNameWithExtension("binary");
-        std::FILE* f = std::fopen(path.c_str(), "wb");
-        if (!f) {
+        size_t want = size_t(utf8ByteStream_->length());
+        std::string error;
+        if (!platform::AtomicFile::writeWhole(path, utf8ByteStream_->constCharPointer(), want, &error)) {
             VQMessageCenter::seriousErrorMessage("Could not create the file " + path);
             return listCopy();
         }
-        size_t want = size_t(utf8ByteStream_->length());
-        size_t wrote = want ? std::fwrite(utf8ByteStream_->constCharPointer(), 1, want, f) : 0;
-        bool closed = std::fclose(f) == 0;
-        if (wrote != want || !closed) return listCopy();
         info.createdColumnFiles += int64_t(want);
         setCachedFileCachedName(VQContainerFileName::createWithTemporaryFile(path), newUUID());
     }
