@@ -2,6 +2,7 @@
 // Flat arrays as the columns keep them: new containers of a length, copies
 // that grow with spare room, and raw access. Values past a column's row
 // count carry no meaning; growth fills new positions with a given value.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
