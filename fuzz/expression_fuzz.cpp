@@ -3,6 +3,9 @@
 // names. Properties that must hold whatever the text: no crash (a stack
 // overflow included), no hang, no read outside a buffer, a parse that fails
 // leaves a message in its error record, and no tree is deeper than the limit.
+// Each formula is also differentiated (symbolically and with pairs), written
+// as text and typeset, evaluated with subscript values and random numbers
+// inserted, and stored and read back.
 //
 // Long and deep formulas come from small inputs: an input that starts with
 // the byte 0x01 is a pattern,
@@ -20,6 +23,9 @@
 
 #include "shared/VQExpression/Expression/VQExpression.h"
 #include "shared/VQExpression/Handlers/VQExpressionListOutput.h"
+#include "shared/VQExpression/Handlers/VQExpressionRandomNumber.h"
+#include "shared/VQExpression/Handlers/VQExpression_PartialDerivativeEvaluation.h"
+#include "tests/shared/Support/DataStorage/VQMemoryStorage.h"
 
 namespace {
 
@@ -58,6 +64,9 @@ std::shared_ptr<const VQFunctionDefinitions> definitions() {
         v.type = "Sub";
         v.count = 1;
         (*d)["v"] = v;
+        (*d)["rand"] = VQExpressionRandomNumberUniform::definition();
+        (*d)["nrand"] = VQExpressionRandomNumberNormal::definition();
+        (*d)["wrand"] = VQExpressionRandomNumberWeibull::definition();
         return std::shared_ptr<const VQFunctionDefinitions>(d);
     }();
     return defs;
@@ -154,5 +163,55 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (tooDeep(bound)) std::abort();
     if (bound) (void)bound->evaluate();
     (void)e->evaluateWithArgumentsMaximumArrayLength({{"x", arguments().at("x")}, {"n", VQExprValue(1.0)}}, 2);
+
+    // The rest walks the tree several times more; the long patterns have
+    // shown their scale above (and the unit tests run these walks on runs of
+    // tens of thousands), so it runs on the shorter formulas, to keep the
+    // fuzzer fast.
+    if (text.size() > 16 * 1024) return 0;
+
+    // The values behind subscripts and random numbers, inserted as a caller does.
+    VQFunctionDefinitions inserted;
+    VQFunctionDefinition values;
+    values.array = arguments().at("x");
+    values.mask = std::make_shared<const std::vector<int8_t>>(std::vector<int8_t>{1, 0, 1, 1, 1, 0});
+    inserted["v"] = values;
+    auto generator = VQExpressionRandomGenerator::createWithSeed(static_cast<uint32_t>(size));
+    VQFunctionDefinition u, nr, w;
+    u.function = VQExpressionRandomNumberUniform::createWithGeneratorDefaultLength(generator, 3);
+    nr.function = VQExpressionRandomNumberNormal::createWithGeneratorDefaultLength(generator, 3);
+    w.function = VQExpressionRandomNumberWeibull::createWithGeneratorDefaultLength(generator, 3);
+    inserted["rand"] = u;
+    inserted["nrand"] = nr;
+    inserted["wrand"] = w;
+    if (auto withValues = e->insertFunctions(inserted)) {
+        if (tooDeep(withValues)) std::abort();
+        VQExpressionEvaluationErrorHandler subscriptErrors;
+        (void)withValues->evaluateExpressionErrorHandler(&context, &subscriptErrors);
+    }
+
+    // Derivatives: symbolic, and forward with x (then n) as a pair.
+    for (const char* variable : {"x", "n"}) {
+        auto d = e->partial(variable);
+        if (tooDeep(d)) std::abort();
+        if (d) (void)d->evaluateWithArgumentsFunctions(arguments(), definitions());
+        VQArgumentMap withPair = arguments();
+        withPair[variable] = VQExpression_PartialDerivativeEvaluation::initWithValueDerivative(
+            withPair[variable], VQExprValue(1.0));
+        (void)e->evaluateWithArgumentsFunctions(withPair, definitions()).description();
+    }
+
+    // The text forms, and a stored expression that reads back to the same text.
+    (void)e->typesetDescription();
+    (void)e->fullDescription("f");
+    // (A literal with a constant's value reads back as the constant, so the
+    // text is compared from the first reading on.)
+    VQMemoryStorage storage, again;
+    if (e->saveIntoFileWithName(storage, "E")) {
+        auto back = VQExpression::readFromFileWithName(storage, "E");
+        if (!back || !back->saveIntoFileWithName(again, "E")) std::abort();
+        auto twice = VQExpression::readFromFileWithName(again, "E");
+        if (!twice || twice->description() != back->description()) std::abort();
+    }
     return 0;
 }

@@ -2,14 +2,18 @@
 // What the dependency graph and the inputs ask of their document: the undo
 // stream and undo manager, read-only and reading states, the editor
 // registration, the listeners of document announcements, the variables by
-// name, and the update steps after a slider step. The document implements
-// this interface; the nodes hold it as a plain reference they do not own.
+// name, the graphs and the table with its columns, and the update steps
+// after a slider step. The document implements this interface; the nodes
+// hold it as a plain reference they do not own. Questions added after the
+// first ones have neutral answers, so that a document answers what it has.
 #include <atomic>
 #include <cstdint>
 #include <exception>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/PropertyList/PropertyList.h"
@@ -22,6 +26,7 @@ class KRVariable;
 class KRParameterController;
 class KRVisitedSet;
 class DataDocumentDrawing;
+class DataDrawingCommand;
 class AmbrelColumn;
 class KRRecreateDataColumn;
 
@@ -32,6 +37,15 @@ enum class KRDocumentNotice {
     ParameterListChanged,
     CommaSeparatorMightHaveChanged,
     DeactivateAllColorWells,
+    // Sent before a drawing command is removed from its graph.
+    RemovingDrawingCommand,
+    ColumnsWereReordered,
+    // Column names may have changed.
+    UpdateAllColumnMenus,
+    // Sent before columns are removed from the table.
+    ColumnsWillBeRemoved,
+    // Labels of commands may have changed.
+    CheckIfLabelChanged,
 };
 
 // "parameterListChanged:": the variable names that appeared and went.
@@ -49,25 +63,67 @@ public:
     virtual void parameterListChanged(const KRParameterListChange& change) {}
     virtual void commaSeparatorMightHaveChanged(KRVisitedSet& visited) {}
     virtual void deactivateAllColorWells() {}
+    virtual void removingDrawingCommand(DataDrawingCommand& command) {}
+    virtual void columnsWereReordered() {}
+    virtual void updateAllColumnMenus() {}
+    // Positions in the table's column list.
+    virtual void columnsWillBeRemoved(const std::set<int64_t>& positions) {}
+    virtual void checkIfLabelChanged() {}
 };
 
-// What the inputs and the columns ask of the data table: the pending
-// refreshes that a finished slider step runs now, and the column list, its
-// groups, the grid and the row selection. The operations the columns use
-// have neutral answers here, so a table that does not hold columns (and the
-// test stand-ins) need not answer them.
+// What settings ask of a column of the table: its name and identity number,
+// its place among group markers, the kind of its values and the value and
+// text of a row.
+class KRColumnLink {
+public:
+    virtual ~KRColumnLink() = default;
+    virtual std::string name() const = 0;
+    // Unchanged for the column's life.
+    virtual int64_t columnSerialNumber() const = 0;
+    // 0 a column, 1 a group start, 2 a group end.
+    virtual int collapserType() const { return 0; }
+    virtual bool isNumberColumn() const { return true; }
+    virtual bool isDateColumn() const { return false; }
+    virtual bool isStringColumn() const { return false; }
+    virtual int64_t howManyEntries() const { return 0; }
+    // None for a row beyond the column or excluded.
+    virtual std::optional<double> valueAtRow(int64_t row) const { return std::nullopt; }
+    // The row's text as the column shows it.
+    virtual std::string stringVersionForRow(int64_t row) const { return {}; }
+};
+
+// The data table as the inputs and columns see it: the pending refreshes that
+// a finished slider step runs now, the column list, its groups, the grid and
+// the row selection. Every question but the first three has a neutral answer.
 class KRDataTableLink {
 public:
-    static constexpr int64_t kNotFound = INT64_MAX;
     virtual ~KRDataTableLink() = default;
     virtual void performUpdateColumnExpressions() = 0;
     virtual void performDataTableSync() = 0;
     virtual void applySearchIfNeeded() = 0;
+    // The grid updates its row count and redraws when a redraw is pending.
+    virtual void updateDataTableIfNeeded() {}
 
-    // The flat column list (row-number column at 0) and positions in it.
+    // The column list in table order: position 0 holds the row numbers, and
+    // groups appear as start and end markers.
+    virtual int64_t numberOfColumns() { return 0; }
+    virtual KRColumnLink* columnNumber(int64_t position) { return nullptr; }
+    virtual std::optional<int64_t> locationOfColumn(const KRColumnLink* column) { return std::nullopt; }
+    virtual KRColumnLink* columnWithSerialNumber(int64_t serial) { return nullptr; }
+    // The columns visible from the asker by name: its own group and
+    // subgroups first, then the direct members of each enclosing group, the
+    // nearer one winning; text columns only when allowed.
+    virtual std::vector<std::pair<std::string, KRColumnLink*>> columnsByNameVisibleFromAllowStrings(
+        const KRDependencyBase* asker, bool allowStrings) {
+        return {};
+    }
+    // Scrolls the column list to the column and selects it; none does nothing.
+    virtual void selectColumnInList(KRColumnLink* column) {}
+
+    // What the columns ask of their table. The flat column list (row-number
+    // column at 0) as columns; the enclosing group starts, outermost first,
+    // and the nearest one.
     virtual std::vector<AmbrelColumn*> allColumns() { return {}; }
-    virtual int64_t locationOfColumn(const AmbrelColumn* column) { return kNotFound; }
-    // The enclosing group starts, outermost first; the nearest one.
     virtual std::vector<AmbrelColumn*> allParentsFor(const AmbrelColumn* column) { return {}; }
     virtual AmbrelColumn* groupParentFor(const AmbrelColumn* column) { return nullptr; }
     // Refreshes a column's change asks for.
@@ -140,6 +196,17 @@ public:
     virtual void updateNonGeometricCommands() = 0;
     virtual void forceViewReset() = 0;
     virtual void recalculateKeyViewLoop() = 0;
+
+    // The first graph of the graph list, and a drawing command of any graph by identity.
+    virtual DataDocumentDrawing* firstGraph() { return nullptr; }
+    virtual DataDrawingCommand* commandWithSerialNumber(int64_t serial) { return nullptr; }
+    // The variable list in order, groups as start and end markers.
+    virtual std::vector<KRVariable*> definedObjects() { return {}; }
+    // The variable that drives animations, or none.
+    virtual KRVariable* animationController() { return nullptr; }
+    // The name under which expressions find the variable (group names and
+    // its name joined by ":"); none for a variable that is not in the list.
+    virtual std::optional<std::string> fullNameOfVariable(const KRVariable* variable) { return std::nullopt; }
 
     // What the columns ask; neutral answers for documents without columns.
     virtual void dataColumnChanged(AmbrelColumn* column) {}

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <typeinfo>
 
+#include "app/DrawCenters/Shared/DataDrawingCommand.h"
+#include "app/InputControllers/KRColumnSelectorController.h"
 #include "app/Utilities/KROperationTable.h"
 #include "app/Variables/KRVariable.h"
 #include "platform/UI/TextField.h"
@@ -150,18 +152,23 @@ bool KRInputController::answers(KROwnerQuestion question) const {
 }
 
 DataDrawingCommand* KRInputController::insideDrawingCommand() {
+    if (auto* command = dynamic_cast<DataDrawingCommand*>(usedInside_)) return command;
     KRInputOwner* o = ownerAnswering(KROwnerQuestion::InsideDrawingCommand);
     return o ? o->insideDrawingCommand() : nullptr;
 }
 
 bool KRInputController::isInsideDrawing() {
-    if (!insideDrawingCommand()) return false;
-    KRInputOwner* o = ownerAnswering(KROwnerQuestion::InsideDrawing);
-    return !o || o->insideDrawing() != nullptr;
+    if (dynamic_cast<DataDrawingCommand*>(usedInside_)) return true;
+    if (!ownerAnswering(KROwnerQuestion::InsideDrawingCommand)) return false;
+    DataDrawingCommand* command = insideDrawingCommand();
+    return command && command->insideDrawing() != nullptr;
 }
 
 DataDocumentDrawing* KRInputController::insideDrawing() {
+    if (auto* command = dynamic_cast<DataDrawingCommand*>(usedInside_)) return command->insideDrawing();
     if (KRInputOwner* o = ownerAnswering(KROwnerQuestion::InsideDrawing)) return o->insideDrawing();
+    if (KRInputOwner* o = ownerAnswering(KROwnerQuestion::InsideDrawingCommand))
+        if (DataDrawingCommand* command = o->insideDrawingCommand()) return command->insideDrawing();
     KRDocumentLink* doc = document();
     return doc ? doc->currentGraph() : nullptr;
 }
@@ -448,5 +455,10 @@ void KRInputController::setAllColorsToGrayscale() {
     for (const auto& input : allObjects_) input->setAllColorsToGrayscale();
 }
 void KRInputController::updateAllColumnMenus() {
-    for (const auto& input : allObjects_) input->updateAllColumnMenus();
+    for (const auto& input : allObjects_) {
+        if (auto* selector = dynamic_cast<KRColumnSelectorController*>(input.get()))
+            selector->updateMenu();
+        else
+            input->updateAllColumnMenus();
+    }
 }

@@ -117,7 +117,7 @@ public:
     virtual void setAllColorsToCMYK();
     virtual void setAllColorsToRGB();
     virtual void setAllColorsToGrayscale();
-    virtual void updateAllColumnMenus();
+    void updateAllColumnMenus() override;
 
 protected:
     // The document's editor registration of a text edit.

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/PropertyList/PropertyList.h"
 #include "shared/Classes/VQBoundingRange.h"
@@ -16,6 +17,7 @@ class Button;
 class TextField;
 class UndoManager;
 }  // namespace platform
+class KRColumnLink;
 class KRDependencyBase;
 class KRInputController;
 class KRNumberInputController;
@@ -52,6 +54,14 @@ enum class KROwnerQuestion {
     FunctionInputAllowVariable,
     FunctionInputValueFor,
     ValidateMenu,
+    // Token texts: the owner's labels, the kind of each, and the columns by identity.
+    LabelForTokenName,
+    LabelsFor,
+    PropertyIsANumber,
+    PropertyIsADate,
+    PropertyIsAText,
+    ChangeParameterName,
+    ColumnForSerialNumber,
 };
 
 class KRInputOwner {
@@ -111,4 +121,16 @@ public:
     // Menu inputs: told of every user choice (sender none for a copied context item).
     virtual void validateMenuForInputTagWasSelected(platform::ActionSender* sender, KRMenuInputController& input,
                                                     int32_t previousTag) {}
+
+    // Token texts. A label's current value (a text, a number or none), the
+    // label names offered to the asking input, the kind of a label's value,
+    // the current name of an older label name, and a column by identity
+    // (asked of the object a text is rendered for).
+    virtual PropertyList labelForTokenName(const std::string& label) { return {}; }
+    virtual std::vector<std::string> labelsFor(const KRDependencyBase& asker) { return {}; }
+    virtual bool propertyIsANumber(const std::string& label) { return false; }
+    virtual bool propertyIsADate(const std::string& label) { return false; }
+    virtual bool propertyIsAText(const std::string& label) { return false; }
+    virtual std::string changeParameterName(const std::string& label) { return label; }
+    virtual KRColumnLink* columnForSerialNumber(int64_t serial) { return nullptr; }
 };

@@ -36,6 +36,16 @@ void QXRandom::seed(uint32_t value) {
     position_ = N;
 }
 
+QXRandom QXRandom::FromSeed1998(uint32_t s) {
+    uint32_t words[N];
+    for (int32_t i = 0; i < N; ++i) {
+        const uint32_t t = 69069U * s + 1U;
+        words[i] = (s & 0xffff0000U) | (t >> 16);
+        s = 69069U * t + 1U;
+    }
+    return QXRandom(words, N);
+}
+
 QXRandom QXRandom::FromKeys(const uint32_t* keys, size_t count) {
     const uint32_t zero = 0;
     if (count == 0) {

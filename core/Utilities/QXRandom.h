@@ -32,6 +32,10 @@ public:
     // list seeds as the one key 0 does.
     static QXRandom FromKeys(const uint32_t* keys, size_t count);
     static QXRandom FromKeys(std::initializer_list<uint32_t> keys) { return FromKeys(keys.begin(), keys.size()); }
+    // Seeded as the 1998 reference code seeds it (sgenrand: a linear
+    // congruential generator, multiplier 69069, fills the state), so the
+    // sequence matches that code's output for the same seed.
+    static QXRandom FromSeed1998(uint32_t seed);
 
     bool operator==(const QXRandom& other) const;
     bool operator!=(const QXRandom& other) const { return !(*this == other); }

@@ -20,35 +20,14 @@
 #include <variant>
 #include <unistd.h>
 
+#include "platform/Archive/ArchiveLocale.h"
 #include "platform/Settings/Settings.h"
 
 namespace {
 
 using ReadHandle = std::unique_ptr<struct archive, int (*)(struct archive*)>;
 
-// libarchive converts entry names to the character set of the current
-// locale, which in a program that never called setlocale is ASCII: names in
-// UTF-8 would be lost. File names here are UTF-8, so this thread reads
-// archives under a UTF-8 locale (never changing the process locale).
-class UTF8LocaleScope {
-public:
-    UTF8LocaleScope() {
-        utf8_ = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
-        if (utf8_) old_ = uselocale(utf8_);
-    }
-    ~UTF8LocaleScope() {
-        if (utf8_) {
-            uselocale(old_);
-            freelocale(utf8_);
-        }
-    }
-    UTF8LocaleScope(const UTF8LocaleScope&) = delete;
-    UTF8LocaleScope& operator=(const UTF8LocaleScope&) = delete;
-
-private:
-    locale_t utf8_ = static_cast<locale_t>(nullptr);
-    locale_t old_ = static_cast<locale_t>(nullptr);
-};
+using Archive::detail::UTF8LocaleScope;
 
 class Fd {
 public:
@@ -519,6 +498,56 @@ ListResult list(const std::filesystem::path& archive) {
         e.size = (e.isDirectory || e.isSymlink || e.isHardlink) ? 0 : archive_entry_size(entry);
         result.entries.push_back(std::move(e));
         archive_read_data_skip(a.get());
+    }
+    result.ok = true;
+    return result;
+}
+
+ReadEntryResult readEntry(const std::filesystem::path& archive, const std::string& name, int64_t maxBytes) {
+    UTF8LocaleScope locale;
+    ReadEntryResult result;
+    Fd file;
+    ReadHandle a = openArchive(archive, file, result.error);
+    if (!a) return result;
+    struct archive_entry* entry = nullptr;
+    while (true) {
+        int rc = archive_read_next_header(a.get(), &entry);
+        if (rc == ARCHIVE_EOF) {
+            result.error = "The archive " + archive.string() + " has no file named " + name;
+            return result;
+        }
+        if (rc < ARCHIVE_WARN) {
+            result.error = "Could not read the archive " + archive.string() + ": " + libraryError(a.get());
+            return result;
+        }
+        if (entryName(entry) == name && archive_entry_filetype(entry) == AE_IFREG && !isHardlink(entry)) break;
+        archive_read_data_skip(a.get());
+    }
+    // The declared size is checked first, then what the data really holds.
+    const int64_t declared = archive_entry_size_is_set(entry) ? archive_entry_size(entry) : 0;
+    if (declared < 0 || declared > maxBytes) {
+        result.error = "The file " + name + " in " + archive.string() + " is larger than allowed";
+        return result;
+    }
+    std::vector<uint8_t> block(64 * 1024);
+    while (true) {
+        const la_ssize_t got = archive_read_data(a.get(), block.data(), block.size());
+        if (got == 0) break;
+        if (got < 0) {
+            result.error = "Could not read " + name + " from " + archive.string() + ": " + libraryError(a.get());
+            return result;
+        }
+        if (int64_t(result.bytes.size()) + got > maxBytes) {
+            result.error = "The file " + name + " in " + archive.string() + " is larger than allowed";
+            result.bytes.clear();
+            return result;
+        }
+        result.bytes.insert(result.bytes.end(), block.begin(), block.begin() + got);
+    }
+    if (archive_entry_size_is_set(entry) && int64_t(result.bytes.size()) != declared) {
+        result.error = "The file " + name + " in " + archive.string() + " does not hold the size it declares";
+        result.bytes.clear();
+        return result;
     }
     result.ok = true;
     return result;

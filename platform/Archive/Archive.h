@@ -102,6 +102,32 @@ struct ExtractResult {
 };
 
 ListResult list(const std::filesystem::path& archive);
+
+struct ReadEntryResult {
+    bool ok = false;
+    std::string error;            // empty when ok
+    std::vector<uint8_t> bytes;   // the entry's contents when ok
+};
+// The contents of the first regular file stored under exactly `name` (links
+// and folders are never read). Refused, with nothing kept, when its declared
+// size or its data passes maxBytes, or when the data does not hold the size
+// the entry declares.
+ReadEntryResult readEntry(const std::filesystem::path& archive, const std::string& name,
+                          int64_t maxBytes = Limits::kDefaultMaxTotalBytes);
+
+struct WriteResult {
+    bool ok = false;
+    std::string error;                 // empty when ok
+    std::vector<std::string> added;    // entry names written
+    std::vector<std::string> skipped;  // special files (devices, fifos, sockets) left out
+};
+// Packs a file or a folder (recursively) into a new zip archive at
+// `destination`, its entries named from the source's own name on ("Doc",
+// "Doc/a.txt", "Doc/sub/b.txt"). Symbolic links are stored as links, never
+// followed. The archive is saved atomically: on any failure the destination
+// keeps what it held before. A destination inside the folder being packed
+// is left out of the archive.
+WriteResult createZip(const std::filesystem::path& source, const std::filesystem::path& destination);
 // The destination folder is created when missing.
 ExtractResult extract(const std::filesystem::path& archive,
                       const std::filesystem::path& destination,

@@ -1,7 +1,9 @@
 #pragma once
 // Headless menus: items with a title, a tag, a check mark, a target and an
 // action, separators and submenus. A menu item sends its action when the
-// user chooses it (choose()).
+// user chooses it (choose()). A menu may have a delegate that fills it
+// each time it opens (open()).
+#include <any>
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,6 +38,12 @@ public:
     void setToolTip(std::string tip) { toolTip_ = std::move(tip); }
     const std::shared_ptr<Menu>& submenu() const { return submenu_; }
     void setSubmenu(std::shared_ptr<Menu> menu) { submenu_ = std::move(menu); }
+    // The name of the image shown beside the title; empty without one.
+    const std::string& imageName() const { return imageName_; }
+    void setImageName(std::string name) { imageName_ = std::move(name); }
+    // Any value the item stands for (not interpreted by the menu).
+    const std::any& representedObject() const { return representedObject_; }
+    void setRepresentedObject(std::any object) { representedObject_ = std::move(object); }
 
     // A deep copy (the submenu is copied too).
     std::shared_ptr<MenuItem> copy() const;
@@ -46,16 +54,32 @@ private:
     std::string title_;
     std::string keyEquivalent_;
     std::string toolTip_;
+    std::string imageName_;
+    std::any representedObject_;
     std::shared_ptr<Menu> submenu_;
     int state_ = kOff;
     bool enabled_ = true;
     bool separator_ = false;
 };
 
+// Fills a menu when it opens (not owned: it clears itself before it goes).
+class MenuDelegate {
+public:
+    virtual ~MenuDelegate() = default;
+    virtual void menuNeedsUpdate(Menu& menu) = 0;
+};
+
 class Menu {
 public:
     explicit Menu(std::string title = {}) : title_(std::move(title)) {}
     const std::string& title() const { return title_; }
+    void setTitle(std::string title) { title_ = std::move(title); }
+    MenuDelegate* delegate() const { return delegate_; }
+    void setDelegate(MenuDelegate* delegate) { delegate_ = delegate; }
+    // The menu opens: its delegate fills it.
+    void open() {
+        if (delegate_) delegate_->menuNeedsUpdate(*this);
+    }
     bool autoenablesItems() const { return autoenables_; }
     void setAutoenablesItems(bool flag) { autoenables_ = flag; }
 
@@ -78,6 +102,7 @@ public:
 private:
     std::string title_;
     std::vector<std::shared_ptr<MenuItem>> items_;
+    MenuDelegate* delegate_ = nullptr;
     bool autoenables_ = true;
 };
 

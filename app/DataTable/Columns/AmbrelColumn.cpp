@@ -391,7 +391,7 @@ AmbrelColumn* AmbrelColumn::parentGroup() {
 int AmbrelColumn::compareLocationInTable(AmbrelColumn* other) {
     KRDataTableLink* t = table();
     if (!t || !other) return 1;
-    return t->locationOfColumn(this) < t->locationOfColumn(other) ? -1 : 1;
+    return t->locationOfColumn(this).value_or(kNotFound) < t->locationOfColumn(other).value_or(kNotFound) ? -1 : 1;
 }
 
 // ---- undo ---------------------------------------------------------------------------------
@@ -452,11 +452,12 @@ void AmbrelColumn::recordUndoFor(KRDependencyBase& target, const std::string& op
     int64_t position = 0;
     if (doc) {
         KRDataTableLink* t = doc->table();
-        position = t ? t->locationOfColumn(this) : kNotFound;
-        if (position == kNotFound) {
+        std::optional<int64_t> at = t ? t->locationOfColumn(this) : std::nullopt;
+        if (!at) {
             emptyReport();
             return;
         }
+        position = *at;
     }
     PropertyList record = PropertyList::dictionary();
     record.set("Column Number", PropertyList::integer(position));
@@ -513,11 +514,12 @@ void AmbrelColumn::registerTableUndo(std::function<void(KRDataTableLink&, int64_
     KRDocumentLink* doc = document();
     KRDataTableLink* t = doc ? doc->table() : nullptr;
     if (!t) return;
-    int64_t position = t->locationOfColumn(this);
-    if (position == kNotFound) {
+    std::optional<int64_t> at = t->locationOfColumn(this);
+    if (!at) {
         emptyReport();
         return;
     }
+    const int64_t position = *at;
     platform::UndoManager* undo = doc->documentUndoManager();
     if (undo) undo->registerUndo([doc, step, position] {
         if (KRDataTableLink* table = doc->table()) step(*table, position);

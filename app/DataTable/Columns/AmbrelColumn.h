@@ -46,7 +46,7 @@ struct KRColumnProperty {
     bool isList() const { return array != nullptr; }
 };
 
-class AmbrelColumn : public KRDependencyBase, public KRInputOwner, public VQDraggableEntry {
+class AmbrelColumn : public KRDependencyBase, public KRInputOwner, public VQDraggableEntry, public KRColumnLink {
 public:
     using Ptr = std::shared_ptr<AmbrelColumn>;
     using Strings = std::vector<std::string>;
@@ -277,6 +277,18 @@ public:
     // {"Locked": "YES" when locked}, with the snapshot of the column as the object.
     VQEntryDescription propertyListForList(const PropertyList& argument) override;
 
+    // ---- the column as settings see it (read-only forms of the operations above) ----
+    std::string name() const override { return mutableSelf().name().value_or(std::string()); }
+    int64_t columnSerialNumber() const override { return mutableSelf().columnSerialNumber(); }
+    bool isNumberColumn() const override { return mutableSelf().isNumberColumn(); }
+    bool isDateColumn() const override { return mutableSelf().isDateColumn(); }
+    bool isStringColumn() const override { return mutableSelf().isStringColumn(); }
+    int64_t howManyEntries() const override { return mutableSelf().howManyEntries(); }
+    std::optional<double> valueAtRow(int64_t row) const override { return mutableSelf().valueAtRow(row); }
+    std::string stringVersionForRow(int64_t row) const override {
+        return mutableSelf().stringVersionForRow(row).value_or(std::string());
+    }
+
     // ---- text streams (packed UTF-8 with offsets; unique texts with indexes) ----
     static Bytes utf8BytesFromStringList(const Strings& texts);
     static Bytes utf8BytesFromDoubleArrayMask(const VQDoubleArrayContainer* numbers,
@@ -317,6 +329,8 @@ public:
     static void resetOnceFlagsForTesting();
 
 protected:
+    // Reading a column may bring caches up to date; the read-only forms go through it.
+    AmbrelColumn& mutableSelf() const { return const_cast<AmbrelColumn&>(*this); }
     int64_t appendedSerial() const { return columnAppendedSince_; }
     void setAppendedSerial(int64_t serial) { columnAppendedSince_ = serial; }
     KRDataTableLink* table();

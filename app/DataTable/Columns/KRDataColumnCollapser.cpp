@@ -153,14 +153,14 @@ std::vector<AmbrelColumn*> KRDataColumnCollapserOpen::childrenWithTypeDontGoInto
 int64_t KRDataColumnCollapserOpen::endOfGroupContent() {
     KRDataTableLink* t = table();
     if (!t) return 1;
-    int64_t start = t->locationOfColumn(this);
-    if (start == KRDataTableLink::kNotFound) return 1;
-    return start + int64_t(columnsInsideThisGroup().size()) + 1;
+    std::optional<int64_t> start = t->locationOfColumn(this);
+    if (!start) return 1;
+    return *start + int64_t(columnsInsideThisGroup().size()) + 1;
 }
 
 std::string KRDataColumnCollapserOpen::toolTipForColumn() {
     KRDataTableLink* t = table();
-    if (!t || t->locationOfColumn(this) == KRDataTableLink::kNotFound) return "Group of columns";
+    if (!t || !t->locationOfColumn(this)) return "Group of columns";
     struct Kind {
         int64_t columns = 0, rows = 0;
     } editable, computed, fetched;

@@ -10,10 +10,16 @@
 //
 // This is the model of the list; the views that show it are not built here,
 // so a scheduled view reset only marks itself pending.
+//
+// While entries of one list are being copied, and while copied entries are
+// being added to a list, the lists and positions involved are known
+// process-wide (the copying and adding scopes), so that references between
+// the entries can be carried over to the pasted copies.
 #include <cstdint>
 #include <limits>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -137,6 +143,40 @@ public:
 
     // Tests only: the once-per-run nesting message can be given again.
     static void resetForTesting();
+
+    // ---- the copy and paste state (main thread only) ----
+    // The list whose entries are being copied now, or none, and their positions.
+    static VQDraggableViewsController* copyingEntriesFrom();
+    static const std::set<int64_t>& copyingEntriesFromLocations();
+    // The list into which entries are being pasted now, or none, and the
+    // positions at which they are inserted.
+    static VQDraggableViewsController* addingEntriesTo();
+    static const std::set<int64_t>& addingEntriesToLocations();
+
+    // Entries of `from` at `locations` are being copied while this lives.
+    class CopyingScope {
+    public:
+        CopyingScope(VQDraggableViewsController& from, std::set<int64_t> locations);
+        ~CopyingScope();
+        CopyingScope(const CopyingScope&) = delete;
+        CopyingScope& operator=(const CopyingScope&) = delete;
+
+    private:
+        VQDraggableViewsController* previous_;
+        std::set<int64_t> previousLocations_;
+    };
+    // Entries are being added to `to` at `locations` while this lives.
+    class AddingScope {
+    public:
+        AddingScope(VQDraggableViewsController& to, std::set<int64_t> locations);
+        ~AddingScope();
+        AddingScope(const AddingScope&) = delete;
+        AddingScope& operator=(const AddingScope&) = delete;
+
+    private:
+        VQDraggableViewsController* previous_;
+        std::set<int64_t> previousLocations_;
+    };
 
 private:
     bool answers(VQListDelegateOperation op) const {

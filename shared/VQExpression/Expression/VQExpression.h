@@ -18,6 +18,8 @@
 #include "shared/Support/TaskMonitor/VQProgressCPP.h"
 #include "shared/VQExpression/Handlers/VQExpressionEvaluationHandler.h"
 
+class VQDataStorage;
+
 // One element of the parser's working list: a token or an already parsed node.
 struct VQParseElement {
     VQTokenPtr token;
@@ -114,7 +116,35 @@ public:
     }
     std::vector<VQTokenPtr> tokensForConstant(const std::string& name) const;
     size_t memoryUsed() const;
-    std::string description() const { return theEntry_ ? theEntry_->description() : std::string(); }
+    // Text (VQExpression+IO.cpp). The one-line form: numbers to 4
+    // significant digits, "Empty" without a root.
+    std::string description() const;
+    // Appends the root's text (with a fresh function counter) to out; user
+    // functions add their definition lines to definitions when given.
+    void descriptionStringReturnListIndentBaseNameExtraInfo(std::string& out, std::vector<std::string>* definitions,
+                                                            const std::string& indent, const std::string& baseName,
+                                                            const VQNumberFormatterBase* formatter,
+                                                            bool typeset) const;
+    // The full listing: element 0 the expression's text, then one line per
+    // user-function call (its numbered name, parameters and body), indented
+    // by indent plus four spaces; plain numbers.
+    std::vector<std::string> fullDescriptionIndent(const std::string& baseName, const std::string& indent) const;
+    std::vector<std::string> fullDescription(const std::string& baseName) const {
+        return fullDescriptionIndent(baseName, "");
+    }
+    // The typeset form (formula markup), numbers through the formatter when given.
+    std::string typesetDescription(const VQNumberFormatterBase* formatter = nullptr) const;
+
+    // Storage in a data file under a base name, without the source text
+    // (VQExpression+Storage.cpp): the tree as an 8 x N matrix of doubles, one
+    // column per node, with the names, lists and user-function bodies it
+    // needs as further entries. Writing refuses (writes nothing, with a
+    // message) a tree that holds a function the format cannot name;
+    // reading answers none for anything missing, malformed or out of range.
+    bool saveIntoFileWithName(VQDataStorage& storage, const std::string& name) const;
+    static Ptr readFromFileWithName(VQDataStorage& storage, const std::string& name);
+    // The storage code of a built-in function name (1 to 72), 0 for none.
+    static int32_t storageCodeOfFunction(const std::string& name);
 
     // Transformations: a new expression, the receiver itself, or none.
     struct Replacement {  // a number, a name, or an expression
@@ -128,6 +158,11 @@ public:
     Ptr insertFunctions(const VQFunctionDefinitions& definitions) const;
     Ptr simplify() const;
     Ptr addExpression(const Ptr& other) const;
+    // The partial derivative with respect to a variable, simplified, with the
+    // same variable names and no functions; none (after a message) for an
+    // expression that calls functions other than the built-in ones, and none
+    // when a rule cannot form it (VQExpression+PartialDerivative.cpp).
+    Ptr partial(const std::string& variable) const;
     Ptr subtract(const Ptr& other) const;
 
     // Reading a table cell: a number (handed back in number) or a formula

@@ -208,6 +208,10 @@ int32_t VQExpressionBinaryOperator::typeOfText(const std::string& text) {
     return kNone;
 }
 
+int VQExpressionBinaryOperator::passOfType(int32_t type) {
+    return type >= 1 && type <= 13 ? kOperators[type - 1].pass : 0;
+}
+
 int VQExpressionBinaryOperator::passNumber(const std::string& text) {
     const int32_t t = typeOfText(text);
     return t == kNone ? 3 : kOperators[t - 1].pass;
@@ -364,40 +368,6 @@ void VQExpressionBinaryOperator::addTokensForConstantToArray(const std::string& 
                                                              std::vector<VQTokenPtr>& tokens) const {
     for (const auto& o : operands_)
         if (o) o->addTokensForConstantToArray(name, tokens);
-}
-
-// The text of the binary tree the chain stands for: "((a + b) - c)", or
-// "(a ^ (b ^ c))" for "^".
-void VQExpressionBinaryOperator::appendDescription(std::string& out) const {
-    if (operands_.size() == 2 && !operands_[0] && !operands_[1]) {
-        out += links_.front().name;
-        return;
-    }
-    auto operand = [&out](const VQNodePtr& o) {
-        if (o) o->appendDescription(out);
-    };
-    const size_t n = operands_.size();
-    if (groupsFromRight()) {
-        for (size_t k = 0; k + 1 < n; ++k) {
-            out += '(';
-            operand(operands_[k]);
-            out += ' ';
-            out += links_[k].name;
-            out += ' ';
-        }
-        operand(operands_.back());
-        out.append(n - 1, ')');
-        return;
-    }
-    out.append(n - 1, '(');
-    operand(operands_.front());
-    for (size_t k = 1; k < n; ++k) {
-        out += ' ';
-        out += links_[k - 1].name;
-        out += ' ';
-        operand(operands_[k]);
-        out += ')';
-    }
 }
 
 size_t VQExpressionBinaryOperator::memoryUsed() const {

@@ -72,6 +72,9 @@ public:
                                                              std::vector<Link> links);
     // The precedence pass of an operator text (1 to 7).
     static int passNumber(const std::string& operatorText);
+    // The precedence pass of a type (1 "^" binds tightest, 7 "||" loosest;
+    // 0 outside the table).
+    static int passOfType(int32_t type);
     // The type of an operator text, 0 outside the table.
     static int32_t typeOfText(const std::string& operatorText);
     // Whether an operator type groups from the right ("^" only).
@@ -103,8 +106,9 @@ public:
                                    VQExpressionEvaluationErrorHandler* errors) const override;
     bool returnIsAScalarForScalarsLists(const VQNameSet& scalars, const VQNameSet& lists) const override;
     void addTokensForConstantToArray(const std::string& name, std::vector<VQTokenPtr>& tokens) const override;
-    void appendDescription(std::string& out) const override;
+    void descriptionString(std::string& out, VQExpressionTextState& state) const override;
     size_t memoryUsed() const override;
+    VQNodePtr partial(const std::string& variable) const override;
 
 private:
     // Depth and entry count from the operands.

@@ -1,5 +1,7 @@
 #include "shared/VQExpression/Expression/VQExpressionConstant.h"
 
+#include "shared/VQExpression/Expression/VQExpressionValue.h"
+
 VQExpressionConstant::VQExpressionConstant(VQTokenPtr token)
     : token_(std::move(token)), constantName_(token_ ? token_->tokenName() : std::string()) {
     setSimplified(true);
@@ -22,4 +24,8 @@ VQExprValue VQExpressionConstant::evaluateExpression(const VQExpressionArgument&
 void VQExpressionConstant::addTokensForConstantToArray(const std::string& name,
                                                        std::vector<VQTokenPtr>& tokens) const {
     if (token_ && constantName_ == name) tokens.push_back(token_);
+}
+
+VQNodePtr VQExpressionConstant::partial(const std::string& variable) const {
+    return VQExpressionValue::createWithValue(VQExprValue(constantName_ == variable ? 1.0 : 0.0));
 }

@@ -28,8 +28,9 @@ public:
         return scalars.count(constantName_) > 0;
     }
     void addTokensForConstantToArray(const std::string& name, std::vector<VQTokenPtr>& tokens) const override;
-    void appendDescription(std::string& out) const override { out += constantName_; }
+    void descriptionString(std::string& out, VQExpressionTextState& state) const override;
     size_t memoryUsed() const override { return constantName_.capacity() + 8; }
+    VQNodePtr partial(const std::string& variable) const override;
 
 private:
     VQTokenPtr token_;

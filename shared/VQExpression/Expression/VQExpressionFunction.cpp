@@ -181,14 +181,6 @@ bool VQExpressionFunction::returnIsAScalarForScalarsLists(const VQNameSet& scala
     }
 }
 
-void VQExpressionFunction::appendDescription(std::string& out) const {
-    out += functionName_;
-    if (!argument_) return;
-    out += "(";
-    argument_->appendDescription(out);
-    out += ")";
-}
-
 size_t VQExpressionFunction::memoryUsed() const {
     size_t total = (token_ ? token_->memoryUsed() : 0) + (expression_ ? expression_->memoryUsed() : 0);
     for (const auto& n : argumentOrder_) total += n.capacity();
@@ -227,6 +219,11 @@ VQExprValue VQExpressionFunction::evaluateExpression(const VQExpressionArgument&
             if (v.isNone() || !functionSelector_) return {};
             if (VQValueAnswersFunction(v.kind(), *functionSelector_))
                 return VQPerformFunction(*functionSelector_, std::move(v));
+            if (v.isPair()) {
+                VQMessageCenter::addMessage(std::string("Missing partial implementation for ") +
+                                            VQFunctionSelectorName(*functionSelector_));
+                return {};
+            }
             VQEvaluationError(errors, "Can't evaluate the function with this argument.");
             return {};
         }
@@ -281,12 +278,6 @@ VQExprValue VQExpressionFunction::evaluateUserFunction(const VQExprValue& v, con
         bindings[order->front()] = v;
     }
     return body->evaluateWithArguments(bindings);
-}
-
-VQExprValue VQExpressionFunction::evaluateSubscript(const VQExprValue& v, VQExpressionEvaluationErrorHandler* errors) const {
-    if (v.isNone()) return {};
-    VQEvaluationError(errors, "Subscripted names are not available (\"" + functionName_ + "\").");
-    return {};
 }
 
 // A built-in call over a simplified argument that folds no further (not a

@@ -41,6 +41,9 @@ public:
     const VQNodePtr& argument() const { return argument_; }
     const VQTokenPtr& token() const { return token_; }
     const std::string& functionName() const { return functionName_; }
+    // The defining expression of a user function (none for the other kinds).
+    const std::shared_ptr<const VQExpression>& expression() const { return expression_; }
+    const std::vector<std::string>& argumentOrder() const { return argumentOrder_; }
     int32_t functionType() const { return functionType_; }
     bool isSubscript() const { return functionType_ == kSubscript; }
     int32_t minArgumentCount() const { return minArgumentCount_; }
@@ -58,8 +61,9 @@ public:
     void addTokensForConstantToArray(const std::string& name, std::vector<VQTokenPtr>& tokens) const override {
         if (argument_) argument_->addTokensForConstantToArray(name, tokens);
     }
-    void appendDescription(std::string& out) const override;
+    void descriptionString(std::string& out, VQExpressionTextState& state) const override;
     size_t memoryUsed() const override;
+    VQNodePtr partial(const std::string& variable) const override;
 
 private:
     // The node's depth brought up to date: one more than the deeper of its

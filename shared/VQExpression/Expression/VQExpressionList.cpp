@@ -67,16 +67,13 @@ void VQExpressionList::addTokensForConstantToArray(const std::string& name, std:
         if (e) e->addTokensForConstantToArray(name, tokens);
 }
 
-void VQExpressionList::appendDescription(std::string& out) const {
-    for (size_t i = 0; i < expressionList_.size(); ++i) {
-        if (i) out += ",";
-        if (expressionList_[i]) expressionList_[i]->appendDescription(out);
-    }
-}
-
 size_t VQExpressionList::memoryUsed() const {
     size_t total = 8;
     for (const auto& e : expressionList_)
         if (e) total += e->memoryUsed();
     return total;
+}
+
+VQNodePtr VQExpressionList::partial(const std::string& variable) const {
+    return mapEntries([&variable](const VQExpressionManipulation& e) { return e.partial(variable); });
 }

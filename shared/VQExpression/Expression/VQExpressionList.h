@@ -18,8 +18,9 @@ public:
                                VQExpressionEvaluationErrorHandler* errors) const override;
     bool returnIsAScalarForScalarsLists(const VQNameSet&, const VQNameSet&) const override { return false; }
     void addTokensForConstantToArray(const std::string& name, std::vector<VQTokenPtr>& tokens) const override;
-    void appendDescription(std::string& out) const override;
+    void descriptionString(std::string& out, VQExpressionTextState& state) const override;
     size_t memoryUsed() const override;
+    VQNodePtr partial(const std::string& variable) const override;
 
 private:
     template <class F>

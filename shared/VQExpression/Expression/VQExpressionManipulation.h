@@ -16,9 +16,27 @@
 #include "shared/VQExpression/VQToken.h"
 
 class VQExpressionManipulation;
+class VQNumberFormatterBase;
 using VQNodePtr = std::shared_ptr<const VQExpressionManipulation>;
 using VQNodeMap = std::map<std::string, VQNodePtr>;
 using VQNameSet = std::set<std::string>;
+
+// What a tree's text is written with: the definition list that user
+// functions add their lines to (none: no lines), the indent of those lines,
+// the base of the numbered names of user functions and the counter that
+// numbers them, the formatter of numbers (none: their plain text) and
+// whether the text is typeset (formula markup).
+struct VQExpressionTextState {
+    std::vector<std::string>* definitions = nullptr;
+    std::string indent;
+    std::string baseName = "f";
+    int32_t functionNumber = 1;
+    const VQNumberFormatterBase* formatter = nullptr;
+    bool typeset = false;
+    // The root of the text: a user-function call that is the whole text and
+    // has no listing is written as its body.
+    const VQExpressionManipulation* root = nullptr;
+};
 
 // Every walk over a tree (evaluation, simplification, substitution, text,
 // release) recurses once per level of nesting, so the depth of a tree is
@@ -43,9 +61,19 @@ public:
     virtual bool returnIsAScalarForScalarsLists(const VQNameSet& scalars, const VQNameSet& lists) const = 0;
     virtual void addTokensForConstantToArray(const std::string& name, std::vector<VQTokenPtr>& tokens) const = 0;
     // Appends the node's text to out (one buffer for the whole tree, so a
-    // long formula is written in time linear in its length).
-    virtual void appendDescription(std::string& out) const = 0;
+    // long formula is written in time linear in its length): operators get
+    // exactly the parentheses their precedence needs, so the text reads back
+    // as the same tree (VQExpressionNodes+Text.cpp).
+    virtual void descriptionString(std::string& out, VQExpressionTextState& state) const = 0;
+    // The same with plain numbers, no typesetting and no definition lines.
+    void appendDescription(std::string& out) const {
+        VQExpressionTextState state;
+        descriptionString(out, state);
+    }
     virtual size_t memoryUsed() const = 0;
+    // The tree of the partial derivative with respect to the variable (new
+    // nodes sharing the source's), none when it cannot be formed.
+    virtual VQNodePtr partial(const std::string& variable) const = 0;
 
     std::string description() const {
         std::string text;

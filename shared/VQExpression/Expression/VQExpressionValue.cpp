@@ -93,10 +93,6 @@ VQExpressionValue::VQExpressionValue(VQTokenPtr token)
 
 VQExpressionValue::VQExpressionValue(VQExprValue value) : numberValue_(std::move(value)) { setSimplified(true); }
 
-void VQExpressionValue::appendDescription(std::string& out) const {
-    out += token_ ? numberString_ : numberValue_.description();
-}
-
 double VQExpressionValue::valueOfLiteral(const std::string& text) {
     if (text.find(':') == std::string::npos) return readDouble(text);
     const auto f = splitAtColons(text);
@@ -151,4 +147,8 @@ bool VQExpressionValue::isADate(const std::string& text) {
     if (f.size() == 5) return true;
     const double seconds = readDouble(f[5]);
     return seconds >= 0 && seconds < 60;
+}
+
+VQNodePtr VQExpressionValue::partial(const std::string&) const {
+    return createWithValue(VQExprValue(0.0));
 }

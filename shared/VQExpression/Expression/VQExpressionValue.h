@@ -34,8 +34,9 @@ public:
         return numberValue_.isNumber();
     }
     void addTokensForConstantToArray(const std::string&, std::vector<VQTokenPtr>&) const override {}
-    void appendDescription(std::string& out) const override;
+    void descriptionString(std::string& out, VQExpressionTextState& state) const override;
     size_t memoryUsed() const override { return numberValue_.memoryUsed() + 8; }
+    VQNodePtr partial(const std::string& variable) const override;
 
 private:
     VQTokenPtr token_;

@@ -8,6 +8,7 @@
 #include "shared/VQExpression/Handlers/VQExprArrayTemplates.h"
 #include "shared/VQExpression/Handlers/VQExpressionCalendar.h"
 #include "shared/VQExpression/Handlers/VQScalarFunctions.h"
+#include "shared/VQExpression/Handlers/VQExpression_PartialDerivativeEvaluation.h"
 
 using namespace vq_array_ops;
 
@@ -41,8 +42,33 @@ VQExprValue arrayWithArray(Op op, VQExprArrayRef<S> s, const VQExprArrayRef<V>& 
     return VQExprValue(std::move(out));
 }
 
+// An array met by a value-derivative pair: the arithmetic is handed to the
+// pair, the comparisons and logic use the pair's value, and the list steps
+// (minimum, maximum, the norm's square-and-add) treat the array as a
+// constant pair.
+VQExprValue arrayWithPair(Op op, VQExprValue self, const VQExprValue& pair) {
+    switch (op) {
+        case Op::AddToIt: return VQPairPerform(Op::AddWith, pair, self);
+        case Op::SubtractObject: return VQPairPerform(Op::SubtractFrom, pair, self);
+        case Op::MultiplyObject: return VQPairPerform(Op::MultiplyObject, pair, self);
+        case Op::DivideByObject: return VQPairPerform(Op::Divide, pair, self);
+        case Op::RaiseToPower: return VQPairPerform(Op::RaiseNumberToPower, pair, self);
+        case Op::MinimumWith:
+        case Op::MaximumWith:
+        case Op::SquareAndAddTo: {
+            VQExprValue constant = VQExpression_PartialDerivativeEvaluation::initWithValueDerivative(
+                VQExprValue(VQExprValueAsDoubleArray(self)), VQExprValue(0.0));
+            return VQPairPerform(op, constant, pair);
+        }
+        default:
+            if (VQOperationIsLogical(op)) return VQPerformOperation(op, std::move(self), pair.pair()->value());
+            return {};
+    }
+}
+
 template <class S>
 VQExprValue arrayPerform(Op op, VQExprArrayRef<S> s, const VQExprValue& b) {
+    if (b.isPair()) return arrayWithPair(op, VQExprValue(std::move(s)), b);
     if (b.isNumber()) return arrayWithNumber<S>(op, std::move(s), b.doubleValue());
     if (b.isDoubleArray()) {
         // A float array met by a double array computes in double precision;

@@ -104,7 +104,8 @@ VQExprValue VQNumberFunction(VQFunctionSelector f, double x) {
     using F = VQFunctionSelector;
     if (VQFunctionIsDateFunction(f) && !std::isfinite(x)) return VQExprValue(x);
     switch (f) {
-        case F::abs: case F::norm: case F::median: case F::mean: return VQExprValue(std::fabs(x));
+        case F::abs: case F::norm: return VQExprValue(std::fabs(x));
+        case F::median: case F::mean: return VQExprValue(x);  // of one number: the number itself
         case F::sd: return VQExprValue(NAN);
         case F::min: case F::max: return VQExprValue(x);
         case F::sin: return VQExprValue(std::sin(x));

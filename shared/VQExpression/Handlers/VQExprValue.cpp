@@ -4,9 +4,14 @@
 #include <cmath>
 
 #include "shared/VQExpression/Handlers/VQExpressionListOutput.h"
+#include "shared/VQExpression/Handlers/VQExpression_PartialDerivativeEvaluation.h"
 
 VQExprValue::VQExprValue(std::shared_ptr<const VQExpressionListOutput> list) : v_(std::move(list)) {
     if (!std::get<std::shared_ptr<const VQExpressionListOutput>>(v_)) v_ = std::monostate{};
+}
+
+VQExprValue::VQExprValue(VQExprPairRef pair) : v_(std::move(pair)) {
+    if (!std::get<VQExprPairRef>(v_)) v_ = std::monostate{};
 }
 
 bool VQExprValue::isSameObject(const VQExprValue& other) const {
@@ -20,6 +25,7 @@ bool VQExprValue::isSameObject(const VQExprValue& other) const {
         case Kind::DoubleArray: return doubleArray() == other.doubleArray();
         case Kind::FloatArray: return floatArray() == other.floatArray();
         case Kind::List: return list() == other.list();
+        case Kind::Pair: return pair() == other.pair();
     }
     return false;
 }
@@ -35,6 +41,7 @@ std::string VQExprValue::description() const {
         case Kind::DoubleArray: return doubleArray()->description();
         case Kind::FloatArray: return floatArray()->description();
         case Kind::List: return list()->description();
+        case Kind::Pair: return pair()->description();
     }
     return {};
 }
@@ -46,6 +53,7 @@ size_t VQExprValue::memoryUsed() const {
         case Kind::DoubleArray: return doubleArray()->memoryUsed();
         case Kind::FloatArray: return floatArray()->memoryUsed();
         case Kind::List: return list()->memoryUsed();
+        case Kind::Pair: return pair()->value().memoryUsed() + pair()->derivative().memoryUsed() + 16;
     }
     return 0;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // One value of the expression language: nothing (the failure signal), a
-// number, a double array, a float array or a list of values. Copies are
+// number, a double array, a float array, a list of values, or (while a
+// derivative is evaluated) a value-derivative pair. Copies are
 // cheap and share the arrays and lists they hold.
 #include <memory>
 #include <string>
@@ -9,11 +10,13 @@
 #include "shared/VQExpression/Handlers/VQExprArray.h"
 
 class VQExpressionListOutput;
+class VQExpression_PartialDerivativeEvaluation;
+using VQExprPairRef = std::shared_ptr<const VQExpression_PartialDerivativeEvaluation>;
 
 class VQExprValue {
 public:
-    enum class Kind { None, Number, DoubleArray, FloatArray, List };
-    static constexpr int kKindCount = 5;
+    enum class Kind { None, Number, DoubleArray, FloatArray, List, Pair };
+    static constexpr int kKindCount = 6;
 
     VQExprValue() = default;
     VQExprValue(double number) : v_(number) {}  // NOLINT: numbers convert freely
@@ -24,6 +27,7 @@ public:
         if (!std::get<VQExprFloatArrayRef>(v_)) v_ = std::monostate{};
     }
     VQExprValue(std::shared_ptr<const VQExpressionListOutput> list);
+    VQExprValue(VQExprPairRef pair);
 
     static VQExprValue none() { return VQExprValue(); }
 
@@ -43,6 +47,8 @@ public:
     const std::shared_ptr<const VQExpressionListOutput>& list() const {
         return std::get<std::shared_ptr<const VQExpressionListOutput>>(v_);
     }
+    bool isPair() const { return kind() == Kind::Pair; }
+    const VQExprPairRef& pair() const { return std::get<VQExprPairRef>(v_); }
     // Moves the array handle out, so that the caller may hold the only reference.
     VQExprDoubleArrayRef takeDoubleArray() && { return std::move(std::get<VQExprDoubleArrayRef>(v_)); }
     VQExprFloatArrayRef takeFloatArray() && { return std::move(std::get<VQExprFloatArrayRef>(v_)); }
@@ -54,6 +60,6 @@ public:
 
 private:
     std::variant<std::monostate, double, VQExprDoubleArrayRef, VQExprFloatArrayRef,
-                 std::shared_ptr<const VQExpressionListOutput>>
+                 std::shared_ptr<const VQExpressionListOutput>, VQExprPairRef>
         v_;
 };

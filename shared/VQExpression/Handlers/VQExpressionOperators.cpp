@@ -2,6 +2,7 @@
 
 #include <array>
 #include <atomic>
+#include <mutex>
 
 #include "shared/VQExpression/Handlers/VQExpressionListOutput.h"
 
@@ -70,8 +71,27 @@ bool numberAnswers(VQFunctionSelector f) {
     }
 }
 
+// The functions a value-derivative pair answers: those with a derivative rule.
+bool pairAnswers(VQFunctionSelector f) {
+    using F = VQFunctionSelector;
+    switch (f) {
+        case F::sin: case F::cos: case F::tan: case F::exp: case F::log: case F::log10: case F::log2:
+        case F::log1p: case F::sqrt: case F::cbrt: case F::erf: case F::erfc: case F::acos: case F::asin:
+        case F::atan: case F::sinh: case F::cosh: case F::tanh: case F::atanh: case F::lambertw: case F::floor:
+        case F::ceil: case F::round: case F::abs: case F::norm: case F::sinc: case F::H: case F::gamma:
+            return true;
+        default: return false;
+    }
+}
+
+// The list functions: the built-in ones, installed once, and any registered later.
 std::array<std::atomic<VQListFunction>, kFunctions>& listFunctions() {
     static std::array<std::atomic<VQListFunction>, kFunctions> table{};
+    static std::once_flag installed;
+    std::call_once(installed, [] {
+        for (int i = 0; i < kFunctions; ++i)
+            table[i].store(VQBuiltInListFunction(static_cast<VQFunctionSelector>(i)), std::memory_order_release);
+    });
     return table;
 }
 
@@ -110,6 +130,7 @@ bool VQValueAnswers(Kind kind, VQOperation op) {
         case Kind::DoubleArray: return row.doubleArray;
         case Kind::FloatArray: return row.floatArray;
         case Kind::List: return row.list;
+        case Kind::Pair: return true;  // every operator, mirrored message and list step
         case Kind::None: return false;
     }
     return false;
@@ -124,6 +145,7 @@ bool VQValueAnswersFunction(Kind kind, VQFunctionSelector f) {
         case Kind::DoubleArray:
         case Kind::FloatArray: return numberAnswers(f) && f != F::median && f != F::mean && f != F::sd;
         case Kind::List: return listFunctions()[i].load(std::memory_order_acquire) != nullptr;
+        case Kind::Pair: return pairAnswers(f);
         case Kind::None: return false;
     }
     return false;
@@ -148,6 +170,7 @@ VQExprValue VQPerformOperation(VQOperation op, VQExprValue left, const VQExprVal
         case Kind::DoubleArray: return VQDoubleArrayPerform(op, std::move(left).takeDoubleArray(), right);
         case Kind::FloatArray: return VQFloatArrayPerform(op, std::move(left).takeFloatArray(), right);
         case Kind::List: return VQListPerform(op, *left.list(), right);
+        case Kind::Pair: return VQPairPerform(op, left, right);
         case Kind::None: return {};
     }
     return {};
@@ -160,6 +183,7 @@ VQExprValue VQPerformFunction(VQFunctionSelector f, VQExprValue value) {
         case Kind::DoubleArray: return VQDoubleArrayFunction(f, std::move(value).takeDoubleArray());
         case Kind::FloatArray: return VQFloatArrayFunction(f, std::move(value).takeFloatArray());
         case Kind::List: return VQListFunctionPerform(f, *value.list());
+        case Kind::Pair: return VQPairFunction(f, value);
         case Kind::None: return {};
     }
     return {};

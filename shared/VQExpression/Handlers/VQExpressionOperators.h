@@ -76,3 +76,8 @@ VQExprValue VQFloatArrayPerform(VQOperation op, VQExprFloatArrayRef a, const VQE
 VQExprValue VQFloatArrayFunction(VQFunctionSelector f, VQExprFloatArrayRef a);
 VQExprValue VQListPerform(VQOperation op, const VQExpressionListOutput& list, const VQExprValue& b);
 VQExprValue VQListFunctionPerform(VQFunctionSelector f, const VQExpressionListOutput& list);
+VQExprValue VQPairPerform(VQOperation op, const VQExprValue& pair, const VQExprValue& b);
+VQExprValue VQPairFunction(VQFunctionSelector f, const VQExprValue& pair);
+// The list functions of the language (VQExpressionListFunctions.cpp): the
+// function of a selector, null for the selectors lists do not answer.
+VQListFunction VQBuiltInListFunction(VQFunctionSelector f);

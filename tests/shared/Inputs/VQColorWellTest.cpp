@@ -50,11 +50,15 @@ TEST(ColorWell, ReadingFallsBackToWhite) {
                                                 {"Cyan", PropertyList::real(1)},
                                                 {"Alpha", PropertyList::real(0.5)}})),
                 0, 1, 1, 0.5);
+    // Device black is written by colours of that space, so it reads back as one.
     expectColor(VQColor::fromPropertyList(dict({{"Space", PropertyList::string("NSDeviceBlackColorSpace")},
+                                                {"Black", PropertyList::real(1)}})),
+                0, 0, 0, 1);
+    expectColor(VQColor::fromPropertyList(dict({{"Space", PropertyList::string("NSPatternColorSpace")},
                                                 {"Black", PropertyList::real(1)}})),
                 1, 1, 1, 1);
     bool reported = false;
     for (const auto& e : VQMessageCenter::sharedMessageCenter()->shownAndWaitingMessages())
-        reported |= e.shortDescription() == "Can't read the colorspace NSDeviceBlackColorSpace";
+        reported |= e.shortDescription() == "Can't read the colorspace NSPatternColorSpace";
     EXPECT_TRUE(reported);
 }

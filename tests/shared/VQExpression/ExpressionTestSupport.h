@@ -2,8 +2,13 @@
 // Small helpers of the expression tests: parse and evaluate in one call,
 // make arrays from lists of numbers, read arrays back.
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
+
+#include "shared/Support/Errors/VQMessageCenter.h"
+#include "shared/VQExpression/Handlers/VQExpression_PartialDerivativeEvaluation.h"
 
 #include "shared/VQExpression/Expression/VQExpression.h"
 #include "shared/VQExpression/Handlers/VQExpressionListOutput.h"
@@ -71,6 +76,34 @@ inline bool sameNumber(double a, double b, double tolerance = 0) {
     if (std::isnan(a) || std::isnan(b)) return std::isnan(a) && std::isnan(b);
     if (a == b) return true;
     return std::fabs(a - b) <= tolerance * std::max(1.0, std::fabs(b));
+}
+
+// A value-derivative pair.
+inline VQExprValue pairOf(VQExprValue value, VQExprValue derivative) {
+    return VQExpression_PartialDerivativeEvaluation::initWithValueDerivative(std::move(value), std::move(derivative));
+}
+
+// The short texts of the messages waiting in the message centre.
+inline std::vector<std::string> messages() {
+    std::vector<std::string> out;
+    for (const auto& e : VQMessageCenter::sharedMessageCenter()->shownAndWaitingMessages())
+        out.push_back(e.shortDescription());
+    return out;
+}
+inline bool reported(const std::string& text) {
+    for (const auto& m : messages())
+        if (m == text) return true;
+    return false;
+}
+
+// The lines of a fixture in tests/data (comment lines dropped).
+inline std::vector<std::string> fixtureLines(const std::string& relative) {
+    const char* root = std::getenv("AMBREL_TEST_DATA");
+    std::ifstream in(std::string(root ? root : "tests/data") + "/" + relative);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty() && line[0] != '#') lines.push_back(line);
+    return lines;
 }
 
 }  // namespace expr_test

@@ -108,8 +108,9 @@ TEST(VQExpressionLongFormulas, LongSumsOfLiteralsFoldAndPrint) {
     ASSERT_TRUE(s->singleScalar());
     EXPECT_EQ(s->evaluateNumber().doubleValue(), expected);
     const std::string description = e->description();
-    EXPECT_EQ(description.find_first_not_of('('), static_cast<size_t>(kTerms - 1));
-    const std::string last = std::string(" - ") + texts[(kTerms - 1) % 7] + ")";
+    // A run of one level needs no parentheses at all.
+    EXPECT_EQ(description.find('('), std::string::npos);
+    const std::string last = std::string(" - ") + texts[(kTerms - 1) % 7];
     EXPECT_EQ(description.substr(description.size() - last.size()), last);
 }
 
@@ -141,16 +142,16 @@ TEST(VQExpressionLongFormulas, LongRunsOfPowersGroupFromTheRight) {
     r = run("2^3^x^x^x^2", {{"x", VQExprValue(1.0)}});
     EXPECT_EQ(r.value.doubleValue(), 8);
     auto e = VQExpression::createFromString("2^3^x^2");
-    EXPECT_EQ(e->description(), "(2 ^ (3 ^ (x ^ 2)))");
+    EXPECT_EQ(e->description(), "2^(3^(x^2))");
     EXPECT_EQ(e->evaluateWithArguments({{"x", VQExprValue(0.5)}}).doubleValue(), std::pow(2, std::pow(3, 0.25)));
-    EXPECT_EQ(e->simplify()->description(), "(2 ^ (3 ^ (x ^ 2)))");
+    EXPECT_EQ(e->simplify()->description(), "2^(3^(x^2))");
     EXPECT_EQ(VQExpression::createFromString("x^1^y")->simplify()->description(), "x");
     EXPECT_EQ(VQExpression::createFromString("1^x^y")->simplify()->description(), "1");
     EXPECT_EQ(VQExpression::createFromString("x^y^0")->simplify()->description(), "x");
     // A sign after "^" negates the operand after it, which is nested.
     auto signed_ = VQExpression::createFromString("2^x^-3");
     ASSERT_TRUE(signed_);
-    EXPECT_EQ(signed_->description(), "(2 ^ (x ^ (-1 * 3)))");
+    EXPECT_EQ(signed_->description(), "2^(x^((-1)*3))");
 }
 
 // Brackets force the binary tree that a run stands for; the run must give
@@ -198,8 +199,8 @@ TEST(VQExpressionLongFormulas, RunsSimplifyAsTheirBracketedTrees) {
     // A node that a rule made without simplifying it again is simplified
     // again on request, as it always was.
     auto once = VQExpression::createFromString("0-2*y")->simplify();
-    EXPECT_EQ(once->description(), "(-1 * (2 * y))");
-    EXPECT_EQ(once->simplify()->description(), "(-2 * y)");
+    EXPECT_EQ(once->description(), "(-1)*2*y");
+    EXPECT_EQ(once->simplify()->description(), "(-2)*y");
 }
 
 // Runs where rules refold the result again and again: each refold simplifies
@@ -214,7 +215,7 @@ TEST(VQExpressionLongFormulas, SimplificationStaysLinearWhenRulesRefold) {
     ASSERT_TRUE(e);
     auto s = e->simplify();
     ASSERT_TRUE(s);
-    EXPECT_EQ(s->description().substr(0, 7), "(2 * ((");
+    EXPECT_EQ(s->description().substr(0, 7), "2*(x + ");
     EXPECT_EQ(s->theUnderlyingEntry()->depth(), 3);
     EXPECT_EQ(s->evaluateWithArguments({{"x", VQExprValue(1.5)}, {"y", VQExprValue(0.0)}}).doubleValue(), 3);
 
@@ -222,7 +223,7 @@ TEST(VQExpressionLongFormulas, SimplificationStaysLinearWhenRulesRefold) {
     for (int i = 0; i < kTerms / 10; ++i) text += "/4";
     s = VQExpression::createFromString(text)->simplify();
     ASSERT_TRUE(s);
-    EXPECT_EQ(s->description(), "(0 * ((x + y) + z))");
+    EXPECT_EQ(s->description(), "0*(x + y + z)");
 }
 
 // Nesting is what is limited: brackets and calls beyond the limit are

@@ -113,7 +113,7 @@ TEST(VQExpressionParser, ListsHaveEntriesAndCombinePairwise) {
     auto e = VQExpression::createFromString("x,y,2");
     ASSERT_TRUE(e);
     EXPECT_EQ(e->numberOfEntries(), 3);
-    EXPECT_EQ(e->description(), "x,y,2");
+    EXPECT_EQ(e->description(), "(x,y,2)");
     EXPECT_EQ(VQExpression::createFromString("(1,2,3)*4")->numberOfEntries(), 3);
 }
 

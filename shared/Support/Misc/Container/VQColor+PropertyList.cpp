@@ -1,16 +1,21 @@
+// The dictionary form of a colour, in which every colour setting of a
+// document is saved: "Space", the components of that space and "Alpha" when
+// it is not 1. A colour of another space writes its archive ("Archived") and
+// a fallback space with components that older readers understand.
 #include "platform/PropertyList/PropertyList.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Support/Misc/Container/VQColor.h"
 
 namespace {
 
+using Space = VQColor::Space;
+
 constexpr const char* kDeviceRGB = "NSDeviceRGBColorSpace";
 constexpr const char* kCalibratedRGB = "NSCalibratedRGBColorSpace";
 constexpr const char* kDeviceCMYK = "NSDeviceCMYKColorSpace";
-constexpr const char* kCalibratedWhite = "NSCalibratedWhiteColorSpace";
 constexpr const char* kDeviceWhite = "NSDeviceWhiteColorSpace";
-constexpr const char* kNamed = "NSNamedColorSpace";
-constexpr const char* kCalibratedBlack = "NSCalibratedBlackColorSpace";
+constexpr const char* kRGBKeys[3] = {"Red", "Green", "Blue"};
+constexpr const char* kCMYKKeys[4] = {"Cyan", "Magenta", "Yellow", "Black"};
 
 double component(const PropertyList& p, const char* key, double fallback = 0.0) {
     const PropertyList* v = p.get(key);
@@ -22,24 +27,53 @@ bool has(const PropertyList& p, const char* key) {
     return v && v->isNumber();
 }
 
-VQColor fromCMYK(const PropertyList& p, double alpha) {
-    double k = component(p, "Black");
-    return VQColor::rgb((1 - component(p, "Cyan")) * (1 - k), (1 - component(p, "Magenta")) * (1 - k),
-                        (1 - component(p, "Yellow")) * (1 - k), alpha);
+std::optional<std::string> text(const PropertyList& p, const char* key) {
+    const PropertyList* v = p.get(key);
+    if (!v || !v->isString()) return std::nullopt;
+    return v->asString();
+}
+
+void setComponents(PropertyList& p, const char* const* keys, const std::vector<double>& values, size_t count) {
+    for (size_t i = 0; i < count; ++i) p.set(keys[i], PropertyList::real(i < values.size() ? values[i] : 0.0));
+}
+
+std::vector<double> componentsOf(const PropertyList& p, const char* const* keys, size_t count) {
+    std::vector<double> values(count);
+    for (size_t i = 0; i < count; ++i) values[i] = component(p, keys[i]);
+    return values;
 }
 
 }  // namespace
 
 PropertyList VQColor::propertyList() const {
     PropertyList p = PropertyList::dictionary();
-    if (grey_) {
-        p.set("Space", PropertyList::string(kDeviceWhite));
-        p.set("White", PropertyList::real(r_));
-    } else {
-        p.set("Space", PropertyList::string(kDeviceRGB));
-        p.set("Red", PropertyList::real(r_));
-        p.set("Green", PropertyList::real(g_));
-        p.set("Blue", PropertyList::real(b_));
+    p.set("Space", PropertyList::string(spaceName()));
+    switch (space_) {
+        case Space::DeviceRGB:
+        case Space::CalibratedRGB: setComponents(p, kRGBKeys, components_, 3); break;
+        case Space::DeviceCMYK: setComponents(p, kCMYKKeys, components_, 4); break;
+        case Space::DeviceWhite:
+        case Space::CalibratedWhite: p.set("White", PropertyList::real(components_.empty() ? 0 : components_[0])); break;
+        case Space::DeviceBlack:
+        case Space::CalibratedBlack: p.set("Black", PropertyList::real(components_.empty() ? 0 : components_[0])); break;
+        case Space::Named:
+            p.set("Catalog Name", PropertyList::string(catalog_));
+            p.set("Color Name", PropertyList::string(name_));
+            if (components_.size() == 4) setComponents(p, kCMYKKeys, components_, 4);
+            break;
+        case Space::Other: {
+            p.set("Archived", PropertyList::data(archive_.empty() ? archivedData() : archive_));
+            if (auto c = cmykComponents()) {
+                p.set("Space", PropertyList::string(kDeviceCMYK));
+                setComponents(p, kCMYKKeys, *c, 4);
+            } else {
+                double r, g, b, a;
+                getColorComponents(r, g, b, a);
+                p.set("Space", PropertyList::string(kCalibratedRGB));
+                setComponents(p, kRGBKeys, {r, g, b}, 3);
+            }
+            break;
+        }
     }
     if (a_ != 1.0) p.set("Alpha", PropertyList::real(a_));
     return p;
@@ -53,24 +87,53 @@ VQColor VQColor::fromPropertyList(const PropertyList& value) {
         if (!wrapped->isDictionary()) return white;
         p = wrapped;
     }
-    std::string space;
-    if (const PropertyList* s = p->get("Space"); s && s->isString()) {
-        space = s->asString();
+    std::string name;
+    if (auto s = text(*p, "Space")) {
+        name = *s;
     } else if (has(*p, "Red") || has(*p, "Green") || has(*p, "Blue")) {
-        space = kDeviceRGB;
+        name = kDeviceRGB;
     } else if (has(*p, "White")) {
-        space = kDeviceWhite;
+        name = kDeviceWhite;
     } else {
         return white;
     }
-    double alpha = component(*p, "Alpha", 1.0);
-    if (space == kDeviceRGB || space == kCalibratedRGB)
-        return rgb(component(*p, "Red"), component(*p, "Green"), component(*p, "Blue"), alpha);
-    if (space == kDeviceCMYK) return fromCMYK(*p, alpha);
-    if (space == kCalibratedWhite || space == kDeviceWhite)
-        return has(*p, "White") ? grey(component(*p, "White"), alpha) : white;
-    if (space == kCalibratedBlack) return has(*p, "Black") ? grey(1 - component(*p, "Black"), alpha) : white;
-    if (space == kNamed) return has(*p, "Cyan") ? fromCMYK(*p, alpha) : white;
-    VQMessageCenter::addMessage("Can't read the colorspace " + space);
+    const double alpha = component(*p, "Alpha", 1.0);
+    if (const PropertyList* archived = p->get("Archived"); archived && archived->isData()) {
+        if (auto c = unarchive(archived->asData())) return *c;
+    }
+    auto space = spaceOfName(name);
+    if (!space) {
+        VQMessageCenter::addMessage("Can't read the colorspace " + name);
+        return white;
+    }
+    switch (*space) {
+        case Space::DeviceRGB: {
+            auto c = componentsOf(*p, kRGBKeys, 3);
+            return rgb(c[0], c[1], c[2], alpha);
+        }
+        case Space::CalibratedRGB: {
+            auto c = componentsOf(*p, kRGBKeys, 3);
+            return calibratedRGB(c[0], c[1], c[2], alpha);
+        }
+        case Space::DeviceCMYK: {
+            auto c = componentsOf(*p, kCMYKKeys, 4);
+            return cmyk(c[0], c[1], c[2], c[3], alpha);
+        }
+        case Space::CalibratedWhite: return has(*p, "White") ? calibratedWhite(component(*p, "White"), alpha) : white;
+        case Space::DeviceWhite: return has(*p, "White") ? grey(component(*p, "White"), alpha) : white;
+        case Space::CalibratedBlack:
+        case Space::DeviceBlack:
+            return has(*p, "Black") ? black(component(*p, "Black"), alpha, *space == Space::CalibratedBlack) : white;
+        case Space::Named: {
+            auto catalog = text(*p, "Catalog Name");
+            auto colorName = text(*p, "Color Name");
+            std::optional<std::vector<double>> rendering;
+            if (has(*p, "Cyan")) rendering = componentsOf(*p, kCMYKKeys, 4);
+            if (catalog && colorName) return named(*catalog, *colorName, rendering, alpha);
+            if (rendering) return cmyk((*rendering)[0], (*rendering)[1], (*rendering)[2], (*rendering)[3], alpha);
+            return white;
+        }
+        case Space::Other: break;
+    }
     return white;
 }

@@ -27,10 +27,14 @@ public:
         for (auto& c : columns) out.push_back(c.get());
         return out;
     }
-    int64_t locationOfColumn(const AmbrelColumn* column) override {
+    std::optional<int64_t> locationOfColumn(const KRColumnLink* column) override {
         for (size_t i = 0; i < columns.size(); ++i)
-            if (columns[i].get() == column) return int64_t(i);
-        return kNotFound;
+            if (static_cast<const KRColumnLink*>(columns[i].get()) == column) return int64_t(i);
+        return std::nullopt;
+    }
+    int64_t numberOfColumns() override { return int64_t(columns.size()); }
+    KRColumnLink* columnNumber(int64_t position) override {
+        return position >= 0 && position < int64_t(columns.size()) ? columns[size_t(position)].get() : nullptr;
     }
     std::vector<AmbrelColumn*> allParentsFor(const AmbrelColumn* column) override {
         std::vector<AmbrelColumn*> stack;

@@ -1,0 +1,144 @@
+#include "platform/Pasteboard/Pasteboard.h"
+
+#include <algorithm>
+#include <map>
+
+#include "platform/PropertyList/PropertyListCodec.h"
+
+namespace platform {
+namespace {
+
+std::mutex& registryLock() {
+    static std::mutex m;
+    return m;
+}
+
+std::map<std::string, std::shared_ptr<Pasteboard>>& registry() {
+    static std::map<std::string, std::shared_ptr<Pasteboard>> boards;
+    return boards;
+}
+
+// Well-formed UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
+bool isUTF8(const Pasteboard::Bytes& bytes) {
+    size_t i = 0, n = bytes.size();
+    while (i < n) {
+        uint8_t c = bytes[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        size_t extra;
+        uint32_t cp;
+        if (c >= 0xC2 && c <= 0xDF) extra = 1, cp = c & 0x1F;
+        else if (c >= 0xE0 && c <= 0xEF) extra = 2, cp = c & 0x0F;
+        else if (c >= 0xF0 && c <= 0xF4) extra = 3, cp = c & 0x07;
+        else return false;
+        if (n - i <= extra) return false;
+        for (size_t k = 1; k <= extra; ++k) {
+            uint8_t d = bytes[i + k];
+            if ((d & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (d & 0x3F);
+        }
+        if ((extra == 2 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) || (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF)))
+            return false;
+        i += extra + 1;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::shared_ptr<Pasteboard> Pasteboard::pasteboardWithName(const std::string& name) {
+    std::lock_guard<std::mutex> guard(registryLock());
+    auto& board = registry()[name];
+    if (!board) board = std::make_shared<Pasteboard>(name);
+    return board;
+}
+
+void Pasteboard::resetForTesting() {
+    std::lock_guard<std::mutex> guard(registryLock());
+    for (auto& [name, board] : registry()) board->clearContents();
+}
+
+Pasteboard::Entry* Pasteboard::find(const std::string& type) {
+    for (auto& e : entries_)
+        if (e.type == type) return &e;
+    return nullptr;
+}
+
+const Pasteboard::Entry* Pasteboard::find(const std::string& type) const {
+    for (const auto& e : entries_)
+        if (e.type == type) return &e;
+    return nullptr;
+}
+
+int64_t Pasteboard::declareTypes(const std::vector<std::string>& types) {
+    std::lock_guard<std::mutex> guard(lock_);
+    entries_.clear();
+    for (const auto& t : types)
+        if (!find(t)) entries_.push_back(Entry{t, std::nullopt});
+    return ++changeCount_;
+}
+
+int64_t Pasteboard::changeCount() const {
+    std::lock_guard<std::mutex> guard(lock_);
+    return changeCount_;
+}
+
+bool Pasteboard::setDataForType(Bytes data, const std::string& type) {
+    if (data.size() > kMaxPayloadBytes) return false;
+    std::lock_guard<std::mutex> guard(lock_);
+    Entry* e = find(type);
+    if (!e) {
+        entries_.push_back(Entry{type, std::nullopt});
+        e = &entries_.back();
+    }
+    e->data = std::move(data);
+    ++changeCount_;
+    return true;
+}
+
+bool Pasteboard::setStringForType(const std::string& text, const std::string& type) {
+    return setDataForType(Bytes(text.begin(), text.end()), type);
+}
+
+bool Pasteboard::setPropertyListForType(const PropertyList& value, const std::string& type) {
+    Bytes bytes = PropertyListCodec::toBinary(value);
+    if (bytes.empty()) return false;
+    return setDataForType(std::move(bytes), type);
+}
+
+std::vector<std::string> Pasteboard::types() const {
+    std::lock_guard<std::mutex> guard(lock_);
+    std::vector<std::string> list;
+    for (const auto& e : entries_) list.push_back(e.type);
+    return list;
+}
+
+std::optional<std::string> Pasteboard::availableTypeFromArray(const std::vector<std::string>& types) const {
+    std::lock_guard<std::mutex> guard(lock_);
+    for (const auto& t : types)
+        if (const Entry* e = find(t); e && e->data) return t;
+    return std::nullopt;
+}
+
+bool Pasteboard::hasPayloadForType(const std::string& type) const {
+    std::lock_guard<std::mutex> guard(lock_);
+    const Entry* e = find(type);
+    return e && e->data;
+}
+
+std::optional<Pasteboard::Bytes> Pasteboard::dataForType(const std::string& type) const {
+    std::lock_guard<std::mutex> guard(lock_);
+    const Entry* e = find(type);
+    if (!e || !e->data) return std::nullopt;
+    return *e->data;
+}
+
+std::optional<std::string> Pasteboard::stringForType(const std::string& type) const {
+    auto data = dataForType(type);
+    if (!data || !isUTF8(*data)) return std::nullopt;
+    return std::string(data->begin(), data->end());
+}
+
+}  // namespace platform
