@@ -23,6 +23,7 @@
 #include "shared/Quartz/VQDrawingGroup.h"
 
 class BitmapImage;
+class GraphicsContext;
 
 class KRDrawingView {
 public:
@@ -36,6 +37,7 @@ public:
     static constexpr const char* kHotspotType = "MBHotspot";
 
     explicit KRDrawingView(KRSize frame = {}) : frame_(frame) {}
+    ~KRDrawingView();
     KRDrawingView(const KRDrawingView&) = delete;
     KRDrawingView& operator=(const KRDrawingView&) = delete;
 
@@ -71,6 +73,31 @@ public:
     void setNeedsDisplay(bool flag);
     int redrawRequests() const { return redrawRequests_; }
     int64_t memoryUsed() const { return graphic_ ? graphic_->memoryUsed() : 0; }
+
+    // ---- what the screen shows (KRDrawingView+Drawing.cpp) ----
+    void setShouldDrawBorder(bool flag) { shouldDrawBorder_ = flag; }
+    // The window-size overlay is wanted for this view (graph windows).
+    void setDrawWindowSize(bool flag) { shouldDrawWindowSize_ = flag; }
+    void setIgnoreInteractiveSizeChange(bool flag) { ignoreInteractiveSizeChange_ = flag; }
+    bool sentACallback() const { return sentACallback_; }
+    bool drawWindowSize() const { return drawWindowSize_; }
+    // The window's backing scale factor (none: in no window, or not reported).
+    void setBackingScaleFactor(std::optional<double> factor) { backingScale_ = factor; }
+    bool onARetinaScreen() const { return backingScale_ && *backingScale_ == 2; }
+    void setDarkMode(bool flag) { darkMode_ = flag; }
+    // The part of the view a scroll view shows; none: all of it.
+    void setVisibleRect(std::optional<VQRect> rect) { visibleRect_ = rect; }
+    VQRect visibleRect() const;
+    // Draws the dirty rectangle of the view into the context (whose size is
+    // the frame's), as the screen would show it.
+    void drawRect(GraphicsContext& context, const VQRect& dirty);
+    // A live resize is under way: the overlay shows until the run loop's
+    // next pass (stoppedChangingInteractively).
+    void changingSizeInteractively();
+    void stoppedChangingInteractively();
+    // YES keeps the current picture as a snapshot stretched to the frame
+    // from then on; a second YES reports "Settings scalesOnResize twice".
+    void setScalesOnResize(bool flag);
 
     // The exporter over the view's current state.
     KRGraphExporter exporter() const;
@@ -160,4 +187,10 @@ private:
     double drawingWidth_ = 0, drawingHeight_ = 0;
     double drawingScale_ = 1;
     int redrawRequests_ = 0;
+    bool shouldDrawBorder_ = false, shouldDrawWindowSize_ = false, drawWindowSize_ = false;
+    bool ignoreInteractiveSizeChange_ = false, sentACallback_ = false;
+    bool scalesOnResize_ = false, darkMode_ = false;
+    std::shared_ptr<BitmapImage> snapshot_;
+    std::optional<double> backingScale_;
+    std::optional<VQRect> visibleRect_;
 };

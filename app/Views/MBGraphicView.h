@@ -41,7 +41,9 @@ public:
     struct Placement {
         _Point2D shift{0, 0};
         double scale = 1;
-        bool operator==(const Placement&) const = default;
+        bool operator==(const Placement& o) const {
+            return shift.x == o.shift.x && shift.y == o.shift.y && scale == o.scale;
+        }
     };
 
     MBGraphicView(double width, double height) : frame_{width, height} {}
