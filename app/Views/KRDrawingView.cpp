@@ -1,5 +1,6 @@
 #include "app/Views/KRDrawingView.h"
 
+#include <algorithm>
 #include <cmath>
 
 void KRDrawingView::setGraphic(VQDrawingGroup::Ptr group) {
@@ -9,7 +10,10 @@ void KRDrawingView::setGraphic(VQDrawingGroup::Ptr group) {
 
 void KRDrawingView::setDrawingDelegate(KRDrawingViewDelegate* delegate) {
     delegate_ = delegate;
-    if (!delegate_) graphic_ = nullptr;
+    if (!delegate_) {
+        graphic_ = nullptr;
+        snapshot_ = nullptr;
+    }
 }
 
 void KRDrawingView::setDrawingSize(double width, double height) {
@@ -64,4 +68,36 @@ KRGraphExporter KRDrawingView::exporter() const {
     source.graphic = graphic_;
     source.delegate = delegate_;
     return KRGraphExporter(std::move(source));
+}
+
+void KRDrawingView::resizeToFitScrollView(KRScrollViewModel* scroll) {
+    const KRSize A = scroll ? scroll->frame : KRSize{};
+    KRSize N = A;
+    if (drawSizeSet()) {
+        const KRSize a{A.width - 2, A.height - 2};
+        const KRSize n{std::ceil(drawingWidth_ * drawingScale_), std::ceil(drawingHeight_ * drawingScale_)};
+        N = {std::max(n.width, a.width), std::max(n.height, a.height)};
+        bool vertical = n.height > a.height, horizontal = n.width > a.width;
+        const double t = !scroll || scroll->overlayScrollers ? 0 : 15;
+        if (horizontal && !vertical) {
+            if (a.height - t < n.height)
+                vertical = true;
+            else
+                N.height = a.height - t;
+        } else if (vertical && !horizontal) {
+            if (a.width - t < n.width)
+                horizontal = true;
+            else
+                N.width = a.width - t;
+        }
+        if (scroll) {
+            scroll->horizontalScroller = horizontal;
+            scroll->verticalScroller = vertical;
+        }
+    } else if (scroll && (scroll->horizontalScroller || scroll->verticalScroller)) {
+        scroll->horizontalScroller = false;
+        scroll->verticalScroller = false;
+        if (delegate_) delegate_->updateGraphicWhenPossible();
+    }
+    if (!(N == frame_)) frame_ = N;
 }

@@ -25,6 +25,15 @@
 class BitmapImage;
 class GraphicsContext;
 
+// The scroll view that encloses a graph view, as far as the view fits
+// itself into it: its frame and which scrollers it shows.
+struct KRScrollViewModel {
+    KRSize frame;
+    bool horizontalScroller = false, verticalScroller = false;
+    // Overlay scrollers take no room; classic ones are 15 points thick.
+    bool overlayScrollers = true;
+};
+
 class KRDrawingView {
 public:
     using Bytes = std::vector<uint8_t>;
@@ -73,6 +82,13 @@ public:
     void setNeedsDisplay(bool flag);
     int redrawRequests() const { return redrawRequests_; }
     int64_t memoryUsed() const { return graphic_ ? graphic_->memoryUsed() : 0; }
+
+    // Grows the view to the magnified drawing size (at least the scroll
+    // view's room less 2 points) and switches the scrollers it then needs;
+    // without a fixed size the view takes the scroll view's size and loses
+    // its scrollers (the delegate is then asked for an update). None counts
+    // as a scroll view of no size.
+    void resizeToFitScrollView(KRScrollViewModel* scrollView);
 
     // ---- what the screen shows (KRDrawingView+Drawing.cpp) ----
     void setShouldDrawBorder(bool flag) { shouldDrawBorder_ = flag; }

@@ -209,3 +209,47 @@ TEST(KRDrawingView, SnapshotAndTimingLine) {
     EXPECT_TRUE(contains(lines.back(), "Drawing time (42) = ")) << lines.back();
     EXPECT_TRUE(contains(lines.back(), " seconds"));
 }
+
+TEST(KRDrawingView, FittingIntoTheScrollView) {
+    struct Case {
+        const char* name;
+        double w, h, scale;
+        KRSize room;
+        bool overlay;
+        KRSize frame;
+        bool horizontal, vertical;
+    } cases[] = {
+        {"fits", 300, 200, 1, {502, 402}, true, {500, 400}, false, false},
+        {"magnified beyond", 300, 200, 2, {502, 402}, true, {600, 400}, true, false},
+        {"overlay, too wide", 600, 100, 1, {502, 402}, true, {600, 400}, true, false},
+        {"classic, too wide", 600, 100, 1, {502, 402}, false, {600, 385}, true, false},
+        {"classic, too wide and nearly too high", 600, 390, 1, {502, 402}, false, {600, 400}, true, true},
+        {"classic, too high", 100, 600, 1, {502, 402}, false, {485, 600}, false, true},
+        {"fractional size rounds up", 100.2, 600, 1, {102, 402}, true, {101, 600}, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        KRDrawingView view({10, 10});
+        view.setDrawingSize(c.w, c.h);
+        view.setDrawingScale(c.scale);
+        KRScrollViewModel scroll{c.room, false, false, c.overlay};
+        view.resizeToFitScrollView(&scroll);
+        EXPECT_EQ(view.frameSize(), c.frame);
+        EXPECT_EQ(scroll.horizontalScroller, c.horizontal);
+        EXPECT_EQ(scroll.verticalScroller, c.vertical);
+    }
+    // Without a fixed size the view fills the scroll view, which drops its
+    // scrollers and has the graph update.
+    Recorder graph;
+    KRDrawingView view({10, 10});
+    view.setDrawingDelegate(&graph);
+    KRScrollViewModel scroll{{300, 200}, true, true, true};
+    view.resizeToFitScrollView(&scroll);
+    EXPECT_EQ(view.frameSize(), (KRSize{300, 200}));
+    EXPECT_FALSE(scroll.horizontalScroller || scroll.verticalScroller);
+    EXPECT_EQ(graph.updates, 1);
+    view.resizeToFitScrollView(&scroll);
+    EXPECT_EQ(graph.updates, 1);
+    view.resizeToFitScrollView(nullptr);
+    EXPECT_EQ(view.frameSize(), (KRSize{0, 0}));
+}
