@@ -149,6 +149,17 @@ TEST_F(VQContainerPlot1DTest, SavingAndReadingFromAStorage) {
     EXPECT_TRUE(SameSegments(SegmentsOf(read->plot()), SegmentsOf(c->plot())));
     EXPECT_FALSE(VQContainerPlot1D::readPlot1D(storage, "missing"));
 
+    // A plot saved as an extra parameter of another comes back through the reader.
+    auto withFit = VQContainerPlot1D::createFromObject(PlotOf({{{0, 1}, {1, 2}}}));
+    auto parameters = VQDictionary::create();
+    parameters->set("Fit", std::static_pointer_cast<VQContainer>(c));
+    withFit->setExtraParameters(parameters);
+    withFit->saveIntoFile(storage, "data");
+    auto again = VQContainerPlot1D::readPlot1D(storage, "data");
+    auto fit = std::dynamic_pointer_cast<VQContainerPlot1D>(VQAsContainer(again->returnParameter("Fit")));
+    ASSERT_TRUE(fit);
+    EXPECT_TRUE(SameSegments(SegmentsOf(fit->plot()), SegmentsOf(c->plot())));
+
     // y with y_x: one segment of (y_x[i], y[i]); y alone: f over 0, 1, 2.
     storage.writeDoubleArray(*ArrayOfValues({7, 8, 9}, 3, 1), "y");
     storage.writeDoubleArray(*ArrayOfValues({0.5, 1.5, 4}, 3, 1), "y_x");
