@@ -45,17 +45,6 @@ public:
         values_.push_back(f);
         ++count_;
     }
-    bool runIsOpen() const { return header_ >= 0; }
-    long runCount() const { return count_; }
-    // Removes the last point of the open run (the run goes when it empties).
-    void removeLast() {
-        if (header_ < 0) return;
-        values_.resize(values_.size() - 2);
-        if (--count_ == 0) {
-            values_.resize(values_.size() - 2);
-            header_ = -1;
-        }
-    }
     void close(bool countInBothRows = false) {
         if (header_ < 0) return;
         values_[2 * header_] = countInBothRows ? static_cast<double>(count_) : 0.0;
@@ -64,10 +53,6 @@ public:
         count_ = 0;
     }
     long columns() const { return static_cast<long>(values_.size() / 2); }
-    // The last point written (the run must hold one).
-    double lastX() const { return values_[values_.size() - 2]; }
-    double lastF() const { return values_[values_.size() - 1]; }
-
     // The 2 x columns array (closes an open run); no storage when empty.
     DoubleArray array() {
         close();
