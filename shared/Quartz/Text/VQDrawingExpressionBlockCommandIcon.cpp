@@ -1,5 +1,6 @@
 #include "shared/Quartz/Text/VQDrawingExpressionBlockCommandIcon.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -180,20 +181,30 @@ void VQDrawingExpressionBlockCommandIcon::prepareForFontStyle(const VQDrawingSty
     lineColor_ = style ? VQBlockStyleColor(*style) : std::nullopt;
     location_ = {0, 0};
     GraphicsFont::Ptr font;
-    auto symbol = [&](double size, double width, double lx, double ly) {
-        font = VQTextSymbolFont(size);
+    // The big operators come from a symbol font whose glyphs differ in
+    // size and place from one font to the next: each glyph is fitted into
+    // its box, centred across it, its ink between the given heights (and
+    // no wider than the box), around the axis of the text.
+    auto symbol = [&](double width, double boxHeight, double inkBottom, double inkTop) {
         frame_.width = width;
-        location_ = {lx, ly};
+        frame_.height = boxHeight;
+        GraphicsFont::Ptr probe = VQTextSymbolFont(100);
+        if (!probe) return;
+        const GraphicsRect ink = GraphicsContext::measureText(stringToDraw_, *probe).ink;
+        if (ink.width <= 0 || ink.height <= 0) return;
+        double size = 100 * (inkTop - inkBottom) * boxHeight / ink.height;
+        size = std::min(size, 100 * 0.96 * width / ink.width);
+        font = VQTextSymbolFont(size);
+        if (!font) return;
+        const double k = size / 100, w = ink.width * k, h = ink.height * k;
+        const double centre = (inkBottom + inkTop) / 2 * boxHeight;
+        const double baseline = centre - h / 2 - ink.y * k;
+        location_ = {(width - w) / 2 - ink.x * k, baseline + font->descender()};
     };
     switch (type_) {
-    case 0: symbol(1.2 * H, 0.88 * H, -0.07 * 0.88 * H, -0.31 * H); break;
-    case 1: symbol(1.2 * H, 0.88 * H, -0.07 * 0.88 * H, -0.25 * H); break;
-    case 2:
-        symbol(1.25 * H, 0.62 * H, -0.15 * 0.62 * H, 0);
-        frame_.height = 1.8 * asc;
-        location_.y = -0.045 * frame_.height;
-        break;
-    case 3: case 4: symbol(1.7 * H, 0.8 * H, -0.17 * 0.8 * H, -0.4 * H); break;
+    case 0: case 1: symbol(0.88 * H, H, 0.06, 0.92); break;
+    case 2: symbol(0.62 * H, 1.8 * asc, 0.02, 0.98); break;
+    case 3: case 4: symbol(0.8 * H, H, 0.1, 0.86); break;
     case 5: case 6: case 7:
         if (F) font = F->isItalic() ? F->convertTraits(F->isBold(), false) : F;
         if (!font) font = F;

@@ -58,10 +58,7 @@ void VQDrawingExpressionBlockCommandOverUnder::prepareForFontStyle(const VQDrawi
     case kOverbrace: frame_.height = 1.3 * H; break;
     case kUnderline: case kULine: case kUULine: raise = 0.1 * H; break;
     case kUnderbrace: raise = 0.4 * H; break;
-    case kVec:
-        if (GraphicsFont::Ptr symbol = F ? VQTextSymbolFont(1.2 * F->ascender()) : nullptr)
-            fStyle_ = VQDrawingStyleFont::styleWithFont(symbol, VQBlockStyleColor(*style));
-        break;
+    case kVec: layOutVec(F.get(), style); break;
     case kHat: case kTilde: fStyle_ = style; break;
     default: break;
     }
@@ -214,16 +211,51 @@ GraphicsPath VQDrawingExpressionBlockCommandOverUnder::outlinePath(const Geometr
     return p;
 }
 
-_Point2D VQDrawingExpressionBlockCommandOverUnder::vecLocation() const {
-    const VQRect a = VQBlockFrame(argument_.get());
-    return {a.x + a.width / 2 - 0.285 * ascender_, a.y + a.height - 0.32 * ascender_};
+// The arrow of vec comes from a symbol font: at 1.2 × the ascender, made
+// narrower to fit the argument (but not below half the ascender), centred
+// over the argument (leaning with an italic one) and standing where a hat
+// would, a tenth of the argument's height above its glyphs. The block
+// grows to hold it.
+void VQDrawingExpressionBlockCommandOverUnder::layOutVec(const GraphicsFont* F, const VQDrawingStyleFont::Ptr& style) {
+    if (!F) return;
+    const double asc = F->ascender();
+    GraphicsFont::Ptr symbol = VQTextSymbolFont(1.2 * asc);
+    if (!symbol) return;
+    GraphicsRect ink = GraphicsContext::measureText(kVecArrow, *symbol).ink;
+    if (ink.width > 0) {
+        const double width = std::clamp(0.9 * frame_.width, 0.5 * asc, ink.width);
+        const double k = width / ink.width;
+        if (GraphicsFont::Ptr fitted = symbol->withSize(symbol->pointSize() * k)) {
+            symbol = fitted;
+            ink = GraphicsContext::measureText(kVecArrow, *symbol).ink;
+        }
+    }
+    vecInk_ = VQRect{ink.x, ink.y, ink.width, ink.height};
+    fStyle_ = VQDrawingStyleFont::styleWithFont(symbol, VQBlockStyleColor(*style));
+    const _Point2D origin = vecOrigin();
+    frame_.height = std::max(frame_.height, origin.y + ink.y + ink.height - frame_.y);
+}
+
+_Point2D VQDrawingExpressionBlockCommandOverUnder::vecOrigin() const {
+    const Geometry g = geometry(lineThickness_);
+    const double gap = 0.1 * g.argAh;
+    return {g.xc - vecInk_.x - vecInk_.width / 2, g.top + gap - vecInk_.y};
 }
 
 void VQDrawingExpressionBlockCommandOverUnder::drawVec(VQDrawingContext& context) const {
     GraphicsContext* port = context.graphicsPort();
     if (!port || !fStyle_) return;
-    const _Point2D at = vecLocation();
-    VQTextDrawLine(*port, kVecArrow, fStyle_->attributesForContext(context), {at.x, at.y});
+    const _Point2D at = vecOrigin();
+    VQTextDrawAtBaseline(*port, kVecArrow, fStyle_->attributesForContext(context), {at.x, at.y});
+}
+
+std::string VQDrawingExpressionBlockCommandOverUnder::vecSVG(const std::string& indent, double H,
+                                                             const VQSVGInfo& info) const {
+    if (!fStyle_) return "";
+    const _Point2D at = vecOrigin();
+    return indent + "<text x=\"" + VQDrawingNumber(at.x) + "\" y=\"" + VQDrawingNumber(H - at.y) + "\"" +
+           VQBlockSVGFontAttributes(fStyle_.get(), info) + VQBlockSVGFillAttributes(VQBlockStyleColor(*fStyle_), info) +
+           ">" + kVecArrow + "</text>\n";
 }
 
 void VQDrawingExpressionBlockCommandOverUnder::drawToContext(VQDrawingContext& context, bool outlineOnly) const {
@@ -254,17 +286,6 @@ void VQDrawingExpressionBlockCommandOverUnder::drawToContext(VQDrawingContext& c
         port->strokePath();
     }
     port->restoreGState();
-}
-
-std::string VQDrawingExpressionBlockCommandOverUnder::vecSVG(const std::string& indent, double H,
-                                                             const VQSVGInfo& info) const {
-    if (!fStyle_) return "";
-    const _Point2D at = vecLocation();
-    GraphicsFont::Ptr f = fStyle_->attributes().font;
-    const double baseline = at.y - (f ? f->descender() : 0);
-    return indent + "<text x=\"" + VQDrawingNumber(at.x) + "\" y=\"" + VQDrawingNumber(H - baseline) + "\"" +
-           VQBlockSVGFontAttributes(fStyle_.get(), info) + VQBlockSVGFillAttributes(VQBlockStyleColor(*fStyle_), info) +
-           ">" + kVecArrow + "</text>\n";
 }
 
 void VQDrawingExpressionBlockCommandOverUnder::addToSVGStream(std::string& stream, const std::string& indent, double H,

@@ -39,11 +39,14 @@ private:
     GraphicsPath filledPath(const Geometry& g) const;
     GraphicsPath outlinePath(const Geometry& g) const;
     GraphicsPath bracePath(const Geometry& g, double hb) const;
+    void layOutVec(const GraphicsFont* font, const VQDrawingStyleFont::Ptr& style);
+    // Where the arrow's baseline starts.
+    _Point2D vecOrigin() const;
     void drawVec(VQDrawingContext& context) const;
     std::string vecSVG(const std::string& indent, double shiftYBy, const VQSVGInfo& info) const;
-    _Point2D vecLocation() const;
 
     int type_ = -1;
     double lineThickness_ = 0;
     VQDrawingStyleFont::Ptr fStyle_;
+    VQRect vecInk_{};  // the arrow's ink, relative to its baseline's start
 };

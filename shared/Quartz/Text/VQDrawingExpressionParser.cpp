@@ -261,10 +261,11 @@ Block::Ptr operand(const Item& item) {
 struct Bracket {
     size_t begin, end, after;
 };
-std::optional<Bracket> bracketAt(const Items& items, size_t open) {
+// nextClose[k]: the first "]" at k or after (the size when there is none).
+std::optional<Bracket> bracketAt(const Items& items, const std::vector<size_t>& nextClose, size_t open) {
     if (open >= items.size() || !items[open].isCharacter(u'[')) return std::nullopt;
-    for (size_t k = open + 1; k < items.size(); ++k)
-        if (items[k].isCharacter(u']')) return Bracket{open + 1, k, k + 1};
+    const size_t k = nextClose[open + 1];
+    if (k < items.size()) return Bracket{open + 1, k, k + 1};
     return Bracket{open + 1, items.size(), items.size() + 1};  // no "]": not usable
 }
 
@@ -274,14 +275,14 @@ Block::Ptr bracketBlock(const Items& items, const Bracket& b) {
 
 // Pass 3 at position i, a "sqrt" or "Isotope" name: appends what it makes
 // and answers the position to go on from.
-size_t rootOrIsotope(const Items& items, size_t i, bool isotope, Items& out) {
-    std::optional<Bracket> first = bracketAt(items, i + 1), second;
+size_t rootOrIsotope(const Items& items, const std::vector<size_t>& nextClose, size_t i, bool isotope, Items& out) {
+    std::optional<Bracket> first = bracketAt(items, nextClose, i + 1), second;
     size_t next = i + 1;
     bool usable = true;
     if (first) {
         usable = first->after <= items.size();
         next = first->after;
-        if (usable && isotope && (second = bracketAt(items, next))) {
+        if (usable && isotope && (second = bracketAt(items, nextClose, next))) {
             usable = second->after <= items.size();
             next = second->after;
         }
@@ -300,6 +301,8 @@ size_t rootOrIsotope(const Items& items, size_t i, bool isotope, Items& out) {
 }
 
 Items buildCommands(const Items& items) {
+    std::vector<size_t> nextClose(items.size() + 2, items.size());
+    for (size_t k = items.size(); k-- > 0;) nextClose[k] = items[k].isCharacter(u']') ? k : nextClose[k + 1];
     Items out;
     size_t i = 0;
     while (i < items.size()) {
@@ -326,7 +329,7 @@ Items buildCommands(const Items& items) {
                 i += 2;
             }
         } else if (name == "sqrt" || name == "Isotope") {
-            i = rootOrIsotope(items, i, name == "Isotope", out);
+            i = rootOrIsotope(items, nextClose, i, name == "Isotope", out);
         } else if (VQDrawingExpressionParser::isNoArgumentCommand(name)) {
             out.push_back(blockItem(VQDrawingExpressionBlockCommand::createWithName(name)));
             i += 1;
