@@ -4,6 +4,7 @@
 // looked at by eye (AMBREL_WRITE_TEXT_REFERENCES=1 writes them anew).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -85,6 +86,67 @@ inline void expectMatchesReference(const BitmapImage& image, const std::string& 
     if (!matches) quartz_test::writeFile(std::filesystem::temp_directory_path() / (name + "-rendered.png"), *png);
     EXPECT_TRUE(matches) << name << ": mean difference " << d.meanDifference << ", share of differing pixels "
                          << d.differingShare << " (render written to the temporary folder)";
+}
+
+} // namespace text_test
+
+namespace text_test {
+
+// The box of the pixels darker than mid-grey on white (x, y from the top-left; width 0 when none).
+struct InkBox {
+    int x0 = 0, y0 = 0, x1 = -1, y1 = -1;
+    int width() const { return x1 - x0 + 1; }
+    int height() const { return y1 - y0 + 1; }
+};
+
+// Pixels whose red, green or blue (composited on white) is below mid-grey.
+inline int darkCount(const BitmapImage& image, int channel = -1) {
+    int n = 0;
+    for (int y = 0; y < image.pixelsHigh(); ++y)
+        for (int x = 0; x < image.pixelsWide(); ++x) {
+            uint8_t p[4];
+            image.rgbaAt(x, y, p);
+            const int v = channel < 0 ? std::min({p[0], p[1], p[2]}) : p[channel];
+            n += 255 - (255 - v) * p[3] / 255 <= 128;
+        }
+    return n;
+}
+
+inline InkBox inkBox(const BitmapImage& image) {
+    InkBox b{image.pixelsWide(), image.pixelsHigh(), -1, -1};
+    for (int y = 0; y < image.pixelsHigh(); ++y)
+        for (int x = 0; x < image.pixelsWide(); ++x) {
+            uint8_t p[4];
+            image.rgbaAt(x, y, p);
+            // Composited on white: dark where a colour channel is low and the pixel is opaque.
+            const int darkest = std::min({p[0], p[1], p[2]});
+            const int onWhite = 255 - (255 - darkest) * p[3] / 255;
+            if (onWhite > 128) continue;
+            b.x0 = std::min(b.x0, x), b.y0 = std::min(b.y0, y);
+            b.x1 = std::max(b.x1, x), b.y1 = std::max(b.y1, y);
+        }
+    if (b.x1 < 0) return InkBox{};
+    return b;
+}
+
+// An SVG document rendered by rsvg-convert (which must be installed) at w x h pixels.
+inline std::shared_ptr<BitmapImage> rsvgRender(const std::string& svg, int w, int h) {
+    quartz_test::requireTool("/usr/bin/rsvg-convert");
+    auto dir = ambrel_test::freshDir("text-svg");
+    quartz_test::writeFile(dir / "in.svg", svg);
+    auto result = quartz_test::run("/usr/bin/rsvg-convert -w " + std::to_string(w) + " -h " + std::to_string(h) +
+                                   " -o " + (dir / "out.png").string() + " " + (dir / "in.svg").string());
+    EXPECT_EQ(result.status, 0) << result.output;
+    return ImageIO::decodeFile(dir / "out.png");
+}
+
+// Whether xmllint (which must be installed) reads the document as well-formed XML.
+inline bool wellFormed(const std::string& xml) {
+    quartz_test::requireTool("/usr/bin/xmllint");
+    auto dir = ambrel_test::freshDir("text-xml");
+    quartz_test::writeFile(dir / "doc.svg", xml);
+    auto lint = quartz_test::run("/usr/bin/xmllint --noout --nonet " + (dir / "doc.svg").string());
+    return lint.status == 0;
 }
 
 } // namespace text_test
