@@ -6,12 +6,14 @@
 
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/Threads/Thread.h"
+#include "shared/Quartz/Text/VQDrawingTextLibrary.h"
 #include "shared/Support/DataStorage/VQDataFileFormats.h"
 #include "shared/Support/Temporary/VQTemporaryArea.h"
 
 int main() {
     VQTemporaryArea::initializeTemporary();
     VQDataFileFormats::registerAll();
+    VQDrawingTextInitialization();
 
     platform::RunLoop::main().drain();
     // Folders of earlier runs are being removed in the background; give that a

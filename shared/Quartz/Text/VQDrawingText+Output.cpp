@@ -108,7 +108,8 @@ VQDrawingBasic::Ptr VQDrawingText::createFromQXG(const PropertyList& entry, VQDa
     const PropertyList* position = textEntry(entry, "Position");
     if (!text || !position) return nullptr;
     auto point = VQDrawingPointFromText(position->asString());
-    if (!point) return nullptr;
+    // A text cannot stand at a point that is not finite.
+    if (!point || !std::isfinite(point->x) || !std::isfinite(point->y)) return nullptr;
     auto style = VQDrawingStyleFont::createFromQXG(entry.get("Style"));
     // A description without a style still shows its text, in the user font.
     if (!style) style = VQDrawingStyleFont::styleWithFont(GraphicsFont::userFont(12), VQColor::grey(0));
