@@ -6,13 +6,17 @@
 // after a slider step. The document implements this interface; the nodes
 // hold it as a plain reference they do not own. Questions added after the
 // first ones have neutral answers, so that a document answers what it has.
+#include <atomic>
 #include <cstdint>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "platform/PropertyList/PropertyList.h"
 
 namespace platform {
 class UndoManager;
@@ -23,6 +27,8 @@ class KRParameterController;
 class KRVisitedSet;
 class DataDocumentDrawing;
 class DataDrawingCommand;
+class AmbrelColumn;
+class KRRecreateDataColumn;
 
 // The announcements a document sends to the listeners registered for them.
 enum class KRDocumentNotice {
@@ -86,7 +92,9 @@ public:
     virtual std::string stringVersionForRow(int64_t row) const { return {}; }
 };
 
-// The pending refreshes of the data table that a finished slider step runs now.
+// The data table as the inputs and columns see it: the pending refreshes that
+// a finished slider step runs now, the column list, its groups, the grid and
+// the row selection. Every question but the first three has a neutral answer.
 class KRDataTableLink {
 public:
     virtual ~KRDataTableLink() = default;
@@ -111,6 +119,34 @@ public:
     }
     // Scrolls the column list to the column and selects it; none does nothing.
     virtual void selectColumnInList(KRColumnLink* column) {}
+
+    // What the columns ask of their table. The flat column list (row-number
+    // column at 0) as columns; the enclosing group starts, outermost first,
+    // and the nearest one.
+    virtual std::vector<AmbrelColumn*> allColumns() { return {}; }
+    virtual std::vector<AmbrelColumn*> allParentsFor(const AmbrelColumn* column) { return {}; }
+    virtual AmbrelColumn* groupParentFor(const AmbrelColumn* column) { return nullptr; }
+    // Refreshes a column's change asks for.
+    virtual void clearColumnCache() {}
+    virtual void updateRowNameInTable() {}
+    virtual void syncDataTable() {}
+    virtual void updateColumnExpressions() {}
+    virtual void tellSearchThisColumnChanged(AmbrelColumn* column) {}
+    virtual void tellSearchThisColumnVisibilityChanged(AmbrelColumn* column) {}
+    virtual void endEditing() {}
+    virtual void redrawDataColumn(AmbrelColumn* column) {}
+    virtual void recomputeNumberOfRows() {}
+    // The grid's selected rows, as underlying rows, ascending.
+    virtual std::vector<int64_t> selectedRows() { return {}; }
+    // Undo steps of columns: the record names the column by its position
+    // ("Column Number"); the table finds it and sends it undoCommand.
+    virtual void undoColumn(const PropertyList& record) {}
+    // The table's own cell and row-data steps (with the column's position).
+    virtual void setObjectValueForColumnRowReloadData(const PropertyList& object, int64_t position, int64_t row,
+                                                      bool reload) {}
+    virtual void setDataForColumnAtIndicesReloadData(const std::shared_ptr<KRRecreateDataColumn>& data,
+                                                     int64_t position, const std::vector<int64_t>& rows,
+                                                     bool reload) {}
 };
 
 class KRDocumentLink {
@@ -171,4 +207,22 @@ public:
     // The name under which expressions find the variable (group names and
     // its name joined by ":"); none for a variable that is not in the list.
     virtual std::optional<std::string> fullNameOfVariable(const KRVariable* variable) { return std::nullopt; }
+
+    // What the columns ask; neutral answers for documents without columns.
+    virtual void dataColumnChanged(AmbrelColumn* column) {}
+    virtual void updateGraphicWhenPossible() {}
+    virtual void parameterListChanged() {}
+    virtual bool commandLine() const { return false; }
+    // The undo step of a column: registered on the document's undo manager,
+    // undone through the table's undoColumn.
+    virtual void undoColumn(const PropertyList& record) {
+        if (KRDataTableLink* t = table()) t->undoColumn(record);
+    }
+
+    // One process-wide counter of identities shared by documents, columns
+    // and commands, from 1.
+    static int64_t uniqueSerialNumber() {
+        static std::atomic<int64_t> next{1};
+        return next++;
+    }
 };

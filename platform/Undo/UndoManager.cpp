@@ -26,15 +26,29 @@ void UndoManager::closeOpenGroup() {
     trim(stack);
 }
 
-void UndoManager::registerUndo(Action action) {
+void UndoManager::registerUndo(Action action) { registerUndoWithTarget(nullptr, std::move(action)); }
+
+void UndoManager::registerUndoWithTarget(const void* target, Action action) {
     if (!action) return;
     if (openLevels_ > 0) {
-        open_.actions.push_back(std::move(action));
+        open_.actions.push_back(Step{std::move(action), target});
         return;
     }
     beginUndoGrouping();
-    open_.actions.push_back(std::move(action));
+    open_.actions.push_back(Step{std::move(action), target});
     endUndoGrouping();
+}
+
+void UndoManager::removeAllActionsWithTarget(const void* target) {
+    if (!target) return;
+    auto strip = [target](Group& g) {
+        std::erase_if(g.actions, [target](const Step& s) { return s.target == target; });
+    };
+    strip(open_);
+    for (auto* stack : {&undoStack_, &redoStack_}) {
+        for (auto& g : *stack) strip(g);
+        std::erase_if(*stack, [](const Group& g) { return g.actions.empty(); });
+    }
 }
 
 void UndoManager::setActionName(std::string name) {
@@ -66,7 +80,7 @@ void UndoManager::run(std::vector<Group>& from, bool asUndo) {
     // The steps the calls register form the opposite group, under the same name.
     beginUndoGrouping();
     open_.name = group.name;
-    for (auto it = group.actions.rbegin(); it != group.actions.rend(); ++it) (*it)();
+    for (auto it = group.actions.rbegin(); it != group.actions.rend(); ++it) it->action();
     if (openLevels_ > 0) {
         openLevels_ = 1;
         Group reverse = std::move(open_);

@@ -29,6 +29,12 @@ public:
     int groupingLevel() const { return static_cast<int>(openLevels_); }
 
     void registerUndo(Action action);
+    // A step that belongs to a target, so that the target can take back all
+    // of its steps when it goes (removeAllActionsWithTarget).
+    void registerUndoWithTarget(const void* target, Action action);
+    // Drops every step of the target from the open group and both stacks;
+    // groups left without steps go too.
+    void removeAllActionsWithTarget(const void* target);
     // Names the open group, or, with none open, the newest group of the
     // stack that undo would run.
     void setActionName(std::string name);
@@ -55,8 +61,12 @@ public:
     void removeAllActions();
 
 private:
+    struct Step {
+        Action action;
+        const void* target = nullptr;
+    };
     struct Group {
-        std::vector<Action> actions;
+        std::vector<Step> actions;
         std::string name;
     };
     std::vector<Group>& targetStack() { return undoing_ ? redoStack_ : undoStack_; }

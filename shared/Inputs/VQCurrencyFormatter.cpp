@@ -12,7 +12,7 @@ namespace {
 const char* currencySign(int32_t type) {
     switch (type) {
     case 1: return "$";
-    case 2: return "\u20A1";
+    case 2: return "\u20AC";
     case 3: return "\u00A3";
     case 4: return "\u00A5";
     case 5: return "\u20A3";

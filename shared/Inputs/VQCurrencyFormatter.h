@@ -8,7 +8,7 @@
 
 class VQCurrencyFormatter : public VQNumberFormatterBase {
 public:
-    // 1 "$", 2 "₡", 3 "£", 4 "¥", 5 "₣"; any other value: no sign.
+    // 1 "$", 2 "€", 3 "£", 4 "¥", 5 "₣"; any other value: no sign.
     explicit VQCurrencyFormatter(int32_t currencyType = 0) : currencyType_(currencyType) {}
     static std::shared_ptr<VQCurrencyFormatter> initWithCurrencyType(int32_t type);
     static std::shared_ptr<VQCurrencyFormatter> createForCurrencyType(int32_t type);

@@ -1,45 +1,196 @@
 #include "shared/Support/DragSupport/VQDraggableViewsController.h"
 
-#include <utility>
+#include <algorithm>
+#include <atomic>
+#include <exception>
+
+#include "platform/Undo/UndoManager.h"
+#include "shared/Support/Errors/VQMessageCenter.h"
 
 namespace {
-struct Transfer {
-    VQDraggableViewsController* list = nullptr;
-    std::set<int64_t> locations;
-};
-Transfer& copying() {
-    static Transfer t;
-    return t;
+
+void emptyReport() { VQMessageCenter::addMessage(std::nullopt); }
+void serious(const std::string& text) { VQMessageCenter::seriousErrorMessage(text); }
+
+std::vector<int64_t> integersOf(const PropertyList* array) {
+    std::vector<int64_t> out;
+    if (!array) return out;
+    for (const auto& item : array->asArray()) out.push_back(item.asInteger());
+    return out;
 }
-Transfer& adding() {
-    static Transfer t;
-    return t;
-}
+
 }  // namespace
 
-VQDraggableViewsController* VQDraggableViewsController::copyingEntriesFrom() { return copying().list; }
-const std::set<int64_t>& VQDraggableViewsController::copyingEntriesFromLocations() { return copying().locations; }
-VQDraggableViewsController* VQDraggableViewsController::addingEntriesTo() { return adding().list; }
-const std::set<int64_t>& VQDraggableViewsController::addingEntriesToLocations() { return adding().locations; }
-
-VQDraggableViewsController::CopyingScope::CopyingScope(VQDraggableViewsController& from, std::set<int64_t> locations)
-    : previous_(copying().list), previousLocations_(std::move(copying().locations)) {
-    copying().list = &from;
-    copying().locations = std::move(locations);
+VQDraggableViewsController::VQDraggableViewsController() {
+    controllers_.reserve(10);
+    selectedControllers_.reserve(10);
 }
 
-VQDraggableViewsController::CopyingScope::~CopyingScope() {
-    copying().list = previous_;
-    copying().locations = std::move(previousLocations_);
+VQDraggableViewsController::~VQDraggableViewsController() {
+    resetViewsPending_ = false;
+    if (howManyUndosRecorded_ != 0)
+        if (platform::UndoManager* undo = undoManager()) undo->removeAllActionsWithTarget(this);
 }
 
-VQDraggableViewsController::AddingScope::AddingScope(VQDraggableViewsController& to, std::set<int64_t> locations)
-    : previous_(adding().list), previousLocations_(std::move(adding().locations)) {
-    adding().list = &to;
-    adding().locations = std::move(locations);
+std::unique_ptr<VQDraggableViewsController> VQDraggableViewsController::initWithDelegate(
+    VQDraggableViewsControllerDelegate* delegate) {
+    if (!delegate) return nullptr;
+    auto c = std::make_unique<VQDraggableViewsController>();
+    c->setDelegate(delegate);
+    return c;
 }
 
-VQDraggableViewsController::AddingScope::~AddingScope() {
-    adding().list = previous_;
-    adding().locations = std::move(previousLocations_);
+// ---- creating and connecting ---------------------------------------------------
+
+void VQDraggableViewsController::setDelegate(VQDraggableViewsControllerDelegate* delegate) {
+    if (delegate) {
+        if (!delegate->isCompleteListDelegate()) serious("Internal error, incomplete delegate");
+        if (!delegate->answersListOperation(VQListDelegateOperation::EntriesWereAddedCreated) &&
+            !delegate->answersListOperation(VQListDelegateOperation::EntriesWereAdded))
+            emptyReport();
+        delegate_ = delegate;
+        return;
+    }
+    resetViewsPending_ = false;
+    if (howManyUndosRecorded_ != 0) {
+        if (platform::UndoManager* undo = undoManager()) undo->removeAllActionsWithTarget(this);
+        howManyUndosRecorded_ = 0;
+    }
+    delegate_ = nullptr;
+}
+
+int64_t VQDraggableViewsController::indexOfController(const VQDraggableEntry* entry) const {
+    for (size_t i = 0; i < controllers_.size(); ++i)
+        if (controllers_[i].get() == entry) return static_cast<int64_t>(i);
+    return kNotFound;
+}
+
+VQEntryPtr VQDraggableViewsController::controllerAtIndex(int64_t index) const {
+    if (index < 0 || index >= numberOfControllers()) {
+        serious("Out of bounds");
+        return nullptr;
+    }
+    return controllers_[static_cast<size_t>(index)];
+}
+
+void VQDraggableViewsController::selectEntry(const VQEntryPtr& entry) {
+    if (!entry || indexOfController(entry.get()) == kNotFound) return;
+    for (const auto& s : selectedControllers_)
+        if (s == entry) return;
+    selectedControllers_.push_back(entry);
+}
+
+void VQDraggableViewsController::deselectEntry(const VQDraggableEntry* entry) {
+    if (entry && entry->answersEntryOperation(VQEntryOperation::DeselectAll))
+        const_cast<VQDraggableEntry*>(entry)->deselectAll();
+    eraseFromSelection(entry);
+}
+
+void VQDraggableViewsController::deselectAll() {
+    auto was = selectedControllers_;
+    for (const auto& e : was) deselectEntry(e.get());
+}
+
+void VQDraggableViewsController::removeAllConnections() {
+    for (const auto& e : controllers_)
+        if (e->answersEntryOperation(VQEntryOperation::RemoveAllConnections)) e->removeAllConnections();
+}
+
+platform::UndoManager* VQDraggableViewsController::undoManager() const {
+    if (answers(VQListDelegateOperation::DocumentUndoManager)) return delegate_->documentUndoManager();
+    if (answers(VQListDelegateOperation::UndoManager)) return delegate_->listUndoManager();
+    return nullptr;
+}
+
+void VQDraggableViewsController::userActionStarted() {
+    if (answers(VQListDelegateOperation::UserActionStarted)) delegate_->userActionStartedForDragController(*this);
+}
+
+void VQDraggableViewsController::userActionEnded() {
+    if (answers(VQListDelegateOperation::UserActionEnded)) delegate_->userActionEndedForDragController(*this);
+    if (resetViewsPending_) forceViewReset();
+}
+
+void VQDraggableViewsController::presentExceptionMessage(const std::exception& exception,
+                                                         const std::string& message) {
+    if (answers(VQListDelegateOperation::PresentException)) {
+        delegate_->presentExceptionMessage(exception, message);
+        return;
+    }
+    VQMessageCenter::addMessageForException(message, exception);
+}
+
+bool VQDraggableViewsController::allowChange() const {
+    return !answers(VQListDelegateOperation::AllowChange) || delegate_->allowChange();
+}
+
+// ---- internal helpers --------------------------------------------------------------
+
+bool VQDraggableViewsController::hasContainingView(const VQEntryPtr& entry) {
+    return entry->answersEntryOperation(VQEntryOperation::ContainingView);
+}
+
+void VQDraggableViewsController::eraseFromSelection(const VQDraggableEntry* entry) {
+    std::erase_if(selectedControllers_, [entry](const VQEntryPtr& e) { return e.get() == entry; });
+}
+
+void VQDraggableViewsController::eraseFromList(const VQDraggableEntry* entry) {
+    auto it = std::find_if(controllers_.begin(), controllers_.end(),
+                           [entry](const VQEntryPtr& e) { return e.get() == entry; });
+    if (it != controllers_.end()) controllers_.erase(it);
+}
+
+void VQDraggableViewsController::notifyAdded(const std::vector<VQEntryPtr>& entries, bool created) {
+    if (answers(VQListDelegateOperation::EntriesWereAddedCreated))
+        delegate_->entriesWereAddedToViewControllerCreated(entries, *this, created);
+    else if (answers(VQListDelegateOperation::EntriesWereAdded))
+        delegate_->entriesWereAddedToViewController(entries, *this);
+}
+
+void VQDraggableViewsController::notifyMoved(const std::vector<int32_t>& from, const std::vector<int32_t>& to) {
+    if (answers(VQListDelegateOperation::EntriesMovedFromTo))
+        delegate_->entriesMovedFromTo(*this, from, to);
+    else if (answers(VQListDelegateOperation::EntriesMoved))
+        delegate_->entriesMoved(*this);
+}
+
+void VQDraggableViewsController::addUndoRecord(const std::string& action, VQListUndoArgument argument) {
+    if (answers(VQListDelegateOperation::UndoForDragController)) {
+        delegate_->undoForDragControllerActionArgument(*this, action, argument);
+        return;
+    }
+    platform::UndoManager* undo = undoManager();
+    if (!undo) return;
+    // The controller's own registration: the same inverse, with this controller as target.
+    undo->registerUndoWithTarget(this, [this, action, argument] { performListAction(action, argument); });
+    ++howManyUndosRecorded_;
+}
+
+VQEntryDescription VQDraggableViewsController::descriptionOf(const VQEntryPtr& entry, const PropertyList& argument) {
+    if (!entry || !entry->answersEntryOperation(VQEntryOperation::PropertyList)) return {};
+    return entry->propertyListForList(argument);
+}
+
+VQEntryPtr VQDraggableViewsController::makeEntry(const VQEntryDescription& description) {
+    if (!delegate_) return nullptr;
+    return delegate_->controllerForPropertyList(*this, description);
+}
+
+bool VQDraggableViewsController::performListAction(const std::string& action, const VQListUndoArgument& argument) {
+    if (action == "removeEntryNumbers:") {
+        removeEntryNumbers(integersOf(&argument.values));
+    } else if (action == "addEntryNumbersWithProperty:") {
+        addEntryNumbersWithProperty(argument);
+    } else if (action == "replaceControllerFromDictionary:") {
+        replaceControllerFromDictionary(argument);
+    } else if (action == "moveFromTo:") {
+        moveFromToDictionary(argument);
+    } else if (action == "reorderWithInverse:") {
+        reorderWithInverse(argument);
+    } else if (action == "setPropertyListRecordUndo:") {
+        setPropertyListRecordUndo(argument.descriptions);
+    } else {
+        return false;
+    }
+    return true;
 }

@@ -84,3 +84,19 @@ TEST(UndoManager, UndoClosesAnOpenGroupAndLevelsBoundTheStack) {
     undo.removeAllActions();
     EXPECT_FALSE(undo.canUndo() || undo.canRedo());
 }
+
+TEST(UndoManager, TakingBackTheStepsOfOneTarget) {
+    platform::UndoManager undo;
+    int a = 0, b = 0;
+    int targetA = 0, targetB = 0;
+    undo.registerUndoWithTarget(&targetA, [&] { ++a; });
+    undo.beginUndoGrouping();
+    undo.registerUndoWithTarget(&targetB, [&] { ++b; });
+    undo.registerUndoWithTarget(&targetA, [&] { ++a; });
+    undo.endUndoGrouping();
+    undo.removeAllActionsWithTarget(&targetA);
+    EXPECT_EQ(undo.undoCount(), 1u);  // the group of only A's step went
+    undo.undo();
+    EXPECT_EQ(a, 0);
+    EXPECT_EQ(b, 1);
+}

@@ -44,7 +44,7 @@ TEST(VQCurrencyFormatter, Examples) {
         {1, none, -0.004, "-$0.00"},
         {1, none, 7, "$7.00"},
         {1, none, 1000, "$1,000.00"},
-        {2, none, 1000000.07, "\u20A11,000,000.07"},
+        {2, none, 1000000.07, "\u20AC1,000,000.07"},  // the euro sign, not the colon sign
         {4, none, 12, "\u00A512.00"},
         {1, none, std::numeric_limits<double>::quiet_NaN(), "NaN"},
         {1, none, inf, "\u221E"},

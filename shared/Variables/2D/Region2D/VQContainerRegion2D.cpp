@@ -6,6 +6,7 @@
 #include "shared/Arrays/DoubleArray/VQDoubleArrayContainer.h"
 #include "shared/Support/DataStorage/VQDataStorage.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
+#include "shared/Variables/2D/Path2D/VQContainerPath2D.h"
 #include "shared/Variables/2D/Point2D/VQContainerPoint2D.h"
 #include "shared/Variables/2D/ShiftScale2D/VQContainerShiftScale2D.h"
 #include "shared/Variables/VQContainerTextForm.h"
@@ -99,6 +100,14 @@ VQContainerRegion2D::Ptr VQContainerRegion2D::padBox(double p) {
     b.ymin -= p;
     b.ymax += p;
     return createWithBoundingBox(b);
+}
+
+std::shared_ptr<VQContainerPath2D> VQContainerRegion2D::closedPath(int) const {
+    auto loop = VQDoubleArrayContainer::createArrayOfSizeMN(2, 6);
+    const double v[12] = {0, 5, box_.xmin, box_.ymin, box_.xmax, box_.ymin, box_.xmax, box_.ymax,
+                          box_.xmin, box_.ymax, box_.xmin, box_.ymin};
+    for (uint64_t i = 0; i < 12; ++i) loop->setValueAtIndex(v[i], i);
+    return VQContainerPath2D::createPathFromArray(loop);
 }
 
 void VQContainerRegion2D::saveIntoFile(VQDataStorage& storage, const std::string& name) const {

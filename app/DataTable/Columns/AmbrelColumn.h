@@ -1,0 +1,366 @@
+#pragma once
+// The root of every column of a document's data table: the named settings
+// ("Name", "Show" and the kinds' own), the change serial and the identity
+// number, width, open and locked flags and the note, undo routed through the
+// document (or the owner the column lives in), and the operations through
+// which the rest of the system reads, edits, saves, copies and converts the
+// cells. The base holds no cells: each kind answers for its data, and the
+// base answers the rest with defaults that report misuse.
+//
+// Every column is also an entry of the table's draggable list and a node of
+// the dependency graph. Columns live on the main thread; the change-serial
+// counter takes its own lock for each number.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/DataTable/Columns/KRColumnTypes.h"
+#include "app/DataTable/Columns/KRRecreateDataColumn.h"
+#include "app/InputControllers/KRInputController.h"
+#include "app/InputControllers/KRInputOwner.h"
+#include "app/Utilities/KRDependencyBase.h"
+#include "shared/Support/DragSupport/VQDraggableEntry.h"
+
+class KRTextInputController;
+class KRButtonInputController;
+class VQContainerFileName;
+class VQCharacterArrayContainer;
+class VQIntArrayContainer;
+class VQDoubleArrayContainer;
+class VQDataStorage;
+class KRDataColumnString;
+class KRDataColumnSpecified;
+class KRDataColumnDate;
+class KRDataColumnBinary;
+
+// A named statistic or derived list of a number column.
+struct KRColumnProperty {
+    std::optional<double> scalar;  // scalar properties
+    bool isInteger = false;        // "length"
+    std::shared_ptr<VQDoubleArrayContainer> array;
+    std::shared_ptr<VQCharacterArrayContainer> mask;
+    bool isList() const { return array != nullptr; }
+};
+
+class AmbrelColumn : public KRDependencyBase, public KRInputOwner, public VQDraggableEntry, public KRColumnLink {
+public:
+    using Ptr = std::shared_ptr<AmbrelColumn>;
+    using Strings = std::vector<std::string>;
+    using Bytes = std::shared_ptr<VQCharacterArrayContainer>;
+    using Offsets = std::shared_ptr<VQIntArrayContainer>;
+    using Numbers = std::shared_ptr<VQDoubleArrayContainer>;
+    static constexpr int64_t kNotFound = INT64_MAX;
+    static constexpr double kDefaultWidth = 71;
+
+    // initFor: the base part of every kind's initialiser.
+    explicit AmbrelColumn(KRDocumentLink* document);
+    ~AmbrelColumn() override;
+    std::string className() const override { return "AmbrelColumn"; }
+
+    // A kind's class factory: construct, createForCommandLine, finishConnections.
+    template <class T, class... A>
+    static std::shared_ptr<T> create(KRDocumentLink* document, A&&... args) {
+        auto c = std::make_shared<T>(document, std::forward<A>(args)...);
+        c->createForCommandLine();
+        c->finishConnections();
+        return c;
+    }
+
+    // ---- life cycle and graph ----
+    virtual void createForCommandLine();
+    virtual void finishConnections();
+    void setDocument(KRDocumentLink* document) override;
+    void removeAllConnections() override { KRDependencyBase::removeAllConnections(); }
+    void disconnectUI() override;
+    void clearView() override {}
+    virtual void recomputeAll() {}
+    void entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) override;
+    bool allowChangeToUIAlreadySentFor(KRDependencyBase* asker, KRVisitedSet& visited) override;
+    void buttonWillBeToggled(KRInputController& input) override;
+    void connectMissingSuppliers();
+    void disconnectUnwantedSuppliers();
+    void setSuppliersThatItWantsToConnectTo(std::vector<KRDependencyBase*> wanted) {
+        suppliersThatItWantsToConnectTo_ = std::move(wanted);
+    }
+
+    // ---- settings by name ----
+    bool connectWithName(const KRInputController::Ptr& input, const std::string& name);
+    KRInputController* objectWithName(const std::string& name) const;
+    std::vector<std::string> objectNames() const;
+    std::string nameForObject(const KRDependencyBase& object) const override;
+    void abortAllEditing();
+    void establishDependencyConnections();
+    void updateAllColumnMenus();
+    void replacedColumnWithColumn(AmbrelColumn* oldColumn, AmbrelColumn* newColumn);
+
+    // ---- serial numbers ----
+    virtual int64_t serialNumber();
+    virtual void updateSerialNumber();
+    void updateSerialNumberDataUnchanged();
+    virtual int64_t columnAppendedSince();
+    void setAppendedSerialToCurrentSerial();
+    int64_t storedSerialNumber() const { return serialNumber_; }
+    // The identity number; none gives a serious message and a fresh number not stored.
+    int64_t columnSerialNumber();
+    bool hasColumnSerialNumber() const { return columnSerialNumber_.has_value(); }
+    void setColumnSerialNumber(std::optional<int64_t> number);
+    void takeSerialNumberFrom(AmbrelColumn& other);
+    void removeSerialNumberInternal() { columnSerialNumber_.reset(); }
+    // Tests only: a new shared change-serial counter (the first number handed out is 2 again).
+    static void resetSerialCounterForTesting();
+
+    // ---- names ----
+    virtual std::optional<std::string> name();
+    void setName(const std::string& text);
+    void setNameRecordUndo(const std::string& text, bool recordUndo);
+    virtual std::string displayName();
+    std::string displayNameForToken() { return displayName(); }
+    std::string fullPathNameForColumn();
+    bool nameIsSet() { return !displayName().empty(); }
+    KRTextInputController* nameField() const { return nameField_.get(); }
+    virtual std::optional<std::string> secondaryName() { return std::nullopt; }
+
+    // ---- flags and width ----
+    bool isVisible() const { return thisColumnIsVisible_; }
+    void setThisColumnIsVisible(bool flag) { thisColumnIsVisible_ = flag; }
+    bool isLocked() const { return thisColumnIsLocked_; }
+    virtual bool shouldShow();
+    void setShouldShow(bool flag);
+    bool isOpen() const { return columnSettingOpen_; }
+    void setOpen(bool flag) { flag ? openToggle() : closeToggle(); }
+    bool toggleIsOpen() const { return columnSettingOpen_; }
+    void openToggle() { columnSettingOpen_ = true; }
+    void closeToggle() { columnSettingOpen_ = false; }
+    double width() const { return width_ < 10 ? kDefaultWidth : width_; }
+    void setWidth(double value);
+    void shouldRedrawAllRows();
+    const std::optional<std::string>& commentForComputation() const { return commentForComputation_; }
+    void setCommentForComputation(std::optional<std::string> note) { commentForComputation_ = std::move(note); }
+
+    // ---- lock and hide (menu actions of every column) ----
+    void lockColumn();
+    void unlockColumn();
+    void setLockColumn(bool locked);
+    void hideColumn();
+    bool isDisplayedInTable();
+    bool isInsideAGroup();
+    AmbrelColumn* parentGroup();
+    int compareLocationInTable(AmbrelColumn* other);
+    virtual std::optional<std::string> whatIsTheError() { return std::nullopt; }
+
+    // ---- undo ----
+    platform::UndoManager* undoManager() override;
+    bool isUndoing() override;
+    void startingAnUndoStream() override;
+    void endingAnUndoStream() override;
+    bool hasStartedAnUndoStream() override;
+    // Records one step for the target (the column itself or one of its settings).
+    void recordUndoFor(KRDependencyBase& target, const std::string& operation, const PropertyList& argument) override;
+    void undoCommand(const PropertyList& record);
+    virtual KRDependencyBase* targetForKey(const std::string& key);
+    virtual std::optional<std::string> keyForObject(const KRDependencyBase& object);
+    // Accepts an owner that records undo steps (KRInputOwner answering RecordUndo), or none.
+    void setUsedInside(KRDependencyBase* owner);
+    KRDependencyBase* usedInside() const { return usedInside_; }
+    bool answers(KROwnerQuestion question) const override;
+    bool allowInteractiveChange() override;
+    std::optional<double> valueForParameter(const std::string& name) override;
+    bool answersOperation(const std::string& operation) const override;
+    bool performOperation(const std::string& operation, const PropertyList& argument) override;
+
+    // ---- kind ----
+    virtual std::string type() const;
+    int32_t collapserType() const override { return 0; }
+    virtual bool isNumberColumn() { return true; }
+    virtual bool isStringColumn() { return false; }
+    virtual bool isDateColumn() { return false; }
+    virtual bool isRowNumberColumn() const { return false; }
+    virtual bool canBeModified();
+    virtual bool addsStringsToTable() const { return true; }
+    virtual bool parameterValueChangeAffectsColumn(const KRParameterListChange& change) { return false; }
+    virtual std::string toolTipForColumn();
+    virtual std::string description();
+    virtual bool isRetrieved() const { return false; }
+
+    // ---- value access ----
+    virtual int64_t howManyEntries();
+    int64_t numberOfItems() { return howManyEntries(); }
+    virtual Numbers numberVersion();
+    virtual Bytes whichAreIncluded();
+    virtual std::optional<double> valueAtRow(int64_t row);
+    virtual std::optional<std::string> stringVersionForRow(int64_t row);
+    virtual std::optional<Strings> stringVersionForRows();
+    Strings stringVersionForRowsAt(const KRIndexSet& rows);
+    virtual std::optional<Strings> stringVersionForRowsIfCheap() { return std::nullopt; }
+    virtual std::optional<Strings> losslessStringVersionForRows() { return stringVersionForRows(); }
+    virtual Strings stringList();
+    virtual bool stringVersionIsEmptyForRow(int64_t row);
+    virtual std::string editStringVersionForRow(int64_t row);
+    virtual std::string stringVersionToCopy(int64_t row);
+    // The grid's and undo's edit object: a text, or a kind's dictionary.
+    virtual PropertyList objectValueForRow(int64_t row);
+    virtual bool validEntryAtIndex(int64_t row) { return true; }
+    virtual std::optional<std::string> toolTipForRow(int64_t row) { return std::nullopt; }
+    virtual bool redColorForRowIndex(int64_t row) { return false; }
+    virtual bool canComputeStringList() { return true; }
+    virtual bool canComputeUTF8() { return false; }
+    virtual bool utf8OffsetVersionExists() { return false; }
+    virtual bool canComputeUniqueStringValues() { return false; }
+    virtual bool uniqueStringValuesExist() { return false; }
+    virtual bool canComputeStrings();
+    virtual Bytes utf8Bytes();
+    virtual Offsets utf8Offsets();
+    virtual Strings uniqueStringValues();
+    virtual Offsets numberOfStringInUniqueList();
+    virtual std::map<std::string, int32_t> mapRowStringsIntoNumbers();
+    virtual void makeSureThingsAreUpToDate() {}
+    virtual void setStringFromStructure(KRColSetStringStruct& edit);
+    void setStringAtIndex(const std::optional<std::string>& text, int64_t row);
+    virtual void prepareForInput(int64_t count);
+    virtual void prepareForLength(int64_t count);
+    virtual void addRowIndicesWithStrings(const KRIndexSet& rows, const Strings& texts);
+    virtual void addRowIndicesWithDataFrom(const KRIndexSet& rows, const KRRecreateDataColumn& data);
+    virtual void addEmptyLinesIntoRow(int64_t count, int64_t row) {}
+    virtual void removeRowNumbers(const KRIndexSet& rows) {}
+    void removeRowRange(KRRowRange range);
+    KRRecreateDataColumn::Ptr removeRowNumbersAndPrepareUndo(const KRIndexSet& rows);
+    virtual KRRecreateDataColumn::Ptr contentOfRows(const KRIndexSet& rows);
+    virtual void replaceRowEntries(const PropertyList& entries);
+    virtual void setDataAtIndices(const KRRecreateDataColumn& data, const KRIndexSet& rows) {}
+    virtual void reorderRows(const std::vector<int32_t>& order);
+    virtual void removeComma() {}
+    virtual void removePeriodChangeCommaToPeriod() {}
+    virtual void changeCommaToPeriod() {}
+    virtual void removeQuote() {}
+
+    // ---- properties by name ----
+    std::shared_ptr<const KRColumnProperty> columnPropertyWithName(const std::string& name);
+
+    // ---- saving and copies ----
+    virtual PropertyList propertyListDescription(const KRSaveInfo* info);
+    virtual void setFromPropertyList(const PropertyList& list);
+    virtual void setFromPropertyListDataFile(const PropertyList& list, VQDataStorage& file);
+    std::optional<PropertyList> saveIntoBinaryFile(KRSaveInfo& info);
+    virtual bool addIntoBinaryContent(KRSaveInfo& info, PropertyList& content);
+    virtual KRRecreateDataColumn::Ptr toRecreateColumnForDrag(bool flag);
+    virtual PropertyList versionForCopy();
+    virtual PropertyList versionForCopyForRows(const KRIndexSet& rows);
+    virtual void setFromCopyInfo(const PropertyList& copy);
+    static Ptr createCopyColumnForDocument(const PropertyList& copy, KRDocumentLink* document);
+    static Ptr createNonGraphicalCopyColumnForDocument(const PropertyList& copy, KRDocumentLink* document);
+    virtual KRPackageData propertyToSaveWithInfo(KRSaveInfo& info);
+    virtual std::string whatSubDirectoryToSaveData() const { return "Ascii"; }
+    bool saveCachedFileToDiskInfo(const std::string& fileName, KRSaveInfo& info);
+    void comingFromCachedFileName(const std::string& path);
+    void setCachedFileCachedName(std::shared_ptr<VQContainerFileName> file, std::optional<std::string> uuid);
+    void setBookmarkCachedName(std::optional<std::string> bookmark, std::optional<std::string> uuid);
+    const std::shared_ptr<VQContainerFileName>& cachedFileContainer() const { return cachedFileContainer_; }
+    const std::optional<std::string>& cacheFileUUID() const { return cacheFileUUID_; }
+    void forgetCachedFile();
+    virtual int64_t memoryUsed();
+    // A new UUID text (36 characters).
+    static std::string newUUID();
+
+    // ---- conversions ----
+    virtual std::shared_ptr<AmbrelColumn> convertToStringColumn();
+    virtual std::shared_ptr<AmbrelColumn> convertToSpecifiedColumn();
+    virtual std::shared_ptr<AmbrelColumn> convertToDateColumn();
+    virtual std::shared_ptr<AmbrelColumn> convertToBinaryColumn();
+
+    // ---- the list entry ----
+    bool answersEntryOperation(VQEntryOperation operation) const override;
+    std::string entryClassName() const override { return className(); }
+    // {"Locked": "YES" when locked}, with the snapshot of the column as the object.
+    VQEntryDescription propertyListForList(const PropertyList& argument) override;
+
+    // ---- the column as settings see it (read-only forms of the operations above) ----
+    std::string name() const override { return mutableSelf().name().value_or(std::string()); }
+    int64_t columnSerialNumber() const override { return mutableSelf().columnSerialNumber(); }
+    bool isNumberColumn() const override { return mutableSelf().isNumberColumn(); }
+    bool isDateColumn() const override { return mutableSelf().isDateColumn(); }
+    bool isStringColumn() const override { return mutableSelf().isStringColumn(); }
+    int64_t howManyEntries() const override { return mutableSelf().howManyEntries(); }
+    std::optional<double> valueAtRow(int64_t row) const override { return mutableSelf().valueAtRow(row); }
+    std::string stringVersionForRow(int64_t row) const override {
+        return mutableSelf().stringVersionForRow(row).value_or(std::string());
+    }
+
+    // ---- text streams (packed UTF-8 with offsets; unique texts with indexes) ----
+    static Bytes utf8BytesFromStringList(const Strings& texts);
+    static Bytes utf8BytesFromDoubleArrayMask(const VQDoubleArrayContainer* numbers,
+                                             const VQCharacterArrayContainer* mask);
+    static Bytes utf8BytesFromStringListIndices(const Strings& texts, const VQIntArrayContainer* indices);
+    static Bytes readUTF8FromFile(const std::string& path);
+    void saveCompactedListIntoFile(const Strings& texts, const std::string& path);
+    static Strings computeStringsFromUTF8Starts(const VQCharacterArrayContainer* stream,
+                                                const VQIntArrayContainer* offsets);
+    static Strings computeStringsFromUTF8(const VQCharacterArrayContainer* stream);
+    static Offsets computeOffsetsFromUTF8Stream(const Bytes& stream);
+    // Whether offsets fit their stream (at least one, first 0, last the
+    // length, never decreasing).
+    static bool offsetsFitStream(const VQCharacterArrayContainer* stream, const VQIntArrayContainer* offsets);
+    static Bytes extractIndicesMaxIndexFromUTF8Offsets(const KRIndexSet& rows, int64_t maxIndex,
+                                                       const VQCharacterArrayContainer* stream,
+                                                       const VQIntArrayContainer* offsets);
+    static Bytes combineUTF8WithUTF8(const Bytes& first, const Bytes& second);
+    struct RemovedUTF8 {
+        Bytes utf8;
+        Offsets offsets;
+    };
+    static RemovedUTF8 removeRangeFromUTF8OffsetsActualRange(KRRowRange range, const Bytes& stream,
+                                                             const Offsets& offsets, KRRowRange* actualRange);
+    static Bytes removeIndicesFromUTF8Offsets(const KRIndexSet& rows, const Bytes& stream, const Offsets& offsets);
+    struct CompactVersion {
+        Strings listOfStrings;                // "List of Strings"
+        std::vector<int32_t> numberOfString;  // "Number of String in Lista"
+        std::vector<int32_t> counts;          // "List of Strings Count"
+        std::map<std::string, int32_t> map;   // "Map"
+        int64_t howMany = 0;                  // "How Many"
+    };
+    CompactVersion computeCompactVersionFromList(const Strings& texts) const;
+    static Strings computeStringListFromListReferencesHowMany(const Strings& unique, const VQIntArrayContainer* refs,
+                                                              int64_t count);
+
+    // Tests only: the once-per-process complaints can be made again.
+    static void resetOnceFlagsForTesting();
+
+protected:
+    // Reading a column may bring caches up to date; the read-only forms go through it.
+    AmbrelColumn& mutableSelf() const { return const_cast<AmbrelColumn&>(*this); }
+    int64_t appendedSerial() const { return columnAppendedSince_; }
+    void setAppendedSerial(int64_t serial) { columnAppendedSince_ = serial; }
+    KRDataTableLink* table();
+    // Registers a step of the table (with this column's position) on the document's undo manager.
+    void registerTableUndo(std::function<void(KRDataTableLink&, int64_t position)> step);
+    void emptyReport() const;
+    std::shared_ptr<KRButtonInputController> displayBox_;
+    std::shared_ptr<KRTextInputController> nameField_;
+    std::vector<KRDependencyBase*> suppliersThatItWantsToConnectTo_;
+    bool thisColumnIsLocked_ = false;
+
+private:
+    void setFromPropertyListBase(const PropertyList& list);
+    void forgetPropertyCache();
+    std::shared_ptr<const KRColumnProperty> computeProperty(const std::string& name);
+
+    double width_ = kDefaultWidth;
+    std::map<std::string, std::shared_ptr<const KRColumnProperty>> propertyByName_;
+    int64_t serialNumberWhenPropertyComputed_ = 0;
+    std::map<std::string, KRInputController*> objectByName_;
+    std::vector<KRInputController::Ptr> allObjects_;
+    int64_t serialNumber_ = 0;
+    int64_t columnAppendedSince_ = 0;
+    std::optional<int64_t> columnSerialNumber_;
+    bool columnSettingOpen_ = false;
+    bool thisColumnIsVisible_ = false;
+    KRDependencyBase* usedInside_ = nullptr;
+    KRInputOwner* owner_ = nullptr;
+    std::shared_ptr<VQContainerFileName> cachedFileContainer_;
+    std::optional<std::string> bookmarkForSavedFile_;
+    std::optional<std::string> cacheFileUUID_;
+    std::optional<std::string> commentForComputation_;
+};

@@ -1,0 +1,102 @@
+#include "app/DataTable/Columns/KRColumnText.h"
+
+#include <charconv>
+#include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <locale.h>
+
+double KRStrtodC(const char* text, char** end) {
+    static locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    return strtod_l(text, end, c);
+}
+
+namespace {
+
+bool onlySpaces(const char* p, const char* end) {
+    for (; p < end; ++p)
+        if (*p != ' ') return false;
+    return true;
+}
+
+bool isSpaceC(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+}  // namespace
+
+bool KRReadWholeNumber(const char* text, const char* end, double& value) {
+    const char* p = text;
+    while (p < end && isSpaceC(*p)) ++p;
+    if (p == end) return false;
+    // The common case: plain decimal digits, straight from the bytes.
+    const char* q = p;
+    bool negative = false;
+    if (*q == '+' || *q == '-') {
+        negative = *q == '-';
+        ++q;
+    }
+    if (q < end && ((*q >= '0' && *q <= '9') || *q == '.')) {
+        bool hex = q + 1 < end && q[0] == '0' && (q[1] == 'x' || q[1] == 'X');
+        if (!hex) {
+            double v = 0;
+            auto r = std::from_chars(q, end, v, std::chars_format::general);
+            if (r.ec == std::errc() && onlySpaces(r.ptr, end)) {
+                value = negative ? -v : v;
+                return true;
+            }
+            if (r.ec == std::errc()) return false;  // something else follows the number
+        }
+    }
+    // Everything else (hexadecimal, inf, nan, out of range) goes to strtod on a bounded copy.
+    size_t n = size_t(end - p);
+    if (n > 4096) return false;
+    char buffer[4100];
+    std::memcpy(buffer, p, n);
+    buffer[n] = 0;
+    char* stop = nullptr;
+    double v = KRStrtodC(buffer, &stop);
+    if (stop == buffer) return false;
+    if (!onlySpaces(stop, buffer + n)) return false;
+    value = v;
+    return true;
+}
+
+bool KRReadWholeNumberAllowingUnicodeMinus(std::string_view text, double& value) {
+    if (KRReadWholeNumber(text, value)) return true;
+    static const std::string_view minus = "\xE2\x88\x92";
+    if (text.substr(0, 3) != minus) return false;
+    std::string_view rest = text.substr(3);
+    if (rest.empty() || rest[0] == '-' || rest[0] == '+') return false;
+    double v;
+    if (!KRReadWholeNumber(rest, v)) return false;
+    value = -v;
+    return true;
+}
+
+int KRCompareCaseInsensitive(std::string_view a, std::string_view b) {
+    size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i) {
+        unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+        if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x + 32);
+        if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y + 32);
+        if (x != y) return x < y ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+std::string KRFormatG(double value) {
+    if (std::isnan(value)) return "nan";
+    if (std::isinf(value)) return value > 0 ? "inf" : "-inf";
+    char buffer[64];
+    // %g with the C locale's point: snprintf follows LC_NUMERIC, so the
+    // separator is put right afterwards.
+    int n = std::snprintf(buffer, sizeof buffer, "%g", value);
+    std::string s(buffer, size_t(n > 0 ? n : 0));
+    const char* point = std::localeconv()->decimal_point;
+    if (point && std::strcmp(point, ".") != 0) {
+        size_t at = s.find(point);
+        if (at != std::string::npos) s.replace(at, std::strlen(point), ".");
+    }
+    return s;
+}

@@ -1,0 +1,28 @@
+#pragma once
+// Text helpers the columns share: reading the number a cell starts with (the
+// syntax of the C library's strtod, in the C locale whatever the user's),
+// and the case-insensitive order of texts.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// The number at the start of [text, end) when only spaces (0x20) follow it:
+// leading white space, a sign, decimal or hexadecimal digits, a fraction, an
+// exponent, or inf, infinity and nan in any case. The text need not end in NUL.
+bool KRReadWholeNumber(const char* text, const char* end, double& value);
+inline bool KRReadWholeNumber(std::string_view text, double& value) {
+    return KRReadWholeNumber(text.data(), text.data() + text.size(), value);
+}
+// The same after a leading U+2212 MINUS SIGN, negated.
+bool KRReadWholeNumberAllowingUnicodeMinus(std::string_view text, double& value);
+// The C library's strtod in the C locale on a NUL-terminated text.
+double KRStrtodC(const char* text, char** end);
+
+// Three-way comparison with ASCII letters folded (other bytes as they are).
+int KRCompareCaseInsensitive(std::string_view a, std::string_view b);
+inline bool KRLessCaseInsensitive(const std::string& a, const std::string& b) {
+    return KRCompareCaseInsensitive(a, b) < 0;
+}
+
+// A number written with "%g" (locale-independent).
+std::string KRFormatG(double value);

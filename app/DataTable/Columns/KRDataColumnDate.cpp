@@ -1,0 +1,426 @@
+#include "app/DataTable/Columns/KRDataColumnDate.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstring>
+
+#include "app/DataTable/Columns/KRColumnArrays.h"
+#include "app/DataTable/Columns/KRColumnText.h"
+#include "app/InputControllers/KRDateInputController.h"
+#include "app/InputControllers/KRMenuInputController.h"
+#include "app/InputControllers/KRNumberInputController.h"
+#include "app/InputControllers/KRTextInputController.h"
+#include "app/Utilities/KRDateConverters.h"
+#include "platform/OperationQueue/OperationQueue.h"
+#include "shared/Inputs/VQNumberFormatter.h"
+#include "shared/Support/Errors/VQMessageCenter.h"
+#include "shared/Utilities/VQUTF8StringList.h"
+
+namespace {
+const double kNaN = std::nan("");
+int64_t& processorOverride() {
+    static int64_t count = 0;
+    return count;
+}
+}  // namespace
+
+KRDataColumnDate::KRDataColumnDate(KRDocumentLink* document) : AmbrelColumn(document) { stringVersionList_ = Strings(); }
+
+std::shared_ptr<KRDataColumnDate> KRDataColumnDate::createEmptyFor(KRDocumentLink* document) {
+    return create<KRDataColumnDate>(document);
+}
+
+std::shared_ptr<KRDataColumnDate> KRDataColumnDate::createFromListForDocument(const Strings& texts,
+                                                                              KRDocumentLink* document,
+                                                                              const PropertyList* settings) {
+    auto c = create<KRDataColumnDate>(document);
+    c->stringVersionList_ = texts;
+    if (settings) c->setFromPropertyListInternal(*settings);
+    c->numbersUpToDate_ = false;
+    return c;
+}
+
+std::shared_ptr<KRDataColumnDate> KRDataColumnDate::createWithUTF8OffsetsForDocument(const Bytes& bytes,
+                                                                                     const Offsets& offsets,
+                                                                                     KRDocumentLink* document,
+                                                                                     const PropertyList* settings) {
+    if (!bytes) {
+        VQMessageCenter::seriousErrorMessage("should not be nil");
+        return nullptr;
+    }
+    auto c = create<KRDataColumnDate>(document);
+    c->replaceDataWithUTF8Offsets(bytes, offsets);
+    if (settings) c->setFromPropertyListInternal(*settings);
+    c->numbersUpToDate_ = false;
+    return c;
+}
+
+void KRDataColumnDate::createForCommandLine() {
+    AmbrelColumn::createForCommandLine();
+    for (auto [name, tag] : {std::pair{"Date Type", 1}, {"Full Format Date", 1}, {"Full Format Time", 1},
+                             {"Full Format ICU Time Zone", 1}, {"Fixed Year Date", 1}, {"Fixed Year Time", 1},
+                             {"No Date Time", 1}, {"Time Since Unit", 1}, {"Display Format", 1}, {"Localization", 1}})
+        menus_[name] = std::make_shared<KRMenuInputController>(tag);
+    for (auto [name, value] : {std::pair{"Full Format ICU", ""}, {"Fixed Year", "2008"}, {"Fixed Year ICU String", ""},
+                               {"Fixed Year for ICU", "1970"}, {"ICU Output", "H:mm:ss"}})
+        texts_[name] = std::make_shared<KRTextInputController>(value);
+    icuTimeZoneValue_ = std::make_shared<KRNumberInputController>("GMT");
+    noDateDate_ = std::make_shared<KRDateInputController>(0);
+    timeSinceDate_ = std::make_shared<KRDateInputController>(0);
+}
+
+void KRDataColumnDate::finishConnections() {
+    connectWithName(menus_["Date Type"], "Date Type");
+    connectWithName(menus_["Full Format Date"], "Full Format Date");
+    connectWithName(menus_["Full Format Time"], "Full Format Time");
+    connectWithName(texts_["Full Format ICU"], "Full Format ICU");
+    connectWithName(menus_["Full Format ICU Time Zone"], "Full Format ICU Time Zone");
+    icuTimeZoneValue_->setParameters(timeConstants());
+    connectWithName(icuTimeZoneValue_, "Full Format ICU Time Zone Value");
+    connectWithName(menus_["Fixed Year Date"], "Fixed Year Date");
+    connectWithName(menus_["Fixed Year Time"], "Fixed Year Time");
+    connectWithName(texts_["Fixed Year"], "Fixed Year");
+    connectWithName(texts_["Fixed Year ICU String"], "Fixed Year ICU String");
+    connectWithName(texts_["Fixed Year for ICU"], "Fixed Year for ICU");
+    connectWithName(menus_["No Date Time"], "No Date Time");
+    connectWithName(noDateDate_, "No Date Day");
+    connectWithName(menus_["Time Since Unit"], "Time Since Unit");
+    connectWithName(timeSinceDate_, "Time Since Day");
+    connectWithName(menus_["Display Format"], "Display Format");
+    connectWithName(texts_["ICU Output"], "ICU Output");
+    connectWithName(menus_["Localization"], "Localization");
+    converterUpToDate_ = false;
+    displayFormatterUpToDate_ = false;
+    AmbrelColumn::finishConnections();
+}
+
+KRMenuInputController* KRDataColumnDate::menu(const std::string& name) const {
+    auto it = menus_.find(name);
+    return it == menus_.end() ? nullptr : it->second.get();
+}
+
+KRTextInputController* KRDataColumnDate::text(const std::string& name) const {
+    auto it = texts_.find(name);
+    return it == texts_.end() ? nullptr : it->second.get();
+}
+
+std::string KRDataColumnDate::toolTipForColumn() {
+    return VQNumberFormatter::convertToLocalizedCount(howManyEntries()) + " entries";
+}
+
+std::string KRDataColumnDate::description() {
+    std::string n = displayName();
+    return "Date column with " + VQNumberFormatter::convertToLocalizedCount(howManyEntries()) + " entries" +
+           (n.empty() ? "" : ". Name = \"" + n + "\"");
+}
+
+int64_t KRDataColumnDate::memoryUsed() {
+    int64_t bytes = 0;
+    if (stringVersionList_)
+        for (const auto& s : *stringVersionList_) bytes += int64_t(s.capacity() + sizeof(std::string));
+    return bytes + krcol::lengthOf(utf8ByteStream_) + 4 * krcol::lengthOf(offsetIntoUTF8ByteStream_) +
+           8 * krcol::lengthOf(computedNumberVersion_) + krcol::lengthOf(computedWhichEntriesToInclude_);
+}
+
+// ---- storage forms -----------------------------------------------------------------------
+
+void KRDataColumnDate::makeSureStringListExists() {
+    if (stringVersionList_) return;
+    if (utf8OffsetVersionExists()) {
+        stringVersionList_ = computeStringsFromUTF8Starts(utf8ByteStream_.get(), offsetIntoUTF8ByteStream_.get());
+    } else {
+        emptyReport();
+        stringVersionList_ = Strings();
+    }
+}
+
+void KRDataColumnDate::makeSureUTF8Exists() {
+    if (utf8OffsetVersionExists()) return;
+    makeSureStringListExists();
+    utf8ByteStream_ = VQUTF8StringList::utf8BytesFromStringList(*stringVersionList_);
+    offsetIntoUTF8ByteStream_ = VQUTF8StringList::computeOffsetsFromUTF8Stream(utf8ByteStream_);
+}
+
+void KRDataColumnDate::removeEverythingExceptUTF8() {
+    makeSureUTF8Exists();
+    stringVersionList_.reset();
+}
+
+void KRDataColumnDate::removeEverythingExceptStringList() {
+    makeSureStringListExists();
+    utf8ByteStream_.reset();
+    offsetIntoUTF8ByteStream_.reset();
+}
+
+void KRDataColumnDate::removeUTF8Version() {
+    if (!utf8OffsetVersionExists()) return;
+    makeSureStringListExists();
+    utf8ByteStream_.reset();
+    offsetIntoUTF8ByteStream_.reset();
+}
+
+AmbrelColumn::Bytes KRDataColumnDate::utf8Bytes() {
+    makeSureUTF8Exists();
+    return utf8ByteStream_ ? utf8ByteStream_ : krcol::makeBytes(0);
+}
+
+AmbrelColumn::Offsets KRDataColumnDate::utf8Offsets() {
+    if (!offsetIntoUTF8ByteStream_) {
+        emptyReport();
+        return krcol::makeOffsets(0);
+    }
+    return offsetIntoUTF8ByteStream_;
+}
+
+AmbrelColumn::Strings KRDataColumnDate::stringList() {
+    makeSureStringListExists();
+    return *stringVersionList_;
+}
+
+void KRDataColumnDate::replaceData(const Strings* texts) {
+    utf8ByteStream_.reset();
+    offsetIntoUTF8ByteStream_.reset();
+    stringVersionList_ = texts ? *texts : Strings();
+    updateSerialNumber();
+    numbersUpToDate_ = false;
+}
+
+void KRDataColumnDate::replaceDataWithUTF8Offsets(const Bytes& bytes, const Offsets& offsets) {
+    if (!bytes) {
+        VQMessageCenter::seriousErrorMessage("Not the right type");
+        return;
+    }
+    Offsets use = offsets;
+    if (use && !offsetsFitStream(bytes.get(), use.get())) {
+        VQMessageCenter::seriousErrorMessage("Invalid offset");
+        use.reset();
+    }
+    Bytes stream = bytes;
+    if (!use) {
+        use = VQUTF8StringList::computeOffsetsFromUTF8Stream(stream);
+        if (!offsetsFitStream(stream.get(), use.get())) {
+            stream = combineUTF8WithUTF8(bytes, krcol::makeMask(1, 0));
+            use = VQUTF8StringList::computeOffsetsFromUTF8Stream(stream);
+        }
+    }
+    stringVersionList_.reset();
+    utf8ByteStream_ = stream;
+    offsetIntoUTF8ByteStream_ = use;
+    updateSerialNumber();
+    numbersUpToDate_ = false;
+}
+
+void KRDataColumnDate::prepareForInput(int64_t count) {
+    if (utf8OffsetVersionExists()) emptyReport();
+    utf8ByteStream_.reset();
+    offsetIntoUTF8ByteStream_.reset();
+    stringVersionList_ = Strings();
+    stringVersionList_->reserve(size_t(std::max<int64_t>(0, count)));
+    numbersUpToDate_ = false;
+    computedWhichEntriesToInclude_.reset();
+}
+
+void KRDataColumnDate::setNumbersMask(const Numbers& numbers, const Bytes& mask) {
+    makeSureStringListExists();
+    if (numbers && mask && numbers->length() == mask->length() &&
+        numbers->length() >= int64_t(stringVersionList_->size())) {
+        computedNumberVersion_ = numbers->mutableCopy();
+        computedWhichEntriesToInclude_ = mask->mutableCopy();
+        numbersUpToDate_ = true;
+        return;
+    }
+    VQMessageCenter::addMessage("Invalid file format when creating date column");
+    numbersUpToDate_ = false;
+}
+
+// ---- values ------------------------------------------------------------------------------------
+
+int64_t KRDataColumnDate::howManyEntries() {
+    if (utf8OffsetVersionExists()) return offsetIntoUTF8ByteStream_->length() - 1;
+    return stringVersionList_ ? int64_t(stringVersionList_->size()) : 0;
+}
+
+std::string KRDataColumnDate::textAt(int64_t row) {
+    if (row < 0 || row >= howManyEntries()) return {};
+    if (stringVersionList_) return (*stringVersionList_)[size_t(row)];
+    const int32_t* o = offsetIntoUTF8ByteStream_->constIntPointer();
+    return std::string(utf8ByteStream_->constCharPointer() + o[row], size_t(o[row + 1] - o[row] - 1));
+}
+
+AmbrelColumn::Numbers KRDataColumnDate::numberVersion() {
+    updateCache();
+    if (!computedNumberVersion_) {
+        VQMessageCenter::seriousErrorMessage("Internal error: Date column, numberVersion==nil.  Please report");
+        return krcol::makeNumbers(0);
+    }
+    if (computedNumberVersion_->length() < howManyEntries()) VQMessageCenter::seriousErrorMessage("Invalid length");
+    return computedNumberVersion_;
+}
+
+AmbrelColumn::Bytes KRDataColumnDate::whichAreIncluded() {
+    updateCache();
+    if (!computedWhichEntriesToInclude_) {
+        VQMessageCenter::seriousErrorMessage("Internal error: Date column, whichEntriesToInclude==nil.  Please report");
+        return krcol::makeBytes(0);
+    }
+    if (computedWhichEntriesToInclude_->length() < howManyEntries()) VQMessageCenter::seriousErrorMessage("Invalid length");
+    return computedWhichEntriesToInclude_;
+}
+
+int64_t KRDataColumnDate::serialNumber() {
+    if (!numbersUpToDate_) updateCache();
+    return AmbrelColumn::serialNumber();
+}
+
+std::optional<double> KRDataColumnDate::valueAtRow(int64_t row) {
+    if (row < 0 || row >= howManyEntries()) return std::nullopt;
+    if (numbersUpToDate_) {
+        if (computedWhichEntriesToInclude_->valueAtIndex(uint64_t(row)) == 0) return std::nullopt;
+        return computedNumberVersion_->valueAtIndex(uint64_t(row));
+    }
+    double v = timeInSecondsFromString(textAt(row));
+    if (!std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+std::string KRDataColumnDate::editStringVersionForRow(int64_t row) { return textAt(row); }
+
+std::optional<std::string> KRDataColumnDate::stringVersionForRow(int64_t row) {
+    if (row < 0) return std::string("out of bounds");
+    if (row >= howManyEntries()) return std::nullopt;
+    if (auto f = displayFormatter()) {
+        auto v = valueAtRow(row);
+        if (v) return f->stringFromDate(*v).value_or(textAt(row));
+    }
+    return textAt(row);
+}
+
+bool KRDataColumnDate::stringVersionIsEmptyForRow(int64_t row) { return textAt(row).empty(); }
+
+bool KRDataColumnDate::canComputeStrings() { return !displayFormatter().has_value(); }
+
+std::optional<AmbrelColumn::Strings> KRDataColumnDate::stringVersionForRows() {
+    if (displayFormatter()) {
+        VQMessageCenter::seriousErrorMessage("Should not be called");
+        return std::nullopt;
+    }
+    if (utf8OffsetVersionExists()) emptyReport();
+    if (!stringVersionList_) return std::nullopt;
+    return *stringVersionList_;
+}
+
+std::optional<AmbrelColumn::Strings> KRDataColumnDate::stringVersionForRowsIfCheap() {
+    if (displayFormatter() || !stringVersionList_) return std::nullopt;
+    return *stringVersionList_;
+}
+
+bool KRDataColumnDate::validEntryAtIndex(int64_t row) {
+    if (row < 0 || row >= howManyEntries() || textAt(row).empty()) return true;
+    auto v = valueAtRow(row);
+    return v && std::isfinite(*v);
+}
+
+std::optional<std::string> KRDataColumnDate::toolTipForRow(int64_t row) {
+    auto v = valueAtRow(row);
+    if (!v) return std::nullopt;
+    static const platform::PlatformDateFormatter tip = KRMakeDateFormatter("M/d/yyyy - H:mm:ss", 1);
+    return tip.stringFromDate(*v);
+}
+
+// ---- parsing ------------------------------------------------------------------------------------
+
+void KRDataColumnDate::setProcessorCountForTesting(int64_t count) { processorOverride() = count; }
+
+std::vector<KRParseDateBlock> KRDataColumnDate::parallelBlocks(int64_t rows, int64_t processors) {
+    processors = std::max<int64_t>(1, processors);
+    const int64_t g = rows / processors + 1;
+    std::vector<KRParseDateBlock> blocks;
+    for (int64_t k = 0; k < processors; ++k) {
+        const int64_t start = k * g;
+        // Past the rows a block is empty, never of negative length.
+        const int64_t length = std::max<int64_t>(0, std::min(rows, (k + 1) * g) - start);
+        blocks.push_back({start, length});
+    }
+    return blocks;
+}
+
+namespace {
+void parseRows(const KRDateStringToNumber& converter, const char* bytes, const int32_t* offsets, int64_t from,
+               int64_t count, double* values, char* mask) {
+    for (int64_t i = from; i < from + count; ++i) {
+        double v = converter.convertFromPointer(bytes + offsets[i]);
+        values[i] = v;
+        mask[i] = std::isfinite(v) ? 1 : 0;
+    }
+}
+}  // namespace
+
+void KRDataColumnDate::updateCache() {
+    if (numbersUpToDate_) return;
+    KRDateStringToNumber::Ptr conv = converter();
+    if (!conv) conv = std::make_shared<KRDateStringToNumberNaN>();
+    if (!utf8OffsetVersionExists() && stringVersionList_ && int64_t(stringVersionList_->size()) > kListToStreamThreshold)
+        makeSureUTF8Exists();
+    if (utf8OffsetVersionExists()) {
+        const int64_t n = offsetIntoUTF8ByteStream_->length() - 1;
+        computedNumberVersion_ = krcol::makeNumbers(n);
+        computedWhichEntriesToInclude_ = krcol::makeBytes(n);
+        double* v = computedNumberVersion_->mutableDoublePointer();
+        char* m = computedWhichEntriesToInclude_->mutableCharPointer();
+        const char* b = utf8ByteStream_->constCharPointer();
+        const int32_t* o = offsetIntoUTF8ByteStream_->constIntPointer();
+        if (n <= kParallelThreshold) {
+            parseRows(*conv, b, o, 0, n, v, m);
+        } else {
+            auto start = std::chrono::steady_clock::now();
+            const int64_t processors = processorOverride() ? processorOverride() : platform::OperationQueue::processorCount();
+            {
+                platform::OperationQueue queue(processors);
+                for (const KRParseDateBlock& block : parallelBlocks(n, processors)) {
+                    if (block.length == 0) continue;
+                    KRDateStringToNumber::Ptr own = conv->copyIfFallback();
+                    queue.addOperation([own, b, o, block, v, m] { parseRows(*own, b, o, block.location, block.length, v, m); });
+                }
+                queue.waitUntilAllOperationsAreFinished();
+            }
+            double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            if (seconds > 3) {
+                VQMessageCenter::addMessage("Time to convert dates = " + KRFormatG(seconds));
+                if (auto* slow = dynamic_cast<const KRDateStringToNumberFallback*>(conv.get()))
+                    VQMessageCenter::seriousErrorMessage("Conversion took " + KRFormatG(seconds) + " seconds.  # of rows = " +
+                                                         std::to_string(n) + ", Format = " + slow->formatString());
+            }
+        }
+    } else {
+        makeSureStringListExists();
+        const int64_t n = int64_t(stringVersionList_->size());
+        computedNumberVersion_ = krcol::makeNumbersFilled(n + 10, kNaN);
+        computedWhichEntriesToInclude_ = krcol::makeMask(n + 10, 0);
+        double* v = computedNumberVersion_->mutableDoublePointer();
+        char* m = computedWhichEntriesToInclude_->mutableCharPointer();
+        for (int64_t i = 0; i < n; ++i) {
+            double x = conv->convertFromString((*stringVersionList_)[size_t(i)]);
+            v[i] = x;
+            m[i] = std::isfinite(x) ? 1 : 0;
+        }
+        trimStringList();
+    }
+    numbersUpToDate_ = true;
+    updateSerialNumber();
+    setAppendedSerialToCurrentSerial();
+}
+
+void KRDataColumnDate::trimStringList() {
+    if (!stringVersionList_) return;
+    while (!stringVersionList_->empty() && stringVersionList_->back().empty()) {
+        emptyReport();
+        int64_t row = int64_t(stringVersionList_->size()) - 1;
+        if (computedWhichEntriesToInclude_ && row < computedWhichEntriesToInclude_->length())
+            computedWhichEntriesToInclude_->mutableCharPointer()[row] = 0;
+        stringVersionList_->pop_back();
+    }
+    if (utf8OffsetVersionExists() && offsetIntoUTF8ByteStream_->length() - 1 != int64_t(stringVersionList_->size())) {
+        utf8ByteStream_.reset();
+        offsetIntoUTF8ByteStream_.reset();
+    }
+}

@@ -1,0 +1,192 @@
+#pragma once
+// The date column ("Date"): texts as typed, turned into seconds since
+// 1970-01-01 GMT by a converter built from the date settings, and shown as
+// typed or through a display format. Parsing is lazy: a reader of the
+// numbers, the mask or the change serial parses what changed; a column of
+// more than 10,000 rows is parsed straight from its UTF-8 stream in blocks,
+// one per processor, on an operation queue while the caller waits.
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/DataTable/Columns/AmbrelColumn.h"
+#include "app/Utilities/KRDateStringToNumber.h"
+#include "platform/Formatters/PlatformDateFormatter.h"
+
+class KRMenuInputController;
+class KRTextInputController;
+class KRNumberInputController;
+class KRDateInputController;
+
+// One block of rows of a parallel parse (a worker writes only its rows).
+struct KRParseDateBlock {
+    int64_t location = 0;
+    int64_t length = 0;
+};
+
+class KRDataColumnDate : public AmbrelColumn {
+public:
+    static constexpr int64_t kParallelThreshold = 10000;
+    static constexpr int64_t kListToStreamThreshold = 2000;
+
+    explicit KRDataColumnDate(KRDocumentLink* document);
+    std::string className() const override { return "KRDataColumnDate"; }
+    static std::shared_ptr<KRDataColumnDate> createEmptyFor(KRDocumentLink* document);
+    static std::shared_ptr<KRDataColumnDate> createNonGraphicalEmptyFor(KRDocumentLink* document) {
+        return createEmptyFor(document);
+    }
+    static std::shared_ptr<KRDataColumnDate> createFromListForDocument(const Strings& texts, KRDocumentLink* document,
+                                                                       const PropertyList* settings = nullptr);
+    // None for none bytes ("should not be nil").
+    static std::shared_ptr<KRDataColumnDate> createWithUTF8OffsetsForDocument(const Bytes& bytes, const Offsets& offsets,
+                                                                              KRDocumentLink* document,
+                                                                              const PropertyList* settings = nullptr);
+    static std::shared_ptr<KRDataColumnDate> createFromFileData(const std::string& package, const PropertyList& data,
+                                                                const PropertyList& settings, KRDocumentLink* document);
+
+    void createForCommandLine() override;
+    void finishConnections() override;
+    std::string type() const override { return "Date"; }
+    bool isDateColumn() override { return true; }
+    bool canBeModified() override { return true; }
+    bool canComputeUTF8() override { return true; }
+    std::string toolTipForColumn() override;
+    std::string description() override;
+    int64_t memoryUsed() override;
+
+    // ---- storage forms ----
+    void makeSureStringListExists();
+    void makeSureUTF8Exists();
+    void removeEverythingExceptUTF8();
+    void removeEverythingExceptStringList();
+    void removeUTF8Version();
+    bool utf8OffsetVersionExists() override { return utf8ByteStream_ && offsetIntoUTF8ByteStream_; }
+    bool hasStringList() const { return stringVersionList_.has_value(); }
+    Bytes utf8Bytes() override;
+    Offsets utf8Offsets() override;
+    Strings stringList() override;
+    void replaceData(const Strings* texts);
+    void replaceDataWithUTF8Offsets(const Bytes& bytes, const Offsets& offsets);
+    void prepareForInput(int64_t count) override;
+    void setNumbersMask(const Numbers& numbers, const Bytes& mask);
+
+    // ---- values and texts ----
+    int64_t howManyEntries() override;
+    Numbers numberVersion() override;
+    Bytes whichAreIncluded() override;
+    int64_t serialNumber() override;
+    int64_t columnAppendedSince() override { return appendedSerial(); }
+    std::optional<double> valueAtRow(int64_t row) override;
+    std::string editStringVersionForRow(int64_t row) override;
+    std::optional<std::string> stringVersionForRow(int64_t row) override;
+    bool stringVersionIsEmptyForRow(int64_t row) override;
+    bool canComputeStrings() override;
+    std::optional<Strings> stringVersionForRows() override;
+    std::optional<Strings> stringVersionForRowsIfCheap() override;
+    bool validEntryAtIndex(int64_t row) override;
+    bool redColorForRowIndex(int64_t row) override { return !validEntryAtIndex(row); }
+    std::optional<std::string> toolTipForRow(int64_t row) override;
+    bool numbersUpToDate() const { return numbersUpToDate_; }
+
+    // ---- parsing ----
+    void updateCache();
+    // The blocks of a parallel parse of `rows` rows over `processors` workers:
+    // block k starts at k·g (g = rows / processors + 1) and is never negative in length.
+    static std::vector<KRParseDateBlock> parallelBlocks(int64_t rows, int64_t processors);
+    // Tests only: the processor count the parallel parse uses (0: the machine's).
+    static void setProcessorCountForTesting(int64_t count);
+
+    // ---- converters and formats ----
+    KRDateStringToNumber::Ptr converter();
+    std::optional<platform::PlatformDateFormatter> displayFormatter();
+    void recomputeDisplayFormatter() { displayFormatterUpToDate_ = false; }
+    void recomputeFromList() { numbersUpToDate_ = false; }
+    double timeInSecondsFromString(const std::string& text);
+    bool understandsString(const std::optional<std::string>& text);
+    std::string displayStringForDateString(const std::string& text);
+    PropertyList formatState();
+    void setFormat(const PropertyList& legacy);
+    static platform::PlatformDateFormatter formatterForFullDateDayTagTimeTag(int64_t day, int64_t time);
+    static KRDateStringToNumber::Ptr converterForFullDateDayTagTimeTagLocalization(int64_t day, int64_t time,
+                                                                                   int64_t localization);
+    static platform::PlatformDateFormatter formatterForFixedYearDateDayTagTimeTag(int64_t day, int64_t time);
+    static KRDateStringToNumber::Ptr converterForFixedYearAndDayDateTimeTagShiftLocalization(int64_t time, double shift,
+                                                                                            int64_t localization);
+    static platform::PlatformDateFormatter formatterForFixedYearAndDayDateTimeTag(int64_t time,
+                                                                                 std::string* description = nullptr);
+    static const std::map<std::string, double>& timeConstants();
+    KRMenuInputController* menu(const std::string& name) const;
+    KRTextInputController* text(const std::string& name) const;
+
+    // ---- format detection ----
+    struct TryResult {
+        int64_t worked = 0;
+        int64_t failed = 0;
+    };
+    struct FormatEntry {
+        std::string type;  // "Full", "Fixed Year", "Fixed Day", "ICU", "MB"
+        TryResult info;
+        int64_t date = 0, time = 0;
+        std::string icuString, description, append;
+    };
+    static std::optional<TryResult> tryNewFormat(const KRDateStringToNumber* converter, const Strings& texts, int64_t n);
+    static std::optional<TryResult> tryFormat(const platform::PlatformDateFormatter* formatter, const Strings& texts,
+                                              const std::optional<std::string>& append, int64_t n);
+    static std::vector<FormatEntry> formatsThatWorkFor(const Strings& texts, bool allowSlow);
+    std::vector<FormatEntry> formatsThatWork();
+    static std::optional<FormatEntry> suggestedDateFormat(const Strings& texts, bool allowSlow);
+    void pickAGoodFormat();
+    void selectAFormat(const FormatEntry& entry);
+
+    // ---- editing ----
+    void setStringFromStructure(KRColSetStringStruct& edit) override;
+    void addEmptyLinesIntoRow(int64_t count, int64_t row) override;
+    void addRowIndicesWithStrings(const KRIndexSet& rows, const Strings& texts) override;
+    void removeRowNumbers(const KRIndexSet& rows) override;
+    void reorderRows(const std::vector<int32_t>& order) override;
+    void replaceRowEntries(const PropertyList& entries) override;
+    void updateAndUndoEntriesIndices(const Strings& oldTexts, const KRIndexSet& rows);
+    void removeQuote() override;
+    void entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) override;
+    std::shared_ptr<AmbrelColumn> convertToStringColumn() override;
+    std::shared_ptr<AmbrelColumn> convertToSpecifiedColumn() override;
+    bool answersOperation(const std::string& operation) const override;
+    bool performOperation(const std::string& operation, const PropertyList& argument) override;
+
+    // ---- saving and copies ----
+    void setFromPropertyList(const PropertyList& list) override;
+    void setFromPropertyListInternal(const PropertyList& list);
+    void setFromPropertyListDataFile(const PropertyList& list, VQDataStorage& file) override;
+    bool addIntoBinaryContent(KRSaveInfo& info, PropertyList& content) override;
+    KRPackageData propertyToSaveWithInfo(KRSaveInfo& info) override;
+    PropertyList versionForCopy() override;
+    PropertyList versionForCopyForRows(const KRIndexSet& rows) override;
+    void setFromCopyInfo(const PropertyList& copy) override;
+    KRRecreateDataColumn::Ptr toRecreateColumnForDrag(bool flag) override;
+
+private:
+    void markSettingsChanged();
+    void trimStringList();
+    std::string textAt(int64_t row);
+    void growCaches(int64_t length);
+    void convertLegacyFormat(const PropertyList& format);
+
+    std::optional<Strings> stringVersionList_;
+    Bytes utf8ByteStream_;
+    Offsets offsetIntoUTF8ByteStream_;
+    PropertyList format_;
+    KRDateStringToNumber::Ptr cachedConverter_;
+    bool converterUpToDate_ = false;
+    std::optional<platform::PlatformDateFormatter> cachedDisplayFormatter_;
+    bool displayFormatterUpToDate_ = false;
+    Numbers computedNumberVersion_;
+    Bytes computedWhichEntriesToInclude_;
+    bool numbersUpToDate_ = false;
+    std::map<std::string, std::shared_ptr<KRMenuInputController>> menus_;
+    std::map<std::string, std::shared_ptr<KRTextInputController>> texts_;
+    std::shared_ptr<KRNumberInputController> icuTimeZoneValue_;
+    std::shared_ptr<KRDateInputController> noDateDate_;
+    std::shared_ptr<KRDateInputController> timeSinceDate_;
+};

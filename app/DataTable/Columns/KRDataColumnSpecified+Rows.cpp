@@ -1,0 +1,313 @@
+// Row operations of the number column: texts, numbers, mask and formulas
+// move together. Appends of UTF-8 rows and contiguous removals from a
+// stream stay in the stream form.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "app/DataTable/Columns/KRColumnArrays.h"
+#include "app/DataTable/Columns/KRColumnText.h"
+#include "app/DataTable/Columns/KRDataColumnSpecified.h"
+#include "app/DataTable/Columns/KRDataColumnString.h"
+#include "app/Views/KRFloatingAlert.h"
+#include "platform/Undo/UndoManager.h"
+#include "shared/Inputs/VQNumberFormatter.h"
+#include "shared/Support/Errors/VQMessageCenter.h"
+#include "shared/Utilities/VQUTF8StringList.h"
+#include "shared/VQExpression/Expression/VQExpression.h"
+
+namespace {
+const double kNaN = std::nan("");
+}
+
+void KRDataColumnSpecified::addEmptyLinesIntoRow(int64_t count, int64_t row) {
+    if (count <= 0 || row < 0) return;
+    bringNumbersUpToDate();
+    removeEverythingExceptStringList();
+    Strings& list = *stringVersionList_;
+    if (row >= int64_t(list.size())) {
+        const int64_t len = krcol::lengthOf(numberVersion_);
+        numberVersion_ = krcol::resized(numberVersion_, len + count + 5, kNaN);
+        whichEntriesToInclude_ = krcol::resized(whichEntriesToInclude_, len + count + 5, 0);
+        return;
+    }
+    const int64_t oldCount = int64_t(list.size());
+    list.insert(list.begin() + row, size_t(count), std::string());
+    numberOfRows_ = int64_t(list.size());
+    if (krcol::lengthOf(numberVersion_) < numberOfRows_) ensureArrays(numberOfRows_, count + 10);
+    double* v = numberVersion_->mutableDoublePointer();
+    char* m = whichEntriesToInclude_->mutableCharPointer();
+    std::memmove(v + row + count, v + row, size_t(oldCount - row) * sizeof(double));
+    std::memmove(m + row + count, m + row, size_t(oldCount - row));
+    for (int64_t i = row; i < row + count; ++i) {
+        v[i] = kNaN;
+        m[i] = 0;
+    }
+    if (!cachedExpressions_.empty()) {
+        if (int64_t(cachedExpressions_.size()) < oldCount) cachedExpressions_.resize(size_t(oldCount));
+        cachedExpressions_.insert(cachedExpressions_.begin() + std::min<int64_t>(row, int64_t(cachedExpressions_.size())),
+                                  size_t(count), nullptr);
+    }
+    dropScaled();
+    trimEmptyTail();
+    updateSerialNumber();
+    setAppendedSerialToCurrentSerial();
+}
+
+void KRDataColumnSpecified::addRowIndicesWithStrings(const KRIndexSet& rows, const Strings& givenTexts) {
+    if (rows.empty() || rows.front() < 0) return;
+    bringNumbersUpToDate();
+    const int64_t first = rows.front();
+    const int64_t oldCount = howManyEntries();
+    removeEverythingExceptStringList();
+    Strings texts = givenTexts;
+    texts.resize(std::max(texts.size(), rows.size()));
+    texts.resize(rows.size());
+    Strings& list = *stringVersionList_;
+    const int64_t m = int64_t(rows.size());
+    if (int64_t(list.size()) < rows.back() - m + 1) list.resize(size_t(rows.back() - m + 1));
+    // Each text lands at its row of the final list.
+    Strings merged;
+    merged.reserve(list.size() + texts.size());
+    std::vector<int64_t> from;  // old row of each final row, -1 for a new one
+    size_t next = 0, old = 0;
+    for (int64_t pos = 0; next < texts.size() || old < list.size(); ++pos) {
+        if (next < texts.size() && rows[next] == pos) {
+            merged.push_back(texts[next++]);
+            from.push_back(-1);
+        } else if (old < list.size()) {
+            merged.push_back(std::move(list[old]));
+            from.push_back(int64_t(old++));
+        } else {
+            merged.emplace_back();
+            from.push_back(-2);
+        }
+    }
+    list = std::move(merged);
+    numberOfRows_ = int64_t(list.size());
+    Numbers nv = krcol::makeNumbersFilled(numberOfRows_ + 5, kNaN);
+    Bytes nm = krcol::makeMask(numberOfRows_ + 5, 0);
+    std::vector<ExpressionPtr> formulas;
+    if (!cachedExpressions_.empty()) formulas.resize(size_t(numberOfRows_));
+    const double* ov = numberVersion_->constDoublePointer();
+    const char* om = whichEntriesToInclude_->constCharPointer();
+    std::vector<std::pair<int64_t, ExpressionPtr>> newFormulas;
+    for (int64_t pos = 0; pos < numberOfRows_; ++pos) {
+        int64_t f = from[size_t(pos)];
+        if (f >= 0) {
+            nv->mutableDoublePointer()[pos] = f < krcol::lengthOf(numberVersion_) ? ov[f] : kNaN;
+            nm->mutableCharPointer()[pos] = f < krcol::lengthOf(whichEntriesToInclude_) ? om[f] : 0;
+            if (!formulas.empty() && f < int64_t(cachedExpressions_.size())) formulas[size_t(pos)] = cachedExpressions_[size_t(f)];
+            continue;
+        }
+        const std::string& text = list[size_t(pos)];
+        double x;
+        if (text.empty()) continue;
+        if (KRReadWholeNumber(text, x)) {
+            nv->mutableDoublePointer()[pos] = x;
+            nm->mutableCharPointer()[pos] = 1;
+            continue;
+        }
+        auto formula = VQExpression::createFromString(text);
+        if (!formula) continue;
+        if (VQExprValue r = formula->evaluateNumber(); r.isNumber()) {
+            nv->mutableDoublePointer()[pos] = r.doubleValue();
+            nm->mutableCharPointer()[pos] = 1;
+        } else {
+            newFormulas.emplace_back(pos, formula);
+        }
+    }
+    numberVersion_ = nv;
+    whichEntriesToInclude_ = nm;
+    cachedExpressions_ = std::move(formulas);
+    std::map<std::string, double, std::less<>> values;
+    for (auto& [pos, formula] : newFormulas) setResultAtIndexParameterDictionary(formula, pos, &values);
+    howManyCachedExpressions_ = 0;
+    for (auto& f : cachedExpressions_) howManyCachedExpressions_ += f != nullptr;
+    dropScaled();
+    trimEmptyTail();
+    updateSerialNumber();
+    if (first < oldCount) setAppendedSerialToCurrentSerial();
+}
+
+void KRDataColumnSpecified::addRowIndicesWithDataFrom(const KRIndexSet& rows, const KRRecreateDataColumn& data) {
+    if (rows.empty()) return;
+    bringNumbersUpToDate();
+    if (data.savedAsUTF8() && KRIsContiguous(rows) && rows.front() == howManyEntries() && howManyCachedExpressions_ == 0) {
+        removeEverythingExceptUTF8();
+        utf8ByteStream_ = combineUTF8WithUTF8(utf8ByteStream_, data.utf8());
+        offsetIntoUTF8ByteStream_ = VQUTF8StringList::computeOffsetsFromUTF8Stream(utf8ByteStream_);
+        numberOfRows_ = offsetIntoUTF8ByteStream_->length() - 1;
+        recomputeFromList();
+        updateSerialNumber();
+        return;
+    }
+    addRowIndicesWithStrings(rows, data.strings());
+}
+
+void KRDataColumnSpecified::removeRowNumbers(const KRIndexSet& givenRows) {
+    if (givenRows.empty()) return;
+    bringNumbersUpToDate();
+    KRIndexSet rows = givenRows;
+    if (utf8OffsetVersionExists() && KRIsContiguous(rows)) {
+        removeEverythingExceptUTF8();
+        KRRowRange actual;
+        auto removed = removeRangeFromUTF8OffsetsActualRange({rows.front(), int64_t(rows.size())}, utf8ByteStream_,
+                                                             offsetIntoUTF8ByteStream_, &actual);
+        utf8ByteStream_ = removed.utf8;
+        offsetIntoUTF8ByteStream_ = removed.offsets;
+        numberOfRows_ = offsetIntoUTF8ByteStream_->length() - 1;
+        rows.clear();
+        for (int64_t i = 0; i < actual.length; ++i) rows.push_back(actual.location + i);
+    } else {
+        removeEverythingExceptStringList();
+        Strings& list = *stringVersionList_;
+        Strings kept;
+        kept.reserve(list.size());
+        size_t k = 0;
+        for (size_t i = 0; i < list.size(); ++i) {
+            while (k < rows.size() && rows[k] < int64_t(i)) ++k;
+            if (k < rows.size() && rows[k] == int64_t(i)) continue;
+            kept.push_back(std::move(list[i]));
+        }
+        list = std::move(kept);
+        numberOfRows_ = int64_t(list.size());
+    }
+    // Numbers and mask compacted over their whole length.
+    const int64_t len = krcol::lengthOf(numberVersion_);
+    double* v = numberVersion_->mutableDoublePointer();
+    char* m = whichEntriesToInclude_->mutableCharPointer();
+    int64_t write = 0;
+    size_t k = 0;
+    for (int64_t read = 0; read < len; ++read) {
+        while (k < rows.size() && rows[k] < read) ++k;
+        if (k < rows.size() && rows[k] == read) continue;
+        v[write] = v[read];
+        m[write] = m[read];
+        ++write;
+    }
+    for (int64_t i = write; i < len; ++i) m[i] = 0;
+    if (!cachedExpressions_.empty()) {
+        std::vector<ExpressionPtr> kept;
+        size_t j = 0;
+        for (int64_t i = 0; i < int64_t(cachedExpressions_.size()); ++i) {
+            while (j < rows.size() && rows[j] < i) ++j;
+            if (j < rows.size() && rows[j] == i) {
+                if (cachedExpressions_[size_t(i)]) removeExpression(cachedExpressions_[size_t(i)]);
+                continue;
+            }
+            kept.push_back(cachedExpressions_[size_t(i)]);
+        }
+        cachedExpressions_ = std::move(kept);
+        howManyCachedExpressions_ = 0;
+        for (auto& f : cachedExpressions_) howManyCachedExpressions_ += f != nullptr;
+        if (howManyCachedExpressions_ == 0) cachedExpressions_.clear();
+    }
+    dropScaled();
+    if (stringVersionList_) trimEmptyTail();
+    updateSerialNumber();
+    setAppendedSerialToCurrentSerial();
+}
+
+void KRDataColumnSpecified::reorderRows(const std::vector<int32_t>& order) {
+    bringNumbersUpToDate();
+    removeEverythingExceptStringList();
+    Strings& list = *stringVersionList_;
+    const int64_t p = int64_t(order.size()), oldCount = int64_t(list.size());
+    const int64_t len = std::max(krcol::lengthOf(numberVersion_), p);
+    Numbers nv = krcol::makeNumbersFilled(len, 0.0);
+    Bytes nm = krcol::makeMask(len, 0);
+    Strings texts(size_t(std::max(p, oldCount)));
+    std::vector<ExpressionPtr> formulas;
+    if (!cachedExpressions_.empty()) formulas.resize(size_t(std::max<int64_t>(p, int64_t(cachedExpressions_.size()))));
+    for (int64_t i = 0; i < p; ++i) {
+        int32_t f = order[size_t(i)];
+        if (f < 0 || f >= oldCount) continue;
+        texts[size_t(i)] = list[size_t(f)];
+        nv->mutableDoublePointer()[i] = numberVersion_->valueAtIndex(uint64_t(f));
+        nm->mutableCharPointer()[i] = whichEntriesToInclude_->valueAtIndex(uint64_t(f));
+        if (!formulas.empty() && f < int64_t(cachedExpressions_.size())) formulas[size_t(i)] = cachedExpressions_[size_t(f)];
+    }
+    for (int64_t i = p; i < oldCount; ++i) texts[size_t(i)] = list[size_t(i)];
+    for (int64_t i = p; i < krcol::lengthOf(numberVersion_); ++i) {
+        nv->mutableDoublePointer()[i] = numberVersion_->valueAtIndex(uint64_t(i));
+        nm->mutableCharPointer()[i] = whichEntriesToInclude_->valueAtIndex(uint64_t(i));
+    }
+    for (int64_t i = p; i < int64_t(cachedExpressions_.size()) && !formulas.empty(); ++i)
+        formulas[size_t(i)] = cachedExpressions_[size_t(i)];
+    list = std::move(texts);
+    numberOfRows_ = int64_t(list.size());
+    numberVersion_ = nv;
+    whichEntriesToInclude_ = nm;
+    cachedExpressions_ = std::move(formulas);
+    howManyCachedExpressions_ = 0;
+    for (auto& f : cachedExpressions_) howManyCachedExpressions_ += f != nullptr;
+    dropScaled();
+    trimEmptyTail();
+    updateSerialNumber();
+    setAppendedSerialToCurrentSerial();
+}
+
+void KRDataColumnSpecified::setSelectedIndicesToString(const std::string& text) {
+    KRDataTableLink* t = table();
+    KRIndexSet rows = t ? t->selectedRows() : KRIndexSet();
+    removeEverythingExceptStringList();
+    Strings& list = *stringVersionList_;
+    Strings old;
+    for (int64_t r : rows) {
+        if (r < 0) continue;
+        if (r >= int64_t(list.size())) list.resize(size_t(r + 1));
+        old.push_back(list[size_t(r)]);
+        list[size_t(r)] = text;
+    }
+    numberOfRows_ = int64_t(list.size());
+    updateAndUndoEntriesIndices(old, rows);
+}
+
+void KRDataColumnSpecified::setSelectedRowsToText(const std::string& text, const std::string& actionName) {
+    KRDocumentLink* doc = document();
+    if (doc && doc->isReadOnly()) return;
+    if (isLocked()) {
+        KRFloatingAlert::createAlertWithStringForViewWidth("Locked", nullptr, 70);
+        return;
+    }
+    startingAnUndoStream();
+    setSelectedIndicesToString(text);
+    if (platform::UndoManager* u = undoManager()) u->setActionName(actionName);
+    endingAnUndoStream();
+}
+
+void KRDataColumnSpecified::setSelectedRowsToStride() {
+    KRDataTableLink* t = table();
+    KRIndexSet rows = t ? t->selectedRows() : KRIndexSet();
+    if (rows.size() < 2) return;
+    KRDocumentLink* doc = document();
+    if ((doc && doc->isReadOnly()) || isLocked()) return;
+    double a = valueAtRow(rows[0]).value_or(0), b = valueAtRow(rows[1]).value_or(0), d = b - a;
+    auto f = VQNumberFormatter::createWithSignificantDigits(14);
+    f->setUseUnicodeMinus(false);
+    startingAnUndoStream();
+    removeEverythingExceptStringList();
+    Strings& list = *stringVersionList_;
+    Strings old;
+    for (size_t k = 0; k < rows.size(); ++k) {
+        int64_t r = rows[k];
+        double x = a + double(k) * d;
+        if (std::fabs(x / d) < 1e-10) x = 0;
+        if (r >= int64_t(list.size())) list.resize(size_t(r + 1));
+        old.push_back(list[size_t(r)]);
+        list[size_t(r)] = f->convertNumber(x);
+    }
+    numberOfRows_ = int64_t(list.size());
+    updateAndUndoEntriesIndices(old, rows);
+    endingAnUndoStream();
+}
+
+std::shared_ptr<AmbrelColumn> KRDataColumnSpecified::convertToStringColumn() {
+    bringNumbersUpToDate();
+    auto column = utf8OffsetVersionExists()
+                      ? KRDataColumnString::createWithUTF8OffsetsForDocument(utf8ByteStream_, offsetIntoUTF8ByteStream_, document())
+                      : KRDataColumnString::createFromListForDocument(stringList(), document());
+    if (column) column->setName(displayName());
+    return column;
+}

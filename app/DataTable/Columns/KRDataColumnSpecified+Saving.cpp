@@ -1,0 +1,155 @@
+// A number column is saved as its typed texts: one UTF-8 entry in the
+// document's column data file, or in a package an array of texts, the
+// stream, or a ".binary" file of its own for large columns. Numbers, mask
+// and formulas are parsed again after reading.
+#include <cstdio>
+#include <filesystem>
+
+#include "app/DataTable/Columns/KRColumnArrays.h"
+#include "app/DataTable/Columns/KRDataColumnSpecified.h"
+#include "platform/Files/AtomicFile.h"
+#include "platform/PropertyList/PropertyListCodec.h"
+#include "shared/Support/DataStorage/VQDataStorage.h"
+#include "shared/Support/Errors/VQMessageCenter.h"
+#include "shared/Utilities/VQUTF8StringList.h"
+#include "shared/Variables/0D/FileName/VQContainerFileName.h"
+
+namespace fs = std::filesystem;
+
+bool KRDataColumnSpecified::addIntoBinaryContent(KRSaveInfo& info, PropertyList& content) {
+    makeSureUTF8Exists();
+    if (!utf8ByteStream_) {
+        VQMessageCenter::seriousErrorMessage("No utf8 buffer");
+        return true;
+    }
+    if (!info.dataFile) return false;
+    std::string name = "Number_" + std::to_string(info.nextNumber);
+    info.nextNumber += 1;
+    content.set("utf8", PropertyList::string(name));
+    return info.dataFile->writeCharacterArray(*utf8ByteStream_, name);
+}
+
+void KRDataColumnSpecified::setFromPropertyListDataFile(const PropertyList& list, VQDataStorage& file) {
+    AmbrelColumn::setFromPropertyListDataFile(list, file);
+    if (const PropertyList* old = list.get("Format"); old && old->isDictionary()) setFormat(*old);
+    const PropertyList* name = list.get("utf8");
+    Bytes stream = name && name->isString() ? file.readCharacterArray(name->asString()) : nullptr;
+    if (stream) {
+        // Offsets are never stored: they follow from the NUL bytes.
+        replaceDataWithUTF8Offsets(stream, nullptr);
+    }
+    numberVersionUpToDate_ = false;
+    needToRecomputeExpressions_ = true;
+    updateFormatters();
+}
+
+KRPackageData KRDataColumnSpecified::propertyToSaveWithInfo(KRSaveInfo& info) {
+    bringNumbersUpToDate();
+    auto asArray = [this] {
+        PropertyList::Array a;
+        for (const auto& s : stringList()) a.push_back(PropertyList::string(s));
+        return KRPackageData{PropertyList::array(std::move(a)), nullptr};
+    };
+    if (!utf8OffsetVersionExists()) {
+        if (stringVersionList_ && stringVersionList_->size() < 1001) return asArray();
+        makeSureUTF8Exists();
+        if (!utf8OffsetVersionExists()) return asArray();
+    }
+    if (howManyEntries() <= 9999) return {PropertyList(), utf8ByteStream_};
+    if (cachedFileContainer()) {
+        info.sharedColumnFiles += int64_t(cachedFileContainer()->fileSize());
+    } else {
+        std::string path = VQContainerFileName::checkOutTemporaryNameWithExtension("binary");
+        size_t want = size_t(utf8ByteStream_->length());
+        std::string error;
+        if (!platform::AtomicFile::writeWhole(path, utf8ByteStream_->constCharPointer(), want, &error)) {
+            VQMessageCenter::seriousErrorMessage("Could not create the file " + path);
+            return {PropertyList(), utf8ByteStream_};
+        }
+        info.createdColumnFiles += int64_t(want);
+        setCachedFileCachedName(VQContainerFileName::createWithTemporaryFile(path), newUUID());
+    }
+    std::string file = cacheFileUUID().value_or(newUUID()) + ".binary";
+    if (!saveCachedFileToDiskInfo(file, info)) {
+        VQMessageCenter::seriousErrorMessage("Fallback for utf");
+        return {PropertyList(), utf8ByteStream_};
+    }
+    return {PropertyList::dictionary({{"File", PropertyList::string(file)}}), nullptr};
+}
+
+std::shared_ptr<KRDataColumnSpecified> KRDataColumnSpecified::createFromFileData(const std::string& package,
+                                                                                 const PropertyList& data,
+                                                                                 KRDocumentLink* document) {
+    const PropertyList* file = data.get("File");
+    if (!file || !file->isString()) return nullptr;
+    std::string name = fs::path(file->asString()).filename().string();
+    fs::path path = fs::path(package) / "Columns" / name;
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) path = fs::path(package) / "Ascii" / name;
+    if (path.extension() == ".binary") {
+        Bytes stream = readUTF8FromFile(path.string());
+        auto column = createWithUTF8OffsetsForDocument(stream, nullptr, document);
+        column->comingFromCachedFileName(path.string());
+        return column;
+    }
+    auto list = PropertyListCodec::readFile(path);
+    if (!list || !list->isArray()) return nullptr;
+    Strings texts;
+    for (const auto& p : list->asArray()) texts.push_back(p.asString());
+    return createFromListForDocument(texts, document);
+}
+
+PropertyList KRDataColumnSpecified::versionForCopy() {
+    PropertyList p = AmbrelColumn::versionForCopy();
+    if (utf8OffsetVersionExists() || howManyEntries() > 1000) {
+        makeSureUTF8Exists();
+        p.set("UTF8", utf8ByteStream_->convertToRawFormat());
+    } else {
+        PropertyList::Array a;
+        for (const auto& s : stringList()) a.push_back(PropertyList::string(s));
+        p.set("Strings", PropertyList::array(std::move(a)));
+    }
+    return p;
+}
+
+PropertyList KRDataColumnSpecified::versionForCopyForRows(const KRIndexSet& rows) {
+    PropertyList p = AmbrelColumn::versionForCopy();
+    PropertyList::Array a;
+    const int64_t n = howManyEntries();
+    for (int64_t r : rows)
+        if (r >= 0 && r < n) a.push_back(PropertyList::string(textAt(r)));
+    p.set("Strings", PropertyList::array(std::move(a)));
+    return p;
+}
+
+void KRDataColumnSpecified::setFromCopyInfo(const PropertyList& copy) {
+    AmbrelColumn::setFromCopyInfo(copy);
+    updateFormatters();
+    if (const PropertyList* utf8 = copy.get("UTF8")) {
+        Bytes stream = VQCharacterArrayContainer::convertFromRawFormat(*utf8);
+        const PropertyList* o = copy.get("UTF8Offsets");
+        Offsets offsets = o ? VQIntArrayContainer::convertFromRawFormat(*o) : nullptr;
+        if (stream) replaceDataWithUTF8Offsets(stream, offsets);
+        return;
+    }
+    if (const PropertyList* strings = copy.get("Strings")) {
+        auto texts = KRStringsFromCopyValue(*strings);
+        if (texts) {
+            replaceData(&*texts);
+            return;
+        }
+    }
+    VQMessageCenter::seriousErrorMessage("Unsupported type");
+}
+
+KRRecreateDataColumn::Ptr KRDataColumnSpecified::toRecreateColumnForDrag(bool) {
+    KRRecreateDataColumn::Ptr s =
+        utf8OffsetVersionExists()
+            ? KRRecreateDataColumn::createWithNameTypeSettingsUTFBuffer(name().value_or(""), "Ascii",
+                                                                       propertyListDescription(nullptr), utf8ByteStream_)
+            : KRRecreateDataColumn::createWithNameTypeSettingsStringsNumbersMaskKnownSize(
+                  name().value_or(""), "Ascii", propertyListDescription(nullptr), stringList(), nullptr, nullptr,
+                  std::nullopt);
+    s->setWidth(width());
+    return s;
+}

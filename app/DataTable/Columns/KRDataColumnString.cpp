@@ -1,0 +1,433 @@
+#include "app/DataTable/Columns/KRDataColumnString.h"
+
+#include <algorithm>
+#include <cstring>
+#include <numeric>
+#include <unordered_map>
+
+#include "app/DataTable/Columns/KRColumnArrays.h"
+#include "app/DataTable/Columns/KRColumnText.h"
+#include "app/InputControllers/KRButtonInputController.h"
+#include "app/InputControllers/KRMenuInputController.h"
+#include "shared/Inputs/VQNumberFormatter.h"
+#include "shared/Support/Errors/VQMessageCenter.h"
+#include "shared/Utilities/VQUTF8StringList.h"
+
+KRDataColumnString::KRDataColumnString(KRDocumentLink* document) : AmbrelColumn(document) {
+    stringVersionList_ = Strings();
+}
+
+std::shared_ptr<KRDataColumnString> KRDataColumnString::createEmptyFor(KRDocumentLink* document) {
+    return create<KRDataColumnString>(document);
+}
+
+std::shared_ptr<KRDataColumnString> KRDataColumnString::createFromListForDocument(const Strings& texts,
+                                                                                  KRDocumentLink* document) {
+    auto c = create<KRDataColumnString>(document);
+    c->stringVersionList_ = texts;
+    return c;
+}
+
+std::shared_ptr<KRDataColumnString> KRDataColumnString::createFromListReferencesForDocument(const Strings& unique,
+                                                                                            const Offsets& references,
+                                                                                            KRDocumentLink* document) {
+    if (!references) {
+        VQMessageCenter::seriousErrorMessage("Serious error");
+        return nullptr;
+    }
+    auto c = create<KRDataColumnString>(document);
+    c->stringVersionList_.reset();
+    c->listOfStrings_ = unique;
+    c->numberOfStringInList_ = references->isMutable() ? references : references->mutableCopy();
+    c->howManyStringsInList_ = c->numberOfStringInList_->length();
+    c->listOfStringsCount_.assign(unique.size(), 0);
+    int32_t* ix = c->numberOfStringInList_->mutableIntPointer();
+    for (int64_t i = 0; i < c->howManyStringsInList_; ++i) {
+        if (ix[i] < -1 || ix[i] >= int32_t(unique.size())) ix[i] = -1;
+        if (ix[i] >= 0) ++c->listOfStringsCount_[size_t(ix[i])];
+    }
+    return c;
+}
+
+std::shared_ptr<KRDataColumnString> KRDataColumnString::createWithUTF8OffsetsForDocument(const Bytes& bytes,
+                                                                                         const Offsets& offsets,
+                                                                                         KRDocumentLink* document) {
+    if (!bytes) {
+        VQMessageCenter::seriousErrorMessage("should not be nil");
+        return nullptr;
+    }
+    auto c = create<KRDataColumnString>(document);
+    c->replaceDataWithUTF8Offsets(bytes, offsets);
+    return c;
+}
+
+std::string KRDataColumnString::toolTipForColumn() {
+    return VQNumberFormatter::convertToLocalizedCount(howManyEntries()) + " entries";
+}
+
+std::string KRDataColumnString::description() {
+    std::string n = displayName();
+    return "Text column with " + VQNumberFormatter::convertToLocalizedCount(howManyEntries()) + " entries" +
+           (n.empty() ? "" : ". Name = \"" + n + "\"");
+}
+
+int64_t KRDataColumnString::memoryUsed() {
+    int64_t bytes = 0;
+    if (stringVersionList_)
+        for (const auto& s : *stringVersionList_) bytes += int64_t(s.capacity() + sizeof(std::string));
+    for (const auto& s : listOfStrings_) bytes += int64_t(s.capacity() + sizeof(std::string));
+    bytes += krcol::lengthOf(utf8ByteStream_) + 4 * krcol::lengthOf(offsetIntoUTF8ByteStream_) +
+             4 * krcol::lengthOf(numberOfStringInList_) + 4 * int64_t(listOfStringsCount_.size()) +
+             krcol::lengthOf(listOfStringsAsUTF8_) + 8 * krcol::lengthOf(numberVersion_) +
+             krcol::lengthOf(maskForNumberVersion_);
+    return bytes;
+}
+
+void KRDataColumnString::asciiDataChanged() { forgetCachedFile(); }
+
+// ---- forms --------------------------------------------------------------------------------
+
+void KRDataColumnString::dropCompact() {
+    listOfStrings_.clear();
+    listOfStringsAsUTF8_.reset();
+    cachedMapRowStringIntoNumbers_.reset();
+    listOfStringsCount_.clear();
+    numberOfStringInList_.reset();
+    howManyStringsInList_ = 0;
+}
+
+void KRDataColumnString::dropAllForms() {
+    dropCompact();
+    utf8ByteStream_.reset();
+    offsetIntoUTF8ByteStream_.reset();
+    stringVersionList_.reset();
+}
+
+void KRDataColumnString::makeSureStringListExists() {
+    if (stringVersionList_) return;
+    if (utf8OffsetVersionExists())
+        stringVersionList_ = computeStringsFromUTF8Starts(utf8ByteStream_.get(), offsetIntoUTF8ByteStream_.get());
+    else if (numberOfStringInList_)
+        stringVersionList_ = computeStringListFromListReferencesHowMany(listOfStrings_, numberOfStringInList_.get(),
+                                                                         howManyStringsInList_);
+    else
+        stringVersionList_ = Strings();
+}
+
+void KRDataColumnString::makeSureUTF8Exists() {
+    if (utf8OffsetVersionExists()) return;
+    if (numberOfStringInList_ && !stringVersionList_) {
+        // Straight from the compact form, without a string per row.
+        Offsets refs = krcol::resized(numberOfStringInList_, howManyStringsInList_, -1);
+        utf8ByteStream_ = utf8BytesFromStringListIndices(listOfStrings_, refs.get());
+    } else {
+        makeSureStringListExists();
+        utf8ByteStream_ = VQUTF8StringList::utf8BytesFromStringList(*stringVersionList_);
+    }
+    offsetIntoUTF8ByteStream_ = VQUTF8StringList::computeOffsetsFromUTF8Stream(utf8ByteStream_);
+    asciiDataChanged();
+}
+
+namespace {
+// Unique non-empty texts of the rows, sorted case-insensitively, and each row's index.
+template <class RowView>
+void buildCompact(int64_t n, RowView view, AmbrelColumn::Strings& unique, std::vector<int32_t>& index,
+                  std::vector<int32_t>& counts) {
+    std::unordered_map<std::string_view, int32_t> seen;
+    seen.reserve(1024);
+    std::vector<std::string_view> order;
+    index.assign(size_t(n), -1);
+    for (int64_t i = 0; i < n; ++i) {
+        std::string_view t = view(i);
+        if (t.empty()) continue;
+        auto [it, fresh] = seen.emplace(t, int32_t(order.size()));
+        if (fresh) order.push_back(t);
+        index[size_t(i)] = it->second;
+    }
+    std::vector<int32_t> sorted(order.size());
+    std::iota(sorted.begin(), sorted.end(), 0);
+    std::stable_sort(sorted.begin(), sorted.end(), [&order](int32_t a, int32_t b) {
+        return KRCompareCaseInsensitive(order[size_t(a)], order[size_t(b)]) < 0;
+    });
+    std::vector<int32_t> rank(order.size());
+    unique.clear();
+    unique.reserve(order.size());
+    for (size_t k = 0; k < sorted.size(); ++k) {
+        rank[size_t(sorted[k])] = int32_t(k);
+        unique.emplace_back(order[size_t(sorted[k])]);
+    }
+    counts.assign(order.size(), 0);
+    for (auto& ix : index)
+        if (ix >= 0) {
+            ix = rank[size_t(ix)];
+            ++counts[size_t(ix)];
+        }
+}
+}  // namespace
+
+void KRDataColumnString::makeSureCompactVersionExists() {
+    if (numberOfStringInList_ && listOfStringsCount_.size() == listOfStrings_.size()) return;
+    std::vector<int32_t> index;
+    Strings unique;
+    std::vector<int32_t> counts;
+    int64_t n;
+    if (!stringVersionList_ && utf8OffsetVersionExists()) {
+        n = offsetIntoUTF8ByteStream_->length() - 1;
+        const char* b = utf8ByteStream_->constCharPointer();
+        const int32_t* o = offsetIntoUTF8ByteStream_->constIntPointer();
+        buildCompact(n, [b, o](int64_t i) { return std::string_view(b + o[i], size_t(o[i + 1] - o[i] - 1)); }, unique,
+                     index, counts);
+    } else {
+        makeSureStringListExists();
+        const Strings& list = *stringVersionList_;
+        n = int64_t(list.size());
+        buildCompact(n, [&list](int64_t i) { return std::string_view(list[size_t(i)]); }, unique, index, counts);
+    }
+    listOfStrings_ = std::move(unique);
+    listOfStringsAsUTF8_.reset();
+    cachedMapRowStringIntoNumbers_.reset();
+    listOfStringsCount_ = std::move(counts);
+    numberOfStringInList_ = krcol::offsetsFrom(index);
+    howManyStringsInList_ = n;
+    asciiDataChanged();
+}
+
+void KRDataColumnString::removeEverythingExceptCompactVersion() {
+    makeSureCompactVersionExists();
+    utf8ByteStream_.reset();
+    offsetIntoUTF8ByteStream_.reset();
+    stringVersionList_.reset();
+}
+
+void KRDataColumnString::removeEverythingExceptUTF8() {
+    makeSureUTF8Exists();
+    if (numberOfStringInList_) dropCompact();
+    stringVersionList_.reset();
+}
+
+void KRDataColumnString::removeEverythingExceptStringList() {
+    makeSureStringListExists();
+    if (numberOfStringInList_) {
+        dropCompact();
+        asciiDataChanged();
+    }
+    if (utf8OffsetVersionExists()) {
+        utf8ByteStream_.reset();
+        offsetIntoUTF8ByteStream_.reset();
+        asciiDataChanged();
+    }
+}
+
+void KRDataColumnString::removeUTF8Version() {
+    if (!utf8OffsetVersionExists()) return;
+    if (!stringVersionList_ && !numberOfStringInList_) makeSureStringListExists();
+    utf8ByteStream_.reset();
+    offsetIntoUTF8ByteStream_.reset();
+    asciiDataChanged();
+}
+
+KRDataColumnString::Compact KRDataColumnString::computeCompactVersion(const Strings* texts) {
+    if (!texts) VQMessageCenter::seriousErrorMessage("Should not be a nil array");
+    static const Strings none;
+    const Strings& list = texts ? *texts : none;
+    Compact c;
+    std::vector<int32_t> index, counts;
+    buildCompact(int64_t(list.size()), [&list](int64_t i) { return std::string_view(list[size_t(i)]); },
+                 c.uniqueStrings, index, counts);
+    c.numberOfString = krcol::offsetsFrom(index);
+    for (size_t i = 0; i < c.uniqueStrings.size(); ++i) c.stringToNumber[c.uniqueStrings[i]] = int32_t(i);
+    return c;
+}
+
+KRDataColumnString::Compact KRDataColumnString::computeCompactVersionFromUTF8Offsets(const Bytes& bytes,
+                                                                                     const Offsets& offsets) {
+    Strings texts = computeStringsFromUTF8Starts(bytes.get(), offsets.get());
+    return computeCompactVersion(&texts);
+}
+
+AmbrelColumn::Strings KRDataColumnString::computeStringsFromCompactReferences(const Strings* unique,
+                                                                              const VQIntArrayContainer* references) {
+    if (!unique || !references) {
+        VQMessageCenter::seriousErrorMessage("Called with nil arguments.");
+        return {};
+    }
+    Strings out;
+    const int64_t n = references->length();
+    const int32_t* r = references->constIntPointer();
+    out.reserve(size_t(n));
+    for (int64_t i = 0; i < n; ++i)
+        out.push_back(r[i] >= 0 && size_t(r[i]) < unique->size() ? (*unique)[size_t(r[i])] : std::string());
+    return out;
+}
+
+std::map<std::string, int32_t> KRDataColumnString::computeMapStringsFromList(const Strings& texts) {
+    std::map<std::string, int32_t> out;
+    for (size_t i = 0; i < texts.size(); ++i) out[texts[i]] = int32_t(i);
+    return out;
+}
+
+// ---- reading ----------------------------------------------------------------------------------
+
+int64_t KRDataColumnString::howManyEntries() {
+    if (numberOfStringInList_) return howManyStringsInList_;
+    if (utf8OffsetVersionExists()) return offsetIntoUTF8ByteStream_->length() - 1;
+    return stringVersionList_ ? int64_t(stringVersionList_->size()) : 0;
+}
+
+AmbrelColumn::Strings KRDataColumnString::stringList() {
+    makeSureStringListExists();
+    return *stringVersionList_;
+}
+
+std::optional<AmbrelColumn::Strings> KRDataColumnString::stringVersionForRows() {
+    if (displayValues() && valueType() != 1) return std::nullopt;
+    makeSureStringListExists();
+    return *stringVersionList_;
+}
+
+std::optional<AmbrelColumn::Strings> KRDataColumnString::stringVersionForRowsIfCheap() {
+    if ((displayValues() && valueType() != 1) || !stringVersionList_) return std::nullopt;
+    return *stringVersionList_;
+}
+
+std::optional<std::string> KRDataColumnString::storedStringForRow(int64_t row) {
+    if (row < 0) return std::string("out of bounds");
+    if (numberOfStringInList_) {
+        if (row >= howManyStringsInList_ || row >= numberOfStringInList_->length()) return std::nullopt;
+        int32_t k = numberOfStringInList_->valueAtIndex(uint64_t(row));
+        if (k == -1) return std::string();
+        if (k < 0 || size_t(k) >= listOfStrings_.size()) return std::string("Out of bounds");
+        return listOfStrings_[size_t(k)];
+    }
+    if (utf8OffsetVersionExists()) {
+        if (row + 1 >= offsetIntoUTF8ByteStream_->length()) return std::nullopt;
+        const int32_t* o = offsetIntoUTF8ByteStream_->constIntPointer();
+        return std::string(utf8ByteStream_->constCharPointer() + o[row], size_t(o[row + 1] - o[row] - 1));
+    }
+    if (!stringVersionList_ || row >= int64_t(stringVersionList_->size())) return std::nullopt;
+    return (*stringVersionList_)[size_t(row)];
+}
+
+std::string KRDataColumnString::rowText(int64_t row) {
+    if (row < 0 || row >= howManyEntries()) return {};
+    return storedStringForRow(row).value_or(std::string());
+}
+
+std::string KRDataColumnString::editStringVersionForRow(int64_t row) {
+    if (row < 0) return numberOfStringInList_ ? "out of bounds (compressed)" : "out of bounds";
+    return storedStringForRow(row).value_or(std::string());
+}
+
+bool KRDataColumnString::stringVersionIsEmptyForRow(int64_t row) {
+    if (row < 0 || row >= howManyEntries()) return true;
+    return rowText(row).empty();
+}
+
+AmbrelColumn::Bytes KRDataColumnString::utf8Bytes() {
+    makeSureUTF8Exists();
+    return utf8ByteStream_ ? utf8ByteStream_ : krcol::makeBytes(0);
+}
+
+AmbrelColumn::Offsets KRDataColumnString::utf8Offsets() {
+    return offsetIntoUTF8ByteStream_ ? offsetIntoUTF8ByteStream_ : krcol::makeOffsets(0);
+}
+
+AmbrelColumn::Strings KRDataColumnString::uniqueStringValues() {
+    makeSureCompactVersionExists();
+    return listOfStrings_;
+}
+
+AmbrelColumn::Offsets KRDataColumnString::numberOfStringInUniqueList() {
+    makeSureCompactVersionExists();
+    if (!numberOfStringInList_) {
+        VQMessageCenter::seriousErrorMessage("Didn't exist");
+        return krcol::makeOffsets(0);
+    }
+    if (numberOfStringInList_->length() != howManyStringsInList_)
+        numberOfStringInList_ = krcol::resized(numberOfStringInList_, howManyStringsInList_, -1);
+    return numberOfStringInList_;
+}
+
+std::map<std::string, int32_t> KRDataColumnString::mapRowStringsIntoNumbers() {
+    if (!cachedMapRowStringIntoNumbers_) {
+        if (!numberOfStringInList_) VQMessageCenter::seriousErrorMessage("Should not be called (string column)");
+        std::map<std::string, int32_t> m;
+        for (size_t i = 0; i < listOfStrings_.size(); ++i) m[listOfStrings_[i]] = int32_t(i);
+        cachedMapRowStringIntoNumbers_ = std::move(m);
+    }
+    return *cachedMapRowStringIntoNumbers_;
+}
+
+// ---- bulk replacement --------------------------------------------------------------------------
+
+void KRDataColumnString::replaceData(const Strings* texts) {
+    dropAllForms();
+    stringVersionList_ = texts ? *texts : Strings();
+    markNumbersStale();
+    updateSerialNumber();
+}
+
+void KRDataColumnString::replaceDataWithUTF8Offsets(const Bytes& bytes, const Offsets& offsets) {
+    if (!bytes) {
+        VQMessageCenter::seriousErrorMessage("Not the right type");
+        return;
+    }
+    dropAllForms();
+    updateSerialNumber();
+    Offsets use = offsets;
+    if (use && !offsetsFitStream(bytes.get(), use.get())) {
+        VQMessageCenter::seriousErrorMessage("Invalid offset");
+        use.reset();
+    }
+    Bytes stream = bytes;
+    if (!use) {
+        use = VQUTF8StringList::computeOffsetsFromUTF8Stream(stream);
+        if (!offsetsFitStream(stream.get(), use.get())) {
+            stream = combineUTF8WithUTF8(bytes, krcol::makeMask(1, 0));
+            use = VQUTF8StringList::computeOffsetsFromUTF8Stream(stream);
+        }
+    }
+    utf8ByteStream_ = stream;
+    offsetIntoUTF8ByteStream_ = use;
+    markNumbersStale();
+}
+
+void KRDataColumnString::replaceStringsFromUniqueIndex(const Strings& unique, const Offsets& index) {
+    if (!index) {
+        VQMessageCenter::seriousErrorMessage("Not the right type");
+        return;
+    }
+    dropAllForms();
+    updateSerialNumber();
+    listOfStrings_ = unique;
+    numberOfStringInList_ = index->mutableCopy();
+    howManyStringsInList_ = numberOfStringInList_->length();
+    listOfStringsCount_.assign(unique.size(), 0);
+    int32_t* ix = numberOfStringInList_->mutableIntPointer();
+    for (int64_t i = 0; i < howManyStringsInList_; ++i) {
+        // An index outside the unique texts is an empty cell.
+        if (ix[i] >= int32_t(unique.size()) || ix[i] < -1) ix[i] = -1;
+        if (ix[i] >= 0) ++listOfStringsCount_[size_t(ix[i])];
+    }
+    asciiDataChanged();
+    markNumbersStale();
+}
+
+void KRDataColumnString::overwriteStringListMask(const Strings& texts, const Bytes& mask) {
+    if (!mask || int64_t(texts.size()) != mask->length()) return;
+    dropAllForms();
+    stringVersionList_ = texts;
+    asciiDataChanged();
+    markNumbersStale();
+    updateSerialNumber();
+    if (hasClients()) thisControllerChanged();
+    if (isVisible())
+        if (KRDataTableLink* t = table()) t->redrawDataColumn(this);
+}
+
+void KRDataColumnString::prepareForInput(int64_t count) {
+    dropAllForms();
+    stringVersionList_ = Strings();
+    stringVersionList_->reserve(size_t(std::max<int64_t>(0, count)));
+    asciiDataChanged();
+}

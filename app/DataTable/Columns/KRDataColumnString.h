@@ -1,0 +1,186 @@
+#pragma once
+// The editable text column ("String"). Its cells are held in up to three
+// interchangeable forms, converted on demand: a list of strings (editing),
+// one packed UTF-8 stream with offsets (large imports, saving), and the
+// compact form of unique texts with one 32-bit index per row (categories;
+// -1 for an empty cell). A text column can also stand for numbers by a rule
+// ("Value Type": row, sorted position, first-seen order, or a map table of
+// key and value texts) and show those values ("Display").
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/DataTable/Columns/AmbrelColumn.h"
+
+class KRMenuInputController;
+class KRButtonInputController;
+
+class KRDataColumnString : public AmbrelColumn {
+public:
+    explicit KRDataColumnString(KRDocumentLink* document);
+    std::string className() const override { return "KRDataColumnString"; }
+    static std::shared_ptr<KRDataColumnString> createEmptyFor(KRDocumentLink* document);
+    static std::shared_ptr<KRDataColumnString> createNonGraphicalEmptyFor(KRDocumentLink* document) {
+        return createEmptyFor(document);
+    }
+    static std::shared_ptr<KRDataColumnString> createFromListForDocument(const Strings& texts, KRDocumentLink* document);
+    // Unique texts and per-row indexes; indexes outside the list become -1.
+    static std::shared_ptr<KRDataColumnString> createFromListReferencesForDocument(const Strings& unique,
+                                                                                   const Offsets& references,
+                                                                                   KRDocumentLink* document);
+    static std::shared_ptr<KRDataColumnString> createWithUTF8OffsetsForDocument(const Bytes& bytes,
+                                                                                const Offsets& offsets,
+                                                                                KRDocumentLink* document);
+    // A package data entry that is neither a list nor a reference into the
+    // package's column data: {"List", "References"}, {"Data file"} or {"File"}.
+    static std::shared_ptr<KRDataColumnString> createFromFileDataPropertyList(const std::string& package,
+                                                                              const PropertyList& data,
+                                                                              const PropertyList& settings,
+                                                                              KRDocumentLink* document);
+
+    void createForCommandLine() override;
+    void finishConnections() override;
+    std::string type() const override { return "String"; }
+    bool isStringColumn() override { return true; }
+    bool canBeModified() override { return true; }
+    bool canComputeUniqueStringValues() override { return true; }
+    bool canComputeUTF8() override { return true; }
+    bool validEntryAtIndex(int64_t) override { return true; }
+    std::string toolTipForColumn() override;
+    std::string description() override;
+    int64_t memoryUsed() override;
+
+    // ---- storage forms ----
+    void makeSureStringListExists();
+    void makeSureUTF8Exists();
+    void makeSureCompactVersionExists();
+    void removeEverythingExceptCompactVersion();
+    void removeEverythingExceptUTF8();
+    void removeEverythingExceptStringList();
+    void removeUTF8Version();
+    bool hasStringList() const { return stringVersionList_.has_value(); }
+    bool utf8OffsetVersionExists() override { return utf8ByteStream_ && offsetIntoUTF8ByteStream_; }
+    bool uniqueStringValuesExist() override { return numberOfStringInList_ != nullptr; }
+    // Drops the cached column file: the next save writes the data anew.
+    void asciiDataChanged();
+
+    // ---- compact form (class operations other text columns use too) ----
+    struct Compact {
+        Strings uniqueStrings;
+        Offsets numberOfString;
+        std::map<std::string, int32_t> stringToNumber;
+    };
+    static Compact computeCompactVersion(const Strings* texts);
+    static Compact computeCompactVersionFromUTF8Offsets(const Bytes& bytes, const Offsets& offsets);
+    static Strings computeStringsFromCompactReferences(const Strings* unique, const VQIntArrayContainer* references);
+    static std::map<std::string, int32_t> computeMapStringsFromList(const Strings& texts);
+
+    // ---- reading ----
+    int64_t howManyEntries() override;
+    Strings stringList() override;
+    std::optional<Strings> stringVersionForRows() override;
+    std::optional<Strings> stringVersionForRowsIfCheap() override;
+    std::optional<std::string> stringVersionForRow(int64_t row) override;
+    std::string editStringVersionForRow(int64_t row) override;
+    std::optional<std::string> storedStringForRow(int64_t row);
+    bool stringVersionIsEmptyForRow(int64_t row) override;
+    Bytes utf8Bytes() override;
+    Offsets utf8Offsets() override;
+    Strings uniqueStringValues() override;
+    Offsets numberOfStringInUniqueList() override;
+    std::map<std::string, int32_t> mapRowStringsIntoNumbers() override;
+    const std::vector<int32_t>& listOfStringsCount() const { return listOfStringsCount_; }
+
+    // ---- bulk replacement ----
+    void replaceData(const Strings* texts);
+    void replaceDataWithUTF8Offsets(const Bytes& bytes, const Offsets& offsets);
+    void replaceStringsFromUniqueIndex(const Strings& unique, const Offsets& index);
+    void overwriteStringListMask(const Strings& texts, const Bytes& mask);
+    void prepareForInput(int64_t count) override;
+
+    // ---- values and the map table ----
+    bool isNumberColumn() override;
+    Numbers numberVersion() override;
+    Bytes whichAreIncluded() override;
+    std::optional<double> valueAtRow(int64_t row) override;
+    void makeSureThingsAreUpToDate() override;
+    void recomputeNumberVersion();
+    void recomputeUpdateTable();
+    void removeEmptyTail();
+    void setMapList(const PropertyList& entries);
+    const std::vector<PropertyList>& tableContent() const { return tableContent_; }
+    int32_t valueType() const;
+    bool displayValues() const;
+    KRMenuInputController* valueTypeInput() const { return valueType_.get(); }
+    KRButtonInputController* displayInput() const { return display_.get(); }
+    void entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) override;
+    // Map table edits (each one undo step).
+    void addAMapLine(const PropertyList& record);
+    void replaceMapLine(const PropertyList& record);
+    void removeAMapLine(int64_t row);
+    void editMapCell(int64_t row, const std::string& key, const std::string& value);
+    void enforceAllEntriesMapped();
+    void sortByValue();
+    void sortAlphabetically();
+    void setValuesTo123();
+
+    // ---- editing ----
+    void setStringFromStructure(KRColSetStringStruct& edit) override;
+    void addEmptyLinesIntoRow(int64_t count, int64_t row) override;
+    void addRowIndicesWithStrings(const KRIndexSet& rows, const Strings& texts) override;
+    void addRowIndicesWithDataFrom(const KRIndexSet& rows, const KRRecreateDataColumn& data) override;
+    void removeRowNumbers(const KRIndexSet& rows) override;
+    void compressList();
+    void reorderRows(const std::vector<int32_t>& order) override;
+    void replaceRowEntries(const PropertyList& entries) override;
+    void updateAndUndoEntriesIndices(const Strings& oldTexts, const KRIndexSet& rows);
+    void removeQuote() override;
+    void setSelectedIndicesToString(const std::string& text);
+    std::shared_ptr<AmbrelColumn> convertToSpecifiedColumn() override;
+    bool answersOperation(const std::string& operation) const override;
+    bool performOperation(const std::string& operation, const PropertyList& argument) override;
+
+    // ---- saving and copies ----
+    PropertyList propertyListDescription(const KRSaveInfo* info) override;
+    void setFromPropertyList(const PropertyList& list) override;
+    void setFromPropertyListDataFile(const PropertyList& list, VQDataStorage& file) override;
+    bool addIntoBinaryContent(KRSaveInfo& info, PropertyList& content) override;
+    KRPackageData propertyToSaveWithInfo(KRSaveInfo& info) override;
+    PropertyList versionForCopy() override;
+    PropertyList versionForCopyForRows(const KRIndexSet& rows) override;
+    void setFromCopyInfo(const PropertyList& copy) override;
+    KRRecreateDataColumn::Ptr toRecreateColumnForDrag(bool flag) override;
+    KRRecreateDataColumn::Ptr contentOfRows(const KRIndexSet& rows) override;
+
+private:
+    void dropAllForms();
+    void dropCompact();
+    void trimStringList();
+    void markNumbersStale() { numberVersionUpToDate_ = false; }
+    void readMapFrom(const PropertyList& list);
+    void refreshMap();
+    PropertyList mapPlist() const;
+    std::string rowText(int64_t row);
+    Offsets narrowIndexes(int32_t& kind) const;
+
+    Strings listOfStrings_;
+    Bytes listOfStringsAsUTF8_;
+    std::optional<std::map<std::string, int32_t>> cachedMapRowStringIntoNumbers_;
+    std::vector<int32_t> listOfStringsCount_;
+    Offsets numberOfStringInList_;
+    int64_t howManyStringsInList_ = 0;
+    Bytes utf8ByteStream_;
+    Offsets offsetIntoUTF8ByteStream_;
+    std::optional<Strings> stringVersionList_;
+    bool numberVersionUpToDate_ = false;
+    Numbers numberVersion_;
+    Bytes maskForNumberVersion_;
+    std::shared_ptr<KRMenuInputController> valueType_;
+    bool valueIsNumeric_ = false;
+    std::shared_ptr<KRButtonInputController> display_;
+    std::vector<PropertyList> tableContent_;
+    std::map<std::string, double> tableMap_;
+    std::map<std::string, std::string> tableValueMap_;
+};
