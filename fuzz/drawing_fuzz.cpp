@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "fuzz/FuzzFonts.h"
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/ImageIO/ImageIO.h"
 #include "platform/PropertyList/SequentialArchive.h"
@@ -37,6 +38,12 @@ void exercise(const VQDrawingGroup& group) {
 }
 
 } // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    ambrelFuzzFonts();
+    VQDrawingTextInitialization();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     VQDrawingTextInitialization();  // text entries become text nodes

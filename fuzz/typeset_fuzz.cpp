@@ -9,13 +9,14 @@
 // back; it is also drawn as plain text with scripts and as lines with a
 // background. Checked besides crashes and hangs: every bound is finite, a
 // description reads back to the same text and size, and a text shown as
-// it stands reads back as that same text.
+// it stands reads back as that same text (invalid UTF-8 as U+FFFD).
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "fuzz/FuzzFonts.h"
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "shared/Quartz/Text/VQDrawingExpressionBlockString.h"
 #include "shared/Quartz/Text/VQDrawingExpressionText.h"
@@ -23,6 +24,7 @@
 #include "shared/Quartz/Text/VQDrawingTextLibrary.h"
 #include "shared/Quartz/VQDrawingContext.h"
 #include "shared/Quartz/VQDrawingGroup.h"
+#include "shared/VQExpression/VQExpressionText.h"
 
 namespace {
 
@@ -66,10 +68,18 @@ void typeset(const std::string& text, VQDrawingStyleFont::Ptr style, int64_t h, 
     auto raw = VQDrawingExpressionText::rawStringAtPoint(text, {0, 0}, style, 0, 2);
     auto rawBack = std::dynamic_pointer_cast<VQDrawingExpressionText>(VQDrawingExpressionText::createFromQXG(*raw->qxgDescription()));
     auto literal = rawBack ? std::dynamic_pointer_cast<VQDrawingExpressionBlockString>(rawBack->mainBlock()) : nullptr;
-    check(literal && literal->string() == text, "a literal text does not read back literally");
+    // Shown as it stands, up to bytes that are not UTF-8 (each becomes U+FFFD).
+    check(literal && literal->string() == VQExpressionUTF8(VQExpressionUTF16(text)),
+          "a literal text does not read back literally");
 }
 
 } // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    ambrelFuzzFonts();
+    VQDrawingTextInitialization();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     VQDrawingTextInitialization();
