@@ -236,3 +236,25 @@ TEST_F(TypesetText, SVGShowsTheTextWhereItIsDrawn) {
     EXPECT_NEAR(a.y0, b.y0, 3);
     EXPECT_NEAR(a.y1, b.y1, 3);
 }
+
+TEST_F(TypesetText, ChainsOfCommandsWithoutBracesStayWithinTheStack) {
+    // Labels come from documents and data files: commands that take the next
+    // token as their operand nest without a single brace.
+    const int n = 3000;
+    auto repeat = [](const std::string& s, int k) {
+        std::string r;
+        for (int i = 0; i < k; ++i) r += s;
+        return r;
+    };
+    for (const std::string& text :
+         {repeat("\\frac", n) + "12", repeat("\\sqrt", n) + "x", repeat("\\sqrt[", n) + "x" + repeat("]", n) + "y",
+          "x" + repeat("^\\sqrt", n), repeat("\\Isotope[", n) + "1" + repeat("]", n) + "U", repeat("\\vec", n) + "x",
+          repeat("\\overline", n) + "x", repeat("x_", n) + "y"}) {
+        auto node = Node::stringAtPoint(text, {10, 10}, text_test::style(12), 0, 2);
+        ASSERT_TRUE(node) << text.substr(0, 20);
+        const VQRect r = node->boundingRect();
+        EXPECT_TRUE(std::isfinite(r.width) && std::isfinite(r.height)) << text.substr(0, 20);
+        EXPECT_NE(VQDrawingGroup::createWithDrawingObject(node)->svgForm(100, 100).find("</svg>"), std::string::npos);
+        text_test::renderOnWhite(*node, 40, 40, 1);
+    }
+}
