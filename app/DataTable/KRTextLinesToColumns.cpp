@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <locale.h>
 
+#include "platform/Formatters/PlatformText.h"
 #include "platform/UI/Application.h"
 #include "shared/Support/TaskMonitor/VQProgressCPP.h"
 #include "shared/VQExpression/Expression/VQExpression.h"
@@ -28,54 +29,8 @@ bool isSeparator(char32_t c, Mode mode) {
 
 bool skipsLeadingSpaces(Mode mode) { return mode == Mode::Tab || mode == Mode::Comma || mode == Mode::Blanks; }
 
-// UTF-8 to code points; a byte that starts no valid sequence becomes U+FFFD.
-std::u32string decode(std::string_view s) {
-    std::u32string out;
-    out.reserve(s.size());
-    size_t i = 0;
-    while (i < s.size()) {
-        auto b = static_cast<unsigned char>(s[i]);
-        size_t extra = b < 0x80 ? 0 : (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : (b >> 3) == 30 ? 3 : 4;
-        char32_t c = extra == 0 ? b : static_cast<char32_t>(b & (0x3F >> extra));
-        bool ok = extra < 4 && i + extra < s.size();
-        for (size_t k = 1; ok && k <= extra; ++k) {
-            auto nb = static_cast<unsigned char>(s[i + k]);
-            ok = (nb & 0xC0) == 0x80;
-            c = (c << 6) | (nb & 0x3F);
-        }
-        if (!ok) {
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        out.push_back(c);
-        i += extra + 1;
-    }
-    return out;
-}
-
-std::string encode(std::u32string_view s) {
-    std::string out;
-    out.reserve(s.size());
-    for (char32_t c : s) {
-        if (c < 0x80) {
-            out.push_back(static_cast<char>(c));
-        } else if (c < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        } else if (c < 0x10000) {
-            out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        } else {
-            out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        }
-    }
-    return out;
-}
+std::u32string decode(std::string_view s) { return platform::codePointsFromUTF8(s); }
+std::string encode(std::u32string_view s) { return platform::utf8FromCodePoints(s); }
 
 bool isASCII(const std::string& s) {
     for (char c : s)
