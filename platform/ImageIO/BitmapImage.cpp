@@ -66,6 +66,12 @@ void BitmapImage::rgbaAt(int x, int y, uint8_t out[4]) const {
     }
 }
 
+const BitmapImage* BitmapImage::withEightBitSamples(std::shared_ptr<BitmapImage>& holder) const {
+    if (bitsPerSample() == 8) return this;
+    holder = rgbaCopy();
+    return holder.get();
+}
+
 std::shared_ptr<BitmapImage> BitmapImage::rgbaCopy() const {
     auto copy = createRGBA(width_, height_);
     if (!copy) return nullptr;

@@ -98,12 +98,8 @@ namespace ImageIO {
 
 std::optional<Bytes> encodeJPEG2000(const BitmapImage& source, double quality) {
     std::shared_ptr<BitmapImage> reduced;
-    const BitmapImage* image = &source;
-    if (source.bitsPerSample() != 8) {
-        reduced = source.rgbaCopy();
-        if (!reduced) return std::nullopt;
-        image = reduced.get();
-    }
+    const BitmapImage* image = source.withEightBitSamples(reduced);
+    if (!image) return std::nullopt;
     auto components = componentsOf(*image);
     if (!components) return std::nullopt;
 

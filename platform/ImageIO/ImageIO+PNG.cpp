@@ -47,12 +47,8 @@ bool looksLikePNG(const void* bytes, size_t length) {
 
 std::optional<Bytes> encodePNG(const BitmapImage& source) {
     std::shared_ptr<BitmapImage> reduced;
-    const BitmapImage* image = &source;
-    if (source.bitsPerSample() != 8) {
-        reduced = source.rgbaCopy();
-        if (!reduced) return std::nullopt;
-        image = reduced.get();
-    }
+    const BitmapImage* image = source.withEightBitSamples(reduced);
+    if (!image) return std::nullopt;
     auto describe = [image](png_image& png) {
         std::memset(&png, 0, sizeof png);
         png.version = PNG_IMAGE_VERSION;

@@ -121,12 +121,8 @@ bool looksLikeTIFF(const void* bytes, size_t length) {
 
 std::optional<Bytes> encodeTIFF(const BitmapImage& source, TIFFCompression compression) {
     std::shared_ptr<BitmapImage> reduced;
-    const BitmapImage* image = &source;
-    if (source.bitsPerSample() != 8) {
-        reduced = source.rgbaCopy();
-        if (!reduced) return std::nullopt;
-        image = reduced.get();
-    }
+    const BitmapImage* image = source.withEightBitSamples(reduced);
+    if (!image) return std::nullopt;
     MemoryFile file;
     file.writing = true;
     TIFF* tif = openMemory(file, "w");

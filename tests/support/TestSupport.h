@@ -1,5 +1,6 @@
 #pragma once
 // Small helpers shared by the test programs.
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -13,13 +14,46 @@ inline std::filesystem::path dataDir() {
     return d ? std::filesystem::path(d) : std::filesystem::current_path();
 }
 
-// A fresh, empty folder for one test, removed by the caller or left for inspection.
+// The per-process folder that holds every test's fresh folder. It goes when
+// the test program ends (set AMBREL_KEEP_TEST_DIRS to keep it for a look),
+// so runs do not fill the disk with what tests wrote.
+inline const std::filesystem::path& testsBaseDir() {
+    struct Base {
+        std::filesystem::path path =
+            std::filesystem::temp_directory_path() / ("ambrel-test-" + std::to_string(::getpid()));
+        ~Base() {
+            if (std::getenv("AMBREL_KEEP_TEST_DIRS")) return;
+            std::error_code ec;
+            std::filesystem::remove_all(path, ec);
+        }
+    };
+    static Base base;
+    return base.path;
+}
+
+// A fresh, empty folder for one test (see testsBaseDir).
 inline std::filesystem::path freshDir(const std::string& name) {
-    auto base = std::filesystem::temp_directory_path() / ("ambrel-test-" + std::to_string(::getpid()));
-    auto dir = base / name;
+    auto dir = testsBaseDir() / name;
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;
+}
+
+// Runs a shell command: its exit status (as pclose gives it) and what it
+// printed on standard output and standard error.
+struct CommandResult {
+    int status = -1;
+    std::string output;
+};
+inline CommandResult run(const std::string& command) {
+    CommandResult r;
+    if (FILE* p = ::popen((command + " 2>&1").c_str(), "r")) {
+        char buffer[4096];
+        size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0) r.output.append(buffer, n);
+        r.status = ::pclose(p);
+    }
+    return r;
 }
 
 }  // namespace ambrel_test

@@ -65,21 +65,8 @@ private:
     VQDrawingGroup::Ptr drawing_;
 };
 
-struct Run {
-    int status = -1;
-    std::string output;
-};
-
-inline Run run(const std::string& command) {
-    Run r;
-    if (FILE* p = ::popen((command + " 2>&1").c_str(), "r")) {
-        char buffer[4096];
-        size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0) r.output.append(buffer, n);
-        r.status = ::pclose(p);
-    }
-    return r;
-}
+using Run = ambrel_test::CommandResult;
+using ambrel_test::run;
 
 inline void requireTool(const std::string& path) {
     ASSERT_TRUE(std::filesystem::exists(path)) << path << " is missing: run scripts/install-deps";

@@ -1,5 +1,7 @@
 #include "platform/Settings/Settings.h"
 
+#include "tests/support/TestSupport.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -32,12 +34,7 @@ TEST(Settings, ValuesDefaultsAndTypes) {
 }
 
 namespace {
-std::string freshFolder(const char* name) {
-    auto folder = std::filesystem::temp_directory_path() / (std::string("ambrel-settings-") + name + "-" +
-                                                            std::to_string(::getpid()));
-    std::filesystem::remove_all(folder);
-    return folder.string();
-}
+std::string freshFolder(const char* name) { return ambrel_test::freshDir(std::string("settings-") + name).string(); }
 }  // namespace
 
 TEST(SettingsFile, ValuesSurviveASaveAndALoadWithTheirKinds) {

@@ -57,21 +57,8 @@ inline void writeFile(const std::filesystem::path& path, const std::vector<uint8
                                                 static_cast<std::streamsize>(bytes.size()));
 }
 
-// Runs a shell command; its exit status and what it printed on standard output.
-struct CommandResult {
-    int status = -1;
-    std::string output;
-};
-inline CommandResult run(const std::string& command) {
-    CommandResult r;
-    if (FILE* p = ::popen((command + " 2>&1").c_str(), "r")) {
-        char buffer[4096];
-        size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0) r.output.append(buffer, n);
-        r.status = ::pclose(p);
-    }
-    return r;
-}
+using ambrel_test::CommandResult;
+using ambrel_test::run;
 
 // Draws the node into a transparent bitmap of w x h pixels showing w x h points.
 inline std::shared_ptr<BitmapImage> render(const VQDrawingBasic& node, int w, int h, bool toScreen = false) {
