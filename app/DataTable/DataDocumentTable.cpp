@@ -1,5 +1,6 @@
 #include "app/DataTable/DataDocumentTable.h"
 
+#include "app/DataTable/Columns/KRComputedColumns.h"
 #include "app/DataTable/Columns/KRDataColumnNumber.h"
 #include "app/DataTable/DataDocumentTableSupport.h"
 #include "platform/GraphicsContext/GraphicsFont.h"
@@ -10,6 +11,7 @@
 using datatable::asColumn;
 
 DataDocumentTable::DataDocumentTable(KRDocumentLink* document) : document_(document) {
+    KRComputedColumns::registerKinds();
     columnController_ = VQDraggableViewsController::initWithDelegate(this);
     rowNumberColumn_ = KRDataColumnNumber::createEmptyFor(document);
     columnController_->addControllerToEnd(rowNumberColumn_);

@@ -1,0 +1,362 @@
+#include "app/DataTable/Columns/KRDataColumnExpression.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "app/DataTable/Columns/KRColumnArrays.h"
+#include "app/DataTable/Columns/KRDataColumnSpecified.h"
+#include "app/InputControllers/KRNumberInputController.h"
+#include "app/InputControllers/KRTextInputController.h"
+#include "app/Variables/KRVariable.h"
+#include "platform/Undo/UndoManager.h"
+#include "shared/Inputs/VQNumberFormatter.h"
+#include "shared/VQExpression/Expression/VQExpression.h"
+#include "shared/VQExpression/Handlers/VQExprArray.h"
+#include "shared/VQExpression/Handlers/VQExpressionErrorHandler.h"
+#include "shared/VQExpression/Handlers/VQExpressionRandomNumber.h"
+
+namespace {
+// Rows evaluated at a time: small enough that the temporaries of one chunk
+// stay in the processor's caches.
+constexpr int32_t kChunkRows = 1 << 16;
+
+const VQNumberFormatter& valueFormat() {
+    thread_local const std::shared_ptr<VQNumberFormatter> format = [] {
+        auto f = VQNumberFormatter::createWithSignificantDigits(15);
+        f->setUseUnicodeMinus(false);
+        return f;
+    }();
+    return *format;
+}
+
+std::shared_ptr<const VQFunctionDefinitions> randomDefinitions() {
+    static const auto definitions = std::make_shared<const VQFunctionDefinitions>(VQFunctionDefinitions{
+        {"rand", VQExpressionRandomNumberUniform::definition()},
+        {"nrand", VQExpressionRandomNumberNormal::definition()},
+        {"wrand", VQExpressionRandomNumberWeibull::definition()}});
+    return definitions;
+}
+
+// The column's numbers as an argument of n rows: its own storage when every
+// row is there and valid, else a copy with the missing rows as NaN.
+VQExprValue columnArgument(AmbrelColumn& column, int64_t n) {
+    AmbrelColumn::Numbers numbers = column.numberVersion();
+    AmbrelColumn::Bytes mask = column.whichAreIncluded();
+    // The row numbers have no rows of their own: as many as were prepared.
+    const int64_t rows = column.isRowNumberColumn() ? n : column.howManyEntries();
+    const int64_t have = std::min<int64_t>({rows, krcol::lengthOf(numbers), krcol::lengthOf(mask)});
+    const double* v = krcol::doubles(numbers);
+    const char* m = krcol::chars(mask);
+    if (have >= n && (n == 0 || std::memchr(m, 0, size_t(n)) == nullptr))
+        return VQExprValue(VQExprDoubleArray::createWithConstData(v, n, 1, 1, numbers));
+    auto copy = VQExprDoubleArray::createArrayOfLength(n);
+    double* out = copy->mutablePointer();
+    for (int64_t i = 0; i < n; ++i) out[i] = i < have && m[i] ? v[i] : NAN;
+    return VQExprValue(copy);
+}
+}  // namespace
+
+void KRDataColumnExpression::createForCommandLine() {
+    AmbrelColumn::createForCommandLine();
+    expression_ = std::make_shared<KRTextInputController>("");
+    seed_ = std::make_shared<KRNumberInputController>("1");
+}
+
+void KRDataColumnExpression::finishConnections() {
+    AmbrelColumn::finishConnections();
+    connectWithName(expression_, "Expression");
+    connectWithName(seed_, "Seed");
+}
+
+std::string KRDataColumnExpression::description() {
+    return "Expression column \"" + displayName() + "\" = " + expressionString();
+}
+
+int64_t KRDataColumnExpression::memoryUsed() {
+    return krcol::lengthOf(numbers_) * int64_t(sizeof(double)) + krcol::lengthOf(mask_);
+}
+
+// ---- the expression -------------------------------------------------------------------
+
+std::string KRDataColumnExpression::expressionString() const { return expression_ ? expression_->stringValue() : ""; }
+
+void KRDataColumnExpression::setExpressionStringRecordUndo(const std::string& text, bool recordUndo) {
+    if (!expression_ || text == expressionString()) return;
+    expression_->setStringValueRecordUndo(text, recordUndo);
+    parse();
+    linkSuppliers();
+    dropValues();
+}
+
+void KRDataColumnExpression::setExpressionStringDuringCreation(const std::string& text) {
+    if (expression_) expression_->setStringValueNoNotification(text);
+    parsePending_ = true;
+    dropValues();
+}
+
+std::string KRDataColumnExpression::errorMessageForString(const std::string& text) const {
+    VQExpressionErrorHandler errors;
+    auto e = VQExpression::createFromStringFunctionsErrorHandler(text, randomDefinitions(), &errors);
+    if (e) return {};
+    return errors.errorString().empty() ? std::string("Could not parse the expression") : errors.errorString();
+}
+
+std::optional<std::string> KRDataColumnExpression::whatIsTheError() {
+    bringUpToDate();
+    if (!parseError_.empty()) return parseError_;
+    if (!evaluationError_.empty()) return evaluationError_;
+    return std::nullopt;
+}
+
+void KRDataColumnExpression::setDateFormatAndTag(int32_t tag) { setNumberTypeAndDateFormat(2, tag); }
+
+void KRDataColumnExpression::setNumberTypeAndDateFormat(int32_t type, int32_t tag) {
+    if (type == numberType_ && tag == dateFormatTag_) return;
+    const int32_t oldType = numberType_, oldTag = dateFormatTag_;
+    numberType_ = type;
+    dateFormatTag_ = tag;
+    if (KRDocumentLink* doc = document(); doc && doc->documentUndoManager()) {
+        std::weak_ptr<KRDependencyBase> self = weak_from_this();
+        doc->documentUndoManager()->registerUndoWithTarget(this, [self, oldType, oldTag] {
+            if (auto c = std::dynamic_pointer_cast<KRDataColumnExpression>(self.lock()))
+                c->setNumberTypeAndDateFormat(oldType, oldTag);
+        });
+    }
+    if (KRDataTableLink* t = table()) t->syncDataTable();
+    thisControllerChanged();
+}
+
+void KRDataColumnExpression::parse() {
+    parsePending_ = false;
+    parseError_.clear();
+    parsed_.reset();
+    const std::string text = expressionString();
+    if (text.find_first_not_of(" \t\r\n") == std::string::npos) return;
+    VQExpressionErrorHandler errors;
+    parsed_ = VQExpression::createFromStringFunctionsErrorHandler(text, randomDefinitions(), &errors);
+    if (!parsed_)
+        parseError_ = errors.errorString().empty() ? std::string("Could not parse the expression") : errors.errorString();
+}
+
+void KRDataColumnExpression::linkSuppliers() {
+    std::vector<KRDependencyBase*> wanted;
+    evaluationError_.clear();
+    KRDataTableLink* t = table();
+    KRDocumentLink* doc = document();
+    if (parsed_ && doc) {
+        std::map<std::string, KRColumnLink*> visible;
+        if (t)
+            for (auto& [n, c] : t->columnsByNameVisibleFromAllowStrings(this, false)) visible.emplace(n, c);
+        for (const std::string& name : parsed_->unknowns()) {
+            KRDependencyBase* node = nullptr;
+            if (auto it = visible.find(name); it != visible.end()) node = dynamic_cast<AmbrelColumn*>(it->second);
+            if (!node) node = doc->valueParameterForName(name);
+            if (!node) continue;
+            if (node == this || !canAddSupplier(node)) {
+                evaluationError_ = "Circular reference through \"" + name + "\"";
+                continue;
+            }
+            wanted.push_back(node);
+        }
+    }
+    setSuppliersThatItWantsToConnectTo(wanted);
+    connectMissingSuppliers();
+    disconnectUnwantedSuppliers();
+}
+
+bool KRDataColumnExpression::updateColumnExpression() {
+    parse();
+    linkSuppliers();
+    dropValues();
+    return true;
+}
+
+void KRDataColumnExpression::entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) {
+    if (!visited.contains(this)) {
+        if (supplier && supplier == expression_.get()) {
+            parsePending_ = true;
+            if (KRDataTableLink* t = table()) t->updateColumnExpressions();
+        }
+        dropValues();
+    }
+    AmbrelColumn::entryChangedAlreadySentFor(supplier, visited);
+}
+
+void KRDataColumnExpression::dropValues() {
+    upToDate_ = false;
+    mask_.reset();
+}
+
+// ---- computing ------------------------------------------------------------------------
+
+void KRDataColumnExpression::bringUpToDate() {
+    if (parsePending_) {
+        parse();
+        linkSuppliers();
+    }
+    if (!upToDate_) compute();
+}
+
+void KRDataColumnExpression::compute() {
+    if (computing_) {
+        evaluationError_ = "Circular reference";
+        return;
+    }
+    computing_ = true;
+    upToDate_ = true;
+    rows_ = 0;
+    numbers_ = krcol::makeNumbers(0);
+    mask_.reset();
+    KRDependencyBase::complainIfBroadcasting();
+    KRDataTableLink* t = table();
+    KRDocumentLink* doc = document();
+    if (parsed_ && doc && evaluationError_.rfind("Circular", 0) != 0) {
+        evaluationError_.clear();
+        std::map<std::string, AmbrelColumn*> columns;
+        if (t)
+            for (auto& [n, c] : t->columnsByNameVisibleFromAllowStrings(this, false))
+                if (auto* a = dynamic_cast<AmbrelColumn*>(c)) columns.emplace(n, a);
+        VQArgumentMap arguments;
+        AmbrelColumn* rowNumbers = nullptr;
+        std::string rowNumberName;
+        int64_t n = -1;
+        for (const std::string& name : parsed_->unknowns()) {
+            if (auto it = columns.find(name); it != columns.end()) {
+                if (it->second == this) {
+                    evaluationError_ = "Circular reference through \"" + name + "\"";
+                    break;
+                }
+                if (it->second->isRowNumberColumn()) {
+                    rowNumbers = it->second;
+                    rowNumberName = name;
+                } else {
+                    n = std::max(n, it->second->howManyEntries());
+                }
+            } else if (auto value = doc->valueForParameter(name)) {
+                arguments.emplace(name, VQExprValue(*value));
+            } else {
+                evaluationError_ = "Unknown name \"" + name + "\"";
+                break;
+            }
+        }
+        if (evaluationError_.empty()) {
+            if (rowNumbers && n < 0 && t) {
+                n = 0;
+                for (AmbrelColumn* c : t->allColumns())
+                    if (c->collapserType() == 0 && c->canBeModified()) n = std::max(n, c->howManyEntries());
+            }
+            for (const std::string& name : parsed_->unknowns())
+                if (auto it = columns.find(name); it != columns.end() && !it->second->isRowNumberColumn())
+                    arguments.emplace(name, columnArgument(*it->second, n));
+            if (rowNumbers) {
+                rowNumbers->prepareForLength(n);
+                arguments.emplace(rowNumberName, columnArgument(*rowNumbers, n));
+            }
+            const int64_t defaultLength = std::max<int64_t>(n, 1);
+            auto generator = VQExpressionRandomGenerator::createWithSeed(uint32_t(seed_->number().value_or(1)));
+            VQFunctionDefinition u, nr, w;
+            u.function = VQExpressionRandomNumberUniform::createWithGeneratorDefaultLength(generator, int32_t(defaultLength));
+            nr.function = VQExpressionRandomNumberNormal::createWithGeneratorDefaultLength(generator, int32_t(defaultLength));
+            w.function = VQExpressionRandomNumberWeibull::createWithGeneratorDefaultLength(generator, int32_t(defaultLength));
+            auto e = parsed_->hasFunctions() ? parsed_->insertFunctions({{"rand", u}, {"nrand", nr}, {"wrand", w}})
+                                             : parsed_;
+            VQExprValue result = e ? e->evaluateWithArgumentsMaximumArrayLength(arguments, kChunkRows) : VQExprValue();
+            if (result.isDoubleArray()) {
+                const auto& a = result.doubleArray();
+                rows_ = a->m() * a->n() * a->o();
+                numbers_ = krcol::makeNumbers(rows_);
+                if (rows_ > 0)
+                    std::memcpy(numbers_->mutableDoublePointer(), a->constPointer(), size_t(rows_) * sizeof(double));
+            } else if (result.isNumber()) {
+                rows_ = n < 0 ? 1 : n;
+                numbers_ = krcol::makeNumbersFilled(rows_, result.doubleValue());
+            } else {
+                evaluationError_ = "The expression does not give numbers";
+            }
+        }
+    }
+    updateSerialNumber();
+    computing_ = false;
+}
+
+// ---- values ---------------------------------------------------------------------------
+
+int64_t KRDataColumnExpression::howManyEntries() {
+    bringUpToDate();
+    return rows_;
+}
+
+AmbrelColumn::Numbers KRDataColumnExpression::numberVersion() {
+    bringUpToDate();
+    return numbers_;
+}
+
+AmbrelColumn::Bytes KRDataColumnExpression::whichAreIncluded() {
+    bringUpToDate();
+    if (!mask_) {
+        mask_ = krcol::makeBytes(rows_);
+        const double* v = krcol::doubles(numbers_);
+        char* m = rows_ > 0 ? mask_->mutableCharPointer() : nullptr;
+        for (int64_t i = 0; i < rows_; ++i) m[i] = std::isnan(v[i]) ? 0 : 1;
+    }
+    return mask_;
+}
+
+bool KRDataColumnExpression::validEntryAtIndex(int64_t row) {
+    bringUpToDate();
+    return row >= 0 && row < rows_ && !std::isnan(numbers_->constDoublePointer()[row]);
+}
+
+std::optional<double> KRDataColumnExpression::valueAtRow(int64_t row) {
+    if (!validEntryAtIndex(row)) return std::nullopt;
+    return numbers_->constDoublePointer()[row];
+}
+
+std::optional<std::string> KRDataColumnExpression::stringVersionForRow(int64_t row) {
+    auto v = valueAtRow(row);
+    if (!v) return std::string();
+    return valueFormat().convertNumber(*v);
+}
+
+bool KRDataColumnExpression::stringVersionIsEmptyForRow(int64_t row) { return !validEntryAtIndex(row); }
+std::string KRDataColumnExpression::editStringVersionForRow(int64_t row) { return *stringVersionForRow(row); }
+std::string KRDataColumnExpression::stringVersionToCopy(int64_t row) { return *stringVersionForRow(row); }
+
+// ---- saving and copies ----------------------------------------------------------------
+
+PropertyList KRDataColumnExpression::propertyListDescription(const KRSaveInfo* info) {
+    PropertyList p = AmbrelColumn::propertyListDescription(info);
+    if (numberType_ != 0) p.set("Number Type", PropertyList::integer(numberType_));
+    if (dateFormatTag_ != 0) p.set("Date Format", PropertyList::integer(dateFormatTag_));
+    return p;
+}
+
+void KRDataColumnExpression::setFromPropertyList(const PropertyList& list) {
+    AmbrelColumn::setFromPropertyList(list);
+    const PropertyList* type = list.get("Number Type");
+    numberType_ = type && type->isNumber() ? int32_t(type->asInteger()) : 0;
+    const PropertyList* tag = list.get("Date Format");
+    dateFormatTag_ = tag && tag->isNumber() ? int32_t(tag->asInteger()) : 0;
+    parsePending_ = true;
+    dropValues();
+}
+
+KRRecreateDataColumn::Ptr KRDataColumnExpression::toRecreateColumnForDrag(bool) {
+    auto s = KRRecreateDataColumn::createWithNameTypeSettingsStringsNumbersMaskKnownSize(
+        name().value_or(""), type(), propertyListDescription(nullptr), std::nullopt, nullptr, nullptr, std::nullopt);
+    s->setWidth(width());
+    return s;
+}
+
+PropertyList KRDataColumnExpression::versionForCopyForRows(const KRIndexSet&) { return versionForCopy(); }
+
+std::shared_ptr<AmbrelColumn> KRDataColumnExpression::convertToSpecifiedColumn() {
+    Strings texts;
+    const int64_t n = howManyEntries();
+    texts.reserve(size_t(n));
+    for (int64_t i = 0; i < n; ++i) texts.push_back(stringVersionToCopy(i));
+    auto column = KRDataColumnSpecified::createFromListForDocument(texts, document());
+    column->setName(displayName());
+    return column;
+}

@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "app/DataTable/Columns/KRDataColumnCollapser.h"
+#include "app/DataTable/Columns/KRColumnArrays.h"
+#include "app/DataTable/Columns/KRDataColumnExpression.h"
+#include "tests/app/DataTable/TableTestSupport.h"
+
+using namespace table_test;
+
+namespace {
+struct Expression : Fixture {
+    std::shared_ptr<KRDataColumnExpression> expression(const std::string& name, const std::string& text) {
+        auto c = KRDataColumnExpression::createEmptyFor(&doc);
+        c->setName(name);
+        c->setExpressionStringDuringCreation(text);
+        table().addDataColumnAtLocation(c, table().numberOfColumns());
+        return c;
+    }
+    static std::vector<double> values(AmbrelColumn& c) {
+        std::vector<double> out;
+        auto v = c.numberVersion();
+        for (int64_t i = 0; i < c.howManyEntries(); ++i) out.push_back(v->valueAtIndex(uint64_t(i)));
+        return out;
+    }
+    static std::vector<int> mask(AmbrelColumn& c) {
+        std::vector<int> out;
+        auto m = c.whichAreIncluded();
+        for (int64_t i = 0; i < c.howManyEntries(); ++i) out.push_back(m->valueAtIndex(uint64_t(i)));
+        return out;
+    }
+};
+}  // namespace
+
+TEST_F(Expression, FollowsEveryEditOfItsInputsAndTheirUndo) {
+    auto x = numbers("x", {"1", "2", "3"});
+    auto label = texts("label", {"a", "b", "c"});
+    auto e = expression("e", "x*10 + k");
+    doc.addNumber("k", 0.5);
+    table().performUpdateColumnExpressions();
+    EXPECT_EQ(values(*e), (std::vector<double>{10.5, 20.5, 30.5}));
+    EXPECT_TRUE(x->clients() && x->clients()->contains(e.get()));
+    table().performDataTableSync();
+
+    // A cell edit, its undo and redo.
+    ASSERT_TRUE(table().changeFromDataTableStringColumnRow("4", x.get(), 1));
+    EXPECT_EQ(values(*e), (std::vector<double>{10.5, 40.5, 30.5}));
+    doc.undo.undo();
+    EXPECT_EQ(values(*e), (std::vector<double>{10.5, 20.5, 30.5}));
+    doc.undo.redo();
+    EXPECT_EQ(values(*e)[1], 40.5);
+
+    // A new row, an emptied cell (missing), a removed row.
+    ASSERT_TRUE(table().changeFromDataTableStringColumnRow("5", x.get(), 3));
+    EXPECT_EQ(e->howManyEntries(), 4);
+    ASSERT_TRUE(table().changeFromDataTableStringColumnRow("", x.get(), 0));
+    EXPECT_EQ(mask(*e), (std::vector<int>{0, 1, 1, 1}));
+    EXPECT_EQ(e->stringVersionForRow(0), "");
+    table().removeRowNumbersFromColumns({2}, {1});
+    EXPECT_EQ(e->howManyEntries(), 3);
+    doc.undo.undo();
+    EXPECT_EQ(e->howManyEntries(), 4);
+
+    // A variable's change reaches the column through the graph.
+    doc.variables["k"]->number = 1;
+    doc.variables["k"]->thisControllerChanged();
+    EXPECT_EQ(values(*e)[1], 41);
+
+    // Sorting the input reorders the computed rows too.
+    table().sortColumnsUsingColumnAsStringsIncreasing({1}, x.get(), false, false);
+    EXPECT_EQ(mask(*e), (std::vector<int>{0, 1, 1, 1}));  // the empty cell counts as infinite
+    EXPECT_EQ(values(*e)[1], 51);
+    (void)label;
+}
+
+TEST_F(Expression, NamesFollowRenamesMovesAndRemovals) {
+    auto x = numbers("x", {"1", "2"});
+    auto e = expression("e", "x + #");
+    table().performUpdateColumnExpressions();
+    EXPECT_EQ(values(*e), (std::vector<double>{2, 4}));
+    table().moveColumnFromTo(2, 1);  // the expression before its input
+    table().performUpdateColumnExpressions();
+    EXPECT_EQ(values(*e), (std::vector<double>{2, 4}));
+
+    table().removeColumns({table().indexOfColumn(x.get())});
+    table().performUpdateColumnExpressions();
+    EXPECT_EQ(e->howManyEntries(), 0);
+    EXPECT_EQ(e->whatIsTheError(), "Unknown name \"x\"");
+    doc.undo.undo();
+    table().performUpdateColumnExpressions();
+    EXPECT_EQ(values(*e), (std::vector<double>{2, 4}));
+
+    table().setColumnNames({{table().indexOfColumn(x.get()), "y"}});
+    table().performUpdateColumnExpressions();
+    EXPECT_TRUE(e->whatIsTheError().has_value());
+    e->setExpressionStringRecordUndo("y * 2", true);
+    EXPECT_EQ(values(*e), (std::vector<double>{2, 4}));
+    doc.undo.undo();
+    table().performUpdateColumnExpressions();
+    EXPECT_EQ(e->expressionString(), "x + #");
+}
+
+TEST_F(Expression, ColumnsInsideGroupsShadowOuterOnes) {
+    numbers("x", {"1"});
+    auto g = KRDataColumnCollapserOpen::createEmptyFor(&doc);
+    table().addDataColumnAtLocation(g, table().numberOfColumns());
+    numbers("x", {"100"});
+    auto e = expression("e", "x");
+    table().addDataColumnAtLocation(KRDataColumnCollapserClose::createEmptyFor(&doc), table().numberOfColumns());
+    table().performUpdateColumnExpressions();
+    EXPECT_EQ(values(*e), (std::vector<double>{100}));
+}
+
+TEST_F(Expression, ErrorsCyclesAndShapes) {
+    auto x = numbers("x", {"1", "2", "3"});
+    auto short1 = numbers("s", {"10"});
+    struct Case {
+        std::string text;
+        std::vector<double> values;
+        bool error;
+    };
+    const Case cases[] = {
+        {"", {}, false},
+        {"2+3", {5}, false},                       // no column: one row
+        {"x + s", {11, NAN, NAN}, false},          // the longest input decides; missing rows of a shorter one
+        {"x +", {}, true},                         // a parse error
+        {"nosuch * 2", {}, true},                  // an unknown name
+        {"sqrt(x - 2)", {NAN, 0, 1}, false},       // not a number: a missing row
+    };
+    for (const Case& c : cases) {
+        auto e = KRDataColumnExpression::createEmptyFor(&doc);
+        e->setName("e");
+        e->setExpressionStringDuringCreation(c.text);
+        table().addDataColumnAtLocation(e, table().numberOfColumns());
+        auto got = values(*e);
+        ASSERT_EQ(got.size(), c.values.size()) << c.text;
+        for (size_t i = 0; i < got.size(); ++i)
+            if (std::isnan(c.values[i]))
+                EXPECT_FALSE(e->validEntryAtIndex(int64_t(i))) << c.text;
+            else
+                EXPECT_DOUBLE_EQ(got[i], c.values[i]) << c.text;
+        EXPECT_EQ(e->whatIsTheError().has_value(), c.error) << c.text;
+        table().removeColumns({table().indexOfColumn(e.get())});
+    }
+    EXPECT_FALSE(KRDataColumnExpression::createEmptyFor(&doc)->errorMessageForString("1+").empty());
+    EXPECT_EQ(KRDataColumnExpression::createEmptyFor(&doc)->errorMessageForString("1+2"), "");
+
+    // Two columns that read each other: the second link is refused.
+    auto a = expression("a", "b + 1");
+    auto b = expression("b", "x * 2");
+    table().performUpdateColumnExpressions();
+    EXPECT_EQ(values(*a), (std::vector<double>{3, 5, 7}));
+    b->setExpressionStringRecordUndo("a + 1", false);
+    EXPECT_NE(b->whatIsTheError(), std::nullopt);
+    EXPECT_EQ(b->howManyEntries(), 0);
+    auto self = expression("self", "self + 1");
+    table().performUpdateColumnExpressions();
+    EXPECT_NE(self->whatIsTheError(), std::nullopt);
+    (void)x;
+    (void)short1;
+}
+
+TEST_F(Expression, RandomNumbersRepeatForASeedAndSavingKeepsTheExpression) {
+    numbers("x", {"1", "2", "3", "4"});
+    auto e = expression("e", "rand(0, 1) + x*0");
+    auto first = values(*e);
+    ASSERT_EQ(first.size(), 4u);
+    e->recomputeAll();
+    EXPECT_EQ(values(*e), first);
+    for (double v : first) EXPECT_TRUE(v >= 0 && v <= 1);
+
+    e->setDateFormatAndTag(27);
+    PropertyList saved = e->propertyListDescription(nullptr);
+    EXPECT_EQ(saved.get("Expression")->asString(), "rand(0, 1) + x*0");
+    auto back = AmbrelColumn::createCopyColumnForDocument(PropertyList::dictionary({{"Properties", saved}}), &doc);
+    auto* copy = dynamic_cast<KRDataColumnExpression*>(back.get());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->expressionString(), "rand(0, 1) + x*0");
+    EXPECT_TRUE(copy->isDateColumn());
+    EXPECT_EQ(copy->dateFormatTag(), 27);
+    doc.undo.undo();
+    EXPECT_FALSE(e->isDateColumn());
+    back->setDocument(nullptr);
+
+    // Freezing into a number column keeps the values.
+    table().changeColumnsToNumberColumn({table().indexOfColumn(e.get())});
+    AmbrelColumn* frozen = table().columnWithName("e");
+    ASSERT_NE(frozen, nullptr);
+    EXPECT_EQ(frozen->type(), "Ascii");
+    EXPECT_NEAR(*frozen->valueAtRow(2), first[2], 1e-14);
+}
