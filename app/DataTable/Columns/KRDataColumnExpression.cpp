@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cctype>
 #include <cstring>
+#include <set>
+#include <string_view>
 
 #include "app/DataTable/Columns/KRColumnArrays.h"
 #include "app/DataTable/Columns/KRDataColumnSpecified.h"
@@ -19,7 +22,7 @@
 namespace {
 // Rows evaluated at a time: small enough that the temporaries of one chunk
 // stay in the processor's caches.
-constexpr int32_t kChunkRows = 1 << 16;
+constexpr int64_t kChunkRows = 1 << 16;
 
 const VQNumberFormatter& valueFormat() {
     thread_local const std::shared_ptr<VQNumberFormatter> format = [] {
@@ -28,6 +31,32 @@ const VQNumberFormatter& valueFormat() {
         return f;
     }();
     return *format;
+}
+
+// Whether the expression gives each row from that row alone, so that it can
+// be evaluated a run of rows at a time: only element-wise functions, no list
+// or array literals (a mean, a sum, a subscript or rand need all rows).
+bool elementWise(const std::string& text) {
+    static const std::set<std::string, std::less<>> functions = {
+        "sin",  "cos",   "tan",  "asin",  "acos", "atan",  "sinh", "cosh",     "tanh", "atanh", "sqrt",
+        "cbrt", "gamma", "loggamma", "exp", "log", "log1p", "log10", "log2", "erfc", "erf", "abs",
+        "floor", "ceil", "round", "isnan", "isfinite", "sinc", "rect", "tri", "H", "sgn"};
+    if (text.find_first_of("{}[]\"") != std::string::npos) return false;
+    size_t i = 0;
+    while (i < text.size()) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (!std::isalpha(c) && c != '_') {
+            ++i;
+            continue;
+        }
+        const size_t start = i;
+        while (i < text.size() && (std::isalnum(static_cast<unsigned char>(text[i])) || text[i] == '_')) ++i;
+        size_t j = i;
+        while (j < text.size() && text[j] == ' ') ++j;
+        if (j < text.size() && text[j] == '(' && !functions.count(std::string_view(text).substr(start, i - start)))
+            return false;
+    }
+    return true;
 }
 
 std::shared_ptr<const VQFunctionDefinitions> randomDefinitions() {
@@ -39,8 +68,9 @@ std::shared_ptr<const VQFunctionDefinitions> randomDefinitions() {
 }
 
 // The column's numbers as an argument of n rows: its own storage when every
-// row is there and valid, else a copy with the missing rows as NaN.
-VQExprValue columnArgument(AmbrelColumn& column, int64_t n) {
+// row is there and valid, else a copy with the missing rows as NaN, marked in
+// `missing` (made n long on the first missing row).
+VQExprValue columnArgument(AmbrelColumn& column, int64_t n, std::vector<char>& missing) {
     AmbrelColumn::Numbers numbers = column.numberVersion();
     AmbrelColumn::Bytes mask = column.whichAreIncluded();
     // The row numbers have no rows of their own: as many as were prepared.
@@ -50,9 +80,14 @@ VQExprValue columnArgument(AmbrelColumn& column, int64_t n) {
     const char* m = krcol::chars(mask);
     if (have >= n && (n == 0 || std::memchr(m, 0, size_t(n)) == nullptr))
         return VQExprValue(VQExprDoubleArray::createWithConstData(v, n, 1, 1, numbers));
+    if (missing.empty()) missing.assign(size_t(n), 0);
     auto copy = VQExprDoubleArray::createArrayOfLength(n);
     double* out = copy->mutablePointer();
-    for (int64_t i = 0; i < n; ++i) out[i] = i < have && m[i] ? v[i] : NAN;
+    for (int64_t i = 0; i < n; ++i) {
+        const bool there = i < have && m[i];
+        out[i] = there ? v[i] : NAN;
+        if (!there) missing[size_t(i)] = 1;
+    }
     return VQExprValue(copy);
 }
 }  // namespace
@@ -185,7 +220,7 @@ void KRDataColumnExpression::entryChangedAlreadySentFor(KRDependencyBase* suppli
 
 void KRDataColumnExpression::dropValues() {
     upToDate_ = false;
-    mask_.reset();
+    maskUpToDate_ = false;
 }
 
 // ---- computing ------------------------------------------------------------------------
@@ -205,9 +240,13 @@ void KRDataColumnExpression::compute() {
     }
     computing_ = true;
     upToDate_ = true;
+    maskUpToDate_ = false;
     rows_ = 0;
+    // The arrays of the last result are written again in place when nobody else holds them.
+    Numbers previousNumbers = std::move(numbers_);
+    Bytes previousMask = std::move(mask_);
     numbers_ = krcol::makeNumbers(0);
-    mask_.reset();
+    inputMissing_.clear();
     KRDependencyBase::complainIfBroadcasting();
     KRDataTableLink* t = table();
     KRDocumentLink* doc = document();
@@ -248,10 +287,10 @@ void KRDataColumnExpression::compute() {
             }
             for (const std::string& name : parsed_->unknowns())
                 if (auto it = columns.find(name); it != columns.end() && !it->second->isRowNumberColumn())
-                    arguments.emplace(name, columnArgument(*it->second, n));
+                    arguments.emplace(name, columnArgument(*it->second, n, inputMissing_));
             if (rowNumbers) {
                 rowNumbers->prepareForLength(n);
-                arguments.emplace(rowNumberName, columnArgument(*rowNumbers, n));
+                arguments.emplace(rowNumberName, columnArgument(*rowNumbers, n, inputMissing_));
             }
             const int64_t defaultLength = std::max<int64_t>(n, 1);
             auto generator = VQExpressionRandomGenerator::createWithSeed(uint32_t(seed_->number().value_or(1)));
@@ -261,23 +300,71 @@ void KRDataColumnExpression::compute() {
             w.function = VQExpressionRandomNumberWeibull::createWithGeneratorDefaultLength(generator, int32_t(defaultLength));
             auto e = parsed_->hasFunctions() ? parsed_->insertFunctions({{"rand", u}, {"nrand", nr}, {"wrand", w}})
                                              : parsed_;
-            VQExprValue result = e ? e->evaluateWithArgumentsMaximumArrayLength(arguments, kChunkRows) : VQExprValue();
-            if (result.isDoubleArray()) {
-                const auto& a = result.doubleArray();
-                rows_ = a->m() * a->n() * a->o();
-                numbers_ = krcol::makeNumbers(rows_);
-                if (rows_ > 0)
-                    std::memcpy(numbers_->mutableDoublePointer(), a->constPointer(), size_t(rows_) * sizeof(double));
-            } else if (result.isNumber()) {
-                rows_ = n < 0 ? 1 : n;
-                numbers_ = krcol::makeNumbersFilled(rows_, result.doubleValue());
+            if (e && n > kChunkRows && !parsed_->hasFunctions() && elementWise(expressionString())) {
+                numbers_ = previousNumbers.use_count() == 1 && krcol::lengthOf(previousNumbers) == n
+                               ? std::move(previousNumbers) : krcol::makeNumbers(n);
+                mask_ = previousMask.use_count() == 1 && krcol::lengthOf(previousMask) == n ? std::move(previousMask)
+                                                                                              : krcol::makeBytes(n);
+                computeInRuns(*e, arguments, n);
             } else {
-                evaluationError_ = "The expression does not give numbers";
+                computeAtOnce(e ? e->evaluateWithArguments(arguments) : VQExprValue(), n);
             }
         }
     }
     updateSerialNumber();
     computing_ = false;
+}
+
+void KRDataColumnExpression::computeInRuns(const VQExpression& e, const VQArgumentMap& arguments, int64_t n) {
+    double* out = numbers_->mutableDoublePointer();
+    char* valid = mask_->mutableCharPointer();
+    for (int64_t first = 0; first < n; first += kChunkRows) {
+        const int64_t length = std::min(kChunkRows, n - first);
+        VQArgumentMap run;
+        for (const auto& [name, value] : arguments) {
+            if (value.isDoubleArray())
+                run.emplace(name, VQExprValue(VQExprDoubleArray::createWithConstData(
+                                      value.doubleArray()->constPointer() + first, length, 1, 1, nullptr)));
+            else
+                run.emplace(name, value);
+        }
+        VQExprValue r = e.evaluateWithArguments(run);
+        if (r.isDoubleArray() && r.doubleArray()->m() * r.doubleArray()->n() * r.doubleArray()->o() == length) {
+            const double* p = r.doubleArray()->constPointer();
+            for (int64_t i = 0; i < length; ++i) {
+                out[first + i] = p[i];
+                valid[first + i] = p[i] == p[i];
+            }
+            if (!inputMissing_.empty())
+                for (int64_t i = 0; i < length; ++i) valid[first + i] &= char(!inputMissing_[size_t(first + i)]);
+        } else if (r.isNumber()) {
+            const double v = r.doubleValue();
+            for (int64_t i = 0; i < length; ++i) {
+                out[first + i] = v;
+                valid[first + i] = v == v && (inputMissing_.empty() || !inputMissing_[size_t(first + i)]);
+            }
+        } else {
+            evaluationError_ = "The expression does not give numbers";
+            numbers_ = krcol::makeNumbers(0);
+            return;
+        }
+    }
+    rows_ = n;
+    maskUpToDate_ = true;
+}
+
+void KRDataColumnExpression::computeAtOnce(const VQExprValue& result, int64_t n) {
+    if (result.isDoubleArray()) {
+        const auto& a = result.doubleArray();
+        rows_ = a->m() * a->n() * a->o();
+        numbers_ = krcol::makeNumbers(rows_);
+        if (rows_ > 0) std::memcpy(numbers_->mutableDoublePointer(), a->constPointer(), size_t(rows_) * sizeof(double));
+    } else if (result.isNumber()) {
+        rows_ = n < 0 ? 1 : n;
+        numbers_ = krcol::makeNumbersFilled(rows_, result.doubleValue());
+    } else {
+        evaluationError_ = "The expression does not give numbers";
+    }
 }
 
 // ---- values ---------------------------------------------------------------------------
@@ -294,18 +381,20 @@ AmbrelColumn::Numbers KRDataColumnExpression::numberVersion() {
 
 AmbrelColumn::Bytes KRDataColumnExpression::whichAreIncluded() {
     bringUpToDate();
-    if (!mask_) {
+    if (!maskUpToDate_) {
+        maskUpToDate_ = true;
         mask_ = krcol::makeBytes(rows_);
         const double* v = krcol::doubles(numbers_);
         char* m = rows_ > 0 ? mask_->mutableCharPointer() : nullptr;
-        for (int64_t i = 0; i < rows_; ++i) m[i] = std::isnan(v[i]) ? 0 : 1;
+        const bool some = int64_t(inputMissing_.size()) >= rows_;
+        for (int64_t i = 0; i < rows_; ++i) m[i] = std::isnan(v[i]) || (some && inputMissing_[size_t(i)]) ? 0 : 1;
     }
     return mask_;
 }
 
 bool KRDataColumnExpression::validEntryAtIndex(int64_t row) {
     bringUpToDate();
-    return row >= 0 && row < rows_ && !std::isnan(numbers_->constDoublePointer()[row]);
+    return row >= 0 && row < rows_ && whichAreIncluded()->constCharPointer()[row];
 }
 
 std::optional<double> KRDataColumnExpression::valueAtRow(int64_t row) {

@@ -6,7 +6,10 @@
 // seeded by the "Seed" setting. The rows are those of the longest column the
 // expression reads (shorter ones are missing past their end); an expression
 // of variables alone gives one row, the row numbers "#" alone the table's
-// row count. A row whose result is not a number is missing.
+// row count. A row missing in a column the expression reads is missing, and
+// so is a row whose result is not a number. An expression made only of
+// element-wise functions is evaluated a run of rows at a time, into the
+// arrays of the last result when nobody else holds them.
 //
 // The column follows its inputs through the dependency graph: a change of a
 // column or variable it reads drops the values, which are computed again
@@ -18,6 +21,7 @@
 #include <vector>
 
 #include "app/DataTable/Columns/AmbrelColumn.h"
+#include "shared/VQExpression/Handlers/VQExpressionArgument.h"
 
 class KRTextInputController;
 class KRNumberInputController;
@@ -90,6 +94,9 @@ private:
     void dropValues();
     void bringUpToDate();
     void compute();
+    // Evaluates a run of rows at a time into the values and the row mask.
+    void computeInRuns(const VQExpression& e, const VQArgumentMap& arguments, int64_t n);
+    void computeAtOnce(const VQExprValue& result, int64_t n);
 
     std::shared_ptr<KRTextInputController> expression_;
     std::shared_ptr<KRNumberInputController> seed_;
@@ -98,10 +105,13 @@ private:
     std::string evaluationError_;
     bool parsePending_ = true;
     bool upToDate_ = false;
+    bool maskUpToDate_ = false;
     bool computing_ = false;
     int64_t rows_ = 0;
     Numbers numbers_;
     Bytes mask_;
+    // Rows missing in an input (empty when none is).
+    std::vector<char> inputMissing_;
     int32_t numberType_ = 0;
     int32_t dateFormatTag_ = 0;
 };

@@ -190,3 +190,36 @@ TEST_F(Expression, RandomNumbersRepeatForASeedAndSavingKeepsTheExpression) {
     EXPECT_EQ(frozen->type(), "Ascii");
     EXPECT_NEAR(*frozen->valueAtRow(2), first[2], 1e-14);
 }
+
+TEST_F(Expression, LongColumnsGiveTheSameRowsInRunsAsAtOnce) {
+    // More rows than one run of the evaluation: element-wise expressions go
+    // run by run, others (functions not known to be element-wise) at once.
+    const int64_t n = 70001;
+    std::vector<std::string> cells(static_cast<size_t>(n));
+    for (int64_t i = 0; i < n; ++i) cells[size_t(i)] = std::to_string(i % 97);
+    cells[40000] = "";  // a missing row
+    auto x = numbers("x", cells);
+    auto e = expression("e", "sin(x)*x + 2");
+    auto atOnce = expression("c", "max(x, 50) - 50");
+    auto withRows = expression("r", "x + #");
+    ASSERT_EQ(e->howManyEntries(), n);
+    for (int64_t i : {int64_t(0), int64_t(65535), int64_t(65536), n - 1}) {
+        const double v = double(i % 97);
+        EXPECT_DOUBLE_EQ(*e->valueAtRow(i), std::sin(v) * v + 2) << i;
+        EXPECT_DOUBLE_EQ(*withRows->valueAtRow(i), v + double(i + 1)) << i;
+    }
+    EXPECT_FALSE(e->validEntryAtIndex(40000));
+    EXPECT_EQ(e->whichAreIncluded()->valueAtIndex(40000), 0);
+    EXPECT_EQ(e->whichAreIncluded()->valueAtIndex(40001), 1);
+    ASSERT_EQ(atOnce->howManyEntries(), n) << atOnce->whatIsTheError().value_or("");
+    EXPECT_EQ(atOnce->valueAtRow(96), 46);
+    EXPECT_EQ(atOnce->valueAtRow(65536 + 96 - 65536 % 97), 46);
+    EXPECT_FALSE(atOnce->validEntryAtIndex(40000));
+
+    // A recomputation after an edit writes the new values.
+    auto held = e->numberVersion();
+    table().performDataTableSync();
+    ASSERT_TRUE(table().changeFromDataTableStringColumnRow("1", x.get(), n - 1));
+    EXPECT_DOUBLE_EQ(*e->valueAtRow(n - 1), std::sin(1.0) + 2);
+    EXPECT_DOUBLE_EQ(held->valueAtIndex(uint64_t(n - 1)), std::sin(double((n - 1) % 97)) * double((n - 1) % 97) + 2);
+}
