@@ -7,6 +7,7 @@
 #include "app/DataTable/Columns/KRDataColumnMaskedColumn.h"
 #include "app/DataTable/Columns/KRDataColumnNumberFromString.h"
 #include "app/DataTable/Columns/KRDataColumnRedirect.h"
+#include "app/DataTable/Columns/KRDataColumnStringExpression.h"
 
 namespace {
 template <class T>
@@ -24,6 +25,8 @@ void KRComputedColumns::registerKinds() {
     std::call_once(once, [] {
         KRColumnRegistry& r = KRColumnRegistry::shared();
         r.registerKind("Expression", factory<KRDataColumnExpression>(), nonGraphical<KRDataColumnExpression>());
+        r.registerKind("String Expression", factory<KRDataColumnStringExpression>(),
+                       nonGraphical<KRDataColumnStringExpression>());
         r.registerKind("Number from String", factory<KRDataColumnNumberFromString>(),
                        nonGraphical<KRDataColumnNumberFromString>());
         // The older type strings of the number and text forms read as the one kind.
