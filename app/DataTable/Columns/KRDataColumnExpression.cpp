@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cctype>
 #include <cstring>
+#include <map>
 #include <set>
 #include <string_view>
 
@@ -15,6 +16,7 @@
 #include "platform/Undo/UndoManager.h"
 #include "shared/Inputs/VQNumberFormatter.h"
 #include "shared/VQExpression/Expression/VQExpression.h"
+#include "shared/VQExpression/Expression/VQExpressionFunction.h"
 #include "shared/VQExpression/Handlers/VQExprArray.h"
 #include "shared/VQExpression/Handlers/VQExpressionErrorHandler.h"
 #include "shared/VQExpression/Handlers/VQExpressionRandomNumber.h"
@@ -162,14 +164,37 @@ void KRDataColumnExpression::setNumberTypeAndDateFormat(int32_t type, int32_t ta
     thisControllerChanged();
 }
 
+std::map<std::string, AmbrelColumn*> KRDataColumnExpression::visibleColumns() {
+    std::map<std::string, AmbrelColumn*> columns;
+    if (KRDataTableLink* t = table())
+        for (auto& [n, c] : t->columnsByNameVisibleFromAllowStrings(this, false))
+            if (auto* a = dynamic_cast<AmbrelColumn*>(c)) columns.emplace(n, a);
+    return columns;
+}
+
+KRDataColumnExpression::Source KRDataColumnExpression::sourceForName(const std::map<std::string, AmbrelColumn*>& columns,
+                                                                     const std::string& name) {
+    if (auto it = columns.find(name); it != columns.end()) return {it->second, {}};
+    // "x.min": a property of the column x.
+    const size_t dot = name.rfind('.');
+    if (dot == std::string::npos || dot == 0 || dot + 1 == name.size()) return {};
+    if (auto it = columns.find(name.substr(0, dot)); it != columns.end()) return {it->second, name.substr(dot + 1)};
+    return {};
+}
+
 void KRDataColumnExpression::parse() {
     parsePending_ = false;
     parseError_.clear();
     parsed_.reset();
     const std::string text = expressionString();
     if (text.find_first_not_of(" \t\r\n") == std::string::npos) return;
+    // A column's name followed by a row in parentheses reads that row.
+    auto definitions = std::make_shared<VQFunctionDefinitions>(*randomDefinitions());
+    for (const auto& [name, column] : visibleColumns())
+        if (!column->isRowNumberColumn() && column != this)
+            definitions->emplace(name, VQExpressionFunction::subscriptDefinition(1));
     VQExpressionErrorHandler errors;
-    parsed_ = VQExpression::createFromStringFunctionsErrorHandler(text, randomDefinitions(), &errors);
+    parsed_ = VQExpression::createFromStringFunctionsErrorHandler(text, definitions, &errors);
     if (!parsed_)
         parseError_ = errors.errorString().empty() ? std::string("Could not parse the expression") : errors.errorString();
 }
@@ -177,22 +202,18 @@ void KRDataColumnExpression::parse() {
 void KRDataColumnExpression::linkSuppliers() {
     std::vector<KRDependencyBase*> wanted;
     evaluationError_.clear();
-    KRDataTableLink* t = table();
     KRDocumentLink* doc = document();
     if (parsed_ && doc) {
-        std::map<std::string, KRColumnLink*> visible;
-        if (t)
-            for (auto& [n, c] : t->columnsByNameVisibleFromAllowStrings(this, false)) visible.emplace(n, c);
-        for (const std::string& name : parsed_->unknowns()) {
-            KRDependencyBase* node = nullptr;
-            if (auto it = visible.find(name); it != visible.end()) node = dynamic_cast<AmbrelColumn*>(it->second);
+        const auto columns = visibleColumns();
+        for (const std::string& name : parsed_->subscriptsOrUnknowns()) {
+            KRDependencyBase* node = sourceForName(columns, name).column;
             if (!node) node = doc->valueParameterForName(name);
             if (!node) continue;
             if (node == this || !canAddSupplier(node)) {
                 evaluationError_ = "Circular reference through \"" + name + "\"";
                 continue;
             }
-            wanted.push_back(node);
+            if (std::find(wanted.begin(), wanted.end(), node) == wanted.end()) wanted.push_back(node);
         }
     }
     setSuppliersThatItWantsToConnectTo(wanted);
@@ -252,26 +273,43 @@ void KRDataColumnExpression::compute() {
     KRDocumentLink* doc = document();
     if (parsed_ && doc && evaluationError_.rfind("Circular", 0) != 0) {
         evaluationError_.clear();
-        std::map<std::string, AmbrelColumn*> columns;
-        if (t)
-            for (auto& [n, c] : t->columnsByNameVisibleFromAllowStrings(this, false))
-                if (auto* a = dynamic_cast<AmbrelColumn*>(c)) columns.emplace(n, a);
+        const auto columns = visibleColumns();
         VQArgumentMap arguments;
+        VQFunctionDefinitions inserted;
         AmbrelColumn* rowNumbers = nullptr;
         std::string rowNumberName;
+        std::vector<std::pair<std::string, AmbrelColumn*>> arrays;
         int64_t n = -1;
         for (const std::string& name : parsed_->unknowns()) {
-            if (auto it = columns.find(name); it != columns.end()) {
-                if (it->second == this) {
-                    evaluationError_ = "Circular reference through \"" + name + "\"";
+            const Source source = sourceForName(columns, name);
+            if (source.column == this) {
+                evaluationError_ = "Circular reference through \"" + name + "\"";
+                break;
+            }
+            if (source.column && !source.property.empty()) {
+                auto property = source.column->columnPropertyWithName(source.property);
+                if (property && property->isList()) {
+                    // The property's excluded entries read as not a number.
+                    const int64_t length = property->array->length();
+                    auto copy = VQExprDoubleArray::createArrayOfLength(length);
+                    const double* v = property->array->constDoublePointer();
+                    const char* m = property->mask && property->mask->length() >= length
+                                        ? property->mask->constCharPointer() : nullptr;
+                    for (int64_t i = 0; i < length; ++i) copy->mutablePointer()[i] = !m || m[i] ? v[i] : NAN;
+                    arguments.emplace(name, VQExprValue(copy));
+                    n = std::max<int64_t>(n, length);
+                } else if (property && property->scalar) {
+                    arguments.emplace(name, VQExprValue(*property->scalar));
+                } else {
+                    evaluationError_ = "Unknown column property \"" + name + "\"";
                     break;
                 }
-                if (it->second->isRowNumberColumn()) {
-                    rowNumbers = it->second;
-                    rowNumberName = name;
-                } else {
-                    n = std::max(n, it->second->howManyEntries());
-                }
+            } else if (source.column && source.column->isRowNumberColumn()) {
+                rowNumbers = source.column;
+                rowNumberName = name;
+            } else if (source.column) {
+                arrays.emplace_back(name, source.column);
+                n = std::max(n, source.column->howManyEntries());
             } else if (auto value = doc->valueForParameter(name)) {
                 arguments.emplace(name, VQExprValue(*value));
             } else {
@@ -279,27 +317,41 @@ void KRDataColumnExpression::compute() {
                 break;
             }
         }
+        // Columns read by row: their whole values with their row masks.
+        for (const std::string& name : parsed_->subscripts()) {
+            const Source source = sourceForName(columns, name);
+            if (!source.column || source.column == this || !source.property.empty()) continue;
+            const int64_t rows = source.column->howManyEntries();
+            AmbrelColumn::Numbers values = source.column->numberVersion();
+            AmbrelColumn::Bytes included = source.column->whichAreIncluded();
+            VQFunctionDefinition data;
+            data.array = VQExprValue(VQExprDoubleArray::createWithConstData(
+                krcol::doubles(values), std::min(rows, krcol::lengthOf(values)), 1, 1, values));
+            auto mask = std::make_shared<std::vector<int8_t>>(size_t(std::min(rows, krcol::lengthOf(included))));
+            for (size_t i = 0; i < mask->size(); ++i) (*mask)[i] = int8_t(included->constCharPointer()[i] ? 1 : 0);
+            data.mask = mask;
+            inserted.emplace(name, data);
+        }
         if (evaluationError_.empty()) {
-            if (rowNumbers && n < 0 && t) {
+            if (n < 0 && (rowNumbers || !inserted.empty()) && t) {
                 n = 0;
                 for (AmbrelColumn* c : t->allColumns())
                     if (c->collapserType() == 0 && c->canBeModified()) n = std::max(n, c->howManyEntries());
             }
-            for (const std::string& name : parsed_->unknowns())
-                if (auto it = columns.find(name); it != columns.end() && !it->second->isRowNumberColumn())
-                    arguments.emplace(name, columnArgument(*it->second, n, inputMissing_));
+            for (const auto& [name, column] : arrays) arguments.emplace(name, columnArgument(*column, n, inputMissing_));
             if (rowNumbers) {
                 rowNumbers->prepareForLength(n);
                 arguments.emplace(rowNumberName, columnArgument(*rowNumbers, n, inputMissing_));
             }
             const int64_t defaultLength = std::max<int64_t>(n, 1);
             auto generator = VQExpressionRandomGenerator::createWithSeed(uint32_t(seed_->number().value_or(1)));
-            VQFunctionDefinition u, nr, w;
-            u.function = VQExpressionRandomNumberUniform::createWithGeneratorDefaultLength(generator, int32_t(defaultLength));
-            nr.function = VQExpressionRandomNumberNormal::createWithGeneratorDefaultLength(generator, int32_t(defaultLength));
-            w.function = VQExpressionRandomNumberWeibull::createWithGeneratorDefaultLength(generator, int32_t(defaultLength));
-            auto e = parsed_->hasFunctions() ? parsed_->insertFunctions({{"rand", u}, {"nrand", nr}, {"wrand", w}})
-                                             : parsed_;
+            inserted["rand"].function =
+                VQExpressionRandomNumberUniform::createWithGeneratorDefaultLength(generator, int32_t(defaultLength));
+            inserted["nrand"].function =
+                VQExpressionRandomNumberNormal::createWithGeneratorDefaultLength(generator, int32_t(defaultLength));
+            inserted["wrand"].function =
+                VQExpressionRandomNumberWeibull::createWithGeneratorDefaultLength(generator, int32_t(defaultLength));
+            auto e = parsed_->hasFunctions() ? parsed_->insertFunctions(inserted) : parsed_;
             if (e && n > kChunkRows && !parsed_->hasFunctions() && elementWise(expressionString())) {
                 numbers_ = previousNumbers.use_count() == 1 && krcol::lengthOf(previousNumbers) == n
                                ? std::move(previousNumbers) : krcol::makeNumbers(n);

@@ -1,7 +1,8 @@
 #pragma once
 // A number column computed from one expression for all rows ("Expression").
 // Names in the expression are the columns visible from this one (read as
-// whole arrays, a row the column excludes counts as missing) and the
+// whole arrays, a row the column excludes counts as missing), their
+// properties ("x.min", "x.isum"), their rows ("x(1)", "x(#-1)") and the
 // document's number variables; rand, nrand and wrand draw from one sequence
 // seeded by the "Seed" setting. The rows are those of the longest column the
 // expression reads (shorter ones are missing past their end); an expression
@@ -15,6 +16,7 @@
 // column or variable it reads drops the values, which are computed again
 // when next asked for; the table's expression refresh re-reads the names.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -88,6 +90,13 @@ public:
     std::shared_ptr<AmbrelColumn> convertToSpecifiedColumn() override;
 
 private:
+    // What a name of the expression reads: a column, or a property of one ("x.min").
+    struct Source {
+        AmbrelColumn* column = nullptr;
+        std::string property;
+    };
+    std::map<std::string, AmbrelColumn*> visibleColumns();
+    Source sourceForName(const std::map<std::string, AmbrelColumn*>& columns, const std::string& name);
     void setNumberTypeAndDateFormat(int32_t type, int32_t tag);
     void parse();
     void linkSuppliers();

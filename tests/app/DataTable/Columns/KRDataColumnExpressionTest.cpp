@@ -223,3 +223,32 @@ TEST_F(Expression, LongColumnsGiveTheSameRowsInRunsAsAtOnce) {
     EXPECT_DOUBLE_EQ(*e->valueAtRow(n - 1), std::sin(1.0) + 2);
     EXPECT_DOUBLE_EQ(held->valueAtIndex(uint64_t(n - 1)), std::sin(double((n - 1) % 97)) * double((n - 1) % 97) + 2);
 }
+
+TEST_F(Expression, ColumnPropertiesAndRowsOfColumns) {
+    auto x = numbers("x", {"4", "1", "", "3"});
+    struct Case {
+        std::string text;
+        std::vector<std::optional<double>> rows;
+    };
+    const std::vector<Case> cases = {
+        {"x - x.min", {3, 0, std::nullopt, 2}},
+        {"x - x.max", {0, -3, std::nullopt, -1}},
+        {"x - x(1)", {0, -3, std::nullopt, -1}},
+        {"x(#-1)", {std::nullopt, 4, 1, std::nullopt}},  // row 0 has no row above; row 3 reads the empty row
+        {"x(x.sortwith)", {1, 3, 4}},
+    };
+    for (const Case& c : cases) {
+        auto e = KRDataColumnExpression::createEmptyFor(&doc);
+        e->setName("e");
+        e->setExpressionStringDuringCreation(c.text);
+        table().addDataColumnAtLocation(e, table().numberOfColumns());
+        ASSERT_EQ(e->whatIsTheError(), std::nullopt) << c.text;
+        ASSERT_GE(e->howManyEntries(), int64_t(c.rows.size())) << c.text;
+        for (size_t i = 0; i < c.rows.size(); ++i) EXPECT_EQ(e->valueAtRow(int64_t(i)), c.rows[i]) << c.text << " " << i;
+        // A change of the column reaches its properties and rows too.
+        EXPECT_TRUE(x->clients() && x->clients()->contains(e.get())) << c.text;
+        table().removeColumns({table().indexOfColumn(e.get())});
+    }
+    auto bad = expression("bad", "x.nosuchproperty");
+    EXPECT_EQ(bad->whatIsTheError(), "Unknown column property \"x.nosuchproperty\"");
+}
