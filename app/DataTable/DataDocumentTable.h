@@ -30,7 +30,22 @@
 #include "shared/Support/DragSupport/VQDraggableViewsController.h"
 
 class KRDataColumnNumber;
+class KRDataColumnExpression;
 class GraphicsFont;
+
+// The ready-made formulas of a column's expression shortcuts.
+enum class KRExpressionShortcut {
+    Scale,
+    UnitNormalize,
+    Accumulate,
+    RowAverage,
+    Log,
+    Delta,
+    ChangeFromStart,
+    Normalize,
+    Sort,
+    AddNoise,
+};
 
 class DataDocumentTable : public KRDataTableLink, public VQDraggableViewsControllerDelegate {
 public:
@@ -105,6 +120,16 @@ public:
     ColumnPtr createExpressionColumnAfter(const std::string& name, AmbrelColumn* after);
     ColumnPtr createStringColumnAfter(const std::string& name, AmbrelColumn* after);
     ColumnPtr createDateColumnAfter(const std::string& name, AmbrelColumn* after);
+    // An empty expression column right after the column (at the end without
+    // one), one undo step "Add Expression Column"; none in a read-only document.
+    std::shared_ptr<KRDataColumnExpression> createExpressionColumnAfterColumn(AmbrelColumn* column);
+    // The same with a ready-made formula of the column, set without an undo step of its own.
+    std::shared_ptr<KRDataColumnExpression> createExpressionShortcut(AmbrelColumn* column, KRExpressionShortcut kind);
+    static std::string expressionShortcutFormula(KRExpressionShortcut kind, const std::string& name,
+                                                 const std::string& rowNumberName);
+    // A name as it can stand in an expression: unchanged when it reads as one
+    // name, else in double quotes.
+    static std::string makeSafeForExpression(const std::string& name);
     // Position 0 (the row numbers) is never removed.
     void removeColumnNumber(int64_t position);
     void removeColumns(const IndexSet& positions);
