@@ -170,6 +170,16 @@ public:
     bool changeFromDataTableStringColumnRow(const std::string& text, AmbrelColumn* column, int64_t row);
     void undoColumn(const PropertyList& record) override;
 
+    // ---- the grid's edit actions (one undo step each) ----
+    // The selected columns (never the row numbers): "Remove Column(s)";
+    // refused, with "Locked column", when one of them is locked.
+    bool removeSelectedColumnsFromDataTable();
+    // The selected rows of the shown editable columns: "Remove Row(s)".
+    bool removeSelectedRowsFromDataTable();
+    void moveColumnToColumn(int64_t from, int64_t to);
+    // The non-empty texts of that row become the names of the shown columns.
+    bool useRowForTitles(int64_t row);
+
     // ---- sorting ----
     // The permutation that sorts the key column's rows (its row count long).
     std::vector<int32_t> sortPermutation(AmbrelColumn& key, bool asStrings, bool increasing);
