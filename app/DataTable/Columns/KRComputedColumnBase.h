@@ -1,0 +1,53 @@
+#pragma once
+// The part the computed kinds that read other columns share: they hold no
+// cells of their own (nothing to save but their settings, nothing to edit,
+// sort or remove), remember their source columns by identity number, link
+// them as suppliers so every change of a source reaches them, and drop what
+// they derived when told of a change.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/DataTable/Columns/AmbrelColumn.h"
+
+class KRComputedColumnBase : public AmbrelColumn {
+public:
+    explicit KRComputedColumnBase(KRDocumentLink* document) : AmbrelColumn(document) {}
+    bool canBeModified() override { return false; }
+    void reorderRows(const std::vector<int32_t>&) override {}
+    void removeRowNumbers(const KRIndexSet&) override {}
+    bool addIntoBinaryContent(KRSaveInfo&, PropertyList&) override { return true; }
+    KRPackageData propertyToSaveWithInfo(KRSaveInfo&) override { return {PropertyList::dictionary(), nullptr}; }
+    KRRecreateDataColumn::Ptr toRecreateColumnForDrag(bool flag) override;
+    PropertyList versionForCopyForRows(const KRIndexSet&) override { return versionForCopy(); }
+    PropertyList propertyListDescription(const KRSaveInfo* info) override;
+    void setFromPropertyList(const PropertyList& list) override;
+    int64_t memoryUsed() override { return 0; }
+
+    // The table's refresh: the sources are looked up and linked again.
+    bool updateColumnExpression() override;
+    void entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) override;
+    void recomputeAll() override { sourcesChanged(); }
+
+    // The source saved under the key ("<key> SN" in the settings).
+    AmbrelColumn* source(const std::string& key);
+    // Chooses a source (none clears it), links it and recomputes.
+    void setSource(const std::string& key, AmbrelColumn* column);
+
+protected:
+    // What a kind derived from its sources is out of date.
+    virtual void sourcesChanged() = 0;
+    // Further suppliers a kind reads (variables).
+    virtual std::vector<KRDependencyBase*> extraSuppliers() { return {}; }
+    void linkSources();
+    std::string editStringVersionForRow(int64_t row) override {
+        return stringVersionForRow(row).value_or(std::string());
+    }
+    std::string stringVersionToCopy(int64_t row) override { return editStringVersionForRow(row); }
+
+private:
+    std::map<std::string, std::optional<int64_t>> sources_;
+};
