@@ -584,11 +584,13 @@ void KRParameterSlider::fillFromPropertyList(const PropertyList& dictionary) {
         contentWasSet_ = true;
         if (valueField_) valueField_->setStringValue(contentOfValue_);
     }
+    // The saved number; without one the value text gives it, so that a slider
+    // saved without its number does not come back without a value.
     const PropertyList* exact = read.get("Exact Value");
     if (exact && exact->isNumber())
         valueOfVariable_ = exact->asReal();
     else
-        valueOfVariable_.reset();
+        valueOfVariable_ = evaluate(contentOfValue_);
     shouldUpdateSlider_ = true;
     setDateInfo();
     errorWhenEvaluatingRange_.reset();
