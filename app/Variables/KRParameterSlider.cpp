@@ -181,7 +181,7 @@ void KRParameterSlider::quickRefresh() {
     KRDocumentLink* doc = document();
     if (!doc) return;
     KRDataTableLink* table = doc->table();
-    doc->updateContentThatNeedsComputation();
+    doc->performUpdateContentThatNeedsComputation();
     if (table) {
         table->updateDataSources();
         table->performUpdateColumnExpressions();

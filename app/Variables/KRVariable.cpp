@@ -304,6 +304,7 @@ void KRVariable::fillFromPropertyList(const PropertyList& dictionary) {
 
 bool KRVariable::answersEntryOperation(VQEntryOperation operation) const {
     switch (operation) {
+        case VQEntryOperation::ContainingView:
         case VQEntryOperation::ViewExists:
         case VQEntryOperation::ClearView:
         case VQEntryOperation::PropertyList:

@@ -204,6 +204,8 @@ public:
     VQEntryDescription propertyListForList(const PropertyList& argument) override;
     bool collapserOpen() const override { return isOpen(); }
     void setOpenCollapser(bool open) override { setOpen(open); }
+    // The list lets go of the variable: it leaves its document and every link.
+    void removeAllConnections() override { setDocument(nullptr); }
 
     void performAction(const std::string& action, platform::ActionSender& sender) override;
 
