@@ -243,7 +243,7 @@ public:
     // Holds menu refreshes back while set; clearing it runs a pending refresh.
     virtual void setSuppressMenuUpdateCallback(bool flag) {}
     // The listeners' updateContentThatNeedsComputation.
-    virtual void updateContentThatNeedsComputation() {}
+    virtual void performUpdateContentThatNeedsComputation() {}
 
     // One process-wide counter of identities shared by documents, columns
     // and commands, from 1.
