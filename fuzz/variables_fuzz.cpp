@@ -1,0 +1,43 @@
+// Reads a document's variable list from arbitrary bytes taken as a property
+// list (an array of variable dictionaries, the way a document file holds
+// them): every entry goes through the variable-list reader, the name table is
+// built over the list, the values are looked up, and every variable is saved
+// again.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "app/Variables/KRParameterNameTable.h"
+#include "app/Variables/KRVariable.h"
+#include "app/Variables/KRVariableKinds.h"
+#include "app/Variables/KRVariableRegistry.h"
+#include "platform/PropertyList/PropertyListCodec.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static bool registered = [] {
+        KRVariableKinds::registerBuiltIn();
+        return true;
+    }();
+    (void)registered;
+    auto plist = PropertyListCodec::fromData(data, size);
+    if (!plist) return 0;
+    std::vector<std::shared_ptr<KRVariable>> list;
+    auto read = [&](const PropertyList& item) {
+        if (auto v = KRVariableRegistry::controllerForPropertyList(nullptr, item)) list.push_back(v);
+    };
+    if (plist->isArray())
+        for (const PropertyList& item : plist->asArray()) read(item);
+    else
+        read(*plist);
+    std::vector<KRVariable*> raw;
+    for (auto& v : list) raw.push_back(v.get());
+    KRParameterNameTable table;
+    table.rebuild(raw, nullptr);
+    for (const std::string& name : table.listOfParameterNames()) {
+        table.valueForParameter(name);
+        table.stringForParameter(name);
+    }
+    for (auto& v : list) (void)PropertyListCodec::toBinary(v->propertyList(PropertyList()));
+    return 0;
+}
