@@ -108,6 +108,12 @@ public:
     std::shared_ptr<VQFloatArrayContainer> colorsForColumnWhichRows(AmbrelColumn* column,
                                                                    const VQIntArrayContainer* rows);
 
+    // ---- suggestions ----
+    // Replaces the lines by a suggestion's entries in one undo step (colours kept).
+    void selectColorScheme(const PropertyList& suggestion);
+    // Lines built from one column (no undo), coloured along the rainbow ramp.
+    void setContentFromColumn(AmbrelColumn* column);
+
     // ---- preview ----
     // Colours side by side in the rectangle: square tiles unless they do not fit.
     static VQDrawingGroup::Ptr tileGroup(const std::vector<VQColor>& colors, const VQRect& frame);
