@@ -108,6 +108,11 @@ public:
     std::shared_ptr<VQFloatArrayContainer> colorsForColumnWhichRows(AmbrelColumn* column,
                                                                    const VQIntArrayContainer* rows);
 
+    // One group per line that takes points (colour with opacity, title, scalars).
+    std::vector<KRSchemePointGroup> splitPointsPointScalarVariableColumn(const VQContainerPointCollection2D& points,
+                                                                         const VQDoubleArrayContainer* scalars,
+                                                                         AmbrelColumn* column);
+
     // ---- suggestions ----
     // Replaces the lines by a suggestion's entries in one undo step (colours kept).
     void selectColorScheme(const PropertyList& suggestion);

@@ -7,6 +7,8 @@
 #include "app/DataTable/Columns/AmbrelColumn.h"
 #include "shared/Arrays/CharacterArray/VQCharacterArrayContainer.h"
 #include "shared/Arrays/DoubleArray/VQDoubleArrayContainer.h"
+#include "shared/Arrays/IntArray/IntArray.h"
+#include "shared/Variables/2D/PointCollection2D/PointCollection2D.h"
 
 bool KRSchemeRuleMatchesValue(const KRSchemeRule& rule, double v) {
     if (rule.kind == 1) {
@@ -96,4 +98,36 @@ std::vector<int32_t> KRSchemeMatchRows(const std::vector<KRSchemeRule>& rules, A
         }
     }
     return result;
+}
+
+std::vector<std::vector<int64_t>> KRSchemeSplitPoints(const std::vector<KRSchemeRule>& rules, AmbrelColumn& column,
+                                                      const PointCollection2D& points,
+                                                      bool anyTextColumnUsesPatternsOnly) {
+    const int64_t rowCount = column.howManyEntries();
+    const IntArray numbers = points.PointNumbers();
+    int64_t used = std::min<int64_t>(points.Length(), rowCount);
+    if (points.HasPointNumbers()) {
+        used = points.Length();
+        while (used > 0 && numbers(long(used - 1)) >= rowCount) --used;
+    }
+    std::vector<int64_t> rows(size_t(std::max<int64_t>(used, 0)));
+    for (int64_t k = 0; k < used; ++k) rows[size_t(k)] = numbers(long(k));
+    KRSchemeMatchOptions options;
+    options.anyTextColumnUsesPatternsOnly = anyTextColumnUsesPatternsOnly;
+    const std::vector<int32_t> found = KRSchemeMatchRows(rules, column, rows, rowCount, options);
+    std::vector<std::vector<int64_t>> groups(rules.size());
+    for (size_t k = 0; k < found.size(); ++k)
+        if (found[k] >= 0) groups[size_t(found[k])].push_back(int64_t(k));
+    return groups;
+}
+
+PointCollection2D KRSchemePointsAt(const PointCollection2D& points, const std::vector<int64_t>& positions) {
+    ArrayOf<_Point2D> chosen(long(positions.size()));
+    MutableIntArray numbers(long(positions.size()), 1, 1);
+    const IntArray all = points.PointNumbers();
+    for (size_t i = 0; i < positions.size(); ++i) {
+        chosen.Pointer()[i] = points.Points()(long(positions[i]));
+        numbers(long(i)) = all(long(positions[i]));
+    }
+    return PointCollection2D(chosen, numbers);
 }

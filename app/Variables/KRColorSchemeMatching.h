@@ -10,11 +10,13 @@
 // input reads it. Values come from the column's numbers; a text column
 // without numbers is matched by pattern rules only.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "shared/Classes/VQBoundingRange.h"
+#include "shared/Support/Misc/Container/VQColor.h"
 
 class AmbrelColumn;
 
@@ -47,3 +49,29 @@ bool KRSchemePatternMatches(const std::string& pattern, const std::string& text)
 std::vector<int32_t> KRSchemeMatchRows(const std::vector<KRSchemeRule>& rules, AmbrelColumn& column,
                                        const std::vector<int64_t>& rows, int64_t rowCount,
                                        const KRSchemeMatchOptions& options);
+
+class PointCollection2D;
+class VQContainerPointCollection2D;
+class VQDoubleArrayContainer;
+
+// One line's share of a point set ("Points", "Color" or "Marker",
+// "Description" when the line has a title input, "Scalar" when per-point
+// numbers were given).
+struct KRSchemePointGroup {
+    std::shared_ptr<VQContainerPointCollection2D> points;
+    std::optional<VQColor> color;
+    int32_t marker = 0;
+    std::optional<std::string> description;
+    std::shared_ptr<VQDoubleArrayContainer> scalar;
+};
+
+// The points a scheme splits by line: for each line, the positions (in the
+// point set) of the points it takes, first line winning. A point stands for
+// its point number (its row) or, without numbers, for its position; points
+// past the column's rows are cut off first (from the end, up to the last
+// point inside; without numbers the first min(points, rows) are used). No
+// inclusion flags; an empty pattern matches empty texts only.
+std::vector<std::vector<int64_t>> KRSchemeSplitPoints(const std::vector<KRSchemeRule>& rules, AmbrelColumn& column,
+                                                      const PointCollection2D& points, bool anyTextColumnUsesPatternsOnly);
+// The points at those positions, with their row numbers.
+PointCollection2D KRSchemePointsAt(const PointCollection2D& points, const std::vector<int64_t>& positions);

@@ -140,6 +140,11 @@ public:
                                                                              const VQIntArrayContainer* rows,
                                                                              int64_t maximum);
 
+    // One group per line that takes points (marker style, title, scalars);
+    // on any text column only pattern lines count.
+    std::vector<KRSchemePointGroup> splitPointsPointScalarVariableColumn(const VQContainerPointCollection2D& points,
+                                                                         const VQDoubleArrayContainer* scalars,
+                                                                         AmbrelColumn* column);
     // A suggestion ("Title", "Entries" of {"String", "Tag", "Title"}) applied to the lines in one undo step.
     void applySuggestion(const PropertyList& suggestion);
 

@@ -8,7 +8,11 @@
 #include "app/InputControllers/KRTextInputController.h"
 #include "app/Variables/KRMarkerScheme.h"
 #include "platform/Undo/UndoManager.h"
+#include "shared/Arrays/DoubleArray/VQDoubleArrayContainer.h"
+#include "shared/Arrays/IntArray/IntArray.h"
 #include "shared/Arrays/IntArray/VQIntArrayContainer.h"
+#include "shared/Variables/2D/PointCollection2D/PointCollection2D.h"
+#include "shared/Variables/2D/PointCollection2D/VQContainerPointCollection2D.h"
 #include "tests/app/AppTestSupport.h"
 
 namespace {
@@ -119,4 +123,24 @@ TEST_F(MarkerFixture, SuggestionReplacesLinesAndKeepsStyles) {
     ASSERT_EQ(scheme->numberOfLines(), 5);
     EXPECT_EQ(scheme->allLines()[0]->kind(), 1);
     EXPECT_EQ(scheme->allLines()[4]->value().currentString(), "5");
+}
+
+TEST_F(MarkerFixture, SplittingPointsByLine) {
+    auto column = KRDataColumnString::createFromListForDocument({"a", "b", "a", "c"}, &doc);
+    setLines({{1, "1", 2}, {6, "a", 5}, {6, "", 7}});
+    ArrayOf<_Point2D> pts(5);
+    for (long i = 0; i < 5; ++i) pts.Pointer()[i] = _Point2D{double(i), double(10 * i)};
+    MutableIntArray rows(5, 1, 1);
+    const int32_t numbers[] = {0, 2, 1, 3, 9};  // the last row lies past the column and is cut off
+    for (long i = 0; i < 5; ++i) rows(i) = numbers[i];
+    auto points = VQContainerPointCollection2D::createWithObject(PointCollection2D(pts, rows));
+    auto scalars = VQDoubleArrayContainer::createArrayOfLength(5);
+    for (int i = 0; i < 5; ++i) scalars->mutableDoublePointer()[i] = 100 + i;
+    auto groups = scheme->splitPointsPointScalarVariableColumn(*points, scalars.get(), column.get());
+    ASSERT_EQ(groups.size(), 1u);  // the value line is skipped on a text column; "" matches no text here
+    EXPECT_EQ(groups[0].marker, 5);
+    EXPECT_EQ(groups[0].points->numberOfPoints(), 2);
+    EXPECT_EQ(groups[0].points->pointCollection().PointNumbers()(1), 2);
+    EXPECT_EQ(groups[0].scalar->constDoublePointer()[1], 101);
+    EXPECT_FALSE(groups[0].description);
 }
