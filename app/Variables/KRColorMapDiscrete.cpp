@@ -34,6 +34,7 @@ KRColorMapDiscrete::Ptr KRColorMapDiscrete::createFor(KRDocumentLink* document, 
 }
 
 void KRColorMapDiscrete::finishConnections() {
+    KRColorMap::finishConnections();
     if (connectionsFinished_) return;
     connectionsFinished_ = true;
     dragController_ = VQDraggableViewsController::initWithDelegate(this);
@@ -56,6 +57,7 @@ void KRColorMapDiscrete::setDocument(KRDocumentLink* document) {
 }
 
 void KRColorMapDiscrete::establishDependencyConnections() {
+    KRColorMap::establishDependencyConnections();
     if (firstLine_) firstLine_->establishDependencyConnections();
     for (const auto& line : allLines()) line->establishDependencyConnections();
 }
@@ -243,10 +245,7 @@ void KRColorMapDiscrete::selectMarkerScheme(const PropertyList& suggestion) {
 }
 
 PropertyList KRColorMapDiscrete::propertyList(const PropertyList& context) {
-    PropertyList p = PropertyList::dictionary();
-    p.set("Name", PropertyList::string(name()));
-    p.set("Type", PropertyList::string(kType));
-    if (isLocked()) p.set("Locked", PropertyList::string("YES"));
+    PropertyList p = KRColorMap::propertyList(context);
     if (firstLine_) p.set("First Line", firstLine_->propertyList(context));
     PropertyList entries = PropertyList::array();
     for (const auto& line : allLines()) entries.push(line->propertyList(context));
@@ -256,8 +255,7 @@ PropertyList KRColorMapDiscrete::propertyList(const PropertyList& context) {
 
 void KRColorMapDiscrete::fillFromPropertyList(const PropertyList& value) {
     if (!value.isDictionary()) return;
-    if (const PropertyList* v = value.get("Name"); v && v->isString()) setName(v->asString());
-    if (const PropertyList* v = value.get("Locked"); v && v->isString()) setLocked(v->asString() == "YES");
+    KRColorMap::fillFromPropertyList(value);
     if (const PropertyList* v = value.get("First Line"); v && firstLine_) firstLine_->fillFromPropertyList(*v);
     if (const PropertyList* entries = value.get("Entries"); entries && entries->isArray() && dragController_) {
         for (const auto& line : allLines()) line->setDocument(nullptr);
@@ -268,6 +266,7 @@ void KRColorMapDiscrete::fillFromPropertyList(const PropertyList& value) {
 
 void KRColorMapDiscrete::announceChange() {
     if (hasClients()) thisControllerChanged();
+    else updateVersionNumber();
 }
 
 void KRColorMapDiscrete::entryChanged(KRDependencyBase*) {

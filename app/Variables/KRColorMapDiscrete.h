@@ -91,7 +91,7 @@ private:
     VQColor color_ = VQColor::rgb(1, 0, 0);
 };
 
-class KRColorMapDiscrete : public KRColorMap, public KRInputOwner, public VQDraggableViewsControllerDelegate {
+class KRColorMapDiscrete : public KRColorMap, public VQDraggableViewsControllerDelegate {
 public:
     using Ptr = std::shared_ptr<KRColorMapDiscrete>;
     using Lines = std::vector<KRColorMapDiscreteSingleLine::Ptr>;
@@ -102,13 +102,14 @@ public:
     KRColorMapDiscrete() = default;
     ~KRColorMapDiscrete() override;
     std::string className() const override { return "KRColorMapDiscrete"; }
-    std::string type() const { return kType; }
+    std::string type() const override { return kType; }
+    std::string returnType() const override { return kType; }
     // An empty range that was found.
     VQBoundingRange valueRange() const { return VQBoundingRange{0, 0, true, true}; }
 
-    void finishConnections();
+    void finishConnections() override;
     void setDocument(KRDocumentLink* document) override;
-    void establishDependencyConnections();
+    void establishDependencyConnections() override;
 
     const KRColorMapDiscreteSingleLine::Ptr& firstLine() const { return firstLine_; }
     Lines allLines() const;
@@ -130,8 +131,8 @@ public:
     // The suggestion's values and titles go to the entry lines in one undo step.
     void selectMarkerScheme(const PropertyList& suggestion);
 
-    PropertyList propertyList(const PropertyList& context);
-    void fillFromPropertyList(const PropertyList& value);
+    PropertyList propertyList(const PropertyList& context) override;
+    void fillFromPropertyList(const PropertyList& value) override;
 
     void announceChange();
     void entryChanged(KRDependencyBase* supplier) override;

@@ -37,6 +37,7 @@ KRColorRampVariable::Ptr KRColorRampVariable::createFor(KRDocumentLink* document
 }
 
 void KRColorRampVariable::finishConnections() {
+    KRVariable::finishConnections();
     if (connectionsFinished_) return;
     connectionsFinished_ = true;
     dragController_ = VQDraggableViewsController::initWithDelegate(this);
@@ -44,23 +45,19 @@ void KRColorRampVariable::finishConnections() {
     dragController_->addControllerToEnd(line);
     howManyLinesInView_ = 1;
     connectLine(line);
-    linOrLog_->setUsedInside(this);
-    linOrLog_->setDocument(document());
-    connectAsSupplier(linOrLog_.get());
+    connectWithName(linOrLog_, "Linear");
     line->disableMinusButton();
 }
 
 void KRColorRampVariable::setDocument(KRDocumentLink* document) {
     KRVariable::setDocument(document);
-    linOrLog_->setDocument(document);
     for (const auto& line : allLines()) line->setDocument(document);
-    if (document) {
-        if (connectionsFinished_) connectAsSupplier(linOrLog_.get());
+    if (document)
         for (const auto& line : allLines()) connectLine(line);
-    }
 }
 
 void KRColorRampVariable::establishDependencyConnections() {
+    KRVariable::establishDependencyConnections();
     for (const auto& line : allLines()) line->establishDependencyConnections();
 }
 
@@ -316,12 +313,9 @@ void KRColorRampVariable::setAllColorsToGrayscale() {
 // ---- property lists ----
 
 PropertyList KRColorRampVariable::propertyList(const PropertyList& context) {
-    PropertyList p = PropertyList::dictionary();
-    p.set("Name", PropertyList::string(name()));
-    p.set("Type", PropertyList::string(kType));
-    if (isLocked()) p.set("Locked", PropertyList::string("YES"));
+    // The base writes "Name", "Open", "Type", "Locked", "Comment Note" and "Linear".
+    PropertyList p = KRVariable::propertyList(context);
     p.set("Default", defaultColor_.propertyList());
-    p.set("Linear", linOrLog_->propertyList(context));
     PropertyList intervals = PropertyList::array();
     for (const auto& line : allLines()) intervals.push(line->propertyList(context));
     p.set("Intervals", intervals);
@@ -330,10 +324,8 @@ PropertyList KRColorRampVariable::propertyList(const PropertyList& context) {
 
 void KRColorRampVariable::fillFromPropertyList(const PropertyList& value) {
     if (!value.isDictionary()) return;
-    if (const PropertyList* v = value.get("Name"); v && v->isString()) setName(v->asString());
-    if (const PropertyList* v = value.get("Locked"); v && v->isString()) setLocked(v->asString() == "YES");
+    KRVariable::fillFromPropertyList(value);
     if (const PropertyList* v = value.get("Default"); v && v->isDictionary()) defaultColor_ = VQColor::fromPropertyList(*v);
-    if (const PropertyList* v = value.get("Linear")) linOrLog_->setFromPropertyList(*v);
     if (const PropertyList* lines = value.get("Intervals"); lines && lines->isArray() && dragController_) {
         for (const auto& line : allLines()) line->setDocument(nullptr);
         dragController_->fillFromPropertyList(*lines);
@@ -348,6 +340,7 @@ void KRColorRampVariable::fillFromPropertyList(const PropertyList& value) {
 
 void KRColorRampVariable::announceChange() {
     if (hasClients()) thisControllerChanged();
+    else updateVersionNumber();
 }
 
 void KRColorRampVariable::entryChanged(KRDependencyBase*) {
@@ -399,14 +392,18 @@ bool KRColorRampVariable::answers(KROwnerQuestion question) const {
     case KROwnerQuestion::UndoManager:
     case KROwnerQuestion::AllowInteractiveChange:
     case KROwnerQuestion::InsideVariable: return true;
-    default: return false;
+    default: return KRVariable::answers(question);
     }
 }
 
 void KRColorRampVariable::recordUndoFor(KRDependencyBase& target, const std::string& operation,
                                         const PropertyList& argument) {
     platform::UndoManager* undo = undoManager();
-    if (!undo || &target != linOrLog_.get()) return;
+    if (&target != linOrLog_.get()) {
+        KRVariable::recordUndoFor(target, operation, argument);
+        return;
+    }
+    if (!undo) return;
     std::weak_ptr<KRInputController> input = linOrLog_;
     undo->registerUndoWithTarget(this, [input, operation, argument] {
         if (auto alive = input.lock()) alive->performOperation(operation, argument);
@@ -440,8 +437,6 @@ void KRColorRampVariable::setUndoActionName(const std::string& name) {
     if (platform::UndoManager* u = d ? d->undoManager() : nullptr) u->setActionName(name);
 }
 
-bool KRColorRampVariable::answersOperation(const std::string&) const { return false; }
-bool KRColorRampVariable::performOperation(const std::string&, const PropertyList&) { return false; }
 
 // ---- the line list's delegate ----
 

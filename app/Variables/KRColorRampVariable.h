@@ -109,7 +109,6 @@ private:
 };
 
 class KRColorRampVariable : public KRVariable,
-                            public KRInputOwner,
                             public VQDraggableViewsControllerDelegate,
                             public KRColorRampSource {
 public:
@@ -122,12 +121,12 @@ public:
     KRColorRampVariable();
     ~KRColorRampVariable() override;
     std::string className() const override { return "KRColorRampVariable"; }
-    std::string type() const { return kType; }
-    std::string returnType() const { return kType; }
+    std::string type() const override { return kType; }
+    std::string returnType() const override { return kType; }
 
-    void finishConnections();
+    void finishConnections() override;
     void setDocument(KRDocumentLink* document) override;
-    void establishDependencyConnections();
+    void establishDependencyConnections() override;
 
     Lines allLines() const;
     int64_t numberOfLines() const { return dragController_ ? dragController_->numberOfControllers() : 0; }
@@ -166,8 +165,8 @@ public:
     void setAllColorsToRGB();
     void setAllColorsToGrayscale();
 
-    PropertyList propertyList(const PropertyList& context);
-    void fillFromPropertyList(const PropertyList& value);
+    PropertyList propertyList(const PropertyList& context) override;
+    void fillFromPropertyList(const PropertyList& value) override;
 
     void announceChange();
     void entryChanged(KRDependencyBase* supplier) override;
@@ -184,9 +183,6 @@ public:
     platform::UndoManager* undoManager() override;
     bool allowInteractiveChange() override;
     void setUndoActionName(const std::string& name);
-    bool answersOperation(const std::string& operation) const override;
-    bool performOperation(const std::string& operation, const PropertyList& argument) override;
-
     bool answersListOperation(VQListDelegateOperation operation) const override;
     std::string delegateClassName() const override { return className(); }
     VQEntryPtr controllerForPropertyList(VQDraggableViewsController& controller,

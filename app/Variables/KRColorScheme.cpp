@@ -40,11 +40,13 @@ std::string KRColorScheme::description() const {
 }
 
 void KRColorScheme::finishConnections() {
-    if (connectionsFinished_) return;
+    if (connectionsFinished_) {
+        KRVariable::finishConnections();
+        return;
+    }
     connectionsFinished_ = true;
-    transparencySlider_->setUsedInside(this);
-    transparencySlider_->setDocument(document());
-    connectAsSupplier(transparencySlider_.get());
+    KRVariable::finishConnections();
+    connectWithName(transparencySlider_, "Transparency");
     dragController_ = VQDraggableViewsController::initWithDelegate(this);
     auto line = KRColorSchemeSingleLine::createNewCommandLineFor(this);
     dragController_->addControllerToEnd(line);
@@ -59,15 +61,13 @@ void KRColorScheme::setDocument(KRDocumentLink* document) {
         // The selection listener would go here; the document keeps no other link to us.
     }
     KRVariable::setDocument(document);
-    transparencySlider_->setDocument(document);
     for (const auto& line : allLines()) line->setDocument(document);
-    if (document) {
-        if (connectionsFinished_) connectAsSupplier(transparencySlider_.get());
+    if (document)
         for (const auto& line : allLines()) connectLine(line);
-    }
 }
 
 void KRColorScheme::establishDependencyConnections() {
+    KRVariable::establishDependencyConnections();
     for (const auto& line : allLines()) line->establishDependencyConnections();
 }
 
@@ -171,11 +171,8 @@ double KRColorScheme::valueForSliderForRangeProposedValue(KRNumberInputControlle
 // ---- property lists ----
 
 PropertyList KRColorScheme::propertyList(const PropertyList& context) {
-    PropertyList p = PropertyList::dictionary();
-    p.set("Name", PropertyList::string(name()));
-    p.set("Type", PropertyList::string(kType));
-    if (isLocked()) p.set("Locked", PropertyList::string("YES"));
-    p.set("Transparency", transparencySlider_->propertyList(context));
+    // The base writes "Name", "Open", "Type", "Locked", "Comment Note" and "Transparency".
+    PropertyList p = KRVariable::propertyList(context);
     PropertyList lines = PropertyList::array();
     for (const auto& line : allLines()) lines.push(line->propertyList(context));
     p.set("Lines", lines);
@@ -184,9 +181,7 @@ PropertyList KRColorScheme::propertyList(const PropertyList& context) {
 
 void KRColorScheme::fillFromPropertyList(const PropertyList& value) {
     if (!value.isDictionary()) return;
-    if (const PropertyList* v = value.get("Name"); v && v->isString()) setName(v->asString());
-    if (const PropertyList* v = value.get("Locked"); v && v->isString()) setLocked(v->asString() == "YES");
-    if (const PropertyList* v = value.get("Transparency")) transparencySlider_->setFromPropertyList(*v);
+    KRVariable::fillFromPropertyList(value);
     if (const PropertyList* lines = value.get("Lines"); lines && lines->isArray() && dragController_) {
         for (const auto& line : allLines()) line->setDocument(nullptr);
         dragController_->fillFromPropertyList(*lines);
@@ -201,6 +196,7 @@ void KRColorScheme::fillFromPropertyList(const PropertyList& value) {
 
 void KRColorScheme::announceChange() {
     if (hasClients()) thisControllerChanged();
+    else updateVersionNumber();
 }
 
 void KRColorScheme::entryChanged(KRDependencyBase*) {
@@ -390,7 +386,7 @@ bool KRColorScheme::answers(KROwnerQuestion question) const {
     case KROwnerQuestion::InsideVariable:
     case KROwnerQuestion::RangeOfSlider:
     case KROwnerQuestion::ValueForSlider: return true;
-    default: return false;
+    default: return KRVariable::answers(question);
     }
 }
 
@@ -398,7 +394,11 @@ void KRColorScheme::recordUndoFor(KRDependencyBase& target, const std::string& o
                                   const PropertyList& argument) {
     // The opacity input's own steps: replayed on the input directly.
     platform::UndoManager* undo = undoManager();
-    if (!undo || &target != transparencySlider_.get()) return;
+    if (&target != transparencySlider_.get()) {
+        KRVariable::recordUndoFor(target, operation, argument);
+        return;
+    }
+    if (!undo) return;
     std::weak_ptr<KRInputController> input = transparencySlider_;
     undo->registerUndoWithTarget(this, [input, operation, argument] {
         if (auto alive = input.lock()) alive->performOperation(operation, argument);

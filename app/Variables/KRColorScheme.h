@@ -36,7 +36,6 @@ struct KRColorSchemeColorAndTitle {
 };
 
 class KRColorScheme : public KRVariable,
-                      public KRInputOwner,
                       public VQDraggableViewsControllerDelegate,
                       public KRColorSchemePickerDelegate {
 public:
@@ -50,13 +49,13 @@ public:
     KRColorScheme();
     ~KRColorScheme() override;
     std::string className() const override { return "KRColorScheme"; }
-    std::string type() const { return kType; }
-    std::string returnType() const { return kType; }
-    std::string description() const;
+    std::string type() const override { return kType; }
+    std::string returnType() const override { return kType; }
+    std::string description() const override;
 
-    void finishConnections();
+    void finishConnections() override;
     void setDocument(KRDocumentLink* document) override;
-    void establishDependencyConnections();
+    void establishDependencyConnections() override;
 
     // ---- lines ----
     Lines allLines() const;
@@ -76,8 +75,8 @@ public:
     VQColor withOpacity(const VQColor& color);
 
     // ---- property lists ----
-    PropertyList propertyList(const PropertyList& context);
-    void fillFromPropertyList(const PropertyList& value);
+    PropertyList propertyList(const PropertyList& context) override;
+    void fillFromPropertyList(const PropertyList& value) override;
 
     // ---- changes ----
     // thisControllerChanged when there are clients.

@@ -45,6 +45,7 @@ KRMarkerScheme::Ptr KRMarkerScheme::createFor(KRDocumentLink* document, const Pr
 }
 
 void KRMarkerScheme::finishConnections() {
+    KRVariable::finishConnections();
     if (connectionsFinished_) return;
     connectionsFinished_ = true;
     dragController_ = VQDraggableViewsController::initWithDelegate(this);
@@ -63,6 +64,7 @@ void KRMarkerScheme::setDocument(KRDocumentLink* document) {
 }
 
 void KRMarkerScheme::establishDependencyConnections() {
+    KRVariable::establishDependencyConnections();
     for (const auto& line : allLines()) line->establishDependencyConnections();
 }
 
@@ -217,10 +219,7 @@ void KRMarkerScheme::applySuggestion(const PropertyList& suggestion) {
 }
 
 PropertyList KRMarkerScheme::propertyList(const PropertyList& context) {
-    PropertyList p = PropertyList::dictionary();
-    p.set("Name", PropertyList::string(name()));
-    p.set("Type", PropertyList::string(kType));
-    if (isLocked()) p.set("Locked", PropertyList::string("YES"));
+    PropertyList p = KRVariable::propertyList(context);
     PropertyList markers = PropertyList::array();
     for (const auto& line : allLines()) markers.push(line->propertyList(context));
     p.set("Markers", markers);
@@ -229,8 +228,7 @@ PropertyList KRMarkerScheme::propertyList(const PropertyList& context) {
 
 void KRMarkerScheme::fillFromPropertyList(const PropertyList& value) {
     if (!value.isDictionary()) return;
-    if (const PropertyList* v = value.get("Name"); v && v->isString()) setName(v->asString());
-    if (const PropertyList* v = value.get("Locked"); v && v->isString()) setLocked(v->asString() == "YES");
+    KRVariable::fillFromPropertyList(value);
     if (const PropertyList* markers = value.get("Markers"); markers && markers->isArray() && dragController_) {
         for (const auto& line : allLines()) line->setDocument(nullptr);
         dragController_->fillFromPropertyList(*markers);
@@ -242,6 +240,7 @@ void KRMarkerScheme::fillFromPropertyList(const PropertyList& value) {
 
 void KRMarkerScheme::announceChange() {
     if (hasClients()) thisControllerChanged();
+    else updateVersionNumber();
 }
 
 void KRMarkerScheme::entryChanged(KRDependencyBase*) { announceChange(); }

@@ -103,7 +103,7 @@ private:
     bool minusEnabled_ = true;
 };
 
-class KRMarkerScheme : public KRVariable, public KRInputOwner, public VQDraggableViewsControllerDelegate {
+class KRMarkerScheme : public KRVariable, public VQDraggableViewsControllerDelegate {
 public:
     using Ptr = std::shared_ptr<KRMarkerScheme>;
     using Lines = std::vector<KRMarkerSchemeSingleLine::Ptr>;
@@ -114,12 +114,12 @@ public:
     KRMarkerScheme() = default;
     ~KRMarkerScheme() override;
     std::string className() const override { return "KRMarkerScheme"; }
-    std::string type() const { return kType; }
-    std::string returnType() const { return kType; }
+    std::string type() const override { return kType; }
+    std::string returnType() const override { return kType; }
 
-    void finishConnections();
+    void finishConnections() override;
     void setDocument(KRDocumentLink* document) override;
-    void establishDependencyConnections();
+    void establishDependencyConnections() override;
 
     Lines allLines() const;
     int64_t numberOfLines() const { return dragController_ ? dragController_->numberOfControllers() : 0; }
@@ -148,8 +148,8 @@ public:
     // A suggestion ("Title", "Entries" of {"String", "Tag", "Title"}) applied to the lines in one undo step.
     void applySuggestion(const PropertyList& suggestion);
 
-    PropertyList propertyList(const PropertyList& context);
-    void fillFromPropertyList(const PropertyList& value);
+    PropertyList propertyList(const PropertyList& context) override;
+    void fillFromPropertyList(const PropertyList& value) override;
 
     void announceChange();
     void entryChanged(KRDependencyBase* supplier) override;
