@@ -45,20 +45,20 @@ TEST(VQDrawHighQuality2D, BitmapIsAveragedOrDrawnCrispByItsSizeOnScreen) {
     struct Case {
         double s;
         int interpolation;
-        int maxWidth;  // pixels kept for a 100 x 100 view
+        int averaged;  // columns averaged into one
     } cases[] = {
-        {2, 2, 110 / 5 + 2},   // 0.2 point per pixel: every 5 columns averaged
-        {6, 2, 1000},          // 0.6 point: neither averaged nor replicated
-        {20, 1, 1000},         // 2 points: crisp
+        {2, 2, 5},   // 0.2 point per pixel: every 5 columns averaged
+        {6, 2, 1},   // 0.6 point: neither averaged nor replicated
+        {20, 1, 1},  // 2 points: crisp
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.s);
         auto node = bitmapOf(hq.scaleBy(c.s, {50, 50}, {50, 50}, VQRect{0, 0, 100, 100}));
         ASSERT_TRUE(node);
         EXPECT_EQ(node->interpolation(), c.interpolation);
-        EXPECT_LE(node->pixelWidth(), c.maxWidth);
         // Only the padded visible window is copied: (100 + 6) / s data units of 0.1 each.
-        if (c.s != 2) EXPECT_NEAR(node->pixelWidth(), 106 / c.s / 0.1 + 2, 2);
+        EXPECT_NEAR(node->pixelWidth(), (106 / c.s / 0.1 + 2) / c.averaged, 2);
+        EXPECT_NEAR(node->pixelHeight(), (106 / c.s / 0.1 + 2) / c.averaged, 2);
     }
 }
 
