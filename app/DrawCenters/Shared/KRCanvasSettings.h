@@ -75,7 +75,7 @@ public:
 
     KRPointInputController* drawingSize() const { return drawingSize_.get(); }
     KRMenuInputController* drawingSizeOption() const { return drawingSizeOption_.get(); }
-    KRMenuInputController* stackChoice() const { return stackChoice_.get(); }
+    const std::shared_ptr<KRMenuInputController>& stackChoice() const { return stackChoice_; }
 
 private:
     double modifySpace(KRNumberInputController& input, double m, std::pair<double, double> drawingSize);
