@@ -347,3 +347,22 @@ TEST(DataDocumentDrawingGraph, ReadersTakeCommandOrABareArray) {
         EXPECT_TRUE(graph->mainAxisCommand());
     }
 }
+
+TEST(DataDocumentDrawingGraph, FuzzSeedsAreReadAndWrittenAgain) {
+    const char* source = std::getenv("AMBREL_SOURCE_DIR");
+    ASSERT_TRUE(source);
+    int seeds = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(source) / "fuzz/corpus/graph_fuzz")) {
+        auto plist = PropertyListCodec::readFile(entry.path());
+        ASSERT_TRUE(plist) << entry.path();
+        GraphDocument doc;
+        auto graph = std::make_shared<DataDocumentDrawingGraph>();
+        graph->setDocument(&doc);
+        graph->fillFromPropertyList(*plist, std::nullopt);
+        ASSERT_TRUE(graph->mainAxisCommand()) << entry.path();
+        PropertyList written = graph->inlinePropertyList(PropertyList());
+        EXPECT_EQ(written.get("Commands")->size(), graph->commandList().size());
+        ++seeds;
+    }
+    EXPECT_GE(seeds, 4);
+}
