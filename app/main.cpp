@@ -15,6 +15,7 @@
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/Settings/Settings.h"
 #include "platform/Threads/Thread.h"
+#include "shared/Quartz/Text/VQDrawingTextLibrary.h"
 #include "shared/Support/DataStorage/VQDataFileFormats.h"
 #include "shared/Support/Temporary/VQTemporaryArea.h"
 
@@ -37,6 +38,7 @@ std::string currentDirectory() {
 int runBatch(const std::vector<std::string>& args) {
     VQTemporaryArea::initializeTemporary();
     VQDataFileFormats::registerAll();
+    VQDrawingTextInitialization();
     std::string area = VQTemporaryArea::nameOfGlobalTemporaryDirectory();
     int status = KRCommandLine(args, currentDirectory(), area, std::cout);
     std::cout.flush();
