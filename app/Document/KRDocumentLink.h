@@ -245,6 +245,32 @@ public:
     // The listeners' updateContentThatNeedsComputation.
     virtual void performUpdateContentThatNeedsComputation() {}
 
+    // What the graphs and their commands ask; neutral answers for documents
+    // without graphs. A graph's place in the list of graphs and group markers.
+    virtual std::optional<int64_t> locationOfGraph(const DataDocumentDrawing* graph) { return std::nullopt; }
+    virtual DataDocumentDrawing* graphAtLocation(int64_t location) { return nullptr; }
+    // The undo step of a command: the record names the graph by "Drawing
+    // Number" (DataDocumentDrawing::undoCommandInDocument does the routing).
+    virtual void undoCommand(const PropertyList& record) {}
+    // A graph-level undo step, replayed on the graph found again by its
+    // place; false when the document leaves the step to the graph.
+    virtual bool fileUndoForDrawing(DataDocumentDrawing* graph, std::function<void(DataDocumentDrawing&)> step) {
+        return false;
+    }
+    // YES unless an embedding delegate refuses the change.
+    virtual bool allowInteractiveChangeFor(const KRDependencyBase* object, const PropertyList& information) {
+        return true;
+    }
+    // A graph changed: its thumbnail is out of date and one redraw is scheduled.
+    virtual void graphChanged(DataDocumentDrawing* graph) {}
+    // Sent before a command leaves its graph (listeners of RemovingDrawingCommand).
+    virtual void removingDrawingCommand(DataDrawingCommand& command) {}
+    // The style's separators or language changed: label formatters rebuild.
+    virtual void commaSeparatorMightHaveChanged(KRVisitedSet& visited) {}
+    // The document's own serial number (drag types carry it).
+    virtual int64_t documentSerialNumber() const { return 0; }
+    virtual void deselectAll() {}
+
     // One process-wide counter of identities shared by documents, columns
     // and commands, from 1.
     static int64_t uniqueSerialNumber() {

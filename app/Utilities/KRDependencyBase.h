@@ -31,6 +31,9 @@ public:
 
     // The class name used in messages.
     virtual std::string className() const { return "KRDependencyBase"; }
+    // Whether the node is a drawing command of a graph (lists of who uses
+    // what tell commands apart without knowing their classes).
+    virtual bool isDrawingCommand() const { return false; }
 
     // Document. Setting none removes every link of the node.
     virtual void setDocument(KRDocumentLink* document);

@@ -7,7 +7,6 @@
 #include <cctype>
 #include <functional>
 
-#include "app/DrawCenters/Shared/DataDrawingCommand.h"
 #include "app/Variables/KRVariable.h"
 #include "app/Views/KRFloatingAlert.h"
 #include "platform/RunLoop/RunLoop.h"
@@ -40,7 +39,7 @@ void walk(const KRDependencyBase* node, bool towardsSuppliers, KRVisitedSet& vis
                 out.variables.push_back(v);
             else if (auto* c = dynamic_cast<KRColumnLink*>(n))
                 out.columns.push_back(c->name());
-            else if (dynamic_cast<DataDrawingCommand*>(n))
+            else if (n->isDrawingCommand())
                 out.commands.push_back(n->className());
         }
         walk(n, towardsSuppliers, visited, out, origin);

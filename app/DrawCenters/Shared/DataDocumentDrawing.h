@@ -1,51 +1,201 @@
 #pragma once
-// One graph, as far as the settings need it so far: its ordered command
-// list (a fixed number of settings entries, the style settings first, then
-// the drawing commands with group start and end markers), positions and
-// identities in it, the selection of a command and the style settings. Each
-// graph kind says where its drawing commands start.
+// One graph of a document: its ordered command list (the style sheet at 0,
+// the canvas at 1, the graph kind's axes, then the drawing commands with
+// group openers and closers), its name, flag and serial number, and the
+// identity of its graph file inside a document package.
+//
+// The base gives the queries over the list, the filters that tell which
+// commands are drawn, count for the axis ranges or take mouse clicks
+// (groups counted by nesting), placing and deleting commands with undo,
+// the update requests that lead to a redraw, and the graph's property list
+// with its graph file. The graph kinds (Cartesian, polar) add the fixed head
+// of the list, the registry that turns a stored "Type" into a command, and
+// the drawing itself.
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "app/Utilities/KRDependencyBase.h"
+#include "platform/PropertyList/PropertyList.h"
 #include "shared/Support/DragSupport/VQDraggableViewsController.h"
 
 class DataDrawingCommand;
 class KRStyleSettings;
+class KRCanvasSettings;
+class VQDataStorage;
 
 class DataDocumentDrawing : public KRDependencyBase {
 public:
     using CommandList = std::vector<std::shared_ptr<DataDrawingCommand>>;
 
-    DataDocumentDrawing() = default;
+    DataDocumentDrawing();
     ~DataDocumentDrawing() override;
     std::string className() const override { return "DataDocumentDrawing"; }
 
-    // The command list; the graph becomes each entry's graph.
+    // ---- identity ----
+    int64_t serialNumber() const { return serialNumber_; }
+    const std::string& nameOfGraph() const { return name_; }
+    void setNameOfGraph(std::string name) { name_ = std::move(name); }
+    bool flagged() const { return flagged_; }
+    void setFlagged(bool flag) { flagged_ = flag; }
+    const std::string& uuid() const { return uuid_; }
+    void setUUID(std::string uuid) { uuid_ = std::move(uuid); }
+    const std::string& checksum() const { return checksum_; }
+    const std::optional<PropertyList>& cloudInformation() const { return cloudInformation_; }
+    void setCloudInformation(std::optional<PropertyList> record) { cloudInformation_ = std::move(record); }
+
+    // ---- the command list ----
     const CommandList& commandList() const { return commands_; }
+    const CommandList& listOfAllCommands() const { return commands_; }
+    // Installs a list; the graph becomes each entry's graph.
     void setCommandList(CommandList commands);
     VQDraggableViewsController& commandController() { return commandController_; }
-
-    // The number of fixed entries before the drawing commands. The base
-    // reports "whereDrawingCommandsStart:" and answers none.
+    // Appends a command made for this graph (readers, head commands).
+    void appendCommand(const std::shared_ptr<DataDrawingCommand>& command);
+    // The index of the first drawing command; the base reports
+    // "whereDrawingCommandsStart:" and answers none.
     virtual std::optional<int64_t> whereDrawingCommandsStart() const;
     int64_t numberOfDrawingCommands() const;
-    // Position n among the drawing commands; none out of range.
     DataDrawingCommand* drawingCommandNumber(int64_t n) const;
-    // None for the settings entries and commands of other graphs.
     std::optional<int64_t> locationOfDrawingCommand(const DataDrawingCommand* command) const;
-    // Any entry of the command list by identity.
+    // The list index of a command; none when absent.
+    std::optional<int64_t> numberOfCommand(const DataDrawingCommand* command) const;
     DataDrawingCommand* commandWithSerialNumber(int64_t serial) const;
-    // Selects the command's row, opening enclosing groups; none does nothing.
+    KRStyleSettings* styleSettingsCommand() const;
+    KRCanvasSettings* canvasSettingsCommand() const;
+    bool canvasSettingsExists() const { return true; }
+    // The enclosing group opener of a command, or none.
+    DataDrawingCommand* groupForCommand(const DataDrawingCommand* command) const;
+    // The index of a group opener's matching closer (the list end when missing).
+    int64_t endOfGroupAt(int64_t opener) const;
+
+    // ---- selection ----
     virtual void selectCommandWithEvent(DataDrawingCommand* command);
     DataDrawingCommand* selectedCommand() const { return selected_; }
-    // The first entry; another kind there is reported as a corrupt list.
-    KRStyleSettings* styleSettingsCommand() const;
+
+    // ---- command filters, in list order from the drawing commands on ----
+    CommandList commandsThatAreNotExcluded() const;
+    CommandList commandsForRange() const;
+    CommandList commandsThatAreExcluded() const;
+    CommandList commandsThatAreNotHiddenOrExcluded() const;
+    CommandList commandsThatAreNotHiddenOrExcludedOfType(const std::string& type) const;
+
+    // ---- placing and deleting, with undo ----
+    void finishCommand(const std::shared_ptr<DataDrawingCommand>& command);
+    void finishCommandAndPutAtLocation(const std::shared_ptr<DataDrawingCommand>& command, int64_t index);
+    void finishCommandAndPutAfterCommand(const std::shared_ptr<DataDrawingCommand>& command,
+                                         const DataDrawingCommand* other);
+    // After the command the user looks at; after its whole group when that is a closed group.
+    void finishCommandAndPlaceAfterSelection(const std::shared_ptr<DataDrawingCommand>& command,
+                                             const DataDrawingCommand* other);
+    // Moves a command within the list, with undo.
+    void moveCommandOldPlaceNewPlace(int64_t from, int64_t to);
+    // Deletes the given commands (list order, group contents included); a
+    // group opener without its closer deletes nothing. The head is never deleted.
+    void deleteSelection(const std::vector<DataDrawingCommand*>& selection);
+    // Largest index first; the head commands (style, canvas, main axis) are kept.
+    void deleteCommandNumbers(const std::set<int64_t>& indexes);
+    // The kind removes one command with undo; the base reports.
+    virtual void deleteCommandNumber(int64_t index);
+    bool canDeleteSelection(const std::vector<DataDrawingCommand*>& selection) const;
+    void removeAllDrawingCommands();
+    // The number of commands at the head of the list that are never deleted.
+    virtual int64_t headCommandCount() const { return 3; }
+
+    // ---- undo ----
+    // Replays a command's step: the command at "CommandNumber" gets the record.
+    void undoCommand(const PropertyList& record);
+    // The document's part: the graph at "Drawing Number" (the first one,
+    // with a message, when that is outside the list), else the fallback.
+    static void undoCommandInDocument(KRDocumentLink& document, const PropertyList& record,
+                                      const std::weak_ptr<KRDependencyBase>& fallback);
+    // Files a graph-level step with the document (or on the undo manager).
+    void fileUndo(std::function<void(DataDocumentDrawing&)> step);
+    // Puts a command back at an index (the undo of a deletion).
+    void insertCommandAtIndexRecordUndo(const std::shared_ptr<DataDrawingCommand>& command, int64_t index);
+    // Removes the command at an index, recording its re-insertion.
+    std::shared_ptr<DataDrawingCommand> removeCommandAtIndexRecordUndo(int64_t index);
+
+    // ---- update requests ----
+    void entryChanged(KRDependencyBase* sender) override;
+    void updateGraphicWhenPossible() { entryChanged(nullptr); }
+    void updateGraphWhenPossible() { waitingForAnUpdateCall_ = true; }
+    bool waitingForAnUpdateCall() const { return waitingForAnUpdateCall_; }
+    void setWaitingForAnUpdateCall(bool flag) { waitingForAnUpdateCall_ = flag; }
+    bool needToResetMask() const { return needToResetMask_; }
+    void setNeedToResetMask(bool flag) { needToResetMask_ = flag; }
+    void redrawEverythingFromScratch();
+    void updateNonGeometricCommands();
+    void establishDependencyConnections();
+    void resetViewsAndValidity();
+    // The deferred redraw the document runs; true when the graph was
+    // waiting and must now be rebuilt by its view.
+    bool updateGraphicAskForRedraw(bool redraw);
+    // Just before the view draws: true when the drawing must be rebuilt.
+    bool aboutToRedraw();
+    // The scale and offset that fit a drawing of size (w, h) into a view of
+    // size (W, H), keeping its aspect ratio and centring it.
+    struct PresentationFit {
+        double scale, offsetX, offsetY;
+        double frameX, frameY, frameWidth, frameHeight;
+    };
+    static PresentationFit presentationFit(double W, double H, double w, double h);
+    static void setIfIShouldPrintTiming(bool flag);
+    static bool ifIShouldPrintTiming();
+
+    // ---- the kinds' part ----
+    virtual void setTopCommands();
+    // A command for a stored property list; the base reports "Yet to implement.".
+    virtual std::shared_ptr<DataDrawingCommand> controllerForPropertyList(const PropertyList& list,
+                                                                          VQDataStorage* file);
+    virtual void updateAxisSelectors() {}
+
+    // ---- property list and graph files ----
+    // The inline form ({"Commands", "Flagged", "Name", "Type": "XY"}) with
+    // no options or "For a Dictionary"; else the graph file goes into the
+    // package ("Wrapper"/Graphs/<uuid>.plist) and the answer is the
+    // reference {"SHA256", "File Name"}; none when the file cannot be put there.
+    std::optional<PropertyList> propertyList(PropertyList& options);
+    // The inline form whatever the options.
+    PropertyList inlinePropertyList(const PropertyList& options);
+    std::optional<PropertyList> saveIntoBinaryFile(const PropertyList& options);
+    PropertyList additionalProperties(const PropertyList& options) const;
+    void setAdditionalProperties(const PropertyList& properties);
+    // A name read from a document names a graph file only when it is a plain
+    // UUID-like name (hex digits and dashes, 8 to 64 characters).
+    static bool isPlainGraphFileName(const std::string& name);
+    // What a stored graph value holds: the inline dictionary (from the graph
+    // file for a reference, which also sets uuid and checksum), a bare array
+    // of commands, or none when a referenced file is missing or unreadable.
+    std::optional<PropertyList> resolveStoredGraph(const PropertyList& value,
+                                                   const std::optional<std::filesystem::path>& package);
+    // The command lists of an inline dictionary ("Commands", else "Command") or a bare array.
+    static PropertyList storedCommands(const PropertyList& content);
 
 private:
+    bool skipsGroupFor(const DataDrawingCommand& opener, int filter) const;
+    CommandList walk(int filter, const std::string* type) const;
+    void placeCommand(const std::shared_ptr<DataDrawingCommand>& command, std::optional<int64_t> index);
+    std::optional<PropertyList> putGraphFile(const PropertyList& inlineList, PropertyList& options);
+
+    int64_t serialNumber_;
+    std::string name_;
+    bool flagged_ = false;
+    std::string uuid_;
+    std::string checksum_;
+    std::optional<PropertyList> contentInFile_;
+    size_t lengthOfContentInFile_ = 0;
+    std::optional<std::filesystem::path> lastGraphFile_;
+    std::optional<PropertyList> cloudInformation_;
+
     CommandList commands_;
     VQDraggableViewsController commandController_;
     DataDrawingCommand* selected_ = nullptr;
+    bool waitingForAnUpdateCall_ = false;
+    bool needToResetMask_ = false;
 };

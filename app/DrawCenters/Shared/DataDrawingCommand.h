@@ -1,61 +1,255 @@
 #pragma once
-// The base of every drawing command, as far as the settings need it so far:
-// its identity number, type and name, its place in a graph, its lock, and
-// the labels that token texts may name (a legend title, a column name) with
-// the kind of value each label holds. The command kinds answer their own
-// labels; the base has none. The command is a node of the dependency graph.
+// The base of every entry of a graph's command list: the style sheet, the
+// canvas, the axes, command groups and every drawing command.
+//
+// Its settings are input controllers attached by name; the name is also the
+// key under which the setting is saved, restored and addressed by undo. The
+// command is the owner of its settings (it records their undo steps and
+// answers their variable look-ups), a client of each of them, and a supplier
+// of its graph, so a change of any setting reaches the graph. It writes
+// itself as a property list and fills itself from one, keeps the cached
+// drawing its graph asks for with a change count, carries the hide and
+// exclude switches the graph's filters read, and records undo steps that
+// find their way back to it by graph position and command position.
+//
+// Operations that only a command kind can answer have a neutral default.
 #include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/InputControllers/KRInputController.h"
+#include "app/InputControllers/KRInputOwner.h"
 #include "app/Utilities/KRDependencyBase.h"
 #include "platform/PropertyList/PropertyList.h"
+#include "shared/Classes/PointRecords.h"
+#include "shared/Classes/VQBoundingRange.h"
 
 class DataDocumentDrawing;
+class KRButtonInputController;
+class KRNumberInputController;
+class VQDataStorage;
+class VQDrawingGroup;
 
-class DataDrawingCommand : public KRDependencyBase {
+class DataDrawingCommand : public KRDependencyBase, public KRInputOwner {
 public:
-    std::string className() const override { return "DataDrawingCommand"; }
+    using Ptr = std::shared_ptr<DataDrawingCommand>;
 
+    // Draws its serial number from the process-wide counter.
+    DataDrawingCommand();
+    ~DataDrawingCommand() override;
+    std::string className() const override { return "DataDrawingCommand"; }
+    bool isDrawingCommand() const override { return true; }
+
+    // Makes a command of a kind for a graph: placed, given its default
+    // settings and connected; not yet filled from a property list.
+    template <class T>
+    static std::shared_ptr<T> createNewFor(DataDocumentDrawing* graph) {
+        auto command = std::make_shared<T>();
+        command->setDrawing(graph);
+        command->createForCommandLine();
+        command->finishConnections();
+        return command;
+    }
+
+    // ---- identity ----
     int64_t serialNumber() const { return serialNumber_; }
     void setSerialNumber(int64_t serial) { serialNumber_ = serial; }
-    // The type name that selects the command's class when it is read.
-    virtual std::string type() const { return type_; }
+    // The stored "Type" that selects the class when a list is read.
+    virtual std::string type() const;
     void setType(std::string type) { type_ = std::move(type); }
     const std::string& name() const { return name_; }
     void setName(std::string name) { name_ = std::move(name); }
     // The name as lists show it: "No name" when it has none.
-    std::string commandName() const { return name_.empty() ? std::string("No name") : name_; }
-    // 0 a command, 1 a group start, 2 a group end.
+    virtual std::string commandName() const;
+    // commandName, or the type when that is empty.
+    std::string groupName() const;
+    // 0 a command, 1 a group opener, 2 a group closer.
     virtual int collapserType() const { return 0; }
+    virtual std::optional<std::string> helpDocument() const;
+    virtual std::string imageName() const { return type(); }
+    // The name of the command's list icon, shown at the given height.
+    virtual std::string imageWithHeight(double height) const;
+    // Whether the command is a graph command (drawn against axes); the
+    // graph's filters leave out plain entries that are not.
+    virtual bool isGraphCommand() const { return false; }
+    virtual bool canBeDragged() const { return true; }
+    virtual bool allowAxisSelector() const { return false; }
 
-    // The graph the command belongs to (not owned), or none.
-    virtual DataDocumentDrawing* insideDrawing() { return insideDrawing_; }
+    // ---- the graph ----
+    // Ties the command to its graph (which takes it as a supplier) and to the
+    // graph's document. Meant to be called once.
+    void setDrawing(DataDocumentDrawing* graph);
+    DataDocumentDrawing* insideDrawing() override { return insideDrawing_; }
+    DataDocumentDrawing* insideDrawing() const { return insideDrawing_; }
     void setInsideDrawing(DataDocumentDrawing* graph) { insideDrawing_ = graph; }
+    // With none: settings lose their owner, the graph drops the command,
+    // every link and the cached drawing go.
+    void setDocument(KRDocumentLink* document) override;
 
-    // A locked command refuses changes from its user interface without asking further.
+    // ---- settings by name ----
+    // The default settings without user interface: the exclude and hide switches.
+    virtual void createForCommandLine();
+    // Attaches the settings by name; kinds attach theirs, then call the base.
+    virtual void finishConnections();
+    // False (nothing attached) for none, the name "Type", a used name or a
+    // controller already attached.
+    bool connectWithName(const KRInputController::Ptr& input, const std::string& name);
+    // A length setting: "pen" and "point" follow the style sheet's line width
+    // and marker size, and the canvas's length units are known.
+    bool connectLengthMeasureWithName(const std::shared_ptr<KRNumberInputController>& input, const std::string& name);
+    KRInputController* objectWithName(const std::string& name) const;
+    std::string nameForObject(const KRDependencyBase& object) const override;
+    // All names in plain text order.
+    std::vector<std::string> objectNames() const;
+    const std::vector<KRInputController::Ptr>& allObjects() const { return allObjects_; }
+    // Undo addressing of objects that are not attached settings.
+    virtual KRDependencyBase* targetForKey(const std::string& key) { return nullptr; }
+    virtual std::optional<std::string> findKeyFor(const KRDependencyBase& object) { return std::nullopt; }
+
+    // ---- property list ----
+    // "For a Dictionary" in the save information asks for a self-contained list.
+    virtual PropertyList propertyList(const PropertyList& saveInformation);
+    virtual void fillFromPropertyListDataFile(const PropertyList& list, VQDataStorage* file);
+    // Replaces the settings by those of the list, with undo.
+    void setFromPropertyListRecordUndo(const PropertyList& list);
+
+    // ---- undo ----
+    void recordUndoFor(KRDependencyBase& target, const std::string& operation, const PropertyList& argument) override;
+    // Replays a recorded step: {"Which", "Selector", "CommandData"}.
+    void undoCommand(const PropertyList& record);
+    bool hasStartedAnUndoStream() override;
+    void startingAnUndoStream() override;
+    void endingAnUndoStream() override;
+    bool isUndoing() override;
+    platform::UndoManager* undoManager() override;
+    bool allowInteractiveChange() override;
+    bool answersOperation(const std::string& operation) const override;
+    bool performOperation(const std::string& operation, const PropertyList& argument) override;
+
+    // ---- cached drawing and hit test ----
+    // Raises the change count and drops the cached drawings.
+    virtual void clearCachedDrawing();
+    int32_t changeCount() const { return changeCount_; }
+    const std::shared_ptr<VQDrawingGroup>& cachedFinalDrawing() const { return cachedFinalDrawing_; }
+    void setCachedDrawing(std::shared_ptr<VQDrawingGroup> uncropped, std::shared_ptr<VQDrawingGroup> final);
+    // NO without a cached drawing.
+    virtual bool hitTest(_Point2D point);
+
+    // ---- visibility and open state ----
+    virtual bool hide() const;
+    virtual bool exclude() const;
+    virtual bool excludeFromRange() const { return exclude(); }
+    virtual void setHidden(bool flag);
+    virtual void setExclude(bool flag);
+    virtual bool canHide() const { return hideButton_ != nullptr; }
+    virtual bool canExclude() const { return excludeButton_ != nullptr; }
+    virtual bool shouldDrawInStandardView() const { return !hide() && !exclude(); }
+    virtual bool onlyDrawInLoupeTool() const { return false; }
+    virtual bool drawInTopLayer() const { return false; }
+    virtual bool drawInBottomLayer() const { return false; }
+    bool isOpen() const { return toggleIsOpen_; }
+    virtual void setOpen(bool flag) { toggleIsOpen_ = flag; }
+    bool iconChanged() const { return iconChanged_; }
+
+    // ---- note and click action ----
+    const std::optional<std::string>& comment() const { return comment_; }
+    // The note coming back from its window: recorded for undo, empty clears it.
+    void setNewCommentString(const std::string& text);
+    void changeCommentStringWithUndo(const std::string& text);
+    bool includeClickAction() const { return includeClickAction_; }
+    void toggleClickAction() { includeClickAction_ = !includeClickAction_; }
+    virtual bool allowClickAction() const { return false; }
+
+    // ---- changes ----
+    // The command's result changed: cached drawing dropped, graph told.
+    void entryChanged(KRDependencyBase* sender) override;
+    virtual void establishDependencyConnections();
+    virtual void drawingCommandsWereReordered();
+    virtual void resetViewsAndValidity();
+    virtual void updateIfNeeded() {}
+    virtual void updateCommandResultNeeded() {}
+    virtual void updateDrawingCommandMenus() {}
+    void updateAllColumnMenus() override;
+    void setAllColorsToCMYK();
+    void setAllColorsToRGB();
+    void setAllColorsToGrayscale();
+    // Whether a command of the offered type may crop this one.
+    static bool commandTypeMayCrop(const std::string& type);
+
+    // ---- what the kinds answer ----
+    virtual std::vector<std::string> numericalValueNames() { return {}; }
+    virtual std::optional<PropertyList> numericalValueFor(const std::string& name);
+    virtual std::vector<std::string> columnNamesExtractedFromCommand() { return {}; }
+    virtual std::optional<std::string> stringForSpotLight() const { return std::nullopt; }
+    virtual int64_t memoryUsed() const;
+    virtual int64_t whichXAxis() const;
+    virtual int64_t whichYAxis() const;
+    virtual bool xUsesDateAxis() const;
+    virtual bool yUsesDateAxis() const;
+    virtual bool xIsCategories() const { return false; }
+    virtual bool yIsCategories() const { return false; }
+    virtual bool xWantsIntegerAxis() const { return false; }
+    virtual bool yWantsIntegerAxis() const { return false; }
+    virtual bool requiresXFloatAxis() const { return false; }
+    virtual bool requiresYFloatAxis() const { return false; }
+    // The range of a setting's floating slider (0 to 10) and the snapping of a proposed value.
+    VQBoundingRange rangeOfSliderFor(KRNumberInputController& input) override;
+    double valueForSliderForRangeProposedValue(KRNumberInputController& input, const VQBoundingRange& range,
+                                               double proposed) override;
+    static double snapSliderValue(double proposed);
+    // The name of the command's online help page ("simple-bars", "pivot", ...).
+    std::string helpPageName() const;
+
+    // ---- labels named by token texts ----
+    PropertyList labelForTokenName(const std::string& label) override { return {}; }
+    std::vector<std::string> labelsFor(const KRDependencyBase& asker) override { return {}; }
+    bool propertyIsANumber(const std::string& label) override { return false; }
+    bool propertyIsADate(const std::string& label) override { return false; }
+    bool propertyIsAText(const std::string& label) override { return false; }
+    std::string changeParameterName(const std::string& label) override { return label; }
+
+    // ---- the owner's answers ----
+    bool answers(KROwnerQuestion question) const override;
+    DataDrawingCommand* insideDrawingCommand() override { return this; }
+    std::optional<double> valueForParameter(const std::string& name) override;
+    std::optional<std::string> stringForParameter(const std::string& name) override;
+
+    // A locked command refuses changes from its user interface (no command
+    // kind locks itself; the lock is there for embedding and tests).
     bool isLocked() const { return locked_; }
     void setLocked(bool locked) { locked_ = locked; }
     bool allowChangeToUI() override { return !locked_; }
     bool allowChangeToUIAlreadySentFor(KRDependencyBase*, KRVisitedSet&) override { return !locked_; }
 
-    // Labels: the current value of a label (a text, a number or none), the
-    // label names offered to the asking setting, and the kind of a label's value.
-    virtual PropertyList labelForTokenName(const std::string& label) { return {}; }
-    virtual std::vector<std::string> labelsFor(const KRDependencyBase& asker) { return {}; }
-    virtual bool propertyIsANumber(const std::string& label) { return false; }
-    virtual bool propertyIsADate(const std::string& label) { return false; }
-    virtual bool propertyIsAText(const std::string& label) { return false; }
-    // The current name of a label that older documents called otherwise.
-    virtual std::string changeParameterName(const std::string& label) { return label; }
-
-    // The name of the command's list icon, shown at the given height.
-    virtual std::string imageWithHeight(double height) const;
+protected:
+    // The switches (none for kinds without them).
+    const std::shared_ptr<KRButtonInputController>& excludeButton() const { return excludeButton_; }
+    const std::shared_ptr<KRButtonInputController>& hideButton() const { return hideButton_; }
+    void removeSwitches();
+    // Reports the failure of a setting while the list is written.
+    void presentSettingFailure(const std::exception& e, const std::string& key);
 
 private:
-    int64_t serialNumber_ = 0;
+    int64_t serialNumber_;
     std::string type_;
     std::string name_;
     DataDocumentDrawing* insideDrawing_ = nullptr;
+
+    std::map<std::string, KRInputController*> objectByName_;
+    std::vector<KRInputController::Ptr> allObjects_;
+    std::shared_ptr<KRButtonInputController> excludeButton_;
+    std::shared_ptr<KRButtonInputController> hideButton_;
+
+    std::shared_ptr<VQDrawingGroup> cachedUncroppedDrawing_;
+    std::shared_ptr<VQDrawingGroup> cachedFinalDrawing_;
+    int32_t changeCount_ = 0;
+    bool toggleIsOpen_ = false;
+    bool iconChanged_ = false;
+    bool includeClickAction_ = false;
     bool locked_ = false;
+    std::optional<std::string> comment_;
 };

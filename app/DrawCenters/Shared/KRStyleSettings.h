@@ -1,35 +1,159 @@
 #pragma once
-// The style settings of a graph (the first entry of its command list), as
-// far as labels need them so far: the decimal and thousands separators and
-// the language of dates and names.
+// The style sheet of a graph, always the first entry of its command list
+// (type "Style Settings"). It holds the graph-wide defaults other commands
+// follow by role: fonts, line, point and axis colours, fourteen numbered
+// colours, four dash definitions, the main line width and marker size, the
+// grid line styles, tick size and placement, the axis line width, the
+// separators and the language of date labels. Followers connect to the
+// setting itself as a supplier, so a change reaches them through the
+// ordinary change broadcast.
+//
+// It keeps named style sets of which one is active: the active set's values
+// are the live settings, every other set keeps a snapshot of all of them.
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "app/DrawCenters/Shared/DataDrawingCommand.h"
 
+class KRButtonInputController;
+class KRMenuInputController;
+class KRNumberInputController;
+class KRNumberListInputController;
+class KRStoredValueInputController;
+class KRStyleSettingsSingleLine;
+class VQNumberFormatter;
+
 class KRStyleSettings : public DataDrawingCommand {
 public:
-    KRStyleSettings() { setType("Style"); }
+    KRStyleSettings();
+    ~KRStyleSettings() override;
     std::string className() const override { return "KRStyleSettings"; }
+    std::string type() const override { return "Style Settings"; }
+    std::string imageName() const override { return "Style Icon"; }
+    std::optional<std::string> helpDocument() const override { return std::string("Settings/Styles"); }
+    bool canBeDragged() const override { return false; }
+    int64_t memoryUsed() const override { return 0; }
 
-    // "." when the decimal menu has tag 1, else ",".
-    std::string decimalSeparator() const { return decimalTag_ == 1 ? "." : ","; }
-    // With the thousands menu at tag 1, the other of "." and "," than the
-    // decimal separator; otherwise a blank.
-    std::string thousandsSeparator() const {
-        if (thousandsTag_ != 1) return " ";
-        return decimalSeparator() == "." ? "," : ".";
-    }
-    int32_t decimalTag() const { return decimalTag_; }
-    void setDecimalTag(int32_t tag) { decimalTag_ = tag; }
-    int32_t thousandsTag() const { return thousandsTag_; }
-    void setThousandsTag(int32_t tag) { thousandsTag_ = tag; }
-    // The tag of the localization menu (1 English, 2 German, …; 0 the user's).
-    int64_t language() const { return language_; }
-    virtual void setLanguage(int64_t tag) { language_ = tag; }
+    void createForCommandLine() override;
+    void finishConnections() override;
+    PropertyList propertyList(const PropertyList& saveInformation) override;
+    void fillFromPropertyListDataFile(const PropertyList& list, VQDataStorage* file) override;
+    void entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) override;
+    void setDocument(KRDocumentLink* document) override;
+
+    // ---- role queries: the settings themselves ----
+    KRStoredValueInputController* mainFont() const { return fonts_[0].get(); }
+    KRStoredValueInputController* titleFont() const { return fonts_[1].get(); }
+    KRStoredValueInputController* axisFont() const { return fonts_[2].get(); }
+    KRStoredValueInputController* labelFont() const { return fonts_[3].get(); }
+    KRStoredValueInputController* userFont() const { return fonts_[4].get(); }
+    KRStoredValueInputController* penColor() const { return lineColor_.get(); }
+    KRStoredValueInputController* pointColor() const { return pointColor_.get(); }
+    KRStoredValueInputController* axisColor() const { return axisColor_.get(); }
+    KRStoredValueInputController* errorColor() const { return colorNumber(7); }
+    // "Color n" for n from 1 to 14, none otherwise.
+    KRStoredValueInputController* colorNumber(int64_t n) const;
+    KRNumberInputController* mainLineWidth() const { return lineWidth_.get(); }
+    KRNumberInputController* markerSize() const { return markerSize_.get(); }
+    KRNumberInputController* axisLineWidth() const { return axisLineWidth_.get(); }
+    // "Line n" for n from 1 to 4, none otherwise.
+    KRNumberListInputController* definitionForLineType(int64_t n) const;
+    KRMenuInputController* tickPlacementSelector() const { return tickPlacement_.get(); }
+    KRMenuInputController* decimalSeparatorSelector() const { return decimalSeparator_.get(); }
+    KRMenuInputController* languageSelector() const { return localization_.get(); }
+
+    // ---- values ----
+    // Grid line widths: 0.5 without a finite number, held in [0, 300].
+    double gridLineWidth() const;
+    double minorGridLineWidth() const;
+    bool shouldDrawGrid() const;
+    bool shouldDrawMinorGrid() const;
+    // The axis line width: 0.5 without a finite positive number, at most 300.
+    double boxLineWidth() const;
+    double majorTickLength() const;
+    double minorTickLength() const;
+    // Tick lengths of a size tag, an axis font size and an axis line width
+    // (none: no axis line), the minor one 0 when minor ticks are off.
+    static double tickLength(bool major, int32_t sizeTag, double fontSize, std::optional<double> axisLineWidth,
+                             bool minorTicksOn);
+    bool ticksAreInside() const;
+    bool mirrorTickMarks() const;
+    bool drawNoTicksIfGridLineIsDrawn() const;
+    double tickMarkSpaceOnLeft() const;
+    double tickMarkSpaceX() const;
+    double tickMarkSpaceY() const { return tickMarkSpaceX(); }
+    // Point sizes of the axis and title fonts (12 until the fonts are live settings).
+    double numberFontSize() const;
+    double titleFontSize() const;
+    // The dash pattern of "Line n": at most 20 values, negative, infinite and
+    // NaN entries left out; none when nothing is left or n is not 1 to 4
+    // ("Invalid index").
+    std::optional<std::vector<double>> dashPatternForLine(int64_t n) const;
+    static std::vector<double> usableDashes(const std::vector<double>& values);
+
+    // ---- separators, language, labels ----
+    std::string decimalSeparator() const;
+    std::string thousandsSeparator() const;
+    bool decimalSeparatorIsAComma() const { return decimalTag() == 2; }
+    int32_t decimalTag() const;
+    void setDecimalTag(int32_t tag);
+    int32_t thousandsTag() const;
+    void setThousandsTag(int32_t tag);
+    // The tag of "Language" (100: the formatter's own locale).
+    int64_t language() const;
+    virtual void setLanguage(int64_t tag);
+    // A date label: the pattern by whole minutes and days and by a span of
+    // at least 367 days; "" after "Invalid date - %g.  Formatter = %@".
+    std::string formatDate(double t, double min, double max) const;
+    static std::string datePatternFor(double t, double min, double max);
+    std::string formatNumber(double value);
+
+    // ---- sliders ----
+    VQBoundingRange rangeOfSliderFor(KRNumberInputController& input) override;
+    double valueForSliderForRangeProposedValue(KRNumberInputController& input, const VQBoundingRange& range,
+                                               double proposed) override;
+
+    // ---- style sets ----
+    const std::vector<std::shared_ptr<KRStyleSettingsSingleLine>>& styleLines() const { return lines_; }
+    int64_t whichIsSelected() const { return whichIsSelected_; }
+    // The live settings as a snapshot (the base property list).
+    PropertyList propertyListForSelectedStyle();
+    // Makes a set active (the caller marked it): the active set keeps the
+    // live values, the live values come from the set's snapshot. With undo.
+    void selectStyleLine(KRStyleSettingsSingleLine* line);
+    void selectionUndo(const PropertyList& argument);
+    // A new set after the given one, made active (a copy of the live values).
+    void addLineAfter(KRStyleSettingsSingleLine* line);
+    // Refused (bare report) for the only set and the active set.
+    void removeLine(KRStyleSettingsSingleLine* line);
+    KRDependencyBase* targetForKey(const std::string& key) override;
+    std::optional<std::string> findKeyFor(const KRDependencyBase& object) override;
+    bool answersOperation(const std::string& operation) const override;
+    bool performOperation(const std::string& operation, const PropertyList& argument) override;
 
 private:
-    int32_t decimalTag_ = 1;
-    int32_t thousandsTag_ = 1;
-    int64_t language_ = 0;
+    void makeSettings();
+    void readStyleSets(const PropertyList& list);
+    void announceStyleChange(bool withNumberedColours);
+    std::shared_ptr<KRStyleSettingsSingleLine> newLine();
+    void insertLine(const std::shared_ptr<KRStyleSettingsSingleLine>& line, int64_t index);
+    void eraseLine(int64_t index);
+
+    std::shared_ptr<KRStoredValueInputController> fonts_[5];
+    std::shared_ptr<KRNumberListInputController> dashLines_[4];
+    std::shared_ptr<KRStoredValueInputController> lineColor_, pointColor_, axisColor_;
+    std::shared_ptr<KRNumberInputController> lineWidth_, markerSize_, axisLineWidth_;
+    std::shared_ptr<KRStoredValueInputController> gridColor_, gridStyle_, minorGridColor_, minorGridStyle_;
+    std::shared_ptr<KRNumberInputController> gridWidth_, minorGridWidth_;
+    std::shared_ptr<KRMenuInputController> tickSize_, tickPlacement_;
+    std::shared_ptr<KRButtonInputController> drawMinorTicks_, drawMirroredTicks_, drawIfNoGrids_;
+    std::shared_ptr<KRMenuInputController> decimalSeparator_, thousandSeparator_, localization_;
+    std::shared_ptr<KRStoredValueInputController> colors_[14];
+    std::shared_ptr<VQNumberFormatter> cachedNumberFormatter_;
+
+    std::vector<std::shared_ptr<KRStyleSettingsSingleLine>> lines_;
+    int64_t whichIsSelected_ = 0;
 };

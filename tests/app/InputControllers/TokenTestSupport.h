@@ -102,7 +102,7 @@ public:
 
 // A drawing command with labels; it connects inputs by name and records
 // their undo steps the way commands do.
-class TestCommand : public DataDrawingCommand, public KRInputOwner {
+class TestCommand : public DataDrawingCommand {
 public:
     TestCommand(std::string type, int64_t serial, std::string name = {}) {
         setType(std::move(type));

@@ -1,0 +1,104 @@
+#include "app/DrawCenters/Graph/Commands/KRAxisSelectorController.h"
+
+#include <algorithm>
+
+#include "app/Utilities/KROperationTable.h"
+#include "shared/Support/Errors/VQMessageCenter.h"
+
+namespace {
+const KROperationTable<KRAxisSelectorController>& selectorOperations() {
+    static const KROperationTable<KRAxisSelectorController> table{
+        {"setSelection:", [](KRAxisSelectorController& s, const PropertyList& a) { s.setSelection(a); }},
+    };
+    return table;
+}
+}  // namespace
+
+PropertyList KRAxisSelectorController::pair() const {
+    PropertyList p = PropertyList::dictionary();
+    p.set("I", PropertyList::integer(selectedX_));
+    p.set("J", PropertyList::integer(selectedY_));
+    return p;
+}
+
+void KRAxisSelectorController::setSelectedXSelectedYRecordUndoSendChanges(int64_t x, int64_t y, bool recordUndo,
+                                                                        bool sendChanges) {
+    if (x == selectedX_ && y == selectedY_) return;
+    if (recordUndo) recordUndoWithMethodArgument("setSelection:", pair());
+    selectedX_ = std::clamp<int64_t>(x, 0, numberOfX_ - 1);
+    selectedY_ = std::clamp<int64_t>(y, 0, numberOfY_ - 1);
+    if (sendChanges) thisControllerChanged();
+}
+
+void KRAxisSelectorController::setSelection(const PropertyList& argument) {
+    const PropertyList* i = argument.get("I");
+    const PropertyList* j = argument.get("J");
+    if (!i || !j) return;
+    const int64_t x = std::clamp<int64_t>(i->asInteger(), 0, numberOfX_ - 1);
+    const int64_t y = std::clamp<int64_t>(j->asInteger(), 0, numberOfY_ - 1);
+    if (x != selectedX_ || y != selectedY_) recordUndoWithMethodArgument("setSelection:", pair());
+    selectedX_ = x;
+    selectedY_ = y;
+    thisControllerChanged();
+}
+
+void KRAxisSelectorController::setAxisWithXCountYCount(int64_t xCount, int64_t yCount) {
+    numberOfX_ = std::max<int64_t>(0, xCount) + 1;
+    numberOfY_ = std::max<int64_t>(0, yCount) + 1;
+}
+
+void KRAxisSelectorController::willRemoveXAxis(int64_t number) {
+    if (number == 0 || selectedX_ != number) return;
+    recordUndoWithMethodArgument("setSelection:", pair());
+    --selectedX_;
+    thisControllerChanged();
+}
+
+void KRAxisSelectorController::willRemoveYAxis(int64_t number) {
+    if (number == 0 || selectedY_ != number) return;
+    recordUndoWithMethodArgument("setSelection:", pair());
+    --selectedY_;
+    thisControllerChanged();
+}
+
+PropertyList KRAxisSelectorController::propertyList(const PropertyList&) {
+    PropertyList p = PropertyList::dictionary();
+    p.set("Which X", PropertyList::integer(selectedX_));
+    p.set("Which Y", PropertyList::integer(selectedY_));
+    return p;
+}
+
+void KRAxisSelectorController::setFromPropertyList(const PropertyList& value) {
+    if (!value.isDictionary()) return;
+    const PropertyList* x = value.get("Which X");
+    const PropertyList* y = value.get("Which Y");
+    selectedX_ = std::max<int64_t>(0, x ? x->asInteger() : 0);
+    selectedY_ = std::max<int64_t>(0, y ? y->asInteger() : 0);
+}
+
+void KRAxisSelectorController::establishDependencyConnections() {
+    KRDocumentLink* doc = document();
+    const bool reading = doc && doc->beingRead();
+    if (selectedX_ > numberOfX_ - 1) {
+        selectedX_ = numberOfX_ - 1;
+        if (reading)
+            VQMessageCenter::addMessage(
+                std::string("Out of bounds x axis reference.  If this keeps happening for new files please report."));
+    }
+    if (selectedY_ > numberOfY_ - 1) {
+        selectedY_ = numberOfY_ - 1;
+        if (reading)
+            VQMessageCenter::addMessage(
+                std::string("Out of bounds y axis reference.  If this keeps happening for new files please report."));
+    }
+    KRInputController::establishDependencyConnections();
+}
+
+bool KRAxisSelectorController::answersOperation(const std::string& operation) const {
+    return selectorOperations().contains(operation) || KRInputController::answersOperation(operation);
+}
+
+bool KRAxisSelectorController::performOperation(const std::string& operation, const PropertyList& argument) {
+    return selectorOperations().perform(*this, operation, argument) ||
+           KRInputController::performOperation(operation, argument);
+}

@@ -1,0 +1,394 @@
+// Tick computation: which tick factory serves an axis, with which spacings,
+// how it retries with tighter spacing, and the tick sets the user specifies.
+#include <cmath>
+#include <initializer_list>
+
+#include "app/DrawCenters/Graph/Commands/KRAxisSettings.h"
+#include "app/DrawCenters/Shared/DataDocumentDrawing.h"
+#include "app/DrawCenters/Shared/KRStyleSettings.h"
+#include "app/InputControllers/KRButtonInputController.h"
+#include "app/InputControllers/KRColumnSelectorController.h"
+#include "app/InputControllers/KRMenuInputController.h"
+#include "app/InputControllers/KRNumberInputController.h"
+#include "app/InputControllers/KRNumberListInputController.h"
+#include "app/InputControllers/KRTextInputController.h"
+#include "app/Utilities/KRDateAxis.h"
+#include "shared/Inputs/VQCurrencyFormatter.h"
+#include "shared/Variables/1D/Range/VQContainerRange.h"
+
+namespace {
+PropertyList reals(const std::vector<double>& values) {
+    PropertyList list = PropertyList::array();
+    for (double v : values) list.push(PropertyList::real(v));
+    return list;
+}
+
+std::vector<double> realsOf(const PropertyList* list) {
+    std::vector<double> values;
+    if (list)
+        for (const auto& v : list->asArray()) values.push_back(v.asReal());
+    return values;
+}
+
+// Calls the factory with the spacing, then again with the spacing divided by
+// each divisor while the result has at most `fewest` major ticks; the last
+// result is kept. `fewest` may change along the sequence (≤ 2, then ≤ 1).
+struct Retry {
+    double divisor;
+    long fewest;
+};
+template <class Make>
+VQAxis::Ptr retrying(Make make, double s, std::initializer_list<Retry> retries, double* used = nullptr) {
+    VQAxis::Ptr axis = make(s);
+    double spacing = s;
+    for (const Retry& r : retries) {
+        if (axis && axis->howManyMajorTickMarks() > r.fewest) break;
+        spacing = s / r.divisor;
+        axis = make(spacing);
+    }
+    if (used) *used = spacing;
+    return axis;
+}
+}  // namespace
+
+// ---- locations ----
+
+PropertyList KRAxisSettings::locations(const AxisFields& a, bool xAxis) const {
+    switch (a.ticksChoice->whichTagSelected()) {
+        case kTicksAutomatic:
+            return {};
+        case kTicksUniform: {
+            auto stride = a.stride->number();
+            return stride ? PropertyList::real(*stride) : PropertyList();
+        }
+        case kTicksSpecified: {
+            PropertyList d = PropertyList::dictionary();
+            if (auto major = a.tickValues->numbers()) d.set("Major", reals(*major));
+            if (auto minor = a.minorTickValues->numbers()) d.set("Minor", reals(*minor));
+            return d;
+        }
+        case kTicksLabels: {
+            PropertyList d = PropertyList::dictionary();
+            if (a.tickLocations->somethingSelected()) d.set("Locations", PropertyList::boolean(true));
+            if (a.tickLabels->somethingSelected()) d.set("Labels", PropertyList::boolean(true));
+            return d;
+        }
+        case kTicksCategories: {
+            PropertyList d = PropertyList::dictionary();
+            d.set("Locations", PropertyList::string("Row Numbers"));
+            if (a.categories->somethingSelected()) d.set("Labels", PropertyList::boolean(true));
+            d.set("Categories", PropertyList::string("YES"));
+            return d;
+        }
+        case kTicksAngles: {
+            PropertyList d = PropertyList::dictionary();
+            d.set("Angle", PropertyList::integer(a.degreeOrRad->whichTagSelected()));
+            return d;
+        }
+        case kTicksCurrency: {
+            PropertyList d = PropertyList::dictionary();
+            d.set("Currency", PropertyList::integer(a.currency->whichTagSelected()));
+            d.set("Negative", PropertyList::boolean(a.currencyNegative->selected()));
+            d.set("Negative Red", PropertyList::boolean(a.currencyNegativeRed->selected()));
+            return d;
+        }
+        case kTicksCalendar: {
+            if (!xAxis) return {};
+            PropertyList d = PropertyList::dictionary();
+            d.set("Calendar", PropertyList::string("Calendar"));
+            if (auto type = calendarType()) d.set("Type", PropertyList::string(*type));
+            d.set("Pattern", PropertyList::string(calendarDatePattern()));
+            if (KRStyleSettings* s = style()) d.set("Language", PropertyList::integer(s->language()));
+            return d;
+        }
+        default:
+            return {};
+    }
+}
+
+PropertyList KRAxisSettings::xLocations() const { return locations(x_, true); }
+PropertyList KRAxisSettings::yLocations() const { return locations(y_, false); }
+
+std::optional<std::string> KRAxisSettings::calendarType() const {
+    switch (xDateMain_->whichTagSelected()) {
+        case 1:
+            return std::string("Year");
+        case 2:
+            return std::string("Year & Month");
+        case 3:
+            return std::string("Month");
+        default:
+            return std::nullopt;
+    }
+}
+
+std::string KRAxisSettings::calendarDatePattern() const {
+    // The fixed tags name the calendar year ("yyyy"); "YYYY" would be the
+    // week-based year, which labels 1 January 2021 as 2020 in some locales.
+    // A pattern the user typed is used as typed.
+    const int32_t main = xDateMain_->whichTagSelected();
+    if (main == 1) {
+        switch (xDateYearFormat_->whichTagSelected()) {
+            case 1:
+                return "yyyy";
+            case 2:
+                return "yy";
+            case 3:
+                return xDateYearFormatICU_->stringValue();
+        }
+    } else if (main == 2) {
+        switch (xDateYearMonthFormat_->whichTagSelected()) {
+            case 1:
+                return "M/yyyy";
+            case 2:
+                return "M/yy";
+            case 3:
+                return xDateYearMonthFormatICU_->stringValue();
+        }
+    } else if (main == 3) {
+        switch (xDateMonthFormat_->whichTagSelected()) {
+            case 1:
+                return "M";
+            case 2:
+                return "MM";
+            case 3:
+                return "MMM";
+            case 10:
+                return xDateMonthFormatICU_->stringValue();
+        }
+    }
+    return "'Invalid'";
+}
+
+// ---- ticks ----
+
+VQAxis::Ptr KRAxisSettings::computeXAxisTicks(const VQBoundingRange& range, const VQBoundingRange& unchangedRange,
+                                              bool allowMultipleLines, bool linear, const PropertyList& locations,
+                                              double length, bool isDate, bool isInteger, double fontSize) {
+    return computeTicks(true, range, unchangedRange, allowMultipleLines, linear, locations, length, isDate, isInteger,
+                        fontSize);
+}
+
+VQAxis::Ptr KRAxisSettings::computeYAxisTicks(const VQBoundingRange& range, const VQBoundingRange& unchangedRange,
+                                              bool allowMultipleLines, bool linear, const PropertyList& locations,
+                                              double length, bool isDate, bool isInteger, double fontSize) {
+    return computeTicks(false, range, unchangedRange, allowMultipleLines, linear, locations, length, isDate,
+                        isInteger, fontSize);
+}
+
+VQAxis::Ptr KRAxisSettings::computeXAxisTicksForRange(const VQBoundingRange& range, bool allowMultipleLines,
+                                                      double width) {
+    return computeXAxisTicks(range, VQBoundingRangeCreateInvalid(), allowMultipleLines, xLinear(), xLocations(),
+                             width, xIsDateAxis(), xIsIntegerAxis(), 0);
+}
+
+VQAxis::Ptr KRAxisSettings::computeYAxisTicksForRange(const VQBoundingRange& range, bool allowMultipleLines,
+                                                      double height) {
+    return computeYAxisTicks(range, VQBoundingRangeCreateInvalid(), allowMultipleLines, yLinear(), yLocations(),
+                             height, yIsDateAxis(), yIsIntegerAxis(), 0);
+}
+
+VQAxis::Ptr KRAxisSettings::computeTicks(bool xAxis, const VQBoundingRange& range,
+                                         const VQBoundingRange& unchangedRange, bool allowMultipleLines, bool linear,
+                                         const PropertyList& locations, double length, bool isDate, bool isInteger,
+                                         double fontSize) {
+    if (!range.couldBeFound || range.isEmpty) return VQAxis::createEmpty();
+    const double min = range.minR, max = range.maxR;
+    KRStyleSettings* s = style();
+    const double f = fontSizeOr(fontSize);
+    const double h = fontSize != 0 ? 1 : (s && s->shouldDrawMinorGrid() ? s->minorGridLineWidth() : 0);
+    const double m = std::max(4 * f / 12, 4 * h);
+    PropertyList information = PropertyList::dictionary();
+    VQAxis::Ptr axis;
+    if (isDate && locations.isNone()) {
+        const double minTickSpace = (xAxis ? 40 : 28) * f / 12;
+        information.set("Is Date", PropertyList::boolean(true));
+        information.set("MinDistance", PropertyList::real(minTickSpace));
+        auto date = KRDateAxis::withMinValueMaxValueIntervalLengthMinTickSpaceFullIntervalAllowMultipleLinesLanguage(
+            min, max, length, minTickSpace, unchangedRange, allowMultipleLines, s ? s->language() : 100);
+        if (date) {
+            if (!allowMultipleLines) date->removeSecondLine();
+            // The labels sit at their own times; a second line follows the first.
+            std::vector<std::string> labels;
+            std::vector<double> positions;
+            for (const auto& label : date->firstLineOfLabels()) {
+                labels.push_back(label.value);
+                positions.push_back(label.time);
+            }
+            if (const auto& second = date->secondLineOfLabels())
+                for (const auto& label : *second) {
+                    labels.push_back("\\n " + label.value);
+                    positions.push_back(label.time);
+                }
+            axis = VQAxis::initWithMajorLabelPositionsLabelsMinor(date->majorTickMarks(), positions, labels,
+                                                                  date->minorTickMarks());
+        }
+    } else {
+        information.set("Linear", PropertyList::boolean(linear));
+        axis = linear ? nullptr : logarithmicTicks(xAxis, min, max, locations, length, f, m, information);
+        if (linear) {
+            if (locations.isDictionary()) axis = dictionaryTicks(xAxis, min, max, locations, length, f, m, information);
+            if (!axis && locations.isNumber()) {
+                const double s0 = xAxis ? 20 * f / 12 : 28 * f / 12;
+                if (xAxis) {
+                    information.set("MinDistance", PropertyList::real(s0));
+                }
+                const VQValue stride = VQNumber::real(locations.asReal());
+                auto make = [&](double sp) { return VQAxis::linearAxisFrom(stride, min, max, length, sp, m); };
+                axis = xAxis ? retrying(make, s0, {{1.2, 1}}) : retrying(make, s0, {{1.4, 2}, {1.9, 1}});
+                if (axis) xAxis ? setAutomaticFormatForXAxis(*axis) : setAutomaticFormatForYAxis(*axis);
+            }
+            if (!axis) axis = automaticLinearTicks(xAxis, min, max, length, f, m, isInteger, information);
+        }
+    }
+    if (!axis) axis = std::make_shared<VQAxis>();
+    auto dictionary = VQDictionary::create();
+    for (const auto& [key, value] : information.entries()) dictionary->set(key, VQValueFromPropertyList(value));
+    dictionary->set("Range", std::static_pointer_cast<VQContainer>(VQContainerRange::createWithMinMax(min, max)));
+    if (!locations.isNone()) dictionary->set("Locations", VQValueFromPropertyList(locations));
+    axis->setInformation(dictionary);
+    return axis;
+}
+
+VQAxis::Ptr KRAxisSettings::dictionaryTicks(bool xAxis, double min, double max, const PropertyList& locations,
+                                            double length, double f, double m, PropertyList& information) {
+    const AxisFields& a = xAxis ? x_ : y_;
+    const double s = xAxis ? 40 * f / 12 : 28 * f / 12;
+    if (locations.contains("Categories") && locations.contains("Labels")) {
+        // Categories: labels at row + 1, ticks halfway between.
+        KRColumnLink* labels = a.categories->selectedColumn();
+        std::vector<double> positions, ticks;
+        std::vector<std::string> texts;
+        const int64_t rows = labels ? labels->howManyEntries() : 0;
+        for (int64_t r = 0; r < rows; ++r) {
+            const double p = static_cast<double>(r + 1);
+            if (p < min || p > max) continue;
+            std::string text = labels->stringVersionForRow(r);
+            if (text.empty()) continue;
+            positions.push_back(p);
+            texts.push_back(text);
+        }
+        const double top = std::ceil(max) - min > 10000 ? min + 10000 : std::ceil(max);
+        for (double i = std::floor(min); i < top; ++i)
+            if (min <= i + 0.5 && i + 0.5 <= max + 0.001) ticks.push_back(i + 0.5);
+        if (xAxis) return VQAxis::initCategories(ticks, positions, texts);
+        return VQAxis::initWithMajorLabelPositionsLabelsMinor(ticks, positions, texts, std::nullopt);
+    }
+    if (const PropertyList* angle = locations.get("Angle")) {
+        const bool radians = angle->asInteger() == 1;
+        auto make = [&](double sp) {
+            return radians ? VQAxis::angleAxisRadians(min, max, length, sp, m)
+                           : VQAxis::angleAxisDegrees(min, max, length, sp, m);
+        };
+        if (xAxis) {
+            information.set("Gap", PropertyList::real(s));
+            double spacing = s;
+            const double d = std::ceil(std::log10((std::fabs(min) + std::fabs(max)) / (max - min)));
+            if (d > 0) spacing *= (d + 3) / 3;
+            return retrying(make, spacing, {{1.5, 1}, {2, 1}, {2.7, 1}, {3.1, 1}});
+        }
+        return retrying([&](double sp) { return make(sp); }, s / 1.4,
+                        {{1.9 / 1.4, 2}, {2.4 / 1.4, 1}, {2.7 / 1.4, 1}, {3.1 / 1.4, 1}});
+    }
+    if (const PropertyList* currency = locations.get("Currency")) {
+        const PropertyList* negative = locations.get("Negative");
+        const PropertyList* red = locations.get("Negative Red");
+        auto formatter = currencyFormatter(static_cast<int32_t>(currency->asInteger()), negative && negative->asBool(),
+                                           red && red->asBool());
+        auto make = [&](double sp) { return VQAxis::currencyAxis(min, max, length, sp, m, formatter); };
+        if (xAxis) {
+            information.set("Gap", PropertyList::real(s));
+            double spacing = s;
+            const double d = std::ceil(std::log10((std::fabs(min) + std::fabs(max)) / (max - min)));
+            if (d > 0) spacing *= (d + 3) / 3;
+            return make(spacing);
+        }
+        return retrying(make, s, {{1.4, 2}, {1.9, 1}, {2.2, 1}, {2.7, 1}, {3.1, 1}});
+    }
+    if (locations.contains("Major")) {
+        std::vector<double> major, minor;
+        for (double v : realsOf(locations.get("Major")))
+            if (std::isfinite(v) && v >= min && v <= max) major.push_back(v);
+        for (double v : realsOf(locations.get("Minor")))
+            if (std::isfinite(v) && v >= min && v <= max) minor.push_back(v);
+        return VQAxis::initWithMajorMinor(major, minor);
+    }
+    return nullptr;
+}
+
+VQAxis::Ptr KRAxisSettings::automaticLinearTicks(bool xAxis, double min, double max, double length, double f,
+                                                 double m, bool isInteger, PropertyList& information) {
+    if (!xAxis) {
+        const double s = 28 * f / 12;
+        if (isInteger) {
+            auto make = [&](double sp) { return VQAxis::linearIntegerAxis(min, max, length, sp); };
+            auto axis = retrying(make, s, {{1.4, 2}, {1.9, 1}, {2.4, 1}, {2.7, 1}, {3.1, 1}});
+            if (axis) setAutomaticFormatForYAxis(*axis);
+            return axis;
+        }
+        KRStyleSettings* st = style();
+        const double h = st && st->shouldDrawMinorGrid() ? st->minorGridLineWidth() : 0;
+        const double minor = std::max(3 * f / 12, 3 * h);
+        auto make = [&](double sp) { return VQAxis::linearAxis(min, max, length, sp, minor); };
+        auto axis = retrying(make, s, {{1.4, 2}, {1.9, 2}, {2.4, 1}, {2.7, 1}, {3.1, 1}});
+        if (axis) setAutomaticFormatForYAxis(*axis);
+        return axis;
+    }
+    const int digits = VQAxis::howManyDigitsForTickMarksInRange(min, max);
+    double s = 35 * f / 12;
+    if (digits >= 4) s *= 1.2 * digits / 3;
+    if (isInteger) {
+        information.set("Gap", PropertyList::real(s));
+        auto axis = VQAxis::linearIntegerAxis(min, max, length, s);
+        if (axis) setAutomaticFormatForXAxis(*axis);
+        return axis;
+    }
+    double c = s;
+    auto axis = VQAxis::linearAxis(min, max, length, c, m);
+    if (axis && axis->howManyMajorTickMarks() >= 7) {
+        setAutomaticFormatForXAxis(*axis);
+        const long longest = axis->maximumLengthOfTickMark();
+        if (longest >= 4 && longest > digits) {
+            const long count = axis->howManyMajorTickMarks();
+            c = 1.3 * s;
+            axis = VQAxis::linearAxis(min, max, length, c, m);
+            if (axis && axis->howManyMajorTickMarks() == count) {
+                c = 1.69 * s;
+                axis = VQAxis::linearAxis(min, max, length, c, m);
+            }
+        }
+    }
+    double used = c;
+    for (double divisor : {1.2, 1.5, 2.0, 2.7}) {
+        if (axis && axis->howManyMajorTickMarks() > 1) break;
+        used = c / divisor;
+        axis = VQAxis::linearAxis(min, max, length, used, m);
+    }
+    information.set("Gap", PropertyList::real(used));
+    if (axis) setAutomaticFormatForXAxis(*axis);
+    return axis;
+}
+
+VQAxis::Ptr KRAxisSettings::logarithmicTicks(bool xAxis, double min, double max, const PropertyList& locations,
+                                             double length, double f, double m, PropertyList& information) {
+    const double s = xAxis ? 33 * f / 12 : 28 * f / 12;
+    if (xAxis) information.set("MinDistance", PropertyList::real(s));
+    if (locations.isDictionary() && locations.contains("Major")) {
+        std::vector<double> major, minor;
+        for (double v : realsOf(locations.get("Major")))
+            if (std::isfinite(v) && v > 0 && v >= min && v <= max) major.push_back(v);
+        for (double v : realsOf(locations.get("Minor")))
+            if (std::isfinite(v) && v > 0 && v >= min && v <= max) minor.push_back(v);
+        return VQAxis::initWithMajorMinor(major, minor);
+    }
+    VQAxis::Ptr axis;
+    if (locations.isNumber()) {
+        axis = VQAxis::logarithmicAxisFrom(VQNumber::real(locations.asReal()), min, max, length, s);
+    } else {
+        auto make = [&](double sp) { return VQAxis::logarithmicAxis(min, max, length, sp, m); };
+        axis = xAxis ? retrying(make, s, {{1.5, 1}, {2, 1}, {2.7, 1}, {3.1, 1}})
+                     : retrying(make, s, {{1.4, 2}, {1.9, 1}, {2.4, 1}, {2.7, 1}, {3.1, 1}});
+    }
+    if (axis) xAxis ? setAutomaticFormatForXAxis(*axis) : setAutomaticFormatForYAxis(*axis);
+    return axis;
+}

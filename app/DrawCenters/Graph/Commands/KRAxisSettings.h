@@ -1,0 +1,213 @@
+#pragma once
+// The main axis command of a Cartesian graph ("Main Axis"), third in its
+// command list: every setting of the main x and y axes (titles, linear or
+// logarithmic, values to include, crop, padding, tick choice with its
+// parameters, number, currency, angle and date formats, prefix and suffix,
+// label rotation and space, a fixed aspect ratio).
+//
+// The rules that depend only on their arguments (padding, snapping,
+// calendar and angle rounding) are class operations, so the other axis
+// commands apply the same rules. Tick computation turns a drawn range, a
+// drawing length and a font size into a tick set.
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/DrawCenters/Graph/Commands/KRDrawingCommand.h"
+#include "shared/Drawing/Support/VQAxis.h"
+
+class KRButtonInputController;
+class KRColumnLink;
+class KRColumnSelectorController;
+class KRMenuInputController;
+class KRNumberInputController;
+class KRNumberListInputController;
+class KRRangeInputController;
+class KRStoredValueInputController;
+class KRStyleSettings;
+class KRTextInputController;
+class KRTokenInputController;
+class VQCurrencyFormatter;
+
+class KRAxisSettings : public KRDrawingCommand {
+public:
+    // Pad types and tick choices as stored in the menus.
+    enum Pad { kPadNone = 1, kPadSnapToZero = 2, kPadNiceValue = 3, kPad5Percent = 10, kPad10Percent = 11 };
+    enum Ticks {
+        kTicksAutomatic = 1,
+        kTicksUniform = 2,
+        kTicksSpecified = 3,
+        kTicksLabels = 4,
+        kTicksCategories = 5,
+        kTicksAngles = 6,
+        kTicksAnglesDegrees = 7,
+        kTicksCurrency = 8,
+        kTicksCalendar = 9
+    };
+
+    KRAxisSettings();
+    ~KRAxisSettings() override;
+    std::string className() const override { return "KRAxisSettings"; }
+    std::string type() const override { return "Main Axis"; }
+    std::string commandName() const override { return "Main Axis"; }
+    std::string imageName() const override { return "Axis"; }
+    std::optional<std::string> helpDocument() const override { return std::string("Settings/Axis"); }
+    bool allowAxisSelector() const override { return false; }
+    bool canBeDragged() const override { return false; }
+    int64_t memoryUsed() const override { return 0; }
+
+    void createForCommandLine() override;
+    void finishConnections() override;
+    void fillFromPropertyListDataFile(const PropertyList& list, VQDataStorage* file) override;
+    // The old keys a stored list may carry, converted to the current ones.
+    static PropertyList convertOldPropertyList(const PropertyList& list);
+    std::optional<std::string> stringForSpotLight() const override;
+
+    // ---- sliders and numbers offered ----
+    VQBoundingRange rangeOfSliderFor(KRNumberInputController& input) override;
+    double valueForSliderForRangeProposedValue(KRNumberInputController& input, const VQBoundingRange& range,
+                                               double proposed) override;
+    std::optional<std::string> formatValueForInput(double value, KRNumberInputController& input) override;
+    static double snapRatio(double proposed);
+    static double snapAxisSlider(double proposed);
+    std::vector<std::string> numericalValueNames() override;
+    std::optional<PropertyList> numericalValueFor(const std::string& name) override;
+
+    // ---- padding and snapping (class operations) ----
+    static double snapBelowWithMinimumMaximumWidth(double a, double b, double w);
+    static double snapAboveWithMinimumMaximumWidth(double a, double b, double w);
+    static VQBoundingRange padRange(const VQBoundingRange& range, bool xAxis, int32_t padType, int32_t tickChoice,
+                                    bool isLogarithmic, bool isDateAxis);
+    // Calendar rounding of a date range (seconds since 1970).
+    static std::pair<double, double> roundDateRange(double min, double max);
+    // Angle rounding in radians; none when an end is not settled.
+    static std::optional<std::pair<double, double>> roundAngleRange(double min, double max, double width);
+
+    // ---- the axes ----
+    VQBoundingRange padXIfNeeded(const VQBoundingRange& range, bool isDateAxis) const;
+    VQBoundingRange padYIfNeeded(const VQBoundingRange& range, bool isDateAxis) const;
+    VQBoundingRange includeXRange() const;
+    VQBoundingRange includeYRange() const;
+    VQBoundingRange cropXRange(const VQBoundingRange& range) const;
+    VQBoundingRange cropYRange(const VQBoundingRange& range) const;
+    bool xLinear() const;
+    bool xLogarithmic() const;
+    bool xReversed() const;
+    bool yLinear() const;
+    bool yLogarithmic() const;
+    bool yReversed() const;
+    int32_t xTickChoice() const;
+    int32_t yTickChoice() const;
+    bool xIsCategoryAxis() const;
+    bool yIsCategoryAxis() const;
+    bool xIsDateAxis() const;
+    bool yIsDateAxis() const;
+    bool xIsIntegerAxis() const;
+    bool yIsIntegerAxis() const;
+    // What the tick computation is told of the user's tick choice: none,
+    // a stride, or a dictionary ("Major"/"Minor", "Angle", "Currency", ...).
+    PropertyList xLocations() const;
+    PropertyList yLocations() const;
+    // The date pattern of the "Calendar" tick labels: fixed tags use the
+    // calendar year ("yyyy", "yy"), patterns the user typed are kept.
+    std::string calendarDatePattern() const;
+    std::optional<std::string> calendarType() const;
+
+    // ---- queries and cropping ----
+    double spaceForYNumbers(double fontSize) const;
+    double spaceForXNumbers(bool multipleLines, double fontSize) const;
+    bool shouldDrawXLabels() const;
+    bool shouldDrawYLabels() const;
+    std::string xLabel() const;
+    std::string yLabel() const;
+    std::string xPrefixString() const;
+    std::string xSuffixString() const;
+    std::string yPrefixString() const;
+    std::string ySuffixString() const;
+    double xLabelRotation() const;
+    double yLabelRotation() const;
+    VQBoundingRange currentXCroppingRange() const;
+    VQBoundingRange currentYCroppingRange() const;
+    bool xIsCropped() const;
+    bool yIsCropped() const;
+    // Writes the two ends as "a,b" (dates on a date axis, else 12 significant digits).
+    void setXCroppingRangeRecordUndo(const VQBoundingRange& range, bool recordUndo);
+    void setYCroppingRangeRecordUndo(const VQBoundingRange& range, bool recordUndo);
+    void doNotCropX();
+    void doNotCropY();
+    static std::string croppingText(const VQBoundingRange& range, bool dates);
+
+    // ---- fixed aspect ratio ----
+    struct Span {
+        double min, max;
+        bool empty;
+    };
+    bool tweakWidthAndHeightBasedOnRanges(const std::vector<Span>& xRanges, double& xWidth,
+                                          const std::vector<Span>& yRanges, double& yHeight) const;
+    bool tweakRangesForXRanges(std::vector<Span>& xRanges, double xWidth, std::vector<Span>& yRanges,
+                               double yHeight) const;
+
+    // ---- ticks ----
+    // A tick set for a drawn range of an axis drawn `length` points long;
+    // fontSize 0 takes the style sheet's axis font size.
+    VQAxis::Ptr computeXAxisTicks(const VQBoundingRange& range, const VQBoundingRange& unchangedRange,
+                                  bool allowMultipleLines, bool linear, const PropertyList& locations, double length,
+                                  bool isDate, bool isInteger, double fontSize);
+    VQAxis::Ptr computeYAxisTicks(const VQBoundingRange& range, const VQBoundingRange& unchangedRange,
+                                  bool allowMultipleLines, bool linear, const PropertyList& locations, double length,
+                                  bool isDate, bool isInteger, double fontSize);
+    VQAxis::Ptr computeXAxisTicksForRange(const VQBoundingRange& range, bool allowMultipleLines, double width);
+    VQAxis::Ptr computeYAxisTicksForRange(const VQBoundingRange& range, bool allowMultipleLines, double height);
+
+    // ---- label formats ----
+    void setAutomaticFormatForXAxis(VQAxis& axis) const;
+    void setAutomaticFormatForYAxis(VQAxis& axis) const;
+    void changeFormatFor(VQAxis& axis, int32_t formatNumber, int64_t engineeringUnits, int32_t thousandsOption,
+                         const std::string& formatString) const;
+    std::shared_ptr<VQCurrencyFormatter> currencyFormatter(int32_t type, bool negativeInParenthesis,
+                                                           bool negativeRed) const;
+
+    // The settings by axis (x 0, y 1).
+    struct AxisFields {
+        std::shared_ptr<KRTokenInputController> title;
+        std::shared_ptr<KRMenuInputController> linOrLog, pad, ticksChoice, degreeOrRad, currency, automaticFormat,
+            engineeringUnits, thousands;
+        std::shared_ptr<KRNumberListInputController> include, tickValues, minorTickValues;
+        std::shared_ptr<KRRangeInputController> crop;
+        std::shared_ptr<KRNumberInputController> stride;
+        std::shared_ptr<KRColumnSelectorController> tickLocations, tickLabels, categories;
+        std::shared_ptr<KRButtonInputController> categoryTicks, automaticCategoryTicks, currencyNegative,
+            currencyNegativeRed, datesTwoLines, drawLabels;
+        std::shared_ptr<KRTextInputController> formatString, prefix, suffix;
+        std::shared_ptr<KRStoredValueInputController> labelRotation;
+    };
+    const AxisFields& axis(int which) const { return which == 0 ? x_ : y_; }
+
+private:
+    KRStyleSettings* style() const;
+    double fontSizeOr(double fontSize) const;
+    VQBoundingRange includeRange(const AxisFields& a, bool logarithmic) const;
+    VQBoundingRange cropRange(const AxisFields& a) const;
+    bool anyCommandOnAxis(bool xAxis, bool (DataDrawingCommand::*test)() const) const;
+    PropertyList locations(const AxisFields& a, bool xAxis) const;
+    VQAxis::Ptr computeTicks(bool xAxis, const VQBoundingRange& range, const VQBoundingRange& unchangedRange,
+                             bool allowMultipleLines, bool linear, const PropertyList& locations, double length,
+                             bool isDate, bool isInteger, double fontSize);
+    VQAxis::Ptr dictionaryTicks(bool xAxis, double min, double max, const PropertyList& locations, double length,
+                                double f, double m, PropertyList& information);
+    VQAxis::Ptr automaticLinearTicks(bool xAxis, double min, double max, double length, double f, double m,
+                                     bool isInteger, PropertyList& information);
+    VQAxis::Ptr logarithmicTicks(bool xAxis, double min, double max, const PropertyList& locations, double length,
+                                 double f, double m, PropertyList& information);
+    void setAutomaticFormat(const AxisFields& a, VQAxis& axis) const;
+    void setCroppingRange(AxisFields& a, bool xAxis, const VQBoundingRange& range, bool recordUndo);
+
+    AxisFields x_, y_;
+    std::shared_ptr<KRMenuInputController> xLabelHeight_, yLabelWidth_;
+    std::shared_ptr<KRNumberInputController> xLabelHeightExactly_, yLabelWidthExactly_;
+    std::shared_ptr<KRButtonInputController> aspectRatio1_;
+    std::shared_ptr<KRNumberInputController> specifyRatio_;
+    std::shared_ptr<KRMenuInputController> xDateMain_, xDateYearFormat_, xDateYearMonthFormat_, xDateMonthFormat_;
+    std::shared_ptr<KRTextInputController> xDateYearFormatICU_, xDateYearMonthFormatICU_, xDateMonthFormatICU_;
+};

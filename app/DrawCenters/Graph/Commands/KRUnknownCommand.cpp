@@ -1,0 +1,22 @@
+#include "app/DrawCenters/Graph/Commands/KRUnknownCommand.h"
+
+#include "app/InputControllers/KRMenuInputController.h"
+
+void KRUnknownCommand::createForCommandLine() {
+    KRDrawingCommand::createForCommandLine();
+    magnificationChoice_ = std::make_shared<KRMenuInputController>(1);
+}
+
+void KRUnknownCommand::fillFromPropertyListDataFile(const PropertyList& list, VQDataStorage* file) {
+    propertyToReturn_ = list;
+    const PropertyList* type = list.get("Type");
+    myType_ = type && type->isString() ? type->asString() : std::string();
+    KRDrawingCommand::fillFromPropertyListDataFile(list, file);
+}
+
+PropertyList KRUnknownCommand::propertyList(const PropertyList& saveInformation) {
+    PropertyList base = KRDrawingCommand::propertyList(saveInformation);
+    PropertyList result = propertyToReturn_.isDictionary() ? propertyToReturn_ : PropertyList::dictionary();
+    for (const auto& [key, value] : base.entries()) result.set(key, value);
+    return result;
+}

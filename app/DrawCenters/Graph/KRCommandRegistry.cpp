@@ -1,0 +1,47 @@
+#include "app/DrawCenters/Graph/KRCommandRegistry.h"
+
+#include "app/DrawCenters/Graph/Commands/KRAxisSettings.h"
+#include "app/DrawCenters/Graph/Commands/KRUnknownCommand.h"
+#include "app/DrawCenters/Graph/KRStyleSettingsGraph.h"
+#include "app/DrawCenters/Shared/Commands/KRCollapserCommand.h"
+
+KRCommandRegistry& KRCommandRegistry::shared() {
+    static KRCommandRegistry registry;
+    return registry;
+}
+
+KRCommandRegistry::KRCommandRegistry() {
+    kinds_["Main Axis"] = [](DataDocumentDrawing* g) { return DataDrawingCommand::createNewFor<KRAxisSettings>(g); };
+    kinds_["Open"] = [](DataDocumentDrawing* g) { return DataDrawingCommand::createNewFor<KRCollapserCommandOpen>(g); };
+    kinds_["Close"] = [](DataDocumentDrawing* g) {
+        return DataDrawingCommand::createNewFor<KRCollapserCommandClose>(g);
+    };
+    kinds_["Style Settings"] = [](DataDocumentDrawing* g) {
+        return DataDrawingCommand::createNewFor<KRStyleSettingsGraph>(g);
+    };
+    kinds_["Canvas Settings"] = [](DataDocumentDrawing* g) {
+        return DataDrawingCommand::createNewFor<KRCanvasSettingsGraph>(g);
+    };
+}
+
+void KRCommandRegistry::registerKind(const std::string& type, Factory factory) {
+    std::lock_guard<std::mutex> guard(lock_);
+    kinds_[type] = std::move(factory);
+}
+
+bool KRCommandRegistry::knows(const std::string& type) const {
+    std::lock_guard<std::mutex> guard(lock_);
+    return kinds_.count(type) > 0;
+}
+
+std::shared_ptr<DataDrawingCommand> KRCommandRegistry::create(const std::string& type,
+                                                              DataDocumentDrawing* graph) const {
+    Factory factory;
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        auto it = kinds_.find(type);
+        if (it == kinds_.end()) return nullptr;
+        factory = it->second;
+    }
+    return factory(graph);
+}

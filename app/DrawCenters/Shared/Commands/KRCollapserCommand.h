@@ -1,0 +1,89 @@
+#pragma once
+// Command groups: an opener (type "Open") and a closer (type "Close")
+// bracket the group's commands, nested groups included. The opener carries
+// what acts on the whole group: its name, a visibility (drawn, hidden,
+// excluded from the graph or only from the axis ranges, fixed or decided by
+// a logical expression), the row mask its commands inherit and the command
+// whose crop path clips the group.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/DrawCenters/Graph/Commands/KRDrawingCommand.h"
+
+class KRMenuInputController;
+class KRNumberInputController;
+class KRStoredValueInputController;
+class KRTextInputController;
+
+class KRCollapserCommandOpen : public KRDrawingCommand {
+public:
+    std::string className() const override { return "KRCollapserCommandOpen"; }
+    std::string type() const override { return "Open"; }
+    int collapserType() const override { return 1; }
+    std::string imageName() const override { return "Collapser Command Open"; }
+    std::optional<std::string> helpDocument() const override { return std::string("Commands/Group"); }
+    bool allowAxisSelector() const override { return false; }
+
+    // "Name" (empty), "Visibility" (1), "Logical" ("t<0"), "Mask", "Crop
+    // With"; no exclude or hide switch of its own.
+    void createForCommandLine() override;
+    void finishConnections() override;
+    // Older lists without "Visibility": 3 for "Exclude", else 2 for "Hide", else 1.
+    void fillFromPropertyListDataFile(const PropertyList& list, VQDataStorage* file) override;
+    // A change of "Logical" counts only while the visibility depends on it;
+    // the change goes to the graph, not to the opener's own clients.
+    void entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) override;
+
+    std::string nameOfCollapser() const;
+    std::string commandName() const override { return nameOfCollapser(); }
+    KRTextInputController* name() const { return name_.get(); }
+    int32_t visibility() const;
+    bool canHide() const override { return true; }
+    bool canExclude() const override { return true; }
+    bool hide() const override;
+    bool exclude() const override;
+    bool excludeFromRange() const override;
+    void setHidden(bool flag) override;
+    void setExclude(bool flag) override;
+    bool collapserOpen() const { return isOpen(); }
+    void setOpenCollapser(bool flag) {
+        if (flag != isOpen()) setOpen(flag);
+    }
+    // The plain commands of the group in list order, nested groups included.
+    std::vector<DataDrawingCommand*> commandsInThisGroup() const;
+    bool axisShown() const { return axisShown_; }
+    void setAxisWithXCountYCount(int64_t xCount, int64_t yCount) override { axisShown_ = xCount != 0 || yCount != 0; }
+    int64_t whichXAxis() const override { return 0; }
+    int64_t whichYAxis() const override { return 0; }
+    int64_t memoryUsed() const override { return 0; }
+
+private:
+    bool logicalIsTrue() const;
+    std::shared_ptr<KRTextInputController> name_;
+    std::shared_ptr<KRMenuInputController> visibilityType_;
+    std::shared_ptr<KRNumberInputController> logicalOperator_;
+    std::shared_ptr<KRStoredValueInputController> mask_;
+    bool axisShown_ = false;
+};
+
+class KRCollapserCommandClose : public KRDrawingCommand {
+public:
+    std::string className() const override { return "KRCollapserCommandClose"; }
+    std::string type() const override { return "Close"; }
+    int collapserType() const override { return 2; }
+    std::string imageName() const override { return "Collapser Command Close"; }
+    std::optional<std::string> helpDocument() const override { return std::string("Commands/Group"); }
+    bool allowAxisSelector() const override { return false; }
+    // No settings and no switches.
+    void createForCommandLine() override {}
+    bool canHide() const override { return false; }
+    bool canExclude() const override { return false; }
+    void setAxisWithXCountYCount(int64_t xCount, int64_t yCount) override { axisShown_ = xCount != 0 || yCount != 0; }
+    int64_t whichXAxis() const override { return 0; }
+    int64_t whichYAxis() const override { return 0; }
+    int64_t memoryUsed() const override { return 0; }
+
+private:
+    bool axisShown_ = false;
+};

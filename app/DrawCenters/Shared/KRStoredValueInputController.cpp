@@ -1,0 +1,8 @@
+#include "app/DrawCenters/Shared/KRStoredValueInputController.h"
+
+double KRStoredValueInputController::numberValue(double fallback) const {
+    if (value_.isNumber() || value_.isBoolean()) return value_.asReal(fallback);
+    for (const char* key : {"Tag", "Type"})
+        if (const PropertyList* v = value_.get(key); v && v->isNumber()) return v->asReal(fallback);
+    return fallback;
+}

@@ -1,0 +1,50 @@
+#include "app/DrawCenters/Shared/KRStyleSettingsSingleLine.h"
+
+#include "app/DrawCenters/Shared/KRStyleSettings.h"
+#include "app/InputControllers/KRTextInputController.h"
+
+KRStyleSettingsSingleLine::KRStyleSettingsSingleLine() : text_(std::make_shared<KRTextInputController>()) {}
+
+KRStyleSettingsSingleLine::~KRStyleSettingsSingleLine() = default;
+
+std::shared_ptr<KRStyleSettingsSingleLine> KRStyleSettingsSingleLine::createNewFor(KRStyleSettings* parent) {
+    auto line = std::make_shared<KRStyleSettingsSingleLine>();
+    line->setParent(parent);
+    if (parent) line->setDocument(parent->document());
+    line->connectAsSupplier(line->text_.get());
+    line->text_->setUsedInside(parent);
+    if (parent) parent->connectAsSupplier(line.get());
+    return line;
+}
+
+std::string KRStyleSettingsSingleLine::name() const { return text_->stringValue(); }
+
+void KRStyleSettingsSingleLine::makeThisSelected() {
+    if (isSelected_) return;
+    isSelected_ = true;
+    if (parent_) parent_->selectStyleLine(this);
+}
+
+PropertyList KRStyleSettingsSingleLine::propertyList(bool forDocument) const {
+    PropertyList list = PropertyList::dictionary();
+    list.set("Name", text_->propertyList(PropertyList()));
+    if (!forDocument && isSelected_ && parent_)
+        list.set("Properties", parent_->propertyListForSelectedStyle());
+    else if (!propertiesToSave_.isNone())
+        list.set("Properties", propertiesToSave_);
+    return list;
+}
+
+void KRStyleSettingsSingleLine::fillFromPropertyList(const PropertyList& list) {
+    if (!list.isDictionary()) return;
+    if (const PropertyList* name = list.get("Name")) text_->setFromPropertyList(*name);
+    const PropertyList* properties = list.get("Properties");
+    propertiesToSave_ = properties && properties->isDictionary() ? *properties : PropertyList::dictionary();
+}
+
+void KRStyleSettingsSingleLine::setDocument(KRDocumentLink* document) {
+    KRDependencyBase::setDocument(document);
+    text_->setDocument(document);
+}
+
+void KRStyleSettingsSingleLine::establishDependencyConnections() { text_->establishDependencyConnections(); }

@@ -1,0 +1,34 @@
+// Reads arbitrary bytes as a stored graph (the way a document's list of
+// graphs reaches a graph: a reference to a graph file, an inline dictionary
+// or a bare array of command lists), builds the commands through the
+// command registry, asks the filters, the main axis's padding and ticks,
+// and writes the graph's property list again.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "app/DrawCenters/Graph/Commands/KRAxisSettings.h"
+#include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
+#include "platform/PropertyList/PropertyListCodec.h"
+#include "shared/Support/Errors/VQMessageCenter.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    auto plist = PropertyListCodec::fromData(data, size);
+    if (!plist) return 0;
+    auto graph = std::make_shared<DataDocumentDrawingGraph>();
+    // No package: a reference to a graph file counts as missing.
+    graph->fillFromPropertyList(*plist, std::nullopt);
+    (void)graph->commandsThatAreNotExcluded();
+    (void)graph->commandsForRange();
+    (void)graph->commandsThatAreExcluded();
+    (void)graph->commandsThatAreNotHiddenOrExcluded();
+    if (KRAxisSettings* axis = graph->mainAxisCommand()) {
+        VQBoundingRange range = axis->padXIfNeeded(VQBoundingRangeCreate(-3, 7), false);
+        (void)axis->computeXAxisTicksForRange(axis->cropXRange(range), true, 300);
+        (void)axis->computeYAxisTicksForRange(axis->padYIfNeeded(VQBoundingRangeCreate(1, 1000), false), true, 200);
+    }
+    (void)graph->inlinePropertyList(PropertyList());
+    graph->removeAllDrawingCommands();
+    VQMessageCenter::resetForTesting();
+    return 0;
+}

@@ -1,0 +1,368 @@
+#include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "app/DrawCenters/Graph/Commands/KRAxisSettings.h"
+#include "app/DrawCenters/Graph/Commands/KRUnknownCommand.h"
+#include "app/DrawCenters/Shared/Commands/KRCollapserCommand.h"
+#include "app/DrawCenters/Shared/KRPropertyListGroup.h"
+#include "app/InputControllers/KRButtonInputController.h"
+#include "app/InputControllers/KRMenuInputController.h"
+#include "app/InputControllers/KRTextInputController.h"
+#include "platform/PropertyList/PropertyListCodec.h"
+#include "tests/app/DrawCenters/Graph/GraphTestSupport.h"
+
+namespace {
+using graph_test::GraphDocument;
+
+// A plain graph command for the list tests.
+class Plain : public KRDrawingCommand {
+public:
+    std::string className() const override { return "Plain"; }
+    std::string type() const override { return "Plain"; }
+};
+
+struct Fixture {
+    GraphDocument doc;
+    std::shared_ptr<DataDocumentDrawingGraph> graph = doc.addGraph();
+
+    std::shared_ptr<DataDrawingCommand> add(const std::shared_ptr<DataDrawingCommand>& c) {
+        graph->appendCommand(c);
+        return c;
+    }
+    std::shared_ptr<Plain> plain() { return std::static_pointer_cast<Plain>(add(make<Plain>())); }
+    std::shared_ptr<KRCollapserCommandOpen> open(int32_t visibility = 1) {
+        auto o = make<KRCollapserCommandOpen>();
+        o->objectWithName("Visibility")->setFromPropertyList(PropertyList::integer(visibility));
+        add(o);
+        return o;
+    }
+    std::shared_ptr<KRCollapserCommandClose> close() {
+        return std::static_pointer_cast<KRCollapserCommandClose>(add(make<KRCollapserCommandClose>()));
+    }
+    template <class T>
+    std::shared_ptr<T> make() {
+        return DataDrawingCommand::createNewFor<T>(graph.get());
+    }
+};
+
+using List = DataDocumentDrawing::CommandList;
+std::vector<DataDrawingCommand*> raw(const List& list) {
+    std::vector<DataDrawingCommand*> r;
+    for (const auto& c : list) r.push_back(c.get());
+    return r;
+}
+
+std::filesystem::path freshFolder(const std::string& name) {
+    auto dir = std::filesystem::temp_directory_path() / ("ambrel-graph-" + name + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+}  // namespace
+
+TEST(DataDocumentDrawingGraph, HeadCommandsAndTheStartOfDrawingCommands) {
+    Fixture f;
+    ASSERT_EQ(f.graph->commandList().size(), 3u);
+    EXPECT_EQ(f.graph->commandList()[0]->type(), "Style Settings");
+    EXPECT_EQ(f.graph->commandList()[1]->type(), "Canvas Settings");
+    EXPECT_TRUE(f.graph->mainAxisCommand());
+    EXPECT_EQ(f.graph->whereDrawingCommandsStart(), 3);
+    EXPECT_TRUE(f.graph->canvasSettingsCommand());
+    EXPECT_TRUE(f.graph->commandsThatAreNotExcluded().empty());
+}
+
+TEST(DataDocumentDrawingGraph, FiltersSkipWholeGroups) {
+    {
+        Fixture f;  // opener (excluded), A, opener, B, closer, closer, C
+        f.open(3);
+        auto a = f.plain();
+        f.open();
+        auto b = f.plain();
+        f.close();
+        f.close();
+        auto c = f.plain();
+        EXPECT_EQ(raw(f.graph->commandsThatAreNotExcluded()), (std::vector<DataDrawingCommand*>{c.get()}));
+        EXPECT_EQ(raw(f.graph->commandsThatAreExcluded()), (std::vector<DataDrawingCommand*>{a.get(), b.get()}));
+    }
+    {
+        Fixture f;  // opener (hidden), A, closer, B
+        f.open(2);
+        auto a = f.plain();
+        f.close();
+        auto b = f.plain();
+        EXPECT_EQ(raw(f.graph->commandsThatAreNotExcluded()), (std::vector<DataDrawingCommand*>{a.get(), b.get()}));
+        EXPECT_EQ(raw(f.graph->commandsThatAreNotHiddenOrExcluded()), (std::vector<DataDrawingCommand*>{b.get()}));
+        EXPECT_EQ(raw(f.graph->commandsForRange()), (std::vector<DataDrawingCommand*>{a.get(), b.get()}));
+        EXPECT_EQ(raw(f.graph->commandsThatAreNotHiddenOrExcludedOfType("Plain")).size(), 1u);
+    }
+    {
+        Fixture f;  // "Visibility" 4: drawn, not counted for the ranges; a list ending inside a group
+        f.open(4);
+        auto a = f.plain();
+        f.close();
+        auto hidden = f.plain();
+        hidden->setHidden(true);
+        f.open(3);
+        f.plain();
+        EXPECT_EQ(raw(f.graph->commandsThatAreNotExcluded()),
+                  (std::vector<DataDrawingCommand*>{a.get(), hidden.get()}));
+        EXPECT_EQ(raw(f.graph->commandsForRange()), (std::vector<DataDrawingCommand*>{hidden.get()}));
+        EXPECT_EQ(raw(f.graph->commandsThatAreNotHiddenOrExcluded()), (std::vector<DataDrawingCommand*>{a.get()}));
+    }
+}
+
+TEST(DataDocumentDrawingGraph, GroupVisibilityFollowsTheLogicalExpression) {
+    Fixture f;
+    auto opener = f.open(11);
+    auto a = f.plain();
+    f.close();
+    auto t = f.doc.addNumber("t", -1);
+    opener->objectWithName("Logical")->establishDependencyConnections();
+    EXPECT_TRUE(opener->exclude());
+    t->number = 1;
+    opener->objectWithName("Logical")->setFromPropertyList(PropertyList::string("t<0"));
+    EXPECT_FALSE(opener->exclude());
+    EXPECT_EQ(opener->commandsInThisGroup(), (std::vector<DataDrawingCommand*>{a.get()}));
+    // Hiding then showing returns to "Visibility" 1.
+    opener->objectWithName("Visibility")->setFromPropertyList(PropertyList::integer(1));
+    f.doc.inStream([&] { opener->setHidden(true); });
+    EXPECT_EQ(opener->visibility(), 2);
+    f.doc.inStream([&] { opener->setHidden(false); });
+    EXPECT_EQ(opener->visibility(), 1);
+}
+
+TEST(DataDocumentDrawingGraph, OldGroupListsGetAVisibility) {
+    Fixture f;
+    struct Case {
+        PropertyList hide, exclude;
+        int32_t visibility;
+    } cases[] = {{PropertyList::boolean(true), PropertyList::boolean(true), 3},
+                 {PropertyList::boolean(true), PropertyList(), 2},
+                 {PropertyList::string("YES"), PropertyList(), 1}};
+    for (const auto& c : cases) {
+        auto opener = f.make<KRCollapserCommandOpen>();
+        PropertyList list = PropertyList::dictionary();
+        list.set("Type", PropertyList::string("Open"));
+        if (!c.hide.isNone()) list.set("Hide", c.hide);
+        if (!c.exclude.isNone()) list.set("Exclude", c.exclude);
+        opener->fillFromPropertyListDataFile(list, nullptr);
+        EXPECT_EQ(opener->visibility(), c.visibility);
+    }
+    auto opener = f.make<KRCollapserCommandOpen>();
+    PropertyList list = PropertyList::dictionary();
+    list.set("Visibility", PropertyList::integer(4));
+    list.set("Exclude", PropertyList::boolean(true));
+    opener->fillFromPropertyListDataFile(list, nullptr);
+    EXPECT_EQ(opener->visibility(), 4);
+    PropertyList written = opener->propertyList(PropertyList());
+    EXPECT_FALSE(written.contains("Exclude"));
+    EXPECT_EQ(written.get("Type")->asString(), "Open");
+    EXPECT_TRUE(written.contains("Axis"));
+}
+
+TEST(DataDocumentDrawingGraph, PlacingCommandsAndUndo) {
+    Fixture f;
+    auto opener = f.open();
+    auto inside = f.plain();
+    f.close();
+    auto after = f.plain();
+    // After a closed group: after its closer.
+    opener->setOpen(false);
+    auto one = f.make<Plain>();
+    f.doc.inStream([&] { f.graph->finishCommandAndPlaceAfterSelection(one, opener.get()); });
+    EXPECT_EQ(f.graph->numberOfCommand(one.get()), 6);
+    // After an open opener: right after it, inside the group.
+    opener->setOpen(true);
+    auto two = f.make<Plain>();
+    f.doc.inStream([&] { f.graph->finishCommandAndPlaceAfterSelection(two, opener.get()); });
+    EXPECT_EQ(f.graph->numberOfCommand(two.get()), 4);
+    // After a head command: at the first drawing position.
+    auto three = f.make<Plain>();
+    f.doc.inStream([&] { f.graph->finishCommandAndPutAfterCommand(three, f.graph->commandList()[0].get()); });
+    EXPECT_EQ(f.graph->numberOfCommand(three.get()), 3);
+    // Undo of an addition deletes the command where it was placed.
+    f.doc.undo.undo();
+    EXPECT_FALSE(f.graph->numberOfCommand(three.get()));
+    f.doc.undo.redo();
+    EXPECT_EQ(f.graph->numberOfCommand(three.get()), 3);
+    EXPECT_TRUE(f.graph->waitingForAnUpdateCall());
+}
+
+TEST(DataDocumentDrawingGraph, DeletingNeverTakesTheHeadOrHalfAGroup) {
+    Fixture f;
+    auto opener = f.open();
+    auto a = f.plain();
+    auto closer = f.close();
+    auto b = f.plain();
+    const size_t count = f.graph->commandList().size();
+    std::vector<DataDrawingCommand*> head;
+    for (int i = 0; i < 3; ++i) head.push_back(f.graph->commandList()[i].get());
+    f.doc.inStream([&] { f.graph->deleteSelection(head); });
+    EXPECT_EQ(f.graph->commandList().size(), count);
+    EXPECT_FALSE(f.graph->canDeleteSelection({head[0], head[1]}));
+    // An open opener without its closer deletes nothing (a closed one takes its group along).
+    opener->setOpen(true);
+    f.doc.inStream([&] { f.graph->deleteSelection({opener.get(), a.get()}); });
+    EXPECT_EQ(f.graph->commandList().size(), count);
+    // Indexes of the head are never deleted, the main axis included.
+    f.doc.inStream([&] { f.graph->deleteCommandNumbers({0, 1, 2, 6}); });
+    EXPECT_EQ(f.graph->commandList().size(), count - 1);
+    EXPECT_TRUE(f.graph->mainAxisCommand());
+    app_test::clearMessages();
+    f.graph->deleteCommandNumber(2);
+    EXPECT_TRUE(app_test::received("Can not delete the axis settings.  Please report"));
+    // A whole group goes, and comes back with undo.
+    f.doc.inStream([&] { f.graph->deleteSelection({opener.get(), a.get(), closer.get()}); });
+    EXPECT_EQ(f.graph->commandList().size(), 3u);
+    f.doc.undo.undo();
+    EXPECT_EQ(f.graph->commandList().size(), 6u);
+    EXPECT_EQ(f.graph->numberOfCommand(a.get()), 4);
+}
+
+TEST(DataDocumentDrawingGraph, UnknownCommandsRoundTripUnchanged) {
+    Fixture f;
+    PropertyList stored = PropertyList::dictionary();
+    stored.set("Type", PropertyList::string("Hologram"));
+    stored.set("Beam", PropertyList::array({PropertyList::real(1.5), PropertyList::string("x")}));
+    stored.set("Exclude", PropertyList::boolean(false));
+    stored.set("Open", PropertyList::boolean(true));
+    auto command = f.graph->controllerForPropertyList(stored, nullptr);
+    ASSERT_TRUE(dynamic_cast<KRUnknownCommand*>(command.get()));
+    EXPECT_EQ(command->type(), "Hologram");
+    PropertyList written = command->propertyList(PropertyList());
+    for (const auto& [key, value] : stored.entries()) EXPECT_EQ(*written.get(key), value) << key;
+    command->setExclude(true);
+    EXPECT_TRUE(command->propertyList(PropertyList()).get("Exclude")->asBool());
+    EXPECT_FALSE(f.graph->controllerForPropertyList(PropertyList::string("x"), nullptr));
+    EXPECT_FALSE(dynamic_cast<KRUnknownCommand*>(
+        f.graph->controllerForPropertyList(PropertyList::dictionary({{"Type", PropertyList::string("")}}), nullptr)
+            .get()));
+}
+
+TEST(DataDocumentDrawingGraph, GraphFilesKeepTheirNameWhileUnchanged) {
+    Fixture f;
+    f.graph->setNameOfGraph("First");
+    auto dir = freshFolder("files");
+    auto options = [&] {
+        PropertyList o = PropertyList::dictionary();
+        o.set("Wrapper", PropertyList::string(dir.string()));
+        return o;
+    };
+    PropertyList o1 = options();
+    auto first = f.graph->propertyList(o1);
+    ASSERT_TRUE(first);
+    const std::string name = first->get("File Name")->asString();
+    EXPECT_TRUE(DataDocumentDrawing::isPlainGraphFileName(name));
+    EXPECT_EQ(o1.get("Created Dictionaries")->asArray().front().asString(), "Graphs");
+    const auto file = dir / "Graphs" / (name + ".plist");
+    ASSERT_TRUE(std::filesystem::exists(file));
+    // Python's plist reader reads the graph file.
+    const std::string check = "/usr/bin/python3 -c \"import plistlib,sys; d=plistlib.load(open(sys.argv[1],'rb')); "
+                              "sys.exit(0 if d['Type']=='XY' and d['Name']=='First' and len(d['Commands'])==3 and "
+                              "d['Commands'][2]['Type']=='Main Axis' else 1)\" " +
+                              file.string();
+    EXPECT_EQ(std::system(check.c_str()), 0);
+    // Saved again unchanged into a new package: the same name.
+    auto dir2 = freshFolder("files2");
+    PropertyList o2 = PropertyList::dictionary();
+    o2.set("Wrapper", PropertyList::string(dir2.string()));
+    auto second = f.graph->propertyList(o2);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->get("File Name")->asString(), name);
+    EXPECT_TRUE(std::filesystem::exists(dir2 / "Graphs" / (name + ".plist")));
+    // A change gives a new name.
+    f.graph->setFlagged(true);
+    PropertyList o3 = options();
+    auto third = f.graph->propertyList(o3);
+    ASSERT_TRUE(third);
+    EXPECT_NE(third->get("File Name")->asString(), name);
+    // "For a Dictionary": the inline form, no file.
+    PropertyList inlineOptions = PropertyList::dictionary();
+    inlineOptions.set("For a Dictionary", PropertyList::boolean(true));
+    auto inlineForm = f.graph->propertyList(inlineOptions);
+    EXPECT_EQ(inlineForm->get("Type")->asString(), "XY");
+    EXPECT_TRUE(inlineForm->get("Flagged")->asBool());
+    EXPECT_FALSE(inlineForm->contains("Cloud Information"));
+
+    // Reading the reference back from the package.
+    GraphDocument doc2;
+    auto copy = std::make_shared<DataDocumentDrawingGraph>();
+    copy->setDocument(&doc2);
+    copy->fillFromPropertyList(*third, dir);
+    EXPECT_EQ(copy->uuid(), third->get("File Name")->asString());
+    EXPECT_EQ(copy->commandList().size(), 3u);
+    EXPECT_TRUE(copy->flagged());
+    EXPECT_EQ(copy->nameOfGraph(), "First");
+    std::filesystem::remove_all(dir);
+    std::filesystem::remove_all(dir2);
+}
+
+TEST(DataDocumentDrawingGraph, FileNamesFromTheDocumentAreNeverPaths) {
+    for (const char* bad : {"../../etc/passwd", "/tmp/x", "Graphs/abc", "", "..", "ABCDEFG"})
+        EXPECT_FALSE(DataDocumentDrawing::isPlainGraphFileName(bad)) << bad;
+    EXPECT_TRUE(DataDocumentDrawing::isPlainGraphFileName("0F2A4C6E-1B3D-4F5A-8C7E-9D1B3F5A7C9E"));
+    auto dir = freshFolder("names");
+    std::filesystem::create_directories(dir / "Graphs");
+    // A file a crafted name would reach outside the folder "Graphs".
+    std::ofstream(dir / "secret.plist") << PropertyListCodec::toXML(PropertyList::dictionary(
+        {{"Commands", PropertyList::array()}, {"Name", PropertyList::string("outside")}}));
+    GraphDocument doc;
+    auto graph = std::make_shared<DataDocumentDrawingGraph>();
+    graph->setDocument(&doc);
+    PropertyList reference = PropertyList::dictionary({{"File Name", PropertyList::string("../secret")}});
+    graph->fillFromPropertyList(reference, dir);
+    EXPECT_NE(graph->nameOfGraph(), "outside");
+    EXPECT_EQ(graph->commandList().size(), 3u);  // treated as missing: the head commands
+    std::filesystem::remove_all(dir);
+}
+
+TEST(DataDocumentDrawingGraph, AFailedGraphFileWriteFailsTheSave) {
+    Fixture f;
+    auto dir = freshFolder("fail");
+    PropertyList options = PropertyList::dictionary();
+    options.set("Wrapper", PropertyList::string(dir.string()));
+    // The folder was said to be prepared but is not there: the write fails.
+    options.set("GraphsCreated", PropertyList::string(""));
+    EXPECT_FALSE(f.graph->propertyList(options));
+    std::filesystem::remove_all(dir);
+}
+
+TEST(DataDocumentDrawingGraph, ReadersTakeCommandOrABareArray) {
+    Fixture f;
+    PropertyList commands = f.graph->inlinePropertyList(PropertyList()).get("Commands")->asArray().empty()
+                                ? PropertyList::array()
+                                : *f.graph->inlinePropertyList(PropertyList()).get("Commands");
+    GraphDocument doc;
+    for (const PropertyList& stored :
+         {PropertyList::dictionary({{"Command", commands}}), commands}) {
+        auto graph = std::make_shared<DataDocumentDrawingGraph>();
+        graph->setDocument(&doc);
+        graph->fillFromPropertyList(stored, std::nullopt);
+        EXPECT_EQ(graph->commandList().size(), 3u);
+        EXPECT_TRUE(graph->mainAxisCommand());
+    }
+}
+
+TEST(DataDocumentDrawingGraph, FuzzSeedsAreReadAndWrittenAgain) {
+    const char* source = std::getenv("AMBREL_SOURCE_DIR");
+    ASSERT_TRUE(source);
+    int seeds = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(source) / "fuzz/corpus/graph_fuzz")) {
+        auto plist = PropertyListCodec::readFile(entry.path());
+        ASSERT_TRUE(plist) << entry.path();
+        GraphDocument doc;
+        auto graph = std::make_shared<DataDocumentDrawingGraph>();
+        graph->setDocument(&doc);
+        graph->fillFromPropertyList(*plist, std::nullopt);
+        ASSERT_TRUE(graph->mainAxisCommand()) << entry.path();
+        PropertyList written = graph->inlinePropertyList(PropertyList());
+        EXPECT_EQ(written.get("Commands")->size(), graph->commandList().size());
+        ++seeds;
+    }
+    EXPECT_GE(seeds, 4);
+}
