@@ -14,6 +14,7 @@
 #include "shared/Quartz/VQDrawingBitmap.h"
 #include "shared/Quartz/VQDrawingGroup.h"
 #include "shared/Quartz/VQDrawingPathFromObj.h"
+#include "shared/Quartz/VQDrawingPathQuartz.h"
 #include "shared/Quartz/VQDrawingStyleCurve.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Variables/2D/Path2D/VQContainerPath2D.h"
@@ -62,6 +63,19 @@ inline std::vector<std::vector<_Point2D>> loops(const VQDrawingBasic::Ptr& node)
         h += n + 1;
     }
     return out;
+}
+
+// The box of a path leaf's geometry (without the line width).
+inline VQRect shapeBounds(const VQDrawingBasic::Ptr& node) {
+    if (auto leaf = std::dynamic_pointer_cast<VQDrawingPathFromObj>(node)) {
+        const Box2D b = leaf->path()->path2D().BoundingBox();
+        return {b.xmin, b.ymin, b.xmax - b.xmin, b.ymax - b.ymin};
+    }
+    if (auto leaf = std::dynamic_pointer_cast<VQDrawingPathFromCGPath>(node)) {
+        const GraphicsRect r = leaf->path().bounds();
+        return {r.x, r.y, r.width, r.height};
+    }
+    return {0, 0, -1, -1};
 }
 
 // Twice the signed area of a closed loop: positive counter-clockwise (y up).
