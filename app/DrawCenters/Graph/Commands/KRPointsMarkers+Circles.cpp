@@ -16,6 +16,8 @@
 
 namespace {
 
+constexpr int64_t kMaxCells = 16'000'000;
+
 struct Circle {
     double x, y, r;
 };
@@ -38,8 +40,10 @@ std::vector<char> hiddenCircleRemoval(const std::vector<Circle>& circles, const 
     int c = toInt32(r.width * r.height / 160000);
     if (c == 0) c = 1;
     const int cols = toInt32(std::ceil(r.width / c)), rows = toInt32(std::ceil(r.height / c));
-    if (cols <= 0 || rows <= 0) return std::vector<char>(circles.size(), 1);
     const int64_t total = static_cast<int64_t>(cols) * rows;
+    // A degenerate rectangle (no area, or extremely long and thin) would
+    // need a huge grid: keep every circle instead.
+    if (cols <= 0 || rows <= 0 || total > kMaxCells) return std::vector<char>(circles.size(), 1);
     std::vector<signed char> grid(static_cast<size_t>(total), 0);
     int64_t covered = 0;
     auto cell = [&](int i, int j) -> signed char& { return grid[static_cast<size_t>(i) + static_cast<size_t>(j) * cols]; };

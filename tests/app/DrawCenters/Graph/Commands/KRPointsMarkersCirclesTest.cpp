@@ -85,3 +85,10 @@ TEST(KRPointsMarkersCircles, HiddenCircleRemoval) {
     ASSERT_TRUE(inner);
     EXPECT_EQ(inner->count(), 2u);
 }
+
+TEST(KRPointsMarkersCircles, ThinRectanglesKeepEveryCircleWithoutAHugeGrid) {
+    // 1e9 × 1e-4: a cell side of 1 would mean a billion cells.
+    const VQRect r{0, 0, 1e9, 1e-4};
+    auto g = circles({{10, 0}, {10, 0}}, {40000, 40000}, nullptr, fill(), r);
+    EXPECT_EQ(filledRadii(g).size(), 2u);
+}
