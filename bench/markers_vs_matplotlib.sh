@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# A scatter of 1,000,000 markers written to a PNG (1280 × 960 pixels) and to
+# a PDF (640 × 480 points): Ambrel's marker builder drawn through the
+# graphics context (bench/MarkersBench.cpp) against matplotlib and gnuplot
+# on the same number of normally distributed points. Each tool runs in a
+# fresh process MARKERS_BENCH_RUNS times (default 3); the first run and the
+# median, on two cores (taskset -c 0,1) and on all cores, in ms, with the
+# peak resident memory of the run in MB. Ambrel's warm median (repetitions
+# in one process, Google Benchmark) follows.
+#   bench/markers_vs_matplotlib.sh
+# MARKERS_BENCH_VECTOR=1 adds Ambrel's vector form (one circle per point,
+# the maximum point count raised to ten million), which takes minutes.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${AMBREL_BENCH_BUILD:-build-bench}
+runs=${MARKERS_BENCH_RUNS:-3}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAMBREL_BENCH=ON -DAMBREL_TESTS=OFF \
+      -DAMBREL_HEADER_CHECK=OFF >/dev/null
+cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" --target bench_markers >/dev/null
+
+# The data of the other tools: 1,000,000 (x, y) doubles, normal about the centre.
+/usr/bin/python3 - "$work/points.bin" <<'PY'
+import sys, numpy as np
+r = np.random.default_rng(11)
+xy = np.empty((1_000_000, 2))
+xy[:, 0] = r.normal(320, 640 / 7, 1_000_000)
+xy[:, 1] = r.normal(240, 480 / 7, 1_000_000)
+xy.tofile(sys.argv[1])
+PY
+
+cat >"$work/mpl.py" <<'PY'
+import sys, time, resource
+import numpy as np
+import matplotlib
+matplotlib.use("Agg")
+import matplotlib.pyplot as plt
+xy = np.fromfile(sys.argv[1]).reshape(-1, 2)
+start = time.perf_counter()
+fig = plt.figure(figsize=(6.4, 4.8))
+ax = fig.add_axes([0, 0, 1, 1])
+ax.set_axis_off()
+ax.set_xlim(0, 640); ax.set_ylim(0, 480)
+ax.scatter(xy[:, 0], xy[:, 1], s=16, facecolors="none", edgecolors=(0, 0, 0.8), linewidths=0.5)
+fig.savefig(sys.argv[2], dpi=200)
+ms = (time.perf_counter() - start) * 1000
+print(f"{ms:.1f} {resource.getrusage(resource.RUSAGE_SELF).ru_maxrss / 1024:.1f}")
+PY
+
+cat >"$work/plot.gp" <<'GP'
+unset border; unset xtics; unset ytics; unset key
+set margins 0, 0, 0, 0
+set xrange [0:640]; set yrange [0:480]
+plot ARG1 binary format='%double%double' using 1:2 with points pt 6 ps 0.5 lw 0.5 lc rgb '#0000cc'
+GP
+
+# One fresh run: prints "ms MB".
+one() {  # $1 tool, $2 format, rest: command prefix
+  local tool=$1 fmt=$2
+  shift 2
+  case $tool in
+  ambrel) "$@" "$build/bench/bench_markers" --once "raster-$fmt" | cut -d' ' -f1,2 ;;
+  ambrel-vector) "$@" "$build/bench/bench_markers" --once "vector-$fmt" | cut -d' ' -f1,2 ;;
+  matplotlib) "$@" /usr/bin/python3 "$work/mpl.py" "$work/points.bin" "$work/out.$fmt" ;;
+  gnuplot)
+    local term="pngcairo size 1280,960"
+    [[ $fmt == pdf ]] && term="pdfcairo size 6.4in,4.8in"
+    local t0 t1
+    t0=$(date +%s%N)
+    "$@" /usr/bin/time -f "%M" -o "$work/mem" gnuplot -e "set terminal $term; set output '$work/out.$fmt'" \
+      -c "$work/plot.gp" "$work/points.bin"
+    t1=$(date +%s%N)
+    awk -v ns=$((t1 - t0)) -v kb="$(cat "$work/mem")" 'BEGIN { printf "%.1f %.1f\n", ns / 1e6, kb / 1024 }' ;;
+  esac
+}
+
+tools="ambrel matplotlib gnuplot"
+[[ ${MARKERS_BENCH_VECTOR:-0} == 1 ]] && tools="ambrel ambrel-vector matplotlib gnuplot"
+printf '%-8s %-14s %-4s %10s %10s %10s\n' cores tool fmt "first ms" "median ms" "peak MB"
+for cores in "0,1" all; do
+  prefix=(env)
+  [[ $cores != all ]] && prefix=(taskset -c "$cores")
+  for fmt in png pdf; do
+    for tool in $tools; do
+      command -v gnuplot >/dev/null || [[ $tool != gnuplot ]] || { echo "gnuplot missing"; continue; }
+      n=$runs
+      [[ $tool == ambrel-vector ]] && n=1
+      results=()
+      for _ in $(seq "$n"); do results+=("$(one "$tool" "$fmt" "${prefix[@]}")"); done
+      first=${results[0]}
+      median=$(printf '%s\n' "${results[@]}" | sort -n | awk '{ a[NR] = $0 } END { print a[int((NR + 1) / 2)] }')
+      printf '%-8s %-14s %-4s %10s %10s %10s\n' "$cores" "$tool" "$fmt" "${first%% *}" "${median%% *}" "${median##* }"
+    done
+  done
+done
+
+echo
+echo "Ambrel warm median (5 repetitions in one process):"
+for cores in "0,1" all; do
+  prefix=(env)
+  [[ $cores != all ]] && prefix=(taskset -c "$cores")
+  "${prefix[@]}" "$build/bench/bench_markers" --benchmark_filter='Raster' --benchmark_repetitions=5 \
+    --benchmark_report_aggregates_only=true 2>/dev/null | awk -v c="$cores" '/_median/ { printf "%-8s %-28s %10s ms\n", c, $1, $2 }'
+done
