@@ -46,6 +46,12 @@ enum class KRDocumentNotice {
     ColumnsWillBeRemoved,
     // Labels of commands may have changed.
     CheckIfLabelChanged,
+    // After a document was read and after graphs were added.
+    ForceColumnSelectorUpdate,
+    // After the kind of the column at a position may have changed.
+    ColumnTypeMightHaveChanged,
+    // The variable list changed or its entries moved.
+    ParameterVariablesMightHaveChanged,
 };
 
 // "parameterListChanged:": the variable names that appeared and went.
@@ -69,6 +75,11 @@ public:
     // Positions in the table's column list.
     virtual void columnsWillBeRemoved(const std::set<int64_t>& positions) {}
     virtual void checkIfLabelChanged() {}
+    virtual void forceColumnSelectorUpdate() {}
+    virtual void columnTypeMightHaveChanged(int64_t position) {}
+    virtual void parameterVariablesMightHaveChanged() {}
+    // A pending rebuild of a setting's pop-up menu runs (needToUpdateColumnMenu).
+    virtual void updateMenuContent() {}
 };
 
 // What settings ask of a column of the table: its name and identity number,
@@ -85,6 +96,12 @@ public:
     virtual bool isNumberColumn() const { return true; }
     virtual bool isDateColumn() const { return false; }
     virtual bool isStringColumn() const { return false; }
+    // The row-number column (position 0 of the table).
+    virtual bool isRowNumberColumn() const { return false; }
+    // A column that holds a variable of a data file rather than a list of values.
+    virtual bool isVariableColumn() const { return false; }
+    // The change number: new after every change of the content.
+    virtual int64_t serialNumber() { return 0; }
     virtual int64_t howManyEntries() const { return 0; }
     // None for a row beyond the column or excluded.
     virtual std::optional<double> valueAtRow(int64_t row) const { return std::nullopt; }
@@ -213,6 +230,15 @@ public:
     virtual void updateGraphicWhenPossible() {}
     virtual void parameterListChanged() {}
     virtual bool commandLine() const { return false; }
+
+    // What the style and column settings ask; neutral answers by default.
+    // Clears the selection of the table, the variable list and the graphs.
+    virtual void deselectAll() {}
+    // Redraws the shown graphs now.
+    virtual void updateGraphic() {}
+    // Remembers the setting and, once per turn of the main run loop, sends
+    // every remembered one updateMenuContent.
+    virtual void needToUpdateColumnMenu(KRDependencyBase* setting) {}
     // The undo step of a column: registered on the document's undo manager,
     // undone through the table's undoColumn.
     virtual void undoColumn(const PropertyList& record) {

@@ -42,9 +42,9 @@ public:
     std::vector<std::string> objectNames() const;
     std::string nameForObject(const KRDependencyBase& object) const override;
     // Reports and answers the empty text when the object has no name.
-    std::string nameForTarget(const KRDependencyBase& object) const;
+    virtual std::string nameForTarget(const KRDependencyBase& object) const;
     // Reports and answers none when no sub-input has the name.
-    KRInputController* targetForName(const std::optional<std::string>& name) const;
+    virtual KRInputController* targetForName(const std::optional<std::string>& name) const;
     const std::vector<Ptr>& allObjects() const { return allObjects_; }
 
     virtual void setUsedInside(KRDependencyBase* owner);
