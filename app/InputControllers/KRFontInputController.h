@@ -130,6 +130,7 @@ private:
     GraphicsFont::Ptr latexFontNow();
     void showInSamples();
     std::optional<VQColor> sourceColor();
+    KRFontStyleSource* selectedVariable() const;
 
     std::shared_ptr<KRFontSample> miniFontSample_;
     GraphicsFont::Ptr currentFont_;
@@ -138,6 +139,8 @@ private:
     int32_t whichFontStyleSelected_ = -1;
     KRFontStyleSource* selectedParameterFont_ = nullptr;
     KRDependencyBase* selectedParameterNode_ = nullptr;
+    // Whether the selected variable still exists (it may go before it is unselected).
+    std::weak_ptr<KRDependencyBase> selectedParameterAlive_;
     KRFontInputController* standardFontController_ = nullptr;
     std::shared_ptr<KRFontSample> fontSample_;
     std::shared_ptr<KRColorSelectorController> specifyColor_;
