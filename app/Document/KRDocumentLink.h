@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -46,10 +47,10 @@ enum class KRDocumentNotice {
     ColumnsWillBeRemoved,
     // Labels of commands may have changed.
     CheckIfLabelChanged,
+    // A column's kind may have changed (its position in the table).
+    ColumnTypeMightHaveChanged,
     // After a document was read and after graphs were added.
     ForceColumnSelectorUpdate,
-    // After the kind of the column at a position may have changed.
-    ColumnTypeMightHaveChanged,
     // The variable list changed or its entries moved.
     ParameterVariablesMightHaveChanged,
 };
@@ -75,8 +76,8 @@ public:
     // Positions in the table's column list.
     virtual void columnsWillBeRemoved(const std::set<int64_t>& positions) {}
     virtual void checkIfLabelChanged() {}
-    virtual void forceColumnSelectorUpdate() {}
     virtual void columnTypeMightHaveChanged(int64_t position) {}
+    virtual void forceColumnSelectorUpdate() {}
     virtual void parameterVariablesMightHaveChanged() {}
     // A pending rebuild of a setting's pop-up menu runs (needToUpdateColumnMenu).
     virtual void updateMenuContent() {}
@@ -244,6 +245,11 @@ public:
     virtual void undoColumn(const PropertyList& record) {
         if (KRDataTableLink* t = table()) t->undoColumn(record);
     }
+    // What the table asks: its notices go to every listener registered for
+    // them; a column object replaced by another is announced to the graphs,
+    // commands and variables (the table has told its own columns).
+    virtual void sendNotice(KRDocumentNotice notice, const std::function<void(KRDocumentListener&)>& send) {}
+    virtual void replacedColumnWithColumn(AmbrelColumn* oldColumn, AmbrelColumn* newColumn) {}
 
     // One process-wide counter of identities shared by documents, columns
     // and commands, from 1.
