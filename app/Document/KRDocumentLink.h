@@ -126,6 +126,9 @@ public:
     // groups appear as start and end markers.
     virtual int64_t numberOfColumns() { return 0; }
     virtual KRColumnLink* columnNumber(int64_t position) { return nullptr; }
+    // The entry at a position whatever its kind (group starts and ends
+    // included); a table that cannot say answers the ordinary columns only.
+    virtual KRColumnLink* entryAtPosition(int64_t position) { return columnNumber(position); }
     virtual std::optional<int64_t> locationOfColumn(const KRColumnLink* column) { return std::nullopt; }
     virtual KRColumnLink* columnWithSerialNumber(int64_t serial) { return nullptr; }
     // The columns visible from the asker by name: its own group and

@@ -111,9 +111,11 @@ public:
     virtual void establishDependencyConnections();
     virtual void drawingCommandsWereReordered();
     virtual void abortAllEditing();
-    virtual void changeColumnIfNameMatches(const std::map<std::string, AmbrelColumn*>& columns);
-    virtual void replacedColumnWithColumn(AmbrelColumn* oldColumn, AmbrelColumn* newColumn);
-    virtual void columnChangedToString(bool flag);
+    // Columns as the settings see them (a column of the table is one).
+    virtual void changeColumnIfNameMatches(const std::map<std::string, KRColumnLink*>& columns);
+    virtual void replacedColumnWithColumn(KRColumnLink* oldColumn, KRColumnLink* newColumn);
+    // The column at the position became a text column.
+    virtual void columnChangedToString(int64_t position);
     virtual void setAllColorsToCMYK();
     virtual void setAllColorsToRGB();
     virtual void setAllColorsToGrayscale();
