@@ -40,6 +40,7 @@ void KRLineStyleDefinition::finishConnections() {
 
 void KRLineStyleDefinition::setDocument(KRDocumentLink* document) {
     for (const auto& c : colorList_) c->setDocument(document);
+    if (!document) lineWidth_ = nullptr;  // detaching removes the width's link
     KRInputController::setDocument(document);
     // Unlinking cleared the list's links: a new document links them again.
     if (document)

@@ -97,6 +97,14 @@ void KRLineStyleInputController::setDocument(KRDocumentLink* document) {
         document->addListenerForNotice(this, KRDocumentNotice::UpdateViewIfNeeded);
         listeningTo_ = document;
     }
+    if (!document) {
+        // Detaching removes every link: forget what the links pointed at.
+        mainLineWidth_ = nullptr;
+        widthBound_ = false;
+        connectedToLineDefinition_ = nullptr;
+        sameAsThisLine_ = nullptr;
+        lineStyleDefinition_ = nullptr;
+    }
     KRInputController::setDocument(document);
 }
 
