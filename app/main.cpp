@@ -1,22 +1,64 @@
-// The program: it prepares its temporary area, lets the main run loop finish
-// what was posted to it, and removes the area again before it exits. The
-// command line, the batch mode and the streamed command server arrive on top
-// of this.
-#include <chrono>
+// The program entry: the command-line batch mode runs one job inside the
+// process's own temporary area and exits with its status. There is no
+// interactive application in this build; without batch arguments the
+// program says how to use it.
+#include <unistd.h>
 
+#include <chrono>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/KRCommandLine.h"
+#include "app/KRPreferencesController.h"
 #include "platform/RunLoop/RunLoop.h"
+#include "platform/Settings/Settings.h"
 #include "platform/Threads/Thread.h"
+#include "shared/Quartz/Text/VQDrawingTextLibrary.h"
 #include "shared/Support/DataStorage/VQDataFileFormats.h"
 #include "shared/Support/Temporary/VQTemporaryArea.h"
 
-int main() {
+namespace {
+
+void loadPreferences() {
+    std::string file = platform::Settings::userFile();
+    std::string error;
+    if (!platform::Settings::loadFile(file, &error)) std::cerr << "ambrel: " << error << "\n";
+    KRPreferencesController::usePreferencesFile(file);
+    KRPreferencesController::sharedPreferences().loadSettings();
+}
+
+std::string currentDirectory() {
+    std::error_code ec;
+    auto cwd = std::filesystem::current_path(ec);
+    return ec ? std::string() : cwd.string();
+}
+
+int runBatch(const std::vector<std::string>& args) {
     VQTemporaryArea::initializeTemporary();
     VQDataFileFormats::registerAll();
-
+    VQDrawingTextInitialization();
+    std::string area = VQTemporaryArea::nameOfGlobalTemporaryDirectory();
+    int status = KRCommandLine(args, currentDirectory(), area, std::cout);
+    std::cout.flush();
     platform::RunLoop::main().drain();
     // Folders of earlier runs are being removed in the background; give that a
     // moment so that it does not stop half way (the next run would finish it).
     platform::Thread::waitForDetached(std::chrono::seconds(10));
     VQTemporaryArea::removeTemporaryDirectory();
+    return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv, argv + argc);
+    KRProgramMode mode = KRChooseProgramMode(args);
+    loadPreferences();
+    if (mode.batch) return runBatch(args) & 0xFF;
+    std::cout << "Ambrel has no interactive application in this build.\n"
+                 "Run a batch job with: ambrel -cmdline [files] -script template.ambrl -output graph.pdf\n"
+                 "and see: ambrel -cmdline -help\n";
     return 0;
 }

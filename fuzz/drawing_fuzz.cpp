@@ -10,9 +10,11 @@
 #include <cstring>
 #include <vector>
 
+#include "fuzz/FuzzFonts.h"
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/ImageIO/ImageIO.h"
 #include "platform/PropertyList/SequentialArchive.h"
+#include "shared/Quartz/Text/VQDrawingTextLibrary.h"
 #include "shared/Quartz/VQDrawingBitmap.h"
 #include "shared/Quartz/VQDrawingContext.h"
 #include "shared/Quartz/VQDrawingGroup.h"
@@ -37,7 +39,14 @@ void exercise(const VQDrawingGroup& group) {
 
 } // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    ambrelFuzzFonts();
+    VQDrawingTextInitialization();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    VQDrawingTextInitialization();  // text entries become text nodes
     if (size == 0) return 0;
     const uint8_t* rest = data + 1;
     const size_t restSize = size - 1;

@@ -105,12 +105,15 @@ GraphicsTextExtent GraphicsContext::measureText(const std::string& utf8, const G
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
     cairo_t* cr = cairo_create(s);
     PangoLayout* layout = layoutFor(cr, utf8, font);
-    PangoRectangle logical;
-    pango_layout_get_extents(layout, nullptr, &logical);
+    PangoRectangle ink, logical;
+    pango_layout_get_extents(layout, &ink, &logical);
     const double baseline = pango_layout_get_baseline(layout) / static_cast<double>(PANGO_SCALE);
     extent.width = logical.width / static_cast<double>(PANGO_SCALE);
     extent.ascent = baseline - logical.y / static_cast<double>(PANGO_SCALE);
     extent.descent = (logical.y + logical.height) / static_cast<double>(PANGO_SCALE) - baseline;
+    const double scale = PANGO_SCALE;
+    extent.ink = GraphicsRect{ink.x / scale, baseline - (ink.y + ink.height) / scale, ink.width / scale,
+                              ink.height / scale};
     g_object_unref(layout);
     cairo_destroy(cr);
     cairo_surface_destroy(s);

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "platform/GraphicsContext/GraphicsContextImpl.h"
 #include "platform/ImageIO/BitmapImage.h"
@@ -25,6 +27,36 @@ cairo_status_t appendToVector(void* closure, const unsigned char* data, unsigned
 }
 
 bool isFiniteValue(double v) { return std::isfinite(v); }
+
+// Replaces the value of the first DSC comment "key" that starts a line.
+void replaceComment(std::vector<uint8_t>& bytes, const std::string& key, const std::string& value) {
+    const std::string needle = "\n" + key;
+    auto at = std::search(bytes.begin(), bytes.end(), needle.begin(), needle.end());
+    if (at == bytes.end()) return;
+    auto start = at + static_cast<ptrdiff_t>(needle.size());
+    auto end = std::find(start, bytes.end(), static_cast<uint8_t>('\n'));
+    const std::string text = " " + value;
+    const auto offset = start - bytes.begin();
+    bytes.erase(start, end);
+    bytes.insert(bytes.begin() + offset, text.begin(), text.end());
+}
+
+// cairo bounds an EPS by the ink it holds; the page is the figure here, so
+// the bounding box is the whole page, as for PDF.
+void boundEPSByPage(std::vector<uint8_t>& bytes, double w, double h) {
+    auto number = [](double v) {
+        char buffer[40];
+        std::snprintf(buffer, sizeof buffer, "%.6g", v);
+        std::string text = buffer;
+        std::replace(text.begin(), text.end(), ',', '.');  // whatever the locale
+        return text;
+    };
+    const std::string whole = "0 0 " + std::to_string(static_cast<long>(std::ceil(w))) + " " +
+                              std::to_string(static_cast<long>(std::ceil(h)));
+    replaceComment(bytes, "%%BoundingBox:", whole);
+    replaceComment(bytes, "%%HiResBoundingBox:", "0 0 " + number(w) + " " + number(h));
+    replaceComment(bytes, "%%PageBoundingBox:", whole);
+}
 
 bool usableDocumentSize(double w, double h) {
     return isFiniteValue(w) && isFiniteValue(h) && w > 0 && h > 0 && w <= 1e6 && h <= 1e6;
@@ -140,6 +172,7 @@ std::vector<uint8_t> GraphicsContext::finishDocument() {
     ok = ok && cairo_surface_status(impl_->surface) == CAIRO_STATUS_SUCCESS;
     impl_->finished = true;
     if (!ok) return {};
+    if (output_ == Output::EPS) boundEPSByPage(impl_->bytes, width_, height_);
     return std::move(impl_->bytes);
 }
 

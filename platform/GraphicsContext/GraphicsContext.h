@@ -33,6 +33,8 @@ struct GraphicsTextExtent {
     double width = 0;   // advance of the text
     double ascent = 0;  // above the baseline (positive)
     double descent = 0; // below the baseline (positive)
+    // The box of the glyphs' ink, relative to the baseline's start (y up).
+    GraphicsRect ink;
 };
 
 class GraphicsContext {

@@ -76,3 +76,21 @@ std::shared_ptr<BitmapImage> BitmapImage::rgbaCopy() const {
     copy->setSize(pointWidth_, pointHeight_);
     return copy;
 }
+
+std::shared_ptr<BitmapImage> BitmapImage::opaqueCopyOnWhite() const {
+    const bool color = isColor();
+    auto copy = create(width_, height_, 8, color ? 3 : 1, false, space_);
+    if (!copy) return nullptr;
+    const int n = color ? 3 : 1;
+    for (int y = 0; y < height_; ++y) {
+        uint8_t* out = copy->mutableRow(y);
+        for (int x = 0; x < width_; ++x) {
+            uint8_t p[4];
+            rgbaAt(x, y, p);
+            for (int i = 0; i < n; ++i)
+                out[n * x + i] = static_cast<uint8_t>((p[i] * p[3] + 255 * (255 - p[3]) + 127) / 255);
+        }
+    }
+    copy->setSize(pointWidth_, pointHeight_);
+    return copy;
+}

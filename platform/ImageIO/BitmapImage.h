@@ -64,6 +64,9 @@ public:
     void rgbaAt(int x, int y, uint8_t out[4]) const;
     // A copy as 8-bit RGB with alpha (calibrated RGB, same point size).
     std::shared_ptr<BitmapImage> rgbaCopy() const;
+    // A copy without alpha, 8 bits per sample (grey stays grey): every
+    // pixel composited over opaque white. Same point size.
+    std::shared_ptr<BitmapImage> opaqueCopyOnWhite() const;
 
 private:
     BitmapImage() = default;

@@ -1,11 +1,44 @@
 #include <png.h>
+#include <zlib.h>
 
+#include <cmath>
 #include <cstring>
 #include <fstream>
 
 #include "platform/ImageIO/ImageIO.h"
 
+namespace {
+
+void putBigEndian(ImageIO::Bytes& out, uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(v >> shift));
+}
+
+// The pHYs chunk of the image's resolution, in pixels per metre.
+ImageIO::Bytes physicalSizeChunk(const BitmapImage& image) {
+    auto perMetre = [](double perInch) { return static_cast<uint32_t>(std::lround(perInch / 0.0254)); };
+    ImageIO::Bytes chunk;
+    putBigEndian(chunk, 9);
+    const size_t typeStart = chunk.size();
+    for (char c : {'p', 'H', 'Y', 's'}) chunk.push_back(static_cast<uint8_t>(c));
+    putBigEndian(chunk, perMetre(ImageIO::pixelsPerInch(image.pixelsWide(), image.pointWidth())));
+    putBigEndian(chunk, perMetre(ImageIO::pixelsPerInch(image.pixelsHigh(), image.pointHeight())));
+    chunk.push_back(1);  // the unit is the metre
+    const uLong crc = crc32(0, chunk.data() + typeStart, static_cast<uInt>(chunk.size() - typeStart));
+    putBigEndian(chunk, static_cast<uint32_t>(crc));
+    return chunk;
+}
+
+// The signature and the IHDR chunk (13 bytes of data) always come first.
+constexpr size_t kEndOfHeader = 8 + 4 + 4 + 13 + 4;
+
+} // namespace
+
 namespace ImageIO {
+
+double pixelsPerInch(int pixels, double points) {
+    if (!std::isfinite(points) || points <= 0) return 72;
+    return 72.0 * pixels / points;
+}
 
 bool looksLikePNG(const void* bytes, size_t length) {
     static const uint8_t sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
@@ -47,6 +80,9 @@ std::optional<Bytes> encodePNG(const BitmapImage& source) {
     }
     png_image_free(&png);
     out.resize(size);
+    if (out.size() < kEndOfHeader) return std::nullopt;
+    const Bytes chunk = physicalSizeChunk(*image);
+    out.insert(out.begin() + kEndOfHeader, chunk.begin(), chunk.end());
     return out;
 }
 

@@ -145,6 +145,9 @@ std::optional<Bytes> encodeTIFF(const BitmapImage& source, TIFFCompression compr
     }
     TIFFSetField(tif, TIFFTAG_COMPRESSION, compression == TIFFCompression::LZW ? COMPRESSION_LZW : COMPRESSION_NONE);
     TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tif, 0));
+    TIFFSetField(tif, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
+    TIFFSetField(tif, TIFFTAG_XRESOLUTION, static_cast<float>(pixelsPerInch(source.pixelsWide(), source.pointWidth())));
+    TIFFSetField(tif, TIFFTAG_YRESOLUTION, static_cast<float>(pixelsPerInch(source.pixelsHigh(), source.pointHeight())));
     bool ok = true;
     for (int y = 0; y < image->pixelsHigh() && ok; ++y)
         ok = TIFFWriteScanline(tif, const_cast<uint8_t*>(image->row(y)), static_cast<uint32_t>(y), 0) == 1;

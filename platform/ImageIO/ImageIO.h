@@ -1,5 +1,9 @@
 #pragma once
-// Encoding and decoding of raster images (libpng, libtiff). Decoding never
+// Encoding of raster images as PNG, TIFF, JPEG and JPEG 2000 (libpng,
+// libtiff, libjpeg-turbo, openjpeg); decoding of PNG and TIFF. Every encoder
+// records the image's resolution (72 pixels per inch when its size in points
+// equals its size in pixels, 144 when it has twice as many pixels as
+// points), except JPEG 2000, whose writer has no resolution box. Decoding never
 // throws or crashes on bad input: it answers none. Images larger than
 // BitmapImage::kMaxPixels are refused before their pixels are allocated.
 #include <cstddef>
@@ -25,7 +29,22 @@ std::optional<Bytes> encodePNG(const BitmapImage& image);
 // when the image has alpha.
 std::optional<Bytes> encodeTIFF(const BitmapImage& image, TIFFCompression compression = TIFFCompression::LZW);
 
+// JPEG (JFIF) at a quality from 0 (smallest) to 1 (best), grey for grey
+// images, RGB otherwise. JPEG holds no alpha: an image with alpha is put on
+// opaque white first. A quality outside 0...1 is clamped; NaN counts as 1.
+std::optional<Bytes> encodeJPEG(const BitmapImage& image, double quality);
+// JPEG 2000 in a JP2 file; the alpha sample, when there is one, is marked as
+// opacity. Quality 1 is lossless, lower values compress more (0.5 about
+// 10:1, 0 about 100:1); clamped as for JPEG.
+std::optional<Bytes> encodeJPEG2000(const BitmapImage& image, double quality);
+
+// What an encoder records: 72 x pixels / points; 72 when the size in
+// points is not a positive finite number.
+double pixelsPerInch(int pixels, double points);
+
 bool looksLikePNG(const void* bytes, size_t length);
+bool looksLikeJPEG(const void* bytes, size_t length);
+bool looksLikeJPEG2000(const void* bytes, size_t length);
 bool looksLikeTIFF(const void* bytes, size_t length);
 
 // The first image of PNG or TIFF data (chosen by its signature), as 8-bit

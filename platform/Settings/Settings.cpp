@@ -1,6 +1,10 @@
 #include "platform/Settings/Settings.h"
 
+#include <cstdlib>
+#include <filesystem>
 #include <mutex>
+
+#include "platform/PropertyList/PropertyListCodec.h"
 
 namespace platform {
 namespace {
@@ -58,6 +62,58 @@ void Settings::registerDefaults(const std::map<std::string, Value>& defaults) {
     auto& s = store();
     std::lock_guard<std::mutex> guard(s.lock);
     for (const auto& [key, value] : defaults) s.defaults[key] = value;
+}
+
+std::string Settings::userFile() {
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    std::filesystem::path folder;
+    if (config && config[0] == '/') {
+        folder = config;
+    } else {
+        const char* home = std::getenv("HOME");
+        folder = std::filesystem::path(home && *home ? home : "/tmp") / ".config";
+    }
+    return (folder / "ambrel" / "preferences.plist").string();
+}
+
+bool Settings::loadFile(const std::string& path, std::string* error) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return true;
+    auto plist = PropertyListCodec::readFile(path);
+    if (!plist || !plist->isDictionary()) {
+        if (error) *error = "The preferences file \"" + path + "\" could not be read: " +
+                            (plist ? std::string("it holds no dictionary") : PropertyListCodec::lastError());
+        return false;
+    }
+    std::map<std::string, Value> read;
+    for (const auto& key : plist->keys()) {
+        const PropertyList* v = plist->get(key);
+        if (v->isString()) read[key] = v->asString();
+        else if (v->isBoolean()) read[key] = v->asBool();
+        else if (v->isNumber()) read[key] = v->asReal();
+    }
+    auto& s = store();
+    std::lock_guard<std::mutex> guard(s.lock);
+    for (auto& [key, value] : read) s.values[key] = std::move(value);
+    return true;
+}
+
+bool Settings::saveFile(const std::string& path, std::string* error) {
+    PropertyList::Dictionary entries;
+    {
+        auto& s = store();
+        std::lock_guard<std::mutex> guard(s.lock);
+        for (const auto& [key, value] : s.values) {
+            if (auto* text = std::get_if<std::string>(&value)) entries.emplace_back(key, PropertyList::string(*text));
+            else if (auto* flag = std::get_if<bool>(&value)) entries.emplace_back(key, PropertyList::boolean(*flag));
+            else entries.emplace_back(key, PropertyList::real(std::get<double>(value)));
+        }
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+    if (PropertyListCodec::writeFile(path, PropertyList::dictionary(std::move(entries)))) return true;
+    if (error) *error = "The preferences could not be saved to \"" + path + "\": " + PropertyListCodec::lastError();
+    return false;
 }
 
 void Settings::resetForTesting() {

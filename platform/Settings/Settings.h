@@ -1,7 +1,10 @@
 #pragma once
 // A small process-wide settings store: text, number and yes/no values by
-// key, kept in memory. A key that was never set answers its registered
-// default, else the type's empty value. Safe to use from any thread.
+// key. A key that was never set answers its registered default, else the
+// type's empty value. Safe to use from any thread. The values set (not the
+// defaults) persist in a property-list file, by default "preferences.plist"
+// in the user's configuration folder ($XDG_CONFIG_HOME/ambrel, else
+// ~/.config/ambrel); the program loads it at start and saves after changes.
 #include <map>
 #include <optional>
 #include <string>
@@ -27,6 +30,17 @@ public:
 
     // Defaults: answered for keys without a value of their own.
     static void registerDefaults(const std::map<std::string, Value>& defaults);
+    // The user's preferences file.
+    static std::string userFile();
+    // Reads the values of a preferences file over the ones in memory. A
+    // missing file is no error (nothing set yet); an unreadable or damaged
+    // one answers false with the reason in *error and changes nothing.
+    // Entries of kinds a setting cannot hold are skipped.
+    static bool loadFile(const std::string& path, std::string* error = nullptr);
+    // Writes every value set, beside the old file and renamed into place, so
+    // a failed save leaves the earlier preferences whole.
+    static bool saveFile(const std::string& path, std::string* error = nullptr);
+
     // Forgets every value set (defaults stay); for tests.
     static void resetForTesting();
 };

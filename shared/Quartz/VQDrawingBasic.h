@@ -21,6 +21,7 @@
 #include "platform/PropertyList/PropertyList.h"
 #include "shared/Classes/PointRecords.h"
 #include "shared/Classes/VQRect.h"
+#include "shared/Support/Misc/Container/VQColor.h"
 
 class VQDataStorage;
 class VQDrawingContext;
@@ -32,6 +33,15 @@ struct VQSVGInfo {
     bool compact = false;             // no comments, no deeper indent for children
     std::set<std::string> clipPaths;  // clip-path ids used so far
     std::set<std::string> idsSoFar;   // group ids used so far
+    // What the group element of a typeset text sets for the text inside it
+    // (its blocks write only what differs): the font family, style and
+    // size, the colour, and the outline width of an outline copy. The
+    // colour stays until the next typeset text replaces it.
+    std::optional<std::string> fontFamilyName;
+    std::optional<double> fontSize;
+    bool fontItalic = false, fontBold = false;
+    std::optional<VQColor> fontColor;
+    std::optional<double> stroke;
 };
 
 class VQDrawingBasic : public std::enable_shared_from_this<VQDrawingBasic> {

@@ -169,6 +169,33 @@ TEST(GraphicsContext, DocumentsHaveTheirFormatsSignatures) {
     EXPECT_EQ(GraphicsContext::createPDF(0, 50), nullptr);
 }
 
+TEST(GraphicsContext, AnEPSIsBoundedByItsPageNotByItsInk) {
+    struct Case {
+        double width, height;
+        bool ink;
+        std::string box, hiRes;
+    } cases[] = {{100, 50, true, "0 0 100 50", "0 0 100 50"},
+                 {100.5, 50.25, true, "0 0 101 51", "0 0 100.5 50.25"},
+                 {30, 20, false, "0 0 30 20", "0 0 30 20"}};  // nothing drawn
+    for (const auto& c : cases) {
+        auto eps = GraphicsContext::createPostScript(c.width, c.height, true);
+        if (c.ink) eps->fillRect({10, 10, 20, 20});
+        auto bytes = eps->finishDocument();
+        const std::string text(bytes.begin(), bytes.end());
+        EXPECT_NE(text.find("\n%%BoundingBox: " + c.box + "\n"), std::string::npos) << text.substr(0, 500);
+        EXPECT_NE(text.find("\n%%PageBoundingBox: " + c.box + "\n"), std::string::npos) << text.substr(0, 900);
+        const auto hiRes = text.find("\n%%HiResBoundingBox:");
+        if (hiRes != std::string::npos) {
+            EXPECT_EQ(text.substr(hiRes, text.find('\n', hiRes + 1) - hiRes), "\n%%HiResBoundingBox: " + c.hiRes);
+        }
+    }
+    // A plain PostScript document keeps what cairo wrote.
+    auto ps = GraphicsContext::createPostScript(100, 50, false);
+    ps->fillRect({10, 10, 20, 20});
+    auto bytes = ps->finishDocument();
+    EXPECT_NE(std::string(bytes.begin(), bytes.end()).find("%%BoundingBox: 10 10 30 30"), std::string::npos);
+}
+
 TEST(GraphicsContext, CurrentContextPerThreadAndScope) {
     EXPECT_EQ(GraphicsContext::current(), nullptr);
     auto c = bitmap(2, 2);

@@ -1,0 +1,6 @@
+#include "app/Utilities/KRMemoryManager.h"
+
+KRMemoryManager& KRMemoryManager::sharedManager() {
+    static KRMemoryManager manager;
+    return manager;
+}

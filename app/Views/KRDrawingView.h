@@ -1,0 +1,212 @@
+#pragma once
+// The view on which one graph is drawn, and the object on which every
+// export route calls the writers: its drawing delegate (normally the graph
+// that owns it) computes the drawing; the view holds the finished drawing
+// tree, its fixed drawing size and scale, and hands both to the exporter
+// (KRGraphExporter) and to the pasteboard copies.
+//
+// A drawing size is set exactly when width and height are both non-zero;
+// then the drawing, magnified by the drawing scale, is centred in the view
+// on whole points (the centring shift), otherwise it fills the view.
+//
+// Headless: the frame is a size, and redraw requests are counted. Main thread.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "app/Views/KRDrawingViewDelegate.h"
+#include "app/Views/KRGraphExporter.h"
+#include "shared/Classes/PointRecords.h"
+#include "shared/Classes/VQRect.h"
+#include "shared/Quartz/VQDrawingGroup.h"
+
+class BitmapImage;
+class GraphicsContext;
+
+// The scroll view that encloses a graph view, as far as the view fits
+// itself into it: its frame and which scrollers it shows.
+struct KRScrollViewModel {
+    KRSize frame;
+    bool horizontalScroller = false, verticalScroller = false;
+    // Overlay scrollers take no room; classic ones are 15 points thick.
+    bool overlayScrollers = true;
+};
+
+class KRDrawingView {
+public:
+    using Bytes = std::vector<uint8_t>;
+    using Path = std::filesystem::path;
+
+    // The pasteboard types a graph copy writes, in their order.
+    static constexpr const char* kPDFType = "NSPDFPboardType";
+    static constexpr const char* kTIFFType = "NSTIFFPboardType";
+    static constexpr const char* kGraphicType = "QXGraphicPboardType";
+    static constexpr const char* kHotspotType = "MBHotspot";
+
+    explicit KRDrawingView(KRSize frame = {}) : frame_(frame) {}
+    ~KRDrawingView();
+    KRDrawingView(const KRDrawingView&) = delete;
+    KRDrawingView& operator=(const KRDrawingView&) = delete;
+
+    // ---- state ----
+    KRSize frameSize() const { return frame_; }
+    void setFrameSize(KRSize size) { frame_ = size; }
+    const VQDrawingGroup::Ptr& graphic() const { return graphic_; }
+    // Ignored while drawing is stopped; does not request a redraw.
+    void setGraphic(VQDrawingGroup::Ptr group);
+    bool hideBackground() const { return hideBackground_; }
+    void setHideBackground(bool flag) { hideBackground_ = flag; }
+    KRDrawingViewDelegate* drawingDelegate() const { return delegate_; }
+    // Not owned. None also drops the graphic: a view whose graph goes away
+    // draws nothing more.
+    void setDrawingDelegate(KRDrawingViewDelegate* delegate);
+
+    void setDrawingSize(double width, double height);
+    bool drawSizeSet() const { return drawingWidth_ != 0 && drawingHeight_ != 0; }
+    // The fixed size when set, else the frame's size: every export's size.
+    KRSize drawingSize() const;
+    double drawingScale() const { return drawingScale_; }
+    void setDrawingScale(double scale) { drawingScale_ = scale; }
+    // Where the lower-left corner of the drawing lies in the view.
+    _Point2D centringShift() const;
+    _Point2D mapViewPointToGraphicPoint(_Point2D p) const;
+    _Point2D mapToPointInGraphic(_Point2D p) const;
+    VQRect mapRectFromGraphicToView(const VQRect& r) const;
+
+    void stopAllDrawing() { ignoreDrawing_ = true; }
+    // Drawing resumes and the delegate is asked for an update.
+    void startDrawing();
+    bool ignoreDrawing() const { return ignoreDrawing_; }
+    void setNeedsDisplay(bool flag);
+    int redrawRequests() const { return redrawRequests_; }
+    int64_t memoryUsed() const { return graphic_ ? graphic_->memoryUsed() : 0; }
+
+    // Grows the view to the magnified drawing size (at least the scroll
+    // view's room less 2 points) and switches the scrollers it then needs;
+    // without a fixed size the view takes the scroll view's size and loses
+    // its scrollers (the delegate is then asked for an update). None counts
+    // as a scroll view of no size.
+    void resizeToFitScrollView(KRScrollViewModel* scrollView);
+
+    // ---- what the screen shows (KRDrawingView+Drawing.cpp) ----
+    void setShouldDrawBorder(bool flag) { shouldDrawBorder_ = flag; }
+    // The window-size overlay is wanted for this view (graph windows).
+    void setDrawWindowSize(bool flag) { shouldDrawWindowSize_ = flag; }
+    void setIgnoreInteractiveSizeChange(bool flag) { ignoreInteractiveSizeChange_ = flag; }
+    bool sentACallback() const { return sentACallback_; }
+    bool drawWindowSize() const { return drawWindowSize_; }
+    // The window's backing scale factor (none: in no window, or not reported).
+    void setBackingScaleFactor(std::optional<double> factor) { backingScale_ = factor; }
+    bool onARetinaScreen() const { return backingScale_ && *backingScale_ == 2; }
+    void setDarkMode(bool flag) { darkMode_ = flag; }
+    // The part of the view a scroll view shows; none: all of it.
+    void setVisibleRect(std::optional<VQRect> rect) { visibleRect_ = rect; }
+    VQRect visibleRect() const;
+    // Draws the dirty rectangle of the view into the context (whose size is
+    // the frame's), as the screen would show it.
+    void drawRect(GraphicsContext& context, const VQRect& dirty);
+    // A live resize is under way: the overlay shows until the run loop's
+    // next pass (stoppedChangingInteractively).
+    void changingSizeInteractively();
+    void stoppedChangingInteractively();
+    // YES keeps the current picture as a snapshot stretched to the frame
+    // from then on; a second YES reports "Settings scalesOnResize twice".
+    void setScalesOnResize(bool flag);
+
+    // The exporter over the view's current state.
+    KRGraphExporter exporter() const;
+
+    // ---- vector writers ----
+    std::optional<Bytes> pdfDataForFile() const { return exporter().pdfData(); }
+    bool savePDFIntoAllowTransparency(const Path& path, bool allow) const { return exporter().savePDF(path, allow); }
+    std::optional<Bytes> epsDataForFile() const { return exporter().epsData(); }
+    bool saveEPSInto(const Path& path) const { return exporter().saveEPS(path); }
+    std::optional<Bytes> svgData() const { return exporter().svgData(); }
+    bool saveSVGInto(const Path& path) const { return exporter().saveSVG(path); }
+    bool saveQXGInto(const Path& path) const { return exporter().saveQXG(path); }
+
+    // ---- bitmaps ----
+    std::shared_ptr<BitmapImage> bitmapWithScaleAliasGrayScale(double scale, bool alias, bool grey) const;
+    std::shared_ptr<BitmapImage> bitmapWithScaleAlias(double scale, bool alias) const;
+    std::shared_ptr<BitmapImage> bitmapImageRepWithScaleAliasGrayScale(double scale, bool alias, bool grey) const;
+    std::shared_ptr<BitmapImage> bitmapImageRepWithScaleAlias(double scale, bool alias) const;
+    std::shared_ptr<BitmapImage> imageWithScaleAlias(double scale, bool alias) const;
+    std::shared_ptr<BitmapImage> bitmapWithScaleAlphaAlias(double scale, bool alpha, bool alias) const;
+    std::shared_ptr<BitmapImage> grayscaleImageAlias(double scale, bool alias) const;
+
+    // ---- encoded bitmaps ----
+    // JPEG: background as the view has it.
+    std::optional<Bytes> dataForJPGQualityScaleAliasGrayScale(double quality, double scale, bool alias,
+                                                              bool grey) const;
+    std::optional<Bytes> dataForJPGQualityScaleAlias(double quality, double scale, bool alias) const;
+    bool saveJPGIntoQualityScaleAliasGrayScale(const Path& path, double quality, double scale, bool alias,
+                                               bool grey) const;
+    bool saveJPGIntoQualityScaleAlias(const Path& path, double quality, double scale, bool alias) const;
+    // JPEG 2000: background hidden when alpha is set; none without a graphic.
+    std::optional<Bytes> dataForJPG2000QualityScaleAlphaAliasGrayScale(double quality, double scale, bool alpha,
+                                                                       bool alias, bool grey) const;
+    std::optional<Bytes> dataForJPG2000QualityScaleAlphaAlias(double quality, double scale, bool alpha,
+                                                              bool alias) const;
+    bool saveJPG2000IntoQualityScaleAlphaAliasGrayScale(const Path& path, double quality, double scale, bool alpha,
+                                                        bool alias, bool grey) const;
+    bool saveJPG2000IntoQualityScaleAlphaAlias(const Path& path, double quality, double scale, bool alpha,
+                                               bool alias) const;
+    // PNG. Mind the names at the data level: dataForPNGWithAlpha... keeps
+    // the background as the view has it (normally opaque white), and
+    // dataForPNGScale... hides it. The file operations do what their names
+    // say: savePNGInto... is opaque, savePNGWithAlphaInto... transparent.
+    std::optional<Bytes> dataForPNGWithAlphaScaleAliasGrayScale(double scale, bool alias, bool grey) const;
+    std::optional<Bytes> dataForPNGWithAlphaScaleAlias(double scale, bool alias) const;
+    bool savePNGIntoScaleAliasGrayScale(const Path& path, double scale, bool alias, bool grey) const;
+    bool savePNGIntoScaleAlias(const Path& path, double scale, bool alias) const;
+    std::optional<Bytes> dataForPNGScaleAliasGrayScale(double scale, bool alias, bool grey) const;
+    std::optional<Bytes> dataForPNGScaleAlias(double scale, bool alias) const;
+    bool savePNGWithAlphaIntoScaleAliasGrayScale(const Path& path, double scale, bool alias, bool grey) const;
+    bool savePNGWithAlphaIntoScaleAlias(const Path& path, double scale, bool alias) const;
+    // TIFF: opaque (background as the view has it) with LZW, or transparent
+    // without compression.
+    std::optional<Bytes> dataForTIFFOpaqueScaleAliasGrayScale(double scale, bool alias, bool grey) const;
+    std::optional<Bytes> dataForTIFFOpaqueScaleAlias(double scale, bool alias) const;
+    bool saveTIFFOpaqueIntoScaleAliasGrayScale(const Path& path, double scale, bool alias, bool grey) const;
+    bool saveTIFFOpaqueIntoScaleAlias(const Path& path, double scale, bool alias) const;
+    std::optional<Bytes> dataForTIFFAlphaScaleAliasGrayScale(double scale, bool alias, bool grey) const;
+    std::optional<Bytes> dataForTIFFAlphaScaleAlias(double scale, bool alias) const;
+    bool saveTIFFAlphaIntoScaleAliasGrayScale(const Path& path, double scale, bool alias, bool grey) const;
+    bool saveTIFFAlphaIntoScaleAlias(const Path& path, double scale, bool alias) const;
+
+    // ---- pasteboard copies (general pasteboard) ----
+    // PDF, TIFF (scale 2, transparent), the drawing description with its
+    // size, and the hotspot {"X", "Y"} in drawing coordinates. False when
+    // there is nothing to copy (the pasteboard is then left as it was).
+    bool copyWithHotspot(_Point2D hotspot) const;
+    // The menu action: no hotspot (both coordinates not-a-number).
+    bool copy() const;
+    bool copyPDFOnly() const;
+    bool copyTIFFOnly() const;
+    bool copyOpaqueTIFFOnly() const;
+    // Copies a free-standing drawing group (a marker glyph) through a
+    // temporary view of its group frame; "Group frame not set for copy"
+    // when that frame has no width. Its TIFF shows the group at scale 2.
+    static bool copyDrawingGroupWithHotspot(const VQDrawingGroup::Ptr& group, _Point2D hotspot);
+
+private:
+    // The drawing a copy describes: the delegate's, else the view's graphic.
+    VQDrawingGroup::Ptr drawingForCopy() const;
+
+    KRSize frame_;
+    VQDrawingGroup::Ptr graphic_;
+    bool hideBackground_ = false;
+    KRDrawingViewDelegate* delegate_ = nullptr;
+    bool ignoreDrawing_ = false;
+    double drawingWidth_ = 0, drawingHeight_ = 0;
+    double drawingScale_ = 1;
+    int redrawRequests_ = 0;
+    bool shouldDrawBorder_ = false, shouldDrawWindowSize_ = false, drawWindowSize_ = false;
+    bool ignoreInteractiveSizeChange_ = false, sentACallback_ = false;
+    bool scalesOnResize_ = false, darkMode_ = false;
+    std::shared_ptr<BitmapImage> snapshot_;
+    std::optional<double> backingScale_;
+    std::optional<VQRect> visibleRect_;
+};

@@ -1,0 +1,52 @@
+#pragma once
+// What a graph view asks of its drawing delegate, normally the graph that
+// owns it. Every operation is optional: the defaults are the neutral answers
+// a delegate that does not take part gives, so any object (a settings panel,
+// a preview) can stand in as delegate.
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "platform/PropertyList/PropertyList.h"
+#include "shared/Classes/VQRect.h"
+#include "shared/Quartz/VQDrawingGroup.h"
+
+class KRDrawingView;
+
+// A width and a height in points.
+struct KRSize {
+    double width = 0, height = 0;
+    bool operator==(const KRSize&) const = default;
+};
+
+class KRDrawingViewDelegate {
+public:
+    virtual ~KRDrawingViewDelegate() = default;
+
+    // The whole drawing for the size and scale (pixels per point; the drawing
+    // covers size·scale units, so that a bitmap of that many pixels shows
+    // it unscaled), laid out
+    // for the "Destination" of `info` when one is given; with
+    // sendToDrawView the graph also hands it to its view. `callerCache`
+    // keeps what the caller wants reused between calls, `outputRect` (may be
+    // none) receives the rectangle the drawing covers. None means that the
+    // delegate does not compute drawings (the view then uses its own graphic).
+    virtual std::optional<VQDrawingGroup::Ptr> createGraphic(KRSize size, double scale, bool sendToDrawView,
+                                                             const PropertyList* info, PropertyList* callerCache,
+                                                             VQRect* outputRect) {
+        return std::nullopt;
+    }
+    // Cartesian graphs lay themselves out again for every output; SVG is
+    // written for them only.
+    virtual bool isCartesianGraph() const { return false; }
+
+    // At the start of every draw of the view: bring the drawing up to date
+    // (set the view's size and scale, hand it the graphic).
+    virtual void aboutToRedraw(KRDrawingView& view) {}
+    virtual bool shouldPrintTimingResults() const { return false; }
+    virtual int64_t serialNumber() const { return 0; }
+    // Transient marks (selection, rubber band) over the graph.
+    virtual void drawOverlayForRect(const VQRect& rect) {}
+    // Schedule a redraw.
+    virtual void updateGraphicWhenPossible() {}
+};

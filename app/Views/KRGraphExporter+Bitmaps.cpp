@@ -1,0 +1,158 @@
+// The bitmap outputs of the exporter: rendering, the grey form and the
+// encoders.
+#include <cmath>
+
+#include "app/Views/KRGraphExporter.h"
+#include "platform/GraphicsContext/GraphicsContext.h"
+#include "platform/ImageIO/ImageIO.h"
+#include "shared/Quartz/VQDrawingContext.h"
+#include "shared/Support/Errors/VQMessageCenter.h"
+
+namespace {
+
+// Pixels of a length at a scale, rounded half away from zero; 0 when not usable.
+int pixelsFor(double points, double scale) {
+    const double v = std::round(points * scale);
+    if (!std::isfinite(v) || v < 1 || v > 1e9) return 0;
+    return static_cast<int>(v);
+}
+
+// The ITU-R 601 luma of 8-bit straight samples.
+uint8_t grey(const uint8_t* rgb) {
+    return static_cast<uint8_t>(std::lround(0.299 * rgb[0] + 0.587 * rgb[1] + 0.114 * rgb[2]));
+}
+
+std::shared_ptr<BitmapImage> greyAndAlpha(const BitmapImage& color) {
+    auto out = BitmapImage::create(color.pixelsWide(), color.pixelsHigh(), 8, 2, true,
+                                   BitmapImage::ColorSpace::CalibratedWhite);
+    if (!out) return nullptr;
+    for (int y = 0; y < color.pixelsHigh(); ++y) {
+        const uint8_t* in = color.row(y);
+        uint8_t* px = out->mutableRow(y);
+        for (int x = 0; x < color.pixelsWide(); ++x) {
+            px[2 * x] = grey(in + 4 * x);
+            px[2 * x + 1] = in[4 * x + 3];
+        }
+    }
+    out->setSize(color.pointWidth(), color.pointHeight());
+    return out;
+}
+
+} // namespace
+
+KRGraphExportSource KRGraphExporter::withHiddenBackground() const {
+    KRGraphExportSource s = source_;
+    s.hideBackground = true;
+    return s;
+}
+
+std::shared_ptr<BitmapImage> KRGraphExporter::render(double scale, bool alias) const {
+    const int pw = pixelsFor(source_.drawingSize.width, scale), ph = pixelsFor(source_.drawingSize.height, scale);
+    auto context = pw > 0 && ph > 0 ? GraphicsContext::createBitmap(pw, ph, pw, ph) : nullptr;
+    if (!context) {
+        VQMessageCenter::seriousErrorMessage("Could not create context");
+        return nullptr;
+    }
+    GraphicsContextScope current(context.get());
+    if (!source_.hideBackground) {
+        context->setFillColor({1, 1, 1, 1});
+        context->fillRect({0, 0, static_cast<double>(pw), static_cast<double>(ph)});
+    }
+    auto drawing = VQDrawingContext::createWithContext(context.get());
+    if (!alias) drawing->setSmoothing(false);
+    drawing->setFontSettings();
+    VQDrawingGroup::Ptr graph;
+    const KRDrawingViewDelegate* delegate = source_.delegate;
+    if (delegate && delegate->isCartesianGraph())
+        graph = graphFor("Image", scale);
+    else if (scale == 1 && source_.graphic)
+        graph = source_.graphic;
+    else
+        graph = graphFor("Image", scale);
+    if (graph) graph->drawThisObject(*drawing);
+    auto image = context->bitmapImage();
+    if (image) image->setSize(pw, ph);
+    return image;
+}
+
+std::shared_ptr<BitmapImage> KRGraphExporter::bitmap(double scale, bool alias, bool grayScale) const {
+    auto color = render(scale, alias);
+    if (!color || !grayScale) return color;
+    return greyAndAlpha(*color);
+}
+
+std::shared_ptr<BitmapImage> KRGraphExporter::bitmapImageRep(double scale, bool alias, bool grayScale) const {
+    auto image = bitmap(scale, alias, grayScale);
+    if (image && scale != 1) image->setSize(image->pixelsWide() / scale, image->pixelsHigh() / scale);
+    return image;
+}
+
+std::shared_ptr<BitmapImage> KRGraphExporter::image(double scale, bool alias) const {
+    auto image = bitmap(scale, alias, false);
+    if (image) image->setSize(source_.drawingSize.width, source_.drawingSize.height);
+    return image;
+}
+
+std::shared_ptr<BitmapImage> KRGraphExporter::bitmapWithAlpha(double scale, bool alpha, bool alias) const {
+    const KRGraphExporter exporter = alpha ? KRGraphExporter(withHiddenBackground()) : *this;
+    auto image = exporter.bitmap(scale, alias, false);
+    if (image && scale != 1) image->setSize(source_.drawingSize.width, source_.drawingSize.height);
+    return image;
+}
+
+std::shared_ptr<BitmapImage> KRGraphExporter::grayscaleImage(double scale, bool alias) const {
+    auto color = image(scale, alias);
+    if (!color) return nullptr;
+    const double w = std::floor(source_.drawingSize.width), h = std::floor(source_.drawingSize.height);
+    auto context = w >= 1 && h >= 1 ? GraphicsContext::createBitmap(static_cast<int>(w), static_cast<int>(h), w, h)
+                                    : nullptr;
+    if (!context) {
+        VQMessageCenter::seriousErrorMessage("Could not create context");
+        return nullptr;
+    }
+    context->setFillColor({1, 1, 1, 1});
+    context->fillRect({0, 0, w, h});
+    context->setInterpolationQuality(3);
+    context->drawImage(*color, {0, 0, w, h});
+    auto opaque = context->bitmapImage();
+    if (!opaque) return nullptr;
+    auto out = BitmapImage::create(opaque->pixelsWide(), opaque->pixelsHigh(), 8, 1, false,
+                                   BitmapImage::ColorSpace::DeviceWhite);
+    if (!out) return nullptr;
+    for (int y = 0; y < out->pixelsHigh(); ++y)
+        for (int x = 0; x < out->pixelsWide(); ++x) out->mutableRow(y)[x] = grey(opaque->row(y) + 4 * x);
+    if (scale != 1) out->setSize(source_.drawingSize.width, source_.drawingSize.height);
+    return out;
+}
+
+std::optional<KRGraphExporter::Bytes> KRGraphExporter::jpegData(double quality, double scale, bool alias,
+                                                                bool grayScale) const {
+    auto image = bitmapImageRep(scale, alias, grayScale);
+    if (!image) return std::nullopt;
+    return ImageIO::encodeJPEG(*image, quality);
+}
+
+std::optional<KRGraphExporter::Bytes> KRGraphExporter::jpeg2000Data(double quality, double scale, bool alpha,
+                                                                    bool alias, bool grayScale) const {
+    if (!source_.graphic) return std::nullopt;
+    const KRGraphExporter exporter = alpha ? KRGraphExporter(withHiddenBackground()) : *this;
+    auto image = exporter.bitmapImageRep(scale, alias, grayScale);
+    if (!image) return std::nullopt;
+    return ImageIO::encodeJPEG2000(*image, quality);
+}
+
+std::optional<KRGraphExporter::Bytes> KRGraphExporter::pngData(double scale, bool alias, bool grayScale,
+                                                               bool transparent) const {
+    const KRGraphExporter exporter = transparent ? KRGraphExporter(withHiddenBackground()) : *this;
+    auto image = exporter.bitmapImageRep(scale, alias, grayScale);
+    if (!image) return std::nullopt;
+    return ImageIO::encodePNG(*image);
+}
+
+std::optional<KRGraphExporter::Bytes> KRGraphExporter::tiffData(double scale, bool alias, bool grayScale,
+                                                                bool transparent, bool lzw) const {
+    const KRGraphExporter exporter = transparent ? KRGraphExporter(withHiddenBackground()) : *this;
+    auto image = exporter.bitmapImageRep(scale, alias, grayScale);
+    if (!image) return std::nullopt;
+    return ImageIO::encodeTIFF(*image, lzw ? ImageIO::TIFFCompression::LZW : ImageIO::TIFFCompression::None);
+}

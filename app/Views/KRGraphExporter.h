@@ -1,0 +1,117 @@
+#pragma once
+// The one exporter of graphs: turns a graph (or any drawing) into PDF, EPS,
+// SVG, the qxg drawing description and bitmaps encoded as PNG, JPEG,
+// JPEG 2000 and TIFF, in colour or grey, with or without background, at any
+// scale and with or without antialiasing. The graph view, the small graphic
+// view, the document's export, the command-line mode and the embedding
+// interface are its clients.
+//
+// Vector outputs ask the delegate for a fresh drawing laid out for the
+// output ({"Destination": "PDF" | "EPS" | "SVG" | "QXG"}) at the drawing size
+// and scale 1; bitmaps ask for "Image" at the requested scale. The drawing
+// is then adapted to what the format can hold and rendered.
+//
+// Bitmaps are 8-bit RGBA, not premultiplied (grey: grey and alpha) of
+// (round(width·scale), round(height·scale)) pixels. Files are written
+// atomically: a failed write leaves an earlier file whole. Failures answer
+// none or false; only a bitmap that cannot be made is reported ("Could not
+// create context").
+//
+// An exporter works on a copy of the view's state; it keeps nothing
+// between calls and runs on the thread that calls it.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/Views/KRDrawingViewDelegate.h"
+#include "platform/ImageIO/BitmapImage.h"
+#include "shared/Quartz/VQDrawingGroup.h"
+
+// What the exporter needs of a graph view.
+struct KRGraphExportSource {
+    KRSize drawingSize;                 // the output size in points
+    double drawingScale = 1;            // the on-screen magnification
+    bool hideBackground = false;        // no white behind the drawing
+    VQDrawingGroup::Ptr graphic;        // the drawing on the screen, may be none
+    KRDrawingViewDelegate* delegate = nullptr;  // not owned, may be none
+};
+
+class KRGraphExporter {
+public:
+    using Bytes = std::vector<uint8_t>;
+    using Path = std::filesystem::path;
+
+    explicit KRGraphExporter(KRGraphExportSource source) : source_(std::move(source)) {}
+
+    // ---- vector outputs ----
+    // A PDF page of the drawing size; gradients that use transparency become
+    // bitmaps. Without a delegate the page is empty.
+    std::optional<Bytes> pdfData() const;
+    bool savePDF(const Path& path, bool allowTransparency) const;
+    // EPS without transparency or gradients, repeated stamps expanded.
+    std::optional<Bytes> epsData() const;
+    bool saveEPS(const Path& path) const;
+    // UTF-8 SVG; none unless the delegate is a Cartesian graph.
+    std::optional<Bytes> svgData() const;
+    bool saveSVG(const Path& path) const;
+    // The qxg file {"Size", "Graphic"}; false without a graphic on the view.
+    bool saveQXG(const Path& path) const;
+    // What saveQXG writes; none without a graphic on the view.
+    std::optional<PropertyList> qxgFileForm() const;
+
+    // ---- bitmaps ----
+    // The renderer; the image's size in points is its size in pixels.
+    std::shared_ptr<BitmapImage> bitmap(double scale, bool alias, bool grayScale) const;
+    // The same, sized (pixels ÷ scale) points when the scale is not 1, so
+    // that encoders record 72·scale pixels per inch.
+    std::shared_ptr<BitmapImage> bitmapImageRep(double scale, bool alias, bool grayScale) const;
+    // The colour bitmap sized as the drawing.
+    std::shared_ptr<BitmapImage> image(double scale, bool alias) const;
+    // The colour bitmap, the background hidden when alpha is set, sized as
+    // the drawing when the scale is not 1.
+    std::shared_ptr<BitmapImage> bitmapWithAlpha(double scale, bool alpha, bool alias) const;
+    // One 8-bit grey sample without alpha, (whole points of the drawing)
+    // pixels: the colour image at the scale put on white and shrunk (or
+    // stretched) to that size.
+    std::shared_ptr<BitmapImage> grayscaleImage(double scale, bool alias) const;
+
+    // ---- encoded bitmaps ----
+    // transparent: the background is hidden for this rendering; otherwise
+    // the view's own setting applies.
+    std::optional<Bytes> jpegData(double quality, double scale, bool alias, bool grayScale) const;
+    // None when the view has no graphic.
+    std::optional<Bytes> jpeg2000Data(double quality, double scale, bool alpha, bool alias, bool grayScale) const;
+    std::optional<Bytes> pngData(double scale, bool alias, bool grayScale, bool transparent) const;
+    // The file exports use LZW when opaque and no compression when transparent.
+    std::optional<Bytes> tiffData(double scale, bool alias, bool grayScale, bool transparent, bool lzw) const;
+
+    // The information dictionary {"Destination": destination}.
+    static PropertyList destinationInfo(const std::string& destination);
+    // The delegate's drawing for the destination at the drawing size and
+    // scale; none without a delegate that computes drawings. What the
+    // delegate throws is reported and counts as no drawing.
+    VQDrawingGroup::Ptr graphFor(const std::string& destination, double scale) const;
+    // A drawing rendered untransformed on one PDF or EPS page of the size,
+    // through an off-screen graphic view; a blank page without a drawing.
+    static std::optional<Bytes> pageData(const VQDrawingGroup::Ptr& drawing, KRSize size, bool eps);
+    // The "QXGraphicPboardType" payload: a sequential archive of
+    // {"Size": size text, "Graphic": the drawing's description (left out
+    // when it has none)}.
+    static std::optional<Bytes> graphicPasteboardData(const VQDrawingGroup& drawing, KRSize size);
+    // Writes bytes atomically; false when there are none or the write fails.
+    static bool writeFile(const Path& path, const std::optional<Bytes>& bytes);
+
+    const KRGraphExportSource& source() const { return source_; }
+
+private:
+    KRGraphExportSource withHiddenBackground() const;
+    std::shared_ptr<BitmapImage> render(double scale, bool alias) const;
+    std::optional<Bytes> page(const VQDrawingGroup::Ptr& drawing, bool eps) const {
+        return pageData(drawing, source_.drawingSize, eps);
+    }
+
+    KRGraphExportSource source_;
+};

@@ -1,0 +1,215 @@
+// Thinning of dense plots before drawing: per bucket of a third of a drawing
+// unit along x, only the first point, the lowest and highest values and the
+// last point are kept, which draws the same picture.
+#include <cmath>
+#include <vector>
+
+#include "shared/Variables/1D/Plot1D/Plot1DAlgorithms.h"
+#include "shared/Variables/1D/Plot1D/Plot1DArrayBuilder.h"
+#include "shared/Variables/1D/Plot1D/VQContainerPlot1D.h"
+#include "shared/Variables/1D/Range/VQContainerRange.h"
+
+using Ptr = VQContainerPlot1D::Ptr;
+
+namespace {
+
+constexpr long kThinningThreshold = 300;
+
+class BucketThinner {
+public:
+    BucketThinner(const double* v, double width, bool logX, Plot1DArrayBuilder& out)
+        : v_(v), width_(width), logX_(logX), out_(out) {}
+
+    // Thins the points of columns first..last as one run of the open segment.
+    void run(long first, long last) {
+        write(first);
+        if (last == first) return;
+        start(first + 1);
+        for (long c = first + 2; c <= last; ++c) {
+            if (joins(c)) {
+                add(c);
+            } else {
+                flushInner();
+                start(c);
+            }
+        }
+        flushEnd(last);
+    }
+    // Writes a point unless it repeats the last one written.
+    void writeDistinct(long c) {
+        if (!written_ || !sameAsLast(c)) write(c);
+    }
+    void endSegment() {
+        out_.close();
+        written_ = false;
+    }
+
+private:
+    double x(long c) const { return v_[2 * c]; }
+    double f(long c) const { return v_[2 * c + 1]; }
+    double key(long c) const { return logX_ ? std::log(x(c)) : x(c); }
+    bool same(long a, long b) const { return x(a) == x(b) && f(a) == f(b); }
+    bool sameAsLast(long c) const { return x(c) == lastX_ && f(c) == lastF_; }
+
+    void write(long c) {
+        out_.add(x(c), f(c));
+        written_ = true;
+        lastX_ = x(c);
+        lastF_ = f(c);
+    }
+    void start(long c) {
+        S_ = last_ = lowest_ = highest_ = c;
+        minX_ = maxX_ = x(c);
+        many_ = false;
+    }
+    // Within the bucket's width and still moving away from S in one direction.
+    bool joins(long c) const {
+        if (!(std::fabs(key(c) - key(S_)) < width_)) return false;
+        const double xs = x(S_), xc = x(c);
+        return (xs == minX_ && xc >= maxX_) || (xs == maxX_ && xc <= minX_);
+    }
+    void add(long c) {
+        minX_ = std::min(minX_, x(c));
+        maxX_ = std::max(maxX_, x(c));
+        if (f(c) < f(lowest_)) lowest_ = c;
+        if (f(c) > f(highest_)) highest_ = c;
+        last_ = c;
+        many_ = true;
+    }
+    void flushInner() {
+        if (same(lowest_, highest_)) {
+            write(lowest_);
+            return;
+        }
+        const long e1 = std::min(lowest_, highest_), e2 = std::max(lowest_, highest_);
+        if (!sameAsLast(S_)) write(S_);
+        if (!same(e1, S_)) write(e1);
+        write(e2);
+        if (!same(last_, e2)) write(last_);
+    }
+    void flushEnd(long last) {
+        if (!many_) {
+            write(last);
+            return;
+        }
+        if (same(lowest_, highest_)) {
+            write(lowest_);
+            return;
+        }
+        const long e1 = std::min(lowest_, highest_), e2 = std::max(lowest_, highest_);
+        write(e1);
+        write(e2);
+        if (e2 != last) write(last);
+    }
+
+    const double* v_;
+    double width_;
+    bool logX_;
+    Plot1DArrayBuilder& out_;
+    bool written_ = false;
+    double lastX_ = 0, lastF_ = 0;
+    long S_ = 0, last_ = 0, lowest_ = 0, highest_ = 0;
+    double minX_ = 0, maxX_ = 0;
+    bool many_ = false;
+};
+
+// The thinned array of a clean plot (no storage when it is empty).
+DoubleArray Thin(const Plot1D& clean, double scale, bool logX) {
+    const double* v = clean.data().Pointer();
+    Plot1DArrayBuilder out(2000);
+    BucketThinner thinner(v, 0.33 / scale, logX, out);
+    ForEachPlot1DSegment(clean.data(), [&](const Plot1DSegment& s) {
+        thinner.run(s.first(), s.last());
+        thinner.endSegment();
+    });
+    return out.array();
+}
+
+// Without the points whose x is not a finite positive number or whose f is
+// not finite, each run of kept points a segment; the plot itself when none goes.
+Plot1D PositiveFinitePoints(const Plot1D& p, bool& removed) {
+    const double* v = p.data().Pointer();
+    Plot1DArrayBuilder out(static_cast<size_t>(p.NumberOfColumns()));
+    removed = false;
+    ForEachPlot1DSegment(p.data(), [&](const Plot1DSegment& s) {
+        for (long c = s.first(); c <= s.last(); ++c) {
+            const double x = v[2 * c], f = v[2 * c + 1];
+            if (std::isfinite(x) && x > 0 && std::isfinite(f)) {
+                out.add(x, f);
+            } else {
+                removed = true;
+                out.close();
+            }
+        }
+        out.close();
+    });
+    if (!removed) return p;
+    DoubleArray a = out.array();
+    return a.IsEmpty() ? Plot1D() : Plot1D(a, true);
+}
+
+}  // namespace
+
+Ptr VQContainerPlot1D::simplifyInXDirectionForScale(double scale) const {
+    const Plot1D p = plot();
+    if (p.NumberOfColumns() < kThinningThreshold) return self();
+    const Plot1D clean = p.containsNonFinite() ? RemoveNanAndInf(p) : p;
+    if (clean.NumberOfColumns() < kThinningThreshold) return createFromObject(clean);
+    DoubleArray thinned = Thin(clean, scale, false);
+    if (thinned.IsEmpty() || thinned.n() == clean.NumberOfColumns()) return self();
+    return createFromObject(Plot1D(thinned, true));
+}
+
+Ptr VQContainerPlot1D::simplifyInXDirectionForLogScale(double scale) const {
+    const Plot1D p = plot();
+    if (p.NumberOfColumns() < kThinningThreshold) return self();
+    // A logarithmic axis shows only finite positive x (and finite f).
+    bool removed = false;
+    const Plot1D positive = PositiveFinitePoints(p, removed);
+    if (positive.NumberOfColumns() < kThinningThreshold) return removed ? createFromObject(positive) : self();
+    DoubleArray thinned = Thin(positive, scale, true);
+    if (thinned.IsEmpty() || thinned.n() == positive.NumberOfColumns())
+        return removed ? createFromObject(positive) : self();
+    return createFromObject(Plot1D(thinned, true));
+}
+
+Ptr VQContainerPlot1D::simplifyInXDirectionForScaleOutsideRange(double scale,
+                                                                const std::shared_ptr<VQContainerRange>& range) const {
+    if (!range) return simplifyInXDirectionForScale(scale);
+    const Plot1D p = plot();
+    if (p.NumberOfColumns() < kThinningThreshold) return self();
+    const double lo = range->minV(), hi = range->maxV();
+    const VQBoundingRange box = p.boundingRange();
+    if (box.couldBeFound && box.minR >= lo && box.maxR <= hi) return simplifyInXDirectionForScale(scale);
+    const Plot1D clean = p.containsNonFinite() ? RemoveNanAndInf(p) : p;
+    const double* v = clean.data().Pointer();
+    auto reaches = [&](long a, long b) {  // the interval between two columns meets the range
+        return std::min(v[2 * a], v[2 * b]) <= hi && std::max(v[2 * a], v[2 * b]) >= lo;
+    };
+    Plot1DArrayBuilder out(2000);
+    BucketThinner thinner(v, 0.33 / scale, false, out);
+    ForEachPlot1DSegment(clean.data(), [&](const Plot1DSegment& s) {
+        long c = s.first();
+        while (c <= s.last()) {
+            auto relevant = [&](long i) {
+                return (i > s.first() && reaches(i - 1, i)) || (i < s.last() && reaches(i, i + 1)) ||
+                       (s.count == 1);
+            };
+            long end = c;
+            const bool in = relevant(c);
+            while (end + 1 <= s.last() && relevant(end + 1) == in) ++end;
+            if (in) {
+                thinner.run(c, end);
+            } else {
+                // Outside the range only the ends of the stretch matter.
+                thinner.writeDistinct(c);
+                thinner.writeDistinct(end);
+            }
+            c = end + 1;
+        }
+        thinner.endSegment();
+    });
+    DoubleArray thinned = out.array();
+    if (thinned.IsEmpty() || thinned.n() == clean.NumberOfColumns()) return self();
+    return createFromObject(Plot1D(thinned, true));
+}

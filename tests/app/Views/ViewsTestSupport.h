@@ -1,0 +1,118 @@
+#pragma once
+// Helpers of the view and export tests: a graph stand-in that draws a fixed
+// figure at any scale and records what it was asked, outside tools run on
+// files (a missing tool fails the test), and pixel reading.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/Views/KRDrawingViewDelegate.h"
+#include "platform/ImageIO/BitmapImage.h"
+#include "shared/Quartz/VQDrawingGroup.h"
+#include "shared/Quartz/VQDrawingPathShapes.h"
+#include "shared/Support/Errors/VQMessageCenter.h"
+#include "tests/support/TestSupport.h"
+
+namespace views_test {
+
+inline VQDrawingBasic::Ptr filledRect(VQRect r, VQColor color) {
+    auto node = VQDrawingPathRectangle::createWithRect(r);
+    node->setCurveStyle(VQDrawingStyleCurve::fillWithColor(color));
+    return node;
+}
+
+inline VQDrawingBasic::Ptr line(_Point2D a, _Point2D b, VQColor color, double width) {
+    auto node = VQDrawingPath::singleLineFrom(a, b);
+    node->setCurveStyle(VQDrawingStyleCurve::createWithColor(color, width));
+    return node;
+}
+
+// The figure of a 300 x 200 graph: a red block, a blue frame line and a
+// green diagonal, in points.
+inline VQDrawingGroup::Ptr figure() {
+    auto g = VQDrawingGroup::create();
+    g->addObject(filledRect({30, 40, 100, 60}, VQColor::rgb(1, 0, 0)));
+    g->addObject(line({160, 20}, {160, 180}, VQColor::rgb(0, 0, 1), 4));
+    g->addObject(line({180, 30}, {280, 170}, VQColor::rgb(0, 0.6, 0), 3));
+    return g;
+}
+
+// A graph: the figure magnified by the scale; records each request.
+class FigureGraph : public KRDrawingViewDelegate {
+public:
+    explicit FigureGraph(bool cartesian = true, VQDrawingGroup::Ptr drawing = figure())
+        : cartesian_(cartesian), drawing_(std::move(drawing)) {}
+    std::optional<VQDrawingGroup::Ptr> createGraphic(KRSize size, double scale, bool, const PropertyList* info,
+                                                     PropertyList*, VQRect*) override {
+        const PropertyList* d = info ? info->get("Destination") : nullptr;
+        destinations.push_back(d && d->isString() ? d->asString() : "");
+        scales.push_back(scale);
+        sizes.push_back(size);
+        return drawing_->magnifyBy(scale);
+    }
+    bool isCartesianGraph() const override { return cartesian_; }
+
+    std::vector<std::string> destinations;
+    std::vector<double> scales;
+    std::vector<KRSize> sizes;
+
+private:
+    bool cartesian_;
+    VQDrawingGroup::Ptr drawing_;
+};
+
+struct Run {
+    int status = -1;
+    std::string output;
+};
+
+inline Run run(const std::string& command) {
+    Run r;
+    if (FILE* p = ::popen((command + " 2>&1").c_str(), "r")) {
+        char buffer[4096];
+        size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0) r.output.append(buffer, n);
+        r.status = ::pclose(p);
+    }
+    return r;
+}
+
+inline void requireTool(const std::string& path) {
+    ASSERT_TRUE(std::filesystem::exists(path)) << path << " is missing: run scripts/install-deps";
+}
+
+inline void save(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                static_cast<std::streamsize>(bytes.size()));
+}
+
+inline std::string readText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+inline bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// The pixel at (x, y) in points from the lower left of an image of as many
+// pixels as points (per scale).
+struct Pixel {
+    int r, g, b, a;
+};
+inline Pixel pixelAt(const BitmapImage& image, double x, double y, double scale = 1) {
+    uint8_t p[4];
+    image.rgbaAt(static_cast<int>(x * scale), image.pixelsHigh() - 1 - static_cast<int>(y * scale), p);
+    return {p[0], p[1], p[2], p[3]};
+}
+
+inline void clearMessages() { VQMessageCenter::resetForTesting(); }
+inline bool received(const std::string& text) {
+    for (const auto& e : VQMessageCenter::sharedMessageCenter()->shownAndWaitingMessages())
+        if (e.shortDescription() == text) return true;
+    return false;
+}
+
+} // namespace views_test
