@@ -6,6 +6,12 @@
 #include <memory>
 
 #include "app/InputControllers/KRButtonInputController.h"
+#include "app/InputControllers/KRColorSelectorController.h"
+#include "app/InputControllers/KRColumnSelectorController.h"
+#include "app/InputControllers/KRFillStyleInputController.h"
+#include "app/InputControllers/KRFontInputController.h"
+#include "app/InputControllers/KRLineStyleDefinition.h"
+#include "app/InputControllers/KRLineStyleInputController.h"
 #include "app/InputControllers/KRFunctionInputController.h"
 #include "app/InputControllers/KRMenuInputController.h"
 #include "app/InputControllers/KRNumberInputController.h"
@@ -36,6 +42,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     all->connectWithName(crop, "Crop");
     all->connectWithName(formula, "Formula");
     all->connectWithName(scale, "Scale");
+    // The style and reference settings.
+    auto color = std::make_shared<KRColorSelectorController>();
+    auto line = std::make_shared<KRLineStyleInputController>(2);
+    auto lines = std::make_shared<KRLineStyleDefinition>();
+    auto font = std::make_shared<KRFontInputController>(4);
+    auto fill = std::make_shared<KRFillStyleInputController>(2, VQColor::rgb(0, 0, 1));
+    auto column = std::make_shared<KRColumnSelectorController>();
+    all->connectWithName(color, "Color");
+    all->connectWithName(line, "Line Style");
+    all->connectWithName(lines, "Lines");
+    all->connectWithName(font, "Font");
+    all->connectWithName(fill, "Fill");
+    all->connectWithName(column, "Column");
     all->setFromPropertyList(*plist);
     all->establishDependencyConnections();
     width->number();
@@ -46,6 +65,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     crop->firstComponent();
     formula->expression();
     scale->selectionDescription();
+    color->color();
+    color->informationForStreaming();
+    color->colorDescription();
+    line->lineStyle();
+    line->lineStyleDescription();
+    lines->lineStyleList();
+    font->font();
+    font->fontDescription();
+    fill->graphicForRectangle(VQRect{0, 0, 10, 10}, VQRect{0, 0, 5, 5}, true, true, false);
+    column->selectedColumn();
+    (void)all->propertyList(PropertyList::dictionary({{"For a Dictionary", PropertyList::boolean(true)}}));
     PropertyList again = all->propertyList({});
     (void)PropertyListCodec::toBinary(again);
     static bool quiet = [] {

@@ -49,6 +49,10 @@ enum class KRDocumentNotice {
     CheckIfLabelChanged,
     // A column's kind may have changed (its position in the table).
     ColumnTypeMightHaveChanged,
+    // After a document was read and after graphs were added.
+    ForceColumnSelectorUpdate,
+    // The variable list changed or its entries moved.
+    ParameterVariablesMightHaveChanged,
 };
 
 // "parameterListChanged:": the variable names that appeared and went.
@@ -73,6 +77,10 @@ public:
     virtual void columnsWillBeRemoved(const std::set<int64_t>& positions) {}
     virtual void checkIfLabelChanged() {}
     virtual void columnTypeMightHaveChanged(int64_t position) {}
+    virtual void forceColumnSelectorUpdate() {}
+    virtual void parameterVariablesMightHaveChanged() {}
+    // A pending rebuild of a setting's pop-up menu runs (needToUpdateColumnMenu).
+    virtual void updateMenuContent() {}
 };
 
 // What settings ask of a column of the table: its name and identity number,
@@ -89,6 +97,12 @@ public:
     virtual bool isNumberColumn() const { return true; }
     virtual bool isDateColumn() const { return false; }
     virtual bool isStringColumn() const { return false; }
+    // The row-number column (position 0 of the table).
+    virtual bool isRowNumberColumn() const { return false; }
+    // A column that holds a variable of a data file rather than a list of values.
+    virtual bool isVariableColumn() const { return false; }
+    // The change number: new after every change of the content.
+    virtual int64_t serialNumber() { return 0; }
     virtual int64_t howManyEntries() const { return 0; }
     // None for a row beyond the column or excluded.
     virtual std::optional<double> valueAtRow(int64_t row) const { return std::nullopt; }
@@ -115,6 +129,9 @@ public:
     // groups appear as start and end markers.
     virtual int64_t numberOfColumns() { return 0; }
     virtual KRColumnLink* columnNumber(int64_t position) { return nullptr; }
+    // The entry at a position whatever its kind (group starts and ends
+    // included); a table that cannot say answers the ordinary columns only.
+    virtual KRColumnLink* entryAtPosition(int64_t position) { return columnNumber(position); }
     virtual std::optional<int64_t> locationOfColumn(const KRColumnLink* column) { return std::nullopt; }
     virtual KRColumnLink* columnWithSerialNumber(int64_t serial) { return nullptr; }
     // The columns visible from the asker by name: its own group and
@@ -220,6 +237,15 @@ public:
     virtual void updateGraphicWhenPossible() {}
     virtual void parameterListChanged() {}
     virtual bool commandLine() const { return false; }
+
+    // What the style and column settings ask; neutral answers by default.
+    // Clears the selection of the table, the variable list and the graphs.
+    virtual void deselectAll() {}
+    // Redraws the shown graphs now.
+    virtual void updateGraphic() {}
+    // Remembers the setting and, once per turn of the main run loop, sends
+    // every remembered one updateMenuContent.
+    virtual void needToUpdateColumnMenu(KRDependencyBase* setting) {}
     // The undo step of a column: registered on the document's undo manager,
     // undone through the table's undoColumn.
     virtual void undoColumn(const PropertyList& record) {
@@ -269,7 +295,6 @@ public:
     virtual void commaSeparatorMightHaveChanged(KRVisitedSet& visited) {}
     // The document's own serial number (drag types carry it).
     virtual int64_t documentSerialNumber() const { return 0; }
-    virtual void deselectAll() {}
 
     // One process-wide counter of identities shared by documents, columns
     // and commands, from 1.

@@ -4,7 +4,6 @@
 #include <typeinfo>
 
 #include "app/DrawCenters/Shared/DataDrawingCommand.h"
-#include "app/InputControllers/KRColumnSelectorController.h"
 #include "app/Utilities/KROperationTable.h"
 #include "app/Variables/KRVariable.h"
 #include "platform/UI/TextField.h"
@@ -436,14 +435,14 @@ void KRInputController::drawingCommandsWereReordered() {
 void KRInputController::abortAllEditing() {
     for (const auto& input : allObjects_) input->abortAllEditing();
 }
-void KRInputController::changeColumnIfNameMatches(const std::map<std::string, AmbrelColumn*>& columns) {
+void KRInputController::changeColumnIfNameMatches(const std::map<std::string, KRColumnLink*>& columns) {
     for (const auto& input : allObjects_) input->changeColumnIfNameMatches(columns);
 }
-void KRInputController::replacedColumnWithColumn(AmbrelColumn* oldColumn, AmbrelColumn* newColumn) {
+void KRInputController::replacedColumnWithColumn(KRColumnLink* oldColumn, KRColumnLink* newColumn) {
     for (const auto& input : allObjects_) input->replacedColumnWithColumn(oldColumn, newColumn);
 }
-void KRInputController::columnChangedToString(bool flag) {
-    for (const auto& input : allObjects_) input->columnChangedToString(flag);
+void KRInputController::columnChangedToString(int64_t position) {
+    for (const auto& input : allObjects_) input->columnChangedToString(position);
 }
 void KRInputController::setAllColorsToCMYK() {
     for (const auto& input : allObjects_) input->setAllColorsToCMYK();
@@ -455,10 +454,5 @@ void KRInputController::setAllColorsToGrayscale() {
     for (const auto& input : allObjects_) input->setAllColorsToGrayscale();
 }
 void KRInputController::updateAllColumnMenus() {
-    for (const auto& input : allObjects_) {
-        if (auto* selector = dynamic_cast<KRColumnSelectorController*>(input.get()))
-            selector->updateMenu();
-        else
-            input->updateAllColumnMenus();
-    }
+    for (const auto& input : allObjects_) input->updateAllColumnMenus();
 }

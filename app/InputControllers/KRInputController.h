@@ -46,9 +46,9 @@ public:
     std::vector<std::string> objectNames() const;
     std::string nameForObject(const KRDependencyBase& object) const override;
     // Reports and answers the empty text when the object has no name.
-    std::string nameForTarget(const KRDependencyBase& object) const;
+    virtual std::string nameForTarget(const KRDependencyBase& object) const;
     // Reports and answers none when no sub-input has the name.
-    KRInputController* targetForName(const std::optional<std::string>& name) const;
+    virtual KRInputController* targetForName(const std::optional<std::string>& name) const;
     const std::vector<Ptr>& allObjects() const { return allObjects_; }
 
     virtual void setUsedInside(KRDependencyBase* owner);
@@ -115,9 +115,11 @@ public:
     virtual void establishDependencyConnections();
     virtual void drawingCommandsWereReordered();
     virtual void abortAllEditing();
-    virtual void changeColumnIfNameMatches(const std::map<std::string, AmbrelColumn*>& columns);
-    virtual void replacedColumnWithColumn(AmbrelColumn* oldColumn, AmbrelColumn* newColumn);
-    virtual void columnChangedToString(bool flag);
+    // Columns as the settings see them (a column of the table is one).
+    virtual void changeColumnIfNameMatches(const std::map<std::string, KRColumnLink*>& columns);
+    virtual void replacedColumnWithColumn(KRColumnLink* oldColumn, KRColumnLink* newColumn);
+    // The column at the position became a text column.
+    virtual void columnChangedToString(int64_t position);
     virtual void setAllColorsToCMYK();
     virtual void setAllColorsToRGB();
     virtual void setAllColorsToGrayscale();

@@ -10,6 +10,7 @@
 
 #include "platform/PropertyList/PropertyList.h"
 #include "shared/Classes/VQBoundingRange.h"
+#include "shared/Support/Misc/Container/VQColor.h"
 
 namespace platform {
 class ActionSender;
@@ -24,6 +25,8 @@ class KRNumberInputController;
 class KRRangeInputController;
 class KRFunctionInputController;
 class KRMenuInputController;
+class KRColorSelectorController;
+class KRColumnSelectorController;
 class KRVariable;
 class DataDrawingCommand;
 class DataDocumentDrawing;
@@ -62,6 +65,14 @@ enum class KROwnerQuestion {
     PropertyIsAText,
     ChangeParameterName,
     ColumnForSerialNumber,
+    // Colour settings: the colour that "Same Color" stands for.
+    PassthroughColorFor,
+    // Column settings: the owner's filter, told of the chosen column.
+    ColumnSelectorAllowColumn,
+    ColumnSelectorAllowVariable,
+    NewColumnSelected,
+    UserSelectedANewColumn,
+    UsedInsideCommand,
 };
 
 class KRInputOwner {
@@ -133,4 +144,23 @@ public:
     virtual bool propertyIsAText(const std::string& label) { return false; }
     virtual std::string changeParameterName(const std::string& label) { return label; }
     virtual KRColumnLink* columnForSerialNumber(int64_t serial) { return nullptr; }
+
+    // Colour settings that allow "Same Color": the colour it stands for.
+    virtual std::optional<VQColor> passthroughColorFor(KRColorSelectorController& input) { return std::nullopt; }
+
+    // Column settings. The filter: 1 allow, -1 no opinion (the setting's own
+    // flags decide), anything else refuse (with a reason when one is set).
+    virtual int32_t columnSelectorAllowColumnReason(KRColumnSelectorController& selector, KRColumnLink& column,
+                                                    std::string& reason) {
+        return -1;
+    }
+    // A column that holds a variable of a data file.
+    virtual bool columnSelectorAllowVariableReason(KRColumnSelectorController& selector, KRColumnLink& column,
+                                                   std::string& reason) {
+        return false;
+    }
+    virtual void newColumnSelected(KRColumnSelectorController& selector) {}
+    virtual void userSelectedANewColumn(KRColumnSelectorController& selector) {}
+    // The drawing command an owner that is not itself a command belongs to.
+    virtual DataDrawingCommand* usedInsideCommand() { return nullptr; }
 };

@@ -200,7 +200,7 @@ public:
     void updateAllColumnMenus() override;
     using KRInputController::replacedColumnWithColumn;
     void replacedColumnWithColumn(const KRColumnLink& oldColumn, const KRColumnLink& newColumn);
-    void columnChangedToString(bool flag) override {}
+    void columnChangedToString(int64_t position) override {}
     void checkIfLabelChanged() override { labelMightBeOutOfDate_ = true; }
     void updateContentThatNeedsComputation() override;
 

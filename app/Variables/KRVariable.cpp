@@ -208,14 +208,14 @@ void KRVariable::establishDependencyConnections() {
         if (e.entry) e.entry->establishDependencyConnections();
 }
 
-void KRVariable::replacedColumnWithColumn(AmbrelColumn* oldColumn, AmbrelColumn* newColumn) {
+void KRVariable::replacedColumnWithColumn(KRColumnLink* oldColumn, KRColumnLink* newColumn) {
     for (auto& e : allObjects_)
         if (e.entry) e.entry->replacedColumnWithColumn(oldColumn, newColumn);
 }
 
-void KRVariable::columnChangedToString(bool flag) {
+void KRVariable::columnChangedToString(int64_t position) {
     for (auto& e : allObjects_)
-        if (e.entry) e.entry->columnChangedToString(flag);
+        if (e.entry) e.entry->columnChangedToString(position);
 }
 
 void KRVariable::updateAllColumnMenus() {

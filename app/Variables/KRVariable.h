@@ -106,8 +106,8 @@ public:
     virtual void drawingCommandsWereReordered();
     virtual void parametersAddedOrRemoved();
     virtual void establishDependencyConnections();
-    void replacedColumnWithColumn(AmbrelColumn* oldColumn, AmbrelColumn* newColumn);
-    void columnChangedToString(bool flag);
+    void replacedColumnWithColumn(KRColumnLink* oldColumn, KRColumnLink* newColumn);
+    void columnChangedToString(int64_t position);
     void updateAllColumnMenus() override;
 
     // ---- document ----

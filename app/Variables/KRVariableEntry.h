@@ -4,10 +4,12 @@
 // controls, and the refreshes a variable passes on to all of its entries.
 // The input controllers answer it; the variable sits below them, so it
 // reaches them only through this interface.
+#include <cstdint>
+
 #include "platform/PropertyList/PropertyList.h"
 
 class KRDependencyBase;
-class AmbrelColumn;
+class KRColumnLink;
 
 class KRVariableEntry {
 public:
@@ -24,7 +26,7 @@ public:
     virtual void establishDependencyConnections() = 0;
     virtual void drawingCommandsWereReordered() = 0;
     virtual void parametersAddedOrRemoved() = 0;
-    virtual void replacedColumnWithColumn(AmbrelColumn* oldColumn, AmbrelColumn* newColumn) = 0;
-    virtual void columnChangedToString(bool flag) = 0;
+    virtual void replacedColumnWithColumn(KRColumnLink* oldColumn, KRColumnLink* newColumn) = 0;
+    virtual void columnChangedToString(int64_t position) = 0;
     virtual void updateAllColumnMenus() = 0;
 };

@@ -1,31 +1,395 @@
+// Column settings against a real data table: the filter and the owner's
+// say in it, following the column through moves, renames, removals and
+// replacements, the saved and copied forms (the copy read by plistlib),
+// resolving a copied reference by serial number, group path, position and
+// name, columns dropped by name, cycles, and the initial selection.
 #include "app/InputControllers/KRColumnSelectorController.h"
 
 #include <gtest/gtest.h>
 
-#include "app/InputControllers/KRTextInputController.h"
+#include <limits>
+
+#include "app/DataTable/Columns/KRDataColumnCollapser.h"
+#include "app/DataTable/Columns/KRDataColumnSpecified.h"
+#include "app/DataTable/Columns/KRDataColumnString.h"
+#include "app/DataTable/DataDocumentTable.h"
+#include "app/DrawCenters/Shared/KRPropertyListGroup.h"
+#include "platform/PropertyList/PropertyListCodec.h"
+#include "platform/RunLoop/RunLoop.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/app/DataTable/TableTestSupport.h"
+
+using app_test::received;
 
 namespace {
-struct Column : KRColumnLink {
-    std::string name() const override { return "Mass"; }
-    int64_t columnSerialNumber() const override { return 3; }
+
+// The table answers entries of every kind (group starts and ends too).
+class GroupAwareTable : public DataDocumentTable {
+public:
+    using DataDocumentTable::DataDocumentTable;
+    KRColumnLink* entryAtPosition(int64_t position) override { return entryAt(position); }
 };
-struct ColumnSelector : app_test::Fixture {};
+
+class SelectorDocument : public app_test::TestDocument {
+public:
+    SelectorDocument() : dataTable(this) {}
+    ~SelectorDocument() override { dataTable.setDocument(nullptr); }
+    KRDataTableLink* table() override { return &dataTable; }
+    void sendNotice(KRDocumentNotice notice, const std::function<void(KRDocumentListener&)>& send) override {
+        auto list = listeners[notice];
+        for (auto* l : list) send(*l);
+    }
+    // The document tells every owner, which passes it to its inputs.
+    void replacedColumnWithColumn(AmbrelColumn* oldColumn, AmbrelColumn* newColumn) override {
+        for (auto* input : inputs) input->replacedColumnWithColumn(oldColumn, newColumn);
+    }
+    void needToUpdateColumnMenu(KRDependencyBase* setting) override { pendingMenus.push_back(setting); }
+
+    std::vector<KRInputController*> inputs;
+    std::vector<KRDependencyBase*> pendingMenus;
+    GroupAwareTable dataTable;
+};
+
+// An owner that may give its opinion on columns.
+class FilteringOwner : public app_test::TestOwner {
+public:
+    bool answers(KROwnerQuestion q) const override {
+        return q == KROwnerQuestion::ColumnSelectorAllowColumn || q == KROwnerQuestion::NewColumnSelected ||
+               app_test::TestOwner::answers(q);
+    }
+    int32_t columnSelectorAllowColumnReason(KRColumnSelectorController&, KRColumnLink&, std::string& reason) override {
+        if (opinion == 0) reason = "Not this one";
+        return opinion;
+    }
+    void newColumnSelected(KRColumnSelectorController&) override { ++told; }
+    int32_t opinion = -1;
+    int told = 0;
+};
+
+struct Columns : ::testing::Test {
+    Columns() {
+        app_test::clearMessages();
+        KRDependencyBase::resetForTesting();
+        platform::RunLoop::main().drain();
+        owner = std::make_shared<FilteringOwner>();
+        owner->setDocument(&doc);
+        x = numbers("x", {"1", "2"});  // position 1
+        s = texts("s", {"a"});         // 2
+        d = table().createDateColumnAfter("d", s.get());  // 3
+        doc.undo.removeAllActions();
+    }
+    ~Columns() override {
+        for (auto& [n, i] : owner->inputs) i->setDocument(nullptr);
+        owner->setDocument(nullptr);
+        platform::RunLoop::main().drain();
+    }
+    DataDocumentTable& table() { return doc.dataTable; }
+    std::shared_ptr<KRDataColumnSpecified> numbers(const std::string& name, const std::vector<std::string>& cells) {
+        auto c = KRDataColumnSpecified::createFromListForDocument(cells, &doc);
+        c->setName(name);
+        table().addDataColumnAtLocation(c, table().numberOfColumns());
+        return c;
+    }
+    std::shared_ptr<KRDataColumnString> texts(const std::string& name, const std::vector<std::string>& cells) {
+        auto c = KRDataColumnString::createFromListForDocument(cells, &doc);
+        c->setName(name);
+        table().addDataColumnAtLocation(c, table().numberOfColumns());
+        return c;
+    }
+    std::shared_ptr<KRDataColumnCollapserOpen> groupStart(const std::string& name) {
+        auto g = KRDataColumnCollapserOpen::createEmptyFor(&doc);
+        g->setName(name);
+        table().addDataColumnAtLocation(g, table().numberOfColumns());
+        return g;
+    }
+    void groupEnd() {
+        table().addDataColumnAtLocation(KRDataColumnCollapserClose::createEmptyFor(&doc), table().numberOfColumns());
+    }
+    std::shared_ptr<KRColumnSelectorController> selector(const std::string& name = "Column") {
+        auto sel = std::make_shared<KRColumnSelectorController>();
+        owner->connectWithName(sel, name);
+        doc.inputs.push_back(sel.get());
+        return sel;
+    }
+    static PropertyList copyOptions() {
+        PropertyList o = PropertyList::dictionary();
+        o.set("For a Dictionary", PropertyList::boolean(true));
+        return o;
+    }
+    static PropertyList saveOptions() {
+        PropertyList o = PropertyList::dictionary();
+        o.set("Wrapper", PropertyList::string("/tmp/doc.ambrl"));
+        return o;
+    }
+
+    SelectorDocument doc;
+    std::shared_ptr<FilteringOwner> owner;
+    std::shared_ptr<KRDataColumnSpecified> x;
+    std::shared_ptr<KRDataColumnString> s;
+    std::shared_ptr<AmbrelColumn> d;
+};
+
 }  // namespace
 
-TEST_F(ColumnSelector, BroadcastsChoicesAndRebuildsItsMenuWhenColumnsChange) {
-    auto composite = connect(std::make_shared<KRInputController>(), "Line");
-    auto selector = std::make_shared<KRColumnSelectorController>();
-    auto text = std::make_shared<KRTextInputController>("t");
-    composite->connectWithName(selector, std::string("Column"));
-    composite->connectWithName(text, std::string("Title"));
-    Column mass;
+TEST_F(Columns, FilterAndOwnerOpinion) {
+    auto sel = selector();
+    EXPECT_TRUE(sel->nothingSelected());
+    EXPECT_FALSE(sel->somethingSelected());
+    EXPECT_EQ(sel->locationOfSelectedColumn(), -2);
+    EXPECT_EQ(sel->serialNumberForSelectedColumn(), 0);
+
+    // The row-number column without permission: index kept, nothing given.
+    sel->setSelectionRecordUndo(0, false);
+    EXPECT_EQ(sel->storedIndex(), 0);
+    EXPECT_FALSE(sel->somethingSelected());
+    EXPECT_FALSE(sel->nothingSelected());
+
+    struct Case {
+        const char* what;
+        std::function<void(KRColumnSelectorController&)> configure;
+        AmbrelColumn* column;
+        bool allowed;
+        const char* reason;
+    } cases[] = {
+        {"defaults, text", [](auto&) {}, s.get(), false, "Needs to be a numerical column"},
+        {"defaults, date", [](auto&) {}, d.get(), true, ""},
+        {"defaults, number", [](auto&) {}, x.get(), true, ""},
+        {"text only, number", [](auto& c) { c.dontAllowNumberColumns(); }, x.get(), false, "Needs to be a text column"},
+        {"text only, text", [](auto& c) { c.dontAllowNumberColumns(); }, s.get(), true, ""},
+        {"no dates", [](auto& c) { c.dontAllowDateColumns(); }, d.get(), false, "Don't allow dates"},
+        {"strings", [](auto& c) { c.shouldAllowStringColumns(); }, s.get(), true, ""},
+        {"row numbers", [](auto& c) { c.shouldAllowRowNumberColumn(); }, table().columnNumber(0), true, ""},
+        {"text only, row numbers", [](auto& c) { c.dontAllowNumberColumns(); }, table().columnNumber(0), false,
+         "Don't allow the row column"},
+    };
+    for (const auto& c : cases) {
+        auto fresh = selector(c.what);
+        c.configure(*fresh);
+        std::string reason;
+        EXPECT_EQ(fresh->allowColumnReason(*c.column, &reason), c.allowed) << c.what;
+        EXPECT_EQ(reason, c.reason) << c.what;
+    }
+    // The owner's answer: -1 leaves it to the flags, 0 refuses, 1 allows.
+    std::string reason;
+    owner->opinion = 0;
+    EXPECT_FALSE(sel->allowColumnReason(*x, &reason));
+    EXPECT_EQ(reason, "Not this one");
+    owner->opinion = 1;
+    EXPECT_TRUE(sel->allowColumnReason(*s, &reason));
+    owner->opinion = -1;
+    EXPECT_FALSE(sel->allowColumnReason(*s, &reason));
+}
+
+TEST_F(Columns, FollowsTheColumnThroughMovesRenamesAndRemoval) {
+    auto y = numbers("y", {"7"});  // position 4
+    auto sel = selector();
     int changes = owner->changes;
-    selector->setSelectedColumn(&mass);
-    selector->setSelectedColumn(&mass);
+    sel->setSelectedColumn(y.get());
     EXPECT_EQ(owner->changes, changes + 1);
-    EXPECT_TRUE(selector->somethingSelected());
-    EXPECT_EQ(selector->selectedColumn()->name(), "Mass");
-    composite->updateAllColumnMenus();
-    EXPECT_EQ(selector->menuUpdates(), 1);
+    EXPECT_EQ(sel->selectedColumn(), y.get());
+    EXPECT_EQ(sel->storedIndex(), 4);
+    // Setting the same index again: no undo step, no broadcast.
+    int recorded = owner->recorded;
+    sel->setSelectionRecordUndo(4, true);
+    EXPECT_EQ(owner->recorded, recorded);
+    EXPECT_EQ(owner->changes, changes + 1);
+
+    // A change of the column's data reaches the owner.
+    y->thisControllerChanged();
+    EXPECT_EQ(owner->changes, changes + 2);
+
+    // Moves: the index follows, nothing is broadcast.
+    table().moveColumnFromTo(4, 1);
+    EXPECT_EQ(sel->storedIndex(), 1);
+    EXPECT_EQ(sel->selectedColumn(), y.get());
+    EXPECT_EQ(owner->changes, changes + 2);
+
+    // Renames: the copy names the column by its new name.
+    table().setColumnNames({{1, "renamed"}});
+    EXPECT_EQ(sel->selectedColumn(), y.get());
+    EXPECT_EQ(sel->propertyList(copyOptions()).get("Column Name")->asString(), "renamed");
+
+    // Removal: nothing selected, one undo step, one broadcast; undo brings it back.
+    changes = owner->changes;
+    doc.startingAnUndoStream();
+    table().removeColumnNumber(1);
+    doc.endingAnUndoStream();
+    EXPECT_EQ(sel->storedIndex(), -2);
+    EXPECT_FALSE(sel->somethingSelected());
+    EXPECT_FALSE(sel->heldColumn());
+    EXPECT_EQ(owner->changes, changes + 1);
+    doc.undo.undo();
+    EXPECT_EQ(sel->storedIndex(), 1);
+    EXPECT_EQ(sel->selectedColumn(), y.get());
+}
+
+TEST_F(Columns, AColumnThatBecomesTextIsReportedToTheOwner) {
+    auto sel = selector();
+    sel->setSelectedColumn(x.get());
+    int64_t identity = x->columnSerialNumber();
+    int changes = owner->changes;
+    int told = owner->told;
+    table().changeColumnsToStringColumn({1});
+    EXPECT_GT(owner->changes, changes);
+    EXPECT_GT(owner->told, told);
+    EXPECT_EQ(sel->storedIndex(), 1);
+    EXPECT_FALSE(sel->somethingSelected());  // a text column fails the filter
+    ASSERT_TRUE(sel->heldColumn());
+    EXPECT_NE(sel->heldColumn(), static_cast<KRColumnLink*>(x.get()));  // the new object, same identity
+    EXPECT_EQ(sel->heldColumn()->columnSerialNumber(), identity);
+    sel->setAllowStrings(true);
+    EXPECT_TRUE(sel->somethingSelected());
+}
+
+TEST_F(Columns, SavedAndCopiedForms) {
+    // # x s d [C: [A: a] [B: q] ] -- q sits in B inside C, after the closed group A.
+    auto c = groupStart("C");  // 4
+    groupStart("A");           // 5
+    numbers("a", {"1"});       // 6
+    groupEnd();                // 7
+    groupStart("B");           // 8
+    auto q = numbers("q", {"2"});  // 9
+    groupEnd();
+    groupEnd();
+    auto sel = selector();
+    sel->setSelectedColumn(q.get());
+    EXPECT_EQ(sel->propertyList(saveOptions()), PropertyList::integer(9));
+    PropertyList copy = sel->propertyList(copyOptions());
+    EXPECT_EQ(copy.get("Number")->asInteger(), 9);
+    EXPECT_EQ(copy.get("Serial")->asInteger(), q->columnSerialNumber());
+    EXPECT_EQ(copy.get("Column Name")->asString(), "q");
+    EXPECT_EQ(sel->propertyList(PropertyList()), copy);  // lists inside the running document
+
+    std::vector<uint8_t> xml;
+    std::string text = PropertyListCodec::toXML(copy);
+    xml.assign(text.begin(), text.end());
+    EXPECT_EQ(table_test::runPython("import plistlib,sys\nd=plistlib.load(open(sys.argv[1],'rb'))\n"
+                                    "print(d['Number'], d['Group Hierarchy'], d['Column Name'])\n",
+                                    xml),
+              "9 ['C', 'B'] q\n");
+
+    auto none = selector("None");
+    PropertyList nothing = none->propertyList(copyOptions());
+    EXPECT_EQ(nothing.size(), 1u);
+    EXPECT_EQ(nothing.get("Number")->asInteger(), -2);
+    (void)c;
+}
+
+TEST_F(Columns, ResolvingACopiedReference) {
+    // # x s d [G: m] [G: n m2] m3, names chosen so each step can be told apart.
+    groupStart("G");                     // 4
+    auto m = numbers("m", {"1"});        // 5
+    groupEnd();                          // 6
+    groupStart("G");                     // 7
+    auto n = numbers("n", {"2"});        // 8
+    auto m2 = numbers("m", {"3"});       // 9
+    groupEnd();                          // 10
+    auto top = numbers("m", {"4"});      // 11
+    auto sel = selector();
+    auto reference = [](std::optional<int64_t> number, std::optional<int64_t> serial,
+                        std::vector<std::string> groups, const char* name) {
+        PropertyList r = PropertyList::dictionary();
+        if (number) r.set("Number", PropertyList::integer(*number));
+        if (serial) r.set("Serial", PropertyList::integer(*serial));
+        if (!groups.empty()) {
+            PropertyList g = PropertyList::array();
+            for (auto& e : groups) g.push(PropertyList::string(e));
+            r.set("Group Hierarchy", g);
+        }
+        if (name) r.set("Column Name", PropertyList::string(name));
+        return r;
+    };
+    const int64_t missing = 999999;
+    struct Case {
+        const char* what;
+        PropertyList ref;
+        KRColumnLink* expected;
+    } cases[] = {
+        {"serial first", reference(3, n->columnSerialNumber(), {"G"}, "m"), n.get()},
+        {"group path", reference(3, missing, {"G"}, "n"), n.get()},  // the second G holds it
+        {"group path, first group", reference(3, missing, {"G"}, "m"), m.get()},
+        {"position", reference(11, missing, {}, "m"), top.get()},
+        {"name anywhere", reference(2, missing, {}, "m"), m.get()},
+        {"nothing for -2", reference(-2, missing, {}, "m"), nullptr},
+        {"unknown", reference(1, missing, {}, "zzz"), nullptr},
+    };
+    for (const auto& c : cases) EXPECT_EQ(sel->resolveFromRobustReference(c.ref), c.expected) << c.what;
+
+    // Read and established: the index of the resolved column; without a
+    // "Serial" nothing even when the name matches.
+    sel->setFromPropertyList(reference(3, missing, {"G"}, "n"));
+    sel->establishDependencyConnections();
+    EXPECT_EQ(sel->storedIndex(), 8);
+    EXPECT_EQ(sel->selectedColumn(), n.get());
+    sel->setFromPropertyList(reference(9, std::nullopt, {}, "m"));
+    EXPECT_FALSE(sel->hasBeenEstablished());
+    sel->establishDependencyConnections();
+    EXPECT_EQ(sel->storedIndex(), -2);
+
+    // A pasted copy whose serial numbers were remapped.
+    KRPropertyListGroup::startGlobal();
+    KRPropertyListGroup::global()->mapNumberToNumber(77, m2->columnSerialNumber());
+    sel->setFromPropertyList(reference(1, 77, {}, "x"));
+    sel->establishDependencyConnections();
+    KRPropertyListGroup::stopUsingGlobal();
+    EXPECT_EQ(sel->selectedColumn(), m2.get());
+    // A bare number is the index itself.
+    sel->setFromPropertyList(PropertyList::integer(11));
+    EXPECT_EQ(sel->storedIndex(), 11);
+}
+
+TEST_F(Columns, DroppedColumnsMatchedByName) {
+    // # x s d [G: x] ; dropped: a top-level "x" and the "x" of a group G.
+    groupStart("G");
+    auto inner = numbers("x", {"5"});
+    groupEnd();
+    auto droppedTop = numbers("x", {"6"});
+    auto droppedInner = numbers("y", {"7"});
+    std::map<std::string, KRColumnLink*> dropped{{"x", droppedTop.get()}, {"G\nx", droppedInner.get()}};
+    auto sel = selector();
+    sel->setSelectedColumn(inner.get());
+    sel->changeColumnIfNameMatches(dropped);
+    EXPECT_EQ(sel->selectedColumn(), droppedInner.get());
+    sel->setSelectedColumn(x.get());
+    sel->changeColumnIfNameMatches(dropped);
+    EXPECT_EQ(sel->selectedColumn(), droppedTop.get());
+}
+
+TEST_F(Columns, ACycleLeavesNothingSelected) {
+    auto sel = selector();
+    x->connectAsSupplier(owner.get());  // x reads the owner of the setting
+    sel->setSelectedColumn(x.get());
+    EXPECT_EQ(sel->storedIndex(), -2);
+    EXPECT_FALSE(sel->hasSuppliers());
+    x->disconnectAsSupplier(owner.get());
+}
+
+TEST_F(Columns, InitialSelectionAndMenuRebuilds) {
+    auto sel = selector();
+    sel->setStartingSelection(1);
+    int changes = owner->changes;
+    sel->setStartingSelection(-2);  // clears without undo or broadcast
+    EXPECT_EQ(sel->storedIndex(), -2);
+    EXPECT_EQ(owner->changes, changes);
+    sel->setStartingSelection(table().numberOfColumns());
+    EXPECT_EQ(sel->storedIndex(), -2);
+    sel->setStartingSelection(std::numeric_limits<int64_t>::max());
+    EXPECT_TRUE(received("Invalid column number."));
+    sel->setStartingSelection(-1);
+    EXPECT_TRUE(received("Setting this to -2"));
+    auto g = groupStart("G");
+    groupEnd();
+    sel->setStartingSelection(table().indexOfColumn(g.get()));
+    EXPECT_EQ(sel->storedIndex(), -2);
+    EXPECT_EQ(owner->recorded, 0);
+
+    // Rebuilds are asked of the document once until it runs them.
+    sel->setPopUpMenu(std::make_shared<platform::PopUpButton>());
+    doc.pendingMenus.clear();
+    sel->updateMenu();
+    sel->updateMenu();
+    EXPECT_EQ(doc.pendingMenus.size(), 1u);
+    sel->updateMenuContent();
+    EXPECT_FALSE(sel->menuNeedsToBeUpdated());
+    EXPECT_EQ(sel->menuRebuilds(), 1);
 }

@@ -1,0 +1,101 @@
+#pragma once
+// One fill setting: how an area is filled. A type menu chooses no fill (1),
+// a solid colour (2), a hatch pattern (3), an image (4), a gradient along the
+// owner's orientation (5), bottom to top (7) or left to right (8), or a noise
+// texture (6); other tags belong to the owner. Given the rectangle to fill,
+// the setting answers the drawing of the chosen fill and keeps it (with its
+// cropped form) until a change reaches it.
+//
+// This program draws the solid fill; the settings of the pattern, the image
+// and the gradient are kept as they were read and written back unchanged,
+// and the texture's colours, weight and grain are kept as real settings.
+//
+// Saved as {"Type", "Color", "Gradient", "Pattern", ["Graphic", "Position"],
+// "Texture Background", "Texture Foreground", "Texture Weight", "Texture Grain"}.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/InputControllers/KRColorSelectorController.h"
+#include "app/InputControllers/KRMenuInputController.h"
+#include "app/InputControllers/KRNumberInputController.h"
+#include "app/InputControllers/KRStoredSettingPlaceholder.h"
+#include "shared/Classes/VQRect.h"
+#include "shared/Quartz/VQDrawingBasic.h"
+
+class KRFillStyleInputController : public KRInputController {
+public:
+    using Ptr = std::shared_ptr<KRFillStyleInputController>;
+    static constexpr int32_t kNothing = 1;
+    static constexpr int32_t kSolid = 2;
+    static constexpr int32_t kPattern = 3;
+    static constexpr int32_t kGraphic = 4;
+    static constexpr int32_t kGradient = 5;
+    static constexpr int32_t kNoise = 6;
+    static constexpr int32_t kGradientUp = 7;
+    static constexpr int32_t kGradientAcross = 8;
+
+    // initWithTag:color: (no user interface).
+    KRFillStyleInputController(int32_t tag, const std::optional<VQColor>& color);
+    std::string className() const override { return "KRFillStyleInputController"; }
+
+    // Before connecting: the type menu's items and the solid colour's start.
+    void setMenuDescription(KRMenuDescription description) { type_->setMenuDescription(std::move(description)); }
+    void setSharedMenuDescription(KRMenuDescription description) { setMenuDescription(std::move(description)); }
+    void setInitialFillColorType(int32_t type) { fillColor_->setInitialColorType(type); }
+    void setDefaultFillColor(const std::optional<VQColor>& color) { fillColor_->setDefaultColor(color); }
+    void finishConnections() override;
+
+    // ---- Queries ----
+    bool fillSpecified() const { return type_->whichTagSelected() > 1; }
+    bool solidColor() const { return type_->whichTagSelected() == kSolid; }
+    KRMenuInputController& fillStyle() { return *type_; }
+    KRColorSelectorController& fillColor() { return *fillColor_; }
+    KRColorSelectorController& textureBackground() { return *textureBackground_; }
+    KRColorSelectorController& textureForeground() { return *textureForeground_; }
+    KRNumberInputController& textureWeight() { return *textureWeight_; }
+    KRNumberInputController& textureGrain() { return *textureGrain_; }
+    KRMenuInputController* imagePosition() const { return imagePosition_.get(); }
+    bool hasConnectedUI() const override { return type_->hasConnectedUI(); }
+
+    // ---- Drawing ----
+    // R the area to fill, V the part of the output that can be seen; the
+    // orientation chooses the direction of type 5; shouldCrop wraps the
+    // result in a group cropped to R.
+    VQDrawingBasic::Ptr graphicForRectangle(const VQRect& R, const VQRect& V, bool orientation, bool shouldCrop,
+                                            bool resolutionIndependent);
+
+    // ---- Changes and saving ----
+    void changeFillColor(KRColorWell& control) { fillColor_->changeColor(control); }
+    void entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) override;
+    void setFromPropertyList(const PropertyList& value) override;
+    void setFromPropertyListDataFile(const PropertyList& value, VQDataStorage* file) override;
+
+    // ---- Owner questions of the texture's number inputs and the type menu ----
+    bool answers(KROwnerQuestion question) const override;
+    VQBoundingRange rangeOfSliderFor(KRNumberInputController& input) override;
+    double valueForSliderForRangeProposedValue(KRNumberInputController& input, const VQBoundingRange& range,
+                                               double proposed) override;
+    void validateMenuForInputTagWasSelected(platform::ActionSender* sender, KRMenuInputController& input,
+                                            int32_t previousTag) override;
+
+private:
+    void dropCache() { cachedPicture_.reset(); }
+
+    std::shared_ptr<KRMenuInputController> type_;
+    std::shared_ptr<KRColorSelectorController> fillColor_;
+    std::shared_ptr<KRStoredSettingPlaceholder> gradientSelector_;
+    std::shared_ptr<KRStoredSettingPlaceholder> patternSelector_;
+    std::shared_ptr<KRStoredSettingPlaceholder> imageSelector_;
+    std::shared_ptr<KRMenuInputController> imagePosition_;
+    std::shared_ptr<KRColorSelectorController> textureBackground_;
+    std::shared_ptr<KRColorSelectorController> textureForeground_;
+    std::shared_ptr<KRNumberInputController> textureWeight_;
+    std::shared_ptr<KRNumberInputController> textureGrain_;
+    VQDrawingBasic::Ptr cachedPicture_;
+    VQDrawingBasic::Ptr cachedCroppedPicture_;
+    VQRect cachedRect_;
+    VQRect cachedCroppedRect_;
+    bool cachedOrientation_ = false;
+};
