@@ -98,29 +98,58 @@ struct ImportSink {
     }
 
     // The cells of a number column that did not read as numbers, for the report.
+    // A cell written with a decimal comma ("1,5") may pass as a formula; it
+    // is named too.
     void noteValuesThatAreNotNumbers(KRImportReport& report) const {
+        if (kind == Kind::Texts) return noteDecimalCommaTexts(report);
         if (kind != Kind::Numbers) return;
         auto mask = column->whichAreIncluded();
         const char* m = krcol::chars(mask);
         const int64_t known = krcol::lengthOf(mask);
+        const bool anyComma = std::memchr(bytes.data(), ',', bytes.size()) != nullptr;
         KRImportReport::NotNumbers found;
         for (int64_t r = 0; r + 1 < int64_t(offsets.size()); ++r) {
             const char* text = bytes.data() + offsets[size_t(r)];
-            if (*text == '\0' || (r < known && m[r])) continue;
+            if (*text == '\0') continue;
+            const bool comma = anyComma && decimalCommaNumber(text);
+            if (r < known && m[r] && !comma) continue;
             if (found.count++ == 0) {
                 found.firstRow = r;
                 found.example = text;
-                std::string point = text;
-                if (size_t comma = point.find(','); comma != std::string::npos) {
-                    point[comma] = '.';
-                    double value;
-                    found.decimalComma = KRReadWholeNumber(point, value);
-                }
+                found.decimalComma = comma;
             }
         }
         if (found.count == 0) return;
         found.column = column->name().value_or(std::string());
         report.notNumbers.push_back(std::move(found));
+    }
+    // A text column whose cells are numbers written with a decimal comma.
+    void noteDecimalCommaTexts(KRImportReport& report) const {
+        if (!std::memchr(bytes.data(), ',', bytes.size())) return;
+        KRImportReport::NotNumbers found;
+        int64_t filled = 0;
+        for (int64_t r = 0; r + 1 < int64_t(offsets.size()); ++r) {
+            const char* text = bytes.data() + offsets[size_t(r)];
+            if (*text == '\0') continue;
+            ++filled;
+            if (!decimalCommaNumber(text)) continue;
+            if (found.count++ == 0) {
+                found.firstRow = r;
+                found.example = text;
+            }
+        }
+        if (found.count * 2 <= filled) return;
+        found.decimalComma = true;
+        found.column = column->name().value_or(std::string());
+        report.notNumbers.push_back(std::move(found));
+    }
+    static bool decimalCommaNumber(const char* text) {
+        const char* comma = std::strchr(text, ',');
+        if (!comma || std::strchr(comma + 1, ',')) return false;
+        std::string point = text;
+        point[size_t(comma - text)] = '.';
+        double value;
+        return KRReadWholeNumber(point, value);
     }
 };
 
@@ -156,7 +185,7 @@ struct DataDocumentTable::ImportLinesRun {
             report.byteOrderMarkDropped = true;
         }
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (KRRepairUTF8(line)) {
+        if (source.repairedBytes() > 0) {
             if (report.linesWithInvalidUTF8++ == 0) report.firstInvalidUTF8Line = index;
         }
         return true;

@@ -5,6 +5,7 @@
 #include "platform/Compression/TextEncoding.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Utilities/VQBigTextFileStream.h"
+#include "shared/Utilities/VQUTF8String.h"
 
 // ---- sources ----------------------------------------------------------------------------
 
@@ -17,6 +18,7 @@ bool KRImportVectorLines::nextLine(std::string& line) {
         line = lines_[next_];
     }
     ++next_;
+    repaired_ = line.empty() ? 0 : VQUTF8String::repairUTF8(line.data(), int64_t(line.size()));
     return true;
 }
 
@@ -37,6 +39,7 @@ bool KRImportFileLines::nextLine(std::string& line) {
     if (!text) return false;
     ++next_;
     line.assign(text->view());
+    repaired_ = text->repairedByteCount();
     return true;
 }
 
@@ -107,28 +110,6 @@ bool KRImportLineSplitter::split(std::string_view record, KRImportSeparator sepa
     return true;
 }
 
-// ---- text repair ------------------------------------------------------------------------
-
-bool KRRepairUTF8(std::string& text) {
-    if (TextEncoding::isValidUTF8(text)) return false;
-    std::string out;
-    out.reserve(text.size() + 8);
-    size_t i = 0;
-    while (i < text.size()) {
-        const auto b = static_cast<unsigned char>(text[i]);
-        size_t length = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
-        if (length > 0 && i + length <= text.size() && TextEncoding::isValidUTF8(text.data() + i, length)) {
-            out.append(text, i, length);
-            i += length;
-        } else {
-            out.append("\xEF\xBF\xBD");
-            ++i;
-        }
-    }
-    text.swap(out);
-    return true;
-}
-
 // ---- the report -------------------------------------------------------------------------
 
 std::vector<std::string> KRImportReport::descriptions() const {
@@ -136,7 +117,7 @@ std::vector<std::string> KRImportReport::descriptions() const {
     if (linesWithInvalidUTF8 > 0)
         out.push_back(std::to_string(linesWithInvalidUTF8) +
                       " line(s) held bytes that are not UTF-8 text (first on line " +
-                      std::to_string(firstInvalidUTF8Line + 1) + "); each such byte was replaced by \xEF\xBF\xBD.");
+                      std::to_string(firstInvalidUTF8Line + 1) + "); each such byte was replaced by \"?\".");
     if (unclosedQuotes > 0)
         out.push_back(std::to_string(unclosedQuotes) + " quote(s) were never closed (first on line " +
                       std::to_string(firstUnclosedQuoteLine + 1) +
@@ -147,7 +128,7 @@ std::vector<std::string> KRImportReport::descriptions() const {
                       "); missing values were left empty.");
     for (const auto& column : notNumbers) {
         std::string line = std::to_string(column.count) + " value(s) in column \"" + column.column +
-                           "\" are not numbers (first on row " + std::to_string(column.firstRow + 1) + ": \"" +
+                           "\" were not read as numbers (first on row " + std::to_string(column.firstRow + 1) + ": \"" +
                            column.example + "\"); they were kept as typed";
         if (column.decimalComma) line += ", and they are written with a decimal comma";
         out.push_back(line + ".");

@@ -21,6 +21,8 @@ public:
     virtual bool nextLine(std::string& line) = 0;
     // How far the reading has come, 0 to 1.
     virtual double fraction() const = 0;
+    // How many bytes of the last line were not UTF-8 and became '?'.
+    virtual int64_t repairedBytes() const = 0;
 };
 
 // Lines held in a list; with `release` each line is emptied once read.
@@ -29,10 +31,12 @@ public:
     KRImportVectorLines(std::vector<std::string>& lines, bool release) : lines_(lines), release_(release) {}
     bool nextLine(std::string& line) override;
     double fraction() const override;
+    int64_t repairedBytes() const override { return repaired_; }
 
 private:
     std::vector<std::string>& lines_;
     size_t next_ = 0;
+    int64_t repaired_ = 0;
     bool release_;
 };
 
@@ -44,10 +48,12 @@ public:
     explicit KRImportFileLines(std::shared_ptr<VQBigTextFileStream> stream);
     bool nextLine(std::string& line) override;
     double fraction() const override;
+    int64_t repairedBytes() const override { return repaired_; }
     bool failed() const;
 
 private:
     std::shared_ptr<VQBigTextFileStream> stream_;
+    int64_t repaired_ = 0;
     int64_t next_ = 0;
 };
 
@@ -96,7 +102,3 @@ struct KRImportReport {
     // Sends the report to the message centre under a short title naming the file.
     void post(const std::string& what) const;
 };
-
-// Valid UTF-8 stays; each byte that starts no valid sequence becomes U+FFFD.
-// True when something was replaced.
-bool KRRepairUTF8(std::string& text);
