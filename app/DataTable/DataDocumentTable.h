@@ -32,6 +32,9 @@
 class KRDataColumnNumber;
 class KRDataColumnExpression;
 class GraphicsFont;
+class KRImportLineSource;
+class VQProgress;
+struct KRImportReport;
 
 // The ready-made formulas of a column's expression shortcuts.
 enum class KRExpressionShortcut {
@@ -297,6 +300,55 @@ public:
 
     void replacedEntryWithEntryInsideController(const VQEntryPtr& oldEntry, const VQEntryPtr& newEntry,
                                                 VQDraggableViewsController& controller) override {}
+
+    // ==== Import: text lines, delimited text and data files ====
+    // (DataDocumentTable+Import*.cpp; kept together here so that the table's
+    // own declarations above stay as they are.)
+    // Text lines split into cells, written into the target columns (position
+    // 0 is dropped) and, past them, into new columns; the first line may be
+    // titles. The written positions, or none when nothing was done (no
+    // lines, a locked target, one line far too wide, titles without data).
+    std::optional<IndexSet> insertLines(std::vector<std::string>& lines, bool firstLineCanBeTitles,
+                                        const std::optional<IndexSet>& overwriteColumns, int64_t startAddingColumn,
+                                        bool knownToBeTab, bool recordUndo, bool selectInsertedColumns,
+                                        VQProgress* progress);
+    // The same from lines read forward (a text file read without holding it whole).
+    std::optional<IndexSet> insertLinesFromSource(KRImportLineSource& source, bool firstLineCanBeTitles,
+                                                  const std::optional<IndexSet>& overwriteColumns,
+                                                  int64_t startAddingColumn, bool knownToBeTab, bool recordUndo,
+                                                  bool selectInsertedColumns, VQProgress* progress);
+    // What the last line import could not take as it was.
+    const KRImportReport& lastImportReport() const;
+    // The batch mode's and the document reader's refill of a template: the
+    // file's values go into the targets (and new columns past them) without
+    // undo; the positions written, or none when nothing was read.
+    std::optional<IndexSet> overwriteByImportingFileOverwriteColumnsSingleSheet(
+        const std::string& path, const std::optional<IndexSet>& targets, const std::optional<std::string>& sheet);
+    // A dropped or chosen file, by its ending; true when the file was dealt
+    // with (also when refused with a message), false when nothing was read.
+    bool importAllOverwriteColumnsStartAddingColumnBinaryColumnsWritten(const std::string& path,
+                                                                         const std::optional<IndexSet>& targets,
+                                                                         int64_t startAddingColumn, bool binary,
+                                                                         IndexSet* written);
+    bool importAllOverwriteRows(const std::string& path, const IndexSet& rows);
+    void importFiles(const std::vector<std::string>& paths);
+    void importFileWithNameBinary(const std::string& path, bool binary);
+    // The number vectors of a binary or MATLAB data file into the targets,
+    // matched by name, the rest into free targets and new columns.
+    std::optional<IndexSet> importBinaryFileOverwriteColumns(const std::string& path,
+                                                             const std::optional<IndexSet>& targets);
+    // {"Column List": [{"Name", "Binary"}]} of a data file's number variables, or none.
+    static std::optional<PropertyList> getColumnsFromBinaryFile(const std::string& path);
+    // Rows of the targets replaced by the new columns' rows (as many rows as
+    // the longest new column); none when the column counts differ.
+    std::optional<IndexSet> performOverwriteRowsOverwriteColumnsWithColumns(const IndexSet& rows,
+                                                                            const std::vector<AmbrelColumn*>& targets,
+                                                                            const std::vector<ColumnPtr>& columns);
+
+private:
+    struct ImportLinesRun;  // one run of the line import
+    friend struct ImportLinesRun;
+    std::shared_ptr<KRImportReport> importReport_;
 
 private:
     void cancelScheduledWork();

@@ -29,8 +29,9 @@ int VQUTF8Length(unsigned char b) {
     return 0;
 }
 
-void VQUTF8String::repairUTF8(char* bytes, int64_t n) {
+int64_t VQUTF8String::repairUTF8(char* bytes, int64_t n) {
     int64_t i = 0;
+    int64_t repaired = 0;
     while (i < n) {
         unsigned char c = static_cast<unsigned char>(bytes[i]);
         if (c < 0x80) {
@@ -45,8 +46,10 @@ void VQUTF8String::repairUTF8(char* bytes, int64_t n) {
         } else {
             bytes[i] = '?';
             ++i;
+            ++repaired;
         }
     }
+    return repaired;
 }
 
 // ---- construction ----
@@ -98,7 +101,7 @@ std::shared_ptr<VQUTF8String> VQUTF8String::createWithBytes(const char* bytes, i
     else n = 0;
     s->pointer_[n] = 0;
     s->lengthOfString_ = n;
-    repairUTF8(s->pointer_, n);
+    s->repairedBytes_ = repairUTF8(s->pointer_, n);
     return s;
 }
 
@@ -217,7 +220,7 @@ void VQUTF8String::replaceContentWith(const char* bytes, int64_t n) {
     }
     pointer_[n] = 0;
     lengthOfString_ = n;
-    repairUTF8(pointer_, n);
+    repairedBytes_ = repairUTF8(pointer_, n);
 }
 
 void VQUTF8String::replaceContentWithMaxLength(const char* bytes, int64_t maxLength) {

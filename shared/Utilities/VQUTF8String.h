@@ -108,8 +108,11 @@ public:
     int64_t skipOverWhitespace(int64_t start) const;
 
     // The repair pass over n bytes in place: each byte that does not start a
-    // complete sequence of a valid lead becomes '?'.
-    static void repairUTF8(char* bytes, int64_t n);
+    // complete sequence of a valid lead becomes '?'. Answers how many bytes
+    // were replaced.
+    static int64_t repairUTF8(char* bytes, int64_t n);
+    // How many bytes the repair replaced when the text was last set from bytes.
+    int64_t repairedByteCount() const { return repairedBytes_; }
 
 private:
     void growTo(int64_t newCapacity);
@@ -120,5 +123,6 @@ private:
     char* pointer_ = nullptr;
     int64_t lengthOfPointer_ = 0;
     int64_t lengthOfString_ = 0;
+    int64_t repairedBytes_ = 0;
     bool isMutable_ = false;
 };

@@ -1,0 +1,104 @@
+#pragma once
+// What the table's text import reads and what it says afterwards: a source
+// of text lines (a list in memory, or a text file read forward without
+// holding it whole), the splitting of one line into values, and the report
+// of what the import could not take as it was (bytes that are not UTF-8,
+// quotes left open, rows of uneven width, cells that are not numbers).
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class VQBigTextFileStream;
+
+// Lines without their breaks, read forward once.
+class KRImportLineSource {
+public:
+    virtual ~KRImportLineSource() = default;
+    // The next line into `line`; false at the end.
+    virtual bool nextLine(std::string& line) = 0;
+    // How far the reading has come, 0 to 1.
+    virtual double fraction() const = 0;
+    // How many bytes of the last line were not UTF-8 and became '?'.
+    virtual int64_t repairedBytes() const = 0;
+};
+
+// Lines held in a list; with `release` each line is emptied once read.
+class KRImportVectorLines : public KRImportLineSource {
+public:
+    KRImportVectorLines(std::vector<std::string>& lines, bool release) : lines_(lines), release_(release) {}
+    bool nextLine(std::string& line) override;
+    double fraction() const override;
+    int64_t repairedBytes() const override { return repaired_; }
+
+private:
+    std::vector<std::string>& lines_;
+    size_t next_ = 0;
+    int64_t repaired_ = 0;
+    bool release_;
+};
+
+// The lines of a text file (plain, gzip or UTF-16) read through a fixed window.
+class KRImportFileLines : public KRImportLineSource {
+public:
+    // none when the file does not open.
+    static std::unique_ptr<KRImportFileLines> open(const std::string& path);
+    explicit KRImportFileLines(std::shared_ptr<VQBigTextFileStream> stream);
+    bool nextLine(std::string& line) override;
+    double fraction() const override;
+    int64_t repairedBytes() const override { return repaired_; }
+    bool failed() const;
+
+private:
+    std::shared_ptr<VQBigTextFileStream> stream_;
+    int64_t repaired_ = 0;
+    int64_t next_ = 0;
+};
+
+// The separators a line is split at.
+enum class KRImportSeparator { Tab, Bar, Semicolon, CommaOrTab, Blanks };
+
+class KRImportLineSplitter {
+public:
+    // Splits one record into values. A value that starts with a tab is
+    // empty; leading spaces are skipped (not with "|"); a double-quoted value
+    // runs to its closing quote ("" stands for one quote) and the rest up to
+    // the separator is dropped; other values run to the separator, trailing
+    // spaces cut. A trailing separator adds no value. False, with nothing
+    // added, when a quote is still open at the end of the record; with
+    // `literalQuotes` a quote is an ordinary character.
+    static bool split(std::string_view record, KRImportSeparator separator, bool literalQuotes,
+                      std::vector<std::string>& values);
+    static bool isSeparator(char c, KRImportSeparator separator);
+};
+
+// What an import could not take as it was; empty when all went in.
+struct KRImportReport {
+    int64_t linesWithInvalidUTF8 = 0;
+    int64_t firstInvalidUTF8Line = -1;
+    int64_t unclosedQuotes = 0;
+    int64_t firstUnclosedQuoteLine = -1;
+    int64_t raggedRows = 0;
+    int64_t firstRaggedLine = -1;
+    int64_t expectedValues = -1;  // the values of the first data line
+    struct NotNumbers {
+        std::string column;
+        int64_t count = 0;
+        int64_t firstRow = 0;
+        std::string example;
+        bool decimalComma = false;
+    };
+    std::vector<NotNumbers> notNumbers;
+    bool byteOrderMarkDropped = false;
+    bool aborted = false;
+
+    bool empty() const {
+        return linesWithInvalidUTF8 == 0 && unclosedQuotes == 0 && raggedRows == 0 && notNumbers.empty() && !aborted;
+    }
+    // The lines of the report, one per kind of problem (lines counted from 1).
+    std::vector<std::string> descriptions() const;
+    // Sends the report to the message centre under a short title naming the file.
+    void post(const std::string& what) const;
+};
