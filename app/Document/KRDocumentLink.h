@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -46,6 +47,8 @@ enum class KRDocumentNotice {
     ColumnsWillBeRemoved,
     // Labels of commands may have changed.
     CheckIfLabelChanged,
+    // A column's kind may have changed (its position in the table).
+    ColumnTypeMightHaveChanged,
 };
 
 // "parameterListChanged:": the variable names that appeared and went.
@@ -69,6 +72,7 @@ public:
     // Positions in the table's column list.
     virtual void columnsWillBeRemoved(const std::set<int64_t>& positions) {}
     virtual void checkIfLabelChanged() {}
+    virtual void columnTypeMightHaveChanged(int64_t position) {}
 };
 
 // What settings ask of a column of the table: its name and identity number,
@@ -218,6 +222,11 @@ public:
     virtual void undoColumn(const PropertyList& record) {
         if (KRDataTableLink* t = table()) t->undoColumn(record);
     }
+    // What the table asks: its notices go to every listener registered for
+    // them; a column object replaced by another is announced to the graphs,
+    // commands and variables (the table has told its own columns).
+    virtual void sendNotice(KRDocumentNotice notice, const std::function<void(KRDocumentListener&)>& send) {}
+    virtual void replacedColumnWithColumn(AmbrelColumn* oldColumn, AmbrelColumn* newColumn) {}
 
     // One process-wide counter of identities shared by documents, columns
     // and commands, from 1.

@@ -78,6 +78,14 @@ public:
     void disconnectUI() override;
     void clearView() override {}
     virtual void recomputeAll() {}
+    // What the table's refreshes ask: an expression kind re-reads its
+    // expression and its suppliers and answers true; other kinds do nothing.
+    virtual bool updateColumnExpression() { return false; }
+    // A group start whose members take their data from it.
+    virtual bool isDataSource() { return false; }
+    // A column fed by the enclosing data-source groups (outermost first)
+    // brings itself up to date; true when it changed.
+    virtual bool updateBasedOnDataSources(const std::vector<AmbrelColumn*>& sources) { return false; }
     void entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) override;
     bool allowChangeToUIAlreadySentFor(KRDependencyBase* asker, KRVisitedSet& visited) override;
     void buttonWillBeToggled(KRInputController& input) override;

@@ -1,0 +1,301 @@
+#pragma once
+// The data table of a document: the flat, ordered list of its columns (the
+// row-number column first, groups as start and end markers) held by a
+// draggable list controller, with lookups by position, name and identity
+// number, the group structure, adding, removing, moving and replacing
+// columns with undo, rows and cells, sorting, the column and row selection
+// and the search filter's row map, the refreshes the grid and the
+// expression columns need (coalesced on the main run loop), the notices the
+// document's listeners hear, and the column copies on the pasteboard.
+//
+// The grid itself is not built here: what it would show is the model's
+// state (selection, search map, pending refreshes). Every undoable change
+// registers its inverse on the document's undo manager with the table as
+// target, so undo and redo walk the same operations.
+//
+// Main thread only.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/DataTable/Columns/AmbrelColumn.h"
+#include "app/Document/KRDocumentLink.h"
+#include "platform/PropertyList/PropertyList.h"
+#include "shared/Support/DragSupport/VQDraggableViewsController.h"
+
+class KRDataColumnNumber;
+class GraphicsFont;
+
+class DataDocumentTable : public KRDataTableLink, public VQDraggableViewsControllerDelegate {
+public:
+    using ColumnPtr = std::shared_ptr<AmbrelColumn>;
+    using IndexSet = std::vector<int64_t>;  // ascending, each once
+    static constexpr int64_t kNotFound = VQDraggableViewsController::kNotFound;
+
+    // A table with its row-number column.
+    explicit DataDocumentTable(KRDocumentLink* document);
+    ~DataDocumentTable() override;
+    DataDocumentTable(const DataDocumentTable&) = delete;
+    DataDocumentTable& operator=(const DataDocumentTable&) = delete;
+
+    // ---- life ----
+    KRDocumentLink* document() const { return document_; }
+    // None detaches every column (their links go) and forgets pending work.
+    void setDocument(KRDocumentLink* document);
+    void disconnectBeforeClosing() { setDocument(nullptr); }
+    platform::UndoManager* undoManager() const;
+
+    // ---- the column list ----
+    VQDraggableViewsController& columnController() { return *columnController_; }
+    KRDataColumnNumber& rowNumberColumn() { return *rowNumberColumn_; }
+    int64_t numberOfColumns() override;
+    std::vector<AmbrelColumn*> allColumns() override;
+    // The ordinary column at a position: none for a group marker, a negative
+    // position or kNotFound; a position past the end is reported.
+    AmbrelColumn* columnNumber(int64_t position) override;
+    // The entry at a position whatever its kind (none outside the list).
+    AmbrelColumn* entryAt(int64_t position);
+    // The group start at a position; none (reported) when there is none.
+    AmbrelColumn* groupAtColumnNumber(int64_t position);
+    std::optional<int64_t> locationOfColumn(const KRColumnLink* column) override;
+    // The position, kNotFound when absent (also for none).
+    int64_t indexOfColumn(const AmbrelColumn* column);
+    ColumnPtr sharedColumn(const AmbrelColumn* column);
+    AmbrelColumn* columnWithSerialNumber(int64_t serial) override;
+    std::vector<AmbrelColumn*> dataColumnsFromIndexSet(const IndexSet& positions);
+    // Name to column of the top-level ordinary columns (text columns only when allowed).
+    std::map<std::string, AmbrelColumn*> columnsByNameAllowStrings(bool allowStrings);
+    std::vector<std::pair<std::string, KRColumnLink*>> columnsByNameVisibleFromAllowStrings(
+        const KRDependencyBase* asker, bool allowStrings) override;
+    // The first ordinary column of that name anywhere in the table, or none.
+    AmbrelColumn* columnWithName(const std::string& name);
+    void clearColumnCache() override;
+
+    // ---- groups ----
+    std::vector<AmbrelColumn*> allParentsFor(const AmbrelColumn* column) override;
+    AmbrelColumn* groupParentFor(const AmbrelColumn* column) override;
+    AmbrelColumn* groupForColumn(const AmbrelColumn* column) { return groupParentFor(column); }
+    bool columnInsideAGroup(const AmbrelColumn* column);
+    bool containsGroup();
+    // The positions from the start through its matching end (the list end
+    // when unmatched); none: every position after the row numbers (reported);
+    // a start not in the list: empty (reported).
+    IndexSet columnsInsideCollapser(const AmbrelColumn* start);
+    // The group's direct members (columns and subgroup starts, nested groups skipped).
+    std::vector<AmbrelColumn*> columnsAtLevel(const AmbrelColumn* start);
+    AmbrelColumn* endOfGroup(const AmbrelColumn* start);
+    VQListRange rangeOfGroup(const AmbrelColumn* start);
+    AmbrelColumn* firstCommonAncestorFor(const std::vector<AmbrelColumn*>& columns);
+    void setOpenCollapserRecursivelyFor(AmbrelColumn* start);
+    // Whether every group start has its end (in order).
+    bool groupsAreBalanced();
+
+    // ---- adding, removing, moving, replacing (each with undo) ----
+    void addDataColumnAtLocation(const ColumnPtr& column, int64_t position);
+    void appendColumnRecordUndo(const ColumnPtr& column, bool recordUndo);
+    // After `after`, or after the selection when none (at the end without one).
+    void addDataColumnAfterSelectionPutAfter(const ColumnPtr& column, AmbrelColumn* after);
+    ColumnPtr createSpecifiedColumnAfter(const std::string& name, AmbrelColumn* after);
+    ColumnPtr createExpressionColumnAfter(const std::string& name, AmbrelColumn* after);
+    ColumnPtr createStringColumnAfter(const std::string& name, AmbrelColumn* after);
+    ColumnPtr createDateColumnAfter(const std::string& name, AmbrelColumn* after);
+    // Position 0 (the row numbers) is never removed.
+    void removeColumnNumber(int64_t position);
+    void removeColumns(const IndexSet& positions);
+    void removeAllColumns();
+    // Nothing when either position is 0 or outside the list.
+    void moveColumnFromTo(int64_t from, int64_t to);
+    // Replaces the column at the position; the new one takes the old one's
+    // identity, every user is told, and undo puts the old object back.
+    void replaceColumnAtPositionWith(int64_t position, const ColumnPtr& column);
+    // The same from snapshots (column copies: {"Properties", data keys}).
+    void overwriteColumnNumberWithData(int64_t position, const PropertyList& copy);
+    void overwriteColumnDataColumnNumbers(const std::vector<PropertyList>& copies, const IndexSet& positions);
+    void replacedColumnWithColumn(AmbrelColumn* oldColumn, AmbrelColumn* newColumn);
+    void changeColumnsToNumberColumn(const IndexSet& positions);
+    void changeColumnsToStringColumn(const IndexSet& positions);
+    void changeColumnsToDateColumn(const IndexSet& positions);
+    void changeColumnsToBinaryColumn(const IndexSet& positions);
+    // Position to new name; undo restores the old names.
+    void setColumnNames(const std::map<int64_t, std::string>& names);
+
+    // ---- rows and cells ----
+    int64_t maximumRowNumberOverall();
+    int64_t maximumRowNumberDisplayed();
+    int64_t numberOfRowsDisplayedInTable();
+    void recomputeNumberOfRows() override;
+    void addDataRowToColumnsAtRows(const IndexSet& positions, const IndexSet& rows);
+    void removeRowNumbersFromColumns(const IndexSet& rows, const IndexSet& positions);
+    // The undo of a removal: each column at a position gets its rows back.
+    void addRowIndicesToColumnsWithData(const IndexSet& positions,
+                                        const std::vector<std::pair<IndexSet, KRRecreateDataColumn::Ptr>>& data);
+    void setObjectValueForColumnRowReloadData(const PropertyList& object, int64_t position, int64_t row,
+                                              bool reload) override;
+    void setDataForColumnAtIndicesReloadData(const std::shared_ptr<KRRecreateDataColumn>& data, int64_t position,
+                                             const std::vector<int64_t>& rows, bool reload) override;
+    // The cell edit of the grid: one undoable step "Edit". False (nothing
+    // changed) while a sync is pending, the document is read or read-only,
+    // while undoing, or for a column outside the list.
+    bool changeFromDataTableStringColumnRow(const std::string& text, AmbrelColumn* column, int64_t row);
+    void undoColumn(const PropertyList& record) override;
+
+    // ---- sorting ----
+    // The permutation that sorts the key column's rows (its row count long).
+    std::vector<int32_t> sortPermutation(AmbrelColumn& key, bool asStrings, bool increasing);
+    void sortColumnsUsingColumnAsStringsIncreasing(const IndexSet& positions, AmbrelColumn* key, bool asStrings,
+                                                   bool increasing);
+    void sortColumnsUsingColumn(const IndexSet& positions, AmbrelColumn* key);
+    // Applies the permutation to the columns, with the inverse as undo.
+    void reorderRowsInColumns(const std::vector<int32_t>& order, const IndexSet& positions);
+
+    // ---- selection (the grid's model) ----
+    void selectColumnNumbers(const IndexSet& positions);
+    void selectColumnIndexesByExtendingSelection(const IndexSet& positions, bool extend);
+    IndexSet selectedColumnIndexes() const { return selectedColumns_; }
+    std::vector<AmbrelColumn*> selectedColumns();
+    int64_t numberOfSelectedColumns() const { return int64_t(selectedColumns_.size()); }
+    void deselectColumn(int64_t position);
+    void deselectAll();
+    void deselectEverythingExcept(const void* object);
+    void selectRowIndexes(const IndexSet& rows);
+    void selectRowNumbersExtendSelection(const IndexSet& rows, bool extend);
+    // The grid's selection, as underlying rows.
+    std::vector<int64_t> selectedRows() override;
+    int64_t numberOfSelectedRows() { return int64_t(selectedRows().size()); }
+    void selectColumnInList(KRColumnLink* column) override;
+    AmbrelColumn* columnSelectedInList() const { return columnSelectedInList_; }
+    IndexSet displayedColumnIndexes();
+    IndexSet displayedColumnIndexesExceptRowNumber();
+    IndexSet displayedAndEditableColumnIndexes();
+    bool allColumnsVisible();
+
+    // ---- search filter ----
+    // The rule a search applies: the rows it finds (ascending). None ends the search.
+    using SearchRule = std::function<IndexSet(DataDocumentTable&)>;
+    void setSearchRule(SearchRule rule);
+    bool searchIsActive() const { return searchRule_ != nullptr; }
+    const IndexSet& whichIndicesWereFound();
+    void applySearchIfNeeded() override;
+    void tellSearchThisColumnChanged(AmbrelColumn* column) override;
+    void tellSearchThisColumnVisibilityChanged(AmbrelColumn* column) override;
+    // While a search is active, the data row of each display row; none otherwise.
+    std::optional<IndexSet> mapDisplayedRowToUnderlyingRow();
+    // kNotFound for a display row beyond the map.
+    int64_t mapSelectedRowToUnderlyingRow(int64_t row);
+    IndexSet mapSelectedRowsToUnderlyingRows(const IndexSet& rows);
+
+    // ---- refreshes ----
+    void syncDataTable() override;
+    void performDataTableSync() override;
+    bool dataTableSyncPending() const { return syncPending_; }
+    void updateColumnExpressions() override;
+    void performUpdateColumnExpressions() override;
+    bool columnExpressionsPending() const { return expressionsPending_; }
+    void updateDataSources();
+    void checkTableConsistency();
+    void markHierarchyOutOfDate() { hierarchyOutOfDate_ = true; }
+    void updateDataTableIfNeeded() override;
+    void updateRowNameInTable() override {}
+    void redrawDataColumn(AmbrelColumn* column) override;
+    void endEditing() override {}
+    // How often the grid was refreshed (what a view would redraw).
+    int64_t gridRefreshCount() const { return gridRefreshes_; }
+
+    // ---- pasteboard ----
+    static constexpr const char* kColumnDataType = "AmbrelData";
+    static constexpr const char* kRowSelectionType = "MBRowSelection";
+    static constexpr const char* kTabularTextType = "public.utf8-tab-separated-values-text";
+    // Tab-separated text (plain text up to 39,999,999 characters too) and the
+    // column copies of the rows (all rows for none).
+    static void copyColumnsToClipboardWhichRows(const std::vector<AmbrelColumn*>& columns,
+                                                const std::optional<IndexSet>& rows);
+    // Column descriptions {"Name", "Values" | "Strings" | "Numbers", "Type", "Convert to text"}.
+    static void copyColumnList(const std::vector<PropertyList>& columns);
+    // The selected underlying rows as a property-list array of integers.
+    void copyRowSelectionToPasteboard(const std::string& pasteboardName);
+    // Columns made from an "AmbrelData" payload; none (with a message) for a
+    // payload that is not a list of column entries.
+    std::optional<std::vector<ColumnPtr>> columnsFromColumnData(const std::vector<uint8_t>& payload);
+    // The columns of a payload inserted from the position on (one undo step);
+    // false, with the table unchanged, when the payload is refused.
+    bool insertColumnsFromColumnDataAt(const std::vector<uint8_t>& payload, int64_t position);
+    // The rows of an "MBRowSelection" payload; none (with a message) when it
+    // is not a list of rows of this table.
+    std::optional<IndexSet> rowsFromRowSelection(const std::vector<uint8_t>& payload);
+
+    // ---- the document formats ----
+    // Every entry but the row numbers, as saved ("Type" and settings).
+    PropertyList columnListPropertyList();
+    // Replaces the columns by the list's; an entry of an unknown type is kept
+    // as a placeholder that writes back unchanged; a list with an unbalanced
+    // group or an entry that is not a dictionary is refused with a message.
+    bool fillFromColumnListPropertyList(const PropertyList& list);
+
+    // ---- the slots of later tools ----
+    using FileColumnsUpdater = std::function<void(DataDocumentTable&)>;
+    static void setFileColumnsUpdater(FileColumnsUpdater updater);
+
+    // ---- fonts of the grid ----
+    static std::shared_ptr<const GraphicsFont> tableFont();
+    static std::shared_ptr<const GraphicsFont> boldTableFont();
+
+    // ---- the list's owner ----
+    VQEntryPtr controllerForPropertyList(VQDraggableViewsController& controller,
+                                         const VQEntryDescription& description) override;
+    void removeEntryFromViewController(const VQEntryPtr& entry, VQDraggableViewsController& controller) override;
+    bool answersListOperation(VQListDelegateOperation operation) const override;
+    std::string delegateClassName() const override { return "DataDocumentTable"; }
+    void entriesMovedFromTo(VQDraggableViewsController& controller, const std::vector<int32_t>& from,
+                            const std::vector<int32_t>& to) override;
+    // No change while the document is read-only.
+    bool allowChange() override;
+    bool controllerRemoveController(VQDraggableViewsController& controller, const VQEntryPtr& entry) override;
+    platform::UndoManager* documentUndoManager() override { return undoManager(); }
+    void userActionStartedForDragController(VQDraggableViewsController& controller) override;
+    void userActionEndedForDragController(VQDraggableViewsController& controller) override;
+
+    void replacedEntryWithEntryInsideController(const VQEntryPtr& oldEntry, const VQEntryPtr& newEntry,
+                                                VQDraggableViewsController& controller) override {}
+
+private:
+    void cancelScheduledWork();
+    void setActionName(const std::string& name);
+    void insertColumnAt(const ColumnPtr& column, int64_t position, bool recordUndo);
+    ColumnPtr takeColumnAt(int64_t position, bool recordUndo);
+    void afterColumnListChanged();
+    void registerUndo(std::function<void(DataDocumentTable&)> step);
+    void notify(KRDocumentNotice notice, const std::function<void(KRDocumentListener&)>& send);
+    void attachColumn(AmbrelColumn& column);
+    ColumnPtr createNamedColumnAfter(const std::string& type, const std::string& name, AmbrelColumn* after);
+    void changeColumnsTo(const IndexSet& positions, ColumnPtr (*convert)(AmbrelColumn&));
+    int64_t matchingEnd(int64_t start);
+    void columnsChanged(const std::vector<AmbrelColumn*>& columns);
+    void searchChanged();
+
+    KRDocumentLink* document_;
+    std::unique_ptr<VQDraggableViewsController> columnController_;
+    std::shared_ptr<KRDataColumnNumber> rowNumberColumn_;
+    IndexSet selectedColumns_;
+    IndexSet selectedRows_;  // display rows
+    AmbrelColumn* columnSelectedInList_ = nullptr;
+    SearchRule searchRule_;
+    IndexSet foundRows_;
+    bool searchPending_ = false;
+    bool changingList_ = false;
+    uint64_t syncToken_ = 0;
+    uint64_t expressionsToken_ = 0;
+    bool syncPending_ = false;
+    bool expressionsPending_ = false;
+    bool hierarchyOutOfDate_ = true;
+    bool gridNeedsRedraw_ = false;
+    int64_t gridRefreshes_ = 0;
+    int64_t maximumRowsOverall_ = 0;
+    int64_t maximumRowsDisplayed_ = 0;
+    std::optional<std::map<std::string, AmbrelColumn*>> nameCache_;
+};
