@@ -107,6 +107,9 @@ public:
     virtual void applySearchIfNeeded() = 0;
     // The grid updates its row count and redraws when a redraw is pending.
     virtual void updateDataTableIfNeeded() {}
+    // Data-object columns update from their groups; group markers balanced.
+    virtual void updateDataSources() {}
+    virtual void checkTableConsistency() {}
 
     // The column list in table order: position 0 holds the row numbers, and
     // groups appear as start and end markers.
@@ -227,6 +230,20 @@ public:
     // commands and variables (the table has told its own columns).
     virtual void sendNotice(KRDocumentNotice notice, const std::function<void(KRDocumentListener&)>& send) {}
     virtual void replacedColumnWithColumn(AmbrelColumn* oldColumn, AmbrelColumn* newColumn) {}
+
+    // What the variables ask; neutral answers for documents without a variable list.
+    // Told after a parameter's value changed: the document's listeners and an
+    // embedding delegate hear of it.
+    virtual void parameterValueChanged(KRParameterController* parameter) {}
+    // Runs the animation step now when an animation runs and the object is not its slider.
+    virtual void fireAnimationTimerIfNeeded(KRDependencyBase* object) {}
+    // A change made outside undo recording: the expected-changes window and the update sequence.
+    virtual void startingAChangeEvent() {}
+    virtual void endingAChangeEvent() {}
+    // Holds menu refreshes back while set; clearing it runs a pending refresh.
+    virtual void setSuppressMenuUpdateCallback(bool flag) {}
+    // The listeners' updateContentThatNeedsComputation.
+    virtual void updateContentThatNeedsComputation() {}
 
     // One process-wide counter of identities shared by documents, columns
     // and commands, from 1.

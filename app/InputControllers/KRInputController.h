@@ -21,13 +21,17 @@
 
 #include "app/InputControllers/KRInputOwner.h"
 #include "app/Utilities/KRDependencyBase.h"
+#include "app/Variables/KRVariableEntry.h"
 #include "platform/UI/Control.h"
 
 class VQExpression;
 class VQDataStorage;
 class AmbrelColumn;
 
-class KRInputController : public KRDependencyBase, public KRInputOwner, public platform::ControlTarget {
+class KRInputController : public KRDependencyBase,
+                          public KRInputOwner,
+                          public platform::ControlTarget,
+                          public KRVariableEntry {
 public:
     using Ptr = std::shared_ptr<KRInputController>;
 

@@ -1,0 +1,26 @@
+#include "app/Variables/KRParameterUnknown.h"
+
+std::string KRParameterUnknown::type() const {
+    const PropertyList* t = original_.get("Type");
+    return t && t->isString() ? t->asString() : std::string();
+}
+
+std::optional<std::string> KRParameterUnknown::whyIsThisInvalid() const {
+    std::string kind = type();
+    return kind.empty() ? std::string("This kind of variable is not known")
+                        : "This kind of variable (\"" + kind + "\") is not known";
+}
+
+PropertyList KRParameterUnknown::propertyList(const PropertyList& context) {
+    PropertyList dict = original_.isDictionary() ? original_ : PropertyList::dictionary();
+    dict.set("Name", PropertyList::string(name()));
+    if (isLocked())
+        dict.set("Locked", PropertyList::string("YES"));
+    else
+        dict.remove("Locked");
+    if (commentNote() && !commentNote()->empty())
+        dict.set("Comment Note", PropertyList::string(*commentNote()));
+    else
+        dict.remove("Comment Note");
+    return dict;
+}
