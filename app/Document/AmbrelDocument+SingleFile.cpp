@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "app/DataTable/Columns/KRColumnTypes.h"
+#include "app/DataTable/Columns/KRDataColumnUnknown.h"
 #include "app/DataTable/DataDocumentTable.h"
 #include "app/Document/AmbrelDocument.h"
 #include "app/Document/KRDocumentFiles.h"
@@ -23,6 +24,11 @@ bool KRDocumentSingleFile::write(AmbrelDocument& doc, const std::string& path, s
     PropertyList content = PropertyList::dictionary();
     PropertyList columns = PropertyList::array();
     for (AmbrelColumn* c : doc.table_->allColumns()) {
+        // A column of a kind this build does not know goes back as it came.
+        if (auto* unknown = dynamic_cast<KRDataColumnUnknown*>(c)) {
+            columns.push(unknown->storedPropertyList());
+            continue;
+        }
         std::optional<PropertyList> entry = c->saveIntoBinaryFile(info);
         if (!entry) {
             if (error) *error = "Could not save";
