@@ -104,6 +104,9 @@ TEST_F(FilesTest, SingleFileRoundTripKeepsTheSameContent) {
     std::string error;
     ASSERT_TRUE(doc->writeToPath(path, &error)) << error;
     EXPECT_TRUE(fs::is_regular_file(path));
+    // The fuzz target's seed corpus is this file (fuzz/README.md).
+    if (const char* seeds = std::getenv("AMBREL_DOCUMENT_SEED_DIR"))
+        fs::copy_file(path, fs::path(seeds) / "sample.ambrls", fs::copy_options::overwrite_existing);
     auto back = AmbrelDocument::openDocument(path, &error);
     ASSERT_TRUE(back) << error;
     checkSample(*back);
