@@ -10,6 +10,13 @@ namespace platform {
 // None when the text is not valid UTF-8.
 std::optional<std::u32string> foldCaseToCodePoints(std::string_view utf8);
 
+// UTF-8 to code points; each ill-formed byte sequence becomes U+FFFD, so
+// nothing is dropped silently.
+std::u32string codePointsFromUTF8(std::string_view utf8);
+// Code points to UTF-8; a value that is no Unicode scalar becomes U+FFFD.
+std::string utf8FromCodePoints(std::u32string_view codePoints);
+void appendUTF8(std::string& out, char32_t codePoint);
+
 // Whether the bytes form valid UTF-8.
 bool isValidUTF8(std::string_view bytes);
 
