@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "app/Document/AmbrelBatchDocument.h"
 #include "app/KRCommandLine.h"
+#include "app/Variables/KRVariableKinds.h"
 #include "app/KRPreferencesController.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/Settings/Settings.h"
@@ -39,6 +41,8 @@ int runBatch(const std::vector<std::string>& args) {
     VQTemporaryArea::initializeTemporary();
     VQDataFileFormats::registerAll();
     VQDrawingTextInitialization();
+    KRVariableKinds::registerBuiltIn();
+    AmbrelBatchDocument::registerOpener();
     std::string area = VQTemporaryArea::nameOfGlobalTemporaryDirectory();
     int status = KRCommandLine(args, currentDirectory(), area, std::cout);
     std::cout.flush();

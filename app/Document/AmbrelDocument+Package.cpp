@@ -1,0 +1,529 @@
+// Writing and reading the package form (a folder) and the single-file form
+// (one binary data file). Every save builds a new version beside the old one
+// and puts it in place only when it is whole.
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "app/DataTable/Columns/KRColumnRegistry.h"
+#include "app/DataTable/Columns/KRColumnTypes.h"
+#include "app/DataTable/Columns/KRDataColumnBinary.h"
+#include "app/DataTable/Columns/KRDataColumnCollapser.h"
+#include "app/DataTable/Columns/KRDataColumnDate.h"
+#include "app/DataTable/Columns/KRDataColumnNumber.h"
+#include "app/DataTable/Columns/KRDataColumnSpecified.h"
+#include "app/DataTable/Columns/KRDataColumnString.h"
+#include "app/DataTable/Columns/KRDataColumnUnknown.h"
+#include "app/DataTable/DataDocumentTable.h"
+#include "app/Document/AmbrelDocument.h"
+#include "app/Document/KRDocumentFiles.h"
+#include "app/Variables/KRVariable.h"
+#include "app/Variables/KRVariableRegistry.h"
+#include "platform/Digest/Digest.h"
+#include "platform/Digest/UUID.h"
+#include "platform/Files/AtomicFile.h"
+#include "platform/NotificationCenter/NotificationCenter.h"
+#include "platform/PropertyList/PropertyListCodec.h"
+#include "shared/Arrays/CharacterArray/VQCharacterArrayContainer.h"
+#include "shared/Support/DataStorage/VQDataFile.h"
+#include "shared/Support/Errors/VQMessageCenter.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int64_t kBuildNumber = 1;
+
+bool writeBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
+    // Always a new file: a file linked from the earlier version is never
+    // opened for writing.
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ::close(fd);
+            return false;
+        }
+        done += size_t(n);
+    }
+    return ::fsync(fd) == 0 && ::close(fd) == 0;
+}
+
+// An unchanged file of the earlier version: a hard link, else a copy.
+bool linkOrCopy(const fs::path& from, const fs::path& to) {
+    if (::link(from.c_str(), to.c_str()) == 0) return true;
+    std::error_code ec;
+    return fs::copy_file(from, to, ec) && !ec;
+}
+
+std::optional<PropertyList> readPlist(const fs::path& path) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) return std::nullopt;
+    return PropertyListCodec::readFile(path);
+}
+
+std::string sizeText(double w, double h) {
+    return "{" + KRDocumentFiles::numberText(w) + ", " + KRDocumentFiles::numberText(h) + "}";
+}
+
+}  // namespace
+
+// ---- parameters and layout ----
+
+PropertyList AmbrelDocument::parameterDescription() const {
+    PropertyList p = PropertyList::dictionary();
+    PropertyList list = PropertyList::array();
+    for (auto& v : definitions_) {
+        PropertyList entry = v->propertyList(PropertyList());
+        if (!entry.isNone()) list.push(std::move(entry));
+    }
+    p.set("List", std::move(list));
+    if (viewOnLeftOpen_) p.set("Parameters Open", PropertyList::boolean(true));
+    p.set("Animation", animation_.isNone() ? PropertyList::dictionary() : animation_);
+    const PropertyList* duration = layout_.get("Animation Duration");
+    p.set("Animation Duration", duration ? *duration : PropertyList::string("5"));
+    const PropertyList* loop = layout_.get("Loop Animation");
+    p.set("Loop Animation", loop ? *loop : PropertyList::boolean(false));
+    return p;
+}
+
+void AmbrelDocument::setParametersFromContent(const PropertyList& content) {
+    const PropertyList* p = content.get("Parameters");
+    if (!p || !p->isDictionary()) return;
+    if (const PropertyList* list = p->get("List"); list && list->isArray()) {
+        for (auto& v : definitions_) v->setDocument(nullptr);
+        definitions_.clear();
+        for (const PropertyList& entry : list->asArray())
+            if (auto v = KRVariableRegistry::controllerForPropertyList(this, entry)) addDefinition(std::move(v));
+    }
+    if (const PropertyList* a = p->get("Animation")) animation_ = *a;
+    if (const PropertyList* d = p->get("Animation Duration"); d && d->isString()) layout_.set("Animation Duration", *d);
+    if (const PropertyList* l = p->get("Loop Animation"); l && (l->isNumber() || l->isBoolean()))
+        layout_.set("Loop Animation", *l);
+    if (p->contains("Parameters Open")) viewOnLeftOpen_ = true;
+    names_.markOutOfDate();
+}
+
+namespace {
+const char* const kLayoutKeys[] = {"Large Command Area", "Show Data in Full Screen", "Show Thumbnails",
+                                   "Show Definitions",   "Show Graph",               "Window Size",
+                                   "Drawing Size",       "Cached Merge Lists",       "Special Import"};
+}
+
+void AmbrelDocument::storeLayoutKeys(PropertyList& content) const {
+    for (const char* key : kLayoutKeys)
+        if (const PropertyList* v = layout_.get(key)) content.set(key, *v);
+    for (const char* key : {"Show Data in Full Screen", "Show Graph"})
+        if (!content.contains(key)) content.set(key, PropertyList::boolean(true));
+    for (const char* key : {"Show Thumbnails", "Show Definitions"})
+        if (!content.contains(key)) content.set(key, PropertyList::boolean(false));
+    if (!content.contains("Drawing Size")) content.set("Drawing Size", PropertyList::string(sizeText(400, 300)));
+    auto at = locationOfGraphOrGroup(current_);
+    content.set("Current Graph", PropertyList::integer(at ? *at : 0));
+    content.set("Ambrel version", PropertyList::integer(kBuildNumber));
+}
+
+void AmbrelDocument::readLayoutKeys(const PropertyList& content) {
+    for (const char* key : kLayoutKeys)
+        if (const PropertyList* v = content.get(key)) layout_.set(key, *v);
+}
+
+// ---- columns ----
+
+namespace {
+
+PropertyList rowNumberDescription(DataDocumentTable& table) {
+    PropertyList p = PropertyList::dictionary();
+    p.set("Name", PropertyList::string(table.rowNumberColumn().name().value_or("#")));
+    p.set("Width", PropertyList::real(table.rowNumberColumn().width()));
+    p.set("Type", PropertyList::string("Line Number"));
+    return p;
+}
+
+}  // namespace
+
+class KRDocumentPackage {
+public:
+    KRDocumentPackage(AmbrelDocument& doc, fs::path folder, std::optional<fs::path> original)
+        : doc_(doc), folder_(std::move(folder)), original_(std::move(original)) {
+        info_.wrapper = folder_.string();
+    }
+
+    bool write(std::string* error);
+    bool read(const fs::path& folder, std::string* error);
+
+private:
+    bool fail(std::string* error, const std::string& text) {
+        if (error) *error = text;
+        VQMessageCenter::addMessage(text);
+        return false;
+    }
+    bool writeColumns(PropertyList& content, std::string* error);
+    bool writeGraphs(PropertyList& content, std::string* error);
+    std::optional<PropertyList> originalChecksums();
+
+    AmbrelDocument& doc_;
+    fs::path folder_;
+    std::optional<fs::path> original_;
+    KRSaveInfo info_;
+    std::set<std::string> created_;
+};
+
+bool KRDocumentPackage::write(std::string* error) {
+    std::error_code ec;
+    fs::create_directory(folder_ / "Contents", ec);
+    const std::string pkgInfo = "MBDcQxPl";
+    if (ec || !writeBytes(folder_ / "Contents/PkgInfo", {pkgInfo.begin(), pkgInfo.end()}))
+        return fail(error, "Could not save");
+    created_.insert("Contents/PkgInfo");
+
+    PropertyList content = PropertyList::dictionary();
+    if (!writeColumns(content, error)) return false;
+    content.set("Parameters", doc_.parameterDescription());
+    doc_.storeLayoutKeys(content);
+    if (!writeGraphs(content, error)) return false;
+
+    std::vector<uint8_t> bytes = PropertyListCodec::toBinary(content);
+    if (bytes.empty()) {
+        VQMessageCenter::seriousErrorMessage("Should not have happened");
+        std::string xml = PropertyListCodec::toXML(content);
+        bytes.assign(xml.begin(), xml.end());
+    }
+    if (!writeBytes(folder_ / "Content.plist", bytes)) return fail(error, "Could not save");
+    created_.insert("Content.plist");
+
+    PropertyList info = PropertyList::dictionary();
+    info.set("UUID", PropertyList::string(doc_.uuid_));
+    info.set("Build", PropertyList::integer(kBuildNumber));
+    info.set("Time Stamp", PropertyList::real(double(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                  std::chrono::system_clock::now().time_since_epoch())
+                                                  .count()) /
+                                              1000.0));
+    std::string xml = PropertyListCodec::toXML(info);
+    if (!writeBytes(folder_ / "FileInfo.plist", {xml.begin(), xml.end()})) return fail(error, "Could not save");
+    created_.insert("FileInfo.plist");
+
+    PropertyList spot = PropertyList::dictionary();
+    std::string labels;
+    for (auto& g : doc_.graphs_)
+        if (auto* e = dynamic_cast<KRGraphEntry*>(g.get()); e && !e->name().empty())
+            labels += (labels.empty() ? "" : "\n") + e->name();
+    spot.set("Labels", PropertyList::string(labels));
+    spot.set("Text", PropertyList::string(""));
+    xml = PropertyListCodec::toXML(spot);
+    if (!writeBytes(folder_ / "Spotlight.plist", {xml.begin(), xml.end()})) return fail(error, "Could not save");
+    created_.insert("Spotlight.plist");
+
+    for (const std::string& name : info_.createdFiles) created_.insert(name);
+    for (const std::string& name : created_)
+        if (!fs::exists(folder_ / name, ec)) return fail(error, "Could not save");
+    return true;
+}
+
+std::optional<PropertyList> KRDocumentPackage::originalChecksums() {
+    if (!original_) return std::nullopt;
+    auto sums = readPlist(*original_ / "Checksums.plist");
+    if (!sums || !sums->isDictionary()) return std::nullopt;
+    return sums;
+}
+
+bool KRDocumentPackage::writeColumns(PropertyList& content, std::string* error) {
+    DataDocumentTable& table = *doc_.table_;
+    PropertyList descriptions = PropertyList::array();
+    descriptions.push(rowNumberDescription(table));
+    std::vector<KRPackageData> data;
+    for (AmbrelColumn* c : table.allColumns()) {
+        if (c->isRowNumberColumn()) continue;
+        PropertyList description = c->propertyListDescription(&info_);
+        const std::string type = c->type();
+        if (KRDocumentFiles::takesDataElement(type)) {
+            if (auto* unknown = dynamic_cast<KRDataColumnUnknown*>(c)) {
+                auto kept = doc_.keptDataElements_.find(static_cast<const AmbrelColumn*>(unknown));
+                KRPackageData element;
+                element.plist = kept != doc_.keptDataElements_.end() ? kept->second : PropertyList::array();
+                data.push_back(element);
+            } else {
+                data.push_back(c->propertyToSaveWithInfo(info_));
+            }
+        }
+        if (info_.savingError) return fail(error, *info_.savingError);
+        descriptions.push(std::move(description));
+    }
+    content.set("Columns", std::move(descriptions));
+
+    // Character arrays go into one data file; the list names their entries.
+    auto dataFile = VQDataFile::openNewFileWithName((folder_ / "ColumnData.qxbin").string());
+    if (!dataFile) return fail(error, "Could not save");
+    PropertyList list = PropertyList::array();
+    for (size_t i = 0; i < data.size(); ++i) {
+        if (data[i].bytes) {
+            const std::string name = "Column" + std::to_string(i);
+            if (!dataFile->writeCharacterArray(*data[i].bytes, name)) return fail(error, "Could not save");
+            PropertyList ref = PropertyList::dictionary();
+            ref.set("In ColumnData", PropertyList::string(name));
+            list.push(std::move(ref));
+        } else {
+            list.push(data[i].plist.isNone() ? PropertyList::array() : data[i].plist);
+        }
+    }
+    dataFile->addIndexBlock();
+    dataFile->closeFile();
+    if (dataFile->writeHasFailed()) return fail(error, "Could not save");
+    created_.insert("ColumnData.qxbin");
+
+    std::vector<uint8_t> bytes = PropertyListCodec::toBinary(list);
+    if (bytes.empty()) {
+        VQMessageCenter::addMessage("Needed to go to a fallback method to save columns.");
+        std::string xml = PropertyListCodec::toXML(list);
+        bytes.assign(xml.begin(), xml.end());
+    }
+    const std::string digest = Digest::sha256Hex(bytes.data(), bytes.size());
+    const fs::path target = folder_ / "Columns.plist";
+    bool placed = false;
+    if (auto sums = originalChecksums()) {
+        const PropertyList* old = sums->get("Columns.plist");
+        if (old && old->isString() && old->asString() == digest) placed = linkOrCopy(*original_ / "Columns.plist", target);
+    }
+    if (!placed && !writeBytes(target, bytes)) return fail(error, "Could not save");
+    std::error_code ec;
+    if (fs::file_size(target, ec) == 0 || ec)
+        return fail(error, "Could not save the columns properly.  Try doing a save as in case there is something "
+                           "problematic with this file location.  Please report.");
+    created_.insert("Columns.plist");
+
+    PropertyList sums = PropertyList::dictionary();
+    sums.set("Columns.plist", PropertyList::string(digest));
+    if (!writeBytes(folder_ / "Checksums.plist", PropertyListCodec::toBinary(sums))) return fail(error, "Could not save");
+    created_.insert("Checksums.plist");
+    return true;
+}
+
+bool KRDocumentPackage::writeGraphs(PropertyList& content, std::string* error) {
+    // The digests of the earlier version's graph files, by file name.
+    std::map<std::string, std::string> oldDigests;
+    if (original_) {
+        if (auto old = readPlist(*original_ / "Content.plist"); old && old->isDictionary())
+            if (const PropertyList* views = old->get("Drawing Views"); views && views->isArray())
+                for (const PropertyList& v : views->asArray()) {
+                    const PropertyList* name = v.get("File Name");
+                    const PropertyList* sum = v.get("SHA256");
+                    if (name && sum && name->isString() && sum->isString())
+                        oldDigests[name->asString()] = sum->asString();
+                }
+    }
+    std::error_code ec;
+    fs::create_directory(folder_ / "Graphs", ec);
+    if (ec) return fail(error, "Could not save");
+    PropertyList views = PropertyList::array();
+    int number = 0;
+    for (auto& g : doc_.graphs_) {
+        if (!g->drawsInCanvas()) {
+            views.push(g->propertyList(false));
+            continue;
+        }
+        const std::string name = "Graph" + std::to_string(++number);
+        std::vector<uint8_t> bytes = PropertyListCodec::toBinary(g->propertyList(false));
+        const std::string digest = Digest::sha256Hex(bytes.data(), bytes.size());
+        const fs::path target = folder_ / "Graphs" / (name + ".plist");
+        bool placed = false;
+        auto old = oldDigests.find(name);
+        if (old != oldDigests.end() && old->second == digest)
+            placed = linkOrCopy(*original_ / "Graphs" / (name + ".plist"), target);
+        if (!placed && !writeBytes(target, bytes)) return fail(error, "Could not save");
+        created_.insert("Graphs/" + name + ".plist");
+        PropertyList entry = PropertyList::dictionary();
+        entry.set("SHA256", PropertyList::string(digest));
+        entry.set("File Name", PropertyList::string(name));
+        views.push(std::move(entry));
+    }
+    content.set("Drawing Views", std::move(views));
+    return true;
+}
+
+// ---- reading ----
+
+bool KRDocumentPackage::read(const fs::path& folder, std::string* error) {
+    auto content = readPlist(folder / "Content.plist");
+    if (!content || !content->isDictionary())
+        return fail(error, "The document \"" + folder.string() + "\" has no readable content.");
+    auto dataList = readPlist(folder / "Columns.plist");
+    if (!dataList || !dataList->isArray()) dataList = PropertyList::array();
+    if (auto info = readPlist(folder / "FileInfo.plist"))
+        if (const PropertyList* uuid = info->get("UUID"); uuid && uuid->isString()) doc_.uuid_ = uuid->asString();
+
+    doc_.beingRead_ = true;
+    doc_.readLayoutKeys(*content);
+    doc_.setParametersFromContent(*content);
+    if (const PropertyList* columns = content->get("Columns"); columns && columns->isArray()) {
+        std::shared_ptr<VQDataFile> columnData;
+        if (fs::exists(folder / "ColumnData.qxbin")) columnData = VQDataFile::openFileName((folder / "ColumnData.qxbin").string());
+        KRDocumentColumnReader reader(doc_, folder.string(), dataList->asArray(), columnData.get());
+        reader.readPackageColumns(columns->asArray());
+    }
+    if (const PropertyList* views = content->get("Drawing Views"); views && views->isArray() && views->size() > 0)
+        doc_.setGraphsFromList(*views, [&](const PropertyList& entry) -> PropertyList {
+            const PropertyList* name = entry.get("File Name");
+            std::optional<std::string> plain =
+                name && name->isString() ? KRDocumentFiles::plainComponent(name->asString()) : std::nullopt;
+            if (!plain) {
+                VQMessageCenter::addMessage("A graph of the document names a file outside it; the graph was left out.");
+                return PropertyList();
+            }
+            auto graph = readPlist(folder / "Graphs" / (*plain + ".plist"));
+            if (!graph || !graph->isDictionary()) {
+                VQMessageCenter::addMessage("Could not read the graph \"" + *plain + "\"");
+                return PropertyList();
+            }
+            return *graph;
+        });
+    doc_.finishReading(*content);
+    return true;
+}
+
+// ---- the graph list from stored entries ----
+
+void AmbrelDocument::setGraphsFromList(const PropertyList& list,
+                                       const std::function<PropertyList(const PropertyList&)>& load) {
+    for (auto& g : graphs_) g->disconnectBeforeClosing();
+    graphs_.clear();
+    current_ = nullptr;
+    int depth = 0;
+    for (const PropertyList& entry : list.asArray()) {
+        if (!entry.isDictionary()) continue;
+        const PropertyList* type = entry.get("Type");
+        const std::string t = type && type->isString() ? type->asString() : std::string();
+        if (t == "Group Open") {
+            auto open = std::make_shared<KRGraphGroupOpen>();
+            open->fillFromPropertyList(entry);
+            graphs_.push_back(open);
+            ++depth;
+        } else if (t == "Group Close") {
+            // A close without its open would unbalance every later group.
+            if (depth == 0) continue;
+            graphs_.push_back(std::make_shared<KRGraphGroupClose>());
+            --depth;
+        } else {
+            PropertyList stored = type ? entry : load(entry);
+            if (!stored.isDictionary()) continue;
+            auto graph = std::make_shared<KRGraphEntry>();
+            graph->fillFromPropertyList(stored);
+            graphs_.push_back(graph);
+        }
+    }
+    for (; depth > 0; --depth) graphs_.push_back(std::make_shared<KRGraphGroupClose>());
+    if (numberOfGraphsWithCanvas() == 0) graphs_.push_back(std::make_shared<KRGraphEntry>());
+    for (auto& g : graphs_)
+        if (g->drawsInCanvas()) {
+            current_ = g.get();
+            break;
+        }
+}
+
+void AmbrelDocument::finishReading(const PropertyList& content) {
+    KRDependencyBase::setShouldExpectChanges(true);
+    for (auto& v : definitions_) v->establishDependencyConnections();
+    parameterListChanged();
+    updateContentThatNeedsComputation();
+    KRDependencyBase::setShouldExpectChanges(false);
+    const PropertyList* current = content.get("Current Graph");
+    int64_t index = current && current->isNumber() ? current->asInteger() : 0;
+    if (index >= 0 && index < numberOfGraphs()) current_ = graphs_[size_t(index)].get();
+    KRDependencyBase::setShouldExpectChanges(true);
+    table_->syncDataTable();
+    table_->updateDataSources();
+    table_->updateColumnExpressions();
+    table_->performUpdateColumnExpressions();
+    KRDependencyBase::setShouldExpectChanges(false);
+    table_->checkTableConsistency();
+    table_->recomputeNumberOfRows();
+    forceViewReset();
+    updateAllOutOfDateMenus();
+    beingRead_ = false;
+    ownUndo_.removeAllActions();
+    updateGraphicWhenPossible();
+}
+
+// ---- the save operations ----
+
+bool AmbrelDocument::writeToPath(const std::string& path, std::string* error) {
+    const bool single = fs::path(path).extension() == ".ambrls";
+    return writeToPathOfType(path, single ? "Ambrel File" : "Ambrel Document", SaveOperation::SaveTo, error);
+}
+
+bool AmbrelDocument::writeToPathOfType(const std::string& path, const std::string& type, SaveOperation operation,
+                                       std::string* error) {
+    if (path.empty()) return false;
+    if (operation == SaveOperation::SaveAs || operation == SaveOperation::SaveTo ||
+        operation == SaveOperation::AutosaveElsewhere)
+        uuid_ = platform::makeUUIDString();
+    bool ok;
+    if (type == "Ambrel File" || type == "ambrls") {
+        ok = KRDocumentSingleFile::write(*this, path, error);
+    } else {
+        if (type != "Ambrel Document") VQMessageCenter::addMessage("asked to write the file format " + type);
+        ok = KRDocumentFiles::replaceFolderSafely(path, error, [&](const fs::path& folder,
+                                                                   const std::optional<fs::path>& original) {
+            return KRDocumentPackage(*this, folder, original).write(error);
+        });
+    }
+    if (!ok) return false;
+    const bool changed = operation == SaveOperation::Save || operation == SaveOperation::AutosaveAs;
+    platform::NotificationCenter::defaultCenter().post(
+        "KRDocumentSaved", this, std::map<std::string, std::string>{{changed ? "Changed URL" : "New URL", path}});
+    return true;
+}
+
+bool AmbrelDocument::readFromPath(const std::string& path, std::string* error) {
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) {
+        filePath_ = path;
+        return KRDocumentPackage(*this, path, std::nullopt).read(path, error);
+    }
+    if (!fs::is_regular_file(path, ec)) {
+        if (error) *error = "The document \"" + path + "\" could not be found.";
+        return false;
+    }
+    filePath_ = path;
+    return KRDocumentSingleFile::read(*this, path, error);
+}
+
+std::unique_ptr<AmbrelDocument> AmbrelDocument::openDocument(const std::string& path, std::string* error) {
+    auto doc = makeEmpty(false);
+    if (!doc->readFromPath(path, error)) return nullptr;
+    return doc;
+}
+
+// ---- the embedding form ----
+
+PropertyList AmbrelDocument::propertyListForCommandsAndVariables() {
+    PropertyList p = PropertyList::dictionary();
+    p.set("Parameters", parameterDescription());
+    PropertyList views = PropertyList::array();
+    for (auto& g : graphs_) views.push(g->propertyList(false));
+    p.set("Drawing Views", std::move(views));
+    auto at = locationOfGraphOrGroup(current_);
+    p.set("Current Graph", PropertyList::integer(at ? *at : 0));
+    for (const char* key : {"Window Size", "Drawing Size"})
+        if (const PropertyList* v = layout_.get(key)) p.set(key, *v);
+    return p;
+}
+
+void AmbrelDocument::setCommandsAndVariablesFromProperty(const PropertyList& list) {
+    if (!list.isDictionary()) return;
+    beingRead_ = true;
+    readLayoutKeys(list);
+    setParametersFromContent(list);
+    if (const PropertyList* views = list.get("Drawing Views"); views && views->isArray() && views->size() > 0)
+        setGraphsFromList(*views, [](const PropertyList&) { return PropertyList(); });
+    finishReading(list);
+}

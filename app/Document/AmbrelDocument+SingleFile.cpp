@@ -1,0 +1,86 @@
+// The single-file form: one binary data file whose entry "plist" holds the
+// content and whose other entries the columns write themselves.
+#include <filesystem>
+
+#include "app/DataTable/Columns/KRColumnTypes.h"
+#include "app/DataTable/Columns/KRDataColumnUnknown.h"
+#include "app/DataTable/DataDocumentTable.h"
+#include "app/Document/AmbrelDocument.h"
+#include "app/Document/KRDocumentFiles.h"
+#include "platform/PropertyList/PropertyListCodec.h"
+#include "shared/Arrays/CharacterArray/VQCharacterArrayContainer.h"
+#include "shared/Support/DataStorage/VQDataFile.h"
+#include "shared/Support/Errors/VQMessageCenter.h"
+
+bool KRDocumentSingleFile::write(AmbrelDocument& doc, const std::string& path, std::string* error) {
+    // The data file is written beside the path and put in place when closed.
+    auto file = VQDataFile::openNewFileWithName(path);
+    if (!file) {
+        if (error) *error = "Could not save";
+        return false;
+    }
+    KRSaveInfo info;
+    info.dataFile = file.get();
+    PropertyList content = PropertyList::dictionary();
+    PropertyList columns = PropertyList::array();
+    for (AmbrelColumn* c : doc.table_->allColumns()) {
+        // A column of a kind this build does not know goes back as it came.
+        if (auto* unknown = dynamic_cast<KRDataColumnUnknown*>(c)) {
+            columns.push(unknown->storedPropertyList());
+            continue;
+        }
+        std::optional<PropertyList> entry = c->saveIntoBinaryFile(info);
+        if (!entry) {
+            if (error) *error = "Could not save";
+            return false;  // the file goes without being put in place
+        }
+        columns.push(std::move(*entry));
+    }
+    content.set("Columns", std::move(columns));
+    content.set("Parameters", doc.parameterDescription());
+    doc.storeLayoutKeys(content);
+    PropertyList graphs = PropertyList::array();
+    for (auto& g : doc.graphs_) graphs.push(g->propertyList(false));
+    content.set("Graphs", std::move(graphs));
+    content.set("UUID", PropertyList::string(doc.uuid_));
+    std::vector<uint8_t> bytes = PropertyListCodec::toBinary(content);
+    if (bytes.empty() || !file->writeDataBlock(VQData(bytes.data(), bytes.size()), "plist")) {
+        if (error) *error = "Could not save";
+        return false;
+    }
+    file->addIndexBlock();
+    file->closeFile();
+    if (file->writeHasFailed()) {
+        if (error) *error = "Could not save";
+        return false;
+    }
+    return true;
+}
+
+bool KRDocumentSingleFile::read(AmbrelDocument& doc, const std::string& path, std::string* error) {
+    auto file = VQDataFile::openFileName(path);
+    if (!file) {
+        if (error) *error = "The document \"" + path + "\" could not be read.";
+        return false;
+    }
+    std::optional<PropertyList> content;
+    if (auto block = file->readDataBlock("plist"); block && block->size() > 0)
+        content = PropertyListCodec::fromData(block->data(), block->size());
+    if (!content || !content->isDictionary()) {
+        if (error) *error = "The document \"" + path + "\" has no readable content.";
+        VQMessageCenter::addMessage("The document \"" + path + "\" has no readable content.");
+        return false;
+    }
+    doc.beingRead_ = true;
+    if (const PropertyList* uuid = content->get("UUID"); uuid && uuid->isString()) doc.uuid_ = uuid->asString();
+    doc.readLayoutKeys(*content);
+    doc.setParametersFromContent(*content);
+    if (const PropertyList* columns = content->get("Columns"); columns && columns->isArray()) {
+        static const PropertyList::Array none;
+        KRDocumentColumnReader(doc, path, none, file.get()).readSingleFileColumns(columns->asArray());
+    }
+    if (const PropertyList* graphs = content->get("Graphs"); graphs && graphs->isArray() && graphs->size() > 0)
+        doc.setGraphsFromList(*graphs, [](const PropertyList& entry) { return entry; });
+    doc.finishReading(*content);
+    return true;
+}

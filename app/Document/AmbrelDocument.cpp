@@ -1,0 +1,275 @@
+// The document's identity, change permission, undo manager, listeners,
+// definitions and parameter names, and its lookups of the graph list.
+#include "app/Document/AmbrelDocument.h"
+
+#include <algorithm>
+
+#include "app/DataTable/Columns/KRDataColumnNumber.h"
+#include "app/DataTable/DataDocumentTable.h"
+#include "app/DrawCenters/Shared/DataDocumentDrawing.h"
+#include "app/Variables/KRVariable.h"
+#include "platform/Digest/UUID.h"
+#include "platform/NotificationCenter/NotificationCenter.h"
+#include "platform/RunLoop/RunLoop.h"
+#include "shared/Support/Errors/VQMessageCenter.h"
+
+AmbrelDocument::AmbrelDocument() : serial_(uniqueSerialNumber()), uuid_(platform::makeUUIDString()) {
+    auto& center = platform::NotificationCenter::defaultCenter();
+    center.addObserver(this, "KRSendUpdateGraphicNowIfNeeded", nullptr,
+                       [this](const platform::Notification&) { updateGraphicNowIfNeeded(); });
+    center.addObserver(this, "KRDeepRedraw", nullptr, [this](const platform::Notification&) {
+        for (auto& g : graphs_) g->updateGraphWhenPossible();
+        updateGraphic();
+        updateAllOutOfDateMenus();
+    });
+    table_ = std::make_unique<DataDocumentTable>(this);
+}
+
+AmbrelDocument::~AmbrelDocument() {
+    if (!closingScript_) disconnectBeforeClosing();
+    cancelScheduled();
+}
+
+std::unique_ptr<AmbrelDocument> AmbrelDocument::makeEmpty(bool ignoreChanges) {
+    auto doc = std::make_unique<AmbrelDocument>();
+    if (ignoreChanges) doc->shouldIgnoreChanges();
+    doc->table_->rowNumberColumn().setName("#");
+    auto graph = std::make_shared<KRGraphEntry>();
+    doc->graphs_.push_back(graph);
+    doc->current_ = graph.get();
+    return doc;
+}
+
+void AmbrelDocument::allowChangesAgain() {
+    if (writeLock_ <= 0) VQMessageCenter::seriousErrorMessage("called too often");
+    --writeLock_;
+}
+
+std::optional<std::string> AmbrelDocument::fullPathName() const {
+    if (!fileNameOpenedByCommandLine_.empty()) return fileNameOpenedByCommandLine_;
+    if (filePath_.empty()) {
+        VQMessageCenter::addMessage("No file name");
+        return std::nullopt;
+    }
+    return filePath_;
+}
+
+// ---- undo ----
+
+platform::UndoManager* AmbrelDocument::documentUndoManager() {
+    if (ignoreChanges_ || closingScript_) return nullptr;
+    return undoManager();
+}
+
+platform::UndoManager* AmbrelDocument::undoManager() {
+    if (ignoreChanges_) return nullptr;
+    return delegateUndo_ ? delegateUndo_ : &ownUndo_;
+}
+
+bool AmbrelDocument::isUndoing() const {
+    if (ignoreChanges_) return false;
+    const platform::UndoManager* m = delegateUndo_ ? delegateUndo_ : &ownUndo_;
+    return m->isUndoing() || m->isRedoing();
+}
+
+bool AmbrelDocument::canUndo() {
+    platform::UndoManager* m = undoManager();
+    return m && m->canUndo();
+}
+
+bool AmbrelDocument::canRedo() {
+    platform::UndoManager* m = undoManager();
+    return m && m->canRedo();
+}
+
+void AmbrelDocument::undo() {
+    if (platform::UndoManager* m = undoManager(); m && m->canUndo()) m->undo();
+}
+
+void AmbrelDocument::redo() {
+    if (platform::UndoManager* m = undoManager(); m && m->canRedo()) m->redo();
+}
+
+// ---- listeners ----
+
+void AmbrelDocument::addListenerForNotice(KRDocumentListener* listener, KRDocumentNotice notice) {
+    if (!listener) return;
+    auto& set = listeners_[notice];
+    if (std::find(set.begin(), set.end(), listener) == set.end()) set.push_back(listener);
+}
+
+void AmbrelDocument::removeListenerForNotice(KRDocumentListener* listener, KRDocumentNotice notice) {
+    auto it = listeners_.find(notice);
+    if (it == listeners_.end()) return;
+    auto& set = it->second;
+    set.erase(std::remove(set.begin(), set.end(), listener), set.end());
+    if (set.empty()) listeners_.erase(it);
+}
+
+void AmbrelDocument::sendNotice(KRDocumentNotice notice, const std::function<void(KRDocumentListener&)>& send) {
+    auto it = listeners_.find(notice);
+    if (it == listeners_.end()) return;
+    // A snapshot: a listener may unregister itself or others while told; one
+    // that went is not told.
+    const std::vector<KRDocumentListener*> snapshot = it->second;
+    for (KRDocumentListener* l : snapshot) {
+        auto now = listeners_.find(notice);
+        if (now == listeners_.end()) return;
+        if (std::find(now->second.begin(), now->second.end(), l) == now->second.end()) continue;
+        send(*l);
+    }
+}
+
+size_t AmbrelDocument::listenerCount(KRDocumentNotice notice) const {
+    auto it = listeners_.find(notice);
+    return it == listeners_.end() ? 0 : it->second.size();
+}
+
+void AmbrelDocument::presentExceptionMessage(const std::exception& exception,
+                                             const std::optional<std::string>& message) {
+    VQMessageCenter::addMessageForException(message ? *message : "unnamed", exception);
+}
+
+KRDataTableLink* AmbrelDocument::table() { return table_.get(); }
+
+// ---- definitions and names ----
+
+void AmbrelDocument::addDefinition(std::shared_ptr<KRVariable> variable) {
+    if (!variable) return;
+    variable->setDocument(this);
+    definitions_.push_back(std::move(variable));
+    names_.markOutOfDate();
+}
+
+std::vector<KRVariable*> AmbrelDocument::definedObjects() {
+    std::vector<KRVariable*> list;
+    for (auto& v : definitions_) list.push_back(v.get());
+    return list;
+}
+
+void AmbrelDocument::parameterListChanged() {
+    KRParameterListChange change = names_.rebuild(definedObjects(), nullptr);
+    if (!change.added.empty() || !change.removed.empty())
+        sendNotice(KRDocumentNotice::ParameterListChanged,
+                   [&](KRDocumentListener& l) { l.parameterListChanged(change); });
+    table_->updateColumnExpressions();
+}
+
+KRParameterController* AmbrelDocument::parameterWithNameRelativeTo(const std::string& name, const KRVariable*) {
+    if (!names_.isCurrent()) names_.rebuild(definedObjects(), nullptr);
+    return names_.parameterWithName(name);
+}
+
+std::vector<std::string> AmbrelDocument::listOfNumericalParameters() {
+    if (!names_.isCurrent()) names_.rebuild(definedObjects(), nullptr);
+    return names_.listOfNumericalParameters();
+}
+
+std::optional<double> AmbrelDocument::valueForParameter(const std::string& name) {
+    if (!names_.isCurrent()) names_.rebuild(definedObjects(), nullptr);
+    return names_.valueForParameter(name);
+}
+
+std::optional<std::string> AmbrelDocument::stringForParameter(const std::string& name) {
+    if (!names_.isCurrent()) names_.rebuild(definedObjects(), nullptr);
+    return names_.stringForParameter(name);
+}
+
+bool AmbrelDocument::valueParameterIsValid(const std::string& name) {
+    if (!names_.isCurrent()) names_.rebuild(definedObjects(), nullptr);
+    return names_.valueParameterIsValid(name);
+}
+
+KRParameterController* AmbrelDocument::valueParameterForName(const std::string& name) {
+    if (!names_.isCurrent()) names_.rebuild(definedObjects(), nullptr);
+    return names_.valueParameterForName(name);
+}
+
+std::optional<std::string> AmbrelDocument::fullNameOfVariable(const KRVariable* variable) {
+    if (!names_.isCurrent()) names_.rebuild(definedObjects(), nullptr);
+    return names_.fullNameOfVariable(variable);
+}
+
+bool AmbrelDocument::changeParameterWithValue(const std::string& name, const std::string& value) {
+    if (!names_.isCurrent()) names_.rebuild(definedObjects(), nullptr);
+    startingAChangeEvent();
+    int changed = names_.changeParameterWithValue(name, value);
+    endingAChangeEvent();
+    if (changed == 0) VQMessageCenter::addMessage("Could not find the variable \"" + name + "\"");
+    return changed > 0;
+}
+
+// ---- graph list lookups ----
+
+int64_t AmbrelDocument::numberOfGraphsWithCanvas() const {
+    return int64_t(std::count_if(graphs_.begin(), graphs_.end(), [](auto& g) { return g->drawsInCanvas(); }));
+}
+
+DataDocumentDrawingProtocol* AmbrelDocument::graphNumber(int64_t index) {
+    if (graphs_.empty()) return nullptr;
+    if (index < 0) {
+        VQMessageCenter::seriousErrorMessage("Unexpected (<0)");
+        index = 0;
+    }
+    if (index >= int64_t(graphs_.size())) return graphs_.back().get();
+    return graphs_[size_t(index)].get();
+}
+
+DataDocumentDrawingProtocol* AmbrelDocument::graphWithSerialNumber(int64_t serial) {
+    for (auto& g : graphs_)
+        if (g->serialNumber() == serial) return g.get();
+    return nullptr;
+}
+
+std::optional<int64_t> AmbrelDocument::locationOfGraphOrGroup(const DataDocumentDrawingProtocol* entry) const {
+    for (size_t i = 0; i < graphs_.size(); ++i)
+        if (graphs_[i].get() == entry) return int64_t(i);
+    return std::nullopt;
+}
+
+DataDocumentDrawingProtocol* AmbrelDocument::currentEntry() {
+    if (current_ && locationOfGraphOrGroup(current_)) return current_;
+    if (current_ || !graphs_.empty()) {
+        VQMessageCenter::seriousErrorMessage("Invalid current graph");
+        current_ = graphs_.empty() ? nullptr : graphs_.back().get();
+    }
+    return current_;
+}
+
+KRGraphEntry* AmbrelDocument::currentGraphEntry() { return dynamic_cast<KRGraphEntry*>(currentEntry()); }
+
+DataDocumentDrawing* AmbrelDocument::currentGraph() {
+    KRGraphEntry* g = currentGraphEntry();
+    return g ? g->drawing() : nullptr;
+}
+
+DataDocumentDrawing* AmbrelDocument::firstGraph() {
+    for (auto& g : graphs_)
+        if (auto* e = dynamic_cast<KRGraphEntry*>(g.get())) return e->drawing();
+    return nullptr;
+}
+
+void AmbrelDocument::selectGraphNumber(int64_t index) {
+    if (DataDocumentDrawingProtocol* g = graphNumber(index)) current_ = g;
+    sendNotice(KRDocumentNotice::UpdateViewIfNeeded, [](KRDocumentListener& l) { l.updateViewIfNeeded(); });
+}
+
+// ---- closing ----
+
+void AmbrelDocument::cancelScheduled() {
+    platform::RunLoop::main().cancelPrevious(this);
+    updateMessagePending_ = false;
+    menuUpdatePending_ = false;
+}
+
+void AmbrelDocument::disconnectBeforeClosing() {
+    closingScript_ = true;
+    cancelScheduled();
+    auto& center = platform::NotificationCenter::defaultCenter();
+    center.post("ClosingDataDocument", this);
+    center.removeObserver(this);
+    cancelScheduled();
+    for (auto& g : graphs_) g->disconnectBeforeClosing();
+    for (auto& v : definitions_) v->setDocument(nullptr);
+    table_->disconnectBeforeClosing();
+}

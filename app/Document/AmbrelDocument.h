@@ -1,0 +1,251 @@
+#pragma once
+// The document: it owns the data table, the definitions list and the graph
+// list, brackets every change in an undo stream or a change event and brings
+// everything up to date when the bracket closes, coalesces redraws into one
+// pending call on the run loop, and saves itself as a package (a folder) or a
+// single data file and reads both back.
+//
+// Every save writes a new package or file beside the old one and puts it in
+// place only when it is whole; a failed save leaves the old version as it
+// was. Unchanged files of a package are hard-linked from the version the
+// save replaces, so no file of an existing package is ever opened for writing.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/Document/KRDocumentLink.h"
+#include "app/Document/KRGraphListEntry.h"
+#include "app/Variables/KRParameterNameTable.h"
+#include "platform/Undo/UndoManager.h"
+
+class DataDocumentTable;
+class KRVariable;
+class VQDataStorage;
+struct KRSaveInfo;
+class AmbrelColumn;
+
+// A menu that shows columns, commands or groups and is rebuilt when the
+// document gets round to it.
+class KRRefreshableMenu {
+public:
+    virtual ~KRRefreshableMenu() = default;
+    virtual void updateMenuContent() = 0;
+};
+
+class AmbrelDocument : public KRDocumentLink {
+public:
+    // The save operations, numbered as the document framework numbers them.
+    enum class SaveOperation { Save = 0, SaveAs = 1, SaveTo = 2, AutosaveElsewhere = 3, AutosaveInPlace = 4,
+                               AutosaveAs = 5 };
+
+    AmbrelDocument();
+    ~AmbrelDocument() override;
+    AmbrelDocument(const AmbrelDocument&) = delete;
+    AmbrelDocument& operator=(const AmbrelDocument&) = delete;
+
+    // A document with a row-number column "#" and one graph, as the
+    // command line and new windows start (changes are not recorded for undo
+    // when `ignoreChanges`).
+    static std::unique_ptr<AmbrelDocument> makeEmpty(bool ignoreChanges);
+    // Opens a package or a single file; none, with *error, when it cannot be read.
+    static std::unique_ptr<AmbrelDocument> openDocument(const std::string& path, std::string* error);
+
+    // ---- identity and permission ----
+    int64_t serialNumber() const { return serial_; }
+    const std::string& uuid() const { return uuid_; }
+    bool isReadOnly() const override { return writeLock_ > 0; }
+    bool allowChange() const { return !isReadOnly(); }
+    void banChanges() { ++writeLock_; }
+    void allowChangesAgain();
+    void shouldIgnoreChanges() { ignoreChanges_ = true; }
+    bool closingScript() const { return closingScript_; }
+    bool beingRead() const override { return beingRead_; }
+    bool commandLine() const override { return !hasDrawView_; }
+    // Windowed documents have a graph view: only they schedule redraws.
+    void setHasDrawView(bool flag) { hasDrawView_ = flag; }
+    void setFileNameOpenedByCommandLine(const std::string& path) { fileNameOpenedByCommandLine_ = path; }
+    std::optional<std::string> fullPathName() const;
+
+    // ---- undo ----
+    platform::UndoManager* documentUndoManager() override;
+    platform::UndoManager* undoManager() override;
+    // An embedding program's manager takes every change of the document.
+    void setDelegateUndoManager(platform::UndoManager* manager) { delegateUndo_ = manager; }
+    bool isUndoing() const override;
+    bool canUndo();
+    bool canRedo();
+    void undo();
+    void redo();
+
+    // ---- brackets and updates ----
+    bool hasStartedAnUndoStream() const override { return startedAnUndoStream_; }
+    void startingAnUndoStream() override;
+    void endingAnUndoStream() override;
+    void startingAChangeEvent() override;
+    void endingAChangeEvent() override;
+    void changeOutsideUndo();
+    void refreshBecauseOfChanges();
+    void forceViewReset() override;
+    void updateNonGeometricCommands() override;
+    void updateContentThatNeedsComputation();
+    void performUpdateContentThatNeedsComputation() override { updateContentThatNeedsComputation(); }
+
+    // ---- redraws ----
+    void updateGraphicWhenPossible() override;
+    void updateGraphic();
+    void updateGraphicNowIfNeeded() override;
+    bool updateMessagePending() const { return updateMessagePending_; }
+    void entryChanged(const DataDocumentDrawingProtocol* entry);
+    void dataColumnChanged(AmbrelColumn* column) override;
+    int updateGraphicCount() const { return updateGraphicCount_; }
+
+    // ---- menus ----
+    void needToUpdateColumnMenu(KRRefreshableMenu* menu);
+    void updateAllOutOfDateMenus() override;
+    void setSuppressMenuUpdateCallback(bool flag) override;
+    void recalculateKeyViewLoop() override {}
+
+    // ---- listeners ----
+    void addListenerForNotice(KRDocumentListener* listener, KRDocumentNotice notice) override;
+    void removeListenerForNotice(KRDocumentListener* listener, KRDocumentNotice notice) override;
+    void sendNotice(KRDocumentNotice notice, const std::function<void(KRDocumentListener&)>& send) override;
+    size_t listenerCount(KRDocumentNotice notice) const;
+
+    // ---- editors and failures ----
+    void objectDidBeginEditing(KRDependencyBase&) override {}
+    void objectDidEndEditing(KRDependencyBase&) override {}
+    void presentExceptionMessage(const std::exception& exception, const std::optional<std::string>& message) override;
+
+    // ---- table ----
+    KRDataTableLink* table() override;
+    DataDocumentTable& dataTable() { return *table_; }
+
+    // ---- definitions and parameter names ----
+    const std::vector<std::shared_ptr<KRVariable>>& definitions() const { return definitions_; }
+    void addDefinition(std::shared_ptr<KRVariable> variable);
+    std::vector<KRVariable*> definedObjects() override;
+    void parameterListChanged() override;
+    KRParameterController* parameterWithNameRelativeTo(const std::string& name, const KRVariable* relativeTo) override;
+    std::vector<std::string> listOfNumericalParameters() override;
+    std::optional<double> valueForParameter(const std::string& name) override;
+    std::optional<std::string> stringForParameter(const std::string& name) override;
+    bool valueParameterIsValid(const std::string& name) override;
+    KRParameterController* valueParameterForName(const std::string& name) override;
+    std::optional<std::string> fullNameOfVariable(const KRVariable* variable) override;
+    // Sets every parameter of that name; "Could not find the variable %@" when none.
+    bool changeParameterWithValue(const std::string& name, const std::string& value);
+    // "-cs" values: name;key#N=value;... applied to the colour scheme of that
+    // name; each bad record prints its message and the next one is read.
+    struct ColorSchemeLines {
+        int64_t lineCount = 0;
+        // Sets key ("range", "value", "title", "match", "color") of line n
+        // (from 1); false for a value it refuses.
+        std::function<bool(const std::string& key, int64_t n, const std::string& value)> set;
+    };
+    using ColorSchemeFinder = std::function<std::optional<ColorSchemeLines>(const std::string& name)>;
+    void setColorSchemeFinder(ColorSchemeFinder finder) { colorSchemeFinder_ = std::move(finder); }
+    // Answers what it printed.
+    std::string overwriteColorSchemesFromCommandLine(const std::vector<std::string>& overrides);
+
+    // ---- graph list ----
+    const std::vector<KRGraphEntryPtr>& listOfAllGraphs() const { return graphs_; }
+    int64_t numberOfGraphs() const { return int64_t(graphs_.size()); }
+    int64_t numberOfGraphsWithCanvas() const;
+    DataDocumentDrawingProtocol* graphNumber(int64_t index);
+    DataDocumentDrawingProtocol* graphWithSerialNumber(int64_t serial);
+    std::optional<int64_t> locationOfGraphOrGroup(const DataDocumentDrawingProtocol* entry) const;
+    DataDocumentDrawingProtocol* currentEntry();
+    DataDocumentDrawing* currentGraph() override;
+    DataDocumentDrawing* firstGraph() override;
+    KRGraphEntry* currentGraphEntry();
+    void selectGraphNumber(int64_t index);
+    // Editing with undo (each one undo stream when none is open).
+    KRGraphEntry* addNewGraph();
+    KRGraphEntry* cloneGraph(int64_t index);
+    void removeGraphs(const std::vector<int64_t>& indexes);
+    void moveGraph(int64_t from, int64_t to);
+    // Wraps the entries from..to (inclusive) in a new group.
+    KRGraphGroupOpen* groupGraphs(int64_t from, int64_t to, const std::string& name);
+    void setGraphName(int64_t index, const std::string& name);
+    void setGraphFlagged(int64_t index, bool flagged);
+    // Positions of graphs inside the group that opens at `index`.
+    std::vector<int64_t> graphsInsideGroup(int64_t index) const;
+    bool groupsAreBalanced() const;
+
+    // ---- saving and reading ----
+    // By the path's ending: ".ambrls" a single file, anything else a package.
+    bool writeToPath(const std::string& path, std::string* error);
+    bool writeToPathOfType(const std::string& path, const std::string& type, SaveOperation operation,
+                           std::string* error);
+    bool readFromPath(const std::string& path, std::string* error);
+    // The embedding form: definitions and graphs without files.
+    PropertyList propertyListForCommandsAndVariables();
+    void setCommandsAndVariablesFromProperty(const PropertyList& list);
+
+    // ---- closing ----
+    void disconnectBeforeClosing();
+
+private:
+    friend class KRDocumentPackage;
+    friend class KRDocumentSingleFile;
+    friend class KRDocumentColumnReader;
+
+    template <class Step>
+    void recordGraphListUndo(const std::string& actionName, Step&& step);
+    void setGraphList(std::vector<KRGraphEntryPtr> list, int64_t current);
+    void runUpdateCore();
+    void deliverChangeReports() {}
+    void cancelScheduled();
+    PropertyList parameterDescription() const;
+    void setParametersFromContent(const PropertyList& content);
+    void setGraphsFromList(const PropertyList& list, const std::function<PropertyList(const PropertyList&)>& load);
+    void finishReading(const PropertyList& content);
+    void storeLayoutKeys(PropertyList& content) const;
+    void readLayoutKeys(const PropertyList& content);
+
+    int64_t serial_;
+    std::string uuid_;
+    int32_t writeLock_ = 0;
+    bool ignoreChanges_ = false;
+    bool closingScript_ = false;
+    bool beingRead_ = false;
+    bool hasDrawView_ = false;
+    bool startedAnUndoStream_ = false;
+    bool endStackRecorded_ = false;
+    bool updateMessagePending_ = false;
+    bool menuUpdatePending_ = false;
+    bool suppressMenuUpdate_ = false;
+    int updateGraphicCount_ = 0;
+    uint64_t redrawToken_ = 0;
+    uint64_t menuToken_ = 0;
+    std::vector<KRRefreshableMenu*> menusThatNeedUpdating_;
+    platform::UndoManager ownUndo_;
+    platform::UndoManager* delegateUndo_ = nullptr;
+    std::unique_ptr<DataDocumentTable> table_;
+    std::vector<std::shared_ptr<KRVariable>> definitions_;
+    KRParameterNameTable names_;
+    std::vector<KRGraphEntryPtr> graphs_;
+    DataDocumentDrawingProtocol* current_ = nullptr;
+    std::map<KRDocumentNotice, std::vector<KRDocumentListener*>> listeners_;
+    std::string fileNameOpenedByCommandLine_;
+    std::string filePath_;
+    // Window layout, full-screen flags and animation settings: kept as read
+    // and written back unchanged.
+    PropertyList layout_ = PropertyList::dictionary();
+    PropertyList animation_;
+    bool viewOnLeftOpen_ = false;
+    // Data of columns whose kind this build does not know, written back unchanged.
+    std::map<const AmbrelColumn*, PropertyList> keptDataElements_;
+    ColorSchemeFinder colorSchemeFinder_;
+};
+
+// The single data file form.
+class KRDocumentSingleFile {
+public:
+    static bool write(AmbrelDocument& doc, const std::string& path, std::string* error);
+    static bool read(AmbrelDocument& doc, const std::string& path, std::string* error);
+};

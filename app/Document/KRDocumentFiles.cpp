@@ -1,0 +1,230 @@
+// The shared pieces of the document readers and writers.
+#include "app/Document/KRDocumentFiles.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <charconv>
+#include <set>
+
+#include "app/DataTable/Columns/KRColumnRegistry.h"
+#include "app/DataTable/Columns/KRDataColumnBinary.h"
+#include "app/DataTable/Columns/KRDataColumnCollapser.h"
+#include "app/DataTable/Columns/KRDataColumnDate.h"
+#include "app/DataTable/Columns/KRDataColumnNumber.h"
+#include "app/DataTable/Columns/KRDataColumnSpecified.h"
+#include "app/DataTable/Columns/KRDataColumnString.h"
+#include "app/DataTable/Columns/KRDataColumnUnknown.h"
+#include "app/DataTable/DataDocumentTable.h"
+#include "app/Document/AmbrelDocument.h"
+#include "shared/Arrays/CharacterArray/VQCharacterArrayContainer.h"
+#include "shared/Support/DataStorage/VQDataStorage.h"
+#include "shared/Support/Errors/VQMessageCenter.h"
+
+namespace fs = std::filesystem;
+
+namespace KRDocumentFiles {
+
+bool takesDataElement(const std::string& type) {
+    static const std::set<std::string> kinds{"Ascii", "Date", "String", "Binary", "Data Object String",
+                                             "Data Object Binary"};
+    return kinds.count(type) > 0;
+}
+
+int groupStep(const std::string& type) {
+    static const std::set<std::string> opens{"Open Collapser", "Open Database Collapser", "Open Database",
+                                             "Open JSON Table", "Group for File", "Open Database Table",
+                                             "QXBin File", "QXBin Table"};
+    if (opens.count(type)) return 1;
+    return type == "Close Collapser" ? -1 : 0;
+}
+
+std::string numberText(double value) {
+    char buffer[64];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return ec == std::errc() ? std::string(buffer, end) : std::string("0");
+}
+
+std::optional<std::string> plainComponent(const std::string& name) {
+    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos ||
+        name.find('\0') != std::string::npos || name.find('\\') != std::string::npos)
+        return std::nullopt;
+    return name;
+}
+
+bool replaceFolderSafely(const std::string& path, std::string* error,
+                         const std::function<bool(const fs::path&, const std::optional<fs::path>&)>& writer) {
+    const fs::path target = fs::absolute(fs::path(path)).lexically_normal();
+    std::error_code ec;
+    const bool exists = fs::exists(fs::symlink_status(target, ec));
+    if (exists && !fs::is_directory(target, ec)) {
+        if (error) *error = "Could not save";
+        VQMessageCenter::addMessage("Could not save \"" + path + "\": a file of another kind is in the way.");
+        return false;
+    }
+    std::string pattern = (target.parent_path() / ("." + target.filename().string() + ".saving-XXXXXX")).string();
+    if (!::mkdtemp(pattern.data())) {
+        if (error) *error = "Could not save";
+        VQMessageCenter::addMessage("Could not save \"" + path + "\": the folder cannot be written to.");
+        return false;
+    }
+    const fs::path fresh(pattern);
+    ::chmod(fresh.c_str(), 0755);
+    bool ok = false;
+    try {
+        ok = writer(fresh, exists ? std::optional<fs::path>(target) : std::nullopt);
+    } catch (const std::exception& e) {
+        VQMessageCenter::addMessageForException("Error when saving", e);
+        ok = false;
+    }
+    if (ok) {
+        if (exists) {
+            // Both versions stay whole until the one call that swaps them.
+            ok = ::renameat2(AT_FDCWD, fresh.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0;
+        } else {
+            ok = ::rename(fresh.c_str(), target.c_str()) == 0;
+        }
+        if (!ok) VQMessageCenter::addMessage("Could not save \"" + path + "\": the new version could not be put in place.");
+    }
+    // After a swap `fresh` holds the earlier version; after a failure the new one.
+    fs::remove_all(fresh, ec);
+    if (!ok && error && error->empty()) *error = "Could not save";
+    return ok;
+}
+
+}  // namespace KRDocumentFiles
+
+KRDocumentColumnReader::KRDocumentColumnReader(AmbrelDocument& doc, std::string package,
+                                               const PropertyList::Array& dataList, VQDataStorage* dataFile)
+    : doc_(doc), package_(std::move(package)), dataList_(dataList), dataFile_(dataFile) {}
+
+std::shared_ptr<AmbrelColumn> KRDocumentColumnReader::columnFromElement(const std::string& type,
+                                                                        const PropertyList& description,
+                                                                        const PropertyList& element) {
+    KRDocumentLink* doc = &doc_;
+    std::shared_ptr<VQCharacterArrayContainer> bytes;
+    if (const PropertyList* name = element.get("In ColumnData"); name && name->isString()) {
+        bytes = dataFile_ ? dataFile_->readCharacterArray(name->asString()) : nullptr;
+        if (!bytes) {
+            VQMessageCenter::addMessage("The data of a column was missing from the document");
+            bytes = nullptr;
+        }
+    }
+    std::vector<std::string> texts;
+    if (element.isArray())
+        for (const PropertyList& t : element.asArray()) texts.push_back(t.isString() ? t.asString() : std::string());
+    std::shared_ptr<AmbrelColumn> c;
+    if (type == "Ascii") {
+        c = element.isArray() ? KRDataColumnSpecified::createFromListForDocument(texts, doc)
+            : bytes           ? KRDataColumnSpecified::createWithUTF8OffsetsForDocument(bytes, nullptr, doc)
+                              : KRDataColumnSpecified::createFromFileData(package_, element, doc);
+        if (c) c->setFromPropertyList(description);
+    } else if (type == "String") {
+        if (element.isArray() || bytes) {
+            c = element.isArray() ? KRDataColumnString::createFromListForDocument(texts, doc)
+                                  : KRDataColumnString::createWithUTF8OffsetsForDocument(bytes, nullptr, doc);
+            if (c) c->setFromPropertyList(description);
+        } else {
+            c = KRDataColumnString::createFromFileDataPropertyList(package_, element, description, doc);
+        }
+    } else if (type == "Date") {
+        c = element.isArray() ? KRDataColumnDate::createFromListForDocument(texts, doc, &description)
+            : bytes ? KRDataColumnDate::createWithUTF8OffsetsForDocument(bytes, nullptr, doc, &description)
+                    : KRDataColumnDate::createFromFileData(package_, element, description, doc);
+    } else if (type == "Binary") {
+        c = KRDataColumnBinary::createFromFileData(package_, element, doc);
+        if (c) c->setFromPropertyList(description);
+    }
+    return c;
+}
+
+void KRDocumentColumnReader::readPackageColumns(const PropertyList::Array& entries) {
+    if (entries.empty()) return;
+    std::vector<std::shared_ptr<AmbrelColumn>> columns;
+    size_t dataIndex = 0;
+    for (size_t i = 1; i < entries.size(); ++i) {
+        const PropertyList& entry = entries[i];
+        const PropertyList* t = entry.get("Type");
+        if (!entry.isDictionary() || !t || !t->isString()) {
+            VQMessageCenter::addMessage("A column of the document has no type; it was left out.");
+            continue;
+        }
+        const std::string type = t->asString();
+        std::shared_ptr<AmbrelColumn> c;
+        if (KRDocumentFiles::takesDataElement(type)) {
+            const PropertyList element = dataIndex < dataList_.size() ? dataList_[dataIndex] : PropertyList::array();
+            ++dataIndex;
+            c = columnFromElement(type, entry, element);
+            if (!c) {
+                c = KRDataColumnUnknown::createWithPropertyList(entry, &doc_);
+                doc_.keptDataElements_[c.get()] = element;
+            }
+        } else if (KRColumnRegistry::shared().knows(type)) {
+            c = KRColumnRegistry::shared().create(type, &doc_, true);
+            if (c) c->setFromPropertyList(entry);
+        }
+        if (!c) c = KRDataColumnUnknown::createWithPropertyList(entry, &doc_);
+        columns.push_back(std::move(c));
+    }
+    install(entries[0], balanced(std::move(columns)));
+}
+
+void KRDocumentColumnReader::readSingleFileColumns(const PropertyList::Array& entries) {
+    if (entries.empty()) return;
+    std::vector<std::shared_ptr<AmbrelColumn>> columns;
+    for (size_t i = 1; i < entries.size(); ++i) {
+        const PropertyList& entry = entries[i];
+        const PropertyList* t = entry.get("Type");
+        if (!entry.isDictionary() || !t || !t->isString()) {
+            VQMessageCenter::addMessage("A column of the document has no type; it was left out.");
+            continue;
+        }
+        std::shared_ptr<AmbrelColumn> c = KRColumnRegistry::shared().create(t->asString(), &doc_, true);
+        if (c && dataFile_) {
+            c->setFromPropertyListDataFile(entry, *dataFile_);
+        } else {
+            // Same table as the package reader: what cannot be placed is kept
+            // whole and the reading goes on.
+            c = KRDataColumnUnknown::createWithPropertyList(entry, &doc_);
+        }
+        columns.push_back(std::move(c));
+    }
+    install(entries[0], balanced(std::move(columns)));
+}
+
+std::vector<std::shared_ptr<AmbrelColumn>> KRDocumentColumnReader::balanced(
+    std::vector<std::shared_ptr<AmbrelColumn>> columns) {
+    std::vector<std::shared_ptr<AmbrelColumn>> out;
+    int depth = 0;
+    for (auto& c : columns) {
+        const int step = c->collapserType() == 1 ? 1 : c->collapserType() == 2 ? -1 : 0;
+        if (step < 0 && depth == 0) {
+            VQMessageCenter::addMessage(
+                "Unbalanced column list in file (unexpected close), if this file was saved by the most recent beta "
+                "please report.  Save the file to fix the problem.");
+            c->setDocument(nullptr);
+            continue;
+        }
+        depth += step;
+        out.push_back(std::move(c));
+    }
+    if (depth > 0) {
+        VQMessageCenter::addMessage(
+            "Unbalanced column list in file (missing a close), if this file was saved by the most recent beta please "
+            "report.");
+        for (; depth > 0; --depth) out.push_back(KRDataColumnCollapserClose::createEmptyFor(&doc_));
+    }
+    return out;
+}
+
+void KRDocumentColumnReader::install(const PropertyList& rowNumber, std::vector<std::shared_ptr<AmbrelColumn>> columns) {
+    DataDocumentTable& table = doc_.dataTable();
+    table.removeAllColumns();
+    if (const PropertyList* name = rowNumber.get("Name"); name && name->isString())
+        table.rowNumberColumn().setName(name->asString());
+    if (const PropertyList* width = rowNumber.get("Width"); width && width->isNumber())
+        table.rowNumberColumn().setWidth(width->asReal());
+    for (auto& c : columns) table.appendColumnRecordUndo(c, false);
+}

@@ -1,0 +1,60 @@
+#pragma once
+// What both document readers and the package writer share: the one table of
+// stored column kinds, names from a package reduced to a plain component,
+// and the safe replacement of a package folder.
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/PropertyList/PropertyList.h"
+
+class AmbrelDocument;
+class AmbrelColumn;
+class VQDataStorage;
+
+namespace KRDocumentFiles {
+
+// Kinds whose data stands in the package's column data list, in order.
+bool takesDataElement(const std::string& type);
+// Kinds that open or close a group of columns (+1, -1, 0).
+int groupStep(const std::string& type);
+// Locale-independent shortest text of a number.
+std::string numberText(double value);
+// The name as one plain file-name component, or none when it is empty, a
+// dot entry, or holds a separator or a NUL.
+std::optional<std::string> plainComponent(const std::string& name);
+
+// Builds a new version of the folder beside it (the writer gets the new
+// folder and the earlier version, when there is one) and swaps it into place
+// only when the writer succeeded; otherwise the new folder goes and the
+// earlier version stays whole.
+bool replaceFolderSafely(const std::string& path, std::string* error,
+                         const std::function<bool(const std::filesystem::path& folder,
+                                                  const std::optional<std::filesystem::path>& original)>& writer);
+
+}  // namespace KRDocumentFiles
+
+// Turns stored column entries into columns of the document's table: the
+// package's descriptions with their data list, or the single file's entries
+// with its data file. Kinds this build does not know are kept as
+// placeholders that write back unchanged; group markers are balanced.
+class KRDocumentColumnReader {
+public:
+    KRDocumentColumnReader(AmbrelDocument& doc, std::string package, const PropertyList::Array& dataList,
+                           VQDataStorage* dataFile);
+    void readPackageColumns(const PropertyList::Array& entries);
+    void readSingleFileColumns(const PropertyList::Array& entries);
+
+private:
+    std::shared_ptr<AmbrelColumn> columnFromElement(const std::string& type, const PropertyList& description,
+                                                    const PropertyList& element);
+    void install(const PropertyList& rowNumber, std::vector<std::shared_ptr<AmbrelColumn>> columns);
+    std::vector<std::shared_ptr<AmbrelColumn>> balanced(std::vector<std::shared_ptr<AmbrelColumn>> columns);
+
+    AmbrelDocument& doc_;
+    std::string package_;
+    const PropertyList::Array& dataList_;
+    VQDataStorage* dataFile_;
+};

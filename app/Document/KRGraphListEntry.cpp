@@ -1,0 +1,87 @@
+// Graphs and group markers of the graph list: identities from the process-wide
+// counter, the stored forms and copies.
+#include "app/Document/KRGraphListEntry.h"
+
+#include "app/Document/KRDocumentLink.h"
+#include "app/DrawCenters/Shared/DataDocumentDrawing.h"
+
+KRGraphEntry::KRGraphEntry() : KRGraphEntry(std::make_shared<DataDocumentDrawing>()) {}
+
+KRGraphEntry::KRGraphEntry(std::shared_ptr<DataDocumentDrawing> drawing)
+    : drawing_(std::move(drawing)), serial_(KRDocumentLink::uniqueSerialNumber()) {}
+
+PropertyList KRGraphEntry::propertyList(bool saveSerialNumber) const {
+    PropertyList p = stored_.isDictionary() ? stored_ : PropertyList::dictionary();
+    p.set("Type", PropertyList::string("XY"));
+    p.set("Flagged", PropertyList::boolean(flagged_));
+    if (!name_.empty())
+        p.set("Name", PropertyList::string(name_));
+    else
+        p.remove("Name");
+    if (!p.contains("Commands")) p.set("Commands", PropertyList::array());
+    if (saveSerialNumber)
+        p.set("Serial Number", PropertyList::integer(serial_));
+    else
+        p.remove("Serial Number");
+    return p;
+}
+
+void KRGraphEntry::fillFromPropertyList(const PropertyList& list) {
+    if (!list.isDictionary()) return;
+    stored_ = list;
+    stored_.remove("Serial Number");
+    const PropertyList* n = list.get("Name");
+    name_ = n && n->isString() ? n->asString() : std::string();
+    const PropertyList* f = list.get("Flagged");
+    flagged_ = f && (f->isBoolean() || f->isNumber()) && f->asBool();
+}
+
+KRGraphEntryPtr KRGraphEntry::clone() const {
+    auto copy = std::make_shared<KRGraphEntry>();
+    copy->fillFromPropertyList(propertyList(false));
+    return copy;
+}
+
+void KRGraphEntry::updateGraphicAskForRedraw(bool isCurrent) {
+    ++updateRequests_;
+    if (!waitingForUpdate_) return;
+    waitingForUpdate_ = false;
+    ++redraws_;
+}
+
+KRGraphGroupOpen::KRGraphGroupOpen() : serial_(KRDocumentLink::uniqueSerialNumber()) {}
+
+PropertyList KRGraphGroupOpen::propertyList(bool saveSerialNumber) const {
+    PropertyList p = PropertyList::dictionary();
+    p.set("Type", PropertyList::string("Group Open"));
+    p.set("Open", PropertyList::boolean(open_));
+    p.set("Name", PropertyList::string(name_));
+    if (saveSerialNumber) p.set("Serial Number", PropertyList::integer(serial_));
+    return p;
+}
+
+void KRGraphGroupOpen::fillFromPropertyList(const PropertyList& list) {
+    if (!list.isDictionary()) return;
+    const PropertyList* open = list.get("Open");
+    open_ = open && (open->isBoolean() || open->isNumber()) && open->asBool();
+    const PropertyList* n = list.get("Name");
+    if (n && n->isString()) name_ = n->asString();
+    const PropertyList* s = list.get("Serial Number");
+    if (s && s->isNumber()) serial_ = s->asInteger();
+}
+
+KRGraphEntryPtr KRGraphGroupOpen::clone() const {
+    auto copy = std::make_shared<KRGraphGroupOpen>();
+    copy->fillFromPropertyList(propertyList(false));
+    return copy;
+}
+
+KRGraphGroupClose::KRGraphGroupClose() : serial_(KRDocumentLink::uniqueSerialNumber()) {}
+
+PropertyList KRGraphGroupClose::propertyList(bool) const {
+    PropertyList p = PropertyList::dictionary();
+    p.set("Type", PropertyList::string("Group Close"));
+    return p;
+}
+
+KRGraphEntryPtr KRGraphGroupClose::clone() const { return std::make_shared<KRGraphGroupClose>(); }

@@ -1,0 +1,298 @@
+// The package and single-file forms: round trips, outside readers of the
+// package, safe saves, hard links of unchanged files, placeholders for
+// unknown column kinds, names that would leave the package, damaged files.
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+#include "app/DataTable/Columns/KRDataColumnCollapser.h"
+#include "platform/Digest/Digest.h"
+#include "platform/NotificationCenter/NotificationCenter.h"
+#include "platform/PropertyList/PropertyListCodec.h"
+#include "tests/app/Document/DocumentTestSupport.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct FilesTest : document_test::Fixture {
+    std::unique_ptr<AmbrelDocument> sample() {
+        auto doc = AmbrelDocument::makeEmpty(false);
+        numbers(*doc, "x", {"1", "2.5", "-3"});
+        doc->dataTable().appendColumnRecordUndo(KRDataColumnCollapserOpen::createEmptyFor(doc.get()), false);
+        texts(*doc, "label", {"a", "b b", "ä"});
+        doc->dataTable().appendColumnRecordUndo(KRDataColumnCollapserClose::createEmptyFor(doc.get()), false);
+        numbers(*doc, "y", {"10", "", "30"});
+        auto a = KRParameterValue::createValueFor(doc.get());
+        a->setName("a");
+        a->setValue(std::string("4.5"));
+        doc->addDefinition(a);
+        doc->setGraphName(0, "First");
+        doc->addNewGraph();
+        doc->setGraphFlagged(1, true);
+        doc->groupGraphs(1, 1, "Group A");
+        doc->selectGraphNumber(2);
+        return doc;
+    }
+
+    void checkSample(AmbrelDocument& doc) {
+        EXPECT_EQ(columnNames(doc), (std::vector<std::string>{"x", "", "label", "", "y"}));
+        auto columns = doc.dataTable().allColumns();
+        ASSERT_EQ(columns.size(), 6u);
+        EXPECT_EQ(cells(columns[1]), (std::vector<std::string>{"1", "2.5", "-3"}));
+        EXPECT_EQ(cells(columns[3]), (std::vector<std::string>{"a", "b b", "ä"}));
+        EXPECT_EQ(columns[2]->collapserType(), 1);
+        EXPECT_EQ(columns[4]->collapserType(), 2);
+        EXPECT_EQ(cells(columns[5])[2], "30");
+        ASSERT_EQ(doc.numberOfGraphs(), 4);
+        EXPECT_EQ(doc.listOfAllGraphs()[1]->entryType(), "Group Open");
+        EXPECT_EQ(static_cast<KRGraphGroupOpen*>(doc.graphNumber(1))->name(), "Group A");
+        EXPECT_EQ(static_cast<KRGraphEntry*>(doc.graphNumber(0))->name(), "First");
+        EXPECT_TRUE(doc.graphNumber(2)->flagged());
+        EXPECT_EQ(doc.locationOfGraphOrGroup(doc.currentEntry()), 2);
+        EXPECT_EQ(doc.valueForParameter("a").value_or(0), 4.5);
+        EXPECT_FALSE(doc.canUndo());
+    }
+
+    static std::string run(const std::string& command) {
+        std::string out;
+        FILE* p = ::popen(command.c_str(), "r");
+        if (!p) return out;
+        char buffer[512];
+        while (size_t n = fread(buffer, 1, sizeof buffer, p)) out.append(buffer, n);
+        ::pclose(p);
+        return out;
+    }
+    static std::string bytesOf(const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    static ino_t inode(const fs::path& p) {
+        struct stat st {};
+        return ::stat(p.c_str(), &st) == 0 ? st.st_ino : 0;
+    }
+};
+
+}  // namespace
+
+TEST_F(FilesTest, PackageRoundTripKeepsColumnsGroupsGraphsAndParameters) {
+    auto doc = sample();
+    const std::string path = (folder / "t.ambrl").string();
+    std::string error;
+    ASSERT_TRUE(doc->writeToPath(path, &error)) << error;
+    for (const char* name : {"Contents/PkgInfo", "Content.plist", "Columns.plist", "Checksums.plist",
+                             "FileInfo.plist", "ColumnData.qxbin", "Graphs/Graph1.plist", "Graphs/Graph2.plist"})
+        EXPECT_TRUE(fs::exists(fs::path(path) / name)) << name;
+    EXPECT_EQ(bytesOf(fs::path(path) / "Contents/PkgInfo"), "MBDcQxPl");
+    auto back = AmbrelDocument::openDocument(path, &error);
+    ASSERT_TRUE(back) << error;
+    checkSample(*back);
+    EXPECT_EQ(back->uuid(), doc->uuid());
+    // No file of the temporary version is left beside the package.
+    for (auto& e : fs::directory_iterator(folder)) EXPECT_EQ(e.path().filename(), "t.ambrl");
+}
+
+TEST_F(FilesTest, SingleFileRoundTripKeepsTheSameContent) {
+    auto doc = sample();
+    const std::string path = (folder / "t.ambrls").string();
+    std::string error;
+    ASSERT_TRUE(doc->writeToPath(path, &error)) << error;
+    EXPECT_TRUE(fs::is_regular_file(path));
+    // The fuzz target's seed corpus is this file (fuzz/README.md).
+    if (const char* seeds = std::getenv("AMBREL_DOCUMENT_SEED_DIR"))
+        fs::copy_file(path, fs::path(seeds) / "sample.ambrls", fs::copy_options::overwrite_existing);
+    auto back = AmbrelDocument::openDocument(path, &error);
+    ASSERT_TRUE(back) << error;
+    checkSample(*back);
+}
+
+TEST_F(FilesTest, OutsideReadersAgreeWithThePackage) {
+    auto doc = sample();
+    const fs::path path = folder / "t.ambrl";
+    std::string error;
+    ASSERT_TRUE(doc->writeToPath(path.string(), &error)) << error;
+    const std::string script =
+        "import plistlib,sys\n"
+        "p=sys.argv[1]\n"
+        "c=plistlib.load(open(p+'/Content.plist','rb'))\n"
+        "cols=plistlib.load(open(p+'/Columns.plist','rb'))\n"
+        "s=plistlib.load(open(p+'/Checksums.plist','rb'))\n"
+        "i=plistlib.load(open(p+'/FileInfo.plist','rb'))\n"
+        "print(c['Columns'][0]['Type'], len(c['Columns']), len(cols), c['Current Graph'],"
+        " [v.get('Type', v.get('File Name')) for v in c['Drawing Views']], i['UUID'])\n"
+        "print(s['Columns.plist'])\n";
+    std::ofstream(folder / "check.py") << script;
+    std::string out = run("/usr/bin/python3 " + (folder / "check.py").string() + " " + path.string());
+    EXPECT_EQ(out.substr(0, out.find('\n')),
+              "Line Number 6 3 2 ['Graph1', 'Group Open', 'Graph2', 'Group Close'] " + doc->uuid());
+    const std::string stored = out.substr(out.find('\n') + 1, 64);
+    const std::string sum = run("sha256sum " + (path / "Columns.plist").string()).substr(0, 64);
+    EXPECT_EQ(stored, sum);
+    EXPECT_EQ(sum.size(), 64u);
+}
+
+TEST_F(FilesTest, UnchangedFilesAreLinkedAndNoLinkedFileIsEverWritten) {
+    auto doc = sample();
+    const fs::path path = folder / "t.ambrl";
+    std::string error;
+    ASSERT_TRUE(doc->writeToPath(path.string(), &error)) << error;
+    // Someone else holds a link to the first version's files.
+    fs::create_hard_link(path / "Columns.plist", folder / "kept-columns");
+    fs::create_hard_link(path / "Graphs/Graph1.plist", folder / "kept-graph");
+    const std::string keptColumns = bytesOf(folder / "kept-columns");
+    const ino_t columnsInode = inode(path / "Columns.plist");
+    ASSERT_TRUE(doc->writeToPath(path.string(), &error)) << error;
+    EXPECT_EQ(inode(path / "Columns.plist"), columnsInode);
+    EXPECT_EQ(inode(path / "Graphs/Graph1.plist"), inode(folder / "kept-graph"));
+
+    // Changed data: a new file, and the linked one is left as it was.
+    auto* x = doc->dataTable().columnWithName("x");
+    ASSERT_NE(x, nullptr);
+    doc->dataTable().changeFromDataTableStringColumnRow("99", x, 0);
+    doc->setGraphName(0, "Renamed");
+    ASSERT_TRUE(doc->writeToPath(path.string(), &error)) << error;
+    EXPECT_NE(inode(path / "Columns.plist"), columnsInode);
+    EXPECT_EQ(bytesOf(folder / "kept-columns"), keptColumns);
+    EXPECT_NE(inode(path / "Graphs/Graph1.plist"), inode(folder / "kept-graph"));
+    auto back = AmbrelDocument::openDocument(path.string(), &error);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(cells(back->dataTable().columnWithName("x"))[0], "99");
+}
+
+// A folder that refuses writes; for the superuser, whom permissions do not
+// bind, a file-size limit makes the writes fail half way instead.
+TEST_F(FilesTest, ASaveIntoAReadOnlyFolderFailsAndLeavesTheOldDocument) {
+    auto doc = sample();
+    const fs::path path = folder / "t.ambrl";
+    std::string error;
+    ASSERT_TRUE(doc->writeToPath(path.string(), &error));
+    const std::string before = bytesOf(path / "Content.plist");
+    int saved = 0;
+    platform::NotificationCenter::defaultCenter().addObserver(this, "KRDocumentSaved", nullptr,
+                                                             [&](const platform::Notification&) { ++saved; });
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+    struct rlimit old {};
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    if (::geteuid() == 0) {
+        struct rlimit small = old;
+        small.rlim_cur = 64;
+        ::setrlimit(RLIMIT_FSIZE, &small);
+    }
+    doc->setGraphName(0, "Changed");
+    EXPECT_FALSE(doc->writeToPath(path.string(), &error));
+    EXPECT_FALSE(doc->writeToPath((folder / "t.ambrls").string(), &error));
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldSignal);
+    fs::permissions(folder, fs::perms::owner_all);
+    EXPECT_FALSE(fs::exists(folder / "t.ambrls"));
+    for (auto& e : fs::directory_iterator(folder)) EXPECT_EQ(e.path().filename(), "t.ambrl");
+    platform::NotificationCenter::defaultCenter().removeObserver(this);
+    EXPECT_EQ(saved, 0);
+    EXPECT_EQ(bytesOf(path / "Content.plist"), before);
+    auto back = AmbrelDocument::openDocument(path.string(), &error);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(static_cast<KRGraphEntry*>(back->graphNumber(0))->name(), "First");
+}
+
+TEST_F(FilesTest, UnknownColumnKindsAreKeptAndWrittenBackUnchanged) {
+    auto doc = sample();
+    const fs::path path = folder / "t.ambrl";
+    std::string error;
+    ASSERT_TRUE(doc->writeToPath(path.string(), &error));
+    auto content = PropertyListCodec::readFile(path / "Content.plist");
+    ASSERT_TRUE(content);
+    PropertyList future = PropertyList::dictionary();
+    future.set("Type", PropertyList::string("Future Column"));
+    future.set("Setting", PropertyList::integer(7));
+    PropertyList columns = PropertyList::array();
+    for (size_t i = 0; i < content->get("Columns")->size(); ++i) {
+        columns.push(content->get("Columns")->asArray()[i]);
+        if (i == 1) columns.push(future);
+    }
+    content->set("Columns", columns);
+    auto bytes = PropertyListCodec::toBinary(*content);
+    std::ofstream(path / "Content.plist", std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+
+    auto back = AmbrelDocument::openDocument(path.string(), &error);
+    ASSERT_TRUE(back) << error;
+    // Every known column after the unknown one is still read with its data.
+    EXPECT_EQ(cells(back->dataTable().columnWithName("y"))[2], "30");
+    const fs::path again = folder / "again.ambrls";
+    ASSERT_TRUE(back->writeToPath(again.string(), &error)) << error;
+    auto single = AmbrelDocument::openDocument(again.string(), &error);
+    ASSERT_TRUE(single);
+    const fs::path last = folder / "last.ambrl";
+    ASSERT_TRUE(single->writeToPath(last.string(), &error));
+    auto written = PropertyListCodec::readFile(last / "Content.plist");
+    ASSERT_TRUE(written);
+    const PropertyList& kept = written->get("Columns")->asArray()[2];
+    EXPECT_EQ(kept.get("Type")->asString(), "Future Column");
+    EXPECT_EQ(kept.get("Setting")->asInteger(), 7);
+    EXPECT_EQ(cells(single->dataTable().columnWithName("label"))[1], "b b");
+}
+
+TEST_F(FilesTest, NamesThatLeaveThePackageAreRefusedAndGroupsAreBalanced) {
+    auto doc = sample();
+    const fs::path path = folder / "t.ambrl";
+    std::string error;
+    ASSERT_TRUE(doc->writeToPath(path.string(), &error));
+    std::ofstream(folder / "secret.plist") << "outside";
+    auto content = PropertyListCodec::readFile(path / "Content.plist");
+    PropertyList views = PropertyList::array();
+    PropertyList escape = PropertyList::dictionary();
+    escape.set("File Name", PropertyList::string("../../secret"));
+    views.push(escape);
+    views.push(content->get("Drawing Views")->asArray()[0]);
+    content->set("Drawing Views", views);
+    // An opener without its close, and a close before any opener.
+    PropertyList columns = PropertyList::array();
+    columns.push(content->get("Columns")->asArray()[0]);
+    PropertyList close = PropertyList::dictionary();
+    close.set("Type", PropertyList::string("Close Collapser"));
+    columns.push(close);
+    columns.push(content->get("Columns")->asArray()[2]);
+    content->set("Columns", columns);
+    auto bytes = PropertyListCodec::toBinary(*content);
+    std::ofstream(path / "Content.plist", std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+
+    auto back = AmbrelDocument::openDocument(path.string(), &error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_TRUE(app_test::received("A graph of the document names a file outside it; the graph was left out."));
+    EXPECT_EQ(back->numberOfGraphs(), 1);
+    EXPECT_EQ(static_cast<KRGraphEntry*>(back->graphNumber(0))->name(), "First");
+    auto all = back->dataTable().allColumns();
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[1]->collapserType(), 1);
+    EXPECT_EQ(all[2]->collapserType(), 2);
+    EXPECT_TRUE(app_test::received(
+        "Unbalanced column list in file (unexpected close), if this file was saved by the most recent beta please "
+        "report.  Save the file to fix the problem."));
+    EXPECT_TRUE(app_test::received(
+        "Unbalanced column list in file (missing a close), if this file was saved by the most recent beta please "
+        "report."));
+}
+
+TEST_F(FilesTest, ASingleFileCutShortOpensWithAMessageOrNotAtAll) {
+    auto doc = sample();
+    const fs::path path = folder / "t.ambrls";
+    std::string error;
+    ASSERT_TRUE(doc->writeToPath(path.string(), &error));
+    const std::string whole = bytesOf(path);
+    const fs::path cut = folder / "cut.ambrls";
+    const size_t step = std::max<size_t>(1, whole.size() / 120);
+    for (size_t n = 0; n < whole.size(); n += step) {
+        std::ofstream(cut, std::ios::binary | std::ios::trunc).write(whole.data(), std::streamsize(n));
+        std::string why;
+        auto back = AmbrelDocument::openDocument(cut.string(), &why);
+        if (!back) EXPECT_FALSE(why.empty()) << n;
+    }
+}

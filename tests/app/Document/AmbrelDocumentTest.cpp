@@ -1,0 +1,247 @@
+// The document's identity, permission, brackets, update cycle, redraw
+// coalescing, listeners, graph list and command-line colour schemes.
+#include "tests/app/Document/DocumentTestSupport.h"
+
+using document_test::Fixture;
+
+namespace {
+
+struct CountingListener : KRDocumentListener {
+    int content = 0;
+    int views = 0;
+    std::function<void()> onContent;
+    void updateContentThatNeedsComputation() override {
+        ++content;
+        if (onContent) onContent();
+    }
+    void updateViewIfNeeded() override { ++views; }
+};
+
+struct CountingMenu : KRRefreshableMenu {
+    int refreshes = 0;
+    void updateMenuContent() override { ++refreshes; }
+};
+
+}  // namespace
+
+TEST_F(Fixture, SerialNumbersComeFromOneCounter) {
+    auto first = AmbrelDocument::makeEmpty(false);
+    auto column = numbers(*first, "x", {"1"});
+    auto second = AmbrelDocument::makeEmpty(false);
+    EXPECT_LT(first->serialNumber(), column->columnSerialNumber());
+    EXPECT_LT(column->columnSerialNumber(), second->serialNumber());
+    EXPECT_NE(first->uuid(), second->uuid());
+}
+
+TEST_F(Fixture, ReadOnlyLockCountsAndReportsTooManyReleases) {
+    auto doc = AmbrelDocument::makeEmpty(false);
+    doc->banChanges();
+    doc->banChanges();
+    doc->allowChangesAgain();
+    EXPECT_TRUE(doc->isReadOnly());
+    doc->allowChangesAgain();
+    EXPECT_FALSE(doc->isReadOnly());
+    EXPECT_FALSE(app_test::received("called too often"));
+    doc->allowChangesAgain();
+    EXPECT_TRUE(app_test::received("called too often"));
+    // A read-only document refuses graph edits (the counter went below 0).
+    doc->banChanges();
+    doc->banChanges();
+    EXPECT_EQ(doc->addNewGraph(), nullptr);
+    EXPECT_EQ(doc->numberOfGraphs(), 1);
+}
+
+TEST_F(Fixture, IgnoredChangesHaveNoUndoManagerAndAnEmbeddingManagerTakesAll) {
+    auto doc = AmbrelDocument::makeEmpty(false);
+    platform::UndoManager embedding;
+    doc->setDelegateUndoManager(&embedding);
+    doc->addNewGraph();
+    EXPECT_TRUE(embedding.canUndo());
+    doc->disconnectBeforeClosing();
+    EXPECT_EQ(doc->documentUndoManager(), nullptr);
+    EXPECT_EQ(doc->undoManager(), &embedding);
+
+    auto ignored = AmbrelDocument::makeEmpty(true);
+    ignored->addNewGraph();
+    EXPECT_EQ(ignored->documentUndoManager(), nullptr);
+    EXPECT_FALSE(ignored->canUndo());
+}
+
+TEST_F(Fixture, UnbalancedEndsAreReportedWithTheirTexts) {
+    auto doc = AmbrelDocument::makeEmpty(false);
+    doc->endingAnUndoStream();
+    EXPECT_TRUE(app_test::received("called endingAnUndoStream without startingAnUndoStream"));
+    doc->startingAnUndoStream();
+    EXPECT_TRUE(doc->hasStartedAnUndoStream());
+    doc->endingAnUndoStream();
+    EXPECT_FALSE(doc->hasStartedAnUndoStream());
+    app_test::clearMessages();
+    doc->endingAnUndoStream();
+    EXPECT_TRUE(app_test::received("Unbalanced.  Please report along with the stack trace"));
+}
+
+TEST_F(Fixture, UndoOfAStepIsItselfAStreamAndRunsTheUpdateOnce) {
+    auto doc = AmbrelDocument::makeEmpty(false);
+    CountingListener listener;
+    doc->addListenerForNotice(&listener, KRDocumentNotice::UpdateContentThatNeedsComputation);
+    doc->addNewGraph();
+    EXPECT_EQ(doc->numberOfGraphs(), 2);
+    listener.content = 0;
+    doc->undo();
+    EXPECT_EQ(doc->numberOfGraphs(), 1);
+    EXPECT_EQ(listener.content, 1);
+    EXPECT_FALSE(doc->hasStartedAnUndoStream());
+    doc->redo();
+    EXPECT_EQ(doc->numberOfGraphs(), 2);
+    EXPECT_EQ(listener.content, 2);
+    doc->removeListenerForNotice(&listener, KRDocumentNotice::UpdateContentThatNeedsComputation);
+}
+
+TEST_F(Fixture, ListenersRegisterOnceAndMayLeaveWhileTold) {
+    auto doc = AmbrelDocument::makeEmpty(false);
+    CountingListener a, b;
+    doc->addListenerForNotice(&a, KRDocumentNotice::UpdateContentThatNeedsComputation);
+    doc->addListenerForNotice(&a, KRDocumentNotice::UpdateContentThatNeedsComputation);
+    doc->addListenerForNotice(&b, KRDocumentNotice::UpdateContentThatNeedsComputation);
+    EXPECT_EQ(doc->listenerCount(KRDocumentNotice::UpdateContentThatNeedsComputation), 2u);
+    a.onContent = [&] { doc->removeListenerForNotice(&a, KRDocumentNotice::UpdateContentThatNeedsComputation); };
+    doc->changeOutsideUndo();
+    EXPECT_EQ(a.content, 1);
+    EXPECT_EQ(b.content, 1);
+    doc->changeOutsideUndo();
+    EXPECT_EQ(a.content, 1);
+    EXPECT_EQ(b.content, 2);
+    doc->removeListenerForNotice(&b, KRDocumentNotice::UpdateContentThatNeedsComputation);
+    EXPECT_EQ(doc->listenerCount(KRDocumentNotice::UpdateContentThatNeedsComputation), 0u);
+}
+
+TEST_F(Fixture, ManyChangesCostOneRedrawAndOnlyWindowedDocumentsRedraw) {
+    auto doc = AmbrelDocument::makeEmpty(false);
+    doc->addNewGraph();
+    for (int i = 0; i < 10; ++i) doc->entryChanged(nullptr);
+    EXPECT_FALSE(doc->updateMessagePending());  // no graph view: nothing to redraw
+    doc->setHasDrawView(true);
+    for (int i = 0; i < 10; ++i) doc->entryChanged(nullptr);
+    EXPECT_TRUE(doc->updateMessagePending());
+    EXPECT_EQ(doc->updateGraphicCount(), 0);
+    platform::RunLoop::main().drain();
+    EXPECT_EQ(doc->updateGraphicCount(), 1);
+    for (auto& g : doc->listOfAllGraphs()) EXPECT_EQ(static_cast<KRGraphEntry*>(g.get())->redrawCount(), 1);
+    // Closing withdraws a pending redraw.
+    doc->entryChanged(nullptr);
+    doc->disconnectBeforeClosing();
+    platform::RunLoop::main().drain();
+    EXPECT_EQ(doc->updateGraphicCount(), 1);
+}
+
+TEST_F(Fixture, SuppressedMenusRefreshOnceWhenReleased) {
+    auto doc = AmbrelDocument::makeEmpty(false);
+    CountingMenu m1, m2, m3;
+    doc->setSuppressMenuUpdateCallback(true);
+    for (auto* m : {&m1, &m2, &m3, &m1}) doc->needToUpdateColumnMenu(m);
+    platform::RunLoop::main().drain();
+    EXPECT_EQ(m1.refreshes, 0);
+    doc->setSuppressMenuUpdateCallback(false);
+    EXPECT_EQ(m1.refreshes + m2.refreshes + m3.refreshes, 3);
+    platform::RunLoop::main().drain();
+    EXPECT_EQ(m1.refreshes, 1);
+}
+
+TEST_F(Fixture, GraphLookupsRepairAndClampAsDescribed) {
+    auto doc = AmbrelDocument::makeEmpty(false);
+    doc->addNewGraph();
+    EXPECT_EQ(doc->graphNumber(99), doc->listOfAllGraphs().back().get());
+    EXPECT_EQ(doc->graphNumber(-1), doc->listOfAllGraphs().front().get());
+    EXPECT_TRUE(app_test::received("Unexpected (<0)"));
+    int64_t serial = doc->listOfAllGraphs()[1]->serialNumber();
+    EXPECT_EQ(doc->graphWithSerialNumber(serial), doc->listOfAllGraphs()[1].get());
+    EXPECT_EQ(doc->graphWithSerialNumber(-5), nullptr);
+}
+
+TEST_F(Fixture, GroupsNestCountAndUndo) {
+    auto doc = AmbrelDocument::makeEmpty(false);
+    doc->addNewGraph();
+    doc->addNewGraph();
+    ASSERT_EQ(doc->numberOfGraphs(), 3);
+    EXPECT_EQ(doc->groupGraphs(0, 1, "Pair")->nameForGroup(), "Pair");
+    ASSERT_EQ(doc->numberOfGraphs(), 5);
+    EXPECT_TRUE(doc->groupsAreBalanced());
+    EXPECT_EQ(doc->graphsInsideGroup(0), (std::vector<int64_t>{1, 2}));
+    EXPECT_EQ(doc->numberOfGraphsWithCanvas(), 3);
+    // A stretch that would cut a group in two is refused.
+    EXPECT_EQ(doc->groupGraphs(2, 4, "bad"), nullptr);
+    doc->undo();
+    EXPECT_EQ(doc->numberOfGraphs(), 3);
+    EXPECT_FALSE(doc->canUndo() && doc->numberOfGraphs() == 5);
+}
+
+TEST_F(Fixture, NamingFlaggingMovingCloningAndRemovingGraphs) {
+    auto doc = AmbrelDocument::makeEmpty(false);
+    doc->setGraphName(0, "Main");
+    doc->setGraphFlagged(0, true);
+    KRGraphEntry* copy = doc->cloneGraph(0);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->name(), "Main");
+    EXPECT_TRUE(copy->flagged());
+    EXPECT_NE(copy->serialNumber(), doc->listOfAllGraphs()[0]->serialNumber());
+    doc->setGraphName(1, "Copy");
+    doc->moveGraph(1, 0);
+    EXPECT_EQ(static_cast<KRGraphEntry*>(doc->graphNumber(0))->name(), "Copy");
+    doc->removeGraphs({0, 1});
+    EXPECT_EQ(doc->numberOfGraphsWithCanvas(), 1);  // a document keeps one graph
+    doc->undo();
+    EXPECT_EQ(doc->numberOfGraphs(), 2);
+    EXPECT_EQ(static_cast<KRGraphEntry*>(doc->graphNumber(1))->name(), "Main");
+}
+
+TEST_F(Fixture, CurrentGraphRemovedBehindTheDocumentsBackIsRepairedOnce) {
+    auto doc = AmbrelDocument::makeEmpty(false);
+    doc->addNewGraph();
+    doc->selectGraphNumber(0);
+    auto* current = doc->currentEntry();
+    doc->moveGraph(0, 1);  // keeps it current
+    EXPECT_EQ(doc->currentEntry(), current);
+    EXPECT_FALSE(app_test::received("Invalid current graph"));
+}
+
+TEST_F(Fixture, ColorSchemeOverridesReadEveryRecordAndPrintTheirMessages) {
+    auto doc = AmbrelDocument::makeEmpty(true);
+    std::vector<std::string> set;
+    doc->setColorSchemeFinder([&](const std::string& name) -> std::optional<AmbrelDocument::ColorSchemeLines> {
+        if (name != "Levels") return std::nullopt;
+        AmbrelDocument::ColorSchemeLines lines;
+        lines.lineCount = 2;
+        lines.set = [&](const std::string& key, int64_t n, const std::string& value) {
+            set.push_back(key + std::to_string(n) + "=" + value);
+            return key != "color" || value == "1,0,0";
+        };
+        return lines;
+    });
+    struct Case {
+        std::string text;
+        std::string printed;
+    } cases[] = {
+        {"Levels;title#1=Low;color#2=1,0,0", ""},
+        {"Levels;color#9=0,0,1", "ambrl: Index 9 in color scheme \"Levels\" is out of bounds.\n"},
+        {"Levels;colour#1=0,0,1",
+         "ambrl: For color scheme \"Levels\", \"colour\" is not a valid key.  Use range, value,title,match or color\n"},
+        {"Levels;title#1",
+         "ambrl: Each color scheme record needs to start with key#N=value. Could not find the value in \"title#1\".\n"},
+        {"Levels;title1=x",
+         "ambrl: Each color scheme record needs to start with key#N. Could not find this at the start of "
+         "\"title1=x\".\n"},
+        {"Levels;title#1x",
+         "ambrl: Each color scheme record needs to start with key#N=value. Could not find the = sign in "
+         "\"title#1x\".\n"},
+        {"Levels;color#1=2,2", "ambrl: For color scheme \"Levels\", color \"2,2\" is invalid\n"},
+        {"Other;title#1=x", "ambrl: Could not find the color scheme \"Other\"\n"},
+        {";title#1=x", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(doc->overwriteColorSchemesFromCommandLine({c.text}), c.printed) << c.text;
+    EXPECT_EQ(set.front(), "title1=Low");
+    EXPECT_EQ(set[1], "color2=1,0,0");
+    // A failing record does not stop the ones after it.
+    set.clear();
+    doc->overwriteColorSchemesFromCommandLine({"Levels;color#9=1;title#2=High"});
+    EXPECT_EQ(set, (std::vector<std::string>{"title2=High"}));
+}

@@ -1,0 +1,72 @@
+#pragma once
+// A document with real columns, variables and graphs, in a scratch folder.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/DataTable/Columns/KRDataColumnSpecified.h"
+#include "app/DataTable/Columns/KRDataColumnString.h"
+#include "app/DataTable/DataDocumentTable.h"
+#include "app/Document/AmbrelDocument.h"
+#include "app/Utilities/KRDependencyBase.h"
+#include "app/Variables/KRParameterValue.h"
+#include "app/Variables/KRVariableKinds.h"
+#include "platform/RunLoop/RunLoop.h"
+#include "shared/Support/DataStorage/VQDataFileFormats.h"
+#include "tests/app/AppTestSupport.h"
+
+namespace document_test {
+
+struct Fixture : ::testing::Test {
+    Fixture() {
+        app_test::clearMessages();
+        KRDependencyBase::resetForTesting();
+        VQDataFileFormats::registerAll();
+        KRVariableKinds::registerBuiltIn();
+        platform::RunLoop::main().drain();
+        folder = std::filesystem::temp_directory_path() /
+                 ("ambrel-doc-" + std::to_string(::getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+    }
+    ~Fixture() override {
+        platform::RunLoop::main().drain();
+        std::error_code ec;
+        std::filesystem::permissions(folder, std::filesystem::perms::owner_all, ec);
+        std::filesystem::remove_all(folder, ec);
+    }
+
+    static std::shared_ptr<KRDataColumnSpecified> numbers(AmbrelDocument& doc, const std::string& name,
+                                                          const std::vector<std::string>& cells) {
+        auto c = KRDataColumnSpecified::createFromListForDocument(cells, &doc);
+        c->setName(name);
+        doc.dataTable().appendColumnRecordUndo(c, false);
+        return c;
+    }
+    static std::shared_ptr<KRDataColumnString> texts(AmbrelDocument& doc, const std::string& name,
+                                                     const std::vector<std::string>& cells) {
+        auto c = KRDataColumnString::createFromListForDocument(cells, &doc);
+        c->setName(name);
+        doc.dataTable().appendColumnRecordUndo(c, false);
+        return c;
+    }
+    static std::vector<std::string> cells(AmbrelColumn* c) {
+        std::vector<std::string> out;
+        for (int64_t r = 0; r < c->howManyEntries(); ++r) out.push_back(c->stringVersionForRow(r).value_or(""));
+        return out;
+    }
+    static std::vector<std::string> columnNames(AmbrelDocument& doc) {
+        std::vector<std::string> out;
+        for (AmbrelColumn* c : doc.dataTable().allColumns())
+            if (!c->isRowNumberColumn()) out.push_back(c->name().value_or(""));
+        return out;
+    }
+
+    std::filesystem::path folder;
+};
+
+}  // namespace document_test
