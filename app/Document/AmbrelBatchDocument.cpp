@@ -18,10 +18,19 @@ std::vector<int> AmbrelBatchDocument::displayedColumnIndexesExceptRowNumber() {
     return list;
 }
 
-std::optional<std::vector<int>> AmbrelBatchDocument::importFile(const std::string&, const std::vector<int>&,
-                                                                const std::optional<std::string>&, std::string* error) {
-    if (error) *error = "importing is not built yet";
-    return std::nullopt;
+std::optional<std::vector<int>> AmbrelBatchDocument::importFile(const std::string& path,
+                                                                const std::vector<int>& columns,
+                                                                const std::optional<std::string>& sheet,
+                                                                std::string* error) {
+    DataDocumentTable::IndexSet targets(columns.begin(), columns.end());
+    doc_->startingAChangeEvent();
+    auto written = doc_->dataTable().overwriteByImportingFileOverwriteColumnsSingleSheet(path, targets, sheet);
+    doc_->endingAChangeEvent();
+    if (!written) {
+        if (error) *error = "nothing could be read from it";
+        return std::nullopt;
+    }
+    return std::vector<int>(written->begin(), written->end());
 }
 
 void AmbrelBatchDocument::recomputeNumberOfRows() { doc_->dataTable().recomputeNumberOfRows(); }

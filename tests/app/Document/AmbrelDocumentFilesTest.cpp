@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 
 #include "app/DataTable/Columns/KRDataColumnCollapser.h"
 #include "platform/Digest/Digest.h"
@@ -296,3 +297,36 @@ TEST_F(FilesTest, ASingleFileCutShortOpensWithAMessageOrNotAtAll) {
         if (!back) EXPECT_FALSE(why.empty()) << n;
     }
 }
+
+#include "app/Document/AmbrelBatchDocument.h"
+#include "app/KRCommandLine.h"
+
+namespace {
+
+TEST_F(FilesTest, TheBatchModeFillsATemplateFromACsvFileAndSetsVariables) {
+    auto doc = sample();
+    const fs::path folder = fs::path(::testing::TempDir()) / ("ambrel-batch-doc-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    std::string error;
+    ASSERT_TRUE(doc->writeToPath((folder / "t.ambrls").string(), &error)) << error;
+    std::ofstream(folder / "data.csv") << "p,q\n5,6\n7,8\n";
+
+    AmbrelBatchDocument::registerOpener();
+    std::ostringstream out;
+    int status = KRCommandLine({"ambrel", "-cmdline", "data.csv", "-script", (folder / "t.ambrls").string(),
+                                "-v", "a=9", "-output", (folder / "filled.ambrl").string()},
+                               folder.string(), folder.string(), out);
+    EXPECT_EQ(status, 0) << out.str();
+    auto filled = AmbrelDocument::openDocument((folder / "filled.ambrl").string(), &error);
+    ASSERT_TRUE(filled) << error << "\n" << out.str();
+    auto columns = filled->dataTable().allColumns();
+    // The file's two columns overwrite the first two shown columns.
+    ASSERT_GE(columns.size(), 4u);
+    EXPECT_EQ(cells(columns[1]), (std::vector<std::string>{"5", "7"}));
+    EXPECT_EQ(filled->valueForParameter("a").value_or(0), 9);
+    KRBatchDocument::setOpener(nullptr);
+    fs::remove_all(folder);
+}
+
+}  // namespace
