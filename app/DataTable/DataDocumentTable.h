@@ -79,6 +79,8 @@ public:
     AmbrelColumn* columnNumber(int64_t position) override;
     // The entry at a position whatever its kind (none outside the list).
     AmbrelColumn* entryAt(int64_t position);
+    // Group markers too: column settings resolve group paths through it.
+    KRColumnLink* entryAtPosition(int64_t position) override { return entryAt(position); }
     // The group start at a position; none (reported) when there is none.
     AmbrelColumn* groupAtColumnNumber(int64_t position);
     std::optional<int64_t> locationOfColumn(const KRColumnLink* column) override;
