@@ -102,7 +102,7 @@ KRColorMapDiscreteSingleLine::Ptr KRColorMapDiscrete::addLineAfter(const KRColor
     dragController_->resetViews();
     clearCache();
     announceChange();
-    setUndoActionName("Add Color Map Line");
+    setActionName("Add Color Map Line");
     endingAnUndoStream();
     return line;
 }
@@ -120,7 +120,7 @@ bool KRColorMapDiscrete::removeLine(const KRColorMapDiscreteSingleLine::Ptr& lin
     dragController_->resetViews();
     clearCache();
     announceChange();
-    setUndoActionName("Remove Color Map Line");
+    setActionName("Remove Color Map Line");
     endingAnUndoStream();
     return true;
 }
@@ -329,10 +329,6 @@ platform::UndoManager* KRColorMapDiscrete::undoManager() {
 bool KRColorMapDiscrete::allowInteractiveChange() {
     KRDocumentLink* d = document();
     return d && !d->isReadOnly() && !isLocked();
-}
-void KRColorMapDiscrete::setUndoActionName(const std::string& name) {
-    KRDocumentLink* d = document();
-    if (platform::UndoManager* u = d ? d->undoManager() : nullptr) u->setActionName(name);
 }
 
 bool KRColorMapDiscrete::answersListOperation(VQListDelegateOperation operation) const {

@@ -147,7 +147,6 @@ public:
     bool isUndoing() override;
     platform::UndoManager* undoManager() override;
     bool allowInteractiveChange() override;
-    void setUndoActionName(const std::string& name);
 
     bool answersListOperation(VQListDelegateOperation operation) const override;
     std::string delegateClassName() const override { return className(); }

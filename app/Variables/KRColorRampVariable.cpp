@@ -111,7 +111,7 @@ bool KRColorRampVariable::removeLine(const KRColorRampVariableSingleLine::Ptr& l
     adjustView();
     clearCache();
     announceChange();
-    setUndoActionName("Remove Color Scheme Line");
+    setActionName("Remove Color Scheme Line");
     endingAnUndoStream();
     return true;
 }
@@ -431,10 +431,6 @@ platform::UndoManager* KRColorRampVariable::undoManager() {
 bool KRColorRampVariable::allowInteractiveChange() {
     KRDocumentLink* d = document();
     return d && !d->isReadOnly() && !isLocked();
-}
-void KRColorRampVariable::setUndoActionName(const std::string& name) {
-    KRDocumentLink* d = document();
-    if (platform::UndoManager* u = d ? d->undoManager() : nullptr) u->setActionName(name);
 }
 
 

@@ -171,7 +171,7 @@ void KRColorRampVariableSingleLine::addLine() {
     }
     parent_->startingAnUndoStream();
     parent_->addLineAfter(this);
-    parent_->setUndoActionName("Add Color Ramp Line");
+    parent_->setActionName("Add Color Ramp Line");
     parent_->endingAnUndoStream();
 }
 

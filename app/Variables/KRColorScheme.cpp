@@ -123,7 +123,7 @@ bool KRColorScheme::removeLine(const KRColorSchemeSingleLine::Ptr& line) {
     dragController_->resetViews();
     clearCache();
     announceChange();
-    setUndoActionName("Remove Color Scheme Line");
+    setActionName("Remove Color Scheme Line");
     endingAnUndoStream();
     return true;
 }
@@ -309,7 +309,7 @@ void KRColorScheme::pickedColorSchemeFromPicker(const std::vector<VQColor>& pick
     const Lines lines = allLines();
     for (size_t i = 0; i < std::min(lines.size(), picked.size()); ++i) lines[i]->setColorRecordUndo(picked[i], true);
     clearCache();
-    setUndoActionName("Change Color Scheme");
+    setActionName("Change Color Scheme");
     endingAnUndoStream();
 }
 
@@ -370,10 +370,6 @@ platform::UndoManager* KRColorScheme::undoManager() {
 bool KRColorScheme::allowInteractiveChange() {
     KRDocumentLink* d = document();
     return d && !d->isReadOnly() && !isLocked();
-}
-void KRColorScheme::setUndoActionName(const std::string& name) {
-    KRDocumentLink* d = document();
-    if (platform::UndoManager* u = d ? d->undoManager() : nullptr) u->setActionName(name);
 }
 
 bool KRColorScheme::answers(KROwnerQuestion question) const {

@@ -143,7 +143,6 @@ public:
     bool isUndoing() override;
     platform::UndoManager* undoManager() override;
     bool allowInteractiveChange() override;
-    void setUndoActionName(const std::string& name);
 
     // ---- the inputs' owner ----
     bool answers(KROwnerQuestion question) const override;

@@ -230,7 +230,7 @@ void KRColorSchemeSingleLine::addLine() {
     }
     parent_->startingAnUndoStream();
     parent_->addLineAfter(this);
-    parent_->setUndoActionName("Add Color Scheme Line");
+    parent_->setActionName("Add Color Scheme Line");
     parent_->endingAnUndoStream();
 }
 

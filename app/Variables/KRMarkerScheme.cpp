@@ -101,7 +101,7 @@ KRMarkerSchemeSingleLine::Ptr KRMarkerScheme::addLineAfter(const KRMarkerSchemeS
     connectLine(line);
     adjustView();
     announceChange();
-    setUndoActionName("Add Marker Scheme Line");
+    setActionName("Add Marker Scheme Line");
     endingAnUndoStream();
     return line;
 }
@@ -117,7 +117,7 @@ bool KRMarkerScheme::removeLine(const KRMarkerSchemeSingleLine::Ptr& line) {
     dragController_->removeControllerRecordUndo(line, true);
     adjustView();
     announceChange();
-    setUndoActionName("Remove Marker Scheme Line");
+    setActionName("Remove Marker Scheme Line");
     endingAnUndoStream();
     return true;
 }
@@ -293,10 +293,6 @@ platform::UndoManager* KRMarkerScheme::undoManager() {
 bool KRMarkerScheme::allowInteractiveChange() {
     KRDocumentLink* d = document();
     return d && !d->isReadOnly() && !isLocked();
-}
-void KRMarkerScheme::setUndoActionName(const std::string& name) {
-    KRDocumentLink* d = document();
-    if (platform::UndoManager* u = d ? d->undoManager() : nullptr) u->setActionName(name);
 }
 
 bool KRMarkerScheme::answersListOperation(VQListDelegateOperation operation) const {
