@@ -17,16 +17,19 @@ float KRLeadingFloat(const std::string& text) {
     return result.ec == std::errc() ? value : 0;
 }
 
+double KRScaleFromDPI(const std::string& text, double fallback) {
+    VQExprValue dpi = VQExpression::evaluateNumberFromString(text);
+    if (!dpi.isNumber() || !std::isfinite(dpi.doubleValue())) return fallback;
+    double scale = dpi.doubleValue() / 72.0;
+    if (!(scale > 0)) return fallback;
+    return std::min(scale, 500.0);
+}
+
 namespace {
 
 double bitmapScale(const std::map<std::string, std::string>& switches) {
     auto it = switches.find("dpi");
-    if (it == switches.end()) return 1;
-    VQExprValue dpi = VQExpression::evaluateNumberFromString(it->second);
-    if (!dpi.isNumber() || !std::isfinite(dpi.doubleValue())) return 1;
-    double scale = dpi.doubleValue() / 72.0;
-    if (!(scale > 0)) return 1;
-    return std::min(scale, 500.0);
+    return it == switches.end() ? 1 : KRScaleFromDPI(it->second, 1);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "app/Document/KRExportAccessory.h"
+
 #include "app/DataTable/Columns/KRDataColumnNumber.h"
 #include "app/DataTable/DataDocumentTable.h"
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"

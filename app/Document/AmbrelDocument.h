@@ -23,6 +23,7 @@
 #include "platform/Undo/UndoManager.h"
 
 class DataDocumentTable;
+class KRExportAccessory;
 class KRVariable;
 class VQDataStorage;
 struct KRSaveInfo;
@@ -186,6 +187,33 @@ public:
     PropertyList propertyListForCommandsAndVariables();
     void setCommandsAndVariablesFromProperty(const PropertyList& list);
 
+    // ---- graph export (AmbrelDocument+Export.cpp) ----
+    // The export settings, made on first use.
+    KRExportAccessory& exportSettings();
+    // What a save panel proposes for a graph: its name, else the last
+    // export's name, else the document's file name without its ending.
+    std::string proposedExportName(const KRGraphEntry* graph) const;
+    // One graph written at the chosen path in the accessory's format; the
+    // settings are not stored and the last export's name stays.
+    bool exportGraph(KRGraphEntry& graph, const std::string& path);
+    // The current graph's panel closed with a path: the format's ending is
+    // added when the path has none, the name is remembered and the settings
+    // stored. None: cancelled (the settings are stored all the same).
+    bool exportGraphic(const std::optional<std::string>& path);
+    // Why the flagged graphs cannot be exported: an alert {title, text}, or
+    // none. Names are checked as the files they become, so that no graph
+    // replaces another's file.
+    std::optional<std::pair<std::string, std::string>> flaggedGraphsNameProblem() const;
+    // The flagged graphs (or the given ones) into a folder, each under its
+    // own name; answers how many files were written.
+    int exportFlaggedGraphsIntoFolder(const std::string& folder);
+    int saveGraphListIntoFolder(const std::vector<KRGraphEntry*>& graphs, const std::string& folder);
+    // Does nothing (no single-PDF export of flagged graphs).
+    void exportFlaggedGraphsIntoSinglePDF() {}
+    // The graph's picture on the pasteboard.
+    bool copyImageFromGraph(KRGraphEntry& graph);
+    const std::string& lastExportName() const { return lastExportName_; }
+
     // ---- closing ----
     void disconnectBeforeClosing();
 
@@ -233,6 +261,8 @@ private:
     std::map<KRDocumentNotice, std::vector<KRDocumentListener*>> listeners_;
     std::string fileNameOpenedByCommandLine_;
     std::string filePath_;
+    std::string lastExportName_;
+    std::unique_ptr<KRExportAccessory> exportSettings_;
     // Window layout, full-screen flags and animation settings: kept as read
     // and written back unchanged.
     PropertyList layout_ = PropertyList::dictionary();

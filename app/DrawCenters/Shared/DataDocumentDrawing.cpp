@@ -86,6 +86,19 @@ KRStyleSettings* DataDocumentDrawing::styleSettingsCommand() const {
     return style;
 }
 
+std::pair<double, double> DataDocumentDrawing::drawingViewSize() const {
+    KRCanvasSettings* canvas = commands_.size() >= 2 ? dynamic_cast<KRCanvasSettings*>(commands_[1].get()) : nullptr;
+    if (canvas) {
+        auto fixed = canvas->overwriteSizeWith();
+        if (fixed.first != 0 && fixed.second != 0) return fixed;
+    }
+    return drawingViewSize_;
+}
+
+void DataDocumentDrawing::setDrawingViewSize(double width, double height) {
+    drawingViewSize_ = width > 0 && height > 0 ? std::pair<double, double>{width, height} : std::pair<double, double>{0, 0};
+}
+
 KRCanvasSettings* DataDocumentDrawing::canvasSettingsCommand() const {
     if (commands_.size() < 2) return nullptr;
     auto* canvas = dynamic_cast<KRCanvasSettings*>(commands_[1].get());

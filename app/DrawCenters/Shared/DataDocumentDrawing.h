@@ -18,6 +18,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/Utilities/KRDependencyBase.h"
@@ -69,6 +70,11 @@ public:
     KRStyleSettings* styleSettingsCommand() const;
     KRCanvasSettings* canvasSettingsCommand() const;
     bool canvasSettingsExists() const { return true; }
+    // The size of the drawing in points: the canvas's fixed size when both
+    // its sides are set, else the size last given to the graph (its view's).
+    std::pair<double, double> drawingViewSize() const;
+    // A side of zero or less stores zero by zero.
+    void setDrawingViewSize(double width, double height);
     // The enclosing group opener of a command, or none.
     DataDrawingCommand* groupForCommand(const DataDrawingCommand* command) const;
     // The index of a group opener's matching closer (the list end when missing).
@@ -178,6 +184,7 @@ public:
     static PropertyList storedCommands(const PropertyList& content);
 
 private:
+    std::pair<double, double> drawingViewSize_{0, 0};
     bool skipsGroupFor(const DataDrawingCommand& opener, int filter) const;
     CommandList walk(int filter, const std::string* type) const;
     void placeCommand(const std::shared_ptr<DataDrawingCommand>& command, std::optional<int64_t> index);

@@ -1,0 +1,106 @@
+#pragma once
+// The settings of a graph export: format, JPEG quality, resolution,
+// antialiasing, grey scale and PDF transparency. One object per document
+// serves every export path (one graph, the current graph, flagged graphs
+// into a folder); it remembers the last choices in the user settings when
+// its panel closes. Headless: the controls are plain values, the panel is
+// only "attached or not".
+//
+// Format tags: 1 PDF, 2 EPS, 3 qxg, 4 PNG, 5 TIFF, 6 TIFF with
+// transparency, 7 JPEG, 8 SVG, 9 PNG with transparency, 10 EPS with a TIFF
+// preview, 11 JPEG 2000, 12 JPEG 2000 with transparency. Any other tag is
+// written as PDF.
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/Views/KRDrawingViewDelegate.h"
+#include "shared/Quartz/VQDrawingGroup.h"
+
+class BitmapImage;
+class KRDrawingView;
+
+class KRExportAccessory {
+public:
+    using Path = std::filesystem::path;
+
+    // Reads the last choices from the user settings ("Export Format" only
+    // when above 0).
+    KRExportAccessory();
+    static std::unique_ptr<KRExportAccessory> create() { return std::make_unique<KRExportAccessory>(); }
+
+    // ---- the controls ----
+    int type() const { return format_; }
+    void selectFormat(int tag) { format_ = tag; }
+    double qualityValue() const { return quality_; }
+    void setQuality(double quality) { quality_ = quality; }
+    const std::string& dpiText() const { return dpi_; }
+    void setDpiText(const std::string& text) { dpi_ = text; }
+    bool shouldAntiAlias() const { return alias_; }
+    void setShouldAntiAlias(bool flag) { alias_ = flag; }
+    bool shouldConvertToGrayscale() const { return grey_; }
+    void setShouldConvertToGrayscale(bool flag) { grey_ = flag; }
+    bool allowPDFAlpha() const { return pdfAlpha_; }
+    void setAllowPDFAlpha(bool flag) { pdfAlpha_ = flag; }
+
+    // The resolution field evaluated as a constant formula, divided by 72;
+    // 2 when it gives no finite number or a scale not above 0, at most 500.
+    double scaleValue() const;
+    // The extension of the selected format ("pdf" for a tag outside 2..12).
+    std::string ending() const { return endingForTag(format_); }
+    static std::string endingForTag(int tag);
+    // The format a file name's own extension chooses in a folder export
+    // (lower-cased: "pdf", "eps", "qxg", "png", "tiff", "jpg", "svg", "jp2").
+    static std::optional<int> tagForExtension(const std::string& extension);
+
+    // ---- the panel ----
+    // Adapts the panel to the chosen format: the quality slider shows for
+    // JPEG and JPEG 2000; the tab is 0 (resolution) for bitmaps, 1 for EPS
+    // of a drawing with transparency, else 3; the panel accepts only the
+    // format's extension.
+    void setFileType();
+    void formatChanged() { setFileType(); }
+    bool qualityViewVisible() const { return qualityVisible_; }
+    int selectedTab() const { return tab_; }
+    const std::vector<std::string>& allowedFileTypes() const { return allowedTypes_; }
+    // Attaching a panel; detaching (false) stores the choices in the user settings.
+    void setPanel(bool attached);
+    bool hasPanel() const { return panel_; }
+    void setGraphic(VQDrawingGroup::Ptr drawing) { drawing_ = std::move(drawing); }
+
+    // ---- writing ----
+    // A drawing of the size (points) written in the selected format (PDF,
+    // SVG, PNG, TIFF, JPEG); false without a drawing, for another format or
+    // when the file cannot be written.
+    bool exportGraphicSizeToFile(const VQDrawingGroup::Ptr& drawing, KRSize size, const Path& path) const;
+    // A given bitmap written as PNG, TIFF or JPEG (grey when chosen).
+    bool exportBitmapSizeToFile(const BitmapImage& bitmap, KRSize size, const Path& path) const;
+
+    // A graph view's drawing written with the writer of the tag and these
+    // settings. greyWriters: the grey-scale setting also applies to PNG,
+    // TIFF and JPEG (the save panel of the current graph).
+    bool writeView(const KRDrawingView& view, int tag, const Path& path, bool greyWriters) const;
+    // The binary EPS layout: a 32-byte header, the PostScript, a grey TIFF
+    // preview (LZW). Without a preview the PostScript alone is written.
+    static bool writeEPSWithPreview(const KRDrawingView& view, const Path& path);
+
+    // The user-setting keys.
+    static constexpr const char* kFormatKey = "Export Format";
+    static constexpr const char* kQualityKey = "Export Quality";
+    static constexpr const char* kDPIKey = "Export DPI";
+    static constexpr const char* kPDFAlphaKey = "Allow PDF Transparency";
+    static constexpr const char* kGreyKey = "Save As Grayscale";
+
+private:
+    int format_ = 1;
+    double quality_ = 0.8;
+    std::string dpi_ = "144";
+    bool alias_ = true, grey_ = false, pdfAlpha_ = false;
+    bool panel_ = false;
+    bool qualityVisible_ = false;
+    int tab_ = 3;
+    std::vector<std::string> allowedTypes_{"pdf"};
+    VQDrawingGroup::Ptr drawing_;
+};
