@@ -2,6 +2,8 @@
 #include "app/Document/AmbrelBatchDocument.h"
 
 #include "app/DataTable/DataDocumentTable.h"
+#include "app/DrawCenters/Shared/DataDocumentDrawing.h"
+#include "app/Views/KRDrawingView.h"
 
 void AmbrelBatchDocument::registerOpener() {
     KRBatchDocument::setOpener([](const std::string& path, std::string* error) -> std::unique_ptr<KRBatchDocument> {
@@ -35,9 +37,14 @@ std::optional<std::vector<int>> AmbrelBatchDocument::importFile(const std::strin
 
 void AmbrelBatchDocument::recomputeNumberOfRows() { doc_->dataTable().recomputeNumberOfRows(); }
 
-std::pair<double, double> AmbrelBatchDocument::drawingViewSize() { return size_; }
+std::pair<double, double> AmbrelBatchDocument::drawingViewSize() {
+    DataDocumentDrawing* graph = doc_->currentGraph();
+    return graph ? graph->drawingViewSize() : std::pair<double, double>{0, 0};
+}
 
-void AmbrelBatchDocument::setDrawingViewSize(double width, double height) { size_ = {width, height}; }
+void AmbrelBatchDocument::setDrawingViewSize(double width, double height) {
+    if (DataDocumentDrawing* graph = doc_->currentGraph()) graph->setDrawingViewSize(width, height);
+}
 
 void AmbrelBatchDocument::changeParameter(const std::string& name, const std::string& value) {
     doc_->changeParameterWithValue(name, value);
@@ -61,10 +68,42 @@ std::string AmbrelBatchDocument::nameOfGraph() {
     return g ? g->name() : std::string();
 }
 
-bool AmbrelBatchDocument::exportCurrentGraph(const std::string&, const std::string&, const KRBatchExportOptions&,
-                                             std::string* error) {
-    if (error) *error = "graphs cannot be drawn by this build yet";
-    return false;
+bool AmbrelBatchDocument::exportCurrentGraph(const std::string& path, const std::string& ending,
+                                             const KRBatchExportOptions& options, std::string* error) {
+    auto fail = [error](const std::string& why) {
+        if (error) *error = why;
+        return false;
+    };
+    auto* graph = dynamic_cast<KRDrawingViewDelegate*>(doc_->currentGraph());
+    if (!graph) return fail("the current graph cannot be drawn");
+    const KRSize size{options.width, options.height};
+    VQRect frame{0, 0, 0, 0};
+    auto drawing = graph->createGraphic(size, 1, false, nullptr, nullptr, &frame);
+    if (!drawing || !*drawing) return fail("the current graph gave no drawing");
+    KRDrawingView view(size);
+    view.setDrawingDelegate(graph);
+    view.setGraphic(*drawing);
+    const bool alpha = options.transparency, smooth = options.smoothing;
+    bool written = false;
+    if (ending == "qxg")
+        written = view.saveQXGInto(path);
+    else if (ending == "pdf")
+        written = view.savePDFIntoAllowTransparency(path, true);
+    else if (ending == "svg")
+        written = view.saveSVGInto(path);
+    else if (ending == "eps")
+        written = view.saveEPSInto(path);
+    else if (ending == "png")
+        written = alpha ? view.savePNGWithAlphaIntoScaleAlias(path, options.scale, smooth)
+                        : view.savePNGIntoScaleAlias(path, options.scale, smooth);
+    else if (ending == "jpg" || ending == "jpeg")
+        written = view.saveJPGIntoQualityScaleAlias(path, options.quality, options.scale, smooth);
+    else if (ending == "tiff" || ending == "tif")
+        written = alpha ? view.saveTIFFAlphaIntoScaleAlias(path, options.scale, smooth)
+                        : view.saveTIFFOpaqueIntoScaleAlias(path, options.scale, smooth);
+    else
+        return fail("no format has the ending \"" + ending + "\"");
+    return written || fail("the file could not be written");
 }
 
 bool AmbrelBatchDocument::writeDocument(const std::string& path, std::string* error) {

@@ -31,5 +31,4 @@ public:
 
 private:
     std::unique_ptr<AmbrelDocument> doc_;
-    std::pair<double, double> size_{400, 300};
 };
