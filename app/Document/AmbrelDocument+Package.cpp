@@ -23,6 +23,7 @@
 #include "app/DataTable/Columns/KRDataColumnUnknown.h"
 #include "app/DataTable/DataDocumentTable.h"
 #include "app/Document/AmbrelDocument.h"
+#include "app/Document/AmbrelDocumentCreateQuickLook.h"
 #include "app/Document/KRDocumentFiles.h"
 #include "app/Variables/KRVariable.h"
 #include "app/Variables/KRVariableRegistry.h"
@@ -170,6 +171,7 @@ private:
     }
     bool writeColumns(PropertyList& content, std::string* error);
     bool writeGraphs(PropertyList& content, std::string* error);
+    void writePreview();
     std::optional<PropertyList> originalChecksums();
 
     AmbrelDocument& doc_;
@@ -223,11 +225,28 @@ bool KRDocumentPackage::write(std::string* error) {
     xml = PropertyListCodec::toXML(spot);
     if (!writeBytes(folder_ / "Spotlight.plist", {xml.begin(), xml.end()})) return fail(error, "Could not save");
     created_.insert("Spotlight.plist");
+    writePreview();
 
     for (const std::string& name : info_.createdFiles) created_.insert(name);
     for (const std::string& name : created_)
         if (!fs::exists(folder_ / name, ec)) return fail(error, "Could not save");
     return true;
+}
+
+// "QuickLook/Preview.png" and "Thumbnail.png" are links to the preview
+// file (copies where links fail). A missing preview is no failure.
+void KRDocumentPackage::writePreview() {
+    std::optional<std::string> preview = doc_.previewFileForSave();
+    if (!preview) return;
+    std::error_code ec;
+    if (!fs::is_directory(folder_ / "QuickLook", ec)) {
+        if (!fs::create_directory(folder_ / "QuickLook", ec)) return;
+        info_.createdDictionaries.push_back("QuickLook");
+    }
+    const fs::path previewPath = folder_ / "QuickLook/Preview.png", thumbnail = folder_ / "QuickLook/Thumbnail.png";
+    if (!linkOrCopy(*preview, previewPath)) return;
+    fs::create_hard_link(previewPath, thumbnail, ec);
+    if (ec) linkOrCopy(*preview, thumbnail);
 }
 
 std::optional<PropertyList> KRDocumentPackage::originalChecksums() {
@@ -362,6 +381,8 @@ bool KRDocumentPackage::read(const fs::path& folder, std::string* error) {
         if (const PropertyList* uuid = info->get("UUID"); uuid && uuid->isString()) doc_.uuid_ = uuid->asString();
 
     doc_.beingRead_ = true;
+    if (fs::is_regular_file(folder / "QuickLook/Preview.png"))
+        doc_.quickLookSupport().setQLFile((folder / "QuickLook/Preview.png").string());
     doc_.readLayoutKeys(*content);
     doc_.setParametersFromContent(*content);
     if (const PropertyList* columns = content->get("Columns"); columns && columns->isArray()) {
@@ -466,6 +487,10 @@ bool AmbrelDocument::writeToPathOfType(const std::string& path, const std::strin
     if (operation == SaveOperation::SaveAs || operation == SaveOperation::SaveTo ||
         operation == SaveOperation::AutosaveElsewhere)
         uuid_ = platform::makeUUIDString();
+    saveIsAutosave_ = operation == SaveOperation::AutosaveElsewhere || operation == SaveOperation::AutosaveInPlace ||
+                      operation == SaveOperation::AutosaveAs;
+    // The preview renders on its own thread while the document writes.
+    handOverPreviewDrawing();
     bool ok;
     if (type == "Ambrel File" || type == "ambrls") {
         ok = KRDocumentSingleFile::write(*this, path, error);

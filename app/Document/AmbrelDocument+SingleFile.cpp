@@ -48,6 +48,8 @@ bool KRDocumentSingleFile::write(AmbrelDocument& doc, const std::string& path, s
         if (error) *error = "Could not save";
         return false;
     }
+    if (auto preview = doc.previewDataForSave(); preview && !preview->empty())
+        file->writeDataBlock(VQData(preview->data(), preview->size()), "QuickLook");
     file->addIndexBlock();
     file->closeFile();
     if (file->writeHasFailed()) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "app/Document/AmbrelDocumentCreateQuickLook.h"
 #include "app/Document/KRExportAccessory.h"
 
 #include "app/DataTable/Columns/KRDataColumnNumber.h"
@@ -25,6 +26,7 @@ AmbrelDocument::AmbrelDocument() : serial_(uniqueSerialNumber()), uuid_(platform
         updateAllOutOfDateMenus();
     });
     table_ = std::make_unique<DataDocumentTable>(this);
+    quickLook_ = std::make_unique<AmbrelDocumentCreateQuickLook>(serial_);
 }
 
 AmbrelDocument::~AmbrelDocument() {

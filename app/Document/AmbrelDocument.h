@@ -24,6 +24,7 @@
 
 class DataDocumentTable;
 class KRExportAccessory;
+class AmbrelDocumentCreateQuickLook;
 class KRVariable;
 class VQDataStorage;
 struct KRSaveInfo;
@@ -187,6 +188,14 @@ public:
     PropertyList propertyListForCommandsAndVariables();
     void setCommandsAndVariablesFromProperty(const PropertyList& list);
 
+    // ---- preview image of saved documents (AmbrelDocument+Preview.cpp) ----
+    AmbrelDocumentCreateQuickLook& quickLookSupport() { return *quickLook_; }
+    // Windowed saves: the current graph's drawing goes to the preview maker.
+    void handOverPreviewDrawing();
+    // The preview for the save under way (none in command-line mode).
+    std::optional<std::vector<uint8_t>> previewDataForSave();
+    std::optional<std::string> previewFileForSave();
+
     // ---- graph export (AmbrelDocument+Export.cpp) ----
     // The export settings, made on first use.
     KRExportAccessory& exportSettings();
@@ -263,6 +272,8 @@ private:
     std::string filePath_;
     std::string lastExportName_;
     std::unique_ptr<KRExportAccessory> exportSettings_;
+    std::unique_ptr<AmbrelDocumentCreateQuickLook> quickLook_;
+    bool saveIsAutosave_ = false;
     // Window layout, full-screen flags and animation settings: kept as read
     // and written back unchanged.
     PropertyList layout_ = PropertyList::dictionary();
