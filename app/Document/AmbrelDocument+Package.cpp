@@ -510,6 +510,7 @@ bool AmbrelDocument::writeToPathOfType(const std::string& path, const std::strin
 
 bool AmbrelDocument::readFromPath(const std::string& path, std::string* error) {
     std::error_code ec;
+    if (fs::path(path).extension() == ".ambrlticket") return readWorkTicket(path, error);
     if (fs::is_directory(path, ec)) {
         filePath_ = path;
         return KRDocumentPackage(*this, path, std::nullopt).read(path, error);

@@ -184,6 +184,16 @@ public:
     bool writeToPathOfType(const std::string& path, const std::string& type, SaveOperation operation,
                            std::string* error);
     bool readFromPath(const std::string& path, std::string* error);
+    // Reads the stored document again in place of what it holds now; the
+    // undo manager forgets everything. A file that cannot be read changes
+    // nothing.
+    bool revertToContentsOfPath(const std::string& path, std::string* error);
+    // A work ticket (".ambrlticket"): opens its "Script" package as a
+    // template (the document then has no file of its own), sets its
+    // "Parameters", overrides its "Color Schemes" and imports its "File
+    // Names" one after the other into the displayed columns.
+    bool readWorkTicket(const std::string& ticketPath, std::string* error);
+    const std::string& workTicketName() const { return workTicketName_; }
     // The embedding form: definitions and graphs without files.
     PropertyList propertyListForCommandsAndVariables();
     void setCommandsAndVariablesFromProperty(const PropertyList& list);
@@ -271,6 +281,7 @@ private:
     std::string fileNameOpenedByCommandLine_;
     std::string filePath_;
     std::string lastExportName_;
+    std::string workTicketName_;
     std::unique_ptr<KRExportAccessory> exportSettings_;
     std::unique_ptr<AmbrelDocumentCreateQuickLook> quickLook_;
     bool saveIsAutosave_ = false;

@@ -330,3 +330,61 @@ TEST_F(FilesTest, TheBatchModeFillsATemplateFromACsvFileAndSetsVariables) {
 }
 
 }  // namespace
+
+#include "app/KRWorkTicket.h"
+#include "platform/PropertyList/PropertyListCodec.h"
+
+namespace {
+
+TEST_F(FilesTest, AWorkTicketFillsItsTemplateFileAfterFile) {
+    auto doc = sample();
+    std::string error;
+    const fs::path package = folder / "template.ambrl";
+    ASSERT_TRUE(doc->writeToPath(package.string(), &error)) << error;
+    std::ofstream(folder / "first.csv") << "p\n5\n7\n";
+    std::ofstream(folder / "second.csv") << "q\n8\n9\n";
+    const std::string missing = (folder / "missing.csv").string();
+    PropertyList ticket = KRWorkTicket::content(
+        package.string(), {}, {(folder / "first.csv").string(), missing, (folder / "second.csv").string()},
+        {{"a", "11"}}, {}, folder.string());
+    const fs::path ticketPath = folder / "job.ambrlticket";
+    std::ofstream(ticketPath) << PropertyListCodec::toXML(ticket);
+
+    app_test::clearMessages();
+    auto filled = AmbrelDocument::openDocument(ticketPath.string(), &error);
+    ASSERT_TRUE(filled) << error;
+    auto columns = filled->dataTable().allColumns();
+    ASSERT_EQ(columns.size(), 6u);
+    EXPECT_EQ(cells(columns[1]), (std::vector<std::string>{"5", "7"})) << "the first file from the first shown column";
+    EXPECT_EQ(cells(columns[5]), (std::vector<std::string>{"8", "9"})) << "the second after what the first wrote";
+    EXPECT_EQ(cells(columns[3]), (std::vector<std::string>{"a", "b b", "ä"}));
+    EXPECT_EQ(filled->valueForParameter("a").value_or(0), 11);
+    EXPECT_TRUE(app_test::received("Could not open the file " + missing));
+    EXPECT_FALSE(filled->fullPathName()) << "a filled template has no file of its own";
+    EXPECT_EQ(filled->workTicketName(), ticketPath.string());
+
+    std::ofstream(folder / "broken.ambrlticket") << "not a property list";
+    EXPECT_FALSE(AmbrelDocument::openDocument((folder / "broken.ambrlticket").string(), &error));
+    EXPECT_NE(error.find("broken.ambrlticket"), std::string::npos) << error;
+}
+
+TEST_F(FilesTest, RevertRestoresTheStoredDocumentAndLeavesNothingToUndo) {
+    for (const char* name : {"revert.ambrl", "revert.ambrls"}) {
+        auto doc = sample();
+        std::string error;
+        const fs::path path = folder / name;
+        ASSERT_TRUE(doc->writeToPath(path.string(), &error)) << error;
+        doc->setGraphName(0, "Changed");
+        numbers(*doc, "extra", {"1"});
+        doc->addDefinition(KRParameterValue::createValueFor(doc.get()));
+
+        EXPECT_FALSE(doc->revertToContentsOfPath((folder / "gone.ambrl").string(), &error));
+        EXPECT_EQ(columnNames(*doc).back(), "extra") << "a file that cannot be read changes nothing";
+
+        ASSERT_TRUE(doc->revertToContentsOfPath(path.string(), &error)) << error;
+        checkSample(*doc);
+        EXPECT_FALSE(doc->undoManager()->canUndo()) << name;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,83 @@
+// Opening a work ticket as a filled template, and reverting to the stored
+// document.
+#include <algorithm>
+#include <filesystem>
+#include <set>
+
+#include "app/DataTable/DataDocumentTable.h"
+#include "app/Document/AmbrelDocument.h"
+#include "app/Variables/KRVariable.h"
+#include "platform/PropertyList/PropertyListCodec.h"
+#include "shared/Support/Errors/VQMessageCenter.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> textsOf(const PropertyList* list) {
+    std::vector<std::string> texts;
+    if (list && list->isArray())
+        for (const PropertyList& item : list->asArray())
+            if (item.isString()) texts.push_back(item.asString());
+    return texts;
+}
+
+}  // namespace
+
+bool AmbrelDocument::readWorkTicket(const std::string& ticketPath, std::string* error) {
+    std::optional<PropertyList> ticket = PropertyListCodec::readFile(ticketPath);
+    if (!ticket || !ticket->isDictionary()) {
+        if (error) *error = "Could not open the file \"" + ticketPath + "\"";
+        return false;
+    }
+    if (const PropertyList* script = ticket->get("Script"); script && script->isString() && !script->asString().empty()) {
+        if (fs::path(script->asString()).extension() == ".ambrlticket") {
+            if (error) *error = "The work ticket \"" + ticketPath + "\" names another ticket as its template.";
+            return false;
+        }
+        if (!readFromPath(script->asString(), error)) return false;
+    }
+    // A filled template is a new document: saving it asks for a place.
+    filePath_.clear();
+    fileNameOpenedByCommandLine_.clear();
+    workTicketName_ = ticketPath;
+
+    if (const PropertyList* parameters = ticket->get("Parameters"); parameters && parameters->isDictionary())
+        for (const auto& [name, value] : parameters->entries())
+            if (value.isString()) changeParameterWithValue(name, value.asString());
+    overwriteColorSchemesFromCommandLine(textsOf(ticket->get("Color Schemes")));
+
+    DataDocumentTable& table = dataTable();
+    DataDocumentTable::IndexSet free = table.displayedColumnIndexesExceptRowNumber();
+    std::set<int64_t> selected;
+    for (const std::string& path : textsOf(ticket->get("File Names"))) {
+        std::error_code ec;
+        if (!fs::exists(path, ec)) {
+            VQMessageCenter::addMessage("Could not open the file " + path);
+            continue;
+        }
+        table.performDataTableSync();
+        startingAChangeEvent();
+        auto written = table.overwriteByImportingFileOverwriteColumnsSingleSheet(path, free, std::nullopt);
+        endingAChangeEvent();
+        if (!written || written->empty()) continue;
+        selected.insert(written->begin(), written->end());
+        // The next file fills the columns after the last one this file wrote.
+        const int64_t highest = *std::max_element(written->begin(), written->end());
+        std::erase_if(free, [highest](int64_t column) { return column <= highest; });
+    }
+    if (!selected.empty()) table.selectColumnNumbers(DataDocumentTable::IndexSet(selected.begin(), selected.end()));
+    return true;
+}
+
+bool AmbrelDocument::revertToContentsOfPath(const std::string& path, std::string* error) {
+    // Read once aside first, so that a damaged or missing file leaves the
+    // document as it is.
+    if (!AmbrelDocument::openDocument(path, error)) return false;
+    for (auto& v : definitions_) v->setDocument(nullptr);
+    definitions_.clear();
+    names_.markOutOfDate();
+    if (!readFromPath(path, error)) return false;
+    ownUndo_.removeAllActions();
+    return true;
+}
