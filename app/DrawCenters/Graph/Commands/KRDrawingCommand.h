@@ -27,6 +27,7 @@
 #include "app/DrawCenters/Shared/DataDrawingCommand.h"
 #include "shared/Classes/PointRecords.h"
 #include "shared/Classes/VQBoundingRange.h"
+#include "shared/Classes/VQRect.h"
 
 class KRAxisSelectorController;
 class KRCallerCache;
@@ -35,6 +36,7 @@ class KRMenuInputController;
 class VQ1DAdezDrawingInfo;
 class VQDrawingBasic;
 class VQDrawingGroup;
+class VQDrawingInfo;
 class VQDrawingPath;
 
 class KRDrawingCommand : public DataDrawingCommand {
@@ -152,7 +154,14 @@ public:
     virtual bool yIsDateAxis() const { return false; }
     virtual PropertyList xLocations() const { return PropertyList(); }
     virtual PropertyList yLocations() const { return PropertyList(); }
+    // The legend sample drawn into the rectangle; none in the base.
+    virtual std::shared_ptr<VQDrawingGroup> drawLegendInto(const VQRect& rect, const VQDrawingInfo* info, double scale,
+                                                           const PropertyList& information) {
+        return nullptr;
+    }
     virtual int64_t howManyLegendEntriesFor(const std::string& option) const { return 0; }
+    // The rows whose marks lie inside a rectangle of the drawing; none in the base.
+    virtual std::vector<int64_t> rowsDisplayedInRect(const VQRect& rect) const { return {}; }
     virtual void setLineWidthTo(double width) {}
 
     // ---- other operations ----
