@@ -43,6 +43,7 @@ void KRDrawingCommandSelector::selectThisCommand(DataDrawingCommand* command) {
     if (command == selectedCommand()) return;
     recordUndoWithMethodArgument("setGraphAndCommand:", selectionInformation());
     unlink();
+    requestedInfo_.reset();
     link(command);
     thisControllerChanged();
 }
@@ -62,11 +63,14 @@ PropertyList KRDrawingCommandSelector::selectionInformation() const {
 void KRDrawingCommandSelector::setGraphAndCommand(const PropertyList& reference) {
     recordUndoWithMethodArgument("setGraphAndCommand:", selectionInformation());
     unlink();
+    requestedInfo_.reset();
     link(resolve(reference));
     thisControllerChanged();
 }
 
 PropertyList KRDrawingCommandSelector::propertyList(const PropertyList&) {
+    // A reference read but not yet resolved is written back as it came.
+    if (requestedInfo_) return *requestedInfo_;
     if (!selectedCommand()) {
         PropertyList none = PropertyList::dictionary();
         none.set("Command", PropertyList::integer(-1));

@@ -96,6 +96,8 @@ TEST(KRDrawingCommand, StoredFormRoundTrip) {
     auto copy = f.add();
     copy->setAxisWithXCountYCount(1, 2);
     copy->fillFromPropertyListDataFile(list, nullptr);
+    // Written again before the graph resolved it, the reference is kept as read.
+    EXPECT_EQ(*copy->propertyList().get("Crop With"), *list.get("Crop With"));
     copy->establishDependencyConnections();
     EXPECT_EQ(copy->whichXAxis(), 1);
     EXPECT_EQ(copy->whichYAxis(), 2);
