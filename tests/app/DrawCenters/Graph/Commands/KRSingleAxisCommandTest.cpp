@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "app/DrawCenters/Graph/KRCommandRegistry.h"
 #include "platform/PropertyList/PropertyListCodec.h"
@@ -273,6 +274,35 @@ TEST(KRSingleAxisCommand, NumericalValuesAreTheCropEnds) {
     // Only the own direction's minimum name gives the minimum.
     EXPECT_DOUBLE_EQ(y.numericalValueFor("X Min")->get("Number")->asReal(), 7);
     EXPECT_EQ(x.numericalValueFor("X Max")->get("Number")->asReal(), kInf);
+}
+
+// A document whose variable "lo" asks the axis for its own value while the axis answers.
+struct AskingDocument : NoticeDocument {
+    std::optional<double> valueForParameter(const std::string& name) override {
+        if (asker && name == "lo") {
+            KRSingleAxisCommand* axis = std::exchange(asker, nullptr);
+            heard = axis->numericalValueFor("X Max");
+        }
+        return NoticeDocument::valueForParameter(name);
+    }
+    KRSingleAxisCommand* asker = nullptr;
+    std::optional<PropertyList> heard;
+};
+
+TEST(KRSingleAxisCommand, AValueThatAsksForItselfIsCircular) {
+    BasicFixture<AskingDocument> f;
+    auto& x = f.addX();
+    f.doc.addNumber("lo", 1);
+    setStored(x, "Crop X", S("lo,5"));
+    f.doc.asker = &x;
+    const auto answer = x.numericalValueFor("X Min");
+    ASSERT_TRUE(f.doc.heard) << "the crop was not evaluated inside the request";
+    const PropertyList* circular = f.doc.heard->get("Circular");
+    ASSERT_TRUE(circular);
+    EXPECT_EQ(*circular, S("YES"));
+    EXPECT_DOUBLE_EQ(answer->get("Number")->asReal(), 1);
+    // Once answered, the value is there again.
+    EXPECT_DOUBLE_EQ(x.numericalValueFor("X Max")->get("Number")->asReal(), 5);
 }
 
 TEST(KRSingleAxisCommand, KindQuestionsLookOnlyAtCommandsOnThisAxis) {

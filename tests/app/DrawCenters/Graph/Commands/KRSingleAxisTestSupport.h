@@ -50,11 +50,12 @@ public:
     }
 };
 
-struct Fixture {
-    NoticeDocument doc;
+template <class Document>
+struct BasicFixture {
+    Document doc;
     std::shared_ptr<RangedGraph> graph;
 
-    Fixture() {
+    BasicFixture() {
         graph = std::make_shared<RangedGraph>();
         graph->setDocument(&doc);
         graph->setTopCommands();
@@ -77,6 +78,7 @@ private:
         return *axis;
     }
 };
+using Fixture = BasicFixture<NoticeDocument>;
 
 inline KRMenuInputController& menuOf(KRSingleAxisCommand& a, const std::string& key) {
     return dynamic_cast<KRMenuInputController&>(*a.objectWithName(key));
