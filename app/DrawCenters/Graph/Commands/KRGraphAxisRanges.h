@@ -10,6 +10,6 @@
 class KRGraphAxisRanges {
 public:
     virtual ~KRGraphAxisRanges() = default;
-    virtual VQBoundingRange xRangeForAxis(int64_t axis) = 0;
-    virtual VQBoundingRange yRangeForAxis(int64_t axis) = 0;
+    virtual VQBoundingRange xRangeForAxis(int64_t axis) const = 0;
+    virtual VQBoundingRange yRangeForAxis(int64_t axis) const = 0;
 };

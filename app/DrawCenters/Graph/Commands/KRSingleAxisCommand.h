@@ -83,8 +83,26 @@ public:
     // Menu and button actions: "doNotCrop:", "addDoubleClickTitle:", "selectCategoryColumn:".
     void performAction(const std::string& action, platform::ActionSender& sender) override;
 
-    // ---- kind of axis (the other direction's form files a bare report) ----
+    // ---- kind of axis, in its own direction ----
     int32_t typeTag() const;
+    // Linear or reversed linear; logarithmic otherwise.
+    bool axisLinear() const { return linear(); }
+    bool axisReversed() const { return typeTag() == 3 || typeTag() == 4; }
+    bool isDateAxis() const;
+    bool isCategoryAxis() const;
+    bool isIntegerAxis() const;
+    bool datesCanUseTwoLines() const { return datesCanUseTwoLinesForXAxis(); }
+    bool hasTitle() const { return !title().empty(); }
+    int64_t numberOfLinesInTitle() const { return numberOfLinesInXTitle(); }
+    bool shouldDrawTickMarks() const { return isXAxis() ? shouldDrawXTickMarks() : shouldDrawYTickMarks(); }
+    // The tick set of its direction (the cache number and the pass's elements
+    // are the graph's; the main axis keeps no tick cache for split axes).
+    VQAxis::Ptr computeTicksForRange(const VQBoundingRange& range, bool allowMultipleLines, double length) {
+        return isXAxis() ? computeXAxisTicksForRange(range, allowMultipleLines, length)
+                         : computeYAxisTicksForRange(range, allowMultipleLines, length);
+    }
+
+    // ---- kind of axis by direction (the other direction's form files a bare report) ----
     bool xLinear() const;
     bool yLinear() const;
     bool xLogarithmic() const;
@@ -141,6 +159,7 @@ public:
     VQBoundingRange cropRange(const VQBoundingRange& range) const;
     VQBoundingRange cropXRange(const VQBoundingRange& range) const { return cropRange(range); }
     VQBoundingRange cropYRange(const VQBoundingRange& range) const { return cropRange(range); }
+    VQBoundingRange padIfNeeded(const VQBoundingRange& range, bool isDateAxis) const;
     VQBoundingRange padXIfNeeded(const VQBoundingRange& range, bool isDateAxis) const;
     VQBoundingRange padYIfNeeded(const VQBoundingRange& range, bool isDateAxis) const;
     KRRangeInputController* cropX() const { return crop_.get(); }
@@ -284,12 +303,8 @@ private:
     KRStyleSettings* style() const;
     double mainFontSize() const;
     bool anyCommandOnAxis(bool (DataDrawingCommand::*test)() const) const;
-    bool isDateAxis() const;
-    bool isCategoryAxis() const;
-    bool isIntegerAxis() const;
     bool linear() const;
     bool logarithmic() const;
-    VQBoundingRange padIfNeeded(const VQBoundingRange& range, bool isDateAxis) const;
     VQAxis::Ptr ticks(const VQBoundingRange& range, const VQBoundingRange& unchanged, bool allowMultipleLines,
                       double length, bool isInteger, double fontSize);
     VQBoundingRange dataRangeOfAxis() const;

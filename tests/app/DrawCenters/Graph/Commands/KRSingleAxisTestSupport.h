@@ -17,8 +17,8 @@ namespace split_axis_test {
 
 class RangedGraph : public DataDocumentDrawingGraph, public KRGraphAxisRanges {
 public:
-    VQBoundingRange xRangeForAxis(int64_t) override { return xRange; }
-    VQBoundingRange yRangeForAxis(int64_t) override { return yRange; }
+    VQBoundingRange xRangeForAxis(int64_t) const override { return xRange; }
+    VQBoundingRange yRangeForAxis(int64_t) const override { return yRange; }
     VQBoundingRange xRange = VQBoundingRangeCreateInvalid();
     VQBoundingRange yRange = VQBoundingRangeCreateInvalid();
 };
