@@ -344,6 +344,24 @@ TEST(KRSingleAxisCommand, KindQuestionsLookOnlyAtCommandsOnThisAxis) {
     EXPECT_TRUE(x2.yReversed());
 }
 
+TEST(KRSingleAxisCommand, PanelControlsMoveFromATwin) {
+    Fixture f;
+    auto& y = f.addY();
+    auto twin = KRSingleAxisCommand::createNewYFor(f.graph.get());
+    auto field = std::make_shared<platform::TextField>();
+    twin->spaceBeforeInPixelsSetting()->setField(field);
+    y.moveUIFrom(twin.get());
+    EXPECT_EQ(y.spaceBeforeInPixelsSetting()->field(), field);
+    EXPECT_FALSE(twin->spaceBeforeInPixelsSetting()->field());
+
+    container_test::clearMessages();
+    StandInCommand other;
+    y.moveUIFrom(&other);
+    EXPECT_TRUE(container_test::received("Wrong type - StandInCommand"));
+    EXPECT_EQ(y.spaceBeforeInPixelsSetting()->field(), field);
+    twin->setDocument(nullptr);
+}
+
 TEST(KRSingleAxisCommand, TypeChangesAreAnnouncedToListeners) {
     struct Listener : KRDocumentListener {
         int heard = 0;
