@@ -208,3 +208,38 @@ TEST(KRStyleSettingsGraphLabels, YAnchorsByRotation) {
 }
 
 }  // namespace
+
+namespace {
+VQAxis::Ptr dateAxis() {
+    auto axis = VQAxis::initWithMajorLabelPositionsLabelsMinor(
+        std::vector<double>{100, 200}, std::vector<double>{100, 200, 150},
+        VQAxis::Labels{"Mon", "Tue", "\\n May 2024"}, std::nullopt);
+    auto information = VQDictionary::create();
+    information->set("Is Date", VQNumber::integer(1));
+    axis->setInformation(information);
+    return axis;
+}
+
+TEST(KRStyleSettingsGraphLabels, DateAxesDrawTwoLines) {
+    LabelFixture f;
+    int fontRegions = 0;
+    KRHitRectSink sink = [&](const VQRect&, const std::string& t, DataDrawingCommand*) {
+        fontRegions += t == "Change Number Font";
+    };
+    auto texts = textsOf(f.style().calculateXAxis(dateAxis(), f.info, f.request, sink));
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_EQ(texts[2]->stringToCreate(), "May 2024");
+    EXPECT_EQ(texts[0]->alignment(), 2);
+    EXPECT_DOUBLE_EQ(texts[2]->whereToDraw().x, 150);
+    EXPECT_NEAR(texts[0]->whereToDraw().y - texts[2]->whereToDraw().y, 1.2 * 12, 1e-9);
+    EXPECT_EQ(fontRegions, 3);
+
+    fontRegions = 0;
+    texts = textsOf(f.style().calculateYAxis(dateAxis(), f.info, f.request, sink));
+    ASSERT_EQ(texts.size(), 3u);
+    // The second line turns a quarter, further out, without a click region.
+    EXPECT_NEAR(texts[2]->rotation(), M_PI / 2, 1e-12);
+    EXPECT_NEAR(texts[0]->whereToDraw().x - texts[2]->whereToDraw().x, 4 * 12, 1e-9);
+    EXPECT_EQ(fontRegions, 2);
+}
+}  // namespace

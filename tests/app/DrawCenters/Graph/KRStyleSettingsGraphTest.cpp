@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "app/InputControllers/KRButtonInputController.h"
 #include "app/DrawCenters/Graph/Commands/KRDrawingCommand.h"
+#include "app/InputControllers/KRButtonInputController.h"
 #include "app/InputControllers/KRMenuInputController.h"
 #include "app/InputControllers/KRNumberInputController.h"
 #include "platform/Pasteboard/Pasteboard.h"
@@ -225,4 +225,51 @@ TEST(KRStyleSettingsGraph, GearMenuOfASingleGraphHasNoEverywhereEntries) {
     EXPECT_EQ(menu->indexOfItemWithTitle("Set same font style for every graph"), -1);
 }
 
+}  // namespace
+
+namespace {
+// An extra axis stand-in that counts the changes it is told of.
+class ExtraAxis : public KRDrawingCommand {
+public:
+    std::string className() const override { return "ExtraAxis"; }
+    std::string type() const override { return "Extra Axis"; }
+    void entryChangedAlreadySentFor(KRDependencyBase*, KRVisitedSet&) override { ++told; }
+    int told = 0;
+};
+
+TEST(KRStyleSettingsGraph, FrameAndTickChangesReachTheExtraAxes) {
+    GraphFixture f;
+    auto shown = DataDrawingCommand::createNewFor<ExtraAxis>(f.graph.get());
+    auto hidden = DataDrawingCommand::createNewFor<ExtraAxis>(f.graph.get());
+    f.graph->appendCommand(shown);
+    f.graph->appendCommand(hidden);
+    hidden->setHidden(true);
+    shown->told = hidden->told = 0;  // the switch tells its own command
+    auto tell = [&](const std::string& key) {
+        KRVisitedSet visited;
+        f.style().entryChangedAlreadySentFor(f.style().objectWithName(key), visited);
+    };
+    for (const char* key : {"Box Style", "Tick Placement", "Draw Mirrored Tick Marks", "Grid Color"}) tell(key);
+    EXPECT_EQ(shown->told, 4);
+    EXPECT_EQ(hidden->told, 0);
+    tell("Color 3");
+    tell("Box Style Offset Specified");
+    EXPECT_EQ(shown->told, 4);
+    f.set("Box Style Offset", 10);
+    tell("Box Style Offset Specified");
+    EXPECT_EQ(shown->told, 5);
+}
+
+TEST(KRStyleSettingsGraph, SameStyleEverywhereLeavesOtherGraphKindsAlone) {
+    GraphFixture f;
+    // A graph of another kind (as polar graphs are) with a style sheet of its own.
+    auto other = std::make_shared<DataDocumentDrawing>();
+    other->setDocument(&f.doc);
+    auto foreign = DataDrawingCommand::createNewFor<KRStyleSettingsGraph>(other.get());
+    other->appendCommand(foreign);
+    f.doc.graphs.push_back(other);
+    f.set("Grid X and/or Y", 2);
+    f.style().setSameStyleEverywhere();
+    EXPECT_EQ(foreign->gridXOrY()->whichTagSelected(), 4);
+}
 }  // namespace
