@@ -35,7 +35,8 @@ KRAxisLabelText::KRAxisLabelText(const VQAxis& axis, bool linear, const VQBoundi
     if (!formatter_ && !positions_.empty()) {
         const bool decades = !linear && positions_.size() >= 2 && positions_[0] != 0 &&
                              std::fabs(positions_[1] / positions_[0] - 10) < 0.0001;
-        const bool large = std::any_of(positions_.begin(), positions_.end(), [](double v) { return std::fabs(v) >= 10000; });
+        const bool large =
+            std::any_of(positions_.begin(), positions_.end(), [](double v) { return std::fabs(v) >= 10000; });
         if (decades)
             formatter_ = VQNumberFormatter::createWithSignificantDigitsRemoveTrailingZeros(12, true);
         else if (linear && scale_ == 1 && large)

@@ -85,7 +85,8 @@ VQAxis::Ptr linearTicks(const VQDictionary& information, const VQValue* location
             return VQAxis::initWithMajorMinor(valuesWithin(*dictionary, "Major", vmin, vmax, false),
                                               valuesWithin(*dictionary, "Minor", vmin, vmax, false));
     VQAxis::Ptr axis;
-    if (locations) axis = VQAxis::linearAxisFrom(*locations, vmin, vmax, length, spacing.givenMajor, spacing.givenMinor);
+    if (locations)
+        axis = VQAxis::linearAxisFrom(*locations, vmin, vmax, length, spacing.givenMajor, spacing.givenMinor);
     if (axis) return axis;
     double distance = 0;
     if (spacing.automaticMajor) {
@@ -99,8 +100,8 @@ VQAxis::Ptr linearTicks(const VQDictionary& information, const VQValue* location
     return VQAxis::linearAxis(vmin, vmax, length, distance);
 }
 
-VQAxis::Ptr logarithmicTicks(const VQValue* locations, double vmin, double vmax, double length,
-                             const Spacing& spacing, double minDistance) {
+VQAxis::Ptr logarithmicTicks(const VQValue* locations, double vmin, double vmax, double length, const Spacing& spacing,
+                             double minDistance) {
     if (locations)
         if (auto dictionary = VQAsDictionary(*locations))
             return VQAxis::initWithMajorMinor(valuesWithin(*dictionary, "Major", vmin, vmax, true),

@@ -28,7 +28,8 @@ VQAxis::Ptr KRHighQualityXGrid::scaledAxis(const VQAxis& axis, const VQDrawHighQ
     const VQRect g = drawInfo.graphRegion();
     if (g.x > view.xmax || view.xmin > g.x + g.width) return nullptr;
     const double lo = std::max(g.x, view.xmin), hi = std::min(g.x + g.width, view.xmax);
-    auto values = KRHighQualityTicks::visibleValues(axis, lo, hi, [&](double d) { return drawInfo.inverseTransformX(d); });
+    auto values =
+        KRHighQualityTicks::visibleValues(axis, lo, hi, [&](double d) { return drawInfo.inverseTransformX(d); });
     if (!values) return nullptr;
     const auto& information = *axis.information();
     const VQValue* md = information.find("MinDistance");

@@ -26,7 +26,10 @@ KRLoupeAxisSettings KRLoupeAxisSettings::fromStyle(const KRStyleSettings& settin
 
 KRHighQualityXLabels::KRHighQualityXLabels(VQAxis::Ptr axis, InfoPtr drawInfo, KRLoupeAxisSettings settings,
                                            double rotation)
-    : axis_(std::move(axis)), drawInfo_(std::move(drawInfo)), settings_(std::move(settings)), labelRotation_(rotation) {}
+    : axis_(std::move(axis)),
+      drawInfo_(std::move(drawInfo)),
+      settings_(std::move(settings)),
+      labelRotation_(rotation) {}
 
 KRHighQualityXLabels::Ptr KRHighQualityXLabels::createWithAxis(VQAxis::Ptr axis, InfoPtr drawInfo,
                                                                const KRStyleSettings& settings, double rotation,
@@ -51,7 +54,8 @@ VQDrawingBasic::Ptr KRHighQualityXLabels::scaleBy(double s, _Point2D a, _Point2D
     const bool above = st.howManyX > 0 && st.joinX && st.thisNumber > 0;
     const double ya = above ? square.cy + square.d - 25 * (st.howManyX - 1) : square.cy - square.d;
     const double x0 = std::max(map.x(g.x), square.cx - square.d);
-    const double rightLimit = st.howManyY > 0 && st.joinY ? square.cx + square.d - 60 * (st.howManyY - 1) : K.x + K.width;
+    const double rightLimit =
+        st.howManyY > 0 && st.joinY ? square.cx + square.d - 60 * (st.howManyY - 1) : K.x + K.width;
     const double x1 = std::min(map.x(g.x + g.width), rightLimit);
     if (x0 > K.x + K.width || x0 >= x1) return empty;
     double y = std::min(map.y(g.y + g.height), std::max(map.y(g.y), ya));
@@ -105,9 +109,9 @@ VQDrawingBasic::Ptr KRHighQualityXLabels::scaleBy(double s, _Point2D a, _Point2D
         if (labels.powersOfTen()) {
             const double base = y + side * (0.2 * f + 5);
             labels.addPowerOfTen(*group, v, {x + 0.3 * f, base}, 1, 0, {x + 0.3 * f + 1, base + 5 * f / 12}, 0, 0);
-        } else if (auto node = VQDrawingExpressionText::multiLineString(labels.text(i), {x, y + side * (2 * f / 12 + 5)},
-                                                                        st.mainFontType, code, code, above ? 2 : 0,
-                                                                        angle)) {
+        } else if (auto node =
+                       VQDrawingExpressionText::multiLineString(labels.text(i), {x, y + side * (2 * f / 12 + 5)},
+                                                                st.mainFontType, code, code, above ? 2 : 0, angle)) {
             group->addObject(node);
         }
     }

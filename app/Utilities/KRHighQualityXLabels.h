@@ -22,9 +22,9 @@ struct KRLoupeAxisSettings {
     VQDrawingStyleFont::Ptr mainFontType;            // the axis font
     std::string decimalSeparator = ".";
     std::string thousandsSeparator = ",";
-    int64_t thisNumber = 0;               // which axis of its direction (0 the main one)
-    int64_t howManyX = 0, howManyY = 0;   // numbers of split x and y axes
-    bool joinX = false, joinY = false;    // split axes joined
+    int64_t thisNumber = 0;              // which axis of its direction (0 the main one)
+    int64_t howManyX = 0, howManyY = 0;  // numbers of split x and y axes
+    bool joinX = false, joinY = false;   // split axes joined
 
     static KRLoupeAxisSettings fromStyle(const KRStyleSettings& settings, int64_t thisNumber, int64_t howManyX,
                                          int64_t howManyY, bool joinX, bool joinY);
@@ -37,8 +37,7 @@ public:
 
     KRHighQualityXLabels(VQAxis::Ptr axis, InfoPtr drawInfo, KRLoupeAxisSettings settings, double rotation);
     static Ptr createWithAxis(VQAxis::Ptr axis, InfoPtr drawInfo, const KRStyleSettings& settings, double rotation,
-                              int64_t xAxisNumber, int64_t howManyXAxes, int64_t howManyYAxes, bool joinX,
-                              bool joinY);
+                              int64_t xAxisNumber, int64_t howManyXAxes, int64_t howManyYAxes, bool joinX, bool joinY);
     std::string description() const override { return "KRHighQualityXLabels"; }
 
     const VQAxis::Ptr& axis() const { return axis_; }

@@ -30,7 +30,8 @@ VQAxis::Ptr KRHighQualityYGrid::scaledAxis(const VQAxis& axis, const VQDrawHighQ
         VQMessageCenter::addMessage(std::nullopt);
         return nullptr;
     }
-    auto values = KRHighQualityTicks::visibleValues(axis, lo, hi, [&](double d) { return drawInfo.inverseTransformY(d); });
+    auto values =
+        KRHighQualityTicks::visibleValues(axis, lo, hi, [&](double d) { return drawInfo.inverseTransformY(d); });
     if (!values) return nullptr;
     const KRHighQualityTicks::Spacing spacing{15 * f / 12, 4, 18 * f / 12};
     return KRHighQualityTicks::recompute(axis, values->first, values->second, (hi - lo) * s, spacing);

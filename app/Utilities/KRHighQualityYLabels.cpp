@@ -43,8 +43,8 @@ VQDrawingBasic::Ptr KRHighQualityYLabels::scaleBy(double s, _Point2D a, _Point2D
     auto empty = VQDrawingGroup::createWithCapacity(0);
     const KRLoupeAxisSettings& st = settings_;
     const double f = st.mainFontType ? st.mainFontType->fontSize() : 12;
-    auto ticks = axis_ && drawInfo_ ? KRHighQualityYGrid::scaledAxis(*axis_, *this, *drawInfo_, f, s, a, c, K)
-                                    : nullptr;
+    auto ticks =
+        axis_ && drawInfo_ ? KRHighQualityYGrid::scaledAxis(*axis_, *this, *drawInfo_, f, s, a, c, K) : nullptr;
     if (!ticks) return empty;
     const KRLoupeMapping map(*this, s, a, c);
     auto region = spaceCroppingFor(K, s, a, c);
@@ -57,8 +57,8 @@ VQDrawingBasic::Ptr KRHighQualityYLabels::scaleBy(double s, _Point2D a, _Point2D
     double x = std::max(map.x(g.x), xa);
     if (x > K.x + K.width) return empty;
     const double y0 = std::max(map.y(g.y), square.cy - square.d);
-    const double topLimit = st.howManyX > 0 && st.joinX ? square.cy + square.d - 25 * (st.howManyX - 1)
-                                                        : square.cy + square.hw;
+    const double topLimit =
+        st.howManyX > 0 && st.joinX ? square.cy + square.d - 25 * (st.howManyX - 1) : square.cy + square.hw;
     const double y1 = std::min(map.y(g.y + g.height), topLimit);
     if (y0 >= y1) return empty;
     x = std::min(map.x(g.x + g.width), x);
@@ -117,8 +117,8 @@ VQDrawingBasic::Ptr KRHighQualityYLabels::scaleBy(double s, _Point2D a, _Point2D
         const double y = map.y(drawInfo_->transformY(v));
         if (!inRange(y)) continue;
         if (labels.powersOfTen()) {
-            labels.addPowerOfTen(*group, v, {x - 20, y - 0.4 * f}, 1, 2, {x - 20 + 2 * f / 12, y - 0.4 * f + 5 * f / 12},
-                                 0, 2);
+            labels.addPowerOfTen(*group, v, {x - 20, y - 0.4 * f}, 1, 2,
+                                 {x - 20 + 2 * f / 12, y - 0.4 * f + 5 * f / 12}, 0, 2);
         } else if (auto node = VQDrawingExpressionText::multiLineString(labels.text(i), {lx, y}, st.mainFontType,
                                                                         alignment, alignment, 1)) {
             group->addObject(node);

@@ -14,8 +14,8 @@ public:
 
     // A tick set without information is reported.
     KRHighQualityYLabels(VQAxis::Ptr axis, InfoPtr drawInfo, KRLoupeAxisSettings settings);
-    static Ptr createWithAxis(VQAxis::Ptr axis, InfoPtr drawInfo, const KRStyleSettings& settings,
-                              int64_t yAxisNumber, int64_t howManyXAxes, int64_t howManyYAxes, bool joinX, bool joinY);
+    static Ptr createWithAxis(VQAxis::Ptr axis, InfoPtr drawInfo, const KRStyleSettings& settings, int64_t yAxisNumber,
+                              int64_t howManyXAxes, int64_t howManyYAxes, bool joinX, bool joinY);
     std::string description() const override { return "KRHighQualityYLabels"; }
 
     const VQAxis::Ptr& axis() const { return axis_; }

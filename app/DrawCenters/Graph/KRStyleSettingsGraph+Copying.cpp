@@ -76,9 +76,8 @@ void KRStyleSettingsGraph::copyStyle() {
 void KRStyleSettingsGraph::copyFontsOnly() { copyTypes(fontKeys()); }
 
 void KRStyleSettingsGraph::applyEverywhere(const PropertyList& list) {
-    KRGraphSettingsCopying::applyToOtherGraphs(*this, list, [](DataDocumentDrawing& graph) -> DataDrawingCommand* {
-        return graph.styleSettingsCommand();
-    });
+    KRGraphSettingsCopying::applyToOtherGraphs(
+        *this, list, [](DataDocumentDrawing& graph) -> DataDrawingCommand* { return graph.styleSettingsCommand(); });
 }
 
 void KRStyleSettingsGraph::setSameStyleEverywhere() { applyEverywhere(propertyList(dictionaryForm())); }

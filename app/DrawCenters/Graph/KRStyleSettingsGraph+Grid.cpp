@@ -69,9 +69,9 @@ VQDrawingGroup::Ptr KRStyleSettingsGraph::xGridLines(const VQAxis::Ptr& xAxis, c
     if (major && !major->empty()) {
         VQDrawingStyleCurve::Ptr style = majorLines;
         if (drawYGridLines()) {
-            if (auto fitted = fittedStyle(majorLines, g.y, fittingMarks(yAxis ? yAxis->majorTickMarks() : std::nullopt,
-                                                                       reversed),
-                                          transformY))
+            if (auto fitted =
+                    fittedStyle(majorLines, g.y, fittingMarks(yAxis ? yAxis->majorTickMarks() : std::nullopt, reversed),
+                                transformY))
                 style = fitted;
         } else {
             style = majorLines->adjustPatternForPixelAlignment();
@@ -81,13 +81,14 @@ VQDrawingGroup::Ptr KRStyleSettingsGraph::xGridLines(const VQAxis::Ptr& xAxis, c
     const VQAxis::List* minor = minorLines ? ticksOf(xAxis, false) : nullptr;
     if (minor && !minor->empty()) {
         VQDrawingStyleCurve::Ptr style = minorLines;
-        if (auto fitted = fittedStyle(minorLines, g.y,
-                                      fittingMarks(yAxis ? yAxis->minorTickMarks() : std::nullopt, reversed), transformY))
+        if (auto fitted = fittedStyle(
+                minorLines, g.y, fittingMarks(yAxis ? yAxis->minorTickMarks() : std::nullopt, reversed), transformY))
             style = fitted;
         if (!addLines(*minor, 1, style, "X Minor Grid")) return nullptr;
     }
     if (group->isEmpty()) return nullptr;
-    group->setHigherQualityCallback(KRHighQualityXGrid::createWithAxis(xAxis, includeLeft, includeRight, info, majorLines));
+    group->setHigherQualityCallback(
+        KRHighQualityXGrid::createWithAxis(xAxis, includeLeft, includeRight, info, majorLines));
     return group;
 }
 
@@ -117,9 +118,9 @@ VQDrawingGroup::Ptr KRStyleSettingsGraph::yGridLines(const VQAxis::Ptr& yAxis, c
     if (majorLines) {
         VQDrawingStyleCurve::Ptr style = majorLines;
         if (drawXGridLines()) {
-            if (auto fitted = fittedStyle(majorLines, g.x,
-                                          fittingMarks(xAxis ? xAxis->majorTickMarks() : std::nullopt, reversed),
-                                          transformX))
+            if (auto fitted =
+                    fittedStyle(majorLines, g.x, fittingMarks(xAxis ? xAxis->majorTickMarks() : std::nullopt, reversed),
+                                transformX))
                 style = fitted;
         } else {
             style = majorLines->adjustPatternForPixelAlignment();
@@ -128,8 +129,8 @@ VQDrawingGroup::Ptr KRStyleSettingsGraph::yGridLines(const VQAxis::Ptr& yAxis, c
     }
     if (minorLines) {
         VQDrawingStyleCurve::Ptr style = minorLines;
-        if (auto fitted = fittedStyle(minorLines, g.x,
-                                      fittingMarks(xAxis ? xAxis->minorTickMarks() : std::nullopt, reversed), transformX))
+        if (auto fitted = fittedStyle(
+                minorLines, g.x, fittingMarks(xAxis ? xAxis->minorTickMarks() : std::nullopt, reversed), transformX))
             style = fitted;
         if (!addLines(ticksOf(yAxis, false), style)) return nullptr;
     }

@@ -7,9 +7,9 @@
 #include <limits>
 
 #include "app/DrawCenters/Graph/KRStyleSettingsGraph.h"
-#include "app/Utilities/KRAxisLabelText.h"
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
 #include "app/InputControllers/KRMenuInputController.h"
+#include "app/Utilities/KRAxisLabelText.h"
 #include "shared/Drawing/Space2D/VQDrawHighQuality2D.h"
 #include "shared/Quartz/Text/VQDrawingExpressionText.h"
 
@@ -41,9 +41,12 @@ double KRStyleSettingsGraph::tickLengthForLabels(bool drawTicks) const {
     const double L = majorTickLength();
     if (!drawTicks) return 0.2 * L;
     switch (tickPlacementSelector()->whichTagSelected()) {
-        case kTicksAcross: return 0.5 * L;
-        case kTicksOutside: return L;
-        default: return 0.2 * L;
+        case kTicksAcross:
+            return 0.5 * L;
+        case kTicksOutside:
+            return L;
+        default:
+            return 0.2 * L;
     }
 }
 
@@ -75,8 +78,7 @@ double KRStyleSettingsGraph::positionOfLabelsForXAlignmentAxis(const VQAxis::Ptr
 }
 
 VQDrawingGroup::Ptr KRStyleSettingsGraph::calculateXAxis(const VQAxis::Ptr& axis, const KRAxisInfoPtr& info,
-                                                         const KRAxisLabelRequest& r,
-                                                         const KRHitRectSink& hitRects) {
+                                                         const KRAxisLabelRequest& r, const KRHitRectSink& hitRects) {
     if (!info) return nullptr;
     const VQDrawingStyleFont::Ptr font = r.fontStyle ? r.fontStyle : axisFontStyle();
     if (invisible(font)) return nullptr;
@@ -148,8 +150,8 @@ VQDrawingGroup::Ptr KRStyleSettingsGraph::calculateXAxis(const VQAxis::Ptr& axis
             const VQRect box = node->boundingRectangle();
             const VQRect d = info->drawRegion();
             if (box.x + box.width > d.x + d.width)
-                node = labelNode(text, {x - (box.x + box.width - d.x - d.width), line}, font, background, anchor,
-                                 vAnchor);
+                node =
+                    labelNode(text, {x - (box.x + box.width - d.x - d.width), line}, font, background, anchor, vAnchor);
             else if (box.x < d.x)
                 node = labelNode(text, {x + (d.x - box.x), line}, font, background, anchor, vAnchor);
             addWithRegion(node);
@@ -164,8 +166,7 @@ VQDrawingGroup::Ptr KRStyleSettingsGraph::calculateXAxis(const VQAxis::Ptr& axis
 }
 
 VQDrawingGroup::Ptr KRStyleSettingsGraph::calculateYAxis(const VQAxis::Ptr& axis, const KRAxisInfoPtr& info,
-                                                         const KRAxisLabelRequest& r,
-                                                         const KRHitRectSink& hitRects) {
+                                                         const KRAxisLabelRequest& r, const KRHitRectSink& hitRects) {
     if (!info) return nullptr;
     const VQDrawingStyleFont::Ptr font = r.fontStyle ? r.fontStyle : axisFontStyle();
     if (invisible(font)) return nullptr;

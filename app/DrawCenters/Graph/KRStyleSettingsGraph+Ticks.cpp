@@ -27,8 +27,8 @@ Extent tickExtent(int32_t placement, bool mirrored, bool flag, double len) {
 
 VQDrawingGroup::Ptr KRStyleSettingsGraph::tickMarks(bool xAxisLine, bool mirrored, const VQAxis::Ptr& axis,
                                                     const KRAxisInfoPtr& info,
-                                                    const VQDrawingStyleCurve::Ptr& lineStyle, bool flag,
-                                                    double p, const KRHitRectSink& hitRects) {
+                                                    const VQDrawingStyleCurve::Ptr& lineStyle, bool flag, double p,
+                                                    const KRHitRectSink& hitRects) {
     if (!info) return nullptr;
     const double L = majorTickLength();
     const double m = minorTickLength();
@@ -78,17 +78,13 @@ VQDrawingGroup::Ptr KRStyleSettingsGraph::calculateXTickMarksLabelsAbove(const V
                                                                          const KRAxisInfoPtr& info,
                                                                          const VQDrawingStyleCurve::Ptr& lineStyle,
                                                                          bool labelsAbove, const VQBoundingRange&,
-                                                                         double yValue,
-                                                                         const KRHitRectSink& hitRects) {
+                                                                         double yValue, const KRHitRectSink& hitRects) {
     return tickMarks(true, false, axis, info, lineStyle, labelsAbove, yValue, hitRects);
 }
 
-VQDrawingGroup::Ptr KRStyleSettingsGraph::calculateYTickMarksLabelsOnRight(const VQAxis::Ptr& axis,
-                                                                           const KRAxisInfoPtr& info,
-                                                                           const VQDrawingStyleCurve::Ptr& lineStyle,
-                                                                           bool labelsOnRight, const VQBoundingRange&,
-                                                                           double xValue,
-                                                                           const KRHitRectSink& hitRects) {
+VQDrawingGroup::Ptr KRStyleSettingsGraph::calculateYTickMarksLabelsOnRight(
+    const VQAxis::Ptr& axis, const KRAxisInfoPtr& info, const VQDrawingStyleCurve::Ptr& lineStyle, bool labelsOnRight,
+    const VQBoundingRange&, double xValue, const KRHitRectSink& hitRects) {
     return tickMarks(false, false, axis, info, lineStyle, labelsOnRight, xValue, hitRects);
 }
 
@@ -96,8 +92,7 @@ VQDrawingGroup::Ptr KRStyleSettingsGraph::calculateXTickMarksTicksAbove(const VQ
                                                                         const KRAxisInfoPtr& info,
                                                                         const VQDrawingStyleCurve::Ptr& lineStyle,
                                                                         bool ticksAbove, const VQBoundingRange&,
-                                                                        double yValue,
-                                                                        const KRHitRectSink& hitRects) {
+                                                                        double yValue, const KRHitRectSink& hitRects) {
     return tickMarks(true, true, axis, info, lineStyle, ticksAbove, yValue, hitRects);
 }
 
@@ -105,7 +100,6 @@ VQDrawingGroup::Ptr KRStyleSettingsGraph::calculateYTickMarksTicksRight(const VQ
                                                                         const KRAxisInfoPtr& info,
                                                                         const VQDrawingStyleCurve::Ptr& lineStyle,
                                                                         bool ticksRight, const VQBoundingRange&,
-                                                                        double xValue,
-                                                                        const KRHitRectSink& hitRects) {
+                                                                        double xValue, const KRHitRectSink& hitRects) {
     return tickMarks(false, true, axis, info, lineStyle, ticksRight, xValue, hitRects);
 }

@@ -16,30 +16,48 @@
 
 namespace {
 KRMenuDescription gridMenu() {
-    static const KRMenuDescription menu = std::make_shared<const std::vector<KRMenuEntry>>(std::vector<KRMenuEntry>{
-        {std::string("None"), 4}, KRMenuEntry::separator(), {std::string("x & y"), 1},
-        {std::string("x only"), 2}, {std::string("y only"), 3}});
+    static const KRMenuDescription menu =
+        std::make_shared<const std::vector<KRMenuEntry>>(std::vector<KRMenuEntry>{{std::string("None"), 4},
+                                                                                  KRMenuEntry::separator(),
+                                                                                  {std::string("x & y"), 1},
+                                                                                  {std::string("x only"), 2},
+                                                                                  {std::string("y only"), 3}});
     return menu;
 }
 
 KRMenuDescription boxMenu() {
-    static const KRMenuDescription menu = std::make_shared<const std::vector<KRMenuEntry>>(std::vector<KRMenuEntry>{
-        {std::string("None"), 5}, KRMenuEntry::separator(), {std::string("One Box"), 1},
-        {std::string("Axis Box"), 4}, {std::string("Only Axis"), 2}, {std::string("Offset Axis"), 3}});
+    static const KRMenuDescription menu =
+        std::make_shared<const std::vector<KRMenuEntry>>(std::vector<KRMenuEntry>{{std::string("None"), 5},
+                                                                                  KRMenuEntry::separator(),
+                                                                                  {std::string("One Box"), 1},
+                                                                                  {std::string("Axis Box"), 4},
+                                                                                  {std::string("Only Axis"), 2},
+                                                                                  {std::string("Offset Axis"), 3}});
     return menu;
 }
 
 KRMenuDescription tickPlacementMenu() {
-    static const KRMenuDescription menu = std::make_shared<const std::vector<KRMenuEntry>>(std::vector<KRMenuEntry>{
-        {std::string("None"), 1}, KRMenuEntry::separator(), {std::string("Outside"), 2},
-        {std::string("Inside"), 3}, {std::string("Across"), 4}});
+    static const KRMenuDescription menu =
+        std::make_shared<const std::vector<KRMenuEntry>>(std::vector<KRMenuEntry>{{std::string("None"), 1},
+                                                                                  KRMenuEntry::separator(),
+                                                                                  {std::string("Outside"), 2},
+                                                                                  {std::string("Inside"), 3},
+                                                                                  {std::string("Across"), 4}});
     return menu;
 }
 
 // The keys whose change also changes the frames and ticks the extra axes draw.
-const char* const kForwardedKeys[] = {"Box Style",   "Box Style Offset", "Grid Style",     "Grid Width",
-                                      "Grid Color",  "Axis Line Color",  "Axis Color",     "Line Color",
-                                      "Tick Placement", "Tick Size",     "Draw Minor Tick Marks",
+const char* const kForwardedKeys[] = {"Box Style",
+                                      "Box Style Offset",
+                                      "Grid Style",
+                                      "Grid Width",
+                                      "Grid Color",
+                                      "Axis Line Color",
+                                      "Axis Color",
+                                      "Line Color",
+                                      "Tick Placement",
+                                      "Tick Size",
+                                      "Draw Minor Tick Marks",
                                       "Draw Mirrored Tick Marks"};
 }  // namespace
 
@@ -80,7 +98,9 @@ PropertyList KRStyleSettingsGraph::propertyList(const PropertyList& saveInformat
     return list;
 }
 
-int32_t KRStyleSettingsGraph::boxStyle() const { return drawBoxStyle_ ? drawBoxStyle_->whichTagSelected() : kBoxAxisBox; }
+int32_t KRStyleSettingsGraph::boxStyle() const {
+    return drawBoxStyle_ ? drawBoxStyle_->whichTagSelected() : kBoxAxisBox;
+}
 
 // ---- derived answers ----
 
@@ -120,11 +140,20 @@ double KRStyleSettingsGraph::drawBoxPadding() const {
     };
     double value = 0;
     switch (axisOffsetSize_->whichTagSelected()) {
-        case 1: value = offset(0.2, 0.3, 1); break;
-        case 2: value = offset(0.4, 0.6, 2); break;
-        case 3: value = offset(1, 0.9, 3.5); break;
-        case 10: value = axisOffsetSpecified_->number().value_or(0); break;
-        default: value = 0;
+        case 1:
+            value = offset(0.2, 0.3, 1);
+            break;
+        case 2:
+            value = offset(0.4, 0.6, 2);
+            break;
+        case 3:
+            value = offset(1, 0.9, 3.5);
+            break;
+        case 10:
+            value = axisOffsetSpecified_->number().value_or(0);
+            break;
+        default:
+            value = 0;
     }
     if (!std::isfinite(value)) value = 0;
     return std::round(value);
@@ -176,9 +205,9 @@ void KRStyleSettingsGraph::moveUIFrom(KRDependencyBase* other) {
 }
 
 void KRStyleSettingsGraph::disconnectUI() {
-    const std::initializer_list<KRDependencyBase*> inputs = {gridXOrY_.get(),       minorGridXOrY_.get(),
-                                                             drawBoxStyle_.get(),   axisOffsetSize_.get(),
-                                                             axisPosition_.get(),   axisOffsetSpecified_.get()};
+    const std::initializer_list<KRDependencyBase*> inputs = {gridXOrY_.get(),     minorGridXOrY_.get(),
+                                                             drawBoxStyle_.get(), axisOffsetSize_.get(),
+                                                             axisPosition_.get(), axisOffsetSpecified_.get()};
     for (KRDependencyBase* input : inputs)
         if (input) input->disconnectUI();
     KRStyleSettings::disconnectUI();
@@ -214,7 +243,8 @@ std::string KRStyleSettingsGraph::mirroredTicksWarning() const {
 void KRStyleSettingsGraph::validateButtonForInput(platform::ActionSender& button, KRInputController& input) {
     if (&input != objectWithName("Draw Mirrored Tick Marks") || !mirrorTickMarks()) return;
     const std::string warning = mirroredTicksWarning();
-    if (!warning.empty()) KRFloatingAlert::createAlertWithStringForView(warning, dynamic_cast<platform::View*>(&button));
+    if (!warning.empty())
+        KRFloatingAlert::createAlertWithStringForView(warning, dynamic_cast<platform::View*>(&button));
 }
 
 bool KRStyleSettingsGraph::forwardsToExtraAxes(KRDependencyBase* supplier) const {

@@ -54,19 +54,19 @@ using KRAxisInfoPtr = std::shared_ptr<const VQ1DAdezDrawingInfo>;
 // What the label operations are told about one axis besides its tick set
 // and drawing information.
 struct KRAxisLabelRequest {
-    VQDrawingStyleFont::Ptr fontStyle;          // none: the style sheet's axis font
-    std::optional<VQColor> backgroundColor;     // painted behind each number label
-    bool labelsAboveOrRight = false;            // x: labels above the line; y: right of it
-    double spaceForNumbers = 0;                 // depth of the label band (its click region)
-    bool drawTicks = true;                      // tick marks are drawn on this axis
-    bool spaceForTicks = true;                  // x only: labels keep clear of the tick marks
-    double rotation = 0;                        // degrees, 0 upright
-    VQBoundingRange range{};                    // data range of the axis
-    double axisPosition = 0;                    // y of an x axis line, x of a y axis line
-    double startEdge = 0, endEdge = 0;          // left and right (x) or bottom and top (y) ends
+    VQDrawingStyleFont::Ptr fontStyle;       // none: the style sheet's axis font
+    std::optional<VQColor> backgroundColor;  // painted behind each number label
+    bool labelsAboveOrRight = false;         // x: labels above the line; y: right of it
+    double spaceForNumbers = 0;              // depth of the label band (its click region)
+    bool drawTicks = true;                   // tick marks are drawn on this axis
+    bool spaceForTicks = true;               // x only: labels keep clear of the tick marks
+    double rotation = 0;                     // degrees, 0 upright
+    VQBoundingRange range{};                 // data range of the axis
+    double axisPosition = 0;                 // y of an x axis line, x of a y axis line
+    double startEdge = 0, endEdge = 0;       // left and right (x) or bottom and top (y) ends
     std::string prefix, suffix, addToLastLabel;
-    bool spaceBeforeStart = true;               // room left of (below) the axis for a label to stick out
-    bool spaceAfterEnd = true;                  // room right of (above) the axis
+    bool spaceBeforeStart = true;  // room left of (below) the axis for a label to stick out
+    bool spaceAfterEnd = true;     // room right of (above) the axis
 };
 
 class KRStyleSettingsGraph : public KRStyleSettings, public platform::ControlTarget {
@@ -175,9 +175,8 @@ public:
     // The y of an x axis's label line, snapped outward to device pixels;
     // writes the vertical text anchor (callers preset 2 for labels above).
     double positionOfLabelsForXAlignmentAxis(const VQAxis::Ptr& axis, const KRAxisInfoPtr& info,
-                                             const VQDrawingStyleFont::Ptr& fontStyle, bool ticksAbove,
-                                             bool drawTicks, bool spaceForTicks, double yValue,
-                                             int32_t& alignmentOut) const;
+                                             const VQDrawingStyleFont::Ptr& fontStyle, bool ticksAbove, bool drawTicks,
+                                             bool spaceForTicks, double yValue, int32_t& alignmentOut) const;
     // The tick length the label operations keep clear of.
     double tickLengthForLabels(bool drawTicks) const;
     // The hit-rectangle delegate of the "Change X Space" and "Change Y Space" regions.

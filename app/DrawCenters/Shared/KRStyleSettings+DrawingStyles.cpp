@@ -48,8 +48,7 @@ std::shared_ptr<VQDrawingStyleCurve> gridLineStyle(const KRStyleSettings& settin
 }  // namespace
 
 std::shared_ptr<VQDrawingStyleCurve> KRStyleSettings::gridStyle() const {
-    return gridLineStyle(*this, static_cast<int64_t>(gridStyle_->numberValue(1)), gridColor_->value(),
-                         gridLineWidth());
+    return gridLineStyle(*this, static_cast<int64_t>(gridStyle_->numberValue(1)), gridColor_->value(), gridLineWidth());
 }
 
 std::shared_ptr<VQDrawingStyleCurve> KRStyleSettings::minorGridStyle() const {

@@ -1,6 +1,6 @@
-#include "app/Utilities/KRAxisLabelText.h"
-
 #include <gtest/gtest.h>
+
+#include "app/Utilities/KRAxisLabelText.h"
 
 namespace {
 
@@ -11,12 +11,12 @@ TEST(KRAxisLabelText, CommonExponent) {
         int exponent;
     } cases[] = {
         {{0, 200000, 400000, 600000}, 600000, 5},
-        {{20000, 40000, 60000}, 60000, 0},       // below 100000: nothing factored
+        {{20000, 40000, 60000}, 60000, 0},  // below 100000: nothing factored
         {{0.0002, 0.0004}, 0.0005, -4},
-        {{0, 50, 100000, 150000}, 150000, 0},    // smallest non-zero 50: e = 1
-        {{0, 0}, 200000, 0},                     // no non-zero position
-        {{0.0004}, 0.002, 0},                    // maximum not below 0.001
-        {{999.9999, 2000}, 200000, 3},           // floor(log10 + 0.001) rounds up near a power
+        {{0, 50, 100000, 150000}, 150000, 0},  // smallest non-zero 50: e = 1
+        {{0, 0}, 200000, 0},                   // no non-zero position
+        {{0.0004}, 0.002, 0},                  // maximum not below 0.001
+        {{999.9999, 2000}, 200000, 3},         // floor(log10 + 0.001) rounds up near a power
     };
     for (const auto& c : cases)
         EXPECT_EQ(KRAxisLabelText::commonExponent(c.positions, c.maximum), c.exponent) << c.maximum;
@@ -32,16 +32,16 @@ TEST(KRAxisLabelText, TextsWithAndWithoutFactor) {
     KRAxisLabelText logarithmic(*axis, false, VQBoundingRangeCreate(0, 400000), ".", ",");
     EXPECT_EQ(logarithmic.exponent(), 0);
     // Label texts of the tick set win, and are never factored.
-    auto labelled = VQAxis::initWithMajorLabelsMinor(std::vector<double>{100000, 200000},
-                                                     VQAxis::Labels{"low", "high"}, std::nullopt);
+    auto labelled = VQAxis::initWithMajorLabelsMinor(std::vector<double>{100000, 200000}, VQAxis::Labels{"low", "high"},
+                                                     std::nullopt);
     KRAxisLabelText texts(*labelled, true, VQBoundingRangeCreate(0, 400000), ".", ",");
     EXPECT_EQ(texts.fullText(1, "", ""), "high");
 }
 
 TEST(KRAxisLabelText, DateLinesSplitTheSecondLine) {
-    auto axis = VQAxis::initWithMajorLabelPositionsLabelsMinor(std::vector<double>{0, 3600},
-                                                               std::vector<double>{0, 3600, 1800},
-                                                               VQAxis::Labels{"0:00", "1:00", "\\n Jan 1"}, std::nullopt);
+    auto axis =
+        VQAxis::initWithMajorLabelPositionsLabelsMinor(std::vector<double>{0, 3600}, std::vector<double>{0, 3600, 1800},
+                                                       VQAxis::Labels{"0:00", "1:00", "\\n Jan 1"}, std::nullopt);
     EXPECT_FALSE(KRAxisLabelText::dateLines(*axis));
     auto information = VQDictionary::create();
     information->set("Is Date", VQNumber::integer(1));

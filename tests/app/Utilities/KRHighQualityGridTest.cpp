@@ -43,7 +43,6 @@ VQAxis::Ptr axisOver(double min, double max, bool date = false) {
 
 VQDrawingStyleCurve::Ptr solid() { return VQDrawingStyleCurve::createWithColor(VQColor(), 1); }
 
-
 KRLoupeAxisSettings settings() {
     KRLoupeAxisSettings s;
     s.lineStyleFromSettings = solid();
@@ -95,8 +94,9 @@ TEST(KRHighQualityGrid, LineNearAnExcludedEdgeIsLeftOut) {
         auto result = std::dynamic_pointer_cast<VQDrawingGroup>(grid->scaleBy(kS, {60, 200}, kCentre, kLoupe));
         ASSERT_NE(result, nullptr);
         auto lines = segmentsOf(result->objectAtIndex(0));
-        const bool hasEdge = std::any_of(lines.begin(), lines.end(),
-                                         [](const Segment& s) { return std::fabs(s[0] - ((50 - 60) * 4 + 100)) < 1e-9; });
+        const bool hasEdge = std::any_of(lines.begin(), lines.end(), [](const Segment& s) {
+            return std::fabs(s[0] - ((50 - 60) * 4 + 100)) < 1e-9;
+        });
         EXPECT_EQ(hasEdge, include);
     }
 }
@@ -135,7 +135,7 @@ TEST(KRHighQualityGrid, XAxisPinnedToTheSquareInTheLoupe) {
         _Point2D around;
         double axisY;
     } cases[] = {
-        {{250, 200}, 100 - d},         // the real axis far below: bottom of the square
+        {{250, 200}, 100 - d},             // the real axis far below: bottom of the square
         {{250, 60}, (50 - 60) * 4 + 100},  // the graph's bottom edge inside the square
     };
     for (const auto& c : cases) {

@@ -75,9 +75,8 @@ void KRCanvasSettingsGraph::copyCanvas() {
 void KRCanvasSettingsGraph::copySizeOnly() { copyTypes(sizeKeys()); }
 
 void KRCanvasSettingsGraph::applyEverywhere(const PropertyList& list) {
-    KRGraphSettingsCopying::applyToOtherGraphs(*this, list, [](DataDocumentDrawing& graph) -> DataDrawingCommand* {
-        return graph.canvasSettingsCommand();
-    });
+    KRGraphSettingsCopying::applyToOtherGraphs(
+        *this, list, [](DataDocumentDrawing& graph) -> DataDrawingCommand* { return graph.canvasSettingsCommand(); });
 }
 
 void KRCanvasSettingsGraph::setSameCanvasEverywhere() {

@@ -12,9 +12,11 @@
 
 namespace {
 KRMenuDescription stackingMenu() {
-    static const KRMenuDescription menu = std::make_shared<const std::vector<KRMenuEntry>>(std::vector<KRMenuEntry>{
-        {std::string("Stack x, stack y"), 1}, {std::string("Join x, stack y"), 2},
-        {std::string("Stack x, join y"), 3}, {std::string("Join x, join y"), 4}});
+    static const KRMenuDescription menu =
+        std::make_shared<const std::vector<KRMenuEntry>>(std::vector<KRMenuEntry>{{std::string("Stack x, stack y"), 1},
+                                                                                  {std::string("Join x, stack y"), 2},
+                                                                                  {std::string("Stack x, join y"), 3},
+                                                                                  {std::string("Join x, join y"), 4}});
     return menu;
 }
 
@@ -66,11 +68,16 @@ void KRCanvasSettingsGraph::resetViewsAndValidity() {
 
 std::string KRCanvasSettingsGraph::stackingImageName(int32_t tag) {
     switch (tag) {
-        case 1: return "Axis Stack Stack";
-        case 2: return "Axis Join Stack";
-        case 3: return "Axis Stack Join";
-        case 4: return "Axis Join Join";
-        default: return {};
+        case 1:
+            return "Axis Stack Stack";
+        case 2:
+            return "Axis Join Stack";
+        case 3:
+            return "Axis Stack Join";
+        case 4:
+            return "Axis Join Join";
+        default:
+            return {};
     }
 }
 

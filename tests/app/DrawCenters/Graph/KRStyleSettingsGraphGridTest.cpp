@@ -6,8 +6,8 @@
 #include "app/Utilities/KRHighQualityXGrid.h"
 #include "app/Utilities/KRHighQualityYGrid.h"
 #include "shared/Quartz/VQDrawingPathFromObj.h"
-#include "tests/app/Utilities/SegmentTestSupport.h"
 #include "tests/app/DrawCenters/Graph/StyleSheetTestSupport.h"
+#include "tests/app/Utilities/SegmentTestSupport.h"
 
 namespace {
 using style_test::GraphFixture;

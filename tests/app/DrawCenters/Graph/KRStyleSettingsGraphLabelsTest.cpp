@@ -44,8 +44,8 @@ TEST(KRStyleSettingsGraphLabels, CommonPowerOfTenOnALinearAxis) {
     f.info = linearInfo({0, 100, 400, 200}, 1.0 / 2000);
     f.request.range = VQBoundingRangeCreate(0, 600000);
     auto group = f.style().calculateXAxis(majors({0, 200000, 400000, 600000}), f.info, f.request, nullptr);
-    EXPECT_EQ(stringsOf(group), (std::vector<std::string>{"0", "2\\times 10^{5}", "4\\times 10^{5}",
-                                                          "6\\times 10^{5}"}));
+    EXPECT_EQ(stringsOf(group),
+              (std::vector<std::string>{"0", "2\\times 10^{5}", "4\\times 10^{5}", "6\\times 10^{5}"}));
 
     f.info = linearInfo({0, 100, 400, 200}, 1.0 / 200);
     f.request.range = VQBoundingRangeCreate(0, 60000);
@@ -57,8 +57,7 @@ TEST(KRStyleSettingsGraphLabels, CommonPowerOfTenOnALinearAxis) {
     f.request.prefix = "<";
     f.request.suffix = ">";
     group = f.style().calculateXAxis(majors({0.0002, 0.0004}), f.info, f.request, nullptr);
-    EXPECT_EQ(stringsOf(group),
-              (std::vector<std::string>{"<2\\times 10^{\\minus 4}>", "<4\\times 10^{\\minus 4}>"}));
+    EXPECT_EQ(stringsOf(group), (std::vector<std::string>{"<2\\times 10^{\\minus 4}>", "<4\\times 10^{\\minus 4}>"}));
 }
 
 TEST(KRStyleSettingsGraphLabels, LabelsTooCloseToTheLastOneAreSkipped) {
@@ -171,13 +170,13 @@ TEST(KRStyleSettingsGraphLabels, LabelLineQuerySnapsOutward) {
     const double c = font->capHeight();
     int32_t anchor = 2;
     auto axis = majors({100});
-    EXPECT_DOUBLE_EQ(f.style().positionOfLabelsForXAlignmentAxis(axis, f.info, font, true, false, true,
-                                                                 10.3 - 0.2 * c, anchor),
-                     10.5);
+    EXPECT_DOUBLE_EQ(
+        f.style().positionOfLabelsForXAlignmentAxis(axis, f.info, font, true, false, true, 10.3 - 0.2 * c, anchor),
+        10.5);
     EXPECT_EQ(anchor, 2);
-    EXPECT_DOUBLE_EQ(f.style().positionOfLabelsForXAlignmentAxis(axis, f.info, font, false, false, true,
-                                                                 10.3 + 0.6 * c, anchor),
-                     10);
+    EXPECT_DOUBLE_EQ(
+        f.style().positionOfLabelsForXAlignmentAxis(axis, f.info, font, false, false, true, 10.3 + 0.6 * c, anchor),
+        10);
     EXPECT_EQ(anchor, 0);
 }
 
@@ -212,8 +211,8 @@ TEST(KRStyleSettingsGraphLabels, YAnchorsByRotation) {
 namespace {
 VQAxis::Ptr dateAxis() {
     auto axis = VQAxis::initWithMajorLabelPositionsLabelsMinor(
-        std::vector<double>{100, 200}, std::vector<double>{100, 200, 150},
-        VQAxis::Labels{"Mon", "Tue", "\\n May 2024"}, std::nullopt);
+        std::vector<double>{100, 200}, std::vector<double>{100, 200, 150}, VQAxis::Labels{"Mon", "Tue", "\\n May 2024"},
+        std::nullopt);
     auto information = VQDictionary::create();
     information->set("Is Date", VQNumber::integer(1));
     axis->setInformation(information);

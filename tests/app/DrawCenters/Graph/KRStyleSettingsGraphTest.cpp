@@ -1,10 +1,9 @@
-#include "app/DrawCenters/Graph/KRStyleSettingsGraph.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "app/DrawCenters/Graph/Commands/KRDrawingCommand.h"
+#include "app/DrawCenters/Graph/KRStyleSettingsGraph.h"
 #include "app/InputControllers/KRButtonInputController.h"
 #include "app/InputControllers/KRMenuInputController.h"
 #include "app/InputControllers/KRNumberInputController.h"
@@ -58,7 +57,7 @@ TEST(KRStyleSettingsGraph, GridAnswersFollowMenuAndLineStyle) {
     struct Case {
         int64_t grid, gridStyle;
         bool x, y;
-    } cases[] = {{4, 3, false, false}, {1, 3, true, true}, {2, 3, true, false},
+    } cases[] = {{4, 3, false, false}, {1, 3, true, true},   {2, 3, true, false},
                  {3, 3, false, true},  {1, 1, false, false}, {3, 1, false, false}};
     for (const auto& c : cases) {
         GraphFixture f;
@@ -78,8 +77,11 @@ TEST(KRStyleSettingsGraph, BoxAnswers) {
     struct Case {
         int64_t box;
         bool none, aroundGraph, aroundEach;
-    } cases[] = {{5, true, false, false}, {1, false, true, false}, {4, false, true, true},
-                 {2, false, false, false}, {3, false, false, false}};
+    } cases[] = {{5, true, false, false},
+                 {1, false, true, false},
+                 {4, false, true, true},
+                 {2, false, false, false},
+                 {3, false, false, false}};
     for (const auto& c : cases) {
         GraphFixture f;
         f.set("Box Style", c.box);
@@ -95,14 +97,14 @@ TEST(KRStyleSettingsGraph, BoxPadding) {
         double font;
         double expected;
     } cases[] = {
-        {4, 1, 10, 0}, {4, 3, 10, 0},  // "Axis Box" has no offset
-        {3, 1, 10, 3},                 // 0.5 + 0.3·5 + 1 = 3 exceeds 0.2·10
-        {3, 1, 30, 6},                 // 0.2·30 = 6 exceeds 3
-        {3, 2, 10, 5},                 // 0.5 + 3 + 1 = 4.5 exceeds 4, rounded
-        {3, 3, 12, 12},                // the font size wins
-        {3, 3, 1.5, 5},                // 0.5 + 4.5 + 1 = 6 capped at 3.5·1.5, rounded
-        {5, 1, 10, 3},                 // "None" offsets too
-        {3, 10, 10, 3},                // the specified 0.6 of the marker size
+        {4, 1, 10, 0},  {4, 3, 10, 0},  // "Axis Box" has no offset
+        {3, 1, 10, 3},                  // 0.5 + 0.3·5 + 1 = 3 exceeds 0.2·10
+        {3, 1, 30, 6},                  // 0.2·30 = 6 exceeds 3
+        {3, 2, 10, 5},                  // 0.5 + 3 + 1 = 4.5 exceeds 4, rounded
+        {3, 3, 12, 12},                 // the font size wins
+        {3, 3, 1.5, 5},                 // 0.5 + 4.5 + 1 = 6 capped at 3.5·1.5, rounded
+        {5, 1, 10, 3},                  // "None" offsets too
+        {3, 10, 10, 3},                 // the specified 0.6 of the marker size
     };
     for (const auto& c : cases) {
         GraphFixture f;

@@ -4,13 +4,13 @@
 
 #include "app/DrawCenters/Graph/KRStyleSettingsGraph.h"
 #include "app/InputControllers/KRButtonInputController.h"
-#include "tests/app/Utilities/SegmentTestSupport.h"
 #include "tests/app/DrawCenters/Graph/StyleSheetTestSupport.h"
+#include "tests/app/Utilities/SegmentTestSupport.h"
 
 namespace {
+using segment_test::Segment;
 using style_test::GraphFixture;
 using style_test::linearInfo;
-using segment_test::Segment;
 
 std::vector<Segment> segmentsOf(const VQDrawingGroup::Ptr& group) {
     if (!group || group->isEmpty()) return {};
@@ -36,10 +36,10 @@ TEST(KRStyleSettingsGraphTicks, ExtentByPlacementSideAndMember) {
         bool mirror, flag;
         double a, b;
     } cases[] = {
-        {2, false, true, 0, L},       {3, false, true, -L, 0},       {4, false, true, -L / 2, L / 2},
-        {2, false, false, -L, 0},     {3, false, false, 0, L},       {4, false, false, -L / 2, L / 2},
-        {2, true, true, -L, 0},       {3, true, true, -L, 0},        {4, true, true, -L / 2, L / 2},
-        {2, true, false, -L, 0},      {3, true, false, 0, L},        {4, true, false, -L / 2, L / 2},
+        {2, false, true, 0, L},   {3, false, true, -L, 0}, {4, false, true, -L / 2, L / 2},
+        {2, false, false, -L, 0}, {3, false, false, 0, L}, {4, false, false, -L / 2, L / 2},
+        {2, true, true, -L, 0},   {3, true, true, -L, 0},  {4, true, true, -L / 2, L / 2},
+        {2, true, false, -L, 0},  {3, true, false, 0, L},  {4, true, false, -L / 2, L / 2},
     };
     for (const auto& c : cases) {
         f.set("Tick Placement", c.placement);
@@ -76,8 +76,8 @@ TEST(KRStyleSettingsGraphTicks, VeryMajorAndMinorTicks) {
     f.setAxisFont(12);
     f.set("Tick Placement", 4);
     auto info = linearInfo({0, 0, 200, 100});
-    auto axis = VQAxis::initWithMajorVeryMajorMinor(std::vector<double>{10}, std::vector<double>{20},
-                                                    std::vector<double>{15});
+    auto axis =
+        VQAxis::initWithMajorVeryMajorMinor(std::vector<double>{10}, std::vector<double>{20}, std::vector<double>{15});
     const double L = f.style().majorTickLength(), m = f.style().minorTickLength();
     ASSERT_GT(m, 0);
     auto marks = segmentsOf(f.style().calculateXTickMarksLabelsAbove(axis, info, nullptr, false, {}, 0, nullptr));

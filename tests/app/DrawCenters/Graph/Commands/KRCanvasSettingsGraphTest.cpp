@@ -1,7 +1,6 @@
-#include "app/DrawCenters/Graph/Commands/KRCanvasSettingsGraph.h"
-
 #include <gtest/gtest.h>
 
+#include "app/DrawCenters/Graph/Commands/KRCanvasSettingsGraph.h"
 #include "app/DrawCenters/Graph/Commands/KRDrawingCommand.h"
 #include "app/InputControllers/KRMenuInputController.h"
 #include "app/InputControllers/KRPointInputController.h"
