@@ -25,7 +25,7 @@ std::string KRLoupeNumberLabels::text(size_t i) const {
 void KRLoupeNumberLabels::addPowerOfTen(VQDrawingGroup& group, double value, _Point2D tenAt, int64_t tenAlignment,
                                         int32_t tenV, _Point2D exponentAt, int64_t exponentAlignment,
                                         int32_t exponentV) const {
-    if (!font_ || !(value > 0)) return;
+    if (!font_ || !(value > 0) || !std::isfinite(value)) return;
     if (auto ten = VQDrawingExpressionText::stringAtPoint("10", tenAt, font_, tenAlignment, tenV)) group.addObject(ten);
     const int exponent = static_cast<int>(std::floor(std::log10(value) + 0.5));
     if (auto small = VQDrawingExpressionText::stringAtPoint(std::to_string(exponent), exponentAt,

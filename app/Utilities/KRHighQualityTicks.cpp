@@ -93,7 +93,8 @@ VQAxis::Ptr linearTicks(const VQDictionary& information, const VQValue* location
         distance = *spacing.automaticMajor;
     } else {
         // Values far from zero need wider gaps for their longer labels.
-        const int k = static_cast<int>(std::ceil(std::log10((std::fabs(vmin) + std::fabs(vmax)) / (vmax - vmin))));
+        const double ratio = std::log10((std::fabs(vmin) + std::fabs(vmax)) / (vmax - vmin));
+        const int k = std::isfinite(ratio) ? static_cast<int>(std::ceil(ratio)) : 0;
         const double gap = numberOr(information, "Gap", 0);
         distance = k < 2 ? gap : gap * (k + 2) / 3;
     }

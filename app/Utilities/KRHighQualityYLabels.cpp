@@ -14,7 +14,7 @@ namespace {
 // The exponent taken out of large or small visible values, lowered while a
 // tick would read below 0.5; none when nothing is factored out.
 std::optional<int> commonExponent(const VQAxis& ticks, double largest) {
-    if (!(largest > 0)) return std::nullopt;
+    if (!(largest > 0) || !std::isfinite(largest)) return std::nullopt;
     const double l = std::log10(largest);
     if (!(largest < 0.02 || l >= 4.04)) return std::nullopt;
     int e = static_cast<int>(l >= 0 ? std::floor(l) : std::ceil(l) - 1);
