@@ -5,6 +5,7 @@
 // 3 drawn only by the Magnify command, 4 drawn only in the loupe) and the
 // command whose crop path clips it ("Crop With").
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/DrawCenters/Shared/DataDrawingCommand.h"
@@ -49,6 +50,23 @@ public:
     virtual VQBoundingRange domainRangeXLinearYLinear(bool xLinear, bool yLinear) const {
         return VQBoundingRangeCreateInvalid();
     }
+
+    // ---- what the graph's layout asks; neutral in the base ----
+    // The union of the found y values the command draws.
+    virtual VQBoundingRange valueRangeXLinearYLinear(bool xLinear, bool yLinear) const {
+        return VQBoundingRangeCreateInvalid();
+    }
+    // Told when the command is left out of the y range of its axis.
+    virtual void skippingThisDrawingCommandYLinear(bool xLinear, bool yLinear) {}
+    // Room the command wants beside the axes, for the plot title and on the right.
+    virtual double spaceForXAxis() const { return 0; }
+    virtual double spaceForYAxis() const { return 0; }
+    virtual double spaceForYAxisTickMarksOnLeft() const { return 0; }
+    virtual double spaceForPlotTitle() const { return 0; }
+    virtual double spaceToTheRight() const { return 0; }
+    // Room below (above) the plotting area; none when the command takes none.
+    virtual std::optional<double> spaceBelowAxis() const { return std::nullopt; }
+    virtual std::optional<double> spaceAboveAxis() const { return std::nullopt; }
 
 protected:
     std::shared_ptr<KRMenuInputController> magnificationChoice_;
