@@ -15,7 +15,11 @@ std::shared_ptr<DataDrawingCommand> DataDocumentDrawingGraph::controllerForPrope
     std::string type = typeValue->asString();
     if (type == "Analysis") type = "Pivot";
     if (type.empty()) type = "Main Axis";
-    std::shared_ptr<DataDrawingCommand> command = KRCommandRegistry::shared().create(type, this);
+    // Older names of kinds that are registered under their current name.
+    KRCommandRegistry& registry = KRCommandRegistry::shared();
+    if (type == "Graphic" && !registry.knows(type)) type = "Anchored Image";
+    if (type == "Color Legend" && !registry.knows(type)) type = "Custom Legend";
+    std::shared_ptr<DataDrawingCommand> command = registry.create(type, this);
     if (!command) command = DataDrawingCommand::createNewFor<KRUnknownCommand>(this);
     // A split axis is not in the list yet: the broadcast counts the axes read before it.
     if (dynamic_cast<KRLayoutAxis*>(command.get())) updateAxisSelectors();

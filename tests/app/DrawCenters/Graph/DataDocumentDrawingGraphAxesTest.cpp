@@ -3,6 +3,8 @@
 // registry that reads stored commands.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "app/DrawCenters/Graph/Commands/KRAxisSettings.h"
 #include "app/DrawCenters/Graph/Commands/KRUnknownCommand.h"
 #include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
@@ -150,16 +152,27 @@ TEST(DataDocumentDrawingGraphAxes, StoredTypesAreReadThroughTheRegistry) {
     EXPECT_EQ(g.controllerForPropertyList(PropertyList::string("Plot"), nullptr), nullptr);
     EXPECT_NE(dynamic_cast<KRUnknownCommand*>(g.controllerForPropertyList(typed("Not A Kind"), nullptr).get()),
               nullptr);
+    // "Analysis" is read as a pivot, "Graphic" as an anchored image.
+    std::map<std::string, KRCommandRegistry::Factory> saved;
+    for (const char* kind : {"Pivot", "Anchored Image"})
+        saved[kind] = KRCommandRegistry::shared().replaceKind(kind, [kind](DataDocumentDrawing* graph) {
+            auto c = DataDrawingCommand::createNewFor<StandInCommand>(graph);
+            c->setName(kind);
+            return c;
+        });
+    EXPECT_EQ(g.controllerForPropertyList(typed("Analysis"), nullptr)->name(), "Pivot");
+    EXPECT_EQ(g.controllerForPropertyList(typed("Graphic"), nullptr)->name(), "Anchored Image");
+    for (auto& [kind, factory] : saved) KRCommandRegistry::shared().replaceKind(kind, factory);
 
     // A stored list with split axes: every drawing command after them gets both counts.
-    KRCommandRegistry::shared().replaceKind("StandIn", [](DataDocumentDrawing* graph) {
+    auto oldStandIn = KRCommandRegistry::shared().replaceKind("StandIn", [](DataDocumentDrawing* graph) {
         return DataDrawingCommand::createNewFor<StandInCommand>(graph);
     });
     PropertyList list = PropertyList::array();
     for (const char* type : {"Style Settings", "Canvas Settings", "Main Axis", "X Axis", "Y Axis", "Y Axis", "StandIn"})
         list.push(typed(type));
     g.fillFromPropertyList(PropertyList::dictionary({{"Commands", list}}), std::nullopt);
-    KRCommandRegistry::shared().replaceKind("StandIn", nullptr);
+    KRCommandRegistry::shared().replaceKind("StandIn", oldStandIn);
     EXPECT_EQ(g.numberOfXAxisControllers(), 1);
     EXPECT_EQ(g.numberOfYAxisControllers(), 2);
     auto* plot = dynamic_cast<StandInCommand*>(g.commandList().back().get());

@@ -9,6 +9,7 @@
 #include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
 #include "app/DrawCenters/Graph/KRStyleSettingsGraph.h"
 #include "app/InputControllers/KRMenuInputController.h"
+#include "app/InputControllers/KRNumberInputController.h"
 #include "tests/app/DrawCenters/Graph/CartesianTestSupport.h"
 
 namespace {
@@ -202,6 +203,68 @@ TEST(DataDocumentDrawingGraphPrepare, StackedSplitXAxesShareTheWidth) {
         EXPECT_EQ(layout->drawingInfos->m(), 3);
         EXPECT_EQ(layout->drawingInfos->n(), 1);
         for (double y : layout->yLocationsForGrid) EXPECT_EQ(y, r.y);
+    }
+}
+
+TEST(DataDocumentDrawingGraphPrepare, CanvasMarginsAndABoxWithoutPadding) {
+    PrepareFixture f;
+    f.command(VQBoundingRangeCreate(0, 10), VQBoundingRangeCreate(0, 100));
+    auto* canvas = f.graph->canvasSettingsCommandForGraph();
+    auto margin = [&](const char* name, const char* value) {
+        static_cast<KRNumberInputController*>(canvas->objectWithName(name))->setNumberStringRecordUndo(value, false);
+    };
+    margin("Left", "0");
+    margin("Below", "0");
+    margin("Right", "13");
+    margin("Above", "7");
+    auto layout = f.prepare(400, 300);
+    ASSERT_TRUE(layout && layout->valid);
+    const VQRect r = *layout->graphRegion;
+    // A zero margin keeps the region at exactly 0, even on a bitmap.
+    EXPECT_EQ(r.x, 0);
+    EXPECT_EQ(r.y, 0);
+    EXPECT_EQ(r.x + r.width, 400 - 13);
+    EXPECT_NEAR(r.y + r.height, 300 - 7, 0.5);
+    // Without box padding the axis rectangle is the cell itself.
+    const auto d = layout->drawingInfo(0, 0);
+    EXPECT_EQ(layout->spaceToPadLeft, 0);
+    EXPECT_EQ(d->axisRect(), d->graphRegion());
+    EXPECT_EQ(d->axisRegion(), r);
+}
+
+TEST(DataDocumentDrawingGraphPrepare, JoinedSplitAxesShareThePlottingArea) {
+    for (bool labelled : {false, true}) {
+        PrepareFixture f;
+        auto x1 = f.splitAxis(true);
+        auto x2 = f.splitAxis(true);
+        auto y1 = f.splitAxis(false);
+        x2->relative = 0.5;
+        x1->labels = labelled;
+        x1->numbers = 12;
+        y1->onRight = true;
+        static_cast<KRMenuInputController*>(f.graph->canvasSettingsCommandForGraph()->objectWithName("Stacking Choice"))
+            ->setTagRecordUndo(4, false);
+        ASSERT_FALSE(f.graph->xAxisStacked());
+        ASSERT_FALSE(f.graph->yAxisStacked());
+        f.command(VQBoundingRangeCreate(0, 10), VQBoundingRangeCreate(0, 100));
+        auto layout = f.prepare(400, 300);
+        ASSERT_TRUE(layout && layout->valid);
+        const VQRect r = *layout->graphRegion;
+        EXPECT_TRUE(layout->joinX && layout->joinY);
+        // Every x axis starts at the left of the area; the split ones sit on top.
+        for (double start : layout->xStart) EXPECT_EQ(start, r.x + layout->spaceToPadLeft);
+        EXPECT_DOUBLE_EQ(layout->xWidth[2], 0.5 * layout->xWidth[0]);
+        EXPECT_EQ(layout->ySideOnTop, (std::vector<uint8_t>{0, 1, 1}));
+        EXPECT_DOUBLE_EQ(r.y + r.height, layout->yLocationsForGrid[1]);
+        // Without titles or labels the split x axes share one line; a labelled one raises the next.
+        if (labelled)
+            EXPECT_GT(layout->yLocationsForGrid[2], layout->yLocationsForGrid[1]);
+        else
+            EXPECT_EQ(layout->yLocationsForGrid[2], layout->yLocationsForGrid[1]);
+        // The split y axis is drawn on the right edge of the area.
+        EXPECT_EQ(layout->xSideOnRight, (std::vector<uint8_t>{0, 1}));
+        EXPECT_DOUBLE_EQ(r.x + r.width, layout->xLocationsForGrid[1]);
+        EXPECT_EQ(layout->maximumTickNumberSpaceOnRight, 0);
     }
 }
 
