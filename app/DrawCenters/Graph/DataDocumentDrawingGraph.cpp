@@ -235,13 +235,36 @@ void DataDocumentDrawingGraph::giveAxisCounts(DataDrawingCommand& command) const
     drawing->setAxisWithXCountYCount(runs.nX, runs.nY);
 }
 
+namespace {
+// The canvas shows its stacking choice only while there are split axes, when it offers one.
+template <class Canvas>
+void tellCanvas(Canvas* canvas, int64_t nX, int64_t nY) {
+    if constexpr (requires { canvas->setAxisWithXCountYCount(nX, nY); })
+        if (canvas) canvas->setAxisWithXCountYCount(nX, nY);
+}
+}  // namespace
+
 void DataDocumentDrawingGraph::updateAxisSelectors() {
     if (commandList().size() <= 3) return;
     const AxisRuns runs = axisRuns();
     const CommandList commands = commandList();  // a command may change the list while it is told
-    for (const auto& c : commands)
-        if (auto* drawing = dynamic_cast<KRDrawingCommand*>(c.get())) drawing->setAxisWithXCountYCount(runs.nX, runs.nY);
+    for (const auto& c : commands) {
+        if (auto* drawing = dynamic_cast<KRDrawingCommand*>(c.get()))
+            drawing->setAxisWithXCountYCount(runs.nX, runs.nY);
+        else
+            tellCanvas(dynamic_cast<KRCanvasSettingsGraph*>(c.get()), runs.nX, runs.nY);
+    }
     platform::NotificationCenter::defaultCenter().post(kAxisCountMightHaveChanged, this);
+}
+
+void DataDocumentDrawingGraph::selectMainAxis() {
+    if (KRAxisSettings* axis = mainAxisCommand()) selectCommandWithEvent(axis);
+}
+void DataDocumentDrawingGraph::selectXAxis(int64_t n) {
+    if (DataDrawingCommand* axis = xAxisController(n)) selectCommandWithEvent(axis);
+}
+void DataDocumentDrawingGraph::selectYAxis(int64_t n) {
+    if (DataDrawingCommand* axis = yAxisController(n)) selectCommandWithEvent(axis);
 }
 
 // ---- list edits ----

@@ -79,6 +79,10 @@ public:
     // Every command gets the split counts; "KRAxisCountMightHaveChanged" is posted.
     void updateAxisSelectors() override;
     static constexpr const char* kAxisCountMightHaveChanged = "KRAxisCountMightHaveChanged";
+    // Selects the axis command (x and y by axis number) in the command list.
+    void selectMainAxis();
+    void selectXAxis(int64_t n);
+    void selectYAxis(int64_t n);
 
     // ---- list edits ----
     // The head (main axis, canvas, style sheet) cannot be removed.

@@ -47,6 +47,10 @@ TEST(DataDocumentDrawingGraphAxes, PositionsAndCountsOfSplitAxes) {
     EXPECT_EQ(g.numberOfYAxis(g.mainAxisCommand()), 0);
     EXPECT_EQ(g.xAxisCommands().size(), 3u);
     EXPECT_EQ(g.yAxisCommands().size(), 2u);
+    g.selectXAxis(2);
+    EXPECT_EQ(g.selectedCommand(), f.x2.get());
+    g.selectYAxis(1);
+    EXPECT_EQ(g.selectedCommand(), f.y1.get());
 }
 
 TEST(DataDocumentDrawingGraphAxes, AxisLookupsThatFailAreReported) {
