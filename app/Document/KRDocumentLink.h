@@ -287,6 +287,10 @@ public:
     virtual bool allowInteractiveChangeFor(const KRDependencyBase* object, const PropertyList& information) {
         return true;
     }
+    // Whether an embedding delegate wants change reports for the command, and
+    // the report ({"Cmd": command, "Info": info} queued for the delegate).
+    virtual bool shouldReportChangeInDrawingCommand(const DataDrawingCommand* command) { return false; }
+    virtual void reportChangeInInfo(DataDrawingCommand* command, const PropertyList& info) {}
     // A graph changed: its thumbnail is out of date and one redraw is scheduled.
     virtual void graphChanged(DataDocumentDrawing* graph) {}
     // Sent before a command leaves its graph (listeners of RemovingDrawingCommand).

@@ -174,11 +174,13 @@ void DataDocumentDrawingGraph::deleteCommandNumber(int64_t index) {
     const bool splitX = isSplitAxis(command, true), splitY = isSplitAxis(command, false);
     if (splitX || splitY) {
         const AxisRuns runs = axisRuns();
-        const int64_t nX = runs.nX - (splitX ? 1 : 0), nY = runs.nY - (splitY ? 1 : 0);
         const CommandList commands = list;
-        for (size_t k = 2; k < commands.size(); ++k)
-            if (auto* d = dynamic_cast<KRDrawingCommand*>(commands[k].get()); d && d != command)
-                d->setAxisWithXCountYCount(nX, nY);
+        for (size_t k = 2; k < commands.size(); ++k) {
+            auto* d = dynamic_cast<KRDrawingCommand*>(commands[k].get());
+            if (!d) continue;
+            if (splitX) d->newNumberOfXAxisControllers(runs.nX - 1);
+            if (splitY) d->newNumberOfYAxisControllers(runs.nY - 1);
+        }
     }
     removeCommandAtIndexRecordUndo(index);
     if (splitX || splitY) updateAxisSelectors();
