@@ -84,7 +84,7 @@ std::shared_ptr<KRGraphLayout> DataDocumentDrawingGraph::prepareForGraph(KRSize 
     builder.adjustAspect();
     drawingElements_.prepared = true;
     drawingElements_.callerCache = callerCache;
-    builder.computeTicks(drawingElements_);
+    builder.computeTicks();
     builder.buildDrawingInfos(sendToDrawView, layout->output.finalScale);
     drawingElements_.drawingInfos = layout->drawingInfos;
     layout->valid = true;

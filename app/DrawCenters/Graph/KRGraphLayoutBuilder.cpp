@@ -391,18 +391,16 @@ void KRGraphLayoutBuilder::adjustAspect() {
 
 // ---- ticks ----
 
-void KRGraphLayoutBuilder::computeTicks(KRDrawingElements& elements) {
+void KRGraphLayoutBuilder::computeTicks() {
     L_.xTickMarks.clear();
     L_.yTickMarks.clear();
     for (int64_t i = 0; i <= nX_; ++i) {
         const auto k = static_cast<size_t>(i);
-        L_.xTickMarks.push_back(xAxis(i).computeTicksForRange(boundingOf(L_.xRanges[k]), xTwoLines_[k],
-                                                               L_.xWidth[k], i, &elements));
+        L_.xTickMarks.push_back(xAxis(i).computeTicksForRange(boundingOf(L_.xRanges[k]), xTwoLines_[k], L_.xWidth[k]));
     }
     for (int64_t j = 0; j <= nY_; ++j) {
         const auto k = static_cast<size_t>(j);
-        L_.yTickMarks.push_back(yAxis(j).computeTicksForRange(boundingOf(L_.yRanges[k]), yTwoLines_[k],
-                                                              L_.yHeight[k], j, &elements));
+        L_.yTickMarks.push_back(yAxis(j).computeTicksForRange(boundingOf(L_.yRanges[k]), yTwoLines_[k], L_.yHeight[k]));
     }
 }
 

@@ -38,7 +38,7 @@ public:
     bool placeAxes();
     // The main axis's fixed aspect ratio may shrink axis 0 and widen its ranges.
     void adjustAspect();
-    void computeTicks(KRDrawingElements& elements);
+    void computeTicks();
     void buildDrawingInfos(bool drawingToScreen, double finalScale);
 
 private:

@@ -8,8 +8,6 @@
 #include "shared/Classes/VQBoundingRange.h"
 #include "shared/Drawing/Support/VQAxis.h"
 
-struct KRDrawingElements;
-
 class KRLayoutAxis {
 public:
     virtual ~KRLayoutAxis() = default;
@@ -50,8 +48,7 @@ public:
 
     // ---- ticks ----
     // The tick set for a drawn range (empty range: an empty set) over `length` points.
-    virtual VQAxis::Ptr computeTicksForRange(const VQBoundingRange& range, bool allowMultipleLines, double length,
-                                             int64_t cacheNumber, KRDrawingElements* information) = 0;
+    virtual VQAxis::Ptr computeTicksForRange(const VQBoundingRange& range, bool allowMultipleLines, double length) = 0;
     // Brings its settings panel up to date before a pass.
     virtual void updateViews() {}
 };

@@ -76,7 +76,7 @@ double KRMainAxisLayout::spaceForYNumbers() const {
     return a ? a->spaceForYNumbers(0) : 0;
 }
 VQAxis::Ptr KRMainAxisLayout::computeTicksForRange(const VQBoundingRange& range, bool allowMultipleLines,
-                                                   double length, int64_t, KRDrawingElements*) {
+                                                   double length) {
     KRAxisSettings* a = axis();
     if (!a) return VQAxis::createEmpty();
     return x_ ? a->computeXAxisTicksForRange(range, allowMultipleLines, length)

@@ -27,8 +27,7 @@ public:
     int64_t numberOfLinesInTitle() const override;
     double spaceForXNumbers(bool twoLines) const override;
     double spaceForYNumbers() const override;
-    VQAxis::Ptr computeTicksForRange(const VQBoundingRange& range, bool allowMultipleLines, double length,
-                                     int64_t cacheNumber, KRDrawingElements* information) override;
+    VQAxis::Ptr computeTicksForRange(const VQBoundingRange& range, bool allowMultipleLines, double length) override;
     void updateViews() override;
 
     // The least room on the left and below, and the padding below the x titles.

@@ -80,7 +80,7 @@ public:
     double spaceBeforeAxis() const override { return before; }
     bool yAxisOnRightForStacked(bool) const override { return onRight; }
     double numberSpaceOnRightForStacked(bool) const override { return onRight ? numbers : 0; }
-    VQAxis::Ptr computeTicksForRange(const VQBoundingRange&, bool, double, int64_t, KRDrawingElements*) override {
+    VQAxis::Ptr computeTicksForRange(const VQBoundingRange&, bool, double) override {
         return VQAxis::createEmpty();
     }
 
