@@ -53,6 +53,8 @@ enum class KRDocumentNotice {
     ForceColumnSelectorUpdate,
     // The variable list changed or its entries moved.
     ParameterVariablesMightHaveChanged,
+    // An axis changed between linear and logarithmic.
+    LinearOrLogarithmicChanged,
 };
 
 // "parameterListChanged:": the variable names that appeared and went.
@@ -79,6 +81,8 @@ public:
     virtual void columnTypeMightHaveChanged(int64_t position) {}
     virtual void forceColumnSelectorUpdate() {}
     virtual void parameterVariablesMightHaveChanged() {}
+    // The axis command whose type (linear, logarithmic, reversed) changed.
+    virtual void linearOrLogarithmicChanged(DataDrawingCommand& axis) {}
     // A pending rebuild of a setting's pop-up menu runs (needToUpdateColumnMenu).
     virtual void updateMenuContent() {}
 };
