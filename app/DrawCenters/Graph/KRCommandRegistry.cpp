@@ -32,6 +32,18 @@ void KRCommandRegistry::registerKind(const std::string& type, Factory factory) {
     kinds_[type] = std::move(factory);
 }
 
+KRCommandRegistry::Factory KRCommandRegistry::replaceKind(const std::string& type, Factory factory) {
+    std::lock_guard<std::mutex> guard(lock_);
+    Factory old;
+    auto it = kinds_.find(type);
+    if (it != kinds_.end()) old = std::move(it->second);
+    if (factory)
+        kinds_[type] = std::move(factory);
+    else if (it != kinds_.end())
+        kinds_.erase(it);
+    return old;
+}
+
 bool KRCommandRegistry::knows(const std::string& type) const {
     std::lock_guard<std::mutex> guard(lock_);
     return kinds_.count(type) > 0;

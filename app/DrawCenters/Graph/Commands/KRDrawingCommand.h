@@ -245,6 +245,10 @@ public:
     static bool snapToGridOn();
     static void setSnapToGridOn(bool flag);
 
+    // Room below (above) the plotting area; none when the command takes none.
+    virtual std::optional<double> spaceBelowAxis() const { return std::nullopt; }
+    virtual std::optional<double> spaceAboveAxis() const { return std::nullopt; }
+
 protected:
     std::shared_ptr<KRMenuInputController> magnificationChoice_;
     std::shared_ptr<KRDrawingCommandSelector> cropWithCommand_;
