@@ -118,6 +118,7 @@ TEST(KRGraphDoubleClick, RefusalsEndWithNo) {
 
     f.hooks.allowChangeForCommand = nullptr;
     f.hooks.allowHitTestingForCommands = false;
+    f.offered.clear();
     EXPECT_FALSE(KRGraphDoubleClick::handle({5, 5}, f.commands, &areas, f.hooks));
     EXPECT_TRUE(f.offered.empty());
     f.hooks.allowHitTestingForCommands = true;
