@@ -1,6 +1,7 @@
 #include "app/DrawCenters/Graph/KRCommandRegistry.h"
 
 #include "app/DrawCenters/Graph/Commands/KRAxisSettings.h"
+#include "app/DrawCenters/Graph/Commands/KRPointsCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRUnknownCommand.h"
 #include "app/DrawCenters/Graph/KRStyleSettingsGraph.h"
 #include "app/DrawCenters/Shared/Commands/KRCollapserCommand.h"
@@ -12,6 +13,7 @@ KRCommandRegistry& KRCommandRegistry::shared() {
 
 KRCommandRegistry::KRCommandRegistry() {
     kinds_["Main Axis"] = [](DataDocumentDrawing* g) { return DataDrawingCommand::createNewFor<KRAxisSettings>(g); };
+    kinds_["Scatter"] = [](DataDocumentDrawing* g) { return DataDrawingCommand::createNewFor<KRPointsCommand>(g); };
     kinds_["Open"] = [](DataDocumentDrawing* g) { return DataDrawingCommand::createNewFor<KRCollapserCommandOpen>(g); };
     kinds_["Close"] = [](DataDocumentDrawing* g) {
         return DataDrawingCommand::createNewFor<KRCollapserCommandClose>(g);
