@@ -75,7 +75,11 @@ void KRPointsCommand::updateCacheXLinearYLinear(bool xLinear, bool yLinear) {
     const int64_t sx = serialOf(*x_), sy = serialOf(*y_), sr = serialOf(*pointSizeColumn_), sm = maskSerial();
     const int64_t sl = serialOf(*labels_), sc = serialOf(*pointColorVariable_);
     const bool sameAxes = xLinear == xIsLinear_ && yLinear == yIsLinear_;
-    if (cachedPoints_ && sx == serialX_ && sy == serialY_ && sr == serialR_ && sm == serialM_ && sameAxes) {
+    // While only row-number columns are chosen, the label column counts the rows: a new one is a new cache.
+    AmbrelColumn *xc = columnOf(*x_), *yc = columnOf(*y_);
+    const bool labelsCountRows = (xc || yc) && !counts(xc) && !counts(yc);
+    const bool sameRows = !labelsCountRows || sl == serialLabel_;
+    if (cachedPoints_ && sx == serialX_ && sy == serialY_ && sr == serialR_ && sm == serialM_ && sameAxes && sameRows) {
         if (sl == serialLabel_ && sc == serialColor_) return;
         // Labels and colours are read while drawing: only the drawing is out of date.
         clearCachedDrawing();

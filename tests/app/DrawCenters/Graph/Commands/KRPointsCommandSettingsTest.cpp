@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "app/DrawCenters/Graph/KRCommandRegistry.h"
+#include "platform/PropertyList/PropertyListCodec.h"
 #include "app/InputControllers/KRButtonInputController.h"
 #include "app/InputControllers/KRColorSelectorController.h"
 #include "app/InputControllers/KRFontInputController.h"
@@ -86,14 +87,20 @@ TEST_F(PointsFixture, StoredFormReadsBackTheSame) {
     setTag("Point Style", 6);
     setNumber("Point Size", "7");
     setTag("Error Style", 3);
-    PropertyList list = command->propertyList(PropertyList());
+    // The form a saved document holds.
+    PropertyList save = PropertyList::dictionary();
+    save.set("Wrapper", PropertyList::string("/tmp/points.ambrl"));
+    PropertyList list = command->propertyList(save);
     for (const char* key : kKeys) EXPECT_TRUE(list.contains(key)) << key;
     EXPECT_EQ(list.get("Type")->asString(), "Scatter");
 
     auto other = DataDrawingCommand::createNewFor<KRPointsCommand>(graph.get());
     other->fillFromPropertyListDataFile(list, nullptr);
-    other->establishDependencyConnections();
-    EXPECT_EQ(other->propertyList(PropertyList()), list);
+    const PropertyList back = other->propertyList(save);
+    for (const std::string& key : list.keys())
+        EXPECT_TRUE(back.get(key) && *back.get(key) == *list.get(key))
+            << key << PropertyListCodec::toXML(*list.get(key)) << (back.get(key) ? PropertyListCodec::toXML(*back.get(key)) : "");
+    EXPECT_EQ(back.keys().size(), list.keys().size());
     EXPECT_EQ(other->xColumnNumber(), x);
     EXPECT_EQ(other->pointSizeValue(), 7);
 }
@@ -164,6 +171,8 @@ TEST_F(PointsFixture, SliderSnapping) {
     EXPECT_EQ(range("Point Size Scale").maxR, 10);
     EXPECT_EQ(range("Default Y").minR, -20);
     // With sizes cached the scale's range follows the largest size (an area: 20/sqrt(m)).
+    choose("X", numbers("x", {"1", "2"}));
+    choose("Y", numbers("y", {"1", "2"}));
     choose("Point Size Column", numbers("s", {"4", "16"}));
     command->updateCacheXLinearYLinear(true, true);
     const VQBoundingRange r = range("Point Size Scale");
