@@ -126,7 +126,7 @@ const VQ1DAdezDrawingInfo& information() {
 size_t drawOnce(bool vector, bool pdf, const std::string& path) {
     KRPointsMarkers::setMaximumPointNumber(vector ? 10'000'000 : 200'000);
     Scene& s = scene();
-    auto drawing = s.command->computeDrawingObjectForScale(information());
+    auto drawing = s.command->drawingForInformation(information());
     std::vector<uint8_t> bytes;
     if (pdf) {
         auto context = GraphicsContext::createPDF(kWidth, kHeight);

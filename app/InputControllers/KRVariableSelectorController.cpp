@@ -8,7 +8,14 @@ namespace {
 constexpr const char* kSetSelection = "setSelection:";
 }
 
-KRVariableSelectorController::~KRVariableSelectorController() { hold(nullptr); }
+// The dependency base unlinks the held variable.
+KRVariableSelectorController::~KRVariableSelectorController() = default;
+
+// A variable that goes away (or is unlinked) is no longer selected.
+void KRVariableSelectorController::removeSupplier(KRDependencyBase* node) {
+    if (node && node == variable_) variable_ = nullptr;
+    KRInputController::removeSupplier(node);
+}
 
 bool KRVariableSelectorController::accepts(const KRVariable& variable) const {
     return acceptableTypes_.empty() || acceptableTypes_.count(variable.returnType()) > 0 ||

@@ -45,6 +45,7 @@ public:
     void setFromPropertyList(const PropertyList& value) override;
     void establishDependencyConnections() override;
     void setDocument(KRDocumentLink* document) override;
+    void removeSupplier(KRDependencyBase* node) override;
     bool answersOperation(const std::string& operation) const override;
     bool performOperation(const std::string& operation, const PropertyList& argument) override;
 

@@ -74,9 +74,9 @@ KRMarkerScheme* KRPointsCommand::markerScheme() const {
     return dynamic_cast<KRMarkerScheme*>(pointMarkerScheme_->markerScheme());
 }
 
-KRPointsCommand::Group KRPointsCommand::computeDrawingObjectForScale(const VQ1DAdezDrawingInfo& info) {
+KRPointsCommand::Group KRPointsCommand::drawingForInformation(const VQ1DAdezDrawingInfo& info) {
     if (info.isEmpty()) return nullptr;
-    lastInfo_ = info.copy();
+    lastDrawnInfo_ = info.copy();
     updateCache();
     lastErrorBars_.reset();
     lastLabels_.reset();

@@ -135,13 +135,13 @@ PropertyList KRPointsCommand::hoverInfoForPoint(_Point2D p, double dmax, const V
 }
 
 bool KRPointsCommand::hitTestEventExtraDataHitInfo(_Point2D p, const PropertyList& extraData, PropertyList* hit) {
-    if (!lastInfo_) return false;
+    if (!lastDrawnInfo_) return false;
     double s = 1;
     if (const PropertyList* scale = extraData.get("Scale"); scale && scale->isNumber() && scale->asReal() != 0)
         s = scale->asReal();
     const double t = 4 / s;
-    const _Point2D a = lastInfo_->fromScreenToCoordinates({p.x - t, p.y - t});
-    const _Point2D b = lastInfo_->fromScreenToCoordinates({p.x + t, p.y + t});
+    const _Point2D a = lastDrawnInfo_->fromScreenToCoordinates({p.x - t, p.y - t});
+    const _Point2D b = lastDrawnInfo_->fromScreenToCoordinates({p.x + t, p.y + t});
     const Box2D box{std::min(a.x, b.x), std::max(a.x, b.x), std::min(a.y, b.y), std::max(a.y, b.y), 0};
     AmbrelColumn *xc = columnOf(*x_), *yc = columnOf(*y_);
     if (!xc && !yc) return DataDrawingCommand::hitTest(p);
@@ -178,8 +178,8 @@ bool KRPointsCommand::hitTestEventExtraDataHitInfo(_Point2D p, const PropertyLis
         hit->set("Closest X", PropertyList::real(bx));
         hit->set("Closest Y", PropertyList::real(by));
         hit->set("Row Index", PropertyList::integer(best));
-        hit->set("X", PropertyList::real(lastInfo_->fromScreenToCoordinates(p).x));
-        hit->set("Y", PropertyList::real(lastInfo_->fromScreenToCoordinates(p).y));
+        hit->set("X", PropertyList::real(lastDrawnInfo_->fromScreenToCoordinates(p).x));
+        hit->set("Y", PropertyList::real(lastDrawnInfo_->fromScreenToCoordinates(p).y));
         hit->set("Point", PropertyList::string(pointText(p.x, p.y)));
     }
     return true;

@@ -153,7 +153,7 @@ bool KRPointsCommand::errorBarsRequested() const {
            (yErrorType_->whichTagSelected() == 2 && negativeYError_->somethingSelected());
 }
 
-VQBoundingRange KRPointsCommand::valueRangeXLinearYLinear(bool xLinear, bool yLinear) {
+VQBoundingRange KRPointsCommand::valueRange(bool xLinear, bool yLinear) {
     updateCacheXLinearYLinear(xLinear, yLinear);
     VQBoundingRange bars = VQBoundingRangeCreateInvalid();
     if (errorStyle_->whichTagSelected() != 1 && errorBarsRequested()) {
@@ -193,10 +193,10 @@ KRPointsCommand::Points KRPointsCommand::pointList() {
     return cachedPoints_;
 }
 
-bool KRPointsCommand::pointCloseBy(_Point2D p, const VQ1DAdezDrawingInfo& info, _Point2D& snapTo) {
-    if (!lastInfo_ || !cachedPoints_ || cachedPoints_->numberOfPoints() == 0) return false;
+bool KRPointsCommand::snapToCachedPoint(_Point2D p, const VQ1DAdezDrawingInfo& info, _Point2D& snapTo) {
+    if (!lastDrawnInfo_ || !cachedPoints_ || cachedPoints_->numberOfPoints() == 0) return false;
     const double sx = info.transformX(p.x), sy = info.transformY(p.y);
-    const Box2D w = boxBetween(*lastInfo_, {sx - 6, sy - 6}, {sx + 6, sy + 6});
+    const Box2D w = boxBetween(*lastDrawnInfo_, {sx - 6, sy - 6}, {sx + 6, sy + 6});
     const PointCollection2D* pc = cachedPoints_->pointCollectionPointer();
     const _Point2D* pts = pc->Points().Pointer();
     double best = kInf;
@@ -267,14 +267,14 @@ std::vector<int64_t> KRPointsCommand::rowsInsideXRangeYRange(const VQBoundingRan
 }
 
 std::vector<int64_t> KRPointsCommand::rowsDisplayedInRect(const VQRect& rect) {
-    if (!lastInfo_) return {};
-    const VQRect region = lastInfo_->graphRegion();
+    if (!lastDrawnInfo_) return {};
+    const VQRect region = lastDrawnInfo_->graphRegion();
     const double x0 = std::max(rect.x, region.x);
     const double y0 = std::max(rect.y, region.y);
     const double x1 = std::min(rect.x + rect.width, region.x + region.width);
     const double y1 = std::min(rect.y + rect.height, region.y + region.height);
     if (!(x1 - x0 > 0) || !(y1 - y0 > 0)) return {};
-    const Box2D box = boxBetween(*lastInfo_, {x0, y0}, {x1, y1});
+    const Box2D box = boxBetween(*lastDrawnInfo_, {x0, y0}, {x1, y1});
     return rowsInsideXRangeYRange(VQBoundingRange{box.xmin, box.xmax, false, true},
                                   VQBoundingRange{box.ymin, box.ymax, false, true});
 }

@@ -120,14 +120,14 @@ public:
     void updateCache();
     void updateCacheXLinearYLinear(bool xLinear, bool yLinear);
     void updateErrorBars();
-    VQBoundingRange valueRangeXLinearYLinear(bool xLinear, bool yLinear);
+    VQBoundingRange valueRange(bool xLinear, bool yLinear);
     VQBoundingRange domainRangeXLinearYLinear(bool xLinear, bool yLinear) const override;
     VQBoundingRange domainRange(bool xLinear, bool yLinear);
     bool requiresXFloatAxis() const override { return cachedPoints_ != nullptr; }
     bool requiresYFloatAxis() const override { return cachedPoints_ != nullptr; }
     Points pointList();
     // Writes the cached point nearest to p (data coordinates) within 6 points on screen.
-    bool pointCloseBy(_Point2D p, const VQ1DAdezDrawingInfo& info, _Point2D& snapTo);
+    bool snapToCachedPoint(_Point2D p, const VQ1DAdezDrawingInfo& info, _Point2D& snapTo);
 
     // ---- rows (+Rows.cpp) ----
     std::vector<int64_t> rowsIncluded();
@@ -135,7 +135,7 @@ public:
     std::vector<int64_t> rowsDisplayedInRect(const VQRect& rect);
 
     // ---- drawing (+Drawing.cpp, +Labels.cpp) ----
-    Group computeDrawingObjectForScale(const VQ1DAdezDrawingInfo& info);
+    Group drawingForInformation(const VQ1DAdezDrawingInfo& info);
     Group pointsForScale(const VQ1DAdezDrawingInfo& info);
     Group labelsForScale(const VQ1DAdezDrawingInfo& info);
     Group computeErrorBarsCropWith(const VQ1DAdezDrawingInfo& info, const VQBoundingRange& crop);
@@ -143,7 +143,7 @@ public:
     static std::pair<int, int> labelAlignment(int32_t tag, double ox, double oy, int32_t rotationTag);
     static double rotationAngle(int32_t rotationTag);
     // The information of the most recent drawing, none before the first.
-    const std::shared_ptr<VQ1DAdezDrawingInfo>& lastInfo() const { return lastInfo_; }
+    const std::shared_ptr<VQ1DAdezDrawingInfo>& lastDrawnInfo() const { return lastDrawnInfo_; }
     const Group& lastErrorBars() const { return lastErrorBars_; }
     const Group& lastLabels() const { return lastLabels_; }
 
@@ -261,7 +261,7 @@ private:
     VQBoundingRange xBarRange_{}, yBarRange_{};
     // The last drawing.
     Group lastErrorBars_, lastLabels_;
-    std::shared_ptr<VQ1DAdezDrawingInfo> lastInfo_;
+    std::shared_ptr<VQ1DAdezDrawingInfo> lastDrawnInfo_;
     bool iconChangedFlag_ = false;
     std::unique_ptr<std::mutex> lockForDerivedData_;
 };

@@ -37,7 +37,7 @@ TEST_F(PointsFixture, RowNumbersCountedByTheLabelColumn) {
     choose("X", 0);
     command->updateCacheXLinearYLinear(true, true);
     EXPECT_TRUE(cached().points.empty());
-    EXPECT_FALSE(command->valueRangeXLinearYLinear(true, true).couldBeFound);
+    EXPECT_FALSE(command->valueRange(true, true).couldBeFound);
     EXPECT_FALSE(command->domainRange(true, true).couldBeFound);
 
     choose("Labels", texts("names", {"a", "b", "c", "d", "e", "f", "g"}));
@@ -122,7 +122,7 @@ TEST_F(PointsFixture, SymmetricAndOneSidedErrorBars) {
     choose("Positive X Error", -2);
     setTag("Y Error Type", 2);
     choose("Positive Y Error", numbers("ey", {"3", "2", ""}));
-    const VQBoundingRange value = command->valueRangeXLinearYLinear(true, true);
+    const VQBoundingRange value = command->valueRange(true, true);
     EXPECT_EQ(command->yBarRange().minR, 4);
     EXPECT_EQ(command->yBarRange().maxR, 4);
     EXPECT_EQ(value.minR, 1);
@@ -148,14 +148,14 @@ TEST_F(PointsFixture, SnapsToTheNearestCachedPoint) {
     choose("Y", numbers("y", {"2", "3", "2.8"}));
     const auto infoHeld = points_test::tenByTen();
     const VQ1DAdezDrawingInfo& info = *infoHeld;
-    command->computeDrawingObjectForScale(info);
+    command->drawingForInformation(info);
     _Point2D snap{-1, -1};
     // Rows 1 and 2 are both 2 points from (3.1, 2.9) on screen: the earlier one wins.
-    EXPECT_TRUE(command->pointCloseBy({3.1, 2.9}, info, snap));
+    EXPECT_TRUE(command->snapToCachedPoint({3.1, 2.9}, info, snap));
     EXPECT_EQ(snap.x, 3);
     EXPECT_EQ(snap.y, 3);
     _Point2D untouched{-1, -1};
-    EXPECT_FALSE(command->pointCloseBy({8, 8}, info, untouched));
+    EXPECT_FALSE(command->snapToCachedPoint({8, 8}, info, untouched));
     EXPECT_EQ(untouched.x, -1);
 }
 
@@ -168,6 +168,6 @@ TEST_F(PointsFixture, RowQueries) {
     EXPECT_EQ(command->rowsInsideXRangeYRange(VQBoundingRangeCreate(1, 2), VQBoundingRangeCreate(1, 5)),
               (std::vector<int64_t>{0, 1}));
     EXPECT_TRUE(command->rowsDisplayedInRect(VQRect{0, 0, 10, 10}).empty());
-    command->computeDrawingObjectForScale(*points_test::tenByTen());
+    command->drawingForInformation(*points_test::tenByTen());
     EXPECT_EQ(command->rowsDisplayedInRect(VQRect{0, 0, 25, 100}), (std::vector<int64_t>{0, 1}));
 }

@@ -23,7 +23,7 @@ TEST_F(PointsFixture, MarkersSitAtTheMappedPoints) {
     setTag("Point Style", 6);
     setNumber("Point Size", "4");
     setNumber("Point Line Width", "1");
-    auto drawing = command->computeDrawingObjectForScale(*tenByTen());
+    auto drawing = command->drawingForInformation(*tenByTen());
     ASSERT_TRUE(drawing);
     EXPECT_EQ(drawing->groupFrame(), (VQRect{0, 0, 100, 100}));
     ASSERT_EQ(drawing->count(), 1u);  // no labels
@@ -34,7 +34,7 @@ TEST_F(PointsFixture, MarkersSitAtTheMappedPoints) {
     // An empty drawing information draws nothing.
     auto empty = tenByTen();
     empty->setIsEmpty(true);
-    EXPECT_EQ(command->computeDrawingObjectForScale(*empty), nullptr);
+    EXPECT_EQ(command->drawingForInformation(*empty), nullptr);
 }
 
 TEST_F(PointsFixture, NoPointStyleKeepsTheErrorBars) {
@@ -43,13 +43,13 @@ TEST_F(PointsFixture, NoPointStyleKeepsTheErrorBars) {
     choose("Positive Y Error", numbers("e", {"1", "1"}));
     setTag("Error Style", 2);
     setTag("Point Style", 1);
-    auto drawing = command->computeDrawingObjectForScale(*tenByTen());
+    auto drawing = command->drawingForInformation(*tenByTen());
     ASSERT_TRUE(drawing && drawing->count() == 1);
     const auto& points = child(drawing, 0);
     ASSERT_EQ(points.count(), 1u);
     EXPECT_EQ(points.objectAtIndex(0), command->lastErrorBars());
     setTag("Point Style", 6);
-    drawing = command->computeDrawingObjectForScale(*tenByTen());
+    drawing = command->drawingForInformation(*tenByTen());
     EXPECT_EQ(child(drawing, 0).count(), 2u);  // bars first, then markers
 }
 
@@ -61,7 +61,7 @@ TEST_F(PointsFixture, NoStyleNoMarkers) {
     line.setColorTypeRecordUndo(0, false);
     line.setColorRecordUndo(VQColor::rgb(0, 0, 0, 0), false);
     dynamic_cast<KRColorSelectorController&>(setting("Point Fill Color")).setColorTypeRecordUndo(-1, false);
-    auto drawing = command->computeDrawingObjectForScale(*tenByTen());
+    auto drawing = command->drawingForInformation(*tenByTen());
     ASSERT_TRUE(drawing);
     EXPECT_TRUE(loopCentres(drawing).empty());
 }
@@ -94,7 +94,7 @@ TEST_F(PointsFixture, DenseLabelsAreThinnedSixToACell) {
     choose("X", numbers("x", xs));
     choose("Y", numbers("y", ys));
     dynamic_cast<KRTokenInputController&>(setting("Constant Label")).setStringValueRecordUndo("a", false);
-    auto drawing = command->computeDrawingObjectForScale(*tenByTen());
+    auto drawing = command->drawingForInformation(*tenByTen());
     ASSERT_TRUE(drawing && drawing->count() == 2);
     ASSERT_TRUE(command->lastLabels());
     // 100 places, each in a cell of its own: 6 labels each.
@@ -107,7 +107,7 @@ TEST_F(PointsFixture, LabelOutlinesAndArrows) {
     setNumber("Point Size", "5");
     dynamic_cast<KRTokenInputController&>(setting("Constant Label")).setStringValueRecordUndo("a", false);
     auto labelCount = [&] {
-        command->computeDrawingObjectForScale(*tenByTen());
+        command->drawingForInformation(*tenByTen());
         return command->lastLabels() ? command->lastLabels()->count() : 0u;
     };
     EXPECT_EQ(labelCount(), 1u);
