@@ -77,16 +77,15 @@ public:
 std::shared_ptr<KRDataColumnSpecified> normalColumn(BenchDocument& doc, double mean, double sd, uint64_t seed) {
     std::mt19937_64 random(seed);
     std::normal_distribution<double> value(mean, sd);
-    std::string text;
-    text.reserve(kRows * 12);
+    std::vector<std::string> texts;
+    texts.reserve(kRows);
     for (long i = 0; i < kRows; ++i) {
         char b[32];
-        text.append(b, size_t(std::snprintf(b, sizeof b, "%.6g", value(random))));
-        text.push_back('\n');
+        std::snprintf(b, sizeof b, "%.6g", value(random));
+        texts.emplace_back(b);
     }
-    auto bytes = VQCharacterArrayContainer::createArrayOfLength(int64_t(text.size()));
-    std::memcpy(bytes->mutableCharPointer(), text.data(), text.size());
-    return KRDataColumnSpecified::createWithUTF8OffsetsForDocument(bytes, nullptr, &doc);
+    return KRDataColumnSpecified::createWithUTF8OffsetsForDocument(AmbrelColumn::utf8BytesFromStringList(texts),
+                                                                    nullptr, &doc);
 }
 
 struct Scene {
