@@ -9,7 +9,13 @@
 #include "app/InputControllers/KRColumnSelectorController.h"
 #include "app/InputControllers/KRMaskInputController.h"
 #include "app/InputControllers/KRMenuInputController.h"
+#include "app/InputControllers/KRMarkerSchemeInputController.h"
+#include "app/InputControllers/KRTextInputController.h"
 #include "app/InputControllers/KRTokenInputController.h"
+#include "app/InputControllers/KRVariableSelectorController.h"
+#include "app/Variables/KRColorScheme.h"
+#include "app/Variables/KRColorSchemeSingleLine.h"
+#include "app/Variables/KRMarkerScheme.h"
 #include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
 #include "shared/Quartz/VQDrawingGroup.h"
 #include "shared/Quartz/VQDrawingStyleCurve.h"
@@ -80,4 +86,54 @@ KRPointsCommand::Group KRPointsCommand::drawLegendInto(const VQRect& r, const VQ
                                                     info ? info->prepareForScale() : 0, this))
         group->addObject(marker);
     return group;
+}
+
+const std::vector<std::string>& KRPointsCommand::customLegendOptions() {
+    static const std::vector<std::string> options{"Default", "Marker", "Line Color", "Fill Color"};
+    return options;
+}
+
+int64_t KRPointsCommand::howManyLegendEntriesFor(const std::string& option) const {
+    if (option == "Default") return 1;
+    if (option == "Marker") {
+        if (!pointStyleVariable_->somethingSelected()) return 1;
+        KRMarkerScheme* scheme = markerScheme();
+        return scheme ? int64_t(scheme->markerList().size()) : 0;
+    }
+    if (option == "Line Color" || option == "Fill Color") {
+        const bool fill = option == "Fill Color";
+        if (!(fill ? fillColorVariable_ : pointColorVariable_)->somethingSelected()) return 1;
+        KRVariable* method = colorMethodVariable(fill);
+        if (!method) return 1;
+        auto* scheme = dynamic_cast<KRColorScheme*>(method);
+        return scheme ? int64_t(scheme->colors().size()) : 0;
+    }
+    VQMessageCenter::addMessage("");
+    return 0;
+}
+
+std::string KRPointsCommand::nameForLegendTypeLocation(const std::string& option, int64_t i,
+                                                       KRInputController** responsible) {
+    const bool marker = option == "Marker", line = option == "Line Color", fill = option == "Fill Color";
+    const bool byColumn = (marker && pointStyleVariable_->somethingSelected()) ||
+                          (line && pointColorVariable_->somethingSelected()) ||
+                          (fill && fillColorVariable_->somethingSelected());
+    if (!byColumn) {
+        if (option != "Default" && !marker && !line && !fill) VQMessageCenter::addMessage("");
+        if (responsible) *responsible = legend_.get();
+        return legendName();
+    }
+    if (marker) {
+        KRMarkerScheme* scheme = markerScheme();
+        const auto lines = scheme ? scheme->allLines() : decltype(scheme->allLines()){};
+        if (i < 0 || size_t(i) >= lines.size()) return {};
+        if (responsible) *responsible = &lines[size_t(i)]->title();
+        return lines[size_t(i)]->titleValue();
+    }
+    auto* scheme = dynamic_cast<KRColorScheme*>(colorMethodVariable(fill));
+    if (!scheme) return {};
+    const auto lines = scheme->allLines();
+    if (i < 0 || size_t(i) >= lines.size()) return {};
+    if (responsible) *responsible = &lines[size_t(i)]->title();
+    return lines[size_t(i)]->titleValue();
 }

@@ -161,6 +161,11 @@ public:
     PropertyList labelForTokenName(const std::string& label) override;
     std::vector<std::string> labelsFor(const KRDependencyBase& asker) override;
     Group drawLegendInto(const VQRect& r, const VQ1DAdezDrawingInfo* info, double scale);
+    // A custom legend shows the command as "Default", "Marker", "Line Color" or "Fill Color".
+    static const std::vector<std::string>& customLegendOptions();
+    int64_t howManyLegendEntriesFor(const std::string& option) const;
+    // The name of entry i; `responsible` gets the setting a double click on it edits.
+    std::string nameForLegendTypeLocation(const std::string& option, int64_t i, KRInputController** responsible);
 
     // ---- settings by role ----
     KRColumnSelectorController& xSelector() const { return *x_; }

@@ -3,6 +3,7 @@
 #include "app/DrawCenters/Graph/Commands/KRPlotCommand_HighQuality_Points.h"
 #include "app/InputControllers/KRVariableSelectorController.h"
 #include "app/Variables/KRColorScheme.h"
+#include "app/InputControllers/KRTokenInputController.h"
 #include "app/Variables/KRColorSchemeSingleLine.h"
 #include "shared/Quartz/VQDrawingBitmap.h"
 #include "tests/app/DrawCenters/Graph/Commands/KRPointsCommandTestSupport.h"
@@ -60,4 +61,25 @@ TEST_F(Varying, ManyPointsWithOwnColoursBecomeOneBitmap) {
     const auto& raster = dynamic_cast<const VQDrawingGroup&>(*points.objectAtIndex(0));
     ASSERT_EQ(raster.count(), 1u);
     EXPECT_TRUE(std::dynamic_pointer_cast<VQDrawingBitmap>(raster.objectAtIndex(0)));
+}
+
+TEST_F(Varying, CustomLegendEntriesFollowTheScheme) {
+    EXPECT_EQ(command->howManyLegendEntriesFor("Default"), 1);
+    EXPECT_EQ(command->howManyLegendEntriesFor("Line Color"), 1);  // no line-colour column
+    EXPECT_EQ(command->howManyLegendEntriesFor("Other"), 0);
+    while (scheme->numberOfLines() < 3) scheme->addLineAfter(nullptr);
+    scheme->allLines()[1]->title().setStringValueRecordUndo("second", false);
+    EXPECT_EQ(command->howManyLegendEntriesFor("Fill Color"), 3);
+    KRInputController* responsible = nullptr;
+    EXPECT_EQ(command->nameForLegendTypeLocation("Fill Color", 1, &responsible), "second");
+    EXPECT_EQ(responsible, &scheme->allLines()[1]->title());
+    // A fill column without a method: one entry with an empty name, the responsible setting left as it was.
+    dynamic_cast<KRVariableSelectorController&>(setting("Fill Color Method")).setVariableRecordUndo(nullptr, false);
+    EXPECT_EQ(command->howManyLegendEntriesFor("Fill Color"), 1);
+    responsible = nullptr;
+    EXPECT_EQ(command->nameForLegendTypeLocation("Fill Color", 0, &responsible), "");
+    EXPECT_EQ(responsible, nullptr);
+    // Without a column the entry is the command's legend.
+    EXPECT_EQ(command->nameForLegendTypeLocation("Line Color", 0, &responsible), command->legendName());
+    EXPECT_EQ(responsible, command->objectWithName("Legend"));
 }
