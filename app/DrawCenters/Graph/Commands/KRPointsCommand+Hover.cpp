@@ -13,6 +13,8 @@
 #include "app/InputControllers/KRColumnSelectorController.h"
 #include "app/InputControllers/KRMaskInputController.h"
 #include "app/InputControllers/KRNumberInputController.h"
+#include "app/InputControllers/KRVariableSelectorController.h"
+#include "app/Variables/KRVariable.h"
 #include "shared/Arrays/CharacterArray/VQCharacterArrayContainer.h"
 #include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
 #include "shared/Inputs/VQNumberFormatter.h"
@@ -174,6 +176,19 @@ bool KRPointsCommand::hitTestEventExtraDataHitInfo(_Point2D p, const PropertyLis
         if (d < bestDistance) best = j, bestDistance = d, bx = x, by = y;
     }
     if (best < 0) return false;
+    if (hit && includeClickAction() && clickOption_->selected()) {
+        hit->set("Handled click action", PropertyList::string("YES"));
+        // The row number counted from 1 goes into the chosen number variable, as one undoable step.
+        if (auto* variable = dynamic_cast<KRParameterController*>(overwriteVariable_->variable())) {
+            KRDocumentLink* doc = document();
+            if (doc) doc->startingAnUndoStream();
+            variable->setDoubleValue(double(best + 1));
+            if (doc) doc->endingAnUndoStream();
+            hit->set("Handled click", PropertyList::string("YES"));
+        } else if (overwriteVariable_->variable()) {
+            VQMessageCenter::addMessage("");
+        }
+    }
     if (hit) {
         hit->set("Closest X", PropertyList::real(bx));
         hit->set("Closest Y", PropertyList::real(by));

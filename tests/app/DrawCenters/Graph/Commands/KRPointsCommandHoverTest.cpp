@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "app/InputControllers/KRButtonInputController.h"
+#include "app/InputControllers/KRVariableSelectorController.h"
 #include "tests/app/DrawCenters/Graph/Commands/KRPointsCommandTestSupport.h"
 
 using points_test::PointsFixture;
@@ -50,4 +52,29 @@ TEST_F(PointsFixture, ClicksNameTheirRow) {
     scale2.set("Scale", PropertyList::real(2));
     EXPECT_FALSE(command->hitTestEventExtraDataHitInfo({53, 50}, scale2, &hit));
     EXPECT_TRUE(command->hitTestEventExtraDataHitInfo({53, 50}, PropertyList(), &hit));
+}
+
+namespace {
+// A number variable that keeps what a click writes.
+class Written : public app_test::TestParameter {
+public:
+    std::string type() const override { return "Number"; }
+    std::string returnType() const override { return "Number"; }
+    void setDoubleValue(double value) override { number = value; }
+};
+}  // namespace
+
+TEST_F(PointsFixture, AClickWritesItsRowIntoTheVariable) {
+    choose("X", numbers("x", {"1", "2", "3", "4", "5"}));
+    choose("Y", numbers("y", {"1", "2", "3", "4", "5"}));
+    auto variable = std::make_shared<Written>();
+    dynamic_cast<KRVariableSelectorController&>(setting("Overwrite Variable")).setVariableRecordUndo(variable.get(), false);
+    dynamic_cast<KRButtonInputController&>(setting("Click Option")).setSelectionRecordUndo(true, false);
+    command->toggleClickAction();
+    command->drawingForInformation(*tenByTen());
+    PropertyList hit = PropertyList::dictionary();
+    ASSERT_TRUE(command->hitTestEventExtraDataHitInfo({50, 50}, PropertyList(), &hit));
+    EXPECT_EQ(hit.get("Row Index")->asInteger(), 4);
+    EXPECT_EQ(variable->number, 5);
+    EXPECT_EQ(hit.get("Handled click")->asString(), "YES");
 }
