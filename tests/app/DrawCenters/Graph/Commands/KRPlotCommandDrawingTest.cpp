@@ -5,6 +5,8 @@
 #include "app/InputControllers/KRColorSelectorController.h"
 #include "app/InputControllers/KRFillStyleInputController.h"
 #include "app/InputControllers/KRLineStyleInputController.h"
+#include "app/InputControllers/KRMenuInputController.h"
+#include "app/InputControllers/KRNumberListInputController.h"
 #include "app/InputControllers/KRRangeInputController.h"
 #include "shared/Quartz/VQDrawingGroup.h"
 #include "shared/Quartz/VQDrawingPathFromObj.h"
@@ -172,4 +174,30 @@ TEST(KRPlotCommandPoints, ConvertKeepsEveryPointInOrder) {
                                                                     VQBoundingRangeCreate(2, 4));
     ASSERT_NE(mapped, nullptr);
     EXPECT_EQ(mapped->numberOfPoints(), 3);
+}
+
+TEST_F(PlotFixture, LegendTextIsWrittenAtTheLastPoint) {
+    const int64_t x = doc.addNumbers(std::vector<double>{0, 1, 2});
+    const int64_t y = doc.addNumbers(std::vector<double>{0, 1, 2});
+    doc.columns.columns[size_t(y)]->setName("Ab");
+    auto p = plotOf(x, y);
+    p->legendPosition().setTagRecordUndo(2, false);
+    auto info = linearInfo(0, 4, 0, 4);  // the last point maps to (200, 150)
+    auto textAt = [&](const char* offset) {
+        p->labelsOffset().setStringValueRecordUndo(offset, false);
+        auto drawing = p->computeDrawingObjectForScale(1, *info);
+        EXPECT_EQ(drawing->count(), 2u);
+        EXPECT_EQ(std::dynamic_pointer_cast<VQDrawingGroup>(drawing->objectAtIndex(0))->descriptionString(), "Plot");
+        auto labels = std::dynamic_pointer_cast<VQDrawingGroup>(drawing->objectAtIndex(1));
+        return labels->objectAtIndex(0)->boundingRectangle();
+    };
+    const VQRect none = textAt("0"), up = textAt("5"), both = textAt("3,5");
+    EXPECT_NEAR(up.y - none.y, 5, 1e-6);
+    EXPECT_NEAR(both.x - up.x, 3, 1e-6);
+    EXPECT_NEAR(both.y, up.y, 1e-6);
+    EXPECT_GE(up.x, 200 - 1e-6);
+    // Text that would run past the right edge ends at it.
+    info = linearInfo(0, 2.001, 0, 4);
+    const VQRect moved = textAt("0");
+    EXPECT_NEAR(moved.x + moved.width, 400, 1e-6);
 }
