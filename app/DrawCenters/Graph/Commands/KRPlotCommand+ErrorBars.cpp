@@ -77,6 +77,44 @@ bool KRPlotCommand::errorBarsSelected() const {
            (errorYType_->whichTagSelected() == 2 && errorNegY_->somethingSelected());
 }
 
+namespace {
+
+// The rows of the plot's x and y columns that bars are built for.
+struct PlotRows {
+    int64_t length = 0;
+    DoubleArray x, y;
+    CharacterArray xIncluded, yIncluded;
+};
+
+// The plot's length L (the row-number column prepared for it), and its x and
+// y values with text columns standing at their row numbers.
+PlotRows plotRows(AmbrelColumn* x, AmbrelColumn* y, AmbrelColumn* rowNumbers) {
+    PlotRows rows;
+    if (x->isRowNumberColumn() && y->isRowNumberColumn()) return rows;
+    if (x->isRowNumberColumn()) {
+        rows.length = y->howManyEntries();
+        x->prepareForLength(rows.length);
+    } else if (y->isRowNumberColumn()) {
+        rows.length = x->howManyEntries();
+        y->prepareForLength(rows.length);
+    } else {
+        rows.length = std::min(x->howManyEntries(), y->howManyEntries());
+    }
+    auto read = [&](AmbrelColumn* c, DoubleArray& values, CharacterArray& included) {
+        if (!c->isNumberColumn() && c->isStringColumn() && rowNumbers) c = rowNumbers;
+        if (c->isRowNumberColumn()) c->prepareForLength(rows.length);
+        if (auto v = c->numberVersion()) values = v->doubleArray();
+        if (auto m = c->whichAreIncluded()) included = m->characterArray();
+    };
+    read(x, rows.x, rows.xIncluded);
+    read(y, rows.y, rows.yIncluded);
+    return rows;
+}
+
+bool flagSet(const CharacterArray& flags, int64_t i) { return flags.Length() <= i || flags(i) != 0; }
+
+}  // namespace
+
 void KRPlotCommand::updateErrorBars() {
     ErrorColumn lowX = pick(errorXType_->whichTagSelected() == 1 ? *errorPosX_ : *errorNegX_);
     ErrorColumn highX = pick(*errorPosX_);
@@ -90,63 +128,36 @@ void KRPlotCommand::updateErrorBars() {
     auto* y = dynamic_cast<AmbrelColumn*>(yColumn_->selectedColumn());
     if ((!lowX.column && !highX.column && !lowY.column && !highY.column) || !x || !y) return;
 
-    int64_t L;
-    if (x->isRowNumberColumn() && y->isRowNumberColumn()) {
-        L = 0;
-    } else if (x->isRowNumberColumn()) {
-        L = y->howManyEntries();
-        x->prepareForLength(L);
-    } else if (y->isRowNumberColumn()) {
-        L = x->howManyEntries();
-        y->prepareForLength(L);
-    } else {
-        L = std::min(x->howManyEntries(), y->howManyEntries());
-    }
     KRDataTableLink* table = document() ? document()->table() : nullptr;
-    auto* rowNumbers = table ? dynamic_cast<AmbrelColumn*>(table->columnNumber(0)) : nullptr;
-    auto numbers = [&](AmbrelColumn* c, DoubleArray& values, CharacterArray& included) {
-        if (!c->isNumberColumn() && c->isStringColumn() && rowNumbers) c = rowNumbers;
-        if (c->isRowNumberColumn()) c->prepareForLength(L);
-        if (auto v = c->numberVersion()) values = v->doubleArray();
-        if (auto m = c->whichAreIncluded()) included = m->characterArray();
-    };
-    DoubleArray xv, yv;
-    CharacterArray xi, yi;
-    numbers(x, xv, xi);
-    numbers(y, yv, yi);
-
+    const PlotRows rows = plotRows(x, y, table ? dynamic_cast<AmbrelColumn*>(table->columnNumber(0)) : nullptr);
     errorBars_.reset();
     barTypes_.reset();
     barMinX_ = lowX.serial, barMaxX_ = highX.serial, barMinY_ = lowY.serial, barMaxY_ = highY.serial;
     int64_t longest = 0;
     for (ErrorColumn* e : {&lowX, &highX, &lowY, &highY}) {
-        load(*e, L);
+        load(*e, rows.length);
         longest = std::max(longest, e->count);
     }
-    int64_t R = std::min(L, longest);
-    R = std::min({R, static_cast<int64_t>(xv.Length()), static_cast<int64_t>(yv.Length())});
+    int64_t R = std::min({rows.length, longest, static_cast<int64_t>(rows.x.Length()),
+                          static_cast<int64_t>(rows.y.Length())});
     if (cachedMask_) R = std::min(R, static_cast<int64_t>(cachedMask_->length()));
     const CharacterArray mask = cachedMask_ ? cachedMask_->characterArray() : CharacterArray();
 
-    MutableDoubleArray bars(6, std::max<int64_t>(R, 1), 1);
-    MutableCharacterArray types(std::max<int64_t>(R, 1), 1, 1);
+    std::vector<double> bars;
+    std::vector<char> types;
     Extent ex, ey;
-    int64_t k = 0;
     for (int64_t i = 0; i < R; ++i) {
-        const double xx = xv(i), yy = yv(i);
-        if ((xi.Length() > i && xi(i) == 0) || (yi.Length() > i && yi(i) == 0)) continue;
+        const double xx = rows.x(i), yy = rows.y(i);
+        if (!flagSet(rows.xIncluded, i) || !flagSet(rows.yIncluded, i) || (cachedMask_ && mask(i) == 0)) continue;
         if (!std::isfinite(xx) || !std::isfinite(yy)) continue;
         if ((!xIsLinear_ && !(xx > 0)) || (!yIsLinear_ && !(yy > 0))) continue;
-        if (cachedMask_ && mask(i) == 0) continue;
-        bars(0, k) = bars(2, k) = bars(3, k) = xx;
-        bars(1, k) = bars(4, k) = bars(5, k) = yy;
+        double bar[6] = {xx, yy, xx, xx, yy, yy};
         int bits = 0;
         auto end = [&](const ErrorColumn& c, double base, double sign, int row, int bit, Extent& extent, bool linear) {
             const std::optional<double> v = c.at(i);
-            if (!v) return;
-            const double e = base + sign * *v;
+            const double e = v ? base + sign * *v : NAN;
             if (!std::isfinite(e)) return;
-            bars(row, k) = e;
+            bar[row] = e;
             bits |= bit;
             sign < 0 ? extent.lower(e, linear) : extent.raise(e, linear);
         };
@@ -155,17 +166,16 @@ void KRPlotCommand::updateErrorBars() {
         end(lowY, yy, -1, 4, 4, ey, yIsLinear_);
         end(highY, yy, +1, 5, 8, ey, yIsLinear_);
         if (bits == 0) continue;
-        types(k) = static_cast<char>(bits);
-        ++k;
+        bars.insert(bars.end(), bar, bar + 6);
+        types.push_back(static_cast<char>(bits));
     }
     xBarRange_ = ex.range();
     yBarRange_ = ey.range();
+    const long k = static_cast<long>(types.size());
     MutableDoubleArray keptBars(6, k, 1);
     MutableCharacterArray keptTypes(k, 1, 1);
-    for (int64_t j = 0; j < k; ++j) {
-        for (int r = 0; r < 6; ++r) keptBars(r, j) = bars(r, j);
-        keptTypes(j) = types(j);
-    }
+    std::copy(bars.begin(), bars.end(), keptBars.Pointer());
+    std::copy(types.begin(), types.end(), keptTypes.Pointer());
     errorBars_ = VQDoubleArrayContainer::createArrayWithConstObject(keptBars);
     barTypes_ = VQCharacterArrayContainer::createArrayWithConstObject(keptTypes);
 }
