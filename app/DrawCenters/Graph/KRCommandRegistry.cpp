@@ -3,6 +3,7 @@
 #include "app/DrawCenters/Graph/Commands/KRAxisSettings.h"
 #include "app/DrawCenters/Graph/Commands/KRSingleAxisCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRPointsCommand.h"
+#include "app/DrawCenters/Graph/Commands/KRPlotCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRUnknownCommand.h"
 #include "app/DrawCenters/Graph/KRStyleSettingsGraph.h"
 #include "app/DrawCenters/Shared/Commands/KRCollapserCommand.h"
@@ -21,6 +22,7 @@ KRCommandRegistry::KRCommandRegistry() {
     kinds_["Close"] = [](DataDocumentDrawing* g) {
         return DataDrawingCommand::createNewFor<KRCollapserCommandClose>(g);
     };
+    kinds_["Plot"] = [](DataDocumentDrawing* g) { return DataDrawingCommand::createNewFor<KRPlotCommand>(g); };
     kinds_["Style Settings"] = [](DataDocumentDrawing* g) {
         return DataDrawingCommand::createNewFor<KRStyleSettingsGraph>(g);
     };
