@@ -11,10 +11,19 @@ void AmbrelDocument::setGraphList(std::vector<KRGraphEntryPtr> list, int64_t cur
     auto at = locationOfGraphOrGroup(current_);
     int64_t beforeCurrent = at ? *at : 0;
     graphs_ = std::move(list);
+    rememberGraphs();
     current_ = graphs_.empty() ? nullptr : graphs_[size_t(std::clamp<int64_t>(current, 0, numberOfGraphs() - 1))].get();
     if (platform::UndoManager* m = documentUndoManager())
         m->registerUndoWithTarget(this, [this, before, beforeCurrent] { setGraphList(before, beforeCurrent); });
     updateGraphicWhenPossible();
+}
+
+void AmbrelDocument::rememberGraphs() {
+    std::erase_if(madeGraphs_, [](const auto& made) { return made.expired(); });
+    for (const KRGraphEntryPtr& entry : graphs_)
+        if (std::none_of(madeGraphs_.begin(), madeGraphs_.end(),
+                         [&](const auto& made) { return made.lock() == entry; }))
+            madeGraphs_.push_back(entry);
 }
 
 template <class Step>
@@ -28,7 +37,7 @@ void AmbrelDocument::recordGraphListUndo(const std::string& actionName, Step&& s
 }
 
 KRGraphEntry* AmbrelDocument::addNewGraph() {
-    auto graph = std::make_shared<KRGraphEntry>();
+    auto graph = KRGraphEntry::createForDocument(this);
     recordGraphListUndo("New Graph", [&] {
         auto list = graphs_;
         auto at = locationOfGraphOrGroup(current_);
@@ -62,7 +71,7 @@ void AmbrelDocument::removeGraphs(const std::vector<int64_t>& indexes) {
             if (!std::binary_search(sorted.begin(), sorted.end(), i)) list.push_back(graphs_[size_t(i)]);
         // A document keeps at least one graph.
         if (std::none_of(list.begin(), list.end(), [](auto& g) { return g->drawsInCanvas(); }))
-            list.push_back(std::make_shared<KRGraphEntry>());
+            list.push_back(KRGraphEntry::createForDocument(this));
         int64_t current = sorted.empty() ? 0 : std::min<int64_t>(sorted.front(), int64_t(list.size()) - 1);
         setGraphList(std::move(list), current);
     });

@@ -436,13 +436,14 @@ void AmbrelDocument::setGraphsFromList(const PropertyList& list,
         } else {
             PropertyList stored = type ? entry : load(entry);
             if (!stored.isDictionary()) continue;
-            auto graph = std::make_shared<KRGraphEntry>();
+            auto graph = KRGraphEntry::createForDocument(this);
             graph->fillFromPropertyList(stored);
             graphs_.push_back(graph);
         }
     }
     for (; depth > 0; --depth) graphs_.push_back(std::make_shared<KRGraphGroupClose>());
-    if (numberOfGraphsWithCanvas() == 0) graphs_.push_back(std::make_shared<KRGraphEntry>());
+    if (numberOfGraphsWithCanvas() == 0) graphs_.push_back(KRGraphEntry::createForDocument(this));
+    rememberGraphs();
     for (auto& g : graphs_)
         if (g->drawsInCanvas()) {
             current_ = g.get();

@@ -32,14 +32,21 @@ AmbrelDocument::AmbrelDocument() : serial_(uniqueSerialNumber()), uuid_(platform
 AmbrelDocument::~AmbrelDocument() {
     if (!closingScript_) disconnectBeforeClosing();
     cancelScheduled();
+    // Graphs, definitions and columns hold settings that unregister from the
+    // document as they go: they go while the document is still whole.
+    current_ = nullptr;
+    graphs_.clear();
+    definitions_.clear();
+    table_.reset();
 }
 
 std::unique_ptr<AmbrelDocument> AmbrelDocument::makeEmpty(bool ignoreChanges) {
     auto doc = std::make_unique<AmbrelDocument>();
     if (ignoreChanges) doc->shouldIgnoreChanges();
     doc->table_->rowNumberColumn().setName("#");
-    auto graph = std::make_shared<KRGraphEntry>();
+    auto graph = KRGraphEntry::createForDocument(doc.get());
     doc->graphs_.push_back(graph);
+    doc->rememberGraphs();
     doc->current_ = graph.get();
     return doc;
 }
@@ -273,7 +280,9 @@ void AmbrelDocument::disconnectBeforeClosing() {
     center.post("ClosingDataDocument", this);
     center.removeObserver(this);
     cancelScheduled();
-    for (auto& g : graphs_) g->disconnectBeforeClosing();
+    rememberGraphs();
+    for (auto& made : madeGraphs_)
+        if (auto g = made.lock()) g->disconnectBeforeClosing();
     for (auto& v : definitions_) v->setDocument(nullptr);
     table_->disconnectBeforeClosing();
 }

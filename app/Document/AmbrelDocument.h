@@ -244,6 +244,9 @@ private:
     template <class Step>
     void recordGraphListUndo(const std::string& actionName, Step&& step);
     void setGraphList(std::vector<KRGraphEntryPtr> list, int64_t current);
+    // Every entry that was ever in the list, so that closing reaches also
+    // those that only undo steps still hold.
+    void rememberGraphs();
     void runUpdateCore();
     void deliverChangeReports() {}
     void cancelScheduled();
@@ -276,6 +279,7 @@ private:
     std::vector<std::shared_ptr<KRVariable>> definitions_;
     KRParameterNameTable names_;
     std::vector<KRGraphEntryPtr> graphs_;
+    std::vector<std::weak_ptr<DataDocumentDrawingProtocol>> madeGraphs_;
     DataDocumentDrawingProtocol* current_ = nullptr;
     std::map<KRDocumentNotice, std::vector<KRDocumentListener*>> listeners_;
     std::string fileNameOpenedByCommandLine_;

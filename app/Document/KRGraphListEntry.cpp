@@ -3,15 +3,25 @@
 #include "app/Document/KRGraphListEntry.h"
 
 #include "app/Document/KRDocumentLink.h"
+#include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
+#include "app/DrawCenters/Shared/DataDrawingCommand.h"
 
 KRGraphEntry::KRGraphEntry() : KRGraphEntry(std::make_shared<DataDocumentDrawing>()) {}
 
 KRGraphEntry::KRGraphEntry(std::shared_ptr<DataDocumentDrawing> drawing)
     : drawing_(std::move(drawing)), serial_(KRDocumentLink::uniqueSerialNumber()) {}
 
+std::shared_ptr<KRGraphEntry> KRGraphEntry::createForDocument(KRDocumentLink* document) {
+    return std::make_shared<KRGraphEntry>(DataDocumentDrawingGraph::createWithDocument(document));
+}
+
 PropertyList KRGraphEntry::propertyList(bool saveSerialNumber) const {
     PropertyList p = stored_.isDictionary() ? stored_ : PropertyList::dictionary();
+    if (auto* graph = dynamic_cast<DataDocumentDrawingGraph*>(drawing_.get())) {
+        PropertyList own = graph->inlinePropertyList(PropertyList());
+        if (const PropertyList* commands = own.get("Commands")) p.set("Commands", *commands);
+    }
     p.set("Type", PropertyList::string("XY"));
     p.set("Flagged", PropertyList::boolean(flagged_));
     if (!name_.empty())
@@ -34,12 +44,22 @@ void KRGraphEntry::fillFromPropertyList(const PropertyList& list) {
     name_ = n && n->isString() ? n->asString() : std::string();
     const PropertyList* f = list.get("Flagged");
     flagged_ = f && (f->isBoolean() || f->isNumber()) && f->asBool();
+    if (auto* graph = dynamic_cast<DataDocumentDrawingGraph*>(drawing_.get())) graph->fillFromPropertyList(list, std::nullopt);
 }
 
 KRGraphEntryPtr KRGraphEntry::clone() const {
-    auto copy = std::make_shared<KRGraphEntry>();
+    auto copy = dynamic_cast<DataDocumentDrawingGraph*>(drawing_.get())
+                    ? createForDocument(drawing_->document())
+                    : std::make_shared<KRGraphEntry>();
     copy->fillFromPropertyList(propertyList(false));
     return copy;
+}
+
+void KRGraphEntry::disconnectBeforeClosing() {
+    if (!drawing_) return;
+    for (const auto& command : drawing_->commandList())
+        if (command) command->setDocument(nullptr);
+    drawing_->setDocument(nullptr);
 }
 
 void KRGraphEntry::updateGraphicAskForRedraw(bool isCurrent) {

@@ -21,7 +21,8 @@ public:
     // Group markers: "Group Open" or "Group Close"; graphs answer "XY".
     virtual std::string entryType() const = 0;
     // The stored form; graphs answer their content ("Type" "XY", "Name",
-    // "Flagged", "Commands" and whatever else they carry).
+    // "Flagged", "Commands" and whatever else they carry). The commands of a
+    // graph that draws are its own; other keys are kept as read.
     virtual PropertyList propertyList(bool saveSerialNumber) const = 0;
     virtual void fillFromPropertyList(const PropertyList& list) = 0;
     virtual std::shared_ptr<DataDocumentDrawingProtocol> clone() const = 0;
@@ -44,6 +45,8 @@ class KRGraphEntry : public DataDocumentDrawingProtocol {
 public:
     KRGraphEntry();
     explicit KRGraphEntry(std::shared_ptr<DataDocumentDrawing> drawing);
+    // A graph of the document: a Cartesian graph with its head commands.
+    static std::shared_ptr<KRGraphEntry> createForDocument(KRDocumentLink* document);
     bool drawsInCanvas() const override { return true; }
     int64_t serialNumber() const override { return serial_; }
     bool flagged() const override { return flagged_; }
@@ -62,6 +65,9 @@ public:
     int redrawCount() const { return redraws_; }
     int updateRequests() const { return updateRequests_; }
     void endingAnUndoStreamJustFinished() override { ++streamEnds_; }
+    // The graph and its commands leave the document (their settings stop
+    // listening to it).
+    void disconnectBeforeClosing() override;
     int streamEnds() const { return streamEnds_; }
 
 private:

@@ -13,6 +13,9 @@
 #include <sstream>
 
 #include "app/DataTable/Columns/KRDataColumnCollapser.h"
+#include "app/DrawCenters/Shared/DataDocumentDrawing.h"
+#include "app/DrawCenters/Shared/DataDrawingCommand.h"
+#include "app/Document/KRGraphListEntry.h"
 #include "platform/Digest/Digest.h"
 #include "platform/NotificationCenter/NotificationCenter.h"
 #include "platform/PropertyList/PropertyListCodec.h"
@@ -388,3 +391,29 @@ TEST_F(FilesTest, RevertRestoresTheStoredDocumentAndLeavesNothingToUndo) {
 }
 
 }  // namespace
+
+TEST_F(FilesTest, AGraphKeepsItsCommandsThroughBothFileForms) {
+    for (const char* name : {"g.ambrl", "g.ambrls"}) {
+        auto doc = AmbrelDocument::makeEmpty(false);
+        auto* entry = static_cast<KRGraphEntry*>(doc->graphNumber(0));
+        DataDocumentDrawing* graph = entry->drawing();
+        ASSERT_EQ(graph->commandList().size(), 3u) << "style sheet, canvas and main axis";
+        PropertyList stored = PropertyList::dictionary();
+        stored.set("Type", PropertyList::string("Some Later Kind"));
+        stored.set("Setting", PropertyList::integer(7));
+        auto command = graph->controllerForPropertyList(stored, nullptr);
+        ASSERT_TRUE(command);
+        graph->appendCommand(command);
+        const std::string path = (folder / name).string();
+        std::string error;
+        ASSERT_TRUE(doc->writeToPath(path, &error)) << error;
+        auto back = AmbrelDocument::openDocument(path, &error);
+        ASSERT_TRUE(back) << error;
+        DataDocumentDrawing* read = static_cast<KRGraphEntry*>(back->graphNumber(0))->drawing();
+        ASSERT_EQ(read->commandList().size(), 4u) << name;
+        PropertyList again = read->commandList()[3]->propertyList(PropertyList());
+        ASSERT_TRUE(again.get("Type") && again.get("Setting")) << name;
+        EXPECT_EQ(again.get("Type")->asString(), "Some Later Kind");
+        EXPECT_EQ(again.get("Setting")->asInteger(), 7);
+    }
+}

@@ -99,11 +99,13 @@ TEST_F(Fixture, UndoOfAStepIsItselfAStreamAndRunsTheUpdateOnce) {
 
 TEST_F(Fixture, ListenersRegisterOnceAndMayLeaveWhileTold) {
     auto doc = AmbrelDocument::makeEmpty(false);
+    // The graph's own commands listen as well.
+    const size_t own = doc->listenerCount(KRDocumentNotice::UpdateContentThatNeedsComputation);
     CountingListener a, b;
     doc->addListenerForNotice(&a, KRDocumentNotice::UpdateContentThatNeedsComputation);
     doc->addListenerForNotice(&a, KRDocumentNotice::UpdateContentThatNeedsComputation);
     doc->addListenerForNotice(&b, KRDocumentNotice::UpdateContentThatNeedsComputation);
-    EXPECT_EQ(doc->listenerCount(KRDocumentNotice::UpdateContentThatNeedsComputation), 2u);
+    EXPECT_EQ(doc->listenerCount(KRDocumentNotice::UpdateContentThatNeedsComputation), own + 2);
     a.onContent = [&] { doc->removeListenerForNotice(&a, KRDocumentNotice::UpdateContentThatNeedsComputation); };
     doc->changeOutsideUndo();
     EXPECT_EQ(a.content, 1);
@@ -112,7 +114,7 @@ TEST_F(Fixture, ListenersRegisterOnceAndMayLeaveWhileTold) {
     EXPECT_EQ(a.content, 1);
     EXPECT_EQ(b.content, 2);
     doc->removeListenerForNotice(&b, KRDocumentNotice::UpdateContentThatNeedsComputation);
-    EXPECT_EQ(doc->listenerCount(KRDocumentNotice::UpdateContentThatNeedsComputation), 0u);
+    EXPECT_EQ(doc->listenerCount(KRDocumentNotice::UpdateContentThatNeedsComputation), own);
 }
 
 TEST_F(Fixture, ManyChangesCostOneRedrawAndOnlyWindowedDocumentsRedraw) {
