@@ -65,6 +65,33 @@ bool hasHighBytes(const char* t, int64_t n) {
     return false;
 }
 
+// Counts the LFs in [from, to) into `lines`; false when two of them (or an
+// end) may be `gap` or more bytes apart, so that the lines must be looked at.
+bool countLineFeeds(const char* t, int64_t from, int64_t to, int64_t gap, int64_t& lines) {
+    int64_t count = 0, last = from, p = from;
+    bool close = true;
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (; p + 16 <= to; p += 16) {
+        const int mask =
+            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(t + p)), lf));
+        if (!mask) continue;
+        count += __builtin_popcount(unsigned(mask));
+        if (p - last >= gap - 32) close = false;
+        last = p;
+    }
+#endif
+    for (; p < to; ++p) {
+        if (t[p] != '\n') continue;
+        ++count;
+        if (p - last >= gap - 32) close = false;
+        last = p;
+    }
+    if (to - last >= gap - 32) close = false;
+    lines = count;
+    return close;
+}
+
 // One line: its text [start, end) and where the next begins. A line ends at
 // CR or LF; CR LF and LF CR are one break. The first line loses a UTF-8
 // byte-order mark.
@@ -280,7 +307,17 @@ private:
         if (b.firstWidth < 0) b.firstWidth = width;
         auto& w = b.widths[width];
         if (w.count++ == 0) w.firstLine = line;
-        if (b.columns.size() < views.size()) b.columns.resize(views.size());
+        if (b.columns.size() < views.size()) {
+            // Room for the block's cells at once (twice an even share of
+            // the block): growing by copies would touch every byte several
+            // times, and room a column does not use is never touched.
+            const size_t first = b.columns.size();
+            b.columns.resize(views.size());
+            for (size_t j = first; j < views.size(); ++j) {
+                b.columns[j].bytes.reserve(size_t(b.end - b.begin) * 2 / views.size() + 64);
+                b.columns[j].offsets.reserve(size_t(b.lines) + 1);
+            }
+        }
         for (size_t j = 0; j < views.size(); ++j) b.columns[j].add(row, views[j]);
     }
 
@@ -513,6 +550,13 @@ bool KRDelimitedParallelReader::scanLines() {
     runOnThreads(blocks_.size(), 0.3f, 0.4f, true, [&](size_t i) {
         Block& b = *blocks_[i];
         const bool high = hasHighBytes(t + b.begin, b.end - b.begin);
+        // Plain LF text needs no line-by-line look unless a line may be too long.
+        if (!high && !std::memchr(t + b.begin, '\r', size_t(b.end - b.begin)) &&
+            countLineFeeds(t, b.begin, b.end, window, b.lines)) {
+            if (b.end == size_ && b.end > b.begin && t[b.end - 1] != '\n') ++b.lines;
+            return;
+        }
+        b.lines = 0;
         for (int64_t p = b.begin; p < b.end;) {
             const Line l = lineAt(t, size_, p);
             if (l.end - p >= window && size_ - p > window) b.tooLong = true;
@@ -683,7 +727,6 @@ std::vector<KRDelimitedParallelReader::Column> KRDelimitedParallelReader::assemb
             bytes[j] += p.pieceBytes + (p.rows - p.pieceRows);
         }
     }
-
     std::vector<Column> out(n);
     for (size_t j = 0; j < n; ++j) {
         out[j].bytes = krcol::makeBytes(bytes[j]);
