@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <random>
 
 #include "app/DataTable/KRDelimitedParallelReader.h"
 #include "app/DataTable/KRImportLines.h"
@@ -199,6 +200,30 @@ TEST_F(ParallelImport, OverTargetColumnsAndOtherSeparatorsAlike) {
             parallel({cut});
             ASSERT_EQ(import(path, c.targets), expected) << c.name << " cut at byte " << cut;
         }
+    }
+}
+
+TEST_F(ParallelImport, RandomTextsOfTheAwkwardBytesGiveTheLineByLineResult) {
+    // Short texts drawn from the bytes that matter (quotes, separators, line
+    // ends, spaces, a multi-byte character and bytes that are no UTF-8),
+    // each cut into blocks of a random size: a fixed seed, so a failure is
+    // found again.
+    static const std::vector<std::string> pieces = {"\"", "\"\"", ",", ";", "\t", "|", " ", "\n", "\r", "\r\n",
+                                                    "1", "2.5", "-3", "$4", "(5)", "x", "\xC3\xA9", "\xFF", "\xE2\x82", "1,5"};
+    std::mt19937 random(20261217);
+    for (int round = 0; round < 400; ++round) {
+        std::string text = round % 3 == 0 ? "a,b,c\n" : "";
+        const int n = int(random() % 60);
+        for (int i = 0; i < n; ++i) text += pieces[random() % pieces.size()];
+        if (text.empty()) continue;
+        const auto path = file("random.csv", text);
+        sequential();
+        const Snapshot expected = import(path);
+        const int64_t step = 1 + int64_t(random() % 12);
+        std::vector<int64_t> cuts;
+        for (int64_t at = step; at < int64_t(text.size()); at += step) cuts.push_back(at);
+        parallel(cuts, 3);
+        ASSERT_EQ(import(path), expected) << "round " << round << ", blocks of " << step << " bytes";
     }
 }
 
