@@ -467,7 +467,13 @@ std::optional<DataDocumentTable::IndexSet> DataDocumentTable::insertLinesFromSou
                 kinds.push_back(sink.kind == ImportSink::Kind::Numbers ? KRDelimitedParallelReader::CellKind::Numbers
                                 : sink.kind == ImportSink::Kind::Dates ? KRDelimitedParallelReader::CellKind::Dates
                                                                        : KRDelimitedParallelReader::CellKind::Texts);
-            auto joined = reader.assemble(kinds, KRDataColumnSpecified::decimalSeparator());
+            std::vector<KRDelimitedParallelReader::Column> joined;
+            try {
+                joined = reader.assemble(kinds);
+            } catch (const std::exception& e) {
+                VQMessageCenter::addMessageForException("Problem importing a file", e);
+                return std::nullopt;
+            }
             for (size_t j = 0; j < sinks.size() && j < joined.size(); ++j) sinks[j].handOverJoined(joined[j]);
             reader.fillReport(run.report);
         }

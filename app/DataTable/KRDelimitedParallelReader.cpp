@@ -15,6 +15,7 @@
 #include <fstream>
 #include <mutex>
 #include <new>
+#include <stdexcept>
 #include <thread>
 
 #include "app/DataTable/Columns/KRColumnText.h"
@@ -154,31 +155,40 @@ std::string megabytes(int64_t bytes) { return std::to_string((bytes + (1 << 20) 
 // ---- one block -----------------------------------------------------------------------------------
 
 struct KRDelimitedParallelReader::Block {
-    // The cells one block gave one column: packed NUL-terminated cells with
-    // their starts, for the block's rows up to the last that reached it.
-    struct Piece {
-        std::string bytes;
-        std::vector<int32_t> offsets;
-        int64_t lastNonEmpty = -1;
-        bool mayNeedCleaning = false;
+    // What one block's records give one column, counted before anything is
+    // written: the rows up to the last that reached it and their bytes
+    // (cells with their NULs, an empty cell for each row a record did not
+    // reach), as they are and as a number column's clean-up makes them.
+    struct Count {
+        struct Size {
+            int64_t bytes = 0;
+            int64_t lastNonEmpty = -1;
+            int64_t bytesToLastNonEmpty = 0;
+            void note(int64_t row, size_t length) {
+                bytes += int64_t(length) + 1;
+                if (length == 0) return;
+                lastNonEmpty = row;
+                bytesToLastNonEmpty = bytes;
+            }
+        };
+        int64_t rows = 0;
+        Size raw, cleaned;
+        bool hasFirst = false;
         std::string first;
 
-        void add(int64_t row, std::string_view value) {
-            if (offsets.empty()) first.assign(value);
-            while (int64_t(offsets.size()) < row) {
-                offsets.push_back(int32_t(bytes.size()));
-                bytes.push_back('\0');
+        void add(int64_t row, std::string_view value, char decimalSeparator) {
+            if (!hasFirst) {
+                hasFirst = true;
+                first.assign(value);
             }
-            offsets.push_back(int32_t(bytes.size()));
-            bytes.append(value);
-            bytes.push_back('\0');
-            if (!value.empty()) lastNonEmpty = row;
-            if (!mayNeedCleaning && KRImportCellMayNeedCleaning(value)) mayNeedCleaning = true;
-        }
-        std::string_view cell(size_t i) const {
-            const size_t from = size_t(offsets[i]);
-            const size_t to = i + 1 < offsets.size() ? size_t(offsets[i + 1]) : bytes.size();
-            return std::string_view(bytes).substr(from, to - from - 1);
+            raw.bytes += row - rows;
+            cleaned.bytes += row - rows;
+            rows = row + 1;
+            raw.note(row, value.size());
+            if (KRImportCellMayNeedCleaning(value))
+                cleaned.note(row, KRDataColumnSpecified::cleanImportedText(std::string(value), decimalSeparator).size());
+            else
+                cleaned.note(row, value.size());
         }
     };
     struct Width {
@@ -199,7 +209,7 @@ struct KRDelimitedParallelReader::Block {
     int64_t unclosed = 0, firstUnclosedLine = -1;
     int64_t firstWidth = -1;
     std::map<int64_t, Width> widths;
-    std::vector<Piece> columns;
+    std::vector<Count> columns;
 
     void clearRecords() {
         rows = 0;
@@ -225,7 +235,10 @@ public:
         for (int c = 0; c < 256; ++c) stops_[c] = KRImportLineSplitter::isSeparator(char(c), separator);
     }
 
-    void read(KRDelimitedParallelReader::Block& b, int64_t from, int64_t line, int64_t skip) {
+    // Reads from `from` (line number `line`), skipping the first `skip`
+    // records; every other record goes to sink(row, values).
+    template <class Sink>
+    void read(KRDelimitedParallelReader::Block& b, int64_t from, int64_t line, int64_t skip, Sink&& sink) {
         b.clearRecords();
         b.parsedFrom = from;
         int64_t pos = from;
@@ -250,6 +263,7 @@ public:
                 continue;
             }
             addRecord(b, views, recordLine);
+            if (!views.empty()) sink(b.rows - 1, views);
         }
         b.stopAt = pos;
         b.stopLine = line;
@@ -301,24 +315,12 @@ private:
 
     static void addRecord(KRDelimitedParallelReader::Block& b, const std::vector<std::string_view>& views,
                           int64_t line) {
-        const int64_t row = b.rows++;
+        ++b.rows;
         if (views.empty()) return;
         const int64_t width = int64_t(views.size());
         if (b.firstWidth < 0) b.firstWidth = width;
         auto& w = b.widths[width];
         if (w.count++ == 0) w.firstLine = line;
-        if (b.columns.size() < views.size()) {
-            // Room for the block's cells at once (twice an even share of
-            // the block): growing by copies would touch every byte several
-            // times, and room a column does not use is never touched.
-            const size_t first = b.columns.size();
-            b.columns.resize(views.size());
-            for (size_t j = first; j < views.size(); ++j) {
-                b.columns[j].bytes.reserve(size_t(b.end - b.begin) * 2 / views.size() + 64);
-                b.columns[j].offsets.reserve(size_t(b.lines) + 1);
-            }
-        }
-        for (size_t j = 0; j < views.size(); ++j) b.columns[j].add(row, views[j]);
     }
 
     const char* t_;
@@ -359,7 +361,11 @@ bool KRDelimitedParallelReader::suits(const std::string& path) {
 
 KRDelimitedParallelReader::KRDelimitedParallelReader(std::string path, KRImportSeparator separator,
                                                      int64_t skipRecords, VQProgress* progress)
-    : path_(std::move(path)), separator_(separator), skipRecords_(skipRecords), progress_(progress) {
+    : path_(std::move(path)),
+      separator_(separator),
+      decimalSeparator_(KRDataColumnSpecified::decimalSeparator()),
+      skipRecords_(skipRecords),
+      progress_(progress) {
     threads_ = tuning().threads > 0 ? tuning().threads : processorsAvailable();
 }
 
@@ -436,18 +442,15 @@ KRDelimitedParallelReader::Outcome KRDelimitedParallelReader::read() {
         if (!scanLines()) return stopped_ ? (usedBlocks_ = 0, Outcome::Read) : Outcome::NotSuitable;
         parseBlocks();
         joinBlocks();
-        // The cells are copied out of the text; the text is not needed any more.
-        text_.reset();
-        for (size_t b = 0; b < usedBlocks_; ++b)
-            for (const auto& piece : blocks_[b]->columns)
-                if (int64_t(piece.bytes.size()) > kLargestColumnBytes) return Outcome::NotSuitable;
+        // Every row counted as an empty cell of every column, at most.
         int64_t padding = 0;
         for (size_t b = 0; b < usedBlocks_; ++b) padding += blocks_[b]->rows;
         std::vector<int64_t> total;
         for (size_t b = 0; b < usedBlocks_; ++b) {
             const auto& columns = blocks_[b]->columns;
             if (total.size() < columns.size()) total.resize(columns.size(), 0);
-            for (size_t j = 0; j < columns.size(); ++j) total[j] += int64_t(columns[j].bytes.size());
+            for (size_t j = 0; j < columns.size(); ++j)
+                total[j] += std::max(columns[j].raw.bytes, columns[j].cleaned.bytes);
         }
         for (int64_t bytes : total)
             if (bytes + padding > kLargestColumnBytes) return Outcome::NotSuitable;
@@ -580,7 +583,7 @@ bool KRDelimitedParallelReader::scanLines() {
 void KRDelimitedParallelReader::parseBlocks() {
     runOnThreads(blocks_.size(), 0.4f, 0.9f, true, [&](size_t i) {
         Block& b = *blocks_[i];
-        BlockRecords(text_.get(), size_, separator_).read(b, b.begin, b.firstLine, i == 0 ? skipRecords_ : 0);
+        countRecords(i, b.begin, b.firstLine);
     });
     usedBlocks_ = blocks_.size();
     if (stopped_) {
@@ -589,8 +592,14 @@ void KRDelimitedParallelReader::parseBlocks() {
     }
 }
 
-void KRDelimitedParallelReader::reparseFrom(size_t b, int64_t from, int64_t firstLine) {
-    BlockRecords(text_.get(), size_, separator_).read(*blocks_[b], from, firstLine, b == 0 ? skipRecords_ : 0);
+void KRDelimitedParallelReader::countRecords(size_t i, int64_t from, int64_t firstLine) {
+    Block& b = *blocks_[i];
+    const char decimal = decimalSeparator_;
+    BlockRecords(text_.get(), size_, separator_)
+        .read(b, from, firstLine, i == 0 ? skipRecords_ : 0, [&](int64_t row, const std::vector<std::string_view>& values) {
+            if (b.columns.size() < values.size()) b.columns.resize(values.size());
+            for (size_t j = 0; j < values.size(); ++j) b.columns[j].add(row, values[j], decimal);
+        });
 }
 
 // Each block was read as if a record started at its first line; where the
@@ -600,7 +609,7 @@ void KRDelimitedParallelReader::joinBlocks() {
     int64_t at = 0, line = 0;
     for (size_t b = 0; b < usedBlocks_; ++b) {
         Block& k = *blocks_[b];
-        if (k.parsedFrom != at) reparseFrom(b, at, line);
+        if (k.parsedFrom != at) countRecords(b, at, line);
         at = k.stopAt;
         line = k.stopLine;
     }
@@ -617,7 +626,8 @@ size_t KRDelimitedParallelReader::columnCount() const {
 const std::string& KRDelimitedParallelReader::firstValue(size_t column) const {
     static const std::string none;
     for (size_t b = 0; b < usedBlocks_; ++b)
-        if (column < blocks_[b]->columns.size()) return blocks_[b]->columns[column].first;
+        if (column < blocks_[b]->columns.size() && blocks_[b]->columns[column].hasFirst)
+            return blocks_[b]->columns[column].first;
     return none;
 }
 
@@ -659,74 +669,116 @@ void KRDelimitedParallelReader::fillReport(KRImportReport& report) const {
 
 namespace {
 
-// A number column's cells that its own clean-up changes, cleaned as the
-// line-by-line import cleans them.
-void cleanPiece(KRDelimitedParallelReader::Block::Piece& piece, char decimalSeparator) {
-    KRDelimitedParallelReader::Block::Piece out;
-    out.first = std::move(piece.first);
-    out.bytes.reserve(piece.bytes.size());
-    out.offsets.reserve(piece.offsets.size());
-    for (size_t i = 0; i < piece.offsets.size(); ++i) {
-        std::string_view cell = piece.cell(i);
-        std::string cleaned;
-        if (KRImportCellMayNeedCleaning(cell)) {
-            cleaned = KRDataColumnSpecified::cleanImportedText(std::string(cell), decimalSeparator);
-            cell = cleaned;
-        }
-        out.offsets.push_back(int32_t(out.bytes.size()));
-        out.bytes.append(cell);
-        out.bytes.push_back('\0');
-        if (!cell.empty()) out.lastNonEmpty = int64_t(i);
-    }
-    piece = std::move(out);
-}
-
 // Where one block's part of one column goes.
 struct Placement {
-    int64_t rows = 0;        // rows of the block in the column
-    int64_t pieceRows = 0;   // of which the block's piece holds
-    int64_t pieceBytes = 0;  // bytes of those
-    int64_t byteBase = 0;    // where they start in the column
+    int64_t rows = 0;      // rows of the block in the column
+    int64_t bytes = 0;     // their bytes
+    int64_t byteBase = 0;  // where they start in the column
+};
+
+// Writes one block's records into the joined columns, where the counts put them.
+class ColumnWriter {
+public:
+    ColumnWriter(std::vector<KRDelimitedParallelReader::Column>& out, const std::vector<Placement>& places,
+                 const std::vector<KRDelimitedParallelReader::CellKind>& kinds, int64_t rowBase, char decimalSeparator)
+        : out_(out), places_(places), kinds_(kinds), rowBase_(rowBase), decimal_(decimalSeparator),
+          next_(places.size(), 0), at_(places.size(), 0) {
+        for (size_t j = 0; j < places.size(); ++j) at_[j] = places[j].byteBase;
+    }
+
+    void operator()(int64_t row, const std::vector<std::string_view>& values) {
+        for (size_t j = 0; j < values.size() && j < places_.size(); ++j) {
+            if (row >= places_[j].rows) continue;
+            fill(j, row);
+            std::string_view value = values[j];
+            const bool numbers = kinds_[j] == KRDelimitedParallelReader::CellKind::Numbers;
+            if (numbers && KRImportCellMayNeedCleaning(value)) {
+                cleaned_ = KRDataColumnSpecified::cleanImportedText(std::string(value), decimal_);
+                value = cleaned_;
+            }
+            put(j, value, numbers);
+        }
+    }
+    // The empty cells after the last record that reached each column.
+    void finish() {
+        for (size_t j = 0; j < places_.size(); ++j) fill(j, places_[j].rows);
+    }
+    bool wroteWhatWasCounted() const {
+        if (overrun_) return false;
+        for (size_t j = 0; j < places_.size(); ++j)
+            if (next_[j] != places_[j].rows || at_[j] != places_[j].byteBase + places_[j].bytes) return false;
+        return true;
+    }
+
+private:
+    void fill(size_t j, int64_t row) {
+        const bool numbers = kinds_[j] == KRDelimitedParallelReader::CellKind::Numbers;
+        while (next_[j] < row) put(j, std::string_view(), numbers);
+    }
+    void put(size_t j, std::string_view value, bool numbers) {
+        // Never past what was counted, should a second reading differ.
+        if (next_[j] >= places_[j].rows || at_[j] + int64_t(value.size()) + 1 > places_[j].byteBase + places_[j].bytes) {
+            overrun_ = true;
+            return;
+        }
+        const int64_t row = rowBase_ + next_[j]++;
+        char* bytes = out_[j].bytes->mutableCharPointer();
+        out_[j].offsets->mutableIntPointer()[row] = int32_t(at_[j]);
+        if (!value.empty()) std::memcpy(bytes + at_[j], value.data(), value.size());
+        at_[j] += int64_t(value.size());
+        bytes[at_[j]++] = '\0';
+        if (!numbers) return;
+        double x = 0;
+        const bool number = !value.empty() && KRReadWholeNumber(value.data(), value.data() + value.size(), x);
+        out_[j].numbers->mutableDoublePointer()[row] = number ? x : std::nan("");
+        out_[j].plain->mutableCharPointer()[row] = number ? 1 : 0;
+    }
+
+    std::vector<KRDelimitedParallelReader::Column>& out_;
+    const std::vector<Placement>& places_;
+    const std::vector<KRDelimitedParallelReader::CellKind>& kinds_;
+    int64_t rowBase_;
+    char decimal_;
+    std::vector<int64_t> next_;
+    std::vector<int64_t> at_;
+    std::string cleaned_;
+    bool overrun_ = false;
 };
 
 }  // namespace
 
-std::vector<KRDelimitedParallelReader::Column> KRDelimitedParallelReader::assemble(const std::vector<CellKind>& kinds,
-                                                                                    char decimalSeparator) {
+std::vector<KRDelimitedParallelReader::Column> KRDelimitedParallelReader::assemble(
+    const std::vector<CellKind>& kinds) {
     const size_t n = std::min(columnCount(), kinds.size());
     const size_t count = usedBlocks_;
-    runOnThreads(count, 0.9f, 0.93f, false, [&](size_t b) {
-        auto& columns = blocks_[b]->columns;
-        for (size_t j = 0; j < std::min(n, columns.size()); ++j)
-            if (kinds[j] == CellKind::Numbers && columns[j].mayNeedCleaning) cleanPiece(columns[j], decimalSeparator);
-    });
-
+    auto size = [&](const Block::Count& c, size_t j) -> const Block::Count::Size& {
+        return kinds[j] == CellKind::Numbers ? c.cleaned : c.raw;
+    };
     // The rows of each column run to its last non-empty cell.
     std::vector<int64_t> rowBase(count + 1, 0);
     for (size_t b = 0; b < count; ++b) rowBase[b + 1] = rowBase[b] + blocks_[b]->rows;
     std::vector<int64_t> rows(n, 0);
     for (size_t b = 0; b < count; ++b)
         for (size_t j = 0; j < std::min(n, blocks_[b]->columns.size()); ++j)
-            if (blocks_[b]->columns[j].lastNonEmpty >= 0)
-                rows[j] = std::max(rows[j], rowBase[b] + blocks_[b]->columns[j].lastNonEmpty + 1);
+            if (size(blocks_[b]->columns[j], j).lastNonEmpty >= 0)
+                rows[j] = std::max(rows[j], rowBase[b] + size(blocks_[b]->columns[j], j).lastNonEmpty + 1);
 
     std::vector<std::vector<Placement>> places(count, std::vector<Placement>(n));
     std::vector<int64_t> bytes(n, 0);
     for (size_t b = 0; b < count; ++b) {
-        const auto& columns = blocks_[b]->columns;
+        const Block& k = *blocks_[b];
         for (size_t j = 0; j < n; ++j) {
             Placement& p = places[b][j];
-            p.rows = std::clamp<int64_t>(rows[j] - rowBase[b], 0, blocks_[b]->rows);
-            if (j < columns.size()) {
-                const auto& piece = columns[j];
-                p.pieceRows = std::min<int64_t>(p.rows, int64_t(piece.offsets.size()));
-                p.pieceBytes = p.pieceRows == int64_t(piece.offsets.size()) ? int64_t(piece.bytes.size())
-                                                                            : piece.offsets[size_t(p.pieceRows)];
-            }
+            p.rows = std::clamp<int64_t>(rows[j] - rowBase[b], 0, k.rows);
+            const Block::Count none;
+            const Block::Count& c = j < k.columns.size() ? k.columns[j] : none;
+            if (p.rows == k.rows) p.bytes = size(c, j).bytes + (k.rows - c.rows);
+            else if (p.rows > 0) p.bytes = size(c, j).bytesToLastNonEmpty;
             p.byteBase = bytes[j];
-            bytes[j] += p.pieceBytes + (p.rows - p.pieceRows);
+            bytes[j] += p.bytes;
         }
     }
+
     std::vector<Column> out(n);
     for (size_t j = 0; j < n; ++j) {
         out[j].bytes = krcol::makeBytes(bytes[j]);
@@ -737,39 +789,21 @@ std::vector<KRDelimitedParallelReader::Column> KRDelimitedParallelReader::assemb
             out[j].plain = krcol::makeBytes(rows[j]);
         }
     }
-    runOnThreads(count, 0.93f, 1.0f, false, [&](size_t b) {
-        auto& columns = blocks_[b]->columns;
-        for (size_t j = 0; j < n; ++j) {
-            const Placement& p = places[b][j];
-            if (p.rows == 0) continue;
-            char* to = out[j].bytes->mutableCharPointer() + p.byteBase;
-            int32_t* o = out[j].offsets->mutableIntPointer() + rowBase[b];
-            if (p.pieceRows > 0) {
-                const auto& piece = columns[j];
-                std::memcpy(to, piece.bytes.data(), size_t(p.pieceBytes));
-                for (int64_t r = 0; r < p.pieceRows; ++r) o[r] = int32_t(p.byteBase + piece.offsets[size_t(r)]);
-            }
-            for (int64_t r = p.pieceRows; r < p.rows; ++r) {
-                const int64_t at = p.pieceBytes + (r - p.pieceRows);
-                to[at] = '\0';
-                o[r] = int32_t(p.byteBase + at);
-            }
-            if (kinds[j] != CellKind::Numbers) continue;
-            double* v = out[j].numbers->mutableDoublePointer() + rowBase[b];
-            char* plain = out[j].plain->mutableCharPointer() + rowBase[b];
-            const char* all = out[j].bytes->constCharPointer();
-            const int32_t* starts = out[j].offsets->constIntPointer() + rowBase[b];
-            for (int64_t r = 0; r < p.rows; ++r) {
-                const int64_t from = starts[r];
-                const int64_t until = r + 1 < p.rows ? starts[r + 1] : p.byteBase + p.pieceBytes + (p.rows - p.pieceRows);
-                double x = 0;
-                const bool number = until - from > 1 && KRReadWholeNumber(all + from, all + until - 1, x);
-                v[r] = number ? x : std::nan("");
-                plain[r] = number ? 1 : 0;
-            }
-        }
-        // Every column has its copy: the block's own cells go.
-        std::vector<Block::Piece>().swap(columns);
+    // The records are read again, each block on its own thread, and their
+    // cells written straight into the columns.
+    std::atomic<bool> mismatch{false};
+    runOnThreads(count, 0.9f, 1.0f, false, [&](size_t b) {
+        Block& k = *blocks_[b];
+        Block again;
+        again.begin = k.begin;
+        again.end = k.end;
+        ColumnWriter writer(out, places[b], kinds, rowBase[b], decimalSeparator_);
+        BlockRecords(text_.get(), size_, separator_).read(again, k.parsedFrom, 0, b == 0 ? skipRecords_ : 0, writer);
+        writer.finish();
+        if (again.rows != k.rows || !writer.wroteWhatWasCounted()) mismatch = true;
     });
+    text_.reset();
+    for (auto& k : blocks_) std::vector<Block::Count>().swap(k->columns);
+    if (mismatch) throw std::logic_error("the records of a block changed between two readings");
     return out;
 }

@@ -76,10 +76,11 @@ public:
     // open, rows of uneven width, a stop) in `report`.
     void fillReport(KRImportReport& report) const;
 
-    // Joins the blocks column by column (`kinds` has one entry per column);
-    // trailing empty cells of a column are dropped. The blocks' own cells
-    // are released on the way.
-    std::vector<Column> assemble(const std::vector<CellKind>& kinds, char decimalSeparator);
+    // The columns (`kinds` has one entry per column), each written in one
+    // piece from all blocks at once; trailing empty cells are dropped and
+    // the cells of number columns cleaned as the column cleans imported
+    // text. Only the report stays with the reader afterwards.
+    std::vector<Column> assemble(const std::vector<CellKind>& kinds);
 
     struct Block;  // one block's byte range and what it read
 
@@ -89,7 +90,7 @@ private:
     bool scanLines();
     void parseBlocks();
     void joinBlocks();
-    void reparseFrom(size_t b, int64_t from, int64_t firstLine);
+    void countRecords(size_t b, int64_t from, int64_t firstLine);
     // Runs task(0) … task(count - 1) on the processors, reporting progress
     // from `from` to `to`; with `mayStop` the user's stop request ends it
     // between tasks (false is then answered).
@@ -98,6 +99,7 @@ private:
 
     std::string path_;
     KRImportSeparator separator_;
+    char decimalSeparator_;
     int64_t skipRecords_;
     VQProgress* progress_;
     std::unique_ptr<char[]> text_;
