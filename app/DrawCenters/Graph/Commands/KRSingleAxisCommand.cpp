@@ -4,12 +4,14 @@
 #include <cstdio>
 
 #include "app/DrawCenters/Graph/Commands/KRAxisSettings.h"
+#include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
 #include "app/DrawCenters/Shared/KRCanvasSettings.h"
 #include "app/DrawCenters/Shared/KRStoredValueInputController.h"
 #include "app/DrawCenters/Shared/KRStyleSettings.h"
 #include "app/InputControllers/KRButtonInputController.h"
 #include "app/InputControllers/KRColumnSelectorController.h"
+#include "app/InputControllers/KRMiniPanel.h"
 #include "app/InputControllers/KRMenuInputController.h"
 #include "app/InputControllers/KRNumberInputController.h"
 #include "app/InputControllers/KRNumberListInputController.h"
@@ -94,23 +96,9 @@ std::shared_ptr<KRSingleAxisCommand> KRSingleAxisCommand::createNewYFor(DataDocu
 // ---- identity ----
 
 int64_t KRSingleAxisCommand::axisNumber() const {
-    DataDocumentDrawing* graph = insideDrawing();
+    auto* graph = dynamic_cast<DataDocumentDrawingGraph*>(insideDrawing());
     if (!graph) return 0;
-    const auto& list = graph->commandList();
-    auto it = std::find_if(list.begin(), list.end(), [this](const auto& c) { return c.get() == this; });
-    if (it == list.end()) {
-        VQMessageCenter::seriousErrorMessage(isXAxis() ? "numberOfXAxis: not on the list"
-                                                       : "numberOfYAxis: not on the list");
-        return 0;
-    }
-    int64_t n = 1;
-    while (it != list.begin()) {
-        --it;
-        auto* previous = dynamic_cast<KRSingleAxisCommand*>(it->get());
-        if (!previous || previous->isXAxis() != isXAxis()) break;
-        ++n;
-    }
-    return n;
+    return isXAxis() ? graph->numberOfXAxis(this) : graph->numberOfYAxis(this);
 }
 
 std::string KRSingleAxisCommand::commandName() const {
@@ -317,9 +305,7 @@ void KRSingleAxisCommand::performAction(const std::string& action, platform::Act
         KRDataTableLink* table = document() ? document()->table() : nullptr;
         if (KRColumnLink* column = table ? table->columnNumber(sender.tag()) : nullptr) selectXCategoryColumn(column);
     } else if (action == "addDoubleClickTitle:") {
-        // The title is edited in the shared mini panel, which this build has
-        // no view for; the request is filed so that it is not lost silently.
-        VQMessageCenter::addMessage(std::nullopt);
+        KRMiniPanel::connectToInput(nameField_.get(), PropertyList());
     }
 }
 
