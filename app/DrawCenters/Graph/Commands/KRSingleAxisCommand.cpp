@@ -19,6 +19,7 @@
 #include "app/InputControllers/KRTextInputController.h"
 #include "app/InputControllers/KRTokenInputController.h"
 #include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
+#include "shared/Quartz/Text/VQDrawingExpressionText.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 namespace {
@@ -382,11 +383,7 @@ void KRSingleAxisCommand::selectAutomaticXAxis() { tickChoice_->setTagRecordUndo
 
 std::string KRSingleAxisCommand::title() const { return nameField_ ? nameField_->stringValue() : std::string(); }
 
-int64_t KRSingleAxisCommand::numberOfLinesInXTitle() const {
-    const std::string text = title();
-    if (text.empty()) return 0;
-    return 1 + std::count(text.begin(), text.end(), '\n');
-}
+int64_t KRSingleAxisCommand::numberOfLinesInXTitle() const { return VQDrawingExpressionText::howManyLines(title()); }
 
 double KRSingleAxisCommand::labelRotation() const { return std::clamp(labelRotation_->numberValue(0), -90.0, 90.0); }
 std::string KRSingleAxisCommand::prefixString() const { return prefix_->stringValue(); }
