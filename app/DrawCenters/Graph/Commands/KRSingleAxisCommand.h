@@ -23,6 +23,7 @@
 
 #include "app/DrawCenters/Graph/Commands/KRAxisTickCaller.h"
 #include "app/DrawCenters/Graph/Commands/KRDrawingCommand.h"
+#include "app/DrawCenters/Graph/KRLayoutAxis.h"
 #include "platform/UI/Control.h"
 #include "shared/Classes/VQRect.h"
 #include "shared/Drawing/Support/VQAxis.h"
@@ -43,7 +44,10 @@ class KRTextInputController;
 class KRTokenInputController;
 class VQ1DAdezDrawingInfo;
 
-class KRSingleAxisCommand : public KRDrawingCommand, public KRAxisTickCaller, public platform::ControlTarget {
+class KRSingleAxisCommand : public KRDrawingCommand,
+                            public KRLayoutAxis,
+                            public KRAxisTickCaller,
+                            public platform::ControlTarget {
 public:
     // Tags of the menus this command fills.
     enum SpaceBefore { kSpaceNone = 1, kSpaceExactly = 10, kSpaceExactBreak = 20, kSpaceBreak = 21 };

@@ -15,7 +15,7 @@
 
 namespace split_axis_test {
 
-class RangedGraph : public DataDocumentDrawingGraph, public KRGraphAxisRanges {
+class RangedGraph : public DataDocumentDrawingGraph {
 public:
     VQBoundingRange xRangeForAxis(int64_t) const override { return xRange; }
     VQBoundingRange yRangeForAxis(int64_t) const override { return yRange; }
