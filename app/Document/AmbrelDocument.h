@@ -162,6 +162,8 @@ public:
     std::optional<int64_t> locationOfGraphOrGroup(const DataDocumentDrawingProtocol* entry) const;
     DataDocumentDrawingProtocol* currentEntry();
     DataDocumentDrawing* currentGraph() override;
+    // The graph at a place of the graph list; none for a group marker.
+    DataDocumentDrawing* graphAtLocation(int64_t location) override;
     DataDocumentDrawing* firstGraph() override;
     KRGraphEntry* currentGraphEntry();
     void selectGraphNumber(int64_t index);

@@ -279,6 +279,10 @@ public:
     // without graphs. A graph's place in the list of graphs and group markers.
     virtual std::optional<int64_t> locationOfGraph(const DataDocumentDrawing* graph) { return std::nullopt; }
     virtual DataDocumentDrawing* graphAtLocation(int64_t location) { return nullptr; }
+    // The length of the graph list (group markers included; graphAtLocation
+    // gives none for them) and the number of graphs drawn in a canvas.
+    virtual int64_t numberOfGraphs() const { return 0; }
+    virtual int64_t numberOfGraphsWithCanvas() const { return 0; }
     // The undo step of a command: the record names the graph by "Drawing
     // Number" (DataDocumentDrawing::undoCommandInDocument does the routing).
     virtual void undoCommand(const PropertyList& record) {}

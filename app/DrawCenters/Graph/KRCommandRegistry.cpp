@@ -2,6 +2,8 @@
 
 #include "app/DrawCenters/Graph/Commands/KRAxisSettings.h"
 #include "app/DrawCenters/Graph/Commands/KRSingleAxisCommand.h"
+#include "app/DrawCenters/Graph/Commands/KRPointsCommand.h"
+#include "app/DrawCenters/Graph/Commands/KRPlotCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRUnknownCommand.h"
 #include "app/DrawCenters/Graph/KRStyleSettingsGraph.h"
 #include "app/DrawCenters/Shared/Commands/KRCollapserCommand.h"
@@ -15,10 +17,12 @@ KRCommandRegistry::KRCommandRegistry() {
     kinds_["Main Axis"] = [](DataDocumentDrawing* g) { return DataDrawingCommand::createNewFor<KRAxisSettings>(g); };
     kinds_["X Axis"] = [](DataDocumentDrawing* g) { return KRSingleAxisCommand::createNewXFor(g); };
     kinds_["Y Axis"] = [](DataDocumentDrawing* g) { return KRSingleAxisCommand::createNewYFor(g); };
+    kinds_["Scatter"] = [](DataDocumentDrawing* g) { return DataDrawingCommand::createNewFor<KRPointsCommand>(g); };
     kinds_["Open"] = [](DataDocumentDrawing* g) { return DataDrawingCommand::createNewFor<KRCollapserCommandOpen>(g); };
     kinds_["Close"] = [](DataDocumentDrawing* g) {
         return DataDrawingCommand::createNewFor<KRCollapserCommandClose>(g);
     };
+    kinds_["Plot"] = [](DataDocumentDrawing* g) { return DataDrawingCommand::createNewFor<KRPlotCommand>(g); };
     kinds_["Style Settings"] = [](DataDocumentDrawing* g) {
         return DataDrawingCommand::createNewFor<KRStyleSettingsGraph>(g);
     };

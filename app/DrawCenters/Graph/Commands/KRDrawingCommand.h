@@ -154,6 +154,15 @@ public:
     virtual bool yIsDateAxis() const { return false; }
     virtual PropertyList xLocations() const { return PropertyList(); }
     virtual PropertyList yLocations() const { return PropertyList(); }
+    // The hover answer for the nearest mark closer than `maximumDistance`
+    // (drawing units) to the point, and the answers of all marks inside a
+    // rectangle (for the loupe); none in the base.
+    virtual PropertyList hoverInfoForPoint(_Point2D point, double maximumDistance, const VQ1DAdezDrawingInfo& info) {
+        return PropertyList();
+    }
+    virtual PropertyList hoverInfoInside(const VQRect& rect, double scale, const VQ1DAdezDrawingInfo& info) {
+        return PropertyList();
+    }
     // The legend sample drawn into the rectangle; none in the base.
     virtual std::shared_ptr<VQDrawingGroup> drawLegendInto(const VQRect& rect, const VQDrawingInfo* info, double scale,
                                                            const PropertyList& information) {
