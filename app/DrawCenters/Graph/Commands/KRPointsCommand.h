@@ -156,6 +156,8 @@ public:
     // ---- hover and clicks (+Hover.cpp) ----
     // {"Info", "Distance", "Serial", "Point"} of the nearest row closer than dmax, or none.
     PropertyList hoverInfoForPoint(_Point2D p, double dmax, const VQ1DAdezDrawingInfo& info) override;
+    // {"Point", "Info"} of every row inside the rectangle, in row order; none without both columns.
+    PropertyList hoverInfoInside(const VQRect& rect, double scale, const VQ1DAdezDrawingInfo& info) override;
     // {"Closest X", "Closest Y", "Row Index", ...} written into hit; YES when a point was hit.
     bool hitTestEventExtraDataHitInfo(_Point2D p, const PropertyList& extraData, PropertyList* hit);
 
