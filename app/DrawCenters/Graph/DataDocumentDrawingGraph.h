@@ -21,10 +21,10 @@
 #include <utility>
 #include <vector>
 
-#include "app/DrawCenters/Graph/Commands/KRGraphAxisRanges.h"
 #include "app/DrawCenters/Graph/KRGraphLayout.h"
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
 #include "app/Views/KRDrawingViewDelegate.h"
+#include "shared/Classes/VQBoundingRange.h"
 
 class KRAxisSettings;
 class KRCanvasSettingsGraph;
@@ -34,7 +34,7 @@ class KRDrawingView;
 class KRLayoutAxis;
 class KRStyleSettingsGraph;
 
-class DataDocumentDrawingGraph : public DataDocumentDrawing, public KRDrawingViewDelegate, public KRGraphAxisRanges {
+class DataDocumentDrawingGraph : public DataDocumentDrawing, public KRDrawingViewDelegate {
 public:
     DataDocumentDrawingGraph();
     ~DataDocumentDrawingGraph() override;
@@ -146,8 +146,8 @@ public:
     // ---- ranges and room (see +Ranges) ----
     std::vector<VQContainerRange::Ptr> xRanges() const;
     std::vector<VQContainerRange::Ptr> yRanges() const;
-    VQBoundingRange xRangeForAxis(int64_t a) const override;
-    VQBoundingRange yRangeForAxis(int64_t a) const override;
+    virtual VQBoundingRange xRangeForAxis(int64_t a) const;
+    virtual VQBoundingRange yRangeForAxis(int64_t a) const;
     std::vector<bool> xLabelMultipleLines() const;
     std::vector<bool> yLabelMultipleLines() const;
     bool xAxisStacked() const;
