@@ -5,6 +5,7 @@
 #include "app/DataTable/Columns/AmbrelColumn.h"
 #include "app/DrawCenters/Shared/KRStoredValueInputController.h"
 #include "app/InputControllers/KRColumnSelectorController.h"
+#include "app/InputControllers/KRMaskInputController.h"
 #include "app/InputControllers/KRNumberInputController.h"
 #include "shared/Arrays/CharacterArray/VQCharacterArrayContainer.h"
 #include "shared/Arrays/DoubleArray/VQDoubleArrayContainer.h"
@@ -120,14 +121,13 @@ bool KRPlotCommand::requiresYFloatAxis() const { return requiresXFloatAxis(); }
 
 // ---- mask and derived columns ----
 
-bool KRPlotCommand::usesMask() const {
-    // A stored mask is kept, but no mask input computes one yet.
-    return false;
+bool KRPlotCommand::usesMask() const { return mask_->maskIsDefined(); }
+
+std::shared_ptr<VQCharacterArrayContainer> KRPlotCommand::computeMaskWithLength(int64_t rows) {
+    return mask_->computeMaskWithLength(rows);
 }
 
-std::shared_ptr<VQCharacterArrayContainer> KRPlotCommand::computeMaskWithLength(int64_t) { return nullptr; }
-
-int64_t KRPlotCommand::maskSerialNumber() const { return 0; }
+int64_t KRPlotCommand::maskSerialNumber() const { return mask_->serialNumber(); }
 
 std::vector<std::string> KRPlotCommand::columnNamesExtractedFromCommand() {
     if (usesMask()) return {"Mask"};
