@@ -135,8 +135,12 @@ std::vector<std::string> KRPlotCommand::columnNamesExtractedFromCommand() {
 }
 
 KRPlotDerivedColumn KRPlotCommand::derivedColumnWithName(const std::string& name) {
-    std::unique_lock<std::mutex> lock(derivedDataLock_, std::try_to_lock);
-    if (!lock.owns_lock()) return KRPlotDerivedColumn{true, nullptr, nullptr};
+    bool expected = false;
+    if (!computingDerivedData_.compare_exchange_strong(expected, true)) return KRPlotDerivedColumn{true, nullptr, nullptr};
+    struct Release {
+        std::atomic<bool>& flag;
+        ~Release() { flag = false; }
+    } release{computingDerivedData_};
     updateCache();
     if (auto it = derivedData_.find(name); it != derivedData_.end()) return it->second;
 

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <mutex>
+#include <atomic>
 #include <optional>
 #include <string>
 #include <vector>
@@ -287,7 +287,9 @@ private:
     int64_t serialX_ = 0, serialY_ = 0, serialLabel_ = 0, serialM_ = 0, serialFillTo_ = 0;
     bool xIsLinear_ = true, yIsLinear_ = true;
     std::map<std::string, KRPlotDerivedColumn> derivedData_;
-    std::mutex derivedDataLock_;
+    // Set while an answer for a derived column is computed: a request that
+    // comes back into the command then (or from another thread) is circular.
+    std::atomic<bool> computingDerivedData_{false};
 
     // ---- error-bar cache ----
     std::shared_ptr<VQDoubleArrayContainer> errorBars_;
