@@ -67,12 +67,6 @@ bool linkOrCopy(const fs::path& from, const fs::path& to) {
     return fs::copy_file(from, to, ec) && !ec;
 }
 
-std::optional<PropertyList> readPlist(const fs::path& path) {
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) return std::nullopt;
-    return PropertyListCodec::readFile(path);
-}
-
 std::string sizeText(double w, double h) {
     return "{" + KRDocumentFiles::numberText(w) + ", " + KRDocumentFiles::numberText(h) + "}";
 }
@@ -251,7 +245,7 @@ void KRDocumentPackage::writePreview() {
 
 std::optional<PropertyList> KRDocumentPackage::originalChecksums() {
     if (!original_) return std::nullopt;
-    auto sums = readPlist(*original_ / "Checksums.plist");
+    auto sums = KRDocumentFiles::readPlist(*original_ / "Checksums.plist");
     if (!sums || !sums->isDictionary()) return std::nullopt;
     return sums;
 }
@@ -331,7 +325,7 @@ bool KRDocumentPackage::writeGraphs(PropertyList& content, std::string* error) {
     // The digests of the earlier version's graph files, by file name.
     std::map<std::string, std::string> oldDigests;
     if (original_) {
-        if (auto old = readPlist(*original_ / "Content.plist"); old && old->isDictionary())
+        if (auto old = KRDocumentFiles::readPlist(*original_ / "Content.plist"); old && old->isDictionary())
             if (const PropertyList* views = old->get("Drawing Views"); views && views->isArray())
                 for (const PropertyList& v : views->asArray()) {
                     const PropertyList* name = v.get("File Name");
@@ -372,12 +366,19 @@ bool KRDocumentPackage::writeGraphs(PropertyList& content, std::string* error) {
 // ---- reading ----
 
 bool KRDocumentPackage::read(const fs::path& folder, std::string* error) {
-    auto content = readPlist(folder / "Content.plist");
+    std::optional<PropertyList> content, dataList = PropertyList::array();
+    const bool oldest = fs::is_regular_file(folder / "Layout.plist");
+    if (oldest) {
+        content = AmbrelDocument::oldestPackageContent(folder.string(), &*dataList);
+    } else {
+        content = KRDocumentFiles::readPlist(folder / "Content.plist");
+        dataList = KRDocumentFiles::readPlist(folder / "Columns.plist");
+        if (!dataList || !dataList->isArray()) dataList = PropertyList::array();
+    }
     if (!content || !content->isDictionary())
         return fail(error, "The document \"" + folder.string() + "\" has no readable content.");
-    auto dataList = readPlist(folder / "Columns.plist");
-    if (!dataList || !dataList->isArray()) dataList = PropertyList::array();
-    if (auto info = readPlist(folder / "FileInfo.plist"))
+    // The oldest form's identifier is not read: it never had one of its own.
+    if (auto info = oldest ? std::nullopt : KRDocumentFiles::readPlist(folder / "FileInfo.plist"))
         if (const PropertyList* uuid = info->get("UUID"); uuid && uuid->isString()) doc_.uuid_ = uuid->asString();
 
     doc_.beingRead_ = true;
@@ -391,8 +392,7 @@ bool KRDocumentPackage::read(const fs::path& folder, std::string* error) {
         KRDocumentColumnReader reader(doc_, folder.string(), dataList->asArray(), columnData.get());
         reader.readPackageColumns(columns->asArray());
     }
-    if (const PropertyList* views = content->get("Drawing Views"); views && views->isArray() && views->size() > 0)
-        doc_.setGraphsFromList(*views, [&](const PropertyList& entry) -> PropertyList {
+    doc_.setCommandsFromContent(*content, [&](const PropertyList& entry) -> PropertyList {
             const PropertyList* name = entry.get("File Name");
             std::optional<std::string> plain =
                 name && name->isString() ? KRDocumentFiles::plainComponent(name->asString()) : std::nullopt;
@@ -400,7 +400,7 @@ bool KRDocumentPackage::read(const fs::path& folder, std::string* error) {
                 VQMessageCenter::addMessage("A graph of the document names a file outside it; the graph was left out.");
                 return PropertyList();
             }
-            auto graph = readPlist(folder / "Graphs" / (*plain + ".plist"));
+            auto graph = KRDocumentFiles::readPlist(folder / "Graphs" / (*plain + ".plist"));
             if (!graph || !graph->isDictionary()) {
                 VQMessageCenter::addMessage("Could not read the graph \"" + *plain + "\"");
                 return PropertyList();
@@ -414,12 +414,18 @@ bool KRDocumentPackage::read(const fs::path& folder, std::string* error) {
 // ---- the graph list from stored entries ----
 
 void AmbrelDocument::setGraphsFromList(const PropertyList& list,
-                                       const std::function<PropertyList(const PropertyList&)>& load) {
+                                       const std::function<PropertyList(const PropertyList&)>& load,
+                                       const PropertyList* properties) {
     for (auto& g : graphs_) g->disconnectBeforeClosing();
     graphs_.clear();
     current_ = nullptr;
     int depth = 0;
-    for (const PropertyList& entry : list.asArray()) {
+    for (size_t index = 0; index < list.size(); ++index) {
+        const PropertyList& entry = list.asArray()[index];
+        if (entry.isArray()) {
+            graphs_.push_back(olderGraph(entry, properties ? properties->at(index) : nullptr));
+            continue;
+        }
         if (!entry.isDictionary()) continue;
         const PropertyList* type = entry.get("Type");
         const std::string t = type && type->isString() ? type->asString() : std::string();
@@ -550,7 +556,6 @@ void AmbrelDocument::setCommandsAndVariablesFromProperty(const PropertyList& lis
     beingRead_ = true;
     readLayoutKeys(list);
     setParametersFromContent(list);
-    if (const PropertyList* views = list.get("Drawing Views"); views && views->isArray() && views->size() > 0)
-        setGraphsFromList(*views, [](const PropertyList&) { return PropertyList(); });
+    setCommandsFromContent(list, [](const PropertyList&) { return PropertyList(); });
     finishReading(list);
 }

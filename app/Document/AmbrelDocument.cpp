@@ -226,6 +226,12 @@ DataDocumentDrawingProtocol* AmbrelDocument::graphNumber(int64_t index) {
     return graphs_[size_t(index)].get();
 }
 
+DataDocumentDrawing* AmbrelDocument::graphAtLocation(int64_t location) {
+    if (location < 0 || location >= int64_t(graphs_.size())) return nullptr;
+    auto* entry = dynamic_cast<KRGraphEntry*>(graphs_[size_t(location)].get());
+    return entry ? entry->drawing() : nullptr;
+}
+
 DataDocumentDrawingProtocol* AmbrelDocument::graphWithSerialNumber(int64_t serial) {
     for (auto& g : graphs_)
         if (g->serialNumber() == serial) return g.get();

@@ -162,6 +162,8 @@ public:
     std::optional<int64_t> locationOfGraphOrGroup(const DataDocumentDrawingProtocol* entry) const;
     DataDocumentDrawingProtocol* currentEntry();
     DataDocumentDrawing* currentGraph() override;
+    // The graph at a place of the graph list; none for a group marker.
+    DataDocumentDrawing* graphAtLocation(int64_t location) override;
     DataDocumentDrawing* firstGraph() override;
     KRGraphEntry* currentGraphEntry();
     void selectGraphNumber(int64_t index);
@@ -197,6 +199,14 @@ public:
     // The embedding form: definitions and graphs without files.
     PropertyList propertyListForCommandsAndVariables();
     void setCommandsAndVariablesFromProperty(const PropertyList& list);
+    // The command list of the single graph that earlier versions kept in the
+    // content ("Commands" starting with the main axis, "Style", "Canvas"),
+    // with the old look moved from the main axis into the style and canvas;
+    // none when the content holds no such list.
+    static std::optional<PropertyList> singleGraphCommands(const PropertyList& content);
+    // The content of the oldest package form (recognised by its "Layout.plist"),
+    // with its column data list in data; none when it is not of that form.
+    static std::optional<PropertyList> oldestPackageContent(const std::string& folder, PropertyList* data);
 
     // ---- preview image of saved documents (AmbrelDocument+Preview.cpp) ----
     AmbrelDocumentCreateQuickLook& quickLookSupport() { return *quickLook_; }
@@ -252,7 +262,16 @@ private:
     void cancelScheduled();
     PropertyList parameterDescription() const;
     void setParametersFromContent(const PropertyList& content);
-    void setGraphsFromList(const PropertyList& list, const std::function<PropertyList(const PropertyList&)>& load);
+    // The graph list from stored entries; an entry that is a plain array is
+    // a graph of an earlier version, named and flagged from the properties
+    // at the same index when there are any.
+    void setGraphsFromList(const PropertyList& list, const std::function<PropertyList(const PropertyList&)>& load,
+                           const PropertyList* properties = nullptr);
+    std::shared_ptr<DataDocumentDrawingProtocol> olderGraph(const PropertyList& commands, const PropertyList* properties);
+    // The graphs of stored content: its list of graphs, or else the single
+    // graph that earlier versions kept in the content itself.
+    void setCommandsFromContent(const PropertyList& content,
+                                const std::function<PropertyList(const PropertyList&)>& load);
     void finishReading(const PropertyList& content);
     void storeLayoutKeys(PropertyList& content) const;
     void readLayoutKeys(const PropertyList& content);

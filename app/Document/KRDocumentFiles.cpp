@@ -23,6 +23,8 @@
 #include "shared/Support/DataStorage/VQDataStorage.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
+#include "platform/PropertyList/PropertyListCodec.h"
+
 namespace fs = std::filesystem;
 
 namespace KRDocumentFiles {
@@ -45,6 +47,12 @@ std::string numberText(double value) {
     char buffer[64];
     auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
     return ec == std::errc() ? std::string(buffer, end) : std::string("0");
+}
+
+std::optional<PropertyList> readPlist(const fs::path& path) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) return std::nullopt;
+    return PropertyListCodec::readFile(path);
 }
 
 std::optional<std::string> plainComponent(const std::string& name) {

@@ -25,6 +25,8 @@ std::string numberText(double value);
 // The name as one plain file-name component, or none when it is empty, a
 // dot entry, or holds a separator or a NUL.
 std::optional<std::string> plainComponent(const std::string& name);
+// A property list file of a package, or none when it is missing or unreadable.
+std::optional<PropertyList> readPlist(const std::filesystem::path& path);
 
 // Builds a new version of the folder beside it (the writer gets the new
 // folder and the earlier version, when there is one) and swaps it into place

@@ -203,6 +203,10 @@ void KRLineStyleInputController::adjustLineStyleWithStyleType(VQDrawingStyleCurv
         if (KRStyleInputSource* s = styleSource()) s->adjustStyleForLine(style, static_cast<int>(type - 10));
         return;
     }
+    applyBuiltInPattern(style, type);
+}
+
+void KRLineStyleInputController::applyBuiltInPattern(VQDrawingStyleCurve& style, int64_t type) {
     std::vector<double> pattern = patternFor(type, style.lineWidth());
     if (pattern.empty()) return;
     if (type == 5 || type == 6) {

@@ -57,6 +57,9 @@ public:
     std::string lineStyleDescription() const;
     void adjustLineStyle(VQDrawingStyleCurve& style);
     void adjustLineStyleWithStyleType(VQDrawingStyleCurve& style, int64_t type);
+    // The dash pattern and cap of the built-in types (3 to 10) for the style's
+    // width; other types leave the style as it is.
+    static void applyBuiltInPattern(VQDrawingStyleCurve& style, int64_t type);
     int32_t whichLineStyle() const { return lineType_ ? lineType_->whichTagSelected() : kNoLine; }
     int32_t whichLineSelected() const { return lineSelectorMenu_ ? lineSelectorMenu_->whichTagSelected() - 1 : 0; }
     KRMenuInputController* lineTypeController() const { return lineType_.get(); }

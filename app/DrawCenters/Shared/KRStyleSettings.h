@@ -25,6 +25,8 @@ class KRNumberListInputController;
 class KRStoredValueInputController;
 class KRStyleSettingsSingleLine;
 class VQNumberFormatter;
+class VQDrawingStyleCurve;
+class VQDrawingStyleFont;
 
 class KRStyleSettings : public DataDrawingCommand {
 public:
@@ -93,6 +95,17 @@ public:
     // ("Invalid index").
     std::optional<std::vector<double>> dashPatternForLine(int64_t n) const;
     static std::vector<double> usableDashes(const std::vector<double>& values);
+
+    // ---- drawing styles of the settings (KRStyleSettings+DrawingStyles.cpp) ----
+    // The axis line: the axis colour at boxLineWidth; none when that colour is invisible.
+    std::shared_ptr<VQDrawingStyleCurve> lineStyleForBox() const;
+    // The grid lines: colour, width and the dash pattern of the line type;
+    // none when no line type is chosen.
+    std::shared_ptr<VQDrawingStyleCurve> gridStyle() const;
+    std::shared_ptr<VQDrawingStyleCurve> minorGridStyle() const;
+    // The drawing style of the axis font (its name, size and colour).
+    std::shared_ptr<VQDrawingStyleFont> axisFontStyle() const;
+    bool drawMinorTickMarks() const;
 
     // ---- separators, language, labels ----
     std::string decimalSeparator() const;

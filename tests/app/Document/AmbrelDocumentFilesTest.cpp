@@ -297,7 +297,9 @@ TEST_F(FilesTest, ASingleFileCutShortOpensWithAMessageOrNotAtAll) {
         std::ofstream(cut, std::ios::binary | std::ios::trunc).write(whole.data(), std::streamsize(n));
         std::string why;
         auto back = AmbrelDocument::openDocument(cut.string(), &why);
-        if (!back) EXPECT_FALSE(why.empty()) << n;
+        if (!back) {
+            EXPECT_FALSE(why.empty()) << n;
+        }
     }
 }
 

@@ -1,0 +1,42 @@
+#include "app/DrawCenters/Graph/KRGraphSettingsCopying.h"
+
+#include "app/Document/KRDocumentLink.h"
+#include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
+#include "app/DrawCenters/Shared/DataDrawingCommand.h"
+#include "platform/Pasteboard/Pasteboard.h"
+
+namespace KRGraphSettingsCopying {
+
+PropertyList pick(const PropertyList& list, const std::set<std::string>& keys) {
+    PropertyList picked = PropertyList::dictionary();
+    for (const auto& key : keys)
+        if (const PropertyList* value = list.get(key)) picked.set(key, *value);
+    return picked;
+}
+
+bool putOnPasteboard(const PropertyList& list, const std::string& type) {
+    auto pasteboard = platform::Pasteboard::generalPasteboard();
+    pasteboard->declareTypes({type});
+    return pasteboard->setPropertyListForType(list, type);
+}
+
+void applyToOtherGraphs(DataDrawingCommand& source, const PropertyList& list,
+                        const std::function<DataDrawingCommand*(DataDocumentDrawing&)>& target) {
+    KRDocumentLink* document = source.document();
+    if (!document) return;
+    document->startingAnUndoStream();
+    const int64_t count = document->numberOfGraphs();
+    for (int64_t i = 0; i < count; ++i) {
+        auto* graph = dynamic_cast<DataDocumentDrawingGraph*>(document->graphAtLocation(i));
+        if (!graph || graph == source.insideDrawing()) continue;
+        if (DataDrawingCommand* command = target(*graph)) command->setFromPropertyListRecordUndo(list);
+    }
+    document->endingAnUndoStream();
+}
+
+bool documentHasSeveralGraphs(DataDrawingCommand& command) {
+    KRDocumentLink* document = command.document();
+    return document && document->numberOfGraphsWithCanvas() > 1;
+}
+
+}  // namespace KRGraphSettingsCopying
