@@ -8,18 +8,22 @@
 # peak resident memory of the run in MB. Ambrel's warm median (repetitions
 # in one process, Google Benchmark) follows.
 #   bench/markers_vs_matplotlib.sh
+# MARKERS_BENCH_PROGRAM=bench_points measures the points command instead
+# (bench/PointsCommandBench.cpp: a table of one million rows, the command's
+# cache, mapping and drawing, then the same files).
 # MARKERS_BENCH_VECTOR=1 adds Ambrel's vector form (one circle per point,
 # the maximum point count raised to ten million), which takes minutes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${AMBREL_BENCH_BUILD:-build-bench}
 runs=${MARKERS_BENCH_RUNS:-3}
+program=${MARKERS_BENCH_PROGRAM:-bench_markers}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAMBREL_BENCH=ON -DAMBREL_TESTS=OFF \
       -DAMBREL_HEADER_CHECK=OFF >/dev/null
-cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" --target bench_markers >/dev/null
+cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" --target "$program" >/dev/null
 
 # The data of the other tools: 1,000,000 (x, y) doubles, normal about the centre.
 /usr/bin/python3 - "$work/points.bin" <<'PY'
@@ -61,8 +65,8 @@ one() {  # $1 tool, $2 format, rest: command prefix
   local tool=$1 fmt=$2
   shift 2
   case $tool in
-  ambrel) "$@" "$build/bench/bench_markers" --once "raster-$fmt" | cut -d' ' -f1,2 ;;
-  ambrel-vector) "$@" "$build/bench/bench_markers" --once "vector-$fmt" | cut -d' ' -f1,2 ;;
+  ambrel) "$@" "$build/bench/$program" --once "raster-$fmt" | cut -d' ' -f1,2 ;;
+  ambrel-vector) "$@" "$build/bench/$program" --once "vector-$fmt" | cut -d' ' -f1,2 ;;
   matplotlib) "$@" /usr/bin/python3 "$work/mpl.py" "$work/points.bin" "$work/out.$fmt" ;;
   gnuplot)
     local term="pngcairo size 1280,960"
@@ -101,6 +105,6 @@ echo "Ambrel warm median (5 repetitions in one process):"
 for cores in "0,1" all; do
   prefix=(env)
   [[ $cores != all ]] && prefix=(taskset -c "$cores")
-  "${prefix[@]}" "$build/bench/bench_markers" --benchmark_filter='Raster' --benchmark_repetitions=5 \
+  "${prefix[@]}" "$build/bench/$program" --benchmark_filter='RasterP' --benchmark_repetitions=5 \
     --benchmark_report_aggregates_only=true 2>/dev/null | awk -v c="$cores" '/_median/ { printf "%-8s %-28s %10s ms\n", c, $1, $2 }'
 done

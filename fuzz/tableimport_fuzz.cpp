@@ -3,15 +3,23 @@
 // number column (targets), the way the batch mode refills a template. Every
 // cell of the columns written is then read, so a wrong offset or a row past
 // the end of a column shows as a read outside the data.
+//
+// Each import runs twice, line by line and on the parallel reader with the
+// file cut into blocks where the input's first byte says; the two must give
+// the same columns, cells, numbers, report and messages, or the target stops.
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "app/DataTable/Columns/KRDataColumnSpecified.h"
 #include "app/DataTable/Columns/KRDataColumnString.h"
 #include "app/DataTable/DataDocumentTable.h"
+#include "app/DataTable/KRDelimitedParallelReader.h"
 #include "app/DataTable/KRImportLines.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
@@ -22,37 +30,69 @@ std::string scratchPath() {
     return path;
 }
 
-void readAll(DataDocumentTable& table, const DataDocumentTable::IndexSet& written) {
-    for (int64_t p : written) {
+// Everything an import left, as one text.
+std::string importAndDescribe(const std::string& path, bool overTargets) {
+    VQMessageCenter::resetForTesting();
+    DataDocumentTable table(nullptr);
+    std::optional<DataDocumentTable::IndexSet> targets;
+    if (overTargets) {
+        table.addDataColumnAtLocation(KRDataColumnString::createFromListForDocument({"a"}, nullptr), 1);
+        table.addDataColumnAtLocation(KRDataColumnSpecified::createFromListForDocument({"1"}, nullptr), 2);
+        targets = DataDocumentTable::IndexSet{1, 2};
+    }
+    std::string out;
+    auto written = table.overwriteByImportingFileOverwriteColumnsSingleSheet(path, targets, std::nullopt);
+    if (!written) out += "none\n";
+    else
+        for (int64_t p : *written) out += std::to_string(p) + " ";
+    for (int64_t p = 1; p < table.numberOfColumns(); ++p) {
         AmbrelColumn* c = table.columnNumber(p);
         if (!c) continue;
-        c->whichAreIncluded();
-        for (int64_t r = 0; r < c->howManyEntries(); ++r) (void)c->stringVersionForRow(r);
+        out += "\n" + c->className() + " " + c->name().value_or("") + ":";
+        auto mask = c->whichAreIncluded();
+        auto numbers = c->numberVersion();
+        for (int64_t r = 0; r < c->howManyEntries(); ++r) {
+            out += "[" + c->stringVersionForRow(r).value_or("?") + "]";
+            if (r < krcol::lengthOf(mask) && krcol::chars(mask)[r]) {
+                const double v = krcol::doubles(numbers)[r];
+                char bits[40];
+                std::snprintf(bits, sizeof bits, "=%a", std::isnan(v) ? 0.0 : v);
+                out += std::isnan(v) ? "=nan" : bits;
+            }
+        }
     }
+    for (const auto& line : table.lastImportReport().descriptions()) out += "\n" + line;
+    for (const auto& m : VQMessageCenter::sharedMessageCenter()->shownAndWaitingMessages())
+        out += "\n" + m.shortDescription() + "|" + m.longDescription().value_or("");
+    return out;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size > 1 << 16) return 0;
+    if (size < 1 || size > 1 << 16) return 0;
+    // The first byte chooses the blocks: a step of 1 to 64 bytes.
+    const int64_t step = 1 + data[0] % 64;
     const std::string path = scratchPath();
     if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
-        std::fwrite(data, 1, size, f);
+        std::fwrite(data + 1, 1, size - 1, f);
         std::fclose(f);
     }
-    {
-        DataDocumentTable table(nullptr);
-        if (auto written = table.overwriteByImportingFileOverwriteColumnsSingleSheet(path, std::nullopt, std::nullopt))
-            readAll(table, *written);
+    auto& tuning = KRDelimitedParallelReader::tuning();
+    for (bool overTargets : {false, true}) {
+        tuning = KRDelimitedParallelTuning();
+        tuning.smallestFile = INT64_MAX;
+        const std::string lineByLine = importAndDescribe(path, overTargets);
+        tuning.smallestFile = 0;
+        tuning.threads = 3;
+        for (int64_t at = step; at < int64_t(size); at += step) tuning.cuts.push_back(at);
+        const std::string parallel = importAndDescribe(path, overTargets);
+        if (parallel != lineByLine) {
+            std::fprintf(stderr, "line by line:\n%s\n\nparallel:\n%s\n", lineByLine.c_str(), parallel.c_str());
+            std::abort();
+        }
     }
-    {
-        DataDocumentTable table(nullptr);
-        table.addDataColumnAtLocation(KRDataColumnString::createFromListForDocument({"a"}, nullptr), 1);
-        table.addDataColumnAtLocation(KRDataColumnSpecified::createFromListForDocument({"1"}, nullptr), 2);
-        if (auto written = table.overwriteByImportingFileOverwriteColumnsSingleSheet(
-                path, DataDocumentTable::IndexSet{1, 2}, std::nullopt))
-            readAll(table, *written);
-    }
+    tuning = KRDelimitedParallelTuning();
     std::remove(path.c_str());
     VQMessageCenter::resetForTesting();
     return 0;

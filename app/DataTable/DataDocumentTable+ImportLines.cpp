@@ -16,6 +16,7 @@
 #include "app/DataTable/Columns/KRDataColumnSpecified.h"
 #include "app/DataTable/Columns/KRDataColumnString.h"
 #include "app/DataTable/DataDocumentTable.h"
+#include "app/DataTable/KRDelimitedParallelReader.h"
 #include "app/DataTable/KRImportLines.h"
 #include "app/DataTable/KRTextLinesToColumns.h"
 #include "app/Views/KRFloatingAlert.h"
@@ -25,11 +26,6 @@
 
 namespace {
 
-// A quote left open is looked for over at most this many lines (or bytes)
-// before it is taken as an ordinary character: a stray quote must not
-// swallow the rest of a large file into one cell.
-constexpr size_t kMaxJoinedLines = 1000;
-constexpr size_t kMaxJoinedBytes = 1 << 20;
 constexpr int64_t kLargestStream = INT32_MAX - 1;
 
 std::string trimmed(const std::string& text) {
@@ -38,13 +34,6 @@ std::string trimmed(const std::string& text) {
     if (first == std::string::npos) return {};
     size_t last = text.find_last_not_of(spaces);
     return text.substr(first, last - first + 1);
-}
-
-// What the number column's own clean-up of imported text may change.
-bool mayNeedCleaning(const std::string& value) {
-    if (value.empty()) return false;
-    const auto c = static_cast<unsigned char>(value[0]);
-    return c == '\t' || c == '$' || c == '(' || c == 0xC2 || c == 0xE2 || (c == '-' && value.size() > 1 && value[1] == '$');
 }
 
 // Where the values of one value index of the lines go.
@@ -57,6 +46,8 @@ struct ImportSink {
     std::vector<int32_t> offsets;  // start of each row's cell
     int64_t lastNonEmptyRow = -1;
     size_t endOfLastNonEmpty = 0;
+    krcol::Bytes joinedBytes;  // the cells as the parallel reader joined them
+    krcol::Offsets joinedOffsets;
 
     void add(int64_t row, std::string& value) {
         if (kind == Kind::Cells) {
@@ -72,7 +63,7 @@ struct ImportSink {
             offsets.push_back(int32_t(bytes.size()));
             bytes.push_back('\0');
         }
-        if (kind == Kind::Numbers && mayNeedCleaning(value))
+        if (kind == Kind::Numbers && KRImportCellMayNeedCleaning(value))
             value = KRDataColumnSpecified::cleanImportedText(value, KRDataColumnSpecified::decimalSeparator());
         offsets.push_back(int32_t(bytes.size()));
         bytes.append(value);
@@ -86,7 +77,7 @@ struct ImportSink {
 
     // Hands the gathered cells to the column in one call (trailing empty rows dropped).
     void handOver() {
-        if (kind == Kind::Cells) return;
+        if (kind == Kind::Cells || joinedBytes) return;
         offsets.resize(size_t(lastNonEmptyRow + 1));
         bytes.resize(endOfLastNonEmpty);
         offsets.push_back(int32_t(bytes.size()));
@@ -97,6 +88,21 @@ struct ImportSink {
         else if (auto* d = dynamic_cast<KRDataColumnDate*>(column.get())) d->replaceDataWithUTF8Offsets(packed, starts);
     }
 
+    // Hands over the cells the parallel reader joined (numbers read already).
+    void handOverJoined(KRDelimitedParallelReader::Column& joined) {
+        joinedBytes = joined.bytes;
+        joinedOffsets = joined.offsets;
+        if (auto* n = dynamic_cast<KRDataColumnSpecified*>(column.get()))
+            n->replaceDataWithUTF8OffsetsAndNumbers(joined.bytes, joined.offsets, joined.numbers, joined.plain);
+        else if (auto* s = dynamic_cast<KRDataColumnString*>(column.get())) s->replaceDataWithUTF8Offsets(joined.bytes, joined.offsets);
+        else if (auto* d = dynamic_cast<KRDataColumnDate*>(column.get())) d->replaceDataWithUTF8Offsets(joined.bytes, joined.offsets);
+    }
+    // The packed cells handed over, however they were gathered.
+    const char* packed() const { return joinedBytes ? joinedBytes->constCharPointer() : bytes.data(); }
+    size_t packedSize() const { return joinedBytes ? size_t(joinedBytes->length()) : bytes.size(); }
+    const int32_t* starts() const { return joinedOffsets ? joinedOffsets->constIntPointer() : offsets.data(); }
+    int64_t startCount() const { return joinedOffsets ? joinedOffsets->length() : int64_t(offsets.size()); }
+
     // The cells of a number column that did not read as numbers, for the report.
     // A cell written with a decimal comma ("1,5") may pass as a formula; it
     // is named too.
@@ -106,10 +112,12 @@ struct ImportSink {
         auto mask = column->whichAreIncluded();
         const char* m = krcol::chars(mask);
         const int64_t known = krcol::lengthOf(mask);
-        const bool anyComma = std::memchr(bytes.data(), ',', bytes.size()) != nullptr;
+        const char* all = packed();
+        const int32_t* o = starts();
+        const bool anyComma = packedSize() > 0 && std::memchr(all, ',', packedSize()) != nullptr;
         KRImportReport::NotNumbers found;
-        for (int64_t r = 0; r + 1 < int64_t(offsets.size()); ++r) {
-            const char* text = bytes.data() + offsets[size_t(r)];
+        for (int64_t r = 0; r + 1 < startCount(); ++r) {
+            const char* text = all + o[r];
             if (*text == '\0') continue;
             const bool comma = anyComma && decimalCommaNumber(text);
             if (r < known && m[r] && !comma) continue;
@@ -125,11 +133,12 @@ struct ImportSink {
     }
     // A text column whose cells are numbers written with a decimal comma.
     void noteDecimalCommaTexts(KRImportReport& report) const {
-        if (!std::memchr(bytes.data(), ',', bytes.size())) return;
+        if (packedSize() == 0 || !std::memchr(packed(), ',', packedSize())) return;
         KRImportReport::NotNumbers found;
         int64_t filled = 0;
-        for (int64_t r = 0; r + 1 < int64_t(offsets.size()); ++r) {
-            const char* text = bytes.data() + offsets[size_t(r)];
+        const int32_t* o = starts();
+        for (int64_t r = 0; r + 1 < startCount(); ++r) {
+            const char* text = packed() + o[r];
             if (*text == '\0') continue;
             ++filled;
             if (!decimalCommaNumber(text)) continue;
@@ -229,7 +238,7 @@ struct DataDocumentTable::ImportLinesRun {
         if (KRImportLineSplitter::split(line, separator, false, values)) return true;
         std::string record = line;
         std::vector<std::pair<int64_t, std::string>> taken;
-        while (taken.size() < kMaxJoinedLines && record.size() < kMaxJoinedBytes) {
+        while (taken.size() < KRImportLimits::joinedLines && record.size() < KRImportLimits::joinedBytes) {
             std::pair<int64_t, std::string> next;
             if (!fetch(next.second, next.first)) break;
             taken.push_back(next);
@@ -276,6 +285,20 @@ struct DataDocumentTable::ImportLinesRun {
         }
         if (found) separator = *found;
         else separator = targetsGiven && textTarget ? KRImportSeparator::CommaOrTab : KRImportSeparator::Blanks;
+    }
+
+    // Whether the parallel reader may read the rest: a large plain file, and
+    // only columns that take their cells in one packed stream as targets.
+    bool parallelSuits(const KRImportFileLines& file, const IndexSet& targets) {
+        if (file.path().empty() || !KRDelimitedParallelReader::suits(file.path())) return false;
+        for (int64_t p : targets) {
+            AmbrelColumn* c = table.columnNumber(p);
+            if (!c || !c->canBeModified() || c->isRowNumberColumn()) continue;
+            if (!dynamic_cast<KRDataColumnSpecified*>(c) && !dynamic_cast<KRDataColumnString*>(c) &&
+                !dynamic_cast<KRDataColumnDate*>(c))
+                return false;
+        }
+        return true;
     }
 
     bool oneLineTooWide() {
@@ -429,7 +452,34 @@ std::optional<DataDocumentTable::IndexSet> DataDocumentTable::insertLinesFromSou
         return true;
     };
 
-    while (haveRecord || run.readRecord(values, lineIndex)) {
+    // A large plain file is read on every processor instead, into the same cells.
+    bool readInParallel = false;
+    auto* file = dynamic_cast<KRImportFileLines*>(&source);
+    if (file && run.parallelSuits(*file, targets)) {
+        KRDelimitedParallelReader reader(file->path(), run.separator, titles.empty() ? 0 : 1, progress);
+        const auto outcome = reader.read();
+        if (outcome == KRDelimitedParallelReader::Outcome::Refused) return std::nullopt;
+        if (outcome == KRDelimitedParallelReader::Outcome::Read) {
+            readInParallel = true;
+            for (size_t j = 0; j < reader.columnCount(); ++j) positionFor(j, reader.firstValue(j));
+            std::vector<KRDelimitedParallelReader::CellKind> kinds;
+            for (const auto& sink : sinks)
+                kinds.push_back(sink.kind == ImportSink::Kind::Numbers ? KRDelimitedParallelReader::CellKind::Numbers
+                                : sink.kind == ImportSink::Kind::Dates ? KRDelimitedParallelReader::CellKind::Dates
+                                                                       : KRDelimitedParallelReader::CellKind::Texts);
+            std::vector<KRDelimitedParallelReader::Column> joined;
+            try {
+                joined = reader.assemble(kinds);
+            } catch (const std::exception& e) {
+                VQMessageCenter::addMessageForException("Problem importing a file", e);
+                return std::nullopt;
+            }
+            for (size_t j = 0; j < sinks.size() && j < joined.size(); ++j) sinks[j].handOverJoined(joined[j]);
+            reader.fillReport(run.report);
+        }
+    }
+
+    while (!readInParallel && (haveRecord || run.readRecord(values, lineIndex))) {
         haveRecord = false;
         if (progress && records % 21 == 0) {
             progress->updatePercentage(float(source.fraction()));

@@ -29,7 +29,9 @@ double KRImportVectorLines::fraction() const {
 std::unique_ptr<KRImportFileLines> KRImportFileLines::open(const std::string& path) {
     auto stream = VQBigTextFileStream::createWithURL(path);
     if (!stream || stream->invalidFile()) return nullptr;
-    return std::make_unique<KRImportFileLines>(std::move(stream));
+    auto lines = std::make_unique<KRImportFileLines>(std::move(stream));
+    lines->path_ = path;
+    return lines;
 }
 
 KRImportFileLines::KRImportFileLines(std::shared_ptr<VQBigTextFileStream> stream) : stream_(std::move(stream)) {}
@@ -49,6 +51,12 @@ double KRImportFileLines::fraction() const {
 }
 
 bool KRImportFileLines::failed() const { return stream_->invalidFile(); }
+
+bool KRImportCellMayNeedCleaning(std::string_view value) {
+    if (value.empty()) return false;
+    const auto c = static_cast<unsigned char>(value[0]);
+    return c == '\t' || c == '$' || c == '(' || c == 0xC2 || c == 0xE2 || (c == '-' && value.size() > 1 && value[1] == '$');
+}
 
 // ---- splitting --------------------------------------------------------------------------
 

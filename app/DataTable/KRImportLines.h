@@ -50,12 +50,27 @@ public:
     double fraction() const override;
     int64_t repairedBytes() const override { return repaired_; }
     bool failed() const;
+    // The file's path (empty for a stream made otherwise).
+    const std::string& path() const { return path_; }
 
 private:
     std::shared_ptr<VQBigTextFileStream> stream_;
+    std::string path_;
     int64_t repaired_ = 0;
     int64_t next_ = 0;
 };
+
+// How far a quote left open at the end of a line is looked for before it
+// is taken as an ordinary character: a stray quote must not swallow the
+// rest of a large file into one cell.
+struct KRImportLimits {
+    static constexpr size_t joinedLines = 1000;
+    static constexpr size_t joinedBytes = 1 << 20;
+};
+
+// Whether a cell imported into a number column may be changed by the
+// column's clean-up of imported text (currency signs, parentheses, tabs).
+bool KRImportCellMayNeedCleaning(std::string_view value);
 
 // The separators a line is split at.
 enum class KRImportSeparator { Tab, Bar, Semicolon, CommaOrTab, Blanks };

@@ -53,6 +53,8 @@ enum class KRDocumentNotice {
     ForceColumnSelectorUpdate,
     // The variable list changed or its entries moved.
     ParameterVariablesMightHaveChanged,
+    // An axis changed between linear and logarithmic.
+    LinearOrLogarithmicChanged,
 };
 
 // "parameterListChanged:": the variable names that appeared and went.
@@ -79,6 +81,8 @@ public:
     virtual void columnTypeMightHaveChanged(int64_t position) {}
     virtual void forceColumnSelectorUpdate() {}
     virtual void parameterVariablesMightHaveChanged() {}
+    // The axis command whose type (linear, logarithmic, reversed) changed.
+    virtual void linearOrLogarithmicChanged(DataDrawingCommand& axis) {}
     // A pending rebuild of a setting's pop-up menu runs (needToUpdateColumnMenu).
     virtual void updateMenuContent() {}
 };
@@ -291,6 +295,10 @@ public:
     virtual bool allowInteractiveChangeFor(const KRDependencyBase* object, const PropertyList& information) {
         return true;
     }
+    // Whether an embedding delegate wants change reports for the command, and
+    // the report ({"Cmd": command, "Info": info} queued for the delegate).
+    virtual bool shouldReportChangeInDrawingCommand(const DataDrawingCommand* command) { return false; }
+    virtual void reportChangeInInfo(DataDrawingCommand* command, const PropertyList& info) {}
     // A graph changed: its thumbnail is out of date and one redraw is scheduled.
     virtual void graphChanged(DataDocumentDrawing* graph) {}
     // Sent before a command leaves its graph (listeners of RemovingDrawingCommand).

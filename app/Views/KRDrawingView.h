@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "app/Views/KRDrawingViewDelegate.h"
@@ -32,6 +33,21 @@ struct KRScrollViewModel {
     bool horizontalScroller = false, verticalScroller = false;
     // Overlay scrollers take no room; classic ones are 15 points thick.
     bool overlayScrollers = true;
+};
+
+// Told when the pointer enters one of a view's tracking areas, with the
+// information record the area was added with.
+class KRTrackingAreaOwner {
+public:
+    virtual ~KRTrackingAreaOwner() = default;
+    virtual void mouseEnteredTrackingRectangle(const PropertyList& info) = 0;
+};
+
+// An area of the drawing that tells its owner when the pointer enters it.
+struct KRTrackingArea {
+    VQRect rect;  // drawing coordinates
+    KRTrackingAreaOwner* owner = nullptr;  // not owned
+    PropertyList info;
 };
 
 class KRDrawingView {
@@ -114,6 +130,17 @@ public:
     // YES keeps the current picture as a snapshot stretched to the frame
     // from then on; a second YES reports "Settings scalesOnResize twice".
     void setScalesOnResize(bool flag);
+
+    // ---- tracking areas (drawing coordinates) ----
+    // Forgets the areas the view's own drawings added.
+    void emptyMyTrackingAreas() { trackingAreas_.clear(); }
+    void addTrackingAreaWithRect(const VQRect& rect, KRTrackingAreaOwner* owner, PropertyList info) {
+        trackingAreas_.push_back({rect, owner, std::move(info)});
+    }
+    const std::vector<KRTrackingArea>& trackingAreas() const { return trackingAreas_; }
+    // The pointer entered the view at a drawing point: the owner of every
+    // area that holds it is told.
+    void pointerEnteredAt(_Point2D point) const;
 
     // The exporter over the view's current state.
     KRGraphExporter exporter() const;
@@ -209,4 +236,5 @@ private:
     std::shared_ptr<BitmapImage> snapshot_;
     std::optional<double> backingScale_;
     std::optional<VQRect> visibleRect_;
+    std::vector<KRTrackingArea> trackingAreas_;
 };

@@ -246,6 +246,48 @@ void KRDataColumnSpecified::replaceDataWithUTF8Offsets(const Bytes& bytes, const
     updateSerialNumber();
 }
 
+void KRDataColumnSpecified::replaceDataWithUTF8OffsetsAndNumbers(const Bytes& bytes, const Offsets& offsets,
+                                                                  const Numbers& numbers, const Bytes& plain) {
+    const int64_t n = krcol::lengthOf(offsets) - 1;
+    if (!bytes || n < 0 || !offsetsFitStream(bytes.get(), offsets.get()) || krcol::lengthOf(numbers) < n ||
+        krcol::lengthOf(plain) < n) {
+        replaceDataWithUTF8Offsets(bytes, offsets);
+        return;
+    }
+    stringVersionList_.reset();
+    utf8ByteStream_ = bytes;
+    offsetIntoUTF8ByteStream_ = offsets;
+    numberOfRows_ = n;
+    for (int64_t r = 0; r < int64_t(cachedExpressions_.size()); ++r) dropFormulaAt(r);
+    cachedExpressions_.clear();
+    numberVersion_ = numbers;
+    whichEntriesToInclude_ = plain;
+    double* v = numbers->mutableDoublePointer();
+    char* m = plain->mutableCharPointer();
+    const char* b = bytes->constCharPointer();
+    const int32_t* o = offsets->constIntPointer();
+    VQExpression::ExpressionCache cache;
+    std::map<std::string, double, std::less<>> values;
+    for (int64_t i = 0; i < n; ++i) {
+        if (m[i]) continue;
+        std::string_view text(b + o[i], size_t(o[i + 1] - o[i] - 1));
+        if (text.empty()) {
+            v[i] = kNaN;
+            continue;
+        }
+        Recognised r = recognise(text, true, &cache);
+        v[i] = r.value;
+        m[i] = r.valid ? 1 : 0;
+        if (r.formula) setResultAtIndexParameterDictionary(r.formula, i, &values);
+    }
+    numberVersionUpToDate_ = true;
+    needToRecomputeExpressions_ = true;
+    dropScaled();
+    updateSerialNumberDataUnchanged();
+    setAppendedSerialToCurrentSerial();
+    updateSerialNumber();
+}
+
 void KRDataColumnSpecified::prepareForInput(int64_t count) {
     stringVersionList_ = Strings();
     stringVersionList_->reserve(size_t(std::max<int64_t>(0, count)));

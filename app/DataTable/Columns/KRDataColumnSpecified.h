@@ -116,6 +116,11 @@ public:
     void setStringFromStructure(KRColSetStringStruct& edit) override;
     void replaceData(const Strings* texts);
     void replaceDataWithUTF8Offsets(const Bytes& bytes, const Offsets& offsets);
+    // The same with the numbers already read: where `plain` is 1, `numbers`
+    // holds the cell read as a plain number (KRReadWholeNumber); the other
+    // cells are recognised here. The arrays are taken, not copied.
+    void replaceDataWithUTF8OffsetsAndNumbers(const Bytes& bytes, const Offsets& offsets, const Numbers& numbers,
+                                              const Bytes& plain);
     void prepareForInput(int64_t count) override;
     void replaceRowEntries(const PropertyList& entries) override;
     void updateAndUndoEntriesIndices(const Strings& oldTexts, const KRIndexSet& rows);

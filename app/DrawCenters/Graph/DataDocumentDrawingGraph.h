@@ -1,33 +1,100 @@
 #pragma once
-// A Cartesian graph: its command list starts with the style sheet, the
-// canvas and the main axis; its commands are made from stored property
-// lists through the command registry, an unknown "Type" becoming a
-// placeholder that keeps the stored list.
+// A Cartesian graph. Its command list has a fixed head (style sheet, canvas,
+// main axis, then the unbroken runs of split x and split y axes) followed by
+// the drawing commands. Its commands are made from stored property lists
+// through the command registry, an unknown "Type" becoming a placeholder that
+// keeps the stored list.
+//
+// Axis numbers: x axis 0 and y axis 0 are the main axis; x axes 1 … nX and
+// y axes 1 … nY are the split axes of that direction in list order.
+//
+// Every picture of the graph is made by one drawing pass: preparing lays the
+// graph out (ranges, margins, axis extents, ticks, one drawing information
+// per pair of axes) into a layout record, and the assembly builds the
+// drawing tree from that record.
+#include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "app/DrawCenters/Graph/KRGraphLayout.h"
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
+#include "app/Views/KRDrawingViewDelegate.h"
 
 class KRAxisSettings;
+class KRCanvasSettingsGraph;
 class KRDocumentLink;
+class KRDrawingCommand;
+class KRDrawingView;
+class KRLayoutAxis;
+class KRStyleSettingsGraph;
 
-class DataDocumentDrawingGraph : public DataDocumentDrawing {
+class DataDocumentDrawingGraph : public DataDocumentDrawing, public KRDrawingViewDelegate {
 public:
+    DataDocumentDrawingGraph();
+    ~DataDocumentDrawingGraph() override;
     std::string className() const override { return "DataDocumentDrawingGraph"; }
     // A new graph of a document with its head commands.
     static std::shared_ptr<DataDocumentDrawingGraph> createWithDocument(KRDocumentLink* document);
 
+    // ---- head of the list ----
     // Style sheet, canvas and main axis, then their dependency links.
     void setTopCommands() override;
-    // The index after the main axis (searched from index 2).
-    std::optional<int64_t> whereDrawingCommandsStart() const override;
+    // The same, the main axis taking the user's defaults, every command reset.
+    void setDefaultCommands();
+    // The command at 0 (1, 2) when it has the expected class; none for a
+    // short list; a serious error for another class.
+    KRStyleSettingsGraph* styleSettingsCommandForGraph() const;
+    KRCanvasSettingsGraph* canvasSettingsCommandForGraph() const;
     KRAxisSettings* mainAxisCommand() const;
-    // Removes one command with undo; the main axis, canvas and style sheet stay.
-    void deleteCommandNumber(int64_t index) override;
+
+    // ---- positions (m = the first main axis from position 2 on) ----
+    int64_t whereXAxisCommandsStart() const;
+    int64_t whereYAxisCommandsStart() const;
+    std::optional<int64_t> whereDrawingCommandsStart() const override;
+    int64_t numberOfXAxisControllers() const;
+    int64_t numberOfYAxisControllers() const;
+
+    // ---- axis commands by number and back ----
+    // The main axis for 0, the n-th split axis otherwise; none (with a
+    // serious error) when there is no such axis.
+    DataDrawingCommand* xAxisController(int64_t n) const;
+    DataDrawingCommand* yAxisController(int64_t n) const;
+    // 0 for the main axis; 1 + the split axes of that direction right before it.
+    int64_t numberOfXAxis(const DataDrawingCommand* axis) const;
+    int64_t numberOfYAxis(const DataDrawingCommand* axis) const;
+    // The layout's view of x (y) axis n: the main axis through an adapter,
+    // a split axis itself; none when there is no such axis.
+    KRLayoutAxis* layoutXAxis(int64_t n) const;
+    KRLayoutAxis* layoutYAxis(int64_t n) const;
+    // The main axis and the split axes of a direction, in axis order.
+    std::vector<DataDrawingCommand*> xAxisCommands() const;
+    std::vector<DataDrawingCommand*> yAxisCommands() const;
+
+    // ---- axis count broadcast ----
+    // Every command gets the split counts; "KRAxisCountMightHaveChanged" is posted.
+    void updateAxisSelectors() override;
+    static constexpr const char* kAxisCountMightHaveChanged = "KRAxisCountMightHaveChanged";
+    // Selects the axis command (x and y by axis number) in the command list.
+    void selectMainAxis();
+    void selectXAxis(int64_t n);
+    void selectYAxis(int64_t n);
+
+    // ---- list edits ----
+    // The head (main axis, canvas, style sheet) cannot be removed.
+    bool canRemoveFromGraphList(const DataDrawingCommand* command) const;
+    // The positions dragged rows may take: (start, length).
+    std::pair<int64_t, int64_t> restrictDragRange(const std::vector<DataDrawingCommand*>& dragged) const;
+
+    // ---- reading ----
     // A command for one stored list: none for a list without a text "Type";
-    // "Analysis" is read as "Pivot", an empty type as "Main Axis".
+    // "Analysis" is read as "Pivot", an empty type as "Main Axis"; an
+    // unknown type gives a placeholder. Drawing commands get the axis counts
+    // before they are filled.
     std::shared_ptr<DataDrawingCommand> controllerForPropertyList(const PropertyList& list,
                                                                   VQDataStorage* file) override;
     // Reads a stored graph: a reference to a graph file of the package, an
@@ -35,4 +102,127 @@ public:
     // read gets the head commands.
     void fillFromPropertyList(const PropertyList& value, const std::optional<std::filesystem::path>& package,
                               VQDataStorage* file = nullptr);
+    // The single-file form: false (nothing changes) without "Commands".
+    bool setFromPropertiesDataFile(const PropertyList& list, VQDataStorage* file);
+
+    // ---- adding (see +Adding) ----
+    // The registry "Type" of a lower-case name of the command language; none when unknown.
+    static std::optional<std::string> typeForCommandName(const std::string& name);
+    // Adds a command by its lower-case name at the end, as one undo step; none when unknown.
+    std::shared_ptr<DataDrawingCommand> addCommandWithType(const std::string& name);
+    // Companions: "Multiple Lines", "Anchored Image" or "Label" after the
+    // anchor ("Multiple Lines", "Anchored Image" before it); none otherwise.
+    std::shared_ptr<DataDrawingCommand> insertCommandAfterDrawingCommand(const std::string& type,
+                                                                         const DataDrawingCommand* anchor);
+    std::shared_ptr<DataDrawingCommand> insertCommandBeforeDrawingCommand(const std::string& type,
+                                                                          const DataDrawingCommand* anchor);
+    // Split axes, after the last one of their kind, with undo.
+    std::shared_ptr<DataDrawingCommand> addSplitXAxis();
+    std::shared_ptr<DataDrawingCommand> addSplitYAxis();
+    // A group (start and end) around the contiguous run of the selection,
+    // never above the first drawing position; at the end without selection.
+    // Answers the group start; none for a read-only document.
+    std::shared_ptr<DataDrawingCommand> addCollapserAround(const std::vector<DataDrawingCommand*>& selection);
+    // Removes the command at a position (the undo of every addition); the
+    // other commands learn first that a split axis goes.
+    void deleteCommandNumber(int64_t index) override;
+    // Places a new command after the anchor (never in the head; at the end
+    // without anchor), with undo, and gives it the axis counts.
+    void finishCommandAndPutAfterCommandWithCounts(const std::shared_ptr<DataDrawingCommand>& command,
+                                                   const DataDrawingCommand* anchor);
+    // The pasteboard forms of a selection: type name → binary property list.
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> clipboardForSelection(
+        const std::vector<DataDrawingCommand*>& selection);
+    // Pastes such forms: head settings replaced, split axes appended after
+    // their kind, other commands after the anchor in their copied order.
+    std::vector<std::shared_ptr<DataDrawingCommand>> pasteCommands(
+        const std::vector<std::pair<std::string, std::vector<uint8_t>>>& clipboard,
+        const std::vector<DataDrawingCommand*>& selection);
+    // Whether a dropped or pasted file becomes an anchored image (1), a text block (2) or nothing (0);
+    // the extension is compared in lower case.
+    static int kindOfFileForDrop(const std::filesystem::path& file);
+
+    // ---- ranges and room (see +Ranges) ----
+    std::vector<VQContainerRange::Ptr> xRanges() const;
+    std::vector<VQContainerRange::Ptr> yRanges() const;
+    VQBoundingRange xRangeForAxis(int64_t a) const;
+    VQBoundingRange yRangeForAxis(int64_t a) const;
+    std::vector<bool> xLabelMultipleLines() const;
+    std::vector<bool> yLabelMultipleLines() const;
+    bool xAxisStacked() const;
+    bool yAxisStacked() const;
+    double tickAndNumberSpaceOnLeft() const;
+    double titleSpaceOnLeft() const;
+    double tickAndNumberSpaceBelow(const std::vector<bool>& twoLines) const;
+    double titleSpaceBelow() const;
+    double tickAndNumberSpaceAbove() const;
+    double tickAndNumberSpaceOnRight(int64_t j) const;
+    double tickSpaceOnLeftSideOfRightAxis(int64_t j) const;
+    double titleSpaceOnRight(int64_t j) const;
+    double tickAndNumberSpaceAboveAxis(int64_t i) const;
+    double titleSpaceAbove(int64_t i) const;
+    double titleSpace() const;
+    double spaceToTheRight() const;
+    // The height of an axis title block of n lines in the title font.
+    double titleBlockHeight(int64_t lines) const;
+
+    // ---- drawing (see +Prepare) ----
+    // The whole drawing for a size and scale; see KRDrawingViewDelegate.
+    std::optional<VQDrawingGroup::Ptr> createGraphic(KRSize size, double scale, bool sendToDrawView,
+                                                     const PropertyList* info, PropertyList* callerCache,
+                                                     VQRect* outputRect) override;
+    bool isCartesianGraph() const override { return true; }
+    // The drawing pass with a caller cache of the drawing commands.
+    VQDrawingGroup::Ptr createGraphicForScale(KRSize size, double scale, bool sendToDrawView,
+                                              const PropertyList* info, KRCallerCache* callerCache);
+    // The layout record; none when the size is zero.
+    std::shared_ptr<KRGraphLayout> prepareForGraph(KRSize size, double scale, bool sendToDrawView,
+                                                   const PropertyList* info, KRCallerCache* callerCache);
+    // Builds the drawing tree from a layout (the assembly's part).
+    VQDrawingGroup::Ptr assembleGraphic(const KRGraphLayout& layout, bool sendToDrawView);
+    // The drawing informations of the last pass to the view; none before one.
+    const std::shared_ptr<KRDrawingInfoMatrix>& lastDrawInfo() const { return lastDrawingInfos_; }
+    const std::shared_ptr<KRDrawingInfoArray>& lastXAxisDrawInfo() const { return lastXInfos_; }
+    const std::shared_ptr<KRDrawingInfoArray>& lastYAxisDrawInfo() const { return lastYInfos_; }
+    // The information of the current pass, handed to every command.
+    KRDrawingElements& informationAboutDrawingElements() { return drawingElements_; }
+    // The graph allows a cropping area on every axis (1 x, 2 y).
+    bool allowAddingTrackingAreaForAxisTypeAxisNumber(int type, int64_t number) const { return true; }
+
+    // ---- the view and the last layout's margins ----
+    KRDrawingView* drawView() const { return drawView_; }
+    void setDrawView(KRDrawingView* view) { drawView_ = view; }
+    double spaceOnLeft() const { return spaceOnLeft_; }
+    double spaceOnRight() const { return spaceOnRight_; }
+    double spaceBelow() const { return spaceBelow_; }
+    double spaceAbove() const { return spaceAbove_; }
+    void setMargins(double left, double right, double below, double above);
+    std::pair<double, double> lastMouseClickInCoordinates() const { return lastMouseClickInCoordinates_; }
+    void setLastMouseClickInCoordinates(std::pair<double, double> p) { lastMouseClickInCoordinates_ = p; }
+
+    // ---- answers to the view ----
+    int64_t serialNumber() const override { return DataDocumentDrawing::serialNumber(); }
+    void updateGraphicWhenPossible() override { DataDocumentDrawing::updateGraphicWhenPossible(); }
+    using DataDocumentDrawing::aboutToRedraw;
+    using KRDrawingViewDelegate::aboutToRedraw;
+
+private:
+    struct AxisRuns {
+        std::optional<int64_t> main;  // m
+        int64_t nX = 0, nY = 0;
+    };
+    AxisRuns axisRuns() const;
+    bool isSplitAxis(const DataDrawingCommand* command, bool xDirection) const;
+    void giveAxisCounts(DataDrawingCommand& command) const;
+    std::shared_ptr<DataDrawingCommand> addSplitAxis(bool xDirection);
+    void insertSplitAxis(const std::shared_ptr<DataDrawingCommand>& axis, bool xDirection);
+
+    KRDrawingView* drawView_ = nullptr;
+    std::unique_ptr<KRLayoutAxis> mainXAdapter_, mainYAdapter_;
+    std::shared_ptr<KRDrawingInfoMatrix> lastDrawingInfos_;
+    std::shared_ptr<KRDrawingInfoArray> lastXInfos_, lastYInfos_;
+    KRDrawingElements drawingElements_;
+    std::pair<double, double> lastMouseClickInCoordinates_{std::numeric_limits<double>::infinity(),
+                                                           std::numeric_limits<double>::infinity()};
+    double spaceOnLeft_ = 0, spaceOnRight_ = 0, spaceBelow_ = 0, spaceAbove_ = 0;
 };

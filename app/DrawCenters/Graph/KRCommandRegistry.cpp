@@ -1,6 +1,9 @@
 #include "app/DrawCenters/Graph/KRCommandRegistry.h"
 
 #include "app/DrawCenters/Graph/Commands/KRAxisSettings.h"
+#include "app/DrawCenters/Graph/Commands/KRSingleAxisCommand.h"
+#include "app/DrawCenters/Graph/Commands/KRPointsCommand.h"
+#include "app/DrawCenters/Graph/Commands/KRPlotCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRUnknownCommand.h"
 #include "app/DrawCenters/Graph/KRStyleSettingsGraph.h"
 #include "app/DrawCenters/Shared/Commands/KRCollapserCommand.h"
@@ -12,10 +15,14 @@ KRCommandRegistry& KRCommandRegistry::shared() {
 
 KRCommandRegistry::KRCommandRegistry() {
     kinds_["Main Axis"] = [](DataDocumentDrawing* g) { return DataDrawingCommand::createNewFor<KRAxisSettings>(g); };
+    kinds_["X Axis"] = [](DataDocumentDrawing* g) { return KRSingleAxisCommand::createNewXFor(g); };
+    kinds_["Y Axis"] = [](DataDocumentDrawing* g) { return KRSingleAxisCommand::createNewYFor(g); };
+    kinds_["Scatter"] = [](DataDocumentDrawing* g) { return DataDrawingCommand::createNewFor<KRPointsCommand>(g); };
     kinds_["Open"] = [](DataDocumentDrawing* g) { return DataDrawingCommand::createNewFor<KRCollapserCommandOpen>(g); };
     kinds_["Close"] = [](DataDocumentDrawing* g) {
         return DataDrawingCommand::createNewFor<KRCollapserCommandClose>(g);
     };
+    kinds_["Plot"] = [](DataDocumentDrawing* g) { return DataDrawingCommand::createNewFor<KRPlotCommand>(g); };
     kinds_["Style Settings"] = [](DataDocumentDrawing* g) {
         return DataDrawingCommand::createNewFor<KRStyleSettingsGraph>(g);
     };
@@ -27,6 +34,18 @@ KRCommandRegistry::KRCommandRegistry() {
 void KRCommandRegistry::registerKind(const std::string& type, Factory factory) {
     std::lock_guard<std::mutex> guard(lock_);
     kinds_[type] = std::move(factory);
+}
+
+KRCommandRegistry::Factory KRCommandRegistry::replaceKind(const std::string& type, Factory factory) {
+    std::lock_guard<std::mutex> guard(lock_);
+    Factory old;
+    auto it = kinds_.find(type);
+    if (it != kinds_.end()) old = std::move(it->second);
+    if (factory)
+        kinds_[type] = std::move(factory);
+    else if (it != kinds_.end())
+        kinds_.erase(it);
+    return old;
 }
 
 bool KRCommandRegistry::knows(const std::string& type) const {

@@ -18,6 +18,8 @@ public:
     static KRCommandRegistry& shared();
 
     void registerKind(const std::string& type, Factory factory);
+    // Installs a factory (an empty one removes the kind) and answers the one it replaces.
+    Factory replaceKind(const std::string& type, Factory factory);
     bool knows(const std::string& type) const;
     // None for a type no kind has registered.
     std::shared_ptr<DataDrawingCommand> create(const std::string& type, DataDocumentDrawing* graph) const;

@@ -135,6 +135,7 @@ public:
     virtual void clearCachedDrawing();
     int32_t changeCount() const { return changeCount_; }
     const std::shared_ptr<VQDrawingGroup>& cachedFinalDrawing() const { return cachedFinalDrawing_; }
+    const std::shared_ptr<VQDrawingGroup>& cachedUncroppedDrawing() const { return cachedUncroppedDrawing_; }
     void setCachedDrawing(std::shared_ptr<VQDrawingGroup> uncropped, std::shared_ptr<VQDrawingGroup> final);
     // NO without a cached drawing.
     virtual bool hitTest(_Point2D point);

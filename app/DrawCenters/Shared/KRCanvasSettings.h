@@ -17,6 +17,8 @@ class KRNumberInputController;
 class KRPointInputController;
 class KRStoredValueInputController;
 class KRTokenInputController;
+class VQDrawingBasic;
+struct VQRect;
 
 class KRCanvasSettings : public DataDrawingCommand {
 public:
@@ -72,6 +74,19 @@ public:
     double valueForSliderForRangeProposedValue(KRNumberInputController& input, const VQBoundingRange& range,
                                                double proposed) override;
     std::optional<std::string> stringForSpotLight() const override;
+
+    // ---- the canvas's drawings (KRCanvasSettings+Drawing.cpp) ----
+    // The full background, the axis background and the foreground of a
+    // rectangle: a filled rectangle for a colour fill; none when no fill is
+    // chosen, its colour is fully transparent or the fill is of a kind
+    // drawn elsewhere.
+    std::shared_ptr<VQDrawingBasic> addBackground(const VQRect& rect, bool resolutionIndependent) const;
+    std::shared_ptr<VQDrawingBasic> addAxisBackground(const VQRect& rect, bool resolutionIndependent) const;
+    std::shared_ptr<VQDrawingBasic> addForeground(const VQRect& rect, bool resolutionIndependent) const;
+    // The plot title placed by its alignment, its lowest line resting the
+    // space below the title above y; none without a title.
+    std::shared_ptr<VQDrawingBasic> plotTitleForGraphRegion(const VQRect& graphRegion, const VQRect& drawRect,
+                                                            double y);
 
     KRPointInputController* drawingSize() const { return drawingSize_.get(); }
     KRMenuInputController* drawingSizeOption() const { return drawingSizeOption_.get(); }

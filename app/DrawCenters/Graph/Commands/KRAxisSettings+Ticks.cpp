@@ -49,9 +49,25 @@ VQAxis::Ptr retrying(Make make, double s, std::initializer_list<Retry> retries, 
     if (used) *used = spacing;
     return axis;
 }
+// The axis a computation runs for, restored when it ends.
+class CallerScope {
+public:
+    CallerScope(const KRAxisTickCaller*& slot, const KRAxisTickCaller* caller) : slot_(slot), saved_(slot) {
+        slot_ = caller;
+    }
+    ~CallerScope() { slot_ = saved_; }
+
+private:
+    const KRAxisTickCaller*& slot_;
+    const KRAxisTickCaller* saved_;
+};
 }  // namespace
 
 // ---- locations ----
+
+KRColumnLink* KRAxisSettings::categoryLabelColumn(bool xAxis) const {
+    return (xAxis ? x_ : y_).categories->selectedColumn();
+}
 
 PropertyList KRAxisSettings::locations(const AxisFields& a, bool xAxis) const {
     switch (a.ticksChoice->whichTagSelected()) {
@@ -164,14 +180,18 @@ std::string KRAxisSettings::calendarDatePattern() const {
 
 VQAxis::Ptr KRAxisSettings::computeXAxisTicks(const VQBoundingRange& range, const VQBoundingRange& unchangedRange,
                                               bool allowMultipleLines, bool linear, const PropertyList& locations,
-                                              double length, bool isDate, bool isInteger, double fontSize) {
+                                              double length, bool isDate, bool isInteger, double fontSize,
+                                              const KRAxisTickCaller* caller) {
+    CallerScope scope(tickCaller_, caller);
     return computeTicks(true, range, unchangedRange, allowMultipleLines, linear, locations, length, isDate, isInteger,
                         fontSize);
 }
 
 VQAxis::Ptr KRAxisSettings::computeYAxisTicks(const VQBoundingRange& range, const VQBoundingRange& unchangedRange,
                                               bool allowMultipleLines, bool linear, const PropertyList& locations,
-                                              double length, bool isDate, bool isInteger, double fontSize) {
+                                              double length, bool isDate, bool isInteger, double fontSize,
+                                              const KRAxisTickCaller* caller) {
+    CallerScope scope(tickCaller_, caller);
     return computeTicks(false, range, unchangedRange, allowMultipleLines, linear, locations, length, isDate,
                         isInteger, fontSize);
 }
@@ -236,7 +256,7 @@ VQAxis::Ptr KRAxisSettings::computeTicks(bool xAxis, const VQBoundingRange& rang
                 const VQValue stride = VQNumber::real(locations.asReal());
                 auto make = [&](double sp) { return VQAxis::linearAxisFrom(stride, min, max, length, sp, m); };
                 axis = xAxis ? retrying(make, s0, {{1.2, 1}}) : retrying(make, s0, {{1.4, 2}, {1.9, 1}});
-                if (axis) xAxis ? setAutomaticFormatForXAxis(*axis) : setAutomaticFormatForYAxis(*axis);
+                if (axis) xAxis ? tickCaller().setAutomaticFormatForXAxis(*axis) : tickCaller().setAutomaticFormatForYAxis(*axis);
             }
             if (!axis) axis = automaticLinearTicks(xAxis, min, max, length, f, m, isInteger, information);
         }
@@ -252,11 +272,10 @@ VQAxis::Ptr KRAxisSettings::computeTicks(bool xAxis, const VQBoundingRange& rang
 
 VQAxis::Ptr KRAxisSettings::dictionaryTicks(bool xAxis, double min, double max, const PropertyList& locations,
                                             double length, double f, double m, PropertyList& information) {
-    const AxisFields& a = xAxis ? x_ : y_;
     const double s = xAxis ? 40 * f / 12 : 28 * f / 12;
     if (locations.contains("Categories") && locations.contains("Labels")) {
         // Categories: labels at row + 1, ticks halfway between.
-        KRColumnLink* labels = a.categories->selectedColumn();
+        KRColumnLink* labels = tickCaller().categoryLabelColumn(xAxis);
         std::vector<double> positions, ticks;
         std::vector<std::string> texts;
         const int64_t rows = labels ? labels->howManyEntries() : 0;
@@ -323,7 +342,7 @@ VQAxis::Ptr KRAxisSettings::automaticLinearTicks(bool xAxis, double min, double 
         if (isInteger) {
             auto make = [&](double sp) { return VQAxis::linearIntegerAxis(min, max, length, sp); };
             auto axis = retrying(make, s, {{1.4, 2}, {1.9, 1}, {2.4, 1}, {2.7, 1}, {3.1, 1}});
-            if (axis) setAutomaticFormatForYAxis(*axis);
+            if (axis) tickCaller().setAutomaticFormatForYAxis(*axis);
             return axis;
         }
         KRStyleSettings* st = style();
@@ -331,7 +350,7 @@ VQAxis::Ptr KRAxisSettings::automaticLinearTicks(bool xAxis, double min, double 
         const double minor = std::max(3 * f / 12, 3 * h);
         auto make = [&](double sp) { return VQAxis::linearAxis(min, max, length, sp, minor); };
         auto axis = retrying(make, s, {{1.4, 2}, {1.9, 2}, {2.4, 1}, {2.7, 1}, {3.1, 1}});
-        if (axis) setAutomaticFormatForYAxis(*axis);
+        if (axis) tickCaller().setAutomaticFormatForYAxis(*axis);
         return axis;
     }
     const int digits = VQAxis::howManyDigitsForTickMarksInRange(min, max);
@@ -340,13 +359,13 @@ VQAxis::Ptr KRAxisSettings::automaticLinearTicks(bool xAxis, double min, double 
     if (isInteger) {
         information.set("Gap", PropertyList::real(s));
         auto axis = VQAxis::linearIntegerAxis(min, max, length, s);
-        if (axis) setAutomaticFormatForXAxis(*axis);
+        if (axis) tickCaller().setAutomaticFormatForXAxis(*axis);
         return axis;
     }
     double c = s;
     auto axis = VQAxis::linearAxis(min, max, length, c, m);
     if (axis && axis->howManyMajorTickMarks() >= 7) {
-        setAutomaticFormatForXAxis(*axis);
+        tickCaller().setAutomaticFormatForXAxis(*axis);
         const long longest = axis->maximumLengthOfTickMark();
         if (longest >= 4 && longest > digits) {
             const long count = axis->howManyMajorTickMarks();
@@ -365,7 +384,7 @@ VQAxis::Ptr KRAxisSettings::automaticLinearTicks(bool xAxis, double min, double 
         axis = VQAxis::linearAxis(min, max, length, used, m);
     }
     information.set("Gap", PropertyList::real(used));
-    if (axis) setAutomaticFormatForXAxis(*axis);
+    if (axis) tickCaller().setAutomaticFormatForXAxis(*axis);
     return axis;
 }
 
@@ -389,6 +408,6 @@ VQAxis::Ptr KRAxisSettings::logarithmicTicks(bool xAxis, double min, double max,
         axis = xAxis ? retrying(make, s, {{1.5, 1}, {2, 1}, {2.7, 1}, {3.1, 1}})
                      : retrying(make, s, {{1.4, 2}, {1.9, 1}, {2.4, 1}, {2.7, 1}, {3.1, 1}});
     }
-    if (axis) xAxis ? setAutomaticFormatForXAxis(*axis) : setAutomaticFormatForYAxis(*axis);
+    if (axis) xAxis ? tickCaller().setAutomaticFormatForXAxis(*axis) : tickCaller().setAutomaticFormatForYAxis(*axis);
     return axis;
 }

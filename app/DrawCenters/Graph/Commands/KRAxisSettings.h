@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/DrawCenters/Graph/Commands/KRAxisTickCaller.h"
 #include "app/DrawCenters/Graph/Commands/KRDrawingCommand.h"
 #include "shared/Drawing/Support/VQAxis.h"
 
@@ -30,7 +31,7 @@ class KRTextInputController;
 class KRTokenInputController;
 class VQCurrencyFormatter;
 
-class KRAxisSettings : public KRDrawingCommand {
+class KRAxisSettings : public KRDrawingCommand, public KRAxisTickCaller {
 public:
     // Pad types and tick choices as stored in the menus.
     enum Pad { kPadNone = 1, kPadSnapToZero = 2, kPadNiceValue = 3, kPad5Percent = 10, kPad10Percent = 11 };
@@ -150,19 +151,23 @@ public:
 
     // ---- ticks ----
     // A tick set for a drawn range of an axis drawn `length` points long;
-    // fontSize 0 takes the style sheet's axis font size.
+    // fontSize 0 takes the style sheet's axis font size. The caller (a split
+    // axis; none: this axis) formats the labels and names the category column.
     VQAxis::Ptr computeXAxisTicks(const VQBoundingRange& range, const VQBoundingRange& unchangedRange,
                                   bool allowMultipleLines, bool linear, const PropertyList& locations, double length,
-                                  bool isDate, bool isInteger, double fontSize);
+                                  bool isDate, bool isInteger, double fontSize,
+                                  const KRAxisTickCaller* caller = nullptr);
     VQAxis::Ptr computeYAxisTicks(const VQBoundingRange& range, const VQBoundingRange& unchangedRange,
                                   bool allowMultipleLines, bool linear, const PropertyList& locations, double length,
-                                  bool isDate, bool isInteger, double fontSize);
+                                  bool isDate, bool isInteger, double fontSize,
+                                  const KRAxisTickCaller* caller = nullptr);
     VQAxis::Ptr computeXAxisTicksForRange(const VQBoundingRange& range, bool allowMultipleLines, double width);
     VQAxis::Ptr computeYAxisTicksForRange(const VQBoundingRange& range, bool allowMultipleLines, double height);
 
     // ---- label formats ----
-    void setAutomaticFormatForXAxis(VQAxis& axis) const;
-    void setAutomaticFormatForYAxis(VQAxis& axis) const;
+    void setAutomaticFormatForXAxis(VQAxis& axis) const override;
+    void setAutomaticFormatForYAxis(VQAxis& axis) const override;
+    KRColumnLink* categoryLabelColumn(bool xAxis) const override;
     void changeFormatFor(VQAxis& axis, int32_t formatNumber, int64_t engineeringUnits, int32_t thousandsOption,
                          const std::string& formatString) const;
     std::shared_ptr<VQCurrencyFormatter> currencyFormatter(int32_t type, bool negativeInParenthesis,
@@ -203,7 +208,10 @@ private:
     void setAutomaticFormat(const AxisFields& a, VQAxis& axis) const;
     void setCroppingRange(AxisFields& a, bool xAxis, const VQBoundingRange& range, bool recordUndo);
 
+    const KRAxisTickCaller& tickCaller() const { return tickCaller_ ? *tickCaller_ : *this; }
+
     AxisFields x_, y_;
+    const KRAxisTickCaller* tickCaller_ = nullptr;  // during a tick computation
     std::shared_ptr<KRMenuInputController> xLabelHeight_, yLabelWidth_;
     std::shared_ptr<KRNumberInputController> xLabelHeightExactly_, yLabelWidthExactly_;
     std::shared_ptr<KRButtonInputController> aspectRatio1_;

@@ -1,8 +1,31 @@
 #include "app/DrawCenters/Graph/Commands/KRDrawingCommand.h"
 
 #include "app/DrawCenters/Graph/Commands/KRAxisSelectorController.h"
-#include "app/DrawCenters/Shared/KRStoredValueInputController.h"
+#include "app/DrawCenters/Shared/DataDocumentDrawing.h"
+#include "app/InputControllers/KRButtonInputController.h"
+#include "app/InputControllers/KRDrawingCommandSelector.h"
 #include "app/InputControllers/KRMenuInputController.h"
+#include "shared/Quartz/VQDrawingGroup.h"
+#include "shared/Support/Errors/VQMessageCenter.h"
+#include "shared/Support/Misc/Container/VQColor.h"
+
+namespace {
+// What the feedback icon of the command row shows for each magnify option.
+struct MagnifyFeedbackEntry {
+    int32_t tag;
+    const char* image;
+    const char* toolTip;
+};
+constexpr MagnifyFeedbackEntry kMagnifyFeedback[] = {
+    {2, "MagnificationSource",
+     "Content is not drawn by the Magnify command.  To change that open the command detail and change the "
+     "magnification options (right below the Exclude check box)"},
+    {3, "MagnificationDestination",
+     "Content is only drawn by the Magnify command.  To change that open the command detail and change the "
+     "magnification options (right below the Exclude check box)"},
+    {4, "MagnifyOn", "Content is only drawn by the loupe tool"},
+};
+}  // namespace
 
 KRDrawingCommand::KRDrawingCommand() = default;
 KRDrawingCommand::~KRDrawingCommand() = default;
@@ -15,11 +38,13 @@ void KRDrawingCommand::finishConnections() {
     if (cropWithCommand_) connectWithName(cropWithCommand_, "Crop With");
 }
 
+// ---- stored form ----
+
 PropertyList KRDrawingCommand::propertyList(const PropertyList& saveInformation) {
     PropertyList list = DataDrawingCommand::propertyList(saveInformation);
     if (whichAxisVisible_ && axisSelector_) {
-        list.set("Which X Axis", PropertyList::integer(axisSelector_->storedX()));
-        list.set("Which Y Axis", PropertyList::integer(axisSelector_->storedY()));
+        list.set("Which X Axis", PropertyList::integer(axisSelector_->selectedX()));
+        list.set("Which Y Axis", PropertyList::integer(axisSelector_->selectedY()));
     }
     return list;
 }
@@ -27,35 +52,91 @@ PropertyList KRDrawingCommand::propertyList(const PropertyList& saveInformation)
 void KRDrawingCommand::fillFromPropertyListDataFile(const PropertyList& stored, VQDataStorage* file) {
     const PropertyList* x = stored.get("Which X Axis");
     const PropertyList* y = stored.get("Which Y Axis");
-    if (!stored.contains("Axis") && x && y && x->isNumber() && y->isNumber() && whichAxisVisible_) {
+    if (!stored.contains("Axis") && whichAxisVisible_ && x && y && x->isNumber() && y->isNumber()) {
         PropertyList list = stored;
         PropertyList axis = PropertyList::dictionary();
         axis.set("Which X", PropertyList::integer(x->asInteger()));
         axis.set("Which Y", PropertyList::integer(y->asInteger()));
         list.set("Axis", std::move(axis));
         DataDrawingCommand::fillFromPropertyListDataFile(list, file);
-        return;
+    } else {
+        DataDrawingCommand::fillFromPropertyListDataFile(stored, file);
     }
-    DataDrawingCommand::fillFromPropertyListDataFile(stored, file);
+    updateMagnificationView();
 }
 
-void KRDrawingCommand::entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) {
-    if (visited.contains(this)) return;
-    KRDependencyBase::entryChangedAlreadySentFor(supplier, visited);
-    entryChanged(this);
+void KRDrawingCommand::setFromPropertyList(const PropertyList&) {
+    VQMessageCenter::seriousErrorMessage("Should be obsolete");
 }
+
+// ---- changes ----
+
+void KRDrawingCommand::entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) {
+    if (supplier && (supplier == hideButton().get() || supplier == excludeButton().get()))
+        cachedGraphicsContent_.reset();
+    updateMagnificationView();
+    if (!visited.contains(this)) {
+        KRDependencyBase::entryChangedAlreadySentFor(supplier, visited);
+        entryChanged(this);
+    }
+    reportChangeOf(supplier);
+}
+
+void KRDrawingCommand::reportChangeOf(KRDependencyBase* supplier) {
+    KRDocumentLink* doc = document();
+    if (!supplier || !doc || !doc->shouldReportChangeInDrawingCommand(this)) return;
+    std::optional<std::string> found;
+    int names = 0;
+    for (const std::string& name : objectNames()) {
+        if (objectWithName(name) != supplier) continue;
+        ++names;
+        found = name;
+    }
+    if (names != 1) return;
+    PropertyList info = PropertyList::dictionary();
+    info.set("Change", PropertyList::string(*found));
+    doc->reportChangeInInfo(this, info);
+}
+
+// ---- axis binding ----
 
 void KRDrawingCommand::setAxisWithXCountYCount(int64_t xCount, int64_t yCount) {
     if (!allowAxisSelector() || !axisSelector_) return;
-    whichAxisVisible_ = xCount > 0 || yCount > 0;
+    // The command row is widened for the choice by its view when one exists;
+    // the model only tracks whether the choice shows.
+    whichAxisVisible_ = xCount != 0 || yCount != 0;
     axisSelector_->setAxisWithXCountYCount(xCount, yCount);
     updateIfNeeded();
 }
 
-void KRDrawingCommand::moveToXAxisYAxisRecordUndo(int64_t x, int64_t y, bool recordUndo) {
+void KRDrawingCommand::moveToXAxisYAxisRecordUndoSendChanges(int64_t x, int64_t y, bool recordUndo,
+                                                             bool sendChanges) {
     if (!whichAxisVisible_ || !axisSelector_) return;
-    axisSelector_->setSelectedXSelectedYRecordUndoSendChanges(x, y, recordUndo, true);
+    axisSelector_->setSelectedXSelectedYRecordUndoSendChanges(x, y, recordUndo, sendChanges);
 }
+
+void KRDrawingCommand::newNumberOfXAxisControllers(int64_t count) {
+    if (whichAxisVisible_ && axisSelector_) axisSelector_->setAxisWithXCountYCount(count, axisSelector_->numberOfY() - 1);
+}
+
+void KRDrawingCommand::newNumberOfYAxisControllers(int64_t count) {
+    if (whichAxisVisible_ && axisSelector_) axisSelector_->setAxisWithXCountYCount(axisSelector_->numberOfX() - 1, count);
+}
+
+void KRDrawingCommand::willRemoveXAxis(int64_t number) {
+    if (whichAxisVisible_ && axisSelector_) axisSelector_->willRemoveXAxis(number);
+}
+
+void KRDrawingCommand::willRemoveYAxis(int64_t number) {
+    if (whichAxisVisible_ && axisSelector_) axisSelector_->willRemoveYAxis(number);
+}
+
+void KRDrawingCommand::axisSelectionChanged() {
+    clearCachedDrawing();
+    if (DataDocumentDrawing* graph = insideDrawing()) graph->entryChanged(this);
+}
+
+void KRDrawingCommand::setWhichAxis(int64_t) { VQMessageCenter::addMessage(std::string("Temporarily disabled")); }
 
 int64_t KRDrawingCommand::whichXAxis() const {
     return whichAxisVisible_ && axisSelector_ ? axisSelector_->selectedX() : 0;
@@ -65,10 +146,57 @@ int64_t KRDrawingCommand::whichYAxis() const {
     return whichAxisVisible_ && axisSelector_ ? axisSelector_->selectedY() : 0;
 }
 
+// ---- magnify option ----
+
 int32_t KRDrawingCommand::magnifyOption() const {
     return magnificationChoice_ ? magnificationChoice_->whichTagSelected() : 1;
 }
 
 bool KRDrawingCommand::shouldDrawInStandardView() const {
     return magnifyOption() != 3 && DataDrawingCommand::shouldDrawInStandardView();
+}
+
+bool KRDrawingCommand::shouldDrawInMagnified() const { return !(magnificationChoice_ && magnifyOption() == 2); }
+
+bool KRDrawingCommand::onlyDrawInLoupeTool() const { return magnificationChoice_ && magnifyOption() == 4; }
+
+void KRDrawingCommand::updateMagnificationView() {
+    if (!magnificationChoice_ || !magnifyFeedbackView_) return;
+    const int32_t tag = magnifyOption();
+    if (tag == 1) {
+        if (!magnifyFeedbackView_->imageName.empty()) *magnifyFeedbackView_ = MagnifyFeedback{};
+        return;
+    }
+    for (const auto& entry : kMagnifyFeedback) {
+        if (entry.tag != tag) continue;
+        if (magnifyFeedbackView_->imageName != entry.image) *magnifyFeedbackView_ = {entry.image, entry.toolTip};
+        return;
+    }
+}
+
+// ---- crop with ----
+
+KRDrawingCommand* KRDrawingCommand::croppingCommand() const {
+    if (!cropWithCommand_) return nullptr;
+    return dynamic_cast<KRDrawingCommand*>(cropWithCommand_->selectedCommand());
+}
+
+// ---- other operations ----
+
+std::shared_ptr<VQDrawingGroup> KRDrawingCommand::addSelectionShadow(const std::shared_ptr<VQDrawingBasic>& drawing) {
+    if (!drawing) return nullptr;
+    auto group = VQDrawingGroup::createWithCapacity(1);
+    group->addObject(drawing);
+    group->setShadowWithOffset(_Point2D{2, -2}, 5, VQColor::rgb(0, 122.0 / 255, 1));
+    return group;
+}
+
+void KRDrawingCommand::contextToggleHide() {
+    if (canHide()) setHidden(!hide());
+}
+
+bool KRDrawingCommand::validateMenuItem(const std::string& action) const {
+    if (action == "contextToggleHide:") return canHide();
+    return action == "selectThisCommand:" || action == "selectColumnFromContextMenu:" ||
+           action == "selectAllColumnsFromContextMenu:";
 }

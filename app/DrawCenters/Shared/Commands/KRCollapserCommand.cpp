@@ -2,6 +2,7 @@
 
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
 #include "app/DrawCenters/Shared/KRStoredValueInputController.h"
+#include "app/InputControllers/KRDrawingCommandSelector.h"
 #include "app/InputControllers/KRMenuInputController.h"
 #include "app/InputControllers/KRNumberInputController.h"
 #include "app/InputControllers/KRTextInputController.h"
@@ -12,7 +13,7 @@ void KRCollapserCommandOpen::createForCommandLine() {
     visibilityType_ = std::make_shared<KRMenuInputController>(1);
     logicalOperator_ = std::make_shared<KRNumberInputController>("t<0");
     mask_ = std::make_shared<KRStoredValueInputController>();
-    cropWithCommand_ = std::make_shared<KRStoredValueInputController>();
+    cropWithCommand_ = std::make_shared<KRDrawingCommandSelector>();
 }
 
 void KRCollapserCommandOpen::finishConnections() {

@@ -1,0 +1,809 @@
+#include "app/DataTable/KRDelimitedParallelReader.h"
+
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <new>
+#include <stdexcept>
+#include <thread>
+
+#include "app/DataTable/Columns/KRColumnText.h"
+#include "app/DataTable/Columns/KRDataColumnSpecified.h"
+#include "shared/Support/Errors/VQMessageCenter.h"
+#include "shared/Support/TaskMonitor/VQProgressCPP.h"
+#include "shared/Utilities/VQBigTextFileStream.h"
+#include "shared/Utilities/VQUTF8String.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+constexpr int64_t kReadChunk = 8 << 20;
+// The largest packed cell stream a column holds (its offsets are 32-bit); a
+// file whose columns could come near it is left to the line-by-line import,
+// which stops at the limit and says so.
+constexpr int64_t kLargestColumnBytes = int64_t(INT32_MAX) / 2;
+
+inline bool isBreak(char c) { return c == '\r' || c == '\n'; }
+
+// The first CR or LF in [p, end), or end.
+int64_t findBreak(const char* t, int64_t p, int64_t end) {
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+    while (p + 16 <= end) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + p));
+        const int mask = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)));
+        if (mask) return p + __builtin_ctz(unsigned(mask));
+        p += 16;
+    }
+#endif
+    while (p < end && !isBreak(t[p])) ++p;
+    return p;
+}
+
+bool hasHighBytes(const char* t, int64_t n) {
+    int64_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t w;
+        std::memcpy(&w, t + i, 8);
+        if (w & 0x8080808080808080ULL) return true;
+    }
+    for (; i < n; ++i)
+        if (static_cast<unsigned char>(t[i]) >= 0x80) return true;
+    return false;
+}
+
+// Counts the LFs in [from, to) into `lines`; false when two of them (or an
+// end) may be `gap` or more bytes apart, so that the lines must be looked at.
+bool countLineFeeds(const char* t, int64_t from, int64_t to, int64_t gap, int64_t& lines) {
+    int64_t count = 0, last = from, p = from;
+    bool close = true;
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (; p + 16 <= to; p += 16) {
+        const int mask =
+            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(t + p)), lf));
+        if (!mask) continue;
+        count += __builtin_popcount(unsigned(mask));
+        if (p - last >= gap - 32) close = false;
+        last = p;
+    }
+#endif
+    for (; p < to; ++p) {
+        if (t[p] != '\n') continue;
+        ++count;
+        if (p - last >= gap - 32) close = false;
+        last = p;
+    }
+    if (to - last >= gap - 32) close = false;
+    lines = count;
+    return close;
+}
+
+// One line: its text [start, end) and where the next begins. A line ends at
+// CR or LF; CR LF and LF CR are one break. The first line loses a UTF-8
+// byte-order mark.
+struct Line {
+    int64_t start, end, next;
+};
+Line lineAt(const char* t, int64_t size, int64_t p) {
+    const int64_t q = findBreak(t, p, size);
+    int64_t next = q;
+    if (q < size) {
+        next = q + 1;
+        if (next < size) {
+            const char c = t[q], d = t[next];
+            if ((c == '\r' && d == '\n') || (c == '\n' && d == '\r')) ++next;
+        }
+    }
+    int64_t start = p;
+    if (p == 0 && q >= 3 && std::memcmp(t, "\xEF\xBB\xBF", 3) == 0) start = 3;
+    return {start, q, next};
+}
+
+// The first line start at or after n: just past a run of line-break bytes.
+int64_t lineStartAtOrAfter(const char* t, int64_t size, int64_t n) {
+    if (n <= 0) return 0;
+    int64_t q = n;
+    for (;;) {
+        if (q >= size) return size;
+        if (isBreak(t[q - 1]) && !isBreak(t[q])) return q;
+        if (isBreak(t[q])) {
+            ++q;
+            continue;
+        }
+        q = findBreak(t, q, size);
+        if (q >= size) return size;
+        ++q;
+    }
+}
+
+int processorsAvailable() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+    return int(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+int64_t memoryAvailable() {
+    std::ifstream in("/proc/meminfo");
+    std::string key;
+    int64_t kb = 0;
+    std::string unit;
+    while (in >> key >> kb >> unit)
+        if (key == "MemAvailable:") return kb * 1024;
+    return -1;
+}
+
+std::string megabytes(int64_t bytes) { return std::to_string((bytes + (1 << 20) - 1) >> 20) + " MB"; }
+
+}  // namespace
+
+// ---- one block -----------------------------------------------------------------------------------
+
+struct KRDelimitedParallelReader::Block {
+    // What one block's records give one column, counted before anything is
+    // written: the rows up to the last that reached it and their bytes
+    // (cells with their NULs, an empty cell for each row a record did not
+    // reach), as they are and as a number column's clean-up makes them.
+    struct Count {
+        struct Size {
+            int64_t bytes = 0;
+            int64_t lastNonEmpty = -1;
+            int64_t bytesToLastNonEmpty = 0;
+            void note(int64_t row, size_t length) {
+                bytes += int64_t(length) + 1;
+                if (length == 0) return;
+                lastNonEmpty = row;
+                bytesToLastNonEmpty = bytes;
+            }
+        };
+        int64_t rows = 0;
+        Size raw, cleaned;
+        bool hasFirst = false;
+        std::string first;
+
+        void add(int64_t row, std::string_view value, char decimalSeparator) {
+            if (!hasFirst) {
+                hasFirst = true;
+                first.assign(value);
+            }
+            raw.bytes += row - rows;
+            cleaned.bytes += row - rows;
+            rows = row + 1;
+            raw.note(row, value.size());
+            if (KRImportCellMayNeedCleaning(value))
+                cleaned.note(row, KRDataColumnSpecified::cleanImportedText(std::string(value), decimalSeparator).size());
+            else
+                cleaned.note(row, value.size());
+        }
+    };
+    struct Width {
+        int64_t count = 0;
+        int64_t firstLine = -1;
+    };
+
+    // The lines the block owns.
+    int64_t begin = 0, end = 0;
+    int64_t lines = 0;
+    int64_t firstLine = 0;
+    int64_t invalidLines = 0, firstInvalidLine = -1;
+    bool tooLong = false;
+    // What its records gave (line numbers count from the file's start).
+    int64_t parsedFrom = -1;
+    int64_t stopAt = 0, stopLine = 0;
+    int64_t rows = 0;
+    int64_t unclosed = 0, firstUnclosedLine = -1;
+    int64_t firstWidth = -1;
+    std::map<int64_t, Width> widths;
+    std::vector<Count> columns;
+
+    void clearRecords() {
+        rows = 0;
+        unclosed = 0;
+        firstUnclosedLine = -1;
+        firstWidth = -1;
+        widths.clear();
+        columns.clear();
+    }
+};
+
+namespace {
+
+// Reads the records of one block exactly as the line-by-line import reads
+// records: a record is one line, or, when a quoted value is still open at
+// its end, that line with the following ones joined by "\n " until the
+// quote closes (at most so many lines and bytes; empty lines are passed
+// over); a quote that never closes is read as an ordinary character.
+class BlockRecords {
+public:
+    BlockRecords(const char* text, int64_t size, KRImportSeparator separator)
+        : t_(text), size_(size), separator_(separator) {
+        for (int c = 0; c < 256; ++c) stops_[c] = KRImportLineSplitter::isSeparator(char(c), separator);
+    }
+
+    // Reads from `from` (line number `line`), skipping the first `skip`
+    // records; every other record goes to sink(row, values).
+    template <class Sink>
+    void read(KRDelimitedParallelReader::Block& b, int64_t from, int64_t line, int64_t skip, Sink&& sink) {
+        b.clearRecords();
+        b.parsedFrom = from;
+        int64_t pos = from;
+        std::vector<std::string_view> views;
+        while (pos < b.end) {
+            const Line l = lineAt(t_, size_, pos);
+            const std::string_view text(t_ + l.start, size_t(l.end - l.start));
+            const int64_t recordLine = line;
+            int64_t next = l.next, used = 1;
+            views.clear();
+            if (!std::memchr(text.data(), '"', text.size())) {
+                splitPlain(text, views);
+            } else {
+                values_.clear();
+                if (!KRImportLineSplitter::split(text, separator_, false, values_)) joinLines(b, l, text, recordLine, next, used);
+                for (const auto& v : values_) views.emplace_back(v);
+            }
+            pos = next;
+            line += used;
+            if (skip > 0) {
+                --skip;
+                continue;
+            }
+            addRecord(b, views, recordLine);
+            if (!views.empty()) sink(b.rows - 1, views);
+        }
+        b.stopAt = pos;
+        b.stopLine = line;
+    }
+
+private:
+    // The values of a line without quotes, as the splitter makes them.
+    void splitPlain(std::string_view r, std::vector<std::string_view>& views) const {
+        const size_t n = r.size();
+        size_t p = 0;
+        while (p < n) {
+            if (r[p] == '\t') {
+                views.emplace_back();
+            } else {
+                if (separator_ != KRImportSeparator::Bar)
+                    while (p < n && r[p] == ' ') ++p;
+                const size_t start = p;
+                while (p < n && !stops_[static_cast<unsigned char>(r[p])]) ++p;
+                size_t end = p;
+                while (end > start && r[end - 1] == ' ') --end;
+                views.push_back(r.substr(start, end - start));
+            }
+            if (p < n) ++p;
+        }
+    }
+
+    void joinLines(KRDelimitedParallelReader::Block& b, const Line& first, std::string_view text, int64_t recordLine,
+                   int64_t& next, int64_t& used) {
+        record_.assign(text);
+        int64_t p = first.next;
+        int64_t taken = 0;
+        while (size_t(taken) < KRImportLimits::joinedLines && record_.size() < KRImportLimits::joinedBytes) {
+            if (p >= size_) break;
+            const Line m = lineAt(t_, size_, p);
+            ++taken;
+            p = m.next;
+            if (m.end == m.start) continue;
+            record_ += "\\n ";
+            record_.append(t_ + m.start, size_t(m.end - m.start));
+            if (KRImportLineSplitter::split(record_, separator_, false, values_)) {
+                next = p;
+                used = 1 + taken;
+                return;
+            }
+        }
+        if (b.unclosed++ == 0) b.firstUnclosedLine = recordLine;
+        KRImportLineSplitter::split(text, separator_, true, values_);
+    }
+
+    static void addRecord(KRDelimitedParallelReader::Block& b, const std::vector<std::string_view>& views,
+                          int64_t line) {
+        ++b.rows;
+        if (views.empty()) return;
+        const int64_t width = int64_t(views.size());
+        if (b.firstWidth < 0) b.firstWidth = width;
+        auto& w = b.widths[width];
+        if (w.count++ == 0) w.firstLine = line;
+    }
+
+    const char* t_;
+    int64_t size_;
+    KRImportSeparator separator_;
+    bool stops_[256];
+    std::vector<std::string> values_;
+    std::string record_;
+};
+
+}  // namespace
+
+// ---- settings --------------------------------------------------------------------------------
+
+KRDelimitedParallelTuning& KRDelimitedParallelReader::tuning() {
+    static KRDelimitedParallelTuning settings;
+    return settings;
+}
+
+void KRDelimitedParallelReader::resetTuningForTesting() { tuning() = KRDelimitedParallelTuning(); }
+
+bool KRDelimitedParallelReader::suits(const std::string& path) {
+    std::string ending = std::filesystem::path(path).extension().string();
+    for (char& c : ending) c = char(std::tolower(static_cast<unsigned char>(c)));
+    if (ending == ".gz") return false;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return false;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec || int64_t(size) < std::max<int64_t>(tuning().smallestFile, 1)) return false;
+    std::ifstream in(path, std::ios::binary);
+    unsigned char mark[2] = {0, 0};
+    in.read(reinterpret_cast<char*>(mark), 2);
+    // UTF-16 text is converted while it is read line by line.
+    if (in.gcount() == 2 && ((mark[0] == 0xFE && mark[1] == 0xFF) || (mark[0] == 0xFF && mark[1] == 0xFE)))
+        return false;
+    return true;
+}
+
+KRDelimitedParallelReader::KRDelimitedParallelReader(std::string path, KRImportSeparator separator,
+                                                     int64_t skipRecords, VQProgress* progress)
+    : path_(std::move(path)),
+      separator_(separator),
+      decimalSeparator_(KRDataColumnSpecified::decimalSeparator()),
+      skipRecords_(skipRecords),
+      progress_(progress) {
+    threads_ = tuning().threads > 0 ? tuning().threads : processorsAvailable();
+}
+
+KRDelimitedParallelReader::~KRDelimitedParallelReader() = default;
+
+void KRDelimitedParallelReader::refuse(const std::string& title, const std::string& text) {
+    VQMessageCenter::addMessageLongVersion(title, text);
+}
+
+// ---- running on the processors ------------------------------------------------------------------
+
+bool KRDelimitedParallelReader::runOnThreads(size_t count, float from, float to, bool mayStop,
+                                             const std::function<void(size_t)>& task) {
+    if (mayStop && progress_ && progress_->userHasAborted()) {
+        stopped_ = true;
+        return false;
+    }
+    std::atomic<size_t> next{0};
+    std::atomic<bool> stop{false};
+    std::atomic<bool> outOfMemory{false};
+    std::mutex lock;
+    std::condition_variable changed;
+    size_t done = 0;
+    auto work = [&] {
+        for (;;) {
+            if (stop.load()) return;
+            const size_t i = next.fetch_add(1);
+            if (i >= count) return;
+            try {
+                task(i);
+            } catch (const std::bad_alloc&) {
+                outOfMemory = true;
+                stop = true;
+            }
+            std::lock_guard<std::mutex> guard(lock);
+            ++done;
+            changed.notify_one();
+        }
+    };
+    const size_t workers = std::min<size_t>(size_t(std::max(threads_, 1)), count);
+    std::vector<std::thread> pool;
+    pool.reserve(workers);
+    for (size_t w = 0; w < workers; ++w) pool.emplace_back(work);
+    {
+        std::unique_lock<std::mutex> guard(lock);
+        while (done < std::min(count, next.load()) || (!stop && done < count)) {
+            changed.wait_for(guard, std::chrono::milliseconds(50));
+            if (progress_) {
+                const size_t finished = done;
+                guard.unlock();
+                progress_->updatePercentage(from + (to - from) * float(finished) / float(std::max<size_t>(count, 1)));
+                if (mayStop && progress_->userHasAborted()) stop = true;
+                guard.lock();
+            }
+        }
+    }
+    for (auto& t : pool) t.join();
+    if (outOfMemory) throw std::bad_alloc();
+    const bool all = !stop;
+    if (!all) stopped_ = true;
+    return all;
+}
+
+// ---- reading ----------------------------------------------------------------------------------
+
+KRDelimitedParallelReader::Outcome KRDelimitedParallelReader::read() {
+    try {
+        if (!readFile()) return Outcome::Refused;
+        if (stopped_) {
+            usedBlocks_ = 0;
+            return Outcome::Read;
+        }
+        if (!findBlockStarts()) return Outcome::NotSuitable;
+        if (!scanLines()) return stopped_ ? (usedBlocks_ = 0, Outcome::Read) : Outcome::NotSuitable;
+        parseBlocks();
+        joinBlocks();
+        // Every row counted as an empty cell of every column, at most.
+        int64_t padding = 0;
+        for (size_t b = 0; b < usedBlocks_; ++b) padding += blocks_[b]->rows;
+        std::vector<int64_t> total;
+        for (size_t b = 0; b < usedBlocks_; ++b) {
+            const auto& columns = blocks_[b]->columns;
+            if (total.size() < columns.size()) total.resize(columns.size(), 0);
+            for (size_t j = 0; j < columns.size(); ++j)
+                total[j] += std::max(columns[j].raw.bytes, columns[j].cleaned.bytes);
+        }
+        for (int64_t bytes : total)
+            if (bytes + padding > kLargestColumnBytes) return Outcome::NotSuitable;
+        return Outcome::Read;
+    } catch (const std::bad_alloc&) {
+        text_.reset();
+        blocks_.clear();
+        refuse("Not enough memory to import \"" + std::filesystem::path(path_).filename().string() + "\"",
+               "The memory ran out while the file was read; nothing was imported.");
+        return Outcome::Refused;
+    }
+}
+
+bool KRDelimitedParallelReader::readFile() {
+    const std::string name = std::filesystem::path(path_).filename().string();
+    const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        refuse("The file \"" + name + "\" could not be opened", std::strerror(errno));
+        return false;
+    }
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat before {};
+    if (::fstat(fd, &before) != 0 || !S_ISREG(before.st_mode)) {
+        refuse("The file \"" + name + "\" could not be read", "It is not a plain file.");
+        return false;
+    }
+    size_ = int64_t(before.st_size);
+    // Reading keeps the text and the cells twice at worst: refuse what cannot fit.
+    const int64_t available = tuning().availableMemory >= 0 ? tuning().availableMemory : memoryAvailable();
+    if (available >= 0 && size_ > available / 3) {
+        refuse("The file \"" + name + "\" is too large to import",
+               "The file holds " + megabytes(size_) + "; reading it into the table needs about " +
+                   megabytes(3 * size_) + " of memory, and " + megabytes(available) + " are available.");
+        return false;
+    }
+    text_.reset(new char[size_t(size_) + 1]);
+    text_[size_t(size_)] = 0;
+    const size_t chunks = size_t((size_ + kReadChunk - 1) / kReadChunk);
+    std::atomic<bool> shortRead{false};
+    runOnThreads(chunks, 0.0f, 0.3f, true, [&](size_t c) {
+        int64_t at = int64_t(c) * kReadChunk;
+        const int64_t stop = std::min(size_, at + kReadChunk);
+        while (at < stop) {
+            const ssize_t got = ::pread(fd, text_.get() + at, size_t(stop - at), off_t(at));
+            if (got <= 0) {
+                if (got < 0 && errno == EINTR) continue;
+                shortRead = true;
+                return;
+            }
+            at += got;
+        }
+    });
+    if (stopped_) return true;
+    struct stat after {};
+    const bool changed = ::fstat(fd, &after) != 0 || after.st_size != before.st_size ||
+                         after.st_mtim.tv_sec != before.st_mtim.tv_sec ||
+                         after.st_mtim.tv_nsec != before.st_mtim.tv_nsec;
+    if (shortRead || changed) {
+        text_.reset();
+        refuse("The file \"" + name + "\" changed while it was read",
+               "Nothing was imported; import the file again once it no longer changes.");
+        return false;
+    }
+    return true;
+}
+
+bool KRDelimitedParallelReader::findBlockStarts() {
+    const auto& settings = tuning();
+    std::vector<int64_t> nominal{0};
+    if (!settings.cuts.empty()) {
+        for (int64_t c : settings.cuts)
+            if (c > 0 && c < size_) nominal.push_back(c);
+        std::sort(nominal.begin(), nominal.end());
+    } else {
+        int64_t step = settings.blockBytes;
+        if (step <= 0) step = std::clamp<int64_t>(size_ / (int64_t(threads_) * 4), 1 << 20, 32 << 20);
+        for (int64_t at = step; at < size_; at += step) nominal.push_back(at);
+    }
+    int64_t previous = 0;
+    for (size_t b = 0; b < nominal.size(); ++b) {
+        auto block = std::make_unique<Block>();
+        block->begin = b == 0 ? 0 : std::max(previous, lineStartAtOrAfter(text_.get(), size_, nominal[b]));
+        previous = block->begin;
+        blocks_.push_back(std::move(block));
+    }
+    for (size_t b = 0; b < blocks_.size(); ++b) blocks_[b]->end = b + 1 < blocks_.size() ? blocks_[b + 1]->begin : size_;
+    return true;
+}
+
+// Counts each block's lines and mends the bytes that are not UTF-8 as the
+// line reader does (each becomes '?'), line by line.
+bool KRDelimitedParallelReader::scanLines() {
+    // A line the line reader's window cannot hold stops that reader; such
+    // files are left to it, so that both ways end alike.
+    const int64_t window = VQBigTextFileStream::windowSizeForFileSize(size_) - 64;
+    char* t = text_.get();
+    runOnThreads(blocks_.size(), 0.3f, 0.4f, true, [&](size_t i) {
+        Block& b = *blocks_[i];
+        const bool high = hasHighBytes(t + b.begin, b.end - b.begin);
+        // Plain LF text needs no line-by-line look unless a line may be too long.
+        if (!high && !std::memchr(t + b.begin, '\r', size_t(b.end - b.begin)) &&
+            countLineFeeds(t, b.begin, b.end, window, b.lines)) {
+            if (b.end == size_ && b.end > b.begin && t[b.end - 1] != '\n') ++b.lines;
+            return;
+        }
+        b.lines = 0;
+        for (int64_t p = b.begin; p < b.end;) {
+            const Line l = lineAt(t, size_, p);
+            if (l.end - p >= window && size_ - p > window) b.tooLong = true;
+            if (high && hasHighBytes(t + p, l.end - p) && VQUTF8String::repairUTF8(t + p, l.end - p) > 0)
+                if (b.invalidLines++ == 0) b.firstInvalidLine = b.lines;
+            ++b.lines;
+            p = l.next;
+        }
+    });
+    if (stopped_) return false;
+    int64_t line = 0;
+    for (auto& b : blocks_) {
+        if (b->tooLong) return false;
+        b->firstLine = line;
+        if (b->firstInvalidLine >= 0) b->firstInvalidLine += line;
+        line += b->lines;
+    }
+    return true;
+}
+
+void KRDelimitedParallelReader::parseBlocks() {
+    runOnThreads(blocks_.size(), 0.4f, 0.9f, true, [&](size_t i) {
+        Block& b = *blocks_[i];
+        countRecords(i, b.begin, b.firstLine);
+    });
+    usedBlocks_ = blocks_.size();
+    if (stopped_) {
+        usedBlocks_ = 0;
+        while (usedBlocks_ < blocks_.size() && blocks_[usedBlocks_]->parsedFrom >= 0) ++usedBlocks_;
+    }
+}
+
+void KRDelimitedParallelReader::countRecords(size_t i, int64_t from, int64_t firstLine) {
+    Block& b = *blocks_[i];
+    const char decimal = decimalSeparator_;
+    BlockRecords(text_.get(), size_, separator_)
+        .read(b, from, firstLine, i == 0 ? skipRecords_ : 0, [&](int64_t row, const std::vector<std::string_view>& values) {
+            if (b.columns.size() < values.size()) b.columns.resize(values.size());
+            for (size_t j = 0; j < values.size(); ++j) b.columns[j].add(row, values[j], decimal);
+        });
+}
+
+// Each block was read as if a record started at its first line; where the
+// record before it ran on past that line, the block is read again from
+// where that record ended.
+void KRDelimitedParallelReader::joinBlocks() {
+    int64_t at = 0, line = 0;
+    for (size_t b = 0; b < usedBlocks_; ++b) {
+        Block& k = *blocks_[b];
+        if (k.parsedFrom != at) countRecords(b, at, line);
+        at = k.stopAt;
+        line = k.stopLine;
+    }
+}
+
+// ---- results ----------------------------------------------------------------------------------
+
+size_t KRDelimitedParallelReader::columnCount() const {
+    size_t n = 0;
+    for (size_t b = 0; b < usedBlocks_; ++b) n = std::max(n, blocks_[b]->columns.size());
+    return n;
+}
+
+const std::string& KRDelimitedParallelReader::firstValue(size_t column) const {
+    static const std::string none;
+    for (size_t b = 0; b < usedBlocks_; ++b)
+        if (column < blocks_[b]->columns.size() && blocks_[b]->columns[column].hasFirst)
+            return blocks_[b]->columns[column].first;
+    return none;
+}
+
+int64_t KRDelimitedParallelReader::rows() const {
+    int64_t n = 0;
+    for (size_t b = 0; b < usedBlocks_; ++b) n += blocks_[b]->rows;
+    return n;
+}
+
+void KRDelimitedParallelReader::fillReport(KRImportReport& report) const {
+    report.linesWithInvalidUTF8 = 0;
+    report.firstInvalidUTF8Line = -1;
+    report.unclosedQuotes = 0;
+    report.firstUnclosedQuoteLine = -1;
+    report.raggedRows = 0;
+    report.firstRaggedLine = -1;
+    report.expectedValues = -1;
+    for (size_t b = 0; b < usedBlocks_; ++b) {
+        const Block& k = *blocks_[b];
+        if (k.invalidLines > 0 && report.linesWithInvalidUTF8 == 0) report.firstInvalidUTF8Line = k.firstInvalidLine;
+        report.linesWithInvalidUTF8 += k.invalidLines;
+        if (k.unclosed > 0 && report.unclosedQuotes == 0) report.firstUnclosedQuoteLine = k.firstUnclosedLine;
+        report.unclosedQuotes += k.unclosed;
+        if (report.expectedValues < 0) report.expectedValues = k.firstWidth;
+    }
+    for (size_t b = 0; b < usedBlocks_; ++b) {
+        int64_t first = -1;
+        for (const auto& [width, seen] : blocks_[b]->widths) {
+            if (width == report.expectedValues) continue;
+            report.raggedRows += seen.count;
+            if (first < 0 || seen.firstLine < first) first = seen.firstLine;
+        }
+        if (first >= 0 && report.firstRaggedLine < 0) report.firstRaggedLine = first;
+    }
+    if (stopped_) report.aborted = true;
+}
+
+// ---- joining the columns ------------------------------------------------------------------------
+
+namespace {
+
+// Where one block's part of one column goes.
+struct Placement {
+    int64_t rows = 0;      // rows of the block in the column
+    int64_t bytes = 0;     // their bytes
+    int64_t byteBase = 0;  // where they start in the column
+};
+
+// Writes one block's records into the joined columns, where the counts put them.
+class ColumnWriter {
+public:
+    ColumnWriter(std::vector<KRDelimitedParallelReader::Column>& out, const std::vector<Placement>& places,
+                 const std::vector<KRDelimitedParallelReader::CellKind>& kinds, int64_t rowBase, char decimalSeparator)
+        : out_(out), places_(places), kinds_(kinds), rowBase_(rowBase), decimal_(decimalSeparator),
+          next_(places.size(), 0), at_(places.size(), 0) {
+        for (size_t j = 0; j < places.size(); ++j) at_[j] = places[j].byteBase;
+    }
+
+    void operator()(int64_t row, const std::vector<std::string_view>& values) {
+        for (size_t j = 0; j < values.size() && j < places_.size(); ++j) {
+            if (row >= places_[j].rows) continue;
+            fill(j, row);
+            std::string_view value = values[j];
+            const bool numbers = kinds_[j] == KRDelimitedParallelReader::CellKind::Numbers;
+            if (numbers && KRImportCellMayNeedCleaning(value)) {
+                cleaned_ = KRDataColumnSpecified::cleanImportedText(std::string(value), decimal_);
+                value = cleaned_;
+            }
+            put(j, value, numbers);
+        }
+    }
+    // The empty cells after the last record that reached each column.
+    void finish() {
+        for (size_t j = 0; j < places_.size(); ++j) fill(j, places_[j].rows);
+    }
+    bool wroteWhatWasCounted() const {
+        if (overrun_) return false;
+        for (size_t j = 0; j < places_.size(); ++j)
+            if (next_[j] != places_[j].rows || at_[j] != places_[j].byteBase + places_[j].bytes) return false;
+        return true;
+    }
+
+private:
+    void fill(size_t j, int64_t row) {
+        const bool numbers = kinds_[j] == KRDelimitedParallelReader::CellKind::Numbers;
+        while (next_[j] < row) put(j, std::string_view(), numbers);
+    }
+    void put(size_t j, std::string_view value, bool numbers) {
+        // Never past what was counted, should a second reading differ.
+        if (next_[j] >= places_[j].rows || at_[j] + int64_t(value.size()) + 1 > places_[j].byteBase + places_[j].bytes) {
+            overrun_ = true;
+            return;
+        }
+        const int64_t row = rowBase_ + next_[j]++;
+        char* bytes = out_[j].bytes->mutableCharPointer();
+        out_[j].offsets->mutableIntPointer()[row] = int32_t(at_[j]);
+        if (!value.empty()) std::memcpy(bytes + at_[j], value.data(), value.size());
+        at_[j] += int64_t(value.size());
+        bytes[at_[j]++] = '\0';
+        if (!numbers) return;
+        double x = 0;
+        const bool number = !value.empty() && KRReadWholeNumber(value.data(), value.data() + value.size(), x);
+        out_[j].numbers->mutableDoublePointer()[row] = number ? x : std::nan("");
+        out_[j].plain->mutableCharPointer()[row] = number ? 1 : 0;
+    }
+
+    std::vector<KRDelimitedParallelReader::Column>& out_;
+    const std::vector<Placement>& places_;
+    const std::vector<KRDelimitedParallelReader::CellKind>& kinds_;
+    int64_t rowBase_;
+    char decimal_;
+    std::vector<int64_t> next_;
+    std::vector<int64_t> at_;
+    std::string cleaned_;
+    bool overrun_ = false;
+};
+
+}  // namespace
+
+std::vector<KRDelimitedParallelReader::Column> KRDelimitedParallelReader::assemble(
+    const std::vector<CellKind>& kinds) {
+    const size_t n = std::min(columnCount(), kinds.size());
+    const size_t count = usedBlocks_;
+    auto size = [&](const Block::Count& c, size_t j) -> const Block::Count::Size& {
+        return kinds[j] == CellKind::Numbers ? c.cleaned : c.raw;
+    };
+    // The rows of each column run to its last non-empty cell.
+    std::vector<int64_t> rowBase(count + 1, 0);
+    for (size_t b = 0; b < count; ++b) rowBase[b + 1] = rowBase[b] + blocks_[b]->rows;
+    std::vector<int64_t> rows(n, 0);
+    for (size_t b = 0; b < count; ++b)
+        for (size_t j = 0; j < std::min(n, blocks_[b]->columns.size()); ++j)
+            if (size(blocks_[b]->columns[j], j).lastNonEmpty >= 0)
+                rows[j] = std::max(rows[j], rowBase[b] + size(blocks_[b]->columns[j], j).lastNonEmpty + 1);
+
+    std::vector<std::vector<Placement>> places(count, std::vector<Placement>(n));
+    std::vector<int64_t> bytes(n, 0);
+    for (size_t b = 0; b < count; ++b) {
+        const Block& k = *blocks_[b];
+        for (size_t j = 0; j < n; ++j) {
+            Placement& p = places[b][j];
+            p.rows = std::clamp<int64_t>(rows[j] - rowBase[b], 0, k.rows);
+            const Block::Count none;
+            const Block::Count& c = j < k.columns.size() ? k.columns[j] : none;
+            if (p.rows == k.rows) p.bytes = size(c, j).bytes + (k.rows - c.rows);
+            else if (p.rows > 0) p.bytes = size(c, j).bytesToLastNonEmpty;
+            p.byteBase = bytes[j];
+            bytes[j] += p.bytes;
+        }
+    }
+
+    std::vector<Column> out(n);
+    for (size_t j = 0; j < n; ++j) {
+        out[j].bytes = krcol::makeBytes(bytes[j]);
+        out[j].offsets = krcol::makeOffsets(rows[j] + 1);
+        out[j].offsets->mutableIntPointer()[rows[j]] = int32_t(bytes[j]);
+        if (kinds[j] == CellKind::Numbers) {
+            out[j].numbers = krcol::makeNumbers(rows[j]);
+            out[j].plain = krcol::makeBytes(rows[j]);
+        }
+    }
+    // The records are read again, each block on its own thread, and their
+    // cells written straight into the columns.
+    std::atomic<bool> mismatch{false};
+    runOnThreads(count, 0.9f, 1.0f, false, [&](size_t b) {
+        Block& k = *blocks_[b];
+        Block again;
+        again.begin = k.begin;
+        again.end = k.end;
+        ColumnWriter writer(out, places[b], kinds, rowBase[b], decimalSeparator_);
+        BlockRecords(text_.get(), size_, separator_).read(again, k.parsedFrom, 0, b == 0 ? skipRecords_ : 0, writer);
+        writer.finish();
+        if (again.rows != k.rows || !writer.wroteWhatWasCounted()) mismatch = true;
+    });
+    text_.reset();
+    for (auto& k : blocks_) std::vector<Block::Count>().swap(k->columns);
+    if (mismatch) throw std::logic_error("the records of a block changed between two readings");
+    return out;
+}

@@ -1,0 +1,140 @@
+// The pointer position in the units of the command's axes, for commands
+// placed or dragged with the mouse and for the graph's add actions: numbers
+// with twelve significant digits, dates snapped to a readable date value,
+// and, while snapping is on, pulled onto the nearest data point that another
+// drawn command on the same axes offers. Also the common part of the hit
+// information handed to an embedding delegate.
+#include <atomic>
+#include <charconv>
+#include <cmath>
+#include <optional>
+
+#include "app/DrawCenters/Graph/Commands/KRAxisSettings.h"
+#include "app/DrawCenters/Graph/Commands/KRDrawingCommand.h"
+#include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
+#include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
+#include "shared/Inputs/VQNumberFormatter.h"
+
+namespace {
+std::atomic<bool> gSnapToGridOn{false};
+
+std::string twelveDigits(double value) { return VQNumberFormatter::createWithSignificantDigits(12)->convertNumber(value); }
+
+// The shortest text that reads back as the value, whatever the locale.
+std::string plainNumber(double value) {
+    char buffer[64];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return ec == std::errc() ? std::string(buffer, end) : std::string("nan");
+}
+
+// The extra data's "Scale" when it holds a number.
+std::optional<double> extraScale(const PropertyList& extraData) {
+    if (!extraData.isDictionary()) return std::nullopt;
+    const PropertyList* scale = extraData.get("Scale");
+    if (!scale || !scale->isNumber()) return std::nullopt;
+    return scale->asReal();
+}
+}  // namespace
+
+bool KRDrawingCommand::snapToGridOn() { return gSnapToGridOn.load(); }
+void KRDrawingCommand::setSnapToGridOn(bool flag) { gSnapToGridOn.store(flag); }
+
+// ---- the axis commands ----
+
+const KRDrawingCommand* KRDrawingCommand::xAxisCommand() const {
+    auto* graph = dynamic_cast<DataDocumentDrawingGraph*>(insideDrawing());
+    if (!graph) return nullptr;
+    // Additional axes are found through the graph's axis list once it offers one.
+    return whichXAxis() == 0 ? graph->mainAxisCommand() : nullptr;
+}
+
+const KRDrawingCommand* KRDrawingCommand::yAxisCommand() const {
+    auto* graph = dynamic_cast<DataDocumentDrawingGraph*>(insideDrawing());
+    if (!graph) return nullptr;
+    return whichYAxis() == 0 ? graph->mainAxisCommand() : nullptr;
+}
+
+// ---- read-outs ----
+
+std::string KRDrawingCommand::stringFromPixelX(double x, const VQ1DAdezDrawingInfo& info, const PropertyList&) const {
+    const KRDrawingCommand* axis = xAxisCommand();
+    if (axis && axis->xIsDateAxis()) {
+        const double exact = info.inverseTransformX(x);
+        return VQNumberFormatter::convertFromDate(
+            VQNumberFormatter::snapToNiceDateValueScaleShift(exact, info.scaleX(), info.shiftX()));
+    }
+    return twelveDigits(info.inverseTransformXNiceCoordinate(x));
+}
+
+std::string KRDrawingCommand::stringFromPixelY(double y, const VQ1DAdezDrawingInfo& info, const PropertyList&) const {
+    const KRDrawingCommand* axis = yAxisCommand();
+    if (axis && axis->yIsDateAxis()) {
+        const double exact = info.inverseTransformY(y);
+        return VQNumberFormatter::convertFromDate(
+            VQNumberFormatter::snapToNiceDateValueScaleShift(exact, info.scaleY(), info.shiftY()));
+    }
+    return twelveDigits(info.inverseTransformYNiceCoordinate(y));
+}
+
+std::string KRDrawingCommand::stringFromPixelPointInfoAllowSnapping(_Point2D pixel, const VQ1DAdezDrawingInfo& info,
+                                                                    bool allowSnapping,
+                                                                    const PropertyList& extraData) const {
+    const double scale = extraScale(extraData).value_or(info.finalScale());
+    const KRDrawingCommand* xAxis = xAxisCommand();
+    const KRDrawingCommand* yAxis = yAxisCommand();
+    const bool xDate = xAxis && xAxis->xIsDateAxis();
+    const bool yDate = yAxis && yAxis->yIsDateAxis();
+    _Point2D p;
+    p.x = xDate ? VQNumberFormatter::snapToNiceDateValueScaleShift(info.inverseTransformX(pixel.x), info.scaleX(),
+                                                                   info.shiftX())
+                : info.inverseTransformXNiceCoordinate(pixel.x, scale);
+    p.y = yDate ? VQNumberFormatter::snapToNiceDateValueScaleShift(info.inverseTransformY(pixel.y), info.scaleY(),
+                                                                   info.shiftY())
+                : info.inverseTransformYNiceCoordinate(pixel.y, scale);
+    if (allowSnapping) p = snapToPoint(p, info, extraData);
+    const std::string x = xDate ? VQNumberFormatter::convertFromDate(p.x) : twelveDigits(p.x);
+    const std::string y = yDate ? VQNumberFormatter::convertFromDate(p.y) : twelveDigits(p.y);
+    return x + "," + y;
+}
+
+// ---- snapping ----
+
+_Point2D KRDrawingCommand::snapToPoint(_Point2D point, const VQ1DAdezDrawingInfo& info,
+                                       const PropertyList& extraData) const {
+    DataDocumentDrawing* graph = insideDrawing();
+    if (!snapToGridOn() || !graph) return point;
+    const double px = info.transformX(point.x);
+    const double py = info.transformY(point.y);
+    std::optional<_Point2D> best;
+    double bestDistance = 0;
+    for (const auto& entry : graph->commandsThatAreNotHiddenOrExcluded()) {
+        const auto* other = dynamic_cast<const KRDrawingCommand*>(entry.get());
+        if (!other || other == this || other->exclude()) continue;
+        if (other->whichXAxis() != whichXAxis() || other->whichYAxis() != whichYAxis()) continue;
+        _Point2D candidate = point;
+        other->pointCloseBy(point, info, candidate, extraData);
+        if (candidate.x == point.x && candidate.y == point.y) continue;
+        const double distance = std::hypot(info.transformX(candidate.x) - px, info.transformY(candidate.y) - py);
+        // An earlier command keeps its place against an equally close later one.
+        if (!best || distance < bestDistance) {
+            best = candidate;
+            bestDistance = distance;
+        }
+    }
+    return best.value_or(point);
+}
+
+// ---- hit information ----
+
+void KRDrawingCommand::addCommonHitTestForPoint(_Point2D pixel, const PropertyList& event,
+                                                PropertyList& hitInfo) const {
+    if (!lastInfo_) return;
+    if (!hitInfo.isDictionary()) hitInfo = PropertyList::dictionary();
+    hitInfo.set("Point", PropertyList::string("{" + plainNumber(pixel.x) + ", " + plainNumber(pixel.y) + "}"));
+    hitInfo.set("X Axis", PropertyList::integer(whichXAxis()));
+    hitInfo.set("Y Axis", PropertyList::integer(whichYAxis()));
+    if (!event.isNone()) hitInfo.set("Event", event);
+    const _Point2D p = lastInfo_->fromScreenToCoordinates(pixel);
+    hitInfo.set("X", PropertyList::real(p.x));
+    hitInfo.set("Y", PropertyList::real(p.y));
+}

@@ -1,0 +1,87 @@
+// The fill of the line plot to the axis value 0: the drawn line cut at the
+// level of 0 (in y for vertical fills, in x for horizontal ones) and closed
+// along it, painted in the fill's colour or its pattern, gradient or noise.
+// The same outline crops commands that are cropped with this plot.
+#include "app/DrawCenters/Graph/Commands/KRPlotCommand.h"
+
+#include <cmath>
+
+#include "app/InputControllers/KRFillStyleInputController.h"
+#include "app/InputControllers/KRColorSelectorController.h"
+#include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
+#include "shared/Quartz/VQDrawingGroup.h"
+#include "shared/Quartz/VQDrawingPathFromObj.h"
+#include "shared/Variables/1D/Plot1D/VQContainerPlot1D.h"
+#include "shared/Variables/2D/Path2D/VQContainerPath2D+SeparateAndClose.h"
+#include "shared/Variables/2D/Path2D/VQContainerPath2D.h"
+#include "shared/Variables/2D/Region2D/VQContainerRegion2D.h"
+
+namespace {
+
+std::shared_ptr<VQDrawingPathFromObj> fillNode(const std::shared_ptr<VQContainerPath2D>& path,
+                                               const VQ1DAdezDrawingInfo& info) {
+    auto node = VQDrawingPathFromObj::createFromPath(path);
+    if (!node) return nullptr;
+    node->setMapping(info.xLinear(), info.shiftX(), info.scaleX(), info.yLinear(), info.shiftY(), info.scaleY());
+    node->shouldFillCurve();
+    return node;
+}
+
+VQRect grown(const VQRect& r, double by) { return VQRectMake(r.x - by, r.y - by, r.width + 2 * by, r.height + 2 * by); }
+
+}  // namespace
+
+// The drawing coordinate of the axis value 0, kept inside the graph region.
+double KRPlotCommand::fillLevel(const VQ1DAdezDrawingInfo& info) const {
+    const VQRect& g = info.graphRegion();
+    if (fillMethod_->whichTagSelected() < 10) {
+        const double level = info.yLinear() ? info.transformY(0) : g.y;
+        return std::isfinite(level) && level >= g.y ? level : g.y;
+    }
+    const double level = info.xLinear() ? info.transformX(0) : g.x;
+    return std::isfinite(level) && level >= g.x ? level : g.x;
+}
+
+KRPlotCommand::PathPtr KRPlotCommand::fillShape(const PathPtr& screenPath, const VQ1DAdezDrawingInfo& info) const {
+    const int32_t method = fillMethod_->whichTagSelected();
+    const double level = fillLevel(info);
+    return method < 10 ? VQContainerPath2DSeparateAndCloseX(screenPath, level, method)
+                       : VQContainerPath2DSeparateAndCloseY(screenPath, level, method);
+}
+
+void KRPlotCommand::addFill(VQDrawingGroup& content, const PathPtr& screenPath, const VQ1DAdezDrawingInfo& info) {
+    const bool screen = !info.destinationIsResolutionIndependent();
+    PathPtr shape = fillShape(screenPath, info);
+    if (!shape || shape->isEmpty()) return;
+    std::vector<PathPtr> pieces{shape};
+    if (!screenPath->closed() && shape->numberOfLoops() > 1) pieces = shape->separateLoops();
+
+    for (const PathPtr& piece : pieces) {
+        auto node = fillNode(piece, info);
+        if (!node) continue;
+        if (fillType_->solidColor()) {
+            node->setCurveStyle(VQDrawingStyleCurve::color(fillType_->fillColor().color(), true));
+            content.addObject(node);
+        } else {
+            const VQRect valid = grown(piece->boundingRectangle(), 1);
+            auto graphic = fillType_->graphicForRectangle(info.graphRegion(), valid,
+                                                          fillMethod_->whichTagSelected() < 10, false, !screen);
+            if (!graphic) continue;
+            auto holder = VQDrawingGroup::createWithDrawingObject(graphic);
+            holder->setCrop(node);
+            content.addObject(holder);
+        }
+        if (screen) lastFillPath_ = node;
+    }
+}
+
+std::shared_ptr<VQDrawingPath> KRPlotCommand::computeCroppingPathForScale(const VQ1DAdezDrawingInfo& info) {
+    updateCacheXLinearYLinear(info.xLinear(), info.yLinear());
+    PathPtr path = computePathForScale(info);
+    if (!path) return nullptr;
+    PathPtr shape = fillShape(path, info);
+    if (!shape) return nullptr;
+    shape = shape->simplifyOutside(VQContainerRegion2D::createWithRect(info.graphRegion()));
+    if (!shape) return nullptr;
+    return fillNode(shape, info);
+}

@@ -1,0 +1,194 @@
+// The line plot in legends: whether it takes part, its name (the legend
+// token text with its column tokens resolved) and grouping key, and the
+// sample drawn beside the name: a strip of the fill, a stretch of the line
+// and one marker.
+#include "app/DrawCenters/Graph/Commands/KRPlotCommand.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "app/DataTable/Columns/AmbrelColumn.h"
+#include "app/InputControllers/KRColorSelectorController.h"
+#include "app/InputControllers/KRColumnSelectorController.h"
+#include "app/InputControllers/KRFillStyleInputController.h"
+#include "app/InputControllers/KRLineStyleInputController.h"
+#include "app/InputControllers/KRTokenInputController.h"
+#include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
+#include "shared/Quartz/VQDrawingGroup.h"
+#include "shared/Quartz/VQDrawingPathFromObj.h"
+#include "shared/Quartz/VQDrawingPathShapes.h"
+#include "shared/Variables/2D/Path2D/VQContainerPath2D.h"
+#include "shared/Variables/2D/PointCollection2D/VQContainerPointCollection2D.h"
+
+namespace {
+
+std::string nameOf(AmbrelColumn* column) { return column ? column->displayNameForToken() : std::string(); }
+AmbrelColumn* columnOf(KRColumnSelectorController& s) { return dynamic_cast<AmbrelColumn*>(s.selectedColumn()); }
+AmbrelColumn* groupOf(AmbrelColumn* column) { return column ? column->parentGroup() : nullptr; }
+
+double pixelCentre(double v, double s) { return (std::round(v * s - 0.5) + 0.5) / s; }
+
+std::shared_ptr<VQContainerPath2D> polyline(std::initializer_list<_Point2D> points) {
+    ArrayOf<_Point2D> list(static_cast<long>(points.size()));
+    ArrayOf<int> table(static_cast<long>(points.size()) + 1);
+    std::copy(points.begin(), points.end(), list.Pointer());
+    table.Pointer()[0] = static_cast<int>(points.size());
+    for (int i = 0; i < static_cast<int>(points.size()); ++i) table.Pointer()[i + 1] = i;
+    return VQContainerPath2D::createPathFromObject(Path2D(list, table, 1));
+}
+
+std::string rectText(const VQRect& r) {
+    char text[160];
+    std::snprintf(text, sizeof text, "{{%g, %g}, {%g, %g}}", r.x, r.y, r.width, r.height);
+    return text;
+}
+
+}  // namespace
+
+bool KRPlotCommand::partOfLegend() {
+    return legendPosition_->whichTagSelected() == 1 && xColumn_->somethingSelected() && yColumn_->somethingSelected() &&
+           !legend_->fieldEmpty();
+}
+
+std::string KRPlotCommand::legendName() { return legend_->stringValueWithConstants(nullptr); }
+
+std::optional<std::string> KRPlotCommand::legendNameWithStructure() {
+    if (!xColumn_->somethingSelected() || !yColumn_->somethingSelected()) return std::nullopt;
+    char head[128];
+    std::snprintf(head, sizeof head, "(%d,%d) : (%d,%d) : ", static_cast<int>(whichXAxis()),
+                  static_cast<int>(whichYAxis()), static_cast<int>(xColumn_->serialNumberForSelectedColumn()),
+                  static_cast<int>(yColumn_->serialNumberForSelectedColumn()));
+    // The mask's structure text joins the key once masks are computed here.
+    return std::string(head) + "" + " : " + legendName();
+}
+
+std::optional<std::string> KRPlotCommand::stringForSpotLight() const {
+    return const_cast<KRPlotCommand*>(this)->legendName();
+}
+
+PropertyList KRPlotCommand::labelForTokenName(const std::string& label) {
+    AmbrelColumn* x = columnOf(*xColumn_);
+    AmbrelColumn* y = columnOf(*yColumn_);
+    std::string text;
+    if (label == "X Label") text = nameOf(x);
+    else if (label == "Y Label") text = nameOf(y);
+    else if (label == "X Group") text = nameOf(groupOf(x));
+    else if (label == "Y Group") text = nameOf(groupOf(y));
+    else if (label == "Y Group Parent") text = nameOf(groupOf(groupOf(y)));
+    else if (label == "Labels") text = nameOf(columnOf(*labels_));
+    else if (label == "Fill From") text = nameOf(columnOf(*betweenY_));
+    return PropertyList::string(text);
+}
+
+std::vector<std::string> KRPlotCommand::labelsFor(const KRDependencyBase&) {
+    return {"X Label", "X Group", "Y Label", "Y Group", "Y Group Parent", "Labels", "Fill From"};
+}
+
+const std::vector<std::string>& KRPlotCommand::customLegendOptions() {
+    static const std::vector<std::string> options{"Default", "Marker", "Line Color", "Fill Color"};
+    return options;
+}
+
+KRPlotCommand::GroupPtr KRPlotCommand::drawLegendInto(const VQRect& r, const VQ1DAdezDrawingInfo* info, double s,
+                                                      PropertyList* information) {
+    auto group = VQDrawingGroup::createWithCapacity(4);
+    if (information) {
+        PropertyList target = PropertyList::dictionary();
+        target.set("Rect", PropertyList::string(rectText(r)));
+        target.set("Controller", PropertyList::integer(serialNumber()));
+        PropertyList* clicks = information->get("Double Click");
+        if (!clicks) information->set("Double Click", PropertyList::array()), clicks = information->get("Double Click");
+        clicks->push(std::move(target));
+    }
+    const double cx = pixelCentre(r.x + r.width / 2, s), cy = pixelCentre(r.y + r.height / 2, s);
+    const bool line = lineStyle_->lineStyleSpecified() && lineStyle_->color() && lineStyle_->color()->alpha() > 0;
+    const int32_t type = pointStyle_->whichTagSelected();
+    KRPointsMarkers::Style markerFill;
+    if (auto c = pointColor_->color(); type >= 2 && c && c->alpha() > 0) markerFill = VQDrawingStyleCurve::color(c, true);
+    const double size = std::min(1.2 * r.height, pointSizeValue());
+    const double prepare = info ? info->prepareForScale() : 1;
+    auto mapped = [&](const std::shared_ptr<VQContainerPath2D>& path) {
+        auto node = VQDrawingPathFromObj::createFromPath(path);
+        if (node && info)
+            node->setMapping(info->xLinear(), info->shiftX(), info->scaleX(), info->yLinear(), info->shiftY(),
+                             info->scaleY());
+        return node;
+    };
+
+    if (fillType_->fillSpecified()) {
+        auto strip = mapped(polyline({{r.x, r.y}, {r.x + r.width, r.y}, {r.x + r.width, cy}, {r.x, cy}, {r.x, r.y}}));
+        if (strip && fillType_->solidColor()) {
+            strip->shouldFillCurve();
+            strip->setCurveStyle(VQDrawingStyleCurve::color(fillType_->fillColor().color(), true));
+            group->addObject(strip);
+        } else if (strip) {
+            const bool independent = info && info->destinationIsResolutionIndependent();
+            if (auto graphic = fillType_->graphicForRectangle(r, r, fillMethod_->whichTagSelected() < 10, false,
+                                                              independent)) {
+                auto holder = VQDrawingGroup::createWithDrawingObject(graphic);
+                holder->setCrop(strip);
+                group->addObject(holder);
+            }
+        }
+    }
+    auto centre = VQContainerPointCollection2D::createWithOnePoint({cx, cy});
+    if (line) {
+        auto style = lineStyle_->lineStyle();
+        auto stroke = mapped(polyline({{r.x, cy}, {r.x + r.width, cy}}));
+        if (style && stroke) {
+            stroke->setCurveStyle(style->changeLineJoin(0)->adjustPatternToCenterBasedOnLength(r.width));
+            const bool solidMarker = markerFill && markerFill->color() && markerFill->color()->alpha() >= 1 &&
+                                     style->color() && style->color()->alpha() >= 1;
+            if (type >= 2 && !solidMarker) {
+                auto holder = VQDrawingGroup::createWithDrawingObject(stroke);
+                holder->setCrop(KRPointsMarkers::createCropForFillPoints(centre, type, size, nullptr, 1, r, prepare, this));
+                group->addObject(holder);
+            } else {
+                group->addObject(stroke);
+            }
+        }
+    }
+    if (type >= 2) {
+        auto outline = VQDrawingStyleCurve::createWithColor(lineStyle_->color(), lineStyle_->lineWidth())->changeLineJoin(0);
+        if (auto markers = KRPointsMarkers::createPoints(centre, type, size, nullptr, 1, true, true, outline, markerFill,
+                                                         r, prepare, this))
+            group->addObject(markers);
+    }
+    return group;
+}
+
+KRPlotCommand::GroupPtr KRPlotCommand::imageForLegendType(const std::string& kind, const VQRect& r, double s,
+                                                          PropertyList* information) {
+    if (kind == "Default") return drawLegendInto(r, nullptr, s, information);
+    if (kind == "Line Color") {
+        auto tile = VQDrawingPathRectangle::createWithRect(r);
+        tile->setCurveStyle(VQDrawingStyleCurve::color(lineStyle_->color(), true));
+        return VQDrawingGroup::createWithDrawingObject(tile);
+    }
+    if (kind == "Fill Color") {
+        if (!fillType_->fillSpecified()) return VQDrawingGroup::create();
+        auto tile = VQDrawingPathRectangle::createWithRect(r);
+        if (fillType_->solidColor()) {
+            tile->setCurveStyle(VQDrawingStyleCurve::color(fillType_->fillColor().color(), true));
+            return VQDrawingGroup::createWithDrawingObject(tile);
+        }
+        auto holder = VQDrawingGroup::create();
+        if (auto graphic = fillType_->graphicForRectangle(r, r, fillMethod_->whichTagSelected() < 10, false, true))
+            holder->addObject(graphic);
+        holder->setCrop(tile);
+        return holder;
+    }
+    if (kind == "Marker") {
+        const int32_t type = pointStyle_->whichTagSelected();
+        if (type < 2) return VQDrawingGroup::create();
+        const double cx = pixelCentre(r.x + r.width / 2, s), cy = pixelCentre(r.y + r.height / 2, s);
+        auto outline = VQDrawingStyleCurve::createWithColor(lineStyle_->color(), lineStyle_->lineWidth())->changeLineJoin(0);
+        auto fill = VQDrawingStyleCurve::color(pointColor_->color(), true);
+        auto markers = KRPointsMarkers::createPoints(VQContainerPointCollection2D::createWithOnePoint({cx, cy}), type,
+                                                     std::min(1.2 * r.height, pointSizeValue()), nullptr, 1, true,
+                                                     true, outline, fill, r, 1, this);
+        return markers ? markers : VQDrawingGroup::create();
+    }
+    return nullptr;
+}

@@ -1,0 +1,295 @@
+#pragma once
+// The line plot ("Plot"): one column of the table against another, drawn as
+// a straight, smooth (cubic spline) or stepped line with markers, a fill to
+// the axis, error bars and a legend entry.
+//
+// Every setting is an input attached under the key it is saved with
+// (KRPlotCommand+Settings.cpp). The plot cache (+Cache.cpp) turns the two
+// columns into segments in data coordinates and is rebuilt only when a
+// change stamp differs; drawing (+Drawing.cpp, +Fill.cpp, +ErrorBars.cpp)
+// and the legend (+Legend.cpp) read it. The path helpers other plot
+// commands share are class operations (+Geometry.cpp).
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/DrawCenters/Graph/Commands/KRDrawingCommand.h"
+#include "app/DrawCenters/Graph/Commands/KRPointsMarkers.h"
+#include "app/InputControllers/KRMenuInputController.h"
+#include "shared/Classes/VQRect.h"
+
+class AmbrelColumn;
+class KRButtonInputController;
+class KRColorSelectorController;
+class KRColumnSelectorController;
+class KRFillStyleInputController;
+class KRFontInputController;
+class KRLabelFormatter;
+class KRLineStyleInputController;
+class KRNumberInputController;
+class KRNumberListInputController;
+class KRPointInputController;
+class KRRangeInputController;
+class KRStoredValueInputController;
+class KRTokenInputController;
+class VQ1DAdezDrawingInfo;
+class VQCharacterArrayContainer;
+class VQContainerPath2D;
+class VQContainerPlot1D;
+class VQContainerPointCollection2D;
+class VQDoubleArrayContainer;
+class VQDrawingGroup;
+class VQDrawingPath;
+class VQDrawingStyleCurve;
+
+// What a column that reads data from the command is given.
+struct KRPlotDerivedColumn {
+    // The command was asked while it was computing an answer already.
+    bool circular = false;
+    std::shared_ptr<VQDoubleArrayContainer> values;
+    std::shared_ptr<VQCharacterArrayContainer> mask;
+};
+
+class KRPlotCommand : public KRDrawingCommand, public KRMarkerCaller {
+public:
+    using PlotPtr = std::shared_ptr<VQContainerPlot1D>;
+    using PathPtr = std::shared_ptr<VQContainerPath2D>;
+    using PointsPtr = std::shared_ptr<VQContainerPointCollection2D>;
+    using GroupPtr = std::shared_ptr<VQDrawingGroup>;
+
+    static constexpr const char* kNothingDrawnWarning =
+        "Nothing will be drawn, since there is no line selected, no point type, no fill is used and no labels are "
+        "drawn.";
+    // Plots of this many points or more are drawn from a simplified copy.
+    static constexpr int kSimplifyFrom = 20001;
+
+    KRPlotCommand();
+    ~KRPlotCommand() override;
+    std::string className() const override { return "KRPlotCommand"; }
+    std::string type() const override { return "Plot"; }
+    bool onlyDrawInLoupeTool() const override { return KRDrawingCommand::onlyDrawInLoupeTool(); }
+
+    // ---- shared menus (built once per process) ----
+    static KRMenuDescription lineStyleMenu();
+    static KRMenuDescription pointStyleMenu();
+    static KRMenuDescription fillMenu();
+    static KRMenuDescription labelFontMenu();
+    static KRMenuDescription connectionsMenu();
+
+    // ---- settings and stored form (+Settings.cpp) ----
+    void createForCommandLine() override;
+    void finishConnections() override;
+    void fillFromPropertyListDataFile(const PropertyList& list, VQDataStorage* file) override;
+    // The current keys of an older list; an old graphic fill is handed back
+    // through `graphicFill` (when given) for the conversion after loading.
+    static PropertyList convertOldPropertyList(const PropertyList& list, PropertyList* graphicFill = nullptr);
+    // The old list with a graphic fill, waiting for the document to finish reading.
+    const PropertyList& storedForUpdate() const { return storedForUpdate_; }
+    void updateIfNeeded() override;
+    void establishDependencyConnections() override;
+    void entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) override;
+    void validateMenuForInputTagWasSelected(platform::ActionSender* sender, KRMenuInputController& input,
+                                            int32_t previousTag) override;
+    // Whether, with these choices, the plot draws no line, marker, fill or label.
+    bool drawsNothing() const;
+    void setAxisWithXCountYCount(int64_t xCount, int64_t yCount) override;
+
+    // ---- queries ----
+    void setXColumnYColumn(int64_t x, int64_t y);
+    int64_t xColumnNumber() const;
+    int64_t yColumnNumber() const;
+    bool somethingChanged() const;
+    bool xIsCategories() const override;
+    bool yIsCategories() const override;
+    bool xUsesDateAxis() const override;
+    bool yUsesDateAxis() const override;
+    // 5 without a value, 4 for a value that is not positive and finite, at most 1000.
+    double pointSizeValue() const;
+    bool usesMask() const;
+    bool variesSize() const { return false; }
+    bool variesColor() const { return false; }
+    std::vector<std::string> columnNamesExtractedFromCommand() override;
+    // The "Values" and "Mask" of a derived column, or the circular answer while computing.
+    KRPlotDerivedColumn derivedColumnWithName(const std::string& name);
+    bool requiresXFloatAxis() const override;
+    bool requiresYFloatAxis() const override;
+
+    // ---- the settings ----
+    KRColumnSelectorController& xColumn() const { return *xColumn_; }
+    KRColumnSelectorController& yColumn() const { return *yColumn_; }
+    KRLineStyleInputController& lineStyle() const { return *lineStyle_; }
+    KRMenuInputController& pointStyle() const { return *pointStyle_; }
+    KRNumberInputController& pointSize() const { return *pointSize_; }
+    KRColorSelectorController& pointColor() const { return *pointColor_; }
+    KRFillStyleInputController& fillType() const { return *fillType_; }
+    KRMenuInputController& fillMethod() const { return *fillMethod_; }
+    KRTokenInputController& legend() const { return *legend_; }
+    KRMenuInputController& legendPosition() const { return *legendPosition_; }
+    KRMenuInputController& errorStyle() const { return *errorStyle_; }
+    KRColumnSelectorController& errorNegX() const { return *errorNegX_; }
+    KRColumnSelectorController& errorPosX() const { return *errorPosX_; }
+    KRColumnSelectorController& errorNegY() const { return *errorNegY_; }
+    KRColumnSelectorController& errorPosY() const { return *errorPosY_; }
+    KRMenuInputController& errorXType() const { return *errorXType_; }
+    KRMenuInputController& errorYType() const { return *errorYType_; }
+    KRPointInputController& offset() const { return *offset_; }
+    KRRangeInputController& crop() const { return *crop_; }
+    KRColumnSelectorController& labels() const { return *labels_; }
+    KRNumberListInputController& labelsOffset() const { return *labelsOffset_; }
+    KRColorSelectorController& labelBackground() const { return *labelBackground_; }
+    KRMenuInputController& stepType() const { return *stepType_; }
+    KRMenuInputController& lineType() const { return *lineType_; }
+    KRMenuInputController& lineJoin() const { return *lineJoin_; }
+    KRMenuInputController& splineType() const { return *splineType_; }
+    KRButtonInputController& bridgeGaps() const { return *bridgeGaps_; }
+    KRMenuInputController& connectionType() const { return *connectionType_; }
+    KRMenuInputController& sparsifyPointOption() const { return *sparsifyPointOption_; }
+    KRNumberInputController& sparsifyPointStride() const { return *sparsifyPointStride_; }
+
+    // ---- plot cache (+Cache.cpp) ----
+    void updateCache();
+    void updateCacheXLinearYLinear(bool xLinear, bool yLinear);
+    VQBoundingRange valueRangeXLinearYLinear(bool xLinear, bool yLinear) const;
+    VQBoundingRange domainRangeXLinearYLinear(bool xLinear, bool yLinear) const override;
+    // The marker positions after sparsifying (the cache is not updated).
+    PointsPtr currentPoints();
+    PointsPtr pointList();
+    const PlotPtr& cachedPlot() const { return cachedPlot_; }
+    const PlotPtr& cachedSecondDerivatives() const { return cachedSecondDerivatives_; }
+    const PlotPtr& sparsifiedCachedPlot() const { return sparsifiedCachedPlot_; }
+    const std::shared_ptr<VQCharacterArrayContainer>& cachedMask() const { return cachedMask_; }
+    // The mask of the rows; none without a mask (the mask setting answers it).
+    virtual std::shared_ptr<VQCharacterArrayContainer> computeMaskWithLength(int64_t rows);
+    int64_t maskSerialNumber() const;
+
+    // ---- path helpers (+Geometry.cpp) ----
+    // Pieces along which x (the value) runs in one direction only.
+    static PlotPtr splitPlotIntoIncreasingComponents(const PlotPtr& plot);
+    static PlotPtr splitPlotIntoIncreasingValueComponents(const PlotPtr& plot);
+
+    // ---- drawing (+Drawing.cpp, +Fill.cpp) ----
+    GroupPtr computeDrawingObjectForScale(double scale, const VQ1DAdezDrawingInfo& info);
+    GroupPtr plotForScale(const VQ1DAdezDrawingInfo& info);
+    PathPtr computePathForScale(const VQ1DAdezDrawingInfo& info);
+    std::shared_ptr<VQDrawingPath> computeCroppingPathForScale(const VQ1DAdezDrawingInfo& info);
+    static PointsPtr convertToPoints(const PlotPtr& plot);
+    static PointsPtr convertToPointsCropWithWithMapping(const PlotPtr& plot, const VQ1DAdezDrawingInfo& info,
+                                                        const VQBoundingRange& xRange);
+    const VQRect& lastCropWith() const { return lastCropWith_; }
+    const std::shared_ptr<VQDrawingPath>& lastFillPath() const { return lastFillPath_; }
+    const GroupPtr& lastErrorBars() const { return lastErrorBars_; }
+    double scaleUsedToSparsifyCachedPlot() const { return scaleUsedToSparsify_; }
+
+    // ---- error bars (+ErrorBars.cpp) ----
+    bool errorBarsSelected() const;
+    void updateErrorBars();
+    GroupPtr computeErrorBarsCropWith(const VQ1DAdezDrawingInfo& info, const VQBoundingRange& cropWith);
+    const std::shared_ptr<VQDoubleArrayContainer>& errorBars() const { return errorBars_; }
+    const std::shared_ptr<VQCharacterArrayContainer>& barTypes() const { return barTypes_; }
+    const VQBoundingRange& xBarRange() const { return xBarRange_; }
+    const VQBoundingRange& yBarRange() const { return yBarRange_; }
+
+    // ---- legend (+Legend.cpp) ----
+    bool partOfLegend();
+    std::string legendName();
+    std::optional<std::string> legendNameWithStructure();
+    std::optional<std::string> stringForSpotLight() const override;
+    PropertyList labelForTokenName(const std::string& label) override;
+    std::vector<std::string> labelsFor(const KRDependencyBase& asker) override;
+    static const std::vector<std::string>& customLegendOptions();
+    int64_t howManyLegendEntries() const { return 1; }
+    GroupPtr drawLegendInto(const VQRect& rect, const VQ1DAdezDrawingInfo* info, double scale,
+                            PropertyList* information);
+    GroupPtr imageForLegendType(const std::string& kind, const VQRect& rect, double scale,
+                                PropertyList* information);
+
+private:
+
+    // +Settings.cpp
+    void refreshViews() {}
+    void dropGeometryCaches();
+    template <class Input>
+    void connectLength(const std::shared_ptr<Input>& input, const std::string& name, bool withPoint);
+
+    // +Cache.cpp
+    bool axisIsLinear(bool xAxis) const;
+    void rebuildCache(bool xLinear, bool yLinear);
+    void buildPlotFromColumns(bool xLinear, bool yLinear);
+    void makeSpline(bool xLinear, bool yLinear);
+    _Point2D offsetValue() const;
+    int64_t rowCountFor(AmbrelColumn* x, AmbrelColumn* y) const;
+
+    // +Drawing.cpp
+    struct Markers;
+    GroupPtr legendTextAtEnd(const VQ1DAdezDrawingInfo& info, GroupPtr labels);
+    std::optional<VQRect> clipRectangle(const VQ1DAdezDrawingInfo& info, const VQBoundingRange& visible) const;
+    void addLine(VQDrawingGroup& content, const PathPtr& path, const VQ1DAdezDrawingInfo& info, const Markers& m);
+
+    // +Fill.cpp
+    double fillLevel(const VQ1DAdezDrawingInfo& info) const;
+    PathPtr fillShape(const PathPtr& screenPath, const VQ1DAdezDrawingInfo& info) const;
+    void addFill(VQDrawingGroup& content, const PathPtr& screenPath, const VQ1DAdezDrawingInfo& info);
+
+    // ---- settings ----
+    std::shared_ptr<KRColumnSelectorController> xColumn_, yColumn_;
+    std::shared_ptr<KRLineStyleInputController> lineStyle_;
+    std::shared_ptr<KRMenuInputController> pointStyle_;
+    std::shared_ptr<KRNumberInputController> pointSize_;
+    std::shared_ptr<KRColorSelectorController> pointColor_;
+    std::shared_ptr<KRFillStyleInputController> fillType_;
+    std::shared_ptr<KRMenuInputController> fillMethod_;
+    std::shared_ptr<KRColumnSelectorController> betweenY_, betweenX_;
+    // Kept as stored until the y-axis choice and the mask setting exist as inputs.
+    std::shared_ptr<KRStoredValueInputController> betweenYAxis_;
+    std::shared_ptr<KRTokenInputController> legend_;
+    std::shared_ptr<KRMenuInputController> legendPosition_, errorStyle_;
+    std::shared_ptr<KRColorSelectorController> errorColor_, errorFillColor_;
+    std::shared_ptr<KRNumberInputController> errorBarSize_;
+    std::shared_ptr<KRColumnSelectorController> errorNegX_, errorPosX_, errorNegY_, errorPosY_;
+    std::shared_ptr<KRMenuInputController> errorXType_, errorYType_;
+    std::shared_ptr<KRPointInputController> offset_;
+    std::shared_ptr<KRRangeInputController> crop_;
+    std::shared_ptr<KRLabelFormatter> labelFormatter_;
+    std::shared_ptr<KRColumnSelectorController> labels_;
+    std::shared_ptr<KRNumberListInputController> labelsOffset_;
+    std::shared_ptr<KRFontInputController> labelFont_;
+    std::shared_ptr<KRColorSelectorController> labelBackground_;
+    std::shared_ptr<KRMenuInputController> stepType_, lineType_, lineJoin_, splineType_;
+    std::shared_ptr<KRButtonInputController> bridgeGaps_, showInHover_;
+    std::shared_ptr<KRMenuInputController> connectionType_;
+    std::shared_ptr<KRStoredValueInputController> mask_;
+    std::shared_ptr<KRMenuInputController> sparsifyPointOption_;
+    std::shared_ptr<KRNumberInputController> sparsifyPointStride_;
+
+    // ---- caches ----
+    PlotPtr cachedPlot_, cachedSecondDerivatives_, sparsifiedCachedPlot_;
+    double scaleUsedToSparsify_ = 0;
+    PointsPtr cachedPoints_, cachedPointsWithStride_;
+    int32_t strideForStridePoints_ = 0;
+    std::shared_ptr<VQCharacterArrayContainer> cachedMask_;
+    VQBoundingRange cachedSplineRange_ = VQBoundingRangeCreateInvalid();
+    bool cachedSplineRangeValid_ = false;
+    VQBoundingRange fillBetweenRange_ = VQBoundingRangeCreateInvalid();
+    PlotPtr cachedFilledPath_, cachedFilledSecondDerivative_;
+    int64_t serialX_ = 0, serialY_ = 0, serialLabel_ = 0, serialM_ = 0, serialFillTo_ = 0;
+    bool xIsLinear_ = true, yIsLinear_ = true;
+    std::map<std::string, KRPlotDerivedColumn> derivedData_;
+    std::mutex derivedDataLock_;
+
+    // ---- error-bar cache ----
+    std::shared_ptr<VQDoubleArrayContainer> errorBars_;
+    std::shared_ptr<VQCharacterArrayContainer> barTypes_;
+    int64_t barMinX_ = -1, barMinY_ = -1, barMaxX_ = -1, barMaxY_ = -1;
+    VQBoundingRange xBarRange_ = VQBoundingRangeCreateInvalid(), yBarRange_ = VQBoundingRangeCreateInvalid();
+
+    // ---- what the last screen drawing left ----
+    std::shared_ptr<VQDrawingPath> lastFillPath_;
+    VQRect lastCropWith_{};
+    GroupPtr lastErrorBars_, lastLabels_;
+
+    PropertyList storedForUpdate_;
+};

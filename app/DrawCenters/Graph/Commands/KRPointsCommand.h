@@ -1,0 +1,272 @@
+#pragma once
+// The points command ("Scatter"): one marker for every admitted row of an x
+// column against a y column (a constant stands in for a missing column),
+// with per-row sizes, colours and marker types taken from columns through
+// schemes, error bars and text labels.
+//
+// The command does not read its columns while it draws: it keeps a point
+// cache (the admitted rows' values with their row numbers, the size values
+// and the applied mask) and an error-bar cache (the six coordinates of the
+// bar ends of every row with a bar), each rebuilt only when the change
+// serial of a column, of the mask or an axis kind differs from the one it
+// was built with. A drawing maps the cache into drawing coordinates and
+// hands it to the shared marker services.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/DrawCenters/Graph/Commands/KRDrawingCommand.h"
+#include "app/DrawCenters/Graph/Commands/KRPointsMarkers.h"
+#include "app/InputControllers/KRMenuInputController.h"
+#include "shared/Classes/PointRecords.h"
+#include "shared/Classes/VQBoundingRange.h"
+#include "shared/Classes/VQRect.h"
+#include "app/DrawCenters/Graph/Commands/KRPointsAxisValues.h"
+
+class AmbrelColumn;
+class KRButtonInputController;
+class KRColorSelectorController;
+class KRColumnSelectorController;
+class KRFontInputController;
+class KRLabelFormatter;
+class KRMaskInputController;
+class KRMenuInputController;
+class KRNumberInputController;
+class KRPointInputController;
+class KRTokenInputController;
+class KRVariable;
+class KRVariableSelectorController;
+class KRMarkerSchemeInputController;
+class KRMarkerScheme;
+class VQ1DAdezDrawingInfo;
+class VQCharacterArrayContainer;
+class VQContainerPointCollection2D;
+class VQDoubleArrayContainer;
+class VQDrawingGroup;
+class VQDrawingStyleCurve;
+
+// A column a command offers to the table: "Values" with one entry per row
+// and "Mask" (1: the entry is valid); or the "Circular" answer of a command
+// asked again while it is answering; or nothing (a name it does not offer).
+struct KRCommandDerivedColumn {
+    bool circular = false;
+    std::shared_ptr<VQDoubleArrayContainer> values;
+    std::shared_ptr<VQCharacterArrayContainer> mask;
+};
+
+class KRPointsCommand : public KRDrawingCommand, public KRMarkerCaller {
+public:
+    using Points = std::shared_ptr<VQContainerPointCollection2D>;
+    using Values = std::shared_ptr<VQDoubleArrayContainer>;
+    using Bytes = std::shared_ptr<VQCharacterArrayContainer>;
+    using Group = std::shared_ptr<VQDrawingGroup>;
+
+    KRPointsCommand();
+    ~KRPointsCommand() override;
+    std::string className() const override { return "KRPointsCommand"; }
+    std::string type() const override { return "Scatter"; }
+    std::optional<std::string> helpDocument() const override { return std::string("Commands/Points"); }
+    bool allowClickAction() const override { return true; }
+    bool onlyDrawInLoupeTool() const override { return KRDrawingCommand::onlyDrawInLoupeTool(); }
+
+    // ---- settings (KRPointsCommand.cpp, +Settings.cpp) ----
+    void createForCommandLine() override;
+    void finishConnections() override;
+    // Older keys converted first (the given list is never changed).
+    void fillFromPropertyListDataFile(const PropertyList& list, VQDataStorage* file) override;
+    static PropertyList convertOlderKeys(const PropertyList& stored);
+    void establishDependencyConnections() override;
+    void entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) override;
+    void entryChanged(KRDependencyBase* sender) override;
+    void newColumnSelected(KRColumnSelectorController& selector) override;
+    bool answers(KROwnerQuestion question) const override;
+    VQBoundingRange rangeOfSliderFor(KRNumberInputController& input) override;
+    double valueForSliderForRangeProposedValue(KRNumberInputController& input, const VQBoundingRange& range,
+                                               double proposed) override;
+    void setXColumnYColumn(int64_t x, int64_t y);
+    int64_t xColumnNumber();
+    int64_t yColumnNumber();
+    // The shared menus, built on first use.
+    static KRMenuDescription sharedPointStyle();
+    static KRMenuDescription labelFontStyleDescription();
+
+    // ---- queries ----
+    bool usesMask();
+    bool variesSize();
+    bool variesColor();
+    bool somethingChanged();
+    bool clickOptionIsActive();
+    std::vector<std::string> columnNamesExtractedFromCommand() override;
+    // The derived column of that name ("Mask"); circular while busy.
+    KRCommandDerivedColumn derivedColumnWithName(const std::string& name);
+    // The column matched against a scheme (the variable chosen in a colour
+    // method, or the marker-scheme input); none otherwise.
+    AmbrelColumn* columnUsedWithScheme(const void* schemeOrInput);
+    // The marker size in points: 5 without a number, 4 when not positive and finite, at most 1000.
+    double pointSizeValue();
+    // The marker line width: 0.5 without a number or when negative or not finite, at most 300.
+    double theLineWidth();
+    int64_t memoryUsed() const override;
+    bool xIsCategories() const override;
+    bool yIsCategories() const override;
+    bool xUsesDateAxis() const override;
+    bool yUsesDateAxis() const override;
+
+    // ---- the caches (+Rows.cpp, +ErrorBars.cpp) ----
+    void updateCache();
+    void updateCacheXLinearYLinear(bool xLinear, bool yLinear);
+    void updateErrorBars();
+    VQBoundingRange valueRange(bool xLinear, bool yLinear);
+    VQBoundingRange domainRangeXLinearYLinear(bool xLinear, bool yLinear) const override;
+    VQBoundingRange domainRange(bool xLinear, bool yLinear);
+    bool requiresXFloatAxis() const override { return cachedPoints_ != nullptr; }
+    bool requiresYFloatAxis() const override { return cachedPoints_ != nullptr; }
+    Points pointList();
+    // Writes the cached point nearest to p (data coordinates) within 6 points on screen.
+    bool snapToCachedPoint(_Point2D p, const VQ1DAdezDrawingInfo& info, _Point2D& snapTo);
+
+    // ---- rows (+Rows.cpp) ----
+    std::vector<int64_t> rowsIncluded();
+    std::vector<int64_t> rowsInsideXRangeYRange(const VQBoundingRange& x, const VQBoundingRange& y);
+    std::vector<int64_t> rowsDisplayedInRect(const VQRect& rect);
+
+    // ---- drawing (+Drawing.cpp, +Labels.cpp) ----
+    Group drawingForInformation(const VQ1DAdezDrawingInfo& info);
+    Group pointsForScale(const VQ1DAdezDrawingInfo& info);
+    Group labelsForScale(const VQ1DAdezDrawingInfo& info);
+    Group computeErrorBarsCropWith(const VQ1DAdezDrawingInfo& info, const VQBoundingRange& crop);
+    // The horizontal and vertical alignment of a label (tags of "Label Alignment").
+    static std::pair<int, int> labelAlignment(int32_t tag, double ox, double oy, int32_t rotationTag);
+    static double rotationAngle(int32_t rotationTag);
+    // The information of the most recent drawing, none before the first.
+    const std::shared_ptr<VQ1DAdezDrawingInfo>& lastDrawnInfo() const { return lastDrawnInfo_; }
+    const Group& lastErrorBars() const { return lastErrorBars_; }
+    const Group& lastLabels() const { return lastLabels_; }
+
+    // ---- hover and clicks (+Hover.cpp) ----
+    // {"Info", "Distance", "Serial", "Point"} of the nearest row closer than dmax, or none.
+    PropertyList hoverInfoForPoint(_Point2D p, double dmax, const VQ1DAdezDrawingInfo& info);
+    // {"Closest X", "Closest Y", "Row Index", ...} written into hit; YES when a point was hit.
+    bool hitTestEventExtraDataHitInfo(_Point2D p, const PropertyList& extraData, PropertyList* hit);
+
+    // ---- legend (+Legend.cpp) ----
+    bool partOfLegend();
+    std::string legendName();
+    std::optional<std::string> legendNameWithStructure();
+    std::optional<std::string> stringForSpotLight() const override;
+    PropertyList labelForTokenName(const std::string& label) override;
+    std::vector<std::string> labelsFor(const KRDependencyBase& asker) override;
+    Group drawLegendInto(const VQRect& r, const VQ1DAdezDrawingInfo* info, double scale);
+    // A custom legend shows the command as "Default", "Marker", "Line Color" or "Fill Color".
+    static const std::vector<std::string>& customLegendOptions();
+    int64_t howManyLegendEntriesFor(const std::string& option) const;
+    // The name of entry i; `responsible` gets the setting a double click on it edits.
+    std::string nameForLegendTypeLocation(const std::string& option, int64_t i, KRInputController** responsible);
+
+    // ---- settings by role ----
+    KRColumnSelectorController& xSelector() const { return *x_; }
+    KRColumnSelectorController& ySelector() const { return *y_; }
+    KRMaskInputController* mask() const { return mask_.get(); }
+
+    // ---- cache state, read by tests and the neighbours ----
+    const Points& cachedPoints() const { return cachedPoints_; }
+    const Values& cachedRadius() const { return cachedRadius_; }
+    const Bytes& cachedMask() const { return cachedMask_; }
+    const Values& errorBars() const { return errorBars_; }
+    const Bytes& barTypes() const { return barTypes_; }
+    const VQBoundingRange& xBarRange() const { return xBarRange_; }
+    const VQBoundingRange& yBarRange() const { return yBarRange_; }
+
+private:
+
+    void makeSettings();
+    void throwAwayPointCache();
+    void throwAwayErrorBars();
+    // Columns as the command reads them.
+    AmbrelColumn* columnOf(KRColumnSelectorController& selector) const;
+    AmbrelColumn* rowNumberColumn() const;
+    static bool counts(AmbrelColumn* column);
+    int64_t serialOf(KRColumnSelectorController& selector) const;
+    int64_t maskSerial() const;
+    // The values of x or y for n rows: a column's numbers (text columns at
+    // their row numbers) or the constant of the setting.
+    KRPointsAxisValues axisValues(KRColumnSelectorController& selector, KRNumberInputController* constant,
+                                  int64_t n) const;
+    // Rows of x and y as the row queries count them (0 when both are row numbers).
+    int64_t pairCount();
+    int64_t pointCountForCache();
+    void rebuildPoints();
+    bool axisIsLinear(bool xAxis) const;
+    bool errorBarsRequested() const;
+    // The colour variables and marker scheme in force.
+    KRVariable* colorMethodVariable(bool fill) const;
+    KRMarkerScheme* markerScheme() const;
+    std::optional<double> number(KRNumberInputController& input) const;
+    std::shared_ptr<VQDrawingStyleCurve> lineStyle();
+    std::shared_ptr<VQDrawingStyleCurve> fillStyle();
+    Group markersFor(const Points& mapped, const VQ1DAdezDrawingInfo& info);
+    std::string hoverText(int64_t row, double x, double y, double pixels, const VQ1DAdezDrawingInfo& info,
+                          const VQRect& window);
+
+    // Settings, in connection order.
+    std::shared_ptr<KRColumnSelectorController> x_, y_;
+    std::shared_ptr<KRNumberInputController> defaultX_, defaultY_;
+    std::shared_ptr<KRMenuInputController> pointStyle_;
+    std::shared_ptr<KRNumberInputController> pointSize_;
+    std::shared_ptr<KRColorSelectorController> pointColor_;
+    std::shared_ptr<KRTokenInputController> legend_;
+    std::shared_ptr<KRMenuInputController> errorStyle_;
+    std::shared_ptr<KRColorSelectorController> errorColor_, errorFillColor_;
+    std::shared_ptr<KRNumberInputController> errorBarSize_;
+    std::shared_ptr<KRColumnSelectorController> negativeXError_, positiveXError_, negativeYError_, positiveYError_;
+    std::shared_ptr<KRMenuInputController> xErrorType_, yErrorType_;
+    std::shared_ptr<KRNumberInputController> pointSizeScale_;
+    std::shared_ptr<KRColumnSelectorController> pointSizeColumn_;
+    std::shared_ptr<KRMenuInputController> pointSizeType_;
+    std::shared_ptr<KRLabelFormatter> labelFormatter_;
+    std::shared_ptr<KRColumnSelectorController> labels_, hover_;
+    std::shared_ptr<KRTokenInputController> constantLabel_;
+    std::shared_ptr<KRNumberInputController> labelBorderWidth_;
+    std::shared_ptr<KRColorSelectorController> labelBorderColor_;
+    std::shared_ptr<KRPointInputController> labelsOffset_;
+    std::shared_ptr<KRMenuInputController> labelsRotation_;
+    std::shared_ptr<KRColorSelectorController> labelBackground_;
+    std::shared_ptr<KRMenuInputController> labelBackgroundType_, labelAlignment_;
+    std::shared_ptr<KRFontInputController> labelFont_;
+    std::shared_ptr<KRNumberInputController> pointLineWidth_;
+    std::shared_ptr<KRColorSelectorController> pointFillColor_;
+    std::shared_ptr<KRColumnSelectorController> pointColorVariable_;
+    std::shared_ptr<KRVariableSelectorController> pointColorMethod_;
+    std::shared_ptr<KRColumnSelectorController> fillColorVariable_;
+    std::shared_ptr<KRButtonInputController> clickOption_;
+    std::shared_ptr<KRVariableSelectorController> overwriteVariable_;
+    std::shared_ptr<KRButtonInputController> clickOptionSet_;
+    std::shared_ptr<KRVariableSelectorController> overwriteSetVariable_;
+    std::shared_ptr<KRColumnSelectorController> overwriteSetVariableLabel_;
+    std::shared_ptr<KRVariableSelectorController> fillColorMethod_;
+    std::shared_ptr<KRColumnSelectorController> pointStyleVariable_;
+    std::shared_ptr<KRMarkerSchemeInputController> pointMarkerScheme_;
+    std::shared_ptr<KRMaskInputController> mask_;
+
+    // The point cache.
+    int64_t serialX_ = -1, serialY_ = -1, serialR_ = -1, serialM_ = -1, serialLabel_ = -1, serialColor_ = -1;
+    bool xIsLinear_ = true, yIsLinear_ = true;
+    Points cachedPoints_;
+    Values cachedRadius_;
+    Bytes cachedMask_;
+    std::map<std::string, KRCommandDerivedColumn> derivedData_;
+    // The error-bar cache.
+    Values errorBars_;
+    Bytes barTypes_;
+    int64_t barMinX_ = -1, barMaxX_ = -1, barMinY_ = -1, barMaxY_ = -1;
+    VQBoundingRange xBarRange_{}, yBarRange_{};
+    // The last drawing.
+    Group lastErrorBars_, lastLabels_;
+    std::shared_ptr<VQ1DAdezDrawingInfo> lastDrawnInfo_;
+    bool iconChangedFlag_ = false;
+    std::unique_ptr<std::mutex> lockForDerivedData_;
+};

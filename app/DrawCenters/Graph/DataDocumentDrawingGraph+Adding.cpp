@@ -1,0 +1,241 @@
+// How commands enter and leave a Cartesian graph's list: by the lower-case
+// names of the command language, as companions of other commands, split
+// axes after their own kind, deleting by position, and copying and pasting
+// the pasteboard forms of a selection.
+#include <algorithm>
+#include <cctype>
+#include <map>
+
+#include "app/Document/KRDocumentLink.h"
+#include "app/DrawCenters/Graph/Commands/KRAxisSettings.h"
+#include "app/DrawCenters/Graph/Commands/KRDrawingCommand.h"
+#include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
+#include "app/DrawCenters/Graph/KRCommandRegistry.h"
+#include "app/DrawCenters/Graph/KRLayoutAxis.h"
+#include "app/DrawCenters/Graph/KRStyleSettingsGraph.h"
+#include "platform/PropertyList/PropertyListCodec.h"
+#include "shared/Support/Errors/VQMessageCenter.h"
+
+namespace {
+// Opens one undo step of the document for its lifetime.
+class UndoStream {
+public:
+    explicit UndoStream(KRDocumentLink* document) : document_(document) {
+        if (document_) document_->startingAnUndoStream();
+    }
+    ~UndoStream() {
+        if (document_) document_->endingAnUndoStream();
+    }
+    UndoStream(const UndoStream&) = delete;
+    UndoStream& operator=(const UndoStream&) = delete;
+
+private:
+    KRDocumentLink* document_;
+};
+
+const std::map<std::string, std::string>& commandNames() {
+    static const std::map<std::string, std::string> names = {
+        {"plot", "Plot"},
+        {"plots", "Plots"},
+        {"magnification", "Zoom"},
+        {"fit", "Fit"},
+        {"multivariate fit", "ND Fit"},
+        {"multivariable fit", "ND Fit"},
+        {"function", "Function"},
+        {"points", "Scatter"},
+        {"histogram", "Histogram"},
+        {"pie", "Pie"},
+        {"pivot", "Pivot"},
+        {"analysis", "Pivot"},
+        {"label", "Label"},
+        {"bracket", "Bracket"},
+        {"range", "Range"},
+        {"region", "Region"},
+        {"graphic", "Anchored Image"},
+        {"legend", "Legend"},
+        {"color ramp", "Color Ramp Legend"},
+        {"custom legend", "Custom Legend"},
+        {"text", "Multiple Lines"},
+        {"lines", "Lines"},
+        {"connection", "Connection"},
+        {"bar", "Bars"},
+        {"bars", "Simple Bars"},
+        {"box", "Box"},
+        {"stock", "Stock"},
+        {"scalar field", "Scalar Field"},
+        {"freehand", "Freehand"},
+        {"extra axis", "Extra Axis"},
+    };
+    return names;
+}
+}  // namespace
+
+std::optional<std::string> DataDocumentDrawingGraph::typeForCommandName(const std::string& name) {
+    const auto& names = commandNames();
+    auto it = names.find(name);  // exact, case included
+    if (it == names.end()) return std::nullopt;
+    return it->second;
+}
+
+std::shared_ptr<DataDrawingCommand> DataDocumentDrawingGraph::addCommandWithType(const std::string& name) {
+    const std::optional<std::string> type = typeForCommandName(name);
+    if (!type) return nullptr;
+    UndoStream stream(document());
+    std::shared_ptr<DataDrawingCommand> command = KRCommandRegistry::shared().create(*type, this);
+    if (!command) return nullptr;
+    finishCommand(command);
+    giveAxisCounts(*command);
+    command->updateIfNeeded();
+    return command;
+}
+
+// ---- companions ----
+
+namespace {
+std::shared_ptr<DataDrawingCommand> makeCompanion(DataDocumentDrawingGraph& graph, const std::string& type,
+                                                  const DataDrawingCommand* anchor, bool after,
+                                                  std::optional<int64_t>& at) {
+    const bool accepted = type == "Multiple Lines" || type == "Anchored Image" || (after && type == "Label");
+    at = graph.numberOfCommand(anchor);
+    if (!accepted || !at) return nullptr;
+    return KRCommandRegistry::shared().create(type, &graph);
+}
+}  // namespace
+
+std::shared_ptr<DataDrawingCommand> DataDocumentDrawingGraph::insertCommandAfterDrawingCommand(
+    const std::string& type, const DataDrawingCommand* anchor) {
+    std::optional<int64_t> at;
+    std::shared_ptr<DataDrawingCommand> command = makeCompanion(*this, type, anchor, true, at);
+    if (!command) return nullptr;
+    command->updateAllColumnMenus();
+    command->updateDrawingCommandMenus();
+    insertCommandAtIndexRecordUndo(command, *at + 1);
+    command->establishDependencyConnections();
+    giveAxisCounts(*command);
+    command->resetViewsAndValidity();
+    return command;
+}
+
+std::shared_ptr<DataDrawingCommand> DataDocumentDrawingGraph::insertCommandBeforeDrawingCommand(
+    const std::string& type, const DataDrawingCommand* anchor) {
+    std::optional<int64_t> at;
+    std::shared_ptr<DataDrawingCommand> command = makeCompanion(*this, type, anchor, false, at);
+    if (!command) return nullptr;
+    command->updateAllColumnMenus();
+    command->updateDrawingCommandMenus();
+    insertCommandAtIndexRecordUndo(command, *at);
+    command->establishDependencyConnections();
+    giveAxisCounts(*command);
+    command->resetViewsAndValidity();
+    return command;
+}
+
+// ---- split axes ----
+
+void DataDocumentDrawingGraph::insertSplitAxis(const std::shared_ptr<DataDrawingCommand>& axis, bool xDirection) {
+    axis->updateAllColumnMenus();
+    const int64_t start = whereDrawingCommandsStart().value_or(static_cast<int64_t>(commandList().size()));
+    const int64_t at = xDirection ? start - numberOfYAxisControllers() : start;
+    insertCommandAtIndexRecordUndo(axis, at);
+    axis->establishDependencyConnections();
+    updateAxisSelectors();
+    axis->updateIfNeeded();
+}
+
+std::shared_ptr<DataDrawingCommand> DataDocumentDrawingGraph::addSplitAxis(bool xDirection) {
+    UndoStream stream(document());
+    std::shared_ptr<DataDrawingCommand> axis = KRCommandRegistry::shared().create(xDirection ? "X Axis" : "Y Axis", this);
+    auto* layout = dynamic_cast<KRLayoutAxis*>(axis.get());
+    if (!layout || layout->isXAxis() != xDirection) {
+        VQMessageCenter::addMessage(std::nullopt);  // no split axis kind is registered
+        return nullptr;
+    }
+    insertSplitAxis(axis, xDirection);
+    if (KRDocumentLink* doc = document()) doc->recalculateKeyViewLoop();
+    updateGraphicWhenPossible();
+    return axis;
+}
+
+std::shared_ptr<DataDrawingCommand> DataDocumentDrawingGraph::addSplitXAxis() { return addSplitAxis(true); }
+std::shared_ptr<DataDrawingCommand> DataDocumentDrawingGraph::addSplitYAxis() { return addSplitAxis(false); }
+
+// ---- deleting and placing ----
+
+void DataDocumentDrawingGraph::deleteCommandNumber(int64_t index) {
+    const auto& list = commandList();
+    if (index < 0 || index >= static_cast<int64_t>(list.size())) return;
+    DataDrawingCommand* command = list[static_cast<size_t>(index)].get();
+    if (dynamic_cast<KRAxisSettings*>(command)) {
+        VQMessageCenter::seriousErrorMessage("Can not delete the axis settings.  Please report");
+        return;
+    }
+    if (index < 2) return;  // the style sheet and the canvas stay
+    // Commands bound to a split axis that goes fall back to an axis that stays.
+    const bool splitX = isSplitAxis(command, true), splitY = isSplitAxis(command, false);
+    if (splitX || splitY) {
+        const AxisRuns runs = axisRuns();
+        const CommandList commands = list;
+        for (size_t k = 2; k < commands.size(); ++k) {
+            auto* d = dynamic_cast<KRDrawingCommand*>(commands[k].get());
+            if (!d) continue;
+            if (splitX) d->newNumberOfXAxisControllers(runs.nX - 1);
+            if (splitY) d->newNumberOfYAxisControllers(runs.nY - 1);
+        }
+    }
+    removeCommandAtIndexRecordUndo(index);
+    if (splitX || splitY) updateAxisSelectors();
+    updateGraphicWhenPossible();
+}
+
+void DataDocumentDrawingGraph::finishCommandAndPutAfterCommandWithCounts(
+    const std::shared_ptr<DataDrawingCommand>& command, const DataDrawingCommand* anchor) {
+    finishCommandAndPutAfterCommand(command, anchor);
+    giveAxisCounts(*command);
+    command->updateIfNeeded();
+}
+
+// ---- files ----
+
+int DataDocumentDrawingGraph::kindOfFileForDrop(const std::filesystem::path& file) {
+    std::string ext = file.extension().string();
+    if (!ext.empty() && ext.front() == '.') ext.erase(0, 1);
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+    static const char* const images[] = {"png", "jpg", "jpeg", "jp2", "tif", "tiff", "gif", "bmp", "pdf", "eps",
+                                         "qxg", "mov"};
+    for (const char* image : images)
+        if (ext == image) return 1;
+    if (ext == "rtf" || ext == "rtfd") return 2;
+    return 0;
+}
+
+// ---- groups ----
+
+std::shared_ptr<DataDrawingCommand> DataDocumentDrawingGraph::addCollapserAround(
+    const std::vector<DataDrawingCommand*>& selection) {
+    KRDocumentLink* doc = document();
+    if (doc && doc->isReadOnly()) return nullptr;
+    UndoStream stream(doc);
+    // The selection widened to the contiguous run it spans.
+    std::optional<int64_t> first, last;
+    for (const DataDrawingCommand* c : selection) {
+        const auto at = numberOfCommand(c);
+        if (!at) continue;
+        first = first ? std::min(*first, *at) : *at;
+        last = last ? std::max(*last, *at) : *at;
+    }
+    auto opener = KRCommandRegistry::shared().create("Open", this);
+    auto closer = KRCommandRegistry::shared().create("Close", this);
+    if (!opener || !closer) return nullptr;
+    finishCommand(opener);
+    opener->setOpen(true);
+    finishCommand(closer);
+    if (first) {
+        const int64_t b = std::max(*first, whereDrawingCommandsStart().value_or(0)), e = *last;
+        if (e >= b) {
+            const auto count = static_cast<int64_t>(commandList().size());
+            moveCommandOldPlaceNewPlace(count - 2, b);
+            moveCommandOldPlaceNewPlace(count - 1, e + 2);
+        }
+    }
+    return opener;
+}

@@ -1,0 +1,18 @@
+#pragma once
+// What one computation of a command's drawing hands back besides the
+// drawing. On entry `cachedContent` holds what the command kept from its
+// last computation ("Cached Content": any object the command chooses, such
+// as a computed data set, so that a mere rescaling need not recompute it);
+// the command may replace or reset it. It may also add click regions
+// ("Double Click", "Hit Rects") that the graph's mouse handling reads.
+#include <any>
+
+#include "app/DrawCenters/Graph/KRClickRegion.h"
+
+struct KRDrawingScratch {
+    std::any cachedContent;
+    KRClickRegions regions;
+
+    // Whether the command left anything in it.
+    bool holdsAnyEntry() const { return cachedContent.has_value() || !regions.empty(); }
+};

@@ -1,0 +1,62 @@
+// What the canvas draws into a graph: its three fills and the plot title.
+#include "app/DrawCenters/Shared/DataDocumentDrawing.h"
+#include "app/DrawCenters/Shared/KRCanvasSettings.h"
+#include "app/DrawCenters/Shared/KRStoredValueInputController.h"
+#include "app/DrawCenters/Shared/KRStyleSettings.h"
+#include "shared/Quartz/Text/VQDrawingExpressionText.h"
+#include "shared/Quartz/VQDrawingPathShapes.h"
+#include "shared/Quartz/VQDrawingStyleCurve.h"
+#include "shared/Quartz/VQDrawingStyleFont.h"
+
+namespace {
+
+// The fill kind that is one colour; kinds up to 1 are no fill.
+constexpr int64_t kColorFill = 2;
+
+std::shared_ptr<VQDrawingBasic> fillOf(const KRStoredValueInputController* setting, const VQRect& rect) {
+    if (!setting || rect.width <= 0 || rect.height <= 0) return nullptr;
+    const PropertyList& fill = setting->value();
+    const PropertyList* kind = fill.get("Type");
+    const PropertyList* color = fill.get("Color");
+    if (!kind || !kind->isNumber() || kind->asInteger() != kColorFill || !color) return nullptr;
+    VQColor c = VQColor::fromPropertyList(*color);
+    if (c.alpha() <= 0) return nullptr;
+    auto node = VQDrawingPathRectangle::createWithRect(rect);
+    node->setCurveStyle(VQDrawingStyleCurve::fillWithColor(c));
+    return node;
+}
+
+}  // namespace
+
+std::shared_ptr<VQDrawingBasic> KRCanvasSettings::addBackground(const VQRect& rect, bool) const {
+    return fillOf(fullBackground_.get(), rect);
+}
+
+std::shared_ptr<VQDrawingBasic> KRCanvasSettings::addAxisBackground(const VQRect& rect, bool) const {
+    return fillOf(axisBackground_.get(), rect);
+}
+
+std::shared_ptr<VQDrawingBasic> KRCanvasSettings::addForeground(const VQRect& rect, bool) const {
+    return fillOf(foreground_.get(), rect);
+}
+
+std::shared_ptr<VQDrawingBasic> KRCanvasSettings::plotTitleForGraphRegion(const VQRect& graphRegion,
+                                                                          const VQRect& drawRect, double y) {
+    if (!hasTitle()) return nullptr;
+    const std::string text = titleString();
+    if (text.empty()) return nullptr;
+    // The title font of the graph's style sheet (its name and size).
+    std::string name = "Helvetica";
+    double size = 12;
+    if (DataDocumentDrawing* graph = insideDrawing())
+        if (KRStyleSettings* style = graph->styleSettingsCommand()) {
+            size = style->titleFontSize();
+            const PropertyList* n = style->titleFont() ? style->titleFont()->value().get("Name") : nullptr;
+            if (n && n->isString() && !n->asString().empty()) name = n->asString();
+        }
+    auto font = VQDrawingStyleFont::styleWithFont(name, size > 0 ? size : 12);
+    const double lines = static_cast<double>(std::max<int64_t>(howManyLinesInTitle(), 1));
+    const double baseline = y + spaceBelowPlotTitle(font->lineHeight()) + (lines - 1) * font->lineHeight();
+    auto [x, alignment] = titleAnchor(graphRegion.x, graphRegion.width, drawRect.x, drawRect.width);
+    return VQDrawingExpressionText::multiLineString(text, {x, baseline}, font, alignment, alignment, 2);
+}

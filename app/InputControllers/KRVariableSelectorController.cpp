@@ -1,0 +1,124 @@
+#include "app/InputControllers/KRVariableSelectorController.h"
+
+#include "app/Document/KRDocumentLink.h"
+#include "app/Variables/KRVariable.h"
+#include "shared/Support/Errors/VQMessageCenter.h"
+
+namespace {
+constexpr const char* kSetSelection = "setSelection:";
+}
+
+// The dependency base unlinks the held variable.
+KRVariableSelectorController::~KRVariableSelectorController() = default;
+
+// A variable that goes away (or is unlinked) is no longer selected.
+void KRVariableSelectorController::removeSupplier(KRDependencyBase* node) {
+    if (node && node == variable_) variable_ = nullptr;
+    KRInputController::removeSupplier(node);
+}
+
+bool KRVariableSelectorController::accepts(const KRVariable& variable) const {
+    return acceptableTypes_.empty() || acceptableTypes_.count(variable.returnType()) > 0 ||
+           acceptableTypes_.count(variable.type()) > 0;
+}
+
+std::vector<KRVariable*> KRVariableSelectorController::variablesInOrder() {
+    std::vector<KRVariable*> out;
+    KRDocumentLink* doc = document();
+    if (!doc) return out;
+    for (KRVariable* v : doc->definedObjects())
+        if (v && v->collapserType() == 0 && v->type() != "Text Block") out.push_back(v);
+    return out;
+}
+
+void KRVariableSelectorController::hold(KRVariable* variable) {
+    if (variable_ == variable) return;
+    if (variable_) disconnectAsSupplier(variable_);
+    variable_ = variable;
+    if (variable_) connectAsSupplier(variable_);
+}
+
+void KRVariableSelectorController::setVariableRecordUndo(KRVariable* variable, bool recordUndo) {
+    if (variable && !accepts(*variable)) return;
+    if (variable == variable_) return;
+    if (recordUndo) recordUndoWithMethodArgument(kSetSelection, propertyList(PropertyList()));
+    hold(variable);
+    thisControllerChanged();
+}
+
+PropertyList KRVariableSelectorController::propertyList(const PropertyList&) {
+    PropertyList d = PropertyList::dictionary();
+    if (!variable_) {
+        d.set("Selected", PropertyList::string("Nothing"));
+        return d;
+    }
+    const std::string type = variable_->returnType();
+    int64_t location = 0;
+    for (KRVariable* v : variablesInOrder()) {
+        if (v == variable_) break;
+        if (v->returnType() == type) ++location;
+    }
+    d.set("Type", PropertyList::string(type));
+    d.set("Location", PropertyList::integer(location));
+    return d;
+}
+
+void KRVariableSelectorController::setFromPropertyList(const PropertyList& value) {
+    if (value.isNone()) return;
+    if (value.isNumber()) {
+        typeFromFile_ = undefinedType_.empty() ? std::optional<std::string>() : undefinedType_;
+        whichVariableFromFile_ = value.asInteger();
+        return;
+    }
+    if (!value.isDictionary()) {
+        VQMessageCenter::seriousErrorMessage("Unexpected format");
+        return;
+    }
+    const PropertyList* type = value.get("Type");
+    const PropertyList* location = value.get("Location");
+    if (!type || !type->isString() || !location || !location->isNumber()) {
+        typeFromFile_.reset();
+        whichVariableFromFile_ = -1;
+        return;
+    }
+    typeFromFile_ = type->asString();
+    whichVariableFromFile_ = location->asInteger();
+}
+
+void KRVariableSelectorController::establishDependencyConnections() {
+    KRInputController::establishDependencyConnections();
+    if (whichVariableFromFile_ < 0) return;
+    const int64_t wanted = whichVariableFromFile_;
+    whichVariableFromFile_ = -1;
+    std::vector<KRVariable*> candidates;
+    for (KRVariable* v : variablesInOrder()) {
+        const bool match = typeFromFile_ ? v->returnType() == *typeFromFile_ : accepts(*v);
+        if (match) candidates.push_back(v);
+    }
+    if (candidates.empty()) return;
+    if (!typeFromFile_) {
+        hold(candidates[std::min<size_t>(size_t(wanted), candidates.size() - 1)]);
+    } else if (size_t(wanted) < candidates.size()) {
+        hold(candidates[size_t(wanted)]);
+    }
+}
+
+void KRVariableSelectorController::setDocument(KRDocumentLink* document) {
+    if (!document) hold(nullptr);
+    KRInputController::setDocument(document);
+}
+
+bool KRVariableSelectorController::answersOperation(const std::string& operation) const {
+    return operation == kSetSelection || KRInputController::answersOperation(operation);
+}
+
+bool KRVariableSelectorController::performOperation(const std::string& operation, const PropertyList& argument) {
+    if (operation != kSetSelection) return KRInputController::performOperation(operation, argument);
+    KRVariable* before = variable_;
+    recordUndoWithMethodArgument(kSetSelection, propertyList(PropertyList()));
+    hold(nullptr);
+    setFromPropertyList(argument);
+    establishDependencyConnections();
+    if (before != variable_) thisControllerChanged();
+    return true;
+}

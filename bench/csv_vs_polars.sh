@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# A 10-million-row CSV file (x,y,z,label; about 353 MB) as whole processes,
+# side by side in one run:
+#   ambrel job    ambrel -cmdline file -script template -output graph.png (import,
+#                 graph, PNG export, exit)
+#   ambrel import bench_csv_batch --import: the import alone in a fresh process
+#   pandas        /usr/bin/python3: pandas.read_csv
+#   polars        node: nodejs-polars readCSV
+# Each 5 times, taking turns, on all processors and on two (taskset -c 0,1 for
+# every process); the first run and the median, in milliseconds.
+#   bench/csv_vs_polars.sh     builds into build-bench (or $AMBREL_BENCH_BUILD)
+# The export fails while the current graph cannot be drawn yet; the job's
+# time is taken all the same (see bench/README.md).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${AMBREL_BENCH_BUILD:-build-bench}
+runs=${CSV_BENCH_RUNS:-5}
+
+if [ -z "${CSV_BENCH_NO_BUILD:-}" ]; then  # set it to time programs built before
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAMBREL_BENCH=ON >/dev/null
+  cmake --build "$build" -j 3 --target ambrel bench_csv_batch >/dev/null
+fi
+
+# Polars for node, in the build folder (npm, the two packages named by version).
+node_dir="$build/csv-bench-node"
+if [ ! -d "$node_dir/node_modules/nodejs-polars" ]; then
+  mkdir -p "$node_dir"
+  npm install --silent --no-audit --no-fund --prefix "$node_dir" \
+    nodejs-polars@0.25.2 nodejs-polars-linux-x64-gnu@0.25.2 >/dev/null
+fi
+/usr/bin/python3 -c 'import pandas' || { echo "pandas is missing (Debian: python3-pandas)" >&2; exit 1; }
+
+data=$(mktemp -d)
+trap 'rm -rf "$data"' EXIT
+csv="$data/rows.csv"
+template="$data/template.ambrl"
+"$build/bench/bench_csv_batch" --write-data "$csv"
+"$build/bench/bench_csv_batch" --write-template "$template"
+echo "file: $(stat -c %s "$csv") bytes; $(nproc) processors; pandas" \
+  "$(/usr/bin/python3 -c 'import pandas; print(pandas.__version__)'); node $(node --version); nodejs-polars 0.25.2"
+
+ambrel_job() { "$@" "$build/app/ambrel" -cmdline "$csv" -script "$template" -output "$data/graph.png" >/dev/null || true; }
+ambrel_import() { "$@" "$build/bench/bench_csv_batch" --import "$csv" >/dev/null; }
+pandas_read() {
+  "$@" /usr/bin/python3 -c 'import sys, pandas; f = pandas.read_csv(sys.argv[1]); assert len(f) == 10_000_000' "$csv"
+}
+polars_read() {
+  NODE_PATH="$node_dir/node_modules" "$@" node -e \
+    'const pl = require("nodejs-polars"); const f = pl.readCSV(process.argv[1]); if (f.height !== 1e7) process.exit(1);' \
+    "$csv"
+}
+
+# Milliseconds of one whole process.
+timed() {
+  local start end
+  start=$(date +%s%N)
+  "$@"
+  end=$(date +%s%N)
+  echo $(( (end - start) / 1000000 ))
+}
+median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+tools=(ambrel_job ambrel_import pandas_read polars_read)
+printf '%-6s %-14s %10s %10s\n' cores process "first ms" "median ms"
+for cores in all two; do
+  if [ "$cores" = two ]; then run=(taskset -c 0,1); else run=(); fi
+  declare -A times=()
+  for ((i = 0; i < runs; i++)); do
+    for t in "${tools[@]}"; do times[$t]+="$(timed "$t" "${run[@]}") "; done
+  done
+  for t in "${tools[@]}"; do
+    read -r -a list <<< "${times[$t]}"
+    printf '%-6s %-14s %10s %10s\n' "$cores" "$t" "${list[0]}" "$(printf '%s\n' "${list[@]}" | median)"
+  done
+  unset times
+done

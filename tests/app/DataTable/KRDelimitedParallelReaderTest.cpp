@@ -1,0 +1,300 @@
+// The parallel reading of large delimited text files must give exactly what
+// the line-by-line import gives, wherever the file is cut into blocks.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "app/DataTable/KRDelimitedParallelReader.h"
+#include "app/DataTable/KRImportLines.h"
+#include "app/Views/KRFloatingAlert.h"
+#include "platform/UI/Application.h"
+#include "shared/Support/Errors/VQMessageCenter.h"
+#include "shared/Support/TaskMonitor/VQProgressCPP.h"
+#include "tests/app/DataTable/TableTestSupport.h"
+
+namespace {
+
+using Strings = std::vector<std::string>;
+using IndexSet = DataDocumentTable::IndexSet;
+
+// Every awkward thing a delimited file holds, in one small file: a
+// byte-order mark, a title row, quotes holding separators and line ends
+// (LF, CR LF, CR), doubled quotes, empty cells and lines, ragged rows, a
+// decimal comma, currency amounts and accounting negatives, bytes that are
+// not UTF-8, multi-byte characters, numbers in every
+// spelling the number reader takes, and a quote that never closes.
+std::string awkwardFile() {
+    std::string s = "\xEF\xBB\xBFx,y,label\r\n";
+    s += "1.25,2.5,plain\r\n";
+    s += "3,4,\"with, comma\"\n";
+    s += "5,6,\"two\nlines\"\n";
+    s += "7,8,\"crlf\r\ninside, too\"\r\n";
+    s += "9,10,\"say \"\"hi\"\"\"\n";
+    s += ",11,\n";
+    s += "\n";
+    s += "12,,\"cr\ronly\"\r";
+    s += "13,14,caf\xC3\xA9 \xE2\x82\xAC\n\r";
+    s += "15,16,bad \xFF\xFE bytes\n";
+    s += "17,18,cut \xE2\x82\n";
+    s += "19\n";
+    s += "20,21,22,23\n";
+    s += "\"1,5\",24,decimal comma\n";
+    s += "\"$1,200\",(5),currency\n";
+    s += "  26 ,1e3, spaced \n";
+    s += "0x1A,inf,-nan\n";
+    s += "\"quoted\" trailing,29,\"\"\n";
+    s += "30,31,\"\n\n\"\n";
+    s += "32,33,\"open\n";
+    s += "34,35,last\n";
+    s += "36,37,end";
+    return s;
+}
+
+// What an import left: every column's kind, name, cells, numbers and
+// validity, the report and the messages.
+struct Snapshot {
+    std::optional<IndexSet> written;
+    std::vector<std::string> columns;
+    Strings report;
+    Strings messages;
+
+    bool operator==(const Snapshot&) const = default;
+};
+
+void PrintTo(const Snapshot& s, std::ostream* out) {
+    *out << (s.written ? std::to_string(s.written->size()) + " written" : std::string("none written"));
+    for (const auto& c : s.columns) *out << "\n  " << c;
+    for (const auto& r : s.report) *out << "\n  report: " << r;
+    for (const auto& m : s.messages) *out << "\n  message: " << m;
+}
+
+std::string describe(AmbrelColumn& c) {
+    std::string out = c.className() + " \"" + c.name().value_or("") + "\" " + std::to_string(c.howManyEntries()) + ":";
+    const bool numeric = dynamic_cast<KRDataColumnSpecified*>(&c) != nullptr;
+    auto mask = numeric ? c.whichAreIncluded() : nullptr;
+    auto numbers = numeric ? c.numberVersion() : nullptr;
+    for (int64_t r = 0; r < c.howManyEntries(); ++r) {
+        out += " [" + c.stringVersionForRow(r).value_or("?") + "]";
+        if (numeric && r < krcol::lengthOf(mask) && krcol::chars(mask)[r]) {
+            const double v = krcol::doubles(numbers)[r];
+            char bits[32];
+            std::snprintf(bits, sizeof bits, "=%a", v);
+            out += std::isnan(v) ? "=nan" : bits;
+        }
+    }
+    return out;
+}
+
+struct ParallelImport : table_test::Fixture {
+    ParallelImport() {
+        platform::Application::resetForTesting();
+        KRFloatingAlert::resetForTesting();
+        KRDelimitedParallelReader::resetTuningForTesting();
+        dir = std::filesystem::temp_directory_path() / ("ambrel-parallel-test-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+    }
+    ~ParallelImport() override {
+        KRDelimitedParallelReader::resetTuningForTesting();
+        std::filesystem::remove_all(dir);
+    }
+
+    std::string file(const std::string& name, const std::string& bytes) {
+        auto path = dir / name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path.string();
+    }
+    static void sequential() { KRDelimitedParallelReader::tuning().smallestFile = INT64_MAX; }
+    static void parallel(std::vector<int64_t> cuts, int threads = 2) {
+        auto& t = KRDelimitedParallelReader::tuning();
+        t.smallestFile = 0;
+        t.cuts = std::move(cuts);
+        t.threads = threads;
+    }
+
+    // Imports into a table of its own (optionally over a text and a number column).
+    Snapshot import(const std::string& path, bool overTargets = false) {
+        app_test::clearMessages();
+        table_test::TableDocument fresh;
+        DataDocumentTable& t = fresh.dataTable;
+        std::optional<IndexSet> targets;
+        if (overTargets) {
+            t.addDataColumnAtLocation(KRDataColumnString::createFromListForDocument({"old"}, &fresh), 1);
+            t.addDataColumnAtLocation(KRDataColumnSpecified::createFromListForDocument({"1"}, &fresh), 2);
+            targets = IndexSet{1, 2};
+        }
+        Snapshot s;
+        s.written = t.overwriteByImportingFileOverwriteColumnsSingleSheet(path, targets, std::nullopt);
+        s.report = t.lastImportReport().descriptions();
+        for (const auto& m : VQMessageCenter::sharedMessageCenter()->shownAndWaitingMessages())
+            s.messages.push_back(m.shortDescription() + "|" + m.longDescription().value_or(""));
+        for (int64_t p = 1; p < t.numberOfColumns(); ++p)
+            if (AmbrelColumn* c = t.columnNumber(p)) s.columns.push_back(describe(*c));
+        return s;
+    }
+
+    std::filesystem::path dir;
+};
+
+// Asks to stop once the progress has reached a point.
+class StopAt : public VQProgress {
+public:
+    explicit StopAt(float point) : point_(point) {}
+    bool userHasAborted() override { return !seen.empty() && seen.back() >= point_; }
+    void updatePercentage(float overall) override { seen.push_back(overall); }
+    std::vector<float> seen;
+
+private:
+    float point_;
+};
+
+TEST_F(ParallelImport, EveryCutOfTheAwkwardFileGivesTheLineByLineResult) {
+    const std::string text = awkwardFile();
+    const auto path = file("awkward.csv", text);
+    sequential();
+    const Snapshot expected = import(path);
+    ASSERT_TRUE(expected.written);
+    ASSERT_EQ(expected.columns.size(), 4u) << ::testing::PrintToString(expected);
+    ASSERT_FALSE(expected.report.empty());
+    // One cut at every byte: inside quotes, between CR and LF, inside a
+    // multi-byte character, at a line end.
+    for (int64_t cut = 1; cut < int64_t(text.size()); ++cut) {
+        parallel({cut});
+        ASSERT_EQ(import(path), expected) << "cut at byte " << cut;
+    }
+    // Many small blocks at once, on more threads than blocks end up with lines.
+    for (int64_t step : {1, 2, 3, 5, 7, 11, 16}) {
+        std::vector<int64_t> cuts;
+        for (int64_t at = step; at < int64_t(text.size()); at += step) cuts.push_back(at);
+        parallel(cuts, 4);
+        ASSERT_EQ(import(path), expected) << "blocks of " << step << " bytes";
+    }
+}
+
+TEST_F(ParallelImport, OverTargetColumnsAndOtherSeparatorsAlike) {
+    struct Case {
+        const char* name;
+        std::string text;
+        bool targets;
+    };
+    const std::vector<Case> cases = {
+        {"targets.csv", awkwardFile(), true},
+        {"semicolons.txt", "p;q\n1,5;2\n2,25;\"3\n;4\"\n;\n7;8;9\n", false},
+        {"tabs.txt", "a\tb\n1\t\"x\ty\"\n\t3\n4\t\n", false},
+        {"blanks.txt", "1 2  3\n4,5;6\n  7\n\"8 9\" 10\n", false},
+        {"bars.txt", "a|b\n 1 | 2 \n\"3|4\"|5\n", false},
+        {"only separators.csv", ",,,\n,,\n,\n", false},
+        {"open quote at the end.csv", "a,b\n1,\"2\n3,4\n", false},
+        {"ends inside a character.csv", "a,b\n1,\xE2\x82", false},
+    };
+    for (const auto& c : cases) {
+        const auto path = file(c.name, c.text);
+        sequential();
+        const Snapshot expected = import(path, c.targets);
+        for (int64_t cut = 1; cut < int64_t(c.text.size()); ++cut) {
+            parallel({cut});
+            ASSERT_EQ(import(path, c.targets), expected) << c.name << " cut at byte " << cut;
+        }
+    }
+}
+
+TEST_F(ParallelImport, RandomTextsOfTheAwkwardBytesGiveTheLineByLineResult) {
+    // Short texts drawn from the bytes that matter (quotes, separators, line
+    // ends, spaces, a multi-byte character and bytes that are no UTF-8),
+    // each cut into blocks of a random size: a fixed seed, so a failure is
+    // found again.
+    static const std::vector<std::string> pieces = {"\"", "\"\"", ",", ";", "\t", "|", " ", "\n", "\r", "\r\n",
+                                                    "1", "2.5", "-3", "$4", "(5)", "x", "\xC3\xA9", "\xFF", "\xE2\x82", "1,5"};
+    std::mt19937 random(20261217);
+    for (int round = 0; round < 400; ++round) {
+        std::string text = round % 3 == 0 ? "a,b,c\n" : "";
+        const int n = int(random() % 60);
+        for (int i = 0; i < n; ++i) text += pieces[random() % pieces.size()];
+        if (text.empty()) continue;
+        const auto path = file("random.csv", text);
+        sequential();
+        const Snapshot expected = import(path);
+        const int64_t step = 1 + int64_t(random() % 12);
+        std::vector<int64_t> cuts;
+        for (int64_t at = step; at < int64_t(text.size()); at += step) cuts.push_back(at);
+        parallel(cuts, 3);
+        ASSERT_EQ(import(path), expected) << "round " << round << ", blocks of " << step << " bytes";
+    }
+}
+
+TEST_F(ParallelImport, ALineTooLongForTheLineReaderEndsBothWaysAlike) {
+    // The line reader's window is 400 000 bytes for a file this large; a
+    // longer line stops it, and the parallel reader leaves such files to it.
+    std::string text = "a,b\n";
+    for (int i = 0; i < 150000; ++i) text += std::to_string(i) + "," + std::to_string(i * 2) + "\n";
+    text += "long," + std::string(500000, 'x') + "\n1,2\n";
+    for (int i = 0; i < 10000; ++i) text += "3,4\n";
+    const auto path = file("long.csv", text);
+    sequential();
+    const Snapshot expected = import(path);
+    parallel({int64_t(text.size()) / 3, int64_t(text.size()) / 2});
+    EXPECT_EQ(import(path), expected);
+}
+
+TEST_F(ParallelImport, AFileLargerThanTheMemoryIsRefusedWithAMessage) {
+    const auto path = file("big.csv", "x,y\n1,2\n3,4\n");
+    parallel({});
+    KRDelimitedParallelReader::tuning().availableMemory = 20;
+    const Snapshot s = import(path);
+    EXPECT_FALSE(s.written);
+    EXPECT_TRUE(s.columns.empty());
+    ASSERT_EQ(s.messages.size(), 1u);
+    EXPECT_NE(s.messages[0].find("\"big.csv\" is too large to import"), std::string::npos) << s.messages[0];
+}
+
+TEST_F(ParallelImport, StoppingKeepsTheBlocksReadBeforeInOrderAndSaysSo) {
+    std::string text = "n,m\n";
+    for (int i = 0; i < 20000; ++i) text += std::to_string(i) + "," + std::to_string(-i) + "\n";
+    const auto path = file("stop.csv", text);
+    std::vector<int64_t> cuts;
+    for (int64_t at = 50; at < int64_t(text.size()); at += 50) cuts.push_back(at);
+    parallel(cuts, 1);
+    // Stopped before the records are read, and while they are read.
+    for (float point : {0.4f, 0.41f}) {
+        table_test::TableDocument fresh;
+        DataDocumentTable& t = fresh.dataTable;
+        StopAt stopper(point);
+        auto source = KRImportFileLines::open(path);
+        ASSERT_TRUE(source);
+        auto written = t.insertLinesFromSource(*source, true, std::nullopt, -1, false, true, true, &stopper);
+        ASSERT_TRUE(written);
+        EXPECT_TRUE(t.lastImportReport().aborted);
+        ASSERT_FALSE(stopper.seen.empty());
+        EXPECT_TRUE(std::is_sorted(stopper.seen.begin(), stopper.seen.end()));
+        if (point == 0.4f) {
+            EXPECT_TRUE(written->empty());
+            continue;
+        }
+        // Whatever was kept is the file's first rows, whole.
+        ASSERT_EQ(written->size(), 2u);
+        AmbrelColumn* n = t.columnNumber(1);
+        AmbrelColumn* m = t.columnNumber(2);
+        ASSERT_EQ(m->howManyEntries(), n->howManyEntries());
+        for (int64_t r = 0; r < n->howManyEntries(); ++r) {
+            ASSERT_EQ(n->valueAtRow(r), double(r));
+            ASSERT_EQ(m->valueAtRow(r), -double(r));
+        }
+    }
+}
+
+TEST_F(ParallelImport, OnlyPlainFilesAreReadInParallel) {
+    parallel({});
+    EXPECT_TRUE(KRDelimitedParallelReader::suits(file("plain.csv", "1,2\n")));
+    EXPECT_FALSE(KRDelimitedParallelReader::suits(file("packed.csv.gz", "1,2\n")));
+    EXPECT_FALSE(KRDelimitedParallelReader::suits(file("wide.csv", std::string("\xFF\xFE" "1\0,\0" "2\0", 8))));
+    EXPECT_FALSE(KRDelimitedParallelReader::suits((dir / "missing.csv").string()));
+    KRDelimitedParallelReader::tuning().smallestFile = 1 << 20;
+    EXPECT_FALSE(KRDelimitedParallelReader::suits(file("small.csv", "1,2\n")));
+}
+
+}  // namespace

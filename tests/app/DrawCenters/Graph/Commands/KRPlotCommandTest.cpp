@@ -1,0 +1,149 @@
+#include "app/DrawCenters/Graph/Commands/KRPlotCommand.h"
+
+#include <gtest/gtest.h>
+
+#include "app/DrawCenters/Graph/KRCommandRegistry.h"
+#include "app/InputControllers/KRColorSelectorController.h"
+#include "app/InputControllers/KRColumnSelectorController.h"
+#include "app/InputControllers/KRFillStyleInputController.h"
+#include "app/InputControllers/KRLineStyleInputController.h"
+#include "app/InputControllers/KRNumberInputController.h"
+#include "app/InputControllers/KRTokenInputController.h"
+#include "app/Views/KRFloatingAlert.h"
+#include "tests/app/DrawCenters/Graph/Commands/KRPlotCommandTestSupport.h"
+
+using plot_test::PlotFixture;
+
+namespace {
+PropertyList dict(std::initializer_list<std::pair<std::string, PropertyList>> entries) {
+    PropertyList d = PropertyList::dictionary();
+    for (const auto& [k, v] : entries) d.set(k, v);
+    return d;
+}
+PropertyList I(int64_t i) { return PropertyList::integer(i); }
+}  // namespace
+
+TEST_F(PlotFixture, NewPlotDrawsALineAndNothingElse) {
+    auto p = plot();
+    EXPECT_EQ(p->type(), "Plot");
+    EXPECT_EQ(p->lineStyle().whichLineStyle(), 2);
+    EXPECT_EQ(p->pointStyle().whichTagSelected(), 1);
+    EXPECT_FALSE(p->fillType().fillSpecified());
+    EXPECT_FALSE(p->legend().fieldEmpty());
+    EXPECT_EQ(p->xColumnNumber(), -2);
+    EXPECT_EQ(p->connectionType().whichTagSelected(), 1);
+    EXPECT_EQ(p->sparsifyPointStride().currentString(), "2");
+    const PropertyList list = p->propertyList(PropertyList());
+    for (const char* key : {"X", "Y", "Line Style", "Point Style", "Point Size", "Point Fill Color", "Fill",
+                            "Fill Method", "Legend", "Error Style", "Offset", "Crop", "Labels Offset", "Connections",
+                            "Bridge Gaps", "Show in Hover", "Sparsify Points Stride", "Magnify Option", "Axis"})
+        EXPECT_TRUE(list.contains(key)) << key;
+    EXPECT_EQ(list.get("Type")->asString(), "Plot");
+    EXPECT_EQ(list.get("Point Size")->asString(), "point");
+}
+
+TEST_F(PlotFixture, StoredFormReadsBack) {
+    const int64_t x = doc.addNumbers(std::vector<double>{1, 2, 3});
+    const int64_t y = doc.addNumbers(std::vector<double>{4, 5, 6});
+    auto p = plotOf(x, y);
+    p->pointStyle().setTagRecordUndo(7, false);
+    p->lineType().setTagRecordUndo(3, false);
+    p->pointSize().setNumberStringRecordUndo("12", false);
+    // As a document saves it: columns by position.
+    const PropertyList save = PropertyList::dictionary();
+    const PropertyList list = p->propertyList(save);
+    auto other = DataDrawingCommand::createNewFor<KRPlotCommand>(graph.get());
+    other->fillFromPropertyListDataFile(list, nullptr);
+    EXPECT_EQ(other->propertyList(save), list);
+    EXPECT_EQ(other->xColumnNumber(), x);
+    EXPECT_EQ(other->pointStyle().whichTagSelected(), 7);
+    EXPECT_EQ(other->pointSizeValue(), 12);
+    // A stored mask is kept as it was, even though it is not applied here.
+    PropertyList withMask = list;
+    withMask.set("Mask", dict({{"Lines", PropertyList::array()}}));
+    other->fillFromPropertyListDataFile(withMask, nullptr);
+    EXPECT_EQ(*other->propertyList(save).get("Mask"), *withMask.get("Mask"));
+}
+
+TEST_F(PlotFixture, TheRegistryMakesPlots) {
+    auto made = KRCommandRegistry::shared().create("Plot", graph.get());
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->className(), "KRPlotCommand");
+}
+
+TEST(KRPlotCommandOldKeys, AreConverted) {
+    const PropertyList red = VQColor::rgb(1, 0, 0).propertyList();
+    PropertyList line = KRPlotCommand::convertOldPropertyList(
+        dict({{"Line Style", I(3)}, {"Line Color", red}, {"Line Width", PropertyList::string("2")}}));
+    EXPECT_EQ(*line.get("Line Style"),
+              dict({{"Type", I(3)}, {"Color", red}, {"Width", PropertyList::string("2")}}));
+
+    struct Case {
+        PropertyList negative;
+        int64_t type;
+    } cases[] = {{I(5), 2}, {I(-2), 0}, {PropertyList::string("x"), 0}};
+    for (const Case& c : cases) {
+        PropertyList list = KRPlotCommand::convertOldPropertyList(dict({{"Negative X Error", c.negative}}));
+        EXPECT_EQ(list.contains("X Error Type") ? list.get("X Error Type")->asInteger() : 0, c.type);
+    }
+    // A stored type wins.
+    EXPECT_EQ(KRPlotCommand::convertOldPropertyList(dict({{"Negative Y Error", I(5)}, {"Y Error Type", I(1)}}))
+                  .get("Y Error Type")
+                  ->asInteger(),
+              1);
+
+    PropertyList graphic;
+    PropertyList fill = KRPlotCommand::convertOldPropertyList(
+        dict({{"Graphic", PropertyList::string("a.png")}, {"Fill Style", I(4)}, {"Fill Color", red}}), &graphic);
+    EXPECT_EQ(*fill.get("Fill"), dict({{"Type", I(1)}, {"Color", red}}));
+    EXPECT_EQ(graphic.get("Graphic")->asString(), "a.png");
+}
+
+TEST_F(PlotFixture, OldListsFillTheSettings) {
+    auto p = plot();
+    p->fillFromPropertyListDataFile(
+        dict({{"Type", PropertyList::string("Plot")}, {"Line Style", I(3)}, {"Fill Style", I(2)},
+              {"Fill Color", VQColor::rgb(0, 1, 0).propertyList()}, {"Negative X Error", I(5)}}),
+        nullptr);
+    EXPECT_EQ(p->lineStyle().whichLineStyle(), 3);
+    EXPECT_TRUE(p->fillType().solidColor());
+    EXPECT_EQ(p->errorXType().whichTagSelected(), 2);
+    EXPECT_EQ(p->errorYType().whichTagSelected(), 1);
+}
+
+TEST_F(PlotFixture, PointSizeIsKeptWithinBounds) {
+    auto p = plot();
+    struct Case {
+        const char* text;
+        double size;
+    } cases[] = {{"", 5}, {"0", 4}, {"-3", 4}, {"5000", 1000}, {"7.5", 7.5}};
+    for (const Case& c : cases) {
+        p->pointSize().setNumberStringRecordUndo(c.text, false);
+        EXPECT_EQ(p->pointSizeValue(), c.size) << c.text;
+    }
+}
+
+TEST_F(PlotFixture, WarnsWhenNothingWillBeDrawn) {
+    auto p = plot();
+    KRFloatingAlert::removeAlert();
+    p->lineStyle().setTagRecordUndo(1, false);
+    p->validateMenuForInputTagWasSelected(nullptr, *p->lineStyle().lineTypeController(), 2);
+    EXPECT_TRUE(p->drawsNothing());
+    EXPECT_EQ(KRFloatingAlert::text(), KRPlotCommand::kNothingDrawnWarning);
+    EXPECT_TRUE(KRFloatingAlert::isShown());
+    p->pointStyle().setTagRecordUndo(2, false);
+    p->validateMenuForInputTagWasSelected(nullptr, p->pointStyle(), 1);
+    EXPECT_FALSE(p->drawsNothing());
+    EXPECT_FALSE(KRFloatingAlert::isShown());
+}
+
+TEST_F(PlotFixture, DerivedMaskColumnWithoutMaskIsEmpty) {
+    const int64_t x = doc.addNumbers(std::vector<double>{1, 2});
+    auto p = plotOf(x, x);
+    EXPECT_TRUE(p->columnNamesExtractedFromCommand().empty());
+    const KRPlotDerivedColumn answer = p->derivedColumnWithName("Mask");
+    EXPECT_FALSE(answer.circular);
+    ASSERT_NE(answer.values, nullptr);
+    EXPECT_EQ(answer.values->length(), 0u);
+    EXPECT_EQ(answer.mask->length(), 0u);
+}

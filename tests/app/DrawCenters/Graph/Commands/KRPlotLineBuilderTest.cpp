@@ -1,0 +1,140 @@
+#include "app/DrawCenters/Graph/Commands/KRPlotLineBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace {
+using Segments = std::vector<std::vector<std::pair<double, double>>>;
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+Segments segmentsOf(const Plot1D& p) {
+    Segments out;
+    if (p.IsEmpty()) return out;
+    const DoubleArray& a = p.data();
+    for (long h = 0; h < a.n();) {
+        const long k = static_cast<long>(a(1, h));
+        std::vector<std::pair<double, double>> s;
+        for (long i = h + 1; i <= h + k; ++i) s.push_back({a(0, i), a(1, i)});
+        out.push_back(s);
+        h += k + 1;
+    }
+    return out;
+}
+
+struct Table {
+    std::vector<double> x, y;
+    std::vector<char> xi, yi, mask;
+    KRPlotRows rows() const {
+        KRPlotRows r;
+        r.count = static_cast<long>(x.size());
+        r.x = x.data();
+        r.y = y.data();
+        r.xIncluded = xi.empty() ? nullptr : xi.data();
+        r.yIncluded = yi.empty() ? nullptr : yi.data();
+        r.mask = mask.empty() ? nullptr : mask.data();
+        r.maskLength = static_cast<long>(mask.size());
+        return r;
+    }
+};
+
+Segments build(const Table& t, KRPlotLineOptions o, bool yLinear = true) {
+    KRPlotRows r = t.rows();
+    r.yLinear = yLinear;
+    return segmentsOf(KRPlotLineBuilder::build(r, o).plot);
+}
+
+KRPlotLineOptions options(int connections, bool bridge = false, int connectionType = 1, int stepType = 1,
+                          int fillMethod = 1) {
+    KRPlotLineOptions o;
+    o.connections = connections;
+    o.bridgeGaps = bridge;
+    o.connectionType = connectionType;
+    o.stepType = stepType;
+    o.fillMethod = fillMethod;
+    return o;
+}
+}  // namespace
+
+TEST(KRPlotLineBuilder, EmptyCellsBreakTheLineUnlessBridged) {
+    // The third y cell holds no valid number.
+    Table t{{1, 2, 3, 4, 5}, {1, 2, 0, 4, 5}, {}, {1, 1, 0, 1, 1}, {}};
+    EXPECT_EQ(build(t, options(1)), (Segments{{{1, 1}, {2, 2}}, {{4, 4}, {5, 5}}}));
+    EXPECT_EQ(build(t, options(1, true)), (Segments{{{1, 1}, {2, 2}, {4, 4}, {5, 5}}}));
+    // A masked-out row is bridged the same way.
+    Table m{{1, 2, 3, 4}, {1, 2, 3, 4}, {}, {}, {1, 0, 1, 1}};
+    EXPECT_EQ(build(m, options(1)), (Segments{{{1, 1}}, {{3, 3}, {4, 4}}}));
+    EXPECT_EQ(build(m, options(1, true)), (Segments{{{1, 1}, {3, 3}, {4, 4}}}));
+}
+
+TEST(KRPlotLineBuilder, ValidButNotFiniteNumbersBreakEvenWhenBridged) {
+    Table t{{1, 2, 3, 4, 5}, {1, 2, kNaN, 4, 5}, {}, {}, {}};
+    const Segments two{{{1, 1}, {2, 2}}, {{4, 4}, {5, 5}}};
+    EXPECT_EQ(build(t, options(1)), two);
+    EXPECT_EQ(build(t, options(1, true)), two);
+    // Steps bridge every invalid row.
+    EXPECT_EQ(build(t, options(3, true)).size(), 1u);
+    EXPECT_EQ(build(t, options(3, false)).size(), 2u);
+}
+
+TEST(KRPlotLineBuilder, LogarithmicAxisLeavesOutValuesNotAboveZero) {
+    Table t{{1, 2, 3, 4}, {1, 2, -1, 4}, {}, {}, {}};
+    EXPECT_EQ(build(t, options(1, true), false).size(), 2u);
+    EXPECT_EQ(build(t, options(3, true), false).size(), 1u);
+}
+
+TEST(KRPlotLineBuilder, ConnectionTypeFollowsTheDirectionOfX) {
+    Table t{{1, 2, 3, 2, 3, 4}, {0, 0, 0, 0, 0, 0}, {}, {}, {}};
+    EXPECT_EQ(build(t, options(1, false, 2)),
+              (Segments{{{1, 0}, {2, 0}, {3, 0}}, {{2, 0}, {3, 0}, {4, 0}}}));
+    EXPECT_EQ(build(t, options(1, false, 3)), (Segments{{{1, 0}}, {{2, 0}}, {{3, 0}, {2, 0}}, {{3, 0}}, {{4, 0}}}));
+}
+
+TEST(KRPlotLineBuilder, StepsInsertTheirCorners) {
+    struct Case {
+        std::vector<double> x, y;
+        int stepType, fillMethod;
+        Segments expected;
+    } cases[] = {
+        // Across first, no corner where y stays.
+        {{0, 1, 2}, {0, 1, 1}, 1, 1, {{{0, 0}, {1, 0}, {1, 1}, {2, 1}}}},
+        // Up first, no corner where x stays.
+        {{0, 1, 1}, {0, 1, 2}, 2, 1, {{{0, 0}, {0, 1}, {1, 1}, {1, 2}}}},
+        // Centred, horizontal pieces with risers at the x midpoints.
+        {{0, 2, 4}, {0, 2, 0}, 3, 1, {{{0, 0}, {1, 0}, {1, 2}, {3, 2}, {3, 0}, {4, 0}}}},
+        // Centred along y for horizontal fills: vertical pieces.
+        {{0, 2, 0}, {0, 2, 4}, 3, 11, {{{0, 0}, {0, 1}, {2, 1}, {2, 3}, {0, 3}, {0, 4}}}},
+        // Centred where the neighbours lie on one side: the point itself is kept.
+        {{0, 2, 1}, {0, 2, 4}, 3, 1, {{{0, 0}, {1, 0}, {1, 2}, {2, 2}, {1.5, 2}, {1.5, 4}, {1, 4}}}},
+    };
+    for (const Case& c : cases) {
+        Table t{c.x, c.y, {}, {}, {}};
+        EXPECT_EQ(build(t, options(3, false, 1, c.stepType, c.fillMethod)), c.expected) << c.stepType;
+    }
+}
+
+TEST(KRPlotLineBuilder, StepPlotsKeepEveryValidRowAsMarker) {
+    Table t{{0, 1, 2, 3}, {0, 1, 1, 5}, {}, {1, 1, 0, 1}, {}};
+    KRPlotRows r = t.rows();
+    r.dx = 10;
+    const KRPlotLine line = KRPlotLineBuilder::build(r, options(3));
+    ASSERT_TRUE(line.hasStepPoints);
+    ASSERT_EQ(line.stepPoints.size(), 3u);
+    EXPECT_EQ(line.stepPoints[2].x, 13);
+    // The only valid row being the last draws no line.
+    Table last{{0, 1}, {0, 1}, {0, 1}, {}, {}};
+    EXPECT_TRUE(KRPlotLineBuilder::build(last.rows(), options(3)).plot.IsEmpty());
+}
+
+TEST(KRPlotLineBuilder, NearlyClosedOutlinesCloseExactly) {
+    const double e = 1 + 1e-12;
+    Table t{{0, 1, 1, 0, 0 * e}, {1, 1, 2, 2, 1 * e}, {}, {}, {}};
+    const Segments s = build(t, options(1));
+    ASSERT_EQ(s.size(), 1u);
+    EXPECT_EQ(s[0].back(), s[0].front());
+    // A real difference stays.
+    Table open{{0, 1, 0.001}, {0, 1, 0}, {}, {}, {}};
+    EXPECT_NE(build(open, options(1))[0].back(), build(open, options(1))[0].front());
+}

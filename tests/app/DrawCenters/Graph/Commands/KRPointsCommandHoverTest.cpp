@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include "app/InputControllers/KRButtonInputController.h"
+#include "app/InputControllers/KRVariableSelectorController.h"
+#include "tests/app/DrawCenters/Graph/Commands/KRPointsCommandTestSupport.h"
+
+using points_test::PointsFixture;
+using points_test::tenByTen;
+
+TEST_F(PointsFixture, HoverNamesTheNearestRow) {
+    choose("X", numbers("x", {"2", "3", "3.2", "8"}));
+    choose("Y", numbers("y", {"2", "3", "2.8", "8"}));
+    const auto info = tenByTen();
+    // Rows 1 and 2 are equally near (2 points away): the lower row wins.
+    PropertyList hover = command->hoverInfoForPoint({31, 29}, 60, *info);
+    ASSERT_TRUE(hover.isDictionary());
+    EXPECT_DOUBLE_EQ(hover.get("Distance")->asReal(), std::sqrt(2.0));
+    const std::string text = hover.get("Info")->asString();
+    EXPECT_EQ(text.rfind("row = 2\nx = ", 0), 0u) << text;
+    EXPECT_NE(hover.get("Serial")->asString().find(" - 1"), std::string::npos);
+    // A point exactly dmax away is not reported.
+    EXPECT_TRUE(command->hoverInfoForPoint({80, 90}, 10, *info).isNone());
+    EXPECT_FALSE(command->hoverInfoForPoint({80, 90}, 10.001, *info).isNone());
+}
+
+TEST_F(PointsFixture, HoverWithAConstantOrAHoverColumn) {
+    choose("Y", numbers("y", {"2", "5"}));
+    setNumber("Default X", "2");
+    const auto info = tenByTen();
+    PropertyList hover = command->hoverInfoForPoint({20, 50}, 60, *info);
+    ASSERT_TRUE(hover.isDictionary());
+    EXPECT_EQ(hover.get("Info")->asString().rfind("row = 2\nx = 2\n", 0), 0u) << hover.get("Info")->asString();
+    setNumber("Default X", "");
+    EXPECT_TRUE(command->hoverInfoForPoint({20, 50}, 60, *info).isNone());
+    setNumber("Default X", "2");
+    choose("Hover", texts("notes", {"first", ""}));
+    EXPECT_EQ(command->hoverInfoForPoint({20, 20}, 60, *info).get("Info")->asString(), "first");
+    EXPECT_EQ(command->hoverInfoForPoint({20, 50}, 60, *info).get("Info")->asString(), "");
+}
+
+TEST_F(PointsFixture, ClicksNameTheirRow) {
+    choose("X", numbers("x", {"2", "5", "5"}));
+    choose("Y", numbers("y", {"3", "5", "5"}));
+    PropertyList hit = PropertyList::dictionary();
+    EXPECT_FALSE(command->hitTestEventExtraDataHitInfo({50, 50}, PropertyList(), &hit));  // nothing drawn yet
+    command->drawingForInformation(*tenByTen());
+    EXPECT_TRUE(command->hitTestEventExtraDataHitInfo({51, 49}, PropertyList(), &hit));
+    EXPECT_EQ(hit.get("Row Index")->asInteger(), 1);
+    EXPECT_EQ(hit.get("Closest X")->asReal(), 5);
+    // At scale 2 the tolerance is 2 screen units.
+    PropertyList scale2 = PropertyList::dictionary();
+    scale2.set("Scale", PropertyList::real(2));
+    EXPECT_FALSE(command->hitTestEventExtraDataHitInfo({53, 50}, scale2, &hit));
+    EXPECT_TRUE(command->hitTestEventExtraDataHitInfo({53, 50}, PropertyList(), &hit));
+}
+
+namespace {
+// A number variable that keeps what a click writes.
+class Written : public app_test::TestParameter {
+public:
+    std::string type() const override { return "Number"; }
+    std::string returnType() const override { return "Number"; }
+    void setDoubleValue(double value) override { number = value; }
+};
+}  // namespace
+
+TEST_F(PointsFixture, AClickWritesItsRowIntoTheVariable) {
+    choose("X", numbers("x", {"1", "2", "3", "4", "5"}));
+    choose("Y", numbers("y", {"1", "2", "3", "4", "5"}));
+    auto variable = std::make_shared<Written>();
+    dynamic_cast<KRVariableSelectorController&>(setting("Overwrite Variable")).setVariableRecordUndo(variable.get(), false);
+    dynamic_cast<KRButtonInputController&>(setting("Click Option")).setSelectionRecordUndo(true, false);
+    command->toggleClickAction();
+    command->drawingForInformation(*tenByTen());
+    PropertyList hit = PropertyList::dictionary();
+    ASSERT_TRUE(command->hitTestEventExtraDataHitInfo({50, 50}, PropertyList(), &hit));
+    EXPECT_EQ(hit.get("Row Index")->asInteger(), 4);
+    EXPECT_EQ(variable->number, 5);
+    EXPECT_EQ(hit.get("Handled click")->asString(), "YES");
+}

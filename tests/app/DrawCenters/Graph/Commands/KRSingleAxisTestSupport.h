@@ -1,0 +1,96 @@
+#pragma once
+// A Cartesian graph that knows the data range of its axes, a stand-in
+// drawing command that says on which axes it is drawn and what kind of axis
+// it wants, and a document that delivers its notices, for the split axis tests.
+#include <memory>
+#include <string>
+
+#include "app/DrawCenters/Graph/Commands/KRGraphAxisRanges.h"
+#include "app/DrawCenters/Graph/Commands/KRSingleAxisCommand.h"
+#include "app/InputControllers/KRMenuInputController.h"
+#include "app/InputControllers/KRNumberInputController.h"
+#include "app/InputControllers/KRNumberListInputController.h"
+#include "app/InputControllers/KRRangeInputController.h"
+#include "tests/app/DrawCenters/Graph/GraphTestSupport.h"
+
+namespace split_axis_test {
+
+class RangedGraph : public DataDocumentDrawingGraph, public KRGraphAxisRanges {
+public:
+    VQBoundingRange xRangeForAxis(int64_t) const override { return xRange; }
+    VQBoundingRange yRangeForAxis(int64_t) const override { return yRange; }
+    VQBoundingRange xRange = VQBoundingRangeCreateInvalid();
+    VQBoundingRange yRange = VQBoundingRangeCreateInvalid();
+};
+
+class StandInCommand : public KRDrawingCommand {
+public:
+    std::string className() const override { return "StandInCommand"; }
+    std::string type() const override { return "Stand In"; }
+    int64_t whichXAxis() const override { return onX; }
+    int64_t whichYAxis() const override { return onY; }
+    bool xUsesDateAxis() const override { return dates; }
+    bool yUsesDateAxis() const override { return dates; }
+    bool xWantsIntegerAxis() const override { return integer; }
+    bool yWantsIntegerAxis() const override { return integer; }
+    bool requiresXFloatAxis() const override { return needsFloat; }
+    bool requiresYFloatAxis() const override { return needsFloat; }
+    bool xIsCategories() const override { return categories; }
+    bool yIsCategories() const override { return categories; }
+
+    int64_t onX = 0, onY = 0;
+    bool dates = false, integer = false, needsFloat = false, categories = false;
+};
+
+class NoticeDocument : public graph_test::GraphDocument {
+public:
+    void sendNotice(KRDocumentNotice notice, const std::function<void(KRDocumentListener&)>& send) override {
+        auto list = listeners[notice];
+        for (auto* l : list) send(*l);
+    }
+};
+
+template <class Document>
+struct BasicFixture {
+    Document doc;
+    std::shared_ptr<RangedGraph> graph;
+
+    BasicFixture() {
+        graph = std::make_shared<RangedGraph>();
+        graph->setDocument(&doc);
+        graph->setTopCommands();
+        doc.graphs.push_back(graph);
+    }
+    // Split axes are appended in list order: x axes before y axes.
+    KRSingleAxisCommand& addX() { return add(KRSingleAxisCommand::createNewXFor(graph.get())); }
+    KRSingleAxisCommand& addY() { return add(KRSingleAxisCommand::createNewYFor(graph.get())); }
+    StandInCommand& addStandIn(int64_t x, int64_t y) {
+        auto c = DataDrawingCommand::createNewFor<StandInCommand>(graph.get());
+        c->onX = x;
+        c->onY = y;
+        graph->appendCommand(c);
+        return *c;
+    }
+
+private:
+    KRSingleAxisCommand& add(const std::shared_ptr<KRSingleAxisCommand>& axis) {
+        graph->appendCommand(axis);
+        return *axis;
+    }
+};
+using Fixture = BasicFixture<NoticeDocument>;
+
+inline KRMenuInputController& menuOf(KRSingleAxisCommand& a, const std::string& key) {
+    return dynamic_cast<KRMenuInputController&>(*a.objectWithName(key));
+}
+inline void setTag(KRSingleAxisCommand& a, const std::string& key, int32_t tag) {
+    menuOf(a, key).setTagNoNotification(tag);
+}
+// Any setting from its stored form (text, number or boolean).
+inline void setStored(KRSingleAxisCommand& a, const std::string& key, const PropertyList& value) {
+    a.objectWithName(key)->setFromPropertyList(value);
+}
+inline PropertyList S(const std::string& s) { return PropertyList::string(s); }
+inline PropertyList I(int64_t i) { return PropertyList::integer(i); }
+
+}  // namespace split_axis_test

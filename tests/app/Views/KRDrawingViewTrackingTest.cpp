@@ -1,0 +1,35 @@
+#include <gtest/gtest.h>
+
+#include "app/Views/KRDrawingView.h"
+
+namespace {
+
+struct Owner : KRTrackingAreaOwner {
+    std::vector<int64_t> entered;
+    void mouseEnteredTrackingRectangle(const PropertyList& info) override {
+        entered.push_back(info.get("Number")->asInteger());
+    }
+};
+
+PropertyList numbered(int64_t n) {
+    PropertyList info = PropertyList::dictionary();
+    info.set("Number", PropertyList::integer(n));
+    return info;
+}
+
+TEST(KRDrawingViewTracking, OwnersHearOfTheAreasThePointerEnters) {
+    KRDrawingView view({500, 400});
+    Owner owner;
+    view.addTrackingAreaWithRect({50, 10, 400, 30}, &owner, numbered(0));
+    view.addTrackingAreaWithRect({20, 40, 30, 300}, &owner, numbered(1));
+    view.pointerEnteredAt({100, 20});
+    view.pointerEnteredAt({10, 10});
+    EXPECT_EQ(owner.entered, (std::vector<int64_t>{0}));
+
+    view.emptyMyTrackingAreas();
+    EXPECT_TRUE(view.trackingAreas().empty());
+    view.pointerEnteredAt({100, 20});
+    EXPECT_EQ(owner.entered.size(), 1u);
+}
+
+}  // namespace
