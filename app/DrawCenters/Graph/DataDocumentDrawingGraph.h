@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/DrawCenters/Graph/Commands/KRGraphAxisRanges.h"
 #include "app/DrawCenters/Graph/KRGraphLayout.h"
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
 #include "app/Views/KRDrawingViewDelegate.h"
@@ -33,7 +34,7 @@ class KRDrawingView;
 class KRLayoutAxis;
 class KRStyleSettingsGraph;
 
-class DataDocumentDrawingGraph : public DataDocumentDrawing, public KRDrawingViewDelegate {
+class DataDocumentDrawingGraph : public DataDocumentDrawing, public KRDrawingViewDelegate, public KRGraphAxisRanges {
 public:
     DataDocumentDrawingGraph();
     ~DataDocumentDrawingGraph() override;
@@ -145,8 +146,8 @@ public:
     // ---- ranges and room (see +Ranges) ----
     std::vector<VQContainerRange::Ptr> xRanges() const;
     std::vector<VQContainerRange::Ptr> yRanges() const;
-    VQBoundingRange xRangeForAxis(int64_t a) const;
-    VQBoundingRange yRangeForAxis(int64_t a) const;
+    VQBoundingRange xRangeForAxis(int64_t a) const override;
+    VQBoundingRange yRangeForAxis(int64_t a) const override;
     std::vector<bool> xLabelMultipleLines() const;
     std::vector<bool> yLabelMultipleLines() const;
     bool xAxisStacked() const;
