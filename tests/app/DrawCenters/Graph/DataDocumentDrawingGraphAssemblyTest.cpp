@@ -4,10 +4,12 @@
 // the last layout.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/DrawCenters/Graph/Commands/KRAxisSettings.h"
 #include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
+#include "app/DrawCenters/Graph/KRStyleSettingsGraph.h"
 #include "app/InputControllers/KRMenuInputController.h"
 #include "app/InputControllers/KRMiniPanel.h"
 #include "app/Views/KRDrawingView.h"
@@ -65,13 +67,17 @@ TEST(DataDocumentDrawingGraphAssembly, APassToTheViewAssemblesTheLayersAndKeepsT
     auto background = std::dynamic_pointer_cast<VQDrawingGroup>(result->objectAtIndex(0));
     auto names = labels(*background);
     EXPECT_NE(std::find(names.begin(), names.end(), "Below Grid"), names.end());
-    EXPECT_NE(std::find(names.begin(), names.end(), "Y Axis"), names.end());
-    EXPECT_NE(std::find(names.begin(), names.end(), "X Axis"), names.end());
+    // The axes go where the style sheet's "Axis Position" puts them.
+    const bool onTop = f.graph->styleSettingsCommandForGraph()->drawAxisOnTop();
+    auto axisLayer = std::dynamic_pointer_cast<VQDrawingGroup>(result->objectAtIndex(onTop ? 2 : 0));
+    auto axisNames = labels(*axisLayer);
+    EXPECT_NE(std::find(axisNames.begin(), axisNames.end(), "Y Axis"), axisNames.end());
+    EXPECT_NE(std::find(axisNames.begin(), axisNames.end(), "X Axis"), axisNames.end());
     auto commands = std::dynamic_pointer_cast<VQDrawingGroup>(result->objectAtIndex(1));
     ASSERT_EQ(commands->count(), 1u);
 
     auto info = f.graph->lastDrawInfo()->objectAtIJ(0, 0);
-    const VQRect g = info->graphRegion();
+    const VQRect g = info->axisRegion();  // the plotting region of the layout
     EXPECT_GT(f.graph->spaceOnLeft(), 0);
     EXPECT_NEAR(f.graph->spaceOnLeft() + f.graph->spaceOnRight(), 400 - g.width, 1e-9);
     EXPECT_NEAR(f.graph->spaceBelow() + f.graph->spaceAbove(), 300 - g.height, 1e-9);
