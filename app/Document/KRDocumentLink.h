@@ -295,6 +295,9 @@ public:
     virtual bool allowInteractiveChangeFor(const KRDependencyBase* object, const PropertyList& information) {
         return true;
     }
+    // Whether clicks may be tested against a graph's commands (an embedding
+    // delegate may refuse); YES by default.
+    virtual bool allowCheckHitTestingForCommands() { return true; }
     // Whether an embedding delegate wants change reports for the command, and
     // the report ({"Cmd": command, "Info": info} queued for the delegate).
     virtual bool shouldReportChangeInDrawingCommand(const DataDrawingCommand* command) { return false; }

@@ -19,6 +19,7 @@
 
 #include "app/Views/KRDrawingViewDelegate.h"
 #include "app/Views/KRGraphExporter.h"
+#include "app/Views/KRTrackingAreaOwner.h"
 #include "shared/Classes/PointRecords.h"
 #include "shared/Classes/VQRect.h"
 #include "shared/Quartz/VQDrawingGroup.h"
@@ -33,14 +34,6 @@ struct KRScrollViewModel {
     bool horizontalScroller = false, verticalScroller = false;
     // Overlay scrollers take no room; classic ones are 15 points thick.
     bool overlayScrollers = true;
-};
-
-// Told when the pointer enters one of a view's tracking areas, with the
-// information record the area was added with.
-class KRTrackingAreaOwner {
-public:
-    virtual ~KRTrackingAreaOwner() = default;
-    virtual void mouseEnteredTrackingRectangle(const PropertyList& info) = 0;
 };
 
 // An area of the drawing that tells its owner when the pointer enters it.

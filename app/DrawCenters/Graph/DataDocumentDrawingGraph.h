@@ -22,8 +22,10 @@
 #include <vector>
 
 #include "app/DrawCenters/Graph/KRGraphLayout.h"
+#include "app/DrawCenters/Graph/KRSelectionBand.h"
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
 #include "app/Views/KRDrawingViewDelegate.h"
+#include "app/Views/KRTrackingAreaOwner.h"
 #include "shared/Classes/VQBoundingRange.h"
 
 class KRAxisSettings;
@@ -31,10 +33,13 @@ class KRCanvasSettingsGraph;
 class KRDocumentLink;
 class KRDrawingCommand;
 class KRDrawingView;
+class KRGraphPassParts;
 class KRLayoutAxis;
 class KRStyleSettingsGraph;
 
-class DataDocumentDrawingGraph : public DataDocumentDrawing, public KRDrawingViewDelegate {
+class DataDocumentDrawingGraph : public DataDocumentDrawing,
+                                 public KRDrawingViewDelegate,
+                                 public KRTrackingAreaOwner {
 public:
     DataDocumentDrawingGraph();
     ~DataDocumentDrawingGraph() override;
@@ -201,6 +206,26 @@ public:
     std::pair<double, double> lastMouseClickInCoordinates() const { return lastMouseClickInCoordinates_; }
     void setLastMouseClickInCoordinates(std::pair<double, double> p) { lastMouseClickInCoordinates_ = p; }
 
+    // ---- the last layout, the double click and the cropping band (+Assembly, +DoubleClick) ----
+    // The data value of a drawing coordinate on an axis of the last layout:
+    // NaN without such an axis, 0 when it has no information.
+    double convertXPointForAxis(double x, int axis) const;
+    double convertYPointForAxis(double y, int axis) const;
+    double convertToNiceXPointForAxis(double x, int axis) const;
+    double convertToNiceYPointForAxis(double y, int axis) const;
+    // Whether the point lies over that axis of the last layout (edges included).
+    bool pointLiesInsideXAxis(_Point2D p, int axis) const;
+    bool pointLiesInsideYAxis(_Point2D p, int axis) const;
+    // A double click at a drawing point; YES when a command or an area of
+    // the last drawing pass took it.
+    bool handleDoubleClickAtScale(_Point2D point, double scale);
+    // The band of the cropping drag under way; none without one.
+    std::optional<KRCurrentSelection>& currentSelectionRectangle() { return currentSelectionRectangle_; }
+    VQDrawingGroup::Ptr addSelectionRectangle();
+    // The pointer entered the cropping band of an axis ({"Type", "Number", "Rect", "Align"}).
+    void mouseEnteredTrackingRectangle(const PropertyList& info) override { lastTrackingRecord_ = info; }
+    const PropertyList& lastTrackingRecord() const { return lastTrackingRecord_; }
+
     // ---- answers to the view ----
     int64_t serialNumber() const override { return DataDocumentDrawing::serialNumber(); }
     void updateGraphicWhenPossible() override { DataDocumentDrawing::updateGraphicWhenPossible(); }
@@ -217,6 +242,7 @@ private:
     void giveAxisCounts(DataDrawingCommand& command) const;
     std::shared_ptr<DataDrawingCommand> addSplitAxis(bool xDirection);
     void insertSplitAxis(const std::shared_ptr<DataDrawingCommand>& axis, bool xDirection);
+    void installTrackingAreas(const KRGraphPassParts& parts, const VQRect& drawRect);
 
     KRDrawingView* drawView_ = nullptr;
     std::unique_ptr<KRLayoutAxis> mainXAdapter_, mainYAdapter_;
@@ -226,4 +252,6 @@ private:
     std::pair<double, double> lastMouseClickInCoordinates_{std::numeric_limits<double>::infinity(),
                                                            std::numeric_limits<double>::infinity()};
     double spaceOnLeft_ = 0, spaceOnRight_ = 0, spaceBelow_ = 0, spaceAbove_ = 0;
+    std::optional<KRCurrentSelection> currentSelectionRectangle_;
+    PropertyList lastTrackingRecord_;
 };

@@ -5,9 +5,12 @@
 // ("Double Click": "Rect", "Controller") names the command or setting whose
 // details a double click there opens. The objects are references, not
 // ownership: the graph drops the lists at the start of every pass.
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/PropertyList/PropertyList.h"
+#include "shared/Classes/PointRecords.h"
 #include "shared/Classes/VQRect.h"
 
 class KRDependencyBase;
@@ -18,6 +21,11 @@ struct KRClickRegion {
     std::string type;
     // The delegate of a hit region, the controller of a double-click region.
     KRDependencyBase* target = nullptr;
+    // A double-click region may be turned by an angle in radians about a
+    // point ("Rotate", "Rotate Around") and carry an argument for the setting it opens.
+    std::optional<double> rotate{};
+    _Point2D rotateAround{0, 0};
+    PropertyList argument{};
 };
 
 // The two lists of a pass, in the order the commands added them.

@@ -106,6 +106,9 @@ public:
     bool shouldDrawInStandardView() const override;
     bool shouldDrawInMagnified() const;
     bool onlyDrawInLoupeTool() const override;
+    // A double click at a drawing point of the graph; YES when the command
+    // took it. The base takes none.
+    virtual bool handleDoubleClickAtScale(_Point2D point, double scale) { return false; }
     // The small icon in the command row that shows a magnify option other
     // than the normal one (present only while the row is shown).
     struct MagnifyFeedback {
