@@ -379,6 +379,7 @@ void KRDelimitedParallelReader::refuse(const std::string& title, const std::stri
 
 bool KRDelimitedParallelReader::runOnThreads(size_t count, float from, float to, bool mayStop,
                                              const std::function<void(size_t)>& task) {
+    if (progress_) progress_->updatePercentage(from);
     if (mayStop && progress_ && progress_->userHasAborted()) {
         stopped_ = true;
         return false;

@@ -232,6 +232,14 @@ DataDocumentDrawing* AmbrelDocument::graphAtLocation(int64_t location) {
     return entry ? entry->drawing() : nullptr;
 }
 
+std::optional<int64_t> AmbrelDocument::locationOfGraph(const DataDocumentDrawing* graph) {
+    for (size_t i = 0; i < graphs_.size(); ++i) {
+        auto* entry = dynamic_cast<KRGraphEntry*>(graphs_[i].get());
+        if (entry && graph && entry->drawing() == graph) return int64_t(i);
+    }
+    return std::nullopt;
+}
+
 DataDocumentDrawingProtocol* AmbrelDocument::graphWithSerialNumber(int64_t serial) {
     for (auto& g : graphs_)
         if (g->serialNumber() == serial) return g.get();

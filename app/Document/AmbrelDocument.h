@@ -162,8 +162,10 @@ public:
     std::optional<int64_t> locationOfGraphOrGroup(const DataDocumentDrawingProtocol* entry) const;
     DataDocumentDrawingProtocol* currentEntry();
     DataDocumentDrawing* currentGraph() override;
-    // The graph at a place of the graph list; none for a group marker.
+    // The graph at a place of the graph list (none for a group marker), and
+    // the place of a graph; undo steps of commands find their graph by it.
     DataDocumentDrawing* graphAtLocation(int64_t location) override;
+    std::optional<int64_t> locationOfGraph(const DataDocumentDrawing* graph) override;
     DataDocumentDrawing* firstGraph() override;
     KRGraphEntry* currentGraphEntry();
     void selectGraphNumber(int64_t index);

@@ -235,15 +235,6 @@ void DataDocumentDrawingGraph::giveAxisCounts(DataDrawingCommand& command) const
     drawing->setAxisWithXCountYCount(runs.nX, runs.nY);
 }
 
-namespace {
-// The canvas shows its stacking choice only while there are split axes, when it offers one.
-template <class Canvas>
-void tellCanvas(Canvas* canvas, int64_t nX, int64_t nY) {
-    if constexpr (requires { canvas->setAxisWithXCountYCount(nX, nY); })
-        if (canvas) canvas->setAxisWithXCountYCount(nX, nY);
-}
-}  // namespace
-
 void DataDocumentDrawingGraph::updateAxisSelectors() {
     if (commandList().size() <= 3) return;
     const AxisRuns runs = axisRuns();
@@ -251,8 +242,8 @@ void DataDocumentDrawingGraph::updateAxisSelectors() {
     for (const auto& c : commands) {
         if (auto* drawing = dynamic_cast<KRDrawingCommand*>(c.get()))
             drawing->setAxisWithXCountYCount(runs.nX, runs.nY);
-        else
-            tellCanvas(dynamic_cast<KRCanvasSettingsGraph*>(c.get()), runs.nX, runs.nY);
+        else if (auto* canvas = dynamic_cast<KRCanvasSettingsGraph*>(c.get()))
+            canvas->setAxisWithXCountYCount(runs.nX, runs.nY);  // shows its stacking choice
     }
     platform::NotificationCenter::defaultCenter().post(kAxisCountMightHaveChanged, this);
 }

@@ -24,6 +24,7 @@
 #include "app/DrawCenters/Graph/KRGraphLayout.h"
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
 #include "app/Views/KRDrawingViewDelegate.h"
+#include "shared/Classes/VQBoundingRange.h"
 
 class KRAxisSettings;
 class KRCanvasSettingsGraph;
@@ -145,8 +146,8 @@ public:
     // ---- ranges and room (see +Ranges) ----
     std::vector<VQContainerRange::Ptr> xRanges() const;
     std::vector<VQContainerRange::Ptr> yRanges() const;
-    VQBoundingRange xRangeForAxis(int64_t a) const;
-    VQBoundingRange yRangeForAxis(int64_t a) const;
+    virtual VQBoundingRange xRangeForAxis(int64_t a) const;
+    virtual VQBoundingRange yRangeForAxis(int64_t a) const;
     std::vector<bool> xLabelMultipleLines() const;
     std::vector<bool> yLabelMultipleLines() const;
     bool xAxisStacked() const;

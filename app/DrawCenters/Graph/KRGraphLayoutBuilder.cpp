@@ -10,15 +10,6 @@
 #include "app/DrawCenters/Graph/KRStyleSettingsGraph.h"
 
 namespace {
-// The padding between the box and the axes, for style sheets that offer one.
-template <class Style>
-double boxPaddingOf(const Style& style) {
-    if constexpr (requires { style.drawBoxPadding(); })
-        return style.drawBoxPadding();
-    else
-        return 0;
-}
-
 double roundAway(double v) { return std::round(v); }  // halves away from zero
 
 VQBoundingRange boundingOf(const VQContainerRange::Ptr& r) {
@@ -94,7 +85,7 @@ void KRGraphLayoutBuilder::measure() {
 }
 
 void KRGraphLayoutBuilder::padBox() {
-    const double pad = boxPaddingOf(*style_);
+    const double pad = style_->drawBoxPadding();
     if (pad == 0) return;
     L_.spaceToPadLeft = L_.spaceToPadBelow = pad;
     L_.spaceToPadAbove = L_.mirrorXTicks || (L_.joinX && f_.xLabels) ? pad : 0;

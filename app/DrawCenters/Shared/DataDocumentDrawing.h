@@ -160,9 +160,6 @@ public:
     virtual std::shared_ptr<DataDrawingCommand> controllerForPropertyList(const PropertyList& list,
                                                                           VQDataStorage* file);
     virtual void updateAxisSelectors() {}
-    // Adds a split x or y axis (the canvas's buttons); kinds without split axes ignore it.
-    virtual void addXAxis() {}
-    virtual void addYAxis() {}
 
     // ---- property list and graph files ----
     // The inline form ({"Commands", "Flagged", "Name", "Type": "XY"}) with

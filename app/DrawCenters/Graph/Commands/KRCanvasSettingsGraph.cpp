@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/DrawCenters/Shared/DataDocumentDrawing.h"
+#include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
 #include "app/InputControllers/KRMenuInputController.h"
 #include "app/InputControllers/KRPointInputController.h"
 #include "platform/UI/Button.h"
@@ -11,6 +11,12 @@
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 namespace {
+// The split axes of a direction ("X Axis" or "Y Axis") in the graph's list.
+int64_t splitAxisCount(const DataDocumentDrawing& graph, const std::string& type) {
+    return std::count_if(graph.listOfAllCommands().begin(), graph.listOfAllCommands().end(),
+                         [&](const auto& command) { return command && command->type() == type; });
+}
+
 KRMenuDescription stackingMenu() {
     static const KRMenuDescription menu =
         std::make_shared<const std::vector<KRMenuEntry>>(std::vector<KRMenuEntry>{{std::string("Stack x, stack y"), 1},
@@ -18,11 +24,6 @@ KRMenuDescription stackingMenu() {
                                                                                   {std::string("Stack x, join y"), 3},
                                                                                   {std::string("Join x, join y"), 4}});
     return menu;
-}
-
-int64_t splitAxisCount(const DataDocumentDrawing& graph, const std::string& type) {
-    return std::count_if(graph.listOfAllCommands().begin(), graph.listOfAllCommands().end(),
-                         [&](const auto& command) { return command && command->type() == type; });
 }
 }  // namespace
 
@@ -127,11 +128,15 @@ void KRCanvasSettingsGraph::disconnectUI() {
 }
 
 void KRCanvasSettingsGraph::addXAxis() {
-    if (DataDocumentDrawing* graph = insideDrawing()) graph->addXAxis();
+    KRDocumentLink* doc = document();
+    if (doc && doc->isReadOnly()) return;
+    if (auto* graph = dynamic_cast<DataDocumentDrawingGraph*>(insideDrawing())) graph->addSplitXAxis();
 }
 
 void KRCanvasSettingsGraph::addYAxis() {
-    if (DataDocumentDrawing* graph = insideDrawing()) graph->addYAxis();
+    KRDocumentLink* doc = document();
+    if (doc && doc->isReadOnly()) return;
+    if (auto* graph = dynamic_cast<DataDocumentDrawingGraph*>(insideDrawing())) graph->addSplitYAxis();
 }
 
 void KRCanvasSettingsGraph::addToContextMenu(platform::Menu& menu) {

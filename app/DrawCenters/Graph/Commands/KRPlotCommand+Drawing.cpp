@@ -15,6 +15,7 @@
 #include "app/InputControllers/KRRangeInputController.h"
 #include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
 #include "shared/Quartz/Text/VQDrawingExpressionText.h"
+#include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Quartz/VQDrawingGroup.h"
 #include "shared/Quartz/VQDrawingPathFromObj.h"
 #include "shared/Quartz/VQDrawingPathShapes.h"
@@ -74,6 +75,16 @@ std::optional<VQRect> KRPlotCommand::clipRectangle(const VQ1DAdezDrawingInfo& in
     rect.x = std::min(a, b);
     rect.width = std::fabs(b - a);
     return rect;
+}
+
+std::shared_ptr<VQDrawingGroup> KRPlotCommand::computeDrawingObjectForScale(const InfoPtr& info, KRDrawingScratch&) {
+    if (!info) return nullptr;
+    try {
+        return computeDrawingObjectForScale(1, *info);
+    } catch (const std::exception& e) {
+        VQMessageCenter::addMessageForException("Drawing a line plot", e);
+        return nullptr;
+    }
 }
 
 KRPlotCommand::GroupPtr KRPlotCommand::computeDrawingObjectForScale(double, const VQ1DAdezDrawingInfo& info) {

@@ -75,6 +75,10 @@ void KRPlotCommand::addFill(VQDrawingGroup& content, const PathPtr& screenPath, 
     }
 }
 
+std::shared_ptr<VQDrawingPath> KRPlotCommand::computeCroppingPathForScale(const InfoPtr& info) {
+    return info ? computeCroppingPathForScale(*info) : nullptr;
+}
+
 std::shared_ptr<VQDrawingPath> KRPlotCommand::computeCroppingPathForScale(const VQ1DAdezDrawingInfo& info) {
     updateCacheXLinearYLinear(info.xLinear(), info.yLinear());
     PathPtr path = computePathForScale(info);

@@ -13,6 +13,7 @@
 #include "app/InputControllers/KRColumnSelectorController.h"
 #include "app/InputControllers/KRFillStyleInputController.h"
 #include "app/InputControllers/KRLineStyleInputController.h"
+#include "app/InputControllers/KRMaskInputController.h"
 #include "app/InputControllers/KRTokenInputController.h"
 #include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
 #include "shared/Quartz/VQDrawingGroup.h"
@@ -59,8 +60,7 @@ std::optional<std::string> KRPlotCommand::legendNameWithStructure() {
     std::snprintf(head, sizeof head, "(%d,%d) : (%d,%d) : ", static_cast<int>(whichXAxis()),
                   static_cast<int>(whichYAxis()), static_cast<int>(xColumn_->serialNumberForSelectedColumn()),
                   static_cast<int>(yColumn_->serialNumberForSelectedColumn()));
-    // The mask's structure text joins the key once masks are computed here.
-    return std::string(head) + "" + " : " + legendName();
+    return std::string(head) + mask_->structureString() + " : " + legendName();
 }
 
 std::optional<std::string> KRPlotCommand::stringForSpotLight() const {
@@ -78,6 +78,7 @@ PropertyList KRPlotCommand::labelForTokenName(const std::string& label) {
     else if (label == "Y Group Parent") text = nameOf(groupOf(groupOf(y)));
     else if (label == "Labels") text = nameOf(columnOf(*labels_));
     else if (label == "Fill From") text = nameOf(columnOf(*betweenY_));
+    else if (label == "Mask") text = mask_->maskColumnName();
     return PropertyList::string(text);
 }
 
@@ -90,8 +91,13 @@ const std::vector<std::string>& KRPlotCommand::customLegendOptions() {
     return options;
 }
 
-KRPlotCommand::GroupPtr KRPlotCommand::drawLegendInto(const VQRect& r, const VQ1DAdezDrawingInfo* info, double s,
-                                                      PropertyList* information) {
+std::shared_ptr<VQDrawingGroup> KRPlotCommand::drawLegendInto(const VQRect& rect, const VQDrawingInfo* info,
+                                                              double scale, const PropertyList&) {
+    return drawLegendSample(rect, dynamic_cast<const VQ1DAdezDrawingInfo*>(info), scale, nullptr);
+}
+
+KRPlotCommand::GroupPtr KRPlotCommand::drawLegendSample(const VQRect& r, const VQ1DAdezDrawingInfo* info, double s,
+                                                        PropertyList* information) {
     auto group = VQDrawingGroup::createWithCapacity(4);
     if (information) {
         PropertyList target = PropertyList::dictionary();
@@ -160,7 +166,7 @@ KRPlotCommand::GroupPtr KRPlotCommand::drawLegendInto(const VQRect& r, const VQ1
 
 KRPlotCommand::GroupPtr KRPlotCommand::imageForLegendType(const std::string& kind, const VQRect& r, double s,
                                                           PropertyList* information) {
-    if (kind == "Default") return drawLegendInto(r, nullptr, s, information);
+    if (kind == "Default") return drawLegendSample(r, nullptr, s, information);
     if (kind == "Line Color") {
         auto tile = VQDrawingPathRectangle::createWithRect(r);
         tile->setCurveStyle(VQDrawingStyleCurve::color(lineStyle_->color(), true));

@@ -13,6 +13,7 @@
 #include "app/InputControllers/KRFontInputController.h"
 #include "app/InputControllers/KRLabelFormatter.h"
 #include "app/InputControllers/KRLineStyleInputController.h"
+#include "app/InputControllers/KRMaskInputController.h"
 #include "app/InputControllers/KRNumberInputController.h"
 #include "app/InputControllers/KRNumberListInputController.h"
 #include "app/InputControllers/KRPointInputController.h"
@@ -67,7 +68,7 @@ void KRPlotCommand::createForCommandLine() {
     bridgeGaps_ = std::make_shared<KRButtonInputController>(false);
     showInHover_ = std::make_shared<KRButtonInputController>(true);
     connectionType_ = menuAt(1);
-    mask_ = std::make_shared<KRStoredValueInputController>();
+    mask_ = std::make_shared<KRMaskInputController>();
     sparsifyPointOption_ = menuAt(1);
     sparsifyPointStride_ = std::make_shared<KRNumberInputController>("2");
 }

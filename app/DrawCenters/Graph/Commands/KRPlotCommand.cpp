@@ -5,6 +5,7 @@
 #include "app/DataTable/Columns/AmbrelColumn.h"
 #include "app/DrawCenters/Shared/KRStoredValueInputController.h"
 #include "app/InputControllers/KRColumnSelectorController.h"
+#include "app/InputControllers/KRMaskInputController.h"
 #include "app/InputControllers/KRNumberInputController.h"
 #include "shared/Arrays/CharacterArray/VQCharacterArrayContainer.h"
 #include "shared/Arrays/DoubleArray/VQDoubleArrayContainer.h"
@@ -120,14 +121,13 @@ bool KRPlotCommand::requiresYFloatAxis() const { return requiresXFloatAxis(); }
 
 // ---- mask and derived columns ----
 
-bool KRPlotCommand::usesMask() const {
-    // A stored mask is kept, but no mask input computes one yet.
-    return false;
+bool KRPlotCommand::usesMask() const { return mask_->maskIsDefined(); }
+
+std::shared_ptr<VQCharacterArrayContainer> KRPlotCommand::computeMaskWithLength(int64_t rows) {
+    return mask_->computeMaskWithLength(rows);
 }
 
-std::shared_ptr<VQCharacterArrayContainer> KRPlotCommand::computeMaskWithLength(int64_t) { return nullptr; }
-
-int64_t KRPlotCommand::maskSerialNumber() const { return 0; }
+int64_t KRPlotCommand::maskSerialNumber() const { return mask_->serialNumber(); }
 
 std::vector<std::string> KRPlotCommand::columnNamesExtractedFromCommand() {
     if (usesMask()) return {"Mask"};
@@ -135,8 +135,12 @@ std::vector<std::string> KRPlotCommand::columnNamesExtractedFromCommand() {
 }
 
 KRPlotDerivedColumn KRPlotCommand::derivedColumnWithName(const std::string& name) {
-    std::unique_lock<std::mutex> lock(derivedDataLock_, std::try_to_lock);
-    if (!lock.owns_lock()) return KRPlotDerivedColumn{true, nullptr, nullptr};
+    bool expected = false;
+    if (!computingDerivedData_.compare_exchange_strong(expected, true)) return KRPlotDerivedColumn{true, nullptr, nullptr};
+    struct Release {
+        std::atomic<bool>& flag;
+        ~Release() { flag = false; }
+    } release{computingDerivedData_};
     updateCache();
     if (auto it = derivedData_.find(name); it != derivedData_.end()) return it->second;
 

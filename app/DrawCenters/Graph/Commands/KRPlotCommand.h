@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <mutex>
+#include <atomic>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,6 +30,7 @@ class KRFillStyleInputController;
 class KRFontInputController;
 class KRLabelFormatter;
 class KRLineStyleInputController;
+class KRMaskInputController;
 class KRNumberInputController;
 class KRNumberListInputController;
 class KRPointInputController;
@@ -110,6 +111,7 @@ public:
     // 5 without a value, 4 for a value that is not positive and finite, at most 1000.
     double pointSizeValue() const;
     bool usesMask() const;
+    KRMaskInputController& mask() const { return *mask_; }
     bool variesSize() const { return false; }
     bool variesColor() const { return false; }
     std::vector<std::string> columnNamesExtractedFromCommand() override;
@@ -153,7 +155,7 @@ public:
     // ---- plot cache (+Cache.cpp) ----
     void updateCache();
     void updateCacheXLinearYLinear(bool xLinear, bool yLinear);
-    VQBoundingRange valueRangeXLinearYLinear(bool xLinear, bool yLinear) const;
+    VQBoundingRange valueRangeXLinearYLinear(bool xLinear, bool yLinear) const override;
     VQBoundingRange domainRangeXLinearYLinear(bool xLinear, bool yLinear) const override;
     // The marker positions after sparsifying (the cache is not updated).
     PointsPtr currentPoints();
@@ -162,8 +164,8 @@ public:
     const PlotPtr& cachedSecondDerivatives() const { return cachedSecondDerivatives_; }
     const PlotPtr& sparsifiedCachedPlot() const { return sparsifiedCachedPlot_; }
     const std::shared_ptr<VQCharacterArrayContainer>& cachedMask() const { return cachedMask_; }
-    // The mask of the rows; none without a mask (the mask setting answers it).
-    virtual std::shared_ptr<VQCharacterArrayContainer> computeMaskWithLength(int64_t rows);
+    // The mask of the rows; none without a mask or when it cannot be computed.
+    std::shared_ptr<VQCharacterArrayContainer> computeMaskWithLength(int64_t rows);
     int64_t maskSerialNumber() const;
 
     // ---- path helpers (+Geometry.cpp) ----
@@ -172,6 +174,10 @@ public:
     static PlotPtr splitPlotIntoIncreasingValueComponents(const PlotPtr& plot);
 
     // ---- drawing (+Drawing.cpp, +Fill.cpp) ----
+    // What the graph's drawing cache calls; a failure is reported and draws nothing.
+    std::shared_ptr<VQDrawingGroup> computeDrawingObjectForScale(const InfoPtr& info,
+                                                                KRDrawingScratch& scratch) override;
+    std::shared_ptr<VQDrawingPath> computeCroppingPathForScale(const InfoPtr& info) override;
     GroupPtr computeDrawingObjectForScale(double scale, const VQ1DAdezDrawingInfo& info);
     GroupPtr plotForScale(const VQ1DAdezDrawingInfo& info);
     PathPtr computePathForScale(const VQ1DAdezDrawingInfo& info);
@@ -201,9 +207,12 @@ public:
     PropertyList labelForTokenName(const std::string& label) override;
     std::vector<std::string> labelsFor(const KRDependencyBase& asker) override;
     static const std::vector<std::string>& customLegendOptions();
-    int64_t howManyLegendEntries() const { return 1; }
-    GroupPtr drawLegendInto(const VQRect& rect, const VQ1DAdezDrawingInfo* info, double scale,
-                            PropertyList* information);
+    int64_t howManyLegendEntriesFor(const std::string& option) const override { return 1; }
+    // The sample; double-click targets are added to "Double Click" of the information when given.
+    GroupPtr drawLegendSample(const VQRect& rect, const VQ1DAdezDrawingInfo* info, double scale,
+                              PropertyList* information);
+    std::shared_ptr<VQDrawingGroup> drawLegendInto(const VQRect& rect, const VQDrawingInfo* info, double scale,
+                                                   const PropertyList& information) override;
     GroupPtr imageForLegendType(const std::string& kind, const VQRect& rect, double scale,
                                 PropertyList* information);
 
@@ -243,7 +252,7 @@ private:
     std::shared_ptr<KRFillStyleInputController> fillType_;
     std::shared_ptr<KRMenuInputController> fillMethod_;
     std::shared_ptr<KRColumnSelectorController> betweenY_, betweenX_;
-    // Kept as stored until the y-axis choice and the mask setting exist as inputs.
+    // Kept as stored until the y-axis choice exists as an input.
     std::shared_ptr<KRStoredValueInputController> betweenYAxis_;
     std::shared_ptr<KRTokenInputController> legend_;
     std::shared_ptr<KRMenuInputController> legendPosition_, errorStyle_;
@@ -261,7 +270,7 @@ private:
     std::shared_ptr<KRMenuInputController> stepType_, lineType_, lineJoin_, splineType_;
     std::shared_ptr<KRButtonInputController> bridgeGaps_, showInHover_;
     std::shared_ptr<KRMenuInputController> connectionType_;
-    std::shared_ptr<KRStoredValueInputController> mask_;
+    std::shared_ptr<KRMaskInputController> mask_;
     std::shared_ptr<KRMenuInputController> sparsifyPointOption_;
     std::shared_ptr<KRNumberInputController> sparsifyPointStride_;
 
@@ -278,7 +287,9 @@ private:
     int64_t serialX_ = 0, serialY_ = 0, serialLabel_ = 0, serialM_ = 0, serialFillTo_ = 0;
     bool xIsLinear_ = true, yIsLinear_ = true;
     std::map<std::string, KRPlotDerivedColumn> derivedData_;
-    std::mutex derivedDataLock_;
+    // Set while an answer for a derived column is computed: a request that
+    // comes back into the command then (or from another thread) is circular.
+    std::atomic<bool> computingDerivedData_{false};
 
     // ---- error-bar cache ----
     std::shared_ptr<VQDoubleArrayContainer> errorBars_;

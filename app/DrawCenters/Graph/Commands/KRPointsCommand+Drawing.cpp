@@ -101,6 +101,12 @@ KRPointsCommand::Group KRPointsCommand::drawingForInformation(const VQ1DAdezDraw
     return drawing;
 }
 
+KRPointsCommand::Group KRPointsCommand::computeDrawingObjectForScale(const InfoPtr& info, KRDrawingScratch&) {
+    return info ? drawingForInformation(*info) : nullptr;
+}
+
+void KRPointsCommand::setLineWidthTo(double width) { pointLineWidth_->setNumberRecordUndo(width, true); }
+
 KRPointsCommand::Group KRPointsCommand::pointsForScale(const VQ1DAdezDrawingInfo& info) {
     if (!cachedPoints_ || cachedPoints_->numberOfPoints() == 0) return nullptr;
     const Box2D& window = info.boundingBox();

@@ -136,6 +136,44 @@ PropertyList KRPointsCommand::hoverInfoForPoint(_Point2D p, double dmax, const V
     return answer;
 }
 
+PropertyList KRPointsCommand::hoverInfoInside(const VQRect& r, double, const VQ1DAdezDrawingInfo& info) {
+    AmbrelColumn *xc = columnOf(*x_), *yc = columnOf(*y_), *lc = columnOf(*labels_);
+    if (!xc || !yc) return PropertyList();
+    const bool xr = xc->isRowNumberColumn(), yr = yc->isRowNumberColumn();
+    int64_t n;
+    if (xr && yr) n = lc && !lc->isRowNumberColumn() ? lc->howManyEntries() : 0;
+    else if (xr) n = yc->howManyEntries();
+    else if (yr) n = xc->howManyEntries();
+    else n = std::min(xc->howManyEntries(), yc->howManyEntries());
+    AmbrelColumn* size = columnOf(*pointSizeColumn_);
+    if (counts(size)) n = std::min(n, size->howManyEntries());
+    n = mask_->modifyNumberOfRows(n);
+    Bytes mask;
+    if (mask_->maskIsDefined()) {
+        mask = mask_->computeMaskWithLength(n);
+        if (!mask) VQMessageCenter::addMessage("Mask could not be computed.");
+    }
+    const KRPointsAxisValues X = axisValues(*x_, nullptr, n), Y = axisValues(*y_, nullptr, n);
+    const double a = info.inverseTransformX(r.x), b = info.inverseTransformX(r.x + r.width);
+    const double c = info.inverseTransformY(r.y), d = info.inverseTransformY(r.y + r.height);
+    const Box2D w{std::min(a, b), std::max(a, b), std::min(c, d), std::max(c, d), 0};
+    const VQRect window{w.xmin, w.ymin, w.xmax - w.xmin, w.ymax - w.ymin};
+    const char* maskBytes = mask ? mask->constCharPointer() : nullptr;
+    const int64_t maskLength = mask ? mask->length() : 0;
+    PropertyList answers = PropertyList::array();
+    for (int64_t i = 0; i < n; ++i) {
+        if (maskBytes && (i >= maskLength || maskBytes[i] == 0)) continue;
+        if (!X.valid(i) || !Y.valid(i)) continue;
+        const double x = X.at(i), y = Y.at(i);
+        if (!(x > w.xmin && x < w.xmax && y > w.ymin && y < w.ymax)) continue;
+        PropertyList one = PropertyList::dictionary();
+        one.set("Point", PropertyList::string(pointText(info.transformX(x), info.transformY(y))));
+        one.set("Info", PropertyList::string(hoverText(i, x, y, r.width, info, window)));
+        answers.push(std::move(one));
+    }
+    return answers;
+}
+
 bool KRPointsCommand::hitTestEventExtraDataHitInfo(_Point2D p, const PropertyList& extraData, PropertyList* hit) {
     if (!lastDrawnInfo_) return false;
     double s = 1;

@@ -175,7 +175,6 @@ KRPointsCommand::Group KRPointsCommand::labelsForScale(const VQ1DAdezDrawingInfo
     const char* maskBytes = cachedMask_ ? cachedMask_->constCharPointer() : nullptr;
 
     auto group = VQDrawingGroup::create();
-    std::vector<_Point2D> anchors;
     for (int64_t j = 0; j < n; ++j) {
         if (maskBytes && maskBytes[j] == 0) continue;
         if (!X.valid(j) || !Y.valid(j)) continue;
@@ -186,7 +185,6 @@ KRPointsCommand::Group KRPointsCommand::labelsForScale(const VQ1DAdezDrawingInfo
         if (labelColumn && labelColumn->stringVersionIsEmptyForRow(j)) continue;
         const double sx = info.transformX(x), sy = info.transformY(y);
         if (!(sx >= sx0 && sx <= sx1 && sy >= sy0 && sy <= sy1)) continue;
-        anchors.push_back({sx, sy});
         if (loupeOnly) continue;
         int* cell = nullptr;
         if (thin) {
@@ -199,7 +197,6 @@ KRPointsCommand::Group KRPointsCommand::labelsForScale(const VQ1DAdezDrawingInfo
         const std::string text =
             labelColumn ? (formatter ? formatter->stringForColumnRow(*labelColumn, j) : std::string()) : constantText;
         if (text.empty()) {
-            anchors.pop_back();
             if (cell) --*cell;
             continue;
         }

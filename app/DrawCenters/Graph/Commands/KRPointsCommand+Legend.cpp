@@ -71,7 +71,8 @@ PropertyList KRPointsCommand::labelForTokenName(const std::string& label) {
     return PropertyList::string(value);
 }
 
-KRPointsCommand::Group KRPointsCommand::drawLegendInto(const VQRect& r, const VQ1DAdezDrawingInfo* info, double scale) {
+KRPointsCommand::Group KRPointsCommand::drawLegendInto(const VQRect& r, const VQDrawingInfo* info, double scale,
+                                                      const PropertyList&) {
     auto group = VQDrawingGroup::createWithCapacity(4);
     const int64_t type = pointStyle_->whichTagSelected();
     if (type < 2) return group;

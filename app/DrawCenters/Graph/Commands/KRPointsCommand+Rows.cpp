@@ -183,6 +183,10 @@ VQBoundingRange KRPointsCommand::domainRange(bool xLinear, bool yLinear) {
     return bars.couldBeFound ? VQBoundingRangeUnion(result, bars) : result;
 }
 
+VQBoundingRange KRPointsCommand::valueRangeXLinearYLinear(bool xLinear, bool yLinear) const {
+    return const_cast<KRPointsCommand*>(this)->valueRange(xLinear, yLinear);
+}
+
 // The graph asks for ranges through a const query; the cache behind it is brought up to date all the same.
 VQBoundingRange KRPointsCommand::domainRangeXLinearYLinear(bool xLinear, bool yLinear) const {
     return const_cast<KRPointsCommand*>(this)->domainRange(xLinear, yLinear);
@@ -210,6 +214,11 @@ bool KRPointsCommand::snapToCachedPoint(_Point2D p, const VQ1DAdezDrawingInfo& i
     if (found < 0) return false;
     snapTo = pts[found];
     return true;
+}
+
+void KRPointsCommand::pointCloseBy(_Point2D point, const VQ1DAdezDrawingInfo& info, _Point2D& snapTo,
+                                   const PropertyList&) const {
+    const_cast<KRPointsCommand*>(this)->snapToCachedPoint(point, info, snapTo);
 }
 
 // ---- row queries ----
@@ -266,7 +275,8 @@ std::vector<int64_t> KRPointsCommand::rowsInsideXRangeYRange(const VQBoundingRan
     return rows;
 }
 
-std::vector<int64_t> KRPointsCommand::rowsDisplayedInRect(const VQRect& rect) {
+// The row queries read the caches without changing them.
+std::vector<int64_t> KRPointsCommand::rowsDisplayedInRect(const VQRect& rect) const {
     if (!lastDrawnInfo_) return {};
     const VQRect region = lastDrawnInfo_->graphRegion();
     const double x0 = std::max(rect.x, region.x);
@@ -275,6 +285,6 @@ std::vector<int64_t> KRPointsCommand::rowsDisplayedInRect(const VQRect& rect) {
     const double y1 = std::min(rect.y + rect.height, region.y + region.height);
     if (!(x1 - x0 > 0) || !(y1 - y0 > 0)) return {};
     const Box2D box = boxBetween(*lastDrawnInfo_, {x0, y0}, {x1, y1});
-    return rowsInsideXRangeYRange(VQBoundingRange{box.xmin, box.xmax, false, true},
-                                  VQBoundingRange{box.ymin, box.ymax, false, true});
+    return const_cast<KRPointsCommand*>(this)->rowsInsideXRangeYRange(VQBoundingRange{box.xmin, box.xmax, false, true},
+                                                                      VQBoundingRange{box.ymin, box.ymax, false, true});
 }

@@ -238,9 +238,12 @@ int64_t KRPointsCommand::maskSerial() const { return mask_ ? mask_->serialNumber
 
 std::optional<double> KRPointsCommand::number(KRNumberInputController& input) const { return input.number(); }
 
+// The kind of the axis the command is drawn against; linear without a graph.
 bool KRPointsCommand::axisIsLinear(bool xAxis) const {
     auto* graph = dynamic_cast<DataDocumentDrawingGraph*>(insideDrawing());
-    KRAxisSettings* axis = graph ? graph->mainAxisCommand() : nullptr;
+    if (!graph) return true;
+    auto* axis = dynamic_cast<KRDrawingCommand*>(xAxis ? graph->xAxisController(whichXAxis())
+                                                       : graph->yAxisController(whichYAxis()));
     if (!axis) return true;
     return xAxis ? axis->xLinear() : axis->yLinear();
 }

@@ -121,6 +121,7 @@ public:
     void updateCacheXLinearYLinear(bool xLinear, bool yLinear);
     void updateErrorBars();
     VQBoundingRange valueRange(bool xLinear, bool yLinear);
+    VQBoundingRange valueRangeXLinearYLinear(bool xLinear, bool yLinear) const override;
     VQBoundingRange domainRangeXLinearYLinear(bool xLinear, bool yLinear) const override;
     VQBoundingRange domainRange(bool xLinear, bool yLinear);
     bool requiresXFloatAxis() const override { return cachedPoints_ != nullptr; }
@@ -128,14 +129,19 @@ public:
     Points pointList();
     // Writes the cached point nearest to p (data coordinates) within 6 points on screen.
     bool snapToCachedPoint(_Point2D p, const VQ1DAdezDrawingInfo& info, _Point2D& snapTo);
+    void pointCloseBy(_Point2D point, const VQ1DAdezDrawingInfo& info, _Point2D& snapTo,
+                      const PropertyList& extraData) const override;
 
     // ---- rows (+Rows.cpp) ----
     std::vector<int64_t> rowsIncluded();
     std::vector<int64_t> rowsInsideXRangeYRange(const VQBoundingRange& x, const VQBoundingRange& y);
-    std::vector<int64_t> rowsDisplayedInRect(const VQRect& rect);
+    std::vector<int64_t> rowsDisplayedInRect(const VQRect& rect) const override;
 
     // ---- drawing (+Drawing.cpp, +Labels.cpp) ----
     Group drawingForInformation(const VQ1DAdezDrawingInfo& info);
+    // The entry point of the graph's drawing cache.
+    Group computeDrawingObjectForScale(const InfoPtr& info, KRDrawingScratch& scratch) override;
+    void setLineWidthTo(double width) override;
     Group pointsForScale(const VQ1DAdezDrawingInfo& info);
     Group labelsForScale(const VQ1DAdezDrawingInfo& info);
     Group computeErrorBarsCropWith(const VQ1DAdezDrawingInfo& info, const VQBoundingRange& crop);
@@ -149,7 +155,9 @@ public:
 
     // ---- hover and clicks (+Hover.cpp) ----
     // {"Info", "Distance", "Serial", "Point"} of the nearest row closer than dmax, or none.
-    PropertyList hoverInfoForPoint(_Point2D p, double dmax, const VQ1DAdezDrawingInfo& info);
+    PropertyList hoverInfoForPoint(_Point2D p, double dmax, const VQ1DAdezDrawingInfo& info) override;
+    // {"Point", "Info"} of every row inside the rectangle, in row order; none without both columns.
+    PropertyList hoverInfoInside(const VQRect& rect, double scale, const VQ1DAdezDrawingInfo& info) override;
     // {"Closest X", "Closest Y", "Row Index", ...} written into hit; YES when a point was hit.
     bool hitTestEventExtraDataHitInfo(_Point2D p, const PropertyList& extraData, PropertyList* hit);
 
@@ -160,10 +168,10 @@ public:
     std::optional<std::string> stringForSpotLight() const override;
     PropertyList labelForTokenName(const std::string& label) override;
     std::vector<std::string> labelsFor(const KRDependencyBase& asker) override;
-    Group drawLegendInto(const VQRect& r, const VQ1DAdezDrawingInfo* info, double scale);
+    Group drawLegendInto(const VQRect& r, const VQDrawingInfo* info, double scale, const PropertyList& information) override;
     // A custom legend shows the command as "Default", "Marker", "Line Color" or "Fill Color".
     static const std::vector<std::string>& customLegendOptions();
-    int64_t howManyLegendEntriesFor(const std::string& option) const;
+    int64_t howManyLegendEntriesFor(const std::string& option) const override;
     // The name of entry i; `responsible` gets the setting a double click on it edits.
     std::string nameForLegendTypeLocation(const std::string& option, int64_t i, KRInputController** responsible);
 

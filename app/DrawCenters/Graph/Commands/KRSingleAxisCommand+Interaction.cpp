@@ -5,7 +5,6 @@
 #include <cmath>
 #include <limits>
 
-#include "app/DrawCenters/Graph/Commands/KRGraphAxisRanges.h"
 #include "app/DrawCenters/Graph/Commands/KRSingleAxisCommand.h"
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
 #include "app/DrawCenters/Shared/KRStyleSettings.h"

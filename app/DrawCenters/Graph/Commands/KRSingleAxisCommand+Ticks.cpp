@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "app/DrawCenters/Graph/Commands/KRAxisSettings.h"
-#include "app/DrawCenters/Graph/Commands/KRGraphAxisRanges.h"
 #include "app/DrawCenters/Graph/Commands/KRSingleAxisCommand.h"
+#include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
 #include "app/DrawCenters/Graph/KRStyleSettingsGraph.h"
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
 #include "app/InputControllers/KRButtonInputController.h"
@@ -85,9 +85,9 @@ KRColumnLink* KRSingleAxisCommand::categoryLabelColumn(bool) const { return cate
 // ---- tick requests ----
 
 VQBoundingRange KRSingleAxisCommand::dataRangeOfAxis() const {
-    auto* ranges = dynamic_cast<KRGraphAxisRanges*>(insideDrawing());
-    if (!ranges) return VQBoundingRangeCreateInvalid();
-    return isXAxis() ? ranges->xRangeForAxis(axisNumber()) : ranges->yRangeForAxis(axisNumber());
+    auto* graph = dynamic_cast<DataDocumentDrawingGraph*>(insideDrawing());
+    if (!graph) return VQBoundingRangeCreateInvalid();
+    return isXAxis() ? graph->xRangeForAxis(axisNumber()) : graph->yRangeForAxis(axisNumber());
 }
 
 VQAxis::Ptr KRSingleAxisCommand::ticks(const VQBoundingRange& range, const VQBoundingRange& unchanged,
@@ -290,9 +290,8 @@ double KRSingleAxisCommand::spaceBeforeAxis() const {
         const auto v = spaceBeforeInPixels_->number();
         return v && std::isfinite(*v) ? std::round(*v) : 0;
     }
-    KRStyleSettings* s = style();
-    // The break line is a quarter of the major tick length wide.
-    const double breakRoom = s ? 3 * s->boxLineWidth() + 0.25 * s->majorTickLength() : 0;
+    auto* s = dynamic_cast<KRStyleSettingsGraph*>(style());
+    const double breakRoom = s ? 3 * s->boxLineWidth() + s->widthOfBreakLine() : 0;
     return spaceBeforeForTag(tag, mainFontSize(), breakRoom);
 }
 

@@ -4,12 +4,14 @@
 #include <cstdio>
 
 #include "app/DrawCenters/Graph/Commands/KRAxisSettings.h"
+#include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
 #include "app/DrawCenters/Shared/KRCanvasSettings.h"
 #include "app/DrawCenters/Shared/KRStoredValueInputController.h"
 #include "app/DrawCenters/Shared/KRStyleSettings.h"
 #include "app/InputControllers/KRButtonInputController.h"
 #include "app/InputControllers/KRColumnSelectorController.h"
+#include "app/InputControllers/KRMiniPanel.h"
 #include "app/InputControllers/KRMenuInputController.h"
 #include "app/InputControllers/KRNumberInputController.h"
 #include "app/InputControllers/KRNumberListInputController.h"
@@ -17,6 +19,7 @@
 #include "app/InputControllers/KRTextInputController.h"
 #include "app/InputControllers/KRTokenInputController.h"
 #include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
+#include "shared/Quartz/Text/VQDrawingExpressionText.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 namespace {
@@ -94,23 +97,9 @@ std::shared_ptr<KRSingleAxisCommand> KRSingleAxisCommand::createNewYFor(DataDocu
 // ---- identity ----
 
 int64_t KRSingleAxisCommand::axisNumber() const {
-    DataDocumentDrawing* graph = insideDrawing();
+    auto* graph = dynamic_cast<DataDocumentDrawingGraph*>(insideDrawing());
     if (!graph) return 0;
-    const auto& list = graph->commandList();
-    auto it = std::find_if(list.begin(), list.end(), [this](const auto& c) { return c.get() == this; });
-    if (it == list.end()) {
-        VQMessageCenter::seriousErrorMessage(isXAxis() ? "numberOfXAxis: not on the list"
-                                                       : "numberOfYAxis: not on the list");
-        return 0;
-    }
-    int64_t n = 1;
-    while (it != list.begin()) {
-        --it;
-        auto* previous = dynamic_cast<KRSingleAxisCommand*>(it->get());
-        if (!previous || previous->isXAxis() != isXAxis()) break;
-        ++n;
-    }
-    return n;
+    return isXAxis() ? graph->numberOfXAxis(this) : graph->numberOfYAxis(this);
 }
 
 std::string KRSingleAxisCommand::commandName() const {
@@ -317,9 +306,7 @@ void KRSingleAxisCommand::performAction(const std::string& action, platform::Act
         KRDataTableLink* table = document() ? document()->table() : nullptr;
         if (KRColumnLink* column = table ? table->columnNumber(sender.tag()) : nullptr) selectXCategoryColumn(column);
     } else if (action == "addDoubleClickTitle:") {
-        // The title is edited in the shared mini panel, which this build has
-        // no view for; the request is filed so that it is not lost silently.
-        VQMessageCenter::addMessage(std::nullopt);
+        KRMiniPanel::connectToInput(nameField_.get(), PropertyList());
     }
 }
 
@@ -396,11 +383,7 @@ void KRSingleAxisCommand::selectAutomaticXAxis() { tickChoice_->setTagRecordUndo
 
 std::string KRSingleAxisCommand::title() const { return nameField_ ? nameField_->stringValue() : std::string(); }
 
-int64_t KRSingleAxisCommand::numberOfLinesInXTitle() const {
-    const std::string text = title();
-    if (text.empty()) return 0;
-    return 1 + std::count(text.begin(), text.end(), '\n');
-}
+int64_t KRSingleAxisCommand::numberOfLinesInXTitle() const { return VQDrawingExpressionText::howManyLines(title()); }
 
 double KRSingleAxisCommand::labelRotation() const { return std::clamp(labelRotation_->numberValue(0), -90.0, 90.0); }
 std::string KRSingleAxisCommand::prefixString() const { return prefix_->stringValue(); }

@@ -23,6 +23,7 @@
 
 #include "app/DrawCenters/Graph/Commands/KRAxisTickCaller.h"
 #include "app/DrawCenters/Graph/Commands/KRDrawingCommand.h"
+#include "app/DrawCenters/Graph/KRLayoutAxis.h"
 #include "platform/UI/Control.h"
 #include "shared/Classes/VQRect.h"
 #include "shared/Drawing/Support/VQAxis.h"
@@ -43,7 +44,10 @@ class KRTextInputController;
 class KRTokenInputController;
 class VQ1DAdezDrawingInfo;
 
-class KRSingleAxisCommand : public KRDrawingCommand, public KRAxisTickCaller, public platform::ControlTarget {
+class KRSingleAxisCommand : public KRDrawingCommand,
+                            public KRLayoutAxis,
+                            public KRAxisTickCaller,
+                            public platform::ControlTarget {
 public:
     // Tags of the menus this command fills.
     enum SpaceBefore { kSpaceNone = 1, kSpaceExactly = 10, kSpaceExactBreak = 20, kSpaceBreak = 21 };
@@ -57,7 +61,7 @@ public:
     // ---- identity ----
     std::string className() const override { return "KRSingleAxisCommand"; }
     std::string type() const override { return isXAxis() ? "X Axis" : "Y Axis"; }
-    bool isXAxis() const { return whichType_ == 0; }
+    bool isXAxis() const override { return whichType_ == 0; }
     std::string commandName() const override;
     std::string imageName() const override { return "Axis"; }
     std::optional<std::string> helpDocument() const override { return std::string("Settings/SubAxis"); }
@@ -67,8 +71,7 @@ public:
     // A split axis has no axis choice of its own.
     void setAxisWithXCountYCount(int64_t, int64_t) override {}
     int64_t memoryUsed() const override { return 0; }
-    // Its number among the axes of its direction: 1 + the split axes of that
-    // direction directly before it in the graph's list; 0 outside a list.
+    // Its number among the axes of its direction (the graph's count; 0 outside a Cartesian graph).
     int64_t axisNumber() const;
 
     // ---- settings ----
@@ -86,18 +89,18 @@ public:
     // ---- kind of axis, in its own direction ----
     int32_t typeTag() const;
     // Linear or reversed linear; logarithmic otherwise.
-    bool axisLinear() const { return linear(); }
-    bool axisReversed() const { return typeTag() == 3 || typeTag() == 4; }
-    bool isDateAxis() const;
+    bool axisLinear() const override { return linear(); }
+    bool axisReversed() const override { return typeTag() == 3 || typeTag() == 4; }
+    bool isDateAxis() const override;
     bool isCategoryAxis() const;
     bool isIntegerAxis() const;
-    bool datesCanUseTwoLines() const { return datesCanUseTwoLinesForXAxis(); }
-    bool hasTitle() const { return !title().empty(); }
-    int64_t numberOfLinesInTitle() const { return numberOfLinesInXTitle(); }
-    bool shouldDrawTickMarks() const { return isXAxis() ? shouldDrawXTickMarks() : shouldDrawYTickMarks(); }
+    bool datesCanUseTwoLines() const override { return datesCanUseTwoLinesForXAxis(); }
+    bool hasTitle() const override { return !title().empty(); }
+    int64_t numberOfLinesInTitle() const override { return numberOfLinesInXTitle(); }
+    bool shouldDrawTickMarks() const override { return isXAxis() ? shouldDrawXTickMarks() : shouldDrawYTickMarks(); }
     // The tick set of its direction (the cache number and the pass's elements
     // are the graph's; the main axis keeps no tick cache for split axes).
-    VQAxis::Ptr computeTicksForRange(const VQBoundingRange& range, bool allowMultipleLines, double length) {
+    VQAxis::Ptr computeTicksForRange(const VQBoundingRange& range, bool allowMultipleLines, double length) override {
         return isXAxis() ? computeXAxisTicksForRange(range, allowMultipleLines, length)
                          : computeYAxisTicksForRange(range, allowMultipleLines, length);
     }
@@ -145,21 +148,21 @@ public:
     std::string xSuffixString() const { return suffixString(); }
     std::string yPrefixString() const { return prefixString(); }
     std::string ySuffixString() const { return suffixString(); }
-    bool shouldDrawLabels() const;
+    bool shouldDrawLabels() const override;
     bool shouldDrawXLabels() const { return shouldDrawLabels(); }
     bool shouldDrawYLabels() const { return shouldDrawLabels(); }
 
     // ---- ranges (+Ranges) ----
-    VQBoundingRange includeRange() const;
+    VQBoundingRange includeRange() const override;
     VQBoundingRange includeXRange() const { return includeRange(); }
     VQBoundingRange includeYRange() const { return includeRange(); }
     VQBoundingRange currentCroppingRange() const;
     VQBoundingRange currentXCroppingRange() const { return currentCroppingRange(); }
     VQBoundingRange currentYCroppingRange() const { return currentCroppingRange(); }
-    VQBoundingRange cropRange(const VQBoundingRange& range) const;
+    VQBoundingRange cropRange(const VQBoundingRange& range) const override;
     VQBoundingRange cropXRange(const VQBoundingRange& range) const { return cropRange(range); }
     VQBoundingRange cropYRange(const VQBoundingRange& range) const { return cropRange(range); }
-    VQBoundingRange padIfNeeded(const VQBoundingRange& range, bool isDateAxis) const;
+    VQBoundingRange padIfNeeded(const VQBoundingRange& range, bool isDateAxis) const override;
     VQBoundingRange padXIfNeeded(const VQBoundingRange& range, bool isDateAxis) const;
     VQBoundingRange padYIfNeeded(const VQBoundingRange& range, bool isDateAxis) const;
     KRRangeInputController* cropX() const { return crop_.get(); }
@@ -171,7 +174,7 @@ public:
     bool shouldAddXAxisFloater() const;
     bool shouldAddYAxisFloater() const { return shouldAddXAxisFloater(); }
     // The length of this axis relative to the main axis (1 when unusable, at most 50).
-    double relativeToMain() const;
+    double relativeToMain() const override;
 
     // ---- crop editing ----
     // Written as text: dates on a date axis, otherwise 12 significant digits.
@@ -233,16 +236,16 @@ public:
     bool shouldDrawYTickMarks() const;
 
     // ---- room and side, in points ----
-    double spaceForXNumbers(bool twoLines) const;
-    double spaceForYNumbers() const;
+    double spaceForXNumbers(bool twoLines) const override;
+    double spaceForYNumbers() const override;
     // Room of the x labels for a label-height tag and font size (bare report for an unknown tag).
     static double spaceForXNumbersForTag(int32_t tag, bool twoLines, double fontSize);
     static double spaceForYNumbersForTag(int32_t tag, double fontSize);
-    bool yAxisOnRightForStacked(bool stacked) const;
-    double tickMarkSpaceOnLeftForStacked(bool stacked) const;
-    double tickMarkSpaceOnRightForStacked(bool stacked) const;
-    double numberSpaceOnRightForStacked(bool stacked) const;
-    double spaceBeforeAxis() const;
+    bool yAxisOnRightForStacked(bool stacked) const override;
+    double tickMarkSpaceOnLeftForStacked(bool stacked) const override;
+    double tickMarkSpaceOnRightForStacked(bool stacked) const override;
+    double numberSpaceOnRightForStacked(bool stacked) const override;
+    double spaceBeforeAxis() const override;
     // The gap for a tag, the main axis font size F, and the break room 3 × box line + break line.
     static double spaceBeforeForTag(int32_t tag, double fontSize, double breakRoom);
     bool spaceBeforeIsABreak() const;

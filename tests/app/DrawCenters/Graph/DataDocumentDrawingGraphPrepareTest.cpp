@@ -269,3 +269,27 @@ TEST(DataDocumentDrawingGraphPrepare, JoinedSplitAxesShareThePlottingArea) {
 }
 
 }  // namespace
+
+namespace {
+// The split axis kinds the program registers take part in the layout.
+TEST(DataDocumentDrawingGraphPrepare, RegisteredSplitAxesAreLaidOut) {
+    PrepareFixture f;
+    auto x = f.graph->addSplitXAxis();
+    auto y = f.graph->addSplitYAxis();
+    ASSERT_TRUE(x && y);
+    EXPECT_EQ(f.graph->numberOfXAxisControllers(), 1);
+    EXPECT_EQ(f.graph->numberOfYAxisControllers(), 1);
+    auto c = f.command(VQBoundingRangeCreate(0, 10), VQBoundingRangeCreate(0, 100));
+    f.graph->updateAxisSelectors();
+    c->moveToXAxisYAxisRecordUndo(1, 1, false);
+    EXPECT_EQ(f.graph->xRangeForAxis(1).maxR, 10);
+    EXPECT_FALSE(f.graph->xRangeForAxis(0).couldBeFound);
+    auto layout = f.prepare(500, 400);
+    ASSERT_TRUE(layout && layout->valid);
+    EXPECT_EQ(layout->xStart.size(), 2u);
+    EXPECT_EQ(layout->yStart.size(), 2u);
+    EXPECT_EQ(layout->xTickMarks.size(), 2u);
+    ASSERT_TRUE(layout->drawingInfo(1, 1));
+    EXPECT_FALSE(layout->drawingInfo(1, 1)->xIsEmpty());
+}
+}  // namespace

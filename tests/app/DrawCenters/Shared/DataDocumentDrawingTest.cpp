@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "app/DrawCenters/Shared/DataDrawingCommand.h"
 #include "app/DrawCenters/Shared/KRStyleSettings.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
@@ -54,6 +56,20 @@ TEST(DataDocumentDrawing, TheBaseAndACorruptListAreReported) {
     graph.setCommandList({make(1)});
     EXPECT_EQ(graph.styleSettingsCommand(), nullptr);
     EXPECT_TRUE(reported("Corrupt commands. Can't find the style command.  Don't save this file.  Please file a bug report."));
+}
+
+// Records what the list deletion asks of a graph kind, which may itself not
+// guard the head commands (style sheet, canvas, main axis).
+class RecordingGraph : public Graph {
+public:
+    std::vector<int64_t> asked;
+    void deleteCommandNumber(int64_t index) override { asked.push_back(index); }
+};
+
+TEST(DataDocumentDrawing, DeletingByIndexesSkipsTheHeadAndGoesFromTheEnd) {
+    RecordingGraph graph;
+    graph.deleteCommandNumbers({0, 1, 2, 3, 7, 5});
+    EXPECT_EQ(graph.asked, (std::vector<int64_t>{7, 5, 3}));
 }
 
 TEST(KRStyleSettings, SeparatorsFromTheMenus) {

@@ -201,3 +201,17 @@ TEST_F(PlotFixture, LegendTextIsWrittenAtTheLastPoint) {
     const VQRect moved = textAt("0");
     EXPECT_NEAR(moved.x + moved.width, 400, 1e-6);
 }
+
+TEST_F(PlotFixture, TheGraphCommandsCacheDrawsThePlot) {
+    const int64_t x = doc.addNumbers(range(5));
+    auto p = plotOf(x, x);
+    KRClickRegions regions;
+    auto drawing = p->drawingObjectForScale(linearInfo(0, 4, 0, 4), 1, regions);
+    ASSERT_NE(drawing, nullptr);
+    EXPECT_FALSE(pathLeaves(drawing).empty());
+    // The fill outline is what other commands are cropped with.
+    p->fillType().fillStyle().setTagRecordUndo(2, false);
+    auto crop = p->computeCroppingPathForScale(linearInfo(0, 4, -1, 4));
+    ASSERT_NE(crop, nullptr);
+    EXPECT_TRUE(std::dynamic_pointer_cast<VQDrawingPathFromObj>(crop)->path()->closed());
+}

@@ -80,3 +80,22 @@ TEST_F(PlotFixture, LogarithmicAxisKeepsLowEndsOutOfTheRange) {
     p->updateErrorBars();
     EXPECT_EQ(p->errorBars(), bars);
 }
+
+TEST_F(PlotFixture, ErrorColumnsOfOtherLengths) {
+    const int64_t x = doc.addNumbers(std::vector<double>{1, 2, 3});
+    const int64_t shortErrors = doc.addNumbers(std::vector<double>{1});
+    const int64_t longErrors = doc.addNumbers(std::vector<double>{1, 1, 1, 1, 1});
+    auto p = plotOf(x, x);
+    p->errorStyle().setTagRecordUndo(2, false);
+    p->errorPosX().setSelectionRecordUndo(shortErrors, false);
+    p->updateErrorBars();
+    EXPECT_EQ(p->errorBars()->doubleArray().n(), 1);  // rows past the error column get no end
+    p->errorPosX().setSelectionRecordUndo(longErrors, false);
+    p->updateErrorBars();
+    EXPECT_EQ(p->errorBars()->doubleArray().n(), 3);  // rows past the plot are not examined
+    // Row numbers against row numbers give no bars.
+    p->setXColumnYColumn(0, 0);
+    p->updateCacheXLinearYLinear(true, true);  // new plot columns drop the bars
+    p->updateErrorBars();
+    EXPECT_EQ(p->errorBars()->doubleArray().n(), 0);
+}

@@ -36,17 +36,17 @@ TEST_F(PlotFixture, LegendSampleHasFillLineAndMarker) {
     auto p = plot();
     const VQRect r = VQRectMake(0, 0, 30, 10);
     PropertyList information = PropertyList::dictionary();
-    auto sample = p->drawLegendInto(r, nullptr, 1, &information);
+    auto sample = p->drawLegendSample(r, nullptr, 1, &information);
     ASSERT_NE(sample, nullptr);
     EXPECT_EQ(sample->count(), 1u);  // the line only
     EXPECT_EQ(information.get("Double Click")->size(), 1u);
     p->fillType().fillStyle().setTagRecordUndo(2, false);
     p->pointStyle().setTagRecordUndo(2, false);
-    EXPECT_EQ(p->drawLegendInto(r, nullptr, 1, nullptr)->count(), 3u);
+    EXPECT_EQ(p->drawLegendSample(r, nullptr, 1, nullptr)->count(), 3u);
     // No line and no marker: the fill strip alone.
     p->lineStyle().setTagRecordUndo(1, false);
     p->pointStyle().setTagRecordUndo(1, false);
-    EXPECT_EQ(p->drawLegendInto(r, nullptr, 1, nullptr)->count(), 1u);
+    EXPECT_EQ(p->drawLegendSample(r, nullptr, 1, nullptr)->count(), 1u);
     EXPECT_EQ(KRPlotCommand::customLegendOptions().size(), 4u);
     EXPECT_EQ(p->imageForLegendType("Other", r, 1, nullptr), nullptr);
 }

@@ -7,9 +7,13 @@
 #include "app/InputControllers/KRColumnSelectorController.h"
 #include "app/InputControllers/KRFillStyleInputController.h"
 #include "app/InputControllers/KRLineStyleInputController.h"
+#include "app/InputControllers/KRMaskInputController.h"
 #include "app/InputControllers/KRNumberInputController.h"
 #include "app/InputControllers/KRTokenInputController.h"
 #include "app/Views/KRFloatingAlert.h"
+#include "shared/Arrays/CharacterArray/VQCharacterArrayContainer.h"
+#include "shared/Arrays/DoubleArray/VQDoubleArrayContainer.h"
+#include "shared/Variables/1D/Plot1D/VQContainerPlot1D.h"
 #include "tests/app/DrawCenters/Graph/Commands/KRPlotCommandTestSupport.h"
 
 using plot_test::PlotFixture;
@@ -58,11 +62,11 @@ TEST_F(PlotFixture, StoredFormReadsBack) {
     EXPECT_EQ(other->xColumnNumber(), x);
     EXPECT_EQ(other->pointStyle().whichTagSelected(), 7);
     EXPECT_EQ(other->pointSizeValue(), 12);
-    // A stored mask is kept as it was, even though it is not applied here.
+    // What a stored mask holds beyond its column is kept.
     PropertyList withMask = list;
     withMask.set("Mask", dict({{"Lines", PropertyList::array()}}));
     other->fillFromPropertyListDataFile(withMask, nullptr);
-    EXPECT_EQ(*other->propertyList(save).get("Mask"), *withMask.get("Mask"));
+    EXPECT_TRUE(other->propertyList(save).get("Mask")->contains("Lines"));
 }
 
 TEST_F(PlotFixture, TheRegistryMakesPlots) {
@@ -146,4 +150,28 @@ TEST_F(PlotFixture, DerivedMaskColumnWithoutMaskIsEmpty) {
     ASSERT_NE(answer.values, nullptr);
     EXPECT_EQ(answer.values->length(), 0u);
     EXPECT_EQ(answer.mask->length(), 0u);
+}
+
+TEST_F(PlotFixture, DerivedMaskColumnCoversTheLongerColumn) {
+    const int64_t x = doc.addNumbers(std::vector<double>{1, 2, 3, 4, 5, 6, 7, 8});
+    const int64_t y = doc.addNumbers(std::vector<double>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+    const int64_t m = doc.addNumbers(std::vector<double>{1, 0, 1, 1, 1, 1, 1, 1, 1, 1});
+    auto p = plotOf(x, y);
+    p->mask().maskColumn().setSelectionRecordUndo(m, false);
+    EXPECT_EQ(p->columnNamesExtractedFromCommand(), std::vector<std::string>{"Mask"});
+    const KRPlotDerivedColumn answer = p->derivedColumnWithName("Mask");
+    ASSERT_NE(answer.values, nullptr);
+    ASSERT_EQ(answer.values->length(), 10u);
+    const DoubleArray v = answer.values->doubleArray();
+    EXPECT_EQ(v(0), 1);
+    EXPECT_EQ(v(1), 0);
+    EXPECT_EQ(v(7), 1);
+    EXPECT_EQ(v(8), 0);
+    EXPECT_EQ(v(9), 0);
+    ASSERT_EQ(answer.mask->length(), 10u);
+    EXPECT_EQ(answer.mask->characterArray()(9), 1);
+    // The masked row leaves a gap in the line.
+    EXPECT_EQ(p->cachedPlot()->numberOfSegments(), 2);
+    // The mask is part of the legend's grouping key.
+    EXPECT_NE(p->legendNameWithStructure()->find(p->mask().structureString()), std::string::npos);
 }

@@ -146,10 +146,25 @@ TEST_F(PointsFixture, LegendSampleAndStructure) {
     // A 10-high sample with marker size 12 draws at 9, centred on the pixel grid of scale 2.
     setTag("Point Style", 6);
     setNumber("Point Size", "12");
-    auto sample = command->drawLegendInto(VQRect{0, 0, 15, 10}, nullptr, 2);
+    auto sample = command->drawLegendInto(VQRect{0, 0, 15, 10}, nullptr, 2, PropertyList());
     const Centres centres = loopCentres(sample);
     ASSERT_EQ(centres.size(), 1u);
     EXPECT_DOUBLE_EQ(centres.begin()->first, 7.75);
     setTag("Point Style", 1);
-    EXPECT_EQ(command->drawLegendInto(VQRect{0, 0, 15, 10}, nullptr, 2)->count(), 0u);
+    EXPECT_EQ(command->drawLegendInto(VQRect{0, 0, 15, 10}, nullptr, 2, PropertyList())->count(), 0u);
+}
+
+TEST_F(PointsFixture, TheGraphsDrawingCacheAsksTheCommand) {
+    choose("X", numbers("x", {"2", "5"}));
+    choose("Y", numbers("y", {"3", "5"}));
+    setTag("Point Style", 6);
+    KRClickRegions regions;
+    auto info = tenByTen();
+    auto first = command->drawingObjectForScale(info, 1, regions);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(loopCentres(first), (Centres{{20, 30}, {50, 50}}));
+    // Unchanged: the cached drawing; a changed setting: a new one.
+    EXPECT_EQ(command->drawingObjectForScale(info, 1, regions), first);
+    setTag("Point Style", 8);
+    EXPECT_NE(command->drawingObjectForScale(info, 1, regions), first);
 }

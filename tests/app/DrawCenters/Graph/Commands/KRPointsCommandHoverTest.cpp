@@ -78,3 +78,14 @@ TEST_F(PointsFixture, AClickWritesItsRowIntoTheVariable) {
     EXPECT_EQ(variable->number, 5);
     EXPECT_EQ(hit.get("Handled click")->asString(), "YES");
 }
+
+TEST_F(PointsFixture, TheLoupeAsksForEveryPointInsideARectangle) {
+    const auto info = tenByTen();
+    EXPECT_TRUE(command->hoverInfoInside(VQRect{0, 0, 100, 100}, 1, *info).isNone());  // no columns
+    choose("X", numbers("x", {"2", "3", "8", "3"}));
+    choose("Y", texts("y", {"a", "b", "c", ""}));  // text stands at its row number
+    const PropertyList inside = command->hoverInfoInside(VQRect{15, 5, 20, 30}, 1, *info);
+    ASSERT_EQ(inside.size(), 2u);
+    EXPECT_EQ(inside.at(0)->get("Info")->asString(), "row = 1\nx = 2.00\ny = a");  // digits for 20 points over 2 units
+    EXPECT_EQ(inside.at(1)->get("Point")->asString(), "{30, 20}");
+}

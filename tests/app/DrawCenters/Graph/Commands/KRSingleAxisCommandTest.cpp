@@ -98,7 +98,12 @@ TEST(KRSingleAxisCommand, NamesCountTheAxesOfOneDirection) {
     EXPECT_EQ(y1.axisNumber(), 1);
     EXPECT_EQ(y2.axisNumber(), 2);
     EXPECT_EQ(y2.commandName(), "Y axis 3");
+    // The graph's layout finds each split axis by its number.
+    EXPECT_EQ(f.graph->layoutYAxis(2), static_cast<KRLayoutAxis*>(&y2));
+    EXPECT_EQ(f.graph->layoutXAxis(1), static_cast<KRLayoutAxis*>(&x1));
+    EXPECT_EQ(y2.numberOfLinesInYTitle(), 0);
     setStored(y2, "Y Title", S("Speed"));
+    EXPECT_EQ(y2.numberOfLinesInYTitle(), 1);
     const std::string d = y2.description();
     EXPECT_EQ(d.rfind("0x", 0), 0u);
     EXPECT_NE(d.find(" - Single Axis - Y axis, name = \"Speed\""), std::string::npos) << d;

@@ -271,7 +271,8 @@ TEST(KRSingleAxisCommandTicks, DraggingTheNumbersMovesTheCrop) {
     Fixture f;
     auto& x = f.addX();
     auto info = linearInfo();
-    f.graph->xRange = VQBoundingRangeCreate(0, 10);
+    auto& data = f.addStandIn(1, 0);
+    data.xDomain = VQBoundingRangeCreate(0, 10);
     PropertyList drag = PropertyList::dictionary();
 
     // Not cropped: nothing is kept, so nothing can be dragged.
@@ -295,7 +296,7 @@ TEST(KRSingleAxisCommandTicks, DraggingTheNumbersMovesTheCrop) {
     EXPECT_EQ(x.cropX()->currentString(), "2,4");
 
     // Without a data range the crop stays and so does the start point.
-    f.graph->xRange = VQBoundingRangeCreateInvalid();
+    data.xDomain = VQBoundingRangeCreateInvalid();
     x.mouseMovedFirstEvent({500, 45}, false, drag);
     EXPECT_EQ(x.cropX()->currentString(), "2,4");
     EXPECT_EQ(*drag.get("Starts At"), S("{450, 45}"));

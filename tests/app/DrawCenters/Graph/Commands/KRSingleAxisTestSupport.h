@@ -1,11 +1,10 @@
 #pragma once
-// A Cartesian graph that knows the data range of its axes, a stand-in
-// drawing command that says on which axes it is drawn and what kind of axis
-// it wants, and a document that delivers its notices, for the split axis tests.
+// A stand-in drawing command that says on which axes it is drawn, what it
+// spans and what kind of axis it wants, and a document that delivers its
+// notices, for the split axis tests.
 #include <memory>
 #include <string>
 
-#include "app/DrawCenters/Graph/Commands/KRGraphAxisRanges.h"
 #include "app/DrawCenters/Graph/Commands/KRSingleAxisCommand.h"
 #include "app/InputControllers/KRMenuInputController.h"
 #include "app/InputControllers/KRNumberInputController.h"
@@ -14,14 +13,6 @@
 #include "tests/app/DrawCenters/Graph/GraphTestSupport.h"
 
 namespace split_axis_test {
-
-class RangedGraph : public DataDocumentDrawingGraph, public KRGraphAxisRanges {
-public:
-    VQBoundingRange xRangeForAxis(int64_t) const override { return xRange; }
-    VQBoundingRange yRangeForAxis(int64_t) const override { return yRange; }
-    VQBoundingRange xRange = VQBoundingRangeCreateInvalid();
-    VQBoundingRange yRange = VQBoundingRangeCreateInvalid();
-};
 
 class StandInCommand : public KRDrawingCommand {
 public:
@@ -37,9 +28,12 @@ public:
     bool requiresYFloatAxis() const override { return needsFloat; }
     bool xIsCategories() const override { return categories; }
     bool yIsCategories() const override { return categories; }
+    VQBoundingRange domainRangeXLinearYLinear(bool, bool) const override { return xDomain; }
+    VQBoundingRange valueRangeXLinearYLinear(bool, bool) const override { return yDomain; }
 
     int64_t onX = 0, onY = 0;
     bool dates = false, integer = false, needsFloat = false, categories = false;
+    VQBoundingRange xDomain = VQBoundingRangeCreateInvalid(), yDomain = VQBoundingRangeCreateInvalid();
 };
 
 class NoticeDocument : public graph_test::GraphDocument {
@@ -53,14 +47,8 @@ public:
 template <class Document>
 struct BasicFixture {
     Document doc;
-    std::shared_ptr<RangedGraph> graph;
+    std::shared_ptr<DataDocumentDrawingGraph> graph = doc.addGraph();
 
-    BasicFixture() {
-        graph = std::make_shared<RangedGraph>();
-        graph->setDocument(&doc);
-        graph->setTopCommands();
-        doc.graphs.push_back(graph);
-    }
     // Split axes are appended in list order: x axes before y axes.
     KRSingleAxisCommand& addX() { return add(KRSingleAxisCommand::createNewXFor(graph.get())); }
     KRSingleAxisCommand& addY() { return add(KRSingleAxisCommand::createNewYFor(graph.get())); }
