@@ -9,9 +9,9 @@
 #include <cmath>
 #include <optional>
 
-#include "app/DrawCenters/Graph/Commands/KRAxisSettings.h"
 #include "app/DrawCenters/Graph/Commands/KRDrawingCommand.h"
 #include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
+#include "app/DrawCenters/Graph/KRLayoutAxis.h"
 #include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
 #include "shared/Inputs/VQNumberFormatter.h"
 
@@ -41,24 +41,21 @@ void KRDrawingCommand::setSnapToGridOn(bool flag) { gSnapToGridOn.store(flag); }
 
 // ---- the axis commands ----
 
-const KRDrawingCommand* KRDrawingCommand::xAxisCommand() const {
+bool KRDrawingCommand::axisIsDateAxis(bool xDirection) const {
     auto* graph = dynamic_cast<DataDocumentDrawingGraph*>(insideDrawing());
-    if (!graph) return nullptr;
-    // Additional axes are found through the graph's axis list once it offers one.
-    return whichXAxis() == 0 ? graph->mainAxisCommand() : nullptr;
-}
-
-const KRDrawingCommand* KRDrawingCommand::yAxisCommand() const {
-    auto* graph = dynamic_cast<DataDocumentDrawingGraph*>(insideDrawing());
-    if (!graph) return nullptr;
-    return whichYAxis() == 0 ? graph->mainAxisCommand() : nullptr;
+    if (!graph) return false;
+    DataDrawingCommand* axis =
+        xDirection ? graph->xAxisController(whichXAxis()) : graph->yAxisController(whichYAxis());
+    // A split axis answers for its one direction; the main axis for each.
+    if (const auto* split = dynamic_cast<const KRLayoutAxis*>(axis)) return split->isDateAxis();
+    const auto* command = dynamic_cast<const KRDrawingCommand*>(axis);
+    return command && (xDirection ? command->xIsDateAxis() : command->yIsDateAxis());
 }
 
 // ---- read-outs ----
 
 std::string KRDrawingCommand::stringFromPixelX(double x, const VQ1DAdezDrawingInfo& info, const PropertyList&) const {
-    const KRDrawingCommand* axis = xAxisCommand();
-    if (axis && axis->xIsDateAxis()) {
+    if (axisIsDateAxis(true)) {
         const double exact = info.inverseTransformX(x);
         return VQNumberFormatter::convertFromDate(
             VQNumberFormatter::snapToNiceDateValueScaleShift(exact, info.scaleX(), info.shiftX()));
@@ -67,8 +64,7 @@ std::string KRDrawingCommand::stringFromPixelX(double x, const VQ1DAdezDrawingIn
 }
 
 std::string KRDrawingCommand::stringFromPixelY(double y, const VQ1DAdezDrawingInfo& info, const PropertyList&) const {
-    const KRDrawingCommand* axis = yAxisCommand();
-    if (axis && axis->yIsDateAxis()) {
+    if (axisIsDateAxis(false)) {
         const double exact = info.inverseTransformY(y);
         return VQNumberFormatter::convertFromDate(
             VQNumberFormatter::snapToNiceDateValueScaleShift(exact, info.scaleY(), info.shiftY()));
@@ -80,10 +76,8 @@ std::string KRDrawingCommand::stringFromPixelPointInfoAllowSnapping(_Point2D pix
                                                                     bool allowSnapping,
                                                                     const PropertyList& extraData) const {
     const double scale = extraScale(extraData).value_or(info.finalScale());
-    const KRDrawingCommand* xAxis = xAxisCommand();
-    const KRDrawingCommand* yAxis = yAxisCommand();
-    const bool xDate = xAxis && xAxis->xIsDateAxis();
-    const bool yDate = yAxis && yAxis->yIsDateAxis();
+    const bool xDate = axisIsDateAxis(true);
+    const bool yDate = axisIsDateAxis(false);
     _Point2D p;
     p.x = xDate ? VQNumberFormatter::snapToNiceDateValueScaleShift(info.inverseTransformX(pixel.x), info.scaleX(),
                                                                    info.shiftX())

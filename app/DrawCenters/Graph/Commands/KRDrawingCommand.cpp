@@ -1,6 +1,7 @@
 #include "app/DrawCenters/Graph/Commands/KRDrawingCommand.h"
 
 #include "app/DrawCenters/Graph/Commands/KRAxisSelectorController.h"
+#include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
 #include "app/InputControllers/KRButtonInputController.h"
 #include "app/InputControllers/KRDrawingCommandSelector.h"
@@ -189,6 +190,16 @@ std::shared_ptr<VQDrawingGroup> KRDrawingCommand::addSelectionShadow(const std::
     group->addObject(drawing);
     group->setShadowWithOffset(_Point2D{2, -2}, 5, VQColor::rgb(0, 122.0 / 255, 1));
     return group;
+}
+
+std::shared_ptr<DataDrawingCommand> KRDrawingCommand::insertCommandAfterThisOne(const std::string& type) {
+    auto* graph = dynamic_cast<DataDocumentDrawingGraph*>(insideDrawing());
+    return graph ? graph->insertCommandAfterDrawingCommand(type, this) : nullptr;
+}
+
+std::shared_ptr<DataDrawingCommand> KRDrawingCommand::insertCommandBeforeThisOne(const std::string& type) {
+    auto* graph = dynamic_cast<DataDocumentDrawingGraph*>(insideDrawing());
+    return graph ? graph->insertCommandBeforeDrawingCommand(type, this) : nullptr;
 }
 
 void KRDrawingCommand::contextToggleHide() {

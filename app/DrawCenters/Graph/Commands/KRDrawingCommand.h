@@ -180,6 +180,11 @@ public:
     // A group holding the drawing with the selection shadow (offset (2, −2),
     // blur 5, the system's blue); none for none.
     static std::shared_ptr<VQDrawingGroup> addSelectionShadow(const std::shared_ptr<VQDrawingBasic>& drawing);
+    // Adds a command of the type right after (before) this one, with undo,
+    // for kinds that put a companion next to themselves; none when the type
+    // is unknown or the command is not in a Cartesian graph.
+    std::shared_ptr<DataDrawingCommand> insertCommandAfterThisOne(const std::string& type);
+    std::shared_ptr<DataDrawingCommand> insertCommandBeforeThisOne(const std::string& type);
     // The context menu's "Hide" toggle.
     void contextToggleHide();
     // Whether a menu item of the command's context menu is enabled.
@@ -257,9 +262,9 @@ protected:
     std::shared_ptr<KRDrawingCommandSelector> cropWithCommand_;
 
 private:
-    // The axis command (main or additional) the command is drawn against.
-    const KRDrawingCommand* xAxisCommand() const;
-    const KRDrawingCommand* yAxisCommand() const;
+    // Whether the axis (main or additional) the command is drawn against in
+    // that direction is a date axis.
+    bool axisIsDateAxis(bool xDirection) const;
     void reportChangeOf(KRDependencyBase* supplier);
     std::shared_ptr<VQDrawingGroup> drawWithCallerCache(const InfoPtr& info, double scale, KRCallerCache& cache);
     std::shared_ptr<VQDrawingGroup> drawWithOwnCache(const InfoPtr& info, double scale, KRClickRegions& elements);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "shared/Inputs/VQNumberFormatter.h"
+#include "tests/app/DrawCenters/Graph/CartesianTestSupport.h"
 #include "tests/app/DrawCenters/Graph/Commands/DrawingCommandTestSupport.h"
 
 namespace {
@@ -74,6 +75,27 @@ TEST_F(PointerTest, DateAxisIsSnappedToANiceDateWhateverTheSnappingSetting) {
     EXPECT_NE(date, VQNumberFormatter::convertFromDate(438000.2 * 3600));
     EXPECT_EQ(me->stringFromPixelPointInfoAllowSnapping(_Point2D{438000.2, 21}, *info, false), date + ",10.5");
     EXPECT_EQ(me->stringFromPixelX(438000.2, *info), date);
+}
+
+// An additional x axis that is a date axis.
+class DateSplitAxis : public cartesian_test::StandInSplitAxisBase {
+public:
+    bool isDateAxis() const override { return true; }
+};
+
+TEST(KRDrawingCommandPointer, ReadsOutInTheUnitsOfTheAxisTheCommandIsOn) {
+    CommandFixture f;
+    auto axis = DataDrawingCommand::createNewFor<DateSplitAxis>(f.graph.get());
+    f.graph->appendCommand(axis);
+    auto onSplit = f.add();
+    auto onMain = f.add();
+    for (const auto& c : {onSplit, onMain}) c->setAxisWithXCountYCount(1, 0);
+    onSplit->moveToXAxisYAxis(1, 0);
+    auto info = std::make_shared<VQ1DAdezDrawingInfo>();
+    info->setXLinearShiftScale(0, 1.0 / 3600);
+    EXPECT_EQ(onSplit->stringFromPixelX(438000.2, *info), VQNumberFormatter::convertFromDate(438000.0 * 3600));
+    EXPECT_EQ(onMain->stringFromPixelX(438000.2, *info),
+              VQNumberFormatter::createWithSignificantDigits(12)->convertNumber(1576800700));
 }
 
 TEST_F(PointerTest, CommonHitInformationNeedsAScreenDrawing) {
