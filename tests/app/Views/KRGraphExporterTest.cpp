@@ -28,34 +28,6 @@ struct GraphView {
 
 std::shared_ptr<BitmapImage> decodeFile(const std::filesystem::path& path) { return ImageIO::decodeFile(path); }
 
-// Mean and largest difference of the colour samples of two same-sized images
-// (both put on white first).
-struct Difference {
-    double mean = 1e9;
-    int largest = 255;
-    double shareAbove32 = 1;
-};
-Difference compare(const BitmapImage& a, const BitmapImage& b) {
-    Difference d;
-    if (a.pixelsWide() != b.pixelsWide() || a.pixelsHigh() != b.pixelsHigh()) return d;
-    auto fa = a.opaqueCopyOnWhite(), fb = b.opaqueCopyOnWhite();
-    double sum = 0;
-    int largest = 0, above = 0;
-    const int n = a.pixelsWide() * a.pixelsHigh();
-    for (int y = 0; y < a.pixelsHigh(); ++y)
-        for (int x = 0; x < a.pixelsWide(); ++x) {
-            uint8_t p[4], q[4];
-            fa->rgbaAt(x, y, p);
-            fb->rgbaAt(x, y, q);
-            int worst = 0;
-            for (int i = 0; i < 3; ++i) worst = std::max(worst, std::abs(p[i] - q[i]));
-            sum += worst;
-            largest = std::max(largest, worst);
-            above += worst > 32;
-        }
-    return {sum / n, largest, double(above) / n};
-}
-
 } // namespace
 
 TEST(KRGraphExporter, VectorFormatsAreLaidOutForTheirDestinationAndOpenInOutsideTools) {

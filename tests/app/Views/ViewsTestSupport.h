@@ -4,7 +4,9 @@
 // files (a missing tool fails the test), and pixel reading.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -93,6 +95,34 @@ inline Pixel pixelAt(const BitmapImage& image, double x, double y, double scale 
     uint8_t p[4];
     image.rgbaAt(static_cast<int>(x * scale), image.pixelsHigh() - 1 - static_cast<int>(y * scale), p);
     return {p[0], p[1], p[2], p[3]};
+}
+
+// Mean and largest difference of the colour samples of two same-sized images
+// (both put on white first).
+struct Difference {
+    double mean = 1e9;
+    int largest = 255;
+    double shareAbove32 = 1;
+};
+inline Difference compare(const BitmapImage& a, const BitmapImage& b) {
+    Difference d;
+    if (a.pixelsWide() != b.pixelsWide() || a.pixelsHigh() != b.pixelsHigh()) return d;
+    auto fa = a.opaqueCopyOnWhite(), fb = b.opaqueCopyOnWhite();
+    double sum = 0;
+    int largest = 0, above = 0;
+    const int n = a.pixelsWide() * a.pixelsHigh();
+    for (int y = 0; y < a.pixelsHigh(); ++y)
+        for (int x = 0; x < a.pixelsWide(); ++x) {
+            uint8_t p[4], q[4];
+            fa->rgbaAt(x, y, p);
+            fb->rgbaAt(x, y, q);
+            int worst = 0;
+            for (int i = 0; i < 3; ++i) worst = std::max(worst, std::abs(p[i] - q[i]));
+            sum += worst;
+            largest = std::max(largest, worst);
+            above += worst > 32;
+        }
+    return {sum / n, largest, double(above) / n};
 }
 
 inline void clearMessages() { VQMessageCenter::resetForTesting(); }
