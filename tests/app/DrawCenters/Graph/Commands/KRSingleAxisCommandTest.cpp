@@ -261,7 +261,8 @@ TEST(KRSingleAxisCommand, OlderStoredFormsAreConverted) {
         d.set("X Ticks Choice", I(c.choice));
         d.set("X Automatic Category Orientation", I(c.choice == 5 ? 0 : c.orientation));
         d.set("X Orientation", I(c.orientation));
-        const PropertyList* r = KRSingleAxisCommand::convertOldPropertyList(d, "X").get("X Label Rotation");
+        const PropertyList converted = KRSingleAxisCommand::convertOldPropertyList(d, "X");
+        const PropertyList* r = converted.get("X Label Rotation");
         EXPECT_EQ(r ? std::optional<int64_t>(r->asInteger()) : std::nullopt, c.rotation)
             << c.choice << " " << c.orientation;
     }
