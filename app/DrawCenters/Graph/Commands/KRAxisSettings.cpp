@@ -316,6 +316,10 @@ double KRAxisSettings::spaceForXNumbers(bool multipleLines, double fontSize) con
         return v && std::isfinite(*v) ? *v : 0;
     }
     if (!x_.drawLabels->selected()) return 0;
+    return xNumberRoomForTag(tag, multipleLines, f);
+}
+
+double KRAxisSettings::xNumberRoomForTag(int32_t tag, bool multipleLines, double f) {
     switch (tag) {
         case 1:
             return (multipleLines ? 2.5 : 1.0) * f;

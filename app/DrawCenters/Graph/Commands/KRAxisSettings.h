@@ -118,6 +118,9 @@ public:
     // ---- queries and cropping ----
     double spaceForYNumbers(double fontSize) const;
     double spaceForXNumbers(bool multipleLines, double fontSize) const;
+    // The room below an x axis for its numbers by the "X Label Height" tag
+    // (1 to 5), in multiples of the font size; other tags get the tag-2 room.
+    static double xNumberRoomForTag(int32_t tag, bool multipleLines, double fontSize);
     bool shouldDrawXLabels() const;
     bool shouldDrawYLabels() const;
     std::string xLabel() const;

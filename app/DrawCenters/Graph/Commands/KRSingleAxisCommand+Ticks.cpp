@@ -183,21 +183,9 @@ bool KRSingleAxisCommand::shouldDrawYTickMarks() const {
 // ---- room and side ----
 
 double KRSingleAxisCommand::spaceForXNumbersForTag(int32_t tag, bool twoLines, double f) {
-    switch (tag) {
-        case 1:
-            return (twoLines ? 2.5 : 1.0) * f;
-        case 2:
-            return (twoLines ? 2.5 : 1.3) * f;
-        case 3:
-            return (twoLines ? 4.7 : 3.5) * f;
-        case 4:
-            return (twoLines ? 7.2 : 6.0) * f;
-        case 5:
-            return (twoLines ? 10.2 : 9.0) * f;
-        default:
-            VQMessageCenter::addMessage(std::nullopt);
-            return (twoLines ? 2.7 : 1.3) * f;
-    }
+    // The same room as the main axis; an unknown tag is a fault worth a report.
+    if (tag < 1 || tag > 5) VQMessageCenter::addMessage(std::nullopt);
+    return KRAxisSettings::xNumberRoomForTag(tag, twoLines, f);
 }
 
 double KRSingleAxisCommand::spaceForYNumbersForTag(int32_t tag, double f) {
