@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sched.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -66,31 +67,41 @@ bool hasHighBytes(const char* t, int64_t n) {
     return false;
 }
 
-// Counts the LFs in [from, to) into `lines`; false when two of them (or an
-// end) may be `gap` or more bytes apart, so that the lines must be looked at.
-bool countLineFeeds(const char* t, int64_t from, int64_t to, int64_t gap, int64_t& lines) {
+// One look at [from, to): counts its LFs into `lines`; false when it holds a
+// CR or a byte of 0x80 or more, or when two LFs (or an end) may be `gap` or
+// more bytes apart, so that its lines must be looked at one by one.
+bool countPlainLineFeeds(const char* t, int64_t from, int64_t to, int64_t gap, int64_t& lines) {
     int64_t count = 0, last = from, p = from;
-    bool close = true;
+    const auto note = [&](int64_t at, int found) {
+        count += found;
+        if (at - last >= gap - 64) return false;
+        last = at;
+        return true;
+    };
 #if defined(__SSE2__)
-    const __m128i lf = _mm_set1_epi8('\n');
-    for (; p + 16 <= to; p += 16) {
-        const int mask =
-            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(t + p)), lf));
-        if (!mask) continue;
-        count += __builtin_popcount(unsigned(mask));
-        if (p - last >= gap - 32) close = false;
-        last = p;
+    const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+    for (; p + 64 <= to; p += 64) {
+        __m128i v[4];
+        for (int k = 0; k < 4; ++k) v[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + p + 16 * k));
+        // A CR, or a high bit (a byte of 0x80 or more), anywhere in the 64 bytes.
+        const __m128i any = _mm_or_si128(_mm_or_si128(v[0], v[1]), _mm_or_si128(v[2], v[3]));
+        const __m128i crs = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v[0], cr), _mm_cmpeq_epi8(v[1], cr)),
+                                         _mm_or_si128(_mm_cmpeq_epi8(v[2], cr), _mm_cmpeq_epi8(v[3], cr)));
+        if (_mm_movemask_epi8(_mm_or_si128(any, crs))) return false;
+        uint64_t mask = 0;
+        for (int k = 0; k < 4; ++k)
+            mask |= uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v[k], lf)))) << (16 * k);
+        if (mask && !note(p, __builtin_popcountll(mask))) return false;
     }
 #endif
     for (; p < to; ++p) {
-        if (t[p] != '\n') continue;
-        ++count;
-        if (p - last >= gap - 32) close = false;
-        last = p;
+        const unsigned char c = static_cast<unsigned char>(t[p]);
+        if (c == '\r' || c >= 0x80) return false;
+        if (c == '\n' && !note(p, 1)) return false;
     }
-    if (to - last >= gap - 32) close = false;
+    if (to - last >= gap - 64) return false;
     lines = count;
-    return close;
+    return true;
 }
 
 // One line: its text [start, end) and where the next begins. A line ends at
@@ -129,6 +140,22 @@ int64_t lineStartAtOrAfter(const char* t, int64_t size, int64_t n) {
         if (q >= size) return size;
         ++q;
     }
+}
+
+// Asks for huge pages for the whole 2 MB pages inside the new, untouched
+// memory [p, p + n): a buffer written once from start to end then costs the
+// system one fault per 2 MB instead of one per 4 kB. Only a hint.
+void adviseHugePages(void* p, size_t n) {
+#if defined(MADV_HUGEPAGE)
+    constexpr uintptr_t huge = uintptr_t(2) << 20;
+    if (n < 2 * huge) return;
+    const uintptr_t start = (reinterpret_cast<uintptr_t>(p) + huge - 1) & ~(huge - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(p) + n) & ~(huge - 1);
+    if (end > start) ::madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+#else
+    (void)p;
+    (void)n;
+#endif
 }
 
 int processorsAvailable() {
@@ -491,12 +518,14 @@ bool KRDelimitedParallelReader::readFile() {
         return false;
     }
     text_.reset(new char[size_t(size_) + 1]);
+    adviseHugePages(text_.get(), size_t(size_) + 1);
     text_[size_t(size_)] = 0;
-    const size_t chunks = size_t((size_ + kReadChunk - 1) / kReadChunk);
+    const int64_t piece = tuning().readBytes > 0 ? tuning().readBytes : kReadChunk;
+    const size_t chunks = size_t((size_ + piece - 1) / piece);
     std::atomic<bool> shortRead{false};
     runOnThreads(chunks, 0.0f, 0.3f, true, [&](size_t c) {
-        int64_t at = int64_t(c) * kReadChunk;
-        const int64_t stop = std::min(size_, at + kReadChunk);
+        int64_t at = int64_t(c) * piece;
+        const int64_t stop = std::min(size_, at + piece);
         while (at < stop) {
             const ssize_t got = ::pread(fd, text_.get() + at, size_t(stop - at), off_t(at));
             if (got <= 0) {
@@ -506,6 +535,7 @@ bool KRDelimitedParallelReader::readFile() {
             }
             at += got;
         }
+        if (tuning().afterRead) tuning().afterRead(stop);
     });
     if (stopped_) return true;
     struct stat after {};
@@ -553,13 +583,12 @@ bool KRDelimitedParallelReader::scanLines() {
     char* t = text_.get();
     runOnThreads(blocks_.size(), 0.3f, 0.4f, true, [&](size_t i) {
         Block& b = *blocks_[i];
-        const bool high = hasHighBytes(t + b.begin, b.end - b.begin);
         // Plain LF text needs no line-by-line look unless a line may be too long.
-        if (!high && !std::memchr(t + b.begin, '\r', size_t(b.end - b.begin)) &&
-            countLineFeeds(t, b.begin, b.end, window, b.lines)) {
+        if (countPlainLineFeeds(t, b.begin, b.end, window, b.lines)) {
             if (b.end == size_ && b.end > b.begin && t[b.end - 1] != '\n') ++b.lines;
             return;
         }
+        const bool high = hasHighBytes(t + b.begin, b.end - b.begin);
         b.lines = 0;
         for (int64_t p = b.begin; p < b.end;) {
             const Line l = lineAt(t, size_, p);
@@ -605,14 +634,32 @@ void KRDelimitedParallelReader::countRecords(size_t i, int64_t from, int64_t fir
 
 // Each block was read as if a record started at its first line; where the
 // record before it ran on past that line, the block is read again from
-// where that record ended.
+// where that record ended. All blocks that do not start where the block
+// before them now ends are read again at once, and again until none is
+// left: the first of them follows blocks that are final, so each round
+// makes at least one more block final, and blocks swallowed by unrelated
+// records are all mended in the first round.
 void KRDelimitedParallelReader::joinBlocks() {
-    int64_t at = 0, line = 0;
-    for (size_t b = 0; b < usedBlocks_; ++b) {
-        Block& k = *blocks_[b];
-        if (k.parsedFrom != at) countRecords(b, at, line);
-        at = k.stopAt;
-        line = k.stopLine;
+    struct Again {
+        size_t block;
+        int64_t from, line;
+    };
+    for (;;) {
+        std::vector<Again> again;
+        int64_t at = 0, line = 0;
+        for (size_t b = 0; b < usedBlocks_; ++b) {
+            const Block& k = *blocks_[b];
+            if (k.parsedFrom != at) again.push_back({b, at, line});
+            at = k.stopAt;
+            line = k.stopLine;
+        }
+        if (again.empty()) return;
+        if (again.size() == 1) {
+            countRecords(again[0].block, again[0].from, again[0].line);
+            continue;
+        }
+        runOnThreads(again.size(), 0.9f, 0.9f, false,
+                     [&](size_t i) { countRecords(again[i].block, again[i].from, again[i].line); });
     }
 }
 
@@ -783,11 +830,15 @@ std::vector<KRDelimitedParallelReader::Column> KRDelimitedParallelReader::assemb
     std::vector<Column> out(n);
     for (size_t j = 0; j < n; ++j) {
         out[j].bytes = krcol::makeBytes(bytes[j]);
+        adviseHugePages(out[j].bytes->mutableCharPointer(), size_t(bytes[j]));
         out[j].offsets = krcol::makeOffsets(rows[j] + 1);
+        adviseHugePages(out[j].offsets->mutableIntPointer(), size_t(rows[j] + 1) * sizeof(int32_t));
         out[j].offsets->mutableIntPointer()[rows[j]] = int32_t(bytes[j]);
         if (kinds[j] == CellKind::Numbers) {
             out[j].numbers = krcol::makeNumbers(rows[j]);
+            adviseHugePages(out[j].numbers->mutableDoublePointer(), size_t(rows[j]) * sizeof(double));
             out[j].plain = krcol::makeBytes(rows[j]);
+            adviseHugePages(out[j].plain->mutableCharPointer(), size_t(rows[j]));
         }
     }
     // The records are read again, each block on its own thread, and their

@@ -30,6 +30,10 @@ struct KRDelimitedParallelTuning {
     std::vector<int64_t> cuts;       // given block starts (before moving to a line start)
     int threads = 0;                 // 0: the processors this process may run on
     int64_t availableMemory = -1;    // -1: asked of the system
+    int64_t readBytes = 0;           // 0: the file is read 8 MB at a time
+    // Called after each piece of the file was read, with where it ended;
+    // tests change the file here.
+    std::function<void(int64_t)> afterRead;
 };
 
 class KRDelimitedParallelReader {

@@ -4,11 +4,15 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
+#include <thread>
+#include <utility>
 
 #include "app/DataTable/KRDelimitedParallelReader.h"
 #include "app/DataTable/KRImportLines.h"
@@ -250,6 +254,60 @@ TEST_F(ParallelImport, AFileLargerThanTheMemoryIsRefusedWithAMessage) {
     EXPECT_TRUE(s.columns.empty());
     ASSERT_EQ(s.messages.size(), 1u);
     EXPECT_NE(s.messages[0].find("\"big.csv\" is too large to import"), std::string::npos) << s.messages[0];
+}
+
+TEST_F(ParallelImport, AFileThatChangesWhileItIsReadGivesAMessageAndNoColumns) {
+    std::string text = "x,y\n";
+    for (int i = 0; i < 300; ++i) text += std::to_string(i) + "," + std::to_string(3 * i) + "\n";
+    const int64_t size = int64_t(text.size());
+    ASSERT_GT(size, 4 * 256);  // read in several pieces, changed after the first
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> change;
+    };
+    const std::vector<Case> cases = {
+        {"grows", [](const std::string& p) { std::ofstream(p, std::ios::binary | std::ios::app) << "1,2\n3,4\n"; }},
+        {"shrinks", [&](const std::string& p) { std::filesystem::resize_file(p, uintmax_t(size / 3)); }},
+        {"is emptied", [](const std::string& p) { std::filesystem::resize_file(p, 0); }},
+        {"is rewritten in place",
+         [&](const std::string& p) {
+             // Some systems keep file times only to the clock tick.
+             std::this_thread::sleep_for(std::chrono::milliseconds(20));
+             std::fstream f(p, std::ios::binary | std::ios::in | std::ios::out);
+             f << std::string(size_t(size), '"');
+         }},
+    };
+    for (const auto& c : cases) {
+        const auto path = file("changing.csv", text);
+        parallel({size / 2}, 1);
+        auto& tuning = KRDelimitedParallelReader::tuning();
+        tuning.readBytes = 256;
+        int pieces = 0;
+        tuning.afterRead = [&](int64_t) {
+            if (pieces++ == 0) c.change(path);
+        };
+        const Snapshot s = import(path);
+        EXPECT_GE(pieces, 1) << c.name;
+        EXPECT_FALSE(s.written) << c.name;
+        EXPECT_TRUE(s.columns.empty()) << c.name;
+        ASSERT_EQ(s.messages.size(), 1u) << c.name << ::testing::PrintToString(s);
+        EXPECT_NE(s.messages[0].find("\"changing.csv\" changed while it was read"), std::string::npos)
+            << c.name << ": " << s.messages[0];
+    }
+    // A file replaced by another under its name is read as it was opened.
+    const auto path = file("replaced.csv", text);
+    sequential();
+    const Snapshot expected = import(path);
+    parallel({size / 2}, 1);
+    KRDelimitedParallelReader::tuning().readBytes = 256;
+    bool replaced = false;
+    KRDelimitedParallelReader::tuning().afterRead = [&](int64_t) {
+        if (std::exchange(replaced, true)) return;
+        std::ofstream(dir / "new.csv") << "other\n";
+        std::filesystem::rename(dir / "new.csv", path);
+    };
+    EXPECT_EQ(import(path), expected);
+    EXPECT_TRUE(replaced);
 }
 
 TEST_F(ParallelImport, StoppingKeepsTheBlocksReadBeforeInOrderAndSaysSo) {
