@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstring>
 #include <deque>
+#include <filesystem>
 #include <map>
 
 #include "app/DataTable/Columns/KRColumnArrays.h"
@@ -510,6 +511,14 @@ std::optional<DataDocumentTable::IndexSet> DataDocumentTable::insertLinesFromSou
     if (stoppedForSize)
         VQMessageCenter::addMessage("A column of the imported text holds more than 2 GB; the import stopped at line " +
                                     std::to_string(lineIndex + 1) + ".");
+    // The line reader gives up at a line longer than it can hold (or text it
+    // cannot read on): the rows before are kept, and the user must learn that
+    // the rest is missing.
+    if (!readInParallel && !stoppedForSize && !run.report.aborted && file && file->failed())
+        VQMessageCenter::addMessageLongVersion(
+            "The file \"" + std::filesystem::path(file->path()).filename().string() + "\" was not read to its end",
+            "A line of it is too long to be read, or the text after it cannot be read; only the rows before it "
+            "were imported.");
 
     // ---- finish: hand the gathered cells over, then the titles ----
     IndexSet written;

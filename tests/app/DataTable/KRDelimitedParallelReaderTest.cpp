@@ -232,7 +232,8 @@ TEST_F(ParallelImport, RandomTextsOfTheAwkwardBytesGiveTheLineByLineResult) {
 }
 
 TEST_F(ParallelImport, ALineTooLongForTheLineReaderEndsBothWaysAlike) {
-    // The line reader's window is 400 000 bytes for a file this large; a
+    // The line reader holds at most 200 000 bytes of a file this large (400 000
+    // of any file over 3 MB, so a line of gigabytes meets the same limit); a
     // longer line stops it, and the parallel reader leaves such files to it.
     std::string text = "a,b\n";
     for (int i = 0; i < 150000; ++i) text += std::to_string(i) + "," + std::to_string(i * 2) + "\n";
@@ -241,6 +242,10 @@ TEST_F(ParallelImport, ALineTooLongForTheLineReaderEndsBothWaysAlike) {
     const auto path = file("long.csv", text);
     sequential();
     const Snapshot expected = import(path);
+    // The rows before the long line, and a message that the rest is missing.
+    ASSERT_TRUE(expected.written);
+    ASSERT_EQ(expected.messages.size(), 1u) << ::testing::PrintToString(expected);
+    EXPECT_NE(expected.messages[0].find("\"long.csv\" was not read to its end"), std::string::npos);
     parallel({int64_t(text.size()) / 3, int64_t(text.size()) / 2});
     EXPECT_EQ(import(path), expected);
 }
