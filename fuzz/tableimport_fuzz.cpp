@@ -5,8 +5,9 @@
 // the end of a column shows as a read outside the data.
 //
 // Each import runs twice, line by line and on the parallel reader with the
-// file cut into blocks where the input's first byte says; the two must give
-// the same columns, cells, numbers, report and messages, or the target stops.
+// file cut into blocks (and read in pieces) where the input's first byte
+// says; the two must give the same columns, cells, numbers, report and
+// messages, or the target stops.
 #include <unistd.h>
 
 #include <cmath>
@@ -49,8 +50,10 @@ std::string importAndDescribe(const std::string& path, bool overTargets) {
         AmbrelColumn* c = table.columnNumber(p);
         if (!c) continue;
         out += "\n" + c->className() + " " + c->name().value_or("") + ":";
-        auto mask = c->whichAreIncluded();
-        auto numbers = c->numberVersion();
+        // Only number columns have numbers to ask for; a text column reports the question.
+        const bool numeric = dynamic_cast<KRDataColumnSpecified*>(c) != nullptr;
+        auto mask = numeric ? c->whichAreIncluded() : krcol::makeBytes(0);
+        auto numbers = numeric ? c->numberVersion() : krcol::makeNumbers(0);
         for (int64_t r = 0; r < c->howManyEntries(); ++r) {
             out += "[" + c->stringVersionForRow(r).value_or("?") + "]";
             if (r < krcol::lengthOf(mask) && krcol::chars(mask)[r]) {
@@ -62,8 +65,12 @@ std::string importAndDescribe(const std::string& path, bool overTargets) {
         }
     }
     for (const auto& line : table.lastImportReport().descriptions()) out += "\n" + line;
-    for (const auto& m : VQMessageCenter::sharedMessageCenter()->shownAndWaitingMessages())
-        out += "\n" + m.shortDescription() + "|" + m.longDescription().value_or("");
+    // A serious message comes with the call stack, which differs between the
+    // two ways of reading even where the message is the same.
+    for (const auto& m : VQMessageCenter::sharedMessageCenter()->shownAndWaitingMessages()) {
+        const std::string text = m.longDescription().value_or("");
+        out += "\n" + m.shortDescription() + "|" + (text.rfind("(\n", 0) == 0 ? "<call stack>" : text);
+    }
     return out;
 }
 
@@ -85,6 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const std::string lineByLine = importAndDescribe(path, overTargets);
         tuning.smallestFile = 0;
         tuning.threads = 3;
+        tuning.readBytes = 3 * step;  // the file read in several pieces, on all threads
         for (int64_t at = step; at < int64_t(size); at += step) tuning.cuts.push_back(at);
         const std::string parallel = importAndDescribe(path, overTargets);
         if (parallel != lineByLine) {
