@@ -203,7 +203,8 @@ int KRCommandLine(const std::vector<std::string>& args, const std::string& curre
     std::string folder;
     if (job.hasSwitch("flagged")) {
         folder = flaggedFolder(job, currentDirectory);
-        if (auto why = makeFolder(folder)) {
+        // An unknown current directory leaves the paths relative, as they were given.
+        if (auto why = folder.empty() ? std::nullopt : makeFolder(folder)) {
             out << "ambrl: The folder \"" << folder << "\" for the flagged graphs could not be made: " << *why
                 << "\n";
             return 1;
