@@ -179,7 +179,11 @@ void KRMarkerSchemeInputController::setDocument(KRDocumentLink* document) {
         document->addListenerForNotice(this, KRDocumentNotice::ParameterVariablesMightHaveChanged);
         listeningTo_ = document;
     }
-    if (!document && menu_ && menu_->target() == this) menu_->setTarget(nullptr);
+    if (!document) {
+        // Leaving the document is no removal of the scheme: nothing to undo later.
+        if (menu_ && menu_->target() == this) menu_->setTarget(nullptr);
+        index_ = -1;
+    }
     KRVariableSelectorController::setDocument(document);
 }
 
