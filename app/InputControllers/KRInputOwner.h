@@ -73,6 +73,8 @@ enum class KROwnerQuestion {
     NewColumnSelected,
     UserSelectedANewColumn,
     UsedInsideCommand,
+    // Scheme settings: the column matched against the chosen scheme.
+    ColumnUsedWithScheme,
 };
 
 class KRInputOwner {
@@ -163,4 +165,6 @@ public:
     virtual void userSelectedANewColumn(KRColumnSelectorController& selector) {}
     // The drawing command an owner that is not itself a command belongs to.
     virtual DataDrawingCommand* usedInsideCommand() { return nullptr; }
+    // Scheme settings: the column the owner matches against the input's scheme.
+    virtual KRColumnLink* columnUsedWithScheme(KRInputController& input) { return nullptr; }
 };
