@@ -2,7 +2,7 @@
 // bench/batch_vs_pandas_matplotlib.sh):
 //   bench_csv_batch --write-data <path>      the 10-million-row file x,y,z,label
 //   bench_csv_batch --write-template <path>  the template the batch job refills:
-//       number columns x, y, z and a text column label, one graph
+//       number columns x, y, z and a text column label, one graph: a scatter of y against x
 //   bench_csv_batch --write-pairs <path> [rows]   a two-column file time,value
 //       (10 million rows by default, about 190 MB)
 //   bench_csv_batch --write-graphs-template <path>  a template with number
@@ -57,6 +57,12 @@ int writeData(const char* path) {
     return std::fclose(f) == 0 ? 0 : 1;
 }
 
+// The Cartesian graph at a place of the document's graph list.
+DataDocumentDrawingGraph* graphAt(AmbrelDocument& doc, int64_t index) {
+    auto* entry = dynamic_cast<KRGraphEntry*>(doc.graphNumber(index));
+    return entry ? dynamic_cast<DataDocumentDrawingGraph*>(entry->drawing()) : nullptr;
+}
+
 int writeTemplate(const char* path) {
     auto doc = AmbrelDocument::makeEmpty(false);
     for (const char* name : {"x", "y", "z"}) {
@@ -68,6 +74,13 @@ int writeTemplate(const char* path) {
     label->setName("label");
     doc->dataTable().appendColumnRecordUndo(label, false);
     doc->setGraphName(0, "y against x");
+    DataDocumentDrawingGraph* graph = graphAt(*doc, 0);
+    auto points = graph ? std::dynamic_pointer_cast<KRPointsCommand>(graph->addCommandWithType("points")) : nullptr;
+    if (!points) {
+        std::fprintf(stderr, "the scatter could not be made\n");
+        return 1;
+    }
+    points->setXColumnYColumn(1, 2);  // x and y, after the row-number column
     std::string error;
     const bool ok = doc->writeToPath(path, &error);
     platform::RunLoop::main().drain();
@@ -86,12 +99,6 @@ int writePairs(const char* path, int64_t rows) {
         std::fwrite(line, 1, size_t(n), f);
     }
     return std::fclose(f) == 0 ? 0 : 1;
-}
-
-// The Cartesian graph at a place of the document's graph list.
-DataDocumentDrawingGraph* graphAt(AmbrelDocument& doc, int64_t index) {
-    auto* entry = dynamic_cast<KRGraphEntry*>(doc.graphNumber(index));
-    return entry ? dynamic_cast<DataDocumentDrawingGraph*>(entry->drawing()) : nullptr;
 }
 
 int writeGraphsTemplate(const char* path) {

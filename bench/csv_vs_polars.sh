@@ -9,8 +9,6 @@
 # Each 5 times, taking turns, on all processors and on two (taskset -c 0,1 for
 # every process); the first run and the median, in milliseconds.
 #   bench/csv_vs_polars.sh     builds into build-bench (or $AMBREL_BENCH_BUILD)
-# The export fails while the current graph cannot be drawn yet; the job's
-# time is taken all the same (see bench/README.md).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${AMBREL_BENCH_BUILD:-build-bench}
@@ -39,7 +37,11 @@ template="$data/template.ambrl"
 echo "file: $(stat -c %s "$csv") bytes; $(nproc) processors; pandas" \
   "$(/usr/bin/python3 -c 'import pandas; print(pandas.__version__)'); node $(node --version); nodejs-polars 0.25.2"
 
-ambrel_job() { "$@" "$build/app/ambrel" -cmdline "$csv" -script "$template" -output "$data/graph.png" >/dev/null || true; }
+ambrel_job() {
+  rm -f "$data/graph.png"
+  "$@" "$build/app/ambrel" -cmdline "$csv" -script "$template" -output "$data/graph.png" >/dev/null
+  [ -s "$data/graph.png" ] || { echo "the ambrel job wrote no graph" >&2; exit 1; }
+}
 ambrel_import() { "$@" "$build/bench/bench_csv_batch" --import "$csv" >/dev/null; }
 pandas_read() {
   "$@" /usr/bin/python3 -c 'import sys, pandas; f = pandas.read_csv(sys.argv[1]); assert len(f) == 10_000_000' "$csv"
