@@ -27,6 +27,7 @@ class KRFunctionInputController;
 class KRMenuInputController;
 class KRColorSelectorController;
 class KRColumnSelectorController;
+class KRDrawingCommandSelector;
 class KRVariable;
 class DataDrawingCommand;
 class DataDocumentDrawing;
@@ -73,6 +74,9 @@ enum class KROwnerQuestion {
     NewColumnSelected,
     UserSelectedANewColumn,
     UsedInsideCommand,
+    // Drawing-command settings: the owner's filter, told of a new choice.
+    CommandSelectorShouldAllow,
+    NewCommandSelected,
 };
 
 class KRInputOwner {
@@ -163,4 +167,13 @@ public:
     virtual void userSelectedANewColumn(KRColumnSelectorController& selector) {}
     // The drawing command an owner that is not itself a command belongs to.
     virtual DataDrawingCommand* usedInsideCommand() { return nullptr; }
+
+    // Drawing-command settings: whether the command may be chosen (an owner
+    // that does not answer allows none), and the choice changed from the
+    // previous one (none when nothing was chosen).
+    virtual bool commandSelectorShouldAllow(KRDrawingCommandSelector& selector, DataDrawingCommand& command) {
+        return false;
+    }
+    virtual void newCommandSelectedPreviousSelection(KRDrawingCommandSelector& selector,
+                                                     DataDrawingCommand* previous) {}
 };
