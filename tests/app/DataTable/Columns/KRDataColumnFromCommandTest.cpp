@@ -5,6 +5,7 @@
 #include <cmath>
 #include <map>
 
+#include "app/DataTable/Columns/KRColumnArrays.h"
 #include "app/DataTable/Columns/KRColumnRegistry.h"
 #include "app/DataTable/Columns/KRComputedColumns.h"
 #include "app/InputControllers/KRDrawingCommandSelector.h"
@@ -224,7 +225,7 @@ TEST_F(FromCommand, OffersCommandsOfEveryGraphThatOfferColumnsAndRefusesLoops) {
     c->selectCommandProperty(points.get(), "Mask");
     EXPECT_TRUE(c->isCircular());
     EXPECT_EQ(c->howManyEntries(), 0);
-    EXPECT_NE(points->derivedColumnWithName("Mask"), std::nullopt);
+    EXPECT_TRUE(points->derivedColumnWithName("Mask").has_value());
 }
 
 TEST_F(FromCommand, RoundTripsThroughItsPropertyList) {
@@ -260,7 +261,6 @@ TEST_F(FromCommand, AReferenceReadBeforeTheGraphsWaitsForThem) {
     // The table is read before the graphs: a column naming the second graph
     // finds nothing yet, keeps its reference and binds once the graph is there.
     Document later;
-    auto first = later.addGraph();
     auto c = KRDataColumnFromCommand::createEmptyFor(&later);
     PropertyList saved = c->propertyListDescription(nullptr);
     PropertyList reference = PropertyList::dictionary();
@@ -274,6 +274,7 @@ TEST_F(FromCommand, AReferenceReadBeforeTheGraphsWaitsForThem) {
     EXPECT_EQ(c->howManyEntries(), 0);
     EXPECT_EQ(*c->propertyListDescription(nullptr).get("Command"), reference);
 
+    auto first = later.addGraph();
     auto second = later.addGraph();
     auto command = DataDrawingCommand::createNewFor<OfferingCommand>(second.get());
     second->appendCommand(command);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/DataTable/Columns/KRColumnArrays.h"
 #include "app/DataTable/Columns/KRColumnRegistry.h"
 #include "app/DataTable/Columns/KRComputedColumns.h"
 #include "app/InputControllers/KRDrawingCommandSelector.h"
