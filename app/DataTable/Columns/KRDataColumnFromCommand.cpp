@@ -10,6 +10,8 @@ KRDataColumnFromCommand::~KRDataColumnFromCommand() = default;
 
 void KRDataColumnFromCommand::createForCommandLine() {
     KRComputedColumnBase::createForCommandLine();
+    // Documents may hold settings of the column this program does not read.
+    keepEntriesItDoesNotRead();
     command_ = std::make_shared<KRDrawingCommandSelector>();
     command_->shouldAllowAllCommands();
     property_ = std::make_shared<KRTextInputController>("");

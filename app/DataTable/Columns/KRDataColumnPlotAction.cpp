@@ -8,6 +8,7 @@ KRDataColumnPlotAction::~KRDataColumnPlotAction() = default;
 
 void KRDataColumnPlotAction::createForCommandLine() {
     KRComputedColumnBase::createForCommandLine();
+    keepEntriesItDoesNotRead();
     functionCommand_ = std::make_shared<KRDrawingCommandSelector>();
     functionCommand_->shouldAllowAllCommands();
 }
@@ -31,23 +32,6 @@ bool KRDataColumnPlotAction::commandSelectorShouldAllow(KRDrawingCommandSelector
 bool KRDataColumnPlotAction::updateColumnExpression() {
     if (functionCommand_) functionCommand_->establishDependencyConnections();
     return KRComputedColumnBase::updateColumnExpression();
-}
-
-PropertyList KRDataColumnPlotAction::propertyListDescription(const KRSaveInfo* info) {
-    PropertyList current = KRComputedColumnBase::propertyListDescription(info);
-    if (!stored_.isDictionary()) return current;
-    PropertyList out = stored_;
-    for (const std::string& key : current.keys()) out.set(key, *current.get(key));
-    // An entry the base writes only in some states ("Locked", "Comment Note")
-    // follows the column, not the list it was read from.
-    for (const char* key : {"Locked", "Comment Note", "Serial Number of Column"})
-        if (!current.contains(key)) out.remove(key);
-    return out;
-}
-
-void KRDataColumnPlotAction::setFromPropertyList(const PropertyList& list) {
-    stored_ = list.isDictionary() ? list : PropertyList();
-    KRComputedColumnBase::setFromPropertyList(list);
 }
 
 AmbrelColumn::Numbers KRDataColumnPlotAction::numberVersion() { return krcol::makeNumbers(0); }

@@ -38,9 +38,6 @@ public:
     bool commandSelectorShouldAllow(KRDrawingCommandSelector& selector, DataDrawingCommand& command) override;
     bool updateColumnExpression() override;
 
-    PropertyList propertyListDescription(const KRSaveInfo* info) override;
-    void setFromPropertyList(const PropertyList& list) override;
-
     int64_t howManyEntries() override { return 0; }
     Numbers numberVersion() override;
     Bytes whichAreIncluded() override;
@@ -53,6 +50,4 @@ protected:
 
 private:
     std::shared_ptr<KRDrawingCommandSelector> functionCommand_;
-    // The list as read, for the entries this program does not read.
-    PropertyList stored_;
 };

@@ -242,9 +242,12 @@ TEST_F(FromCommand, RoundTripsThroughItsPropertyList) {
     EXPECT_EQ(saved.get("Command")->get("Command")->asInteger(), 0);
     EXPECT_EQ(saved.get("Command")->get("Serial Number"), nullptr);
 
+    // A setting this program does not read is written back as it came.
+    PropertyList stored = saved;
+    stored.set("Later Setting", PropertyList::integer(7));
     auto back = KRColumnRegistry::shared().create("From Command", &doc, true);
     ASSERT_EQ(back->type(), "From Command");
-    back->setFromPropertyList(saved);
+    back->setFromPropertyList(stored);
     back->setName("back");
     doc.dataTable.addDataColumnAtLocation(back, doc.dataTable.numberOfColumns());
     doc.dataTable.performUpdateColumnExpressions();
@@ -254,7 +257,7 @@ TEST_F(FromCommand, RoundTripsThroughItsPropertyList) {
     EXPECT_EQ(texts(*read), (std::vector<std::string>{"a", "", "c"}));
     PropertyList again = read->propertyListDescription(nullptr);
     again.set("Name", *saved.get("Name"));
-    EXPECT_EQ(again, saved);
+    EXPECT_EQ(again, stored);
 }
 
 TEST_F(FromCommand, AReferenceReadBeforeTheGraphsWaitsForThem) {
