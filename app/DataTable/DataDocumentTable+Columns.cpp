@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/DataTable/Columns/KRColumnRegistry.h"
+#include "app/DataTable/Columns/KRDataColumnFromCommand.h"
 #include "app/DataTable/Columns/KRDataColumnNumber.h"
 #include "app/DataTable/DataDocumentTable.h"
 #include "app/DataTable/DataDocumentTableSupport.h"
@@ -97,6 +98,15 @@ void DataDocumentTable::appendColumnRecordUndo(const ColumnPtr& column, bool rec
     const int64_t at = indexOfColumn(column.get());
     selectColumnNumbers({at});
     selectColumnInList(column.get());
+}
+
+AmbrelColumn* DataDocumentTable::appendColumnFromCommand(DataDrawingCommand& command, const std::string& name) {
+    if (!allowChange()) return nullptr;
+    auto column = KRDataColumnFromCommand::createEmptyFor(document_);
+    column->setName(name);
+    appendColumnRecordUndo(column, true);
+    column->selectCommandProperty(&command, name);
+    return column.get();
 }
 
 void DataDocumentTable::addDataColumnAfterSelectionPutAfter(const ColumnPtr& column, AmbrelColumn* after) {

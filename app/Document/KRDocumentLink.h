@@ -147,6 +147,12 @@ public:
     }
     // Scrolls the column list to the column and selects it; none does nothing.
     virtual void selectColumnInList(KRColumnLink* column) {}
+    // Appends with undo a new column named after the offered name that reads
+    // that derived column of the command; the new column, or none when the
+    // table cannot make one.
+    virtual AmbrelColumn* appendColumnFromCommand(DataDrawingCommand& command, const std::string& name) {
+        return nullptr;
+    }
 
     // What the columns ask of their table. The flat column list (row-number
     // column at 0) as columns; the enclosing group starts, outermost first,

@@ -39,13 +39,79 @@ void KRDrawingCommandSelector::unlink() {
     command_.reset();
 }
 
-void KRDrawingCommandSelector::selectThisCommand(DataDrawingCommand* command) {
-    if (command == selectedCommand()) return;
+void KRDrawingCommandSelector::tellOwner(DataDrawingCommand* previous) {
+    if (KRInputOwner* o = ownerAnswering(KROwnerQuestion::NewCommandSelected))
+        o->newCommandSelectedPreviousSelection(*this, previous);
+}
+
+void KRDrawingCommandSelector::selectThisCommandRecordUndo(DataDrawingCommand* command, bool recordUndo) {
+    DataDrawingCommand* previous = selectedCommand();
+    if (command == previous) return;
+    auto keep = previous ? previous->weak_from_this().lock() : nullptr;
+    if (recordUndo) recordUndoWithMethodArgument("setGraphAndCommand:", selectionInformation());
+    unlink();
+    requestedInfo_.reset();
+    link(command);
+    tellOwner(previous);
+    thisControllerChanged();
+}
+
+bool KRDrawingCommandSelector::allowCommand(DataDrawingCommand* command) {
+    if (!command) return false;
+    KRInputOwner* o = ownerAnswering(KROwnerQuestion::CommandSelectorShouldAllow);
+    return o && o->commandSelectorShouldAllow(*this, *command);
+}
+
+bool KRDrawingCommandSelector::wouldBeCircular(DataDrawingCommand* command) {
+    if (!command) return false;
+    if (command == selectedCommand()) return false;
+    // The owner reads the selector, so a command that reads the owner reads the selector too.
+    return !canAddSupplier(command) || static_cast<KRDependencyBase*>(command) == usedInside();
+}
+
+std::vector<DataDocumentDrawing*> KRDrawingCommandSelector::graphsInReach() {
+    std::vector<DataDocumentDrawing*> graphs;
+    if (!allowAllCommands_) {
+        if (DataDocumentDrawing* g = insideDrawing()) graphs.push_back(g);
+        return graphs;
+    }
+    KRDocumentLink* doc = document();
+    if (!doc) return graphs;
+    for (int64_t i = 0; i < doc->numberOfGraphs(); ++i)
+        if (DataDocumentDrawing* g = doc->graphAtLocation(i)) graphs.push_back(g);
+    return graphs;
+}
+
+std::vector<DataDrawingCommand*> KRDrawingCommandSelector::offeredCommands() {
+    std::vector<DataDrawingCommand*> offered;
+    for (DataDocumentDrawing* graph : graphsInReach())
+        for (const auto& command : graph->commandList()) {
+            DataDrawingCommand* c = command.get();
+            if (c && c->collapserType() == 0 && allowCommand(c) && (allowCircular_ || !wouldBeCircular(c)))
+                offered.push_back(c);
+        }
+    return offered;
+}
+
+bool KRDrawingCommandSelector::selectCommandWithTag(int64_t serial) {
+    DataDrawingCommand* command = nullptr;
+    if (serial >= 0)
+        for (DataDrawingCommand* c : offeredCommands())
+            if (c->serialNumber() == serial) command = c;
+    DataDrawingCommand* previous = selectedCommand();
+    if (!command || command == previous) return false;
+    KRDocumentLink* doc = document();
+    if (!doc || doc->isReadOnly() || !allowChangeToUI()) return false;
+    auto keep = previous ? previous->weak_from_this().lock() : nullptr;
+    doc->startingAnUndoStream();
     recordUndoWithMethodArgument("setGraphAndCommand:", selectionInformation());
     unlink();
     requestedInfo_.reset();
     link(command);
+    tellOwner(previous);
     thisControllerChanged();
+    doc->endingAnUndoStream();
+    return true;
 }
 
 PropertyList KRDrawingCommandSelector::selectionInformation() const {
@@ -53,6 +119,9 @@ PropertyList KRDrawingCommandSelector::selectionInformation() const {
     DataDrawingCommand* command = selectedCommand();
     DataDocumentDrawing* graph = command ? command->insideDrawing() : nullptr;
     if (!graph) return info;
+    if (allowAllCommands_)
+        if (KRDocumentLink* doc = const_cast<KRDrawingCommandSelector*>(this)->document())
+            if (auto g = doc->locationOfGraph(graph)) info.set("Graph", PropertyList::integer(*g));
     if (auto p = graph->locationOfDrawingCommand(command))
         info.set("Command", PropertyList::integer(*p));
     else if (auto l = graph->numberOfCommand(command))
@@ -61,10 +130,13 @@ PropertyList KRDrawingCommandSelector::selectionInformation() const {
 }
 
 void KRDrawingCommandSelector::setGraphAndCommand(const PropertyList& reference) {
+    DataDrawingCommand* previous = selectedCommand();
+    auto keep = previous ? previous->weak_from_this().lock() : nullptr;
     recordUndoWithMethodArgument("setGraphAndCommand:", selectionInformation());
     unlink();
     requestedInfo_.reset();
     link(resolve(reference));
+    tellOwner(previous);
     thisControllerChanged();
 }
 
@@ -98,13 +170,33 @@ void KRDrawingCommandSelector::establishDependencyConnections() {
     KRInputController::establishDependencyConnections();
     if (!requestedInfo_) return;
     unlink();
+    // A graph named but not read yet: the reference waits for a later resolution.
+    if (allowAllCommands_)
+        if (const PropertyList* g = requestedInfo_->get("Graph"); g && g->isNumber() && g->asInteger() >= 0)
+            if (!documentGraphAt(g->asInteger())) return;
     link(resolve(*requestedInfo_));
     requestedInfo_.reset();
 }
 
-DataDrawingCommand* KRDrawingCommandSelector::resolve(const PropertyList& reference) const {
-    DataDocumentDrawing* graph = const_cast<KRDrawingCommandSelector*>(this)->insideDrawing();
-    if (!graph || !reference.isDictionary()) return nullptr;
+DataDocumentDrawing* KRDrawingCommandSelector::documentGraphAt(int64_t position) {
+    KRDocumentLink* doc = document();
+    if (!doc || position < 0) return nullptr;
+    const int64_t count = doc->numberOfGraphs();
+    if (count > 0 && position >= count) position = count - 1;
+    return doc->graphAtLocation(position);
+}
+
+DataDocumentDrawing* KRDrawingCommandSelector::graphOfReference(const PropertyList& reference) {
+    if (reference.isDictionary())
+        if (const PropertyList* g = reference.get("Graph"); g && g->isNumber() && g->asInteger() >= 0)
+            if (DataDocumentDrawing* graph = documentGraphAt(g->asInteger())) return graph;
+    return insideDrawing();
+}
+
+DataDrawingCommand* KRDrawingCommandSelector::resolve(const PropertyList& reference) {
+    if (!reference.isDictionary()) return nullptr;
+    DataDocumentDrawing* graph = graphOfReference(reference);
+    if (!graph) return nullptr;
     if (const PropertyList* serial = reference.get("Serial Number"); serial && serial->isNumber())
         return graph->commandWithSerialNumber(serial->asInteger());
     if (const PropertyList* c = reference.get("Command"); c && c->isNumber()) {
@@ -136,8 +228,10 @@ void KRDrawingCommandSelector::setDocument(KRDocumentLink* document) {
 void KRDrawingCommandSelector::removingDrawingCommand(DataDrawingCommand& command) {
     if (&command != selectedCommand()) return;
     const PropertyList reference = selectionInformation();
+    auto keep = command.weak_from_this().lock();
     unlink();
     recordUndoWithMethodArgument("setGraphAndCommand:", reference);
+    tellOwner(&command);
     thisControllerChanged();
 }
 

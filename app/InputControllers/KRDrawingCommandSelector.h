@@ -8,14 +8,23 @@
 // entry at the head of the list, {"Command": -1} for nothing; an older form
 // is a bare number. A read reference is resolved by
 // establishDependencyConnections() once the whole graph has been read.
-// Only the owner's graph is searched.
+//
+// By default only the owner's graph is searched. In all-graphs mode (owners
+// outside any graph: columns, variables) every graph of the document is,
+// and the reference also names the graph ({"Graph": g}); a reference whose
+// graph is not there yet (the table is read before the graphs) waits for a
+// later resolution. The owner filters the commands that may be chosen, and
+// a command that already depends on the selector is refused unless circular
+// choices are allowed.
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/InputControllers/KRInputController.h"
 
+class DataDocumentDrawing;
 class DataDrawingCommand;
 
 class KRDrawingCommandSelector : public KRInputController {
@@ -24,13 +33,34 @@ public:
     ~KRDrawingCommandSelector() override;
     std::string className() const override { return "KRDrawingCommandSelector"; }
 
+    // ---- configuration, fixed by the owner and never saved ----
+    void shouldAllowAllCommands() { allowAllCommands_ = true; }
+    bool allowAllCommands() const { return allowAllCommands_; }
+    void shouldAllowCircular() { allowCircular_ = true; }
+    bool allowCircular() const { return allowCircular_; }
+
+    // ---- what may be chosen ----
+    // The owner's filter: NO for none and for an owner without one.
+    bool allowCommand(DataDrawingCommand* command);
+    // Whether the command already depends on this selector (choosing it would close a loop).
+    bool wouldBeCircular(DataDrawingCommand* command);
+    // The commands the menu offers: those of the graphs in reach that the
+    // owner allows and that would not be circular (unless allowed), in list order.
+    std::vector<DataDrawingCommand*> offeredCommands();
+    // The choice of a menu item (the command's serial number): only an
+    // offered command, never in a read-only document or against a client's
+    // veto; one undo stream. Whether the choice changed.
+    bool selectCommandWithTag(int64_t serial);
+
     // The chosen command, or none.
     DataDrawingCommand* selectedCommand() const;
     // YES while a command is chosen or a read reference waits to be resolved.
     bool commandIsSelected() const;
     // Chooses a command (none clears), with an undo step, and broadcasts.
     // The same command as now does nothing.
-    void selectThisCommand(DataDrawingCommand* command);
+    void selectThisCommand(DataDrawingCommand* command) { selectThisCommandRecordUndo(command, true); }
+    // The same without the undo step, for an owner that is not placed yet.
+    void selectThisCommandRecordUndo(DataDrawingCommand* command, bool recordUndo);
     // The undo step: restores a reference as written by selectionInformation().
     void setGraphAndCommand(const PropertyList& reference);
     // The reference of the current choice; an empty dictionary for none.
@@ -49,9 +79,18 @@ public:
 private:
     void link(DataDrawingCommand* command);
     void unlink();
-    DataDrawingCommand* resolve(const PropertyList& reference) const;
+    void tellOwner(DataDrawingCommand* previous);
+    // The graphs in reach: the owner's, or every graph of the document.
+    std::vector<DataDocumentDrawing*> graphsInReach();
+    // The document's graph at a position (the last one past the end).
+    DataDocumentDrawing* documentGraphAt(int64_t position);
+    // The graph a reference names: its "Graph" when present, else the owner's.
+    DataDocumentDrawing* graphOfReference(const PropertyList& reference);
+    DataDrawingCommand* resolve(const PropertyList& reference);
 
     std::weak_ptr<KRDependencyBase> command_;
+    bool allowAllCommands_ = false;
+    bool allowCircular_ = false;
     std::optional<PropertyList> requestedInfo_;
     KRDocumentLink* listeningTo_ = nullptr;
 };

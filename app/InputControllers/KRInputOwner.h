@@ -27,6 +27,7 @@ class KRFunctionInputController;
 class KRMenuInputController;
 class KRColorSelectorController;
 class KRColumnSelectorController;
+class KRDrawingCommandSelector;
 class KRVariable;
 class DataDrawingCommand;
 class DataDocumentDrawing;
@@ -75,6 +76,9 @@ enum class KROwnerQuestion {
     UsedInsideCommand,
     // Scheme settings: the column matched against the chosen scheme.
     ColumnUsedWithScheme,
+    // Drawing-command settings: the owner's filter, told of a new choice.
+    CommandSelectorShouldAllow,
+    NewCommandSelected,
 };
 
 class KRInputOwner {
@@ -167,4 +171,13 @@ public:
     virtual DataDrawingCommand* usedInsideCommand() { return nullptr; }
     // Scheme settings: the column the owner matches against the input's scheme.
     virtual KRColumnLink* columnUsedWithScheme(KRInputController& input) { return nullptr; }
+
+    // Drawing-command settings: whether the command may be chosen (an owner
+    // that does not answer allows none), and the choice changed from the
+    // previous one (none when nothing was chosen).
+    virtual bool commandSelectorShouldAllow(KRDrawingCommandSelector& selector, DataDrawingCommand& command) {
+        return false;
+    }
+    virtual void newCommandSelectedPreviousSelection(KRDrawingCommandSelector& selector,
+                                                     DataDrawingCommand* previous) {}
 };

@@ -13,10 +13,19 @@ PropertyList KRComputedColumnBase::propertyListDescription(const KRSaveInfo* inf
     PropertyList p = AmbrelColumn::propertyListDescription(info);
     for (const auto& [key, serial] : sources_)
         if (serial) p.set(key + " SN", PropertyList::integer(*serial));
-    return p;
+    if (!keepStored_ || !stored_.isDictionary()) return p;
+    PropertyList out = stored_;
+    for (const std::string& key : p.keys()) out.set(key, *p.get(key));
+    // Entries written only in some states follow the column, not the list it was read from.
+    for (const char* key : {"Locked", "Comment Note", "Serial Number of Column"})
+        if (!p.contains(key)) out.remove(key);
+    for (const std::string& key : stored_.keys())
+        if (key.size() > 3 && key.compare(key.size() - 3, 3, " SN") == 0 && !p.contains(key)) out.remove(key);
+    return out;
 }
 
 void KRComputedColumnBase::setFromPropertyList(const PropertyList& list) {
+    if (keepStored_) stored_ = list.isDictionary() ? list : PropertyList();
     AmbrelColumn::setFromPropertyList(list);
     sources_.clear();
     for (const std::string& key : list.keys()) {

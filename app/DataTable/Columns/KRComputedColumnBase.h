@@ -38,6 +38,9 @@ public:
     void setSource(const std::string& key, AmbrelColumn* column);
 
 protected:
+    // A kind that does not read every entry a document may hold for it keeps
+    // the list it read and writes the entries it did not read back unchanged.
+    void keepEntriesItDoesNotRead() { keepStored_ = true; }
     // What a kind derived from its sources is out of date.
     virtual void sourcesChanged() = 0;
     // Further suppliers a kind reads (variables).
@@ -50,4 +53,6 @@ protected:
 
 private:
     std::map<std::string, std::optional<int64_t>> sources_;
+    bool keepStored_ = false;
+    PropertyList stored_;
 };

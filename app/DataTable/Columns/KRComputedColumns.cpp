@@ -4,8 +4,10 @@
 
 #include "app/DataTable/Columns/KRColumnRegistry.h"
 #include "app/DataTable/Columns/KRDataColumnExpression.h"
+#include "app/DataTable/Columns/KRDataColumnFromCommand.h"
 #include "app/DataTable/Columns/KRDataColumnMaskedColumn.h"
 #include "app/DataTable/Columns/KRDataColumnNumberFromString.h"
+#include "app/DataTable/Columns/KRDataColumnPlotAction.h"
 #include "app/DataTable/Columns/KRDataColumnRedirect.h"
 #include "app/DataTable/Columns/KRDataColumnStringExpression.h"
 
@@ -29,6 +31,8 @@ void KRComputedColumns::registerKinds() {
                        nonGraphical<KRDataColumnStringExpression>());
         r.registerKind("Number from String", factory<KRDataColumnNumberFromString>(),
                        nonGraphical<KRDataColumnNumberFromString>());
+        r.registerKind("From Command", factory<KRDataColumnFromCommand>(), nonGraphical<KRDataColumnFromCommand>());
+        r.registerKind("Plot Action", factory<KRDataColumnPlotAction>(), nonGraphical<KRDataColumnPlotAction>());
         // The older type strings of the number and text forms read as the one kind.
         for (const char* type : {"Masked Column", "Masked Number Column", "Masked Text Column"})
             r.registerKind(type, factory<KRDataColumnMaskedColumn>(), factory<KRDataColumnMaskedColumn>());

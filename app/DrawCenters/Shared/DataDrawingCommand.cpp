@@ -419,6 +419,21 @@ std::optional<PropertyList> DataDrawingCommand::numericalValueFor(const std::str
     return std::nullopt;
 }
 
+AmbrelColumn* DataDrawingCommand::contextMenuExtractColumn(int64_t index) {
+    KRDocumentLink* doc = document();
+    if (!doc || doc->isReadOnly()) return nullptr;
+    const std::vector<std::string> names = columnNamesExtractedFromCommand();
+    if (index < 0 || index >= static_cast<int64_t>(names.size()) || names[size_t(index)].empty()) return nullptr;
+    KRDataTableLink* table = doc->table();
+    if (!table) return nullptr;
+    // Keep the command alive while the stream's update sequence runs.
+    auto keep = weak_from_this().lock();
+    doc->startingAnUndoStream();
+    AmbrelColumn* column = table->appendColumnFromCommand(*this, names[size_t(index)]);
+    doc->endingAnUndoStream();
+    return column;
+}
+
 int64_t DataDrawingCommand::memoryUsed() const {
     platform::SystemLog::write(className() + " missing");
     return 0;

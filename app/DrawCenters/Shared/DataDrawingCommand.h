@@ -22,12 +22,14 @@
 #include <vector>
 
 #include "app/InputControllers/KRInputController.h"
+#include "app/DrawCenters/Shared/KRDerivedColumn.h"
 #include "app/InputControllers/KRInputOwner.h"
 #include "app/Utilities/KRDependencyBase.h"
 #include "platform/PropertyList/PropertyList.h"
 #include "shared/Classes/PointRecords.h"
 #include "shared/Classes/VQBoundingRange.h"
 
+class AmbrelColumn;
 class DataDocumentDrawing;
 class KRButtonInputController;
 class KRNumberInputController;
@@ -184,7 +186,19 @@ public:
     // ---- what the kinds answer ----
     virtual std::vector<std::string> numericalValueNames() { return {}; }
     virtual std::optional<PropertyList> numericalValueFor(const std::string& name);
+    // The names of the columns the command offers to the table ("from
+    // command" columns and "Extract as Column"); an empty name stands for a
+    // separator of the menu.
     virtual std::vector<std::string> columnNamesExtractedFromCommand() { return {}; }
+    // The kind of an offered column: a number column unless a kind says otherwise.
+    virtual KRDerivedColumn::Info derivedColumnInfoForName(const std::string& name) { return {}; }
+    // The cells of an offered column; none for a name the command does not offer.
+    virtual std::optional<KRDerivedColumn> derivedColumnWithName(const std::string& name) { return std::nullopt; }
+    // The "Extract as Column" entry: a new column of the table named after the
+    // offered name at that index, reading it from this command, appended with
+    // undo in one undo stream. Nothing for a read-only document, an index
+    // outside the list or a separator. The new column, or none.
+    AmbrelColumn* contextMenuExtractColumn(int64_t index);
     virtual std::optional<std::string> stringForSpotLight() const { return std::nullopt; }
     virtual int64_t memoryUsed() const;
     virtual int64_t whichXAxis() const;

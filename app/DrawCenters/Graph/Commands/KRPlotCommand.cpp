@@ -134,37 +134,34 @@ std::vector<std::string> KRPlotCommand::columnNamesExtractedFromCommand() {
     return {};
 }
 
-KRPlotDerivedColumn KRPlotCommand::derivedColumnWithName(const std::string& name) {
-    bool expected = false;
-    if (!computingDerivedData_.compare_exchange_strong(expected, true)) return KRPlotDerivedColumn{true, nullptr, nullptr};
-    struct Release {
-        std::atomic<bool>& flag;
-        ~Release() { flag = false; }
-    } release{computingDerivedData_};
-    updateCache();
-    if (auto it = derivedData_.find(name); it != derivedData_.end()) return it->second;
-
-    KRPlotDerivedColumn answer;
-    if (name == "Mask" && cachedMask_) {
-        const int64_t m = static_cast<int64_t>(cachedMask_->length());
-        int64_t n = m;
-        for (KRColumnSelectorController* s : {xColumn_.get(), yColumn_.get()}) {
-            auto* c = dynamic_cast<AmbrelColumn*>(s->selectedColumn());
-            if (c && !c->isRowNumberColumn()) n = std::max(n, c->howManyEntries());
+std::optional<KRDerivedColumn> KRPlotCommand::derivedColumnWithName(const std::string& name) {
+    if (name != "Mask") return std::nullopt;
+    auto answer = derivedDataGuard_.run([&] {
+        updateCache();
+        if (auto it = derivedData_.find(name); it != derivedData_.end()) return it->second;
+        KRDerivedColumn record;
+        if (cachedMask_) {
+            const int64_t m = static_cast<int64_t>(cachedMask_->length());
+            int64_t n = m;
+            for (KRColumnSelectorController* s : {xColumn_.get(), yColumn_.get()}) {
+                auto* c = dynamic_cast<AmbrelColumn*>(s->selectedColumn());
+                if (c && !c->isRowNumberColumn()) n = std::max(n, c->howManyEntries());
+            }
+            MutableDoubleArray values(n, 1, 1);
+            MutableCharacterArray mask(n, 1, 1);
+            const CharacterArray from = cachedMask_->characterArray();
+            for (int64_t i = 0; i < n; ++i) {
+                values(i) = i < m && from(i) != 0 ? 1 : 0;
+                mask(i) = 1;
+            }
+            record.values = VQDoubleArrayContainer::createArrayWithMutableObject(values);
+            record.mask = VQCharacterArrayContainer::createArrayWithMutableObject(mask);
+        } else {
+            record.values = VQDoubleArrayContainer::createArrayOfLength(0);
+            record.mask = VQCharacterArrayContainer::createArrayOfLength(0);
         }
-        MutableDoubleArray values(n, 1, 1);
-        MutableCharacterArray mask(n, 1, 1);
-        const CharacterArray from = cachedMask_->characterArray();
-        for (int64_t i = 0; i < n; ++i) {
-            values(i) = i < m && from(i) != 0 ? 1 : 0;
-            mask(i) = 1;
-        }
-        answer.values = VQDoubleArrayContainer::createArrayWithMutableObject(values);
-        answer.mask = VQCharacterArrayContainer::createArrayWithMutableObject(mask);
-    } else {
-        answer.values = VQDoubleArrayContainer::createArrayOfLength(0);
-        answer.mask = VQCharacterArrayContainer::createArrayOfLength(0);
-    }
-    derivedData_[name] = answer;
-    return answer;
+        derivedData_[name] = record;
+        return record;
+    });
+    return answer ? *answer : KRDerivedColumn::circularAnswer();
 }

@@ -12,13 +12,13 @@
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <atomic>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/DrawCenters/Graph/Commands/KRDrawingCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRPointsMarkers.h"
+#include "app/DrawCenters/Shared/KRDerivedDataGuard.h"
 #include "app/InputControllers/KRMenuInputController.h"
 #include "shared/Classes/VQRect.h"
 
@@ -46,14 +46,6 @@ class VQDoubleArrayContainer;
 class VQDrawingGroup;
 class VQDrawingPath;
 class VQDrawingStyleCurve;
-
-// What a column that reads data from the command is given.
-struct KRPlotDerivedColumn {
-    // The command was asked while it was computing an answer already.
-    bool circular = false;
-    std::shared_ptr<VQDoubleArrayContainer> values;
-    std::shared_ptr<VQCharacterArrayContainer> mask;
-};
 
 class KRPlotCommand : public KRDrawingCommand, public KRMarkerCaller {
 public:
@@ -115,8 +107,9 @@ public:
     bool variesSize() const { return false; }
     bool variesColor() const { return false; }
     std::vector<std::string> columnNamesExtractedFromCommand() override;
-    // The "Values" and "Mask" of a derived column, or the circular answer while computing.
-    KRPlotDerivedColumn derivedColumnWithName(const std::string& name);
+    // The derived column "Mask" (1 for the rows the mask admits); the
+    // circular answer while the command is computing one already.
+    std::optional<KRDerivedColumn> derivedColumnWithName(const std::string& name) override;
     bool requiresXFloatAxis() const override;
     bool requiresYFloatAxis() const override;
 
@@ -286,10 +279,8 @@ private:
     PlotPtr cachedFilledPath_, cachedFilledSecondDerivative_;
     int64_t serialX_ = 0, serialY_ = 0, serialLabel_ = 0, serialM_ = 0, serialFillTo_ = 0;
     bool xIsLinear_ = true, yIsLinear_ = true;
-    std::map<std::string, KRPlotDerivedColumn> derivedData_;
-    // Set while an answer for a derived column is computed: a request that
-    // comes back into the command then (or from another thread) is circular.
-    std::atomic<bool> computingDerivedData_{false};
+    std::map<std::string, KRDerivedColumn> derivedData_;
+    KRDerivedDataGuard derivedDataGuard_;
 
     // ---- error-bar cache ----
     std::shared_ptr<VQDoubleArrayContainer> errorBars_;

@@ -177,13 +177,11 @@ KRColumnLink* KRPointsCommand::columnUsedWithScheme(KRInputController& input) {
 
 // ---- the derived "Mask" column ----
 
-KRCommandDerivedColumn KRPointsCommand::derivedColumnWithName(const std::string& name) {
-    std::unique_lock<std::mutex> lock(*lockForDerivedData_, std::try_to_lock);
-    if (!lock.owns_lock()) return KRCommandDerivedColumn{true, nullptr, nullptr};
-    updateCache();
-    if (auto it = derivedData_.find(name); it != derivedData_.end()) return it->second;
-    KRCommandDerivedColumn record;
-    if (name == "Mask") {
+std::optional<KRDerivedColumn> KRPointsCommand::derivedColumnWithName(const std::string& name) {
+    if (name != "Mask") return std::nullopt;
+    auto answer = derivedDataGuard_.run([&] {
+        updateCache();
+        if (auto it = derivedData_.find(name); it != derivedData_.end()) return it->second;
         int64_t n = 0, m = 0;
         if (cachedMask_) {
             m = cachedMask_->length();
@@ -191,6 +189,7 @@ KRCommandDerivedColumn KRPointsCommand::derivedColumnWithName(const std::string&
             for (AmbrelColumn* c : {columnOf(*x_), columnOf(*y_)})
                 if (counts(c)) n = std::max(n, c->howManyEntries());
         }
+        KRDerivedColumn record;
         record.values = VQDoubleArrayContainer::createArrayOfLength(n);
         record.mask = VQCharacterArrayContainer::createArrayOfLength(n);
         double* v = record.values->mutableDoublePointer();
@@ -200,7 +199,8 @@ KRCommandDerivedColumn KRPointsCommand::derivedColumnWithName(const std::string&
             v[i] = i < m && maskBytes[i] != 0 ? 1 : 0;
             b[i] = 1;
         }
-    }
-    derivedData_[name] = record;
-    return record;
+        derivedData_[name] = record;
+        return record;
+    });
+    return answer ? *answer : KRDerivedColumn::circularAnswer();
 }

@@ -186,7 +186,6 @@ void KRPointsCommand::finishConnections() {
 
     xBarRange_ = yBarRange_ = VQBoundingRangeCreateInvalid();
     iconChangedFlag_ = true;
-    lockForDerivedData_ = std::make_unique<std::mutex>();
     KRDrawingCommand::finishConnections();
 }
 

@@ -14,13 +14,13 @@
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/DrawCenters/Graph/Commands/KRDrawingCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRPointsMarkers.h"
+#include "app/DrawCenters/Shared/KRDerivedDataGuard.h"
 #include "app/InputControllers/KRMenuInputController.h"
 #include "shared/Classes/PointRecords.h"
 #include "shared/Classes/VQBoundingRange.h"
@@ -48,15 +48,6 @@ class VQContainerPointCollection2D;
 class VQDoubleArrayContainer;
 class VQDrawingGroup;
 class VQDrawingStyleCurve;
-
-// A column a command offers to the table: "Values" with one entry per row
-// and "Mask" (1: the entry is valid); or the "Circular" answer of a command
-// asked again while it is answering; or nothing (a name it does not offer).
-struct KRCommandDerivedColumn {
-    bool circular = false;
-    std::shared_ptr<VQDoubleArrayContainer> values;
-    std::shared_ptr<VQCharacterArrayContainer> mask;
-};
 
 class KRPointsCommand : public KRDrawingCommand, public KRMarkerCaller {
 public:
@@ -101,8 +92,9 @@ public:
     bool somethingChanged();
     bool clickOptionIsActive();
     std::vector<std::string> columnNamesExtractedFromCommand() override;
-    // The derived column of that name ("Mask"); circular while busy.
-    KRCommandDerivedColumn derivedColumnWithName(const std::string& name);
+    // The derived column "Mask" (1 for the rows the mask admits); the
+    // circular answer while the command is computing one already.
+    std::optional<KRDerivedColumn> derivedColumnWithName(const std::string& name) override;
     // The column matched against a scheme (the variable chosen in a colour
     // method, or the marker-scheme input); none otherwise.
     AmbrelColumn* columnUsedWithScheme(const void* schemeOrInput);
@@ -267,7 +259,7 @@ private:
     Points cachedPoints_;
     Values cachedRadius_;
     Bytes cachedMask_;
-    std::map<std::string, KRCommandDerivedColumn> derivedData_;
+    std::map<std::string, KRDerivedColumn> derivedData_;
     // The error-bar cache.
     Values errorBars_;
     Bytes barTypes_;
@@ -277,5 +269,5 @@ private:
     Group lastErrorBars_, lastLabels_;
     std::shared_ptr<VQ1DAdezDrawingInfo> lastDrawnInfo_;
     bool iconChangedFlag_ = false;
-    std::unique_ptr<std::mutex> lockForDerivedData_;
+    KRDerivedDataGuard derivedDataGuard_;
 };

@@ -146,7 +146,9 @@ TEST_F(PlotFixture, DerivedMaskColumnWithoutMaskIsEmpty) {
     const int64_t x = doc.addNumbers(std::vector<double>{1, 2});
     auto p = plotOf(x, x);
     EXPECT_TRUE(p->columnNamesExtractedFromCommand().empty());
-    const KRPlotDerivedColumn answer = p->derivedColumnWithName("Mask");
+    const std::optional<KRDerivedColumn> offered = p->derivedColumnWithName("Mask");
+    ASSERT_TRUE(offered);
+    const KRDerivedColumn& answer = *offered;
     EXPECT_FALSE(answer.circular);
     ASSERT_NE(answer.values, nullptr);
     EXPECT_EQ(answer.values->length(), 0u);
@@ -160,7 +162,9 @@ TEST_F(PlotFixture, DerivedMaskColumnCoversTheLongerColumn) {
     auto p = plotOf(x, y);
     p->mask().maskColumn().setSelectionRecordUndo(m, false);
     EXPECT_EQ(p->columnNamesExtractedFromCommand(), std::vector<std::string>{"Mask"});
-    const KRPlotDerivedColumn answer = p->derivedColumnWithName("Mask");
+    const std::optional<KRDerivedColumn> offered = p->derivedColumnWithName("Mask");
+    ASSERT_TRUE(offered);
+    const KRDerivedColumn& answer = *offered;
     ASSERT_NE(answer.values, nullptr);
     ASSERT_EQ(answer.values->length(), 10u);
     const DoubleArray v = answer.values->doubleArray();

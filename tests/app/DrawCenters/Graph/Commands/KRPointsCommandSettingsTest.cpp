@@ -225,7 +225,9 @@ TEST_F(PointsFixture, DefaultXThrowsTheCacheAwayOnlyWithoutAColumn) {
 
 TEST_F(PointsFixture, DerivedMaskColumn) {
     // No mask: two empty arrays; an unknown name: nothing.
-    KRCommandDerivedColumn none = command->derivedColumnWithName("Mask");
+    std::optional<KRDerivedColumn> noMask = command->derivedColumnWithName("Mask");
+    ASSERT_TRUE(noMask);
+    const KRDerivedColumn& none = *noMask;
     EXPECT_FALSE(none.circular);
     ASSERT_TRUE(none.values && none.mask);
     EXPECT_EQ(none.values->length(), 0);
@@ -236,7 +238,9 @@ TEST_F(PointsFixture, DerivedMaskColumn) {
     command->mask()->maskColumn().setSelectionRecordUndo(m, false);
     EXPECT_EQ(command->columnNamesExtractedFromCommand(), std::vector<std::string>{"Mask"});
     // The mask is computed for the counted rows; y is missing, so x counts: 12 rows.
-    KRCommandDerivedColumn mask = command->derivedColumnWithName("Mask");
+    std::optional<KRDerivedColumn> offered = command->derivedColumnWithName("Mask");
+    ASSERT_TRUE(offered);
+    const KRDerivedColumn& mask = *offered;
     ASSERT_TRUE(mask.values && mask.mask);
     ASSERT_EQ(mask.values->length(), 12);
     const double* v = mask.values->doubleArray().Pointer();
@@ -246,6 +250,5 @@ TEST_F(PointsFixture, DerivedMaskColumn) {
     EXPECT_EQ(v[10], 0);
     EXPECT_EQ(v[11], 0);
     for (long i = 0; i < 12; ++i) EXPECT_EQ(mask.mask->characterArray()(i), 1);
-    KRCommandDerivedColumn other = command->derivedColumnWithName("Other");
-    EXPECT_FALSE(other.values);
+    EXPECT_FALSE(command->derivedColumnWithName("Other"));
 }
