@@ -68,7 +68,7 @@ public:
     KRMenuInputController* decimalSeparatorSelector() const { return decimalSeparator_.get(); }
     KRMenuInputController* languageSelector() const { return localization_.get(); }
     // What the commands' colour, line and font settings read of this sheet.
-    KRStyleInputSource* inputSource() { return &inputSource_; }
+    virtual KRStyleInputSource* inputSource() { return &inputSource_; }
 
     // ---- values ----
     // Grid line widths: 0.5 without a finite number, held in [0, 300].

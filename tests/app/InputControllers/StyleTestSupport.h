@@ -72,6 +72,8 @@ public:
         });
     }
 
+    // This test sheet answers the settings' questions itself, with live colours.
+    KRStyleInputSource* inputSource() override { return this; }
     KRColorSelectorController* penColor() override { return pen.get(); }
     KRColorSelectorController* pointColor() override { return point.get(); }
     KRColorSelectorController* axisColor() override { return axis.get(); }
