@@ -73,6 +73,8 @@ enum class KROwnerQuestion {
     NewColumnSelected,
     UserSelectedANewColumn,
     UsedInsideCommand,
+    // Mapping tables: the owner's view grows with the table's lines.
+    ChangeViewForMappingTable,
 };
 
 class KRInputOwner {
@@ -163,4 +165,7 @@ public:
     virtual void userSelectedANewColumn(KRColumnSelectorController& selector) {}
     // The drawing command an owner that is not itself a command belongs to.
     virtual DataDrawingCommand* usedInsideCommand() { return nullptr; }
+
+    // A mapping table's lines changed in number: its view grows by the height (points).
+    virtual void changeViewForMappingTableBy(KRInputController& table, double height) {}
 };

@@ -4,6 +4,7 @@
 
 #include "app/DataTable/Columns/KRColumnRegistry.h"
 #include "app/DataTable/Columns/KRDataColumnExpression.h"
+#include "app/DataTable/Columns/KRDataColumnMapStrings.h"
 #include "app/DataTable/Columns/KRDataColumnMaskedColumn.h"
 #include "app/DataTable/Columns/KRDataColumnNumberFromString.h"
 #include "app/DataTable/Columns/KRDataColumnRedirect.h"
@@ -29,6 +30,7 @@ void KRComputedColumns::registerKinds() {
                        nonGraphical<KRDataColumnStringExpression>());
         r.registerKind("Number from String", factory<KRDataColumnNumberFromString>(),
                        nonGraphical<KRDataColumnNumberFromString>());
+        r.registerKind("Map Text", factory<KRDataColumnMapStrings>(), nonGraphical<KRDataColumnMapStrings>());
         // The older type strings of the number and text forms read as the one kind.
         for (const char* type : {"Masked Column", "Masked Number Column", "Masked Text Column"})
             r.registerKind(type, factory<KRDataColumnMaskedColumn>(), factory<KRDataColumnMaskedColumn>());
