@@ -170,6 +170,8 @@ void KRIntervalMappingTableSingleLine::sliderNewValue(double value, bool firstTi
     const VQBoundingRange mine = valueRange(), other = next->valueRange();
     KRRangeInputController& own = *range_;
     KRRangeInputController& theirs = next->rangeController();
+    // The two lines' texts change together: one undo step.
+    startingAnUndoStream();
     if (other.maxR > mine.minR) {
         own.setRangeStringRecordUndo(own.firstComponent() + "," + text, firstTime);
         theirs.setRangeStringRecordUndo(text + "," + theirs.secondComponent(), firstTime);
@@ -177,6 +179,7 @@ void KRIntervalMappingTableSingleLine::sliderNewValue(double value, bool firstTi
         own.setRangeStringRecordUndo(text + "," + own.secondComponent(), firstTime);
         theirs.setRangeStringRecordUndo(theirs.firstComponent() + "," + text, firstTime);
     }
+    endingAnUndoStream();
 }
 
 bool KRIntervalMappingTableSingleLine::answersSliderQuestion(Question question) const {
@@ -193,6 +196,6 @@ bool KRIntervalMappingTableSingleLine::answersSliderQuestion(Question question) 
 
 bool KRIntervalMappingTableSingleLine::answersEntryOperation(VQEntryOperation operation) const {
     return operation == VQEntryOperation::PropertyList || operation == VQEntryOperation::FillFromPropertyList ||
-           operation == VQEntryOperation::RemoveAllConnections || operation == VQEntryOperation::ViewExists ||
+           operation == VQEntryOperation::RemoveAllConnections || operation == VQEntryOperation::ContainingView ||
            operation == VQEntryOperation::WillRemoveFromController;
 }

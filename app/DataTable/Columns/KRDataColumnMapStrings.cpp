@@ -32,7 +32,7 @@ std::optional<double> keyOf(AmbrelColumn& c, int64_t row, const double*) {
 template <class K, class V>
 std::vector<std::optional<V>> lookUp(AmbrelColumn& input, const std::map<K, V>& map, const std::optional<V>& missing) {
     const int64_t n = std::max<int64_t>(input.howManyEntries(), 0);
-    std::vector<std::optional<V>> out(size_t(n));
+    std::vector<std::optional<V>> out(static_cast<size_t>(n));
     for (int64_t i = 0; i < n; ++i) {
         auto key = keyOf(input, i, static_cast<const K*>(nullptr));
         if (!key) continue;
