@@ -32,11 +32,6 @@ AmbrelColumn* KRComputedColumnBase::source(const std::string& key) {
     return it == sources_.end() ? nullptr : KRComputedColumns::columnWithSerialNumber(*this, it->second);
 }
 
-bool KRComputedColumnBase::sourceIsChosen(const std::string& key) const {
-    auto it = sources_.find(key);
-    return it != sources_.end() && it->second.has_value();
-}
-
 void KRComputedColumnBase::setSource(const std::string& key, AmbrelColumn* column) {
     if (column == this) return;
     sources_[key] = column ? std::optional<int64_t>(column->columnSerialNumber()) : std::nullopt;

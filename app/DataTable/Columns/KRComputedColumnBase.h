@@ -36,8 +36,6 @@ public:
     AmbrelColumn* source(const std::string& key);
     // Chooses a source (none clears it), links it and recomputes.
     void setSource(const std::string& key, AmbrelColumn* column);
-    // Whether a source is chosen under the key (found in the table or not).
-    bool sourceIsChosen(const std::string& key) const;
 
 protected:
     // What a kind derived from its sources is out of date.

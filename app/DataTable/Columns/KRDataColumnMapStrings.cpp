@@ -4,6 +4,7 @@
 
 #include "app/DataTable/Columns/KRColumnArrays.h"
 #include "app/DataTable/Columns/KRDataColumnNumberFromString.h"
+#include "app/InputControllers/KRColumnSelectorController.h"
 #include "app/InputControllers/KRIntervalMappingTable.h"
 #include "app/InputControllers/KRMappingTexts.h"
 #include "app/InputControllers/KRMenuInputController.h"
@@ -70,6 +71,10 @@ void KRDataColumnMapStrings::createForCommandLine() {
     type_ = std::make_shared<KRMenuInputController>(kTextToText);
     table_ = std::make_shared<KRStringMappingTable>();
     intervals_ = std::make_shared<KRIntervalMappingTable>();
+    for (auto* selector : {&column_, &keyColumn_, &valueColumn_}) {
+        *selector = std::make_shared<KRColumnSelectorController>();
+        (*selector)->shouldAllowStringColumns();
+    }
 }
 
 void KRDataColumnMapStrings::finishConnections() {
@@ -78,6 +83,62 @@ void KRDataColumnMapStrings::finishConnections() {
     connectWithName(type_, "Mapping Type");
     connectWithName(table_, "Table");
     connectWithName(intervals_, "Interval Map");
+    connectWithName(column_, "Column");
+    connectWithName(keyColumn_, "Key Column");
+    connectWithName(valueColumn_, "Value Column");
+}
+
+AmbrelColumn* KRDataColumnMapStrings::selected(KRColumnSelectorController& selector) {
+    auto* c = dynamic_cast<AmbrelColumn*>(selector.selectedColumn());
+    return c == this ? nullptr : c;
+}
+
+KRColumnSelectorController* KRDataColumnMapStrings::selectorNamed(const std::string& name) const {
+    if (name == "Column") return column_.get();
+    if (name == "Key Column") return keyColumn_.get();
+    if (name == "Value Column") return valueColumn_.get();
+    return nullptr;
+}
+
+bool KRDataColumnMapStrings::chosenButMissing(const std::string& name) {
+    KRColumnSelectorController* selector = selectorNamed(name);
+    return selector && storedReferences_.count(name) && !selector->selectedColumn();
+}
+
+void KRDataColumnMapStrings::setFromPropertyList(const PropertyList& list) {
+    KRComputedColumnBase::setFromPropertyList(list);
+    storedReferences_.clear();
+    for (const char* name : {"Column", "Key Column", "Value Column"}) {
+        const PropertyList* stored = list.get(name);
+        if (!stored) continue;
+        const PropertyList* number = stored->isDictionary() ? stored->get("Number") : stored;
+        if (number && number->isNumber() && number->asInteger() >= 0) storedReferences_[name] = *stored;
+    }
+    upToDate_ = false;
+}
+
+PropertyList KRDataColumnMapStrings::propertyListDescription(const KRSaveInfo* info) {
+    PropertyList p = KRComputedColumnBase::propertyListDescription(info);
+    for (const auto& [name, stored] : storedReferences_)
+        if (chosenButMissing(name)) p.set(name, stored);
+    return p;
+}
+
+void KRDataColumnMapStrings::entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) {
+    // A choice made after reading replaces what was read.
+    for (const char* name : {"Column", "Key Column", "Value Column"})
+        if (supplier && supplier == selectorNamed(name)) storedReferences_.erase(name);
+    KRComputedColumnBase::entryChangedAlreadySentFor(supplier, visited);
+}
+
+AmbrelColumn* KRDataColumnMapStrings::inputColumn() { return selected(*column_); }
+AmbrelColumn* KRDataColumnMapStrings::keyColumn() { return selected(*keyColumn_); }
+AmbrelColumn* KRDataColumnMapStrings::valueColumn() { return selected(*valueColumn_); }
+
+void KRDataColumnMapStrings::setInputColumn(AmbrelColumn* column) {
+    storedReferences_.erase("Column");
+    column_->setSelectedColumnWithoutUndo(column);
+    upToDate_ = false;
 }
 
 int32_t KRDataColumnMapStrings::method() const { return method_->whichTagSelected(); }
@@ -89,9 +150,12 @@ void KRDataColumnMapStrings::setMapColumnFromTo(AmbrelColumn* column, AmbrelColu
     method_->setTagNoNotification(kColumns);
     type_->setTagNoNotification(textKeys ? (textValues ? kTextToText : kTextToValue)
                                          : (textValues ? kValueToText : kValueToValue));
-    setSource("Key Column", keys);
-    setSource("Value Column", values);
-    setSource("Column", column);
+    storedReferences_.clear();
+    keyColumn_->setSelectedColumnWithoutUndo(keys);
+    valueColumn_->setSelectedColumnWithoutUndo(values);
+    column_->setSelectedColumnWithoutUndo(column);
+    upToDate_ = false;
+    thisControllerChanged();
 }
 
 bool KRDataColumnMapStrings::isStringColumn() {
@@ -155,8 +219,10 @@ KRDataColumnMapStrings::State KRDataColumnMapStrings::currentState() {
 }
 
 void KRDataColumnMapStrings::bringUpToDate() {
-    if (upToDate_) return;
+    std::vector<AmbrelColumn*> columns{inputColumn(), keyColumn(), valueColumn()};
+    if (upToDate_ && columns == computedColumns_) return;
     upToDate_ = true;
+    computedColumns_ = std::move(columns);
     State state = currentState();
     if (computedFrom_ && *computedFrom_ == state) return;
     compute(state);
@@ -171,9 +237,8 @@ void KRDataColumnMapStrings::compute(const State& state) {
     AmbrelColumn* in = inputColumn();
     AmbrelColumn* keys = keyColumn();
     AmbrelColumn* values = valueColumn();
-    auto missingSource = [&](const char* key, AmbrelColumn* found) { return !found && sourceIsChosen(key); };
-    if (missingSource("Column", in) ||
-        (state.method == kColumns && (missingSource("Key Column", keys) || missingSource("Value Column", values))))
+    if (chosenButMissing("Column") ||
+        (state.method == kColumns && (chosenButMissing("Key Column") || chosenButMissing("Value Column"))))
         error = "The column \"" + displayName() + "\" maps through a column that is not in the table";
     if (error != error_ && error) VQMessageCenter::addMessage(*error);
     error_ = error;

@@ -26,6 +26,7 @@
 
 #include "app/DataTable/Columns/KRComputedColumnBase.h"
 
+class KRColumnSelectorController;
 class KRMenuInputController;
 class KRStringMappingTable;
 class KRIntervalMappingTable;
@@ -57,12 +58,13 @@ public:
     KRIntervalMappingTable& intervalMap() const { return *intervals_; }
     int32_t method() const;
     int32_t mapType() const;
-    AmbrelColumn* inputColumn() { return source("Column"); }
-    AmbrelColumn* keyColumn() { return source("Key Column"); }
-    AmbrelColumn* valueColumn() { return source("Value Column"); }
-    void setInputColumn(AmbrelColumn* column) { setSource("Column", column); }
-    void setKeyColumn(AmbrelColumn* column) { setSource("Key Column", column); }
-    void setValueColumn(AmbrelColumn* column) { setSource("Value Column", column); }
+    // The columns are settings: saved by position, kept on the same column
+    // while the table changes, and suppliers of this column.
+    KRColumnSelectorController& inputSelector() const { return *column_; }
+    AmbrelColumn* inputColumn();
+    AmbrelColumn* keyColumn();
+    AmbrelColumn* valueColumn();
+    void setInputColumn(AmbrelColumn* column);
     // Maps the column through the key and value columns (method 2), without
     // undo; keys and values are texts or numbers as those columns are.
     void setMapColumnFromTo(AmbrelColumn* column, AmbrelColumn* keys, AmbrelColumn* values);
@@ -86,6 +88,11 @@ public:
     Strings uniqueStringValues() override;
     Offsets numberOfStringInUniqueList() override;
     std::optional<std::string> whatIsTheError() override;
+
+    // ---- saving: a stored column the table does not have is written back as it was read ----
+    PropertyList propertyListDescription(const KRSaveInfo* info) override;
+    void setFromPropertyList(const PropertyList& list) override;
+    void entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) override;
 
     // ---- what its settings ask ----
     bool answers(KROwnerQuestion question) const override;
@@ -117,12 +124,23 @@ private:
     void setNumbers(const std::vector<std::optional<double>>& numbers);
     void syncTableFlags();
 
+    AmbrelColumn* selected(KRColumnSelectorController& selector);
+    // A column stored under the name that the table does not have.
+    bool chosenButMissing(const std::string& name);
+    KRColumnSelectorController* selectorNamed(const std::string& name) const;
+
+    std::shared_ptr<KRColumnSelectorController> column_, keyColumn_, valueColumn_;
     std::shared_ptr<KRMenuInputController> method_;
     std::shared_ptr<KRMenuInputController> type_;
     std::shared_ptr<KRStringMappingTable> table_;
     std::shared_ptr<KRIntervalMappingTable> intervals_;
     bool upToDate_ = false;
     std::optional<State> computedFrom_;
+    // The columns the rows were computed from: a setting resolved later
+    // (after a document or a paste is read) sends no change.
+    std::vector<AmbrelColumn*> computedColumns_;
+    // The column references as read, by setting name, until the user chooses again.
+    std::map<std::string, PropertyList> storedReferences_;
     bool text_ = true;
     int64_t rows_ = 0;
     Strings uniqueStrings_;
