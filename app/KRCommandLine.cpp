@@ -37,10 +37,35 @@ bool exportFile(KRBatchDocument& document, const KRCommandLineArguments& job, co
     return false;
 }
 
-bool exportFlagged(KRBatchDocument& document, const KRCommandLineArguments& job, const std::string& cwd,
+// The folder of a flagged export: the switch's value against the job's
+// current directory, or that directory itself when the value is empty.
+std::string flaggedFolder(const KRCommandLineArguments& job, const std::string& cwd) {
+    std::filesystem::path folder(job.switches.at("flagged"));
+    if (folder.empty()) return cwd;
+    return folder.is_absolute() ? folder.string() : (std::filesystem::path(cwd) / folder).string();
+}
+
+// Makes the folder and any missing folders above it; answers why not when it
+// cannot. A file standing where a folder is needed is named, since the
+// system's own "Not a directory" does not say which part of the path is wrong.
+std::optional<std::string> makeFolder(const std::filesystem::path& folder) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    for (fs::path part = folder; !part.empty(); part = part.parent_path()) {
+        fs::file_status status = fs::status(part, ec);
+        if (fs::exists(status)) {
+            if (!fs::is_directory(status)) return "\"" + part.string() + "\" is a file, not a folder";
+            break;
+        }
+        if (part == part.parent_path()) break;
+    }
+    fs::create_directories(folder, ec);
+    if (ec) return ec.message();
+    return std::nullopt;
+}
+
+bool exportFlagged(KRBatchDocument& document, const KRCommandLineArguments& job, const std::string& folder,
                    std::ostream& out) {
-    std::string folder = job.switches.at("flagged");
-    if (folder.empty()) folder = cwd;
     std::string formatList = job.switchValue("format").value_or("");
     std::vector<std::string> formats = splitFormats(formatList.empty() ? "pdf" : formatList);
     KRFlaggedExportPaths paths(folder);
@@ -173,11 +198,23 @@ int KRCommandLine(const std::vector<std::string>& args, const std::string& curre
     KRCommandLineArguments job = KRCommandLineArguments::read(args, currentDirectory, out);
     if (auto status = earlyExit(job, currentDirectory, ticketFolder, out)) return *status;
 
+    // The flagged graphs' folder is made before the data are read, so that a
+    // folder that cannot be made ends the job before a long import.
+    std::string folder;
+    if (job.hasSwitch("flagged")) {
+        folder = flaggedFolder(job, currentDirectory);
+        // An unknown current directory leaves the paths relative, as they were given.
+        if (auto why = folder.empty() ? std::nullopt : makeFolder(folder)) {
+            out << "ambrl: The folder \"" << folder << "\" for the flagged graphs could not be made: " << *why
+                << "\n";
+            return 1;
+        }
+    }
     bool failed = false;
     auto document = KROpenGraphDocument(job, out, &failed);
     if (!document) return 1;
     if (job.hasSwitch("flagged")) {
-        failed = !exportFlagged(*document, job, currentDirectory, out) || failed;
+        failed = !exportFlagged(*document, job, folder, out) || failed;
     } else {
         std::string output = *job.output();
         if (KRLoweredEnding(output) == "ambrl") {

@@ -6,9 +6,13 @@
 //
 // Exit statuses: 0 for help, nothing to do, access refusals and a batch job
 // that did all it was asked; 1 for a missing or unreadable template, an
-// unsupported output ending, a data file that could not be read and an
-// export that wrote nothing (the run still does everything else it can);
-// 1 or -1 from the hand-off to the interactive application.
+// unsupported output ending, a folder for flagged graphs that cannot be made
+// (the job stops before reading data), a data file that could not be read
+// and an export that wrote nothing (the run still does everything else it
+// can); 1 or -1 from the hand-off to the interactive application.
+//
+// A flagged export's folder ("-flagged dir") is taken against the current
+// directory and made, with the folders above it, when it is missing.
 #include <memory>
 #include <ostream>
 #include <string>

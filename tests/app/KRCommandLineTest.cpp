@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -70,6 +71,11 @@ struct FakeDocument : KRBatchDocument {
                             std::string* error) override {
         if (exportFails) {
             *error = "no drawing";
+            return false;
+        }
+        // Written like a real export, so that a folder that is missing fails.
+        if (!std::ofstream(path)) {
+            *error = "cannot write";
             return false;
         }
         log->exported.push_back(path + " as " + ending);
@@ -277,9 +283,57 @@ TEST_F(BatchRun, FlaggedGraphsGoToTheirOwnFilesInFormatOrder) {
 
     log = {};
     exportFails = true;
-    EXPECT_EQ(run({path("t.ambrl"), "-flagged", "/elsewhere"}), 1);
-    EXPECT_NE(out.str().find("Nothing was written to \"/elsewhere/Sales.pdf\": no drawing"), std::string::npos);
+    EXPECT_EQ(run({path("t.ambrl"), "-flagged", path("elsewhere")}), 1);
+    EXPECT_NE(out.str().find("Nothing was written to \"" + path("elsewhere") + "/Sales.pdf\": no drawing"),
+              std::string::npos);
     EXPECT_EQ(log.calls.back(), "disconnect");
+}
+
+// Every file and folder under `root`, relative to it, sorted.
+std::vector<std::string> tree(const std::filesystem::path& root) {
+    std::vector<std::string> entries;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root))
+        entries.push_back(entry.path().lexically_relative(root).string());
+    std::sort(entries.begin(), entries.end());
+    return entries;
+}
+
+TEST_F(BatchRun, AMissingFlaggedFolderIsMadeWithTheFoldersAboveIt) {
+    graphs = {{0, "Sales"}, {1, "Costs"}};
+    // Relative to the job's directory, not the process's.
+    EXPECT_EQ(run({"a.csv", path("t.ambrl"), "-flagged", "out/deep/er", "-format", "png,svg"}), 0) << out.str();
+    EXPECT_EQ(tree(folder), (std::vector<std::string>{"a.csv", "b.csv", "out", "out/deep", "out/deep/er",
+                                                      "out/deep/er/Costs.png", "out/deep/er/Costs.svg",
+                                                      "out/deep/er/Sales.png", "out/deep/er/Sales.svg", "t.ambrl"}));
+    // An existing folder is used as it is; a trailing slash changes nothing.
+    log = {};
+    EXPECT_EQ(run({path("t.ambrl"), "-flagged", path("out/deep/") , "-format", "pdf"}), 0) << out.str();
+    EXPECT_EQ(log.exported, (std::vector<std::string>{path("out/deep/Sales.pdf") + " as pdf",
+                                                      path("out/deep/Costs.pdf") + " as pdf"}));
+}
+
+TEST_F(BatchRun, AFileWhereTheFlaggedFolderShouldBeStopsTheJobBeforeTheImport) {
+    graphs = {{0, "Sales"}};
+    struct Case {
+        std::string flagged;
+        std::string inTheWay;
+    } cases[] = {
+        {"t.ambrl", path("t.ambrl")},             // the folder's own name
+        {"a.csv/sub/dir", path("a.csv")},         // a folder above it
+        {path("b.csv") + "/", path("b.csv")},
+    };
+    for (const auto& c : cases) {
+        log = {};
+        const auto before = tree(folder);
+        EXPECT_EQ(run({"a.csv", path("t.ambrl"), "-flagged", c.flagged, "-format", "png"}), 1) << c.flagged;
+        EXPECT_NE(out.str().find("for the flagged graphs could not be made: \"" + c.inTheWay +
+                                 "\" is a file, not a folder\n"),
+                  std::string::npos)
+            << out.str();
+        EXPECT_TRUE(log.calls.empty()) << "the data were read before the folder was checked";
+        EXPECT_TRUE(log.exported.empty());
+        EXPECT_EQ(tree(folder), before);
+    }
 }
 
 TEST_F(BatchRun, AJobWithoutOutputIsHandedOverAsATicket) {

@@ -24,14 +24,14 @@ struct BundledExample : document_test::Fixture {
         const char* source = std::getenv("AMBREL_SOURCE_DIR");
         return fs::path(source ? source : ".") / "examples";
     }
-    // Runs the example's batch job on a data file into a folder of its own.
+    // Runs the example's batch job on a data file into a folder of its own,
+    // which the job makes.
     int exportFlagged(const fs::path& data, const fs::path& into, std::string* output) {
-        fs::create_directories(into);
         AmbrelBatchDocument::registerOpener();
         std::ostringstream out;
         int status = KRCommandLine({"ambrel", "-cmdline", data.string(), "-script", (examples() / "signal.ambrls").string(),
                                     "-flagged", into.string(), "-format", "pdf,svg,png"},
-                                   into.string(), into.string(), out);
+                                   folder.string(), folder.string(), out);
         KRBatchDocument::setOpener(nullptr);
         *output = out.str();
         return status;
@@ -71,7 +71,7 @@ TEST_F(BundledExample, ExportsItsScatterToPDFSVGAndPNGThatAgree) {
         requireTool(tool);
     ASSERT_TRUE(fs::exists(examples() / "signal.ambrls")) << examples();
     std::string output;
-    const fs::path dir = folder / "full";
+    const fs::path dir = folder / "full" / "pictures";
     ASSERT_EQ(exportFlagged(examples() / "measurements.csv", dir, &output), 0) << output;
 
     auto info = run("/usr/bin/pdfinfo " + (dir / "signal.pdf").string());
