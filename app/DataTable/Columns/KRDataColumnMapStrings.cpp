@@ -115,6 +115,7 @@ void KRDataColumnMapStrings::setFromPropertyList(const PropertyList& list) {
         if (number && number->isNumber() && number->asInteger() >= 0) storedReferences_[name] = *stored;
     }
     upToDate_ = false;
+    wasText_ = isStringColumn();
 }
 
 PropertyList KRDataColumnMapStrings::propertyListDescription(const KRSaveInfo* info) {
@@ -128,6 +129,15 @@ void KRDataColumnMapStrings::entryChangedAlreadySentFor(KRDependencyBase* suppli
     // A choice made after reading replaces what was read.
     for (const char* name : {"Column", "Key Column", "Value Column"})
         if (supplier && supplier == selectorNamed(name)) storedReferences_.erase(name);
+    // Another method or type may make a text column a number column: settings that filter by kind look again.
+    if (supplier && (supplier == method_.get() || supplier == type_.get()) && isStringColumn() != wasText_) {
+        wasText_ = !wasText_;
+        KRDocumentLink* doc = document();
+        KRDataTableLink* t = table();
+        if (auto at = t ? t->locationOfColumn(this) : std::nullopt; doc && at)
+            doc->sendNotice(KRDocumentNotice::ColumnTypeMightHaveChanged,
+                            [p = *at](KRDocumentListener& l) { l.columnTypeMightHaveChanged(p); });
+    }
     KRComputedColumnBase::entryChangedAlreadySentFor(supplier, visited);
 }
 
@@ -155,6 +165,7 @@ void KRDataColumnMapStrings::setMapColumnFromTo(AmbrelColumn* column, AmbrelColu
     valueColumn_->setSelectedColumnWithoutUndo(values);
     column_->setSelectedColumnWithoutUndo(column);
     upToDate_ = false;
+    wasText_ = isStringColumn();
     thisControllerChanged();
 }
 

@@ -54,7 +54,7 @@ public:
     // ---- settings ----
     KRMenuInputController& mappingMethod() const { return *method_; }
     KRMenuInputController& mappingType() const { return *type_; }
-    KRStringMappingTable& table() const { return *table_; }
+    KRStringMappingTable& mappingTable() const { return *table_; }
     KRIntervalMappingTable& intervalMap() const { return *intervals_; }
     int32_t method() const;
     int32_t mapType() const;
@@ -141,6 +141,8 @@ private:
     std::vector<AmbrelColumn*> computedColumns_;
     // The column references as read, by setting name, until the user chooses again.
     std::map<std::string, PropertyList> storedReferences_;
+    // Whether the column was a text column when its settings last changed.
+    bool wasText_ = true;
     bool text_ = true;
     int64_t rows_ = 0;
     Strings uniqueStrings_;

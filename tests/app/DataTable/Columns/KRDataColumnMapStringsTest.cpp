@@ -24,7 +24,7 @@ struct MapColumn : Fixture {
     }
     // Types (key, value) rows into the column's text mapping table.
     static void typeRows(KRDataColumnMapStrings& c, const std::vector<std::pair<std::string, std::string>>& rows) {
-        KRStringMappingTable& t = c.table();
+        KRStringMappingTable& t = c.mappingTable();
         for (const auto& [key, value] : rows) {
             const int64_t row = t.numberOfRowsInTableView() - 1;
             t.setObjectValueForTableColumnRow(key, "Key", row);
@@ -55,16 +55,19 @@ TEST_F(MapColumn, TheTableMapsEachTypeWithItsMissingText) {
     // The first row of a key with a value gives the text, the first with a number the number;
     // the keys 1 and 1.0 are one number.
     typeRows(*m, {{"a", "one"}, {"b", "two"}, {"a", "10"}, {"1", "uno"}, {"b", "20"}, {"1", "30"}, {"1.0", "x"}});
+    const size_t kindNotices = doc.count(KRDocumentNotice::ColumnTypeMightHaveChanged);
     for (const auto& c : cases) {
         m->mappingType().setTagRecordUndo(c.type, true);
-        m->table().missingValue().setStringValueRecordUndo(c.missing, true);
+        m->mappingTable().missingValue().setStringValueRecordUndo(c.missing, true);
         m->setInputColumn(c.input);
         EXPECT_EQ(cells(*m), c.cells) << "type " << c.type << " missing " << c.missing;
         EXPECT_EQ(m->isStringColumn(), c.text) << "type " << c.type;
     }
+    // Each switch between text and numbers is announced: to value, to text, to value.
+    EXPECT_EQ(doc.count(KRDocumentNotice::ColumnTypeMightHaveChanged), kindNotices + 3);
     // The table is told whether keys and values are numbers.
-    EXPECT_TRUE(m->table().mapFromValues());
-    EXPECT_TRUE(m->table().mapIntoValues());
+    EXPECT_TRUE(m->mappingTable().mapFromValues());
+    EXPECT_TRUE(m->mappingTable().mapIntoValues());
 }
 
 TEST_F(MapColumn, FollowsItsInputAndItsTableAndTheirUndo) {
@@ -81,7 +84,7 @@ TEST_F(MapColumn, FollowsItsInputAndItsTableAndTheirUndo) {
     doc.undo.undo();
     EXPECT_EQ(cells(*m), (Texts{"Alpha", "Beta"}));
 
-    m->table().setObjectValueForTableColumnRow("Bravo", "Value", 1);
+    m->mappingTable().setObjectValueForTableColumnRow("Bravo", "Value", 1);
     EXPECT_EQ(cells(*m), (Texts{"Alpha", "Bravo"}));
     doc.undo.undo();
     EXPECT_EQ(cells(*m), (Texts{"Alpha", "Beta"}));
@@ -152,7 +155,7 @@ TEST_F(MapColumn, SavedAndReadWithItsTablesAndAMissingColumnIsReported) {
     auto m = add("m");
     m->setInputColumn(name.get());
     typeRows(*m, {{"a", "A"}});
-    m->table().missingValue().setStringValueRecordUndo("none", true);
+    m->mappingTable().missingValue().setStringValueRecordUndo("none", true);
     m->intervalMap().allLines()[0]->textController().setStringValueRecordUndo("unit", true);
 
     // A copy reads back with its settings and finds the same input.
