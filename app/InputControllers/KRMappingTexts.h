@@ -2,6 +2,7 @@
 // The order in which the mapping tables list their texts: by comparison
 // without regard to case; texts equal that way keep byte order, so the order
 // is total and the same on every run.
+#include <cstdint>
 #include <string>
 #include <vector>
 
