@@ -269,7 +269,8 @@ KRStyleInputSource* KRColorSelectorController::styleSourceForLinking() {
 KRStyleInputSource* KRColorSelectorController::styleSourceForMenu() {
     DataDocumentDrawing* graph = insideDrawing();
     if (!graph || graph->commandList().empty()) return nullptr;
-    return dynamic_cast<KRStyleInputSource*>(graph->styleSettingsCommand());
+    KRStyleSettings* settings = graph->styleSettingsCommand();
+    return settings ? settings->inputSource() : nullptr;
 }
 
 KRColorSelectorController* KRColorSelectorController::styleInputForType(KRStyleInputSource& style, int32_t type) {

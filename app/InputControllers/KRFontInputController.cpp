@@ -266,7 +266,7 @@ void KRFontInputController::linkSource(bool establishing) {
     if (tag < kFirstVariable) {
         KRStyleInputSource* style = nullptr;
         if (DataDocumentDrawing* graph = insideDrawing(); graph && !graph->commandList().empty())
-            style = dynamic_cast<KRStyleInputSource*>(graph->styleSettingsCommand());
+            if (KRStyleSettings* settings = graph->styleSettingsCommand()) style = settings->inputSource();
         if (!style && establishing) style = dynamic_cast<KRStyleInputSource*>(usedInside());
         if (!style) return;
         KRFontInputController* source = nullptr;

@@ -73,6 +73,8 @@ enum class KROwnerQuestion {
     NewColumnSelected,
     UserSelectedANewColumn,
     UsedInsideCommand,
+    // Scheme settings: the column matched against the chosen scheme.
+    ColumnUsedWithScheme,
     // Mapping tables: the owner's view grows with the table's lines.
     ChangeViewForMappingTable,
 };
@@ -165,6 +167,8 @@ public:
     virtual void userSelectedANewColumn(KRColumnSelectorController& selector) {}
     // The drawing command an owner that is not itself a command belongs to.
     virtual DataDrawingCommand* usedInsideCommand() { return nullptr; }
+    // Scheme settings: the column the owner matches against the input's scheme.
+    virtual KRColumnLink* columnUsedWithScheme(KRInputController& input) { return nullptr; }
 
     // A mapping table's lines changed in number: its view grows by the height (points).
     virtual void changeViewForMappingTableBy(KRInputController& table, double height) {}

@@ -68,7 +68,8 @@ void KRLineStyleInputController::finishConnections() {
 KRStyleInputSource* KRLineStyleInputController::styleSource() {
     DataDocumentDrawing* graph = insideDrawing();
     if (!graph || graph->commandList().empty()) return nullptr;
-    return dynamic_cast<KRStyleInputSource*>(graph->styleSettingsCommand());
+    KRStyleSettings* settings = graph->styleSettingsCommand();
+    return settings ? settings->inputSource() : nullptr;
 }
 
 void KRLineStyleInputController::establishDependencyConnections() {

@@ -49,11 +49,14 @@ public:
     bool answersOperation(const std::string& operation) const override;
     bool performOperation(const std::string& operation, const PropertyList& argument) override;
 
-private:
+protected:
     bool accepts(const KRVariable& variable) const;
     // The document's variables in list order, group markers and text blocks left out.
     std::vector<KRVariable*> variablesInOrder();
+    // Makes the variable (or none) the chosen one and its supplier; no undo, no broadcast.
     void hold(KRVariable* variable);
+
+private:
 
     std::set<std::string> acceptableTypes_;
     std::vector<std::string> canCreate_;

@@ -77,6 +77,12 @@ bool KRDataColumnMaskedColumn::isDateColumn() {
     return data && data->isDateColumn();
 }
 
+std::optional<std::string> KRDataColumnMaskedColumn::whatIsTheError() {
+    if (!dataColumn()) return "No column selected";
+    if (!maskColumn()) return "No mask column selected";
+    return std::nullopt;
+}
+
 int64_t KRDataColumnMaskedColumn::howManyEntries() { return int64_t(selection().size()); }
 
 AmbrelColumn::Numbers KRDataColumnMaskedColumn::numberVersion() {

@@ -47,6 +47,9 @@ public:
     std::optional<std::string> stringVersionForRow(int64_t row) override;
     bool stringVersionIsEmptyForRow(int64_t row) override;
     bool validEntryAtIndex(int64_t row) override;
+    // Why the column has no rows: its source or its mask column is missing
+    // (a pasted or stored column that names columns this table lacks).
+    std::optional<std::string> whatIsTheError() override;
     void entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) override;
 
 protected:

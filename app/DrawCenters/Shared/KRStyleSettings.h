@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/DrawCenters/Shared/DataDrawingCommand.h"
+#include "app/DrawCenters/Shared/KRStyleSettingsInputSource.h"
 
 class KRButtonInputController;
 class KRMenuInputController;
@@ -66,6 +67,8 @@ public:
     KRMenuInputController* tickPlacementSelector() const { return tickPlacement_.get(); }
     KRMenuInputController* decimalSeparatorSelector() const { return decimalSeparator_.get(); }
     KRMenuInputController* languageSelector() const { return localization_.get(); }
+    // What the commands' colour, line and font settings read of this sheet.
+    KRStyleInputSource* inputSource() { return &inputSource_; }
 
     // ---- values ----
     // Grid line widths: 0.5 without a finite number, held in [0, 300].
@@ -169,4 +172,5 @@ private:
 
     std::vector<std::shared_ptr<KRStyleSettingsSingleLine>> lines_;
     int64_t whichIsSelected_ = 0;
+    KRStyleSettingsInputSource inputSource_{*this};
 };

@@ -101,3 +101,63 @@ TEST_F(Pasteboard, BadPayloadsGiveAMessageAndLeaveTheTableWhole) {
     EXPECT_TRUE(table().insertColumnsFromColumnDataAt(binary(PropertyList::array({entry("Hologram")})), 1));
     EXPECT_TRUE(app_test::received("Unexpected type - Hologram"));
 }
+
+#include "app/DataTable/Columns/KRDataColumnExpression.h"
+#include "app/DataTable/Columns/KRDataColumnMaskedColumn.h"
+#include "app/DataTable/Columns/KRDataColumnRedirect.h"
+
+namespace {
+// Computed columns copied from another table, whose inputs x and flag the
+// table they are pasted into does not have.
+std::vector<uint8_t> columnsNamingMissingOnes() {
+    TableDocument other;
+    DataDocumentTable& t = other.dataTable;
+    auto add = [&](std::shared_ptr<AmbrelColumn> c, const std::string& name) {
+        c->setName(name);
+        t.addDataColumnAtLocation(c, t.numberOfColumns());
+        return c;
+    };
+    auto x = add(KRDataColumnSpecified::createFromListForDocument({"1", "2"}, &other), "x");
+    auto flag = add(KRDataColumnSpecified::createFromListForDocument({"1", "0"}, &other), "flag");
+    auto e = KRDataColumnExpression::createEmptyFor(&other);
+    e->setExpressionStringDuringCreation("x*2");
+    add(e, "twice");
+    auto m = KRDataColumnMaskedColumn::createEmptyFor(&other);
+    add(m, "kept");
+    m->setColumnMaskColumn(x.get(), flag.get());
+    auto r = KRDataColumnRedirect::createEmptyFor(&other);
+    add(r, "same");
+    r->setColumnName("x");
+    t.performUpdateColumnExpressions();
+    EXPECT_EQ(Fixture::cells(*e), (std::vector<std::string>{"2", "4"}));
+    EXPECT_EQ(Fixture::cells(*m), (std::vector<std::string>{"1", ""}));
+    DataDocumentTable::copyColumnsToClipboardWhichRows({e.get(), m.get(), r.get()}, std::nullopt);
+    auto payload = platform::Pasteboard::generalPasteboard()->dataForType(DataDocumentTable::kColumnDataType);
+    return payload.value_or(std::vector<uint8_t>());
+}
+}  // namespace
+
+TEST_F(Pasteboard, PastedColumnsThatNameMissingColumnsSayWhyAndLeaveTheTableWhole) {
+    auto a = numbers("a", {"1", "2"});
+    const std::vector<uint8_t> payload = columnsNamingMissingOnes();
+    ASSERT_FALSE(payload.empty());
+    ASSERT_TRUE(table().insertColumnsFromColumnDataAt(payload, 2));
+    table().performUpdateColumnExpressions();
+    EXPECT_EQ(names(), (std::vector<std::string>{"#", "a", "twice", "kept", "same"}));
+    EXPECT_EQ(cells(*a), (std::vector<std::string>{"1", "2"}));
+    struct Case {
+        std::string name, error;
+    } cases[] = {{"twice", "Unknown name \"x\""}, {"kept", "No column selected"}, {"same", "No column named \"x\""}};
+    for (const auto& c : cases) {
+        AmbrelColumn* pasted = table().columnWithName(c.name);
+        ASSERT_TRUE(pasted) << c.name;
+        EXPECT_EQ(pasted->howManyEntries(), 0) << c.name;
+        EXPECT_EQ(pasted->whatIsTheError(), c.error) << c.name;
+    }
+    // A column named like the missing one is found again.
+    auto x = numbers("x", {"5", "6"});
+    table().performUpdateColumnExpressions();
+    EXPECT_EQ(cells(*table().columnWithName("twice")), (std::vector<std::string>{"10", "12"}));
+    EXPECT_EQ(cells(*table().columnWithName("same")), (std::vector<std::string>{"5", "6"}));
+    (void)x;
+}

@@ -241,3 +241,43 @@ TEST_F(Grouped, AStoredListWithAnUnbalancedGroupLeavesTheTableWhole) {
     EXPECT_FALSE(table().fillFromColumnListPropertyList(PropertyList::string("junk")));
     EXPECT_EQ(names(), before);
 }
+
+#include "app/DataTable/Columns/KRDataColumnExpression.h"
+#include "app/DataTable/Columns/KRDataColumnMaskedColumn.h"
+
+TEST_F(Grouped, AStoredListNamingMissingColumnsReadsWholeAndSaysWhy) {
+    auto m = KRDataColumnMaskedColumn::createEmptyFor(&doc);
+    m->setName("m");
+    table().addDataColumnAtLocation(m, table().numberOfColumns());
+    m->setColumnMaskColumn(x.get(), y.get());
+    auto e = KRDataColumnExpression::createEmptyFor(&doc);
+    e->setName("e");
+    e->setExpressionStringDuringCreation("ghost + 1");
+    table().addDataColumnAtLocation(e, table().numberOfColumns());
+
+    PropertyList list = table().columnListPropertyList();
+    // The masked column's source is a column no table has.
+    bool found = false;
+    for (PropertyList& entry : *list.mutableArray()) {
+        if (PropertyList* source = entry.get("Column SN")) {
+            *source = PropertyList::integer(987654321);
+            found = true;
+        }
+    }
+    ASSERT_TRUE(found) << "the masked column names its source by serial number";
+
+    TableDocument other;
+    ASSERT_TRUE(other.dataTable.fillFromColumnListPropertyList(list));
+    other.dataTable.performUpdateColumnExpressions();
+    std::vector<std::string> read;
+    for (AmbrelColumn* c : other.dataTable.allColumns()) read.push_back(c->name().value_or(c->type()));
+    EXPECT_EQ(read, (std::vector<std::string>{"#", "x", "s", "", "y", "", "z", "Close Collapser", "Close Collapser",
+                                              "x", "m", "e"}));
+    AmbrelColumn* masked = other.dataTable.columnWithName("m");
+    AmbrelColumn* expression = other.dataTable.columnWithName("e");
+    ASSERT_TRUE(masked && expression);
+    EXPECT_EQ(masked->howManyEntries(), 0);
+    EXPECT_EQ(masked->whatIsTheError(), "No column selected");
+    EXPECT_EQ(expression->howManyEntries(), 0);
+    EXPECT_EQ(expression->whatIsTheError(), "Unknown name \"ghost\"");
+}

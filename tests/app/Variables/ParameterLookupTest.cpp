@@ -75,6 +75,25 @@ TEST_F(ParameterLookupTest, FullNamesAndVerdicts) {
     EXPECT_EQ(doc.lastChange.added, std::vector<std::string>{"d"});
 }
 
+TEST_F(ParameterLookupTest, EveryReservedNameIsRefusedAndItsNearMissesAreNot) {
+    const std::vector<std::string> reserved{"pi",  "\u03C0", "e",   "Inf",      "inf",
+                                            "\u221E", "nan",  "NaN", "\u02DA", "\u00B0"};
+    const std::vector<std::string> allowed{"Pi", "PI", "E", "INF", "nan2", "pi ", "\u03C0\u03C0", "o", "NAN"};
+    std::vector<std::shared_ptr<KRParameterValue>> refused, kept;
+    for (const auto& name : reserved) refused.push_back(value(name, "1"));
+    for (const auto& name : allowed) kept.push_back(value(name, "2"));
+    doc.parameterListChanged();
+    for (const auto& v : refused) {
+        EXPECT_FALSE(v->isValid()) << v->name();
+        EXPECT_EQ(v->reasonWhyNameInvalid(), std::optional<std::string>("A reserved name")) << v->name();
+        EXPECT_FALSE(doc.valueForParameter(v->name()).has_value()) << v->name();
+    }
+    for (const auto& v : kept) {
+        EXPECT_TRUE(v->isValid()) << v->name();
+        EXPECT_EQ(doc.valueForParameter(v->name()), 2) << v->name();
+    }
+}
+
 TEST_F(ParameterLookupTest, TextAndValuelessParameters) {
     auto broken = value("b", "nonsense+1");
     doc.parameterListChanged();

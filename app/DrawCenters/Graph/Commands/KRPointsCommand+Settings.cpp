@@ -171,6 +171,10 @@ AmbrelColumn* KRPointsCommand::columnUsedWithScheme(const void* scheme) {
     return nullptr;
 }
 
+KRColumnLink* KRPointsCommand::columnUsedWithScheme(KRInputController& input) {
+    return columnUsedWithScheme(static_cast<const void*>(dynamic_cast<KRMarkerSchemeInputController*>(&input)));
+}
+
 // ---- the derived "Mask" column ----
 
 KRCommandDerivedColumn KRPointsCommand::derivedColumnWithName(const std::string& name) {

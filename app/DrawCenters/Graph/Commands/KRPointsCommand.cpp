@@ -254,6 +254,7 @@ bool KRPointsCommand::answers(KROwnerQuestion question) const {
         case KROwnerQuestion::LabelForTokenName:
         case KROwnerQuestion::LabelsFor:
         case KROwnerQuestion::NewColumnSelected:
+        case KROwnerQuestion::ColumnUsedWithScheme:
             return true;
         default:
             return KRDrawingCommand::answers(question);

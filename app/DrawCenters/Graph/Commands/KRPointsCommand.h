@@ -106,6 +106,7 @@ public:
     // The column matched against a scheme (the variable chosen in a colour
     // method, or the marker-scheme input); none otherwise.
     AmbrelColumn* columnUsedWithScheme(const void* schemeOrInput);
+    KRColumnLink* columnUsedWithScheme(KRInputController& input) override;
     // The marker size in points: 5 without a number, 4 when not positive and finite, at most 1000.
     double pointSizeValue();
     // The marker line width: 0.5 without a number or when negative or not finite, at most 300.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/DrawCenters/Graph/KRCommandRegistry.h"
+#include "app/DrawCenters/Shared/KRStyleSettings.h"
 #include "app/InputControllers/KRColorSelectorController.h"
 #include "app/InputControllers/KRColumnSelectorController.h"
 #include "app/InputControllers/KRFillStyleInputController.h"
@@ -174,4 +175,23 @@ TEST_F(PlotFixture, DerivedMaskColumnCoversTheLongerColumn) {
     EXPECT_EQ(p->cachedPlot()->numberOfSegments(), 2);
     // The mask is part of the legend's grouping key.
     EXPECT_NE(p->legendNameWithStructure()->find(p->mask().structureString()), std::string::npos);
+}
+
+// A plot left at its default width draws with the style sheet's "Line Width"
+// (the word "pen"), and follows it when the sheet changes; a 0 width would
+// draw no line at all.
+TEST_F(PlotFixture, DefaultLineWidthFollowsTheStyleSheet) {
+    auto p = DataDrawingCommand::createNewFor<KRPlotCommand>(graph.get());
+    p->establishDependencyConnections();
+    EXPECT_EQ(p->lineStyle().lineWidthController()->currentString(), "pen");
+    auto style = p->lineStyle().lineStyle();
+    ASSERT_TRUE(style);
+    EXPECT_DOUBLE_EQ(style->lineWidth(), 0.5);
+
+    KRStyleSettings* sheet = graph->styleSettingsCommand();
+    ASSERT_TRUE(sheet);
+    sheet->mainLineWidth()->setNumberStringRecordUndo("2", false);
+    style = p->lineStyle().lineStyle();
+    ASSERT_TRUE(style);
+    EXPECT_DOUBLE_EQ(style->lineWidth(), 2);
 }

@@ -1,0 +1,16 @@
+#include "app/DrawCenters/Shared/KRStyleSettingsInputSource.h"
+
+#include "app/DrawCenters/Shared/KRStyleSettings.h"
+#include "shared/Quartz/VQDrawingStyleCurve.h"
+
+KRNumberInputController* KRStyleSettingsInputSource::mainLineWidth() { return settings_.mainLineWidth(); }
+
+KRNumberListInputController* KRStyleSettingsInputSource::definitionForLineType(int n) {
+    return settings_.definitionForLineType(n);
+}
+
+void KRStyleSettingsInputSource::adjustStyleForLine(VQDrawingStyleCurve& style, int n) {
+    if (n < 1 || n > 4) return;
+    if (auto dashes = settings_.dashPatternForLine(n))
+        style.setDashPattern(dashes->data(), static_cast<int>(dashes->size()), 0);
+}

@@ -1,0 +1,230 @@
+#include "app/InputControllers/KRMarkerSchemeInputController.h"
+
+#include <algorithm>
+
+#include "app/Document/KRDocumentLink.h"
+#include "app/Variables/KRVariable.h"
+#include "platform/UI/PopUpButton.h"
+#include "platform/Undo/UndoManager.h"
+
+namespace {
+constexpr const char* kSetEntryNumber = "setEntryNumber:";
+constexpr const char* kMenuEntryChanged = "menuEntryChanged:";
+}  // namespace
+
+KRMarkerSchemeInputController::~KRMarkerSchemeInputController() {
+    if (listeningTo_) listeningTo_->removeListenerForNotice(this, KRDocumentNotice::ParameterVariablesMightHaveChanged);
+    if (menu_ && menu_->target() == this) menu_->setTarget(nullptr);
+}
+
+std::vector<KRVariable*> KRMarkerSchemeInputController::schemes() {
+    std::vector<KRVariable*> list;
+    for (KRVariable* v : variablesInOrder())
+        if (v->returnType() == kSchemeType) list.push_back(v);
+    return list;
+}
+
+int64_t KRMarkerSchemeInputController::positionOf(const KRVariable* scheme) {
+    if (!scheme) return -1;
+    auto list = schemes();
+    auto it = std::find(list.begin(), list.end(), scheme);
+    return it == list.end() ? -1 : int64_t(it - list.begin());
+}
+
+int32_t KRMarkerSchemeInputController::whichMarkerSchemeSelected() {
+    if (indexFromFile_) return int32_t(*indexFromFile_);
+    if (!variable()) return -1;
+    const int64_t p = positionOf(variable());
+    if (p >= 0) index_ = p;
+    return int32_t(p);
+}
+
+void KRMarkerSchemeInputController::applyIndex(int64_t index) {
+    auto list = schemes();
+    if (index >= int64_t(list.size())) index = -1;
+    indexFromFile_.reset();
+    if (index >= 0) {
+        hold(list[size_t(index)]);
+        index_ = index;
+    } else {
+        hold(nullptr);
+        index_ = -1;
+    }
+    if (menu_) rebuildMenuItems(list);
+    selectMenuItem();
+}
+
+void KRMarkerSchemeInputController::setEntryNumber(int64_t index) {
+    recordUndoWithMethodArgument(kSetEntryNumber, PropertyList::integer(whichMarkerSchemeSelected()));
+    applyIndex(index);
+    thisControllerChanged();
+}
+
+void KRMarkerSchemeInputController::setMarkerScheme(KRVariable* scheme) { setEntryNumber(positionOf(scheme)); }
+
+KRColumnLink* KRMarkerSchemeInputController::columnThatWillBeUsed() {
+    KRInputOwner* owner = ownerAnswering(KROwnerQuestion::ColumnUsedWithScheme);
+    return owner ? owner->columnUsedWithScheme(*this) : nullptr;
+}
+
+// ---- The pop-up ---------------------------------------------------------------------
+
+void KRMarkerSchemeInputController::setMenu(const std::shared_ptr<platform::PopUpButton>& popUp) {
+    if (menu_ && menu_ != popUp && menu_->target() == this) menu_->setTarget(nullptr);
+    menu_ = popUp;
+    if (!menu_) return;
+    // The fixed items: no scheme, a separator and the item that makes a new scheme.
+    if (menu_->numberOfItems() < 3) {
+        menu_->setMenu(std::make_shared<platform::Menu>());
+        menu_->addItemWithTitle("None");
+        menu_->menu()->addItem(platform::MenuItem::separatorItem());
+        menu_->addItemWithTitle("New Marker Scheme...");
+    }
+    menu_->setTarget(this);
+    menu_->setAction(kMenuEntryChanged);
+    menu_->setAutoenablesItems(false);
+    updateMenu();
+    selectMenuItem();
+}
+
+void KRMarkerSchemeInputController::selectMenuItem() {
+    if (!menu_) return;
+    const int64_t index = variable() ? index_ : -1;
+    const int wanted = index >= 0 ? int(index + 2) : 0;
+    if (menu_->indexOfSelectedItem() != wanted) menu_->selectItemAtIndex(wanted);
+}
+
+void KRMarkerSchemeInputController::rebuildMenuItems(const std::vector<KRVariable*>& list) {
+    platform::Menu& m = *menu_->menu();
+    const int count = int(list.size());
+    // The scheme items sit between the separator at 1 and the closing
+    // separator (when there are schemes) before the last item.
+    const bool hadSchemes = m.numberOfItems() > 3;
+    if (count == 0) {
+        while (m.numberOfItems() > 3) m.removeItemAtIndex(2);
+        return;
+    }
+    if (!hadSchemes) m.insertItemAtIndex(platform::MenuItem::separatorItem(), 2);
+    for (int j = 0; j < count; ++j) {
+        const std::string title = list[size_t(j)]->name();
+        const int at = j + 2;
+        auto item = m.itemAtIndex(at);
+        if (!item || item->isSeparator()) {
+            m.insertItemAtIndex(platform::MenuItem::create(title), at);
+        } else if (item->title() != title) {
+            item->setTitle(title);
+        }
+    }
+    // Items of schemes that are gone: everything between the last scheme and the closing separator.
+    while (m.numberOfItems() > count + 4) m.removeItemAtIndex(count + 2);
+    for (int i = 0; i < m.numberOfItems(); ++i) m.itemAtIndex(i)->setEnabled(true);
+}
+
+bool KRMarkerSchemeInputController::updateMenu() {
+    bool vanished = false;
+    if (!indexFromFile_ && index_ >= 0 && positionOf(variable()) < 0) {
+        // The chosen scheme left the list: none, and undo chooses it again by its old place.
+        recordUndoWithMethodArgument(kSetEntryNumber, PropertyList::integer(index_));
+        hold(nullptr);
+        index_ = -1;
+        vanished = true;
+    }
+    if (variable()) index_ = positionOf(variable());
+    if (menu_) {
+        rebuildMenuItems(schemes());
+        selectMenuItem();
+    }
+    return vanished;
+}
+
+void KRMarkerSchemeInputController::menuEntryChanged(platform::PopUpButton& popUp) {
+    if (documentIsReadOnly()) return;
+    const int k = popUp.indexOfSelectedItem();
+    const auto list = schemes();
+    const int64_t before = variable() ? index_ : -1;
+    int64_t after = before;
+    if (k == 0) {
+        after = -1;
+    } else if (k >= 2 && k - 2 < int64_t(list.size())) {
+        after = k - 2;
+    }
+    // The new-scheme item (and a separator) leave the choice as it was.
+    if (after == before) {
+        selectMenuItem();
+        return;
+    }
+    startingAnUndoStream();
+    applyIndex(after);
+    thisControllerChanged();
+    recordUndoWithMethodArgument(kSetEntryNumber, PropertyList::integer(before));
+    if (platform::UndoManager* undo = undoManager()) undo->setActionName("Marker Scheme Change");
+    endingAnUndoStream();
+}
+
+void KRMarkerSchemeInputController::performAction(const std::string& action, platform::ActionSender& sender) {
+    if (action != kMenuEntryChanged) return;
+    if (auto* popUp = dynamic_cast<platform::PopUpButton*>(&sender)) menuEntryChanged(*popUp);
+}
+
+void KRMarkerSchemeInputController::parameterVariablesMightHaveChanged() {
+    if (updateMenu()) thisControllerChanged();
+}
+
+void KRMarkerSchemeInputController::setDocument(KRDocumentLink* document) {
+    if (listeningTo_ && listeningTo_ != document) {
+        listeningTo_->removeListenerForNotice(this, KRDocumentNotice::ParameterVariablesMightHaveChanged);
+        listeningTo_ = nullptr;
+    }
+    if (document && !listeningTo_) {
+        document->addListenerForNotice(this, KRDocumentNotice::ParameterVariablesMightHaveChanged);
+        listeningTo_ = document;
+    }
+    if (!document) {
+        // Leaving the document is no removal of the scheme: nothing to undo later.
+        if (menu_ && menu_->target() == this) menu_->setTarget(nullptr);
+        index_ = -1;
+    }
+    KRVariableSelectorController::setDocument(document);
+}
+
+// ---- Stored form --------------------------------------------------------------------
+
+PropertyList KRMarkerSchemeInputController::propertyList(const PropertyList&) {
+    return PropertyList::integer(whichMarkerSchemeSelected());
+}
+
+void KRMarkerSchemeInputController::setFromPropertyList(const PropertyList& value) {
+    if (value.isDictionary()) {
+        // The form earlier builds wrote.
+        indexFromFile_.reset();
+        KRVariableSelectorController::setFromPropertyList(value);
+        return;
+    }
+    if (!value.isNumber()) return;
+    indexFromFile_ = std::max<int64_t>(value.asInteger(), -1);
+    // Outside a file read every scheme exists already.
+    if (KRDocumentLink* doc = document(); doc && !doc->beingRead()) establishDependencyConnections();
+}
+
+void KRMarkerSchemeInputController::establishDependencyConnections() {
+    KRVariableSelectorController::establishDependencyConnections();
+    if (indexFromFile_) {
+        // A stored index beyond the list chooses the last scheme.
+        const int64_t count = int64_t(schemes().size());
+        applyIndex(std::min(*indexFromFile_, count - 1));
+    } else {
+        index_ = variable() ? positionOf(variable()) : -1;
+        if (menu_) rebuildMenuItems(schemes());
+        selectMenuItem();
+    }
+}
+
+bool KRMarkerSchemeInputController::answersOperation(const std::string& operation) const {
+    return operation == kSetEntryNumber || KRVariableSelectorController::answersOperation(operation);
+}
+
+bool KRMarkerSchemeInputController::performOperation(const std::string& operation, const PropertyList& argument) {
+    if (operation != kSetEntryNumber) return KRVariableSelectorController::performOperation(operation, argument);
+    setEntryNumber(argument.asInteger(-1));
+    return true;
+}

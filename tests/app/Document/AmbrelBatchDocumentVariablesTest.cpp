@@ -1,0 +1,108 @@
+// A variable set by name on the command line reaches the expression columns
+// that read it before the batch mode saves or draws anything.
+#include <sstream>
+
+#include "app/DataTable/Columns/KRDataColumnExpression.h"
+#include "app/Document/AmbrelBatchDocument.h"
+#include "app/KRBatchDocument.h"
+#include "app/KRCommandLine.h"
+#include "tests/app/Document/DocumentTestSupport.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The batch view of the document, which notes what the expression column
+// holds at the moment the batch mode writes the document.
+struct WatchedBatchDocument : AmbrelBatchDocument {
+    using AmbrelBatchDocument::AmbrelBatchDocument;
+    bool writeDocument(const std::string& path, std::string* error) override {
+        for (AmbrelColumn* c : document().dataTable().allColumns())
+            if (c->name() == "ax") (*seen) = document_test::Fixture::cells(c);
+        return AmbrelBatchDocument::writeDocument(path, error);
+    }
+    std::vector<std::string>* seen = nullptr;
+};
+
+struct BatchVariables : document_test::Fixture {
+    // A template with a number parameter a, a number column x and an
+    // expression column ax = a*x.
+    fs::path writeTemplate() {
+        auto doc = AmbrelDocument::makeEmpty(false);
+        numbers(*doc, "x", {"1", "", "2.5", "-4"});
+        auto ax = KRDataColumnExpression::createEmptyFor(doc.get());
+        ax->setName("ax");
+        ax->setExpressionStringDuringCreation("a*x");
+        doc->dataTable().appendColumnRecordUndo(ax, false);
+        auto a = KRParameterValue::createValueFor(doc.get());
+        a->setName("a");
+        a->setValue(std::string("1"));
+        doc->addDefinition(a);
+        doc->dataTable().performUpdateColumnExpressions();
+        EXPECT_EQ(cells(ax.get()), (std::vector<std::string>{"1", "", "2.5", "-4"}));
+        const fs::path path = folder / "template.ambrls";
+        std::string error;
+        EXPECT_TRUE(doc->writeToPath(path.string(), &error)) << error;
+        return path;
+    }
+
+    int runBatch(const std::vector<std::string>& extra, std::vector<std::string>* seen, std::string* output) {
+        KRBatchDocument::setOpener([seen](const std::string& path, std::string* error) -> std::unique_ptr<KRBatchDocument> {
+            auto doc = AmbrelDocument::makeEmpty(true);
+            doc->setFileNameOpenedByCommandLine(path);
+            if (!doc->readFromPath(path, error)) return nullptr;
+            auto batch = std::make_unique<WatchedBatchDocument>(std::move(doc));
+            batch->seen = seen;
+            return batch;
+        });
+        std::vector<std::string> args{"ambrel", "-cmdline", "-script", writeTemplate().string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        std::ostringstream out;
+        int status = KRCommandLine(args, folder.string(), folder.string(), out);
+        KRBatchDocument::setOpener(nullptr);
+        *output = out.str();
+        return status;
+    }
+
+    static std::vector<std::string> column(AmbrelDocument& doc, const std::string& name) {
+        for (AmbrelColumn* c : doc.dataTable().allColumns())
+            if (c->name() == name) return cells(c);
+        ADD_FAILURE() << "no column " << name;
+        return {};
+    }
+};
+
+}  // namespace
+
+TEST_F(BatchVariables, AValueSetByNameRecomputesTheExpressionColumnThatReadsIt) {
+    struct Case {
+        std::vector<std::string> switches;
+        std::vector<std::string> expected;
+        int status;
+    };
+    const std::vector<Case> cases{
+        {{"-v", "a=3"}, {"3", "", "7.5", "-12"}, 0},
+        // The value is itself an expression.
+        {{"-variable", "a=1/4+1/4"}, {"0.5", "", "1.25", "-2"}, 0},
+        // A name the document does not have changes nothing.
+        {{"-v", "b=3"}, {"1", "", "2.5", "-4"}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.switches[1]);
+        std::vector<std::string> seen, switches = c.switches;
+        const fs::path saved = folder / "filled.ambrl";
+        fs::remove_all(saved);
+        switches.insert(switches.end(), {"-output", saved.string()});
+        std::string output;
+        EXPECT_EQ(runBatch(switches, &seen, &output), c.status) << output;
+        EXPECT_EQ(seen, c.expected) << "what the batch mode wrote";
+        const std::string name = c.switches[1].substr(0, c.switches[1].find('='));
+        EXPECT_EQ(app_test::received("Could not find the variable \"" + name + "\""), name != "a");
+
+        std::string error;
+        auto filled = AmbrelDocument::openDocument(saved.string(), &error);
+        ASSERT_TRUE(filled) << error << "\n" << output;
+        filled->dataTable().performUpdateColumnExpressions();
+        EXPECT_EQ(column(*filled, "ax"), c.expected) << "the saved document";
+    }
+}

@@ -1,0 +1,263 @@
+// The saved forms of the date, fill, font, line-style, row mask, variable
+// and marker-scheme inputs: written as an XML property list, Python's
+// plistlib reads every key with the kind and value we wrote, and the list
+// read back restores an input that saves exactly the same list again.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <iterator>
+
+#include "app/InputControllers/KRColumnSelectorController.h"
+#include "app/InputControllers/KRDateInputController.h"
+#include "app/InputControllers/KRFillStyleInputController.h"
+#include "app/InputControllers/KRFontInputController.h"
+#include "app/InputControllers/KRLineStyleInputController.h"
+#include "app/InputControllers/KRMarkerSchemeInputController.h"
+#include "app/InputControllers/KRMaskInputController.h"
+#include "app/InputControllers/KRVariableSelectorController.h"
+#include "platform/PropertyList/PropertyListCodec.h"
+#include "tests/app/DataTable/TableTestSupport.h"
+#include "tests/app/InputControllers/StyleTestSupport.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+// One text per value, the same in C++ and in Python: kind, then value;
+// dictionaries with their keys in code-point order.
+std::string show(const PropertyList& v) {
+    char number[64];
+    switch (v.kind()) {
+    case PropertyList::Kind::Boolean: return v.asBool() ? "bool:1" : "bool:0";
+    case PropertyList::Kind::Integer: return "int:" + std::to_string(v.asInteger());
+    // Numbers as Python's "%.17g" and "%.3f" print them, whatever the locale.
+    case PropertyList::Kind::Real: {
+        auto end = std::to_chars(number, number + sizeof number, v.asReal(), std::chars_format::general, 17).ptr;
+        return "real:" + std::string(number, end);
+    }
+    case PropertyList::Kind::Date: {
+        auto end = std::to_chars(number, number + sizeof number, v.asDate(), std::chars_format::fixed, 3).ptr;
+        return "date:" + std::string(number, end);
+    }
+    case PropertyList::Kind::Data: {
+        std::string hex;
+        for (uint8_t b : v.asData()) {
+            std::snprintf(number, sizeof number, "%02x", b);
+            hex += number;
+        }
+        return "data:" + hex;
+    }
+    case PropertyList::Kind::String: return "str:" + std::to_string(v.asString().size()) + ":" + v.asString();
+    case PropertyList::Kind::Array: {
+        std::string out = "[";
+        for (size_t i = 0; i < v.size(); ++i) out += (i ? "," : "") + show(*v.at(i));
+        return out + "]";
+    }
+    case PropertyList::Kind::Dictionary: {
+        auto keys = v.keys();
+        std::sort(keys.begin(), keys.end());
+        std::string out = "{";
+        for (size_t i = 0; i < keys.size(); ++i) out += (i ? "," : "") + keys[i] + "=" + show(*v.get(keys[i]));
+        return out + "}";
+    }
+    case PropertyList::Kind::None: break;
+    }
+    return "none";
+}
+
+const char* kShow = R"PY(
+import datetime, plistlib, sys
+def show(v):
+    if isinstance(v, bool): return 'bool:1' if v else 'bool:0'
+    if isinstance(v, int): return 'int:%d' % v
+    if isinstance(v, float): return 'real:%.17g' % v
+    if isinstance(v, datetime.datetime):
+        return 'date:%.3f' % (v - datetime.datetime(2001, 1, 1)).total_seconds()
+    if isinstance(v, bytes): return 'data:' + v.hex()
+    if isinstance(v, str): return 'str:%d:%s' % (len(v.encode()), v)
+    if isinstance(v, list): return '[' + ','.join(show(x) for x in v) + ']'
+    if isinstance(v, dict): return '{' + ','.join(k + '=' + show(v[k]) for k in sorted(v)) + '}'
+    return 'unknown:' + type(v).__name__
+for path in sys.argv[1:]:
+    with open(path, 'rb') as f:
+        print(show(plistlib.load(f)))
+)PY";
+
+// One input to check: what it saves, and a fresh input to restore into.
+struct SavedForm {
+    std::string name;
+    std::function<PropertyList()> save;
+    std::function<PropertyList(const PropertyList&)> restoreAndSaveAgain;
+    std::vector<std::string> keys;  // what the saved dictionary must hold; empty for other kinds
+};
+
+// Writes every case as XML, has plistlib read them all in one run, and
+// restores each from the XML text.
+void checkSavedForms(const std::vector<SavedForm>& cases) {
+    const auto dir = ambrel_test::freshDir("input-saved-forms");
+    std::vector<PropertyList> saved;
+    std::string files, expected;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        saved.push_back(cases[i].save());
+        const auto path = dir / (std::to_string(i) + ".plist");
+        std::ofstream(path, std::ios::binary) << PropertyListCodec::toXML(saved.back());
+        files += " '" + path.string() + "'";
+        expected += show(saved.back()) + "\n";
+    }
+    std::ofstream(dir / "show.py") << kShow;
+    auto python = ambrel_test::run("/usr/bin/python3 '" + (dir / "show.py").string() + "'" + files);
+    ASSERT_EQ(python.status, 0) << python.output;
+    EXPECT_EQ(python.output, expected);
+
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        const PropertyList& stored = saved[i];
+        for (const auto& key : cases[i].keys) EXPECT_TRUE(stored.contains(key)) << key << " in " << show(stored);
+        std::ifstream in(dir / (std::to_string(i) + ".plist"), std::ios::binary);
+        const std::string xml((std::istreambuf_iterator<char>(in)), {});
+        auto back = PropertyListCodec::fromXML(xml);
+        ASSERT_TRUE(back);
+        EXPECT_EQ(show(*back), show(stored));
+        EXPECT_EQ(show(cases[i].restoreAndSaveAgain(*back)), show(stored));
+    }
+}
+
+// A variable of one result type.
+class TypedVariable : public KRVariable {
+public:
+    explicit TypedVariable(std::string type) : type_(std::move(type)) {}
+    std::string type() const override { return type_; }
+    std::string returnType() const override { return type_; }
+
+private:
+    std::string type_;
+};
+
+struct StyleForms : style_test::StyleFixture {
+    ~StyleForms() override {
+        for (auto& v : variables) v->setDocument(nullptr);
+    }
+    // Connects the input in the plot and, for the restored one, lets it
+    // resolve its references once every object exists.
+    template <class T>
+    SavedForm form(const std::string& name, std::shared_ptr<T> source, std::function<std::shared_ptr<T>()> fresh,
+                   std::vector<std::string> keys) {
+        inPlot(source, name);
+        source->establishDependencyConnections();
+        return {name, [source] { return source->propertyList(PropertyList()); },
+                [this, name, fresh](const PropertyList& back) {
+                    auto target = inPlot(fresh(), name + " restored");
+                    target->setFromPropertyList(back);
+                    target->establishDependencyConnections();
+                    return target->propertyList(PropertyList());
+                },
+                std::move(keys)};
+    }
+    KRVariable* variable(const std::string& type) {
+        variables.push_back(std::make_shared<TypedVariable>(type));
+        variables.back()->setDocument(&doc);
+        doc.list.push_back(variables.back().get());
+        return variables.back().get();
+    }
+    std::vector<std::shared_ptr<TypedVariable>> variables;
+};
+
+struct MaskForms : table_test::Fixture {
+    std::shared_ptr<app_test::TestOwner> owner = std::make_shared<app_test::TestOwner>();
+    MaskForms() { owner->setDocument(&doc); }
+    ~MaskForms() override { owner->setDocument(nullptr); }
+};
+
+}  // namespace
+
+TEST_F(StyleForms, EachInputSavesWhatPlistlibReadsAndRestoresItExactly) {
+    auto date = std::make_shared<KRDateInputController>(-86400.25);
+
+    auto fill = std::make_shared<KRFillStyleInputController>(5, VQColor::rgb(0.2, 0.4, 0.6));
+    fill->setMenuDescription(std::make_shared<std::vector<KRMenuEntry>>(
+        std::vector<KRMenuEntry>{{"Nothing", 1}, {"Solid color", 2}, {"Pattern", 3}, {"Graphic", 4}, {"Gradient", 5}}));
+    auto fresh = [] {
+        auto f = std::make_shared<KRFillStyleInputController>(1, VQColor::rgb(1, 1, 1));
+        f->setMenuDescription(std::make_shared<std::vector<KRMenuEntry>>(
+            std::vector<KRMenuEntry>{{"Nothing", 1}, {"Solid color", 2}, {"Pattern", 3}, {"Graphic", 4}, {"Gradient", 5}}));
+        return f;
+    };
+
+    auto font = std::make_shared<KRFontInputController>(KRFontInputController::kUserFont);
+    font->setFont(GraphicsFont::named("Liberation Sans", 17)->convertTraits(true, false));
+
+    auto line = std::make_shared<KRLineStyleInputController>(9);
+    line->lineWidthController()->setNumberStringRecordUndo("pen*2", false);
+
+    variable("Color Scheme");
+    variable("Marker Scheme");
+    KRVariable* secondScheme = variable("Color Scheme");
+    KRVariable* secondMarkers = variable("Marker Scheme");
+    auto selector = std::make_shared<KRVariableSelectorController>();
+    selector->setAcceptableTypes({"Color Scheme"});
+    auto markers = std::make_shared<KRMarkerSchemeInputController>();
+
+    std::vector<SavedForm> cases{
+        form<KRDateInputController>("Day", date, [] { return std::make_shared<KRDateInputController>(); }, {"Seconds"}),
+        form<KRFillStyleInputController>("Fill", fill, fresh, {"Type", "Color", "Position"}),
+        // Restored into a setting made as its owner makes it: the groups of
+        // sub-settings that exist are saved, so another default would add its own.
+        form<KRFontInputController>("Font", font,
+                                    [] { return std::make_shared<KRFontInputController>(KRFontInputController::kUserFont); },
+                                    {"Font", "Name", "Size", "Color"}),
+        form<KRLineStyleInputController>("Line", line, [] { return std::make_shared<KRLineStyleInputController>(2); },
+                                         {"Type", "Line Number", "Width", "Color"}),
+        form<KRVariableSelectorController>("Scheme", selector,
+                                           [] {
+                                               auto s = std::make_shared<KRVariableSelectorController>();
+                                               s->setAcceptableTypes({"Color Scheme"});
+                                               return s;
+                                           },
+                                           {"Type", "Location"}),
+        form<KRMarkerSchemeInputController>("Point Marker Scheme", markers,
+                                            [] { return std::make_shared<KRMarkerSchemeInputController>(); }, {}),
+    };
+    // Selections made once the inputs are connected.
+    line->setLineSelectedRecordUndo(3, false);
+    selector->setVariableRecordUndo(secondScheme, false);
+    markers->setMarkerScheme(secondMarkers);
+    ASSERT_EQ(selector->variable(), secondScheme);
+    ASSERT_EQ(markers->markerScheme(), secondMarkers);
+    // The marker scheme is saved as its index among the marker schemes alone.
+    EXPECT_EQ(markers->propertyList(PropertyList()), PropertyList::integer(1));
+    checkSavedForms(cases);
+}
+
+TEST_F(MaskForms, TheRowMaskSavesWhatPlistlibReadsAndRestoresItExactly) {
+    numbers("x", {"1", "2"});
+    numbers("keep", {"1", "0"});
+    auto make = [this](const std::string& name) {
+        auto m = std::make_shared<KRMaskInputController>();
+        owner->connectWithName(m, name);
+        return m;
+    };
+    auto mask = make("Mask");
+    mask->maskColumn().setSelectionRecordUndo(2, false);
+    // Keys this program does not use travel with the mask unchanged.
+    PropertyList stored = mask->propertyList(PropertyList());
+    stored.set("Type", PropertyList::integer(3));
+    stored.set("Range", PropertyList::string("0,1"));
+    stored.set("Lines", PropertyList::array({PropertyList::dictionary({{"Test", PropertyList::real(0.5)}})}));
+    mask->setFromPropertyList(stored);
+    mask->establishDependencyConnections();
+    ASSERT_TRUE(mask->maskIsDefined());
+
+    checkSavedForms({{"Mask", [mask] { return mask->propertyList(PropertyList()); },
+                      [&](const PropertyList& back) {
+                          auto target = make("Mask restored");
+                          target->setFromPropertyList(back);
+                          target->establishDependencyConnections();
+                          EXPECT_TRUE(target->maskIsDefined());
+                          EXPECT_EQ(target->maskColumnName(), "keep");
+                          return target->propertyList(PropertyList());
+                      },
+                      {"Column", "Type", "Range", "Lines"}}});
+}
