@@ -1,7 +1,9 @@
-// New expression columns made from a column in one step: an empty one right
-// after it, or one with a ready-made formula of it. Each step is one undo
-// stream of the document, so one undo removes the new column.
+// New columns made from a column in one step: an empty expression column
+// right after it, one with a ready-made formula of it, or a column that maps
+// it through a key column of another group. Each step is one undo stream of
+// the document, so one undo removes the new column.
 #include "app/DataTable/Columns/KRDataColumnExpression.h"
+#include "app/DataTable/Columns/KRDataColumnMapStrings.h"
 #include "app/DataTable/Columns/KRDataColumnNumber.h"
 #include "app/DataTable/DataDocumentTable.h"
 #include "platform/Undo/UndoManager.h"
@@ -88,4 +90,69 @@ std::shared_ptr<KRDataColumnExpression> DataDocumentTable::createExpressionShort
                                   rowNumberColumn_->name().value_or("#")),
         false);
     return e;
+}
+
+// ---- mapping columns ----------------------------------------------------------------------
+
+namespace {
+std::string nameOf(AmbrelColumn* c) { return c->name().value_or(std::string()); }
+}  // namespace
+
+std::vector<KRMapColumnTargets> DataDocumentTable::mapColumnTargets(AmbrelColumn* column) {
+    std::vector<KRMapColumnTargets> result;
+    if (!column) return result;
+    const std::string name = nameOf(column);
+    const std::optional<std::string> second = column->secondaryName();
+    if (name.empty() && (!second || second->empty())) return result;
+    const std::vector<AmbrelColumn*> all = allColumns();
+    std::vector<AmbrelColumn*> stack;  // the group starts around the position
+    auto isKey = [&](AmbrelColumn* k) {
+        if (k == column || k->collapserType() != 0) return false;
+        if (k->isNumberColumn() != column->isNumberColumn() && k->isStringColumn() != column->isStringColumn())
+            return false;
+        if (nameOf(k) == name) return true;
+        return second && !second->empty() && k->secondaryName() == second;
+    };
+    for (size_t i = 1; i < all.size(); ++i) {
+        AmbrelColumn* k = all[i];
+        if (k->collapserType() == 1) stack.push_back(k);
+        if (k->collapserType() == 2 && !stack.empty()) stack.pop_back();
+        if (!isKey(k)) continue;
+        // The direct members of the key's group (at top level, the columns outside every group).
+        std::vector<AmbrelColumn*> members;
+        if (stack.empty()) {
+            int depth = 0;
+            for (size_t j = 1; j < all.size(); ++j) {
+                if (all[j]->collapserType() == 1) ++depth;
+                else if (all[j]->collapserType() == 2) --depth;
+                else if (depth == 0) members.push_back(all[j]);
+            }
+        } else {
+            members = columnsAtLevel(stack.back());
+        }
+        KRMapColumnTargets entry;
+        entry.key = k;
+        for (AmbrelColumn* t : members)
+            if (t->collapserType() == 0 && t != column && t != k && !nameOf(t).empty() &&
+                (t->isNumberColumn() || t->isStringColumn()))
+                entry.targets.push_back(t);
+        if (entry.targets.empty()) continue;
+        for (AmbrelColumn* g : stack) entry.groupPath.push_back(nameOf(g).empty() ? "Untitled group" : nameOf(g));
+        result.push_back(std::move(entry));
+    }
+    return result;
+}
+
+std::shared_ptr<KRDataColumnMapStrings> DataDocumentTable::addMapWithColumn(AmbrelColumn* column, AmbrelColumn* key,
+                                                                           AmbrelColumn* target) {
+    if (!column || !key || !target || !allowChange()) return nullptr;
+    endEditing();
+    UndoStream stream(document_);
+    const int64_t at = indexOfColumn(column);
+    auto map = KRDataColumnMapStrings::createEmptyFor(document_);
+    addDataColumnAtLocation(map, at == kNotFound ? numberOfColumns() : at + 1);
+    map->setMapColumnFromTo(column, key, target);
+    map->setNameRecordUndo(nameOf(target), false);
+    setActionName("Add Mapping Column");
+    return map;
 }

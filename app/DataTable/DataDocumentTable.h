@@ -31,6 +31,7 @@
 
 class KRDataColumnNumber;
 class KRDataColumnExpression;
+class KRDataColumnMapStrings;
 class GraphicsFont;
 class KRImportLineSource;
 class VQProgress;
@@ -48,6 +49,15 @@ enum class KRExpressionShortcut {
     Normalize,
     Sort,
     AddNoise,
+};
+
+// A key column that a column can be mapped through, with the columns of the
+// key's group it can map to ("Map" shortcuts). The path names the groups
+// around the key column, outermost first ("Untitled group" for an unnamed one).
+struct KRMapColumnTargets {
+    std::vector<std::string> groupPath;
+    AmbrelColumn* key = nullptr;
+    std::vector<AmbrelColumn*> targets;
 };
 
 class DataDocumentTable : public KRDataTableLink, public VQDraggableViewsControllerDelegate {
@@ -138,6 +148,14 @@ public:
     // A name as it can stand in an expression: unchanged when it reads as one
     // name, else in double quotes.
     static std::string makeSafeForExpression(const std::string& name);
+    // The key columns the column can be mapped through: columns of the same
+    // sort with its name (or its second name); nothing when it has neither.
+    std::vector<KRMapColumnTargets> mapColumnTargets(AmbrelColumn* column);
+    // A text or number column right after the column, named like the target,
+    // showing the target's value in the row where the key column holds the
+    // column's value; one undo step "Add Mapping Column"; none in a read-only document.
+    std::shared_ptr<KRDataColumnMapStrings> addMapWithColumn(AmbrelColumn* column, AmbrelColumn* key,
+                                                              AmbrelColumn* target);
     // Position 0 (the row numbers) is never removed.
     void removeColumnNumber(int64_t position);
     void removeColumns(const IndexSet& positions);

@@ -79,6 +79,8 @@ enum class KROwnerQuestion {
     // Drawing-command settings: the owner's filter, told of a new choice.
     CommandSelectorShouldAllow,
     NewCommandSelected,
+    // Mapping tables: the owner's view grows with the table's lines.
+    ChangeViewForMappingTable,
 };
 
 class KRInputOwner {
@@ -180,4 +182,6 @@ public:
     }
     virtual void newCommandSelectedPreviousSelection(KRDrawingCommandSelector& selector,
                                                      DataDrawingCommand* previous) {}
+    // A mapping table's lines changed in number: its view grows by the height (points).
+    virtual void changeViewForMappingTableBy(KRInputController& table, double height) {}
 };

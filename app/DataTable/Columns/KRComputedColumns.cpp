@@ -5,6 +5,7 @@
 #include "app/DataTable/Columns/KRColumnRegistry.h"
 #include "app/DataTable/Columns/KRDataColumnExpression.h"
 #include "app/DataTable/Columns/KRDataColumnFromCommand.h"
+#include "app/DataTable/Columns/KRDataColumnMapStrings.h"
 #include "app/DataTable/Columns/KRDataColumnMaskedColumn.h"
 #include "app/DataTable/Columns/KRDataColumnNumberFromString.h"
 #include "app/DataTable/Columns/KRDataColumnPlotAction.h"
@@ -33,6 +34,7 @@ void KRComputedColumns::registerKinds() {
                        nonGraphical<KRDataColumnNumberFromString>());
         r.registerKind("From Command", factory<KRDataColumnFromCommand>(), nonGraphical<KRDataColumnFromCommand>());
         r.registerKind("Plot Action", factory<KRDataColumnPlotAction>(), nonGraphical<KRDataColumnPlotAction>());
+        r.registerKind("Map Text", factory<KRDataColumnMapStrings>(), nonGraphical<KRDataColumnMapStrings>());
         // The older type strings of the number and text forms read as the one kind.
         for (const char* type : {"Masked Column", "Masked Number Column", "Masked Text Column"})
             r.registerKind(type, factory<KRDataColumnMaskedColumn>(), factory<KRDataColumnMaskedColumn>());

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "app/DataTable/Columns/KRDataColumnCollapser.h"
 #include "app/DataTable/Columns/KRDataColumnExpression.h"
+#include "app/DataTable/Columns/KRDataColumnMapStrings.h"
 #include "tests/app/DataTable/TableTestSupport.h"
 
 using namespace table_test;
@@ -48,4 +50,46 @@ TEST_F(Shortcuts, AShortcutIsOneUndoStepAfterItsColumn) {
     doc.readOnly = true;
     EXPECT_EQ(table().createExpressionShortcut(x.get(), KRExpressionShortcut::Scale), nullptr);
     (void)y;
+}
+
+// A: x; B: x y label [C: deep] unnamed
+TEST_F(Shortcuts, MapColumnsThroughAKeyColumnOfAnotherGroup) {
+    auto open = [&](const std::string& name) {
+        auto g = KRDataColumnCollapserOpen::createEmptyFor(&doc);
+        g->setName(name);
+        table().addDataColumnAtLocation(g, table().numberOfColumns());
+    };
+    auto close = [&] { table().addDataColumnAtLocation(KRDataColumnCollapserClose::createEmptyFor(&doc), table().numberOfColumns()); };
+    open("A");
+    auto x = numbers("x", {"2", "1", "9"});
+    close();
+    open("B");
+    auto key = numbers("x", {"1", "2"});
+    auto y = numbers("y", {"10", "20"});
+    auto label = texts("label", {"one", "two"});
+    open("C");
+    numbers("deep", {"0"});
+    close();
+    numbers("", {"0"});
+    close();
+
+    auto found = table().mapColumnTargets(x.get());
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].key, key.get());
+    EXPECT_EQ(found[0].groupPath, std::vector<std::string>{"B"});
+    EXPECT_EQ(found[0].targets, (std::vector<AmbrelColumn*>{y.get(), label.get()}));
+    // A text column is not a key for a number column; no name, no shortcuts.
+    EXPECT_TRUE(table().mapColumnTargets(label.get()).empty());
+
+    auto m = table().addMapWithColumn(x.get(), key.get(), label.get());
+    ASSERT_TRUE(m);
+    EXPECT_EQ(table().locationOfColumn(m.get()), table().locationOfColumn(x.get()).value() + 1);
+    EXPECT_EQ(m->name(), "label");
+    EXPECT_TRUE(m->isStringColumn());
+    EXPECT_EQ(cells(*m), (std::vector<std::string>{"two", "one", ""}));
+    EXPECT_EQ(doc.undo.undoActionName(), "Add Mapping Column");
+    doc.undo.undo();
+    EXPECT_EQ(table().indexOfColumn(m.get()), DataDocumentTable::kNotFound);
+    doc.readOnly = true;
+    EXPECT_EQ(table().addMapWithColumn(x.get(), key.get(), y.get()), nullptr);
 }

@@ -1,0 +1,108 @@
+#pragma once
+// One line of an interval mapping table: an interval of numbers (a range
+// text such as "0,1"), how its ends count (the "Type" menu: 1 both closed,
+// 2 closed start and open end, 3 open start and closed end, anything else
+// both open) and the text that the numbers inside it map to.
+//
+// The line is a setting of its table: the table is its owner and a client
+// of it, so a change of any of its three inputs reaches the table. Every line
+// but the last has an end slider that moves the boundary between it and the
+// next line.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "app/InputControllers/KRInputController.h"
+#include "app/InputControllers/KRSliderPopUp.h"
+#include "shared/Classes/VQBoundingRange.h"
+#include "shared/Support/DragSupport/VQDraggableEntry.h"
+
+class KRIntervalMappingTable;
+class KRMenuInputController;
+class KRRangeInputController;
+class KRTextInputController;
+
+class KRIntervalMappingTableSingleLine : public KRInputController,
+                                         public VQDraggableEntry,
+                                         public KRSliderPopUpDelegate {
+public:
+    using Ptr = std::shared_ptr<KRIntervalMappingTableSingleLine>;
+    static constexpr const char* kDragType = "KRIntervalMappingEnty";
+    static constexpr const char* kDragImage = "Interval";
+
+    // initForCommandLine: range "0,1", tag 1, text "Label".
+    KRIntervalMappingTableSingleLine();
+    ~KRIntervalMappingTableSingleLine() override;
+    std::string className() const override { return "KRIntervalMappingTableSingleLine"; }
+    std::string entryClassName() const override { return className(); }
+
+    // A new line with the defaults for the table: parent and document set,
+    // its inputs connected.
+    static Ptr createNewCommandLineFor(KRIntervalMappingTable* table);
+    void finishConnections() override;
+    void setParent(KRIntervalMappingTable* table);
+    KRIntervalMappingTable* parent() const { return parent_; }
+    KRDocumentLink* document() override;
+    void setDocument(KRDocumentLink* document) override;
+
+    // ---- the line's value ----
+    // Not valid (zeros) without a range input.
+    VQBoundingRange valueRange();
+    int32_t typeTag() const;
+    std::string valueString() const;
+    KRRangeInputController& rangeController() const { return *range_; }
+    KRMenuInputController& typeController() const { return *type_; }
+    KRTextInputController& textController() const { return *mapString_; }
+    // Whether the value lies in the interval by the end type (NaN never does).
+    static bool valueLiesIn(double value, double start, double end, int32_t tag);
+
+    // ---- the buttons (their model) ----
+    void addLine();
+    void removeLine();
+    void disableMinusButton() { minusEnabled_ = false; }
+    void enableMinusButton() { minusEnabled_ = true; }
+    bool minusButtonEnabled() const { return minusEnabled_; }
+    void setSliderHidden(bool hidden) { sliderHidden_ = hidden; }
+    bool sliderHidden() const { return sliderHidden_; }
+
+    // ---- the end slider: the boundary between this line and the next ----
+    VQBoundingRange sliderRange();
+    double sliderCurrentValue();
+    static double sliderValueForRange(const VQBoundingRange& range, double proposed);
+    void sliderNewValue(double value, bool firstTime);
+    bool answersSliderQuestion(Question question) const override;
+    VQBoundingRange rangeForPopUpSlider(KRSliderPopUp&) override { return sliderRange(); }
+    double currentValueForSlider(KRSliderPopUp&) override { return sliderCurrentValue(); }
+    double valueForSliderRangeProposedValue(KRSliderPopUp&, const VQBoundingRange& range, double proposed) override {
+        return sliderValueForRange(range, proposed);
+    }
+    void sliderNewValueFirstTime(KRSliderPopUp&, double value, bool firstTime) override {
+        sliderNewValue(value, firstTime);
+    }
+
+    // ---- the list entry ----
+    bool answersEntryOperation(VQEntryOperation operation) const override;
+    VQEntryDescription propertyListForList(const PropertyList& argument) override { return propertyList(argument); }
+    void fillFromPropertyList(const VQEntryDescription& description) override {
+        setFromPropertyList(description.plist);
+    }
+    void removeAllConnections() override { setDocument(nullptr); }
+    bool viewExists() override { return false; }
+    void clearView() override {}
+    void willRemoveFromController(VQDraggableViewsController&) override {}
+    void entryChanged(KRDependencyBase*) override {}
+    bool allowChangeToUI() override { return KRInputController::allowChangeToUI(); }
+
+private:
+    // The next line of the table, or none (with a report) for the last line
+    // or a line that is not in its table.
+    KRIntervalMappingTableSingleLine* nextLine();
+
+    std::shared_ptr<KRRangeInputController> range_;
+    std::shared_ptr<KRMenuInputController> type_;
+    std::shared_ptr<KRTextInputController> mapString_;
+    KRIntervalMappingTable* parent_ = nullptr;
+    bool minusEnabled_ = true;
+    bool sliderHidden_ = false;
+    bool connected_ = false;
+};

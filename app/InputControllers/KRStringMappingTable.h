@@ -1,0 +1,130 @@
+#pragma once
+// A small table of key and value texts typed by the user, turned into
+// lookup maps: text to text, text to number, number to text and number to
+// number. Keys and values are kept as typed; their numbers (the texts read
+// as expressions) are kept beside them and never saved. The owner says
+// whether its keys and values are meant as numbers; that decides which
+// cells are marked red and how the key and value lists are formed, never
+// the four maps.
+//
+// Rows are dictionaries {"Key", "Key Number", "Value", "Value Number"},
+// each entry present only when it has content. The table shows one row more
+// than it holds: the empty row through which new rows are typed in. Empty
+// rows at the end are dropped after every edit; empty rows in the middle
+// stay.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/InputControllers/KRInputController.h"
+
+class KRTextInputController;
+
+class KRStringMappingTable : public KRInputController {
+public:
+    using Ptr = std::shared_ptr<KRStringMappingTable>;
+    using Rows = std::vector<PropertyList>;
+    static constexpr const char* kKey = "Key";
+    static constexpr const char* kValue = "Value";
+    static constexpr const char* kColumnDataType = "AmbrelData";
+    static constexpr const char* kTabularTextType = "public.utf8-tab-separated-values-text";
+
+    // initForCommandLine: an empty missing-value text, no rows.
+    KRStringMappingTable();
+    ~KRStringMappingTable() override;
+    std::string className() const override { return "KRStringMappingTable"; }
+    void finishConnections() override;
+    void moveUIFrom(KRDependencyBase* other) override;
+    void disconnectUI() override;
+
+    // ---- what the owners read ----
+    const std::map<std::string, std::string>& mapFromTextToText();
+    const std::map<std::string, double>& mapFromTextToValue();
+    const std::map<double, std::string>& mapFromValueToText();
+    const std::map<double, double>& mapFromValueToValue();
+    std::string missing() const;
+    const std::vector<std::string>& keyStringList() const { return keyList_; }
+    const std::vector<std::string>& valueStringList() const { return valueList_; }
+    // tableMap (key to number) when values are numbers; else key to value text.
+    bool mapIsNumbers() const { return mapIntoValues_; }
+    const std::map<std::string, double>& numberMap() const { return tableMap_; }
+    const std::map<std::string, std::string>& stringMap() const { return tableValueMap_; }
+    KRTextInputController& missingValue() const { return *missingValue_; }
+
+    // ---- what the owners set (no undo, no broadcast) ----
+    void setMapIntoValues(bool flag);
+    void setMapFromValues(bool flag);
+    bool mapIntoValues() const { return mapIntoValues_; }
+    bool mapFromValues() const { return mapFromValues_; }
+
+    // ---- the rows ----
+    const Rows& rows() const { return tableContent_; }
+    // A row for the texts, their numbers added (empty texts leave the entry out).
+    static PropertyList rowWith(const std::optional<std::string>& key, const std::optional<std::string>& value);
+
+    // ---- editing operations (each also an undo step) ----
+    void setMapList(const Rows& rows);
+    void addAMapLine(const PropertyList& objectAndNumber);
+    void removeAMapLine(int64_t index);
+    void replaceMapLine(const PropertyList& objectAndNumber);
+
+    // ---- the table view's data source (headless) ----
+    int64_t numberOfRowsInTableView() const { return int64_t(tableContent_.size()) + 1; }
+    std::string objectValueForTableColumnRow(const std::string& identifier, int64_t row) const;
+    // A cell edit; the identifier is "Key" or "Value".
+    void setObjectValueForTableColumnRow(const std::string& text, const std::string& identifier, int64_t row);
+    // Whether the cell is drawn in red (a number is expected and the text gives none).
+    bool cellIsRed(const std::string& identifier, int64_t row) const;
+    int64_t reloads() const { return reloads_; }
+
+    // ---- selection, copy, cut, paste, delete ----
+    void selectRows(std::set<int64_t> rows) { selectedRows_ = std::move(rows), selectedColumns_.clear(); }
+    void selectColumns(std::set<std::string> identifiers) { selectedColumns_ = std::move(identifiers), selectedRows_.clear(); }
+    const std::set<int64_t>& selectedRows() const { return selectedRows_; }
+    void deleteTableSelection();
+    void copyFromTable() { copyAndDelete(false); }
+    void cutFromTable() { copyAndDelete(true); }
+    void pasteFromTable();
+
+    // ---- property lists ----
+    PropertyList propertyList(const PropertyList& context) override;
+    void setFromPropertyList(const PropertyList& value) override;
+
+    bool answersOperation(const std::string& operation) const override;
+    bool performOperation(const std::string& operation, const PropertyList& argument) override;
+
+private:
+    static PropertyList objectAndNumber(const PropertyList& row, int64_t index);
+    void clearCache();
+    void removeEmptyTail();
+    void recomputeUpdateTable();
+    void afterEdit(bool trim);
+    void announceChange();
+    bool refusesEdits();
+    void copyAndDelete(bool remove);
+    void removeSelectedRows();
+    void buildTextMaps();
+    void buildValueMaps();
+
+    std::shared_ptr<KRTextInputController> missingValue_;
+    bool mapIntoValues_ = false;
+    bool mapFromValues_ = false;
+    Rows tableContent_;
+    std::map<std::string, double> tableMap_;
+    std::map<std::string, std::string> tableValueMap_;
+    std::vector<std::string> keyList_;
+    std::vector<std::string> valueList_;
+    // The four maps, built on first request after a change.
+    std::optional<std::map<std::string, std::string>> textToText_;
+    std::optional<std::map<std::string, double>> textToValue_;
+    std::optional<std::map<double, std::string>> valueToText_;
+    std::optional<std::map<double, double>> valueToValue_;
+    std::set<int64_t> selectedRows_;
+    std::set<std::string> selectedColumns_;
+    int64_t reloads_ = 0;
+    bool connectionsFinished_ = false;
+};
