@@ -1,6 +1,15 @@
 #include "app/DataTable/Columns/KRComputedColumnBase.h"
 
 #include "app/DataTable/Columns/KRComputedColumns.h"
+#include "app/DrawCenters/Shared/KRPropertyListGroup.h"
+#include "shared/Support/Errors/VQMessageCenter.h"
+
+namespace {
+bool endsWith(const std::string& key, const char* suffix) {
+    const size_t n = std::char_traits<char>::length(suffix);
+    return key.size() > n && key.compare(key.size() - n, n, suffix) == 0;
+}
+}  // namespace
 
 KRRecreateDataColumn::Ptr KRComputedColumnBase::toRecreateColumnForDrag(bool) {
     auto s = KRRecreateDataColumn::createWithNameTypeSettingsStringsNumbersMaskKnownSize(
@@ -11,8 +20,21 @@ KRRecreateDataColumn::Ptr KRComputedColumnBase::toRecreateColumnForDrag(bool) {
 
 PropertyList KRComputedColumnBase::propertyListDescription(const KRSaveInfo* info) {
     PropertyList p = AmbrelColumn::propertyListDescription(info);
-    for (const auto& [key, serial] : sources_)
-        if (serial) p.set(key + " SN", PropertyList::integer(*serial));
+    resolveSavedPlaces();
+    KRDataTableLink* t = table();
+    for (const auto& [key, serial] : sources_) {
+        if (!serial) continue;
+        p.set(key + " SN", PropertyList::integer(*serial));
+        // Copies keep identity numbers (a copied group maps them); only a
+        // saved document, whose column list is read back whole, keeps places.
+        if (!info || KRPropertyListGroup::globalDefined() || !t) continue;
+        if (auto place = t->locationOfColumn(KRComputedColumns::columnWithSerialNumber(*this, serial)))
+            p.set(key + " Place", PropertyList::integer(*place));
+    }
+    // A place read but not found yet is written back as read.
+    if (info)
+        for (const auto& [key, place] : savedPlaces_)
+            if (!p.contains(key + " Place")) p.set(key + " Place", PropertyList::integer(place));
     if (!keepStored_ || !stored_.isDictionary()) return p;
     PropertyList out = stored_;
     for (const std::string& key : p.keys()) out.set(key, *p.get(key));
@@ -20,23 +42,56 @@ PropertyList KRComputedColumnBase::propertyListDescription(const KRSaveInfo* inf
     for (const char* key : {"Locked", "Comment Note", "Serial Number of Column"})
         if (!p.contains(key)) out.remove(key);
     for (const std::string& key : stored_.keys())
-        if (key.size() > 3 && key.compare(key.size() - 3, 3, " SN") == 0 && !p.contains(key)) out.remove(key);
+        if ((endsWith(key, " SN") || endsWith(key, " Place")) && !p.contains(key)) out.remove(key);
     return out;
+}
+
+bool KRComputedColumnBase::addIntoBinaryContent(KRSaveInfo& info, PropertyList& content) {
+    const PropertyList description = propertyListDescription(&info);
+    for (const std::string& key : description.keys())
+        if (!content.contains(key)) content.set(key, *description.get(key));
+    return true;
 }
 
 void KRComputedColumnBase::setFromPropertyList(const PropertyList& list) {
     if (keepStored_) stored_ = list.isDictionary() ? list : PropertyList();
     AmbrelColumn::setFromPropertyList(list);
     sources_.clear();
+    savedPlaces_.clear();
+    const bool copied = KRPropertyListGroup::globalDefined();
     for (const std::string& key : list.keys()) {
-        if (key.size() < 4 || key.compare(key.size() - 3, 3, " SN") != 0) continue;
-        const PropertyList* serial = list.get(key);
-        if (serial && serial->isInteger()) sources_[key.substr(0, key.size() - 3)] = serial->asInteger();
+        const PropertyList* value = list.get(key);
+        if (!value || !value->isInteger()) continue;
+        if (endsWith(key, " SN")) {
+            sources_.try_emplace(key.substr(0, key.size() - 3), value->asInteger());
+        } else if (endsWith(key, " Place") && !copied && value->asInteger() >= 0) {
+            // The place wins over an identity number of another process.
+            const std::string name = key.substr(0, key.size() - 6);
+            savedPlaces_[name] = value->asInteger();
+            sources_[name] = std::nullopt;
+        }
     }
+    resolveSavedPlaces();
     sourcesChanged();
 }
 
+void KRComputedColumnBase::resolveSavedPlaces() {
+    if (savedPlaces_.empty()) return;
+    KRDataTableLink* t = table();
+    if (!t || !t->locationOfColumn(this)) return;  // not in its table yet
+    for (const auto& [key, place] : savedPlaces_) {
+        auto* column = dynamic_cast<AmbrelColumn*>(t->columnNumber(place));
+        if (!column || column == this) {
+            VQMessageCenter::addMessage("The column \"" + name().value_or("") + "\" reads a column that is not in the table");
+            continue;
+        }
+        sources_[key] = column->columnSerialNumber();
+    }
+    savedPlaces_.clear();
+}
+
 AmbrelColumn* KRComputedColumnBase::source(const std::string& key) {
+    resolveSavedPlaces();
     auto it = sources_.find(key);
     return it == sources_.end() ? nullptr : KRComputedColumns::columnWithSerialNumber(*this, it->second);
 }
@@ -51,6 +106,7 @@ void KRComputedColumnBase::setSource(const std::string& key, AmbrelColumn* colum
 }
 
 void KRComputedColumnBase::linkSources() {
+    resolveSavedPlaces();
     std::vector<KRDependencyBase*> wanted;
     for (const auto& [key, serial] : sources_) {
         AmbrelColumn* c = KRComputedColumns::columnWithSerialNumber(*this, serial);

@@ -3,7 +3,10 @@
 // cells of their own (nothing to save but their settings, nothing to edit,
 // sort or remove), remember their source columns by identity number, link
 // them as suppliers so every change of a source reaches them, and drop what
-// they derived when told of a change.
+// they derived when told of a change. Identity numbers do not outlive the
+// process, so a saved document also holds each source's place in the column
+// list, and a column read from a document finds its sources by that place
+// once it stands in the table.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -19,12 +22,15 @@ public:
     bool canBeModified() override { return false; }
     void reorderRows(const std::vector<int32_t>&) override {}
     void removeRowNumbers(const KRIndexSet&) override {}
-    bool addIntoBinaryContent(KRSaveInfo&, PropertyList&) override { return true; }
+    // The single-file form: the settings the package form writes (sources, kept entries).
+    bool addIntoBinaryContent(KRSaveInfo& info, PropertyList& content) override;
     KRPackageData propertyToSaveWithInfo(KRSaveInfo&) override { return {PropertyList::dictionary(), nullptr}; }
     KRRecreateDataColumn::Ptr toRecreateColumnForDrag(bool flag) override;
     PropertyList versionForCopyForRows(const KRIndexSet&) override { return versionForCopy(); }
     PropertyList propertyListDescription(const KRSaveInfo* info) override;
     void setFromPropertyList(const PropertyList& list) override;
+    // A document holds no cells of these kinds: its entry is read as the settings.
+    void setFromPropertyListDataFile(const PropertyList& list, VQDataStorage&) override { setFromPropertyList(list); }
     int64_t memoryUsed() override { return 0; }
 
     // The table's refresh: the sources are looked up and linked again.
@@ -52,7 +58,12 @@ protected:
     std::string stringVersionToCopy(int64_t row) override { return editStringVersionForRow(row); }
 
 private:
+    // Sources read as places in the saved column list, turned into identity
+    // numbers once this column stands in its table.
+    void resolveSavedPlaces();
+
     std::map<std::string, std::optional<int64_t>> sources_;
+    std::map<std::string, int64_t> savedPlaces_;
     bool keepStored_ = false;
     PropertyList stored_;
 };
