@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/Document/AmbrelBatchDocument.h"
+#include "app/DrawCenters/Shared/DataDocumentDrawing.h"
 #include "app/KRCommandLine.h"
 #include "app/Variables/KRVariableKinds.h"
 #include "app/KRPreferencesController.h"
@@ -59,6 +60,8 @@ int runBatch(const std::vector<std::string>& args) {
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv, argv + argc);
     KRProgramMode mode = KRChooseProgramMode(args);
+    // "-timing" logs how long each graph took to compute, in both modes.
+    if (mode.printTiming) DataDocumentDrawing::setIfIShouldPrintTiming(true);
     loadPreferences();
     if (mode.batch) return runBatch(args) & 0xFF;
     std::cout << "Ambrel has no interactive application in this build.\n"
