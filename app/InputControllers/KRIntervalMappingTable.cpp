@@ -5,6 +5,7 @@
 #include "platform/UI/Application.h"
 #include "platform/Undo/UndoManager.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
+#include "shared/Support/DragSupport/VQTypedEntries.h"
 
 KRIntervalMappingTable::KRIntervalMappingTable()
     : missingValue_(std::make_shared<KRTextInputController>("")),
@@ -45,22 +46,15 @@ void KRIntervalMappingTable::establishDependencyConnections() {
 // ---- lines --------------------------------------------------------------------------
 
 KRIntervalMappingTable::Lines KRIntervalMappingTable::allLines() const {
-    Lines lines;
-    if (!dragController_) return lines;
-    for (const auto& entry : dragController_->controllers())
-        if (auto line = std::dynamic_pointer_cast<KRIntervalMappingTableSingleLine>(entry)) lines.push_back(line);
-    return lines;
+    return VQEntriesOfType<KRIntervalMappingTableSingleLine>(dragController_.get());
 }
 
 KRIntervalMappingTableSingleLine::Ptr KRIntervalMappingTable::lineAt(int64_t index) const {
-    if (!dragController_ || index < 0 || index >= dragController_->numberOfControllers()) return nullptr;
-    return std::dynamic_pointer_cast<KRIntervalMappingTableSingleLine>(dragController_->controllers()[size_t(index)]);
+    return VQEntryOfTypeAt<KRIntervalMappingTableSingleLine>(dragController_.get(), index);
 }
 
 int64_t KRIntervalMappingTable::indexOfLine(const KRIntervalMappingTableSingleLine* line) const {
-    if (!dragController_ || !line) return -1;
-    const int64_t at = dragController_->indexOfController(line);
-    return at == VQDraggableViewsController::kNotFound ? -1 : at;
+    return VQIndexOfEntry(dragController_.get(), line);
 }
 
 bool KRIntervalMappingTable::isLastController(const KRIntervalMappingTableSingleLine* line) const {

@@ -10,6 +10,7 @@
 #include "platform/Undo/UndoManager.h"
 #include "shared/Arrays/DoubleArray/VQDoubleArrayContainer.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
+#include "shared/Support/DragSupport/VQTypedEntries.h"
 
 KRColorRamp::Ptr KRColorMap::colorRamp() {
     VQMessageCenter::addMessage(std::nullopt);
@@ -63,17 +64,12 @@ void KRColorMapDiscrete::establishDependencyConnections() {
 }
 
 KRColorMapDiscrete::Lines KRColorMapDiscrete::allLines() const {
-    Lines lines;
-    if (!dragController_) return lines;
-    for (const auto& entry : dragController_->controllers())
-        if (auto line = std::dynamic_pointer_cast<KRColorMapDiscreteSingleLine>(entry)) lines.push_back(line);
-    return lines;
+    return VQEntriesOfType<KRColorMapDiscreteSingleLine>(dragController_.get());
 }
 
 KRColorMapDiscreteSingleLine::Ptr KRColorMapDiscrete::lineAt(int64_t index) const {
     if (index == -1) return firstLine_;
-    if (!dragController_ || index < 0 || index >= dragController_->numberOfControllers()) return nullptr;
-    return std::dynamic_pointer_cast<KRColorMapDiscreteSingleLine>(dragController_->controllers()[size_t(index)]);
+    return VQEntryOfTypeAt<KRColorMapDiscreteSingleLine>(dragController_.get(), index);
 }
 
 int64_t KRColorMapDiscrete::indexOfLine(const KRColorMapDiscreteSingleLine* line) const {

@@ -16,6 +16,7 @@
 #include "shared/Arrays/IntArray/VQIntArrayContainer.h"
 #include "shared/Quartz/VQDrawingBitmap.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
+#include "shared/Support/DragSupport/VQTypedEntries.h"
 
 KRColorRampVariable::KRColorRampVariable() : linOrLog_(std::make_shared<KRMenuInputController>(1)) {}
 
@@ -62,22 +63,15 @@ void KRColorRampVariable::establishDependencyConnections() {
 }
 
 KRColorRampVariable::Lines KRColorRampVariable::allLines() const {
-    Lines lines;
-    if (!dragController_) return lines;
-    for (const auto& entry : dragController_->controllers())
-        if (auto line = std::dynamic_pointer_cast<KRColorRampVariableSingleLine>(entry)) lines.push_back(line);
-    return lines;
+    return VQEntriesOfType<KRColorRampVariableSingleLine>(dragController_.get());
 }
 
 KRColorRampVariableSingleLine::Ptr KRColorRampVariable::lineAt(int64_t index) const {
-    if (!dragController_ || index < 0 || index >= dragController_->numberOfControllers()) return nullptr;
-    return std::dynamic_pointer_cast<KRColorRampVariableSingleLine>(dragController_->controllers()[size_t(index)]);
+    return VQEntryOfTypeAt<KRColorRampVariableSingleLine>(dragController_.get(), index);
 }
 
 int64_t KRColorRampVariable::indexOfLine(const KRColorRampVariableSingleLine* line) const {
-    if (!dragController_ || !line) return -1;
-    const int64_t i = dragController_->indexOfController(line);
-    return i == VQDraggableViewsController::kNotFound ? -1 : i;
+    return VQIndexOfEntry(dragController_.get(), line);
 }
 
 void KRColorRampVariable::connectLine(const KRColorRampVariableSingleLine::Ptr& line) {

@@ -12,6 +12,7 @@
 #include "shared/Quartz/VQDrawingPathShapes.h"
 #include "shared/Quartz/VQDrawingStyleCurve.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
+#include "shared/Support/DragSupport/VQTypedEntries.h"
 
 KRColorScheme::KRColorScheme() : transparencySlider_(std::make_shared<KRNumberInputController>("1")) {}
 
@@ -74,22 +75,15 @@ void KRColorScheme::establishDependencyConnections() {
 // ---- lines ----
 
 KRColorScheme::Lines KRColorScheme::allLines() const {
-    Lines lines;
-    if (!dragController_) return lines;
-    for (const auto& entry : dragController_->controllers())
-        if (auto line = std::dynamic_pointer_cast<KRColorSchemeSingleLine>(entry)) lines.push_back(line);
-    return lines;
+    return VQEntriesOfType<KRColorSchemeSingleLine>(dragController_.get());
 }
 
 KRColorSchemeSingleLine::Ptr KRColorScheme::lineAt(int64_t index) const {
-    if (!dragController_ || index < 0 || index >= dragController_->numberOfControllers()) return nullptr;
-    return std::dynamic_pointer_cast<KRColorSchemeSingleLine>(dragController_->controllers()[size_t(index)]);
+    return VQEntryOfTypeAt<KRColorSchemeSingleLine>(dragController_.get(), index);
 }
 
 int64_t KRColorScheme::indexOfLine(const KRColorSchemeSingleLine* line) const {
-    if (!dragController_ || !line) return -1;
-    int64_t i = dragController_->indexOfController(line);
-    return i == VQDraggableViewsController::kNotFound ? -1 : i;
+    return VQIndexOfEntry(dragController_.get(), line);
 }
 
 void KRColorScheme::connectLine(const KRColorSchemeSingleLine::Ptr& line) {

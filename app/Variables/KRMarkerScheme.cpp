@@ -10,6 +10,7 @@
 #include "platform/UI/Application.h"
 #include "platform/Undo/UndoManager.h"
 #include "shared/Arrays/IntArray/VQIntArrayContainer.h"
+#include "shared/Support/DragSupport/VQTypedEntries.h"
 
 namespace {
 
@@ -69,22 +70,15 @@ void KRMarkerScheme::establishDependencyConnections() {
 }
 
 KRMarkerScheme::Lines KRMarkerScheme::allLines() const {
-    Lines lines;
-    if (!dragController_) return lines;
-    for (const auto& entry : dragController_->controllers())
-        if (auto line = std::dynamic_pointer_cast<KRMarkerSchemeSingleLine>(entry)) lines.push_back(line);
-    return lines;
+    return VQEntriesOfType<KRMarkerSchemeSingleLine>(dragController_.get());
 }
 
 KRMarkerSchemeSingleLine::Ptr KRMarkerScheme::lineAt(int64_t index) const {
-    if (!dragController_ || index < 0 || index >= dragController_->numberOfControllers()) return nullptr;
-    return std::dynamic_pointer_cast<KRMarkerSchemeSingleLine>(dragController_->controllers()[size_t(index)]);
+    return VQEntryOfTypeAt<KRMarkerSchemeSingleLine>(dragController_.get(), index);
 }
 
 int64_t KRMarkerScheme::indexOfLine(const KRMarkerSchemeSingleLine* line) const {
-    if (!dragController_ || !line) return -1;
-    const int64_t i = dragController_->indexOfController(line);
-    return i == VQDraggableViewsController::kNotFound ? -1 : i;
+    return VQIndexOfEntry(dragController_.get(), line);
 }
 
 void KRMarkerScheme::connectLine(const KRMarkerSchemeSingleLine::Ptr& line) {
