@@ -54,7 +54,10 @@ private:
 
 namespace KRInputSupport {
 
-// Sorted without regard to case (ASCII letters), ties in plain order.
+// The order without regard to case (ASCII letters), ties in plain order, so
+// the order is total and the same on every run.
+bool lessCaseInsensitive(const std::string& a, const std::string& b);
+// Sorted in that order.
 void sortCaseInsensitive(std::vector<std::string>& names);
 std::string join(const std::vector<std::string>& parts, const std::string& separator);
 

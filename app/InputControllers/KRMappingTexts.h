@@ -1,13 +1,11 @@
 #pragma once
-// The order in which the mapping tables list their texts: by comparison
-// without regard to case; texts equal that way keep byte order, so the order
-// is total and the same on every run.
+// The mapping tables list their texts in the input helpers' order without
+// regard to case (KRInputSupport::lessCaseInsensitive).
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace KRMappingTexts {
-bool lessIgnoringCase(const std::string& a, const std::string& b);
 // The distinct texts, the empty text removed, in that order.
 std::vector<std::string> sortedUnique(std::vector<std::string> texts);
 // The position of the text in a sorted list, -1 when it is not there.
