@@ -49,6 +49,7 @@ struct ImportSink {
     size_t endOfLastNonEmpty = 0;
     krcol::Bytes joinedBytes;  // the cells as the parallel reader joined them
     krcol::Offsets joinedOffsets;
+    bool joinedHasComma = false;
 
     void add(int64_t row, std::string& value) {
         if (kind == Kind::Cells) {
@@ -93,9 +94,12 @@ struct ImportSink {
     void handOverJoined(KRDelimitedParallelReader::Column& joined) {
         joinedBytes = joined.bytes;
         joinedOffsets = joined.offsets;
+        joinedHasComma = joined.hasComma;
         if (auto* n = dynamic_cast<KRDataColumnSpecified*>(column.get()))
-            n->replaceDataWithUTF8OffsetsAndNumbers(joined.bytes, joined.offsets, joined.numbers, joined.plain);
-        else if (auto* s = dynamic_cast<KRDataColumnString*>(column.get())) s->replaceDataWithUTF8Offsets(joined.bytes, joined.offsets);
+            n->replaceDataWithUTF8OffsetsAndNumbers(joined.bytes, joined.offsets, joined.numbers, joined.plain,
+                                                    joined.offsetsChecked);
+        else if (auto* s = dynamic_cast<KRDataColumnString*>(column.get()))
+            s->replaceDataWithUTF8Offsets(joined.bytes, joined.offsets, joined.offsetsChecked);
         else if (auto* d = dynamic_cast<KRDataColumnDate*>(column.get())) d->replaceDataWithUTF8Offsets(joined.bytes, joined.offsets);
     }
     // The packed cells handed over, however they were gathered.
@@ -103,6 +107,10 @@ struct ImportSink {
     size_t packedSize() const { return joinedBytes ? size_t(joinedBytes->length()) : bytes.size(); }
     const int32_t* starts() const { return joinedOffsets ? joinedOffsets->constIntPointer() : offsets.data(); }
     int64_t startCount() const { return joinedOffsets ? joinedOffsets->length() : int64_t(offsets.size()); }
+    bool packedHoldsComma() const {
+        if (joinedBytes) return joinedHasComma;
+        return !bytes.empty() && std::memchr(bytes.data(), ',', bytes.size()) != nullptr;
+    }
 
     // The cells of a number column that did not read as numbers, for the report.
     // A cell written with a decimal comma ("1,5") may pass as a formula; it
@@ -115,17 +123,34 @@ struct ImportSink {
         const int64_t known = krcol::lengthOf(mask);
         const char* all = packed();
         const int32_t* o = starts();
-        const bool anyComma = packedSize() > 0 && std::memchr(all, ',', packedSize()) != nullptr;
+        const int64_t rows = startCount() - 1;
         KRImportReport::NotNumbers found;
-        for (int64_t r = 0; r + 1 < startCount(); ++r) {
-            const char* text = all + o[r];
-            if (*text == '\0') continue;
-            const bool comma = anyComma && decimalCommaNumber(text);
-            if (r < known && m[r] && !comma) continue;
+        auto note = [&](int64_t r, bool comma) {
             if (found.count++ == 0) {
                 found.firstRow = r;
-                found.example = text;
+                found.example = all + o[r];
                 found.decimalComma = comma;
+            }
+        };
+        if (!packedHoldsComma()) {
+            // Without commas only the filled cells the mask leaves out count;
+            // the mask is searched for them instead of looking at every row.
+            const int64_t masked = std::max<int64_t>(0, std::min(known, rows));
+            for (int64_t r = 0; r < masked; ++r) {
+                const void* left = std::memchr(m + r, 0, size_t(masked - r));
+                if (!left) break;
+                r = static_cast<const char*>(left) - m;
+                if (all[o[r]] != '\0') note(r, false);
+            }
+            for (int64_t r = masked; r < rows; ++r)
+                if (all[o[r]] != '\0') note(r, false);
+        } else {
+            for (int64_t r = 0; r < rows; ++r) {
+                const char* text = all + o[r];
+                if (*text == '\0') continue;
+                const bool comma = decimalCommaNumber(text);
+                if (r < known && m[r] && !comma) continue;
+                note(r, comma);
             }
         }
         if (found.count == 0) return;
@@ -134,7 +159,7 @@ struct ImportSink {
     }
     // A text column whose cells are numbers written with a decimal comma.
     void noteDecimalCommaTexts(KRImportReport& report) const {
-        if (packedSize() == 0 || !std::memchr(packed(), ',', packedSize())) return;
+        if (!packedHoldsComma()) return;
         KRImportReport::NotNumbers found;
         int64_t filled = 0;
         const int32_t* o = starts();

@@ -158,6 +158,19 @@ void adviseHugePages(void* p, size_t n) {
 #endif
 }
 
+// Gives the whole huge pages strictly inside [from, to) of `text` back to the
+// system. Memory this process gave back is handed out again at a fraction of
+// what fresh memory costs here, so the columns written after a block was
+// read take the pages of its text instead of new ones. The range must not
+// be read again.
+void releaseText(char* text, int64_t from, int64_t to) {
+    constexpr uintptr_t huge = uintptr_t(2) << 20;
+    if (to - from < int64_t(huge)) return;
+    const uintptr_t start = (reinterpret_cast<uintptr_t>(text + from) + huge - 1) & ~(huge - 1);
+    const uintptr_t end = reinterpret_cast<uintptr_t>(text + to) & ~(huge - 1);
+    if (end > start) ::madvise(reinterpret_cast<void*>(start), end - start, MADV_DONTNEED);
+}
+
 int processorsAvailable() {
     cpu_set_t set;
     CPU_ZERO(&set);
@@ -793,6 +806,21 @@ private:
     bool overrun_ = false;
 };
 
+// Whether one block's starts in a written column fit its cells: each start
+// follows the one before, and each cell ends with its NUL before the next
+// start (for the block's last row, before where the next block begins).
+bool startsFitCells(const KRDelimitedParallelReader::Column& column, const Placement& place, int64_t rowBase) {
+    if (place.rows == 0) return true;
+    const int32_t* o = column.offsets->constIntPointer() + rowBase;
+    const char* b = column.bytes->constCharPointer();
+    if (o[0] != place.byteBase) return false;
+    for (int64_t r = 0; r < place.rows; ++r) {
+        const int64_t next = r + 1 < place.rows ? o[r + 1] : place.byteBase + place.bytes;
+        if (next <= o[r] || b[next - 1] != 0) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::vector<KRDelimitedParallelReader::Column> KRDelimitedParallelReader::assemble(
@@ -842,8 +870,11 @@ std::vector<KRDelimitedParallelReader::Column> KRDelimitedParallelReader::assemb
         }
     }
     // The records are read again, each block on its own thread, and their
-    // cells written straight into the columns.
-    std::atomic<bool> mismatch{false};
+    // cells written straight into the columns; the thread then checks the
+    // starts it wrote and looks for commas in its cells (for the report),
+    // while they are still at hand.
+    std::atomic<bool> mismatch{false}, misfit{false};
+    std::vector<std::atomic<bool>> commas(n);
     runOnThreads(count, 0.9f, 1.0f, false, [&](size_t b) {
         Block& k = *blocks_[b];
         Block again;
@@ -852,10 +883,26 @@ std::vector<KRDelimitedParallelReader::Column> KRDelimitedParallelReader::assemb
         ColumnWriter writer(out, places[b], kinds, rowBase[b], decimalSeparator_);
         BlockRecords(text_.get(), size_, separator_).read(again, k.parsedFrom, 0, b == 0 ? skipRecords_ : 0, writer);
         writer.finish();
-        if (again.rows != k.rows || !writer.wroteWhatWasCounted()) mismatch = true;
+        if (again.rows != k.rows || again.stopAt != k.stopAt || !writer.wroteWhatWasCounted()) {
+            mismatch = true;
+            return;
+        }
+        // No other block reads inside this one's records (the block before
+        // may look at their first byte).
+        releaseText(text_.get(), k.parsedFrom + 1, k.stopAt);
+        for (size_t j = 0; j < n; ++j) {
+            const Placement& p = places[b][j];
+            if (!startsFitCells(out[j], p, rowBase[b])) misfit = true;
+            if (p.bytes > 0 && std::memchr(out[j].bytes->constCharPointer() + p.byteBase, ',', size_t(p.bytes)))
+                commas[j] = true;
+        }
     });
     text_.reset();
     for (auto& k : blocks_) std::vector<Block::Count>().swap(k->columns);
     if (mismatch) throw std::logic_error("the records of a block changed between two readings");
+    for (size_t j = 0; j < n; ++j) {
+        out[j].offsetsChecked = !misfit;
+        out[j].hasComma = commas[j];
+    }
     return out;
 }

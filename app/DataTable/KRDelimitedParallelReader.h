@@ -47,12 +47,16 @@ public:
     enum class CellKind { Numbers, Texts, Dates };
     // The joined cells of one column: NUL-terminated cells with their
     // starts (one more than the rows); number columns also get each cell's
-    // number and whether the cell was a plain number.
+    // number and whether the cell was a plain number. The starts were
+    // checked against the cells on the reading threads, and whether any
+    // cell holds a comma was looked for there too.
     struct Column {
         krcol::Bytes bytes;
         krcol::Offsets offsets;
         krcol::Numbers numbers;
         krcol::Bytes plain;
+        bool offsetsChecked = false;
+        bool hasComma = false;
     };
 
     static KRDelimitedParallelTuning& tuning();

@@ -247,10 +247,11 @@ void KRDataColumnSpecified::replaceDataWithUTF8Offsets(const Bytes& bytes, const
 }
 
 void KRDataColumnSpecified::replaceDataWithUTF8OffsetsAndNumbers(const Bytes& bytes, const Offsets& offsets,
-                                                                  const Numbers& numbers, const Bytes& plain) {
+                                                                  const Numbers& numbers, const Bytes& plain,
+                                                                  bool offsetsChecked) {
     const int64_t n = krcol::lengthOf(offsets) - 1;
-    if (!bytes || n < 0 || !offsetsFitStream(bytes.get(), offsets.get()) || krcol::lengthOf(numbers) < n ||
-        krcol::lengthOf(plain) < n) {
+    if (!bytes || n < 0 || (!offsetsChecked && !offsetsFitStream(bytes.get(), offsets.get())) ||
+        krcol::lengthOf(numbers) < n || krcol::lengthOf(plain) < n) {
         replaceDataWithUTF8Offsets(bytes, offsets);
         return;
     }
@@ -269,7 +270,10 @@ void KRDataColumnSpecified::replaceDataWithUTF8OffsetsAndNumbers(const Bytes& by
     VQExpression::ExpressionCache cache;
     std::map<std::string, double, std::less<>> values;
     for (int64_t i = 0; i < n; ++i) {
-        if (m[i]) continue;
+        // Plain numbers are done: go straight to the next cell that is not one.
+        const void* left = std::memchr(m + i, 0, size_t(n - i));
+        if (!left) break;
+        i = static_cast<const char*>(left) - m;
         std::string_view text(b + o[i], size_t(o[i + 1] - o[i] - 1));
         if (text.empty()) {
             v[i] = kNaN;

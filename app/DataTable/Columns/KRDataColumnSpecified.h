@@ -119,8 +119,10 @@ public:
     // The same with the numbers already read: where `plain` is 1, `numbers`
     // holds the cell read as a plain number (KRReadWholeNumber); the other
     // cells are recognised here. The arrays are taken, not copied.
+    // `offsetsChecked`: the caller made sure the offsets fit the stream
+    // (offsetsFitStream), so they are not looked at again.
     void replaceDataWithUTF8OffsetsAndNumbers(const Bytes& bytes, const Offsets& offsets, const Numbers& numbers,
-                                              const Bytes& plain);
+                                              const Bytes& plain, bool offsetsChecked = false);
     void prepareForInput(int64_t count) override;
     void replaceRowEntries(const PropertyList& entries) override;
     void updateAndUndoEntriesIndices(const Strings& oldTexts, const KRIndexSet& rows);

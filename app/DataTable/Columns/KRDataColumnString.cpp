@@ -367,7 +367,7 @@ void KRDataColumnString::replaceData(const Strings* texts) {
     updateSerialNumber();
 }
 
-void KRDataColumnString::replaceDataWithUTF8Offsets(const Bytes& bytes, const Offsets& offsets) {
+void KRDataColumnString::replaceDataWithUTF8Offsets(const Bytes& bytes, const Offsets& offsets, bool offsetsChecked) {
     if (!bytes) {
         VQMessageCenter::seriousErrorMessage("Not the right type");
         return;
@@ -375,7 +375,7 @@ void KRDataColumnString::replaceDataWithUTF8Offsets(const Bytes& bytes, const Of
     dropAllForms();
     updateSerialNumber();
     Offsets use = offsets;
-    if (use && !offsetsFitStream(bytes.get(), use.get())) {
+    if (use && !offsetsChecked && !offsetsFitStream(bytes.get(), use.get())) {
         VQMessageCenter::seriousErrorMessage("Invalid offset");
         use.reset();
     }

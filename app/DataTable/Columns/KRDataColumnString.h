@@ -95,7 +95,8 @@ public:
 
     // ---- bulk replacement ----
     void replaceData(const Strings* texts);
-    void replaceDataWithUTF8Offsets(const Bytes& bytes, const Offsets& offsets);
+    // `offsetsChecked`: the caller made sure the offsets fit the stream.
+    void replaceDataWithUTF8Offsets(const Bytes& bytes, const Offsets& offsets, bool offsetsChecked = false);
     void replaceStringsFromUniqueIndex(const Strings& unique, const Offsets& index);
     void overwriteStringListMask(const Strings& texts, const Bytes& mask);
     void prepareForInput(int64_t count) override;
