@@ -13,6 +13,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <fstream>
 #include <mutex>
 #include <new>
@@ -742,66 +743,83 @@ class ColumnWriter {
 public:
     ColumnWriter(std::vector<KRDelimitedParallelReader::Column>& out, const std::vector<Placement>& places,
                  const std::vector<KRDelimitedParallelReader::CellKind>& kinds, int64_t rowBase, char decimalSeparator)
-        : out_(out), places_(places), kinds_(kinds), rowBase_(rowBase), decimal_(decimalSeparator),
-          next_(places.size(), 0), at_(places.size(), 0) {
-        for (size_t j = 0; j < places.size(); ++j) at_[j] = places[j].byteBase;
+        : decimal_(decimalSeparator), targets_(places.size()) {
+        // The arrays are reached once here, not for every cell.
+        for (size_t j = 0; j < places.size(); ++j) {
+            Target& t = targets_[j];
+            t.rows = places[j].rows;
+            t.at = places[j].byteBase;
+            t.byteEnd = places[j].byteBase + places[j].bytes;
+            t.bytes = out[j].bytes->mutableCharPointer();
+            t.offsets = out[j].offsets->mutableIntPointer() + rowBase;
+            t.numbers = kinds[j] == KRDelimitedParallelReader::CellKind::Numbers;
+            if (t.numbers) {
+                t.values = out[j].numbers->mutableDoublePointer() + rowBase;
+                t.plain = out[j].plain->mutableCharPointer() + rowBase;
+            }
+        }
     }
 
     void operator()(int64_t row, const std::vector<std::string_view>& values) {
-        for (size_t j = 0; j < values.size() && j < places_.size(); ++j) {
-            if (row >= places_[j].rows) continue;
-            fill(j, row);
+        const size_t n = std::min(values.size(), targets_.size());
+        for (size_t j = 0; j < n; ++j) {
+            Target& t = targets_[j];
+            if (row >= t.rows) continue;
+            fill(t, row);
             std::string_view value = values[j];
-            const bool numbers = kinds_[j] == KRDelimitedParallelReader::CellKind::Numbers;
-            if (numbers && KRImportCellMayNeedCleaning(value)) {
+            if (t.numbers && KRImportCellMayNeedCleaning(value)) {
                 cleaned_ = KRDataColumnSpecified::cleanImportedText(std::string(value), decimal_);
                 value = cleaned_;
             }
-            put(j, value, numbers);
+            put(t, value);
         }
     }
     // The empty cells after the last record that reached each column.
     void finish() {
-        for (size_t j = 0; j < places_.size(); ++j) fill(j, places_[j].rows);
+        for (Target& t : targets_) fill(t, t.rows);
     }
     bool wroteWhatWasCounted() const {
         if (overrun_) return false;
-        for (size_t j = 0; j < places_.size(); ++j)
-            if (next_[j] != places_[j].rows || at_[j] != places_[j].byteBase + places_[j].bytes) return false;
+        for (const Target& t : targets_)
+            if (t.next != t.rows || t.at != t.byteEnd) return false;
         return true;
     }
 
 private:
-    void fill(size_t j, int64_t row) {
-        const bool numbers = kinds_[j] == KRDelimitedParallelReader::CellKind::Numbers;
-        while (next_[j] < row) put(j, std::string_view(), numbers);
+    // One column's part of the block: where its next cell goes.
+    struct Target {
+        int64_t rows = 0, next = 0;  // rows of the block in the column, rows written
+        int64_t at = 0, byteEnd = 0;
+        char* bytes = nullptr;
+        int32_t* offsets = nullptr;  // these three start at the block's first row
+        double* values = nullptr;
+        char* plain = nullptr;
+        bool numbers = false;
+    };
+
+    void fill(Target& t, int64_t row) {
+        while (t.next < row) put(t, std::string_view());
     }
-    void put(size_t j, std::string_view value, bool numbers) {
+    void put(Target& t, std::string_view value) {
         // Never past what was counted, should a second reading differ.
-        if (next_[j] >= places_[j].rows || at_[j] + int64_t(value.size()) + 1 > places_[j].byteBase + places_[j].bytes) {
+        if (t.next >= t.rows || t.at + int64_t(value.size()) + 1 > t.byteEnd) {
             overrun_ = true;
             return;
         }
-        const int64_t row = rowBase_ + next_[j]++;
-        char* bytes = out_[j].bytes->mutableCharPointer();
-        out_[j].offsets->mutableIntPointer()[row] = int32_t(at_[j]);
-        if (!value.empty()) std::memcpy(bytes + at_[j], value.data(), value.size());
-        at_[j] += int64_t(value.size());
-        bytes[at_[j]++] = '\0';
-        if (!numbers) return;
+        const int64_t row = t.next++;
+        t.offsets[row] = int32_t(t.at);
+        if (!value.empty()) std::memcpy(t.bytes + t.at, value.data(), value.size());
+        t.at += int64_t(value.size());
+        t.bytes[t.at++] = '\0';
+        if (!t.numbers) return;
         double x = 0;
         const bool number = !value.empty() && KRReadWholeNumber(value.data(), value.data() + value.size(), x);
-        out_[j].numbers->mutableDoublePointer()[row] = number ? x : std::nan("");
-        out_[j].plain->mutableCharPointer()[row] = number ? 1 : 0;
+        t.values[row] = number ? x : std::numeric_limits<double>::quiet_NaN();
+        t.plain[row] = number ? 1 : 0;
     }
 
-    std::vector<KRDelimitedParallelReader::Column>& out_;
-    const std::vector<Placement>& places_;
-    const std::vector<KRDelimitedParallelReader::CellKind>& kinds_;
-    int64_t rowBase_;
     char decimal_;
-    std::vector<int64_t> next_;
-    std::vector<int64_t> at_;
+    std::vector<Target> targets_;
     std::string cleaned_;
     bool overrun_ = false;
 };
