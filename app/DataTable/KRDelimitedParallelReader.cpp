@@ -159,17 +159,20 @@ void adviseHugePages(void* p, size_t n) {
 #endif
 }
 
-// Gives the whole huge pages strictly inside [from, to) of `text` back to the
-// system. Memory this process gave back is handed out again at a fraction of
-// what fresh memory costs here, so the columns written after a block was
-// read take the pages of its text instead of new ones. The range must not
-// be read again.
-void releaseText(char* text, int64_t from, int64_t to) {
+// Gives the whole huge pages inside [from, to) of `text` back to the
+// system and answers where the next range to give back starts. Memory this
+// process gave back is handed out again at a fraction of what fresh memory
+// costs here, so the columns written while the text is read for the last
+// time take the pages of the text already read instead of new ones. The
+// range must not be read again.
+int64_t releaseText(char* text, int64_t from, int64_t to) {
     constexpr uintptr_t huge = uintptr_t(2) << 20;
-    if (to - from < int64_t(huge)) return;
-    const uintptr_t start = (reinterpret_cast<uintptr_t>(text + from) + huge - 1) & ~(huge - 1);
-    const uintptr_t end = reinterpret_cast<uintptr_t>(text + to) & ~(huge - 1);
-    if (end > start) ::madvise(reinterpret_cast<void*>(start), end - start, MADV_DONTNEED);
+    const uintptr_t base = reinterpret_cast<uintptr_t>(text);
+    const uintptr_t start = (base + uintptr_t(from) + huge - 1) & ~(huge - 1);
+    const uintptr_t end = (base + uintptr_t(to)) & ~(huge - 1);
+    if (end <= start) return from;
+    ::madvise(reinterpret_cast<void*>(start), end - start, MADV_DONTNEED);
+    return int64_t(end - base);
 }
 
 int processorsAvailable() {
@@ -277,14 +280,22 @@ public:
     }
 
     // Reads from `from` (line number `line`), skipping the first `skip`
-    // records; every other record goes to sink(row, values).
+    // records; every other record goes to sink(row, values). With `release`
+    // (the text, when it is read for the last time), the text read so far is
+    // given back as the reading goes on, never past `releaseEnd` nor the
+    // first byte (the block before may look at it).
     template <class Sink>
-    void read(KRDelimitedParallelReader::Block& b, int64_t from, int64_t line, int64_t skip, Sink&& sink) {
+    void read(KRDelimitedParallelReader::Block& b, int64_t from, int64_t line, int64_t skip, Sink&& sink,
+              char* release = nullptr, int64_t releaseEnd = 0) {
+        constexpr int64_t releaseStep = 8 << 20;
+        int64_t releaseFrom = from + 1;
         b.clearRecords();
         b.parsedFrom = from;
         int64_t pos = from;
         std::vector<std::string_view> views;
         while (pos < b.end) {
+            if (release && std::min(pos, releaseEnd) - releaseFrom >= releaseStep)
+                releaseFrom = releaseText(release, releaseFrom, std::min(pos, releaseEnd));
             const Line l = lineAt(t_, size_, pos);
             const std::string_view text(t_ + l.start, size_t(l.end - l.start));
             const int64_t recordLine = line;
@@ -306,6 +317,7 @@ public:
             addRecord(b, views, recordLine);
             if (!views.empty()) sink(b.rows - 1, views);
         }
+        if (release) releaseText(release, releaseFrom, std::min(pos, releaseEnd));
         b.stopAt = pos;
         b.stopLine = line;
     }
@@ -893,21 +905,38 @@ std::vector<KRDelimitedParallelReader::Column> KRDelimitedParallelReader::assemb
     // while they are still at hand.
     std::atomic<bool> mismatch{false}, misfit{false};
     std::vector<std::atomic<bool>> commas(n);
+    // A huge page across the start of a block holds text of the block
+    // before too: it is given back once both blocks are written.
+    std::mutex joints;
+    std::vector<char> written(count, 0);
+    const auto releaseJoint = [&](size_t right) {
+        const Block& l = *blocks_[right - 1];
+        const Block& r = *blocks_[right];
+        constexpr int64_t huge = int64_t(2) << 20;
+        const int64_t page = r.parsedFrom - int64_t(reinterpret_cast<uintptr_t>(text_.get() + r.parsedFrom) % huge);
+        releaseText(text_.get(), std::max(l.parsedFrom + 1, page), std::min(r.stopAt, page + huge));
+    };
     runOnThreads(count, 0.9f, 1.0f, false, [&](size_t b) {
         Block& k = *blocks_[b];
         Block again;
         again.begin = k.begin;
         again.end = k.end;
         ColumnWriter writer(out, places[b], kinds, rowBase[b], decimalSeparator_);
-        BlockRecords(text_.get(), size_, separator_).read(again, k.parsedFrom, 0, b == 0 ? skipRecords_ : 0, writer);
+        // No other block reads inside this one's records (the block before
+        // may look at their first byte), so they are given back as they are written.
+        BlockRecords(text_.get(), size_, separator_)
+            .read(again, k.parsedFrom, 0, b == 0 ? skipRecords_ : 0, writer, text_.get(), k.stopAt);
         writer.finish();
         if (again.rows != k.rows || again.stopAt != k.stopAt || !writer.wroteWhatWasCounted()) {
             mismatch = true;
             return;
         }
-        // No other block reads inside this one's records (the block before
-        // may look at their first byte).
-        releaseText(text_.get(), k.parsedFrom + 1, k.stopAt);
+        {
+            std::lock_guard<std::mutex> guard(joints);
+            written[b] = 1;
+            if (b > 0 && written[b - 1]) releaseJoint(b);
+            if (b + 1 < count && written[b + 1]) releaseJoint(b + 1);
+        }
         for (size_t j = 0; j < n; ++j) {
             const Placement& p = places[b][j];
             if (!startsFitCells(out[j], p, rowBase[b])) misfit = true;
