@@ -287,7 +287,7 @@ public:
     template <class Sink>
     void read(KRDelimitedParallelReader::Block& b, int64_t from, int64_t line, int64_t skip, Sink&& sink,
               char* release = nullptr, int64_t releaseEnd = 0) {
-        constexpr int64_t releaseStep = 8 << 20;
+        const int64_t releaseStep = std::max<int64_t>(KRDelimitedParallelReader::tuning().releaseBytes, 1);
         int64_t releaseFrom = from + 1;
         b.clearRecords();
         b.parsedFrom = from;

@@ -31,6 +31,7 @@ struct KRDelimitedParallelTuning {
     int threads = 0;                 // 0: the processors this process may run on
     int64_t availableMemory = -1;    // -1: asked of the system
     int64_t readBytes = 0;           // 0: the file is read 8 MB at a time
+    int64_t releaseBytes = 8 << 20;  // the text read for the last time is given back in such steps
     // Called after each piece of the file was read, with where it ended;
     // tests change the file here.
     std::function<void(int64_t)> afterRead;

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -228,6 +229,36 @@ TEST_F(ParallelImport, RandomTextsOfTheAwkwardBytesGiveTheLineByLineResult) {
         for (int64_t at = step; at < int64_t(text.size()); at += step) cuts.push_back(at);
         parallel(cuts, 3);
         ASSERT_EQ(import(path), expected) << "round " << round << ", blocks of " << step << " bytes";
+    }
+}
+
+TEST_F(ParallelImport, TextGivenBackWhileTheColumnsAreWrittenIsNeverReadAgain) {
+    // Blocks of several megabytes give their text back while it is read the
+    // last time; a text page that a neighbouring block still read would come
+    // back as zeros. Quoted values with line ends run across both cuts, so
+    // two blocks start later than they were cut and their neighbours read
+    // into them.
+    std::string text = "n,triple,label\n";
+    std::vector<size_t> insideQuotes;
+    for (int i = 0; text.size() < (24u << 20); ++i) {
+        text += std::to_string(i) + "," + std::to_string(3 * i) + ",";
+        if (i % 4099 == 0) {
+            text += "\"two\n";
+            insideQuotes.push_back(text.size());
+            text += "lines " + std::to_string(i) + "\"\n";
+        } else {
+            text += "row " + std::to_string(i) + "\n";
+        }
+    }
+    const auto near = [&](size_t at) { return int64_t(*std::lower_bound(insideQuotes.begin(), insideQuotes.end(), at)); };
+    const auto path = file("large.csv", text);
+    sequential();
+    const Snapshot expected = import(path);
+    ASSERT_EQ(expected.columns.size(), 3u);
+    for (int threads : {1, 3}) {
+        parallel({near(text.size() / 3), near(2 * text.size() / 3)}, threads);
+        KRDelimitedParallelReader::tuning().releaseBytes = 2 << 20;
+        EXPECT_EQ(import(path), expected) << threads << " threads";
     }
 }
 
