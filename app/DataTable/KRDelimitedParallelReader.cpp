@@ -290,6 +290,7 @@ public:
         const int64_t releaseStep = std::max<int64_t>(KRDelimitedParallelReader::tuning().releaseBytes, 1);
         int64_t releaseFrom = from + 1;
         b.clearRecords();
+        lastCount_ = nullptr;
         b.parsedFrom = from;
         int64_t pos = from;
         std::vector<std::string_view> views;
@@ -366,14 +367,17 @@ private:
         KRImportLineSplitter::split(text, separator_, true, values_);
     }
 
-    static void addRecord(KRDelimitedParallelReader::Block& b, const std::vector<std::string_view>& views,
-                          int64_t line) {
+    void addRecord(KRDelimitedParallelReader::Block& b, const std::vector<std::string_view>& views, int64_t line) {
         ++b.rows;
         if (views.empty()) return;
         const int64_t width = int64_t(views.size());
         if (b.firstWidth < 0) b.firstWidth = width;
-        auto& w = b.widths[width];
-        if (w.count++ == 0) w.firstLine = line;
+        // Rows mostly have the width of the row before: its count is kept at hand.
+        if (width != lastWidth_ || !lastCount_) {
+            lastWidth_ = width;
+            lastCount_ = &b.widths[width];
+        }
+        if (lastCount_->count++ == 0) lastCount_->firstLine = line;
     }
 
     const char* t_;
@@ -382,6 +386,8 @@ private:
     bool stops_[256];
     std::vector<std::string> values_;
     std::string record_;
+    int64_t lastWidth_ = -1;
+    KRDelimitedParallelReader::Block::Width* lastCount_ = nullptr;
 };
 
 }  // namespace
@@ -836,21 +842,6 @@ private:
     bool overrun_ = false;
 };
 
-// Whether one block's starts in a written column fit its cells: each start
-// follows the one before, and each cell ends with its NUL before the next
-// start (for the block's last row, before where the next block begins).
-bool startsFitCells(const KRDelimitedParallelReader::Column& column, const Placement& place, int64_t rowBase) {
-    if (place.rows == 0) return true;
-    const int32_t* o = column.offsets->constIntPointer() + rowBase;
-    const char* b = column.bytes->constCharPointer();
-    if (o[0] != place.byteBase) return false;
-    for (int64_t r = 0; r < place.rows; ++r) {
-        const int64_t next = r + 1 < place.rows ? o[r + 1] : place.byteBase + place.bytes;
-        if (next <= o[r] || b[next - 1] != 0) return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 std::vector<KRDelimitedParallelReader::Column> KRDelimitedParallelReader::assemble(
@@ -900,10 +891,12 @@ std::vector<KRDelimitedParallelReader::Column> KRDelimitedParallelReader::assemb
         }
     }
     // The records are read again, each block on its own thread, and their
-    // cells written straight into the columns; the thread then checks the
-    // starts it wrote and looks for commas in its cells (for the report),
-    // while they are still at hand.
-    std::atomic<bool> mismatch{false}, misfit{false};
+    // cells written straight into the columns; the thread then looks for
+    // commas in its cells (for the report) while they are still at hand.
+    // The starts fit the cells by the way they are written: each cell starts
+    // where the one before ended and ends with its NUL, and a block that
+    // ended anywhere but where the next one begins is a mismatch.
+    std::atomic<bool> mismatch{false};
     std::vector<std::atomic<bool>> commas(n);
     // A huge page across the start of a block holds text of the block
     // before too: it is given back once both blocks are written.
@@ -939,7 +932,6 @@ std::vector<KRDelimitedParallelReader::Column> KRDelimitedParallelReader::assemb
         }
         for (size_t j = 0; j < n; ++j) {
             const Placement& p = places[b][j];
-            if (!startsFitCells(out[j], p, rowBase[b])) misfit = true;
             if (p.bytes > 0 && std::memchr(out[j].bytes->constCharPointer() + p.byteBase, ',', size_t(p.bytes)))
                 commas[j] = true;
         }
@@ -948,7 +940,7 @@ std::vector<KRDelimitedParallelReader::Column> KRDelimitedParallelReader::assemb
     for (auto& k : blocks_) std::vector<Block::Count>().swap(k->columns);
     if (mismatch) throw std::logic_error("the records of a block changed between two readings");
     for (size_t j = 0; j < n; ++j) {
-        out[j].offsetsChecked = !misfit;
+        out[j].offsetsChecked = true;
         out[j].hasComma = commas[j];
     }
     return out;

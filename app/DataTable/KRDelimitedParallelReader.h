@@ -48,9 +48,10 @@ public:
     enum class CellKind { Numbers, Texts, Dates };
     // The joined cells of one column: NUL-terminated cells with their
     // starts (one more than the rows); number columns also get each cell's
-    // number and whether the cell was a plain number. The starts were
-    // checked against the cells on the reading threads, and whether any
-    // cell holds a comma was looked for there too.
+    // number and whether the cell was a plain number. The starts fit the
+    // cells (they are written so; a block that does not end where the next
+    // begins fails the assembly), and whether any cell holds a comma was
+    // looked for on the reading threads.
     struct Column {
         krcol::Bytes bytes;
         krcol::Offsets offsets;

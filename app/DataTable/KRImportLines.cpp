@@ -52,12 +52,6 @@ double KRImportFileLines::fraction() const {
 
 bool KRImportFileLines::failed() const { return stream_->invalidFile(); }
 
-bool KRImportCellMayNeedCleaning(std::string_view value) {
-    if (value.empty()) return false;
-    const auto c = static_cast<unsigned char>(value[0]);
-    return c == '\t' || c == '$' || c == '(' || c == 0xC2 || c == 0xE2 || (c == '-' && value.size() > 1 && value[1] == '$');
-}
-
 // ---- splitting --------------------------------------------------------------------------
 
 bool KRImportLineSplitter::isSeparator(char c, KRImportSeparator separator) {

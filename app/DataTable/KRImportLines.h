@@ -70,7 +70,12 @@ struct KRImportLimits {
 
 // Whether a cell imported into a number column may be changed by the
 // column's clean-up of imported text (currency signs, parentheses, tabs).
-bool KRImportCellMayNeedCleaning(std::string_view value);
+// Asked of every cell of a large file, so it is inline.
+inline bool KRImportCellMayNeedCleaning(std::string_view value) {
+    if (value.empty()) return false;
+    const auto c = static_cast<unsigned char>(value[0]);
+    return c == '\t' || c == '$' || c == '(' || c == 0xC2 || c == 0xE2 || (c == '-' && value.size() > 1 && value[1] == '$');
+}
 
 // The separators a line is split at.
 enum class KRImportSeparator { Tab, Bar, Semicolon, CommaOrTab, Blanks };
