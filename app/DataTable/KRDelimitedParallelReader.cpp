@@ -276,7 +276,9 @@ class BlockRecords {
 public:
     BlockRecords(const char* text, int64_t size, KRImportSeparator separator)
         : t_(text), size_(size), separator_(separator) {
-        for (int c = 0; c < 256; ++c) stops_[c] = KRImportLineSplitter::isSeparator(char(c), separator);
+        for (int c = 0; c < 256; ++c)
+            if ((stops_[c] = KRImportLineSplitter::isSeparator(char(c), separator))) stopChars_.push_back(char(c));
+        tabIsSpecial_ = !stops_[static_cast<unsigned char>('\t')];
     }
 
     // Reads from `from` (line number `line`), skipping the first `skip`
@@ -303,7 +305,7 @@ public:
             int64_t next = l.next, used = 1;
             views.clear();
             if (!std::memchr(text.data(), '"', text.size())) {
-                splitPlain(text, views);
+                if (!splitSimple(text, views)) splitPlain(text, views);
             } else {
                 values_.clear();
                 if (!KRImportLineSplitter::split(text, separator_, false, values_)) joinLines(b, l, text, recordLine, next, used);
@@ -324,6 +326,53 @@ public:
     }
 
 private:
+    // The values of a line without quotes, spaces, or tabs other than
+    // separators: the pieces between the separators, the last one only when
+    // it is not empty, as splitPlain makes them; false (and no values) for
+    // any other line.
+    bool splitSimple(std::string_view r, std::vector<std::string_view>& views) const {
+#if defined(__SSE2__)
+        const char* s = r.data();
+        const size_t n = r.size();
+        const size_t first = views.size();
+        size_t start = 0, p = 0;
+        const __m128i space = _mm_set1_epi8(' '), tab = _mm_set1_epi8('\t');
+        for (; p + 16 <= n; p += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + p));
+            __m128i special = _mm_cmpeq_epi8(v, space);
+            if (tabIsSpecial_) special = _mm_or_si128(special, _mm_cmpeq_epi8(v, tab));
+            if (_mm_movemask_epi8(special)) {
+                views.resize(first);
+                return false;
+            }
+            unsigned stops = 0;
+            for (char c : stopChars_) stops |= unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(c))));
+            for (; stops; stops &= stops - 1) {
+                const size_t at = p + size_t(__builtin_ctz(stops));
+                views.emplace_back(s + start, at - start);
+                start = at + 1;
+            }
+        }
+        for (; p < n; ++p) {
+            const unsigned char c = static_cast<unsigned char>(s[p]);
+            if (c == ' ' || (c == '\t' && tabIsSpecial_)) {
+                views.resize(first);
+                return false;
+            }
+            if (stops_[c]) {
+                views.emplace_back(s + start, p - start);
+                start = p + 1;
+            }
+        }
+        if (start < n) views.emplace_back(s + start, n - start);
+        return true;
+#else
+        (void)r;
+        (void)views;
+        return false;
+#endif
+    }
+
     // The values of a line without quotes, as the splitter makes them.
     void splitPlain(std::string_view r, std::vector<std::string_view>& views) const {
         const size_t n = r.size();
@@ -384,6 +433,8 @@ private:
     int64_t size_;
     KRImportSeparator separator_;
     bool stops_[256];
+    std::vector<char> stopChars_;
+    bool tabIsSpecial_ = true;  // a tab that is no separator makes a value of its own
     std::vector<std::string> values_;
     std::string record_;
     int64_t lastWidth_ = -1;

@@ -61,6 +61,12 @@ std::string awkwardFile() {
     return s;
 }
 
+std::string semicolonsThenTabs() {
+    std::string s = "p;q;r\n";
+    while (s.size() < 1100) s += "1,5;2;3;4;5;6;7;8;9\n";
+    return s + "1,5;2\t5;3;4;5;6;7;8;9\n1;\t2;3;4;5;6;7;8;9;10\n;;;;;;;;;;;;;;;;;\n";
+}
+
 // What an import left: every column's kind, name, cells, numbers and
 // validity, the report and the messages.
 struct Snapshot {
@@ -196,6 +202,16 @@ TEST_F(ParallelImport, OverTargetColumnsAndOtherSeparatorsAlike) {
         {"only separators.csv", ",,,\n,,\n,\n", false},
         {"open quote at the end.csv", "a,b\n1,\"2\n3,4\n", false},
         {"ends inside a character.csv", "a,b\n1,\xE2\x82", false},
+        // Lines without spaces longer than a vector of bytes, separators at its edges.
+        {"long lines.csv",
+         "alpha,beta,gamma,delta,epsilon,zeta\n1.5,2.25,,4e3,-5,0x10,\n,,,,,,,,,,,,,,,,,,\n"
+         "abcdefghijklmnopqrstuvwxyz0123456789,\n123456789012345,7\n1234567890123456,8\n",
+         false},
+        {"long lines.tsv", "alpha\tbeta\t\tgamma\tdelta\tepsilon\n1\t2\t3\t4\t5\t6\t7\t8\t9\t10\t\n\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\tx\n",
+         false},
+        // A tab that starts a value ends it when tabs are no separators;
+        // the separator is chosen before the first tab is seen.
+        {"long lines.txt", semicolonsThenTabs(), false},
     };
     for (const auto& c : cases) {
         const auto path = file(c.name, c.text);
