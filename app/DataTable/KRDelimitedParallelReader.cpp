@@ -175,6 +175,39 @@ int64_t releaseText(char* text, int64_t from, int64_t to) {
     return int64_t(end - base);
 }
 
+// The common cell of a number column, read without the general number
+// reader: an optional minus, digits, and optionally a point and more digits,
+// at most 15 digits in all. Such a value is its digits (exact in a double)
+// divided by a power of ten (exact up to 10^22), and that one division is
+// rounded as the general reader rounds the decimal text: the numbers are the
+// same to the bit. False for anything else, which then goes the general way.
+bool readPlainDecimal(const char* s, size_t n, double& value) {
+    static constexpr double powers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    size_t p = 0;
+    const bool negative = n > 0 && s[0] == '-';
+    if (negative) ++p;
+    uint64_t digits = 0;
+    int count = 0, decimals = 0;
+    bool point = false;
+    for (; p < n; ++p) {
+        const unsigned d = unsigned(static_cast<unsigned char>(s[p])) - '0';
+        if (d <= 9) {
+            digits = digits * 10 + d;
+            ++count;
+            decimals += point;
+        } else if (s[p] == '.' && !point && count > 0) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    if (count == 0 || count > 15 || (point && decimals == 0)) return false;
+    const double v = double(digits) / powers[decimals];
+    value = negative ? -v : v;
+    return true;
+}
+
 int processorsAvailable() {
     cpu_set_t set;
     CPU_ZERO(&set);
@@ -882,7 +915,8 @@ private:
         t.bytes[t.at++] = '\0';
         if (!t.numbers) return;
         double x = 0;
-        const bool number = !value.empty() && KRReadWholeNumber(value.data(), value.data() + value.size(), x);
+        const bool number = !value.empty() && (readPlainDecimal(value.data(), value.size(), x) ||
+                                                KRReadWholeNumber(value.data(), value.data() + value.size(), x));
         t.values[row] = number ? x : std::numeric_limits<double>::quiet_NaN();
         t.plain[row] = number ? 1 : 0;
     }

@@ -248,6 +248,33 @@ TEST_F(ParallelImport, RandomTextsOfTheAwkwardBytesGiveTheLineByLineResult) {
     }
 }
 
+TEST_F(ParallelImport, DecimalsOfEveryLengthReadAsTheColumnReadsThem) {
+    // Plain decimals are read the short way when their digits fit a double
+    // exactly; the numbers must match the column's own reading to the bit,
+    // on both sides of that limit.
+    std::mt19937 random(7);
+    std::string text = "a,b\n";
+    for (int row = 0; row < 4000; ++row) {
+        for (int column = 0; column < 2; ++column) {
+            std::string cell = random() % 3 == 0 ? "-" : "";
+            const int digits = 1 + int(random() % 18);
+            const int point = int(random() % (digits + 2));
+            for (int d = 0; d < digits; ++d) {
+                if (d == point && d > 0) cell += '.';
+                cell += char('0' + random() % 10);
+            }
+            text += cell + (column == 0 ? "," : "\n");
+        }
+    }
+    const auto path = file("decimals.csv", text);
+    sequential();
+    const Snapshot expected = import(path);
+    ASSERT_EQ(expected.columns.size(), 2u);
+    ASSERT_EQ(expected.columns[0].rfind("KRDataColumnSpecified", 0), 0u);
+    parallel({int64_t(text.size()) / 3, int64_t(text.size()) / 2}, 3);
+    EXPECT_EQ(import(path), expected);
+}
+
 TEST_F(ParallelImport, TextGivenBackWhileTheColumnsAreWrittenIsNeverReadAgain) {
     // Blocks of several megabytes give their text back while it is read the
     // last time; a text page that a neighbouring block still read would come
