@@ -291,3 +291,48 @@ TEST_F(Pasteboard, PastedComputedColumnsReadTheCopiesOfTheirGroupAndTheOriginals
         EXPECT_EQ(reader.whatIsTheError().value_or(""), c.error);
     }
 }
+
+TEST_F(Pasteboard, ColumnsMovedWithinTheTableKeepWhatTheirReadersRead) {
+    using Texts = std::vector<std::string>;
+    struct Move {
+        std::string label;
+        std::function<void(ReadingTable&)> move;
+    } moves[] = {
+        {"a source after its reader",
+         [](ReadingTable& s) { s.t.moveColumnToColumn(s.t.indexOfColumn(s.originals["a"]), 3); }},
+        {"readers dragged to the front",
+         [](ReadingTable& s) {
+             std::vector<VQEntryPtr> dragged;
+             for (const char* name : {"mapped", "kept"})
+                 for (const auto& e : s.t.columnController().controllers())
+                     if (e.get() == s.originals[name]) dragged.push_back(e);
+             s.t.columnController().moveControllersMoveTo(dragged, 1);
+         }},
+    };
+    for (const Move& m : moves) {
+        SCOPED_TRACE(m.label);
+        ReadingTable s;
+        AmbrelColumn& kept = *s.originals["kept"];
+        AmbrelColumn& mapped = *s.originals["mapped"];
+        const std::vector<AmbrelColumn*> keptReads{s.originals["a"], s.originals["flag"]};
+        const std::vector<AmbrelColumn*> mappedReads{s.originals["words"], s.originals["keys"], s.originals["vals"]};
+        const Texts before = s.names();
+        m.move(s);
+        s.t.performUpdateColumnExpressions();
+        EXPECT_NE(s.names(), before);
+        EXPECT_EQ(sourcesOf(kept), keptReads);
+        EXPECT_EQ(sourcesOf(mapped), mappedReads);
+        s.edit("a", 0, "100");
+        s.edit("vals", 0, "11");
+        s.t.performUpdateColumnExpressions();
+        EXPECT_EQ(cells(kept), (Texts{"100", "", "3"}));
+        EXPECT_EQ(cells(mapped), (Texts{"11", "20", "11"}));
+        // Undoing the edits and the move puts every column back where it was, reading the same columns.
+        while (s.doc.undo.canUndo() && s.names() != before) s.doc.undo.undo();
+        s.t.performUpdateColumnExpressions();
+        EXPECT_EQ(s.names(), before);
+        EXPECT_EQ(sourcesOf(kept), keptReads);
+        EXPECT_EQ(sourcesOf(mapped), mappedReads);
+        EXPECT_EQ(cells(kept), (Texts{"1", "", "3"}));
+    }
+}
