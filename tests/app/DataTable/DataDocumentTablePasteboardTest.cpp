@@ -162,6 +162,9 @@ TEST_F(Pasteboard, PastedColumnsThatNameMissingColumnsSayWhyAndLeaveTheTableWhol
     (void)x;
 }
 
+#include <functional>
+#include <map>
+
 #include "app/DataTable/Columns/KRDataColumnMapStrings.h"
 
 namespace {
