@@ -2,6 +2,7 @@
 
 #include "app/DataTable/Columns/KRComputedColumns.h"
 #include "app/DrawCenters/Shared/KRPropertyListGroup.h"
+#include "app/InputControllers/KRDrawingCommandSelector.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 namespace {
@@ -107,15 +108,25 @@ void KRComputedColumnBase::followCopiedGroup() {
 }
 
 void KRComputedColumnBase::setDocument(KRDocumentLink* document) {
-    const bool returning = document && !KRDependencyBase::document();
+    KRDocumentLink* old = KRDependencyBase::document();
+    if (!document && old)
+        for (const std::string& name : objectNames())
+            if (auto* selector = dynamic_cast<KRDrawingCommandSelector*>(objectWithName(name));
+                selector && selector->selectedCommand())
+                commandChoices_[name] = selector->propertyList(PropertyList());
     AmbrelColumn::setDocument(document);
-    if (!returning) return;
+    if (!document || old) return;
     for (const std::string& name : objectNames()) {
         KRInputController* input = objectWithName(name);
         if (!input) continue;
         if (!suppliers() || !suppliers()->contains(input)) connectAsSupplier(input);
         input->setUsedInside(this);
     }
+    // Resolved when the column is established in its table.
+    for (const auto& [name, choice] : commandChoices_)
+        if (auto* selector = dynamic_cast<KRDrawingCommandSelector*>(objectWithName(name)))
+            selector->setFromPropertyList(choice);
+    commandChoices_.clear();
 }
 
 AmbrelColumn* KRComputedColumnBase::source(const std::string& key) {

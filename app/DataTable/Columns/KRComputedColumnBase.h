@@ -37,8 +37,10 @@ public:
     void setFromPropertyListDataFile(const PropertyList& list, VQDataStorage&) override { setFromPropertyList(list); }
     int64_t memoryUsed() override { return 0; }
     // Taken out of its table, a column loses every link, also those to its
-    // own settings; put back (an undone removal, a redone paste) it links
-    // them again, or a changed setting would no longer reach it.
+    // own settings, and a command selector lets go of its command; put back
+    // (an undone removal, a redone paste) it links its settings again and its
+    // command selectors read the command they had, or the column would read
+    // nothing and a changed setting would no longer reach it.
     void setDocument(KRDocumentLink* document) override;
 
     // The table's refresh: the sources are looked up and linked again.
@@ -81,4 +83,6 @@ private:
     bool keepStored_ = false;
     PropertyList stored_;
     std::shared_ptr<KRPropertyListGroup> copiedGroup_;
+    // The choices of its command selectors while it is out of its table.
+    std::map<std::string, PropertyList> commandChoices_;
 };
