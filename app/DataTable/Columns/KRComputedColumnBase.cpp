@@ -116,12 +116,6 @@ void KRComputedColumnBase::setDocument(KRDocumentLink* document) {
                 commandChoices_[name] = selector->propertyList(PropertyList());
     AmbrelColumn::setDocument(document);
     if (!document || old) return;
-    for (const std::string& name : objectNames()) {
-        KRInputController* input = objectWithName(name);
-        if (!input) continue;
-        if (!suppliers() || !suppliers()->contains(input)) connectAsSupplier(input);
-        input->setUsedInside(this);
-    }
     // Resolved when the column is established in its table.
     for (const auto& [name, choice] : commandChoices_)
         if (auto* selector = dynamic_cast<KRDrawingCommandSelector*>(objectWithName(name)))
