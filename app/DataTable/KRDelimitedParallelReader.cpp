@@ -13,8 +13,8 @@
 #include <condition_variable>
 #include <cstring>
 #include <filesystem>
-#include <limits>
 #include <fstream>
+#include <limits>
 #include <mutex>
 #include <new>
 #include <stdexcept>
@@ -852,6 +852,7 @@ public:
             t.rows = places[j].rows;
             t.at = places[j].byteBase;
             t.byteEnd = places[j].byteBase + places[j].bytes;
+            if (t.rows == 0) continue;  // nothing is written
             t.bytes = out[j].bytes->mutableCharPointer();
             t.offsets = out[j].offsets->mutableIntPointer() + rowBase;
             t.numbers = kinds[j] == KRDelimitedParallelReader::CellKind::Numbers;
