@@ -598,6 +598,22 @@ KRDelimitedParallelReader::Outcome KRDelimitedParallelReader::read() {
         }
         for (int64_t bytes : total)
             if (bytes + padding > kLargestColumnBytes) return Outcome::NotSuitable;
+        // Columns can need several times the file (a digit and its comma
+        // become a cell, its start, its number and its flag): a file whose
+        // columns cannot fit is refused now, before any of them is made.
+        int64_t needed = 0;
+        for (int64_t bytes : total)
+            needed += bytes + padding + (padding + 1) * int64_t(sizeof(int32_t)) + padding * int64_t(sizeof(double) + 1);
+        const int64_t available = tuning().availableMemory >= 0 ? tuning().availableMemory : memoryAvailable();
+        if (available >= 0 && needed > available) {
+            text_.reset();
+            blocks_.clear();
+            usedBlocks_ = 0;
+            refuse("The file \"" + std::filesystem::path(path_).filename().string() + "\" is too large to import",
+                   "Its columns need about " + megabytes(needed) + " of memory, and " + megabytes(available) +
+                       " are available.");
+            return Outcome::Refused;
+        }
         return Outcome::Read;
     } catch (const std::bad_alloc&) {
         text_.reset();

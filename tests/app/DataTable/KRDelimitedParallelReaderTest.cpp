@@ -335,6 +335,25 @@ TEST_F(ParallelImport, AFileLargerThanTheMemoryIsRefusedWithAMessage) {
     EXPECT_NE(s.messages[0].find("\"big.csv\" is too large to import"), std::string::npos) << s.messages[0];
 }
 
+TEST_F(ParallelImport, AFileWhoseColumnsCannotFitIsRefusedBeforeTheyAreMade) {
+    // Single digits: the columns need several times the file's 4 000 bytes,
+    // which fit the memory thrice over.
+    std::string text;
+    for (int i = 0; i < 1000; ++i) text += std::to_string(i % 10) + "," + std::to_string(9 - i % 10) + "\n";
+    const auto path = file("digits.csv", text);
+    parallel({int64_t(text.size()) / 2});
+    KRDelimitedParallelReader::tuning().availableMemory = 3 * int64_t(text.size()) + 1;
+    const Snapshot s = import(path, true);
+    EXPECT_FALSE(s.written);
+    ASSERT_EQ(s.messages.size(), 1u) << ::testing::PrintToString(s);
+    EXPECT_NE(s.messages[0].find("\"digits.csv\" is too large to import|Its columns need about"), std::string::npos)
+        << s.messages[0];
+    // The target columns are left as they were.
+    EXPECT_EQ(s.columns, (std::vector<std::string>{"KRDataColumnString \"\" 1: [old]", "KRDataColumnSpecified \"\" 1: [1]=0x1p+0"}));
+    KRDelimitedParallelReader::tuning().availableMemory = 40 * int64_t(text.size());
+    EXPECT_TRUE(import(path).written);
+}
+
 TEST_F(ParallelImport, AFileThatChangesWhileItIsReadGivesAMessageAndNoColumns) {
     std::string text = "x,y\n";
     for (int i = 0; i < 300; ++i) text += std::to_string(i) + "," + std::to_string(3 * i) + "\n";
