@@ -897,6 +897,9 @@ public:
     void finish() {
         for (Target& t : targets_) fill(t, t.rows);
     }
+    // Whether a cell written into a number column holds a comma (only cells
+    // that are no plain number can).
+    bool sawComma(size_t j) const { return targets_[j].comma; }
     bool wroteWhatWasCounted() const {
         if (overrun_) return false;
         for (const Target& t : targets_)
@@ -914,6 +917,7 @@ private:
         double* values = nullptr;
         char* plain = nullptr;
         bool numbers = false;
+        bool comma = false;
     };
 
     void fill(Target& t, int64_t row) {
@@ -936,6 +940,7 @@ private:
                                                 KRReadWholeNumber(value.data(), value.data() + value.size(), x));
         t.values[row] = number ? x : std::numeric_limits<double>::quiet_NaN();
         t.plain[row] = number ? 1 : 0;
+        if (!number && !t.comma && !value.empty() && std::memchr(value.data(), ',', value.size())) t.comma = true;
     }
 
     char decimal_;
@@ -1034,7 +1039,9 @@ std::vector<KRDelimitedParallelReader::Column> KRDelimitedParallelReader::assemb
         }
         for (size_t j = 0; j < n; ++j) {
             const Placement& p = places[b][j];
-            if (p.bytes > 0 && std::memchr(out[j].bytes->constCharPointer() + p.byteBase, ',', size_t(p.bytes)))
+            if (kinds[j] == CellKind::Numbers ? writer.sawComma(j)
+                                              : p.bytes > 0 && std::memchr(out[j].bytes->constCharPointer() + p.byteBase,
+                                                                           ',', size_t(p.bytes)))
                 commas[j] = true;
         }
     });

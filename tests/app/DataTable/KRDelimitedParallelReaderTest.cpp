@@ -196,6 +196,7 @@ TEST_F(ParallelImport, OverTargetColumnsAndOtherSeparatorsAlike) {
     const std::vector<Case> cases = {
         {"targets.csv", awkwardFile(), true},
         {"semicolons.txt", "p;q\n1,5;2\n2,25;\"3\n;4\"\n;\n7;8;9\n", false},
+        {"decimal comma in a number column.txt", "p;q\n1;2\n2,5;x\n3;4\n", false},
         {"tabs.txt", "a\tb\n1\t\"x\ty\"\n\t3\n4\t\n", false},
         {"blanks.txt", "1 2  3\n4,5;6\n  7\n\"8 9\" 10\n", false},
         {"bars.txt", "a|b\n 1 | 2 \n\"3|4\"|5\n", false},
