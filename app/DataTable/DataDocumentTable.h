@@ -214,6 +214,12 @@ public:
     void sortColumnsUsingColumn(const IndexSet& positions, AmbrelColumn* key);
     // Applies the permutation to the columns, with the inverse as undo.
     void reorderRowsInColumns(const std::vector<int32_t>& order, const IndexSet& positions);
+    // By the key column's shown texts with the last space-separated word put
+    // first ("Smith John" for "John Smith"), compared case-blind; one undo step.
+    void sortColumnsUsingLastWordOfColumnIncreasing(const IndexSet& positions, AmbrelColumn* key, bool increasing);
+    static std::string lastWordFirst(const std::string& text);
+    // By the key column's shown texts in natural order (MBSortStringColumnSupport).
+    void sortNaturalColumnsUsingColumnIncreasing(const IndexSet& positions, AmbrelColumn* key, bool increasing);
 
     // ---- selection (the grid's model) ----
     void selectColumnNumbers(const IndexSet& positions);
@@ -289,6 +295,13 @@ public:
     // The rows of an "MBRowSelection" payload; none (with a message) when it
     // is not a list of rows of this table.
     std::optional<IndexSet> rowsFromRowSelection(const std::vector<uint8_t>& payload);
+    // A pasted JSON array of records as {"Column List": [{"Name", "Type":
+    // "Number" | "String", "Strings"}]}, one column per key (keys sorted);
+    // none unless the text starts with "[" and "{" and is such an array.
+    static std::optional<PropertyList> parseJSONTable(const std::string& text);
+    // A nested list in braces ({{1, 2}, {3, 4}}) as one text per inner list,
+    // line breaks removed; none for any other text.
+    static std::optional<std::vector<std::string>> splitAMathematicaStringIfPossible(const std::string& text);
 
     // ---- the document formats ----
     // Every entry but the row numbers, as saved ("Type" and settings).
