@@ -205,6 +205,11 @@ public:
     void moveColumnToColumn(int64_t from, int64_t to);
     // The non-empty texts of that row become the names of the shown columns.
     bool useRowForTitles(int64_t row);
+    // Data rows dragged to the grid's drop line (a display row): moved, or
+    // copied there, in the shown columns that can be modified; one undo step
+    // "Move Rows" / "Copy Rows". Refused in a read-only document, when a
+    // shown column is locked, and while a search filter is on.
+    bool dragRowsIntoRowCopyRows(const IndexSet& rows, int64_t dropRow, bool copy);
 
     // ---- sorting ----
     // The permutation that sorts the key column's rows (its row count long).
@@ -398,6 +403,10 @@ private:
     ColumnPtr createNamedColumnAfter(const std::string& type, const std::string& name, AmbrelColumn* after);
     void changeColumnsTo(const IndexSet& positions, ColumnPtr (*convert)(AmbrelColumn&));
     int64_t matchingEnd(int64_t start);
+    bool moveRowsTo(const IndexSet& rows, int64_t dropRow, const IndexSet& positions);
+    bool copyRowsTo(const IndexSet& rows, int64_t dropRow, const IndexSet& positions);
+    // Each column at a position reordered by its own order; undo applies the inverses.
+    void reorderRowsOfEachColumn(const std::vector<std::pair<int64_t, std::vector<int32_t>>>& orders);
     void columnsChanged(const std::vector<AmbrelColumn*>& columns);
     void searchChanged();
 
