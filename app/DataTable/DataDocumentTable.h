@@ -211,6 +211,31 @@ public:
     // shown column is locked, and while a search filter is on.
     bool dragRowsIntoRowCopyRows(const IndexSet& rows, int64_t dropRow, bool copy);
 
+    // ---- tools on the selection ----
+    // Groups the selected columns (the range grows to whole groups so that
+    // none is cut), or adds an empty group at the end; one undo step "Add
+    // Group". The new group start, none in a read-only document.
+    AmbrelColumn* addDataColumnCollapser();
+    // An empty row before the first selected row in the shown columns that
+    // can be modified; nothing without a selected row.
+    void addDataRow();
+    // The rows of the selected columns (all shown editable columns without
+    // a selection) in reverse order, each column its own; one undo step.
+    void reverseRowOrder();
+    // The shown columns sorted by the one selected column.
+    void sortRowsByThisColumn();
+    void changeToNumberColumn();
+    void changeToStringColumn();
+    void changeToDateColumn();
+    void changeToBinaryColumn();
+    // The grid's font scale: in and out by 1.15, kept between 0.2 and 4.
+    double fontScale() const { return fontScale_; }
+    void zoomTableIn();
+    void zoomTableOut();
+    void zoomTableActual();
+    // Each column's memory and rows, after a total line, each line indented.
+    std::string memoryReport(const std::string& indent);
+
     // ---- sorting ----
     // The permutation that sorts the key column's rows (its row count long).
     std::vector<int32_t> sortPermutation(AmbrelColumn& key, bool asStrings, bool increasing);
@@ -235,6 +260,12 @@ public:
     void deselectColumn(int64_t position);
     void deselectAll();
     void deselectEverythingExcept(const void* object);
+    void deselectAllColumnControllers();
+    // The ordinary columns selected in the column list, in the order they were selected.
+    std::vector<AmbrelColumn*> selectedInColumnList();
+    // The column the user works in: the one chosen in the column list, else
+    // the first selected column of the grid (never the row numbers); none without either.
+    AmbrelColumn* userIsLookingAtColumn();
     void selectRowIndexes(const IndexSet& rows);
     void selectRowNumbersExtendSelection(const IndexSet& rows, bool extend);
     // The grid's selection, as underlying rows.
@@ -403,6 +434,11 @@ private:
     ColumnPtr createNamedColumnAfter(const std::string& type, const std::string& name, AmbrelColumn* after);
     void changeColumnsTo(const IndexSet& positions, ColumnPtr (*convert)(AmbrelColumn&));
     int64_t matchingEnd(int64_t start);
+    // The smallest range holding first..last that cuts no group.
+    std::pair<int64_t, int64_t> balancedRange(int64_t first, int64_t last);
+    IndexSet selectedOrShownEditableColumns();
+    IndexSet selectedColumnsExceptRowNumber() const;
+    void setFontScale(double scale);
     bool moveRowsTo(const IndexSet& rows, int64_t dropRow, const IndexSet& positions);
     bool copyRowsTo(const IndexSet& rows, int64_t dropRow, const IndexSet& positions);
     // Each column at a position reordered by its own order; undo applies the inverses.
@@ -427,6 +463,7 @@ private:
     bool hierarchyOutOfDate_ = true;
     bool gridNeedsRedraw_ = false;
     int64_t gridRefreshes_ = 0;
+    double fontScale_ = 1.0;
     int64_t maximumRowsOverall_ = 0;
     int64_t maximumRowsDisplayed_ = 0;
     std::optional<std::map<std::string, AmbrelColumn*>> nameCache_;
