@@ -331,6 +331,22 @@ public:
     // The rows of an "MBRowSelection" payload; none (with a message) when it
     // is not a list of rows of this table.
     std::optional<IndexSet> rowsFromRowSelection(const std::vector<uint8_t>& payload);
+    // The selected columns (all rows, or the selected rows), or without a
+    // column selection the selected rows of the shown columns, as tabular
+    // text and column copies; a cut then removes the columns or the rows
+    // (one undo step "Cut"; refused with "Locked column"). False when
+    // nothing is selected.
+    bool copyAndDelete(bool cut);
+    // The same selection as tabular and plain text only.
+    bool copyAsText();
+    // Column copies, or a JSON array of records, as new columns after the
+    // selected columns (at the end without a selection); one undo step
+    // "Paste". False when the pasteboard holds neither (text rows are the
+    // line import's) or the document is read-only.
+    bool paste();
+    // Columns from {"Column List": [{"Name", "Type", "Strings"}]}: text
+    // columns for "String", number columns otherwise.
+    std::optional<std::vector<ColumnPtr>> columnsFromColumnList(const PropertyList& table);
     // A pasted JSON array of records as {"Column List": [{"Name", "Type":
     // "Number" | "String", "Strings"}]}, one column per key (keys sorted);
     // none unless the text starts with "[" and "{" and is such an array.
@@ -434,6 +450,10 @@ private:
     ColumnPtr createNamedColumnAfter(const std::string& type, const std::string& name, AmbrelColumn* after);
     void changeColumnsTo(const IndexSet& positions, ColumnPtr (*convert)(AmbrelColumn&));
     int64_t matchingEnd(int64_t start);
+    // What copy and cut take: the columns and the rows (none: all rows).
+    bool selectionToCopy(std::vector<AmbrelColumn*>& columns, std::optional<IndexSet>& rows);
+    static std::string tabularTextOfColumns(const std::vector<AmbrelColumn*>& columns,
+                                            const std::optional<IndexSet>& rows, PropertyList* copies);
     // The smallest range holding first..last that cuts no group.
     std::pair<int64_t, int64_t> balancedRange(int64_t first, int64_t last);
     IndexSet selectedOrShownEditableColumns();
