@@ -1,9 +1,11 @@
 // The table's tool actions on the selection: grouping columns, adding a
-// row, reversing and sorting rows, changing the kind of the selected
-// columns, the grid's zoom and the memory report.
+// row, reversing and sorting rows, changing the kind and cleaning the texts
+// of the selected columns, titles and the first row, the grid's zoom and
+// the memory report.
 #include <algorithm>
 
 #include "app/DataTable/Columns/KRDataColumnCollapser.h"
+#include "app/DataTable/Columns/KRDataColumnSpecified.h"
 #include "app/DataTable/DataDocumentTable.h"
 #include "app/DataTable/DataDocumentTableSupport.h"
 
@@ -148,4 +150,78 @@ std::string DataDocumentTable::memoryReport(const std::string& indent) {
     }
     return indent + "Data table: " + std::to_string(numberOfColumns() - 1) + " columns, " + std::to_string(total) +
            " bytes\n" + lines;
+}
+
+// ---- cleaning the texts of the selected columns ----------------------------------------
+
+void DataDocumentTable::cleanSelectedColumns(const std::string& actionName,
+                                             const std::function<void(AmbrelColumn&)>& clean) {
+    if (!allowChange()) return;
+    std::vector<AmbrelColumn*> columns;
+    for (int64_t p : selectedOrShownEditableColumns())
+        if (AmbrelColumn* c = columnNumber(p); c && !c->isLocked()) columns.push_back(c);
+    if (columns.empty()) return;
+    datatable::UndoGroup group(undoManager());
+    for (AmbrelColumn* c : columns) clean(*c);
+    setActionName(actionName);
+    columnsChanged(columns);
+    recomputeNumberOfRows();
+    searchChanged();
+    syncDataTable();
+}
+
+void DataDocumentTable::removeComma() {
+    cleanSelectedColumns("Remove Comma", [](AmbrelColumn& c) { c.removeComma(); });
+}
+void DataDocumentTable::removePeriodChangeCommaToPeriod() {
+    cleanSelectedColumns("Change Comma to Period", [](AmbrelColumn& c) { c.removePeriodChangeCommaToPeriod(); });
+}
+void DataDocumentTable::changeCommaToPeriod() {
+    cleanSelectedColumns("Change Comma to Period", [](AmbrelColumn& c) { c.changeCommaToPeriod(); });
+}
+void DataDocumentTable::removeQuote() {
+    cleanSelectedColumns("Remove Quote", [](AmbrelColumn& c) { c.removeQuote(); });
+}
+void DataDocumentTable::changeEmptyTo0() {
+    // Up to the longest shown column: the empty cells the grid shows are filled too.
+    const int64_t rows = maximumRowNumberDisplayed();
+    cleanSelectedColumns("Change Empty to 0", [rows](AmbrelColumn& c) {
+        if (auto* numbers = dynamic_cast<KRDataColumnSpecified*>(&c)) numbers->changeEmptyValuesTo0UpToLength(rows);
+    });
+}
+void DataDocumentTable::changeEmptyToNaN() {
+    const int64_t rows = maximumRowNumberDisplayed();
+    cleanSelectedColumns("Change Empty to NaN", [rows](AmbrelColumn& c) {
+        if (auto* numbers = dynamic_cast<KRDataColumnSpecified*>(&c)) numbers->changeEmptyValuesToNaNUpToLength(rows);
+    });
+}
+
+// ---- titles and the first row ----------------------------------------------------------
+
+void DataDocumentTable::copyTitlesToFirstRow() {
+    if (!allowChange()) return;
+    IndexSet positions;
+    std::vector<AmbrelColumn*> changed;
+    datatable::UndoGroup group(undoManager());
+    for (int64_t p : displayedAndEditableColumnIndexes()) {
+        AmbrelColumn* c = columnNumber(p);
+        if (!c || c->isLocked()) continue;
+        c->addRowIndicesWithStrings({0}, {c->name().value_or(std::string())});
+        positions.push_back(p);
+        changed.push_back(c);
+    }
+    if (changed.empty()) return;
+    registerUndo([positions](DataDocumentTable& t) { t.removeRowNumbersFromColumns({0}, positions); });
+    setActionName("Copy Titles to First Row");
+    columnsChanged(changed);
+    recomputeNumberOfRows();
+    searchChanged();
+    syncDataTable();
+}
+
+void DataDocumentTable::moveFirstRowToTitles() {
+    datatable::UndoGroup group(undoManager());
+    if (!useRowForTitles(0)) return;
+    removeRowNumbersFromColumns({0}, displayedAndEditableColumnIndexes());
+    setActionName("Move First Row to Titles");
 }

@@ -228,6 +228,19 @@ public:
     void changeToStringColumn();
     void changeToDateColumn();
     void changeToBinaryColumn();
+    // The texts of the selected columns (all shown editable columns without
+    // a selection; locked ones left alone) cleaned, one undo step each.
+    void removeComma();
+    void removePeriodChangeCommaToPeriod();
+    void changeCommaToPeriod();
+    void removeQuote();
+    // Empty cells of number columns, up to the longest shown column, become 0 or NaN.
+    void changeEmptyTo0();
+    void changeEmptyToNaN();
+    // A new first row holding each shown column's name; its inverse takes
+    // the first row's texts as names and removes the row.
+    void copyTitlesToFirstRow();
+    void moveFirstRowToTitles();
     // The grid's font scale: in and out by 1.15, kept between 0.2 and 4.
     double fontScale() const { return fontScale_; }
     void zoomTableIn();
@@ -459,6 +472,7 @@ private:
     IndexSet selectedOrShownEditableColumns();
     IndexSet selectedColumnsExceptRowNumber() const;
     void setFontScale(double scale);
+    void cleanSelectedColumns(const std::string& actionName, const std::function<void(AmbrelColumn&)>& clean);
     bool moveRowsTo(const IndexSet& rows, int64_t dropRow, const IndexSet& positions);
     bool copyRowsTo(const IndexSet& rows, int64_t dropRow, const IndexSet& positions);
     // Each column at a position reordered by its own order; undo applies the inverses.

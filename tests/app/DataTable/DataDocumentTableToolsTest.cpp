@@ -113,3 +113,41 @@ TEST_F(Tools, TheColumnTheUserLooksAt) {
     EXPECT_TRUE(table().selectedInColumnList().empty());
     EXPECT_EQ(table().userIsLookingAtColumn(), b.get());
 }
+
+TEST_F(Tools, CleaningTextsWorksOnTheSelectionAndIsUndone) {
+    auto a = numbers("a", {"1,5", "\"2\"", ""});
+    auto b = numbers("b", {"3,5", "", "", "9"});
+    table().selectColumnNumbers({1});
+    table().changeCommaToPeriod();
+    EXPECT_EQ(a->valueAtRow(0), 1.5);
+    EXPECT_EQ(cells(*b)[0], "3,5");  // not selected
+    table().removeQuote();
+    EXPECT_EQ(a->valueAtRow(1), 2);
+    doc.undo.undo();
+    EXPECT_FALSE(a->valueAtRow(1));
+    table().deselectAll();
+    table().changeEmptyTo0();  // every shown column, up to the longest
+    EXPECT_EQ(cells(*a), (Cells{"1.5", "\"2\"", "0", "0"}));
+    EXPECT_EQ(cells(*b), (Cells{"3,5", "0", "0", "9"}));
+    doc.undo.undo();
+    EXPECT_EQ(cells(*b), (Cells{"3,5", "", "", "9"}));
+}
+
+TEST_F(Tools, TitlesMoveIntoTheFirstRowAndBack) {
+    auto a = numbers("a", {"1", "2"});
+    auto b = texts("b", {"x"});
+    table().copyTitlesToFirstRow();
+    EXPECT_EQ(cells(*a), (Cells{"a", "1", "2"}));
+    EXPECT_EQ(cells(*b), (Cells{"b", "x"}));
+    doc.undo.undo();
+    EXPECT_EQ(cells(*a), (Cells{"1", "2"}));
+
+    table().moveFirstRowToTitles();
+    EXPECT_EQ(names(), (Names{"#", "1", "x"}));
+    EXPECT_EQ(cells(*a), (Cells{"2"}));
+    EXPECT_EQ(cells(*b), (Cells{}));
+    doc.undo.undo();
+    EXPECT_EQ(names(), (Names{"#", "a", "b"}));
+    EXPECT_EQ(cells(*a), (Cells{"1", "2"}));
+    EXPECT_EQ(cells(*b), (Cells{"x"}));
+}
