@@ -132,3 +132,49 @@ TEST_F(Services, TheListsOwnRemovalKeepsTheRowNumbersAndIsUndone) {
     table().setDataForColumnAtIndicesReloadData(a->contentOfRows({0}), 7, {0}, true);
     EXPECT_TRUE(app_test::received("setData: index out of bounds"));
 }
+
+TEST_F(Services, AppendedColumnsAreSelectedShownAndUndoneWhenAsked) {
+    numbers("a", {"1"});
+    table().syncDataTable();
+    auto b = KRDataColumnSpecified::createEmptyFor(&doc);
+    b->setName("b");
+    const size_t steps = doc.undo.undoCount();
+    table().appendColumnRecordUndo(b, false);
+    EXPECT_EQ(table().columnNumber(2), b.get());
+    EXPECT_EQ(table().selectedColumnIndexes(), (DataDocumentTable::IndexSet{2}));
+    EXPECT_EQ(table().columnSelectedInList(), b.get());
+    EXPECT_FALSE(table().dataTableSyncPending());  // the grid shows it at once
+    EXPECT_EQ(doc.undo.undoCount(), steps);
+    auto c = KRDataColumnSpecified::createEmptyFor(&doc);
+    c->setName("c");
+    table().appendColumnRecordUndo(c, true);
+    doc.undo.undo();
+    EXPECT_EQ(names(), (Names{"#", "a", "b"}));
+}
+
+TEST_F(Services, AGroupOpensAndClosesWithEveryGroupInsideIt) {
+    auto outer = KRDataColumnCollapserOpen::createEmptyFor(&doc);
+    auto inner = KRDataColumnCollapserOpen::createEmptyFor(&doc);
+    auto after = KRDataColumnCollapserOpen::createEmptyFor(&doc);
+    table().addDataColumnAtLocation(outer, 1);
+    table().addDataColumnAtLocation(inner, 2);
+    auto x = numbers("x", {"1"});
+    end();
+    end();
+    table().addDataColumnAtLocation(after, table().numberOfColumns());
+    end();
+    outer->setOpenCollapser(true);
+    inner->setOpenCollapser(false);
+    after->setOpenCollapser(false);
+    table().setOpenCollapserRecursivelyFor(outer.get());
+    EXPECT_TRUE(inner->collapserOpen());
+    EXPECT_FALSE(after->collapserOpen());  // not nested: left alone
+    EXPECT_EQ(table().displayedColumnIndexesExceptRowNumber(), (DataDocumentTable::IndexSet{3}));
+    outer->setOpenCollapser(false);
+    table().setOpenCollapserRecursivelyFor(outer.get());
+    EXPECT_FALSE(inner->collapserOpen());
+    EXPECT_TRUE(table().displayedColumnIndexesExceptRowNumber().empty());
+    EXPECT_TRUE(table().allColumnsVisible());  // closed groups hide, but no column is switched off
+    x->setShouldShow(false);
+    EXPECT_FALSE(table().allColumnsVisible());
+}
