@@ -396,6 +396,8 @@ public:
     bool allowChange() override;
     bool controllerRemoveController(VQDraggableViewsController& controller, const VQEntryPtr& entry) override;
     platform::UndoManager* documentUndoManager() override { return undoManager(); }
+    void undoForDragControllerActionArgument(VQDraggableViewsController& controller, const std::string& action,
+                                             const VQListUndoArgument& argument) override;
     void userActionStartedForDragController(VQDraggableViewsController& controller) override;
     void userActionEndedForDragController(VQDraggableViewsController& controller) override;
 

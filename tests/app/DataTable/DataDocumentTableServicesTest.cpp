@@ -178,3 +178,18 @@ TEST_F(Services, AGroupOpensAndClosesWithEveryGroupInsideIt) {
     x->setShouldShow(false);
     EXPECT_FALSE(table().allColumnsVisible());
 }
+
+TEST_F(Services, TheListsOwnUndoStepsGoWithTheTable) {
+    numbers("a", {"1"});
+    numbers("b", {"2"});
+    table().moveColumnFromTo(1, 2);
+    EXPECT_EQ(names(), (Names{"#", "b", "a"}));
+    doc.undo.undo();
+    EXPECT_EQ(names(), (Names{"#", "a", "b"}));
+    doc.undo.redo();
+    EXPECT_EQ(names(), (Names{"#", "b", "a"}));
+    // Leaving the document takes every step that names the table or its list.
+    table().setDocument(nullptr);
+    EXPECT_FALSE(doc.undo.canUndo());
+    table().setDocument(&doc);
+}
