@@ -8,6 +8,7 @@
 #include "app/DataTable/Columns/KRDataColumnSpecified.h"
 #include "app/DataTable/DataDocumentTable.h"
 #include "app/DataTable/DataDocumentTableSupport.h"
+#include "shared/Support/Errors/VQMessageCenter.h"
 
 namespace {
 constexpr double kZoomStep = 1.15;
@@ -101,7 +102,10 @@ void DataDocumentTable::reverseRowOrder() {
     std::vector<std::pair<int64_t, std::vector<int32_t>>> orders;
     for (int64_t p : selectedOrShownEditableColumns()) {
         AmbrelColumn* c = columnNumber(p);
-        if (c->isLocked()) return;
+        if (c->isLocked()) {
+            VQMessageCenter::addMessage("One of the columns is locked");
+            return;
+        }
         const int64_t n = c->howManyEntries();
         if (n < 2) continue;
         std::vector<int32_t> order(static_cast<size_t>(n));

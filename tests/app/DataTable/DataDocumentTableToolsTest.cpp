@@ -79,6 +79,12 @@ TEST_F(Tools, ReverseAndAddRowWorkOnTheSelectionOrTheShownColumns) {
     table().selectRowIndexes({});
     table().addDataRow();
     EXPECT_EQ(cells(*a), (Cells{"1", "", "2", "3"}));
+
+    a->setLockColumn(true);  // one locked column stops the whole reversal
+    table().reverseRowOrder();
+    EXPECT_EQ(cells(*a), (Cells{"1", "", "2", "3"}));
+    EXPECT_EQ(cells(*b), (Cells{"y", "", "x"}));
+    EXPECT_TRUE(app_test::received("One of the columns is locked"));
 }
 
 TEST_F(Tools, SelectedColumnsChangeKindAndTheZoomStaysInBounds) {
