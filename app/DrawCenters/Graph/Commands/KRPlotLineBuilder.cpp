@@ -1,42 +1,60 @@
 #include "app/DrawCenters/Graph/Commands/KRPlotLineBuilder.h"
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
+#include <new>
 #include <utility>
+
+#include "shared/Arrays/VQArrayMemory.h"
+#include "shared/Variables/1D/Plot1D/Plot1DPieces.h"
 
 namespace {
 
-// Segments of points, closed one after the other into a plot array.
+// A last point that agrees with the first of its segment to a relative 1e-10
+// becomes exactly the first, so that a closed outline closes exactly.
+void closeEnds(double* v, long header, long count) {
+    if (count < 2) return;
+    const size_t f = 2 * static_cast<size_t>(header + 1), l = 2 * static_cast<size_t>(header + count);
+    auto near = [](double a, double b) { return std::fabs(a - b) <= (std::fabs(a) + std::fabs(b)) * 1e-10; };
+    if (near(v[l], v[f]) && near(v[l + 1], v[f + 1])) {
+        v[l] = v[f];
+        v[l + 1] = v[f + 1];
+    }
+}
+
+// The plot array of `columns` columns written into `block` (new double[]),
+// which it takes over; the block may be longer than the columns.
+Plot1D adoptedPlot(std::unique_ptr<double[]> block, long columns) {
+    if (columns == 0) return Plot1D();
+    return Plot1D(DoubleArray(block.release(), 2, columns, 1, VQAdoptBuffer{}), true);
+}
+
+// Segments of points, closed one after the other into a plot array. Writes
+// straight into a block large enough for the usual worst case, on huge pages
+// and untouched beyond what is written; it grows should a case need more.
 class SegmentWriter {
 public:
-    explicit SegmentWriter(long reserveColumns) { values_.reserve(2 * static_cast<size_t>(reserveColumns)); }
+    explicit SegmentWriter(long capacityColumns) : capacity_(std::max(1L, capacityColumns)) {
+        values_.reset(VQAllocateBlock<double>(2 * static_cast<size_t>(capacity_)));
+        if (!values_) throw std::bad_alloc();
+    }
 
     bool open() const { return header_ >= 0; }
-    long count() const { return count_; }
-    _Point2D last() const { return {values_[values_.size() - 2], values_.back()}; }
+    _Point2D last() const { return {values_[2 * columns_ - 2], values_[2 * columns_ - 1]}; }
 
     void add(double x, double y) {
         if (header_ < 0) {
-            header_ = static_cast<long>(values_.size() / 2);
-            values_.push_back(0);
-            values_.push_back(0);
+            header_ = columns_;
+            put(0, 0);
         }
-        values_.push_back(x);
-        values_.push_back(y);
+        put(x, y);
         ++count_;
     }
 
-    // With compareEnds, a last point that agrees with the first to a relative
-    // 1e-10 becomes exactly the first, so that a closed outline closes exactly.
     void close(bool compareEnds) {
         if (header_ < 0) return;
-        if (compareEnds && count_ > 1) {
-            const size_t f = 2 * static_cast<size_t>(header_ + 1), l = values_.size() - 2;
-            auto near = [](double a, double b) { return std::fabs(a - b) <= (std::fabs(a) + std::fabs(b)) * 1e-10; };
-            if (near(values_[l], values_[f]) && near(values_[l + 1], values_[f + 1])) {
-                values_[l] = values_[f];
-                values_[l + 1] = values_[f + 1];
-            }
-        }
+        if (compareEnds) closeEnds(values_.get(), header_, count_);
         values_[2 * static_cast<size_t>(header_) + 1] = static_cast<double>(count_);
         header_ = -1;
         count_ = 0;
@@ -44,15 +62,27 @@ public:
 
     Plot1D plot() {
         close(true);
-        const long n = static_cast<long>(values_.size() / 2);
-        if (n == 0) return Plot1D();
-        MutableDoubleArray a(2, n, 1);
-        std::copy(values_.begin(), values_.end(), a.Pointer());
-        return Plot1D(a, true);
+        return adoptedPlot(std::move(values_), columns_);
     }
 
 private:
-    std::vector<double> values_;
+    void put(double a, double b) {
+        if (columns_ == capacity_) grow();
+        values_[2 * columns_] = a;
+        values_[2 * columns_ + 1] = b;
+        ++columns_;
+    }
+    void grow() {
+        std::unique_ptr<double[]> more(VQAllocateBlock<double>(4 * static_cast<size_t>(capacity_)));
+        if (!more) throw std::bad_alloc();
+        std::copy(values_.get(), values_.get() + 2 * columns_, more.get());
+        values_ = std::move(more);
+        capacity_ *= 2;
+    }
+
+    std::unique_ptr<double[]> values_;
+    long capacity_;
+    long columns_ = 0;
     long header_ = -1;
     long count_ = 0;
 };
@@ -79,25 +109,154 @@ KRPlotLineBuilder::Row KRPlotLineBuilder::classify(const KRPlotRows& r, long i) 
 }
 
 KRPlotLine KRPlotLineBuilder::build(const KRPlotRows& rows, const KRPlotLineOptions& options) {
-    if (rows.count <= 0 || !rows.x || !rows.y) return {};
-    return options.connections == 3 ? buildSteps(rows, options) : buildLine(rows, options);
+    constexpr long kMinPiece = 1L << 18;
+    return build(rows, options, Plot1DPieceCount(rows.count, kMinPiece));
 }
 
-KRPlotLine KRPlotLineBuilder::buildLine(const KRPlotRows& r, const KRPlotLineOptions& o) {
-    SegmentWriter out(o.connectionType == 1 ? r.count + 1 : 2 * r.count + 1);
-    for (long i = 0; i < r.count; ++i) {
-        const Row kind = classify(r, i);
+KRPlotLine KRPlotLineBuilder::build(const KRPlotRows& rows, const KRPlotLineOptions& options, long pieces) {
+    if (rows.count <= 0 || !rows.x || !rows.y) return {};
+    if (options.connections == 3) return buildSteps(rows, options);
+    return buildLine(rows, options, std::clamp(pieces, 1L, rows.count));
+}
+
+namespace {
+
+using Row = KRPlotLineBuilder::Row;
+
+// Where the walk over the rows of a line stands: whether a segment is open
+// and the x of its last point.
+struct LineState {
+    bool open = false;
+    double lastX = 0;
+};
+
+// The walk of a straight or smooth line over rows begin..end-1 from state
+// `s`, told to a sink as segment starts, points and ends (with whether the
+// ends are compared, which they are unless a turn of x broke the segment).
+template <class Sink>
+void walkLine(const KRPlotRows& r, const KRPlotLineOptions& o, long begin, long end, LineState s, Sink& sink) {
+    for (long i = begin; i < end; ++i) {
+        const Row kind = KRPlotLineBuilder::classify(r, i);
         if (kind == Row::Skipped && o.bridgeGaps) continue;
         if (kind != Row::Valid) {
-            out.close(true);
+            if (s.open) sink.end(true);
+            s.open = false;
             continue;
         }
-        const double x = r.x[i] + r.dx, y = r.y[i] + r.dy;
-        if (out.open() && !connects(o.connectionType, out.last().x, x)) out.close(false);
-        out.add(x, y);
+        const double x = r.x[i] + r.dx;
+        if (s.open && !connects(o.connectionType, s.lastX, x)) {
+            sink.end(false);
+            s.open = false;
+        }
+        if (!s.open) sink.start();
+        sink.point(x, r.y[i] + r.dy);
+        s.open = true;
+        s.lastX = x;
     }
+}
+
+// The state at row `begin`, from the last row before it that counts.
+LineState stateBefore(const KRPlotRows& r, const KRPlotLineOptions& o, long begin) {
+    for (long j = begin - 1; j >= 0; --j) {
+        const Row kind = KRPlotLineBuilder::classify(r, j);
+        if (kind == Row::Skipped && o.bridgeGaps) continue;
+        if (kind != Row::Valid) return {};
+        return {true, r.x[j] + r.dx};
+    }
+    return {};
+}
+
+struct ColumnCounter {
+    long columns = 0;
+    void start() { ++columns; }
+    void point(double, double) { ++columns; }
+    void end(bool) {}
+};
+
+// Writes the columns of one piece of rows from column `at` on. Segments that
+// start and end in the piece are finished here; the piece's first points may
+// continue a segment of an earlier piece (`lead`), and its last segment may
+// run on into later ones (`tail`): those are finished once all are written.
+struct PieceWriter {
+    double* v;
+    long at;
+    long header = -1, count = 0;
+    long lead = 0;
+    bool leadEnded = false, leadCompared = false;
+
+    void start() {
+        header = at;
+        v[2 * at] = 0;
+        ++at;
+        count = 0;
+    }
+    void point(double x, double y) {
+        v[2 * at] = x;
+        v[2 * at + 1] = y;
+        ++at;
+        if (header >= 0)
+            ++count;
+        else
+            ++lead;
+    }
+    void end(bool compareEnds) {
+        if (header < 0) {
+            leadEnded = true;
+            leadCompared = compareEnds;
+            return;
+        }
+        finish(v, header, count, compareEnds);
+        header = -1;
+    }
+    static void finish(double* v, long header, long count, bool compareEnds) {
+        if (compareEnds) closeEnds(v, header, count);
+        v[2 * header + 1] = static_cast<double>(count);
+    }
+};
+
+}  // namespace
+
+// The rows are walked in pieces side by side twice: once to count each
+// piece's columns, once to write them into the final array at their place.
+// Each piece finds the state it starts in from the rows before it, so the
+// result is the one walk over all rows would give.
+KRPlotLine KRPlotLineBuilder::buildLine(const KRPlotRows& r, const KRPlotLineOptions& o, long pieces) {
+    auto begin = [&](long p) { return Plot1DPieceBegin(r.count, pieces, p); };
+    std::vector<LineState> states(static_cast<size_t>(pieces));
+    std::vector<long> offsets(static_cast<size_t>(pieces) + 1, 0);
+    Plot1DRunPieces(pieces, [&](long p) {
+        states[p] = stateBefore(r, o, begin(p));
+        ColumnCounter counter;
+        walkLine(r, o, begin(p), begin(p + 1), states[p], counter);
+        offsets[p + 1] = counter.columns;
+    });
+    for (long p = 0; p < pieces; ++p) offsets[p + 1] += offsets[p];
+    const long columns = offsets[pieces];
     KRPlotLine line;
-    line.plot = out.plot();
+    if (columns == 0) return line;
+
+    std::unique_ptr<double[]> block(VQAllocateBlock<double>(2 * static_cast<size_t>(columns)));
+    if (!block) throw std::bad_alloc();
+    double* v = block.get();
+    std::vector<PieceWriter> writers(static_cast<size_t>(pieces));
+    Plot1DRunPieces(pieces, [&](long p) {
+        writers[p] = PieceWriter{v, offsets[p]};
+        walkLine(r, o, begin(p), begin(p + 1), states[p], writers[p]);
+    });
+    // Segments that cross pieces, in order; the last one ends with the rows.
+    long header = -1, count = 0;
+    for (const PieceWriter& w : writers) {
+        if (header >= 0) {
+            count += w.lead;
+            if (w.leadEnded) {
+                PieceWriter::finish(v, header, count, w.leadCompared);
+                header = -1;
+            }
+        }
+        if (w.header >= 0) header = w.header, count = w.count;
+    }
+    if (header >= 0) PieceWriter::finish(v, header, count, true);
+    line.plot = adoptedPlot(std::move(block), columns);
     return line;
 }
 
@@ -190,6 +349,9 @@ KRPlotLine KRPlotLineBuilder::buildSteps(const KRPlotRows& r, const KRPlotLineOp
     KRPlotLine line;
     line.plot = out.plot();
     line.hasStepPoints = true;
+    long valid = 0;
+    for (long i = 0; i < r.count; ++i) valid += walk.valid(i);
+    line.stepPoints.reserve(static_cast<size_t>(valid));
     for (long i = 0; i < r.count; ++i)
         if (walk.valid(i)) line.stepPoints.push_back(walk.at(i));
     return line;

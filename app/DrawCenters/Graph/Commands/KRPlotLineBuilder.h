@@ -49,8 +49,11 @@ public:
     // number that is not finite or fails the logarithmic-axis test.
     static Row classify(const KRPlotRows& rows, long i);
     static KRPlotLine build(const KRPlotRows& rows, const KRPlotLineOptions& options);
+    // Straight and smooth lines walk their rows in `pieces` pieces side by
+    // side (steps in one); the result is the same for any number of pieces.
+    static KRPlotLine build(const KRPlotRows& rows, const KRPlotLineOptions& options, long pieces);
 
 private:
-    static KRPlotLine buildLine(const KRPlotRows& rows, const KRPlotLineOptions& options);
+    static KRPlotLine buildLine(const KRPlotRows& rows, const KRPlotLineOptions& options, long pieces);
     static KRPlotLine buildSteps(const KRPlotRows& rows, const KRPlotLineOptions& options);
 };
