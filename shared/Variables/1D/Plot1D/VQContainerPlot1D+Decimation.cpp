@@ -26,12 +26,10 @@ public:
         if (last == first) return;
         start(first + 1);
         for (long c = first + 2; c <= last; ++c) {
-            if (joins(c)) {
-                add(c);
-            } else {
-                flushInner();
-                start(c);
-            }
+            c = logX_ ? extend<true>(c, last) : extend<false>(c, last);
+            if (c > last) break;
+            flushInner();
+            start(c);
         }
         flushEnd(last);
     }
@@ -62,19 +60,32 @@ private:
         minX_ = maxX_ = x(c);
         many_ = false;
     }
-    // Within the bucket's width and still moving away from S in one direction.
-    bool joins(long c) const {
-        if (!(std::fabs(key(c) - key(S_)) < width_)) return false;
-        const double xs = x(S_), xc = x(c);
-        return (xs == minX_ && xc >= maxX_) || (xs == maxX_ && xc <= minX_);
-    }
-    void add(long c) {
-        minX_ = std::min(minX_, x(c));
-        maxX_ = std::max(maxX_, x(c));
-        if (f(c) < f(lowest_)) lowest_ = c;
-        if (f(c) > f(highest_)) highest_ = c;
-        last_ = c;
-        many_ = true;
+    // Adds the points from c on that join the bucket: within its width of S
+    // and still moving away from S in one direction. Answers the first point
+    // that does not join (last + 1 when all do). The bucket is held in locals
+    // while the loop runs, as the compiler cannot tell it from the points.
+    template <bool LogX>
+    long extend(long c, long last) {
+        const double ks = key(S_), xs = x(S_), width = width_;
+        double minX = minX_, maxX = maxX_, low = f(lowest_), high = f(highest_);
+        long lowest = lowest_, highest = highest_;
+        const long from = c;
+        for (; c <= last; ++c) {
+            const double xc = x(c);
+            if (!(std::fabs((LogX ? std::log(xc) : xc) - ks) < width)) break;
+            if (!((xs == minX && xc >= maxX) || (xs == maxX && xc <= minX))) break;
+            minX = std::min(minX, xc);
+            maxX = std::max(maxX, xc);
+            const double fc = f(c);
+            if (fc < low) low = fc, lowest = c;
+            if (fc > high) high = fc, highest = c;
+        }
+        if (c > from) {
+            minX_ = minX, maxX_ = maxX, lowest_ = lowest, highest_ = highest;
+            last_ = c - 1;
+            many_ = true;
+        }
+        return c;
     }
     void flushInner() {
         if (same(lowest_, highest_)) {
