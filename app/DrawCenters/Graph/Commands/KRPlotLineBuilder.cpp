@@ -349,10 +349,11 @@ KRPlotLine KRPlotLineBuilder::buildSteps(const KRPlotRows& r, const KRPlotLineOp
     KRPlotLine line;
     line.plot = out.plot();
     line.hasStepPoints = true;
+    line.stepPoints = ArrayOf<_Point2D>(r.count);
+    _Point2D* to = line.stepPoints.Pointer();
     long valid = 0;
-    for (long i = 0; i < r.count; ++i) valid += walk.valid(i);
-    line.stepPoints.reserve(static_cast<size_t>(valid));
-    for (long i = 0; i < r.count; ++i)
-        if (walk.valid(i)) line.stepPoints.push_back(walk.at(i));
+    for (long i = 0; to && i < r.count; ++i)
+        if (walk.valid(i)) to[valid++] = walk.at(i);
+    line.stepPoints.ShrinkTo(valid);
     return line;
 }

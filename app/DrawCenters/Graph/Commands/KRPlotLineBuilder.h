@@ -5,8 +5,8 @@
 // in which x may run. Works on plain arrays, so the plot command reads its
 // columns once and the rules can be checked without a table.
 #include <cstdint>
-#include <vector>
 
+#include "shared/Arrays/ArrayOf.h"
 #include "shared/Classes/PointRecords.h"
 #include "shared/Variables/1D/Plot1D/Plot1D.h"
 
@@ -38,7 +38,7 @@ struct KRPlotLine {
     Plot1D plot;
     // Steps only: the marker positions, one per valid row.
     bool hasStepPoints = false;
-    std::vector<_Point2D> stepPoints;
+    ArrayOf<_Point2D> stepPoints;
 };
 
 class KRPlotLineBuilder {

@@ -122,8 +122,8 @@ TEST(KRPlotLineBuilder, StepPlotsKeepEveryValidRowAsMarker) {
     r.dx = 10;
     const KRPlotLine line = KRPlotLineBuilder::build(r, options(3));
     ASSERT_TRUE(line.hasStepPoints);
-    ASSERT_EQ(line.stepPoints.size(), 3u);
-    EXPECT_EQ(line.stepPoints[2].x, 13);
+    ASSERT_EQ(line.stepPoints.Length(), 3);
+    EXPECT_EQ(line.stepPoints(2).x, 13);
     // The only valid row being the last draws no line.
     Table last{{0, 1}, {0, 1}, {0, 1}, {}, {}};
     EXPECT_TRUE(KRPlotLineBuilder::build(last.rows(), options(3)).plot.IsEmpty());
