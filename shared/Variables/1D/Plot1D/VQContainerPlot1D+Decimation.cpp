@@ -6,6 +6,7 @@
 
 #include "shared/Variables/1D/Plot1D/Plot1DAlgorithms.h"
 #include "shared/Variables/1D/Plot1D/Plot1DArrayBuilder.h"
+#include "shared/Variables/1D/Plot1D/Plot1DSortedBuckets.h"
 #include "shared/Variables/1D/Plot1D/VQContainerPlot1D.h"
 #include "shared/Variables/1D/Range/VQContainerRange.h"
 
@@ -14,6 +15,8 @@ using Ptr = VQContainerPlot1D::Ptr;
 namespace {
 
 constexpr long kThinningThreshold = 300;
+// Runs this long are first checked for x that never decreases.
+constexpr long kSortedFrom = 4096;
 
 class BucketThinner {
 public:
@@ -24,6 +27,10 @@ public:
     void run(long first, long last) {
         write(first);
         if (last == first) return;
+        if (!logX_ && last - first >= kSortedFrom && Plot1DXNeverDecreases(v_, first + 1, last)) {
+            runSorted(first + 1, last);
+            return;
+        }
         start(first + 1);
         for (long c = first + 2; c <= last; ++c) {
             c = logX_ ? extend<true>(c, last) : extend<false>(c, last);
@@ -86,6 +93,22 @@ private:
             many_ = true;
         }
         return c;
+    }
+    // The same buckets, where x never decreases, searched for and measured
+    // in batches instead of point by point.
+    void runSorted(long from, long last) {
+        std::vector<Plot1DBucket> buckets;
+        while (from <= last) {
+            Plot1DSortedBuckets(v_, from, last, width_, 8192, buckets);
+            for (const Plot1DBucket& b : buckets) {
+                S_ = b.first, last_ = b.last, lowest_ = b.lowest, highest_ = b.highest;
+                many_ = b.last > b.first;
+                if (b.last == last) break;
+                flushInner();
+            }
+            from = buckets.back().last + 1;
+        }
+        flushEnd(last);
     }
     void flushInner() {
         if (same(lowest_, highest_)) {
