@@ -174,9 +174,10 @@ struct ColumnCounter {
 };
 
 // Writes the columns of one piece of rows from column `at` on. Segments that
-// start and end in the piece are finished here; the piece's first points may
-// continue a segment of an earlier piece (`lead`), and its last segment may
-// run on into later ones (`tail`): those are finished once all are written.
+// start and end in the piece are finished here. The piece's first points may
+// continue a segment of an earlier piece (`lead` of them), and the segment
+// open at its end (`header`, `count`) may run on into later pieces: those are
+// finished once all pieces are written.
 struct PieceWriter {
     double* v;
     long at;

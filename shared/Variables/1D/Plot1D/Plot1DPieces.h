@@ -19,8 +19,8 @@ inline long Plot1DPieceBegin(long n, long pieces, long p) {
 }
 
 // Calls work(p) for every piece p, piece 0 on the calling thread, and
-// returns when all are done. Work must not throw. Where the system refuses
-// a thread, its piece runs on the calling thread.
+// returns when all are done. Work on another thread must not throw. Where
+// the system refuses a thread, its piece runs on the calling thread.
 template <class Work>
 void Plot1DRunPieces(long pieces, const Work& work) {
     std::vector<std::thread> helpers;
@@ -32,7 +32,12 @@ void Plot1DRunPieces(long pieces, const Work& work) {
             refused.push_back(p);
         }
     }
-    work(0);
-    for (long p : refused) work(p);
+    try {
+        work(0);
+        for (long p : refused) work(p);
+    } catch (...) {
+        for (std::thread& t : helpers) t.join();
+        throw;
+    }
     for (std::thread& t : helpers) t.join();
 }
