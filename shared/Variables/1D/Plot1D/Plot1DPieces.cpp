@@ -2,6 +2,8 @@
 
 #include <sched.h>
 
+#include <atomic>
+
 namespace {
 
 // Processors this process may run on: a processor-affinity limit counts,
@@ -13,7 +15,12 @@ long usableProcessors() {
     return std::max(1u, std::thread::hardware_concurrency());
 }
 
+std::atomic<bool> inTurn{false};
+
 }  // namespace
+
+void Plot1DRunPiecesInTurnForTesting(bool value) { inTurn = value; }
+bool Plot1DPiecesInTurn() { return inTurn.load(std::memory_order_relaxed); }
 
 long Plot1DPieceCount(long n, long minPiece) {
     static const long processors = std::min(8L, usableProcessors());

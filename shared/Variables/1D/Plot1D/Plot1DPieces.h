@@ -18,6 +18,11 @@ inline long Plot1DPieceBegin(long n, long pieces, long p) {
     return n / pieces * p + std::min(p, n % pieces);
 }
 
+// Tests only: pieces run one after the other on the calling thread, which
+// gives the same results, as a system that refuses every thread would.
+void Plot1DRunPiecesInTurnForTesting(bool inTurn);
+bool Plot1DPiecesInTurn();
+
 // Calls work(p) for every piece p, piece 0 on the calling thread, and
 // returns when all are done. Work on another thread must not throw. Where
 // the system refuses a thread, its piece runs on the calling thread.
@@ -26,6 +31,10 @@ void Plot1DRunPieces(long pieces, const Work& work) {
     std::vector<std::thread> helpers;
     std::vector<long> refused;
     for (long p = 1; p < pieces; ++p) {
+        if (Plot1DPiecesInTurn()) {
+            refused.push_back(p);
+            continue;
+        }
         try {
             helpers.emplace_back([&work, p] { work(p); });
         } catch (const std::system_error&) {

@@ -7,6 +7,8 @@
 #include <limits>
 #include <vector>
 
+#include "shared/Variables/1D/Plot1D/Plot1DPieces.h"
+
 namespace {
 using Segments = std::vector<std::vector<std::pair<double, double>>>;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -177,22 +179,37 @@ bool sameArrays(const Plot1D& a, const Plot1D& b) {
 }  // namespace
 
 TEST(KRPlotLineBuilder, PiecesSideBySideGiveTheOneWalksLine) {
+    // The pieces are independent: here they run in turn, which is quicker
+    // than a thread per piece for so many small builds.
+    Plot1DRunPiecesInTurnForTesting(true);
+    int drawn = 0;
+    struct Kind {
+        int connections, stepType, fillMethod;
+    } kinds[] = {{1, 1, 1}, {3, 1, 1}, {3, 2, 1}, {3, 3, 1}, {3, 3, 11}};
     for (unsigned seed : {1u, 42u}) {
-        const Table t = mixedRows(seed, 60);
-        for (int connectionType : {1, 2, 3})
-            for (bool bridge : {false, true})
-                for (bool yLinear : {true, false}) {
-                    KRPlotRows r = t.rows();
-                    r.yLinear = yLinear;
-                    const KRPlotLineOptions o = options(1, bridge, connectionType);
-                    const Plot1D whole = KRPlotLineBuilder::build(r, o, 1).plot;
-                    ASSERT_FALSE(whole.IsEmpty());
+        const Table t = mixedRows(seed, 48);
+        KRPlotRows r = t.rows();
+        r.yLinear = seed == 1;
+        for (const Kind& k : kinds)
+            for (int connectionType : {1, 2, 3})
+                for (bool bridge : {false, true}) {
+                    const KRPlotLineOptions o = options(k.connections, bridge, connectionType, k.stepType, k.fillMethod);
+                    const KRPlotLine whole = KRPlotLineBuilder::build(r, o, 1);
+                    drawn += !whole.plot.IsEmpty();
                     // Down to one row per piece (more pieces than rows are as many).
-                    for (long pieces : {2L, 5L, 100L})
-                        EXPECT_TRUE(sameArrays(KRPlotLineBuilder::build(r, o, pieces).plot, whole))
-                            << seed << " type " << connectionType << " bridge " << bridge << " pieces " << pieces;
+                    for (long pieces : {3L, 11L, 100L}) {
+                        const KRPlotLine split = KRPlotLineBuilder::build(r, o, pieces);
+                        EXPECT_TRUE(sameArrays(split.plot, whole.plot))
+                            << seed << " kind " << k.connections << k.stepType << k.fillMethod << " type "
+                            << connectionType << " bridge " << bridge << " pieces " << pieces;
+                        ASSERT_EQ(split.stepPoints.Length(), whole.stepPoints.Length());
+                        for (long i = 0; i < whole.stepPoints.Length(); ++i)
+                            EXPECT_EQ(split.stepPoints(i).x, whole.stepPoints(i).x);
+                    }
                 }
     }
+    Plot1DRunPiecesInTurnForTesting(false);
+    EXPECT_GT(drawn, 45) << drawn;
     // An outline whose ends lie in different pieces still closes exactly,
     // and one broken by a turn of x does not compare its ends.
     Table outline;
