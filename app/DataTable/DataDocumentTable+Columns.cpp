@@ -43,19 +43,29 @@ void DataDocumentTable::afterColumnListChanged() {
 }
 
 void DataDocumentTable::insertColumnAt(const ColumnPtr& column, int64_t position, bool recordUndo) {
-    if (!column) return;
+    if (column) insertColumnsAt({column}, position, recordUndo);
+}
+
+void DataDocumentTable::insertColumnsAt(const std::vector<ColumnPtr>& given, int64_t position, bool recordUndo) {
+    std::vector<ColumnPtr> columns;
+    for (const ColumnPtr& c : given)
+        if (c) columns.push_back(c);
+    if (columns.empty()) return;
     position = std::clamp<int64_t>(position, 1, numberOfColumns());
-    attachColumn(*column);
-    {
+    const int64_t count = int64_t(columns.size());
+    for (int64_t i = 0; i < count; ++i) {
+        attachColumn(*columns[size_t(i)]);
         ChangingList scope(changingList_);
-        columnController_->insertControllerIntoPositionRecordUndo(column, position, false);
+        columnController_->insertControllerIntoPositionRecordUndo(columns[size_t(i)], position + i, false);
     }
     for (int64_t& s : selectedColumns_)
-        if (s >= position) ++s;
-    column->establishDependencyConnections();
-    if (recordUndo) registerUndo([position](DataDocumentTable& t) { t.removeColumnNumber(position); });
+        if (s >= position) s += count;
+    for (const ColumnPtr& c : columns) c->establishDependencyConnections();
+    if (recordUndo)
+        for (int64_t at = position; at < position + count; ++at)
+            registerUndo([at](DataDocumentTable& t) { t.removeColumnNumber(at); });
     afterColumnListChanged();
-    column->thisControllerChanged();
+    for (const ColumnPtr& c : columns) c->thisControllerChanged();
 }
 
 DataDocumentTable::ColumnPtr DataDocumentTable::takeColumnAt(int64_t position, bool recordUndo) {

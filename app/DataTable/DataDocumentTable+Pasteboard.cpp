@@ -8,6 +8,7 @@
 
 #include "app/DataTable/DataDocumentTable.h"
 #include "app/DataTable/DataDocumentTableSupport.h"
+#include "app/DrawCenters/Shared/KRPropertyListGroup.h"
 #include "platform/Pasteboard/Pasteboard.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "shared/Inputs/VQNumberFormatter.h"
@@ -15,6 +16,24 @@
 
 namespace {
 constexpr size_t kMaxPlainText = 39999999;
+
+// While copied columns are written, and while a paste makes columns of them
+// and puts them in the table, the process-wide map of identity numbers is
+// open: the copies carry their columns' numbers, and settings of the pasted
+// columns that name a column of the same copy find its new column. A map
+// opened by a larger copy around this one stays in use and open.
+class CopiedGroupScope {
+public:
+    CopiedGroupScope() : opened_(!KRPropertyListGroup::globalDefined()) { KRPropertyListGroup::startGlobal(); }
+    ~CopiedGroupScope() {
+        if (opened_) KRPropertyListGroup::stopUsingGlobal();
+    }
+    CopiedGroupScope(const CopiedGroupScope&) = delete;
+    CopiedGroupScope& operator=(const CopiedGroupScope&) = delete;
+
+private:
+    bool opened_;
+};
 
 void putOnGeneralPasteboard(const std::string& text, const PropertyList& copies) {
     auto board = platform::Pasteboard::generalPasteboard();
@@ -90,6 +109,7 @@ void DataDocumentTable::copyColumnsToClipboardWhichRows(const std::vector<Ambrel
     std::vector<std::string> names;
     std::vector<std::vector<std::string>> cells;
     PropertyList copies = PropertyList::array();
+    CopiedGroupScope group;
     for (AmbrelColumn* c : columns) {
         if (!c || c->collapserType() != 0) continue;
         names.push_back(c->displayName());
@@ -193,10 +213,12 @@ std::optional<std::vector<DataDocumentTable::ColumnPtr>> DataDocumentTable::colu
 
 bool DataDocumentTable::insertColumnsFromColumnDataAt(const std::vector<uint8_t>& payload, int64_t position) {
     if (!allowChange()) return false;
+    // The map stays open until every column of the copy stands in the table
+    // and has resolved the columns its settings name.
+    CopiedGroupScope copied;
     auto columns = columnsFromColumnData(payload);
     if (!columns) return false;
     datatable::UndoGroup group(undoManager());
-    position = std::clamp<int64_t>(position, 1, numberOfColumns());
-    for (const ColumnPtr& c : *columns) insertColumnAt(c, position++, true);
+    insertColumnsAt(*columns, position, true);
     return true;
 }

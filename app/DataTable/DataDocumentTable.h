@@ -377,6 +377,9 @@ private:
     void cancelScheduledWork();
     void setActionName(const std::string& name);
     void insertColumnAt(const ColumnPtr& column, int64_t position, bool recordUndo);
+    // All of them are in the table before any resolves the columns its
+    // settings name, so that a setting naming one inserted after it finds it.
+    void insertColumnsAt(const std::vector<ColumnPtr>& columns, int64_t position, bool recordUndo);
     ColumnPtr takeColumnAt(int64_t position, bool recordUndo);
     void afterColumnListChanged();
     void registerUndo(std::function<void(DataDocumentTable&)> step);

@@ -33,30 +33,37 @@ int fcInt(FcPattern* p, const char* object, int fallback) {
     return FcPatternGetInteger(p, object, 0, &v) == FcResultMatch ? v : fallback;
 }
 
-void readMetrics(FT_Library library, GraphicsFontFace& face) {
+void readMetrics(const GraphicsFontFace& face, GraphicsFontMetrics& m) {
+    if (face.file.empty()) return;
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) != 0 || !library) return;
     FT_Face ft = nullptr;
-    if (FT_New_Face(library, face.file.c_str(), face.index, &ft) != 0 || !ft) return;
+    if (FT_New_Face(library, face.file.c_str(), face.index, &ft) != 0 || !ft) {
+        FT_Done_FreeType(library);
+        return;
+    }
     const double em = ft->units_per_EM > 0 ? ft->units_per_EM : 1000.0;
     auto* hhea = static_cast<TT_HoriHeader*>(FT_Get_Sfnt_Table(ft, FT_SFNT_HHEA));
     auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(ft, FT_SFNT_OS2));
     auto* post = static_cast<TT_Postscript*>(FT_Get_Sfnt_Table(ft, FT_SFNT_POST));
     if (hhea) {
-        face.ascender = hhea->Ascender / em;
-        face.descender = hhea->Descender / em;
-        face.leading = hhea->Line_Gap / em;
+        m.ascender = hhea->Ascender / em;
+        m.descender = hhea->Descender / em;
+        m.leading = hhea->Line_Gap / em;
     } else {
-        face.ascender = ft->ascender / em;
-        face.descender = ft->descender / em;
+        m.ascender = ft->ascender / em;
+        m.descender = ft->descender / em;
     }
     if (os2 && os2->version != 0xFFFF && os2->version >= 2) {
-        if (os2->sCapHeight > 0) face.capHeight = os2->sCapHeight / em;
-        if (os2->sxHeight > 0) face.xHeight = os2->sxHeight / em;
+        if (os2->sCapHeight > 0) m.capHeight = os2->sCapHeight / em;
+        if (os2->sxHeight > 0) m.xHeight = os2->sxHeight / em;
     }
     if (post) {
-        face.italicAngle = post->italicAngle / 65536.0;
-        face.underlineThickness = post->underlineThickness / em;
+        m.italicAngle = post->italicAngle / 65536.0;
+        m.underlineThickness = post->underlineThickness / em;
     }
     FT_Done_Face(ft);
+    FT_Done_FreeType(library);
 }
 
 // Every installed face, listed once per process.
@@ -95,8 +102,6 @@ private:
         FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_STYLE, FC_POSTSCRIPT_NAME, FC_FULLNAME, FC_FILE,
                                                 FC_INDEX, FC_WEIGHT, FC_SLANT, FC_WIDTH, nullptr);
         FcFontSet* set = FcFontList(nullptr, pattern, objects);
-        FT_Library library = nullptr;
-        FT_Init_FreeType(&library);
         if (set) {
             for (int i = 0; i < set->nfont; ++i) {
                 FcPattern* p = set->fonts[i];
@@ -111,12 +116,10 @@ private:
                 face->slant = fcInt(p, FC_SLANT, 0);
                 face->width = fcInt(p, FC_WIDTH, 100);
                 if (face->file.empty() || face->family.empty()) continue;
-                if (library) readMetrics(library, *face);
                 faces_.push_back(face);
             }
             FcFontSetDestroy(set);
         }
-        if (library) FT_Done_FreeType(library);
         FcObjectSetDestroy(objects);
         FcPatternDestroy(pattern);
         // A stable order, so that equal names always find the same face.
@@ -176,6 +179,11 @@ bool usableSize(double size) { return std::isfinite(size) && size > 0; }
 
 } // namespace
 
+const GraphicsFontMetrics& GraphicsFontFace::metrics() const {
+    std::call_once(metricsRead_, [this] { readMetrics(*this, metrics_); });
+    return metrics_;
+}
+
 GraphicsFont::Ptr GraphicsFont::named(const std::string& name, double size) {
     if (!usableSize(size) || name.empty()) return nullptr;
     auto face = FaceTable::shared().find(name);
@@ -194,13 +202,13 @@ const std::string& GraphicsFont::familyName() const { return face_->family; }
 const std::string& GraphicsFont::styleName() const { return face_->style; }
 bool GraphicsFont::isBold() const { return face_->weight >= 180; }
 bool GraphicsFont::isItalic() const { return face_->slant != 0; }
-double GraphicsFont::ascender() const { return face_->ascender * size_; }
-double GraphicsFont::descender() const { return face_->descender * size_; }
-double GraphicsFont::leading() const { return face_->leading * size_; }
-double GraphicsFont::capHeight() const { return face_->capHeight * size_; }
-double GraphicsFont::xHeight() const { return face_->xHeight * size_; }
-double GraphicsFont::italicAngle() const { return face_->italicAngle; }
-double GraphicsFont::underlineThickness() const { return face_->underlineThickness * size_; }
+double GraphicsFont::ascender() const { return face_->metrics().ascender * size_; }
+double GraphicsFont::descender() const { return face_->metrics().descender * size_; }
+double GraphicsFont::leading() const { return face_->metrics().leading * size_; }
+double GraphicsFont::capHeight() const { return face_->metrics().capHeight * size_; }
+double GraphicsFont::xHeight() const { return face_->metrics().xHeight * size_; }
+double GraphicsFont::italicAngle() const { return face_->metrics().italicAngle; }
+double GraphicsFont::underlineThickness() const { return face_->metrics().underlineThickness * size_; }
 
 GraphicsFont::Ptr GraphicsFont::withSize(double size) const {
     if (!usableSize(size)) return nullptr;

@@ -81,6 +81,14 @@ void AmbrelColumn::setDocument(KRDocumentLink* document) {
         for (const auto& input : allObjects_) input->setUsedInside(nullptr);
     }
     KRDependencyBase::setDocument(document);
+    if (!document || old) return;
+    // Taken out of its document (removed, or held by an undo step) the column
+    // was unlinked from everything, its own settings included: put back, it
+    // follows them again.
+    for (const auto& input : allObjects_) {
+        if (!suppliers() || !suppliers()->contains(input.get())) connectAsSupplier(input.get());
+        input->setUsedInside(this);
+    }
 }
 
 void AmbrelColumn::disconnectUI() {

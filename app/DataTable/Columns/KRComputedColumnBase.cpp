@@ -2,6 +2,7 @@
 
 #include "app/DataTable/Columns/KRComputedColumns.h"
 #include "app/DrawCenters/Shared/KRPropertyListGroup.h"
+#include "app/InputControllers/KRDrawingCommandSelector.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 namespace {
@@ -22,7 +23,8 @@ PropertyList KRComputedColumnBase::propertyListDescription(const KRSaveInfo* inf
     PropertyList p = AmbrelColumn::propertyListDescription(info);
     resolveSavedPlaces();
     KRDataTableLink* t = table();
-    for (const auto& [key, serial] : sources_) {
+    for (const auto& [key, stored] : sources_) {
+        const std::optional<int64_t> serial = currentSerial(stored);
         if (!serial) continue;
         p.set(key + " SN", PropertyList::integer(*serial));
         // Copies keep identity numbers (a copied group maps them); only a
@@ -59,6 +61,9 @@ void KRComputedColumnBase::setFromPropertyList(const PropertyList& list) {
     sources_.clear();
     savedPlaces_.clear();
     const bool copied = KRPropertyListGroup::globalDefined();
+    // Columns of the group read after this one enter the map later, so the
+    // numbers are mapped when they are looked up, not here.
+    copiedGroup_ = copied ? KRPropertyListGroup::global() : nullptr;
     for (const std::string& key : list.keys()) {
         const PropertyList* value = list.get(key);
         if (!value || !value->isInteger()) continue;
@@ -90,14 +95,44 @@ void KRComputedColumnBase::resolveSavedPlaces() {
     savedPlaces_.clear();
 }
 
+std::optional<int64_t> KRComputedColumnBase::currentSerial(std::optional<int64_t> serial) {
+    followCopiedGroup();
+    return copiedGroup_ ? copiedGroup_->mapValueIfPossible(serial) : serial;
+}
+
+void KRComputedColumnBase::followCopiedGroup() {
+    if (!copiedGroup_) return;
+    if (KRPropertyListGroup::globalDefined() && KRPropertyListGroup::global() == copiedGroup_) return;
+    for (auto& [key, serial] : sources_) serial = copiedGroup_->mapValueIfPossible(serial);
+    copiedGroup_.reset();
+}
+
+void KRComputedColumnBase::setDocument(KRDocumentLink* document) {
+    KRDocumentLink* old = KRDependencyBase::document();
+    if (!document && old)
+        for (const std::string& name : objectNames())
+            if (auto* selector = dynamic_cast<KRDrawingCommandSelector*>(objectWithName(name));
+                selector && selector->selectedCommand())
+                commandChoices_[name] = selector->propertyList(PropertyList());
+    AmbrelColumn::setDocument(document);
+    if (!document || old) return;
+    // Resolved when the column is established in its table.
+    for (const auto& [name, choice] : commandChoices_)
+        if (auto* selector = dynamic_cast<KRDrawingCommandSelector*>(objectWithName(name)))
+            selector->setFromPropertyList(choice);
+    commandChoices_.clear();
+}
+
 AmbrelColumn* KRComputedColumnBase::source(const std::string& key) {
     resolveSavedPlaces();
     auto it = sources_.find(key);
-    return it == sources_.end() ? nullptr : KRComputedColumns::columnWithSerialNumber(*this, it->second);
+    return it == sources_.end() ? nullptr
+                                : KRComputedColumns::columnWithSerialNumber(*this, currentSerial(it->second));
 }
 
 void KRComputedColumnBase::setSource(const std::string& key, AmbrelColumn* column) {
     if (column == this) return;
+    followCopiedGroup();
     sources_[key] = column ? std::optional<int64_t>(column->columnSerialNumber()) : std::nullopt;
     linkSources();
     sourcesChanged();
@@ -109,7 +144,7 @@ void KRComputedColumnBase::linkSources() {
     resolveSavedPlaces();
     std::vector<KRDependencyBase*> wanted;
     for (const auto& [key, serial] : sources_) {
-        AmbrelColumn* c = KRComputedColumns::columnWithSerialNumber(*this, serial);
+        AmbrelColumn* c = KRComputedColumns::columnWithSerialNumber(*this, currentSerial(serial));
         if (c && canAddSupplier(c)) wanted.push_back(c);
     }
     for (KRDependencyBase* node : extraSuppliers())

@@ -6,7 +6,9 @@
 // they derived when told of a change. Identity numbers do not outlive the
 // process, so a saved document also holds each source's place in the column
 // list, and a column read from a document finds its sources by that place
-// once it stands in the table.
+// once it stands in the table. A column read as part of a copied group
+// (a paste) reads the group's new copies of the sources the group held, and
+// the columns it was copied from otherwise.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -15,6 +17,8 @@
 #include <vector>
 
 #include "app/DataTable/Columns/AmbrelColumn.h"
+
+class KRPropertyListGroup;
 
 class KRComputedColumnBase : public AmbrelColumn {
 public:
@@ -32,6 +36,12 @@ public:
     // A document holds no cells of these kinds: its entry is read as the settings.
     void setFromPropertyListDataFile(const PropertyList& list, VQDataStorage&) override { setFromPropertyList(list); }
     int64_t memoryUsed() override { return 0; }
+    // Taken out of its table, a column loses every link, also those to its
+    // own settings, and a command selector lets go of its command; put back
+    // (an undone removal, a redone paste) it links its settings again and its
+    // command selectors read the command they had, or the column would read
+    // nothing and a changed setting would no longer reach it.
+    void setDocument(KRDocumentLink* document) override;
 
     // The table's refresh: the sources are looked up and linked again.
     bool updateColumnExpression() override;
@@ -61,9 +71,18 @@ private:
     // Sources read as places in the saved column list, turned into identity
     // numbers once this column stands in its table.
     void resolveSavedPlaces();
+    // The identity number a source stands for now: while the copied group
+    // this column was read in is still being read, numbers go through its
+    // map on every look-up (columns of the group read later still enter it);
+    // once the group is done they are replaced by what they map to.
+    std::optional<int64_t> currentSerial(std::optional<int64_t> serial);
+    void followCopiedGroup();
 
     std::map<std::string, std::optional<int64_t>> sources_;
     std::map<std::string, int64_t> savedPlaces_;
     bool keepStored_ = false;
     PropertyList stored_;
+    std::shared_ptr<KRPropertyListGroup> copiedGroup_;
+    // The choices of its command selectors while it is out of its table.
+    std::map<std::string, PropertyList> commandChoices_;
 };

@@ -130,7 +130,10 @@ KRPointsCommand::Group KRPointsCommand::pointsForScale(const VQ1DAdezDrawingInfo
 KRPointsCommand::Group KRPointsCommand::markersFor(const Points& mapped, const VQ1DAdezDrawingInfo& info) {
     const int64_t type = pointStyle_->whichTagSelected();
     const PointCollection2D& pc = *mapped->pointCollectionPointer();
-    const IntArray rows = pc.PointNumbers();
+    // The row of each mapped point; without stored numbers point i is row i
+    // (no list of millions of numbers is made for that).
+    const int32_t* stored = pc.HasPointNumbers() ? pc.StoredPointNumbers().Pointer() : nullptr;
+    auto rows = [stored](int64_t i) { return stored ? stored[i] : static_cast<int32_t>(i); };
     const int64_t n = pc.Length();
 
     // Per-point sizes: the size column's numbers at the mapped rows.

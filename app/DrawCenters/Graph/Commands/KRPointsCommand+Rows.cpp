@@ -2,6 +2,7 @@
 // the ranges the command reports, snapping, and the row queries.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "app/DataTable/Columns/AmbrelColumn.h"
@@ -10,6 +11,7 @@
 #include "app/InputControllers/KRMaskInputController.h"
 #include "app/InputControllers/KRMenuInputController.h"
 #include "app/InputControllers/KRNumberInputController.h"
+#include "core/Support/QXParallelChunks.h"
 #include "shared/Arrays/ArrayOf.h"
 #include "shared/Arrays/CharacterArray/VQCharacterArrayContainer.h"
 #include "shared/Arrays/DoubleArray/VQDoubleArrayContainer.h"
@@ -114,33 +116,51 @@ void KRPointsCommand::rebuildPoints() {
     }
     const char* maskBytes = mask ? mask->constCharPointer() : nullptr;
     const int64_t maskLength = mask ? mask->length() : 0;
-    ArrayOf<_Point2D> points(n);
-    MutableIntArray rows(n, 1, 1);
-    std::vector<double> sizes;
-    int64_t k = 0;
-    for (int64_t r = 0; r < n; ++r) {
-        if (maskBytes && (r >= maskLength || maskBytes[r] == 0)) continue;
-        if (!X.valid(r) || !Y.valid(r)) continue;
+    const bool xLinear = xIsLinear_, yLinear = yIsLinear_;
+    auto admitted = [&](int64_t r) {
+        if (maskBytes && (r >= maskLength || maskBytes[r] == 0)) return false;
+        if (!X.valid(r) || !Y.valid(r)) return false;
         const double x = X.at(r), y = Y.at(r);
-        if (!std::isfinite(x) || !std::isfinite(y)) continue;
-        if (withSize && (!R.valid(r) || !std::isfinite(R.at(r)))) continue;
-        if ((!xIsLinear_ && x <= 0) || (!yIsLinear_ && y <= 0)) continue;
-        points.Pointer()[k] = {x, y};
-        rows(k) = static_cast<int32_t>(r);
-        if (withSize) sizes.push_back(R.at(r));
-        ++k;
-    }
-    if (k < n) points.ShrinkTo(k);
+        if (!std::isfinite(x) || !std::isfinite(y)) return false;
+        if (withSize && (!R.valid(r) || !std::isfinite(R.at(r)))) return false;
+        return !((!xLinear && x <= 0) || (!yLinear && y <= 0));
+    };
+    // Millions of rows are read on every processor; the row numbers are only
+    // written when some row is left out (a second pass over the same rows).
+    ArrayOf<_Point2D> points(n);
+    _Point2D* to = points.Pointer();
+    Values radius = withSize ? VQDoubleArrayContainer::createArrayOfLength(n) : nullptr;
+    double* sizes = radius ? radius->mutableDoublePointer() : nullptr;
+    const int chunks = QXChunkCountFor(n, 1 << 18);
+    const QXKeptRuns runs = QXKeepInChunks(n, chunks, [&](int64_t r, int64_t slot) {
+        if (!admitted(r)) return false;
+        to[slot] = {X.at(r), Y.at(r)};
+        if (sizes) sizes[slot] = R.at(r);
+        return true;
+    });
+    const int64_t k = runs.total;
     if (k == n) {
         cachedPoints_ = VQContainerPointCollection2D::createWithObject(PointCollection2D(points));
     } else {
-        MutableIntArray kept(k, 1, 1);
-        for (int64_t i = 0; i < k; ++i) kept(i) = rows(i);
-        cachedPoints_ = VQContainerPointCollection2D::createWithObject(PointCollection2D(points, kept));
+        MutableIntArray rows(k, 1, 1);
+        int32_t* numbers = rows.Pointer();
+        QXRunChunks(n, runs.chunks(), [&](int64_t begin, int64_t end, int chunk) {
+            int64_t slot = runs.placed[static_cast<size_t>(chunk)];
+            for (int64_t r = begin; r < end; ++r)
+                if (admitted(r)) numbers[slot++] = static_cast<int32_t>(r);
+        });
+        QXCloseGaps(runs, [&](int64_t from, int64_t at, int64_t count) {
+            std::memmove(static_cast<void*>(to + at), to + from, static_cast<size_t>(count) * sizeof(_Point2D));
+            if (sizes) std::memmove(sizes + at, sizes + from, static_cast<size_t>(count) * sizeof(double));
+        });
+        points.ShrinkTo(k);
+        cachedPoints_ = VQContainerPointCollection2D::createWithObject(PointCollection2D(points, rows));
     }
-    if (withSize) {
+    if (withSize && k == n) {
+        cachedRadius_ = radius;
+    } else if (withSize) {
         cachedRadius_ = VQDoubleArrayContainer::createArrayOfLength(k);
-        std::copy(sizes.begin(), sizes.end(), cachedRadius_->mutableDoublePointer());
+        std::copy(sizes, sizes + k, cachedRadius_->mutableDoublePointer());
     }
     cachedMask_ = mask;
 }

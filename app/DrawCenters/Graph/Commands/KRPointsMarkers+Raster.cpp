@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/DrawCenters/Graph/Commands/KRPointsMarkers.h"
+#include "core/Support/QXParallelChunks.h"
 #include "platform/ImageIO/BitmapImage.h"
 #include "shared/Arrays/FloatArray/VQFloatArrayContainer.h"
 #include "shared/Arrays/IntArray/VQIntArrayContainer.h"
@@ -100,11 +101,15 @@ KRPointsMarkers::Group KRPointsMarkers::rasterizedPoints(const Points& points, c
     auto image = makeImage(g, grey);
     if (!image) return nullptr;
     if (a == 1) {
+        // Any order of marking gives the same mask, so millions of points
+        // are marked on every processor.
         std::vector<uint8_t> mask(cells, 0);
-        for (long k = 0; k < n; ++k) {
-            const long p = pixelOf(g, pts[k].x, pts[k].y, false);
-            if (p >= 0) mask[p] = 255;
-        }
+        QXRunChunks(n, QXChunkCountFor(n, 1 << 18), [&](int64_t begin, int64_t end, int) {
+            for (int64_t k = begin; k < end; ++k) {
+                const long p = pixelOf(g, pts[k].x, pts[k].y, false);
+                if (p >= 0) std::atomic_ref<uint8_t>(mask[static_cast<size_t>(p)]).store(255, std::memory_order_relaxed);
+            }
+        });
         const uint8_t R8 = low8(std::floor(255 * r + 0.5)), G8 = low8(std::floor(255 * gr + 0.5)),
                       B8 = low8(std::floor(255 * b + 0.5));
         for (size_t p = 0; p < cells; ++p) {

@@ -1,10 +1,12 @@
 // Markers whose colours, sizes and types change from point to point, and
 // the mapping of data points into drawing coordinates.
 #include <cmath>
+#include <cstring>
 
 #include "app/DrawCenters/Graph/Commands/KRPlotCommand_HighQuality_Points.h"
 #include "app/DrawCenters/Graph/Commands/KRPointsMarkers.h"
 #include "app/DrawCenters/Graph/Commands/KRPointsMarkersShapes.h"
+#include "core/Support/QXParallelChunks.h"
 #include "shared/Arrays/DoubleArray/VQDoubleArrayContainer.h"
 #include "shared/Arrays/IntArray/VQIntArrayContainer.h"
 #include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
@@ -178,27 +180,45 @@ KRPointsMarkers::Points KRPointsMarkers::mapPoints(const Points& points, const V
     const PointCollection2D pc = points->pointCollection();
     const long n = pc.Length();
     const _Point2D* pts = pc.Points().Pointer();
-    const IntArray numbers = pc.PointNumbers();
-    bool test = true;
+    const int32_t* stored = pc.HasPointNumbers() ? pc.StoredPointNumbers().Pointer() : nullptr;
+    bool test = true, canDrop = true;
     if (xLin && yLin) {
         const Box2D& b = pc.BoundingBox();
         test = !(b.xmin >= wx0 && b.xmax <= wx1 && b.ymin >= wy0 && b.ymax <= wy1);
+        // A linear map keeps the order, so the corners' images bound every image.
+        canDrop = test || pc.HasNonFinite() ||
+                  !(std::isfinite(map(b.xmin, true, hx, sx)) && std::isfinite(map(b.xmax, true, hx, sx)) &&
+                    std::isfinite(map(b.ymin, true, hy, sy)) && std::isfinite(map(b.ymax, true, hy, sy)));
     }
+    // Millions of points are mapped on every processor: the output is fresh
+    // memory, whose first touch costs more than the arithmetic.
     ArrayOf<_Point2D> out(n);
-    MutableIntArray nums(n, 1, 1);
-    long k = 0;
-    for (long i = 0; i < n; ++i) {
+    MutableIntArray nums = canDrop ? MutableIntArray(n, 1, 1) : MutableIntArray();
+    _Point2D* to = out.Pointer();
+    int32_t* numbers = canDrop ? nums.Pointer() : nullptr;
+    auto keep = [&](int64_t i, int64_t slot) {
         const double x = pts[i].x, y = pts[i].y;
-        if (test && !(x >= wx0 && x <= wx1 && y >= wy0 && y <= wy1)) continue;
+        if (test && !(x >= wx0 && x <= wx1 && y >= wy0 && y <= wy1)) return false;
         const double X = map(x, xLin, hx, sx), Y = map(y, yLin, hy, sy);
-        if (!std::isfinite(X) || !std::isfinite(Y)) continue;
-        out.Pointer()[k] = {X, Y};
-        nums(k) = numbers(i);
-        ++k;
-    }
+        if (!std::isfinite(X) || !std::isfinite(Y)) return false;
+        to[slot] = {X, Y};
+        if (numbers) numbers[slot] = stored ? stored[i] : static_cast<int32_t>(i);
+        return true;
+    };
+    const QXKeptRuns runs = QXKeepInChunks(n, QXChunkCountFor(n, 1 << 18), keep);
+    const long k = static_cast<long>(runs.total);
     if (k == 0) return nullptr;
-    if (k < n) out.ShrinkTo(k);
+    if (k == n) {
+        // Nothing dropped: the points keep the numbers they came with.
+        return VQContainerPointCollection2D::createWithObject(
+            stored ? PointCollection2D(out, pc.StoredPointNumbers()) : PointCollection2D(out));
+    }
+    QXCloseGaps(runs, [&](int64_t from, int64_t at, int64_t count) {
+        std::memmove(static_cast<void*>(to + at), to + from, static_cast<size_t>(count) * sizeof(_Point2D));
+        std::memmove(numbers + at, numbers + from, static_cast<size_t>(count) * sizeof(int32_t));
+    });
+    out.ShrinkTo(k);
     MutableIntArray kept(k, 1, 1);
-    for (long i = 0; i < k; ++i) kept(i) = nums(i);
+    std::copy(numbers, numbers + k, kept.Pointer());
     return VQContainerPointCollection2D::createWithObject(PointCollection2D(out, kept));
 }

@@ -61,18 +61,23 @@ PointCollection2D::PointCollection2D(const ArrayOf<_Point2D>& points, const IntA
 void PointCollection2D::ComputeBoundingBox() {
     const double inf = std::numeric_limits<double>::infinity(), big = std::numeric_limits<double>::max();
     double xmin = inf, xmax = -inf, ymin = inf, ymax = -inf;
-    nonFinite_ = false;
+    bool nonFinite = false;
     const _Point2D* p = points_.Pointer();
+    // Without branches, so that the compiler keeps the loop in vector
+    // registers: a point with a non-finite coordinate takes part as the
+    // neutral ends and only marks the collection.
     for (long i = 0; i < points_.Length(); ++i) {
-        if (!(std::fabs(p[i].x) <= big) || !(std::fabs(p[i].y) <= big)) {
-            nonFinite_ = true;
-            continue;
-        }
-        xmin = std::fmin(xmin, p[i].x);
-        xmax = std::fmax(xmax, p[i].x);
-        ymin = std::fmin(ymin, p[i].y);
-        ymax = std::fmax(ymax, p[i].y);
+        const double x = p[i].x, y = p[i].y;
+        const bool finite = (std::fabs(x) <= big) & (std::fabs(y) <= big);
+        nonFinite |= !finite;
+        const double lowX = finite ? x : inf, highX = finite ? x : -inf;
+        const double lowY = finite ? y : inf, highY = finite ? y : -inf;
+        xmin = lowX < xmin ? lowX : xmin;
+        xmax = highX > xmax ? highX : xmax;
+        ymin = lowY < ymin ? lowY : ymin;
+        ymax = highY > ymax ? highY : ymax;
     }
+    nonFinite_ = nonFinite;
     box_ = CreateBox2D(xmin, xmax, ymin, ymax);
 }
 

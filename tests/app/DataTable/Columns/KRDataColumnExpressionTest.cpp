@@ -5,6 +5,7 @@
 #include "app/DataTable/Columns/KRDataColumnCollapser.h"
 #include "app/DataTable/Columns/KRColumnArrays.h"
 #include "app/DataTable/Columns/KRDataColumnExpression.h"
+#include "app/InputControllers/KRTextInputController.h"
 #include "tests/app/DataTable/TableTestSupport.h"
 
 using namespace table_test;
@@ -72,6 +73,24 @@ TEST_F(Expression, FollowsEveryEditOfItsInputsAndTheirUndo) {
     EXPECT_EQ(mask(*e), (std::vector<int>{0, 1, 1, 1}));  // the empty cell counts as infinite
     EXPECT_EQ(values(*e)[1], 51);
     (void)label;
+}
+
+TEST_F(Expression, PutBackByUndoItStillFollowsItsExpression) {
+    auto x = numbers("x", {"1", "2"});
+    auto e = expression("e", "x*2");
+    table().performUpdateColumnExpressions();
+    table().removeColumnNumber(table().indexOfColumn(e.get()));
+    doc.undo.undo();
+    ASSERT_NE(table().indexOfColumn(e.get()), DataDocumentTable::kNotFound);
+    table().performDataTableSync();
+    // Its own setting (edited as the panel edits it) and its input both reach it again.
+    auto* setting = dynamic_cast<KRTextInputController*>(e->objectWithName("Expression"));
+    ASSERT_TRUE(setting);
+    setting->setStringValueRecordUndo("x*3", true);
+    table().performDataTableSync();
+    EXPECT_EQ(values(*e), (std::vector<double>{3, 6}));
+    ASSERT_TRUE(table().changeFromDataTableStringColumnRow("5", x.get(), 1));
+    EXPECT_EQ(values(*e), (std::vector<double>{3, 15}));
 }
 
 TEST_F(Expression, NamesFollowRenamesMovesAndRemovals) {

@@ -10,6 +10,7 @@
 #include "app/DataTable/Columns/KRComputedColumns.h"
 #include "app/InputControllers/KRDrawingCommandSelector.h"
 #include "app/InputControllers/KRTextInputController.h"
+#include "platform/Pasteboard/Pasteboard.h"
 #include "shared/Arrays/IntArray/VQIntArrayContainer.h"
 #include "tests/app/DrawCenters/Graph/Commands/KRPointsCommandTestSupport.h"
 
@@ -308,6 +309,38 @@ TEST_F(FromCommand, ExtractAsColumnAppendsAReadingColumnInOneUndoStep) {
     EXPECT_EQ(made->howManyEntries(), 3);
     doc.undo.undo();
     EXPECT_EQ(doc.dataTable.numberOfColumns(), columns);
+}
+
+TEST_F(FromCommand, PutBackByUndoOrPastedItReadsItsCommand) {
+    auto c = column("n");
+    c->selectCommandProperty(offering.get(), "Numbers");
+    const Cells numbers{1.5, std::nullopt, 3};
+    EXPECT_EQ(cells(*c), numbers);
+    doc.dataTable.removeColumnNumber(at(*c));
+    doc.undo.undo();
+    EXPECT_EQ(c->command(), offering.get());
+    EXPECT_EQ(cells(*c), numbers);
+
+    // A pasted copy reads the same command, also once its paste was undone and redone.
+    DataDocumentTable::copyColumnsToClipboardWhichRows({c.get()}, std::nullopt);
+    auto data = platform::Pasteboard::generalPasteboard()->dataForType(DataDocumentTable::kColumnDataType);
+    ASSERT_TRUE(data);
+    const int64_t end = doc.dataTable.numberOfColumns();
+    ASSERT_TRUE(doc.dataTable.insertColumnsFromColumnDataAt(*data, end));
+    auto* pasted = dynamic_cast<KRDataColumnFromCommand*>(doc.dataTable.columnNumber(end));
+    ASSERT_TRUE(pasted);
+    EXPECT_EQ(pasted->command(), offering.get());
+    doc.undo.undo();
+    EXPECT_EQ(doc.dataTable.numberOfColumns(), end);
+    doc.undo.redo();
+    EXPECT_EQ(doc.dataTable.columnNumber(end), pasted);
+    EXPECT_EQ(pasted->command(), offering.get());
+
+    // Both follow the command.
+    offering->values = {7, 8, 9};
+    offering->thisControllerChanged();
+    EXPECT_EQ(cells(*c), (Cells{7, std::nullopt, 9}));
+    EXPECT_EQ(cells(*pasted), (Cells{7, std::nullopt, 9}));
 }
 
 }  // namespace

@@ -118,6 +118,21 @@ TEST_F(MapColumn, MapsThroughAKeyAndAValueColumn) {
     EXPECT_EQ(cells(*m), (Texts{"DE", "NO", "", "DE"}));
 }
 
+TEST_F(MapColumn, PutBackByUndoItStillFollowsItsColumns) {
+    auto city = texts("city", {"Bern", "Oslo"});
+    auto keys = texts("key", {"Oslo", "Bern"});
+    auto population = numbers("population", {"0.7", "0.13"});
+    auto m = add("m");
+    m->setMapColumnFromTo(city.get(), keys.get(), population.get());
+    EXPECT_EQ(cells(*m), (Texts{"0.13", "0.7"}));
+    table().removeColumnNumber(table().indexOfColumn(m.get()));
+    doc.undo.undo();
+    ASSERT_NE(table().indexOfColumn(m.get()), DataDocumentTable::kNotFound);
+    table().performDataTableSync();
+    ASSERT_TRUE(table().changeFromDataTableStringColumnRow("5", population.get(), 1));
+    EXPECT_EQ(cells(*m), (Texts{"5", "0.7"}));
+}
+
 TEST_F(MapColumn, MapsNumbersIntoCategoriesByIntervals) {
     auto x = numbers("x", {"0.5", "5", "", "50", "nan"});
     auto m = add("m");

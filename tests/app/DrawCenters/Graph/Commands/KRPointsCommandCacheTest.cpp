@@ -99,6 +99,37 @@ TEST_F(PointsFixture, MaskedRowsAndSizes) {
     EXPECT_EQ(command->cachedMask()->length(), 4);
 }
 
+TEST_F(PointsFixture, ManyRowsAreReadInPiecesAndKeepTheirOrder) {
+    // Enough rows to be read in several pieces at once: the kept rows must
+    // come together in order, each point with its row and its size.
+    const int n = 700'000;
+    std::vector<std::string> xs(n), ys(n), ss(n);
+    for (int i = 0; i < n; ++i) {
+        xs[i] = i % 13 == 4 ? "" : std::to_string(i);
+        ys[i] = std::to_string(i % 100);
+        ss[i] = i % 17 == 9 ? "" : std::to_string(i % 7 + 1);
+    }
+    choose("X", numbers("x", xs));
+    choose("Y", numbers("y", ys));
+    choose("Point Size Column", numbers("s", ss));
+    command->updateCacheXLinearYLinear(true, true);
+    const auto c = cached();
+    const auto radius = command->cachedRadius();
+    ASSERT_TRUE(radius);
+    size_t k = 0;
+    bool same = true;
+    for (int i = 0; i < n && same; ++i) {
+        if (i % 13 == 4 || i % 17 == 9) continue;
+        same = k < c.rows.size() && c.rows[k] == i && c.points[k].x == i && c.points[k].y == i % 100 &&
+               radius->doubleArray()(static_cast<long>(k)) == i % 7 + 1;
+        ++k;
+    }
+    EXPECT_TRUE(same) << "first difference at kept row " << k - 1;
+    EXPECT_EQ(c.points.size(), k);
+    EXPECT_EQ(c.rows.size(), k);
+    EXPECT_EQ(radius->length(), static_cast<int64_t>(k));
+}
+
 TEST_F(PointsFixture, SymmetricAndOneSidedErrorBars) {
     choose("X", numbers("x", {"5", "2", "3"}));
     choose("Y", numbers("y", {"1", "2", "7"}));

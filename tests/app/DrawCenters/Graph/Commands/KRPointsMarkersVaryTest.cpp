@@ -137,3 +137,48 @@ TEST(KRPointsMarkersVary, MappingPoints) {
     auto empty = VQContainerPointCollection2D::createEmpty();
     EXPECT_EQ(KRPointsMarkers::mapPoints(empty, all, &info), empty);
 }
+
+TEST(KRPointsMarkersVary, MappingMillionsOfPointsKeepsOrderAndNumbers) {
+    // Long enough to be mapped in several pieces at once; the pieces must
+    // come together in order, with each kept point's number.
+    VQ1DAdezDrawingInfo info;
+    info.setXLinearShiftScale(0, 2);
+    info.setYLinearShiftScale(1, 1);
+    info.setBoundingBox(Box2D{0, 1e9, -10, 10, 0});
+    const long n = 1'200'000;
+    for (const bool numbered : {false, true}) {
+        ArrayOf<_Point2D> pts(n);
+        MutableIntArray numbers(n, 1, 1);
+        for (long i = 0; i < n; ++i) {
+            // Every seventh point lies above the window, every eleventh is not finite.
+            pts.Pointer()[i] = {double(i), i % 7 == 3 ? 50.0 : (i % 11 == 5 ? std::nan("") : double(i % 5))};
+            numbers(i) = static_cast<int32_t>(3 * i + 1);
+        }
+        auto source = VQContainerPointCollection2D::createWithObject(numbered ? PointCollection2D(pts, numbers)
+                                                                               : PointCollection2D(pts));
+        auto mapped = KRPointsMarkers::mapPoints(source, VQBoundingRangeCreate(-1, 2e9), &info);
+        ASSERT_TRUE(mapped);
+        const PointCollection2D& pc = mapped->pointCollection();
+        const IntArray kept = pc.PointNumbers();
+        long k = 0;
+        bool same = true;
+        for (long i = 0; i < n && same; ++i) {
+            if (i % 7 == 3 || i % 11 == 5) continue;
+            const int32_t number = numbered ? static_cast<int32_t>(3 * i + 1) : static_cast<int32_t>(i);
+            same = k < pc.Length() && kept(k) == number && pc.Points()(k).x == 2.0 * i &&
+                   pc.Points()(k).y == double(i % 5) + 1;
+            ++k;
+        }
+        EXPECT_TRUE(same) << "first difference at kept point " << k - 1;
+        EXPECT_EQ(pc.Length(), k);
+    }
+    // Nothing left out: the numbers stay the ones the points came with.
+    ArrayOf<_Point2D> inside(n);
+    for (long i = 0; i < n; ++i) inside.Pointer()[i] = {double(i), 1};
+    auto all = KRPointsMarkers::mapPoints(VQContainerPointCollection2D::createWithObject(PointCollection2D(inside)),
+                                          VQBoundingRangeCreate(-1, 2e9), &info);
+    ASSERT_TRUE(all);
+    EXPECT_EQ(all->numberOfPoints(), n);
+    EXPECT_EQ(all->pointCollection().PointNumbers()(n - 1), n - 1);
+    EXPECT_EQ(all->pointCollection().Points()(n - 1).x, 2.0 * (n - 1));
+}

@@ -1,6 +1,7 @@
 #include "shared/Variables/2D/PointCollection2D/VQContainerPointCollection2D.h"
 
 #include <cmath>
+#include <limits>
 
 #include "shared/Arrays/DoubleArray/VQDoubleArrayContainer.h"
 #include "shared/Arrays/IntArray/VQIntArrayContainer.h"
@@ -58,6 +59,29 @@ TEST_F(PointCollectionTest, EmptyCollectionsFromEveryShape) {
     EXPECT_TRUE(nanOnly.HasNonFinite());
     auto c = VQContainerPointCollection2D::createWithObject(nanOnly);
     EXPECT_FALSE(c->boundingBox2D().couldBeFound);
+}
+
+TEST_F(PointCollectionTest, TheBoxSpansTheFinitePointsOnly) {
+    const double inf = std::numeric_limits<double>::infinity(), nan = std::nan("");
+    struct Case {
+        std::vector<_Point2D> pts;
+        Box2D box;
+        bool nonFinite;
+    };
+    const std::vector<Case> cases{
+        {{{1, 2}, {-3, 5}, {0.5, -7}}, CreateBox2D(-3, 1, -7, 5), false},
+        // A point is left out as a whole when one of its coordinates is not finite.
+        {{{nan, 100}, {2, 3}, {-50, inf}, {4, -1}, {1e300, -inf}}, CreateBox2D(2, 4, -1, 3), true},
+        {{{-0.0, 0.0}, {5, 5}, {inf, inf}}, CreateBox2D(-0.0, 5, 0, 5), true},
+    };
+    for (const Case& c : cases) {
+        PointCollection2D pc(points(c.pts));
+        EXPECT_EQ(pc.BoundingBox().xmin, c.box.xmin);
+        EXPECT_EQ(pc.BoundingBox().xmax, c.box.xmax);
+        EXPECT_EQ(pc.BoundingBox().ymin, c.box.ymin);
+        EXPECT_EQ(pc.BoundingBox().ymax, c.box.ymax);
+        EXPECT_EQ(pc.HasNonFinite(), c.nonFinite);
+    }
 }
 
 TEST_F(PointCollectionTest, CroppingKeepsPointNumbers) {

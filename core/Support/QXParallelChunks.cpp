@@ -1,0 +1,39 @@
+#include "core/Support/QXParallelChunks.h"
+
+#include <sched.h>
+
+#include <algorithm>
+#include <thread>
+#include <vector>
+
+int QXProcessorsAvailable() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+int QXChunkCountFor(int64_t count, int64_t minimumPerChunk) {
+    if (count <= 0 || minimumPerChunk <= 0) return 1;
+    const int64_t byCount = count / minimumPerChunk;
+    return static_cast<int>(std::clamp<int64_t>(byCount, 1, QXProcessorsAvailable()));
+}
+
+void QXRunChunks(int64_t count, int chunks, const std::function<void(int64_t, int64_t, int)>& work) {
+    if (count <= 0) return;
+    chunks = static_cast<int>(std::clamp<int64_t>(chunks, 1, count));
+    auto bounds = [&](int c) { return count / chunks * c + std::min<int64_t>(c, count % chunks); };
+    std::vector<std::thread> threads;
+    threads.reserve(static_cast<size_t>(chunks - 1));
+    int started = 1;
+    for (; started < chunks; ++started) {
+        try {
+            threads.emplace_back(work, bounds(started), bounds(started + 1), started);
+        } catch (const std::system_error&) {
+            break;  // no more threads: the rest runs here
+        }
+    }
+    work(bounds(0), bounds(1), 0);
+    for (int c = started; c < chunks; ++c) work(bounds(c), bounds(c + 1), c);
+    for (auto& t : threads) t.join();
+}

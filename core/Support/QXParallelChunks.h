@@ -1,0 +1,64 @@
+#pragma once
+// Work over a long run of independent items, split into contiguous chunks
+// that run at once on the processors this process may use (its affinity,
+// so `taskset` limits it). A run shorter than two chunks' worth stays on the
+// calling thread. The calling thread works on the first chunk and returns
+// when every chunk is done. The work must not throw.
+#include <cstdint>
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+// The processors this process may run on (at least 1).
+int QXProcessorsAvailable();
+
+// How many chunks a run of count items gets when each chunk should hold at
+// least minimumPerChunk items (1 for short runs).
+int QXChunkCountFor(int64_t count, int64_t minimumPerChunk);
+
+// Calls work(begin, end, chunk) for chunks 0 … chunks−1 covering [0, count)
+// in order of chunk number, each on its own thread.
+void QXRunChunks(int64_t count, int chunks, const std::function<void(int64_t, int64_t, int)>& work);
+
+// The kept items of a run filtered in chunks (QXKeepInChunks): each chunk's
+// kept items lie from its first slot on, and `placed` is where they go once
+// the runs are moved together.
+struct QXKeptRuns {
+    std::vector<int64_t> begin, kept, placed;  // per chunk
+    int64_t total = 0;
+    int chunks() const { return static_cast<int>(begin.size()); }
+    bool dropped(int64_t count) const { return total < count; }
+};
+
+// Filters [0, count) in chunks at once: keep(i, slot) either writes item i to
+// slot and answers true or answers false; a chunk's slots start at its first
+// item. keep must give the same answers when called again for the same
+// items (callers redo a pass to write what they only need after drops).
+template <class Keep>
+QXKeptRuns QXKeepInChunks(int64_t count, int chunks, Keep&& keep) {
+    QXKeptRuns runs;
+    if (count <= 0) return runs;
+    chunks = static_cast<int>(std::clamp<int64_t>(chunks, 1, count));
+    runs.begin.assign(static_cast<size_t>(chunks), 0);
+    runs.kept.assign(static_cast<size_t>(chunks), 0);
+    runs.placed.assign(static_cast<size_t>(chunks), 0);
+    QXRunChunks(count, chunks, [&](int64_t begin, int64_t end, int chunk) {
+        int64_t slot = begin;
+        for (int64_t i = begin; i < end; ++i)
+            if (keep(i, slot)) ++slot;
+        runs.begin[static_cast<size_t>(chunk)] = begin;
+        runs.kept[static_cast<size_t>(chunk)] = slot - begin;
+    });
+    for (size_t c = 0; c < runs.begin.size(); ++c) {
+        runs.placed[c] = runs.total;
+        runs.total += runs.kept[c];
+    }
+    return runs;
+}
+
+// Moves the chunks' kept runs together, in order: move(from, to, n) with to <= from.
+template <class Move>
+void QXCloseGaps(const QXKeptRuns& runs, Move&& move) {
+    for (size_t c = 0; c < runs.begin.size(); ++c)
+        if (runs.kept[c] > 0 && runs.placed[c] != runs.begin[c]) move(runs.begin[c], runs.placed[c], runs.kept[c]);
+}

@@ -1,0 +1,75 @@
+#include "core/Support/QXParallelChunks.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <vector>
+
+TEST(QXParallelChunks, ChunksCoverEveryItemOnceInOrder) {
+    struct Case {
+        int64_t count;
+        int chunks;
+    };
+    for (const Case c : {Case{1, 1}, Case{7, 3}, Case{10, 10}, Case{5, 8}, Case{1000, 7}, Case{3, 0}}) {
+        std::vector<std::atomic<int>> seen(static_cast<size_t>(c.count));
+        std::mutex lock;
+        std::vector<std::pair<int, std::pair<int64_t, int64_t>>> ranges;
+        QXRunChunks(c.count, c.chunks, [&](int64_t begin, int64_t end, int chunk) {
+            for (int64_t i = begin; i < end; ++i) ++seen[static_cast<size_t>(i)];
+            std::lock_guard<std::mutex> g(lock);
+            ranges.push_back({chunk, {begin, end}});
+        });
+        for (int64_t i = 0; i < c.count; ++i) EXPECT_EQ(seen[static_cast<size_t>(i)], 1) << c.count << " " << i;
+        std::sort(ranges.begin(), ranges.end());
+        // Chunk k starts where chunk k−1 ended, none is empty, sizes differ by at most one.
+        int64_t at = 0, smallest = c.count, largest = 0;
+        for (size_t k = 0; k < ranges.size(); ++k) {
+            EXPECT_EQ(ranges[k].first, static_cast<int>(k));
+            EXPECT_EQ(ranges[k].second.first, at);
+            const int64_t size = ranges[k].second.second - ranges[k].second.first;
+            EXPECT_GT(size, 0);
+            smallest = std::min(smallest, size);
+            largest = std::max(largest, size);
+            at = ranges[k].second.second;
+        }
+        EXPECT_EQ(at, c.count);
+        EXPECT_LE(largest - smallest, 1);
+    }
+}
+
+TEST(QXParallelChunks, ShortRunsStayInOneChunkAndLongOnesUseTheProcessors) {
+    EXPECT_GE(QXProcessorsAvailable(), 1);
+    EXPECT_EQ(QXChunkCountFor(0, 100), 1);
+    EXPECT_EQ(QXChunkCountFor(199, 100), 1);
+    EXPECT_EQ(QXChunkCountFor(200, 100), std::min(2, QXProcessorsAvailable()));
+    EXPECT_EQ(QXChunkCountFor(int64_t(1) << 40, 100), QXProcessorsAvailable());
+    EXPECT_EQ(QXChunkCountFor(500, 0), 1);
+    QXRunChunks(0, 4, [](int64_t, int64_t, int) { FAIL() << "no work for an empty run"; });
+}
+
+TEST(QXParallelChunks, KeptItemsEndUpTogetherInOrder) {
+    // Every third item dropped, and a run where nothing is dropped.
+    for (const int64_t every : {int64_t(3), int64_t(0)}) {
+        const int64_t n = 1001;
+        std::vector<int64_t> out(static_cast<size_t>(n), -1);
+        auto keep = [&](int64_t i, int64_t slot) {
+            if (every && i % every == 0) return false;
+            out[static_cast<size_t>(slot)] = i;
+            return true;
+        };
+        const QXKeptRuns runs = QXKeepInChunks(n, 4, keep);
+        QXCloseGaps(runs, [&](int64_t from, int64_t to, int64_t count) {
+            std::copy(out.begin() + from, out.begin() + from + count, out.begin() + to);
+        });
+        std::vector<int64_t> expected;
+        for (int64_t i = 0; i < n; ++i)
+            if (!every || i % every != 0) expected.push_back(i);
+        EXPECT_EQ(runs.total, static_cast<int64_t>(expected.size()));
+        EXPECT_EQ(runs.dropped(n), every != 0);
+        out.resize(static_cast<size_t>(runs.total));
+        EXPECT_EQ(out, expected);
+    }
+    EXPECT_EQ(QXKeepInChunks(0, 4, [](int64_t, int64_t) { return true; }).total, 0);
+}
