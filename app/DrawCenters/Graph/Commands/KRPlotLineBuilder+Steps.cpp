@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "app/DrawCenters/Graph/Commands/KRPlotLinePieceWriter.h"
-#include "shared/Variables/1D/Plot1D/Plot1DPieces.h"
+#include "core/Support/QXParallelChunks.h"
 
 namespace {
 
@@ -125,19 +125,18 @@ void walkSteps(const StepRows& rows, const KRPlotLineOptions& o, long begin, lon
 }
 
 // The positions of the valid rows, written by pieces side by side.
-ArrayOf<_Point2D> validPositions(const StepRows& rows, long count, long pieces) {
-    auto begin = [&](long p) { return Plot1DPieceBegin(count, pieces, p); };
+ArrayOf<_Point2D> validPositions(const StepRows& rows, long count, int pieces) {
     std::vector<long> offsets(static_cast<size_t>(pieces) + 1, 0);
-    Plot1DRunPieces(pieces, [&](long p) {
-        for (long i = begin(p); i < begin(p + 1); ++i) offsets[p + 1] += rows.valid(i);
+    QXRunChunks(count, pieces, [&](int64_t begin, int64_t end, int p) {
+        for (long i = begin; i < end; ++i) offsets[p + 1] += rows.valid(i);
     });
-    for (long p = 0; p < pieces; ++p) offsets[p + 1] += offsets[p];
+    for (int p = 0; p < pieces; ++p) offsets[p + 1] += offsets[p];
     ArrayOf<_Point2D> points(offsets[pieces]);
     _Point2D* to = points.Pointer();
     if (!to) return points;
-    Plot1DRunPieces(pieces, [&](long p) {
+    QXRunChunks(count, pieces, [&](int64_t begin, int64_t end, int p) {
         long k = offsets[p];
-        for (long i = begin(p); i < begin(p + 1); ++i)
+        for (long i = begin; i < end; ++i)
             if (rows.valid(i)) to[k++] = rows.at(i);
     });
     return points;
@@ -145,7 +144,7 @@ ArrayOf<_Point2D> validPositions(const StepRows& rows, long count, long pieces) 
 
 }  // namespace
 
-KRPlotLine KRPlotLineBuilder::buildSteps(const KRPlotRows& r, const KRPlotLineOptions& o, long pieces) {
+KRPlotLine KRPlotLineBuilder::buildSteps(const KRPlotRows& r, const KRPlotLineOptions& o, int pieces) {
     const StepRows rows(r, o);
     auto stateAt = [&](long begin) {
         const long prev = rows.lastValidBefore(begin);

@@ -3,16 +3,16 @@
 #include <algorithm>
 
 #include "app/DrawCenters/Graph/Commands/KRPlotLinePieceWriter.h"
-#include "shared/Variables/1D/Plot1D/Plot1DPieces.h"
+#include "core/Support/QXParallelChunks.h"
 
 KRPlotLine KRPlotLineBuilder::build(const KRPlotRows& rows, const KRPlotLineOptions& options) {
     constexpr long kMinPiece = 1L << 18;
-    return build(rows, options, Plot1DPieceCount(rows.count, kMinPiece));
+    return build(rows, options, QXChunkCountFor(rows.count, kMinPiece));
 }
 
-KRPlotLine KRPlotLineBuilder::build(const KRPlotRows& rows, const KRPlotLineOptions& options, long pieces) {
+KRPlotLine KRPlotLineBuilder::build(const KRPlotRows& rows, const KRPlotLineOptions& options, int pieces) {
     if (rows.count <= 0 || !rows.x || !rows.y) return {};
-    pieces = std::clamp(pieces, 1L, rows.count);
+    pieces = static_cast<int>(std::clamp<long>(pieces, 1, rows.count));
     return options.connections == 3 ? buildSteps(rows, options, pieces) : buildLine(rows, options, pieces);
 }
 
@@ -66,7 +66,7 @@ void walkLine(const KRPlotRows& r, const KRPlotLineOptions& o, long begin, long 
 
 }  // namespace
 
-KRPlotLine KRPlotLineBuilder::buildLine(const KRPlotRows& r, const KRPlotLineOptions& o, long pieces) {
+KRPlotLine KRPlotLineBuilder::buildLine(const KRPlotRows& r, const KRPlotLineOptions& o, int pieces) {
     KRPlotLine line;
     line.plot = KRPlotLinePieceWriter::write(
         r.count, pieces, [&](long begin) { return lineStateAt(r, o, begin); },

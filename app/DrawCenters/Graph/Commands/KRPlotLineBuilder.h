@@ -66,9 +66,9 @@ public:
     static KRPlotLine build(const KRPlotRows& rows, const KRPlotLineOptions& options);
     // The rows are walked in `pieces` pieces side by side; the result is the
     // same for any number of pieces.
-    static KRPlotLine build(const KRPlotRows& rows, const KRPlotLineOptions& options, long pieces);
+    static KRPlotLine build(const KRPlotRows& rows, const KRPlotLineOptions& options, int pieces);
 
 private:
-    static KRPlotLine buildLine(const KRPlotRows& rows, const KRPlotLineOptions& options, long pieces);
-    static KRPlotLine buildSteps(const KRPlotRows& rows, const KRPlotLineOptions& options, long pieces);
+    static KRPlotLine buildLine(const KRPlotRows& rows, const KRPlotLineOptions& options, int pieces);
+    static KRPlotLine buildSteps(const KRPlotRows& rows, const KRPlotLineOptions& options, int pieces);
 };

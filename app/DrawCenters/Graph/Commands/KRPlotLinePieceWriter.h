@@ -15,9 +15,9 @@
 #include <new>
 #include <vector>
 
+#include "core/Support/QXParallelChunks.h"
 #include "shared/Arrays/VQArrayMemory.h"
 #include "shared/Variables/1D/Plot1D/Plot1D.h"
-#include "shared/Variables/1D/Plot1D/Plot1DPieces.h"
 
 class KRPlotLinePieceWriter {
 public:
@@ -60,7 +60,7 @@ public:
     // 0..rows-1, where stateAt(begin) is the state the walk is in at row
     // `begin` (found from the rows before it).
     template <class StateAt, class Walk>
-    static Plot1D write(long rows, long pieces, const StateAt& stateAt, const Walk& walk);
+    static Plot1D write(long rows, int pieces, const StateAt& stateAt, const Walk& walk);
 
 private:
     static void finish(double* v, long header, long count, bool compareEnds) {
@@ -85,18 +85,17 @@ private:
 };
 
 template <class StateAt, class Walk>
-Plot1D KRPlotLinePieceWriter::write(long rows, long pieces, const StateAt& stateAt, const Walk& walk) {
+Plot1D KRPlotLinePieceWriter::write(long rows, int pieces, const StateAt& stateAt, const Walk& walk) {
     using State = decltype(stateAt(0L));
-    auto begin = [&](long p) { return Plot1DPieceBegin(rows, pieces, p); };
     std::vector<State> states(static_cast<size_t>(pieces));
     std::vector<long> offsets(static_cast<size_t>(pieces) + 1, 0);
-    Plot1DRunPieces(pieces, [&](long p) {
-        states[p] = stateAt(begin(p));
+    QXRunChunks(rows, pieces, [&](int64_t begin, int64_t end, int p) {
+        states[p] = stateAt(begin);
         Counter counter;
-        walk(begin(p), begin(p + 1), states[p], counter);
+        walk(begin, end, states[p], counter);
         offsets[p + 1] = counter.columns;
     });
-    for (long p = 0; p < pieces; ++p) offsets[p + 1] += offsets[p];
+    for (int p = 0; p < pieces; ++p) offsets[p + 1] += offsets[p];
     const long columns = offsets[pieces];
     if (columns == 0) return Plot1D();
 
@@ -104,9 +103,9 @@ Plot1D KRPlotLinePieceWriter::write(long rows, long pieces, const StateAt& state
     if (!block) throw std::bad_alloc();
     double* v = block.get();
     std::vector<KRPlotLinePieceWriter> writers(static_cast<size_t>(pieces));
-    Plot1DRunPieces(pieces, [&](long p) {
+    QXRunChunks(rows, pieces, [&](int64_t begin, int64_t end, int p) {
         writers[p] = KRPlotLinePieceWriter(v, offsets[p]);
-        walk(begin(p), begin(p + 1), states[p], writers[p]);
+        walk(begin, end, states[p], writers[p]);
     });
     // Segments that cross pieces, in order; one still open ends with the rows.
     long header = -1, count = 0;

@@ -6,9 +6,9 @@
 #include <mutex>
 #include <vector>
 
+#include "core/Support/QXParallelChunks.h"
 #include "shared/Support/Errors/VQErrorEntry.h"
 #include "shared/Variables/1D/Plot1D/Plot1DArrayBuilder.h"
-#include "shared/Variables/1D/Plot1D/Plot1DPieces.h"
 
 namespace {
 
@@ -220,14 +220,14 @@ Extent plainExtent(const double* p, long first, long last) {
 Extent plainExtentOfSegment(const double* p, long first, long last) {
     constexpr long kMinPiece = 1L << 18;
     const long n = last - first + 1;
-    const long pieces = Plot1DPieceCount(n, kMinPiece);
+    const int pieces = QXChunkCountFor(n, kMinPiece);
     if (pieces == 1) return plainExtent(p, first, last);
     std::vector<Extent> found(static_cast<size_t>(pieces), kNoExtent);
-    Plot1DRunPieces(pieces, [&](long k) {
-        found[k] = plainExtent(p, first + Plot1DPieceBegin(n, pieces, k), first + Plot1DPieceBegin(n, pieces, k + 1) - 1);
+    QXRunChunks(n, pieces, [&](int64_t begin, int64_t end, int k) {
+        found[static_cast<size_t>(k)] = plainExtent(p, first + begin, first + end - 1);
     });
     Extent e = found[0];
-    for (long k = 1; k < pieces; ++k) e.take(found[k]);
+    for (int k = 1; k < pieces; ++k) e.take(found[static_cast<size_t>(k)]);
     return e;
 }
 

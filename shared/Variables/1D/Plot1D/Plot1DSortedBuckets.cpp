@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <atomic>
 
-#include "shared/Variables/1D/Plot1D/Plot1DPieces.h"
+#include "core/Support/QXParallelChunks.h"
 
 namespace {
 
@@ -48,10 +48,9 @@ void findExtremes(const double* v, Plot1DBucket& b) {
 bool Plot1DXNeverDecreases(const double* v, long first, long last) {
     const long n = last - first;  // pairs of neighbours
     if (n <= 0) return true;
-    const long pieces = Plot1DPieceCount(n, kMinPiece);
     std::atomic<bool> decreases{false};
-    Plot1DRunPieces(pieces, [&](long p) {
-        const long from = first + Plot1DPieceBegin(n, pieces, p), to = first + Plot1DPieceBegin(n, pieces, p + 1);
+    QXRunChunks(n, QXChunkCountFor(n, kMinPiece), [&](int64_t begin, int64_t end, int) {
+        const long from = first + begin, to = first + end;
         constexpr long kBlock = 4096;
         for (long b = from; b < to && !decreases.load(std::memory_order_relaxed); b += kBlock) {
             bool ok = true;
@@ -72,10 +71,8 @@ void Plot1DSortedBuckets(const double* v, long from, long end, double width, siz
     }
     if (out.empty()) return;
     const long points = out.back().last - out.front().first + 1;
-    const long pieces = Plot1DPieceCount(points, kMinPiece);
-    const long count = static_cast<long>(out.size());
-    Plot1DRunPieces(pieces, [&](long p) {
-        for (long i = Plot1DPieceBegin(count, pieces, p); i < Plot1DPieceBegin(count, pieces, p + 1); ++i)
-            findExtremes(v, out[static_cast<size_t>(i)]);
-    });
+    QXRunChunks(static_cast<int64_t>(out.size()), QXChunkCountFor(points, kMinPiece),
+                [&](int64_t begin, int64_t end, int) {
+                    for (int64_t i = begin; i < end; ++i) findExtremes(v, out[static_cast<size_t>(i)]);
+                });
 }

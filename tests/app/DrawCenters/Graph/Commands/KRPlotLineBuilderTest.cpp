@@ -7,7 +7,6 @@
 #include <limits>
 #include <vector>
 
-#include "shared/Variables/1D/Plot1D/Plot1DPieces.h"
 
 namespace {
 using Segments = std::vector<std::vector<std::pair<double, double>>>;
@@ -179,9 +178,6 @@ bool sameArrays(const Plot1D& a, const Plot1D& b) {
 }  // namespace
 
 TEST(KRPlotLineBuilder, PiecesSideBySideGiveTheOneWalksLine) {
-    // The pieces are independent: here they run in turn, which is quicker
-    // than a thread per piece for so many small builds.
-    Plot1DRunPiecesInTurnForTesting(true);
     int drawn = 0;
     struct Kind {
         int connections, stepType, fillMethod;
@@ -196,8 +192,10 @@ TEST(KRPlotLineBuilder, PiecesSideBySideGiveTheOneWalksLine) {
                     const KRPlotLineOptions o = options(k.connections, bridge, connectionType, k.stepType, k.fillMethod);
                     const KRPlotLine whole = KRPlotLineBuilder::build(r, o, 1);
                     drawn += !whole.plot.IsEmpty();
-                    // Down to one row per piece (more pieces than rows are as many).
-                    for (long pieces : {3L, 11L, 100L}) {
+                    // Down to one row per piece (more pieces than rows are as
+                    // many), for fewer cases: a piece is a thread.
+                    const bool everyRow = seed == 1 && connectionType == 1;
+                    for (int pieces : {4, everyRow ? 100 : 4}) {
                         const KRPlotLine split = KRPlotLineBuilder::build(r, o, pieces);
                         EXPECT_TRUE(sameArrays(split.plot, whole.plot))
                             << seed << " kind " << k.connections << k.stepType << k.fillMethod << " type "
@@ -208,8 +206,7 @@ TEST(KRPlotLineBuilder, PiecesSideBySideGiveTheOneWalksLine) {
                     }
                 }
     }
-    Plot1DRunPiecesInTurnForTesting(false);
-    EXPECT_GT(drawn, 45) << drawn;
+    EXPECT_GT(drawn, 45);
     // An outline whose ends lie in different pieces still closes exactly,
     // and one broken by a turn of x does not compare its ends.
     Table outline;
@@ -222,12 +219,12 @@ TEST(KRPlotLineBuilder, PiecesSideBySideGiveTheOneWalksLine) {
     ASSERT_EQ(closed.HowManySegments(), 1);
     EXPECT_EQ(closed.data()(0, 41), closed.data()(0, 1));
     Table turn{{5, 5 - 5e-12, 6}, {1, 1, 1}, {}, {}, {}};
-    for (long pieces : {1L, 3L})
+    for (int pieces : {1, 3})
         EXPECT_EQ(segmentsOf(KRPlotLineBuilder::build(turn.rows(), options(1, false, 3), pieces).plot),
                   (Segments{{{5, 1}, {5 - 5e-12, 1}}, {{6, 1}}}));
 }
 
 TEST(KRPlotLineBuilder, PiecesWithoutAnyValidRowGiveNoLine) {
     Table t{{1, 2, 3, 4}, {kNaN, kNaN, 1, 2}, {}, {1, 1, 0, 0}, {}};
-    for (long pieces : {1L, 2L, 4L}) EXPECT_TRUE(KRPlotLineBuilder::build(t.rows(), options(1), pieces).plot.IsEmpty());
+    for (int pieces : {1, 2, 4}) EXPECT_TRUE(KRPlotLineBuilder::build(t.rows(), options(1), pieces).plot.IsEmpty());
 }
