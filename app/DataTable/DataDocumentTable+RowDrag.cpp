@@ -80,12 +80,7 @@ void DataDocumentTable::reorderRowsOfEachColumn(const std::vector<std::pair<int6
         changed.push_back(c);
     }
     registerUndo([inverses](DataDocumentTable& t) { t.reorderRowsOfEachColumn(inverses); });
-    for (AmbrelColumn* c : allColumns()) c->recomputeAll();
-    columnsChanged(changed);
-    recomputeNumberOfRows();
-    searchChanged();
-    syncDataTable();
-    if (document_) document_->updateGraphicWhenPossible();
+    rowsReordered(changed);
 }
 
 bool DataDocumentTable::copyRowsTo(const IndexSet& rows, int64_t dropRow, const IndexSet& positions) {

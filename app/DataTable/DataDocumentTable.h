@@ -483,6 +483,8 @@ private:
     // Each column at a position reordered by its own order; undo applies the inverses.
     void reorderRowsOfEachColumn(const std::vector<std::pair<int64_t, std::vector<int32_t>>>& orders);
     void columnsChanged(const std::vector<AmbrelColumn*>& columns);
+    // After rows changed places in the columns: recomputes, counts and tells.
+    void rowsReordered(const std::vector<AmbrelColumn*>& columns);
     void searchChanged();
 
     KRDocumentLink* document_;
