@@ -104,11 +104,12 @@ std::vector<std::string> textsOfDescription(const PropertyList& d) {
 }
 }  // namespace
 
-void DataDocumentTable::copyColumnsToClipboardWhichRows(const std::vector<AmbrelColumn*>& columns,
-                                                        const std::optional<IndexSet>& rows) {
+// The tab-separated text of the columns' rows (all rows for none) and, when
+// asked, their column copies.
+std::string DataDocumentTable::tabularTextOfColumns(const std::vector<AmbrelColumn*>& columns,
+                                                    const std::optional<IndexSet>& rows, PropertyList* copies) {
     std::vector<std::string> names;
     std::vector<std::vector<std::string>> cells;
-    PropertyList copies = PropertyList::array();
     CopiedGroupScope group;
     for (AmbrelColumn* c : columns) {
         if (!c || c->collapserType() != 0) continue;
@@ -117,14 +118,33 @@ void DataDocumentTable::copyColumnsToClipboardWhichRows(const std::vector<Ambrel
         const int64_t n = c->howManyEntries();
         if (rows) {
             for (int64_t r : *rows) texts.push_back(r >= 0 && r < n ? c->stringVersionToCopy(r) : std::string());
-            copies.push(c->versionForCopyForRows(*rows));
+            if (copies) copies->push(c->versionForCopyForRows(*rows));
         } else {
             for (int64_t r = 0; r < n; ++r) texts.push_back(c->stringVersionToCopy(r));
-            copies.push(c->versionForCopy());
+            if (copies) copies->push(c->versionForCopy());
         }
         cells.push_back(std::move(texts));
     }
-    putOnGeneralPasteboard(tabSeparated(names, cells), copies);
+    return tabSeparated(names, cells);
+}
+
+void DataDocumentTable::copyColumnsToClipboardWhichRows(const std::vector<AmbrelColumn*>& columns,
+                                                        const std::optional<IndexSet>& rows) {
+    PropertyList copies = PropertyList::array();
+    const std::string text = tabularTextOfColumns(columns, rows, &copies);
+    putOnGeneralPasteboard(text, copies);
+}
+
+bool DataDocumentTable::copyAsText() {
+    std::vector<AmbrelColumn*> columns;
+    std::optional<IndexSet> rows;
+    if (!selectionToCopy(columns, rows)) return false;
+    const std::string text = tabularTextOfColumns(columns, rows, nullptr);
+    auto board = platform::Pasteboard::generalPasteboard();
+    board->declareTypes({kTabularTextType, platform::Pasteboard::kStringType});
+    board->setStringForType(text, kTabularTextType);
+    board->setStringForType(text, platform::Pasteboard::kStringType);
+    return true;
 }
 
 void DataDocumentTable::copyColumnList(const std::vector<PropertyList>& columns) {

@@ -268,6 +268,10 @@ void DataDocumentTable::reorderRowsInColumns(const std::vector<int32_t>& order, 
     for (size_t i = 0; i < order.size(); ++i)
         if (order[i] >= 0 && size_t(order[i]) < order.size()) inverse[size_t(order[i])] = int32_t(i);
     registerUndo([inverse, positions](DataDocumentTable& t) { t.reorderRowsInColumns(inverse, positions); });
+    rowsReordered(columns);
+}
+
+void DataDocumentTable::rowsReordered(const std::vector<AmbrelColumn*>& columns) {
     for (AmbrelColumn* c : allColumns()) c->recomputeAll();
     columnsChanged(columns);
     recomputeNumberOfRows();

@@ -39,6 +39,26 @@ void DataDocumentTable::deselectEverythingExcept(const void* object) {
     columnSelectedInList_ = nullptr;
 }
 
+void DataDocumentTable::deselectAllColumnControllers() {
+    columnController_->deselectAll();
+    columnSelectedInList_ = nullptr;
+}
+
+std::vector<AmbrelColumn*> DataDocumentTable::selectedInColumnList() {
+    std::vector<AmbrelColumn*> out;
+    for (const auto& e : columnController_->selectedControllers())
+        if (auto* c = dynamic_cast<AmbrelColumn*>(e.get()); c && c->collapserType() == 0) out.push_back(c);
+    return out;
+}
+
+AmbrelColumn* DataDocumentTable::userIsLookingAtColumn() {
+    if (columnSelectedInList_ && indexOfColumn(columnSelectedInList_) != kNotFound) return columnSelectedInList_;
+    for (int64_t p : selectedColumns_)
+        if (p != 0)
+            if (AmbrelColumn* c = columnNumber(p)) return c;
+    return nullptr;
+}
+
 void DataDocumentTable::selectRowIndexes(const IndexSet& rows) { selectedRows_ = normalised(rows); }
 
 void DataDocumentTable::selectRowNumbersExtendSelection(const IndexSet& rows, bool extend) {

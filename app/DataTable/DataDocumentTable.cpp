@@ -218,6 +218,7 @@ bool DataDocumentTable::answersListOperation(VQListDelegateOperation operation) 
         case VQListDelegateOperation::DocumentUndoManager:
         case VQListDelegateOperation::UserActionStarted:
         case VQListDelegateOperation::UserActionEnded:
+        case VQListDelegateOperation::UndoForDragController:
             return true;
         default:
             return false;
@@ -243,6 +244,16 @@ bool DataDocumentTable::controllerRemoveController(VQDraggableViewsController& c
     int64_t at = indexOfColumn(c);
     if (at != kNotFound) takeColumnAt(at, true);
     return true;
+}
+
+// The list's own steps (moves, property changes) are kept with the table as
+// their target, so that they go with the table's other steps when it leaves
+// its document.
+void DataDocumentTable::undoForDragControllerActionArgument(VQDraggableViewsController& controller,
+                                                            const std::string& action,
+                                                            const VQListUndoArgument& argument) {
+    if (&controller != columnController_.get()) return;
+    registerUndo([action, argument](DataDocumentTable& t) { t.columnController_->performListAction(action, argument); });
 }
 
 void DataDocumentTable::userActionStartedForDragController(VQDraggableViewsController&) {

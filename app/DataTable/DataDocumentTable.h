@@ -205,6 +205,49 @@ public:
     void moveColumnToColumn(int64_t from, int64_t to);
     // The non-empty texts of that row become the names of the shown columns.
     bool useRowForTitles(int64_t row);
+    // Data rows dragged to the grid's drop line (a display row): moved, or
+    // copied there, in the shown columns that can be modified; one undo step
+    // "Move Rows" / "Copy Rows". Refused in a read-only document, when a
+    // shown column is locked, and while a search filter is on.
+    bool dragRowsIntoRowCopyRows(const IndexSet& rows, int64_t dropRow, bool copy);
+
+    // ---- tools on the selection ----
+    // Groups the selected columns (the range grows to whole groups so that
+    // none is cut), or adds an empty group at the end; one undo step "Add
+    // Group". The new group start, none in a read-only document.
+    AmbrelColumn* addDataColumnCollapser();
+    // An empty row before the first selected row in the shown columns that
+    // can be modified; nothing without a selected row.
+    void addDataRow();
+    // The rows of the selected columns (all shown editable columns without
+    // a selection) in reverse order, each column its own; one undo step.
+    void reverseRowOrder();
+    // The shown columns sorted by the one selected column.
+    void sortRowsByThisColumn();
+    void changeToNumberColumn();
+    void changeToStringColumn();
+    void changeToDateColumn();
+    void changeToBinaryColumn();
+    // The texts of the selected columns (all shown editable columns without
+    // a selection; locked ones left alone) cleaned, one undo step each.
+    void removeComma();
+    void removePeriodChangeCommaToPeriod();
+    void changeCommaToPeriod();
+    void removeQuote();
+    // Empty cells of number columns, up to the longest shown column, become 0 or NaN.
+    void changeEmptyTo0();
+    void changeEmptyToNaN();
+    // A new first row holding each shown column's name; its inverse takes
+    // the first row's texts as names and removes the row.
+    void copyTitlesToFirstRow();
+    void moveFirstRowToTitles();
+    // The grid's font scale: in and out by 1.15, kept between 0.2 and 4.
+    double fontScale() const { return fontScale_; }
+    void zoomTableIn();
+    void zoomTableOut();
+    void zoomTableActual();
+    // Each column's memory and rows, after a total line, each line indented.
+    std::string memoryReport(const std::string& indent);
 
     // ---- sorting ----
     // The permutation that sorts the key column's rows (its row count long).
@@ -214,6 +257,12 @@ public:
     void sortColumnsUsingColumn(const IndexSet& positions, AmbrelColumn* key);
     // Applies the permutation to the columns, with the inverse as undo.
     void reorderRowsInColumns(const std::vector<int32_t>& order, const IndexSet& positions);
+    // By the key column's shown texts with the last space-separated word put
+    // first ("Smith John" for "John Smith"), compared case-blind; one undo step.
+    void sortColumnsUsingLastWordOfColumnIncreasing(const IndexSet& positions, AmbrelColumn* key, bool increasing);
+    static std::string lastWordFirst(const std::string& text);
+    // By the key column's shown texts in natural order (MBSortStringColumnSupport).
+    void sortNaturalColumnsUsingColumnIncreasing(const IndexSet& positions, AmbrelColumn* key, bool increasing);
 
     // ---- selection (the grid's model) ----
     void selectColumnNumbers(const IndexSet& positions);
@@ -224,6 +273,12 @@ public:
     void deselectColumn(int64_t position);
     void deselectAll();
     void deselectEverythingExcept(const void* object);
+    void deselectAllColumnControllers();
+    // The ordinary columns selected in the column list, in the order they were selected.
+    std::vector<AmbrelColumn*> selectedInColumnList();
+    // The column the user works in: the one chosen in the column list, else
+    // the first selected column of the grid (never the row numbers); none without either.
+    AmbrelColumn* userIsLookingAtColumn();
     void selectRowIndexes(const IndexSet& rows);
     void selectRowNumbersExtendSelection(const IndexSet& rows, bool extend);
     // The grid's selection, as underlying rows.
@@ -289,6 +344,29 @@ public:
     // The rows of an "MBRowSelection" payload; none (with a message) when it
     // is not a list of rows of this table.
     std::optional<IndexSet> rowsFromRowSelection(const std::vector<uint8_t>& payload);
+    // The selected columns (all rows, or the selected rows), or without a
+    // column selection the selected rows of the shown columns, as tabular
+    // text and column copies; a cut then removes the columns or the rows
+    // (one undo step "Cut"; refused with "Locked column"). False when
+    // nothing is selected.
+    bool copyAndDelete(bool cut);
+    // The same selection as tabular and plain text only.
+    bool copyAsText();
+    // Column copies, or a JSON array of records, as new columns after the
+    // selected columns (at the end without a selection); one undo step
+    // "Paste". False when the pasteboard holds neither (text rows are the
+    // line import's) or the document is read-only.
+    bool paste();
+    // Columns from {"Column List": [{"Name", "Type", "Strings"}]}: text
+    // columns for "String", number columns otherwise.
+    std::optional<std::vector<ColumnPtr>> columnsFromColumnList(const PropertyList& table);
+    // A pasted JSON array of records as {"Column List": [{"Name", "Type":
+    // "Number" | "String", "Strings"}]}, one column per key (keys sorted);
+    // none unless the text starts with "[" and "{" and is such an array.
+    static std::optional<PropertyList> parseJSONTable(const std::string& text);
+    // A nested list in braces ({{1, 2}, {3, 4}}) as one text per inner list,
+    // line breaks removed; none for any other text.
+    static std::optional<std::vector<std::string>> splitAMathematicaStringIfPossible(const std::string& text);
 
     // ---- the document formats ----
     // Every entry but the row numbers, as saved ("Type" and settings).
@@ -318,6 +396,8 @@ public:
     bool allowChange() override;
     bool controllerRemoveController(VQDraggableViewsController& controller, const VQEntryPtr& entry) override;
     platform::UndoManager* documentUndoManager() override { return undoManager(); }
+    void undoForDragControllerActionArgument(VQDraggableViewsController& controller, const std::string& action,
+                                             const VQListUndoArgument& argument) override;
     void userActionStartedForDragController(VQDraggableViewsController& controller) override;
     void userActionEndedForDragController(VQDraggableViewsController& controller) override;
 
@@ -388,7 +468,23 @@ private:
     ColumnPtr createNamedColumnAfter(const std::string& type, const std::string& name, AmbrelColumn* after);
     void changeColumnsTo(const IndexSet& positions, ColumnPtr (*convert)(AmbrelColumn&));
     int64_t matchingEnd(int64_t start);
+    // What copy and cut take: the columns and the rows (none: all rows).
+    bool selectionToCopy(std::vector<AmbrelColumn*>& columns, std::optional<IndexSet>& rows);
+    static std::string tabularTextOfColumns(const std::vector<AmbrelColumn*>& columns,
+                                            const std::optional<IndexSet>& rows, PropertyList* copies);
+    // The smallest range holding first..last that cuts no group.
+    std::pair<int64_t, int64_t> balancedRange(int64_t first, int64_t last);
+    IndexSet selectedOrShownEditableColumns();
+    IndexSet selectedColumnsExceptRowNumber() const;
+    void setFontScale(double scale);
+    void cleanSelectedColumns(const std::string& actionName, const std::function<void(AmbrelColumn&)>& clean);
+    bool moveRowsTo(const IndexSet& rows, int64_t dropRow, const IndexSet& positions);
+    bool copyRowsTo(const IndexSet& rows, int64_t dropRow, const IndexSet& positions);
+    // Each column at a position reordered by its own order; undo applies the inverses.
+    void reorderRowsOfEachColumn(const std::vector<std::pair<int64_t, std::vector<int32_t>>>& orders);
     void columnsChanged(const std::vector<AmbrelColumn*>& columns);
+    // After rows changed places in the columns: recomputes, counts and tells.
+    void rowsReordered(const std::vector<AmbrelColumn*>& columns);
     void searchChanged();
 
     KRDocumentLink* document_;
@@ -408,6 +504,7 @@ private:
     bool hierarchyOutOfDate_ = true;
     bool gridNeedsRedraw_ = false;
     int64_t gridRefreshes_ = 0;
+    double fontScale_ = 1.0;
     int64_t maximumRowsOverall_ = 0;
     int64_t maximumRowsDisplayed_ = 0;
     std::optional<std::map<std::string, AmbrelColumn*>> nameCache_;

@@ -149,9 +149,7 @@ void KRPlotCommand::rebuildCache(bool xLinear, bool yLinear) {
     KRPlotLine line = KRPlotLineBuilder::build(rows, options);
     cachedPlot_ = VQContainerPlot1D::createFromObject(line.plot);
     if (line.hasStepPoints) {
-        ArrayOf<_Point2D> points(static_cast<long>(line.stepPoints.size()));
-        std::copy(line.stepPoints.begin(), line.stepPoints.end(), points.Pointer());
-        cachedPoints_ = VQContainerPointCollection2D::createWithObject(PointCollection2D(points));
+        cachedPoints_ = VQContainerPointCollection2D::createWithObject(PointCollection2D(line.stepPoints));
     } else {
         cachedPoints_.reset();
     }

@@ -4,9 +4,10 @@
 // corner points), with the rules for gaps, bridged gaps and the direction
 // in which x may run. Works on plain arrays, so the plot command reads its
 // columns once and the rules can be checked without a table.
+#include <cmath>
 #include <cstdint>
-#include <vector>
 
+#include "shared/Arrays/ArrayOf.h"
 #include "shared/Classes/PointRecords.h"
 #include "shared/Variables/1D/Plot1D/Plot1D.h"
 
@@ -38,7 +39,7 @@ struct KRPlotLine {
     Plot1D plot;
     // Steps only: the marker positions, one per valid row.
     bool hasStepPoints = false;
-    std::vector<_Point2D> stepPoints;
+    ArrayOf<_Point2D> stepPoints;
 };
 
 class KRPlotLineBuilder {
@@ -47,10 +48,27 @@ public:
 
     // Skipped: masked out or a cell without a valid number; Broken: a valid
     // number that is not finite or fails the logarithmic-axis test.
-    static Row classify(const KRPlotRows& rows, long i);
+    static Row classify(const KRPlotRows& rows, long i) {
+        if ((rows.xIncluded && !rows.xIncluded[i]) || (rows.yIncluded && !rows.yIncluded[i])) return Row::Skipped;
+        if (rows.mask && i < rows.maskLength && rows.mask[i] == 0) return Row::Skipped;
+        const double x = rows.x[i], y = rows.y[i];
+        if (!std::isfinite(x) || !std::isfinite(y)) return Row::Broken;
+        if (!rows.xLinear && !(x + rows.dx > 0)) return Row::Broken;
+        if (!rows.yLinear && !(y + rows.dy > 0)) return Row::Broken;
+        return Row::Valid;
+    }
+    // Whether x may run from a to b under the connection type.
+    static bool connects(int connectionType, double a, double b) {
+        if (connectionType == 2) return b > a;
+        if (connectionType == 3) return b < a;
+        return true;
+    }
     static KRPlotLine build(const KRPlotRows& rows, const KRPlotLineOptions& options);
+    // The rows are walked in `pieces` pieces side by side; the result is the
+    // same for any number of pieces.
+    static KRPlotLine build(const KRPlotRows& rows, const KRPlotLineOptions& options, int pieces);
 
 private:
-    static KRPlotLine buildLine(const KRPlotRows& rows, const KRPlotLineOptions& options);
-    static KRPlotLine buildSteps(const KRPlotRows& rows, const KRPlotLineOptions& options);
+    static KRPlotLine buildLine(const KRPlotRows& rows, const KRPlotLineOptions& options, int pieces);
+    static KRPlotLine buildSteps(const KRPlotRows& rows, const KRPlotLineOptions& options, int pieces);
 };

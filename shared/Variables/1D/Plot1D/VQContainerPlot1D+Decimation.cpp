@@ -6,6 +6,7 @@
 
 #include "shared/Variables/1D/Plot1D/Plot1DAlgorithms.h"
 #include "shared/Variables/1D/Plot1D/Plot1DArrayBuilder.h"
+#include "shared/Variables/1D/Plot1D/Plot1DSortedBuckets.h"
 #include "shared/Variables/1D/Plot1D/VQContainerPlot1D.h"
 #include "shared/Variables/1D/Range/VQContainerRange.h"
 
@@ -14,6 +15,8 @@ using Ptr = VQContainerPlot1D::Ptr;
 namespace {
 
 constexpr long kThinningThreshold = 300;
+// Runs this long are first checked for x that never decreases.
+constexpr long kSortedFrom = 4096;
 
 class BucketThinner {
 public:
@@ -24,14 +27,16 @@ public:
     void run(long first, long last) {
         write(first);
         if (last == first) return;
+        if (!logX_ && last - first >= kSortedFrom && Plot1DXNeverDecreases(v_, first + 1, last)) {
+            runSorted(first + 1, last);
+            return;
+        }
         start(first + 1);
         for (long c = first + 2; c <= last; ++c) {
-            if (joins(c)) {
-                add(c);
-            } else {
-                flushInner();
-                start(c);
-            }
+            c = logX_ ? extend<true>(c, last) : extend<false>(c, last);
+            if (c > last) break;
+            flushInner();
+            start(c);
         }
         flushEnd(last);
     }
@@ -62,19 +67,48 @@ private:
         minX_ = maxX_ = x(c);
         many_ = false;
     }
-    // Within the bucket's width and still moving away from S in one direction.
-    bool joins(long c) const {
-        if (!(std::fabs(key(c) - key(S_)) < width_)) return false;
-        const double xs = x(S_), xc = x(c);
-        return (xs == minX_ && xc >= maxX_) || (xs == maxX_ && xc <= minX_);
+    // Adds the points from c on that join the bucket: within its width of S
+    // and still moving away from S in one direction. Answers the first point
+    // that does not join (last + 1 when all do). The bucket is held in locals
+    // while the loop runs, as the compiler cannot tell it from the points.
+    template <bool LogX>
+    long extend(long c, long last) {
+        const double ks = key(S_), xs = x(S_), width = width_;
+        double minX = minX_, maxX = maxX_, low = f(lowest_), high = f(highest_);
+        long lowest = lowest_, highest = highest_;
+        const long from = c;
+        for (; c <= last; ++c) {
+            const double xc = x(c);
+            if (!(std::fabs((LogX ? std::log(xc) : xc) - ks) < width)) break;
+            if (!((xs == minX && xc >= maxX) || (xs == maxX && xc <= minX))) break;
+            minX = std::min(minX, xc);
+            maxX = std::max(maxX, xc);
+            const double fc = f(c);
+            if (fc < low) low = fc, lowest = c;
+            if (fc > high) high = fc, highest = c;
+        }
+        if (c > from) {
+            minX_ = minX, maxX_ = maxX, lowest_ = lowest, highest_ = highest;
+            last_ = c - 1;
+            many_ = true;
+        }
+        return c;
     }
-    void add(long c) {
-        minX_ = std::min(minX_, x(c));
-        maxX_ = std::max(maxX_, x(c));
-        if (f(c) < f(lowest_)) lowest_ = c;
-        if (f(c) > f(highest_)) highest_ = c;
-        last_ = c;
-        many_ = true;
+    // The same buckets, where x never decreases, searched for and measured
+    // in batches instead of point by point.
+    void runSorted(long from, long last) {
+        std::vector<Plot1DBucket> buckets;
+        while (from <= last) {
+            Plot1DSortedBuckets(v_, from, last, width_, 8192, buckets);
+            for (const Plot1DBucket& b : buckets) {
+                S_ = b.first, last_ = b.last, lowest_ = b.lowest, highest_ = b.highest;
+                many_ = b.last > b.first;
+                if (b.last == last) break;
+                flushInner();
+            }
+            from = buckets.back().last + 1;
+        }
+        flushEnd(last);
     }
     void flushInner() {
         if (same(lowest_, highest_)) {

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <vector>
+
 
 namespace {
 using Segments = std::vector<std::vector<std::pair<double, double>>>;
@@ -121,8 +123,8 @@ TEST(KRPlotLineBuilder, StepPlotsKeepEveryValidRowAsMarker) {
     r.dx = 10;
     const KRPlotLine line = KRPlotLineBuilder::build(r, options(3));
     ASSERT_TRUE(line.hasStepPoints);
-    ASSERT_EQ(line.stepPoints.size(), 3u);
-    EXPECT_EQ(line.stepPoints[2].x, 13);
+    ASSERT_EQ(line.stepPoints.Length(), 3);
+    EXPECT_EQ(line.stepPoints(2).x, 13);
     // The only valid row being the last draws no line.
     Table last{{0, 1}, {0, 1}, {0, 1}, {}, {}};
     EXPECT_TRUE(KRPlotLineBuilder::build(last.rows(), options(3)).plot.IsEmpty());
@@ -137,4 +139,92 @@ TEST(KRPlotLineBuilder, NearlyClosedOutlinesCloseExactly) {
     // A real difference stays.
     Table open{{0, 1, 0.001}, {0, 1, 0}, {}, {}, {}};
     EXPECT_NE(build(open, options(1))[0].back(), build(open, options(1))[0].front());
+}
+
+namespace {
+// Rows with turns of x, empty cells, masked rows, non-finite values and
+// values not above zero, from a fixed seed.
+Table mixedRows(unsigned seed, long count) {
+    Table t;
+    auto next = [&] { return (seed = seed * 1103515245u + 12345u) >> 16 & 0x7fff; };
+    double x = 0;
+    for (long i = 0; i < count; ++i) {
+        const unsigned k = next() % 20;
+        x += k < 3 ? -1.0 : 1.0;
+        double y = static_cast<double>(next() % 7) - 1;
+        if (k == 4) y = kNaN;
+        if (k == 5) y = std::numeric_limits<double>::infinity();
+        t.x.push_back(x);
+        t.y.push_back(y);
+        t.yi.push_back(k == 6 ? 0 : 1);
+        t.mask.push_back(k == 7 ? 0 : 1);
+    }
+    // Long runs of skipped rows, so that a piece can start deep inside one.
+    for (long i = count / 3; i < count / 3 + count / 4; ++i) t.yi[i] = 0;
+    // An outline that nearly closes across the whole table.
+    t.x.back() = t.x.front() * (1 + 1e-12);
+    t.y.back() = 1;
+    t.y.front() = 1;
+    return t;
+}
+
+bool sameArrays(const Plot1D& a, const Plot1D& b) {
+    const DoubleArray &p = a.data(), &q = b.data();
+    if (p.Length() != q.Length()) return false;
+    for (long i = 0; i < p.Length(); ++i)
+        if (std::memcmp(&p.Pointer()[i], &q.Pointer()[i], sizeof(double)) != 0) return false;
+    return true;
+}
+}  // namespace
+
+TEST(KRPlotLineBuilder, PiecesSideBySideGiveTheOneWalksLine) {
+    int drawn = 0;
+    struct Kind {
+        int connections, stepType, fillMethod;
+    } kinds[] = {{1, 1, 1}, {3, 1, 1}, {3, 2, 1}, {3, 3, 1}, {3, 3, 11}};
+    for (unsigned seed : {1u, 42u}) {
+        const Table t = mixedRows(seed, 48);
+        KRPlotRows r = t.rows();
+        r.yLinear = seed == 1;
+        for (const Kind& k : kinds)
+            for (int connectionType : {1, 2, 3})
+                for (bool bridge : {false, true}) {
+                    const KRPlotLineOptions o = options(k.connections, bridge, connectionType, k.stepType, k.fillMethod);
+                    const KRPlotLine whole = KRPlotLineBuilder::build(r, o, 1);
+                    drawn += !whole.plot.IsEmpty();
+                    // Down to one row per piece (more pieces than rows are as
+                    // many), for fewer cases: a piece is a thread.
+                    const bool everyRow = seed == 1 && connectionType == 1;
+                    for (int pieces : {4, everyRow ? 100 : 4}) {
+                        const KRPlotLine split = KRPlotLineBuilder::build(r, o, pieces);
+                        EXPECT_TRUE(sameArrays(split.plot, whole.plot))
+                            << seed << " kind " << k.connections << k.stepType << k.fillMethod << " type "
+                            << connectionType << " bridge " << bridge << " pieces " << pieces;
+                        ASSERT_EQ(split.stepPoints.Length(), whole.stepPoints.Length());
+                        for (long i = 0; i < whole.stepPoints.Length(); ++i)
+                            EXPECT_EQ(split.stepPoints(i).x, whole.stepPoints(i).x);
+                    }
+                }
+    }
+    EXPECT_GT(drawn, 45);
+    // An outline whose ends lie in different pieces still closes exactly,
+    // and one broken by a turn of x does not compare its ends.
+    Table outline;
+    for (int i = 0; i <= 40; ++i) {
+        const double a = i * 2 * M_PI / 40;
+        outline.x.push_back(std::cos(a) * (i == 40 ? 1 + 1e-12 : 1));
+        outline.y.push_back(i == 40 ? 0 : std::sin(a));
+    }
+    const Plot1D closed = KRPlotLineBuilder::build(outline.rows(), options(1), 5).plot;
+    ASSERT_EQ(closed.HowManySegments(), 1);
+    EXPECT_EQ(closed.data()(0, 41), closed.data()(0, 1));
+    Table turn{{5, 5 - 5e-12, 6}, {1, 1, 1}, {}, {}, {}};
+    for (int pieces : {1, 3})
+        EXPECT_EQ(segmentsOf(KRPlotLineBuilder::build(turn.rows(), options(1, false, 3), pieces).plot),
+                  (Segments{{{5, 1}, {5 - 5e-12, 1}}, {{6, 1}}}));
+}
+
+TEST(KRPlotLineBuilder, PiecesWithoutAnyValidRowGiveNoLine) {
+    Table t{{1, 2, 3, 4}, {kNaN, kNaN, 1, 2}, {}, {1, 1, 0, 0}, {}};
+    for (int pieces : {1, 2, 4}) EXPECT_TRUE(KRPlotLineBuilder::build(t.rows(), options(1), pieces).plot.IsEmpty());
 }

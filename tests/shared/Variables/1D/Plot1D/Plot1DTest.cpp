@@ -143,6 +143,45 @@ TEST_F(Plot1DTest, FilteredRangesSkipNonFinitePoints) {
     expectNoMessage();
 }
 
+TEST_F(Plot1DTest, KnownFiniteRangesKeepTheFirstOfEqualExtremes) {
+    // Of extremes that compare equal, 0 and -0, the first met gives the sign,
+    // in a short plot and in a long one walked in pieces.
+    struct Case {
+        Segments segments;
+        bool xminNegative, xmaxNegative, fminNegative, fmaxNegative;
+    } cases[] = {
+        {{{{-0.0, 1}, {0.0, -0.0}, {0.0, 0.0}}}, true, true, true, false},
+        {{{{0.0, -1}}, {{-0.0, -0.0}, {0.0, 0.0}}}, false, false, true, true},
+        {{{{0, 1}, {1, -0.0}, {2, 1}, {3, 1}, {4, 0.0}, {5, 1}, {6, 1}, {7, 1}, {8, 1}}}, false, false, true, false},
+        {{{{0, -1}, {1, -1}, {2, -1}, {3, 0.0}, {4, -0.0}, {5, -1}, {6, -1}, {7, -1}}}, false, false, true, false},
+    };
+    for (const Case& c : cases) {
+        const Plot1D p(ArrayOf(c.segments), true);
+        EXPECT_EQ(std::signbit(p.boundingRange().minR), c.xminNegative);
+        EXPECT_EQ(std::signbit(p.boundingRange().maxR), c.xmaxNegative);
+        EXPECT_EQ(std::signbit(p.valueRange().minR), c.fminNegative);
+        EXPECT_EQ(std::signbit(p.valueRange().maxR), c.fmaxNegative);
+    }
+    std::vector<Point> many(1 << 20);
+    for (size_t i = 0; i < many.size(); ++i) many[i] = {static_cast<double>(i), -1.0 - static_cast<double>(i % 7)};
+    many[750000].second = -0.0;
+    many[950000].second = 0.0;
+    many[500000].first = -0.0;
+    many[1000000].first = 3e6;
+    const Plot1D p(ArrayOf({{{5, 5}}, many}), true);
+    EXPECT_FALSE(std::signbit(p.boundingRange().minR));
+    EXPECT_EQ(p.boundingRange().maxR, 3e6);
+    EXPECT_EQ(p.valueRange().minR, -7);
+    EXPECT_TRUE(std::signbit(p.valueRange().maxR) == false && p.valueRange().maxR == 5);
+    many[0].second = 6;
+    const Plot1D q(ArrayOf({many}), true);
+    EXPECT_EQ(q.valueRange().maxR, 6);
+    many[0].second = -1;
+    const Plot1D r(ArrayOf({many}), true);
+    EXPECT_TRUE(r.valueRange().maxR == 0 && std::signbit(r.valueRange().maxR));
+    expectNoMessage();
+}
+
 TEST_F(Plot1DTest, SpacingAndOrderTests) {
     EXPECT_EQ(PlotOf({{{0, 0}, {5, 0}}}).EquallySpacedPoints(), 1);
     EXPECT_EQ(PlotOf({{{0, 0}}}).EquallySpacedPoints(), 0);

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <limits>
 #include <random>
+#include <string>
 
 #include "shared/Variables/1D/Plot1D/VQContainerPlot1D.h"
 #include "shared/Variables/1D/Range/VQContainerRange.h"
@@ -81,6 +82,43 @@ TEST_F(VQContainerPlot1DDecimationTest, FlatBucketsAndTurningPoints) {
     for (int turn : {50, 51, 100, 101, 150, 151}) {
         const double x = zig[0][turn].first, v = zig[0][turn].second;
         EXPECT_TRUE(std::find(z[0].begin(), z[0].end(), Point(x, v)) != z[0].end()) << turn;
+    }
+}
+
+TEST_F(VQContainerPlot1DDecimationTest, SortedRunsThinAsTheirMirrorImage) {
+    // Where x never decreases the buckets are searched for; mirrored in x the
+    // same plot is walked point by point, and the buckets are the same.
+    auto mirrored = [](Segments s) {
+        for (auto& seg : s)
+            for (auto& pt : seg) pt.first = -pt.first;
+        return s;
+    };
+    struct Case {
+        const char* what;
+        Segments in;
+        double scale;
+    } cases[] = {
+        {"ties of value and of x", Dense(20000, 1, [](int i) { return (i / 7) % 3 - 1.0; }), 40},
+        {"repeated x", Dense(20000, 1, [](int i) { return std::sin(i * 0.01); }), 7},
+        {"more buckets than a batch", Dense(30000, 1, [](int i) { return i % 5 == 0 ? -1.0 : i % 4; }), 4000},
+        {"buckets measured side by side", Dense(600000, 1, [](int i) { return std::sin(i * 1e-3) + (i % 11) * 0.1; }),
+         300},
+        {"zeros of both signs", Dense(20000, 1, [](int i) { return i % 3 == 0 ? 0.0 : i % 3 == 1 ? -0.0 : 1.0; }), 20},
+    };
+    for (Case& c : cases) {
+        if (std::string(c.what) == "repeated x")
+            for (auto& pt : c.in[0]) pt.first = std::floor(pt.first * 300);
+        const Plot1D direct = C(c.in)->simplifyInXDirectionForScale(c.scale)->plot();
+        const Plot1D walked = C(mirrored(c.in))->simplifyInXDirectionForScale(c.scale)->plot();
+        const Segments a = SegmentsOf(direct), b = mirrored(SegmentsOf(walked));
+        EXPECT_LT(a[0].size(), c.in[0].size()) << c.what;
+        ASSERT_EQ(a.size(), b.size()) << c.what;
+        ASSERT_EQ(a[0].size(), b[0].size()) << c.what;
+        for (size_t i = 0; i < a[0].size(); ++i) {
+            EXPECT_EQ(a[0][i].first, b[0][i].first) << c.what << " " << i;
+            EXPECT_EQ(std::signbit(a[0][i].second), std::signbit(b[0][i].second)) << c.what << " " << i;
+            EXPECT_EQ(a[0][i].second, b[0][i].second) << c.what << " " << i;
+        }
     }
 }
 

@@ -84,6 +84,23 @@ TEST_F(PointCollectionTest, TheBoxSpansTheFinitePointsOnly) {
     }
 }
 
+TEST_F(PointCollectionTest, TheBoxOfMillionsOfPointsIsTheBoxOfOnePass) {
+    // Read in parts at once: the extremes sit in different parts, the
+    // non-finite point in one part only.
+    const long n = 3'000'000;
+    ArrayOf<_Point2D> pts(n);
+    for (long i = 0; i < n; ++i) pts.Pointer()[i] = {double(i % 1000), double(i % 777) - 300};
+    pts.Pointer()[5] = {-40, 1};
+    pts.Pointer()[n - 2] = {1, 900};
+    pts.Pointer()[n / 2] = {std::nan(""), -1e6};
+    PointCollection2D pc(pts);
+    EXPECT_EQ(pc.BoundingBox().xmin, -40);
+    EXPECT_EQ(pc.BoundingBox().xmax, 999);
+    EXPECT_EQ(pc.BoundingBox().ymin, -300);
+    EXPECT_EQ(pc.BoundingBox().ymax, 900);
+    EXPECT_TRUE(pc.HasNonFinite());
+}
+
 TEST_F(PointCollectionTest, CroppingKeepsPointNumbers) {
     PointCollection2D five(points(kFive));
     PointCollection2D all = Crop(five, CreateBox2D(0, 4, 0, 4));
