@@ -1,7 +1,6 @@
 #include "app/DataTable/KRDelimitedParallelReader.h"
 
 #include <fcntl.h>
-#include <sched.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,6 +21,7 @@
 
 #include "app/DataTable/Columns/KRColumnText.h"
 #include "app/DataTable/Columns/KRDataColumnSpecified.h"
+#include "core/Support/QXParallelChunks.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Support/TaskMonitor/VQProgressCPP.h"
 #include "shared/Utilities/VQBigTextFileStream.h"
@@ -206,13 +206,6 @@ bool readPlainDecimal(const char* s, size_t n, double& value) {
     const double v = double(digits) / powers[decimals];
     value = negative ? -v : v;
     return true;
-}
-
-int processorsAvailable() {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
-    return int(std::max(1u, std::thread::hardware_concurrency()));
 }
 
 int64_t memoryAvailable() {
@@ -509,7 +502,7 @@ KRDelimitedParallelReader::KRDelimitedParallelReader(std::string path, KRImportS
       decimalSeparator_(KRDataColumnSpecified::decimalSeparator()),
       skipRecords_(skipRecords),
       progress_(progress) {
-    threads_ = tuning().threads > 0 ? tuning().threads : processorsAvailable();
+    threads_ = tuning().threads > 0 ? tuning().threads : QXProcessorsAvailable();
 }
 
 KRDelimitedParallelReader::~KRDelimitedParallelReader() = default;
