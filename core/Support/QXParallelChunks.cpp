@@ -3,6 +3,7 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <exception>
 #include <thread>
 #include <vector>
 
@@ -33,7 +34,14 @@ void QXRunChunks(int64_t count, int chunks, const std::function<void(int64_t, in
             break;  // no more threads: the rest runs here
         }
     }
-    work(bounds(0), bounds(1), 0);
-    for (int c = started; c < chunks; ++c) work(bounds(c), bounds(c + 1), c);
+    // An error of the calling thread's pieces goes on once the others are done.
+    std::exception_ptr error;
+    try {
+        work(bounds(0), bounds(1), 0);
+        for (int c = started; c < chunks; ++c) work(bounds(c), bounds(c + 1), c);
+    } catch (...) {
+        error = std::current_exception();
+    }
     for (auto& t : threads) t.join();
+    if (error) std::rethrow_exception(error);
 }

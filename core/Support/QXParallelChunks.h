@@ -3,7 +3,8 @@
 // that run at once on the processors this process may use (its affinity,
 // so `taskset` limits it). A run shorter than two chunks' worth stays on the
 // calling thread. The calling thread works on the first chunk and returns
-// when every chunk is done. The work must not throw.
+// when every chunk is done. Work on the other threads must not throw; an
+// error of the calling thread's chunk is passed on after all chunks ended.
 #include <cstdint>
 #include <algorithm>
 #include <functional>

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <stdexcept>
+#include <thread>
 #include <mutex>
 #include <vector>
 
@@ -72,4 +75,17 @@ TEST(QXParallelChunks, KeptItemsEndUpTogetherInOrder) {
         EXPECT_EQ(out, expected);
     }
     EXPECT_EQ(QXKeepInChunks(0, 4, [](int64_t, int64_t) { return true; }).total, 0);
+}
+
+TEST(QXParallelChunks, AnErrorOfTheCallingThreadsChunkWaitsForTheOthers) {
+    std::atomic<int> finished{0};
+    EXPECT_THROW(QXRunChunks(4, 4,
+                             [&](int64_t, int64_t, int chunk) {
+                                 if (chunk == 0) throw std::runtime_error("chunk 0");
+                                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                                 ++finished;
+                             }),
+                 std::runtime_error);
+    // Every other chunk ran to its end before the error came back.
+    EXPECT_EQ(finished, 3);
 }
