@@ -18,10 +18,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define PLIST_TEST_ASAN 1
 #elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
 #define PLIST_TEST_ASAN 1
 #endif
 #endif
@@ -59,8 +59,8 @@ bool mentions(const std::string& text, const std::string& part) {
 // Runs `check` in a child process whose address space is limited to 4 GiB,
 // so that a read that expands without bound fails there rather than taking
 // the machine's memory; answers what the check reported, or how the child
-// died. AddressSanitizer reserves far more address space than that up front,
-// so under it the child runs without the limit.
+// died. Address and thread sanitizers reserve far more address space than
+// that up front, so under them the child runs without the limit.
 std::string inLimitedChild(const std::function<std::string()>& check) {
     int fds[2];
     if (::pipe(fds) != 0) return "pipe failed";
