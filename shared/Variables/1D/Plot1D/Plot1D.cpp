@@ -6,7 +6,7 @@
 #include <mutex>
 #include <vector>
 
-#include "core/Support/QXParallelChunks.h"
+#include "shared/Classes/VQPairExtent.h"
 #include "shared/Support/Errors/VQErrorEntry.h"
 #include "shared/Variables/1D/Plot1D/Plot1DArrayBuilder.h"
 
@@ -158,108 +158,25 @@ void Plot1D::copyStates(const Plot1D& other) {
     increasingState_.store(other.increasingState_.load(std::memory_order_relaxed), std::memory_order_relaxed);
 }
 
-namespace {
-
-// The extremes of x and f as a walk in order with plain comparisons finds
-// them: NaN passes by, and of extremes that compare equal (0 and -0) the
-// first met stays.
-struct Extent {
-    double xmin, xmax, fmin, fmax;
-    void take(const Extent& later) {
-        if (later.xmin < xmin) xmin = later.xmin;
-        if (later.xmax > xmax) xmax = later.xmax;
-        if (later.fmin < fmin) fmin = later.fmin;
-        if (later.fmax > fmax) fmax = later.fmax;
-    }
-};
-
-constexpr double kInf = std::numeric_limits<double>::infinity();
-constexpr Extent kNoExtent{kInf, -kInf, kInf, -kInf};
-
-// An extreme found out of order that is zero gets the sign of the first
-// zero of its row in columns first..last.
-double signedLikeFirst(double v, const double* p, long first, long last, int row) {
-    if (v != 0) return v;
-    for (long c = first; c <= last; ++c)
-        if (p[2 * c + row] == 0) return p[2 * c + row];
-    return v;
-}
-
-// Columns first..last; the comparisons run on (x, f) pairs, four at a time,
-// so that the loop is vectorised (std::fmin/std::fmax would be calls).
-Extent plainExtent(const double* p, long first, long last) {
-    typedef double Pair __attribute__((vector_size(16)));
-    const Pair inf = {kInf, kInf};
-    Pair lo[4] = {inf, inf, inf, inf}, hi[4] = {-inf, -inf, -inf, -inf};
-    const double* q = p + 2 * first;
-    const long n = last - first + 1;
-    long c = 0;
-    for (; c + 4 <= n; c += 4) {
-        for (int k = 0; k < 4; ++k) {
-            Pair v;
-            std::memcpy(&v, q + 2 * (c + k), sizeof v);
-            lo[k] = v < lo[k] ? v : lo[k];
-            hi[k] = v > hi[k] ? v : hi[k];
-        }
-    }
-    for (; c < n; ++c) {
-        Pair v;
-        std::memcpy(&v, q + 2 * c, sizeof v);
-        lo[0] = v < lo[0] ? v : lo[0];
-        hi[0] = v > hi[0] ? v : hi[0];
-    }
-    for (int k = 1; k < 4; ++k) {
-        lo[0] = lo[k] < lo[0] ? lo[k] : lo[0];
-        hi[0] = hi[k] > hi[0] ? hi[k] : hi[0];
-    }
-    return {signedLikeFirst(lo[0][0], p, first, last, 0), signedLikeFirst(hi[0][0], p, first, last, 0),
-            signedLikeFirst(lo[0][1], p, first, last, 1), signedLikeFirst(hi[0][1], p, first, last, 1)};
-}
-
-// A long segment is walked in pieces side by side, joined in order.
-Extent plainExtentOfSegment(const double* p, long first, long last) {
-    constexpr long kMinPiece = 1L << 18;
-    const long n = last - first + 1;
-    const int pieces = QXChunkCountFor(n, kMinPiece);
-    if (pieces == 1) return plainExtent(p, first, last);
-    std::vector<Extent> found(static_cast<size_t>(pieces), kNoExtent);
-    QXRunChunks(n, pieces, [&](int64_t begin, int64_t end, int k) {
-        found[static_cast<size_t>(k)] = plainExtent(p, first + begin, first + end - 1);
-    });
-    Extent e = found[0];
-    for (int k = 1; k < pieces; ++k) e.take(found[static_cast<size_t>(k)]);
-    return e;
-}
-
-}  // namespace
-
 void Plot1D::computeBoundingBox(bool knownFinite) {
     if (data_.IsEmpty()) return;
-    Extent e = kNoExtent;
+    VQPairExtent e = VQPairExtent::none();
     bool nonFinite = false, xNonFinite = false;
     const double* p = data_.Pointer();
     const bool plain = knownFinite || data_.n() == 0;
     ForEachPlot1DSegment(data_, [&](const Plot1DSegment& s) {
-        if (plain) {
-            if (s.count > 0) e.take(plainExtentOfSegment(p, s.first(), s.last()));
-            return;
-        }
-        for (long c = s.first(); c <= s.last(); ++c) {
-            const double x = p[2 * c], f = p[2 * c + 1];
-            const bool xOk = std::isfinite(x), fOk = std::isfinite(f);
-            if (!xOk) xNonFinite = true;
-            if (!xOk || !fOk) {
-                nonFinite = true;
-                continue;
-            }
-            e.take({x, x, f, f});
-        }
+        if (s.count <= 0) return;
+        const VQPairExtent found = VQExtentOfPairs(p, s.first(), s.last() + 1);
+        e.take(found);
+        if (plain || !found.nonFinite) return;
+        nonFinite = true;
+        for (long c = s.first(); c <= s.last() && !xNonFinite; ++c) xNonFinite = !std::isfinite(p[2 * c]);
     });
     containsNonFinite_ = nonFinite;
     xContainsNonFinite_ = xNonFinite;
-    if (!std::isfinite(e.xmin) || std::isnan(e.fmin) || std::isnan(e.fmax) || e.fmin > e.fmax) return;
+    if (!std::isfinite(e.xmin) || std::isnan(e.ymin) || std::isnan(e.ymax) || e.ymin > e.ymax) return;
     boundingRange_ = VQBoundingRangeCreate(e.xmin, e.xmax);
-    valueRange_ = VQBoundingRangeCreate(e.fmin, e.fmax);
+    valueRange_ = VQBoundingRangeCreate(e.ymin, e.ymax);
 }
 
 int Plot1D::EquallySpacedPoints() const {

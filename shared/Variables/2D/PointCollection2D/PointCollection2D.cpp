@@ -5,7 +5,7 @@
 #include <limits>
 #include <vector>
 
-#include "core/Support/QXParallelChunks.h"
+#include "shared/Classes/VQPairExtent.h"
 #include "shared/Support/Errors/VQErrorEntry.h"
 #include "shared/VariableClasses/VQVariableCachingInformation.h"
 
@@ -59,54 +59,12 @@ PointCollection2D::PointCollection2D(const ArrayOf<_Point2D>& points, const IntA
     numbers_ = numbers;
 }
 
-namespace {
-
-struct PartBox {
-    double xmin, xmax, ymin, ymax;
-    bool nonFinite = false;
-};
-
-// Without branches, so that the compiler keeps the loop in vector
-// registers: a point with a non-finite coordinate takes part as the neutral
-// ends and only marks the part. Ties keep the earlier value, so parts
-// joined in order give what one pass gives.
-PartBox boxOf(const _Point2D* p, int64_t begin, int64_t end) {
-    const double inf = std::numeric_limits<double>::infinity(), big = std::numeric_limits<double>::max();
-    double xmin = inf, xmax = -inf, ymin = inf, ymax = -inf;
-    bool nonFinite = false;
-    for (int64_t i = begin; i < end; ++i) {
-        const double x = p[i].x, y = p[i].y;
-        const bool finite = (std::fabs(x) <= big) & (std::fabs(y) <= big);
-        nonFinite |= !finite;
-        const double lowX = finite ? x : inf, highX = finite ? x : -inf;
-        const double lowY = finite ? y : inf, highY = finite ? y : -inf;
-        xmin = lowX < xmin ? lowX : xmin;
-        xmax = highX > xmax ? highX : xmax;
-        ymin = lowY < ymin ? lowY : ymin;
-        ymax = highY > ymax ? highY : ymax;
-    }
-    return {xmin, xmax, ymin, ymax, nonFinite};
-}
-
-}  // namespace
-
 void PointCollection2D::ComputeBoundingBox() {
-    const int64_t n = points_.Length();
-    // Millions of points are read on every processor.
-    std::vector<PartBox> parts(static_cast<size_t>(QXChunkCountFor(n, 1 << 19)), boxOf(nullptr, 0, 0));
-    QXRunChunks(n, static_cast<int>(parts.size()), [&](int64_t begin, int64_t end, int part) {
-        parts[static_cast<size_t>(part)] = boxOf(points_.Pointer(), begin, end);
-    });
-    PartBox box = boxOf(nullptr, 0, 0);
-    for (const PartBox& part : parts) {
-        box.xmin = part.xmin < box.xmin ? part.xmin : box.xmin;
-        box.xmax = part.xmax > box.xmax ? part.xmax : box.xmax;
-        box.ymin = part.ymin < box.ymin ? part.ymin : box.ymin;
-        box.ymax = part.ymax > box.ymax ? part.ymax : box.ymax;
-        box.nonFinite |= part.nonFinite;
-    }
-    nonFinite_ = box.nonFinite;
-    box_ = CreateBox2D(box.xmin, box.xmax, box.ymin, box.ymax);
+    static_assert(sizeof(_Point2D) == 2 * sizeof(double), "points are stored as (x, y) pairs");
+    const VQPairExtent e =
+        VQExtentOfPairs(reinterpret_cast<const double*>(points_.Pointer()), 0, points_.Length());
+    nonFinite_ = e.nonFinite;
+    box_ = CreateBox2D(e.xmin, e.xmax, e.ymin, e.ymax);
 }
 
 IntArray PointCollection2D::PointNumbers() const {
