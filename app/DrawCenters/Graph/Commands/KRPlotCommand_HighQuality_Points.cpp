@@ -82,10 +82,19 @@ std::shared_ptr<KRPlotCommand_HighQuality_Points> KRPlotCommand_HighQuality_Poin
     return cb;
 }
 
+std::shared_ptr<KRPlotCommand_HighQuality_Points> KRPlotCommand_HighQuality_Points::createWithDataPoints(
+    const KRPointsMarkers::Points& dataPoints, const KRPointsMarkersMapping& mapping, int64_t type, double size,
+    double scale, bool sizeIsRadius, const KRPointsMarkers::Style& style, const KRPointsMarkers::Style& fillStyle,
+    const VQRect& drawRect) {
+    auto cb = createWithPoints(dataPoints, type, size, nullptr, scale, sizeIsRadius, style, fillStyle, drawRect);
+    cb->mapping = mapping;
+    return cb;
+}
+
 VQDrawingBasic::Ptr KRPlotCommand_HighQuality_Points::scaleBy(double s, _Point2D p, _Point2D q,
                                                               const VQRect& R) const {
     const double pad = largestSize(radius, size, scale, sizeIsRadius) * std::fabs(s);
-    Cropped c = cropAndMap(points, s, p, q, R, pad);
+    Cropped c = cropAndMap(mapping ? KRPointsMarkers::mapPoints(points, *mapping) : points, s, p, q, R, pad);
     if (!c.points || c.kept.empty()) return VQDrawingGroup::create();
     // Sizes grow with the magnification: a per-point value is a length
     // (scale times s) or an area (scale times s as well, on its square root).

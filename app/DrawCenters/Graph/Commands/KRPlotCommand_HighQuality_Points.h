@@ -4,9 +4,11 @@
 // new scale, for the points that stay visible.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "app/DrawCenters/Graph/Commands/KRPointsMarkers.h"
+#include "app/DrawCenters/Graph/Commands/KRPointsMarkersMapping.h"
 #include "shared/Quartz/VQDrawingGroup.h"
 
 class KRPlotCommand_HighQuality_Points : public VQDrawingHighQualityCallback {
@@ -15,12 +17,20 @@ public:
         const KRPointsMarkers::Points& points, int64_t type, double size, const KRPointsMarkers::Values& radius,
         double scale, bool sizeIsRadius, const KRPointsMarkers::Style& style, const KRPointsMarkers::Style& fillStyle,
         const VQRect& drawRect);
+    // The same for data points that are mapped only when a magnified
+    // drawing is asked for (markers of one size).
+    static std::shared_ptr<KRPlotCommand_HighQuality_Points> createWithDataPoints(
+        const KRPointsMarkers::Points& dataPoints, const KRPointsMarkersMapping& mapping, int64_t type, double size,
+        double scale, bool sizeIsRadius, const KRPointsMarkers::Style& style, const KRPointsMarkers::Style& fillStyle,
+        const VQRect& drawRect);
 
     // Points mapped by x → (x − p)·s + q, cropped to R padded by the marker size.
     VQDrawingBasic::Ptr scaleBy(double s, _Point2D p, _Point2D q, const VQRect& R) const override;
     std::string description() const override { return "markers"; }
 
+    // Drawing coordinates, or data coordinates when there is a mapping.
     KRPointsMarkers::Points points;
+    std::optional<KRPointsMarkersMapping> mapping;
     int64_t type = 0;
     double size = 0;
     KRPointsMarkers::Values radius;

@@ -121,10 +121,38 @@ KRPointsCommand::Group KRPointsCommand::pointsForScale(const VQ1DAdezDrawingInfo
         if (lastErrorBars_) group->addObject(lastErrorBars_);
     }
     if (pointStyle_->whichTagSelected() == 1) return group;
+    if (std::optional<Group> bitmap = bitmapFromCache(info, crop)) {
+        if (*bitmap) group->addObject(*bitmap);
+        return group;
+    }
     Points mapped = KRPointsMarkers::mapPoints(cachedPoints_, crop, &info);
     if (!mapped || mapped->numberOfPoints() == 0) return group;
     if (Group markers = markersFor(mapped, info)) group->addObject(markers);
     return group;
+}
+
+KRPointsCommand::MarkerSources KRPointsCommand::markerSources(int64_t type) const {
+    MarkerSources m;
+    m.lineVariable = colorMethodVariable(false);
+    m.fillVariable = colorMethodVariable(true);
+    m.lineColumn = columnOf(*pointColorVariable_);
+    m.fillColumn = columnOf(*fillColorVariable_);
+    m.markerColumn = columnOf(*pointStyleVariable_);
+    m.scheme = markerScheme();
+    m.linesVary = m.lineColumn && m.lineVariable;
+    m.fillsVary = m.fillColumn && m.fillVariable && (m.markerColumn || !drawnWithoutFill(type));
+    m.markersVary = m.markerColumn && m.scheme;
+    return m;
+}
+
+double KRPointsCommand::sizeScale() {
+    const std::optional<double> s = pointSizeScale_->number();
+    return cachedRadius_ && s && std::isfinite(*s) ? *s : 1;
+}
+
+bool KRPointsCommand::sizesFromColumn() {
+    const std::optional<double> s = pointSizeScale_->number();
+    return cachedRadius_ && s && std::isfinite(*s) && pointSizeColumn_->somethingSelected();
 }
 
 KRPointsCommand::Group KRPointsCommand::markersFor(const Points& mapped, const VQ1DAdezDrawingInfo& info) {
@@ -138,32 +166,19 @@ KRPointsCommand::Group KRPointsCommand::markersFor(const Points& mapped, const V
 
     // Per-point sizes: the size column's numbers at the mapped rows.
     Values radius;
-    double scale = 1;
-    const std::optional<double> s = pointSizeScale_->number();
-    if (cachedRadius_ && s && std::isfinite(*s)) {
-        scale = *s;
-        if (pointSizeColumn_->somethingSelected()) {
-            const KRPointsAxisValues sizes = axisValues(*pointSizeColumn_, nullptr, pointCountForCache());
-            radius = VQDoubleArrayContainer::createArrayOfLength(n);
-            double* r = radius->mutableDoublePointer();
-            for (int64_t i = 0; i < n; ++i) r[i] = sizes.at(rows(i));
-        }
+    const double scale = sizeScale();
+    if (sizesFromColumn()) {
+        const KRPointsAxisValues sizes = axisValues(*pointSizeColumn_, nullptr, pointCountForCache());
+        radius = VQDoubleArrayContainer::createArrayOfLength(n);
+        double* r = radius->mutableDoublePointer();
+        for (int64_t i = 0; i < n; ++i) r[i] = sizes.at(rows(i));
     }
     const bool sizeIsRadius = pointSizeType_->whichTagSelected() == 1;
     auto line = lineStyle();
     auto fill = fillStyle();
 
-    KRVariable* lineVariable = colorMethodVariable(false);
-    KRVariable* fillVariable = colorMethodVariable(true);
-    AmbrelColumn* lineColumn = columnOf(*pointColorVariable_);
-    AmbrelColumn* fillColumn = columnOf(*fillColorVariable_);
-    AmbrelColumn* markerColumn = columnOf(*pointStyleVariable_);
-    KRMarkerScheme* scheme = markerScheme();
-    const bool linesVary = lineColumn && lineVariable;
-    const bool fillsVary = fillColumn && fillVariable && (markerColumn || !drawnWithoutFill(type));
-    const bool markersVary = markerColumn && scheme;
-
-    if (!linesVary && !fillsVary && !markersVary) {
+    const MarkerSources m = markerSources(type);
+    if (!m.any()) {
         if (type <= 1) return nullptr;
         return KRPointsMarkers::createPoints(mapped, type, pointSizeValue(), radius, scale, sizeIsRadius,
                                              !info.destinationIsResolutionIndependent(), line, fill,
@@ -173,16 +188,16 @@ KRPointsCommand::Group KRPointsCommand::markersFor(const Points& mapped, const V
     auto rowList = VQIntArrayContainer::createArrayOfLength(n);
     for (int64_t i = 0; i < n; ++i) rowList->mutableIntPointer()[i] = rows(i);
     if (n < KRPointsMarkers::maximumPointNumber()) {
-        KRColorForIndex lineColours = linesVary ? asFunction(colouringOf(lineVariable, lineColumn, rowList, cachedCount))
-                                                : KRColorForIndex{};
-        KRColorForIndex fillColours = fillsVary ? asFunction(colouringOf(fillVariable, fillColumn, rowList, cachedCount))
-                                                : KRColorForIndex{};
+        KRColorForIndex lineColours =
+            m.linesVary ? asFunction(colouringOf(m.lineVariable, m.lineColumn, rowList, cachedCount)) : KRColorForIndex{};
+        KRColorForIndex fillColours =
+            m.fillsVary ? asFunction(colouringOf(m.fillVariable, m.fillColumn, rowList, cachedCount)) : KRColorForIndex{};
         std::vector<int> markerList;
         std::shared_ptr<VQIntArrayContainer> choice;
-        if (markersVary) {
-            choice = scheme->matchMarkerBasedOnWhichRowsMaxNumber(markerColumn, rowList.get(), cachedCount);
+        if (m.markersVary) {
+            choice = m.scheme->matchMarkerBasedOnWhichRowsMaxNumber(m.markerColumn, rowList.get(), cachedCount);
             if (choice)
-                for (int32_t t : scheme->markerList()) markerList.push_back(t);
+                for (int32_t t : m.scheme->markerList()) markerList.push_back(t);
         }
         return KRPointsMarkers::createPointsVarying(mapped, line, lineColours, fill, fillColours, pointSizeValue(),
                                                     radius, scale, sizeIsRadius, type, markerList, choice);
@@ -190,8 +205,8 @@ KRPointsCommand::Group KRPointsCommand::markersFor(const Points& mapped, const V
     // Too many points for one shape each: one pixel per point in its own colour.
     KRVariable* variable = nullptr;
     AmbrelColumn* column = nullptr;
-    if (lineVariable && lineColumn) variable = lineVariable, column = lineColumn;
-    else if (fillVariable && fillColumn) variable = fillVariable, column = fillColumn;
+    if (m.lineVariable && m.lineColumn) variable = m.lineVariable, column = m.lineColumn;
+    else if (m.fillVariable && m.fillColumn) variable = m.fillVariable, column = m.fillColumn;
     if (!variable) {
         VQMessageCenter::addMessage("");
         return nullptr;

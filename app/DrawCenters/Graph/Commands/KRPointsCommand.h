@@ -210,6 +210,24 @@ private:
     std::shared_ptr<VQDrawingStyleCurve> lineStyle();
     std::shared_ptr<VQDrawingStyleCurve> fillStyle();
     Group markersFor(const Points& mapped, const VQ1DAdezDrawingInfo& info);
+    // Where per-point colours and marker types come from; none varies for markers of one style.
+    struct MarkerSources {
+        KRVariable *lineVariable = nullptr, *fillVariable = nullptr;
+        AmbrelColumn *lineColumn = nullptr, *fillColumn = nullptr, *markerColumn = nullptr;
+        KRMarkerScheme* scheme = nullptr;
+        bool linesVary = false, fillsVary = false, markersVary = false;
+        bool any() const { return linesVary || fillsVary || markersVary; }
+    };
+    MarkerSources markerSources(int64_t type) const;
+    // The factor of per-point sizes: the "Point Size Scale" when sizes are cached and it is finite, else 1.
+    double sizeScale();
+    // Whether the markers take their sizes from a column.
+    bool sizesFromColumn();
+    // Very many markers of one style as the bitmap, made straight from the
+    // cache with no mapped copy (+Bitmap.cpp); nothing when the markers vary
+    // or fewer points than the bitmap takes are kept, where the mapped
+    // points go to markersFor.
+    std::optional<Group> bitmapFromCache(const VQ1DAdezDrawingInfo& info, const VQBoundingRange& crop);
     std::string hoverText(int64_t row, double x, double y, double pixels, const VQ1DAdezDrawingInfo& info,
                           const VQRect& window);
 

@@ -21,6 +21,19 @@ using Style = KRPointsMarkers::Style;
 
 bool takesNoFill(int64_t t) { return t == 10 || t == 11 || t == 24 || t == 25 || t == 34 || t == 37 || t == 38; }
 
+// The line and fill styles a marker type is drawn with; false when it draws nothing.
+bool stylesOfType(int64_t type, const Style& style, const Style& fillStyle, Style& line, Style& fill) {
+    if (!style && !fillStyle) return false;
+    line = style ? style->changeLineJoin(0) : nullptr;
+    fill = fillStyle;
+    if (isSolidType(type)) {
+        if (line) line = line->overwriteFill(true);
+        fill = nullptr;
+    }
+    if (fill && (!fill->color() || takesNoFill(type))) fill = nullptr;
+    return line || fill;
+}
+
 struct MarkerStyles {
     Style line, fill, solid;
     bool drawOutline = false;
@@ -156,16 +169,8 @@ KRPointsMarkers::Group KRPointsMarkers::createPoints(const Points& points, int64
                                                      bool /*allowLayers*/, const Style& style, const Style& fillStyle,
                                                      const VQRect& drawRect, double /*prepareForScale*/,
                                                      const KRMarkerCaller* caller) {
-    if (!points || (!style && !fillStyle)) return nullptr;
-    Style line = style ? style->changeLineJoin(0) : nullptr;
-    Style fill = fillStyle;
-    if (isSolidType(type)) {
-        if (line) line = line->overwriteFill(true);
-        fill = nullptr;
-    }
-    if (fill && (!fill->color() || takesNoFill(type))) fill = nullptr;
-    if (!line && !fill) return nullptr;
-
+    Style line, fill;
+    if (!points || !stylesOfType(type, style, fillStyle, line, fill)) return nullptr;
     Group group;
     if (caller && caller->onlyDrawInLoupeTool()) {
         group = VQDrawingGroup::createWithCapacity(2);
@@ -184,5 +189,19 @@ KRPointsMarkers::Group KRPointsMarkers::createPoints(const Points& points, int64
     if (!group) return nullptr;
     group->setHigherQualityCallback(KRPlotCommand_HighQuality_Points::createWithPoints(
         points, type, size, radius, scale, sizeIsRadius, line, fill, drawRect));
+    return group;
+}
+
+KRPointsMarkers::Group KRPointsMarkers::createBitmapFromData(const Points& dataPoints,
+                                                             const KRPointsMarkersMapping& mapping, int64_t type,
+                                                             double size, double scale, bool sizeIsRadius,
+                                                             const Style& style, const Style& fillStyle,
+                                                             const VQRect& drawRect, const KRMarkerCaller* caller) {
+    Style line, fill;
+    if (!dataPoints || !stylesOfType(type, style, fillStyle, line, fill)) return nullptr;
+    Group group = rasterizedPoints(dataPoints, mapping, line, drawRect, caller);
+    if (!group) return nullptr;
+    group->setHigherQualityCallback(KRPlotCommand_HighQuality_Points::createWithDataPoints(
+        dataPoints, mapping, type, size, scale, sizeIsRadius, line, fill, drawRect));
     return group;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/DrawCenters/Graph/Commands/KRPointsMarkers.h"
+#include "app/DrawCenters/Graph/Commands/KRPointsMarkersMapping.h"
 #include "core/Support/QXParallelChunks.h"
 #include "platform/ImageIO/BitmapImage.h"
 #include "shared/Arrays/FloatArray/VQFloatArrayContainer.h"
@@ -76,6 +77,92 @@ KRPointsMarkers::Group wrap(const std::shared_ptr<BitmapImage>& image, const Gri
     return group;
 }
 
+// The colour of a single-colour raster.
+struct Ink {
+    double r = 0, g = 0, b = 0, a = 1;
+    bool grey() const { return r == g && g == b; }
+};
+
+// An opaque colour: every point landing in a pixel marks it. Any order of
+// marking gives the same mask, so millions of points are marked on every
+// processor. pixelAt(k) is the pixel of point k or -1.
+template <class PixelAt>
+void paintOpaque(BitmapImage& image, const Grid& g, int64_t n, const Ink& ink, const PixelAt& pixelAt) {
+    const size_t cells = static_cast<size_t>(g.w) * g.h;
+    std::vector<uint8_t> mask(cells, 0);
+    QXRunChunks(n, QXChunkCountFor(n, 1 << 18), [&](int64_t begin, int64_t end, int) {
+        for (int64_t k = begin; k < end; ++k) {
+            const long p = pixelAt(k);
+            if (p >= 0) std::atomic_ref<uint8_t>(mask[static_cast<size_t>(p)]).store(255, std::memory_order_relaxed);
+        }
+    });
+    const uint8_t R8 = low8(std::floor(255 * ink.r + 0.5)), G8 = low8(std::floor(255 * ink.g + 0.5)),
+                  B8 = low8(std::floor(255 * ink.b + 0.5));
+    const bool grey = ink.grey();
+    for (size_t p = 0; p < cells; ++p) {
+        if (!mask[p]) continue;  // the buffer starts transparent
+        uint8_t* px = pixelBytes(image, g, static_cast<long>(p));
+        if (grey) {
+            px[0] = R8;
+            px[1] = 255;
+        } else {
+            px[0] = R8;
+            px[1] = G8;
+            px[2] = B8;
+            px[3] = 255;
+        }
+    }
+}
+
+// A translucent colour: each point in a pixel lays the colour over it once more.
+template <class PixelAt>
+void paintTranslucent(BitmapImage& image, const Grid& g, int64_t n, const Ink& ink, const PixelAt& pixelAt) {
+    const size_t cells = static_cast<size_t>(g.w) * g.h;
+    std::vector<float> cover(cells, 0.f);
+    const float keep = static_cast<float>(1 - ink.a), fa = static_cast<float>(ink.a);
+    for (int64_t k = 0; k < n; ++k) {
+        const long p = pixelAt(k);
+        if (p >= 0) cover[p] = cover[p] * keep + fa;
+    }
+    const bool grey = ink.grey();
+    for (size_t p = 0; p < cells; ++p) {
+        if (cover[p] == 0) continue;
+        const float S = cover[p] * 255.f;
+        uint8_t* px = pixelBytes(image, g, static_cast<long>(p));
+        if (grey) {
+            px[0] = low8(std::floor(ink.r * S + 0.5));
+            px[1] = low8(std::floor(S + 0.5));
+        } else {
+            px[0] = low8(std::floor(ink.r * S + 0.5));
+            px[1] = low8(std::floor(ink.g * S + 0.5));
+            px[2] = low8(std::floor(ink.b * S + 0.5));
+            px[3] = low8(std::floor(S + 0.5));
+        }
+    }
+}
+
+// Points 0 … n−1 in the style's colour, one pixel per drawing unit over
+// drawRect; pointAt(k, at) writes the drawing coordinates of point k or
+// answers false to leave it out.
+template <class PointAt>
+KRPointsMarkers::Group rasterizeInColour(int64_t n, const KRPointsMarkers::Style& style, const VQRect& drawRect,
+                                         const PointAt& pointAt) {
+    if (!style) return nullptr;
+    const Grid g = gridFor(drawRect);
+    if (g.w <= 0 || g.h <= 0 || static_cast<int64_t>(g.w) * g.h > BitmapImage::kMaxPixels) return nullptr;
+    Ink ink;
+    if (style->color()) style->color()->getColorComponents(ink.r, ink.g, ink.b, ink.a);
+    auto image = makeImage(g, ink.grey());
+    if (!image) return nullptr;
+    auto pixelAt = [&](int64_t k) {
+        _Point2D at;
+        return pointAt(k, at) ? pixelOf(g, at.x, at.y, false) : -1L;
+    };
+    if (ink.a == 1) paintOpaque(*image, g, n, ink, pixelAt);
+    else paintTranslucent(*image, g, n, ink, pixelAt);
+    return wrap(image, g);
+}
+
 } // namespace
 
 int64_t KRPointsMarkers::maximumPointNumber() { return gMaxPointCount.load(std::memory_order_relaxed); }
@@ -88,66 +175,21 @@ void KRPointsMarkers::resetMaximumPointNumber() { gMaxPointCount.store(kStartCou
 
 KRPointsMarkers::Group KRPointsMarkers::rasterizedPoints(const Points& points, const Style& style,
                                                          const VQRect& drawRect, const KRMarkerCaller*) {
-    if (!style) return nullptr;
-    const Grid g = gridFor(drawRect);
-    if (g.w <= 0 || g.h <= 0 || static_cast<int64_t>(g.w) * g.h > BitmapImage::kMaxPixels) return nullptr;
-    double r = 0, gr = 0, b = 0, a = 1;
-    if (style->color()) style->color()->getColorComponents(r, gr, b, a);
-    const bool grey = r == gr && gr == b;
     const PointCollection2D c = points ? points->pointCollection() : PointCollection2D();
     const _Point2D* pts = c.Points().Pointer();
-    const long n = c.Length();
-    const size_t cells = static_cast<size_t>(g.w) * g.h;
-    auto image = makeImage(g, grey);
-    if (!image) return nullptr;
-    if (a == 1) {
-        // Any order of marking gives the same mask, so millions of points
-        // are marked on every processor.
-        std::vector<uint8_t> mask(cells, 0);
-        QXRunChunks(n, QXChunkCountFor(n, 1 << 18), [&](int64_t begin, int64_t end, int) {
-            for (int64_t k = begin; k < end; ++k) {
-                const long p = pixelOf(g, pts[k].x, pts[k].y, false);
-                if (p >= 0) std::atomic_ref<uint8_t>(mask[static_cast<size_t>(p)]).store(255, std::memory_order_relaxed);
-            }
-        });
-        const uint8_t R8 = low8(std::floor(255 * r + 0.5)), G8 = low8(std::floor(255 * gr + 0.5)),
-                      B8 = low8(std::floor(255 * b + 0.5));
-        for (size_t p = 0; p < cells; ++p) {
-            if (!mask[p]) continue;  // the buffer starts transparent
-            uint8_t* px = pixelBytes(*image, g, static_cast<long>(p));
-            if (grey) {
-                px[0] = R8;
-                px[1] = 255;
-            } else {
-                px[0] = R8;
-                px[1] = G8;
-                px[2] = B8;
-                px[3] = 255;
-            }
-        }
-    } else {
-        std::vector<float> cover(cells, 0.f);
-        const float keep = static_cast<float>(1 - a), fa = static_cast<float>(a);
-        for (long k = 0; k < n; ++k) {
-            const long p = pixelOf(g, pts[k].x, pts[k].y, false);
-            if (p >= 0) cover[p] = cover[p] * keep + fa;
-        }
-        for (size_t p = 0; p < cells; ++p) {
-            if (cover[p] == 0) continue;
-            const float S = cover[p] * 255.f;
-            uint8_t* px = pixelBytes(*image, g, static_cast<long>(p));
-            if (grey) {
-                px[0] = low8(std::floor(r * S + 0.5));
-                px[1] = low8(std::floor(S + 0.5));
-            } else {
-                px[0] = low8(std::floor(r * S + 0.5));
-                px[1] = low8(std::floor(gr * S + 0.5));
-                px[2] = low8(std::floor(b * S + 0.5));
-                px[3] = low8(std::floor(S + 0.5));
-            }
-        }
-    }
-    return wrap(image, g);
+    return rasterizeInColour(c.Length(), style, drawRect, [pts](int64_t k, _Point2D& at) {
+        at = pts[k];
+        return true;
+    });
+}
+
+KRPointsMarkers::Group KRPointsMarkers::rasterizedPoints(const Points& dataPoints,
+                                                         const KRPointsMarkersMapping& mapping, const Style& style,
+                                                         const VQRect& drawRect, const KRMarkerCaller*) {
+    const PointCollection2D c = dataPoints ? dataPoints->pointCollection() : PointCollection2D();
+    const _Point2D* pts = c.Points().Pointer();
+    return rasterizeInColour(c.Length(), style, drawRect,
+                             [pts, &mapping](int64_t k, _Point2D& at) { return mapping.map(pts[k], at); });
 }
 
 KRPointsMarkers::Group KRPointsMarkers::rasterizedPointsColoring(const Points& points,

@@ -5,6 +5,7 @@
 
 #include "app/DrawCenters/Graph/Commands/KRPlotCommand_HighQuality_Points.h"
 #include "app/DrawCenters/Graph/Commands/KRPointsMarkers.h"
+#include "app/DrawCenters/Graph/Commands/KRPointsMarkersMapping.h"
 #include "app/DrawCenters/Graph/Commands/KRPointsMarkersShapes.h"
 #include "core/Support/QXParallelChunks.h"
 #include "shared/Arrays/DoubleArray/VQDoubleArrayContainer.h"
@@ -167,29 +168,17 @@ KRPointsMarkers::Points KRPointsMarkers::mapPoints(const Points& points, const V
                                                    const VQ1DAdezDrawingInfo* info) {
     if (!points) return nullptr;
     if (points->isEmpty()) return points;
-    const Box2D box = info ? info->boundingBox() : Box2D{0, 0, 0, 0, 0};
-    const double wx0 = std::max(box.xmin, cropWith.minR), wx1 = std::min(box.xmax, cropWith.maxR);
-    const double wy0 = box.ymin, wy1 = box.ymax;
-    const bool xLin = info ? info->xLinear() : true, yLin = info ? info->yLinear() : true;
-    const double sx = info ? info->scaleX() : 0, hx = info ? info->shiftX() : 0;
-    const double sy = info ? info->scaleY() : 0, hy = info ? info->shiftY() : 0;
-    auto map = [](double v, bool linear, double shift, double scale) {
-        if (linear) return (v + shift) * scale;
-        return v > 0 ? std::log(v) * scale + shift : -20.0;
-    };
+    return mapPoints(points, KRPointsMarkersMapping(points->pointCollection(), cropWith, info));
+}
+
+KRPointsMarkers::Points KRPointsMarkers::mapPoints(const Points& points, const KRPointsMarkersMapping& mapping) {
+    if (!points) return nullptr;
+    if (points->isEmpty()) return points;
     const PointCollection2D pc = points->pointCollection();
     const long n = pc.Length();
     const _Point2D* pts = pc.Points().Pointer();
     const int32_t* stored = pc.HasPointNumbers() ? pc.StoredPointNumbers().Pointer() : nullptr;
-    bool test = true, canDrop = true;
-    if (xLin && yLin) {
-        const Box2D& b = pc.BoundingBox();
-        test = !(b.xmin >= wx0 && b.xmax <= wx1 && b.ymin >= wy0 && b.ymax <= wy1);
-        // A linear map keeps the order, so the corners' images bound every image.
-        canDrop = test || pc.HasNonFinite() ||
-                  !(std::isfinite(map(b.xmin, true, hx, sx)) && std::isfinite(map(b.xmax, true, hx, sx)) &&
-                    std::isfinite(map(b.ymin, true, hy, sy)) && std::isfinite(map(b.ymax, true, hy, sy)));
-    }
+    const bool canDrop = mapping.mayDrop(pc);
     // Millions of points are mapped on every processor: the output is fresh
     // memory, whose first touch costs more than the arithmetic.
     ArrayOf<_Point2D> out(n);
@@ -197,11 +186,7 @@ KRPointsMarkers::Points KRPointsMarkers::mapPoints(const Points& points, const V
     _Point2D* to = out.Pointer();
     int32_t* numbers = canDrop ? nums.Pointer() : nullptr;
     auto keep = [&](int64_t i, int64_t slot) {
-        const double x = pts[i].x, y = pts[i].y;
-        if (test && !(x >= wx0 && x <= wx1 && y >= wy0 && y <= wy1)) return false;
-        const double X = map(x, xLin, hx, sx), Y = map(y, yLin, hy, sy);
-        if (!std::isfinite(X) || !std::isfinite(Y)) return false;
-        to[slot] = {X, Y};
+        if (!mapping.map(pts[i], to[slot])) return false;
         if (numbers) numbers[slot] = stored ? stored[i] : static_cast<int32_t>(i);
         return true;
     };

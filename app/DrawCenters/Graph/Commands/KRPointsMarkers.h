@@ -21,6 +21,7 @@
 #include "shared/Support/Misc/Container/VQColor.h"
 
 class BitmapImage;
+class KRPointsMarkersMapping;
 class VQ1DAdezDrawingInfo;
 class VQCharacterArrayContainer;
 class VQContainerPointCollection2D;
@@ -82,6 +83,10 @@ public:
     // One pixel per drawing unit over drawRect, every point in the style's colour.
     static Group rasterizedPoints(const Points& points, const Style& style, const VQRect& drawRect,
                                   const KRMarkerCaller* caller);
+    // The same bitmap for the data points the mapping keeps, each mapped as
+    // it is marked: no mapped copy of millions of points is made.
+    static Group rasterizedPoints(const Points& dataPoints, const KRPointsMarkersMapping& mapping, const Style& style,
+                                  const VQRect& drawRect, const KRMarkerCaller* caller);
     // Every point in its own colour.
     static Group rasterizedPointsColoring(const Points& points, const KRPointColorsSource& coloring,
                                           const std::shared_ptr<VQIntArrayContainer>& rowIndices, int64_t howMany,
@@ -112,6 +117,14 @@ public:
     static Group createPoints(const Points& points, int64_t type, double size, const Values& radius, double scale,
                               bool sizeIsRadius, bool allowLayers, const Style& style, const Style& fillStyle,
                               const VQRect& drawRect, double prepareForScale, const KRMarkerCaller* caller);
+    // What createPoints gives for the points mapPoints keeps when they are
+    // at least maximumPointNumber() and the markers have one size (no
+    // per-point values): the bitmap, drawn from the data points without a
+    // mapped copy, whose redraw object maps them again when magnified.
+    // Callers count the kept points first (KRPointsMarkersMapping::countKept).
+    static Group createBitmapFromData(const Points& dataPoints, const KRPointsMarkersMapping& mapping, int64_t type,
+                                      double size, double scale, bool sizeIsRadius, const Style& style,
+                                      const Style& fillStyle, const VQRect& drawRect, const KRMarkerCaller* caller);
 
     // ---- per-point colours, sizes and types ----
     static Group createPointsVarying(const Points& points, const Style& style, const KRColorForIndex& colorLines,
@@ -122,6 +135,8 @@ public:
 
     // ---- data to drawing coordinates, keeping the points in the data window ----
     static Points mapPoints(const Points& points, const VQBoundingRange& cropWith, const VQ1DAdezDrawingInfo* info);
+    // The same with a mapping made for these points.
+    static Points mapPoints(const Points& points, const KRPointsMarkersMapping& mapping);
 
     // ---- error-bar glyphs ----
     static Group computeErrorBars(const Values& errors, const std::shared_ptr<VQCharacterArrayContainer>& types,
