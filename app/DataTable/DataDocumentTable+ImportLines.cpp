@@ -47,6 +47,8 @@ struct ImportSink {
     std::vector<int32_t> offsets;  // start of each row's cell
     int64_t lastNonEmptyRow = -1;
     size_t endOfLastNonEmpty = 0;
+    bool joined = false;       // the parallel reader handed the cells over
+    bool joinedFixed = false;  // as numbers only (every cell a plain fixed-point number or empty)
     krcol::Bytes joinedBytes;  // the cells as the parallel reader joined them
     krcol::Offsets joinedOffsets;
     bool joinedHasComma = false;
@@ -79,7 +81,7 @@ struct ImportSink {
 
     // Hands the gathered cells to the column in one call (trailing empty rows dropped).
     void handOver() {
-        if (kind == Kind::Cells || joinedBytes) return;
+        if (kind == Kind::Cells || joined) return;
         offsets.resize(size_t(lastNonEmptyRow + 1));
         bytes.resize(endOfLastNonEmpty);
         offsets.push_back(int32_t(bytes.size()));
@@ -91,16 +93,23 @@ struct ImportSink {
     }
 
     // Hands over the cells the parallel reader joined (numbers read already).
-    void handOverJoined(KRDelimitedParallelReader::Column& joined) {
-        joinedBytes = joined.bytes;
-        joinedOffsets = joined.offsets;
-        joinedHasComma = joined.hasComma;
-        if (auto* n = dynamic_cast<KRDataColumnSpecified*>(column.get()))
-            n->replaceDataWithUTF8OffsetsAndNumbers(joined.bytes, joined.offsets, joined.numbers, joined.plain,
-                                                    joined.offsetsChecked);
-        else if (auto* s = dynamic_cast<KRDataColumnString*>(column.get()))
-            s->replaceDataWithUTF8Offsets(joined.bytes, joined.offsets, joined.offsetsChecked);
-        else if (auto* d = dynamic_cast<KRDataColumnDate*>(column.get())) d->replaceDataWithUTF8Offsets(joined.bytes, joined.offsets);
+    void handOverJoined(KRDelimitedParallelReader::Column& cells) {
+        joined = true;
+        joinedBytes = cells.bytes;
+        joinedOffsets = cells.offsets;
+        joinedHasComma = cells.hasComma;
+        auto* n = dynamic_cast<KRDataColumnSpecified*>(column.get());
+        if (n && cells.decimals) {
+            joinedFixed = true;
+            n->replaceDataWithFixedDecimals(cells.numbers, cells.plain, cells.decimals);
+        } else if (n) {
+            n->replaceDataWithUTF8OffsetsAndNumbers(cells.bytes, cells.offsets, cells.numbers, cells.plain,
+                                                    cells.offsetsChecked);
+        } else if (auto* s = dynamic_cast<KRDataColumnString*>(column.get())) {
+            s->replaceDataWithUTF8Offsets(cells.bytes, cells.offsets, cells.offsetsChecked);
+        } else if (auto* d = dynamic_cast<KRDataColumnDate*>(column.get())) {
+            d->replaceDataWithUTF8Offsets(cells.bytes, cells.offsets);
+        }
     }
     // The packed cells handed over, however they were gathered.
     const char* packed() const { return joinedBytes ? joinedBytes->constCharPointer() : bytes.data(); }
@@ -108,7 +117,7 @@ struct ImportSink {
     const int32_t* starts() const { return joinedOffsets ? joinedOffsets->constIntPointer() : offsets.data(); }
     int64_t startCount() const { return joinedOffsets ? joinedOffsets->length() : int64_t(offsets.size()); }
     bool packedHoldsComma() const {
-        if (joinedBytes) return joinedHasComma;
+        if (joined) return joinedHasComma;
         return !bytes.empty() && std::memchr(bytes.data(), ',', bytes.size()) != nullptr;
     }
 
@@ -117,7 +126,7 @@ struct ImportSink {
     // is named too.
     void noteValuesThatAreNotNumbers(KRImportReport& report) const {
         if (kind == Kind::Texts) return noteDecimalCommaTexts(report);
-        if (kind != Kind::Numbers) return;
+        if (kind != Kind::Numbers || joinedFixed) return;  // every cell a number or empty
         auto mask = column->whichAreIncluded();
         const char* m = krcol::chars(mask);
         const int64_t known = krcol::lengthOf(mask);

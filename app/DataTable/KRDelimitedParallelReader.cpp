@@ -21,6 +21,7 @@
 
 #include "app/DataTable/Columns/KRColumnText.h"
 #include "app/DataTable/Columns/KRDataColumnSpecified.h"
+#include "app/DataTable/Columns/KRFixedDecimals.h"
 #include "core/Support/QXParallelChunks.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Support/TaskMonitor/VQProgressCPP.h"
@@ -175,39 +176,6 @@ int64_t releaseText(char* text, int64_t from, int64_t to) {
     return int64_t(end - base);
 }
 
-// The common cell of a number column, read without the general number
-// reader: an optional minus, digits, and optionally a point and more digits,
-// at most 15 digits in all. Such a value is its digits (exact in a double)
-// divided by a power of ten (exact up to 10^22), and that one division is
-// rounded as the general reader rounds the decimal text: the numbers are the
-// same to the bit. False for anything else, which then goes the general way.
-bool readPlainDecimal(const char* s, size_t n, double& value) {
-    static constexpr double powers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    size_t p = 0;
-    const bool negative = n > 0 && s[0] == '-';
-    if (negative) ++p;
-    uint64_t digits = 0;
-    int count = 0, decimals = 0;
-    bool point = false;
-    for (; p < n; ++p) {
-        const unsigned d = unsigned(static_cast<unsigned char>(s[p])) - '0';
-        if (d <= 9) {
-            digits = digits * 10 + d;
-            ++count;
-            decimals += point;
-        } else if (s[p] == '.' && !point && count > 0) {
-            point = true;
-        } else {
-            return false;
-        }
-    }
-    if (count == 0 || count > 15 || (point && decimals == 0)) return false;
-    const double v = double(digits) / powers[decimals];
-    value = negative ? -v : v;
-    return true;
-}
-
 int64_t memoryAvailable() {
     std::ifstream in("/proc/meminfo");
     std::string key;
@@ -243,6 +211,9 @@ struct KRDelimitedParallelReader::Block {
         };
         int64_t rows = 0;
         Size raw, cleaned;
+        // Every cell a plain fixed-point number written as KRWriteFixedDecimal
+        // writes it, or empty: a number column then keeps no texts.
+        bool fixed = true;
         bool hasFirst = false;
         std::string first;
 
@@ -255,6 +226,10 @@ struct KRDelimitedParallelReader::Block {
             cleaned.bytes += row - rows;
             rows = row + 1;
             raw.note(row, value.size());
+            if (fixed && !value.empty()) {
+                double x;
+                fixed = KRReadPlainDecimal(value.data(), value.size(), x).rewritable;
+            }
             if (KRImportCellMayNeedCleaning(value))
                 cleaned.note(row, KRDataColumnSpecified::cleanImportedText(std::string(value), decimalSeparator).size());
             else
@@ -862,8 +837,12 @@ public:
             t.at = places[j].byteBase;
             t.byteEnd = places[j].byteBase + places[j].bytes;
             if (t.rows == 0) continue;  // nothing is written
-            t.bytes = out[j].bytes->mutableCharPointer();
-            t.offsets = out[j].offsets->mutableIntPointer() + rowBase;
+            if (out[j].decimals) {
+                t.decimals = reinterpret_cast<uint8_t*>(out[j].decimals->mutableCharPointer()) + rowBase;
+            } else {
+                t.bytes = out[j].bytes->mutableCharPointer();
+                t.offsets = out[j].offsets->mutableIntPointer() + rowBase;
+            }
             t.numbers = kinds[j] == KRDelimitedParallelReader::CellKind::Numbers;
             if (t.numbers) {
                 t.values = out[j].numbers->mutableDoublePointer() + rowBase;
@@ -906,9 +885,10 @@ private:
         int64_t rows = 0, next = 0;  // rows of the block in the column, rows written
         int64_t at = 0, byteEnd = 0;
         char* bytes = nullptr;
-        int32_t* offsets = nullptr;  // these three start at the block's first row
+        int32_t* offsets = nullptr;  // these four start at the block's first row
         double* values = nullptr;
         char* plain = nullptr;
+        uint8_t* decimals = nullptr;  // set when the column keeps no texts
         bool numbers = false;
         bool comma = false;
     };
@@ -923,17 +903,37 @@ private:
             return;
         }
         const int64_t row = t.next++;
+        if (t.decimals) {
+            t.at += int64_t(value.size()) + 1;  // counted all the same, to check the reading
+            putFixed(t, row, value);
+            return;
+        }
         t.offsets[row] = int32_t(t.at);
         if (!value.empty()) std::memcpy(t.bytes + t.at, value.data(), value.size());
         t.at += int64_t(value.size());
         t.bytes[t.at++] = '\0';
         if (!t.numbers) return;
         double x = 0;
-        const bool number = !value.empty() && (readPlainDecimal(value.data(), value.size(), x) ||
+        const bool number = !value.empty() && (KRReadPlainDecimal(value.data(), value.size(), x).read ||
                                                 KRReadWholeNumber(value.data(), value.data() + value.size(), x));
         t.values[row] = number ? x : std::numeric_limits<double>::quiet_NaN();
         t.plain[row] = number ? 1 : 0;
         if (!number && !t.comma && !value.empty() && std::memchr(value.data(), ',', value.size())) t.comma = true;
+    }
+    void putFixed(Target& t, int64_t row, std::string_view value) {
+        double x = std::numeric_limits<double>::quiet_NaN();
+        uint8_t code = kKRFixedDecimalEmpty;
+        if (!value.empty()) {
+            const KRPlainDecimal d = KRReadPlainDecimal(value.data(), value.size(), x);
+            if (!d.rewritable) {
+                overrun_ = true;  // the count found only such cells: the reading differs
+                return;
+            }
+            code = d.decimals;
+        }
+        t.values[row] = x;
+        t.plain[row] = code != kKRFixedDecimalEmpty;
+        t.decimals[row] = code;
     }
 
     char decimal_;
@@ -976,8 +976,25 @@ std::vector<KRDelimitedParallelReader::Column> KRDelimitedParallelReader::assemb
         }
     }
 
+    // Number columns whose cells are all plain fixed-point numbers or empty
+    // keep a count of decimals per cell instead of the texts.
+    std::vector<char> fixed(n, 0);
+    for (size_t j = 0; j < n; ++j) {
+        fixed[j] = kinds[j] == CellKind::Numbers && rows[j] > 0;
+        for (size_t b = 0; b < count && fixed[j]; ++b)
+            if (j < blocks_[b]->columns.size() && !blocks_[b]->columns[j].fixed) fixed[j] = 0;
+    }
     std::vector<Column> out(n);
     for (size_t j = 0; j < n; ++j) {
+        if (fixed[j]) {
+            out[j].numbers = krcol::makeNumbers(rows[j]);
+            adviseHugePages(out[j].numbers->mutableDoublePointer(), size_t(rows[j]) * sizeof(double));
+            out[j].plain = krcol::makeBytes(rows[j]);
+            adviseHugePages(out[j].plain->mutableCharPointer(), size_t(rows[j]));
+            out[j].decimals = krcol::makeBytes(rows[j]);
+            adviseHugePages(out[j].decimals->mutableCharPointer(), size_t(rows[j]));
+            continue;
+        }
         out[j].bytes = krcol::makeBytes(bytes[j]);
         adviseHugePages(out[j].bytes->mutableCharPointer(), size_t(bytes[j]));
         out[j].offsets = krcol::makeOffsets(rows[j] + 1);

@@ -52,8 +52,12 @@ public:
     // cells (they are written so; a block that does not end where the next
     // begins fails the assembly), and whether any cell holds a comma was
     // looked for on the reading threads.
+    // A number column whose cells are all plain fixed-point numbers or empty
+    // gets no cells and starts but each cell's count of decimals
+    // (KRFixedDecimals), the texts being the numbers written so.
     struct Column {
         krcol::Bytes bytes;
+        krcol::Bytes decimals;
         krcol::Offsets offsets;
         krcol::Numbers numbers;
         krcol::Bytes plain;

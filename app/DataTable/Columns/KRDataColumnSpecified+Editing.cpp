@@ -205,6 +205,7 @@ void KRDataColumnSpecified::setStringFromStructure(KRColSetStringStruct& edit) {
 // ---- all cells ------------------------------------------------------------------------------------
 
 void KRDataColumnSpecified::replaceData(const Strings* texts) {
+    fixedDecimals_.reset();
     utf8ByteStream_.reset();
     offsetIntoUTF8ByteStream_.reset();
     stringVersionList_ = texts ? *texts : Strings();
@@ -235,6 +236,7 @@ void KRDataColumnSpecified::replaceDataWithUTF8Offsets(const Bytes& bytes, const
         }
     }
     stringVersionList_.reset();
+    fixedDecimals_.reset();
     utf8ByteStream_ = stream;
     offsetIntoUTF8ByteStream_ = use;
     numberOfRows_ = use->length() - 1;
@@ -256,6 +258,7 @@ void KRDataColumnSpecified::replaceDataWithUTF8OffsetsAndNumbers(const Bytes& by
         return;
     }
     stringVersionList_.reset();
+    fixedDecimals_.reset();
     utf8ByteStream_ = bytes;
     offsetIntoUTF8ByteStream_ = offsets;
     numberOfRows_ = n;
@@ -292,7 +295,32 @@ void KRDataColumnSpecified::replaceDataWithUTF8OffsetsAndNumbers(const Bytes& by
     updateSerialNumber();
 }
 
+void KRDataColumnSpecified::replaceDataWithFixedDecimals(const Numbers& numbers, const Bytes& included,
+                                                         const Bytes& decimals) {
+    const int64_t n = krcol::lengthOf(decimals);
+    if (!numbers || !included || krcol::lengthOf(numbers) < n || krcol::lengthOf(included) < n) {
+        VQMessageCenter::seriousErrorMessage("Not the right type");
+        return;
+    }
+    stringVersionList_.reset();
+    utf8ByteStream_.reset();
+    offsetIntoUTF8ByteStream_.reset();
+    fixedDecimals_ = decimals;
+    numberOfRows_ = n;
+    for (int64_t r = 0; r < int64_t(cachedExpressions_.size()); ++r) dropFormulaAt(r);
+    cachedExpressions_.clear();
+    numberVersion_ = numbers;
+    whichEntriesToInclude_ = included;
+    numberVersionUpToDate_ = true;
+    needToRecomputeExpressions_ = false;
+    dropScaled();
+    updateSerialNumberDataUnchanged();
+    setAppendedSerialToCurrentSerial();
+    updateSerialNumber();
+}
+
 void KRDataColumnSpecified::prepareForInput(int64_t count) {
+    fixedDecimals_.reset();
     stringVersionList_ = Strings();
     stringVersionList_->reserve(size_t(std::max<int64_t>(0, count)));
     utf8ByteStream_.reset();

@@ -148,6 +148,7 @@ void KRDataColumnSpecified::addRowIndicesWithDataFrom(const KRIndexSet& rows, co
 void KRDataColumnSpecified::removeRowNumbers(const KRIndexSet& givenRows) {
     if (givenRows.empty()) return;
     bringNumbersUpToDate();
+    expandFixedDecimals();
     KRIndexSet rows = givenRows;
     if (utf8OffsetVersionExists() && KRIsContiguous(rows)) {
         removeEverythingExceptUTF8();
@@ -303,8 +304,15 @@ void KRDataColumnSpecified::setSelectedRowsToStride() {
     endingAnUndoStream();
 }
 
+KRRecreateDataColumn::Ptr KRDataColumnSpecified::contentOfRows(const KRIndexSet& rows) {
+    // The stream cuts rows out without a text object per cell.
+    expandFixedDecimals();
+    return AmbrelColumn::contentOfRows(rows);
+}
+
 std::shared_ptr<AmbrelColumn> KRDataColumnSpecified::convertToStringColumn() {
     bringNumbersUpToDate();
+    expandFixedDecimals();
     auto column = utf8OffsetVersionExists()
                       ? KRDataColumnString::createWithUTF8OffsetsForDocument(utf8ByteStream_, offsetIntoUTF8ByteStream_, document())
                       : KRDataColumnString::createFromListForDocument(stringList(), document());

@@ -101,6 +101,7 @@ std::shared_ptr<KRDataColumnSpecified> KRDataColumnSpecified::createFromFileData
 
 PropertyList KRDataColumnSpecified::versionForCopy() {
     PropertyList p = AmbrelColumn::versionForCopy();
+    expandFixedDecimals();
     if (utf8OffsetVersionExists() || howManyEntries() > 1000) {
         makeSureUTF8Exists();
         p.set("UTF8", utf8ByteStream_->convertToRawFormat());
@@ -143,6 +144,7 @@ void KRDataColumnSpecified::setFromCopyInfo(const PropertyList& copy) {
 }
 
 KRRecreateDataColumn::Ptr KRDataColumnSpecified::toRecreateColumnForDrag(bool) {
+    expandFixedDecimals();
     KRRecreateDataColumn::Ptr s =
         utf8OffsetVersionExists()
             ? KRRecreateDataColumn::createWithNameTypeSettingsUTFBuffer(name().value_or(""), "Ascii",

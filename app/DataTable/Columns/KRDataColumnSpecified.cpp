@@ -5,6 +5,7 @@
 
 #include "app/DataTable/Columns/KRColumnArrays.h"
 #include "app/DataTable/Columns/KRColumnText.h"
+#include "app/DataTable/Columns/KRFixedDecimals.h"
 #include "app/InputControllers/KRButtonInputController.h"
 #include "app/InputControllers/KRMenuInputController.h"
 #include "app/InputControllers/KRNumberInputController.h"
@@ -54,7 +55,10 @@ std::shared_ptr<KRDataColumnSpecified> KRDataColumnSpecified::createWithUTF8Offs
 }
 
 void KRDataColumnSpecified::setDocument(KRDocumentLink* document) {
-    if (!document) {
+    if (!document && fixedDecimals_) {
+        // The numbers are the cells: they stay.
+        stringVersionList_.reset();
+    } else if (!document) {
         // A column leaving its document gives up its memory; a stream stays.
         if (utf8OffsetVersionExists()) stringVersionList_.reset();
         numberVersion_ = krcol::makeNumbers(0);
@@ -89,7 +93,7 @@ int64_t KRDataColumnSpecified::memoryUsed() {
         for (const auto& s : *stringVersionList_) bytes += int64_t(s.capacity() + sizeof(std::string));
     bytes += krcol::lengthOf(utf8ByteStream_) + 4 * krcol::lengthOf(offsetIntoUTF8ByteStream_) +
              8 * krcol::lengthOf(numberVersion_) + krcol::lengthOf(whichEntriesToInclude_) +
-             8 * krcol::lengthOf(scaledNumberVersion_);
+             8 * krcol::lengthOf(scaledNumberVersion_) + krcol::lengthOf(fixedDecimals_);
     return bytes;
 }
 
@@ -97,6 +101,7 @@ int64_t KRDataColumnSpecified::memoryUsed() {
 
 void KRDataColumnSpecified::makeSureStringListExists() {
     if (stringVersionList_) return;
+    expandFixedDecimals();
     if (utf8OffsetVersionExists())
         stringVersionList_ = computeStringsFromUTF8Starts(utf8ByteStream_.get(), offsetIntoUTF8ByteStream_.get());
     else
@@ -104,6 +109,7 @@ void KRDataColumnSpecified::makeSureStringListExists() {
 }
 
 void KRDataColumnSpecified::makeSureUTF8Exists() {
+    expandFixedDecimals();
     if (utf8OffsetVersionExists()) return;
     makeSureStringListExists();
     utf8ByteStream_ = VQUTF8StringList::utf8BytesFromStringList(*stringVersionList_);
@@ -125,15 +131,37 @@ void KRDataColumnSpecified::removeEverythingExceptStringList() {
 
 void KRDataColumnSpecified::removeUTF8Version() { removeEverythingExceptStringList(); }
 
+void KRDataColumnSpecified::expandFixedDecimals() {
+    if (!fixedDecimals_) return;
+    Bytes bytes;
+    Offsets offsets;
+    const auto* codes = reinterpret_cast<const uint8_t*>(fixedDecimals_->constCharPointer());
+    if (!KRFixedDecimalStream(numberVersion_->constDoublePointer(), codes, numberOfRows_, bytes, offsets)) {
+        // Only a column grown far beyond any file gets here: a list holds it.
+        Strings texts;
+        texts.reserve(size_t(numberOfRows_));
+        for (int64_t i = 0; i < numberOfRows_; ++i) texts.push_back(textAt(i));
+        stringVersionList_ = std::move(texts);
+    } else {
+        utf8ByteStream_ = bytes;
+        offsetIntoUTF8ByteStream_ = offsets;
+    }
+    fixedDecimals_.reset();
+}
+
 // ---- values -------------------------------------------------------------------------------
 
 int64_t KRDataColumnSpecified::howManyEntries() {
+    if (fixedDecimals_) return numberOfRows_;
     if (utf8OffsetVersionExists()) return offsetIntoUTF8ByteStream_->length() - 1;
     return numberOfRows_;
 }
 
 std::string KRDataColumnSpecified::textAt(int64_t row) {
     if (row < 0 || row >= howManyEntries()) return {};
+    if (fixedDecimals_)
+        return KRFixedDecimalText(numberVersion_->constDoublePointer()[row],
+                                  uint8_t(fixedDecimals_->constCharPointer()[row]));
     if (stringVersionList_) return (*stringVersionList_)[size_t(row)];
     const int32_t* o = offsetIntoUTF8ByteStream_->constIntPointer();
     return std::string(utf8ByteStream_->constCharPointer() + o[row], size_t(o[row + 1] - o[row] - 1));
@@ -300,6 +328,13 @@ void KRDataColumnSpecified::dropFormulaAt(int64_t row) {
 
 void KRDataColumnSpecified::recomputeFromList() {
     numberVersionUpToDate_ = true;
+    if (fixedDecimals_) {
+        // The numbers are what the texts are made from: nothing to read.
+        dropScaled();
+        updateSerialNumberDataUnchanged();
+        setAppendedSerialToCurrentSerial();
+        return;
+    }
     VQExpression::ExpressionCache cache;
     std::map<std::string, double, std::less<>> values;
     const int64_t n = howManyEntries();

@@ -7,6 +7,9 @@
 // The cells are held as a string list, as one packed UTF-8 stream with
 // offsets, or both; editing works on the list, saving and bulk reads on the
 // stream. Numbers, mask and formulas can always be rebuilt from the text.
+// A large import whose cells are all plain fixed-point numbers or empty
+// holds neither: each cell's text is its number written with its count of
+// decimals (KRFixedDecimals), and the stream is made when first asked for.
 #include <map>
 #include <memory>
 #include <optional>
@@ -123,6 +126,12 @@ public:
     // (offsetsFitStream), so they are not looked at again.
     void replaceDataWithUTF8OffsetsAndNumbers(const Bytes& bytes, const Offsets& offsets, const Numbers& numbers,
                                               const Bytes& plain, bool offsetsChecked = false);
+    // Cells that are all plain fixed-point numbers or empty, kept without
+    // their texts: `decimals` holds each cell's count of decimals or
+    // kKRFixedDecimalEmpty, `numbers` the numbers and `included` 1 for the
+    // cells that are not empty. The arrays are taken, not copied.
+    void replaceDataWithFixedDecimals(const Numbers& numbers, const Bytes& included, const Bytes& decimals);
+    bool textsAreFixedDecimals() const { return bool(fixedDecimals_); }
     void prepareForInput(int64_t count) override;
     void replaceRowEntries(const PropertyList& entries) override;
     void updateAndUndoEntriesIndices(const Strings& oldTexts, const KRIndexSet& rows);
@@ -149,6 +158,7 @@ public:
     void addRowIndicesWithStrings(const KRIndexSet& rows, const Strings& texts) override;
     void addRowIndicesWithDataFrom(const KRIndexSet& rows, const KRRecreateDataColumn& data) override;
     void removeRowNumbers(const KRIndexSet& rows) override;
+    KRRecreateDataColumn::Ptr contentOfRows(const KRIndexSet& rows) override;
     void reorderRows(const std::vector<int32_t>& order) override;
     void setSelectedIndicesToString(const std::string& text);
     void setSelectedRowsToText(const std::string& text, const std::string& actionName);
@@ -185,6 +195,7 @@ private:
     void dropScaled() { scaledNumberVersion_.reset(); }
     void fillEmpty(int64_t length, const std::string& text);
     void refreshAfterTextChange();
+    void expandFixedDecimals();
     void cleanAll(const std::function<bool(std::string&)>& change);
     std::string textAt(int64_t row);
     void setNumbersFromRows(int64_t first, int64_t count);
@@ -195,6 +206,8 @@ private:
     std::optional<Strings> stringVersionList_;
     Bytes utf8ByteStream_;
     Offsets offsetIntoUTF8ByteStream_;
+    // Set while the texts are held as the numbers' fixed-point forms.
+    Bytes fixedDecimals_;
     bool numberVersionUpToDate_ = false;
     Numbers numberVersion_;
     Bytes whichEntriesToInclude_;

@@ -276,6 +276,52 @@ TEST_F(ParallelImport, DecimalsOfEveryLengthReadAsTheColumnReadsThem) {
     EXPECT_EQ(import(path), expected);
 }
 
+TEST_F(ParallelImport, NumberColumnsOfPlainDecimalsKeepNoTextsButTheSameCells) {
+    // Column a holds only plain fixed-point numbers and empty cells (short
+    // rows leave it empty); b has one zero-led number late in the file and c
+    // an exponent early: those two keep their texts. All three read alike
+    // both ways, wherever the blocks are cut.
+    std::mt19937 random(11);
+    std::string text = "t,a,b,c\n";
+    for (int row = 0; row < 3000; ++row) {
+        if (row % 97 == 5) {
+            text += "short\n";
+            continue;
+        }
+        auto number = [&] {
+            const int decimals = int(random() % 7);
+            std::string cell = std::to_string(int64_t(random() % 2000000) - 1000000);
+            if (decimals == 0) return cell;
+            const bool negative = cell[0] == '-';
+            std::string digits = negative ? cell.substr(1) : cell;
+            if (int(digits.size()) <= decimals) digits.insert(0, size_t(decimals + 1) - digits.size(), '0');
+            digits.insert(digits.size() - size_t(decimals), ".");
+            return (negative ? "-" : "") + digits;
+        };
+        const std::string a = row % 13 == 6 ? "" : row == 7 ? "-0.00" : number();
+        const std::string b = row == 2900 ? "007.5" : number();
+        const std::string c = row == 3 ? "1e3" : number();
+        text += "r" + std::to_string(row) + "," + a + "," + b + "," + c + "\n";
+    }
+    text += "end,,4.5,6\n";
+    const auto path = file("decimals.csv", text);
+    sequential();
+    const Snapshot expected = import(path);
+    ASSERT_EQ(expected.columns.size(), 4u);
+    for (size_t j = 1; j < 4; ++j) ASSERT_EQ(expected.columns[j].rfind("KRDataColumnSpecified", 0), 0u);
+    const int64_t size = int64_t(text.size());
+    for (const auto& cuts : std::vector<std::vector<int64_t>>{{size / 2}, {size / 5, size / 3, size - 40}, {17, 18, 19}}) {
+        parallel(cuts, 3);
+        ASSERT_EQ(import(path), expected) << cuts.size() << " cuts";
+    }
+    table_test::TableDocument fresh;
+    ASSERT_TRUE(fresh.dataTable.overwriteByImportingFileOverwriteColumnsSingleSheet(path, std::nullopt, std::nullopt));
+    std::vector<bool> keptAsNumbers;
+    for (int64_t p = 2; p < fresh.dataTable.numberOfColumns(); ++p)
+        keptAsNumbers.push_back(dynamic_cast<KRDataColumnSpecified&>(*fresh.dataTable.columnNumber(p)).textsAreFixedDecimals());
+    EXPECT_EQ(keptAsNumbers, (std::vector<bool>{true, false, false}));
+}
+
 TEST_F(ParallelImport, TextGivenBackWhileTheColumnsAreWrittenIsNeverReadAgain) {
     // Blocks of several megabytes give their text back while it is read the
     // last time; a text page that a neighbouring block still read would come

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "app/DataTable/Columns/KRDataColumnSpecified.h"
+#include "app/DataTable/Columns/KRFixedDecimals.h"
 #include "app/InputControllers/KRButtonInputController.h"
 #include "app/InputControllers/KRMenuInputController.h"
 #include "app/InputControllers/KRNumberInputController.h"
@@ -269,4 +270,99 @@ TEST_F(Number, CopiesAndSnapshots) {
     auto snapshot = c->toRecreateColumnForDrag(true);
     EXPECT_EQ(snapshot->strings(), c->stringList());
     EXPECT_EQ(snapshot->type(), "Ascii");
+}
+
+namespace {
+// A column as a large import leaves it when every cell is a plain
+// fixed-point number or empty: numbers and counts of decimals, no texts.
+std::shared_ptr<C> fixedColumn(column_test::Fixture& f, const AmbrelColumn::Strings& texts) {
+    const int64_t n = int64_t(texts.size());
+    auto numbers = krcol::makeNumbers(n);
+    auto included = krcol::makeBytes(n);
+    auto decimals = krcol::makeBytes(n);
+    for (int64_t i = 0; i < n; ++i) {
+        const std::string& t = texts[size_t(i)];
+        double v = std::nan("");
+        const KRPlainDecimal d = KRReadPlainDecimal(t.data(), t.size(), v);
+        EXPECT_TRUE(t.empty() || d.rewritable) << t;
+        numbers->mutableDoublePointer()[i] = v;
+        included->mutableCharPointer()[i] = char(!t.empty());
+        decimals->mutableCharPointer()[i] = char(t.empty() ? kKRFixedDecimalEmpty : d.decimals);
+    }
+    auto c = f.doc.add(C::createEmptyFor(&f.doc));
+    c->replaceDataWithFixedDecimals(numbers, included, decimals);
+    return c;
+}
+
+std::string cellsOf(C& c) {
+    std::string out = std::to_string(c.howManyEntries()) + ":";
+    const auto values = valuesOf(c);
+    const auto mask = maskOf(c);
+    for (int64_t r = 0; r < c.howManyEntries(); ++r) {
+        out += " [" + c.stringVersionForRow(r).value_or("?") + "]";
+        if (size_t(r) < mask.size() && mask[size_t(r)]) {
+            char bits[40];
+            std::snprintf(bits, sizeof bits, "=%a", values[size_t(r)]);
+            out += bits;
+        }
+    }
+    return out;
+}
+}  // namespace
+
+TEST_F(Number, CellsKeptAsNumbersWithTheirDecimalsActAsTheirTexts) {
+    const AmbrelColumn::Strings texts = {"1.50", "", "-0.003", "7", "-0.0", "123456.789012", "0"};
+    struct Step {
+        const char* name;
+        std::function<void(Number&, C&)> run;
+    };
+    const std::vector<Step> steps = {
+        {"nothing", [](Number&, C&) {}},
+        {"an edit", [](Number& t, C& c) { t.set(c, 1, "2e3"); }},
+        {"an edit past the end", [](Number& t, C& c) { t.set(c, 10, "4.25"); }},
+        {"rows removed", [](Number&, C& c) { c.removeRowNumbers({0, 2}); }},
+        {"rows added", [](Number&, C& c) { c.addEmptyLinesIntoRow(2, 1); }},
+        {"rows reordered", [](Number&, C& c) { c.reorderRows({5, 0, 3}); }},
+        {"empty cells filled and undone",
+         [](Number& t, C& c) {
+             c.changeEmptyValuesTo0UpToLength(9);
+             t.doc.undo.undo();
+         }},
+        {"out of the document and back",
+         [](Number& t, C& c) {
+             c.setDocument(nullptr);
+             c.setDocument(&t.doc);
+         }},
+        {"copied into itself", [](Number&, C& c) { c.setFromCopyInfo(c.versionForCopy()); }},
+        {"unit conversion",
+         [](Number&, C& c) {
+             c.inputUnit()->setNumberStringRecordUndo("1000", false);
+             c.outputUnit()->setNumberStringRecordUndo("1", false);
+             c.useUnitConversion()->setSelectionRecordUndo(true, false);
+         }},
+    };
+    for (const auto& step : steps) {
+        auto expected = make(texts);
+        auto kept = fixedColumn(*this, texts);
+        EXPECT_TRUE(kept->textsAreFixedDecimals());
+        step.run(*this, *expected);
+        step.run(*this, *kept);
+        EXPECT_EQ(cellsOf(*kept), cellsOf(*expected)) << step.name;
+        EXPECT_EQ(kept->stringList(), expected->stringList()) << step.name;
+    }
+    // Reading values and single cells keeps the texts unmade; asking for the
+    // stream makes it, and the snapshot and saved forms are those of the texts.
+    auto kept = fixedColumn(*this, texts);
+    cellsOf(*kept);
+    EXPECT_EQ(kept->editStringVersionForRow(2), "-0.003");
+    EXPECT_TRUE(kept->textsAreFixedDecimals());
+    EXPECT_LT(kept->memoryUsed(), make(texts)->memoryUsed() + 1000);
+    auto bytes = kept->utf8Bytes();
+    EXPECT_FALSE(kept->textsAreFixedDecimals());
+    EXPECT_EQ(std::string(bytes->constCharPointer(), size_t(bytes->length())),
+              std::string("1.50\0\0-0.003\0" "7\0-0.0\0" "123456.789012\0" "0\0", 36));
+    auto snapshot = fixedColumn(*this, texts)->toRecreateColumnForDrag(true);
+    EXPECT_EQ(AmbrelColumn::utf8BytesFromStringList(snapshot->strings())->length(), bytes->length());
+    auto rows = fixedColumn(*this, texts)->contentOfRows({0, 3});
+    EXPECT_EQ(rows->strings(), (AmbrelColumn::Strings{"1.50", "7"}));
 }

@@ -1,0 +1,113 @@
+#include "app/DataTable/Columns/KRFixedDecimals.h"
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "core/Support/QXParallelChunks.h"
+
+namespace {
+
+constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+constexpr unsigned kMostDecimals = 15;
+
+// The digits of a value read with `decimals` decimals: at most 15 digits,
+// so |value|·10^decimals lies within 0.23 of them (the read and this product
+// each round by at most half an ulp) and rounding finds them again.
+uint64_t digitsOf(double value, unsigned decimals) {
+    return uint64_t(std::llround(std::fabs(value) * kPowers[decimals]));
+}
+
+size_t lengthOf(double value, uint8_t code) {
+    if (code > kMostDecimals) return 0;
+    uint64_t m = digitsOf(value, code);
+    size_t digits = 1;
+    while (m >= 10) m /= 10, ++digits;
+    if (digits < size_t(code) + 1) digits = size_t(code) + 1;
+    return size_t(std::signbit(value)) + digits + (code > 0 ? 1 : 0);
+}
+
+}  // namespace
+
+KRPlainDecimal KRReadPlainDecimal(const char* s, size_t n, double& value) {
+    KRPlainDecimal found;
+    size_t p = 0;
+    const bool negative = n > 0 && s[0] == '-';
+    if (negative) ++p;
+    const bool leadingZero = p + 1 < n && s[p] == '0' && unsigned(s[p + 1] - '0') <= 9;
+    uint64_t digits = 0;
+    int count = 0, decimals = 0;
+    bool point = false;
+    for (; p < n; ++p) {
+        const unsigned d = unsigned(static_cast<unsigned char>(s[p])) - '0';
+        if (d <= 9) {
+            digits = digits * 10 + d;
+            ++count;
+            decimals += point;
+        } else if (s[p] == '.' && !point && count > 0) {
+            point = true;
+        } else {
+            return found;
+        }
+    }
+    if (count == 0 || count > 15 || (point && decimals == 0)) return found;
+    const double v = double(digits) / kPowers[decimals];
+    value = negative ? -v : v;
+    found.read = true;
+    found.rewritable = !leadingZero;
+    found.decimals = uint8_t(decimals);
+    return found;
+}
+
+size_t KRWriteFixedDecimal(double value, unsigned decimals, char* out) {
+    if (decimals > kMostDecimals) decimals = kMostDecimals;
+    uint64_t m = digitsOf(value, decimals);
+    char reversed[24];
+    unsigned k = 0;
+    do {
+        reversed[k++] = char('0' + m % 10);
+        m /= 10;
+    } while (m > 0 || k <= decimals);
+    size_t p = 0;
+    if (std::signbit(value)) out[p++] = '-';
+    while (k > 0) {
+        out[p++] = reversed[--k];
+        if (k == decimals && decimals > 0) out[p++] = '.';
+    }
+    return p;
+}
+
+std::string KRFixedDecimalText(double value, uint8_t code) {
+    if (code > kMostDecimals) return {};
+    char text[24];
+    return std::string(text, KRWriteFixedDecimal(value, code, text));
+}
+
+bool KRFixedDecimalStream(const double* values, const uint8_t* codes, int64_t count, krcol::Bytes& bytes,
+                          krcol::Offsets& offsets) {
+    if (count < 0) count = 0;
+    const int chunks = QXChunkCountFor(count, 1 << 16);
+    std::vector<int64_t> starts(size_t(chunks) + 1, 0);
+    QXRunChunks(count, chunks, [&](int64_t begin, int64_t end, int chunk) {
+        int64_t total = 0;
+        for (int64_t i = begin; i < end; ++i) total += int64_t(lengthOf(values[i], codes[i])) + 1;
+        starts[size_t(chunk) + 1] = total;
+    });
+    for (size_t c = 0; c < size_t(chunks); ++c) starts[c + 1] += starts[c];
+    if (starts.back() > std::numeric_limits<int32_t>::max()) return false;
+    bytes = krcol::makeBytes(starts.back());
+    offsets = krcol::makeOffsets(count + 1);
+    char* b = bytes->mutableCharPointer();
+    int32_t* o = offsets->mutableIntPointer();
+    o[count] = int32_t(starts.back());
+    QXRunChunks(count, chunks, [&](int64_t begin, int64_t end, int chunk) {
+        int64_t at = starts[size_t(chunk)];
+        for (int64_t i = begin; i < end; ++i) {
+            o[i] = int32_t(at);
+            if (codes[i] <= kMostDecimals) at += int64_t(KRWriteFixedDecimal(values[i], codes[i], b + at));
+            b[at++] = '\0';
+        }
+    });
+    return true;
+}
