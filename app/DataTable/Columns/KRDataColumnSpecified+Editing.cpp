@@ -257,15 +257,7 @@ void KRDataColumnSpecified::replaceDataWithUTF8OffsetsAndNumbers(const Bytes& by
         replaceDataWithUTF8Offsets(bytes, offsets);
         return;
     }
-    stringVersionList_.reset();
-    fixedDecimals_.reset();
-    utf8ByteStream_ = bytes;
-    offsetIntoUTF8ByteStream_ = offsets;
-    numberOfRows_ = n;
-    for (int64_t r = 0; r < int64_t(cachedExpressions_.size()); ++r) dropFormulaAt(r);
-    cachedExpressions_.clear();
-    numberVersion_ = numbers;
-    whichEntriesToInclude_ = plain;
+    adoptCells(bytes, offsets, nullptr, n, numbers, plain);
     double* v = numbers->mutableDoublePointer();
     char* m = plain->mutableCharPointer();
     const char* b = bytes->constCharPointer();
@@ -287,12 +279,8 @@ void KRDataColumnSpecified::replaceDataWithUTF8OffsetsAndNumbers(const Bytes& by
         m[i] = r.valid ? 1 : 0;
         if (r.formula) setResultAtIndexParameterDictionary(r.formula, i, &values);
     }
-    numberVersionUpToDate_ = true;
     needToRecomputeExpressions_ = true;
-    dropScaled();
-    updateSerialNumberDataUnchanged();
-    setAppendedSerialToCurrentSerial();
-    updateSerialNumber();
+    cellsReplaced();
 }
 
 void KRDataColumnSpecified::replaceDataWithFixedDecimals(const Numbers& numbers, const Bytes& included,
@@ -302,17 +290,26 @@ void KRDataColumnSpecified::replaceDataWithFixedDecimals(const Numbers& numbers,
         VQMessageCenter::seriousErrorMessage("Not the right type");
         return;
     }
+    adoptCells(nullptr, nullptr, decimals, n, numbers, included);
+    needToRecomputeExpressions_ = false;
+    cellsReplaced();
+}
+
+void KRDataColumnSpecified::adoptCells(const Bytes& bytes, const Offsets& offsets, const Bytes& decimals,
+                                       int64_t rows, const Numbers& numbers, const Bytes& mask) {
     stringVersionList_.reset();
-    utf8ByteStream_.reset();
-    offsetIntoUTF8ByteStream_.reset();
+    utf8ByteStream_ = bytes;
+    offsetIntoUTF8ByteStream_ = offsets;
     fixedDecimals_ = decimals;
-    numberOfRows_ = n;
+    numberOfRows_ = rows;
     for (int64_t r = 0; r < int64_t(cachedExpressions_.size()); ++r) dropFormulaAt(r);
     cachedExpressions_.clear();
     numberVersion_ = numbers;
-    whichEntriesToInclude_ = included;
+    whichEntriesToInclude_ = mask;
     numberVersionUpToDate_ = true;
-    needToRecomputeExpressions_ = false;
+}
+
+void KRDataColumnSpecified::cellsReplaced() {
     dropScaled();
     updateSerialNumberDataUnchanged();
     setAppendedSerialToCurrentSerial();

@@ -196,6 +196,11 @@ private:
     void fillEmpty(int64_t length, const std::string& text);
     void refreshAfterTextChange();
     void expandFixedDecimals();
+    // Takes cells in one of the bulk forms with their numbers and mask (the
+    // formulas of before are dropped); cellsReplaced then tells the change.
+    void adoptCells(const Bytes& bytes, const Offsets& offsets, const Bytes& decimals, int64_t rows,
+                    const Numbers& numbers, const Bytes& mask);
+    void cellsReplaced();
     void cleanAll(const std::function<bool(std::string&)>& change);
     std::string textAt(int64_t row);
     void setNumbersFromRows(int64_t first, int64_t count);
