@@ -1,5 +1,6 @@
 // The marker builder: one marker type, one size or a size per point, one
-// line style and one fill style, for points in drawing coordinates.
+// line style and one fill style, for points in drawing coordinates (or, for
+// the bitmap of very many points, data points with their mapping).
 #include <algorithm>
 #include <cmath>
 

@@ -1,5 +1,7 @@
 // Very many points as one bitmap: one pixel per drawing unit over the
-// drawing rectangle, in place of one shape per point.
+// drawing rectangle, in place of one shape per point. A single-colour
+// bitmap takes mapped points or data points mapped as they are marked;
+// both go through the same marking.
 #include <algorithm>
 #include <atomic>
 #include <cmath>

@@ -7,7 +7,8 @@
 // no state except the process-wide maximum point count and the menu
 // pictures. The points command forwards its own class operations here.
 //
-// Coordinates are drawing coordinates, y growing upwards. A marker's size
+// Coordinates are drawing coordinates, y growing upwards, except where data
+// points come with their mapping (KRPointsMarkersMapping). A marker's size
 // is its full width.
 #include <cstdint>
 #include <functional>
