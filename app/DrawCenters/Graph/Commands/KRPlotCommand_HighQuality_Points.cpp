@@ -16,8 +16,10 @@ struct Cropped {
     std::vector<long> kept;
 };
 
-Cropped cropAndMap(const KRPointsMarkers::Points& points, double s, _Point2D p, _Point2D q, const VQRect& R,
-                   double pad) {
+// Points in drawing coordinates, or data points mapped into them as they
+// are read (those the mapping drops are skipped): no mapped copy is made.
+Cropped cropAndMap(const KRPointsMarkers::Points& points, const KRPointsMarkersMapping* mapping, double s,
+                   _Point2D p, _Point2D q, const VQRect& R, double pad) {
     Cropped out;
     if (!points) return out;
     const PointCollection2D c = points->pointCollection();
@@ -28,7 +30,9 @@ Cropped cropAndMap(const KRPointsMarkers::Points& points, double s, _Point2D p, 
     MutableIntArray numbersKept(n, 1, 1);
     long k = 0;
     for (long i = 0; i < n; ++i) {
-        const double x = (pts[i].x - p.x) * s + q.x, y = (pts[i].y - p.y) * s + q.y;
+        _Point2D d = pts[i];
+        if (mapping && !mapping->map(pts[i], d)) continue;
+        const double x = (d.x - p.x) * s + q.x, y = (d.y - p.y) * s + q.y;
         if (!(x >= R.x - pad && x <= R.x + R.width + pad && y >= R.y - pad && y <= R.y + R.height + pad)) continue;
         mapped.Pointer()[k] = {x, y};
         numbersKept(k) = numbers(i);
@@ -94,7 +98,7 @@ std::shared_ptr<KRPlotCommand_HighQuality_Points> KRPlotCommand_HighQuality_Poin
 VQDrawingBasic::Ptr KRPlotCommand_HighQuality_Points::scaleBy(double s, _Point2D p, _Point2D q,
                                                               const VQRect& R) const {
     const double pad = largestSize(radius, size, scale, sizeIsRadius) * std::fabs(s);
-    Cropped c = cropAndMap(mapping ? KRPointsMarkers::mapPoints(points, *mapping) : points, s, p, q, R, pad);
+    Cropped c = cropAndMap(points, mapping ? &*mapping : nullptr, s, p, q, R, pad);
     if (!c.points || c.kept.empty()) return VQDrawingGroup::create();
     // Sizes grow with the magnification: a per-point value is a length
     // (scale times s) or an area (scale times s as well, on its square root).
@@ -108,7 +112,7 @@ VQDrawingBasic::Ptr KRPlotCommand_HighQuality_Points::scaleBy(double s, _Point2D
 VQDrawingBasic::Ptr KRPlotCommand_HighQuality_VaryPoints::scaleBy(double s, _Point2D p, _Point2D q,
                                                                   const VQRect& R) const {
     const double pad = largestSize(markerRadius, markerSize, scale, sizeIsRadius) * std::fabs(s);
-    Cropped c = cropAndMap(points, s, p, q, R, pad);
+    Cropped c = cropAndMap(points, nullptr, s, p, q, R, pad);
     if (!c.points || c.kept.empty()) return VQDrawingGroup::create();
     std::shared_ptr<VQIntArrayContainer> indices;
     if (markerVariableList) {
