@@ -226,10 +226,7 @@ struct KRDelimitedParallelReader::Block {
             cleaned.bytes += row - rows;
             rows = row + 1;
             raw.note(row, value.size());
-            if (fixed && !value.empty()) {
-                double x;
-                fixed = KRReadPlainDecimal(value.data(), value.size(), x).rewritable;
-            }
+            if (fixed && !value.empty()) fixed = KRIsFixedDecimalText(value.data(), value.size());
             if (KRImportCellMayNeedCleaning(value))
                 cleaned.note(row, KRDataColumnSpecified::cleanImportedText(std::string(value), decimalSeparator).size());
             else

@@ -30,34 +30,62 @@ size_t lengthOf(double value, uint8_t code) {
 
 }  // namespace
 
+namespace {
+
+// The digits of [p, end) from p on, added to `digits`; answers where they stop.
+inline const char* readDigits(const char* p, const char* end, uint64_t& digits) {
+    for (; p < end; ++p) {
+        const unsigned d = unsigned(static_cast<unsigned char>(*p)) - '0';
+        if (d > 9) break;
+        digits = digits * 10 + d;
+    }
+    return p;
+}
+
+}  // namespace
+
 KRPlainDecimal KRReadPlainDecimal(const char* s, size_t n, double& value) {
     KRPlainDecimal found;
-    size_t p = 0;
-    const bool negative = n > 0 && s[0] == '-';
-    if (negative) ++p;
-    const bool leadingZero = p + 1 < n && s[p] == '0' && unsigned(s[p + 1] - '0') <= 9;
+    // At most 15 digits, a minus and a point.
+    if (n == 0 || n > 17) return found;
+    const char* end = s + n;
+    const bool negative = s[0] == '-';
+    const char* whole = s + negative;
     uint64_t digits = 0;
-    int count = 0, decimals = 0;
-    bool point = false;
-    for (; p < n; ++p) {
-        const unsigned d = unsigned(static_cast<unsigned char>(s[p])) - '0';
-        if (d <= 9) {
-            digits = digits * 10 + d;
-            ++count;
-            decimals += point;
-        } else if (s[p] == '.' && !point && count > 0) {
-            point = true;
-        } else {
-            return found;
-        }
+    const char* p = readDigits(whole, end, digits);
+    const size_t wholeDigits = size_t(p - whole);
+    if (wholeDigits == 0) return found;
+    size_t decimals = 0;
+    if (p < end) {
+        if (*p != '.') return found;
+        const char* fraction = p + 1;
+        p = readDigits(fraction, end, digits);
+        decimals = size_t(p - fraction);
+        if (decimals == 0 || p != end) return found;
     }
-    if (count == 0 || count > 15 || (point && decimals == 0)) return found;
+    if (wholeDigits + decimals > 15) return found;
     const double v = double(digits) / kPowers[decimals];
     value = negative ? -v : v;
     found.read = true;
-    found.rewritable = !leadingZero;
+    found.rewritable = !(wholeDigits > 1 && whole[0] == '0');
     found.decimals = uint8_t(decimals);
     return found;
+}
+
+bool KRIsFixedDecimalText(const char* s, size_t n) {
+    if (n == 0 || n > 17) return false;
+    const char* end = s + n;
+    const char* whole = s + (s[0] == '-');
+    const char* p = whole;
+    while (p < end && unsigned(static_cast<unsigned char>(*p)) - '0' <= 9) ++p;
+    const size_t wholeDigits = size_t(p - whole);
+    if (wholeDigits == 0 || (wholeDigits > 1 && whole[0] == '0')) return false;
+    if (p == end) return wholeDigits <= 15;
+    if (*p != '.') return false;
+    const char* fraction = ++p;
+    while (p < end && unsigned(static_cast<unsigned char>(*p)) - '0' <= 9) ++p;
+    const size_t decimals = size_t(p - fraction);
+    return p == end && decimals > 0 && wholeDigits + decimals <= 15;
 }
 
 size_t KRWriteFixedDecimal(double value, unsigned decimals, char* out) {

@@ -27,6 +27,8 @@ struct KRPlainDecimal {
     uint8_t decimals = 0;
 };
 KRPlainDecimal KRReadPlainDecimal(const char* text, size_t length, double& value);
+// Whether KRReadPlainDecimal finds the text rewritable, without reading the number.
+bool KRIsFixedDecimalText(const char* text, size_t length);
 
 // Writes `value` with `decimals` (at most 15) digits after the point into
 // `out` (room for 24 bytes); answers the length. For a value read by
