@@ -52,6 +52,8 @@ TEST(FixedDecimals, WhichCellsAreReadAndWhichComeBackAsTheyWere) {
         {"1e5", false, false},      {"+1", false, false},
         {" 1", false, false},       {"1,5", false, false},
         {"1.2.3", false, false},    {"-.5", false, false},
+        {"-0.12345678901234", true, true}, {"-0.123456789012345", false, false},
+        {"-05", true, false},       {"1.5x", false, false},
     };
     for (const auto& c : cases) {
         bool rewritable = false;
@@ -59,6 +61,7 @@ TEST(FixedDecimals, WhichCellsAreReadAndWhichComeBackAsTheyWere) {
         const std::string back = rewritten(c.text, &rewritable, &number);
         EXPECT_EQ(back != "<not read>", c.read) << c.text;
         EXPECT_EQ(rewritable, c.rewritable) << c.text;
+        EXPECT_EQ(KRIsFixedDecimalText(c.text, std::strlen(c.text)), c.rewritable) << c.text;
         if (c.rewritable) EXPECT_EQ(back, c.text);
         if (!c.read) continue;
         double general = 0;
@@ -85,6 +88,7 @@ TEST(FixedDecimals, EveryLengthAndPlaceOfThePointComesBackExactly) {
         double number = 0;
         ASSERT_EQ(rewritten(text, &rewritable, &number), text);
         ASSERT_TRUE(rewritable) << text;
+        ASSERT_TRUE(KRIsFixedDecimalText(text.data(), text.size())) << text;
         double general = 0;
         ASSERT_TRUE(KRReadWholeNumber(std::string_view(text), general));
         ASSERT_EQ(number, general) << text;
