@@ -48,7 +48,6 @@ struct ImportSink {
     int64_t lastNonEmptyRow = -1;
     size_t endOfLastNonEmpty = 0;
     bool joined = false;       // the parallel reader handed the cells over
-    bool joinedFixed = false;  // as numbers only (every cell a plain fixed-point number or empty)
     krcol::Bytes joinedBytes;  // the cells as the parallel reader joined them
     krcol::Offsets joinedOffsets;
     bool joinedHasComma = false;
@@ -100,7 +99,6 @@ struct ImportSink {
         joinedHasComma = cells.hasComma;
         auto* n = dynamic_cast<KRDataColumnSpecified*>(column.get());
         if (n && cells.decimals) {
-            joinedFixed = true;
             n->replaceDataWithFixedDecimals(cells.numbers, cells.plain, cells.decimals);
         } else if (n) {
             n->replaceDataWithUTF8OffsetsAndNumbers(cells.bytes, cells.offsets, cells.numbers, cells.plain,
@@ -126,7 +124,8 @@ struct ImportSink {
     // is named too.
     void noteValuesThatAreNotNumbers(KRImportReport& report) const {
         if (kind == Kind::Texts) return noteDecimalCommaTexts(report);
-        if (kind != Kind::Numbers || joinedFixed) return;  // every cell a number or empty
+        // Cells joined without texts are all numbers or empty.
+        if (kind != Kind::Numbers || (joined && !joinedBytes)) return;
         auto mask = column->whichAreIncluded();
         const char* m = krcol::chars(mask);
         const int64_t known = krcol::lengthOf(mask);

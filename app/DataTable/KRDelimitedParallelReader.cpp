@@ -981,28 +981,27 @@ std::vector<KRDelimitedParallelReader::Column> KRDelimitedParallelReader::assemb
         for (size_t b = 0; b < count && fixed[j]; ++b)
             if (j < blocks_[b]->columns.size() && !blocks_[b]->columns[j].fixed) fixed[j] = 0;
     }
+    // The columns' arrays, in huge pages.
+    const auto hugeBytes = [](int64_t count) {
+        krcol::Bytes b = krcol::makeBytes(count);
+        adviseHugePages(b->mutableCharPointer(), size_t(count));
+        return b;
+    };
     std::vector<Column> out(n);
     for (size_t j = 0; j < n; ++j) {
-        if (fixed[j]) {
-            out[j].numbers = krcol::makeNumbers(rows[j]);
-            adviseHugePages(out[j].numbers->mutableDoublePointer(), size_t(rows[j]) * sizeof(double));
-            out[j].plain = krcol::makeBytes(rows[j]);
-            adviseHugePages(out[j].plain->mutableCharPointer(), size_t(rows[j]));
-            out[j].decimals = krcol::makeBytes(rows[j]);
-            adviseHugePages(out[j].decimals->mutableCharPointer(), size_t(rows[j]));
-            continue;
-        }
-        out[j].bytes = krcol::makeBytes(bytes[j]);
-        adviseHugePages(out[j].bytes->mutableCharPointer(), size_t(bytes[j]));
-        out[j].offsets = krcol::makeOffsets(rows[j] + 1);
-        adviseHugePages(out[j].offsets->mutableIntPointer(), size_t(rows[j] + 1) * sizeof(int32_t));
-        out[j].offsets->mutableIntPointer()[rows[j]] = int32_t(bytes[j]);
         if (kinds[j] == CellKind::Numbers) {
             out[j].numbers = krcol::makeNumbers(rows[j]);
             adviseHugePages(out[j].numbers->mutableDoublePointer(), size_t(rows[j]) * sizeof(double));
-            out[j].plain = krcol::makeBytes(rows[j]);
-            adviseHugePages(out[j].plain->mutableCharPointer(), size_t(rows[j]));
+            out[j].plain = hugeBytes(rows[j]);
         }
+        if (fixed[j]) {
+            out[j].decimals = hugeBytes(rows[j]);
+            continue;
+        }
+        out[j].bytes = hugeBytes(bytes[j]);
+        out[j].offsets = krcol::makeOffsets(rows[j] + 1);
+        adviseHugePages(out[j].offsets->mutableIntPointer(), size_t(rows[j] + 1) * sizeof(int32_t));
+        out[j].offsets->mutableIntPointer()[rows[j]] = int32_t(bytes[j]);
     }
     // The records are read again, each block on its own thread, and their
     // cells written straight into the columns; the thread then looks for

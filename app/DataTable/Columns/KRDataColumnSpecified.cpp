@@ -55,10 +55,8 @@ std::shared_ptr<KRDataColumnSpecified> KRDataColumnSpecified::createWithUTF8Offs
 }
 
 void KRDataColumnSpecified::setDocument(KRDocumentLink* document) {
-    if (!document && fixedDecimals_) {
-        // The numbers are the cells: they stay.
-        stringVersionList_.reset();
-    } else if (!document) {
+    // A column kept as numbers with their decimals keeps them: they are its cells.
+    if (!document && !fixedDecimals_) {
         // A column leaving its document gives up its memory; a stream stays.
         if (utf8OffsetVersionExists()) stringVersionList_.reset();
         numberVersion_ = krcol::makeNumbers(0);
@@ -328,17 +326,12 @@ void KRDataColumnSpecified::dropFormulaAt(int64_t row) {
 
 void KRDataColumnSpecified::recomputeFromList() {
     numberVersionUpToDate_ = true;
-    if (fixedDecimals_) {
-        // The numbers are what the texts are made from: nothing to read.
-        dropScaled();
-        updateSerialNumberDataUnchanged();
-        setAppendedSerialToCurrentSerial();
-        return;
-    }
     VQExpression::ExpressionCache cache;
     std::map<std::string, double, std::less<>> values;
     const int64_t n = howManyEntries();
-    if (utf8OffsetVersionExists()) {
+    if (fixedDecimals_) {
+        // The numbers are what the texts are made from: nothing to read.
+    } else if (utf8OffsetVersionExists()) {
         numberVersion_ = krcol::makeNumbers(n);
         whichEntriesToInclude_ = krcol::makeBytes(n);
         double* v = numberVersion_->mutableDoublePointer();

@@ -28,64 +28,66 @@ size_t lengthOf(double value, uint8_t code) {
     return size_t(std::signbit(value)) + digits + (code > 0 ? 1 : 0);
 }
 
-}  // namespace
-
-namespace {
-
-// The digits of [p, end) from p on, added to `digits`; answers where they stop.
-inline const char* readDigits(const char* p, const char* end, uint64_t& digits) {
+// The digits of [p, end) from p on, added to `digits` when asked for;
+// answers where they stop.
+template <bool Accumulate>
+inline const char* skipDigits(const char* p, const char* end, uint64_t& digits) {
     for (; p < end; ++p) {
         const unsigned d = unsigned(static_cast<unsigned char>(*p)) - '0';
         if (d > 9) break;
-        digits = digits * 10 + d;
+        if constexpr (Accumulate) digits = digits * 10 + d;
     }
     return p;
+}
+
+// The shape both readers accept: an optional minus, whole digits, and
+// optionally a point and more digits, at most 15 digits (so at most 17
+// characters). With Accumulate the digits are gathered as they are passed.
+struct DecimalShape {
+    bool valid = false;
+    bool leadingZero = false;  // a zero before another whole digit
+    size_t decimals = 0;
+    uint64_t digits = 0;
+};
+
+template <bool Accumulate>
+DecimalShape shapeOf(const char* s, size_t n) {
+    DecimalShape shape;
+    if (n == 0 || n > 17) return shape;
+    const char* end = s + n;
+    const char* whole = s + (s[0] == '-');
+    const char* p = skipDigits<Accumulate>(whole, end, shape.digits);
+    const size_t wholeDigits = size_t(p - whole);
+    if (wholeDigits == 0) return shape;
+    if (p < end) {
+        if (*p != '.') return shape;
+        const char* fraction = p + 1;
+        p = skipDigits<Accumulate>(fraction, end, shape.digits);
+        shape.decimals = size_t(p - fraction);
+        if (shape.decimals == 0 || p != end) return shape;
+    }
+    shape.valid = wholeDigits + shape.decimals <= 15;
+    shape.leadingZero = wholeDigits > 1 && whole[0] == '0';
+    return shape;
 }
 
 }  // namespace
 
 KRPlainDecimal KRReadPlainDecimal(const char* s, size_t n, double& value) {
     KRPlainDecimal found;
-    // At most 15 digits, a minus and a point.
-    if (n == 0 || n > 17) return found;
-    const char* end = s + n;
-    const bool negative = s[0] == '-';
-    const char* whole = s + negative;
-    uint64_t digits = 0;
-    const char* p = readDigits(whole, end, digits);
-    const size_t wholeDigits = size_t(p - whole);
-    if (wholeDigits == 0) return found;
-    size_t decimals = 0;
-    if (p < end) {
-        if (*p != '.') return found;
-        const char* fraction = p + 1;
-        p = readDigits(fraction, end, digits);
-        decimals = size_t(p - fraction);
-        if (decimals == 0 || p != end) return found;
-    }
-    if (wholeDigits + decimals > 15) return found;
-    const double v = double(digits) / kPowers[decimals];
-    value = negative ? -v : v;
+    const DecimalShape shape = shapeOf<true>(s, n);
+    if (!shape.valid) return found;
+    const double v = double(shape.digits) / kPowers[shape.decimals];
+    value = s[0] == '-' ? -v : v;
     found.read = true;
-    found.rewritable = !(wholeDigits > 1 && whole[0] == '0');
-    found.decimals = uint8_t(decimals);
+    found.rewritable = !shape.leadingZero;
+    found.decimals = uint8_t(shape.decimals);
     return found;
 }
 
 bool KRIsFixedDecimalText(const char* s, size_t n) {
-    if (n == 0 || n > 17) return false;
-    const char* end = s + n;
-    const char* whole = s + (s[0] == '-');
-    const char* p = whole;
-    while (p < end && unsigned(static_cast<unsigned char>(*p)) - '0' <= 9) ++p;
-    const size_t wholeDigits = size_t(p - whole);
-    if (wholeDigits == 0 || (wholeDigits > 1 && whole[0] == '0')) return false;
-    if (p == end) return wholeDigits <= 15;
-    if (*p != '.') return false;
-    const char* fraction = ++p;
-    while (p < end && unsigned(static_cast<unsigned char>(*p)) - '0' <= 9) ++p;
-    const size_t decimals = size_t(p - fraction);
-    return p == end && decimals > 0 && wholeDigits + decimals <= 15;
+    const DecimalShape shape = shapeOf<false>(s, n);
+    return shape.valid && !shape.leadingZero;
 }
 
 size_t KRWriteFixedDecimal(double value, unsigned decimals, char* out) {
