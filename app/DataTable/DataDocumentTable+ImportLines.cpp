@@ -91,7 +91,8 @@ struct ImportSink {
         else if (auto* d = dynamic_cast<KRDataColumnDate*>(column.get())) d->replaceDataWithUTF8Offsets(packed, starts);
     }
 
-    // Hands over the cells the parallel reader joined (numbers read already).
+    // Hands over the cells the parallel reader joined (numbers read already;
+    // its starts fit its cells by the way they were written).
     void handOverJoined(KRDelimitedParallelReader::Column& cells) {
         joined = true;
         joinedBytes = cells.bytes;
@@ -102,9 +103,9 @@ struct ImportSink {
             n->replaceDataWithFixedDecimals(cells.numbers, cells.plain, cells.decimals);
         } else if (n) {
             n->replaceDataWithUTF8OffsetsAndNumbers(cells.bytes, cells.offsets, cells.numbers, cells.plain,
-                                                    cells.offsetsChecked);
+                                                    /*offsetsChecked=*/true);
         } else if (auto* s = dynamic_cast<KRDataColumnString*>(column.get())) {
-            s->replaceDataWithUTF8Offsets(cells.bytes, cells.offsets, cells.offsetsChecked);
+            s->replaceDataWithUTF8Offsets(cells.bytes, cells.offsets, /*offsetsChecked=*/true);
         } else if (auto* d = dynamic_cast<KRDataColumnDate*>(column.get())) {
             d->replaceDataWithUTF8Offsets(cells.bytes, cells.offsets);
         }

@@ -1054,9 +1054,6 @@ std::vector<KRDelimitedParallelReader::Column> KRDelimitedParallelReader::assemb
     text_.reset();
     for (auto& k : blocks_) std::vector<Block::Count>().swap(k->columns);
     if (mismatch) throw std::logic_error("the records of a block changed between two readings");
-    for (size_t j = 0; j < n; ++j) {
-        out[j].offsetsChecked = true;
-        out[j].hasComma = commas[j];
-    }
+    for (size_t j = 0; j < n; ++j) out[j].hasComma = commas[j];
     return out;
 }

@@ -61,7 +61,6 @@ public:
         krcol::Offsets offsets;
         krcol::Numbers numbers;
         krcol::Bytes plain;
-        bool offsetsChecked = false;
         bool hasComma = false;
     };
 
