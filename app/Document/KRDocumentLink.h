@@ -87,9 +87,39 @@ public:
     virtual void updateMenuContent() {}
 };
 
-// What settings ask of a column of the table: its name and identity number,
-// its place among group markers, the kind of its values and the value and
-// text of a row.
+// A read-only view of one array of a column's rows, read in place: no copy.
+// The view shares the column's array, so its memory stays valid while the
+// view is held; what it reads is the column's content until the column
+// changes (its change number moves on). A reader keeps a view for one
+// computation and asks again after a change. Empty for a column without
+// such an array.
+template <class T>
+class KRColumnArrayView {
+public:
+    KRColumnArrayView() = default;
+    KRColumnArrayView(const T* data, int64_t size, std::shared_ptr<const void> storage)
+        : data_(data), size_(data ? size : 0), storage_(std::move(storage)) {}
+    const T* data() const { return data_; }
+    int64_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    // Whether the column has such an array (possibly of no rows).
+    explicit operator bool() const { return storage_ != nullptr; }
+    // No bounds check: i in [0, size()).
+    T operator[](int64_t i) const { return data_[i]; }
+
+private:
+    const T* data_ = nullptr;
+    int64_t size_ = 0;
+    std::shared_ptr<const void> storage_;
+};
+// The number of every row.
+using KRColumnNumbers = KRColumnArrayView<double>;
+// Per row: 1 for a row that holds a value, 0 for an empty or excluded one.
+using KRColumnFlags = KRColumnArrayView<char>;
+
+// What settings and graph commands ask of a column of the table: its name
+// and identity number, its place among group markers, the kind of its
+// values, the value and text of a row, and bulk views of all its rows.
 class KRColumnLink {
 public:
     virtual ~KRColumnLink() = default;
@@ -110,8 +140,28 @@ public:
     virtual int64_t howManyEntries() const { return 0; }
     // None for a row beyond the column or excluded.
     virtual std::optional<double> valueAtRow(int64_t row) const { return std::nullopt; }
-    // The row's text as the column shows it.
-    virtual std::string stringVersionForRow(int64_t row) const { return {}; }
+    // The row's text as the column shows it; none for a row beyond the
+    // column or without a text.
+    virtual std::optional<std::string> stringVersionForRow(int64_t row) const { return std::nullopt; }
+    virtual bool stringVersionIsEmptyForRow(int64_t row) const {
+        const std::optional<std::string> text = stringVersionForRow(row);
+        return !text || text->empty();
+    }
+    // The name labels and legend tokens show.
+    virtual std::string displayNameForToken() const { return name(); }
+    // The group start the column lies in; none at the top level.
+    virtual KRColumnLink* parentGroupColumn() const { return nullptr; }
+
+    // Bulk views for readers of many rows (graph commands, schemes): the
+    // number of every row and its include flag, read in place (see
+    // KRColumnArrayView for how long a view may be read). The row-number
+    // column holds no rows of its own: it hands out at least `rowsWanted`
+    // numbers from then on; the other columns ignore the count.
+    virtual KRColumnNumbers numbersView(int64_t rowsWanted) const { return {}; }
+    virtual KRColumnFlags includedView(int64_t rowsWanted) const { return {}; }
+    // Brings what the column derives from its cells up to date, before a
+    // reader goes through many rows one by one; nothing by default.
+    virtual void makeSureThingsAreUpToDate() {}
 };
 
 // The data table as the inputs and columns see it: the pending refreshes that

@@ -35,28 +35,28 @@ std::string KRLabelFormatterInstance::withTexts(std::string text) const {
 std::string KRLabelFormatterInstance::stringForColumnRow(const KRColumnLink& column, int64_t row) const {
     switch (currentType_) {
         case kDateColumn: {
-            if (!formatters_.date) return column.stringVersionForRow(row);
+            if (!formatters_.date) return column.stringVersionForRow(row).value_or(std::string());
             std::optional<double> v = column.valueAtRow(row);
             if (!v) return {};
-            if (!std::isfinite(*v)) return column.stringVersionForRow(row);
+            if (!std::isfinite(*v)) return column.stringVersionForRow(row).value_or(std::string());
             return formatters_.date->stringFromDate(*v).value_or(std::string());
         }
         case kTextColumn: {
-            std::string text = column.stringVersionForRow(row);
+            std::string text = column.stringVersionForRow(row).value_or(std::string());
             if (replaceUnderscore_)
                 for (char& c : text)
                     if (c == '_') c = ' ';
             return text;
         }
         case kNumberColumn: {
-            if (whichType_ == 1) return column.stringVersionForRow(row);
+            if (whichType_ == 1) return column.stringVersionForRow(row).value_or(std::string());
             std::optional<double> v = column.valueAtRow(row);
             if (!v) return {};
             std::optional<std::string> text = numberText(*v);
             return text ? withTexts(*text) : std::string();
         }
         default:
-            return column.stringVersionForRow(row);
+            return column.stringVersionForRow(row).value_or(std::string());
     }
 }
 
@@ -72,5 +72,5 @@ std::string KRLabelFormatterInstance::stringForNumber(double value) const {
 }
 
 std::string KRLabelFormatterInstanceRawString::stringForColumnRow(const KRColumnLink& column, int64_t row) const {
-    return column.stringVersionForRow(row);
+    return column.stringVersionForRow(row).value_or(std::string());
 }

@@ -38,6 +38,10 @@ public:
     // Document. Setting none removes every link of the node.
     virtual void setDocument(KRDocumentLink* document);
     virtual KRDocumentLink* document() { return document_; }
+    // The document as set, for const questions; a kind that answers
+    // document() from elsewhere (an input asks its owner) is asked through
+    // the form above.
+    KRDocumentLink* document() const { return document_; }
     bool documentIsSet() const { return document_ != nullptr; }
     void removeAllConnections() { setDocument(nullptr); }
 

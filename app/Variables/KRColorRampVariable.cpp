@@ -3,7 +3,7 @@
 #include <array>
 #include <cmath>
 
-#include "app/DataTable/Columns/AmbrelColumn.h"
+#include "app/Document/KRDocumentLink.h"
 #include "app/InputControllers/KRMenuInputController.h"
 #include "app/InputControllers/KRRangeInputController.h"
 #include "app/Utilities/KROperationTable.h"
@@ -214,16 +214,16 @@ std::optional<VQColor> KRColorRampVariable::colorForValueLabel(std::optional<dou
 }
 
 std::shared_ptr<KRColorFromList> KRColorRampVariable::coloringBasedOnWhichRowsCountForRows(
-    AmbrelColumn* column, const VQIntArrayContainer* rows, int64_t count) {
+    KRColumnLink* column, const VQIntArrayContainer* rows, int64_t count) {
     KRColorRamp::Ptr ramp = colorRamp();
     if (!ramp || !column || !column->isNumberColumn()) return nullptr;
     const int64_t slots = column->isRowNumberColumn() ? count : column->howManyEntries();
-    auto values = column->numberVersion();
-    auto mask = column->whichAreIncluded();
+    const KRColumnNumbers values = column->numbersView(0);
+    const KRColumnFlags mask = column->includedView(0);
     auto colors = VQObjectArray<VQColor>::arrayWithLength(uint64_t(std::max<int64_t>(slots, 0)));
-    const double* v = values ? values->constDoublePointer() : nullptr;
-    const char* in = mask ? mask->constCharPointer() : nullptr;
-    const int64_t known = std::min({slots, values ? values->length() : 0, mask ? mask->length() : 0});
+    const double* v = values.data();
+    const char* in = mask.data();
+    const int64_t known = std::min({slots, values.size(), mask.size()});
     auto color = [&](int64_t r) {
         if (r >= 0 && r < known && v && in && in[r])
             colors->setObjectWithoutLockAtIndex(std::make_shared<VQColor>(ramp->colorForValue(lookUp(v[r]))),
@@ -238,12 +238,12 @@ std::shared_ptr<KRColorFromList> KRColorRampVariable::coloringBasedOnWhichRowsCo
     return KRColorFromList::createWithIndices(colors);
 }
 
-std::shared_ptr<VQFloatArrayContainer> KRColorRampVariable::colorsForColumnWhichRows(AmbrelColumn* column,
+std::shared_ptr<VQFloatArrayContainer> KRColorRampVariable::colorsForColumnWhichRows(KRColumnLink* column,
                                                                                     const VQIntArrayContainer* rows) {
     KRColorRamp::Ptr ramp = colorRamp();
     if (!ramp || !column || !rows || (column->isStringColumn() && !column->isNumberColumn())) return nullptr;
-    auto values = column->numberVersion();
-    auto mask = column->whichAreIncluded();
+    const KRColumnNumbers values = column->numbersView(0);
+    const KRColumnFlags mask = column->includedView(0);
     if (!values || !mask) {
         VQMessageCenter::addMessage(std::nullopt);
         return nullptr;
@@ -251,10 +251,10 @@ std::shared_ptr<VQFloatArrayContainer> KRColorRampVariable::colorsForColumnWhich
     auto list = VQDoubleArrayContainer::createArrayOfLength(uint64_t(rows->length()));
     double* out = list->mutableDoublePointer();
     const int32_t* p = rows->constIntPointer();
-    const double* v = values->constDoublePointer();
+    const double* v = values.data();
     for (int64_t j = 0; j < rows->length() && p && out; ++j) {
         const int64_t r = p[j];
-        out[j] = (r >= 0 && r < values->length() && v) ? lookUp(v[r]) : std::nan("");
+        out[j] = (r >= 0 && r < values.size() && v) ? lookUp(v[r]) : std::nan("");
     }
     return ramp->colorsForList(list.get());
 }

@@ -22,7 +22,7 @@
 #include "shared/Quartz/VQDrawingGroup.h"
 #include "shared/Support/DragSupport/VQDraggableViewsController.h"
 
-class AmbrelColumn;
+class KRColumnLink;
 class KRColorRampVariable;
 class KRMenuInputController;
 class KRRangeInputController;
@@ -147,16 +147,16 @@ public:
     std::string colorRampName() const override { return name(); }
     void clearCache();
     std::optional<VQColor> colorForValueLabel(std::optional<double> value, const std::optional<std::string>& label);
-    std::shared_ptr<KRColorFromList> coloringBasedOnWhichRowsCountForRows(AmbrelColumn* column,
+    std::shared_ptr<KRColorFromList> coloringBasedOnWhichRowsCountForRows(KRColumnLink* column,
                                                                          const VQIntArrayContainer* rows,
                                                                          int64_t count);
-    std::shared_ptr<KRColorFromList> coloringBasedOnMaxNumber(AmbrelColumn* column, int64_t count) {
+    std::shared_ptr<KRColorFromList> coloringBasedOnMaxNumber(KRColumnLink* column, int64_t count) {
         return coloringBasedOnWhichRowsCountForRows(column, nullptr, count);
     }
-    std::shared_ptr<KRColorFromList> coloringBasedOnWhichRows(AmbrelColumn* column, const VQIntArrayContainer* rows) {
+    std::shared_ptr<KRColorFromList> coloringBasedOnWhichRows(KRColumnLink* column, const VQIntArrayContainer* rows) {
         return coloringBasedOnWhichRowsCountForRows(column, rows, 0);
     }
-    std::shared_ptr<VQFloatArrayContainer> colorsForColumnWhichRows(AmbrelColumn* column,
+    std::shared_ptr<VQFloatArrayContainer> colorsForColumnWhichRows(KRColumnLink* column,
                                                                     const VQIntArrayContainer* rows);
     std::vector<VQColor> representativeColors(int64_t count);
     // The ramp drawn over the width: a bitmap of w x 1 values from minV to maxV.

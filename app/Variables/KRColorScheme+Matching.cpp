@@ -2,7 +2,7 @@
 // colourings handed to drawing commands.
 #include <cstring>
 
-#include "app/DataTable/Columns/AmbrelColumn.h"
+#include "app/Document/KRDocumentLink.h"
 #include "app/Variables/KRColorScheme.h"
 #include "app/Variables/KRColorSchemeColors.h"
 #include "shared/Arrays/FloatArray/VQFloatArrayContainer.h"
@@ -24,7 +24,7 @@ std::vector<int64_t> rowsOf(const VQIntArrayContainer& rows) {
 }
 
 // The row count as the schemes count it: the given maximum for the row-number column.
-int64_t rowCountOf(AmbrelColumn& column, int64_t maximum) {
+int64_t rowCountOf(const KRColumnLink& column, int64_t maximum) {
     return column.isRowNumberColumn() ? maximum : column.howManyEntries();
 }
 
@@ -54,7 +54,7 @@ std::optional<VQColor> KRColorScheme::colorForValueLabel(std::optional<double> v
     return std::nullopt;
 }
 
-std::shared_ptr<VQIntArrayContainer> KRColorScheme::matchColorsBasedOnMaxNumber(AmbrelColumn* column, int64_t n) {
+std::shared_ptr<VQIntArrayContainer> KRColorScheme::matchColorsBasedOnMaxNumber(KRColumnLink* column, int64_t n) {
     if (!column) return nullptr;
     const int64_t rowCount = rowCountOf(*column, n);
     if (rowCount == 0 || n <= 0) return nullptr;
@@ -73,7 +73,7 @@ std::shared_ptr<VQIntArrayContainer> KRColorScheme::matchColorsBasedOnMaxNumber(
     return result;
 }
 
-std::shared_ptr<VQIntArrayContainer> KRColorScheme::matchColorsBasedOnWhichRows(AmbrelColumn* column,
+std::shared_ptr<VQIntArrayContainer> KRColorScheme::matchColorsBasedOnWhichRows(KRColumnLink* column,
                                                                                 const VQIntArrayContainer* rows) {
     if (!column || !rows) return nullptr;
     KRSchemeMatchOptions options;
@@ -86,11 +86,11 @@ std::shared_ptr<KRColorByIndexDiscrete> KRColorScheme::coloringOf(std::shared_pt
     return KRColorByIndexDiscrete::createWithIndices(std::move(indices), colors());
 }
 
-std::shared_ptr<KRColorByIndexDiscrete> KRColorScheme::coloringBasedOnMaxNumber(AmbrelColumn* column, int64_t n) {
+std::shared_ptr<KRColorByIndexDiscrete> KRColorScheme::coloringBasedOnMaxNumber(KRColumnLink* column, int64_t n) {
     return coloringOf(matchColorsBasedOnMaxNumber(column, n));
 }
 
-std::shared_ptr<KRColorByIndexDiscrete> KRColorScheme::coloringBasedOnWhichRows(AmbrelColumn* column,
+std::shared_ptr<KRColorByIndexDiscrete> KRColorScheme::coloringBasedOnWhichRows(KRColumnLink* column,
                                                                                const VQIntArrayContainer* rows) {
     if (!column || !rows) return nullptr;
     const int64_t rowCount = column->howManyEntries();
@@ -106,7 +106,7 @@ std::shared_ptr<KRColorByIndexDiscrete> KRColorScheme::coloringBasedOnWhichRows(
     return coloringOf(intContainer(byRow));
 }
 
-std::shared_ptr<VQFloatArrayContainer> KRColorScheme::colorsForColumnWhichRows(AmbrelColumn* column,
+std::shared_ptr<VQFloatArrayContainer> KRColorScheme::colorsForColumnWhichRows(KRColumnLink* column,
                                                                               const VQIntArrayContainer* rows) {
     if (!column || !rows) return nullptr;
     const std::vector<int32_t> found =

@@ -24,6 +24,7 @@
 #include "shared/Support/DragSupport/VQDraggableViewsController.h"
 
 class AmbrelColumn;
+class KRColumnLink;
 class KRNumberInputController;
 class VQIntArrayContainer;
 class VQFloatArrayContainer;
@@ -97,20 +98,20 @@ public:
     // ---- matching ----
     std::vector<KRSchemeRule> rules();
     std::optional<VQColor> colorForValueLabel(std::optional<double> value, const std::optional<std::string>& label);
-    std::shared_ptr<VQIntArrayContainer> matchColorsBasedOnMaxNumber(AmbrelColumn* column, int64_t n);
-    std::shared_ptr<VQIntArrayContainer> matchColorsBasedOnWhichRows(AmbrelColumn* column,
+    std::shared_ptr<VQIntArrayContainer> matchColorsBasedOnMaxNumber(KRColumnLink* column, int64_t n);
+    std::shared_ptr<VQIntArrayContainer> matchColorsBasedOnWhichRows(KRColumnLink* column,
                                                                      const VQIntArrayContainer* rows);
-    std::shared_ptr<KRColorByIndexDiscrete> coloringBasedOnMaxNumber(AmbrelColumn* column, int64_t n);
-    std::shared_ptr<KRColorByIndexDiscrete> coloringBasedOnWhichRows(AmbrelColumn* column,
+    std::shared_ptr<KRColorByIndexDiscrete> coloringBasedOnMaxNumber(KRColumnLink* column, int64_t n);
+    std::shared_ptr<KRColorByIndexDiscrete> coloringBasedOnWhichRows(KRColumnLink* column,
                                                                     const VQIntArrayContainer* rows);
     // 4 x m floats per selected row, the line colours without the opacity; -1 for no line.
-    std::shared_ptr<VQFloatArrayContainer> colorsForColumnWhichRows(AmbrelColumn* column,
+    std::shared_ptr<VQFloatArrayContainer> colorsForColumnWhichRows(KRColumnLink* column,
                                                                    const VQIntArrayContainer* rows);
 
     // One group per line that takes points (colour with opacity, title, scalars).
     std::vector<KRSchemePointGroup> splitPointsPointScalarVariableColumn(const VQContainerPointCollection2D& points,
                                                                          const VQDoubleArrayContainer* scalars,
-                                                                         AmbrelColumn* column);
+                                                                         KRColumnLink* column);
 
     // ---- suggestions ----
     // Replaces the lines by a suggestion's entries in one undo step (colours kept).

@@ -1,6 +1,7 @@
 // Splitting point sets by scheme line.
 #include <limits>
 
+#include "app/Document/KRDocumentLink.h"
 #include "app/Variables/KRColorScheme.h"
 #include "app/Variables/KRColorSchemeColors.h"
 #include "app/Variables/KRMarkerScheme.h"
@@ -24,7 +25,7 @@ std::shared_ptr<VQDoubleArrayContainer> scalarsAt(const VQDoubleArrayContainer* 
 } // namespace
 
 std::vector<KRSchemePointGroup> KRColorScheme::splitPointsPointScalarVariableColumn(
-    const VQContainerPointCollection2D& points, const VQDoubleArrayContainer* scalars, AmbrelColumn* column) {
+    const VQContainerPointCollection2D& points, const VQDoubleArrayContainer* scalars, KRColumnLink* column) {
     std::vector<KRSchemePointGroup> result;
     if (!column) return result;
     const PointCollection2D collection = points.pointCollection();
@@ -44,7 +45,7 @@ std::vector<KRSchemePointGroup> KRColorScheme::splitPointsPointScalarVariableCol
 }
 
 std::vector<KRSchemePointGroup> KRMarkerScheme::splitPointsPointScalarVariableColumn(
-    const VQContainerPointCollection2D& points, const VQDoubleArrayContainer* scalars, AmbrelColumn* column) {
+    const VQContainerPointCollection2D& points, const VQDoubleArrayContainer* scalars, KRColumnLink* column) {
     std::vector<KRSchemePointGroup> result;
     if (!column) return result;
     const PointCollection2D collection = points.pointCollection();

@@ -4,9 +4,7 @@
 #include <fnmatch.h>
 #include <unordered_map>
 
-#include "app/DataTable/Columns/AmbrelColumn.h"
-#include "shared/Arrays/CharacterArray/VQCharacterArrayContainer.h"
-#include "shared/Arrays/DoubleArray/VQDoubleArrayContainer.h"
+#include "app/Document/KRDocumentLink.h"
 #include "shared/Arrays/IntArray/IntArray.h"
 #include "shared/Variables/2D/PointCollection2D/PointCollection2D.h"
 
@@ -37,7 +35,7 @@ namespace {
 // The column's texts, read once per row and only when a pattern asks.
 class RowTexts {
 public:
-    RowTexts(AmbrelColumn& column, int64_t rowCount) : column_(column), rowCount_(rowCount) {}
+    RowTexts(const KRColumnLink& column, int64_t rowCount) : column_(column), rowCount_(rowCount) {}
     const std::optional<std::string>& at(int64_t row) {
         auto [it, fresh] = cache_.try_emplace(row);
         if (fresh && row >= 0 && row < rowCount_) it->second = column_.stringVersionForRow(row);
@@ -45,14 +43,14 @@ public:
     }
 
 private:
-    AmbrelColumn& column_;
+    const KRColumnLink& column_;
     int64_t rowCount_;
     std::unordered_map<int64_t, std::optional<std::string>> cache_;
 };
 
 } // namespace
 
-std::vector<int32_t> KRSchemeMatchRows(const std::vector<KRSchemeRule>& rules, AmbrelColumn& column,
+std::vector<int32_t> KRSchemeMatchRows(const std::vector<KRSchemeRule>& rules, const KRColumnLink& column,
                                        const std::vector<int64_t>& rows, int64_t rowCount,
                                        const KRSchemeMatchOptions& options) {
     const size_t n = rows.size();
@@ -60,16 +58,16 @@ std::vector<int32_t> KRSchemeMatchRows(const std::vector<KRSchemeRule>& rules, A
     const bool textOnly = options.anyTextColumnUsesPatternsOnly
                               ? column.isStringColumn()
                               : (column.isStringColumn() && !column.isNumberColumn());
-    std::shared_ptr<VQDoubleArrayContainer> numbers;
-    std::shared_ptr<VQCharacterArrayContainer> mask;
+    KRColumnNumbers numbers;
+    KRColumnFlags mask;
     if (!textOnly && column.isNumberColumn()) {
-        numbers = column.numberVersion();
-        if (options.useInclusionMask) mask = column.whichAreIncluded();
+        numbers = column.numbersView(0);
+        if (options.useInclusionMask) mask = column.includedView(0);
     }
-    const double* values = numbers ? numbers->constDoublePointer() : nullptr;
-    const int64_t valueCount = values ? std::min<int64_t>(numbers->length(), rowCount) : 0;
-    const char* included = mask ? mask->constCharPointer() : nullptr;
-    const int64_t maskCount = included ? mask->length() : 0;
+    const double* values = numbers.data();
+    const int64_t valueCount = values ? std::min<int64_t>(numbers.size(), rowCount) : 0;
+    const char* included = mask.data();
+    const int64_t maskCount = included ? mask.size() : 0;
     RowTexts texts(column, rowCount);
 
     for (size_t i = 0; i < rules.size(); ++i) {
@@ -100,7 +98,7 @@ std::vector<int32_t> KRSchemeMatchRows(const std::vector<KRSchemeRule>& rules, A
     return result;
 }
 
-std::vector<std::vector<int64_t>> KRSchemeSplitPoints(const std::vector<KRSchemeRule>& rules, AmbrelColumn& column,
+std::vector<std::vector<int64_t>> KRSchemeSplitPoints(const std::vector<KRSchemeRule>& rules, const KRColumnLink& column,
                                                       const PointCollection2D& points,
                                                       bool anyTextColumnUsesPatternsOnly) {
     const int64_t rowCount = column.howManyEntries();

@@ -18,7 +18,7 @@
 #include "shared/Classes/VQBoundingRange.h"
 #include "shared/Support/Misc/Container/VQColor.h"
 
-class AmbrelColumn;
+class KRColumnLink;
 
 struct KRSchemeRule {
     int32_t kind = 1;
@@ -46,7 +46,7 @@ bool KRSchemePatternMatches(const std::string& pattern, const std::string& text)
 // One line index per examined row: rows[j] is the column row that examined
 // row j stands for; rowCount is the column's number of rows as the caller
 // counts it (the row-number column is counted by the caller's maximum).
-std::vector<int32_t> KRSchemeMatchRows(const std::vector<KRSchemeRule>& rules, AmbrelColumn& column,
+std::vector<int32_t> KRSchemeMatchRows(const std::vector<KRSchemeRule>& rules, const KRColumnLink& column,
                                        const std::vector<int64_t>& rows, int64_t rowCount,
                                        const KRSchemeMatchOptions& options);
 
@@ -71,7 +71,7 @@ struct KRSchemePointGroup {
 // past the column's rows are cut off first (from the end, up to the last
 // point inside; without numbers the first min(points, rows) are used). No
 // inclusion flags; an empty pattern matches empty texts only.
-std::vector<std::vector<int64_t>> KRSchemeSplitPoints(const std::vector<KRSchemeRule>& rules, AmbrelColumn& column,
+std::vector<std::vector<int64_t>> KRSchemeSplitPoints(const std::vector<KRSchemeRule>& rules, const KRColumnLink& column,
                                                       const PointCollection2D& points, bool anyTextColumnUsesPatternsOnly);
 // The points at those positions, with their row numbers.
 PointCollection2D KRSchemePointsAt(const PointCollection2D& points, const std::vector<int64_t>& positions);

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "app/DataTable/Columns/AmbrelColumn.h"
+#include "app/Document/KRDocumentLink.h"
 #include "app/InputControllers/KRMenuInputController.h"
 #include "app/InputControllers/KRNumberInputController.h"
 #include "app/InputControllers/KRRangeInputController.h"
@@ -153,7 +153,7 @@ bool KRMarkerScheme::containsBorder() const {
 }
 
 std::shared_ptr<VQIntArrayContainer> KRMarkerScheme::matchMarkerBasedOnWhichRowsMaxNumber(
-    AmbrelColumn* column, const VQIntArrayContainer* rows, int64_t maximum) {
+    KRColumnLink* column, const VQIntArrayContainer* rows, int64_t maximum) {
     if (!column) return nullptr;
     const int64_t rowCount = column->isRowNumberColumn() ? maximum : column->howManyEntries();
     std::vector<int64_t> examined;

@@ -17,7 +17,7 @@
 #include "app/Variables/KRVariable.h"
 #include "shared/Support/DragSupport/VQDraggableViewsController.h"
 
-class AmbrelColumn;
+class KRColumnLink;
 class KRMarkerScheme;
 class KRMenuInputController;
 class KRNumberInputController;
@@ -136,7 +136,7 @@ public:
     bool containsBorder() const;
     // One line index per examined row (the listed rows, or rows 0 to
     // maximum - 1); none without a column, an empty container for no rows.
-    std::shared_ptr<VQIntArrayContainer> matchMarkerBasedOnWhichRowsMaxNumber(AmbrelColumn* column,
+    std::shared_ptr<VQIntArrayContainer> matchMarkerBasedOnWhichRowsMaxNumber(KRColumnLink* column,
                                                                              const VQIntArrayContainer* rows,
                                                                              int64_t maximum);
 
@@ -144,7 +144,7 @@ public:
     // on any text column only pattern lines count.
     std::vector<KRSchemePointGroup> splitPointsPointScalarVariableColumn(const VQContainerPointCollection2D& points,
                                                                          const VQDoubleArrayContainer* scalars,
-                                                                         AmbrelColumn* column);
+                                                                         KRColumnLink* column);
     // A suggestion ("Title", "Entries" of {"String", "Tag", "Title"}) applied to the lines in one undo step.
     void applySuggestion(const PropertyList& suggestion);
 

@@ -32,6 +32,24 @@ AmbrelColumn::Bytes AmbrelColumn::whichAreIncluded() {
     return krcol::makeBytes(0);
 }
 
+// The views share the containers the column hands out, which keep their
+// arrays for their whole life: the pointers stay valid while a view lives.
+KRColumnNumbers AmbrelColumn::numbersView(int64_t rowsWanted) const {
+    AmbrelColumn& self = mutableSelf();
+    if (isRowNumberColumn()) self.prepareForLength(rowsWanted);
+    Numbers values = self.numberVersion();
+    if (!values) return {};
+    return KRColumnNumbers(values->constDoublePointer(), values->length(), values);
+}
+
+KRColumnFlags AmbrelColumn::includedView(int64_t rowsWanted) const {
+    AmbrelColumn& self = mutableSelf();
+    if (isRowNumberColumn()) self.prepareForLength(rowsWanted);
+    Bytes flags = self.whichAreIncluded();
+    if (!flags) return {};
+    return KRColumnFlags(flags->constCharPointer(), flags->length(), flags);
+}
+
 std::optional<double> AmbrelColumn::valueAtRow(int64_t row) {
     if (!valueAtRowComplained.exchange(true)) VQMessageCenter::seriousErrorMessage("Inefficient for class " + className());
     Numbers values = numberVersion();

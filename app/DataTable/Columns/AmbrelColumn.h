@@ -126,7 +126,6 @@ public:
     void setName(const std::string& text);
     void setNameRecordUndo(const std::string& text, bool recordUndo);
     virtual std::string displayName();
-    std::string displayNameForToken() { return displayName(); }
     std::string fullPathNameForColumn();
     bool nameIsSet() { return !displayName().empty(); }
     KRTextInputController* nameField() const { return nameField_.get(); }
@@ -225,7 +224,7 @@ public:
     virtual Strings uniqueStringValues();
     virtual Offsets numberOfStringInUniqueList();
     virtual std::map<std::string, int32_t> mapRowStringsIntoNumbers();
-    virtual void makeSureThingsAreUpToDate() {}
+    void makeSureThingsAreUpToDate() override {}
     virtual void setStringFromStructure(KRColSetStringStruct& edit);
     void setStringAtIndex(const std::optional<std::string>& text, int64_t row);
     virtual void prepareForInput(int64_t count);
@@ -293,9 +292,15 @@ public:
     bool isStringColumn() const override { return mutableSelf().isStringColumn(); }
     int64_t howManyEntries() const override { return mutableSelf().howManyEntries(); }
     std::optional<double> valueAtRow(int64_t row) const override { return mutableSelf().valueAtRow(row); }
-    std::string stringVersionForRow(int64_t row) const override {
-        return mutableSelf().stringVersionForRow(row).value_or(std::string());
+    std::optional<std::string> stringVersionForRow(int64_t row) const override {
+        return mutableSelf().stringVersionForRow(row);
     }
+    bool stringVersionIsEmptyForRow(int64_t row) const override { return mutableSelf().stringVersionIsEmptyForRow(row); }
+    std::string displayNameForToken() const override { return mutableSelf().displayName(); }
+    KRColumnLink* parentGroupColumn() const override { return mutableSelf().parentGroup(); }
+    // The arrays numberVersion and whichAreIncluded hand out, in place.
+    KRColumnNumbers numbersView(int64_t rowsWanted) const override;
+    KRColumnFlags includedView(int64_t rowsWanted) const override;
 
     // ---- text streams (packed UTF-8 with offsets; unique texts with indexes) ----
     static Bytes utf8BytesFromStringList(const Strings& texts);

@@ -72,6 +72,7 @@ std::shared_ptr<KRGraphLayout> DataDocumentDrawingGraph::prepareForGraph(KRSize 
         lastXInfos_.reset();
         lastYInfos_.reset();
     }
+    updateCommandData();
     KRGraphLayoutBuilder builder(*this, *layout, size.width, size.height);
     if (!builder.start()) {
         showNothing();

@@ -90,13 +90,35 @@ static VQBoundingRange gatherY(const DataDocumentDrawingGraph& graph, KRLayoutAx
         if (c->yUsesDateAxis()) dated = true;
         if (lin || r.minR > 0) g.add(r, rules.finiteOnly);
     }
-    for (KRDrawingCommand* c : drawingCommandsOf(graph.commandsThatAreExcluded())) {
-        if (c->whichYAxis() != a) continue;
-        KRLayoutAxis* xAxis = graph.layoutXAxis(c->whichXAxis());
-        c->skippingThisDrawingCommandYLinear(!xAxis || xAxis->axisLinear(), lin);
-    }
     g.include(axis.includeRange());
     return g.range();
+}
+
+// The ranges below read what the commands hold: every command the ranges
+// ask is brought up to date first, for the kinds of its own axes, and the
+// excluded ones hear that they are left out.
+void DataDocumentDrawingGraph::updateCommandData() {
+    const int64_t nX = numberOfXAxisControllers(), nY = numberOfYAxisControllers();
+    auto xAxisOf = [&](const KRDrawingCommand& c) {
+        const int64_t a = c.whichXAxis();
+        return a >= 0 && a <= nX ? layoutXAxis(a) : nullptr;
+    };
+    auto yAxisOf = [&](const KRDrawingCommand& c) {
+        const int64_t a = c.whichYAxis();
+        return a >= 0 && a <= nY ? layoutYAxis(a) : nullptr;
+    };
+    auto linear = [](const KRLayoutAxis* axis) { return !axis || axis->axisLinear(); };
+    std::vector<KRDrawingCommand*> updated;
+    for (const auto& list : {commandsForRange(), commandsThatAreNotExcluded()}) {
+        for (KRDrawingCommand* c : drawingCommandsOf(list)) {
+            if (std::find(updated.begin(), updated.end(), c) != updated.end()) continue;
+            updated.push_back(c);
+            KRLayoutAxis *xAxis = xAxisOf(*c), *yAxis = yAxisOf(*c);
+            if (xAxis || yAxis) c->updateDataXLinearYLinear(linear(xAxis), linear(yAxis));
+        }
+    }
+    for (KRDrawingCommand* c : drawingCommandsOf(commandsThatAreExcluded()))
+        if (KRLayoutAxis* yAxis = yAxisOf(*c)) c->skippingThisDrawingCommandYLinear(linear(xAxisOf(*c)), yAxis->axisLinear());
 }
 
 std::vector<VQContainerRange::Ptr> DataDocumentDrawingGraph::xRanges() const {

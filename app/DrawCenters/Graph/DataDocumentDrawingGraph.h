@@ -149,6 +149,9 @@ public:
     static int kindOfFileForDrop(const std::filesystem::path& file);
 
     // ---- ranges and room (see +Ranges) ----
+    // The data step of a drawing pass: every command the ranges ask brings
+    // its data up to date; the ranges below read what the commands hold.
+    void updateCommandData();
     std::vector<VQContainerRange::Ptr> xRanges() const;
     std::vector<VQContainerRange::Ptr> yRanges() const;
     virtual VQBoundingRange xRangeForAxis(int64_t a) const;

@@ -47,7 +47,7 @@ public:
         if (row < 0 || row >= static_cast<int64_t>(values.size())) return std::nullopt;
         return values[static_cast<size_t>(row)];
     }
-    std::string stringVersionForRow(int64_t row) const override {
+    std::optional<std::string> stringVersionForRow(int64_t row) const override {
         return row >= 0 && row < static_cast<int64_t>(texts.size()) ? texts[static_cast<size_t>(row)] : std::string();
     }
 

@@ -282,7 +282,7 @@ VQAxis::Ptr KRAxisSettings::dictionaryTicks(bool xAxis, double min, double max, 
         for (int64_t r = 0; r < rows; ++r) {
             const double p = static_cast<double>(r + 1);
             if (p < min || p > max) continue;
-            std::string text = labels->stringVersionForRow(r);
+            std::string text = labels->stringVersionForRow(r).value_or(std::string());
             if (text.empty()) continue;
             positions.push_back(p);
             texts.push_back(text);

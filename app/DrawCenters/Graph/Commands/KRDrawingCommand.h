@@ -135,7 +135,12 @@ public:
     virtual double spaceForYAxisTickMarksOnLeft() const { return 0; }
     virtual double spaceForPlotTitle() const { return 0; }
     virtual double spaceToTheRight() const { return 0; }
-    // The union of the found x (y) values the command draws; not found in the base.
+    // Brings the data the questions below read up to date for the kinds of
+    // the axes the command is drawn against (a step of the graph's drawing
+    // pass, taken before it asks for ranges); nothing in the base.
+    virtual void updateDataXLinearYLinear(bool xLinear, bool yLinear) {}
+    // The union of the found x (y) values the command draws, from its data
+    // as the last update left it; not found in the base.
     virtual VQBoundingRange domainRangeXLinearYLinear(bool xLinear, bool yLinear) const {
         return VQBoundingRangeCreateInvalid();
     }
@@ -144,7 +149,7 @@ public:
     }
     virtual VQBoundingRange includeXRange() const { return VQBoundingRangeCreateInvalid(); }
     virtual VQBoundingRange includeYRange() const { return VQBoundingRangeCreateInvalid(); }
-    // Told when the graph leaves the command out of a pass.
+    // Told in the data step of a pass that leaves the command out.
     virtual void skippingThisDrawingCommandYLinear(bool xLinear, bool yLinear) {}
     virtual VQBoundingRange padXIfNeeded(const VQBoundingRange& range, bool isDateAxis) const { return range; }
     virtual VQBoundingRange padYIfNeeded(const VQBoundingRange& range, bool isDateAxis) const { return range; }

@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "app/DataTable/Columns/AmbrelColumn.h"
+#include "app/Document/KRDocumentLink.h"
 #include "app/DrawCenters/Graph/Commands/KRAxisSettings.h"
 #include "app/DrawCenters/Graph/Commands/KRPlotLineBuilder.h"
 #include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
@@ -28,19 +28,16 @@ int64_t serialOf(KRColumnSelectorController& selector) {
     return selector.selectedColumn() ? selector.serialNumberForSelectedColumn() : -1;
 }
 
-// The numbers and validity of a column; a text column stands at its row numbers.
+// The numbers and validity of a column, read in place; a text column stands
+// at its row numbers, and the row-number column is asked for n rows.
 struct ColumnData {
-    DoubleArray values;
-    CharacterArray included;
+    KRColumnNumbers values;
+    KRColumnFlags included;
 };
 
-ColumnData readColumn(AmbrelColumn* column, AmbrelColumn* rowNumbers, int64_t n) {
+ColumnData readColumn(const KRColumnLink* column, const KRColumnLink* rowNumbers, int64_t n) {
     if (!column->isNumberColumn() && column->isStringColumn() && rowNumbers) column = rowNumbers;
-    if (column->isRowNumberColumn()) column->prepareForLength(n);
-    ColumnData data;
-    if (auto v = column->numberVersion()) data.values = v->doubleArray();
-    if (auto m = column->whichAreIncluded()) data.included = m->characterArray();
-    return data;
+    return ColumnData{column->numbersView(n), column->includedView(n)};
 }
 
 VQBoundingRange merge(const VQBoundingRange& a, const VQBoundingRange& b) { return VQBoundingRangeUnion(a, b); }
@@ -99,35 +96,33 @@ _Point2D KRPlotCommand::offsetValue() const {
 void KRPlotCommand::rebuildCache(bool xLinear, bool yLinear) {
     cachedPlot_ = VQContainerPlot1D::createEmpty();
     cachedPoints_ = VQContainerPointCollection2D::createEmpty();
-    auto* x = dynamic_cast<AmbrelColumn*>(xColumn_->selectedColumn());
-    auto* y = dynamic_cast<AmbrelColumn*>(yColumn_->selectedColumn());
+    const KRColumnLink* x = xColumn_->selectedColumn();
+    const KRColumnLink* y = yColumn_->selectedColumn();
     if (!x || !y || (x->isRowNumberColumn() && y->isRowNumberColumn())) return;
     int64_t n;
     if (x->isRowNumberColumn()) {
         n = y->howManyEntries();
-        x->prepareForLength(n);
     } else if (y->isRowNumberColumn()) {
         n = x->howManyEntries();
-        y->prepareForLength(n);
     } else {
         n = std::min(x->howManyEntries(), y->howManyEntries());
     }
     if (n <= 0) return;
 
     KRDataTableLink* table = document() ? document()->table() : nullptr;
-    auto* rowNumbers = table ? dynamic_cast<AmbrelColumn*>(table->columnNumber(0)) : nullptr;
+    const KRColumnLink* rowNumbers = table ? table->columnNumber(0) : nullptr;
     const ColumnData xd = readColumn(x, rowNumbers, n), yd = readColumn(y, rowNumbers, n);
-    if (xd.values.Length() < n || yd.values.Length() < n) {
+    if (xd.values.size() < n || yd.values.size() < n) {
         VQMessageCenter::seriousErrorMessage("Would have lead to a crash, since howMany is larger than the data");
         return;
     }
 
     KRPlotRows rows;
     rows.count = n;
-    rows.x = xd.values.Pointer();
-    rows.y = yd.values.Pointer();
-    rows.xIncluded = xd.included.Length() >= n ? xd.included.Pointer() : nullptr;
-    rows.yIncluded = yd.included.Length() >= n ? yd.included.Pointer() : nullptr;
+    rows.x = xd.values.data();
+    rows.y = yd.values.data();
+    rows.xIncluded = xd.included.size() >= n ? xd.included.data() : nullptr;
+    rows.yIncluded = yd.included.size() >= n ? yd.included.data() : nullptr;
     if (usesMask()) {
         cachedMask_ = computeMaskWithLength(n);
         if (!cachedMask_) VQMessageCenter::addMessage("Mask could not be computed.");
@@ -183,12 +178,13 @@ void KRPlotCommand::makeSpline(bool xLinear, bool yLinear) {
 
 // ---- ranges ----
 
-VQBoundingRange KRPlotCommand::valueRangeXLinearYLinear(bool xLinear, bool yLinear) const {
-    // Asking for a range brings the caches up to date first.
-    auto& self = const_cast<KRPlotCommand&>(*this);
-    self.updateCacheXLinearYLinear(xLinear, yLinear);
+void KRPlotCommand::updateDataXLinearYLinear(bool xLinear, bool yLinear) {
+    updateCacheXLinearYLinear(xLinear, yLinear);
+    if (errorStyle_->whichTagSelected() != 1 && errorBarsSelected()) updateErrorBars();
+}
+
+VQBoundingRange KRPlotCommand::valueRangeXLinearYLinear(bool, bool) const {
     const bool bars = errorStyle_->whichTagSelected() != 1 && errorBarsSelected();
-    if (bars) self.updateErrorBars();
     VQBoundingRange result = VQBoundingRangeCreateInvalid();
     if (cachedPlot_) {
         // The spline's own range between its points comes with the smooth-line drawing.
@@ -204,11 +200,8 @@ VQBoundingRange KRPlotCommand::valueRangeXLinearYLinear(bool xLinear, bool yLine
     return result;
 }
 
-VQBoundingRange KRPlotCommand::domainRangeXLinearYLinear(bool xLinear, bool yLinear) const {
-    auto& self = const_cast<KRPlotCommand&>(*this);
-    self.updateCacheXLinearYLinear(xLinear, yLinear);
+VQBoundingRange KRPlotCommand::domainRangeXLinearYLinear(bool, bool) const {
     const bool bars = errorStyle_->whichTagSelected() != 1 && errorBarsSelected();
-    if (bars) self.updateErrorBars();
     VQBoundingRange result = VQBoundingRangeCreateInvalid();
     if (cachedPlot_) result = cachedPlot_->boundingRange();
     if (fillType_->fillSpecified() && fillMethod_->whichTagSelected() > 10 && fillBetweenRange_.couldBeFound &&

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "app/DataTable/Columns/AmbrelColumn.h"
+#include "app/Document/KRDocumentLink.h"
 #include "app/InputControllers/KRColorSelectorController.h"
 #include "app/InputControllers/KRColumnSelectorController.h"
 #include "app/InputControllers/KRNumberInputController.h"
@@ -19,37 +19,33 @@
 namespace {
 
 struct ErrorColumn {
-    AmbrelColumn* column = nullptr;
+    const KRColumnLink* column = nullptr;
     int64_t serial = -1;
     int64_t count = 0;
-    DoubleArray values;
-    CharacterArray included;
+    KRColumnNumbers values;
+    KRColumnFlags included;
 
     // The absolute error of a row, when the column has one.
     std::optional<double> at(int64_t i) const {
-        if (!column || i >= count || i >= values.Length()) return std::nullopt;
-        if (included.Length() > i && included(i) == 0) return std::nullopt;
-        return std::fabs(values(i));
+        if (!column || i >= count || i >= values.size()) return std::nullopt;
+        if (included.size() > i && included[i] == 0) return std::nullopt;
+        return std::fabs(values[i]);
     }
 };
 
 ErrorColumn pick(KRColumnSelectorController& selector) {
     ErrorColumn e;
-    e.column = dynamic_cast<AmbrelColumn*>(selector.selectedColumn());
+    e.column = selector.selectedColumn();
     if (e.column) e.serial = selector.serialNumberForSelectedColumn();
     return e;
 }
 
+// The row-number column is asked for `length` rows and counts that many.
 void load(ErrorColumn& e, int64_t length) {
     if (!e.column) return;
-    if (e.column->isRowNumberColumn()) {
-        e.column->prepareForLength(length);
-        e.count = length;
-    } else {
-        e.count = e.column->howManyEntries();
-    }
-    if (auto v = e.column->numberVersion()) e.values = v->doubleArray();
-    if (auto m = e.column->whichAreIncluded()) e.included = m->characterArray();
+    e.count = e.column->isRowNumberColumn() ? length : e.column->howManyEntries();
+    e.values = e.column->numbersView(length);
+    e.included = e.column->includedView(length);
 }
 
 // The running low and high ends along one axis, counted where the axis can show them.
@@ -82,36 +78,33 @@ namespace {
 // The rows of the plot's x and y columns that bars are built for.
 struct PlotRows {
     int64_t length = 0;
-    DoubleArray x, y;
-    CharacterArray xIncluded, yIncluded;
+    KRColumnNumbers x, y;
+    KRColumnFlags xIncluded, yIncluded;
 };
 
-// The plot's length L (the row-number column prepared for it), and its x and
-// y values with text columns standing at their row numbers.
-PlotRows plotRows(AmbrelColumn* x, AmbrelColumn* y, AmbrelColumn* rowNumbers) {
+// The plot's length L (the row-number column asked for that many rows), and
+// its x and y values with text columns standing at their row numbers.
+PlotRows plotRows(const KRColumnLink* x, const KRColumnLink* y, const KRColumnLink* rowNumbers) {
     PlotRows rows;
     if (x->isRowNumberColumn() && y->isRowNumberColumn()) return rows;
     if (x->isRowNumberColumn()) {
         rows.length = y->howManyEntries();
-        x->prepareForLength(rows.length);
     } else if (y->isRowNumberColumn()) {
         rows.length = x->howManyEntries();
-        y->prepareForLength(rows.length);
     } else {
         rows.length = std::min(x->howManyEntries(), y->howManyEntries());
     }
-    auto read = [&](AmbrelColumn* c, DoubleArray& values, CharacterArray& included) {
+    auto read = [&](const KRColumnLink* c, KRColumnNumbers& values, KRColumnFlags& included) {
         if (!c->isNumberColumn() && c->isStringColumn() && rowNumbers) c = rowNumbers;
-        if (c->isRowNumberColumn()) c->prepareForLength(rows.length);
-        if (auto v = c->numberVersion()) values = v->doubleArray();
-        if (auto m = c->whichAreIncluded()) included = m->characterArray();
+        values = c->numbersView(rows.length);
+        included = c->includedView(rows.length);
     };
     read(x, rows.x, rows.xIncluded);
     read(y, rows.y, rows.yIncluded);
     return rows;
 }
 
-bool flagSet(const CharacterArray& flags, int64_t i) { return flags.Length() <= i || flags(i) != 0; }
+bool flagSet(const KRColumnFlags& flags, int64_t i) { return flags.size() <= i || flags[i] != 0; }
 
 }  // namespace
 
@@ -124,12 +117,12 @@ void KRPlotCommand::updateErrorBars() {
         return;
     clearCachedDrawing();
     xBarRange_ = yBarRange_ = VQBoundingRangeCreateInvalid();
-    auto* x = dynamic_cast<AmbrelColumn*>(xColumn_->selectedColumn());
-    auto* y = dynamic_cast<AmbrelColumn*>(yColumn_->selectedColumn());
+    const KRColumnLink* x = xColumn_->selectedColumn();
+    const KRColumnLink* y = yColumn_->selectedColumn();
     if ((!lowX.column && !highX.column && !lowY.column && !highY.column) || !x || !y) return;
 
     KRDataTableLink* table = document() ? document()->table() : nullptr;
-    const PlotRows rows = plotRows(x, y, table ? dynamic_cast<AmbrelColumn*>(table->columnNumber(0)) : nullptr);
+    const PlotRows rows = plotRows(x, y, table ? table->columnNumber(0) : nullptr);
     errorBars_.reset();
     barTypes_.reset();
     barMinX_ = lowX.serial, barMaxX_ = highX.serial, barMinY_ = lowY.serial, barMaxY_ = highY.serial;
@@ -138,8 +131,7 @@ void KRPlotCommand::updateErrorBars() {
         load(*e, rows.length);
         longest = std::max(longest, e->count);
     }
-    int64_t R = std::min({rows.length, longest, static_cast<int64_t>(rows.x.Length()),
-                          static_cast<int64_t>(rows.y.Length())});
+    int64_t R = std::min({rows.length, longest, rows.x.size(), rows.y.size()});
     if (cachedMask_) R = std::min(R, static_cast<int64_t>(cachedMask_->length()));
     const CharacterArray mask = cachedMask_ ? cachedMask_->characterArray() : CharacterArray();
 
@@ -147,7 +139,7 @@ void KRPlotCommand::updateErrorBars() {
     std::vector<char> types;
     Extent ex, ey;
     for (int64_t i = 0; i < R; ++i) {
-        const double xx = rows.x(i), yy = rows.y(i);
+        const double xx = rows.x[i], yy = rows.y[i];
         if (!flagSet(rows.xIncluded, i) || !flagSet(rows.yIncluded, i) || (cachedMask_ && mask(i) == 0)) continue;
         if (!std::isfinite(xx) || !std::isfinite(yy)) continue;
         if ((!xIsLinear_ && !(xx > 0)) || (!yIsLinear_ && !(yy > 0))) continue;

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/DataTable/Columns/AmbrelColumn.h"
+#include "app/Document/KRDocumentLink.h"
 #include "app/InputControllers/KRColorSelectorController.h"
 #include "app/InputControllers/KRColumnSelectorController.h"
 #include "app/InputControllers/KRFillStyleInputController.h"
@@ -24,9 +24,9 @@
 
 namespace {
 
-std::string nameOf(AmbrelColumn* column) { return column ? column->displayNameForToken() : std::string(); }
-AmbrelColumn* columnOf(KRColumnSelectorController& s) { return dynamic_cast<AmbrelColumn*>(s.selectedColumn()); }
-AmbrelColumn* groupOf(AmbrelColumn* column) { return column ? column->parentGroup() : nullptr; }
+std::string nameOf(const KRColumnLink* column) { return column ? column->displayNameForToken() : std::string(); }
+KRColumnLink* columnOf(KRColumnSelectorController& s) { return s.selectedColumn(); }
+KRColumnLink* groupOf(const KRColumnLink* column) { return column ? column->parentGroupColumn() : nullptr; }
 
 double pixelCentre(double v, double s) { return (std::round(v * s - 0.5) + 0.5) / s; }
 
@@ -52,7 +52,7 @@ bool KRPlotCommand::partOfLegend() {
            !legend_->fieldEmpty();
 }
 
-std::string KRPlotCommand::legendName() { return legend_->stringValueWithConstants(nullptr); }
+std::string KRPlotCommand::legendName() const { return legend_->stringValueWithConstants(nullptr); }
 
 std::optional<std::string> KRPlotCommand::legendNameWithStructure() {
     if (!xColumn_->somethingSelected() || !yColumn_->somethingSelected()) return std::nullopt;
@@ -63,13 +63,11 @@ std::optional<std::string> KRPlotCommand::legendNameWithStructure() {
     return std::string(head) + mask_->structureString() + " : " + legendName();
 }
 
-std::optional<std::string> KRPlotCommand::stringForSpotLight() const {
-    return const_cast<KRPlotCommand*>(this)->legendName();
-}
+std::optional<std::string> KRPlotCommand::stringForSpotLight() const { return legendName(); }
 
 PropertyList KRPlotCommand::labelForTokenName(const std::string& label) {
-    AmbrelColumn* x = columnOf(*xColumn_);
-    AmbrelColumn* y = columnOf(*yColumn_);
+    KRColumnLink* x = columnOf(*xColumn_);
+    KRColumnLink* y = columnOf(*yColumn_);
     std::string text;
     if (label == "X Label") text = nameOf(x);
     else if (label == "Y Label") text = nameOf(y);

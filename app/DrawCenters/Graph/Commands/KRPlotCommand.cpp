@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/DataTable/Columns/AmbrelColumn.h"
+#include "app/Document/KRDocumentLink.h"
 #include "app/DrawCenters/Shared/KRStoredValueInputController.h"
 #include "app/InputControllers/KRColumnSelectorController.h"
 #include "app/InputControllers/KRMaskInputController.h"
@@ -144,7 +144,7 @@ std::optional<KRDerivedColumn> KRPlotCommand::derivedColumnWithName(const std::s
             const int64_t m = static_cast<int64_t>(cachedMask_->length());
             int64_t n = m;
             for (KRColumnSelectorController* s : {xColumn_.get(), yColumn_.get()}) {
-                auto* c = dynamic_cast<AmbrelColumn*>(s->selectedColumn());
+                KRColumnLink* c = s->selectedColumn();
                 if (c && !c->isRowNumberColumn()) n = std::max(n, c->howManyEntries());
             }
             MutableDoubleArray values(n, 1, 1);

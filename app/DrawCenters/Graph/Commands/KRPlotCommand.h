@@ -22,7 +22,6 @@
 #include "app/InputControllers/KRMenuInputController.h"
 #include "shared/Classes/VQRect.h"
 
-class AmbrelColumn;
 class KRButtonInputController;
 class KRColorSelectorController;
 class KRColumnSelectorController;
@@ -148,6 +147,9 @@ public:
     // ---- plot cache (+Cache.cpp) ----
     void updateCache();
     void updateCacheXLinearYLinear(bool xLinear, bool yLinear);
+    // The plot cache, and the error bars when the ranges count them.
+    void updateDataXLinearYLinear(bool xLinear, bool yLinear) override;
+    // The ranges of the caches as they are.
     VQBoundingRange valueRangeXLinearYLinear(bool xLinear, bool yLinear) const override;
     VQBoundingRange domainRangeXLinearYLinear(bool xLinear, bool yLinear) const override;
     // The marker positions after sparsifying (the cache is not updated).
@@ -194,7 +196,7 @@ public:
 
     // ---- legend (+Legend.cpp) ----
     bool partOfLegend();
-    std::string legendName();
+    std::string legendName() const;
     std::optional<std::string> legendNameWithStructure();
     std::optional<std::string> stringForSpotLight() const override;
     PropertyList labelForTokenName(const std::string& label) override;
@@ -223,7 +225,6 @@ private:
     void buildPlotFromColumns(bool xLinear, bool yLinear);
     void makeSpline(bool xLinear, bool yLinear);
     _Point2D offsetValue() const;
-    int64_t rowCountFor(AmbrelColumn* x, AmbrelColumn* y) const;
 
     // +Drawing.cpp
     struct Markers;

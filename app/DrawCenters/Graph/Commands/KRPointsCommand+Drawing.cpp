@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/DataTable/Columns/AmbrelColumn.h"
 #include "app/DrawCenters/Graph/Commands/KRPointsCommand.h"
 #include "app/InputControllers/KRColorSelectorController.h"
 #include "app/InputControllers/KRColumnSelectorController.h"
@@ -42,7 +41,7 @@ bool drawnWithoutFill(int64_t type) {
 }
 
 // The colouring of a scheme or ramp for the listed rows (or the first count rows), asked by row number.
-std::shared_ptr<const KRColorByIndex> colouringOf(KRVariable* variable, AmbrelColumn* column,
+std::shared_ptr<const KRColorByIndex> colouringOf(KRVariable* variable, KRColumnLink* column,
                                                   const std::shared_ptr<VQIntArrayContainer>& rows, int64_t count) {
     if (!variable || !column) return nullptr;
     if (auto* scheme = dynamic_cast<KRColorScheme*>(variable))
@@ -204,7 +203,7 @@ KRPointsCommand::Group KRPointsCommand::markersFor(const Points& mapped, const V
     }
     // Too many points for one shape each: one pixel per point in its own colour.
     KRVariable* variable = nullptr;
-    AmbrelColumn* column = nullptr;
+    KRColumnLink* column = nullptr;
     if (m.lineVariable && m.lineColumn) variable = m.lineVariable, column = m.lineColumn;
     else if (m.fillVariable && m.fillColumn) variable = m.fillVariable, column = m.fillColumn;
     if (!variable) {

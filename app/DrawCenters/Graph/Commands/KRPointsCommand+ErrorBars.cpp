@@ -6,7 +6,6 @@
 #include <limits>
 #include <vector>
 
-#include "app/DataTable/Columns/AmbrelColumn.h"
 #include "app/DrawCenters/Graph/Commands/KRPointsCommand.h"
 #include "app/InputControllers/KRColorSelectorController.h"
 #include "app/InputControllers/KRColumnSelectorController.h"
@@ -47,7 +46,7 @@ void KRPointsCommand::updateErrorBars() {
     for (auto* s : sources) any = any || s->somethingSelected();
     if (!any) return;
 
-    AmbrelColumn *xc = columnOf(*x_), *yc = columnOf(*y_);
+    KRColumnLink *xc = columnOf(*x_), *yc = columnOf(*y_);
     int64_t c;
     if (!xc && !yc) c = 1;
     else if (xc && yc && xc->isRowNumberColumn() && yc->isRowNumberColumn()) c = 0;
@@ -66,7 +65,7 @@ void KRPointsCommand::updateErrorBars() {
     for (int i = 0; i < 4; ++i) {
         src[i].selector = sources[i];
         if (!src[i].present()) continue;
-        AmbrelColumn* col = columnOf(*sources[i]);
+        KRColumnLink* col = columnOf(*sources[i]);
         src[i].length = col && col->isRowNumberColumn() ? c : col ? col->howManyEntries() : 0;
         src[i].values = axisValues(*sources[i], nullptr, c);
         longest = std::max(longest, src[i].length);

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <limits>
 
-#include "app/DataTable/Columns/AmbrelColumn.h"
 #include "app/DrawCenters/Graph/Commands/KRPointsCommand.h"
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
 #include "app/DrawCenters/Shared/KRStyleSettings.h"
@@ -40,10 +39,10 @@ std::string numberText(double v) {
 
 std::string KRPointsCommand::hoverText(int64_t row, double x, double y, double pixels, const VQ1DAdezDrawingInfo& info,
                                        const VQRect& window) {
-    if (AmbrelColumn* hover = columnOf(*hover_)) return hover->stringVersionForRow(row).value_or(std::string());
+    if (KRColumnLink* hover = columnOf(*hover_)) return hover->stringVersionForRow(row).value_or(std::string());
     std::string text = "row = " + std::to_string(row + 1);
     const KRStyleSettings* style = insideDrawing() ? insideDrawing()->styleSettingsCommand() : nullptr;
-    auto describe = [&](AmbrelColumn* column, double value, double low, double high, double boxLow, double boxHigh) {
+    auto describe = [&](KRColumnLink* column, double value, double low, double high, double boxLow, double boxHigh) {
         if (column && column->isDateColumn() && style) return style->formatDate(value, boxLow, boxHigh);
         if (column && !column->isNumberColumn() && column->isStringColumn())
             return column->stringVersionForRow(row).value_or(std::string());
@@ -55,7 +54,7 @@ std::string KRPointsCommand::hoverText(int64_t row, double x, double y, double p
     text += "\nx = " + describe(columnOf(*x_), x, window.x, window.x + window.width, box.xmin, box.xmax);
     text += "\ny = " + describe(columnOf(*y_), y, window.y, window.y + window.height, box.ymin, box.ymax);
     auto extra = [&](KRColumnSelectorController& selector, const char* title) {
-        AmbrelColumn* c = columnOf(selector);
+        KRColumnLink* c = columnOf(selector);
         if (!c) return;
         if (!c->isNumberColumn() && c->isStringColumn()) {
             text += std::string("\n") + title + " = " + c->stringVersionForRow(row).value_or(std::string());
@@ -72,7 +71,7 @@ std::string KRPointsCommand::hoverText(int64_t row, double x, double y, double p
 }
 
 PropertyList KRPointsCommand::hoverInfoForPoint(_Point2D p, double dmax, const VQ1DAdezDrawingInfo& info) {
-    AmbrelColumn *xc = columnOf(*x_), *yc = columnOf(*y_), *lc = columnOf(*labels_);
+    KRColumnLink *xc = columnOf(*x_), *yc = columnOf(*y_), *lc = columnOf(*labels_);
     const auto constant = [](KRNumberInputController& input) { return input.number(); };
     std::optional<double> cx, cy;
     if (!xc) {
@@ -93,7 +92,7 @@ PropertyList KRPointsCommand::hoverInfoForPoint(_Point2D p, double dmax, const V
     else if (xr || !xc) n = yc->howManyEntries();
     else if (yr || !yc) n = xc->howManyEntries();
     else n = std::min(xc->howManyEntries(), yc->howManyEntries());
-    AmbrelColumn* size = columnOf(*pointSizeColumn_);
+    KRColumnLink* size = columnOf(*pointSizeColumn_);
     if (counts(size)) n = std::min(n, size->howManyEntries());
     n = mask_->modifyNumberOfRows(n);
     Bytes mask;
@@ -137,7 +136,7 @@ PropertyList KRPointsCommand::hoverInfoForPoint(_Point2D p, double dmax, const V
 }
 
 PropertyList KRPointsCommand::hoverInfoInside(const VQRect& r, double, const VQ1DAdezDrawingInfo& info) {
-    AmbrelColumn *xc = columnOf(*x_), *yc = columnOf(*y_), *lc = columnOf(*labels_);
+    KRColumnLink *xc = columnOf(*x_), *yc = columnOf(*y_), *lc = columnOf(*labels_);
     if (!xc || !yc) return PropertyList();
     const bool xr = xc->isRowNumberColumn(), yr = yc->isRowNumberColumn();
     int64_t n;
@@ -145,7 +144,7 @@ PropertyList KRPointsCommand::hoverInfoInside(const VQRect& r, double, const VQ1
     else if (xr) n = yc->howManyEntries();
     else if (yr) n = xc->howManyEntries();
     else n = std::min(xc->howManyEntries(), yc->howManyEntries());
-    AmbrelColumn* size = columnOf(*pointSizeColumn_);
+    KRColumnLink* size = columnOf(*pointSizeColumn_);
     if (counts(size)) n = std::min(n, size->howManyEntries());
     n = mask_->modifyNumberOfRows(n);
     Bytes mask;
@@ -183,7 +182,7 @@ bool KRPointsCommand::hitTestEventExtraDataHitInfo(_Point2D p, const PropertyLis
     const _Point2D a = lastDrawnInfo_->fromScreenToCoordinates({p.x - t, p.y - t});
     const _Point2D b = lastDrawnInfo_->fromScreenToCoordinates({p.x + t, p.y + t});
     const Box2D box{std::min(a.x, b.x), std::max(a.x, b.x), std::min(a.y, b.y), std::max(a.y, b.y), 0};
-    AmbrelColumn *xc = columnOf(*x_), *yc = columnOf(*y_);
+    KRColumnLink *xc = columnOf(*x_), *yc = columnOf(*y_);
     if (!xc && !yc) return DataDrawingCommand::hitTest(p);
     auto inside = [&](double x, double y) { return x > box.xmin && x < box.xmax && y > box.ymin && y < box.ymax; };
     std::optional<_Point2D> hitPoint;

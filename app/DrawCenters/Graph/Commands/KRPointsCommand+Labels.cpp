@@ -7,7 +7,6 @@
 #include <numbers>
 #include <vector>
 
-#include "app/DataTable/Columns/AmbrelColumn.h"
 #include "app/DrawCenters/Graph/Commands/KRPointsCommand.h"
 #include "app/InputControllers/KRColorSelectorController.h"
 #include "app/InputControllers/KRColumnSelectorController.h"
@@ -113,15 +112,15 @@ std::pair<int, int> KRPointsCommand::labelAlignment(int32_t tag, double ox, doub
 }
 
 KRPointsCommand::Group KRPointsCommand::labelsForScale(const VQ1DAdezDrawingInfo& info) {
-    AmbrelColumn* labelColumn = columnOf(*labels_);
+    KRColumnLink* labelColumn = columnOf(*labels_);
     const std::string constantText = labelColumn ? std::string() : constantLabel_->stringValue();
-    AmbrelColumn *xc = columnOf(*x_), *yc = columnOf(*y_);
+    KRColumnLink *xc = columnOf(*x_), *yc = columnOf(*y_);
     int64_t n;
     if (!xc && !yc) n = 1;
     else if (!counts(xc) && !counts(yc)) n = counts(labelColumn) ? labelColumn->howManyEntries() : 0;
     else {
         n = std::numeric_limits<int64_t>::max();
-        for (AmbrelColumn* c : {xc, yc})
+        for (KRColumnLink* c : {xc, yc})
             if (counts(c)) n = std::min(n, c->howManyEntries());
     }
     if (cachedMask_) n = std::min<int64_t>(n, cachedMask_->length());

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/DataTable/Columns/AmbrelColumn.h"
 #include "app/DrawCenters/Graph/Commands/KRPointsCommand.h"
 #include "app/InputControllers/KRColorSelectorController.h"
 #include "app/InputControllers/KRColumnSelectorController.h"
@@ -24,7 +23,7 @@
 
 namespace {
 
-std::string tokenName(AmbrelColumn* column) { return column ? column->displayNameForToken() : std::string(); }
+std::string tokenName(const KRColumnLink* column) { return column ? column->displayNameForToken() : std::string(); }
 
 // Halves away from zero.
 double roundAway(double v) { return std::round(v); }
@@ -33,14 +32,12 @@ double roundAway(double v) { return std::round(v); }
 
 bool KRPointsCommand::partOfLegend() { return !legend_->fieldEmpty(); }
 
-std::string KRPointsCommand::legendName() { return legend_->stringValueWithConstants(nullptr); }
+std::string KRPointsCommand::legendName() const { return legend_->stringValueWithConstants(nullptr); }
 
-std::optional<std::string> KRPointsCommand::stringForSpotLight() const {
-    return const_cast<KRPointsCommand*>(this)->legendName();
-}
+std::optional<std::string> KRPointsCommand::stringForSpotLight() const { return legendName(); }
 
 std::optional<std::string> KRPointsCommand::legendNameWithStructure() {
-    AmbrelColumn *xc = columnOf(*x_), *yc = columnOf(*y_);
+    KRColumnLink *xc = columnOf(*x_), *yc = columnOf(*y_);
     if (!xc || !yc) return std::nullopt;
     const std::string structure = mask_->structureString();
     char head[160];
@@ -55,15 +52,15 @@ std::vector<std::string> KRPointsCommand::labelsFor(const KRDependencyBase&) {
 }
 
 PropertyList KRPointsCommand::labelForTokenName(const std::string& label) {
-    AmbrelColumn *xc = columnOf(*x_), *yc = columnOf(*y_);
+    KRColumnLink *xc = columnOf(*x_), *yc = columnOf(*y_);
     std::string value;
     if (label == "X Label") value = tokenName(xc);
-    else if (label == "X Group") value = tokenName(xc ? xc->parentGroup() : nullptr);
+    else if (label == "X Group") value = tokenName(xc ? xc->parentGroupColumn() : nullptr);
     else if (label == "Y Label") value = tokenName(yc);
-    else if (label == "Y Group") value = tokenName(yc ? yc->parentGroup() : nullptr);
+    else if (label == "Y Group") value = tokenName(yc ? yc->parentGroupColumn() : nullptr);
     else if (label == "Y Group Parent") {
-        AmbrelColumn* group = yc ? yc->parentGroup() : nullptr;
-        value = tokenName(group ? group->parentGroup() : nullptr);
+        KRColumnLink* group = yc ? yc->parentGroupColumn() : nullptr;
+        value = tokenName(group ? group->parentGroupColumn() : nullptr);
     } else if (label == "Mask") value = mask_->maskColumnName();
     else if (label == "Point Size") value = tokenName(columnOf(*pointSizeColumn_));
     else if (label == "Color") value = tokenName(columnOf(*pointColorVariable_));

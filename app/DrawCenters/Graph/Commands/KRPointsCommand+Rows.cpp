@@ -5,7 +5,6 @@
 #include <cstring>
 #include <limits>
 
-#include "app/DataTable/Columns/AmbrelColumn.h"
 #include "app/DrawCenters/Graph/Commands/KRPointsCommand.h"
 #include "app/InputControllers/KRColumnSelectorController.h"
 #include "app/InputControllers/KRMaskInputController.h"
@@ -37,7 +36,7 @@ Box2D boxBetween(const VQ1DAdezDrawingInfo& info, _Point2D a, _Point2D b) {
 KRPointsAxisValues KRPointsCommand::axisValues(KRColumnSelectorController& selector,
                                                KRNumberInputController* constant, int64_t n) const {
     KRPointsAxisValues out;
-    AmbrelColumn* c = columnOf(selector);
+    const KRColumnLink* c = columnOf(selector);
     if (!c) {
         if (constant) out.value = constant->number().value_or(std::numeric_limits<double>::quiet_NaN());
         return out;
@@ -45,28 +44,28 @@ KRPointsAxisValues KRPointsCommand::axisValues(KRColumnSelectorController& selec
     // Text is placed at its row numbers.
     if (!c->isNumberColumn() && c->isStringColumn()) c = rowNumberColumn();
     if (!c) return out;
-    if (c->isRowNumberColumn()) c->prepareForLength(n);
     out.constant = false;
-    if (auto numbers = c->numberVersion()) out.numbers = numbers->doubleArray();
-    if (auto included = c->whichAreIncluded()) out.included = included->characterArray();
+    // The row-number column is asked for n rows.
+    out.numbers = c->numbersView(n);
+    out.included = c->includedView(n);
     return out;
 }
 
 int64_t KRPointsCommand::pointCountForCache() {
-    AmbrelColumn *xc = columnOf(*x_), *yc = columnOf(*y_);
+    KRColumnLink *xc = columnOf(*x_), *yc = columnOf(*y_);
     int64_t n;
     if (!xc && !yc) {
         n = 1;
     } else if (!counts(xc) && !counts(yc)) {
         const int64_t maskRows = mask_->maximumRowCount();
-        AmbrelColumn* labels = columnOf(*labels_);
+        KRColumnLink* labels = columnOf(*labels_);
         n = maskRows > 0 ? maskRows : counts(labels) ? labels->howManyEntries() : 0;
     } else {
         n = std::numeric_limits<int64_t>::max();
-        for (AmbrelColumn* c : {xc, yc})
+        for (KRColumnLink* c : {xc, yc})
             if (counts(c)) n = std::min(n, c->howManyEntries());
     }
-    AmbrelColumn* size = columnOf(*pointSizeColumn_);
+    KRColumnLink* size = columnOf(*pointSizeColumn_);
     if (counts(size)) n = std::min(n, size->howManyEntries());
     return n;
 }
@@ -78,7 +77,7 @@ void KRPointsCommand::updateCacheXLinearYLinear(bool xLinear, bool yLinear) {
     const int64_t sl = serialOf(*labels_), sc = serialOf(*pointColorVariable_);
     const bool sameAxes = xLinear == xIsLinear_ && yLinear == yIsLinear_;
     // While only row-number columns are chosen, the label column counts the rows: a new one is a new cache.
-    AmbrelColumn *xc = columnOf(*x_), *yc = columnOf(*y_);
+    KRColumnLink *xc = columnOf(*x_), *yc = columnOf(*y_);
     const bool labelsCountRows = (xc || yc) && !counts(xc) && !counts(yc);
     const bool sameRows = !labelsCountRows || sl == serialLabel_;
     if (cachedPoints_ && sx == serialX_ && sy == serialY_ && sr == serialR_ && sm == serialM_ && sameAxes && sameRows) {
@@ -173,13 +172,14 @@ bool KRPointsCommand::errorBarsRequested() const {
            (yErrorType_->whichTagSelected() == 2 && negativeYError_->somethingSelected());
 }
 
-VQBoundingRange KRPointsCommand::valueRange(bool xLinear, bool yLinear) {
+void KRPointsCommand::updateDataXLinearYLinear(bool xLinear, bool yLinear) {
     updateCacheXLinearYLinear(xLinear, yLinear);
+    if (errorStyle_->whichTagSelected() != 1 && errorBarsRequested()) updateErrorBars();
+}
+
+VQBoundingRange KRPointsCommand::valueRangeXLinearYLinear(bool, bool) const {
     VQBoundingRange bars = VQBoundingRangeCreateInvalid();
-    if (errorStyle_->whichTagSelected() != 1 && errorBarsRequested()) {
-        updateErrorBars();
-        bars = yBarRange_;
-    }
+    if (errorStyle_->whichTagSelected() != 1 && errorBarsRequested()) bars = yBarRange_;
     VQBoundingRange result = VQBoundingRangeCreateInvalid();
     if (cachedPoints_ && cachedPoints_->numberOfPoints() > 0) {
         const Box2D& box = cachedPoints_->pointCollectionPointer()->BoundingBox();
@@ -188,13 +188,9 @@ VQBoundingRange KRPointsCommand::valueRange(bool xLinear, bool yLinear) {
     return bars.couldBeFound ? VQBoundingRangeUnion(result, bars) : result;
 }
 
-VQBoundingRange KRPointsCommand::domainRange(bool xLinear, bool yLinear) {
-    updateCacheXLinearYLinear(xLinear, yLinear);
+VQBoundingRange KRPointsCommand::domainRangeXLinearYLinear(bool, bool) const {
     VQBoundingRange bars = VQBoundingRangeCreateInvalid();
-    if (errorStyle_->whichTagSelected() != 1 && errorBarsRequested()) {
-        updateErrorBars();
-        bars = xBarRange_;
-    }
+    if (errorStyle_->whichTagSelected() != 1 && errorBarsRequested()) bars = xBarRange_;
     VQBoundingRange result = VQBoundingRangeCreateInvalid();
     if (cachedPoints_ && cachedPoints_->numberOfPoints() > 0) {
         const Box2D& box = cachedPoints_->pointCollectionPointer()->BoundingBox();
@@ -203,21 +199,12 @@ VQBoundingRange KRPointsCommand::domainRange(bool xLinear, bool yLinear) {
     return bars.couldBeFound ? VQBoundingRangeUnion(result, bars) : result;
 }
 
-VQBoundingRange KRPointsCommand::valueRangeXLinearYLinear(bool xLinear, bool yLinear) const {
-    return const_cast<KRPointsCommand*>(this)->valueRange(xLinear, yLinear);
-}
-
-// The graph asks for ranges through a const query; the cache behind it is brought up to date all the same.
-VQBoundingRange KRPointsCommand::domainRangeXLinearYLinear(bool xLinear, bool yLinear) const {
-    return const_cast<KRPointsCommand*>(this)->domainRange(xLinear, yLinear);
-}
-
 KRPointsCommand::Points KRPointsCommand::pointList() {
     updateCache();
     return cachedPoints_;
 }
 
-bool KRPointsCommand::snapToCachedPoint(_Point2D p, const VQ1DAdezDrawingInfo& info, _Point2D& snapTo) {
+bool KRPointsCommand::snapToCachedPoint(_Point2D p, const VQ1DAdezDrawingInfo& info, _Point2D& snapTo) const {
     if (!lastDrawnInfo_ || !cachedPoints_ || cachedPoints_->numberOfPoints() == 0) return false;
     const double sx = info.transformX(p.x), sy = info.transformY(p.y);
     const Box2D w = boxBetween(*lastDrawnInfo_, {sx - 6, sy - 6}, {sx + 6, sy + 6});
@@ -238,13 +225,13 @@ bool KRPointsCommand::snapToCachedPoint(_Point2D p, const VQ1DAdezDrawingInfo& i
 
 void KRPointsCommand::pointCloseBy(_Point2D point, const VQ1DAdezDrawingInfo& info, _Point2D& snapTo,
                                    const PropertyList&) const {
-    const_cast<KRPointsCommand*>(this)->snapToCachedPoint(point, info, snapTo);
+    snapToCachedPoint(point, info, snapTo);
 }
 
 // ---- row queries ----
 
-int64_t KRPointsCommand::pairCount() {
-    AmbrelColumn *xc = columnOf(*x_), *yc = columnOf(*y_);
+int64_t KRPointsCommand::pairCount() const {
+    KRColumnLink *xc = columnOf(*x_), *yc = columnOf(*y_);
     const int64_t nx = xc ? xc->howManyEntries() : 0, ny = yc ? yc->howManyEntries() : 0;
     const bool xr = xc && xc->isRowNumberColumn(), yr = yc && yc->isRowNumberColumn();
     if (xr && yr) return 0;
@@ -254,7 +241,7 @@ int64_t KRPointsCommand::pairCount() {
 }
 
 std::vector<int64_t> KRPointsCommand::rowsIncluded() {
-    AmbrelColumn *xc = columnOf(*x_), *yc = columnOf(*y_), *lc = columnOf(*labels_);
+    KRColumnLink *xc = columnOf(*x_), *yc = columnOf(*y_), *lc = columnOf(*labels_);
     if (!xc && !yc) return {};
     const bool xr = !xc || xc->isRowNumberColumn(), yr = !yc || yc->isRowNumberColumn();
     int64_t n;
@@ -278,7 +265,8 @@ std::vector<int64_t> KRPointsCommand::rowsIncluded() {
     return rows;
 }
 
-std::vector<int64_t> KRPointsCommand::rowsInsideXRangeYRange(const VQBoundingRange& xr, const VQBoundingRange& yr) {
+std::vector<int64_t> KRPointsCommand::rowsInsideXRangeYRange(const VQBoundingRange& xr,
+                                                              const VQBoundingRange& yr) const {
     if (!x_->somethingSelected() || !y_->somethingSelected()) return {};
     const int64_t n = pairCount();
     if (n <= 0) return {};
@@ -305,6 +293,6 @@ std::vector<int64_t> KRPointsCommand::rowsDisplayedInRect(const VQRect& rect) co
     const double y1 = std::min(rect.y + rect.height, region.y + region.height);
     if (!(x1 - x0 > 0) || !(y1 - y0 > 0)) return {};
     const Box2D box = boxBetween(*lastDrawnInfo_, {x0, y0}, {x1, y1});
-    return const_cast<KRPointsCommand*>(this)->rowsInsideXRangeYRange(VQBoundingRange{box.xmin, box.xmax, false, true},
-                                                                      VQBoundingRange{box.ymin, box.ymax, false, true});
+    return rowsInsideXRangeYRange(VQBoundingRange{box.xmin, box.xmax, false, true},
+                                  VQBoundingRange{box.ymin, box.ymax, false, true});
 }

@@ -2,7 +2,6 @@
 // sliders of the number settings and the derived "Mask" column.
 #include <cmath>
 
-#include "app/DataTable/Columns/AmbrelColumn.h"
 #include "app/DrawCenters/Graph/Commands/KRPointsCommand.h"
 #include "app/InputControllers/KRButtonInputController.h"
 #include "app/InputControllers/KRColorSelectorController.h"
@@ -163,7 +162,7 @@ KRVariable* KRPointsCommand::colorMethodVariable(bool fill) const {
     return (fill ? fillColorMethod_ : pointColorMethod_)->variable();
 }
 
-AmbrelColumn* KRPointsCommand::columnUsedWithScheme(const void* scheme) {
+KRColumnLink* KRPointsCommand::columnUsedWithScheme(const void* scheme) {
     if (!scheme) return nullptr;
     if (scheme == pointColorMethod_->variable()) return columnOf(*pointColorVariable_);
     if (scheme == fillColorMethod_->variable()) return columnOf(*fillColorVariable_);
@@ -186,7 +185,7 @@ std::optional<KRDerivedColumn> KRPointsCommand::derivedColumnWithName(const std:
         if (cachedMask_) {
             m = cachedMask_->length();
             n = m;
-            for (AmbrelColumn* c : {columnOf(*x_), columnOf(*y_)})
+            for (KRColumnLink* c : {columnOf(*x_), columnOf(*y_)})
                 if (counts(c)) n = std::max(n, c->howManyEntries());
         }
         KRDerivedColumn record;

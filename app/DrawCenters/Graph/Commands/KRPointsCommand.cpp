@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/DataTable/Columns/AmbrelColumn.h"
 #include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
 #include "app/DrawCenters/Graph/Commands/KRAxisSettings.h"
 #include "app/DrawCenters/Shared/KRCanvasSettings.h"
@@ -216,20 +215,20 @@ KRMenuDescription KRPointsCommand::labelFontStyleDescription() {
 
 // ---- columns as the command reads them ----
 
-AmbrelColumn* KRPointsCommand::columnOf(KRColumnSelectorController& selector) const {
-    return dynamic_cast<AmbrelColumn*>(selector.selectedColumn());
+KRColumnLink* KRPointsCommand::columnOf(KRColumnSelectorController& selector) const {
+    return selector.selectedColumn();
 }
 
-AmbrelColumn* KRPointsCommand::rowNumberColumn() const {
-    KRDocumentLink* doc = const_cast<KRPointsCommand*>(this)->document();
+KRColumnLink* KRPointsCommand::rowNumberColumn() const {
+    KRDocumentLink* doc = document();
     KRDataTableLink* table = doc ? doc->table() : nullptr;
-    return table ? dynamic_cast<AmbrelColumn*>(table->columnNumber(0)) : nullptr;
+    return table ? table->columnNumber(0) : nullptr;
 }
 
-bool KRPointsCommand::counts(AmbrelColumn* column) { return column && !column->isRowNumberColumn(); }
+bool KRPointsCommand::counts(const KRColumnLink* column) { return column && !column->isRowNumberColumn(); }
 
 int64_t KRPointsCommand::serialOf(KRColumnSelectorController& selector) const {
-    AmbrelColumn* c = columnOf(selector);
+    KRColumnLink* c = columnOf(selector);
     return c ? c->serialNumber() : -1;
 }
 
@@ -297,22 +296,22 @@ double KRPointsCommand::theLineWidth() {
 }
 
 bool KRPointsCommand::xIsCategories() const {
-    AmbrelColumn* c = columnOf(*x_);
+    KRColumnLink* c = columnOf(*x_);
     return c && !c->isNumberColumn() && c->isStringColumn();
 }
 
 bool KRPointsCommand::yIsCategories() const {
-    AmbrelColumn* c = columnOf(*y_);
+    KRColumnLink* c = columnOf(*y_);
     return c && !c->isNumberColumn() && c->isStringColumn();
 }
 
 bool KRPointsCommand::xUsesDateAxis() const {
-    AmbrelColumn* c = columnOf(*x_);
+    KRColumnLink* c = columnOf(*x_);
     return c && c->isDateColumn();
 }
 
 bool KRPointsCommand::yUsesDateAxis() const {
-    AmbrelColumn* c = columnOf(*y_);
+    KRColumnLink* c = columnOf(*y_);
     return c && c->isDateColumn();
 }
 

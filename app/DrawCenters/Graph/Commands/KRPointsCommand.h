@@ -27,7 +27,6 @@
 #include "shared/Classes/VQRect.h"
 #include "app/DrawCenters/Graph/Commands/KRPointsAxisValues.h"
 
-class AmbrelColumn;
 class KRButtonInputController;
 class KRColorSelectorController;
 class KRColumnSelectorController;
@@ -97,7 +96,7 @@ public:
     std::optional<KRDerivedColumn> derivedColumnWithName(const std::string& name) override;
     // The column matched against a scheme (the variable chosen in a colour
     // method, or the marker-scheme input); none otherwise.
-    AmbrelColumn* columnUsedWithScheme(const void* schemeOrInput);
+    KRColumnLink* columnUsedWithScheme(const void* schemeOrInput);
     KRColumnLink* columnUsedWithScheme(KRInputController& input) override;
     // The marker size in points: 5 without a number, 4 when not positive and finite, at most 1000.
     double pointSizeValue();
@@ -113,21 +112,22 @@ public:
     void updateCache();
     void updateCacheXLinearYLinear(bool xLinear, bool yLinear);
     void updateErrorBars();
-    VQBoundingRange valueRange(bool xLinear, bool yLinear);
+    // The point cache, and the error bars when the ranges count them.
+    void updateDataXLinearYLinear(bool xLinear, bool yLinear) override;
+    // The ranges of the caches as they are.
     VQBoundingRange valueRangeXLinearYLinear(bool xLinear, bool yLinear) const override;
     VQBoundingRange domainRangeXLinearYLinear(bool xLinear, bool yLinear) const override;
-    VQBoundingRange domainRange(bool xLinear, bool yLinear);
     bool requiresXFloatAxis() const override { return cachedPoints_ != nullptr; }
     bool requiresYFloatAxis() const override { return cachedPoints_ != nullptr; }
     Points pointList();
     // Writes the cached point nearest to p (data coordinates) within 6 points on screen.
-    bool snapToCachedPoint(_Point2D p, const VQ1DAdezDrawingInfo& info, _Point2D& snapTo);
+    bool snapToCachedPoint(_Point2D p, const VQ1DAdezDrawingInfo& info, _Point2D& snapTo) const;
     void pointCloseBy(_Point2D point, const VQ1DAdezDrawingInfo& info, _Point2D& snapTo,
                       const PropertyList& extraData) const override;
 
     // ---- rows (+Rows.cpp) ----
     std::vector<int64_t> rowsIncluded();
-    std::vector<int64_t> rowsInsideXRangeYRange(const VQBoundingRange& x, const VQBoundingRange& y);
+    std::vector<int64_t> rowsInsideXRangeYRange(const VQBoundingRange& x, const VQBoundingRange& y) const;
     std::vector<int64_t> rowsDisplayedInRect(const VQRect& rect) const override;
 
     // ---- drawing (+Drawing.cpp, +Labels.cpp) ----
@@ -156,7 +156,7 @@ public:
 
     // ---- legend (+Legend.cpp) ----
     bool partOfLegend();
-    std::string legendName();
+    std::string legendName() const;
     std::optional<std::string> legendNameWithStructure();
     std::optional<std::string> stringForSpotLight() const override;
     PropertyList labelForTokenName(const std::string& label) override;
@@ -188,9 +188,9 @@ private:
     void throwAwayPointCache();
     void throwAwayErrorBars();
     // Columns as the command reads them.
-    AmbrelColumn* columnOf(KRColumnSelectorController& selector) const;
-    AmbrelColumn* rowNumberColumn() const;
-    static bool counts(AmbrelColumn* column);
+    KRColumnLink* columnOf(KRColumnSelectorController& selector) const;
+    KRColumnLink* rowNumberColumn() const;
+    static bool counts(const KRColumnLink* column);
     int64_t serialOf(KRColumnSelectorController& selector) const;
     int64_t maskSerial() const;
     // The values of x or y for n rows: a column's numbers (text columns at
@@ -198,7 +198,7 @@ private:
     KRPointsAxisValues axisValues(KRColumnSelectorController& selector, KRNumberInputController* constant,
                                   int64_t n) const;
     // Rows of x and y as the row queries count them (0 when both are row numbers).
-    int64_t pairCount();
+    int64_t pairCount() const;
     int64_t pointCountForCache();
     void rebuildPoints();
     bool axisIsLinear(bool xAxis) const;
@@ -213,7 +213,7 @@ private:
     // Where per-point colours and marker types come from; none varies for markers of one style.
     struct MarkerSources {
         KRVariable *lineVariable = nullptr, *fillVariable = nullptr;
-        AmbrelColumn *lineColumn = nullptr, *fillColumn = nullptr, *markerColumn = nullptr;
+        KRColumnLink *lineColumn = nullptr, *fillColumn = nullptr, *markerColumn = nullptr;
         KRMarkerScheme* scheme = nullptr;
         bool linesVary = false, fillsVary = false, markersVary = false;
         bool any() const { return linesVary || fillsVary || markersVary; }

@@ -56,7 +56,7 @@ PropertyList KRSingleAxisCommand::locations() const {
         }
         case 5: {
             PropertyList d = PropertyList::dictionary();
-            KRDocumentLink* doc = const_cast<KRSingleAxisCommand*>(this)->document();
+            KRDocumentLink* doc = document();
             KRDataTableLink* table = doc ? doc->table() : nullptr;
             if (table && table->columnNumber(0)) d.set("Locations", PropertyList::string("Row Numbers"));
             if (categories_->somethingSelected()) d.set("Labels", PropertyList::boolean(true));

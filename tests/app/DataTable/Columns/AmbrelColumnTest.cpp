@@ -5,6 +5,7 @@
 #include "app/DataTable/Columns/KRDataColumnBinary.h"
 #include "app/DataTable/Columns/KRDataColumnCollapser.h"
 #include "app/DataTable/Columns/KRDataColumnDivider.h"
+#include "app/DataTable/Columns/KRDataColumnNumber.h"
 #include "app/DataTable/Columns/KRDataColumnSpecified.h"
 #include "app/DataTable/Columns/KRDataColumnString.h"
 #include "app/DrawCenters/Shared/KRPropertyListGroup.h"
@@ -161,6 +162,39 @@ TEST_F(ColumnBase, ValueAccessDefaultsAndConversions) {
     EXPECT_EQ(text->numberVersion()->length(), 0);
     // stringVersionForRowsAt gives one entry per index, empty past the end.
     EXPECT_EQ(text->stringVersionForRowsAt({0, 2, 7}), (AmbrelColumn::Strings{"1", "3", ""}));
+}
+
+// What graph commands read: views into the column's own arrays, no copy; the
+// row-number column hands out as many rows as a view asks for; a view held
+// past a change still reads the memory it was given.
+TEST_F(ColumnBase, BulkViewsReadTheArraysInPlace) {
+    auto c = doc.add(KRDataColumnSpecified::createFromListForDocument({"1", "", "3"}, &doc));
+    const KRColumnLink& link = *c;
+    const KRColumnNumbers numbers = link.numbersView(0);
+    const KRColumnFlags flags = link.includedView(0);
+    ASSERT_TRUE(numbers && flags);
+    EXPECT_EQ(numbers.data(), c->numberVersion()->constDoublePointer());
+    EXPECT_EQ(flags.data(), c->whichAreIncluded()->constCharPointer());
+    // The arrays may hold room beyond the rows.
+    ASSERT_GE(numbers.size(), link.howManyEntries());
+    ASSERT_GE(flags.size(), link.howManyEntries());
+    EXPECT_EQ(numbers[2], 3);
+    EXPECT_EQ((std::vector<int>{flags[0], flags[1], flags[2]}), (std::vector<int>{1, 0, 1}));
+    // Only the row-number column takes the count.
+    EXPECT_EQ(link.numbersView(1000).size(), numbers.size());
+    auto rowNumbers = KRDataColumnNumber::createEmptyFor(&doc);
+    const KRColumnNumbers many = rowNumbers->numbersView(1000);
+    ASSERT_GE(many.size(), 1000);
+    EXPECT_EQ(many[999], 1000);
+    EXPECT_GE(rowNumbers->includedView(1000).size(), 1000);
+
+    KRColSetStringStruct edit;
+    edit.string = "6";
+    edit.row = 5;
+    c->setStringFromStructure(edit);
+    EXPECT_EQ(link.howManyEntries(), 6);
+    EXPECT_EQ(link.numbersView(0)[5], 6);
+    EXPECT_EQ(numbers[0], 1);
 }
 
 TEST_F(ColumnBase, PropertiesByName) {

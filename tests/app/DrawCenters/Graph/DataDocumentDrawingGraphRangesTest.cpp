@@ -40,8 +40,10 @@ TEST(DataDocumentDrawingGraphRanges, CommandsOfAnAxisMakeItsRange) {
     ASSERT_EQ(ys.size(), 1u);
     EXPECT_DOUBLE_EQ(ys[0]->minV(), 10);
     EXPECT_DOUBLE_EQ(ys[0]->maxV(), 20);
-    // An excluded command is told that it was left out of the y range.
-    EXPECT_GE(excluded->skipped, 1);
+    // The data step of a pass tells an excluded command that it is left out.
+    EXPECT_EQ(excluded->skipped, 0);
+    f.graph->updateCommandData();
+    EXPECT_EQ(excluded->skipped, 1);
 }
 
 TEST(DataDocumentDrawingGraphRanges, NoCommandGivesAnEmptyRangeObject) {

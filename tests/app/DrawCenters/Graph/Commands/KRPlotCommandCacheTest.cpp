@@ -37,6 +37,7 @@ TEST_F(PlotFixture, OffsetShiftsThePlotAndItsRanges) {
     const int64_t y = doc.addNumbers(std::vector<double>{10, 30, 20});
     auto p = plotOf(x, y);
     p->offset().setPointStringRecordUndo("1,-10", false);
+    p->updateDataXLinearYLinear(true, true);
     const VQBoundingRange v = p->valueRangeXLinearYLinear(true, true);
     EXPECT_EQ(v.minR, 0);
     EXPECT_EQ(v.maxR, 20);

@@ -37,6 +37,7 @@ TEST_F(PlotFixture, SymmetricAndSeparateErrors) {
     EXPECT_EQ(p->yBarRange().minR, 9.5);
     EXPECT_EQ(p->yBarRange().maxR, 21);
     EXPECT_FALSE(p->xBarRange().couldBeFound);
+    p->updateDataXLinearYLinear(true, true);
     const VQBoundingRange v = p->valueRangeXLinearYLinear(true, true);
     EXPECT_EQ(v.minR, 9.5);
     EXPECT_EQ(v.maxR, 30);
@@ -55,8 +56,10 @@ TEST_F(PlotFixture, ErrorStylesOneAndTen) {
     auto p = plotOf(x, x);
     p->errorPosX().setSelectionRecordUndo(e, false);
     // Style 1: the ranges leave the bars out.
+    p->updateDataXLinearYLinear(true, true);
     EXPECT_EQ(p->domainRangeXLinearYLinear(true, true).minR, 1);
     p->errorStyle().setTagRecordUndo(10, false);
+    p->updateDataXLinearYLinear(true, true);
     EXPECT_EQ(p->domainRangeXLinearYLinear(true, true).minR, -4);
     // Style 10: no bars drawn.
     EXPECT_EQ(p->computeErrorBarsCropWith(*plot_test::linearInfo(-5, 10, -5, 10), VQBoundingRangeCreate(-5, 10)),

@@ -37,8 +37,9 @@ TEST_F(PointsFixture, RowNumbersCountedByTheLabelColumn) {
     choose("X", 0);
     command->updateCacheXLinearYLinear(true, true);
     EXPECT_TRUE(cached().points.empty());
-    EXPECT_FALSE(command->valueRange(true, true).couldBeFound);
-    EXPECT_FALSE(command->domainRange(true, true).couldBeFound);
+    command->updateDataXLinearYLinear(true, true);
+    EXPECT_FALSE(command->valueRangeXLinearYLinear(true, true).couldBeFound);
+    EXPECT_FALSE(command->domainRangeXLinearYLinear(true, true).couldBeFound);
 
     choose("Labels", texts("names", {"a", "b", "c", "d", "e", "f", "g"}));
     command->updateCacheXLinearYLinear(true, true);
@@ -153,7 +154,9 @@ TEST_F(PointsFixture, SymmetricAndOneSidedErrorBars) {
     choose("Positive X Error", -2);
     setTag("Y Error Type", 2);
     choose("Positive Y Error", numbers("ey", {"3", "2", ""}));
-    const VQBoundingRange value = command->valueRange(true, true);
+    // The data step brings the bars up to date with the points.
+    command->updateDataXLinearYLinear(true, true);
+    const VQBoundingRange value = command->valueRangeXLinearYLinear(true, true);
     EXPECT_EQ(command->yBarRange().minR, 4);
     EXPECT_EQ(command->yBarRange().maxR, 4);
     EXPECT_EQ(value.minR, 1);
