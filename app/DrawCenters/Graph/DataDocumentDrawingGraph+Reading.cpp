@@ -6,7 +6,7 @@
 #include "app/DrawCenters/Graph/Commands/KRUnknownCommand.h"
 #include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
 #include "app/DrawCenters/Graph/KRCommandRegistry.h"
-#include "app/DrawCenters/Graph/KRLayoutAxis.h"
+#include "app/DrawCenters/Graph/Commands/KRLayoutAxis.h"
 
 std::shared_ptr<DataDrawingCommand> DataDocumentDrawingGraph::controllerForPropertyList(const PropertyList& list,
                                                                                        VQDataStorage* file) {

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "app/DrawCenters/Graph/KRClickRegion.h"
+#include "app/DrawCenters/Graph/Commands/KRClickRegion.h"
 #include "platform/PropertyList/PropertyList.h"
 #include "shared/Classes/VQRect.h"
 #include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"

@@ -6,9 +6,9 @@
 #include "app/DrawCenters/Graph/Commands/KRSingleAxisCommand.h"
 #include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
 #include "app/DrawCenters/Graph/KRGraphLayout.h"
-#include "app/DrawCenters/Graph/KRLayoutAxis.h"
+#include "app/DrawCenters/Graph/Commands/KRLayoutAxis.h"
 #include "app/DrawCenters/Graph/KRSelectionBand.h"
-#include "app/DrawCenters/Graph/KRStyleSettingsGraph.h"
+#include "app/DrawCenters/Graph/Commands/KRStyleSettingsGraph.h"
 #include "shared/Quartz/VQDrawingGeometry.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // once for y: the main axis command answers for both directions, so each
 // direction gets one of these over it. The command is looked up at every
 // question, so the adapter stays valid when the graph's list is replaced.
-#include "app/DrawCenters/Graph/KRLayoutAxis.h"
+#include "app/DrawCenters/Graph/Commands/KRLayoutAxis.h"
 
 class DataDocumentDrawingGraph;
 class KRAxisSettings;

@@ -2,7 +2,7 @@
 // pasteboard or onto the canvas of every other Cartesian graph, and fixing
 // the current window size.
 #include "app/DrawCenters/Graph/Commands/KRCanvasSettingsGraph.h"
-#include "app/DrawCenters/Graph/KRGraphSettingsCopying.h"
+#include "app/DrawCenters/Graph/Commands/KRGraphSettingsCopying.h"
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
 #include "app/InputControllers/KRMenuInputController.h"
 #include "platform/UI/Menu.h"

@@ -11,7 +11,7 @@
 #include <exception>
 
 #include "app/DrawCenters/Graph/Commands/KRDrawingCommand.h"
-#include "app/DrawCenters/Graph/KRCallerCache.h"
+#include "app/DrawCenters/Graph/Commands/KRCallerCache.h"
 #include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
 #include "shared/Quartz/VQDrawingGroup.h"
 #include "shared/Quartz/VQDrawingPath.h"

@@ -22,8 +22,8 @@
 #include <string>
 #include <vector>
 
-#include "app/DrawCenters/Graph/KRClickRegion.h"
-#include "app/DrawCenters/Graph/KRDrawingScratch.h"
+#include "app/DrawCenters/Graph/Commands/KRClickRegion.h"
+#include "app/DrawCenters/Graph/Commands/KRDrawingScratch.h"
 #include "app/DrawCenters/Shared/DataDrawingCommand.h"
 #include "shared/Classes/PointRecords.h"
 #include "shared/Classes/VQBoundingRange.h"

@@ -23,7 +23,7 @@
 
 #include "app/DrawCenters/Graph/Commands/KRAxisTickCaller.h"
 #include "app/DrawCenters/Graph/Commands/KRDrawingCommand.h"
-#include "app/DrawCenters/Graph/KRLayoutAxis.h"
+#include "app/DrawCenters/Graph/Commands/KRLayoutAxis.h"
 #include "platform/UI/Control.h"
 #include "shared/Classes/VQRect.h"
 #include "shared/Drawing/Support/VQAxis.h"

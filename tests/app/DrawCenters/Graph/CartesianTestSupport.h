@@ -9,7 +9,7 @@
 
 #include "app/DrawCenters/Graph/Commands/KRDrawingCommand.h"
 #include "app/DrawCenters/Graph/KRCommandRegistry.h"
-#include "app/DrawCenters/Graph/KRLayoutAxis.h"
+#include "app/DrawCenters/Graph/Commands/KRLayoutAxis.h"
 #include "tests/app/DrawCenters/Graph/GraphTestSupport.h"
 
 namespace cartesian_test {

@@ -9,7 +9,7 @@
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "platform/UI/Menu.h"
 #include "tests/app/AppTestSupport.h"
-#include "tests/app/DrawCenters/Graph/StyleSheetTestSupport.h"
+#include "tests/app/DrawCenters/Graph/Commands/StyleSheetTestSupport.h"
 
 namespace {
 using style_test::GraphFixture;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/DrawCenters/Graph/KRCallerCache.h"
+#include "app/DrawCenters/Graph/Commands/KRCallerCache.h"
 #include "tests/app/DrawCenters/Graph/Commands/DrawingCommandTestSupport.h"
 
 namespace {

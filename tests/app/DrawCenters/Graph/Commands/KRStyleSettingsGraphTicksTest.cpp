@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "app/DrawCenters/Graph/KRStyleSettingsGraph.h"
+#include "app/DrawCenters/Graph/Commands/KRStyleSettingsGraph.h"
 #include "app/InputControllers/KRButtonInputController.h"
-#include "tests/app/DrawCenters/Graph/StyleSheetTestSupport.h"
+#include "tests/app/DrawCenters/Graph/Commands/StyleSheetTestSupport.h"
 #include "tests/app/Utilities/SegmentTestSupport.h"
 
 namespace {

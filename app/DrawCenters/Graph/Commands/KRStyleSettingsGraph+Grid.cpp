@@ -3,7 +3,7 @@
 // one direction meet the lines of the other.
 #include <cmath>
 
-#include "app/DrawCenters/Graph/KRStyleSettingsGraph.h"
+#include "app/DrawCenters/Graph/Commands/KRStyleSettingsGraph.h"
 #include "app/Utilities/KRHighQualityXGrid.h"
 #include "app/Utilities/KRHighQualityYGrid.h"
 #include "app/Utilities/KRSegmentList.h"

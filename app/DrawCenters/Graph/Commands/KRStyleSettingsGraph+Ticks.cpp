@@ -3,7 +3,7 @@
 // for; mirrored copies on the top or right edge always point into the graph.
 #include <cmath>
 
-#include "app/DrawCenters/Graph/KRStyleSettingsGraph.h"
+#include "app/DrawCenters/Graph/Commands/KRStyleSettingsGraph.h"
 #include "app/InputControllers/KRMenuInputController.h"
 #include "app/Utilities/KRSegmentList.h"
 #include "shared/Drawing/Space2D/VQDrawHighQuality2D.h"

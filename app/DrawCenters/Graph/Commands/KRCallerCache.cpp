@@ -1,4 +1,4 @@
-#include "app/DrawCenters/Graph/KRCallerCache.h"
+#include "app/DrawCenters/Graph/Commands/KRCallerCache.h"
 
 std::string KRCallerCache::keyForSerialNumber(int64_t serialNumber) {
     // The serial is taken as a 32-bit signed integer, wrapping like the stored keys always did.

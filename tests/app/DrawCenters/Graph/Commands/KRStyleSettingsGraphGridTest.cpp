@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "app/DrawCenters/Graph/KRStyleSettingsGraph.h"
+#include "app/DrawCenters/Graph/Commands/KRStyleSettingsGraph.h"
 #include "app/Utilities/KRHighQualityXGrid.h"
 #include "app/Utilities/KRHighQualityYGrid.h"
 #include "shared/Quartz/VQDrawingPathFromObj.h"
-#include "tests/app/DrawCenters/Graph/StyleSheetTestSupport.h"
+#include "tests/app/DrawCenters/Graph/Commands/StyleSheetTestSupport.h"
 #include "tests/app/Utilities/SegmentTestSupport.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <limits>
 
-#include "app/DrawCenters/Graph/KRStyleSettingsGraph.h"
+#include "app/DrawCenters/Graph/Commands/KRStyleSettingsGraph.h"
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
 #include "app/InputControllers/KRMenuInputController.h"
 #include "app/Utilities/KRAxisLabelText.h"

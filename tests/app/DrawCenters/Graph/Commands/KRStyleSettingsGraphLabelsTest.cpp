@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "app/DrawCenters/Graph/KRStyleSettingsGraph.h"
+#include "app/DrawCenters/Graph/Commands/KRStyleSettingsGraph.h"
 #include "shared/Quartz/Text/VQDrawingExpressionText.h"
-#include "tests/app/DrawCenters/Graph/StyleSheetTestSupport.h"
+#include "tests/app/DrawCenters/Graph/Commands/StyleSheetTestSupport.h"
 
 namespace {
 using style_test::GraphFixture;

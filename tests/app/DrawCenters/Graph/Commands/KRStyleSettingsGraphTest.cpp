@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "app/DrawCenters/Graph/Commands/KRDrawingCommand.h"
-#include "app/DrawCenters/Graph/KRStyleSettingsGraph.h"
+#include "app/DrawCenters/Graph/Commands/KRStyleSettingsGraph.h"
 #include "app/InputControllers/KRButtonInputController.h"
 #include "app/InputControllers/KRMenuInputController.h"
 #include "app/InputControllers/KRNumberInputController.h"
@@ -12,7 +12,7 @@
 #include "platform/UI/Button.h"
 #include "platform/UI/Menu.h"
 #include "tests/app/AppTestSupport.h"
-#include "tests/app/DrawCenters/Graph/StyleSheetTestSupport.h"
+#include "tests/app/DrawCenters/Graph/Commands/StyleSheetTestSupport.h"
 
 namespace {
 using style_test::GraphFixture;

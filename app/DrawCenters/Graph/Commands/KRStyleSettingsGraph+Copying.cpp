@@ -2,8 +2,8 @@
 // gear menu that copies the style (or only its fonts) to the pasteboard or
 // onto the style sheet of every other Cartesian graph.
 #include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
-#include "app/DrawCenters/Graph/KRGraphSettingsCopying.h"
-#include "app/DrawCenters/Graph/KRStyleSettingsGraph.h"
+#include "app/DrawCenters/Graph/Commands/KRGraphSettingsCopying.h"
+#include "app/DrawCenters/Graph/Commands/KRStyleSettingsGraph.h"
 #include "app/InputControllers/KRMenuInputController.h"
 #include "platform/UI/Menu.h"
 

@@ -4,7 +4,7 @@
 // data to drawing units linearly.
 #include <memory>
 
-#include "app/DrawCenters/Graph/KRStyleSettingsGraph.h"
+#include "app/DrawCenters/Graph/Commands/KRStyleSettingsGraph.h"
 #include "platform/PropertyList/PropertyList.h"
 #include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
 #include "tests/app/DrawCenters/Graph/GraphTestSupport.h"

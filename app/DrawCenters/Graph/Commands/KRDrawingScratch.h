@@ -7,7 +7,7 @@
 // ("Double Click", "Hit Rects") that the graph's mouse handling reads.
 #include <any>
 
-#include "app/DrawCenters/Graph/KRClickRegion.h"
+#include "app/DrawCenters/Graph/Commands/KRClickRegion.h"
 
 struct KRDrawingScratch {
     std::any cachedContent;

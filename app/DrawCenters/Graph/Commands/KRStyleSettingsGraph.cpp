@@ -1,4 +1,4 @@
-#include "app/DrawCenters/Graph/KRStyleSettingsGraph.h"
+#include "app/DrawCenters/Graph/Commands/KRStyleSettingsGraph.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "app/DrawCenters/Graph/KRGraphSettingsCopying.h"
+#include "app/DrawCenters/Graph/Commands/KRGraphSettingsCopying.h"
 
 #include "app/Document/KRDocumentLink.h"
 #include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
