@@ -3,10 +3,10 @@
 // self-contained binary property lists, and pasted back in their order.
 #include "app/Document/KRDocumentLink.h"
 #include "app/DrawCenters/Graph/Commands/KRAxisSettings.h"
-#include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
-#include "app/DrawCenters/Graph/KRCommandRegistry.h"
 #include "app/DrawCenters/Graph/Commands/KRLayoutAxis.h"
 #include "app/DrawCenters/Graph/Commands/KRStyleSettingsGraph.h"
+#include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
+#include "app/DrawCenters/Graph/KRCommandRegistry.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 

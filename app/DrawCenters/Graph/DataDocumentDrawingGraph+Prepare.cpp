@@ -3,9 +3,9 @@
 // the drawing tree from it. Only a pass to the graph's own view changes the
 // last layout that mouse handling and cropping views read.
 #include "app/DrawCenters/Graph/Commands/KRAxisSettings.h"
+#include "app/DrawCenters/Graph/Commands/KRLayoutAxis.h"
 #include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
 #include "app/DrawCenters/Graph/KRGraphLayoutBuilder.h"
-#include "app/DrawCenters/Graph/Commands/KRLayoutAxis.h"
 #include "app/Views/KRDrawingView.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 

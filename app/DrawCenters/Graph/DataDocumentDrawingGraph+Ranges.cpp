@@ -5,9 +5,9 @@
 #include <limits>
 
 #include "app/DrawCenters/Graph/Commands/KRDrawingCommand.h"
-#include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
 #include "app/DrawCenters/Graph/Commands/KRLayoutAxis.h"
 #include "app/DrawCenters/Graph/Commands/KRStyleSettingsGraph.h"
+#include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
 #include "shared/Quartz/VQDrawingStyleFont.h"
 
 namespace {

@@ -3,10 +3,10 @@
 // oldest bare array, the single-file form).
 #include "app/DrawCenters/Graph/Commands/KRAxisSettings.h"
 #include "app/DrawCenters/Graph/Commands/KRDrawingCommand.h"
+#include "app/DrawCenters/Graph/Commands/KRLayoutAxis.h"
 #include "app/DrawCenters/Graph/Commands/KRUnknownCommand.h"
 #include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
 #include "app/DrawCenters/Graph/KRCommandRegistry.h"
-#include "app/DrawCenters/Graph/Commands/KRLayoutAxis.h"
 
 std::shared_ptr<DataDrawingCommand> DataDocumentDrawingGraph::controllerForPropertyList(const PropertyList& list,
                                                                                        VQDataStorage* file) {

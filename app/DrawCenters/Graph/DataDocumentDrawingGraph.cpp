@@ -4,11 +4,11 @@
 
 #include "app/DrawCenters/Graph/Commands/KRAxisSettings.h"
 #include "app/DrawCenters/Graph/Commands/KRDrawingCommand.h"
+#include "app/DrawCenters/Graph/Commands/KRLayoutAxis.h"
+#include "app/DrawCenters/Graph/Commands/KRStyleSettingsGraph.h"
 #include "app/DrawCenters/Graph/Commands/KRUnknownCommand.h"
 #include "app/DrawCenters/Graph/KRCommandRegistry.h"
-#include "app/DrawCenters/Graph/Commands/KRLayoutAxis.h"
 #include "app/DrawCenters/Graph/KRMainAxisLayout.h"
-#include "app/DrawCenters/Graph/Commands/KRStyleSettingsGraph.h"
 #include "platform/NotificationCenter/NotificationCenter.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 

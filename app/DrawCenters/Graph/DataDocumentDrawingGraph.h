@@ -8,10 +8,11 @@
 // Axis numbers: x axis 0 and y axis 0 are the main axis; x axes 1 … nX and
 // y axes 1 … nY are the split axes of that direction in list order.
 //
-// Every picture of the graph is made by one drawing pass: preparing lays the
-// graph out (ranges, margins, axis extents, ticks, one drawing information
-// per pair of axes) into a layout record, and the assembly builds the
-// drawing tree from that record.
+// Every picture of the graph is made by one drawing pass: a data step
+// brings the commands' data up to date, preparing lays the graph out
+// (ranges, margins, axis extents, ticks, one drawing information per pair of
+// axes) into a layout record, and the assembly builds the drawing tree from
+// that record. Its commands ask it through KRCartesianGraphLink.
 #include <cstdint>
 #include <filesystem>
 #include <limits>
@@ -21,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/DrawCenters/Graph/Commands/KRCartesianGraphLink.h"
 #include "app/DrawCenters/Graph/KRGraphLayout.h"
 #include "app/DrawCenters/Graph/KRSelectionBand.h"
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
@@ -38,6 +40,7 @@ class KRLayoutAxis;
 class KRStyleSettingsGraph;
 
 class DataDocumentDrawingGraph : public DataDocumentDrawing,
+                                 public KRCartesianGraphLink,
                                  public KRDrawingViewDelegate,
                                  public KRTrackingAreaOwner {
 public:
@@ -56,7 +59,7 @@ public:
     // short list; a serious error for another class.
     KRStyleSettingsGraph* styleSettingsCommandForGraph() const;
     KRCanvasSettingsGraph* canvasSettingsCommandForGraph() const;
-    KRAxisSettings* mainAxisCommand() const;
+    KRAxisSettings* mainAxisCommand() const override;
 
     // ---- positions (m = the first main axis from position 2 on) ----
     int64_t whereXAxisCommandsStart() const;
@@ -68,11 +71,11 @@ public:
     // ---- axis commands by number and back ----
     // The main axis for 0, the n-th split axis otherwise; none (with a
     // serious error) when there is no such axis.
-    DataDrawingCommand* xAxisController(int64_t n) const;
-    DataDrawingCommand* yAxisController(int64_t n) const;
+    DataDrawingCommand* xAxisController(int64_t n) const override;
+    DataDrawingCommand* yAxisController(int64_t n) const override;
     // 0 for the main axis; 1 + the split axes of that direction right before it.
-    int64_t numberOfXAxis(const DataDrawingCommand* axis) const;
-    int64_t numberOfYAxis(const DataDrawingCommand* axis) const;
+    int64_t numberOfXAxis(const DataDrawingCommand* axis) const override;
+    int64_t numberOfYAxis(const DataDrawingCommand* axis) const override;
     // The layout's view of x (y) axis n: the main axis through an adapter,
     // a split axis itself; none when there is no such axis.
     KRLayoutAxis* layoutXAxis(int64_t n) const;
@@ -119,12 +122,12 @@ public:
     // Companions: "Multiple Lines", "Anchored Image" or "Label" after the
     // anchor ("Multiple Lines", "Anchored Image" before it); none otherwise.
     std::shared_ptr<DataDrawingCommand> insertCommandAfterDrawingCommand(const std::string& type,
-                                                                         const DataDrawingCommand* anchor);
+                                                                         const DataDrawingCommand* anchor) override;
     std::shared_ptr<DataDrawingCommand> insertCommandBeforeDrawingCommand(const std::string& type,
-                                                                          const DataDrawingCommand* anchor);
+                                                                          const DataDrawingCommand* anchor) override;
     // Split axes, after the last one of their kind, with undo.
-    std::shared_ptr<DataDrawingCommand> addSplitXAxis();
-    std::shared_ptr<DataDrawingCommand> addSplitYAxis();
+    std::shared_ptr<DataDrawingCommand> addSplitXAxis() override;
+    std::shared_ptr<DataDrawingCommand> addSplitYAxis() override;
     // A group (start and end) around the contiguous run of the selection,
     // never above the first drawing position; at the end without selection.
     // Answers the group start; none for a read-only document.
@@ -151,11 +154,11 @@ public:
     // ---- ranges and room (see +Ranges) ----
     // The data step of a drawing pass: every command the ranges ask brings
     // its data up to date; the ranges below read what the commands hold.
-    void updateCommandData();
+    void updateCommandData() override;
     std::vector<VQContainerRange::Ptr> xRanges() const;
     std::vector<VQContainerRange::Ptr> yRanges() const;
-    virtual VQBoundingRange xRangeForAxis(int64_t a) const;
-    virtual VQBoundingRange yRangeForAxis(int64_t a) const;
+    VQBoundingRange xRangeForAxis(int64_t a) const override;
+    VQBoundingRange yRangeForAxis(int64_t a) const override;
     std::vector<bool> xLabelMultipleLines() const;
     std::vector<bool> yLabelMultipleLines() const;
     bool xAxisStacked() const;

@@ -1,11 +1,11 @@
 #include "app/DrawCenters/Graph/KRCommandRegistry.h"
 
 #include "app/DrawCenters/Graph/Commands/KRAxisSettings.h"
-#include "app/DrawCenters/Graph/Commands/KRSingleAxisCommand.h"
-#include "app/DrawCenters/Graph/Commands/KRPointsCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRPlotCommand.h"
-#include "app/DrawCenters/Graph/Commands/KRUnknownCommand.h"
+#include "app/DrawCenters/Graph/Commands/KRPointsCommand.h"
+#include "app/DrawCenters/Graph/Commands/KRSingleAxisCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRStyleSettingsGraph.h"
+#include "app/DrawCenters/Graph/Commands/KRUnknownCommand.h"
 #include "app/DrawCenters/Shared/Commands/KRCollapserCommand.h"
 
 KRCommandRegistry& KRCommandRegistry::shared() {

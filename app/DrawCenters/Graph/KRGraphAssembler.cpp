@@ -2,7 +2,6 @@
 
 #include <exception>
 
-#include "app/DrawCenters/Shared/Commands/KRCollapserCommand.h"
 #include "app/DrawCenters/Shared/DataDrawingCommand.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
@@ -147,8 +146,7 @@ void KRGraphAssembler::openGroup(DataDrawingCommand& opener, Layers& layers) {
         normal->setCrop(scaled);
         bottom->setCrop(scaled);
     }
-    auto* group = dynamic_cast<KRCollapserCommandOpen*>(&opener);
-    std::string name = group ? group->nameOfCollapser() : std::string();
+    std::string name = opener.nameOfCollapser();
     if (name.empty()) name = "Untitled Group";
     normal->setDescriptionString(name);
     bottom->setDescriptionString(name);

@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "app/DrawCenters/Graph/Commands/KRAxisSettings.h"
-#include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
 #include "app/DrawCenters/Graph/Commands/KRLayoutAxis.h"
-#include "app/DrawCenters/Graph/KRMainAxisLayout.h"
 #include "app/DrawCenters/Graph/Commands/KRStyleSettingsGraph.h"
+#include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
+#include "app/DrawCenters/Graph/KRMainAxisLayout.h"
 
 namespace {
 double roundAway(double v) { return std::round(v); }  // halves away from zero

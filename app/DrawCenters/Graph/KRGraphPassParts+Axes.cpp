@@ -4,12 +4,12 @@
 #include <numbers>
 
 #include "app/DrawCenters/Graph/Commands/KRAxisSettings.h"
+#include "app/DrawCenters/Graph/Commands/KRLayoutAxis.h"
 #include "app/DrawCenters/Graph/Commands/KRSingleAxisCommand.h"
+#include "app/DrawCenters/Graph/Commands/KRStyleSettingsGraph.h"
 #include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
 #include "app/DrawCenters/Graph/KRGraphLayout.h"
 #include "app/DrawCenters/Graph/KRGraphPassParts.h"
-#include "app/DrawCenters/Graph/Commands/KRLayoutAxis.h"
-#include "app/DrawCenters/Graph/Commands/KRStyleSettingsGraph.h"
 #include "app/Utilities/KRHighQualityXLabels.h"
 #include "app/Utilities/KRHighQualityYLabels.h"
 #include "shared/Quartz/Text/VQDrawingExpressionText.h"

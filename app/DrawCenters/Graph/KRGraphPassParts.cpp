@@ -3,12 +3,12 @@
 #include "app/DrawCenters/Graph/Commands/KRAxisSettings.h"
 #include "app/DrawCenters/Graph/Commands/KRCanvasSettingsGraph.h"
 #include "app/DrawCenters/Graph/Commands/KRDrawingCommand.h"
+#include "app/DrawCenters/Graph/Commands/KRLayoutAxis.h"
 #include "app/DrawCenters/Graph/Commands/KRSingleAxisCommand.h"
+#include "app/DrawCenters/Graph/Commands/KRStyleSettingsGraph.h"
 #include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
 #include "app/DrawCenters/Graph/KRGraphLayout.h"
-#include "app/DrawCenters/Graph/Commands/KRLayoutAxis.h"
 #include "app/DrawCenters/Graph/KRSelectionBand.h"
-#include "app/DrawCenters/Graph/Commands/KRStyleSettingsGraph.h"
 #include "shared/Quartz/VQDrawingGeometry.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "app/DrawCenters/Graph/Commands/KRAxisSettings.h"
-#include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
 #include "app/DrawCenters/Graph/Commands/KRStyleSettingsGraph.h"
+#include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
 #include "app/InputControllers/KRButtonInputController.h"
 
 namespace {

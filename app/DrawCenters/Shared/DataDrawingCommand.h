@@ -71,6 +71,8 @@ public:
     std::string groupName() const;
     // 0 a command, 1 a group opener, 2 a group closer.
     virtual int collapserType() const { return 0; }
+    // The name a group opener gives its group; empty for other commands.
+    virtual std::string nameOfCollapser() const { return {}; }
     virtual std::optional<std::string> helpDocument() const;
     virtual std::string imageName() const { return type(); }
     // The name of the command's list icon, shown at the given height.

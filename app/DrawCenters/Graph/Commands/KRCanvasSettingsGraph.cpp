@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
+#include "app/DrawCenters/Graph/Commands/KRCartesianGraphLink.h"
+#include "app/DrawCenters/Shared/DataDocumentDrawing.h"
 #include "app/InputControllers/KRMenuInputController.h"
 #include "app/InputControllers/KRPointInputController.h"
 #include "platform/UI/Button.h"
@@ -130,13 +131,13 @@ void KRCanvasSettingsGraph::disconnectUI() {
 void KRCanvasSettingsGraph::addXAxis() {
     KRDocumentLink* doc = document();
     if (doc && doc->isReadOnly()) return;
-    if (auto* graph = dynamic_cast<DataDocumentDrawingGraph*>(insideDrawing())) graph->addSplitXAxis();
+    if (auto* graph = KRCartesianGraphLink::of(insideDrawing())) graph->addSplitXAxis();
 }
 
 void KRCanvasSettingsGraph::addYAxis() {
     KRDocumentLink* doc = document();
     if (doc && doc->isReadOnly()) return;
-    if (auto* graph = dynamic_cast<DataDocumentDrawingGraph*>(insideDrawing())) graph->addSplitYAxis();
+    if (auto* graph = KRCartesianGraphLink::of(insideDrawing())) graph->addSplitYAxis();
 }
 
 void KRCanvasSettingsGraph::addToContextMenu(platform::Menu& menu) {

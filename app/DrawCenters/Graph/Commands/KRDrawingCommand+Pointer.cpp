@@ -10,8 +10,9 @@
 #include <optional>
 
 #include "app/DrawCenters/Graph/Commands/KRDrawingCommand.h"
-#include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
+#include "app/DrawCenters/Graph/Commands/KRCartesianGraphLink.h"
 #include "app/DrawCenters/Graph/Commands/KRLayoutAxis.h"
+#include "app/DrawCenters/Shared/DataDocumentDrawing.h"
 #include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
 #include "shared/Inputs/VQNumberFormatter.h"
 
@@ -42,7 +43,7 @@ void KRDrawingCommand::setSnapToGridOn(bool flag) { gSnapToGridOn.store(flag); }
 // ---- the axis commands ----
 
 bool KRDrawingCommand::axisIsDateAxis(bool xDirection) const {
-    auto* graph = dynamic_cast<DataDocumentDrawingGraph*>(insideDrawing());
+    auto* graph = KRCartesianGraphLink::of(insideDrawing());
     if (!graph) return false;
     DataDrawingCommand* axis =
         xDirection ? graph->xAxisController(whichXAxis()) : graph->yAxisController(whichYAxis());

@@ -1,7 +1,7 @@
 #include "app/DrawCenters/Graph/Commands/KRDrawingCommand.h"
 
 #include "app/DrawCenters/Graph/Commands/KRAxisSelectorController.h"
-#include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
+#include "app/DrawCenters/Graph/Commands/KRCartesianGraphLink.h"
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
 #include "app/InputControllers/KRButtonInputController.h"
 #include "app/InputControllers/KRDrawingCommandSelector.h"
@@ -193,12 +193,12 @@ std::shared_ptr<VQDrawingGroup> KRDrawingCommand::addSelectionShadow(const std::
 }
 
 std::shared_ptr<DataDrawingCommand> KRDrawingCommand::insertCommandAfterThisOne(const std::string& type) {
-    auto* graph = dynamic_cast<DataDocumentDrawingGraph*>(insideDrawing());
+    auto* graph = KRCartesianGraphLink::of(insideDrawing());
     return graph ? graph->insertCommandAfterDrawingCommand(type, this) : nullptr;
 }
 
 std::shared_ptr<DataDrawingCommand> KRDrawingCommand::insertCommandBeforeThisOne(const std::string& type) {
-    auto* graph = dynamic_cast<DataDocumentDrawingGraph*>(insideDrawing());
+    auto* graph = KRCartesianGraphLink::of(insideDrawing());
     return graph ? graph->insertCommandBeforeDrawingCommand(type, this) : nullptr;
 }
 

@@ -1,7 +1,7 @@
 #include "app/DrawCenters/Graph/Commands/KRGraphSettingsCopying.h"
 
 #include "app/Document/KRDocumentLink.h"
-#include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
+#include "app/DrawCenters/Graph/Commands/KRCartesianGraphLink.h"
 #include "app/DrawCenters/Shared/DataDrawingCommand.h"
 #include "platform/Pasteboard/Pasteboard.h"
 
@@ -27,8 +27,8 @@ void applyToOtherGraphs(DataDrawingCommand& source, const PropertyList& list,
     document->startingAnUndoStream();
     const int64_t count = document->numberOfGraphs();
     for (int64_t i = 0; i < count; ++i) {
-        auto* graph = dynamic_cast<DataDocumentDrawingGraph*>(document->graphAtLocation(i));
-        if (!graph || graph == source.insideDrawing()) continue;
+        DataDocumentDrawing* graph = document->graphAtLocation(i);
+        if (!KRCartesianGraphLink::of(graph) || graph == source.insideDrawing()) continue;
         if (DataDrawingCommand* command = target(*graph)) command->setFromPropertyListRecordUndo(list);
     }
     document->endingAnUndoStream();

@@ -8,8 +8,8 @@
 
 #include "app/Document/KRDocumentLink.h"
 #include "app/DrawCenters/Graph/Commands/KRAxisSettings.h"
+#include "app/DrawCenters/Graph/Commands/KRCartesianGraphLink.h"
 #include "app/DrawCenters/Graph/Commands/KRPlotLineBuilder.h"
-#include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
 #include "app/InputControllers/KRButtonInputController.h"
 #include "app/InputControllers/KRColumnSelectorController.h"
 #include "app/InputControllers/KRFillStyleInputController.h"
@@ -18,8 +18,8 @@
 #include "shared/Arrays/CharacterArray/VQCharacterArrayContainer.h"
 #include "shared/Arrays/DoubleArray/VQDoubleArrayContainer.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
-#include "shared/Variables/2D/Point2D/VQContainerPoint2D.h"
 #include "shared/Variables/1D/Plot1D/VQContainerPlot1D.h"
+#include "shared/Variables/2D/Point2D/VQContainerPoint2D.h"
 #include "shared/Variables/2D/PointCollection2D/VQContainerPointCollection2D.h"
 
 namespace {
@@ -45,7 +45,7 @@ VQBoundingRange merge(const VQBoundingRange& a, const VQBoundingRange& b) { retu
 }  // namespace
 
 bool KRPlotCommand::axisIsLinear(bool xAxis) const {
-    auto* graph = dynamic_cast<DataDocumentDrawingGraph*>(insideDrawing());
+    auto* graph = KRCartesianGraphLink::of(insideDrawing());
     KRAxisSettings* axis = graph ? graph->mainAxisCommand() : nullptr;
     if (!axis) return true;
     return xAxis ? !axis->xLogarithmic() : !axis->yLogarithmic();

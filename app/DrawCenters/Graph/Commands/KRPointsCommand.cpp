@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
 #include "app/DrawCenters/Graph/Commands/KRAxisSettings.h"
+#include "app/DrawCenters/Graph/Commands/KRCartesianGraphLink.h"
+#include "app/DrawCenters/Shared/DataDocumentDrawing.h"
 #include "app/DrawCenters/Shared/KRCanvasSettings.h"
 #include "app/DrawCenters/Shared/KRStyleSettings.h"
 #include "app/InputControllers/KRButtonInputController.h"
@@ -238,7 +239,7 @@ std::optional<double> KRPointsCommand::number(KRNumberInputController& input) co
 
 // The kind of the axis the command is drawn against; linear without a graph.
 bool KRPointsCommand::axisIsLinear(bool xAxis) const {
-    auto* graph = dynamic_cast<DataDocumentDrawingGraph*>(insideDrawing());
+    auto* graph = KRCartesianGraphLink::of(insideDrawing());
     if (!graph) return true;
     auto* axis = dynamic_cast<KRDrawingCommand*>(xAxis ? graph->xAxisController(whichXAxis())
                                                        : graph->yAxisController(whichYAxis()));

@@ -19,13 +19,13 @@
 #include <vector>
 
 #include "app/DrawCenters/Graph/Commands/KRDrawingCommand.h"
+#include "app/DrawCenters/Graph/Commands/KRPointsAxisValues.h"
 #include "app/DrawCenters/Graph/Commands/KRPointsMarkers.h"
 #include "app/DrawCenters/Shared/KRDerivedDataGuard.h"
 #include "app/InputControllers/KRMenuInputController.h"
 #include "shared/Classes/PointRecords.h"
 #include "shared/Classes/VQBoundingRange.h"
 #include "shared/Classes/VQRect.h"
-#include "app/DrawCenters/Graph/Commands/KRPointsAxisValues.h"
 
 class KRButtonInputController;
 class KRColorSelectorController;

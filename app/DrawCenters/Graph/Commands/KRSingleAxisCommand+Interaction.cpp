@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "app/DrawCenters/Graph/Commands/KRSingleAxisCommand.h"
-#include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
+#include "app/DrawCenters/Graph/Commands/KRCartesianGraphLink.h"
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
 #include "app/DrawCenters/Shared/KRStyleSettings.h"
 #include "app/InputControllers/KRButtonInputController.h"
@@ -174,7 +174,7 @@ void KRSingleAxisCommand::mouseMovedFirstEvent(_Point2D point, bool firstEvent, 
     if (S != C) {
         if (!insideDrawing()) return;
         // The data range is read from the commands' data: brought up to date first.
-        if (auto* graph = dynamic_cast<DataDocumentDrawingGraph*>(insideDrawing())) graph->updateCommandData();
+        if (auto* graph = KRCartesianGraphLink::of(insideDrawing())) graph->updateCommandData();
         const VQBoundingRange crop = currentCroppingRange();
         const auto moved = draggedCrop(S, C, crop.minR, crop.maxR, dataRangeOfAxis(), linear());
         if (!moved) return;

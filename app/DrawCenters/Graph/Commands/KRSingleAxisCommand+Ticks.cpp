@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "app/DrawCenters/Graph/Commands/KRAxisSettings.h"
+#include "app/DrawCenters/Graph/Commands/KRCartesianGraphLink.h"
 #include "app/DrawCenters/Graph/Commands/KRSingleAxisCommand.h"
-#include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
 #include "app/DrawCenters/Graph/Commands/KRStyleSettingsGraph.h"
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
 #include "app/InputControllers/KRButtonInputController.h"
@@ -85,7 +85,7 @@ KRColumnLink* KRSingleAxisCommand::categoryLabelColumn(bool) const { return cate
 // ---- tick requests ----
 
 VQBoundingRange KRSingleAxisCommand::dataRangeOfAxis() const {
-    auto* graph = dynamic_cast<DataDocumentDrawingGraph*>(insideDrawing());
+    auto* graph = KRCartesianGraphLink::of(insideDrawing());
     if (!graph) return VQBoundingRangeCreateInvalid();
     return isXAxis() ? graph->xRangeForAxis(axisNumber()) : graph->yRangeForAxis(axisNumber());
 }

@@ -4,15 +4,15 @@
 #include <cstdio>
 
 #include "app/DrawCenters/Graph/Commands/KRAxisSettings.h"
-#include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
+#include "app/DrawCenters/Graph/Commands/KRCartesianGraphLink.h"
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
 #include "app/DrawCenters/Shared/KRCanvasSettings.h"
 #include "app/DrawCenters/Shared/KRStoredValueInputController.h"
 #include "app/DrawCenters/Shared/KRStyleSettings.h"
 #include "app/InputControllers/KRButtonInputController.h"
 #include "app/InputControllers/KRColumnSelectorController.h"
-#include "app/InputControllers/KRMiniPanel.h"
 #include "app/InputControllers/KRMenuInputController.h"
+#include "app/InputControllers/KRMiniPanel.h"
 #include "app/InputControllers/KRNumberInputController.h"
 #include "app/InputControllers/KRNumberListInputController.h"
 #include "app/InputControllers/KRRangeInputController.h"
@@ -97,7 +97,7 @@ std::shared_ptr<KRSingleAxisCommand> KRSingleAxisCommand::createNewYFor(DataDocu
 // ---- identity ----
 
 int64_t KRSingleAxisCommand::axisNumber() const {
-    auto* graph = dynamic_cast<DataDocumentDrawingGraph*>(insideDrawing());
+    auto* graph = KRCartesianGraphLink::of(insideDrawing());
     if (!graph) return 0;
     return isXAxis() ? graph->numberOfXAxis(this) : graph->numberOfYAxis(this);
 }

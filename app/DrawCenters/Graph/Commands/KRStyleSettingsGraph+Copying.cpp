@@ -1,9 +1,9 @@
 // The style sheet's menus: its settings in the graph's context menu, and the
 // gear menu that copies the style (or only its fonts) to the pasteboard or
 // onto the style sheet of every other Cartesian graph.
-#include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
 #include "app/DrawCenters/Graph/Commands/KRGraphSettingsCopying.h"
 #include "app/DrawCenters/Graph/Commands/KRStyleSettingsGraph.h"
+#include "app/DrawCenters/Shared/DataDocumentDrawing.h"
 #include "app/InputControllers/KRMenuInputController.h"
 #include "platform/UI/Menu.h"
 

@@ -5,7 +5,7 @@
 
 #include "app/DrawCenters/Graph/Commands/KRAxisSettings.h"
 #include "app/DrawCenters/Graph/Commands/KRCanvasSettingsGraph.h"
-#include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
+#include "app/DrawCenters/Graph/Commands/KRCartesianGraphLink.h"
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
 #include "app/InputControllers/KRButtonInputController.h"
 #include "app/InputControllers/KRMenuInputController.h"
@@ -165,7 +165,7 @@ double KRStyleSettingsGraph::spaceForBreak() const {
 }
 
 double KRStyleSettingsGraph::spaceForYNumbers() const {
-    auto* graph = dynamic_cast<DataDocumentDrawingGraph*>(insideDrawing());
+    auto* graph = KRCartesianGraphLink::of(insideDrawing());
     KRAxisSettings* axis = graph ? graph->mainAxisCommand() : nullptr;
     return axis ? axis->spaceForYNumbers(numberFontSize()) : 0;
 }

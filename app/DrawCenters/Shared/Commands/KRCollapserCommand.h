@@ -35,7 +35,7 @@ public:
     // the change goes to the graph, not to the opener's own clients.
     void entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) override;
 
-    std::string nameOfCollapser() const;
+    std::string nameOfCollapser() const override;
     std::string commandName() const override { return nameOfCollapser(); }
     KRTextInputController* name() const { return name_.get(); }
     int32_t visibility() const;

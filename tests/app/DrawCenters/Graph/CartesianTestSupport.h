@@ -8,8 +8,8 @@
 #include <string>
 
 #include "app/DrawCenters/Graph/Commands/KRDrawingCommand.h"
-#include "app/DrawCenters/Graph/KRCommandRegistry.h"
 #include "app/DrawCenters/Graph/Commands/KRLayoutAxis.h"
+#include "app/DrawCenters/Graph/KRCommandRegistry.h"
 #include "tests/app/DrawCenters/Graph/GraphTestSupport.h"
 
 namespace cartesian_test {

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "app/DrawCenters/Graph/Commands/KRAxisSettings.h"
+#include "app/DrawCenters/Graph/Commands/KRStyleSettingsGraph.h"
 #include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
 #include "app/DrawCenters/Graph/KRGraphColumnRules.h"
-#include "app/DrawCenters/Graph/Commands/KRStyleSettingsGraph.h"
 #include "app/DrawCenters/Shared/Commands/KRCollapserCommand.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "tests/app/DrawCenters/Graph/CartesianTestSupport.h"

@@ -8,8 +8,8 @@
 #include <cmath>
 
 #include "app/DrawCenters/Graph/Commands/KRAxisSettings.h"
-#include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
 #include "app/DrawCenters/Graph/Commands/KRStyleSettingsGraph.h"
+#include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
 #include "app/InputControllers/KRMenuInputController.h"
 #include "app/InputControllers/KRMiniPanel.h"
 #include "app/Views/KRDrawingView.h"

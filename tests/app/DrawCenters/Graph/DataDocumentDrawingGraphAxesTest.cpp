@@ -6,9 +6,9 @@
 #include <map>
 
 #include "app/DrawCenters/Graph/Commands/KRAxisSettings.h"
+#include "app/DrawCenters/Graph/Commands/KRStyleSettingsGraph.h"
 #include "app/DrawCenters/Graph/Commands/KRUnknownCommand.h"
 #include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
-#include "app/DrawCenters/Graph/Commands/KRStyleSettingsGraph.h"
 #include "platform/NotificationCenter/NotificationCenter.h"
 #include "tests/app/DrawCenters/Graph/CartesianTestSupport.h"
 

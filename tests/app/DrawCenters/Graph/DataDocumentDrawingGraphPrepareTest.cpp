@@ -6,8 +6,8 @@
 #include <cmath>
 
 #include "app/DrawCenters/Graph/Commands/KRAxisSettings.h"
-#include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
 #include "app/DrawCenters/Graph/Commands/KRStyleSettingsGraph.h"
+#include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
 #include "app/InputControllers/KRMenuInputController.h"
 #include "app/InputControllers/KRNumberInputController.h"
 #include "tests/app/DrawCenters/Graph/CartesianTestSupport.h"

@@ -5,8 +5,8 @@
 #include <limits>
 
 #include "app/DrawCenters/Graph/Commands/KRAxisSettings.h"
-#include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
 #include "app/DrawCenters/Graph/Commands/KRStyleSettingsGraph.h"
+#include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
 #include "app/InputControllers/KRMenuInputController.h"
 #include "tests/app/DrawCenters/Graph/CartesianTestSupport.h"
 
