@@ -5,8 +5,10 @@
 //
 // Every setting is an input attached under the key it is saved with
 // (KRPlotCommand+Settings.cpp). The plot cache (+Cache.cpp) turns the two
-// columns into segments in data coordinates and is rebuilt only when a
-// change stamp differs; drawing (+Drawing.cpp, +Fill.cpp, +ErrorBars.cpp)
+// columns (read through their bulk views) into segments in data
+// coordinates and is rebuilt only when a change stamp differs, in the data
+// step of the graph's drawing pass or when drawing; the range questions
+// read it as it is; drawing (+Drawing.cpp, +Fill.cpp, +ErrorBars.cpp)
 // and the legend (+Legend.cpp) read it. The path helpers other plot
 // commands share are class operations (+Geometry.cpp).
 #include <cstdint>

@@ -9,8 +9,11 @@
 // and the applied mask) and an error-bar cache (the six coordinates of the
 // bar ends of every row with a bar), each rebuilt only when the change
 // serial of a column, of the mask or an axis kind differs from the one it
-// was built with. A drawing maps the cache into drawing coordinates and
-// hands it to the shared marker services.
+// was built with. The graph's drawing pass brings them up to date in its
+// data step before it asks for ranges; the const questions (ranges,
+// snapping, rows in a rectangle) read them as they are. Columns are read
+// through their bulk views. A drawing maps the cache into drawing
+// coordinates and hands it to the shared marker services.
 #include <cstdint>
 #include <map>
 #include <memory>
