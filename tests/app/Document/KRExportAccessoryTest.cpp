@@ -8,6 +8,7 @@
 
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
 #include "app/Views/KRDrawingView.h"
+#include "app/Views/KRExportFormats.h"
 #include "platform/ImageIO/ImageIO.h"
 #include "platform/Settings/Settings.h"
 #include "tests/app/Document/DocumentTestSupport.h"
@@ -113,7 +114,8 @@ TEST_F(ExportAccessoryTest, EPSWithPreviewHasTheBinaryHeader) {
     KRDrawingView view({300, 200});
     view.setDrawingDelegate(&graph);
     const auto path = folder / "figure.eps";
-    ASSERT_TRUE(KRExportAccessory::writeEPSWithPreview(view, path));
+    // Tag 10 is the EPS with a preview.
+    ASSERT_TRUE(KRExportFormats::withTagOrPDF(10).writer(view.exporter(), path, {}));
     const std::string bytes = views_test::readText(path);
     const auto eps = view.epsDataForFile();
     ASSERT_TRUE(eps);
