@@ -21,7 +21,8 @@
 // create context").
 //
 // An exporter works on a copy of the view's state (or of a graph that no
-// view shows) and runs on the thread that calls it.
+// view shows) and runs on the thread that calls it; the drawings it keeps
+// are its only state, so one exporter serves one thread.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -33,7 +34,7 @@
 #include "platform/ImageIO/BitmapImage.h"
 #include "shared/Quartz/VQDrawingGroup.h"
 
-// What the exporter needs of a graph view.
+// What the exporter needs of a graph view, or of a graph without one.
 struct KRGraphExportSource {
     KRSize drawingSize;                 // the output size in points
     double drawingScale = 1;            // the on-screen magnification
@@ -74,9 +75,11 @@ public:
     // UTF-8 SVG; none unless the delegate is a Cartesian graph.
     std::optional<Bytes> svgData() const;
     bool saveSVG(const Path& path) const;
-    // The qxg file {"Size", "Graphic"}; false without a graphic on the view.
+    // The qxg file {"Size", "Graphic"} of the drawing on the screen (laid
+    // out again for "QXG" for a Cartesian graph magnified on its view); false
+    // without a drawing on the screen.
     bool saveQXG(const Path& path) const;
-    // What saveQXG writes; none without a graphic on the view.
+    // What saveQXG writes; none without a drawing on the screen.
     std::optional<PropertyList> qxgFileForm() const;
 
     // ---- bitmaps ----
@@ -99,7 +102,7 @@ public:
     // transparent: the background is hidden for this rendering; otherwise
     // the view's own setting applies.
     std::optional<Bytes> jpegData(double quality, double scale, bool alias, bool grayScale) const;
-    // None when the view has no graphic.
+    // None when there is no drawing on the screen.
     std::optional<Bytes> jpeg2000Data(double quality, double scale, bool alpha, bool alias, bool grayScale) const;
     std::optional<Bytes> pngData(double scale, bool alias, bool grayScale, bool transparent) const;
     // The file exports use LZW when opaque and no compression when transparent.
@@ -125,6 +128,7 @@ public:
     const KRGraphExportSource& source() const { return source_; }
 
 private:
+    // A drawing the delegate made for one destination and scale.
     struct LaidOut {
         std::string destination;  // empty: none (the drawing on the screen)
         double scale;
