@@ -17,9 +17,20 @@ bool isBitmapTag(int tag) {
     return format && format->kind == KRExportKind::Bitmap;
 }
 
-bool isEPSTag(int tag) {
+// The ending of a known tag; empty for another.
+std::string endingOf(int tag) {
     const KRExportFormat* format = KRExportFormats::withTag(tag);
-    return format && std::string(format->ending) == "eps";
+    return format ? format->ending : "";
+}
+
+// The writers of a given drawing or bitmap encode PNG, TIFF (LZW, with or
+// without transparency) and JPEG.
+bool encodesBitmaps(const std::string& ending) { return ending == "png" || ending == "tiff" || ending == "jpg"; }
+
+std::optional<std::vector<uint8_t>> encoded(const BitmapImage& image, const std::string& ending, double quality) {
+    if (ending == "png") return ImageIO::encodePNG(image);
+    if (ending == "tiff") return ImageIO::encodeTIFF(image, ImageIO::TIFFCompression::LZW);
+    return ImageIO::encodeJPEG(image, quality);
 }
 
 // Stands in as the delegate of a drawing that is already made: asked for a
@@ -69,7 +80,7 @@ void KRExportAccessory::setFileType() {
     qualityVisible_ = format && format->usesQuality;
     if (isBitmapTag(format_))
         tab_ = 0;
-    else if (isEPSTag(format_) && drawing_ && drawing_->containsTransparency())
+    else if (endingOf(format_) == "eps" && drawing_ && drawing_->containsTransparency())
         tab_ = 1;
     else
         tab_ = 3;
@@ -90,34 +101,27 @@ void KRExportAccessory::setPanel(bool attached) {
 bool KRExportAccessory::exportGraphicSizeToFile(const VQDrawingGroup::Ptr& drawing, KRSize size,
                                                 const Path& path) const {
     if (!drawing) return false;
-    if (format_ == 1) return KRGraphExporter::writeFile(path, KRGraphExporter::pageData(drawing, size, false));
-    if (format_ == 8) {
+    const std::string ending = endingOf(format_);
+    if (ending == "pdf") return KRGraphExporter::writeFile(path, KRGraphExporter::pageData(drawing, size, false));
+    if (ending == "svg") {
         VQDrawingGroup::Ptr plain = drawing->stripHighQuality();
         if (plain) plain = plain->removeEmptyGroups();
         if (!plain) return false;
         const std::string text = plain->svgForm(size.width, size.height);
         return KRGraphExporter::writeFile(path, std::vector<uint8_t>(text.begin(), text.end()));
     }
-    if (format_ != 4 && format_ != 5 && format_ != 6 && format_ != 7 && format_ != 9) return false;
+    if (!encodesBitmaps(ending)) return false;
     KRFixedDrawing delegate(drawing);
-    const bool transparent = format_ == 6 || format_ == 9;
     KRGraphExportSource source = KRGraphExportSource::ofGraph(&delegate, size, false);
-    source.hideBackground = transparent;
+    source.hideBackground = KRExportFormats::withTag(format_)->transparent;
     source.graphic = drawing;
-    const KRGraphExporter exporter(source);
-    const double s = scaleValue();
-    std::optional<std::vector<uint8_t>> bytes;
-    switch (format_) {
-        case 4:
-        case 9: bytes = exporter.pngData(s, alias_, grey_, transparent); break;
-        case 5:
-        case 6: bytes = exporter.tiffData(s, alias_, grey_, transparent, true); break;
-        default: bytes = exporter.jpegData(quality_, s, alias_, grey_); break;
-    }
-    return KRGraphExporter::writeFile(path, bytes);
+    auto image = KRGraphExporter(source).bitmapImageRep(scaleValue(), alias_, grey_);
+    return image && KRGraphExporter::writeFile(path, encoded(*image, ending, quality_));
 }
 
 bool KRExportAccessory::exportBitmapSizeToFile(const BitmapImage& bitmap, KRSize, const Path& path) const {
+    const std::string ending = endingOf(format_);
+    if (!encodesBitmaps(ending)) return false;
     std::shared_ptr<BitmapImage> image;
     if (grey_) {
         image = BitmapImage::create(bitmap.pixelsWide(), bitmap.pixelsHigh(), 8, 2, true,
@@ -132,17 +136,7 @@ bool KRExportAccessory::exportBitmapSizeToFile(const BitmapImage& bitmap, KRSize
             }
         }
     }
-    const BitmapImage& source = image ? *image : bitmap;
-    std::optional<std::vector<uint8_t>> bytes;
-    switch (format_) {
-        case 4:
-        case 9: bytes = ImageIO::encodePNG(source); break;
-        case 5:
-        case 6: bytes = ImageIO::encodeTIFF(source, ImageIO::TIFFCompression::LZW); break;
-        case 7: bytes = ImageIO::encodeJPEG(source, quality_); break;
-        default: return false;
-    }
-    return KRGraphExporter::writeFile(path, bytes);
+    return KRGraphExporter::writeFile(path, encoded(image ? *image : bitmap, ending, quality_));
 }
 
 bool KRExportAccessory::write(const KRGraphExporter& exporter, int tag, const Path& path, bool greyWriters) const {
