@@ -1,10 +1,10 @@
 #include "app/Shell/KRCommandLineArguments.h"
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 
 #include "app/Shell/KRPreferencesController.h"
+#include "app/Views/KRExportFormats.h"
 #include "platform/SystemLog/SystemLog.h"
 
 std::string KRLowered(std::string text) {
@@ -22,9 +22,7 @@ std::string KRLoweredEnding(const std::string& path) {
 }
 
 bool KRIsAcceptedOutputEnding(const std::string& ending) {
-    static const std::array<const char*, 11> endings = {"pdf", "eps",  "svg", "qxg", "tiff", "tif",
-                                                        "jpg", "jpeg", "mov", "png", "ambrl"};
-    return std::any_of(endings.begin(), endings.end(), [&](const char* e) { return ending == e; });
+    return ending == "ambrl" || KRExportFormats::forCommandLine(ending, false) != nullptr;
 }
 
 namespace {
