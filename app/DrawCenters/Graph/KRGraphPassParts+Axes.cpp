@@ -10,8 +10,8 @@
 #include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
 #include "app/DrawCenters/Graph/KRGraphLayout.h"
 #include "app/DrawCenters/Graph/KRGraphPassParts.h"
-#include "app/Utilities/KRHighQualityXLabels.h"
-#include "app/Utilities/KRHighQualityYLabels.h"
+#include "app/Utilities/HighQuality/KRHighQualityXLabels.h"
+#include "app/Utilities/HighQuality/KRHighQualityYLabels.h"
 #include "shared/Quartz/Text/VQDrawingExpressionText.h"
 
 namespace {

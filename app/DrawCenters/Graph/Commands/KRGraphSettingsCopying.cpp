@@ -1,7 +1,7 @@
 #include "app/DrawCenters/Graph/Commands/KRGraphSettingsCopying.h"
 
-#include "app/Document/KRDocumentLink.h"
 #include "app/DrawCenters/Graph/Commands/KRCartesianGraphLink.h"
+#include "app/Utilities/Dependency/KRDocumentLink.h"
 #include "app/DrawCenters/Shared/DataDrawingCommand.h"
 #include "platform/Pasteboard/Pasteboard.h"
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "app/Document/KRDocumentLink.h"
+#include "app/Utilities/Dependency/KRDocumentLink.h"
 
 struct KRPointsAxisValues {
     bool constant = true;

@@ -15,8 +15,8 @@
 #include "app/InputControllers/KRPointInputController.h"
 #include "app/InputControllers/KRTokenInputController.h"
 #include "app/InputControllers/KRVariableSelectorController.h"
-#include "shared/Arrays/CharacterArray/VQCharacterArrayContainer.h"
-#include "shared/Arrays/DoubleArray/VQDoubleArrayContainer.h"
+#include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
+#include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
 #include "shared/Inputs/VQNumberFormatter.h"
 
 namespace {

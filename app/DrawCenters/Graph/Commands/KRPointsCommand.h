@@ -23,7 +23,7 @@
 
 #include "app/DrawCenters/Graph/Commands/KRDrawingCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRPointsAxisValues.h"
-#include "app/DrawCenters/Graph/Commands/KRPointsMarkers.h"
+#include "app/DrawCenters/Graph/Commands/Markers/KRPointsMarkers.h"
 #include "app/DrawCenters/Shared/KRDerivedDataGuard.h"
 #include "app/InputControllers/KRMenuInputController.h"
 #include "shared/Classes/PointRecords.h"
