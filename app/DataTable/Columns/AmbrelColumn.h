@@ -295,7 +295,9 @@ public:
     std::optional<std::string> stringVersionForRow(int64_t row) const override {
         return mutableSelf().stringVersionForRow(row);
     }
-    bool stringVersionIsEmptyForRow(int64_t row) const override { return mutableSelf().stringVersionIsEmptyForRow(row); }
+    bool stringVersionIsEmptyForRow(int64_t row) const override {
+        return mutableSelf().stringVersionIsEmptyForRow(row);
+    }
     std::string displayNameForToken() const override { return mutableSelf().displayName(); }
     KRColumnLink* parentGroupColumn() const override { return mutableSelf().parentGroup(); }
     // The arrays numberVersion and whichAreIncluded hand out, in place.

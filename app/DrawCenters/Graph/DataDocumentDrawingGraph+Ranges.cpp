@@ -117,8 +117,10 @@ void DataDocumentDrawingGraph::updateCommandData() {
             if (xAxis || yAxis) c->updateDataXLinearYLinear(linear(xAxis), linear(yAxis));
         }
     }
-    for (KRDrawingCommand* c : drawingCommandsOf(commandsThatAreExcluded()))
-        if (KRLayoutAxis* yAxis = yAxisOf(*c)) c->skippingThisDrawingCommandYLinear(linear(xAxisOf(*c)), yAxis->axisLinear());
+    for (KRDrawingCommand* c : drawingCommandsOf(commandsThatAreExcluded())) {
+        KRLayoutAxis* yAxis = yAxisOf(*c);
+        if (yAxis) c->skippingThisDrawingCommandYLinear(linear(xAxisOf(*c)), yAxis->axisLinear());
+    }
 }
 
 std::vector<VQContainerRange::Ptr> DataDocumentDrawingGraph::xRanges() const {
