@@ -131,7 +131,7 @@ public:
     void appendColumnRecordUndo(const ColumnPtr& column, bool recordUndo);
     // A new "From Command" column named after the offered name, appended with
     // undo and reading that column of the command.
-    AmbrelColumn* appendColumnFromCommand(DataDrawingCommand& command, const std::string& name) override;
+    AmbrelColumn* appendColumnFromCommand(KRCommandLink& command, const std::string& name) override;
     // After `after`, or after the selection when none (at the end without one).
     void addDataColumnAfterSelectionPutAfter(const ColumnPtr& column, AmbrelColumn* after);
     ColumnPtr createSpecifiedColumnAfter(const std::string& name, AmbrelColumn* after);

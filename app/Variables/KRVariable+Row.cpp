@@ -298,7 +298,7 @@ std::string KRVariable::helpPage() const {
 int KRVariable::compareLocationInList(const KRVariable* other) {
     KRDocumentLink* doc = document();
     if (!doc) return 1;
-    std::vector<KRVariable*> list = doc->definedObjects();
+    std::vector<KRVariableLink*> list = doc->definedObjects();
     auto mine = std::find(list.begin(), list.end(), this);
     if (mine == list.end()) return 1;
     auto theirs = std::find(list.begin(), list.end(), other);

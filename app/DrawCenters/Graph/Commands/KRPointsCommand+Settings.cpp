@@ -16,6 +16,7 @@
 #include "app/InputControllers/KRMenuInputController.h"
 #include "app/InputControllers/KRNumberInputController.h"
 #include "app/InputControllers/KRVariableSelectorController.h"
+#include "app/Variables/KRVariable.h"
 #include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
 #include "shared/Inputs/VQNumberFormatter.h"
@@ -160,7 +161,7 @@ double KRPointsCommand::valueForSliderForRangeProposedValue(KRNumberInputControl
 // ---- schemes ----
 
 KRVariable* KRPointsCommand::colorMethodVariable(bool fill) const {
-    return (fill ? fillColorMethod_ : pointColorMethod_)->variable();
+    return KRVariable::from((fill ? fillColorMethod_ : pointColorMethod_)->variable());
 }
 
 AmbrelColumn* KRPointsCommand::columnUsedWithScheme(const void* scheme) {
