@@ -1,7 +1,6 @@
 #include "app/DataTable/KRImportColumnSink.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstring>
 
 #include "app/DataTable/Columns/AmbrelColumn.h"
@@ -11,9 +10,6 @@
 #include "app/DataTable/KRImportLines.h"
 
 namespace {
-
-// The largest packed cell stream a column holds (its starts are 32-bit).
-constexpr int64_t kLargestStream = INT32_MAX - 1;
 
 // A number written with one decimal comma ("1,5").
 bool decimalCommaNumber(const char* text) {
@@ -28,12 +24,10 @@ bool decimalCommaNumber(const char* text) {
 }  // namespace
 
 KRImportColumnSink::KRImportColumnSink(std::shared_ptr<AmbrelColumn> column, int64_t position)
-    : column_(std::move(column)), position_(position), form_(column_->importedCellForm()) {}
-
-bool KRImportColumnSink::packs() const {
-    return form_ == KRImportedCellForm::NumberTexts || form_ == KRImportedCellForm::Texts ||
-           form_ == KRImportedCellForm::DateTexts;
-}
+    : column_(std::move(column)),
+      position_(position),
+      form_(column_->importedCellForm()),
+      packs_(KRTakesPackedTexts(form_)) {}
 
 KRDelimitedParallelReader::CellKind KRImportColumnSink::cellKind() const {
     using Kind = KRDelimitedParallelReader::CellKind;
@@ -44,7 +38,7 @@ KRDelimitedParallelReader::CellKind KRImportColumnSink::cellKind() const {
 // ---- gathering -----------------------------------------------------------------------------
 
 void KRImportColumnSink::add(int64_t row, std::string& value) {
-    if (!packs()) {
+    if (!packs_) {
         if (value.empty() && row >= column_->howManyEntries()) return;
         KRColSetStringStruct edit;
         edit.string = std::move(value);
@@ -68,12 +62,10 @@ void KRImportColumnSink::add(int64_t row, std::string& value) {
     }
 }
 
-bool KRImportColumnSink::full(size_t more) const { return int64_t(bytes_.size() + more + 1) > kLargestStream; }
-
 // ---- handing over --------------------------------------------------------------------------
 
 void KRImportColumnSink::handOver() {
-    if (!packs() || joined_) return;
+    if (!packs_ || joined_) return;
     offsets_.resize(size_t(lastNonEmptyRow_ + 1));
     bytes_.resize(endOfLastNonEmpty_);
     offsets_.push_back(int32_t(bytes_.size()));

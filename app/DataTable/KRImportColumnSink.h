@@ -5,6 +5,7 @@
 // over in one call at the end, or takes the cells the parallel reader
 // joined; any other column is written cell by cell. Afterwards the sink
 // names the cells that did not read as numbers, for the import's report.
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -28,8 +29,9 @@ public:
 
     // One row's value (taken: the value may be moved from).
     void add(int64_t row, std::string& value);
-    // Whether `more` bytes would take the packed cells past what a column holds.
-    bool full(size_t more) const;
+    // Whether `more` bytes would take the packed cells past what a column
+    // holds (its starts are 32-bit).
+    bool full(size_t more) const { return int64_t(bytes_.size() + more + 1) > kLargestStream; }
     // Hands the gathered cells to the column in one call (trailing empty rows dropped).
     void handOver();
     // Hands over the cells the parallel reader joined (numbers read already;
@@ -41,7 +43,8 @@ public:
     void noteValuesThatAreNotNumbers(KRImportReport& report) const;
 
 private:
-    bool packs() const;
+    static constexpr int64_t kLargestStream = INT32_MAX - 1;
+
     const char* packed() const;
     const int32_t* starts() const;
     int64_t startCount() const;
@@ -51,6 +54,7 @@ private:
     std::shared_ptr<AmbrelColumn> column_;
     int64_t position_ = 0;
     KRImportedCellForm form_ = KRImportedCellForm::None;
+    bool packs_ = false;  // the column takes packed texts (else it is written cell by cell)
     std::string bytes_;             // packed NUL-terminated cells (packing forms)
     std::vector<int32_t> offsets_;  // start of each row's cell
     int64_t lastNonEmptyRow_ = -1;

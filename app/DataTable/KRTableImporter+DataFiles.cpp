@@ -4,6 +4,7 @@
 
 #include "app/DataTable/Columns/KRColumnText.h"
 #include "app/DataTable/Columns/KRDataColumnBinary.h"
+#include "app/DataTable/DataDocumentTable.h"
 #include "app/DataTable/KRTableImporter.h"
 #include "app/Views/KRFloatingAlert.h"
 #include "platform/UI/Application.h"

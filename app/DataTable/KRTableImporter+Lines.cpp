@@ -11,6 +11,7 @@
 
 #include "app/DataTable/Columns/KRDataColumnSpecified.h"
 #include "app/DataTable/Columns/KRDataColumnString.h"
+#include "app/DataTable/DataDocumentTable.h"
 #include "app/DataTable/KRDelimitedParallelReader.h"
 #include "app/DataTable/KRImportColumnSink.h"
 #include "app/DataTable/KRImportRecordReader.h"
@@ -260,10 +261,7 @@ bool LineImport::parallelSuits() const {
     for (int64_t p : targets_) {
         AmbrelColumn* c = table_.columnNumber(p);
         if (!c || !c->canBeModified() || c->isRowNumberColumn()) continue;
-        const KRImportedCellForm form = c->importedCellForm();
-        if (form != KRImportedCellForm::NumberTexts && form != KRImportedCellForm::Texts &&
-            form != KRImportedCellForm::DateTexts)
-            return false;
+        if (!KRTakesPackedTexts(c->importedCellForm())) return false;
     }
     return true;
 }

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/DataTable/DataDocumentTable.h"
 #include "app/DataTable/KRTextLinesToColumns.h"
 #include "app/Utilities/KRProgressBar.h"
 #include "app/Utilities/VQBigTextFile.h"

@@ -15,15 +15,17 @@
 #include <string>
 #include <vector>
 
-#include "app/DataTable/DataDocumentTable.h"
 #include "app/DataTable/KRImportLines.h"
+#include "platform/PropertyList/PropertyList.h"
 
+class AmbrelColumn;
+class DataDocumentTable;
 class VQProgress;
 
 class KRTableImporter {
 public:
-    using IndexSet = DataDocumentTable::IndexSet;
-    using ColumnPtr = DataDocumentTable::ColumnPtr;
+    using IndexSet = std::vector<int64_t>;  // the table's positions and rows, ascending
+    using ColumnPtr = std::shared_ptr<AmbrelColumn>;
 
     explicit KRTableImporter(DataDocumentTable& table);
     KRTableImporter(const KRTableImporter&) = delete;

@@ -16,6 +16,12 @@ enum class KRImportedCellForm {
     Numbers,      // numbers with their inclusion flags, no texts
 };
 
+// Whether a column of that form takes its cells as packed texts.
+inline bool KRTakesPackedTexts(KRImportedCellForm form) {
+    return form == KRImportedCellForm::NumberTexts || form == KRImportedCellForm::Texts ||
+           form == KRImportedCellForm::DateTexts;
+}
+
 struct KRImportedCells {
     // NUL-terminated cells packed one after the other, and each cell's start
     // (one more than the rows: the last is the stream's length).
