@@ -14,7 +14,7 @@
 
 #include "app/DataTable/Columns/AmbrelColumn.h"
 #include "app/DataTable/DataDocumentTable.h"
-#include "app/DataTable/KRTableImporter.h"
+#include "app/DataTable/Import/KRTableImporter.h"
 
 namespace {
 

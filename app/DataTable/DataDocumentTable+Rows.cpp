@@ -7,8 +7,8 @@
 #include "app/DataTable/Columns/KRDataColumnNumber.h"
 #include "app/DataTable/DataDocumentTable.h"
 #include "app/DataTable/DataDocumentTableSupport.h"
-#include "shared/Arrays/CharacterArray/VQCharacterArrayContainer.h"
-#include "shared/Arrays/DoubleArray/VQDoubleArrayContainer.h"
+#include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
+#include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 int64_t DataDocumentTable::maximumRowNumberOverall() {

@@ -5,7 +5,7 @@
 #include <set>
 
 #include "app/DataTable/DataDocumentTable.h"
-#include "app/DataTable/KRTableImporter.h"
+#include "app/DataTable/Import/KRTableImporter.h"
 #include "app/Document/AmbrelDocument.h"
 #include "app/Variables/KRVariable.h"
 #include "platform/PropertyList/PropertyListCodec.h"

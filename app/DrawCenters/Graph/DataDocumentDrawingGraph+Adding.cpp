@@ -6,7 +6,7 @@
 #include <cctype>
 #include <map>
 
-#include "app/Document/KRDocumentLink.h"
+#include "app/Utilities/Dependency/KRDocumentLink.h"
 #include "app/DrawCenters/Graph/Commands/KRAxisSettings.h"
 #include "app/DrawCenters/Graph/Commands/KRDrawingCommand.h"
 #include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"

@@ -4,7 +4,7 @@
 #include <mutex>
 
 #include "shared/Support/DataStorage/VQAsciiFormat.h"
-#include "shared/Support/DataStorage/VQContainerIncludes.h"
+#include "shared/Support/Misc/Container/VQContainerIncludes.h"
 #include "shared/Support/DataStorage/VQDataFileAscii.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 

@@ -15,7 +15,7 @@
 
 #include "platform/Compression/TextEncoding.h"
 #include "platform/Files/AtomicFile.h"
-#include "shared/Support/DataStorage/VQContainerIncludes.h"
+#include "shared/Support/Misc/Container/VQContainerIncludes.h"
 #include "shared/Support/DataStorage/VQDataFileBinary.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 

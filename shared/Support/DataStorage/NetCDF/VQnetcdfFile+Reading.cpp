@@ -5,11 +5,11 @@
 #include <limits>
 
 #include "platform/Compression/TextEncoding.h"
-#include "shared/Arrays/CharacterArray/VQCharacterArrayContainer.h"
-#include "shared/Arrays/DoubleArray/VQDoubleArrayContainer.h"
-#include "shared/Arrays/FloatArray/VQFloatArrayContainer.h"
-#include "shared/Arrays/IntArray/VQIntArrayContainer.h"
-#include "shared/Arrays/ShortArray/VQShortArrayContainer.h"
+#include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
+#include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
+#include "shared/Support/Misc/Container/VQFloatArrayContainer.h"
+#include "shared/Support/Misc/Container/VQIntArrayContainer.h"
+#include "shared/Support/Misc/Container/VQShortArrayContainer.h"
 #include "shared/Classes/VQBoundingRange.h"
 #include "shared/Support/DataStorage/NetCDF/VQnetcdfFile.h"
 #include "shared/Support/Errors/VQMessageCenter.h"

@@ -1,0 +1,39 @@
+#pragma once
+// The batch job that the command line describes: the template document, the
+// data files to import into it, switches, variables, colour-scheme overrides
+// and the output. Reading never fails; what it cannot use it skips or notes.
+#include <map>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+struct KRCommandLineArguments {
+    std::optional<std::string> templatePath;
+    std::vector<std::string> dataFiles;           // absolute, in argument order
+    std::map<std::string, std::string> switches;  // lower-case name -> value ("" without one)
+    std::map<std::string, std::string> variables;
+    std::vector<std::string> colourSchemes;
+    std::optional<std::string> impliedOutput;     // the last bare graphic file name
+    bool accessFailure = false;
+
+    // Reads args[2...] (args[0] is the program, args[1] the mode switch);
+    // fewer than three arguments read nothing. Bare names are made absolute
+    // against `currentDirectory`. Access refusals are printed to `out`.
+    static KRCommandLineArguments read(const std::vector<std::string>& args, const std::string& currentDirectory,
+                                       std::ostream& out);
+
+    bool hasSwitch(const std::string& name) const { return switches.count(name) != 0; }
+    // The value of a switch, or none when it was not given.
+    std::optional<std::string> switchValue(const std::string& name) const;
+    // The "output" switch when given, else the implied output.
+    std::optional<std::string> output() const;
+};
+
+// Lower-case ASCII, as file endings and switch names are compared.
+std::string KRLowered(std::string text);
+// The ending of a path's last component without its dot, lowered; "" when none.
+std::string KRLoweredEnding(const std::string& path);
+// The output endings the batch mode accepts: those the table of formats
+// gives the command line, and "ambrl", which names a document.
+bool KRIsAcceptedOutputEnding(const std::string& loweredEnding);
