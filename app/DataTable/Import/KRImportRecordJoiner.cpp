@@ -1,10 +1,8 @@
 #include "app/DataTable/Import/KRImportRecordJoiner.h"
 
-KRImportRecordJoiner::Record KRImportRecordJoiner::split(std::string_view line, KRImportSeparator separator,
-                                                         const NextLine& next, std::vector<std::string>& values,
-                                                         std::string& scratch) {
-    values.clear();
-    if (KRImportLineSplitter::split(line, separator, false, values)) return {};
+KRImportRecordJoiner::Record KRImportRecordJoiner::joinLines(std::string_view line, KRImportSeparator separator,
+                                                             const NextLine& next, std::vector<std::string>& values,
+                                                             std::string& scratch) {
     scratch.assign(line);
     size_t taken = 0;
     std::string_view more;

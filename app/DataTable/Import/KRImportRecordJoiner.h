@@ -33,7 +33,17 @@ public:
     // Splits the record that starts with `line` into `values` (emptied
     // first), asking `next` for further lines only while a quote is open.
     // `scratch` holds the joined text (kept by the caller so that its room
-    // is reused).
+    // is reused). Asked of every line of a file, so the common case, a
+    // record of one line, is inline.
     static Record split(std::string_view line, KRImportSeparator separator, const NextLine& next,
-                        std::vector<std::string>& values, std::string& scratch);
+                        std::vector<std::string>& values, std::string& scratch) {
+        values.clear();
+        if (KRImportLineSplitter::split(line, separator, false, values)) return {};
+        return joinLines(line, separator, next, values, scratch);
+    }
+
+private:
+    // A quote of `line` is still open: the lines after it are joined on.
+    static Record joinLines(std::string_view line, KRImportSeparator separator, const NextLine& next,
+                            std::vector<std::string>& values, std::string& scratch);
 };

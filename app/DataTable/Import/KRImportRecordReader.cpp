@@ -58,14 +58,13 @@ bool KRImportRecordReader::moreContent() {
 // ---- records -------------------------------------------------------------------------------
 
 bool KRImportRecordReader::readRecord(std::vector<std::string>& values, int64_t& lineIndex) {
-    std::string line;
-    if (!fetch(line, lineIndex)) return false;
+    if (!fetch(line_, lineIndex)) return false;
     // The lines joined stay read ahead until the record is known to close.
     ahead_ = 0;
-    const auto record = KRImportRecordJoiner::split(line, separator_, nextLine_, values, joined_);
+    const auto record = KRImportRecordJoiner::split(line_, separator_, nextLine_, values, joined_);
     if (record.unclosed) {
         if (report_.unclosedQuotes++ == 0) report_.firstUnclosedQuoteLine = lineIndex;
-    } else {
+    } else if (record.linesJoined > 0) {
         pending_.erase(pending_.begin(), pending_.begin() + std::ptrdiff_t(record.linesJoined));
     }
     return true;

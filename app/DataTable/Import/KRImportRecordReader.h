@@ -47,5 +47,6 @@ private:
     KRImportSeparator separator_ = KRImportSeparator::Blanks;
     size_t ahead_ = 0;  // the pending lines the joiner has looked at
     KRImportRecordJoiner::NextLine nextLine_;
+    std::string line_;  // the record's first line (its room reused from record to record)
     std::string joined_;
 };
