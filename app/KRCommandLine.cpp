@@ -10,6 +10,7 @@
 #include "app/KRCommandLineHelp.h"
 #include "app/KRPreferencesController.h"
 #include "app/KRWorkTicket.h"
+#include "platform/Text/AsciiCase.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ bool fileExists(const std::string& path) {
 
 std::vector<std::string> splitFormats(const std::string& list) {
     std::vector<std::string> formats;
-    std::stringstream in(KRLowered(list));
+    std::stringstream in(platform::asciiLowercase(list));
     for (std::string item; std::getline(in, item, ',');) formats.push_back(item);
     return formats;
 }
@@ -138,14 +139,14 @@ KRProgramMode KRChooseProgramMode(const std::vector<std::string>& args) {
     KRProgramMode mode;
     mode.batch = args.size() > 1 && args[1] == "-cmdline";
     for (const auto& argument : args) {
-        if (KRLowered(argument) == "-timing") {
+        if (platform::asciiLowercase(argument) == "-timing") {
             mode.printTiming = true;
             break;
         }
     }
     if (!mode.batch) {
         for (const auto& argument : args) {
-            std::string lowered = KRLowered(argument);
+            std::string lowered = platform::asciiLowercase(argument);
             if (lowered == "-script" || lowered == "-file") mode.batch = true;
         }
     }

@@ -19,6 +19,7 @@
 #include "app/Utilities/VQBigTextFile.h"
 #include "app/Utilities/VQRTFText.h"
 #include "app/Views/KRFloatingAlert.h"
+#include "platform/Text/AsciiCase.h"
 #include "platform/UI/Application.h"
 #include "shared/Arrays/DoubleArray/VQDoubleArrayContainer.h"
 #include "shared/Support/DataStorage/VQDataFile.h"
@@ -30,8 +31,7 @@ namespace {
 std::string loweredEnding(const std::string& path) {
     std::string ending = std::filesystem::path(path).extension().string();
     if (!ending.empty()) ending.erase(0, 1);
-    for (char& c : ending) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return ending;
+    return platform::asciiLowercase(ending);
 }
 
 std::string fileName(const std::string& path) { return std::filesystem::path(path).filename().string(); }

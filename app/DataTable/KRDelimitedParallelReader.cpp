@@ -23,6 +23,7 @@
 #include "app/DataTable/Columns/KRDataColumnSpecified.h"
 #include "app/DataTable/Columns/KRFixedDecimals.h"
 #include "core/Support/QXParallelChunks.h"
+#include "platform/Text/AsciiCase.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Support/TaskMonitor/VQProgressCPP.h"
 #include "shared/Utilities/VQBigTextFileStream.h"
@@ -451,9 +452,7 @@ KRDelimitedParallelTuning& KRDelimitedParallelReader::tuning() {
 void KRDelimitedParallelReader::resetTuningForTesting() { tuning() = KRDelimitedParallelTuning(); }
 
 bool KRDelimitedParallelReader::suits(const std::string& path) {
-    std::string ending = std::filesystem::path(path).extension().string();
-    for (char& c : ending) c = char(std::tolower(static_cast<unsigned char>(c)));
-    if (ending == ".gz") return false;
+    if (platform::asciiEqualIgnoringCase(std::filesystem::path(path).extension().string(), ".gz")) return false;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) return false;
     const auto size = std::filesystem::file_size(path, ec);

@@ -11,6 +11,7 @@
 #include "app/Views/KRGraphExporter.h"
 #include "platform/ImageIO/ImageIO.h"
 #include "platform/Settings/Settings.h"
+#include "platform/Text/AsciiCase.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 namespace {
@@ -66,10 +67,7 @@ std::string KRExportAccessory::endingForTag(int tag) {
 std::optional<int> KRExportAccessory::tagForExtension(const std::string& extension) {
     static const std::map<std::string, int> tags{{"pdf", 1}, {"eps", 2}, {"qxg", 3}, {"png", 9},
                                                  {"tiff", 6}, {"jpg", 7}, {"svg", 8}, {"jp2", 11}};
-    std::string lowered = extension;
-    std::transform(lowered.begin(), lowered.end(), lowered.begin(),
-                   [](unsigned char c) { return char(c >= 'A' && c <= 'Z' ? c + 32 : c); });
-    auto it = tags.find(lowered);
+    auto it = tags.find(platform::asciiLowercase(extension));
     if (it == tags.end()) return std::nullopt;
     return it->second;
 }
