@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "app/InputControllers/KRListLine.h"
 #include "platform/PropertyList/PropertyList.h"
 #include "shared/Support/DragSupport/VQDraggableViewsController.h"
 #include "shared/Support/DragSupport/VQTypedEntries.h"
@@ -29,28 +30,6 @@
 class KRDependencyBase;
 class KRDocumentLink;
 class KRInputOwner;
-class KRLineListOwner;
-
-// What the owner needs of its lines.
-class KRListLine : public VQDraggableEntry {
-public:
-    // The line as a node of the dependency graph (every line is one).
-    virtual KRDependencyBase& lineNode() = 0;
-    // Links the line to its owner (none unlinks it); a line passes the link
-    // on to its inputs.
-    virtual void setListOwner(KRLineListOwner* owner) { listOwner_ = owner; }
-    KRLineListOwner* listOwner() const { return listOwner_; }
-    virtual void establishDependencyConnections() = 0;
-
-    // The minus button (its model).
-    void disableMinusButton() { minusEnabled_ = false; }
-    void enableMinusButton() { minusEnabled_ = true; }
-    bool minusButtonEnabled() const { return minusEnabled_; }
-
-private:
-    KRLineListOwner* listOwner_ = nullptr;
-    bool minusEnabled_ = true;
-};
 
 class KRLineListOwner : public VQDraggableViewsControllerDelegate {
 public:
