@@ -87,15 +87,12 @@ bool KRColorMapDiscreteSingleLine::performOperation(const std::string& operation
 }
 
 void KRColorMapDiscreteSingleLine::addLine() {
-    KRDocumentLink* doc = document();
     KRColorMapDiscrete* map = insideVariable();
-    if (!map || (doc && doc->isReadOnly())) return;
-    map->addLineAfter(this);
+    if (map && buttonMayAct(false)) map->addLineAfter(this);
 }
 
 void KRColorMapDiscreteSingleLine::removeLine() {
-    KRDocumentLink* doc = document();
     KRColorMapDiscrete* map = insideVariable();
-    if (!map || (doc && doc->isReadOnly())) return;
-    map->removeLine(std::static_pointer_cast<KRColorMapDiscreteSingleLine>(shared_from_this()));
+    if (map && buttonMayAct(false))
+        map->removeLine(std::static_pointer_cast<KRColorMapDiscreteSingleLine>(shared_from_this()));
 }

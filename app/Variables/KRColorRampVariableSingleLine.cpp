@@ -3,7 +3,6 @@
 
 #include "app/InputControllers/KRRangeInputController.h"
 #include "app/Variables/KRColorRampVariable.h"
-#include "app/Views/KRFloatingAlert.h"
 #include "platform/ImageIO/BitmapImage.h"
 #include "shared/Arrays/DoubleArray/VQDoubleArrayContainer.h"
 #include "shared/Inputs/VQNumberFormatter.h"
@@ -81,13 +80,8 @@ void KRColorRampVariableSingleLine::undoForTarget(const PropertyList& record) {
 }
 
 void KRColorRampVariableSingleLine::addLine() {
-    KRDocumentLink* doc = document();
     KRColorRampVariable* variable = insideVariable();
-    if (!variable || (doc && doc->isReadOnly())) return;
-    if (variable->isLocked()) {
-        KRFloatingAlert::createAlertWithStringForViewWidth("Locked", nullptr, 70);
-        return;
-    }
+    if (!variable || !buttonMayAct(variable->isLocked())) return;
     variable->startingAnUndoStream();
     variable->addLineAfter(this);
     variable->setActionName("Add Color Ramp Line");
@@ -95,13 +89,8 @@ void KRColorRampVariableSingleLine::addLine() {
 }
 
 void KRColorRampVariableSingleLine::removeLine() {
-    KRDocumentLink* doc = document();
     KRColorRampVariable* variable = insideVariable();
-    if (!variable || (doc && doc->isReadOnly())) return;
-    if (variable->isLocked()) {
-        KRFloatingAlert::createAlertWithStringForViewWidth("Locked", nullptr, 70);
-        return;
-    }
+    if (!variable || !buttonMayAct(variable->isLocked())) return;
     variable->removeLine(std::static_pointer_cast<KRColorRampVariableSingleLine>(shared_from_this()));
 }
 

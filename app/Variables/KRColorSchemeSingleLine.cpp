@@ -98,13 +98,8 @@ bool KRColorSchemeSingleLine::performOperation(const std::string& operation, con
 }
 
 void KRColorSchemeSingleLine::addLine() {
-    KRDocumentLink* doc = document();
     KRColorScheme* scheme = insideVariable();
-    if (!scheme || (doc && doc->isReadOnly())) return;
-    if (!allowChangeToUI() || scheme->isLocked()) {
-        KRFloatingAlert::createAlertWithStringForViewWidth("Locked", nullptr, 70);
-        return;
-    }
+    if (!scheme || !buttonMayAct(!allowChangeToUI() || scheme->isLocked())) return;
     scheme->startingAnUndoStream();
     scheme->addLineAfter(this);
     scheme->setActionName("Add Color Scheme Line");

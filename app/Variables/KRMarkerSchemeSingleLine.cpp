@@ -5,7 +5,6 @@
 #include "app/InputControllers/KRRangeInputController.h"
 #include "app/InputControllers/KRTextInputController.h"
 #include "app/Variables/KRMarkerScheme.h"
-#include "app/Views/KRFloatingAlert.h"
 
 KRMarkerSchemeSingleLine::KRMarkerSchemeSingleLine()
     : title_(std::make_shared<KRTextInputController>("")), pointStyle_(std::make_shared<KRMenuInputController>(2)) {}
@@ -64,23 +63,12 @@ KRDependencyBase* KRMarkerSchemeSingleLine::targetForName(const std::string& nam
 }
 
 void KRMarkerSchemeSingleLine::addLine() {
-    KRDocumentLink* doc = document();
     KRMarkerScheme* scheme = insideVariable();
-    if (!scheme || (doc && doc->isReadOnly())) return;
-    if (scheme->isLocked()) {
-        KRFloatingAlert::createAlertWithStringForViewWidth("Locked", nullptr, 70);
-        return;
-    }
-    scheme->addLineAfter(this);
+    if (scheme && buttonMayAct(scheme->isLocked())) scheme->addLineAfter(this);
 }
 
 void KRMarkerSchemeSingleLine::removeLine() {
-    KRDocumentLink* doc = document();
     KRMarkerScheme* scheme = insideVariable();
-    if (!scheme || (doc && doc->isReadOnly())) return;
-    if (scheme->isLocked()) {
-        KRFloatingAlert::createAlertWithStringForViewWidth("Locked", nullptr, 70);
-        return;
-    }
-    scheme->removeLine(std::static_pointer_cast<KRMarkerSchemeSingleLine>(shared_from_this()));
+    if (scheme && buttonMayAct(scheme->isLocked()))
+        scheme->removeLine(std::static_pointer_cast<KRMarkerSchemeSingleLine>(shared_from_this()));
 }

@@ -2,6 +2,7 @@
 
 #include "app/InputControllers/KRInputController.h"
 #include "app/Utilities/KROperationTable.h"
+#include "app/Views/KRFloatingAlert.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 KRSchemeLine::KRSchemeLine(bool reportDocumentFromOwner) : reportDocumentFromOwner_(reportDocumentFromOwner) {}
@@ -88,6 +89,16 @@ void KRSchemeLine::changeColor(VQColor& slot, const char* name, const VQColor& c
     slot = color;
     if (hasClients()) thisControllerChanged();
     else if (KRLineListOwner* owner = listOwner()) owner->clearCache();
+}
+
+bool KRSchemeLine::buttonMayAct(bool locked) {
+    KRDocumentLink* doc = document();
+    if (!listOwner() || (doc && doc->isReadOnly())) return false;
+    if (locked) {
+        KRFloatingAlert::createAlertWithStringForViewWidth("Locked", nullptr, 70);
+        return false;
+    }
+    return true;
 }
 
 namespace {

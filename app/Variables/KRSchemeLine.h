@@ -72,6 +72,9 @@ protected:
     // the colour's name with "setColor:". The owner drops its cache when no
     // client hears of the change.
     void changeColor(VQColor& slot, const char* name, const VQColor& color, bool recordUndo);
+    // Whether the plus and minus buttons may act: not without an owner nor in
+    // a read-only document; while `locked`, the alert "Locked" shows instead.
+    bool buttonMayAct(bool locked);
     // The owner's record of one of the line's steps.
     void recordLineStep(const std::string& target, const PropertyList& argument, const std::string& selector);
 
