@@ -98,7 +98,7 @@ protected:
     virtual LinePtr newLine() = 0;
     // Names the undo step being recorded.
     virtual void nameUndoAction(const std::string& name) = 0;
-    // The number of rows shown changed (after the minus buttons were set).
+    // The number of rows shown changed (the minus buttons are set next).
     virtual void lineCountChanged(int64_t before, int64_t count) {}
     // The lines changed in number or order.
     virtual void linesRearranged() {}
