@@ -12,15 +12,15 @@
 
 #include "app/Document/AmbrelBatchDocument.h"
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
-#include "app/KRCommandLine.h"
-#include "app/Variables/KRVariableKinds.h"
-#include "app/KRPreferencesController.h"
+#include "app/Shell/KRCommandLine.h"
+#include "app/Variables/Kinds/KRVariableKinds.h"
+#include "app/Shell/KRPreferencesController.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/Settings/Settings.h"
 #include "platform/Threads/Thread.h"
 #include "shared/Quartz/Text/VQDrawingTextLibrary.h"
-#include "shared/Support/DataStorage/VQDataFileFormats.h"
-#include "shared/Support/Temporary/VQTemporaryArea.h"
+#include "shared/Support/DataStorage/Formats/VQDataFileFormats.h"
+#include "shared/Support/Errors/VQTemporaryArea.h"
 
 namespace {
 

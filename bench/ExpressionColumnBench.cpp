@@ -10,7 +10,7 @@
 
 #include "app/DataTable/Columns/KRColumnArrays.h"
 #include "app/DataTable/Columns/KRDataColumnBinary.h"
-#include "app/DataTable/Columns/KRDataColumnExpression.h"
+#include "app/DataTable/Columns/Computed/KRDataColumnExpression.h"
 #include "app/DataTable/DataDocumentTable.h"
 #include "platform/Undo/UndoManager.h"
 

@@ -15,12 +15,12 @@
 #include <random>
 #include <string>
 
-#include "app/DrawCenters/Graph/Commands/KRPointsMarkers.h"
+#include "app/DrawCenters/Graph/Commands/Markers/KRPointsMarkers.h"
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/ImageIO/ImageIO.h"
 #include "shared/Quartz/VQDrawingGroup.h"
 #include "shared/Quartz/VQDrawingStyleCurve.h"
-#include "shared/Variables/2D/PointCollection2D/VQContainerPointCollection2D.h"
+#include "shared/Variables/2D/Containers/VQContainerPointCollection2D.h"
 
 namespace {
 

@@ -25,7 +25,7 @@
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/ImageIO/ImageIO.h"
 #include "platform/Undo/UndoManager.h"
-#include "shared/Arrays/CharacterArray/VQCharacterArrayContainer.h"
+#include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
 #include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
 #include "shared/Quartz/VQDrawingGroup.h"
 

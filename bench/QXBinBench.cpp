@@ -16,7 +16,7 @@
 #include <filesystem>
 #include <string>
 
-#include "shared/Arrays/DoubleArray/VQDoubleArrayContainer.h"
+#include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
 #include "shared/Support/DataStorage/VQDataFileBinary.h"
 
 namespace {

@@ -2,24 +2,21 @@
 # fault in one module never stops the others from building. Its tests live in
 # the mirrored folder under tests/ and become one test program.
 #
-#   ambrel_module(<name> DIR <folder>... [RECURSIVE] [MATCH <regex>] [EXCLUDE <regex>]
-#                 [DEPS <modules or targets>...] [TEST_DEPS <modules>...])
+#   ambrel_module(<name> DIR <folder>... [MATCH <regex>] [EXCLUDE <regex>]
+#                 [DEPS <modules or targets>...] [TEST_DEPS <modules>...] [FONTS])
 #
 # TEST_DEPS are linked into the module's test program only: a test may store
-# what it checks through a module above the one under test.
+# what it checks through a module above the one under test. FONTS: the tests
+# measure or draw text, so they see only the fonts the program is installed
+# with (tests/data/fonts), which keeps layouts the same on every machine.
 #
-# MATCH keeps only the files whose name matches; EXCLUDE drops those that do
-# (two modules may share folders, split by file name).
+# MATCH keeps only the files whose name matches; EXCLUDE drops those that do.
 #
 # The layer (core, platform, shared, app) is the first component of the folder;
 # each layer's aggregate target links all of its modules.
 function(ambrel_module name)
-  cmake_parse_arguments(M "RECURSIVE" "MATCH;EXCLUDE" "DIR;DEPS;TEST_DEPS" ${ARGN})
-  if(M_RECURSIVE)
-    set(glob_kind GLOB_RECURSE)
-  else()
-    set(glob_kind GLOB)
-  endif()
+  cmake_parse_arguments(M "FONTS" "MATCH;EXCLUDE" "DIR;DEPS;TEST_DEPS" ${ARGN})
+  set(glob_kind GLOB)
   set(srcs "")
   set(tsrcs "")
   foreach(dir IN LISTS M_DIR)
@@ -65,6 +62,13 @@ function(ambrel_module name)
     string(APPEND record "${sep}\"${rel}\"")
     set(sep ", ")
   endforeach()
+  string(APPEND record "], \"tests\": [")
+  set(sep "")
+  foreach(f IN LISTS tsrcs)
+    file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${f})
+    string(APPEND record "${sep}\"${rel}\"")
+    set(sep ", ")
+  endforeach()
   string(APPEND record "]}")
   set_property(GLOBAL APPEND PROPERTY AMBREL_MODULE_RECORDS "${record}")
   set_property(GLOBAL APPEND PROPERTY AMBREL_HEADERS ${hdrs})
@@ -81,6 +85,10 @@ function(ambrel_module name)
       set_tests_properties(${name} PROPERTIES
         WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}/tests/data
         ENVIRONMENT "XDG_DATA_HOME=${CMAKE_BINARY_DIR}/testhome;AMBREL_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data;AMBREL_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+      if(M_FONTS)
+        set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT
+                     "FONTCONFIG_FILE=${PROJECT_SOURCE_DIR}/tests/data/fonts/fonts.conf")
+      endif()
     endif()
   endif()
 endfunction()

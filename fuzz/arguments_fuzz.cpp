@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Support/QXArguments.h"
+#include "core/Support/Arguments/QXArguments.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<std::string> texts{"prog"};

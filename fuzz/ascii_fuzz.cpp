@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "shared/Support/DataStorage/VQContainerIncludes.h"
+#include "shared/Support/Misc/Container/VQContainerIncludes.h"
 #include "shared/Support/DataStorage/VQDataFileAscii.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/VariableClasses/VQVariableStructure.h"

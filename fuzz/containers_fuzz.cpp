@@ -17,8 +17,8 @@
 
 #include "platform/PropertyList/KeyedArchive.h"
 #include "platform/PropertyList/PropertyListCodec.h"
-#include "shared/Support/DataStorage/VQContainerIncludes.h"
-#include "shared/Support/DataStorage/VQDataStorage.h"
+#include "shared/Support/Misc/Container/VQContainerIncludes.h"
+#include "shared/Support/Misc/Container/VQDataStorage.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Support/Misc/Container/VQContainer.h"
 

@@ -10,9 +10,9 @@
 #include <string>
 
 #include "app/Document/AmbrelDocument.h"
-#include "app/Variables/KRVariableKinds.h"
+#include "app/Variables/Kinds/KRVariableKinds.h"
 #include "platform/RunLoop/RunLoop.h"
-#include "shared/Support/DataStorage/VQDataFileFormats.h"
+#include "shared/Support/DataStorage/Formats/VQDataFileFormats.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

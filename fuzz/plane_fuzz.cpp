@@ -15,13 +15,13 @@
 #include "shared/Variables/2D/Path2D/Path2DCombine.h"
 #include "shared/Variables/2D/Path2D/Path2DCrop.h"
 #include "shared/Variables/2D/Path2D/Path2DSimplify.h"
-#include "shared/Variables/2D/Path2D/VQContainerPath2D.h"
-#include "shared/Variables/2D/Point2D/VQContainerPoint2D.h"
-#include "shared/Variables/2D/PointCollection2D/VQContainerPointCollection2D.h"
-#include "shared/Variables/2D/Region2D/VQContainerRegion2D.h"
+#include "shared/Variables/2D/Containers/VQContainerPath2D.h"
+#include "shared/Variables/2D/Containers/VQContainerPoint2D.h"
+#include "shared/Variables/2D/Containers/VQContainerPointCollection2D.h"
+#include "shared/Variables/2D/Containers/VQContainerRegion2D.h"
 #include "shared/Variables/2D/ShiftScale2D/VQContainerShiftScale2D.h"
 #include "shared/Variables/2D/Vector2D/VQContainerVector2D.h"
-#include "shared/Variables/2D/VectorCollection2D/VQContainerVectorCollection2D.h"
+#include "shared/Variables/2D/Containers/VQContainerVectorCollection2D.h"
 #include "shared/Variables/3D/Region3D/VQContainerRegion3D.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "shared/Arrays/DoubleArray/VQDoubleArrayContainer.h"
+#include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
 #include "shared/Variables/1D/Plot1D/FindCubicRoots.h"
 #include "shared/Variables/1D/Plot1D/Plot1DAlgorithms.h"
 #include "shared/Variables/1D/Plot1D/Plot1DSpline.h"

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-#include "shared/Support/DataStorage/VQContainerIncludes.h"
+#include "shared/Support/Misc/Container/VQContainerIncludes.h"
 #include "shared/Support/DataStorage/VQDataFileBinary.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 

@@ -19,8 +19,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "shared/Arrays/DoubleArray/VQDoubleArrayContainer.h"
-#include "shared/Arrays/IntArray/VQIntArrayContainer.h"
+#include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
+#include "shared/Support/Misc/Container/VQIntArrayContainer.h"
 #include "shared/VQExpression/Expression/VQExpression.h"
 #include "tests/shared/Support/DataStorage/VQMemoryStorage.h"
 

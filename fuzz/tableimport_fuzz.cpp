@@ -20,8 +20,8 @@
 #include "app/DataTable/Columns/KRDataColumnSpecified.h"
 #include "app/DataTable/Columns/KRDataColumnString.h"
 #include "app/DataTable/DataDocumentTable.h"
-#include "app/DataTable/KRDelimitedParallelReader.h"
-#include "app/DataTable/KRImportLines.h"
+#include "app/DataTable/Import/KRDelimitedParallelReader.h"
+#include "app/DataTable/Import/KRImportLines.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 namespace {

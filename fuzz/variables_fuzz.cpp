@@ -10,7 +10,7 @@
 
 #include "app/Variables/KRParameterNameTable.h"
 #include "app/Variables/KRVariable.h"
-#include "app/Variables/KRVariableKinds.h"
+#include "app/Variables/Kinds/KRVariableKinds.h"
 #include "app/Variables/KRVariableRegistry.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "app/DataTable/Columns/KRColumnRegistry.h"
-#include "app/DataTable/Columns/KRDataColumnFromCommand.h"
+#include "app/DataTable/Columns/Computed/KRDataColumnFromCommand.h"
 #include "app/DataTable/Columns/KRDataColumnNumber.h"
 #include "app/DataTable/DataDocumentTable.h"
 #include "app/DataTable/DataDocumentTableSupport.h"

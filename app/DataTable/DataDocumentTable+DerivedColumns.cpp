@@ -2,8 +2,8 @@
 // right after it, one with a ready-made formula of it, or a column that maps
 // it through a key column of another group. Each step is one undo stream of
 // the document, so one undo removes the new column.
-#include "app/DataTable/Columns/KRDataColumnExpression.h"
-#include "app/DataTable/Columns/KRDataColumnMapStrings.h"
+#include "app/DataTable/Columns/Computed/KRDataColumnExpression.h"
+#include "app/DataTable/Columns/Computed/KRDataColumnMapStrings.h"
 #include "app/DataTable/Columns/KRDataColumnNumber.h"
 #include "app/DataTable/DataDocumentTable.h"
 #include "platform/Undo/UndoManager.h"

@@ -8,7 +8,7 @@
 
 #include "app/DataTable/DataDocumentTable.h"
 #include "app/DataTable/DataDocumentTableSupport.h"
-#include "app/DrawCenters/Shared/KRPropertyListGroup.h"
+#include "app/DrawCenters/Shared/SerialRemap/KRPropertyListGroup.h"
 #include "platform/Pasteboard/Pasteboard.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "shared/Inputs/VQNumberFormatter.h"

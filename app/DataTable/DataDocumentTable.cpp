@@ -1,6 +1,6 @@
 #include "app/DataTable/DataDocumentTable.h"
 
-#include "app/DataTable/Columns/KRComputedColumns.h"
+#include "app/DataTable/Columns/Computed/KRComputedColumns.h"
 #include "app/DataTable/Columns/KRDataColumnNumber.h"
 #include "app/DataTable/DataDocumentTableSupport.h"
 #include "platform/GraphicsContext/GraphicsFont.h"

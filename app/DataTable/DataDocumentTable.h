@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "app/DataTable/Columns/AmbrelColumn.h"
-#include "app/Document/KRDocumentLink.h"
+#include "app/Utilities/Dependency/KRDocumentLink.h"
 #include "platform/PropertyList/PropertyList.h"
 #include "shared/Support/DragSupport/VQDraggableViewsController.h"
 

@@ -8,7 +8,7 @@
 #include "app/Document/AmbrelDocument.h"
 #include "app/Document/KRDocumentFiles.h"
 #include "platform/PropertyList/PropertyListCodec.h"
-#include "shared/Arrays/CharacterArray/VQCharacterArrayContainer.h"
+#include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
 #include "shared/Support/DataStorage/VQDataFile.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 

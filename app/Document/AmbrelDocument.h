@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Document/KRDocumentLink.h"
+#include "app/Utilities/Dependency/KRDocumentLink.h"
 #include "app/Document/KRGraphListEntry.h"
 #include "app/Variables/KRParameterNameTable.h"
 #include "platform/Undo/UndoManager.h"

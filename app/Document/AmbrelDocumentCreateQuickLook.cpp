@@ -12,7 +12,7 @@
 #include "shared/Quartz/VQDrawingContext.h"
 #include "shared/Quartz/VQDrawingPathShapes.h"
 #include "shared/Quartz/VQDrawingStyleCurve.h"
-#include "shared/Support/Temporary/VQTemporaryArea.h"
+#include "shared/Support/Errors/VQTemporaryArea.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <map>
 
-#include "app/KRBatchExport.h"
+#include "app/Shell/KRBatchExport.h"
 #include "app/Views/KRDrawingView.h"
 #include "app/Views/KRGraphExporter.h"
 #include "platform/ImageIO/ImageIO.h"

@@ -1,6 +1,6 @@
 #include "app/InputControllers/KRButtonInputController.h"
 
-#include "app/Utilities/KROperationTable.h"
+#include "app/Utilities/Dependency/KROperationTable.h"
 #include "app/Views/KRFloatingAlert.h"
 #include "platform/Undo/UndoManager.h"
 #include "shared/Support/Errors/VQMessageCenter.h"

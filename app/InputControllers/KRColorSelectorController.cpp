@@ -8,7 +8,7 @@
 #include "app/InputControllers/KRColorSelectorView.h"
 #include "app/InputControllers/KRColorWell.h"
 #include "app/InputControllers/KRStyleInputSource.h"
-#include "app/Utilities/KROperationTable.h"
+#include "app/Utilities/Dependency/KROperationTable.h"
 #include "app/Views/KRFloatingAlert.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/Undo/UndoManager.h"

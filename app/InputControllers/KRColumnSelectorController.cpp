@@ -4,8 +4,8 @@
 #include <limits>
 
 #include "app/DrawCenters/Shared/DataDrawingCommand.h"
-#include "app/DrawCenters/Shared/KRPropertyListGroup.h"
-#include "app/Utilities/KROperationTable.h"
+#include "app/DrawCenters/Shared/SerialRemap/KRPropertyListGroup.h"
+#include "app/Utilities/Dependency/KROperationTable.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 KRColumnSelectorController::~KRColumnSelectorController() {

@@ -9,7 +9,7 @@
 #include "app/InputControllers/KRFontSample.h"
 #include "app/InputControllers/KRFontStyleSource.h"
 #include "app/InputControllers/KRStyleInputSource.h"
-#include "app/Utilities/KROperationTable.h"
+#include "app/Utilities/Dependency/KROperationTable.h"
 #include "app/Variables/KRVariable.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/Undo/UndoManager.h"

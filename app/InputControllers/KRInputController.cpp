@@ -4,7 +4,7 @@
 #include <typeinfo>
 
 #include "app/DrawCenters/Shared/DataDrawingCommand.h"
-#include "app/Utilities/KROperationTable.h"
+#include "app/Utilities/Dependency/KROperationTable.h"
 #include "app/Variables/KRVariable.h"
 #include "platform/UI/TextField.h"
 #include "platform/Undo/UndoManager.h"

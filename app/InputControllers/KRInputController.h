@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "app/InputControllers/KRInputOwner.h"
-#include "app/Utilities/KRDependencyBase.h"
+#include "app/Utilities/Dependency/KRDependencyBase.h"
 #include "app/Variables/KRVariableEntry.h"
 #include "platform/UI/Control.h"
 

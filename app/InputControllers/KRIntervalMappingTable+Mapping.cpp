@@ -1,9 +1,9 @@
 // The cache of the lines that take part, and the mapping of a column's numbers.
-#include "app/Document/KRDocumentLink.h"
+#include "app/Utilities/Dependency/KRDocumentLink.h"
 #include "app/InputControllers/KRIntervalMappingTable.h"
 #include "app/InputControllers/KRMappingTexts.h"
 #include "app/InputControllers/KRTextInputController.h"
-#include "shared/Arrays/IntArray/VQIntArrayContainer.h"
+#include "shared/Support/Misc/Container/VQIntArrayContainer.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 void KRIntervalMappingTable::bringCacheUpToDate() {

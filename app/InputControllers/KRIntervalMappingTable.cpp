@@ -1,7 +1,7 @@
 #include "app/InputControllers/KRIntervalMappingTable.h"
 
 #include "app/InputControllers/KRTextInputController.h"
-#include "app/Utilities/KROperationTable.h"
+#include "app/Utilities/Dependency/KROperationTable.h"
 #include "platform/Undo/UndoManager.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/Document/KRDocumentLink.h"
+#include "app/Utilities/Dependency/KRDocumentLink.h"
 #include "shared/Inputs/VQCurrencyFormatter.h"
 #include "shared/Inputs/VQNumberFormatter.h"
 

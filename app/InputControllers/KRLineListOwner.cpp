@@ -1,7 +1,7 @@
 #include "app/InputControllers/KRLineListOwner.h"
 
 #include "app/InputControllers/KRInputOwner.h"
-#include "app/Utilities/KRDependencyBase.h"
+#include "app/Utilities/Dependency/KRDependencyBase.h"
 #include "platform/UI/Application.h"
 #include "platform/Undo/UndoManager.h"
 #include "shared/Support/Errors/VQMessageCenter.h"

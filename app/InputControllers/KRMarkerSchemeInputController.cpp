@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/Document/KRDocumentLink.h"
+#include "app/Utilities/Dependency/KRDocumentLink.h"
 #include "app/Variables/KRVariable.h"
 #include "platform/UI/PopUpButton.h"
 #include "platform/Undo/UndoManager.h"

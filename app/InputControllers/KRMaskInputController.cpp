@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "app/Document/KRDocumentLink.h"
+#include "app/Utilities/Dependency/KRDocumentLink.h"
 #include "app/InputControllers/KRColumnSelectorController.h"
-#include "shared/Arrays/CharacterArray/VQCharacterArrayContainer.h"
+#include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
 
 KRMaskInputController::KRMaskInputController() : column_(std::make_shared<KRColumnSelectorController>()) {
     connectWithName(column_, "Column");

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <set>
 
-#include "app/Utilities/KROperationTable.h"
+#include "app/Utilities/Dependency/KROperationTable.h"
 #include "core/Support/QXCheckedConversion.h"
 #include "app/Views/KRFloatingAlert.h"
 #include "platform/SystemLog/SystemLog.h"

@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "app/Utilities/KRDependencyBase.h"
+#include "app/Utilities/Dependency/KRDependencyBase.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "app/InputControllers/KRTextInputPopup.h"
-#include "app/Utilities/KROperationTable.h"
+#include "app/Utilities/Dependency/KROperationTable.h"
 #include "app/Views/KRFloatingAlert.h"
 #include "platform/Undo/UndoManager.h"
 #include "shared/Inputs/VQNumberFormatter.h"

@@ -17,7 +17,7 @@
 #include "app/InputControllers/KRInputController.h"
 #include "app/InputControllers/KRInputSupport.h"
 #include "platform/UI/TextField.h"
-#include "shared/Arrays/DoubleArray/VQDoubleArrayContainer.h"
+#include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
 
 class KRNumberInputController;
 

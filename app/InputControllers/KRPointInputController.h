@@ -13,7 +13,7 @@
 #include "app/InputControllers/KRInputController.h"
 #include "app/InputControllers/KRInputSupport.h"
 #include "platform/UI/TextField.h"
-#include "shared/Variables/2D/Point2D/VQContainerPoint2D.h"
+#include "shared/Variables/2D/Containers/VQContainerPoint2D.h"
 
 class KRNumberInputController;
 

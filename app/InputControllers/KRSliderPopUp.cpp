@@ -4,7 +4,7 @@
 #include <cmath>
 #include <typeinfo>
 
-#include "app/Document/KRDocumentLink.h"
+#include "app/Utilities/Dependency/KRDocumentLink.h"
 #include "app/InputControllers/KRNumberInputController.h"
 #include "platform/UI/Application.h"
 #include "shared/Support/Errors/VQMessageCenter.h"

@@ -2,7 +2,7 @@
 
 #include "app/InputControllers/KRInputSupport.h"
 #include "app/InputControllers/KRTextInputPopup.h"
-#include "app/Utilities/KROperationTable.h"
+#include "app/Utilities/Dependency/KROperationTable.h"
 #include "app/Views/KRFloatingAlert.h"
 #include "platform/Undo/UndoManager.h"
 #include "shared/Support/Errors/VQMessageCenter.h"

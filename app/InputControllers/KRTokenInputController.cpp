@@ -1,7 +1,7 @@
 #include "app/InputControllers/KRTokenInputController.h"
 
 #include "app/InputControllers/KRAddTokenButton.h"
-#include "app/Utilities/KROperationTable.h"
+#include "app/Utilities/Dependency/KROperationTable.h"
 #include "platform/Undo/UndoManager.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 

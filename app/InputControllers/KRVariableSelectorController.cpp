@@ -1,6 +1,6 @@
 #include "app/InputControllers/KRVariableSelectorController.h"
 
-#include "app/Document/KRDocumentLink.h"
+#include "app/Utilities/Dependency/KRDocumentLink.h"
 #include "app/Variables/KRVariable.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Document/KRDocumentLink.h"
+#include "app/Utilities/Dependency/KRDocumentLink.h"
 
 class KRVariable;
 class KRParameterController;

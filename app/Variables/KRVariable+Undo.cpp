@@ -4,7 +4,7 @@
 // list entry) was rebuilt; a step of an entry names the entry by its name.
 #include <algorithm>
 
-#include "app/Utilities/KROperationTable.h"
+#include "app/Utilities/Dependency/KROperationTable.h"
 #include "app/Variables/KRVariable.h"
 #include "app/Views/KRFloatingAlert.h"
 #include "platform/Undo/UndoManager.h"

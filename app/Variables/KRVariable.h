@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "app/InputControllers/KRInputOwner.h"
-#include "app/Utilities/KRDependencyBase.h"
+#include "app/Utilities/Dependency/KRDependencyBase.h"
 #include "platform/UI/Button.h"
 #include "platform/UI/Menu.h"
 #include "platform/UI/TextField.h"

@@ -3,7 +3,7 @@
 #include "shared/Arrays/CharacterArray/CharacterArray.h"
 #include "shared/Arrays/UCharArray/UCharArray.h"
 #include "shared/Arrays/UShortArray/VQUShortArray.h"
-#include "shared/Arrays/VQArrayKernels.h"
+#include "shared/Arrays/Storage/VQArrayKernels.h"
 #include "shared/Support/Errors/VQErrorEntry.h"
 
 using namespace vqarray;

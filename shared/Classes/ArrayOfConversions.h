@@ -2,7 +2,7 @@
 // Conversions between lists of point or vector records and 2 x N or 3 x N
 // numeric arrays (one column per record), and between float and double 3D
 // points. Every result is new; a shape that does not fit is reported.
-#include "shared/Arrays/ArrayOf.h"
+#include "shared/Arrays/Storage/ArrayOf.h"
 #include "shared/Arrays/DoubleArray/DoubleArray.h"
 #include "shared/Arrays/FloatArray/FloatArray.h"
 #include "shared/Classes/PointRecords.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The bounding box of a list of points; points with a non-finite coordinate
 // are skipped, and a list without a finite point gives "not found".
-#include "shared/Arrays/ArrayOf.h"
+#include "shared/Arrays/Storage/ArrayOf.h"
 #include "shared/Classes/PointRecords.h"
 #include "shared/Classes/VQBoundingBox3D.h"
 

@@ -6,7 +6,7 @@
 #include "shared/Quartz/VQDrawingPathFromObj.h"
 #include "shared/Quartz/VQDrawingPathQuartz.h"
 #include "shared/Quartz/VQDrawingPathShapes.h"
-#include "shared/Variables/2D/Path2D/VQContainerPath2D.h"
+#include "shared/Variables/2D/Containers/VQContainerPath2D.h"
 
 VQDrawingPath::Ptr VQDrawingPath::singleLineFrom(_Point2D a, _Point2D b) {
     if (a.x == b.x && a.y == b.y) return nullptr;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/GraphicsContext/GraphicsContext.h"
-#include "shared/Arrays/DoubleArray/VQDoubleArrayContainer.h"
+#include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
 #include "shared/Quartz/VQDrawingContext.h"
 #include "shared/Quartz/VQDrawingGeometry.h"
 #include "shared/Support/Errors/VQMessageCenter.h"

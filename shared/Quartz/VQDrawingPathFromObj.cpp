@@ -7,11 +7,11 @@
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "shared/Quartz/VQDrawingContext.h"
 #include "shared/Quartz/VQDrawingGeometry.h"
-#include "shared/Support/DataStorage/VQDataStorage.h"
+#include "shared/Support/Misc/Container/VQDataStorage.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Variables/2D/Path2D/Path2DSimplify.h"
-#include "shared/Variables/2D/Path2D/VQContainerPath2D.h"
-#include "shared/Variables/2D/Region2D/VQContainerRegion2D.h"
+#include "shared/Variables/2D/Containers/VQContainerPath2D.h"
+#include "shared/Variables/2D/Containers/VQContainerRegion2D.h"
 #include "shared/Variables/2D/ShiftScale2D/VQContainerShiftScale2D.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "platform/Compression/TextEncoding.h"
 #include "shared/Inputs/VQNumberFormatter.h"
-#include "shared/Support/DataStorage/VQDataStorage.h"
+#include "shared/Support/Misc/Container/VQDataStorage.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 namespace {

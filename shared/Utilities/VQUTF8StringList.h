@@ -17,8 +17,8 @@
 #include <string_view>
 #include <vector>
 
-#include "shared/Arrays/CharacterArray/VQCharacterArrayContainer.h"
-#include "shared/Arrays/IntArray/VQIntArrayContainer.h"
+#include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
+#include "shared/Support/Misc/Container/VQIntArrayContainer.h"
 #include "shared/Utilities/VQUTF8String.h"
 
 class VQDataStorage;

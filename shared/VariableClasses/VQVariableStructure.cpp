@@ -1,6 +1,6 @@
 #include "shared/VariableClasses/VQVariableStructure.h"
 
-#include "shared/Support/DataStorage/VQDataStorage.h"
+#include "shared/Support/Misc/Container/VQDataStorage.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "app/DataTable/Columns/AmbrelColumn.h"
 #include "app/DataTable/Columns/KRColumnArrays.h"
 #include "app/DataTable/Columns/KRColumnRegistry.h"
-#include "app/DrawCenters/Shared/KRPropertyListGroup.h"
+#include "app/DrawCenters/Shared/SerialRemap/KRPropertyListGroup.h"
 #include "app/InputControllers/KRButtonInputController.h"
 #include "app/InputControllers/KRTextInputController.h"
 #include "shared/Support/Errors/VQMessageCenter.h"

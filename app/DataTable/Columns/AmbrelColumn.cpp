@@ -7,7 +7,7 @@
 
 #include "app/InputControllers/KRButtonInputController.h"
 #include "app/InputControllers/KRTextInputController.h"
-#include "app/Utilities/KROperationTable.h"
+#include "app/Utilities/Dependency/KROperationTable.h"
 #include "app/Variables/KRVariable.h"
 #include "platform/Undo/UndoManager.h"
 #include "shared/Inputs/VQNumberFormatter.h"

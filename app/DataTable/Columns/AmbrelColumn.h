@@ -22,7 +22,7 @@
 #include "app/DataTable/Columns/KRRecreateDataColumn.h"
 #include "app/InputControllers/KRInputController.h"
 #include "app/InputControllers/KRInputOwner.h"
-#include "app/Utilities/KRDependencyBase.h"
+#include "app/Utilities/Dependency/KRDependencyBase.h"
 #include "shared/Support/DragSupport/VQDraggableEntry.h"
 
 class KRTextInputController;

@@ -12,7 +12,7 @@
 #include "app/InputControllers/KRMenuInputController.h"
 #include "app/InputControllers/KRNumberInputController.h"
 #include "app/InputControllers/KRTextInputController.h"
-#include "app/Utilities/KROperationTable.h"
+#include "app/Utilities/Dependency/KROperationTable.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 void KRDataColumnDate::growCaches(int64_t length) {

@@ -8,7 +8,7 @@
 #include "platform/Files/AtomicFile.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "shared/Support/DataStorage/VQDataFile.h"
-#include "shared/Support/DataStorage/VQDataStorage.h"
+#include "shared/Support/Misc/Container/VQDataStorage.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Variables/0D/FileName/VQContainerFileName.h"
 

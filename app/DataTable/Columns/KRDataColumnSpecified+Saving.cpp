@@ -9,7 +9,7 @@
 #include "app/DataTable/Columns/KRDataColumnSpecified.h"
 #include "platform/Files/AtomicFile.h"
 #include "platform/PropertyList/PropertyListCodec.h"
-#include "shared/Support/DataStorage/VQDataStorage.h"
+#include "shared/Support/Misc/Container/VQDataStorage.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Utilities/VQUTF8StringList.h"
 #include "shared/Variables/0D/FileName/VQContainerFileName.h"

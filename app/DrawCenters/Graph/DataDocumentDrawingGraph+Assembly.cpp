@@ -12,7 +12,7 @@
 #include "app/DrawCenters/Graph/KRGraphLayout.h"
 #include "app/DrawCenters/Graph/KRGraphPassParts.h"
 #include "app/Views/KRDrawingView.h"
-#include "app/Document/KRDocumentLink.h"
+#include "app/Utilities/Dependency/KRDocumentLink.h"
 #include "platform/SystemLog/SystemLog.h"
 #include "shared/Quartz/VQDrawingGeometry.h"
 

@@ -1,6 +1,6 @@
 // A double click on the graph and the band of a cropping drag, both read
 // against the last drawing pass.
-#include "app/Document/KRDocumentLink.h"
+#include "app/Utilities/Dependency/KRDocumentLink.h"
 #include "app/DrawCenters/Graph/Commands/KRDrawingCommand.h"
 #include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
 #include "app/DrawCenters/Graph/KRGraphDoubleClick.h"

@@ -1,7 +1,7 @@
 // The pasteboard forms of a graph's commands: the head settings, the split
 // axes and the other commands each under a type of their own, written as
 // self-contained binary property lists, and pasted back in their order.
-#include "app/Document/KRDocumentLink.h"
+#include "app/Utilities/Dependency/KRDocumentLink.h"
 #include "app/DrawCenters/Graph/Commands/KRAxisSettings.h"
 #include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
 #include "app/DrawCenters/Graph/KRCommandRegistry.h"

@@ -10,8 +10,8 @@
 #include "app/DrawCenters/Graph/KRGraphPassParts.h"
 #include "app/DrawCenters/Graph/KRLayoutAxis.h"
 #include "app/DrawCenters/Graph/KRStyleSettingsGraph.h"
-#include "app/Utilities/KRHighQualityXLabels.h"
-#include "app/Utilities/KRHighQualityYLabels.h"
+#include "app/Utilities/HighQuality/KRHighQualityXLabels.h"
+#include "app/Utilities/HighQuality/KRHighQualityYLabels.h"
 #include "shared/Quartz/Text/VQDrawingExpressionText.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "app/DrawCenters/Graph/KRGraphSettingsCopying.h"
 
-#include "app/Document/KRDocumentLink.h"
+#include "app/Utilities/Dependency/KRDocumentLink.h"
 #include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
 #include "app/DrawCenters/Shared/DataDrawingCommand.h"
 #include "platform/Pasteboard/Pasteboard.h"

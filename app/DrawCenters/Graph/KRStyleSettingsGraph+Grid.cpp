@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "app/DrawCenters/Graph/KRStyleSettingsGraph.h"
-#include "app/Utilities/KRHighQualityXGrid.h"
-#include "app/Utilities/KRHighQualityYGrid.h"
-#include "app/Utilities/KRSegmentList.h"
+#include "app/Utilities/HighQuality/KRHighQualityXGrid.h"
+#include "app/Utilities/HighQuality/KRHighQualityYGrid.h"
+#include "app/Utilities/HighQuality/KRSegmentList.h"
 
 namespace {
 // A dense axis gets at most a few hundred major lines.

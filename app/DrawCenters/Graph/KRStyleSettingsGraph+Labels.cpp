@@ -9,7 +9,7 @@
 #include "app/DrawCenters/Graph/KRStyleSettingsGraph.h"
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
 #include "app/InputControllers/KRMenuInputController.h"
-#include "app/Utilities/KRAxisLabelText.h"
+#include "app/Utilities/HighQuality/KRAxisLabelText.h"
 #include "shared/Drawing/Space2D/VQDrawHighQuality2D.h"
 #include "shared/Quartz/Text/VQDrawingExpressionText.h"
 

@@ -5,7 +5,7 @@
 
 #include "app/DrawCenters/Graph/KRStyleSettingsGraph.h"
 #include "app/InputControllers/KRMenuInputController.h"
-#include "app/Utilities/KRSegmentList.h"
+#include "app/Utilities/HighQuality/KRSegmentList.h"
 #include "shared/Drawing/Space2D/VQDrawHighQuality2D.h"
 
 namespace {

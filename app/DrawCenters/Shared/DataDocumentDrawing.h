@@ -21,7 +21,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/Utilities/KRDependencyBase.h"
+#include "app/Utilities/Dependency/KRDependencyBase.h"
 #include "platform/PropertyList/PropertyList.h"
 #include "shared/Support/DragSupport/VQDraggableViewsController.h"
 

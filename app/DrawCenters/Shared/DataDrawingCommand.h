@@ -24,7 +24,7 @@
 #include "app/InputControllers/KRInputController.h"
 #include "app/DrawCenters/Shared/KRDerivedColumn.h"
 #include "app/InputControllers/KRInputOwner.h"
-#include "app/Utilities/KRDependencyBase.h"
+#include "app/Utilities/Dependency/KRDependencyBase.h"
 #include "platform/PropertyList/PropertyList.h"
 #include "shared/Classes/PointRecords.h"
 #include "shared/Classes/VQBoundingRange.h"

@@ -12,7 +12,7 @@
 #include "app/InputControllers/KRPointInputController.h"
 #include "app/InputControllers/KRTokenInputController.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
-#include "shared/Variables/2D/Point2D/VQContainerPoint2D.h"
+#include "shared/Variables/2D/Containers/VQContainerPoint2D.h"
 
 namespace {
 KRMenuDescription menu(std::vector<KRMenuEntry> entries) {

@@ -11,7 +11,7 @@
 #include "app/InputControllers/KRMenuInputController.h"
 #include "app/InputControllers/KRNumberInputController.h"
 #include "app/InputControllers/KRNumberListInputController.h"
-#include "app/Utilities/KROperationTable.h"
+#include "app/Utilities/Dependency/KROperationTable.h"
 #include "platform/Formatters/PlatformDateFormatter.h"
 #include "platform/Formatters/PlatformNumberFormatter.h"
 #include "shared/Inputs/VQNumberFormatter.h"

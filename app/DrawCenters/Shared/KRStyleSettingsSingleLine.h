@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "app/Utilities/KRDependencyBase.h"
+#include "app/Utilities/Dependency/KRDependencyBase.h"
 #include "platform/PropertyList/PropertyList.h"
 
 class KRStyleSettings;

@@ -1,14 +1,9 @@
 #include "shared/Arrays/CharacterArray/CharacterArray.h"
 
-#include "shared/Arrays/VQArrayTemplates.h"
+#include "shared/Arrays/IntArray/IntArray.h"
+#include "shared/Arrays/Storage/VQArrayTemplates.h"
 
 using namespace vqarray;
-
-thread_local char CharacterArray::outOfRange = 0;
-template <>
-char& VQArraySpareElement<char>() {
-    return CharacterArray::outOfRange;
-}
 
 MutableCharacterArray CharacterArray::Copy() const { return CopyOf<MutableCharacterArray>(*this); }
 

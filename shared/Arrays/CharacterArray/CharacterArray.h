@@ -1,7 +1,7 @@
 #pragma once
 // The array of signed bytes (masks, flags, texts as numbers). Shares storage like every array handle;
 // MutableCharacterArray writes in place, seen by every sharer.
-#include "shared/Arrays/VQArrayHandle.h"
+#include "shared/Arrays/Storage/VQArrayHandle.h"
 
 class IntArray;
 class MutableCharacterArray;
@@ -9,9 +9,6 @@ class MutableCharacterArray;
 class CharacterArray : public VQArrayHandle<char> {
 public:
     using VQArrayHandle<char>::VQArrayHandle;
-
-    // The spare element of bad indices, one per thread (initially 0).
-    static thread_local char outOfRange;
 
     MutableCharacterArray Copy() const;
     // All elements; false (min, max unchanged) for the empty array.

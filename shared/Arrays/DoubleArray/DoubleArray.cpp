@@ -4,15 +4,9 @@
 #include <cstdio>
 
 #include "shared/Arrays/IntArray/IntArray.h"
-#include "shared/Arrays/VQArrayTemplates.h"
+#include "shared/Arrays/Storage/VQArrayTemplates.h"
 
 using namespace vqarray;
-
-thread_local double DoubleArray::outOfRange = 0;
-template <>
-double& VQArraySpareElement<double>() {
-    return DoubleArray::outOfRange;
-}
 
 bool DoubleArray::calculateMinMax(double& min, double& max) const {
     return FiniteMinMax(Pointer(), Length(), min, max, nullptr);

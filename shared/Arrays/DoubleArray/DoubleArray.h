@@ -3,7 +3,7 @@
 // shared, reference-counted storage record of up to three dimensions (first
 // index fastest). Copies share the record; Copy() copies the elements;
 // MutableDoubleArray writes in place, seen by every sharer.
-#include "shared/Arrays/VQArrayHandle.h"
+#include "shared/Arrays/Storage/VQArrayHandle.h"
 
 class IntArray;
 class MutableDoubleArray;
@@ -11,9 +11,6 @@ class MutableDoubleArray;
 class DoubleArray : public VQArrayHandle<double> {
 public:
     using VQArrayHandle<double>::VQArrayHandle;
-
-    // The spare element of bad indices, one per thread (initially 0).
-    static thread_local double outOfRange;
 
     // Kept for use from a debugger.
     double e(int i) const { return (*this)(i); }

@@ -1,6 +1,7 @@
 #include "shared/Arrays/DoubleArray/DoubleArrayFunctions.h"
 
-#include "shared/Arrays/VQArrayFunctionTemplates.h"
+#include "shared/Arrays/IntArray/VQNonFiniteIndexTemplates.h"
+#include "shared/Arrays/Storage/VQArrayFunctionTemplates.h"
 
 using namespace vqarray;
 

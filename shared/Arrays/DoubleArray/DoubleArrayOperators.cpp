@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "shared/Arrays/DoubleArray/DoubleArray.h"
-#include "shared/Arrays/VQArrayKernels.h"
+#include "shared/Arrays/Storage/VQArrayKernels.h"
 #include "shared/Support/Errors/VQErrorEntry.h"
 
 using namespace vqarray;

@@ -1,16 +1,10 @@
 #include "shared/Arrays/FloatArray/FloatArray.h"
 
 #include "shared/Arrays/IntArray/IntArray.h"
-#include "shared/Arrays/VQArrayKernels.h"
-#include "shared/Arrays/VQArrayTemplates.h"
+#include "shared/Arrays/Storage/VQArrayKernels.h"
+#include "shared/Arrays/Storage/VQArrayTemplates.h"
 
 using namespace vqarray;
-
-thread_local float FloatArray::outOfRange = 0;
-template <>
-float& VQArraySpareElement<float>() {
-    return FloatArray::outOfRange;
-}
 
 bool FloatArray::calculateMinMax(float& min, float& max) const {
     return FiniteMinMax(Pointer(), Length(), min, max, nullptr);

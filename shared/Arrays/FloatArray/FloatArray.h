@@ -2,7 +2,7 @@
 // The array of floats (images, meshes, fields). Shares storage like every
 // array handle; MutableFloatArray writes in place. An outside buffer made
 // with new float[] may be adopted: the storage then owns and frees it.
-#include "shared/Arrays/VQArrayHandle.h"
+#include "shared/Arrays/Storage/VQArrayHandle.h"
 
 class IntArray;
 class MutableFloatArray;
@@ -10,9 +10,6 @@ class MutableFloatArray;
 class FloatArray : public VQArrayHandle<float> {
 public:
     using VQArrayHandle<float>::VQArrayHandle;
-
-    // The spare element of bad indices, one per thread (initially 0).
-    static thread_local float outOfRange;
     FloatArray(float* buffer, long m, long n, long o) : VQArrayHandle<float>(buffer, m, n, o, VQAdoptBuffer{}) {}
     FloatArray(const FloatArray&) = default;
     FloatArray& operator=(const FloatArray&) = default;

@@ -5,7 +5,8 @@
 #include <functional>
 #include <string>
 
-#include "shared/Arrays/VQArrayFunctionTemplates.h"
+#include "shared/Arrays/IntArray/VQNonFiniteIndexTemplates.h"
+#include "shared/Arrays/Storage/VQArrayFunctionTemplates.h"
 
 using namespace vqarray;
 

@@ -2,16 +2,10 @@
 
 #include <cstdio>
 
-#include "shared/Arrays/VQArrayKernels.h"
-#include "shared/Arrays/VQArrayTemplates.h"
+#include "shared/Arrays/Storage/VQArrayKernels.h"
+#include "shared/Arrays/Storage/VQArrayTemplates.h"
 
 using namespace vqarray;
-
-thread_local int32_t IntArray::outOfRange = 0;
-template <>
-int32_t& VQArraySpareElement<int32_t>() {
-    return IntArray::outOfRange;
-}
 
 MutableIntArray IntArray::Copy() const { return CopyOf<MutableIntArray>(*this); }
 
@@ -59,7 +53,7 @@ namespace {
 int outOfBounds() {
     std::fputs("Out of bounds\n", stderr);
     std::fflush(stderr);
-    return IntArray::outOfRange;
+    return VQArraySpareElement<int32_t>();
 }
 void line(const char* text) {
     std::fprintf(stderr, "%s\n", text);

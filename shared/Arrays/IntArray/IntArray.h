@@ -2,7 +2,7 @@
 // The array of signed 32-bit integers, also the index type of the whole array
 // family (row, column and slice lists; flat positions). Shares storage like
 // every array handle; MutableIntArray writes in place.
-#include "shared/Arrays/VQArrayHandle.h"
+#include "shared/Arrays/Storage/VQArrayHandle.h"
 
 class MutableIntArray;
 
@@ -10,8 +10,6 @@ class IntArray : public VQArrayHandle<int32_t> {
 public:
     using VQArrayHandle<int32_t>::VQArrayHandle;
 
-    // The spare element of bad indices, one per thread (initially 0).
-    static thread_local int32_t outOfRange;
     IntArray(const IntArray&) = default;
     IntArray& operator=(const IntArray&) = default;
     // Virtual, so that a mutable handle may be deleted through this type.

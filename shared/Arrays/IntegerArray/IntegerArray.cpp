@@ -1,14 +1,9 @@
 #include "shared/Arrays/IntegerArray/IntegerArray.h"
 
-#include "shared/Arrays/VQArrayTemplates.h"
+#include "shared/Arrays/IntArray/IntArray.h"
+#include "shared/Arrays/Storage/VQArrayTemplates.h"
 
 using namespace vqarray;
-
-thread_local int64_t IntegerArray::outOfRange = 0;
-template <>
-int64_t& VQArraySpareElement<int64_t>() {
-    return IntegerArray::outOfRange;
-}
 
 MutableIntegerArray IntegerArray::Copy() const { return CopyOf<MutableIntegerArray>(*this); }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The array of signed 64-bit integers. Shares storage like every array handle;
 // MutableIntegerArray writes in place, seen by every sharer.
-#include "shared/Arrays/VQArrayHandle.h"
+#include "shared/Arrays/Storage/VQArrayHandle.h"
 
 class IntArray;
 class MutableIntegerArray;
@@ -9,9 +9,6 @@ class MutableIntegerArray;
 class IntegerArray : public VQArrayHandle<int64_t> {
 public:
     using VQArrayHandle<int64_t>::VQArrayHandle;
-
-    // The spare element of bad indices, one per thread (initially 0).
-    static thread_local int64_t outOfRange;
 
     MutableIntegerArray Copy() const;
     // All elements; false (min, max unchanged) for the empty array.

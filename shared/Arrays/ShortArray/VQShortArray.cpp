@@ -1,14 +1,9 @@
 #include "shared/Arrays/ShortArray/VQShortArray.h"
 
-#include "shared/Arrays/VQArrayTemplates.h"
+#include "shared/Arrays/IntArray/IntArray.h"
+#include "shared/Arrays/Storage/VQArrayTemplates.h"
 
 using namespace vqarray;
-
-thread_local short VQShortArray::outOfRange = 0;
-template <>
-short& VQArraySpareElement<short>() {
-    return VQShortArray::outOfRange;
-}
 
 VQMutableShortArray VQShortArray::Copy() const { return CopyOf<VQMutableShortArray>(*this); }
 

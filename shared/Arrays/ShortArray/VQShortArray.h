@@ -1,7 +1,7 @@
 #pragma once
 // The array of signed 16-bit integers. Shares storage like every array handle;
 // VQMutableShortArray writes in place, seen by every sharer.
-#include "shared/Arrays/VQArrayHandle.h"
+#include "shared/Arrays/Storage/VQArrayHandle.h"
 
 class IntArray;
 class VQMutableShortArray;
@@ -11,9 +11,6 @@ public:
     using VQArrayHandle<short>::VQArrayHandle;
     // Adopts a buffer made with new short[]: the storage frees it.
     VQShortArray(short* buffer, long m, long n, long o) : VQArrayHandle<short>(buffer, m, n, o, VQAdoptBuffer{}) {}
-
-    // The spare element of bad indices, one per thread (initially 0).
-    static thread_local short outOfRange;
 
     VQMutableShortArray Copy() const;
     // All elements; false (min, max unchanged) for the empty array.

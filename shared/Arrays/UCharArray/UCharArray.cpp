@@ -1,14 +1,9 @@
 #include "shared/Arrays/UCharArray/UCharArray.h"
 
-#include "shared/Arrays/VQArrayTemplates.h"
+#include "shared/Arrays/IntArray/IntArray.h"
+#include "shared/Arrays/Storage/VQArrayTemplates.h"
 
 using namespace vqarray;
-
-thread_local unsigned char UCharArray::outOfRange = 0;
-template <>
-unsigned char& VQArraySpareElement<unsigned char>() {
-    return UCharArray::outOfRange;
-}
 
 MutableUCharArray UCharArray::Copy() const { return CopyOf<MutableUCharArray>(*this); }
 

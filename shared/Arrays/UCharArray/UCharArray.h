@@ -1,7 +1,7 @@
 #pragma once
 // The array of unsigned bytes (images, masks). Shares storage like every array handle;
 // MutableUCharArray writes in place, seen by every sharer.
-#include "shared/Arrays/VQArrayHandle.h"
+#include "shared/Arrays/Storage/VQArrayHandle.h"
 
 class IntArray;
 class MutableUCharArray;
@@ -11,9 +11,6 @@ public:
     using VQArrayHandle<unsigned char>::VQArrayHandle;
     // Adopts a buffer made with new unsigned char[]: the storage frees it.
     UCharArray(unsigned char* buffer, long m, long n, long o) : VQArrayHandle<unsigned char>(buffer, m, n, o, VQAdoptBuffer{}) {}
-
-    // The spare element of bad indices, one per thread (initially 0).
-    static thread_local unsigned char outOfRange;
 
     MutableUCharArray Copy() const;
     // All elements; false (min, max unchanged) for the empty array.

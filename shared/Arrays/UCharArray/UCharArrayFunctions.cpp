@@ -1,6 +1,6 @@
 #include "shared/Arrays/UCharArray/UCharArrayFunctions.h"
 
-#include "shared/Arrays/VQArrayFunctionTemplates.h"
+#include "shared/Arrays/Storage/VQArrayFunctionTemplates.h"
 
 using namespace vqarray;
 

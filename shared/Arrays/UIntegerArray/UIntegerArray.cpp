@@ -1,14 +1,9 @@
 #include "shared/Arrays/UIntegerArray/UIntegerArray.h"
 
-#include "shared/Arrays/VQArrayTemplates.h"
+#include "shared/Arrays/IntArray/IntArray.h"
+#include "shared/Arrays/Storage/VQArrayTemplates.h"
 
 using namespace vqarray;
-
-thread_local uint64_t UIntegerArray::outOfRange = 0;
-template <>
-uint64_t& VQArraySpareElement<uint64_t>() {
-    return UIntegerArray::outOfRange;
-}
 
 MutableUIntegerArray UIntegerArray::Copy() const { return CopyOf<MutableUIntegerArray>(*this); }
 

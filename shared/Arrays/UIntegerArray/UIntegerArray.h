@@ -1,7 +1,7 @@
 #pragma once
 // The array of unsigned 64-bit integers. Shares storage like every array handle;
 // MutableUIntegerArray writes in place, seen by every sharer.
-#include "shared/Arrays/VQArrayHandle.h"
+#include "shared/Arrays/Storage/VQArrayHandle.h"
 
 class IntArray;
 class MutableUIntegerArray;
@@ -9,9 +9,6 @@ class MutableUIntegerArray;
 class UIntegerArray : public VQArrayHandle<uint64_t> {
 public:
     using VQArrayHandle<uint64_t>::VQArrayHandle;
-
-    // The spare element of bad indices, one per thread (initially 0).
-    static thread_local uint64_t outOfRange;
 
     MutableUIntegerArray Copy() const;
     // All elements; false (min, max unchanged) for the empty array.

@@ -1,14 +1,9 @@
 #include "shared/Arrays/UShortArray/VQUShortArray.h"
 
-#include "shared/Arrays/VQArrayTemplates.h"
+#include "shared/Arrays/IntArray/IntArray.h"
+#include "shared/Arrays/Storage/VQArrayTemplates.h"
 
 using namespace vqarray;
-
-thread_local unsigned short VQUShortArray::outOfRange = 0;
-template <>
-unsigned short& VQArraySpareElement<unsigned short>() {
-    return VQUShortArray::outOfRange;
-}
 
 VQMutableUShortArray VQUShortArray::Copy() const { return CopyOf<VQMutableUShortArray>(*this); }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The array of unsigned 16-bit integers (images). Shares storage like every array handle;
 // VQMutableUShortArray writes in place, seen by every sharer.
-#include "shared/Arrays/VQArrayHandle.h"
+#include "shared/Arrays/Storage/VQArrayHandle.h"
 
 class IntArray;
 class VQMutableUShortArray;
@@ -11,9 +11,6 @@ public:
     using VQArrayHandle<unsigned short>::VQArrayHandle;
     // Adopts a buffer made with new unsigned short[]: the storage frees it.
     VQUShortArray(unsigned short* buffer, long m, long n, long o) : VQArrayHandle<unsigned short>(buffer, m, n, o, VQAdoptBuffer{}) {}
-
-    // The spare element of bad indices, one per thread (initially 0).
-    static thread_local unsigned short outOfRange;
 
     VQMutableUShortArray Copy() const;
     // All elements; false (min, max unchanged) for the empty array.

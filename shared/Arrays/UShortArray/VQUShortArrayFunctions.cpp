@@ -1,6 +1,6 @@
 #include "shared/Arrays/UShortArray/VQUShortArrayFunctions.h"
 
-#include "shared/Arrays/VQArrayFunctionTemplates.h"
+#include "shared/Arrays/Storage/VQArrayFunctionTemplates.h"
 
 using namespace vqarray;
 

@@ -6,7 +6,7 @@
 #include "shared/Classes/Box2D.h"
 #include "shared/Quartz/VQBitmapEnlargement.h"
 #include "shared/Quartz/VQDrawingBitmap.h"
-#include "shared/Variables/2D/Path2D/VQContainerPath2D+Drawing.h"
+#include "shared/Variables/2D/Drawing/VQContainerPath2D+Drawing.h"
 
 void VQDrawHighQuality2D::setShiftXShiftYScaleXScaleY(double shiftX, double shiftY, double scaleX, double scaleY) {
     shiftX_ = shiftX;

@@ -15,8 +15,8 @@
 #include "shared/Classes/PointRecords.h"
 #include "shared/Classes/VQRect.h"
 #include "shared/Quartz/VQDrawingGroup.h"
-#include "shared/Variables/2D/Path2D/VQContainerPath2D.h"
-#include "shared/Variables/2D/Region2D/VQContainerRegion2D.h"
+#include "shared/Variables/2D/Containers/VQContainerPath2D.h"
+#include "shared/Variables/2D/Containers/VQContainerRegion2D.h"
 #include "shared/Variables/2D/ShiftScale2D/VQContainerShiftScale2D.h"
 
 class VQDrawHighQuality2D : public VQDrawingHighQualityCallback {

@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "shared/Arrays/DoubleArray/VQDoubleArrayContainer.h"
-#include "shared/Arrays/VQNumberOrder.h"
+#include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
+#include "shared/Arrays/Storage/VQNumberOrder.h"
 #include "shared/Drawing/Support/VQAxis.h"
 #include "shared/Drawing/Support/VQAxisTickRules.h"
 #include "shared/Support/Errors/VQMessageCenter.h"

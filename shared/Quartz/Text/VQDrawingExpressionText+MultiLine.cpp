@@ -4,7 +4,7 @@
 #include <cmath>
 #include <mutex>
 
-#include "shared/Arrays/DoubleArray/VQDoubleArrayContainer.h"
+#include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
 #include "shared/Quartz/Text/VQDrawingExpressionText.h"
 #include "shared/Quartz/Text/VQTextRendering.h"
 #include "shared/Quartz/VQDrawingGeometry.h"
@@ -12,7 +12,7 @@
 #include "shared/Quartz/VQDrawingPathFromObj.h"
 #include "shared/Quartz/VQDrawingPathShapes.h"
 #include "shared/VQExpression/VQExpressionText.h"
-#include "shared/Variables/2D/Path2D/VQContainerPath2D.h"
+#include "shared/Variables/2D/Containers/VQContainerPath2D.h"
 
 namespace {
 

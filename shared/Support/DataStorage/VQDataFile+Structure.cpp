@@ -10,7 +10,7 @@
 #include "shared/Support/DataStorage/VQDataFileBinary.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Support/Misc/Container/VQContainer.h"
-#include "shared/Support/Temporary/VQTemporaryArea.h"
+#include "shared/Support/Errors/VQTemporaryArea.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "shared/Support/DataStorage/VQDataFileEntry.h"
-#include "shared/Support/DataStorage/VQDataStorage.h"
+#include "shared/Support/Misc/Container/VQDataStorage.h"
 #include "shared/Support/TaskMonitor/VQProgressCPP.h"
 
 #include "shared/Support/DataStorage/VQDataFile_FastLookup.h"

@@ -5,7 +5,7 @@
 
 #include "core/Support/QXCheckedConversion.h"
 #include "shared/Support/DataStorage/VQAsciiFormat.h"
-#include "shared/Support/DataStorage/VQContainerIncludes.h"
+#include "shared/Support/Misc/Container/VQContainerIncludes.h"
 #include "shared/Support/DataStorage/VQDataFileAscii.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 

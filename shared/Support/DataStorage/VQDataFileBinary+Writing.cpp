@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "platform/Files/AtomicFile.h"
-#include "shared/Support/DataStorage/VQContainerIncludes.h"
+#include "shared/Support/Misc/Container/VQContainerIncludes.h"
 #include "shared/Support/DataStorage/VQDataFileBinary.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 

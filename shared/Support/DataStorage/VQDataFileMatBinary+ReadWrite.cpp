@@ -11,7 +11,7 @@
 #include "core/Support/QXCheckedConversion.h"
 #include "platform/Compression/TextEncoding.h"
 #include "shared/Support/DataStorage/VQAsciiFormat.h"
-#include "shared/Support/DataStorage/VQContainerIncludes.h"
+#include "shared/Support/Misc/Container/VQContainerIncludes.h"
 #include "shared/Support/DataStorage/VQDataFileMatBinary.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 

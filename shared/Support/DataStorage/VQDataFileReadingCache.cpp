@@ -4,7 +4,7 @@
 #include <chrono>
 #include <vector>
 
-#include "shared/Support/DataStorage/VQContainerIncludes.h"
+#include "shared/Support/Misc/Container/VQContainerIncludes.h"
 
 VQDataFileReadingCache::VQDataFileReadingCache(std::shared_ptr<VQDataFile> file, int64_t cacheSize)
     : cacheSize_(cacheSize), storageFile_(std::move(file)) {}

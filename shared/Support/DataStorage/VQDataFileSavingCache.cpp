@@ -1,7 +1,7 @@
 #include "shared/Support/DataStorage/VQDataFileSavingCache.h"
 
-#include "shared/Arrays/VQArrayContainer.h"
-#include "shared/Support/DataStorage/VQDataStorage.h"
+#include "shared/Support/Misc/Container/VQArrayContainer.h"
+#include "shared/Support/Misc/Container/VQDataStorage.h"
 
 VQDataFileSavingCache::VQDataFileSavingCache() { nameForChecksum_.reserve(100); }
 

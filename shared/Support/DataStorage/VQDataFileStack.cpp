@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <set>
 
-#include "shared/Support/DataStorage/VQContainerIncludes.h"
+#include "shared/Support/Misc/Container/VQContainerIncludes.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 namespace fs = std::filesystem;

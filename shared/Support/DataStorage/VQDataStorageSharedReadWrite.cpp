@@ -1,6 +1,6 @@
 #include "shared/Support/DataStorage/VQDataStorageSharedReadWrite.h"
 
-#include "shared/Support/DataStorage/VQDataStorage.h"
+#include "shared/Support/Misc/Container/VQDataStorage.h"
 #include "shared/Support/Misc/Container/VQContainer.h"
 
 std::shared_ptr<VQDataStorageSharedReadWrite> VQDataStorageSharedReadWrite::createWithDataFile(

@@ -12,7 +12,7 @@
 #include "platform/Settings/Settings.h"
 #include "platform/Threads/ThreadDictionary.h"
 #include "shared/Support/Errors/VQMessageCenterInternal.h"
-#include "shared/Support/Temporary/VQTemporaryArea.h"
+#include "shared/Support/Errors/VQTemporaryArea.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <limits>
 #include <new>
 
-#include "shared/Arrays/VQArrayMemory.h"
+#include "shared/Arrays/Storage/VQArrayMemory.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "app/DataTable/Columns/KRDataColumnCollapser.h"
-#include "app/DataTable/Columns/KRDataColumnExpression.h"
-#include "app/DataTable/Columns/KRDataColumnMapStrings.h"
+#include "app/DataTable/Columns/Computed/KRDataColumnExpression.h"
+#include "app/DataTable/Columns/Computed/KRDataColumnMapStrings.h"
 #include "tests/app/DataTable/TableTestSupport.h"
 
 using namespace table_test;

@@ -102,9 +102,9 @@ TEST_F(Pasteboard, BadPayloadsGiveAMessageAndLeaveTheTableWhole) {
     EXPECT_TRUE(app_test::received("Unexpected type - Hologram"));
 }
 
-#include "app/DataTable/Columns/KRDataColumnExpression.h"
-#include "app/DataTable/Columns/KRDataColumnMaskedColumn.h"
-#include "app/DataTable/Columns/KRDataColumnRedirect.h"
+#include "app/DataTable/Columns/Computed/KRDataColumnExpression.h"
+#include "app/DataTable/Columns/Computed/KRDataColumnMaskedColumn.h"
+#include "app/DataTable/Columns/Computed/KRDataColumnRedirect.h"
 
 namespace {
 // Computed columns copied from another table, whose inputs x and flag the
@@ -165,7 +165,7 @@ TEST_F(Pasteboard, PastedColumnsThatNameMissingColumnsSayWhyAndLeaveTheTableWhol
 #include <functional>
 #include <map>
 
-#include "app/DataTable/Columns/KRDataColumnMapStrings.h"
+#include "app/DataTable/Columns/Computed/KRDataColumnMapStrings.h"
 
 namespace {
 // A table whose computed columns read other columns: "kept" shows a where

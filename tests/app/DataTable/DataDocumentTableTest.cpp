@@ -242,8 +242,8 @@ TEST_F(Grouped, AStoredListWithAnUnbalancedGroupLeavesTheTableWhole) {
     EXPECT_EQ(names(), before);
 }
 
-#include "app/DataTable/Columns/KRDataColumnExpression.h"
-#include "app/DataTable/Columns/KRDataColumnMaskedColumn.h"
+#include "app/DataTable/Columns/Computed/KRDataColumnExpression.h"
+#include "app/DataTable/Columns/Computed/KRDataColumnMaskedColumn.h"
 
 TEST_F(Grouped, AStoredListNamingMissingColumnsReadsWholeAndSaysWhy) {
     auto m = KRDataColumnMaskedColumn::createEmptyFor(&doc);

@@ -8,8 +8,8 @@
 #include <sstream>
 
 #include "app/Document/AmbrelBatchDocument.h"
-#include "app/KRBatchDocument.h"
-#include "app/KRCommandLine.h"
+#include "app/Shell/KRBatchDocument.h"
+#include "app/Shell/KRCommandLine.h"
 #include "platform/ImageIO/ImageIO.h"
 #include "tests/app/Document/DocumentTestSupport.h"
 #include "tests/app/Views/ViewsTestSupport.h"

@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "platform/ImageIO/ImageIO.h"
-#include "shared/Support/Temporary/VQTemporaryArea.h"
+#include "shared/Support/Errors/VQTemporaryArea.h"
 #include "tests/app/Views/ViewsTestSupport.h"
 
 namespace {

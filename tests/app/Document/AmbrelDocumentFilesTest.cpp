@@ -319,7 +319,7 @@ TEST_F(FilesTest, ASingleFileCutShortOpensWithAMessageOrNotAtAll) {
 }
 
 #include "app/Document/AmbrelBatchDocument.h"
-#include "app/KRCommandLine.h"
+#include "app/Shell/KRCommandLine.h"
 
 namespace {
 
@@ -351,7 +351,7 @@ TEST_F(FilesTest, TheBatchModeFillsATemplateFromACsvFileAndSetsVariables) {
 
 }  // namespace
 
-#include "app/KRWorkTicket.h"
+#include "app/Shell/KRWorkTicket.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 
 namespace {

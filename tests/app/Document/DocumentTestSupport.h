@@ -11,11 +11,11 @@
 #include "app/DataTable/Columns/KRDataColumnString.h"
 #include "app/DataTable/DataDocumentTable.h"
 #include "app/Document/AmbrelDocument.h"
-#include "app/Utilities/KRDependencyBase.h"
-#include "app/Variables/KRParameterValue.h"
-#include "app/Variables/KRVariableKinds.h"
+#include "app/Utilities/Dependency/KRDependencyBase.h"
+#include "app/Variables/Kinds/KRParameterValue.h"
+#include "app/Variables/Kinds/KRVariableKinds.h"
 #include "platform/RunLoop/RunLoop.h"
-#include "shared/Support/DataStorage/VQDataFileFormats.h"
+#include "shared/Support/DataStorage/Formats/VQDataFileFormats.h"
 #include "tests/app/AppTestSupport.h"
 
 namespace document_test {

@@ -13,7 +13,7 @@
 #include "app/DataTable/Columns/KRDataColumnSpecified.h"
 #include "app/DataTable/Columns/KRDataColumnString.h"
 #include "app/DataTable/DataDocumentTable.h"
-#include "app/DrawCenters/Shared/KRPropertyListGroup.h"
+#include "app/DrawCenters/Shared/SerialRemap/KRPropertyListGroup.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "tests/app/AppTestSupport.h"

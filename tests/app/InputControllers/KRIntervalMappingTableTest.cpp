@@ -9,7 +9,7 @@
 #include "app/InputControllers/KRTextInputController.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "platform/UI/Application.h"
-#include "shared/Arrays/IntArray/VQIntArrayContainer.h"
+#include "shared/Support/Misc/Container/VQIntArrayContainer.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/shared/Arrays/VQContainerTestSupport.h"
 

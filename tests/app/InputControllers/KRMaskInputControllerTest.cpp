@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/InputControllers/KRColumnSelectorController.h"
-#include "shared/Arrays/CharacterArray/VQCharacterArrayContainer.h"
+#include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
 #include "tests/app/DataTable/TableTestSupport.h"
 
 namespace {

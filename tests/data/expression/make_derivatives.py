@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """Writes derivatives.txt, the reference derivatives that the symbolic
-derivative tests compare with (tests/shared/VQExpression/VQExpressionDerivativesTest.cpp).
+derivative tests compare with (tests/shared/VQExpression/Expression/VQExpressionDerivativesTest.cpp).
 
 Made once with Debian's python3-sympy and committed, so the tests need
 neither Python nor sympy:

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Writes mt1998.txt: the first 1000 32-bit outputs of the MT19937 Mersenne
 Twister seeded as its 1998 reference code seeds it (sgenrand), for a few
-seeds (tests/shared/VQExpression/VQExpressionRandomTest.cpp).
+seeds (tests/shared/VQExpression/Expression/VQExpressionRandomTest.cpp).
 
 The seeding is written out here; the draws come from Python's own MT19937
 engine, handed that state, so the reference does not share code with the

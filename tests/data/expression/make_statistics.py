@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Writes statistics.txt, the reference values of the Student t, incomplete
 beta and row statistics functions of the expression language
-(tests/shared/VQExpression/VQExpressionListFunctionsTest.cpp).
+(tests/shared/VQExpression/Expression/VQExpressionListFunctionsTest.cpp).
 
 Made once with Debian's python3-scipy and python3-numpy and committed, so the
 tests need neither:

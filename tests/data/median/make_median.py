@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """Writes image.txt and stack.txt, the references of the median-filter tests
-(tests/shared/Arrays/VQUShortArrayMedianFilterTest.cpp).
+(tests/shared/Arrays/UShortArray/VQUShortArrayMedianFilterTest.cpp).
 
 Made once with Debian's python3-scipy (1.10) and committed, so the tests need
 neither Python nor scipy:

@@ -1,4 +1,4 @@
-#include "shared/Arrays/FloatArray/FloatArrayBridge.h"
+#include "shared/Arrays/FloatArrayBridge.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +44,7 @@ TEST(FloatArrayBridge, ReadsWritesAndSizesThroughHeapHandles) {
     MutableFloatArray_SetValueI(p, 100, 1);  // reported; lands in the spare element
     EXPECT_TRUE(reported("FloatArray(100) out of range [0,99]."));
     EXPECT_EQ(MutableFloatArray_ValueI(p, -1), 1);
-    FloatArray::outOfRange = 0;
+    VQArraySpareElement<float>() = 0;
 
     std::unique_ptr<DoubleArray> d(MutableFloatArray_ConvertToDouble(p));
     EXPECT_EQ((*d)(3, 4), 7);

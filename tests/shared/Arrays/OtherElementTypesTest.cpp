@@ -76,8 +76,8 @@ TEST(OtherElementTypes, BadIndexTextsAreCutPerType) {
         c.access();
         EXPECT_TRUE(reported(c.text)) << c.text << " got " << (messages().empty() ? "" : messages().front());
     }
-    EXPECT_EQ(IntegerArray::outOfRange, 4);
-    IntegerArray::outOfRange = 0;
+    EXPECT_EQ(VQArraySpareElement<int64_t>(), 4);
+    VQArraySpareElement<int64_t>() = 0;
 }
 
 TEST(OtherElementTypes, ArithmeticWrapsInTheElementType) {

@@ -1,4 +1,4 @@
-#include "shared/Arrays/ArrayOf.h"
+#include "shared/Arrays/Storage/ArrayOf.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include "shared/Arrays/DoubleArray/DoubleArray.h"
 #include "shared/Quartz/VQDrawingPathFromObj.h"
-#include "shared/Variables/2D/Path2D/VQContainerPath2D.h"
+#include "shared/Variables/2D/Containers/VQContainerPath2D.h"
 #include "tests/shared/Quartz/QuartzTestSupport.h"
 
 namespace {

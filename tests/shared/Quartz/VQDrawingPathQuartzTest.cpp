@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "shared/Arrays/DoubleArray/VQDoubleArrayContainer.h"
+#include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
 #include "shared/Quartz/VQDrawingPathQuartz.h"
 #include "shared/Quartz/VQDrawingPathShapes.h"
 #include "tests/shared/Quartz/QuartzTestSupport.h"

@@ -3,7 +3,7 @@
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "platform/PropertyList/SequentialArchive.h"
 #include "shared/Arrays/DoubleArray/DoubleArray.h"
-#include "shared/Arrays/DoubleArray/VQDoubleArrayContainer.h"
+#include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
 #include "shared/Quartz/VQDrawingBitmap.h"
 #include "shared/Quartz/VQDrawingGroup.h"
 #include "shared/Quartz/VQDrawingPathCollections.h"
@@ -13,7 +13,7 @@
 #include "shared/Quartz/VQDrawingPlaceholder.h"
 #include "shared/Quartz/VQDrawingQXG.h"
 #include "shared/Support/DataStorage/VQDataFileBinary.h"
-#include "shared/Variables/2D/Path2D/VQContainerPath2D.h"
+#include "shared/Variables/2D/Containers/VQContainerPath2D.h"
 #include "tests/shared/Quartz/QuartzTestSupport.h"
 
 #include <fstream>

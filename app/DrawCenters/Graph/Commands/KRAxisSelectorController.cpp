@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/Utilities/KROperationTable.h"
+#include "app/Utilities/Dependency/KROperationTable.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 namespace {

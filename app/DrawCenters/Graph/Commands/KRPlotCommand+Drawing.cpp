@@ -21,9 +21,9 @@
 #include "shared/Quartz/VQDrawingPathShapes.h"
 #include "shared/Variables/1D/Plot1D/VQContainerPlot1D.h"
 #include "shared/Variables/2D/Path2D/Path2DCrop.h"
-#include "shared/Variables/2D/Path2D/VQContainerPath2D.h"
-#include "shared/Variables/2D/PointCollection2D/VQContainerPointCollection2D.h"
-#include "shared/Variables/2D/Region2D/VQContainerRegion2D.h"
+#include "shared/Variables/2D/Containers/VQContainerPath2D.h"
+#include "shared/Variables/2D/Containers/VQContainerPointCollection2D.h"
+#include "shared/Variables/2D/Containers/VQContainerRegion2D.h"
 
 struct KRPlotCommand::Markers {
     PointsPtr mapped;  // none when no markers are drawn

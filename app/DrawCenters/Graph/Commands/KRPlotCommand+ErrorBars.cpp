@@ -10,11 +10,11 @@
 #include "app/InputControllers/KRColumnSelectorController.h"
 #include "app/InputControllers/KRNumberInputController.h"
 #include "app/InputControllers/KRPointInputController.h"
-#include "shared/Arrays/CharacterArray/VQCharacterArrayContainer.h"
-#include "shared/Arrays/DoubleArray/VQDoubleArrayContainer.h"
+#include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
+#include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
 #include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
 #include "shared/Quartz/VQDrawingGroup.h"
-#include "shared/Variables/2D/Point2D/VQContainerPoint2D.h"
+#include "shared/Variables/2D/Containers/VQContainerPoint2D.h"
 
 namespace {
 

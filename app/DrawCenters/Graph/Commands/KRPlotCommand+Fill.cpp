@@ -12,9 +12,9 @@
 #include "shared/Quartz/VQDrawingGroup.h"
 #include "shared/Quartz/VQDrawingPathFromObj.h"
 #include "shared/Variables/1D/Plot1D/VQContainerPlot1D.h"
-#include "shared/Variables/2D/Path2D/VQContainerPath2D+SeparateAndClose.h"
-#include "shared/Variables/2D/Path2D/VQContainerPath2D.h"
-#include "shared/Variables/2D/Region2D/VQContainerRegion2D.h"
+#include "shared/Variables/2D/Containers/VQContainerPath2D+SeparateAndClose.h"
+#include "shared/Variables/2D/Containers/VQContainerPath2D.h"
+#include "shared/Variables/2D/Containers/VQContainerRegion2D.h"
 
 namespace {
 

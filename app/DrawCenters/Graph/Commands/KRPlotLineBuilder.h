@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "shared/Arrays/ArrayOf.h"
+#include "shared/Arrays/Storage/ArrayOf.h"
 #include "shared/Classes/PointRecords.h"
 #include "shared/Variables/1D/Plot1D/Plot1D.h"
 

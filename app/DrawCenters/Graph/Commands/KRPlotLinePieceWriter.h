@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "core/Support/QXParallelChunks.h"
-#include "shared/Arrays/VQArrayMemory.h"
+#include "shared/Arrays/Storage/VQArrayMemory.h"
 #include "shared/Variables/1D/Plot1D/Plot1D.h"
 
 class KRPlotLinePieceWriter {

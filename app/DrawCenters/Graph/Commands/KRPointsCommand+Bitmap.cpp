@@ -4,12 +4,12 @@
 // out) is ever written. The choice between bitmap and markers is the one
 // the mapped points would give: the kept points are counted first.
 #include "app/DrawCenters/Graph/Commands/KRPointsCommand.h"
-#include "app/DrawCenters/Graph/Commands/KRPointsMarkersMapping.h"
+#include "app/DrawCenters/Graph/Commands/Markers/KRPointsMarkersMapping.h"
 #include "app/InputControllers/KRMenuInputController.h"
 #include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
 #include "shared/Quartz/VQDrawingGroup.h"
 #include "shared/Quartz/VQDrawingStyleCurve.h"
-#include "shared/Variables/2D/PointCollection2D/VQContainerPointCollection2D.h"
+#include "shared/Variables/2D/Containers/VQContainerPointCollection2D.h"
 
 std::optional<KRPointsCommand::Group> KRPointsCommand::bitmapFromCache(const VQ1DAdezDrawingInfo& info,
                                                                        const VQBoundingRange& crop) {

@@ -15,12 +15,12 @@
 #include "app/InputControllers/KRNumberInputController.h"
 #include "app/InputControllers/KRVariableSelectorController.h"
 #include "app/Variables/KRVariable.h"
-#include "shared/Arrays/CharacterArray/VQCharacterArrayContainer.h"
+#include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
 #include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
 #include "shared/Inputs/VQNumberFormatter.h"
 #include "shared/Quartz/VQDrawingGroup.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
-#include "shared/Variables/2D/PointCollection2D/VQContainerPointCollection2D.h"
+#include "shared/Variables/2D/Containers/VQContainerPointCollection2D.h"
 
 namespace {
 

@@ -19,13 +19,13 @@
 #include "app/InputControllers/KRPointInputController.h"
 #include "app/InputControllers/KRTokenInputController.h"
 #include "core/Support/QXCheckedConversion.h"
-#include "shared/Arrays/CharacterArray/VQCharacterArrayContainer.h"
+#include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
 #include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
 #include "shared/Quartz/Text/VQDrawingExpressionText.h"
 #include "shared/Quartz/VQDrawingGroup.h"
 #include "shared/Quartz/VQDrawingPathQuartz.h"
 #include "shared/Quartz/VQDrawingStyleCurve.h"
-#include "shared/Variables/2D/Point2D/VQContainerPoint2D.h"
+#include "shared/Variables/2D/Containers/VQContainerPoint2D.h"
 
 namespace {
 

@@ -13,14 +13,14 @@
 #include "app/InputControllers/KRTextInputController.h"
 #include "app/InputControllers/KRTokenInputController.h"
 #include "app/InputControllers/KRVariableSelectorController.h"
-#include "app/Variables/KRColorScheme.h"
-#include "app/Variables/KRColorSchemeSingleLine.h"
-#include "app/Variables/KRMarkerScheme.h"
+#include "app/Variables/Schemes/KRColorScheme.h"
+#include "app/Variables/Schemes/KRColorSchemeSingleLine.h"
+#include "app/Variables/Schemes/KRMarkerScheme.h"
 #include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
 #include "shared/Quartz/VQDrawingGroup.h"
 #include "shared/Quartz/VQDrawingStyleCurve.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
-#include "shared/Variables/2D/PointCollection2D/VQContainerPointCollection2D.h"
+#include "shared/Variables/2D/Containers/VQContainerPointCollection2D.h"
 
 namespace {
 

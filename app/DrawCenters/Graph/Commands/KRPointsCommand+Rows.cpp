@@ -12,12 +12,12 @@
 #include "app/InputControllers/KRMenuInputController.h"
 #include "app/InputControllers/KRNumberInputController.h"
 #include "core/Support/QXParallelChunks.h"
-#include "shared/Arrays/ArrayOf.h"
-#include "shared/Arrays/CharacterArray/VQCharacterArrayContainer.h"
-#include "shared/Arrays/DoubleArray/VQDoubleArrayContainer.h"
+#include "shared/Arrays/Storage/ArrayOf.h"
+#include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
+#include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
 #include "shared/Arrays/IntArray/IntArray.h"
 #include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
-#include "shared/Variables/2D/PointCollection2D/VQContainerPointCollection2D.h"
+#include "shared/Variables/2D/Containers/VQContainerPointCollection2D.h"
 
 namespace {
 constexpr double kInf = std::numeric_limits<double>::infinity();

@@ -3,10 +3,10 @@
 #include <cstring>
 #include <filesystem>
 
-#include "shared/Arrays/CharacterArray/VQCharacterArrayContainer.h"
-#include "shared/Arrays/DoubleArray/VQDoubleArrayContainer.h"
-#include "shared/Arrays/FloatArray/VQFloatArrayContainer.h"
-#include "shared/Arrays/IntArray/VQIntArrayContainer.h"
+#include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
+#include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
+#include "shared/Support/Misc/Container/VQFloatArrayContainer.h"
+#include "shared/Support/Misc/Container/VQIntArrayContainer.h"
 #include "shared/Support/DataStorage/VQDataFileEntry.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Variables/0D/Array/VQContainerArray.h"

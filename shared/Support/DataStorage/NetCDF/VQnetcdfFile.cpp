@@ -7,7 +7,7 @@
 #include <numeric>
 
 #include "platform/Compression/TextEncoding.h"
-#include "shared/Arrays/DoubleArray/VQDoubleArrayContainer.h"
+#include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
 #include "shared/Support/DataStorage/NetCDF/VQStupidLockForNETCDF.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 

@@ -8,7 +8,7 @@
 #include <limits>
 #include <map>
 
-#include "shared/Arrays/DoubleArray/VQDoubleArrayContainer.h"
+#include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Support/Misc/VQStringAdditions.h"
 #include "shared/Variables/0D/Array/VQContainerArray.h"

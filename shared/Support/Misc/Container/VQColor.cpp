@@ -1,7 +1,7 @@
 #include "shared/Support/Misc/Container/VQColor.h"
 
-#include "shared/Arrays/FloatArray/VQFloatArrayContainer.h"
-#include "shared/Support/DataStorage/VQDataStorage.h"
+#include "shared/Support/Misc/Container/VQFloatArrayContainer.h"
+#include "shared/Support/Misc/Container/VQDataStorage.h"
 
 namespace {
 

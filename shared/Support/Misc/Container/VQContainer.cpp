@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "shared/Support/DataStorage/VQDataStorage.h"
+#include "shared/Support/Misc/Container/VQDataStorage.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "platform/PropertyList/KeyedArchive.h"
 

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "platform/Digest/Base64.h"
-#include "shared/Support/DataStorage/VQDataStorage.h"
+#include "shared/Support/Misc/Container/VQDataStorage.h"
 
 bool VQNumberSaveIntoFileWithName(VQDataStorage& storage, double value, const std::string& name) {
     return storage.writeNumber(value, name);

@@ -1,6 +1,6 @@
 #include "shared/Variables/0D/Array/VQContainerArray.h"
 
-#include "shared/Arrays/DoubleArray/VQDoubleArrayContainer.h"
+#include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
 
 VQContainerArray::Ptr VQContainerArray::createWithArray(std::shared_ptr<VQArrayContainer> array) {
     if (!array) return nullptr;

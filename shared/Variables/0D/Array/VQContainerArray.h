@@ -3,7 +3,7 @@
 // form in which a typed array travels where the element type does not matter.
 #include <memory>
 
-#include "shared/Arrays/VQArrayContainer.h"
+#include "shared/Support/Misc/Container/VQArrayContainer.h"
 #include "shared/Support/Misc/Container/VQContainer.h"
 
 class VQContainerArray : public VQContainer {

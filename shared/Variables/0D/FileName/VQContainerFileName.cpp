@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "shared/Support/Errors/VQMessageCenter.h"
-#include "shared/Support/Temporary/VQTemporaryArea.h"
+#include "shared/Support/Errors/VQTemporaryArea.h"
 #include "shared/Variables/0D/FileName/VQContainerFileNameDownloadServer.h"
 
 namespace fs = std::filesystem;

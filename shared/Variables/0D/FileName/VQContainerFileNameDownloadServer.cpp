@@ -4,7 +4,7 @@
 
 #include "platform/Http/Http.h"
 #include "platform/RunLoop/RunLoop.h"
-#include "shared/Support/Temporary/VQTemporaryArea.h"
+#include "shared/Support/Errors/VQTemporaryArea.h"
 #include "shared/Variables/0D/FileName/VQContainerFolder.h"
 
 namespace fs = std::filesystem;

@@ -7,7 +7,7 @@
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/Text/AsciiCase.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
-#include "shared/Support/Temporary/VQTemporaryArea.h"
+#include "shared/Support/Errors/VQTemporaryArea.h"
 
 namespace fs = std::filesystem;
 

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "shared/Arrays/VQArrayContainer.h"
+#include "shared/Support/Misc/Container/VQArrayContainer.h"
 #include "shared/Classes/VQBoundingRange.h"
 #include "shared/Support/Misc/Container/VQContainer.h"
 

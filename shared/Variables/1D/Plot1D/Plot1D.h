@@ -16,7 +16,7 @@
 #include "shared/Arrays/CharacterArray/CharacterArray.h"
 #include "shared/Arrays/DoubleArray/DoubleArray.h"
 #include "shared/Arrays/FloatArray/FloatArray.h"
-#include "shared/Arrays/VQLock.h"
+#include "shared/Arrays/Storage/VQLock.h"
 #include "shared/Classes/VQBoundingRange.h"
 
 class Plot1D {

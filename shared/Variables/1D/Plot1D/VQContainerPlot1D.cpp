@@ -1,7 +1,7 @@
 #include "shared/Variables/1D/Plot1D/VQContainerPlot1D.h"
 
-#include "shared/Arrays/DoubleArray/VQDoubleArrayContainer.h"
-#include "shared/Support/DataStorage/VQDataStorage.h"
+#include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
+#include "shared/Support/Misc/Container/VQDataStorage.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/VariableClasses/VQVariableCachingInformation.h"
 #include "shared/Variables/1D/Plot1D/Plot1DArrayBuilder.h"

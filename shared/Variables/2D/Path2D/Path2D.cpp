@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#include "shared/Arrays/VQNumberOrder.h"
+#include "shared/Arrays/Storage/VQNumberOrder.h"
 #include "shared/Support/Errors/VQErrorEntry.h"
 
 namespace {

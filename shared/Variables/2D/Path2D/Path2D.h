@@ -13,7 +13,7 @@
 // (x1, y1, x2, y2) per directed segment.
 #include <atomic>
 
-#include "shared/Arrays/ArrayOf.h"
+#include "shared/Arrays/Storage/ArrayOf.h"
 #include "shared/Arrays/DoubleArray/DoubleArray.h"
 #include "shared/Classes/Box2D.h"
 #include "shared/Classes/PointRecords.h"

@@ -6,7 +6,7 @@
 // number identifies the content for caches (copies keep it).
 #include <cstdint>
 
-#include "shared/Arrays/ArrayOf.h"
+#include "shared/Arrays/Storage/ArrayOf.h"
 #include "shared/Arrays/DoubleArray/DoubleArray.h"
 #include "shared/Arrays/IntArray/IntArray.h"
 #include "shared/Classes/Box2D.h"

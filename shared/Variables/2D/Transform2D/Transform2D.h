@@ -4,7 +4,7 @@
 // perspective when Px or Py is not 0; points are then divided by
 // Px·x + Py·y + 1.
 #include "core/Variables/2D/QXTransform2D.h"
-#include "shared/Arrays/ArrayOf.h"
+#include "shared/Arrays/Storage/ArrayOf.h"
 #include "shared/Classes/PointRecords.h"
 
 struct _Transform2D {

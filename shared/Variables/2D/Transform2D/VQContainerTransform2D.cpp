@@ -1,7 +1,7 @@
 #include "shared/Variables/2D/Transform2D/VQContainerTransform2D.h"
 
-#include "shared/Arrays/DoubleArray/VQDoubleArrayContainer.h"
-#include "shared/Support/DataStorage/VQDataStorage.h"
+#include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
+#include "shared/Support/Misc/Container/VQDataStorage.h"
 #include "shared/Variables/VQContainerTextForm.h"
 
 std::string VQContainerTransform2D::description() const {

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "shared/Arrays/DoubleArray/VQDoubleArrayContainer.h"
-#include "shared/Support/DataStorage/VQDataStorage.h"
+#include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
+#include "shared/Support/Misc/Container/VQDataStorage.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Variables/2D/ShiftScale2D/VQContainerShiftScale2D.h"
 #include "shared/Variables/VQContainerTextForm.h"

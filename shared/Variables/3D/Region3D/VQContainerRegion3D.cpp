@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "shared/Arrays/DoubleArray/VQDoubleArrayContainer.h"
-#include "shared/Support/DataStorage/VQDataStorage.h"
+#include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
+#include "shared/Support/Misc/Container/VQDataStorage.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Variables/3D/Point3D/VQContainerPoint3D.h"
 #include "shared/Variables/3D/ShiftScale3D/VQContainerShiftScale3D.h"

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "app/DrawCenters/Graph/KRStyleSettingsGraph.h"
-#include "app/Utilities/KRHighQualityXGrid.h"
-#include "app/Utilities/KRHighQualityYGrid.h"
+#include "app/Utilities/HighQuality/KRHighQualityXGrid.h"
+#include "app/Utilities/HighQuality/KRHighQualityYGrid.h"
 #include "shared/Quartz/VQDrawingPathFromObj.h"
 #include "tests/app/DrawCenters/Graph/StyleSheetTestSupport.h"
 #include "tests/app/Utilities/SegmentTestSupport.h"

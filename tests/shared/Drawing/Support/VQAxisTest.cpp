@@ -3,7 +3,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "shared/Arrays/DoubleArray/VQDoubleArrayContainer.h"
+#include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
 #include "shared/Inputs/VQCurrencyFormatter.h"
 #include "shared/Inputs/VQNumberFormatterBase.h"
 #include "shared/Variables/0D/NumberList/VQContainerNumberList.h"

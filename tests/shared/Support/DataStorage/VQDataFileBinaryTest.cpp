@@ -9,7 +9,7 @@
 
 #include "QXBinTestSupport.h"
 #include "platform/Digest/Digest.h"
-#include "shared/Arrays/DoubleArray/VQDoubleArrayContainer.h"
+#include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
 #include "tests/support/TestSupport.h"
 
 using namespace qxbin_test;

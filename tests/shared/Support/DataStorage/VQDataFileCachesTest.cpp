@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "QXBinTestSupport.h"
-#include "shared/Support/DataStorage/VQContainerIncludes.h"
+#include "shared/Support/Misc/Container/VQContainerIncludes.h"
 #include "shared/Support/DataStorage/VQDataFileBinary.h"
 #include "shared/Support/DataStorage/VQDataFileReadingCache.h"
 #include "shared/Support/DataStorage/VQDataFileSavingCache.h"

@@ -7,8 +7,8 @@
 #include <mutex>
 
 #include "QXBinTestSupport.h"
-#include "shared/Support/DataStorage/VQContainerIncludes.h"
-#include "shared/Support/DataStorage/VQDataFileFormats.h"
+#include "shared/Support/Misc/Container/VQContainerIncludes.h"
+#include "shared/Support/DataStorage/Formats/VQDataFileFormats.h"
 #include "tests/support/TestSupport.h"
 
 using namespace qxbin_test;

@@ -6,9 +6,9 @@
 #include <fstream>
 
 #include "QXBinTestSupport.h"
-#include "shared/Support/DataStorage/VQContainerIncludes.h"
+#include "shared/Support/Misc/Container/VQContainerIncludes.h"
 #include "shared/Support/DataStorage/VQDataFileBinary.h"
-#include "shared/Support/DataStorage/VQDataFileFormats.h"
+#include "shared/Support/DataStorage/Formats/VQDataFileFormats.h"
 #include "shared/Support/DataStorage/VQDataFileMatBinary.h"
 #include "tests/support/TestSupport.h"
 

@@ -7,7 +7,7 @@
 
 #include "QXBinTestSupport.h"
 #include "shared/Support/DataStorage/VQDataFileBinary.h"
-#include "shared/Support/Temporary/VQTemporaryArea.h"
+#include "shared/Support/Errors/VQTemporaryArea.h"
 #include "tests/support/TestSupport.h"
 
 using namespace qxbin_test;

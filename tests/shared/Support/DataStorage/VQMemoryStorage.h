@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "shared/Arrays/CharacterArray/VQCharacterArrayContainer.h"
-#include "shared/Arrays/DoubleArray/VQDoubleArrayContainer.h"
-#include "shared/Arrays/FloatArray/VQFloatArrayContainer.h"
-#include "shared/Arrays/IntArray/VQIntArrayContainer.h"
-#include "shared/Arrays/ShortArray/VQShortArrayContainer.h"
-#include "shared/Arrays/UCharArray/VQUCharArrayContainer.h"
-#include "shared/Arrays/UShortArray/VQUShortArrayContainer.h"
-#include "shared/Support/DataStorage/VQDataStorage.h"
+#include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
+#include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
+#include "shared/Support/Misc/Container/VQFloatArrayContainer.h"
+#include "shared/Support/Misc/Container/VQIntArrayContainer.h"
+#include "shared/Support/Misc/Container/VQShortArrayContainer.h"
+#include "shared/Support/Misc/Container/VQUCharArrayContainer.h"
+#include "shared/Support/Misc/Container/VQUShortArrayContainer.h"
+#include "shared/Support/Misc/Container/VQDataStorage.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 class VQMemoryStorage : public VQDataStorage {

@@ -12,8 +12,8 @@
 #include "app/InputControllers/KRNumberInputController.h"
 #include "app/InputControllers/KRTokenInputController.h"
 #include "app/Views/KRFloatingAlert.h"
-#include "shared/Arrays/CharacterArray/VQCharacterArrayContainer.h"
-#include "shared/Arrays/DoubleArray/VQDoubleArrayContainer.h"
+#include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
+#include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
 #include "shared/Variables/1D/Plot1D/VQContainerPlot1D.h"
 #include "tests/app/DrawCenters/Graph/Commands/KRPlotCommandTestSupport.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "app/DrawCenters/Graph/Commands/KRPlotCommand_HighQuality_Points.h"
+#include "app/DrawCenters/Graph/Commands/Markers/KRPlotCommand_HighQuality_Points.h"
 #include "platform/ImageIO/BitmapImage.h"
 #include "shared/Quartz/VQDrawingBitmap.h"
 #include "tests/app/DrawCenters/Graph/Commands/KRPointsCommandTestSupport.h"

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "app/DrawCenters/Graph/Commands/KRPlotCommand_HighQuality_Points.h"
+#include "app/DrawCenters/Graph/Commands/Markers/KRPlotCommand_HighQuality_Points.h"
 #include "app/InputControllers/KRVariableSelectorController.h"
-#include "app/Variables/KRColorScheme.h"
+#include "app/Variables/Schemes/KRColorScheme.h"
 #include "app/InputControllers/KRTokenInputController.h"
-#include "app/Variables/KRColorSchemeSingleLine.h"
+#include "app/Variables/Schemes/KRColorSchemeSingleLine.h"
 #include "shared/Quartz/VQDrawingBitmap.h"
 #include "tests/app/DrawCenters/Graph/Commands/KRPointsCommandTestSupport.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/DrawCenters/Graph/Commands/KRDrawingCommand.h"
-#include "app/DrawCenters/Shared/KRPropertyListGroup.h"
+#include "app/DrawCenters/Shared/SerialRemap/KRPropertyListGroup.h"
 #include "app/InputControllers/KRButtonInputController.h"
 #include "app/InputControllers/KRTextInputController.h"
 #include "tests/app/DrawCenters/Graph/GraphTestSupport.h"

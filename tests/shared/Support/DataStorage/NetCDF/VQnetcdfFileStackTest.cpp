@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "NetCDFTestSupport.h"
-#include "shared/Arrays/DoubleArray/VQDoubleArrayContainer.h"
+#include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
 #include "tests/support/TestSupport.h"
 
 using namespace netcdf_test;

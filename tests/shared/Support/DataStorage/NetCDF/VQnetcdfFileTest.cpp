@@ -6,12 +6,12 @@
 #include <sstream>
 
 #include "NetCDFTestSupport.h"
-#include "shared/Arrays/CharacterArray/VQCharacterArrayContainer.h"
-#include "shared/Arrays/DoubleArray/VQDoubleArrayContainer.h"
-#include "shared/Arrays/FloatArray/VQFloatArrayContainer.h"
-#include "shared/Arrays/IntArray/VQIntArrayContainer.h"
+#include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
+#include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
+#include "shared/Support/Misc/Container/VQFloatArrayContainer.h"
+#include "shared/Support/Misc/Container/VQIntArrayContainer.h"
 #include "shared/Support/DataStorage/NetCDF/VQDataFileNetCDF.h"
-#include "shared/Support/DataStorage/VQDataFileFormats.h"
+#include "shared/Support/DataStorage/Formats/VQDataFileFormats.h"
 #include "shared/Variables/0D/Array/VQContainerArray.h"
 #include "shared/Variables/1D/Range/VQContainerRange.h"
 #include "tests/support/TestSupport.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shared/Arrays/FloatArray/VQFloatArrayContainer.h"
+#include "shared/Support/Misc/Container/VQFloatArrayContainer.h"
 #include "tests/shared/Support/DataStorage/VQMemoryStorage.h"
 #include "tests/shared/Variables/PlaneTextSupport.h"
 

@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "platform/RunLoop/RunLoop.h"
-#include "shared/Support/Temporary/VQTemporaryArea.h"
+#include "shared/Support/Errors/VQTemporaryArea.h"
 #include "shared/Variables/0D/FileName/VQContainerFileNameDownloadServer.h"
 #include "shared/Variables/0D/FileName/VQContainerFolder.h"
 #include "tests/shared/Arrays/VQContainerTestSupport.h"

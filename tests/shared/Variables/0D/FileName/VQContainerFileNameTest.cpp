@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "shared/Support/Temporary/VQTemporaryArea.h"
+#include "shared/Support/Errors/VQTemporaryArea.h"
 #include "tests/shared/Arrays/VQContainerTestSupport.h"
 
 namespace fs = std::filesystem;

@@ -10,7 +10,7 @@
 #include "platform/Archive/Archive.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/Settings/Settings.h"
-#include "shared/Support/Temporary/VQTemporaryArea.h"
+#include "shared/Support/Errors/VQTemporaryArea.h"
 #include "shared/Variables/0D/FileName/VQContainerFileName.h"
 #include "tests/shared/Arrays/VQContainerTestSupport.h"
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "shared/Arrays/DoubleArray/VQDoubleArrayContainer.h"
-#include "shared/Arrays/FloatArray/VQFloatArrayContainer.h"
-#include "shared/Arrays/IntArray/VQIntArrayContainer.h"
-#include "shared/Arrays/ShortArray/VQShortArrayContainer.h"
+#include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
+#include "shared/Support/Misc/Container/VQFloatArrayContainer.h"
+#include "shared/Support/Misc/Container/VQIntArrayContainer.h"
+#include "shared/Support/Misc/Container/VQShortArrayContainer.h"
 #include "shared/Support/DataStorage/VQDataFile.h"
 #include "shared/Variables/0D/Array/VQContainerArray.h"
 #include "tests/shared/Support/DataStorage/VQMemoryStorage.h"

@@ -1,7 +1,7 @@
 #include <cmath>
 #include <limits>
 
-#include "shared/Arrays/DoubleArray/VQDoubleArrayContainer.h"
+#include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
 #include "shared/Variables/1D/Plot1D/VQContainerPlot1D.h"
 #include "shared/Variables/1D/Range/VQContainerRange.h"
 #include "tests/shared/Variables/1D/Plot1D/Plot1DTestSupport.h"

@@ -1,10 +1,10 @@
 #include <cmath>
 #include <limits>
 
-#include "shared/Arrays/DoubleArray/VQDoubleArrayContainer.h"
+#include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
 #include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
 #include "shared/Variables/1D/Plot1D/VQContainerPlot1D.h"
-#include "shared/Variables/2D/Path2D/VQContainerPath2D.h"
+#include "shared/Variables/2D/Containers/VQContainerPath2D.h"
 #include "tests/shared/Variables/1D/Plot1D/Plot1DTestSupport.h"
 
 using namespace plot_test;

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "shared/Arrays/DoubleArray/VQDoubleArrayContainer.h"
+#include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
 #include "tests/shared/Support/DataStorage/VQMemoryStorage.h"
 #include "tests/shared/Variables/1D/Plot1D/Plot1DTestSupport.h"
 

@@ -1,0 +1,124 @@
+#pragma once
+// Reads a plain (uncompressed, UTF-8) delimited text file on every processor
+// the process may run on, with exactly the records the line-by-line import
+// makes of it: the file is read in large blocks, each block starts at a line
+// end, its records are split on a thread of its own into one packed cell
+// stream per column, and the blocks are joined in order.
+//
+// A block's first line may lie inside a quoted value that an earlier line
+// opened (a quoted value may hold line ends). Each block is therefore read
+// as if it started a record, and when the blocks are joined, a block whose
+// start was swallowed by the record before it is read again from where that
+// record really ended. So the records never depend on where the blocks were
+// cut.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/DataTable/Columns/KRColumnArrays.h"
+#include "app/DataTable/Import/KRImportLines.h"
+
+class VQProgress;
+
+// How files are cut and run; the defaults suit the machine, tests set them.
+struct KRDelimitedParallelTuning {
+    int64_t smallestFile = 1 << 20;  // smaller files are read line by line
+    int64_t blockBytes = 0;          // 0: chosen from the file's size and the processors
+    std::vector<int64_t> cuts;       // given block starts (before moving to a line start)
+    int threads = 0;                 // 0: the processors this process may run on
+    int64_t availableMemory = -1;    // -1: asked of the system
+    int64_t readBytes = 0;           // 0: the file is read 8 MB at a time
+    int64_t releaseBytes = 8 << 20;  // the text read for the last time is given back in such steps
+    // Called after each piece of the file was read, with where it ended;
+    // tests change the file here.
+    std::function<void(int64_t)> afterRead;
+};
+
+class KRDelimitedParallelReader {
+public:
+    enum class Outcome {
+        Read,         // the records are ready
+        NotSuitable,  // the line-by-line import must read this file (nothing was reported)
+        Refused,      // the file cannot be read; a message says why
+        Stopped       // the user stopped the reading before the first block was done
+    };
+    enum class CellKind { Numbers, Texts, Dates };
+    // The joined cells of one column: NUL-terminated cells with their
+    // starts (one more than the rows); number columns also get each cell's
+    // number and whether the cell was a plain number. The starts fit the
+    // cells (they are written so; a block that does not end where the next
+    // begins fails the assembly), and whether any cell holds a comma was
+    // looked for on the reading threads.
+    // A number column whose cells are all plain fixed-point numbers or empty
+    // gets no cells and starts but each cell's count of decimals
+    // (KRFixedDecimals), the texts being the numbers written so.
+    struct Column {
+        krcol::Bytes bytes;
+        krcol::Bytes decimals;
+        krcol::Offsets offsets;
+        krcol::Numbers numbers;
+        krcol::Bytes plain;
+        bool hasComma = false;
+    };
+
+    static KRDelimitedParallelTuning& tuning();
+    static void resetTuningForTesting();
+    // Whether this reader reads `path`: a plain file, not gzip, not UTF-16,
+    // of at least the smallest size.
+    static bool suits(const std::string& path);
+
+    // `skipRecords` records at the start are read (they count in the
+    // report) but make no rows: the title row.
+    KRDelimitedParallelReader(std::string path, KRImportSeparator separator, int64_t skipRecords,
+                              VQProgress* progress);
+    ~KRDelimitedParallelReader();
+    KRDelimitedParallelReader(const KRDelimitedParallelReader&) = delete;
+    KRDelimitedParallelReader& operator=(const KRDelimitedParallelReader&) = delete;
+
+    Outcome read();
+
+    // After a successful read: the columns the records reach, the first
+    // value each column got (it decides the kind of a new column), the rows.
+    size_t columnCount() const;
+    const std::string& firstValue(size_t column) const;
+    int64_t rows() const;
+    // Sets what the reading found (bytes that are not UTF-8, quotes left
+    // open, rows of uneven width, a stop) in `report`.
+    void fillReport(KRImportReport& report) const;
+
+    // The columns (`kinds` has one entry per column), each written in one
+    // piece from all blocks at once; trailing empty cells are dropped and
+    // the cells of number columns cleaned as the column cleans imported
+    // text. Only the report stays with the reader afterwards.
+    std::vector<Column> assemble(const std::vector<CellKind>& kinds);
+
+    struct Block;  // one block's byte range and what it read
+
+private:
+    bool readFile();
+    bool findBlockStarts();
+    bool scanLines();
+    void parseBlocks();
+    void joinBlocks();
+    void countRecords(size_t b, int64_t from, int64_t firstLine);
+    // Runs task(0) … task(count - 1) on the processors, reporting progress
+    // from `from` to `to`; with `mayStop` the user's stop request ends it
+    // between tasks (false is then answered).
+    bool runOnThreads(size_t count, float from, float to, bool mayStop, const std::function<void(size_t)>& task);
+    void refuse(const std::string& title, const std::string& text);
+
+    std::string path_;
+    KRImportSeparator separator_;
+    char decimalSeparator_;
+    int64_t skipRecords_;
+    VQProgress* progress_;
+    std::unique_ptr<char[]> text_;
+    int64_t size_ = 0;
+    int threads_ = 1;
+    std::vector<std::unique_ptr<Block>> blocks_;
+    size_t usedBlocks_ = 0;  // blocks kept (all, unless the reading was stopped)
+    bool stopped_ = false;
+};

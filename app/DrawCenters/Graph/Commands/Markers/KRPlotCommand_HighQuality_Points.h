@@ -1,0 +1,58 @@
+#pragma once
+// The redraw objects that marker drawings carry: asked to render magnified,
+// they build the same markers again from the same arguments, sharp at the
+// new scale, for the points that stay visible.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "app/DrawCenters/Graph/Commands/Markers/KRPointsMarkers.h"
+#include "app/DrawCenters/Graph/Commands/Markers/KRPointsMarkersMapping.h"
+#include "shared/Quartz/VQDrawingGroup.h"
+
+class KRPlotCommand_HighQuality_Points : public VQDrawingHighQualityCallback {
+public:
+    static std::shared_ptr<KRPlotCommand_HighQuality_Points> createWithPoints(
+        const KRPointsMarkers::Points& points, int64_t type, double size, const KRPointsMarkers::Values& radius,
+        double scale, bool sizeIsRadius, const KRPointsMarkers::Style& style, const KRPointsMarkers::Style& fillStyle,
+        const VQRect& drawRect);
+    // The same for data points that are mapped only when a magnified
+    // drawing is asked for (markers of one size).
+    static std::shared_ptr<KRPlotCommand_HighQuality_Points> createWithDataPoints(
+        const KRPointsMarkers::Points& dataPoints, const KRPointsMarkersMapping& mapping, int64_t type, double size,
+        double scale, bool sizeIsRadius, const KRPointsMarkers::Style& style, const KRPointsMarkers::Style& fillStyle,
+        const VQRect& drawRect);
+
+    // Points mapped by x → (x − p)·s + q, cropped to R padded by the marker size.
+    VQDrawingBasic::Ptr scaleBy(double s, _Point2D p, _Point2D q, const VQRect& R) const override;
+    std::string description() const override { return "markers"; }
+
+    // Drawing coordinates, or data coordinates when there is a mapping.
+    KRPointsMarkers::Points points;
+    std::optional<KRPointsMarkersMapping> mapping;
+    int64_t type = 0;
+    double size = 0;
+    KRPointsMarkers::Values radius;
+    double scale = 1;
+    bool sizeIsRadius = true;
+    KRPointsMarkers::Style style, fillStyle;
+    VQRect drawRect{};
+};
+
+class KRPlotCommand_HighQuality_VaryPoints : public VQDrawingHighQualityCallback {
+public:
+    VQDrawingBasic::Ptr scaleBy(double s, _Point2D p, _Point2D q, const VQRect& R) const override;
+    std::string description() const override { return "varying markers"; }
+
+    KRPointsMarkers::Points points;
+    KRPointsMarkers::Style style, fillStyle;
+    KRColorForIndex colorLines, fillColor;
+    double markerSize = 0;
+    KRPointsMarkers::Values markerRadius;
+    double scale = 1;
+    bool sizeIsRadius = true;
+    int64_t markerType = 0;
+    std::vector<int> markerList;
+    std::shared_ptr<VQIntArrayContainer> markerVariableList;
+};

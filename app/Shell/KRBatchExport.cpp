@@ -1,0 +1,68 @@
+#include "app/Shell/KRBatchExport.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include "app/Shell/KRCommandLineArguments.h"
+#include "platform/Text/AsciiCase.h"
+#include "shared/VQExpression/Expression/VQExpression.h"
+
+float KRLeadingFloat(const std::string& text) {
+    size_t start = text.find_first_not_of(" \t\n");
+    if (start == std::string::npos) return 0;
+    const char* first = text.data() + start;
+    if (*first == '+') ++first;
+    float value = 0;
+    auto result = std::from_chars(first, text.data() + text.size(), value);
+    return result.ec == std::errc() ? value : 0;
+}
+
+double KRScaleFromDPI(const std::string& text, double fallback) {
+    VQExprValue dpi = VQExpression::evaluateNumberFromString(text);
+    if (!dpi.isNumber() || !std::isfinite(dpi.doubleValue())) return fallback;
+    double scale = dpi.doubleValue() / 72.0;
+    if (!(scale > 0)) return fallback;
+    return std::min(scale, 500.0);
+}
+
+namespace {
+
+double bitmapScale(const std::map<std::string, std::string>& switches) {
+    auto it = switches.find("dpi");
+    return it == switches.end() ? 1 : KRScaleFromDPI(it->second, 1);
+}
+
+}  // namespace
+
+KRBatchExportOptions KRBatchExportOptionsFromSwitches(const std::map<std::string, std::string>& switches,
+                                                      std::pair<double, double> drawingSize) {
+    KRBatchExportOptions options;
+    auto alpha = switches.find("alpha");
+    options.transparency = alpha != switches.end() && (alpha->second.empty() || platform::asciiLowercase(alpha->second) == "yes");
+    options.width = drawingSize.first > 0 ? drawingSize.first : 400;
+    options.height = drawingSize.second > 0 ? drawingSize.second : 200;
+    options.scale = bitmapScale(switches);
+    options.smoothing = switches.count("nosmoothing") == 0;
+    auto quality = switches.find("quality");
+    options.quality = quality == switches.end() ? 0.8 : KRLeadingFloat(quality->second);
+    return options;
+}
+
+std::string KRFlaggedExportPaths::plainComponent(const std::string& name, int graphNumber) {
+    std::string plain;
+    for (char c : name) plain += (c == '/' || c == '\0') ? '_' : c;
+    // A name of dots alone would climb out of the folder or name it.
+    if (plain.find_first_not_of('.') == std::string::npos) plain.clear();
+    if (plain.empty()) plain = "Untitled " + std::to_string(graphNumber + 1);
+    return plain;
+}
+
+std::string KRFlaggedExportPaths::basePathFor(const std::string& graphName, int graphNumber) {
+    std::string name = plainComponent(graphName, graphNumber);
+    std::string candidate = name;
+    for (int n = 2; used_.count(candidate); ++n) candidate = name + " " + std::to_string(n);
+    used_.insert(candidate);
+    if (folder_.empty()) return candidate;
+    return folder_.back() == '/' ? folder_ + candidate : folder_ + "/" + candidate;
+}

@@ -1,0 +1,233 @@
+#include "app/Shell/KRCommandLine.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <sstream>
+
+#include "app/Shell/KRBatchDocument.h"
+#include "app/Shell/KRBatchExport.h"
+#include "app/Shell/KRCommandLineHelp.h"
+#include "app/Shell/KRPreferencesController.h"
+#include "app/Shell/KRWorkTicket.h"
+#include "platform/Text/AsciiCase.h"
+
+namespace {
+
+const char* const kAccessHint = "In Ambrel, go into Preferences and add read/write access as needed";
+
+bool fileExists(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::exists(path, ec);
+}
+
+std::vector<std::string> splitFormats(const std::string& list) {
+    std::vector<std::string> formats;
+    std::stringstream in(platform::asciiLowercase(list));
+    for (std::string item; std::getline(in, item, ',');) formats.push_back(item);
+    return formats;
+}
+
+// Writes one graphic file of the current graph; false when nothing was written.
+bool exportFile(KRBatchDocument& document, const KRCommandLineArguments& job, const std::string& path,
+                std::ostream& out) {
+    KRBatchExportOptions options = KRBatchExportOptionsFromSwitches(job.switches, document.drawingViewSize());
+    std::string error;
+    if (document.exportCurrentGraph(path, KRLoweredEnding(path), options, &error)) return true;
+    out << "ambrl: Nothing was written to \"" << path << "\": " << error << "\n";
+    return false;
+}
+
+// The folder of a flagged export: the switch's value against the job's
+// current directory, or that directory itself when the value is empty.
+std::string flaggedFolder(const KRCommandLineArguments& job, const std::string& cwd) {
+    std::filesystem::path folder(job.switches.at("flagged"));
+    if (folder.empty()) return cwd;
+    return folder.is_absolute() ? folder.string() : (std::filesystem::path(cwd) / folder).string();
+}
+
+// Makes the folder and any missing folders above it; answers why not when it
+// cannot. A file standing where a folder is needed is named, since the
+// system's own "Not a directory" does not say which part of the path is wrong.
+std::optional<std::string> makeFolder(const std::filesystem::path& folder) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    for (fs::path part = folder; !part.empty(); part = part.parent_path()) {
+        fs::file_status status = fs::status(part, ec);
+        if (fs::exists(status)) {
+            if (!fs::is_directory(status)) return "\"" + part.string() + "\" is a file, not a folder";
+            break;
+        }
+        if (part == part.parent_path()) break;
+    }
+    fs::create_directories(folder, ec);
+    if (ec) return ec.message();
+    return std::nullopt;
+}
+
+bool exportFlagged(KRBatchDocument& document, const KRCommandLineArguments& job, const std::string& folder,
+                   std::ostream& out) {
+    std::string formatList = job.switchValue("format").value_or("");
+    std::vector<std::string> formats = splitFormats(formatList.empty() ? "pdf" : formatList);
+    KRFlaggedExportPaths paths(folder);
+    bool ok = true;
+    for (int number : document.flaggedGraphNumbers()) {
+        document.selectGraphNumber(number);
+        std::string base = paths.basePathFor(document.nameOfGraph(), number);
+        for (const auto& format : formats) ok = exportFile(document, job, base + "." + format, out) && ok;
+    }
+    return ok;
+}
+
+// Help, nothing to do, access refusals and the hand-off; answers the exit
+// status when the run ends here.
+std::optional<int> earlyExit(const KRCommandLineArguments& job, const std::string& cwd, const std::string& ticketFolder,
+                             std::ostream& out) {
+    for (const char* key : {"help", "-help", "?", "-?"}) {
+        if (auto topic = job.switchValue(key)) {
+            KRPrintCommandLineHelp(*topic, out);
+            out << "\n";
+            return 0;
+        }
+    }
+    if (!job.templatePath && job.dataFiles.empty()) {
+        out << "Need to specify at least a Ambrel file or a data file.\n"
+            << "Use the flag -? to get more help.\n";
+        return 0;
+    }
+    auto output = job.output();
+    if (output) {
+        auto& prefs = KRPreferencesController::sharedPreferences();
+        if (!prefs.haveWriteAccessTo(*output)) {
+            out << "Need write access to the file " << *output << "\n" << kAccessHint << "\n";
+            return 0;
+        }
+        prefs.allowAccessTo(*output);
+    }
+    if (job.accessFailure) {
+        out << kAccessHint << "\n";
+        return 0;
+    }
+    if (!output && !job.hasSwitch("flagged")) {
+        PropertyList ticket = KRWorkTicket::content(job.templatePath, job.switches, job.dataFiles, job.variables,
+                                                    job.colourSchemes, cwd);
+        std::string error;
+        int status = KRWorkTicket::openFile(ticketFolder, ticket, &error);
+        if (status != 1) out << "ambrl: The job could not be handed to Ambrel: " << error << "\n";
+        return status;
+    }
+    if (!job.templatePath) {
+        out << "ambrl: Need to specify a Ambrel file -script pathname. -? for more help\n";
+        return 1;
+    }
+    if (!fileExists(*job.templatePath)) {
+        out << "ambrl: The Ambrel file \"" << *job.templatePath << "\" could not be found\n";
+        return 1;
+    }
+    // There is no movie writer: "mov" is refused like any unknown ending
+    // rather than accepted and left unwritten.
+    if (output && (!KRIsAcceptedOutputEnding(KRLoweredEnding(*output)) || KRLoweredEnding(*output) == "mov")) {
+        out << "ambrl: Unsupported file extension for \"" << *output << "\".  Use -? to see full list\n";
+        return 1;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+KRProgramMode KRChooseProgramMode(const std::vector<std::string>& args) {
+    KRProgramMode mode;
+    mode.batch = args.size() > 1 && args[1] == "-cmdline";
+    for (const auto& argument : args) {
+        if (platform::asciiLowercase(argument) == "-timing") {
+            mode.printTiming = true;
+            break;
+        }
+    }
+    if (!mode.batch) {
+        for (const auto& argument : args) {
+            std::string lowered = platform::asciiLowercase(argument);
+            if (lowered == "-script" || lowered == "-file") mode.batch = true;
+        }
+    }
+    return mode;
+}
+
+std::unique_ptr<KRBatchDocument> KROpenGraphDocument(const KRCommandLineArguments& job, std::ostream& out,
+                                                     bool* failed) {
+    std::string error;
+    auto document = KRBatchDocument::open(*job.templatePath, &error);
+    if (!document) {
+        out << "ambrl: The Ambrel file \"" << *job.templatePath << "\" could not be opened: " << error << "\n";
+        return nullptr;
+    }
+    std::vector<int> open = document->displayedColumnIndexesExceptRowNumber();
+    std::optional<std::string> sheet = job.switchValue("sheet");
+    for (const auto& path : job.dataFiles) {
+        if (!fileExists(path)) {
+            out << "ambrl: Could not find the file \"" << path << "\"\n";
+            *failed = true;
+            continue;
+        }
+        auto filled = document->importFile(path, open, sheet, &error);
+        if (!filled) {
+            out << "ambrl: The file \"" << path << "\" could not be imported: " << error << "\n";
+            *failed = true;
+            continue;
+        }
+        // The next file fills the columns that are still open.
+        std::erase_if(open, [&](int column) {
+            return std::find(filled->begin(), filled->end(), column) != filled->end();
+        });
+    }
+    document->recomputeNumberOfRows();
+    auto width = job.switchValue("width");
+    auto height = job.switchValue("height");
+    if (width || height) {
+        auto [w, h] = document->drawingViewSize();
+        if (width) w = KRLeadingFloat(*width);
+        if (height) h = KRLeadingFloat(*height);
+        document->setDrawingViewSize(w, h);
+    }
+    for (const auto& [name, value] : job.variables) document->changeParameter(name, value);
+    document->overwriteColorSchemesFromCommandLine(job.colourSchemes);
+    return document;
+}
+
+int KRCommandLine(const std::vector<std::string>& args, const std::string& currentDirectory,
+                  const std::string& ticketFolder, std::ostream& out) {
+    KRCommandLineArguments job = KRCommandLineArguments::read(args, currentDirectory, out);
+    if (auto status = earlyExit(job, currentDirectory, ticketFolder, out)) return *status;
+
+    // The flagged graphs' folder is made before the data are read, so that a
+    // folder that cannot be made ends the job before a long import.
+    std::string folder;
+    if (job.hasSwitch("flagged")) {
+        folder = flaggedFolder(job, currentDirectory);
+        // An unknown current directory leaves the paths relative, as they were given.
+        if (auto why = folder.empty() ? std::nullopt : makeFolder(folder)) {
+            out << "ambrl: The folder \"" << folder << "\" for the flagged graphs could not be made: " << *why
+                << "\n";
+            return 1;
+        }
+    }
+    bool failed = false;
+    auto document = KROpenGraphDocument(job, out, &failed);
+    if (!document) return 1;
+    if (job.hasSwitch("flagged")) {
+        failed = !exportFlagged(*document, job, folder, out) || failed;
+    } else {
+        std::string output = *job.output();
+        if (KRLoweredEnding(output) == "ambrl") {
+            std::string error;
+            if (!document->writeDocument(output, &error)) {
+                out << "ambrl: The document could not be saved to \"" << output << "\": " << error << "\n";
+                failed = true;
+            }
+        } else {
+            failed = !exportFile(*document, job, output, out) || failed;
+        }
+    }
+    document->disconnectBeforeClosing();
+    return failed ? 1 : 0;
+}

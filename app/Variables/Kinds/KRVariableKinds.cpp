@@ -1,0 +1,32 @@
+#include "app/Variables/Kinds/KRVariableKinds.h"
+
+#include "app/Variables/Kinds/KRFontStyle.h"
+#include "app/Variables/Kinds/KRParameterDate.h"
+#include "app/Variables/Kinds/KRParameterSlider.h"
+#include "app/Variables/Kinds/KRParameterString.h"
+#include "app/Variables/Kinds/KRParameterValue.h"
+#include "app/Variables/Kinds/KRVariableCollapserOpen.h"
+#include "app/Variables/Kinds/KRVariableTextBlock.h"
+#include "app/Variables/KRVariableRegistry.h"
+
+void KRVariableKinds::registerBuiltIn() {
+    KRVariableRegistry& registry = KRVariableRegistry::shared();
+    registry.registerParameterKind("Value", [](KRDocumentLink* d) { return KRParameterValue::createValueFor(d); });
+    registry.registerParameterKind("String", [](KRDocumentLink* d) { return KRParameterString::createStringFor(d); });
+    registry.registerParameterKind("Slider", [](KRDocumentLink* d) { return KRParameterSlider::createSliderFor(d); });
+    registry.registerParameterKind("Date", [](KRDocumentLink* d) { return KRParameterDate::createDateFor(d); });
+    registry.registerVariableType("Text Block", [](KRDocumentLink* d, const PropertyList& p) {
+        auto block = KRVariableTextBlock::createEmptyFor(d);
+        block->fillFromPropertyList(p);
+        return block;
+    });
+    registry.registerVariableType("Open Collapser", [](KRDocumentLink* d, const PropertyList& p) {
+        auto marker = KRVariableCollapserOpen::createEmptyFor(d);
+        marker->fillFromPropertyList(p);
+        return marker;
+    });
+    // A group end has nothing to read.
+    registry.registerVariableType("Close Collapser",
+                                  [](KRDocumentLink* d, const PropertyList&) { return KRVariableCollapserClose::createEmptyFor(d); });
+    registry.registerVariableKey("Color", [](KRDocumentLink* d, const PropertyList& p) { return KRFontStyle::createFor(d, p); });
+}

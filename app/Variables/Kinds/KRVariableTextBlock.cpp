@@ -1,0 +1,87 @@
+#include "app/Variables/Kinds/KRVariableTextBlock.h"
+
+#include "app/Utilities/Dependency/KROperationTable.h"
+#include "shared/Support/Errors/VQMessageCenter.h"
+
+namespace {
+const KROperationTable<KRVariableTextBlock>& operations() {
+    static const KROperationTable<KRVariableTextBlock> table{
+        {"setFromDict:", [](KRVariableTextBlock& b, const PropertyList& a) { b.setFromDict(a); }},
+    };
+    return table;
+}
+}  // namespace
+
+std::shared_ptr<KRVariableTextBlock> KRVariableTextBlock::createEmptyFor(KRDocumentLink* document) {
+    auto block = std::make_shared<KRVariableTextBlock>();
+    block->setDocument(document);
+    return block;
+}
+
+PropertyList KRVariableTextBlock::state() const {
+    PropertyList s = PropertyList::dictionary();
+    s.set("Content", PropertyList::string(currentContentString_));
+    s.set("Height", PropertyList::real(hForText_));
+    return s;
+}
+
+void KRVariableTextBlock::setFromDict(const PropertyList& newState) {
+    recordUndoFor(*this, "setFromDict:", state());
+    if (const PropertyList* content = newState.get("Content"); content && content->isString())
+        currentContentString_ = content->asString();
+    if (const PropertyList* height = newState.get("Height"); height && height->isNumber())
+        hForText_ = height->asReal();
+}
+
+void KRVariableTextBlock::beginTextEditing() {
+    textBeforeEdit_ = currentContentString_;
+    liveText_ = currentContentString_;
+}
+
+void KRVariableTextBlock::textDidChange(const std::string& liveText) {
+    if (!liveText_) beginTextEditing();
+    liveText_ = liveText;
+}
+
+void KRVariableTextBlock::endTextEditing() {
+    if (!liveText_) return;
+    std::string text = *liveText_;
+    liveText_.reset();
+    if (text == textBeforeEdit_) return;
+    insideUndoStream([&] {
+        PropertyList before = state();
+        before.set("Content", PropertyList::string(textBeforeEdit_));
+        recordUndoFor(*this, "setFromDict:", before);
+        setContentString(text);
+    });
+}
+
+PropertyList KRVariableTextBlock::propertyList(const PropertyList& context) {
+    PropertyList dict = KRVariable::propertyList(context);
+    dict.set("Text String", PropertyList::string(liveText_ ? *liveText_ : currentContentString_));
+    dict.set("Height", PropertyList::real(hForText_));
+    return dict;
+}
+
+void KRVariableTextBlock::fillFromPropertyList(const PropertyList& dictionary) {
+    if (!dictionary.isDictionary()) return;
+    KRVariable::fillFromPropertyList(dictionary);
+    const PropertyList* text = dictionary.get("Text String");
+    if (text && text->isString()) {
+        currentContentString_ = text->asString();
+    } else {
+        VQMessageCenter::addMessage(std::nullopt);
+        currentContentString_.clear();
+    }
+    const PropertyList* height = dictionary.get("Height");
+    hForText_ = height && height->isNumber() ? height->asReal() : 0;
+    if (!(hForText_ >= 2)) hForText_ = kDefaultHeight;
+}
+
+bool KRVariableTextBlock::answersOperation(const std::string& operation) const {
+    return operations().contains(operation) || KRVariable::answersOperation(operation);
+}
+
+bool KRVariableTextBlock::performOperation(const std::string& operation, const PropertyList& argument) {
+    return operations().perform(*this, operation, argument) || KRVariable::performOperation(operation, argument);
+}

@@ -1,0 +1,74 @@
+#include <algorithm>
+
+#include "app/InputControllers/KRMenuInputController.h"
+#include "app/InputControllers/KRNumberInputController.h"
+#include "app/InputControllers/KRRangeInputController.h"
+#include "app/InputControllers/KRTextInputController.h"
+#include "app/Variables/Schemes/KRMarkerScheme.h"
+
+KRMarkerSchemeSingleLine::KRMarkerSchemeSingleLine()
+    : title_(std::make_shared<KRTextInputController>("")), pointStyle_(std::make_shared<KRMenuInputController>(2)) {}
+
+KRMarkerSchemeSingleLine::~KRMarkerSchemeSingleLine() = default;
+
+std::vector<KRInputController*> KRMarkerSchemeSingleLine::lineInputs() const {
+    return {title_.get(), type_.get(), pointStyle_.get(), value_.get(), range_.get(), match_.get()};
+}
+
+KRMarkerSchemeSingleLine::Ptr KRMarkerSchemeSingleLine::createNewFor(KRMarkerScheme* scheme) {
+    auto line = std::make_shared<KRMarkerSchemeSingleLine>();
+    line->setParent(scheme);
+    if (scheme) line->setDocument(scheme->document());
+    line->finishConnections();
+    return line;
+}
+
+void KRMarkerSchemeSingleLine::setParent(KRMarkerScheme* scheme) { setListOwner(scheme); }
+
+KRMarkerScheme* KRMarkerSchemeSingleLine::insideVariable() const { return dynamic_cast<KRMarkerScheme*>(listOwner()); }
+
+std::string KRMarkerSchemeSingleLine::titleValue() const { return title_->stringValue(); }
+
+void KRMarkerSchemeSingleLine::setTitleRecordUndo(const std::string& title, bool recordUndo) {
+    title_->setStringValueRecordUndo(title, recordUndo);
+}
+
+int32_t KRMarkerSchemeSingleLine::markerStyle() const { return pointStyle_->whichTagSelected(); }
+
+PropertyList KRMarkerSchemeSingleLine::propertyList(const PropertyList& context) {
+    PropertyList p = PropertyList::dictionary();
+    p.set("Title", title_->propertyList(context));
+    saveRule(p, context);
+    p.set("Marker", pointStyle_->propertyList(context));
+    return p;
+}
+
+void KRMarkerSchemeSingleLine::fillFromPropertyList(const PropertyList& value) {
+    if (!value.isDictionary()) return;
+    if (const PropertyList* v = value.get("Title")) title_->setFromPropertyList(*v);
+    fillRule(value);
+    if (const PropertyList* v = value.get("Marker")) pointStyle_->setFromPropertyList(*v);
+}
+
+std::string KRMarkerSchemeSingleLine::nameForTarget(const KRDependencyBase& target) const {
+    if (&target == title_.get()) return "Title";
+    if (&target == pointStyle_.get()) return "Marker";
+    return KRSchemeRuleLine::nameForTarget(target);
+}
+
+KRDependencyBase* KRMarkerSchemeSingleLine::targetForName(const std::string& name) const {
+    if (name == "Title") return title_.get();
+    if (name == "Marker") return pointStyle_.get();
+    return KRSchemeRuleLine::targetForName(name);
+}
+
+void KRMarkerSchemeSingleLine::addLine() {
+    KRMarkerScheme* scheme = insideVariable();
+    if (scheme && buttonMayAct(scheme->isLocked())) scheme->addLineAfter(this);
+}
+
+void KRMarkerSchemeSingleLine::removeLine() {
+    KRMarkerScheme* scheme = insideVariable();
+    if (scheme && buttonMayAct(scheme->isLocked()))
+        scheme->removeLine(std::static_pointer_cast<KRMarkerSchemeSingleLine>(shared_from_this()));
+}

@@ -1,0 +1,367 @@
+#include "app/Shell/KRCommandLine.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "app/Shell/KRBatchDocument.h"
+#include "app/Shell/KRBatchExport.h"
+#include "app/Shell/KRCommandLineArguments.h"
+#include "platform/PropertyList/PropertyListCodec.h"
+#include "platform/Workspace/Workspace.h"
+
+namespace {
+
+KRCommandLineArguments readArgs(std::vector<std::string> rest, std::ostream* out = nullptr) {
+    std::vector<std::string> args = {"ambrel", "-cmdline"};
+    args.insert(args.end(), rest.begin(), rest.end());
+    std::ostringstream sink;
+    return KRCommandLineArguments::read(args, "/work", out ? *out : sink);
+}
+
+// A document that records what the batch mode asks of it.
+struct FakeDocument : KRBatchDocument {
+    struct Log {
+        std::vector<std::string> calls;
+        std::vector<std::string> exported;
+        std::pair<double, double> size{0, 0};
+        std::vector<KRBatchExportOptions> options;
+    };
+    Log* log;
+    std::vector<std::pair<int, std::string>> graphs;  // flagged number, name
+    int current = 0;
+    bool exportFails = false;
+
+    explicit FakeDocument(Log* l) : log(l) {}
+    std::vector<int> displayedColumnIndexesExceptRowNumber() override { return {1, 2, 3, 4}; }
+    std::optional<std::vector<int>> importFile(const std::string& path, const std::vector<int>& columns,
+                                               const std::optional<std::string>& sheet, std::string*) override {
+        std::string text = "import " + std::filesystem::path(path).filename().string() + " into";
+        for (int c : columns) text += " " + std::to_string(c);
+        if (sheet) text += " sheet " + *sheet;
+        log->calls.push_back(text);
+        return std::vector<int>(columns.begin(), columns.begin() + std::min<size_t>(2, columns.size()));
+    }
+    void recomputeNumberOfRows() override { log->calls.push_back("rows"); }
+    std::pair<double, double> drawingViewSize() override { return log->size; }
+    void setDrawingViewSize(double w, double h) override { log->size = {w, h}; }
+    void changeParameter(const std::string& n, const std::string& v) override {
+        log->calls.push_back("set " + n + "=" + v);
+    }
+    void overwriteColorSchemesFromCommandLine(const std::vector<std::string>& list) override {
+        log->calls.push_back("schemes " + std::to_string(list.size()));
+    }
+    std::vector<int> flaggedGraphNumbers() override {
+        std::vector<int> numbers;
+        for (auto& g : graphs) numbers.push_back(g.first);
+        return numbers;
+    }
+    void selectGraphNumber(int n) override { current = n; }
+    std::string nameOfGraph() override {
+        for (auto& g : graphs)
+            if (g.first == current) return g.second;
+        return "";
+    }
+    bool exportCurrentGraph(const std::string& path, const std::string& ending, const KRBatchExportOptions& o,
+                            std::string* error) override {
+        if (exportFails) {
+            *error = "no drawing";
+            return false;
+        }
+        // Written like a real export, so that a folder that is missing fails.
+        if (!std::ofstream(path)) {
+            *error = "cannot write";
+            return false;
+        }
+        log->exported.push_back(path + " as " + ending);
+        log->options.push_back(o);
+        return true;
+    }
+    bool writeDocument(const std::string& path, std::string*) override {
+        log->exported.push_back(path + " as document");
+        return true;
+    }
+    void disconnectBeforeClosing() override { log->calls.push_back("disconnect"); }
+};
+
+class BatchRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = std::filesystem::temp_directory_path() / ("ambrel-batch-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        for (const char* name : {"t.ambrl", "a.csv", "b.csv"}) std::ofstream(folder / name) << "x\n";
+        KRBatchDocument::setOpener([this](const std::string& path, std::string* error) -> std::unique_ptr<KRBatchDocument> {
+            if (path.find("broken") != std::string::npos) {
+                *error = "not a document";
+                return nullptr;
+            }
+            auto doc = std::make_unique<FakeDocument>(&log);
+            doc->graphs = graphs;
+            doc->exportFails = exportFails;
+            return doc;
+        });
+    }
+    void TearDown() override {
+        KRBatchDocument::setOpener(nullptr);
+        platform::Workspace::setOpenHandler(nullptr);
+        std::filesystem::remove_all(folder);
+    }
+    int run(std::vector<std::string> rest) {
+        std::vector<std::string> args = {"ambrel", "-cmdline"};
+        args.insert(args.end(), rest.begin(), rest.end());
+        out.str("");
+        return KRCommandLine(args, folder.string(), folder.string(), out);
+    }
+    std::string path(const char* name) const { return (folder / name).string(); }
+
+    std::filesystem::path folder;
+    std::ostringstream out;
+    FakeDocument::Log log;
+    std::vector<std::pair<int, std::string>> graphs;
+    bool exportFails = false;
+};
+
+}  // namespace
+
+TEST(CommandLineMode, ChosenByCmdlineFirstOrAScriptOptionAnywhere) {
+    struct Case {
+        std::vector<std::string> args;
+        bool batch, timing;
+    } cases[] = {
+        {{"ambrel", "-cmdline", "x"}, true, false},
+        {{"ambrel", "-CMDLINE", "x"}, false, false},        // exact case only
+        {{"ambrel", "x", "-cmdline"}, false, false},        // first argument only
+        {{"ambrel", "data", "-SCRIPT", "t.ambrl"}, true, false},
+        {{"-script"}, true, false},                          // even as the program name
+        {{"ambrel", "-File", "t.ambrl", "-TIMING"}, true, true},
+        {{"ambrel", "-timing"}, false, true},
+    };
+    for (const auto& c : cases) {
+        KRProgramMode mode = KRChooseProgramMode(c.args);
+        EXPECT_EQ(mode.batch, c.batch) << c.args.back();
+        EXPECT_EQ(mode.printTiming, c.timing) << c.args.back();
+    }
+}
+
+TEST(CommandLineArguments, TemplatesDataOutputsAndSwitches) {
+    auto job = readArgs({"a.txt", "first.ambrl", "second.ambrl", "out.PDF", "/abs/b.txt", "-Width", "300", ""});
+    EXPECT_EQ(job.templatePath, "/work/first.ambrl");  // a later bare template does not replace it
+    EXPECT_EQ(job.dataFiles, (std::vector<std::string>{"/work/a.txt", "/abs/b.txt"}));
+    EXPECT_EQ(job.impliedOutput, "/work/out.PDF");
+    EXPECT_EQ(KRLoweredEnding(*job.output()), "pdf");
+    EXPECT_EQ(job.switchValue("width"), "300");
+
+    // -script after a bare template replaces it; -output wins over the implied output.
+    job = readArgs({"first.ambrl", "-s", "other.ambrl", "g.png", "-output", "x.svg"});
+    EXPECT_EQ(job.templatePath, "other.ambrl");
+    EXPECT_EQ(job.output(), "x.svg");
+
+    // Generic switches take a value only when it is no option; an empty one counts.
+    job = readArgs({"-timing", "data.txt", "-alpha", "-dpi", "-5", "-quality", "-nosmoothing", "", "-help"});
+    EXPECT_EQ(job.switchValue("timing"), "data.txt");  // taken as the value, not imported
+    EXPECT_TRUE(job.dataFiles.empty());
+    EXPECT_EQ(job.switchValue("alpha"), "");
+    EXPECT_EQ(job.switchValue("dpi"), "");
+    EXPECT_EQ(job.switchValue("quality"), "");
+    EXPECT_EQ(job.switchValue("nosmoothing"), "");
+    EXPECT_EQ(job.switchValue("help"), "");
+    EXPECT_TRUE(job.hasSwitch("5"));  // "-5" is read as a switch of its own
+}
+
+TEST(CommandLineArguments, VariablesAndColourSchemes) {
+    auto job = readArgs({"-v", "a=", "-variable", "=3", "-p", "title=My = title", "-V", "noequals", "-cs",
+                         "col;value#1=1", "-colorscheme", "-odd", "-v"});
+    EXPECT_EQ(job.variables, (std::map<std::string, std::string>{{"a", ""}, {"title", "My = title"}}));
+    // Consumed options take the next argument whatever it begins with.
+    EXPECT_EQ(job.colourSchemes, (std::vector<std::string>{"col;value#1=1", "-odd"}));
+    EXPECT_TRUE(readArgs({"x"}).dataFiles.size() == 1);
+    EXPECT_TRUE(KRCommandLineArguments::read({"ambrel", "-cmdline"}, "/w", std::cout).dataFiles.empty());
+}
+
+TEST(BatchExportOptions, ScaleQualityTransparencyAndSize) {
+    struct Case {
+        std::map<std::string, std::string> switches;
+        double scale;
+    } scales[] = {{{}, 1},           {{{"dpi", "144"}}, 2},    {{{"dpi", "0"}}, 1},    {{{"dpi", ""}}, 1},
+                  {{{"dpi", "36"}}, 0.5}, {{{"dpi", "72000"}}, 500}, {{{"dpi", "abc"}}, 1}, {{{"dpi", "2*72"}}, 2}};
+    for (const auto& c : scales)
+        EXPECT_DOUBLE_EQ(KRBatchExportOptionsFromSwitches(c.switches, {10, 10}).scale, c.scale);
+
+    auto o = KRBatchExportOptionsFromSwitches({}, {0, -3});
+    EXPECT_EQ(o.width, 400);
+    EXPECT_EQ(o.height, 200);
+    EXPECT_FALSE(o.transparency);
+    EXPECT_TRUE(o.smoothing);
+    EXPECT_DOUBLE_EQ(o.quality, 0.8);
+
+    o = KRBatchExportOptionsFromSwitches({{"alpha", "YES"}, {"nosmoothing", "no"}, {"quality", ""}}, {5, 6});
+    EXPECT_TRUE(o.transparency);
+    EXPECT_FALSE(o.smoothing);  // present whatever its value
+    EXPECT_EQ(o.quality, 0);    // given without a value
+    EXPECT_FALSE(KRBatchExportOptionsFromSwitches({{"alpha", "/w/data.txt"}}, {5, 6}).transparency);
+    EXPECT_FLOAT_EQ(KRBatchExportOptionsFromSwitches({{"quality", "0.25x"}}, {5, 6}).quality, 0.25f);
+}
+
+TEST(FlaggedExportPaths, NamesBecomeOnePlainComponentAndNeverCollide) {
+    KRFlaggedExportPaths paths("/out");
+    EXPECT_EQ(paths.basePathFor("Sales", 0), "/out/Sales");
+    EXPECT_EQ(paths.basePathFor("", 2), "/out/Untitled 3");
+    EXPECT_EQ(paths.basePathFor("../../etc/passwd", 3), "/out/.._.._etc_passwd");
+    EXPECT_EQ(paths.basePathFor("..", 4), "/out/Untitled 5");
+    EXPECT_EQ(paths.basePathFor(std::string("a\0b", 3), 5), "/out/a_b");
+    EXPECT_EQ(paths.basePathFor("Sales", 6), "/out/Sales 2");  // a second graph of one name
+    EXPECT_EQ(paths.basePathFor("Sales", 7), "/out/Sales 3");
+}
+
+TEST_F(BatchRun, HelpAndNothingToDo) {
+    EXPECT_EQ(run({"-help", "output"}), 0);
+    EXPECT_EQ(out.str().rfind("File endings for -output file.end :\n", 0), 0u);
+    EXPECT_EQ(run({"--?"}), 0);
+    EXPECT_EQ(out.str().rfind("Command line interface to Ambrel:\n\nUsage:\n", 0), 0u);
+    EXPECT_NE(out.str().find("do:\n    ambrl -help examples\n"), std::string::npos);
+    EXPECT_EQ(run({"-help", "nonsense"}), 0);
+    EXPECT_EQ(out.str().rfind("Command line interface", 0), 0u);
+    EXPECT_EQ(run({"-help", "colorscheme"}), 0);
+    EXPECT_NE(out.str().find("-cs col;value#1=1;range#2=1,2;color#1=0.4,1/2,30/255"), std::string::npos);
+
+    EXPECT_EQ(run({"-output", "x.pdf"}), 0);
+    EXPECT_EQ(out.str(), "Need to specify at least a Ambrel file or a data file.\nUse the flag -? to get more help.\n");
+}
+
+TEST_F(BatchRun, RefusalsGiveTheirMessagesAndStatus) {
+    EXPECT_EQ(run({"a.csv", "-output", "x.pdf"}), 1);
+    EXPECT_EQ(out.str(), "ambrl: Need to specify a Ambrel file -script pathname. -? for more help\n");
+    EXPECT_EQ(run({"-script", path("none.ambrl"), "x.pdf"}), 1);
+    EXPECT_EQ(out.str(), "ambrl: The Ambrel file \"" + path("none.ambrl") + "\" could not be found\n");
+    for (const char* output : {"x.doc", "x.mov"}) {
+        EXPECT_EQ(run({"-script", path("t.ambrl"), "-output", output}), 1);
+        EXPECT_EQ(out.str(), std::string("ambrl: Unsupported file extension for \"") + output +
+                                 "\".  Use -? to see full list\n");
+    }
+    // A template that exists but cannot be opened is a failure, not a quiet success.
+    std::ofstream(folder / "broken.ambrl") << "?";
+    EXPECT_EQ(run({"-script", path("broken.ambrl"), "x.pdf"}), 1);
+    EXPECT_NE(out.str().find("could not be opened: not a document"), std::string::npos);
+    EXPECT_TRUE(log.exported.empty());
+}
+
+TEST_F(BatchRun, DataFilesFillTheOpenColumnsInTurnThenVariablesAndExport) {
+    log.size = {300, 0};
+    EXPECT_EQ(run({"a.csv", "b.csv", "-script", path("t.ambrl"), "-v", "b=2", "-v", "a=1", "-cs", "s;x", "-sheet",
+                   "S1", "-height", "150.5", "out.PNG", "-dpi", "144"}),
+              0);
+    EXPECT_EQ(log.calls, (std::vector<std::string>{"import a.csv into 1 2 3 4 sheet S1", "import b.csv into 3 4 sheet S1",
+                                                   "rows", "set a=1", "set b=2", "schemes 1", "disconnect"}));
+    EXPECT_EQ(log.size, (std::pair<double, double>{300, 150.5}));
+    ASSERT_EQ(log.exported, std::vector<std::string>{path("out.PNG") + " as png"});
+    EXPECT_EQ(log.options[0].scale, 2);
+    EXPECT_EQ(log.options[0].width, 300);
+
+    // A missing data file is said and skipped; the export still runs, but the
+    // run reports the failure in its status.
+    log = {};
+    EXPECT_EQ(run({"gone.csv", "a.csv", path("t.ambrl"), "-output", path("doc.ambrl")}), 1);
+    EXPECT_NE(out.str().find("ambrl: Could not find the file \"" + path("gone.csv") + "\"\n"), std::string::npos);
+    EXPECT_EQ(log.calls.front(), "import a.csv into 1 2 3 4");
+    EXPECT_EQ(log.exported, std::vector<std::string>{path("doc.ambrl") + " as document"});
+}
+
+TEST_F(BatchRun, FlaggedGraphsGoToTheirOwnFilesInFormatOrder) {
+    graphs = {{0, "Sales"}, {2, ""}, {3, "Sales"}, {4, "a/b"}};
+    EXPECT_EQ(run({path("t.ambrl"), "-flagged", "-format", "PNG,pdf", "ignored.svg"}), 0);
+    const std::string f = folder.string() + "/";
+    EXPECT_EQ(log.exported, (std::vector<std::string>{
+                                f + "Sales.png as png", f + "Sales.pdf as pdf", f + "Untitled 3.png as png",
+                                f + "Untitled 3.pdf as pdf", f + "Sales 2.png as png", f + "Sales 2.pdf as pdf",
+                                f + "a_b.png as png", f + "a_b.pdf as pdf"}));
+
+    log = {};
+    exportFails = true;
+    EXPECT_EQ(run({path("t.ambrl"), "-flagged", path("elsewhere")}), 1);
+    EXPECT_NE(out.str().find("Nothing was written to \"" + path("elsewhere") + "/Sales.pdf\": no drawing"),
+              std::string::npos);
+    EXPECT_EQ(log.calls.back(), "disconnect");
+}
+
+// Every file and folder under `root`, relative to it, sorted.
+std::vector<std::string> tree(const std::filesystem::path& root) {
+    std::vector<std::string> entries;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root))
+        entries.push_back(entry.path().lexically_relative(root).string());
+    std::sort(entries.begin(), entries.end());
+    return entries;
+}
+
+TEST_F(BatchRun, AMissingFlaggedFolderIsMadeWithTheFoldersAboveIt) {
+    graphs = {{0, "Sales"}, {1, "Costs"}};
+    // Relative to the job's directory, not the process's.
+    EXPECT_EQ(run({"a.csv", path("t.ambrl"), "-flagged", "out/deep/er", "-format", "png,svg"}), 0) << out.str();
+    EXPECT_EQ(tree(folder), (std::vector<std::string>{"a.csv", "b.csv", "out", "out/deep", "out/deep/er",
+                                                      "out/deep/er/Costs.png", "out/deep/er/Costs.svg",
+                                                      "out/deep/er/Sales.png", "out/deep/er/Sales.svg", "t.ambrl"}));
+    // An existing folder is used as it is; a trailing slash changes nothing.
+    log = {};
+    EXPECT_EQ(run({path("t.ambrl"), "-flagged", path("out/deep/") , "-format", "pdf"}), 0) << out.str();
+    EXPECT_EQ(log.exported, (std::vector<std::string>{path("out/deep/Sales.pdf") + " as pdf",
+                                                      path("out/deep/Costs.pdf") + " as pdf"}));
+}
+
+TEST_F(BatchRun, AFileWhereTheFlaggedFolderShouldBeStopsTheJobBeforeTheImport) {
+    graphs = {{0, "Sales"}};
+    struct Case {
+        std::string flagged;
+        std::string inTheWay;
+    } cases[] = {
+        {"t.ambrl", path("t.ambrl")},             // the folder's own name
+        {"a.csv/sub/dir", path("a.csv")},         // a folder above it
+        {path("b.csv") + "/", path("b.csv")},
+    };
+    for (const auto& c : cases) {
+        log = {};
+        const auto before = tree(folder);
+        EXPECT_EQ(run({"a.csv", path("t.ambrl"), "-flagged", c.flagged, "-format", "png"}), 1) << c.flagged;
+        EXPECT_NE(out.str().find("for the flagged graphs could not be made: \"" + c.inTheWay +
+                                 "\" is a file, not a folder\n"),
+                  std::string::npos)
+            << out.str();
+        EXPECT_TRUE(log.calls.empty()) << "the data were read before the folder was checked";
+        EXPECT_TRUE(log.exported.empty());
+        EXPECT_EQ(tree(folder), before);
+    }
+}
+
+TEST_F(BatchRun, AJobWithoutOutputIsHandedOverAsATicket) {
+    // Without an application to take it, the hand-off fails and says so.
+    EXPECT_EQ(run({"a.csv", "-v", "x=1"}), -1);
+    EXPECT_NE(out.str().find("could not be handed to Ambrel"), std::string::npos);
+
+    std::optional<PropertyList> ticket;
+    std::string ticketPath;
+    platform::Workspace::setOpenHandler([&](const std::string& p, const std::string& app) {
+        EXPECT_EQ(app, "Ambrel");
+        ticketPath = p;
+        ticket = PropertyListCodec::readFile(p);
+        return true;
+    });
+    EXPECT_EQ(run({"a.csv", "t.ambrl", "-v", "x=1", "-cs", "c;v#1=2", "-alpha"}), 1);
+    ASSERT_TRUE(ticket);
+    EXPECT_EQ(std::filesystem::path(ticketPath).parent_path(), folder);  // the process's own area
+    EXPECT_NE(ticketPath.find(".ambrl."), std::string::npos);
+    EXPECT_EQ(KRLoweredEnding(ticketPath), "ambrlticket");
+    EXPECT_EQ(ticket->keys(), (std::vector<std::string>{"Switches", "Script", "File Names", "Work Directory",
+                                                        "Parameters", "Color Schemes"}));
+    EXPECT_EQ(ticket->get("Script")->asString(), path("t.ambrl"));
+    EXPECT_EQ(ticket->get("File Names")->at(0)->asString(), path("a.csv"));
+    EXPECT_EQ(ticket->get("Parameters")->get("x")->asString(), "1");
+    EXPECT_EQ(ticket->get("Switches")->get("alpha")->asString(), "");
+
+    // Only data files: a ticket without "Script".
+    EXPECT_EQ(run({"a.csv"}), 1);
+    EXPECT_FALSE(ticket->contains("Script"));
+}
