@@ -3,7 +3,8 @@
 
 #include "app/DataTable/DataDocumentTable.h"
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
-#include "app/Views/KRDrawingView.h"
+#include "app/Views/KRExportFormats.h"
+#include "app/Views/KRGraphExporter.h"
 
 void AmbrelBatchDocument::registerOpener() {
     KRBatchDocument::setOpener([](const std::string& path, std::string* error) -> std::unique_ptr<KRBatchDocument> {
@@ -76,34 +77,16 @@ bool AmbrelBatchDocument::exportCurrentGraph(const std::string& path, const std:
     };
     auto* graph = dynamic_cast<KRDrawingViewDelegate*>(doc_->currentGraph());
     if (!graph) return fail("the current graph cannot be drawn");
-    const KRSize size{options.width, options.height};
-    VQRect frame{0, 0, 0, 0};
-    auto drawing = graph->createGraphic(size, 1, false, nullptr, nullptr, &frame);
-    if (!drawing || !*drawing) return fail("the current graph gave no drawing");
-    KRDrawingView view(size);
-    view.setDrawingDelegate(graph);
-    view.setGraphic(*drawing);
-    const bool alpha = options.transparency, smooth = options.smoothing;
-    bool written = false;
-    if (ending == "qxg")
-        written = view.saveQXGInto(path);
-    else if (ending == "pdf")
-        written = view.savePDFIntoAllowTransparency(path, true);
-    else if (ending == "svg")
-        written = view.saveSVGInto(path);
-    else if (ending == "eps")
-        written = view.saveEPSInto(path);
-    else if (ending == "png")
-        written = alpha ? view.savePNGWithAlphaIntoScaleAlias(path, options.scale, smooth)
-                        : view.savePNGIntoScaleAlias(path, options.scale, smooth);
-    else if (ending == "jpg" || ending == "jpeg")
-        written = view.saveJPGIntoQualityScaleAlias(path, options.quality, options.scale, smooth);
-    else if (ending == "tiff" || ending == "tif")
-        written = alpha ? view.saveTIFFAlphaIntoScaleAlias(path, options.scale, smooth)
-                        : view.saveTIFFOpaqueIntoScaleAlias(path, options.scale, smooth);
-    else
-        return fail("no format has the ending \"" + ending + "\"");
-    return written || fail("the file could not be written");
+    // -alpha chooses the transparent form of a format that has one.
+    const KRExportFormat* format = KRExportFormats::forCommandLine(ending, options.transparency);
+    if (!format || !format->writer) return fail("no format has the ending \"" + ending + "\"");
+    KRExportSettings settings;
+    settings.scale = options.scale;
+    settings.antialias = options.smoothing;
+    settings.quality = options.quality;
+    settings.pdfTransparency = true;
+    const KRGraphExporter exporter(KRGraphExportSource::ofGraph(graph, {options.width, options.height}));
+    return format->writer(exporter, path, settings) || fail("the file could not be written");
 }
 
 bool AmbrelBatchDocument::writeDocument(const std::string& path, std::string* error) {

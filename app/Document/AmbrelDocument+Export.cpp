@@ -1,17 +1,18 @@
 // Exporting a document's graphs as files: one graph, the current graph, and
 // the flagged graphs into a folder under their own names.
 #include <filesystem>
-#include <set>
 
 #include "app/Document/AmbrelDocument.h"
 #include "app/Document/KRExportAccessory.h"
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
 #include "app/Views/KRDrawingView.h"
+#include "app/Views/KRFlaggedExportPaths.h"
+#include "app/Views/KRGraphExporter.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 namespace {
 
-// A graph of the list drawn by a view: the graph is the view's drawing delegate.
+// A graph of the list: the graph is its own drawing delegate.
 struct KRGraphDrawing {
     KRDrawingViewDelegate* delegate = nullptr;
     KRSize size;
@@ -27,54 +28,18 @@ KRGraphDrawing drawingOf(const KRGraphEntry& graph) {
     return result;
 }
 
-std::unique_ptr<KRDrawingView> offScreenViewFor(const KRGraphEntry& graph) {
-    KRGraphDrawing drawing = drawingOf(graph);
-    auto view = std::make_unique<KRDrawingView>(drawing.size);
-    view->setDrawingDelegate(drawing.delegate);
-    return view;
+// The exporter of a graph that no view shows. With screenDrawing the graph's
+// drawing for the screen is what a qxg file describes; without it the
+// exporter has none, as an off-screen view that was given no graphic.
+KRGraphExporter exporterOf(const KRGraphEntry& graph, bool screenDrawing) {
+    const KRGraphDrawing drawing = drawingOf(graph);
+    return KRGraphExporter(KRGraphExportSource::ofGraph(drawing.delegate, drawing.size, screenDrawing));
 }
 
-// The file a graph of a folder export becomes: its name as one plain file
-// name ("/" shown as ":", no NUL), and the format its own ending names, else
-// the chosen format with that format's ending. None: the name gives no file
-// name (empty, or dots alone, which would name the folder or its parent).
-struct KRFolderExportFile {
-    std::string fileName;
-    int tag = 1;
-};
-
-std::optional<KRFolderExportFile> folderFileFor(const std::string& graphName, int chosenTag) {
-    std::string name;
-    for (char c : graphName)
-        if (c != '\0') name += c == '/' ? ':' : c;
-    if (name.find_first_not_of('.') == std::string::npos) return std::nullopt;
-    KRFolderExportFile file;
-    const std::string ending = std::filesystem::path(name).extension().string();
-    if (auto tag = ending.size() > 1 ? KRExportAccessory::tagForExtension(ending.substr(1)) : std::nullopt) {
-        file.fileName = name;
-        file.tag = *tag;
-    } else {
-        file.tag = chosenTag;
-        file.fileName = name + "." + KRExportAccessory::endingForTag(chosenTag);
-    }
-    return file;
-}
-
-std::optional<std::pair<std::string, std::string>> namesProblem(const std::vector<KRGraphEntry*>& graphs,
-                                                                int chosenTag) {
-    bool missing = false, repeated = false;
-    std::set<std::string> seen;
-    for (const KRGraphEntry* graph : graphs) {
-        auto file = folderFileFor(graph->name(), chosenTag);
-        if (!file)
-            missing = true;
-        else if (!seen.insert(file->fileName).second)
-            repeated = true;
-    }
-    if (repeated) return std::make_pair(std::string("Repeated names"), std::string("The names need to be unique"));
-    if (missing)
-        return std::make_pair(std::string("No name"), std::string("Need to specify a name for each flagged graph"));
-    return std::nullopt;
+std::vector<std::string> namesOf(const std::vector<KRGraphEntry*>& graphs) {
+    std::vector<std::string> names;
+    for (const KRGraphEntry* graph : graphs) names.push_back(graph->name());
+    return names;
 }
 
 }  // namespace
@@ -93,8 +58,7 @@ std::string AmbrelDocument::proposedExportName(const KRGraphEntry* graph) const 
 
 bool AmbrelDocument::exportGraph(KRGraphEntry& graph, const std::string& path) {
     KRExportAccessory& settings = exportSettings();
-    auto view = offScreenViewFor(graph);
-    return settings.writeView(*view, settings.type(), path, false);
+    return settings.write(exporterOf(graph, false), settings.type(), path, false);
 }
 
 bool AmbrelDocument::exportGraphic(const std::optional<std::string>& chosen) {
@@ -105,8 +69,7 @@ bool AmbrelDocument::exportGraphic(const std::optional<std::string>& chosen) {
         std::filesystem::path path(*chosen);
         if (!path.has_extension()) path += "." + settings.ending();
         lastExportName_ = path.stem().string();
-        auto view = offScreenViewFor(*graph);
-        written = settings.writeView(*view, settings.type(), path, true);
+        written = settings.write(exporterOf(*graph, false), settings.type(), path, true);
     }
     settings.setPanel(false);
     return written;
@@ -118,7 +81,7 @@ std::optional<std::pair<std::string, std::string>> AmbrelDocument::flaggedGraphs
         if (entry->flagged())
             if (auto* graph = dynamic_cast<KRGraphEntry*>(entry.get())) flagged.push_back(graph);
     const int tag = exportSettings_ ? exportSettings_->type() : KRExportAccessory().type();
-    return namesProblem(flagged, tag);
+    return KRFlaggedExportPaths("", KRFlaggedExportPaths::Style::Document).namesProblem(namesOf(flagged), tag);
 }
 
 int AmbrelDocument::exportFlaggedGraphsIntoFolder(const std::string& folder) {
@@ -132,25 +95,27 @@ int AmbrelDocument::exportFlaggedGraphsIntoFolder(const std::string& folder) {
 int AmbrelDocument::saveGraphListIntoFolder(const std::vector<KRGraphEntry*>& graphs, const std::string& folder) {
     KRExportAccessory& settings = exportSettings();
     settings.setPanel(false);
+    const KRFlaggedExportPaths paths(folder, KRFlaggedExportPaths::Style::Document);
     // Checked again here: two graphs must never end up in one file.
-    if (auto problem = namesProblem(graphs, settings.type())) {
+    if (auto problem = paths.namesProblem(namesOf(graphs), settings.type())) {
         VQMessageCenter::addMessageLongVersion(problem->first, problem->second);
         return 0;
     }
     int written = 0;
     for (KRGraphEntry* graph : graphs) {
-        auto file = folderFileFor(graph->name(), settings.type());
-        auto view = offScreenViewFor(*graph);
-        if (file->tag >= 3 && file->tag <= 9) {
-            KRGraphDrawing drawing = drawingOf(*graph);
-            VQRect scratch{0, 0, 0, 0};
-            if (drawing.delegate)
-                if (auto made = drawing.delegate->createGraphic(drawing.size, 1, false, nullptr, nullptr, &scratch))
-                    view->setGraphic(*made);
-        }
-        if (settings.writeView(*view, file->tag, std::filesystem::path(folder) / file->fileName, false)) ++written;
+        auto file = paths.fileFor(graph->name(), settings.type());
+        // The formats from the qxg description to PNG with transparency are
+        // given the graph's drawing for the screen, as a view showing it would have.
+        const bool screenDrawing = file->tag >= 3 && file->tag <= 9;
+        if (settings.write(exporterOf(*graph, screenDrawing), file->tag, file->path, false)) ++written;
     }
     return written;
 }
 
-bool AmbrelDocument::copyImageFromGraph(KRGraphEntry& graph) { return offScreenViewFor(graph)->copy(); }
+// A copy is a view's operation: the pasteboard forms are those of a view.
+bool AmbrelDocument::copyImageFromGraph(KRGraphEntry& graph) {
+    const KRGraphDrawing drawing = drawingOf(graph);
+    KRDrawingView view(drawing.size);
+    view.setDrawingDelegate(drawing.delegate);
+    return view.copy();
+}

@@ -6,10 +6,10 @@
 // its panel closes. Headless: the controls are plain values, the panel is
 // only "attached or not".
 //
-// Format tags: 1 PDF, 2 EPS, 3 qxg, 4 PNG, 5 TIFF, 6 TIFF with
-// transparency, 7 JPEG, 8 SVG, 9 PNG with transparency, 10 EPS with a TIFF
-// preview, 11 JPEG 2000, 12 JPEG 2000 with transparency. Any other tag is
-// written as PDF.
+// The format menu holds the tags of the table of formats (KRExportFormats):
+// 1 PDF, 2 EPS, 3 qxg, 4 PNG, 5 TIFF, 6 TIFF with transparency, 7 JPEG,
+// 8 SVG, 9 PNG with transparency, 10 EPS with a TIFF preview, 11 JPEG 2000,
+// 12 JPEG 2000 with transparency. Any other tag is written as PDF.
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -20,7 +20,7 @@
 #include "shared/Quartz/VQDrawingGroup.h"
 
 class BitmapImage;
-class KRDrawingView;
+class KRGraphExporter;
 
 class KRExportAccessory {
 public:
@@ -78,13 +78,11 @@ public:
     // A given bitmap written as PNG, TIFF or JPEG (grey when chosen).
     bool exportBitmapSizeToFile(const BitmapImage& bitmap, KRSize size, const Path& path) const;
 
-    // A graph view's drawing written with the writer of the tag and these
-    // settings. greyWriters: the grey-scale setting also applies to PNG,
-    // TIFF and JPEG (the save panel of the current graph).
-    bool writeView(const KRDrawingView& view, int tag, const Path& path, bool greyWriters) const;
-    // The binary EPS layout: a 32-byte header, the PostScript, a grey TIFF
-    // preview (LZW). Without a preview the PostScript alone is written.
-    static bool writeEPSWithPreview(const KRDrawingView& view, const Path& path);
+    // A graph written by the exporter with the writer the table of formats
+    // gives the tag and these settings. The grey-scale setting applies to
+    // JPEG 2000, and with greyWriters (the save panel of the current graph)
+    // also to PNG, TIFF and JPEG.
+    bool write(const KRGraphExporter& exporter, int tag, const Path& path, bool greyWriters) const;
 
     // The user-setting keys.
     static constexpr const char* kFormatKey = "Export Format";

@@ -13,16 +13,13 @@
 #include <set>
 #include <string>
 
-#include "app/InputControllers/KRInputController.h"
-#include "app/InputControllers/KRInputSupport.h"
-#include "platform/UI/TextField.h"
+#include "app/InputControllers/KRExpressionInputController.h"
 
-class KRNumberInputController : public KRInputController, public platform::TextFieldDelegate {
+class KRNumberInputController : public KRExpressionInputController {
 public:
     static constexpr size_t kMaxCharacters = 10000;
 
     explicit KRNumberInputController(const std::string& text = {});
-    ~KRNumberInputController() override;
     std::string className() const override { return "KRNumberInputController"; }
 
     // The parses of texts set by the program, shared by all number inputs.
@@ -33,28 +30,18 @@ public:
     std::optional<double> number();
     // Evaluates with the given values added to the others; never cached.
     std::optional<double> numberOverwriteParameters(const std::map<std::string, double>* values);
-    const VQExpression::Ptr& expression() const { return expression_; }
-    const std::string& currentString() const { return currentString_; }
-    bool isEmpty() const { return currentString_.empty(); }
+    bool isEmpty() const { return currentString().empty(); }
     // Answers the text after reporting the misuse (the number is what is meant).
     std::string stringValue() const;
-    bool fieldInvalid() const { return fieldInvalid_; }
 
     void setNumberStringRecordUndo(const std::string& text, bool recordUndo);
     void setNumberRecordUndo(double value, bool recordUndo);
-    // The undo and redo step.
-    void setStringValue(const std::string& text);
-    void setCurrentString(const std::string& text);
-    PropertyList propertyList(const PropertyList& context) override { return PropertyList::string(currentString_); }
-    // A text, or a number written as its standard text; no broadcast.
-    void setFromPropertyList(const PropertyList& value) override;
 
     // Extra names.
-    void allowParameter(const std::string& name);
     bool allowParameters(const std::set<std::string>& names);
     void setParameters(const std::map<std::string, double>& values);
     void setAdditionalParameterToValue(const std::string& name, double value);
-    void setParameterUsingInput(const std::string& name, KRNumberInputController* input);
+    using KRExpressionInputController::setParameterUsingInput;
     void setIgnoreGlobalVariables(bool flag) { ignoreGlobalVariables_ = flag; }
 
     // Controls.
@@ -62,36 +49,14 @@ public:
     void setField2(const std::shared_ptr<platform::TextField>& field) { field2_ = field; }
     void setHideThis(const std::shared_ptr<platform::View>& view) { hideThis_ = view; }
     void connectFieldBecauseMoveIsMissing();
-    void connectField(const std::shared_ptr<platform::TextField>& field);
-    void disconnectAsTargetFor(platform::ActionSender& control) override;
-    void connectToMiniField(const std::shared_ptr<platform::TextField>& field);
-    void moveUIFrom(KRDependencyBase* other) override;
-    void disconnectUI() override;
-    void setDocument(KRDocumentLink* document) override;
-    bool hasConnectedUI() const override { return field_ != nullptr; }
-    std::shared_ptr<platform::Window> window() const { return field_ ? field_->window() : nullptr; }
     platform::TextField* view() const { return field_.get(); }
-    const std::shared_ptr<platform::TextField>& field() const { return field_; }
     void setHidden(bool hidden);
     bool isHidden() const { return isHidden_; }
     // Pop-up menus belong to other inputs: reported.
     void setPopUpMenu();
 
-    // Editing.
-    void fieldChanged(platform::TextField& sender);
-    void performAction(const std::string& action, platform::ActionSender& sender) override;
-    void controlTextDidBeginEditing(platform::TextField& field) override;
-    void controlTextDidChange(platform::TextField& field) override;
-    void controlTextDidEndEditing(platform::TextField& field) override;
+    // Editing: without a main field, the mini field's text is taken (and reported).
     bool commitEditing() override;
-    void discardEditing() override;
-    void abortAllEditing() override;
-
-    // Graph.
-    void entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) override;
-    void removeSupplier(KRDependencyBase* node) override;
-    void parametersAddedOrRemoved() override;
-    void setUnknowns(std::optional<std::set<std::string>> names) override;
 
     // What the pop-up slider and dial ask while they drag the number.
     VQBoundingRange floatingSliderRange();
@@ -111,39 +76,26 @@ public:
     std::optional<std::string> formatValueForInput(double value, KRNumberInputController&) override;
     void userChangedStringInNumber(KRNumberInputController&) override {}
 
-    bool answersOperation(const std::string& operation) const override;
-    bool performOperation(const std::string& operation, const PropertyList& argument) override;
-
     // Tests only: forget the colour of valid text taken from the first field.
     static void resetColorForTesting();
 
-private:
-    void reset() {
+protected:
+    void valueOutOfDate() override {
         numberUpToDate_ = false;
         numberToReturn_.reset();
     }
-    void updateValidity();
-    void showInFields(const std::string& text, const platform::TextField* except = nullptr);
-    void takeControl(platform::TextField& field);
-    void release(std::shared_ptr<platform::TextField>& field);
-    void paintFields(bool invalid);
-    platform::TextField* miniField() const { return miniField_.lock().get(); }
-    std::string userMessage(const VQExpressionErrorHandler& errors);
-    bool suppliedLocally(const std::string& name) const;
+    std::optional<std::string> messageForText(const VQExpressionErrorHandler& errors) override;
+    bool readsDocumentVariables() const override { return !ignoreGlobalVariables_; }
+    platform::TextColor validTextColor() const override;
+    void typedTextTaken(platform::TextField& sender) override;
+    std::optional<std::string> savedText(const PropertyList& value) override;
+    void showMovedField(platform::TextField& field) override;
+    void moveExtrasFrom(KRTextFieldInputController& from) override;
 
-    std::shared_ptr<platform::TextField> field_;
-    std::shared_ptr<platform::TextField> field2_;
+private:
     std::weak_ptr<platform::View> hideThis_;
-    std::weak_ptr<platform::TextField> miniField_;
-    bool fieldInvalid_ = false;
-    std::string currentString_;
-    std::optional<std::set<std::string>> additionalParameters_;
-    std::optional<std::map<std::string, double>> addedParameters_;
     bool ignoreGlobalVariables_ = false;
-    VQExpression::Ptr expression_;
     bool numberUpToDate_ = false;
     bool isHidden_ = false;
     std::optional<double> numberToReturn_;
-    // Bound inputs are suppliers: one that goes is removed (removeSupplier).
-    std::map<std::string, KRNumberInputController*> parameterInputsByName_;
 };

@@ -4,7 +4,6 @@
 #include <limits>
 
 #include "app/InputControllers/KRNumberListInputController.h"
-#include "app/Utilities/Dependency/KROperationTable.h"
 #include "app/Variables/KRVariable.h"
 #include "app/Views/KRFloatingAlert.h"
 #include "platform/Undo/UndoManager.h"
@@ -16,6 +15,8 @@ using namespace KRInputSupport;
 
 namespace {
 constexpr double kInf = std::numeric_limits<double>::infinity();
+// A range has no limit on its text.
+const KRTextFieldInputController::Kind kRangeKind{"Range", "Range Change", 0};
 
 std::vector<std::string> splitAtCommas(const std::string& text) {
     std::vector<std::string> parts(1);
@@ -37,10 +38,12 @@ KRExpressionParseCache& KRRangeInputController::parseCache() {
 VQBoundingRange KRRangeInputController::everything() { return VQBoundingRange{-kInf, kInf, false, true}; }
 VQBoundingRange KRRangeInputController::invalid() { return VQBoundingRange{0, 0, true, false}; }
 
-KRRangeInputController::~KRRangeInputController() {
-    disconnectUI();
-    connectToMiniField(nullptr);
+KRRangeInputController::KRRangeInputController(const std::string& text)
+    : KRExpressionInputController(kRangeKind, parseCache()) {
+    setCurrentString(text);
 }
+
+KRRangeInputController::~KRRangeInputController() { releaseExpandButton(); }
 
 VQBoundingRange KRRangeInputController::rangeOfValue(const VQExprValue& value) {
     auto numbers = KRNumbersOfValue(value);
@@ -54,12 +57,12 @@ VQBoundingRange KRRangeInputController::range() {
     KRDependencyBase::complainIfBroadcasting();
     if (rangeUpToDate_) return rangeToReturn_;
     VQBoundingRange result = everything();
-    if (expression_) {
-        if (expression_->hasUnknowns()) {
+    if (const VQExpression::Ptr& parse = expression()) {
+        if (parse->hasUnknowns()) {
             VQArgumentMap a;
             bool complete = true;
             KRDocumentLink* doc = document();
-            for (const auto& name : expression_->unknowns()) {
+            for (const auto& name : parse->unknowns()) {
                 std::optional<double> v = doc ? doc->valueForParameter(name) : std::nullopt;
                 if (!v) {
                     complete = false;
@@ -67,9 +70,9 @@ VQBoundingRange KRRangeInputController::range() {
                 }
                 a[name] = *v;
             }
-            if (complete) result = rangeOfValue(expression_->evaluateArrayOfNumbersWithArguments(&a));
+            if (complete) result = rangeOfValue(parse->evaluateArrayOfNumbersWithArguments(&a));
         } else {
-            result = rangeOfValue(expression_->evaluateArrayOfNumbers());
+            result = rangeOfValue(parse->evaluateArrayOfNumbers());
         }
     }
     rangeToReturn_ = result;
@@ -78,16 +81,17 @@ VQBoundingRange KRRangeInputController::range() {
 }
 
 VQBoundingRange KRRangeInputController::rangeOverwriteParameters(const std::map<std::string, double>& values) {
-    if (!expression_) return everything();
-    if (!expression_->hasUnknowns()) return rangeOfValue(expression_->evaluateArrayOfNumbers());
+    const VQExpression::Ptr& parse = expression();
+    if (!parse) return everything();
+    if (!parse->hasUnknowns()) return rangeOfValue(parse->evaluateArrayOfNumbers());
     VQArgumentMap a;
     KRDocumentLink* doc = document();
-    for (const auto& name : expression_->unknowns()) {
+    for (const auto& name : parse->unknowns()) {
         if (values.count(name) || !doc) continue;
         if (auto v = doc->valueForParameter(name)) a[name] = *v;
     }
     for (const auto& [name, v] : values) a[name] = v;
-    return rangeOfValue(expression_->evaluateArrayOfNumbersWithArguments(&a));
+    return rangeOfValue(parse->evaluateArrayOfNumbersWithArguments(&a));
 }
 
 std::string KRRangeInputController::everythingText() {
@@ -95,21 +99,22 @@ std::string KRRangeInputController::everythingText() {
     return kEverything;
 }
 
-bool KRRangeInputController::allValues() { return currentString_ == everythingText(); }
+bool KRRangeInputController::allValues() { return currentString() == everythingText(); }
 
 bool KRRangeInputController::containsInfinity() const {
-    if (!expression_) return true;
+    const VQExpression::Ptr& parse = expression();
+    if (!parse) return true;
     VQArgumentMap a;
-    for (const auto& name : expression_->unknowns()) a[name] = std::numeric_limits<double>::quiet_NaN();
-    auto numbers = KRNumbersOfValue(expression_->evaluateArrayOfNumbersWithArguments(&a));
+    for (const auto& name : parse->unknowns()) a[name] = std::numeric_limits<double>::quiet_NaN();
+    auto numbers = KRNumbersOfValue(parse->evaluateArrayOfNumbersWithArguments(&a));
     if (!numbers || numbers->size() != 2) return true;
     return std::isinf((*numbers)[0]) || std::isinf((*numbers)[1]);
 }
 
 bool KRRangeInputController::rangeIsDates() {
-    auto parts = splitAtCommas(currentString_);
+    auto parts = splitAtCommas(currentString());
     if (parts.size() != 2) return false;
-    if (expression_ && expression_->hasUnknowns()) {
+    if (expression() && expression()->hasUnknowns()) {
         KRDocumentLink* doc = document();
         for (const auto& part : parts) {
             if (KRParameterController* p = doc ? doc->valueParameterForName(part) : nullptr) {
@@ -126,13 +131,14 @@ bool KRRangeInputController::rangeIsDates() {
 std::optional<double> KRRangeInputController::evaluateString(const std::string& text) {
     VQExpression::Ptr e = VQExpression::createFromStringErrorHandler(text, nullptr);
     if (!e) return std::nullopt;
+    const VQExpression::Ptr& parse = expression();
     VQExprValue v;
-    if (!expression_ || !expression_->hasUnknowns()) {
+    if (!parse || !parse->hasUnknowns()) {
         v = e->evaluateNumber();
     } else {
         VQArgumentMap a;
         KRDocumentLink* doc = document();
-        for (const auto& name : expression_->unknowns()) {
+        for (const auto& name : parse->unknowns()) {
             std::optional<double> value = doc ? doc->valueForParameter(name) : std::nullopt;
             if (!value) return std::nullopt;
             a[name] = *value;
@@ -145,7 +151,7 @@ std::optional<double> KRRangeInputController::evaluateString(const std::string& 
 std::string KRRangeInputController::component(bool first) {
     VQBoundingRange r = range();
     double bound = first ? r.minR : r.maxR;
-    auto parts = splitAtCommas(currentString_);
+    auto parts = splitAtCommas(currentString());
     if (parts.size() == 2) {
         const std::string& part = first ? parts[0] : parts[1];
         auto v = evaluateString(part);
@@ -157,23 +163,7 @@ std::string KRRangeInputController::component(bool first) {
 std::string KRRangeInputController::firstComponent() { return component(true); }
 std::string KRRangeInputController::secondComponent() { return component(false); }
 
-void KRRangeInputController::updateValidity() {
-    bool valid = expression_ && expression_->numberOfEntries() == 2;
-    if (valid) {
-        KRDocumentLink* doc = document();
-        for (const auto& name : expression_->unknowns())
-            if (!(additionalParameters_ && additionalParameters_->count(name)) &&
-                !(doc && doc->valueParameterIsValid(name))) {
-                valid = false;
-                break;
-            }
-    }
-    if (!valid && !fieldInvalid_) paint(platform::TextColor::systemRed(), {field_.get(), miniField()});
-    if (valid && fieldInvalid_) paint(platform::TextColor::controlText(), {field_.get(), miniField()});
-    fieldInvalid_ = !valid;
-}
-
-void KRRangeInputController::updateExpandButtonVisibility() {
+void KRRangeInputController::updateViewsForText() {
     if (!expandButton_) return;
     bool hide = allValues();
     if (expandButton_->isHidden() != hide) expandButton_->setHidden(hide);
@@ -181,27 +171,9 @@ void KRRangeInputController::updateExpandButtonVisibility() {
 
 // ---- Text --------------------------------------------------------------------------
 
-void KRRangeInputController::setCurrentString(const std::string& text) {
-    currentString_ = text;
-    expression_ = parseCache().parse(currentString_);
-    setUnknownsFrom(expression_.get());
-    dropCache();
-}
-
 void KRRangeInputController::setRangeStringRecordUndo(const std::string& text, bool recordUndo) {
-    if (text == currentString_) return;
-    if (recordUndo) recordUndoWithMethodArgument("setStringValue:", PropertyList::string(currentString_));
-    setCurrentString(text);
-    showText(currentString_, {field_.get(), miniField()});
-    updateExpandButtonVisibility();
-    updateValidity();
-    thisControllerChanged();
-}
-
-void KRRangeInputController::setStringValue(const std::string& text) { setRangeStringRecordUndo(text, true); }
-
-void KRRangeInputController::recordUndoWithState() {
-    recordUndoWithMethodArgument("setStringValue:", PropertyList::string(currentString_));
+    if (text == currentString()) return;
+    setTextRecordUndo(text, recordUndo);
 }
 
 void KRRangeInputController::setEverything(platform::ActionSender* sender) {
@@ -220,53 +192,11 @@ void KRRangeInputController::setEverything(platform::ActionSender* sender) {
     }
 }
 
-void KRRangeInputController::allowParameter(const std::string& name) {
-    std::set<std::string> names = additionalParameters_ ? *additionalParameters_ : std::set<std::string>();
-    names.insert(name);
-    additionalParameters_ = std::move(names);
-    if (!addedParameters_) addedParameters_.emplace();
-    (*addedParameters_)[name] = 1.0;
-    dropCache();
-    updateValidity();
-}
-
-void KRRangeInputController::setFromPropertyList(const PropertyList& value) {
-    if (!value.isString()) return;
-    setCurrentString(value.asString());
-    showText(currentString_, {field_.get(), miniField()});
-    updateExpandButtonVisibility();
-    updateValidity();
-}
-
 // ---- Controls ------------------------------------------------------------------
 
-void KRRangeInputController::takeControl(platform::TextField& field) {
-    field.setTarget(this);
-    field.setAction("fieldChanged:");
-    field.setDelegate(this);
-}
-
-void KRRangeInputController::release(std::shared_ptr<platform::TextField>& field) {
-    if (!field) return;
-    if (field->target() == this) field->setTarget(nullptr);
-    if (field->delegate() == this) field->setDelegate(nullptr);
-    field.reset();
-}
-
 void KRRangeInputController::setField(const std::shared_ptr<platform::TextField>& field) {
-    if (field_ != field) release(field_);
-    field_ = field;
-    if (!field_) return;
-    setCurrentString(field_->stringValue());
-    takeControl(*field_);
-}
-
-void KRRangeInputController::connectField(const std::shared_ptr<platform::TextField>& field) {
-    if (field_ != field) release(field_);
-    field_ = field;
-    if (!field_) return;
-    takeControl(*field_);
-    field_->setStringValue(currentString_);
+    adoptField(field_, field);
+    if (field_) setCurrentString(field_->stringValue());
 }
 
 void KRRangeInputController::setExpandButton(const std::shared_ptr<platform::Button>& button) {
@@ -275,28 +205,17 @@ void KRRangeInputController::setExpandButton(const std::shared_ptr<platform::But
     if (!expandButton_) return;
     expandButton_->setTarget(this);
     expandButton_->setAction("setEverything:");
-    updateExpandButtonVisibility();
+    updateViewsForText();
 }
 
-void KRRangeInputController::connectToMiniField(const std::shared_ptr<platform::TextField>& field) {
-    if (auto old = miniField_.lock(); old && old != field) {
-        if (old->target() == this) old->setTarget(nullptr);
-        if (old->delegate() == this) old->setDelegate(nullptr);
-    }
-    miniField_ = field;
-    if (!field) return;
-    field->setStringValue(currentString_);
-    takeControl(*field);
-}
-
-void KRRangeInputController::disconnectAsTargetFor(platform::ActionSender& control) {
-    if (field_ && &control == static_cast<platform::ActionSender*>(field_.get())) release(field_);
+void KRRangeInputController::releaseExpandButton() {
+    if (expandButton_ && expandButton_->target() == this) expandButton_->setTarget(nullptr);
+    expandButton_.reset();
 }
 
 void KRRangeInputController::disconnectUI() {
-    release(field_);
-    if (expandButton_ && expandButton_->target() == this) expandButton_->setTarget(nullptr);
-    expandButton_.reset();
+    KRExpressionInputController::disconnectUI();
+    releaseExpandButton();
 }
 
 void KRRangeInputController::moveUIFrom(KRDependencyBase* other) {
@@ -304,58 +223,34 @@ void KRRangeInputController::moveUIFrom(KRDependencyBase* other) {
         VQMessageCenter::seriousErrorMessage("Not connected");
         return;
     }
-    auto* template_ = dynamic_cast<KRRangeInputController*>(other);
-    if (!template_) {
-        VQMessageCenter::seriousErrorMessage("Wrong type - " + className());
-        return;
-    }
-    if (template_ == this) return;
-    auto field = template_->field_;
-    auto button = template_->expandButton_;
-    template_->disconnectUI();
-    release(field_);
-    field_ = field;
-    if (field_) {
-        field_->setStringValue(currentString_);
-        takeControl(*field_);
-        if (fieldInvalid_) field_->setTextColor(platform::TextColor::systemRed());
-    }
-    setExpandButton(button);
+    KRExpressionInputController::moveUIFrom(other);
 }
 
-void KRRangeInputController::setDocument(KRDocumentLink* document) {
-    if (!document && KRDependencyBase::document() && field_ && field_->target() == this) field_->setTarget(nullptr);
-    KRInputController::setDocument(document);
+void KRRangeInputController::moveExtrasFrom(KRTextFieldInputController& from) {
+    auto& other = static_cast<KRRangeInputController&>(from);
+    auto button = other.expandButton_;
+    other.releaseExpandButton();
+    setExpandButton(button);
 }
 
 // ---- Editing -----------------------------------------------------------------------
 
-std::string KRRangeInputController::userMessage(const VQExpressionErrorHandler& errors) {
-    if (expression_ && expression_->numberOfEntries() == 2) {
-        if (expression_->hasUnknowns()) {
-            KRDocumentLink* doc = document();
-            std::vector<std::string> undefined;
-            for (const auto& name : expression_->unknowns())
-                if (!(additionalParameters_ && additionalParameters_->count(name)) &&
-                    !(doc && doc->valueParameterIsValid(name)))
-                    undefined.push_back(name);
-            if (undefined.empty()) return {};
-            std::vector<std::string> known;
-            if (doc) known = doc->listOfNumericalParameters();
-            if (additionalParameters_) known.insert(known.end(), additionalParameters_->begin(), additionalParameters_->end());
-            return undefinedConstantsMessage(undefined, known);
-        }
-        auto numbers = KRNumbersOfValue(expression_->evaluateArrayOfNumbers());
+std::optional<std::string> KRRangeInputController::messageForText(const VQExpressionErrorHandler& errors) {
+    const VQExpression::Ptr& parse = expression();
+    if (parse && parse->numberOfEntries() == 2) {
+        if (parse->hasUnknowns()) return undefinedNamesMessage();
+        auto numbers = KRNumbersOfValue(parse->evaluateArrayOfNumbers());
         if (numbers && numbers->size() == 2 && std::isfinite((*numbers)[0]) && std::isfinite((*numbers)[1]) &&
             (*numbers)[1] < (*numbers)[0])
             return "Since the first number (start of the range) is larger than the second number (the end of the range) "
                    "the range is empty.";
-        return {};
+        return std::string();
     }
-    if (currentString_.empty()) return {};
+    // An empty text shows nothing and leaves an alert as it is.
+    if (currentString().empty()) return std::nullopt;
     std::string message = parseErrorMessage(errors);
     if (message.empty()) {
-        int entries = expression_ ? expression_->numberOfEntries() : 0;
+        int entries = parse ? parse->numberOfEntries() : 0;
         message = entries >= 3 ? "Needs to have two components, separated by a comma (,).\nIf you are typing in a date, "
                                  "use the format yyyy:MM:dd, yyyy:MM:dd:hh:mm or yyyy:MM:dd:hh:mm:ss, e.g. 2013:5:7, or "
                                  "2013:5:7:11:17."
@@ -364,124 +259,17 @@ std::string KRRangeInputController::userMessage(const VQExpressionErrorHandler& 
     return message;
 }
 
-void KRRangeInputController::fieldChanged(platform::TextField& sender) {
-    std::string text = sender.stringValue();
-    if (text == currentString_) {
-        KRFloatingAlert::removeAlert();
-        return;
-    }
-    if (documentIsReadOnly()) {
-        sender.setStringValue(currentString_);
-        return;
-    }
-    if (!allowChangeToUI()) {
-        KRFloatingAlert::createAlertWithStringForViewWidth("Locked", &sender, 70);
-        sender.setStringValue(currentString_);
-        return;
-    }
-    bool opened = !hasStartedAnUndoStream();
-    if (opened) startingAnUndoStream();
-    recordUndoWithMethodArgument("setStringValue:", PropertyList::string(currentString_));
-    currentString_ = text;
-    showText(currentString_, {field_.get(), miniField()}, &sender);
-    VQExpressionErrorHandler errors;
-    expression_ = VQExpression::createFromStringErrorHandler(currentString_, &errors);
-    setUnknownsFrom(expression_.get());
-    std::string message = userMessage(errors);
-    if (message.empty()) {
-        if (!(expression_ && expression_->numberOfEntries() == 2) && currentString_.empty()) {
-            // An empty text shows nothing and leaves an alert as it is.
-        } else {
-            KRFloatingAlert::removeAlert();
-        }
-    } else {
-        KRFloatingAlert::createAlertWithStringForView(message, &sender);
-    }
-    dropCache();
-    updateExpandButtonVisibility();
-    updateValidity();
-    thisControllerChanged();
-    if (opened) {
-        if (platform::UndoManager* undo = undoManager()) undo->setActionName("Range Change");
-        endingAnUndoStream();
-    }
+std::string KRRangeInputController::editingReportDetail() const {
+    return " (Coming from " + (usedInside() ? usedInside()->className() : std::string("nil")) + ")";
 }
 
 void KRRangeInputController::performAction(const std::string& action, platform::ActionSender& sender) {
-    if (action == "setEverything:") {
+    if (action == "setEverything:")
         setEverything(&sender);
-        return;
-    }
-    if (action != "fieldChanged:") return;
-    if (auto* field = dynamic_cast<platform::TextField*>(&sender)) fieldChanged(*field);
-}
-
-void KRRangeInputController::controlTextDidBeginEditing(platform::TextField& field) {
-    field.setTextColor(platform::TextColor::controlText());
-    if (haveStartedEditing()) {
-        std::string from = "Coming from " + (usedInside() ? usedInside()->className() : std::string("nil"));
-        VQMessageCenter::seriousErrorMessage(&field == field_.get()
-                                                 ? "Range - Why (" + from + ")"
-                                                 : "Range - Coming from an unexpected source (" + from + ")");
-        return;
-    }
-    registerEditing();
-}
-
-void KRRangeInputController::controlTextDidChange(platform::TextField& field) {
-    if (haveStartedEditing()) return;
-    field.setTextColor(platform::TextColor::controlText());
-    registerEditing();
-}
-
-void KRRangeInputController::controlTextDidEndEditing(platform::TextField&) {
-    if (fieldInvalid_) paint(platform::TextColor::systemRed(), {field_.get(), miniField()});
-    endEditingRegistration();
-}
-
-bool KRRangeInputController::commitEditing() {
-    if (field_) fieldChanged(*field_);
-    endEditingRegistration();
-    return true;
-}
-
-void KRRangeInputController::abortAllEditing() {
-    if (field_)
-        if (auto w = field_->window(); w && w->firstResponder() == field_.get()) w->endEditingFor(field_.get());
-    if (haveStartedEditing()) endEditingRegistration();
-    KRInputController::abortAllEditing();
-}
-
-void KRRangeInputController::entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) {
-    dropCache();
-    updateValidity();
-    KRInputController::entryChangedAlreadySentFor(supplier, visited);
-}
-
-void KRRangeInputController::parametersAddedOrRemoved() {
-    dropCache();
-    updateValidity();
-    KRInputController::parametersAddedOrRemoved();
+    else
+        KRExpressionInputController::performAction(action, sender);
 }
 
 bool KRRangeInputController::answers(KROwnerQuestion question) const {
-    return question == KROwnerQuestion::DefaultStringForRange || KRInputController::answers(question);
-}
-
-namespace {
-const KROperationTable<KRRangeInputController>& rangeOperations() {
-    static const KROperationTable<KRRangeInputController> table{
-        {"setStringValue:", [](KRRangeInputController& self, const PropertyList& a) { self.setStringValue(a.asString()); }},
-    };
-    return table;
-}
-}  // namespace
-
-bool KRRangeInputController::answersOperation(const std::string& operation) const {
-    return rangeOperations().contains(operation) || KRInputController::answersOperation(operation);
-}
-
-bool KRRangeInputController::performOperation(const std::string& operation, const PropertyList& argument) {
-    return rangeOperations().perform(*this, operation, argument) ||
-           KRInputController::performOperation(operation, argument);
+    return question == KROwnerQuestion::DefaultStringForRange || KRExpressionInputController::answers(question);
 }

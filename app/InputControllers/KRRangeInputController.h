@@ -8,21 +8,18 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 
-#include "app/InputControllers/KRInputController.h"
-#include "app/InputControllers/KRInputSupport.h"
+#include "app/InputControllers/KRExpressionInputController.h"
 #include "platform/UI/Button.h"
-#include "platform/UI/TextField.h"
 #include "shared/Classes/VQBoundingRange.h"
 
-class KRRangeInputController : public KRInputController, public platform::TextFieldDelegate {
+class KRRangeInputController : public KRExpressionInputController {
 public:
     // Minus and the infinity sign.
     static constexpr const char* kEverything = "-\u221E,\u221E";
 
-    explicit KRRangeInputController(const std::string& text = {}) { setCurrentString(text); }
+    explicit KRRangeInputController(const std::string& text = {});
     static std::shared_ptr<KRRangeInputController> initWithEverything() {
         return std::make_shared<KRRangeInputController>(kEverything);
     }
@@ -44,72 +41,42 @@ public:
     std::string firstComponent();
     std::string secondComponent();
     std::optional<double> evaluateString(const std::string& text);
-    const std::string& currentString() const { return currentString_; }
-    bool fieldInvalid() const { return fieldInvalid_; }
 
     // Text.
-    void setCurrentString(const std::string& text);
-    void setStringValue(const std::string& text);
     void setRangeStringRecordUndo(const std::string& text, bool recordUndo);
-    void recordUndoWithState();
     // The button's action: the range becomes everything, as one undo step "Remove Crop".
     void setEverything(platform::ActionSender* sender);
-    void allowParameter(const std::string& name);
-    PropertyList propertyList(const PropertyList& context) override { return PropertyList::string(currentString_); }
-    void setFromPropertyList(const PropertyList& value) override;
 
     // Controls.
     void setField(const std::shared_ptr<platform::TextField>& field);
-    void connectField(const std::shared_ptr<platform::TextField>& field);
     void setExpandButton(const std::shared_ptr<platform::Button>& button);
-    void connectToMiniField(const std::shared_ptr<platform::TextField>& field);
-    void disconnectAsTargetFor(platform::ActionSender& control) override;
     void disconnectUI() override;
     // "Not connected" without another input, "Wrong type - %@" for another kind.
     void moveUIFrom(KRDependencyBase* other) override;
-    void setDocument(KRDocumentLink* document) override;
-    bool hasConnectedUI() const override { return field_ != nullptr; }
-    std::shared_ptr<platform::Window> window() const { return field_ ? field_->window() : nullptr; }
-    const std::shared_ptr<platform::TextField>& field() const { return field_; }
     const std::shared_ptr<platform::Button>& expandButton() const { return expandButton_; }
 
-    // Editing.
-    void fieldChanged(platform::TextField& sender);
     void performAction(const std::string& action, platform::ActionSender& sender) override;
-    void controlTextDidBeginEditing(platform::TextField& field) override;
-    void controlTextDidChange(platform::TextField& field) override;
-    void controlTextDidEndEditing(platform::TextField& field) override;
-    bool commitEditing() override;
-    void abortAllEditing() override;
-
-    void entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) override;
-    void parametersAddedOrRemoved() override;
 
     bool answers(KROwnerQuestion question) const override;
     std::string defaultStringForRange(KRRangeInputController&) override { return {}; }
-    bool answersOperation(const std::string& operation) const override;
-    bool performOperation(const std::string& operation, const PropertyList& argument) override;
+
+protected:
+    void valueOutOfDate() override { rangeUpToDate_ = false; }
+    bool entriesAreValid(const VQExpression& expression) const override { return expression.numberOfEntries() == 2; }
+    std::optional<std::string> messageForText(const VQExpressionErrorHandler& errors) override;
+    void updateViewsForText() override;
+    // range() reads document variables of the allowed names too.
+    bool linksAllowedNames() const override { return true; }
+    void moveExtrasFrom(KRTextFieldInputController& from) override;
+    std::string editingReportDetail() const override;
 
 private:
-    void dropCache() { rangeUpToDate_ = false; }
     static VQBoundingRange rangeOfValue(const VQExprValue& value);
-    void updateValidity();
-    void updateExpandButtonVisibility();
+    void releaseExpandButton();
     std::string component(bool first);
-    std::string userMessage(const VQExpressionErrorHandler& errors);
     std::string everythingText();
-    void takeControl(platform::TextField& field);
-    void release(std::shared_ptr<platform::TextField>& field);
-    platform::TextField* miniField() const { return miniField_.lock().get(); }
 
-    std::shared_ptr<platform::TextField> field_;
     std::shared_ptr<platform::Button> expandButton_;
-    std::weak_ptr<platform::TextField> miniField_;
-    std::string currentString_;
-    VQExpression::Ptr expression_;
     VQBoundingRange rangeToReturn_{0, 0, true, false};
     bool rangeUpToDate_ = false;
-    bool fieldInvalid_ = false;
-    std::optional<std::set<std::string>> additionalParameters_;
-    std::optional<std::map<std::string, double>> addedParameters_;
 };

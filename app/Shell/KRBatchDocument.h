@@ -51,8 +51,9 @@ public:
     virtual void selectGraphNumber(int number) = 0;
     virtual std::string nameOfGraph() = 0;
 
-    // Writes the current graph in the format of the path's lowered ending;
-    // false with *error when nothing was written.
+    // Writes the current graph in the format the table of formats gives the
+    // command line for the path's lowered ending (its transparent form with
+    // options.transparency); false with *error when nothing was written.
     virtual bool exportCurrentGraph(const std::string& path, const std::string& loweredEnding,
                                     const KRBatchExportOptions& options, std::string* error) = 0;
     virtual bool writeDocument(const std::string& path, std::string* error) = 0;

@@ -48,21 +48,3 @@ KRBatchExportOptions KRBatchExportOptionsFromSwitches(const std::map<std::string
     options.quality = quality == switches.end() ? 0.8 : KRLeadingFloat(quality->second);
     return options;
 }
-
-std::string KRFlaggedExportPaths::plainComponent(const std::string& name, int graphNumber) {
-    std::string plain;
-    for (char c : name) plain += (c == '/' || c == '\0') ? '_' : c;
-    // A name of dots alone would climb out of the folder or name it.
-    if (plain.find_first_not_of('.') == std::string::npos) plain.clear();
-    if (plain.empty()) plain = "Untitled " + std::to_string(graphNumber + 1);
-    return plain;
-}
-
-std::string KRFlaggedExportPaths::basePathFor(const std::string& graphName, int graphNumber) {
-    std::string name = plainComponent(graphName, graphNumber);
-    std::string candidate = name;
-    for (int n = 2; used_.count(candidate); ++n) candidate = name + " " + std::to_string(n);
-    used_.insert(candidate);
-    if (folder_.empty()) return candidate;
-    return folder_.back() == '/' ? folder_ + candidate : folder_ + "/" + candidate;
-}

@@ -1,8 +1,6 @@
 #pragma once
-// Turning batch switches into export settings, and flagged graphs' names
-// into file paths.
+// Turning batch switches into export settings.
 #include <map>
-#include <set>
 #include <string>
 #include <utility>
 
@@ -21,20 +19,3 @@ double KRScaleFromDPI(const std::string& text, double fallback);
 // A switch value read as a single-precision number, as a text field would:
 // the leading number, 0 when there is none.
 float KRLeadingFloat(const std::string& text);
-
-// Paths for flagged graphs in one folder. A graph's name becomes one plain
-// file-name component: no "/", no NUL, never "." or ".."; an empty name is
-// "Untitled N". A name already used in this export gets " 2", " 3"... so
-// that no graph silently replaces another's file.
-class KRFlaggedExportPaths {
-public:
-    explicit KRFlaggedExportPaths(std::string folder) : folder_(std::move(folder)) {}
-    // The base path (without ending) for the graph with this number.
-    std::string basePathFor(const std::string& graphName, int graphNumber);
-
-    static std::string plainComponent(const std::string& name, int graphNumber);
-
-private:
-    std::string folder_;
-    std::set<std::string> used_;
-};

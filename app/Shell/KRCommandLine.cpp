@@ -10,6 +10,8 @@
 #include "app/Shell/KRCommandLineHelp.h"
 #include "app/Shell/KRPreferencesController.h"
 #include "app/Shell/KRWorkTicket.h"
+#include "app/Views/KRExportFormats.h"
+#include "app/Views/KRFlaggedExportPaths.h"
 #include "platform/Text/AsciiCase.h"
 
 namespace {
@@ -26,6 +28,14 @@ std::vector<std::string> splitFormats(const std::string& list) {
     std::stringstream in(platform::asciiLowercase(list));
     for (std::string item; std::getline(in, item, ',');) formats.push_back(item);
     return formats;
+}
+
+// Whether the batch mode writes an output of this ending: a document, or a
+// format it takes that has a writer.
+bool canWrite(const std::string& ending) {
+    if (ending == "ambrl") return true;
+    const KRExportFormat* format = KRExportFormats::forCommandLine(ending, false);
+    return format && format->writer;
 }
 
 // Writes one graphic file of the current graph; false when nothing was written.
@@ -69,7 +79,7 @@ bool exportFlagged(KRBatchDocument& document, const KRCommandLineArguments& job,
                    std::ostream& out) {
     std::string formatList = job.switchValue("format").value_or("");
     std::vector<std::string> formats = splitFormats(formatList.empty() ? "pdf" : formatList);
-    KRFlaggedExportPaths paths(folder);
+    KRFlaggedExportPaths paths(folder, KRFlaggedExportPaths::Style::Batch);
     bool ok = true;
     for (int number : document.flaggedGraphNumbers()) {
         document.selectGraphNumber(number);
@@ -124,9 +134,9 @@ std::optional<int> earlyExit(const KRCommandLineArguments& job, const std::strin
         out << "ambrl: The Ambrel file \"" << *job.templatePath << "\" could not be found\n";
         return 1;
     }
-    // There is no movie writer: "mov" is refused like any unknown ending
+    // A format without a writer (movies) is refused like any unknown ending
     // rather than accepted and left unwritten.
-    if (output && (!KRIsAcceptedOutputEnding(KRLoweredEnding(*output)) || KRLoweredEnding(*output) == "mov")) {
+    if (output && !canWrite(KRLoweredEnding(*output))) {
         out << "ambrl: Unsupported file extension for \"" << *output << "\".  Use -? to see full list\n";
         return 1;
     }

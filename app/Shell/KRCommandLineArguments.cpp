@@ -1,9 +1,9 @@
 #include "app/Shell/KRCommandLineArguments.h"
 
 #include <algorithm>
-#include <array>
 
 #include "app/Shell/KRPreferencesController.h"
+#include "app/Views/KRExportFormats.h"
 #include "platform/SystemLog/SystemLog.h"
 #include "platform/Text/AsciiCase.h"
 
@@ -16,9 +16,7 @@ std::string KRLoweredEnding(const std::string& path) {
 }
 
 bool KRIsAcceptedOutputEnding(const std::string& ending) {
-    static const std::array<const char*, 11> endings = {"pdf", "eps",  "svg", "qxg", "tiff", "tif",
-                                                        "jpg", "jpeg", "mov", "png", "ambrl"};
-    return std::any_of(endings.begin(), endings.end(), [&](const char* e) { return ending == e; });
+    return ending == "ambrl" || KRExportFormats::forCommandLine(ending, false) != nullptr;
 }
 
 namespace {

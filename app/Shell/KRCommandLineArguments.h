@@ -32,5 +32,6 @@ struct KRCommandLineArguments {
 
 // The ending of a path's last component without its dot, lowered; "" when none.
 std::string KRLoweredEnding(const std::string& path);
-// The output endings the batch mode accepts; "ambrl" names a document.
+// The output endings the batch mode accepts: those the table of formats
+// gives the command line, and "ambrl", which names a document.
 bool KRIsAcceptedOutputEnding(const std::string& loweredEnding);

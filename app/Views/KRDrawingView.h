@@ -1,9 +1,10 @@
 #pragma once
-// The view on which one graph is drawn, and the object on which every
-// export route calls the writers: its drawing delegate (normally the graph
-// that owns it) computes the drawing; the view holds the finished drawing
-// tree, its fixed drawing size and scale, and hands both to the exporter
-// (KRGraphExporter) and to the pasteboard copies.
+// The view on which one graph is drawn: its drawing delegate (normally the
+// graph that owns it) computes the drawing; the view holds the finished
+// drawing tree, its fixed drawing size and scale, and hands both to the
+// exporter (KRGraphExporter) for its writers and to the pasteboard copies.
+// Exports of graphs that no view shows (the batch mode, the document's
+// exports) use the exporter without a view.
 //
 // A drawing size is set exactly when width and height are both non-zero;
 // then the drawing, magnified by the drawing scale, is centred in the view

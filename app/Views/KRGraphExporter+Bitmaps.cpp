@@ -40,13 +40,7 @@ std::shared_ptr<BitmapImage> greyAndAlpha(const BitmapImage& color) {
 
 } // namespace
 
-KRGraphExportSource KRGraphExporter::withHiddenBackground() const {
-    KRGraphExportSource s = source_;
-    s.hideBackground = true;
-    return s;
-}
-
-std::shared_ptr<BitmapImage> KRGraphExporter::render(double scale, bool alias) const {
+std::shared_ptr<BitmapImage> KRGraphExporter::render(double scale, bool alias, bool hideBackground) const {
     const int pw = pixelsFor(source_.drawingSize.width, scale), ph = pixelsFor(source_.drawingSize.height, scale);
     auto context = pw > 0 && ph > 0 ? GraphicsContext::createBitmap(pw, ph, pw, ph) : nullptr;
     if (!context) {
@@ -54,19 +48,18 @@ std::shared_ptr<BitmapImage> KRGraphExporter::render(double scale, bool alias) c
         return nullptr;
     }
     GraphicsContextScope current(context.get());
-    if (!source_.hideBackground) {
+    if (!hideBackground) {
         context->setFillColor({1, 1, 1, 1});
         context->fillRect({0, 0, static_cast<double>(pw), static_cast<double>(ph)});
     }
     auto drawing = VQDrawingContext::createWithContext(context.get());
     if (!alias) drawing->setSmoothing(false);
     drawing->setFontSettings();
+    // A Cartesian graph is laid out again for every bitmap; another drawing
+    // at scale 1 is the one on the screen.
     VQDrawingGroup::Ptr graph;
-    const KRDrawingViewDelegate* delegate = source_.delegate;
-    if (delegate && delegate->isCartesianGraph())
-        graph = graphFor("Image", scale);
-    else if (scale == 1 && source_.graphic)
-        graph = source_.graphic;
+    if (!isCartesian() && scale == 1 && hasScreenDrawing())
+        graph = screenDrawing();
     else
         graph = graphFor("Image", scale);
     if (graph) graph->drawThisObject(*drawing);
@@ -75,16 +68,26 @@ std::shared_ptr<BitmapImage> KRGraphExporter::render(double scale, bool alias) c
     return image;
 }
 
-std::shared_ptr<BitmapImage> KRGraphExporter::bitmap(double scale, bool alias, bool grayScale) const {
-    auto color = render(scale, alias);
+std::shared_ptr<BitmapImage> KRGraphExporter::bitmapOn(double scale, bool alias, bool grayScale,
+                                                       bool hideBackground) const {
+    auto color = render(scale, alias, hideBackground);
     if (!color || !grayScale) return color;
     return greyAndAlpha(*color);
 }
 
-std::shared_ptr<BitmapImage> KRGraphExporter::bitmapImageRep(double scale, bool alias, bool grayScale) const {
-    auto image = bitmap(scale, alias, grayScale);
+std::shared_ptr<BitmapImage> KRGraphExporter::repOn(double scale, bool alias, bool grayScale,
+                                                    bool hideBackground) const {
+    auto image = bitmapOn(scale, alias, grayScale, hideBackground);
     if (image && scale != 1) image->setSize(image->pixelsWide() / scale, image->pixelsHigh() / scale);
     return image;
+}
+
+std::shared_ptr<BitmapImage> KRGraphExporter::bitmap(double scale, bool alias, bool grayScale) const {
+    return bitmapOn(scale, alias, grayScale, source_.hideBackground);
+}
+
+std::shared_ptr<BitmapImage> KRGraphExporter::bitmapImageRep(double scale, bool alias, bool grayScale) const {
+    return repOn(scale, alias, grayScale, source_.hideBackground);
 }
 
 std::shared_ptr<BitmapImage> KRGraphExporter::image(double scale, bool alias) const {
@@ -94,8 +97,7 @@ std::shared_ptr<BitmapImage> KRGraphExporter::image(double scale, bool alias) co
 }
 
 std::shared_ptr<BitmapImage> KRGraphExporter::bitmapWithAlpha(double scale, bool alpha, bool alias) const {
-    const KRGraphExporter exporter = alpha ? KRGraphExporter(withHiddenBackground()) : *this;
-    auto image = exporter.bitmap(scale, alias, false);
+    auto image = bitmapOn(scale, alias, false, alpha || source_.hideBackground);
     if (image && scale != 1) image->setSize(source_.drawingSize.width, source_.drawingSize.height);
     return image;
 }
@@ -134,25 +136,22 @@ std::optional<KRGraphExporter::Bytes> KRGraphExporter::jpegData(double quality, 
 
 std::optional<KRGraphExporter::Bytes> KRGraphExporter::jpeg2000Data(double quality, double scale, bool alpha,
                                                                     bool alias, bool grayScale) const {
-    if (!source_.graphic) return std::nullopt;
-    const KRGraphExporter exporter = alpha ? KRGraphExporter(withHiddenBackground()) : *this;
-    auto image = exporter.bitmapImageRep(scale, alias, grayScale);
+    if (!hasScreenDrawing()) return std::nullopt;
+    auto image = repOn(scale, alias, grayScale, alpha || source_.hideBackground);
     if (!image) return std::nullopt;
     return ImageIO::encodeJPEG2000(*image, quality);
 }
 
 std::optional<KRGraphExporter::Bytes> KRGraphExporter::pngData(double scale, bool alias, bool grayScale,
                                                                bool transparent) const {
-    const KRGraphExporter exporter = transparent ? KRGraphExporter(withHiddenBackground()) : *this;
-    auto image = exporter.bitmapImageRep(scale, alias, grayScale);
+    auto image = repOn(scale, alias, grayScale, transparent || source_.hideBackground);
     if (!image) return std::nullopt;
     return ImageIO::encodePNG(*image);
 }
 
 std::optional<KRGraphExporter::Bytes> KRGraphExporter::tiffData(double scale, bool alias, bool grayScale,
                                                                 bool transparent, bool lzw) const {
-    const KRGraphExporter exporter = transparent ? KRGraphExporter(withHiddenBackground()) : *this;
-    auto image = exporter.bitmapImageRep(scale, alias, grayScale);
+    auto image = repOn(scale, alias, grayScale, transparent || source_.hideBackground);
     if (!image) return std::nullopt;
     return ImageIO::encodeTIFF(*image, lzw ? ImageIO::TIFFCompression::LZW : ImageIO::TIFFCompression::None);
 }

@@ -1,30 +1,66 @@
-// The vector outputs of the exporter and the drawing it asks the graph for.
+// The vector outputs of the exporter and the drawings it asks the graph for.
 #include "app/Views/KRGraphExporter.h"
 
 #include <exception>
 
 #include "app/Views/MBGraphicView.h"
 #include "platform/Files/AtomicFile.h"
+#include "platform/ImageIO/ImageIO.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "platform/PropertyList/SequentialArchive.h"
 #include "shared/Quartz/VQDrawingGeometry.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
+namespace {
+
+void appendLittleEndian(std::vector<uint8_t>& out, uint32_t value) {
+    for (int i = 0; i < 4; ++i) out.push_back(uint8_t(value >> (8 * i)));
+}
+
+}  // namespace
+
+KRGraphExportSource KRGraphExportSource::ofGraph(KRDrawingViewDelegate* graph, KRSize size, bool screenDrawing) {
+    KRGraphExportSource source;
+    source.drawingSize = size;
+    source.delegate = graph;
+    source.screenFromDelegate = screenDrawing;
+    return source;
+}
+
 PropertyList KRGraphExporter::destinationInfo(const std::string& destination) {
     return PropertyList::dictionary({{"Destination", PropertyList::string(destination)}});
 }
 
-VQDrawingGroup::Ptr KRGraphExporter::graphFor(const std::string& destination, double scale) const {
-    if (!source_.delegate) return nullptr;
-    const PropertyList info = destinationInfo(destination);
+VQDrawingGroup::Ptr KRGraphExporter::laidOut(const std::string& destination, double scale) const {
+    for (const LaidOut& done : laidOut_)
+        if (done.destination == destination && done.scale == scale) return done.drawing;
+    // The drawing on the screen is asked for without any information.
+    const PropertyList info = destination.empty() ? PropertyList() : destinationInfo(destination);
     VQRect scratch{0, 0, 0, 0};
+    VQDrawingGroup::Ptr drawing;
     try {
-        auto drawing = source_.delegate->createGraphic(source_.drawingSize, scale, false, &info, nullptr, &scratch);
-        return drawing ? *drawing : nullptr;
+        auto made = source_.delegate->createGraphic(source_.drawingSize, scale, false,
+                                                    destination.empty() ? nullptr : &info, nullptr, &scratch);
+        if (made) drawing = *made;
     } catch (const std::exception& e) {
         VQMessageCenter::addMessageForException("Could not draw the graph for export", e);
-        return nullptr;
     }
+    laidOut_.push_back({destination, scale, drawing});
+    return drawing;
+}
+
+VQDrawingGroup::Ptr KRGraphExporter::graphFor(const std::string& destination, double scale) const {
+    if (!source_.delegate) return nullptr;
+    return laidOut(destination, scale);
+}
+
+bool KRGraphExporter::hasScreenDrawing() const {
+    return source_.graphic || (source_.screenFromDelegate && source_.delegate);
+}
+
+VQDrawingGroup::Ptr KRGraphExporter::screenDrawing() const {
+    if (source_.graphic) return source_.graphic;
+    return source_.screenFromDelegate && source_.delegate ? laidOut("", 1) : nullptr;
 }
 
 bool KRGraphExporter::writeFile(const Path& path, const std::optional<Bytes>& bytes) {
@@ -63,8 +99,29 @@ std::optional<KRGraphExporter::Bytes> KRGraphExporter::epsData() const {
 
 bool KRGraphExporter::saveEPS(const Path& path) const { return writeFile(path, epsData()); }
 
+bool KRGraphExporter::saveEPSWithPreview(const Path& path) const {
+    auto eps = epsData();
+    if (!eps) return false;
+    std::optional<Bytes> tiff;
+    if (auto preview = grayscaleImage(1, true)) tiff = ImageIO::encodeTIFF(*preview, ImageIO::TIFFCompression::LZW);
+    if (!tiff) return writeFile(path, eps);
+    Bytes file{0xC5, 0xD0, 0xD3, 0xC6};
+    appendLittleEndian(file, 32);
+    appendLittleEndian(file, uint32_t(eps->size()));
+    appendLittleEndian(file, 0);
+    appendLittleEndian(file, 0);
+    appendLittleEndian(file, uint32_t(32 + eps->size()));
+    appendLittleEndian(file, uint32_t(tiff->size()));
+    appendLittleEndian(file, 0);
+    file.insert(file.end(), eps->begin(), eps->end());
+    file.insert(file.end(), tiff->begin(), tiff->end());
+    if (writeFile(path, file)) return true;
+    VQMessageCenter::seriousErrorMessage("Could not open the file " + path.string());
+    return false;
+}
+
 std::optional<KRGraphExporter::Bytes> KRGraphExporter::svgData() const {
-    if (!source_.delegate || !source_.delegate->isCartesianGraph()) return std::nullopt;
+    if (!isCartesian()) return std::nullopt;
     auto drawing = graphFor("SVG", 1);
     if (drawing) drawing = drawing->stripHighQuality();
     if (drawing) drawing = drawing->removeEmptyGroups();
@@ -77,10 +134,11 @@ std::optional<KRGraphExporter::Bytes> KRGraphExporter::svgData() const {
 bool KRGraphExporter::saveSVG(const Path& path) const { return writeFile(path, svgData()); }
 
 std::optional<PropertyList> KRGraphExporter::qxgFileForm() const {
-    if (!source_.graphic) return std::nullopt;
-    VQDrawingGroup::Ptr drawing = source_.graphic;
-    if (source_.drawingScale != 1 && source_.delegate && source_.delegate->isCartesianGraph())
-        drawing = graphFor("QXG", 1);
+    if (!hasScreenDrawing()) return std::nullopt;
+    const bool recomputed = source_.drawingScale != 1 && isCartesian();
+    VQDrawingGroup::Ptr drawing = recomputed ? graphFor("QXG", 1) : screenDrawing();
+    // A graph that no view shows may give no drawing for the screen.
+    if (!drawing && !recomputed) return std::nullopt;
     auto holder = VQDrawingGroup::createWithCapacity(1);
     if (drawing) holder->addObject(drawing);
     PropertyList form = PropertyList::dictionary();

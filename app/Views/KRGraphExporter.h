@@ -4,12 +4,15 @@
 // JPEG 2000 and TIFF, in colour or grey, with or without background, at any
 // scale and with or without antialiasing. The graph view, the small graphic
 // view, the document's export, the command-line mode and the embedding
-// interface are its clients.
+// interface are its clients; which writer a format uses is in the table of
+// formats (KRExportFormats).
 //
 // Vector outputs ask the delegate for a fresh drawing laid out for the
 // output ({"Destination": "PDF" | "EPS" | "SVG" | "QXG"}) at the drawing size
 // and scale 1; bitmaps ask for "Image" at the requested scale. The drawing
-// is then adapted to what the format can hold and rendered.
+// is then adapted to what the format can hold and rendered. An exporter asks
+// for each destination and scale once and keeps the finished drawing, which
+// the writers only read: an export lays the graph out once per destination.
 //
 // Bitmaps are 8-bit RGBA, not premultiplied (grey: grey and alpha) of
 // (round(width·scale), round(height·scale)) pixels. Files are written
@@ -17,8 +20,9 @@
 // none or false; only a bitmap that cannot be made is reported ("Could not
 // create context").
 //
-// An exporter works on a copy of the view's state; it keeps nothing
-// between calls and runs on the thread that calls it.
+// An exporter works on a copy of the view's state (or of a graph that no
+// view shows) and runs on the thread that calls it; the drawings it keeps
+// are its only state, so one exporter serves one thread.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -30,13 +34,22 @@
 #include "platform/ImageIO/BitmapImage.h"
 #include "shared/Quartz/VQDrawingGroup.h"
 
-// What the exporter needs of a graph view.
+// What the exporter needs of a graph view, or of a graph without one.
 struct KRGraphExportSource {
     KRSize drawingSize;                 // the output size in points
     double drawingScale = 1;            // the on-screen magnification
     bool hideBackground = false;        // no white behind the drawing
     VQDrawingGroup::Ptr graphic;        // the drawing on the screen, may be none
     KRDrawingViewDelegate* delegate = nullptr;  // not owned, may be none
+    // No view shows the graph: the drawing on the screen is the delegate's
+    // drawing without destination at scale 1, laid out only when a writer
+    // uses it (qxg; bitmaps of graphs that are not Cartesian).
+    bool screenFromDelegate = false;
+
+    // A graph that no view shows, drawn at its size; with screenDrawing its
+    // drawing on the screen is laid out when a writer needs it, without it
+    // there is none (as on a view that shows nothing yet).
+    static KRGraphExportSource ofGraph(KRDrawingViewDelegate* graph, KRSize size, bool screenDrawing = true);
 };
 
 class KRGraphExporter {
@@ -54,12 +67,19 @@ public:
     // EPS without transparency or gradients, repeated stamps expanded.
     std::optional<Bytes> epsData() const;
     bool saveEPS(const Path& path) const;
+    // The binary EPS layout: a 32-byte little-endian header, the PostScript,
+    // a grey TIFF preview of the drawing at scale 1 (LZW). Without a preview
+    // the PostScript alone is written; a file that cannot be written is
+    // reported ("Could not open the file ...").
+    bool saveEPSWithPreview(const Path& path) const;
     // UTF-8 SVG; none unless the delegate is a Cartesian graph.
     std::optional<Bytes> svgData() const;
     bool saveSVG(const Path& path) const;
-    // The qxg file {"Size", "Graphic"}; false without a graphic on the view.
+    // The qxg file {"Size", "Graphic"} of the drawing on the screen (laid
+    // out again for "QXG" for a Cartesian graph magnified on its view); false
+    // without a drawing on the screen.
     bool saveQXG(const Path& path) const;
-    // What saveQXG writes; none without a graphic on the view.
+    // What saveQXG writes; none without a drawing on the screen.
     std::optional<PropertyList> qxgFileForm() const;
 
     // ---- bitmaps ----
@@ -82,7 +102,7 @@ public:
     // transparent: the background is hidden for this rendering; otherwise
     // the view's own setting applies.
     std::optional<Bytes> jpegData(double quality, double scale, bool alias, bool grayScale) const;
-    // None when the view has no graphic.
+    // None when there is no drawing on the screen.
     std::optional<Bytes> jpeg2000Data(double quality, double scale, bool alpha, bool alias, bool grayScale) const;
     std::optional<Bytes> pngData(double scale, bool alias, bool grayScale, bool transparent) const;
     // The file exports use LZW when opaque and no compression when transparent.
@@ -91,8 +111,9 @@ public:
     // The information dictionary {"Destination": destination}.
     static PropertyList destinationInfo(const std::string& destination);
     // The delegate's drawing for the destination at the drawing size and
-    // scale; none without a delegate that computes drawings. What the
-    // delegate throws is reported and counts as no drawing.
+    // scale, laid out on the first request and kept for the exporter's life;
+    // none without a delegate that computes drawings. What the delegate
+    // throws is reported and counts as no drawing.
     VQDrawingGroup::Ptr graphFor(const std::string& destination, double scale) const;
     // A drawing rendered untransformed on one PDF or EPS page of the size,
     // through an off-screen graphic view; a blank page without a drawing.
@@ -107,11 +128,26 @@ public:
     const KRGraphExportSource& source() const { return source_; }
 
 private:
-    KRGraphExportSource withHiddenBackground() const;
-    std::shared_ptr<BitmapImage> render(double scale, bool alias) const;
+    // A drawing the delegate made for one destination and scale.
+    struct LaidOut {
+        std::string destination;  // empty: none (the drawing on the screen)
+        double scale;
+        VQDrawingGroup::Ptr drawing;
+    };
+    VQDrawingGroup::Ptr laidOut(const std::string& destination, double scale) const;
+    bool isCartesian() const { return source_.delegate && source_.delegate->isCartesianGraph(); }
+    // The drawing on the screen: the view's graphic, or the graph's own when
+    // no view shows it; hasScreenDrawing() lays nothing out.
+    bool hasScreenDrawing() const;
+    VQDrawingGroup::Ptr screenDrawing() const;
+
+    std::shared_ptr<BitmapImage> render(double scale, bool alias, bool hideBackground) const;
+    std::shared_ptr<BitmapImage> bitmapOn(double scale, bool alias, bool grayScale, bool hideBackground) const;
+    std::shared_ptr<BitmapImage> repOn(double scale, bool alias, bool grayScale, bool hideBackground) const;
     std::optional<Bytes> page(const VQDrawingGroup::Ptr& drawing, bool eps) const {
         return pageData(drawing, source_.drawingSize, eps);
     }
 
     KRGraphExportSource source_;
+    mutable std::vector<LaidOut> laidOut_;
 };

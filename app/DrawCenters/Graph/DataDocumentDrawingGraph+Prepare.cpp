@@ -46,6 +46,7 @@ std::shared_ptr<KRGraphLayout> DataDocumentDrawingGraph::prepareForGraph(KRSize 
                                                                         bool sendToDrawView,
                                                                         const PropertyList* info,
                                                                         KRCallerCache* callerCache) {
+    ++layoutPasses_;
     auto layout = std::make_shared<KRGraphLayout>();
     layout->output = KROutputInfo::fromPropertyList(info);
     if (layout->output.forThumbnail) layout->forThumbnail = *info->get("For thumbnail");

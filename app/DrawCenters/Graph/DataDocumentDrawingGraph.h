@@ -186,6 +186,9 @@ public:
                                                    const PropertyList* info, KRCallerCache* callerCache);
     // Builds the drawing tree from a layout (the assembly's part).
     VQDrawingGroup::Ptr assembleGraphic(const KRGraphLayout& layout, bool sendToDrawView);
+    // How many drawing passes the graph has laid out since it was made (every
+    // redraw, preview and export destination lays out one).
+    int64_t layoutPasses() const { return layoutPasses_; }
     // The drawing informations of the last pass to the view; none before one.
     const std::shared_ptr<KRDrawingInfoMatrix>& lastDrawInfo() const { return lastDrawingInfos_; }
     const std::shared_ptr<KRDrawingInfoArray>& lastXAxisDrawInfo() const { return lastXInfos_; }
@@ -245,6 +248,7 @@ private:
     void installTrackingAreas(const KRGraphPassParts& parts, const VQRect& drawRect);
 
     KRDrawingView* drawView_ = nullptr;
+    int64_t layoutPasses_ = 0;
     std::unique_ptr<KRLayoutAxis> mainXAdapter_, mainYAdapter_;
     std::shared_ptr<KRDrawingInfoMatrix> lastDrawingInfos_;
     std::shared_ptr<KRDrawingInfoArray> lastXInfos_, lastYInfos_;

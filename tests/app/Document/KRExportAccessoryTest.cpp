@@ -8,6 +8,7 @@
 
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
 #include "app/Views/KRDrawingView.h"
+#include "app/Views/KRExportFormats.h"
 #include "platform/ImageIO/ImageIO.h"
 #include "platform/Settings/Settings.h"
 #include "tests/app/Document/DocumentTestSupport.h"
@@ -113,7 +114,8 @@ TEST_F(ExportAccessoryTest, EPSWithPreviewHasTheBinaryHeader) {
     KRDrawingView view({300, 200});
     view.setDrawingDelegate(&graph);
     const auto path = folder / "figure.eps";
-    ASSERT_TRUE(KRExportAccessory::writeEPSWithPreview(view, path));
+    // Tag 10 is the EPS with a preview.
+    ASSERT_TRUE(KRExportFormats::withTagOrPDF(10).writer(view.exporter(), path, {}));
     const std::string bytes = views_test::readText(path);
     const auto eps = view.epsDataForFile();
     ASSERT_TRUE(eps);
@@ -159,6 +161,52 @@ TEST_F(ExportAccessoryTest, AGivenDrawingIsWrittenAtTheChosenResolution) {
     EXPECT_FALSE(accessory.exportGraphicSizeToFile(nullptr, {200, 100}, folder / "none.svg"));
     ASSERT_TRUE(accessory.exportGraphicSizeToFile(drawing, {200, 100}, folder / "drawing.svg"));
     EXPECT_TRUE(views_test::contains(views_test::readText(folder / "drawing.svg"), "<svg"));
+}
+
+TEST_F(ExportAccessoryTest, GivenDrawingsAndBitmapsAreEncodedAsPNGTIFFOrJPEG) {
+    auto drawing = VQDrawingGroup::createWithDrawingObject(views_test::filledRect({10, 10, 20, 20}, VQColor::rgb(0, 0, 1)));
+    auto bitmap = BitmapImage::create(4, 2, 8, 4, true, BitmapImage::ColorSpace::CalibratedRGB);
+    ASSERT_TRUE(bitmap);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x) {
+            uint8_t* p = bitmap->mutableRow(y) + 4 * x;
+            p[0] = 255, p[1] = 0, p[2] = 0, p[3] = 255;
+        }
+    const struct {
+        int tag;
+        const char* signature;  // none: nothing is written
+        int cornerAlpha;        // of the drawing, for PNG and TIFF
+    } cases[] = {{4, "\x89PNG", 255}, {9, "\x89PNG", 0},        {5, "II*", 255}, {6, "II*", 0},
+                 {7, "\xFF\xD8\xFF", -1}, {2, nullptr, -1},    {3, nullptr, -1}, {11, nullptr, -1},
+                 {12, nullptr, -1}, {10, nullptr, -1}};
+    KRExportAccessory accessory;
+    accessory.setDpiText("72");
+    for (const auto& c : cases) {
+        accessory.selectFormat(c.tag);
+        const auto drawn = folder / ("drawn" + std::to_string(c.tag));
+        const auto given = folder / ("given" + std::to_string(c.tag));
+        EXPECT_EQ(accessory.exportGraphicSizeToFile(drawing, {40, 40}, drawn), c.signature != nullptr) << c.tag;
+        EXPECT_EQ(accessory.exportBitmapSizeToFile(*bitmap, {4, 2}, given), c.signature != nullptr) << c.tag;
+        if (!c.signature) {
+            EXPECT_FALSE(std::filesystem::exists(drawn) || std::filesystem::exists(given)) << c.tag;
+            continue;
+        }
+        for (const auto& path : {drawn, given})
+            EXPECT_EQ(views_test::readText(path).substr(0, std::string(c.signature).size()), c.signature) << c.tag;
+        if (c.cornerAlpha < 0) continue;
+        auto image = ImageIO::decodeFile(drawn);
+        ASSERT_TRUE(image) << c.tag;
+        EXPECT_EQ(views_test::pixelAt(*image, 1, 1).a, c.cornerAlpha) << c.tag;
+        EXPECT_EQ(views_test::pixelAt(*image, 20, 20).b, 255) << c.tag;
+    }
+    // Grey: grey and alpha samples, the red as 0.299 of white.
+    accessory.selectFormat(4);
+    accessory.setShouldConvertToGrayscale(true);
+    ASSERT_TRUE(accessory.exportBitmapSizeToFile(*bitmap, {4, 2}, folder / "grey.png"));
+    auto grey = ImageIO::decodeFile(folder / "grey.png");
+    ASSERT_TRUE(grey);
+    EXPECT_FALSE(grey->isColor());
+    EXPECT_EQ(views_test::pixelAt(*grey, 0, 0).r, 76);
 }
 
 TEST_F(ExportAccessoryTest, FlaggedGraphNamesAreCheckedAsTheFilesTheyBecome) {

@@ -174,6 +174,16 @@ TEST(CommandLineArguments, TemplatesDataOutputsAndSwitches) {
     EXPECT_TRUE(job.hasSwitch("5"));  // "-5" is read as a switch of its own
 }
 
+TEST(CommandLineArguments, OutputEndingsAreTheTableOfFormatsAndTheDocument) {
+    for (const char* ending : {"pdf", "eps", "svg", "qxg", "tiff", "tif", "jpg", "jpeg", "mov", "png", "ambrl"})
+        EXPECT_TRUE(KRIsAcceptedOutputEnding(ending)) << ending;
+    for (const char* ending : {"jp2", "doc", "", "PDF", "ambrls"}) EXPECT_FALSE(KRIsAcceptedOutputEnding(ending)) << ending;
+    // A bare name with an accepted ending is the output, even a movie; others are data.
+    auto job = readArgs({"t.ambrl", "clip.MOV", "picture.jp2"});
+    EXPECT_EQ(job.impliedOutput, "/work/clip.MOV");
+    EXPECT_EQ(job.dataFiles, std::vector<std::string>{"/work/picture.jp2"});
+}
+
 TEST(CommandLineArguments, VariablesAndColourSchemes) {
     auto job = readArgs({"-v", "a=", "-variable", "=3", "-p", "title=My = title", "-V", "noequals", "-cs",
                          "col;value#1=1", "-colorscheme", "-odd", "-v"});
@@ -206,17 +216,6 @@ TEST(BatchExportOptions, ScaleQualityTransparencyAndSize) {
     EXPECT_EQ(o.quality, 0);    // given without a value
     EXPECT_FALSE(KRBatchExportOptionsFromSwitches({{"alpha", "/w/data.txt"}}, {5, 6}).transparency);
     EXPECT_FLOAT_EQ(KRBatchExportOptionsFromSwitches({{"quality", "0.25x"}}, {5, 6}).quality, 0.25f);
-}
-
-TEST(FlaggedExportPaths, NamesBecomeOnePlainComponentAndNeverCollide) {
-    KRFlaggedExportPaths paths("/out");
-    EXPECT_EQ(paths.basePathFor("Sales", 0), "/out/Sales");
-    EXPECT_EQ(paths.basePathFor("", 2), "/out/Untitled 3");
-    EXPECT_EQ(paths.basePathFor("../../etc/passwd", 3), "/out/.._.._etc_passwd");
-    EXPECT_EQ(paths.basePathFor("..", 4), "/out/Untitled 5");
-    EXPECT_EQ(paths.basePathFor(std::string("a\0b", 3), 5), "/out/a_b");
-    EXPECT_EQ(paths.basePathFor("Sales", 6), "/out/Sales 2");  // a second graph of one name
-    EXPECT_EQ(paths.basePathFor("Sales", 7), "/out/Sales 3");
 }
 
 TEST_F(BatchRun, HelpAndNothingToDo) {

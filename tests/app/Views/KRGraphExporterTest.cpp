@@ -384,3 +384,24 @@ TEST(KRGraphExporter, FilesAreReplacedWholeOrNotAtAll) {
     for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir)) ++files;
     EXPECT_EQ(files, 1);
 }
+
+TEST(KRGraphExporter, AGraphWithoutViewLaysOutEachDestinationOnce) {
+    FigureGraph graph;
+    const KRGraphExporter exporter(KRGraphExportSource::ofGraph(&graph, {300, 200}));
+    EXPECT_TRUE(exporter.pdfData());
+    EXPECT_TRUE(exporter.epsData());
+    EXPECT_TRUE(exporter.pdfData());
+    EXPECT_TRUE(exporter.pngData(1, true, false, false));
+    EXPECT_TRUE(exporter.tiffData(1, true, true, true, false));
+    EXPECT_TRUE(exporter.qxgFileForm());
+    EXPECT_TRUE(exporter.qxgFileForm());
+    EXPECT_EQ(graph.destinations, (std::vector<std::string>{"PDF", "EPS", "Image", ""}));
+
+    // Without a drawing for the screen there is no qxg and no JPEG 2000, and
+    // nothing is laid out for asking.
+    FigureGraph hidden;
+    const KRGraphExporter bare(KRGraphExportSource::ofGraph(&hidden, {300, 200}, false));
+    EXPECT_FALSE(bare.qxgFileForm());
+    EXPECT_FALSE(bare.jpeg2000Data(1, 1, false, true, false));
+    EXPECT_TRUE(hidden.destinations.empty());
+}
