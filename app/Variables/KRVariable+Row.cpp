@@ -4,12 +4,12 @@
 // and supplier lists, the editing registration and the ordering by list
 // position.
 #include <algorithm>
-#include <cctype>
 #include <functional>
 
 #include "app/Variables/KRVariable.h"
 #include "app/Views/KRFloatingAlert.h"
 #include "platform/RunLoop/RunLoop.h"
+#include "platform/Text/AsciiCase.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 namespace {
@@ -291,7 +291,7 @@ void KRVariable::addClientSupplierMenus(platform::Menu& menu) {
 
 std::string KRVariable::helpPage() const {
     std::string kind = type();
-    for (char& c : kind) c = c == ' ' ? '-' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : kind) c = c == ' ' ? '-' : platform::asciiLower(c);
     return std::string(kHelpAddress) + "variable-" + kind;
 }
 

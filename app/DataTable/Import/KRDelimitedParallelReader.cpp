@@ -24,6 +24,7 @@
 #include "app/DataTable/Columns/KRFixedDecimals.h"
 #include "app/DataTable/Import/KRImportRecordJoiner.h"
 #include "core/Support/QXParallelChunks.h"
+#include "platform/Text/AsciiCase.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Support/TaskMonitor/VQProgressCPP.h"
 #include "shared/Utilities/VQBigTextFileStream.h"
@@ -449,9 +450,7 @@ KRDelimitedParallelTuning& KRDelimitedParallelReader::tuning() {
 void KRDelimitedParallelReader::resetTuningForTesting() { tuning() = KRDelimitedParallelTuning(); }
 
 bool KRDelimitedParallelReader::suits(const std::string& path) {
-    std::string ending = std::filesystem::path(path).extension().string();
-    for (char& c : ending) c = char(std::tolower(static_cast<unsigned char>(c)));
-    if (ending == ".gz") return false;
+    if (platform::asciiEqualIgnoringCase(std::filesystem::path(path).extension().string(), ".gz")) return false;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) return false;
     const auto size = std::filesystem::file_size(path, ec);

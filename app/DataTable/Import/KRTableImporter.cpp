@@ -14,6 +14,7 @@
 #include "app/Utilities/Tasks/KRProgressBar.h"
 #include "app/Utilities/TextViewer/VQBigTextFile.h"
 #include "app/Utilities/TextViewer/VQRTFText.h"
+#include "platform/Text/AsciiCase.h"
 #include "platform/UI/Application.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
@@ -22,8 +23,7 @@ namespace {
 std::string loweredEnding(const std::string& path) {
     std::string ending = std::filesystem::path(path).extension().string();
     if (!ending.empty()) ending.erase(0, 1);
-    for (char& c : ending) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return ending;
+    return platform::asciiLowercase(ending);
 }
 
 std::string fileName(const std::string& path) { return std::filesystem::path(path).filename().string(); }
