@@ -22,6 +22,7 @@
 #include "app/DataTable/Columns/KRDataColumnSpecified.h"
 #include "app/DataTable/Columns/KRDataColumnString.h"
 #include "app/DataTable/DataDocumentTable.h"
+#include "app/DataTable/Import/KRTableImporter.h"
 #include "app/Document/AmbrelDocument.h"
 #include "app/Document/KRGraphListEntry.h"
 #include "app/DrawCenters/Graph/Commands/KRPlotCommand.h"
@@ -141,7 +142,8 @@ int writeGraphsTemplate(const char* path) {
 int importOnce(const char* path, int64_t expectedRows) {
     const auto start = std::chrono::steady_clock::now();
     DataDocumentTable table(nullptr);
-    auto written = table.overwriteByImportingFileOverwriteColumnsSingleSheet(path, std::nullopt, std::nullopt);
+    KRTableImporter importer(table);
+    auto written = importer.overwriteByImportingFileOverwriteColumnsSingleSheet(path, std::nullopt, std::nullopt);
     int64_t rows = 0;
     if (written)
         for (int64_t p : *written) {

@@ -14,6 +14,7 @@
 
 #include "app/DataTable/Columns/AmbrelColumn.h"
 #include "app/DataTable/DataDocumentTable.h"
+#include "app/DataTable/Import/KRTableImporter.h"
 
 namespace {
 
@@ -34,7 +35,8 @@ void writeFile(const char* path) {
 // One import into an empty table; the rows of the first column.
 int64_t importOnce() {
     DataDocumentTable table(nullptr);
-    auto written = table.overwriteByImportingFileOverwriteColumnsSingleSheet(gPath, std::nullopt, std::nullopt);
+    KRTableImporter importer(table);
+    auto written = importer.overwriteByImportingFileOverwriteColumnsSingleSheet(gPath, std::nullopt, std::nullopt);
     if (!written || written->size() != 2) return -1;
     int64_t rows = 0;
     for (int64_t p : *written) {

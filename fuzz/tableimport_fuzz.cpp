@@ -22,6 +22,7 @@
 #include "app/DataTable/DataDocumentTable.h"
 #include "app/DataTable/Import/KRDelimitedParallelReader.h"
 #include "app/DataTable/Import/KRImportLines.h"
+#include "app/DataTable/Import/KRTableImporter.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 namespace {
@@ -42,7 +43,8 @@ std::string importAndDescribe(const std::string& path, bool overTargets) {
         targets = DataDocumentTable::IndexSet{1, 2};
     }
     std::string out;
-    auto written = table.overwriteByImportingFileOverwriteColumnsSingleSheet(path, targets, std::nullopt);
+    KRTableImporter importer(table);
+    auto written = importer.overwriteByImportingFileOverwriteColumnsSingleSheet(path, targets, std::nullopt);
     if (!written) out += "none\n";
     else
         for (int64_t p : *written) out += std::to_string(p) + " ";
@@ -64,7 +66,7 @@ std::string importAndDescribe(const std::string& path, bool overTargets) {
             }
         }
     }
-    for (const auto& line : table.lastImportReport().descriptions()) out += "\n" + line;
+    for (const auto& line : importer.lastImportReport().descriptions()) out += "\n" + line;
     // A serious message comes with the call stack, which differs between the
     // two ways of reading even where the message is the same.
     for (const auto& m : VQMessageCenter::sharedMessageCenter()->shownAndWaitingMessages()) {

@@ -110,7 +110,7 @@ void DataDocumentTable::appendColumnRecordUndo(const ColumnPtr& column, bool rec
     selectColumnInList(column.get());
 }
 
-AmbrelColumn* DataDocumentTable::appendColumnFromCommand(DataDrawingCommand& command, const std::string& name) {
+AmbrelColumn* DataDocumentTable::appendColumnFromCommand(KRCommandLink& command, const std::string& name) {
     if (!allowChange()) return nullptr;
     auto column = KRDataColumnFromCommand::createEmptyFor(document_);
     column->setName(name);

@@ -7,6 +7,7 @@
 #include "app/DataTable/Columns/KRDataColumnNumber.h"
 #include "app/DataTable/DataDocumentTable.h"
 #include "app/DataTable/DataDocumentTableSupport.h"
+#include "platform/Text/AsciiCase.h"
 #include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
@@ -190,19 +191,6 @@ void DataDocumentTable::undoColumn(const PropertyList& record) {
 
 // ---- sorting --------------------------------------------------------------------------
 
-namespace {
-int compareCaseInsensitive(const std::string& a, const std::string& b) {
-    const size_t n = std::min(a.size(), b.size());
-    for (size_t i = 0; i < n; ++i) {
-        unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
-        if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y - 'A' + 'a');
-        if (x != y) return x < y ? -1 : 1;
-    }
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-}
-}  // namespace
-
 std::vector<int32_t> DataDocumentTable::sortPermutation(AmbrelColumn& key, bool asStrings, bool increasing) {
     const int64_t n = key.howManyEntries();
     std::vector<int32_t> order(size_t(std::max<int64_t>(n, 0)));
@@ -211,7 +199,7 @@ std::vector<int32_t> DataDocumentTable::sortPermutation(AmbrelColumn& key, bool 
         std::vector<std::string> texts(order.size());
         for (int64_t i = 0; i < n; ++i) texts[size_t(i)] = key.stringVersionForRow(i).value_or(std::string());
         std::stable_sort(order.begin(), order.end(), [&](int32_t a, int32_t b) {
-            return compareCaseInsensitive(texts[size_t(a)], texts[size_t(b)]) < 0;
+            return platform::asciiCompareIgnoringCase(texts[size_t(a)], texts[size_t(b)]) < 0;
         });
     } else {
         auto numbers = key.numberVersion();

@@ -7,6 +7,7 @@
 #include "app/DataTable/Columns/KRColumnText.h"
 #include "app/DataTable/DataDocumentTable.h"
 #include "app/DataTable/MBSortStringColumnSupport.h"
+#include "platform/Text/AsciiCase.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ void DataDocumentTable::sortColumnsUsingLastWordOfColumnIncreasing(const IndexSe
     std::vector<std::string> texts = shownTexts(*key);
     for (auto& t : texts) t = lastWordFirst(t);
     reorderRowsInColumns(orderOf(texts.size(), [&](int32_t a, int32_t b) {
-                             return KRCompareCaseInsensitive(texts[size_t(a)], texts[size_t(b)]);
+                             return platform::asciiCompareIgnoringCase(texts[size_t(a)], texts[size_t(b)]);
                          }, increasing),
                          positions);
 }

@@ -33,9 +33,6 @@ class KRDataColumnNumber;
 class KRDataColumnExpression;
 class KRDataColumnMapStrings;
 class GraphicsFont;
-class KRImportLineSource;
-class VQProgress;
-struct KRImportReport;
 
 // The ready-made formulas of a column's expression shortcuts.
 enum class KRExpressionShortcut {
@@ -131,7 +128,7 @@ public:
     void appendColumnRecordUndo(const ColumnPtr& column, bool recordUndo);
     // A new "From Command" column named after the offered name, appended with
     // undo and reading that column of the command.
-    AmbrelColumn* appendColumnFromCommand(DataDrawingCommand& command, const std::string& name) override;
+    AmbrelColumn* appendColumnFromCommand(KRCommandLink& command, const std::string& name) override;
     // After `after`, or after the selection when none (at the end without one).
     void addDataColumnAfterSelectionPutAfter(const ColumnPtr& column, AmbrelColumn* after);
     ColumnPtr createSpecifiedColumnAfter(const std::string& name, AmbrelColumn* after);
@@ -404,65 +401,24 @@ public:
     void replacedEntryWithEntryInsideController(const VQEntryPtr& oldEntry, const VQEntryPtr& newEntry,
                                                 VQDraggableViewsController& controller) override {}
 
-    // ==== Import: text lines, delimited text and data files ====
-    // (DataDocumentTable+Import*.cpp; kept together here so that the table's
-    // own declarations above stay as they are.)
-    // Text lines split into cells, written into the target columns (position
-    // 0 is dropped) and, past them, into new columns; the first line may be
-    // titles. The written positions, or none when nothing was done (no
-    // lines, a locked target, one line far too wide, titles without data).
-    std::optional<IndexSet> insertLines(std::vector<std::string>& lines, bool firstLineCanBeTitles,
-                                        const std::optional<IndexSet>& overwriteColumns, int64_t startAddingColumn,
-                                        bool knownToBeTab, bool recordUndo, bool selectInsertedColumns,
-                                        VQProgress* progress);
-    // The same from lines read forward (a text file read without holding it whole).
-    std::optional<IndexSet> insertLinesFromSource(KRImportLineSource& source, bool firstLineCanBeTitles,
-                                                  const std::optional<IndexSet>& overwriteColumns,
-                                                  int64_t startAddingColumn, bool knownToBeTab, bool recordUndo,
-                                                  bool selectInsertedColumns, VQProgress* progress);
-    // What the last line import could not take as it was.
-    const KRImportReport& lastImportReport() const;
-    // The batch mode's and the document reader's refill of a template: the
-    // file's values go into the targets (and new columns past them) without
-    // undo; the positions written, or none when nothing was read.
-    std::optional<IndexSet> overwriteByImportingFileOverwriteColumnsSingleSheet(
-        const std::string& path, const std::optional<IndexSet>& targets, const std::optional<std::string>& sheet);
-    // A dropped or chosen file, by its ending; true when the file was dealt
-    // with (also when refused with a message), false when nothing was read.
-    bool importAllOverwriteColumnsStartAddingColumnBinaryColumnsWritten(const std::string& path,
-                                                                         const std::optional<IndexSet>& targets,
-                                                                         int64_t startAddingColumn, bool binary,
-                                                                         IndexSet* written);
-    bool importAllOverwriteRows(const std::string& path, const IndexSet& rows);
-    void importFiles(const std::vector<std::string>& paths);
-    void importFileWithNameBinary(const std::string& path, bool binary);
-    // The number vectors of a binary or MATLAB data file into the targets,
-    // matched by name, the rest into free targets and new columns.
-    std::optional<IndexSet> importBinaryFileOverwriteColumns(const std::string& path,
-                                                             const std::optional<IndexSet>& targets);
-    // {"Column List": [{"Name", "Binary"}]} of a data file's number variables, or none.
-    static std::optional<PropertyList> getColumnsFromBinaryFile(const std::string& path);
-    // Rows of the targets replaced by the new columns' rows (as many rows as
-    // the longest new column); none when the column counts differ.
-    std::optional<IndexSet> performOverwriteRowsOverwriteColumnsWithColumns(const IndexSet& rows,
-                                                                            const std::vector<AmbrelColumn*>& targets,
-                                                                            const std::vector<ColumnPtr>& columns);
-
-private:
-    struct ImportLinesRun;  // one run of the line import
-    friend struct ImportLinesRun;
-    std::shared_ptr<KRImportReport> importReport_;
+    // ---- building blocks of changes made from outside the table (the import) ----
+    // Inserts at the position (kept after the row numbers) without asking
+    // whether the document may change; with `recordUndo`, undo removes it.
+    void insertColumnAt(const ColumnPtr& column, int64_t position, bool recordUndo);
+    // Registers a step on the document's undo manager with the table as target.
+    void registerUndo(std::function<void(DataDocumentTable&)> step);
+    // Names the undo step being recorded (not while undoing or redoing).
+    void setActionName(const std::string& name);
+    // Tells the dependency graph and the document that the columns' cells changed.
+    void columnsChanged(const std::vector<AmbrelColumn*>& columns);
 
 private:
     void cancelScheduledWork();
-    void setActionName(const std::string& name);
-    void insertColumnAt(const ColumnPtr& column, int64_t position, bool recordUndo);
     // All of them are in the table before any resolves the columns its
     // settings name, so that a setting naming one inserted after it finds it.
     void insertColumnsAt(const std::vector<ColumnPtr>& columns, int64_t position, bool recordUndo);
     ColumnPtr takeColumnAt(int64_t position, bool recordUndo);
     void afterColumnListChanged();
-    void registerUndo(std::function<void(DataDocumentTable&)> step);
     void notify(KRDocumentNotice notice, const std::function<void(KRDocumentListener&)>& send);
     void attachColumn(AmbrelColumn& column);
     ColumnPtr createNamedColumnAfter(const std::string& type, const std::string& name, AmbrelColumn* after);
@@ -482,7 +438,6 @@ private:
     bool copyRowsTo(const IndexSet& rows, int64_t dropRow, const IndexSet& positions);
     // Each column at a position reordered by its own order; undo applies the inverses.
     void reorderRowsOfEachColumn(const std::vector<std::pair<int64_t, std::vector<int32_t>>>& orders);
-    void columnsChanged(const std::vector<AmbrelColumn*>& columns);
     // After rows changed places in the columns: recomputes, counts and tells.
     void rowsReordered(const std::vector<AmbrelColumn*>& columns);
     void searchChanged();

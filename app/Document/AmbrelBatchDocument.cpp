@@ -2,6 +2,7 @@
 #include "app/Document/AmbrelBatchDocument.h"
 
 #include "app/DataTable/DataDocumentTable.h"
+#include "app/DataTable/Import/KRTableImporter.h"
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
 #include "app/Views/KRExportFormats.h"
 #include "app/Views/KRGraphExporter.h"
@@ -27,7 +28,8 @@ std::optional<std::vector<int>> AmbrelBatchDocument::importFile(const std::strin
                                                                 std::string* error) {
     DataDocumentTable::IndexSet targets(columns.begin(), columns.end());
     doc_->startingAChangeEvent();
-    auto written = doc_->dataTable().overwriteByImportingFileOverwriteColumnsSingleSheet(path, targets, sheet);
+    KRTableImporter importer(doc_->dataTable());
+    auto written = importer.overwriteByImportingFileOverwriteColumnsSingleSheet(path, targets, sheet);
     doc_->endingAChangeEvent();
     if (!written) {
         if (error) *error = "nothing could be read from it";

@@ -28,12 +28,12 @@ KRGraphDrawing drawingOf(const KRGraphEntry& graph) {
     return result;
 }
 
-// The exporter of a graph that no view shows. With screenDrawing the graph's
-// drawing for the screen is what a qxg file describes; without it the
-// exporter has none, as an off-screen view that was given no graphic.
-KRGraphExporter exporterOf(const KRGraphEntry& graph, bool screenDrawing) {
+// The exporter of a graph that no view shows: the graph's drawing for the
+// screen is what a qxg file describes and what JPEG 2000 files are drawn
+// from, as for a view that shows the graph.
+KRGraphExporter exporterOf(const KRGraphEntry& graph) {
     const KRGraphDrawing drawing = drawingOf(graph);
-    return KRGraphExporter(KRGraphExportSource::ofGraph(drawing.delegate, drawing.size, screenDrawing));
+    return KRGraphExporter(KRGraphExportSource::ofGraph(drawing.delegate, drawing.size));
 }
 
 std::vector<std::string> namesOf(const std::vector<KRGraphEntry*>& graphs) {
@@ -58,7 +58,7 @@ std::string AmbrelDocument::proposedExportName(const KRGraphEntry* graph) const 
 
 bool AmbrelDocument::exportGraph(KRGraphEntry& graph, const std::string& path) {
     KRExportAccessory& settings = exportSettings();
-    return settings.write(exporterOf(graph, false), settings.type(), path, false);
+    return settings.write(exporterOf(graph), settings.type(), path, false);
 }
 
 bool AmbrelDocument::exportGraphic(const std::optional<std::string>& chosen) {
@@ -69,7 +69,7 @@ bool AmbrelDocument::exportGraphic(const std::optional<std::string>& chosen) {
         std::filesystem::path path(*chosen);
         if (!path.has_extension()) path += "." + settings.ending();
         lastExportName_ = path.stem().string();
-        written = settings.write(exporterOf(*graph, false), settings.type(), path, true);
+        written = settings.write(exporterOf(*graph), settings.type(), path, true);
     }
     settings.setPanel(false);
     return written;
@@ -104,10 +104,7 @@ int AmbrelDocument::saveGraphListIntoFolder(const std::vector<KRGraphEntry*>& gr
     int written = 0;
     for (KRGraphEntry* graph : graphs) {
         auto file = paths.fileFor(graph->name(), settings.type());
-        // The formats from the qxg description to PNG with transparency are
-        // given the graph's drawing for the screen, as a view showing it would have.
-        const bool screenDrawing = file->tag >= 3 && file->tag <= 9;
-        if (settings.write(exporterOf(*graph, screenDrawing), file->tag, file->path, false)) ++written;
+        if (settings.write(exporterOf(*graph), file->tag, file->path, false)) ++written;
     }
     return written;
 }

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "app/DataTable/DataDocumentTable.h"
+#include "app/DataTable/Import/KRTableImporter.h"
 #include "app/Document/AmbrelDocument.h"
 #include "app/Variables/KRVariable.h"
 #include "platform/PropertyList/PropertyListCodec.h"
@@ -49,6 +50,7 @@ bool AmbrelDocument::readWorkTicket(const std::string& ticketPath, std::string* 
 
     DataDocumentTable& table = dataTable();
     DataDocumentTable::IndexSet free = table.displayedColumnIndexesExceptRowNumber();
+    KRTableImporter importer(table);
     std::set<int64_t> selected;
     for (const std::string& path : textsOf(ticket->get("File Names"))) {
         std::error_code ec;
@@ -58,7 +60,7 @@ bool AmbrelDocument::readWorkTicket(const std::string& ticketPath, std::string* 
         }
         table.performDataTableSync();
         startingAChangeEvent();
-        auto written = table.overwriteByImportingFileOverwriteColumnsSingleSheet(path, free, std::nullopt);
+        auto written = importer.overwriteByImportingFileOverwriteColumnsSingleSheet(path, free, std::nullopt);
         endingAChangeEvent();
         if (!written || written->empty()) continue;
         selected.insert(written->begin(), written->end());

@@ -152,57 +152,63 @@ void AmbrelDocument::addDefinition(std::shared_ptr<KRVariable> variable) {
     names_.markOutOfDate();
 }
 
-std::vector<KRVariable*> AmbrelDocument::definedObjects() {
+std::vector<KRVariable*> AmbrelDocument::definedVariables() const {
     std::vector<KRVariable*> list;
     for (auto& v : definitions_) list.push_back(v.get());
     return list;
 }
 
+std::vector<KRVariableLink*> AmbrelDocument::definedObjects() {
+    std::vector<KRVariableLink*> list;
+    for (auto& v : definitions_) list.push_back(v.get());
+    return list;
+}
+
 void AmbrelDocument::parameterListChanged() {
-    KRParameterListChange change = names_.rebuild(definedObjects(), nullptr);
+    KRParameterListChange change = names_.rebuild(definedVariables(), nullptr);
     if (!change.added.empty() || !change.removed.empty())
         sendNotice(KRDocumentNotice::ParameterListChanged,
                    [&](KRDocumentListener& l) { l.parameterListChanged(change); });
     table_->updateColumnExpressions();
 }
 
-KRParameterController* AmbrelDocument::parameterWithNameRelativeTo(const std::string& name, const KRVariable*) {
-    if (!names_.isCurrent()) names_.rebuild(definedObjects(), nullptr);
+KRParameterController* AmbrelDocument::parameterWithNameRelativeTo(const std::string& name, const KRVariableLink*) {
+    if (!names_.isCurrent()) names_.rebuild(definedVariables(), nullptr);
     return names_.parameterWithName(name);
 }
 
 std::vector<std::string> AmbrelDocument::listOfNumericalParameters() {
-    if (!names_.isCurrent()) names_.rebuild(definedObjects(), nullptr);
+    if (!names_.isCurrent()) names_.rebuild(definedVariables(), nullptr);
     return names_.listOfNumericalParameters();
 }
 
 std::optional<double> AmbrelDocument::valueForParameter(const std::string& name) {
-    if (!names_.isCurrent()) names_.rebuild(definedObjects(), nullptr);
+    if (!names_.isCurrent()) names_.rebuild(definedVariables(), nullptr);
     return names_.valueForParameter(name);
 }
 
 std::optional<std::string> AmbrelDocument::stringForParameter(const std::string& name) {
-    if (!names_.isCurrent()) names_.rebuild(definedObjects(), nullptr);
+    if (!names_.isCurrent()) names_.rebuild(definedVariables(), nullptr);
     return names_.stringForParameter(name);
 }
 
 bool AmbrelDocument::valueParameterIsValid(const std::string& name) {
-    if (!names_.isCurrent()) names_.rebuild(definedObjects(), nullptr);
+    if (!names_.isCurrent()) names_.rebuild(definedVariables(), nullptr);
     return names_.valueParameterIsValid(name);
 }
 
 KRParameterController* AmbrelDocument::valueParameterForName(const std::string& name) {
-    if (!names_.isCurrent()) names_.rebuild(definedObjects(), nullptr);
+    if (!names_.isCurrent()) names_.rebuild(definedVariables(), nullptr);
     return names_.valueParameterForName(name);
 }
 
-std::optional<std::string> AmbrelDocument::fullNameOfVariable(const KRVariable* variable) {
-    if (!names_.isCurrent()) names_.rebuild(definedObjects(), nullptr);
-    return names_.fullNameOfVariable(variable);
+std::optional<std::string> AmbrelDocument::fullNameOfVariable(const KRVariableLink* variable) {
+    if (!names_.isCurrent()) names_.rebuild(definedVariables(), nullptr);
+    return names_.fullNameOfVariable(KRVariable::from(variable));
 }
 
 bool AmbrelDocument::changeParameterWithValue(const std::string& name, const std::string& value) {
-    if (!names_.isCurrent()) names_.rebuild(definedObjects(), nullptr);
+    if (!names_.isCurrent()) names_.rebuild(definedVariables(), nullptr);
     startingAChangeEvent();
     int changed = names_.changeParameterWithValue(name, value);
     endingAChangeEvent();
@@ -232,7 +238,7 @@ DataDocumentDrawing* AmbrelDocument::graphAtLocation(int64_t location) {
     return entry ? entry->drawing() : nullptr;
 }
 
-std::optional<int64_t> AmbrelDocument::locationOfGraph(const DataDocumentDrawing* graph) {
+std::optional<int64_t> AmbrelDocument::locationOfGraph(const KRGraphLink* graph) {
     for (size_t i = 0; i < graphs_.size(); ++i) {
         auto* entry = dynamic_cast<KRGraphEntry*>(graphs_[i].get());
         if (entry && graph && entry->drawing() == graph) return int64_t(i);

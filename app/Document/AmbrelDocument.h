@@ -17,9 +17,11 @@
 #include <string>
 #include <vector>
 
-#include "app/Utilities/Dependency/KRDocumentLink.h"
 #include "app/Document/KRGraphListEntry.h"
+#include "app/DrawCenters/Shared/DataDocumentDrawing.h"
+#include "app/Utilities/Dependency/KRDocumentLink.h"
 #include "app/Variables/KRParameterNameTable.h"
+#include "app/Variables/KRVariable.h"
 #include "platform/Undo/UndoManager.h"
 
 class DataDocumentTable;
@@ -129,15 +131,16 @@ public:
     // ---- definitions and parameter names ----
     const std::vector<std::shared_ptr<KRVariable>>& definitions() const { return definitions_; }
     void addDefinition(std::shared_ptr<KRVariable> variable);
-    std::vector<KRVariable*> definedObjects() override;
+    std::vector<KRVariableLink*> definedObjects() override;
+    std::vector<KRVariable*> definedVariables() const;
     void parameterListChanged() override;
-    KRParameterController* parameterWithNameRelativeTo(const std::string& name, const KRVariable* relativeTo) override;
+    KRParameterController* parameterWithNameRelativeTo(const std::string& name, const KRVariableLink* relativeTo) override;
     std::vector<std::string> listOfNumericalParameters() override;
     std::optional<double> valueForParameter(const std::string& name) override;
     std::optional<std::string> stringForParameter(const std::string& name) override;
     bool valueParameterIsValid(const std::string& name) override;
     KRParameterController* valueParameterForName(const std::string& name) override;
-    std::optional<std::string> fullNameOfVariable(const KRVariable* variable) override;
+    std::optional<std::string> fullNameOfVariable(const KRVariableLink* variable) override;
     // Sets every parameter of that name; "Could not find the variable %@" when none.
     bool changeParameterWithValue(const std::string& name, const std::string& value);
     // "-cs" values: name;key#N=value;... applied to the colour scheme of that
@@ -165,7 +168,7 @@ public:
     // The graph at a place of the graph list (none for a group marker), and
     // the place of a graph; undo steps of commands find their graph by it.
     DataDocumentDrawing* graphAtLocation(int64_t location) override;
-    std::optional<int64_t> locationOfGraph(const DataDocumentDrawing* graph) override;
+    std::optional<int64_t> locationOfGraph(const KRGraphLink* graph) override;
     DataDocumentDrawing* firstGraph() override;
     KRGraphEntry* currentGraphEntry();
     void selectGraphNumber(int64_t index);

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/Document/AmbrelDocument.h"
+#include "platform/Text/AsciiCase.h"
 
 namespace {
 size_t skipSpace(const std::string& text, size_t at) {
@@ -10,10 +11,6 @@ size_t skipSpace(const std::string& text, size_t at) {
     return at;
 }
 
-std::string lowered(std::string text) {
-    for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
 }  // namespace
 
 std::string AmbrelDocument::overwriteColorSchemesFromCommandLine(const std::vector<std::string>& overrides) {
@@ -64,7 +61,7 @@ std::string AmbrelDocument::overwriteColorSchemesFromCommandLine(const std::vect
                 print("ambrl: Index " + std::to_string(n) + " in color scheme \"" + name + "\" is out of bounds.\n");
                 continue;
             }
-            const std::string k = lowered(key);
+            const std::string k = platform::asciiLowercase(key);
             if (k != "range" && k != "value" && k != "title" && k != "match" && k != "color") {
                 print("ambrl: For color scheme \"" + name + "\", \"" + k + "\" is not a valid key.  Use range, value,title,match or color\n");
                 continue;

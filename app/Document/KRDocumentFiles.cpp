@@ -1,11 +1,6 @@
 // The shared pieces of the document readers and writers.
 #include "app/Document/KRDocumentFiles.h"
 
-#include <fcntl.h>
-#include <stdio.h>
-#include <stdlib.h>
-#include <sys/stat.h>
-
 #include <charconv>
 #include <set>
 
@@ -62,44 +57,24 @@ std::optional<std::string> plainComponent(const std::string& name) {
     return name;
 }
 
-bool replaceFolderSafely(const std::string& path, std::string* error,
-                         const std::function<bool(const fs::path&, const std::optional<fs::path>&)>& writer) {
-    const fs::path target = fs::absolute(fs::path(path)).lexically_normal();
-    std::error_code ec;
-    const bool exists = fs::exists(fs::symlink_status(target, ec));
-    if (exists && !fs::is_directory(target, ec)) {
-        if (error) *error = "Could not save";
-        VQMessageCenter::addMessage("Could not save \"" + path + "\": a file of another kind is in the way.");
-        return false;
-    }
-    std::string pattern = (target.parent_path() / ("." + target.filename().string() + ".saving-XXXXXX")).string();
-    if (!::mkdtemp(pattern.data())) {
-        if (error) *error = "Could not save";
-        VQMessageCenter::addMessage("Could not save \"" + path + "\": the folder cannot be written to.");
-        return false;
-    }
-    const fs::path fresh(pattern);
-    ::chmod(fresh.c_str(), 0755);
-    bool ok = false;
-    try {
-        ok = writer(fresh, exists ? std::optional<fs::path>(target) : std::nullopt);
-    } catch (const std::exception& e) {
-        VQMessageCenter::addMessageForException("Error when saving", e);
-        ok = false;
-    }
-    if (ok) {
-        if (exists) {
-            // Both versions stay whole until the one call that swaps them.
-            ok = ::renameat2(AT_FDCWD, fresh.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0;
-        } else {
-            ok = ::rename(fresh.c_str(), target.c_str()) == 0;
+bool replaceFolderSafely(const std::string& path, std::string* error, const platform::FolderFill& writer) {
+    const auto result = platform::replaceFolderAtomically(path, [&](const fs::path& folder,
+                                                                    const std::optional<fs::path>& original) {
+        try {
+            return writer(folder, original);
+        } catch (const std::exception& e) {
+            VQMessageCenter::addMessageForException("Error when saving", e);
+            return false;
         }
-        if (!ok) VQMessageCenter::addMessage("Could not save \"" + path + "\": the new version could not be put in place.");
-    }
-    // After a swap `fresh` holds the earlier version; after a failure the new one.
-    fs::remove_all(fresh, ec);
-    if (!ok && error && error->empty()) *error = "Could not save";
-    return ok;
+    });
+    if (result == platform::FolderReplacement::Replaced) return true;
+    if (const std::string why = platform::describeFolderReplacement(result); !why.empty())
+        VQMessageCenter::addMessage("Could not save \"" + path + "\": " + why + ".");
+    // Nothing was written when no fresh folder could be made: the error is ours alone.
+    const bool nothingWritten = result == platform::FolderReplacement::SomethingElseInTheWay ||
+                                result == platform::FolderReplacement::FolderNotWritable;
+    if (error && (nothingWritten || error->empty())) *error = "Could not save";
+    return false;
 }
 
 }  // namespace KRDocumentFiles

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Files/AtomicFolder.h"
 #include "platform/PropertyList/PropertyList.h"
 
 class AmbrelDocument;
@@ -28,13 +29,10 @@ std::optional<std::string> plainComponent(const std::string& name);
 // A property list file of a package, or none when it is missing or unreadable.
 std::optional<PropertyList> readPlist(const std::filesystem::path& path);
 
-// Builds a new version of the folder beside it (the writer gets the new
-// folder and the earlier version, when there is one) and swaps it into place
-// only when the writer succeeded; otherwise the new folder goes and the
-// earlier version stays whole.
-bool replaceFolderSafely(const std::string& path, std::string* error,
-                         const std::function<bool(const std::filesystem::path& folder,
-                                                  const std::optional<std::filesystem::path>& original)>& writer);
+// The package save: the new version built beside the folder and swapped
+// into place only when the writer succeeded (platform::replaceFolderAtomically),
+// with the writer's exceptions and every failure reported to the message centre.
+bool replaceFolderSafely(const std::string& path, std::string* error, const platform::FolderFill& writer);
 
 }  // namespace KRDocumentFiles
 

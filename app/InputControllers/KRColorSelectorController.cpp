@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <chrono>
 
-#include "app/DrawCenters/Shared/DataDocumentDrawing.h"
-#include "app/DrawCenters/Shared/KRStyleSettings.h"
+#include "app/InputControllers/KRGraphLink.h"
+#include "app/InputControllers/KRStyleInputSource.h"
 #include "app/InputControllers/KRColorSelectorView.h"
 #include "app/InputControllers/KRColorWell.h"
 #include "app/InputControllers/KRStyleInputSource.h"
@@ -267,10 +267,8 @@ KRStyleInputSource* KRColorSelectorController::styleSourceForLinking() {
 }
 
 KRStyleInputSource* KRColorSelectorController::styleSourceForMenu() {
-    DataDocumentDrawing* graph = insideDrawing();
-    if (!graph || graph->commandList().empty()) return nullptr;
-    KRStyleSettings* settings = graph->styleSettingsCommand();
-    return settings ? settings->inputSource() : nullptr;
+    KRGraphLink* graph = insideDrawing();
+    return graph ? graph->styleInputSource() : nullptr;
 }
 
 KRColorSelectorController* KRColorSelectorController::styleInputForType(KRStyleInputSource& style, int32_t type) {

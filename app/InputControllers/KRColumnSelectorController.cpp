@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <limits>
 
-#include "app/DrawCenters/Shared/DataDrawingCommand.h"
+#include "app/InputControllers/KRCommandLink.h"
 #include "app/DrawCenters/Shared/SerialRemap/KRPropertyListGroup.h"
 #include "app/Utilities/Dependency/KROperationTable.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
@@ -159,8 +159,8 @@ int64_t KRColumnSelectorController::whichColumnSelected() {
     return fails ? kNothing : whichColumnSelected_;
 }
 
-DataDrawingCommand* KRColumnSelectorController::usedInsideCommand() {
-    if (auto* command = dynamic_cast<DataDrawingCommand*>(usedInside())) return command;
+KRCommandLink* KRColumnSelectorController::usedInsideCommand() {
+    if (auto* command = dynamic_cast<KRCommandLink*>(usedInside())) return command;
     KRInputOwner* o = ownerAnswering(KROwnerQuestion::UsedInsideCommand);
     return o ? o->usedInsideCommand() : nullptr;
 }

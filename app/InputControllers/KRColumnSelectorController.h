@@ -65,7 +65,7 @@ public:
     int64_t storedIndex() const { return whichColumnSelected_; }
     // The column held as supplier (whether or not it passes the filter).
     KRColumnLink* heldColumn() const { return selectedColumn_; }
-    DataDrawingCommand* usedInsideCommand() override;
+    KRCommandLink* usedInsideCommand() override;
     std::string description() const;
 
     // ---- Setting the selection ----

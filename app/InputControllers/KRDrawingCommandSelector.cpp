@@ -1,7 +1,7 @@
 #include "app/InputControllers/KRDrawingCommandSelector.h"
 
-#include "app/DrawCenters/Shared/DataDocumentDrawing.h"
-#include "app/DrawCenters/Shared/DataDrawingCommand.h"
+#include "app/InputControllers/KRGraphLink.h"
+#include "app/InputControllers/KRCommandLink.h"
 #include "app/Utilities/Dependency/KROperationTable.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
@@ -19,33 +19,33 @@ KRDrawingCommandSelector::~KRDrawingCommandSelector() {
     if (listeningTo_) listeningTo_->removeListenerForNotice(this, KRDocumentNotice::RemovingDrawingCommand);
 }
 
-DataDrawingCommand* KRDrawingCommandSelector::selectedCommand() const {
+KRCommandLink* KRDrawingCommandSelector::selectedCommand() const {
     auto node = command_.lock();
-    return node ? static_cast<DataDrawingCommand*>(node.get()) : nullptr;
+    return node ? static_cast<KRCommandLink*>(node.get()) : nullptr;
 }
 
 bool KRDrawingCommandSelector::commandIsSelected() const {
     return selectedCommand() != nullptr || requestedInfo_.has_value();
 }
 
-void KRDrawingCommandSelector::link(DataDrawingCommand* command) {
+void KRDrawingCommandSelector::link(KRCommandLink* command) {
     if (!command) return;
     command_ = std::static_pointer_cast<KRDependencyBase>(command->shared_from_this());
     connectAsSupplier(command);
 }
 
 void KRDrawingCommandSelector::unlink() {
-    if (DataDrawingCommand* old = selectedCommand()) disconnectAsSupplier(old);
+    if (KRCommandLink* old = selectedCommand()) disconnectAsSupplier(old);
     command_.reset();
 }
 
-void KRDrawingCommandSelector::tellOwner(DataDrawingCommand* previous) {
+void KRDrawingCommandSelector::tellOwner(KRCommandLink* previous) {
     if (KRInputOwner* o = ownerAnswering(KROwnerQuestion::NewCommandSelected))
         o->newCommandSelectedPreviousSelection(*this, previous);
 }
 
-void KRDrawingCommandSelector::selectThisCommandRecordUndo(DataDrawingCommand* command, bool recordUndo) {
-    DataDrawingCommand* previous = selectedCommand();
+void KRDrawingCommandSelector::selectThisCommandRecordUndo(KRCommandLink* command, bool recordUndo) {
+    KRCommandLink* previous = selectedCommand();
     if (command == previous) return;
     auto keep = previous ? previous->weak_from_this().lock() : nullptr;
     if (recordUndo) recordUndoWithMethodArgument("setGraphAndCommand:", selectionInformation());
@@ -56,37 +56,37 @@ void KRDrawingCommandSelector::selectThisCommandRecordUndo(DataDrawingCommand* c
     thisControllerChanged();
 }
 
-bool KRDrawingCommandSelector::allowCommand(DataDrawingCommand* command) {
+bool KRDrawingCommandSelector::allowCommand(KRCommandLink* command) {
     if (!command) return false;
     KRInputOwner* o = ownerAnswering(KROwnerQuestion::CommandSelectorShouldAllow);
     return o && o->commandSelectorShouldAllow(*this, *command);
 }
 
-bool KRDrawingCommandSelector::wouldBeCircular(DataDrawingCommand* command) {
+bool KRDrawingCommandSelector::wouldBeCircular(KRCommandLink* command) {
     if (!command) return false;
     if (command == selectedCommand()) return false;
     // The owner reads the selector, so a command that reads the owner reads the selector too.
     return !canAddSupplier(command) || static_cast<KRDependencyBase*>(command) == usedInside();
 }
 
-std::vector<DataDocumentDrawing*> KRDrawingCommandSelector::graphsInReach() {
-    std::vector<DataDocumentDrawing*> graphs;
+std::vector<KRGraphLink*> KRDrawingCommandSelector::graphsInReach() {
+    std::vector<KRGraphLink*> graphs;
     if (!allowAllCommands_) {
-        if (DataDocumentDrawing* g = insideDrawing()) graphs.push_back(g);
+        if (KRGraphLink* g = insideDrawing()) graphs.push_back(g);
         return graphs;
     }
     KRDocumentLink* doc = document();
     if (!doc) return graphs;
     for (int64_t i = 0; i < doc->numberOfGraphs(); ++i)
-        if (DataDocumentDrawing* g = doc->graphAtLocation(i)) graphs.push_back(g);
+        if (KRGraphLink* g = doc->graphAtLocation(i)) graphs.push_back(g);
     return graphs;
 }
 
-std::vector<DataDrawingCommand*> KRDrawingCommandSelector::offeredCommands() {
-    std::vector<DataDrawingCommand*> offered;
-    for (DataDocumentDrawing* graph : graphsInReach())
-        for (const auto& command : graph->commandList()) {
-            DataDrawingCommand* c = command.get();
+std::vector<KRCommandLink*> KRDrawingCommandSelector::offeredCommands() {
+    std::vector<KRCommandLink*> offered;
+    for (KRGraphLink* graph : graphsInReach())
+        for (int64_t i = 0, n = graph->numberOfCommandsInList(); i < n; ++i) {
+            KRCommandLink* c = graph->commandLinkAtIndex(i);
             if (c && c->collapserType() == 0 && allowCommand(c) && (allowCircular_ || !wouldBeCircular(c)))
                 offered.push_back(c);
         }
@@ -94,11 +94,11 @@ std::vector<DataDrawingCommand*> KRDrawingCommandSelector::offeredCommands() {
 }
 
 bool KRDrawingCommandSelector::selectCommandWithTag(int64_t serial) {
-    DataDrawingCommand* command = nullptr;
+    KRCommandLink* command = nullptr;
     if (serial >= 0)
-        for (DataDrawingCommand* c : offeredCommands())
+        for (KRCommandLink* c : offeredCommands())
             if (c->serialNumber() == serial) command = c;
-    DataDrawingCommand* previous = selectedCommand();
+    KRCommandLink* previous = selectedCommand();
     if (!command || command == previous) return false;
     KRDocumentLink* doc = document();
     if (!doc || doc->isReadOnly() || !allowChangeToUI()) return false;
@@ -116,8 +116,8 @@ bool KRDrawingCommandSelector::selectCommandWithTag(int64_t serial) {
 
 PropertyList KRDrawingCommandSelector::selectionInformation() const {
     PropertyList info = PropertyList::dictionary();
-    DataDrawingCommand* command = selectedCommand();
-    DataDocumentDrawing* graph = command ? command->insideDrawing() : nullptr;
+    KRCommandLink* command = selectedCommand();
+    KRGraphLink* graph = command ? command->insideDrawing() : nullptr;
     if (!graph) return info;
     if (allowAllCommands_)
         if (KRDocumentLink* doc = const_cast<KRDrawingCommandSelector*>(this)->document())
@@ -130,7 +130,7 @@ PropertyList KRDrawingCommandSelector::selectionInformation() const {
 }
 
 void KRDrawingCommandSelector::setGraphAndCommand(const PropertyList& reference) {
-    DataDrawingCommand* previous = selectedCommand();
+    KRCommandLink* previous = selectedCommand();
     auto keep = previous ? previous->weak_from_this().lock() : nullptr;
     recordUndoWithMethodArgument("setGraphAndCommand:", selectionInformation());
     unlink();
@@ -178,7 +178,7 @@ void KRDrawingCommandSelector::establishDependencyConnections() {
     requestedInfo_.reset();
 }
 
-DataDocumentDrawing* KRDrawingCommandSelector::documentGraphAt(int64_t position) {
+KRGraphLink* KRDrawingCommandSelector::documentGraphAt(int64_t position) {
     KRDocumentLink* doc = document();
     if (!doc || position < 0) return nullptr;
     const int64_t count = doc->numberOfGraphs();
@@ -186,27 +186,26 @@ DataDocumentDrawing* KRDrawingCommandSelector::documentGraphAt(int64_t position)
     return doc->graphAtLocation(position);
 }
 
-DataDocumentDrawing* KRDrawingCommandSelector::graphOfReference(const PropertyList& reference) {
+KRGraphLink* KRDrawingCommandSelector::graphOfReference(const PropertyList& reference) {
     if (reference.isDictionary())
         if (const PropertyList* g = reference.get("Graph"); g && g->isNumber() && g->asInteger() >= 0)
-            if (DataDocumentDrawing* graph = documentGraphAt(g->asInteger())) return graph;
+            if (KRGraphLink* graph = documentGraphAt(g->asInteger())) return graph;
     return insideDrawing();
 }
 
-DataDrawingCommand* KRDrawingCommandSelector::resolve(const PropertyList& reference) {
+KRCommandLink* KRDrawingCommandSelector::resolve(const PropertyList& reference) {
     if (!reference.isDictionary()) return nullptr;
-    DataDocumentDrawing* graph = graphOfReference(reference);
+    KRGraphLink* graph = graphOfReference(reference);
     if (!graph) return nullptr;
     if (const PropertyList* serial = reference.get("Serial Number"); serial && serial->isNumber())
-        return graph->commandWithSerialNumber(serial->asInteger());
+        return graph->commandLinkWithSerialNumber(serial->asInteger());
     if (const PropertyList* c = reference.get("Command"); c && c->isNumber()) {
         if (c->asInteger() < 0) return nullptr;
-        if (DataDrawingCommand* command = graph->drawingCommandNumber(c->asInteger())) return command;
+        if (KRCommandLink* command = graph->drawingCommandLinkNumber(c->asInteger())) return command;
     }
     if (const PropertyList* l = reference.get("Location"); l && l->isNumber()) {
-        const auto& list = graph->commandList();
         const int64_t at = l->asInteger();
-        if (at >= 0 && at < static_cast<int64_t>(list.size())) return list[static_cast<size_t>(at)].get();
+        if (at >= 0 && at < graph->numberOfCommandsInList()) return graph->commandLinkAtIndex(at);
         VQMessageCenter::seriousErrorMessage("Index out of bounds");
     }
     return nullptr;
@@ -225,7 +224,7 @@ void KRDrawingCommandSelector::setDocument(KRDocumentLink* document) {
     KRInputController::setDocument(document);
 }
 
-void KRDrawingCommandSelector::removingDrawingCommand(DataDrawingCommand& command) {
+void KRDrawingCommandSelector::removingDrawingCommand(KRCommandLink& command) {
     if (&command != selectedCommand()) return;
     const PropertyList reference = selectionInformation();
     auto keep = command.weak_from_this().lock();

@@ -24,8 +24,8 @@
 
 #include "app/InputControllers/KRInputController.h"
 
-class DataDocumentDrawing;
-class DataDrawingCommand;
+class KRGraphLink;
+class KRCommandLink;
 
 class KRDrawingCommandSelector : public KRInputController {
 public:
@@ -41,26 +41,26 @@ public:
 
     // ---- what may be chosen ----
     // The owner's filter: NO for none and for an owner without one.
-    bool allowCommand(DataDrawingCommand* command);
+    bool allowCommand(KRCommandLink* command);
     // Whether the command already depends on this selector (choosing it would close a loop).
-    bool wouldBeCircular(DataDrawingCommand* command);
+    bool wouldBeCircular(KRCommandLink* command);
     // The commands the menu offers: those of the graphs in reach that the
     // owner allows and that would not be circular (unless allowed), in list order.
-    std::vector<DataDrawingCommand*> offeredCommands();
+    std::vector<KRCommandLink*> offeredCommands();
     // The choice of a menu item (the command's serial number): only an
     // offered command, never in a read-only document or against a client's
     // veto; one undo stream. Whether the choice changed.
     bool selectCommandWithTag(int64_t serial);
 
     // The chosen command, or none.
-    DataDrawingCommand* selectedCommand() const;
+    KRCommandLink* selectedCommand() const;
     // YES while a command is chosen or a read reference waits to be resolved.
     bool commandIsSelected() const;
     // Chooses a command (none clears), with an undo step, and broadcasts.
     // The same command as now does nothing.
-    void selectThisCommand(DataDrawingCommand* command) { selectThisCommandRecordUndo(command, true); }
+    void selectThisCommand(KRCommandLink* command) { selectThisCommandRecordUndo(command, true); }
     // The same without the undo step, for an owner that is not placed yet.
-    void selectThisCommandRecordUndo(DataDrawingCommand* command, bool recordUndo);
+    void selectThisCommandRecordUndo(KRCommandLink* command, bool recordUndo);
     // The undo step: restores a reference as written by selectionInformation().
     void setGraphAndCommand(const PropertyList& reference);
     // The reference of the current choice; an empty dictionary for none.
@@ -72,21 +72,21 @@ public:
     void establishDependencyConnections() override;
     void setDocument(KRDocumentLink* document) override;
     // The chosen command leaves its graph: the choice goes, with undo.
-    void removingDrawingCommand(DataDrawingCommand& command) override;
+    void removingDrawingCommand(KRCommandLink& command) override;
     bool answersOperation(const std::string& operation) const override;
     bool performOperation(const std::string& operation, const PropertyList& argument) override;
 
 private:
-    void link(DataDrawingCommand* command);
+    void link(KRCommandLink* command);
     void unlink();
-    void tellOwner(DataDrawingCommand* previous);
+    void tellOwner(KRCommandLink* previous);
     // The graphs in reach: the owner's, or every graph of the document.
-    std::vector<DataDocumentDrawing*> graphsInReach();
+    std::vector<KRGraphLink*> graphsInReach();
     // The document's graph at a position (the last one past the end).
-    DataDocumentDrawing* documentGraphAt(int64_t position);
+    KRGraphLink* documentGraphAt(int64_t position);
     // The graph a reference names: its "Graph" when present, else the owner's.
-    DataDocumentDrawing* graphOfReference(const PropertyList& reference);
-    DataDrawingCommand* resolve(const PropertyList& reference);
+    KRGraphLink* graphOfReference(const PropertyList& reference);
+    KRCommandLink* resolve(const PropertyList& reference);
 
     std::weak_ptr<KRDependencyBase> command_;
     bool allowAllCommands_ = false;

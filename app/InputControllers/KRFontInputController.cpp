@@ -4,13 +4,13 @@
 #include <chrono>
 #include <cmath>
 
-#include "app/DrawCenters/Shared/DataDocumentDrawing.h"
-#include "app/DrawCenters/Shared/KRStyleSettings.h"
+#include "app/InputControllers/KRGraphLink.h"
+#include "app/InputControllers/KRStyleInputSource.h"
 #include "app/InputControllers/KRFontSample.h"
 #include "app/InputControllers/KRFontStyleSource.h"
 #include "app/InputControllers/KRStyleInputSource.h"
 #include "app/Utilities/Dependency/KROperationTable.h"
-#include "app/Variables/KRVariable.h"
+#include "app/InputControllers/KRVariableLink.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/Undo/UndoManager.h"
 #include "shared/Quartz/VQDrawingGeometry.h"
@@ -235,7 +235,7 @@ void KRFontInputController::setUsedInside(KRDependencyBase* owner) {
 std::vector<KRFontStyleSource*> KRFontInputController::fontStyles() {
     std::vector<KRFontStyleSource*> list;
     if (KRDocumentLink* doc = document())
-        for (KRVariable* v : doc->definedObjects())
+        for (KRVariableLink* v : doc->definedObjects())
             if (auto* f = dynamic_cast<KRFontStyleSource*>(v)) list.push_back(f);
     return list;
 }
@@ -265,8 +265,7 @@ void KRFontInputController::linkSource(bool establishing) {
     if (tag == kUserFont || tag == kLaTeX || tag == kStandard) return;
     if (tag < kFirstVariable) {
         KRStyleInputSource* style = nullptr;
-        if (DataDocumentDrawing* graph = insideDrawing(); graph && !graph->commandList().empty())
-            if (KRStyleSettings* settings = graph->styleSettingsCommand()) style = settings->inputSource();
+        if (KRGraphLink* graph = insideDrawing()) style = graph->styleInputSource();
         if (!style && establishing) style = dynamic_cast<KRStyleInputSource*>(usedInside());
         if (!style) return;
         KRFontInputController* source = nullptr;

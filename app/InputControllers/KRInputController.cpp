@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <typeinfo>
 
-#include "app/DrawCenters/Shared/DataDrawingCommand.h"
+#include "app/InputControllers/KRCommandLink.h"
 #include "app/Utilities/Dependency/KROperationTable.h"
-#include "app/Variables/KRVariable.h"
+#include "app/InputControllers/KRVariableLink.h"
 #include "platform/UI/TextField.h"
 #include "platform/Undo/UndoManager.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
@@ -150,31 +150,31 @@ bool KRInputController::answers(KROwnerQuestion question) const {
     }
 }
 
-DataDrawingCommand* KRInputController::insideDrawingCommand() {
-    if (auto* command = dynamic_cast<DataDrawingCommand*>(usedInside_)) return command;
+KRCommandLink* KRInputController::insideDrawingCommand() {
+    if (auto* command = dynamic_cast<KRCommandLink*>(usedInside_)) return command;
     KRInputOwner* o = ownerAnswering(KROwnerQuestion::InsideDrawingCommand);
     return o ? o->insideDrawingCommand() : nullptr;
 }
 
 bool KRInputController::isInsideDrawing() {
-    if (dynamic_cast<DataDrawingCommand*>(usedInside_)) return true;
+    if (dynamic_cast<KRCommandLink*>(usedInside_)) return true;
     if (!ownerAnswering(KROwnerQuestion::InsideDrawingCommand)) return false;
-    DataDrawingCommand* command = insideDrawingCommand();
+    KRCommandLink* command = insideDrawingCommand();
     return command && command->insideDrawing() != nullptr;
 }
 
-DataDocumentDrawing* KRInputController::insideDrawing() {
-    if (auto* command = dynamic_cast<DataDrawingCommand*>(usedInside_)) return command->insideDrawing();
+KRGraphLink* KRInputController::insideDrawing() {
+    if (auto* command = dynamic_cast<KRCommandLink*>(usedInside_)) return command->insideDrawing();
     if (KRInputOwner* o = ownerAnswering(KROwnerQuestion::InsideDrawing)) return o->insideDrawing();
     if (KRInputOwner* o = ownerAnswering(KROwnerQuestion::InsideDrawingCommand))
-        if (DataDrawingCommand* command = o->insideDrawingCommand()) return command->insideDrawing();
+        if (KRCommandLink* command = o->insideDrawingCommand()) return command->insideDrawing();
     KRDocumentLink* doc = document();
     return doc ? doc->currentGraph() : nullptr;
 }
 
-KRVariable* KRInputController::insideVariable() {
+KRVariableLink* KRInputController::insideVariable() {
     if (!usedInside_) return nullptr;
-    if (auto* variable = dynamic_cast<KRVariable*>(usedInside_)) return variable;
+    if (auto* variable = dynamic_cast<KRVariableLink*>(usedInside_)) return variable;
     KRInputOwner* o = ownerAnswering(KROwnerQuestion::InsideVariable);
     return o ? o->insideVariable() : nullptr;
 }
@@ -352,21 +352,21 @@ void KRInputController::setUnknowns(std::optional<std::set<std::string>> names) 
 }
 
 void KRInputController::connectParameters() {
-    std::vector<KRParameterController*> wanted;
+    std::vector<KRVariableLink*> wanted;
     KRDocumentLink* doc = document();
     if (doc && unknowns_) {
-        KRVariable* relativeTo = insideVariable();
+        KRVariableLink* relativeTo = insideVariable();
         std::set<std::string> names = *unknowns_;
         for (const auto& name : names) {
-            KRParameterController* p = doc->parameterWithNameRelativeTo(name, relativeTo);
+            KRVariableLink* p = doc->parameterWithNameRelativeTo(name, relativeTo);
             if (p && std::find(wanted.begin(), wanted.end(), p) == wanted.end()) wanted.push_back(p);
         }
     }
     if (const KRNodeSet* current = suppliers()) {
         std::vector<KRDependencyBase*> members = current->members();
         for (KRDependencyBase* s : members) {
-            auto* p = dynamic_cast<KRParameterController*>(s);
-            if (!p) continue;
+            auto* p = dynamic_cast<KRVariableLink*>(s);
+            if (!p || !p->isParameter()) continue;
             auto it = std::find(wanted.begin(), wanted.end(), p);
             if (it == wanted.end()) {
                 disconnectAsSupplier(p);
@@ -376,7 +376,7 @@ void KRInputController::connectParameters() {
             if (!p->isValid() || !(p->isNumber() || p->isString())) disconnectAsSupplier(p);
         }
     }
-    for (KRParameterController* p : wanted) connectAsSupplier(p);
+    for (KRVariableLink* p : wanted) connectAsSupplier(p);
 }
 
 void KRInputController::parameterListChanged(const KRParameterListChange& change) {

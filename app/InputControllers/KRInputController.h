@@ -21,7 +21,7 @@
 
 #include "app/InputControllers/KRInputOwner.h"
 #include "app/Utilities/Dependency/KRDependencyBase.h"
-#include "app/Variables/KRVariableEntry.h"
+#include "app/InputControllers/KRVariableEntry.h"
 #include "platform/UI/Control.h"
 
 class VQExpression;
@@ -62,10 +62,10 @@ public:
     virtual void finishConnections() {}
 
     bool answers(KROwnerQuestion question) const override;
-    DataDrawingCommand* insideDrawingCommand() override;
+    KRCommandLink* insideDrawingCommand() override;
     bool isInsideDrawing();
-    DataDocumentDrawing* insideDrawing() override;
-    KRVariable* insideVariable() override;
+    KRGraphLink* insideDrawing() override;
+    KRVariableLink* insideVariable() override;
     virtual bool hasConnectedUI() const { return false; }
     // A change of a supplier is a change of this input.
     void entryChanged(KRDependencyBase* supplier) override { thisControllerChanged(); }

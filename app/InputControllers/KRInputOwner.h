@@ -28,9 +28,9 @@ class KRMenuInputController;
 class KRColorSelectorController;
 class KRColumnSelectorController;
 class KRDrawingCommandSelector;
-class KRVariable;
-class DataDrawingCommand;
-class DataDocumentDrawing;
+class KRVariableLink;
+class KRCommandLink;
+class KRGraphLink;
 
 enum class KROwnerQuestion {
     RecordUndo,
@@ -99,9 +99,9 @@ public:
     virtual bool allowInteractiveChange() { return false; }
 
     // Where the input is.
-    virtual DataDrawingCommand* insideDrawingCommand() { return nullptr; }
-    virtual KRVariable* insideVariable() { return nullptr; }
-    virtual DataDocumentDrawing* insideDrawing() { return nullptr; }
+    virtual KRCommandLink* insideDrawingCommand() { return nullptr; }
+    virtual KRVariableLink* insideVariable() { return nullptr; }
+    virtual KRGraphLink* insideDrawing() { return nullptr; }
     virtual std::optional<double> valueForParameter(const std::string& name) { return std::nullopt; }
     virtual std::optional<std::string> stringForParameter(const std::string& name) { return std::nullopt; }
     virtual std::string nameForObject(const KRDependencyBase& object) const { return "Not found"; }
@@ -170,18 +170,18 @@ public:
     virtual void newColumnSelected(KRColumnSelectorController& selector) {}
     virtual void userSelectedANewColumn(KRColumnSelectorController& selector) {}
     // The drawing command an owner that is not itself a command belongs to.
-    virtual DataDrawingCommand* usedInsideCommand() { return nullptr; }
+    virtual KRCommandLink* usedInsideCommand() { return nullptr; }
     // Scheme settings: the column the owner matches against the input's scheme.
     virtual KRColumnLink* columnUsedWithScheme(KRInputController& input) { return nullptr; }
 
     // Drawing-command settings: whether the command may be chosen (an owner
     // that does not answer allows none), and the choice changed from the
     // previous one (none when nothing was chosen).
-    virtual bool commandSelectorShouldAllow(KRDrawingCommandSelector& selector, DataDrawingCommand& command) {
+    virtual bool commandSelectorShouldAllow(KRDrawingCommandSelector& selector, KRCommandLink& command) {
         return false;
     }
     virtual void newCommandSelectedPreviousSelection(KRDrawingCommandSelector& selector,
-                                                     DataDrawingCommand* previous) {}
+                                                     KRCommandLink* previous) {}
     // A mapping table's lines changed in number: its view grows by the height (points).
     virtual void changeViewForMappingTableBy(KRInputController& table, double height) {}
 };

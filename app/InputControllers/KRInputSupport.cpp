@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/Text/AsciiCase.h"
 #include "platform/UI/TextField.h"
 
 // ---- Parse cache -----------------------------------------------------------------
@@ -47,8 +48,6 @@ void KRExpressionParseCache::clear() {
 namespace KRInputSupport {
 
 namespace {
-int foldAscii(unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c; }
-
 // The code point starting at text[i] and its length in bytes (1 for a broken sequence).
 char32_t decode(std::string_view text, size_t i, size_t& length) {
     unsigned char c = static_cast<unsigned char>(text[i]);
@@ -64,13 +63,8 @@ bool isLineBreak(char32_t c) { return (c >= 0x0A && c <= 0x0D) || c == 0x85 || c
 }  // namespace
 
 bool lessCaseInsensitive(const std::string& a, const std::string& b) {
-    size_t n = std::min(a.size(), b.size());
-    for (size_t i = 0; i < n; ++i) {
-        int x = foldAscii(static_cast<unsigned char>(a[i])), y = foldAscii(static_cast<unsigned char>(b[i]));
-        if (x != y) return x < y;
-    }
-    if (a.size() != b.size()) return a.size() < b.size();
-    return a < b;
+    const int order = platform::asciiCompareIgnoringCase(a, b);
+    return order != 0 ? order < 0 : a < b;
 }
 
 void sortCaseInsensitive(std::vector<std::string>& names) { std::sort(names.begin(), names.end(), lessCaseInsensitive); }

@@ -2,31 +2,24 @@
 
 #include "app/InputControllers/KRTextInputController.h"
 #include "app/Utilities/Dependency/KROperationTable.h"
-#include "platform/UI/Application.h"
 #include "platform/Undo/UndoManager.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
-#include "shared/Support/DragSupport/VQTypedEntries.h"
 
-KRIntervalMappingTable::KRIntervalMappingTable()
-    : missingValue_(std::make_shared<KRTextInputController>("")),
-      dragController_(VQDraggableViewsController::initWithDelegate(this)) {}
+KRIntervalMappingTable::KRIntervalMappingTable() : missingValue_(std::make_shared<KRTextInputController>("")) {
+    makeLineList();
+}
 
 KRIntervalMappingTable::~KRIntervalMappingTable() {
-    if (dragController_) {
-        for (const auto& line : allLines()) line->setParent(nullptr);
-        dragController_->setDelegate(nullptr);
-    }
+    for (const auto& line : allLines()) line->setParent(nullptr);
 }
 
 void KRIntervalMappingTable::finishConnections() {
     if (connectionsFinished_) return;
     connectionsFinished_ = true;
     connectWithName(missingValue_, "Missing Value");
-    auto line = KRIntervalMappingTableSingleLine::createNewCommandLineFor(this);
-    dragController_->addControllerToEnd(line);
-    dragController_->resetViews();
-    connectLine(line);
-    line->disableMinusButton();
+    // The row counts its lines once a view shows them.
+    addFirstLine(false);
+    lineList().resetViews();
     updateSliderVisibility();
 }
 
@@ -34,27 +27,19 @@ void KRIntervalMappingTable::setDocument(KRDocumentLink* document) {
     KRInputController::setDocument(document);
     for (const auto& line : allLines()) {
         line->setDocument(document);
-        if (document) connectLine(line);
+        if (document) connectLine(*line);
     }
 }
 
 void KRIntervalMappingTable::establishDependencyConnections() {
     KRInputController::establishDependencyConnections();
-    for (const auto& line : allLines()) line->establishDependencyConnections();
+    establishLinesConnections();
 }
 
 // ---- lines --------------------------------------------------------------------------
 
-KRIntervalMappingTable::Lines KRIntervalMappingTable::allLines() const {
-    return VQEntriesOfType<KRIntervalMappingTableSingleLine>(dragController_.get());
-}
-
-KRIntervalMappingTableSingleLine::Ptr KRIntervalMappingTable::lineAt(int64_t index) const {
-    return VQEntryOfTypeAt<KRIntervalMappingTableSingleLine>(dragController_.get(), index);
-}
-
-int64_t KRIntervalMappingTable::indexOfLine(const KRIntervalMappingTableSingleLine* line) const {
-    return VQIndexOfEntry(dragController_.get(), line);
+KRLineListOwner::LinePtr KRIntervalMappingTable::newLine() {
+    return KRIntervalMappingTableSingleLine::createNewCommandLineFor(this);
 }
 
 bool KRIntervalMappingTable::isLastController(const KRIntervalMappingTableSingleLine* line) const {
@@ -62,67 +47,36 @@ bool KRIntervalMappingTable::isLastController(const KRIntervalMappingTableSingle
     return at >= 0 && at == numberOfLines() - 1;
 }
 
-void KRIntervalMappingTable::connectLine(const KRIntervalMappingTableSingleLine::Ptr& line) {
-    line->setParent(this);
-    connectAsSupplier(line.get());
-}
-
 void KRIntervalMappingTable::announceChange() {
     if (hasClients()) thisControllerChanged();
 }
 
 KRIntervalMappingTableSingleLine::Ptr KRIntervalMappingTable::addLineAfter(const KRIntervalMappingTableSingleLine* after) {
-    auto line = KRIntervalMappingTableSingleLine::createNewCommandLineFor(this);
-    const int64_t at = after ? indexOfLine(after) : -1;
-    dragController_->insertControllerIntoPositionRecordUndo(line, at >= 0 ? at + 1 : 1, true);
-    dragController_->resetViews();
-    connectLine(line);
-    adjustView();
+    auto line = std::static_pointer_cast<KRIntervalMappingTableSingleLine>(insertNewLine(positionAfter(after)));
     deselectEverythingExcept(nullptr);
-    clearCache();
-    announceChange();
     return line;
 }
 
 bool KRIntervalMappingTable::removeLine(const KRIntervalMappingTableSingleLine::Ptr& line) {
-    if (!line || indexOfLine(line.get()) < 0) return false;
-    if (numberOfLines() <= 1) {
-        platform::Application::beep();
-        return false;
-    }
-    line->commitEditing();
-    startingAnUndoStream();
-    line->setDocument(nullptr);
-    dragController_->removeControllerRecordUndo(line, true);
-    adjustView();
-    dragController_->resetViews();
-    clearCache();
-    announceChange();
-    if (platform::UndoManager* undo = undoManager()) undo->setActionName("Remove Interval");
-    endingAnUndoStream();
-    return true;
+    return removeListLine(line, "Remove Interval", false);
 }
 
-void KRIntervalMappingTable::moveLineFrom(int32_t from, int32_t to) { dragController_->moveFromTo(from, to); }
+void KRIntervalMappingTable::nameUndoAction(const std::string& name) {
+    if (platform::UndoManager* undo = undoManager()) undo->setActionName(name);
+}
 
 // ---- the view ----------------------------------------------------------------------
 
-void KRIntervalMappingTable::adjustView() {
-    dragController_->resetViews();
-    const int64_t count = numberOfLines();
-    const int64_t before = howManyLinesInView_;
-    if (count == before) return;
-    howManyLinesInView_ = count;
-    if (hasViewList_) {
-        if (KRInputOwner* o = ownerAnswering(KROwnerQuestion::ChangeViewForMappingTable))
-            o->changeViewForMappingTableBy(*this, double(count - before) * kLineHeight);
-        if (KRDocumentLink* d = document()) d->recalculateKeyViewLoop();
-    }
-    if (count == 1) {
-        for (const auto& line : allLines()) line->disableMinusButton();
-    } else if (before == 1) {
-        for (const auto& line : allLines()) line->enableMinusButton();
-    }
+void KRIntervalMappingTable::lineCountChanged(int64_t before, int64_t count) {
+    if (!hasViewList_) return;
+    if (KRInputOwner* o = ownerAnswering(KROwnerQuestion::ChangeViewForMappingTable))
+        o->changeViewForMappingTableBy(*this, double(count - before) * kLineHeight);
+    if (KRDocumentLink* d = document()) d->recalculateKeyViewLoop();
+}
+
+void KRIntervalMappingTable::linesRearranged() {
+    if (KRDocumentLink* d = document()) d->recalculateKeyViewLoop();
+    updateSliderVisibility();
 }
 
 void KRIntervalMappingTable::updateSliderVisibility() {
@@ -130,7 +84,7 @@ void KRIntervalMappingTable::updateSliderVisibility() {
     for (size_t i = 0; i < lines.size(); ++i) lines[i]->setSliderHidden(i + 1 == lines.size());
 }
 
-void KRIntervalMappingTable::forceViewReset() { dragController_->forceViewReset(); }
+void KRIntervalMappingTable::forceViewReset() { lineList().forceViewReset(); }
 
 void KRIntervalMappingTable::moveUIFrom(KRDependencyBase* other) {
     auto* from = dynamic_cast<KRIntervalMappingTable*>(other);
@@ -138,7 +92,7 @@ void KRIntervalMappingTable::moveUIFrom(KRDependencyBase* other) {
     hasViewList_ = true;
     from->hasViewList_ = false;
     missingValue_->moveUIFrom(from->missingValue_.get());
-    howManyLinesInView_ = 0;
+    resetLinesInView();
     adjustView();
     updateSliderVisibility();
     const Lines lines = allLines();
@@ -151,31 +105,22 @@ void KRIntervalMappingTable::disconnectUI() {
 }
 
 void KRIntervalMappingTable::deselectEverythingExcept(const void* object) {
-    if (object != this) dragController_->deselectAll();
+    if (object != this) lineList().deselectAll();
 }
 
 // ---- property lists ------------------------------------------------------------------
 
 PropertyList KRIntervalMappingTable::propertyList(const PropertyList& context) {
     PropertyList p = KRInputController::propertyList(context);
-    PropertyList lines = PropertyList::array();
-    for (const auto& line : allLines()) lines.push(line->propertyList(context));
-    p.set("Intervals", lines);
+    p.set("Intervals", linesPropertyList(context));
     return p;
 }
 
 void KRIntervalMappingTable::setFromPropertyList(const PropertyList& value) {
     if (!value.isDictionary()) return;
     KRInputController::setFromPropertyList(value);
-    if (const PropertyList* lines = value.get("Intervals"); lines && lines->isArray()) {
-        for (const auto& line : allLines()) line->setDocument(nullptr);
-        dragController_->fillFromPropertyList(*lines);
-    }
-    adjustView();
-    const Lines lines = allLines();
-    if (lines.size() == 1) lines.front()->disableMinusButton();
+    restoreLines(value.get("Intervals"));
     updateSliderVisibility();
-    clearCache();
 }
 
 // ---- changes and undo ----------------------------------------------------------------
@@ -239,7 +184,7 @@ void KRIntervalMappingTable::sendToController(const PropertyList& record) {
     if (const PropertyList* values = record.get("Argument")) argument.values = *values;
     if (const PropertyList* d = record.get("Descriptions"); d && d->isArray())
         for (const PropertyList& plist : d->asArray()) argument.descriptions.emplace_back(plist);
-    dragController_->performListAction(selector->asString(), argument);
+    lineList().performListAction(selector->asString(), argument);
 }
 
 bool KRIntervalMappingTable::answersOperation(const std::string& operation) const {
@@ -261,79 +206,10 @@ bool KRIntervalMappingTable::performOperation(const std::string& operation, cons
 
 // ---- the line list's delegate ----------------------------------------------------------
 
-bool KRIntervalMappingTable::answersListOperation(VQListDelegateOperation operation) const {
-    switch (operation) {
-        case VQListDelegateOperation::EntriesWereAddedCreated:
-        case VQListDelegateOperation::AddedEntry:
-        case VQListDelegateOperation::EntriesWereRemoved:
-        case VQListDelegateOperation::EntriesMoved:
-        case VQListDelegateOperation::CanRemoveEntries:
-        case VQListDelegateOperation::UndoForDragController:
-        case VQListDelegateOperation::UserActionStarted:
-        case VQListDelegateOperation::UserActionEnded: return true;
-        default: return false;
-    }
-}
-
-VQEntryPtr KRIntervalMappingTable::controllerForPropertyList(VQDraggableViewsController&,
-                                                             const VQEntryDescription& description) {
-    auto line = KRIntervalMappingTableSingleLine::createNewCommandLineFor(this);
-    line->setFromPropertyList(description.plist);
-    connectLine(line);
-    return line;
-}
-
-void KRIntervalMappingTable::removeEntryFromViewController(const VQEntryPtr& entry, VQDraggableViewsController&) {
-    if (auto line = std::dynamic_pointer_cast<KRIntervalMappingTableSingleLine>(entry)) {
-        line->setDocument(nullptr);
-        line->setParent(nullptr);
-    }
-}
-
-bool KRIntervalMappingTable::canRemoveEntriesFromController(const std::vector<VQEntryPtr>& entries,
-                                                            VQDraggableViewsController& controller) {
-    return int64_t(entries.size()) < controller.numberOfControllers();
-}
-
-void KRIntervalMappingTable::listChanged() {
-    if (KRDocumentLink* d = document()) d->recalculateKeyViewLoop();
-    clearCache();
-    announceChange();
-    updateSliderVisibility();
-}
-
-void KRIntervalMappingTable::entriesWereRemovedFromViewController(VQDraggableViewsController&) {
-    adjustView();
-    listChanged();
-}
-
-void KRIntervalMappingTable::entriesWereAddedToViewControllerCreated(const std::vector<VQEntryPtr>& entries,
-                                                                     VQDraggableViewsController&, bool created) {
-    adjustView();
-    if (KRDocumentLink* d = document()) d->recalculateKeyViewLoop();
-    clearCache();
-    if (created) {
-        for (const auto& entry : entries)
-            if (auto line = std::dynamic_pointer_cast<KRIntervalMappingTableSingleLine>(entry)) {
-                connectLine(line);
-                line->establishDependencyConnections();
-            }
-        announceChange();
-    }
-    updateSliderVisibility();
-}
-
-void KRIntervalMappingTable::entriesMoved(VQDraggableViewsController&) { listChanged(); }
-
-void KRIntervalMappingTable::addedEntryToController(const VQEntryPtr& entry, VQDraggableViewsController&) {
-    // A line put back by undo comes without its document and links.
-    if (auto line = std::dynamic_pointer_cast<KRIntervalMappingTableSingleLine>(entry)) {
-        line->setParent(this);
-        line->setDocument(document());
-        connectLine(line);
-    }
-    adjustView();
-    listChanged();
+void KRIntervalMappingTable::removeEntryFromViewController(const VQEntryPtr& entry,
+                                                           VQDraggableViewsController& controller) {
+    KRLineListOwner::removeEntryFromViewController(entry, controller);
+    if (auto line = std::dynamic_pointer_cast<KRIntervalMappingTableSingleLine>(entry)) line->setParent(nullptr);
 }
 
 void KRIntervalMappingTable::undoForDragControllerActionArgument(VQDraggableViewsController&,
@@ -347,7 +223,3 @@ void KRIntervalMappingTable::undoForDragControllerActionArgument(VQDraggableView
     }
 }
 
-void KRIntervalMappingTable::userActionStartedForDragController(VQDraggableViewsController&) {
-    startingAnUndoStream();
-}
-void KRIntervalMappingTable::userActionEndedForDragController(VQDraggableViewsController&) { endingAnUndoStream(); }

@@ -17,7 +17,7 @@
 
 #include "app/InputControllers/KRInputController.h"
 #include "app/InputControllers/KRIntervalMappingTableSingleLine.h"
-#include "shared/Support/DragSupport/VQDraggableViewsController.h"
+#include "app/InputControllers/KRLineListOwner.h"
 
 class KRColumnLink;
 class KRTextInputController;
@@ -29,7 +29,7 @@ struct KRIntervalMapping {
     std::vector<std::string> uniqueStrings;        // "Unique Strings"
 };
 
-class KRIntervalMappingTable : public KRInputController, public VQDraggableViewsControllerDelegate {
+class KRIntervalMappingTable : public KRInputController, public KRLineListOwner {
 public:
     using Ptr = std::shared_ptr<KRIntervalMappingTable>;
     using Lines = std::vector<KRIntervalMappingTableSingleLine::Ptr>;
@@ -45,32 +45,27 @@ public:
     void establishDependencyConnections() override;
 
     // ---- lines ----
-    Lines allLines() const;
-    int64_t numberOfLines() const { return dragController_ ? dragController_->numberOfControllers() : 0; }
-    int64_t indexOfLine(const KRIntervalMappingTableSingleLine* line) const;
-    VQDraggableViewsController& lineList() const { return *dragController_; }
+    Lines allLines() const { return linesOfType<KRIntervalMappingTableSingleLine>(); }
+    int64_t indexOfLine(const KRIntervalMappingTableSingleLine* line) const { return indexOfListLine(line); }
     KRTextInputController& missingValue() const { return *missingValue_; }
     // A default line after the given one (at position 1 for none), with undo.
     KRIntervalMappingTableSingleLine::Ptr addLineAfter(const KRIntervalMappingTableSingleLine* line);
     // Refused with a beep for the only line.
     bool removeLine(const KRIntervalMappingTableSingleLine::Ptr& line);
-    void moveLineFrom(int32_t from, int32_t to);
     bool isLastController(const KRIntervalMappingTableSingleLine* line) const;
 
     // ---- the mapping ----
     int64_t serialNumber();
     void bringCacheUpToDate();
-    void clearCache() { cacheUpToDate_ = false; }
+    void clearCache() override { cacheUpToDate_ = false; }
     // None (with a report) when the cache has no intervals.
     std::optional<KRIntervalMapping> applyToColumn(KRColumnLink& column);
     // The cached texts ("Unique Strings") of the lines that take part and the missing value.
     const std::vector<std::string>& cachedStrings();
 
     // ---- the view (its model) ----
-    int64_t howManyLinesInView() const { return howManyLinesInView_; }
     // Whether a list view is attached (moveUIFrom gives one, disconnectUI drops it).
     bool hasViewList() const { return hasViewList_; }
-    void adjustView();
     void updateSliderVisibility();
     void forceViewReset();
     void moveUIFrom(KRDependencyBase* other) override;
@@ -93,22 +88,24 @@ public:
     bool performOperation(const std::string& operation, const PropertyList& argument) override;
 
     // ---- the line list's delegate ----
-    bool answersListOperation(VQListDelegateOperation operation) const override;
-    std::string delegateClassName() const override { return className(); }
-    VQEntryPtr controllerForPropertyList(VQDraggableViewsController& controller,
-                                         const VQEntryDescription& description) override;
     void removeEntryFromViewController(const VQEntryPtr& entry, VQDraggableViewsController& controller) override;
-    bool canRemoveEntriesFromController(const std::vector<VQEntryPtr>& entries,
-                                        VQDraggableViewsController& controller) override;
-    void entriesWereRemovedFromViewController(VQDraggableViewsController& controller) override;
-    void entriesWereAddedToViewControllerCreated(const std::vector<VQEntryPtr>& entries,
-                                                 VQDraggableViewsController& controller, bool created) override;
-    void entriesMoved(VQDraggableViewsController& controller) override;
-    void addedEntryToController(const VQEntryPtr& entry, VQDraggableViewsController& controller) override;
+    // The list's step goes to the table's owner, named "Intervals".
     void undoForDragControllerActionArgument(VQDraggableViewsController& controller, const std::string& action,
                                              const VQListUndoArgument& argument) override;
-    void userActionStartedForDragController(VQDraggableViewsController& controller) override;
-    void userActionEndedForDragController(VQDraggableViewsController& controller) override;
+
+    KRDependencyBase& listNode() override { return *this; }
+    const KRDependencyBase& listNode() const override { return *this; }
+    KRInputOwner& listInputOwner() override { return *this; }
+    void announceChange() override;
+
+protected:
+    LinePtr newLine() override;
+    void nameUndoAction(const std::string& name) override;
+    // With a view, the owner's view grows with the lines.
+    void lineCountChanged(int64_t before, int64_t count) override;
+    void linesRearranged() override;
+    // What is being typed into the line is kept first.
+    void lineWillBeRemoved(KRListLine& line) override { line.lineNode().commitEditing(); }
 
 private:
     struct Cache {
@@ -118,14 +115,11 @@ private:
         std::vector<int32_t> indexInString;
         int32_t missingIndex = -1;
     };
-    KRIntervalMappingTableSingleLine::Ptr lineAt(int64_t index) const;
-    void connectLine(const KRIntervalMappingTableSingleLine::Ptr& line);
-    void announceChange();
-    void listChanged();
+    KRIntervalMappingTableSingleLine::Ptr lineAt(int64_t index) const {
+        return lineOfTypeAt<KRIntervalMappingTableSingleLine>(index);
+    }
 
     std::shared_ptr<KRTextInputController> missingValue_;
-    std::unique_ptr<VQDraggableViewsController> dragController_;
-    int64_t howManyLinesInView_ = 0;
     bool hasViewList_ = false;
     bool cacheUpToDate_ = false;
     int64_t serialNumber_ = 1;

@@ -35,8 +35,16 @@ void KRIntervalMappingTableSingleLine::finishConnections() {
     connectWithName(mapString_, "Value");
 }
 
+void KRIntervalMappingTableSingleLine::setListOwner(KRLineListOwner* owner) {
+    setParent(dynamic_cast<KRIntervalMappingTable*>(owner));
+}
+
+KRIntervalMappingTable* KRIntervalMappingTableSingleLine::parent() const {
+    return dynamic_cast<KRIntervalMappingTable*>(listOwner());
+}
+
 void KRIntervalMappingTableSingleLine::setParent(KRIntervalMappingTable* table) {
-    parent_ = table;
+    KRListLine::setListOwner(table);
     setUsedInside(table);
     range_->setUsedInside(this);
     type_->setUsedInside(this);
@@ -45,8 +53,8 @@ void KRIntervalMappingTableSingleLine::setParent(KRIntervalMappingTable* table) 
 
 KRDocumentLink* KRIntervalMappingTableSingleLine::document() {
     if (KRDocumentLink* d = KRDependencyBase::document()) return d;
-    if (parent_)
-        if (KRDocumentLink* d = parent_->document()) storeDocument(d);
+    if (KRIntervalMappingTable* table = parent())
+        if (KRDocumentLink* d = table->document()) storeDocument(d);
     return KRDependencyBase::document();
 }
 
@@ -89,29 +97,32 @@ bool KRIntervalMappingTableSingleLine::valueLiesIn(double v, double a, double b,
 
 void KRIntervalMappingTableSingleLine::addLine() {
     KRDocumentLink* doc = document();
-    if (!parent_ || (doc && doc->isReadOnly())) return;
+    KRIntervalMappingTable* table = parent();
+    if (!table || (doc && doc->isReadOnly())) return;
     commitEditing();
     startingAnUndoStream();
-    parent_->addLineAfter(this);
+    table->addLineAfter(this);
     if (platform::UndoManager* undo = undoManager()) undo->setActionName("Add Interval");
     endingAnUndoStream();
 }
 
 void KRIntervalMappingTableSingleLine::removeLine() {
     KRDocumentLink* doc = document();
-    if (!parent_ || (doc && doc->isReadOnly())) return;
-    parent_->removeLine(std::static_pointer_cast<KRIntervalMappingTableSingleLine>(shared_from_this()));
+    KRIntervalMappingTable* table = parent();
+    if (!table || (doc && doc->isReadOnly())) return;
+    table->removeLine(std::static_pointer_cast<KRIntervalMappingTableSingleLine>(shared_from_this()));
 }
 
 // ---- the end slider ---------------------------------------------------------------
 
 KRIntervalMappingTableSingleLine* KRIntervalMappingTableSingleLine::nextLine() {
-    const int64_t at = parent_ ? parent_->indexOfLine(this) : -1;
+    KRIntervalMappingTable* table = parent();
+    const int64_t at = table ? table->indexOfLine(this) : -1;
     if (at < 0) {
         VQMessageCenter::seriousErrorMessage("Could not find this");
         return nullptr;
     }
-    const auto lines = parent_->allLines();
+    const auto lines = table->allLines();
     if (at + 1 >= int64_t(lines.size())) {
         VQMessageCenter::seriousErrorMessage("In the last entry");
         return nullptr;

@@ -13,9 +13,9 @@
 #include <string>
 
 #include "app/InputControllers/KRInputController.h"
+#include "app/InputControllers/KRLineListOwner.h"
 #include "app/InputControllers/KRSliderPopUp.h"
 #include "shared/Classes/VQBoundingRange.h"
-#include "shared/Support/DragSupport/VQDraggableEntry.h"
 
 class KRIntervalMappingTable;
 class KRMenuInputController;
@@ -23,7 +23,7 @@ class KRRangeInputController;
 class KRTextInputController;
 
 class KRIntervalMappingTableSingleLine : public KRInputController,
-                                         public VQDraggableEntry,
+                                         public KRListLine,
                                          public KRSliderPopUpDelegate {
 public:
     using Ptr = std::shared_ptr<KRIntervalMappingTableSingleLine>;
@@ -41,7 +41,7 @@ public:
     static Ptr createNewCommandLineFor(KRIntervalMappingTable* table);
     void finishConnections() override;
     void setParent(KRIntervalMappingTable* table);
-    KRIntervalMappingTable* parent() const { return parent_; }
+    KRIntervalMappingTable* parent() const;
     KRDocumentLink* document() override;
     void setDocument(KRDocumentLink* document) override;
 
@@ -59,9 +59,6 @@ public:
     // ---- the buttons (their model) ----
     void addLine();
     void removeLine();
-    void disableMinusButton() { minusEnabled_ = false; }
-    void enableMinusButton() { minusEnabled_ = true; }
-    bool minusButtonEnabled() const { return minusEnabled_; }
     void setSliderHidden(bool hidden) { sliderHidden_ = hidden; }
     bool sliderHidden() const { return sliderHidden_; }
 
@@ -81,6 +78,10 @@ public:
     }
 
     // ---- the list entry ----
+    KRDependencyBase& lineNode() override { return *this; }
+    // The table is the line's owner; the line owns its inputs.
+    void setListOwner(KRLineListOwner* owner) override;
+    void establishDependencyConnections() override { KRInputController::establishDependencyConnections(); }
     bool answersEntryOperation(VQEntryOperation operation) const override;
     VQEntryDescription propertyListForList(const PropertyList& argument) override { return propertyList(argument); }
     void fillFromPropertyList(const VQEntryDescription& description) override {
@@ -101,8 +102,6 @@ private:
     std::shared_ptr<KRRangeInputController> range_;
     std::shared_ptr<KRMenuInputController> type_;
     std::shared_ptr<KRTextInputController> mapString_;
-    KRIntervalMappingTable* parent_ = nullptr;
-    bool minusEnabled_ = true;
     bool sliderHidden_ = false;
     bool connected_ = false;
 };

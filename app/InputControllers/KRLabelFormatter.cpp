@@ -1,7 +1,7 @@
 #include "app/InputControllers/KRLabelFormatter.h"
 
-#include "app/DrawCenters/Shared/DataDocumentDrawing.h"
-#include "app/DrawCenters/Shared/KRStyleSettings.h"
+#include "app/InputControllers/KRGraphLink.h"
+#include "app/InputControllers/KRStyleInputSource.h"
 #include "app/Utilities/KRDateConverters.h"
 #include "app/Views/KRFloatingAlert.h"
 #include "shared/Inputs/VQCurrencyFormatter.h"
@@ -111,8 +111,8 @@ void KRLabelFormatter::finishConnections() {
 
 KRLabelFormatter::Style KRLabelFormatter::style() {
     Style s;
-    DataDocumentDrawing* graph = insideDrawing();
-    if (KRStyleSettings* settings = graph ? graph->styleSettingsCommand() : nullptr) {
+    KRGraphLink* graph = insideDrawing();
+    if (KRStyleInputSource* settings = graph ? graph->styleInputSource() : nullptr) {
         s.decimal = settings->decimalSeparator();
         s.thousands = settings->thousandsSeparator();
         s.language = settings->language();
@@ -314,7 +314,7 @@ void KRLabelFormatter::setFromPropertyList(const PropertyList& value) {
     KRInputController::setFromPropertyList(list);
     if (const PropertyList* older = list.get("Localization"); older && older->isNumber() && older->asInteger() != 1)
         if (document())
-            if (DataDocumentDrawing* graph = insideDrawing())
-                if (KRStyleSettings* settings = graph->styleSettingsCommand()) settings->setLanguage(older->asInteger());
+            if (KRGraphLink* graph = insideDrawing())
+                if (KRStyleInputSource* settings = graph->styleInputSource()) settings->setLanguage(older->asInteger());
     updateFormatters();
 }

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <vector>
 
-#include "app/DrawCenters/Shared/DataDocumentDrawing.h"
-#include "app/DrawCenters/Shared/KRStyleSettings.h"
+#include "app/InputControllers/KRGraphLink.h"
+#include "app/InputControllers/KRStyleInputSource.h"
 #include "app/InputControllers/KRLineStyleDefinition.h"
 #include "app/InputControllers/KRNumberListInputController.h"
 #include "app/InputControllers/KRStyleInputSource.h"
@@ -66,10 +66,8 @@ void KRLineStyleInputController::finishConnections() {
 }
 
 KRStyleInputSource* KRLineStyleInputController::styleSource() {
-    DataDocumentDrawing* graph = insideDrawing();
-    if (!graph || graph->commandList().empty()) return nullptr;
-    KRStyleSettings* settings = graph->styleSettingsCommand();
-    return settings ? settings->inputSource() : nullptr;
+    KRGraphLink* graph = insideDrawing();
+    return graph ? graph->styleInputSource() : nullptr;
 }
 
 void KRLineStyleInputController::establishDependencyConnections() {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/Utilities/Dependency/KRDocumentLink.h"
-#include "app/Variables/KRVariable.h"
+#include "app/InputControllers/KRVariableLink.h"
 #include "platform/UI/PopUpButton.h"
 #include "platform/Undo/UndoManager.h"
 
@@ -17,14 +17,14 @@ KRMarkerSchemeInputController::~KRMarkerSchemeInputController() {
     if (menu_ && menu_->target() == this) menu_->setTarget(nullptr);
 }
 
-std::vector<KRVariable*> KRMarkerSchemeInputController::schemes() {
-    std::vector<KRVariable*> list;
-    for (KRVariable* v : variablesInOrder())
+std::vector<KRVariableLink*> KRMarkerSchemeInputController::schemes() {
+    std::vector<KRVariableLink*> list;
+    for (KRVariableLink* v : variablesInOrder())
         if (v->returnType() == kSchemeType) list.push_back(v);
     return list;
 }
 
-int64_t KRMarkerSchemeInputController::positionOf(const KRVariable* scheme) {
+int64_t KRMarkerSchemeInputController::positionOf(const KRVariableLink* scheme) {
     if (!scheme) return -1;
     auto list = schemes();
     auto it = std::find(list.begin(), list.end(), scheme);
@@ -60,7 +60,7 @@ void KRMarkerSchemeInputController::setEntryNumber(int64_t index) {
     thisControllerChanged();
 }
 
-void KRMarkerSchemeInputController::setMarkerScheme(KRVariable* scheme) { setEntryNumber(positionOf(scheme)); }
+void KRMarkerSchemeInputController::setMarkerScheme(KRVariableLink* scheme) { setEntryNumber(positionOf(scheme)); }
 
 KRColumnLink* KRMarkerSchemeInputController::columnThatWillBeUsed() {
     KRInputOwner* owner = ownerAnswering(KROwnerQuestion::ColumnUsedWithScheme);
@@ -94,7 +94,7 @@ void KRMarkerSchemeInputController::selectMenuItem() {
     if (menu_->indexOfSelectedItem() != wanted) menu_->selectItemAtIndex(wanted);
 }
 
-void KRMarkerSchemeInputController::rebuildMenuItems(const std::vector<KRVariable*>& list) {
+void KRMarkerSchemeInputController::rebuildMenuItems(const std::vector<KRVariableLink*>& list) {
     platform::Menu& m = *menu_->menu();
     const int count = int(list.size());
     // The scheme items sit between the separator at 1 and the closing

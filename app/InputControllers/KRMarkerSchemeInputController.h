@@ -32,11 +32,11 @@ public:
     std::string className() const override { return "KRMarkerSchemeInputController"; }
 
     // The chosen scheme (a variable of type "Marker Scheme"), none when none.
-    KRVariable* markerScheme() const { return variable(); }
+    KRVariableLink* markerScheme() const { return variable(); }
     // The chosen scheme's index among the document's marker schemes, -1 for none.
     int32_t whichMarkerSchemeSelected();
     // Chooses the scheme (none, or one not in the list, chooses none) as one undoable, broadcast change.
-    void setMarkerScheme(KRVariable* scheme);
+    void setMarkerScheme(KRVariableLink* scheme);
     // Records undo, applies the index (one beyond the list chooses none) and broadcasts.
     void setEntryNumber(int64_t index);
     // The column the owner matches against the scheme; none when it cannot say.
@@ -65,12 +65,12 @@ public:
     bool performOperation(const std::string& operation, const PropertyList& argument) override;
 
 private:
-    std::vector<KRVariable*> schemes();
-    int64_t positionOf(const KRVariable* scheme);
+    std::vector<KRVariableLink*> schemes();
+    int64_t positionOf(const KRVariableLink* scheme);
     // Chooses the scheme at the index, none below 0 or at or beyond the list; no undo, no broadcast.
     void applyIndex(int64_t index);
     void selectMenuItem();
-    void rebuildMenuItems(const std::vector<KRVariable*>& list);
+    void rebuildMenuItems(const std::vector<KRVariableLink*>& list);
 
     std::shared_ptr<platform::PopUpButton> menu_;
     KRDocumentLink* listeningTo_ = nullptr;

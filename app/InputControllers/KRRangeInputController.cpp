@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "app/InputControllers/KRNumberListInputController.h"
-#include "app/Variables/KRVariable.h"
+#include "app/InputControllers/KRVariableLink.h"
 #include "app/Views/KRFloatingAlert.h"
 #include "platform/Undo/UndoManager.h"
 #include "shared/Inputs/VQNumberFormatter.h"
@@ -117,7 +117,7 @@ bool KRRangeInputController::rangeIsDates() {
     if (expression() && expression()->hasUnknowns()) {
         KRDocumentLink* doc = document();
         for (const auto& part : parts) {
-            if (KRParameterController* p = doc ? doc->valueParameterForName(part) : nullptr) {
+            if (KRVariableLink* p = doc ? doc->valueParameterForName(part) : nullptr) {
                 if (p->isDate()) return true;
             } else if (VQExpressionValue::isADate(part)) {
                 return true;

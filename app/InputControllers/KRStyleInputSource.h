@@ -1,9 +1,12 @@
 #pragma once
-// What the colour, line and font settings ask of a graph's style settings:
-// its shared colours, its main line width, its four dash lists and its five
-// fonts. The style settings command answers it; a setting finds it through
-// the graph it is drawn in. Only declarations: the style settings may sit in
-// a module below the settings it hands out.
+// What the colour, line, font and label settings ask of a graph's style
+// settings: its shared colours, its main line width, its four dash lists,
+// its five fonts, and the separators and language of numbers and dates.
+// The style settings command answers it; a setting finds it through the
+// graph it is drawn in, which sits above the settings.
+#include <cstdint>
+#include <string>
+
 class KRColorSelectorController;
 class KRNumberInputController;
 class KRNumberListInputController;
@@ -36,4 +39,11 @@ public:
     virtual KRFontInputController* axisFont() = 0;
     virtual KRFontInputController* labelFont() = 0;
     virtual KRFontInputController* userFont() = 0;
+
+    // The decimal and thousands separators of numbers in labels, and the
+    // language (a tag of the style's menu) of dates.
+    virtual std::string decimalSeparator() const = 0;
+    virtual std::string thousandsSeparator() const = 0;
+    virtual int64_t language() const = 0;
+    virtual void setLanguage(int64_t tag) = 0;
 };

@@ -1,8 +1,8 @@
 // The token field: connecting fields, what the field shows, the edit and its
 // commit, insertion of tokens and typesetter codes at the caret, and the
 // pasteboard forms of copied, dragged and pasted tokens.
-#include "app/DrawCenters/Shared/DataDocumentDrawing.h"
-#include "app/DrawCenters/Shared/DataDrawingCommand.h"
+#include "app/InputControllers/KRGraphLink.h"
+#include "app/InputControllers/KRCommandLink.h"
 #include "app/InputControllers/KRAddTokenButton.h"
 #include "app/InputControllers/KRTokenInputController.h"
 #include "app/InputControllers/KRTokenPasteboard.h"
@@ -140,9 +140,9 @@ std::string KRTokenInputController::displayText(const PropertyList& token) {
     std::optional<int64_t> n = integer(token, kCommandNumber);
     if (!n) return shown;
     if (*n < 0 || !isInsideDrawing()) return "(?):" + label;
-    DataDocumentDrawing* graph = insideDrawing();
+    KRGraphLink* graph = insideDrawing();
     int64_t count = graph ? graph->numberOfDrawingCommands() : 0;
-    DataDrawingCommand* named = graph ? graph->drawingCommandNumber(*n) : nullptr;
+    KRCommandLink* named = graph ? graph->drawingCommandLinkNumber(*n) : nullptr;
     if (*n == count || (named && named == usedInside())) return shown;
     return "(d):" + shown;
 }
@@ -420,8 +420,8 @@ bool KRTokenInputController::writeRepresentedObjectsToPasteboard(platform::Token
     pasteboard.declareTypes({platform::Pasteboard::kStringType, KRTokenPasteboard::kType});
     pasteboard.setStringForType(stringValue(), platform::Pasteboard::kStringType);
     bool drag = dragging(pasteboard);
-    auto* owner = dynamic_cast<DataDrawingCommand*>(usedInside());
-    DataDocumentDrawing* graph = insideDrawing();
+    auto* owner = dynamic_cast<KRCommandLink*>(usedInside());
+    KRGraphLink* graph = insideDrawing();
     Tokens written;
     for (const auto& object : objects) {
         if (!object.isDictionary() || !KRTokens::isLabelToken(object)) {
@@ -430,7 +430,7 @@ bool KRTokenInputController::writeRepresentedObjectsToPasteboard(platform::Token
         }
         PropertyList token = object;
         if (std::optional<int64_t> n = integer(token, kCommandNumber)) {
-            DataDrawingCommand* c = graph ? graph->drawingCommandNumber(*n) : nullptr;
+            KRCommandLink* c = graph ? graph->drawingCommandLinkNumber(*n) : nullptr;
             if (c && c == owner) {
                 token.remove(kCommandNumber);
                 token.remove(kSerialNumber);
@@ -442,7 +442,7 @@ bool KRTokenInputController::writeRepresentedObjectsToPasteboard(platform::Token
             setInteger(token, kComingFromSerialNumber, owner->serialNumber());
         }
         if (owner && !has(token, kCommandNumber)) {
-            DataDocumentDrawing* ownGraph = owner->insideDrawing();
+            KRGraphLink* ownGraph = owner->insideDrawing();
             if (auto at = ownGraph ? ownGraph->locationOfDrawingCommand(owner) : std::nullopt)
                 setInteger(token, kComingFromCommandNumber, *at);
             token.set(kComingFromCommandType, PropertyList::string(owner->type()));
@@ -464,7 +464,7 @@ std::optional<KRTokenInputController::Tokens> KRTokenInputController::readFromPa
     std::optional<std::vector<uint8_t>> payload = pasteboard.dataForType(KRTokenPasteboard::kType);
     std::optional<Tokens> list = payload ? KRTokenPasteboard::read(*payload) : std::nullopt;
     if (!list) return std::nullopt;
-    auto* owner = dynamic_cast<DataDrawingCommand*>(usedInside());
+    auto* owner = dynamic_cast<KRCommandLink*>(usedInside());
     std::optional<int64_t> ownPosition;
     if (owner && owner->insideDrawing()) ownPosition = owner->insideDrawing()->locationOfDrawingCommand(owner);
     for (auto& token : *list) {

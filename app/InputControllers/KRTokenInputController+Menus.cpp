@@ -3,12 +3,12 @@
 // command a label token names), with the actions behind their items.
 #include <cstdio>
 
-#include "app/DrawCenters/Shared/DataDocumentDrawing.h"
-#include "app/DrawCenters/Shared/DataDrawingCommand.h"
-#include "app/DrawCenters/Shared/KRStyleSettings.h"
+#include "app/InputControllers/KRGraphLink.h"
+#include "app/InputControllers/KRCommandLink.h"
+#include "app/InputControllers/KRStyleInputSource.h"
 #include "app/InputControllers/KRTokenInputController.h"
 #include "app/Utilities/KRDateConverters.h"
-#include "app/Variables/KRVariable.h"
+#include "app/InputControllers/KRVariableLink.h"
 #include "platform/SystemLog/SystemLog.h"
 #include "platform/Undo/UndoManager.h"
 #include "shared/Inputs/VQCurrencyFormatter.h"
@@ -86,20 +86,20 @@ int64_t afterGroup(int64_t start, int64_t count, TypeAt typeAt) {
 // ---- Style of the graph -----------------------------------------------------------
 
 std::string KRTokenInputController::styleDecimalSeparator() {
-    DataDocumentDrawing* graph = insideDrawing();
-    KRStyleSettings* style = graph ? graph->styleSettingsCommand() : nullptr;
+    KRGraphLink* graph = insideDrawing();
+    KRStyleInputSource* style = graph ? graph->styleInputSource() : nullptr;
     return style ? style->decimalSeparator() : ".";
 }
 
 std::string KRTokenInputController::styleThousandsSeparator() {
-    DataDocumentDrawing* graph = insideDrawing();
-    KRStyleSettings* style = graph ? graph->styleSettingsCommand() : nullptr;
+    KRGraphLink* graph = insideDrawing();
+    KRStyleInputSource* style = graph ? graph->styleInputSource() : nullptr;
     return style ? style->thousandsSeparator() : ",";
 }
 
 int64_t KRTokenInputController::styleLanguage() {
-    DataDocumentDrawing* graph = insideDrawing();
-    KRStyleSettings* style = graph ? graph->styleSettingsCommand() : nullptr;
+    KRGraphLink* graph = insideDrawing();
+    KRStyleInputSource* style = graph ? graph->styleInputSource() : nullptr;
     return style ? style->language() : 0;
 }
 
@@ -169,8 +169,8 @@ void KRTokenInputController::fillColumnGroupMenu(Menu& menu, int64_t groupPositi
 }
 
 void KRTokenInputController::fillCommandMenu(Menu& menu, int64_t position) {
-    DataDocumentDrawing* graph = insideDrawing();
-    DataDrawingCommand* c = graph ? graph->drawingCommandNumber(position) : nullptr;
+    KRGraphLink* graph = insideDrawing();
+    KRCommandLink* c = graph ? graph->drawingCommandLinkNumber(position) : nullptr;
     if (!c) return;
     if (c->collapserType() == 1) {
         addToMenuCommandDepthStartingAt(menu, position + 1);
@@ -208,7 +208,7 @@ void KRTokenInputController::fillAddMenu(Menu& menu) {
         }
     }
     updateVariableSubmenuForItem(menu, nullptr);
-    if (KRVariable* animation = doc ? doc->animationController() : nullptr) {
+    if (KRVariableLink* animation = doc ? doc->animationController() : nullptr) {
         const std::string& name = animation->name();
         if (!name.empty() && doc->parameterWithNameRelativeTo(name, nullptr) == animation) {
             addSeparatorUnlessLast(menu);
@@ -249,17 +249,17 @@ void KRTokenInputController::fillAddMenu(Menu& menu) {
 void KRTokenInputController::updateVariableSubmenuForItem(Menu& menu, MenuItem* groupItem) {
     KRDocumentLink* doc = document();
     if (!doc) return;
-    std::vector<KRVariable*> list = doc->definedObjects();
+    std::vector<KRVariableLink*> list = doc->definedObjects();
     size_t start = 0;
     if (groupItem) {
-        auto* const* group = std::any_cast<KRVariable*>(&groupItem->representedObject());
+        auto* const* group = std::any_cast<KRVariableLink*>(&groupItem->representedObject());
         auto it = group ? std::find(list.begin(), list.end(), *group) : list.end();
         if (it == list.end()) return;
         start = static_cast<size_t>(it - list.begin()) + 1;
     }
     int depth = 0;
     for (size_t i = start; i < list.size(); ++i) {
-        KRVariable* v = list[i];
+        KRVariableLink* v = list[i];
         if (!v) continue;
         int t = v->collapserType();
         if (t == 2) {
@@ -279,7 +279,7 @@ void KRTokenInputController::updateVariableSubmenuForItem(Menu& menu, MenuItem* 
             ++depth;
             continue;
         }
-        auto* p = dynamic_cast<KRParameterController*>(v);
+        KRVariableLink* p = v->isParameter() ? v : nullptr;
         if (depth != 0 || !p || !(p->isString() || p->isNumber())) continue;
         auto entry = item(v->name(), "selectParameterVariable:", 0, this);
         entry->setRepresentedObject(v);
@@ -290,17 +290,17 @@ void KRTokenInputController::updateVariableSubmenuForItem(Menu& menu, MenuItem* 
 
 void KRTokenInputController::addToMenuCommandDepthStartingAt(Menu& menu, int64_t start) {
     if (!isInsideDrawing()) return;
-    DataDocumentDrawing* graph = insideDrawing();
+    KRGraphLink* graph = insideDrawing();
     if (!graph) return;
     KRDependencyBase* owner = usedInside();
     int64_t count = graph->numberOfDrawingCommands();
     auto typeAt = [&](int64_t p) {
-        DataDrawingCommand* c = graph->drawingCommandNumber(p);
+        KRCommandLink* c = graph->drawingCommandLinkNumber(p);
         return c ? c->collapserType() : 0;
     };
     bool lastGroupListed = false;
     for (int64_t p = start; p < count;) {
-        DataDrawingCommand* c = graph->drawingCommandNumber(p);
+        KRCommandLink* c = graph->drawingCommandLinkNumber(p);
         if (!c || c == owner) {
             ++p;
             continue;
@@ -311,7 +311,7 @@ void KRTokenInputController::addToMenuCommandDepthStartingAt(Menu& menu, int64_t
             int64_t end = afterGroup(p, count, typeAt);
             bool hasLabels = false;
             for (int64_t q = p + 1; q < end && !hasLabels; ++q) {
-                DataDrawingCommand* inner = graph->drawingCommandNumber(q);
+                KRCommandLink* inner = graph->drawingCommandLinkNumber(q);
                 hasLabels = inner && inner != owner && inner->collapserType() == 0 && !inner->labelsFor(*this).empty();
             }
             lastGroupListed = hasLabels;
@@ -337,12 +337,12 @@ void KRTokenInputController::addToMenuCommandDepthStartingAt(Menu& menu, int64_t
 
 // ---- The token menu --------------------------------------------------------------------
 
-DataDrawingCommand* KRTokenInputController::commandOfToken(const PropertyList& token) {
+KRCommandLink* KRTokenInputController::commandOfToken(const PropertyList& token) {
     if (std::optional<int64_t> n = integer(token, kCommandNumber)) {
-        DataDocumentDrawing* graph = isInsideDrawing() ? insideDrawing() : nullptr;
-        return *n >= 0 && graph ? graph->drawingCommandNumber(*n) : nullptr;
+        KRGraphLink* graph = isInsideDrawing() ? insideDrawing() : nullptr;
+        return *n >= 0 && graph ? graph->drawingCommandLinkNumber(*n) : nullptr;
     }
-    return dynamic_cast<DataDrawingCommand*>(usedInside());
+    return dynamic_cast<KRCommandLink*>(usedInside());
 }
 
 std::shared_ptr<Menu> KRTokenInputController::menuForRepresentedObject(platform::TokenField& field,
@@ -370,7 +370,7 @@ std::shared_ptr<Menu> KRTokenInputController::buildTokenMenu(const PropertyList&
     if (KRTokens::isColumnToken(token)) {
         if (has(token, kColumnSerial)) menu->addItem(item("Select column in list", "selectColumn:", 0, this));
     } else if (KRTokens::namesACommand(token)) {
-        DataDrawingCommand* c = commandOfToken(token);
+        KRCommandLink* c = commandOfToken(token);
         auto from = item(c ? "Coming from \"" + c->commandName() + "\"" : std::string("Not connected"), "selectCommand:",
                          0, this);
         if (c) from->setImageName(c->imageWithHeight(14));
@@ -378,12 +378,12 @@ std::shared_ptr<Menu> KRTokenInputController::buildTokenMenu(const PropertyList&
         if (!isANumber(token)) addTextFormattingToMenu(*menu, token);
         auto switchItem = item("Switch Command", "", 0, this);
         auto sub = std::make_shared<Menu>("Switch");
-        DataDocumentDrawing* graph = isInsideDrawing() ? insideDrawing() : nullptr;
+        KRGraphLink* graph = isInsideDrawing() ? insideDrawing() : nullptr;
         std::string label = text(token, kLabel);
         int64_t own = integer(token, kCommandNumber).value_or(-1);
         int64_t count = graph ? graph->numberOfDrawingCommands() : 0;
         for (int64_t p = 0; p < count;) {
-            DataDrawingCommand* cmd = graph->drawingCommandNumber(p);
+            KRCommandLink* cmd = graph->drawingCommandLinkNumber(p);
             int t = cmd ? cmd->collapserType() : 2;
             if (t == 1) {
                 bool marked = false;
@@ -415,12 +415,12 @@ std::shared_ptr<Menu> KRTokenInputController::buildTokenMenu(const PropertyList&
 
 int64_t KRTokenInputController::addSubmenuToMenu(Menu& menu, int64_t groupStart, const std::string& label,
                                                  int64_t ownNumber, bool& marked) {
-    DataDocumentDrawing* graph = insideDrawing();
+    KRGraphLink* graph = insideDrawing();
     int64_t count = graph ? graph->numberOfDrawingCommands() : 0;
     auto sub = std::make_shared<Menu>();
     int64_t p = groupStart + 1;
     while (p < count) {
-        DataDrawingCommand* c = graph->drawingCommandNumber(p);
+        KRCommandLink* c = graph->drawingCommandLinkNumber(p);
         int t = c ? c->collapserType() : 0;
         if (t == 1) {
             bool nested = false;
@@ -449,7 +449,7 @@ int64_t KRTokenInputController::addSubmenuToMenu(Menu& menu, int64_t groupStart,
         ++p;
     }
     if (sub->numberOfItems() > 0) {
-        DataDrawingCommand* group = graph->drawingCommandNumber(groupStart);
+        KRCommandLink* group = graph->drawingCommandLinkNumber(groupStart);
         std::string name = group && !group->name().empty() ? group->name() : std::string("Group of Commands");
         auto entry = item(name, "", static_cast<int>(groupStart), this);
         if (group) entry->setImageName(group->imageWithHeight(14));
@@ -663,11 +663,11 @@ bool KRTokenInputController::performMenuAction(const std::string& action, MenuIt
         switchToCommand(tag);
     } else if (action == "selectCommand:") {
         if (documentIsReadOnly() || !menuForToken_) return true;
-        DataDocumentDrawing* graph = isInsideDrawing() ? insideDrawing() : nullptr;
+        KRGraphLink* graph = isInsideDrawing() ? insideDrawing() : nullptr;
         std::optional<int64_t> n = integer(menuForToken_->copy, kCommandNumber);
         bool opened = !hasStartedAnUndoStream();
         if (opened) startingAnUndoStream();
-        if (graph) graph->selectCommandWithEvent(n ? graph->drawingCommandNumber(*n) : nullptr);
+        if (graph) graph->selectCommandLinkWithEvent(n ? graph->drawingCommandLinkNumber(*n) : nullptr);
         if (opened) {
             if (platform::UndoManager* undo = undoManager()) undo->setActionName("Change Command");
             endingAnUndoStream();
@@ -711,8 +711,8 @@ void KRTokenInputController::selectLabel(int index) {
     PropertyList token = PropertyList::dictionary();
     token.set(kLabel, PropertyList::string(labels_[static_cast<size_t>(index)]));
     KRDependencyBase* owner = usedInside();
-    if (auto* command = dynamic_cast<DataDrawingCommand*>(owner)) {
-        DataDocumentDrawing* graph = command->insideDrawing();
+    if (auto* command = dynamic_cast<KRCommandLink*>(owner)) {
+        KRGraphLink* graph = command->insideDrawing();
         if (auto at = graph ? graph->locationOfDrawingCommand(command) : std::nullopt) setInteger(token, kCommandNumber, *at);
         setInteger(token, kDigits, 4);
         setInteger(token, kSerialNumber, command->serialNumber());
@@ -728,9 +728,9 @@ void KRTokenInputController::selectLabel(int index) {
 }
 
 void KRTokenInputController::selectLabelInCommand(int tag) {
-    DataDocumentDrawing* graph = isInsideDrawing() ? insideDrawing() : nullptr;
+    KRGraphLink* graph = isInsideDrawing() ? insideDrawing() : nullptr;
     int64_t position = tag / 10000, index = tag % 10000;
-    DataDrawingCommand* c = graph && tag >= 0 ? graph->drawingCommandNumber(position) : nullptr;
+    KRCommandLink* c = graph && tag >= 0 ? graph->drawingCommandLinkNumber(position) : nullptr;
     if (!c) return;
     std::vector<std::string> names = c->labelsFor(*this);
     if (index >= static_cast<int64_t>(names.size())) return;
@@ -758,7 +758,7 @@ void KRTokenInputController::selectColumnLabel(int position) {
 
 void KRTokenInputController::selectParameterVariable(MenuItem& menuItem) {
     KRDocumentLink* doc = document();
-    auto* const* variable = std::any_cast<KRVariable*>(&menuItem.representedObject());
+    auto* const* variable = std::any_cast<KRVariableLink*>(&menuItem.representedObject());
     std::optional<std::string> name = doc && variable ? doc->fullNameOfVariable(*variable) : std::nullopt;
     if (!name) {
         VQMessageCenter::seriousErrorMessage("Could not find a parameter");

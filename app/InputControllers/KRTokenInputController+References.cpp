@@ -3,10 +3,11 @@
 // the reactions to commands and columns moving or going.
 #include <algorithm>
 
-#include "app/DrawCenters/Shared/DataDocumentDrawing.h"
-#include "app/DrawCenters/Shared/DataDrawingCommand.h"
+#include "app/InputControllers/KRGraphLink.h"
+#include "shared/Support/DragSupport/VQDraggableViewsController.h"
+#include "app/InputControllers/KRCommandLink.h"
 #include "app/InputControllers/KRTokenInputController.h"
-#include "app/Variables/KRVariable.h"
+#include "app/InputControllers/KRVariableLink.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 using namespace KRTokenKey;
@@ -31,14 +32,14 @@ KRTokenInputController::Tokens KRTokenInputController::tokenCopy(const Tokens& t
     Tokens out = tokens;
     KRDependencyBase* owner = usedInside();
     if (!owner) return out;
-    DataDocumentDrawing* graph = nullptr;
+    KRGraphLink* graph = nullptr;
     bool graphAsked = false;
     for (auto& token : out) {
         if (!token.isDictionary()) continue;
         std::optional<int64_t> n = integer(token, kCommandNumber);
         if (!n || *n < 0) continue;
         if (!graphAsked) graph = insideDrawing(), graphAsked = true;
-        DataDrawingCommand* command = graph ? graph->drawingCommandNumber(*n) : nullptr;
+        KRCommandLink* command = graph ? graph->drawingCommandLinkNumber(*n) : nullptr;
         if (!command) continue;
         if (command != owner) {
             token.remove(kInsideTheCommand);
@@ -74,12 +75,12 @@ PropertyList KRTokenInputController::propertyList(const PropertyList& context) {
         return PropertyList::array(std::move(out));
     }
     KRDependencyBase* owner = usedInside();
-    DataDocumentDrawing* graph = owner ? insideDrawing() : nullptr;
+    KRGraphLink* graph = owner ? insideDrawing() : nullptr;
     for (auto& token : out) {
         if (!token.isDictionary()) continue;
         std::optional<int64_t> n = integer(token, kCommandNumber);
         if (!n || *n < 0 || !graph) continue;
-        DataDrawingCommand* command = graph->drawingCommandNumber(*n);
+        KRCommandLink* command = graph->drawingCommandLinkNumber(*n);
         if (!command) continue;
         if (command == owner) {
             token.set(kInsideTheCommand, PropertyList::string(kYES));
@@ -122,12 +123,12 @@ void KRTokenInputController::setFromPropertyList(const PropertyList& value) {
 // ---- Resolving references --------------------------------------------------------
 
 std::optional<int64_t> KRTokenInputController::ownerPosition() {
-    auto* owner = dynamic_cast<DataDrawingCommand*>(usedInside());
-    DataDocumentDrawing* graph = isInsideDrawing() ? insideDrawing() : nullptr;
+    auto* owner = dynamic_cast<KRCommandLink*>(usedInside());
+    KRGraphLink* graph = isInsideDrawing() ? insideDrawing() : nullptr;
     return owner && graph ? graph->locationOfDrawingCommand(owner) : std::nullopt;
 }
 
-PropertyList KRTokenInputController::resolveToken(const PropertyList& original, DataDocumentDrawing* graph,
+PropertyList KRTokenInputController::resolveToken(const PropertyList& original, KRGraphLink* graph,
                                                   int64_t count) {
     PropertyList token = original;
     KRDocumentLink* doc = document();
@@ -168,7 +169,7 @@ PropertyList KRTokenInputController::resolveToken(const PropertyList& original, 
     std::optional<int64_t> n = integer(token, kCommandNumber);
     if (!n) return token;
 
-    auto renameLabel = [&](DataDrawingCommand* c) {
+    auto renameLabel = [&](KRCommandLink* c) {
         std::string label = text(token, kLabel);
         std::string renamed = c->changeParameterName(label);
         if (renamed != label) token.set(kLabel, PropertyList::string(renamed));
@@ -178,7 +179,7 @@ PropertyList KRTokenInputController::resolveToken(const PropertyList& original, 
     if (!serial) {
         token.remove(kLocationInCopyList);
         if (*n >= 0 && graph)
-            if (DataDrawingCommand* c = graph->drawingCommandNumber(*n)) {
+            if (KRCommandLink* c = graph->drawingCommandLinkNumber(*n)) {
                 setInteger(token, kSerialNumber, c->serialNumber());
                 renameLabel(c);
             }
@@ -189,7 +190,7 @@ PropertyList KRTokenInputController::resolveToken(const PropertyList& original, 
             !added.empty() && graph)
             setInteger(token, kCommandNumber, *added.begin() + *inCopy - graph->whereDrawingCommandsStart().value_or(0));
     } else if (graph) {
-        if (DataDrawingCommand* c = graph->commandWithSerialNumber(*serial))
+        if (KRCommandLink* c = graph->commandLinkWithSerialNumber(*serial))
             if (auto at = graph->locationOfDrawingCommand(c)) {
                 setInteger(token, kCommandNumber, *at);
                 renameLabel(c);
@@ -204,7 +205,7 @@ PropertyList KRTokenInputController::resolveToken(const PropertyList& original, 
 }
 
 void KRTokenInputController::establishDependencyConnections() {
-    DataDocumentDrawing* graph = isInsideDrawing() ? insideDrawing() : nullptr;
+    KRGraphLink* graph = isInsideDrawing() ? insideDrawing() : nullptr;
     int64_t count = graph ? graph->numberOfDrawingCommands() : 0;
     Tokens resolved;
     for (const auto& element : tokensToReturn_)
@@ -220,7 +221,7 @@ void KRTokenInputController::establishDependencyConnections() {
 void KRTokenInputController::updateDependencies() {
     KRDependencyBase* owner = usedInside();
     if (!owner) return;
-    DataDocumentDrawing* graph = isInsideDrawing() ? insideDrawing() : nullptr;
+    KRGraphLink* graph = isInsideDrawing() ? insideDrawing() : nullptr;
     std::vector<int64_t> wanted;
     for (auto& token : tokensToReturn_) {
         if (!token.isDictionary()) continue;
@@ -230,7 +231,7 @@ void KRTokenInputController::updateDependencies() {
             token.remove(kSerialNumber);
             continue;
         }
-        DataDrawingCommand* c = graph ? graph->drawingCommandNumber(*n) : nullptr;
+        KRCommandLink* c = graph ? graph->drawingCommandLinkNumber(*n) : nullptr;
         if (c && c->collapserType() == 0) {
             setInteger(token, kSerialNumber, c->serialNumber());
         } else if (c) {
@@ -244,7 +245,7 @@ void KRTokenInputController::updateDependencies() {
     }
     std::vector<KRDependencyBase*> working = suppliers() ? suppliers()->members() : std::vector<KRDependencyBase*>();
     for (int64_t n : wanted) {
-        DataDrawingCommand* c = graph ? graph->drawingCommandNumber(n) : nullptr;
+        KRCommandLink* c = graph ? graph->drawingCommandLinkNumber(n) : nullptr;
         if (!c || c == owner) continue;
         auto it = std::find(working.begin(), working.end(), c);
         if (it != working.end()) {
@@ -297,9 +298,9 @@ bool KRTokenInputController::ownerIsColumn() const { return dynamic_cast<KRColum
 
 void KRTokenInputController::refreshFields() { setFieldEntries(); }
 
-void KRTokenInputController::removingDrawingCommand(DataDrawingCommand& command) {
+void KRTokenInputController::removingDrawingCommand(KRCommandLink& command) {
     if (!document() || !isInsideDrawing()) return;
-    DataDocumentDrawing* graph = insideDrawing();
+    KRGraphLink* graph = insideDrawing();
     if (!graph || command.insideDrawing() != graph || &command == usedInside()) return;
     Tokens list = tokensToReturn_;
     bool changed = false;
@@ -317,7 +318,7 @@ void KRTokenInputController::removingDrawingCommand(DataDrawingCommand& command)
 }
 
 void KRTokenInputController::drawingCommandsWereReordered() {
-    DataDocumentDrawing* graph = isInsideDrawing() ? insideDrawing() : nullptr;
+    KRGraphLink* graph = isInsideDrawing() ? insideDrawing() : nullptr;
     if (graph) {
         Tokens list = tokensToReturn_;
         bool changed = false;
@@ -326,8 +327,8 @@ void KRTokenInputController::drawingCommandsWereReordered() {
             std::optional<int64_t> serial = integer(token, kSerialNumber);
             if (!serial) continue;
             std::optional<int64_t> n = integer(token, kCommandNumber);
-            DataDrawingCommand* c = graph->commandWithSerialNumber(*serial);
-            if (!c && n) c = graph->drawingCommandNumber(*n);
+            KRCommandLink* c = graph->commandLinkWithSerialNumber(*serial);
+            if (!c && n) c = graph->drawingCommandLinkNumber(*n);
             std::optional<int64_t> at = c ? graph->locationOfDrawingCommand(c) : std::nullopt;
             if (!at) {
                 setInteger(token, kCommandNumber, -1);

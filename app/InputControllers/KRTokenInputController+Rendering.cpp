@@ -6,12 +6,12 @@
 #include <mutex>
 #include <string_view>
 
-#include "app/DrawCenters/Shared/DataDocumentDrawing.h"
-#include "app/DrawCenters/Shared/DataDrawingCommand.h"
-#include "app/DrawCenters/Shared/KRStyleSettings.h"
+#include "app/InputControllers/KRGraphLink.h"
+#include "app/InputControllers/KRCommandLink.h"
+#include "app/InputControllers/KRStyleInputSource.h"
 #include "app/InputControllers/KRTokenInputController.h"
 #include "app/Utilities/KRDateConverters.h"
-#include "app/Variables/KRVariable.h"
+#include "app/InputControllers/KRVariableLink.h"
 #include "platform/Formatters/PlatformDateFormatter.h"
 #include "shared/Inputs/VQCurrencyFormatter.h"
 #include "shared/Inputs/VQNumberFormatter.h"
@@ -138,10 +138,10 @@ struct Style {
     int64_t language = 0;
 };
 
-Style styleOf(DataDocumentDrawing* graph) {
+Style styleOf(KRGraphLink* graph) {
     Style s;
     if (!graph) return s;
-    if (KRStyleSettings* style = graph->styleSettingsCommand()) {
+    if (KRStyleInputSource* style = graph->styleInputSource()) {
         s.decimal = style->decimalSeparator();
         s.thousands = style->thousandsSeparator();
         s.language = style->language();
@@ -149,8 +149,8 @@ Style styleOf(DataDocumentDrawing* graph) {
     return s;
 }
 
-DataDocumentDrawing* graphFor(const KRTokenQuestions& command, const KRTokenQuestions& caller, KRDocumentLink* document) {
-    DataDocumentDrawing* graph = command.exists() ? command.insideDrawing() : nullptr;
+KRGraphLink* graphFor(const KRTokenQuestions& command, const KRTokenQuestions& caller, KRDocumentLink* document) {
+    KRGraphLink* graph = command.exists() ? command.insideDrawing() : nullptr;
     if (!graph && caller.answersInsideDrawing()) graph = caller.insideDrawing();
     if (!graph && document) graph = document->firstGraph();
     return graph;
@@ -189,7 +189,7 @@ std::optional<std::string> renderColumnToken(const PropertyList& token, const Pr
 
 std::optional<std::string> renderParameterToken(const PropertyList& token, KRDocumentLink* document,
                                                 const Style& style) {
-    KRParameterController* p = document ? document->parameterWithNameRelativeTo(text(token, kLabel), nullptr) : nullptr;
+    KRVariableLink* p = document ? document->parameterWithNameRelativeTo(text(token, kLabel), nullptr) : nullptr;
     if (!p) return std::string("(Missing)");
     if (p->isDate()) return writeDate(p->valueOfVariable(), token, style.language);
     if (p->isNumber())
@@ -204,13 +204,13 @@ std::optional<std::string> renderParameterToken(const PropertyList& token, KRDoc
 
 std::optional<std::string> renderLabelToken(const PropertyList& token, const PropertyList* constants,
                                             const PropertyList* strings, const KRTokenQuestions& command,
-                                            const KRTokenQuestions& caller, DataDocumentDrawing* graph,
+                                            const KRTokenQuestions& caller, KRGraphLink* graph,
                                             const Style& style) {
     std::string label = text(token, kLabel);
     KRTokenQuestions R = command;
     if (std::optional<int64_t> n = integer(token, kCommandNumber)) {
         if (*n < 0) return std::string("?");
-        R = KRTokenQuestions(graph ? graph->drawingCommandNumber(*n) : nullptr);
+        R = KRTokenQuestions(graph ? graph->drawingCommandLinkNumber(*n) : nullptr);
     }
     PropertyList value = R.exists() ? R.labelForTokenName(label) : PropertyList();
     if (caller.exists() && value.isNone() && !R.exists()) {
@@ -296,7 +296,7 @@ std::string KRTokenInputController::computeStringWithTokens(const Tokens& tokens
                                                             const PropertyList* strings, KRDependencyBase* command,
                                                             KRDependencyBase* calledBy, KRDocumentLink* document) {
     KRTokenQuestions commandAsker(command), caller(calledBy);
-    DataDocumentDrawing* graph = graphFor(commandAsker, caller, document);
+    KRGraphLink* graph = graphFor(commandAsker, caller, document);
     Style style = styleOf(graph);
     std::string result;
     for (const auto& element : tokens) {
@@ -363,7 +363,7 @@ platform::PlatformDateFormatter KRTokenInputController::dateFormatterFromLanguag
 
 std::string KRTokenInputController::xmlForm() {
     KRTokenQuestions owner(usedInside());
-    DataDocumentDrawing* graph = graphFor(owner, owner, document());
+    KRGraphLink* graph = graphFor(owner, owner, document());
     Style style = styleOf(graph);
     std::string result;
     for (const auto& element : tokensToReturn_) {
@@ -387,7 +387,7 @@ std::string KRTokenInputController::xmlForm() {
                 result += "?";
                 continue;
             }
-            asked = KRTokenQuestions(graph ? graph->drawingCommandNumber(*n) : nullptr);
+            asked = KRTokenQuestions(graph ? graph->drawingCommandLinkNumber(*n) : nullptr);
         } else if (owner.answersLabelForTokenName()) {
             asked = owner;
         }
@@ -415,10 +415,10 @@ namespace {
 
 // The command a label token names: by position, or the owner itself for a
 // token marked as naming its own command.
-DataDrawingCommand* namedCommand(const PropertyList& token, KRDependencyBase* owner, DataDocumentDrawing* graph) {
+KRCommandLink* namedCommand(const PropertyList& token, KRDependencyBase* owner, KRGraphLink* graph) {
     if (std::optional<int64_t> n = integer(token, kCommandNumber))
-        return *n >= 0 && graph ? graph->drawingCommandNumber(*n) : nullptr;
-    return dynamic_cast<DataDrawingCommand*>(owner);
+        return *n >= 0 && graph ? graph->drawingCommandLinkNumber(*n) : nullptr;
+    return dynamic_cast<KRCommandLink*>(owner);
 }
 
 }  // namespace
@@ -431,11 +431,11 @@ bool KRTokenInputController::isANumber(const PropertyList& token) {
     }
     std::string label = text(token, kLabel);
     if (KRTokens::namesACommand(token)) {
-        DataDrawingCommand* c = namedCommand(token, usedInside(), insideDrawing());
+        KRCommandLink* c = namedCommand(token, usedInside(), insideDrawing());
         return (c ? KRTokenQuestions(c) : KRTokenQuestions(usedInside())).propertyIsANumber(label).value_or(false);
     }
     KRDocumentLink* doc = document();
-    KRParameterController* p = doc ? doc->parameterWithNameRelativeTo(label, nullptr) : nullptr;
+    KRVariableLink* p = doc ? doc->parameterWithNameRelativeTo(label, nullptr) : nullptr;
     return p && p->isNumber();
 }
 
@@ -447,12 +447,12 @@ bool KRTokenInputController::isADate(const PropertyList& token) {
     }
     std::string label = text(token, kLabel);
     if (KRTokens::namesACommand(token)) {
-        DataDrawingCommand* c = namedCommand(token, usedInside(), insideDrawing());
+        KRCommandLink* c = namedCommand(token, usedInside(), insideDrawing());
         KRTokenQuestions asked = c ? KRTokenQuestions(c) : KRTokenQuestions(usedInside());
         return asked.propertyIsANumber(label).value_or(false) && asked.propertyIsADate(label).value_or(false);
     }
     KRDocumentLink* doc = document();
-    KRParameterController* p = doc ? doc->parameterWithNameRelativeTo(label, nullptr) : nullptr;
+    KRVariableLink* p = doc ? doc->parameterWithNameRelativeTo(label, nullptr) : nullptr;
     return p && p->isDate();
 }
 
@@ -464,11 +464,11 @@ bool KRTokenInputController::isAText(const PropertyList& token) {
     }
     std::string label = text(token, kLabel);
     if (KRTokens::namesACommand(token)) {
-        DataDrawingCommand* c = namedCommand(token, usedInside(), insideDrawing());
+        KRCommandLink* c = namedCommand(token, usedInside(), insideDrawing());
         return (c ? KRTokenQuestions(c) : KRTokenQuestions(usedInside())).propertyIsAText(label).value_or(false);
     }
     KRDocumentLink* doc = document();
-    KRParameterController* p = doc ? doc->parameterWithNameRelativeTo(label, nullptr) : nullptr;
+    KRVariableLink* p = doc ? doc->parameterWithNameRelativeTo(label, nullptr) : nullptr;
     return p && p->isString();
 }
 
@@ -483,14 +483,14 @@ std::optional<double> KRTokenInputController::representativeNumber(const Propert
     }
     if (KRTokens::namesACommand(token)) {
         std::string label = text(token, kLabel);
-        DataDrawingCommand* c = namedCommand(token, usedInside(), insideDrawing());
+        KRCommandLink* c = namedCommand(token, usedInside(), insideDrawing());
         KRTokenQuestions asked = c ? KRTokenQuestions(c) : KRTokenQuestions(usedInside());
         if (!asked.answersLabelForTokenName()) return std::nullopt;
         PropertyList v = asked.labelForTokenName(label);
         return v.isNumber() ? std::optional<double>(v.asReal()) : std::nullopt;
     }
     KRDocumentLink* doc = document();
-    KRParameterController* p = doc ? doc->parameterWithNameRelativeTo(text(token, kLabel), nullptr) : nullptr;
+    KRVariableLink* p = doc ? doc->parameterWithNameRelativeTo(text(token, kLabel), nullptr) : nullptr;
     if (!p || !p->isNumber()) return std::nullopt;
     return p->valueOfVariable();
 }

@@ -193,7 +193,7 @@ public:
     void updateDependencies();
     void updateUnknowns();
     void setDocument(KRDocumentLink* document) override;
-    void removingDrawingCommand(DataDrawingCommand& command) override;
+    void removingDrawingCommand(KRCommandLink& command) override;
     void drawingCommandsWereReordered() override;
     void columnsWereReordered() override;
     void columnsWillBeRemoved(const std::set<int64_t>& positions) override;
@@ -240,7 +240,7 @@ private:
     bool performMenuAction(const std::string& action, platform::MenuItem& item);
     PropertyList* menuTokenInField();
     void changeMenuToken(const std::function<void(PropertyList&)>& change);
-    DataDrawingCommand* commandOfToken(const PropertyList& token);
+    KRCommandLink* commandOfToken(const PropertyList& token);
     void switchToCommand(int tag);
     void selectLabel(int index);
     void selectLabelInCommand(int tag);
@@ -257,7 +257,7 @@ private:
     void unregisterListeners();
     bool ownerIsColumn() const;
     std::optional<int64_t> ownerPosition();
-    PropertyList resolveToken(const PropertyList& token, DataDocumentDrawing* graph, int64_t count);
+    PropertyList resolveToken(const PropertyList& token, KRGraphLink* graph, int64_t count);
     void refreshFields();
 
     Tokens tokensToReturn_;

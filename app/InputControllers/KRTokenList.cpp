@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/DrawCenters/Shared/DataDrawingCommand.h"
+#include "app/InputControllers/KRCommandLink.h"
 
 namespace KRTokens {
 
@@ -57,7 +57,7 @@ List mergeTextBlocks(const List& list) {
 
 KRTokenQuestions::KRTokenQuestions(KRDependencyBase* object)
     : object_(object),
-      command_(dynamic_cast<DataDrawingCommand*>(object)),
+      command_(dynamic_cast<KRCommandLink*>(object)),
       owner_(dynamic_cast<KRInputOwner*>(object)) {}
 
 KRInputOwner* KRTokenQuestions::owner(KROwnerQuestion question) const {
@@ -115,7 +115,7 @@ KRColumnLink* KRTokenQuestions::columnForSerialNumber(int64_t serial) const {
 
 bool KRTokenQuestions::answersInsideDrawing() const { return command_ || owner(KROwnerQuestion::InsideDrawing); }
 
-DataDocumentDrawing* KRTokenQuestions::insideDrawing() const {
+KRGraphLink* KRTokenQuestions::insideDrawing() const {
     if (command_) return command_->insideDrawing();
     KRInputOwner* o = owner(KROwnerQuestion::InsideDrawing);
     return o ? o->insideDrawing() : nullptr;

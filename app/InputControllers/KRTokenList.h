@@ -92,7 +92,7 @@ public:
     explicit KRTokenQuestions(KRDependencyBase* object);
     bool exists() const { return object_ != nullptr; }
     KRDependencyBase* object() const { return object_; }
-    DataDrawingCommand* command() const { return command_; }
+    KRCommandLink* command() const { return command_; }
 
     bool answersLabelForTokenName() const;
     PropertyList labelForTokenName(const std::string& label) const;
@@ -105,12 +105,12 @@ public:
     bool answersColumnForSerialNumber() const;
     KRColumnLink* columnForSerialNumber(int64_t serial) const;
     bool answersInsideDrawing() const;
-    DataDocumentDrawing* insideDrawing() const;
+    KRGraphLink* insideDrawing() const;
 
 private:
     KRInputOwner* owner(KROwnerQuestion question) const;
 
     KRDependencyBase* object_;
-    DataDrawingCommand* command_;
+    KRCommandLink* command_;
     KRInputOwner* owner_;
 };

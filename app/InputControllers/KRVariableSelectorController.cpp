@@ -1,7 +1,7 @@
 #include "app/InputControllers/KRVariableSelectorController.h"
 
 #include "app/Utilities/Dependency/KRDocumentLink.h"
-#include "app/Variables/KRVariable.h"
+#include "app/InputControllers/KRVariableLink.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 namespace {
@@ -17,28 +17,28 @@ void KRVariableSelectorController::removeSupplier(KRDependencyBase* node) {
     KRInputController::removeSupplier(node);
 }
 
-bool KRVariableSelectorController::accepts(const KRVariable& variable) const {
+bool KRVariableSelectorController::accepts(const KRVariableLink& variable) const {
     return acceptableTypes_.empty() || acceptableTypes_.count(variable.returnType()) > 0 ||
            acceptableTypes_.count(variable.type()) > 0;
 }
 
-std::vector<KRVariable*> KRVariableSelectorController::variablesInOrder() {
-    std::vector<KRVariable*> out;
+std::vector<KRVariableLink*> KRVariableSelectorController::variablesInOrder() {
+    std::vector<KRVariableLink*> out;
     KRDocumentLink* doc = document();
     if (!doc) return out;
-    for (KRVariable* v : doc->definedObjects())
+    for (KRVariableLink* v : doc->definedObjects())
         if (v && v->collapserType() == 0 && v->type() != "Text Block") out.push_back(v);
     return out;
 }
 
-void KRVariableSelectorController::hold(KRVariable* variable) {
+void KRVariableSelectorController::hold(KRVariableLink* variable) {
     if (variable_ == variable) return;
     if (variable_) disconnectAsSupplier(variable_);
     variable_ = variable;
     if (variable_) connectAsSupplier(variable_);
 }
 
-void KRVariableSelectorController::setVariableRecordUndo(KRVariable* variable, bool recordUndo) {
+void KRVariableSelectorController::setVariableRecordUndo(KRVariableLink* variable, bool recordUndo) {
     if (variable && !accepts(*variable)) return;
     if (variable == variable_) return;
     if (recordUndo) recordUndoWithMethodArgument(kSetSelection, propertyList(PropertyList()));
@@ -54,7 +54,7 @@ PropertyList KRVariableSelectorController::propertyList(const PropertyList&) {
     }
     const std::string type = variable_->returnType();
     int64_t location = 0;
-    for (KRVariable* v : variablesInOrder()) {
+    for (KRVariableLink* v : variablesInOrder()) {
         if (v == variable_) break;
         if (v->returnType() == type) ++location;
     }
@@ -90,8 +90,8 @@ void KRVariableSelectorController::establishDependencyConnections() {
     if (whichVariableFromFile_ < 0) return;
     const int64_t wanted = whichVariableFromFile_;
     whichVariableFromFile_ = -1;
-    std::vector<KRVariable*> candidates;
-    for (KRVariable* v : variablesInOrder()) {
+    std::vector<KRVariableLink*> candidates;
+    for (KRVariableLink* v : variablesInOrder()) {
         const bool match = typeFromFile_ ? v->returnType() == *typeFromFile_ : accepts(*v);
         if (match) candidates.push_back(v);
     }
@@ -114,7 +114,7 @@ bool KRVariableSelectorController::answersOperation(const std::string& operation
 
 bool KRVariableSelectorController::performOperation(const std::string& operation, const PropertyList& argument) {
     if (operation != kSetSelection) return KRInputController::performOperation(operation, argument);
-    KRVariable* before = variable_;
+    KRVariableLink* before = variable_;
     recordUndoWithMethodArgument(kSetSelection, propertyList(PropertyList()));
     hold(nullptr);
     setFromPropertyList(argument);

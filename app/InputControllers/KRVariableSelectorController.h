@@ -17,7 +17,7 @@
 
 #include "app/InputControllers/KRInputController.h"
 
-class KRVariable;
+class KRVariableLink;
 
 class KRVariableSelectorController : public KRInputController {
 public:
@@ -35,10 +35,10 @@ public:
     const std::vector<std::string>& canCreate() const { return canCreate_; }
 
     // ---- the selection ----
-    KRVariable* variable() const { return variable_; }
+    KRVariableLink* variable() const { return variable_; }
     bool somethingSelected() const { return variable_ != nullptr; }
     // A variable of an accepted type (or none); broadcast like a user's choice.
-    void setVariableRecordUndo(KRVariable* variable, bool recordUndo);
+    void setVariableRecordUndo(KRVariableLink* variable, bool recordUndo);
 
     // ---- stored form ----
     PropertyList propertyList(const PropertyList& context) override;
@@ -50,18 +50,18 @@ public:
     bool performOperation(const std::string& operation, const PropertyList& argument) override;
 
 protected:
-    bool accepts(const KRVariable& variable) const;
+    bool accepts(const KRVariableLink& variable) const;
     // The document's variables in list order, group markers and text blocks left out.
-    std::vector<KRVariable*> variablesInOrder();
+    std::vector<KRVariableLink*> variablesInOrder();
     // Makes the variable (or none) the chosen one and its supplier; no undo, no broadcast.
-    void hold(KRVariable* variable);
+    void hold(KRVariableLink* variable);
 
 private:
 
     std::set<std::string> acceptableTypes_;
     std::vector<std::string> canCreate_;
     std::string undefinedType_;
-    KRVariable* variable_ = nullptr;
+    KRVariableLink* variable_ = nullptr;
     std::optional<std::string> typeFromFile_;
     int64_t whichVariableFromFile_ = -1;
 };

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "app/Shell/KRCommandLineArguments.h"
+#include "platform/Text/AsciiCase.h"
 #include "shared/VQExpression/Expression/VQExpression.h"
 
 float KRLeadingFloat(const std::string& text) {
@@ -38,7 +39,7 @@ KRBatchExportOptions KRBatchExportOptionsFromSwitches(const std::map<std::string
                                                       std::pair<double, double> drawingSize) {
     KRBatchExportOptions options;
     auto alpha = switches.find("alpha");
-    options.transparency = alpha != switches.end() && (alpha->second.empty() || KRLowered(alpha->second) == "yes");
+    options.transparency = alpha != switches.end() && (alpha->second.empty() || platform::asciiLowercase(alpha->second) == "yes");
     options.width = drawingSize.first > 0 ? drawingSize.first : 400;
     options.height = drawingSize.second > 0 ? drawingSize.second : 200;
     options.scale = bitmapScale(switches);

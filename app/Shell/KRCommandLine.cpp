@@ -12,6 +12,7 @@
 #include "app/Shell/KRWorkTicket.h"
 #include "app/Views/KRExportFormats.h"
 #include "app/Views/KRFlaggedExportPaths.h"
+#include "platform/Text/AsciiCase.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ bool fileExists(const std::string& path) {
 
 std::vector<std::string> splitFormats(const std::string& list) {
     std::vector<std::string> formats;
-    std::stringstream in(KRLowered(list));
+    std::stringstream in(platform::asciiLowercase(list));
     for (std::string item; std::getline(in, item, ',');) formats.push_back(item);
     return formats;
 }
@@ -148,14 +149,14 @@ KRProgramMode KRChooseProgramMode(const std::vector<std::string>& args) {
     KRProgramMode mode;
     mode.batch = args.size() > 1 && args[1] == "-cmdline";
     for (const auto& argument : args) {
-        if (KRLowered(argument) == "-timing") {
+        if (platform::asciiLowercase(argument) == "-timing") {
             mode.printTiming = true;
             break;
         }
     }
     if (!mode.batch) {
         for (const auto& argument : args) {
-            std::string lowered = KRLowered(argument);
+            std::string lowered = platform::asciiLowercase(argument);
             if (lowered == "-script" || lowered == "-file") mode.batch = true;
         }
     }

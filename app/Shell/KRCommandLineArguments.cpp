@@ -1,24 +1,18 @@
 #include "app/Shell/KRCommandLineArguments.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "app/Shell/KRPreferencesController.h"
 #include "app/Views/KRExportFormats.h"
 #include "platform/SystemLog/SystemLog.h"
-
-std::string KRLowered(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
+#include "platform/Text/AsciiCase.h"
 
 std::string KRLoweredEnding(const std::string& path) {
     size_t slash = path.find_last_of('/');
     std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     size_t dot = name.find_last_of('.');
     if (dot == std::string::npos || dot == 0) return "";
-    return KRLowered(name.substr(dot + 1));
+    return platform::asciiLowercase(name.substr(dot + 1));
 }
 
 bool KRIsAcceptedOutputEnding(const std::string& ending) {
@@ -85,7 +79,7 @@ struct Reader {
 
     // Reads the option at args[i]; answers how many arguments it used.
     size_t option(const std::vector<std::string>& args, size_t i) {
-        std::string name = KRLowered(args[i].substr(1));
+        std::string name = platform::asciiLowercase(args[i].substr(1));
         const bool hasNext = i + 1 < args.size();
         const std::string next = hasNext ? args[i + 1] : std::string();
         if (name == "script" || name == "s" || name == "file" || name == "f") {

@@ -30,8 +30,6 @@ struct KRCommandLineArguments {
     std::optional<std::string> output() const;
 };
 
-// Lower-case ASCII, as file endings and switch names are compared.
-std::string KRLowered(std::string text);
 // The ending of a path's last component without its dot, lowered; "" when none.
 std::string KRLoweredEnding(const std::string& path);
 // The output endings the batch mode accepts: those the table of formats

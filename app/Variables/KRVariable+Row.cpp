@@ -4,12 +4,12 @@
 // and supplier lists, the editing registration and the ordering by list
 // position.
 #include <algorithm>
-#include <cctype>
 #include <functional>
 
 #include "app/Variables/KRVariable.h"
 #include "app/Views/KRFloatingAlert.h"
 #include "platform/RunLoop/RunLoop.h"
+#include "platform/Text/AsciiCase.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 namespace {
@@ -291,14 +291,14 @@ void KRVariable::addClientSupplierMenus(platform::Menu& menu) {
 
 std::string KRVariable::helpPage() const {
     std::string kind = type();
-    for (char& c : kind) c = c == ' ' ? '-' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : kind) c = c == ' ' ? '-' : platform::asciiLower(c);
     return std::string(kHelpAddress) + "variable-" + kind;
 }
 
 int KRVariable::compareLocationInList(const KRVariable* other) {
     KRDocumentLink* doc = document();
     if (!doc) return 1;
-    std::vector<KRVariable*> list = doc->definedObjects();
+    std::vector<KRVariableLink*> list = doc->definedObjects();
     auto mine = std::find(list.begin(), list.end(), this);
     if (mine == list.end()) return 1;
     auto theirs = std::find(list.begin(), list.end(), other);

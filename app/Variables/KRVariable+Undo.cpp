@@ -74,7 +74,7 @@ void KRVariable::setActionName(const std::string& name) {
 std::optional<int64_t> KRVariable::numberOfParameter(KRDocumentLink& document, const KRVariable* variable) {
     if (!variable) return std::nullopt;
     if (document.animationController() == variable) return -1;
-    std::vector<KRVariable*> list = document.definedObjects();
+    std::vector<KRVariableLink*> list = document.definedObjects();
     auto it = std::find(list.begin(), list.end(), variable);
     if (it == list.end()) return std::nullopt;
     return static_cast<int64_t>(it - list.begin());
@@ -104,10 +104,10 @@ void KRVariable::undoParameter(KRDocumentLink& document, const PropertyList& rec
     int64_t position = number->asInteger();
     KRVariable* variable = nullptr;
     if (position == -1) {
-        variable = document.animationController();
+        variable = KRVariable::from(document.animationController());
     } else {
-        std::vector<KRVariable*> list = document.definedObjects();
-        if (position >= 0 && position < static_cast<int64_t>(list.size())) variable = list[size_t(position)];
+        std::vector<KRVariableLink*> list = document.definedObjects();
+        if (position >= 0 && position < static_cast<int64_t>(list.size())) variable = from(list[size_t(position)]);
     }
     if (!variable) {
         bareReport();

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/Variables/KRVariableEntry.h"
+#include "app/InputControllers/KRVariableEntry.h"
 #include "app/Views/KRFloatingAlert.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Support/Misc/VQSerialNumber.h"
@@ -332,4 +332,11 @@ void KRVariable::performAction(const std::string& action, platform::ActionSender
     } else if (action == "addNote:") {
         addNote();
     }
+}
+
+std::vector<KRVariable*> KRVariable::allFrom(const std::vector<KRVariableLink*>& links) {
+    std::vector<KRVariable*> variables;
+    variables.reserve(links.size());
+    for (KRVariableLink* link : links) variables.push_back(from(link));
+    return variables;
 }

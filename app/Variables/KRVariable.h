@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "app/InputControllers/KRInputOwner.h"
+#include "app/InputControllers/KRVariableLink.h"
 #include "app/Utilities/Dependency/KRDependencyBase.h"
 #include "platform/UI/Button.h"
 #include "platform/UI/Menu.h"
@@ -29,7 +30,7 @@
 
 class KRVariableEntry;
 
-class KRVariable : public KRDependencyBase,
+class KRVariable : public KRVariableLink,
                    public KRInputOwner,
                    public VQDraggableEntry,
                    public platform::ControlTarget,
@@ -41,11 +42,16 @@ public:
 
     KRVariable();
     ~KRVariable() override;
+    // The variables behind the links the document interface hands out: the
+    // variable base is the only class that answers the link.
+    static KRVariable* from(KRVariableLink* link) { return static_cast<KRVariable*>(link); }
+    static const KRVariable* from(const KRVariableLink* link) { return static_cast<const KRVariable*>(link); }
+    static std::vector<KRVariable*> allFrom(const std::vector<KRVariableLink*>& links);
     std::string className() const override { return "KRVariable"; }
     virtual std::string description() const;
 
     // ---- identity ----
-    const std::string& name() const { return nameOfVariable_; }
+    const std::string& name() const override { return nameOfVariable_; }
     const std::string& nameOfVariable() const { return nameOfVariable_; }
     // The plain store of the name (absent reads as empty); kept for settings.
     void setName(std::string name) { nameOfVariable_ = std::move(name); }
@@ -54,12 +60,12 @@ public:
     int64_t versionNumber() const { return versionNumber_; }
     void updateVersionNumber();
     // "Type": selects the class when a document is read (base: a report and the empty text).
-    virtual std::string type() const;
+    std::string type() const override;
     // What settings that pick variables get: "Number", "String", "Font", ... (base: a report and "Number").
-    virtual std::string returnType() const;
+    std::string returnType() const override;
     // 0 a variable, 1 a group start, 2 a group end.
     int32_t collapserType() const override { return 0; }
-    virtual bool isValid() const { return entryIsValid_; }
+    bool isValid() const override { return entryIsValid_; }
     bool validAsAParameter() const { return isValid(); }
     virtual bool isCyclic() const { return false; }
     // The name of the type icon.
@@ -277,15 +283,20 @@ private:
 // its name is valid.
 class KRParameterController : public KRVariable {
 public:
+    // The parameter behind a link; none for a variable that is no parameter.
+    static KRParameterController* from(KRVariableLink* link) {
+        return link && link->isParameter() ? static_cast<KRParameterController*>(link) : nullptr;
+    }
     std::string className() const override { return "KRParameterController"; }
     std::string description() const override;
     std::string imageName() const override { return "Parameter - Number"; }
-    virtual bool isNumber() const { return false; }
-    virtual bool isString() const { return false; }
-    virtual bool isDate() const { return false; }
+    bool isParameter() const override { return true; }
+    bool isNumber() const override { return false; }
+    bool isString() const override { return false; }
+    bool isDate() const override { return false; }
     // The number (a date as seconds since 1970); NaN without one.
-    virtual double valueOfVariable() const { return std::numeric_limits<double>::quiet_NaN(); }
-    virtual std::string valueOfString() const { return {}; }
+    double valueOfVariable() const override { return std::numeric_limits<double>::quiet_NaN(); }
+    std::string valueOfString() const override { return {}; }
     virtual std::optional<std::string> valueDescription() const { return std::nullopt; }
     // Sets the value from a text (batch runs, the embedding interface); the
     // kinds that accept it evaluate or store it and notify (base: a bare report).

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/Views/KRGraphExporter.h"
+#include "platform/Text/AsciiCase.h"
 
 namespace {
 
@@ -80,9 +81,7 @@ const KRExportFormat& KRExportFormats::withTagOrPDF(int tag) {
 }
 
 const KRExportFormat* KRExportFormats::chosenByEnding(const std::string& ending) {
-    std::string lowered = ending;
-    std::transform(lowered.begin(), lowered.end(), lowered.begin(),
-                   [](unsigned char c) { return char(c >= 'A' && c <= 'Z' ? c + 32 : c); });
+    const std::string lowered = platform::asciiLowercase(ending);
     for (const auto& f : all())
         if (f.chosenByName && lowered == f.ending) return &f;
     return nullptr;

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <fstream>
 
+#include "platform/Files/FolderSync.h"
+
 namespace platform {
 
 namespace {
@@ -44,17 +46,6 @@ std::string folderOf(const std::string& path) {
 }
 
 std::string quoted(const std::string& path) { return "\"" + path + "\""; }
-
-// After a rename the folder entry must reach the disk too, or a crash may
-// bring back the earlier file. File systems that cannot sync a folder say so
-// with EINVAL; the new version is in place either way.
-void syncFolder(const std::string& folder) {
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    while (::fsync(fd) != 0 && errno == EINTR) {
-    }
-    ::close(fd);
-}
 
 constexpr size_t kLongestTemporaryBase = 200;  // leaves room in a 255-byte name
 

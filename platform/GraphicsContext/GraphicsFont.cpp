@@ -6,22 +6,17 @@
 #include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <map>
 #include <mutex>
 #include <vector>
 
 #include "platform/GraphicsContext/GraphicsFontFace.h"
+#include "platform/Text/AsciiCase.h"
 
 namespace {
 
 using FacePtr = std::shared_ptr<const GraphicsFontFace>;
-
-std::string lower(std::string s) {
-    for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
 
 std::string fcString(FcPattern* p, const char* object) {
     FcChar8* v = nullptr;
@@ -75,7 +70,7 @@ public:
     }
 
     FacePtr find(const std::string& name) const {
-        auto key = lower(name);
+        auto key = platform::asciiLowercase(name);
         for (const auto* index : {&byPostScript_, &byFullName_, &byFamily_}) {
             auto it = index->find(key);
             if (it != index->end()) return it->second;
@@ -86,7 +81,7 @@ public:
     FacePtr inFamily(const std::string& family, bool bold, bool italic) const {
         FacePtr best;
         for (const auto& f : faces_) {
-            if (lower(f->family) != lower(family)) continue;
+            if (platform::asciiLowercase(f->family) != platform::asciiLowercase(family)) continue;
             if ((f->weight >= 180) != bold || (f->slant != 0) != italic) continue;
             if (!best || std::abs(f->width - 100) < std::abs(best->width - 100)) best = f;
         }
@@ -127,19 +122,19 @@ private:
             return std::tie(a->file, a->index) < std::tie(b->file, b->index);
         });
         for (const auto& f : faces_) {
-            if (!f->postScriptName.empty()) byPostScript_.emplace(lower(f->postScriptName), f);
-            if (!f->fullName.empty()) byFullName_.emplace(lower(f->fullName), f);
+            if (!f->postScriptName.empty()) byPostScript_.emplace(platform::asciiLowercase(f->postScriptName), f);
+            if (!f->fullName.empty()) byFullName_.emplace(platform::asciiLowercase(f->fullName), f);
         }
         for (const auto& f : faces_) {
             auto regular = inFamily(f->family, false, false);
-            byFamily_.emplace(lower(f->family), regular ? regular : f);
+            byFamily_.emplace(platform::asciiLowercase(f->family), regular ? regular : f);
         }
         addAliases();
         sans_ = find("LiberationSans");
         if (!sans_) {
             for (const auto& f : faces_)
-                if (lower(f->family).find("sans") != std::string::npos) {
-                    sans_ = byFamily_[lower(f->family)];
+                if (platform::asciiLowercase(f->family).find("sans") != std::string::npos) {
+                    sans_ = byFamily_[platform::asciiLowercase(f->family)];
                     break;
                 }
         }
@@ -148,7 +143,7 @@ private:
 
     void alias(const char* name, const char* target) {
         auto f = find(target);
-        if (f) byPostScript_.emplace(lower(name), f);
+        if (f) byPostScript_.emplace(platform::asciiLowercase(name), f);
     }
 
     void addAliases() {

@@ -1,6 +1,7 @@
 #include "platform/Http/Http.h"
 
 #include "platform/Files/AtomicFile.h"
+#include "platform/Text/AsciiCase.h"
 
 #include <curl/curl.h>
 #include <iconv.h>
@@ -20,22 +21,6 @@ const char* const kAllowedProtocols = "http,https,ftp";
 void initialiseOnce() {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-std::string lowerText(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = lower(c);
-    return out;
-}
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
 }
 
 std::string_view trim(std::string_view text) {
@@ -76,7 +61,7 @@ std::optional<std::string> iconvAll(std::string_view in, const std::string& from
 }
 
 bool isUTF8Name(std::string_view charset) {
-    return equalsIgnoringCase(charset, "utf-8") || equalsIgnoringCase(charset, "utf8");
+    return platform::asciiEqualIgnoringCase(charset, "utf-8") || platform::asciiEqualIgnoringCase(charset, "utf8");
 }
 
 // The state of one transfer, handed to libcurl's callbacks.
@@ -190,7 +175,7 @@ void perform(CURL* curl, Transfer& t, char* errorBuffer) {
     char* type = nullptr;
     if (curl_easy_getinfo(curl, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type) {
         std::string_view full(type);
-        r.mimeType = lowerText(trim(full.substr(0, full.find(';'))));
+        r.mimeType = platform::asciiLowercase(trim(full.substr(0, full.find(';'))));
     }
     char* effective = nullptr;
     if (curl_easy_getinfo(curl, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective)
@@ -217,7 +202,7 @@ void perform(CURL* curl, Transfer& t, char* errorBuffer) {
         r.ok = false;
         return;
     }
-    bool isHttp = r.effectiveURL.size() >= 4 && equalsIgnoringCase(r.effectiveURL.substr(0, 4), "http");
+    bool isHttp = r.effectiveURL.size() >= 4 && platform::asciiEqualIgnoringCase(r.effectiveURL.substr(0, 4), "http");
     if (isHttp && status >= 400) {
         r.error = "The server answered with status " + std::to_string(status);
         r.ok = false;
@@ -265,7 +250,7 @@ namespace Http {
 
 std::optional<std::string> Response::header(std::string_view name) const {
     for (const auto& [key, value] : headers) {
-        if (equalsIgnoringCase(key, name)) return value;
+        if (platform::asciiEqualIgnoringCase(key, name)) return value;
     }
     return std::nullopt;
 }
@@ -274,8 +259,8 @@ bool isAllowedURL(std::string_view url) {
     size_t colon = url.find("://");
     if (colon == std::string_view::npos) return false;
     std::string_view scheme = url.substr(0, colon);
-    return equalsIgnoringCase(scheme, "http") || equalsIgnoringCase(scheme, "https") ||
-           equalsIgnoringCase(scheme, "ftp");
+    return platform::asciiEqualIgnoringCase(scheme, "http") || platform::asciiEqualIgnoringCase(scheme, "https") ||
+           platform::asciiEqualIgnoringCase(scheme, "ftp");
 }
 
 Response get(const std::string& url, const Options& options) {
@@ -459,7 +444,7 @@ std::string fileNameFromContentDisposition(std::string_view value) {
         ++i;
         size_t eq = value.find('=', i);
         if (eq == std::string_view::npos) break;
-        std::string name = lowerText(trim(value.substr(i, eq - i)));
+        std::string name = platform::asciiLowercase(trim(value.substr(i, eq - i)));
         size_t j = eq + 1;
         while (j < value.size() && (value[j] == ' ' || value[j] == '\t')) ++j;
         std::string param;

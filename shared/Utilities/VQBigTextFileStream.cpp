@@ -1,20 +1,18 @@
 #include "shared/Utilities/VQBigTextFileStream.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+
+#include "platform/Text/AsciiCase.h"
 
 namespace {
 
 bool isBreak(char c) { return c == '\r' || c == '\n'; }
 
 bool hasGzipExtension(const std::string& path) {
-    std::string ext = std::filesystem::path(path).extension().string();
-    if (ext.size() != 3) return false;
-    return std::tolower(static_cast<unsigned char>(ext[1])) == 'g' &&
-           std::tolower(static_cast<unsigned char>(ext[2])) == 'z';
+    return platform::asciiEqualIgnoringCase(std::filesystem::path(path).extension().string(), ".gz");
 }
 
 // Messages of the forward-only rule go to the system log, not the message centre.

@@ -1,5 +1,6 @@
 #include "shared/Variables/VQContainerTextForm.h"
 
+#include "platform/Text/AsciiCase.h"
 #include "shared/Inputs/VQNumberFormatter.h"
 
 #include <cctype>
@@ -25,7 +26,7 @@ int skipSpace(FILE* stream) {
     return c;
 }
 
-bool lowerIs(int c, char want) { return c != EOF && std::tolower(c) == want; }
+bool lowerIs(int c, char want) { return c != EOF && platform::asciiLower(static_cast<char>(c)) == want; }
 
 // Reads the rest of a word ("nf", "an", ...) case-insensitively; true when all matched.
 bool readWord(FILE* stream, std::string& text, const char* rest) {

@@ -95,7 +95,7 @@ public:
     void removeListenerForNotice(KRDocumentListener* l, KRDocumentNotice n) override { std::erase(listeners[n], l); }
     size_t listenerCount(KRDocumentNotice n) { return listeners[n].size(); }
 
-    KRParameterController* parameterWithNameRelativeTo(const std::string& name, const KRVariable*) override {
+    KRParameterController* parameterWithNameRelativeTo(const std::string& name, const KRVariableLink*) override {
         auto it = variables.find(name);
         return it == variables.end() ? nullptr : it->second.get();
     }
@@ -124,7 +124,7 @@ public:
         auto it = variables.find(name);
         return it != variables.end() && it->second->isNumber() ? it->second.get() : nullptr;
     }
-    DataDocumentDrawing* currentGraph() override { return nullptr; }
+    KRGraphLink* currentGraph() override { return nullptr; }
     KRDataTableLink* table() override { return &table_; }
     void updateAllOutOfDateMenus() override { log.push_back("updateAllOutOfDateMenus"); }
     void updateGraphicNowIfNeeded() override { log.push_back("updateGraphicNowIfNeeded"); }

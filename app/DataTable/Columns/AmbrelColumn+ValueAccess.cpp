@@ -135,6 +135,7 @@ void AmbrelColumn::setStringAtIndex(const std::optional<std::string>& text, int6
 }
 
 void AmbrelColumn::prepareForInput(int64_t count) { emptyReport(); }
+void AmbrelColumn::takeImportedCells(const KRImportedCells& cells) { emptyReport(); }
 void AmbrelColumn::prepareForLength(int64_t count) { emptyReport(); }
 
 void AmbrelColumn::addRowIndicesWithStrings(const KRIndexSet& rows, const Strings& texts) {

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/DataTable/Columns/KRColumnTypes.h"
+#include "app/DataTable/Columns/KRImportedCells.h"
 #include "app/DataTable/Columns/KRRecreateDataColumn.h"
 #include "app/InputControllers/KRInputController.h"
 #include "app/InputControllers/KRInputOwner.h"
@@ -243,6 +244,16 @@ public:
     virtual void removePeriodChangeCommaToPeriod() {}
     virtual void changeCommaToPeriod() {}
     virtual void removeQuote() {}
+
+    // ---- imported cells (an import hands a column all its cells at once) ----
+    // The form in which the column takes imported cells in one piece.
+    virtual KRImportedCellForm importedCellForm() const { return KRImportedCellForm::None; }
+    // Replaces every cell by the imported ones, given in the column's form;
+    // a column that takes none reports the misuse.
+    virtual void takeImportedCells(const KRImportedCells& cells);
+    // Whether an imported text reads as a value of this column (the test of
+    // a title row); none when the column has no reading of texts of its own.
+    virtual std::optional<bool> understandsImportedText(const std::string& text) { return std::nullopt; }
 
     // ---- properties by name ----
     std::shared_ptr<const KRColumnProperty> columnPropertyWithName(const std::string& name);

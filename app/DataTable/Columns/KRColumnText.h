@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/Text/AsciiCase.h"
+
 // The number at the start of [text, end) when only spaces (0x20) follow it:
 // leading white space, a sign, decimal or hexadecimal digits, a fraction, an
 // exponent, or inf, infinity and nan in any case. The text need not end in NUL.
@@ -18,10 +20,9 @@ bool KRReadWholeNumberAllowingUnicodeMinus(std::string_view text, double& value)
 // The C library's strtod in the C locale on a NUL-terminated text.
 double KRStrtodC(const char* text, char** end);
 
-// Three-way comparison with ASCII letters folded (other bytes as they are).
-int KRCompareCaseInsensitive(std::string_view a, std::string_view b);
+// The case-blind text order: ASCII letters folded, other bytes as they are.
 inline bool KRLessCaseInsensitive(const std::string& a, const std::string& b) {
-    return KRCompareCaseInsensitive(a, b) < 0;
+    return platform::asciiCompareIgnoringCase(a, b) < 0;
 }
 
 // A number written with "%g" (locale-independent).

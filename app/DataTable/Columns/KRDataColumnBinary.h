@@ -73,6 +73,8 @@ public:
     void setDoubleValueAtIndexSetRecordUndo(double value, const KRIndexSet& rows, bool recordUndo);
     void setDataAtIndices(const KRRecreateDataColumn& data, const KRIndexSet& rows) override;
     void overwriteDataMask(Numbers values, Bytes mask);
+    KRImportedCellForm importedCellForm() const override { return KRImportedCellForm::Numbers; }
+    void takeImportedCells(const KRImportedCells& cells) override { overwriteDataMask(cells.numbers, cells.flags); }
     void appendDataToEnd(const VQDoubleArrayContainer* values);
     void maskOutAllRows();
     void replaceData(const Strings& texts);

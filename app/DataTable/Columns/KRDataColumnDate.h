@@ -70,6 +70,10 @@ public:
     void replaceData(const Strings* texts);
     void replaceDataWithUTF8Offsets(const Bytes& bytes, const Offsets& offsets);
     void prepareForInput(int64_t count) override;
+    KRImportedCellForm importedCellForm() const override { return KRImportedCellForm::DateTexts; }
+    void takeImportedCells(const KRImportedCells& cells) override { replaceDataWithUTF8Offsets(cells.bytes, cells.offsets); }
+    // A title row's text is data when it reads as a date.
+    std::optional<bool> understandsImportedText(const std::string& text) override { return understandsString(text); }
     void setNumbersMask(const Numbers& numbers, const Bytes& mask);
 
     // ---- values and texts ----

@@ -295,6 +295,15 @@ void KRDataColumnSpecified::replaceDataWithFixedDecimals(const Numbers& numbers,
     cellsReplaced();
 }
 
+void KRDataColumnSpecified::takeImportedCells(const KRImportedCells& cells) {
+    if (cells.decimals)
+        replaceDataWithFixedDecimals(cells.numbers, cells.flags, cells.decimals);
+    else if (cells.numbers)
+        replaceDataWithUTF8OffsetsAndNumbers(cells.bytes, cells.offsets, cells.numbers, cells.flags, cells.offsetsChecked);
+    else
+        replaceDataWithUTF8Offsets(cells.bytes, cells.offsets);
+}
+
 void KRDataColumnSpecified::adoptCells(const Bytes& bytes, const Offsets& offsets, const Bytes& decimals,
                                        int64_t rows, const Numbers& numbers, const Bytes& mask) {
     stringVersionList_.reset();

@@ -400,7 +400,7 @@ void KRDataColumnSpecified::addExpression(const ExpressionPtr& formula) {
     for (const std::string& name : formula->unknowns()) {
         if (!parametersUsed_.count(name)) {
             KRDocumentLink* doc = document();
-            if (KRParameterController* p = doc ? doc->valueParameterForName(name) : nullptr) {
+            if (KRParameterController* p = doc ? KRParameterController::from(doc->valueParameterForName(name)) : nullptr) {
                 parameterNameToController_[name] = p;
                 connectAsSupplier(p);
             }
@@ -503,7 +503,7 @@ bool KRDataColumnSpecified::parameterValueChangeAffectsColumn(const KRParameterL
     for (const auto& name : change.added) {
         if (!parametersUsed_.count(name)) continue;
         affected = true;
-        KRParameterController* now = doc ? doc->valueParameterForName(name) : nullptr;
+        KRParameterController* now = doc ? KRParameterController::from(doc->valueParameterForName(name)) : nullptr;
         auto c = parameterNameToController_.find(name);
         if (c != parameterNameToController_.end()) {
             if (now && now != c->second) VQMessageCenter::addMessage("standard column - parameter changed.  Please report");

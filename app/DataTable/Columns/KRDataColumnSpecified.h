@@ -132,6 +132,9 @@ public:
     // cells that are not empty. The arrays are taken, not copied.
     void replaceDataWithFixedDecimals(const Numbers& numbers, const Bytes& included, const Bytes& decimals);
     bool textsAreFixedDecimals() const { return bool(fixedDecimals_); }
+    // Imported cells: fixed decimals, texts with their numbers read, or texts alone.
+    KRImportedCellForm importedCellForm() const override { return KRImportedCellForm::NumberTexts; }
+    void takeImportedCells(const KRImportedCells& cells) override;
     void prepareForInput(int64_t count) override;
     void replaceRowEntries(const PropertyList& entries) override;
     void updateAndUndoEntriesIndices(const Strings& oldTexts, const KRIndexSet& rows);

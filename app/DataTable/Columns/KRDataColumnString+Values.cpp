@@ -9,6 +9,7 @@
 #include "app/DataTable/Columns/KRDataColumnString.h"
 #include "app/InputControllers/KRButtonInputController.h"
 #include "app/InputControllers/KRMenuInputController.h"
+#include "platform/Text/AsciiCase.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/VQExpression/Expression/VQExpression.h"
 
@@ -93,7 +94,7 @@ void KRDataColumnString::recomputeNumberVersion() {
             std::vector<int32_t> order(listOfStrings_.size());
             for (size_t k = 0; k < order.size(); ++k) order[k] = int32_t(k);
             std::stable_sort(order.begin(), order.end(), [this](int32_t a, int32_t b) {
-                return KRCompareCaseInsensitive(listOfStrings_[size_t(a)], listOfStrings_[size_t(b)]) < 0;
+                return platform::asciiCompareIgnoringCase(listOfStrings_[size_t(a)], listOfStrings_[size_t(b)]) < 0;
             });
             for (size_t p = 0; p < order.size(); ++p) number[size_t(order[p])] = double(p + 1);
         }
@@ -325,7 +326,7 @@ int compareValues(const PropertyList& a, const PropertyList& b) {
     return x->asString().compare(y->asString()) < 0 ? -1 : (x->asString() == y->asString() ? 0 : 1);
 }
 int compareKeys(const PropertyList& a, const PropertyList& b) {
-    return KRCompareCaseInsensitive(a.get("Key") ? a.get("Key")->asString() : "", b.get("Key") ? b.get("Key")->asString() : "");
+    return platform::asciiCompareIgnoringCase(a.get("Key") ? a.get("Key")->asString() : "", b.get("Key") ? b.get("Key")->asString() : "");
 }
 }  // namespace
 

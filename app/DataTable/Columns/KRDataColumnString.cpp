@@ -9,6 +9,7 @@
 #include "app/DataTable/Columns/KRColumnText.h"
 #include "app/InputControllers/KRButtonInputController.h"
 #include "app/InputControllers/KRMenuInputController.h"
+#include "platform/Text/AsciiCase.h"
 #include "shared/Inputs/VQNumberFormatter.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Utilities/VQUTF8StringList.h"
@@ -147,7 +148,7 @@ void buildCompact(int64_t n, RowView view, AmbrelColumn::Strings& unique, std::v
     std::vector<int32_t> sorted(order.size());
     std::iota(sorted.begin(), sorted.end(), 0);
     std::stable_sort(sorted.begin(), sorted.end(), [&order](int32_t a, int32_t b) {
-        return KRCompareCaseInsensitive(order[size_t(a)], order[size_t(b)]) < 0;
+        return platform::asciiCompareIgnoringCase(order[size_t(a)], order[size_t(b)]) < 0;
     });
     std::vector<int32_t> rank(order.size());
     unique.clear();

@@ -22,7 +22,9 @@
 #include "app/DataTable/Columns/KRColumnText.h"
 #include "app/DataTable/Columns/KRDataColumnSpecified.h"
 #include "app/DataTable/Columns/KRFixedDecimals.h"
+#include "app/DataTable/Import/KRImportRecordJoiner.h"
 #include "core/Support/QXParallelChunks.h"
+#include "platform/Text/AsciiCase.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Support/TaskMonitor/VQProgressCPP.h"
 #include "shared/Utilities/VQBigTextFileStream.h"
@@ -266,18 +268,21 @@ struct KRDelimitedParallelReader::Block {
 namespace {
 
 // Reads the records of one block exactly as the line-by-line import reads
-// records: a record is one line, or, when a quoted value is still open at
-// its end, that line with the following ones joined by "\n " until the
-// quote closes (at most so many lines and bytes; empty lines are passed
-// over); a quote that never closes is read as an ordinary character.
+// records: by the one rule that joins lines where a quote is open
+// (KRImportRecordJoiner). Lines without quotes, most of them, are split here
+// without copying their values.
 class BlockRecords {
 public:
     BlockRecords(const char* text, int64_t size, KRImportSeparator separator)
-        : t_(text), size_(size), separator_(separator) {
+        : t_(text), size_(size), separator_(separator), nextLine_([this](std::string_view& line) {
+              return lineAhead(line);
+          }) {
         for (int c = 0; c < 256; ++c)
             if ((stops_[c] = KRImportLineSplitter::isSeparator(char(c), separator))) stopChars_.push_back(char(c));
         tabIsSpecial_ = !stops_[static_cast<unsigned char>('\t')];
     }
+    BlockRecords(const BlockRecords&) = delete;
+    BlockRecords& operator=(const BlockRecords&) = delete;
 
     // Reads from `from` (line number `line`), skipping the first `skip`
     // records; every other record goes to sink(row, values). With `release`
@@ -305,8 +310,14 @@ public:
             if (!std::memchr(text.data(), '"', text.size())) {
                 if (!splitSimple(text, views)) splitPlain(text, views);
             } else {
-                values_.clear();
-                if (!KRImportLineSplitter::split(text, separator_, false, values_)) joinLines(b, l, text, recordLine, next, used);
+                ahead_ = l.next;
+                const auto record = KRImportRecordJoiner::split(text, separator_, nextLine_, values_, record_);
+                if (record.unclosed) {
+                    if (b.unclosed++ == 0) b.firstUnclosedLine = recordLine;
+                } else if (record.linesJoined > 0) {
+                    next = ahead_;
+                    used = 1 + int64_t(record.linesJoined);
+                }
                 for (const auto& v : values_) views.emplace_back(v);
             }
             pos = next;
@@ -391,27 +402,13 @@ private:
         }
     }
 
-    void joinLines(KRDelimitedParallelReader::Block& b, const Line& first, std::string_view text, int64_t recordLine,
-                   int64_t& next, int64_t& used) {
-        record_.assign(text);
-        int64_t p = first.next;
-        int64_t taken = 0;
-        while (size_t(taken) < KRImportLimits::joinedLines && record_.size() < KRImportLimits::joinedBytes) {
-            if (p >= size_) break;
-            const Line m = lineAt(t_, size_, p);
-            ++taken;
-            p = m.next;
-            if (m.end == m.start) continue;
-            record_ += "\\n ";
-            record_.append(t_ + m.start, size_t(m.end - m.start));
-            if (KRImportLineSplitter::split(record_, separator_, false, values_)) {
-                next = p;
-                used = 1 + taken;
-                return;
-            }
-        }
-        if (b.unclosed++ == 0) b.firstUnclosedLine = recordLine;
-        KRImportLineSplitter::split(text, separator_, true, values_);
+    // The line at `ahead_`, for the joiner of a record whose quote is open.
+    bool lineAhead(std::string_view& line) {
+        if (ahead_ >= size_) return false;
+        const Line m = lineAt(t_, size_, ahead_);
+        ahead_ = m.next;
+        line = std::string_view(t_ + m.start, size_t(m.end - m.start));
+        return true;
     }
 
     void addRecord(KRDelimitedParallelReader::Block& b, const std::vector<std::string_view>& views, int64_t line) {
@@ -435,6 +432,8 @@ private:
     bool tabIsSpecial_ = true;  // a tab that is no separator makes a value of its own
     std::vector<std::string> values_;
     std::string record_;
+    int64_t ahead_ = 0;
+    KRImportRecordJoiner::NextLine nextLine_;
     int64_t lastWidth_ = -1;
     KRDelimitedParallelReader::Block::Width* lastCount_ = nullptr;
 };
@@ -451,9 +450,7 @@ KRDelimitedParallelTuning& KRDelimitedParallelReader::tuning() {
 void KRDelimitedParallelReader::resetTuningForTesting() { tuning() = KRDelimitedParallelTuning(); }
 
 bool KRDelimitedParallelReader::suits(const std::string& path) {
-    std::string ending = std::filesystem::path(path).extension().string();
-    for (char& c : ending) c = char(std::tolower(static_cast<unsigned char>(c)));
-    if (ending == ".gz") return false;
+    if (platform::asciiEqualIgnoringCase(std::filesystem::path(path).extension().string(), ".gz")) return false;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) return false;
     const auto size = std::filesystem::file_size(path, ec);
@@ -843,7 +840,7 @@ public:
             t.numbers = kinds[j] == KRDelimitedParallelReader::CellKind::Numbers;
             if (t.numbers) {
                 t.values = out[j].numbers->mutableDoublePointer() + rowBase;
-                t.plain = out[j].plain->mutableCharPointer() + rowBase;
+                t.plain = out[j].flags->mutableCharPointer() + rowBase;
             }
         }
     }
@@ -989,10 +986,11 @@ std::vector<KRDelimitedParallelReader::Column> KRDelimitedParallelReader::assemb
     };
     std::vector<Column> out(n);
     for (size_t j = 0; j < n; ++j) {
+        out[j].offsetsChecked = true;
         if (kinds[j] == CellKind::Numbers) {
             out[j].numbers = krcol::makeNumbers(rows[j]);
             adviseHugePages(out[j].numbers->mutableDoublePointer(), size_t(rows[j]) * sizeof(double));
-            out[j].plain = hugeBytes(rows[j]);
+            out[j].flags = hugeBytes(rows[j]);
         }
         if (fixed[j]) {
             out[j].decimals = hugeBytes(rows[j]);

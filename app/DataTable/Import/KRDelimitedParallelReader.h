@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/DataTable/Columns/KRColumnArrays.h"
+#include "app/DataTable/Columns/KRImportedCells.h"
 #include "app/DataTable/Import/KRImportLines.h"
 
 class VQProgress;
@@ -46,21 +47,16 @@ public:
         Stopped       // the user stopped the reading before the first block was done
     };
     enum class CellKind { Numbers, Texts, Dates };
-    // The joined cells of one column: NUL-terminated cells with their
-    // starts (one more than the rows); number columns also get each cell's
-    // number and whether the cell was a plain number. The starts fit the
-    // cells (they are written so; a block that does not end where the next
-    // begins fails the assembly), and whether any cell holds a comma was
-    // looked for on the reading threads.
+    // The joined cells of one column, in the form a column takes them:
+    // NUL-terminated cells with their starts (one more than the rows);
+    // number columns also get each cell's number and whether the cell was a
+    // plain number. The starts fit the cells (they are written so; a block
+    // that does not end where the next begins fails the assembly), and
+    // whether any cell holds a comma was looked for on the reading threads.
     // A number column whose cells are all plain fixed-point numbers or empty
     // gets no cells and starts but each cell's count of decimals
     // (KRFixedDecimals), the texts being the numbers written so.
-    struct Column {
-        krcol::Bytes bytes;
-        krcol::Bytes decimals;
-        krcol::Offsets offsets;
-        krcol::Numbers numbers;
-        krcol::Bytes plain;
+    struct Column : KRImportedCells {
         bool hasComma = false;
     };
 

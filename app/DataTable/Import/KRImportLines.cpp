@@ -9,6 +9,11 @@
 
 // ---- sources ----------------------------------------------------------------------------
 
+const std::string& KRImportLineSource::path() const {
+    static const std::string none;
+    return none;
+}
+
 bool KRImportVectorLines::nextLine(std::string& line) {
     if (next_ >= lines_.size()) return false;
     if (release_) {

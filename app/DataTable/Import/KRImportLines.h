@@ -23,6 +23,11 @@ public:
     virtual double fraction() const = 0;
     // How many bytes of the last line were not UTF-8 and became '?'.
     virtual int64_t repairedBytes() const = 0;
+    // The file the lines come from; empty for lines that are no file's.
+    virtual const std::string& path() const;
+    // Whether the reading gave up before the end (a line too long to hold,
+    // text that cannot be read on).
+    virtual bool failed() const { return false; }
 };
 
 // Lines held in a list; with `release` each line is emptied once read.
@@ -49,23 +54,15 @@ public:
     bool nextLine(std::string& line) override;
     double fraction() const override;
     int64_t repairedBytes() const override { return repaired_; }
-    bool failed() const;
+    bool failed() const override;
     // The file's path (empty for a stream made otherwise).
-    const std::string& path() const { return path_; }
+    const std::string& path() const override { return path_; }
 
 private:
     std::shared_ptr<VQBigTextFileStream> stream_;
     std::string path_;
     int64_t repaired_ = 0;
     int64_t next_ = 0;
-};
-
-// How far a quote left open at the end of a line is looked for before it
-// is taken as an ordinary character: a stray quote must not swallow the
-// rest of a large file into one cell.
-struct KRImportLimits {
-    static constexpr size_t joinedLines = 1000;
-    static constexpr size_t joinedBytes = 1 << 20;
 };
 
 // Whether a cell imported into a number column may be changed by the

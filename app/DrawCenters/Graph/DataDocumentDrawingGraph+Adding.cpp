@@ -3,7 +3,6 @@
 // axes after their own kind, deleting by position, and copying and pasting
 // the pasteboard forms of a selection.
 #include <algorithm>
-#include <cctype>
 #include <map>
 
 #include "app/Utilities/Dependency/KRDocumentLink.h"
@@ -14,6 +13,7 @@
 #include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
 #include "app/DrawCenters/Graph/KRCommandRegistry.h"
 #include "platform/PropertyList/PropertyListCodec.h"
+#include "platform/Text/AsciiCase.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 namespace {
@@ -197,9 +197,8 @@ void DataDocumentDrawingGraph::finishCommandAndPutAfterCommandWithCounts(
 // ---- files ----
 
 int DataDocumentDrawingGraph::kindOfFileForDrop(const std::filesystem::path& file) {
-    std::string ext = file.extension().string();
+    std::string ext = platform::asciiLowercase(file.extension().string());
     if (!ext.empty() && ext.front() == '.') ext.erase(0, 1);
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
     static const char* const images[] = {"png", "jpg", "jpeg", "jp2", "tif", "tiff", "gif", "bmp", "pdf", "eps",
                                          "qxg", "mov"};
     for (const char* image : images)

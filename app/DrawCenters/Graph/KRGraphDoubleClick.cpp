@@ -40,12 +40,12 @@ bool KRGraphDoubleClick::openArea(const KRDoubleClickRegion& area, const Hooks& 
     if (auto* command = dynamic_cast<DataDrawingCommand*>(controller)) {
         if (!allowed(*command)) return false;
     } else if (auto* owner = dynamic_cast<KRInputOwner*>(controller)) {
-        if (DataDrawingCommand* command = owner->insideDrawingCommand()) {
+        if (DataDrawingCommand* command = DataDrawingCommand::from(owner->insideDrawingCommand())) {
             if (!allowed(*command)) return false;
         } else {
             // A setting of a variable: the variable must allow the change.
             KRVariable* variable = dynamic_cast<KRVariable*>(controller);
-            if (!variable) variable = owner->insideVariable();
+            if (!variable) variable = KRVariable::from(owner->insideVariable());
             if (variable && hooks.allowChangeForVariable && !hooks.allowChangeForVariable(*variable)) return false;
         }
     }

@@ -57,14 +57,14 @@ DataDrawingCommand* DataDocumentDrawing::drawingCommandNumber(int64_t n) const {
     return commands_[static_cast<size_t>(*start + n)].get();
 }
 
-std::optional<int64_t> DataDocumentDrawing::locationOfDrawingCommand(const DataDrawingCommand* command) const {
+std::optional<int64_t> DataDocumentDrawing::locationOfDrawingCommand(const KRCommandLink* command) const {
     auto start = whereDrawingCommandsStart();
     auto at = numberOfCommand(command);
     if (!start || !at || *at < *start) return std::nullopt;
     return *at - *start;
 }
 
-std::optional<int64_t> DataDocumentDrawing::numberOfCommand(const DataDrawingCommand* command) const {
+std::optional<int64_t> DataDocumentDrawing::numberOfCommand(const KRCommandLink* command) const {
     if (!command) return std::nullopt;
     for (size_t i = 0; i < commands_.size(); ++i)
         if (commands_[i].get() == command) return static_cast<int64_t>(i);
@@ -75,6 +75,28 @@ DataDrawingCommand* DataDocumentDrawing::commandWithSerialNumber(int64_t serial)
     for (const auto& c : commands_)
         if (c && c->serialNumber() == serial) return c.get();
     return nullptr;
+}
+
+KRCommandLink* DataDocumentDrawing::drawingCommandLinkNumber(int64_t n) const { return drawingCommandNumber(n); }
+
+KRCommandLink* DataDocumentDrawing::commandLinkWithSerialNumber(int64_t serial) const {
+    return commandWithSerialNumber(serial);
+}
+
+KRCommandLink* DataDocumentDrawing::commandLinkAtIndex(int64_t index) const {
+    if (index < 0 || index >= static_cast<int64_t>(commands_.size())) return nullptr;
+    return commands_[static_cast<size_t>(index)].get();
+}
+
+void DataDocumentDrawing::selectCommandLinkWithEvent(KRCommandLink* command) {
+    // Every entry of a graph's list is a command of the base; a link from
+    // elsewhere selects nothing.
+    selectCommandWithEvent(dynamic_cast<DataDrawingCommand*>(command));
+}
+
+KRStyleInputSource* DataDocumentDrawing::styleInputSource() const {
+    KRStyleSettings* style = styleSettingsCommand();
+    return style ? style->inputSource() : nullptr;
 }
 
 KRStyleSettings* DataDocumentDrawing::styleSettingsCommand() const {
@@ -395,10 +417,10 @@ void DataDocumentDrawing::undoCommand(const PropertyList& record) {
 void DataDocumentDrawing::undoCommandInDocument(KRDocumentLink& document, const PropertyList& record,
                                                 const std::weak_ptr<KRDependencyBase>& fallback) {
     const PropertyList* number = record.get("Drawing Number");
-    DataDocumentDrawing* graph = number ? document.graphAtLocation(number->asInteger()) : nullptr;
+    DataDocumentDrawing* graph = number ? from(document.graphAtLocation(number->asInteger())) : nullptr;
     if (!graph && document.graphAtLocation(0)) {
         VQMessageCenter::addMessage(std::string("Could not find the graph.  Please send a bug report"));
-        graph = document.graphAtLocation(0);
+        graph = from(document.graphAtLocation(0));
     }
     std::shared_ptr<KRDependencyBase> keep;
     if (!graph) {
@@ -411,7 +433,7 @@ void DataDocumentDrawing::undoCommandInDocument(KRDocumentLink& document, const 
 void DataDocumentDrawing::fileUndo(std::function<void(DataDocumentDrawing&)> step) {
     KRDocumentLink* doc = document();
     if (!doc) return;
-    if (doc->fileUndoForDrawing(this, step)) return;
+    if (doc->fileUndoForDrawing(this, [step](KRGraphLink& graph) { step(*from(&graph)); })) return;
     platform::UndoManager* undo = doc->documentUndoManager();
     if (!undo) return;
     std::weak_ptr<KRDependencyBase> self = weak_from_this();

@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/InputControllers/KRGraphLink.h"
 #include "app/Utilities/Dependency/KRDependencyBase.h"
 #include "platform/PropertyList/PropertyList.h"
 #include "shared/Support/DragSupport/VQDraggableViewsController.h"
@@ -30,12 +31,15 @@ class KRStyleSettings;
 class KRCanvasSettings;
 class VQDataStorage;
 
-class DataDocumentDrawing : public KRDependencyBase {
+class DataDocumentDrawing : public KRGraphLink {
 public:
     using CommandList = std::vector<std::shared_ptr<DataDrawingCommand>>;
 
     DataDocumentDrawing();
     ~DataDocumentDrawing() override;
+    // The graph behind a link that the document interface or a setting
+    // hands out: the graph base is the only class that answers the link.
+    static DataDocumentDrawing* from(KRGraphLink* link) { return static_cast<DataDocumentDrawing*>(link); }
     std::string className() const override { return "DataDocumentDrawing"; }
 
     // ---- identity ----
@@ -55,18 +59,25 @@ public:
     const CommandList& listOfAllCommands() const { return commands_; }
     // Installs a list; the graph becomes each entry's graph.
     void setCommandList(CommandList commands);
-    VQDraggableViewsController& commandController() { return commandController_; }
+    VQDraggableViewsController& commandController() override { return commandController_; }
     // Appends a command made for this graph (readers, head commands).
     void appendCommand(const std::shared_ptr<DataDrawingCommand>& command);
     // The index of the first drawing command; the base reports
     // "whereDrawingCommandsStart:" and answers none.
-    virtual std::optional<int64_t> whereDrawingCommandsStart() const;
-    int64_t numberOfDrawingCommands() const;
+    std::optional<int64_t> whereDrawingCommandsStart() const override;
+    int64_t numberOfDrawingCommands() const override;
     DataDrawingCommand* drawingCommandNumber(int64_t n) const;
-    std::optional<int64_t> locationOfDrawingCommand(const DataDrawingCommand* command) const;
+    std::optional<int64_t> locationOfDrawingCommand(const KRCommandLink* command) const override;
     // The list index of a command; none when absent.
-    std::optional<int64_t> numberOfCommand(const DataDrawingCommand* command) const;
+    std::optional<int64_t> numberOfCommand(const KRCommandLink* command) const override;
     DataDrawingCommand* commandWithSerialNumber(int64_t serial) const;
+    // The same lookups as the settings see them.
+    KRCommandLink* drawingCommandLinkNumber(int64_t n) const override;
+    KRCommandLink* commandLinkWithSerialNumber(int64_t serial) const override;
+    int64_t numberOfCommandsInList() const override { return static_cast<int64_t>(commands_.size()); }
+    KRCommandLink* commandLinkAtIndex(int64_t index) const override;
+    void selectCommandLinkWithEvent(KRCommandLink* command) override;
+    KRStyleInputSource* styleInputSource() const override;
     KRStyleSettings* styleSettingsCommand() const;
     KRCanvasSettings* canvasSettingsCommand() const;
     bool canvasSettingsExists() const { return true; }

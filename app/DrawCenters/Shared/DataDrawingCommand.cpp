@@ -1,7 +1,6 @@
 #include "app/DrawCenters/Shared/DataDrawingCommand.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <set>
 
@@ -14,6 +13,7 @@
 #include "app/InputControllers/KRNumberInputController.h"
 #include "app/Utilities/Dependency/KROperationTable.h"
 #include "platform/SystemLog/SystemLog.h"
+#include "platform/Text/AsciiCase.h"
 #include "platform/Undo/UndoManager.h"
 #include "shared/Quartz/VQDrawingGroup.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
@@ -63,8 +63,7 @@ std::string DataDrawingCommand::imageWithHeight(double) const {
 }
 
 std::string DataDrawingCommand::helpPageName() const {
-    std::string page = type();
-    std::transform(page.begin(), page.end(), page.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::string page = platform::asciiLowercase(type());
     static const std::map<std::string, std::string> renamed{
         {"analysis", "pivot"}, {"multiple lines", "text"}, {"bars", "bar"}, {"connection", "connect"}};
     if (auto it = renamed.find(page); it != renamed.end()) page = it->second;

@@ -21,28 +21,31 @@
 #include <string>
 #include <vector>
 
-#include "app/InputControllers/KRInputController.h"
+#include "app/DrawCenters/Shared/DataDocumentDrawing.h"
 #include "app/DrawCenters/Shared/KRDerivedColumn.h"
-#include "app/InputControllers/KRInputOwner.h"
+#include "app/InputControllers/KRCommandLink.h"
+#include "app/InputControllers/KRInputController.h"
 #include "app/Utilities/Dependency/KRDependencyBase.h"
 #include "platform/PropertyList/PropertyList.h"
 #include "shared/Classes/PointRecords.h"
 #include "shared/Classes/VQBoundingRange.h"
 
 class AmbrelColumn;
-class DataDocumentDrawing;
 class KRButtonInputController;
 class KRNumberInputController;
 class VQDataStorage;
 class VQDrawingGroup;
 
-class DataDrawingCommand : public KRDependencyBase, public KRInputOwner {
+class DataDrawingCommand : public KRCommandLink {
 public:
     using Ptr = std::shared_ptr<DataDrawingCommand>;
 
     // Draws its serial number from the process-wide counter.
     DataDrawingCommand();
     ~DataDrawingCommand() override;
+    // The command behind a link that the document interface or a setting
+    // hands out: the command base is the only class that answers the link.
+    static DataDrawingCommand* from(KRCommandLink* link) { return static_cast<DataDrawingCommand*>(link); }
     std::string className() const override { return "DataDrawingCommand"; }
     bool isDrawingCommand() const override { return true; }
 
@@ -58,25 +61,25 @@ public:
     }
 
     // ---- identity ----
-    int64_t serialNumber() const { return serialNumber_; }
+    int64_t serialNumber() const override { return serialNumber_; }
     void setSerialNumber(int64_t serial) { serialNumber_ = serial; }
     // The stored "Type" that selects the class when a list is read.
-    virtual std::string type() const;
+    std::string type() const override;
     void setType(std::string type) { type_ = std::move(type); }
-    const std::string& name() const { return name_; }
+    const std::string& name() const override { return name_; }
     void setName(std::string name) { name_ = std::move(name); }
     // The name as lists show it: "No name" when it has none.
-    virtual std::string commandName() const;
+    std::string commandName() const override;
     // commandName, or the type when that is empty.
     std::string groupName() const;
     // 0 a command, 1 a group opener, 2 a group closer.
-    virtual int collapserType() const { return 0; }
+    int collapserType() const override { return 0; }
     // The name a group opener gives its group; empty for other commands.
     virtual std::string nameOfCollapser() const { return {}; }
     virtual std::optional<std::string> helpDocument() const;
     virtual std::string imageName() const { return type(); }
     // The name of the command's list icon, shown at the given height.
-    virtual std::string imageWithHeight(double height) const;
+    std::string imageWithHeight(double height) const override;
     // Whether the command is a graph command (drawn against axes); the
     // graph's filters leave out plain entries that are not.
     virtual bool isGraphCommand() const { return false; }

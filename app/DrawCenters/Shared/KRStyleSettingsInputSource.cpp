@@ -14,3 +14,11 @@ void KRStyleSettingsInputSource::adjustStyleForLine(VQDrawingStyleCurve& style, 
     if (auto dashes = settings_.dashPatternForLine(n))
         style.setDashPattern(dashes->data(), static_cast<int>(dashes->size()), 0);
 }
+
+std::string KRStyleSettingsInputSource::decimalSeparator() const { return settings_.decimalSeparator(); }
+
+std::string KRStyleSettingsInputSource::thousandsSeparator() const { return settings_.thousandsSeparator(); }
+
+int64_t KRStyleSettingsInputSource::language() const { return settings_.language(); }
+
+void KRStyleSettingsInputSource::setLanguage(int64_t tag) { settings_.setLanguage(tag); }

@@ -1,6 +1,7 @@
 #pragma once
-// The style sheet as the colour, line and font settings of the commands see
-// it: the main line width that "pen" stands for and the four dash lists.
+// The style sheet as the colour, line, font and label settings of the
+// commands see it: the main line width that "pen" stands for, the four dash
+// lists, and the separators and language of labels.
 // The sheet keeps its colours and fonts as stored values (they are not live
 // inputs yet), so those questions have no answer and the asking settings
 // keep their own colour or font.
@@ -26,6 +27,11 @@ public:
     KRFontInputController* axisFont() override { return nullptr; }
     KRFontInputController* labelFont() override { return nullptr; }
     KRFontInputController* userFont() override { return nullptr; }
+
+    std::string decimalSeparator() const override;
+    std::string thousandsSeparator() const override;
+    int64_t language() const override;
+    void setLanguage(int64_t tag) override;
 
 private:
     KRStyleSettings& settings_;

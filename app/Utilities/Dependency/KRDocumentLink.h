@@ -23,11 +23,10 @@ namespace platform {
 class UndoManager;
 }
 class KRDependencyBase;
-class KRVariable;
-class KRParameterController;
+class KRVariableLink;
 class KRVisitedSet;
-class DataDocumentDrawing;
-class DataDrawingCommand;
+class KRGraphLink;
+class KRCommandLink;
 class AmbrelColumn;
 class KRRecreateDataColumn;
 
@@ -72,7 +71,7 @@ public:
     virtual void parameterListChanged(const KRParameterListChange& change) {}
     virtual void commaSeparatorMightHaveChanged(KRVisitedSet& visited) {}
     virtual void deactivateAllColorWells() {}
-    virtual void removingDrawingCommand(DataDrawingCommand& command) {}
+    virtual void removingDrawingCommand(KRCommandLink& command) {}
     virtual void columnsWereReordered() {}
     virtual void updateAllColumnMenus() {}
     // Positions in the table's column list.
@@ -82,7 +81,7 @@ public:
     virtual void forceColumnSelectorUpdate() {}
     virtual void parameterVariablesMightHaveChanged() {}
     // The axis command whose type (linear, logarithmic, reversed) changed.
-    virtual void linearOrLogarithmicChanged(DataDrawingCommand& axis) {}
+    virtual void linearOrLogarithmicChanged(KRCommandLink& axis) {}
     // A pending rebuild of a setting's pop-up menu runs (needToUpdateColumnMenu).
     virtual void updateMenuContent() {}
 };
@@ -200,7 +199,7 @@ public:
     // Appends with undo a new column named after the offered name that reads
     // that derived column of the command; the new column, or none when the
     // table cannot make one.
-    virtual AmbrelColumn* appendColumnFromCommand(DataDrawingCommand& command, const std::string& name) {
+    virtual AmbrelColumn* appendColumnFromCommand(KRCommandLink& command, const std::string& name) {
         return nullptr;
     }
 
@@ -263,17 +262,17 @@ public:
     virtual void removeListenerForNotice(KRDocumentListener* listener, KRDocumentNotice notice) = 0;
 
     // Variables by name.
-    virtual KRParameterController* parameterWithNameRelativeTo(const std::string& name,
-                                                               const KRVariable* relativeTo) = 0;
+    virtual KRVariableLink* parameterWithNameRelativeTo(const std::string& name,
+                                                        const KRVariableLink* relativeTo) = 0;
     virtual std::vector<std::string> listOfNumericalParameters() = 0;
     // The number of a numeric variable (NaN when it has none); none for other names.
     virtual std::optional<double> valueForParameter(const std::string& name) = 0;
     virtual std::optional<std::string> stringForParameter(const std::string& name) = 0;
     virtual bool valueParameterIsValid(const std::string& name) = 0;
-    virtual KRParameterController* valueParameterForName(const std::string& name) = 0;
+    virtual KRVariableLink* valueParameterForName(const std::string& name) = 0;
 
     // Graphs, the table and the update steps.
-    virtual DataDocumentDrawing* currentGraph() = 0;
+    virtual KRGraphLink* currentGraph() = 0;
     virtual KRDataTableLink* table() = 0;
     virtual void updateAllOutOfDateMenus() = 0;
     virtual void updateGraphicNowIfNeeded() = 0;
@@ -282,15 +281,15 @@ public:
     virtual void recalculateKeyViewLoop() = 0;
 
     // The first graph of the graph list, and a drawing command of any graph by identity.
-    virtual DataDocumentDrawing* firstGraph() { return nullptr; }
-    virtual DataDrawingCommand* commandWithSerialNumber(int64_t serial) { return nullptr; }
+    virtual KRGraphLink* firstGraph() { return nullptr; }
+    virtual KRCommandLink* commandWithSerialNumber(int64_t serial) { return nullptr; }
     // The variable list in order, groups as start and end markers.
-    virtual std::vector<KRVariable*> definedObjects() { return {}; }
+    virtual std::vector<KRVariableLink*> definedObjects() { return {}; }
     // The variable that drives animations, or none.
-    virtual KRVariable* animationController() { return nullptr; }
+    virtual KRVariableLink* animationController() { return nullptr; }
     // The name under which expressions find the variable (group names and
     // its name joined by ":"); none for a variable that is not in the list.
-    virtual std::optional<std::string> fullNameOfVariable(const KRVariable* variable) { return std::nullopt; }
+    virtual std::optional<std::string> fullNameOfVariable(const KRVariableLink* variable) { return std::nullopt; }
 
     // What the columns ask; neutral answers for documents without columns.
     virtual void dataColumnChanged(AmbrelColumn* column) {}
@@ -320,7 +319,7 @@ public:
     // What the variables ask; neutral answers for documents without a variable list.
     // Told after a parameter's value changed: the document's listeners and an
     // embedding delegate hear of it.
-    virtual void parameterValueChanged(KRParameterController* parameter) {}
+    virtual void parameterValueChanged(KRVariableLink* parameter) {}
     // Runs the animation step now when an animation runs and the object is not its slider.
     virtual void fireAnimationTimerIfNeeded(KRDependencyBase* object) {}
     // A change made outside undo recording: the expected-changes window and the update sequence.
@@ -333,8 +332,8 @@ public:
 
     // What the graphs and their commands ask; neutral answers for documents
     // without graphs. A graph's place in the list of graphs and group markers.
-    virtual std::optional<int64_t> locationOfGraph(const DataDocumentDrawing* graph) { return std::nullopt; }
-    virtual DataDocumentDrawing* graphAtLocation(int64_t location) { return nullptr; }
+    virtual std::optional<int64_t> locationOfGraph(const KRGraphLink* graph) { return std::nullopt; }
+    virtual KRGraphLink* graphAtLocation(int64_t location) { return nullptr; }
     // The length of the graph list (group markers included; graphAtLocation
     // gives none for them) and the number of graphs drawn in a canvas.
     virtual int64_t numberOfGraphs() const { return 0; }
@@ -344,7 +343,7 @@ public:
     virtual void undoCommand(const PropertyList& record) {}
     // A graph-level undo step, replayed on the graph found again by its
     // place; false when the document leaves the step to the graph.
-    virtual bool fileUndoForDrawing(DataDocumentDrawing* graph, std::function<void(DataDocumentDrawing&)> step) {
+    virtual bool fileUndoForDrawing(KRGraphLink* graph, std::function<void(KRGraphLink&)> step) {
         return false;
     }
     // YES unless an embedding delegate refuses the change.
@@ -356,12 +355,12 @@ public:
     virtual bool allowCheckHitTestingForCommands() { return true; }
     // Whether an embedding delegate wants change reports for the command, and
     // the report ({"Cmd": command, "Info": info} queued for the delegate).
-    virtual bool shouldReportChangeInDrawingCommand(const DataDrawingCommand* command) { return false; }
-    virtual void reportChangeInInfo(DataDrawingCommand* command, const PropertyList& info) {}
+    virtual bool shouldReportChangeInDrawingCommand(const KRCommandLink* command) { return false; }
+    virtual void reportChangeInInfo(KRCommandLink* command, const PropertyList& info) {}
     // A graph changed: its thumbnail is out of date and one redraw is scheduled.
-    virtual void graphChanged(DataDocumentDrawing* graph) {}
+    virtual void graphChanged(KRGraphLink* graph) {}
     // Sent before a command leaves its graph (listeners of RemovingDrawingCommand).
-    virtual void removingDrawingCommand(DataDrawingCommand& command) {}
+    virtual void removingDrawingCommand(KRCommandLink& command) {}
     // The style's separators or language changed: label formatters rebuild.
     virtual void commaSeparatorMightHaveChanged(KRVisitedSet& visited) {}
     // The document's own serial number (drag types carry it).

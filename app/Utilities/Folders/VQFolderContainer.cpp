@@ -1,13 +1,13 @@
 #include "app/Utilities/Folders/VQFolderContainer.h"
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "platform/Archive/Archive.h"
 #include "platform/Files/AtomicFile.h"
+#include "platform/Text/AsciiCase.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Support/Misc/VQStringAdditions.h"
 #include "shared/Variables/0D/FileName/VQContainerFileName.h"
@@ -16,11 +16,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string lower(std::string s) {
-    for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
 
 bool endsWith(const std::string& s, const std::string& end) {
     return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
@@ -44,10 +39,10 @@ VQFolderContainer::Ptr VQFolderContainer::createWithPath(const std::string& path
     std::error_code ec;
     if (path.empty() || !fs::exists(path, ec)) return nullptr;
     if (fs::is_directory(path, ec)) return VQFolderContainerFromFolder::initWithFolder(path);
-    const std::string last = lower(fs::path(path).filename().string());
+    const std::string last = platform::asciiLowercase(fs::path(path).filename().string());
     for (const char* ending : {".tar", ".tar.gz", ".tgz", ".tar.bz2", ".tar.z"})
         if (endsWith(last, ending)) return VQFolderContainerFromTar::initWithTar(path);
-    if (lower(fs::path(path).extension().string()) == ".zip") return VQFolderContainerFromZip::initWithZip(path);
+    if (platform::asciiLowercase(fs::path(path).extension().string()) == ".zip") return VQFolderContainerFromZip::initWithZip(path);
     return nullptr;
 }
 

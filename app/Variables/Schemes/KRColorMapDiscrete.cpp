@@ -6,20 +6,10 @@
 #include "app/InputControllers/KRNumberInputController.h"
 #include "app/InputControllers/KRTokenInputController.h"
 #include "app/Variables/Schemes/KRColorSchemeSuggestions.h"
-#include "platform/UI/Application.h"
-#include "platform/Undo/UndoManager.h"
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
-#include "shared/Support/DragSupport/VQTypedEntries.h"
 
-KRColorRamp::Ptr KRColorMap::colorRamp() {
-    VQMessageCenter::addMessage(std::nullopt);
-    return nullptr;
-}
-
-KRColorMapDiscrete::~KRColorMapDiscrete() {
-    if (dragController_) dragController_->setDelegate(nullptr);
-}
+KRColorMapDiscrete::~KRColorMapDiscrete() = default;
 
 KRColorMapDiscrete::Ptr KRColorMapDiscrete::createColorMapDiscreteFor(KRDocumentLink* document) {
     auto map = std::make_shared<KRColorMapDiscrete>();
@@ -38,7 +28,7 @@ void KRColorMapDiscrete::finishConnections() {
     KRColorMap::finishConnections();
     if (connectionsFinished_) return;
     connectionsFinished_ = true;
-    dragController_ = VQDraggableViewsController::initWithDelegate(this);
+    makeLineList();
     // The lowest band: no value; black with an empty title until the user picks.
     firstLine_ = KRColorMapDiscreteSingleLine::createNewFor(this, false);
     firstLine_->setColorRecordUndo(VQColor::rgb(0, 0, 0), false);
@@ -46,83 +36,43 @@ void KRColorMapDiscrete::finishConnections() {
 }
 
 void KRColorMapDiscrete::setDocument(KRDocumentLink* document) {
-    KRColorMap::setDocument(document);
-    for (const auto& line : allLines()) line->setDocument(document);
-    if (document) {
-        if (firstLine_) {
-            firstLine_->setDocument(document);
-            connectAsSupplier(firstLine_.get());
-        }
-        for (const auto& line : allLines()) connectLine(line);
+    KRSchemeVariable::setDocument(document);
+    if (document && firstLine_) {
+        firstLine_->setDocument(document);
+        connectAsSupplier(firstLine_.get());
     }
 }
 
 void KRColorMapDiscrete::establishDependencyConnections() {
-    KRColorMap::establishDependencyConnections();
+    KRSchemeVariable::establishDependencyConnections();
     if (firstLine_) firstLine_->establishDependencyConnections();
-    for (const auto& line : allLines()) line->establishDependencyConnections();
 }
 
-KRColorMapDiscrete::Lines KRColorMapDiscrete::allLines() const {
-    return VQEntriesOfType<KRColorMapDiscreteSingleLine>(dragController_.get());
-}
-
-KRColorMapDiscreteSingleLine::Ptr KRColorMapDiscrete::lineAt(int64_t index) const {
-    if (index == -1) return firstLine_;
-    return VQEntryOfTypeAt<KRColorMapDiscreteSingleLine>(dragController_.get(), index);
-}
+KRLineListOwner::LinePtr KRColorMapDiscrete::newLine() { return KRColorMapDiscreteSingleLine::createNewFor(this); }
 
 int64_t KRColorMapDiscrete::indexOfLine(const KRColorMapDiscreteSingleLine* line) const {
     if (line && line == firstLine_.get()) return -1;
-    if (!dragController_ || !line) return -2;
-    const int64_t i = dragController_->indexOfController(line);
+    if (!hasLineList() || !line) return -2;
+    const int64_t i = lineList().indexOfController(line);
     return i == VQDraggableViewsController::kNotFound ? -2 : i;
 }
 
-void KRColorMapDiscrete::connectLine(const KRColorMapDiscreteSingleLine::Ptr& line) {
-    line->setParent(this);
-    connectAsSupplier(line.get());
-}
-
 KRColorMapDiscreteSingleLine::Ptr KRColorMapDiscrete::addLineAfter(const KRColorMapDiscreteSingleLine* after) {
-    if (!dragController_) return nullptr;
+    if (!hasLineList()) return nullptr;
     startingAnUndoStream();
-    auto line = KRColorMapDiscreteSingleLine::createNewFor(this);
     int64_t at = 1;
     if (after) {
         const int64_t i = indexOfLine(after);
         at = i >= 0 ? i + 1 : 0;  // the first line's plus button inserts at the top
     }
-    dragController_->insertControllerIntoPositionRecordUndo(line, std::min(at, numberOfLines()), true);
-    connectLine(line);
-    dragController_->resetViews();
-    clearCache();
-    announceChange();
+    auto line = std::static_pointer_cast<KRColorMapDiscreteSingleLine>(insertNewLine(std::min(at, numberOfLines())));
     setActionName("Add Color Map Line");
     endingAnUndoStream();
     return line;
 }
 
 bool KRColorMapDiscrete::removeLine(const KRColorMapDiscreteSingleLine::Ptr& line) {
-    if (!dragController_ || !line || indexOfLine(line.get()) < 0) return false;
-    if (numberOfLines() <= 1) {
-        VQMessageCenter::addMessage(std::nullopt);
-        platform::Application::beep();
-        return false;
-    }
-    startingAnUndoStream();
-    line->setDocument(nullptr);
-    dragController_->removeControllerRecordUndo(line, true);
-    dragController_->resetViews();
-    clearCache();
-    announceChange();
-    setActionName("Remove Color Map Line");
-    endingAnUndoStream();
-    return true;
-}
-
-void KRColorMapDiscrete::moveLineFrom(int32_t from, int32_t to) {
-    if (dragController_) dragController_->moveFromTo(from, to);
+    return removeListLine(line, "Remove Color Map Line", true);
 }
 
 std::vector<VQColor> KRColorMapDiscrete::colors() const {
@@ -213,28 +163,19 @@ void KRColorMapDiscrete::selectMarkerScheme(const PropertyList& suggestion) {
     KRDocumentLink* doc = document();
     const PropertyList* entries = suggestion.get("Entries");
     if ((doc && doc->isReadOnly()) || !entries || !entries->isArray() || entries->asArray().empty() ||
-        !dragController_)
+        !hasLineList())
         return;
     startingAnUndoStream();
     const auto& list = entries->asArray();
     for (size_t j = 0; j < list.size(); ++j) {
-        auto line = lineAt(int64_t(j));
-        if (!line) {
-            line = KRColorMapDiscreteSingleLine::createNewFor(this);
-            connectLine(line);
-            dragController_->insertControllerIntoPositionRecordUndo(line, int64_t(j), true);
-        }
+        auto line = std::static_pointer_cast<KRColorMapDiscreteSingleLine>(lineForEntry(int64_t(j)));
         if (const PropertyList* text = list[j].get("String"); text && text->isString() && line->value())
             line->value()->setNumberStringRecordUndo(text->asString(), false);
         if (const PropertyList* title = list[j].get("Title"); title && title->isString())
             line->title().setStringValueRecordUndo(title->asString(), false);
     }
-    while (numberOfLines() > int64_t(list.size())) {
-        auto last = lineAt(numberOfLines() - 1);
-        last->setDocument(nullptr);
-        dragController_->removeControllerRecordUndo(last, true);
-    }
-    dragController_->resetViews();
+    keepLines(int64_t(list.size()));
+    lineList().resetViews();
     clearCache();
     announceChange();
     endingAnUndoStream();
@@ -243,9 +184,7 @@ void KRColorMapDiscrete::selectMarkerScheme(const PropertyList& suggestion) {
 PropertyList KRColorMapDiscrete::propertyList(const PropertyList& context) {
     PropertyList p = KRColorMap::propertyList(context);
     if (firstLine_) p.set("First Line", firstLine_->propertyList(context));
-    PropertyList entries = PropertyList::array();
-    for (const auto& line : allLines()) entries.push(line->propertyList(context));
-    p.set("Entries", entries);
+    p.set("Entries", linesPropertyList(context));
     return p;
 }
 
@@ -253,146 +192,24 @@ void KRColorMapDiscrete::fillFromPropertyList(const PropertyList& value) {
     if (!value.isDictionary()) return;
     KRColorMap::fillFromPropertyList(value);
     if (const PropertyList* v = value.get("First Line"); v && firstLine_) firstLine_->fillFromPropertyList(*v);
-    if (const PropertyList* entries = value.get("Entries"); entries && entries->isArray() && dragController_) {
-        for (const auto& line : allLines()) line->setDocument(nullptr);
-        dragController_->fillFromPropertyList(*entries);
-    }
-    clearCache();
+    restoreLines(value.get("Entries"));
 }
 
-void KRColorMapDiscrete::announceChange() {
-    if (hasClients()) thisControllerChanged();
-    else updateVersionNumber();
-}
+// ---- undo ----
 
-void KRColorMapDiscrete::entryChanged(KRDependencyBase*) {
-    clearCache();
-    announceChange();
-}
-
-void KRColorMapDiscrete::entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) {
-    clearCache();
-    KRColorMap::entryChangedAlreadySentFor(supplier, visited);
-}
-
-void KRColorMapDiscrete::recordUndoForLine(KRColorMapDiscreteSingleLine& line, const std::string& operation,
-                                           const PropertyList& data) {
-    platform::UndoManager* undo = undoManager();
-    const int64_t at = indexOfLine(&line);
-    if (!undo || at < -1) return;
-    PropertyList record = PropertyList::dictionary();
-    record.set("Which Line", PropertyList::integer(at));
-    record.set("Data", data);
-    record.set("Selector", PropertyList::string(operation));
-    std::weak_ptr<KRDependencyBase> self = weak_from_this();
-    undo->registerUndoWithTarget(this, [self, record] {
-        if (auto alive = std::dynamic_pointer_cast<KRColorMapDiscrete>(self.lock())) alive->undoInsideLine(record);
-    });
-}
-
-void KRColorMapDiscrete::undoInsideLine(const PropertyList& record) {
-    const PropertyList* which = record.get("Which Line");
-    const PropertyList* selector = record.get("Selector");
-    const PropertyList* data = record.get("Data");
-    if (!which || !selector || !selector->isString()) return;
-    auto line = lineAt(which->asInteger());
-    if (!line) {
-        VQMessageCenter::addMessage(std::nullopt);
-        return;
-    }
-    line->performOperation(selector->asString(), data ? *data : PropertyList());
-    clearCache();
-}
-
-bool KRColorMapDiscrete::hasStartedAnUndoStream() {
-    KRDocumentLink* d = document();
-    return d && d->hasStartedAnUndoStream();
-}
-void KRColorMapDiscrete::startingAnUndoStream() {
-    if (KRDocumentLink* d = document()) d->startingAnUndoStream();
-}
-void KRColorMapDiscrete::endingAnUndoStream() {
-    if (KRDocumentLink* d = document()) d->endingAnUndoStream();
-}
-bool KRColorMapDiscrete::isUndoing() {
-    KRDocumentLink* d = document();
-    return d && d->isUndoing();
-}
-platform::UndoManager* KRColorMapDiscrete::undoManager() {
-    KRDocumentLink* d = document();
-    return d ? d->documentUndoManager() : nullptr;
-}
-bool KRColorMapDiscrete::allowInteractiveChange() {
-    KRDocumentLink* d = document();
-    return d && !d->isReadOnly() && !isLocked();
-}
-
-bool KRColorMapDiscrete::answersListOperation(VQListDelegateOperation operation) const {
-    switch (operation) {
-    case VQListDelegateOperation::EntriesWereAddedCreated:
-    case VQListDelegateOperation::AddedEntry:
-    case VQListDelegateOperation::EntriesWereRemoved:
-    case VQListDelegateOperation::EntriesMoved:
-    case VQListDelegateOperation::UndoForDragController:
-    case VQListDelegateOperation::UserActionStarted:
-    case VQListDelegateOperation::UserActionEnded: return true;
-    default: return false;
-    }
-}
-
-VQEntryPtr KRColorMapDiscrete::controllerForPropertyList(VQDraggableViewsController&,
-                                                         const VQEntryDescription& description) {
-    auto line = KRColorMapDiscreteSingleLine::createNewFor(this);
-    line->fillFromPropertyList(description.plist);
-    connectLine(line);
+KRLineListOwner::LinePtr KRColorMapDiscrete::lineForUndo(int64_t index) const {
+    LinePtr line = index == -1 ? firstLine_ : KRLineListOwner::lineForUndo(index);
+    if (!line) VQMessageCenter::addMessage(std::nullopt);
     return line;
 }
 
-void KRColorMapDiscrete::removeEntryFromViewController(const VQEntryPtr& entry, VQDraggableViewsController&) {
-    if (auto line = std::dynamic_pointer_cast<KRColorMapDiscreteSingleLine>(entry)) line->setDocument(nullptr);
+std::optional<int64_t> KRColorMapDiscrete::placeForUndo(const KRListLine& line) const {
+    if (&line == firstLine_.get()) return -1;
+    return KRLineListOwner::placeForUndo(line);
 }
 
-void KRColorMapDiscrete::entriesWereAddedToViewControllerCreated(const std::vector<VQEntryPtr>& entries,
-                                                                 VQDraggableViewsController&, bool created) {
-    clearCache();
-    if (!created) return;
-    for (const auto& entry : entries)
-        if (auto line = std::dynamic_pointer_cast<KRColorMapDiscreteSingleLine>(entry)) {
-            connectLine(line);
-            line->establishDependencyConnections();
-        }
-    announceChange();
+bool KRColorMapDiscrete::answersListOperation(VQListDelegateOperation operation) const {
+    return operation != VQListDelegateOperation::AllowChange &&
+           operation != VQListDelegateOperation::CanRemoveEntries &&
+           KRSchemeVariable::answersListOperation(operation);
 }
-
-void KRColorMapDiscrete::entriesWereRemovedFromViewController(VQDraggableViewsController&) {
-    clearCache();
-    announceChange();
-}
-
-void KRColorMapDiscrete::entriesMoved(VQDraggableViewsController&) {
-    clearCache();
-    announceChange();
-}
-
-void KRColorMapDiscrete::addedEntryToController(const VQEntryPtr& entry, VQDraggableViewsController&) {
-    if (auto line = std::dynamic_pointer_cast<KRColorMapDiscreteSingleLine>(entry)) {
-        line->setDocument(document());
-        connectLine(line);
-    }
-    clearCache();
-    announceChange();
-}
-
-void KRColorMapDiscrete::undoForDragControllerActionArgument(VQDraggableViewsController&, const std::string& action,
-                                                             const VQListUndoArgument& argument) {
-    platform::UndoManager* undo = undoManager();
-    if (!undo) return;
-    std::weak_ptr<KRDependencyBase> self = weak_from_this();
-    undo->registerUndoWithTarget(this, [self, action, argument] {
-        auto alive = std::dynamic_pointer_cast<KRColorMapDiscrete>(self.lock());
-        if (alive && alive->dragController_) alive->dragController_->performListAction(action, argument);
-    });
-}
-
-void KRColorMapDiscrete::userActionStartedForDragController(VQDraggableViewsController&) { startingAnUndoStream(); }
-void KRColorMapDiscrete::userActionEndedForDragController(VQDraggableViewsController&) { endingAnUndoStream(); }

@@ -11,25 +11,18 @@
 #include <string>
 #include <vector>
 
-#include "app/InputControllers/KRInputOwner.h"
-#include "app/Utilities/Dependency/KRDependencyBase.h"
+#include "app/Variables/Schemes/KRColorMap.h"
 #include "app/Variables/Schemes/KRColorRamp.h"
-#include "app/Variables/KRVariable.h"
+#include "app/Variables/Schemes/KRSchemeLine.h"
+#include "app/Variables/Schemes/KRSchemeVariable.h"
 #include "shared/Classes/VQBoundingRange.h"
-#include "shared/Support/DragSupport/VQDraggableViewsController.h"
 
 class KRColorMapDiscrete;
+class KRInputController;
 class KRNumberInputController;
 class KRTokenInputController;
 
-// The colour maps as a kind: the base answers no ramp (after a bare report).
-class KRColorMap : public KRVariable {
-public:
-    std::string className() const override { return "KRColorMap"; }
-    virtual KRColorRamp::Ptr colorRamp();
-};
-
-class KRColorMapDiscreteSingleLine : public KRDependencyBase, public KRInputOwner, public VQDraggableEntry {
+class KRColorMapDiscreteSingleLine : public KRSchemeLine {
 public:
     using Ptr = std::shared_ptr<KRColorMapDiscreteSingleLine>;
     static constexpr const char* kDragType = "KRColorMapDiscreteLine";
@@ -42,11 +35,7 @@ public:
     std::string entryClassName() const override { return className(); }
 
     void setParent(KRColorMapDiscrete* map);
-    KRColorMapDiscrete* insideVariable() const { return parent_; }
-    void finishConnections();
-    void setDocument(KRDocumentLink* document) override;
-    KRDocumentLink* document() override;
-    void establishDependencyConnections();
+    KRColorMapDiscrete* insideVariable() const;
 
     KRTokenInputController& title() const { return *title_; }
     // None for the first line.
@@ -56,27 +45,14 @@ public:
     void setColorRecordUndo(const VQColor& color, bool recordUndo);
 
     // "Title", "Color" and, for lines with a value, "Value".
-    PropertyList propertyList(const PropertyList& context);
-    void fillFromPropertyList(const PropertyList& value);
-    VQEntryDescription propertyListForList(const PropertyList& argument) override { return propertyList(argument); }
-    void fillFromPropertyList(const VQEntryDescription& description) override {
-        fillFromPropertyList(description.plist);
-    }
-    bool answersEntryOperation(VQEntryOperation operation) const override;
-    void removeAllConnections() override { KRDependencyBase::removeAllConnections(); }
+    PropertyList propertyList(const PropertyList& context) override;
+    void fillFromPropertyList(const PropertyList& value) override;
+    using KRSchemeLine::fillFromPropertyList;
 
-    bool answers(KROwnerQuestion question) const override;
-    void recordUndoFor(KRDependencyBase& target, const std::string& operation, const PropertyList& argument) override;
-    void undoForTarget(const PropertyList& record);
-    platform::UndoManager* undoManager() override;
-    bool hasStartedAnUndoStream() override;
-    void startingAnUndoStream() override;
-    void endingAnUndoStream() override;
-    bool isUndoing() override;
-    bool allowInteractiveChange() override;
     // "Value", "Color", "Title"; "" for anything else.
-    std::string nameForTarget(const KRDependencyBase& target) const;
-    KRDependencyBase* targetForName(const std::string& name) const;
+    std::string nameForTarget(const KRDependencyBase& target) const override;
+    KRDependencyBase* targetForName(const std::string& name) const override;
+    // "setColor:" besides the line's own.
     bool answersOperation(const std::string& operation) const override;
     bool performOperation(const std::string& operation, const PropertyList& argument) override;
 
@@ -84,14 +60,16 @@ public:
     void addLine();
     void removeLine();
 
+protected:
+    std::vector<KRInputController*> lineInputs() const override;
+
 private:
-    KRColorMapDiscrete* parent_ = nullptr;
     std::shared_ptr<KRTokenInputController> title_;
     std::shared_ptr<KRNumberInputController> value_;
     VQColor color_ = VQColor::rgb(1, 0, 0);
 };
 
-class KRColorMapDiscrete : public KRColorMap, public VQDraggableViewsControllerDelegate {
+class KRColorMapDiscrete : public KRSchemeVariable<KRColorMap> {
 public:
     using Ptr = std::shared_ptr<KRColorMapDiscrete>;
     using Lines = std::vector<KRColorMapDiscreteSingleLine::Ptr>;
@@ -111,19 +89,20 @@ public:
     void setDocument(KRDocumentLink* document) override;
     void establishDependencyConnections() override;
 
+    // The first line stands outside the list of entries.
     const KRColorMapDiscreteSingleLine::Ptr& firstLine() const { return firstLine_; }
-    Lines allLines() const;
-    int64_t numberOfLines() const { return dragController_ ? dragController_->numberOfControllers() : 0; }
+    Lines allLines() const { return linesOfType<KRColorMapDiscreteSingleLine>(); }
+    // -1 for the first line, -2 for a line that is not the map's.
     int64_t indexOfLine(const KRColorMapDiscreteSingleLine* line) const;
+    // A new entry after the given one (the first line's goes to the top), in one undo step.
     KRColorMapDiscreteSingleLine::Ptr addLineAfter(const KRColorMapDiscreteSingleLine* line);
+    // Refused (with a beep and a report) for the only entry.
     bool removeLine(const KRColorMapDiscreteSingleLine::Ptr& line);
-    void moveLineFrom(int32_t from, int32_t to);
-    VQDraggableViewsController& lineList() const { return *dragController_; }
 
     // The ramp of the bands, cached until the next change.
     KRColorRamp::Ptr colorRamp() override;
     std::vector<VQColor> colors() const;
-    void clearCache() { cachedResult_.reset(); }
+    void clearCache() override { cachedResult_.reset(); }
 
     // Suggestions of separating values for a range; none for a range not
     // found or with an end that is not finite.
@@ -134,41 +113,19 @@ public:
     PropertyList propertyList(const PropertyList& context) override;
     void fillFromPropertyList(const PropertyList& value) override;
 
-    void announceChange();
-    void entryChanged(KRDependencyBase* supplier) override;
-    void entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) override;
-
-    // A line's step; the first line is addressed as line -1.
-    void recordUndoForLine(KRColorMapDiscreteSingleLine& line, const std::string& operation, const PropertyList& data);
-    void undoInsideLine(const PropertyList& record);
-    bool hasStartedAnUndoStream() override;
-    void startingAnUndoStream() override;
-    void endingAnUndoStream() override;
-    bool isUndoing() override;
-    platform::UndoManager* undoManager() override;
-    bool allowInteractiveChange() override;
-
+    // The entries may all go (the first line stays): no refusal, and their
+    // minus buttons stay on.
     bool answersListOperation(VQListDelegateOperation operation) const override;
-    std::string delegateClassName() const override { return className(); }
-    VQEntryPtr controllerForPropertyList(VQDraggableViewsController& controller,
-                                         const VQEntryDescription& description) override;
-    void removeEntryFromViewController(const VQEntryPtr& entry, VQDraggableViewsController& controller) override;
-    void entriesWereAddedToViewControllerCreated(const std::vector<VQEntryPtr>& entries,
-                                                 VQDraggableViewsController& controller, bool created) override;
-    void entriesWereRemovedFromViewController(VQDraggableViewsController& controller) override;
-    void entriesMoved(VQDraggableViewsController& controller) override;
-    void addedEntryToController(const VQEntryPtr& entry, VQDraggableViewsController& controller) override;
-    void undoForDragControllerActionArgument(VQDraggableViewsController& controller, const std::string& action,
-                                             const VQListUndoArgument& argument) override;
-    void userActionStartedForDragController(VQDraggableViewsController& controller) override;
-    void userActionEndedForDragController(VQDraggableViewsController& controller) override;
+    void adjustView() override {}
+
+protected:
+    LinePtr newLine() override;
+    // The first line is addressed as line -1; a step for a line that is gone is reported.
+    LinePtr lineForUndo(int64_t index) const override;
+    std::optional<int64_t> placeForUndo(const KRListLine& line) const override;
 
 private:
-    KRColorMapDiscreteSingleLine::Ptr lineAt(int64_t index) const;
-    void connectLine(const KRColorMapDiscreteSingleLine::Ptr& line);
-
     KRColorMapDiscreteSingleLine::Ptr firstLine_;
-    std::unique_ptr<VQDraggableViewsController> dragController_;
     KRColorRamp::Ptr cachedResult_;
     bool connectionsFinished_ = false;
 };

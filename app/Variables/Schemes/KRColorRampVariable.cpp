@@ -5,10 +5,7 @@
 
 #include "app/Utilities/Dependency/KRDocumentLink.h"
 #include "app/InputControllers/KRMenuInputController.h"
-#include "app/InputControllers/KRRangeInputController.h"
-#include "app/Utilities/Dependency/KROperationTable.h"
 #include "app/Variables/Schemes/KRColorSchemeColors.h"
-#include "platform/UI/Application.h"
 #include "platform/Undo/UndoManager.h"
 #include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
@@ -16,13 +13,10 @@
 #include "shared/Support/Misc/Container/VQIntArrayContainer.h"
 #include "shared/Quartz/VQDrawingBitmap.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
-#include "shared/Support/DragSupport/VQTypedEntries.h"
 
 KRColorRampVariable::KRColorRampVariable() : linOrLog_(std::make_shared<KRMenuInputController>(1)) {}
 
-KRColorRampVariable::~KRColorRampVariable() {
-    if (dragController_) dragController_->setDelegate(nullptr);
-}
+KRColorRampVariable::~KRColorRampVariable() = default;
 
 KRColorRampVariable::Ptr KRColorRampVariable::createColorRampFor(KRDocumentLink* document) {
     auto variable = std::make_shared<KRColorRampVariable>();
@@ -41,94 +35,30 @@ void KRColorRampVariable::finishConnections() {
     KRVariable::finishConnections();
     if (connectionsFinished_) return;
     connectionsFinished_ = true;
-    dragController_ = VQDraggableViewsController::initWithDelegate(this);
-    auto line = KRColorRampVariableSingleLine::createNewCommandLineFor(this);
-    dragController_->addControllerToEnd(line);
-    howManyLinesInView_ = 1;
-    connectLine(line);
+    makeLineList();
+    addFirstLine(true);
     connectWithName(linOrLog_, "Linear");
-    line->disableMinusButton();
 }
 
-void KRColorRampVariable::setDocument(KRDocumentLink* document) {
-    KRVariable::setDocument(document);
-    for (const auto& line : allLines()) line->setDocument(document);
-    if (document)
-        for (const auto& line : allLines()) connectLine(line);
-}
-
-void KRColorRampVariable::establishDependencyConnections() {
-    KRVariable::establishDependencyConnections();
-    for (const auto& line : allLines()) line->establishDependencyConnections();
-}
-
-KRColorRampVariable::Lines KRColorRampVariable::allLines() const {
-    return VQEntriesOfType<KRColorRampVariableSingleLine>(dragController_.get());
-}
-
-KRColorRampVariableSingleLine::Ptr KRColorRampVariable::lineAt(int64_t index) const {
-    return VQEntryOfTypeAt<KRColorRampVariableSingleLine>(dragController_.get(), index);
-}
-
-int64_t KRColorRampVariable::indexOfLine(const KRColorRampVariableSingleLine* line) const {
-    return VQIndexOfEntry(dragController_.get(), line);
-}
-
-void KRColorRampVariable::connectLine(const KRColorRampVariableSingleLine::Ptr& line) {
-    line->setParent(this);
-    connectAsSupplier(line.get());
-}
+KRLineListOwner::LinePtr KRColorRampVariable::newLine() { return KRColorRampVariableSingleLine::createNewFor(this); }
 
 KRColorRampVariableSingleLine::Ptr KRColorRampVariable::addLineAfter(const KRColorRampVariableSingleLine* after) {
-    if (!dragController_) return nullptr;
-    auto line = KRColorRampVariableSingleLine::createNewFor(this);
-    const int64_t at = after ? indexOfLine(after) : -1;
-    dragController_->insertControllerIntoPositionRecordUndo(line, std::min(at >= 0 ? at + 1 : 1, numberOfLines()),
-                                                           true);
-    connectLine(line);
-    adjustView();
-    clearCache();
-    announceChange();
-    return line;
+    if (!hasLineList()) return nullptr;
+    return std::static_pointer_cast<KRColorRampVariableSingleLine>(
+        insertNewLine(std::min(positionAfter(after), numberOfLines())));
 }
 
 bool KRColorRampVariable::removeLine(const KRColorRampVariableSingleLine::Ptr& line) {
-    if (!dragController_ || !line || indexOfLine(line.get()) < 0) return false;
-    if (numberOfLines() <= 1) {
-        VQMessageCenter::addMessage(std::nullopt);
-        platform::Application::beep();
-        return false;
-    }
-    startingAnUndoStream();
-    line->setDocument(nullptr);
-    dragController_->removeControllerRecordUndo(line, true);
-    adjustView();
-    clearCache();
-    announceChange();
-    setActionName("Remove Color Scheme Line");
-    endingAnUndoStream();
-    return true;
-}
-
-void KRColorRampVariable::moveLineFrom(int32_t from, int32_t to) {
-    if (dragController_) dragController_->moveFromTo(from, to);
+    return removeListLine(line, "Remove Color Scheme Line", true);
 }
 
 void KRColorRampVariable::adjustView() {
-    if (!dragController_) return;
-    dragController_->resetViews();
-    const int64_t count = numberOfLines();
-    if (count != howManyLinesInView_) {
-        const int64_t before = howManyLinesInView_;
-        howManyLinesInView_ = count;
-        if (KRDocumentLink* d = document()) d->recalculateKeyViewLoop();
-        if (count == 1) {
-            for (const auto& line : allLines()) line->disableMinusButton();
-        } else if (before == 1) {
-            for (const auto& line : allLines()) line->enableMinusButton();
-        }
-    }
+    KRLineListOwner::adjustView();
     updateSliderVisibility();
+}
+
+void KRColorRampVariable::lineCountChanged(int64_t, int64_t) {
+    if (KRDocumentLink* d = document()) d->recalculateKeyViewLoop();
 }
 
 void KRColorRampVariable::updateSliderVisibility() {
@@ -310,9 +240,7 @@ PropertyList KRColorRampVariable::propertyList(const PropertyList& context) {
     // The base writes "Name", "Open", "Type", "Locked", "Comment Note" and "Linear".
     PropertyList p = KRVariable::propertyList(context);
     p.set("Default", defaultColor_.propertyList());
-    PropertyList intervals = PropertyList::array();
-    for (const auto& line : allLines()) intervals.push(line->propertyList(context));
-    p.set("Intervals", intervals);
+    p.set("Intervals", linesPropertyList(context));
     return p;
 }
 
@@ -320,62 +248,15 @@ void KRColorRampVariable::fillFromPropertyList(const PropertyList& value) {
     if (!value.isDictionary()) return;
     KRVariable::fillFromPropertyList(value);
     if (const PropertyList* v = value.get("Default"); v && v->isDictionary()) defaultColor_ = VQColor::fromPropertyList(*v);
-    if (const PropertyList* lines = value.get("Intervals"); lines && lines->isArray() && dragController_) {
-        for (const auto& line : allLines()) line->setDocument(nullptr);
-        dragController_->fillFromPropertyList(*lines);
-    }
-    adjustView();
-    const Lines lines = allLines();
-    if (lines.size() == 1) lines.front()->disableMinusButton();
-    clearCache();
-}
-
-// ---- changes ----
-
-void KRColorRampVariable::announceChange() {
-    if (hasClients()) thisControllerChanged();
-    else updateVersionNumber();
-}
-
-void KRColorRampVariable::entryChanged(KRDependencyBase*) {
-    clearCache();
-    announceChange();
-}
-
-void KRColorRampVariable::entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) {
-    clearCache();
-    KRVariable::entryChangedAlreadySentFor(supplier, visited);
+    restoreLines(value.get("Intervals"));
 }
 
 // ---- undo ----
 
-void KRColorRampVariable::recordUndoForLine(KRColorRampVariableSingleLine& line, const std::string& operation,
-                                            const PropertyList& data) {
-    platform::UndoManager* undo = undoManager();
-    const int64_t at = indexOfLine(&line);
-    if (!undo || at < 0) return;
-    PropertyList record = PropertyList::dictionary();
-    record.set("Which Line", PropertyList::integer(at));
-    record.set("Data", data);
-    record.set("Selector", PropertyList::string(operation));
-    std::weak_ptr<KRDependencyBase> self = weak_from_this();
-    undo->registerUndoWithTarget(this, [self, record] {
-        if (auto alive = std::dynamic_pointer_cast<KRColorRampVariable>(self.lock())) alive->undoInsideLine(record);
-    });
-}
-
-void KRColorRampVariable::undoInsideLine(const PropertyList& record) {
-    const PropertyList* which = record.get("Which Line");
-    const PropertyList* selector = record.get("Selector");
-    const PropertyList* data = record.get("Data");
-    if (!which || !selector || !selector->isString()) return;
-    auto line = lineAt(which->asInteger());
-    if (!line) {
-        VQMessageCenter::addMessage(std::nullopt);
-        return;
-    }
-    line->performOperation(selector->asString(), data ? *data : PropertyList());
-    clearCache();
+KRLineListOwner::LinePtr KRColorRampVariable::lineForUndo(int64_t index) const {
+    LinePtr line = KRLineListOwner::lineForUndo(index);
+    if (!line) VQMessageCenter::addMessage(std::nullopt);
+    return line;
 }
 
 bool KRColorRampVariable::answers(KROwnerQuestion question) const {
@@ -392,121 +273,8 @@ bool KRColorRampVariable::answers(KROwnerQuestion question) const {
 
 void KRColorRampVariable::recordUndoFor(KRDependencyBase& target, const std::string& operation,
                                         const PropertyList& argument) {
-    platform::UndoManager* undo = undoManager();
-    if (&target != linOrLog_.get()) {
-        KRVariable::recordUndoFor(target, operation, argument);
-        return;
-    }
-    if (!undo) return;
-    std::weak_ptr<KRInputController> input = linOrLog_;
-    undo->registerUndoWithTarget(this, [input, operation, argument] {
-        if (auto alive = input.lock()) alive->performOperation(operation, argument);
-    });
+    // The scale input's own steps are replayed on it directly.
+    if (&target == linOrLog_.get()) recordUndoOnInput(linOrLog_, operation, argument);
+    else KRVariable::recordUndoFor(target, operation, argument);
 }
 
-bool KRColorRampVariable::hasStartedAnUndoStream() {
-    KRDocumentLink* d = document();
-    return d && d->hasStartedAnUndoStream();
-}
-void KRColorRampVariable::startingAnUndoStream() {
-    if (KRDocumentLink* d = document()) d->startingAnUndoStream();
-}
-void KRColorRampVariable::endingAnUndoStream() {
-    if (KRDocumentLink* d = document()) d->endingAnUndoStream();
-}
-bool KRColorRampVariable::isUndoing() {
-    KRDocumentLink* d = document();
-    return d && d->isUndoing();
-}
-platform::UndoManager* KRColorRampVariable::undoManager() {
-    KRDocumentLink* d = document();
-    return d ? d->documentUndoManager() : nullptr;
-}
-bool KRColorRampVariable::allowInteractiveChange() {
-    KRDocumentLink* d = document();
-    return d && !d->isReadOnly() && !isLocked();
-}
-
-
-// ---- the line list's delegate ----
-
-bool KRColorRampVariable::answersListOperation(VQListDelegateOperation operation) const {
-    switch (operation) {
-    case VQListDelegateOperation::EntriesWereAddedCreated:
-    case VQListDelegateOperation::AddedEntry:
-    case VQListDelegateOperation::EntriesWereRemoved:
-    case VQListDelegateOperation::EntriesMoved:
-    case VQListDelegateOperation::AllowChange:
-    case VQListDelegateOperation::CanRemoveEntries:
-    case VQListDelegateOperation::UndoForDragController:
-    case VQListDelegateOperation::UserActionStarted:
-    case VQListDelegateOperation::UserActionEnded: return true;
-    default: return false;
-    }
-}
-
-VQEntryPtr KRColorRampVariable::controllerForPropertyList(VQDraggableViewsController&,
-                                                          const VQEntryDescription& description) {
-    auto line = KRColorRampVariableSingleLine::createNewFor(this);
-    line->fillFromPropertyList(description.plist);
-    connectLine(line);
-    return line;
-}
-
-void KRColorRampVariable::removeEntryFromViewController(const VQEntryPtr& entry, VQDraggableViewsController&) {
-    if (auto line = std::dynamic_pointer_cast<KRColorRampVariableSingleLine>(entry)) line->setDocument(nullptr);
-}
-
-void KRColorRampVariable::entriesWereAddedToViewControllerCreated(const std::vector<VQEntryPtr>& entries,
-                                                                  VQDraggableViewsController&, bool created) {
-    adjustView();
-    clearCache();
-    if (!created) return;
-    for (const auto& entry : entries)
-        if (auto line = std::dynamic_pointer_cast<KRColorRampVariableSingleLine>(entry)) {
-            connectLine(line);
-            line->establishDependencyConnections();
-        }
-    announceChange();
-}
-
-void KRColorRampVariable::entriesWereRemovedFromViewController(VQDraggableViewsController&) {
-    adjustView();
-    clearCache();
-    announceChange();
-}
-
-void KRColorRampVariable::entriesMoved(VQDraggableViewsController&) {
-    clearCache();
-    updateSliderVisibility();
-    announceChange();
-}
-
-void KRColorRampVariable::addedEntryToController(const VQEntryPtr& entry, VQDraggableViewsController&) {
-    if (auto line = std::dynamic_pointer_cast<KRColorRampVariableSingleLine>(entry)) {
-        line->setDocument(document());
-        connectLine(line);
-    }
-    clearCache();
-    updateSliderVisibility();
-    announceChange();
-}
-
-bool KRColorRampVariable::canRemoveEntriesFromController(const std::vector<VQEntryPtr>& entries,
-                                                         VQDraggableViewsController& controller) {
-    return int64_t(entries.size()) < controller.numberOfControllers();
-}
-
-void KRColorRampVariable::undoForDragControllerActionArgument(VQDraggableViewsController&, const std::string& action,
-                                                              const VQListUndoArgument& argument) {
-    platform::UndoManager* undo = undoManager();
-    if (!undo) return;
-    std::weak_ptr<KRDependencyBase> self = weak_from_this();
-    undo->registerUndoWithTarget(this, [self, action, argument] {
-        auto alive = std::dynamic_pointer_cast<KRColorRampVariable>(self.lock());
-        if (alive && alive->dragController_) alive->dragController_->performListAction(action, argument);
-    });
-}
-
-void KRColorRampVariable::userActionStartedForDragController(VQDraggableViewsController&) { startingAnUndoStream(); }
-void KRColorRampVariable::userActionEndedForDragController(VQDraggableViewsController&) { endingAnUndoStream(); }

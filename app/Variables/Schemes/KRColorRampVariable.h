@@ -12,24 +12,23 @@
 #include <string>
 #include <vector>
 
-#include "app/InputControllers/KRInputOwner.h"
-#include "app/Utilities/Dependency/KRDependencyBase.h"
 #include "app/Variables/Schemes/KRColorByIndex.h"
 #include "app/Variables/Schemes/KRColorRamp.h"
 #include "app/Variables/Schemes/KRColorSchemePicker.h"
-#include "app/Variables/KRVariable.h"
+#include "app/Variables/Schemes/KRSchemeLine.h"
+#include "app/Variables/Schemes/KRSchemeVariable.h"
 #include "shared/Classes/VQBoundingRange.h"
 #include "shared/Quartz/VQDrawingGroup.h"
-#include "shared/Support/DragSupport/VQDraggableViewsController.h"
 
 class KRColumnLink;
 class KRColorRampVariable;
+class KRInputController;
 class KRMenuInputController;
 class KRRangeInputController;
 class VQIntArrayContainer;
 class VQFloatArrayContainer;
 
-class KRColorRampVariableSingleLine : public KRDependencyBase, public KRInputOwner, public VQDraggableEntry {
+class KRColorRampVariableSingleLine : public KRSchemeLine {
 public:
     using Ptr = std::shared_ptr<KRColorRampVariableSingleLine>;
     static constexpr const char* kDragType = "KRColorRampVariableLine";
@@ -43,11 +42,7 @@ public:
     std::string entryClassName() const override { return className(); }
 
     void setParent(KRColorRampVariable* variable);
-    KRColorRampVariable* insideVariable() const { return parent_; }
-    void finishConnections();
-    void setDocument(KRDocumentLink* document) override;
-    KRDocumentLink* document() override;
-    void establishDependencyConnections();
+    KRColorRampVariable* insideVariable() const;
 
     KRRangeInputController& range() const { return *range_; }
     KRRangeInputController& rangeController() const { return *range_; }
@@ -59,32 +54,16 @@ public:
     void convertColors(VQColor (*convert)(const VQColor&));
 
     // "Range", "From Color", "To Color".
-    PropertyList propertyList(const PropertyList& context);
-    void fillFromPropertyList(const PropertyList& value);
-    VQEntryDescription propertyListForList(const PropertyList& argument) override { return propertyList(argument); }
-    void fillFromPropertyList(const VQEntryDescription& description) override {
-        fillFromPropertyList(description.plist);
-    }
-    bool answersEntryOperation(VQEntryOperation operation) const override;
-    void removeAllConnections() override { KRDependencyBase::removeAllConnections(); }
+    PropertyList propertyList(const PropertyList& context) override;
+    void fillFromPropertyList(const PropertyList& value) override;
+    using KRSchemeLine::fillFromPropertyList;
 
-    bool answers(KROwnerQuestion question) const override;
-    void recordUndoFor(KRDependencyBase& target, const std::string& operation, const PropertyList& argument) override;
-    void undoForTarget(const PropertyList& record);
-    platform::UndoManager* undoManager() override;
-    bool hasStartedAnUndoStream() override;
-    void startingAnUndoStream() override;
-    void endingAnUndoStream() override;
-    bool isUndoing() override;
-    bool allowInteractiveChange() override;
-    bool answersOperation(const std::string& operation) const override;
-    bool performOperation(const std::string& operation, const PropertyList& argument) override;
+    // "Range" for the range input; the colours are undone by their names.
+    std::string nameForTarget(const KRDependencyBase& target) const override;
+    void undoForTarget(const PropertyList& record) override;
 
     void addLine();
     void removeLine();
-    void disableMinusButton() { minusEnabled_ = false; }
-    void enableMinusButton() { minusEnabled_ = true; }
-    bool minusButtonEnabled() const { return minusEnabled_; }
     bool sliderHidden() const { return sliderHidden_; }
     void setSliderHidden(bool hidden) { sliderHidden_ = hidden; }
 
@@ -98,19 +77,16 @@ public:
     // A 10-row ramp from the start colour at 0 to the end colour at width - 1, drawn w x 1.
     VQDrawingGroup::Ptr swatchForWidth(double width, double height) const;
 
-private:
-    void setColor(VQColor& slot, const char* target, const VQColor& color, bool recordUndo);
+protected:
+    std::vector<KRInputController*> lineInputs() const override;
 
-    KRColorRampVariable* parent_ = nullptr;
+private:
     std::shared_ptr<KRRangeInputController> range_;
     VQColor fromColor_, toColor_;
-    bool minusEnabled_ = true;
     bool sliderHidden_ = true;
 };
 
-class KRColorRampVariable : public KRVariable,
-                            public VQDraggableViewsControllerDelegate,
-                            public KRColorRampSource {
+class KRColorRampVariable : public KRSchemeVariable<KRVariable>, public KRColorRampSource {
 public:
     using Ptr = std::shared_ptr<KRColorRampVariable>;
     using Lines = std::vector<KRColorRampVariableSingleLine::Ptr>;
@@ -125,17 +101,15 @@ public:
     std::string returnType() const override { return kType; }
 
     void finishConnections() override;
-    void setDocument(KRDocumentLink* document) override;
-    void establishDependencyConnections() override;
 
-    Lines allLines() const;
-    int64_t numberOfLines() const { return dragController_ ? dragController_->numberOfControllers() : 0; }
-    int64_t indexOfLine(const KRColorRampVariableSingleLine* line) const;
+    Lines allLines() const { return linesOfType<KRColorRampVariableSingleLine>(); }
+    int64_t indexOfLine(const KRColorRampVariableSingleLine* line) const { return indexOfListLine(line); }
     KRColorRampVariableSingleLine::Ptr addLineAfter(const KRColorRampVariableSingleLine* line);
+    // Refused (with a beep and a report) for the only line.
     bool removeLine(const KRColorRampVariableSingleLine::Ptr& line);
-    void moveLineFrom(int32_t from, int32_t to);
-    VQDraggableViewsController& lineList() const { return *dragController_; }
-    KRColorRampVariableSingleLine::Ptr lineAt(int64_t index) const;
+    KRColorRampVariableSingleLine::Ptr lineAt(int64_t index) const {
+        return lineOfTypeAt<KRColorRampVariableSingleLine>(index);
+    }
 
     KRMenuInputController& linOrLog() const { return *linOrLog_; }
     bool logarithmic() const;
@@ -145,7 +119,7 @@ public:
     // ---- the ramp and colouring ----
     KRColorRamp::Ptr colorRamp() override;
     std::string colorRampName() const override { return name(); }
-    void clearCache();
+    void clearCache() override;
     std::optional<VQColor> colorForValueLabel(std::optional<double> value, const std::optional<std::string>& label);
     std::shared_ptr<KRColorFromList> coloringBasedOnWhichRowsCountForRows(KRColumnLink* column,
                                                                          const VQIntArrayContainer* rows,
@@ -168,53 +142,28 @@ public:
     PropertyList propertyList(const PropertyList& context) override;
     void fillFromPropertyList(const PropertyList& value) override;
 
-    void announceChange();
-    void entryChanged(KRDependencyBase* supplier) override;
-    void entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) override;
-
-    void recordUndoForLine(KRColorRampVariableSingleLine& line, const std::string& operation, const PropertyList& data);
-    void undoInsideLine(const PropertyList& record);
     bool answers(KROwnerQuestion question) const override;
+    // The scale menu's steps are replayed on it directly.
     void recordUndoFor(KRDependencyBase& target, const std::string& operation, const PropertyList& argument) override;
-    bool hasStartedAnUndoStream() override;
-    void startingAnUndoStream() override;
-    void endingAnUndoStream() override;
-    bool isUndoing() override;
-    platform::UndoManager* undoManager() override;
-    bool allowInteractiveChange() override;
-    bool answersListOperation(VQListDelegateOperation operation) const override;
-    std::string delegateClassName() const override { return className(); }
-    VQEntryPtr controllerForPropertyList(VQDraggableViewsController& controller,
-                                         const VQEntryDescription& description) override;
-    void removeEntryFromViewController(const VQEntryPtr& entry, VQDraggableViewsController& controller) override;
-    void entriesWereAddedToViewControllerCreated(const std::vector<VQEntryPtr>& entries,
-                                                 VQDraggableViewsController& controller, bool created) override;
-    void entriesWereRemovedFromViewController(VQDraggableViewsController& controller) override;
-    void entriesMoved(VQDraggableViewsController& controller) override;
-    void addedEntryToController(const VQEntryPtr& entry, VQDraggableViewsController& controller) override;
-    bool allowChange() override { return !isLocked(); }
-    bool canRemoveEntriesFromController(const std::vector<VQEntryPtr>& entries,
-                                        VQDraggableViewsController& controller) override;
-    void undoForDragControllerActionArgument(VQDraggableViewsController& controller, const std::string& action,
-                                             const VQListUndoArgument& argument) override;
-    void userActionStartedForDragController(VQDraggableViewsController& controller) override;
-    void userActionEndedForDragController(VQDraggableViewsController& controller) override;
 
-    int64_t howManyLinesInView() const { return howManyLinesInView_; }
-    void adjustView();
+    void adjustView() override;
     // Every line but the last shows its end slider.
     void updateSliderVisibility();
 
+protected:
+    LinePtr newLine() override;
+    void lineCountChanged(int64_t before, int64_t count) override;
+    void linesRearranged() override { updateSliderVisibility(); }
+    // A step for a line that is gone is reported.
+    LinePtr lineForUndo(int64_t index) const override;
+
 private:
-    void connectLine(const KRColorRampVariableSingleLine::Ptr& line);
     // The value looked up in the ramp: its natural logarithm when logarithmic.
     double lookUp(double value) const;
 
-    std::unique_ptr<VQDraggableViewsController> dragController_;
     std::shared_ptr<KRMenuInputController> linOrLog_;
     VQColor defaultColor_;
     std::shared_ptr<KRColorRampRGBIntervals> cachedColorRamp_;
     bool colorRampUpToDate_ = false;
-    int64_t howManyLinesInView_ = 0;
     bool connectionsFinished_ = false;
 };

@@ -2,9 +2,7 @@
 #include <cmath>
 
 #include "app/InputControllers/KRRangeInputController.h"
-#include "app/Utilities/Dependency/KROperationTable.h"
 #include "app/Variables/Schemes/KRColorRampVariable.h"
-#include "app/Views/KRFloatingAlert.h"
 #include "platform/ImageIO/BitmapImage.h"
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
 #include "shared/Inputs/VQNumberFormatter.h"
@@ -12,7 +10,7 @@
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 KRColorRampVariableSingleLine::KRColorRampVariableSingleLine()
-    : range_(std::make_shared<KRRangeInputController>("0,1")) {}
+    : KRSchemeLine(true), range_(std::make_shared<KRRangeInputController>("0,1")) {}
 
 KRColorRampVariableSingleLine::~KRColorRampVariableSingleLine() = default;
 
@@ -24,52 +22,22 @@ KRColorRampVariableSingleLine::Ptr KRColorRampVariableSingleLine::createNewFor(K
     return line;
 }
 
-void KRColorRampVariableSingleLine::setParent(KRColorRampVariable* variable) {
-    parent_ = variable;
-    range_->setUsedInside(this);
+void KRColorRampVariableSingleLine::setParent(KRColorRampVariable* variable) { setListOwner(variable); }
+
+KRColorRampVariable* KRColorRampVariableSingleLine::insideVariable() const {
+    return dynamic_cast<KRColorRampVariable*>(listOwner());
 }
 
-void KRColorRampVariableSingleLine::finishConnections() { connectAsSupplier(range_.get()); }
-
-void KRColorRampVariableSingleLine::setDocument(KRDocumentLink* document) {
-    KRDependencyBase::setDocument(document);
-    range_->setDocument(document);
-    if (document) finishConnections();
-}
-
-KRDocumentLink* KRColorRampVariableSingleLine::document() {
-    if (KRDocumentLink* d = KRDependencyBase::document()) return d;
-    if (parent_ && parent_->document()) {
-        VQMessageCenter::addMessage(std::nullopt);
-        storeDocument(parent_->document());
-    }
-    return KRDependencyBase::document();
-}
-
-void KRColorRampVariableSingleLine::establishDependencyConnections() { range_->establishDependencyConnections(); }
+std::vector<KRInputController*> KRColorRampVariableSingleLine::lineInputs() const { return {range_.get()}; }
 
 VQBoundingRange KRColorRampVariableSingleLine::valueRange() { return range_->range(); }
 
-void KRColorRampVariableSingleLine::setColor(VQColor& slot, const char* target, const VQColor& color, bool recordUndo) {
-    if (color == slot) return;
-    if (recordUndo && parent_) {
-        PropertyList record = PropertyList::dictionary();
-        record.set("Target", PropertyList::string(target));
-        record.set("Argument", slot.propertyList());
-        record.set("Selector", PropertyList::string("setColor:"));
-        parent_->recordUndoForLine(*this, "undoForTarget:", record);
-    }
-    slot = color;
-    if (hasClients()) thisControllerChanged();
-    else if (parent_) parent_->clearCache();
-}
-
 void KRColorRampVariableSingleLine::setStartColorRecordUndo(const VQColor& color, bool recordUndo) {
-    setColor(fromColor_, "From Color", color, recordUndo);
+    changeColor(fromColor_, "From Color", color, recordUndo);
 }
 
 void KRColorRampVariableSingleLine::setEndColorRecordUndo(const VQColor& color, bool recordUndo) {
-    setColor(toColor_, "To Color", color, recordUndo);
+    changeColor(toColor_, "To Color", color, recordUndo);
 }
 
 void KRColorRampVariableSingleLine::convertColors(VQColor (*convert)(const VQColor&)) {
@@ -92,31 +60,8 @@ void KRColorRampVariableSingleLine::fillFromPropertyList(const PropertyList& val
     if (const PropertyList* v = value.get("To Color"); v && v->isDictionary()) toColor_ = VQColor::fromPropertyList(*v);
 }
 
-bool KRColorRampVariableSingleLine::answersEntryOperation(VQEntryOperation operation) const {
-    return operation == VQEntryOperation::ContainingView || operation == VQEntryOperation::PropertyList ||
-           operation == VQEntryOperation::FillFromPropertyList ||
-           operation == VQEntryOperation::RemoveAllConnections;
-}
-
-bool KRColorRampVariableSingleLine::answers(KROwnerQuestion question) const {
-    switch (question) {
-    case KROwnerQuestion::RecordUndo:
-    case KROwnerQuestion::UndoStream:
-    case KROwnerQuestion::IsUndoing:
-    case KROwnerQuestion::UndoManager:
-    case KROwnerQuestion::AllowInteractiveChange: return parent_ != nullptr;
-    default: return false;
-    }
-}
-
-void KRColorRampVariableSingleLine::recordUndoFor(KRDependencyBase& target, const std::string& operation,
-                                                  const PropertyList& argument) {
-    if (!parent_) return;
-    PropertyList record = PropertyList::dictionary();
-    record.set("Target", PropertyList::string(&target == range_.get() ? "Range" : ""));
-    if (!argument.isNone()) record.set("Argument", argument);
-    record.set("Selector", PropertyList::string(operation));
-    parent_->recordUndoForLine(*this, "undoForTarget:", record);
+std::string KRColorRampVariableSingleLine::nameForTarget(const KRDependencyBase& target) const {
+    return &target == range_.get() ? "Range" : "";
 }
 
 void KRColorRampVariableSingleLine::undoForTarget(const PropertyList& record) {
@@ -134,66 +79,31 @@ void KRColorRampVariableSingleLine::undoForTarget(const PropertyList& record) {
     }
 }
 
-namespace {
-const KROperationTable<KRColorRampVariableSingleLine>& rampLineOperations() {
-    static const KROperationTable<KRColorRampVariableSingleLine> table{
-        {"undoForTarget:", [](KRColorRampVariableSingleLine& self, const PropertyList& a) { self.undoForTarget(a); }},
-    };
-    return table;
-}
-} // namespace
-
-bool KRColorRampVariableSingleLine::answersOperation(const std::string& operation) const {
-    return rampLineOperations().contains(operation);
-}
-
-bool KRColorRampVariableSingleLine::performOperation(const std::string& operation, const PropertyList& argument) {
-    return rampLineOperations().perform(*this, operation, argument);
-}
-
-platform::UndoManager* KRColorRampVariableSingleLine::undoManager() { return parent_ ? parent_->undoManager() : nullptr; }
-bool KRColorRampVariableSingleLine::hasStartedAnUndoStream() { return parent_ && parent_->hasStartedAnUndoStream(); }
-void KRColorRampVariableSingleLine::startingAnUndoStream() {
-    if (parent_) parent_->startingAnUndoStream();
-}
-void KRColorRampVariableSingleLine::endingAnUndoStream() {
-    if (parent_) parent_->endingAnUndoStream();
-}
-bool KRColorRampVariableSingleLine::isUndoing() { return parent_ && parent_->isUndoing(); }
-bool KRColorRampVariableSingleLine::allowInteractiveChange() { return parent_ && parent_->allowInteractiveChange(); }
-
 void KRColorRampVariableSingleLine::addLine() {
-    KRDocumentLink* doc = document();
-    if (!parent_ || (doc && doc->isReadOnly())) return;
-    if (parent_->isLocked()) {
-        KRFloatingAlert::createAlertWithStringForViewWidth("Locked", nullptr, 70);
-        return;
-    }
-    parent_->startingAnUndoStream();
-    parent_->addLineAfter(this);
-    parent_->setActionName("Add Color Ramp Line");
-    parent_->endingAnUndoStream();
+    KRColorRampVariable* variable = insideVariable();
+    if (!variable || !buttonMayAct(variable->isLocked())) return;
+    variable->startingAnUndoStream();
+    variable->addLineAfter(this);
+    variable->setActionName("Add Color Ramp Line");
+    variable->endingAnUndoStream();
 }
 
 void KRColorRampVariableSingleLine::removeLine() {
-    KRDocumentLink* doc = document();
-    if (!parent_ || (doc && doc->isReadOnly())) return;
-    if (parent_->isLocked()) {
-        KRFloatingAlert::createAlertWithStringForViewWidth("Locked", nullptr, 70);
-        return;
-    }
-    parent_->removeLine(std::static_pointer_cast<KRColorRampVariableSingleLine>(shared_from_this()));
+    KRColorRampVariable* variable = insideVariable();
+    if (!variable || !buttonMayAct(variable->isLocked())) return;
+    variable->removeLine(std::static_pointer_cast<KRColorRampVariableSingleLine>(shared_from_this()));
 }
 
 VQBoundingRange KRColorRampVariableSingleLine::rangeForPopUpSlider() {
     const VQBoundingRange invalid{0, 0, true, false};
-    if (!parent_) return invalid;
-    const int64_t at = parent_->indexOfLine(this);
+    KRColorRampVariable* variable = insideVariable();
+    if (!variable) return invalid;
+    const int64_t at = variable->indexOfLine(this);
     if (at < 0) {
         VQMessageCenter::seriousErrorMessage("Could not find this");
         return invalid;
     }
-    auto next = parent_->lineAt(at + 1);
+    auto next = variable->lineAt(at + 1);
     if (!next) {
         VQMessageCenter::seriousErrorMessage("In the last entry");
         return invalid;
@@ -215,8 +125,9 @@ double KRColorRampVariableSingleLine::valueForSliderRangeProposedValue(const VQB
 }
 
 void KRColorRampVariableSingleLine::sliderNewValueFirstTime(double value, bool firstTime) {
-    if (!parent_) return;
-    auto next = parent_->lineAt(parent_->indexOfLine(this) + 1);
+    KRColorRampVariable* variable = insideVariable();
+    if (!variable) return;
+    auto next = variable->lineAt(variable->indexOfLine(this) + 1);
     if (!next) return;
     static const auto formatter = VQNumberFormatter::createWithSignificantDigits(15);
     const std::string x = formatter->convertNumber(value);

@@ -18,35 +18,14 @@
 
 void KRColorScheme::selectColorScheme(const PropertyList& suggestion) {
     const PropertyList* entries = suggestion.get("Entries");
-    if (!entries || !entries->isArray() || entries->asArray().empty() || !dragController_) return;
+    if (!entries || !entries->isArray() || entries->asArray().empty() || !hasLineList()) return;
     startingAnUndoStream();
     const auto& list = entries->asArray();
     for (size_t j = 0; j < list.size(); ++j) {
-        auto line = lineAt(int64_t(j));
-        if (!line) {
-            line = KRColorSchemeSingleLine::createNewFor(this);
-            connectLine(line);
-            dragController_->insertControllerIntoPositionRecordUndo(line, int64_t(j), true);
-        }
-        const PropertyList& entry = list[j];
-        const PropertyList* text = entry.get("String");
-        const PropertyList* tag = entry.get("Tag");
-        if (text && text->isString() && tag && tag->isNumber()) {
-            const int32_t k = int32_t(tag->asInteger());
-            line->type().setTagRecordUndo(k, true);
-            if (k == 1) line->value().setNumberStringRecordUndo(text->asString(), true);
-            else if (k >= 2 && k <= 5) line->range().setRangeStringRecordUndo(text->asString(), true);
-            else if (k == 6) line->match().setStringValueRecordUndo(text->asString(), true);
-        }
-        if (const PropertyList* title = entry.get("Title"); title && title->isString())
-            line->title().setStringValueRecordUndo(title->asString(), true);
+        std::static_pointer_cast<KRColorSchemeSingleLine>(lineForEntry(int64_t(j)))->applySuggestionEntry(list[j]);
     }
-    while (numberOfLines() > int64_t(list.size())) {
-        auto last = lineAt(numberOfLines() - 1);
-        last->setDocument(nullptr);
-        dragController_->removeControllerRecordUndo(last, true);
-    }
-    dragController_->resetViews();
+    keepLines(int64_t(list.size()));
+    lineList().resetViews();
     adjustView();
     clearCache();
     announceChange();
@@ -63,7 +42,7 @@ bool onGrid(double v) { return v * 32 == std::round(v * 32); }
 } // namespace
 
 void KRColorScheme::setContentFromColumn(AmbrelColumn* column) {
-    if (!column || !dragController_) return;
+    if (!column || !hasLineList()) return;
     std::vector<std::tuple<int32_t, std::string, std::string>> made;  // kind, text, title
     bool replace = false;
     if (column->isNumberColumn()) {
@@ -126,7 +105,7 @@ void KRColorScheme::setContentFromColumn(AmbrelColumn* column) {
     }
     if (replace) {
         for (const auto& line : allLines()) line->setDocument(nullptr);
-        dragController_->removeAllControllers();
+        lineList().removeAllControllers();
         for (const auto& [kind, text, title] : made) {
             auto line = KRColorSchemeSingleLine::createNewFor(this);
             line->type().setTagRecordUndo(kind, false);
@@ -134,8 +113,8 @@ void KRColorScheme::setContentFromColumn(AmbrelColumn* column) {
             else if (kind == 3) line->range().setRangeStringRecordUndo(text, false);
             else line->match().setStringValueRecordUndo(text, false);
             line->title().setStringValueRecordUndo(title, false);
-            dragController_->addControllerToEnd(line);
-            connectLine(line);
+            lineList().addControllerToEnd(line);
+            connectLine(*line);
         }
     }
     // Colours along the rainbow; a single line takes its start.
@@ -145,7 +124,7 @@ void KRColorScheme::setContentFromColumn(AmbrelColumn* column) {
         const double t = lines.size() > 1 ? double(i) / double(lines.size() - 1) : 0;
         lines[i]->setColorRecordUndo(hot->colorForValue(t), false);
     }
-    dragController_->resetViews();
+    lineList().resetViews();
     adjustView();
     clearCache();
 }

@@ -5,20 +5,16 @@
 
 #include "app/InputControllers/KRNumberInputController.h"
 #include "app/Variables/Schemes/KRColorSchemeColors.h"
-#include "platform/UI/Application.h"
 #include "platform/Undo/UndoManager.h"
 #include "shared/Support/Misc/Container/VQFloatArrayContainer.h"
 #include "shared/Support/Misc/Container/VQIntArrayContainer.h"
 #include "shared/Quartz/VQDrawingPathShapes.h"
 #include "shared/Quartz/VQDrawingStyleCurve.h"
-#include "shared/Support/Errors/VQMessageCenter.h"
-#include "shared/Support/DragSupport/VQTypedEntries.h"
 
 KRColorScheme::KRColorScheme() : transparencySlider_(std::make_shared<KRNumberInputController>("1")) {}
 
 KRColorScheme::~KRColorScheme() {
     if (colorSchemePicker_) colorSchemePicker_->setController(nullptr);
-    if (dragController_) dragController_->setDelegate(nullptr);
 }
 
 KRColorScheme::Ptr KRColorScheme::createColorSchemeFor(KRDocumentLink* document) {
@@ -48,82 +44,22 @@ void KRColorScheme::finishConnections() {
     connectionsFinished_ = true;
     KRVariable::finishConnections();
     connectWithName(transparencySlider_, "Transparency");
-    dragController_ = VQDraggableViewsController::initWithDelegate(this);
-    auto line = KRColorSchemeSingleLine::createNewCommandLineFor(this);
-    dragController_->addControllerToEnd(line);
-    howManyLinesInView_ = 1;
-    dragController_->resetViews();
-    connectLine(line);
-    line->disableMinusButton();
-}
-
-void KRColorScheme::setDocument(KRDocumentLink* document) {
-    if (KRDocumentLink* old = KRVariable::document(); old && old != document) {
-        // The selection listener would go here; the document keeps no other link to us.
-    }
-    KRVariable::setDocument(document);
-    for (const auto& line : allLines()) line->setDocument(document);
-    if (document)
-        for (const auto& line : allLines()) connectLine(line);
-}
-
-void KRColorScheme::establishDependencyConnections() {
-    KRVariable::establishDependencyConnections();
-    for (const auto& line : allLines()) line->establishDependencyConnections();
+    makeLineList();
+    addFirstLine(true);
+    lineList().resetViews();
 }
 
 // ---- lines ----
 
-KRColorScheme::Lines KRColorScheme::allLines() const {
-    return VQEntriesOfType<KRColorSchemeSingleLine>(dragController_.get());
-}
-
-KRColorSchemeSingleLine::Ptr KRColorScheme::lineAt(int64_t index) const {
-    return VQEntryOfTypeAt<KRColorSchemeSingleLine>(dragController_.get(), index);
-}
-
-int64_t KRColorScheme::indexOfLine(const KRColorSchemeSingleLine* line) const {
-    return VQIndexOfEntry(dragController_.get(), line);
-}
-
-void KRColorScheme::connectLine(const KRColorSchemeSingleLine::Ptr& line) {
-    line->setParent(this);
-    connectAsSupplier(line.get());
-}
+KRLineListOwner::LinePtr KRColorScheme::newLine() { return KRColorSchemeSingleLine::createNewFor(this); }
 
 KRColorSchemeSingleLine::Ptr KRColorScheme::addLineAfter(const KRColorSchemeSingleLine* after) {
-    if (!dragController_) return nullptr;
-    auto line = KRColorSchemeSingleLine::createNewFor(this);
-    const int64_t at = after ? indexOfLine(after) : -1;
-    dragController_->insertControllerIntoPositionRecordUndo(line, at >= 0 ? at + 1 : 1, true);
-    dragController_->resetViews();
-    connectLine(line);
-    adjustView();
-    clearCache();
-    announceChange();
-    return line;
+    if (!hasLineList()) return nullptr;
+    return std::static_pointer_cast<KRColorSchemeSingleLine>(insertNewLine(positionAfter(after)));
 }
 
 bool KRColorScheme::removeLine(const KRColorSchemeSingleLine::Ptr& line) {
-    if (!dragController_ || !line || indexOfLine(line.get()) < 0) return false;
-    if (dragController_->numberOfControllers() <= 1) {
-        platform::Application::beep();
-        return false;
-    }
-    startingAnUndoStream();
-    line->setDocument(nullptr);
-    dragController_->removeControllerRecordUndo(line, true);
-    adjustView();
-    dragController_->resetViews();
-    clearCache();
-    announceChange();
-    setActionName("Remove Color Scheme Line");
-    endingAnUndoStream();
-    return true;
-}
-
-void KRColorScheme::moveLineFrom(int32_t from, int32_t to) {
-    if (dragController_) dragController_->moveFromTo(from, to);
+    return removeListLine(line, "Remove Color Scheme Line", false);
 }
 
 void KRColorScheme::clearCache() {
@@ -132,19 +68,12 @@ void KRColorScheme::clearCache() {
     cachedColorArray_.reset();
 }
 
-void KRColorScheme::adjustView() {
-    if (!dragController_) return;
-    dragController_->resetViews();
-    const int64_t count = dragController_->numberOfControllers();
-    if (count == howManyLinesInView_) return;
-    const int64_t before = howManyLinesInView_;
-    howManyLinesInView_ = count;
+void KRColorScheme::lineCountChanged(int64_t, int64_t) {
     if (KRDocumentLink* d = document()) d->recalculateKeyViewLoop();
-    if (count == 1) {
-        for (const auto& line : allLines()) line->disableMinusButton();
-    } else if (before == 1) {
-        for (const auto& line : allLines()) line->enableMinusButton();
-    }
+}
+
+void KRColorScheme::linesRearranged() {
+    if (KRDocumentLink* d = document()) d->recalculateKeyViewLoop();
 }
 
 // ---- opacity ----
@@ -167,41 +96,17 @@ double KRColorScheme::valueForSliderForRangeProposedValue(KRNumberInputControlle
 PropertyList KRColorScheme::propertyList(const PropertyList& context) {
     // The base writes "Name", "Open", "Type", "Locked", "Comment Note" and "Transparency".
     PropertyList p = KRVariable::propertyList(context);
-    PropertyList lines = PropertyList::array();
-    for (const auto& line : allLines()) lines.push(line->propertyList(context));
-    p.set("Lines", lines);
+    p.set("Lines", linesPropertyList(context));
     return p;
 }
 
 void KRColorScheme::fillFromPropertyList(const PropertyList& value) {
     if (!value.isDictionary()) return;
     KRVariable::fillFromPropertyList(value);
-    if (const PropertyList* lines = value.get("Lines"); lines && lines->isArray() && dragController_) {
-        for (const auto& line : allLines()) line->setDocument(nullptr);
-        dragController_->fillFromPropertyList(*lines);
-    }
-    adjustView();
-    clearCache();
-    const Lines lines = allLines();
-    if (lines.size() == 1) lines.front()->disableMinusButton();
+    restoreLines(value.get("Lines"));
 }
 
-// ---- changes ----
-
-void KRColorScheme::announceChange() {
-    if (hasClients()) thisControllerChanged();
-    else updateVersionNumber();
-}
-
-void KRColorScheme::entryChanged(KRDependencyBase*) {
-    clearCache();
-    announceChange();
-}
-
-void KRColorScheme::entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) {
-    clearCache();
-    KRVariable::entryChangedAlreadySentFor(supplier, visited);
-}
+// ---- colour spaces ----
 
 void KRColorScheme::setAllColorsToCMYK() {
     for (const auto& line : allLines()) line->setAllColorsToCMYK();
@@ -315,56 +220,7 @@ std::optional<std::pair<VQColor, VQColor>> KRColorScheme::colorPickerColorRange(
 
 std::optional<std::vector<VQColor>> KRColorScheme::currentColorList(KRColorSchemePicker&) { return colors(); }
 
-// ---- undo ----
-
-void KRColorScheme::recordUndoForLine(KRColorSchemeSingleLine& line, const std::string& operation,
-                                      const PropertyList& data) {
-    platform::UndoManager* undo = undoManager();
-    const int64_t at = indexOfLine(&line);
-    if (!undo || at < 0) return;
-    PropertyList record = PropertyList::dictionary();
-    record.set("Which Line", PropertyList::integer(at));
-    record.set("Data", data);
-    record.set("Selector", PropertyList::string(operation));
-    std::weak_ptr<KRDependencyBase> self = weak_from_this();
-    undo->registerUndoWithTarget(this, [self, record] {
-        if (auto alive = std::dynamic_pointer_cast<KRColorScheme>(self.lock())) alive->undoInsideLine(record);
-    });
-}
-
-void KRColorScheme::undoInsideLine(const PropertyList& record) {
-    const PropertyList* which = record.get("Which Line");
-    const PropertyList* selector = record.get("Selector");
-    const PropertyList* data = record.get("Data");
-    if (!which || !selector || !selector->isString()) return;
-    auto line = lineAt(which->asInteger());
-    if (!line) return;
-    line->performOperation(selector->asString(), data ? *data : PropertyList());
-    clearCache();
-}
-
-bool KRColorScheme::hasStartedAnUndoStream() {
-    KRDocumentLink* d = document();
-    return d && d->hasStartedAnUndoStream();
-}
-void KRColorScheme::startingAnUndoStream() {
-    if (KRDocumentLink* d = document()) d->startingAnUndoStream();
-}
-void KRColorScheme::endingAnUndoStream() {
-    if (KRDocumentLink* d = document()) d->endingAnUndoStream();
-}
-bool KRColorScheme::isUndoing() {
-    KRDocumentLink* d = document();
-    return d && d->isUndoing();
-}
-platform::UndoManager* KRColorScheme::undoManager() {
-    KRDocumentLink* d = document();
-    return d ? d->documentUndoManager() : nullptr;
-}
-bool KRColorScheme::allowInteractiveChange() {
-    KRDocumentLink* d = document();
-    return d && !d->isReadOnly() && !isLocked();
-}
+// ---- the inputs' owner ----
 
 bool KRColorScheme::answers(KROwnerQuestion question) const {
     switch (question) {
@@ -382,104 +238,14 @@ bool KRColorScheme::answers(KROwnerQuestion question) const {
 
 void KRColorScheme::recordUndoFor(KRDependencyBase& target, const std::string& operation,
                                   const PropertyList& argument) {
-    // The opacity input's own steps: replayed on the input directly.
-    platform::UndoManager* undo = undoManager();
-    if (&target != transparencySlider_.get()) {
-        KRVariable::recordUndoFor(target, operation, argument);
-        return;
-    }
-    if (!undo) return;
-    std::weak_ptr<KRInputController> input = transparencySlider_;
-    undo->registerUndoWithTarget(this, [input, operation, argument] {
-        if (auto alive = input.lock()) alive->performOperation(operation, argument);
-    });
+    // The opacity input's own steps are replayed on it directly.
+    if (&target == transparencySlider_.get()) recordUndoOnInput(transparencySlider_, operation, argument);
+    else KRVariable::recordUndoFor(target, operation, argument);
 }
 
 // ---- the line list's delegate ----
 
-bool KRColorScheme::answersListOperation(VQListDelegateOperation operation) const {
-    switch (operation) {
-    case VQListDelegateOperation::EntriesWereAddedCreated:
-    case VQListDelegateOperation::AddedEntry:
-    case VQListDelegateOperation::EntriesWereRemoved:
-    case VQListDelegateOperation::EntriesMoved:
-    case VQListDelegateOperation::AllowChange:
-    case VQListDelegateOperation::CanRemoveEntries:
-    case VQListDelegateOperation::UndoForDragController:
-    case VQListDelegateOperation::UserActionStarted:
-    case VQListDelegateOperation::UserActionEnded: return true;
-    default: return false;
-    }
-}
-
-VQEntryPtr KRColorScheme::controllerForPropertyList(VQDraggableViewsController&,
-                                                    const VQEntryDescription& description) {
-    auto line = KRColorSchemeSingleLine::createNewFor(this);
-    line->fillFromPropertyList(description.plist);
-    connectLine(line);
-    return line;
-}
-
-void KRColorScheme::removeEntryFromViewController(const VQEntryPtr& entry, VQDraggableViewsController&) {
-    if (auto line = std::dynamic_pointer_cast<KRColorSchemeSingleLine>(entry)) line->setDocument(nullptr);
-}
-
-void KRColorScheme::entriesWereAddedToViewControllerCreated(const std::vector<VQEntryPtr>& entries,
-                                                            VQDraggableViewsController&, bool created) {
-    adjustView();
-    if (KRDocumentLink* d = document()) d->recalculateKeyViewLoop();
-    clearCache();
-    if (created) {
-        for (const auto& entry : entries)
-            if (auto line = std::dynamic_pointer_cast<KRColorSchemeSingleLine>(entry)) {
-                connectLine(line);
-                line->establishDependencyConnections();
-            }
-        announceChange();
-    }
-}
-
-void KRColorScheme::entriesWereRemovedFromViewController(VQDraggableViewsController&) {
-    adjustView();
-    if (KRDocumentLink* d = document()) d->recalculateKeyViewLoop();
-    clearCache();
-    announceChange();
-}
-
-void KRColorScheme::entriesMoved(VQDraggableViewsController&) {
-    if (KRDocumentLink* d = document()) d->recalculateKeyViewLoop();
-    clearCache();
-    announceChange();
-}
-
-void KRColorScheme::addedEntryToController(const VQEntryPtr& entry, VQDraggableViewsController&) {
-    // A line put back by undo comes without its document and links.
-    if (auto line = std::dynamic_pointer_cast<KRColorSchemeSingleLine>(entry)) {
-        line->setDocument(document());
-        connectLine(line);
-    }
-    if (KRDocumentLink* d = document()) d->recalculateKeyViewLoop();
-    clearCache();
-    announceChange();
-}
-
 bool KRColorScheme::canRemoveEntriesFromController(const std::vector<VQEntryPtr>& entries,
                                                    VQDraggableViewsController& controller) {
-    if (isLocked()) return false;
-    return int64_t(entries.size()) < controller.numberOfControllers();
+    return !isLocked() && KRLineListOwner::canRemoveEntriesFromController(entries, controller);
 }
-
-void KRColorScheme::undoForDragControllerActionArgument(VQDraggableViewsController& controller,
-                                                        const std::string& action,
-                                                        const VQListUndoArgument& argument) {
-    platform::UndoManager* undo = undoManager();
-    if (!undo) return;
-    std::weak_ptr<KRDependencyBase> self = weak_from_this();
-    undo->registerUndoWithTarget(this, [self, action, argument] {
-        auto alive = std::dynamic_pointer_cast<KRColorScheme>(self.lock());
-        if (alive && alive->dragController_) alive->dragController_->performListAction(action, argument);
-    });
-}
-
-void KRColorScheme::userActionStartedForDragController(VQDraggableViewsController&) { startingAnUndoStream(); }
-void KRColorScheme::userActionEndedForDragController(VQDraggableViewsController&) { endingAnUndoStream(); }

@@ -19,9 +19,8 @@
 #include "app/Variables/Schemes/KRColorByIndex.h"
 #include "app/Variables/Schemes/KRColorSchemePicker.h"
 #include "app/Variables/Schemes/KRColorSchemeSingleLine.h"
-#include "app/Variables/KRVariable.h"
+#include "app/Variables/Schemes/KRSchemeVariable.h"
 #include "shared/Quartz/VQDrawingGroup.h"
-#include "shared/Support/DragSupport/VQDraggableViewsController.h"
 
 class AmbrelColumn;
 class KRColumnLink;
@@ -36,9 +35,7 @@ struct KRColorSchemeColorAndTitle {
     KRColorSchemeSingleLine* line = nullptr;
 };
 
-class KRColorScheme : public KRVariable,
-                      public VQDraggableViewsControllerDelegate,
-                      public KRColorSchemePickerDelegate {
+class KRColorScheme : public KRSchemeVariable<KRVariable>, public KRColorSchemePickerDelegate {
 public:
     using Ptr = std::shared_ptr<KRColorScheme>;
     using Lines = std::vector<KRColorSchemeSingleLine::Ptr>;
@@ -55,19 +52,14 @@ public:
     std::string description() const override;
 
     void finishConnections() override;
-    void setDocument(KRDocumentLink* document) override;
-    void establishDependencyConnections() override;
 
     // ---- lines ----
-    Lines allLines() const;
-    int64_t numberOfLines() const { return dragController_ ? dragController_->numberOfControllers() : 0; }
-    int64_t indexOfLine(const KRColorSchemeSingleLine* line) const;
+    Lines allLines() const { return linesOfType<KRColorSchemeSingleLine>(); }
+    int64_t indexOfLine(const KRColorSchemeSingleLine* line) const { return indexOfListLine(line); }
     KRColorSchemeSingleLine::Ptr addLineAfter(const KRColorSchemeSingleLine* line);
     // Refused (with a beep) for the only line.
     bool removeLine(const KRColorSchemeSingleLine::Ptr& line);
-    void moveLineFrom(int32_t from, int32_t to);
-    void clearCache();
-    VQDraggableViewsController& lineList() const { return *dragController_; }
+    void clearCache() override;
 
     // ---- opacity ----
     KRNumberInputController& transparencySlider() const { return *transparencySlider_; }
@@ -79,11 +71,7 @@ public:
     PropertyList propertyList(const PropertyList& context) override;
     void fillFromPropertyList(const PropertyList& value) override;
 
-    // ---- changes ----
-    // thisControllerChanged when there are clients.
-    void announceChange();
-    void entryChanged(KRDependencyBase* supplier) override;
-    void entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) override;
+    // ---- colour spaces ----
     void setAllColorsToCMYK();
     void setAllColorsToRGB();
     void setAllColorsToGrayscale();
@@ -134,17 +122,6 @@ public:
     std::optional<std::vector<VQColor>> currentColorList(KRColorSchemePicker& picker) override;
     KRDocumentLink* pickerDocument() override { return document(); }
 
-    // ---- undo ----
-    // A line's step, kept as {"Which Line", "Data", "Selector"}.
-    void recordUndoForLine(KRColorSchemeSingleLine& line, const std::string& operation, const PropertyList& data);
-    void undoInsideLine(const PropertyList& record);
-    bool hasStartedAnUndoStream() override;
-    void startingAnUndoStream() override;
-    void endingAnUndoStream() override;
-    bool isUndoing() override;
-    platform::UndoManager* undoManager() override;
-    bool allowInteractiveChange() override;
-
     // ---- the inputs' owner ----
     bool answers(KROwnerQuestion question) const override;
     void recordUndoFor(KRDependencyBase& target, const std::string& operation, const PropertyList& argument) override;
@@ -154,39 +131,22 @@ public:
     KRVariable* insideVariable() override { return this; }
 
     // ---- the line list's delegate ----
-    bool answersListOperation(VQListDelegateOperation operation) const override;
-    std::string delegateClassName() const override { return className(); }
-    VQEntryPtr controllerForPropertyList(VQDraggableViewsController& controller,
-                                         const VQEntryDescription& description) override;
-    void removeEntryFromViewController(const VQEntryPtr& entry, VQDraggableViewsController& controller) override;
-    void entriesWereAddedToViewControllerCreated(const std::vector<VQEntryPtr>& entries,
-                                                 VQDraggableViewsController& controller, bool created) override;
-    void entriesWereRemovedFromViewController(VQDraggableViewsController& controller) override;
-    void entriesMoved(VQDraggableViewsController& controller) override;
-    void addedEntryToController(const VQEntryPtr& entry, VQDraggableViewsController& controller) override;
-    bool allowChange() override { return !isLocked(); }
+    // Not while the scheme is locked, and never the last line.
     bool canRemoveEntriesFromController(const std::vector<VQEntryPtr>& entries,
                                         VQDraggableViewsController& controller) override;
-    void undoForDragControllerActionArgument(VQDraggableViewsController& controller, const std::string& action,
-                                             const VQListUndoArgument& argument) override;
-    void userActionStartedForDragController(VQDraggableViewsController& controller) override;
-    void userActionEndedForDragController(VQDraggableViewsController& controller) override;
 
-    // ---- the row view's model ----
-    int64_t howManyLinesInView() const { return howManyLinesInView_; }
-    // The row's line count follows the list; minus buttons off at one line.
-    void adjustView();
+protected:
+    LinePtr newLine() override;
+    void lineCountChanged(int64_t before, int64_t count) override;
+    void linesRearranged() override;
 
 private:
-    KRColorSchemeSingleLine::Ptr lineAt(int64_t index) const;
-    void connectLine(const KRColorSchemeSingleLine::Ptr& line);
+    KRColorSchemeSingleLine::Ptr lineAt(int64_t index) const { return lineOfTypeAt<KRColorSchemeSingleLine>(index); }
     std::vector<VQColor> lineColors(bool applyOpacity);
     std::shared_ptr<KRColorByIndexDiscrete> coloringOf(std::shared_ptr<VQIntArrayContainer> indices);
 
     std::shared_ptr<KRColorSchemePicker> colorSchemePicker_;
     std::shared_ptr<KRNumberInputController> transparencySlider_;
-    int64_t howManyLinesInView_ = 0;
-    std::unique_ptr<VQDraggableViewsController> dragController_;
     int64_t cachedSerialNumber_ = -1;
     int64_t cachedNumber_ = 0;
     std::shared_ptr<VQIntArrayContainer> cachedColorResult_;

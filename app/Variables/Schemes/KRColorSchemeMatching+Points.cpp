@@ -6,8 +6,8 @@
 #include "app/Variables/Schemes/KRColorSchemeColors.h"
 #include "app/Variables/Schemes/KRMarkerScheme.h"
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
-#include "shared/Variables/2D/PointCollection2D/PointCollection2D.h"
 #include "shared/Variables/2D/Containers/VQContainerPointCollection2D.h"
+#include "shared/Variables/2D/PointCollection2D/PointCollection2D.h"
 
 namespace {
 

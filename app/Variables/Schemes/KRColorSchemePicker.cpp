@@ -120,7 +120,7 @@ void KRColorSchemePicker::addRampItems(platform::Menu& menu, int64_t n) {
     list.push_back(KRPickerRampEntry{KRColorRampGray::createMinMax(0, 1), "Gray", 0.25, 1});
     list.push_back(std::nullopt);
     if (KRDocumentLink* document = controller_->pickerDocument()) {
-        for (KRVariable* variable : document->definedObjects()) {
+        for (KRVariableLink* variable : document->definedObjects()) {
             auto* source = dynamic_cast<KRColorRampSource*>(variable);
             if (!source || source->colorRampName().empty()) continue;
             if (KRColorRamp::Ptr ramp = source->colorRamp())

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "core/Support/QXCheckedConversion.h"
 #include "shared/Support/DataStorage/VQAsciiFormat.h"
 #include "shared/Support/Misc/Container/VQContainerIncludes.h"
 #include "shared/Support/DataStorage/VQDataFileAscii.h"
@@ -20,12 +21,7 @@ T fromText(double v) {
     if constexpr (std::is_floating_point_v<T>) {
         return T(v);
     } else {
-        int32_t i = 0;
-        if (std::isnan(v)) i = 0;
-        else if (v >= 2147483647.0) i = INT32_MAX;
-        else if (v <= -2147483648.0) i = INT32_MIN;
-        else i = int32_t(v);
-        return T(i);
+        return T(QXClampToInt32(v));
     }
 }
 

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <type_traits>
 
+#include "core/Support/QXCheckedConversion.h"
 #include "platform/Compression/TextEncoding.h"
 #include "platform/Files/AtomicFile.h"
 #include "shared/Support/Misc/Container/VQContainerIncludes.h"
@@ -26,19 +27,8 @@ namespace {
 // Floating values read "as a 32-bit integer": truncated toward zero; values
 // outside the range (and NaN) are counted and limited instead of overflowing.
 int32_t truncateTo32(double v, int64_t& outOfRange) {
-    if (std::isnan(v)) {
-        ++outOfRange;
-        return 0;
-    }
-    if (v >= 2147483648.0) {
-        ++outOfRange;
-        return INT32_MAX;
-    }
-    if (v <= -2147483649.0) {
-        ++outOfRange;
-        return INT32_MIN;
-    }
-    return int32_t(v);
+    if (!QXFitsInt32(v)) ++outOfRange;
+    return QXClampToInt32(v);
 }
 
 template <class To, class From>

@@ -8,6 +8,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "core/Support/QXCheckedConversion.h"
 #include "platform/Compression/TextEncoding.h"
 #include "shared/Support/DataStorage/VQAsciiFormat.h"
 #include "shared/Support/Misc/Container/VQContainerIncludes.h"
@@ -21,19 +22,8 @@ namespace {
 // Floating values read as integers: truncated toward zero; NaN and values
 // outside the 32-bit range are counted and limited instead of overflowing.
 int32_t truncateTo32(double v, int64_t& outOfRange) {
-    if (std::isnan(v)) {
-        ++outOfRange;
-        return 0;
-    }
-    if (v >= 2147483648.0) {
-        ++outOfRange;
-        return INT32_MAX;
-    }
-    if (v <= -2147483649.0) {
-        ++outOfRange;
-        return INT32_MIN;
-    }
-    return int32_t(v);
+    if (!QXFitsInt32(v)) ++outOfRange;
+    return QXClampToInt32(v);
 }
 
 template <class To, class From>

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/Text/AsciiCase.h"
+
 namespace {
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -256,7 +258,7 @@ int32_t VQMonthNumberFromString(const char* text, const char** end) {
     size_t n = 0;
     const char* p = text;
     for (; (*p >= 'a' && *p <= 'z') || (*p >= 'A' && *p <= 'Z'); ++p, ++n)
-        if (n < sizeof run - 1) run[n] = static_cast<char>(*p | 0x20);
+        if (n < sizeof run - 1) run[n] = platform::asciiLower(*p);
     if (n == 0 || n >= sizeof run) return 0;
     run[n] = 0;
     for (int32_t k = 0; k < 12; ++k)

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/Support/QXCheckedConversion.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/VQExpression/Expression/VQExpressionFunction.h"
 #include "shared/VQExpression/Handlers/VQExpressionListOutput.h"
@@ -13,10 +14,10 @@ namespace {
 
 bool isWhole(double x) { return !std::isnan(x) && x == std::round(x); }
 
-// x as a 32-bit index, none outside that range (NaN and infinities included).
+// A whole x as a 32-bit index, none outside that range (NaN and infinities included).
 std::optional<int64_t> index32(double x) {
-    if (!(x >= -2147483648.0 && x <= 2147483647.0)) return std::nullopt;
-    return static_cast<int64_t>(static_cast<int32_t>(x));
+    if (!QXFitsInt32(x)) return std::nullopt;
+    return static_cast<int32_t>(x);
 }
 
 }  // namespace

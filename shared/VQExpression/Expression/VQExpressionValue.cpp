@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/Support/QXCheckedConversion.h"
 #include "shared/VQExpression/Handlers/VQExpressionCalendar.h"
 
 namespace {
@@ -32,17 +33,9 @@ double readDouble(std::string_view s) {
 }
 
 // A field read as a whole number, truncated toward zero (saturated).
-int32_t readWhole(std::string_view s) {
-    const double d = std::trunc(readDouble(s));
-    if (std::isnan(d)) return 0;
-    if (d >= 2147483647.0) return std::numeric_limits<int32_t>::max();
-    if (d <= -2147483648.0) return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(d);
-}
+int32_t readWhole(std::string_view s) { return QXClampToInt32(readDouble(s)); }
 
 bool isWhole(double d) { return std::isfinite(d) && d == std::round(d); }
-
-bool fitsInt32(double d) { return d >= -2147483648.0 && d <= 2147483647.0; }
 
 std::vector<std::string_view> splitAtColons(std::string_view s) {
     std::vector<std::string_view> fields;
@@ -70,7 +63,7 @@ std::optional<double> yearOfField(std::string_view f) {
 
 double dateValue(double year, double month, double day, double hour, double minute, double second) {
     if (!isWhole(year) || !isWhole(month) || !isWhole(day) || !isWhole(hour) || !isWhole(minute)) return kNaN;
-    if (!fitsInt32(year) || !fitsInt32(month) || !fitsInt32(day)) return kNaN;
+    if (!QXFitsInt32(year) || !QXFitsInt32(month) || !QXFitsInt32(day)) return kNaN;
     auto valid = VQExpressionValidYearMonthDay(int32_t(year), int32_t(month), int32_t(day));
     if (!valid) {
         VQExpressionSecondsSince1970(0, 1, 1, 0, 0, 0);  // reports that the calendar is missing

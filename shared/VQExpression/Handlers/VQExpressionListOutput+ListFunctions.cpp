@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 
+#include "core/Support/QXCheckedConversion.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/VQExpression/Handlers/VQExprListItems.h"
 #include "shared/VQExpression/Handlers/VQExpressionCalendar.h"
@@ -253,9 +254,8 @@ VQExprValue ternary(const List& list) {
 // A whole number from year to minute (truncated); none when it is not finite
 // or beyond 32 bits.
 bool wholeField(double v, int32_t& out) {
-    const double t = std::trunc(v);
-    if (!(t >= -2147483648.0 && t <= 2147483647.0)) return false;
-    out = static_cast<int32_t>(t);
+    if (!QXFitsInt32(v)) return false;
+    out = static_cast<int32_t>(v);
     return true;
 }
 

@@ -205,6 +205,21 @@ TEST_F(FilesTest, ASaveIntoAReadOnlyFolderFailsAndLeavesTheOldDocument) {
     EXPECT_EQ(static_cast<KRGraphEntry*>(back->graphNumber(0))->name(), "First");
 }
 
+// A package is a folder: a plain file at its path is never replaced, and the
+// refusal is reported.
+TEST_F(FilesTest, APackageSaveOverAPlainFileIsRefusedWithAMessage) {
+    auto doc = sample();
+    const fs::path path = folder / "t.ambrl";
+    std::ofstream(path) << "not a package";
+    app_test::clearMessages();
+    std::string error;
+    EXPECT_FALSE(doc->writeToPath(path.string(), &error));
+    EXPECT_EQ(error, "Could not save");
+    EXPECT_TRUE(app_test::received("Could not save \"" + path.string() + "\": a file of another kind is in the way."));
+    EXPECT_EQ(bytesOf(path), "not a package");
+    for (auto& e : fs::directory_iterator(folder)) EXPECT_EQ(e.path().filename(), "t.ambrl");
+}
+
 TEST_F(FilesTest, UnknownColumnKindsAreKeptAndWrittenBackUnchanged) {
     auto doc = sample();
     const fs::path path = folder / "t.ambrl";

@@ -24,7 +24,7 @@ private:
 
 class ListDocument : public app_test::TestDocument {
 public:
-    std::vector<KRVariable*> definedObjects() override { return list; }
+    std::vector<KRVariableLink*> definedObjects() override { return {list.begin(), list.end()}; }
     void variablesMightHaveChanged() {
         auto copy = listeners[KRDocumentNotice::ParameterVariablesMightHaveChanged];
         for (auto* l : copy) l->parameterVariablesMightHaveChanged();

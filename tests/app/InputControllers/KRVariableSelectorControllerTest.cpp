@@ -19,7 +19,7 @@ private:
 
 class ListDocument : public app_test::TestDocument {
 public:
-    std::vector<KRVariable*> definedObjects() override { return list; }
+    std::vector<KRVariableLink*> definedObjects() override { return {list.begin(), list.end()}; }
     std::vector<KRVariable*> list;
 };
 

@@ -29,6 +29,10 @@ public:
         return q == KROwnerQuestion::RecordUndo || q == KROwnerQuestion::InsideDrawing;
     }
     DataDocumentDrawing* insideDrawing() override { return DataDrawingCommand::insideDrawing(); }
+    std::string decimalSeparator() const override { return KRStyleSettings::decimalSeparator(); }
+    std::string thousandsSeparator() const override { return KRStyleSettings::thousandsSeparator(); }
+    int64_t language() const override { return KRStyleSettings::language(); }
+    void setLanguage(int64_t tag) override { KRStyleSettings::setLanguage(tag); }
 
     void build(KRDocumentLink* doc) {
         setDocument(doc);

@@ -184,9 +184,9 @@ public:
     DataDrawingCommand* commandWithSerialNumber(int64_t serial) override {
         return first ? first->commandWithSerialNumber(serial) : nullptr;
     }
-    std::vector<KRVariable*> definedObjects() override { return list; }
+    std::vector<KRVariableLink*> definedObjects() override { return {list.begin(), list.end()}; }
     KRVariable* animationController() override { return animation; }
-    std::optional<std::string> fullNameOfVariable(const KRVariable* v) override {
+    std::optional<std::string> fullNameOfVariable(const KRVariableLink* v) override {
         if (!v) return std::nullopt;
         for (auto* e : list)
             if (e == v) return v->name();

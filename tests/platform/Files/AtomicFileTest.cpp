@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/platform/Files/FileTestSupport.h"
 #include "tests/support/TestSupport.h"
 
 namespace fs = std::filesystem;
@@ -22,20 +23,9 @@ using platform::AtomicFile;
 
 namespace {
 
-std::string contentsOf(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void put(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
-
-// The names in a folder, so a test sees a temporary file that was left behind.
-std::vector<std::string> namesIn(const fs::path& dir) {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
+using file_test::contentsOf;
+using file_test::namesIn;
+using file_test::put;
 
 mode_t modeOf(const fs::path& p) {
     struct stat st {};

@@ -24,7 +24,7 @@ void KRDataColumnFromCommand::finishConnections() {
 }
 
 DataDrawingCommand* KRDataColumnFromCommand::command() const {
-    return command_ ? command_->selectedCommand() : nullptr;
+    return command_ ? DataDrawingCommand::from(command_->selectedCommand()) : nullptr;
 }
 
 std::string KRDataColumnFromCommand::propertyName() const { return property_ ? property_->stringValue() : ""; }
@@ -34,7 +34,7 @@ std::vector<std::string> KRDataColumnFromCommand::offeredNames() const {
     return c ? c->columnNamesExtractedFromCommand() : std::vector<std::string>();
 }
 
-void KRDataColumnFromCommand::selectCommandProperty(DataDrawingCommand* command, const std::string& name) {
+void KRDataColumnFromCommand::selectCommandProperty(KRCommandLink* command, const std::string& name) {
     // Undo steps name the column by its place in the table; before it has one there is nothing to undo.
     KRDataTableLink* t = table();
     const bool recordUndo = t && t->locationOfColumn(this).has_value();
@@ -50,13 +50,13 @@ bool KRDataColumnFromCommand::answers(KROwnerQuestion question) const {
 }
 
 bool KRDataColumnFromCommand::commandSelectorShouldAllow(KRDrawingCommandSelector& selector,
-                                                         DataDrawingCommand& command) {
+                                                         KRCommandLink& command) {
     if (&selector != command_.get()) return false;
-    const std::vector<std::string> names = command.columnNamesExtractedFromCommand();
+    const std::vector<std::string> names = DataDrawingCommand::from(&command)->columnNamesExtractedFromCommand();
     return std::any_of(names.begin(), names.end(), [](const std::string& n) { return !n.empty(); });
 }
 
-void KRDataColumnFromCommand::newCommandSelectedPreviousSelection(KRDrawingCommandSelector&, DataDrawingCommand*) {
+void KRDataColumnFromCommand::newCommandSelectedPreviousSelection(KRDrawingCommandSelector&, KRCommandLink*) {
     sourcesChanged();
 }
 

@@ -21,6 +21,7 @@
 #include "app/DataTable/Columns/Computed/KRComputedColumnBase.h"
 
 class DataDrawingCommand;
+class KRCommandLink;
 class KRDrawingCommandSelector;
 class KRTextInputController;
 struct KRDerivedColumn;
@@ -44,7 +45,7 @@ public:
     // ---- the source ----
     // Reads the offered column of that name from the command from now on
     // (the name first, then the command, with undo steps for both).
-    void selectCommandProperty(DataDrawingCommand* command, const std::string& name);
+    void selectCommandProperty(KRCommandLink* command, const std::string& name);
     DataDrawingCommand* command() const;
     std::string propertyName() const;
     KRDrawingCommandSelector* commandSelector() const { return command_.get(); }
@@ -57,9 +58,9 @@ public:
     // ---- the owner of the command setting ----
     bool answers(KROwnerQuestion question) const override;
     // Commands that offer at least one column.
-    bool commandSelectorShouldAllow(KRDrawingCommandSelector& selector, DataDrawingCommand& command) override;
+    bool commandSelectorShouldAllow(KRDrawingCommandSelector& selector, KRCommandLink& command) override;
     void newCommandSelectedPreviousSelection(KRDrawingCommandSelector& selector,
-                                             DataDrawingCommand* previous) override;
+                                             KRCommandLink* previous) override;
     // A stored choice waits for the graphs; the table's refresh after reading resolves it.
     bool updateColumnExpression() override;
 

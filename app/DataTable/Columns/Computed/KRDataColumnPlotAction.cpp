@@ -23,7 +23,7 @@ bool KRDataColumnPlotAction::answers(KROwnerQuestion question) const {
 }
 
 bool KRDataColumnPlotAction::commandSelectorShouldAllow(KRDrawingCommandSelector& selector,
-                                                        DataDrawingCommand& command) {
+                                                        KRCommandLink& command) {
     if (&selector != functionCommand_.get()) return false;
     const std::string type = command.type();
     return type == "Fit" || type == "Function";

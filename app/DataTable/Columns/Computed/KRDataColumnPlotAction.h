@@ -35,7 +35,7 @@ public:
     KRDrawingCommandSelector* functionCommand() const { return functionCommand_.get(); }
     bool answers(KROwnerQuestion question) const override;
     // Fit and function commands only.
-    bool commandSelectorShouldAllow(KRDrawingCommandSelector& selector, DataDrawingCommand& command) override;
+    bool commandSelectorShouldAllow(KRDrawingCommandSelector& selector, KRCommandLink& command) override;
     bool updateColumnExpression() override;
 
     int64_t howManyEntries() override { return 0; }

@@ -10,16 +10,15 @@
 #include "app/InputControllers/KRNumberInputController.h"
 #include "app/InputControllers/KRNumberListInputController.h"
 #include "app/InputControllers/KRRangeInputController.h"
+#include "core/Support/QXCheckedConversion.h"
 #include "shared/Support/Misc/VQCalendar.h"
 
 namespace {
 constexpr double kPi = 3.14159265358979323846;
 const double kSteps[5] = {0.5, 0.1, 0.05, 0.01, 0.005};
 
-int64_t toIndex(double v) {
-    if (!std::isfinite(v)) return 0;
-    return static_cast<int64_t>(std::clamp(v, -2147483648.0, 2147483647.0));
-}
+// A step number: within the 32-bit range, 0 for what is not finite.
+int64_t toIndex(double v) { return std::isfinite(v) ? QXClampToInt32(v) : 0; }
 }  // namespace
 
 // ---- snapping ----

@@ -1,8 +1,9 @@
 #include "app/DrawCenters/Graph/Commands/KRGraphSettingsCopying.h"
 
 #include "app/DrawCenters/Graph/Commands/KRCartesianGraphLink.h"
-#include "app/Utilities/Dependency/KRDocumentLink.h"
+#include "app/DrawCenters/Shared/DataDocumentDrawing.h"
 #include "app/DrawCenters/Shared/DataDrawingCommand.h"
+#include "app/Utilities/Dependency/KRDocumentLink.h"
 #include "platform/Pasteboard/Pasteboard.h"
 
 namespace KRGraphSettingsCopying {
@@ -27,7 +28,7 @@ void applyToOtherGraphs(DataDrawingCommand& source, const PropertyList& list,
     document->startingAnUndoStream();
     const int64_t count = document->numberOfGraphs();
     for (int64_t i = 0; i < count; ++i) {
-        DataDocumentDrawing* graph = document->graphAtLocation(i);
+        auto* graph = dynamic_cast<DataDocumentDrawing*>(document->graphAtLocation(i));
         if (!KRCartesianGraphLink::of(graph) || graph == source.insideDrawing()) continue;
         if (DataDrawingCommand* command = target(*graph)) command->setFromPropertyListRecordUndo(list);
     }

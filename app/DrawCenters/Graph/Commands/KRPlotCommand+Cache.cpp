@@ -6,7 +6,6 @@
 
 #include <cmath>
 
-#include "app/Utilities/Dependency/KRDocumentLink.h"
 #include "app/DrawCenters/Graph/Commands/KRAxisSettings.h"
 #include "app/DrawCenters/Graph/Commands/KRCartesianGraphLink.h"
 #include "app/DrawCenters/Graph/Commands/KRPlotLineBuilder.h"
@@ -15,11 +14,12 @@
 #include "app/InputControllers/KRFillStyleInputController.h"
 #include "app/InputControllers/KRNumberInputController.h"
 #include "app/InputControllers/KRPointInputController.h"
+#include "app/Utilities/Dependency/KRDocumentLink.h"
+#include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
-#include "shared/Support/Errors/VQMessageCenter.h"
-#include "shared/Variables/2D/Containers/VQContainerPoint2D.h"
 #include "shared/Variables/1D/Plot1D/VQContainerPlot1D.h"
+#include "shared/Variables/2D/Containers/VQContainerPoint2D.h"
 #include "shared/Variables/2D/Containers/VQContainerPointCollection2D.h"
 
 namespace {

@@ -17,6 +17,7 @@
 #include "app/InputControllers/KRNumberInputController.h"
 #include "app/InputControllers/KRPointInputController.h"
 #include "app/InputControllers/KRTokenInputController.h"
+#include "core/Support/QXCheckedConversion.h"
 #include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
 #include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
 #include "shared/Quartz/Text/VQDrawingExpressionText.h"
@@ -162,8 +163,9 @@ KRPointsCommand::Group KRPointsCommand::labelsForScale(const VQ1DAdezDrawingInfo
 
     const bool loupeOnly = onlyDrawInLoupeTool();
     const bool thin = n > 1000 && !loupeOnly;
-    const int columns = std::clamp(int(std::ceil((G.width + 20) / 5)), 10, 300);
-    const int rowsOfGrid = std::clamp(int(std::ceil((G.height + 20) / 5)), 10, 200);
+    // A 5-point grid for thinning, limited before the cast: a region of any size (or none) gets a grid.
+    const int columns = std::clamp(QXClampToInt32(std::ceil((G.width + 20) / 5)), 10, 300);
+    const int rowsOfGrid = std::clamp(QXClampToInt32(std::ceil((G.height + 20) / 5)), 10, 200);
     const double cellW = (G.width + 20) / columns, cellH = (G.height + 20) / rowsOfGrid;
     std::vector<int> cells(thin ? size_t(columns) * size_t(rowsOfGrid) : 0, 0);
 

@@ -15,6 +15,7 @@
 #include "app/InputControllers/KRPointInputController.h"
 #include "app/InputControllers/KRTokenInputController.h"
 #include "app/InputControllers/KRVariableSelectorController.h"
+#include "app/Variables/KRVariable.h"
 #include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
 #include "shared/Inputs/VQNumberFormatter.h"
@@ -159,7 +160,7 @@ double KRPointsCommand::valueForSliderForRangeProposedValue(KRNumberInputControl
 // ---- schemes ----
 
 KRVariable* KRPointsCommand::colorMethodVariable(bool fill) const {
-    return (fill ? fillColorMethod_ : pointColorMethod_)->variable();
+    return KRVariable::from((fill ? fillColorMethod_ : pointColorMethod_)->variable());
 }
 
 KRColumnLink* KRPointsCommand::columnUsedWithScheme(const void* scheme) {

@@ -37,7 +37,7 @@ public:
 
     std::string nameOfCollapser() const override;
     std::string commandName() const override { return nameOfCollapser(); }
-    KRTextInputController* name() const { return name_.get(); }
+    KRTextInputController* nameInput() const { return name_.get(); }
     int32_t visibility() const;
     bool canHide() const override { return true; }
     bool canExclude() const override { return true; }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 
+#include "core/Support/QXCheckedConversion.h"
 #include "platform/Compression/TextEncoding.h"
 #include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
@@ -38,12 +39,7 @@ T storedValue(const uint8_t* p, int type) {
 }
 
 // Reals to integers: truncated toward zero, NaN and values past the 32-bit range limited.
-int32_t toInt32(double v) {
-    if (std::isnan(v)) return 0;
-    if (v >= 2147483647.0) return INT32_MAX;
-    if (v <= -2147483648.0) return INT32_MIN;
-    return int32_t(v);
-}
+int32_t toInt32(double v) { return QXClampToInt32(v); }
 
 template <class C>
 std::shared_ptr<C> fill(const VQnetcdfFile::Block* b, int64_t m, int64_t n, int64_t o) {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <limits>
 
+#include "core/Support/QXCheckedConversion.h"
 #include "platform/Digest/Digest.h"
 #include "shared/Support/Misc/Container/VQTypedArrayContainer.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
@@ -84,9 +85,9 @@ std::optional<int64_t> dimension(const PropertyList* v, bool& fits) {
         fits = x >= std::numeric_limits<int32_t>::min() && x <= std::numeric_limits<int32_t>::max();
         return fits ? x : 0;
     }
-    double d = std::trunc(v->asReal());
-    fits = d >= -2147483648.0 && d <= 2147483647.0;  // false for NaN too
-    return fits ? static_cast<int64_t>(d) : 0;
+    const double d = v->asReal();
+    fits = QXFitsInt32(d);
+    return fits ? static_cast<int32_t>(d) : 0;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <limits>
 
+#include "core/Support/QXCheckedConversion.h"
 #include "platform/PropertyList/PropertyList.h"
 #include "shared/Support/Misc/Container/VQContainer.h"
 
@@ -51,11 +52,9 @@ std::optional<int32_t> VQNumber::int32Value() const {
         case Kind::Unsigned:
             if (u_ > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) return std::nullopt;
             return static_cast<int32_t>(u_);
-        case Kind::Real: {
-            double t = std::trunc(d_);
-            if (std::isnan(t) || t < -2147483648.0 || t > 2147483647.0) return std::nullopt;
-            return static_cast<int32_t>(t);
-        }
+        case Kind::Real:
+            if (!QXFitsInt32(d_)) return std::nullopt;
+            return static_cast<int32_t>(d_);
     }
     return std::nullopt;
 }

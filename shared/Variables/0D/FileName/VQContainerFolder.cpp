@@ -1,11 +1,11 @@
 #include "shared/Variables/0D/FileName/VQContainerFolder.h"
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 
 #include "platform/Archive/Archive.h"
 #include "platform/RunLoop/RunLoop.h"
+#include "platform/Text/AsciiCase.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Support/Errors/VQTemporaryArea.h"
 
@@ -108,8 +108,7 @@ size_t VQContainerFolder::pendingTaskCount() const {
 }
 
 bool VQContainerFolder::canUncompress(const std::string& archivePath) {
-    std::string name = fs::path(archivePath).filename().string();
-    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+    const std::string name = platform::asciiLowercase(fs::path(archivePath).filename().string());
     for (const char* ending : {".zip", ".tar", ".tgz", ".tar.gz", ".tbz2", ".tar.bz2", ".txz", ".tar.xz"}) {
         std::string e(ending);
         if (name.size() > e.size() && name.compare(name.size() - e.size(), e.size(), e) == 0) return true;

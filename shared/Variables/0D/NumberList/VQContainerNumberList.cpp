@@ -1,10 +1,9 @@
 #include "shared/Variables/0D/NumberList/VQContainerNumberList.h"
 
+#include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
-#include <unistd.h>
 
+#include "platform/Files/AtomicFile.h"
 #include "shared/Arrays/ArrayTypeConversions.h"
 #include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
@@ -255,24 +254,17 @@ bool VQContainerNumberList::appendAsText(FILE* stream) const {
 }
 
 bool VQContainerNumberList::saveAsAsciiFile(const std::string& path) const {
-    // Written beside the path and renamed into place, so a failed write
-    // leaves an earlier file whole.
-    const std::string partial = path + ".partial";
-    FILE* f = std::fopen(partial.c_str(), "w");
+    // A new version beside the path, renamed into place only when whole, so a
+    // failed write leaves an earlier file as it was.
+    platform::AtomicFile file(path);
+    std::FILE* f = file.openStream();
     if (!f) return false;
     DoubleArray v = numbers_ ? asDoubles(numbers_) : DoubleArray();
     bool ok = true;
     for (long i = 0; ok && i < v.Length(); ++i) ok = VQWriteText(f, VQText16(v(i)) + "\n");
-    ok = std::fflush(f) == 0 && ok;
-    ok = ::fsync(fileno(f)) == 0 && ok;
     ok = std::fclose(f) == 0 && ok;
-    std::error_code error;
-    if (ok) std::filesystem::rename(partial, path, error);
-    if (!ok || error) {
-        std::filesystem::remove(partial, error);
-        return false;
-    }
-    return true;
+    if (!ok) file.markFailed("Could not write the numbers");
+    return file.commit();
 }
 
 std::shared_ptr<VQContainer> VQContainerNumberList::readNumberList(VQDataStorage& storage, const std::string& name) {

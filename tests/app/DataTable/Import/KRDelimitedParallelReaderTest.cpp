@@ -17,6 +17,7 @@
 
 #include "app/DataTable/Import/KRDelimitedParallelReader.h"
 #include "app/DataTable/Import/KRImportLines.h"
+#include "app/DataTable/Import/KRTableImporter.h"
 #include "app/Views/KRFloatingAlert.h"
 #include "platform/UI/Application.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
@@ -140,8 +141,9 @@ struct ParallelImport : table_test::Fixture {
             targets = IndexSet{1, 2};
         }
         Snapshot s;
-        s.written = t.overwriteByImportingFileOverwriteColumnsSingleSheet(path, targets, std::nullopt);
-        s.report = t.lastImportReport().descriptions();
+        KRTableImporter importer(t);
+        s.written = importer.overwriteByImportingFileOverwriteColumnsSingleSheet(path, targets, std::nullopt);
+        s.report = importer.lastImportReport().descriptions();
         for (const auto& m : VQMessageCenter::sharedMessageCenter()->shownAndWaitingMessages())
             s.messages.push_back(m.shortDescription() + "|" + m.longDescription().value_or(""));
         for (int64_t p = 1; p < t.numberOfColumns(); ++p)
@@ -315,7 +317,8 @@ TEST_F(ParallelImport, NumberColumnsOfPlainDecimalsKeepNoTextsButTheSameCells) {
         ASSERT_EQ(import(path), expected) << cuts.size() << " cuts";
     }
     table_test::TableDocument fresh;
-    ASSERT_TRUE(fresh.dataTable.overwriteByImportingFileOverwriteColumnsSingleSheet(path, std::nullopt, std::nullopt));
+    ASSERT_TRUE(KRTableImporter(fresh.dataTable).overwriteByImportingFileOverwriteColumnsSingleSheet(path, std::nullopt,
+                                                                                                   std::nullopt));
     std::vector<bool> keptAsNumbers;
     for (int64_t p = 2; p < fresh.dataTable.numberOfColumns(); ++p)
         keptAsNumbers.push_back(dynamic_cast<KRDataColumnSpecified&>(*fresh.dataTable.columnNumber(p)).textsAreFixedDecimals());
@@ -469,9 +472,10 @@ TEST_F(ParallelImport, StoppingKeepsTheBlocksReadBeforeInOrderAndSaysSo) {
         StopAt stopper(point);
         auto source = KRImportFileLines::open(path);
         ASSERT_TRUE(source);
-        auto written = t.insertLinesFromSource(*source, true, std::nullopt, -1, false, true, true, &stopper);
+        KRTableImporter importer(t);
+        auto written = importer.insertLinesFromSource(*source, true, std::nullopt, -1, false, true, true, &stopper);
         ASSERT_TRUE(written);
-        EXPECT_TRUE(t.lastImportReport().aborted);
+        EXPECT_TRUE(importer.lastImportReport().aborted);
         ASSERT_FALSE(stopper.seen.empty());
         EXPECT_TRUE(std::is_sorted(stopper.seen.begin(), stopper.seen.end()));
         if (point == 0.4f) {

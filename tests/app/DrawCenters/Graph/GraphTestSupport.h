@@ -11,7 +11,7 @@ namespace graph_test {
 
 class GraphDocument : public app_test::TestDocument {
 public:
-    std::optional<int64_t> locationOfGraph(const DataDocumentDrawing* graph) override {
+    std::optional<int64_t> locationOfGraph(const KRGraphLink* graph) override {
         for (size_t i = 0; i < graphs.size(); ++i)
             if (graphs[i].get() == graph) return static_cast<int64_t>(i);
         return std::nullopt;
@@ -19,7 +19,7 @@ public:
     DataDocumentDrawing* graphAtLocation(int64_t location) override {
         return location >= 0 && location < static_cast<int64_t>(graphs.size()) ? graphs[location].get() : nullptr;
     }
-    void graphChanged(DataDocumentDrawing*) override { ++graphChanges; }
+    void graphChanged(KRGraphLink*) override { ++graphChanges; }
     // A new graph with its head commands, appended to the list.
     std::shared_ptr<DataDocumentDrawingGraph> addGraph() {
         auto g = DataDocumentDrawingGraph::createWithDocument(this);

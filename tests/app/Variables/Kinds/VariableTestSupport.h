@@ -19,18 +19,18 @@ namespace variables_test {
 
 class VariableDocument : public app_test::TestDocument {
 public:
-    std::vector<KRVariable*> definedObjects() override {
-        std::vector<KRVariable*> out;
+    std::vector<KRVariableLink*> definedObjects() override {
+        std::vector<KRVariableLink*> out;
         for (auto& v : list) out.push_back(v.get());
         return out;
     }
     KRVariable* animationController() override { return animation.get(); }
     void parameterListChanged() override {
         ++rebuilds;
-        lastChange = table.rebuild(definedObjects(), animation.get());
+        lastChange = table.rebuild(KRVariable::allFrom(definedObjects()), animation.get());
     }
-    void parameterValueChanged(KRParameterController* p) override { valueNotices.push_back(p); }
-    KRParameterController* parameterWithNameRelativeTo(const std::string& name, const KRVariable*) override {
+    void parameterValueChanged(KRVariableLink* p) override { valueNotices.push_back(KRParameterController::from(p)); }
+    KRParameterController* parameterWithNameRelativeTo(const std::string& name, const KRVariableLink*) override {
         return table.parameterWithName(name);
     }
     std::vector<std::string> listOfNumericalParameters() override { return table.listOfNumericalParameters(); }
@@ -42,7 +42,9 @@ public:
     KRParameterController* valueParameterForName(const std::string& name) override {
         return table.valueParameterForName(name);
     }
-    std::optional<std::string> fullNameOfVariable(const KRVariable* v) override { return table.fullNameOfVariable(v); }
+    std::optional<std::string> fullNameOfVariable(const KRVariableLink* v) override {
+        return table.fullNameOfVariable(KRVariable::from(v));
+    }
 
     template <class T>
     std::shared_ptr<T> add(std::shared_ptr<T> variable) {

@@ -17,7 +17,7 @@ const VQColor kRed = VQColor::rgb(1, 0, 0), kGreen = VQColor::rgb(0, 1, 0), kBlu
 
 struct Document : app_test::TestDocument {
     std::vector<KRVariable*> variables;
-    std::vector<KRVariable*> definedObjects() override { return variables; }
+    std::vector<KRVariableLink*> definedObjects() override { return {variables.begin(), variables.end()}; }
 };
 
 struct RampFixture : ::testing::Test {

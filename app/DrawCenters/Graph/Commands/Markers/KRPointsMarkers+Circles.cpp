@@ -8,6 +8,7 @@
 
 #include "app/DrawCenters/Graph/Commands/Markers/KRPointsMarkers.h"
 #include "app/DrawCenters/Graph/Commands/Markers/KRPointsMarkersShapes.h"
+#include "core/Support/QXCheckedConversion.h"
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
 #include "shared/Quartz/VQDrawingGroup.h"
 #include "shared/Quartz/VQDrawingPathCollections.h"
@@ -22,10 +23,8 @@ struct Circle {
     double x, y, r;
 };
 
-int toInt32(double v) {
-    if (!(v > -2147483648.0 && v < 2147483648.0)) return v > 0 ? INT32_MAX : INT32_MIN;
-    return static_cast<int>(v);
-}
+// A grid index: NaN counts as below every cell.
+int toInt32(double v) { return std::isnan(v) ? INT32_MIN : QXClampToInt32(v); }
 
 bool opaque(const KRPointsMarkers::Style& s) {
     return s && s->color() && s->color()->alpha() == 1;

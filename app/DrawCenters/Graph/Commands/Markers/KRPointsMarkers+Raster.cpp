@@ -9,6 +9,7 @@
 
 #include "app/DrawCenters/Graph/Commands/Markers/KRPointsMarkers.h"
 #include "app/DrawCenters/Graph/Commands/Markers/KRPointsMarkersMapping.h"
+#include "core/Support/QXCheckedConversion.h"
 #include "core/Support/QXParallelChunks.h"
 #include "platform/ImageIO/BitmapImage.h"
 #include "shared/Support/Misc/Container/VQFloatArrayContainer.h"
@@ -29,10 +30,8 @@ struct Grid {
     int w = 0, h = 0;
 };
 
-int truncated32(double v) {
-    if (!(v > -2147483648.0 && v < 2147483648.0)) return v > 0 ? INT32_MAX : INT32_MIN;
-    return static_cast<int>(v);
-}
+// A pixel index: NaN counts as below every pixel.
+int truncated32(double v) { return std::isnan(v) ? INT32_MIN : QXClampToInt32(v); }
 
 Grid gridFor(const VQRect& r) {
     Grid g;

@@ -201,14 +201,14 @@ TEST_F(FromCommand, OffersCommandsOfEveryGraphThatOfferColumnsAndRefusesLoops) {
     auto c = column("c");
     KRDrawingCommandSelector& s = *c->commandSelector();
     // The points command offers nothing without a mask.
-    EXPECT_EQ(s.offeredCommands(), (std::vector<DataDrawingCommand*>{offering.get(), elsewhere.get()}));
+    EXPECT_EQ(s.offeredCommands(), (std::vector<KRCommandLink*>{offering.get(), elsewhere.get()}));
 
     // A points command masked by this very column would read itself.
     maskPoints(*x, *c);
     EXPECT_FALSE(points->columnNamesExtractedFromCommand().empty());
     EXPECT_TRUE(s.allowCommand(points.get()));
     EXPECT_TRUE(s.wouldBeCircular(points.get()));
-    EXPECT_EQ(s.offeredCommands(), (std::vector<DataDrawingCommand*>{offering.get(), elsewhere.get()}));
+    EXPECT_EQ(s.offeredCommands(), (std::vector<KRCommandLink*>{offering.get(), elsewhere.get()}));
     EXPECT_FALSE(s.selectCommandWithTag(points->serialNumber()));
     EXPECT_EQ(c->command(), nullptr);
 

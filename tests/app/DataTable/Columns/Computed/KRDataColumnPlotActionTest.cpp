@@ -52,7 +52,7 @@ TEST_F(PlotAction, OffersFitAndFunctionCommandsOfEveryGraph) {
     doc.dataTable.addDataColumnAtLocation(column, doc.dataTable.numberOfColumns());
     KRDrawingCommandSelector& s = *column->functionCommand();
     EXPECT_TRUE(s.allowAllCommands());
-    EXPECT_EQ(s.offeredCommands(), (std::vector<DataDrawingCommand*>{fit, function}));
+    EXPECT_EQ(s.offeredCommands(), (std::vector<KRCommandLink*>{fit, function}));
 
     // Until fit and function commands compute something, the column has no rows.
     s.selectThisCommand(function);

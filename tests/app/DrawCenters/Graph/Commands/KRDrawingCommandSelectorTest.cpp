@@ -14,7 +14,7 @@ struct SelectorFixture : CommandFixture {
     DataDrawingCommand* read(const PropertyList& stored) {
         selector().setFromPropertyList(stored);
         selector().establishDependencyConnections();
-        return selector().selectedCommand();
+        return DataDrawingCommand::from(selector().selectedCommand());
     }
 };
 

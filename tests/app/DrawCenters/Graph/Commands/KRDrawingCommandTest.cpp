@@ -164,8 +164,8 @@ TEST(KRDrawingCommand, MagnifyOptionDecidesWhereTheCommandDraws) {
 // A document whose embedding delegate wants change reports.
 class ReportingDocument : public graph_test::GraphDocument {
 public:
-    bool shouldReportChangeInDrawingCommand(const DataDrawingCommand*) override { return true; }
-    void reportChangeInInfo(DataDrawingCommand* command, const PropertyList& info) override {
+    bool shouldReportChangeInDrawingCommand(const KRCommandLink*) override { return true; }
+    void reportChangeInInfo(KRCommandLink* command, const PropertyList& info) override {
         reports.push_back(info);
     }
     std::vector<PropertyList> reports;

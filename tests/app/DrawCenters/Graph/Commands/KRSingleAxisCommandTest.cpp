@@ -371,7 +371,7 @@ TEST(KRSingleAxisCommand, PanelControlsMoveFromATwin) {
 TEST(KRSingleAxisCommand, TypeChangesAreAnnouncedToListeners) {
     struct Listener : KRDocumentListener {
         int heard = 0;
-        void linearOrLogarithmicChanged(DataDrawingCommand&) override { ++heard; }
+        void linearOrLogarithmicChanged(KRCommandLink&) override { ++heard; }
     } listener;
     Fixture f;
     auto& y = f.addY();

@@ -1,7 +1,11 @@
 #include "shared/Variables/0D/NumberList/VQContainerNumberList.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
 #include "shared/Support/Misc/Container/VQFloatArrayContainer.h"
@@ -170,6 +174,26 @@ TEST_F(VQContainerNumberListTest, TextAndAsciiForms) {
     EXPECT_EQ(written.str(), "0.1\n2\n-3e-20\n");
     EXPECT_FALSE(list->saveAsAsciiFile((dir / "missing" / "values.txt").string()));
     EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
+}
+
+// A save replaces the earlier file and leaves nothing else beside it; one that
+// cannot be made (a folder in the way) leaves that folder alone.
+TEST_F(VQContainerNumberListTest, AsciiSaveReplacesWholeAndLeavesNoTemporary) {
+    auto dir = ambrel_test::freshDir("numberlist-save");
+    const auto path = dir / "values.txt";
+    std::ofstream(path) << "earlier\n";
+    EXPECT_TRUE(VQContainerNumberList::createWithArray(doubles({4, 5}))->saveAsAsciiFile(path.string()));
+    std::stringstream written;
+    written << std::ifstream(path).rdbuf();
+    EXPECT_EQ(written.str(), "4\n5\n");
+    const auto blocked = dir / "blocked";
+    std::filesystem::create_directory(blocked);
+    EXPECT_FALSE(VQContainerNumberList::createWithArray(doubles({1}))->saveAsAsciiFile(blocked.string()));
+    EXPECT_TRUE(std::filesystem::is_directory(blocked));
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"blocked", "values.txt"}));
 }
 
 }  // namespace

@@ -2,8 +2,7 @@
 // What a variable asks of the entries (settings) it connects by name: the
 // owner link, the end of their set-up, their saved form, whether they show
 // controls, and the refreshes a variable passes on to all of its entries.
-// The input controllers answer it; the variable sits below them, so it
-// reaches them only through this interface.
+// The input controllers answer it.
 #include <cstdint>
 
 #include "platform/PropertyList/PropertyList.h"

@@ -1,4 +1,4 @@
-// The table's import of text lines, delimited text files and data files.
+// The import of text lines, delimited text files and data files into the table.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,6 +7,7 @@
 
 #include "app/DataTable/Columns/KRDataColumnBinary.h"
 #include "app/DataTable/Import/KRImportLines.h"
+#include "app/DataTable/Import/KRTableImporter.h"
 #include "app/Views/KRFloatingAlert.h"
 #include "platform/UI/Application.h"
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
@@ -41,7 +42,7 @@ struct Import : table_test::Fixture {
     }
     std::optional<IndexSet> lines(Strings text, std::optional<IndexSet> targets = std::nullopt) {
         doc.startingAnUndoStream();
-        auto written = table().insertLines(text, true, targets, -1, false, true, true, nullptr);
+        auto written = importer().insertLines(text, true, targets, -1, false, true, true, nullptr);
         doc.endingAnUndoStream();
         return written;
     }
@@ -51,7 +52,10 @@ struct Import : table_test::Fixture {
             if (AmbrelColumn* c = table().columnNumber(p)) out.push_back(cells(*c));
         return out;
     }
+    KRTableImporter& importer() { return importer_; }
+
     std::filesystem::path dir;
+    KRTableImporter importer_{table()};
 };
 
 TEST(ImportLineSplitter, SplitsValuesAsDelimitedTextIsWritten) {
@@ -94,7 +98,7 @@ TEST_F(Import, TitlesAndNumbersMakeNewColumns) {
     EXPECT_EQ(contents(), (std::vector<Strings>{{"1", "3"}, {"2", "4"}}));
     EXPECT_EQ(table().columnNumber(1)->type(), "Ascii");
     EXPECT_EQ(table().selectedColumnIndexes(), (IndexSet{1, 2}));
-    EXPECT_TRUE(table().lastImportReport().empty());
+    EXPECT_TRUE(importer().lastImportReport().empty());
     // One undo step takes the new columns away again.
     doc.undo.undo();
     EXPECT_EQ(names(), (Strings{"#"}));
@@ -167,12 +171,12 @@ TEST_F(Import, BadDelimitedTextImportsWhatItCanAndSaysWhatItSkipped) {
     // UTF-8, a quote left open and a value that is no number.
     std::string csv = "\xEF\xBB\xBFx,y\r\n1,2\r\n3\r\n5,caf\xE9\r\n\"7,8\r\n9,ten\r\n";
     auto path = file("bad.csv", csv);
-    auto written = table().overwriteByImportingFileOverwriteColumnsSingleSheet(path, std::nullopt, std::nullopt);
+    auto written = importer().overwriteByImportingFileOverwriteColumnsSingleSheet(path, std::nullopt, std::nullopt);
     ASSERT_TRUE(written);
     EXPECT_EQ(names(), (Strings{"#", "x", "y"}));
     EXPECT_EQ(contents(), (std::vector<Strings>{{"1", "3", "5", "\"7", "9"},
                                                 {"2", "", "caf?", "8", "ten"}}));
-    const KRImportReport& report = table().lastImportReport();
+    const KRImportReport& report = importer().lastImportReport();
     EXPECT_TRUE(report.byteOrderMarkDropped);
     EXPECT_EQ(report.linesWithInvalidUTF8, 1);
     EXPECT_EQ(report.firstInvalidUTF8Line, 3);
@@ -192,10 +196,10 @@ TEST_F(Import, BadDelimitedTextImportsWhatItCanAndSaysWhatItSkipped) {
 
 TEST_F(Import, DecimalCommasAreKeptAndNamed) {
     auto path = file("comma.txt", "p;q\n1,5;2\n2,25;3\n");
-    ASSERT_TRUE(table().overwriteByImportingFileOverwriteColumnsSingleSheet(path, std::nullopt, std::nullopt));
+    ASSERT_TRUE(importer().overwriteByImportingFileOverwriteColumnsSingleSheet(path, std::nullopt, std::nullopt));
     EXPECT_EQ(cells(*table().columnNumber(1)), (Strings{"1,5", "2,25"}));
     EXPECT_EQ(table().columnNumber(1)->type(), "String");  // its first value is no number
-    const auto& report = table().lastImportReport();
+    const auto& report = importer().lastImportReport();
     ASSERT_EQ(report.notNumbers.size(), 1u);
     EXPECT_TRUE(report.notNumbers[0].decimalComma);
     EXPECT_NE(report.descriptions().back().find("decimal comma"), std::string::npos);
@@ -206,15 +210,15 @@ TEST_F(Import, TwoFilesFillTheColumnsStillOpenInTurn) {
     for (const char* n : {"t1", "t2", "t3", "t4"}) numbers(n, {});
     IndexSet open = table().displayedColumnIndexesExceptRowNumber();
     ASSERT_EQ(open, (IndexSet{1, 2, 3, 4}));
-    auto first = table().overwriteByImportingFileOverwriteColumnsSingleSheet(file("one.csv", "a,b\n1,2\n"), open,
+    auto first = importer().overwriteByImportingFileOverwriteColumnsSingleSheet(file("one.csv", "a,b\n1,2\n"), open,
                                                                             std::nullopt);
     ASSERT_TRUE(first);
     EXPECT_EQ(*first, (IndexSet{1, 2}));
     std::erase_if(open, [&](int64_t p) { return std::count(first->begin(), first->end(), p) > 0; });
-    auto second = table().overwriteByImportingFileOverwriteColumnsSingleSheet(
+    auto second = importer().overwriteByImportingFileOverwriteColumnsSingleSheet(
         file("two.csv.gz", ""), open, std::nullopt);
     EXPECT_FALSE(second);  // an empty (not even gzip) file gives nothing
-    auto third = table().overwriteByImportingFileOverwriteColumnsSingleSheet(file("three.txt", "u\tv\tw\n3\t4\t5\n"),
+    auto third = importer().overwriteByImportingFileOverwriteColumnsSingleSheet(file("three.txt", "u\tv\tw\n3\t4\t5\n"),
                                                                             open, std::nullopt);
     ASSERT_TRUE(third);
     EXPECT_EQ(*third, (IndexSet{3, 4, 5}));
@@ -224,13 +228,13 @@ TEST_F(Import, TwoFilesFillTheColumnsStillOpenInTurn) {
 
 TEST_F(Import, OtherKindsOfFilesAnswerWithAMessage) {
     auto path = file("book.xlsx", "PK");
-    EXPECT_FALSE(table().overwriteByImportingFileOverwriteColumnsSingleSheet(path, std::nullopt, std::nullopt));
-    EXPECT_TRUE(table().importAllOverwriteColumnsStartAddingColumnBinaryColumnsWritten(path, std::nullopt, -1, false,
+    EXPECT_FALSE(importer().overwriteByImportingFileOverwriteColumnsSingleSheet(path, std::nullopt, std::nullopt));
+    EXPECT_TRUE(importer().importAllOverwriteColumnsStartAddingColumnBinaryColumnsWritten(path, std::nullopt, -1, false,
                                                                                          nullptr));
     EXPECT_TRUE(app_test::received("The file \"book.xlsx\" can't be imported into the table"));
-    EXPECT_FALSE(table().importAllOverwriteColumnsStartAddingColumnBinaryColumnsWritten(
+    EXPECT_FALSE(importer().importAllOverwriteColumnsStartAddingColumnBinaryColumnsWritten(
         file("x.qxtable", ""), std::nullopt, -1, false, nullptr));
-    EXPECT_FALSE(table().overwriteByImportingFileOverwriteColumnsSingleSheet((dir / "missing.csv").string(),
+    EXPECT_FALSE(importer().overwriteByImportingFileOverwriteColumnsSingleSheet((dir / "missing.csv").string(),
                                                                             std::nullopt, std::nullopt));
     EXPECT_EQ(names(), (Strings{"#"}));
 }
@@ -238,7 +242,7 @@ TEST_F(Import, OtherKindsOfFilesAnswerWithAMessage) {
 TEST_F(Import, RowsAreOverwrittenOrInsertedToFitTheNewRows) {
     auto a = numbers("a", {"0", "1", "2", "3", "4", "5", "6"});
     auto two = KRDataColumnSpecified::createFromListForDocument({"x", "y"}, nullptr);
-    auto rows = table().performOverwriteRowsOverwriteColumnsWithColumns({3, 4, 5}, {a.get()}, {two});
+    auto rows = importer().performOverwriteRowsOverwriteColumnsWithColumns({3, 4, 5}, {a.get()}, {two});
     ASSERT_TRUE(rows);
     EXPECT_EQ(*rows, (IndexSet{3, 4}));
     EXPECT_EQ(cells(*a), (Strings{"0", "1", "2", "x", "y", "6"}));
@@ -246,12 +250,12 @@ TEST_F(Import, RowsAreOverwrittenOrInsertedToFitTheNewRows) {
     EXPECT_EQ(cells(*a), (Strings{"0", "1", "2", "3", "4", "5", "6"}));
 
     auto four = KRDataColumnString::createFromListForDocument({"p", "q", "r", "s"}, nullptr);
-    rows = table().performOverwriteRowsOverwriteColumnsWithColumns({3, 4, 5}, {a.get()}, {four});
+    rows = importer().performOverwriteRowsOverwriteColumnsWithColumns({3, 4, 5}, {a.get()}, {four});
     ASSERT_TRUE(rows);
     EXPECT_EQ(*rows, (IndexSet{3, 4, 5, 6}));
     EXPECT_EQ(cells(*a), (Strings{"0", "1", "2", "p", "q", "r", "s", "6"}));
 
-    EXPECT_FALSE(table().performOverwriteRowsOverwriteColumnsWithColumns({1}, {a.get()}, {two, four}));
+    EXPECT_FALSE(importer().performOverwriteRowsOverwriteColumnsWithColumns({1}, {a.get()}, {two, four}));
     EXPECT_TRUE(app_test::received("Addition Failed"));
 }
 
@@ -272,7 +276,7 @@ TEST_F(Import, BinaryDataFilesByVariableName) {
         f->addIndexBlock();
         f->closeFile();
     }
-    auto list = DataDocumentTable::getColumnsFromBinaryFile(path);
+    auto list = KRTableImporter::getColumnsFromBinaryFile(path);
     ASSERT_TRUE(list);
     Strings order;
     for (const auto& d : list->get("Column List")->asArray()) order.push_back(d.get("Name")->asString());
@@ -280,7 +284,7 @@ TEST_F(Import, BinaryDataFilesByVariableName) {
 
     numbers("first", {"1"});
     numbers("Temp", {"1"});
-    auto written = table().importBinaryFileOverwriteColumns(path, IndexSet{1, 2});
+    auto written = importer().importBinaryFileOverwriteColumns(path, IndexSet{1, 2});
     ASSERT_TRUE(written);
     // Temp finds its column by name; A takes the first free target; b becomes new.
     EXPECT_EQ(names(), (Strings{"#", "A", "Temp", "b"}));

@@ -1,0 +1,393 @@
+// Text lines into the table: the separator is found from the first lines,
+// an optional title row is recognised, and every line's values go into the
+// target columns and, past them, into new columns. Lines are read forward
+// once, so a text file of any size is imported without being held whole;
+// the cells of columns that take packed texts are gathered into one stream
+// per column and handed over in one call at the end. A large plain file is
+// read on every processor instead, into the same cells.
+#include <algorithm>
+#include <filesystem>
+#include <map>
+
+#include "app/DataTable/Columns/KRDataColumnSpecified.h"
+#include "app/DataTable/Columns/KRDataColumnString.h"
+#include "app/DataTable/DataDocumentTable.h"
+#include "app/DataTable/Import/KRDelimitedParallelReader.h"
+#include "app/DataTable/Import/KRImportColumnSink.h"
+#include "app/DataTable/Import/KRImportRecordReader.h"
+#include "app/DataTable/Import/KRTableImporter.h"
+#include "app/DataTable/Import/KRTextLinesToColumns.h"
+#include "app/Views/KRFloatingAlert.h"
+#include "platform/UI/Application.h"
+#include "shared/Support/Errors/VQMessageCenter.h"
+#include "shared/Support/TaskMonitor/VQProgressCPP.h"
+
+namespace {
+
+using IndexSet = KRTableImporter::IndexSet;
+using ColumnPtr = KRTableImporter::ColumnPtr;
+
+std::string trimmed(const std::string& text) {
+    const char* spaces = " \t\r\n\v\f";
+    size_t first = text.find_first_not_of(spaces);
+    if (first == std::string::npos) return {};
+    size_t last = text.find_last_not_of(spaces);
+    return text.substr(first, last - first + 1);
+}
+
+// Several titles of a single column read in blanks mode are one title with spaces.
+void joinTitlesOfOneColumn(KRImportSeparator separator, size_t columns, std::vector<std::string>& titles) {
+    if (columns != 1 || separator != KRImportSeparator::Blanks || titles.size() < 2) return;
+    std::string joined;
+    for (const auto& t : titles) joined += (joined.empty() ? "" : " ") + t;
+    titles = {joined};
+}
+
+void refuse(const std::string& alert) {
+    KRFloatingAlert::createAlertWithStringForView(alert, nullptr);
+    platform::Application::beep();
+}
+
+// What a line import is asked to do.
+struct LineImportRequest {
+    bool firstLineCanBeTitles = false;
+    std::optional<IndexSet> overwriteColumns;
+    int64_t startAddingColumn = -1;
+    bool knownToBeTab = false;
+    bool recordUndo = false;
+    bool selectInsertedColumns = false;
+};
+
+// One line import, step by step: the target columns, the separator, the
+// title row, the records (line by line or in parallel) into one sink per
+// value index, then the cells and titles handed to the columns and the
+// table told.
+class LineImport {
+public:
+    LineImport(DataDocumentTable& table, KRImportLineSource& source, VQProgress* progress, LineImportRequest request)
+        : table_(table), source_(source), progress_(progress), request_(std::move(request)), records_(source, report_) {}
+
+    std::optional<IndexSet> run();
+    const KRImportReport& report() const { return report_; }
+
+private:
+    bool chooseTargets();
+    bool lookAtTheText();
+    void placeNewColumns();
+    bool takeTitleRow();
+    bool readRecords();
+    bool parallelSuits() const;
+    KRDelimitedParallelReader::Outcome readInParallel();
+    void readLineByLine();
+    void noteWidth(const std::vector<std::string>& values, int64_t lineIndex);
+    // The sink of value index `j` (the next one): the next target that can
+    // be written, else a new column, a number column when the first value
+    // reads as a number.
+    void addSink(const std::string& firstValue);
+    std::optional<int64_t> nextTargetAfter(int64_t after);
+    ColumnPtr takeTarget(int64_t position);
+    ColumnPtr newColumnAt(int64_t& position, const std::string& firstValue);
+    IndexSet handOverCellsAndTitles();
+    void tellTable(const IndexSet& written);
+
+    DataDocumentTable& table_;
+    KRImportLineSource& source_;
+    VQProgress* progress_;
+    LineImportRequest request_;
+    KRImportReport report_;
+    KRImportRecordReader records_;
+    IndexSet targets_;
+    bool textTarget_ = false;
+    bool overwriting_ = false;
+    int64_t insertPosition_ = 0;
+    std::vector<std::string> values_;
+    int64_t lineIndex_ = 0;
+    bool haveRecord_ = false;  // the first record, read while looking for titles, is data
+    std::vector<std::string> titles_;
+    std::vector<KRImportColumnSink> sinks_;
+    std::vector<AmbrelColumn*> changed_;
+    std::map<int64_t, std::string> oldTitles_;
+};
+
+std::optional<IndexSet> LineImport::run() {
+    table_.clearColumnCache();
+    if (!chooseTargets() || !lookAtTheText()) return std::nullopt;
+    placeNewColumns();
+    if (request_.firstLineCanBeTitles && !takeTitleRow()) return std::nullopt;
+    if (!readRecords()) return std::nullopt;
+    const IndexSet written = handOverCellsAndTitles();
+    for (const auto& sink : sinks_) sink.noteValuesThatAreNotNumbers(report_);
+    tellTable(written);
+    return written;
+}
+
+// ---- the targets and the text ----------------------------------------------------------------
+
+// The given positions after the row numbers, else (with an empty table and
+// no place to add at) every shown column; a locked one refuses the import.
+bool LineImport::chooseTargets() {
+    if (request_.overwriteColumns)
+        for (int64_t p : *request_.overwriteColumns)
+            if (p > 0 && p < table_.numberOfColumns()) targets_.push_back(p);
+    std::sort(targets_.begin(), targets_.end());
+    targets_.erase(std::unique(targets_.begin(), targets_.end()), targets_.end());
+    if (targets_.empty() && table_.maximumRowNumberDisplayed() == 0 && request_.startAddingColumn < 0)
+        targets_ = table_.displayedColumnIndexesExceptRowNumber();
+    for (int64_t p : targets_) {
+        AmbrelColumn* c = table_.columnNumber(p);
+        if (!c) continue;
+        if (c->isLocked()) {
+            refuse("Can't overwrite a locked column");
+            return false;
+        }
+        if (c->isStringColumn() || c->isDateColumn()) textTarget_ = true;
+    }
+    return true;
+}
+
+// The separator, and whether there is anything to import.
+bool LineImport::lookAtTheText() {
+    records_.findSeparator(request_.knownToBeTab, textTarget_, request_.overwriteColumns.has_value());
+    if (records_.oneLineTooWide()) {
+        refuse("One row and too many columns. Use Paste Special to paste in the transpose, or check the input data");
+        return false;
+    }
+    return records_.moreContent();
+}
+
+void LineImport::placeNewColumns() {
+    insertPosition_ = table_.numberOfColumns();
+    overwriting_ = !targets_.empty();
+    if (overwriting_) insertPosition_ = targets_.back() + 1;
+    if (request_.startAddingColumn >= 1) insertPosition_ = std::min(request_.startAddingColumn, table_.numberOfColumns());
+}
+
+// The first record is titles when none of its values reads as data for its
+// target (text targets take anything) and one reads as no number. False
+// when there are titles and no data.
+bool LineImport::takeTitleRow() {
+    if (!records_.readRecord(values_, lineIndex_)) return true;
+    bool data = false, titleByTest = false;
+    for (size_t i = 0; i < values_.size() && !data; ++i) {
+        AmbrelColumn* target = i < targets_.size() ? table_.columnNumber(targets_[i]) : nullptr;
+        const std::string value = trimmed(values_[i]);
+        if (target && target->isStringColumn()) continue;
+        if (const auto understood = target ? target->understandsImportedText(value) : std::nullopt) {
+            if (*understood) data = true;
+            continue;
+        }
+        if (KRTextLinesToColumns::understandThisStringAsNumber(value)) data = true;
+        else titleByTest = true;
+    }
+    if (data || !titleByTest) {
+        haveRecord_ = true;
+        return true;
+    }
+    for (const auto& v : values_) titles_.push_back(trimmed(v));
+    if (records_.moreContent()) return true;
+    platform::Application::beep();
+    return false;
+}
+
+// ---- the sinks -------------------------------------------------------------------------------
+
+std::optional<int64_t> LineImport::nextTargetAfter(int64_t after) {
+    for (int64_t p : targets_) {
+        if (p <= after) continue;
+        AmbrelColumn* c = table_.columnNumber(p);
+        if (c && c->canBeModified() && !c->isRowNumberColumn()) return p;
+    }
+    return std::nullopt;
+}
+
+// A target is emptied for the import; undo puts its cells back.
+ColumnPtr LineImport::takeTarget(int64_t position) {
+    ColumnPtr column = table_.sharedColumn(table_.columnNumber(position));
+    PropertyList snapshot = column->versionForCopy();
+    table_.registerUndo([position, snapshot](DataDocumentTable& t) { t.overwriteColumnNumberWithData(position, snapshot); });
+    column->prepareForInput(0);
+    table_.redrawDataColumn(column.get());
+    return column;
+}
+
+ColumnPtr LineImport::newColumnAt(int64_t& position, const std::string& firstValue) {
+    ColumnPtr column;
+    if (KRTextLinesToColumns::understandThisStringAsNumber(firstValue))
+        column = KRDataColumnSpecified::createEmptyFor(table_.document());
+    else
+        column = KRDataColumnString::createEmptyFor(table_.document());
+    position = std::clamp<int64_t>(position, 1, table_.numberOfColumns());
+    table_.insertColumnAt(column, position, true);
+    return column;
+}
+
+void LineImport::addSink(const std::string& firstValue) {
+    ColumnPtr column;
+    int64_t position = -1;
+    if (overwriting_) {
+        const int64_t after = sinks_.empty() ? -1 : sinks_.back().position();
+        if (const auto target = nextTargetAfter(after)) {
+            position = *target;
+            column = takeTarget(position);
+        } else {
+            // Past the last target, new columns follow it.
+            position = targets_.back() + 1;
+            insertPosition_ = targets_.back() + 2;
+            overwriting_ = false;
+        }
+    } else {
+        position = insertPosition_++;
+    }
+    if (!column) column = newColumnAt(position, firstValue);
+    sinks_.emplace_back(std::move(column), position);
+}
+
+// ---- the records -----------------------------------------------------------------------------
+
+bool LineImport::readRecords() {
+    if (parallelSuits()) {
+        const auto outcome = readInParallel();
+        if (outcome == KRDelimitedParallelReader::Outcome::Refused) return false;
+        if (outcome == KRDelimitedParallelReader::Outcome::Read) return true;
+    }
+    readLineByLine();
+    return true;
+}
+
+// A large plain file, with only columns that take their cells in one packed
+// stream as targets.
+bool LineImport::parallelSuits() const {
+    if (source_.path().empty() || !KRDelimitedParallelReader::suits(source_.path())) return false;
+    for (int64_t p : targets_) {
+        AmbrelColumn* c = table_.columnNumber(p);
+        if (!c || !c->canBeModified() || c->isRowNumberColumn()) continue;
+        if (!KRTakesPackedTexts(c->importedCellForm())) return false;
+    }
+    return true;
+}
+
+KRDelimitedParallelReader::Outcome LineImport::readInParallel() {
+    using Outcome = KRDelimitedParallelReader::Outcome;
+    KRDelimitedParallelReader reader(source_.path(), records_.separator(), titles_.empty() ? 0 : 1, progress_);
+    const auto outcome = reader.read();
+    if (outcome != Outcome::Read) return outcome;
+    for (size_t j = 0; j < reader.columnCount(); ++j) addSink(reader.firstValue(j));
+    std::vector<KRDelimitedParallelReader::CellKind> kinds;
+    for (const auto& sink : sinks_) kinds.push_back(sink.cellKind());
+    std::vector<KRDelimitedParallelReader::Column> joined;
+    try {
+        joined = reader.assemble(kinds);
+    } catch (const std::exception& e) {
+        VQMessageCenter::addMessageForException("Problem importing a file", e);
+        return Outcome::Refused;
+    }
+    for (size_t j = 0; j < sinks_.size() && j < joined.size(); ++j) sinks_[j].handOverJoined(joined[j]);
+    reader.fillReport(report_);
+    return Outcome::Read;
+}
+
+void LineImport::noteWidth(const std::vector<std::string>& values, int64_t lineIndex) {
+    if (values.empty()) return;
+    if (report_.expectedValues < 0) report_.expectedValues = int64_t(values.size());
+    else if (int64_t(values.size()) != report_.expectedValues && report_.raggedRows++ == 0)
+        report_.firstRaggedLine = lineIndex;
+}
+
+void LineImport::readLineByLine() {
+    int64_t row = 0;
+    int64_t records = 0;
+    bool stoppedForSize = false;
+    while (!stoppedForSize && (haveRecord_ || records_.readRecord(values_, lineIndex_))) {
+        haveRecord_ = false;
+        if (progress_ && records % 21 == 0) {
+            progress_->updatePercentage(float(source_.fraction()));
+            if (progress_->userHasAborted()) {
+                report_.aborted = true;
+                break;
+            }
+        }
+        ++records;
+        noteWidth(values_, lineIndex_);
+        for (size_t j = 0; j < values_.size(); ++j) {
+            if (j >= sinks_.size()) addSink(values_[j]);
+            KRImportColumnSink& sink = sinks_[j];
+            if (sink.full(values_[j].size())) {
+                stoppedForSize = true;
+                break;
+            }
+            sink.add(row, values_[j]);
+        }
+        ++row;
+    }
+    if (stoppedForSize)
+        VQMessageCenter::addMessage("A column of the imported text holds more than 2 GB; the import stopped at line " +
+                                    std::to_string(lineIndex_ + 1) + ".");
+    // The line reader gives up at a line longer than it can hold (or text it
+    // cannot read on): the rows before are kept, and the user must learn that
+    // the rest is missing.
+    else if (!report_.aborted && source_.failed())
+        VQMessageCenter::addMessageLongVersion(
+            "The file \"" + std::filesystem::path(source_.path()).filename().string() + "\" was not read to its end",
+            "A line of it is too long to be read, or the text after it cannot be read; only the rows before it "
+            "were imported.");
+}
+
+// ---- the end ---------------------------------------------------------------------------------
+
+// Each column gets its gathered cells, then its title; undo gives the old titles back.
+IndexSet LineImport::handOverCellsAndTitles() {
+    IndexSet written;
+    joinTitlesOfOneColumn(records_.separator(), sinks_.size(), titles_);
+    for (size_t k = 0; k < sinks_.size(); ++k) {
+        KRImportColumnSink& sink = sinks_[k];
+        AmbrelColumn& column = sink.column();
+        sink.handOver();
+        column.updateSerialNumber();
+        written.push_back(sink.position());
+        changed_.push_back(&column);
+        if (k >= titles_.size()) continue;
+        const std::string old = column.name().value_or(std::string());
+        if (old == titles_[k]) continue;
+        oldTitles_[sink.position()] = old;
+        column.setNameRecordUndo(titles_[k], false);
+    }
+    std::sort(written.begin(), written.end());
+    return written;
+}
+
+void LineImport::tellTable(const IndexSet& written) {
+    table_.performDataTableSync();
+    if (request_.selectInsertedColumns) table_.selectColumnNumbers(written);
+    if (request_.recordUndo && !oldTitles_.empty())
+        table_.registerUndo([titles = oldTitles_](DataDocumentTable& t) { t.setColumnNames(titles); });
+    table_.columnsChanged(changed_);
+    table_.updateColumnExpressions();
+    table_.recomputeNumberOfRows();
+    if (KRDocumentLink* document = table_.document()) document->updateGraphicWhenPossible();
+}
+
+}  // namespace
+
+// ---- the importer's line import ------------------------------------------------------------------
+
+std::optional<KRTableImporter::IndexSet> KRTableImporter::insertLines(
+    std::vector<std::string>& lines, bool firstLineCanBeTitles, const std::optional<IndexSet>& overwriteColumns,
+    int64_t startAddingColumn, bool knownToBeTab, bool recordUndo, bool selectInsertedColumns, VQProgress* progress) {
+    if (lines.empty()) return std::nullopt;
+    KRImportVectorLines source(lines, lines.size() > 1000);
+    return insertLinesFromSource(source, firstLineCanBeTitles, overwriteColumns, startAddingColumn, knownToBeTab,
+                                 recordUndo, selectInsertedColumns, progress);
+}
+
+std::optional<KRTableImporter::IndexSet> KRTableImporter::insertLinesFromSource(
+    KRImportLineSource& source, bool firstLineCanBeTitles, const std::optional<IndexSet>& overwriteColumns,
+    int64_t startAddingColumn, bool knownToBeTab, bool recordUndo, bool selectInsertedColumns, VQProgress* progress) {
+    // A run that does nothing leaves an empty report.
+    report_ = KRImportReport();
+    LineImport run(table_, source, progress,
+                   {firstLineCanBeTitles, overwriteColumns, startAddingColumn, knownToBeTab, recordUndo,
+                    selectInsertedColumns});
+    auto written = run.run();
+    if (written) report_ = run.report();
+    return written;
+}

@@ -1,0 +1,304 @@
+// Whole files into the table, the reader chosen by the file's ending:
+// delimited text (plain, gzip or UTF-16) and RTF text through the line
+// import, binary and MATLAB data files by variable; the other kinds of
+// files answer with a message saying they cannot be imported here.
+#include "app/DataTable/Import/KRTableImporter.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/DataTable/DataDocumentTable.h"
+#include "app/DataTable/Import/KRTextLinesToColumns.h"
+#include "app/Utilities/Tasks/KRProgressBar.h"
+#include "app/Utilities/TextViewer/VQBigTextFile.h"
+#include "app/Utilities/TextViewer/VQRTFText.h"
+#include "platform/Text/AsciiCase.h"
+#include "platform/UI/Application.h"
+#include "shared/Support/Errors/VQMessageCenter.h"
+
+namespace {
+
+std::string loweredEnding(const std::string& path) {
+    std::string ending = std::filesystem::path(path).extension().string();
+    if (!ending.empty()) ending.erase(0, 1);
+    return platform::asciiLowercase(ending);
+}
+
+std::string fileName(const std::string& path) { return std::filesystem::path(path).filename().string(); }
+
+bool isSpreadsheet(const std::string& e) { return e == "xls" || e == "xlsx" || e == "xltx" || e == "xltm"; }
+bool isBinaryData(const std::string& e) { return e == "mat" || e == "qxbin"; }
+bool isRichText(const std::string& e) { return e == "rtf" || e == "rtfd"; }
+bool isDataObject(const std::string& path, const std::string& e) {
+    if (e == "dobject") return true;
+    std::error_code ec;
+    return e.empty() && std::filesystem::is_directory(path, ec) &&
+           std::filesystem::exists(std::filesystem::path(path) / "DataObject.plist", ec);
+}
+// Kinds of files whose readers are not part of this program yet.
+bool isUnsupported(const std::string& path, const std::string& e) {
+    return isSpreadsheet(e) || e == "nc" || e == "plot" || e == "qif" || isDataObject(path, e);
+}
+void reportUnsupported(const std::string& path) {
+    VQMessageCenter::addMessageLongVersion(
+        "The file \"" + fileName(path) + "\" can't be imported into the table",
+        "Importing files of this kind (spreadsheets, netCDF, Plot and QIF documents, data objects) into the "
+        "table is not available in this version. Save the data as delimited text to import it.");
+}
+
+std::optional<std::vector<std::string>> richTextLines(const std::string& path) {
+    std::string file = path;
+    if (std::filesystem::is_directory(path)) file = (std::filesystem::path(path) / "TXT.rtf").string();
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    auto text = VQRTFText::plainText(bytes.str());
+    if (!text) return std::nullopt;
+    return VQBigTextFile::splitStringIntoLines(*text);
+}
+
+// Large text files show the progress bar while they are read.
+constexpr int64_t kProgressFromBytes = 512000;
+
+// A progress bar shown while a large file is read (none for an empty title).
+class KRProgressBarScope {
+public:
+    explicit KRProgressBarScope(const std::string& title) {
+        if (title.empty()) return;
+        bar_ = std::make_shared<KRProgressBar>();
+        bar_->setTitle(title);
+        bar_->setPercent(0);
+        bar_->showProgressBar();
+    }
+    ~KRProgressBarScope() {
+        if (bar_) bar_->hideProgressBar();
+    }
+    KRProgressBarScope(const KRProgressBarScope&) = delete;
+    KRProgressBarScope& operator=(const KRProgressBarScope&) = delete;
+    VQProgress* progress() const { return bar_.get(); }
+
+private:
+    std::shared_ptr<KRProgressBar> bar_;
+};
+
+int64_t fileSize(const std::string& path) {
+    std::error_code ec;
+    auto size = std::filesystem::file_size(path, ec);
+    return ec ? 0 : int64_t(size);
+}
+
+}  // namespace
+
+KRTableImporter::KRTableImporter(DataDocumentTable& table) : table_(table) {}
+
+// ---- files by their ending -------------------------------------------------------------------
+
+std::optional<KRTableImporter::IndexSet> KRTableImporter::overwriteByImportingFileOverwriteColumnsSingleSheet(
+    const std::string& path, const std::optional<IndexSet>& targets, const std::optional<std::string>& sheet) {
+    const std::string ending = loweredEnding(path);
+    if (isBinaryData(ending)) return importBinaryFileOverwriteColumns(path, targets);
+    if (isUnsupported(path, ending)) {
+        reportUnsupported(path);
+        return std::nullopt;
+    }
+    // No targets given means "fill the columns that are open"; an empty set
+    // given by the caller means every column is taken, so new ones are added.
+    const std::optional<IndexSet> overwrite = targets ? targets : std::optional<IndexSet>(IndexSet{});
+    std::optional<IndexSet> written;
+    if (isRichText(ending)) {
+        auto lines = richTextLines(path);
+        if (!lines) return std::nullopt;
+        written = insertLines(*lines, true, overwrite, -1, false, false, false, nullptr);
+    } else {
+        auto source = KRImportFileLines::open(path);
+        if (!source) return std::nullopt;
+        written = insertLinesFromSource(*source, true, overwrite, -1, false, false, false, nullptr);
+    }
+    report_.post("\"" + fileName(path) + "\"");
+    return written;
+}
+
+bool KRTableImporter::importAllOverwriteColumnsStartAddingColumnBinaryColumnsWritten(
+    const std::string& path, const std::optional<IndexSet>& targets, int64_t startAddingColumn, bool binary,
+    IndexSet* written) {
+    const std::string ending = loweredEnding(path);
+    if (isBinaryData(ending)) {
+        auto positions = importBinaryFileOverwriteColumns(path, targets);
+        if (positions && written) written->insert(written->end(), positions->begin(), positions->end());
+        return true;
+    }
+    if (ending == "qxtable") return false;
+    if (isUnsupported(path, ending)) {
+        reportUnsupported(path);
+        return true;
+    }
+    std::optional<IndexSet> positions;
+    KRProgressBarScope bar(fileSize(path) > kProgressFromBytes ? "Importing " + fileName(path) : "");
+    try {
+        if (isRichText(ending)) {
+            auto lines = richTextLines(path);
+            if (!lines) return false;
+            positions = insertLines(*lines, true, targets, startAddingColumn, false, true, true, bar.progress());
+        } else {
+            auto source = KRImportFileLines::open(path);
+            if (!source) return false;
+            positions = insertLinesFromSource(*source, true, targets, startAddingColumn, false, true, true,
+                                              bar.progress());
+        }
+    } catch (const std::exception& e) {
+        if (KRDocumentLink* document = table_.document()) document->presentExceptionMessage(e, std::nullopt);
+        positions.reset();
+    }
+    report_.post("\"" + fileName(path) + "\"");
+    if (!positions) return false;
+    if (written) written->insert(written->end(), positions->begin(), positions->end());
+    return !positions->empty();
+}
+
+void KRTableImporter::importFiles(const std::vector<std::string>& paths) {
+    if (paths.empty()) return;
+    if (paths.size() == 1) {
+        importFileWithNameBinary(paths.front(), false);
+        return;
+    }
+    KRDocumentLink* document = table_.document();
+    if (document) document->startingAnUndoStream();
+    IndexSet remaining = table_.selectedColumnIndexes();
+    if (remaining.empty() && table_.maximumRowNumberDisplayed() == 0)
+        remaining = table_.displayedColumnIndexesExceptRowNumber();
+    IndexSet all;
+    int64_t start = -1;
+    for (const auto& path : paths) {
+        IndexSet written;
+        importAllOverwriteColumnsStartAddingColumnBinaryColumnsWritten(
+            path, remaining.empty() ? std::nullopt : std::optional<IndexSet>(remaining), start, false, &written);
+        if (written.empty()) continue;
+        all.insert(all.end(), written.begin(), written.end());
+        std::erase_if(remaining, [&](int64_t p) { return std::find(written.begin(), written.end(), p) != written.end(); });
+        // With every target used, the next file adds its columns after this one's.
+        if (remaining.empty()) start = *std::max_element(written.begin(), written.end()) + 1;
+    }
+    std::sort(all.begin(), all.end());
+    all.erase(std::unique(all.begin(), all.end()), all.end());
+    table_.performDataTableSync();
+    table_.selectColumnNumbers(all);
+    if (document) document->endingAnUndoStream();
+}
+
+void KRTableImporter::importFileWithNameBinary(const std::string& path, bool binary) {
+    KRDocumentLink* document = table_.document();
+    if (path.empty() || (document && document->isReadOnly())) return;
+    if (!table_.selectedRows().empty() && table_.maximumRowNumberDisplayed() > 0) {
+        importAllOverwriteRows(path, table_.selectedRows());
+        return;
+    }
+    if (document) document->startingAnUndoStream();
+    bool done = false;
+    try {
+        const IndexSet selected = table_.selectedColumnIndexes();
+        done = importAllOverwriteColumnsStartAddingColumnBinaryColumnsWritten(
+            path, selected.empty() ? std::nullopt : std::optional<IndexSet>(selected), -1, binary, nullptr);
+    } catch (const std::exception& e) {
+        VQMessageCenter::addMessageForException("Problem importing a file", e);
+    }
+    table_.setActionName("Import File");
+    if (document) document->endingAnUndoStream();
+    // The sheet that picks lines of a file by hand is not part of this
+    // program; say that nothing was read instead.
+    if (!done) VQMessageCenter::addMessage("Nothing could be imported from the file \"" + fileName(path) + "\"");
+}
+
+// ---- a file over rows ------------------------------------------------------------------------
+
+std::vector<KRTableImporter::ColumnPtr> KRTableImporter::columnsOfFile(const std::string& path,
+                                                                       const std::string& ending) {
+    if (isBinaryData(ending)) return columnsOfDataFile(path);
+    std::optional<std::vector<std::string>> lines;
+    if (isRichText(ending)) {
+        lines = richTextLines(path);
+    } else if (auto source = KRImportFileLines::open(path)) {
+        lines.emplace();
+        std::string line;
+        while (source->nextLine(line)) lines->push_back(line);
+    }
+    if (!lines || lines->empty()) return {};
+    auto converted = KRTextLinesToColumns::convertLinesToColumns(*lines, nullptr);
+    if (!converted) return {};
+    std::vector<ColumnPtr> columns;
+    for (const auto& c : *converted)
+        if (auto column = AmbrelColumn::createNonGraphicalCopyColumnForDocument(c.copyDictionary(), nullptr))
+            columns.push_back(column);
+    return columns;
+}
+
+bool KRTableImporter::importAllOverwriteRows(const std::string& path, const IndexSet& rows) {
+    const std::string ending = loweredEnding(path);
+    if (ending == "qxtable") return false;
+    if (isUnsupported(path, ending)) {
+        reportUnsupported(path);
+        return true;
+    }
+    const std::vector<ColumnPtr> columns = columnsOfFile(path, ending);
+    if (columns.empty()) return false;
+    // The targets: the selected columns, else the shown ones, one per new column.
+    IndexSet positions = table_.selectedColumnIndexes();
+    if (positions.empty()) positions = table_.displayedColumnIndexesExceptRowNumber();
+    std::vector<AmbrelColumn*> targets;
+    for (int64_t p : positions)
+        if (AmbrelColumn* c = table_.columnNumber(p); c && !c->isRowNumberColumn() && targets.size() < columns.size())
+            targets.push_back(c);
+    return performOverwriteRowsOverwriteColumnsWithColumns(rows, targets, columns).has_value();
+}
+
+std::optional<KRTableImporter::IndexSet> KRTableImporter::performOverwriteRowsOverwriteColumnsWithColumns(
+    const IndexSet& givenRows, const std::vector<AmbrelColumn*>& targets, const std::vector<ColumnPtr>& columns) {
+    if (targets.size() != columns.size()) {
+        VQMessageCenter::addMessageLongVersion(
+            "Addition Failed", "Need to have the exact same number of columns (" + std::to_string(columns.size()) + ").");
+        return std::nullopt;
+    }
+    KRDocumentLink* document = table_.document();
+    if (document) document->startingAnUndoStream();
+    IndexSet positions;
+    for (AmbrelColumn* c : targets) positions.push_back(table_.indexOfColumn(c));
+    int64_t n = 0;
+    for (const auto& c : columns) n = std::max(n, c->howManyEntries());
+    IndexSet rows = givenRows;
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    table_.removeRowNumbersFromColumns(rows, positions);
+    if (int64_t(rows.size()) > n) {
+        rows.resize(size_t(n));
+    } else {
+        for (int64_t next = rows.empty() ? 0 : rows.back() + 1; int64_t(rows.size()) < n; ++next) rows.push_back(next);
+    }
+    std::vector<AmbrelColumn*> changed;
+    for (size_t i = 0; i < targets.size() && !rows.empty(); ++i) {
+        AmbrelColumn* target = targets[i];
+        AmbrelColumn& fresh = *columns[i];
+        if (!target->canBeModified() || target->isRowNumberColumn()) continue;
+        if (target->className() == fresh.className() && !fresh.className().empty()) {
+            if (auto snapshot = fresh.toRecreateColumnForDrag(false)) target->addRowIndicesWithDataFrom(rows, *snapshot);
+        } else {
+            AmbrelColumn::Strings texts = fresh.losslessStringVersionForRows().value_or(fresh.stringList());
+            texts.resize(rows.size());
+            target->addRowIndicesWithStrings(rows, texts);
+        }
+        target->updateSerialNumber();
+        changed.push_back(target);
+    }
+    if (!rows.empty())
+        table_.registerUndo([rows, positions](DataDocumentTable& t) { t.removeRowNumbersFromColumns(rows, positions); });
+    table_.updateColumnExpressions();
+    table_.recomputeNumberOfRows();
+    table_.syncDataTable();
+    table_.columnsChanged(changed);
+    if (document) {
+        document->updateGraphicWhenPossible();
+        document->endingAnUndoStream();
+    }
+    return rows;
+}

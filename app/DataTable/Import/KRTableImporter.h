@@ -1,0 +1,95 @@
+#pragma once
+// The import into a document's data table: text lines (a paste or a text
+// file read forward), whole files chosen by their ending (delimited text,
+// plain, gzip or UTF-16; RTF text; binary and MATLAB data files), and rows
+// of a file over rows of the table. A line import finds or makes its target
+// columns, reads the records (a large plain file on every processor),
+// hands each column its cells in one piece and says in its report what it
+// could not take as it was.
+//
+// An importer works on one table and keeps the report of its last line
+// import. Main thread only.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/DataTable/Import/KRImportLines.h"
+#include "platform/PropertyList/PropertyList.h"
+
+class AmbrelColumn;
+class DataDocumentTable;
+class VQProgress;
+
+class KRTableImporter {
+public:
+    using IndexSet = std::vector<int64_t>;  // the table's positions and rows, ascending
+    using ColumnPtr = std::shared_ptr<AmbrelColumn>;
+
+    explicit KRTableImporter(DataDocumentTable& table);
+    KRTableImporter(const KRTableImporter&) = delete;
+    KRTableImporter& operator=(const KRTableImporter&) = delete;
+
+    DataDocumentTable& table() const { return table_; }
+
+    // ---- text lines ----
+    // Text lines split into cells, written into the target columns (position
+    // 0 is dropped) and, past them, into new columns; the first line may be
+    // titles. The written positions, or none when nothing was done (no
+    // lines, a locked target, one line far too wide, titles without data).
+    std::optional<IndexSet> insertLines(std::vector<std::string>& lines, bool firstLineCanBeTitles,
+                                        const std::optional<IndexSet>& overwriteColumns, int64_t startAddingColumn,
+                                        bool knownToBeTab, bool recordUndo, bool selectInsertedColumns,
+                                        VQProgress* progress);
+    // The same from lines read forward (a text file read without holding it whole).
+    std::optional<IndexSet> insertLinesFromSource(KRImportLineSource& source, bool firstLineCanBeTitles,
+                                                  const std::optional<IndexSet>& overwriteColumns,
+                                                  int64_t startAddingColumn, bool knownToBeTab, bool recordUndo,
+                                                  bool selectInsertedColumns, VQProgress* progress);
+    // What the last line import could not take as it was.
+    const KRImportReport& lastImportReport() const { return report_; }
+
+    // ---- files ----
+    // The batch mode's and the document reader's refill of a template: the
+    // file's values go into the targets (and new columns past them) without
+    // undo; the positions written, or none when nothing was read.
+    std::optional<IndexSet> overwriteByImportingFileOverwriteColumnsSingleSheet(
+        const std::string& path, const std::optional<IndexSet>& targets, const std::optional<std::string>& sheet);
+    // A dropped or chosen file, by its ending; true when the file was dealt
+    // with (also when refused with a message), false when nothing was read.
+    bool importAllOverwriteColumnsStartAddingColumnBinaryColumnsWritten(const std::string& path,
+                                                                         const std::optional<IndexSet>& targets,
+                                                                         int64_t startAddingColumn, bool binary,
+                                                                         IndexSet* written);
+    // A file's columns over the rows of the selected (else the shown) columns.
+    bool importAllOverwriteRows(const std::string& path, const IndexSet& rows);
+    // Files dropped on the table: one undo step; each fills the selected
+    // (or still open) columns the files before it left.
+    void importFiles(const std::vector<std::string>& paths);
+    void importFileWithNameBinary(const std::string& path, bool binary);
+
+    // ---- data files ----
+    // The number vectors of a binary or MATLAB data file into the targets,
+    // matched by name, the rest into free targets and new columns.
+    std::optional<IndexSet> importBinaryFileOverwriteColumns(const std::string& path,
+                                                             const std::optional<IndexSet>& targets);
+    // {"Column List": [{"Name", "Binary"}]} of a data file's number variables, or none.
+    static std::optional<PropertyList> getColumnsFromBinaryFile(const std::string& path);
+
+    // ---- rows ----
+    // Rows of the targets replaced by the new columns' rows (as many rows as
+    // the longest new column); none when the column counts differ.
+    std::optional<IndexSet> performOverwriteRowsOverwriteColumnsWithColumns(const IndexSet& rows,
+                                                                            const std::vector<AmbrelColumn*>& targets,
+                                                                            const std::vector<ColumnPtr>& columns);
+
+private:
+    // The columns a file's rows make (none when nothing was read), for importAllOverwriteRows.
+    static std::vector<ColumnPtr> columnsOfFile(const std::string& path, const std::string& ending);
+    // A data file's number vectors as binary columns named after them.
+    static std::vector<ColumnPtr> columnsOfDataFile(const std::string& path);
+
+    DataDocumentTable& table_;
+    KRImportReport report_;
+};

@@ -1,0 +1,27 @@
+#pragma once
+// A drawing command as the settings and the document's questions see it: a
+// node of the dependency graph that owns settings (it answers the owner
+// questions, among them the graph it is drawn in), with the identity, kind
+// and icon that menus of commands show. The command base answers it; it sits
+// above the settings, which know commands only through this class.
+#include <cstdint>
+#include <string>
+
+#include "app/InputControllers/KRInputOwner.h"
+#include "app/Utilities/Dependency/KRDependencyBase.h"
+
+class KRCommandLink : public KRDependencyBase, public KRInputOwner {
+public:
+    // Unchanged for the command's life (process-wide counter).
+    virtual int64_t serialNumber() const = 0;
+    // The stored "Type" that selects the class when a list is read.
+    virtual std::string type() const = 0;
+    // The name the user gave; empty without one.
+    virtual const std::string& name() const = 0;
+    // The name as lists show it: "No name" when it has none.
+    virtual std::string commandName() const = 0;
+    // 0 a command, 1 a group opener, 2 a group closer.
+    virtual int collapserType() const = 0;
+    // The name of the command's list icon, shown at the given height.
+    virtual std::string imageWithHeight(double height) const = 0;
+};

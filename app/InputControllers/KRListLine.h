@@ -1,0 +1,30 @@
+#pragma once
+// A line of a line list inside a setting (see KRLineListOwner): an entry of
+// the owner's draggable list that is also a node of the dependency graph,
+// linked to its owner, with a minus button that the owner turns off while
+// it is the only line.
+#include "shared/Support/DragSupport/VQDraggableEntry.h"
+
+class KRDependencyBase;
+class KRLineListOwner;
+
+// What the owner needs of its lines.
+class KRListLine : public VQDraggableEntry {
+public:
+    // The line as a node of the dependency graph (every line is one).
+    virtual KRDependencyBase& lineNode() = 0;
+    // Links the line to its owner (none unlinks it); a line passes the link
+    // on to its inputs.
+    virtual void setListOwner(KRLineListOwner* owner) { listOwner_ = owner; }
+    KRLineListOwner* listOwner() const { return listOwner_; }
+    virtual void establishDependencyConnections() = 0;
+
+    // The minus button (its model).
+    void disableMinusButton() { minusEnabled_ = false; }
+    void enableMinusButton() { minusEnabled_ = true; }
+    bool minusButtonEnabled() const { return minusEnabled_; }
+
+private:
+    KRLineListOwner* listOwner_ = nullptr;
+    bool minusEnabled_ = true;
+};

@@ -1,0 +1,82 @@
+// The document's own exports (one graph to a file, the flagged graphs into a
+// folder) write every format the export settings offer, from a graph no
+// view shows: the qxg description and JPEG 2000 too, which are drawn from
+// the graph's drawing for the screen.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "app/Document/KRExportAccessory.h"
+#include "app/Views/KRExportFormats.h"
+#include "tests/app/Document/DocumentTestSupport.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string bytesOf(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The first bytes a file of the format starts with; empty where no short
+// signature tells the format.
+std::string signatureOf(const std::string& ending) {
+    if (ending == "pdf") return "%PDF-";
+    if (ending == "png") return "\x89PNG";
+    if (ending == "jpg") return "\xFF\xD8\xFF";
+    if (ending == "jp2") return std::string("\0\0\0\x0CjP  ", 8);
+    return "";
+}
+
+struct DocumentExport : document_test::Fixture {
+    std::unique_ptr<AmbrelDocument> doc = AmbrelDocument::makeEmpty(true);
+    KRGraphEntry* graph = nullptr;
+
+    void SetUp() override {
+        numbers(*doc, "x", {"1", "2", "3"});
+        while (doc->numberOfGraphs() < 2) doc->addNewGraph();
+        const char* names[] = {"First", "Second"};
+        for (int64_t i = 0; i < 2; ++i) {
+            doc->setGraphName(i, names[i]);
+            doc->setGraphFlagged(i, true);
+            if (auto* g = dynamic_cast<KRGraphEntry*>(doc->listOfAllGraphs()[size_t(i)].get()))
+                g->drawing()->setDrawingViewSize(300, 200);
+        }
+        graph = dynamic_cast<KRGraphEntry*>(doc->listOfAllGraphs()[0].get());
+        ASSERT_TRUE(graph);
+    }
+};
+
+TEST_F(DocumentExport, OneGraphIsWrittenInEveryFormatTheSettingsOffer) {
+    KRExportAccessory& settings = doc->exportSettings();
+    int tried = 0;
+    for (const KRExportFormat& format : KRExportFormats::all()) {
+        if (format.tag == 0 || !format.writer) continue;
+        ++tried;
+        settings.selectFormat(format.tag);
+        const fs::path path = folder / ("graph" + std::to_string(format.tag) + "." + format.ending);
+        ASSERT_TRUE(doc->exportGraph(*graph, path.string())) << format.name;
+        const std::string bytes = bytesOf(path);
+        ASSERT_FALSE(bytes.empty()) << format.name;
+        EXPECT_EQ(bytes.substr(0, signatureOf(format.ending).size()), signatureOf(format.ending)) << format.name;
+        if (format.kind == KRExportKind::Description) EXPECT_NE(bytes.find("Graphic"), std::string::npos);
+    }
+    EXPECT_EQ(tried, 12);
+}
+
+TEST_F(DocumentExport, TheFlaggedGraphsGoIntoAFolderInJPEG2000AndAsADescription) {
+    KRExportAccessory& settings = doc->exportSettings();
+    for (int tag : {3, 11, 12}) {
+        settings.selectFormat(tag);
+        const fs::path into = folder / ("tag" + std::to_string(tag));
+        fs::create_directories(into);
+        EXPECT_EQ(doc->exportFlaggedGraphsIntoFolder(into.string()), 2) << tag;
+        const std::string ending = KRExportFormats::withTagOrPDF(tag).ending;
+        for (const char* name : {"First", "Second"})
+            EXPECT_FALSE(bytesOf(into / (std::string(name) + "." + ending)).empty()) << tag << " " << name;
+    }
+}
+
+}  // namespace
