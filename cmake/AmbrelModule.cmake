@@ -2,43 +2,24 @@
 # fault in one module never stops the others from building. Its tests live in
 # the mirrored folder under tests/ and become one test program.
 #
-#   ambrel_module(<name> DIR <folder>... [MATCH <regex>] [EXCLUDE <regex>]
-#                 [DEPS <modules or targets>...] [TEST_DEPS <modules>...] [FONTS])
+#   ambrel_module(<name> DIR <folder> [DEPS <modules or targets>...]
+#                 [TEST_DEPS <modules>...] [FONTS])
 #
 # TEST_DEPS are linked into the module's test program only: a test may store
 # what it checks through a module above the one under test. FONTS: the tests
 # measure or draw text, so they see only the fonts the program is installed
 # with (tests/data/fonts), which keeps layouts the same on every machine.
 #
-# MATCH keeps only the files whose name matches; EXCLUDE drops those that do.
+# A module is the whole of one folder (not its sub-folders, which are modules
+# of their own); scripts/check-structure holds the tree to that.
 #
 # The layer (core, platform, shared, app) is the first component of the folder;
 # each layer's aggregate target links all of its modules.
 function(ambrel_module name)
-  cmake_parse_arguments(M "FONTS" "MATCH;EXCLUDE" "DIR;DEPS;TEST_DEPS" ${ARGN})
-  set(glob_kind GLOB)
-  set(srcs "")
-  set(tsrcs "")
-  foreach(dir IN LISTS M_DIR)
-    file(${glob_kind} found CONFIGURE_DEPENDS
-         ${PROJECT_SOURCE_DIR}/${dir}/*.cpp ${PROJECT_SOURCE_DIR}/${dir}/*.c)
-    list(APPEND srcs ${found})
-    file(${glob_kind} found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${dir}/*.cpp)
-    list(APPEND tsrcs ${found})
-  endforeach()
-  set(hdrs "")
-  foreach(dir IN LISTS M_DIR)
-    file(${glob_kind} found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.h)
-    list(APPEND hdrs ${found})
-  endforeach()
-  foreach(var srcs tsrcs hdrs)
-    if(M_MATCH)
-      list(FILTER ${var} INCLUDE REGEX "${M_MATCH}")
-    endif()
-    if(M_EXCLUDE)
-      list(FILTER ${var} EXCLUDE REGEX "${M_EXCLUDE}")
-    endif()
-  endforeach()
+  cmake_parse_arguments(M "FONTS" "DIR" "DEPS;TEST_DEPS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${M_DIR}/*.cpp ${PROJECT_SOURCE_DIR}/${M_DIR}/*.c)
+  file(GLOB hdrs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${M_DIR}/*.h)
+  file(GLOB tsrcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${M_DIR}/*.cpp)
   if(srcs)
     add_library(${name} STATIC ${srcs})
     target_link_libraries(${name} PUBLIC ambrel_base ${M_DEPS})
@@ -73,8 +54,7 @@ function(ambrel_module name)
   set_property(GLOBAL APPEND PROPERTY AMBREL_MODULE_RECORDS "${record}")
   set_property(GLOBAL APPEND PROPERTY AMBREL_HEADERS ${hdrs})
 
-  list(GET M_DIR 0 first_dir)
-  string(REGEX MATCH "^[^/]+" layer "${first_dir}")
+  string(REGEX MATCH "^[^/]+" layer "${M_DIR}")
   set_property(GLOBAL APPEND PROPERTY AMBREL_MODULES_${layer} ${name})
 
   if(AMBREL_TESTS)
