@@ -23,6 +23,8 @@
 #include "platform/Archive/ArchiveLocale.h"
 #include "platform/Settings/Settings.h"
 
+namespace platform {
+
 namespace {
 
 using ReadHandle = std::unique_ptr<struct archive, int (*)(struct archive*)>;
@@ -591,3 +593,5 @@ ExtractResult extract(const std::filesystem::path& archive, const std::filesyste
 }
 
 } // namespace Archive
+
+}  // namespace platform

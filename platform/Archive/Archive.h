@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-namespace Archive {
+namespace platform::Archive {
 
 struct Entry {
     std::string name;        // as stored in the archive
@@ -133,4 +133,4 @@ ExtractResult extract(const std::filesystem::path& archive,
                       const std::filesystem::path& destination,
                       const ExtractOptions& options = {});
 
-} // namespace Archive
+}  // namespace platform::Archive

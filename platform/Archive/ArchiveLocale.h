@@ -5,7 +5,7 @@
 // and writes archives under a UTF-8 locale (never changing the process locale).
 #include <locale.h>
 
-namespace Archive::detail {
+namespace platform::Archive::detail {
 
 class UTF8LocaleScope {
 public:
@@ -27,4 +27,4 @@ private:
     locale_t old_ = static_cast<locale_t>(nullptr);
 };
 
-}  // namespace Archive::detail
+}  // namespace platform::Archive::detail

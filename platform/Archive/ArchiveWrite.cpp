@@ -15,6 +15,8 @@
 #include "platform/Archive/ArchiveLocale.h"
 #include "platform/Files/AtomicFile.h"
 
+namespace platform {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -139,3 +141,5 @@ WriteResult createZip(const fs::path& source, const fs::path& destination) {
 }
 
 }  // namespace Archive
+
+}  // namespace platform

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <climits>
 
-namespace Compression {
+namespace platform::Compression {
 
 std::optional<std::vector<uint8_t>> compress(const void* bytes, size_t length, Format format,
                                              int level) {
@@ -75,4 +75,4 @@ bool looksLikeGzip(const void* bytes, size_t length) {
     return length >= 2 && p[0] == 0x1f && p[1] == 0x8b;
 }
 
-} // namespace Compression
+}  // namespace platform::Compression

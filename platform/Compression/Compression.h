@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-namespace Compression {
+namespace platform::Compression {
 
 enum class Format { Gzip, Zlib };
 
@@ -21,4 +21,4 @@ std::optional<std::vector<uint8_t>> decompress(const void* bytes, size_t length,
 // Whether the bytes start with the gzip magic number 1F 8B.
 bool looksLikeGzip(const void* bytes, size_t length);
 
-} // namespace Compression
+}  // namespace platform::Compression

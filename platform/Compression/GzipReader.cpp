@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstring>
 
+namespace platform {
+
 namespace {
 constexpr size_t kInputBlock = 256 * 1024;
 }
@@ -92,3 +94,5 @@ bool GzipReader::readAll(std::vector<uint8_t>& out) {
     }
     return !failed_ && file_ != nullptr;
 }
+
+}  // namespace platform

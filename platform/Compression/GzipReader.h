@@ -11,6 +11,8 @@
 
 #include "platform/Compression/InflateStream.h"
 
+namespace platform {
+
 class GzipReader {
 public:
     GzipReader() = default;
@@ -51,3 +53,5 @@ private:
     int64_t compressedRead_ = 0;
     int64_t compressedLength_ = 0;
 };
+
+}  // namespace platform

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <climits>
 
+namespace platform {
+
 namespace {
 // zlib counts in uInt; bigger buffers are fed in pieces.
 constexpr size_t kMaxChunk = UINT_MAX / 2;
@@ -98,3 +100,5 @@ void InflateStream::reset() {
     if (s.initialised) inflateEnd(&s.z);
     s.init();
 }
+
+}  // namespace platform

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+namespace platform {
+
 class InflateStream {
 public:
     InflateStream();
@@ -37,3 +39,5 @@ private:
     struct State;
     std::unique_ptr<State> state_;
 };
+
+}  // namespace platform

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <vector>
 
+namespace platform {
+
 namespace {
 
 const iconv_t kInvalid = reinterpret_cast<iconv_t>(-1);
@@ -235,3 +237,5 @@ void Converter::reset() {
 }
 
 } // namespace TextEncoding
+
+}  // namespace platform

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace TextEncoding {
+namespace platform::TextEncoding {
 
 enum class ByteOrderMark { None, UTF8, UTF16LE, UTF16BE };
 
@@ -73,4 +73,4 @@ private:
     bool orderPending_ = false;  // its byte order is not decided yet
 };
 
-} // namespace TextEncoding
+}  // namespace platform::TextEncoding

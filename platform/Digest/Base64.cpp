@@ -4,6 +4,8 @@
 
 #include <climits>
 
+namespace platform {
+
 namespace {
 
 bool inAlphabet(char c) {
@@ -73,3 +75,5 @@ std::optional<std::vector<uint8_t>> decode(std::string_view text) {
 }
 
 } // namespace Base64
+
+}  // namespace platform

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace Base64 {
+namespace platform::Base64 {
 
 std::string encode(const void* bytes, size_t length);
 std::string encode(const std::vector<uint8_t>& bytes);
@@ -18,4 +18,4 @@ inline std::string encode(std::string_view text) { return encode(text.data(), te
 // leftover character, or "=" followed by more data).
 std::optional<std::vector<uint8_t>> decode(std::string_view text);
 
-} // namespace Base64
+}  // namespace platform::Base64

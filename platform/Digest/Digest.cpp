@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdio>
 
+namespace platform {
+
 namespace {
 
 // EVP takes size_t lengths, but large inputs still go in bounded pieces.
@@ -128,3 +130,5 @@ void SHA256Context::reset() {
 }
 
 } // namespace Digest
+
+}  // namespace platform

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-namespace Digest {
+namespace platform::Digest {
 
 using MD5Value = std::array<uint8_t, 16>;
 using SHA256Value = std::array<uint8_t, 32>;
@@ -55,4 +55,4 @@ private:
     std::unique_ptr<State> state_;
 };
 
-} // namespace Digest
+}  // namespace platform::Digest

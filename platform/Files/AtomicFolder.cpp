@@ -9,9 +9,9 @@
 
 #include "platform/Files/FolderSync.h"
 
-namespace fs = std::filesystem;
-
 namespace platform {
+
+namespace fs = std::filesystem;
 
 namespace {
 

@@ -5,6 +5,8 @@
 #include "platform/GraphicsContext/GraphicsContextImpl.h"
 #include "platform/ImageIO/BitmapImage.h"
 
+namespace platform {
+
 namespace {
 
 // The image as a premultiplied ARGB32 cairo surface.
@@ -139,3 +141,5 @@ void GraphicsContext::endTransparencyLayer() {
     cairo_paint_with_alpha(impl_->cr, outer.alpha);
     cairo_pattern_destroy(group);
 }
+
+}  // namespace platform

@@ -8,6 +8,8 @@
 #include "platform/GraphicsContext/GraphicsFont.h"
 #include "platform/GraphicsContext/GraphicsFontFace.h"
 
+namespace platform {
+
 namespace {
 
 PangoFontDescription* descriptionFor(const GraphicsFont& font) {
@@ -119,3 +121,5 @@ GraphicsTextExtent GraphicsContext::measureText(const std::string& utf8, const G
     cairo_surface_destroy(s);
     return extent;
 }
+
+}  // namespace platform

@@ -12,6 +12,8 @@
 #include "platform/GraphicsContext/GraphicsContextImpl.h"
 #include "platform/ImageIO/BitmapImage.h"
 
+namespace platform {
+
 namespace {
 
 thread_local GraphicsContext* currentContext = nullptr;
@@ -398,3 +400,5 @@ void GraphicsContext::fillRect(const GraphicsRect& rect) {
 
 GraphicsContext* GraphicsContext::current() { return currentContext; }
 void GraphicsContext::setCurrent(GraphicsContext* context) { currentContext = context; }
+
+}  // namespace platform

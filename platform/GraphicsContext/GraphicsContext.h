@@ -21,6 +21,8 @@
 #include "platform/GraphicsContext/GraphicsGeometry.h"
 #include "platform/GraphicsContext/GraphicsPath.h"
 
+namespace platform {
+
 class BitmapImage;
 class GraphicsFont;
 
@@ -185,3 +187,5 @@ public:
 private:
     GraphicsContext* previous_;
 };
+
+}  // namespace platform

@@ -6,6 +6,8 @@
 
 #include "platform/GraphicsContext/GraphicsContext.h"
 
+namespace platform {
+
 struct GraphicsContext::Impl {
     struct State {
         GraphicsColor fill{0, 0, 0, 1};
@@ -45,3 +47,5 @@ struct GraphicsContext::Impl {
                                                                              : CAIRO_ANTIALIAS_NONE);
     }
 };
+
+}  // namespace platform

@@ -14,6 +14,8 @@
 #include "platform/GraphicsContext/GraphicsFontFace.h"
 #include "platform/Text/AsciiCase.h"
 
+namespace platform {
+
 namespace {
 
 using FacePtr = std::shared_ptr<const GraphicsFontFace>;
@@ -215,3 +217,5 @@ GraphicsFont::Ptr GraphicsFont::convertTraits(bool bold, bool italic) const {
     if (!face || face == face_) return nullptr;
     return std::make_shared<GraphicsFont>(face, size_);
 }
+
+}  // namespace platform

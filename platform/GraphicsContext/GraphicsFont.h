@@ -11,6 +11,8 @@
 #include <memory>
 #include <string>
 
+namespace platform {
+
 struct GraphicsFontFace;
 
 class GraphicsFont {
@@ -54,3 +56,5 @@ private:
     std::shared_ptr<const GraphicsFontFace> face_;
     double size_;
 };
+
+}  // namespace platform

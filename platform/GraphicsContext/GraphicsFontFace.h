@@ -6,6 +6,8 @@
 #include <mutex>
 #include <string>
 
+namespace platform {
+
 struct GraphicsFontMetrics {
     // Per em.
     double ascender = 0.9, descender = -0.2, leading = 0, capHeight = 0.7, xHeight = 0.5;
@@ -27,3 +29,5 @@ private:
     mutable std::once_flag metricsRead_;
     mutable GraphicsFontMetrics metrics_;
 };
+
+}  // namespace platform

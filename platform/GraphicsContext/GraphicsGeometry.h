@@ -3,6 +3,8 @@
 // coordinate system whose y axis points up.
 #include <cmath>
 
+namespace platform {
+
 struct GraphicsPoint {
     double x = 0, y = 0;
     bool operator==(const GraphicsPoint&) const = default;
@@ -34,3 +36,5 @@ struct GraphicsAffine {
     bool isIdentity() const { return a == 1 && b == 0 && c == 0 && d == 1 && tx == 0 && ty == 0; }
     bool operator==(const GraphicsAffine&) const = default;
 };
+
+}  // namespace platform

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+namespace platform {
+
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
@@ -278,3 +280,5 @@ bool GraphicsPath::containsPoint(GraphicsPoint p, bool evenOdd) const {
     });
     return evenOdd ? (crossings % 2) != 0 : winding != 0;
 }
+
+}  // namespace platform

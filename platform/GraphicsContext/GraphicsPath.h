@@ -8,6 +8,8 @@
 
 #include "platform/GraphicsContext/GraphicsGeometry.h"
 
+namespace platform {
+
 class GraphicsPath {
 public:
     enum class ElementType { MoveTo = 0, LineTo = 1, QuadCurveTo = 2, CurveTo = 3, Close = 4 };
@@ -54,3 +56,5 @@ private:
     GraphicsPoint current_, subpathStart_;
     bool hasCurrent_ = false;
 };
+
+}  // namespace platform

@@ -14,6 +14,8 @@
 #include <mutex>
 #include <system_error>
 
+namespace platform {
+
 namespace {
 
 const char* const kAllowedProtocols = "http,https,ftp";
@@ -490,3 +492,5 @@ std::string fileNameFromContentDisposition(std::string_view value) {
 }
 
 } // namespace Http
+
+}  // namespace platform

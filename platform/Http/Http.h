@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-namespace Http {
+namespace platform::Http {
 
 using Fields = std::vector<std::pair<std::string, std::string>>; // ordered name/value
 
@@ -97,4 +97,4 @@ std::optional<std::string> convertCharset(std::string_view utf8, const std::stri
 // and ".." and names with control characters refused (empty result).
 std::string fileNameFromContentDisposition(std::string_view value);
 
-} // namespace Http
+}  // namespace platform::Http

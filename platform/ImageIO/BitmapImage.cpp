@@ -3,6 +3,8 @@
 #include <cstring>
 #include <new>
 
+namespace platform {
+
 std::shared_ptr<BitmapImage> BitmapImage::create(int width, int height, int bitsPerSample, int samplesPerPixel,
                                                  bool hasAlpha, ColorSpace space, int64_t bytesPerRow) {
     if (width < 1 || height < 1) return nullptr;
@@ -100,3 +102,5 @@ std::shared_ptr<BitmapImage> BitmapImage::opaqueCopyOnWhite() const {
     copy->setSize(pointWidth_, pointHeight_);
     return copy;
 }
+
+}  // namespace platform

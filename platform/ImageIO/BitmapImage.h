@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace platform {
+
 class BitmapImage {
 public:
     enum class ColorSpace { CalibratedRGB, DeviceRGB, CalibratedWhite, DeviceWhite };
@@ -82,3 +84,5 @@ private:
     double pointWidth_ = 0, pointHeight_ = 0;
     std::vector<uint8_t> pixels_;
 };
+
+}  // namespace platform

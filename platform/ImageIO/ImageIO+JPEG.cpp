@@ -10,6 +10,8 @@
 
 #include "platform/ImageIO/ImageIO.h"
 
+namespace platform {
+
 namespace {
 
 // libjpeg reports a fatal error by calling error_exit, which must not
@@ -94,3 +96,5 @@ bool looksLikeJPEG(const void* bytes, size_t length) {
 }
 
 } // namespace ImageIO
+
+}  // namespace platform

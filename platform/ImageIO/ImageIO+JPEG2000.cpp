@@ -7,6 +7,8 @@
 
 #include "platform/ImageIO/ImageIO.h"
 
+namespace platform {
+
 namespace {
 
 // The JP2 file grows in memory through these stream procedures.
@@ -146,3 +148,5 @@ bool looksLikeJPEG2000(const void* bytes, size_t length) {
 }
 
 } // namespace ImageIO
+
+}  // namespace platform

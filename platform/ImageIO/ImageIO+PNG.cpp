@@ -7,6 +7,8 @@
 
 #include "platform/ImageIO/ImageIO.h"
 
+namespace platform {
+
 namespace {
 
 void putBigEndian(ImageIO::Bytes& out, uint32_t v) {
@@ -134,3 +136,5 @@ std::shared_ptr<BitmapImage> decodeFile(const std::filesystem::path& path) {
 }
 
 } // namespace ImageIO
+
+}  // namespace platform

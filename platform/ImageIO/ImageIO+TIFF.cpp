@@ -7,6 +7,8 @@
 
 #include "platform/ImageIO/ImageIO.h"
 
+namespace platform {
+
 namespace {
 
 // A TIFF file in memory, read or grown by libtiff through the procedures below.
@@ -222,3 +224,5 @@ std::shared_ptr<BitmapImage> decodeTIFF(const void* bytes, size_t length) {
 }
 
 } // namespace ImageIO
+
+}  // namespace platform

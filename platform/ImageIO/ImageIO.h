@@ -15,7 +15,7 @@
 
 #include "platform/ImageIO/BitmapImage.h"
 
-namespace ImageIO {
+namespace platform::ImageIO {
 
 using Bytes = std::vector<uint8_t>;
 
@@ -57,4 +57,4 @@ std::shared_ptr<BitmapImage> decodeTIFF(const void* bytes, size_t length);
 // Files above 1 GiB are not read.
 std::shared_ptr<BitmapImage> decodeFile(const std::filesystem::path& path);
 
-} // namespace ImageIO
+}  // namespace platform::ImageIO

@@ -9,7 +9,7 @@
 
 #include "platform/NetCDF/NetCDF.h"
 
-namespace NetCDF {
+namespace platform::NetCDF {
 
 namespace {
 
@@ -117,4 +117,4 @@ HeaderCheck checkClassicHeader(const std::vector<uint8_t>& bytes, bool wholeFile
     return verdict(true);
 }
 
-}  // namespace NetCDF
+}  // namespace platform::NetCDF

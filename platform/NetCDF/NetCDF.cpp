@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <vector>
 
-namespace NetCDF {
+namespace platform::NetCDF {
 
 namespace {
 
@@ -198,4 +198,4 @@ bool File::read(int variableId, const std::vector<size_t>& start, const std::vec
     return status == NC_NOERR;
 }
 
-}  // namespace NetCDF
+}  // namespace platform::NetCDF

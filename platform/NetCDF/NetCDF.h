@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-namespace NetCDF {
+namespace platform::NetCDF {
 
 // The library's external types; the first six are those of classic files.
 enum Type : int { Byte = 1, Char = 2, Short = 3, Int = 4, Float = 5, Double = 6 };
@@ -90,4 +90,4 @@ private:
     bool classic_;
 };
 
-}  // namespace NetCDF
+}  // namespace platform::NetCDF

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace platform {
+
 namespace {
 
 constexpr size_t kHeader = 8;
@@ -182,3 +184,5 @@ BinaryPlistTree checkBinaryPlistTree(const unsigned char* bytes, size_t length, 
     }
     return Result::Within;
 }
+
+}  // namespace platform

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace platform {
+
 // False when some string object of the binary property list holds a NUL
 // character. Structures this scan cannot follow are left to libplist's own
 // checks (true).
@@ -32,3 +34,5 @@ inline bool binaryPlistTreeWithin(const unsigned char* bytes, size_t length, int
                                   uint64_t maxNodes) {
     return checkBinaryPlistTree(bytes, length, maxDepth, maxNodes) == BinaryPlistTree::Within;
 }
+
+}  // namespace platform

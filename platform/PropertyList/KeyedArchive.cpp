@@ -2,6 +2,8 @@
 
 #include "platform/PropertyList/PropertyListCodec.h"
 
+namespace platform {
+
 void KeyedArchiver::encodeInteger(std::string key, int64_t value) {
     root_.set(std::move(key), PropertyList::integer(value));
 }
@@ -72,3 +74,5 @@ const std::vector<uint8_t>* KeyedUnarchiver::decodeBytes(std::string_view key) c
 const PropertyList* KeyedUnarchiver::decodeObject(std::string_view key) const {
     return root_.get(key);
 }
+
+}  // namespace platform

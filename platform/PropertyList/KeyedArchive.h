@@ -12,6 +12,8 @@
 
 #include "platform/PropertyList/PropertyList.h"
 
+namespace platform {
+
 class KeyedArchiver {
 public:
     void encodeInteger(std::string key, int64_t value);
@@ -51,3 +53,5 @@ public:
 private:
     PropertyList root_;
 };
+
+}  // namespace platform

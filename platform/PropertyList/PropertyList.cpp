@@ -4,6 +4,8 @@
 #include <limits>
 #include <unordered_map>
 
+namespace platform {
+
 namespace {
 
 const std::string kEmptyString;
@@ -300,3 +302,5 @@ bool PropertyList::operator==(const PropertyList& other) const {
     }
     return false;
 }
+
+}  // namespace platform

@@ -16,6 +16,8 @@
 #include <variant>
 #include <vector>
 
+namespace platform {
+
 class PropertyList {
 public:
     enum class Kind { None, Boolean, Integer, Real, Date, Data, String, Array, Dictionary };
@@ -112,3 +114,5 @@ private:
                                  std::string, Array, Dictionary>;
     Storage value_;
 };
+
+}  // namespace platform

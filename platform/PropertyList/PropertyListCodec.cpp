@@ -18,6 +18,8 @@
 #include <new>
 #include <system_error>
 
+namespace platform {
+
 namespace {
 
 // Nesting deeper than this is refused rather than risking the stack. Input is
@@ -444,3 +446,5 @@ bool writeFile(const std::filesystem::path& path, const PropertyList& value, For
 }
 
 } // namespace PropertyListCodec
+
+}  // namespace platform

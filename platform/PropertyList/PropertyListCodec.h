@@ -30,7 +30,7 @@
 
 #include "platform/PropertyList/PropertyList.h"
 
-namespace PropertyListCodec {
+namespace platform::PropertyListCodec {
 
 enum class Format { XML, Binary };
 
@@ -58,4 +58,4 @@ std::optional<PropertyList> readFile(const std::filesystem::path& path);
 bool writeFile(const std::filesystem::path& path, const PropertyList& value,
                Format format = Format::XML);
 
-} // namespace PropertyListCodec
+}  // namespace platform::PropertyListCodec

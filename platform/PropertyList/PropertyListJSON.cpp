@@ -8,6 +8,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+namespace platform {
+
 namespace {
 
 using Json = nlohmann::ordered_json;
@@ -175,3 +177,5 @@ bool writeFile(const std::filesystem::path& path, const PropertyList& value) {
 }
 
 }  // namespace PropertyListJSON
+
+}  // namespace platform

@@ -22,7 +22,7 @@
 
 #include "platform/PropertyList/PropertyList.h"
 
-namespace PropertyListJSON {
+namespace platform::PropertyListJSON {
 
 constexpr int kMaximumDepth = 512;
 
@@ -40,4 +40,4 @@ std::optional<PropertyList> readFile(const std::filesystem::path& path);
 // when the value cannot be written or the file cannot.
 bool writeFile(const std::filesystem::path& path, const PropertyList& value);
 
-}  // namespace PropertyListJSON
+}  // namespace platform::PropertyListJSON

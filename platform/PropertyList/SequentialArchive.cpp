@@ -4,6 +4,8 @@
 #include <map>
 #include <set>
 
+namespace platform {
+
 namespace {
 
 constexpr int8_t kInteger2 = -127;
@@ -769,3 +771,5 @@ std::vector<uint8_t> encode(const PropertyList& value) {
 }
 
 } // namespace SequentialArchive
+
+}  // namespace platform

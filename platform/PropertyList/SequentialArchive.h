@@ -31,7 +31,7 @@
 
 #include "platform/PropertyList/PropertyList.h"
 
-namespace SequentialArchive {
+namespace platform::SequentialArchive {
 
 struct Limits {
     size_t maxBytes = 256u << 20;
@@ -54,4 +54,4 @@ inline std::optional<PropertyList> decode(const std::vector<uint8_t>& bytes, con
 // "$class" entries that are not one of the graphic forms above).
 std::vector<uint8_t> encode(const PropertyList& value);
 
-} // namespace SequentialArchive
+}  // namespace platform::SequentialArchive

@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace platform {
+
 namespace {
 
 // The first of `chars` at or after `from` outside double quotes (as libplist
@@ -75,3 +77,5 @@ bool xmlPlistNestingWithin(std::string_view text, int maxDepth) {
     }
     return true;
 }
+
+}  // namespace platform
