@@ -220,7 +220,7 @@ void DataDocumentTable::replacedColumnWithColumn(AmbrelColumn* oldColumn, Ambrel
     if (document_) document_->replacedColumnWithColumn(oldColumn, newColumn);
 }
 
-void DataDocumentTable::overwriteColumnNumberWithData(int64_t position, const PropertyList& copy) {
+void DataDocumentTable::overwriteColumnNumberWithData(int64_t position, const platform::PropertyList& copy) {
     if (position <= 0 || position >= numberOfColumns()) {
         VQMessageCenter::addMessage(std::nullopt);
         return;
@@ -229,7 +229,7 @@ void DataDocumentTable::overwriteColumnNumberWithData(int64_t position, const Pr
     if (column) replaceColumnAtPositionWith(position, column);
 }
 
-void DataDocumentTable::overwriteColumnDataColumnNumbers(const std::vector<PropertyList>& copies,
+void DataDocumentTable::overwriteColumnDataColumnNumbers(const std::vector<platform::PropertyList>& copies,
                                                          const IndexSet& positions) {
     if (copies.size() != positions.size()) {
         VQMessageCenter::seriousErrorMessage("overwriteColumnData: the snapshots and positions differ in number");

@@ -26,22 +26,22 @@ std::shared_ptr<AmbrelColumn> datatable::columnFromSnapshot(const VQEntryDescrip
     return column;
 }
 
-PropertyList DataDocumentTable::columnListPropertyList() {
-    PropertyList list = PropertyList::array();
+platform::PropertyList DataDocumentTable::columnListPropertyList() {
+    platform::PropertyList list = platform::PropertyList::array();
     for (AmbrelColumn* c : allColumns())
         if (!c->isRowNumberColumn()) list.push(c->propertyListDescription(nullptr));
     return list;
 }
 
-bool DataDocumentTable::fillFromColumnListPropertyList(const PropertyList& list) {
+bool DataDocumentTable::fillFromColumnListPropertyList(const platform::PropertyList& list) {
     if (!list.isArray()) {
         VQMessageCenter::addMessage("The stored column list could not be read");
         return false;
     }
     std::vector<ColumnPtr> columns;
     int64_t depth = 0;
-    for (const PropertyList& entry : list.asArray()) {
-        const PropertyList* type = entry.get("Type");
+    for (const platform::PropertyList& entry : list.asArray()) {
+        const platform::PropertyList* type = entry.get("Type");
         if (!entry.isDictionary() || !type || !type->isString()) {
             VQMessageCenter::addMessage("The stored column list holds an entry without a type");
             return false;

@@ -48,21 +48,21 @@ bool DataDocumentTable::copyAndDelete(bool cut) {
 }
 
 std::optional<std::vector<DataDocumentTable::ColumnPtr>> DataDocumentTable::columnsFromColumnList(
-    const PropertyList& table) {
-    const PropertyList* list = table.get("Column List");
+    const platform::PropertyList& table) {
+    const platform::PropertyList* list = table.get("Column List");
     if (!list || !list->isArray()) return std::nullopt;
     std::vector<ColumnPtr> columns;
-    for (const PropertyList& d : list->asArray()) {
+    for (const platform::PropertyList& d : list->asArray()) {
         std::vector<std::string> cells;
-        if (const PropertyList* s = d.get("Strings"); s && s->isArray())
-            for (const PropertyList& item : s->asArray()) cells.push_back(item.asString());
-        const PropertyList* type = d.get("Type");
+        if (const platform::PropertyList* s = d.get("Strings"); s && s->isArray())
+            for (const platform::PropertyList& item : s->asArray()) cells.push_back(item.asString());
+        const platform::PropertyList* type = d.get("Type");
         ColumnPtr c;
         if (type && type->asString() == "String")
             c = KRDataColumnString::createFromListForDocument(cells, document_);
         else
             c = KRDataColumnSpecified::createFromListForDocument(cells, document_);
-        if (const PropertyList* name = d.get("Name"); name && name->isString()) c->setName(name->asString());
+        if (const platform::PropertyList* name = d.get("Name"); name && name->isString()) c->setName(name->asString());
         columns.push_back(std::move(c));
     }
     return columns;
@@ -82,7 +82,7 @@ bool DataDocumentTable::paste() {
     }
     std::optional<std::string> text = board->stringForType(platform::Pasteboard::kStringType);
     if (!text) text = board->stringForType(kTabularTextType);
-    std::optional<PropertyList> records = text ? parseJSONTable(*text) : std::nullopt;
+    std::optional<platform::PropertyList> records = text ? parseJSONTable(*text) : std::nullopt;
     auto columns = records ? columnsFromColumnList(*records) : std::nullopt;
     if (!columns || columns->empty()) return false;
     datatable::UndoGroup group(undoManager());

@@ -18,34 +18,34 @@ size_t skipBlanks(const std::string& text, size_t at) {
 
 // A JSON value as a cell text: numbers in their shortest exact form, nested
 // arrays and records as compact JSON, null as nothing.
-std::string cellText(const PropertyList& value) {
+std::string cellText(const platform::PropertyList& value) {
     switch (value.kind()) {
-        case PropertyList::Kind::String: return value.asString();
-        case PropertyList::Kind::Integer:
+        case platform::PropertyList::Kind::String: return value.asString();
+        case platform::PropertyList::Kind::Integer:
             return value.isUnsignedInteger() ? std::to_string(value.asUnsigned()) : std::to_string(value.asInteger());
-        case PropertyList::Kind::Real: {
+        case platform::PropertyList::Kind::Real: {
             char buffer[64];
             auto end = std::to_chars(buffer, buffer + sizeof buffer, value.asReal()).ptr;
             return std::string(buffer, end);
         }
-        case PropertyList::Kind::Boolean: return value.asBool() ? "true" : "false";
-        case PropertyList::Kind::None: return std::string();
-        default: return PropertyListJSON::toJSON(value, false);
+        case platform::PropertyList::Kind::Boolean: return value.asBool() ? "true" : "false";
+        case platform::PropertyList::Kind::None: return std::string();
+        default: return platform::PropertyListJSON::toJSON(value, false);
     }
 }
 
 }  // namespace
 
-std::optional<PropertyList> DataDocumentTable::parseJSONTable(const std::string& text) {
+std::optional<platform::PropertyList> DataDocumentTable::parseJSONTable(const std::string& text) {
     size_t at = skipBlanks(text, 0);
     if (at >= text.size() || text[at] != '[') return std::nullopt;
     at = skipBlanks(text, at + 1);
     if (at >= text.size() || text[at] != '{') return std::nullopt;
-    std::optional<PropertyList> parsed = PropertyListJSON::fromJSON(text);
+    std::optional<platform::PropertyList> parsed = platform::PropertyListJSON::fromJSON(text);
     if (!parsed || !parsed->isArray()) return std::nullopt;
-    const PropertyList::Array& records = parsed->asArray();
+    const platform::PropertyList::Array& records = parsed->asArray();
     // Each key's cells, one per record (empty where a record lacks the key).
-    std::map<std::string, std::vector<const PropertyList*>> byKey;
+    std::map<std::string, std::vector<const platform::PropertyList*>> byKey;
     for (size_t row = 0; row < records.size(); ++row) {
         if (!records[row].isDictionary()) return std::nullopt;
         for (const auto& [key, value] : records[row].entries()) {
@@ -54,22 +54,22 @@ std::optional<PropertyList> DataDocumentTable::parseJSONTable(const std::string&
             cells[row] = &value;
         }
     }
-    PropertyList list = PropertyList::array();
+    platform::PropertyList list = platform::PropertyList::array();
     for (auto& [key, cells] : byKey) {
         cells.resize(records.size(), nullptr);
         bool numbers = true;
-        PropertyList strings = PropertyList::array();
-        for (const PropertyList* cell : cells) {
+        platform::PropertyList strings = platform::PropertyList::array();
+        for (const platform::PropertyList* cell : cells) {
             if (cell && !cell->isNone() && !cell->isNumber()) numbers = false;
-            strings.push(PropertyList::string(cell ? cellText(*cell) : std::string()));
+            strings.push(platform::PropertyList::string(cell ? cellText(*cell) : std::string()));
         }
-        PropertyList column = PropertyList::dictionary();
-        column.set("Name", PropertyList::string(key));
-        column.set("Type", PropertyList::string(numbers ? "Number" : "String"));
+        platform::PropertyList column = platform::PropertyList::dictionary();
+        column.set("Name", platform::PropertyList::string(key));
+        column.set("Type", platform::PropertyList::string(numbers ? "Number" : "String"));
         column.set("Strings", std::move(strings));
         list.push(std::move(column));
     }
-    PropertyList result = PropertyList::dictionary();
+    platform::PropertyList result = platform::PropertyList::dictionary();
     result.set("Column List", std::move(list));
     return result;
 }

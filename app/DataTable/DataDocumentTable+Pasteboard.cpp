@@ -35,7 +35,7 @@ private:
     bool opened_;
 };
 
-void putOnGeneralPasteboard(const std::string& text, const PropertyList& copies) {
+void putOnGeneralPasteboard(const std::string& text, const platform::PropertyList& copies) {
     auto board = platform::Pasteboard::generalPasteboard();
     std::vector<std::string> types{DataDocumentTable::kTabularTextType};
     if (text.size() <= kMaxPlainText) types.push_back(platform::Pasteboard::kStringType);
@@ -64,10 +64,10 @@ std::string tabSeparated(const std::vector<std::string>& names,
     return text;
 }
 
-std::vector<std::string> stringsOf(const PropertyList* list) {
+std::vector<std::string> stringsOf(const platform::PropertyList* list) {
     std::vector<std::string> out;
     if (!list || !list->isArray()) return out;
-    for (const PropertyList& item : list->asArray()) out.push_back(item.isString() ? item.asString() : std::string());
+    for (const platform::PropertyList& item : list->asArray()) out.push_back(item.isString() ? item.asString() : std::string());
     return out;
 }
 
@@ -85,16 +85,16 @@ std::vector<std::string> numberTexts(const std::vector<double>& values, const st
 
 // The texts of a column description: "Strings", "Values" (numbers) or
 // "Numbers" (the raw bytes of a double array).
-std::vector<std::string> textsOfDescription(const PropertyList& d) {
-    if (const PropertyList* s = d.get("Strings"); s && s->isArray()) return stringsOf(s);
+std::vector<std::string> textsOfDescription(const platform::PropertyList& d) {
+    if (const platform::PropertyList* s = d.get("Strings"); s && s->isArray()) return stringsOf(s);
     std::vector<double> values;
     std::vector<bool> valid;
-    if (const PropertyList* v = d.get("Values"); v && v->isArray()) {
-        for (const PropertyList& item : v->asArray()) {
+    if (const platform::PropertyList* v = d.get("Values"); v && v->isArray()) {
+        for (const platform::PropertyList& item : v->asArray()) {
             values.push_back(item.isNumber() ? item.asReal() : 0.0);
             valid.push_back(item.isNumber());
         }
-    } else if (const PropertyList* n = d.get("Numbers"); n && n->isData()) {
+    } else if (const platform::PropertyList* n = d.get("Numbers"); n && n->isData()) {
         const auto& bytes = n->asData();
         values.resize(bytes.size() / sizeof(double));
         if (!values.empty()) std::memcpy(values.data(), bytes.data(), values.size() * sizeof(double));
@@ -107,7 +107,7 @@ std::vector<std::string> textsOfDescription(const PropertyList& d) {
 // The tab-separated text of the columns' rows (all rows for none) and, when
 // asked, their column copies.
 std::string DataDocumentTable::tabularTextOfColumns(const std::vector<AmbrelColumn*>& columns,
-                                                    const std::optional<IndexSet>& rows, PropertyList* copies) {
+                                                    const std::optional<IndexSet>& rows, platform::PropertyList* copies) {
     std::vector<std::string> names;
     std::vector<std::vector<std::string>> cells;
     CopiedGroupScope group;
@@ -130,7 +130,7 @@ std::string DataDocumentTable::tabularTextOfColumns(const std::vector<AmbrelColu
 
 void DataDocumentTable::copyColumnsToClipboardWhichRows(const std::vector<AmbrelColumn*>& columns,
                                                         const std::optional<IndexSet>& rows) {
-    PropertyList copies = PropertyList::array();
+    platform::PropertyList copies = platform::PropertyList::array();
     const std::string text = tabularTextOfColumns(columns, rows, &copies);
     putOnGeneralPasteboard(text, copies);
 }
@@ -147,36 +147,36 @@ bool DataDocumentTable::copyAsText() {
     return true;
 }
 
-void DataDocumentTable::copyColumnList(const std::vector<PropertyList>& columns) {
+void DataDocumentTable::copyColumnList(const std::vector<platform::PropertyList>& columns) {
     std::vector<std::string> names;
     std::vector<std::vector<std::string>> cells;
-    PropertyList copies = PropertyList::array();
-    for (const PropertyList& d : columns) {
+    platform::PropertyList copies = platform::PropertyList::array();
+    for (const platform::PropertyList& d : columns) {
         if (!d.isDictionary()) continue;
-        const PropertyList* name = d.get("Name");
-        const PropertyList* type = d.get("Type");
+        const platform::PropertyList* name = d.get("Name");
+        const platform::PropertyList* type = d.get("Type");
         std::string kind = type && type->isString() ? type->asString() : std::string();
         if (kind.empty()) {
             VQMessageCenter::addMessage("A copied column has no type; it is copied as a number column");
             kind = "Ascii";
         }
-        const PropertyList* toText = d.get("Convert to text");
+        const platform::PropertyList* toText = d.get("Convert to text");
         if (toText && toText->asBool()) kind = "String";
         std::vector<std::string> texts = textsOfDescription(d);
         names.push_back(name && name->isString() ? name->asString() : std::string());
-        PropertyList strings = PropertyList::array();
-        for (const auto& t : texts) strings.push(PropertyList::string(t));
-        PropertyList properties = PropertyList::dictionary(
-            {{"Name", PropertyList::string(names.back())}, {"Type", PropertyList::string(kind)}});
-        copies.push(PropertyList::dictionary({{"Properties", properties}, {"Strings", strings}}));
+        platform::PropertyList strings = platform::PropertyList::array();
+        for (const auto& t : texts) strings.push(platform::PropertyList::string(t));
+        platform::PropertyList properties = platform::PropertyList::dictionary(
+            {{"Name", platform::PropertyList::string(names.back())}, {"Type", platform::PropertyList::string(kind)}});
+        copies.push(platform::PropertyList::dictionary({{"Properties", properties}, {"Strings", strings}}));
         cells.push_back(std::move(texts));
     }
     putOnGeneralPasteboard(tabSeparated(names, cells), copies);
 }
 
 void DataDocumentTable::copyRowSelectionToPasteboard(const std::string& pasteboardName) {
-    PropertyList rows = PropertyList::array();
-    for (int64_t r : selectedRows()) rows.push(PropertyList::integer(r));
+    platform::PropertyList rows = platform::PropertyList::array();
+    for (int64_t r : selectedRows()) rows.push(platform::PropertyList::integer(r));
     auto board = platform::Pasteboard::pasteboardWithName(pasteboardName);
     board->declareTypes({kRowSelectionType});
     board->setPropertyListForType(rows, kRowSelectionType);
@@ -184,14 +184,14 @@ void DataDocumentTable::copyRowSelectionToPasteboard(const std::string& pasteboa
 
 std::optional<DataDocumentTable::IndexSet> DataDocumentTable::rowsFromRowSelection(
     const std::vector<uint8_t>& payload) {
-    auto list = PropertyListCodec::fromData(payload);
+    auto list = platform::PropertyListCodec::fromData(payload);
     if (!list || !list->isArray()) {
         VQMessageCenter::addMessage("The row selection could not be read");
         return std::nullopt;
     }
     const int64_t rows = maximumRowNumberOverall();
     IndexSet out;
-    for (const PropertyList& item : list->asArray()) {
+    for (const platform::PropertyList& item : list->asArray()) {
         if (!item.isInteger() || item.asInteger() < 0 || item.asInteger() >= rows) {
             VQMessageCenter::addMessage("The row selection names a row that is not in the table");
             return std::nullopt;
@@ -205,15 +205,15 @@ std::optional<DataDocumentTable::IndexSet> DataDocumentTable::rowsFromRowSelecti
 
 std::optional<std::vector<DataDocumentTable::ColumnPtr>> DataDocumentTable::columnsFromColumnData(
     const std::vector<uint8_t>& payload) {
-    auto list = PropertyListCodec::fromData(payload);
+    auto list = platform::PropertyListCodec::fromData(payload);
     if (!list || !list->isArray()) {
         VQMessageCenter::addMessage("The copied columns could not be read");
         return std::nullopt;
     }
     int64_t depth = 0;
-    for (const PropertyList& entry : list->asArray()) {
-        const PropertyList* properties = entry.get("Properties");
-        const PropertyList* type = properties ? properties->get("Type") : nullptr;
+    for (const platform::PropertyList& entry : list->asArray()) {
+        const platform::PropertyList* properties = entry.get("Properties");
+        const platform::PropertyList* type = properties ? properties->get("Type") : nullptr;
         if (!entry.isDictionary() || !type || !type->isString()) {
             VQMessageCenter::addMessage("The copied columns could not be read: a column has no type");
             return std::nullopt;
@@ -226,7 +226,7 @@ std::optional<std::vector<DataDocumentTable::ColumnPtr>> DataDocumentTable::colu
         return std::nullopt;
     }
     std::vector<ColumnPtr> columns;
-    for (const PropertyList& entry : list->asArray())
+    for (const platform::PropertyList& entry : list->asArray())
         if (ColumnPtr c = AmbrelColumn::createCopyColumnForDocument(entry, document_)) columns.push_back(c);
     return columns;
 }

@@ -116,14 +116,14 @@ void DataDocumentTable::addRowIndicesToColumnsWithData(
     syncDataTable();
 }
 
-void DataDocumentTable::setObjectValueForColumnRowReloadData(const PropertyList& object, int64_t position,
+void DataDocumentTable::setObjectValueForColumnRowReloadData(const platform::PropertyList& object, int64_t position,
                                                              int64_t row, bool reload) {
     AmbrelColumn* c = position > 0 ? columnNumber(position) : nullptr;
     if (!c || row < 0) {
         VQMessageCenter::seriousErrorMessage("setObjectValue: index out of bounds");
         return;
     }
-    PropertyList old = c->objectValueForRow(row);
+    platform::PropertyList old = c->objectValueForRow(row);
     const int64_t before = c->howManyEntries();
     KRColSetStringStruct edit;
     edit.row = row;
@@ -172,15 +172,15 @@ bool DataDocumentTable::changeFromDataTableStringColumnRow(const std::string& te
     if (stream) document_->startingAnUndoStream();
     {
         datatable::UndoGroup group(undoManager());
-        setObjectValueForColumnRowReloadData(PropertyList::string(cleaned), position, row, true);
+        setObjectValueForColumnRowReloadData(platform::PropertyList::string(cleaned), position, row, true);
         setActionName("Edit");
     }
     if (stream) document_->endingAnUndoStream();
     return true;
 }
 
-void DataDocumentTable::undoColumn(const PropertyList& record) {
-    const PropertyList* at = record.get("Column Number");
+void DataDocumentTable::undoColumn(const platform::PropertyList& record) {
+    const platform::PropertyList* at = record.get("Column Number");
     AmbrelColumn* c = at && at->isNumber() ? entryAt(at->asInteger()) : nullptr;
     if (!c) {
         VQMessageCenter::addMessage(std::nullopt);

@@ -266,13 +266,13 @@ void DataDocumentTable::userActionEndedForDragController(VQDraggableViewsControl
 
 // ---- fonts ----------------------------------------------------------------------------
 
-std::shared_ptr<const GraphicsFont> DataDocumentTable::tableFont() {
-    static const std::shared_ptr<const GraphicsFont> font = GraphicsFont::userFont(11);
+std::shared_ptr<const platform::GraphicsFont> DataDocumentTable::tableFont() {
+    static const std::shared_ptr<const platform::GraphicsFont> font = platform::GraphicsFont::userFont(11);
     return font;
 }
 
-std::shared_ptr<const GraphicsFont> DataDocumentTable::boldTableFont() {
-    static const std::shared_ptr<const GraphicsFont> font =
+std::shared_ptr<const platform::GraphicsFont> DataDocumentTable::boldTableFont() {
+    static const std::shared_ptr<const platform::GraphicsFont> font =
         tableFont() ? tableFont()->convertTraits(true, false) : nullptr;
     return font;
 }

@@ -32,7 +32,9 @@
 class KRDataColumnNumber;
 class KRDataColumnExpression;
 class KRDataColumnMapStrings;
+namespace platform {
 class GraphicsFont;
+}  // namespace platform
 
 // The ready-made formulas of a column's expression shortcuts.
 enum class KRExpressionShortcut {
@@ -163,8 +165,8 @@ public:
     // identity, every user is told, and undo puts the old object back.
     void replaceColumnAtPositionWith(int64_t position, const ColumnPtr& column);
     // The same from snapshots (column copies: {"Properties", data keys}).
-    void overwriteColumnNumberWithData(int64_t position, const PropertyList& copy);
-    void overwriteColumnDataColumnNumbers(const std::vector<PropertyList>& copies, const IndexSet& positions);
+    void overwriteColumnNumberWithData(int64_t position, const platform::PropertyList& copy);
+    void overwriteColumnDataColumnNumbers(const std::vector<platform::PropertyList>& copies, const IndexSet& positions);
     void replacedColumnWithColumn(AmbrelColumn* oldColumn, AmbrelColumn* newColumn);
     void changeColumnsToNumberColumn(const IndexSet& positions);
     void changeColumnsToStringColumn(const IndexSet& positions);
@@ -183,7 +185,7 @@ public:
     // The undo of a removal: each column at a position gets its rows back.
     void addRowIndicesToColumnsWithData(const IndexSet& positions,
                                         const std::vector<std::pair<IndexSet, KRRecreateDataColumn::Ptr>>& data);
-    void setObjectValueForColumnRowReloadData(const PropertyList& object, int64_t position, int64_t row,
+    void setObjectValueForColumnRowReloadData(const platform::PropertyList& object, int64_t position, int64_t row,
                                               bool reload) override;
     void setDataForColumnAtIndicesReloadData(const std::shared_ptr<KRRecreateDataColumn>& data, int64_t position,
                                              const std::vector<int64_t>& rows, bool reload) override;
@@ -191,7 +193,7 @@ public:
     // changed) while a sync is pending, the document is read or read-only,
     // while undoing, or for a column outside the list.
     bool changeFromDataTableStringColumnRow(const std::string& text, AmbrelColumn* column, int64_t row);
-    void undoColumn(const PropertyList& record) override;
+    void undoColumn(const platform::PropertyList& record) override;
 
     // ---- the grid's edit actions (one undo step each) ----
     // The selected columns (never the row numbers): "Remove Column(s)";
@@ -329,7 +331,7 @@ public:
     static void copyColumnsToClipboardWhichRows(const std::vector<AmbrelColumn*>& columns,
                                                 const std::optional<IndexSet>& rows);
     // Column descriptions {"Name", "Values" | "Strings" | "Numbers", "Type", "Convert to text"}.
-    static void copyColumnList(const std::vector<PropertyList>& columns);
+    static void copyColumnList(const std::vector<platform::PropertyList>& columns);
     // The selected underlying rows as a property-list array of integers.
     void copyRowSelectionToPasteboard(const std::string& pasteboardName);
     // Columns made from an "AmbrelData" payload; none (with a message) for a
@@ -356,30 +358,30 @@ public:
     bool paste();
     // Columns from {"Column List": [{"Name", "Type", "Strings"}]}: text
     // columns for "String", number columns otherwise.
-    std::optional<std::vector<ColumnPtr>> columnsFromColumnList(const PropertyList& table);
+    std::optional<std::vector<ColumnPtr>> columnsFromColumnList(const platform::PropertyList& table);
     // A pasted JSON array of records as {"Column List": [{"Name", "Type":
     // "Number" | "String", "Strings"}]}, one column per key (keys sorted);
     // none unless the text starts with "[" and "{" and is such an array.
-    static std::optional<PropertyList> parseJSONTable(const std::string& text);
+    static std::optional<platform::PropertyList> parseJSONTable(const std::string& text);
     // A nested list in braces ({{1, 2}, {3, 4}}) as one text per inner list,
     // line breaks removed; none for any other text.
     static std::optional<std::vector<std::string>> splitAMathematicaStringIfPossible(const std::string& text);
 
     // ---- the document formats ----
     // Every entry but the row numbers, as saved ("Type" and settings).
-    PropertyList columnListPropertyList();
+    platform::PropertyList columnListPropertyList();
     // Replaces the columns by the list's; an entry of an unknown type is kept
     // as a placeholder that writes back unchanged; a list with an unbalanced
     // group or an entry that is not a dictionary is refused with a message.
-    bool fillFromColumnListPropertyList(const PropertyList& list);
+    bool fillFromColumnListPropertyList(const platform::PropertyList& list);
 
     // ---- the slots of later tools ----
     using FileColumnsUpdater = std::function<void(DataDocumentTable&)>;
     static void setFileColumnsUpdater(FileColumnsUpdater updater);
 
     // ---- fonts of the grid ----
-    static std::shared_ptr<const GraphicsFont> tableFont();
-    static std::shared_ptr<const GraphicsFont> boldTableFont();
+    static std::shared_ptr<const platform::GraphicsFont> tableFont();
+    static std::shared_ptr<const platform::GraphicsFont> boldTableFont();
 
     // ---- the list's owner ----
     VQEntryPtr controllerForPropertyList(VQDraggableViewsController& controller,
@@ -427,7 +429,7 @@ private:
     // What copy and cut take: the columns and the rows (none: all rows).
     bool selectionToCopy(std::vector<AmbrelColumn*>& columns, std::optional<IndexSet>& rows);
     static std::string tabularTextOfColumns(const std::vector<AmbrelColumn*>& columns,
-                                            const std::optional<IndexSet>& rows, PropertyList* copies);
+                                            const std::optional<IndexSet>& rows, platform::PropertyList* copies);
     // The smallest range holding first..last that cuts no group.
     std::pair<int64_t, int64_t> balancedRange(int64_t first, int64_t last);
     IndexSet selectedOrShownEditableColumns();

@@ -13,48 +13,48 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool hasType(const PropertyList& entry, const char* type) {
-    const PropertyList* t = entry.isDictionary() ? entry.get("Type") : nullptr;
+bool hasType(const platform::PropertyList& entry, const char* type) {
+    const platform::PropertyList* t = entry.isDictionary() ? entry.get("Type") : nullptr;
     return t && t->isString() && t->asString() == type;
 }
 
-void copyKey(const PropertyList& from, const char* key, PropertyList& to, const char* as = nullptr) {
-    if (const PropertyList* v = from.get(key)) to.set(as ? as : key, *v);
+void copyKey(const platform::PropertyList& from, const char* key, platform::PropertyList& to, const char* as = nullptr) {
+    if (const platform::PropertyList* v = from.get(key)) to.set(as ? as : key, *v);
 }
 
 // A canvas for a single-graph document that stored none: what the main axis
 // carried of it.
-PropertyList canvasFromMainAxis(const PropertyList& axis) {
-    PropertyList canvas = PropertyList::dictionary();
+platform::PropertyList canvasFromMainAxis(const platform::PropertyList& axis) {
+    platform::PropertyList canvas = platform::PropertyList::dictionary();
     for (const char* key : {"Drawing Magnification", "Drawing Size", "Stacking Choice", "Drawing Size Method", "Title"})
         copyKey(axis, key, canvas);
     copyKey(axis, "Axis Labels Font Color", canvas, "Title Font Color");
     copyKey(axis, "Title Font Style", canvas);
-    canvas.set("Type", PropertyList::string("Canvas Settings"));
+    canvas.set("Type", platform::PropertyList::string("Canvas Settings"));
     return canvas;
 }
 
-void setFontSize(PropertyList& style, const char* key) {
-    if (PropertyList* font = style.get(key); font && font->isDictionary()) font->set("Font", PropertyList::integer(10));
+void setFontSize(platform::PropertyList& style, const char* key) {
+    if (platform::PropertyList* font = style.get(key); font && font->isDictionary()) font->set("Font", platform::PropertyList::integer(10));
 }
 
 // The look of older graphs lived in the main axis; it now belongs to the
 // style sheet and the canvas. The main axis keeps its old keys.
-void convertLook(PropertyList::Array& list) {
+void convertLook(platform::PropertyList::Array& list) {
     if (list.size() < 3 || !list[0].isDictionary() || !list[2].isDictionary()) return;
-    const PropertyList& axis = list[2];
-    const PropertyList* titleFont = axis.get("Title Font Style");
+    const platform::PropertyList& axis = list[2];
+    const platform::PropertyList* titleFont = axis.get("Title Font Style");
     if (!titleFont) return;
-    PropertyList style = list[0];
-    PropertyList canvas = list[1].isDictionary() ? list[1] : PropertyList::dictionary();
+    platform::PropertyList style = list[0];
+    platform::PropertyList canvas = list[1].isDictionary() ? list[1] : platform::PropertyList::dictionary();
     setFontSize(canvas, "Title Font Style");
     style.set("Title Font Style", *titleFont);
     copyKey(axis, "Number Font Style", style, "Axis Font Style");
     setFontSize(style, "Axis Font Style");
     setFontSize(style, "Title Font Style");
-    if (const PropertyList* colour = axis.get("Axis Labels Font Color"))
+    if (const platform::PropertyList* colour = axis.get("Axis Labels Font Color"))
         for (const char* key : {"Axis Font Style", "Title Font Style"})
-            if (PropertyList* font = style.get(key); font && font->isDictionary()) font->set("Color", *colour);
+            if (platform::PropertyList* font = style.get(key); font && font->isDictionary()) font->set("Color", *colour);
     for (const char* key : {"Line Color", "Line Width", "Grid Width", "Grid Color", "Grid Style", "Tick Size",
                             "Tick Placement", "Grid X and/or Y", "Draw Minor Tick Marks", "Draw Mirrored Tick Marks",
                             "Draw Box"})
@@ -69,9 +69,9 @@ void convertLook(PropertyList::Array& list) {
 
 // The label room that the canvas kept reaches the main axis and the extra
 // axes directly after it.
-void moveLabelSizes(PropertyList::Array& list, const PropertyList& canvas) {
-    const PropertyList* height = canvas.get("X Label Height");
-    const PropertyList* width = canvas.get("Y Label Width");
+void moveLabelSizes(platform::PropertyList::Array& list, const platform::PropertyList& canvas) {
+    const platform::PropertyList* height = canvas.get("X Label Height");
+    const platform::PropertyList* width = canvas.get("Y Label Width");
     if (!height || !width || list.size() < 3) return;
     for (size_t i = 2; i < list.size(); ++i) {
         if (i > 2 && !hasType(list[i], "Extra Axis")) break;
@@ -83,50 +83,50 @@ void moveLabelSizes(PropertyList::Array& list, const PropertyList& canvas) {
 
 }  // namespace
 
-std::shared_ptr<DataDocumentDrawingProtocol> AmbrelDocument::olderGraph(const PropertyList& commands,
-                                                                    const PropertyList* properties) {
+std::shared_ptr<DataDocumentDrawingProtocol> AmbrelDocument::olderGraph(const platform::PropertyList& commands,
+                                                                    const platform::PropertyList* properties) {
     // Polar graphs of that time are read as Cartesian graphs: their commands
     // are kept as they were stored and written back unchanged.
-    PropertyList stored = properties && properties->isDictionary() ? *properties : PropertyList::dictionary();
+    platform::PropertyList stored = properties && properties->isDictionary() ? *properties : platform::PropertyList::dictionary();
     stored.set("Commands", commands);
     auto graph = KRGraphEntry::createForDocument(this);
     graph->fillFromPropertyList(stored);
     return graph;
 }
 
-std::optional<PropertyList> AmbrelDocument::singleGraphCommands(const PropertyList& content) {
-    const PropertyList* commands = content.get("Commands");
+std::optional<platform::PropertyList> AmbrelDocument::singleGraphCommands(const platform::PropertyList& content) {
+    const platform::PropertyList* commands = content.get("Commands");
     if (!commands || !commands->isArray() || commands->size() == 0 || !hasType(commands->asArray()[0], "Main Axis"))
         return std::nullopt;
-    const PropertyList& axis = commands->asArray()[0];
-    PropertyList style = PropertyList::dictionary();
-    if (const PropertyList* s = content.get("Style")) style = *s;
-    else style.set("Type", PropertyList::string("Style Settings"));
-    const PropertyList* storedCanvas = content.get("Canvas");
-    const PropertyList canvas = storedCanvas ? *storedCanvas : canvasFromMainAxis(axis);
-    PropertyList::Array list{style, canvas};
-    for (const PropertyList& c : commands->asArray()) list.push_back(c);
+    const platform::PropertyList& axis = commands->asArray()[0];
+    platform::PropertyList style = platform::PropertyList::dictionary();
+    if (const platform::PropertyList* s = content.get("Style")) style = *s;
+    else style.set("Type", platform::PropertyList::string("Style Settings"));
+    const platform::PropertyList* storedCanvas = content.get("Canvas");
+    const platform::PropertyList canvas = storedCanvas ? *storedCanvas : canvasFromMainAxis(axis);
+    platform::PropertyList::Array list{style, canvas};
+    for (const platform::PropertyList& c : commands->asArray()) list.push_back(c);
     convertLook(list);
     if (canvas.isDictionary()) moveLabelSizes(list, canvas);
-    PropertyList result = PropertyList::array();
-    for (PropertyList& c : list) result.push(std::move(c));
+    platform::PropertyList result = platform::PropertyList::array();
+    for (platform::PropertyList& c : list) result.push(std::move(c));
     return result;
 }
 
-void AmbrelDocument::setCommandsFromContent(const PropertyList& content,
-                                            const std::function<PropertyList(const PropertyList&)>& load) {
-    const PropertyList* views = content.get("Drawing Views");
+void AmbrelDocument::setCommandsFromContent(const platform::PropertyList& content,
+                                            const std::function<platform::PropertyList(const platform::PropertyList&)>& load) {
+    const platform::PropertyList* views = content.get("Drawing Views");
     if (views && views->isArray() && views->size() > 0) {
-        const PropertyList* properties = content.get("Drawing Views - Properties");
+        const platform::PropertyList* properties = content.get("Drawing Views - Properties");
         // Properties that do not match the graphs one for one were dropped
         // by some earlier version: none of them is trusted.
         if (properties && (!properties->isArray() || properties->size() != views->size())) properties = nullptr;
         setGraphsFromList(*views, load, properties);
         return;
     }
-    std::optional<PropertyList> commands = singleGraphCommands(content);
-    PropertyList stored = PropertyList::dictionary();
-    stored.set("Commands", commands ? *commands : PropertyList::array());
+    std::optional<platform::PropertyList> commands = singleGraphCommands(content);
+    platform::PropertyList stored = platform::PropertyList::dictionary();
+    stored.set("Commands", commands ? *commands : platform::PropertyList::array());
     auto graph = KRGraphEntry::createForDocument(this);
     graph->fillFromPropertyList(stored);
     for (auto& g : graphs_) g->disconnectBeforeClosing();
@@ -135,33 +135,33 @@ void AmbrelDocument::setCommandsFromContent(const PropertyList& content,
     current_ = graph.get();
 }
 
-std::optional<PropertyList> AmbrelDocument::oldestPackageContent(const std::string& folder, PropertyList* data) {
+std::optional<platform::PropertyList> AmbrelDocument::oldestPackageContent(const std::string& folder, platform::PropertyList* data) {
     const fs::path root(folder);
     auto read = [&](const char* name) { return KRDocumentFiles::readPlist(root / name); };
     auto layout = read("Layout.plist");
     if (!layout) return std::nullopt;
     VQMessageCenter::seriousErrorMessage("Who uses this anymore");
-    if (!layout->isDictionary()) layout = PropertyList::dictionary();
-    PropertyList parameters = PropertyList::dictionary();
+    if (!layout->isDictionary()) layout = platform::PropertyList::dictionary();
+    platform::PropertyList parameters = platform::PropertyList::dictionary();
     if (auto list = read("Parameters.plist"); list && list->isArray()) parameters.set("List", *list);
     for (const char* key : {"Loop Animation", "Animation Duration", "Animation", "Parameters Open"})
         copyKey(*layout, key, parameters);
-    PropertyList content = PropertyList::dictionary();
+    platform::PropertyList content = platform::PropertyList::dictionary();
     content.set("Parameters", std::move(parameters));
     if (auto commands = read("Commands.plist"); commands && commands->isArray()) content.set("Commands", *commands);
     // The row-number column needs a name even when the layout lists none.
-    PropertyList columns = PropertyList::array();
-    const PropertyList* names = layout->get("Column Names");
+    platform::PropertyList columns = platform::PropertyList::array();
+    const platform::PropertyList* names = layout->get("Column Names");
     const bool listed = names && names->isArray() && names->size() > 0;
     for (size_t i = 0; i < (listed ? names->size() : 1); ++i) {
-        const PropertyList* name = listed ? &names->asArray()[i] : nullptr;
-        PropertyList column = PropertyList::dictionary();
-        column.set("Name", PropertyList::string(name && name->isString() ? name->asString() : "#"));
-        column.set("Type", PropertyList::string(i == 0 ? "Line Number" : "Ascii"));
+        const platform::PropertyList* name = listed ? &names->asArray()[i] : nullptr;
+        platform::PropertyList column = platform::PropertyList::dictionary();
+        column.set("Name", platform::PropertyList::string(name && name->isString() ? name->asString() : "#"));
+        column.set("Type", platform::PropertyList::string(i == 0 ? "Line Number" : "Ascii"));
         columns.push(std::move(column));
     }
     content.set("Columns", std::move(columns));
     auto columnData = read("Content.plist");
-    *data = columnData && columnData->isArray() ? *columnData : PropertyList::array();
+    *data = columnData && columnData->isArray() ? *columnData : platform::PropertyList::array();
     return content;
 }

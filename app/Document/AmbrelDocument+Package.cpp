@@ -75,35 +75,35 @@ std::string sizeText(double w, double h) {
 
 // ---- parameters and layout ----
 
-PropertyList AmbrelDocument::parameterDescription() const {
-    PropertyList p = PropertyList::dictionary();
-    PropertyList list = PropertyList::array();
+platform::PropertyList AmbrelDocument::parameterDescription() const {
+    platform::PropertyList p = platform::PropertyList::dictionary();
+    platform::PropertyList list = platform::PropertyList::array();
     for (auto& v : definitions_) {
-        PropertyList entry = v->propertyList(PropertyList());
+        platform::PropertyList entry = v->propertyList(platform::PropertyList());
         if (!entry.isNone()) list.push(std::move(entry));
     }
     p.set("List", std::move(list));
-    if (viewOnLeftOpen_) p.set("Parameters Open", PropertyList::boolean(true));
-    p.set("Animation", animation_.isNone() ? PropertyList::dictionary() : animation_);
-    const PropertyList* duration = layout_.get("Animation Duration");
-    p.set("Animation Duration", duration ? *duration : PropertyList::string("5"));
-    const PropertyList* loop = layout_.get("Loop Animation");
-    p.set("Loop Animation", loop ? *loop : PropertyList::boolean(false));
+    if (viewOnLeftOpen_) p.set("Parameters Open", platform::PropertyList::boolean(true));
+    p.set("Animation", animation_.isNone() ? platform::PropertyList::dictionary() : animation_);
+    const platform::PropertyList* duration = layout_.get("Animation Duration");
+    p.set("Animation Duration", duration ? *duration : platform::PropertyList::string("5"));
+    const platform::PropertyList* loop = layout_.get("Loop Animation");
+    p.set("Loop Animation", loop ? *loop : platform::PropertyList::boolean(false));
     return p;
 }
 
-void AmbrelDocument::setParametersFromContent(const PropertyList& content) {
-    const PropertyList* p = content.get("Parameters");
+void AmbrelDocument::setParametersFromContent(const platform::PropertyList& content) {
+    const platform::PropertyList* p = content.get("Parameters");
     if (!p || !p->isDictionary()) return;
-    if (const PropertyList* list = p->get("List"); list && list->isArray()) {
+    if (const platform::PropertyList* list = p->get("List"); list && list->isArray()) {
         for (auto& v : definitions_) v->setDocument(nullptr);
         definitions_.clear();
-        for (const PropertyList& entry : list->asArray())
+        for (const platform::PropertyList& entry : list->asArray())
             if (auto v = KRVariableRegistry::controllerForPropertyList(this, entry)) addDefinition(std::move(v));
     }
-    if (const PropertyList* a = p->get("Animation")) animation_ = *a;
-    if (const PropertyList* d = p->get("Animation Duration"); d && d->isString()) layout_.set("Animation Duration", *d);
-    if (const PropertyList* l = p->get("Loop Animation"); l && (l->isNumber() || l->isBoolean()))
+    if (const platform::PropertyList* a = p->get("Animation")) animation_ = *a;
+    if (const platform::PropertyList* d = p->get("Animation Duration"); d && d->isString()) layout_.set("Animation Duration", *d);
+    if (const platform::PropertyList* l = p->get("Loop Animation"); l && (l->isNumber() || l->isBoolean()))
         layout_.set("Loop Animation", *l);
     if (p->contains("Parameters Open")) viewOnLeftOpen_ = true;
     names_.markOutOfDate();
@@ -115,33 +115,33 @@ const char* const kLayoutKeys[] = {"Large Command Area", "Show Data in Full Scre
                                    "Drawing Size",       "Cached Merge Lists",       "Special Import"};
 }
 
-void AmbrelDocument::storeLayoutKeys(PropertyList& content) const {
+void AmbrelDocument::storeLayoutKeys(platform::PropertyList& content) const {
     for (const char* key : kLayoutKeys)
-        if (const PropertyList* v = layout_.get(key)) content.set(key, *v);
+        if (const platform::PropertyList* v = layout_.get(key)) content.set(key, *v);
     for (const char* key : {"Show Data in Full Screen", "Show Graph"})
-        if (!content.contains(key)) content.set(key, PropertyList::boolean(true));
+        if (!content.contains(key)) content.set(key, platform::PropertyList::boolean(true));
     for (const char* key : {"Show Thumbnails", "Show Definitions"})
-        if (!content.contains(key)) content.set(key, PropertyList::boolean(false));
-    if (!content.contains("Drawing Size")) content.set("Drawing Size", PropertyList::string(sizeText(400, 300)));
+        if (!content.contains(key)) content.set(key, platform::PropertyList::boolean(false));
+    if (!content.contains("Drawing Size")) content.set("Drawing Size", platform::PropertyList::string(sizeText(400, 300)));
     auto at = locationOfGraphOrGroup(current_);
-    content.set("Current Graph", PropertyList::integer(at ? *at : 0));
-    content.set("Ambrel version", PropertyList::integer(kBuildNumber));
+    content.set("Current Graph", platform::PropertyList::integer(at ? *at : 0));
+    content.set("Ambrel version", platform::PropertyList::integer(kBuildNumber));
 }
 
-void AmbrelDocument::readLayoutKeys(const PropertyList& content) {
+void AmbrelDocument::readLayoutKeys(const platform::PropertyList& content) {
     for (const char* key : kLayoutKeys)
-        if (const PropertyList* v = content.get(key)) layout_.set(key, *v);
+        if (const platform::PropertyList* v = content.get(key)) layout_.set(key, *v);
 }
 
 // ---- columns ----
 
 namespace {
 
-PropertyList rowNumberDescription(DataDocumentTable& table) {
-    PropertyList p = PropertyList::dictionary();
-    p.set("Name", PropertyList::string(table.rowNumberColumn().name().value_or("#")));
-    p.set("Width", PropertyList::real(table.rowNumberColumn().width()));
-    p.set("Type", PropertyList::string("Line Number"));
+platform::PropertyList rowNumberDescription(DataDocumentTable& table) {
+    platform::PropertyList p = platform::PropertyList::dictionary();
+    p.set("Name", platform::PropertyList::string(table.rowNumberColumn().name().value_or("#")));
+    p.set("Width", platform::PropertyList::real(table.rowNumberColumn().width()));
+    p.set("Type", platform::PropertyList::string("Line Number"));
     return p;
 }
 
@@ -163,10 +163,10 @@ private:
         VQMessageCenter::addMessage(text);
         return false;
     }
-    bool writeColumns(PropertyList& content, std::string* error);
-    bool writeGraphs(PropertyList& content, std::string* error);
+    bool writeColumns(platform::PropertyList& content, std::string* error);
+    bool writeGraphs(platform::PropertyList& content, std::string* error);
     void writePreview();
-    std::optional<PropertyList> originalChecksums();
+    std::optional<platform::PropertyList> originalChecksums();
 
     AmbrelDocument& doc_;
     fs::path folder_;
@@ -183,40 +183,40 @@ bool KRDocumentPackage::write(std::string* error) {
         return fail(error, "Could not save");
     created_.insert("Contents/PkgInfo");
 
-    PropertyList content = PropertyList::dictionary();
+    platform::PropertyList content = platform::PropertyList::dictionary();
     if (!writeColumns(content, error)) return false;
     content.set("Parameters", doc_.parameterDescription());
     doc_.storeLayoutKeys(content);
     if (!writeGraphs(content, error)) return false;
 
-    std::vector<uint8_t> bytes = PropertyListCodec::toBinary(content);
+    std::vector<uint8_t> bytes = platform::PropertyListCodec::toBinary(content);
     if (bytes.empty()) {
         VQMessageCenter::seriousErrorMessage("Should not have happened");
-        std::string xml = PropertyListCodec::toXML(content);
+        std::string xml = platform::PropertyListCodec::toXML(content);
         bytes.assign(xml.begin(), xml.end());
     }
     if (!writeBytes(folder_ / "Content.plist", bytes)) return fail(error, "Could not save");
     created_.insert("Content.plist");
 
-    PropertyList info = PropertyList::dictionary();
-    info.set("UUID", PropertyList::string(doc_.uuid_));
-    info.set("Build", PropertyList::integer(kBuildNumber));
-    info.set("Time Stamp", PropertyList::real(double(std::chrono::duration_cast<std::chrono::milliseconds>(
+    platform::PropertyList info = platform::PropertyList::dictionary();
+    info.set("UUID", platform::PropertyList::string(doc_.uuid_));
+    info.set("Build", platform::PropertyList::integer(kBuildNumber));
+    info.set("Time Stamp", platform::PropertyList::real(double(std::chrono::duration_cast<std::chrono::milliseconds>(
                                                   std::chrono::system_clock::now().time_since_epoch())
                                                   .count()) /
                                               1000.0));
-    std::string xml = PropertyListCodec::toXML(info);
+    std::string xml = platform::PropertyListCodec::toXML(info);
     if (!writeBytes(folder_ / "FileInfo.plist", {xml.begin(), xml.end()})) return fail(error, "Could not save");
     created_.insert("FileInfo.plist");
 
-    PropertyList spot = PropertyList::dictionary();
+    platform::PropertyList spot = platform::PropertyList::dictionary();
     std::string labels;
     for (auto& g : doc_.graphs_)
         if (auto* e = dynamic_cast<KRGraphEntry*>(g.get()); e && !e->name().empty())
             labels += (labels.empty() ? "" : "\n") + e->name();
-    spot.set("Labels", PropertyList::string(labels));
-    spot.set("Text", PropertyList::string(""));
-    xml = PropertyListCodec::toXML(spot);
+    spot.set("Labels", platform::PropertyList::string(labels));
+    spot.set("Text", platform::PropertyList::string(""));
+    xml = platform::PropertyListCodec::toXML(spot);
     if (!writeBytes(folder_ / "Spotlight.plist", {xml.begin(), xml.end()})) return fail(error, "Could not save");
     created_.insert("Spotlight.plist");
     writePreview();
@@ -243,27 +243,27 @@ void KRDocumentPackage::writePreview() {
     if (ec) linkOrCopy(*preview, thumbnail);
 }
 
-std::optional<PropertyList> KRDocumentPackage::originalChecksums() {
+std::optional<platform::PropertyList> KRDocumentPackage::originalChecksums() {
     if (!original_) return std::nullopt;
     auto sums = KRDocumentFiles::readPlist(*original_ / "Checksums.plist");
     if (!sums || !sums->isDictionary()) return std::nullopt;
     return sums;
 }
 
-bool KRDocumentPackage::writeColumns(PropertyList& content, std::string* error) {
+bool KRDocumentPackage::writeColumns(platform::PropertyList& content, std::string* error) {
     DataDocumentTable& table = *doc_.table_;
-    PropertyList descriptions = PropertyList::array();
+    platform::PropertyList descriptions = platform::PropertyList::array();
     descriptions.push(rowNumberDescription(table));
     std::vector<KRPackageData> data;
     for (AmbrelColumn* c : table.allColumns()) {
         if (c->isRowNumberColumn()) continue;
-        PropertyList description = c->propertyListDescription(&info_);
+        platform::PropertyList description = c->propertyListDescription(&info_);
         const std::string type = c->type();
         if (KRDocumentFiles::takesDataElement(type)) {
             if (auto* unknown = dynamic_cast<KRDataColumnUnknown*>(c)) {
                 auto kept = doc_.keptDataElements_.find(static_cast<const AmbrelColumn*>(unknown));
                 KRPackageData element;
-                element.plist = kept != doc_.keptDataElements_.end() ? kept->second : PropertyList::array();
+                element.plist = kept != doc_.keptDataElements_.end() ? kept->second : platform::PropertyList::array();
                 data.push_back(element);
             } else {
                 data.push_back(c->propertyToSaveWithInfo(info_));
@@ -277,16 +277,16 @@ bool KRDocumentPackage::writeColumns(PropertyList& content, std::string* error) 
     // Character arrays go into one data file; the list names their entries.
     auto dataFile = VQDataFile::openNewFileWithName((folder_ / "ColumnData.qxbin").string());
     if (!dataFile) return fail(error, "Could not save");
-    PropertyList list = PropertyList::array();
+    platform::PropertyList list = platform::PropertyList::array();
     for (size_t i = 0; i < data.size(); ++i) {
         if (data[i].bytes) {
             const std::string name = "Column" + std::to_string(i);
             if (!dataFile->writeCharacterArray(*data[i].bytes, name)) return fail(error, "Could not save");
-            PropertyList ref = PropertyList::dictionary();
-            ref.set("In ColumnData", PropertyList::string(name));
+            platform::PropertyList ref = platform::PropertyList::dictionary();
+            ref.set("In ColumnData", platform::PropertyList::string(name));
             list.push(std::move(ref));
         } else {
-            list.push(data[i].plist.isNone() ? PropertyList::array() : data[i].plist);
+            list.push(data[i].plist.isNone() ? platform::PropertyList::array() : data[i].plist);
         }
     }
     dataFile->addIndexBlock();
@@ -294,17 +294,17 @@ bool KRDocumentPackage::writeColumns(PropertyList& content, std::string* error) 
     if (dataFile->writeHasFailed()) return fail(error, "Could not save");
     created_.insert("ColumnData.qxbin");
 
-    std::vector<uint8_t> bytes = PropertyListCodec::toBinary(list);
+    std::vector<uint8_t> bytes = platform::PropertyListCodec::toBinary(list);
     if (bytes.empty()) {
         VQMessageCenter::addMessage("Needed to go to a fallback method to save columns.");
-        std::string xml = PropertyListCodec::toXML(list);
+        std::string xml = platform::PropertyListCodec::toXML(list);
         bytes.assign(xml.begin(), xml.end());
     }
-    const std::string digest = Digest::sha256Hex(bytes.data(), bytes.size());
+    const std::string digest = platform::Digest::sha256Hex(bytes.data(), bytes.size());
     const fs::path target = folder_ / "Columns.plist";
     bool placed = false;
     if (auto sums = originalChecksums()) {
-        const PropertyList* old = sums->get("Columns.plist");
+        const platform::PropertyList* old = sums->get("Columns.plist");
         if (old && old->isString() && old->asString() == digest) placed = linkOrCopy(*original_ / "Columns.plist", target);
     }
     if (!placed && !writeBytes(target, bytes)) return fail(error, "Could not save");
@@ -314,22 +314,22 @@ bool KRDocumentPackage::writeColumns(PropertyList& content, std::string* error) 
                            "problematic with this file location.  Please report.");
     created_.insert("Columns.plist");
 
-    PropertyList sums = PropertyList::dictionary();
-    sums.set("Columns.plist", PropertyList::string(digest));
-    if (!writeBytes(folder_ / "Checksums.plist", PropertyListCodec::toBinary(sums))) return fail(error, "Could not save");
+    platform::PropertyList sums = platform::PropertyList::dictionary();
+    sums.set("Columns.plist", platform::PropertyList::string(digest));
+    if (!writeBytes(folder_ / "Checksums.plist", platform::PropertyListCodec::toBinary(sums))) return fail(error, "Could not save");
     created_.insert("Checksums.plist");
     return true;
 }
 
-bool KRDocumentPackage::writeGraphs(PropertyList& content, std::string* error) {
+bool KRDocumentPackage::writeGraphs(platform::PropertyList& content, std::string* error) {
     // The digests of the earlier version's graph files, by file name.
     std::map<std::string, std::string> oldDigests;
     if (original_) {
         if (auto old = KRDocumentFiles::readPlist(*original_ / "Content.plist"); old && old->isDictionary())
-            if (const PropertyList* views = old->get("Drawing Views"); views && views->isArray())
-                for (const PropertyList& v : views->asArray()) {
-                    const PropertyList* name = v.get("File Name");
-                    const PropertyList* sum = v.get("SHA256");
+            if (const platform::PropertyList* views = old->get("Drawing Views"); views && views->isArray())
+                for (const platform::PropertyList& v : views->asArray()) {
+                    const platform::PropertyList* name = v.get("File Name");
+                    const platform::PropertyList* sum = v.get("SHA256");
                     if (name && sum && name->isString() && sum->isString())
                         oldDigests[name->asString()] = sum->asString();
                 }
@@ -337,7 +337,7 @@ bool KRDocumentPackage::writeGraphs(PropertyList& content, std::string* error) {
     std::error_code ec;
     fs::create_directory(folder_ / "Graphs", ec);
     if (ec) return fail(error, "Could not save");
-    PropertyList views = PropertyList::array();
+    platform::PropertyList views = platform::PropertyList::array();
     int number = 0;
     for (auto& g : doc_.graphs_) {
         if (!g->drawsInCanvas()) {
@@ -345,8 +345,8 @@ bool KRDocumentPackage::writeGraphs(PropertyList& content, std::string* error) {
             continue;
         }
         const std::string name = "Graph" + std::to_string(++number);
-        std::vector<uint8_t> bytes = PropertyListCodec::toBinary(g->propertyList(false));
-        const std::string digest = Digest::sha256Hex(bytes.data(), bytes.size());
+        std::vector<uint8_t> bytes = platform::PropertyListCodec::toBinary(g->propertyList(false));
+        const std::string digest = platform::Digest::sha256Hex(bytes.data(), bytes.size());
         const fs::path target = folder_ / "Graphs" / (name + ".plist");
         bool placed = false;
         auto old = oldDigests.find(name);
@@ -354,9 +354,9 @@ bool KRDocumentPackage::writeGraphs(PropertyList& content, std::string* error) {
             placed = linkOrCopy(*original_ / "Graphs" / (name + ".plist"), target);
         if (!placed && !writeBytes(target, bytes)) return fail(error, "Could not save");
         created_.insert("Graphs/" + name + ".plist");
-        PropertyList entry = PropertyList::dictionary();
-        entry.set("SHA256", PropertyList::string(digest));
-        entry.set("File Name", PropertyList::string(name));
+        platform::PropertyList entry = platform::PropertyList::dictionary();
+        entry.set("SHA256", platform::PropertyList::string(digest));
+        entry.set("File Name", platform::PropertyList::string(name));
         views.push(std::move(entry));
     }
     content.set("Drawing Views", std::move(views));
@@ -366,44 +366,44 @@ bool KRDocumentPackage::writeGraphs(PropertyList& content, std::string* error) {
 // ---- reading ----
 
 bool KRDocumentPackage::read(const fs::path& folder, std::string* error) {
-    std::optional<PropertyList> content, dataList = PropertyList::array();
+    std::optional<platform::PropertyList> content, dataList = platform::PropertyList::array();
     const bool oldest = fs::is_regular_file(folder / "Layout.plist");
     if (oldest) {
         content = AmbrelDocument::oldestPackageContent(folder.string(), &*dataList);
     } else {
         content = KRDocumentFiles::readPlist(folder / "Content.plist");
         dataList = KRDocumentFiles::readPlist(folder / "Columns.plist");
-        if (!dataList || !dataList->isArray()) dataList = PropertyList::array();
+        if (!dataList || !dataList->isArray()) dataList = platform::PropertyList::array();
     }
     if (!content || !content->isDictionary())
         return fail(error, "The document \"" + folder.string() + "\" has no readable content.");
     // The oldest form's identifier is not read: it never had one of its own.
     if (auto info = oldest ? std::nullopt : KRDocumentFiles::readPlist(folder / "FileInfo.plist"))
-        if (const PropertyList* uuid = info->get("UUID"); uuid && uuid->isString()) doc_.uuid_ = uuid->asString();
+        if (const platform::PropertyList* uuid = info->get("UUID"); uuid && uuid->isString()) doc_.uuid_ = uuid->asString();
 
     doc_.beingRead_ = true;
     if (fs::is_regular_file(folder / "QuickLook/Preview.png"))
         doc_.quickLookSupport().setQLFile((folder / "QuickLook/Preview.png").string());
     doc_.readLayoutKeys(*content);
     doc_.setParametersFromContent(*content);
-    if (const PropertyList* columns = content->get("Columns"); columns && columns->isArray()) {
+    if (const platform::PropertyList* columns = content->get("Columns"); columns && columns->isArray()) {
         std::shared_ptr<VQDataFile> columnData;
         if (fs::exists(folder / "ColumnData.qxbin")) columnData = VQDataFile::openFileName((folder / "ColumnData.qxbin").string());
         KRDocumentColumnReader reader(doc_, folder.string(), dataList->asArray(), columnData.get());
         reader.readPackageColumns(columns->asArray());
     }
-    doc_.setCommandsFromContent(*content, [&](const PropertyList& entry) -> PropertyList {
-            const PropertyList* name = entry.get("File Name");
+    doc_.setCommandsFromContent(*content, [&](const platform::PropertyList& entry) -> platform::PropertyList {
+            const platform::PropertyList* name = entry.get("File Name");
             std::optional<std::string> plain =
                 name && name->isString() ? KRDocumentFiles::plainComponent(name->asString()) : std::nullopt;
             if (!plain) {
                 VQMessageCenter::addMessage("A graph of the document names a file outside it; the graph was left out.");
-                return PropertyList();
+                return platform::PropertyList();
             }
             auto graph = KRDocumentFiles::readPlist(folder / "Graphs" / (*plain + ".plist"));
             if (!graph || !graph->isDictionary()) {
                 VQMessageCenter::addMessage("Could not read the graph \"" + *plain + "\"");
-                return PropertyList();
+                return platform::PropertyList();
             }
             return *graph;
         });
@@ -413,21 +413,21 @@ bool KRDocumentPackage::read(const fs::path& folder, std::string* error) {
 
 // ---- the graph list from stored entries ----
 
-void AmbrelDocument::setGraphsFromList(const PropertyList& list,
-                                       const std::function<PropertyList(const PropertyList&)>& load,
-                                       const PropertyList* properties) {
+void AmbrelDocument::setGraphsFromList(const platform::PropertyList& list,
+                                       const std::function<platform::PropertyList(const platform::PropertyList&)>& load,
+                                       const platform::PropertyList* properties) {
     for (auto& g : graphs_) g->disconnectBeforeClosing();
     graphs_.clear();
     current_ = nullptr;
     int depth = 0;
     for (size_t index = 0; index < list.size(); ++index) {
-        const PropertyList& entry = list.asArray()[index];
+        const platform::PropertyList& entry = list.asArray()[index];
         if (entry.isArray()) {
             graphs_.push_back(olderGraph(entry, properties ? properties->at(index) : nullptr));
             continue;
         }
         if (!entry.isDictionary()) continue;
-        const PropertyList* type = entry.get("Type");
+        const platform::PropertyList* type = entry.get("Type");
         const std::string t = type && type->isString() ? type->asString() : std::string();
         if (t == "Group Open") {
             auto open = std::make_shared<KRGraphGroupOpen>();
@@ -440,7 +440,7 @@ void AmbrelDocument::setGraphsFromList(const PropertyList& list,
             graphs_.push_back(std::make_shared<KRGraphGroupClose>());
             --depth;
         } else {
-            PropertyList stored = type ? entry : load(entry);
+            platform::PropertyList stored = type ? entry : load(entry);
             if (!stored.isDictionary()) continue;
             auto graph = KRGraphEntry::createForDocument(this);
             graph->fillFromPropertyList(stored);
@@ -457,13 +457,13 @@ void AmbrelDocument::setGraphsFromList(const PropertyList& list,
         }
 }
 
-void AmbrelDocument::finishReading(const PropertyList& content) {
+void AmbrelDocument::finishReading(const platform::PropertyList& content) {
     KRDependencyBase::setShouldExpectChanges(true);
     for (auto& v : definitions_) v->establishDependencyConnections();
     parameterListChanged();
     updateContentThatNeedsComputation();
     KRDependencyBase::setShouldExpectChanges(false);
-    const PropertyList* current = content.get("Current Graph");
+    const platform::PropertyList* current = content.get("Current Graph");
     int64_t index = current && current->isNumber() ? current->asInteger() : 0;
     if (index >= 0 && index < numberOfGraphs()) current_ = graphs_[size_t(index)].get();
     KRDependencyBase::setShouldExpectChanges(true);
@@ -538,24 +538,24 @@ std::unique_ptr<AmbrelDocument> AmbrelDocument::openDocument(const std::string& 
 
 // ---- the embedding form ----
 
-PropertyList AmbrelDocument::propertyListForCommandsAndVariables() {
-    PropertyList p = PropertyList::dictionary();
+platform::PropertyList AmbrelDocument::propertyListForCommandsAndVariables() {
+    platform::PropertyList p = platform::PropertyList::dictionary();
     p.set("Parameters", parameterDescription());
-    PropertyList views = PropertyList::array();
+    platform::PropertyList views = platform::PropertyList::array();
     for (auto& g : graphs_) views.push(g->propertyList(false));
     p.set("Drawing Views", std::move(views));
     auto at = locationOfGraphOrGroup(current_);
-    p.set("Current Graph", PropertyList::integer(at ? *at : 0));
+    p.set("Current Graph", platform::PropertyList::integer(at ? *at : 0));
     for (const char* key : {"Window Size", "Drawing Size"})
-        if (const PropertyList* v = layout_.get(key)) p.set(key, *v);
+        if (const platform::PropertyList* v = layout_.get(key)) p.set(key, *v);
     return p;
 }
 
-void AmbrelDocument::setCommandsAndVariablesFromProperty(const PropertyList& list) {
+void AmbrelDocument::setCommandsAndVariablesFromProperty(const platform::PropertyList& list) {
     if (!list.isDictionary()) return;
     beingRead_ = true;
     readLayoutKeys(list);
     setParametersFromContent(list);
-    setCommandsFromContent(list, [](const PropertyList&) { return PropertyList(); });
+    setCommandsFromContent(list, [](const platform::PropertyList&) { return platform::PropertyList(); });
     finishReading(list);
 }

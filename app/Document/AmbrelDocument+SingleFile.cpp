@@ -21,15 +21,15 @@ bool KRDocumentSingleFile::write(AmbrelDocument& doc, const std::string& path, s
     }
     KRSaveInfo info;
     info.dataFile = file.get();
-    PropertyList content = PropertyList::dictionary();
-    PropertyList columns = PropertyList::array();
+    platform::PropertyList content = platform::PropertyList::dictionary();
+    platform::PropertyList columns = platform::PropertyList::array();
     for (AmbrelColumn* c : doc.table_->allColumns()) {
         // A column of a kind this build does not know goes back as it came.
         if (auto* unknown = dynamic_cast<KRDataColumnUnknown*>(c)) {
             columns.push(unknown->storedPropertyList());
             continue;
         }
-        std::optional<PropertyList> entry = c->saveIntoBinaryFile(info);
+        std::optional<platform::PropertyList> entry = c->saveIntoBinaryFile(info);
         if (!entry) {
             if (error) *error = "Could not save";
             return false;  // the file goes without being put in place
@@ -39,11 +39,11 @@ bool KRDocumentSingleFile::write(AmbrelDocument& doc, const std::string& path, s
     content.set("Columns", std::move(columns));
     content.set("Parameters", doc.parameterDescription());
     doc.storeLayoutKeys(content);
-    PropertyList graphs = PropertyList::array();
+    platform::PropertyList graphs = platform::PropertyList::array();
     for (auto& g : doc.graphs_) graphs.push(g->propertyList(false));
     content.set("Graphs", std::move(graphs));
-    content.set("UUID", PropertyList::string(doc.uuid_));
-    std::vector<uint8_t> bytes = PropertyListCodec::toBinary(content);
+    content.set("UUID", platform::PropertyList::string(doc.uuid_));
+    std::vector<uint8_t> bytes = platform::PropertyListCodec::toBinary(content);
     if (bytes.empty() || !file->writeDataBlock(VQData(bytes.data(), bytes.size()), "plist")) {
         if (error) *error = "Could not save";
         return false;
@@ -65,24 +65,24 @@ bool KRDocumentSingleFile::read(AmbrelDocument& doc, const std::string& path, st
         if (error) *error = "The document \"" + path + "\" could not be read.";
         return false;
     }
-    std::optional<PropertyList> content;
+    std::optional<platform::PropertyList> content;
     if (auto block = file->readDataBlock("plist"); block && block->size() > 0)
-        content = PropertyListCodec::fromData(block->data(), block->size());
+        content = platform::PropertyListCodec::fromData(block->data(), block->size());
     if (!content || !content->isDictionary()) {
         if (error) *error = "The document \"" + path + "\" has no readable content.";
         VQMessageCenter::addMessage("The document \"" + path + "\" has no readable content.");
         return false;
     }
     doc.beingRead_ = true;
-    if (const PropertyList* uuid = content->get("UUID"); uuid && uuid->isString()) doc.uuid_ = uuid->asString();
+    if (const platform::PropertyList* uuid = content->get("UUID"); uuid && uuid->isString()) doc.uuid_ = uuid->asString();
     doc.readLayoutKeys(*content);
     doc.setParametersFromContent(*content);
-    if (const PropertyList* columns = content->get("Columns"); columns && columns->isArray()) {
-        static const PropertyList::Array none;
+    if (const platform::PropertyList* columns = content->get("Columns"); columns && columns->isArray()) {
+        static const platform::PropertyList::Array none;
         KRDocumentColumnReader(doc, path, none, file.get()).readSingleFileColumns(columns->asArray());
     }
-    if (const PropertyList* graphs = content->get("Graphs"); graphs && graphs->isArray() && graphs->size() > 0)
-        doc.setGraphsFromList(*graphs, [](const PropertyList& entry) { return entry; });
+    if (const platform::PropertyList* graphs = content->get("Graphs"); graphs && graphs->isArray() && graphs->size() > 0)
+        doc.setGraphsFromList(*graphs, [](const platform::PropertyList& entry) { return entry; });
     doc.finishReading(*content);
     return true;
 }

@@ -15,10 +15,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<std::string> textsOf(const PropertyList* list) {
+std::vector<std::string> textsOf(const platform::PropertyList* list) {
     std::vector<std::string> texts;
     if (list && list->isArray())
-        for (const PropertyList& item : list->asArray())
+        for (const platform::PropertyList& item : list->asArray())
             if (item.isString()) texts.push_back(item.asString());
     return texts;
 }
@@ -26,12 +26,12 @@ std::vector<std::string> textsOf(const PropertyList* list) {
 }  // namespace
 
 bool AmbrelDocument::readWorkTicket(const std::string& ticketPath, std::string* error) {
-    std::optional<PropertyList> ticket = PropertyListCodec::readFile(ticketPath);
+    std::optional<platform::PropertyList> ticket = platform::PropertyListCodec::readFile(ticketPath);
     if (!ticket || !ticket->isDictionary()) {
         if (error) *error = "Could not open the file \"" + ticketPath + "\"";
         return false;
     }
-    if (const PropertyList* script = ticket->get("Script"); script && script->isString() && !script->asString().empty()) {
+    if (const platform::PropertyList* script = ticket->get("Script"); script && script->isString() && !script->asString().empty()) {
         if (fs::path(script->asString()).extension() == ".ambrlticket") {
             if (error) *error = "The work ticket \"" + ticketPath + "\" names another ticket as its template.";
             return false;
@@ -43,7 +43,7 @@ bool AmbrelDocument::readWorkTicket(const std::string& ticketPath, std::string* 
     fileNameOpenedByCommandLine_.clear();
     workTicketName_ = ticketPath;
 
-    if (const PropertyList* parameters = ticket->get("Parameters"); parameters && parameters->isDictionary())
+    if (const platform::PropertyList* parameters = ticket->get("Parameters"); parameters && parameters->isDictionary())
         for (const auto& [name, value] : parameters->entries())
             if (value.isString()) changeParameterWithValue(name, value.asString());
     overwriteColorSchemesFromCommandLine(textsOf(ticket->get("Color Schemes")));

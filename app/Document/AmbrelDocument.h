@@ -202,16 +202,16 @@ public:
     bool readWorkTicket(const std::string& ticketPath, std::string* error);
     const std::string& workTicketName() const { return workTicketName_; }
     // The embedding form: definitions and graphs without files.
-    PropertyList propertyListForCommandsAndVariables();
-    void setCommandsAndVariablesFromProperty(const PropertyList& list);
+    platform::PropertyList propertyListForCommandsAndVariables();
+    void setCommandsAndVariablesFromProperty(const platform::PropertyList& list);
     // The command list of the single graph that earlier versions kept in the
     // content ("Commands" starting with the main axis, "Style", "Canvas"),
     // with the old look moved from the main axis into the style and canvas;
     // none when the content holds no such list.
-    static std::optional<PropertyList> singleGraphCommands(const PropertyList& content);
+    static std::optional<platform::PropertyList> singleGraphCommands(const platform::PropertyList& content);
     // The content of the oldest package form (recognised by its "Layout.plist"),
     // with its column data list in data; none when it is not of that form.
-    static std::optional<PropertyList> oldestPackageContent(const std::string& folder, PropertyList* data);
+    static std::optional<platform::PropertyList> oldestPackageContent(const std::string& folder, platform::PropertyList* data);
 
     // ---- preview image of saved documents (AmbrelDocument+Preview.cpp) ----
     AmbrelDocumentCreateQuickLook& quickLookSupport() { return *quickLook_; }
@@ -265,21 +265,21 @@ private:
     void runUpdateCore();
     void deliverChangeReports() {}
     void cancelScheduled();
-    PropertyList parameterDescription() const;
-    void setParametersFromContent(const PropertyList& content);
+    platform::PropertyList parameterDescription() const;
+    void setParametersFromContent(const platform::PropertyList& content);
     // The graph list from stored entries; an entry that is a plain array is
     // a graph of an earlier version, named and flagged from the properties
     // at the same index when there are any.
-    void setGraphsFromList(const PropertyList& list, const std::function<PropertyList(const PropertyList&)>& load,
-                           const PropertyList* properties = nullptr);
-    std::shared_ptr<DataDocumentDrawingProtocol> olderGraph(const PropertyList& commands, const PropertyList* properties);
+    void setGraphsFromList(const platform::PropertyList& list, const std::function<platform::PropertyList(const platform::PropertyList&)>& load,
+                           const platform::PropertyList* properties = nullptr);
+    std::shared_ptr<DataDocumentDrawingProtocol> olderGraph(const platform::PropertyList& commands, const platform::PropertyList* properties);
     // The graphs of stored content: its list of graphs, or else the single
     // graph that earlier versions kept in the content itself.
-    void setCommandsFromContent(const PropertyList& content,
-                                const std::function<PropertyList(const PropertyList&)>& load);
-    void finishReading(const PropertyList& content);
-    void storeLayoutKeys(PropertyList& content) const;
-    void readLayoutKeys(const PropertyList& content);
+    void setCommandsFromContent(const platform::PropertyList& content,
+                                const std::function<platform::PropertyList(const platform::PropertyList&)>& load);
+    void finishReading(const platform::PropertyList& content);
+    void storeLayoutKeys(platform::PropertyList& content) const;
+    void readLayoutKeys(const platform::PropertyList& content);
 
     int64_t serial_;
     std::string uuid_;
@@ -315,11 +315,11 @@ private:
     bool saveIsAutosave_ = false;
     // Window layout, full-screen flags and animation settings: kept as read
     // and written back unchanged.
-    PropertyList layout_ = PropertyList::dictionary();
-    PropertyList animation_;
+    platform::PropertyList layout_ = platform::PropertyList::dictionary();
+    platform::PropertyList animation_;
     bool viewOnLeftOpen_ = false;
     // Data of columns whose kind this build does not know, written back unchanged.
-    std::map<const AmbrelColumn*, PropertyList> keptDataElements_;
+    std::map<const AmbrelColumn*, platform::PropertyList> keptDataElements_;
     ColorSchemeFinder colorSchemeFinder_;
 };
 

@@ -54,9 +54,9 @@ std::optional<AmbrelDocumentCreateQuickLook::Bytes> AmbrelDocumentCreateQuickLoo
     auto outer = VQDrawingGroup::create();
     outer->addObject(inner);
 
-    auto context = GraphicsContext::createBitmap(2 * w, 2 * h, w, h);
+    auto context = platform::GraphicsContext::createBitmap(2 * w, 2 * h, w, h);
     if (!context) return std::nullopt;
-    GraphicsContextScope current(context.get());
+    platform::GraphicsContextScope current(context.get());
     auto drawingContext = VQDrawingContext::createWithContext(context.get());
     drawingContext->setMinimumLineWidth(0.5);
     drawingContext->setFontSettings();
@@ -64,7 +64,7 @@ std::optional<AmbrelDocumentCreateQuickLook::Bytes> AmbrelDocumentCreateQuickLoo
     auto image = context->bitmapImage();
     if (!image) return std::nullopt;
     image->setSize(w, h);
-    return ImageIO::encodePNG(*image);
+    return platform::ImageIO::encodePNG(*image);
 }
 
 void AmbrelDocumentCreateQuickLook::newGraphic(VQDrawingGroup::Ptr drawing) {

@@ -44,10 +44,10 @@ std::string numberText(double value) {
     return ec == std::errc() ? std::string(buffer, end) : std::string("0");
 }
 
-std::optional<PropertyList> readPlist(const fs::path& path) {
+std::optional<platform::PropertyList> readPlist(const fs::path& path) {
     std::error_code ec;
     if (!fs::is_regular_file(path, ec)) return std::nullopt;
-    return PropertyListCodec::readFile(path);
+    return platform::PropertyListCodec::readFile(path);
 }
 
 std::optional<std::string> plainComponent(const std::string& name) {
@@ -80,15 +80,15 @@ bool replaceFolderSafely(const std::string& path, std::string* error, const plat
 }  // namespace KRDocumentFiles
 
 KRDocumentColumnReader::KRDocumentColumnReader(AmbrelDocument& doc, std::string package,
-                                               const PropertyList::Array& dataList, VQDataStorage* dataFile)
+                                               const platform::PropertyList::Array& dataList, VQDataStorage* dataFile)
     : doc_(doc), package_(std::move(package)), dataList_(dataList), dataFile_(dataFile) {}
 
 std::shared_ptr<AmbrelColumn> KRDocumentColumnReader::columnFromElement(const std::string& type,
-                                                                        const PropertyList& description,
-                                                                        const PropertyList& element) {
+                                                                        const platform::PropertyList& description,
+                                                                        const platform::PropertyList& element) {
     KRDocumentLink* doc = &doc_;
     std::shared_ptr<VQCharacterArrayContainer> bytes;
-    if (const PropertyList* name = element.get("In ColumnData"); name && name->isString()) {
+    if (const platform::PropertyList* name = element.get("In ColumnData"); name && name->isString()) {
         bytes = dataFile_ ? dataFile_->readCharacterArray(name->asString()) : nullptr;
         if (!bytes) {
             VQMessageCenter::addMessage("The data of a column was missing from the document");
@@ -97,7 +97,7 @@ std::shared_ptr<AmbrelColumn> KRDocumentColumnReader::columnFromElement(const st
     }
     std::vector<std::string> texts;
     if (element.isArray())
-        for (const PropertyList& t : element.asArray()) texts.push_back(t.isString() ? t.asString() : std::string());
+        for (const platform::PropertyList& t : element.asArray()) texts.push_back(t.isString() ? t.asString() : std::string());
     std::shared_ptr<AmbrelColumn> c;
     if (type == "Ascii") {
         c = element.isArray() ? KRDataColumnSpecified::createFromListForDocument(texts, doc)
@@ -123,13 +123,13 @@ std::shared_ptr<AmbrelColumn> KRDocumentColumnReader::columnFromElement(const st
     return c;
 }
 
-void KRDocumentColumnReader::readPackageColumns(const PropertyList::Array& entries) {
+void KRDocumentColumnReader::readPackageColumns(const platform::PropertyList::Array& entries) {
     if (entries.empty()) return;
     std::vector<std::shared_ptr<AmbrelColumn>> columns;
     size_t dataIndex = 0;
     for (size_t i = 1; i < entries.size(); ++i) {
-        const PropertyList& entry = entries[i];
-        const PropertyList* t = entry.get("Type");
+        const platform::PropertyList& entry = entries[i];
+        const platform::PropertyList* t = entry.get("Type");
         if (!entry.isDictionary() || !t || !t->isString()) {
             VQMessageCenter::addMessage("A column of the document has no type; it was left out.");
             continue;
@@ -137,7 +137,7 @@ void KRDocumentColumnReader::readPackageColumns(const PropertyList::Array& entri
         const std::string type = t->asString();
         std::shared_ptr<AmbrelColumn> c;
         if (KRDocumentFiles::takesDataElement(type)) {
-            const PropertyList element = dataIndex < dataList_.size() ? dataList_[dataIndex] : PropertyList::array();
+            const platform::PropertyList element = dataIndex < dataList_.size() ? dataList_[dataIndex] : platform::PropertyList::array();
             ++dataIndex;
             c = columnFromElement(type, entry, element);
             if (!c) {
@@ -154,12 +154,12 @@ void KRDocumentColumnReader::readPackageColumns(const PropertyList::Array& entri
     install(entries[0], balanced(std::move(columns)));
 }
 
-void KRDocumentColumnReader::readSingleFileColumns(const PropertyList::Array& entries) {
+void KRDocumentColumnReader::readSingleFileColumns(const platform::PropertyList::Array& entries) {
     if (entries.empty()) return;
     std::vector<std::shared_ptr<AmbrelColumn>> columns;
     for (size_t i = 1; i < entries.size(); ++i) {
-        const PropertyList& entry = entries[i];
-        const PropertyList* t = entry.get("Type");
+        const platform::PropertyList& entry = entries[i];
+        const platform::PropertyList* t = entry.get("Type");
         if (!entry.isDictionary() || !t || !t->isString()) {
             VQMessageCenter::addMessage("A column of the document has no type; it was left out.");
             continue;
@@ -202,12 +202,12 @@ std::vector<std::shared_ptr<AmbrelColumn>> KRDocumentColumnReader::balanced(
     return out;
 }
 
-void KRDocumentColumnReader::install(const PropertyList& rowNumber, std::vector<std::shared_ptr<AmbrelColumn>> columns) {
+void KRDocumentColumnReader::install(const platform::PropertyList& rowNumber, std::vector<std::shared_ptr<AmbrelColumn>> columns) {
     DataDocumentTable& table = doc_.dataTable();
     table.removeAllColumns();
-    if (const PropertyList* name = rowNumber.get("Name"); name && name->isString())
+    if (const platform::PropertyList* name = rowNumber.get("Name"); name && name->isString())
         table.rowNumberColumn().setName(name->asString());
-    if (const PropertyList* width = rowNumber.get("Width"); width && width->isNumber())
+    if (const platform::PropertyList* width = rowNumber.get("Width"); width && width->isNumber())
         table.rowNumberColumn().setWidth(width->asReal());
     for (auto& c : columns) table.appendColumnRecordUndo(c, false);
 }

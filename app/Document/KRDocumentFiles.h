@@ -27,7 +27,7 @@ std::string numberText(double value);
 // dot entry, or holds a separator or a NUL.
 std::optional<std::string> plainComponent(const std::string& name);
 // A property list file of a package, or none when it is missing or unreadable.
-std::optional<PropertyList> readPlist(const std::filesystem::path& path);
+std::optional<platform::PropertyList> readPlist(const std::filesystem::path& path);
 
 // The package save: the new version built beside the folder and swapped
 // into place only when the writer succeeded (platform::replaceFolderAtomically),
@@ -42,19 +42,19 @@ bool replaceFolderSafely(const std::string& path, std::string* error, const plat
 // placeholders that write back unchanged; group markers are balanced.
 class KRDocumentColumnReader {
 public:
-    KRDocumentColumnReader(AmbrelDocument& doc, std::string package, const PropertyList::Array& dataList,
+    KRDocumentColumnReader(AmbrelDocument& doc, std::string package, const platform::PropertyList::Array& dataList,
                            VQDataStorage* dataFile);
-    void readPackageColumns(const PropertyList::Array& entries);
-    void readSingleFileColumns(const PropertyList::Array& entries);
+    void readPackageColumns(const platform::PropertyList::Array& entries);
+    void readSingleFileColumns(const platform::PropertyList::Array& entries);
 
 private:
-    std::shared_ptr<AmbrelColumn> columnFromElement(const std::string& type, const PropertyList& description,
-                                                    const PropertyList& element);
-    void install(const PropertyList& rowNumber, std::vector<std::shared_ptr<AmbrelColumn>> columns);
+    std::shared_ptr<AmbrelColumn> columnFromElement(const std::string& type, const platform::PropertyList& description,
+                                                    const platform::PropertyList& element);
+    void install(const platform::PropertyList& rowNumber, std::vector<std::shared_ptr<AmbrelColumn>> columns);
     std::vector<std::shared_ptr<AmbrelColumn>> balanced(std::vector<std::shared_ptr<AmbrelColumn>> columns);
 
     AmbrelDocument& doc_;
     std::string package_;
-    const PropertyList::Array& dataList_;
+    const platform::PropertyList::Array& dataList_;
     VQDataStorage* dataFile_;
 };

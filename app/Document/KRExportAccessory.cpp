@@ -27,10 +27,10 @@ std::string endingOf(int tag) {
 // without transparency) and JPEG.
 bool encodesBitmaps(const std::string& ending) { return ending == "png" || ending == "tiff" || ending == "jpg"; }
 
-std::optional<std::vector<uint8_t>> encoded(const BitmapImage& image, const std::string& ending, double quality) {
-    if (ending == "png") return ImageIO::encodePNG(image);
-    if (ending == "tiff") return ImageIO::encodeTIFF(image, ImageIO::TIFFCompression::LZW);
-    return ImageIO::encodeJPEG(image, quality);
+std::optional<std::vector<uint8_t>> encoded(const platform::BitmapImage& image, const std::string& ending, double quality) {
+    if (ending == "png") return platform::ImageIO::encodePNG(image);
+    if (ending == "tiff") return platform::ImageIO::encodeTIFF(image, platform::ImageIO::TIFFCompression::LZW);
+    return platform::ImageIO::encodeJPEG(image, quality);
 }
 
 // Stands in as the delegate of a drawing that is already made: asked for a
@@ -38,7 +38,7 @@ std::optional<std::vector<uint8_t>> encoded(const BitmapImage& image, const std:
 class KRFixedDrawing : public KRDrawingViewDelegate {
 public:
     explicit KRFixedDrawing(VQDrawingGroup::Ptr drawing) : drawing_(std::move(drawing)) {}
-    std::optional<VQDrawingGroup::Ptr> createGraphic(KRSize, double scale, bool, const PropertyList*, PropertyList*,
+    std::optional<VQDrawingGroup::Ptr> createGraphic(KRSize, double scale, bool, const platform::PropertyList*, platform::PropertyList*,
                                                      VQRect*) override {
         return scale == 1 ? drawing_ : drawing_->magnifyBy(scale);
     }
@@ -50,17 +50,16 @@ private:
 }  // namespace
 
 KRExportAccessory::KRExportAccessory() {
-    using platform::Settings;
-    if (auto format = Settings::value(kFormatKey); format && std::holds_alternative<double>(*format) &&
+    if (auto format = platform::Settings::value(kFormatKey); format && std::holds_alternative<double>(*format) &&
                                                    std::get<double>(*format) > 0)
         format_ = int(std::get<double>(*format));
-    if (auto quality = Settings::value(kQualityKey); quality && std::holds_alternative<double>(*quality))
+    if (auto quality = platform::Settings::value(kQualityKey); quality && std::holds_alternative<double>(*quality))
         quality_ = std::get<double>(*quality);
-    if (auto dpi = Settings::value(kDPIKey); dpi && std::holds_alternative<std::string>(*dpi))
+    if (auto dpi = platform::Settings::value(kDPIKey); dpi && std::holds_alternative<std::string>(*dpi))
         dpi_ = std::get<std::string>(*dpi);
-    if (auto alpha = Settings::value(kPDFAlphaKey); alpha && std::holds_alternative<bool>(*alpha))
+    if (auto alpha = platform::Settings::value(kPDFAlphaKey); alpha && std::holds_alternative<bool>(*alpha))
         pdfAlpha_ = std::get<bool>(*alpha);
-    if (auto grey = Settings::value(kGreyKey); grey && std::holds_alternative<bool>(*grey))
+    if (auto grey = platform::Settings::value(kGreyKey); grey && std::holds_alternative<bool>(*grey))
         grey_ = std::get<bool>(*grey);
     setFileType();
 }
@@ -90,12 +89,11 @@ void KRExportAccessory::setFileType() {
 void KRExportAccessory::setPanel(bool attached) {
     panel_ = attached;
     if (attached) return;
-    using platform::Settings;
-    Settings::setNumber(kFormatKey, format_);
-    Settings::setNumber(kQualityKey, quality_);
-    Settings::setString(kDPIKey, dpi_);
-    Settings::setBool(kPDFAlphaKey, pdfAlpha_);
-    Settings::setBool(kGreyKey, grey_);
+    platform::Settings::setNumber(kFormatKey, format_);
+    platform::Settings::setNumber(kQualityKey, quality_);
+    platform::Settings::setString(kDPIKey, dpi_);
+    platform::Settings::setBool(kPDFAlphaKey, pdfAlpha_);
+    platform::Settings::setBool(kGreyKey, grey_);
 }
 
 bool KRExportAccessory::exportGraphicSizeToFile(const VQDrawingGroup::Ptr& drawing, KRSize size,
@@ -119,13 +117,13 @@ bool KRExportAccessory::exportGraphicSizeToFile(const VQDrawingGroup::Ptr& drawi
     return image && KRGraphExporter::writeFile(path, encoded(*image, ending, quality_));
 }
 
-bool KRExportAccessory::exportBitmapSizeToFile(const BitmapImage& bitmap, KRSize, const Path& path) const {
+bool KRExportAccessory::exportBitmapSizeToFile(const platform::BitmapImage& bitmap, KRSize, const Path& path) const {
     const std::string ending = endingOf(format_);
     if (!encodesBitmaps(ending)) return false;
-    std::shared_ptr<BitmapImage> image;
+    std::shared_ptr<platform::BitmapImage> image;
     if (grey_) {
-        image = BitmapImage::create(bitmap.pixelsWide(), bitmap.pixelsHigh(), 8, 2, true,
-                                    BitmapImage::ColorSpace::CalibratedWhite);
+        image = platform::BitmapImage::create(bitmap.pixelsWide(), bitmap.pixelsHigh(), 8, 2, true,
+                                    platform::BitmapImage::ColorSpace::CalibratedWhite);
         if (!image || bitmap.samplesPerPixel() != 4 || bitmap.bitsPerSample() != 8) return false;
         for (int y = 0; y < bitmap.pixelsHigh(); ++y) {
             const uint8_t* in = bitmap.row(y);

@@ -19,7 +19,9 @@
 #include "app/Views/KRDrawingViewDelegate.h"
 #include "shared/Quartz/VQDrawingGroup.h"
 
+namespace platform {
 class BitmapImage;
+}  // namespace platform
 class KRGraphExporter;
 
 class KRExportAccessory {
@@ -76,7 +78,7 @@ public:
     // when the file cannot be written.
     bool exportGraphicSizeToFile(const VQDrawingGroup::Ptr& drawing, KRSize size, const Path& path) const;
     // A given bitmap written as PNG, TIFF or JPEG (grey when chosen).
-    bool exportBitmapSizeToFile(const BitmapImage& bitmap, KRSize size, const Path& path) const;
+    bool exportBitmapSizeToFile(const platform::BitmapImage& bitmap, KRSize size, const Path& path) const;
 
     // A graph written by the exporter with the writer the table of formats
     // gives the tag and these settings. The grey-scale setting applies to

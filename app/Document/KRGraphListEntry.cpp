@@ -16,33 +16,33 @@ std::shared_ptr<KRGraphEntry> KRGraphEntry::createForDocument(KRDocumentLink* do
     return std::make_shared<KRGraphEntry>(DataDocumentDrawingGraph::createWithDocument(document));
 }
 
-PropertyList KRGraphEntry::propertyList(bool saveSerialNumber) const {
-    PropertyList p = stored_.isDictionary() ? stored_ : PropertyList::dictionary();
+platform::PropertyList KRGraphEntry::propertyList(bool saveSerialNumber) const {
+    platform::PropertyList p = stored_.isDictionary() ? stored_ : platform::PropertyList::dictionary();
     if (auto* graph = dynamic_cast<DataDocumentDrawingGraph*>(drawing_.get())) {
-        PropertyList own = graph->inlinePropertyList(PropertyList());
-        if (const PropertyList* commands = own.get("Commands")) p.set("Commands", *commands);
+        platform::PropertyList own = graph->inlinePropertyList(platform::PropertyList());
+        if (const platform::PropertyList* commands = own.get("Commands")) p.set("Commands", *commands);
     }
-    p.set("Type", PropertyList::string("XY"));
-    p.set("Flagged", PropertyList::boolean(flagged_));
+    p.set("Type", platform::PropertyList::string("XY"));
+    p.set("Flagged", platform::PropertyList::boolean(flagged_));
     if (!name_.empty())
-        p.set("Name", PropertyList::string(name_));
+        p.set("Name", platform::PropertyList::string(name_));
     else
         p.remove("Name");
-    if (!p.contains("Commands")) p.set("Commands", PropertyList::array());
+    if (!p.contains("Commands")) p.set("Commands", platform::PropertyList::array());
     if (saveSerialNumber)
-        p.set("Serial Number", PropertyList::integer(serial_));
+        p.set("Serial Number", platform::PropertyList::integer(serial_));
     else
         p.remove("Serial Number");
     return p;
 }
 
-void KRGraphEntry::fillFromPropertyList(const PropertyList& list) {
+void KRGraphEntry::fillFromPropertyList(const platform::PropertyList& list) {
     if (!list.isDictionary()) return;
     stored_ = list;
     stored_.remove("Serial Number");
-    const PropertyList* n = list.get("Name");
+    const platform::PropertyList* n = list.get("Name");
     name_ = n && n->isString() ? n->asString() : std::string();
-    const PropertyList* f = list.get("Flagged");
+    const platform::PropertyList* f = list.get("Flagged");
     flagged_ = f && (f->isBoolean() || f->isNumber()) && f->asBool();
     if (auto* graph = dynamic_cast<DataDocumentDrawingGraph*>(drawing_.get())) graph->fillFromPropertyList(list, std::nullopt);
 }
@@ -71,22 +71,22 @@ void KRGraphEntry::updateGraphicAskForRedraw(bool isCurrent) {
 
 KRGraphGroupOpen::KRGraphGroupOpen() : serial_(KRDocumentLink::uniqueSerialNumber()) {}
 
-PropertyList KRGraphGroupOpen::propertyList(bool saveSerialNumber) const {
-    PropertyList p = PropertyList::dictionary();
-    p.set("Type", PropertyList::string("Group Open"));
-    p.set("Open", PropertyList::boolean(open_));
-    p.set("Name", PropertyList::string(name_));
-    if (saveSerialNumber) p.set("Serial Number", PropertyList::integer(serial_));
+platform::PropertyList KRGraphGroupOpen::propertyList(bool saveSerialNumber) const {
+    platform::PropertyList p = platform::PropertyList::dictionary();
+    p.set("Type", platform::PropertyList::string("Group Open"));
+    p.set("Open", platform::PropertyList::boolean(open_));
+    p.set("Name", platform::PropertyList::string(name_));
+    if (saveSerialNumber) p.set("Serial Number", platform::PropertyList::integer(serial_));
     return p;
 }
 
-void KRGraphGroupOpen::fillFromPropertyList(const PropertyList& list) {
+void KRGraphGroupOpen::fillFromPropertyList(const platform::PropertyList& list) {
     if (!list.isDictionary()) return;
-    const PropertyList* open = list.get("Open");
+    const platform::PropertyList* open = list.get("Open");
     open_ = open && (open->isBoolean() || open->isNumber()) && open->asBool();
-    const PropertyList* n = list.get("Name");
+    const platform::PropertyList* n = list.get("Name");
     if (n && n->isString()) name_ = n->asString();
-    const PropertyList* s = list.get("Serial Number");
+    const platform::PropertyList* s = list.get("Serial Number");
     if (s && s->isNumber()) serial_ = s->asInteger();
 }
 
@@ -98,9 +98,9 @@ KRGraphEntryPtr KRGraphGroupOpen::clone() const {
 
 KRGraphGroupClose::KRGraphGroupClose() : serial_(KRDocumentLink::uniqueSerialNumber()) {}
 
-PropertyList KRGraphGroupClose::propertyList(bool) const {
-    PropertyList p = PropertyList::dictionary();
-    p.set("Type", PropertyList::string("Group Close"));
+platform::PropertyList KRGraphGroupClose::propertyList(bool) const {
+    platform::PropertyList p = platform::PropertyList::dictionary();
+    p.set("Type", platform::PropertyList::string("Group Close"));
     return p;
 }
 

@@ -23,8 +23,8 @@ public:
     // The stored form; graphs answer their content ("Type" "XY", "Name",
     // "Flagged", "Commands" and whatever else they carry). The commands of a
     // graph that draws are its own; other keys are kept as read.
-    virtual PropertyList propertyList(bool saveSerialNumber) const = 0;
-    virtual void fillFromPropertyList(const PropertyList& list) = 0;
+    virtual platform::PropertyList propertyList(bool saveSerialNumber) const = 0;
+    virtual void fillFromPropertyList(const platform::PropertyList& list) = 0;
     virtual std::shared_ptr<DataDocumentDrawingProtocol> clone() const = 0;
 
     // The update cycle of the document; markers do nothing.
@@ -54,8 +54,8 @@ public:
     const std::string& name() const { return name_; }
     void setName(const std::string& name) { name_ = name; }
     std::string entryType() const override { return "XY"; }
-    PropertyList propertyList(bool saveSerialNumber) const override;
-    void fillFromPropertyList(const PropertyList& list) override;
+    platform::PropertyList propertyList(bool saveSerialNumber) const override;
+    void fillFromPropertyList(const platform::PropertyList& list) override;
     KRGraphEntryPtr clone() const override;
     DataDocumentDrawing* drawing() const { return drawing_.get(); }
 
@@ -75,7 +75,7 @@ private:
     int64_t serial_;
     std::string name_;
     bool flagged_ = false;
-    PropertyList stored_;  // the content as read, for the keys kept unchanged
+    platform::PropertyList stored_;  // the content as read, for the keys kept unchanged
     bool waitingForUpdate_ = false;
     int redraws_ = 0;
     int updateRequests_ = 0;
@@ -93,8 +93,8 @@ public:
     void setName(const std::string& name) { name_ = name; }
     // "untitled" without a name.
     std::string nameForGroup() const { return name_.empty() ? "untitled" : name_; }
-    PropertyList propertyList(bool saveSerialNumber) const override;
-    void fillFromPropertyList(const PropertyList& list) override;
+    platform::PropertyList propertyList(bool saveSerialNumber) const override;
+    void fillFromPropertyList(const platform::PropertyList& list) override;
     KRGraphEntryPtr clone() const override;
 
 private:
@@ -108,8 +108,8 @@ public:
     KRGraphGroupClose();
     int64_t serialNumber() const override { return serial_; }
     std::string entryType() const override { return "Group Close"; }
-    PropertyList propertyList(bool) const override;
-    void fillFromPropertyList(const PropertyList&) override {}
+    platform::PropertyList propertyList(bool) const override;
+    void fillFromPropertyList(const platform::PropertyList&) override {}
     KRGraphEntryPtr clone() const override;
 
 private:

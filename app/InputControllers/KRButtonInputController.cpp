@@ -87,13 +87,13 @@ void KRButtonInputController::setHidden(bool hidden) {
 
 void KRButtonInputController::setSelectionRecordUndo(bool selected, bool recordUndo) {
     if (selected == buttonSelected_) return;
-    if (recordUndo) recordUndoWithMethodArgument("setSelection:", PropertyList::boolean(buttonSelected_));
+    if (recordUndo) recordUndoWithMethodArgument("setSelection:", platform::PropertyList::boolean(buttonSelected_));
     buttonSelected_ = selected;
     showValue();
     thisControllerChanged();
 }
 
-void KRButtonInputController::setSelection(const PropertyList& value) { setSelectionRecordUndo(value.asBool(), true); }
+void KRButtonInputController::setSelection(const platform::PropertyList& value) { setSelectionRecordUndo(value.asBool(), true); }
 
 void KRButtonInputController::buttonToggled(platform::ActionSender& sender) {
     auto resetSender = [&] {
@@ -115,7 +115,7 @@ void KRButtonInputController::buttonToggled(platform::ActionSender& sender) {
     // step joins it and the stream is left to whoever opened it.
     bool opened = !hasStartedAnUndoStream();
     if (opened) startingAnUndoStream();
-    recordUndoWithMethodArgument("setSelection:", PropertyList::boolean(buttonSelected_));
+    recordUndoWithMethodArgument("setSelection:", platform::PropertyList::boolean(buttonSelected_));
     buttonSelected_ = !buttonSelected_;
     int state = buttonSelected_ ? platform::Button::kOn : platform::Button::kOff;
     auto* clicked = dynamic_cast<platform::Button*>(&sender);
@@ -142,7 +142,7 @@ void KRButtonInputController::addToSubmenu(platform::Menu& menu, const std::stri
     menu.addItem(item);
 }
 
-void KRButtonInputController::setFromPropertyList(const PropertyList& value) {
+void KRButtonInputController::setFromPropertyList(const platform::PropertyList& value) {
     if (!value.isNumber() && !value.isBoolean()) return;
     buttonSelected_ = value.asBool();
     showValue();
@@ -156,7 +156,7 @@ bool KRButtonInputController::answers(KROwnerQuestion question) const {
 namespace {
 const KROperationTable<KRButtonInputController>& buttonOperations() {
     static const KROperationTable<KRButtonInputController> table{
-        {"setSelection:", [](KRButtonInputController& self, const PropertyList& a) { self.setSelection(a); }},
+        {"setSelection:", [](KRButtonInputController& self, const platform::PropertyList& a) { self.setSelection(a); }},
     };
     return table;
 }
@@ -166,7 +166,7 @@ bool KRButtonInputController::answersOperation(const std::string& operation) con
     return buttonOperations().contains(operation) || KRInputController::answersOperation(operation);
 }
 
-bool KRButtonInputController::performOperation(const std::string& operation, const PropertyList& argument) {
+bool KRButtonInputController::performOperation(const std::string& operation, const platform::PropertyList& argument) {
     return buttonOperations().perform(*this, operation, argument) ||
            KRInputController::performOperation(operation, argument);
 }

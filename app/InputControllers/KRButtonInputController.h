@@ -33,7 +33,7 @@ public:
     bool isHidden() const { return buttonHidden_; }
     void setSelectionRecordUndo(bool selected, bool recordUndo);
     // The undo and redo step.
-    void setSelection(const PropertyList& value);
+    void setSelection(const platform::PropertyList& value);
     bool selected() const { return buttonSelected_; }
 
     // The edit cycle of a click on the check box or the menu item.
@@ -41,13 +41,13 @@ public:
     void performAction(const std::string& action, platform::ActionSender& sender) override;
     void addToSubmenu(platform::Menu& menu, const std::string& title);
 
-    PropertyList propertyList(const PropertyList& context) override { return PropertyList::boolean(buttonSelected_); }
+    platform::PropertyList propertyList(const platform::PropertyList& context) override { return platform::PropertyList::boolean(buttonSelected_); }
     // A number or boolean only; no undo step, no broadcast.
-    void setFromPropertyList(const PropertyList& value) override;
+    void setFromPropertyList(const platform::PropertyList& value) override;
 
     bool answers(KROwnerQuestion question) const override;
     bool answersOperation(const std::string& operation) const override;
-    bool performOperation(const std::string& operation, const PropertyList& argument) override;
+    bool performOperation(const std::string& operation, const platform::PropertyList& argument) override;
 
 private:
     void showValue();

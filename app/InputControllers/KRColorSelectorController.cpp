@@ -174,12 +174,12 @@ void KRColorSelectorController::changeColorRecordUndo(const VQColor& color, bool
     thisControllerChanged();
 }
 
-void KRColorSelectorController::setColorType(const PropertyList& type) {
+void KRColorSelectorController::setColorType(const platform::PropertyList& type) {
     setColorTypeRecordUndo(static_cast<int32_t>(type.asInteger(0)), true);
 }
 
 void KRColorSelectorController::setColorTypeRecordUndo(int32_t type, bool recordUndo) {
-    if (recordUndo) recordUndoWithMethodArgument("setColorType:", PropertyList::integer(whichEntryIsSelected_));
+    if (recordUndo) recordUndoWithMethodArgument("setColorType:", platform::PropertyList::integer(whichEntryIsSelected_));
     whichEntryIsSelected_ = type;
     reconnectEntry();
     thisControllerChanged();
@@ -237,18 +237,18 @@ void KRColorSelectorController::setAllColorsToCMYK() {
 
 // ---- Saving -------------------------------------------------------------------------
 
-PropertyList KRColorSelectorController::propertyList(const PropertyList&) {
-    PropertyList list = PropertyList::dictionary();
-    PropertyList c = specifiedColor_.propertyList();
+platform::PropertyList KRColorSelectorController::propertyList(const platform::PropertyList&) {
+    platform::PropertyList list = platform::PropertyList::dictionary();
+    platform::PropertyList c = specifiedColor_.propertyList();
     if (!c.isNone()) list.set("Color", std::move(c));
-    list.set("Which", PropertyList::integer(whichEntryIsSelected_));
+    list.set("Which", platform::PropertyList::integer(whichEntryIsSelected_));
     return list;
 }
 
-void KRColorSelectorController::setFromPropertyList(const PropertyList& value) {
+void KRColorSelectorController::setFromPropertyList(const platform::PropertyList& value) {
     if (!value.isDictionary()) return;
     specifiedColor_ = VQColor::fromPropertyList(value);
-    const PropertyList* which = value.get("Which");
+    const platform::PropertyList* which = value.get("Which");
     int32_t type = which && which->isNumber() ? static_cast<int32_t>(which->asInteger(0)) : 0;
     if (type != 0 && colorWell_ && !colorSelector_)
         type = 0;
@@ -529,7 +529,7 @@ void KRColorSelectorController::selectType(int32_t type) {
     if (documentIsReadOnly() || type == whichEntryIsSelected_) return;
     KRDocumentLink* doc = document();
     if (doc) doc->startingAnUndoStream();
-    recordUndoWithMethodArgument("setColorType:", PropertyList::integer(whichEntryIsSelected_));
+    recordUndoWithMethodArgument("setColorType:", platform::PropertyList::integer(whichEntryIsSelected_));
     if (type == kPassThrough) {
         unlink();
         whichEntryIsSelected_ = kPassThrough;
@@ -587,7 +587,7 @@ void KRColorSelectorController::performAction(const std::string& action, platfor
         KRDocumentLink* doc = document();
         if (doc) doc->startingAnUndoStream();
         input->setColor(specifiedColor_);
-        setColorType(PropertyList::integer(type));
+        setColorType(platform::PropertyList::integer(type));
         if (doc) doc->endingAnUndoStream();
     }
 }
@@ -714,8 +714,8 @@ namespace {
 const KROperationTable<KRColorSelectorController>& operations() {
     static const KROperationTable<KRColorSelectorController> table{
         {"setColor:",
-         [](KRColorSelectorController& self, const PropertyList& a) { self.setColor(VQColor::fromPropertyList(a)); }},
-        {"setColorType:", [](KRColorSelectorController& self, const PropertyList& a) { self.setColorType(a); }},
+         [](KRColorSelectorController& self, const platform::PropertyList& a) { self.setColor(VQColor::fromPropertyList(a)); }},
+        {"setColorType:", [](KRColorSelectorController& self, const platform::PropertyList& a) { self.setColorType(a); }},
     };
     return table;
 }
@@ -725,6 +725,6 @@ bool KRColorSelectorController::answersOperation(const std::string& operation) c
     return operations().contains(operation) || KRInputController::answersOperation(operation);
 }
 
-bool KRColorSelectorController::performOperation(const std::string& operation, const PropertyList& argument) {
+bool KRColorSelectorController::performOperation(const std::string& operation, const platform::PropertyList& argument) {
     return operations().perform(*this, operation, argument) || KRInputController::performOperation(operation, argument);
 }

@@ -87,7 +87,7 @@ public:
     void setColor(const VQColor& color);
     void setColorRecordUndo(const std::optional<VQColor>& color, bool recordUndo);
     // The undo target of types.
-    void setColorType(const PropertyList& type);
+    void setColorType(const platform::PropertyList& type);
     void setColorTypeRecordUndo(int32_t type, bool recordUndo);
 
     // Whole-document conversions: only a type-0 setting changes.
@@ -96,8 +96,8 @@ public:
     void setAllColorsToCMYK() override;
 
     // ---- Saving ----
-    PropertyList propertyList(const PropertyList& context) override;
-    void setFromPropertyList(const PropertyList& value) override;
+    platform::PropertyList propertyList(const platform::PropertyList& context) override;
+    void setFromPropertyList(const platform::PropertyList& value) override;
 
     // ---- Dependency graph ----
     void establishDependencyConnections() override;
@@ -140,7 +140,7 @@ public:
     std::optional<VQColor> passthroughColorFor(KRColorSelectorController& input) override;
 
     bool answersOperation(const std::string& operation) const override;
-    bool performOperation(const std::string& operation, const PropertyList& argument) override;
+    bool performOperation(const std::string& operation, const platform::PropertyList& argument) override;
 
     // Conversions the whole-document commands use.
     static VQColor convertToGenericRGB(const VQColor& color);

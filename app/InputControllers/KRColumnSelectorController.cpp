@@ -269,7 +269,7 @@ void KRColumnSelectorController::setSelectedColumnWithoutUndo(KRColumnLink* colu
 void KRColumnSelectorController::setSelectionRecordUndo(int64_t index, bool recordUndo) {
     if (index == whichColumnSelected_) return;
     updateViews();
-    if (recordUndo) recordUndoWithMethodArgument("setSelection:", PropertyList::integer(whichColumnSelected_));
+    if (recordUndo) recordUndoWithMethodArgument("setSelection:", platform::PropertyList::integer(whichColumnSelected_));
     whichColumnSelected_ = static_cast<int32_t>(index);
     updateMenu();
     KRDocumentLink* doc = document();
@@ -306,15 +306,15 @@ std::vector<std::string> KRColumnSelectorController::groupPathOf(int64_t positio
     return names;
 }
 
-void KRColumnSelectorController::addRobustReferenceToDictionary(KRColumnLink* column, PropertyList& dictionary) {
+void KRColumnSelectorController::addRobustReferenceToDictionary(KRColumnLink* column, platform::PropertyList& dictionary) {
     if (!column) return;
-    dictionary.set("Serial", PropertyList::integer(column->columnSerialNumber()));
+    dictionary.set("Serial", platform::PropertyList::integer(column->columnSerialNumber()));
     int64_t position = positionOf(column);
     if (position >= 0) {
         std::vector<std::string> path = groupPathOf(position);
         if (!path.empty()) {
-            PropertyList names = PropertyList::array();
-            for (auto& n : path) names.push(PropertyList::string(n));
+            platform::PropertyList names = platform::PropertyList::array();
+            for (auto& n : path) names.push(platform::PropertyList::string(n));
             dictionary.set("Group Hierarchy", std::move(names));
         }
     }
@@ -322,7 +322,7 @@ void KRColumnSelectorController::addRobustReferenceToDictionary(KRColumnLink* co
     if (name.empty())
         VQMessageCenter::seriousErrorMessage("Name not set for column");
     else
-        dictionary.set("Column Name", PropertyList::string(name));
+        dictionary.set("Column Name", platform::PropertyList::string(name));
 }
 
 KRColumnLink* KRColumnSelectorController::resolveByGroupPath(const std::vector<std::string>& path,
@@ -373,25 +373,25 @@ KRColumnLink* KRColumnSelectorController::resolveByGroupPath(const std::vector<s
     return nullptr;
 }
 
-KRColumnLink* KRColumnSelectorController::resolveFromRobustReference(const PropertyList& reference) {
+KRColumnLink* KRColumnSelectorController::resolveFromRobustReference(const platform::PropertyList& reference) {
     if (!reference.isDictionary()) return nullptr;
     KRDataTableLink* t = table();
     if (!t) return nullptr;
-    const PropertyList* columnName = reference.get("Column Name");
+    const platform::PropertyList* columnName = reference.get("Column Name");
     std::optional<std::string> name =
         columnName && columnName->isString() ? std::optional(columnName->asString()) : std::nullopt;
-    if (const PropertyList* serial = reference.get("Serial"); serial && serial->isNumber()) {
+    if (const platform::PropertyList* serial = reference.get("Serial"); serial && serial->isNumber()) {
         int64_t s = serial->asInteger();
         if (KRPropertyListGroup::globalDefined())
             if (auto map = KRPropertyListGroup::global()) s = map->mapValueIfPossible(s).value_or(s);
         if (KRColumnLink* c = t->columnWithSerialNumber(s)) return c;
     }
-    if (const PropertyList* groups = reference.get("Group Hierarchy"); groups && groups->isArray() && name) {
+    if (const platform::PropertyList* groups = reference.get("Group Hierarchy"); groups && groups->isArray() && name) {
         std::vector<std::string> path;
         for (const auto& g : groups->asArray()) path.push_back(g.asString());
         if (KRColumnLink* c = resolveByGroupPath(path, *name)) return c;
     }
-    if (const PropertyList* number = reference.get("Number"); number && number->isNumber()) {
+    if (const platform::PropertyList* number = reference.get("Number"); number && number->isNumber()) {
         int64_t n = number->asInteger();
         if (n < 0) return nullptr;
         if (name) {
@@ -410,16 +410,16 @@ KRColumnLink* KRColumnSelectorController::resolveFromRobustReference(const Prope
 
 // ---- Saving and linking ------------------------------------------------------------
 
-PropertyList KRColumnSelectorController::propertyList(const PropertyList& context) {
+platform::PropertyList KRColumnSelectorController::propertyList(const platform::PropertyList& context) {
     bool copy = context.isNone() || (context.isDictionary() && context.contains("For a Dictionary"));
-    if (!copy) return PropertyList::integer(whichColumnSelected_ < 0 ? kNothing : whichColumnSelected_);
-    PropertyList reference = PropertyList::dictionary();
-    reference.set("Number", PropertyList::integer(whichColumnSelected_ < 0 ? kNothing : whichColumnSelected_));
+    if (!copy) return platform::PropertyList::integer(whichColumnSelected_ < 0 ? kNothing : whichColumnSelected_);
+    platform::PropertyList reference = platform::PropertyList::dictionary();
+    reference.set("Number", platform::PropertyList::integer(whichColumnSelected_ < 0 ? kNothing : whichColumnSelected_));
     addRobustReferenceToDictionary(selectedColumn_, reference);
     return reference;
 }
 
-void KRColumnSelectorController::setFromPropertyList(const PropertyList& value) {
+void KRColumnSelectorController::setFromPropertyList(const platform::PropertyList& value) {
     selectedColumnIsAllowedUpToDate_ = false;
     if (value.isNone()) return;
     if (value.isNumber()) {
@@ -437,11 +437,11 @@ void KRColumnSelectorController::setFromPropertyList(const PropertyList& value) 
         hasBeenEstablished_ = false;
     }
     requestedInfo_ = value;
-    const PropertyList* number = value.get("Number");
+    const platform::PropertyList* number = value.get("Number");
     if (!number || !number->isNumber()) return;
     int64_t n = number->asInteger();
     if (n == kNothing) requestedInfo_.reset();
-    const PropertyList* serial = value.get("Serial");
+    const platform::PropertyList* serial = value.get("Serial");
     requestedSerialNumber_ = serial && serial->isNumber() ? std::optional(serial->asInteger()) : std::nullopt;
     whichColumnSelected_ = n < 0 ? kNothing : n;
     viewsNeedToBeUpdated_ = true;
@@ -530,7 +530,7 @@ void KRColumnSelectorController::columnsWillBeRemoved(const std::set<int64_t>& p
     }
     updateViews();
     if (whichColumnSelected_ == kNothing) {
-        recordUndoWithMethodArgument("setSelection:", PropertyList::integer(old));
+        recordUndoWithMethodArgument("setSelection:", platform::PropertyList::integer(old));
         thisControllerChanged();
     }
 }
@@ -645,7 +645,7 @@ void KRColumnSelectorController::updateMenuContent() {
 namespace {
 const KROperationTable<KRColumnSelectorController>& operations() {
     static const KROperationTable<KRColumnSelectorController> table{
-        {"setSelection:", [](KRColumnSelectorController& self, const PropertyList& a) { self.setSelection(a); }},
+        {"setSelection:", [](KRColumnSelectorController& self, const platform::PropertyList& a) { self.setSelection(a); }},
     };
     return table;
 }
@@ -655,6 +655,6 @@ bool KRColumnSelectorController::answersOperation(const std::string& operation) 
     return operations().contains(operation) || KRInputController::answersOperation(operation);
 }
 
-bool KRColumnSelectorController::performOperation(const std::string& operation, const PropertyList& argument) {
+bool KRColumnSelectorController::performOperation(const std::string& operation, const platform::PropertyList& argument) {
     return operations().perform(*this, operation, argument) || KRInputController::performOperation(operation, argument);
 }

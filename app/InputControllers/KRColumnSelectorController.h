@@ -72,7 +72,7 @@ public:
     void setStartingSelection(int64_t index);
     void setSelectedColumnWithoutUndo(KRColumnLink* column);
     // The undo and redo step.
-    void setSelection(const PropertyList& number) { setSelectionRecordUndo(number.asInteger(kNothing), true); }
+    void setSelection(const platform::PropertyList& number) { setSelectionRecordUndo(number.asInteger(kNothing), true); }
     void setSelectionRecordUndo(int64_t index, bool recordUndo);
     void setSelectedColumn(KRColumnLink* column);
     // Re-points the setting to a same-named column of a dropped set (keys:
@@ -80,12 +80,12 @@ public:
     void changeColumnIfNameMatches(const std::map<std::string, KRColumnLink*>& columns) override;
 
     // ---- Saving and linking ----
-    PropertyList propertyList(const PropertyList& context) override;
-    void setFromPropertyList(const PropertyList& value) override;
+    platform::PropertyList propertyList(const platform::PropertyList& context) override;
+    void setFromPropertyList(const platform::PropertyList& value) override;
     void establishDependencyConnections() override;
     bool hasBeenEstablished() const { return hasBeenEstablished_; }
-    void addRobustReferenceToDictionary(KRColumnLink* column, PropertyList& dictionary);
-    KRColumnLink* resolveFromRobustReference(const PropertyList& reference);
+    void addRobustReferenceToDictionary(KRColumnLink* column, platform::PropertyList& dictionary);
+    KRColumnLink* resolveFromRobustReference(const platform::PropertyList& reference);
     void setDocument(KRDocumentLink* document) override;
     void setUsedInside(KRDependencyBase* owner) override;
     void addSupplier(KRDependencyBase* node) override;
@@ -118,7 +118,7 @@ public:
     bool answers(KROwnerQuestion question) const override;
 
     bool answersOperation(const std::string& operation) const override;
-    bool performOperation(const std::string& operation, const PropertyList& argument) override;
+    bool performOperation(const std::string& operation, const platform::PropertyList& argument) override;
 
 private:
     KRDataTableLink* table();
@@ -144,7 +144,7 @@ private:
     int64_t whichColumnSelected_ = kNothing;
     KRColumnLink* selectedColumn_ = nullptr;
     KRDependencyBase* selectedNode_ = nullptr;
-    std::optional<PropertyList> requestedInfo_;
+    std::optional<platform::PropertyList> requestedInfo_;
     std::optional<int64_t> requestedSerialNumber_;
     bool hasBeenEstablished_ = false;
     KRDocumentLink* listeningTo_ = nullptr;

@@ -15,11 +15,11 @@ public:
     // Sets the instant, recording undo when asked, and tells the owner.
     void setTimeInSecondsRecordUndo(double seconds, bool recordUndo);
 
-    PropertyList propertyList(const PropertyList& context) override;
+    platform::PropertyList propertyList(const platform::PropertyList& context) override;
     // A dictionary with a number under "Seconds"; anything else leaves the value.
-    void setFromPropertyList(const PropertyList& value) override;
+    void setFromPropertyList(const platform::PropertyList& value) override;
     bool answersOperation(const std::string& operation) const override;
-    bool performOperation(const std::string& operation, const PropertyList& argument) override;
+    bool performOperation(const std::string& operation, const platform::PropertyList& argument) override;
 
 private:
     double timeInSeconds_;

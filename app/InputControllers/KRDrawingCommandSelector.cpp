@@ -9,7 +9,7 @@ namespace {
 const KROperationTable<KRDrawingCommandSelector>& selectorOperations() {
     static const KROperationTable<KRDrawingCommandSelector> table{
         {"setGraphAndCommand:",
-         [](KRDrawingCommandSelector& self, const PropertyList& a) { self.setGraphAndCommand(a); }},
+         [](KRDrawingCommandSelector& self, const platform::PropertyList& a) { self.setGraphAndCommand(a); }},
     };
     return table;
 }
@@ -114,22 +114,22 @@ bool KRDrawingCommandSelector::selectCommandWithTag(int64_t serial) {
     return true;
 }
 
-PropertyList KRDrawingCommandSelector::selectionInformation() const {
-    PropertyList info = PropertyList::dictionary();
+platform::PropertyList KRDrawingCommandSelector::selectionInformation() const {
+    platform::PropertyList info = platform::PropertyList::dictionary();
     KRCommandLink* command = selectedCommand();
     KRGraphLink* graph = command ? command->insideDrawing() : nullptr;
     if (!graph) return info;
     if (allowAllCommands_)
         if (KRDocumentLink* doc = const_cast<KRDrawingCommandSelector*>(this)->document())
-            if (auto g = doc->locationOfGraph(graph)) info.set("Graph", PropertyList::integer(*g));
+            if (auto g = doc->locationOfGraph(graph)) info.set("Graph", platform::PropertyList::integer(*g));
     if (auto p = graph->locationOfDrawingCommand(command))
-        info.set("Command", PropertyList::integer(*p));
+        info.set("Command", platform::PropertyList::integer(*p));
     else if (auto l = graph->numberOfCommand(command))
-        info.set("Location", PropertyList::integer(*l));
+        info.set("Location", platform::PropertyList::integer(*l));
     return info;
 }
 
-void KRDrawingCommandSelector::setGraphAndCommand(const PropertyList& reference) {
+void KRDrawingCommandSelector::setGraphAndCommand(const platform::PropertyList& reference) {
     KRCommandLink* previous = selectedCommand();
     auto keep = previous ? previous->weak_from_this().lock() : nullptr;
     recordUndoWithMethodArgument("setGraphAndCommand:", selectionInformation());
@@ -140,23 +140,23 @@ void KRDrawingCommandSelector::setGraphAndCommand(const PropertyList& reference)
     thisControllerChanged();
 }
 
-PropertyList KRDrawingCommandSelector::propertyList(const PropertyList&) {
+platform::PropertyList KRDrawingCommandSelector::propertyList(const platform::PropertyList&) {
     // A reference read but not yet resolved is written back as it came.
     if (requestedInfo_) return *requestedInfo_;
     if (!selectedCommand()) {
-        PropertyList none = PropertyList::dictionary();
-        none.set("Command", PropertyList::integer(-1));
+        platform::PropertyList none = platform::PropertyList::dictionary();
+        none.set("Command", platform::PropertyList::integer(-1));
         return none;
     }
     return selectionInformation();
 }
 
-void KRDrawingCommandSelector::setFromPropertyList(const PropertyList& value) {
+void KRDrawingCommandSelector::setFromPropertyList(const platform::PropertyList& value) {
     if (value.isNone()) return;
     if (value.isNumber()) {
-        PropertyList reference = PropertyList::dictionary();
+        platform::PropertyList reference = platform::PropertyList::dictionary();
         // The older bare number n: the n-th drawing command; 0 and below name nothing.
-        reference.set("Command", PropertyList::integer(value.asInteger() > 0 ? value.asInteger() : -1));
+        reference.set("Command", platform::PropertyList::integer(value.asInteger() > 0 ? value.asInteger() : -1));
         requestedInfo_ = reference;
     } else if (value.isDictionary()) {
         requestedInfo_ = value;
@@ -172,7 +172,7 @@ void KRDrawingCommandSelector::establishDependencyConnections() {
     unlink();
     // A graph named but not read yet: the reference waits for a later resolution.
     if (allowAllCommands_)
-        if (const PropertyList* g = requestedInfo_->get("Graph"); g && g->isNumber() && g->asInteger() >= 0)
+        if (const platform::PropertyList* g = requestedInfo_->get("Graph"); g && g->isNumber() && g->asInteger() >= 0)
             if (!documentGraphAt(g->asInteger())) return;
     link(resolve(*requestedInfo_));
     requestedInfo_.reset();
@@ -186,24 +186,24 @@ KRGraphLink* KRDrawingCommandSelector::documentGraphAt(int64_t position) {
     return doc->graphAtLocation(position);
 }
 
-KRGraphLink* KRDrawingCommandSelector::graphOfReference(const PropertyList& reference) {
+KRGraphLink* KRDrawingCommandSelector::graphOfReference(const platform::PropertyList& reference) {
     if (reference.isDictionary())
-        if (const PropertyList* g = reference.get("Graph"); g && g->isNumber() && g->asInteger() >= 0)
+        if (const platform::PropertyList* g = reference.get("Graph"); g && g->isNumber() && g->asInteger() >= 0)
             if (KRGraphLink* graph = documentGraphAt(g->asInteger())) return graph;
     return insideDrawing();
 }
 
-KRCommandLink* KRDrawingCommandSelector::resolve(const PropertyList& reference) {
+KRCommandLink* KRDrawingCommandSelector::resolve(const platform::PropertyList& reference) {
     if (!reference.isDictionary()) return nullptr;
     KRGraphLink* graph = graphOfReference(reference);
     if (!graph) return nullptr;
-    if (const PropertyList* serial = reference.get("Serial Number"); serial && serial->isNumber())
+    if (const platform::PropertyList* serial = reference.get("Serial Number"); serial && serial->isNumber())
         return graph->commandLinkWithSerialNumber(serial->asInteger());
-    if (const PropertyList* c = reference.get("Command"); c && c->isNumber()) {
+    if (const platform::PropertyList* c = reference.get("Command"); c && c->isNumber()) {
         if (c->asInteger() < 0) return nullptr;
         if (KRCommandLink* command = graph->drawingCommandLinkNumber(c->asInteger())) return command;
     }
-    if (const PropertyList* l = reference.get("Location"); l && l->isNumber()) {
+    if (const platform::PropertyList* l = reference.get("Location"); l && l->isNumber()) {
         const int64_t at = l->asInteger();
         if (at >= 0 && at < graph->numberOfCommandsInList()) return graph->commandLinkAtIndex(at);
         VQMessageCenter::seriousErrorMessage("Index out of bounds");
@@ -226,7 +226,7 @@ void KRDrawingCommandSelector::setDocument(KRDocumentLink* document) {
 
 void KRDrawingCommandSelector::removingDrawingCommand(KRCommandLink& command) {
     if (&command != selectedCommand()) return;
-    const PropertyList reference = selectionInformation();
+    const platform::PropertyList reference = selectionInformation();
     auto keep = command.weak_from_this().lock();
     unlink();
     recordUndoWithMethodArgument("setGraphAndCommand:", reference);
@@ -238,7 +238,7 @@ bool KRDrawingCommandSelector::answersOperation(const std::string& operation) co
     return selectorOperations().contains(operation) || KRInputController::answersOperation(operation);
 }
 
-bool KRDrawingCommandSelector::performOperation(const std::string& operation, const PropertyList& argument) {
+bool KRDrawingCommandSelector::performOperation(const std::string& operation, const platform::PropertyList& argument) {
     return selectorOperations().perform(*this, operation, argument) ||
            KRInputController::performOperation(operation, argument);
 }

@@ -62,19 +62,19 @@ public:
     // The same without the undo step, for an owner that is not placed yet.
     void selectThisCommandRecordUndo(KRCommandLink* command, bool recordUndo);
     // The undo step: restores a reference as written by selectionInformation().
-    void setGraphAndCommand(const PropertyList& reference);
+    void setGraphAndCommand(const platform::PropertyList& reference);
     // The reference of the current choice; an empty dictionary for none.
-    PropertyList selectionInformation() const;
+    platform::PropertyList selectionInformation() const;
 
-    PropertyList propertyList(const PropertyList& context) override;
+    platform::PropertyList propertyList(const platform::PropertyList& context) override;
     // Keeps a dictionary or a number for the resolution; drops the choice.
-    void setFromPropertyList(const PropertyList& value) override;
+    void setFromPropertyList(const platform::PropertyList& value) override;
     void establishDependencyConnections() override;
     void setDocument(KRDocumentLink* document) override;
     // The chosen command leaves its graph: the choice goes, with undo.
     void removingDrawingCommand(KRCommandLink& command) override;
     bool answersOperation(const std::string& operation) const override;
-    bool performOperation(const std::string& operation, const PropertyList& argument) override;
+    bool performOperation(const std::string& operation, const platform::PropertyList& argument) override;
 
 private:
     void link(KRCommandLink* command);
@@ -85,12 +85,12 @@ private:
     // The document's graph at a position (the last one past the end).
     KRGraphLink* documentGraphAt(int64_t position);
     // The graph a reference names: its "Graph" when present, else the owner's.
-    KRGraphLink* graphOfReference(const PropertyList& reference);
-    KRCommandLink* resolve(const PropertyList& reference);
+    KRGraphLink* graphOfReference(const platform::PropertyList& reference);
+    KRCommandLink* resolve(const platform::PropertyList& reference);
 
     std::weak_ptr<KRDependencyBase> command_;
     bool allowAllCommands_ = false;
     bool allowCircular_ = false;
-    std::optional<PropertyList> requestedInfo_;
+    std::optional<platform::PropertyList> requestedInfo_;
     KRDocumentLink* listeningTo_ = nullptr;
 };

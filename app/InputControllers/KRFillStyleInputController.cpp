@@ -75,14 +75,14 @@ void KRFillStyleInputController::entryChangedAlreadySentFor(KRDependencyBase* su
     KRInputController::entryChangedAlreadySentFor(supplier, visited);
 }
 
-void KRFillStyleInputController::setFromPropertyList(const PropertyList& value) {
+void KRFillStyleInputController::setFromPropertyList(const platform::PropertyList& value) {
     KRInputController::setFromPropertyList(value);
     dropCache();
     cachedCroppedPicture_.reset();
     cachedRect_ = VQRect{};
 }
 
-void KRFillStyleInputController::setFromPropertyListDataFile(const PropertyList& value, VQDataStorage* file) {
+void KRFillStyleInputController::setFromPropertyListDataFile(const platform::PropertyList& value, VQDataStorage* file) {
     KRInputController::setFromPropertyListDataFile(value, file);
     dropCache();
     cachedCroppedPicture_.reset();

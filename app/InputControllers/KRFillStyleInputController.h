@@ -69,8 +69,8 @@ public:
     // ---- Changes and saving ----
     void changeFillColor(KRColorWell& control) { fillColor_->changeColor(control); }
     void entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) override;
-    void setFromPropertyList(const PropertyList& value) override;
-    void setFromPropertyListDataFile(const PropertyList& value, VQDataStorage* file) override;
+    void setFromPropertyList(const platform::PropertyList& value) override;
+    void setFromPropertyListDataFile(const platform::PropertyList& value, VQDataStorage* file) override;
 
     // ---- Owner questions of the texture's number inputs and the type menu ----
     bool answers(KROwnerQuestion question) const override;

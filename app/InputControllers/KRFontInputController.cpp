@@ -19,7 +19,7 @@
 namespace {
 const VQColor kBlack = VQColor::rgb(0, 0, 0);
 
-GraphicsFont::Ptr systemFont12() { return GraphicsFont::userFont(12); }
+platform::GraphicsFont::Ptr systemFont12() { return platform::GraphicsFont::userFont(12); }
 
 KRMenuDescription describe(std::initializer_list<std::pair<int32_t, const char*>> entries) {
     auto list = std::make_shared<std::vector<KRMenuEntry>>();
@@ -45,7 +45,7 @@ double sizeFactor(int32_t tag) {
 }
 
 // The font with the traits of a style override; the font itself when unchanged.
-GraphicsFont::Ptr withStyleOverride(const GraphicsFont::Ptr& font, int32_t tag) {
+platform::GraphicsFont::Ptr withStyleOverride(const platform::GraphicsFont::Ptr& font, int32_t tag) {
     bool bold = font->isBold(), italic = font->isItalic();
     switch (tag) {
         case 2: italic = true; break;
@@ -57,7 +57,7 @@ GraphicsFont::Ptr withStyleOverride(const GraphicsFont::Ptr& font, int32_t tag) 
         default: return font;
     }
     if (bold == font->isBold() && italic == font->isItalic()) return font;
-    GraphicsFont::Ptr converted = font->convertTraits(bold, italic);
+    platform::GraphicsFont::Ptr converted = font->convertTraits(bold, italic);
     return converted ? converted : font;
 }
 }  // namespace
@@ -120,7 +120,7 @@ std::string KRFontInputController::latexFontName(int32_t style, int32_t e) {
 
 // ---- Creation and connection ------------------------------------------------------
 
-KRFontInputController::KRFontInputController() : currentFont_(GraphicsFont::named("Helvetica", 12)) {}
+KRFontInputController::KRFontInputController() : currentFont_(platform::GraphicsFont::named("Helvetica", 12)) {}
 
 KRFontInputController::KRFontInputController(int32_t defaultTag) : KRFontInputController() {
     fontStyle_ = std::make_shared<KRMenuInputController>(defaultTag);
@@ -374,30 +374,30 @@ void KRFontInputController::dropCaches() {
     fontBeforeOverwrite_.reset();
 }
 
-GraphicsFont::Ptr KRFontInputController::standardFontNow() {
+platform::GraphicsFont::Ptr KRFontInputController::standardFontNow() {
     if (cachedStandardFont_) return cachedStandardFont_;
     loadStandardStyle();
     std::optional<double> n = standardSize_->number();
     double size = n && std::isfinite(*n) && *n != 0 ? std::fabs(*n) : 12;
-    GraphicsFont::Ptr f = GraphicsFont::named(standardFamily(standardFont_->whichTagSelected()), size);
-    if (!f) f = GraphicsFont::named("Helvetica", size);
+    platform::GraphicsFont::Ptr f = platform::GraphicsFont::named(standardFamily(standardFont_->whichTagSelected()), size);
+    if (!f) f = platform::GraphicsFont::named("Helvetica", size);
     cachedStandardFont_ = f;
     return f;
 }
 
-GraphicsFont::Ptr KRFontInputController::latexFontNow() {
+platform::GraphicsFont::Ptr KRFontInputController::latexFontNow() {
     if (cachedLaTeXFont_) return cachedLaTeXFont_;
     loadLaTeXStyle();
     int32_t e = latexSize_->whichTagSelected();
-    GraphicsFont::Ptr f = GraphicsFont::named(latexFontName(latexStyle_->whichTagSelected(), e), e);
+    platform::GraphicsFont::Ptr f = platform::GraphicsFont::named(latexFontName(latexStyle_->whichTagSelected(), e), e);
     getButtonShown_ = !f;
-    if (!f) f = GraphicsFont::named("Helvetica", e);
+    if (!f) f = platform::GraphicsFont::named("Helvetica", e);
     cachedLaTeXFont_ = f;
     return f;
 }
 
-GraphicsFont::Ptr KRFontInputController::overriddenFont() {
-    GraphicsFont::Ptr base;
+platform::GraphicsFont::Ptr KRFontInputController::overriddenFont() {
+    platform::GraphicsFont::Ptr base;
     if (standardFontController_)
         base = standardFontController_->font();
     else if (KRFontStyleSource* v = selectedVariable())
@@ -408,7 +408,7 @@ GraphicsFont::Ptr KRFontInputController::overriddenFont() {
     }
     if (base == fontBeforeOverwrite_ && fontAfterOverwrite_) return fontAfterOverwrite_;
     loadOverwriteStyle();
-    GraphicsFont::Ptr f = withStyleOverride(base, overwriteStyle_->whichTagSelected());
+    platform::GraphicsFont::Ptr f = withStyleOverride(base, overwriteStyle_->whichTagSelected());
     int32_t sizeTag = overwriteSize_->whichTagSelected();
     if (f && sizeTag >= 2 && sizeTag <= 11) f = f->withSize(std::round(f->pointSize() * sizeFactor(sizeTag)));
     if (!f) {
@@ -420,7 +420,7 @@ GraphicsFont::Ptr KRFontInputController::overriddenFont() {
     return f;
 }
 
-GraphicsFont::Ptr KRFontInputController::font() {
+platform::GraphicsFont::Ptr KRFontInputController::font() {
     if (!fontStyle_) {
         if (currentFont_) return currentFont_;
         VQMessageCenter::seriousErrorMessage("No font");
@@ -446,12 +446,12 @@ std::optional<VQColor> KRFontInputController::color() {
 VQDrawingStyleFont::Ptr KRFontInputController::drawingStyle() { return VQDrawingStyleFont::styleWithFont(font(), color()); }
 
 double KRFontInputController::fontSize() {
-    GraphicsFont::Ptr f = font();
+    platform::GraphicsFont::Ptr f = font();
     return f ? f->pointSize() : 0;
 }
 
 double KRFontInputController::capHeight() {
-    GraphicsFont::Ptr f = font();
+    platform::GraphicsFont::Ptr f = font();
     return f ? f->capHeight() : 0;
 }
 
@@ -504,32 +504,32 @@ void KRFontInputController::showInSamples() {
         if (s) s->setCurrentFont(currentFont_);
 }
 
-void KRFontInputController::setFont(const GraphicsFont::Ptr& font) {
+void KRFontInputController::setFont(const platform::GraphicsFont::Ptr& font) {
     if (!font) return;
     currentFont_ = font;
     showInSamples();
 }
 
-void KRFontInputController::setNewFont(const GraphicsFont::Ptr& font) { setFontRecordUndo(font, true); }
+void KRFontInputController::setNewFont(const platform::GraphicsFont::Ptr& font) { setFontRecordUndo(font, true); }
 
 namespace {
-PropertyList fontArgument(const GraphicsFont::Ptr& font) {
-    PropertyList a = PropertyList::dictionary();
+platform::PropertyList fontArgument(const platform::GraphicsFont::Ptr& font) {
+    platform::PropertyList a = platform::PropertyList::dictionary();
     if (font) {
-        a.set("Name", PropertyList::string(font->fontName()));
-        a.set("Size", PropertyList::real(font->pointSize()));
+        a.set("Name", platform::PropertyList::string(font->fontName()));
+        a.set("Size", platform::PropertyList::real(font->pointSize()));
     }
     return a;
 }
-GraphicsFont::Ptr fontOfArgument(const PropertyList& a) {
-    const PropertyList* name = a.get("Name");
-    const PropertyList* size = a.get("Size");
+platform::GraphicsFont::Ptr fontOfArgument(const platform::PropertyList& a) {
+    const platform::PropertyList* name = a.get("Name");
+    const platform::PropertyList* size = a.get("Size");
     if (!name || !name->isString() || !size || !size->isNumber()) return nullptr;
-    return GraphicsFont::named(name->asString(), size->asReal());
+    return platform::GraphicsFont::named(name->asString(), size->asReal());
 }
 }  // namespace
 
-void KRFontInputController::setFontRecordUndo(const GraphicsFont::Ptr& font, bool recordUndo) {
+void KRFontInputController::setFontRecordUndo(const platform::GraphicsFont::Ptr& font, bool recordUndo) {
     if (!font) return;
     if (recordUndo) recordUndoWithMethodArgument("setNewFont:", fontArgument(currentFont_));
     currentFont_ = font;
@@ -539,7 +539,7 @@ void KRFontInputController::setFontRecordUndo(const GraphicsFont::Ptr& font, boo
 
 void KRFontInputController::changeFontName(const std::string& family) {
     if (!currentFont_) return;
-    GraphicsFont::Ptr f = GraphicsFont::named(family, currentFont_->pointSize());
+    platform::GraphicsFont::Ptr f = platform::GraphicsFont::named(family, currentFont_->pointSize());
     if (f && (f->isBold() != currentFont_->isBold() || f->isItalic() != currentFont_->isItalic()))
         if (auto t = f->convertTraits(currentFont_->isBold(), currentFont_->isItalic())) f = t;
     if (!f || f->fontName() == currentFont_->fontName()) return;
@@ -555,7 +555,7 @@ void KRFontInputController::fontChanged(KRFontSample& sample) {
     if (!haveAddedCallback_) {
         haveAddedCallback_ = true;
         std::weak_ptr<KRDependencyBase> weak = weak_from_this();
-        GraphicsFont::Ptr old = currentFont_;
+        platform::GraphicsFont::Ptr old = currentFont_;
         platform::RunLoop::main().performAfterDelay(
             [weak, old] {
                 if (auto self = std::dynamic_pointer_cast<KRFontInputController>(weak.lock())) self->mouseWasReleased(old);
@@ -571,7 +571,7 @@ void KRFontInputController::fontChanged(KRFontSample& sample) {
     if (KRDocumentLink* doc = document()) doc->updateGraphicNowIfNeeded();
 }
 
-void KRFontInputController::mouseWasReleased(const GraphicsFont::Ptr& oldFont) {
+void KRFontInputController::mouseWasReleased(const platform::GraphicsFont::Ptr& oldFont) {
     haveAddedCallback_ = false;
     KRDocumentLink* doc = document();
     if (!doc) return;
@@ -581,9 +581,9 @@ void KRFontInputController::mouseWasReleased(const GraphicsFont::Ptr& oldFont) {
     doc->endingAnUndoStream();
 }
 
-void KRFontInputController::setFromPropertyListWithUndo(const PropertyList& list) {
-    PropertyList options = PropertyList::dictionary();
-    options.set("For a Dictionary", PropertyList::boolean(true));
+void KRFontInputController::setFromPropertyListWithUndo(const platform::PropertyList& list) {
+    platform::PropertyList options = platform::PropertyList::dictionary();
+    options.set("For a Dictionary", platform::PropertyList::boolean(true));
     recordUndoWithMethodArgument("setFromPropertyListWithUndo:", propertyList(options));
     setFromPropertyList(list);
     establishDependencyConnections();
@@ -632,42 +632,42 @@ void KRFontInputController::performAction(const std::string& action, platform::A
 
 // ---- Saving -------------------------------------------------------------------------
 
-PropertyList KRFontInputController::propertyList(const PropertyList& context) {
-    if (!currentFont_) return PropertyList::dictionary();
-    PropertyList list = KRInputController::propertyList(context);
-    list.set("Name", PropertyList::string(currentFont_->fontName()));
-    list.set("Size", PropertyList::real(currentFont_->pointSize()));
+platform::PropertyList KRFontInputController::propertyList(const platform::PropertyList& context) {
+    if (!currentFont_) return platform::PropertyList::dictionary();
+    platform::PropertyList list = KRInputController::propertyList(context);
+    list.set("Name", platform::PropertyList::string(currentFont_->fontName()));
+    list.set("Size", platform::PropertyList::real(currentFont_->pointSize()));
     return list;
 }
 
-void KRFontInputController::setFromPropertyList(const PropertyList& value) {
+void KRFontInputController::setFromPropertyList(const platform::PropertyList& value) {
     if (!value.isDictionary()) return;
-    PropertyList list = value;
-    if (const PropertyList* modify = value.get("Modify Color")) {
-        PropertyList overwrite = PropertyList::dictionary();
-        if (const PropertyList* specified = value.get("Specified Color")) overwrite.set("Color", *specified);
+    platform::PropertyList list = value;
+    if (const platform::PropertyList* modify = value.get("Modify Color")) {
+        platform::PropertyList overwrite = platform::PropertyList::dictionary();
+        if (const platform::PropertyList* specified = value.get("Specified Color")) overwrite.set("Color", *specified);
         switch (modify->asInteger(-1)) {
-            case 0: overwrite.set("Which", PropertyList::integer(100)); break;
-            case 1: overwrite.set("Which", PropertyList::integer(1)); break;
-            case 2: overwrite.set("Which", PropertyList::integer(17)); break;
-            case 10: overwrite.set("Which", PropertyList::integer(0)); break;
+            case 0: overwrite.set("Which", platform::PropertyList::integer(100)); break;
+            case 1: overwrite.set("Which", platform::PropertyList::integer(1)); break;
+            case 2: overwrite.set("Which", platform::PropertyList::integer(17)); break;
+            case 10: overwrite.set("Which", platform::PropertyList::integer(0)); break;
             default: break;
         }
         list.set("Overwrite Color", overwrite);
     }
     if (fontStyle_)
-        if (const PropertyList* tag = list.get("Font")) fontStyle_->setFromPropertyList(*tag);
+        if (const platform::PropertyList* tag = list.get("Font")) fontStyle_->setFromPropertyList(*tag);
     updateInlineView();
     // Each existing sub-input reads its key; missing keys leave it as it is.
     for (const std::string& name : objectNames()) {
         if (name == "Font") continue;
-        if (const PropertyList* entry = list.get(name)) objectWithName(name)->setFromPropertyList(*entry);
+        if (const platform::PropertyList* entry = list.get(name)) objectWithName(name)->setFromPropertyList(*entry);
     }
     dropCaches();
-    const PropertyList* name = list.get("Name");
-    const PropertyList* size = list.get("Size");
+    const platform::PropertyList* name = list.get("Name");
+    const platform::PropertyList* size = list.get("Size");
     if (name && name->isString() && size && size->isNumber())
-        if (GraphicsFont::Ptr f = GraphicsFont::named(name->asString(), size->asReal())) setFont(f);
+        if (platform::GraphicsFont::Ptr f = platform::GraphicsFont::named(name->asString(), size->asReal())) setFont(f);
 }
 
 void KRFontInputController::entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) {
@@ -700,9 +700,9 @@ void KRFontInputController::setAllColorsToCMYK() {
 namespace {
 const KROperationTable<KRFontInputController>& operations() {
     static const KROperationTable<KRFontInputController> table{
-        {"setNewFont:", [](KRFontInputController& self, const PropertyList& a) { self.setNewFont(fontOfArgument(a)); }},
+        {"setNewFont:", [](KRFontInputController& self, const platform::PropertyList& a) { self.setNewFont(fontOfArgument(a)); }},
         {"setFromPropertyListWithUndo:",
-         [](KRFontInputController& self, const PropertyList& a) { self.setFromPropertyListWithUndo(a); }},
+         [](KRFontInputController& self, const platform::PropertyList& a) { self.setFromPropertyListWithUndo(a); }},
     };
     return table;
 }
@@ -712,6 +712,6 @@ bool KRFontInputController::answersOperation(const std::string& operation) const
     return operations().contains(operation) || KRInputController::answersOperation(operation);
 }
 
-bool KRFontInputController::performOperation(const std::string& operation, const PropertyList& argument) {
+bool KRFontInputController::performOperation(const std::string& operation, const platform::PropertyList& argument) {
     return operations().perform(*this, operation, argument) || KRInputController::performOperation(operation, argument);
 }

@@ -49,7 +49,7 @@ public:
     void setUsedInside(KRDependencyBase* owner) override;
 
     // ---- Values for owners ----
-    GraphicsFont::Ptr font();
+    platform::GraphicsFont::Ptr font();
     std::optional<VQColor> color();
     VQDrawingStyleFont::Ptr drawingStyle();
     double fontSize();
@@ -58,7 +58,7 @@ public:
     std::optional<VQColor> passthroughColorFor(KRColorSelectorController& input) override;
     VQColor colorToOverwrite();
     int32_t styleTag() const { return fontStyle_ ? fontStyle_->whichTagSelected() : kUserFont; }
-    const GraphicsFont::Ptr& userFont() const { return currentFont_; }
+    const platform::GraphicsFont::Ptr& userFont() const { return currentFont_; }
     KRMenuInputController* fontStyle() const { return fontStyle_.get(); }
     // Whether the "Get" button of missing LaTeX fonts shows.
     bool getButtonShown() const { return getButtonShown_; }
@@ -68,17 +68,17 @@ public:
     static std::string standardFamily(int32_t tag);
 
     // ---- Changing the user font ----
-    void setFont(const GraphicsFont::Ptr& font);
+    void setFont(const platform::GraphicsFont::Ptr& font);
     // The undo and redo target of every font change.
-    void setNewFont(const GraphicsFont::Ptr& font);
-    void setFontRecordUndo(const GraphicsFont::Ptr& font, bool recordUndo);
+    void setNewFont(const platform::GraphicsFont::Ptr& font);
+    void setFontRecordUndo(const platform::GraphicsFont::Ptr& font, bool recordUndo);
     void changeFontName(const std::string& family);
     // A font-panel gesture: each change shows at once, one undo step
     // "Font Change" comes when the run loop next turns.
     void fontChanged(KRFontSample& sample);
-    void mouseWasReleased(const GraphicsFont::Ptr& oldFont);
+    void mouseWasReleased(const platform::GraphicsFont::Ptr& oldFont);
     bool haveAddedCallback() const { return haveAddedCallback_; }
-    void setFromPropertyListWithUndo(const PropertyList& list);
+    void setFromPropertyListWithUndo(const platform::PropertyList& list);
     void setSizeTagDuringInitialization(int32_t tag);
     void setOverwriteSizeTagRecordUndo(int32_t tag, bool recordUndo);
 
@@ -97,8 +97,8 @@ public:
     void parameterVariablesMightHaveChanged() override;
     void forceColumnSelectorUpdate() override {}
 
-    PropertyList propertyList(const PropertyList& context) override;
-    void setFromPropertyList(const PropertyList& value) override;
+    platform::PropertyList propertyList(const platform::PropertyList& context) override;
+    void setFromPropertyList(const platform::PropertyList& value) override;
     void entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) override;
     void removeSupplier(KRDependencyBase* node) override;
     void setAllColorsToRGB() override;
@@ -108,7 +108,7 @@ public:
     VQBoundingRange rangeOfSliderFor(KRNumberInputController& input) override { return VQBoundingRange{6, 60, false, true}; }
     double valueForSliderForRangeProposedValue(KRNumberInputController&, const VQBoundingRange&, double proposed) override;
     bool answersOperation(const std::string& operation) const override;
-    bool performOperation(const std::string& operation, const PropertyList& argument) override;
+    bool performOperation(const std::string& operation, const platform::PropertyList& argument) override;
 
     // The shared menus of the overrides.
     static KRMenuDescription sizeOverrideMenu();
@@ -125,15 +125,15 @@ private:
     void linkSource(bool establishing);
     void unlinkSources();
     std::vector<KRFontStyleSource*> fontStyles();
-    GraphicsFont::Ptr overriddenFont();
-    GraphicsFont::Ptr standardFontNow();
-    GraphicsFont::Ptr latexFontNow();
+    platform::GraphicsFont::Ptr overriddenFont();
+    platform::GraphicsFont::Ptr standardFontNow();
+    platform::GraphicsFont::Ptr latexFontNow();
     void showInSamples();
     std::optional<VQColor> sourceColor();
     KRFontStyleSource* selectedVariable() const;
 
     std::shared_ptr<KRFontSample> miniFontSample_;
-    GraphicsFont::Ptr currentFont_;
+    platform::GraphicsFont::Ptr currentFont_;
     bool haveAddedCallback_ = false;
     std::shared_ptr<KRMenuInputController> fontStyle_;
     int32_t whichFontStyleSelected_ = -1;
@@ -147,14 +147,14 @@ private:
     std::shared_ptr<KRMenuInputController> latexSize_, latexStyle_;
     std::shared_ptr<KRColorSelectorController> latexColor_;
     bool getButtonShown_ = false;
-    GraphicsFont::Ptr cachedLaTeXFont_;
+    platform::GraphicsFont::Ptr cachedLaTeXFont_;
     std::shared_ptr<KRMenuInputController> standardFont_;
     std::shared_ptr<KRNumberInputController> standardSize_;
     std::shared_ptr<KRColorSelectorController> standardColor_;
-    GraphicsFont::Ptr cachedStandardFont_;
+    platform::GraphicsFont::Ptr cachedStandardFont_;
     std::shared_ptr<KRMenuInputController> overwriteSize_, overwriteStyle_;
     std::shared_ptr<KRColorSelectorController> overwriteColor_;
-    GraphicsFont::Ptr fontBeforeOverwrite_, fontAfterOverwrite_;
+    platform::GraphicsFont::Ptr fontBeforeOverwrite_, fontAfterOverwrite_;
     int32_t defaultTag_ = 0;
     KRDocumentLink* listeningTo_ = nullptr;
 };

@@ -3,25 +3,25 @@
 #include "shared/Quartz/VQDrawingGeometry.h"
 
 namespace {
-GraphicsFont::Ptr fallbackForClick() { return GraphicsFont::named("Helvetica", 12); }
-GraphicsFont::Ptr fallbackForChange() {
-    auto f = GraphicsFont::userFont(11);
+platform::GraphicsFont::Ptr fallbackForClick() { return platform::GraphicsFont::named("Helvetica", 12); }
+platform::GraphicsFont::Ptr fallbackForChange() {
+    auto f = platform::GraphicsFont::userFont(11);
     auto bold = f ? f->convertTraits(true, false) : nullptr;
     return bold ? bold : f;
 }
 }  // namespace
 
-std::string KRFontSample::textForFont(const GraphicsFont& font) {
+std::string KRFontSample::textForFont(const platform::GraphicsFont& font) {
     return font.familyName() + " - " + VQDrawingNumber(font.pointSize()) + " pts";
 }
 
-void KRFontSample::setCurrentFont(const GraphicsFont::Ptr& font) {
+void KRFontSample::setCurrentFont(const platform::GraphicsFont::Ptr& font) {
     if (!font) return;
     currentFont_ = font;
     text_ = textForFont(*font);
 }
 
-void KRFontSample::changeFont(const GraphicsFont::Ptr& converted) {
+void KRFontSample::changeFont(const platform::GraphicsFont::Ptr& converted) {
     if (!currentFont_) setCurrentFont(fallbackForChange());
     setCurrentFont(converted);
     sendAction();

@@ -24,11 +24,11 @@ public:
     virtual std::string className() const = 0;
 
     // None is ignored.
-    void setCurrentFont(const GraphicsFont::Ptr& font);
-    const GraphicsFont::Ptr& currentFont() const { return currentFont_; }
+    void setCurrentFont(const platform::GraphicsFont::Ptr& font);
+    const platform::GraphicsFont::Ptr& currentFont() const { return currentFont_; }
     // The text shown; empty without a font.
     const std::string& text() const { return text_; }
-    static std::string textForFont(const GraphicsFont& font);
+    static std::string textForFont(const platform::GraphicsFont& font);
     // Not retained.
     void setDelegate(KRFontSampleDelegate* delegate) { delegate_ = delegate; }
     KRFontSampleDelegate* delegate() const { return delegate_; }
@@ -38,7 +38,7 @@ public:
     bool showsBold() const { return showsBold_; }
 
     // The font panel (tied to this sample) changed the font to this one.
-    void changeFont(const GraphicsFont::Ptr& converted);
+    void changeFont(const platform::GraphicsFont::Ptr& converted);
     void fontPanelClosed();
     virtual void mouseDown(int clickCount) = 0;
     bool acceptsFirstResponder() const { return false; }
@@ -48,7 +48,7 @@ public:
 protected:
     void tieToFontPanel();
 
-    GraphicsFont::Ptr currentFont_;
+    platform::GraphicsFont::Ptr currentFont_;
     std::string text_;
     KRFontSampleDelegate* delegate_ = nullptr;
     bool imFirstResponder_ = false;

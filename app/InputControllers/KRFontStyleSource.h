@@ -12,6 +12,6 @@ class KRFontStyleSource {
 public:
     virtual ~KRFontStyleSource() = default;
     virtual std::string fontStyleName() const = 0;
-    virtual GraphicsFont::Ptr fontStyleFont() = 0;
+    virtual platform::GraphicsFont::Ptr fontStyleFont() = 0;
     virtual std::optional<VQColor> fontStyleColor() = 0;
 };

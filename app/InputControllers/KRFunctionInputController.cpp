@@ -89,14 +89,14 @@ void KRFunctionInputController::updateValidity() {
 }
 
 void KRFunctionInputController::setStringValueRecordUndo(const std::string& text, bool recordUndo) {
-    if (recordUndo) recordUndoWithMethodArgument("setStringValue:", PropertyList::string(stringInField_));
+    if (recordUndo) recordUndoWithMethodArgument("setStringValue:", platform::PropertyList::string(stringInField_));
     stringInField_ = text;
     showText(stringInField_, {field_.get(), miniField()});
     updateExpressions();
     thisControllerChanged();
 }
 
-void KRFunctionInputController::setFromPropertyList(const PropertyList& value) {
+void KRFunctionInputController::setFromPropertyList(const platform::PropertyList& value) {
     if (!value.isString()) return;
     stringInField_ = value.asString();
     showText(stringInField_, {field_.get(), miniField()});
@@ -227,7 +227,7 @@ void KRFunctionInputController::fieldChanged(platform::TextField& sender) {
     }
     bool opened = !hasStartedAnUndoStream();
     if (opened) startingAnUndoStream();
-    recordUndoWithMethodArgument("setStringValue:", PropertyList::string(stringInField_));
+    recordUndoWithMethodArgument("setStringValue:", platform::PropertyList::string(stringInField_));
     stringInField_ = text;
     showText(stringInField_, {field_.get(), miniField()}, &sender);
     updateExpressions();
@@ -313,7 +313,7 @@ namespace {
 const KROperationTable<KRFunctionInputController>& functionOperations() {
     static const KROperationTable<KRFunctionInputController> table{
         {"setStringValue:",
-         [](KRFunctionInputController& self, const PropertyList& a) { self.setStringValue(a.asString()); }},
+         [](KRFunctionInputController& self, const platform::PropertyList& a) { self.setStringValue(a.asString()); }},
     };
     return table;
 }
@@ -323,7 +323,7 @@ bool KRFunctionInputController::answersOperation(const std::string& operation) c
     return functionOperations().contains(operation) || KRInputController::answersOperation(operation);
 }
 
-bool KRFunctionInputController::performOperation(const std::string& operation, const PropertyList& argument) {
+bool KRFunctionInputController::performOperation(const std::string& operation, const platform::PropertyList& argument) {
     return functionOperations().perform(*this, operation, argument) ||
            KRInputController::performOperation(operation, argument);
 }

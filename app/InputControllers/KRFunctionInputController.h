@@ -31,9 +31,9 @@ public:
     void setStringValueRecordUndo(const std::string& text, bool recordUndo);
     void setStringValue(const std::string& text) { setStringValueRecordUndo(text, true); }
     void updateExpressions();
-    PropertyList propertyList(const PropertyList& context) override { return PropertyList::string(stringInField_); }
+    platform::PropertyList propertyList(const platform::PropertyList& context) override { return platform::PropertyList::string(stringInField_); }
     // Stored and shown only: the parse follows establishDependencyConnections.
-    void setFromPropertyList(const PropertyList& value) override;
+    void setFromPropertyList(const platform::PropertyList& value) override;
 
     // Controls.
     void setField(const std::shared_ptr<platform::TextField>& field);
@@ -67,7 +67,7 @@ public:
     bool functionInputAllowVariable(KRFunctionInputController&, const std::string&) override { return false; }
     std::optional<double> functionInputValueFor(KRFunctionInputController&, const std::string&) override;
     bool answersOperation(const std::string& operation) const override;
-    bool performOperation(const std::string& operation, const PropertyList& argument) override;
+    bool performOperation(const std::string& operation, const platform::PropertyList& argument) override;
 
 private:
     static const std::string kDefaultVariable;

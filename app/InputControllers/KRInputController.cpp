@@ -181,11 +181,11 @@ KRVariableLink* KRInputController::insideVariable() {
 
 // ---- Property lists ------------------------------------------------------------
 
-PropertyList KRInputController::propertyList(const PropertyList& context) {
-    PropertyList list = PropertyList::dictionary();
+platform::PropertyList KRInputController::propertyList(const platform::PropertyList& context) {
+    platform::PropertyList list = platform::PropertyList::dictionary();
     for (const auto& [name, input] : objectByName_) {
         try {
-            PropertyList value = input->propertyList(context);
+            platform::PropertyList value = input->propertyList(context);
             if (!value.isNone()) list.set(name, std::move(value));
         } catch (const std::exception& e) {
             presentExceptionMessage(e, std::nullopt);
@@ -198,19 +198,19 @@ PropertyList KRInputController::propertyList(const PropertyList& context) {
     return list;
 }
 
-void KRInputController::setFromPropertyList(const PropertyList& value) {
+void KRInputController::setFromPropertyList(const platform::PropertyList& value) {
     if (!value.isDictionary()) return;
     for (const auto& [name, input] : objectByName_) {
-        const PropertyList* entry = value.get(name);
-        input->setFromPropertyList(entry ? *entry : PropertyList());
+        const platform::PropertyList* entry = value.get(name);
+        input->setFromPropertyList(entry ? *entry : platform::PropertyList());
     }
 }
 
-void KRInputController::setFromPropertyListDataFile(const PropertyList& value, VQDataStorage* file) {
+void KRInputController::setFromPropertyListDataFile(const platform::PropertyList& value, VQDataStorage* file) {
     if (!value.isDictionary()) return;
     for (const auto& [name, input] : objectByName_) {
-        const PropertyList* entry = value.get(name);
-        PropertyList e = entry ? *entry : PropertyList();
+        const platform::PropertyList* entry = value.get(name);
+        platform::PropertyList e = entry ? *entry : platform::PropertyList();
         if (input->propertyUsesDataFile())
             input->setFromPropertyListDataFile(e, file);
         else
@@ -226,34 +226,34 @@ bool KRInputController::propertyUsesDataFile() const {
 
 // ---- Undo and editing ----------------------------------------------------------
 
-void KRInputController::recordUndoWithMethodArgument(const std::string& operation, const PropertyList& argument) {
+void KRInputController::recordUndoWithMethodArgument(const std::string& operation, const platform::PropertyList& argument) {
     if (KRInputOwner* o = ownerAnswering(KROwnerQuestion::RecordUndo)) o->recordUndoFor(*this, operation, argument);
 }
 
 void KRInputController::recordUndoFor(KRDependencyBase& target, const std::string& operation,
-                                      const PropertyList& argument) {
+                                      const platform::PropertyList& argument) {
     KRInputOwner* o = ownerAnswering(KROwnerQuestion::RecordUndo);
     if (!o) return;
-    PropertyList record = PropertyList::dictionary();
-    record.set("Target", PropertyList::string(nameForTarget(target)));
-    record.set("Selector", PropertyList::string(operation));
+    platform::PropertyList record = platform::PropertyList::dictionary();
+    record.set("Target", platform::PropertyList::string(nameForTarget(target)));
+    record.set("Selector", platform::PropertyList::string(operation));
     if (!argument.isNone()) record.set("Argument", argument);
     o->recordUndoFor(*this, "undoForTarget:", record);
 }
 
-void KRInputController::undoForTarget(const PropertyList& record) {
-    const PropertyList* name = record.get("Target");
+void KRInputController::undoForTarget(const platform::PropertyList& record) {
+    const platform::PropertyList* name = record.get("Target");
     KRInputController* target = targetForName(name && name->isString() ? std::optional(name->asString()) : std::nullopt);
     if (!target) return;
-    const PropertyList* selector = record.get("Selector");
-    const PropertyList* argument = record.get("Argument");
-    if (selector && selector->isString()) target->performOperation(selector->asString(), argument ? *argument : PropertyList());
+    const platform::PropertyList* selector = record.get("Selector");
+    const platform::PropertyList* argument = record.get("Argument");
+    if (selector && selector->isString()) target->performOperation(selector->asString(), argument ? *argument : platform::PropertyList());
 }
 
 namespace {
 const KROperationTable<KRInputController>& baseOperations() {
     static const KROperationTable<KRInputController> table{
-        {"undoForTarget:", [](KRInputController& self, const PropertyList& a) { self.undoForTarget(a); }},
+        {"undoForTarget:", [](KRInputController& self, const platform::PropertyList& a) { self.undoForTarget(a); }},
     };
     return table;
 }
@@ -263,7 +263,7 @@ bool KRInputController::answersOperation(const std::string& operation) const {
     return baseOperations().contains(operation) || KRDependencyBase::answersOperation(operation);
 }
 
-bool KRInputController::performOperation(const std::string& operation, const PropertyList& argument) {
+bool KRInputController::performOperation(const std::string& operation, const platform::PropertyList& argument) {
     return baseOperations().perform(*this, operation, argument) || KRDependencyBase::performOperation(operation, argument);
 }
 

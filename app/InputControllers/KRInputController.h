@@ -73,15 +73,15 @@ public:
 
     // Property lists. The context is handed unchanged to every sub-input
     // (none: the list is meant for a document file).
-    virtual PropertyList propertyList(const PropertyList& context);
-    virtual void setFromPropertyList(const PropertyList& value);
-    virtual void setFromPropertyListDataFile(const PropertyList& value, VQDataStorage* file);
+    virtual platform::PropertyList propertyList(const platform::PropertyList& context);
+    virtual void setFromPropertyList(const platform::PropertyList& value);
+    virtual void setFromPropertyListDataFile(const platform::PropertyList& value, VQDataStorage* file);
     virtual bool propertyUsesDataFile() const;
 
     // Undo and editing.
-    void recordUndoWithMethodArgument(const std::string& operation, const PropertyList& argument);
-    void recordUndoFor(KRDependencyBase& target, const std::string& operation, const PropertyList& argument) override;
-    void undoForTarget(const PropertyList& record);
+    void recordUndoWithMethodArgument(const std::string& operation, const platform::PropertyList& argument);
+    void recordUndoFor(KRDependencyBase& target, const std::string& operation, const platform::PropertyList& argument) override;
+    void undoForTarget(const platform::PropertyList& record);
     bool hasStartedAnUndoStream() override;
     void startingAnUndoStream() override;
     void endingAnUndoStream() override;
@@ -92,7 +92,7 @@ public:
     bool commitEditing() override { return KRDependencyBase::commitEditing(); }
     bool haveStartedEditing() const { return haveStartedEditing_; }
     bool answersOperation(const std::string& operation) const override;
-    bool performOperation(const std::string& operation, const PropertyList& argument) override;
+    bool performOperation(const std::string& operation, const platform::PropertyList& argument) override;
 
     // Expression names and document variables.
     void setUnknownsFrom(const VQExpression* expression);

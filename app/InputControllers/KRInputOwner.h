@@ -90,7 +90,7 @@ public:
 
     // Undo: registers a step that, when undone, finds the target again (by
     // its connection name) and performs the operation with the argument.
-    virtual void recordUndoFor(KRDependencyBase& target, const std::string& operation, const PropertyList& argument) {}
+    virtual void recordUndoFor(KRDependencyBase& target, const std::string& operation, const platform::PropertyList& argument) {}
     virtual bool hasStartedAnUndoStream() { return false; }
     virtual void startingAnUndoStream() {}
     virtual void endingAnUndoStream() {}
@@ -145,7 +145,7 @@ public:
     // label names offered to the asking input, the kind of a label's value,
     // the current name of an older label name, and a column by identity
     // (asked of the object a text is rendered for).
-    virtual PropertyList labelForTokenName(const std::string& label) { return {}; }
+    virtual platform::PropertyList labelForTokenName(const std::string& label) { return {}; }
     virtual std::vector<std::string> labelsFor(const KRDependencyBase& asker) { return {}; }
     virtual bool propertyIsANumber(const std::string& label) { return false; }
     virtual bool propertyIsADate(const std::string& label) { return false; }

@@ -110,13 +110,13 @@ void KRIntervalMappingTable::deselectEverythingExcept(const void* object) {
 
 // ---- property lists ------------------------------------------------------------------
 
-PropertyList KRIntervalMappingTable::propertyList(const PropertyList& context) {
-    PropertyList p = KRInputController::propertyList(context);
+platform::PropertyList KRIntervalMappingTable::propertyList(const platform::PropertyList& context) {
+    platform::PropertyList p = KRInputController::propertyList(context);
     p.set("Intervals", linesPropertyList(context));
     return p;
 }
 
-void KRIntervalMappingTable::setFromPropertyList(const PropertyList& value) {
+void KRIntervalMappingTable::setFromPropertyList(const platform::PropertyList& value) {
     if (!value.isDictionary()) return;
     KRInputController::setFromPropertyList(value);
     restoreLines(value.get("Intervals"));
@@ -161,29 +161,29 @@ KRInputController* KRIntervalMappingTable::targetForName(const std::optional<std
 namespace {
 // A list undo record as a property list: the descriptions of lines are
 // plain property lists, so the whole step can travel through the owners.
-PropertyList packListStep(const std::string& action, const VQListUndoArgument& argument) {
-    PropertyList descriptions = PropertyList::array();
+platform::PropertyList packListStep(const std::string& action, const VQListUndoArgument& argument) {
+    platform::PropertyList descriptions = platform::PropertyList::array();
     for (const auto& d : argument.descriptions) descriptions.push(d.plist);
-    return PropertyList::dictionary({{"Selector", PropertyList::string(action)},
+    return platform::PropertyList::dictionary({{"Selector", platform::PropertyList::string(action)},
                                      {"Argument", argument.values},
                                      {"Descriptions", descriptions}});
 }
 
 const KROperationTable<KRIntervalMappingTable>& tableOperations() {
     static const KROperationTable<KRIntervalMappingTable> table{
-        {"sendToController:", [](KRIntervalMappingTable& self, const PropertyList& a) { self.sendToController(a); }},
+        {"sendToController:", [](KRIntervalMappingTable& self, const platform::PropertyList& a) { self.sendToController(a); }},
     };
     return table;
 }
 }  // namespace
 
-void KRIntervalMappingTable::sendToController(const PropertyList& record) {
-    const PropertyList* selector = record.get("Selector");
+void KRIntervalMappingTable::sendToController(const platform::PropertyList& record) {
+    const platform::PropertyList* selector = record.get("Selector");
     if (!selector || !selector->isString()) return;
     VQListUndoArgument argument;
-    if (const PropertyList* values = record.get("Argument")) argument.values = *values;
-    if (const PropertyList* d = record.get("Descriptions"); d && d->isArray())
-        for (const PropertyList& plist : d->asArray()) argument.descriptions.emplace_back(plist);
+    if (const platform::PropertyList* values = record.get("Argument")) argument.values = *values;
+    if (const platform::PropertyList* d = record.get("Descriptions"); d && d->isArray())
+        for (const platform::PropertyList& plist : d->asArray()) argument.descriptions.emplace_back(plist);
     lineList().performListAction(selector->asString(), argument);
 }
 
@@ -191,12 +191,12 @@ bool KRIntervalMappingTable::answersOperation(const std::string& operation) cons
     return tableOperations().contains(operation) || KRInputController::answersOperation(operation);
 }
 
-bool KRIntervalMappingTable::performOperation(const std::string& operation, const PropertyList& argument) {
+bool KRIntervalMappingTable::performOperation(const std::string& operation, const platform::PropertyList& argument) {
     // A step of the line list names the list ("Intervals"), which is not an input.
     if (operation == "undoForTarget:")
-        if (const PropertyList* target = argument.get("Target"); target && target->isString() &&
+        if (const platform::PropertyList* target = argument.get("Target"); target && target->isString() &&
                                                                  target->asString() == "Intervals") {
-            const PropertyList* step = argument.get("Argument");
+            const platform::PropertyList* step = argument.get("Argument");
             if (step) sendToController(*step);
             return true;
         }
@@ -216,8 +216,8 @@ void KRIntervalMappingTable::undoForDragControllerActionArgument(VQDraggableView
                                                                 const std::string& action,
                                                                 const VQListUndoArgument& argument) {
     if (KRInputOwner* o = ownerAnswering(KROwnerQuestion::RecordUndo)) {
-        PropertyList record = PropertyList::dictionary({{"Target", PropertyList::string("Intervals")},
-                                                        {"Selector", PropertyList::string("sendToController:")},
+        platform::PropertyList record = platform::PropertyList::dictionary({{"Target", platform::PropertyList::string("Intervals")},
+                                                        {"Selector", platform::PropertyList::string("sendToController:")},
                                                         {"Argument", packListStep(action, argument)}});
         o->recordUndoFor(*this, "undoForTarget:", record);
     }

@@ -73,8 +73,8 @@ public:
     void deselectEverythingExcept(const void* object);
 
     // ---- property lists ----
-    PropertyList propertyList(const PropertyList& context) override;
-    void setFromPropertyList(const PropertyList& value) override;
+    platform::PropertyList propertyList(const platform::PropertyList& context) override;
+    void setFromPropertyList(const platform::PropertyList& value) override;
 
     // ---- changes and undo ----
     void entryChanged(KRDependencyBase* supplier) override;
@@ -83,9 +83,9 @@ public:
     std::string nameForTarget(const KRDependencyBase& object) const override;
     KRInputController* targetForName(const std::optional<std::string>& name) const override;
     // Performs a list undo record {"Selector", "Argument"} on the line list.
-    void sendToController(const PropertyList& record);
+    void sendToController(const platform::PropertyList& record);
     bool answersOperation(const std::string& operation) const override;
-    bool performOperation(const std::string& operation, const PropertyList& argument) override;
+    bool performOperation(const std::string& operation, const platform::PropertyList& argument) override;
 
     // ---- the line list's delegate ----
     void removeEntryFromViewController(const VQEntryPtr& entry, VQDraggableViewsController& controller) override;

@@ -83,7 +83,7 @@ public:
     void setListOwner(KRLineListOwner* owner) override;
     void establishDependencyConnections() override { KRInputController::establishDependencyConnections(); }
     bool answersEntryOperation(VQEntryOperation operation) const override;
-    VQEntryDescription propertyListForList(const PropertyList& argument) override { return propertyList(argument); }
+    VQEntryDescription propertyListForList(const platform::PropertyList& argument) override { return propertyList(argument); }
     void fillFromPropertyList(const VQEntryDescription& description) override {
         setFromPropertyList(description.plist);
     }

@@ -304,15 +304,15 @@ void KRLabelFormatter::removeSupplier(KRDependencyBase* node) {
     if (node && node == labelColumn_) labelColumn_ = nullptr;
 }
 
-void KRLabelFormatter::setFromPropertyList(const PropertyList& value) {
+void KRLabelFormatter::setFromPropertyList(const platform::PropertyList& value) {
     if (!value.isDictionary()) return;
-    PropertyList list = value;
-    if (const PropertyList* number = list.get("Number"); number && number->isInteger()) {
+    platform::PropertyList list = value;
+    if (const platform::PropertyList* number = list.get("Number"); number && number->isInteger()) {
         int64_t tag = number->asInteger();
-        if (tag == 203 || tag == 204) list.set("Number", PropertyList::integer(tag - 2));
+        if (tag == 203 || tag == 204) list.set("Number", platform::PropertyList::integer(tag - 2));
     }
     KRInputController::setFromPropertyList(list);
-    if (const PropertyList* older = list.get("Localization"); older && older->isNumber() && older->asInteger() != 1)
+    if (const platform::PropertyList* older = list.get("Localization"); older && older->isNumber() && older->asInteger() != 1)
         if (document())
             if (KRGraphLink* graph = insideDrawing())
                 if (KRStyleInputSource* settings = graph->styleInputSource()) settings->setLanguage(older->asInteger());

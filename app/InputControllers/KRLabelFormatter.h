@@ -97,7 +97,7 @@ public:
     void removeSupplier(KRDependencyBase* node) override;
     // A dictionary of the sub-inputs' values; older "Number" codes and
     // "Localization" are converted.
-    void setFromPropertyList(const PropertyList& value) override;
+    void setFromPropertyList(const platform::PropertyList& value) override;
 
 private:
     struct Style {

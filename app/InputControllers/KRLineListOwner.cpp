@@ -112,13 +112,13 @@ void KRLineListOwner::adjustView() {
 
 // ---- saving ----
 
-PropertyList KRLineListOwner::linesPropertyList(const PropertyList& context) {
-    PropertyList lines = PropertyList::array();
+platform::PropertyList KRLineListOwner::linesPropertyList(const platform::PropertyList& context) {
+    platform::PropertyList lines = platform::PropertyList::array();
     for (const auto& line : linesOfType<KRListLine>()) lines.push(line->propertyListForList(context).plist);
     return lines;
 }
 
-void KRLineListOwner::restoreLines(const PropertyList* array) {
+void KRLineListOwner::restoreLines(const platform::PropertyList* array) {
     if (array && array->isArray() && lineList_) {
         for (const auto& line : linesOfType<KRListLine>()) line->lineNode().setDocument(nullptr);
         lineList_->fillFromPropertyList(*array);
@@ -142,14 +142,14 @@ std::optional<int64_t> KRLineListOwner::placeForUndo(const KRListLine& line) con
     return at;
 }
 
-void KRLineListOwner::recordUndoForLine(KRListLine& line, const std::string& operation, const PropertyList& data) {
+void KRLineListOwner::recordUndoForLine(KRListLine& line, const std::string& operation, const platform::PropertyList& data) {
     platform::UndoManager* undo = listInputOwner().undoManager();
     const std::optional<int64_t> at = placeForUndo(line);
     if (!undo || !at) return;
-    PropertyList record = PropertyList::dictionary();
-    record.set("Which Line", PropertyList::integer(*at));
+    platform::PropertyList record = platform::PropertyList::dictionary();
+    record.set("Which Line", platform::PropertyList::integer(*at));
     record.set("Data", data);
-    record.set("Selector", PropertyList::string(operation));
+    record.set("Selector", platform::PropertyList::string(operation));
     // The step outlives neither the owner nor the lines it names.
     std::weak_ptr<KRDependencyBase> alive = listNode().weak_from_this();
     KRLineListOwner* owner = this;
@@ -158,14 +158,14 @@ void KRLineListOwner::recordUndoForLine(KRListLine& line, const std::string& ope
     });
 }
 
-void KRLineListOwner::undoInsideLine(const PropertyList& record) {
-    const PropertyList* which = record.get("Which Line");
-    const PropertyList* selector = record.get("Selector");
-    const PropertyList* data = record.get("Data");
+void KRLineListOwner::undoInsideLine(const platform::PropertyList& record) {
+    const platform::PropertyList* which = record.get("Which Line");
+    const platform::PropertyList* selector = record.get("Selector");
+    const platform::PropertyList* data = record.get("Data");
     if (!which || !selector || !selector->isString()) return;
     LinePtr line = lineForUndo(which->asInteger());
     if (!line) return;
-    line->lineNode().performOperation(selector->asString(), data ? *data : PropertyList());
+    line->lineNode().performOperation(selector->asString(), data ? *data : platform::PropertyList());
     clearCache();
 }
 

@@ -69,9 +69,9 @@ public:
     // ---- a line's own undo steps ----
     // Kept as {"Which Line", "Data", "Selector"} on the owner's undo manager;
     // nothing for a line that is not the owner's.
-    void recordUndoForLine(KRListLine& line, const std::string& operation, const PropertyList& data);
+    void recordUndoForLine(KRListLine& line, const std::string& operation, const platform::PropertyList& data);
     // Performs the step's operation on the line it names.
-    void undoInsideLine(const PropertyList& record);
+    void undoInsideLine(const platform::PropertyList& record);
 
     // ---- the line list's delegate ----
     bool answersListOperation(VQListDelegateOperation operation) const override;
@@ -144,10 +144,10 @@ protected:
 
     // ---- saving ----
     // The lines' property lists, in order.
-    PropertyList linesPropertyList(const PropertyList& context);
+    platform::PropertyList linesPropertyList(const platform::PropertyList& context);
     // The lines made again from an array (anything else leaves them); the
     // row adjusted and the cache dropped.
-    void restoreLines(const PropertyList* array);
+    void restoreLines(const platform::PropertyList* array);
 
 private:
     std::unique_ptr<VQDraggableViewsController> lineList_;

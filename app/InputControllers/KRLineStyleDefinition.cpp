@@ -109,18 +109,18 @@ std::shared_ptr<const KRLineStyleDefinition::StyleList> KRLineStyleDefinition::l
     return cachedLineList_;
 }
 
-PropertyList KRLineStyleDefinition::propertyList(const PropertyList& context) {
-    PropertyList list = KRInputController::propertyList(context);
-    PropertyList colors = PropertyList::array();
+platform::PropertyList KRLineStyleDefinition::propertyList(const platform::PropertyList& context) {
+    platform::PropertyList list = KRInputController::propertyList(context);
+    platform::PropertyList colors = platform::PropertyList::array();
     for (const auto& c : colorList_) colors.push(c->propertyList(context));
     list.set("Color List", std::move(colors));
     return list;
 }
 
-void KRLineStyleDefinition::setFromPropertyList(const PropertyList& value) {
+void KRLineStyleDefinition::setFromPropertyList(const platform::PropertyList& value) {
     if (!value.isDictionary()) return;
     KRInputController::setFromPropertyList(value);
-    if (const PropertyList* colors = value.get("Color List"); colors && colors->isArray()) {
+    if (const platform::PropertyList* colors = value.get("Color List"); colors && colors->isArray()) {
         size_t n = std::min(colors->size(), colorList_.size());
         for (size_t i = 0; i < n; ++i) colorList_[i]->setFromPropertyList(*colors->at(i));
     }

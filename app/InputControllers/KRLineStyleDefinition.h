@@ -43,8 +43,8 @@ public:
     KRMenuInputController& colorSchemeSelector() { return *colorSchemeSelector_; }
     const std::vector<KRColorSelectorController::Ptr>& colorList() const { return colorList_; }
 
-    PropertyList propertyList(const PropertyList& context) override;
-    void setFromPropertyList(const PropertyList& value) override;
+    platform::PropertyList propertyList(const platform::PropertyList& context) override;
+    void setFromPropertyList(const platform::PropertyList& value) override;
     // A colour of the list is named "Color - %d" (from 0) for undo.
     std::string nameForTarget(const KRDependencyBase& object) const override;
     KRInputController* targetForName(const std::optional<std::string>& name) const override;

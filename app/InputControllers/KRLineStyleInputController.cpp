@@ -299,11 +299,11 @@ double KRLineStyleInputController::valueForSliderForRangeProposedValue(KRNumberI
 
 // ---- Saving and the graph -------------------------------------------------------
 
-void KRLineStyleInputController::setFromPropertyList(const PropertyList& value) {
+void KRLineStyleInputController::setFromPropertyList(const platform::PropertyList& value) {
     if (value.isNone()) return;
-    PropertyList list = value;
+    platform::PropertyList list = value;
     if (value.isNumber()) {
-        list = PropertyList::dictionary();
+        list = platform::PropertyList::dictionary();
         list.set("Type", value);
     } else if (!value.isDictionary()) {
         VQMessageCenter::addMessage("LineStyleInputController: Input needs to be a dictionary");

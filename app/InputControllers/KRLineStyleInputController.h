@@ -97,7 +97,7 @@ public:
                                                double proposed) override;
 
     // ---- Saving and the graph ----
-    void setFromPropertyList(const PropertyList& value) override;
+    void setFromPropertyList(const platform::PropertyList& value) override;
     void entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) override;
     void removeSupplier(KRDependencyBase* node) override;
     void setDocument(KRDocumentLink* document) override;

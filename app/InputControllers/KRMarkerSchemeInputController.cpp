@@ -55,7 +55,7 @@ void KRMarkerSchemeInputController::applyIndex(int64_t index) {
 }
 
 void KRMarkerSchemeInputController::setEntryNumber(int64_t index) {
-    recordUndoWithMethodArgument(kSetEntryNumber, PropertyList::integer(whichMarkerSchemeSelected()));
+    recordUndoWithMethodArgument(kSetEntryNumber, platform::PropertyList::integer(whichMarkerSchemeSelected()));
     applyIndex(index);
     thisControllerChanged();
 }
@@ -124,7 +124,7 @@ bool KRMarkerSchemeInputController::updateMenu() {
     bool vanished = false;
     if (!indexFromFile_ && index_ >= 0 && positionOf(variable()) < 0) {
         // The chosen scheme left the list: none, and undo chooses it again by its old place.
-        recordUndoWithMethodArgument(kSetEntryNumber, PropertyList::integer(index_));
+        recordUndoWithMethodArgument(kSetEntryNumber, platform::PropertyList::integer(index_));
         hold(nullptr);
         index_ = -1;
         vanished = true;
@@ -156,7 +156,7 @@ void KRMarkerSchemeInputController::menuEntryChanged(platform::PopUpButton& popU
     startingAnUndoStream();
     applyIndex(after);
     thisControllerChanged();
-    recordUndoWithMethodArgument(kSetEntryNumber, PropertyList::integer(before));
+    recordUndoWithMethodArgument(kSetEntryNumber, platform::PropertyList::integer(before));
     if (platform::UndoManager* undo = undoManager()) undo->setActionName("Marker Scheme Change");
     endingAnUndoStream();
 }
@@ -189,11 +189,11 @@ void KRMarkerSchemeInputController::setDocument(KRDocumentLink* document) {
 
 // ---- Stored form --------------------------------------------------------------------
 
-PropertyList KRMarkerSchemeInputController::propertyList(const PropertyList&) {
-    return PropertyList::integer(whichMarkerSchemeSelected());
+platform::PropertyList KRMarkerSchemeInputController::propertyList(const platform::PropertyList&) {
+    return platform::PropertyList::integer(whichMarkerSchemeSelected());
 }
 
-void KRMarkerSchemeInputController::setFromPropertyList(const PropertyList& value) {
+void KRMarkerSchemeInputController::setFromPropertyList(const platform::PropertyList& value) {
     if (value.isDictionary()) {
         // The form earlier builds wrote.
         indexFromFile_.reset();
@@ -223,7 +223,7 @@ bool KRMarkerSchemeInputController::answersOperation(const std::string& operatio
     return operation == kSetEntryNumber || KRVariableSelectorController::answersOperation(operation);
 }
 
-bool KRMarkerSchemeInputController::performOperation(const std::string& operation, const PropertyList& argument) {
+bool KRMarkerSchemeInputController::performOperation(const std::string& operation, const platform::PropertyList& argument) {
     if (operation != kSetEntryNumber) return KRVariableSelectorController::performOperation(operation, argument);
     setEntryNumber(argument.asInteger(-1));
     return true;

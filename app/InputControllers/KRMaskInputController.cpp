@@ -55,17 +55,17 @@ std::string KRMaskInputController::structureString() {
     return c ? "(1) : " + c->name() : std::string();
 }
 
-PropertyList KRMaskInputController::propertyList(const PropertyList& context) {
-    PropertyList list = kept_.isDictionary() ? kept_ : PropertyList::dictionary();
+platform::PropertyList KRMaskInputController::propertyList(const platform::PropertyList& context) {
+    platform::PropertyList list = kept_.isDictionary() ? kept_ : platform::PropertyList::dictionary();
     list.set("Column", column_->propertyList(context));
     return list;
 }
 
-void KRMaskInputController::setFromPropertyList(const PropertyList& value) {
+void KRMaskInputController::setFromPropertyList(const platform::PropertyList& value) {
     if (!value.isDictionary()) return;
     kept_ = value;
     kept_.remove("Column");
-    if (const PropertyList* column = value.get("Column")) column_->setFromPropertyList(*column);
+    if (const platform::PropertyList* column = value.get("Column")) column_->setFromPropertyList(*column);
     ++changes_;
 }
 

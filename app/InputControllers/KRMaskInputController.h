@@ -37,13 +37,13 @@ public:
     // "(1) : name" for the mask line with a column, so equal masks give equal texts.
     std::string structureString();
 
-    PropertyList propertyList(const PropertyList& context) override;
-    void setFromPropertyList(const PropertyList& value) override;
+    platform::PropertyList propertyList(const platform::PropertyList& context) override;
+    void setFromPropertyList(const platform::PropertyList& value) override;
     void entryChanged(KRDependencyBase* supplier) override;
 
 private:
     std::shared_ptr<KRColumnSelectorController> column_;
-    PropertyList kept_;
+    platform::PropertyList kept_;
     // The state the change number was handed out for.
     int64_t changes_ = 0, seenChanges_ = -1, seenColumnSerial_ = -1, seenIdentity_ = -1, serial_ = -1;
 };

@@ -14,26 +14,26 @@
 
 // ---- Descriptions ------------------------------------------------------------------
 
-KRMenuDescription KRMenuDescriptionFromPropertyList(const PropertyList& value) {
+KRMenuDescription KRMenuDescriptionFromPropertyList(const platform::PropertyList& value) {
     if (!value.isArray()) return nullptr;
     auto entries = std::make_shared<std::vector<KRMenuEntry>>();
     for (const auto& item : value.asArray()) {
         KRMenuEntry entry;
-        if (const PropertyList* title = item.get("Title"); title && title->isString()) entry.title = title->asString();
-        if (const PropertyList* tag = item.get("Tag"); tag && (tag->isNumber() || tag->isBoolean()))
+        if (const platform::PropertyList* title = item.get("Title"); title && title->isString()) entry.title = title->asString();
+        if (const platform::PropertyList* tag = item.get("Tag"); tag && (tag->isNumber() || tag->isBoolean()))
             entry.tag = QXTruncateToInt32(tag->asReal(), "Menu description");
         entries->push_back(std::move(entry));
     }
     return entries;
 }
 
-PropertyList KRMenuDescriptionPropertyList(const std::vector<KRMenuEntry>& entries) {
-    PropertyList list = PropertyList::array();
+platform::PropertyList KRMenuDescriptionPropertyList(const std::vector<KRMenuEntry>& entries) {
+    platform::PropertyList list = platform::PropertyList::array();
     for (const auto& e : entries) {
-        PropertyList d = PropertyList::dictionary();
+        platform::PropertyList d = platform::PropertyList::dictionary();
         if (e.title) {
-            d.set("Title", PropertyList::string(*e.title));
-            d.set("Tag", PropertyList::integer(e.tag));
+            d.set("Title", platform::PropertyList::string(*e.title));
+            d.set("Tag", platform::PropertyList::integer(e.tag));
         }
         list.push(std::move(d));
     }
@@ -164,14 +164,14 @@ void KRMenuInputController::selectTheProperTab() {
 
 void KRMenuInputController::setTagRecordUndo(int32_t tag, bool recordUndo) {
     if (tag == 0 || tag == whichTagSelected_) return;
-    if (recordUndo) recordUndoWithMethodArgument("setTagObject:", PropertyList::integer(whichTagSelected_));
+    if (recordUndo) recordUndoWithMethodArgument("setTagObject:", platform::PropertyList::integer(whichTagSelected_));
     setMenuAndAdjustViewsForTag(tag);
     thisControllerChanged();
 }
 
 void KRMenuInputController::setSelectionRecordUndo(int32_t position, bool recordUndo) {
     if (position == whichEntrySelected_) return;
-    if (recordUndo) recordUndoWithMethodArgument("setSelection:", PropertyList::integer(whichEntrySelected_));
+    if (recordUndo) recordUndoWithMethodArgument("setSelection:", platform::PropertyList::integer(whichEntrySelected_));
     setMenuAndAdjustViews(position, false);
     thisControllerChanged();
 }
@@ -182,19 +182,19 @@ void KRMenuInputController::setTagNoNotification(int32_t tag) {
 
 void KRMenuInputController::setStartingSelection(int32_t position) { setMenuAndAdjustViews(position, false); }
 
-void KRMenuInputController::setTagObject(const PropertyList& tag) {
-    recordUndoWithMethodArgument("setTagObject:", PropertyList::integer(whichTagSelected_));
+void KRMenuInputController::setTagObject(const platform::PropertyList& tag) {
+    recordUndoWithMethodArgument("setTagObject:", platform::PropertyList::integer(whichTagSelected_));
     setMenuAndAdjustViewsForTag(QXTruncateToInt32(tag.asReal(), "Menu tag"));
     thisControllerChanged();
 }
 
-void KRMenuInputController::setSelection(const PropertyList& position) {
-    recordUndoWithMethodArgument("setSelection:", PropertyList::integer(whichEntrySelected_));
+void KRMenuInputController::setSelection(const platform::PropertyList& position) {
+    recordUndoWithMethodArgument("setSelection:", platform::PropertyList::integer(whichEntrySelected_));
     setMenuAndAdjustViews(QXTruncateToInt32(position.asReal(), "Menu position"), false);
     thisControllerChanged();
 }
 
-void KRMenuInputController::setFromPropertyList(const PropertyList& value) {
+void KRMenuInputController::setFromPropertyList(const platform::PropertyList& value) {
     if (!value.isNumber()) return;
     setMenuAndAdjustViewsForTag(QXTruncateToInt32(value.asReal(), "Menu tag"));
 }
@@ -526,7 +526,7 @@ void KRMenuInputController::newEntrySelected(platform::ActionSender& sender) {
         if (auto w = popUpMenu_->window()) w->makeFirstResponder(nullptr);
     bool opened = !hasStartedAnUndoStream();
     if (opened) startingAnUndoStream();
-    recordUndoWithMethodArgument("setTagObject:", PropertyList::integer(oldTag));
+    recordUndoWithMethodArgument("setTagObject:", platform::PropertyList::integer(oldTag));
     setViewVisible(viewByNumberSetByCall_, whichEntrySelected_, false);
     setViewVisible(viewByTagNumberSetByCall_, whichTagSelected_, false);
     whichEntrySelected_ = newPosition;
@@ -635,7 +635,7 @@ void KRMenuInputController::selectedThroughContextMenu(platform::MenuItem& item)
     int32_t oldTag = whichTagSelected_;
     bool opened = !hasStartedAnUndoStream();
     if (opened) startingAnUndoStream();
-    setTagObject(PropertyList::integer(item.tag()));
+    setTagObject(platform::PropertyList::integer(item.tag()));
     if (opened) {
         if (platform::UndoManager* undo = undoManager()) undo->setActionName("Context Menu Selection");
         endingAnUndoStream();
@@ -651,8 +651,8 @@ bool KRMenuInputController::answers(KROwnerQuestion question) const {
 namespace {
 const KROperationTable<KRMenuInputController>& menuOperations() {
     static const KROperationTable<KRMenuInputController> table{
-        {"setTagObject:", [](KRMenuInputController& self, const PropertyList& a) { self.setTagObject(a); }},
-        {"setSelection:", [](KRMenuInputController& self, const PropertyList& a) { self.setSelection(a); }},
+        {"setTagObject:", [](KRMenuInputController& self, const platform::PropertyList& a) { self.setTagObject(a); }},
+        {"setSelection:", [](KRMenuInputController& self, const platform::PropertyList& a) { self.setSelection(a); }},
     };
     return table;
 }
@@ -662,7 +662,7 @@ bool KRMenuInputController::answersOperation(const std::string& operation) const
     return menuOperations().contains(operation) || KRInputController::answersOperation(operation);
 }
 
-bool KRMenuInputController::performOperation(const std::string& operation, const PropertyList& argument) {
+bool KRMenuInputController::performOperation(const std::string& operation, const platform::PropertyList& argument) {
     return menuOperations().perform(*this, operation, argument) ||
            KRInputController::performOperation(operation, argument);
 }

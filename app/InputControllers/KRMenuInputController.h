@@ -32,8 +32,8 @@ using KRMenuDescription = std::shared_ptr<const std::vector<KRMenuEntry>>;
 // The description from its property-list form: an array of dictionaries
 // with "Title" and "Tag" (a dictionary without "Title" is a separator);
 // none when the value is not an array.
-KRMenuDescription KRMenuDescriptionFromPropertyList(const PropertyList& value);
-PropertyList KRMenuDescriptionPropertyList(const std::vector<KRMenuEntry>& entries);
+KRMenuDescription KRMenuDescriptionFromPropertyList(const platform::PropertyList& value);
+platform::PropertyList KRMenuDescriptionPropertyList(const std::vector<KRMenuEntry>& entries);
 
 class KRMenuInputController : public KRInputController {
 public:
@@ -52,11 +52,11 @@ public:
     void setTagNoNotification(int32_t tag);
     void setStartingSelection(int32_t position);
     // The undo and redo steps.
-    void setTagObject(const PropertyList& tag);
-    void setSelection(const PropertyList& position);
-    PropertyList propertyList(const PropertyList& context) override { return PropertyList::integer(whichTagSelected_); }
+    void setTagObject(const platform::PropertyList& tag);
+    void setSelection(const platform::PropertyList& position);
+    platform::PropertyList propertyList(const platform::PropertyList& context) override { return platform::PropertyList::integer(whichTagSelected_); }
     // A number selects by its tag (no undo step, no broadcast); anything else is ignored.
-    void setFromPropertyList(const PropertyList& value) override;
+    void setFromPropertyList(const platform::PropertyList& value) override;
     // The stored tag's title; without a description "tag = %d".
     std::optional<std::string> selectionDescription() const;
 
@@ -108,7 +108,7 @@ public:
     bool answers(KROwnerQuestion question) const override;
     void validateMenuForInputTagWasSelected(platform::ActionSender*, KRMenuInputController&, int32_t) override {}
     bool answersOperation(const std::string& operation) const override;
-    bool performOperation(const std::string& operation, const PropertyList& argument) override;
+    bool performOperation(const std::string& operation, const platform::PropertyList& argument) override;
 
 private:
     using TagMap = std::map<int32_t, int32_t>;

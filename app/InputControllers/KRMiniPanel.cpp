@@ -9,7 +9,7 @@ namespace {
 struct Shown {
     std::mutex lock;
     std::weak_ptr<KRDependencyBase> input;
-    PropertyList argument;
+    platform::PropertyList argument;
 };
 
 Shown& shown() {
@@ -19,7 +19,7 @@ Shown& shown() {
 
 }  // namespace
 
-bool KRMiniPanel::connectToInput(KRDependencyBase* input, const PropertyList& argument) {
+bool KRMiniPanel::connectToInput(KRDependencyBase* input, const platform::PropertyList& argument) {
     if (!input) return false;
     Shown& panel = shown();
     std::lock_guard<std::mutex> guard(panel.lock);
@@ -34,7 +34,7 @@ KRDependencyBase* KRMiniPanel::shownInput() {
     return panel.input.lock().get();
 }
 
-PropertyList KRMiniPanel::shownArgument() {
+platform::PropertyList KRMiniPanel::shownArgument() {
     Shown& panel = shown();
     std::lock_guard<std::mutex> guard(panel.lock);
     return panel.argument;
@@ -44,5 +44,5 @@ void KRMiniPanel::close() {
     Shown& panel = shown();
     std::lock_guard<std::mutex> guard(panel.lock);
     panel.input.reset();
-    panel.argument = PropertyList();
+    panel.argument = platform::PropertyList();
 }

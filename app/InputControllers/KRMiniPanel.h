@@ -13,9 +13,9 @@ class KRDependencyBase;
 class KRMiniPanel {
 public:
     // Shows the setting, with the argument it was entered with; NO for none.
-    static bool connectToInput(KRDependencyBase* input, const PropertyList& argument);
+    static bool connectToInput(KRDependencyBase* input, const platform::PropertyList& argument);
     // The setting shown, or none.
     static KRDependencyBase* shownInput();
-    static PropertyList shownArgument();
+    static platform::PropertyList shownArgument();
     static void close();
 };

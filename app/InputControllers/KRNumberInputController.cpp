@@ -110,7 +110,7 @@ void KRNumberInputController::setNumberRecordUndo(double value, bool recordUndo)
     setTextRecordUndo(standardNumberText(value), recordUndo);
 }
 
-std::optional<std::string> KRNumberInputController::savedText(const PropertyList& value) {
+std::optional<std::string> KRNumberInputController::savedText(const platform::PropertyList& value) {
     if (value.isInteger()) return std::to_string(value.asInteger());
     if (value.isReal()) return standardNumberText(value.asReal());
     return KRExpressionInputController::savedText(value);

@@ -88,7 +88,7 @@ protected:
     bool readsDocumentVariables() const override { return !ignoreGlobalVariables_; }
     platform::TextColor validTextColor() const override;
     void typedTextTaken(platform::TextField& sender) override;
-    std::optional<std::string> savedText(const PropertyList& value) override;
+    std::optional<std::string> savedText(const platform::PropertyList& value) override;
     void showMovedField(platform::TextField& field) override;
     void moveExtrasFrom(KRTextFieldInputController& from) override;
 

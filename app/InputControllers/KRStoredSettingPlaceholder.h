@@ -13,13 +13,13 @@ public:
     // The kind of setting it stands for.
     const std::string& kind() const { return kind_; }
     // None until a value was read.
-    PropertyList propertyList(const PropertyList&) override { return stored_; }
+    platform::PropertyList propertyList(const platform::PropertyList&) override { return stored_; }
     // A missing value leaves the kept one.
-    void setFromPropertyList(const PropertyList& value) override {
+    void setFromPropertyList(const platform::PropertyList& value) override {
         if (!value.isNone()) stored_ = value;
     }
 
 private:
     std::string kind_;
-    PropertyList stored_;
+    platform::PropertyList stored_;
 };

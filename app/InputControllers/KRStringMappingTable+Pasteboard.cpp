@@ -13,37 +13,37 @@
 #include "platform/Undo/UndoManager.h"
 
 namespace {
-std::string cellText(const PropertyList& row, const char* key) {
-    const PropertyList* v = row.get(key);
+std::string cellText(const platform::PropertyList& row, const char* key) {
+    const platform::PropertyList* v = row.get(key);
     return v && v->isString() ? v->asString() : std::string();
 }
 
-PropertyList columnEntry(const char* name, const char* type, const std::vector<std::string>& texts) {
-    PropertyList strings = PropertyList::array();
-    for (const auto& t : texts) strings.push(PropertyList::string(t));
+platform::PropertyList columnEntry(const char* name, const char* type, const std::vector<std::string>& texts) {
+    platform::PropertyList strings = platform::PropertyList::array();
+    for (const auto& t : texts) strings.push(platform::PropertyList::string(t));
     // The texts travel archived, the form other copies of columns use.
-    return PropertyList::dictionary(
-        {{"Properties", PropertyList::dictionary({{"Name", PropertyList::string(name)},
-                                                  {"Type", PropertyList::string(type)}})},
-         {"Strings", PropertyList::data(SequentialArchive::encode(strings))}});
+    return platform::PropertyList::dictionary(
+        {{"Properties", platform::PropertyList::dictionary({{"Name", platform::PropertyList::string(name)},
+                                                  {"Type", platform::PropertyList::string(type)}})},
+         {"Strings", platform::PropertyList::data(platform::SequentialArchive::encode(strings))}});
 }
 
 // The texts of a column entry of the given name and type; none when the
 // element is not such an entry or its texts cannot be read.
-std::optional<std::vector<std::string>> textsOfEntry(const PropertyList& element, const char* name, const char* type) {
-    const PropertyList* properties = element.isDictionary() ? element.get("Properties") : nullptr;
+std::optional<std::vector<std::string>> textsOfEntry(const platform::PropertyList& element, const char* name, const char* type) {
+    const platform::PropertyList* properties = element.isDictionary() ? element.get("Properties") : nullptr;
     if (!properties || !properties->isDictionary()) return std::nullopt;
-    const PropertyList* n = properties->get("Name");
-    const PropertyList* t = properties->get("Type");
+    const platform::PropertyList* n = properties->get("Name");
+    const platform::PropertyList* t = properties->get("Type");
     if (!n || !t || !n->isString() || !t->isString() || n->asString() != name || t->asString() != type)
         return std::nullopt;
-    const PropertyList* stored = element.get("Strings");
+    const platform::PropertyList* stored = element.get("Strings");
     if (!stored) return std::nullopt;
-    std::optional<PropertyList> strings = *stored;
-    if (stored->isData()) strings = SequentialArchive::decode(stored->asData());
+    std::optional<platform::PropertyList> strings = *stored;
+    if (stored->isData()) strings = platform::SequentialArchive::decode(stored->asData());
     if (!strings || !strings->isArray()) return std::nullopt;
     std::vector<std::string> texts;
-    for (const PropertyList& s : strings->asArray()) texts.push_back(s.isString() ? s.asString() : std::string());
+    for (const platform::PropertyList& s : strings->asArray()) texts.push_back(s.isString() ? s.asString() : std::string());
     return texts;
 }
 }  // namespace
@@ -55,7 +55,7 @@ void KRStringMappingTable::removeSelectedRows() {
     if (rows.empty()) return;
     startingAnUndoStream();
     clearCache();
-    recordUndoWithMethodArgument("setMapList:", PropertyList::array(tableContent_));
+    recordUndoWithMethodArgument("setMapList:", platform::PropertyList::array(tableContent_));
     for (auto it = rows.rbegin(); it != rows.rend(); ++it) tableContent_.erase(tableContent_.begin() + *it);
     recomputeUpdateTable();
     announceChange();
@@ -77,10 +77,10 @@ void KRStringMappingTable::copyAndDelete(bool remove) {
     board->declareTypes({kTabularTextType, platform::Pasteboard::kStringType, kColumnDataType});
     std::string text;
     std::vector<std::string> keys, values;
-    PropertyList entries = PropertyList::array();
+    platform::PropertyList entries = platform::PropertyList::array();
     if (!selectedColumns_.empty()) {
         const bool key = selectedColumns_.count(kKey) > 0, value = selectedColumns_.count(kValue) > 0;
-        for (const PropertyList& row : tableContent_) {
+        for (const platform::PropertyList& row : tableContent_) {
             keys.push_back(cellText(row, kKey));
             values.push_back(cellText(row, kValue));
             if (key && value) text += keys.back() + "\t" + values.back() + "\n";
@@ -116,10 +116,10 @@ void KRStringMappingTable::pasteFromTable() {
         platform::Application::beep();
         return;
     }
-    auto list = PropertyListCodec::fromData(*data);
+    auto list = platform::PropertyListCodec::fromData(*data);
     if (!list || !list->isArray()) return;
     std::optional<std::vector<std::string>> keys, values;
-    for (const PropertyList& element : list->asArray()) {
+    for (const platform::PropertyList& element : list->asArray()) {
         if (auto k = textsOfEntry(element, "String", "String")) keys = std::move(k);
         if (auto v = textsOfEntry(element, "Value", "Ascii")) values = std::move(v);
     }
@@ -130,7 +130,7 @@ void KRStringMappingTable::pasteFromTable() {
         return;
     }
     startingAnUndoStream();
-    recordUndoWithMethodArgument("setMapList:", PropertyList::array(tableContent_));
+    recordUndoWithMethodArgument("setMapList:", platform::PropertyList::array(tableContent_));
     if (platform::UndoManager* undo = undoManager()) undo->setActionName("Paste mapping");
     Rows pasted;
     for (size_t i = 0; i < keys->size(); ++i)

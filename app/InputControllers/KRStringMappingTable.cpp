@@ -13,34 +13,34 @@ namespace {
 const std::string kKeyNumber = "Key Number";
 const std::string kValueNumber = "Value Number";
 
-std::optional<std::string> textOf(const PropertyList& row, const std::string& key) {
-    const PropertyList* v = row.get(key);
+std::optional<std::string> textOf(const platform::PropertyList& row, const std::string& key) {
+    const platform::PropertyList* v = row.get(key);
     if (!v || !v->isString()) return std::nullopt;
     return v->asString();
 }
 
-std::optional<double> numberOf(const PropertyList& row, const std::string& key) {
-    const PropertyList* v = row.get(key);
+std::optional<double> numberOf(const platform::PropertyList& row, const std::string& key) {
+    const platform::PropertyList* v = row.get(key);
     if (!v || !v->isNumber()) return std::nullopt;
     return v->asReal();
 }
 
 // Sets the text of a cell and its number (left out when the text gives none).
-void setCell(PropertyList& row, const std::string& key, const std::string& numberKey, const std::string& text) {
-    row.set(key, PropertyList::string(text));
+void setCell(platform::PropertyList& row, const std::string& key, const std::string& numberKey, const std::string& text) {
+    row.set(key, platform::PropertyList::string(text));
     VQExprValue value = VQExpression::evaluateString(text);
     if (value.isNumber())
-        row.set(numberKey, PropertyList::real(value.doubleValue()));
+        row.set(numberKey, platform::PropertyList::real(value.doubleValue()));
     else
         row.remove(numberKey);
 }
 
-void clearCell(PropertyList& row, const std::string& key, const std::string& numberKey) {
+void clearCell(platform::PropertyList& row, const std::string& key, const std::string& numberKey) {
     row.remove(key);
     row.remove(numberKey);
 }
 
-bool isEmptyRow(const PropertyList& row) { return !row.get("Key") && !row.get("Value"); }
+bool isEmptyRow(const platform::PropertyList& row) { return !row.get("Key") && !row.get("Value"); }
 
 const std::string& numberKeyFor(const std::string& identifier) {
     return identifier == KRStringMappingTable::kKey ? kKeyNumber : kValueNumber;
@@ -89,9 +89,9 @@ void KRStringMappingTable::setMapFromValues(bool flag) {
     ++reloads_;
 }
 
-PropertyList KRStringMappingTable::rowWith(const std::optional<std::string>& key,
+platform::PropertyList KRStringMappingTable::rowWith(const std::optional<std::string>& key,
                                            const std::optional<std::string>& value) {
-    PropertyList row = PropertyList::dictionary();
+    platform::PropertyList row = platform::PropertyList::dictionary();
     if (key && !key->empty()) setCell(row, kKey, kKeyNumber, *key);
     if (value && !value->empty()) setCell(row, kValue, kValueNumber, *value);
     return row;
@@ -113,7 +113,7 @@ void KRStringMappingTable::recomputeUpdateTable() {
     tableValueMap_.clear();
     keyList_.clear();
     valueList_.clear();
-    for (const PropertyList& row : tableContent_) {
+    for (const platform::PropertyList& row : tableContent_) {
         auto key = textOf(row, kKey);
         if (!key || key->empty() || tableMap_.count(*key)) continue;
         auto value = textOf(row, kValue);
@@ -136,7 +136,7 @@ void KRStringMappingTable::recomputeUpdateTable() {
 void KRStringMappingTable::buildTextMaps() {
     std::map<std::string, std::string> texts;
     std::map<std::string, double> numbers;
-    for (const PropertyList& row : tableContent_) {
+    for (const platform::PropertyList& row : tableContent_) {
         auto key = textOf(row, kKey);
         auto value = textOf(row, kValue);
         if (!key || key->empty() || !value) continue;
@@ -151,7 +151,7 @@ void KRStringMappingTable::buildTextMaps() {
 void KRStringMappingTable::buildValueMaps() {
     std::map<double, std::string> texts;
     std::map<double, double> numbers;
-    for (const PropertyList& row : tableContent_) {
+    for (const platform::PropertyList& row : tableContent_) {
         auto key = numberOf(row, kKeyNumber);
         auto value = textOf(row, kValue);
         if (!key || std::isnan(*key) || !value) continue;
@@ -184,8 +184,8 @@ const std::map<double, double>& KRStringMappingTable::mapFromValueToValue() {
 
 // ---- editing operations ------------------------------------------------------------------
 
-PropertyList KRStringMappingTable::objectAndNumber(const PropertyList& row, int64_t index) {
-    return PropertyList::dictionary({{"Object", row}, {"Number", PropertyList::integer(index)}});
+platform::PropertyList KRStringMappingTable::objectAndNumber(const platform::PropertyList& row, int64_t index) {
+    return platform::PropertyList::dictionary({{"Object", row}, {"Number", platform::PropertyList::integer(index)}});
 }
 
 void KRStringMappingTable::announceChange() {
@@ -201,19 +201,19 @@ void KRStringMappingTable::afterEdit(bool trim) {
 }
 
 void KRStringMappingTable::setMapList(const Rows& rows) {
-    recordUndoWithMethodArgument("setMapList:", PropertyList::array(tableContent_));
+    recordUndoWithMethodArgument("setMapList:", platform::PropertyList::array(tableContent_));
     tableContent_ = rows;
     afterEdit(false);
 }
 
-void KRStringMappingTable::addAMapLine(const PropertyList& argument) {
-    const PropertyList* row = argument.get("Object");
-    const PropertyList* number = argument.get("Number");
+void KRStringMappingTable::addAMapLine(const platform::PropertyList& argument) {
+    const platform::PropertyList* row = argument.get("Object");
+    const platform::PropertyList* number = argument.get("Number");
     if (!row || !row->isDictionary() || !number || !number->isNumber()) return;
     const int64_t index = std::max<int64_t>(number->asInteger(), 0);
-    while (int64_t(tableContent_.size()) < index) tableContent_.push_back(PropertyList::dictionary());
+    while (int64_t(tableContent_.size()) < index) tableContent_.push_back(platform::PropertyList::dictionary());
     tableContent_.insert(tableContent_.begin() + index, *row);
-    recordUndoWithMethodArgument("removeAMapLine:", PropertyList::integer(index));
+    recordUndoWithMethodArgument("removeAMapLine:", platform::PropertyList::integer(index));
     afterEdit(false);
 }
 
@@ -224,12 +224,12 @@ void KRStringMappingTable::removeAMapLine(int64_t index) {
     afterEdit(true);
 }
 
-void KRStringMappingTable::replaceMapLine(const PropertyList& argument) {
-    const PropertyList* row = argument.get("Object");
-    const PropertyList* number = argument.get("Number");
+void KRStringMappingTable::replaceMapLine(const platform::PropertyList& argument) {
+    const platform::PropertyList* row = argument.get("Object");
+    const platform::PropertyList* number = argument.get("Number");
     if (!row || !row->isDictionary() || !number || !number->isNumber()) return;
     const int64_t index = std::max<int64_t>(number->asInteger(), 0);
-    while (int64_t(tableContent_.size()) <= index) tableContent_.push_back(PropertyList::dictionary());
+    while (int64_t(tableContent_.size()) <= index) tableContent_.push_back(platform::PropertyList::dictionary());
     recordUndoWithMethodArgument("replaceMapLine:", objectAndNumber(tableContent_[size_t(index)], index));
     tableContent_[size_t(index)] = *row;
     afterEdit(true);
@@ -239,19 +239,19 @@ namespace {
 const KROperationTable<KRStringMappingTable>& mapOperations() {
     static const KROperationTable<KRStringMappingTable> table{
         {"setMapList:",
-         [](KRStringMappingTable& self, const PropertyList& a) {
+         [](KRStringMappingTable& self, const platform::PropertyList& a) {
              KRStringMappingTable::Rows rows;
              if (a.isArray())
-                 for (const PropertyList& row : a.asArray())
+                 for (const platform::PropertyList& row : a.asArray())
                      if (row.isDictionary()) rows.push_back(row);
              self.setMapList(rows);
          }},
-        {"addAMapLine:", [](KRStringMappingTable& self, const PropertyList& a) { self.addAMapLine(a); }},
+        {"addAMapLine:", [](KRStringMappingTable& self, const platform::PropertyList& a) { self.addAMapLine(a); }},
         {"removeAMapLine:",
-         [](KRStringMappingTable& self, const PropertyList& a) {
+         [](KRStringMappingTable& self, const platform::PropertyList& a) {
              if (a.isNumber()) self.removeAMapLine(a.asInteger());
          }},
-        {"replaceMapLine:", [](KRStringMappingTable& self, const PropertyList& a) { self.replaceMapLine(a); }},
+        {"replaceMapLine:", [](KRStringMappingTable& self, const platform::PropertyList& a) { self.replaceMapLine(a); }},
     };
     return table;
 }
@@ -261,7 +261,7 @@ bool KRStringMappingTable::answersOperation(const std::string& operation) const 
     return mapOperations().contains(operation) || KRInputController::answersOperation(operation);
 }
 
-bool KRStringMappingTable::performOperation(const std::string& operation, const PropertyList& argument) {
+bool KRStringMappingTable::performOperation(const std::string& operation, const platform::PropertyList& argument) {
     return mapOperations().perform(*this, operation, argument) ||
            KRInputController::performOperation(operation, argument);
 }
@@ -286,12 +286,12 @@ void KRStringMappingTable::setObjectValueForTableColumnRow(const std::string& te
     if (row == int64_t(tableContent_.size())) {
         if (text.empty()) return;
         startingAnUndoStream();
-        PropertyList fresh = PropertyList::dictionary();
+        platform::PropertyList fresh = platform::PropertyList::dictionary();
         setCell(fresh, identifier, numberKey, text);
         tableContent_.push_back(fresh);
-        recordUndoWithMethodArgument("removeAMapLine:", PropertyList::integer(row));
+        recordUndoWithMethodArgument("removeAMapLine:", platform::PropertyList::integer(row));
     } else {
-        PropertyList& current = tableContent_[size_t(row)];
+        platform::PropertyList& current = tableContent_[size_t(row)];
         auto old = textOf(current, identifier);
         if ((old && *old == text) || (!old && text.empty())) return;
         startingAnUndoStream();
@@ -307,7 +307,7 @@ void KRStringMappingTable::setObjectValueForTableColumnRow(const std::string& te
 
 bool KRStringMappingTable::cellIsRed(const std::string& identifier, int64_t row) const {
     if (row < 0 || row >= int64_t(tableContent_.size())) return false;
-    const PropertyList& r = tableContent_[size_t(row)];
+    const platform::PropertyList& r = tableContent_[size_t(row)];
     if (identifier == kKey) return mapFromValues_ && r.get(kKey) && !r.get(kKeyNumber);
     if (identifier == kValue) return mapIntoValues_ && r.get(kValue) && !r.get(kValueNumber);
     return false;
@@ -315,23 +315,23 @@ bool KRStringMappingTable::cellIsRed(const std::string& identifier, int64_t row)
 
 // ---- property lists ------------------------------------------------------------------------
 
-PropertyList KRStringMappingTable::propertyList(const PropertyList& context) {
-    PropertyList p = KRInputController::propertyList(context);
-    PropertyList map = PropertyList::array();
-    for (const PropertyList& row : tableContent_) {
-        PropertyList saved = PropertyList::dictionary();
-        if (auto key = textOf(row, kKey)) saved.set(kKey, PropertyList::string(*key));
-        if (auto value = textOf(row, kValue)) saved.set(kValue, PropertyList::string(*value));
+platform::PropertyList KRStringMappingTable::propertyList(const platform::PropertyList& context) {
+    platform::PropertyList p = KRInputController::propertyList(context);
+    platform::PropertyList map = platform::PropertyList::array();
+    for (const platform::PropertyList& row : tableContent_) {
+        platform::PropertyList saved = platform::PropertyList::dictionary();
+        if (auto key = textOf(row, kKey)) saved.set(kKey, platform::PropertyList::string(*key));
+        if (auto value = textOf(row, kValue)) saved.set(kValue, platform::PropertyList::string(*value));
         map.push(saved);
     }
     p.set("Map", map);
     return p;
 }
 
-void KRStringMappingTable::setFromPropertyList(const PropertyList& value) {
+void KRStringMappingTable::setFromPropertyList(const platform::PropertyList& value) {
     if (value.isNone()) return;
     KRInputController::setFromPropertyList(value);
-    const PropertyList* list = nullptr;
+    const platform::PropertyList* list = nullptr;
     if (value.isArray()) {
         list = &value;
     } else if (value.isDictionary()) {
@@ -343,11 +343,11 @@ void KRStringMappingTable::setFromPropertyList(const PropertyList& value) {
     }
     clearCache();
     tableContent_.clear();
-    for (const PropertyList& element : list->asArray()) {
+    for (const platform::PropertyList& element : list->asArray()) {
         if (!element.isDictionary()) continue;
-        const PropertyList* key = element.get(kKey);
+        const platform::PropertyList* key = element.get(kKey);
         if (!key) key = element.get("Match");
-        const PropertyList* text = element.get(kValue);
+        const platform::PropertyList* text = element.get(kValue);
         tableContent_.push_back(rowWith(key && key->isString() ? std::optional(key->asString()) : std::nullopt,
                                         text && text->isString() ? std::optional(text->asString()) : std::nullopt));
     }

@@ -27,7 +27,7 @@ class KRTextInputController;
 class KRStringMappingTable : public KRInputController {
 public:
     using Ptr = std::shared_ptr<KRStringMappingTable>;
-    using Rows = std::vector<PropertyList>;
+    using Rows = std::vector<platform::PropertyList>;
     static constexpr const char* kKey = "Key";
     static constexpr const char* kValue = "Value";
     static constexpr const char* kColumnDataType = "AmbrelData";
@@ -64,13 +64,13 @@ public:
     // ---- the rows ----
     const Rows& rows() const { return tableContent_; }
     // A row for the texts, their numbers added (empty texts leave the entry out).
-    static PropertyList rowWith(const std::optional<std::string>& key, const std::optional<std::string>& value);
+    static platform::PropertyList rowWith(const std::optional<std::string>& key, const std::optional<std::string>& value);
 
     // ---- editing operations (each also an undo step) ----
     void setMapList(const Rows& rows);
-    void addAMapLine(const PropertyList& objectAndNumber);
+    void addAMapLine(const platform::PropertyList& objectAndNumber);
     void removeAMapLine(int64_t index);
-    void replaceMapLine(const PropertyList& objectAndNumber);
+    void replaceMapLine(const platform::PropertyList& objectAndNumber);
 
     // ---- the table view's data source (headless) ----
     int64_t numberOfRowsInTableView() const { return int64_t(tableContent_.size()) + 1; }
@@ -91,14 +91,14 @@ public:
     void pasteFromTable();
 
     // ---- property lists ----
-    PropertyList propertyList(const PropertyList& context) override;
-    void setFromPropertyList(const PropertyList& value) override;
+    platform::PropertyList propertyList(const platform::PropertyList& context) override;
+    void setFromPropertyList(const platform::PropertyList& value) override;
 
     bool answersOperation(const std::string& operation) const override;
-    bool performOperation(const std::string& operation, const PropertyList& argument) override;
+    bool performOperation(const std::string& operation, const platform::PropertyList& argument) override;
 
 private:
-    static PropertyList objectAndNumber(const PropertyList& row, int64_t index);
+    static platform::PropertyList objectAndNumber(const platform::PropertyList& row, int64_t index);
     void clearCache();
     void removeEmptyTail();
     void recomputeUpdateTable();

@@ -26,7 +26,7 @@ void KRTextFieldInputController::setStringValue(const std::string& text) {
 }
 
 void KRTextFieldInputController::recordUndoWithState() {
-    recordUndoWithMethodArgument("setStringValue:", PropertyList::string(currentString_));
+    recordUndoWithMethodArgument("setStringValue:", platform::PropertyList::string(currentString_));
 }
 
 void KRTextFieldInputController::setTextRecordUndo(const std::string& text, bool recordUndo) {
@@ -40,12 +40,12 @@ void KRTextFieldInputController::setTextQuietly(const std::string& text) {
     showInFields(currentString_);
 }
 
-std::optional<std::string> KRTextFieldInputController::savedText(const PropertyList& value) {
+std::optional<std::string> KRTextFieldInputController::savedText(const platform::PropertyList& value) {
     if (!value.isString()) return std::nullopt;
     return value.asString();
 }
 
-void KRTextFieldInputController::setFromPropertyList(const PropertyList& value) {
+void KRTextFieldInputController::setFromPropertyList(const platform::PropertyList& value) {
     if (std::optional<std::string> text = savedText(value)) setTextQuietly(*text);
 }
 
@@ -237,7 +237,7 @@ namespace {
 const KROperationTable<KRTextFieldInputController>& textFieldOperations() {
     static const KROperationTable<KRTextFieldInputController> table{
         {"setStringValue:",
-         [](KRTextFieldInputController& self, const PropertyList& a) { self.setStringValue(a.asString()); }},
+         [](KRTextFieldInputController& self, const platform::PropertyList& a) { self.setStringValue(a.asString()); }},
     };
     return table;
 }
@@ -247,7 +247,7 @@ bool KRTextFieldInputController::answersOperation(const std::string& operation) 
     return textFieldOperations().contains(operation) || KRInputController::answersOperation(operation);
 }
 
-bool KRTextFieldInputController::performOperation(const std::string& operation, const PropertyList& argument) {
+bool KRTextFieldInputController::performOperation(const std::string& operation, const platform::PropertyList& argument) {
     return textFieldOperations().perform(*this, operation, argument) ||
            KRInputController::performOperation(operation, argument);
 }

@@ -39,9 +39,9 @@ public:
     // Records the present text as the step that brings it back.
     void recordUndoWithState();
 
-    PropertyList propertyList(const PropertyList& context) override { return PropertyList::string(currentString_); }
+    platform::PropertyList propertyList(const platform::PropertyList& context) override { return platform::PropertyList::string(currentString_); }
     // No undo step and no broadcast; a value that is not a saved text is ignored.
-    void setFromPropertyList(const PropertyList& value) override;
+    void setFromPropertyList(const platform::PropertyList& value) override;
 
     // Controls. connectField takes the field over from another target.
     void connectField(const std::shared_ptr<platform::TextField>& field);
@@ -70,7 +70,7 @@ public:
     void abortAllEditing() override;
 
     bool answersOperation(const std::string& operation) const override;
-    bool performOperation(const std::string& operation, const PropertyList& argument) override;
+    bool performOperation(const std::string& operation, const platform::PropertyList& argument) override;
 
 protected:
     // The text, set without undo, broadcast or showing it.
@@ -88,7 +88,7 @@ protected:
     virtual void textTyped(platform::TextField& sender) {}
     virtual void typedTextTaken(platform::TextField& sender) {}
     // The saved text of a property-list value; none for a value that is not one.
-    virtual std::optional<std::string> savedText(const PropertyList& value);
+    virtual std::optional<std::string> savedText(const platform::PropertyList& value);
     // A field whose editing begins, or whose typing registers the editing.
     virtual void paintEditedField(platform::TextField& field) {}
     // A field moved over from a template, after it shows the text.

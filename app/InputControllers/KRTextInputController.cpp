@@ -24,7 +24,7 @@ bool KRTextInputController::tidyTypedText(std::string& text) {
     return cut || converted;
 }
 
-std::optional<std::string> KRTextInputController::savedText(const PropertyList& value) {
+std::optional<std::string> KRTextInputController::savedText(const platform::PropertyList& value) {
     std::optional<std::string> text = KRTextFieldInputController::savedText(value);
     if (text) convertLineBreaks(*text);
     return text;

@@ -37,7 +37,7 @@ public:
 protected:
     // Line breaks are converted, in a typed text and in a restored one.
     bool tidyTypedText(std::string& text) override;
-    std::optional<std::string> savedText(const PropertyList& value) override;
+    std::optional<std::string> savedText(const platform::PropertyList& value) override;
     // The owner's veto, with its reason in the floating alert.
     bool ownerAcceptsTypedText(const std::string& text, platform::TextField& sender) override;
     // The owner checks the field; without that, the alert goes.

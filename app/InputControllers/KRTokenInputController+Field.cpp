@@ -131,7 +131,7 @@ void KRTokenInputController::disconnectFromMiniView() {
 
 // ---- What the field shows ------------------------------------------------------------
 
-std::string KRTokenInputController::displayText(const PropertyList& token) {
+std::string KRTokenInputController::displayText(const platform::PropertyList& token) {
     std::string label = text(token, kLabel);
     std::string shown = has(token, kMap) ? "f(" + label + ")" : label;
     if (KRTokens::isColumnToken(token))
@@ -147,23 +147,23 @@ std::string KRTokenInputController::displayText(const PropertyList& token) {
     return "(d):" + shown;
 }
 
-std::string KRTokenInputController::displayStringForRepresentedObject(platform::TokenField&, const PropertyList& object) {
+std::string KRTokenInputController::displayStringForRepresentedObject(platform::TokenField&, const platform::PropertyList& object) {
     if (object.isDictionary()) return displayText(object);
     return object.isString() ? object.asString() : std::string();
 }
 
 std::optional<std::string> KRTokenInputController::editingStringForRepresentedObject(platform::TokenField&,
-                                                                                   const PropertyList& object) {
+                                                                                   const platform::PropertyList& object) {
     if (object.isString()) return object.asString();
     if (object.isArray() && object.size() == 1 && object.at(0)->isString()) return object.at(0)->asString();
     return std::nullopt;
 }
 
-PropertyList KRTokenInputController::representedObjectForEditingString(platform::TokenField&, const std::string& text) {
-    return text.empty() ? PropertyList::array() : PropertyList::string(text);
+platform::PropertyList KRTokenInputController::representedObjectForEditingString(platform::TokenField&, const std::string& text) {
+    return text.empty() ? platform::PropertyList::array() : platform::PropertyList::string(text);
 }
 
-platform::TokenStyle KRTokenInputController::styleForRepresentedObject(platform::TokenField&, const PropertyList& object) {
+platform::TokenStyle KRTokenInputController::styleForRepresentedObject(platform::TokenField&, const platform::PropertyList& object) {
     return object.isDictionary() ? platform::TokenStyle::Token : platform::TokenStyle::PlainText;
 }
 
@@ -239,7 +239,7 @@ void KRTokenInputController::fieldChanged(platform::TokenField& field) {
         return;
     }
     if (opened) startingAnUndoStream();
-    recordUndoWithMethodArgument("setObjectValue:", PropertyList::array(tokensToReturn_));
+    recordUndoWithMethodArgument("setObjectValue:", platform::PropertyList::array(tokensToReturn_));
     tokensInField_ = contents;
     setTokens(contents);
     platform::TokenField* other = &field == field_.get() ? miniField() : field_.get();
@@ -275,7 +275,7 @@ platform::TokenField* KRTokenInputController::fieldBeingEdited() const {
     return nullptr;
 }
 
-void KRTokenInputController::insertTokenWithActionName(const PropertyList& token,
+void KRTokenInputController::insertTokenWithActionName(const platform::PropertyList& token,
                                                        const std::optional<std::string>& actionName) {
     if (documentIsReadOnly()) return;
     bool opened = !hasStartedAnUndoStream();
@@ -283,7 +283,7 @@ void KRTokenInputController::insertTokenWithActionName(const PropertyList& token
     if (platform::TokenField* editing = fieldBeingEdited()) {
         Tokens remembered = editing->objectValue();
         overwriteTokenFieldWithToken(*editing, token);
-        recordUndoWithMethodArgument("setObjectValue:", PropertyList::array(remembered));
+        recordUndoWithMethodArgument("setObjectValue:", platform::PropertyList::array(remembered));
         if (opened) {
             if (actionName)
                 if (platform::UndoManager* undo = undoManager()) undo->setActionName(*actionName);
@@ -291,7 +291,7 @@ void KRTokenInputController::insertTokenWithActionName(const PropertyList& token
         }
         return;
     }
-    recordUndoWithMethodArgument("setObjectValue:", PropertyList::array(tokensToReturn_));
+    recordUndoWithMethodArgument("setObjectValue:", platform::PropertyList::array(tokensToReturn_));
     Tokens list = tokenListInField();
     list.push_back(token);
     setTokens(list);
@@ -299,7 +299,7 @@ void KRTokenInputController::insertTokenWithActionName(const PropertyList& token
     broadcastWithUndoName(opened, actionName);
 }
 
-void KRTokenInputController::overwriteTokenFieldWithToken(platform::TokenField& field, const PropertyList& token) {
+void KRTokenInputController::overwriteTokenFieldWithToken(platform::TokenField& field, const platform::PropertyList& token) {
     Range r = field.selectedRange();
     Tokens result = platform::TokenField::splice(field.objectValue(), r.location, r.length, {token});
     field.setSelectedRange({r.location, 0});
@@ -318,14 +318,14 @@ void KRTokenInputController::insertStringSelect(const std::string& text, Range s
     if (platform::TokenField* editing = fieldBeingEdited()) {
         Tokens remembered = editing->objectValue();
         overwriteTokenFieldWithStringSelect(*editing, text, select);
-        recordUndoWithMethodArgument("setObjectValue:", PropertyList::array(remembered));
+        recordUndoWithMethodArgument("setObjectValue:", platform::PropertyList::array(remembered));
     } else {
-        recordUndoWithMethodArgument("setObjectValue:", PropertyList::array(tokensToReturn_));
+        recordUndoWithMethodArgument("setObjectValue:", platform::PropertyList::array(tokensToReturn_));
         Tokens list = tokenListInField();
         if (!list.empty() && list.back().isString())
-            list.back() = PropertyList::string(list.back().asString() + text);
+            list.back() = platform::PropertyList::string(list.back().asString() + text);
         else
-            list.push_back(PropertyList::string(text));
+            list.push_back(platform::PropertyList::string(text));
         setTokens(list);
         setFieldEntries();
         thisControllerChanged();
@@ -344,7 +344,7 @@ void KRTokenInputController::overwriteTokenFieldWithStringSelect(platform::Token
     Tokens insert;
     Range selection;
     auto piece = [&](std::string s) {
-        if (!s.empty()) insert.push_back(PropertyList::string(std::move(s)));
+        if (!s.empty()) insert.push_back(platform::PropertyList::string(std::move(s)));
     };
     if (select.length > 0 && !removed.empty()) {
         piece(platform::TokenField::substring(text, 0, select.location));
@@ -403,7 +403,7 @@ void KRTokenInputController::insertSpecialCharacters(int tag) {
     for (const auto& s : kSpecials)
         if (s.tag == tag) {
             std::string text = s.text;
-            insertStringSelect(text, Range{platform::TokenField::lengthOf(PropertyList::string(text)), 0});
+            insertStringSelect(text, Range{platform::TokenField::lengthOf(platform::PropertyList::string(text)), 0});
             return;
         }
 }
@@ -428,7 +428,7 @@ bool KRTokenInputController::writeRepresentedObjectsToPasteboard(platform::Token
             written.push_back(object);
             continue;
         }
-        PropertyList token = object;
+        platform::PropertyList token = object;
         if (std::optional<int64_t> n = integer(token, kCommandNumber)) {
             KRCommandLink* c = graph ? graph->drawingCommandLinkNumber(*n) : nullptr;
             if (c && c == owner) {
@@ -445,7 +445,7 @@ bool KRTokenInputController::writeRepresentedObjectsToPasteboard(platform::Token
             KRGraphLink* ownGraph = owner->insideDrawing();
             if (auto at = ownGraph ? ownGraph->locationOfDrawingCommand(owner) : std::nullopt)
                 setInteger(token, kComingFromCommandNumber, *at);
-            token.set(kComingFromCommandType, PropertyList::string(owner->type()));
+            token.set(kComingFromCommandType, platform::PropertyList::string(owner->type()));
         }
         written.push_back(std::move(token));
     }
@@ -459,7 +459,7 @@ std::optional<KRTokenInputController::Tokens> KRTokenInputController::readFromPa
     if (!pasteboard.hasPayloadForType(KRTokenPasteboard::kType)) {
         std::optional<std::string> plain = pasteboard.stringForType(platform::Pasteboard::kStringType);
         if (!plain) return std::nullopt;
-        return Tokens{PropertyList::string(*plain)};
+        return Tokens{platform::PropertyList::string(*plain)};
     }
     std::optional<std::vector<uint8_t>> payload = pasteboard.dataForType(KRTokenPasteboard::kType);
     std::optional<Tokens> list = payload ? KRTokenPasteboard::read(*payload) : std::nullopt;

@@ -20,30 +20,28 @@ using KRTokens::has;
 using KRTokens::integer;
 using KRTokens::setInteger;
 using KRTokens::text;
-using platform::Menu;
-using platform::MenuItem;
 
 namespace {
 
 // Names longer than 100 characters are cut to 90 and "...".
 std::string cutName(const std::string& name) {
-    if (platform::TokenField::lengthOf(PropertyList::string(name)) <= 100) return name;
+    if (platform::TokenField::lengthOf(platform::PropertyList::string(name)) <= 100) return name;
     return platform::TokenField::substring(name, 0, 90) + "...";
 }
 
-std::shared_ptr<MenuItem> item(const std::string& title, const std::string& action, int tag,
+std::shared_ptr<platform::MenuItem> item(const std::string& title, const std::string& action, int tag,
                                KRTokenInputController* target) {
-    auto i = MenuItem::create(title, tag);
+    auto i = platform::MenuItem::create(title, tag);
     if (!action.empty()) i->setAction(action);
     i->setTarget(target);
     return i;
 }
 
-void addSeparatorUnlessLast(Menu& menu) {
-    if (menu.numberOfItems() > 0 && !menu.items().back()->isSeparator()) menu.addItem(MenuItem::separatorItem());
+void addSeparatorUnlessLast(platform::Menu& menu) {
+    if (menu.numberOfItems() > 0 && !menu.items().back()->isSeparator()) menu.addItem(platform::MenuItem::separatorItem());
 }
 
-void removeTrailingSeparator(Menu& menu) {
+void removeTrailingSeparator(platform::Menu& menu) {
     if (menu.numberOfItems() > 0 && menu.items().back()->isSeparator()) menu.removeItemAtIndex(menu.numberOfItems() - 1);
 }
 
@@ -109,22 +107,22 @@ std::string KRTokenInputController::imageForType(const std::string& type) {
 
 // ---- The add menu -------------------------------------------------------------------
 
-std::shared_ptr<Menu> KRTokenInputController::newDelegatedMenu(const std::string& title) {
-    auto menu = std::make_shared<Menu>(title);
+std::shared_ptr<platform::Menu> KRTokenInputController::newDelegatedMenu(const std::string& title) {
+    auto menu = std::make_shared<platform::Menu>(title);
     menu->setDelegate(this);
-    std::erase_if(delegatedMenus_, [](const std::weak_ptr<Menu>& m) { return m.expired(); });
+    std::erase_if(delegatedMenus_, [](const std::weak_ptr<platform::Menu>& m) { return m.expired(); });
     delegatedMenus_.push_back(menu);
     return menu;
 }
 
-std::shared_ptr<Menu> KRTokenInputController::addTokensMenu() { return newDelegatedMenu("Add"); }
+std::shared_ptr<platform::Menu> KRTokenInputController::addTokensMenu() { return newDelegatedMenu("Add"); }
 
-void KRTokenInputController::menuNeedsUpdate(Menu& menu) {
+void KRTokenInputController::menuNeedsUpdate(platform::Menu& menu) {
     const std::string& title = menu.title();
     std::optional<int64_t> column = title.rfind("Col", 0) == 0 ? wholeNumber(title.substr(3)) : std::nullopt;
     std::optional<int64_t> command = wholeNumber(title);
     std::erase_if(variableGroupMenus_, [](const auto& entry) { return entry.first.expired(); });
-    std::shared_ptr<MenuItem> group;
+    std::shared_ptr<platform::MenuItem> group;
     for (const auto& [weakMenu, weakItem] : variableGroupMenus_)
         if (weakMenu.lock().get() == &menu) group = weakItem.lock();
     if (group) {
@@ -142,7 +140,7 @@ void KRTokenInputController::menuNeedsUpdate(Menu& menu) {
     removeTrailingSeparator(menu);
 }
 
-void KRTokenInputController::fillColumnGroupMenu(Menu& menu, int64_t groupPosition) {
+void KRTokenInputController::fillColumnGroupMenu(platform::Menu& menu, int64_t groupPosition) {
     KRDocumentLink* doc = document();
     KRDataTableLink* table = doc ? doc->table() : nullptr;
     if (!table) return;
@@ -168,7 +166,7 @@ void KRTokenInputController::fillColumnGroupMenu(Menu& menu, int64_t groupPositi
     }
 }
 
-void KRTokenInputController::fillCommandMenu(Menu& menu, int64_t position) {
+void KRTokenInputController::fillCommandMenu(platform::Menu& menu, int64_t position) {
     KRGraphLink* graph = insideDrawing();
     KRCommandLink* c = graph ? graph->drawingCommandLinkNumber(position) : nullptr;
     if (!c) return;
@@ -180,18 +178,18 @@ void KRTokenInputController::fillCommandMenu(Menu& menu, int64_t position) {
     std::vector<std::string> names = c->labelsFor(*this);
     for (size_t i = 0; i < names.size(); ++i) {
         if (names[i].empty())
-            menu.addItem(MenuItem::separatorItem());
+            menu.addItem(platform::MenuItem::separatorItem());
         else
             menu.addItem(item(names[i], "selectLabelInCommand:", static_cast<int>(position * 10000 + int64_t(i)), this));
     }
 }
 
-void KRTokenInputController::fillAddMenu(Menu& menu) {
+void KRTokenInputController::fillAddMenu(platform::Menu& menu) {
     while (menu.numberOfItems() > 1) menu.removeItemAtIndex(menu.numberOfItems() - 1);
     KRDocumentLink* doc = document();
     if (!isInsideDrawing() && ownerIsColumn()) {
         fillColumnGroupMenu(menu, 0);
-        menu.addItem(MenuItem::separatorItem());
+        menu.addItem(platform::MenuItem::separatorItem());
     } else {
         KRTokenQuestions owner(usedInside());
         std::vector<std::string> names = owner.answersLabelsFor() ? owner.labelsFor(*this) : std::vector<std::string>();
@@ -199,12 +197,12 @@ void KRTokenInputController::fillAddMenu(Menu& menu) {
             labels_ = names;
             for (size_t i = 0; i < names.size(); ++i) {
                 if (names[i].empty())
-                    menu.addItem(MenuItem::separatorItem());
+                    menu.addItem(platform::MenuItem::separatorItem());
                 else
                     menu.addItem(item(names[i], "selectLabel:", static_cast<int>(i), this));
             }
             removeTrailingSeparator(menu);
-            menu.addItem(MenuItem::separatorItem());
+            menu.addItem(platform::MenuItem::separatorItem());
         }
     }
     updateVariableSubmenuForItem(menu, nullptr);
@@ -225,11 +223,11 @@ void KRTokenInputController::fillAddMenu(Menu& menu) {
     auto submenuOf = [&](const std::string& title, int tag, const char* action,
                          std::initializer_list<const char*> titles) {
         auto entry = item(title, "", tag, this);
-        auto sub = std::make_shared<Menu>(title);
+        auto sub = std::make_shared<platform::Menu>(title);
         int index = 0;
         for (const char* t : titles) {
             if (*t == 0)
-                sub->addItem(MenuItem::separatorItem());
+                sub->addItem(platform::MenuItem::separatorItem());
             else
                 sub->addItem(item(t, action, index, this));
             ++index;
@@ -246,7 +244,7 @@ void KRTokenInputController::fillAddMenu(Menu& menu) {
     menu.addItem(item("Help", "showTokenHelp:", 0, this));
 }
 
-void KRTokenInputController::updateVariableSubmenuForItem(Menu& menu, MenuItem* groupItem) {
+void KRTokenInputController::updateVariableSubmenuForItem(platform::Menu& menu, platform::MenuItem* groupItem) {
     KRDocumentLink* doc = document();
     if (!doc) return;
     std::vector<KRVariableLink*> list = doc->definedObjects();
@@ -288,7 +286,7 @@ void KRTokenInputController::updateVariableSubmenuForItem(Menu& menu, MenuItem* 
     }
 }
 
-void KRTokenInputController::addToMenuCommandDepthStartingAt(Menu& menu, int64_t start) {
+void KRTokenInputController::addToMenuCommandDepthStartingAt(platform::Menu& menu, int64_t start) {
     if (!isInsideDrawing()) return;
     KRGraphLink* graph = insideDrawing();
     if (!graph) return;
@@ -332,12 +330,12 @@ void KRTokenInputController::addToMenuCommandDepthStartingAt(Menu& menu, int64_t
         }
         ++p;
     }
-    if (lastGroupListed) menu.addItem(MenuItem::separatorItem());
+    if (lastGroupListed) menu.addItem(platform::MenuItem::separatorItem());
 }
 
 // ---- The token menu --------------------------------------------------------------------
 
-KRCommandLink* KRTokenInputController::commandOfToken(const PropertyList& token) {
+KRCommandLink* KRTokenInputController::commandOfToken(const platform::PropertyList& token) {
     if (std::optional<int64_t> n = integer(token, kCommandNumber)) {
         KRGraphLink* graph = isInsideDrawing() ? insideDrawing() : nullptr;
         return *n >= 0 && graph ? graph->drawingCommandLinkNumber(*n) : nullptr;
@@ -345,8 +343,8 @@ KRCommandLink* KRTokenInputController::commandOfToken(const PropertyList& token)
     return dynamic_cast<KRCommandLink*>(usedInside());
 }
 
-std::shared_ptr<Menu> KRTokenInputController::menuForRepresentedObject(platform::TokenField& field,
-                                                                       const PropertyList& object, size_t index) {
+std::shared_ptr<platform::Menu> KRTokenInputController::menuForRepresentedObject(platform::TokenField& field,
+                                                                       const platform::PropertyList& object, size_t index) {
     if (mappingWindowIsOpen()) closeMappingWindow();
     if (!object.isDictionary()) return nullptr;
     menuForToken_ = MenuToken{&field, index, object};
@@ -354,8 +352,8 @@ std::shared_ptr<Menu> KRTokenInputController::menuForRepresentedObject(platform:
     return buildTokenMenu(object);
 }
 
-std::shared_ptr<Menu> KRTokenInputController::buildTokenMenu(const PropertyList& token) {
-    auto menu = std::make_shared<Menu>();
+std::shared_ptr<platform::Menu> KRTokenInputController::buildTokenMenu(const platform::PropertyList& token) {
+    auto menu = std::make_shared<platform::Menu>();
     bool formats = false;
     if (isANumber(token) || isADate(token)) {
         if (std::optional<double> sample = representativeNumber(token)) {
@@ -364,7 +362,7 @@ std::shared_ptr<Menu> KRTokenInputController::buildTokenMenu(const PropertyList&
             else
                 addNumberFormattingToMenu(*menu, *sample, token);
             formats = menu->numberOfItems() > 0;
-            if (formats) menu->addItem(MenuItem::separatorItem());
+            if (formats) menu->addItem(platform::MenuItem::separatorItem());
         }
     }
     if (KRTokens::isColumnToken(token)) {
@@ -377,7 +375,7 @@ std::shared_ptr<Menu> KRTokenInputController::buildTokenMenu(const PropertyList&
         menu->addItem(from);
         if (!isANumber(token)) addTextFormattingToMenu(*menu, token);
         auto switchItem = item("Switch Command", "", 0, this);
-        auto sub = std::make_shared<Menu>("Switch");
+        auto sub = std::make_shared<platform::Menu>("Switch");
         KRGraphLink* graph = isInsideDrawing() ? insideDrawing() : nullptr;
         std::string label = text(token, kLabel);
         int64_t own = integer(token, kCommandNumber).value_or(-1);
@@ -397,7 +395,7 @@ std::shared_ptr<Menu> KRTokenInputController::buildTokenMenu(const PropertyList&
                                       static_cast<int>(p), this);
                     entry->setImageName(cmd->imageWithHeight(14));
                     if (p == own) {
-                        entry->setState(MenuItem::kOn);
+                        entry->setState(platform::MenuItem::kOn);
                         entry->setTag(-2);
                     }
                     sub->addItem(entry);
@@ -413,11 +411,11 @@ std::shared_ptr<Menu> KRTokenInputController::buildTokenMenu(const PropertyList&
     return menu;
 }
 
-int64_t KRTokenInputController::addSubmenuToMenu(Menu& menu, int64_t groupStart, const std::string& label,
+int64_t KRTokenInputController::addSubmenuToMenu(platform::Menu& menu, int64_t groupStart, const std::string& label,
                                                  int64_t ownNumber, bool& marked) {
     KRGraphLink* graph = insideDrawing();
     int64_t count = graph ? graph->numberOfDrawingCommands() : 0;
-    auto sub = std::make_shared<Menu>();
+    auto sub = std::make_shared<platform::Menu>();
     int64_t p = groupStart + 1;
     while (p < count) {
         KRCommandLink* c = graph->drawingCommandLinkNumber(p);
@@ -439,7 +437,7 @@ int64_t KRTokenInputController::addSubmenuToMenu(Menu& menu, int64_t groupStart,
                 auto entry = item(c->name().empty() ? c->type() : c->name(), "switchToCommand:", static_cast<int>(p), this);
                 entry->setImageName(c->imageWithHeight(14));
                 if (p == ownNumber) {
-                    entry->setState(MenuItem::kOn);
+                    entry->setState(platform::MenuItem::kOn);
                     entry->setTag(-2);
                     marked = true;
                 }
@@ -454,19 +452,19 @@ int64_t KRTokenInputController::addSubmenuToMenu(Menu& menu, int64_t groupStart,
         auto entry = item(name, "", static_cast<int>(groupStart), this);
         if (group) entry->setImageName(group->imageWithHeight(14));
         entry->setSubmenu(sub);
-        if (marked) entry->setState(MenuItem::kOn);
+        if (marked) entry->setState(platform::MenuItem::kOn);
         menu.addItem(entry);
     }
     return p;
 }
 
-void KRTokenInputController::addTextFormattingToMenu(Menu& menu, const PropertyList& token) {
+void KRTokenInputController::addTextFormattingToMenu(platform::Menu& menu, const platform::PropertyList& token) {
     auto entry = item("Ignore _ and ^", "toggleUnderscore:", 0, this);
-    if (text(token, kTextExpression) == kIgnoreUnderscoreAndCaret) entry->setState(MenuItem::kOn);
+    if (text(token, kTextExpression) == kIgnoreUnderscoreAndCaret) entry->setState(platform::MenuItem::kOn);
     menu.addItem(entry);
 }
 
-void KRTokenInputController::addNumberFormattingToMenu(Menu& menu, double value, const PropertyList& token) {
+void KRTokenInputController::addNumberFormattingToMenu(platform::Menu& menu, double value, const platform::PropertyList& token) {
     std::string decimal = styleDecimalSeparator(), thousands = styleThousandsSeparator();
     double sample = mapValueBasedOn(value, token).value_or(value);
     auto formatted = [&](std::shared_ptr<VQNumberFormatter> f) {
@@ -482,43 +480,43 @@ void KRTokenInputController::addNumberFormattingToMenu(Menu& menu, double value,
 
     menu.addItem(item(has(token, kMap) ? "Change function (" + text(token, kMap) + ") ..." : std::string("Use function..."),
                       "changeNumberMapping:", 0, this));
-    menu.addItem(MenuItem::separatorItem());
+    menu.addItem(platform::MenuItem::separatorItem());
     bool fromColumn = false;
     if (KRTokens::isColumnToken(token)) {
         fromColumn = !has(token, kDigits) && !currency;
         auto entry = item("String from Column", "setNoNumberFormat:", 0, this);
-        if (fromColumn) entry->setState(MenuItem::kOn);
+        if (fromColumn) entry->setState(platform::MenuItem::kOn);
         menu.addItem(entry);
-        menu.addItem(MenuItem::separatorItem());
+        menu.addItem(platform::MenuItem::separatorItem());
     }
     for (int d : {2, 3, 4, 8}) {
         auto entry = item(withSample(std::to_string(d) + " digits - %@", formatted(VQNumberFormatter::createWithSignificantDigits(d))),
                           "setNumberFormatStandard:", d, this);
-        if (!fromColumn && digits == d && !scientific && !fixed && !currency) entry->setState(MenuItem::kOn);
+        if (!fromColumn && digits == d && !scientific && !fixed && !currency) entry->setState(platform::MenuItem::kOn);
         menu.addItem(entry);
     }
     static const char* const kFixedTitles[] = {"Integer - %@", "1 decimal - %@", "2 decimals - %@", "3 decimals - %@"};
     for (int d = 0; d <= 3; ++d) {
         auto entry = item(withSample(kFixedTitles[d], formatted(VQNumberFormatter::createWithFixedDigitsAfterDecimal(d))),
                           "setNumberFormatFixed:", d, this);
-        if (fixed && digits == d) entry->setState(MenuItem::kOn);
+        if (fixed && digits == d) entry->setState(platform::MenuItem::kOn);
         menu.addItem(entry);
     }
     if (!scientific && !currency) {
         bool skipping = has(token, kSkipLeadingZero);
         auto entry = item("No Leading Zero", skipping ? "includeLeadingZero:" : "removeLeadingZero:", 0, this);
-        if (skipping) entry->setState(MenuItem::kOn);
+        if (skipping) entry->setState(platform::MenuItem::kOn);
         menu.addItem(entry);
     }
-    menu.addItem(MenuItem::separatorItem());
+    menu.addItem(platform::MenuItem::separatorItem());
     for (int d : {2, 3, 4, 5, 8, 15}) {
         auto entry = item(withSample("Scientific " + std::to_string(d) + " digits - %@",
                                      formatted(VQNumberFormatter::createWithScientificNotationDigits(d))),
                           "setNumberFormatScientific:", d, this);
-        if (scientific && digits == d) entry->setState(MenuItem::kOn);
+        if (scientific && digits == d) entry->setState(platform::MenuItem::kOn);
         menu.addItem(entry);
     }
-    menu.addItem(MenuItem::separatorItem());
+    menu.addItem(platform::MenuItem::separatorItem());
     auto money = VQCurrencyFormatter::createForCurrencyType(0);
     money->setThousandsSeparator(thousands);
     money->setFractionSeparator(decimal);
@@ -539,12 +537,12 @@ void KRTokenInputController::addNumberFormattingToMenu(Menu& menu, double value,
         money->setDrawCents(e.cents);
         money->setUnit(e.unit);
         auto entry = item(withSample(e.title, money->convertNumber(sample)), "setNumberFormatCurrency:", e.tag, this);
-        if (e.ticked) entry->setState(MenuItem::kOn);
+        if (e.ticked) entry->setState(platform::MenuItem::kOn);
         menu.addItem(entry);
     }
 }
 
-void KRTokenInputController::addDateFormattingToMenu(Menu& menu, double value, const PropertyList& token) {
+void KRTokenInputController::addDateFormattingToMenu(platform::Menu& menu, double value, const platform::PropertyList& token) {
     int64_t language = styleLanguage();
     std::optional<int64_t> chosen = integer(token, kDateFormat);
     int64_t current = chosen.value_or(2);
@@ -552,9 +550,9 @@ void KRTokenInputController::addDateFormattingToMenu(Menu& menu, double value, c
     if (KRTokens::isColumnToken(token)) {
         fromColumn = !has(token, kDateFormat);
         auto entry = item("String from Column", "setNoDateFormat:", 0, this);
-        if (fromColumn) entry->setState(MenuItem::kOn);
+        if (fromColumn) entry->setState(platform::MenuItem::kOn);
         menu.addItem(entry);
-        menu.addItem(MenuItem::separatorItem());
+        menu.addItem(platform::MenuItem::separatorItem());
     }
     struct DateEntry {
         int tag;
@@ -571,13 +569,13 @@ void KRTokenInputController::addDateFormattingToMenu(Menu& menu, double value, c
         {{10, "H:mm - %@"}, {11, "H:mm:ss - %@"}, {24, "H:mm:ss.SSS - %@"}},
     };
     for (size_t g = 0; g < kGroups.size(); ++g) {
-        if (g > 0) menu.addItem(MenuItem::separatorItem());
+        if (g > 0) menu.addItem(platform::MenuItem::separatorItem());
         for (const auto& e : kGroups[g]) {
             std::string pattern = datePatternForTag(e.tag);
             std::string sample = KRMakeDateFormatter(pattern, language).stringFromDate(value).value_or(std::string());
             std::string title = e.title ? withSample(e.title, sample) : pattern + " - " + sample;
             auto entry = item(title, "setDateFormat:", e.tag, this);
-            if (!fromColumn && e.tag == current) entry->setState(MenuItem::kOn);
+            if (!fromColumn && e.tag == current) entry->setState(platform::MenuItem::kOn);
             menu.addItem(entry);
         }
     }
@@ -585,7 +583,7 @@ void KRTokenInputController::addDateFormattingToMenu(Menu& menu, double value, c
 
 // ---- Actions --------------------------------------------------------------------------
 
-PropertyList* KRTokenInputController::menuTokenInField() {
+platform::PropertyList* KRTokenInputController::menuTokenInField() {
     if (!menuForToken_) return nullptr;
     platform::TokenField* field = menuForToken_->field;
     if (field != field_.get() && field != miniField()) return &menuForToken_->copy;
@@ -595,70 +593,70 @@ PropertyList* KRTokenInputController::menuTokenInField() {
     return &menuForToken_->copy;
 }
 
-void KRTokenInputController::changeMenuToken(const std::function<void(PropertyList&)>& change) {
+void KRTokenInputController::changeMenuToken(const std::function<void(platform::PropertyList&)>& change) {
     if (documentIsReadOnly()) return;
-    PropertyList* token = menuTokenInField();
+    platform::PropertyList* token = menuTokenInField();
     if (!token) return;
     change(*token);
     if (token != &menuForToken_->copy) menuForToken_->copy = *token;
 }
 
-bool KRTokenInputController::performMenuAction(const std::string& action, MenuItem& menuItem) {
+bool KRTokenInputController::performMenuAction(const std::string& action, platform::MenuItem& menuItem) {
     int tag = menuItem.tag();
-    auto removeAll = [](PropertyList& t, std::initializer_list<const char*> keys) {
+    auto removeAll = [](platform::PropertyList& t, std::initializer_list<const char*> keys) {
         for (const char* k : keys) t.remove(k);
     };
     if (action == "setNoNumberFormat:") {
-        changeMenuToken([&](PropertyList& t) {
-            t.set(kNoFormat, PropertyList::string(kYES));
+        changeMenuToken([&](platform::PropertyList& t) {
+            t.set(kNoFormat, platform::PropertyList::string(kYES));
             removeAll(t, {kScientific, kFixed, kDigits, kCurrency, kSkipLeadingZero});
         });
     } else if (action == "setNumberFormatStandard:") {
-        changeMenuToken([&](PropertyList& t) {
+        changeMenuToken([&](platform::PropertyList& t) {
             removeAll(t, {kNoFormat, kScientific, kFixed, kCurrency, kSkipLeadingZero});
             setInteger(t, kDigits, tag);
         });
     } else if (action == "setNumberFormatScientific:") {
-        changeMenuToken([&](PropertyList& t) {
-            t.set(kScientific, PropertyList::boolean(true));
+        changeMenuToken([&](platform::PropertyList& t) {
+            t.set(kScientific, platform::PropertyList::boolean(true));
             removeAll(t, {kNoFormat, kFixed, kCurrency, kSkipLeadingZero});
             setInteger(t, kDigits, tag);
         });
     } else if (action == "setNumberFormatFixed:") {
-        changeMenuToken([&](PropertyList& t) {
-            t.set(kFixed, PropertyList::boolean(true));
+        changeMenuToken([&](platform::PropertyList& t) {
+            t.set(kFixed, platform::PropertyList::boolean(true));
             removeAll(t, {kNoFormat, kScientific, kCurrency});
             setInteger(t, kDigits, tag);
         });
     } else if (action == "setNumberFormatCurrency:") {
-        changeMenuToken([&](PropertyList& t) {
-            t.set(kCurrency, PropertyList::boolean(true));
+        changeMenuToken([&](platform::PropertyList& t) {
+            t.set(kCurrency, platform::PropertyList::boolean(true));
             removeAll(t, {kNoFormat, kScientific, kFixed, kDigits, kSkipLeadingZero, kThousands, kCents, kOnlyThousands,
                           kOnlyMillions});
-            if (tag == 1 || tag == 2) t.set(kThousands, PropertyList::boolean(true));
-            if (tag == 2) t.set(kCents, PropertyList::boolean(true));
-            if (tag == 3) t.set(kOnlyThousands, PropertyList::boolean(true));
-            if (tag == 4) t.set(kOnlyMillions, PropertyList::boolean(true));
+            if (tag == 1 || tag == 2) t.set(kThousands, platform::PropertyList::boolean(true));
+            if (tag == 2) t.set(kCents, platform::PropertyList::boolean(true));
+            if (tag == 3) t.set(kOnlyThousands, platform::PropertyList::boolean(true));
+            if (tag == 4) t.set(kOnlyMillions, platform::PropertyList::boolean(true));
         });
     } else if (action == "removeLeadingZero:") {
-        changeMenuToken([](PropertyList& t) { t.set(kSkipLeadingZero, PropertyList::boolean(true)); });
+        changeMenuToken([](platform::PropertyList& t) { t.set(kSkipLeadingZero, platform::PropertyList::boolean(true)); });
     } else if (action == "includeLeadingZero:") {
-        changeMenuToken([](PropertyList& t) { t.remove(kSkipLeadingZero); });
+        changeMenuToken([](platform::PropertyList& t) { t.remove(kSkipLeadingZero); });
     } else if (action == "setNoDateFormat:") {
-        changeMenuToken([](PropertyList& t) { t.remove(kDateFormat); });
+        changeMenuToken([](platform::PropertyList& t) { t.remove(kDateFormat); });
     } else if (action == "setDateFormat:") {
-        changeMenuToken([&](PropertyList& t) { setInteger(t, kDateFormat, tag); });
+        changeMenuToken([&](platform::PropertyList& t) { setInteger(t, kDateFormat, tag); });
     } else if (action == "toggleUnderscore:") {
-        bool ticked = menuItem.state() == MenuItem::kOn;
-        changeMenuToken([&](PropertyList& t) {
+        bool ticked = menuItem.state() == platform::MenuItem::kOn;
+        changeMenuToken([&](platform::PropertyList& t) {
             if (ticked)
                 t.remove(kTextExpression);
             else
-                t.set(kTextExpression, PropertyList::string(kIgnoreUnderscoreAndCaret));
+                t.set(kTextExpression, platform::PropertyList::string(kIgnoreUnderscoreAndCaret));
         });
     } else if (action == "setMDY:" || action == "setHM:") {
         const char* key = action == "setMDY:" ? kMDY : kHM;
-        changeMenuToken([&](PropertyList& t) { t.set(key, PropertyList::string(menuItem.title())); });
+        changeMenuToken([&](platform::PropertyList& t) { t.set(key, platform::PropertyList::string(menuItem.title())); });
     } else if (action == "switchToCommand:") {
         switchToCommand(tag);
     } else if (action == "selectCommand:") {
@@ -700,7 +698,7 @@ bool KRTokenInputController::performMenuAction(const std::string& action, MenuIt
 
 void KRTokenInputController::switchToCommand(int tag) {
     if (tag < 0 || documentIsReadOnly()) return;
-    changeMenuToken([&](PropertyList& t) { setInteger(t, kCommandNumber, tag); });
+    changeMenuToken([&](platform::PropertyList& t) { setInteger(t, kCommandNumber, tag); });
     platform::TokenField* field = miniFieldClicked_ ? miniField() : field_.get();
     if (field) fieldChanged(*field);
     setFieldEntries();
@@ -708,8 +706,8 @@ void KRTokenInputController::switchToCommand(int tag) {
 
 void KRTokenInputController::selectLabel(int index) {
     if (index < 0 || static_cast<size_t>(index) >= labels_.size()) return;
-    PropertyList token = PropertyList::dictionary();
-    token.set(kLabel, PropertyList::string(labels_[static_cast<size_t>(index)]));
+    platform::PropertyList token = platform::PropertyList::dictionary();
+    token.set(kLabel, platform::PropertyList::string(labels_[static_cast<size_t>(index)]));
     KRDependencyBase* owner = usedInside();
     if (auto* command = dynamic_cast<KRCommandLink*>(owner)) {
         KRGraphLink* graph = command->insideDrawing();
@@ -717,7 +715,7 @@ void KRTokenInputController::selectLabel(int index) {
         setInteger(token, kDigits, 4);
         setInteger(token, kSerialNumber, command->serialNumber());
     } else if (ownerIsColumn()) {
-        token.set(kColumn, PropertyList::string(labels_[static_cast<size_t>(index)]));
+        token.set(kColumn, platform::PropertyList::string(labels_[static_cast<size_t>(index)]));
     } else if (!owner) {
         VQMessageCenter::addMessage("Unexpected error in token input controller, not used inside any controller");
         setInteger(token, kDigits, 4);
@@ -734,8 +732,8 @@ void KRTokenInputController::selectLabelInCommand(int tag) {
     if (!c) return;
     std::vector<std::string> names = c->labelsFor(*this);
     if (index >= static_cast<int64_t>(names.size())) return;
-    PropertyList token = PropertyList::dictionary();
-    token.set(kLabel, PropertyList::string(names[static_cast<size_t>(index)]));
+    platform::PropertyList token = platform::PropertyList::dictionary();
+    token.set(kLabel, platform::PropertyList::string(names[static_cast<size_t>(index)]));
     setInteger(token, kCommandNumber, position);
     setInteger(token, kDigits, 4);
     setInteger(token, kSerialNumber, c->serialNumber());
@@ -748,15 +746,15 @@ void KRTokenInputController::selectColumnLabel(int position) {
     if (!table || position <= 0 || position >= table->numberOfColumns()) return;
     KRColumnLink* c = table->columnNumber(position);
     if (!c) return;
-    PropertyList token = PropertyList::dictionary();
-    token.set(kColumnName, PropertyList::string(c->name()));
+    platform::PropertyList token = platform::PropertyList::dictionary();
+    token.set(kColumnName, platform::PropertyList::string(c->name()));
     setInteger(token, kColumn, position);
     setInteger(token, kColumnSerial, c->columnSerialNumber());
     setInteger(token, kDigits, 4);
     insertTokenWithActionName(token, std::string("Select Column"));
 }
 
-void KRTokenInputController::selectParameterVariable(MenuItem& menuItem) {
+void KRTokenInputController::selectParameterVariable(platform::MenuItem& menuItem) {
     KRDocumentLink* doc = document();
     auto* const* variable = std::any_cast<KRVariableLink*>(&menuItem.representedObject());
     std::optional<std::string> name = doc && variable ? doc->fullNameOfVariable(*variable) : std::nullopt;
@@ -764,10 +762,10 @@ void KRTokenInputController::selectParameterVariable(MenuItem& menuItem) {
         VQMessageCenter::seriousErrorMessage("Could not find a parameter");
         return;
     }
-    PropertyList token = PropertyList::dictionary();
-    token.set(kParameter, PropertyList::string(*name));
+    platform::PropertyList token = platform::PropertyList::dictionary();
+    token.set(kParameter, platform::PropertyList::string(*name));
     setInteger(token, kDigits, 4);
-    token.set(kLabel, PropertyList::string(*name));
+    token.set(kLabel, platform::PropertyList::string(*name));
     insertTokenWithActionName(token, std::string("Select Parameter"));
 }
 
@@ -779,7 +777,7 @@ void KRTokenInputController::openMappingWindow() {
     tokensDuringMappingChange_ = tokensInField_;
     tokenChangedByMapping_ = menuForToken_->index;
     mappingExpressionField_ = std::make_shared<platform::TextField>();
-    const PropertyList* token = menuTokenInField();
+    const platform::PropertyList* token = menuTokenInField();
     mappingExpressionField_->setStringValue(token && has(*token, kMap) ? text(*token, kMap) : std::string("x"));
     mappingExpressionField_->selectText();
     mappingExpressionField_->setTarget(this);
@@ -802,17 +800,17 @@ void KRTokenInputController::changeExpressionField(platform::TextField& field) {
     if (documentIsReadOnly() || !tokenChangedByMapping_) return;
     size_t index = *tokenChangedByMapping_;
     if (index >= tokensDuringMappingChange_.size() || !tokensDuringMappingChange_[index].isDictionary()) return;
-    PropertyList& token = tokensDuringMappingChange_[index];
+    platform::PropertyList& token = tokensDuringMappingChange_[index];
     std::string entered = field.stringValue().empty() ? std::string("x") : field.stringValue();
     std::string current = has(token, kMap) ? text(token, kMap) : std::string("x");
     if (entered == current) return;
     bool opened = !hasStartedAnUndoStream();
     if (opened) startingAnUndoStream();
-    recordUndoWithMethodArgument("setObjectValue:", PropertyList::array(tokensToReturn_));
+    recordUndoWithMethodArgument("setObjectValue:", platform::PropertyList::array(tokensToReturn_));
     if (entered == "x")
         token.remove(kMap);
     else
-        token.set(kMap, PropertyList::string(entered));
+        token.set(kMap, platform::PropertyList::string(entered));
     setTokens(tokensDuringMappingChange_);
     setFieldEntries();
     thisControllerChanged();

@@ -45,24 +45,24 @@ KRTokenInputController::Tokens KRTokenInputController::tokenCopy(const Tokens& t
             token.remove(kInsideTheCommand);
             if (!has(token, kSerialNumber)) setInteger(token, kSerialNumber, command->serialNumber());
         } else if (!has(token, kInsideTheCommand)) {
-            token.set(kInsideTheCommand, PropertyList::string(kYES));
+            token.set(kInsideTheCommand, platform::PropertyList::string(kYES));
         }
     }
     return out;
 }
 
-PropertyList KRTokenInputController::copyContext() {
-    PropertyList context = PropertyList::dictionary();
-    context.set("Copy", PropertyList::boolean(true));
+platform::PropertyList KRTokenInputController::copyContext() {
+    platform::PropertyList context = platform::PropertyList::dictionary();
+    context.set("Copy", platform::PropertyList::boolean(true));
     return context;
 }
 
-bool KRTokenInputController::isCopyContext(const PropertyList& context) {
-    const PropertyList* copy = context.get("Copy");
+bool KRTokenInputController::isCopyContext(const platform::PropertyList& context) {
+    const platform::PropertyList* copy = context.get("Copy");
     return copy && copy->asBool();
 }
 
-PropertyList KRTokenInputController::propertyList(const PropertyList& context) {
+platform::PropertyList KRTokenInputController::propertyList(const platform::PropertyList& context) {
     Tokens out = tokensToReturn_;
     if (!isCopyContext(context)) {
         // A document file: identity numbers are valid only while the document is open.
@@ -72,7 +72,7 @@ PropertyList KRTokenInputController::propertyList(const PropertyList& context) {
             token.remove(kColumnSerial);
             token.remove(kComingFromSerialNumber);
         }
-        return PropertyList::array(std::move(out));
+        return platform::PropertyList::array(std::move(out));
     }
     KRDependencyBase* owner = usedInside();
     KRGraphLink* graph = owner ? insideDrawing() : nullptr;
@@ -83,7 +83,7 @@ PropertyList KRTokenInputController::propertyList(const PropertyList& context) {
         KRCommandLink* command = graph->drawingCommandLinkNumber(*n);
         if (!command) continue;
         if (command == owner) {
-            token.set(kInsideTheCommand, PropertyList::string(kYES));
+            token.set(kInsideTheCommand, platform::PropertyList::string(kYES));
             token.remove(kCommandNumber);
             token.remove(kSerialNumber);
         } else if (VQDraggableViewsController::copyingEntriesFrom() == &graph->commandController()) {
@@ -93,10 +93,10 @@ PropertyList KRTokenInputController::propertyList(const PropertyList& context) {
                 setInteger(token, kLocationInCopyList, std::distance(copied.begin(), copied.lower_bound(g)));
         }
     }
-    return PropertyList::array(std::move(out));
+    return platform::PropertyList::array(std::move(out));
 }
 
-void KRTokenInputController::setFromPropertyList(const PropertyList& value) {
+void KRTokenInputController::setFromPropertyList(const platform::PropertyList& value) {
     if (value.isNone()) return;
     Tokens list;
     if (value.isString()) {
@@ -106,7 +106,7 @@ void KRTokenInputController::setFromPropertyList(const PropertyList& value) {
             if (element.isString()) {
                 list.push_back(element);
             } else if (element.isDictionary()) {
-                PropertyList token = element;
+                platform::PropertyList token = element;
                 token.remove(kComingFromSerialNumber);
                 list.push_back(std::move(token));
             }
@@ -128,16 +128,16 @@ std::optional<int64_t> KRTokenInputController::ownerPosition() {
     return owner && graph ? graph->locationOfDrawingCommand(owner) : std::nullopt;
 }
 
-PropertyList KRTokenInputController::resolveToken(const PropertyList& original, KRGraphLink* graph,
+platform::PropertyList KRTokenInputController::resolveToken(const platform::PropertyList& original, KRGraphLink* graph,
                                                   int64_t count) {
-    PropertyList token = original;
+    platform::PropertyList token = original;
     KRDocumentLink* doc = document();
     KRDataTableLink* table = doc ? doc->table() : nullptr;
 
     // Columns: older documents name the column; else position and identity.
-    if (const PropertyList* column = token.get(kColumn); column && column->isString()) {
+    if (const platform::PropertyList* column = token.get(kColumn); column && column->isString()) {
         std::string name = column->asString();
-        token.set(kColumnName, PropertyList::string(name));
+        token.set(kColumnName, platform::PropertyList::string(name));
         token.remove(kLabel);
         if (table) {
             for (const auto& [visibleName, c] : table->columnsByNameVisibleFromAllowStrings(usedInside(), true)) {
@@ -172,7 +172,7 @@ PropertyList KRTokenInputController::resolveToken(const PropertyList& original, 
     auto renameLabel = [&](KRCommandLink* c) {
         std::string label = text(token, kLabel);
         std::string renamed = c->changeParameterName(label);
-        if (renamed != label) token.set(kLabel, PropertyList::string(renamed));
+        if (renamed != label) token.set(kLabel, platform::PropertyList::string(renamed));
     };
     std::optional<int64_t> serial = integer(token, kSerialNumber);
     std::optional<int64_t> inCopy = integer(token, kLocationInCopyList);
@@ -198,7 +198,7 @@ PropertyList KRTokenInputController::resolveToken(const PropertyList& original, 
     }
     int64_t m = integer(token, kCommandNumber).value_or(-1);
     if (own && m == *own)
-        token.set(kInsideTheCommand, PropertyList::string(kYES));
+        token.set(kInsideTheCommand, platform::PropertyList::string(kYES));
     else if (m < 0 || m >= count)
         setInteger(token, kCommandNumber, -1);
     return token;
@@ -311,7 +311,7 @@ void KRTokenInputController::removingDrawingCommand(KRCommandLink& command) {
         changed = true;
     }
     if (!changed) return;
-    recordUndoWithMethodArgument("setObjectValue:", PropertyList::array(tokensToReturn_));
+    recordUndoWithMethodArgument("setObjectValue:", platform::PropertyList::array(tokensToReturn_));
     tokensToReturn_ = tokenCopy(list);
     refreshFields();
     thisControllerChanged();
@@ -383,7 +383,7 @@ void KRTokenInputController::columnsWillBeRemoved(const std::set<int64_t>& posit
         changed = true;
     }
     if (!changed) return;
-    recordUndoWithMethodArgument("setObjectValue:", PropertyList::array(tokensToReturn_));
+    recordUndoWithMethodArgument("setObjectValue:", platform::PropertyList::array(tokensToReturn_));
     tokensToReturn_ = tokenCopy(list);
     refreshFields();
     thisControllerChanged();
@@ -398,9 +398,9 @@ void KRTokenInputController::updateAllColumnMenus() {
             std::optional<int64_t> serial = integer(token, kColumnSerial);
             KRColumnLink* c = serial ? owner.columnForSerialNumber(*serial) : nullptr;
             if (!c) continue;
-            const PropertyList* name = token.get(kColumnName);
+            const platform::PropertyList* name = token.get(kColumnName);
             if (name && name->isString() && name->asString() == c->name()) continue;
-            token.set(kColumnName, PropertyList::string(c->name()));
+            token.set(kColumnName, platform::PropertyList::string(c->name()));
             changed = true;
         }
         if (changed) refreshFields();

@@ -77,10 +77,10 @@ MapCache& mapCache() {
     return cache;
 }
 
-std::string invalidMap(const PropertyList& token) { return "{\\red invalid map (" + text(token, kMap) + ")}"; }
+std::string invalidMap(const platform::PropertyList& token) { return "{\\red invalid map (" + text(token, kMap) + ")}"; }
 
 // The number format a token names: 4 significant digits without "Digits".
-std::shared_ptr<VQNumberFormatter> numberFormatterFor(const PropertyList& token) {
+std::shared_ptr<VQNumberFormatter> numberFormatterFor(const platform::PropertyList& token) {
     std::optional<int64_t> digits = integer(token, kDigits);
     std::shared_ptr<VQNumberFormatter> f;
     if (!digits)
@@ -105,7 +105,7 @@ struct Separators {
     std::optional<std::string> thousandsForNumbers;
 };
 
-std::shared_ptr<VQCurrencyFormatter> currencyFormatterFor(const PropertyList& token, const Separators& s) {
+std::shared_ptr<VQCurrencyFormatter> currencyFormatterFor(const platform::PropertyList& token, const Separators& s) {
     auto f = VQCurrencyFormatter::createForCurrencyType(0);
     if (has(token, kThousands) && s.thousandsForCurrency) f->setThousandsSeparator(*s.thousandsForCurrency);
     if (has(token, kCents)) {
@@ -120,7 +120,7 @@ std::shared_ptr<VQCurrencyFormatter> currencyFormatterFor(const PropertyList& to
     return f;
 }
 
-std::string writeNumber(double value, const PropertyList& token, const Separators& s) {
+std::string writeNumber(double value, const platform::PropertyList& token, const Separators& s) {
     if (has(token, kCurrency)) return currencyFormatterFor(token, s)->convertNumber(value);
     auto f = numberFormatterFor(token);
     if (s.decimal) f->setDecimalSeparator(*s.decimal);
@@ -128,7 +128,7 @@ std::string writeNumber(double value, const PropertyList& token, const Separator
     return f->convertNumber(value);
 }
 
-std::optional<std::string> writeDate(double seconds, const PropertyList& token, int64_t language) {
+std::optional<std::string> writeDate(double seconds, const platform::PropertyList& token, int64_t language) {
     return KRTokenInputController::dateFormatterFromLanguage(token, language).stringFromDate(seconds);
 }
 
@@ -156,17 +156,17 @@ KRGraphLink* graphFor(const KRTokenQuestions& command, const KRTokenQuestions& c
     return graph;
 }
 
-const PropertyList* entryOf(const PropertyList* dictionary, const std::string& key) {
+const platform::PropertyList* entryOf(const platform::PropertyList* dictionary, const std::string& key) {
     return dictionary ? dictionary->get(key) : nullptr;
 }
 
-std::optional<std::string> textOf(const PropertyList* value) {
+std::optional<std::string> textOf(const platform::PropertyList* value) {
     if (value && value->isString()) return value->asString();
     return std::nullopt;
 }
 
-std::optional<std::string> renderColumnToken(const PropertyList& token, const PropertyList* constants,
-                                             const PropertyList* strings, const KRTokenQuestions& caller,
+std::optional<std::string> renderColumnToken(const platform::PropertyList& token, const platform::PropertyList* constants,
+                                             const platform::PropertyList* strings, const KRTokenQuestions& caller,
                                              const Style& style) {
     std::optional<int64_t> serial = integer(token, kColumnSerial);
     KRColumnLink* column = serial ? caller.columnForSerialNumber(*serial) : nullptr;
@@ -175,19 +175,19 @@ std::optional<std::string> renderColumnToken(const PropertyList& token, const Pr
     if (!column) return std::nullopt;
     if (column->isDateColumn()) {
         if (!has(token, kDateFormat)) return textOf(entryOf(strings, key));
-        const PropertyList* v = entryOf(constants, key);
+        const platform::PropertyList* v = entryOf(constants, key);
         if (!v || !v->isNumber()) return std::nullopt;
         return writeDate(v->asReal(), token, style.language);
     }
     if (column->isNumberColumn()) {
-        const PropertyList* v = entryOf(constants, key);
+        const platform::PropertyList* v = entryOf(constants, key);
         if (!v || !v->isNumber()) return std::nullopt;
         return KRTokenInputController::formatNumberBasedOnSeparators(v->asReal(), token, style.decimal, style.thousands);
     }
     return std::nullopt;
 }
 
-std::optional<std::string> renderParameterToken(const PropertyList& token, KRDocumentLink* document,
+std::optional<std::string> renderParameterToken(const platform::PropertyList& token, KRDocumentLink* document,
                                                 const Style& style) {
     KRVariableLink* p = document ? document->parameterWithNameRelativeTo(text(token, kLabel), nullptr) : nullptr;
     if (!p) return std::string("(Missing)");
@@ -202,8 +202,8 @@ std::optional<std::string> renderParameterToken(const PropertyList& token, KRDoc
     return std::string("Unsupported type");
 }
 
-std::optional<std::string> renderLabelToken(const PropertyList& token, const PropertyList* constants,
-                                            const PropertyList* strings, const KRTokenQuestions& command,
+std::optional<std::string> renderLabelToken(const platform::PropertyList& token, const platform::PropertyList* constants,
+                                            const platform::PropertyList* strings, const KRTokenQuestions& command,
                                             const KRTokenQuestions& caller, KRGraphLink* graph,
                                             const Style& style) {
     std::string label = text(token, kLabel);
@@ -212,13 +212,13 @@ std::optional<std::string> renderLabelToken(const PropertyList& token, const Pro
         if (*n < 0) return std::string("?");
         R = KRTokenQuestions(graph ? graph->drawingCommandLinkNumber(*n) : nullptr);
     }
-    PropertyList value = R.exists() ? R.labelForTokenName(label) : PropertyList();
+    platform::PropertyList value = R.exists() ? R.labelForTokenName(label) : platform::PropertyList();
     if (caller.exists() && value.isNone() && !R.exists()) {
-        if (const PropertyList* v = entryOf(constants, label)) value = *v;
+        if (const platform::PropertyList* v = entryOf(constants, label)) value = *v;
         if (strings && value.isNumber()) {
             const char* formatKey = caller.propertyIsADate(label).value_or(false) ? kDateFormat : kDigits;
             if (!has(token, formatKey))
-                if (const PropertyList* t = entryOf(strings, label)) value = *t;
+                if (const platform::PropertyList* t = entryOf(strings, label)) value = *t;
         }
     }
     const KRTokenQuestions& Q = R.exists() ? R : caller;
@@ -248,11 +248,11 @@ KRTokenInputController::Tokens KRTokenInputController::tokenizeUsedInsideInInit(
     std::string_view rest = source;
     if (!rest.empty() && rest.back() == '\n') rest.remove_suffix(1);
     if (rest.empty()) return {};
-    if (!parseMarkup) return {PropertyList::string(std::string(rest))};
+    if (!parseMarkup) return {platform::PropertyList::string(std::string(rest))};
 
     Tokens out;
     auto literal = [&](std::string_view piece) {
-        if (!piece.empty()) out.push_back(PropertyList::string(std::string(piece)));
+        if (!piece.empty()) out.push_back(platform::PropertyList::string(std::string(piece)));
     };
     // Every "<Parameter>" pair of a stretch without label pairs becomes a token.
     auto parameters = [&](std::string_view stretch) {
@@ -263,10 +263,10 @@ KRTokenInputController::Tokens KRTokenInputController::tokenizeUsedInsideInInit(
             size_t nameStart = std::min(open + kParameterOpen.size(), close);
             std::string name(stretch.substr(nameStart, close - nameStart));
             literal(stretch.substr(0, open));
-            PropertyList token = PropertyList::dictionary();
-            token.set(kParameter, PropertyList::string(name));
-            token.set(kDigits, PropertyList::integer(4));
-            token.set(kLabel, PropertyList::string(name));
+            platform::PropertyList token = platform::PropertyList::dictionary();
+            token.set(kParameter, platform::PropertyList::string(name));
+            token.set(kDigits, platform::PropertyList::integer(4));
+            token.set(kLabel, platform::PropertyList::string(name));
             out.push_back(std::move(token));
             stretch.remove_prefix(close + kParameterClose.size());
         }
@@ -280,9 +280,9 @@ KRTokenInputController::Tokens KRTokenInputController::tokenizeUsedInsideInInit(
         size_t labelStart = std::min(open + kLabelOpen.size(), close);
         std::string label(rest.substr(labelStart, close - labelStart));
         parameters(rest.substr(0, open));
-        PropertyList token = PropertyList::dictionary();
-        token.set(kLabel, PropertyList::string(label));
-        if (asker.propertyIsANumber(label).value_or(false)) token.set(kDigits, PropertyList::integer(4));
+        platform::PropertyList token = platform::PropertyList::dictionary();
+        token.set(kLabel, platform::PropertyList::string(label));
+        if (asker.propertyIsANumber(label).value_or(false)) token.set(kDigits, platform::PropertyList::integer(4));
         out.push_back(std::move(token));
         rest.remove_prefix(close + kLabelClose.size());
     }
@@ -292,8 +292,8 @@ KRTokenInputController::Tokens KRTokenInputController::tokenizeUsedInsideInInit(
 
 // ---- Rendering ----------------------------------------------------------------
 
-std::string KRTokenInputController::computeStringWithTokens(const Tokens& tokens, const PropertyList* constants,
-                                                            const PropertyList* strings, KRDependencyBase* command,
+std::string KRTokenInputController::computeStringWithTokens(const Tokens& tokens, const platform::PropertyList* constants,
+                                                            const platform::PropertyList* strings, KRDependencyBase* command,
                                                             KRDependencyBase* calledBy, KRDocumentLink* document) {
     KRTokenQuestions commandAsker(command), caller(calledBy);
     KRGraphLink* graph = graphFor(commandAsker, caller, document);
@@ -318,7 +318,7 @@ std::string KRTokenInputController::computeStringWithTokens(const Tokens& tokens
     return result;
 }
 
-std::string KRTokenInputController::formatNumberBasedOnSeparators(double value, const PropertyList& token,
+std::string KRTokenInputController::formatNumberBasedOnSeparators(double value, const platform::PropertyList& token,
                                                                   const std::string& decimalSeparator,
                                                                   const std::string& thousandsSeparator) {
     std::optional<double> mapped = mapValueBasedOn(value, token);
@@ -326,7 +326,7 @@ std::string KRTokenInputController::formatNumberBasedOnSeparators(double value, 
     return writeNumber(*mapped, token, Separators{decimalSeparator, thousandsSeparator, decimalSeparator, std::nullopt});
 }
 
-std::string KRTokenInputController::formatNumberBasedOnDecimalSeparatorIsComma(double value, const PropertyList& token,
+std::string KRTokenInputController::formatNumberBasedOnDecimalSeparatorIsComma(double value, const platform::PropertyList& token,
                                                                               bool comma) {
     std::optional<double> mapped = mapValueBasedOn(value, token);
     if (!mapped) return invalidMap(token);
@@ -334,7 +334,7 @@ std::string KRTokenInputController::formatNumberBasedOnDecimalSeparatorIsComma(d
     return writeNumber(*mapped, token, s);
 }
 
-std::optional<double> KRTokenInputController::mapValueBasedOn(double value, const PropertyList& token) {
+std::optional<double> KRTokenInputController::mapValueBasedOn(double value, const platform::PropertyList& token) {
     if (!has(token, kMap)) return value;
     VQExpression::Ptr map = mapCache().find(text(token, kMap));
     if (!map) return std::nullopt;
@@ -354,7 +354,7 @@ std::string KRTokenInputController::datePatternForTag(std::optional<int64_t> tag
     return kPatterns[index];
 }
 
-platform::PlatformDateFormatter KRTokenInputController::dateFormatterFromLanguage(const PropertyList& token,
+platform::PlatformDateFormatter KRTokenInputController::dateFormatterFromLanguage(const platform::PropertyList& token,
                                                                                int64_t language) {
     return KRMakeDateFormatter(datePatternForTag(integer(token, kDateFormat)), language);
 }
@@ -391,7 +391,7 @@ std::string KRTokenInputController::xmlForm() {
         } else if (owner.answersLabelForTokenName()) {
             asked = owner;
         }
-        PropertyList value = asked.exists() ? asked.labelForTokenName(label) : PropertyList();
+        platform::PropertyList value = asked.exists() ? asked.labelForTokenName(label) : platform::PropertyList();
         if (value.isNone()) {
             result += "{\\red Unknown}";
         } else if (value.isNumber()) {
@@ -415,7 +415,7 @@ namespace {
 
 // The command a label token names: by position, or the owner itself for a
 // token marked as naming its own command.
-KRCommandLink* namedCommand(const PropertyList& token, KRDependencyBase* owner, KRGraphLink* graph) {
+KRCommandLink* namedCommand(const platform::PropertyList& token, KRDependencyBase* owner, KRGraphLink* graph) {
     if (std::optional<int64_t> n = integer(token, kCommandNumber))
         return *n >= 0 && graph ? graph->drawingCommandLinkNumber(*n) : nullptr;
     return dynamic_cast<KRCommandLink*>(owner);
@@ -423,7 +423,7 @@ KRCommandLink* namedCommand(const PropertyList& token, KRDependencyBase* owner, 
 
 }  // namespace
 
-bool KRTokenInputController::isANumber(const PropertyList& token) {
+bool KRTokenInputController::isANumber(const platform::PropertyList& token) {
     if (KRTokens::isColumnToken(token)) {
         std::optional<int64_t> serial = integer(token, kColumnSerial);
         KRColumnLink* c = serial ? KRTokenQuestions(usedInside()).columnForSerialNumber(*serial) : nullptr;
@@ -439,7 +439,7 @@ bool KRTokenInputController::isANumber(const PropertyList& token) {
     return p && p->isNumber();
 }
 
-bool KRTokenInputController::isADate(const PropertyList& token) {
+bool KRTokenInputController::isADate(const platform::PropertyList& token) {
     if (KRTokens::isColumnToken(token)) {
         std::optional<int64_t> serial = integer(token, kColumnSerial);
         KRColumnLink* c = serial ? KRTokenQuestions(usedInside()).columnForSerialNumber(*serial) : nullptr;
@@ -456,7 +456,7 @@ bool KRTokenInputController::isADate(const PropertyList& token) {
     return p && p->isDate();
 }
 
-bool KRTokenInputController::isAText(const PropertyList& token) {
+bool KRTokenInputController::isAText(const platform::PropertyList& token) {
     if (KRTokens::isColumnToken(token)) {
         std::optional<int64_t> serial = integer(token, kColumnSerial);
         KRColumnLink* c = serial ? KRTokenQuestions(usedInside()).columnForSerialNumber(*serial) : nullptr;
@@ -472,7 +472,7 @@ bool KRTokenInputController::isAText(const PropertyList& token) {
     return p && p->isString();
 }
 
-std::optional<double> KRTokenInputController::representativeNumber(const PropertyList& token) {
+std::optional<double> KRTokenInputController::representativeNumber(const platform::PropertyList& token) {
     if (KRTokens::isColumnToken(token)) {
         std::optional<int64_t> serial = integer(token, kColumnSerial);
         KRColumnLink* c = serial ? KRTokenQuestions(usedInside()).columnForSerialNumber(*serial) : nullptr;
@@ -486,7 +486,7 @@ std::optional<double> KRTokenInputController::representativeNumber(const Propert
         KRCommandLink* c = namedCommand(token, usedInside(), insideDrawing());
         KRTokenQuestions asked = c ? KRTokenQuestions(c) : KRTokenQuestions(usedInside());
         if (!asked.answersLabelForTokenName()) return std::nullopt;
-        PropertyList v = asked.labelForTokenName(label);
+        platform::PropertyList v = asked.labelForTokenName(label);
         return v.isNumber() ? std::optional<double>(v.asReal()) : std::nullopt;
     }
     KRDocumentLink* doc = document();

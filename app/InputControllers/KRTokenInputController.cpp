@@ -28,31 +28,31 @@ void KRTokenInputController::setTokens(const Tokens& tokens) {
 }
 
 void KRTokenInputController::setObjectValueRecordUndo(const Tokens& tokens, bool recordUndo) {
-    if (recordUndo) recordUndoWithMethodArgument("setObjectValue:", PropertyList::array(tokensToReturn_));
+    if (recordUndo) recordUndoWithMethodArgument("setObjectValue:", platform::PropertyList::array(tokensToReturn_));
     setTokens(tokens);
     setFieldEntries();
     thisControllerChanged();
 }
 
 void KRTokenInputController::setStringValue(const std::string& text) {
-    setTokens(text.empty() ? Tokens{} : Tokens{PropertyList::string(text)});
+    setTokens(text.empty() ? Tokens{} : Tokens{platform::PropertyList::string(text)});
     setFieldEntries();
 }
 
 void KRTokenInputController::setStringValueRecordUndo(const std::string& text, bool recordUndo) {
-    if (recordUndo) recordUndoWithMethodArgument("setObjectValue:", PropertyList::array(tokenListInField()));
+    if (recordUndo) recordUndoWithMethodArgument("setObjectValue:", platform::PropertyList::array(tokenListInField()));
     setStringValue(text);
     thisControllerChanged();
 }
 
 void KRTokenInputController::setXMLFormRecordUndo(const std::string& text, bool recordUndo) {
-    if (recordUndo) recordUndoWithMethodArgument("setObjectValue:", PropertyList::array(tokensToReturn_));
+    if (recordUndo) recordUndoWithMethodArgument("setObjectValue:", platform::PropertyList::array(tokensToReturn_));
     setTokens(tokenizeUsedInsideInInit(text, usedInside(), true));
     setFieldEntries();
     thisControllerChanged();
 }
 
-std::string KRTokenInputController::stringValueWithConstants(const PropertyList* constants) {
+std::string KRTokenInputController::stringValueWithConstants(const platform::PropertyList* constants) {
     KRDependencyBase* owner = usedInside();
     KRDependencyBase* command = KRTokenQuestions(owner).answersLabelForTokenName() ? owner : nullptr;
     std::string rendered = computeStringWithTokens(tokensToReturn_, constants, nullptr, command, owner, document());
@@ -83,7 +83,7 @@ namespace {
 const KROperationTable<KRTokenInputController>& tokenOperations() {
     static const KROperationTable<KRTokenInputController> table{
         {"setObjectValue:",
-         [](KRTokenInputController& self, const PropertyList& a) { self.setObjectValue(a.asArray()); }},
+         [](KRTokenInputController& self, const platform::PropertyList& a) { self.setObjectValue(a.asArray()); }},
     };
     return table;
 }
@@ -93,7 +93,7 @@ bool KRTokenInputController::answersOperation(const std::string& operation) cons
     return tokenOperations().contains(operation) || KRInputController::answersOperation(operation);
 }
 
-bool KRTokenInputController::performOperation(const std::string& operation, const PropertyList& argument) {
+bool KRTokenInputController::performOperation(const std::string& operation, const platform::PropertyList& argument) {
     return tokenOperations().perform(*this, operation, argument) ||
            KRInputController::performOperation(operation, argument);
 }

@@ -36,7 +36,7 @@ class KRTokenInputController : public KRInputController,
                                public platform::TokenFieldDelegate,
                                public platform::MenuDelegate {
 public:
-    using Tokens = PropertyList::Array;
+    using Tokens = platform::PropertyList::Array;
     using Ptr = std::shared_ptr<KRTokenInputController>;
     using Range = platform::TokenField::Range;
 
@@ -67,7 +67,7 @@ public:
     const Tokens& tokensInField() const { return tokensInField_; }
     std::string stringValue() { return stringValueWithConstants(nullptr); }
     // The rendered text with the given values of labels (a dictionary or none).
-    std::string stringValueWithConstants(const PropertyList* constants);
+    std::string stringValueWithConstants(const platform::PropertyList* constants);
     // The plain text form of the streamed command language.
     std::string xmlForm();
     bool fieldEmpty() const { return tokensToReturn_.empty(); }
@@ -85,17 +85,17 @@ public:
     // The rendered text. Constants and strings are dictionaries keyed by label
     // names and by column identities (keyForColumnSerial) or none; the
     // command is asked for label values; the caller for columns by identity.
-    static std::string computeStringWithTokens(const Tokens& tokens, const PropertyList* constants,
-                                               const PropertyList* strings, KRDependencyBase* command,
+    static std::string computeStringWithTokens(const Tokens& tokens, const platform::PropertyList* constants,
+                                               const platform::PropertyList* strings, KRDependencyBase* command,
                                                KRDependencyBase* calledBy, KRDocumentLink* document);
-    static std::string formatNumberBasedOnSeparators(double value, const PropertyList& token,
+    static std::string formatNumberBasedOnSeparators(double value, const platform::PropertyList& token,
                                                      const std::string& decimalSeparator,
                                                      const std::string& thousandsSeparator);
-    static std::string formatNumberBasedOnDecimalSeparatorIsComma(double value, const PropertyList& token, bool comma);
+    static std::string formatNumberBasedOnDecimalSeparatorIsComma(double value, const platform::PropertyList& token, bool comma);
     // The value after the token's map (an expression in x); none when the
     // map is not an expression in x alone; NaN when it gives no number.
-    static std::optional<double> mapValueBasedOn(double value, const PropertyList& token);
-    static platform::PlatformDateFormatter dateFormatterFromLanguage(const PropertyList& token, int64_t language);
+    static std::optional<double> mapValueBasedOn(double value, const platform::PropertyList& token);
+    static platform::PlatformDateFormatter dateFormatterFromLanguage(const platform::PropertyList& token, int64_t language);
     // The date pattern of a "Date Format" tag (2 to 29); "yyyy/M/d" otherwise.
     static std::string datePatternForTag(std::optional<int64_t> tag);
     static std::string keyForColumnSerial(int64_t serial) { return std::to_string(serial); }
@@ -103,10 +103,10 @@ public:
 
     // ---- Token queries -------------------------------------------------------
 
-    bool isANumber(const PropertyList& token);
-    bool isADate(const PropertyList& token);
-    bool isAText(const PropertyList& token);
-    std::optional<double> representativeNumber(const PropertyList& token);
+    bool isANumber(const platform::PropertyList& token);
+    bool isADate(const platform::PropertyList& token);
+    bool isAText(const platform::PropertyList& token);
+    std::optional<double> representativeNumber(const platform::PropertyList& token);
 
     // ---- The field -------------------------------------------------------------
 
@@ -140,11 +140,11 @@ public:
     void performAction(const std::string& action, platform::ActionSender& sender) override;
 
     // Insertion at the caret of the field being edited, else at the end.
-    void insertTokenWithActionName(const PropertyList& token, const std::optional<std::string>& actionName);
+    void insertTokenWithActionName(const platform::PropertyList& token, const std::optional<std::string>& actionName);
     void insertStringSelect(const std::string& text, Range select);
     void insertFormatting(int tag);
     void insertSpecialCharacters(int tag);
-    void overwriteTokenFieldWithToken(platform::TokenField& field, const PropertyList& token);
+    void overwriteTokenFieldWithToken(platform::TokenField& field, const platform::PropertyList& token);
     void overwriteTokenFieldWithStringSelect(platform::TokenField& field, const std::string& text, Range select);
 
     // The token field's questions.
@@ -152,13 +152,13 @@ public:
     void controlTextDidChange(platform::TokenField& field) override;
     void controlTextDidEndEditing(platform::TokenField& field) override;
     bool doCommandBySelector(platform::TokenField& field, const std::string& command) override;
-    std::string displayStringForRepresentedObject(platform::TokenField& field, const PropertyList& object) override;
+    std::string displayStringForRepresentedObject(platform::TokenField& field, const platform::PropertyList& object) override;
     std::optional<std::string> editingStringForRepresentedObject(platform::TokenField& field,
-                                                                 const PropertyList& object) override;
-    PropertyList representedObjectForEditingString(platform::TokenField& field, const std::string& text) override;
-    platform::TokenStyle styleForRepresentedObject(platform::TokenField& field, const PropertyList& object) override;
-    bool hasMenuForRepresentedObject(platform::TokenField& field, const PropertyList& object) override { return true; }
-    std::shared_ptr<platform::Menu> menuForRepresentedObject(platform::TokenField& field, const PropertyList& object,
+                                                                 const platform::PropertyList& object) override;
+    platform::PropertyList representedObjectForEditingString(platform::TokenField& field, const std::string& text) override;
+    platform::TokenStyle styleForRepresentedObject(platform::TokenField& field, const platform::PropertyList& object) override;
+    bool hasMenuForRepresentedObject(platform::TokenField& field, const platform::PropertyList& object) override { return true; }
+    std::shared_ptr<platform::Menu> menuForRepresentedObject(platform::TokenField& field, const platform::PropertyList& object,
                                                              size_t index) override;
     bool writeRepresentedObjectsToPasteboard(platform::TokenField& field, const Tokens& objects,
                                              platform::Pasteboard& pasteboard) override;
@@ -184,11 +184,11 @@ public:
     Tokens tokenCopy(const Tokens& tokens);
     // The context of a copy (copy lists, duplicates, snapshots): identities
     // stay. Any other context means a document file: identities are dropped.
-    static PropertyList copyContext();
-    static bool isCopyContext(const PropertyList& context);
-    PropertyList propertyList(const PropertyList& context) override;
+    static platform::PropertyList copyContext();
+    static bool isCopyContext(const platform::PropertyList& context);
+    platform::PropertyList propertyList(const platform::PropertyList& context) override;
     // An array or a text; references are resolved later.
-    void setFromPropertyList(const PropertyList& value) override;
+    void setFromPropertyList(const platform::PropertyList& value) override;
     void establishDependencyConnections() override;
     void updateDependencies();
     void updateUnknowns();
@@ -206,13 +206,13 @@ public:
 
     bool answers(KROwnerQuestion question) const override;
     bool answersOperation(const std::string& operation) const override;
-    bool performOperation(const std::string& operation, const PropertyList& argument) override;
+    bool performOperation(const std::string& operation, const platform::PropertyList& argument) override;
 
 private:
     struct MenuToken {
         platform::TokenField* field = nullptr;
         size_t index = 0;
-        PropertyList copy;  // the token when the menu opened
+        platform::PropertyList copy;  // the token when the menu opened
     };
 
     // Field.
@@ -221,7 +221,7 @@ private:
     platform::TokenField* fieldBeingEdited() const;
     void closeEdit();
     void broadcastWithUndoName(bool opened, const std::optional<std::string>& name);
-    std::string displayText(const PropertyList& token);
+    std::string displayText(const platform::PropertyList& token);
     bool dragging(const platform::Pasteboard& pasteboard) const;
 
     // Menus.
@@ -230,17 +230,17 @@ private:
     void fillCommandMenu(platform::Menu& menu, int64_t position);
     void updateVariableSubmenuForItem(platform::Menu& menu, platform::MenuItem* groupItem);
     void addToMenuCommandDepthStartingAt(platform::Menu& menu, int64_t start);
-    std::shared_ptr<platform::Menu> buildTokenMenu(const PropertyList& token);
-    void addNumberFormattingToMenu(platform::Menu& menu, double value, const PropertyList& token);
-    void addDateFormattingToMenu(platform::Menu& menu, double value, const PropertyList& token);
-    void addTextFormattingToMenu(platform::Menu& menu, const PropertyList& token);
+    std::shared_ptr<platform::Menu> buildTokenMenu(const platform::PropertyList& token);
+    void addNumberFormattingToMenu(platform::Menu& menu, double value, const platform::PropertyList& token);
+    void addDateFormattingToMenu(platform::Menu& menu, double value, const platform::PropertyList& token);
+    void addTextFormattingToMenu(platform::Menu& menu, const platform::PropertyList& token);
     int64_t addSubmenuToMenu(platform::Menu& menu, int64_t groupStart, const std::string& label, int64_t ownNumber,
                              bool& marked);
     std::shared_ptr<platform::Menu> newDelegatedMenu(const std::string& title);
     bool performMenuAction(const std::string& action, platform::MenuItem& item);
-    PropertyList* menuTokenInField();
-    void changeMenuToken(const std::function<void(PropertyList&)>& change);
-    KRCommandLink* commandOfToken(const PropertyList& token);
+    platform::PropertyList* menuTokenInField();
+    void changeMenuToken(const std::function<void(platform::PropertyList&)>& change);
+    KRCommandLink* commandOfToken(const platform::PropertyList& token);
     void switchToCommand(int tag);
     void selectLabel(int index);
     void selectLabelInCommand(int tag);
@@ -257,7 +257,7 @@ private:
     void unregisterListeners();
     bool ownerIsColumn() const;
     std::optional<int64_t> ownerPosition();
-    PropertyList resolveToken(const PropertyList& token, KRGraphLink* graph, int64_t count);
+    platform::PropertyList resolveToken(const platform::PropertyList& token, KRGraphLink* graph, int64_t count);
     void refreshFields();
 
     Tokens tokensToReturn_;

@@ -6,8 +6,8 @@
 
 namespace KRTokens {
 
-std::optional<int64_t> integer(const PropertyList& token, const char* key) {
-    const PropertyList* v = token.get(key);
+std::optional<int64_t> integer(const platform::PropertyList& token, const char* key) {
+    const platform::PropertyList* v = token.get(key);
     if (!v) return std::nullopt;
     if (v->isInteger()) {
         if (v->isUnsignedInteger() && v->asUnsigned() > static_cast<uint64_t>(INT64_MAX)) return std::nullopt;
@@ -20,18 +20,18 @@ std::optional<int64_t> integer(const PropertyList& token, const char* key) {
     return std::nullopt;
 }
 
-std::optional<double> number(const PropertyList& token, const char* key) {
-    const PropertyList* v = token.get(key);
+std::optional<double> number(const platform::PropertyList& token, const char* key) {
+    const platform::PropertyList* v = token.get(key);
     if (!v || !v->isNumber()) return std::nullopt;
     return v->asReal();
 }
 
-std::string text(const PropertyList& token, const char* key) {
-    const PropertyList* v = token.get(key);
+std::string text(const platform::PropertyList& token, const char* key) {
+    const platform::PropertyList* v = token.get(key);
     return v && v->isString() ? v->asString() : std::string();
 }
 
-void setInteger(PropertyList& token, const char* key, int64_t value) { token.set(key, PropertyList::integer(value)); }
+void setInteger(platform::PropertyList& token, const char* key, int64_t value) { token.set(key, platform::PropertyList::integer(value)); }
 
 bool sameList(const List& a, const List& b) {
     if (a.size() != b.size()) return false;
@@ -45,7 +45,7 @@ List mergeTextBlocks(const List& list) {
     List out;
     for (const auto& e : list) {
         if (e.isString() && !out.empty() && out.back().isString()) {
-            out.back() = PropertyList::string(out.back().asString() + e.asString());
+            out.back() = platform::PropertyList::string(out.back().asString() + e.asString());
             continue;
         }
         out.push_back(e);
@@ -68,7 +68,7 @@ bool KRTokenQuestions::answersLabelForTokenName() const {
     return command_ || owner(KROwnerQuestion::LabelForTokenName);
 }
 
-PropertyList KRTokenQuestions::labelForTokenName(const std::string& label) const {
+platform::PropertyList KRTokenQuestions::labelForTokenName(const std::string& label) const {
     if (command_) return command_->labelForTokenName(label);
     if (KRInputOwner* o = owner(KROwnerQuestion::LabelForTokenName)) return o->labelForTokenName(label);
     return {};

@@ -51,29 +51,29 @@ inline constexpr const char* kIgnoreUnderscoreAndCaret = "Ignore _ and ^";
 
 namespace KRTokens {
 
-using List = PropertyList::Array;
+using List = platform::PropertyList::Array;
 
-inline bool isToken(const PropertyList& element) { return element.isDictionary(); }
-inline bool isColumnToken(const PropertyList& token) { return token.contains(KRTokenKey::kColumn); }
-inline bool isParameterToken(const PropertyList& token) {
+inline bool isToken(const platform::PropertyList& element) { return element.isDictionary(); }
+inline bool isColumnToken(const platform::PropertyList& token) { return token.contains(KRTokenKey::kColumn); }
+inline bool isParameterToken(const platform::PropertyList& token) {
     return !isColumnToken(token) && token.contains(KRTokenKey::kParameter);
 }
-inline bool isLabelToken(const PropertyList& token) { return !isColumnToken(token) && !isParameterToken(token); }
+inline bool isLabelToken(const platform::PropertyList& token) { return !isColumnToken(token) && !isParameterToken(token); }
 // A label token naming a command by position or naming its own owner command.
-inline bool namesACommand(const PropertyList& token) {
+inline bool namesACommand(const platform::PropertyList& token) {
     return isLabelToken(token) &&
            (token.contains(KRTokenKey::kCommandNumber) || token.contains(KRTokenKey::kInsideTheCommand));
 }
 
 // A whole number held by the key (an integer, or a real with an integral
 // value within ±2^53); none for any other kind or a missing key.
-std::optional<int64_t> integer(const PropertyList& token, const char* key);
+std::optional<int64_t> integer(const platform::PropertyList& token, const char* key);
 // A number (integer or real); none otherwise.
-std::optional<double> number(const PropertyList& token, const char* key);
+std::optional<double> number(const platform::PropertyList& token, const char* key);
 // The text held by the key; empty for any other kind.
-std::string text(const PropertyList& token, const char* key);
-inline bool has(const PropertyList& token, const char* key) { return token.contains(key); }
-void setInteger(PropertyList& token, const char* key, int64_t value);
+std::string text(const platform::PropertyList& token, const char* key);
+inline bool has(const platform::PropertyList& token, const char* key) { return token.contains(key); }
+void setInteger(platform::PropertyList& token, const char* key, int64_t value);
 
 // Whether two lists hold the same elements: same length, and element by
 // element the same kind with equal contents.
@@ -95,7 +95,7 @@ public:
     KRCommandLink* command() const { return command_; }
 
     bool answersLabelForTokenName() const;
-    PropertyList labelForTokenName(const std::string& label) const;
+    platform::PropertyList labelForTokenName(const std::string& label) const;
     bool answersLabelsFor() const;
     std::vector<std::string> labelsFor(const KRDependencyBase& asker) const;
     std::optional<bool> propertyIsANumber(const std::string& label) const;

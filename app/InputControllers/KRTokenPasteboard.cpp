@@ -66,7 +66,7 @@ std::nullopt_t refuse(std::string* why, std::string text) {
 }
 
 // Positions, identities, digits and tags are 32-bit numbers.
-bool isInt32(const PropertyList& v) {
+bool isInt32(const platform::PropertyList& v) {
     if (!v.isInteger() || (v.isUnsignedInteger() && v.asUnsigned() > static_cast<uint64_t>(INT64_MAX))) return false;
     int64_t i = v.asInteger();
     return i >= std::numeric_limits<int32_t>::min() && i <= std::numeric_limits<int32_t>::max();
@@ -74,13 +74,13 @@ bool isInt32(const PropertyList& v) {
 
 // Texts are well-formed UTF-8 without NUL characters, so that they can be
 // shown and written again.
-bool isText(const PropertyList& v) {
+bool isText(const platform::PropertyList& v) {
     if (!v.isString()) return false;
     const std::string& s = v.asString();
     return s.size() <= kMaxTextBytes && s.find('\0') == std::string::npos && platform::isValidUTF8(s);
 }
 
-bool valueFits(const PropertyList& v, ValueKind kind) {
+bool valueFits(const platform::PropertyList& v, ValueKind kind) {
     switch (kind) {
         case ValueKind::Text: return isText(v);
         case ValueKind::Integer: return isInt32(v);
@@ -93,7 +93,7 @@ bool valueFits(const PropertyList& v, ValueKind kind) {
 
 }  // namespace
 
-bool isValidElement(const PropertyList& element, std::string* why) {
+bool isValidElement(const platform::PropertyList& element, std::string* why) {
     if (element.isString()) return isText(element) || fail(why, "text piece too long or not UTF-8");
     if (!element.isDictionary()) return fail(why, "element neither a text nor a token");
     for (const auto& [key, value] : element.entries()) {
@@ -104,13 +104,13 @@ bool isValidElement(const PropertyList& element, std::string* why) {
     return true;
 }
 
-std::optional<PropertyList::Array> read(const uint8_t* bytes, size_t length, std::string* why) {
+std::optional<platform::PropertyList::Array> read(const uint8_t* bytes, size_t length, std::string* why) {
     if (!bytes || length == 0) return refuse(why, "no data");
     if (length > kMaxBytes) return refuse(why, "payload too large");
     static constexpr char kMagic[] = "bplist00";
     if (length < 8 || std::memcmp(bytes, kMagic, 8) != 0) return refuse(why, "not a binary property list");
-    std::optional<PropertyList> value = PropertyListCodec::fromBinary(bytes, length);
-    if (!value) return refuse(why, "damaged property list: " + PropertyListCodec::lastError());
+    std::optional<platform::PropertyList> value = platform::PropertyListCodec::fromBinary(bytes, length);
+    if (!value) return refuse(why, "damaged property list: " + platform::PropertyListCodec::lastError());
     if (!value->isArray()) return refuse(why, "not an array");
     if (value->size() > kMaxElements) return refuse(why, "too many elements");
     for (const auto& element : value->asArray())
@@ -118,6 +118,6 @@ std::optional<PropertyList::Array> read(const uint8_t* bytes, size_t length, std
     return value->asArray();
 }
 
-std::vector<uint8_t> write(const PropertyList::Array& list) { return PropertyListCodec::toBinary(PropertyList::array(list)); }
+std::vector<uint8_t> write(const platform::PropertyList::Array& list) { return platform::PropertyListCodec::toBinary(platform::PropertyList::array(list)); }
 
 }  // namespace KRTokenPasteboard

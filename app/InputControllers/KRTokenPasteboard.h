@@ -23,14 +23,14 @@ inline constexpr size_t kMaxElements = 10000;
 inline constexpr size_t kMaxTextBytes = 64 * 1024;
 
 // The list; none when the payload is refused (`why` then says why).
-std::optional<PropertyList::Array> read(const uint8_t* bytes, size_t length, std::string* why = nullptr);
-inline std::optional<PropertyList::Array> read(const std::vector<uint8_t>& bytes, std::string* why = nullptr) {
+std::optional<platform::PropertyList::Array> read(const uint8_t* bytes, size_t length, std::string* why = nullptr);
+inline std::optional<platform::PropertyList::Array> read(const std::vector<uint8_t>& bytes, std::string* why = nullptr) {
     return read(bytes.data(), bytes.size(), why);
 }
 // Whether one element is a text piece or a token of the format.
-bool isValidElement(const PropertyList& element, std::string* why = nullptr);
+bool isValidElement(const platform::PropertyList& element, std::string* why = nullptr);
 
 // The payload of a list: a binary property list; empty when it cannot be written.
-std::vector<uint8_t> write(const PropertyList::Array& list);
+std::vector<uint8_t> write(const platform::PropertyList::Array& list);
 
 }  // namespace KRTokenPasteboard

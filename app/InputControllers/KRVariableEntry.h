@@ -17,9 +17,9 @@ public:
     virtual void setUsedInside(KRDependencyBase* owner) = 0;
     virtual void finishConnections() = 0;
     // The value saved under the entry's name; none to leave the key out.
-    virtual PropertyList propertyList(const PropertyList& context) = 0;
+    virtual platform::PropertyList propertyList(const platform::PropertyList& context) = 0;
     // An absent value, or one of the wrong kind, changes nothing.
-    virtual void setFromPropertyList(const PropertyList& value) = 0;
+    virtual void setFromPropertyList(const platform::PropertyList& value) = 0;
     virtual bool hasConnectedUI() const = 0;
 
     virtual void establishDependencyConnections() = 0;

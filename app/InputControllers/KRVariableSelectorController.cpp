@@ -41,15 +41,15 @@ void KRVariableSelectorController::hold(KRVariableLink* variable) {
 void KRVariableSelectorController::setVariableRecordUndo(KRVariableLink* variable, bool recordUndo) {
     if (variable && !accepts(*variable)) return;
     if (variable == variable_) return;
-    if (recordUndo) recordUndoWithMethodArgument(kSetSelection, propertyList(PropertyList()));
+    if (recordUndo) recordUndoWithMethodArgument(kSetSelection, propertyList(platform::PropertyList()));
     hold(variable);
     thisControllerChanged();
 }
 
-PropertyList KRVariableSelectorController::propertyList(const PropertyList&) {
-    PropertyList d = PropertyList::dictionary();
+platform::PropertyList KRVariableSelectorController::propertyList(const platform::PropertyList&) {
+    platform::PropertyList d = platform::PropertyList::dictionary();
     if (!variable_) {
-        d.set("Selected", PropertyList::string("Nothing"));
+        d.set("Selected", platform::PropertyList::string("Nothing"));
         return d;
     }
     const std::string type = variable_->returnType();
@@ -58,12 +58,12 @@ PropertyList KRVariableSelectorController::propertyList(const PropertyList&) {
         if (v == variable_) break;
         if (v->returnType() == type) ++location;
     }
-    d.set("Type", PropertyList::string(type));
-    d.set("Location", PropertyList::integer(location));
+    d.set("Type", platform::PropertyList::string(type));
+    d.set("Location", platform::PropertyList::integer(location));
     return d;
 }
 
-void KRVariableSelectorController::setFromPropertyList(const PropertyList& value) {
+void KRVariableSelectorController::setFromPropertyList(const platform::PropertyList& value) {
     if (value.isNone()) return;
     if (value.isNumber()) {
         typeFromFile_ = undefinedType_.empty() ? std::optional<std::string>() : undefinedType_;
@@ -74,8 +74,8 @@ void KRVariableSelectorController::setFromPropertyList(const PropertyList& value
         VQMessageCenter::seriousErrorMessage("Unexpected format");
         return;
     }
-    const PropertyList* type = value.get("Type");
-    const PropertyList* location = value.get("Location");
+    const platform::PropertyList* type = value.get("Type");
+    const platform::PropertyList* location = value.get("Location");
     if (!type || !type->isString() || !location || !location->isNumber()) {
         typeFromFile_.reset();
         whichVariableFromFile_ = -1;
@@ -112,10 +112,10 @@ bool KRVariableSelectorController::answersOperation(const std::string& operation
     return operation == kSetSelection || KRInputController::answersOperation(operation);
 }
 
-bool KRVariableSelectorController::performOperation(const std::string& operation, const PropertyList& argument) {
+bool KRVariableSelectorController::performOperation(const std::string& operation, const platform::PropertyList& argument) {
     if (operation != kSetSelection) return KRInputController::performOperation(operation, argument);
     KRVariableLink* before = variable_;
-    recordUndoWithMethodArgument(kSetSelection, propertyList(PropertyList()));
+    recordUndoWithMethodArgument(kSetSelection, propertyList(platform::PropertyList()));
     hold(nullptr);
     setFromPropertyList(argument);
     establishDependencyConnections();

@@ -41,13 +41,13 @@ public:
     void setVariableRecordUndo(KRVariableLink* variable, bool recordUndo);
 
     // ---- stored form ----
-    PropertyList propertyList(const PropertyList& context) override;
-    void setFromPropertyList(const PropertyList& value) override;
+    platform::PropertyList propertyList(const platform::PropertyList& context) override;
+    void setFromPropertyList(const platform::PropertyList& value) override;
     void establishDependencyConnections() override;
     void setDocument(KRDocumentLink* document) override;
     void removeSupplier(KRDependencyBase* node) override;
     bool answersOperation(const std::string& operation) const override;
-    bool performOperation(const std::string& operation, const PropertyList& argument) override;
+    bool performOperation(const std::string& operation, const platform::PropertyList& argument) override;
 
 protected:
     bool accepts(const KRVariableLink& variable) const;

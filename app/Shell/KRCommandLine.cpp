@@ -119,7 +119,7 @@ std::optional<int> earlyExit(const KRCommandLineArguments& job, const std::strin
         return 0;
     }
     if (!output && !job.hasSwitch("flagged")) {
-        PropertyList ticket = KRWorkTicket::content(job.templatePath, job.switches, job.dataFiles, job.variables,
+        platform::PropertyList ticket = KRWorkTicket::content(job.templatePath, job.switches, job.dataFiles, job.variables,
                                                     job.colourSchemes, cwd);
         std::string error;
         int status = KRWorkTicket::openFile(ticketFolder, ticket, &error);

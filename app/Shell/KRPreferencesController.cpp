@@ -9,7 +9,6 @@
 #include "platform/SystemLog/SystemLog.h"
 #include "shared/VQExpression/Expression/VQExpression.h"
 
-using platform::Settings;
 
 namespace {
 
@@ -60,11 +59,11 @@ void KRPreferencesController::usePreferencesFile(const std::string& path) {
 }
 
 void KRPreferencesController::loadSettings() {
-    hideThumbnailForSingleGraph_ = Settings::boolean(kHideThumbnail);
-    openFilesInFocusMode_ = Settings::boolean(kFocusMode);
+    hideThumbnailForSingleGraph_ = platform::Settings::boolean(kHideThumbnail);
+    openFilesInFocusMode_ = platform::Settings::boolean(kFocusMode);
     pointCountText_.clear();
-    if (!Settings::value(kPointCount)) return;
-    pointCountText_ = Settings::string(kPointCount);
+    if (!platform::Settings::value(kPointCount)) return;
+    pointCountText_ = platform::Settings::string(kPointCount);
     // A stored limit applies at start only when it is a sensible count; the
     // field still shows whatever was stored.
     auto limit = typedLimit(pointCountText_);
@@ -74,14 +73,14 @@ void KRPreferencesController::loadSettings() {
 
 void KRPreferencesController::changeThumbnailHider(bool on) {
     hideThumbnailForSingleGraph_ = on;
-    Settings::setBool(kHideThumbnail, on);
+    platform::Settings::setBool(kHideThumbnail, on);
     store();
     platform::NotificationCenter::defaultCenter().post("KRHideThumbnailForSingleGraph", this, on);
 }
 
 void KRPreferencesController::changeFocusMode(bool on) {
     openFilesInFocusMode_ = on;
-    Settings::setBool(kFocusMode, on);
+    platform::Settings::setBool(kFocusMode, on);
     store();
 }
 
@@ -91,7 +90,7 @@ void KRPreferencesController::changeInPointCount(const std::string& text) {
     if (!limit) return;
     auto h = hooks();
     if (h.maximumPointNumber && *limit == h.maximumPointNumber()) return;
-    Settings::setString(kPointCount, text);
+    platform::Settings::setString(kPointCount, text);
     store();
     if (h.setMaximumPointNumber) h.setMaximumPointNumber(*limit);
     if (h.redrawEverything) h.redrawEverything();
@@ -119,5 +118,5 @@ void KRPreferencesController::store() {
     std::string error;
     // A preference that cannot be saved still holds for this run; the log
     // says why it will not come back.
-    if (!Settings::saveFile(file, &error)) platform::SystemLog::write(error);
+    if (!platform::Settings::saveFile(file, &error)) platform::SystemLog::write(error);
 }

@@ -12,7 +12,7 @@
 #include "platform/PropertyList/PropertyList.h"
 
 struct KRWorkTicket {
-    static PropertyList content(const std::optional<std::string>& templatePath,
+    static platform::PropertyList content(const std::optional<std::string>& templatePath,
                                 const std::map<std::string, std::string>& switches,
                                 const std::vector<std::string>& dataFiles,
                                 const std::map<std::string, std::string>& variables,
@@ -20,5 +20,5 @@ struct KRWorkTicket {
                                 const std::string& workDirectory);
     // Writes the ticket into `folder` and hands it to the application:
     // 1 when it was taken, -1 when writing or the hand-off failed (*error says why).
-    static int openFile(const std::string& folder, const PropertyList& ticket, std::string* error);
+    static int openFile(const std::string& folder, const platform::PropertyList& ticket, std::string* error);
 };

@@ -26,16 +26,16 @@ bool isKnownType(const std::string& type) {
 }
 
 // The kind a known "Type" selects.
-std::string kindForType(const std::string& type, const PropertyList& dictionary) {
+std::string kindForType(const std::string& type, const platform::PropertyList& dictionary) {
     if (type == "String" && dictionary.contains("Text Values")) return "String from Menu";
     if (type == "t-Test") return "Two sample t-Test";
     return type;
 }
 
 // The fallback by keys: the first key present whose kind is registered.
-std::shared_ptr<KRParameterController> byKeys(KRDocumentLink* document, const PropertyList& dictionary) {
+std::shared_ptr<KRParameterController> byKeys(KRDocumentLink* document, const platform::PropertyList& dictionary) {
     const KRVariableRegistry& registry = KRVariableRegistry::shared();
-    const PropertyList* type = dictionary.get("Type");
+    const platform::PropertyList* type = dictionary.get("Type");
     const bool textGroup = type && type->isNumber() && type->asReal() != 0;
     const std::pair<const char*, std::string> keys[] = {
         {"Range", "Slider"},
@@ -57,10 +57,10 @@ std::shared_ptr<KRParameterController> byKeys(KRDocumentLink* document, const Pr
 }  // namespace
 
 std::shared_ptr<KRParameterController> KRParameterController::createFor(KRDocumentLink* document,
-                                                                      const PropertyList& dictionary) {
+                                                                      const platform::PropertyList& dictionary) {
     const KRVariableRegistry& registry = KRVariableRegistry::shared();
     std::shared_ptr<KRParameterController> made;
-    const PropertyList* type = dictionary.get("Type");
+    const platform::PropertyList* type = dictionary.get("Type");
     if (type && type->isString()) {
         if (isKnownType(type->asString()))
             made = registry.makeParameter(kindForType(type->asString(), dictionary), document);
@@ -74,7 +74,7 @@ std::shared_ptr<KRParameterController> KRParameterController::createFor(KRDocume
     if (!made) made = byKeys(document, dictionary);
     if (!made) {
         VQMessageCenter::addMessageLongVersion(std::string("Unexpected type"),
-                                               "Unexpected type - " + PropertyListJSON::toJSON(dictionary, false));
+                                               "Unexpected type - " + platform::PropertyListJSON::toJSON(dictionary, false));
         made = std::make_shared<KRParameterUnknown>(dictionary);
         made->setDocument(document);
     }

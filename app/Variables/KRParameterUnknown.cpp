@@ -1,7 +1,7 @@
 #include "app/Variables/KRParameterUnknown.h"
 
 std::string KRParameterUnknown::type() const {
-    const PropertyList* t = original_.get("Type");
+    const platform::PropertyList* t = original_.get("Type");
     return t && t->isString() ? t->asString() : std::string();
 }
 
@@ -11,15 +11,15 @@ std::optional<std::string> KRParameterUnknown::whyIsThisInvalid() const {
                         : "This kind of variable (\"" + kind + "\") is not known";
 }
 
-PropertyList KRParameterUnknown::propertyList(const PropertyList& context) {
-    PropertyList dict = original_.isDictionary() ? original_ : PropertyList::dictionary();
-    dict.set("Name", PropertyList::string(name()));
+platform::PropertyList KRParameterUnknown::propertyList(const platform::PropertyList& context) {
+    platform::PropertyList dict = original_.isDictionary() ? original_ : platform::PropertyList::dictionary();
+    dict.set("Name", platform::PropertyList::string(name()));
     if (isLocked())
-        dict.set("Locked", PropertyList::string("YES"));
+        dict.set("Locked", platform::PropertyList::string("YES"));
     else
         dict.remove("Locked");
     if (commentNote() && !commentNote()->empty())
-        dict.set("Comment Note", PropertyList::string(*commentNote()));
+        dict.set("Comment Note", platform::PropertyList::string(*commentNote()));
     else
         dict.remove("Comment Note");
     return dict;

@@ -10,15 +10,15 @@
 
 class KRParameterUnknown : public KRParameterController {
 public:
-    explicit KRParameterUnknown(PropertyList original) : original_(std::move(original)) {}
+    explicit KRParameterUnknown(platform::PropertyList original) : original_(std::move(original)) {}
     std::string className() const override { return "KRParameterUnknown"; }
     std::string type() const override;
     std::string returnType() const override { return "Number"; }
     bool localValidity() const override { return false; }
     std::optional<std::string> whyIsThisInvalid() const override;
-    PropertyList propertyList(const PropertyList& context) override;
-    const PropertyList& originalPropertyList() const { return original_; }
+    platform::PropertyList propertyList(const platform::PropertyList& context) override;
+    const platform::PropertyList& originalPropertyList() const { return original_; }
 
 private:
-    PropertyList original_;
+    platform::PropertyList original_;
 };

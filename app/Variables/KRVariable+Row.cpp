@@ -168,7 +168,7 @@ void KRVariable::lockVariable() {
         return;
     }
     thisVariableIsLocked_ = true;
-    insideUndoStream([&] { recordUndoWithSelectorArgument("setLockVariable:", PropertyList::boolean(false)); });
+    insideUndoStream([&] { recordUndoWithSelectorArgument("setLockVariable:", platform::PropertyList::boolean(false)); });
     lockIconShown_ = row_ != nullptr;
 }
 
@@ -177,13 +177,13 @@ void KRVariable::unlockVariable() {
         bareReport();
         return;
     }
-    insideUndoStream([&] { recordUndoWithSelectorArgument("setLockVariable:", PropertyList::boolean(true)); });
+    insideUndoStream([&] { recordUndoWithSelectorArgument("setLockVariable:", platform::PropertyList::boolean(true)); });
     thisVariableIsLocked_ = false;
     lockIconShown_ = false;
 }
 
 void KRVariable::setLockVariable(bool locked) {
-    recordUndoWithSelectorArgument("setLockVariable:", PropertyList::boolean(thisVariableIsLocked_));
+    recordUndoWithSelectorArgument("setLockVariable:", platform::PropertyList::boolean(thisVariableIsLocked_));
     thisVariableIsLocked_ = locked;
     lockIconShown_ = locked && row_;
 }
@@ -223,14 +223,14 @@ void KRVariable::removeNote() {
 void KRVariable::setNewCommentString(const std::string& text) {
     if (text == commentForPopupWindow()) return;
     insideUndoStream([&] {
-        recordUndoFor(*this, "changeCommentStringWithUndo:", PropertyList::string(commentForPopupWindow()));
+        recordUndoFor(*this, "changeCommentStringWithUndo:", platform::PropertyList::string(commentForPopupWindow()));
         commentForComputation_ = text;
     });
     if (text.empty()) removeNote();
 }
 
 void KRVariable::changeCommentStringWithUndo(const std::string& text) {
-    recordUndoFor(*this, "changeCommentStringWithUndo:", PropertyList::string(commentForPopupWindow()));
+    recordUndoFor(*this, "changeCommentStringWithUndo:", platform::PropertyList::string(commentForPopupWindow()));
     commentForComputation_ = text;
     if (commentWindowOpen_) return;
     if (text.empty())

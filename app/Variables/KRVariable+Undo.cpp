@@ -16,14 +16,14 @@ void bareReport() { VQMessageCenter::addMessage(std::nullopt); }
 const KROperationTable<KRVariable>& operations() {
     static const KROperationTable<KRVariable> table{
         {"setNameField:",
-         [](KRVariable& v, const PropertyList& a) {
+         [](KRVariable& v, const platform::PropertyList& a) {
              v.setNameField(a.isString() ? std::optional(a.asString()) : std::nullopt);
          }},
-        {"undoCommand:", [](KRVariable& v, const PropertyList& a) { v.undoCommand(a); }},
-        {"undoForTarget:", [](KRVariable& v, const PropertyList& a) { v.undoForTarget(a); }},
-        {"setLockVariable:", [](KRVariable& v, const PropertyList& a) { v.setLockVariable(a.asBool()); }},
+        {"undoCommand:", [](KRVariable& v, const platform::PropertyList& a) { v.undoCommand(a); }},
+        {"undoForTarget:", [](KRVariable& v, const platform::PropertyList& a) { v.undoForTarget(a); }},
+        {"setLockVariable:", [](KRVariable& v, const platform::PropertyList& a) { v.setLockVariable(a.asBool()); }},
         {"changeCommentStringWithUndo:",
-         [](KRVariable& v, const PropertyList& a) { v.changeCommentStringWithUndo(a.asString()); }},
+         [](KRVariable& v, const platform::PropertyList& a) { v.changeCommentStringWithUndo(a.asString()); }},
     };
     return table;
 }
@@ -80,7 +80,7 @@ std::optional<int64_t> KRVariable::numberOfParameter(KRDocumentLink& document, c
     return static_cast<int64_t>(it - list.begin());
 }
 
-void KRVariable::recordUndoWithSelectorArgument(const std::string& selector, const PropertyList& argument) {
+void KRVariable::recordUndoWithSelectorArgument(const std::string& selector, const platform::PropertyList& argument) {
     KRDocumentLink* doc = document();
     if (!doc) return;
     std::optional<int64_t> position = numberOfParameter(*doc, this);
@@ -90,15 +90,15 @@ void KRVariable::recordUndoWithSelectorArgument(const std::string& selector, con
     }
     platform::UndoManager* undo = doc->documentUndoManager();
     if (!undo) return;
-    PropertyList record = PropertyList::dictionary();
-    record.set("ParameterNumber", PropertyList::integer(*position));
+    platform::PropertyList record = platform::PropertyList::dictionary();
+    record.set("ParameterNumber", platform::PropertyList::integer(*position));
     if (!argument.isNone()) record.set("ParameterData", argument);
-    record.set("Selector", PropertyList::string(selector));
+    record.set("Selector", platform::PropertyList::string(selector));
     undo->registerUndo([doc, record] { KRVariable::undoParameter(*doc, record); });
 }
 
-void KRVariable::undoParameter(KRDocumentLink& document, const PropertyList& record) {
-    const PropertyList* number = record.get("ParameterNumber");
+void KRVariable::undoParameter(KRDocumentLink& document, const platform::PropertyList& record) {
+    const platform::PropertyList* number = record.get("ParameterNumber");
     if (!number || !number->isNumber()) return;
     KRFloatingAlert::removeAlert();
     int64_t position = number->asInteger();
@@ -117,38 +117,38 @@ void KRVariable::undoParameter(KRDocumentLink& document, const PropertyList& rec
     variable->undoCommand(record);
 }
 
-void KRVariable::recordUndoFor(KRDependencyBase& target, const std::string& operation, const PropertyList& argument) {
-    PropertyList record = PropertyList::dictionary();
+void KRVariable::recordUndoFor(KRDependencyBase& target, const std::string& operation, const platform::PropertyList& argument) {
+    platform::PropertyList record = platform::PropertyList::dictionary();
     if (!argument.isNone()) record.set("Data", argument);
-    record.set("Selector", PropertyList::string(operation));
-    record.set("Target", PropertyList::string(nameForTarget(target)));
+    record.set("Selector", platform::PropertyList::string(operation));
+    record.set("Target", platform::PropertyList::string(nameForTarget(target)));
     recordUndoWithSelectorArgument("undoCommand:", record);
 }
 
-void KRVariable::undoCommand(const PropertyList& record) {
-    const PropertyList* selector = record.get("Selector");
+void KRVariable::undoCommand(const platform::PropertyList& record) {
+    const platform::PropertyList* selector = record.get("Selector");
     if (!selector || !selector->isString()) {
         bareReport();
         return;
     }
     KRDependencyBase* receiver = this;
-    const PropertyList* argument = record.get("ParameterData");
-    if (const PropertyList* target = record.get("Target")) {
+    const platform::PropertyList* argument = record.get("ParameterData");
+    if (const platform::PropertyList* target = record.get("Target")) {
         receiver = targetForName(target->isString() ? std::optional(target->asString()) : std::nullopt);
         argument = record.get("Data");
     }
     if (!receiver) return;
-    receiver->performOperation(selector->asString(), argument ? *argument : PropertyList());
+    receiver->performOperation(selector->asString(), argument ? *argument : platform::PropertyList());
 }
 
-void KRVariable::undoForTarget(const PropertyList& record) {
-    const PropertyList* target = record.get("Target");
+void KRVariable::undoForTarget(const platform::PropertyList& record) {
+    const platform::PropertyList* target = record.get("Target");
     KRDependencyBase* receiver =
         targetForName(target && target->isString() ? std::optional(target->asString()) : std::nullopt);
-    const PropertyList* selector = record.get("Selector");
+    const platform::PropertyList* selector = record.get("Selector");
     if (!receiver || !selector || !selector->isString()) return;
-    const PropertyList* argument = record.get("Argument");
-    receiver->performOperation(selector->asString(), argument ? *argument : PropertyList());
+    const platform::PropertyList* argument = record.get("Argument");
+    receiver->performOperation(selector->asString(), argument ? *argument : platform::PropertyList());
 }
 
 bool KRVariable::answers(KROwnerQuestion question) const {
@@ -169,6 +169,6 @@ bool KRVariable::answersOperation(const std::string& operation) const {
     return operations().contains(operation) || KRDependencyBase::answersOperation(operation);
 }
 
-bool KRVariable::performOperation(const std::string& operation, const PropertyList& argument) {
+bool KRVariable::performOperation(const std::string& operation, const platform::PropertyList& argument) {
     return operations().perform(*this, operation, argument) || KRDependencyBase::performOperation(operation, argument);
 }

@@ -65,7 +65,7 @@ std::string KRVariable::returnType() const {
 // ---- naming ----------------------------------------------------------------------------
 
 void KRVariable::setNameField(const std::optional<std::string>& name) {
-    recordUndoWithSelectorArgument("setNameField:", PropertyList::string(nameOfVariable_));
+    recordUndoWithSelectorArgument("setNameField:", platform::PropertyList::string(nameOfVariable_));
     nameOfVariable_ = name.value_or(std::string());
     if (nameField_) nameField_->setStringValue(nameOfVariable_);
     if (KRDocumentLink* doc = document()) doc->parameterListChanged();
@@ -258,40 +258,40 @@ void KRVariable::finishConnections() {
 
 // ---- saving ----------------------------------------------------------------------------
 
-PropertyList KRVariable::propertyList(const PropertyList& context) {
-    PropertyList dict = PropertyList::dictionary();
-    dict.set("Name", PropertyList::string(nameOfVariable_));
-    dict.set("Open", PropertyList::boolean(row_ && row_->hasDisclosure ? row_->disclosureOpen : viewIsOpen_));
-    dict.set("Type", PropertyList::string(type()));
-    if (thisVariableIsLocked_) dict.set("Locked", PropertyList::string("YES"));
+platform::PropertyList KRVariable::propertyList(const platform::PropertyList& context) {
+    platform::PropertyList dict = platform::PropertyList::dictionary();
+    dict.set("Name", platform::PropertyList::string(nameOfVariable_));
+    dict.set("Open", platform::PropertyList::boolean(row_ && row_->hasDisclosure ? row_->disclosureOpen : viewIsOpen_));
+    dict.set("Type", platform::PropertyList::string(type()));
+    if (thisVariableIsLocked_) dict.set("Locked", platform::PropertyList::string("YES"));
     for (auto& e : allObjects_) {
         if (!e.entry) continue;
-        PropertyList value = e.entry->propertyList(context);
+        platform::PropertyList value = e.entry->propertyList(context);
         if (!value.isNone()) dict.set(nameForTarget(*e.node), std::move(value));
     }
     if (commentForComputation_ && !commentForComputation_->empty())
-        dict.set("Comment Note", PropertyList::string(*commentForComputation_));
+        dict.set("Comment Note", platform::PropertyList::string(*commentForComputation_));
     return dict;
 }
 
-void KRVariable::fillFromPropertyList(const PropertyList& dictionary) {
+void KRVariable::fillFromPropertyList(const platform::PropertyList& dictionary) {
     if (!dictionary.isDictionary()) return;
-    if (const PropertyList* open = dictionary.get("Open"); open && (open->isNumber() || open->isBoolean())) {
+    if (const platform::PropertyList* open = dictionary.get("Open"); open && (open->isNumber() || open->isBoolean())) {
         viewIsOpen_ = open->asBool();
         if (row_ && row_->hasDisclosure) row_->disclosureOpen = viewIsOpen_;
     }
-    if (const PropertyList* name = dictionary.get("Name"); name && name->isString() && name->asString() != nameOfVariable_)
+    if (const platform::PropertyList* name = dictionary.get("Name"); name && name->isString() && name->asString() != nameOfVariable_)
         setVariableName(name->asString());
     for (auto& e : allObjects_) {
         if (!e.entry) continue;
-        const PropertyList* value = dictionary.get(nameForTarget(*e.node));
-        e.entry->setFromPropertyList(value ? *value : PropertyList());
+        const platform::PropertyList* value = dictionary.get(nameForTarget(*e.node));
+        e.entry->setFromPropertyList(value ? *value : platform::PropertyList());
     }
-    const PropertyList* locked = dictionary.get("Locked");
+    const platform::PropertyList* locked = dictionary.get("Locked");
     thisVariableIsLocked_ = locked && locked->isString() && locked->asString() == "YES";
     lockIconShown_ = thisVariableIsLocked_ && row_;
     commentForComputation_.reset();
-    if (const PropertyList* note = dictionary.get("Comment Note"); note && note->isString())
+    if (const platform::PropertyList* note = dictionary.get("Comment Note"); note && note->isString())
         commentForComputation_ = note->asString();
     if (row_) {
         bool hasNote = commentForComputation_ && !commentForComputation_->empty();
@@ -318,7 +318,7 @@ bool KRVariable::answersEntryOperation(VQEntryOperation operation) const {
     }
 }
 
-VQEntryDescription KRVariable::propertyListForList(const PropertyList& argument) { return {propertyList(argument)}; }
+VQEntryDescription KRVariable::propertyListForList(const platform::PropertyList& argument) { return {propertyList(argument)}; }
 
 void KRVariable::performAction(const std::string& action, platform::ActionSender& sender) {
     if (action == "nameChanged:") {

@@ -121,9 +121,9 @@ public:
     virtual void finishConnections();
 
     // ---- saving ----
-    virtual PropertyList propertyList(const PropertyList& context);
+    virtual platform::PropertyList propertyList(const platform::PropertyList& context);
     // Anything but a dictionary is ignored.
-    virtual void fillFromPropertyList(const PropertyList& dictionary);
+    virtual void fillFromPropertyList(const platform::PropertyList& dictionary);
 
     // ---- undo ----
     platform::UndoManager* undoManager() override;
@@ -134,17 +134,17 @@ public:
     void setActionName(const std::string& name);
     // {"ParameterNumber", "ParameterData", "Selector"} on the document's undo
     // manager; nothing (a report) while the variable is not in the list.
-    void recordUndoWithSelectorArgument(const std::string& selector, const PropertyList& argument);
-    void recordUndoFor(KRDependencyBase& target, const std::string& operation, const PropertyList& argument) override;
-    void undoCommand(const PropertyList& record);
-    void undoForTarget(const PropertyList& record);
+    void recordUndoWithSelectorArgument(const std::string& selector, const platform::PropertyList& argument);
+    void recordUndoFor(KRDependencyBase& target, const std::string& operation, const platform::PropertyList& argument) override;
+    void undoCommand(const platform::PropertyList& record);
+    void undoForTarget(const platform::PropertyList& record);
     bool answers(KROwnerQuestion question) const override;
     bool answersOperation(const std::string& operation) const override;
-    bool performOperation(const std::string& operation, const PropertyList& argument) override;
+    bool performOperation(const std::string& operation, const platform::PropertyList& argument) override;
     // The position in the document's list: -1 for the animation slider, none when absent.
     static std::optional<int64_t> numberOfParameter(KRDocumentLink& document, const KRVariable* variable);
     // The document's replay of a record: finds the variable by "ParameterNumber".
-    static void undoParameter(KRDocumentLink& document, const PropertyList& record);
+    static void undoParameter(KRDocumentLink& document, const platform::PropertyList& record);
 
     // ---- the row (headless) ----
     // Builds the row on first use.
@@ -207,7 +207,7 @@ public:
     // ---- the list entry ----
     bool answersEntryOperation(VQEntryOperation operation) const override;
     std::string entryClassName() const override { return className(); }
-    VQEntryDescription propertyListForList(const PropertyList& argument) override;
+    VQEntryDescription propertyListForList(const platform::PropertyList& argument) override;
     bool collapserOpen() const override { return isOpen(); }
     void setOpenCollapser(bool open) override { setOpen(open); }
     // The list lets go of the variable: it leaves its document and every link.
@@ -309,7 +309,7 @@ public:
 
     // A new parameter of the kind the dictionary describes, attached to the
     // document and filled from the dictionary.
-    static std::shared_ptr<KRParameterController> createFor(KRDocumentLink* document, const PropertyList& dictionary);
+    static std::shared_ptr<KRParameterController> createFor(KRDocumentLink* document, const platform::PropertyList& dictionary);
 
 protected:
     // Validity check: true when the validity flipped (the document's name

@@ -34,19 +34,19 @@ void KRVariableRegistry::resetForTesting() {
 
 std::shared_ptr<KRVariable> KRVariableRegistry::makeVariable(const std::map<std::string, VariableFactory>& from,
                                                              const std::string& name, KRDocumentLink* document,
-                                                             const PropertyList& dictionary) const {
+                                                             const platform::PropertyList& dictionary) const {
     auto it = from.find(name);
     return it == from.end() || !it->second ? nullptr : it->second(document, dictionary);
 }
 
 std::shared_ptr<KRVariable> KRVariableRegistry::controllerForPropertyList(KRDocumentLink* document,
-                                                                         const PropertyList& value) {
+                                                                         const platform::PropertyList& value) {
     if (!value.isDictionary()) {
         VQMessageCenter::addMessage(std::nullopt);
         return nullptr;
     }
     const KRVariableRegistry& registry = shared();
-    const PropertyList* type = value.get("Type");
+    const platform::PropertyList* type = value.get("Type");
     const std::string typeText = type && type->isString() ? type->asString() : std::string();
     for (const char* t : {"Text Block", "Open Collapser", "Close Collapser"})
         if (typeText == t)

@@ -25,7 +25,7 @@ public:
     // A new, empty parameter attached to the document; none when it cannot be made.
     using ParameterFactory = std::function<std::shared_ptr<KRParameterController>(KRDocumentLink*)>;
     // A variable attached to the document and filled from the dictionary.
-    using VariableFactory = std::function<std::shared_ptr<KRVariable>(KRDocumentLink*, const PropertyList&)>;
+    using VariableFactory = std::function<std::shared_ptr<KRVariable>(KRDocumentLink*, const platform::PropertyList&)>;
 
     // The kinds of the data-group parameters, which save a number under "Type".
     static constexpr const char* kNumberFromDataGroup = "KRParameterNumberFromDataGroup";
@@ -46,14 +46,14 @@ public:
 
     // The document's variable-list reader: none (a bare report) for a value
     // that is not a dictionary.
-    static std::shared_ptr<KRVariable> controllerForPropertyList(KRDocumentLink* document, const PropertyList& value);
+    static std::shared_ptr<KRVariable> controllerForPropertyList(KRDocumentLink* document, const platform::PropertyList& value);
 
     // Tests only: every kind forgotten.
     void resetForTesting();
 
 private:
     std::shared_ptr<KRVariable> makeVariable(const std::map<std::string, VariableFactory>& from, const std::string& name,
-                                             KRDocumentLink* document, const PropertyList& dictionary) const;
+                                             KRDocumentLink* document, const platform::PropertyList& dictionary) const;
 
     std::map<std::string, ParameterFactory> parameters_;
     std::map<std::string, VariableFactory> variableTypes_;

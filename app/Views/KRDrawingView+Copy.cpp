@@ -39,8 +39,8 @@ bool putOnPasteboard(const std::vector<Payload>& payloads) {
 }
 
 std::optional<Bytes> hotspotData(_Point2D h) {
-    PropertyList hotspot = PropertyList::dictionary({{"X", PropertyList::real(h.x)}, {"Y", PropertyList::real(h.y)}});
-    auto bytes = PropertyListCodec::toBinary(hotspot);
+    platform::PropertyList hotspot = platform::PropertyList::dictionary({{"X", platform::PropertyList::real(h.x)}, {"Y", platform::PropertyList::real(h.y)}});
+    auto bytes = platform::PropertyListCodec::toBinary(hotspot);
     if (bytes.empty()) return std::nullopt;
     return bytes;
 }
@@ -50,7 +50,7 @@ std::optional<Bytes> hotspotData(_Point2D h) {
 class GroupDrawing : public KRDrawingViewDelegate {
 public:
     explicit GroupDrawing(VQDrawingGroup::Ptr group) : group_(std::move(group)) {}
-    std::optional<VQDrawingGroup::Ptr> createGraphic(KRSize, double scale, bool, const PropertyList*, PropertyList*,
+    std::optional<VQDrawingGroup::Ptr> createGraphic(KRSize, double scale, bool, const platform::PropertyList*, platform::PropertyList*,
                                                      VQRect*) override {
         const VQRect frame = group_->groupFrame();
         auto placed = VQDrawingGroup::createWithDrawingObject(group_);
@@ -121,13 +121,13 @@ bool MBGraphicView::copyToClipboard() const {
     auto pdf = KRGraphExporter::pageData(graphic_->removeGradients(true), F, false);
     std::optional<Bytes> tiff;
     const int pw = static_cast<int>(std::lround(F.width)), ph = static_cast<int>(std::lround(F.height));
-    if (auto context = pw > 0 && ph > 0 ? GraphicsContext::createBitmap(pw, ph, pw, ph) : nullptr) {
+    if (auto context = pw > 0 && ph > 0 ? platform::GraphicsContext::createBitmap(pw, ph, pw, ph) : nullptr) {
         context->setFillColor({1, 1, 1, 1});
         context->fillRect({0, 0, double(pw), double(ph)});
         graphic_->drawIntoGraphicsContext(*context, 1, true);
         if (auto image = context->bitmapImage()) {
             image->setSize(F.width, F.height);
-            tiff = ImageIO::encodeTIFF(*image, ImageIO::TIFFCompression::LZW);
+            tiff = platform::ImageIO::encodeTIFF(*image, platform::ImageIO::TIFFCompression::LZW);
         }
     }
     return putOnPasteboard({{KRDrawingView::kPDFType, std::move(pdf)},

@@ -20,7 +20,7 @@ std::string number(double v) { return VQDrawingNumber(v); }
 
 // Everything between the graph rectangle G and the view's bounds grown by 2
 // points: two loops in opposite senses, filled with the nonzero rule.
-void fillBackdrop(GraphicsContext& context, const VQRect& G, double W, double H, double alpha) {
+void fillBackdrop(platform::GraphicsContext& context, const VQRect& G, double W, double H, double alpha) {
     context.beginPath();
     context.moveTo(G.x, G.y);
     context.lineTo(G.x + G.width, G.y);
@@ -36,18 +36,18 @@ void fillBackdrop(GraphicsContext& context, const VQRect& G, double W, double H,
     context.fillPath(false);
 }
 
-void drawSizeOverlay(GraphicsContext& context, double W, double H) {
+void drawSizeOverlay(platform::GraphicsContext& context, double W, double H) {
     const double x0 = std::round(W / 2) - 45, y0 = std::round(H / 2) - 15;
-    GraphicsPath box;
+    platform::GraphicsPath box;
     box.addRoundedRect({x0, y0, 90, 30}, 10, 10);
     context.beginPath();
     context.addPath(box);
     context.setFillColor({0, 0, 0, 0.6});
     context.fillPath();
-    auto font = GraphicsFont::userFont(15);
+    auto font = platform::GraphicsFont::userFont(15);
     if (!font) return;
     const std::string text = number(W) + " x " + number(H);
-    const GraphicsTextExtent extent = GraphicsContext::measureText(text, *font);
+    const platform::GraphicsTextExtent extent = platform::GraphicsContext::measureText(text, *font);
     const double textHeight = extent.ascent + extent.descent;
     context.setFillColor({1, 1, 1, 1});
     context.showText(text, *font, {x0 + 45 - extent.width / 2, y0 + 15 - textHeight / 2 + extent.descent});
@@ -61,10 +61,10 @@ VQRect KRDrawingView::visibleRect() const {
     return visibleRect_.value_or(VQRect{0, 0, frame_.width, frame_.height});
 }
 
-void KRDrawingView::drawRect(GraphicsContext& context, const VQRect& dirty) {
+void KRDrawingView::drawRect(platform::GraphicsContext& context, const VQRect& dirty) {
     const double W = frame_.width, H = frame_.height;
     const VQRect C = VQDrawingRectIntersection(dirty, {0, 0, W, H});
-    GraphicsContextScope current(&context);
+    platform::GraphicsContextScope current(&context);
     auto drawing = VQDrawingContext::createWithContext(&context);
     drawing->setLineWidthForWindow(backingScale_);
     drawing->setFontSettings();
@@ -146,7 +146,7 @@ void KRDrawingView::setScalesOnResize(bool flag) {
     scalesOnResize_ = true;
     if (frame_.width == 0) return;
     const int pw = static_cast<int>(std::ceil(frame_.width)), ph = static_cast<int>(std::ceil(frame_.height));
-    auto context = pw > 0 && ph > 0 ? GraphicsContext::createBitmap(pw, ph, frame_.width, frame_.height) : nullptr;
+    auto context = pw > 0 && ph > 0 ? platform::GraphicsContext::createBitmap(pw, ph, frame_.width, frame_.height) : nullptr;
     if (!context) return;
     drawRect(*context, {0, 0, frame_.width, frame_.height});
     snapshot_ = context->bitmapImage();

@@ -5,26 +5,26 @@
 using Bytes = KRDrawingView::Bytes;
 using Path = KRDrawingView::Path;
 
-std::shared_ptr<BitmapImage> KRDrawingView::bitmapWithScaleAliasGrayScale(double s, bool alias, bool grey) const {
+std::shared_ptr<platform::BitmapImage> KRDrawingView::bitmapWithScaleAliasGrayScale(double s, bool alias, bool grey) const {
     return exporter().bitmap(s, alias, grey);
 }
-std::shared_ptr<BitmapImage> KRDrawingView::bitmapWithScaleAlias(double s, bool alias) const {
+std::shared_ptr<platform::BitmapImage> KRDrawingView::bitmapWithScaleAlias(double s, bool alias) const {
     return exporter().bitmap(s, alias, false);
 }
-std::shared_ptr<BitmapImage> KRDrawingView::bitmapImageRepWithScaleAliasGrayScale(double s, bool alias,
+std::shared_ptr<platform::BitmapImage> KRDrawingView::bitmapImageRepWithScaleAliasGrayScale(double s, bool alias,
                                                                                   bool grey) const {
     return exporter().bitmapImageRep(s, alias, grey);
 }
-std::shared_ptr<BitmapImage> KRDrawingView::bitmapImageRepWithScaleAlias(double s, bool alias) const {
+std::shared_ptr<platform::BitmapImage> KRDrawingView::bitmapImageRepWithScaleAlias(double s, bool alias) const {
     return exporter().bitmapImageRep(s, alias, false);
 }
-std::shared_ptr<BitmapImage> KRDrawingView::imageWithScaleAlias(double s, bool alias) const {
+std::shared_ptr<platform::BitmapImage> KRDrawingView::imageWithScaleAlias(double s, bool alias) const {
     return exporter().image(s, alias);
 }
-std::shared_ptr<BitmapImage> KRDrawingView::bitmapWithScaleAlphaAlias(double s, bool alpha, bool alias) const {
+std::shared_ptr<platform::BitmapImage> KRDrawingView::bitmapWithScaleAlphaAlias(double s, bool alpha, bool alias) const {
     return exporter().bitmapWithAlpha(s, alpha, alias);
 }
-std::shared_ptr<BitmapImage> KRDrawingView::grayscaleImageAlias(double s, bool alias) const {
+std::shared_ptr<platform::BitmapImage> KRDrawingView::grayscaleImageAlias(double s, bool alias) const {
     return exporter().grayscaleImage(s, alias);
 }
 

@@ -25,8 +25,10 @@
 #include "shared/Classes/VQRect.h"
 #include "shared/Quartz/VQDrawingGroup.h"
 
+namespace platform {
 class BitmapImage;
 class GraphicsContext;
+}  // namespace platform
 
 // The scroll view that encloses a graph view, as far as the view fits
 // itself into it: its frame and which scrollers it shows.
@@ -41,7 +43,7 @@ struct KRScrollViewModel {
 struct KRTrackingArea {
     VQRect rect;  // drawing coordinates
     KRTrackingAreaOwner* owner = nullptr;  // not owned
-    PropertyList info;
+    platform::PropertyList info;
 };
 
 class KRDrawingView {
@@ -116,7 +118,7 @@ public:
     VQRect visibleRect() const;
     // Draws the dirty rectangle of the view into the context (whose size is
     // the frame's), as the screen would show it.
-    void drawRect(GraphicsContext& context, const VQRect& dirty);
+    void drawRect(platform::GraphicsContext& context, const VQRect& dirty);
     // A live resize is under way: the overlay shows until the run loop's
     // next pass (stoppedChangingInteractively).
     void changingSizeInteractively();
@@ -128,7 +130,7 @@ public:
     // ---- tracking areas (drawing coordinates) ----
     // Forgets the areas the view's own drawings added.
     void emptyMyTrackingAreas() { trackingAreas_.clear(); }
-    void addTrackingAreaWithRect(const VQRect& rect, KRTrackingAreaOwner* owner, PropertyList info) {
+    void addTrackingAreaWithRect(const VQRect& rect, KRTrackingAreaOwner* owner, platform::PropertyList info) {
         trackingAreas_.push_back({rect, owner, std::move(info)});
     }
     const std::vector<KRTrackingArea>& trackingAreas() const { return trackingAreas_; }
@@ -149,13 +151,13 @@ public:
     bool saveQXGInto(const Path& path) const { return exporter().saveQXG(path); }
 
     // ---- bitmaps ----
-    std::shared_ptr<BitmapImage> bitmapWithScaleAliasGrayScale(double scale, bool alias, bool grey) const;
-    std::shared_ptr<BitmapImage> bitmapWithScaleAlias(double scale, bool alias) const;
-    std::shared_ptr<BitmapImage> bitmapImageRepWithScaleAliasGrayScale(double scale, bool alias, bool grey) const;
-    std::shared_ptr<BitmapImage> bitmapImageRepWithScaleAlias(double scale, bool alias) const;
-    std::shared_ptr<BitmapImage> imageWithScaleAlias(double scale, bool alias) const;
-    std::shared_ptr<BitmapImage> bitmapWithScaleAlphaAlias(double scale, bool alpha, bool alias) const;
-    std::shared_ptr<BitmapImage> grayscaleImageAlias(double scale, bool alias) const;
+    std::shared_ptr<platform::BitmapImage> bitmapWithScaleAliasGrayScale(double scale, bool alias, bool grey) const;
+    std::shared_ptr<platform::BitmapImage> bitmapWithScaleAlias(double scale, bool alias) const;
+    std::shared_ptr<platform::BitmapImage> bitmapImageRepWithScaleAliasGrayScale(double scale, bool alias, bool grey) const;
+    std::shared_ptr<platform::BitmapImage> bitmapImageRepWithScaleAlias(double scale, bool alias) const;
+    std::shared_ptr<platform::BitmapImage> imageWithScaleAlias(double scale, bool alias) const;
+    std::shared_ptr<platform::BitmapImage> bitmapWithScaleAlphaAlias(double scale, bool alpha, bool alias) const;
+    std::shared_ptr<platform::BitmapImage> grayscaleImageAlias(double scale, bool alias) const;
 
     // ---- encoded bitmaps ----
     // JPEG: background as the view has it.
@@ -227,7 +229,7 @@ private:
     bool shouldDrawBorder_ = false, shouldDrawWindowSize_ = false, drawWindowSize_ = false;
     bool ignoreInteractiveSizeChange_ = false, sentACallback_ = false;
     bool scalesOnResize_ = false, darkMode_ = false;
-    std::shared_ptr<BitmapImage> snapshot_;
+    std::shared_ptr<platform::BitmapImage> snapshot_;
     std::optional<double> backingScale_;
     std::optional<VQRect> visibleRect_;
     std::vector<KRTrackingArea> trackingAreas_;

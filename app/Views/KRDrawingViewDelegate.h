@@ -32,7 +32,7 @@ public:
     // none) receives the rectangle the drawing covers. None means that the
     // delegate does not compute drawings (the view then uses its own graphic).
     virtual std::optional<VQDrawingGroup::Ptr> createGraphic(KRSize size, double scale, bool sendToDrawView,
-                                                             const PropertyList* info, PropertyList* callerCache,
+                                                             const platform::PropertyList* info, platform::PropertyList* callerCache,
                                                              VQRect* outputRect) {
         return std::nullopt;
     }

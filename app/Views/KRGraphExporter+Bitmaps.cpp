@@ -22,9 +22,9 @@ uint8_t grey(const uint8_t* rgb) {
     return static_cast<uint8_t>(std::lround(0.299 * rgb[0] + 0.587 * rgb[1] + 0.114 * rgb[2]));
 }
 
-std::shared_ptr<BitmapImage> greyAndAlpha(const BitmapImage& color) {
-    auto out = BitmapImage::create(color.pixelsWide(), color.pixelsHigh(), 8, 2, true,
-                                   BitmapImage::ColorSpace::CalibratedWhite);
+std::shared_ptr<platform::BitmapImage> greyAndAlpha(const platform::BitmapImage& color) {
+    auto out = platform::BitmapImage::create(color.pixelsWide(), color.pixelsHigh(), 8, 2, true,
+                                   platform::BitmapImage::ColorSpace::CalibratedWhite);
     if (!out) return nullptr;
     for (int y = 0; y < color.pixelsHigh(); ++y) {
         const uint8_t* in = color.row(y);
@@ -40,14 +40,14 @@ std::shared_ptr<BitmapImage> greyAndAlpha(const BitmapImage& color) {
 
 } // namespace
 
-std::shared_ptr<BitmapImage> KRGraphExporter::render(double scale, bool alias, bool hideBackground) const {
+std::shared_ptr<platform::BitmapImage> KRGraphExporter::render(double scale, bool alias, bool hideBackground) const {
     const int pw = pixelsFor(source_.drawingSize.width, scale), ph = pixelsFor(source_.drawingSize.height, scale);
-    auto context = pw > 0 && ph > 0 ? GraphicsContext::createBitmap(pw, ph, pw, ph) : nullptr;
+    auto context = pw > 0 && ph > 0 ? platform::GraphicsContext::createBitmap(pw, ph, pw, ph) : nullptr;
     if (!context) {
         VQMessageCenter::seriousErrorMessage("Could not create context");
         return nullptr;
     }
-    GraphicsContextScope current(context.get());
+    platform::GraphicsContextScope current(context.get());
     if (!hideBackground) {
         context->setFillColor({1, 1, 1, 1});
         context->fillRect({0, 0, static_cast<double>(pw), static_cast<double>(ph)});
@@ -68,45 +68,45 @@ std::shared_ptr<BitmapImage> KRGraphExporter::render(double scale, bool alias, b
     return image;
 }
 
-std::shared_ptr<BitmapImage> KRGraphExporter::bitmapOn(double scale, bool alias, bool grayScale,
+std::shared_ptr<platform::BitmapImage> KRGraphExporter::bitmapOn(double scale, bool alias, bool grayScale,
                                                        bool hideBackground) const {
     auto color = render(scale, alias, hideBackground);
     if (!color || !grayScale) return color;
     return greyAndAlpha(*color);
 }
 
-std::shared_ptr<BitmapImage> KRGraphExporter::repOn(double scale, bool alias, bool grayScale,
+std::shared_ptr<platform::BitmapImage> KRGraphExporter::repOn(double scale, bool alias, bool grayScale,
                                                     bool hideBackground) const {
     auto image = bitmapOn(scale, alias, grayScale, hideBackground);
     if (image && scale != 1) image->setSize(image->pixelsWide() / scale, image->pixelsHigh() / scale);
     return image;
 }
 
-std::shared_ptr<BitmapImage> KRGraphExporter::bitmap(double scale, bool alias, bool grayScale) const {
+std::shared_ptr<platform::BitmapImage> KRGraphExporter::bitmap(double scale, bool alias, bool grayScale) const {
     return bitmapOn(scale, alias, grayScale, source_.hideBackground);
 }
 
-std::shared_ptr<BitmapImage> KRGraphExporter::bitmapImageRep(double scale, bool alias, bool grayScale) const {
+std::shared_ptr<platform::BitmapImage> KRGraphExporter::bitmapImageRep(double scale, bool alias, bool grayScale) const {
     return repOn(scale, alias, grayScale, source_.hideBackground);
 }
 
-std::shared_ptr<BitmapImage> KRGraphExporter::image(double scale, bool alias) const {
+std::shared_ptr<platform::BitmapImage> KRGraphExporter::image(double scale, bool alias) const {
     auto image = bitmap(scale, alias, false);
     if (image) image->setSize(source_.drawingSize.width, source_.drawingSize.height);
     return image;
 }
 
-std::shared_ptr<BitmapImage> KRGraphExporter::bitmapWithAlpha(double scale, bool alpha, bool alias) const {
+std::shared_ptr<platform::BitmapImage> KRGraphExporter::bitmapWithAlpha(double scale, bool alpha, bool alias) const {
     auto image = bitmapOn(scale, alias, false, alpha || source_.hideBackground);
     if (image && scale != 1) image->setSize(source_.drawingSize.width, source_.drawingSize.height);
     return image;
 }
 
-std::shared_ptr<BitmapImage> KRGraphExporter::grayscaleImage(double scale, bool alias) const {
+std::shared_ptr<platform::BitmapImage> KRGraphExporter::grayscaleImage(double scale, bool alias) const {
     auto color = image(scale, alias);
     if (!color) return nullptr;
     const double w = std::floor(source_.drawingSize.width), h = std::floor(source_.drawingSize.height);
-    auto context = w >= 1 && h >= 1 ? GraphicsContext::createBitmap(static_cast<int>(w), static_cast<int>(h), w, h)
+    auto context = w >= 1 && h >= 1 ? platform::GraphicsContext::createBitmap(static_cast<int>(w), static_cast<int>(h), w, h)
                                     : nullptr;
     if (!context) {
         VQMessageCenter::seriousErrorMessage("Could not create context");
@@ -118,8 +118,8 @@ std::shared_ptr<BitmapImage> KRGraphExporter::grayscaleImage(double scale, bool 
     context->drawImage(*color, {0, 0, w, h});
     auto opaque = context->bitmapImage();
     if (!opaque) return nullptr;
-    auto out = BitmapImage::create(opaque->pixelsWide(), opaque->pixelsHigh(), 8, 1, false,
-                                   BitmapImage::ColorSpace::DeviceWhite);
+    auto out = platform::BitmapImage::create(opaque->pixelsWide(), opaque->pixelsHigh(), 8, 1, false,
+                                   platform::BitmapImage::ColorSpace::DeviceWhite);
     if (!out) return nullptr;
     for (int y = 0; y < out->pixelsHigh(); ++y)
         for (int x = 0; x < out->pixelsWide(); ++x) out->mutableRow(y)[x] = grey(opaque->row(y) + 4 * x);
@@ -131,7 +131,7 @@ std::optional<KRGraphExporter::Bytes> KRGraphExporter::jpegData(double quality, 
                                                                 bool grayScale) const {
     auto image = bitmapImageRep(scale, alias, grayScale);
     if (!image) return std::nullopt;
-    return ImageIO::encodeJPEG(*image, quality);
+    return platform::ImageIO::encodeJPEG(*image, quality);
 }
 
 std::optional<KRGraphExporter::Bytes> KRGraphExporter::jpeg2000Data(double quality, double scale, bool alpha,
@@ -139,19 +139,19 @@ std::optional<KRGraphExporter::Bytes> KRGraphExporter::jpeg2000Data(double quali
     if (!hasScreenDrawing()) return std::nullopt;
     auto image = repOn(scale, alias, grayScale, alpha || source_.hideBackground);
     if (!image) return std::nullopt;
-    return ImageIO::encodeJPEG2000(*image, quality);
+    return platform::ImageIO::encodeJPEG2000(*image, quality);
 }
 
 std::optional<KRGraphExporter::Bytes> KRGraphExporter::pngData(double scale, bool alias, bool grayScale,
                                                                bool transparent) const {
     auto image = repOn(scale, alias, grayScale, transparent || source_.hideBackground);
     if (!image) return std::nullopt;
-    return ImageIO::encodePNG(*image);
+    return platform::ImageIO::encodePNG(*image);
 }
 
 std::optional<KRGraphExporter::Bytes> KRGraphExporter::tiffData(double scale, bool alias, bool grayScale,
                                                                 bool transparent, bool lzw) const {
     auto image = repOn(scale, alias, grayScale, transparent || source_.hideBackground);
     if (!image) return std::nullopt;
-    return ImageIO::encodeTIFF(*image, lzw ? ImageIO::TIFFCompression::LZW : ImageIO::TIFFCompression::None);
+    return platform::ImageIO::encodeTIFF(*image, lzw ? platform::ImageIO::TIFFCompression::LZW : platform::ImageIO::TIFFCompression::None);
 }

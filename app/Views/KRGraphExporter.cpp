@@ -27,15 +27,15 @@ KRGraphExportSource KRGraphExportSource::ofGraph(KRDrawingViewDelegate* graph, K
     return source;
 }
 
-PropertyList KRGraphExporter::destinationInfo(const std::string& destination) {
-    return PropertyList::dictionary({{"Destination", PropertyList::string(destination)}});
+platform::PropertyList KRGraphExporter::destinationInfo(const std::string& destination) {
+    return platform::PropertyList::dictionary({{"Destination", platform::PropertyList::string(destination)}});
 }
 
 VQDrawingGroup::Ptr KRGraphExporter::laidOut(const std::string& destination, double scale) const {
     for (const LaidOut& done : laidOut_)
         if (done.destination == destination && done.scale == scale) return done.drawing;
     // The drawing on the screen is asked for without any information.
-    const PropertyList info = destination.empty() ? PropertyList() : destinationInfo(destination);
+    const platform::PropertyList info = destination.empty() ? platform::PropertyList() : destinationInfo(destination);
     VQRect scratch{0, 0, 0, 0};
     VQDrawingGroup::Ptr drawing;
     try {
@@ -103,7 +103,7 @@ bool KRGraphExporter::saveEPSWithPreview(const Path& path) const {
     auto eps = epsData();
     if (!eps) return false;
     std::optional<Bytes> tiff;
-    if (auto preview = grayscaleImage(1, true)) tiff = ImageIO::encodeTIFF(*preview, ImageIO::TIFFCompression::LZW);
+    if (auto preview = grayscaleImage(1, true)) tiff = platform::ImageIO::encodeTIFF(*preview, platform::ImageIO::TIFFCompression::LZW);
     if (!tiff) return writeFile(path, eps);
     Bytes file{0xC5, 0xD0, 0xD3, 0xC6};
     appendLittleEndian(file, 32);
@@ -133,7 +133,7 @@ std::optional<KRGraphExporter::Bytes> KRGraphExporter::svgData() const {
 
 bool KRGraphExporter::saveSVG(const Path& path) const { return writeFile(path, svgData()); }
 
-std::optional<PropertyList> KRGraphExporter::qxgFileForm() const {
+std::optional<platform::PropertyList> KRGraphExporter::qxgFileForm() const {
     if (!hasScreenDrawing()) return std::nullopt;
     const bool recomputed = source_.drawingScale != 1 && isCartesian();
     VQDrawingGroup::Ptr drawing = recomputed ? graphFor("QXG", 1) : screenDrawing();
@@ -141,8 +141,8 @@ std::optional<PropertyList> KRGraphExporter::qxgFileForm() const {
     if (!drawing && !recomputed) return std::nullopt;
     auto holder = VQDrawingGroup::createWithCapacity(1);
     if (drawing) holder->addObject(drawing);
-    PropertyList form = PropertyList::dictionary();
-    form.set("Size", PropertyList::string(VQDrawingSizeText(source_.drawingSize.width, source_.drawingSize.height)));
+    platform::PropertyList form = platform::PropertyList::dictionary();
+    form.set("Size", platform::PropertyList::string(VQDrawingSizeText(source_.drawingSize.width, source_.drawingSize.height)));
     if (auto description = holder->qxgDescription(); description && !description->isNone())
         form.set("Graphic", std::move(*description));
     return form;
@@ -150,16 +150,16 @@ std::optional<PropertyList> KRGraphExporter::qxgFileForm() const {
 
 bool KRGraphExporter::saveQXG(const Path& path) const {
     auto form = qxgFileForm();
-    return form && PropertyListCodec::writeFile(path, *form, PropertyListCodec::Format::XML);
+    return form && platform::PropertyListCodec::writeFile(path, *form, platform::PropertyListCodec::Format::XML);
 }
 
 std::optional<KRGraphExporter::Bytes> KRGraphExporter::graphicPasteboardData(const VQDrawingGroup& drawing,
                                                                              KRSize size) {
-    PropertyList payload = PropertyList::dictionary();
-    payload.set("Size", PropertyList::string(VQDrawingSizeText(size.width, size.height)));
+    platform::PropertyList payload = platform::PropertyList::dictionary();
+    payload.set("Size", platform::PropertyList::string(VQDrawingSizeText(size.width, size.height)));
     if (auto description = drawing.qxgDescription(); description && !description->isNone())
         payload.set("Graphic", std::move(*description));
-    auto archived = SequentialArchive::encode(payload);
+    auto archived = platform::SequentialArchive::encode(payload);
     if (archived.empty()) return std::nullopt;
     return archived;
 }

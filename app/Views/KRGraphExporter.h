@@ -80,23 +80,23 @@ public:
     // without a drawing on the screen.
     bool saveQXG(const Path& path) const;
     // What saveQXG writes; none without a drawing on the screen.
-    std::optional<PropertyList> qxgFileForm() const;
+    std::optional<platform::PropertyList> qxgFileForm() const;
 
     // ---- bitmaps ----
     // The renderer; the image's size in points is its size in pixels.
-    std::shared_ptr<BitmapImage> bitmap(double scale, bool alias, bool grayScale) const;
+    std::shared_ptr<platform::BitmapImage> bitmap(double scale, bool alias, bool grayScale) const;
     // The same, sized (pixels ÷ scale) points when the scale is not 1, so
     // that encoders record 72·scale pixels per inch.
-    std::shared_ptr<BitmapImage> bitmapImageRep(double scale, bool alias, bool grayScale) const;
+    std::shared_ptr<platform::BitmapImage> bitmapImageRep(double scale, bool alias, bool grayScale) const;
     // The colour bitmap sized as the drawing.
-    std::shared_ptr<BitmapImage> image(double scale, bool alias) const;
+    std::shared_ptr<platform::BitmapImage> image(double scale, bool alias) const;
     // The colour bitmap, the background hidden when alpha is set, sized as
     // the drawing when the scale is not 1.
-    std::shared_ptr<BitmapImage> bitmapWithAlpha(double scale, bool alpha, bool alias) const;
+    std::shared_ptr<platform::BitmapImage> bitmapWithAlpha(double scale, bool alpha, bool alias) const;
     // One 8-bit grey sample without alpha, (whole points of the drawing)
     // pixels: the colour image at the scale put on white and shrunk (or
     // stretched) to that size.
-    std::shared_ptr<BitmapImage> grayscaleImage(double scale, bool alias) const;
+    std::shared_ptr<platform::BitmapImage> grayscaleImage(double scale, bool alias) const;
 
     // ---- encoded bitmaps ----
     // transparent: the background is hidden for this rendering; otherwise
@@ -109,7 +109,7 @@ public:
     std::optional<Bytes> tiffData(double scale, bool alias, bool grayScale, bool transparent, bool lzw) const;
 
     // The information dictionary {"Destination": destination}.
-    static PropertyList destinationInfo(const std::string& destination);
+    static platform::PropertyList destinationInfo(const std::string& destination);
     // The delegate's drawing for the destination at the drawing size and
     // scale, laid out on the first request and kept for the exporter's life;
     // none without a delegate that computes drawings. What the delegate
@@ -141,9 +141,9 @@ private:
     bool hasScreenDrawing() const;
     VQDrawingGroup::Ptr screenDrawing() const;
 
-    std::shared_ptr<BitmapImage> render(double scale, bool alias, bool hideBackground) const;
-    std::shared_ptr<BitmapImage> bitmapOn(double scale, bool alias, bool grayScale, bool hideBackground) const;
-    std::shared_ptr<BitmapImage> repOn(double scale, bool alias, bool grayScale, bool hideBackground) const;
+    std::shared_ptr<platform::BitmapImage> render(double scale, bool alias, bool hideBackground) const;
+    std::shared_ptr<platform::BitmapImage> bitmapOn(double scale, bool alias, bool grayScale, bool hideBackground) const;
+    std::shared_ptr<platform::BitmapImage> repOn(double scale, bool alias, bool grayScale, bool hideBackground) const;
     std::optional<Bytes> page(const VQDrawingGroup::Ptr& drawing, bool eps) const {
         return pageData(drawing, source_.drawingSize, eps);
     }

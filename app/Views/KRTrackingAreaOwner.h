@@ -6,5 +6,5 @@
 class KRTrackingAreaOwner {
 public:
     virtual ~KRTrackingAreaOwner() = default;
-    virtual void mouseEnteredTrackingRectangle(const PropertyList& info) = 0;
+    virtual void mouseEnteredTrackingRectangle(const platform::PropertyList& info) = 0;
 };

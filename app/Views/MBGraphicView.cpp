@@ -96,7 +96,7 @@ _Point2D MBGraphicView::locationInGraphic(_Point2D p) const {
     return {p.x - at.shift.x, p.y - at.shift.y};
 }
 
-void MBGraphicView::drawRect(GraphicsContext& context, const VQRect&) {
+void MBGraphicView::drawRect(platform::GraphicsContext& context, const VQRect&) {
     struct Guard {
         bool& flag;
         explicit Guard(bool& f) : flag(f) { flag = true; }
@@ -111,7 +111,7 @@ void MBGraphicView::drawRect(GraphicsContext& context, const VQRect&) {
         outOfDate_ = false;
     }
     if (!graphic_) return;
-    GraphicsContextScope current(&context);
+    platform::GraphicsContextScope current(&context);
     auto drawing = VQDrawingContext::createWithContext(&context);
     drawing->setFontSettings();
     placed(graphic_, placement())->drawThisObject(*drawing);
@@ -119,8 +119,8 @@ void MBGraphicView::drawRect(GraphicsContext& context, const VQRect&) {
 
 std::optional<std::vector<uint8_t>> MBGraphicView::page(const VQRect& rect, bool eps) {
     if (!(rect.width > 0) || !(rect.height > 0)) return std::nullopt;
-    auto context = eps ? GraphicsContext::createPostScript(rect.width, rect.height, true)
-                       : GraphicsContext::createPDF(rect.width, rect.height);
+    auto context = eps ? platform::GraphicsContext::createPostScript(rect.width, rect.height, true)
+                       : platform::GraphicsContext::createPDF(rect.width, rect.height);
     if (!context) return std::nullopt;
     context->translateCTM(-rect.x, -rect.y);
     drawRect(*context, rect);
@@ -133,7 +133,7 @@ std::optional<std::vector<uint8_t>> MBGraphicView::dataWithPDFInsideRect(const V
 
 std::optional<std::vector<uint8_t>> MBGraphicView::dataWithEPSInsideRect(const VQRect& rect) { return page(rect, true); }
 
-std::vector<std::shared_ptr<BitmapImage>> MBGraphicView::image() {
+std::vector<std::shared_ptr<platform::BitmapImage>> MBGraphicView::image() {
     if (outOfDate_) {
         if (!delegate_ || !delegate_->respondsToUpdate()) {
             VQMessageCenter::seriousErrorMessage((delegate_ ? delegate_->delegateClassName() : "(null)") +

@@ -21,8 +21,10 @@
 #include "shared/Classes/VQRect.h"
 #include "shared/Quartz/VQDrawingGroup.h"
 
+namespace platform {
 class BitmapImage;
 class GraphicsContext;
+}  // namespace platform
 class MBGraphicView;
 
 // What the view asks of its owner; the defaults are the neutral answers.
@@ -80,7 +82,7 @@ public:
     _Point2D locationInGraphic(_Point2D viewPoint) const;
 
     // Draws the view into the context (the current one is set meanwhile).
-    void drawRect(GraphicsContext& context, const VQRect& dirty);
+    void drawRect(platform::GraphicsContext& context, const VQRect& dirty);
     // The view's drawing of the rectangle as one PDF or EPS page of its size;
     // none when the rectangle has no area or the document fails.
     std::optional<std::vector<uint8_t>> dataWithPDFInsideRect(const VQRect& rect);
@@ -88,7 +90,7 @@ public:
     // The picture at 1x and 2x of the drawing rectangle's size, without
     // background; empty when out of date and the delegate cannot update
     // ("%@ doesn't respond to update").
-    std::vector<std::shared_ptr<BitmapImage>> image();
+    std::vector<std::shared_ptr<platform::BitmapImage>> image();
 
     // Puts the graphic on the general pasteboard: PDF, TIFF (white
     // background, scale 1) and the drawing description of the frame; the

@@ -19,9 +19,9 @@ public:
         sendAction();
     }
 
-    PropertyList propertyList() const { return color_.propertyList(); }
+    platform::PropertyList propertyList() const { return color_.propertyList(); }
     // Always gives a colour: white when the list holds none.
-    void fillFromPropertyList(const PropertyList& value) { color_ = VQColor::fromPropertyList(value); }
+    void fillFromPropertyList(const platform::PropertyList& value) { color_ = VQColor::fromPropertyList(value); }
 
 private:
     VQColor color_ = VQColor::grey(0.0);

@@ -8,20 +8,20 @@
 
 namespace {
 
-std::shared_ptr<BitmapImage> sameLayout(const BitmapImage& b, int width, int height) {
-    auto out = BitmapImage::create(width, height, b.bitsPerSample(), b.samplesPerPixel(), b.hasAlpha(), b.colorSpace());
+std::shared_ptr<platform::BitmapImage> sameLayout(const platform::BitmapImage& b, int width, int height) {
+    auto out = platform::BitmapImage::create(width, height, b.bitsPerSample(), b.samplesPerPixel(), b.hasAlpha(), b.colorSpace());
     if (out) out->setSize(width * b.pointWidth() / b.pixelsWide(), height * b.pointHeight() / b.pixelsHigh());
     return out;
 }
 
-bool wholeBytes(const BitmapImage& b) { return b.bitsPerPixel() % 8 == 0; }
+bool wholeBytes(const platform::BitmapImage& b) { return b.bitsPerPixel() % 8 == 0; }
 
 // Rounded mean (halves away from zero) of n bytes.
 uint8_t mean(const uint32_t sum, int n) { return static_cast<uint8_t>(std::lround(static_cast<double>(sum) / n)); }
 
 } // namespace
 
-std::shared_ptr<const BitmapImage> VQAverageXPixels(const std::shared_ptr<const BitmapImage>& b, int n) {
+std::shared_ptr<const platform::BitmapImage> VQAverageXPixels(const std::shared_ptr<const platform::BitmapImage>& b, int n) {
     if (!b || n <= 1 || b->pixelsWide() / n <= 0) return b;
     if (!wholeBytes(*b)) {
         VQMessageCenter::addMessage("NSBitmapImageRep - averageXPixels: only support 8 bit boundaries.");
@@ -40,7 +40,7 @@ std::shared_ptr<const BitmapImage> VQAverageXPixels(const std::shared_ptr<const 
     return out;
 }
 
-std::shared_ptr<const BitmapImage> VQAverageYPixels(const std::shared_ptr<const BitmapImage>& b, int n) {
+std::shared_ptr<const platform::BitmapImage> VQAverageYPixels(const std::shared_ptr<const platform::BitmapImage>& b, int n) {
     if (!b || n <= 1 || b->pixelsHigh() / n <= 0) return b;
     if (!wholeBytes(*b)) {
         VQMessageCenter::addMessage("NSBitmapImageRep - averageXPixels: only support 8 bit boundaries.");
@@ -58,7 +58,7 @@ std::shared_ptr<const BitmapImage> VQAverageYPixels(const std::shared_ptr<const 
     return out;
 }
 
-std::shared_ptr<const BitmapImage> VQReplicateRowColumn(const std::shared_ptr<const BitmapImage>& b, int a, int c) {
+std::shared_ptr<const platform::BitmapImage> VQReplicateRowColumn(const std::shared_ptr<const platform::BitmapImage>& b, int a, int c) {
     if (!b || a < 1 || c < 1) return nullptr;
     if (a == 1 && c == 1) return b;
     if (!wholeBytes(*b)) {
@@ -80,7 +80,7 @@ std::shared_ptr<const BitmapImage> VQReplicateRowColumn(const std::shared_ptr<co
     return out;
 }
 
-std::shared_ptr<const BitmapImage> VQCropOutColumnsRows(const std::shared_ptr<const BitmapImage>& b,
+std::shared_ptr<const platform::BitmapImage> VQCropOutColumnsRows(const std::shared_ptr<const platform::BitmapImage>& b,
                                                         VQPixelRange columns, VQPixelRange rows) {
     if (!b) return nullptr;
     if (!wholeBytes(*b)) {

@@ -43,8 +43,8 @@ bool VQColorIsBlack(const VQColor& color) {
     return r == 0 && g == 0 && b == 0;
 }
 
-GraphicsColor VQColorGraphics(const VQColor& color) {
-    GraphicsColor c;
+platform::GraphicsColor VQColorGraphics(const VQColor& color) {
+    platform::GraphicsColor c;
     color.getColorComponents(c.red, c.green, c.blue, c.alpha);
     return c;
 }
@@ -82,10 +82,10 @@ std::optional<VQColor> catalogueColor(const std::string& name) {
 }
 
 // A colour from the dictionary a sequential archive decodes an NSColor to.
-std::optional<VQColor> archivedColor(const PropertyList& v, int depth = 0) {
-    const PropertyList* cls = v.get("$class");
+std::optional<VQColor> archivedColor(const platform::PropertyList& v, int depth = 0) {
+    const platform::PropertyList* cls = v.get("$class");
     if (!cls || cls->asString() != "NSColor" || depth > 2) return std::nullopt;
-    const PropertyList* comps = v.get("Components");
+    const platform::PropertyList* comps = v.get("Components");
     auto c = [comps](size_t i) { return comps && comps->at(i) ? comps->at(i)->asReal() : 0.0; };
     switch (v.get("Space") ? v.get("Space")->asInteger() : 0) {
     case 1:
@@ -94,8 +94,8 @@ std::optional<VQColor> archivedColor(const PropertyList& v, int depth = 0) {
     case 4: return VQColor::grey(c(0), c(1));
     case 5: return VQColor::cmyk(c(0), c(1), c(2), c(3), c(4));
     case 6:
-        if (const PropertyList* inner = v.get("Color")) return archivedColor(*inner, depth + 1);
-        if (const PropertyList* name = v.get("Name")) return catalogueColor(name->asString());
+        if (const platform::PropertyList* inner = v.get("Color")) return archivedColor(*inner, depth + 1);
+        if (const platform::PropertyList* name = v.get("Name")) return catalogueColor(name->asString());
         return std::nullopt;
     default: return std::nullopt;
     }
@@ -103,19 +103,19 @@ std::optional<VQColor> archivedColor(const PropertyList& v, int depth = 0) {
 
 } // namespace
 
-PropertyList VQColorQXGDescription(const VQColor& color) {
+platform::PropertyList VQColorQXGDescription(const VQColor& color) {
     const double a = color.alpha();
     const bool opaque = a == 1.0;
     if (color.isCMYK()) {
         double c, m, y, k;
         color.getCMYKComponents(c, m, y, k);
-        return PropertyList::string(opaque ? "CMYK (" + joined({c, m, y, k}) + ")"
+        return platform::PropertyList::string(opaque ? "CMYK (" + joined({c, m, y, k}) + ")"
                                            : "CMYKA (" + joined({c, m, y, k, a}) + ")");
     }
     double r, g, b, alpha;
     color.getColorComponents(r, g, b, alpha);
-    if (color.isGrey()) return PropertyList::string(opaque ? "W (" + joined({r}) + ")" : "WA (" + joined({r, a}) + ")");
-    return PropertyList::string(opaque ? "RGB (" + joined({r, g, b}) + ")" : "RGBA (" + joined({r, g, b, a}) + ")");
+    if (color.isGrey()) return platform::PropertyList::string(opaque ? "W (" + joined({r}) + ")" : "WA (" + joined({r, a}) + ")");
+    return platform::PropertyList::string(opaque ? "RGB (" + joined({r, g, b}) + ")" : "RGBA (" + joined({r, g, b, a}) + ")");
 }
 
 std::optional<std::vector<double>> VQNumbersFromExpressionText(const std::string& text) {
@@ -140,16 +140,16 @@ std::optional<std::vector<double>> VQNumbersFromExpressionText(const std::string
     return out;
 }
 
-std::optional<VQColor> VQColorCreateFromQXG(const PropertyList* value) {
+std::optional<VQColor> VQColorCreateFromQXG(const platform::PropertyList* value) {
     if (!value || value->isNone()) return std::nullopt;
     if (value->isDictionary()) {
-        if (const PropertyList* archived = value->get("Archived")) {
+        if (const platform::PropertyList* archived = value->get("Archived")) {
             if (!archived->isData()) return plainRed();
-            auto decoded = SequentialArchive::decode(archived->asData());
+            auto decoded = platform::SequentialArchive::decode(archived->asData());
             auto color = decoded ? archivedColor(*decoded) : std::nullopt;
             return color ? *color : plainRed();
         }
-        const PropertyList* name = value->get("Color");
+        const platform::PropertyList* name = value->get("Color");
         auto color = name && name->isString() ? catalogueColor(name->asString()) : std::nullopt;
         return color ? *color : plainRed();
     }

@@ -17,12 +17,12 @@ VQColor VQColorNonTransparent(const VQColor& color);
 std::string VQColorSVGString(const VQColor& color);
 // Red, green and blue all exactly 0.
 bool VQColorIsBlack(const VQColor& color);
-GraphicsColor VQColorGraphics(const VQColor& color);
+platform::GraphicsColor VQColorGraphics(const VQColor& color);
 
 // "RGB (%g,%g,%g)", "RGBA (...)", "W (%g)", "WA (...)", "CMYK (...)", "CMYKA (...)".
-PropertyList VQColorQXGDescription(const VQColor& color);
+platform::PropertyList VQColorQXGDescription(const VQColor& color);
 // None for a missing value; plain red for anything unreadable.
-std::optional<VQColor> VQColorCreateFromQXG(const PropertyList* value);
+std::optional<VQColor> VQColorCreateFromQXG(const platform::PropertyList* value);
 
 // The numbers of a text as the expression language evaluates it (a number,
 // an array, or a list of numbers); none when it gives anything else.

@@ -35,9 +35,9 @@ bool VQDrawingBasic::hitTestForPointScale(_Point2D p, double) const { return hit
 
 std::string VQDrawingBasic::textDescription() const { return "unkonwn"; }
 
-std::optional<PropertyList> VQDrawingBasic::qxgDescription() const { return std::nullopt; }
+std::optional<platform::PropertyList> VQDrawingBasic::qxgDescription() const { return std::nullopt; }
 
-std::optional<PropertyList> VQDrawingBasic::qxgDescriptionWithDataFile(VQDataStorage*, const std::string&,
+std::optional<platform::PropertyList> VQDrawingBasic::qxgDescriptionWithDataFile(VQDataStorage*, const std::string&,
                                                                        int32_t*) const {
     return qxgDescription();
 }

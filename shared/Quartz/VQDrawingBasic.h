@@ -63,9 +63,9 @@ public:
     virtual std::string description() const { return textDescription(); }
 
     // Drawing description: none leaves the node out.
-    virtual std::optional<PropertyList> qxgDescription() const;
+    virtual std::optional<platform::PropertyList> qxgDescription() const;
     // Nodes that may put bulk data into a data file override this.
-    virtual std::optional<PropertyList> qxgDescriptionWithDataFile(VQDataStorage* file, const std::string& baseName,
+    virtual std::optional<platform::PropertyList> qxgDescriptionWithDataFile(VQDataStorage* file, const std::string& baseName,
                                                                    int32_t* nextNumber) const;
     virtual void addToSVGStream(std::string& stream, const std::string& indent, double shiftYBy,
                                 VQSVGInfo& info) const;

@@ -21,9 +21,9 @@ namespace {
 const char* const kInterpolationNames[] = {"Default", "None", "Low", "High", "Medium"};
 
 // An 8-bit grey bitmap without alpha as RGB with equal samples.
-std::shared_ptr<const BitmapImage> widenedGrey(const std::shared_ptr<const BitmapImage>& b) {
+std::shared_ptr<const platform::BitmapImage> widenedGrey(const std::shared_ptr<const platform::BitmapImage>& b) {
     if (b->bitsPerPixel() != 8 || b->hasAlpha() || b->isColor()) return b;
-    auto rgb = BitmapImage::create(b->pixelsWide(), b->pixelsHigh(), 8, 3, false, BitmapImage::ColorSpace::CalibratedRGB);
+    auto rgb = platform::BitmapImage::create(b->pixelsWide(), b->pixelsHigh(), 8, 3, false, platform::BitmapImage::ColorSpace::CalibratedRGB);
     if (!rgb) return b;
     for (int y = 0; y < b->pixelsHigh(); ++y) {
         const uint8_t* in = b->row(y);
@@ -36,24 +36,24 @@ std::shared_ptr<const BitmapImage> widenedGrey(const std::shared_ptr<const Bitma
 
 // The image bytes held by an archived bitmap, PDF or image representation,
 // or the bytes themselves when they are already an image file.
-std::shared_ptr<const BitmapImage> imageFromArchiveOrFile(const std::vector<uint8_t>& bytes) {
-    if (SequentialArchive::looksLikeArchive(bytes.data(), bytes.size())) {
-        auto decoded = SequentialArchive::decode(bytes);
+std::shared_ptr<const platform::BitmapImage> imageFromArchiveOrFile(const std::vector<uint8_t>& bytes) {
+    if (platform::SequentialArchive::looksLikeArchive(bytes.data(), bytes.size())) {
+        auto decoded = platform::SequentialArchive::decode(bytes);
         if (!decoded) return nullptr;
-        const PropertyList* data = decoded->get("Data");
+        const platform::PropertyList* data = decoded->get("Data");
         if (!data || !data->isData()) return nullptr;
-        return ImageIO::decode(data->asData());
+        return platform::ImageIO::decode(data->asData());
     }
-    return ImageIO::decode(bytes);
+    return platform::ImageIO::decode(bytes);
 }
 
-std::vector<uint8_t> archivedBitmap(const BitmapImage& image) {
-    auto tiff = ImageIO::encodeTIFF(image);
+std::vector<uint8_t> archivedBitmap(const platform::BitmapImage& image) {
+    auto tiff = platform::ImageIO::encodeTIFF(image);
     if (!tiff) return {};
-    PropertyList rep = PropertyList::dictionary();
-    rep.set("$class", PropertyList::string("NSBitmapImageRep"));
-    rep.set("Data", PropertyList::data(std::move(*tiff)));
-    return SequentialArchive::encode(rep);
+    platform::PropertyList rep = platform::PropertyList::dictionary();
+    rep.set("$class", platform::PropertyList::string("NSBitmapImageRep"));
+    rep.set("Data", platform::PropertyList::data(std::move(*tiff)));
+    return platform::SequentialArchive::encode(rep);
 }
 
 } // namespace
@@ -83,13 +83,13 @@ VQDrawingBitmap::Ptr VQDrawingBitmap::overtakeCGBitmap(const Image& image, const
 }
 
 VQDrawingBitmap::Ptr VQDrawingBitmap::createFromData(const std::vector<uint8_t>& data) {
-    auto image = ImageIO::decode(data);
+    auto image = platform::ImageIO::decode(data);
     if (!image) return nullptr;
     return createBitmap(image, {0, 0, image->pointWidth(), image->pointHeight()});
 }
 
 VQDrawingBitmap::Ptr VQDrawingBitmap::createFromFile(const std::string& path) {
-    auto image = ImageIO::decodeFile(path);
+    auto image = platform::ImageIO::decodeFile(path);
     if (!image) return nullptr;
     return createBitmap(image, {0, 0, image->pointWidth(), image->pointHeight()});
 }
@@ -110,7 +110,7 @@ void VQDrawingBitmap::setDrawInside(const VQRect& rect) {
 void VQDrawingBitmap::drawToCurrentContext(VQDrawingContext& context) const {
     context.setImageInterpolation(interpolation_);
     if (!image_) return;
-    if (GraphicsContext* port = context.graphicsPort())
+    if (platform::GraphicsContext* port = context.graphicsPort())
         port->drawImage(*image_, {drawInside_.x, drawInside_.y, drawInside_.width, drawInside_.height});
 }
 
@@ -185,7 +185,7 @@ VQDrawingBasic::Ptr VQDrawingBitmap::nonTransparentVersion() const {
 
 // ---- drawing description ----
 
-std::optional<PropertyList> VQDrawingBitmap::qxgDescription() const {
+std::optional<platform::PropertyList> VQDrawingBitmap::qxgDescription() const {
     return qxgDescriptionWithDataFile(nullptr, "", nullptr);
 }
 
@@ -193,7 +193,7 @@ std::string VQDrawingBitmap::bitmapChecksum() const {
     std::lock_guard<std::mutex> lock(lockForChecksum_);
     if (!checksum_ && image_) {
         ++checksumComputations_;
-        checksum_ = Digest::md5Hex(image_->bitmapData(), static_cast<size_t>(image_->bytesPerPlane()));
+        checksum_ = platform::Digest::md5Hex(image_->bitmapData(), static_cast<size_t>(image_->bytesPerPlane()));
     }
     return checksum_.value_or("");
 }
@@ -203,11 +203,11 @@ int VQDrawingBitmap::checksumComputations() const {
     return checksumComputations_;
 }
 
-std::optional<PropertyList> VQDrawingBitmap::qxgDescriptionWithDataFile(VQDataStorage* file, const std::string&,
+std::optional<platform::PropertyList> VQDrawingBitmap::qxgDescriptionWithDataFile(VQDataStorage* file, const std::string&,
                                                                         int32_t*) const {
     if (!image_) return std::nullopt;
-    PropertyList d = PropertyList::dictionary({{"Type", PropertyList::string("Bitmap")}});
-    if (descriptionString()) d.set("Description", PropertyList::string(*descriptionString()));
+    platform::PropertyList d = platform::PropertyList::dictionary({{"Type", platform::PropertyList::string("Bitmap")}});
+    if (descriptionString()) d.set("Description", platform::PropertyList::string(*descriptionString()));
     if (pixelBitmap_ && file) {
         const std::string name = bitmapChecksum();
         file->lockFileAccess();
@@ -216,44 +216,44 @@ std::optional<PropertyList> VQDrawingBitmap::qxgDescriptionWithDataFile(VQDataSt
             file->writeDataBlockInsideLock(VQData(std::move(archived)), name);
         }
         file->unlockFileAccess();
-        d.set("Bitmap Data", PropertyList::string(name));
+        d.set("Bitmap Data", platform::PropertyList::string(name));
     } else if (pixelBitmap_) {
         auto archived = archivedBitmap(*image_);
         if (archived.empty()) return std::nullopt;
-        d.set("Bitmap", PropertyList::data(std::move(archived)));
+        d.set("Bitmap", platform::PropertyList::data(std::move(archived)));
     } else {
-        auto tiff = ImageIO::encodeTIFF(*image_);
+        auto tiff = platform::ImageIO::encodeTIFF(*image_);
         if (!tiff) return std::nullopt;
-        d.set("CG", PropertyList::data(std::move(*tiff)));
+        d.set("CG", platform::PropertyList::data(std::move(*tiff)));
     }
-    d.set("Rectangle", PropertyList::string(VQDrawingRectText(drawInside_)));
+    d.set("Rectangle", platform::PropertyList::string(VQDrawingRectText(drawInside_)));
     const int q = interpolation_ >= 0 && interpolation_ <= 4 ? interpolation_ : 1;
-    d.set("Interpolation", PropertyList::string(kInterpolationNames[q]));
+    d.set("Interpolation", platform::PropertyList::string(kInterpolationNames[q]));
     return d;
 }
 
-VQDrawingBasic::Ptr VQDrawingBitmap::createFromQXG(const PropertyList& entry, VQDataStorage* file) {
-    const PropertyList* rectText = entry.get("Rectangle");
+VQDrawingBasic::Ptr VQDrawingBitmap::createFromQXG(const platform::PropertyList& entry, VQDataStorage* file) {
+    const platform::PropertyList* rectText = entry.get("Rectangle");
     if (!rectText || !rectText->isString()) return nullptr;
     auto rect = VQDrawingRectFromText(rectText->asString());
     if (!rect || !(rect->width > 0) || !(rect->height > 0)) return nullptr;
     Image image;
     bool pixelBitmap = true;
-    if (const PropertyList* b = entry.get("Bitmap"); b && b->isData()) image = imageFromArchiveOrFile(b->asData());
+    if (const platform::PropertyList* b = entry.get("Bitmap"); b && b->isData()) image = imageFromArchiveOrFile(b->asData());
     if (!image && file)
-        if (const PropertyList* name = entry.get("Bitmap Data"); name && name->isString())
+        if (const platform::PropertyList* name = entry.get("Bitmap Data"); name && name->isString())
             if (auto block = file->readDataBlock(name->asString())) image = imageFromArchiveOrFile(block->bytes);
     if (!image)
-        if (const PropertyList* cg = entry.get("CG"); cg && cg->isData()) {
-            image = ImageIO::decode(cg->asData());
+        if (const platform::PropertyList* cg = entry.get("CG"); cg && cg->isData()) {
+            image = platform::ImageIO::decode(cg->asData());
             pixelBitmap = false;
         }
     if (!image) return nullptr;
     auto node = pixelBitmap ? createBitmap(image, *rect) : createCG(image, *rect);
     if (!node) return nullptr;
-    if (const PropertyList* d = entry.get("Description"); d && d->isString()) node->setDescriptionString(d->asString());
+    if (const platform::PropertyList* d = entry.get("Description"); d && d->isString()) node->setDescriptionString(d->asString());
     node->interpolation_ = 1;
-    if (const PropertyList* q = entry.get("Interpolation"); q && q->isString())
+    if (const platform::PropertyList* q = entry.get("Interpolation"); q && q->isString())
         for (int i = 0; i < 5; ++i)
             if (q->asString() == kInterpolationNames[i]) node->interpolation_ = i;
     return node;
@@ -261,10 +261,10 @@ VQDrawingBasic::Ptr VQDrawingBitmap::createFromQXG(const PropertyList& entry, VQ
 
 void VQDrawingBitmap::addToSVGStream(std::string& stream, const std::string& indent, double h, VQSVGInfo&) const {
     if (!image_) return;
-    auto png = ImageIO::encodePNG(*image_);
+    auto png = platform::ImageIO::encodePNG(*image_);
     if (!png) return;
     auto n = [](double v) { return VQDrawingNumber(v); };
     stream += indent + "<image x=\"" + n(drawInside_.x) + "\" y=\"" + n(h - (drawInside_.y + drawInside_.height)) +
               "\" width=\"" + n(drawInside_.width) + "\" height=\"" + n(drawInside_.height) +
-              "\" preserveAspectRatio=\"none\"  xlink:href=\"data:image/png;base64," + Base64::encode(*png) + "\"/>\n";
+              "\" preserveAspectRatio=\"none\"  xlink:href=\"data:image/png;base64," + platform::Base64::encode(*png) + "\"/>\n";
 }

@@ -10,12 +10,14 @@
 
 #include "shared/Quartz/VQDrawingBasic.h"
 
+namespace platform {
 class BitmapImage;
+}  // namespace platform
 
 class VQDrawingBitmap : public VQDrawingElement {
 public:
     using Ptr = std::shared_ptr<VQDrawingBitmap>;
-    using Image = std::shared_ptr<const BitmapImage>;
+    using Image = std::shared_ptr<const platform::BitmapImage>;
 
     // From a pixel bitmap; none (after "Handing in a nil bitmap") without one.
     // An 8-bit grey bitmap without alpha is kept as RGB with equal samples.
@@ -55,10 +57,10 @@ public:
     VQDrawingBasic::Ptr scaleBy(double s, _Point2D p, _Point2D q, const VQRect& R) const override;
     VQDrawingBasic::Ptr nonTransparentVersion() const override;
 
-    std::optional<PropertyList> qxgDescription() const override;
-    std::optional<PropertyList> qxgDescriptionWithDataFile(VQDataStorage* file, const std::string& baseName,
+    std::optional<platform::PropertyList> qxgDescription() const override;
+    std::optional<platform::PropertyList> qxgDescriptionWithDataFile(VQDataStorage* file, const std::string& baseName,
                                                            int32_t* nextNumber) const override;
-    static VQDrawingBasic::Ptr createFromQXG(const PropertyList& entry, VQDataStorage* file);
+    static VQDrawingBasic::Ptr createFromQXG(const platform::PropertyList& entry, VQDataStorage* file);
     void addToSVGStream(std::string& stream, const std::string& indent, double shiftYBy,
                         VQSVGInfo& info) const override;
 

@@ -7,22 +7,22 @@
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 std::unique_ptr<VQDrawingContext> VQDrawingContext::createWithCurrentContext() {
-    GraphicsContext* current = GraphicsContext::current();
+    platform::GraphicsContext* current = platform::GraphicsContext::current();
     if (!current) return nullptr;
     return createWithContext(current);
 }
 
-std::unique_ptr<VQDrawingContext> VQDrawingContext::createWithContext(GraphicsContext* context) {
+std::unique_ptr<VQDrawingContext> VQDrawingContext::createWithContext(platform::GraphicsContext* context) {
     if (!context) VQMessageCenter::addMessage(std::nullopt);
     return std::make_unique<VQDrawingContext>(context, false);
 }
 
-std::unique_ptr<VQDrawingContext> VQDrawingContext::createWithGraphicsPort(GraphicsContext* port) {
+std::unique_ptr<VQDrawingContext> VQDrawingContext::createWithGraphicsPort(platform::GraphicsContext* port) {
     if (!port) VQMessageCenter::addMessage(std::nullopt);
     return std::make_unique<VQDrawingContext>(port, true);
 }
 
-VQDrawingContext::VQDrawingContext(GraphicsContext* context, bool bare) : port_(context), bare_(bare) {
+VQDrawingContext::VQDrawingContext(platform::GraphicsContext* context, bool bare) : port_(context), bare_(bare) {
     if (context && !bare) {
         interpolation_ = context->interpolationQuality();
         toScreen_ = context->isDrawingToScreen();
@@ -30,7 +30,7 @@ VQDrawingContext::VQDrawingContext(GraphicsContext* context, bool bare) : port_(
     }
 }
 
-GraphicsContext* VQDrawingContext::graphicsPort() const {
+platform::GraphicsContext* VQDrawingContext::graphicsPort() const {
     if (!port_) VQMessageCenter::seriousErrorMessage("nil context");
     return port_;
 }

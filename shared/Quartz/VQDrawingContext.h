@@ -12,7 +12,9 @@
 
 #include "shared/Support/Misc/Container/VQColor.h"
 
+namespace platform {
 class GraphicsContext;
+}  // namespace platform
 
 class VQDrawingContext {
 public:
@@ -20,18 +22,18 @@ public:
     static std::unique_ptr<VQDrawingContext> createWithCurrentContext();
     // A context that takes the screen and PostScript answers and the image
     // interpolation from the graphics context.
-    static std::unique_ptr<VQDrawingContext> createWithContext(GraphicsContext* context);
+    static std::unique_ptr<VQDrawingContext> createWithContext(platform::GraphicsContext* context);
     // A context on a bare graphics port: not to the screen, not PostScript,
     // interpolation 0 (callers that draw to the screen say so themselves).
-    static std::unique_ptr<VQDrawingContext> createWithGraphicsPort(GraphicsContext* port);
+    static std::unique_ptr<VQDrawingContext> createWithGraphicsPort(platform::GraphicsContext* port);
 
-    VQDrawingContext(GraphicsContext* context, bool bare);
+    VQDrawingContext(platform::GraphicsContext* context, bool bare);
 
     // The wrapped context as the windowing layer sees it (none for a bare port).
-    GraphicsContext* currentContext() const { return bare_ ? nullptr : port_; }
+    platform::GraphicsContext* currentContext() const { return bare_ ? nullptr : port_; }
     // The context every node draws into; the serious message "nil context" when there is none.
-    GraphicsContext* graphicsPort() const;
-    GraphicsContext* CGContext() const { return port_; }
+    platform::GraphicsContext* graphicsPort() const;
+    platform::GraphicsContext* CGContext() const { return port_; }
 
     void saveGraphicsState();
     void restoreGraphicsState();
@@ -68,7 +70,7 @@ public:
     static const VQColor& trueBlack();
 
 private:
-    GraphicsContext* port_;
+    platform::GraphicsContext* port_;
     bool bare_;
     bool smoothing_ = true;
     double minimumLineWidth_ = 1.0;

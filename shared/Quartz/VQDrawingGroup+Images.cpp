@@ -23,11 +23,11 @@ constexpr const char* kPDFType = "NSPDFPboardType";
 int pixels(double size) { return size >= 1 ? static_cast<int>(std::min(size, 1e9)) : 0; }
 
 // Renders the node into a new bitmap of the pixel size showing (w, h) points.
-std::shared_ptr<BitmapImage> render(const VQDrawingBasic& node, int pw, int ph, double w, double h,
+std::shared_ptr<platform::BitmapImage> render(const VQDrawingBasic& node, int pw, int ph, double w, double h,
                                     double minimumLineWidth, bool smooth, std::optional<VQColor> background) {
-    auto context = GraphicsContext::createBitmap(pw, ph, w, h);
+    auto context = platform::GraphicsContext::createBitmap(pw, ph, w, h);
     if (!context) return nullptr;
-    GraphicsContextScope current(context.get());
+    platform::GraphicsContextScope current(context.get());
     auto drawing = VQDrawingContext::createWithContext(context.get());
     drawing->setMinimumLineWidth(minimumLineWidth);
     if (!smooth) drawing->setSmoothing(false);
@@ -66,7 +66,7 @@ std::shared_ptr<VQDrawingBitmap> VQDrawingGroup::bitmapVersionPixelSize(double p
     return VQDrawingBitmap::createBitmap(image, f);
 }
 
-std::shared_ptr<BitmapImage> VQDrawingGroup::bitmapImageVersion() const {
+std::shared_ptr<platform::BitmapImage> VQDrawingGroup::bitmapImageVersion() const {
     const VQRect f = frame_;
     if (f.width == 0 || f.height == 0) return nullptr;
     if (!hasIdentityTransform()) {
@@ -84,7 +84,7 @@ std::shared_ptr<BitmapImage> VQDrawingGroup::bitmapImageVersion() const {
     return image;
 }
 
-std::shared_ptr<BitmapImage> VQDrawingGroup::bitmapImageVersionForRect(const VQRect& R, bool smooth) const {
+std::shared_ptr<platform::BitmapImage> VQDrawingGroup::bitmapImageVersionForRect(const VQRect& R, bool smooth) const {
     auto content = shiftedWrapper(self(), -R.x, -R.y);
     const long w = std::lround(R.width), h = std::lround(R.height);
     if (w * h == 0 || w < 0 || h < 0) return nullptr;
@@ -94,9 +94,9 @@ std::shared_ptr<BitmapImage> VQDrawingGroup::bitmapImageVersionForRect(const VQR
     return image;
 }
 
-std::vector<std::shared_ptr<BitmapImage>> VQDrawingGroup::uiImageForSize(double w, double h,
+std::vector<std::shared_ptr<platform::BitmapImage>> VQDrawingGroup::uiImageForSize(double w, double h,
                                                                          std::optional<VQColor> background) const {
-    std::vector<std::shared_ptr<BitmapImage>> images;
+    std::vector<std::shared_ptr<platform::BitmapImage>> images;
     auto single = render(*this, pixels(w), pixels(h), w, h, 1, true, background);
     auto twice = render(*this, pixels(2 * w), pixels(2 * h), w, h, 0.5, true, background);
     if (single) images.push_back(single);
@@ -104,7 +104,7 @@ std::vector<std::shared_ptr<BitmapImage>> VQDrawingGroup::uiImageForSize(double 
     return images;
 }
 
-std::vector<std::shared_ptr<BitmapImage>> VQDrawingGroup::imageVersionWithBackground(
+std::vector<std::shared_ptr<platform::BitmapImage>> VQDrawingGroup::imageVersionWithBackground(
     std::optional<VQColor> background) const {
     const VQRect f = frame_;
     if (f.width == 0 || f.height == 0) return {};
@@ -121,8 +121,8 @@ std::vector<std::shared_ptr<BitmapImage>> VQDrawingGroup::imageVersionWithBackgr
     return uiImageForSize(f.width, f.height, background);
 }
 
-void VQDrawingGroup::drawIntoGraphicsContext(GraphicsContext& context, double minimumLineWidth, bool smooth) const {
-    GraphicsContextScope current(&context);
+void VQDrawingGroup::drawIntoGraphicsContext(platform::GraphicsContext& context, double minimumLineWidth, bool smooth) const {
+    platform::GraphicsContextScope current(&context);
     auto drawing = VQDrawingContext::createWithContext(&context);
     drawing->setMinimumLineWidth(minimumLineWidth);
     if (!smooth) drawing->setSmoothing(false);
@@ -133,7 +133,7 @@ void VQDrawingGroup::drawIntoGraphicsContext(GraphicsContext& context, double mi
 std::optional<std::vector<uint8_t>> VQDrawingGroup::pdfData() const {
     const VQRect f = frame_;
     if (f.width <= 0 || f.height <= 0) return std::nullopt;
-    auto context = GraphicsContext::createPDF(f.width, f.height);
+    auto context = platform::GraphicsContext::createPDF(f.width, f.height);
     if (!context) return std::nullopt;
     drawIntoGraphicsContext(*context, 1, true);
     auto bytes = context->finishDocument();
@@ -145,8 +145,8 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> VQDrawingGroup::copyOn
     auto wrapper = createWithDrawingObject(self());
     auto description = wrapper->qxgDescription();
     if (!description) return {};
-    PropertyList payload = PropertyList::dictionary({{"Graphic", std::move(*description)}});
-    auto archived = SequentialArchive::encode(payload);
+    platform::PropertyList payload = platform::PropertyList::dictionary({{"Graphic", std::move(*description)}});
+    auto archived = platform::SequentialArchive::encode(payload);
     if (archived.empty()) return {};
     return {{kGraphicType, std::move(archived)}};
 }
@@ -156,7 +156,7 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> VQDrawingGroup::copyFi
     if (items.empty()) return items;
     std::vector<uint8_t> tiff, pdf;
     if (auto image = bitmapImageVersion())
-        if (auto bytes = ImageIO::encodeTIFF(*image, ImageIO::TIFFCompression::LZW)) tiff = std::move(*bytes);
+        if (auto bytes = platform::ImageIO::encodeTIFF(*image, platform::ImageIO::TIFFCompression::LZW)) tiff = std::move(*bytes);
     if (auto bytes = pdfData()) pdf = std::move(*bytes);
     items.emplace_back(kTIFFType, std::move(tiff));
     items.emplace_back(kPDFType, std::move(pdf));
@@ -165,12 +165,12 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> VQDrawingGroup::copyFi
 
 VQDrawingGroup::Ptr VQDrawingGroup::createFromPasteboardData(const std::vector<uint8_t>& bytes,
                                                              std::optional<_Point2D>* size) {
-    auto payload = SequentialArchive::decode(bytes);
+    auto payload = platform::SequentialArchive::decode(bytes);
     if (!payload || !payload->isDictionary()) return nullptr;
-    const PropertyList* graphic = payload->get("Graphic");
+    const platform::PropertyList* graphic = payload->get("Graphic");
     if (!graphic) return nullptr;
     auto group = createFromQXG(*graphic);
     if (group && size)
-        if (const PropertyList* s = payload->get("Size"); s && s->isString()) *size = VQDrawingPointFromText(s->asString());
+        if (const platform::PropertyList* s = payload->get("Size"); s && s->isString()) *size = VQDrawingPointFromText(s->asString());
     return group;
 }

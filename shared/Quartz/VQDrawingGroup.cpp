@@ -181,11 +181,11 @@ void VQDrawingGroup::clearCachedEntries() {
 // ---- drawing ----
 
 bool VQDrawingGroup::drawWithLayer(VQDrawingContext& context) const {
-    GraphicsContext* port = context.graphicsPort();
+    platform::GraphicsContext* port = context.graphicsPort();
     if (!port) return false;
     std::lock_guard<std::mutex> lock(layerLock_);
     if (howManyTimesDrawn_++ == 0) return false;
-    const GraphicsAffine m = port->currentCTM();
+    const platform::GraphicsAffine m = port->currentCTM();
     if (!(m.a <= 1 && m.b == 0 && m.c == 0 && m.d <= 1)) return false;
     if (!layer_) {
         const VQRect r = boundingRectangle();
@@ -216,7 +216,7 @@ bool VQDrawingGroup::drawWithLayer(VQDrawingContext& context) const {
 
 void VQDrawingGroup::drawToCurrentContext(VQDrawingContext& context) const {
     if (children_.empty() || (crop_ && crop_->isEmpty())) return;
-    GraphicsContext* port = context.graphicsPort();
+    platform::GraphicsContext* port = context.graphicsPort();
     if (!port) return;
     if (useLayerHint_ && !context.createdForLayer() && context.drawingToScreen() && drawWithLayer(context)) return;
     const bool save = crop_ || style_ || useShadow_ || !hasIdentityTransform() || alpha_ != 1;
@@ -227,15 +227,15 @@ void VQDrawingGroup::drawToCurrentContext(VQDrawingContext& context) const {
         context.setAlpha(alpha_ * outerAlpha);
     }
     if (rotation_ != 0) {
-        port->concatCTM(GraphicsAffine::translation(-rotateAround_.x, -rotateAround_.y)
-                            .then(GraphicsAffine::rotation(rotation_))
-                            .then(GraphicsAffine::translation(rotateAround_.x, rotateAround_.y)));
+        port->concatCTM(platform::GraphicsAffine::translation(-rotateAround_.x, -rotateAround_.y)
+                            .then(platform::GraphicsAffine::rotation(rotation_))
+                            .then(platform::GraphicsAffine::translation(rotateAround_.x, rotateAround_.y)));
     }
     if (scaleX_ != 1 || scaleY_ != 1 || shift_.x != 0 || shift_.y != 0)
         port->concatCTM({scaleX_, 0, 0, scaleY_, shift_.x, shift_.y});
     if (scaleX_ != 1) context.addScaling(scaleX_);
     if (useShadow_) {
-        std::optional<GraphicsColor> color;
+        std::optional<platform::GraphicsColor> color;
         if (shadowColor_) color = VQColorGraphics(*shadowColor_);
         port->setShadow({shadowOffset_.x, shadowOffset_.y}, shadowBlur_, color);
         // The layer is composited with the opacity in force; inside it everything starts opaque.

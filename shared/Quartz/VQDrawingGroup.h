@@ -18,8 +18,10 @@
 #include "shared/Quartz/VQDrawingPath.h"
 #include "shared/Quartz/VQDrawingStyleCurve.h"
 
+namespace platform {
 class BitmapImage;
 class GraphicsContext;
+}  // namespace platform
 class VQDrawingBitmap;
 
 // Re-renders a group's content from its source data for the magnifier;
@@ -149,10 +151,10 @@ public:
     VQDrawingBasic::Ptr scaleBy(double s, _Point2D p, _Point2D q, const VQRect& R) const override;
 
     // ---- drawing description (VQDrawingGroup+QXG.cpp) ----
-    std::optional<PropertyList> qxgDescription() const override;
-    std::optional<PropertyList> qxgDescriptionWithDataFile(VQDataStorage* file, const std::string& baseName,
+    std::optional<platform::PropertyList> qxgDescription() const override;
+    std::optional<platform::PropertyList> qxgDescriptionWithDataFile(VQDataStorage* file, const std::string& baseName,
                                                            int32_t* nextNumber) const override;
-    static Ptr createFromQXG(const PropertyList& entry, VQDataStorage* file = nullptr);
+    static Ptr createFromQXG(const platform::PropertyList& entry, VQDataStorage* file = nullptr);
 
     // ---- SVG (VQDrawingGroup+SVG.cpp) ----
     std::string svgForm(double width, double height) const;
@@ -164,17 +166,17 @@ public:
     // ---- images and PDF (VQDrawingGroup+Images.cpp) ----
     std::shared_ptr<VQDrawingBitmap> bitmapVersion() const { return bitmapVersionPixelSize(1); }
     std::shared_ptr<VQDrawingBitmap> bitmapVersionPixelSize(double pixelSize) const;
-    std::shared_ptr<BitmapImage> bitmapImageVersion() const;
-    std::shared_ptr<BitmapImage> bitmapImageVersionForRect(const VQRect& rect, bool smooth) const;
+    std::shared_ptr<platform::BitmapImage> bitmapImageVersion() const;
+    std::shared_ptr<platform::BitmapImage> bitmapImageVersionForRect(const VQRect& rect, bool smooth) const;
     // The 1x and 2x images of the frame (or of the given size), on the background when given.
-    std::vector<std::shared_ptr<BitmapImage>> uiImageForSize(double width, double height,
+    std::vector<std::shared_ptr<platform::BitmapImage>> uiImageForSize(double width, double height,
                                                              std::optional<VQColor> background) const;
-    std::vector<std::shared_ptr<BitmapImage>> imageVersionWithBackground(std::optional<VQColor> background) const;
-    std::vector<std::shared_ptr<BitmapImage>> imageVersion() const { return imageVersionWithBackground(std::nullopt); }
+    std::vector<std::shared_ptr<platform::BitmapImage>> imageVersionWithBackground(std::optional<VQColor> background) const;
+    std::vector<std::shared_ptr<platform::BitmapImage>> imageVersion() const { return imageVersionWithBackground(std::nullopt); }
     // A one-page PDF of the frame; none for a frame without area.
     std::optional<std::vector<uint8_t>> pdfData() const;
     // Draws the group into a graphics context of any kind as the exporters do.
-    void drawIntoGraphicsContext(GraphicsContext& context, double minimumLineWidth, bool smooth) const;
+    void drawIntoGraphicsContext(platform::GraphicsContext& context, double minimumLineWidth, bool smooth) const;
     // What a copy puts on the pasteboard: (type, bytes) in order. The drawing
     // description under "QXGraphicPboardType" (a sequential archive of
     // {"Graphic": entry}), with the images also TIFF and PDF.
@@ -212,7 +214,7 @@ private:
 
     // The screen layer cache.
     mutable std::mutex layerLock_;
-    mutable std::unique_ptr<GraphicsContext> layer_;
+    mutable std::unique_ptr<platform::GraphicsContext> layer_;
     mutable _Point2D layerOrigin_{0, 0};
     mutable double layerWidth_ = 0, layerHeight_ = 0;
     mutable int howManyTimesDrawn_ = 0;

@@ -19,7 +19,7 @@ VQDrawingPath::Ptr VQDrawingPath::singleLineFrom(_Point2D a, _Point2D b) {
 VQDrawingPath::Ptr VQDrawingPath::roundedRectangle(const VQRect& rect, double radius) {
     if (radius == 0) return VQDrawingPathRectangle::createWithRect(rect);
     if (rect.width <= 2 * radius || rect.height <= 2 * radius) radius = std::min(rect.width, rect.height) / 2;
-    GraphicsPath path;
+    platform::GraphicsPath path;
     path.addRoundedRect({rect.x, rect.y, rect.width, rect.height}, radius, radius);
     return VQDrawingPathFromCGPath::createWithCGPath(path);
 }

@@ -111,7 +111,7 @@ void VQDrawingPath::beginStyled(VQDrawingContext& context) const {
 }
 
 void VQDrawingPath::paintAndEnd(VQDrawingContext& context, bool fill) const {
-    if (GraphicsContext* port = context.graphicsPort()) {
+    if (platform::GraphicsContext* port = context.graphicsPort()) {
         if (fill)
             port->fillPath();
         else
@@ -120,30 +120,30 @@ void VQDrawingPath::paintAndEnd(VQDrawingContext& context, bool fill) const {
     if (style_) context.restoreGraphicsState();
 }
 
-void VQDrawingPath::addCommonQXG(PropertyList& entry) const {
-    if (descriptionString()) entry.set("Description", PropertyList::string(*descriptionString()));
+void VQDrawingPath::addCommonQXG(platform::PropertyList& entry) const {
+    if (descriptionString()) entry.set("Description", platform::PropertyList::string(*descriptionString()));
     if (mappingDefined_) {
-        entry.set("X Linear", PropertyList::boolean(xLinear_));
-        entry.set("Y Linear", PropertyList::boolean(yLinear_));
-        entry.set("X Shift", PropertyList::real(xshift_));
-        entry.set("X Scale", PropertyList::real(xscale_));
-        entry.set("Y Shift", PropertyList::real(yshift_));
-        entry.set("Y Scale", PropertyList::real(yscale_));
+        entry.set("X Linear", platform::PropertyList::boolean(xLinear_));
+        entry.set("Y Linear", platform::PropertyList::boolean(yLinear_));
+        entry.set("X Shift", platform::PropertyList::real(xshift_));
+        entry.set("X Scale", platform::PropertyList::real(xscale_));
+        entry.set("Y Shift", platform::PropertyList::real(yshift_));
+        entry.set("Y Scale", platform::PropertyList::real(yscale_));
     }
     if (style_)
         if (auto s = style_->qxgDescription()) entry.set("Style", std::move(*s));
 }
 
-void VQDrawingPath::readCommonQXG(const PropertyList& entry) {
-    if (const PropertyList* d = entry.get("Description"); d && d->isString()) setDescriptionString(d->asString());
-    const PropertyList* xShift = entry.get("X Shift");
+void VQDrawingPath::readCommonQXG(const platform::PropertyList& entry) {
+    if (const platform::PropertyList* d = entry.get("Description"); d && d->isString()) setDescriptionString(d->asString());
+    const platform::PropertyList* xShift = entry.get("X Shift");
     if (xShift && xShift->isNumber()) {
         auto number = [&entry](const char* key, double fallback) {
-            const PropertyList* v = entry.get(key);
+            const platform::PropertyList* v = entry.get(key);
             return v && v->isNumber() ? v->asReal() : fallback;
         };
         auto flag = [&entry](const char* key) {
-            const PropertyList* v = entry.get(key);
+            const platform::PropertyList* v = entry.get(key);
             return !v || !v->isBoolean() || v->asBool();
         };
         setMapping(flag("X Linear"), xShift->asReal(), number("X Scale", 1), flag("Y Linear"), number("Y Shift", 0),

@@ -66,8 +66,8 @@ public:
     static Ptr roundedRectangle(const VQRect& rect, double radius);
 
     // The mapping entries of a drawing description, and reading them back.
-    void addCommonQXG(PropertyList& entry) const;
-    void readCommonQXG(const PropertyList& entry);
+    void addCommonQXG(platform::PropertyList& entry) const;
+    void readCommonQXG(const platform::PropertyList& entry);
 
 protected:
     // Max(1, line width): the margin shapes add for their outline.

@@ -34,7 +34,7 @@ std::shared_ptr<VQDoubleArrayContainer> newArray(int64_t rows, int64_t columns) 
     return VQDoubleArrayContainer::createArrayOfSizeMNO(static_cast<uint64_t>(rows), static_cast<uint64_t>(columns), 1);
 }
 
-std::shared_ptr<VQDoubleArrayContainer> readArray(const PropertyList* v) {
+std::shared_ptr<VQDoubleArrayContainer> readArray(const platform::PropertyList* v) {
     if (!v || !v->isDictionary()) return nullptr;
     auto a = VQDoubleArrayContainer::convertFromRawFormat(*v);
     return a && a->length() > 0 ? a : nullptr;
@@ -74,20 +74,20 @@ size_t VQDrawingPathCircleCollection::whichCenterWasHit(_Point2D p) const {
     return kNotFound;
 }
 
-std::optional<PropertyList> VQDrawingPathCircleCollection::qxgDescription() const {
+std::optional<platform::PropertyList> VQDrawingPathCircleCollection::qxgDescription() const {
     if (!array_) return std::nullopt;
-    PropertyList d = PropertyList::dictionary({{"Type", PropertyList::string("Circles")}});
+    platform::PropertyList d = platform::PropertyList::dictionary({{"Type", platform::PropertyList::string("Circles")}});
     addCommonQXG(d);
     d.set("Points", array_->convertToRawFormat());
-    if (fillCurve_) d.set("Fill", PropertyList::boolean(true));
+    if (fillCurve_) d.set("Fill", platform::PropertyList::boolean(true));
     return d;
 }
 
-VQDrawingBasic::Ptr VQDrawingPathCircleCollection::createFromQXG(const PropertyList& entry, VQDataStorage*) {
+VQDrawingBasic::Ptr VQDrawingPathCircleCollection::createFromQXG(const platform::PropertyList& entry, VQDataStorage*) {
     auto node = createFromArray(readArray(entry.get("Points")));
     if (!node) return nullptr;
     node->readCommonQXG(entry);
-    const PropertyList* fill = entry.get("Fill");
+    const platform::PropertyList* fill = entry.get("Fill");
     if (fill && fill->isBoolean() && fill->asBool()) node->fillCurve_ = true;
     return node;
 }
@@ -103,7 +103,7 @@ void VQDrawingPathCircleCollection::addInsideAnglesInSVGStream(std::string& stre
 }
 
 void VQDrawingPathCircleCollection::drawPathToContext(VQDrawingContext& context) const {
-    GraphicsContext* port = context.graphicsPort();
+    platform::GraphicsContext* port = context.graphicsPort();
     if (!port) return;
     port->beginPath();
     for (long i = 0; i < count(); ++i) {
@@ -122,7 +122,7 @@ void VQDrawingPathCircleCollection::drawToCurrentContext(VQDrawingContext& conte
 
 void VQDrawingPathCircleCollection::clipWithPath(VQDrawingContext& context) const {
     drawPathToContext(context);
-    if (GraphicsContext* port = context.graphicsPort()) port->clip();
+    if (platform::GraphicsContext* port = context.graphicsPort()) port->clip();
 }
 
 VQRect VQDrawingPathCircleCollection::computeBoundingRectangle() const {
@@ -249,16 +249,16 @@ std::string VQDrawingPathLineCollection::textDescription() const {
     return labelled(c == 0 ? "Empty" : c == 1 ? "1 line" : std::to_string(c) + " lines");
 }
 
-std::optional<PropertyList> VQDrawingPathLineCollection::qxgDescription() const {
+std::optional<platform::PropertyList> VQDrawingPathLineCollection::qxgDescription() const {
     if (!segments_) return std::nullopt;
-    PropertyList d = PropertyList::dictionary({{"Type", PropertyList::string("Lines")}});
+    platform::PropertyList d = platform::PropertyList::dictionary({{"Type", platform::PropertyList::string("Lines")}});
     addCommonQXG(d);
     d.set("Lines", segments_->convertToRawFormat());
     if (colors_) d.set("Colors", colors_->convertToRawFormat());
     return d;
 }
 
-VQDrawingBasic::Ptr VQDrawingPathLineCollection::createFromQXG(const PropertyList& entry, VQDataStorage*) {
+VQDrawingBasic::Ptr VQDrawingPathLineCollection::createFromQXG(const platform::PropertyList& entry, VQDataStorage*) {
     auto node = createLines(readArray(entry.get("Lines")), readArray(entry.get("Colors")));
     if (!node) return nullptr;
     node->readCommonQXG(entry);
@@ -294,14 +294,14 @@ void VQDrawingPathLineCollection::addInsideAnglesInSVGStream(std::string& stream
 }
 
 void VQDrawingPathLineCollection::drawToCurrentContext(VQDrawingContext& context) const {
-    GraphicsContext* port = context.graphicsPort();
+    platform::GraphicsContext* port = context.graphicsPort();
     if (!port || count() == 0) return;
     const bool save = curveStyle() || colors_;
     if (save) context.saveGraphicsState();
     if (curveStyle()) curveStyle()->applyStyle(context);
     const double* s = segments_->constDoublePointer();
     if (!colors_) {
-        std::vector<GraphicsPoint> pairs(static_cast<size_t>(2 * count()));
+        std::vector<platform::GraphicsPoint> pairs(static_cast<size_t>(2 * count()));
         for (long i = 0; i < count(); ++i) {
             pairs[static_cast<size_t>(2 * i)] = {s[4 * i], s[4 * i + 1]};
             pairs[static_cast<size_t>(2 * i + 1)] = {s[4 * i + 2], s[4 * i + 3]};

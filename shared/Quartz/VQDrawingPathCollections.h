@@ -28,8 +28,8 @@ public:
     std::string textDescription() const override;
     size_t whichCenterWasHit(_Point2D p) const;
 
-    std::optional<PropertyList> qxgDescription() const override;
-    static VQDrawingBasic::Ptr createFromQXG(const PropertyList& entry, VQDataStorage* file);
+    std::optional<platform::PropertyList> qxgDescription() const override;
+    static VQDrawingBasic::Ptr createFromQXG(const platform::PropertyList& entry, VQDataStorage* file);
     void addInsideAnglesInSVGStream(std::string& stream, const std::string& indent, double shiftYBy,
                                     const std::optional<std::string>& styleString) const override;
     void drawPathToContext(VQDrawingContext& context) const;
@@ -70,8 +70,8 @@ public:
     int64_t memoryUsed() const override;
     std::string textDescription() const override;
 
-    std::optional<PropertyList> qxgDescription() const override;
-    static VQDrawingBasic::Ptr createFromQXG(const PropertyList& entry, VQDataStorage* file);
+    std::optional<platform::PropertyList> qxgDescription() const override;
+    static VQDrawingBasic::Ptr createFromQXG(const platform::PropertyList& entry, VQDataStorage* file);
     void addInsideAnglesInSVGStream(std::string& stream, const std::string& indent, double shiftYBy,
                                     const std::optional<std::string>& styleString) const override;
     void drawToCurrentContext(VQDrawingContext& context) const override;

@@ -93,7 +93,7 @@ void VQDrawingPathFromObj::drawPathToContext(VQDrawingContext& context) const {
         VQMessageCenter::addMessage("Severe error: thePath==nil for VQDrawingPathFromObj.");
         return;
     }
-    GraphicsContext* port = context.graphicsPort();
+    platform::GraphicsContext* port = context.graphicsPort();
     if (!port) return;
     const long L = path_->connectionsLength();
     if (L > kLoopTableCap) {
@@ -104,7 +104,7 @@ void VQDrawingPathFromObj::drawPathToContext(VQDrawingContext& context) const {
     const int* table = path_->connections();
     const _Point2D* points = path_->points();
     const long pointCount = path_->numberOfPoints();
-    std::vector<GraphicsPoint> scratch;
+    std::vector<platform::GraphicsPoint> scratch;
     port->beginPath();
     for (long i = 0; i < L;) {
         const long count = table[i];
@@ -150,7 +150,7 @@ void VQDrawingPathFromObj::drawToCurrentContext(VQDrawingContext& context) const
 
 void VQDrawingPathFromObj::clipWithPath(VQDrawingContext& context) const {
     drawPathToContext(context);
-    if (GraphicsContext* port = context.graphicsPort()) port->clip();
+    if (platform::GraphicsContext* port = context.graphicsPort()) port->clip();
 }
 
 VQRect VQDrawingPathFromObj::computeBoundingRectangle() const {
@@ -278,39 +278,39 @@ VQDrawingBasic::Ptr VQDrawingPathFromObj::simplifyDrawingOutside(const VQRect& R
 
 // ---- drawing description ----
 
-std::optional<PropertyList> VQDrawingPathFromObj::qxgDescription() const {
+std::optional<platform::PropertyList> VQDrawingPathFromObj::qxgDescription() const {
     return qxgDescriptionWithDataFile(nullptr, "", nullptr);
 }
 
-std::optional<PropertyList> VQDrawingPathFromObj::qxgDescriptionWithDataFile(VQDataStorage* file,
+std::optional<platform::PropertyList> VQDrawingPathFromObj::qxgDescriptionWithDataFile(VQDataStorage* file,
                                                                              const std::string& baseName,
                                                                              int32_t* nextNumber) const {
     if (!path_) return std::nullopt;
-    PropertyList d = PropertyList::dictionary({{"Type", PropertyList::string("Drawing Path")}});
+    platform::PropertyList d = platform::PropertyList::dictionary({{"Type", platform::PropertyList::string("Drawing Path")}});
     addCommonQXG(d);
     if (file && nextNumber && path_->numberOfPoints() + path_->numberOfLoops() > 30) {
         const std::string name = baseName + "_P" + std::to_string(*nextNumber);
         ++*nextNumber;
         path_->saveIntoFile(*file, name);
-        d.set("File", PropertyList::string(name));
+        d.set("File", platform::PropertyList::string(name));
     } else {
         d.set("Path", path_->convertToRawFormat());
     }
-    if (fillCurve_) d.set("Fill", PropertyList::boolean(true));
+    if (fillCurve_) d.set("Fill", platform::PropertyList::boolean(true));
     return d;
 }
 
-VQDrawingBasic::Ptr VQDrawingPathFromObj::createFromQXG(const PropertyList& entry, VQDataStorage* file) {
+VQDrawingBasic::Ptr VQDrawingPathFromObj::createFromQXG(const platform::PropertyList& entry, VQDataStorage* file) {
     PathPtr path;
-    const PropertyList* fileName = entry.get("File");
+    const platform::PropertyList* fileName = entry.get("File");
     if (file && fileName && fileName->isString())
         path = std::dynamic_pointer_cast<VQContainerPath2D>(VQContainerPath2D::readPath2D(*file, fileName->asString()));
     if (!path)
-        if (const PropertyList* raw = entry.get("Path")) path = VQContainerPath2D::convertFromRawFormat(*raw);
+        if (const platform::PropertyList* raw = entry.get("Path")) path = VQContainerPath2D::convertFromRawFormat(*raw);
     if (!path) return nullptr;
     auto node = std::make_shared<VQDrawingPathFromObj>(path);
     node->readCommonQXG(entry);
-    const PropertyList* fill = entry.get("Fill");
+    const platform::PropertyList* fill = entry.get("Fill");
     if (fill && fill->isBoolean() && fill->asBool()) node->fillCurve_ = true;
     return node;
 }

@@ -45,10 +45,10 @@ public:
     std::string textDescription() const override;
     std::string description() const override;
 
-    std::optional<PropertyList> qxgDescription() const override;
-    std::optional<PropertyList> qxgDescriptionWithDataFile(VQDataStorage* file, const std::string& baseName,
+    std::optional<platform::PropertyList> qxgDescription() const override;
+    std::optional<platform::PropertyList> qxgDescriptionWithDataFile(VQDataStorage* file, const std::string& baseName,
                                                            int32_t* nextNumber) const override;
-    static VQDrawingBasic::Ptr createFromQXG(const PropertyList& entry, VQDataStorage* file);
+    static VQDrawingBasic::Ptr createFromQXG(const platform::PropertyList& entry, VQDataStorage* file);
     void addInsideAnglesInSVGStream(std::string& stream, const std::string& indent, double shiftYBy,
                                     const std::optional<std::string>& styleString) const override;
 

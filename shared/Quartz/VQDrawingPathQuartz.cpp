@@ -14,10 +14,10 @@
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-using Type = GraphicsPath::ElementType;
+using Type = platform::GraphicsPath::ElementType;
 
 std::string n(double v) { return VQDrawingNumber(v); }
-_Point2D pt(GraphicsPoint p) { return {p.x, p.y}; }
+_Point2D pt(platform::GraphicsPoint p) { return {p.x, p.y}; }
 
 // Real roots of c3·u³ + c2·u² + c1·u + c0 = target, as the hit test solves them.
 std::vector<double> roots(double c3, double c2, double c1, double c0, double target) {
@@ -102,14 +102,14 @@ VQBezierPath VQBezierPath::withRoundedRect(const VQRect& rect, double radius) {
     return b;
 }
 
-PropertyList VQBezierPath::archivedForm() const {
-    PropertyList elements = PropertyList::array();
+platform::PropertyList VQBezierPath::archivedForm() const {
+    platform::PropertyList elements = platform::PropertyList::array();
     for (const auto& e : path.elements()) {
         int kind = e.type == Type::MoveTo ? 0 : e.type == Type::LineTo ? 1 : e.type == Type::Close ? 3 : 2;
-        PropertyList element = PropertyList::array({PropertyList::integer(kind)});
-        auto add = [&element](GraphicsPoint p) {
-            element.push(PropertyList::real(p.x));
-            element.push(PropertyList::real(p.y));
+        platform::PropertyList element = platform::PropertyList::array({platform::PropertyList::integer(kind)});
+        auto add = [&element](platform::GraphicsPoint p) {
+            element.push(platform::PropertyList::real(p.x));
+            element.push(platform::PropertyList::real(p.y));
         };
         if (e.type == Type::MoveTo || e.type == Type::LineTo) add(e.points[0]);
         if (e.type == Type::CurveTo)
@@ -122,21 +122,21 @@ PropertyList VQBezierPath::archivedForm() const {
         }
         elements.push(std::move(element));
     }
-    PropertyList form = PropertyList::dictionary();
-    form.set("$class", PropertyList::string("NSBezierPath"));
+    platform::PropertyList form = platform::PropertyList::dictionary();
+    form.set("$class", platform::PropertyList::string("NSBezierPath"));
     form.set("Elements", std::move(elements));
-    form.set("WindingRule", PropertyList::integer(evenOdd ? 1 : 0));
-    form.set("LineCap", PropertyList::integer(lineCap));
-    form.set("LineJoin", PropertyList::integer(lineJoin));
-    form.set("LineWidth", PropertyList::real(lineWidth));
-    form.set("MiterLimit", PropertyList::real(miterLimit));
-    form.set("Flatness", PropertyList::real(flatness));
+    form.set("WindingRule", platform::PropertyList::integer(evenOdd ? 1 : 0));
+    form.set("LineCap", platform::PropertyList::integer(lineCap));
+    form.set("LineJoin", platform::PropertyList::integer(lineJoin));
+    form.set("LineWidth", platform::PropertyList::real(lineWidth));
+    form.set("MiterLimit", platform::PropertyList::real(miterLimit));
+    form.set("Flatness", platform::PropertyList::real(flatness));
     return form;
 }
 
-std::optional<VQBezierPath> VQBezierPath::fromArchivedForm(const PropertyList& form) {
-    const PropertyList* cls = form.get("$class");
-    const PropertyList* elements = form.get("Elements");
+std::optional<VQBezierPath> VQBezierPath::fromArchivedForm(const platform::PropertyList& form) {
+    const platform::PropertyList* cls = form.get("$class");
+    const platform::PropertyList* elements = form.get("Elements");
     if (!cls || cls->asString() != "NSBezierPath" || !elements || !elements->isArray()) return std::nullopt;
     VQBezierPath b;
     for (const auto& e : elements->asArray()) {
@@ -150,7 +150,7 @@ std::optional<VQBezierPath> VQBezierPath::fromArchivedForm(const PropertyList& f
         }
     }
     auto number = [&form](const char* key, double fallback) {
-        const PropertyList* v = form.get(key);
+        const platform::PropertyList* v = form.get(key);
         return v && v->isNumber() ? v->asReal() : fallback;
     };
     b.evenOdd = number("WindingRule", 0) == 1;
@@ -171,19 +171,19 @@ std::string VQDrawingPathBezier::textDescription() const {
     return labelled(std::to_string(path_->path.elementCount()) + " elements");
 }
 
-std::optional<PropertyList> VQDrawingPathBezier::qxgDescription() const {
-    auto archived = SequentialArchive::encode(path_->archivedForm());
+std::optional<platform::PropertyList> VQDrawingPathBezier::qxgDescription() const {
+    auto archived = platform::SequentialArchive::encode(path_->archivedForm());
     if (archived.empty()) return std::nullopt;
-    PropertyList d = PropertyList::dictionary({{"Type", PropertyList::string("Bezier Path")}});
+    platform::PropertyList d = platform::PropertyList::dictionary({{"Type", platform::PropertyList::string("Bezier Path")}});
     addCommonQXG(d);
-    d.set("Path", PropertyList::data(std::move(archived)));
+    d.set("Path", platform::PropertyList::data(std::move(archived)));
     return d;
 }
 
-VQDrawingBasic::Ptr VQDrawingPathBezier::createFromQXG(const PropertyList& entry, VQDataStorage*) {
-    const PropertyList* data = entry.get("Path");
+VQDrawingBasic::Ptr VQDrawingPathBezier::createFromQXG(const platform::PropertyList& entry, VQDataStorage*) {
+    const platform::PropertyList* data = entry.get("Path");
     if (!data || !data->isData()) return nullptr;
-    auto decoded = SequentialArchive::decode(data->asData());
+    auto decoded = platform::SequentialArchive::decode(data->asData());
     if (!decoded) return nullptr;
     auto path = VQBezierPath::fromArchivedForm(*decoded);
     if (!path) return nullptr;
@@ -193,7 +193,7 @@ VQDrawingBasic::Ptr VQDrawingPathBezier::createFromQXG(const PropertyList& entry
 }
 
 void VQDrawingPathBezier::clipWithPath(VQDrawingContext& context) const {
-    GraphicsContext* port = context.graphicsPort();
+    platform::GraphicsContext* port = context.graphicsPort();
     if (!port) return;
     port->beginPath();
     port->addPath(path_->path);
@@ -201,13 +201,13 @@ void VQDrawingPathBezier::clipWithPath(VQDrawingContext& context) const {
 }
 
 VQRect VQDrawingPathBezier::computeBoundingRectangle() const {
-    const GraphicsRect b = path_->path.bounds();
+    const platform::GraphicsRect b = path_->path.bounds();
     VQRect r{b.x, b.y, b.width, b.height};
     return curveStyle() ? widened(r) : r;
 }
 
 void VQDrawingPathBezier::drawToCurrentContext(VQDrawingContext& context) const {
-    GraphicsContext* port = context.graphicsPort();
+    platform::GraphicsContext* port = context.graphicsPort();
     if (!port) return;
     const auto& style = curveStyle();
     double width = path_->lineWidth;
@@ -251,7 +251,7 @@ VQDrawingBasic::Ptr VQDrawingPathBezier::copy() const {
 VQDrawingBasic::Ptr VQDrawingPathBezier::magnify(double f) const {
     if (f == 1) return self();
     VQBezierPath scaled = *path_;
-    scaled.path = path_->path.transformed(GraphicsAffine::scaling(f, f));
+    scaled.path = path_->path.transformed(platform::GraphicsAffine::scaling(f, f));
     auto node = withPath(scaled);
     if (!node) return nullptr;
     if (curveStyle()) node->setCurveStyle(curveStyle()->magnify(f));
@@ -341,31 +341,31 @@ VQDrawingBasic::Ptr VQDrawingPathBezier::simplifyForBitmapAfterScale(double scal
 
 // ---- graphics path ----
 
-VQDrawingPathFromCGPath::Ptr VQDrawingPathFromCGPath::createWithCGPath(const GraphicsPath& path) {
-    return std::make_shared<VQDrawingPathFromCGPath>(std::make_shared<const GraphicsPath>(path));
+VQDrawingPathFromCGPath::Ptr VQDrawingPathFromCGPath::createWithCGPath(const platform::GraphicsPath& path) {
+    return std::make_shared<VQDrawingPathFromCGPath>(std::make_shared<const platform::GraphicsPath>(path));
 }
 
-std::optional<PropertyList> VQDrawingPathFromCGPath::qxgDescription() const {
+std::optional<platform::PropertyList> VQDrawingPathFromCGPath::qxgDescription() const {
     std::vector<double> columns;
     columns.reserve(200);
     for (const auto& e : path_->elements()) {
         columns.push_back(static_cast<double>(static_cast<int>(e.type)));
         columns.push_back(0);
-        for (int i = 0; i < GraphicsPath::pointCount(e.type); ++i) {
+        for (int i = 0; i < platform::GraphicsPath::pointCount(e.type); ++i) {
             columns.push_back(e.points[i].x);
             columns.push_back(e.points[i].y);
         }
     }
     auto array = VQDoubleArrayContainer::createArrayOfSizeMNO(2, columns.size() / 2, 1);
     std::copy(columns.begin(), columns.end(), array->mutableDoublePointer());
-    PropertyList d = PropertyList::dictionary({{"Type", PropertyList::string("CGPath")}});
+    platform::PropertyList d = platform::PropertyList::dictionary({{"Type", platform::PropertyList::string("CGPath")}});
     addCommonQXG(d);
     d.set("CGPath", array->convertToRawFormat());
     return d;
 }
 
-VQDrawingBasic::Ptr VQDrawingPathFromCGPath::createFromQXG(const PropertyList& entry, VQDataStorage*) {
-    const PropertyList* raw = entry.get("CGPath");
+VQDrawingBasic::Ptr VQDrawingPathFromCGPath::createFromQXG(const platform::PropertyList& entry, VQDataStorage*) {
+    const platform::PropertyList* raw = entry.get("CGPath");
     auto array = raw && raw->isDictionary() ? VQDoubleArrayContainer::convertFromRawFormat(*raw) : nullptr;
     if (!array || array->length() == 0 || array->m() != 2 || array->o() != 1) {
         VQMessageCenter::addMessage("Incorrect array size for CGPath");
@@ -373,7 +373,7 @@ VQDrawingBasic::Ptr VQDrawingPathFromCGPath::createFromQXG(const PropertyList& e
     }
     const double* v = array->constDoublePointer();
     const int64_t columns = array->n();
-    GraphicsPath path;
+    platform::GraphicsPath path;
     for (int64_t c = 0; c < columns;) {
         const double code = v[2 * c];
         int points = -1;
@@ -385,7 +385,7 @@ VQDrawingBasic::Ptr VQDrawingPathFromCGPath::createFromQXG(const PropertyList& e
             VQMessageCenter::addMessage("Unexpected type in CGPath");
             break;
         }
-        auto P = [&](int i) { return GraphicsPoint{v[2 * (c + 1 + i)], v[2 * (c + 1 + i) + 1]}; };
+        auto P = [&](int i) { return platform::GraphicsPoint{v[2 * (c + 1 + i)], v[2 * (c + 1 + i) + 1]}; };
         if (code == 0) path.moveTo(P(0).x, P(0).y);
         if (code == 1) path.lineTo(P(0).x, P(0).y);
         if (code == 2) path.quadCurveTo(P(0).x, P(0).y, P(1).x, P(1).y);
@@ -399,7 +399,7 @@ VQDrawingBasic::Ptr VQDrawingPathFromCGPath::createFromQXG(const PropertyList& e
 }
 
 void VQDrawingPathFromCGPath::drawPathToContext(VQDrawingContext& context) const {
-    GraphicsContext* port = context.graphicsPort();
+    platform::GraphicsContext* port = context.graphicsPort();
     if (!port) return;
     port->beginPath();
     port->addPath(*path_);
@@ -407,11 +407,11 @@ void VQDrawingPathFromCGPath::drawPathToContext(VQDrawingContext& context) const
 
 void VQDrawingPathFromCGPath::clipWithPath(VQDrawingContext& context) const {
     drawPathToContext(context);
-    if (GraphicsContext* port = context.graphicsPort()) port->clip();
+    if (platform::GraphicsContext* port = context.graphicsPort()) port->clip();
 }
 
 VQRect VQDrawingPathFromCGPath::computeBoundingRectangle() const {
-    const GraphicsRect b = path_->controlPointBounds();
+    const platform::GraphicsRect b = path_->controlPointBounds();
     VQRect r{b.x, b.y, b.width, b.height};
     return curveStyle() ? widened(r) : r;
 }
@@ -431,7 +431,7 @@ VQDrawingBasic::Ptr VQDrawingPathFromCGPath::copy() const {
 
 VQDrawingBasic::Ptr VQDrawingPathFromCGPath::magnify(double f) const {
     if (f == 1) return self();
-    auto node = createWithCGPath(path_->transformed(GraphicsAffine::scaling(f, f)));
+    auto node = createWithCGPath(path_->transformed(platform::GraphicsAffine::scaling(f, f)));
     if (curveStyle()) node->setCurveStyle(curveStyle()->magnify(f));
     if (descriptionString()) node->setDescriptionString(*descriptionString());
     return node;
@@ -506,7 +506,7 @@ void VQDrawingPathFromCGPath::addInsideAnglesInSVGStream(std::string& stream, co
     std::string buffer = indent + "<path d=\"";
     for (const auto& e : path_->elements()) {
         const auto* p = e.points;
-        auto xy = [h](GraphicsPoint q) { return n(q.x) + ", " + n(h - q.y); };
+        auto xy = [h](platform::GraphicsPoint q) { return n(q.x) + ", " + n(h - q.y); };
         switch (e.type) {
         case Type::MoveTo: buffer += "M " + xy(p[0]) + " "; break;
         case Type::LineTo: buffer += "L " + xy(p[0]) + " "; break;

@@ -11,7 +11,7 @@
 
 // A Bézier path as the windowing toolkit keeps one.
 struct VQBezierPath {
-    GraphicsPath path;
+    platform::GraphicsPath path;
     bool evenOdd = false;
     double lineWidth = 1.0;
     int lineCap = 0;
@@ -22,8 +22,8 @@ struct VQBezierPath {
     // A rectangle with equal corner radii in x and y.
     static VQBezierPath withRoundedRect(const VQRect& rect, double radius);
     // Its sequential-archive form, and reading one back (none for another class).
-    PropertyList archivedForm() const;
-    static std::optional<VQBezierPath> fromArchivedForm(const PropertyList& form);
+    platform::PropertyList archivedForm() const;
+    static std::optional<VQBezierPath> fromArchivedForm(const platform::PropertyList& form);
 };
 
 // The hit tests both leaves share, with tolerance t.
@@ -42,8 +42,8 @@ public:
     const VQBezierPath& bezierPath() const { return *path_; }
     bool isEmpty() const override { return path_->path.isEmpty(); }
     std::string textDescription() const override;
-    std::optional<PropertyList> qxgDescription() const override;
-    static VQDrawingBasic::Ptr createFromQXG(const PropertyList& entry, VQDataStorage* file);
+    std::optional<platform::PropertyList> qxgDescription() const override;
+    static VQDrawingBasic::Ptr createFromQXG(const platform::PropertyList& entry, VQDataStorage* file);
     void clipWithPath(VQDrawingContext& context) const override;
     VQRect computeBoundingRectangle() const override;
     void drawToCurrentContext(VQDrawingContext& context) const override;
@@ -63,15 +63,15 @@ private:
 class VQDrawingPathFromCGPath : public VQDrawingPath {
 public:
     using Ptr = std::shared_ptr<VQDrawingPathFromCGPath>;
-    static Ptr createWithCGPath(const GraphicsPath& path);
-    explicit VQDrawingPathFromCGPath(std::shared_ptr<const GraphicsPath> path) : path_(std::move(path)) {}
+    static Ptr createWithCGPath(const platform::GraphicsPath& path);
+    explicit VQDrawingPathFromCGPath(std::shared_ptr<const platform::GraphicsPath> path) : path_(std::move(path)) {}
     std::string className() const override { return "VQDrawingPathFromCGPath"; }
 
-    const GraphicsPath& path() const { return *path_; }
+    const platform::GraphicsPath& path() const { return *path_; }
     bool isEmpty() const override { return path_->isEmpty(); }
     std::string textDescription() const override { return "CGPath"; }
-    std::optional<PropertyList> qxgDescription() const override;
-    static VQDrawingBasic::Ptr createFromQXG(const PropertyList& entry, VQDataStorage* file);
+    std::optional<platform::PropertyList> qxgDescription() const override;
+    static VQDrawingBasic::Ptr createFromQXG(const platform::PropertyList& entry, VQDataStorage* file);
     void drawPathToContext(VQDrawingContext& context) const;
     void clipWithPath(VQDrawingContext& context) const override;
     VQRect computeBoundingRectangle() const override;
@@ -88,5 +88,5 @@ public:
                                     const std::optional<std::string>& styleString) const override;
 
 private:
-    std::shared_ptr<const GraphicsPath> path_;
+    std::shared_ptr<const platform::GraphicsPath> path_;
 };

@@ -12,13 +12,13 @@ constexpr double kPi = 3.14159265358979323846;
 
 std::string n(double v) { return VQDrawingNumber(v); }
 
-const PropertyList* numberEntry(const PropertyList& entry, const char* key) {
-    const PropertyList* v = entry.get(key);
+const platform::PropertyList* numberEntry(const platform::PropertyList& entry, const char* key) {
+    const platform::PropertyList* v = entry.get(key);
     return v && v->isNumber() && std::isfinite(v->asReal()) ? v : nullptr;
 }
 
-std::optional<_Point2D> finitePoint(const PropertyList& entry, const char* key) {
-    const PropertyList* v = entry.get(key);
+std::optional<_Point2D> finitePoint(const platform::PropertyList& entry, const char* key) {
+    const platform::PropertyList* v = entry.get(key);
     if (!v || !v->isString()) return std::nullopt;
     auto p = VQDrawingPointFromText(v->asString());
     if (!p || !std::isfinite(p->x) || !std::isfinite(p->y)) return std::nullopt;
@@ -39,16 +39,16 @@ std::string VQDrawingPathCircle::textDescription() const {
     return labelled("At (" + n(center_.x) + "," + n(center_.y) + "), radius = " + n(radius_));
 }
 
-std::optional<PropertyList> VQDrawingPathCircle::qxgDescription() const {
-    PropertyList d = PropertyList::dictionary({{"Type", PropertyList::string("Circle")}});
+std::optional<platform::PropertyList> VQDrawingPathCircle::qxgDescription() const {
+    platform::PropertyList d = platform::PropertyList::dictionary({{"Type", platform::PropertyList::string("Circle")}});
     addCommonQXG(d);
-    d.set("Radius", PropertyList::real(radius_));
-    d.set("Center", PropertyList::string(VQDrawingPointText(center_)));
+    d.set("Radius", platform::PropertyList::real(radius_));
+    d.set("Center", platform::PropertyList::string(VQDrawingPointText(center_)));
     return d;
 }
 
-VQDrawingBasic::Ptr VQDrawingPathCircle::createFromQXG(const PropertyList& entry, VQDataStorage*) {
-    const PropertyList* radius = numberEntry(entry, "Radius");
+VQDrawingBasic::Ptr VQDrawingPathCircle::createFromQXG(const platform::PropertyList& entry, VQDataStorage*) {
+    const platform::PropertyList* radius = numberEntry(entry, "Radius");
     auto center = finitePoint(entry, "Center");
     if (!radius || !center) return nullptr;
     auto c = createWithCenter(*center, radius->asReal());
@@ -68,7 +68,7 @@ VQRect VQDrawingPathCircle::computeBoundingRectangle() const {
 }
 
 void VQDrawingPathCircle::drawPathToContext(VQDrawingContext& context) const {
-    GraphicsContext* port = context.graphicsPort();
+    platform::GraphicsContext* port = context.graphicsPort();
     if (!port) return;
     port->beginPath();
     port->moveTo(center_.x + radius_, center_.y);
@@ -83,7 +83,7 @@ void VQDrawingPathCircle::drawToCurrentContext(VQDrawingContext& context) const 
 
 void VQDrawingPathCircle::clipWithPath(VQDrawingContext& context) const {
     drawPathToContext(context);
-    if (GraphicsContext* port = context.graphicsPort()) port->clip();
+    if (platform::GraphicsContext* port = context.graphicsPort()) port->clip();
 }
 
 bool VQDrawingPathCircle::pointLiesInside(_Point2D p) const {
@@ -135,20 +135,20 @@ std::string VQDrawingPathEllipse::textDescription() const {
                     ", angle = " + n(angle_));
 }
 
-std::optional<PropertyList> VQDrawingPathEllipse::qxgDescription() const {
-    PropertyList d = PropertyList::dictionary({{"Type", PropertyList::string("Ellipse")}});
+std::optional<platform::PropertyList> VQDrawingPathEllipse::qxgDescription() const {
+    platform::PropertyList d = platform::PropertyList::dictionary({{"Type", platform::PropertyList::string("Ellipse")}});
     addCommonQXG(d);
-    d.set("First", PropertyList::real(a_));
-    d.set("Second", PropertyList::real(b_));
-    d.set("Angle", PropertyList::real(angle_));
-    d.set("Center", PropertyList::string(VQDrawingPointText(center_)));
+    d.set("First", platform::PropertyList::real(a_));
+    d.set("Second", platform::PropertyList::real(b_));
+    d.set("Angle", platform::PropertyList::real(angle_));
+    d.set("Center", platform::PropertyList::string(VQDrawingPointText(center_)));
     return d;
 }
 
-VQDrawingBasic::Ptr VQDrawingPathEllipse::createFromQXG(const PropertyList& entry, VQDataStorage*) {
-    const PropertyList* a = numberEntry(entry, "First");
-    const PropertyList* b = numberEntry(entry, "Second");
-    const PropertyList* angle = numberEntry(entry, "Angle");
+VQDrawingBasic::Ptr VQDrawingPathEllipse::createFromQXG(const platform::PropertyList& entry, VQDataStorage*) {
+    const platform::PropertyList* a = numberEntry(entry, "First");
+    const platform::PropertyList* b = numberEntry(entry, "Second");
+    const platform::PropertyList* angle = numberEntry(entry, "Angle");
     auto center = finitePoint(entry, "Center");
     if (!a || !b || !angle || !center) return nullptr;
     auto e = createWithCenter(*center, a->asReal(), b->asReal(), angle->asReal());
@@ -184,15 +184,15 @@ VQRect VQDrawingPathEllipse::computeBoundingRectangle() const {
 }
 
 void VQDrawingPathEllipse::drawPathToContext(VQDrawingContext& context) const {
-    GraphicsContext* port = context.graphicsPort();
+    platform::GraphicsContext* port = context.graphicsPort();
     if (!port) return;
     port->beginPath();
-    GraphicsPath path;
+    platform::GraphicsPath path;
     path.addEllipseInRect({center_.x - a_, center_.y - b_, 2 * a_, 2 * b_});
     if (angle_ != 0) {
-        GraphicsAffine t = GraphicsAffine::translation(-center_.x, -center_.y)
-                               .then(GraphicsAffine::rotation(angle_))
-                               .then(GraphicsAffine::translation(center_.x, center_.y));
+        platform::GraphicsAffine t = platform::GraphicsAffine::translation(-center_.x, -center_.y)
+                               .then(platform::GraphicsAffine::rotation(angle_))
+                               .then(platform::GraphicsAffine::translation(center_.x, center_.y));
         path = path.transformed(t);
     }
     port->addPath(path);
@@ -206,7 +206,7 @@ void VQDrawingPathEllipse::drawToCurrentContext(VQDrawingContext& context) const
 
 void VQDrawingPathEllipse::clipWithPath(VQDrawingContext& context) const {
     drawPathToContext(context);
-    if (GraphicsContext* port = context.graphicsPort()) port->clip();
+    if (platform::GraphicsContext* port = context.graphicsPort()) port->clip();
 }
 
 _Point2D VQDrawingPathEllipse::local(_Point2D p) const {
@@ -267,15 +267,15 @@ std::string VQDrawingPathRectangle::textDescription() const {
                     n(rect_.y + rect_.height) + "]");
 }
 
-std::optional<PropertyList> VQDrawingPathRectangle::qxgDescription() const {
-    PropertyList d = PropertyList::dictionary({{"Type", PropertyList::string("Rectangle")}});
+std::optional<platform::PropertyList> VQDrawingPathRectangle::qxgDescription() const {
+    platform::PropertyList d = platform::PropertyList::dictionary({{"Type", platform::PropertyList::string("Rectangle")}});
     addCommonQXG(d);
-    d.set("Rectangle", PropertyList::string(VQDrawingRectText(rect_)));
+    d.set("Rectangle", platform::PropertyList::string(VQDrawingRectText(rect_)));
     return d;
 }
 
-VQDrawingBasic::Ptr VQDrawingPathRectangle::createFromQXG(const PropertyList& entry, VQDataStorage*) {
-    const PropertyList* text = entry.get("Rectangle");
+VQDrawingBasic::Ptr VQDrawingPathRectangle::createFromQXG(const platform::PropertyList& entry, VQDataStorage*) {
+    const platform::PropertyList* text = entry.get("Rectangle");
     if (!text || !text->isString()) return nullptr;
     auto r = VQDrawingRectFromText(text->asString());
     if (!r) return nullptr;
@@ -297,7 +297,7 @@ VQRect VQDrawingPathRectangle::computeBoundingRectangle() const {
 }
 
 void VQDrawingPathRectangle::drawPathToContext(VQDrawingContext& context) const {
-    GraphicsContext* port = context.graphicsPort();
+    platform::GraphicsContext* port = context.graphicsPort();
     if (!port) return;
     port->beginPath();
     port->addRect({rect_.x, rect_.y, rect_.width, rect_.height});
@@ -311,7 +311,7 @@ void VQDrawingPathRectangle::drawToCurrentContext(VQDrawingContext& context) con
 
 void VQDrawingPathRectangle::clipWithPath(VQDrawingContext& context) const {
     drawPathToContext(context);
-    if (GraphicsContext* port = context.graphicsPort()) port->clip();
+    if (platform::GraphicsContext* port = context.graphicsPort()) port->clip();
 }
 
 bool VQDrawingPathRectangle::pointLiesInside(_Point2D p) const { return VQDrawingRectContainsPoint(rect_, p); }

@@ -16,8 +16,8 @@ public:
     double radius() const { return radius_; }
 
     std::string textDescription() const override;
-    std::optional<PropertyList> qxgDescription() const override;
-    static VQDrawingBasic::Ptr createFromQXG(const PropertyList& entry, VQDataStorage* file);
+    std::optional<platform::PropertyList> qxgDescription() const override;
+    static VQDrawingBasic::Ptr createFromQXG(const platform::PropertyList& entry, VQDataStorage* file);
     void addInsideAnglesInSVGStream(std::string& stream, const std::string& indent, double shiftYBy,
                                     const std::optional<std::string>& styleString) const override;
     VQRect computeBoundingRectangle() const override;
@@ -48,8 +48,8 @@ public:
     std::string className() const override { return "VQDrawingPathEllipse"; }
 
     std::string textDescription() const override;
-    std::optional<PropertyList> qxgDescription() const override;
-    static VQDrawingBasic::Ptr createFromQXG(const PropertyList& entry, VQDataStorage* file);
+    std::optional<platform::PropertyList> qxgDescription() const override;
+    static VQDrawingBasic::Ptr createFromQXG(const platform::PropertyList& entry, VQDataStorage* file);
     void addInsideAnglesInSVGStream(std::string& stream, const std::string& indent, double shiftYBy,
                                     const std::optional<std::string>& styleString) const override;
     VQRect computeBoundingRectangle() const override;
@@ -84,8 +84,8 @@ public:
 
     const VQRect& rectangle() const { return rect_; }
     std::string textDescription() const override;
-    std::optional<PropertyList> qxgDescription() const override;
-    static VQDrawingBasic::Ptr createFromQXG(const PropertyList& entry, VQDataStorage* file);
+    std::optional<platform::PropertyList> qxgDescription() const override;
+    static VQDrawingBasic::Ptr createFromQXG(const platform::PropertyList& entry, VQDataStorage* file);
     void addInsideAnglesInSVGStream(std::string& stream, const std::string& indent, double shiftYBy,
                                     const std::optional<std::string>& styleString) const override;
     VQRect computeBoundingRectangle() const override;

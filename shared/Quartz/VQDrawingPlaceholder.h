@@ -10,13 +10,13 @@
 
 class VQDrawingPlaceholder : public VQDrawingElement {
 public:
-    VQDrawingPlaceholder(std::string typeName, PropertyList entry)
+    VQDrawingPlaceholder(std::string typeName, platform::PropertyList entry)
         : typeName_(std::move(typeName)), entry_(std::move(entry)) {}
     std::string className() const override { return "VQDrawingPlaceholder"; }
     const std::string& typeName() const { return typeName_; }
-    const PropertyList& entry() const { return entry_; }
+    const platform::PropertyList& entry() const { return entry_; }
 
-    std::optional<PropertyList> qxgDescription() const override { return entry_; }
+    std::optional<platform::PropertyList> qxgDescription() const override { return entry_; }
     VQDrawingBasic::Ptr copy() const override { return std::make_shared<VQDrawingPlaceholder>(typeName_, entry_); }
     VQDrawingBasic::Ptr magnify(double) const override { return self(); }
     VQDrawingBasic::Ptr scaleBy(double, _Point2D, _Point2D, const VQRect&) const override { return self(); }
@@ -25,5 +25,5 @@ public:
 
 private:
     std::string typeName_;
-    PropertyList entry_;
+    platform::PropertyList entry_;
 };

@@ -36,7 +36,7 @@ public:
 
 private:
     Registry() {
-        readers_["Group"] = [](const PropertyList& e, VQDataStorage* f) { return VQDrawingGroup::createFromQXG(e, f); };
+        readers_["Group"] = [](const platform::PropertyList& e, VQDataStorage* f) { return VQDrawingGroup::createFromQXG(e, f); };
         readers_["Drawing Path"] = VQDrawingPathFromObj::createFromQXG;
         readers_["Bezier Path"] = VQDrawingPathBezier::createFromQXG;
         readers_["Bitmap"] = VQDrawingBitmap::createFromQXG;
@@ -50,7 +50,7 @@ private:
         // reader, their entries are kept as they are.
         for (const char* type : {"Text", "Cubic Bezier", "PDF", "Repeated", "Expression Text", "Color Gradient",
                                  "Two Color Noise"}) {
-            readers_[type] = [type](const PropertyList& e, VQDataStorage*) -> VQDrawingBasic::Ptr {
+            readers_[type] = [type](const platform::PropertyList& e, VQDataStorage*) -> VQDrawingBasic::Ptr {
                 return std::make_shared<VQDrawingPlaceholder>(type, e);
             };
         }
@@ -95,9 +95,9 @@ void VQDrawingQXGRegisterReader(const std::string& typeName, VQDrawingQXGReader 
     Registry::shared().set(typeName, std::move(reader));
 }
 
-VQDrawingBasic::Ptr VQDrawingQXGReadNode(const PropertyList& entry, VQDataStorage* file) {
+VQDrawingBasic::Ptr VQDrawingQXGReadNode(const platform::PropertyList& entry, VQDataStorage* file) {
     if (!entry.isDictionary()) return nullptr;
-    const PropertyList* type = entry.get("Type");
+    const platform::PropertyList* type = entry.get("Type");
     if (!type || !type->isString()) return nullptr;
     auto reader = Registry::shared().find(type->asString());
     if (!reader) {
@@ -107,11 +107,11 @@ VQDrawingBasic::Ptr VQDrawingQXGReadNode(const PropertyList& entry, VQDataStorag
     return reader(entry, file);
 }
 
-std::optional<PropertyList> VQDrawingQXGFileForm(const VQDrawingGroup& group, double width, double height) {
+std::optional<platform::PropertyList> VQDrawingQXGFileForm(const VQDrawingGroup& group, double width, double height) {
     auto entry = group.qxgDescription();
     if (!entry) return std::nullopt;
-    PropertyList form = PropertyList::dictionary();
-    form.set("Size", PropertyList::string(VQDrawingSizeText(width, height)));
+    platform::PropertyList form = platform::PropertyList::dictionary();
+    form.set("Size", platform::PropertyList::string(VQDrawingSizeText(width, height)));
     form.set("Graphic", std::move(*entry));
     return form;
 }
@@ -119,28 +119,28 @@ std::optional<PropertyList> VQDrawingQXGFileForm(const VQDrawingGroup& group, do
 bool VQDrawingWriteQXGFile(const std::filesystem::path& path, const VQDrawingGroup& group, double width,
                            double height) {
     auto form = VQDrawingQXGFileForm(group, width, height);
-    return form && PropertyListCodec::writeFile(path, *form, PropertyListCodec::Format::XML);
+    return form && platform::PropertyListCodec::writeFile(path, *form, platform::PropertyListCodec::Format::XML);
 }
 
-std::optional<VQQXGContents> VQDrawingQXGFromFileForm(const PropertyList& form) {
-    const PropertyList* graphic = form.get("Graphic");
+std::optional<VQQXGContents> VQDrawingQXGFromFileForm(const platform::PropertyList& form) {
+    const platform::PropertyList* graphic = form.get("Graphic");
     if (!graphic) return std::nullopt;
     auto group = VQDrawingGroup::createFromQXG(*graphic);
     if (!group) return std::nullopt;
     VQQXGContents contents{group, std::nullopt};
-    if (const PropertyList* size = form.get("Size"); size && size->isString())
+    if (const platform::PropertyList* size = form.get("Size"); size && size->isString())
         contents.size = VQDrawingPointFromText(size->asString());
     return contents;
 }
 
 std::optional<VQQXGContents> VQDrawingReadQXGFile(const std::filesystem::path& path) {
-    auto form = PropertyListCodec::readFile(path);
+    auto form = platform::PropertyListCodec::readFile(path);
     if (!form) return std::nullopt;
     return VQDrawingQXGFromFileForm(*form);
 }
 
 std::optional<VQQXGContents> VQDrawingReadQXGData(const void* bytes, size_t length) {
-    auto form = PropertyListCodec::fromData(bytes, length);
+    auto form = platform::PropertyListCodec::fromData(bytes, length);
     if (!form) return std::nullopt;
     return VQDrawingQXGFromFileForm(*form);
 }

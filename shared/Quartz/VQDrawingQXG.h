@@ -16,7 +16,7 @@
 
 class VQDrawingGroup;
 
-using VQDrawingQXGReader = std::function<VQDrawingBasic::Ptr(const PropertyList& entry, VQDataStorage* file)>;
+using VQDrawingQXGReader = std::function<VQDrawingBasic::Ptr(const platform::PropertyList& entry, VQDataStorage* file)>;
 
 // The 17 type names with the node classes they select, in the table's order.
 const std::vector<std::pair<std::string, std::string>>& VQDrawingQXGTypeNames();
@@ -26,17 +26,17 @@ std::string VQDrawingQXGTypeNameForClass(const std::string& className);
 void VQDrawingQXGRegisterReader(const std::string& typeName, VQDrawingQXGReader reader);
 // The node of an entry; none when it is not a dictionary with a known
 // text "Type" or its reader refuses it.
-VQDrawingBasic::Ptr VQDrawingQXGReadNode(const PropertyList& entry, VQDataStorage* file);
+VQDrawingBasic::Ptr VQDrawingQXGReadNode(const platform::PropertyList& entry, VQDataStorage* file);
 
 // The qxg file: {"Size": size text, "Graphic": the group's entry}.
 struct VQQXGContents {
     std::shared_ptr<VQDrawingGroup> graphic;
     std::optional<_Point2D> size;  // width, height
 };
-std::optional<PropertyList> VQDrawingQXGFileForm(const VQDrawingGroup& group, double width, double height);
+std::optional<platform::PropertyList> VQDrawingQXGFileForm(const VQDrawingGroup& group, double width, double height);
 // Written whole through the property-list codec (replacing an old file only on success).
 bool VQDrawingWriteQXGFile(const std::filesystem::path& path, const VQDrawingGroup& group, double width,
                            double height);
-std::optional<VQQXGContents> VQDrawingQXGFromFileForm(const PropertyList& form);
+std::optional<VQQXGContents> VQDrawingQXGFromFileForm(const platform::PropertyList& form);
 std::optional<VQQXGContents> VQDrawingReadQXGFile(const std::filesystem::path& path);
 std::optional<VQQXGContents> VQDrawingReadQXGData(const void* bytes, size_t length);

@@ -6,7 +6,7 @@ void VQDrawingStyle::applyStyle(VQDrawingContext&) const {
     VQMessageCenter::addMessage("Need to overwrite applyStyle for a drawing style.");
 }
 
-std::optional<PropertyList> VQDrawingStyle::qxgDescription() const {
+std::optional<platform::PropertyList> VQDrawingStyle::qxgDescription() const {
     VQMessageCenter::addMessage(std::nullopt);
     return std::nullopt;
 }

@@ -16,7 +16,7 @@ public:
     virtual ~VQDrawingStyle() = default;
 
     virtual void applyStyle(VQDrawingContext& context) const;
-    virtual std::optional<PropertyList> qxgDescription() const;
+    virtual std::optional<platform::PropertyList> qxgDescription() const;
     virtual bool containsTransparency() const;
     virtual std::string description() const { return "VQDrawingStyle"; }
 };

@@ -19,38 +19,38 @@ int indexOf(const char* const (&names)[3], const std::string& word) {
 
 } // namespace
 
-std::optional<PropertyList> VQDrawingStyleCurve::qxgDescription() const {
-    PropertyList d = PropertyList::dictionary();
+std::optional<platform::PropertyList> VQDrawingStyleCurve::qxgDescription() const {
+    platform::PropertyList d = platform::PropertyList::dictionary();
     if (color_) d.set("Color", VQColorQXGDescription(*color_));
-    if (fillCurve_) d.set("Fill", PropertyList::boolean(true));
-    if (lineCapSet_ && lineCap_ >= 0 && lineCap_ <= 2) d.set("Line Cap", PropertyList::string(kCaps[lineCap_]));
-    if (lineJoinSet_ && lineJoin_ >= 0 && lineJoin_ <= 2) d.set("Line Join", PropertyList::string(kJoins[lineJoin_]));
-    d.set("Line Width", PropertyList::real(lineWidth_));
+    if (fillCurve_) d.set("Fill", platform::PropertyList::boolean(true));
+    if (lineCapSet_ && lineCap_ >= 0 && lineCap_ <= 2) d.set("Line Cap", platform::PropertyList::string(kCaps[lineCap_]));
+    if (lineJoinSet_ && lineJoin_ >= 0 && lineJoin_ <= 2) d.set("Line Join", platform::PropertyList::string(kJoins[lineJoin_]));
+    d.set("Line Width", platform::PropertyList::real(lineWidth_));
     if (patternSet_) {
-        PropertyList lengths = PropertyList::array();
-        for (int i = 0; i < patSize_; ++i) lengths.push(PropertyList::real(pattern_[static_cast<size_t>(i)]));
+        platform::PropertyList lengths = platform::PropertyList::array();
+        for (int i = 0; i < patSize_; ++i) lengths.push(platform::PropertyList::real(pattern_[static_cast<size_t>(i)]));
         d.set("Pattern", std::move(lengths));
-        d.set("Pattern Offset", PropertyList::real(patOffset_));
+        d.set("Pattern Offset", platform::PropertyList::real(patOffset_));
     }
     return d;
 }
 
-VQDrawingStyleCurve::Ptr VQDrawingStyleCurve::createFromQXG(const PropertyList* entry) {
+VQDrawingStyleCurve::Ptr VQDrawingStyleCurve::createFromQXG(const platform::PropertyList* entry) {
     if (!entry || !entry->isDictionary()) return nullptr;
     auto color = VQColorCreateFromQXG(entry->get("Color"));
     auto fill = entry->get("Fill");
     auto style = VQDrawingStyleCurve::color(color, fill && fill->isBoolean() && fill->asBool());
-    if (const PropertyList* cap = entry->get("Line Cap"); cap && cap->isString()) {
+    if (const platform::PropertyList* cap = entry->get("Line Cap"); cap && cap->isString()) {
         int i = indexOf(kCaps, cap->asString());
         if (i >= 0) style->setLineCap(i);
     }
-    if (const PropertyList* join = entry->get("Line Join"); join && join->isString()) {
+    if (const platform::PropertyList* join = entry->get("Line Join"); join && join->isString()) {
         int i = indexOf(kJoins, join->asString());
         if (i >= 0) style->setLineJoin(i);
     }
-    const PropertyList* width = entry->get("Line Width");
+    const platform::PropertyList* width = entry->get("Line Width");
     style->setLineWidth(width && width->isNumber() ? width->asReal() : 0.5);
-    if (const PropertyList* pattern = entry->get("Pattern")) {
+    if (const platform::PropertyList* pattern = entry->get("Pattern")) {
         if (pattern->isString()) {
             auto numbers = VQNumbersFromExpressionText(pattern->asString());
             if (numbers && numbers->size() >= 2 && numbers->size() <= 6)
@@ -59,11 +59,11 @@ VQDrawingStyleCurve::Ptr VQDrawingStyleCurve::createFromQXG(const PropertyList* 
             std::vector<double> lengths;
             bool usable = true;
             for (size_t i = 0; i < pattern->size() && i < static_cast<size_t>(kMaxPattern); ++i) {
-                const PropertyList* v = pattern->at(i);
+                const platform::PropertyList* v = pattern->at(i);
                 if (!v->isNumber()) usable = false;
                 lengths.push_back(v->asReal());
             }
-            const PropertyList* offset = entry->get("Pattern Offset");
+            const platform::PropertyList* offset = entry->get("Pattern Offset");
             if (usable && !lengths.empty() && offset && offset->isNumber())
                 style->setDashPattern(lengths.data(), static_cast<int>(lengths.size()), offset->asReal());
         }

@@ -204,9 +204,9 @@ bool VQDrawingStyleCurve::containsTransparency() const {
 // ---- drawing ----
 
 void VQDrawingStyleCurve::applyStyle(VQDrawingContext& context) const {
-    GraphicsContext* port = context.graphicsPort();
+    platform::GraphicsContext* port = context.graphicsPort();
     if (!port) return;
-    GraphicsColor paint;
+    platform::GraphicsColor paint;
     if (context.printingToPS() && isBlack_) {
         // PostScript's true black; the graphics layer paints it as RGB black.
         paint = VQColorGraphics(VQDrawingContext::trueBlack().withAlpha(color_->alpha()));

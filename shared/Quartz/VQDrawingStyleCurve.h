@@ -74,8 +74,8 @@ public:
     bool containsTransparency() const override;
 
     // Drawing description and SVG.
-    std::optional<PropertyList> qxgDescription() const override;
-    static Ptr createFromQXG(const PropertyList* entry);
+    std::optional<platform::PropertyList> qxgDescription() const override;
+    static Ptr createFromQXG(const platform::PropertyList* entry);
     std::string svgString() const;
     std::string svgColorString() const;
 

@@ -19,7 +19,7 @@ bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefi
 
 } // namespace
 
-VQDrawingStyleFont::VQDrawingStyleFont(GraphicsFont::Ptr font, const std::optional<VQColor>& color)
+VQDrawingStyleFont::VQDrawingStyleFont(platform::GraphicsFont::Ptr font, const std::optional<VQColor>& color)
     : color_(color), font_(std::move(font)), fontTried_(true) {
     if (!font_ || !color) VQMessageCenter::addMessage(std::nullopt);
     if (font_) {
@@ -34,7 +34,7 @@ VQDrawingStyleFont::VQDrawingStyleFont(const std::string& name, double size, con
     isBlack_ = color && VQColorIsBlack(*color);
 }
 
-VQDrawingStyleFont::Ptr VQDrawingStyleFont::styleWithFont(GraphicsFont::Ptr font, const std::optional<VQColor>& color) {
+VQDrawingStyleFont::Ptr VQDrawingStyleFont::styleWithFont(platform::GraphicsFont::Ptr font, const std::optional<VQColor>& color) {
     return std::make_shared<VQDrawingStyleFont>(std::move(font), color);
 }
 
@@ -51,10 +51,10 @@ VQDrawingStyleFont::Ptr VQDrawingStyleFont::copy() const {
     return s;
 }
 
-GraphicsFont::Ptr VQDrawingStyleFont::font() const {
+platform::GraphicsFont::Ptr VQDrawingStyleFont::font() const {
     std::lock_guard<std::mutex> lock(cacheLock_);
     if (!fontTried_) {
-        font_ = GraphicsFont::named(fontName_, fontSize_);
+        font_ = platform::GraphicsFont::named(fontName_, fontSize_);
         fontTried_ = true;
     }
     return font_;
@@ -91,14 +91,14 @@ double VQDrawingStyleFont::spaceAbove() const {
 double VQDrawingStyleFont::spaceBelow() const { return std::max(0.2 * capHeight() - descender(), 0.3 * capHeight()); }
 
 const VQTextAttributes& VQDrawingStyleFont::attributes() const {
-    GraphicsFont::Ptr held = font();
+    platform::GraphicsFont::Ptr held = font();
     std::lock_guard<std::mutex> lock(cacheLock_);
     if (attributes_) return *attributes_;
     auto a = std::make_shared<VQTextAttributes>();
     a->font = held;
     for (size_t i = 0; !a->font && i < fallbackFontNames_.size(); ++i)
-        a->font = GraphicsFont::named(fallbackFontNames_[i], fontSize_);
-    if (!a->font) a->font = GraphicsFont::userFont(fontSize_);
+        a->font = platform::GraphicsFont::named(fallbackFontNames_[i], fontSize_);
+    if (!a->font) a->font = platform::GraphicsFont::userFont(fontSize_);
     a->noLigatures = startsWith(fontName_, "LMRoman") || startsWith(fontName_, "LMSans") ||
                      startsWith(fontName_, "LMMono") || startsWith(fontName_, "CMR17");
     a->color = color_;
@@ -121,8 +121,8 @@ const VQTextAttributes& VQDrawingStyleFont::attributesForContext(const VQDrawing
 VQTextAttributes VQDrawingStyleFont::subscriptAttributes() const {
     VQTextAttributes a;
     const double size = 0.75 * fontSize_;
-    a.font = GraphicsFont::named(fontName_, size);
-    if (!a.font) a.font = GraphicsFont::userFont(size);
+    a.font = platform::GraphicsFont::named(fontName_, size);
+    if (!a.font) a.font = platform::GraphicsFont::userFont(size);
     a.color = color_;
     return a;
 }
@@ -137,7 +137,7 @@ bool VQDrawingStyleFont::containsTransparency() const {
 
 VQDrawingStyleFont::Ptr VQDrawingStyleFont::magnify(double f) const {
     if (f == 1) return self();
-    GraphicsFont::Ptr held;
+    platform::GraphicsFont::Ptr held;
     {
         std::lock_guard<std::mutex> lock(cacheLock_);
         held = font_;
@@ -156,7 +156,7 @@ VQDrawingStyleFont::Ptr VQDrawingStyleFont::magnify(double f) const {
 }
 
 VQDrawingStyleFont::Ptr VQDrawingStyleFont::withFontSize(double size) const {
-    GraphicsFont::Ptr held;
+    platform::GraphicsFont::Ptr held;
     {
         std::lock_guard<std::mutex> lock(cacheLock_);
         held = font_;
@@ -177,12 +177,12 @@ VQDrawingStyleFont::Ptr VQDrawingStyleFont::changeColor(const std::optional<VQCo
 }
 
 VQDrawingStyleFont::Ptr VQDrawingStyleFont::withTraits(int traits, bool add) const {
-    GraphicsFont::Ptr f = font();
+    platform::GraphicsFont::Ptr f = font();
     if (!f) return self();
     bool bold = f->isBold(), italic = f->isItalic();
     if (traits & kBoldTrait) bold = add;
     if (traits & kItalicTrait) italic = add;
-    GraphicsFont::Ptr converted = (bold == f->isBold() && italic == f->isItalic()) ? nullptr
+    platform::GraphicsFont::Ptr converted = (bold == f->isBold() && italic == f->isItalic()) ? nullptr
                                                                                  : f->convertTraits(bold, italic);
     if (!converted) return self();
     return styleWithFont(converted, color_);
@@ -198,18 +198,18 @@ VQDrawingStyleFont::Ptr VQDrawingStyleFont::nonTransparentVersion() const {
     return changeColor(VQColorNonTransparent(*color_));
 }
 
-std::optional<PropertyList> VQDrawingStyleFont::qxgDescription() const {
-    PropertyList d = PropertyList::dictionary();
-    d.set("Size", PropertyList::real(static_cast<float>(fontSize_)));
-    if (!fontName_.empty()) d.set("Font", PropertyList::string(fontName_));
+std::optional<platform::PropertyList> VQDrawingStyleFont::qxgDescription() const {
+    platform::PropertyList d = platform::PropertyList::dictionary();
+    d.set("Size", platform::PropertyList::real(static_cast<float>(fontSize_)));
+    if (!fontName_.empty()) d.set("Font", platform::PropertyList::string(fontName_));
     if (color_) d.set("Color", VQColorQXGDescription(*color_));
     return d;
 }
 
-VQDrawingStyleFont::Ptr VQDrawingStyleFont::createFromQXG(const PropertyList* entry) {
+VQDrawingStyleFont::Ptr VQDrawingStyleFont::createFromQXG(const platform::PropertyList* entry) {
     if (!entry || !entry->isDictionary()) return nullptr;
-    const PropertyList* size = entry->get("Size");
-    const PropertyList* name = entry->get("Font");
+    const platform::PropertyList* size = entry->get("Size");
+    const platform::PropertyList* name = entry->get("Font");
     if (!size || !size->isNumber() || !name || !name->isString()) return nullptr;
     double s = size->asReal();
     if (!std::isfinite(s) || s <= 0) s = 12;
@@ -218,7 +218,7 @@ VQDrawingStyleFont::Ptr VQDrawingStyleFont::createFromQXG(const PropertyList* en
 
 std::string VQDrawingStyleFont::svgString() const {
     std::string family = fontName_;
-    if (GraphicsFont::Ptr f = font()) family = f->familyName();
+    if (platform::GraphicsFont::Ptr f = font()) family = f->familyName();
     std::string s = "font-family=\"" + xmlEscapeString(family) + "\" font-size=\"" + VQDrawingNumber(fontSize_) + "\"";
     if (color_) {
         s += " fill=" + VQColorSVGString(*color_);

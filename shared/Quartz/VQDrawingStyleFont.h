@@ -16,7 +16,7 @@
 // What text is drawn with: the font, the colour (none: the default text
 // colour) and whether ligatures are switched off.
 struct VQTextAttributes {
-    GraphicsFont::Ptr font;
+    platform::GraphicsFont::Ptr font;
     std::optional<VQColor> color;
     bool noLigatures = false;
 };
@@ -28,16 +28,16 @@ public:
     static constexpr int kItalicTrait = 1;
     static constexpr int kBoldTrait = 2;
 
-    static Ptr styleWithFont(GraphicsFont::Ptr font, const std::optional<VQColor>& color = std::nullopt);
+    static Ptr styleWithFont(platform::GraphicsFont::Ptr font, const std::optional<VQColor>& color = std::nullopt);
     // The size is kept within 3..1500.
     static Ptr styleWithFont(const std::string& name, double size, const std::optional<VQColor>& color = std::nullopt);
 
-    VQDrawingStyleFont(GraphicsFont::Ptr font, const std::optional<VQColor>& color);
+    VQDrawingStyleFont(platform::GraphicsFont::Ptr font, const std::optional<VQColor>& color);
     VQDrawingStyleFont(const std::string& name, double size, const std::optional<VQColor>& color);
     Ptr copy() const;
 
     // The font; made from the name and size on the first request (none when the name is unknown).
-    GraphicsFont::Ptr font() const;
+    platform::GraphicsFont::Ptr font() const;
     double fontSize() const { return fontSize_; }
     const std::string& fontName() const { return fontName_; }
     const std::optional<VQColor>& color() const;
@@ -69,8 +69,8 @@ public:
     Ptr convertFontToNotHaveTrait(int traits) const;
     Ptr nonTransparentVersion() const;
 
-    std::optional<PropertyList> qxgDescription() const override;
-    static Ptr createFromQXG(const PropertyList* entry);
+    std::optional<platform::PropertyList> qxgDescription() const override;
+    static Ptr createFromQXG(const platform::PropertyList* entry);
     // The SVG presentation attributes of text in this style: font-family
     // (escaped for XML), font-size and fill.
     std::string svgString() const;
@@ -90,7 +90,7 @@ private:
     bool isBlack_ = false;
 
     mutable std::mutex cacheLock_;
-    mutable GraphicsFont::Ptr font_;
+    mutable platform::GraphicsFont::Ptr font_;
     mutable bool fontTried_ = false;
     mutable std::shared_ptr<VQTextAttributes> attributes_;
     mutable std::shared_ptr<VQTextAttributes> attributesForPrinting_;

@@ -42,7 +42,7 @@ std::shared_ptr<VQBigTextFileStream> VQBigTextFileStream::createWithURL(const st
     fseeko(f, 0, SEEK_SET);
     const int64_t size = windowSizeForFileSize(s->fileLength_);
     if (hasGzipExtension(path)) {
-        s->zLibStream_ = std::make_unique<InflateStream>();
+        s->zLibStream_ = std::make_unique<platform::InflateStream>();
         s->isZlib_ = !s->zLibStream_->failed();
         s->zBuffer_.resize(size_t(size));
         s->buffer_.resize(size_t(size < 100000 ? 2 * size : size));
@@ -118,7 +118,7 @@ void VQBigTextFileStream::startConversionIfMarked() {
     if (b0 == 0xFE && b1 == 0xFF) encoding = "UTF-16BE";
     else if (b0 == 0xFF && b1 == 0xFE) encoding = "UTF-16LE";
     if (!encoding) return;
-    auto converter = std::make_unique<TextEncoding::Converter>(encoding);
+    auto converter = std::make_unique<platform::TextEncoding::Converter>(encoding);
     if (!converter->valid()) return;
     converter_ = std::move(converter);
     convertFromBuffer_.assign(buffer_.size(), 0);
@@ -141,8 +141,8 @@ void VQBigTextFileStream::convertPending() {
         filledInBuffer_ += int64_t(r.produced);
         // Bytes that are not UTF-16 end the text; the stream fails when the
         // reader gets there, rather than spinning on them.
-        if (r.status == TextEncoding::Converter::Status::InvalidInput ||
-            r.status == TextEncoding::Converter::Status::Failed) {
+        if (r.status == platform::TextEncoding::Converter::Status::InvalidInput ||
+            r.status == platform::TextEncoding::Converter::Status::Failed) {
             conversionFailed_ = true;
             bufferIsAtEndOfFile_ = true;
             return;

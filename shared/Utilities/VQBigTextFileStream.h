@@ -81,7 +81,7 @@ private:
 
     // gzip
     bool isZlib_ = false;
-    std::unique_ptr<InflateStream> zLibStream_;
+    std::unique_ptr<platform::InflateStream> zLibStream_;
     std::vector<uint8_t> zBuffer_;
     int64_t zBufferStartsAtOffset_ = 0;
     int64_t amountInZBuffer_ = 0;
@@ -89,7 +89,7 @@ private:
     bool zFileIsDone_ = false;
 
     // UTF-16
-    std::unique_ptr<TextEncoding::Converter> converter_;
+    std::unique_ptr<platform::TextEncoding::Converter> converter_;
     std::vector<uint8_t> convertFromBuffer_;
     int64_t positionInConvertBuffer_ = 0;
     int64_t filledInConvertBuffer_ = 0;

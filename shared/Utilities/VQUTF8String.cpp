@@ -153,7 +153,7 @@ std::string VQUTF8String::asString() const {
     size_t n = strnlen(pointer_, size_t(lengthOfString_));
     // The platform's strict reading: overlong forms and encoded surrogates,
     // which the repair pass lets through, do not convert either.
-    if (!TextEncoding::isValidUTF8(pointer_, n)) return "<invalid>";
+    if (!platform::TextEncoding::isValidUTF8(pointer_, n)) return "<invalid>";
     return std::string(pointer_, n);
 }
 

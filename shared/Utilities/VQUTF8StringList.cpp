@@ -187,7 +187,7 @@ std::vector<std::string> VQUTF8StringList::listOfStrings() const {
     out.reserve(size_t(length_));
     for (int64_t i = 0; i < length_; ++i) {
         std::string_view v = viewAtIndex(i);
-        out.emplace_back(TextEncoding::isValidUTF8(v) ? std::string(v) : std::string());
+        out.emplace_back(platform::TextEncoding::isValidUTF8(v) ? std::string(v) : std::string());
     }
     return out;
 }

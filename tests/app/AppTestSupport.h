@@ -207,7 +207,7 @@ public:
         return {};
     }
 
-    void recordUndoFor(KRDependencyBase& target, const std::string& operation, const PropertyList& argument) override {
+    void recordUndoFor(KRDependencyBase& target, const std::string& operation, const platform::PropertyList& argument) override {
         KRDocumentLink* doc = document();
         if (!doc) return;
         ++recorded;

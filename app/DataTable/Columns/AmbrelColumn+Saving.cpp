@@ -18,26 +18,26 @@
 
 namespace fs = std::filesystem;
 
-PropertyList AmbrelColumn::propertyListDescription(const KRSaveInfo* info) {
-    PropertyList p = PropertyList::dictionary();
+platform::PropertyList AmbrelColumn::propertyListDescription(const KRSaveInfo* info) {
+    platform::PropertyList p = platform::PropertyList::dictionary();
     if (KRPropertyListGroup::globalDefined() && columnSerialNumber_)
-        p.set("Serial Number of Column", PropertyList::integer(*columnSerialNumber_));
+        p.set("Serial Number of Column", platform::PropertyList::integer(*columnSerialNumber_));
     for (const auto& [n, input] : objectByName_) {
-        PropertyList value = input->propertyList(PropertyList());
+        platform::PropertyList value = input->propertyList(platform::PropertyList());
         if (!value.isNone()) p.set(n, std::move(value));
     }
-    p.set("Type", PropertyList::string(type()));
-    p.set("Open", PropertyList::boolean(columnSettingOpen_));
-    if (thisColumnIsLocked_) p.set("Locked", PropertyList::string("YES"));
-    p.set("Width", PropertyList::real(width()));
+    p.set("Type", platform::PropertyList::string(type()));
+    p.set("Open", platform::PropertyList::boolean(columnSettingOpen_));
+    if (thisColumnIsLocked_) p.set("Locked", platform::PropertyList::string("YES"));
+    p.set("Width", platform::PropertyList::real(width()));
     if (commentForComputation_ && !commentForComputation_->empty())
-        p.set("Comment Note", PropertyList::string(*commentForComputation_));
+        p.set("Comment Note", platform::PropertyList::string(*commentForComputation_));
     return p;
 }
 
-void AmbrelColumn::setFromPropertyListBase(const PropertyList& list) {
+void AmbrelColumn::setFromPropertyListBase(const platform::PropertyList& list) {
     if (KRPropertyListGroup::globalDefined()) {
-        const PropertyList* saved = list.get("Serial Number of Column");
+        const platform::PropertyList* saved = list.get("Serial Number of Column");
         if (saved && saved->isNumber())
             KRPropertyListGroup::global()->mapNumberToNumber(saved->asInteger(), columnSerialNumber_);
     }
@@ -47,43 +47,43 @@ void AmbrelColumn::setFromPropertyListBase(const PropertyList& list) {
         return;
     }
     for (const auto& [n, input] : objectByName_) {
-        const PropertyList* entry = list.get(n);
-        input->setFromPropertyList(entry ? *entry : PropertyList());
+        const platform::PropertyList* entry = list.get(n);
+        input->setFromPropertyList(entry ? *entry : platform::PropertyList());
     }
-    const PropertyList* open = list.get("Open");
+    const platform::PropertyList* open = list.get("Open");
     columnSettingOpen_ = open && (open->isNumber() || open->isBoolean()) && open->asBool();
-    const PropertyList* w = list.get("Width");
+    const platform::PropertyList* w = list.get("Width");
     if (w && w->isNumber()) setWidth(w->asReal());
-    const PropertyList* locked = list.get("Locked");
+    const platform::PropertyList* locked = list.get("Locked");
     thisColumnIsLocked_ = locked && locked->isString() && locked->asString() == "YES";
     commentForComputation_.reset();
-    const PropertyList* note = list.get("Comment Note");
+    const platform::PropertyList* note = list.get("Comment Note");
     if (note && note->isString()) commentForComputation_ = note->asString();
 }
 
-void AmbrelColumn::setFromPropertyList(const PropertyList& list) { setFromPropertyListBase(list); }
+void AmbrelColumn::setFromPropertyList(const platform::PropertyList& list) { setFromPropertyListBase(list); }
 
-void AmbrelColumn::setFromPropertyListDataFile(const PropertyList& list, VQDataStorage& file) {
+void AmbrelColumn::setFromPropertyListDataFile(const platform::PropertyList& list, VQDataStorage& file) {
     setFromPropertyListBase(list);
 }
 
-std::optional<PropertyList> AmbrelColumn::saveIntoBinaryFile(KRSaveInfo& info) {
-    PropertyList p = PropertyList::dictionary();
+std::optional<platform::PropertyList> AmbrelColumn::saveIntoBinaryFile(KRSaveInfo& info) {
+    platform::PropertyList p = platform::PropertyList::dictionary();
     for (const auto& [n, input] : objectByName_) {
-        PropertyList value = input->propertyList(PropertyList());
+        platform::PropertyList value = input->propertyList(platform::PropertyList());
         if (!value.isNone()) p.set(n, std::move(value));
     }
-    p.set("Type", PropertyList::string(type()));
-    p.set("Open", PropertyList::boolean(columnSettingOpen_));
-    if (thisColumnIsLocked_) p.set("Locked", PropertyList::string("YES"));
-    p.set("Width", PropertyList::real(width()));
+    p.set("Type", platform::PropertyList::string(type()));
+    p.set("Open", platform::PropertyList::boolean(columnSettingOpen_));
+    if (thisColumnIsLocked_) p.set("Locked", platform::PropertyList::string("YES"));
+    p.set("Width", platform::PropertyList::real(width()));
     if (commentForComputation_ && !commentForComputation_->empty())
-        p.set("Comment Note", PropertyList::string(*commentForComputation_));
+        p.set("Comment Note", platform::PropertyList::string(*commentForComputation_));
     if (!addIntoBinaryContent(info, p)) return std::nullopt;
     return p;
 }
 
-bool AmbrelColumn::addIntoBinaryContent(KRSaveInfo& info, PropertyList& content) {
+bool AmbrelColumn::addIntoBinaryContent(KRSaveInfo& info, platform::PropertyList& content) {
     VQMessageCenter::seriousErrorMessage("addIntoBinary:content: Missing for " + className());
     return true;
 }
@@ -93,33 +93,33 @@ KRRecreateDataColumn::Ptr AmbrelColumn::toRecreateColumnForDrag(bool flag) {
     return nullptr;
 }
 
-PropertyList AmbrelColumn::versionForCopy() {
-    PropertyList p = PropertyList::dictionary();
+platform::PropertyList AmbrelColumn::versionForCopy() {
+    platform::PropertyList p = platform::PropertyList::dictionary();
     p.set("Properties", propertyListDescription(nullptr));
     return p;
 }
 
-PropertyList AmbrelColumn::versionForCopyForRows(const KRIndexSet& rows) {
+platform::PropertyList AmbrelColumn::versionForCopyForRows(const KRIndexSet& rows) {
     VQMessageCenter::addMessage("Need to overwrite this for " + type());
-    return PropertyList::dictionary();
+    return platform::PropertyList::dictionary();
 }
 
-void AmbrelColumn::setFromCopyInfo(const PropertyList& copy) {
-    if (const PropertyList* n = copy.get("Name"); n && n->isString()) setName(n->asString());
-    const PropertyList* properties = copy.get("Properties");
-    setFromPropertyList(properties ? *properties : PropertyList());
+void AmbrelColumn::setFromCopyInfo(const platform::PropertyList& copy) {
+    if (const platform::PropertyList* n = copy.get("Name"); n && n->isString()) setName(n->asString());
+    const platform::PropertyList* properties = copy.get("Properties");
+    setFromPropertyList(properties ? *properties : platform::PropertyList());
 }
 
 namespace {
-std::optional<std::string> copyType(const PropertyList& copy) {
-    const PropertyList* properties = copy.get("Properties");
-    const PropertyList* t = properties && properties->isDictionary() ? properties->get("Type") : copy.get("Type");
+std::optional<std::string> copyType(const platform::PropertyList& copy) {
+    const platform::PropertyList* properties = copy.get("Properties");
+    const platform::PropertyList* t = properties && properties->isDictionary() ? properties->get("Type") : copy.get("Type");
     if (!t || !t->isString()) return std::nullopt;
     return t->asString();
 }
 }  // namespace
 
-AmbrelColumn::Ptr AmbrelColumn::createCopyColumnForDocument(const PropertyList& copy, KRDocumentLink* document) {
+AmbrelColumn::Ptr AmbrelColumn::createCopyColumnForDocument(const platform::PropertyList& copy, KRDocumentLink* document) {
     auto t = copyType(copy);
     if (!t) {
         VQMessageCenter::seriousErrorMessage("Missing column type");
@@ -134,7 +134,7 @@ AmbrelColumn::Ptr AmbrelColumn::createCopyColumnForDocument(const PropertyList& 
     return column;
 }
 
-AmbrelColumn::Ptr AmbrelColumn::createNonGraphicalCopyColumnForDocument(const PropertyList& copy,
+AmbrelColumn::Ptr AmbrelColumn::createNonGraphicalCopyColumnForDocument(const platform::PropertyList& copy,
                                                                         KRDocumentLink* document) {
     auto t = copyType(copy);
     if (!t) {
@@ -152,7 +152,7 @@ AmbrelColumn::Ptr AmbrelColumn::createNonGraphicalCopyColumnForDocument(const Pr
 
 KRPackageData AmbrelColumn::propertyToSaveWithInfo(KRSaveInfo& info) {
     emptyReport();
-    return {PropertyList::dictionary(), nullptr};
+    return {platform::PropertyList::dictionary(), nullptr};
 }
 
 int64_t AmbrelColumn::memoryUsed() {

@@ -114,7 +114,7 @@ AmbrelColumn::Offsets AmbrelColumn::computeOffsetsFromUTF8Stream(const Bytes& st
 namespace {
 std::string decodeRow(const char* p, int64_t n) {
     if (n <= 0) return {};
-    if (!TextEncoding::isValidUTF8(p, size_t(n))) {
+    if (!platform::TextEncoding::isValidUTF8(p, size_t(n))) {
         emptyReportHere();
         return {};
     }

@@ -93,7 +93,7 @@ std::string AmbrelColumn::editStringVersionForRow(int64_t row) { return stringVe
 
 std::string AmbrelColumn::stringVersionToCopy(int64_t row) { return stringVersionForRow(row).value_or(""); }
 
-PropertyList AmbrelColumn::objectValueForRow(int64_t row) { return PropertyList::string(editStringVersionForRow(row)); }
+platform::PropertyList AmbrelColumn::objectValueForRow(int64_t row) { return platform::PropertyList::string(editStringVersionForRow(row)); }
 
 bool AmbrelColumn::canComputeStrings() {
     return canComputeStringList() || canComputeUTF8() || canComputeUniqueStringValues();
@@ -160,7 +160,7 @@ KRRecreateDataColumn::Ptr AmbrelColumn::removeRowNumbersAndPrepareUndo(const KRI
 }
 
 KRRecreateDataColumn::Ptr AmbrelColumn::contentOfRows(const KRIndexSet& rows) {
-    PropertyList settings = propertyListDescription(nullptr);
+    platform::PropertyList settings = propertyListDescription(nullptr);
     std::string n = name().value_or(std::string());
     if (utf8OffsetVersionExists()) {
         Bytes cut = extractIndicesMaxIndexFromUTF8Offsets(rows, howManyEntries(), utf8Bytes().get(),
@@ -175,6 +175,6 @@ KRRecreateDataColumn::Ptr AmbrelColumn::contentOfRows(const KRIndexSet& rows) {
                                                                                       nullptr, nullptr, std::nullopt);
 }
 
-void AmbrelColumn::replaceRowEntries(const PropertyList& entries) { VQMessageCenter::seriousErrorMessage("Not implemented"); }
+void AmbrelColumn::replaceRowEntries(const platform::PropertyList& entries) { VQMessageCenter::seriousErrorMessage("Not implemented"); }
 
 void AmbrelColumn::reorderRows(const std::vector<int32_t>& order) { emptyReport(); }

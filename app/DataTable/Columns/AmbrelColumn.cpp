@@ -356,7 +356,7 @@ void AmbrelColumn::lockColumn() {
         return;
     }
     startingAnUndoStream();
-    recordUndoFor(*this, "setLockColumn:", PropertyList::boolean(false));
+    recordUndoFor(*this, "setLockColumn:", platform::PropertyList::boolean(false));
     thisColumnIsLocked_ = true;
     endingAnUndoStream();
 }
@@ -367,13 +367,13 @@ void AmbrelColumn::unlockColumn() {
         return;
     }
     startingAnUndoStream();
-    recordUndoFor(*this, "setLockColumn:", PropertyList::boolean(true));
+    recordUndoFor(*this, "setLockColumn:", platform::PropertyList::boolean(true));
     thisColumnIsLocked_ = false;
     endingAnUndoStream();
 }
 
 void AmbrelColumn::setLockColumn(bool locked) {
-    recordUndoFor(*this, "setLockColumn:", PropertyList::boolean(thisColumnIsLocked_));
+    recordUndoFor(*this, "setLockColumn:", platform::PropertyList::boolean(thisColumnIsLocked_));
     thisColumnIsLocked_ = locked;
 }
 
@@ -455,7 +455,7 @@ void AmbrelColumn::setUsedInside(KRDependencyBase* owner) {
 }
 
 void AmbrelColumn::recordUndoFor(KRDependencyBase& target, const std::string& operation,
-                                 const PropertyList& argument) {
+                                 const platform::PropertyList& argument) {
     KRDocumentLink* doc = document();
     int64_t position = 0;
     if (doc) {
@@ -467,8 +467,8 @@ void AmbrelColumn::recordUndoFor(KRDependencyBase& target, const std::string& op
         }
         position = *at;
     }
-    PropertyList record = PropertyList::dictionary();
-    record.set("Column Number", PropertyList::integer(position));
+    platform::PropertyList record = platform::PropertyList::dictionary();
+    record.set("Column Number", platform::PropertyList::integer(position));
     if (!argument.isNone()) record.set("Data", argument);
     std::optional<std::string> which;
     if (&target == this) {
@@ -478,8 +478,8 @@ void AmbrelColumn::recordUndoFor(KRDependencyBase& target, const std::string& op
             if (i == &target) which = n;
         if (!which) which = keyForObject(target);
     }
-    if (which) record.set("Which", PropertyList::string(*which));
-    record.set("Selector", PropertyList::string(operation));
+    if (which) record.set("Which", platform::PropertyList::string(*which));
+    record.set("Selector", platform::PropertyList::string(operation));
     if (doc) {
         if (platform::UndoManager* undo = doc->documentUndoManager())
             undo->registerUndo([doc, record] { doc->undoColumn(record); });
@@ -492,20 +492,20 @@ void AmbrelColumn::recordUndoFor(KRDependencyBase& target, const std::string& op
     emptyReport();
 }
 
-void AmbrelColumn::undoCommand(const PropertyList& record) {
-    const PropertyList* which = record.get("Which");
+void AmbrelColumn::undoCommand(const platform::PropertyList& record) {
+    const platform::PropertyList* which = record.get("Which");
     KRDependencyBase* target = this;
     if (which && which->asString() != "self") {
         target = objectWithName(which->asString());
         if (!target) target = targetForKey(which->asString());
     }
-    const PropertyList* selector = record.get("Selector");
+    const platform::PropertyList* selector = record.get("Selector");
     if (!target || !selector) {
         emptyReport();
         return;
     }
-    const PropertyList* data = record.get("Data");
-    target->performOperation(selector->asString(), data ? *data : PropertyList());
+    const platform::PropertyList* data = record.get("Data");
+    target->performOperation(selector->asString(), data ? *data : platform::PropertyList());
 }
 
 KRDependencyBase* AmbrelColumn::targetForKey(const std::string& key) {
@@ -563,9 +563,9 @@ std::optional<double> AmbrelColumn::valueForParameter(const std::string& name) {
 namespace {
 const KROperationTable<AmbrelColumn>& columnOperations() {
     static const KROperationTable<AmbrelColumn> table{
-        {"setLockColumn:", [](AmbrelColumn& c, const PropertyList& a) { c.setLockColumn(a.asBool()); }},
-        {"undoCommand:", [](AmbrelColumn& c, const PropertyList& a) { c.undoCommand(a); }},
-        {"replaceRowEntries:", [](AmbrelColumn& c, const PropertyList& a) { c.replaceRowEntries(a); }},
+        {"setLockColumn:", [](AmbrelColumn& c, const platform::PropertyList& a) { c.setLockColumn(a.asBool()); }},
+        {"undoCommand:", [](AmbrelColumn& c, const platform::PropertyList& a) { c.undoCommand(a); }},
+        {"replaceRowEntries:", [](AmbrelColumn& c, const platform::PropertyList& a) { c.replaceRowEntries(a); }},
     };
     return table;
 }
@@ -575,7 +575,7 @@ bool AmbrelColumn::answersOperation(const std::string& operation) const {
     return columnOperations().contains(operation) || KRDependencyBase::answersOperation(operation);
 }
 
-bool AmbrelColumn::performOperation(const std::string& operation, const PropertyList& argument) {
+bool AmbrelColumn::performOperation(const std::string& operation, const platform::PropertyList& argument) {
     return columnOperations().perform(*this, operation, argument) ||
            KRDependencyBase::performOperation(operation, argument);
 }
@@ -594,9 +594,9 @@ bool AmbrelColumn::answersEntryOperation(VQEntryOperation operation) const {
     }
 }
 
-VQEntryDescription AmbrelColumn::propertyListForList(const PropertyList& argument) {
-    PropertyList p = PropertyList::dictionary();
-    if (thisColumnIsLocked_) p.set("Locked", PropertyList::string("YES"));
+VQEntryDescription AmbrelColumn::propertyListForList(const platform::PropertyList& argument) {
+    platform::PropertyList p = platform::PropertyList::dictionary();
+    if (thisColumnIsLocked_) p.set("Locked", platform::PropertyList::string("YES"));
     return VQEntryDescription(p, toRecreateColumnForDrag(argument.isNone()));
 }
 

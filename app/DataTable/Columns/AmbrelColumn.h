@@ -167,8 +167,8 @@ public:
     void endingAnUndoStream() override;
     bool hasStartedAnUndoStream() override;
     // Records one step for the target (the column itself or one of its settings).
-    void recordUndoFor(KRDependencyBase& target, const std::string& operation, const PropertyList& argument) override;
-    void undoCommand(const PropertyList& record);
+    void recordUndoFor(KRDependencyBase& target, const std::string& operation, const platform::PropertyList& argument) override;
+    void undoCommand(const platform::PropertyList& record);
     virtual KRDependencyBase* targetForKey(const std::string& key);
     virtual std::optional<std::string> keyForObject(const KRDependencyBase& object);
     // Accepts an owner that records undo steps (KRInputOwner answering RecordUndo), or none.
@@ -178,7 +178,7 @@ public:
     bool allowInteractiveChange() override;
     std::optional<double> valueForParameter(const std::string& name) override;
     bool answersOperation(const std::string& operation) const override;
-    bool performOperation(const std::string& operation, const PropertyList& argument) override;
+    bool performOperation(const std::string& operation, const platform::PropertyList& argument) override;
 
     // ---- kind ----
     virtual std::string type() const;
@@ -210,7 +210,7 @@ public:
     virtual std::string editStringVersionForRow(int64_t row);
     virtual std::string stringVersionToCopy(int64_t row);
     // The grid's and undo's edit object: a text, or a kind's dictionary.
-    virtual PropertyList objectValueForRow(int64_t row);
+    virtual platform::PropertyList objectValueForRow(int64_t row);
     virtual bool validEntryAtIndex(int64_t row) { return true; }
     virtual std::optional<std::string> toolTipForRow(int64_t row) { return std::nullopt; }
     virtual bool redColorForRowIndex(int64_t row) { return false; }
@@ -237,7 +237,7 @@ public:
     void removeRowRange(KRRowRange range);
     KRRecreateDataColumn::Ptr removeRowNumbersAndPrepareUndo(const KRIndexSet& rows);
     virtual KRRecreateDataColumn::Ptr contentOfRows(const KRIndexSet& rows);
-    virtual void replaceRowEntries(const PropertyList& entries);
+    virtual void replaceRowEntries(const platform::PropertyList& entries);
     virtual void setDataAtIndices(const KRRecreateDataColumn& data, const KRIndexSet& rows) {}
     virtual void reorderRows(const std::vector<int32_t>& order);
     virtual void removeComma() {}
@@ -259,17 +259,17 @@ public:
     std::shared_ptr<const KRColumnProperty> columnPropertyWithName(const std::string& name);
 
     // ---- saving and copies ----
-    virtual PropertyList propertyListDescription(const KRSaveInfo* info);
-    virtual void setFromPropertyList(const PropertyList& list);
-    virtual void setFromPropertyListDataFile(const PropertyList& list, VQDataStorage& file);
-    std::optional<PropertyList> saveIntoBinaryFile(KRSaveInfo& info);
-    virtual bool addIntoBinaryContent(KRSaveInfo& info, PropertyList& content);
+    virtual platform::PropertyList propertyListDescription(const KRSaveInfo* info);
+    virtual void setFromPropertyList(const platform::PropertyList& list);
+    virtual void setFromPropertyListDataFile(const platform::PropertyList& list, VQDataStorage& file);
+    std::optional<platform::PropertyList> saveIntoBinaryFile(KRSaveInfo& info);
+    virtual bool addIntoBinaryContent(KRSaveInfo& info, platform::PropertyList& content);
     virtual KRRecreateDataColumn::Ptr toRecreateColumnForDrag(bool flag);
-    virtual PropertyList versionForCopy();
-    virtual PropertyList versionForCopyForRows(const KRIndexSet& rows);
-    virtual void setFromCopyInfo(const PropertyList& copy);
-    static Ptr createCopyColumnForDocument(const PropertyList& copy, KRDocumentLink* document);
-    static Ptr createNonGraphicalCopyColumnForDocument(const PropertyList& copy, KRDocumentLink* document);
+    virtual platform::PropertyList versionForCopy();
+    virtual platform::PropertyList versionForCopyForRows(const KRIndexSet& rows);
+    virtual void setFromCopyInfo(const platform::PropertyList& copy);
+    static Ptr createCopyColumnForDocument(const platform::PropertyList& copy, KRDocumentLink* document);
+    static Ptr createNonGraphicalCopyColumnForDocument(const platform::PropertyList& copy, KRDocumentLink* document);
     virtual KRPackageData propertyToSaveWithInfo(KRSaveInfo& info);
     virtual std::string whatSubDirectoryToSaveData() const { return "Ascii"; }
     bool saveCachedFileToDiskInfo(const std::string& fileName, KRSaveInfo& info);
@@ -293,7 +293,7 @@ public:
     bool answersEntryOperation(VQEntryOperation operation) const override;
     std::string entryClassName() const override { return className(); }
     // {"Locked": "YES" when locked}, with the snapshot of the column as the object.
-    VQEntryDescription propertyListForList(const PropertyList& argument) override;
+    VQEntryDescription propertyListForList(const platform::PropertyList& argument) override;
 
     // ---- the column as settings see it (read-only forms of the operations above) ----
     std::string name() const override { return mutableSelf().name().value_or(std::string()); }
@@ -369,7 +369,7 @@ protected:
     bool thisColumnIsLocked_ = false;
 
 private:
-    void setFromPropertyListBase(const PropertyList& list);
+    void setFromPropertyListBase(const platform::PropertyList& list);
     void forgetPropertyCache();
     std::shared_ptr<const KRColumnProperty> computeProperty(const std::string& name);
 

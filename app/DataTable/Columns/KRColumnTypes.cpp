@@ -4,7 +4,7 @@
 
 #include "platform/PropertyList/PropertyListCodec.h"
 
-KRIndexSet KRIndexSetFromPropertyList(const PropertyList& list) {
+KRIndexSet KRIndexSetFromPropertyList(const platform::PropertyList& list) {
     KRIndexSet rows;
     for (const auto& p : list.asArray())
         if (p.isNumber()) rows.push_back(p.asInteger());
@@ -13,24 +13,24 @@ KRIndexSet KRIndexSetFromPropertyList(const PropertyList& list) {
     return rows;
 }
 
-PropertyList KRIndexSetToPropertyList(const KRIndexSet& rows) {
-    PropertyList::Array a;
+platform::PropertyList KRIndexSetToPropertyList(const KRIndexSet& rows) {
+    platform::PropertyList::Array a;
     a.reserve(rows.size());
-    for (int64_t r : rows) a.push_back(PropertyList::integer(r));
-    return PropertyList::array(std::move(a));
+    for (int64_t r : rows) a.push_back(platform::PropertyList::integer(r));
+    return platform::PropertyList::array(std::move(a));
 }
 
 std::vector<uint8_t> KRArchiveStrings(const std::vector<std::string>& texts) {
-    PropertyList::Array a;
+    platform::PropertyList::Array a;
     a.reserve(texts.size());
-    for (const auto& t : texts) a.push_back(PropertyList::string(t));
-    return PropertyListCodec::toBinary(PropertyList::array(std::move(a)));
+    for (const auto& t : texts) a.push_back(platform::PropertyList::string(t));
+    return platform::PropertyListCodec::toBinary(platform::PropertyList::array(std::move(a)));
 }
 
-std::optional<std::vector<std::string>> KRStringsFromCopyValue(const PropertyList& value) {
-    std::optional<PropertyList> list;
+std::optional<std::vector<std::string>> KRStringsFromCopyValue(const platform::PropertyList& value) {
+    std::optional<platform::PropertyList> list;
     if (value.isData())
-        list = PropertyListCodec::fromData(value.asData());
+        list = platform::PropertyListCodec::fromData(value.asData());
     else
         list = value;
     if (!list || !list->isArray()) return std::nullopt;

@@ -29,13 +29,13 @@ struct KRRowRange {
 inline bool KRIsContiguous(const KRIndexSet& rows) {
     return !rows.empty() && rows.back() - rows.front() + 1 == static_cast<int64_t>(rows.size());
 }
-KRIndexSet KRIndexSetFromPropertyList(const PropertyList& list);
-PropertyList KRIndexSetToPropertyList(const KRIndexSet& rows);
+KRIndexSet KRIndexSetFromPropertyList(const platform::PropertyList& list);
+platform::PropertyList KRIndexSetToPropertyList(const KRIndexSet& rows);
 
 // The archived form of a list of texts in copies ("Strings" as data): a
 // binary property list of the array. Reading takes that form or the array.
 std::vector<uint8_t> KRArchiveStrings(const std::vector<std::string>& texts);
-std::optional<std::vector<std::string>> KRStringsFromCopyValue(const PropertyList& value);
+std::optional<std::vector<std::string>> KRStringsFromCopyValue(const platform::PropertyList& value);
 
 // One cell edit: the new text, the row, optionally the same text's UTF-8
 // bytes, and whether it comes from pasted or imported text (then the kind
@@ -47,7 +47,7 @@ struct KRColSetStringStruct {
     const char* bytes = nullptr;
     int64_t byteLength = 0;
     bool imported = false;
-    PropertyList object;  // a dictionary edit object, or none
+    platform::PropertyList object;  // a dictionary edit object, or none
 };
 
 // What the document writer passes to every column while it saves.
@@ -75,6 +75,6 @@ struct KRSaveInfo {
 // such as {"File": name}), or UTF-8 bytes that the writer puts into the
 // package's shared column-data file.
 struct KRPackageData {
-    PropertyList plist;
+    platform::PropertyList plist;
     std::shared_ptr<VQCharacterArrayContainer> bytes;
 };

@@ -59,8 +59,8 @@ void KRDataColumnBinary::setStringFromStructure(KRColSetStringStruct& edit) {
             std::memset(mask() + howManyEntries_, 0, size_t(r - howManyEntries_));
             howManyEntries_ = r + 1;
         }
-        const PropertyList* n = edit.object.get("Number");
-        const PropertyList* m = edit.object.get("Mask");
+        const platform::PropertyList* n = edit.object.get("Number");
+        const platform::PropertyList* m = edit.object.get("Mask");
         values()[r] = n ? n->asReal(std::nan("")) : std::nan("");
         mask()[r] = char(m ? m->asInteger() : 0);
         return;
@@ -82,10 +82,10 @@ void KRDataColumnBinary::setStringFromStructure(KRColSetStringStruct& edit) {
 
 void KRDataColumnBinary::setDoubleValueAtRowRecordUndo(double value, int64_t row, bool recordUndo) {
     if (row < 0) return;
-    PropertyList old = objectValueForRow(row);
+    platform::PropertyList old = objectValueForRow(row);
     KRColSetStringStruct edit;
     edit.row = row;
-    edit.object = PropertyList::dictionary({{"Number", PropertyList::real(value)}, {"Mask", PropertyList::integer(1)}});
+    edit.object = platform::PropertyList::dictionary({{"Number", platform::PropertyList::real(value)}, {"Mask", platform::PropertyList::integer(1)}});
     setStringFromStructure(edit);
     changeMarks();
     if (KRDataTableLink* t = table()) t->recomputeNumberOfRows();

@@ -45,7 +45,7 @@ std::optional<std::string> writeByChecksum(VQDataStorage& file, const VQArrayCon
     const int64_t count = array.length();
     const void* bytes = array.rawBytes();
     const size_t size = size_t(count) * (doubles ? sizeof(double) : 1);
-    std::string base = Digest::md5Hex(bytes ? bytes : "", bytes ? size : 0);
+    std::string base = platform::Digest::md5Hex(bytes ? bytes : "", bytes ? size : 0);
     std::string name = base;
     for (int attempt = 1; file.contains(name); ++attempt) {
         if (entryHolds(file, name, doubles, bytes, count)) return name;
@@ -57,7 +57,7 @@ std::optional<std::string> writeByChecksum(VQDataStorage& file, const VQArrayCon
 
 }  // namespace
 
-bool KRDataColumnBinary::addIntoBinaryContent(KRSaveInfo& info, PropertyList& content) {
+bool KRDataColumnBinary::addIntoBinaryContent(KRSaveInfo& info, platform::PropertyList& content) {
     if (!info.dataFile) {
         emptyReport();
         return false;
@@ -68,23 +68,23 @@ bool KRDataColumnBinary::addIntoBinaryContent(KRSaveInfo& info, PropertyList& co
                                                                  : whichEntriesToInclude_;
     auto data = writeByChecksum(*info.dataFile, *v, true);
     if (!data) return false;
-    content.set("Data", PropertyList::string(*data));
+    content.set("Data", platform::PropertyList::string(*data));
     auto maskName = writeByChecksum(*info.dataFile, *m, false);
     if (!maskName) return false;
-    content.set("Mask", PropertyList::string(*maskName));
+    content.set("Mask", platform::PropertyList::string(*maskName));
     return true;
 }
 
-void KRDataColumnBinary::setFromPropertyList(const PropertyList& list) {
+void KRDataColumnBinary::setFromPropertyList(const platform::PropertyList& list) {
     AmbrelColumn::setFromPropertyList(list);
     recomputeDisplayFormatter();
 }
 
-void KRDataColumnBinary::setFromPropertyListDataFile(const PropertyList& list, VQDataStorage& file) {
+void KRDataColumnBinary::setFromPropertyListDataFile(const platform::PropertyList& list, VQDataStorage& file) {
     AmbrelColumn::setFromPropertyListDataFile(list, file);
     recomputeDisplayFormatter();
-    const PropertyList* data = list.get("Data");
-    const PropertyList* maskName = list.get("Mask");
+    const platform::PropertyList* data = list.get("Data");
+    const platform::PropertyList* maskName = list.get("Mask");
     Numbers v = data && data->isString() ? file.readDoubleArray(data->asString()) : nullptr;
     if (!v) return;
     Bytes m = maskName && maskName->isString() ? file.readCharacterArray(maskName->asString()) : nullptr;
@@ -99,7 +99,7 @@ void KRDataColumnBinary::setFromPropertyListDataFile(const PropertyList& list, V
     setAppendedSerialToCurrentSerial();
 }
 
-PropertyList KRDataColumnBinary::saveData(KRSaveInfo& info) {
+platform::PropertyList KRDataColumnBinary::saveData(KRSaveInfo& info) {
     if (cachedFileContainer()) {
         info.sharedColumnFiles += int64_t(cachedFileContainer()->fileSize());
     } else {
@@ -107,7 +107,7 @@ PropertyList KRDataColumnBinary::saveData(KRSaveInfo& info) {
         auto file = VQDataFileBinary::initNewFileWithName(path);
         if (!file) {
             VQMessageCenter::seriousErrorMessage("Could not create the file " + path);
-            return PropertyList();
+            return platform::PropertyList();
         }
         Numbers v = numberVersion_->length() != howManyEntries_ ? krcol::resized(numberVersion_, howManyEntries_, 0.0)
                                                                 : numberVersion_;
@@ -117,21 +117,21 @@ PropertyList KRDataColumnBinary::saveData(KRSaveInfo& info) {
         file->closeFile();
         if (!ok) {
             info.savingError = "Failed to write to disk";
-            return PropertyList();
+            return platform::PropertyList();
         }
         auto container = VQContainerFileName::createWithTemporaryFile(path);
         setCachedFileCachedName(container, newUUID());
         if (container) info.createdColumnFiles += int64_t(container->fileSize());
     }
     std::string uuid = cacheFileUUID().value_or(newUUID());
-    if (!saveCachedFileToDiskInfo(uuid + ".qxbin", info)) return PropertyList();
-    return PropertyList::dictionary({{"File", PropertyList::string(uuid)}});
+    if (!saveCachedFileToDiskInfo(uuid + ".qxbin", info)) return platform::PropertyList();
+    return platform::PropertyList::dictionary({{"File", platform::PropertyList::string(uuid)}});
 }
 
 std::shared_ptr<KRDataColumnBinary> KRDataColumnBinary::createFromFileData(const std::string& package,
-                                                                          const PropertyList& data,
+                                                                          const platform::PropertyList& data,
                                                                           KRDocumentLink* document) {
-    const PropertyList* file = data.get("File");
+    const platform::PropertyList* file = data.get("File");
     if (!file || !file->isString()) {
         VQMessageCenter::addMessage(std::nullopt);
         return nullptr;
@@ -166,15 +166,15 @@ std::shared_ptr<KRDataColumnBinary> KRDataColumnBinary::createFromFileData(const
     return column;
 }
 
-PropertyList KRDataColumnBinary::versionForCopy() {
-    PropertyList p = AmbrelColumn::versionForCopy();
+platform::PropertyList KRDataColumnBinary::versionForCopy() {
+    platform::PropertyList p = AmbrelColumn::versionForCopy();
     p.set("Numbers", krcol::resized(numberVersion_, howManyEntries_, 0.0)->convertToRawFormat());
     p.set("Mask", krcol::resized(whichEntriesToInclude_, howManyEntries_, 0)->convertToRawFormat());
     return p;
 }
 
-PropertyList KRDataColumnBinary::versionForCopyForRows(const KRIndexSet& rows) {
-    PropertyList p = AmbrelColumn::versionForCopy();
+platform::PropertyList KRDataColumnBinary::versionForCopyForRows(const KRIndexSet& rows) {
+    platform::PropertyList p = AmbrelColumn::versionForCopy();
     std::vector<double> v;
     std::vector<char> m;
     for (int64_t r : rows) {
@@ -187,10 +187,10 @@ PropertyList KRDataColumnBinary::versionForCopyForRows(const KRIndexSet& rows) {
     return p;
 }
 
-void KRDataColumnBinary::setFromCopyInfo(const PropertyList& copy) {
+void KRDataColumnBinary::setFromCopyInfo(const platform::PropertyList& copy) {
     AmbrelColumn::setFromCopyInfo(copy);
-    const PropertyList* n = copy.get("Numbers");
-    const PropertyList* m = copy.get("Mask");
+    const platform::PropertyList* n = copy.get("Numbers");
+    const platform::PropertyList* m = copy.get("Mask");
     Numbers v = n ? VQDoubleArrayContainer::convertFromRawFormat(*n) : nullptr;
     Bytes mk = m ? VQCharacterArrayContainer::convertFromRawFormat(*m) : nullptr;
     recomputeDisplayFormatter();

@@ -200,11 +200,11 @@ std::string KRDataColumnBinary::editStringVersionForRow(int64_t row) {
     return fifteenDigits(numberVersion_->valueAtIndex(uint64_t(row)));
 }
 
-PropertyList KRDataColumnBinary::objectValueForRow(int64_t row) {
-    if (row < 0 || row >= howManyEntries_) return PropertyList::string("");
-    PropertyList p = PropertyList::dictionary();
-    p.set("Number", PropertyList::real(numberVersion_->valueAtIndex(uint64_t(row))));
-    p.set("Mask", PropertyList::integer(whichEntriesToInclude_->valueAtIndex(uint64_t(row))));
+platform::PropertyList KRDataColumnBinary::objectValueForRow(int64_t row) {
+    if (row < 0 || row >= howManyEntries_) return platform::PropertyList::string("");
+    platform::PropertyList p = platform::PropertyList::dictionary();
+    p.set("Number", platform::PropertyList::real(numberVersion_->valueAtIndex(uint64_t(row))));
+    p.set("Mask", platform::PropertyList::integer(whichEntriesToInclude_->valueAtIndex(uint64_t(row))));
     return p;
 }
 

@@ -26,7 +26,7 @@ public:
         return createEmptyFor(document);
     }
     // A package column: "File" names its ".qxbin" file; none without a text "File".
-    static std::shared_ptr<KRDataColumnBinary> createFromFileData(const std::string& package, const PropertyList& data,
+    static std::shared_ptr<KRDataColumnBinary> createFromFileData(const std::string& package, const platform::PropertyList& data,
                                                                   KRDocumentLink* document);
 
     void createForCommandLine() override;
@@ -51,7 +51,7 @@ public:
     std::optional<Strings> stringVersionForRows() override;
     std::optional<Strings> losslessStringVersionForRows() override;
     std::string editStringVersionForRow(int64_t row) override;
-    PropertyList objectValueForRow(int64_t row) override;
+    platform::PropertyList objectValueForRow(int64_t row) override;
     int64_t columnAppendedSince() override;
     void updateSerialNumber() override;
 
@@ -88,14 +88,14 @@ public:
     void maskNaNs();
 
     // ---- saving and copies ----
-    void setFromPropertyList(const PropertyList& list) override;
-    void setFromPropertyListDataFile(const PropertyList& list, VQDataStorage& file) override;
-    bool addIntoBinaryContent(KRSaveInfo& info, PropertyList& content) override;
+    void setFromPropertyList(const platform::PropertyList& list) override;
+    void setFromPropertyListDataFile(const platform::PropertyList& list, VQDataStorage& file) override;
+    bool addIntoBinaryContent(KRSaveInfo& info, platform::PropertyList& content) override;
     // The package entry: {"File": UUID}; the file is written once and linked while unchanged.
-    PropertyList saveData(KRSaveInfo& info);
-    PropertyList versionForCopy() override;
-    PropertyList versionForCopyForRows(const KRIndexSet& rows) override;
-    void setFromCopyInfo(const PropertyList& copy) override;
+    platform::PropertyList saveData(KRSaveInfo& info);
+    platform::PropertyList versionForCopy() override;
+    platform::PropertyList versionForCopyForRows(const KRIndexSet& rows) override;
+    void setFromCopyInfo(const platform::PropertyList& copy) override;
     KRRecreateDataColumn::Ptr toRecreateColumnForDrag(bool flag) override;
     std::shared_ptr<AmbrelColumn> convertToSpecifiedColumn() override;
     int64_t memoryUsed() override;

@@ -206,29 +206,29 @@ void KRDataColumnCollapserOpen::entryChangedAlreadySentFor(KRDependencyBase* sup
     AmbrelColumn::entryChangedAlreadySentFor(supplier, visited);
 }
 
-PropertyList KRDataColumnCollapserOpen::propertyListDescription(const KRSaveInfo* info) {
-    PropertyList p = AmbrelColumn::propertyListDescription(info);
-    p.set("Connection Type", PropertyList::integer(shouldConnectToType_));
-    if (backgroundColorNumber_ != 0) p.set("Background Color", PropertyList::integer(backgroundColorNumber_));
-    if (customColor_) p.set("Custom Color", PropertyList::string(*customColor_));
+platform::PropertyList KRDataColumnCollapserOpen::propertyListDescription(const KRSaveInfo* info) {
+    platform::PropertyList p = AmbrelColumn::propertyListDescription(info);
+    p.set("Connection Type", platform::PropertyList::integer(shouldConnectToType_));
+    if (backgroundColorNumber_ != 0) p.set("Background Color", platform::PropertyList::integer(backgroundColorNumber_));
+    if (customColor_) p.set("Custom Color", platform::PropertyList::string(*customColor_));
     return p;
 }
 
-void KRDataColumnCollapserOpen::setFromPropertyList(const PropertyList& list) {
+void KRDataColumnCollapserOpen::setFromPropertyList(const platform::PropertyList& list) {
     AmbrelColumn::setFromPropertyList(list);
-    if (const PropertyList* c = list.get("Connection Type"); c && c->isNumber()) shouldConnectToType_ = c->asInteger();
-    if (const PropertyList* c = list.get("Custom Color"); c && c->isString() && !c->asString().empty())
+    if (const platform::PropertyList* c = list.get("Connection Type"); c && c->isNumber()) shouldConnectToType_ = c->asInteger();
+    if (const platform::PropertyList* c = list.get("Custom Color"); c && c->isString() && !c->asString().empty())
         customColor_ = c->asString();
     backgroundColorNumber_ = list.get("Background Color") ? list.get("Background Color")->asInteger() : 0;
 }
 
-void KRDataColumnCollapserOpen::setFromPropertyListDataFile(const PropertyList& list, VQDataStorage& file) {
+void KRDataColumnCollapserOpen::setFromPropertyListDataFile(const platform::PropertyList& list, VQDataStorage& file) {
     AmbrelColumn::setFromPropertyListDataFile(list, file);
-    if (const PropertyList* c = list.get("Connection Type"); c && c->isNumber()) shouldConnectToType_ = c->asInteger();
+    if (const platform::PropertyList* c = list.get("Connection Type"); c && c->isNumber()) shouldConnectToType_ = c->asInteger();
 }
 
-bool KRDataColumnCollapserOpen::addIntoBinaryContent(KRSaveInfo&, PropertyList& content) {
-    content.set("Connection Type", PropertyList::integer(shouldConnectToType_));
+bool KRDataColumnCollapserOpen::addIntoBinaryContent(KRSaveInfo&, platform::PropertyList& content) {
+    content.set("Connection Type", platform::PropertyList::integer(shouldConnectToType_));
     return true;
 }
 

@@ -35,7 +35,7 @@ public:
     bool canBeModified() override { return false; }
     void reorderRows(const std::vector<int32_t>&) override {}
     int64_t memoryUsed() override { return 0; }
-    bool addIntoBinaryContent(KRSaveInfo& info, PropertyList& content) override { return true; }
+    bool addIntoBinaryContent(KRSaveInfo& info, platform::PropertyList& content) override { return true; }
     KRRecreateDataColumn::Ptr toRecreateColumnForDrag(bool flag) override;
 
 protected:
@@ -62,10 +62,10 @@ public:
     void setOpenCollapser(bool open) override { setOpen(open); }
     std::string toolTipForColumn() override;
     void entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) override;
-    PropertyList propertyListDescription(const KRSaveInfo* info) override;
-    void setFromPropertyList(const PropertyList& list) override;
-    void setFromPropertyListDataFile(const PropertyList& list, VQDataStorage& file) override;
-    bool addIntoBinaryContent(KRSaveInfo& info, PropertyList& content) override;
+    platform::PropertyList propertyListDescription(const KRSaveInfo* info) override;
+    void setFromPropertyList(const platform::PropertyList& list) override;
+    void setFromPropertyListDataFile(const platform::PropertyList& list, VQDataStorage& file) override;
+    bool addIntoBinaryContent(KRSaveInfo& info, platform::PropertyList& content) override;
 
     // Members, by walking the table's list from this start.
     std::vector<AmbrelColumn*> columnsInsideThisGroup();

@@ -193,22 +193,22 @@ void KRDataColumnDate::reorderRows(const std::vector<int32_t>& order) {
     setAppendedSerialToCurrentSerial();
 }
 
-void KRDataColumnDate::replaceRowEntries(const PropertyList& entries) {
+void KRDataColumnDate::replaceRowEntries(const platform::PropertyList& entries) {
     removeEverythingExceptStringList();
-    const PropertyList* e = entries.get("Entries");
-    KRIndexSet rows = KRIndexSetFromPropertyList(entries.get("Indices") ? *entries.get("Indices") : PropertyList());
+    const platform::PropertyList* e = entries.get("Entries");
+    KRIndexSet rows = KRIndexSetFromPropertyList(entries.get("Indices") ? *entries.get("Indices") : platform::PropertyList());
     Strings& list = *stringVersionList_;
-    PropertyList::Array old;
+    platform::PropertyList::Array old;
     for (size_t j = 0; j < rows.size(); ++j) {
         int64_t r = rows[j];
         if (r < 0) continue;
         if (r >= int64_t(list.size())) list.resize(size_t(r + 1));
-        old.push_back(PropertyList::string(list[size_t(r)]));
-        const PropertyList* text = e ? e->at(j) : nullptr;
+        old.push_back(platform::PropertyList::string(list[size_t(r)]));
+        const platform::PropertyList* text = e ? e->at(j) : nullptr;
         list[size_t(r)] = text ? text->asString() : std::string();
     }
     recordUndoFor(*this, "replaceRowEntries:",
-                  PropertyList::dictionary({{"Entries", PropertyList::array(old)}, {"Indices", KRIndexSetToPropertyList(rows)}}));
+                  platform::PropertyList::dictionary({{"Entries", platform::PropertyList::array(old)}, {"Indices", KRIndexSetToPropertyList(rows)}}));
     trimStringList();
     updateSerialNumber();
     numbersUpToDate_ = false;
@@ -218,10 +218,10 @@ void KRDataColumnDate::replaceRowEntries(const PropertyList& entries) {
 }
 
 void KRDataColumnDate::updateAndUndoEntriesIndices(const Strings& oldTexts, const KRIndexSet& rows) {
-    PropertyList::Array old;
-    for (const auto& t : oldTexts) old.push_back(PropertyList::string(t));
+    platform::PropertyList::Array old;
+    for (const auto& t : oldTexts) old.push_back(platform::PropertyList::string(t));
     recordUndoFor(*this, "replaceRowEntries:",
-                  PropertyList::dictionary({{"Entries", PropertyList::array(old)}, {"Indices", KRIndexSetToPropertyList(rows)}}));
+                  platform::PropertyList::dictionary({{"Entries", platform::PropertyList::array(old)}, {"Indices", KRIndexSetToPropertyList(rows)}}));
     trimStringList();
     numbersUpToDate_ = false;
     updateSerialNumber();
@@ -285,7 +285,7 @@ bool KRDataColumnDate::answersOperation(const std::string& operation) const {
     return operation == "replaceRowEntries:" || AmbrelColumn::answersOperation(operation);
 }
 
-bool KRDataColumnDate::performOperation(const std::string& operation, const PropertyList& argument) {
+bool KRDataColumnDate::performOperation(const std::string& operation, const platform::PropertyList& argument) {
     if (operation == "replaceRowEntries:") {
         replaceRowEntries(argument);
         return true;

@@ -283,12 +283,12 @@ std::string KRDataColumnDate::displayStringForDateString(const std::string& s) {
     return f->stringFromDate(v).value_or(s);
 }
 
-PropertyList KRDataColumnDate::formatState() {
+platform::PropertyList KRDataColumnDate::formatState() {
     if (format_.isNone()) VQMessageCenter::addMessage(std::nullopt);
     return format_;
 }
 
-void KRDataColumnDate::setFormat(const PropertyList& legacy) {
+void KRDataColumnDate::setFormat(const platform::PropertyList& legacy) {
     format_ = legacy;
     converterUpToDate_ = true;
     cachedConverter_.reset();
@@ -322,7 +322,7 @@ void KRDataColumnDate::setFormat(const PropertyList& legacy) {
     numbersUpToDate_ = false;
 }
 
-void KRDataColumnDate::convertLegacyFormat(const PropertyList& f) {
+void KRDataColumnDate::convertLegacyFormat(const platform::PropertyList& f) {
     auto str = [&f](const char* key) { return f.get(key) ? f.get(key)->asString() : std::string(); };
     auto timeTag = [&](bool milliseconds) {
         std::string t = str("Time");

@@ -14,22 +14,22 @@
 
 namespace fs = std::filesystem;
 
-void KRDataColumnDate::setFromPropertyListInternal(const PropertyList& list) {
+void KRDataColumnDate::setFromPropertyListInternal(const platform::PropertyList& list) {
     AmbrelColumn::setFromPropertyList(list);
-    const PropertyList* legacy = list.get("Format");
+    const platform::PropertyList* legacy = list.get("Format");
     if (legacy && legacy->isDictionary() && !list.get("Date Type")) convertLegacyFormat(*legacy);
     converterUpToDate_ = false;
     displayFormatterUpToDate_ = false;
 }
 
-void KRDataColumnDate::setFromPropertyList(const PropertyList& list) {
+void KRDataColumnDate::setFromPropertyList(const platform::PropertyList& list) {
     setFromPropertyListInternal(list);
     numbersUpToDate_ = false;
 }
 
-void KRDataColumnDate::setFromPropertyListDataFile(const PropertyList& list, VQDataStorage& file) {
+void KRDataColumnDate::setFromPropertyListDataFile(const platform::PropertyList& list, VQDataStorage& file) {
     setFromPropertyListInternal(list);
-    const PropertyList* name = list.get("utf8");
+    const platform::PropertyList* name = list.get("utf8");
     Bytes bytes = name && name->isString() ? file.readCharacterArray(name->asString()) : nullptr;
     if (bytes)
         replaceDataWithUTF8Offsets(bytes, nullptr);
@@ -38,7 +38,7 @@ void KRDataColumnDate::setFromPropertyListDataFile(const PropertyList& list, VQD
     numbersUpToDate_ = false;
 }
 
-bool KRDataColumnDate::addIntoBinaryContent(KRSaveInfo& info, PropertyList& content) {
+bool KRDataColumnDate::addIntoBinaryContent(KRSaveInfo& info, platform::PropertyList& content) {
     makeSureUTF8Exists();
     if (!utf8ByteStream_) {
         VQMessageCenter::seriousErrorMessage("No utf8 buffer");
@@ -47,22 +47,22 @@ bool KRDataColumnDate::addIntoBinaryContent(KRSaveInfo& info, PropertyList& cont
     if (!info.dataFile) return false;
     std::string name = "Date_" + std::to_string(info.nextNumber);
     info.nextNumber += 1;
-    content.set("utf8", PropertyList::string(name));
+    content.set("utf8", platform::PropertyList::string(name));
     return info.dataFile->writeCharacterArray(*utf8ByteStream_, name);
 }
 
 KRPackageData KRDataColumnDate::propertyToSaveWithInfo(KRSaveInfo& info) {
     auto asArray = [this] {
-        PropertyList::Array a;
-        for (const auto& s : stringList()) a.push_back(PropertyList::string(s));
-        return KRPackageData{PropertyList::array(std::move(a)), nullptr};
+        platform::PropertyList::Array a;
+        for (const auto& s : stringList()) a.push_back(platform::PropertyList::string(s));
+        return KRPackageData{platform::PropertyList::array(std::move(a)), nullptr};
     };
     if (!utf8OffsetVersionExists()) {
         if (stringVersionList_ && stringVersionList_->size() < 1001) return asArray();
         makeSureUTF8Exists();
         if (!utf8OffsetVersionExists()) return asArray();
     }
-    if (howManyEntries() < 500) return {PropertyList(), utf8ByteStream_};
+    if (howManyEntries() < 500) return {platform::PropertyList(), utf8ByteStream_};
     if (cachedFileContainer()) {
         info.sharedColumnFiles += int64_t(cachedFileContainer()->fileSize());
     } else {
@@ -71,7 +71,7 @@ KRPackageData KRDataColumnDate::propertyToSaveWithInfo(KRSaveInfo& info) {
         std::string error;
         if (!platform::AtomicFile::writeWhole(path, utf8ByteStream_->constCharPointer(), want, &error)) {
             VQMessageCenter::seriousErrorMessage("Could not create the file " + path);
-            return {PropertyList(), utf8ByteStream_};
+            return {platform::PropertyList(), utf8ByteStream_};
         }
         info.createdColumnFiles += int64_t(want);
         setCachedFileCachedName(VQContainerFileName::createWithTemporaryFile(path), newUUID());
@@ -79,16 +79,16 @@ KRPackageData KRDataColumnDate::propertyToSaveWithInfo(KRSaveInfo& info) {
     std::string file = cacheFileUUID().value_or(newUUID()) + ".binary";
     if (!saveCachedFileToDiskInfo(file, info)) {
         VQMessageCenter::seriousErrorMessage("Fallback (utf8)");
-        return {PropertyList(), utf8ByteStream_};
+        return {platform::PropertyList(), utf8ByteStream_};
     }
-    return {PropertyList::dictionary({{"File", PropertyList::string(file)}}), nullptr};
+    return {platform::PropertyList::dictionary({{"File", platform::PropertyList::string(file)}}), nullptr};
 }
 
 std::shared_ptr<KRDataColumnDate> KRDataColumnDate::createFromFileData(const std::string& package,
-                                                                      const PropertyList& data,
-                                                                      const PropertyList& settings,
+                                                                      const platform::PropertyList& data,
+                                                                      const platform::PropertyList& settings,
                                                                       KRDocumentLink* document) {
-    const PropertyList* file = data.get("File");
+    const platform::PropertyList* file = data.get("File");
     if (!file || !file->isString()) {
         VQMessageCenter::addMessage(std::nullopt);
         return nullptr;
@@ -102,50 +102,50 @@ std::shared_ptr<KRDataColumnDate> KRDataColumnDate::createFromFileData(const std
         if (column) column->comingFromCachedFileName(path.string());
         return column;
     }
-    auto list = PropertyListCodec::readFile(path);
+    auto list = platform::PropertyListCodec::readFile(path);
     if (!list || !list->isArray()) return nullptr;
     Strings texts;
     for (const auto& p : list->asArray()) texts.push_back(p.asString());
     return createFromListForDocument(texts, document, &settings);
 }
 
-PropertyList KRDataColumnDate::versionForCopy() {
-    PropertyList p = AmbrelColumn::versionForCopy();
+platform::PropertyList KRDataColumnDate::versionForCopy() {
+    platform::PropertyList p = AmbrelColumn::versionForCopy();
     if (utf8OffsetVersionExists() || howManyEntries() > 1000) {
         makeSureUTF8Exists();
         p.set("UTF8", utf8ByteStream_->convertToRawFormat());
     } else {
-        PropertyList::Array a;
-        for (const auto& s : stringList()) a.push_back(PropertyList::string(s));
-        p.set("Strings", PropertyList::array(std::move(a)));
+        platform::PropertyList::Array a;
+        for (const auto& s : stringList()) a.push_back(platform::PropertyList::string(s));
+        p.set("Strings", platform::PropertyList::array(std::move(a)));
     }
     return p;
 }
 
-PropertyList KRDataColumnDate::versionForCopyForRows(const KRIndexSet& rows) {
-    PropertyList p = AmbrelColumn::versionForCopy();
+platform::PropertyList KRDataColumnDate::versionForCopyForRows(const KRIndexSet& rows) {
+    platform::PropertyList p = AmbrelColumn::versionForCopy();
     Strings texts;
     for (int64_t r : rows)
         if (r >= 0 && r < howManyEntries()) texts.push_back(textAt(r));
     if (utf8OffsetVersionExists()) {
-        PropertyList::Array a;
-        for (const auto& s : texts) a.push_back(PropertyList::string(s));
-        p.set("Strings", PropertyList::array(std::move(a)));
+        platform::PropertyList::Array a;
+        for (const auto& s : texts) a.push_back(platform::PropertyList::string(s));
+        p.set("Strings", platform::PropertyList::array(std::move(a)));
     } else {
-        p.set("Strings", PropertyList::data(KRArchiveStrings(texts)));
+        p.set("Strings", platform::PropertyList::data(KRArchiveStrings(texts)));
     }
     return p;
 }
 
-void KRDataColumnDate::setFromCopyInfo(const PropertyList& copy) {
+void KRDataColumnDate::setFromCopyInfo(const platform::PropertyList& copy) {
     AmbrelColumn::setFromCopyInfo(copy);
-    if (const PropertyList* utf8 = copy.get("UTF8")) {
+    if (const platform::PropertyList* utf8 = copy.get("UTF8")) {
         Bytes bytes = VQCharacterArrayContainer::convertFromRawFormat(*utf8);
-        const PropertyList* o = copy.get("UTF8Offsets");
+        const platform::PropertyList* o = copy.get("UTF8Offsets");
         if (bytes) replaceDataWithUTF8Offsets(bytes, o ? VQIntArrayContainer::convertFromRawFormat(*o) : nullptr);
         return;
     }
-    if (const PropertyList* strings = copy.get("Strings")) {
+    if (const platform::PropertyList* strings = copy.get("Strings")) {
         auto texts = KRStringsFromCopyValue(*strings);
         replaceData(texts ? &*texts : nullptr);
         return;

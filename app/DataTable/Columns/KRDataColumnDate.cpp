@@ -32,7 +32,7 @@ std::shared_ptr<KRDataColumnDate> KRDataColumnDate::createEmptyFor(KRDocumentLin
 
 std::shared_ptr<KRDataColumnDate> KRDataColumnDate::createFromListForDocument(const Strings& texts,
                                                                               KRDocumentLink* document,
-                                                                              const PropertyList* settings) {
+                                                                              const platform::PropertyList* settings) {
     auto c = create<KRDataColumnDate>(document);
     c->stringVersionList_ = texts;
     if (settings) c->setFromPropertyListInternal(*settings);
@@ -43,7 +43,7 @@ std::shared_ptr<KRDataColumnDate> KRDataColumnDate::createFromListForDocument(co
 std::shared_ptr<KRDataColumnDate> KRDataColumnDate::createWithUTF8OffsetsForDocument(const Bytes& bytes,
                                                                                      const Offsets& offsets,
                                                                                      KRDocumentLink* document,
-                                                                                     const PropertyList* settings) {
+                                                                                     const platform::PropertyList* settings) {
     if (!bytes) {
         VQMessageCenter::seriousErrorMessage("should not be nil");
         return nullptr;

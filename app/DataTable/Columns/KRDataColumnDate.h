@@ -38,13 +38,13 @@ public:
         return createEmptyFor(document);
     }
     static std::shared_ptr<KRDataColumnDate> createFromListForDocument(const Strings& texts, KRDocumentLink* document,
-                                                                       const PropertyList* settings = nullptr);
+                                                                       const platform::PropertyList* settings = nullptr);
     // None for none bytes ("should not be nil").
     static std::shared_ptr<KRDataColumnDate> createWithUTF8OffsetsForDocument(const Bytes& bytes, const Offsets& offsets,
                                                                               KRDocumentLink* document,
-                                                                              const PropertyList* settings = nullptr);
-    static std::shared_ptr<KRDataColumnDate> createFromFileData(const std::string& package, const PropertyList& data,
-                                                                const PropertyList& settings, KRDocumentLink* document);
+                                                                              const platform::PropertyList* settings = nullptr);
+    static std::shared_ptr<KRDataColumnDate> createFromFileData(const std::string& package, const platform::PropertyList& data,
+                                                                const platform::PropertyList& settings, KRDocumentLink* document);
 
     void createForCommandLine() override;
     void finishConnections() override;
@@ -110,8 +110,8 @@ public:
     double timeInSecondsFromString(const std::string& text);
     bool understandsString(const std::optional<std::string>& text);
     std::string displayStringForDateString(const std::string& text);
-    PropertyList formatState();
-    void setFormat(const PropertyList& legacy);
+    platform::PropertyList formatState();
+    void setFormat(const platform::PropertyList& legacy);
     static platform::PlatformDateFormatter formatterForFullDateDayTagTimeTag(int64_t day, int64_t time);
     static KRDateStringToNumber::Ptr converterForFullDateDayTagTimeTagLocalization(int64_t day, int64_t time,
                                                                                    int64_t localization);
@@ -150,24 +150,24 @@ public:
     void addRowIndicesWithStrings(const KRIndexSet& rows, const Strings& texts) override;
     void removeRowNumbers(const KRIndexSet& rows) override;
     void reorderRows(const std::vector<int32_t>& order) override;
-    void replaceRowEntries(const PropertyList& entries) override;
+    void replaceRowEntries(const platform::PropertyList& entries) override;
     void updateAndUndoEntriesIndices(const Strings& oldTexts, const KRIndexSet& rows);
     void removeQuote() override;
     void entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) override;
     std::shared_ptr<AmbrelColumn> convertToStringColumn() override;
     std::shared_ptr<AmbrelColumn> convertToSpecifiedColumn() override;
     bool answersOperation(const std::string& operation) const override;
-    bool performOperation(const std::string& operation, const PropertyList& argument) override;
+    bool performOperation(const std::string& operation, const platform::PropertyList& argument) override;
 
     // ---- saving and copies ----
-    void setFromPropertyList(const PropertyList& list) override;
-    void setFromPropertyListInternal(const PropertyList& list);
-    void setFromPropertyListDataFile(const PropertyList& list, VQDataStorage& file) override;
-    bool addIntoBinaryContent(KRSaveInfo& info, PropertyList& content) override;
+    void setFromPropertyList(const platform::PropertyList& list) override;
+    void setFromPropertyListInternal(const platform::PropertyList& list);
+    void setFromPropertyListDataFile(const platform::PropertyList& list, VQDataStorage& file) override;
+    bool addIntoBinaryContent(KRSaveInfo& info, platform::PropertyList& content) override;
     KRPackageData propertyToSaveWithInfo(KRSaveInfo& info) override;
-    PropertyList versionForCopy() override;
-    PropertyList versionForCopyForRows(const KRIndexSet& rows) override;
-    void setFromCopyInfo(const PropertyList& copy) override;
+    platform::PropertyList versionForCopy() override;
+    platform::PropertyList versionForCopyForRows(const KRIndexSet& rows) override;
+    void setFromCopyInfo(const platform::PropertyList& copy) override;
     KRRecreateDataColumn::Ptr toRecreateColumnForDrag(bool flag) override;
 
 private:
@@ -175,12 +175,12 @@ private:
     void trimStringList();
     std::string textAt(int64_t row);
     void growCaches(int64_t length);
-    void convertLegacyFormat(const PropertyList& format);
+    void convertLegacyFormat(const platform::PropertyList& format);
 
     std::optional<Strings> stringVersionList_;
     Bytes utf8ByteStream_;
     Offsets offsetIntoUTF8ByteStream_;
-    PropertyList format_;
+    platform::PropertyList format_;
     KRDateStringToNumber::Ptr cachedConverter_;
     bool converterUpToDate_ = false;
     std::optional<platform::PlatformDateFormatter> cachedDisplayFormatter_;

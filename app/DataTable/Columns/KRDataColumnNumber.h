@@ -44,7 +44,7 @@ public:
     bool isRowNumberColumn() const override { return true; }
     bool canBeModified() override { return false; }
     void reorderRows(const std::vector<int32_t>&) override {}
-    bool addIntoBinaryContent(KRSaveInfo&, PropertyList&) override { return true; }
+    bool addIntoBinaryContent(KRSaveInfo&, platform::PropertyList&) override { return true; }
     int64_t memoryUsed() override;
     std::string description() override { return "Row numbers"; }
 

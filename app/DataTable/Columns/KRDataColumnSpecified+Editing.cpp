@@ -356,10 +356,10 @@ void KRDataColumnSpecified::refreshAfterTextChange() {
     if (hasClients()) thisControllerChanged();
 }
 
-void KRDataColumnSpecified::replaceRowEntries(const PropertyList& entries) {
+void KRDataColumnSpecified::replaceRowEntries(const platform::PropertyList& entries) {
     removeEverythingExceptStringList();
-    const PropertyList* e = entries.get("Entries");
-    KRIndexSet rows = KRIndexSetFromPropertyList(entries.get("Indices") ? *entries.get("Indices") : PropertyList());
+    const platform::PropertyList* e = entries.get("Entries");
+    KRIndexSet rows = KRIndexSetFromPropertyList(entries.get("Indices") ? *entries.get("Indices") : platform::PropertyList());
     Strings& list = *stringVersionList_;
     Strings old;
     for (size_t j = 0; j < rows.size(); ++j) {
@@ -367,23 +367,23 @@ void KRDataColumnSpecified::replaceRowEntries(const PropertyList& entries) {
         if (r < 0) continue;
         if (r >= int64_t(list.size())) list.resize(size_t(r + 1));
         old.push_back(list[size_t(r)]);
-        const PropertyList* text = e ? e->at(j) : nullptr;
+        const platform::PropertyList* text = e ? e->at(j) : nullptr;
         list[size_t(r)] = text ? text->asString() : std::string();
     }
-    PropertyList::Array oldTexts;
-    for (auto& t : old) oldTexts.push_back(PropertyList::string(t));
+    platform::PropertyList::Array oldTexts;
+    for (auto& t : old) oldTexts.push_back(platform::PropertyList::string(t));
     recordUndoFor(*this, "replaceRowEntries:",
-                  PropertyList::dictionary({{"Entries", PropertyList::array(oldTexts)},
+                  platform::PropertyList::dictionary({{"Entries", platform::PropertyList::array(oldTexts)},
                                             {"Indices", KRIndexSetToPropertyList(rows)}}));
     numberOfRows_ = int64_t(list.size());
     refreshAfterTextChange();
 }
 
 void KRDataColumnSpecified::updateAndUndoEntriesIndices(const Strings& oldTexts, const KRIndexSet& rows) {
-    PropertyList::Array oldList;
-    for (auto& t : oldTexts) oldList.push_back(PropertyList::string(t));
+    platform::PropertyList::Array oldList;
+    for (auto& t : oldTexts) oldList.push_back(platform::PropertyList::string(t));
     recordUndoFor(*this, "replaceRowEntries:",
-                  PropertyList::dictionary({{"Entries", PropertyList::array(oldList)},
+                  platform::PropertyList::dictionary({{"Entries", platform::PropertyList::array(oldList)},
                                             {"Indices", KRIndexSetToPropertyList(rows)}}));
     if (stringVersionList_) numberOfRows_ = int64_t(stringVersionList_->size());
     refreshAfterTextChange();
@@ -414,19 +414,19 @@ void KRDataColumnSpecified::fillEmpty(int64_t length, const std::string& text) {
     if (noted.empty()) return;
     dropScaled();
     recordUndoFor(*this, "changeRowsBackToEmpty:",
-                  PropertyList::dictionary({{"Indices", KRIndexSetToPropertyList(noted)},
-                                            {"Up to", PropertyList::integer(length)},
-                                            {"Change to", PropertyList::string(text)}}));
+                  platform::PropertyList::dictionary({{"Indices", KRIndexSetToPropertyList(noted)},
+                                            {"Up to", platform::PropertyList::integer(length)},
+                                            {"Change to", platform::PropertyList::string(text)}}));
     updateSerialNumber();
     setAppendedSerialToCurrentSerial();
     if (KRDocumentLink* doc = document()) doc->dataColumnChanged(this);
     if (hasClients()) thisControllerChanged();
 }
 
-void KRDataColumnSpecified::changeRowsBackToEmpty(const PropertyList& record) {
+void KRDataColumnSpecified::changeRowsBackToEmpty(const platform::PropertyList& record) {
     bringNumbersUpToDate();
     removeEverythingExceptStringList();
-    KRIndexSet rows = KRIndexSetFromPropertyList(record.get("Indices") ? *record.get("Indices") : PropertyList());
+    KRIndexSet rows = KRIndexSetFromPropertyList(record.get("Indices") ? *record.get("Indices") : platform::PropertyList());
     Strings& list = *stringVersionList_;
     for (int64_t r : rows) {
         if (r < 0 || r >= int64_t(list.size())) continue;
@@ -444,10 +444,10 @@ void KRDataColumnSpecified::changeRowsBackToEmpty(const PropertyList& record) {
     if (hasClients()) thisControllerChanged();
 }
 
-void KRDataColumnSpecified::changeIndexValuesBack(const PropertyList& record) {
+void KRDataColumnSpecified::changeIndexValuesBack(const platform::PropertyList& record) {
     bringNumbersUpToDate();
     removeEverythingExceptStringList();
-    KRIndexSet rows = KRIndexSetFromPropertyList(record.get("Indices") ? *record.get("Indices") : PropertyList());
+    KRIndexSet rows = KRIndexSetFromPropertyList(record.get("Indices") ? *record.get("Indices") : platform::PropertyList());
     const int64_t upTo = record.get("Up to") ? record.get("Up to")->asInteger() : 0;
     const std::string text = record.get("Change to") ? record.get("Change to")->asString() : std::string("0");
     const double value = text == "NaN" ? kNaN : 0;
@@ -532,9 +532,9 @@ void KRDataColumnSpecified::changeCommaToPeriod() {
 namespace {
 const KROperationTable<KRDataColumnSpecified>& specifiedOperations() {
     static const KROperationTable<KRDataColumnSpecified> table{
-        {"replaceRowEntries:", [](KRDataColumnSpecified& c, const PropertyList& a) { c.replaceRowEntries(a); }},
-        {"changeRowsBackToEmpty:", [](KRDataColumnSpecified& c, const PropertyList& a) { c.changeRowsBackToEmpty(a); }},
-        {"changeIndexValuesBack:", [](KRDataColumnSpecified& c, const PropertyList& a) { c.changeIndexValuesBack(a); }},
+        {"replaceRowEntries:", [](KRDataColumnSpecified& c, const platform::PropertyList& a) { c.replaceRowEntries(a); }},
+        {"changeRowsBackToEmpty:", [](KRDataColumnSpecified& c, const platform::PropertyList& a) { c.changeRowsBackToEmpty(a); }},
+        {"changeIndexValuesBack:", [](KRDataColumnSpecified& c, const platform::PropertyList& a) { c.changeIndexValuesBack(a); }},
     };
     return table;
 }
@@ -544,6 +544,6 @@ bool KRDataColumnSpecified::answersOperation(const std::string& operation) const
     return specifiedOperations().contains(operation) || AmbrelColumn::answersOperation(operation);
 }
 
-bool KRDataColumnSpecified::performOperation(const std::string& operation, const PropertyList& argument) {
+bool KRDataColumnSpecified::performOperation(const std::string& operation, const platform::PropertyList& argument) {
     return specifiedOperations().perform(*this, operation, argument) || AmbrelColumn::performOperation(operation, argument);
 }

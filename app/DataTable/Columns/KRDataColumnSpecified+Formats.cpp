@@ -81,21 +81,21 @@ void KRDataColumnSpecified::updateFormatters() {
     theNumberFormatter_->setUseUnicodeMinus(false);
 }
 
-PropertyList KRDataColumnSpecified::formatState() {
-    if (!isCurrencyTag(formatSelector_->whichTagSelected())) return PropertyList();
-    PropertyList p = PropertyList::dictionary({{"Type", PropertyList::string("Currency")}});
+platform::PropertyList KRDataColumnSpecified::formatState() {
+    if (!isCurrencyTag(formatSelector_->whichTagSelected())) return platform::PropertyList();
+    platform::PropertyList p = platform::PropertyList::dictionary({{"Type", platform::PropertyList::string("Currency")}});
     int32_t c = currencySelector_->whichTagSelected();
-    if (c >= 1 && c <= 5) p.set("Currency", PropertyList::string(currencyNames[c]));
+    if (c >= 1 && c <= 5) p.set("Currency", platform::PropertyList::string(currencyNames[c]));
     return p;
 }
 
-void KRDataColumnSpecified::setFormat(const PropertyList& state) {
-    const PropertyList* t = state.get("Type");
+void KRDataColumnSpecified::setFormat(const platform::PropertyList& state) {
+    const platform::PropertyList* t = state.get("Type");
     bool currency = t && t->asString() == "Currency";
     formatSelector_->setTagNoNotification(currency ? 2 : 1);
     currencyFormat_ = currency;
     int32_t tag = 10;
-    if (const PropertyList* c = state.get("Currency"))
+    if (const platform::PropertyList* c = state.get("Currency"))
         for (int i = 1; i <= 5; ++i)
             if (c->asString() == currencyNames[i]) tag = i;
     currencySelector_->setTagNoNotification(tag);
@@ -104,9 +104,9 @@ void KRDataColumnSpecified::setFormat(const PropertyList& state) {
     updateFormatters();
 }
 
-void KRDataColumnSpecified::setFromPropertyList(const PropertyList& list) {
+void KRDataColumnSpecified::setFromPropertyList(const platform::PropertyList& list) {
     AmbrelColumn::setFromPropertyList(list);
-    if (const PropertyList* old = list.get("Format"); old && old->isDictionary()) setFormat(*old);
+    if (const platform::PropertyList* old = list.get("Format"); old && old->isDictionary()) setFormat(*old);
     updateFormatters();
 }
 

@@ -16,7 +16,7 @@
 
 namespace fs = std::filesystem;
 
-bool KRDataColumnSpecified::addIntoBinaryContent(KRSaveInfo& info, PropertyList& content) {
+bool KRDataColumnSpecified::addIntoBinaryContent(KRSaveInfo& info, platform::PropertyList& content) {
     makeSureUTF8Exists();
     if (!utf8ByteStream_) {
         VQMessageCenter::seriousErrorMessage("No utf8 buffer");
@@ -25,14 +25,14 @@ bool KRDataColumnSpecified::addIntoBinaryContent(KRSaveInfo& info, PropertyList&
     if (!info.dataFile) return false;
     std::string name = "Number_" + std::to_string(info.nextNumber);
     info.nextNumber += 1;
-    content.set("utf8", PropertyList::string(name));
+    content.set("utf8", platform::PropertyList::string(name));
     return info.dataFile->writeCharacterArray(*utf8ByteStream_, name);
 }
 
-void KRDataColumnSpecified::setFromPropertyListDataFile(const PropertyList& list, VQDataStorage& file) {
+void KRDataColumnSpecified::setFromPropertyListDataFile(const platform::PropertyList& list, VQDataStorage& file) {
     AmbrelColumn::setFromPropertyListDataFile(list, file);
-    if (const PropertyList* old = list.get("Format"); old && old->isDictionary()) setFormat(*old);
-    const PropertyList* name = list.get("utf8");
+    if (const platform::PropertyList* old = list.get("Format"); old && old->isDictionary()) setFormat(*old);
+    const platform::PropertyList* name = list.get("utf8");
     Bytes stream = name && name->isString() ? file.readCharacterArray(name->asString()) : nullptr;
     if (stream) {
         // Offsets are never stored: they follow from the NUL bytes.
@@ -46,16 +46,16 @@ void KRDataColumnSpecified::setFromPropertyListDataFile(const PropertyList& list
 KRPackageData KRDataColumnSpecified::propertyToSaveWithInfo(KRSaveInfo& info) {
     bringNumbersUpToDate();
     auto asArray = [this] {
-        PropertyList::Array a;
-        for (const auto& s : stringList()) a.push_back(PropertyList::string(s));
-        return KRPackageData{PropertyList::array(std::move(a)), nullptr};
+        platform::PropertyList::Array a;
+        for (const auto& s : stringList()) a.push_back(platform::PropertyList::string(s));
+        return KRPackageData{platform::PropertyList::array(std::move(a)), nullptr};
     };
     if (!utf8OffsetVersionExists()) {
         if (stringVersionList_ && stringVersionList_->size() < 1001) return asArray();
         makeSureUTF8Exists();
         if (!utf8OffsetVersionExists()) return asArray();
     }
-    if (howManyEntries() <= 9999) return {PropertyList(), utf8ByteStream_};
+    if (howManyEntries() <= 9999) return {platform::PropertyList(), utf8ByteStream_};
     if (cachedFileContainer()) {
         info.sharedColumnFiles += int64_t(cachedFileContainer()->fileSize());
     } else {
@@ -64,7 +64,7 @@ KRPackageData KRDataColumnSpecified::propertyToSaveWithInfo(KRSaveInfo& info) {
         std::string error;
         if (!platform::AtomicFile::writeWhole(path, utf8ByteStream_->constCharPointer(), want, &error)) {
             VQMessageCenter::seriousErrorMessage("Could not create the file " + path);
-            return {PropertyList(), utf8ByteStream_};
+            return {platform::PropertyList(), utf8ByteStream_};
         }
         info.createdColumnFiles += int64_t(want);
         setCachedFileCachedName(VQContainerFileName::createWithTemporaryFile(path), newUUID());
@@ -72,15 +72,15 @@ KRPackageData KRDataColumnSpecified::propertyToSaveWithInfo(KRSaveInfo& info) {
     std::string file = cacheFileUUID().value_or(newUUID()) + ".binary";
     if (!saveCachedFileToDiskInfo(file, info)) {
         VQMessageCenter::seriousErrorMessage("Fallback for utf");
-        return {PropertyList(), utf8ByteStream_};
+        return {platform::PropertyList(), utf8ByteStream_};
     }
-    return {PropertyList::dictionary({{"File", PropertyList::string(file)}}), nullptr};
+    return {platform::PropertyList::dictionary({{"File", platform::PropertyList::string(file)}}), nullptr};
 }
 
 std::shared_ptr<KRDataColumnSpecified> KRDataColumnSpecified::createFromFileData(const std::string& package,
-                                                                                 const PropertyList& data,
+                                                                                 const platform::PropertyList& data,
                                                                                  KRDocumentLink* document) {
-    const PropertyList* file = data.get("File");
+    const platform::PropertyList* file = data.get("File");
     if (!file || !file->isString()) return nullptr;
     std::string name = fs::path(file->asString()).filename().string();
     fs::path path = fs::path(package) / "Columns" / name;
@@ -92,48 +92,48 @@ std::shared_ptr<KRDataColumnSpecified> KRDataColumnSpecified::createFromFileData
         column->comingFromCachedFileName(path.string());
         return column;
     }
-    auto list = PropertyListCodec::readFile(path);
+    auto list = platform::PropertyListCodec::readFile(path);
     if (!list || !list->isArray()) return nullptr;
     Strings texts;
     for (const auto& p : list->asArray()) texts.push_back(p.asString());
     return createFromListForDocument(texts, document);
 }
 
-PropertyList KRDataColumnSpecified::versionForCopy() {
-    PropertyList p = AmbrelColumn::versionForCopy();
+platform::PropertyList KRDataColumnSpecified::versionForCopy() {
+    platform::PropertyList p = AmbrelColumn::versionForCopy();
     expandFixedDecimals();
     if (utf8OffsetVersionExists() || howManyEntries() > 1000) {
         makeSureUTF8Exists();
         p.set("UTF8", utf8ByteStream_->convertToRawFormat());
     } else {
-        PropertyList::Array a;
-        for (const auto& s : stringList()) a.push_back(PropertyList::string(s));
-        p.set("Strings", PropertyList::array(std::move(a)));
+        platform::PropertyList::Array a;
+        for (const auto& s : stringList()) a.push_back(platform::PropertyList::string(s));
+        p.set("Strings", platform::PropertyList::array(std::move(a)));
     }
     return p;
 }
 
-PropertyList KRDataColumnSpecified::versionForCopyForRows(const KRIndexSet& rows) {
-    PropertyList p = AmbrelColumn::versionForCopy();
-    PropertyList::Array a;
+platform::PropertyList KRDataColumnSpecified::versionForCopyForRows(const KRIndexSet& rows) {
+    platform::PropertyList p = AmbrelColumn::versionForCopy();
+    platform::PropertyList::Array a;
     const int64_t n = howManyEntries();
     for (int64_t r : rows)
-        if (r >= 0 && r < n) a.push_back(PropertyList::string(textAt(r)));
-    p.set("Strings", PropertyList::array(std::move(a)));
+        if (r >= 0 && r < n) a.push_back(platform::PropertyList::string(textAt(r)));
+    p.set("Strings", platform::PropertyList::array(std::move(a)));
     return p;
 }
 
-void KRDataColumnSpecified::setFromCopyInfo(const PropertyList& copy) {
+void KRDataColumnSpecified::setFromCopyInfo(const platform::PropertyList& copy) {
     AmbrelColumn::setFromCopyInfo(copy);
     updateFormatters();
-    if (const PropertyList* utf8 = copy.get("UTF8")) {
+    if (const platform::PropertyList* utf8 = copy.get("UTF8")) {
         Bytes stream = VQCharacterArrayContainer::convertFromRawFormat(*utf8);
-        const PropertyList* o = copy.get("UTF8Offsets");
+        const platform::PropertyList* o = copy.get("UTF8Offsets");
         Offsets offsets = o ? VQIntArrayContainer::convertFromRawFormat(*o) : nullptr;
         if (stream) replaceDataWithUTF8Offsets(stream, offsets);
         return;
     }
-    if (const PropertyList* strings = copy.get("Strings")) {
+    if (const platform::PropertyList* strings = copy.get("Strings")) {
         auto texts = KRStringsFromCopyValue(*strings);
         if (texts) {
             replaceData(&*texts);

@@ -45,7 +45,7 @@ public:
                                                                                    const Offsets& offsets,
                                                                                    KRDocumentLink* document);
     static std::shared_ptr<KRDataColumnSpecified> createFromFileData(const std::string& package,
-                                                                     const PropertyList& data,
+                                                                     const platform::PropertyList& data,
                                                                      KRDocumentLink* document);
 
     void createForCommandLine() override;
@@ -102,9 +102,9 @@ public:
 
     // ---- formats and units ----
     void updateFormatters();
-    PropertyList formatState();
-    void setFormat(const PropertyList& state);
-    void setFromPropertyList(const PropertyList& list) override;
+    platform::PropertyList formatState();
+    void setFormat(const platform::PropertyList& state);
+    void setFromPropertyList(const platform::PropertyList& list) override;
     bool currencyFormat() const { return currencyFormat_; }
     int64_t whichCurrency() const { return whichCurrency_; }
     KRMenuInputController* formatSelector() const { return formatSelector_.get(); }
@@ -136,12 +136,12 @@ public:
     KRImportedCellForm importedCellForm() const override { return KRImportedCellForm::NumberTexts; }
     void takeImportedCells(const KRImportedCells& cells) override;
     void prepareForInput(int64_t count) override;
-    void replaceRowEntries(const PropertyList& entries) override;
+    void replaceRowEntries(const platform::PropertyList& entries) override;
     void updateAndUndoEntriesIndices(const Strings& oldTexts, const KRIndexSet& rows);
     void changeEmptyValuesTo0UpToLength(int64_t length) { fillEmpty(length, "0"); }
     void changeEmptyValuesToNaNUpToLength(int64_t length) { fillEmpty(length, "NaN"); }
-    void changeRowsBackToEmpty(const PropertyList& record);
-    void changeIndexValuesBack(const PropertyList& record);
+    void changeRowsBackToEmpty(const platform::PropertyList& record);
+    void changeIndexValuesBack(const platform::PropertyList& record);
     void removeQuote() override;
     void removeComma() override;
     void removePeriodChangeCommaToPeriod() override;
@@ -154,7 +154,7 @@ public:
     // separator decides whether "," in an amount separates thousands.
     static std::string cleanImportedText(const std::string& text, char decimalSeparator);
     bool answersOperation(const std::string& operation) const override;
-    bool performOperation(const std::string& operation, const PropertyList& argument) override;
+    bool performOperation(const std::string& operation, const platform::PropertyList& argument) override;
 
     // ---- rows ----
     void addEmptyLinesIntoRow(int64_t count, int64_t row) override;
@@ -169,12 +169,12 @@ public:
     std::shared_ptr<AmbrelColumn> convertToStringColumn() override;
 
     // ---- saving and copies ----
-    bool addIntoBinaryContent(KRSaveInfo& info, PropertyList& content) override;
-    void setFromPropertyListDataFile(const PropertyList& list, VQDataStorage& file) override;
+    bool addIntoBinaryContent(KRSaveInfo& info, platform::PropertyList& content) override;
+    void setFromPropertyListDataFile(const platform::PropertyList& list, VQDataStorage& file) override;
     KRPackageData propertyToSaveWithInfo(KRSaveInfo& info) override;
-    PropertyList versionForCopy() override;
-    PropertyList versionForCopyForRows(const KRIndexSet& rows) override;
-    void setFromCopyInfo(const PropertyList& copy) override;
+    platform::PropertyList versionForCopy() override;
+    platform::PropertyList versionForCopyForRows(const KRIndexSet& rows) override;
+    void setFromCopyInfo(const platform::PropertyList& copy) override;
     KRRecreateDataColumn::Ptr toRecreateColumnForDrag(bool flag) override;
 
     // The decimal separator the editing reads numbers with ('.' unless set).

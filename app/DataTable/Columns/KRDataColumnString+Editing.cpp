@@ -296,22 +296,22 @@ void KRDataColumnString::reorderRows(const std::vector<int32_t>& order) {
     updateSerialNumber();
 }
 
-void KRDataColumnString::replaceRowEntries(const PropertyList& entries) {
+void KRDataColumnString::replaceRowEntries(const platform::PropertyList& entries) {
     removeEverythingExceptStringList();
-    const PropertyList* e = entries.get("Entries");
-    KRIndexSet rows = KRIndexSetFromPropertyList(entries.get("Indices") ? *entries.get("Indices") : PropertyList());
+    const platform::PropertyList* e = entries.get("Entries");
+    KRIndexSet rows = KRIndexSetFromPropertyList(entries.get("Indices") ? *entries.get("Indices") : platform::PropertyList());
     Strings& list = *stringVersionList_;
-    PropertyList::Array old;
+    platform::PropertyList::Array old;
     for (size_t j = 0; j < rows.size(); ++j) {
         int64_t r = rows[j];
         if (r < 0) continue;
         if (r >= int64_t(list.size())) list.resize(size_t(r + 1));
-        old.push_back(PropertyList::string(list[size_t(r)]));
-        const PropertyList* text = e ? e->at(j) : nullptr;
+        old.push_back(platform::PropertyList::string(list[size_t(r)]));
+        const platform::PropertyList* text = e ? e->at(j) : nullptr;
         list[size_t(r)] = text ? text->asString() : std::string();
     }
     recordUndoFor(*this, "replaceRowEntries:",
-                  PropertyList::dictionary({{"Entries", PropertyList::array(old)}, {"Indices", KRIndexSetToPropertyList(rows)}}));
+                  platform::PropertyList::dictionary({{"Entries", platform::PropertyList::array(old)}, {"Indices", KRIndexSetToPropertyList(rows)}}));
     trimStringList();
     markNumbersStale();
     updateSerialNumber();
@@ -320,10 +320,10 @@ void KRDataColumnString::replaceRowEntries(const PropertyList& entries) {
 }
 
 void KRDataColumnString::updateAndUndoEntriesIndices(const Strings& oldTexts, const KRIndexSet& rows) {
-    PropertyList::Array old;
-    for (const auto& t : oldTexts) old.push_back(PropertyList::string(t));
+    platform::PropertyList::Array old;
+    for (const auto& t : oldTexts) old.push_back(platform::PropertyList::string(t));
     recordUndoFor(*this, "replaceRowEntries:",
-                  PropertyList::dictionary({{"Entries", PropertyList::array(old)}, {"Indices", KRIndexSetToPropertyList(rows)}}));
+                  platform::PropertyList::dictionary({{"Entries", platform::PropertyList::array(old)}, {"Indices", KRIndexSetToPropertyList(rows)}}));
     trimStringList();
     markNumbersStale();
     updateSerialNumber();
@@ -375,11 +375,11 @@ std::shared_ptr<AmbrelColumn> KRDataColumnString::convertToSpecifiedColumn() {
 namespace {
 const KROperationTable<KRDataColumnString>& stringOperations() {
     static const KROperationTable<KRDataColumnString> table{
-        {"replaceRowEntries:", [](KRDataColumnString& c, const PropertyList& a) { c.replaceRowEntries(a); }},
-        {"setMapList:", [](KRDataColumnString& c, const PropertyList& a) { c.setMapList(a); }},
-        {"addAMapLine:", [](KRDataColumnString& c, const PropertyList& a) { c.addAMapLine(a); }},
-        {"replaceMapLine:", [](KRDataColumnString& c, const PropertyList& a) { c.replaceMapLine(a); }},
-        {"removeAMapLine:", [](KRDataColumnString& c, const PropertyList& a) { c.removeAMapLine(a.asInteger()); }},
+        {"replaceRowEntries:", [](KRDataColumnString& c, const platform::PropertyList& a) { c.replaceRowEntries(a); }},
+        {"setMapList:", [](KRDataColumnString& c, const platform::PropertyList& a) { c.setMapList(a); }},
+        {"addAMapLine:", [](KRDataColumnString& c, const platform::PropertyList& a) { c.addAMapLine(a); }},
+        {"replaceMapLine:", [](KRDataColumnString& c, const platform::PropertyList& a) { c.replaceMapLine(a); }},
+        {"removeAMapLine:", [](KRDataColumnString& c, const platform::PropertyList& a) { c.removeAMapLine(a.asInteger()); }},
     };
     return table;
 }
@@ -389,6 +389,6 @@ bool KRDataColumnString::answersOperation(const std::string& operation) const {
     return stringOperations().contains(operation) || AmbrelColumn::answersOperation(operation);
 }
 
-bool KRDataColumnString::performOperation(const std::string& operation, const PropertyList& argument) {
+bool KRDataColumnString::performOperation(const std::string& operation, const platform::PropertyList& argument) {
     return stringOperations().perform(*this, operation, argument) || AmbrelColumn::performOperation(operation, argument);
 }

@@ -58,18 +58,18 @@ std::vector<int32_t> indexesOf(const AmbrelColumn::Offsets& refs, int64_t count)
 
 }  // namespace
 
-PropertyList KRDataColumnString::propertyListDescription(const KRSaveInfo* info) {
-    PropertyList p = AmbrelColumn::propertyListDescription(info);
+platform::PropertyList KRDataColumnString::propertyListDescription(const KRSaveInfo* info) {
+    platform::PropertyList p = AmbrelColumn::propertyListDescription(info);
     if (!tableContent_.empty()) p.set("Map", mapPlist());
     return p;
 }
 
-void KRDataColumnString::setFromPropertyList(const PropertyList& list) {
+void KRDataColumnString::setFromPropertyList(const platform::PropertyList& list) {
     AmbrelColumn::setFromPropertyList(list);
     readMapFrom(list);
 }
 
-bool KRDataColumnString::addIntoBinaryContent(KRSaveInfo& info, PropertyList& content) {
+bool KRDataColumnString::addIntoBinaryContent(KRSaveInfo& info, platform::PropertyList& content) {
     if (!info.dataFile) return false;
     const int64_t n = info.nextNumber;
     info.nextNumber = n + 1;
@@ -78,8 +78,8 @@ bool KRDataColumnString::addIntoBinaryContent(KRSaveInfo& info, PropertyList& co
         std::string listName = "TextList_" + std::to_string(n), refName = "TextReference_" + std::to_string(n);
         auto ix = narrow(indexesOf(numberOfStringInList_, howManyStringsInList_), listOfStrings_.size());
         if (!info.dataFile->writeArray(*ix, refName)) return false;
-        content.set("labels utf8", PropertyList::string(listName));
-        content.set("offsets", PropertyList::string(refName));
+        content.set("labels utf8", platform::PropertyList::string(listName));
+        content.set("offsets", platform::PropertyList::string(refName));
         if (!listOfStringsAsUTF8_) listOfStringsAsUTF8_ = VQUTF8StringList::utf8BytesFromStringList(listOfStrings_);
         if (!listOfStringsAsUTF8_) {
             VQMessageCenter::seriousErrorMessage("No utf8 buffer");
@@ -93,15 +93,15 @@ bool KRDataColumnString::addIntoBinaryContent(KRSaveInfo& info, PropertyList& co
         return false;
     }
     std::string name = "Text_" + std::to_string(n);
-    content.set("utf8", PropertyList::string(name));
+    content.set("utf8", platform::PropertyList::string(name));
     return info.dataFile->writeCharacterArray(*utf8ByteStream_, name);
 }
 
-void KRDataColumnString::setFromPropertyListDataFile(const PropertyList& list, VQDataStorage& file) {
+void KRDataColumnString::setFromPropertyListDataFile(const platform::PropertyList& list, VQDataStorage& file) {
     AmbrelColumn::setFromPropertyList(list);
     dropAllForms();
-    const PropertyList* utf8 = list.get("utf8");
-    const PropertyList* labels = list.get("labels utf8");
+    const platform::PropertyList* utf8 = list.get("utf8");
+    const platform::PropertyList* labels = list.get("labels utf8");
     if (utf8 && utf8->isString()) {
         Bytes bytes = file.readCharacterArray(utf8->asString());
         if (bytes)
@@ -109,7 +109,7 @@ void KRDataColumnString::setFromPropertyListDataFile(const PropertyList& list, V
         else
             stringVersionList_ = Strings();
     } else if (labels && labels->isString()) {
-        const PropertyList* refs = list.get("offsets");
+        const platform::PropertyList* refs = list.get("offsets");
         auto ix = refs && refs->isString() ? file.readIntArray(refs->asString()) : nullptr;
         Bytes text = file.readCharacterArray(labels->asString());
         if (ix && text) {
@@ -130,16 +130,16 @@ void KRDataColumnString::setFromPropertyListDataFile(const PropertyList& list, V
 
 KRPackageData KRDataColumnString::propertyToSaveWithInfo(KRSaveInfo& info) {
     auto listCopy = [this] {
-        PropertyList::Array a;
-        for (const auto& s : stringList()) a.push_back(PropertyList::string(s));
-        return KRPackageData{PropertyList::array(std::move(a)), nullptr};
+        platform::PropertyList::Array a;
+        for (const auto& s : stringList()) a.push_back(platform::PropertyList::string(s));
+        return KRPackageData{platform::PropertyList::array(std::move(a)), nullptr};
     };
     if (numberOfStringInList_ && listOfStringsCount_.size() == listOfStrings_.size()) {
         std::vector<int32_t> raw = indexesOf(numberOfStringInList_, howManyStringsInList_);
         auto inline_ = [&] {
-            PropertyList::Array names;
-            for (const auto& s : listOfStrings_) names.push_back(PropertyList::string(s));
-            return KRPackageData{PropertyList::dictionary({{"List", PropertyList::array(std::move(names))},
+            platform::PropertyList::Array names;
+            for (const auto& s : listOfStrings_) names.push_back(platform::PropertyList::string(s));
+            return KRPackageData{platform::PropertyList::dictionary({{"List", platform::PropertyList::array(std::move(names))},
                                                            {"References", narrow(raw, listOfStrings_.size())->convertToRawFormat()}}),
                                  nullptr};
         };
@@ -168,7 +168,7 @@ KRPackageData KRDataColumnString::propertyToSaveWithInfo(KRSaveInfo& info) {
         }
         std::string uuid = cacheFileUUID().value_or(newUUID());
         if (saveCachedFileToDiskInfo(uuid + ".qxbin", info))
-            return {PropertyList::dictionary({{"Data file", PropertyList::string(uuid)}}), nullptr};
+            return {platform::PropertyList::dictionary({{"Data file", platform::PropertyList::string(uuid)}}), nullptr};
         VQMessageCenter::seriousErrorMessage("Fallback saving method");
         return inline_();
     }
@@ -194,14 +194,14 @@ KRPackageData KRDataColumnString::propertyToSaveWithInfo(KRSaveInfo& info) {
     }
     std::string name = cacheFileUUID().value_or(newUUID()) + ".binary";
     if (saveCachedFileToDiskInfo(name, info))
-        return {PropertyList::dictionary({{"File", PropertyList::string(name)}}), nullptr};
+        return {platform::PropertyList::dictionary({{"File", platform::PropertyList::string(name)}}), nullptr};
     VQMessageCenter::seriousErrorMessage("Fallback saving method (utf)");
     return listCopy();
 }
 
 std::shared_ptr<KRDataColumnString> KRDataColumnString::createFromFileDataPropertyList(const std::string& package,
-                                                                                      const PropertyList& data,
-                                                                                      const PropertyList& settings,
+                                                                                      const platform::PropertyList& data,
+                                                                                      const platform::PropertyList& settings,
                                                                                       KRDocumentLink* document) {
     auto inFolders = [&package](const std::string& given) {
         std::string name = fs::path(given).filename().string();
@@ -211,13 +211,13 @@ std::shared_ptr<KRDataColumnString> KRDataColumnString::createFromFileDataProper
         return p;
     };
     std::shared_ptr<KRDataColumnString> column;
-    if (const PropertyList* list = data.get("List")) {
-        const PropertyList* refs = data.get("References");
+    if (const platform::PropertyList* list = data.get("List")) {
+        const platform::PropertyList* refs = data.get("References");
         if (!list->isArray() || !refs || !refs->isDictionary()) {
             VQMessageCenter::seriousErrorMessage("Invalid format");
             return nullptr;
         }
-        const PropertyList* kind = refs->get("VQType");
+        const platform::PropertyList* kind = refs->get("VQType");
         if (!kind || !kind->isString()) {
             VQMessageCenter::seriousErrorMessage("Invalid type");
             return nullptr;
@@ -239,7 +239,7 @@ std::shared_ptr<KRDataColumnString> KRDataColumnString::createFromFileDataProper
             for (int64_t i = 0; i < a->length(); ++i) raw.push_back(a->valueAtIndex(uint64_t(i)));
         }
         column = createFromListReferencesForDocument(unique, checkedIndexes(raw, unique.size()), document);
-    } else if (const PropertyList* dataFile = data.get("Data file")) {
+    } else if (const platform::PropertyList* dataFile = data.get("Data file")) {
         fs::path path = inFolders(dataFile->asString() + ".qxbin");
         auto file = VQDataFile::openFileName(path.string());
         if (!file) {
@@ -257,14 +257,14 @@ std::shared_ptr<KRDataColumnString> KRDataColumnString::createFromFileDataProper
             VQMessageCenter::seriousErrorMessage("Please resave this file");
             if (column) column->comingFromCachedFileName(path.string());
         }
-    } else if (const PropertyList* file = data.get("File")) {
+    } else if (const platform::PropertyList* file = data.get("File")) {
         if (!file->isString()) return nullptr;
         fs::path path = inFolders(file->asString());
         if (path.extension() == ".binary") {
             column = createWithUTF8OffsetsForDocument(readUTF8FromFile(path.string()), nullptr, document);
             if (column) column->comingFromCachedFileName(path.string());
         } else {
-            auto list = PropertyListCodec::readFile(path);
+            auto list = platform::PropertyListCodec::readFile(path);
             if (!list || !list->isArray()) return nullptr;
             Strings texts;
             for (const auto& p : list->asArray()) texts.push_back(p.asString());
@@ -278,59 +278,59 @@ std::shared_ptr<KRDataColumnString> KRDataColumnString::createFromFileDataProper
     return column;
 }
 
-PropertyList KRDataColumnString::versionForCopy() {
-    PropertyList p = AmbrelColumn::versionForCopy();
+platform::PropertyList KRDataColumnString::versionForCopy() {
+    platform::PropertyList p = AmbrelColumn::versionForCopy();
     if (numberOfStringInList_) {
         p.set("Offsets", krcol::resized(numberOfStringInList_, howManyStringsInList_, -1)->convertToRawFormat());
-        PropertyList::Array names;
-        for (const auto& s : listOfStrings_) names.push_back(PropertyList::string(s));
-        p.set("String List", PropertyList::array(std::move(names)));
+        platform::PropertyList::Array names;
+        for (const auto& s : listOfStrings_) names.push_back(platform::PropertyList::string(s));
+        p.set("String List", platform::PropertyList::array(std::move(names)));
     } else if (utf8OffsetVersionExists() || howManyEntries() > 1000) {
         makeSureUTF8Exists();
         p.set("UTF8", utf8ByteStream_->convertToRawFormat());
     } else {
-        PropertyList::Array a;
-        for (const auto& s : stringList()) a.push_back(PropertyList::string(s));
-        p.set("Strings", PropertyList::array(std::move(a)));
+        platform::PropertyList::Array a;
+        for (const auto& s : stringList()) a.push_back(platform::PropertyList::string(s));
+        p.set("Strings", platform::PropertyList::array(std::move(a)));
     }
     return p;
 }
 
-PropertyList KRDataColumnString::versionForCopyForRows(const KRIndexSet& given) {
-    PropertyList p = AmbrelColumn::versionForCopy();
+platform::PropertyList KRDataColumnString::versionForCopyForRows(const KRIndexSet& given) {
+    platform::PropertyList p = AmbrelColumn::versionForCopy();
     const int64_t n = howManyEntries();
     Strings texts;
     for (int64_t r : given)
         if (r >= 0 && r < n) texts.push_back(rowText(r));
     if (utf8OffsetVersionExists() && !numberOfStringInList_) {
-        PropertyList::Array a;
-        for (const auto& s : texts) a.push_back(PropertyList::string(s));
-        p.set("Strings", PropertyList::array(std::move(a)));
+        platform::PropertyList::Array a;
+        for (const auto& s : texts) a.push_back(platform::PropertyList::string(s));
+        p.set("Strings", platform::PropertyList::array(std::move(a)));
     } else {
-        p.set("Strings", PropertyList::data(KRArchiveStrings(texts)));
+        p.set("Strings", platform::PropertyList::data(KRArchiveStrings(texts)));
     }
     return p;
 }
 
-void KRDataColumnString::setFromCopyInfo(const PropertyList& copy) {
+void KRDataColumnString::setFromCopyInfo(const platform::PropertyList& copy) {
     AmbrelColumn::setFromCopyInfo(copy);
-    readMapFrom(copy.get("Properties") ? *copy.get("Properties") : PropertyList());
-    if (const PropertyList* utf8 = copy.get("UTF8")) {
+    readMapFrom(copy.get("Properties") ? *copy.get("Properties") : platform::PropertyList());
+    if (const platform::PropertyList* utf8 = copy.get("UTF8")) {
         Bytes bytes = VQCharacterArrayContainer::convertFromRawFormat(*utf8);
-        const PropertyList* o = copy.get("UTF8Offsets");
+        const platform::PropertyList* o = copy.get("UTF8Offsets");
         if (bytes) replaceDataWithUTF8Offsets(bytes, o ? VQIntArrayContainer::convertFromRawFormat(*o) : nullptr);
         return;
     }
-    if (const PropertyList* offsets = copy.get("Offsets")) {
+    if (const platform::PropertyList* offsets = copy.get("Offsets")) {
         auto refs = VQIntArrayContainer::convertFromRawFormat(*offsets);
         Strings unique;
-        if (const PropertyList* list = copy.get("String List"))
+        if (const platform::PropertyList* list = copy.get("String List"))
             for (const auto& s : list->asArray()) unique.push_back(s.asString());
         std::vector<int32_t> raw = indexesOf(refs, krcol::lengthOf(refs));
         replaceStringsFromUniqueIndex(unique, checkedIndexes(raw, unique.size()));
         return;
     }
-    if (const PropertyList* strings = copy.get("Strings")) {
+    if (const platform::PropertyList* strings = copy.get("Strings")) {
         auto texts = KRStringsFromCopyValue(*strings);
         replaceData(texts ? &*texts : nullptr);
         return;
@@ -340,7 +340,7 @@ void KRDataColumnString::setFromCopyInfo(const PropertyList& copy) {
 
 KRRecreateDataColumn::Ptr KRDataColumnString::toRecreateColumnForDrag(bool) {
     KRRecreateDataColumn::Ptr s;
-    PropertyList settings = propertyListDescription(nullptr);
+    platform::PropertyList settings = propertyListDescription(nullptr);
     if (numberOfStringInList_)
         s = KRRecreateDataColumn::createWithNameTypeSettingsStringsIntegers(
             name().value_or(""), "String", settings, listOfStrings_,
@@ -355,7 +355,7 @@ KRRecreateDataColumn::Ptr KRDataColumnString::toRecreateColumnForDrag(bool) {
 }
 
 KRRecreateDataColumn::Ptr KRDataColumnString::contentOfRows(const KRIndexSet& rows) {
-    PropertyList settings = propertyListDescription(nullptr);
+    platform::PropertyList settings = propertyListDescription(nullptr);
     if (numberOfStringInList_) {
         std::vector<int32_t> used(listOfStrings_.size(), -1);
         Strings unique;

@@ -15,8 +15,8 @@
 
 namespace {
 const double kNaN = std::nan("");
-bool hasKey(const PropertyList& e) { return e.get("Key") != nullptr; }
-bool hasValue(const PropertyList& e) { return e.get("Value") != nullptr; }
+bool hasKey(const platform::PropertyList& e) { return e.get("Key") != nullptr; }
+bool hasValue(const platform::PropertyList& e) { return e.get("Value") != nullptr; }
 }  // namespace
 
 void KRDataColumnString::createForCommandLine() {
@@ -178,20 +178,20 @@ void KRDataColumnString::recomputeUpdateTable() {
     tableValueMap_.clear();
     for (auto& entry : tableContent_) {
         // Copies first: setting "Valid" may move the entry's other values.
-        const PropertyList* k = entry.get("Key");
-        const PropertyList* v = entry.get("Value");
+        const platform::PropertyList* k = entry.get("Key");
+        const platform::PropertyList* v = entry.get("Value");
         const std::string key = k ? k->asString() : std::string();
         const std::optional<std::string> value = v ? std::optional<std::string>(v->asString()) : std::nullopt;
         if (key.empty() || tableMap_.count(key)) {
-            entry.set("Valid", PropertyList::boolean(false));
+            entry.set("Valid", platform::PropertyList::boolean(false));
             continue;
         }
         if (!value) {
-            entry.set("Valid", PropertyList::boolean(true));
+            entry.set("Valid", platform::PropertyList::boolean(true));
             continue;
         }
         VQExprValue r = VQExpression::evaluateNumberFromString(*value);
-        entry.set("Valid", PropertyList::boolean(r.isNumber()));
+        entry.set("Valid", platform::PropertyList::boolean(r.isNumber()));
         if (r.isNumber()) {
             tableMap_[key] = r.doubleValue();
             tableValueMap_[key] = *value;
@@ -206,26 +206,26 @@ void KRDataColumnString::removeEmptyTail() {
         tableContent_.pop_back();
 }
 
-PropertyList KRDataColumnString::mapPlist() const {
-    PropertyList::Array a;
+platform::PropertyList KRDataColumnString::mapPlist() const {
+    platform::PropertyList::Array a;
     for (const auto& e : tableContent_) {
-        PropertyList d = PropertyList::dictionary();
-        if (const PropertyList* k = e.get("Key")) d.set("Key", *k);
-        if (const PropertyList* v = e.get("Value")) d.set("Value", *v);
+        platform::PropertyList d = platform::PropertyList::dictionary();
+        if (const platform::PropertyList* k = e.get("Key")) d.set("Key", *k);
+        if (const platform::PropertyList* v = e.get("Value")) d.set("Value", *v);
         a.push_back(d);
     }
-    return PropertyList::array(std::move(a));
+    return platform::PropertyList::array(std::move(a));
 }
 
-void KRDataColumnString::readMapFrom(const PropertyList& list) {
+void KRDataColumnString::readMapFrom(const platform::PropertyList& list) {
     tableContent_.clear();
-    const PropertyList* map = list.get("Map");
+    const platform::PropertyList* map = list.get("Map");
     if (map && map->isArray()) {
         for (const auto& e : map->asArray()) {
             if (!e.isDictionary()) continue;
-            PropertyList entry = PropertyList::dictionary();
-            if (const PropertyList* k = e.get("Key"); k && k->isString()) entry.set("Key", *k);
-            if (const PropertyList* v = e.get("Value"); v && v->isString()) entry.set("Value", *v);
+            platform::PropertyList entry = platform::PropertyList::dictionary();
+            if (const platform::PropertyList* k = e.get("Key"); k && k->isString()) entry.set("Key", *k);
+            if (const platform::PropertyList* v = e.get("Value"); v && v->isString()) entry.set("Value", *v);
             tableContent_.push_back(entry);
         }
     }
@@ -244,35 +244,35 @@ void KRDataColumnString::refreshMap() {
         if (KRDataTableLink* t = table()) t->redrawDataColumn(this);
 }
 
-void KRDataColumnString::setMapList(const PropertyList& entries) {
-    recordUndoFor(*this, "setMapList:", PropertyList::array(tableContent_));
+void KRDataColumnString::setMapList(const platform::PropertyList& entries) {
+    recordUndoFor(*this, "setMapList:", platform::PropertyList::array(tableContent_));
     tableContent_ = entries.asArray();
     refreshMap();
 }
 
-void KRDataColumnString::addAMapLine(const PropertyList& record) {
+void KRDataColumnString::addAMapLine(const platform::PropertyList& record) {
     int64_t row = record.get("Number") ? record.get("Number")->asInteger() : 0;
     if (row < 0) return;
-    recordUndoFor(*this, "removeAMapLine:", PropertyList::integer(row));
-    if (row > int64_t(tableContent_.size())) tableContent_.resize(size_t(row), PropertyList::dictionary());
-    tableContent_.insert(tableContent_.begin() + row, record.get("Object") ? *record.get("Object") : PropertyList::dictionary());
+    recordUndoFor(*this, "removeAMapLine:", platform::PropertyList::integer(row));
+    if (row > int64_t(tableContent_.size())) tableContent_.resize(size_t(row), platform::PropertyList::dictionary());
+    tableContent_.insert(tableContent_.begin() + row, record.get("Object") ? *record.get("Object") : platform::PropertyList::dictionary());
     refreshMap();
 }
 
-void KRDataColumnString::replaceMapLine(const PropertyList& record) {
+void KRDataColumnString::replaceMapLine(const platform::PropertyList& record) {
     int64_t row = record.get("Number") ? record.get("Number")->asInteger() : 0;
     if (row < 0) return;
-    if (row >= int64_t(tableContent_.size())) tableContent_.resize(size_t(row + 1), PropertyList::dictionary());
+    if (row >= int64_t(tableContent_.size())) tableContent_.resize(size_t(row + 1), platform::PropertyList::dictionary());
     recordUndoFor(*this, "replaceMapLine:",
-                  PropertyList::dictionary({{"Object", tableContent_[size_t(row)]}, {"Number", PropertyList::integer(row)}}));
-    tableContent_[size_t(row)] = record.get("Object") ? *record.get("Object") : PropertyList::dictionary();
+                  platform::PropertyList::dictionary({{"Object", tableContent_[size_t(row)]}, {"Number", platform::PropertyList::integer(row)}}));
+    tableContent_[size_t(row)] = record.get("Object") ? *record.get("Object") : platform::PropertyList::dictionary();
     refreshMap();
 }
 
 void KRDataColumnString::removeAMapLine(int64_t row) {
     if (row < 0 || row >= int64_t(tableContent_.size())) return;
     recordUndoFor(*this, "addAMapLine:",
-                  PropertyList::dictionary({{"Object", tableContent_[size_t(row)]}, {"Number", PropertyList::integer(row)}}));
+                  platform::PropertyList::dictionary({{"Object", tableContent_[size_t(row)]}, {"Number", platform::PropertyList::integer(row)}}));
     tableContent_.erase(tableContent_.begin() + row);
     refreshMap();
 }
@@ -283,19 +283,19 @@ void KRDataColumnString::editMapCell(int64_t row, const std::string& key, const 
     if (row == int64_t(tableContent_.size())) {
         if (value.empty()) return;
         startingAnUndoStream();
-        tableContent_.push_back(PropertyList::dictionary({{key, PropertyList::string(value)}}));
-        recordUndoFor(*this, "removeAMapLine:", PropertyList::integer(row));
+        tableContent_.push_back(platform::PropertyList::dictionary({{key, platform::PropertyList::string(value)}}));
+        recordUndoFor(*this, "removeAMapLine:", platform::PropertyList::integer(row));
     } else {
-        PropertyList& entry = tableContent_[size_t(row)];
-        const PropertyList* now = entry.get(key);
+        platform::PropertyList& entry = tableContent_[size_t(row)];
+        const platform::PropertyList* now = entry.get(key);
         if ((now && now->asString() == value) || (!now && value.empty())) return;
         startingAnUndoStream();
         recordUndoFor(*this, "replaceMapLine:",
-                      PropertyList::dictionary({{"Object", entry}, {"Number", PropertyList::integer(row)}}));
+                      platform::PropertyList::dictionary({{"Object", entry}, {"Number", platform::PropertyList::integer(row)}}));
         if (value.empty())
             entry.remove(key);
         else
-            entry.set(key, PropertyList::string(value));
+            entry.set(key, platform::PropertyList::string(value));
     }
     refreshMap();
     endingAnUndoStream();
@@ -305,35 +305,35 @@ void KRDataColumnString::enforceAllEntriesMapped() {
     Strings unique = uniqueStringValues();
     std::set<std::string> have;
     for (const auto& e : tableContent_)
-        if (const PropertyList* k = e.get("Key"); k && !k->asString().empty()) have.insert(k->asString());
+        if (const platform::PropertyList* k = e.get("Key"); k && !k->asString().empty()) have.insert(k->asString());
     Strings missing;
     for (const auto& u : unique)
         if (!have.count(u)) missing.push_back(u);
     if (missing.empty()) return;
     std::stable_sort(missing.begin(), missing.end(), KRLessCaseInsensitive);
     startingAnUndoStream();
-    recordUndoFor(*this, "setMapList:", PropertyList::array(tableContent_));
-    for (const auto& m : missing) tableContent_.push_back(PropertyList::dictionary({{"Key", PropertyList::string(m)}}));
+    recordUndoFor(*this, "setMapList:", platform::PropertyList::array(tableContent_));
+    for (const auto& m : missing) tableContent_.push_back(platform::PropertyList::dictionary({{"Key", platform::PropertyList::string(m)}}));
     refreshMap();
     endingAnUndoStream();
 }
 
 namespace {
-int compareValues(const PropertyList& a, const PropertyList& b) {
-    const PropertyList* x = a.get("Value");
-    const PropertyList* y = b.get("Value");
+int compareValues(const platform::PropertyList& a, const platform::PropertyList& b) {
+    const platform::PropertyList* x = a.get("Value");
+    const platform::PropertyList* y = b.get("Value");
     if (!x || !y) return x ? -1 : (y ? 1 : 0);
     return x->asString().compare(y->asString()) < 0 ? -1 : (x->asString() == y->asString() ? 0 : 1);
 }
-int compareKeys(const PropertyList& a, const PropertyList& b) {
+int compareKeys(const platform::PropertyList& a, const platform::PropertyList& b) {
     return platform::asciiCompareIgnoringCase(a.get("Key") ? a.get("Key")->asString() : "", b.get("Key") ? b.get("Key")->asString() : "");
 }
 }  // namespace
 
 void KRDataColumnString::sortByValue() {
     startingAnUndoStream();
-    recordUndoFor(*this, "setMapList:", PropertyList::array(tableContent_));
-    std::stable_sort(tableContent_.begin(), tableContent_.end(), [](const PropertyList& a, const PropertyList& b) {
+    recordUndoFor(*this, "setMapList:", platform::PropertyList::array(tableContent_));
+    std::stable_sort(tableContent_.begin(), tableContent_.end(), [](const platform::PropertyList& a, const platform::PropertyList& b) {
         int c = compareValues(a, b);
         return c != 0 ? c < 0 : compareKeys(a, b) < 0;
     });
@@ -343,8 +343,8 @@ void KRDataColumnString::sortByValue() {
 
 void KRDataColumnString::sortAlphabetically() {
     startingAnUndoStream();
-    recordUndoFor(*this, "setMapList:", PropertyList::array(tableContent_));
-    std::stable_sort(tableContent_.begin(), tableContent_.end(), [](const PropertyList& a, const PropertyList& b) {
+    recordUndoFor(*this, "setMapList:", platform::PropertyList::array(tableContent_));
+    std::stable_sort(tableContent_.begin(), tableContent_.end(), [](const platform::PropertyList& a, const platform::PropertyList& b) {
         int c = compareKeys(a, b);
         return c != 0 ? c < 0 : compareValues(a, b) < 0;
     });
@@ -354,8 +354,8 @@ void KRDataColumnString::sortAlphabetically() {
 
 void KRDataColumnString::setValuesTo123() {
     startingAnUndoStream();
-    recordUndoFor(*this, "setMapList:", PropertyList::array(tableContent_));
-    for (size_t i = 0; i < tableContent_.size(); ++i) tableContent_[i].set("Value", PropertyList::string(std::to_string(i + 1)));
+    recordUndoFor(*this, "setMapList:", platform::PropertyList::array(tableContent_));
+    for (size_t i = 0; i < tableContent_.size(); ++i) tableContent_[i].set("Value", platform::PropertyList::string(std::to_string(i + 1)));
     refreshMap();
     endingAnUndoStream();
 }

@@ -36,8 +36,8 @@ public:
     // A package data entry that is neither a list nor a reference into the
     // package's column data: {"List", "References"}, {"Data file"} or {"File"}.
     static std::shared_ptr<KRDataColumnString> createFromFileDataPropertyList(const std::string& package,
-                                                                              const PropertyList& data,
-                                                                              const PropertyList& settings,
+                                                                              const platform::PropertyList& data,
+                                                                              const platform::PropertyList& settings,
                                                                               KRDocumentLink* document);
 
     void createForCommandLine() override;
@@ -114,16 +114,16 @@ public:
     void recomputeNumberVersion();
     void recomputeUpdateTable();
     void removeEmptyTail();
-    void setMapList(const PropertyList& entries);
-    const std::vector<PropertyList>& tableContent() const { return tableContent_; }
+    void setMapList(const platform::PropertyList& entries);
+    const std::vector<platform::PropertyList>& tableContent() const { return tableContent_; }
     int32_t valueType() const;
     bool displayValues() const;
     KRMenuInputController* valueTypeInput() const { return valueType_.get(); }
     KRButtonInputController* displayInput() const { return display_.get(); }
     void entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) override;
     // Map table edits (each one undo step).
-    void addAMapLine(const PropertyList& record);
-    void replaceMapLine(const PropertyList& record);
+    void addAMapLine(const platform::PropertyList& record);
+    void replaceMapLine(const platform::PropertyList& record);
     void removeAMapLine(int64_t row);
     void editMapCell(int64_t row, const std::string& key, const std::string& value);
     void enforceAllEntriesMapped();
@@ -139,23 +139,23 @@ public:
     void removeRowNumbers(const KRIndexSet& rows) override;
     void compressList();
     void reorderRows(const std::vector<int32_t>& order) override;
-    void replaceRowEntries(const PropertyList& entries) override;
+    void replaceRowEntries(const platform::PropertyList& entries) override;
     void updateAndUndoEntriesIndices(const Strings& oldTexts, const KRIndexSet& rows);
     void removeQuote() override;
     void setSelectedIndicesToString(const std::string& text);
     std::shared_ptr<AmbrelColumn> convertToSpecifiedColumn() override;
     bool answersOperation(const std::string& operation) const override;
-    bool performOperation(const std::string& operation, const PropertyList& argument) override;
+    bool performOperation(const std::string& operation, const platform::PropertyList& argument) override;
 
     // ---- saving and copies ----
-    PropertyList propertyListDescription(const KRSaveInfo* info) override;
-    void setFromPropertyList(const PropertyList& list) override;
-    void setFromPropertyListDataFile(const PropertyList& list, VQDataStorage& file) override;
-    bool addIntoBinaryContent(KRSaveInfo& info, PropertyList& content) override;
+    platform::PropertyList propertyListDescription(const KRSaveInfo* info) override;
+    void setFromPropertyList(const platform::PropertyList& list) override;
+    void setFromPropertyListDataFile(const platform::PropertyList& list, VQDataStorage& file) override;
+    bool addIntoBinaryContent(KRSaveInfo& info, platform::PropertyList& content) override;
     KRPackageData propertyToSaveWithInfo(KRSaveInfo& info) override;
-    PropertyList versionForCopy() override;
-    PropertyList versionForCopyForRows(const KRIndexSet& rows) override;
-    void setFromCopyInfo(const PropertyList& copy) override;
+    platform::PropertyList versionForCopy() override;
+    platform::PropertyList versionForCopyForRows(const KRIndexSet& rows) override;
+    void setFromCopyInfo(const platform::PropertyList& copy) override;
     KRRecreateDataColumn::Ptr toRecreateColumnForDrag(bool flag) override;
     KRRecreateDataColumn::Ptr contentOfRows(const KRIndexSet& rows) override;
 
@@ -164,9 +164,9 @@ private:
     void dropCompact();
     void trimStringList();
     void markNumbersStale() { numberVersionUpToDate_ = false; }
-    void readMapFrom(const PropertyList& list);
+    void readMapFrom(const platform::PropertyList& list);
     void refreshMap();
-    PropertyList mapPlist() const;
+    platform::PropertyList mapPlist() const;
     std::string rowText(int64_t row);
     Offsets narrowIndexes(int32_t& kind) const;
 
@@ -185,7 +185,7 @@ private:
     std::shared_ptr<KRMenuInputController> valueType_;
     bool valueIsNumeric_ = false;
     std::shared_ptr<KRButtonInputController> display_;
-    std::vector<PropertyList> tableContent_;
+    std::vector<platform::PropertyList> tableContent_;
     std::map<std::string, double> tableMap_;
     std::map<std::string, std::string> tableValueMap_;
 };

@@ -13,18 +13,18 @@ public:
     explicit KRDataColumnUnknown(KRDocumentLink* document) : KRDataColumnNoRows(document) {}
     std::string className() const override { return "KRDataColumnUnknown"; }
     // The column that stands for the stored entry (its "Type" kept).
-    static std::shared_ptr<KRDataColumnUnknown> createWithPropertyList(const PropertyList& stored,
+    static std::shared_ptr<KRDataColumnUnknown> createWithPropertyList(const platform::PropertyList& stored,
                                                                       KRDocumentLink* document);
     std::string type() const override;
     std::optional<std::string> name() override;
     bool shouldShow() override { return false; }
-    PropertyList propertyListDescription(const KRSaveInfo* info) override { return stored_; }
-    void setFromPropertyList(const PropertyList& list) override { stored_ = list; }
-    void setFromPropertyListDataFile(const PropertyList& list, VQDataStorage&) override { stored_ = list; }
-    bool addIntoBinaryContent(KRSaveInfo&, PropertyList&) override { return true; }
-    PropertyList versionForCopy() override;
+    platform::PropertyList propertyListDescription(const KRSaveInfo* info) override { return stored_; }
+    void setFromPropertyList(const platform::PropertyList& list) override { stored_ = list; }
+    void setFromPropertyListDataFile(const platform::PropertyList& list, VQDataStorage&) override { stored_ = list; }
+    bool addIntoBinaryContent(KRSaveInfo&, platform::PropertyList&) override { return true; }
+    platform::PropertyList versionForCopy() override;
     std::string description() override { return "Column of an unknown kind (" + type() + ")"; }
-    const PropertyList& storedPropertyList() const { return stored_; }
+    const platform::PropertyList& storedPropertyList() const { return stored_; }
 
 protected:
     std::string misuse(const char* what) const override {
@@ -32,5 +32,5 @@ protected:
     }
 
 private:
-    PropertyList stored_ = PropertyList::dictionary();
+    platform::PropertyList stored_ = platform::PropertyList::dictionary();
 };

@@ -5,7 +5,7 @@
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 KRRecreateDataColumn::Ptr KRRecreateDataColumn::createWithNameTypeSettingsStringsNumbersMaskKnownSize(
-    std::string name, std::string type, PropertyList settings, std::optional<std::vector<std::string>> strings,
+    std::string name, std::string type, platform::PropertyList settings, std::optional<std::vector<std::string>> strings,
     std::shared_ptr<VQDoubleArrayContainer> numbers, Bytes mask, std::optional<int64_t> knownSize) {
     auto s = std::make_shared<KRRecreateDataColumn>();
     s->name_ = std::move(name);
@@ -19,7 +19,7 @@ KRRecreateDataColumn::Ptr KRRecreateDataColumn::createWithNameTypeSettingsString
 }
 
 KRRecreateDataColumn::Ptr KRRecreateDataColumn::createWithNameTypeSettingsStringsIntegers(
-    std::string name, std::string type, PropertyList settings, std::vector<std::string> uniqueStrings,
+    std::string name, std::string type, platform::PropertyList settings, std::vector<std::string> uniqueStrings,
     std::shared_ptr<VQIntArrayContainer> integers) {
     auto s = std::make_shared<KRRecreateDataColumn>();
     s->name_ = std::move(name);
@@ -31,7 +31,7 @@ KRRecreateDataColumn::Ptr KRRecreateDataColumn::createWithNameTypeSettingsString
 }
 
 KRRecreateDataColumn::Ptr KRRecreateDataColumn::createWithNameTypeSettingsUTFBuffer(std::string name, std::string type,
-                                                                                   PropertyList settings, Bytes utf8) {
+                                                                                   platform::PropertyList settings, Bytes utf8) {
     auto s = std::make_shared<KRRecreateDataColumn>();
     s->name_ = std::move(name);
     s->type_ = std::move(type);

@@ -20,18 +20,18 @@ public:
     using Bytes = std::shared_ptr<VQCharacterArrayContainer>;
 
     static Ptr createWithNameTypeSettingsStringsNumbersMaskKnownSize(
-        std::string name, std::string type, PropertyList settings, std::optional<std::vector<std::string>> strings,
+        std::string name, std::string type, platform::PropertyList settings, std::optional<std::vector<std::string>> strings,
         std::shared_ptr<VQDoubleArrayContainer> numbers, Bytes mask, std::optional<int64_t> knownSize);
-    static Ptr createWithNameTypeSettingsStringsIntegers(std::string name, std::string type, PropertyList settings,
+    static Ptr createWithNameTypeSettingsStringsIntegers(std::string name, std::string type, platform::PropertyList settings,
                                                          std::vector<std::string> uniqueStrings,
                                                          std::shared_ptr<VQIntArrayContainer> integers);
-    static Ptr createWithNameTypeSettingsUTFBuffer(std::string name, std::string type, PropertyList settings,
+    static Ptr createWithNameTypeSettingsUTFBuffer(std::string name, std::string type, platform::PropertyList settings,
                                                    Bytes utf8);
     Ptr disconnectedCopy() const;
 
     const std::string& name() const { return name_; }
     const std::string& type() const { return type_; }
-    const PropertyList& settings() const { return settings_; }
+    const platform::PropertyList& settings() const { return settings_; }
     const std::shared_ptr<VQDoubleArrayContainer>& numbers() const { return numbers_; }
     const Bytes& mask() const { return mask_; }
     const std::shared_ptr<VQIntArrayContainer>& integers() const { return integers_; }
@@ -54,7 +54,7 @@ public:
 private:
     std::string name_;
     std::string type_;
-    PropertyList settings_;
+    platform::PropertyList settings_;
     std::optional<std::vector<std::string>> strings_;
     std::shared_ptr<VQDoubleArrayContainer> numbers_;
     Bytes mask_;

@@ -54,21 +54,21 @@ std::shared_ptr<VQDoubleArrayContainer> vectorValues(VQDataFile& file, const std
 
 }  // namespace
 
-std::optional<PropertyList> KRTableImporter::getColumnsFromBinaryFile(const std::string& path) {
+std::optional<platform::PropertyList> KRTableImporter::getColumnsFromBinaryFile(const std::string& path) {
     auto file = openDataFile(path);
     if (!file) return std::nullopt;
     auto vectors = numberVectors(*file, true);
     if (vectors.empty()) return std::nullopt;
-    PropertyList::Array list;
+    platform::PropertyList::Array list;
     for (const auto& v : vectors) {
         auto values = vectorValues(*file, v.name);
         if (!values) continue;
-        PropertyList::Dictionary d{{"Name", PropertyList::string(v.name)}};
+        platform::PropertyList::Dictionary d{{"Name", platform::PropertyList::string(v.name)}};
         // The numbers in the containers' raw form ("Data", "m", "n", "o").
         d.emplace_back("Binary", values->convertToRawFormat());
-        list.push_back(PropertyList::dictionary(std::move(d)));
+        list.push_back(platform::PropertyList::dictionary(std::move(d)));
     }
-    return PropertyList::dictionary({{"Column List", PropertyList::array(std::move(list))}});
+    return platform::PropertyList::dictionary({{"Column List", platform::PropertyList::array(std::move(list))}});
 }
 
 std::vector<KRTableImporter::ColumnPtr> KRTableImporter::columnsOfDataFile(const std::string& path) {
@@ -130,7 +130,7 @@ std::optional<KRTableImporter::IndexSet> KRTableImporter::importBinaryFileOverwr
         auto values = vectorValues(*file, v.name);
         if (!values) return;
         ColumnPtr column = table.sharedColumn(table.columnNumber(p));
-        PropertyList snapshot = column->versionForCopy();
+        platform::PropertyList snapshot = column->versionForCopy();
         table.registerUndo([p, snapshot](DataDocumentTable& t) { t.overwriteColumnNumberWithData(p, snapshot); });
         if (column->importedCellForm() != KRImportedCellForm::Numbers) {
             auto binary = KRDataColumnBinary::createEmptyFor(document);

@@ -203,7 +203,7 @@ std::optional<int64_t> LineImport::nextTargetAfter(int64_t after) {
 // A target is emptied for the import; undo puts its cells back.
 ColumnPtr LineImport::takeTarget(int64_t position) {
     ColumnPtr column = table_.sharedColumn(table_.columnNumber(position));
-    PropertyList snapshot = column->versionForCopy();
+    platform::PropertyList snapshot = column->versionForCopy();
     table_.registerUndo([position, snapshot](DataDocumentTable& t) { t.overwriteColumnNumberWithData(position, snapshot); });
     column->prepareForInput(0);
     table_.redrawDataColumn(column.get());

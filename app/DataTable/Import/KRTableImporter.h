@@ -75,7 +75,7 @@ public:
     std::optional<IndexSet> importBinaryFileOverwriteColumns(const std::string& path,
                                                              const std::optional<IndexSet>& targets);
     // {"Column List": [{"Name", "Binary"}]} of a data file's number variables, or none.
-    static std::optional<PropertyList> getColumnsFromBinaryFile(const std::string& path);
+    static std::optional<platform::PropertyList> getColumnsFromBinaryFile(const std::string& path);
 
     // ---- rows ----
     // Rows of the targets replaced by the new columns' rows (as many rows as

@@ -286,18 +286,18 @@ bool writtenNumberForm(const std::u32string& t, AfterPoint afterPoint) {
 
 }  // namespace
 
-PropertyList KRTextLinesToColumns::Column::copyDictionary() const {
-    PropertyList::Array items;
+platform::PropertyList KRTextLinesToColumns::Column::copyDictionary() const {
+    platform::PropertyList::Array items;
     items.reserve(strings.size());
-    for (const auto& s : strings) items.push_back(PropertyList::string(s));
-    PropertyList::Dictionary properties = {{"Type", PropertyList::string("String")},
-                                           {"Value Type", PropertyList::integer(1)},
-                                           {"Display", PropertyList::integer(0)},
-                                           {"Open", PropertyList::integer(0)},
-                                           {"Show", PropertyList::integer(1)}};
-    if (name) properties.emplace_back("Name", PropertyList::string(*name));
-    return PropertyList::dictionary({{"Strings", PropertyList::array(std::move(items))},
-                                     {"Properties", PropertyList::dictionary(std::move(properties))}});
+    for (const auto& s : strings) items.push_back(platform::PropertyList::string(s));
+    platform::PropertyList::Dictionary properties = {{"Type", platform::PropertyList::string("String")},
+                                           {"Value Type", platform::PropertyList::integer(1)},
+                                           {"Display", platform::PropertyList::integer(0)},
+                                           {"Open", platform::PropertyList::integer(0)},
+                                           {"Show", platform::PropertyList::integer(1)}};
+    if (name) properties.emplace_back("Name", platform::PropertyList::string(*name));
+    return platform::PropertyList::dictionary({{"Strings", platform::PropertyList::array(std::move(items))},
+                                     {"Properties", platform::PropertyList::dictionary(std::move(properties))}});
 }
 
 KRTextLinesToColumns::Mode KRTextLinesToColumns::separatorMode(const std::vector<std::string>& lines, size_t first,

@@ -22,7 +22,7 @@ public:
         std::optional<std::string> name;
         std::vector<std::string> strings;  // one per row up to its last value
         // The column's copy form: "Strings" and "Properties" of a text column.
-        PropertyList copyDictionary() const;
+        platform::PropertyList copyDictionary() const;
     };
 
     // An empty list when there is no data line at all; none (after the alert

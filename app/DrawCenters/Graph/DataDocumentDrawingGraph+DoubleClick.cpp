@@ -17,15 +17,15 @@ bool DataDocumentDrawingGraph::handleDoubleClickAtScale(_Point2D point, double s
         auto* graphCommand = dynamic_cast<KRDrawingCommand*>(&command);
         return graphCommand && graphCommand->handleDoubleClickAtScale(point, scale);
     };
-    PropertyList change = PropertyList::dictionary();
-    change.set("Change", PropertyList::string("Mini Panel"));
+    platform::PropertyList change = platform::PropertyList::dictionary();
+    change.set("Change", platform::PropertyList::string("Mini Panel"));
     hooks.allowChangeForCommand = [&](DataDrawingCommand& command) {
         return !doc || doc->allowInteractiveChangeFor(&command, change);
     };
     hooks.allowChangeForVariable = [&](KRVariable& variable) {
-        return !doc || doc->allowInteractiveChangeFor(&variable, PropertyList::dictionary());
+        return !doc || doc->allowInteractiveChangeFor(&variable, platform::PropertyList::dictionary());
     };
-    hooks.openMiniPanel = [](KRDependencyBase& controller, const PropertyList& argument) {
+    hooks.openMiniPanel = [](KRDependencyBase& controller, const platform::PropertyList& argument) {
         return KRMiniPanel::connectToInput(&controller, argument);
     };
     std::vector<DataDrawingCommand*> commands;

@@ -35,11 +35,11 @@ bool danglingGroup(const std::vector<DataDrawingCommand*>& selection) {
     return depth != 0;
 }
 
-const PropertyList* findType(const std::vector<std::pair<std::string, std::vector<uint8_t>>>& clipboard,
-                             Kind kind, std::optional<PropertyList>& holder) {
+const platform::PropertyList* findType(const std::vector<std::pair<std::string, std::vector<uint8_t>>>& clipboard,
+                             Kind kind, std::optional<platform::PropertyList>& holder) {
     for (const auto& [type, bytes] : clipboard) {
         if (type != kTypes[kind]) continue;
-        holder = PropertyListCodec::fromBinary(bytes);
+        holder = platform::PropertyListCodec::fromBinary(bytes);
         return holder ? &*holder : nullptr;
     }
     return nullptr;
@@ -50,11 +50,11 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> DataDocumentDrawingGra
     const std::vector<DataDrawingCommand*>& selection) {
     std::vector<std::pair<std::string, std::vector<uint8_t>>> result;
     if (danglingGroup(selection)) return result;
-    std::optional<PropertyList> values[kKinds];
-    values[kXAxis] = values[kYAxis] = values[kCommand] = PropertyList::array();
-    const PropertyList options = PropertyList::dictionary({{"For a Dictionary", PropertyList::boolean(true)}});
+    std::optional<platform::PropertyList> values[kKinds];
+    values[kXAxis] = values[kYAxis] = values[kCommand] = platform::PropertyList::array();
+    const platform::PropertyList options = platform::PropertyList::dictionary({{"For a Dictionary", platform::PropertyList::boolean(true)}});
     for (DataDrawingCommand* command : selection) {
-        PropertyList list = command->propertyList(options);
+        platform::PropertyList list = command->propertyList(options);
         if (list.isNone()) continue;
         const Kind kind = kindOf(command);
         if (kind == kXAxis || kind == kYAxis || kind == kCommand)
@@ -63,9 +63,9 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> DataDocumentDrawingGra
             values[kind] = std::move(list);  // of a single kind the last one counts
     }
     for (int kind = 0; kind < kKinds; ++kind) {
-        const std::optional<PropertyList>& value = values[kind];
+        const std::optional<platform::PropertyList>& value = values[kind];
         if (!value || (value->isArray() && value->size() == 0)) continue;
-        std::vector<uint8_t> bytes = PropertyListCodec::toBinary(*value);
+        std::vector<uint8_t> bytes = platform::PropertyListCodec::toBinary(*value);
         if (bytes.empty())
             VQMessageCenter::addMessage(std::string("Could not copy the selection (") + kFailures[kind] +
                                         ").  Please report");
@@ -77,18 +77,18 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> DataDocumentDrawingGra
 std::vector<std::shared_ptr<DataDrawingCommand>> DataDocumentDrawingGraph::pasteCommands(
     const std::vector<std::pair<std::string, std::vector<uint8_t>>>& clipboard,
     const std::vector<DataDrawingCommand*>& selection) {
-    std::optional<PropertyList> holder;
+    std::optional<platform::PropertyList> holder;
     // The head settings are replaced.
     DataDrawingCommand* heads[3] = {styleSettingsCommandForGraph(), canvasSettingsCommandForGraph(),
                                     mainAxisCommand()};
     for (int kind = kStyle; kind <= kMainAxis; ++kind)
-        if (const PropertyList* list = findType(clipboard, static_cast<Kind>(kind), holder); list && heads[kind])
+        if (const platform::PropertyList* list = findType(clipboard, static_cast<Kind>(kind), holder); list && heads[kind])
             heads[kind]->setFromPropertyListRecordUndo(*list);
     // Split axes go after the last one of their kind.
     for (Kind kind : {kXAxis, kYAxis}) {
-        const PropertyList* list = findType(clipboard, kind, holder);
+        const platform::PropertyList* list = findType(clipboard, kind, holder);
         if (!list || !list->isArray()) continue;
-        for (const PropertyList& entry : list->asArray()) {
+        for (const platform::PropertyList& entry : list->asArray()) {
             auto axis = KRCommandRegistry::shared().create(kind == kXAxis ? "X Axis" : "Y Axis", this);
             if (!axis) continue;
             axis->fillFromPropertyListDataFile(entry, nullptr);
@@ -104,8 +104,8 @@ std::vector<std::shared_ptr<DataDrawingCommand>> DataDocumentDrawingGraph::paste
         if ((!at || *at < start - 1) && start >= 1) anchor = commandList()[static_cast<size_t>(start - 1)].get();
     }
     std::vector<std::shared_ptr<DataDrawingCommand>> pasted;
-    if (const PropertyList* list = findType(clipboard, kCommand, holder); list && list->isArray()) {
-        for (const PropertyList& entry : list->asArray()) {
+    if (const platform::PropertyList* list = findType(clipboard, kCommand, holder); list && list->isArray()) {
+        for (const platform::PropertyList& entry : list->asArray()) {
             std::shared_ptr<DataDrawingCommand> command = controllerForPropertyList(entry, nullptr);
             if (!command) {
                 anchor = nullptr;  // the rest go to the end of the list

@@ -11,15 +11,15 @@
 
 std::optional<VQDrawingGroup::Ptr> DataDocumentDrawingGraph::createGraphic(KRSize size, double scale,
                                                                            bool sendToDrawView,
-                                                                           const PropertyList* info,
-                                                                           PropertyList* callerCache,
+                                                                           const platform::PropertyList* info,
+                                                                           platform::PropertyList* callerCache,
                                                                            VQRect* outputRect) {
     // The view's caller cache is a plain record; command drawings are cached by the commands themselves.
     return createGraphicForScale(size, scale, sendToDrawView, info, nullptr);
 }
 
 VQDrawingGroup::Ptr DataDocumentDrawingGraph::createGraphicForScale(KRSize size, double scale, bool sendToDrawView,
-                                                                    const PropertyList* info,
+                                                                    const platform::PropertyList* info,
                                                                     KRCallerCache* callerCache) {
     std::shared_ptr<KRGraphLayout> layout = prepareForGraph(size, scale, sendToDrawView, info, callerCache);
     if (!layout) return VQDrawingGroup::createWithCapacity(0);
@@ -44,7 +44,7 @@ void readDestination(KRGraphLayout& layout, double& scale) {
 
 std::shared_ptr<KRGraphLayout> DataDocumentDrawingGraph::prepareForGraph(KRSize size, double scale,
                                                                         bool sendToDrawView,
-                                                                        const PropertyList* info,
+                                                                        const platform::PropertyList* info,
                                                                         KRCallerCache* callerCache) {
     ++layoutPasses_;
     auto layout = std::make_shared<KRGraphLayout>();

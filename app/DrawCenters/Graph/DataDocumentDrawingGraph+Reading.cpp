@@ -8,9 +8,9 @@
 #include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
 #include "app/DrawCenters/Graph/KRCommandRegistry.h"
 
-std::shared_ptr<DataDrawingCommand> DataDocumentDrawingGraph::controllerForPropertyList(const PropertyList& list,
+std::shared_ptr<DataDrawingCommand> DataDocumentDrawingGraph::controllerForPropertyList(const platform::PropertyList& list,
                                                                                        VQDataStorage* file) {
-    const PropertyList* typeValue = list.isDictionary() ? list.get("Type") : nullptr;
+    const platform::PropertyList* typeValue = list.isDictionary() ? list.get("Type") : nullptr;
     if (!typeValue || !typeValue->isString()) return nullptr;
     std::string type = typeValue->asString();
     if (type == "Analysis") type = "Pivot";
@@ -29,13 +29,13 @@ std::shared_ptr<DataDrawingCommand> DataDocumentDrawingGraph::controllerForPrope
     return command;
 }
 
-void DataDocumentDrawingGraph::fillFromPropertyList(const PropertyList& value,
+void DataDocumentDrawingGraph::fillFromPropertyList(const platform::PropertyList& value,
                                                     const std::optional<std::filesystem::path>& package,
                                                     VQDataStorage* file) {
-    std::optional<PropertyList> content = resolveStoredGraph(value, package);
+    std::optional<platform::PropertyList> content = resolveStoredGraph(value, package);
     removeAllDrawingCommands();
     if (content) {
-        const PropertyList commands = storedCommands(*content);
+        const platform::PropertyList commands = storedCommands(*content);
         for (const auto& entry : commands.asArray())
             if (auto command = controllerForPropertyList(entry, file)) appendCommand(command);
         if (content->isDictionary()) setAdditionalProperties(*content);
@@ -46,11 +46,11 @@ void DataDocumentDrawingGraph::fillFromPropertyList(const PropertyList& value,
     setNeedToResetMask(true);
 }
 
-bool DataDocumentDrawingGraph::setFromPropertiesDataFile(const PropertyList& list, VQDataStorage* file) {
+bool DataDocumentDrawingGraph::setFromPropertiesDataFile(const platform::PropertyList& list, VQDataStorage* file) {
     if (!list.isDictionary()) return false;
-    const PropertyList* commands = list.get("Commands");
+    const platform::PropertyList* commands = list.get("Commands");
     if (!commands) return false;
-    if (const PropertyList* uuid = list.get("UUID"); uuid && uuid->isString()) setUUID(uuid->asString());
+    if (const platform::PropertyList* uuid = list.get("UUID"); uuid && uuid->isString()) setUUID(uuid->asString());
     removeAllDrawingCommands();
     if (commands->isArray())
         for (const auto& entry : commands->asArray())

@@ -104,15 +104,15 @@ public:
     // "Analysis" is read as "Pivot", an empty type as "Main Axis"; an
     // unknown type gives a placeholder. Drawing commands get the axis counts
     // before they are filled.
-    std::shared_ptr<DataDrawingCommand> controllerForPropertyList(const PropertyList& list,
+    std::shared_ptr<DataDrawingCommand> controllerForPropertyList(const platform::PropertyList& list,
                                                                   VQDataStorage* file) override;
     // Reads a stored graph: a reference to a graph file of the package, an
     // inline dictionary or a bare array of commands. A graph that cannot be
     // read gets the head commands.
-    void fillFromPropertyList(const PropertyList& value, const std::optional<std::filesystem::path>& package,
+    void fillFromPropertyList(const platform::PropertyList& value, const std::optional<std::filesystem::path>& package,
                               VQDataStorage* file = nullptr);
     // The single-file form: false (nothing changes) without "Commands".
-    bool setFromPropertiesDataFile(const PropertyList& list, VQDataStorage* file);
+    bool setFromPropertiesDataFile(const platform::PropertyList& list, VQDataStorage* file);
 
     // ---- adding (see +Adding) ----
     // The registry "Type" of a lower-case name of the command language; none when unknown.
@@ -181,15 +181,15 @@ public:
     // ---- drawing (see +Prepare) ----
     // The whole drawing for a size and scale; see KRDrawingViewDelegate.
     std::optional<VQDrawingGroup::Ptr> createGraphic(KRSize size, double scale, bool sendToDrawView,
-                                                     const PropertyList* info, PropertyList* callerCache,
+                                                     const platform::PropertyList* info, platform::PropertyList* callerCache,
                                                      VQRect* outputRect) override;
     bool isCartesianGraph() const override { return true; }
     // The drawing pass with a caller cache of the drawing commands.
     VQDrawingGroup::Ptr createGraphicForScale(KRSize size, double scale, bool sendToDrawView,
-                                              const PropertyList* info, KRCallerCache* callerCache);
+                                              const platform::PropertyList* info, KRCallerCache* callerCache);
     // The layout record; none when the size is zero.
     std::shared_ptr<KRGraphLayout> prepareForGraph(KRSize size, double scale, bool sendToDrawView,
-                                                   const PropertyList* info, KRCallerCache* callerCache);
+                                                   const platform::PropertyList* info, KRCallerCache* callerCache);
     // Builds the drawing tree from a layout (the assembly's part).
     VQDrawingGroup::Ptr assembleGraphic(const KRGraphLayout& layout, bool sendToDrawView);
     // How many drawing passes the graph has laid out since it was made (every
@@ -232,8 +232,8 @@ public:
     std::optional<KRCurrentSelection>& currentSelectionRectangle() { return currentSelectionRectangle_; }
     VQDrawingGroup::Ptr addSelectionRectangle();
     // The pointer entered the cropping band of an axis ({"Type", "Number", "Rect", "Align"}).
-    void mouseEnteredTrackingRectangle(const PropertyList& info) override { lastTrackingRecord_ = info; }
-    const PropertyList& lastTrackingRecord() const { return lastTrackingRecord_; }
+    void mouseEnteredTrackingRectangle(const platform::PropertyList& info) override { lastTrackingRecord_ = info; }
+    const platform::PropertyList& lastTrackingRecord() const { return lastTrackingRecord_; }
 
     // ---- answers to the view ----
     int64_t serialNumber() const override { return DataDocumentDrawing::serialNumber(); }
@@ -263,5 +263,5 @@ private:
                                                            std::numeric_limits<double>::infinity()};
     double spaceOnLeft_ = 0, spaceOnRight_ = 0, spaceBelow_ = 0, spaceAbove_ = 0;
     std::optional<KRCurrentSelection> currentSelectionRectangle_;
-    PropertyList lastTrackingRecord_;
+    platform::PropertyList lastTrackingRecord_;
 };

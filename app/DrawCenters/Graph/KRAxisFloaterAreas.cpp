@@ -6,11 +6,11 @@
 namespace {
 
 KRAxisFloaterArea makeArea(int type, long number, const VQRect& rect, const char* align, const VQRect& drawRect) {
-    PropertyList record = PropertyList::dictionary();
-    record.set("Type", PropertyList::integer(type));
-    record.set("Number", PropertyList::integer(number));
-    record.set("Rect", PropertyList::string(VQDrawingRectText(rect)));
-    record.set("Align", PropertyList::string(align));
+    platform::PropertyList record = platform::PropertyList::dictionary();
+    record.set("Type", platform::PropertyList::integer(type));
+    record.set("Number", platform::PropertyList::integer(number));
+    record.set("Rect", platform::PropertyList::string(VQDrawingRectText(rect)));
+    record.set("Align", platform::PropertyList::string(align));
     return {VQDrawingRectIntersection(rect, drawRect), std::move(record)};
 }
 

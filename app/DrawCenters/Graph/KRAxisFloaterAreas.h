@@ -13,7 +13,7 @@
 
 struct KRAxisFloaterArea {
     VQRect area;         // the band clipped to the draw rectangle
-    PropertyList record; // the tracking record
+    platform::PropertyList record; // the tracking record
 };
 
 class KRAxisFloaterAreas {

@@ -23,7 +23,7 @@ struct KRDoubleClickRegion {
     std::optional<double> rotate;
     _Point2D rotateAround{0, 0};
     KRDependencyBase* controller = nullptr;  // not owned
-    PropertyList argument;
+    platform::PropertyList argument;
 };
 
 class KRGraphDoubleClick {
@@ -37,7 +37,7 @@ public:
         std::function<bool(DataDrawingCommand&)> offerToCommand;
         std::function<bool(DataDrawingCommand&)> allowChangeForCommand;
         std::function<bool(KRVariable&)> allowChangeForVariable;
-        std::function<bool(KRDependencyBase& controller, const PropertyList& argument)> openMiniPanel;
+        std::function<bool(KRDependencyBase& controller, const platform::PropertyList& argument)> openMiniPanel;
     };
 
     // commands: the graph's list; areas: none when the graph was never drawn.

@@ -34,9 +34,9 @@ struct KROutputInfo {
     bool forThumbnail = false;  // "For thumbnail" present
     bool presentation = false;  // "Presentation"
     std::optional<std::string> presentationFrame;  // "Presentation Frame"
-    PropertyList raw;           // the dictionary as given (empty when none)
+    platform::PropertyList raw;           // the dictionary as given (empty when none)
 
-    static KROutputInfo fromPropertyList(const PropertyList* info);
+    static KROutputInfo fromPropertyList(const platform::PropertyList* info);
     bool isResolutionIndependent() const {
         return destination && (*destination == "EPS" || *destination == "PDF" || *destination == "Print");
     }
@@ -59,8 +59,8 @@ struct KRDrawingElements {
 
 // The layout record: the contract between preparing and assembling.
 struct KRGraphLayout {
-    std::optional<PropertyList> forThumbnail;  // "For thumbnail"
-    std::optional<PropertyList> outputInfo;    // "Output Info"
+    std::optional<platform::PropertyList> forThumbnail;  // "For thumbnail"
+    std::optional<platform::PropertyList> outputInfo;    // "Output Info"
     KROutputInfo output;                       // the same, read
     bool destinationIsResolutionIndependent = false;
     double scale = 1;            // before the resolution factor

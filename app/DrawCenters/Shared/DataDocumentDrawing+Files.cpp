@@ -43,12 +43,12 @@ std::optional<std::vector<uint8_t>> readBytes(const std::filesystem::path& path)
 }
 }  // namespace
 
-PropertyList DataDocumentDrawing::inlinePropertyList(const PropertyList& options) {
-    PropertyList list = PropertyList::dictionary();
-    PropertyList commands = PropertyList::array();
+platform::PropertyList DataDocumentDrawing::inlinePropertyList(const platform::PropertyList& options) {
+    platform::PropertyList list = platform::PropertyList::dictionary();
+    platform::PropertyList commands = platform::PropertyList::array();
     bool complete = true;
     for (const auto& c : commandList()) {
-        PropertyList entry = c->propertyList(options);
+        platform::PropertyList entry = c->propertyList(options);
         if (entry.isNone()) {
             complete = false;
             break;
@@ -56,43 +56,43 @@ PropertyList DataDocumentDrawing::inlinePropertyList(const PropertyList& options
         commands.push(std::move(entry));
     }
     if (complete) list.set("Commands", std::move(commands));
-    list.set("Flagged", PropertyList::boolean(flagged_));
-    if (!name_.empty()) list.set("Name", PropertyList::string(name_));
-    list.set("Type", PropertyList::string("XY"));
+    list.set("Flagged", platform::PropertyList::boolean(flagged_));
+    if (!name_.empty()) list.set("Name", platform::PropertyList::string(name_));
+    list.set("Type", platform::PropertyList::string("XY"));
     if (cloudInformation_ && !options.isNone()) list.set("Cloud Information", *cloudInformation_);
     return list;
 }
 
-std::optional<PropertyList> DataDocumentDrawing::propertyList(PropertyList& options) {
-    PropertyList inlineList = inlinePropertyList(options);
+std::optional<platform::PropertyList> DataDocumentDrawing::propertyList(platform::PropertyList& options) {
+    platform::PropertyList inlineList = inlinePropertyList(options);
     if (options.isNone() || options.contains("For a Dictionary")) return inlineList;
     return putGraphFile(inlineList, options);
 }
 
-std::optional<PropertyList> DataDocumentDrawing::saveIntoBinaryFile(const PropertyList& options) {
-    PropertyList list = inlinePropertyList(options);
+std::optional<platform::PropertyList> DataDocumentDrawing::saveIntoBinaryFile(const platform::PropertyList& options) {
+    platform::PropertyList list = inlinePropertyList(options);
     if (!list.contains("Commands")) return std::nullopt;
     return list;
 }
 
-std::optional<PropertyList> DataDocumentDrawing::putGraphFile(const PropertyList& inlineList, PropertyList& options) {
-    const PropertyList* wrapper = options.get("Wrapper");
+std::optional<platform::PropertyList> DataDocumentDrawing::putGraphFile(const platform::PropertyList& inlineList, platform::PropertyList& options) {
+    const platform::PropertyList* wrapper = options.get("Wrapper");
     if (!wrapper || !wrapper->isString()) return std::nullopt;
     const std::filesystem::path folder = std::filesystem::path(wrapper->asString()) / "Graphs";
     std::error_code error;
     if (!options.contains("GraphsCreated")) {
         std::filesystem::remove_all(folder, error);
         if (!std::filesystem::create_directory(folder, error)) return std::nullopt;
-        PropertyList created = options.contains("Created Dictionaries") ? *options.get("Created Dictionaries")
-                                                                           : PropertyList::array();
-        created.push(PropertyList::string("Graphs"));
+        platform::PropertyList created = options.contains("Created Dictionaries") ? *options.get("Created Dictionaries")
+                                                                           : platform::PropertyList::array();
+        created.push(platform::PropertyList::string("Graphs"));
         options.set("Created Dictionaries", std::move(created));
-        options.set("GraphsCreated", PropertyList::string(""));
+        options.set("GraphsCreated", platform::PropertyList::string(""));
     }
 
-    const std::vector<uint8_t> data = PropertyListCodec::toBinary(inlineList);
+    const std::vector<uint8_t> data = platform::PropertyListCodec::toBinary(inlineList);
     if (data.empty()) return std::nullopt;
-    const std::string sum = Digest::sha256Hex(data.data(), data.size());
+    const std::string sum = platform::Digest::sha256Hex(data.data(), data.size());
     if (sum != checksum_) {
         if (data.size() == lengthOfContentInFile_ && contentInFile_ && *contentInFile_ == inlineList) {
             checksum_ = sum;
@@ -128,28 +128,28 @@ std::optional<PropertyList> DataDocumentDrawing::putGraphFile(const PropertyList
     lengthOfContentInFile_ = data.size();
     lastGraphFile_ = target;
 
-    PropertyList reference = PropertyList::dictionary();
-    reference.set("SHA256", PropertyList::string(checksum_));
-    reference.set("File Name", PropertyList::string(uuid_));
+    platform::PropertyList reference = platform::PropertyList::dictionary();
+    reference.set("SHA256", platform::PropertyList::string(checksum_));
+    reference.set("File Name", platform::PropertyList::string(uuid_));
     return reference;
 }
 
-PropertyList DataDocumentDrawing::additionalProperties(const PropertyList& options) const {
-    PropertyList list = PropertyList::dictionary();
-    list.set("Flagged", PropertyList::boolean(flagged_));
-    if (!name_.empty()) list.set("Name", PropertyList::string(name_));
+platform::PropertyList DataDocumentDrawing::additionalProperties(const platform::PropertyList& options) const {
+    platform::PropertyList list = platform::PropertyList::dictionary();
+    list.set("Flagged", platform::PropertyList::boolean(flagged_));
+    if (!name_.empty()) list.set("Name", platform::PropertyList::string(name_));
     if (cloudInformation_ && !options.isNone()) list.set("Cloud Information", *cloudInformation_);
     return list;
 }
 
-void DataDocumentDrawing::setAdditionalProperties(const PropertyList& properties) {
+void DataDocumentDrawing::setAdditionalProperties(const platform::PropertyList& properties) {
     if (!properties.isDictionary()) return;
-    const PropertyList* flag = properties.get("Flagged");
+    const platform::PropertyList* flag = properties.get("Flagged");
     flagged_ = flag && (flag->isNumber() || flag->isBoolean()) && flag->asBool();
-    const PropertyList* name = properties.get("Name");
+    const platform::PropertyList* name = properties.get("Name");
     name_ = name && name->isString() ? name->asString() : std::string();
-    const PropertyList* cloud = properties.get("Cloud Information");
-    cloudInformation_ = cloud && cloud->isDictionary() ? std::optional<PropertyList>(*cloud) : std::nullopt;
+    const platform::PropertyList* cloud = properties.get("Cloud Information");
+    cloudInformation_ = cloud && cloud->isDictionary() ? std::optional<platform::PropertyList>(*cloud) : std::nullopt;
 }
 
 bool DataDocumentDrawing::isPlainGraphFileName(const std::string& name) {
@@ -159,11 +159,11 @@ bool DataDocumentDrawing::isPlainGraphFileName(const std::string& name) {
     return true;
 }
 
-std::optional<PropertyList> DataDocumentDrawing::resolveStoredGraph(
-    const PropertyList& value, const std::optional<std::filesystem::path>& package) {
+std::optional<platform::PropertyList> DataDocumentDrawing::resolveStoredGraph(
+    const platform::PropertyList& value, const std::optional<std::filesystem::path>& package) {
     if (value.isArray()) return value;
     if (!value.isDictionary()) return std::nullopt;
-    const PropertyList* fileName = value.get("File Name");
+    const platform::PropertyList* fileName = value.get("File Name");
     if (!fileName) return value;
     // The name comes from the document: it is used as a file name only when
     // it is a plain UUID-like name, never as a path.
@@ -173,23 +173,23 @@ std::optional<PropertyList> DataDocumentDrawing::resolveStoredGraph(
     }
     const std::filesystem::path path = *package / "Graphs" / (fileName->asString() + ".plist");
     auto bytes = readBytes(path);
-    std::optional<PropertyList> content = bytes ? PropertyListCodec::fromData(*bytes) : std::nullopt;
+    std::optional<platform::PropertyList> content = bytes ? platform::PropertyListCodec::fromData(*bytes) : std::nullopt;
     if (!content || !content->isDictionary()) {
         reportMissingGraph();
         return std::nullopt;
     }
     uuid_ = fileName->asString();
-    const PropertyList* sum = value.get("SHA256");
-    checksum_ = sum && sum->isString() ? sum->asString() : Digest::sha256Hex(bytes->data(), bytes->size());
+    const platform::PropertyList* sum = value.get("SHA256");
+    checksum_ = sum && sum->isString() ? sum->asString() : platform::Digest::sha256Hex(bytes->data(), bytes->size());
     contentInFile_ = *content;
     lengthOfContentInFile_ = bytes->size();
     lastGraphFile_ = path;
     return content;
 }
 
-PropertyList DataDocumentDrawing::storedCommands(const PropertyList& content) {
+platform::PropertyList DataDocumentDrawing::storedCommands(const platform::PropertyList& content) {
     if (content.isArray()) return content;
-    if (const PropertyList* commands = content.get("Commands")) return *commands;
-    if (const PropertyList* command = content.get("Command")) return *command;
+    if (const platform::PropertyList* commands = content.get("Commands")) return *commands;
+    if (const platform::PropertyList* command = content.get("Command")) return *command;
     return {};
 }

@@ -406,17 +406,17 @@ void DataDocumentDrawing::removeAllDrawingCommands() {
 
 // ---- undo ----
 
-void DataDocumentDrawing::undoCommand(const PropertyList& record) {
-    const PropertyList* number = record.get("CommandNumber");
+void DataDocumentDrawing::undoCommand(const platform::PropertyList& record) {
+    const platform::PropertyList* number = record.get("CommandNumber");
     if (!number || !number->isNumber()) return;
     const int64_t at = number->asInteger();
     if (at < 0 || at >= static_cast<int64_t>(commands_.size())) return;
     commands_[static_cast<size_t>(at)]->undoCommand(record);
 }
 
-void DataDocumentDrawing::undoCommandInDocument(KRDocumentLink& document, const PropertyList& record,
+void DataDocumentDrawing::undoCommandInDocument(KRDocumentLink& document, const platform::PropertyList& record,
                                                 const std::weak_ptr<KRDependencyBase>& fallback) {
-    const PropertyList* number = record.get("Drawing Number");
+    const platform::PropertyList* number = record.get("Drawing Number");
     DataDocumentDrawing* graph = number ? from(document.graphAtLocation(number->asInteger())) : nullptr;
     if (!graph && document.graphAtLocation(0)) {
         VQMessageCenter::addMessage(std::string("Could not find the graph.  Please send a bug report"));
@@ -505,7 +505,7 @@ bool DataDocumentDrawing::ifIShouldPrintTiming() { return gPrintTiming; }
 
 void DataDocumentDrawing::setTopCommands() { VQMessageCenter::seriousErrorMessage("Overwrite setTopCommands"); }
 
-std::shared_ptr<DataDrawingCommand> DataDocumentDrawing::controllerForPropertyList(const PropertyList&,
+std::shared_ptr<DataDrawingCommand> DataDocumentDrawing::controllerForPropertyList(const platform::PropertyList&,
                                                                                    VQDataStorage*) {
     VQMessageCenter::seriousErrorMessage("Yet to implement.");
     return nullptr;

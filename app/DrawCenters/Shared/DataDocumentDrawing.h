@@ -51,8 +51,8 @@ public:
     const std::string& uuid() const { return uuid_; }
     void setUUID(std::string uuid) { uuid_ = std::move(uuid); }
     const std::string& checksum() const { return checksum_; }
-    const std::optional<PropertyList>& cloudInformation() const { return cloudInformation_; }
-    void setCloudInformation(std::optional<PropertyList> record) { cloudInformation_ = std::move(record); }
+    const std::optional<platform::PropertyList>& cloudInformation() const { return cloudInformation_; }
+    void setCloudInformation(std::optional<platform::PropertyList> record) { cloudInformation_ = std::move(record); }
 
     // ---- the command list ----
     const CommandList& commandList() const { return commands_; }
@@ -126,10 +126,10 @@ public:
 
     // ---- undo ----
     // Replays a command's step: the command at "CommandNumber" gets the record.
-    void undoCommand(const PropertyList& record);
+    void undoCommand(const platform::PropertyList& record);
     // The document's part: the graph at "Drawing Number" (the first one,
     // with a message, when that is outside the list), else the fallback.
-    static void undoCommandInDocument(KRDocumentLink& document, const PropertyList& record,
+    static void undoCommandInDocument(KRDocumentLink& document, const platform::PropertyList& record,
                                       const std::weak_ptr<KRDependencyBase>& fallback);
     // Files a graph-level step with the document (or on the undo manager).
     void fileUndo(std::function<void(DataDocumentDrawing&)> step);
@@ -168,7 +168,7 @@ public:
     // ---- the kinds' part ----
     virtual void setTopCommands();
     // A command for a stored property list; the base reports "Yet to implement.".
-    virtual std::shared_ptr<DataDrawingCommand> controllerForPropertyList(const PropertyList& list,
+    virtual std::shared_ptr<DataDrawingCommand> controllerForPropertyList(const platform::PropertyList& list,
                                                                           VQDataStorage* file);
     virtual void updateAxisSelectors() {}
 
@@ -177,39 +177,39 @@ public:
     // no options or "For a Dictionary"; else the graph file goes into the
     // package ("Wrapper"/Graphs/<uuid>.plist) and the answer is the
     // reference {"SHA256", "File Name"}; none when the file cannot be put there.
-    std::optional<PropertyList> propertyList(PropertyList& options);
+    std::optional<platform::PropertyList> propertyList(platform::PropertyList& options);
     // The inline form whatever the options.
-    PropertyList inlinePropertyList(const PropertyList& options);
-    std::optional<PropertyList> saveIntoBinaryFile(const PropertyList& options);
-    PropertyList additionalProperties(const PropertyList& options) const;
-    void setAdditionalProperties(const PropertyList& properties);
+    platform::PropertyList inlinePropertyList(const platform::PropertyList& options);
+    std::optional<platform::PropertyList> saveIntoBinaryFile(const platform::PropertyList& options);
+    platform::PropertyList additionalProperties(const platform::PropertyList& options) const;
+    void setAdditionalProperties(const platform::PropertyList& properties);
     // A name read from a document names a graph file only when it is a plain
     // UUID-like name (hex digits and dashes, 8 to 64 characters).
     static bool isPlainGraphFileName(const std::string& name);
     // What a stored graph value holds: the inline dictionary (from the graph
     // file for a reference, which also sets uuid and checksum), a bare array
     // of commands, or none when a referenced file is missing or unreadable.
-    std::optional<PropertyList> resolveStoredGraph(const PropertyList& value,
+    std::optional<platform::PropertyList> resolveStoredGraph(const platform::PropertyList& value,
                                                    const std::optional<std::filesystem::path>& package);
     // The command lists of an inline dictionary ("Commands", else "Command") or a bare array.
-    static PropertyList storedCommands(const PropertyList& content);
+    static platform::PropertyList storedCommands(const platform::PropertyList& content);
 
 private:
     std::pair<double, double> drawingViewSize_{0, 0};
     bool skipsGroupFor(const DataDrawingCommand& opener, int filter) const;
     CommandList walk(int filter, const std::string* type) const;
     void placeCommand(const std::shared_ptr<DataDrawingCommand>& command, std::optional<int64_t> index);
-    std::optional<PropertyList> putGraphFile(const PropertyList& inlineList, PropertyList& options);
+    std::optional<platform::PropertyList> putGraphFile(const platform::PropertyList& inlineList, platform::PropertyList& options);
 
     int64_t serialNumber_;
     std::string name_;
     bool flagged_ = false;
     std::string uuid_;
     std::string checksum_;
-    std::optional<PropertyList> contentInFile_;
+    std::optional<platform::PropertyList> contentInFile_;
     size_t lengthOfContentInFile_ = 0;
     std::optional<std::filesystem::path> lastGraphFile_;
-    std::optional<PropertyList> cloudInformation_;
+    std::optional<platform::PropertyList> cloudInformation_;
 
     CommandList commands_;
     VQDraggableViewsController commandController_;

@@ -24,9 +24,9 @@ void bareReport() { VQMessageCenter::addMessage(std::nullopt); }
 const KROperationTable<DataDrawingCommand>& operations() {
     static const KROperationTable<DataDrawingCommand> table{
         {"setFromPropertyListRecordUndo:",
-         [](DataDrawingCommand& c, const PropertyList& a) { c.setFromPropertyListRecordUndo(a); }},
+         [](DataDrawingCommand& c, const platform::PropertyList& a) { c.setFromPropertyListRecordUndo(a); }},
         {"changeCommentStringWithUndo:",
-         [](DataDrawingCommand& c, const PropertyList& a) { c.changeCommentStringWithUndo(a.asString()); }},
+         [](DataDrawingCommand& c, const platform::PropertyList& a) { c.changeCommentStringWithUndo(a.asString()); }},
     };
     return table;
 }
@@ -169,33 +169,33 @@ void DataDrawingCommand::presentSettingFailure(const std::exception& e, const st
         VQMessageCenter::addMessageForException(text, e);
 }
 
-PropertyList DataDrawingCommand::propertyList(const PropertyList& saveInformation) {
-    PropertyList list = PropertyList::dictionary();
-    list.set("Type", PropertyList::string(type()));
-    if (includeClickAction_) list.set("Click Action On", PropertyList::string("YES"));
+platform::PropertyList DataDrawingCommand::propertyList(const platform::PropertyList& saveInformation) {
+    platform::PropertyList list = platform::PropertyList::dictionary();
+    list.set("Type", platform::PropertyList::string(type()));
+    if (includeClickAction_) list.set("Click Action On", platform::PropertyList::string("YES"));
     if (KRPropertyListGroup::globalDefined())
-        list.set("Serial Number of Command", PropertyList::integer(serialNumber_));
+        list.set("Serial Number of Command", platform::PropertyList::integer(serialNumber_));
     for (const auto& [key, input] : objectByName_) {
         try {
-            PropertyList value = input->propertyList(saveInformation);
+            platform::PropertyList value = input->propertyList(saveInformation);
             if (!value.isNone()) list.set(key, std::move(value));
         } catch (const std::exception& e) {
             presentSettingFailure(e, key);
         }
     }
-    list.set("Open", PropertyList::boolean(toggleIsOpen_));
-    if (comment_ && !comment_->empty()) list.set("Comment Note", PropertyList::string(*comment_));
+    list.set("Open", platform::PropertyList::boolean(toggleIsOpen_));
+    if (comment_ && !comment_->empty()) list.set("Comment Note", platform::PropertyList::string(*comment_));
     return list;
 }
 
-void DataDrawingCommand::fillFromPropertyListDataFile(const PropertyList& list, VQDataStorage* file) {
+void DataDrawingCommand::fillFromPropertyListDataFile(const platform::PropertyList& list, VQDataStorage* file) {
     if (KRPropertyListGroup::globalDefined()) {
-        if (const PropertyList* old = list.get("Serial Number of Command"); old && old->isNumber())
+        if (const platform::PropertyList* old = list.get("Serial Number of Command"); old && old->isNumber())
             KRPropertyListGroup::global()->mapNumberToNumber(old->asInteger(), serialNumber_);
     }
     for (const auto& [key, input] : objectByName_) {
-        const PropertyList* value = list.get(key);
-        const PropertyList none;
+        const platform::PropertyList* value = list.get(key);
+        const platform::PropertyList none;
         try {
             if (file && input->propertyUsesDataFile())
                 input->setFromPropertyListDataFile(value ? *value : none, file);
@@ -206,17 +206,17 @@ void DataDrawingCommand::fillFromPropertyListDataFile(const PropertyList& list, 
         }
     }
     if (list.contains("Click Action On")) includeClickAction_ = true;
-    if (const PropertyList* open = list.get("Open"); open && (open->isNumber() || open->isBoolean()))
+    if (const platform::PropertyList* open = list.get("Open"); open && (open->isNumber() || open->isBoolean()))
         setOpen(open->asBool());
     comment_.reset();
-    if (const PropertyList* note = list.get("Comment Note"); note && note->isString()) comment_ = note->asString();
+    if (const platform::PropertyList* note = list.get("Comment Note"); note && note->isString()) comment_ = note->asString();
     iconChanged_ = true;
 }
 
-void DataDrawingCommand::setFromPropertyListRecordUndo(const PropertyList& list) {
-    PropertyList info = PropertyList::dictionary();
-    info.set("For a Dictionary", PropertyList::boolean(true));
-    PropertyList current = propertyList(info);
+void DataDrawingCommand::setFromPropertyListRecordUndo(const platform::PropertyList& list) {
+    platform::PropertyList info = platform::PropertyList::dictionary();
+    info.set("For a Dictionary", platform::PropertyList::boolean(true));
+    platform::PropertyList current = propertyList(info);
     if (!current.isNone()) recordUndoFor(*this, "setFromPropertyListRecordUndo:", current);
     fillFromPropertyListDataFile(list, nullptr);
     establishDependencyConnections();
@@ -228,7 +228,7 @@ void DataDrawingCommand::setFromPropertyListRecordUndo(const PropertyList& list)
 // ---- undo ----
 
 void DataDrawingCommand::recordUndoFor(KRDependencyBase& target, const std::string& operation,
-                                       const PropertyList& argument) {
+                                       const platform::PropertyList& argument) {
     KRDocumentLink* doc = document();
     if (!doc) return;
     if (!doc->hasStartedAnUndoStream()) bareReport();
@@ -245,12 +245,12 @@ void DataDrawingCommand::recordUndoFor(KRDependencyBase& target, const std::stri
     if (!which) return;
     std::optional<int64_t> position = insideDrawing_ ? insideDrawing_->numberOfCommand(this) : std::nullopt;
     if (!position) return;
-    PropertyList record = PropertyList::dictionary();
-    record.set("CommandNumber", PropertyList::integer(*position));
-    record.set("Drawing Number", PropertyList::integer(doc->locationOfGraph(insideDrawing_).value_or(0)));
+    platform::PropertyList record = platform::PropertyList::dictionary();
+    record.set("CommandNumber", platform::PropertyList::integer(*position));
+    record.set("Drawing Number", platform::PropertyList::integer(doc->locationOfGraph(insideDrawing_).value_or(0)));
     if (!argument.isNone()) record.set("CommandData", argument);
-    record.set("Which", PropertyList::string(*which));
-    record.set("Selector", PropertyList::string(operation));
+    record.set("Which", platform::PropertyList::string(*which));
+    record.set("Selector", platform::PropertyList::string(operation));
     if (!target.answersOperation(operation))
         VQMessageCenter::addMessage(std::string("Trying to record an undo with an invalid selector."));
     platform::UndoManager* undo = doc->documentUndoManager();
@@ -262,21 +262,21 @@ void DataDrawingCommand::recordUndoFor(KRDependencyBase& target, const std::stri
         [doc, record, graphLink] { DataDocumentDrawing::undoCommandInDocument(*doc, record, graphLink); });
 }
 
-void DataDrawingCommand::undoCommand(const PropertyList& record) {
+void DataDrawingCommand::undoCommand(const platform::PropertyList& record) {
     KRDependencyBase* target = this;
-    const PropertyList* which = record.get("Which");
+    const platform::PropertyList* which = record.get("Which");
     if (which && which->isString() && !which->asString().empty()) {
         target = objectWithName(which->asString());
         if (!target) target = targetForKey(which->asString());
     }
-    const PropertyList* selector = record.get("Selector");
+    const platform::PropertyList* selector = record.get("Selector");
     const std::string operation = selector ? selector->asString() : std::string();
     if (!target || !target->answersOperation(operation)) {
         VQMessageCenter::addMessage(std::string("Unexpected selector send during undo"));
         return;
     }
-    const PropertyList* data = record.get("CommandData");
-    target->performOperation(operation, data ? *data : PropertyList());
+    const platform::PropertyList* data = record.get("CommandData");
+    target->performOperation(operation, data ? *data : platform::PropertyList());
 }
 
 bool DataDrawingCommand::hasStartedAnUndoStream() {
@@ -304,14 +304,14 @@ platform::UndoManager* DataDrawingCommand::undoManager() {
 
 bool DataDrawingCommand::allowInteractiveChange() {
     KRDocumentLink* doc = document();
-    return !doc || doc->allowInteractiveChangeFor(this, PropertyList());
+    return !doc || doc->allowInteractiveChangeFor(this, platform::PropertyList());
 }
 
 bool DataDrawingCommand::answersOperation(const std::string& operation) const {
     return operations().contains(operation) || KRDependencyBase::answersOperation(operation);
 }
 
-bool DataDrawingCommand::performOperation(const std::string& operation, const PropertyList& argument) {
+bool DataDrawingCommand::performOperation(const std::string& operation, const platform::PropertyList& argument) {
     return operations().perform(*this, operation, argument) || KRDependencyBase::performOperation(operation, argument);
 }
 
@@ -342,11 +342,11 @@ bool DataDrawingCommand::hide() const { return hideButton_ && hideButton_->selec
 bool DataDrawingCommand::exclude() const { return excludeButton_ && excludeButton_->selected(); }
 
 void DataDrawingCommand::setHidden(bool flag) {
-    if (hideButton_) hideButton_->setSelection(PropertyList::boolean(flag));
+    if (hideButton_) hideButton_->setSelection(platform::PropertyList::boolean(flag));
 }
 
 void DataDrawingCommand::setExclude(bool flag) {
-    if (excludeButton_) excludeButton_->setSelection(PropertyList::boolean(flag));
+    if (excludeButton_) excludeButton_->setSelection(platform::PropertyList::boolean(flag));
 }
 
 // ---- note ----
@@ -354,7 +354,7 @@ void DataDrawingCommand::setExclude(bool flag) {
 void DataDrawingCommand::setNewCommentString(const std::string& text) {
     if (comment_.value_or(std::string()) == text) return;
     startingAnUndoStream();
-    recordUndoFor(*this, "changeCommentStringWithUndo:", PropertyList::string(comment_.value_or(std::string())));
+    recordUndoFor(*this, "changeCommentStringWithUndo:", platform::PropertyList::string(comment_.value_or(std::string())));
     if (text.empty())
         comment_.reset();
     else
@@ -363,7 +363,7 @@ void DataDrawingCommand::setNewCommentString(const std::string& text) {
 }
 
 void DataDrawingCommand::changeCommentStringWithUndo(const std::string& text) {
-    recordUndoFor(*this, "changeCommentStringWithUndo:", PropertyList::string(comment_.value_or(std::string())));
+    recordUndoFor(*this, "changeCommentStringWithUndo:", platform::PropertyList::string(comment_.value_or(std::string())));
     if (text.empty())
         comment_.reset();
     else
@@ -413,7 +413,7 @@ bool DataDrawingCommand::commandTypeMayCrop(const std::string& type) {
 
 // ---- what the kinds answer ----
 
-std::optional<PropertyList> DataDrawingCommand::numericalValueFor(const std::string&) {
+std::optional<platform::PropertyList> DataDrawingCommand::numericalValueFor(const std::string&) {
     VQMessageCenter::seriousErrorMessage("numericalValueFor: needs to be overwritten for " + className());
     return std::nullopt;
 }

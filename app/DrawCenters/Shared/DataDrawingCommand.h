@@ -119,15 +119,15 @@ public:
 
     // ---- property list ----
     // "For a Dictionary" in the save information asks for a self-contained list.
-    virtual PropertyList propertyList(const PropertyList& saveInformation);
-    virtual void fillFromPropertyListDataFile(const PropertyList& list, VQDataStorage* file);
+    virtual platform::PropertyList propertyList(const platform::PropertyList& saveInformation);
+    virtual void fillFromPropertyListDataFile(const platform::PropertyList& list, VQDataStorage* file);
     // Replaces the settings by those of the list, with undo.
-    void setFromPropertyListRecordUndo(const PropertyList& list);
+    void setFromPropertyListRecordUndo(const platform::PropertyList& list);
 
     // ---- undo ----
-    void recordUndoFor(KRDependencyBase& target, const std::string& operation, const PropertyList& argument) override;
+    void recordUndoFor(KRDependencyBase& target, const std::string& operation, const platform::PropertyList& argument) override;
     // Replays a recorded step: {"Which", "Selector", "CommandData"}.
-    void undoCommand(const PropertyList& record);
+    void undoCommand(const platform::PropertyList& record);
     bool hasStartedAnUndoStream() override;
     void startingAnUndoStream() override;
     void endingAnUndoStream() override;
@@ -135,7 +135,7 @@ public:
     platform::UndoManager* undoManager() override;
     bool allowInteractiveChange() override;
     bool answersOperation(const std::string& operation) const override;
-    bool performOperation(const std::string& operation, const PropertyList& argument) override;
+    bool performOperation(const std::string& operation, const platform::PropertyList& argument) override;
 
     // ---- cached drawing and hit test ----
     // Raises the change count and drops the cached drawings.
@@ -190,7 +190,7 @@ public:
 
     // ---- what the kinds answer ----
     virtual std::vector<std::string> numericalValueNames() { return {}; }
-    virtual std::optional<PropertyList> numericalValueFor(const std::string& name);
+    virtual std::optional<platform::PropertyList> numericalValueFor(const std::string& name);
     // The names of the columns the command offers to the table ("from
     // command" columns and "Extract as Column"); an empty name stands for a
     // separator of the menu.
@@ -225,7 +225,7 @@ public:
     std::string helpPageName() const;
 
     // ---- labels named by token texts ----
-    PropertyList labelForTokenName(const std::string& label) override { return {}; }
+    platform::PropertyList labelForTokenName(const std::string& label) override { return {}; }
     std::vector<std::string> labelsFor(const KRDependencyBase& asker) override { return {}; }
     bool propertyIsANumber(const std::string& label) override { return false; }
     bool propertyIsADate(const std::string& label) override { return false; }

@@ -15,9 +15,9 @@ constexpr int64_t kColorFill = 2;
 
 std::shared_ptr<VQDrawingBasic> fillOf(const KRStoredValueInputController* setting, const VQRect& rect) {
     if (!setting || rect.width <= 0 || rect.height <= 0) return nullptr;
-    const PropertyList& fill = setting->value();
-    const PropertyList* kind = fill.get("Type");
-    const PropertyList* color = fill.get("Color");
+    const platform::PropertyList& fill = setting->value();
+    const platform::PropertyList* kind = fill.get("Type");
+    const platform::PropertyList* color = fill.get("Color");
     if (!kind || !kind->isNumber() || kind->asInteger() != kColorFill || !color) return nullptr;
     VQColor c = VQColor::fromPropertyList(*color);
     if (c.alpha() <= 0) return nullptr;
@@ -51,7 +51,7 @@ std::shared_ptr<VQDrawingBasic> KRCanvasSettings::plotTitleForGraphRegion(const 
     if (DataDocumentDrawing* graph = insideDrawing())
         if (KRStyleSettings* style = graph->styleSettingsCommand()) {
             size = style->titleFontSize();
-            const PropertyList* n = style->titleFont() ? style->titleFont()->value().get("Name") : nullptr;
+            const platform::PropertyList* n = style->titleFont() ? style->titleFont()->value().get("Name") : nullptr;
             if (n && n->isString() && !n->asString().empty()) name = n->asString();
         }
     auto font = VQDrawingStyleFont::styleWithFont(name, size > 0 ? size : 12);

@@ -103,15 +103,15 @@ void KRCanvasSettings::finishConnections() {
     DataDrawingCommand::finishConnections();
 }
 
-void KRCanvasSettings::fillFromPropertyListDataFile(const PropertyList& stored, VQDataStorage* file) {
+void KRCanvasSettings::fillFromPropertyListDataFile(const platform::PropertyList& stored, VQDataStorage* file) {
     // The old gradient kind 5 is read as kind 7.
-    PropertyList list = stored;
+    platform::PropertyList list = stored;
     for (const char* key : {"Background", "Axis Background", "FG"}) {
-        const PropertyList* fill = stored.get(key);
-        const PropertyList* kind = fill ? fill->get("Type") : nullptr;
+        const platform::PropertyList* fill = stored.get(key);
+        const platform::PropertyList* kind = fill ? fill->get("Type") : nullptr;
         if (kind && kind->isNumber() && kind->asReal() == 5) {
-            PropertyList changed = *fill;
-            changed.set("Type", PropertyList::integer(7));
+            platform::PropertyList changed = *fill;
+            changed.set("Type", platform::PropertyList::integer(7));
             list.set(key, std::move(changed));
         }
     }

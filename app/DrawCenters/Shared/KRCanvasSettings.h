@@ -36,7 +36,7 @@ public:
 
     void createForCommandLine() override;
     void finishConnections() override;
-    void fillFromPropertyListDataFile(const PropertyList& list, VQDataStorage* file) override;
+    void fillFromPropertyListDataFile(const platform::PropertyList& list, VQDataStorage* file) override;
     void entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) override;
 
     // (0, 0) when the drawing follows its view; otherwise each side made

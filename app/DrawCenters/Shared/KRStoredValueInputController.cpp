@@ -3,6 +3,6 @@
 double KRStoredValueInputController::numberValue(double fallback) const {
     if (value_.isNumber() || value_.isBoolean()) return value_.asReal(fallback);
     for (const char* key : {"Tag", "Type"})
-        if (const PropertyList* v = value_.get(key); v && v->isNumber()) return v->asReal(fallback);
+        if (const platform::PropertyList* v = value_.get(key); v && v->isNumber()) return v->asReal(fallback);
     return fallback;
 }

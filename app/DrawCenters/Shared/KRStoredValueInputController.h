@@ -11,18 +11,18 @@
 
 class KRStoredValueInputController : public KRInputController {
 public:
-    explicit KRStoredValueInputController(PropertyList value = {}) : value_(std::move(value)) {}
+    explicit KRStoredValueInputController(platform::PropertyList value = {}) : value_(std::move(value)) {}
     std::string className() const override { return "KRStoredValueInputController"; }
 
-    const PropertyList& value() const { return value_; }
+    const platform::PropertyList& value() const { return value_; }
     // A number held in the value (a number, or a dictionary's "Tag"/"Type"), else the fallback.
     double numberValue(double fallback) const;
-    PropertyList propertyList(const PropertyList& context) override { return value_; }
+    platform::PropertyList propertyList(const platform::PropertyList& context) override { return value_; }
     // None keeps the current value.
-    void setFromPropertyList(const PropertyList& value) override {
+    void setFromPropertyList(const platform::PropertyList& value) override {
         if (!value.isNone()) value_ = value;
     }
 
 private:
-    PropertyList value_;
+    platform::PropertyList value_;
 };

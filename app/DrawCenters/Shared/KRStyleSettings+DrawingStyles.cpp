@@ -12,9 +12,9 @@
 namespace {
 // The colour of a stored colour setting ({"Color", "Which"}); none for the
 // "no colour" choice. A setting without a stored colour is the fallback.
-std::optional<VQColor> storedColor(const PropertyList& value, const VQColor& fallback) {
+std::optional<VQColor> storedColor(const platform::PropertyList& value, const VQColor& fallback) {
     if (!value.isDictionary()) return fallback;
-    if (const PropertyList* which = value.get("Which"); which && which->isNumber() && which->asInteger(0) < 0)
+    if (const platform::PropertyList* which = value.get("Which"); which && which->isNumber() && which->asInteger(0) < 0)
         return std::nullopt;
     if (!value.get("Color")) return fallback;
     return VQColor::fromPropertyList(value);
@@ -31,7 +31,7 @@ std::shared_ptr<VQDrawingStyleCurve> KRStyleSettings::lineStyleForBox() const {
 
 namespace {
 std::shared_ptr<VQDrawingStyleCurve> gridLineStyle(const KRStyleSettings& settings, int64_t type,
-                                                   const PropertyList& colorValue, double width) {
+                                                   const platform::PropertyList& colorValue, double width) {
     if (type <= KRLineStyleInputController::kNoLine || width <= 0) return nullptr;
     const auto color = storedColor(colorValue, VQColor());
     if (!color) return nullptr;
@@ -57,14 +57,14 @@ std::shared_ptr<VQDrawingStyleCurve> KRStyleSettings::minorGridStyle() const {
 }
 
 std::shared_ptr<VQDrawingStyleFont> KRStyleSettings::axisFontStyle() const {
-    const PropertyList& font = axisFont()->value();
+    const platform::PropertyList& font = axisFont()->value();
     std::string name = "Helvetica";
-    if (const PropertyList* n = font.get("Name"); n && n->isString() && !n->asString().empty()) name = n->asString();
+    if (const platform::PropertyList* n = font.get("Name"); n && n->isString() && !n->asString().empty()) name = n->asString();
     double size = numberFontSize();
     if (!std::isfinite(size) || size <= 0) size = 12;
     // A font that overrides its colour carries it; otherwise labels take the axis colour.
     std::optional<VQColor> color = storedColor(axisColor_->value(), VQColor());
-    if (const PropertyList* overwrite = font.get("Overwrite Color"); overwrite && overwrite->isDictionary())
+    if (const platform::PropertyList* overwrite = font.get("Overwrite Color"); overwrite && overwrite->isDictionary())
         if (overwrite->get("Color")) color = VQColor::fromPropertyList(*overwrite);
     return VQDrawingStyleFont::styleWithFont(name, size, color ? *color : VQColor().withAlpha(0));
 }

@@ -15,7 +15,7 @@ std::shared_ptr<KRStyleSettingsSingleLine> KRStyleSettings::newLine() {
     return KRStyleSettingsSingleLine::createNewFor(this);
 }
 
-PropertyList KRStyleSettings::propertyListForSelectedStyle() { return DataDrawingCommand::propertyList(PropertyList()); }
+platform::PropertyList KRStyleSettings::propertyListForSelectedStyle() { return DataDrawingCommand::propertyList(platform::PropertyList()); }
 
 void KRStyleSettings::announceStyleChange(bool withNumberedColours) {
     std::vector<KRDependencyBase*> changed{lineWidth_.get(), lineColor_.get(), pointColor_.get(), markerSize_.get()};
@@ -31,32 +31,32 @@ void KRStyleSettings::selectStyleLine(KRStyleSettingsSingleLine* line) {
     auto it = std::find_if(lines_.begin(), lines_.end(), [line](const auto& l) { return l.get() == line; });
     if (it == lines_.end() || whichIsSelected_ < 0 || whichIsSelected_ >= static_cast<int64_t>(lines_.size())) return;
     KRStyleSettingsSingleLine* active = lines_[static_cast<size_t>(whichIsSelected_)].get();
-    PropertyList snapshot = propertyListForSelectedStyle();
+    platform::PropertyList snapshot = propertyListForSelectedStyle();
     if (active != line) {
         active->setPropertiesToSave(snapshot);
         active->setRadioSelection(false);
     }
-    PropertyList argument = PropertyList::dictionary();
+    platform::PropertyList argument = platform::PropertyList::dictionary();
     argument.set("Dictionary", snapshot);
-    argument.set("Which", PropertyList::integer(whichIsSelected_));
+    argument.set("Which", platform::PropertyList::integer(whichIsSelected_));
     recordUndoFor(*this, "selectionUndo:", argument);
     DataDrawingCommand::fillFromPropertyListDataFile(line->propertiesToSave(), nullptr);
     whichIsSelected_ = it - lines_.begin();
     line->setRadioSelection(true);
-    line->setPropertiesToSave(PropertyList::dictionary());
+    line->setPropertiesToSave(platform::PropertyList::dictionary());
     announceStyleChange(true);
 }
 
-void KRStyleSettings::selectionUndo(const PropertyList& argument) {
-    const PropertyList* dictionary = argument.get("Dictionary");
-    const PropertyList* which = argument.get("Which");
+void KRStyleSettings::selectionUndo(const platform::PropertyList& argument) {
+    const platform::PropertyList* dictionary = argument.get("Dictionary");
+    const platform::PropertyList* which = argument.get("Which");
     if (!dictionary || !which) return;
     const int64_t w = which->asInteger();
     if (w < 0 || w >= static_cast<int64_t>(lines_.size())) return;
-    PropertyList snapshot = propertyListForSelectedStyle();
-    PropertyList redo = PropertyList::dictionary();
+    platform::PropertyList snapshot = propertyListForSelectedStyle();
+    platform::PropertyList redo = platform::PropertyList::dictionary();
     redo.set("Dictionary", snapshot);
-    redo.set("Which", PropertyList::integer(whichIsSelected_));
+    redo.set("Which", platform::PropertyList::integer(whichIsSelected_));
     if (whichIsSelected_ >= 0 && whichIsSelected_ < static_cast<int64_t>(lines_.size())) {
         lines_[static_cast<size_t>(whichIsSelected_)]->setPropertiesToSave(snapshot);
         lines_[static_cast<size_t>(whichIsSelected_)]->setRadioSelection(false);
@@ -65,7 +65,7 @@ void KRStyleSettings::selectionUndo(const PropertyList& argument) {
     DataDrawingCommand::fillFromPropertyListDataFile(*dictionary, nullptr);
     whichIsSelected_ = w;
     lines_[static_cast<size_t>(w)]->setRadioSelection(true);
-    lines_[static_cast<size_t>(w)]->setPropertiesToSave(PropertyList::dictionary());
+    lines_[static_cast<size_t>(w)]->setPropertiesToSave(platform::PropertyList::dictionary());
     announceStyleChange(false);
 }
 

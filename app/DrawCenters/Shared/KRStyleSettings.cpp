@@ -30,7 +30,7 @@ double finiteOr(std::optional<double> value, double fallback) {
 
 const KROperationTable<KRStyleSettings>& styleOperations() {
     static const KROperationTable<KRStyleSettings> table{
-        {"selectionUndo:", [](KRStyleSettings& s, const PropertyList& a) { s.selectionUndo(a); }},
+        {"selectionUndo:", [](KRStyleSettings& s, const platform::PropertyList& a) { s.selectionUndo(a); }},
     };
     return table;
 }
@@ -55,8 +55,8 @@ void KRStyleSettings::makeSettings() {
     gridColor_ = std::make_shared<KRStoredValueInputController>();
     minorGridColor_ = std::make_shared<KRStoredValueInputController>();
     // The line type of a grid: 1 none, 3 and 4 the defaults.
-    gridStyle_ = std::make_shared<KRStoredValueInputController>(PropertyList::integer(3));
-    minorGridStyle_ = std::make_shared<KRStoredValueInputController>(PropertyList::integer(4));
+    gridStyle_ = std::make_shared<KRStoredValueInputController>(platform::PropertyList::integer(3));
+    minorGridStyle_ = std::make_shared<KRStoredValueInputController>(platform::PropertyList::integer(4));
     gridWidth_ = std::make_shared<KRNumberInputController>("pen");
     minorGridWidth_ = std::make_shared<KRNumberInputController>("pen");
     tickSize_ = std::make_shared<KRMenuInputController>(2);
@@ -133,29 +133,29 @@ void KRStyleSettings::setDocument(KRDocumentLink* document) {
 
 // ---- property list ----
 
-PropertyList KRStyleSettings::propertyList(const PropertyList& saveInformation) {
-    PropertyList list = DataDrawingCommand::propertyList(saveInformation);
+platform::PropertyList KRStyleSettings::propertyList(const platform::PropertyList& saveInformation) {
+    platform::PropertyList list = DataDrawingCommand::propertyList(saveInformation);
     const bool forDocument = !saveInformation.isNone() && !saveInformation.contains("For a Dictionary");
-    PropertyList styles = PropertyList::array();
+    platform::PropertyList styles = platform::PropertyList::array();
     for (const auto& line : lines_) styles.push(line->propertyList(forDocument));
     list.set("Styles", std::move(styles));
-    list.set("Which Style Set", PropertyList::integer(whichIsSelected_));
+    list.set("Which Style Set", platform::PropertyList::integer(whichIsSelected_));
     return list;
 }
 
-void KRStyleSettings::fillFromPropertyListDataFile(const PropertyList& stored, VQDataStorage* file) {
-    PropertyList list = stored;
-    if (const PropertyList* box = stored.get("Draw Box"); box && box->isNumber()) {
-        list = PropertyList::dictionary();
-        list.set("Box Style", PropertyList::integer(box->asReal() != 0 ? 1 : 2));
+void KRStyleSettings::fillFromPropertyListDataFile(const platform::PropertyList& stored, VQDataStorage* file) {
+    platform::PropertyList list = stored;
+    if (const platform::PropertyList* box = stored.get("Draw Box"); box && box->isNumber()) {
+        list = platform::PropertyList::dictionary();
+        list.set("Box Style", platform::PropertyList::integer(box->asReal() != 0 ? 1 : 2));
         for (const auto& [key, value] : stored.entries()) list.set(key, value);
     }
     DataDrawingCommand::fillFromPropertyListDataFile(list, file);
     readStyleSets(list);
 }
 
-void KRStyleSettings::readStyleSets(const PropertyList& list) {
-    const PropertyList* styles = list.get("Styles");
+void KRStyleSettings::readStyleSets(const platform::PropertyList& list) {
+    const platform::PropertyList* styles = list.get("Styles");
     if (styles && styles->isArray()) {
         for (const auto& line : lines_) line->setDocument(nullptr);
         lines_.clear();
@@ -169,7 +169,7 @@ void KRStyleSettings::readStyleSets(const PropertyList& list) {
         if (lines_.empty()) lines_.push_back(newLine());
     }
     int64_t which = 0;
-    if (const PropertyList* w = list.get("Which Style Set"); w && w->isNumber()) which = w->asInteger();
+    if (const platform::PropertyList* w = list.get("Which Style Set"); w && w->isNumber()) which = w->asInteger();
     if (which < 0 || which >= static_cast<int64_t>(lines_.size())) which = 0;
     whichIsSelected_ = which;
     for (size_t i = 0; i < lines_.size(); ++i) lines_[i]->setRadioSelection(static_cast<int64_t>(i) == which);
@@ -273,14 +273,14 @@ double KRStyleSettings::tickMarkSpaceOnLeft() const {
 }
 
 double KRStyleSettings::numberFontSize() const {
-    const PropertyList& font = axisFont()->value();
-    if (const PropertyList* size = font.get("Size"); size && size->isNumber()) return size->asReal();
+    const platform::PropertyList& font = axisFont()->value();
+    if (const platform::PropertyList* size = font.get("Size"); size && size->isNumber()) return size->asReal();
     return 12;
 }
 
 double KRStyleSettings::titleFontSize() const {
-    const PropertyList& font = titleFont()->value();
-    if (const PropertyList* size = font.get("Size"); size && size->isNumber()) return size->asReal();
+    const platform::PropertyList& font = titleFont()->value();
+    if (const platform::PropertyList* size = font.get("Size"); size && size->isNumber()) return size->asReal();
     return 12;
 }
 
@@ -369,7 +369,7 @@ bool KRStyleSettings::answersOperation(const std::string& operation) const {
     return styleOperations().contains(operation) || DataDrawingCommand::answersOperation(operation);
 }
 
-bool KRStyleSettings::performOperation(const std::string& operation, const PropertyList& argument) {
+bool KRStyleSettings::performOperation(const std::string& operation, const platform::PropertyList& argument) {
     return styleOperations().perform(*this, operation, argument) ||
            DataDrawingCommand::performOperation(operation, argument);
 }

@@ -42,8 +42,8 @@ public:
 
     void createForCommandLine() override;
     void finishConnections() override;
-    PropertyList propertyList(const PropertyList& saveInformation) override;
-    void fillFromPropertyListDataFile(const PropertyList& list, VQDataStorage* file) override;
+    platform::PropertyList propertyList(const platform::PropertyList& saveInformation) override;
+    void fillFromPropertyListDataFile(const platform::PropertyList& list, VQDataStorage* file) override;
     void entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) override;
     void setDocument(KRDocumentLink* document) override;
 
@@ -136,11 +136,11 @@ public:
     const std::vector<std::shared_ptr<KRStyleSettingsSingleLine>>& styleLines() const { return lines_; }
     int64_t whichIsSelected() const { return whichIsSelected_; }
     // The live settings as a snapshot (the base property list).
-    PropertyList propertyListForSelectedStyle();
+    platform::PropertyList propertyListForSelectedStyle();
     // Makes a set active (the caller marked it): the active set keeps the
     // live values, the live values come from the set's snapshot. With undo.
     void selectStyleLine(KRStyleSettingsSingleLine* line);
-    void selectionUndo(const PropertyList& argument);
+    void selectionUndo(const platform::PropertyList& argument);
     // A new set after the given one, made active (a copy of the live values).
     void addLineAfter(KRStyleSettingsSingleLine* line);
     // Refused (bare report) for the only set and the active set.
@@ -148,11 +148,11 @@ public:
     KRDependencyBase* targetForKey(const std::string& key) override;
     std::optional<std::string> findKeyFor(const KRDependencyBase& object) override;
     bool answersOperation(const std::string& operation) const override;
-    bool performOperation(const std::string& operation, const PropertyList& argument) override;
+    bool performOperation(const std::string& operation, const platform::PropertyList& argument) override;
 
 private:
     void makeSettings();
-    void readStyleSets(const PropertyList& list);
+    void readStyleSets(const platform::PropertyList& list);
     void announceStyleChange(bool withNumberedColours);
     std::shared_ptr<KRStyleSettingsSingleLine> newLine();
     void insertLine(const std::shared_ptr<KRStyleSettingsSingleLine>& line, int64_t index);

@@ -25,9 +25,9 @@ void KRStyleSettingsSingleLine::makeThisSelected() {
     if (parent_) parent_->selectStyleLine(this);
 }
 
-PropertyList KRStyleSettingsSingleLine::propertyList(bool forDocument) const {
-    PropertyList list = PropertyList::dictionary();
-    list.set("Name", text_->propertyList(PropertyList()));
+platform::PropertyList KRStyleSettingsSingleLine::propertyList(bool forDocument) const {
+    platform::PropertyList list = platform::PropertyList::dictionary();
+    list.set("Name", text_->propertyList(platform::PropertyList()));
     if (!forDocument && isSelected_ && parent_)
         list.set("Properties", parent_->propertyListForSelectedStyle());
     else if (!propertiesToSave_.isNone())
@@ -35,11 +35,11 @@ PropertyList KRStyleSettingsSingleLine::propertyList(bool forDocument) const {
     return list;
 }
 
-void KRStyleSettingsSingleLine::fillFromPropertyList(const PropertyList& list) {
+void KRStyleSettingsSingleLine::fillFromPropertyList(const platform::PropertyList& list) {
     if (!list.isDictionary()) return;
-    if (const PropertyList* name = list.get("Name")) text_->setFromPropertyList(*name);
-    const PropertyList* properties = list.get("Properties");
-    propertiesToSave_ = properties && properties->isDictionary() ? *properties : PropertyList::dictionary();
+    if (const platform::PropertyList* name = list.get("Name")) text_->setFromPropertyList(*name);
+    const platform::PropertyList* properties = list.get("Properties");
+    propertiesToSave_ = properties && properties->isDictionary() ? *properties : platform::PropertyList::dictionary();
 }
 
 void KRStyleSettingsSingleLine::setDocument(KRDocumentLink* document) {

@@ -26,15 +26,15 @@ public:
     void setParent(KRStyleSettings* parent) { parent_ = parent; }
     bool isSelected() const { return isSelected_; }
     void setRadioSelection(bool flag) { isSelected_ = flag; }
-    const PropertyList& propertiesToSave() const { return propertiesToSave_; }
-    void setPropertiesToSave(PropertyList snapshot) { propertiesToSave_ = std::move(snapshot); }
+    const platform::PropertyList& propertiesToSave() const { return propertiesToSave_; }
+    void setPropertiesToSave(platform::PropertyList snapshot) { propertiesToSave_ = std::move(snapshot); }
     // Marks the set active and asks the style sheet to make it so.
     void makeThisSelected();
 
     // {"Name", "Properties"}: with a data file the stored snapshot (empty for
     // the active set), without one the active set gives the live settings.
-    PropertyList propertyList(bool forDocument) const;
-    void fillFromPropertyList(const PropertyList& list);
+    platform::PropertyList propertyList(bool forDocument) const;
+    void fillFromPropertyList(const platform::PropertyList& list);
     void setDocument(KRDocumentLink* document) override;
     void establishDependencyConnections();
 
@@ -42,5 +42,5 @@ private:
     std::shared_ptr<KRTextInputController> text_;
     KRStyleSettings* parent_ = nullptr;
     bool isSelected_ = false;
-    PropertyList propertiesToSave_ = PropertyList::dictionary();
+    platform::PropertyList propertiesToSave_ = platform::PropertyList::dictionary();
 };

@@ -99,7 +99,7 @@ public:
     // Undo and redo name operations: each class answers those of its own
     // table of operation names and passes the rest to its base class.
     virtual bool answersOperation(const std::string& operation) const { return false; }
-    virtual bool performOperation(const std::string& operation, const PropertyList& argument) { return false; }
+    virtual bool performOperation(const std::string& operation, const platform::PropertyList& argument) { return false; }
 
     // Tests only: both process-wide flags cleared.
     static void resetForTesting();

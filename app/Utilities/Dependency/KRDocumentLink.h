@@ -223,9 +223,9 @@ public:
     virtual std::vector<int64_t> selectedRows() { return {}; }
     // Undo steps of columns: the record names the column by its position
     // ("Column Number"); the table finds it and sends it undoCommand.
-    virtual void undoColumn(const PropertyList& record) {}
+    virtual void undoColumn(const platform::PropertyList& record) {}
     // The table's own cell and row-data steps (with the column's position).
-    virtual void setObjectValueForColumnRowReloadData(const PropertyList& object, int64_t position, int64_t row,
+    virtual void setObjectValueForColumnRowReloadData(const platform::PropertyList& object, int64_t position, int64_t row,
                                                       bool reload) {}
     virtual void setDataForColumnAtIndicesReloadData(const std::shared_ptr<KRRecreateDataColumn>& data,
                                                      int64_t position, const std::vector<int64_t>& rows,
@@ -307,7 +307,7 @@ public:
     virtual void needToUpdateColumnMenu(KRDependencyBase* setting) {}
     // The undo step of a column: registered on the document's undo manager,
     // undone through the table's undoColumn.
-    virtual void undoColumn(const PropertyList& record) {
+    virtual void undoColumn(const platform::PropertyList& record) {
         if (KRDataTableLink* t = table()) t->undoColumn(record);
     }
     // What the table asks: its notices go to every listener registered for
@@ -340,14 +340,14 @@ public:
     virtual int64_t numberOfGraphsWithCanvas() const { return 0; }
     // The undo step of a command: the record names the graph by "Drawing
     // Number" (DataDocumentDrawing::undoCommandInDocument does the routing).
-    virtual void undoCommand(const PropertyList& record) {}
+    virtual void undoCommand(const platform::PropertyList& record) {}
     // A graph-level undo step, replayed on the graph found again by its
     // place; false when the document leaves the step to the graph.
     virtual bool fileUndoForDrawing(KRGraphLink* graph, std::function<void(KRGraphLink&)> step) {
         return false;
     }
     // YES unless an embedding delegate refuses the change.
-    virtual bool allowInteractiveChangeFor(const KRDependencyBase* object, const PropertyList& information) {
+    virtual bool allowInteractiveChangeFor(const KRDependencyBase* object, const platform::PropertyList& information) {
         return true;
     }
     // Whether clicks may be tested against a graph's commands (an embedding
@@ -356,7 +356,7 @@ public:
     // Whether an embedding delegate wants change reports for the command, and
     // the report ({"Cmd": command, "Info": info} queued for the delegate).
     virtual bool shouldReportChangeInDrawingCommand(const KRCommandLink* command) { return false; }
-    virtual void reportChangeInInfo(KRCommandLink* command, const PropertyList& info) {}
+    virtual void reportChangeInInfo(KRCommandLink* command, const platform::PropertyList& info) {}
     // A graph changed: its thumbnail is out of date and one redraw is scheduled.
     virtual void graphChanged(KRGraphLink* graph) {}
     // Sent before a command leaves its graph (listeners of RemovingDrawingCommand).

@@ -13,13 +13,13 @@
 template <class C>
 class KROperationTable {
 public:
-    using Call = void (*)(C&, const PropertyList&);
+    using Call = void (*)(C&, const platform::PropertyList&);
 
     KROperationTable(std::initializer_list<std::pair<std::string_view, Call>> entries) : entries_(entries) {}
 
     bool contains(std::string_view operation) const { return find(operation) != nullptr; }
     // False when the operation is not in the table.
-    bool perform(C& object, std::string_view operation, const PropertyList& argument) const {
+    bool perform(C& object, std::string_view operation, const platform::PropertyList& argument) const {
         Call call = find(operation);
         if (!call) return false;
         call(object, argument);

@@ -121,10 +121,10 @@ std::string VQFolderContainerFromArchive::temporaryFolder() const {
 }
 
 std::optional<std::vector<std::string>> VQFolderContainerFromArchive::contentOfFolder() {
-    Archive::ListResult listed;
+    platform::Archive::ListResult listed;
     {
         std::lock_guard<std::mutex> guard(accessLock_);
-        listed = Archive::list(archivePath_);
+        listed = platform::Archive::list(archivePath_);
     }
     std::vector<std::string> names;
     for (const auto& e : listed.entries) {
@@ -149,7 +149,7 @@ std::optional<VQFolderContainer::Bytes> VQFolderContainerFromArchive::dataFromPa
     if (!folder.empty())
         if (auto extracted = readWholeFile(fs::path(folder) / relativePath)) return extracted;
     std::lock_guard<std::mutex> guard(accessLock_);
-    auto read = Archive::readEntry(archivePath_, relativePath, Archive::configuredLimits().maxTotalBytes);
+    auto read = platform::Archive::readEntry(archivePath_, relativePath, platform::Archive::configuredLimits().maxTotalBytes);
     if (!read.ok) return std::nullopt;
     return std::move(read.bytes);
 }
@@ -162,7 +162,7 @@ std::optional<std::string> VQFolderContainerFromArchive::resolvedPath(const std:
     std::error_code ec;
     if (fs::exists(result, ec)) return result.string();
     std::lock_guard<std::mutex> guard(accessLock_);
-    auto read = Archive::readEntry(archivePath_, relativePath, Archive::configuredLimits().maxTotalBytes);
+    auto read = platform::Archive::readEntry(archivePath_, relativePath, platform::Archive::configuredLimits().maxTotalBytes);
     if (!read.ok) return result.string();  // nothing of that name: the path does not exist
     fs::create_directories(result.parent_path(), ec);
     std::string why;

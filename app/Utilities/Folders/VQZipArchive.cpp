@@ -4,7 +4,7 @@
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 bool VQZipArchive::compressInto(const std::string& source, const std::string& destination) {
-    auto r = Archive::createZip(source, destination);
+    auto r = platform::Archive::createZip(source, destination);
     if (!r.ok) {
         VQMessageCenter::addMessageLongVersion("Could not compress \"" + source + "\" into \"" + destination + "\".",
                                                r.error);
@@ -20,7 +20,7 @@ bool VQZipArchive::compressInto(const std::string& source, const std::string& de
 }
 
 bool VQZipArchive::uncompressIntoDirectory(const std::string& archive, const std::string& destination) {
-    auto r = Archive::extract(archive, destination);
+    auto r = platform::Archive::extract(archive, destination);
     if (!r.refused.empty()) {
         std::string names;
         for (const auto& e : r.refused) names += "\n" + e.name;

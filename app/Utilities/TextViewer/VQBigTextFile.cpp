@@ -28,14 +28,14 @@ bool isRegularFile(const std::string& path) {
 // NUL (or give nothing) are tried as 16-bit Unicode.
 std::string decodeLine(const std::string& bytes) {
     std::optional<std::string> text;
-    if (TextEncoding::isValidUTF8(bytes)) text = bytes;
-    else text = TextEncoding::convertToUTF8(bytes, "MACINTOSH");
+    if (platform::TextEncoding::isValidUTF8(bytes)) text = bytes;
+    else text = platform::TextEncoding::convertToUTF8(bytes, "MACINTOSH");
     if (!text) {
         VQMessageCenter::addMessage("Could not read in a text line, please report.");
         return std::string();
     }
     if (text->empty() || (*text)[0] == '\0')
-        if (auto wide = TextEncoding::convertToUTF8(bytes, "UTF-16")) return *wide;
+        if (auto wide = platform::TextEncoding::convertToUTF8(bytes, "UTF-16")) return *wide;
     return *text;
 }
 

@@ -58,7 +58,7 @@ struct Parser {
     void flushBytes() {
         if (pendingBytes.empty()) return;
         if (!group().skip) {
-            auto text = TextEncoding::convertToUTF8(pendingBytes, "WINDOWS-1252");
+            auto text = platform::TextEncoding::convertToUTF8(pendingBytes, "WINDOWS-1252");
             out += text ? *text : std::string();
         }
         pendingBytes.clear();

@@ -8,16 +8,16 @@
 namespace {
 const KROperationTable<KRFontStyle>& operations() {
     static const KROperationTable<KRFontStyle> table{
-        {"setNewFont:", [](KRFontStyle& s, const PropertyList& a) { s.setNewFont(a); }},
-        {"setColorPropertyList:", [](KRFontStyle& s, const PropertyList& a) { s.setColorPropertyList(a); }},
+        {"setNewFont:", [](KRFontStyle& s, const platform::PropertyList& a) { s.setNewFont(a); }},
+        {"setColorPropertyList:", [](KRFontStyle& s, const platform::PropertyList& a) { s.setColorPropertyList(a); }},
     };
     return table;
 }
 
-PropertyList black() {
-    PropertyList color = PropertyList::dictionary();
+platform::PropertyList black() {
+    platform::PropertyList color = platform::PropertyList::dictionary();
     color.set("Color", VQColor::grey(0).propertyList());
-    color.set("Which", PropertyList::integer(0));
+    color.set("Which", platform::PropertyList::integer(0));
     return color;
 }
 }  // namespace
@@ -30,7 +30,7 @@ std::shared_ptr<KRFontStyle> KRFontStyle::createFontStyleFor(KRDocumentLink* doc
     return style;
 }
 
-std::shared_ptr<KRFontStyle> KRFontStyle::createFor(KRDocumentLink* document, const PropertyList& dictionary) {
+std::shared_ptr<KRFontStyle> KRFontStyle::createFor(KRDocumentLink* document, const platform::PropertyList& dictionary) {
     auto style = createFontStyleFor(document);
     style->fillFromPropertyList(dictionary);
     return style;
@@ -40,10 +40,10 @@ std::string KRFontStyle::fontDescription() const {
     return fontName_ + " - " + VQNumberFormatter::createWithSignificantDigits(6)->convertNumber(fontSize_) + " pts";
 }
 
-PropertyList KRFontStyle::currentFont() const {
-    PropertyList font = PropertyList::dictionary();
-    font.set("Font Name", PropertyList::string(fontName_));
-    font.set("Font Size", PropertyList::real(fontSize_));
+platform::PropertyList KRFontStyle::currentFont() const {
+    platform::PropertyList font = platform::PropertyList::dictionary();
+    font.set("Font Name", platform::PropertyList::string(fontName_));
+    font.set("Font Size", platform::PropertyList::real(fontSize_));
     return font;
 }
 
@@ -60,10 +60,10 @@ bool KRFontStyle::refuseChange() {
     return false;
 }
 
-void KRFontStyle::setNewFont(const PropertyList& font) {
+void KRFontStyle::setNewFont(const platform::PropertyList& font) {
     if (refuseChange()) return;
-    const PropertyList* name = font.get("Font Name");
-    const PropertyList* size = font.get("Font Size");
+    const platform::PropertyList* name = font.get("Font Name");
+    const platform::PropertyList* size = font.get("Font Size");
     if (!name || !name->isString() || !size || !size->isNumber()) return;
     recordUndoWithSelectorArgument("setNewFont:", currentFont());
     fontName_ = name->asString();
@@ -74,8 +74,8 @@ void KRFontStyle::setNewFont(const PropertyList& font) {
 
 void KRFontStyle::fontChanged(const std::string& name, double size) {
     if (refuseChange()) return;
-    if (!GraphicsFont::named(name, size)) return;
-    PropertyList before = currentFont();
+    if (!platform::GraphicsFont::named(name, size)) return;
+    platform::PropertyList before = currentFont();
     scheduleMouseRelease([this, before] { mouseWasReleased(before); });
     fontName_ = name;
     fontSize_ = size;
@@ -86,7 +86,7 @@ void KRFontStyle::fontChanged(const std::string& name, double size) {
     if (doc) doc->endingAChangeEvent();
 }
 
-void KRFontStyle::mouseWasReleased(const PropertyList& font) {
+void KRFontStyle::mouseWasReleased(const platform::PropertyList& font) {
     cancelPendingMouseRelease();
     insideUndoStream([&] {
         recordUndoWithSelectorArgument("setNewFont:", font);
@@ -94,7 +94,7 @@ void KRFontStyle::mouseWasReleased(const PropertyList& font) {
     });
 }
 
-void KRFontStyle::setColorPropertyList(const PropertyList& color) {
+void KRFontStyle::setColorPropertyList(const platform::PropertyList& color) {
     if (!color.isDictionary()) return;
     recordUndoWithSelectorArgument("setColorPropertyList:", color_);
     color_ = color;
@@ -115,31 +115,31 @@ void KRFontStyle::disconnectUI() {
     KRVariable::disconnectUI();
 }
 
-PropertyList KRFontStyle::propertyList(const PropertyList& context) {
-    PropertyList dict = KRVariable::propertyList(context);
+platform::PropertyList KRFontStyle::propertyList(const platform::PropertyList& context) {
+    platform::PropertyList dict = KRVariable::propertyList(context);
     dict.set("Color", color_);
-    dict.set("Font Name", PropertyList::string(fontName_));
-    dict.set("Font Size", PropertyList::real(fontSize_));
+    dict.set("Font Name", platform::PropertyList::string(fontName_));
+    dict.set("Font Size", platform::PropertyList::real(fontSize_));
     return dict;
 }
 
-void KRFontStyle::fillFromPropertyList(const PropertyList& dictionary) {
+void KRFontStyle::fillFromPropertyList(const platform::PropertyList& dictionary) {
     if (!dictionary.isDictionary()) return;
     KRVariable::fillFromPropertyList(dictionary);
-    const PropertyList* name = dictionary.get("Font Name");
-    const PropertyList* size = dictionary.get("Font Size");
-    if (name && name->isString() && size && size->isNumber() && GraphicsFont::named(name->asString(), size->asReal())) {
+    const platform::PropertyList* name = dictionary.get("Font Name");
+    const platform::PropertyList* size = dictionary.get("Font Size");
+    if (name && name->isString() && size && size->isNumber() && platform::GraphicsFont::named(name->asString(), size->asReal())) {
         fontName_ = name->asString();
         fontSize_ = size->asReal();
     }
     show();
-    if (const PropertyList* color = dictionary.get("Color"); color && color->isDictionary()) color_ = *color;
+    if (const platform::PropertyList* color = dictionary.get("Color"); color && color->isDictionary()) color_ = *color;
 }
 
 bool KRFontStyle::answersOperation(const std::string& operation) const {
     return operations().contains(operation) || KRVariable::answersOperation(operation);
 }
 
-bool KRFontStyle::performOperation(const std::string& operation, const PropertyList& argument) {
+bool KRFontStyle::performOperation(const std::string& operation, const platform::PropertyList& argument) {
     return operations().perform(*this, operation, argument) || KRVariable::performOperation(operation, argument);
 }

@@ -15,7 +15,7 @@ class KRFontStyle : public KRVariable {
 public:
     KRFontStyle();
     static std::shared_ptr<KRFontStyle> createFontStyleFor(KRDocumentLink* document);
-    static std::shared_ptr<KRFontStyle> createFor(KRDocumentLink* document, const PropertyList& dictionary);
+    static std::shared_ptr<KRFontStyle> createFor(KRDocumentLink* document, const platform::PropertyList& dictionary);
 
     std::string className() const override { return "KRFontStyle"; }
     std::string type() const override { return "Font"; }
@@ -25,31 +25,31 @@ public:
     double fontSize() const { return fontSize_; }
     // "%@ - %g pts": what the font field shows.
     std::string fontDescription() const;
-    const PropertyList& colorPropertyList() const { return color_; }
+    const platform::PropertyList& colorPropertyList() const { return color_; }
 
     // The undo target: {"Font Name", "Font Size"}.
-    void setNewFont(const PropertyList& font);
+    void setNewFont(const platform::PropertyList& font);
     // The font field's action after a font was chosen in the font panel.
     void fontChanged(const std::string& name, double size);
-    void mouseWasReleased(const PropertyList& font);
+    void mouseWasReleased(const platform::PropertyList& font);
     // The colour setting's saved form (the undo target of colour changes).
-    void setColorPropertyList(const PropertyList& color);
+    void setColorPropertyList(const platform::PropertyList& color);
 
     void containingView() override;
     void disconnectUI() override;
     const std::shared_ptr<platform::TextField>& fontSample() const { return fontSample_; }
-    PropertyList propertyList(const PropertyList& context) override;
-    void fillFromPropertyList(const PropertyList& dictionary) override;
+    platform::PropertyList propertyList(const platform::PropertyList& context) override;
+    void fillFromPropertyList(const platform::PropertyList& dictionary) override;
     bool answersOperation(const std::string& operation) const override;
-    bool performOperation(const std::string& operation, const PropertyList& argument) override;
+    bool performOperation(const std::string& operation, const platform::PropertyList& argument) override;
 
 private:
-    PropertyList currentFont() const;
+    platform::PropertyList currentFont() const;
     bool refuseChange();
     void show();
 
     std::string fontName_ = "Helvetica";
     double fontSize_ = 12;
-    PropertyList color_;
+    platform::PropertyList color_;
     std::shared_ptr<platform::TextField> fontSample_;
 };

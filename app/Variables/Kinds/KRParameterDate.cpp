@@ -6,7 +6,7 @@
 namespace {
 const KROperationTable<KRParameterDate>& operations() {
     static const KROperationTable<KRParameterDate> table{
-        {"changeDate:", [](KRParameterDate& p, const PropertyList& a) { p.changeDate(a.asReal()); }},
+        {"changeDate:", [](KRParameterDate& p, const platform::PropertyList& a) { p.changeDate(a.asReal()); }},
     };
     return table;
 }
@@ -41,7 +41,7 @@ void KRParameterDate::setNumber(double seconds) {
 }
 
 void KRParameterDate::changeDate(double seconds) {
-    recordUndoWithSelectorArgument("changeDate:", PropertyList::real(secondsInDate_));
+    recordUndoWithSelectorArgument("changeDate:", platform::PropertyList::real(secondsInDate_));
     setNumber(seconds);
 }
 
@@ -65,7 +65,7 @@ void KRParameterDate::dateChanged() {
 void KRParameterDate::mouseWasReleased(double seconds) {
     cancelPendingMouseRelease();
     insideUndoStream([&] {
-        recordUndoWithSelectorArgument("changeDate:", PropertyList::real(seconds));
+        recordUndoWithSelectorArgument("changeDate:", platform::PropertyList::real(seconds));
         setActionName("Date Change");
     });
 }
@@ -100,14 +100,14 @@ void KRParameterDate::disconnectUI() {
     KRParameterController::disconnectUI();
 }
 
-PropertyList KRParameterDate::propertyList(const PropertyList& context) {
-    PropertyList dict = KRParameterController::propertyList(context);
-    dict.set("Seconds", PropertyList::real(secondsInDate_));
+platform::PropertyList KRParameterDate::propertyList(const platform::PropertyList& context) {
+    platform::PropertyList dict = KRParameterController::propertyList(context);
+    dict.set("Seconds", platform::PropertyList::real(secondsInDate_));
     return dict;
 }
 
-void KRParameterDate::fillFromPropertyList(const PropertyList& dictionary) {
-    const PropertyList* seconds = dictionary.isDictionary() ? dictionary.get("Seconds") : nullptr;
+void KRParameterDate::fillFromPropertyList(const platform::PropertyList& dictionary) {
+    const platform::PropertyList* seconds = dictionary.isDictionary() ? dictionary.get("Seconds") : nullptr;
     if (!seconds || !seconds->isNumber()) return;
     KRParameterController::fillFromPropertyList(dictionary);
     secondsInDate_ = seconds->asReal();
@@ -126,7 +126,7 @@ bool KRParameterDate::answersOperation(const std::string& operation) const {
     return operations().contains(operation) || KRParameterController::answersOperation(operation);
 }
 
-bool KRParameterDate::performOperation(const std::string& operation, const PropertyList& argument) {
+bool KRParameterDate::performOperation(const std::string& operation, const platform::PropertyList& argument) {
     return operations().perform(*this, operation, argument) ||
            KRParameterController::performOperation(operation, argument);
 }

@@ -35,11 +35,11 @@ public:
     bool hasConnectedUI() const override { return datePicker_ != nullptr; }
     const std::shared_ptr<platform::DatePicker>& datePicker() const { return datePicker_; }
     void connectDatePicker(const std::shared_ptr<platform::DatePicker>& picker);
-    PropertyList propertyList(const PropertyList& context) override;
-    void fillFromPropertyList(const PropertyList& dictionary) override;
+    platform::PropertyList propertyList(const platform::PropertyList& context) override;
+    void fillFromPropertyList(const platform::PropertyList& dictionary) override;
     void performAction(const std::string& action, platform::ActionSender& sender) override;
     bool answersOperation(const std::string& operation) const override;
-    bool performOperation(const std::string& operation, const PropertyList& argument) override;
+    bool performOperation(const std::string& operation, const platform::PropertyList& argument) override;
 
 private:
     void show();

@@ -19,7 +19,7 @@ const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 const KROperationTable<KRParameterSlider>& operations() {
     static const KROperationTable<KRParameterSlider> table{
-        {"changeValueState:", [](KRParameterSlider& p, const PropertyList& a) { p.changeValueState(a); }},
+        {"changeValueState:", [](KRParameterSlider& p, const platform::PropertyList& a) { p.changeValueState(a); }},
     };
     return table;
 }
@@ -246,7 +246,7 @@ void KRParameterSlider::sliderChanged() {
         if (doc) doc->fireAnimationTimerIfNeeded(this);
         return;
     }
-    PropertyList state = currentValueState();
+    platform::PropertyList state = currentValueState();
     scheduleMouseRelease([this, state] { mouseWasReleased(state); });
     validityCheck();
     valueOfVariable_ = value;
@@ -267,7 +267,7 @@ void KRParameterSlider::sliderChanged() {
     }
 }
 
-void KRParameterSlider::mouseWasReleased(const PropertyList& state) {
+void KRParameterSlider::mouseWasReleased(const platform::PropertyList& state) {
     insideUndoStream([&] {
         cancelPendingMouseRelease();
         recordUndoWithSelectorArgument("changeValueState:", state);
@@ -392,19 +392,19 @@ void KRParameterSlider::setRangeStringRecordUndo(const std::string& text, bool r
     shouldUpdateSlider_ = true;
 }
 
-PropertyList KRParameterSlider::currentValueState() const {
-    PropertyList state = PropertyList::dictionary();
-    if (contentWasSet_) state.set("Value String", PropertyList::string(contentOfValue_));
-    if (valueOfVariable_) state.set("Value", PropertyList::real(*valueOfVariable_));
+platform::PropertyList KRParameterSlider::currentValueState() const {
+    platform::PropertyList state = platform::PropertyList::dictionary();
+    if (contentWasSet_) state.set("Value String", platform::PropertyList::string(contentOfValue_));
+    if (valueOfVariable_) state.set("Value", platform::PropertyList::real(*valueOfVariable_));
     return state;
 }
 
-void KRParameterSlider::setValueState(const PropertyList& state) {
-    const PropertyList* text = state.get("Value String");
+void KRParameterSlider::setValueState(const platform::PropertyList& state) {
+    const platform::PropertyList* text = state.get("Value String");
     contentOfValue_ = text && text->isString() ? text->asString() : std::string();
     contentWasSet_ = true;
     if (valueField_) valueField_->setStringValue(contentOfValue_);
-    const PropertyList* value = state.get("Value");
+    const platform::PropertyList* value = state.get("Value");
     if (value && value->isNumber())
         valueOfVariable_ = value->asReal();
     else
@@ -420,7 +420,7 @@ void KRParameterSlider::setValueState(const PropertyList& state) {
     }
 }
 
-void KRParameterSlider::changeValueState(const PropertyList& state) {
+void KRParameterSlider::changeValueState(const platform::PropertyList& state) {
     recordUndoWithSelectorArgument("changeValueState:", currentValueState());
     setValueState(state);
 }
@@ -446,7 +446,7 @@ std::string KRParameterSlider::exportFileName(const std::string& graphName, int6
 void KRParameterSlider::setGraphSaver(GraphSaver saver) { graphSaver() = std::move(saver); }
 
 int KRParameterSlider::saveAllFiguresIntoFolderSettings(const std::vector<ExportGraph>& graphs,
-                                                        const std::string& folder, const PropertyList& settings) {
+                                                        const std::string& folder, const platform::PropertyList& settings) {
     std::optional<std::pair<int64_t, int64_t>> values = exportValueRange();
     if (!values) return 0;
     if (!graphSaver()) {
@@ -565,28 +565,28 @@ void KRParameterSlider::disconnectUI() {
     KRParameterController::disconnectUI();
 }
 
-PropertyList KRParameterSlider::propertyList(const PropertyList& context) {
-    PropertyList dict = KRParameterController::propertyList(context);
-    if (contentWasSet_) dict.set("Value", PropertyList::string(contentOfValue_));
-    if (valueOfVariable_) dict.set("Exact Value", PropertyList::real(*valueOfVariable_));
-    if (errorWhenEvaluatingRange_) dict.set("Range Error", PropertyList::string(*errorWhenEvaluatingRange_));
+platform::PropertyList KRParameterSlider::propertyList(const platform::PropertyList& context) {
+    platform::PropertyList dict = KRParameterController::propertyList(context);
+    if (contentWasSet_) dict.set("Value", platform::PropertyList::string(contentOfValue_));
+    if (valueOfVariable_) dict.set("Exact Value", platform::PropertyList::real(*valueOfVariable_));
+    if (errorWhenEvaluatingRange_) dict.set("Range Error", platform::PropertyList::string(*errorWhenEvaluatingRange_));
     return dict;
 }
 
-void KRParameterSlider::fillFromPropertyList(const PropertyList& dictionary) {
+void KRParameterSlider::fillFromPropertyList(const platform::PropertyList& dictionary) {
     if (!dictionary.isDictionary()) return;
-    PropertyList read = dictionary;
+    platform::PropertyList read = dictionary;
     // Older documents saved the range under "Range".
-    if (const PropertyList* range = dictionary.get("Range")) read.set("Slider Range", *range);
+    if (const platform::PropertyList* range = dictionary.get("Range")) read.set("Slider Range", *range);
     KRParameterController::fillFromPropertyList(read);
-    if (const PropertyList* text = read.get("Value"); text && text->isString() && text->asString() != contentOfValue_) {
+    if (const platform::PropertyList* text = read.get("Value"); text && text->isString() && text->asString() != contentOfValue_) {
         contentOfValue_ = text->asString();
         contentWasSet_ = true;
         if (valueField_) valueField_->setStringValue(contentOfValue_);
     }
     // The saved number; without one the value text gives it, so that a slider
     // saved without its number does not come back without a value.
-    const PropertyList* exact = read.get("Exact Value");
+    const platform::PropertyList* exact = read.get("Exact Value");
     if (exact && exact->isNumber())
         valueOfVariable_ = exact->asReal();
     else
@@ -595,7 +595,7 @@ void KRParameterSlider::fillFromPropertyList(const PropertyList& dictionary) {
     setDateInfo();
     errorWhenEvaluatingRange_.reset();
     sliderIsValid_ = true;
-    if (const PropertyList* error = read.get("Range Error")) {
+    if (const platform::PropertyList* error = read.get("Range Error")) {
         errorWhenEvaluatingRange_ = error->isString() ? error->asString() : std::string("Slider range is invalid");
         sliderIsValid_ = false;
         sliderEnabled_ = false;
@@ -620,7 +620,7 @@ bool KRParameterSlider::answersOperation(const std::string& operation) const {
     return operations().contains(operation) || KRParameterController::answersOperation(operation);
 }
 
-bool KRParameterSlider::performOperation(const std::string& operation, const PropertyList& argument) {
+bool KRParameterSlider::performOperation(const std::string& operation, const platform::PropertyList& argument) {
     return operations().perform(*this, operation, argument) ||
            KRParameterController::performOperation(operation, argument);
 }

@@ -63,10 +63,10 @@ public:
     void setNumberValue(double value);
     void setStringRecordUndo(const std::string& text, bool recordUndo);
     void setRangeStringRecordUndo(const std::string& text, bool recordUndo);
-    PropertyList currentValueState() const;
-    void setValueState(const PropertyList& state);
-    void changeValueState(const PropertyList& state);
-    void mouseWasReleased(const PropertyList& state);
+    platform::PropertyList currentValueState() const;
+    void setValueState(const platform::PropertyList& state);
+    void changeValueState(const platform::PropertyList& state);
+    void mouseWasReleased(const platform::PropertyList& state);
 
     // ---- actions ----
     // The slider control was moved (one step of a drag).
@@ -99,12 +99,12 @@ public:
     };
     // Writes one graph to a file (the format and ending from the settings;
     // the path has no ending yet). The graph export fills this slot.
-    using GraphSaver = std::function<void(DataDocumentDrawing& graph, const std::string& path, const PropertyList& settings)>;
+    using GraphSaver = std::function<void(DataDocumentDrawing& graph, const std::string& path, const platform::PropertyList& settings)>;
     static void setGraphSaver(GraphSaver saver);
     // Every whole value in turn, every graph saved once per value; the
     // values from before are restored at the end. Answers the files written.
     int saveAllFiguresIntoFolderSettings(const std::vector<ExportGraph>& graphs, const std::string& folder,
-                                         const PropertyList& settings);
+                                         const platform::PropertyList& settings);
 
     // ---- set-up, row and saving ----
     void finishConnections() override;
@@ -119,11 +119,11 @@ public:
     void connectValueField(const std::shared_ptr<platform::TextField>& field);
     void connectRangeField(const std::shared_ptr<platform::TextField>& field);
     void disconnectAsTargetFor(platform::ActionSender& control) override;
-    PropertyList propertyList(const PropertyList& context) override;
-    void fillFromPropertyList(const PropertyList& dictionary) override;
+    platform::PropertyList propertyList(const platform::PropertyList& context) override;
+    void fillFromPropertyList(const platform::PropertyList& dictionary) override;
     void performAction(const std::string& action, platform::ActionSender& sender) override;
     bool answersOperation(const std::string& operation) const override;
-    bool performOperation(const std::string& operation, const PropertyList& argument) override;
+    bool performOperation(const std::string& operation, const platform::PropertyList& argument) override;
 
 private:
     void moveControlTo(double value);

@@ -6,7 +6,7 @@
 namespace {
 const KROperationTable<KRParameterString>& operations() {
     static const KROperationTable<KRParameterString> table{
-        {"setStringValue:", [](KRParameterString& p, const PropertyList& a) { p.setStringValue(a.asString()); }},
+        {"setStringValue:", [](KRParameterString& p, const platform::PropertyList& a) { p.setStringValue(a.asString()); }},
     };
     return table;
 }
@@ -35,7 +35,7 @@ void KRParameterString::setValue(const std::optional<std::string>& text) {
 }
 
 void KRParameterString::setStringValue(const std::string& text) {
-    recordUndoWithSelectorArgument("setStringValue:", PropertyList::string(valueOfString()));
+    recordUndoWithSelectorArgument("setStringValue:", platform::PropertyList::string(valueOfString()));
     store(text);
     if (!isValid()) return;
     notifyValueChanged();
@@ -50,7 +50,7 @@ void KRParameterString::setStringRecordUndo(const std::string& text, bool record
 void KRParameterString::stringChanged(platform::TextField& field) {
     if (!acceptUserEdit(field, valueOfString())) return;
     insideUndoStream([&] {
-        recordUndoWithSelectorArgument("setStringValue:", PropertyList::string(valueOfString()));
+        recordUndoWithSelectorArgument("setStringValue:", platform::PropertyList::string(valueOfString()));
         setActionName("String Change");
         store(field.stringValue());
         if (!isValid()) return;
@@ -99,16 +99,16 @@ void KRParameterString::disconnectUI() {
     KRParameterController::disconnectUI();
 }
 
-PropertyList KRParameterString::propertyList(const PropertyList& context) {
-    PropertyList dict = KRParameterController::propertyList(context);
-    if (valueOfString_) dict.set("String", PropertyList::string(*valueOfString_));
+platform::PropertyList KRParameterString::propertyList(const platform::PropertyList& context) {
+    platform::PropertyList dict = KRParameterController::propertyList(context);
+    if (valueOfString_) dict.set("String", platform::PropertyList::string(*valueOfString_));
     return dict;
 }
 
-void KRParameterString::fillFromPropertyList(const PropertyList& dictionary) {
+void KRParameterString::fillFromPropertyList(const platform::PropertyList& dictionary) {
     if (!dictionary.isDictionary()) return;
     KRParameterController::fillFromPropertyList(dictionary);
-    const PropertyList* text = dictionary.get("String");
+    const platform::PropertyList* text = dictionary.get("String");
     if (text && !text->isString()) VQMessageCenter::addMessage(std::nullopt);
     store(text && text->isString() ? text->asString() : std::string());
 }
@@ -125,7 +125,7 @@ bool KRParameterString::answersOperation(const std::string& operation) const {
     return operations().contains(operation) || KRParameterController::answersOperation(operation);
 }
 
-bool KRParameterString::performOperation(const std::string& operation, const PropertyList& argument) {
+bool KRParameterString::performOperation(const std::string& operation, const platform::PropertyList& argument) {
     return operations().perform(*this, operation, argument) ||
            KRParameterController::performOperation(operation, argument);
 }

@@ -36,11 +36,11 @@ public:
     const std::shared_ptr<platform::TextField>& stringField() const { return stringField_; }
     void connectStringField(const std::shared_ptr<platform::TextField>& field);
     void disconnectAsTargetFor(platform::ActionSender& control) override;
-    PropertyList propertyList(const PropertyList& context) override;
-    void fillFromPropertyList(const PropertyList& dictionary) override;
+    platform::PropertyList propertyList(const platform::PropertyList& context) override;
+    void fillFromPropertyList(const platform::PropertyList& dictionary) override;
     void performAction(const std::string& action, platform::ActionSender& sender) override;
     bool answersOperation(const std::string& operation) const override;
-    bool performOperation(const std::string& operation, const PropertyList& argument) override;
+    bool performOperation(const std::string& operation, const platform::PropertyList& argument) override;
 
 private:
     void store(const std::string& text);

@@ -12,7 +12,7 @@
 namespace {
 const KROperationTable<KRParameterValue>& operations() {
     static const KROperationTable<KRParameterValue> table{
-        {"changeValueState:", [](KRParameterValue& p, const PropertyList& a) { p.changeValueState(a); }},
+        {"changeValueState:", [](KRParameterValue& p, const platform::PropertyList& a) { p.changeValueState(a); }},
     };
     return table;
 }
@@ -136,22 +136,22 @@ void KRParameterValue::setDateRecordUndo(double seconds, bool recordUndo) {
     notifyValueChanged();
 }
 
-PropertyList KRParameterValue::currentValueState() const {
-    PropertyList state = PropertyList::dictionary();
-    if (contentWasSet_) state.set("Value String", PropertyList::string(contentOfValue_));
-    if (valueOfVariable_) state.set("Value", PropertyList::real(*valueOfVariable_));
+platform::PropertyList KRParameterValue::currentValueState() const {
+    platform::PropertyList state = platform::PropertyList::dictionary();
+    if (contentWasSet_) state.set("Value String", platform::PropertyList::string(contentOfValue_));
+    if (valueOfVariable_) state.set("Value", platform::PropertyList::real(*valueOfVariable_));
     return state;
 }
 
-void KRParameterValue::setValueState(const PropertyList& state) {
-    const PropertyList* text = state.get("Value String");
+void KRParameterValue::setValueState(const platform::PropertyList& state) {
+    const platform::PropertyList* text = state.get("Value String");
     contentOfValue_ = text && text->isString() ? text->asString() : std::string();
     showText();
     storeText(contentOfValue_);
     if (!validityCheck() && isValid()) notifyValueChanged();
 }
 
-void KRParameterValue::changeValueState(const PropertyList& state) {
+void KRParameterValue::changeValueState(const platform::PropertyList& state) {
     recordUndoWithSelectorArgument("changeValueState:", currentValueState());
     setValueState(state);
 }
@@ -259,17 +259,17 @@ void KRParameterValue::disconnectUI() {
     KRParameterController::disconnectUI();
 }
 
-PropertyList KRParameterValue::propertyList(const PropertyList& context) {
-    PropertyList dict = KRParameterController::propertyList(context);
-    dict.set("Value", PropertyList::string(contentOfValue_));
-    if (valueOfVariable_) dict.set("Exact Value", PropertyList::real(*valueOfVariable_));
+platform::PropertyList KRParameterValue::propertyList(const platform::PropertyList& context) {
+    platform::PropertyList dict = KRParameterController::propertyList(context);
+    dict.set("Value", platform::PropertyList::string(contentOfValue_));
+    if (valueOfVariable_) dict.set("Exact Value", platform::PropertyList::real(*valueOfVariable_));
     return dict;
 }
 
-void KRParameterValue::fillFromPropertyList(const PropertyList& dictionary) {
+void KRParameterValue::fillFromPropertyList(const platform::PropertyList& dictionary) {
     if (!dictionary.isDictionary()) return;
     KRParameterController::fillFromPropertyList(dictionary);
-    const PropertyList* text = dictionary.get("Value");
+    const platform::PropertyList* text = dictionary.get("Value");
     // The number is always taken from the text; "Exact Value" is not read.
     storeText(text && text->isString() ? text->asString() : std::string());
     showText();
@@ -288,7 +288,7 @@ bool KRParameterValue::answersOperation(const std::string& operation) const {
     return operations().contains(operation) || KRParameterController::answersOperation(operation);
 }
 
-bool KRParameterValue::performOperation(const std::string& operation, const PropertyList& argument) {
+bool KRParameterValue::performOperation(const std::string& operation, const platform::PropertyList& argument) {
     return operations().perform(*this, operation, argument) ||
            KRParameterController::performOperation(operation, argument);
 }

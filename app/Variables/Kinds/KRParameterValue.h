@@ -42,9 +42,9 @@ public:
     void setNumberRecordUndo(double number, bool recordUndo);
     void setDoubleValue(double value) override;
     void setDateRecordUndo(double seconds, bool recordUndo);
-    PropertyList currentValueState() const;
-    void setValueState(const PropertyList& state);
-    void changeValueState(const PropertyList& state);
+    platform::PropertyList currentValueState() const;
+    void setValueState(const platform::PropertyList& state);
+    void changeValueState(const platform::PropertyList& state);
     // The value field's action.
     void valueChanged(platform::TextField& field);
     bool commitEditing() override;
@@ -73,11 +73,11 @@ public:
     const std::shared_ptr<platform::TextField>& valueField() const { return valueField_; }
     void connectValueField(const std::shared_ptr<platform::TextField>& field);
     void disconnectAsTargetFor(platform::ActionSender& control) override;
-    PropertyList propertyList(const PropertyList& context) override;
-    void fillFromPropertyList(const PropertyList& dictionary) override;
+    platform::PropertyList propertyList(const platform::PropertyList& context) override;
+    void fillFromPropertyList(const platform::PropertyList& dictionary) override;
     void performAction(const std::string& action, platform::ActionSender& sender) override;
     bool answersOperation(const std::string& operation) const override;
-    bool performOperation(const std::string& operation, const PropertyList& argument) override;
+    bool performOperation(const std::string& operation, const platform::PropertyList& argument) override;
 
 private:
     void storeText(const std::string& text);

@@ -15,18 +15,18 @@ void KRVariableKinds::registerBuiltIn() {
     registry.registerParameterKind("String", [](KRDocumentLink* d) { return KRParameterString::createStringFor(d); });
     registry.registerParameterKind("Slider", [](KRDocumentLink* d) { return KRParameterSlider::createSliderFor(d); });
     registry.registerParameterKind("Date", [](KRDocumentLink* d) { return KRParameterDate::createDateFor(d); });
-    registry.registerVariableType("Text Block", [](KRDocumentLink* d, const PropertyList& p) {
+    registry.registerVariableType("Text Block", [](KRDocumentLink* d, const platform::PropertyList& p) {
         auto block = KRVariableTextBlock::createEmptyFor(d);
         block->fillFromPropertyList(p);
         return block;
     });
-    registry.registerVariableType("Open Collapser", [](KRDocumentLink* d, const PropertyList& p) {
+    registry.registerVariableType("Open Collapser", [](KRDocumentLink* d, const platform::PropertyList& p) {
         auto marker = KRVariableCollapserOpen::createEmptyFor(d);
         marker->fillFromPropertyList(p);
         return marker;
     });
     // A group end has nothing to read.
     registry.registerVariableType("Close Collapser",
-                                  [](KRDocumentLink* d, const PropertyList&) { return KRVariableCollapserClose::createEmptyFor(d); });
-    registry.registerVariableKey("Color", [](KRDocumentLink* d, const PropertyList& p) { return KRFontStyle::createFor(d, p); });
+                                  [](KRDocumentLink* d, const platform::PropertyList&) { return KRVariableCollapserClose::createEmptyFor(d); });
+    registry.registerVariableKey("Color", [](KRDocumentLink* d, const platform::PropertyList& p) { return KRFontStyle::createFor(d, p); });
 }

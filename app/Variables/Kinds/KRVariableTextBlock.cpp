@@ -6,7 +6,7 @@
 namespace {
 const KROperationTable<KRVariableTextBlock>& operations() {
     static const KROperationTable<KRVariableTextBlock> table{
-        {"setFromDict:", [](KRVariableTextBlock& b, const PropertyList& a) { b.setFromDict(a); }},
+        {"setFromDict:", [](KRVariableTextBlock& b, const platform::PropertyList& a) { b.setFromDict(a); }},
     };
     return table;
 }
@@ -18,18 +18,18 @@ std::shared_ptr<KRVariableTextBlock> KRVariableTextBlock::createEmptyFor(KRDocum
     return block;
 }
 
-PropertyList KRVariableTextBlock::state() const {
-    PropertyList s = PropertyList::dictionary();
-    s.set("Content", PropertyList::string(currentContentString_));
-    s.set("Height", PropertyList::real(hForText_));
+platform::PropertyList KRVariableTextBlock::state() const {
+    platform::PropertyList s = platform::PropertyList::dictionary();
+    s.set("Content", platform::PropertyList::string(currentContentString_));
+    s.set("Height", platform::PropertyList::real(hForText_));
     return s;
 }
 
-void KRVariableTextBlock::setFromDict(const PropertyList& newState) {
+void KRVariableTextBlock::setFromDict(const platform::PropertyList& newState) {
     recordUndoFor(*this, "setFromDict:", state());
-    if (const PropertyList* content = newState.get("Content"); content && content->isString())
+    if (const platform::PropertyList* content = newState.get("Content"); content && content->isString())
         currentContentString_ = content->asString();
-    if (const PropertyList* height = newState.get("Height"); height && height->isNumber())
+    if (const platform::PropertyList* height = newState.get("Height"); height && height->isNumber())
         hForText_ = height->asReal();
 }
 
@@ -49,31 +49,31 @@ void KRVariableTextBlock::endTextEditing() {
     liveText_.reset();
     if (text == textBeforeEdit_) return;
     insideUndoStream([&] {
-        PropertyList before = state();
-        before.set("Content", PropertyList::string(textBeforeEdit_));
+        platform::PropertyList before = state();
+        before.set("Content", platform::PropertyList::string(textBeforeEdit_));
         recordUndoFor(*this, "setFromDict:", before);
         setContentString(text);
     });
 }
 
-PropertyList KRVariableTextBlock::propertyList(const PropertyList& context) {
-    PropertyList dict = KRVariable::propertyList(context);
-    dict.set("Text String", PropertyList::string(liveText_ ? *liveText_ : currentContentString_));
-    dict.set("Height", PropertyList::real(hForText_));
+platform::PropertyList KRVariableTextBlock::propertyList(const platform::PropertyList& context) {
+    platform::PropertyList dict = KRVariable::propertyList(context);
+    dict.set("Text String", platform::PropertyList::string(liveText_ ? *liveText_ : currentContentString_));
+    dict.set("Height", platform::PropertyList::real(hForText_));
     return dict;
 }
 
-void KRVariableTextBlock::fillFromPropertyList(const PropertyList& dictionary) {
+void KRVariableTextBlock::fillFromPropertyList(const platform::PropertyList& dictionary) {
     if (!dictionary.isDictionary()) return;
     KRVariable::fillFromPropertyList(dictionary);
-    const PropertyList* text = dictionary.get("Text String");
+    const platform::PropertyList* text = dictionary.get("Text String");
     if (text && text->isString()) {
         currentContentString_ = text->asString();
     } else {
         VQMessageCenter::addMessage(std::nullopt);
         currentContentString_.clear();
     }
-    const PropertyList* height = dictionary.get("Height");
+    const platform::PropertyList* height = dictionary.get("Height");
     hForText_ = height && height->isNumber() ? height->asReal() : 0;
     if (!(hForText_ >= 2)) hForText_ = kDefaultHeight;
 }
@@ -82,6 +82,6 @@ bool KRVariableTextBlock::answersOperation(const std::string& operation) const {
     return operations().contains(operation) || KRVariable::answersOperation(operation);
 }
 
-bool KRVariableTextBlock::performOperation(const std::string& operation, const PropertyList& argument) {
+bool KRVariableTextBlock::performOperation(const std::string& operation, const platform::PropertyList& argument) {
     return operations().perform(*this, operation, argument) || KRVariable::performOperation(operation, argument);
 }

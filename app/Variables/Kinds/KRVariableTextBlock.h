@@ -22,7 +22,7 @@ public:
     double height() const { return hForText_; }
     void setContentString(const std::string& text) { currentContentString_ = text; }
     // The undo target of text edits: {"Content", "Height"}.
-    void setFromDict(const PropertyList& state);
+    void setFromDict(const platform::PropertyList& state);
 
     // Editing, as the text view reports it.
     void beginTextEditing();
@@ -30,13 +30,13 @@ public:
     void endTextEditing();
     bool textIsBeingEdited() const { return liveText_.has_value(); }
 
-    PropertyList propertyList(const PropertyList& context) override;
-    void fillFromPropertyList(const PropertyList& dictionary) override;
+    platform::PropertyList propertyList(const platform::PropertyList& context) override;
+    void fillFromPropertyList(const platform::PropertyList& dictionary) override;
     bool answersOperation(const std::string& operation) const override;
-    bool performOperation(const std::string& operation, const PropertyList& argument) override;
+    bool performOperation(const std::string& operation, const platform::PropertyList& argument) override;
 
 private:
-    PropertyList state() const;
+    platform::PropertyList state() const;
 
     std::string currentContentString_ = "Text";
     double hForText_ = kDefaultHeight;

@@ -18,7 +18,7 @@ KRColorMapDiscrete::Ptr KRColorMapDiscrete::createColorMapDiscreteFor(KRDocument
     return map;
 }
 
-KRColorMapDiscrete::Ptr KRColorMapDiscrete::createFor(KRDocumentLink* document, const PropertyList& propertyList) {
+KRColorMapDiscrete::Ptr KRColorMapDiscrete::createFor(KRDocumentLink* document, const platform::PropertyList& propertyList) {
     auto map = createColorMapDiscreteFor(document);
     map->fillFromPropertyList(propertyList);
     return map;
@@ -110,14 +110,14 @@ double roundHalfAway(double x) { return std::round(x); }
 
 } // namespace
 
-std::optional<std::vector<PropertyList>> KRColorMapDiscrete::suggestionsBasedOnRange(const VQBoundingRange& range) {
+std::optional<std::vector<platform::PropertyList>> KRColorMapDiscrete::suggestionsBasedOnRange(const VQBoundingRange& range) {
     if (!range.couldBeFound || !std::isfinite(range.minR) || !std::isfinite(range.maxR)) return std::nullopt;
     const double lo = range.minR, hi = range.maxR;
-    std::vector<PropertyList> result;
+    std::vector<platform::PropertyList> result;
     auto g = KRColorSchemeSuggestions::formatG;
     if (lo > 0 && lo < hi && hi / lo > 1000) {
         const int a = int(std::floor(std::log10(lo))), b = int(std::floor(std::log10(hi)));
-        PropertyList entries = PropertyList::array();
+        platform::PropertyList entries = platform::PropertyList::array();
         for (int i = a; i <= b; ++i) {
             std::string text, title;
             if (i >= -3 && i <= 3) {
@@ -130,11 +130,11 @@ std::optional<std::vector<PropertyList>> KRColorMapDiscrete::suggestionsBasedOnR
                 text = "10^" + std::to_string(i);
                 title = "10^{" + std::to_string(i) + "},10^{" + std::to_string(i + 1) + "}";
             }
-            entries.push(PropertyList::dictionary(
-                {{"String", PropertyList::string(text)}, {"Title", PropertyList::string(title)}}));
+            entries.push(platform::PropertyList::dictionary(
+                {{"String", platform::PropertyList::string(text)}, {"Title", platform::PropertyList::string(title)}}));
         }
-        result.push_back(PropertyList::dictionary(
-            {{"Title", PropertyList::string("Logarithmic, powers of 10")}, {"Entries", entries}}));
+        result.push_back(platform::PropertyList::dictionary(
+            {{"Title", platform::PropertyList::string("Logarithmic, powers of 10")}, {"Entries", entries}}));
     }
     const double d = hi - lo;
     // The power of ten nearest the span, a hundredth of it as the first
@@ -146,22 +146,22 @@ std::optional<std::vector<PropertyList>> KRColorMapDiscrete::suggestionsBasedOnR
     const double cycle[3] = {2, 2.5, 2};
     for (int step = 0; f > 0 && std::isfinite(f) && d > f; ++step) {
         if (d / f > 1 && d / f < 10) {
-            PropertyList entries = PropertyList::array();
+            platform::PropertyList entries = platform::PropertyList::array();
             for (double i = std::floor(start / f); i <= std::floor(hi / f); ++i)
-                entries.push(PropertyList::dictionary(
-                    {{"String", PropertyList::string(g(i * f))},
-                     {"Title", PropertyList::string("[" + g(i * f) + "," + g((i + 1) * f) + ")")}}));
+                entries.push(platform::PropertyList::dictionary(
+                    {{"String", platform::PropertyList::string(g(i * f))},
+                     {"Title", platform::PropertyList::string("[" + g(i * f) + "," + g((i + 1) * f) + ")")}}));
             result.push_back(
-                PropertyList::dictionary({{"Title", PropertyList::string("With stride " + g(f))}, {"Entries", entries}}));
+                platform::PropertyList::dictionary({{"Title", platform::PropertyList::string("With stride " + g(f))}, {"Entries", entries}}));
         }
         f *= cycle[step % 3];
     }
     return result;
 }
 
-void KRColorMapDiscrete::selectMarkerScheme(const PropertyList& suggestion) {
+void KRColorMapDiscrete::selectMarkerScheme(const platform::PropertyList& suggestion) {
     KRDocumentLink* doc = document();
-    const PropertyList* entries = suggestion.get("Entries");
+    const platform::PropertyList* entries = suggestion.get("Entries");
     if ((doc && doc->isReadOnly()) || !entries || !entries->isArray() || entries->asArray().empty() ||
         !hasLineList())
         return;
@@ -169,9 +169,9 @@ void KRColorMapDiscrete::selectMarkerScheme(const PropertyList& suggestion) {
     const auto& list = entries->asArray();
     for (size_t j = 0; j < list.size(); ++j) {
         auto line = std::static_pointer_cast<KRColorMapDiscreteSingleLine>(lineForEntry(int64_t(j)));
-        if (const PropertyList* text = list[j].get("String"); text && text->isString() && line->value())
+        if (const platform::PropertyList* text = list[j].get("String"); text && text->isString() && line->value())
             line->value()->setNumberStringRecordUndo(text->asString(), false);
-        if (const PropertyList* title = list[j].get("Title"); title && title->isString())
+        if (const platform::PropertyList* title = list[j].get("Title"); title && title->isString())
             line->title().setStringValueRecordUndo(title->asString(), false);
     }
     keepLines(int64_t(list.size()));
@@ -181,17 +181,17 @@ void KRColorMapDiscrete::selectMarkerScheme(const PropertyList& suggestion) {
     endingAnUndoStream();
 }
 
-PropertyList KRColorMapDiscrete::propertyList(const PropertyList& context) {
-    PropertyList p = KRColorMap::propertyList(context);
+platform::PropertyList KRColorMapDiscrete::propertyList(const platform::PropertyList& context) {
+    platform::PropertyList p = KRColorMap::propertyList(context);
     if (firstLine_) p.set("First Line", firstLine_->propertyList(context));
     p.set("Entries", linesPropertyList(context));
     return p;
 }
 
-void KRColorMapDiscrete::fillFromPropertyList(const PropertyList& value) {
+void KRColorMapDiscrete::fillFromPropertyList(const platform::PropertyList& value) {
     if (!value.isDictionary()) return;
     KRColorMap::fillFromPropertyList(value);
-    if (const PropertyList* v = value.get("First Line"); v && firstLine_) firstLine_->fillFromPropertyList(*v);
+    if (const platform::PropertyList* v = value.get("First Line"); v && firstLine_) firstLine_->fillFromPropertyList(*v);
     restoreLines(value.get("Entries"));
 }
 

@@ -45,8 +45,8 @@ public:
     void setColorRecordUndo(const VQColor& color, bool recordUndo);
 
     // "Title", "Color" and, for lines with a value, "Value".
-    PropertyList propertyList(const PropertyList& context) override;
-    void fillFromPropertyList(const PropertyList& value) override;
+    platform::PropertyList propertyList(const platform::PropertyList& context) override;
+    void fillFromPropertyList(const platform::PropertyList& value) override;
     using KRSchemeLine::fillFromPropertyList;
 
     // "Value", "Color", "Title"; "" for anything else.
@@ -54,7 +54,7 @@ public:
     KRDependencyBase* targetForName(const std::string& name) const override;
     // "setColor:" besides the line's own.
     bool answersOperation(const std::string& operation) const override;
-    bool performOperation(const std::string& operation, const PropertyList& argument) override;
+    bool performOperation(const std::string& operation, const platform::PropertyList& argument) override;
 
     // The plus and minus buttons (they do not check the map's lock).
     void addLine();
@@ -76,7 +76,7 @@ public:
     static constexpr const char* kType = "Color Map - Discrete";
 
     static Ptr createColorMapDiscreteFor(KRDocumentLink* document);
-    static Ptr createFor(KRDocumentLink* document, const PropertyList& propertyList);
+    static Ptr createFor(KRDocumentLink* document, const platform::PropertyList& propertyList);
     KRColorMapDiscrete() = default;
     ~KRColorMapDiscrete() override;
     std::string className() const override { return "KRColorMapDiscrete"; }
@@ -106,12 +106,12 @@ public:
 
     // Suggestions of separating values for a range; none for a range not
     // found or with an end that is not finite.
-    static std::optional<std::vector<PropertyList>> suggestionsBasedOnRange(const VQBoundingRange& range);
+    static std::optional<std::vector<platform::PropertyList>> suggestionsBasedOnRange(const VQBoundingRange& range);
     // The suggestion's values and titles go to the entry lines in one undo step.
-    void selectMarkerScheme(const PropertyList& suggestion);
+    void selectMarkerScheme(const platform::PropertyList& suggestion);
 
-    PropertyList propertyList(const PropertyList& context) override;
-    void fillFromPropertyList(const PropertyList& value) override;
+    platform::PropertyList propertyList(const platform::PropertyList& context) override;
+    void fillFromPropertyList(const platform::PropertyList& value) override;
 
     // The entries may all go (the first line stays): no refusal, and their
     // minus buttons stay on.

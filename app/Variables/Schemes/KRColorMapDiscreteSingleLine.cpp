@@ -36,19 +36,19 @@ void KRColorMapDiscreteSingleLine::setColorRecordUndo(const VQColor& color, bool
     changeColor(color_, "Color", color, recordUndo);
 }
 
-PropertyList KRColorMapDiscreteSingleLine::propertyList(const PropertyList& context) {
-    PropertyList p = PropertyList::dictionary();
+platform::PropertyList KRColorMapDiscreteSingleLine::propertyList(const platform::PropertyList& context) {
+    platform::PropertyList p = platform::PropertyList::dictionary();
     p.set("Title", title_->propertyList(context));
     p.set("Color", color_.propertyList());
     if (value_) p.set("Value", value_->propertyList(context));
     return p;
 }
 
-void KRColorMapDiscreteSingleLine::fillFromPropertyList(const PropertyList& value) {
+void KRColorMapDiscreteSingleLine::fillFromPropertyList(const platform::PropertyList& value) {
     if (!value.isDictionary()) return;
-    if (const PropertyList* v = value.get("Title")) title_->setFromPropertyList(*v);
-    if (const PropertyList* v = value.get("Color"); v && v->isDictionary()) color_ = VQColor::fromPropertyList(*v);
-    if (const PropertyList* v = value.get("Value"); v && value_) value_->setFromPropertyList(*v);
+    if (const platform::PropertyList* v = value.get("Title")) title_->setFromPropertyList(*v);
+    if (const platform::PropertyList* v = value.get("Color"); v && v->isDictionary()) color_ = VQColor::fromPropertyList(*v);
+    if (const platform::PropertyList* v = value.get("Value"); v && value_) value_->setFromPropertyList(*v);
 }
 
 std::string KRColorMapDiscreteSingleLine::nameForTarget(const KRDependencyBase& target) const {
@@ -69,7 +69,7 @@ namespace {
 const KROperationTable<KRColorMapDiscreteSingleLine>& discreteLineOperations() {
     static const KROperationTable<KRColorMapDiscreteSingleLine> table{
         {"setColor:",
-         [](KRColorMapDiscreteSingleLine& self, const PropertyList& a) {
+         [](KRColorMapDiscreteSingleLine& self, const platform::PropertyList& a) {
              if (a.isDictionary()) self.setColorRecordUndo(VQColor::fromPropertyList(a), true);
          }},
     };
@@ -81,7 +81,7 @@ bool KRColorMapDiscreteSingleLine::answersOperation(const std::string& operation
     return discreteLineOperations().contains(operation) || KRSchemeLine::answersOperation(operation);
 }
 
-bool KRColorMapDiscreteSingleLine::performOperation(const std::string& operation, const PropertyList& argument) {
+bool KRColorMapDiscreteSingleLine::performOperation(const std::string& operation, const platform::PropertyList& argument) {
     return discreteLineOperations().perform(*this, operation, argument) ||
            KRSchemeLine::performOperation(operation, argument);
 }

@@ -26,14 +26,16 @@
 
 #include "shared/Support/Misc/Container/VQColor.h"
 
+namespace platform {
 class BitmapImage;
+}  // namespace platform
 class VQDoubleArrayContainer;
 class VQFloatArrayContainer;
 
 class KRColorRamp {
 public:
     using Ptr = std::shared_ptr<KRColorRamp>;
-    using Bitmap = std::shared_ptr<BitmapImage>;
+    using Bitmap = std::shared_ptr<platform::BitmapImage>;
 
     KRColorRamp(double minV, double maxV) : minV_(minV), maxV_(maxV) {}  // initWithMin:max:
     virtual ~KRColorRamp() = default;

@@ -18,12 +18,12 @@ public:
         height_ = length / width_;
         if (!values_ || height_ < 1 || width_ > INT32_MAX || height_ > INT32_MAX) return;
         const bool alpha = samples == 2 || samples == 4;
-        image_ = BitmapImage::create(int(width_), int(height_), 8, samples, alpha,
-                                     grey ? BitmapImage::ColorSpace::DeviceWhite
-                                          : BitmapImage::ColorSpace::CalibratedRGB);
+        image_ = platform::BitmapImage::create(int(width_), int(height_), 8, samples, alpha,
+                                     grey ? platform::BitmapImage::ColorSpace::DeviceWhite
+                                          : platform::BitmapImage::ColorSpace::CalibratedRGB);
         samples_ = samples;
     }
-    const std::shared_ptr<BitmapImage>& image() const { return image_; }
+    const std::shared_ptr<platform::BitmapImage>& image() const { return image_; }
 
     // f(value, first sample of the pixel) for every pixel.
     template <class F>
@@ -40,5 +40,5 @@ private:
     const double* values_;
     int64_t width_ = 0, height_ = 0;
     int samples_ = 0;
-    std::shared_ptr<BitmapImage> image_;
+    std::shared_ptr<platform::BitmapImage> image_;
 };

@@ -25,7 +25,7 @@ KRColorRampVariable::Ptr KRColorRampVariable::createColorRampFor(KRDocumentLink*
     return variable;
 }
 
-KRColorRampVariable::Ptr KRColorRampVariable::createFor(KRDocumentLink* document, const PropertyList& propertyList) {
+KRColorRampVariable::Ptr KRColorRampVariable::createFor(KRDocumentLink* document, const platform::PropertyList& propertyList) {
     auto variable = createColorRampFor(document);
     variable->fillFromPropertyList(propertyList);
     return variable;
@@ -236,18 +236,18 @@ void KRColorRampVariable::setAllColorsToGrayscale() {
 
 // ---- property lists ----
 
-PropertyList KRColorRampVariable::propertyList(const PropertyList& context) {
+platform::PropertyList KRColorRampVariable::propertyList(const platform::PropertyList& context) {
     // The base writes "Name", "Open", "Type", "Locked", "Comment Note" and "Linear".
-    PropertyList p = KRVariable::propertyList(context);
+    platform::PropertyList p = KRVariable::propertyList(context);
     p.set("Default", defaultColor_.propertyList());
     p.set("Intervals", linesPropertyList(context));
     return p;
 }
 
-void KRColorRampVariable::fillFromPropertyList(const PropertyList& value) {
+void KRColorRampVariable::fillFromPropertyList(const platform::PropertyList& value) {
     if (!value.isDictionary()) return;
     KRVariable::fillFromPropertyList(value);
-    if (const PropertyList* v = value.get("Default"); v && v->isDictionary()) defaultColor_ = VQColor::fromPropertyList(*v);
+    if (const platform::PropertyList* v = value.get("Default"); v && v->isDictionary()) defaultColor_ = VQColor::fromPropertyList(*v);
     restoreLines(value.get("Intervals"));
 }
 
@@ -272,7 +272,7 @@ bool KRColorRampVariable::answers(KROwnerQuestion question) const {
 }
 
 void KRColorRampVariable::recordUndoFor(KRDependencyBase& target, const std::string& operation,
-                                        const PropertyList& argument) {
+                                        const platform::PropertyList& argument) {
     // The scale input's own steps are replayed on it directly.
     if (&target == linOrLog_.get()) recordUndoOnInput(linOrLog_, operation, argument);
     else KRVariable::recordUndoFor(target, operation, argument);

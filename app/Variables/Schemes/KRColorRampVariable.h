@@ -54,13 +54,13 @@ public:
     void convertColors(VQColor (*convert)(const VQColor&));
 
     // "Range", "From Color", "To Color".
-    PropertyList propertyList(const PropertyList& context) override;
-    void fillFromPropertyList(const PropertyList& value) override;
+    platform::PropertyList propertyList(const platform::PropertyList& context) override;
+    void fillFromPropertyList(const platform::PropertyList& value) override;
     using KRSchemeLine::fillFromPropertyList;
 
     // "Range" for the range input; the colours are undone by their names.
     std::string nameForTarget(const KRDependencyBase& target) const override;
-    void undoForTarget(const PropertyList& record) override;
+    void undoForTarget(const platform::PropertyList& record) override;
 
     void addLine();
     void removeLine();
@@ -93,7 +93,7 @@ public:
     static constexpr const char* kType = "Color Ramp";
 
     static Ptr createColorRampFor(KRDocumentLink* document);
-    static Ptr createFor(KRDocumentLink* document, const PropertyList& propertyList);
+    static Ptr createFor(KRDocumentLink* document, const platform::PropertyList& propertyList);
     KRColorRampVariable();
     ~KRColorRampVariable() override;
     std::string className() const override { return "KRColorRampVariable"; }
@@ -139,12 +139,12 @@ public:
     void setAllColorsToRGB();
     void setAllColorsToGrayscale();
 
-    PropertyList propertyList(const PropertyList& context) override;
-    void fillFromPropertyList(const PropertyList& value) override;
+    platform::PropertyList propertyList(const platform::PropertyList& context) override;
+    void fillFromPropertyList(const platform::PropertyList& value) override;
 
     bool answers(KROwnerQuestion question) const override;
     // The scale menu's steps are replayed on it directly.
-    void recordUndoFor(KRDependencyBase& target, const std::string& operation, const PropertyList& argument) override;
+    void recordUndoFor(KRDependencyBase& target, const std::string& operation, const platform::PropertyList& argument) override;
 
     void adjustView() override;
     // Every line but the last shows its end slider.

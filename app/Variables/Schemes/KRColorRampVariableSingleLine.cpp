@@ -45,33 +45,33 @@ void KRColorRampVariableSingleLine::convertColors(VQColor (*convert)(const VQCol
     toColor_ = convert(toColor_);
 }
 
-PropertyList KRColorRampVariableSingleLine::propertyList(const PropertyList& context) {
-    PropertyList p = PropertyList::dictionary();
+platform::PropertyList KRColorRampVariableSingleLine::propertyList(const platform::PropertyList& context) {
+    platform::PropertyList p = platform::PropertyList::dictionary();
     p.set("Range", range_->propertyList(context));
     p.set("From Color", fromColor_.propertyList());
     p.set("To Color", toColor_.propertyList());
     return p;
 }
 
-void KRColorRampVariableSingleLine::fillFromPropertyList(const PropertyList& value) {
+void KRColorRampVariableSingleLine::fillFromPropertyList(const platform::PropertyList& value) {
     if (!value.isDictionary()) return;
-    if (const PropertyList* v = value.get("Range")) range_->setFromPropertyList(*v);
-    if (const PropertyList* v = value.get("From Color"); v && v->isDictionary()) fromColor_ = VQColor::fromPropertyList(*v);
-    if (const PropertyList* v = value.get("To Color"); v && v->isDictionary()) toColor_ = VQColor::fromPropertyList(*v);
+    if (const platform::PropertyList* v = value.get("Range")) range_->setFromPropertyList(*v);
+    if (const platform::PropertyList* v = value.get("From Color"); v && v->isDictionary()) fromColor_ = VQColor::fromPropertyList(*v);
+    if (const platform::PropertyList* v = value.get("To Color"); v && v->isDictionary()) toColor_ = VQColor::fromPropertyList(*v);
 }
 
 std::string KRColorRampVariableSingleLine::nameForTarget(const KRDependencyBase& target) const {
     return &target == range_.get() ? "Range" : "";
 }
 
-void KRColorRampVariableSingleLine::undoForTarget(const PropertyList& record) {
-    const PropertyList* name = record.get("Target");
-    const PropertyList* selector = record.get("Selector");
-    const PropertyList* argument = record.get("Argument");
+void KRColorRampVariableSingleLine::undoForTarget(const platform::PropertyList& record) {
+    const platform::PropertyList* name = record.get("Target");
+    const platform::PropertyList* selector = record.get("Selector");
+    const platform::PropertyList* argument = record.get("Argument");
     if (!name || !name->isString() || !selector || !selector->isString()) return;
     const std::string target = name->asString();
     if (target == "Range") {
-        range_->performOperation(selector->asString(), argument ? *argument : PropertyList());
+        range_->performOperation(selector->asString(), argument ? *argument : platform::PropertyList());
     } else if ((target == "From Color" || target == "To Color") && argument && argument->isDictionary()) {
         VQColor color = VQColor::fromPropertyList(*argument);
         if (target == "From Color") setStartColorRecordUndo(color, true);

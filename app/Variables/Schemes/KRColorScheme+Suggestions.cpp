@@ -16,8 +16,8 @@
 #include "shared/Inputs/VQNumberFormatter.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
-void KRColorScheme::selectColorScheme(const PropertyList& suggestion) {
-    const PropertyList* entries = suggestion.get("Entries");
+void KRColorScheme::selectColorScheme(const platform::PropertyList& suggestion) {
+    const platform::PropertyList* entries = suggestion.get("Entries");
     if (!entries || !entries->isArray() || entries->asArray().empty() || !hasLineList()) return;
     startingAnUndoStream();
     const auto& list = entries->asArray();

@@ -24,7 +24,7 @@ KRColorScheme::Ptr KRColorScheme::createColorSchemeFor(KRDocumentLink* document)
     return scheme;
 }
 
-KRColorScheme::Ptr KRColorScheme::createFor(KRDocumentLink* document, const PropertyList& propertyList) {
+KRColorScheme::Ptr KRColorScheme::createFor(KRDocumentLink* document, const platform::PropertyList& propertyList) {
     auto scheme = createColorSchemeFor(document);
     scheme->fillFromPropertyList(propertyList);
     return scheme;
@@ -93,14 +93,14 @@ double KRColorScheme::valueForSliderForRangeProposedValue(KRNumberInputControlle
 
 // ---- property lists ----
 
-PropertyList KRColorScheme::propertyList(const PropertyList& context) {
+platform::PropertyList KRColorScheme::propertyList(const platform::PropertyList& context) {
     // The base writes "Name", "Open", "Type", "Locked", "Comment Note" and "Transparency".
-    PropertyList p = KRVariable::propertyList(context);
+    platform::PropertyList p = KRVariable::propertyList(context);
     p.set("Lines", linesPropertyList(context));
     return p;
 }
 
-void KRColorScheme::fillFromPropertyList(const PropertyList& value) {
+void KRColorScheme::fillFromPropertyList(const platform::PropertyList& value) {
     if (!value.isDictionary()) return;
     KRVariable::fillFromPropertyList(value);
     restoreLines(value.get("Lines"));
@@ -237,7 +237,7 @@ bool KRColorScheme::answers(KROwnerQuestion question) const {
 }
 
 void KRColorScheme::recordUndoFor(KRDependencyBase& target, const std::string& operation,
-                                  const PropertyList& argument) {
+                                  const platform::PropertyList& argument) {
     // The opacity input's own steps are replayed on it directly.
     if (&target == transparencySlider_.get()) recordUndoOnInput(transparencySlider_, operation, argument);
     else KRVariable::recordUndoFor(target, operation, argument);

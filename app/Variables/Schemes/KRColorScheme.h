@@ -43,7 +43,7 @@ public:
 
     // A new scheme with opacity "1" and one default line, its document set.
     static Ptr createColorSchemeFor(KRDocumentLink* document);
-    static Ptr createFor(KRDocumentLink* document, const PropertyList& propertyList);
+    static Ptr createFor(KRDocumentLink* document, const platform::PropertyList& propertyList);
     KRColorScheme();
     ~KRColorScheme() override;
     std::string className() const override { return "KRColorScheme"; }
@@ -68,8 +68,8 @@ public:
     VQColor withOpacity(const VQColor& color);
 
     // ---- property lists ----
-    PropertyList propertyList(const PropertyList& context) override;
-    void fillFromPropertyList(const PropertyList& value) override;
+    platform::PropertyList propertyList(const platform::PropertyList& context) override;
+    void fillFromPropertyList(const platform::PropertyList& value) override;
 
     // ---- colour spaces ----
     void setAllColorsToCMYK();
@@ -103,7 +103,7 @@ public:
 
     // ---- suggestions ----
     // Replaces the lines by a suggestion's entries in one undo step (colours kept).
-    void selectColorScheme(const PropertyList& suggestion);
+    void selectColorScheme(const platform::PropertyList& suggestion);
     // Lines built from one column (no undo), coloured along the rainbow ramp.
     void setContentFromColumn(AmbrelColumn* column);
 
@@ -124,7 +124,7 @@ public:
 
     // ---- the inputs' owner ----
     bool answers(KROwnerQuestion question) const override;
-    void recordUndoFor(KRDependencyBase& target, const std::string& operation, const PropertyList& argument) override;
+    void recordUndoFor(KRDependencyBase& target, const std::string& operation, const platform::PropertyList& argument) override;
     VQBoundingRange rangeOfSliderFor(KRNumberInputController&) override { return VQBoundingRange{0.1, 1, false, true}; }
     double valueForSliderForRangeProposedValue(KRNumberInputController&, const VQBoundingRange&,
                                                double proposed) override;

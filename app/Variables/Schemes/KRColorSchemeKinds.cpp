@@ -9,11 +9,11 @@
 void KRColorSchemeKinds::registerKinds() {
     KRVariableRegistry& registry = KRVariableRegistry::shared();
     registry.registerVariableKey(
-        "Lines", [](KRDocumentLink* d, const PropertyList& p) { return KRColorScheme::createFor(d, p); });
+        "Lines", [](KRDocumentLink* d, const platform::PropertyList& p) { return KRColorScheme::createFor(d, p); });
     registry.registerVariableKey(
-        "Intervals", [](KRDocumentLink* d, const PropertyList& p) { return KRColorRampVariable::createFor(d, p); });
+        "Intervals", [](KRDocumentLink* d, const platform::PropertyList& p) { return KRColorRampVariable::createFor(d, p); });
     registry.registerVariableKey(
-        "Markers", [](KRDocumentLink* d, const PropertyList& p) { return KRMarkerScheme::createFor(d, p); });
+        "Markers", [](KRDocumentLink* d, const platform::PropertyList& p) { return KRMarkerScheme::createFor(d, p); });
     registry.registerVariableKey(
-        "First Line", [](KRDocumentLink* d, const PropertyList& p) { return KRColorMapDiscrete::createFor(d, p); });
+        "First Line", [](KRDocumentLink* d, const platform::PropertyList& p) { return KRColorMapDiscrete::createFor(d, p); });
 }

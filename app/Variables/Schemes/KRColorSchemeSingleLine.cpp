@@ -50,19 +50,19 @@ void KRColorSchemeSingleLine::setAllColorsToRGB() { color_ = KRColorConvertedToR
 void KRColorSchemeSingleLine::setAllColorsToGrayscale() { color_ = KRColorConvertedToGrayscale(color_); }
 void KRColorSchemeSingleLine::drawingCommandsWereReordered() { title_->drawingCommandsWereReordered(); }
 
-PropertyList KRColorSchemeSingleLine::propertyList(const PropertyList& context) {
-    PropertyList p = PropertyList::dictionary();
+platform::PropertyList KRColorSchemeSingleLine::propertyList(const platform::PropertyList& context) {
+    platform::PropertyList p = platform::PropertyList::dictionary();
     p.set("Title", title_->propertyList(context));
     saveRule(p, context);
     p.set("Color", color_.propertyList());
     return p;
 }
 
-void KRColorSchemeSingleLine::fillFromPropertyList(const PropertyList& value) {
+void KRColorSchemeSingleLine::fillFromPropertyList(const platform::PropertyList& value) {
     if (!value.isDictionary()) return;
-    if (const PropertyList* v = value.get("Title")) title_->setFromPropertyList(*v);
+    if (const platform::PropertyList* v = value.get("Title")) title_->setFromPropertyList(*v);
     fillRule(value);
-    if (const PropertyList* v = value.get("Color"); v && v->isDictionary()) color_ = VQColor::fromPropertyList(*v);
+    if (const platform::PropertyList* v = value.get("Color"); v && v->isDictionary()) color_ = VQColor::fromPropertyList(*v);
 }
 
 std::string KRColorSchemeSingleLine::nameForTarget(const KRDependencyBase& target) const {
@@ -81,7 +81,7 @@ namespace {
 const KROperationTable<KRColorSchemeSingleLine>& lineOperations() {
     static const KROperationTable<KRColorSchemeSingleLine> table{
         {"setColor:",
-         [](KRColorSchemeSingleLine& self, const PropertyList& a) {
+         [](KRColorSchemeSingleLine& self, const platform::PropertyList& a) {
              if (a.isDictionary()) self.setColorRecordUndo(VQColor::fromPropertyList(a), true);
          }},
     };
@@ -93,7 +93,7 @@ bool KRColorSchemeSingleLine::answersOperation(const std::string& operation) con
     return lineOperations().contains(operation) || KRSchemeLine::answersOperation(operation);
 }
 
-bool KRColorSchemeSingleLine::performOperation(const std::string& operation, const PropertyList& argument) {
+bool KRColorSchemeSingleLine::performOperation(const std::string& operation, const platform::PropertyList& argument) {
     return lineOperations().perform(*this, operation, argument) || KRSchemeLine::performOperation(operation, argument);
 }
 

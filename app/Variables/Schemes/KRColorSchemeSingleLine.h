@@ -45,8 +45,8 @@ public:
     void drawingCommandsWereReordered();
 
     // Property lists: "Title", "Type", "Value", "Range", "Match", "Color".
-    PropertyList propertyList(const PropertyList& context) override;
-    void fillFromPropertyList(const PropertyList& value) override;
+    platform::PropertyList propertyList(const platform::PropertyList& context) override;
+    void fillFromPropertyList(const platform::PropertyList& value) override;
     using KRSchemeLine::fillFromPropertyList;
 
     // Undo: the inputs' steps, wrapped with the input's name, go to the scheme.
@@ -55,7 +55,7 @@ public:
     KRDependencyBase* targetForName(const std::string& name) const override;
     // "setColor:" besides the line's own.
     bool answersOperation(const std::string& operation) const override;
-    bool performOperation(const std::string& operation, const PropertyList& argument) override;
+    bool performOperation(const std::string& operation, const platform::PropertyList& argument) override;
 
     // The plus and minus buttons (their model: the minus button's state).
     void addLine();

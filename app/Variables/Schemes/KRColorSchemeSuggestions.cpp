@@ -46,15 +46,15 @@ NumberSummary summarize(const std::vector<AmbrelColumn*>& columns) {
     return s;
 }
 
-PropertyList suggestion(const std::string& title, PropertyList entries) {
-    return PropertyList::dictionary({{"Title", PropertyList::string(title)}, {"Entries", std::move(entries)}});
+platform::PropertyList suggestion(const std::string& title, platform::PropertyList entries) {
+    return platform::PropertyList::dictionary({{"Title", platform::PropertyList::string(title)}, {"Entries", std::move(entries)}});
 }
 
 std::string decimal(int64_t n) { return std::to_string(n); }
 
-PropertyList logarithmic(const NumberSummary& s) {
+platform::PropertyList logarithmic(const NumberSummary& s) {
     const int lo = int(std::floor(std::log10(s.min))), hi = int(std::floor(std::log10(s.max)));
-    PropertyList entries = PropertyList::array();
+    platform::PropertyList entries = platform::PropertyList::array();
     for (int e = lo; e <= hi; ++e) {
         std::string text, title;
         if (e >= -3 && e <= 3) {
@@ -73,14 +73,14 @@ PropertyList logarithmic(const NumberSummary& s) {
     return suggestion("Logarithmic, powers of 10", std::move(entries));
 }
 
-void strides(const NumberSummary& s, double start, std::vector<PropertyList>& out) {
+void strides(const NumberSummary& s, double start, std::vector<platform::PropertyList>& out) {
     const double span = s.max - s.min;
     double stride = std::pow(10.0, std::round(std::log10(span))) / 100;
     const double cycle[3] = {2, 2.5, 2};
     for (int step = 0; stride > 0 && std::isfinite(stride) && stride < span && span / stride < 2000; ++step) {
         const double ratio = span / stride;
         if (ratio > 1 && ratio < 20) {
-            PropertyList entries = PropertyList::array();
+            platform::PropertyList entries = platform::PropertyList::array();
             const int64_t from = int64_t(std::floor(start / stride)), to = int64_t(std::floor(s.max / stride));
             for (int64_t i = from; i <= to; ++i) {
                 const std::string a = KRColorSchemeSuggestions::formatG(double(i) * stride);
@@ -95,8 +95,8 @@ void strides(const NumberSummary& s, double start, std::vector<PropertyList>& ou
     }
 }
 
-PropertyList uniqueValues(const NumberSummary& s, bool dates) {
-    PropertyList entries = PropertyList::array();
+platform::PropertyList uniqueValues(const NumberSummary& s, bool dates) {
+    platform::PropertyList entries = platform::PropertyList::array();
     platform::PlatformDateFormatter formatter(KRColorSchemeSuggestions::MBformatterForNumbers(s.distinct));
     for (double v : s.distinct) {
         if (dates) {
@@ -122,10 +122,10 @@ std::string KRColorSchemeSuggestions::significant(double value, int digits) {
     return VQNumberFormatter::createWithSignificantDigits(digits)->convertNumber(value);
 }
 
-PropertyList KRColorSchemeSuggestions::entry(const std::string& text, int32_t tag, const std::string& title) {
-    return PropertyList::dictionary({{"String", PropertyList::string(text)},
-                                     {"Tag", PropertyList::integer(tag)},
-                                     {"Title", PropertyList::string(title)}});
+platform::PropertyList KRColorSchemeSuggestions::entry(const std::string& text, int32_t tag, const std::string& title) {
+    return platform::PropertyList::dictionary({{"String", platform::PropertyList::string(text)},
+                                     {"Tag", platform::PropertyList::integer(tag)},
+                                     {"Title", platform::PropertyList::string(title)}});
 }
 
 void KRColorSchemeSuggestions::sortForUser(std::vector<std::string>& texts) {
@@ -153,9 +153,9 @@ std::optional<std::vector<std::string>> KRColorSchemeSuggestions::distinctTexts(
     return out;
 }
 
-std::vector<PropertyList> KRColorSchemeSuggestions::suggestionsBasedOnColumns(
+std::vector<platform::PropertyList> KRColorSchemeSuggestions::suggestionsBasedOnColumns(
     const std::vector<KRSuggestionSource>& items) {
-    std::vector<PropertyList> result;
+    std::vector<platform::PropertyList> result;
     bool allNumbers = !items.empty(), allDates = !items.empty();
     std::vector<AmbrelColumn*> columns;
     for (const auto& item : items) {
@@ -175,7 +175,7 @@ std::vector<PropertyList> KRColorSchemeSuggestions::suggestionsBasedOnColumns(
             const double span = s.max - s.min;
             const double start = (s.min > 0 && s.min < 0.01 * span) ? 0 : s.min;
             if (start < 0 && 0 < s.max) {
-                PropertyList entries = PropertyList::array();
+                platform::PropertyList entries = platform::PropertyList::array();
                 entries.push(entry("-\u221E,0", 2, "Negative"));
                 entries.push(entry("0", 1, "Zero"));
                 entries.push(entry("0,\u221E", 2, "Positive"));
@@ -206,11 +206,11 @@ std::vector<PropertyList> KRColorSchemeSuggestions::suggestionsBasedOnColumns(
     }
     if (!texts.empty()) {
         sortForUser(texts);
-        PropertyList entries = PropertyList::array();
+        platform::PropertyList entries = platform::PropertyList::array();
         for (const auto& text : texts) entries.push(entry(text, 6, text));
-        PropertyList s = suggestion("Unique text values", std::move(entries));
+        platform::PropertyList s = suggestion("Unique text values", std::move(entries));
         s.set("Tool tip",
-              PropertyList::string("Looks at the columns that are used and creates a match entry for each unique entry."));
+              platform::PropertyList::string("Looks at the columns that are used and creates a match entry for each unique entry."));
         result.push_back(std::move(s));
     }
     return result;

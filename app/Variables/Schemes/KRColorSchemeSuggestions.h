@@ -22,7 +22,7 @@ using KRSuggestionSource = std::variant<AmbrelColumn*, std::vector<std::string>>
 
 class KRColorSchemeSuggestions {
 public:
-    static std::vector<PropertyList> suggestionsBasedOnColumns(const std::vector<KRSuggestionSource>& items);
+    static std::vector<platform::PropertyList> suggestionsBasedOnColumns(const std::vector<KRSuggestionSource>& items);
     // The date pattern for a set of times (seconds since 1970): the fields
     // the times share decide what is shown. Time zone GMT.
     static std::string patternForTimes(const std::set<double>& times);
@@ -36,5 +36,5 @@ public:
     // The distinct texts of a column in order of first appearance; none
     // when more than `limit` turn up.
     static std::optional<std::vector<std::string>> distinctTexts(AmbrelColumn& column, size_t limit);
-    static PropertyList entry(const std::string& text, int32_t tag, const std::string& title);
+    static platform::PropertyList entry(const std::string& text, int32_t tag, const std::string& title);
 };

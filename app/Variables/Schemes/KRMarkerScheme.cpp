@@ -30,7 +30,7 @@ KRMarkerScheme::Ptr KRMarkerScheme::createMarkerSchemeFor(KRDocumentLink* docume
     return scheme;
 }
 
-KRMarkerScheme::Ptr KRMarkerScheme::createFor(KRDocumentLink* document, const PropertyList& propertyList) {
+KRMarkerScheme::Ptr KRMarkerScheme::createFor(KRDocumentLink* document, const platform::PropertyList& propertyList) {
     auto scheme = createMarkerSchemeFor(document);
     scheme->fillFromPropertyList(propertyList);
     return scheme;
@@ -99,9 +99,9 @@ std::shared_ptr<VQIntArrayContainer> KRMarkerScheme::matchMarkerBasedOnWhichRows
     return result;
 }
 
-void KRMarkerScheme::applySuggestion(const PropertyList& suggestion) {
+void KRMarkerScheme::applySuggestion(const platform::PropertyList& suggestion) {
     KRDocumentLink* doc = document();
-    const PropertyList* entries = suggestion.get("Entries");
+    const platform::PropertyList* entries = suggestion.get("Entries");
     if ((doc && doc->isReadOnly()) || !entries || !entries->isArray() || entries->asArray().empty() ||
         !hasLineList())
         return;
@@ -116,13 +116,13 @@ void KRMarkerScheme::applySuggestion(const PropertyList& suggestion) {
     endingAnUndoStream();
 }
 
-PropertyList KRMarkerScheme::propertyList(const PropertyList& context) {
-    PropertyList p = KRVariable::propertyList(context);
+platform::PropertyList KRMarkerScheme::propertyList(const platform::PropertyList& context) {
+    platform::PropertyList p = KRVariable::propertyList(context);
     p.set("Markers", linesPropertyList(context));
     return p;
 }
 
-void KRMarkerScheme::fillFromPropertyList(const PropertyList& value) {
+void KRMarkerScheme::fillFromPropertyList(const platform::PropertyList& value) {
     if (!value.isDictionary()) return;
     KRVariable::fillFromPropertyList(value);
     restoreLines(value.get("Markers"));

@@ -45,8 +45,8 @@ public:
     void setTitleRecordUndo(const std::string& title, bool recordUndo) override;
     int32_t markerStyle() const;
 
-    PropertyList propertyList(const PropertyList& context) override;
-    void fillFromPropertyList(const PropertyList& value) override;
+    platform::PropertyList propertyList(const platform::PropertyList& context) override;
+    void fillFromPropertyList(const platform::PropertyList& value) override;
     using KRSchemeLine::fillFromPropertyList;
 
     // "Title", "Type", "Value", "Range", "Match", "Marker".
@@ -71,7 +71,7 @@ public:
     static constexpr const char* kType = "Marker Scheme";
 
     static Ptr createMarkerSchemeFor(KRDocumentLink* document);
-    static Ptr createFor(KRDocumentLink* document, const PropertyList& propertyList);
+    static Ptr createFor(KRDocumentLink* document, const platform::PropertyList& propertyList);
     KRMarkerScheme() = default;
     ~KRMarkerScheme() override;
     std::string className() const override { return "KRMarkerScheme"; }
@@ -104,10 +104,10 @@ public:
                                                                          const VQDoubleArrayContainer* scalars,
                                                                          KRColumnLink* column);
     // A suggestion ("Title", "Entries" of {"String", "Tag", "Title"}) applied to the lines in one undo step.
-    void applySuggestion(const PropertyList& suggestion);
+    void applySuggestion(const platform::PropertyList& suggestion);
 
-    PropertyList propertyList(const PropertyList& context) override;
-    void fillFromPropertyList(const PropertyList& value) override;
+    platform::PropertyList propertyList(const platform::PropertyList& context) override;
+    void fillFromPropertyList(const platform::PropertyList& value) override;
 
 protected:
     LinePtr newLine() override;

@@ -35,19 +35,19 @@ void KRMarkerSchemeSingleLine::setTitleRecordUndo(const std::string& title, bool
 
 int32_t KRMarkerSchemeSingleLine::markerStyle() const { return pointStyle_->whichTagSelected(); }
 
-PropertyList KRMarkerSchemeSingleLine::propertyList(const PropertyList& context) {
-    PropertyList p = PropertyList::dictionary();
+platform::PropertyList KRMarkerSchemeSingleLine::propertyList(const platform::PropertyList& context) {
+    platform::PropertyList p = platform::PropertyList::dictionary();
     p.set("Title", title_->propertyList(context));
     saveRule(p, context);
     p.set("Marker", pointStyle_->propertyList(context));
     return p;
 }
 
-void KRMarkerSchemeSingleLine::fillFromPropertyList(const PropertyList& value) {
+void KRMarkerSchemeSingleLine::fillFromPropertyList(const platform::PropertyList& value) {
     if (!value.isDictionary()) return;
-    if (const PropertyList* v = value.get("Title")) title_->setFromPropertyList(*v);
+    if (const platform::PropertyList* v = value.get("Title")) title_->setFromPropertyList(*v);
     fillRule(value);
-    if (const PropertyList* v = value.get("Marker")) pointStyle_->setFromPropertyList(*v);
+    if (const platform::PropertyList* v = value.get("Marker")) pointStyle_->setFromPropertyList(*v);
 }
 
 std::string KRMarkerSchemeSingleLine::nameForTarget(const KRDependencyBase& target) const {

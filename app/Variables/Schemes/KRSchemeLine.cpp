@@ -57,30 +57,30 @@ bool KRSchemeLine::answers(KROwnerQuestion question) const {
     }
 }
 
-void KRSchemeLine::recordLineStep(const std::string& target, const PropertyList& argument,
+void KRSchemeLine::recordLineStep(const std::string& target, const platform::PropertyList& argument,
                                   const std::string& selector) {
     KRLineListOwner* owner = listOwner();
     if (!owner) return;
-    PropertyList record = PropertyList::dictionary();
-    record.set("Target", PropertyList::string(target));
+    platform::PropertyList record = platform::PropertyList::dictionary();
+    record.set("Target", platform::PropertyList::string(target));
     if (!argument.isNone()) record.set("Argument", argument);
-    record.set("Selector", PropertyList::string(selector));
+    record.set("Selector", platform::PropertyList::string(selector));
     owner->recordUndoForLine(*this, "undoForTarget:", record);
 }
 
 void KRSchemeLine::recordUndoFor(KRDependencyBase& target, const std::string& operation,
-                                 const PropertyList& argument) {
+                                 const platform::PropertyList& argument) {
     recordLineStep(nameForTarget(target), argument, operation);
 }
 
-void KRSchemeLine::undoForTarget(const PropertyList& record) {
-    const PropertyList* name = record.get("Target");
-    const PropertyList* selector = record.get("Selector");
+void KRSchemeLine::undoForTarget(const platform::PropertyList& record) {
+    const platform::PropertyList* name = record.get("Target");
+    const platform::PropertyList* selector = record.get("Selector");
     if (!name || !name->isString() || !selector || !selector->isString()) return;
     KRDependencyBase* target = targetForName(name->asString());
     if (!target) return;
-    const PropertyList* argument = record.get("Argument");
-    target->performOperation(selector->asString(), argument ? *argument : PropertyList());
+    const platform::PropertyList* argument = record.get("Argument");
+    target->performOperation(selector->asString(), argument ? *argument : platform::PropertyList());
 }
 
 void KRSchemeLine::changeColor(VQColor& slot, const char* name, const VQColor& color, bool recordUndo) {
@@ -104,7 +104,7 @@ bool KRSchemeLine::buttonMayAct(bool locked) {
 namespace {
 const KROperationTable<KRSchemeLine>& lineOperations() {
     static const KROperationTable<KRSchemeLine> table{
-        {"undoForTarget:", [](KRSchemeLine& self, const PropertyList& a) { self.undoForTarget(a); }},
+        {"undoForTarget:", [](KRSchemeLine& self, const platform::PropertyList& a) { self.undoForTarget(a); }},
     };
     return table;
 }
@@ -114,7 +114,7 @@ bool KRSchemeLine::answersOperation(const std::string& operation) const {
     return lineOperations().contains(operation);
 }
 
-bool KRSchemeLine::performOperation(const std::string& operation, const PropertyList& argument) {
+bool KRSchemeLine::performOperation(const std::string& operation, const platform::PropertyList& argument) {
     return lineOperations().perform(*this, operation, argument);
 }
 

@@ -33,9 +33,9 @@ public:
     void establishDependencyConnections() override;
 
     // ---- saving, as an entry of the owner's list ----
-    virtual PropertyList propertyList(const PropertyList& context) = 0;
-    virtual void fillFromPropertyList(const PropertyList& value) = 0;
-    VQEntryDescription propertyListForList(const PropertyList& argument) override { return propertyList(argument); }
+    virtual platform::PropertyList propertyList(const platform::PropertyList& context) = 0;
+    virtual void fillFromPropertyList(const platform::PropertyList& value) = 0;
+    VQEntryDescription propertyListForList(const platform::PropertyList& argument) override { return propertyList(argument); }
     void fillFromPropertyList(const VQEntryDescription& description) override {
         fillFromPropertyList(description.plist);
     }
@@ -45,9 +45,9 @@ public:
     // ---- undo ----
     // Undo and permissions, while the line has an owner.
     bool answers(KROwnerQuestion question) const override;
-    void recordUndoFor(KRDependencyBase& target, const std::string& operation, const PropertyList& argument) override;
+    void recordUndoFor(KRDependencyBase& target, const std::string& operation, const platform::PropertyList& argument) override;
     // Performs a recorded step on the input it names.
-    virtual void undoForTarget(const PropertyList& record);
+    virtual void undoForTarget(const platform::PropertyList& record);
     // The name a step of the target is kept under ("" for none of the
     // line's), and the target of a name (none for an unknown name).
     virtual std::string nameForTarget(const KRDependencyBase& target) const { return ""; }
@@ -60,7 +60,7 @@ public:
     bool allowInteractiveChange() override;
     // "undoForTarget:".
     bool answersOperation(const std::string& operation) const override;
-    bool performOperation(const std::string& operation, const PropertyList& argument) override;
+    bool performOperation(const std::string& operation, const platform::PropertyList& argument) override;
 
 protected:
     // A line whose document is found only through its owner says so (a bare
@@ -76,7 +76,7 @@ protected:
     // a read-only document; while `locked`, the alert "Locked" shows instead.
     bool buttonMayAct(bool locked);
     // The owner's record of one of the line's steps.
-    void recordLineStep(const std::string& target, const PropertyList& argument, const std::string& selector);
+    void recordLineStep(const std::string& target, const platform::PropertyList& argument, const std::string& selector);
 
 private:
     bool reportDocumentFromOwner_;

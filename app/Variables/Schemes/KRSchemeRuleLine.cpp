@@ -24,9 +24,9 @@ KRSchemeRule KRSchemeRuleLine::rule() {
     return r;
 }
 
-void KRSchemeRuleLine::applySuggestionEntry(const PropertyList& entry) {
-    const PropertyList* text = entry.get("String");
-    const PropertyList* tag = entry.get("Tag");
+void KRSchemeRuleLine::applySuggestionEntry(const platform::PropertyList& entry) {
+    const platform::PropertyList* text = entry.get("String");
+    const platform::PropertyList* tag = entry.get("Tag");
     if (text && text->isString() && tag && tag->isNumber()) {
         const int32_t k = int32_t(tag->asInteger());
         type_->setTagRecordUndo(k, true);
@@ -34,7 +34,7 @@ void KRSchemeRuleLine::applySuggestionEntry(const PropertyList& entry) {
         else if (k >= 2 && k <= 5) range_->setRangeStringRecordUndo(text->asString(), true);
         else if (k == 6) match_->setStringValueRecordUndo(text->asString(), true);
     }
-    if (const PropertyList* title = entry.get("Title"); title && title->isString())
+    if (const platform::PropertyList* title = entry.get("Title"); title && title->isString())
         setTitleRecordUndo(title->asString(), true);
 }
 
@@ -67,16 +67,16 @@ KRDependencyBase* KRSchemeRuleLine::targetForName(const std::string& name) const
     return nullptr;
 }
 
-void KRSchemeRuleLine::saveRule(PropertyList& dictionary, const PropertyList& context) const {
+void KRSchemeRuleLine::saveRule(platform::PropertyList& dictionary, const platform::PropertyList& context) const {
     dictionary.set("Type", type_->propertyList(context));
     dictionary.set("Value", value_->propertyList(context));
     dictionary.set("Range", range_->propertyList(context));
     dictionary.set("Match", match_->propertyList(context));
 }
 
-void KRSchemeRuleLine::fillRule(const PropertyList& dictionary) {
-    if (const PropertyList* v = dictionary.get("Type")) type_->setFromPropertyList(*v);
-    if (const PropertyList* v = dictionary.get("Value")) value_->setFromPropertyList(*v);
-    if (const PropertyList* v = dictionary.get("Range")) range_->setFromPropertyList(*v);
-    if (const PropertyList* v = dictionary.get("Match")) match_->setFromPropertyList(*v);
+void KRSchemeRuleLine::fillRule(const platform::PropertyList& dictionary) {
+    if (const platform::PropertyList* v = dictionary.get("Type")) type_->setFromPropertyList(*v);
+    if (const platform::PropertyList* v = dictionary.get("Value")) value_->setFromPropertyList(*v);
+    if (const platform::PropertyList* v = dictionary.get("Range")) range_->setFromPropertyList(*v);
+    if (const platform::PropertyList* v = dictionary.get("Match")) match_->setFromPropertyList(*v);
 }

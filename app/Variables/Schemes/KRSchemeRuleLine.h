@@ -29,7 +29,7 @@ public:
     KRSchemeRule rule();
     virtual std::string titleValue() const = 0;
     virtual void setTitleRecordUndo(const std::string& title, bool recordUndo) = 0;
-    void applySuggestionEntry(const PropertyList& entry);
+    void applySuggestionEntry(const platform::PropertyList& entry);
 
     // Changes of the inputs; what does not matter for the kind is dropped.
     void entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) override;
@@ -44,8 +44,8 @@ protected:
     // Kind 1, value "1", range "0,1", pattern "*".
     KRSchemeRuleLine();
     // "Type", "Value", "Range" and "Match" of a line's dictionary.
-    void saveRule(PropertyList& dictionary, const PropertyList& context) const;
-    void fillRule(const PropertyList& dictionary);
+    void saveRule(platform::PropertyList& dictionary, const platform::PropertyList& context) const;
+    void fillRule(const platform::PropertyList& dictionary);
 
     std::shared_ptr<KRMenuInputController> type_;
     std::shared_ptr<KRNumberInputController> value_;

@@ -68,7 +68,7 @@ bool KRSchemeVariable<Base>::answersListOperation(VQListDelegateOperation operat
 
 template <class Base>
 void KRSchemeVariable<Base>::recordUndoOnInput(const std::shared_ptr<KRInputController>& input,
-                                               const std::string& operation, const PropertyList& argument) {
+                                               const std::string& operation, const platform::PropertyList& argument) {
     platform::UndoManager* undo = undoManager();
     if (!undo) return;
     std::weak_ptr<KRInputController> alive = input;

@@ -46,7 +46,7 @@ protected:
     // A step of one of the variable's own inputs kept with the input itself
     // (replayed on it, not found again by name), while both are alive.
     void recordUndoOnInput(const std::shared_ptr<KRInputController>& input, const std::string& operation,
-                           const PropertyList& argument);
+                           const platform::PropertyList& argument);
 };
 
 extern template class KRSchemeVariable<KRVariable>;

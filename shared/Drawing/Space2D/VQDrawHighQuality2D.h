@@ -89,7 +89,7 @@ private:
 // drawn crisp, so the work follows the visible area, not the bitmap's size.
 class VQDrawHighQuality2D_NSBitmap : public VQDrawHighQuality2D {
 public:
-    using Bitmap = std::shared_ptr<const BitmapImage>;
+    using Bitmap = std::shared_ptr<const platform::BitmapImage>;
     VQDrawHighQuality2D_NSBitmap(Bitmap bitmap, const VQRect& drawInside)
         : bitmap_(std::move(bitmap)), drawInside_(drawInside) {}
     std::string description() const override { return "VQDrawHighQuality2D_NSBitmap"; }

@@ -50,7 +50,7 @@ void VQDrawingExpressionBlock::addToSVGStream(std::string&, const std::string&, 
     VQMessageCenter::addMessage("Missing addToSVGStream for " + className());
 }
 
-void VQDrawingExpressionBlock::setMetricsFromFont(const GraphicsFont* font, double base, bool zeroDescender) {
+void VQDrawingExpressionBlock::setMetricsFromFont(const platform::GraphicsFont* font, double base, bool zeroDescender) {
     baseLine_ = base;
     if (!font) {
         xHeight_ = ascender_ = capHeight_ = base;
@@ -84,7 +84,7 @@ std::optional<VQColor> VQBlockStyleColor(const VQDrawingStyleFont& style) {
 std::string VQBlockSVGFontAttributes(const VQDrawingStyleFont* style, const VQSVGInfo& info) {
     if (!style) return "";
     std::string s;
-    GraphicsFont::Ptr font = VQTextLayoutFont(*style);
+    platform::GraphicsFont::Ptr font = VQTextLayoutFont(*style);
     const std::string family = font ? font->familyName() : style->fontName();
     if (info.fontFamilyName != family) s += " font-family=\"" + xmlEscapeString(family) + "\"";
     if (font && font->isItalic() != info.fontItalic)

@@ -19,7 +19,9 @@
 #include "shared/Quartz/VQDrawingStyleFont.h"
 
 class VQDrawingContext;
+namespace platform {
 class GraphicsFont;
+}  // namespace platform
 
 class VQDrawingExpressionBlock {
 public:
@@ -68,7 +70,7 @@ public:
 protected:
     // The font's lines above a baseline at `base` (descender line at 0
     // when `zeroDescender`, else at base + the font's descender).
-    void setMetricsFromFont(const GraphicsFont* font, double base, bool zeroDescender);
+    void setMetricsFromFont(const platform::GraphicsFont* font, double base, bool zeroDescender);
     // The metrics of another block, raised by `dy`.
     void copyMetrics(const VQDrawingExpressionBlock& other, double dy);
 

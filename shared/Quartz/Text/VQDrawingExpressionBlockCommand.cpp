@@ -81,7 +81,7 @@ VQDrawingExpressionBlock::Ptr VQDrawingExpressionBlockCommand::createWithName(co
 void VQDrawingExpressionBlockCommand::prepareForFontStyle(const VQDrawingStyleFont::Ptr& style) {
     style_ = style ? style->convertFontToNotHaveTrait(VQDrawingStyleFont::kItalicTrait) : nullptr;
     const double w = style_ && commandString_ ? VQTextLineWidth(*commandString_, style_->attributes()) : 0;
-    GraphicsFont::Ptr font = style_ ? VQTextLayoutFont(*style_) : nullptr;
+    platform::GraphicsFont::Ptr font = style_ ? VQTextLayoutFont(*style_) : nullptr;
     setMetricsFromFont(font.get(), font ? -font->descender() : 0, true);
     frame_ = VQRect{0, 0, w, ascender_};
 }
@@ -98,7 +98,7 @@ void VQDrawingExpressionBlockCommand::stripColorChanges(const std::optional<VQCo
 
 void VQDrawingExpressionBlockCommand::drawToContext(VQDrawingContext& context, bool) const {
     if (!style_ || !commandString_) return;
-    if (GraphicsContext* port = context.graphicsPort())
+    if (platform::GraphicsContext* port = context.graphicsPort())
         VQTextDrawAtBaseline(*port, *commandString_, style_->attributesForContext(context),
                              {frame_.x, frame_.y + baseLine_});
 }
@@ -159,7 +159,7 @@ VQDrawingExpressionBlockCommandStateChanger::initWithRGB(const std::u16string& t
 
 void VQDrawingExpressionBlockCommandStateChanger::prepareForFontStyle(const VQDrawingStyleFont::Ptr& style) {
     style_ = style;
-    GraphicsFont::Ptr font = style ? VQTextLayoutFont(*style) : nullptr;
+    platform::GraphicsFont::Ptr font = style ? VQTextLayoutFont(*style) : nullptr;
     setMetricsFromFont(font.get(), font ? -font->descender() : 0, true);
     frame_ = VQRect{0, 0, 0, ascender_};
 }

@@ -42,7 +42,7 @@ public:
         e_ = 0.45 * f.width;
     }
 
-    GraphicsPath build(int type) {
+    platform::GraphicsPath build(int type) {
         const double a = a_, c = c_, d = d_, e = e_, b = b_;
         switch (type) {
         case 8: case 9: case 27: line(X(0.1), a, X(0.9), a); right(); break;
@@ -142,7 +142,7 @@ private:
         p_.moveTo(x0, y0);
         p_.lineTo(x1, y1);
     }
-    void poly(std::initializer_list<GraphicsPoint> points) {
+    void poly(std::initializer_list<platform::GraphicsPoint> points) {
         bool first = true;
         for (const auto& q : points) {
             if (first) p_.moveTo(q.x, q.y); else p_.lineTo(q.x, q.y);
@@ -156,7 +156,7 @@ private:
 
     VQRect f_;
     double a_, b_, c_, d_, e_;
-    GraphicsPath p_;
+    platform::GraphicsPath p_;
 };
 
 } // namespace
@@ -173,14 +173,14 @@ VQDrawingExpressionBlockCommandIcon::VQDrawingExpressionBlockCommandIcon(const s
 }
 
 void VQDrawingExpressionBlockCommandIcon::prepareForFontStyle(const VQDrawingStyleFont::Ptr& style) {
-    GraphicsFont::Ptr F = style ? VQTextLayoutFont(*style) : nullptr;
+    platform::GraphicsFont::Ptr F = style ? VQTextLayoutFont(*style) : nullptr;
     const double asc = F ? F->ascender() : 0;
     const double H = 1.6 * asc;
     frame_ = VQRect{0, 0, 0, H};
     baseLine_ = 0.3 * H;
     lineColor_ = style ? VQBlockStyleColor(*style) : std::nullopt;
     location_ = {0, 0};
-    GraphicsFont::Ptr font;
+    platform::GraphicsFont::Ptr font;
     // The big operators come from a symbol font whose glyphs differ in
     // size and place from one font to the next: each glyph is fitted into
     // its box, centred across it, its ink between the given heights (and
@@ -188,9 +188,9 @@ void VQDrawingExpressionBlockCommandIcon::prepareForFontStyle(const VQDrawingSty
     auto symbol = [&](double width, double boxHeight, double inkBottom, double inkTop) {
         frame_.width = width;
         frame_.height = boxHeight;
-        GraphicsFont::Ptr probe = VQTextSymbolFont(100);
+        platform::GraphicsFont::Ptr probe = VQTextSymbolFont(100);
         if (!probe) return;
-        const GraphicsRect ink = GraphicsContext::measureText(stringToDraw_, *probe).ink;
+        const platform::GraphicsRect ink = platform::GraphicsContext::measureText(stringToDraw_, *probe).ink;
         if (ink.width <= 0 || ink.height <= 0) return;
         double size = 100 * (inkTop - inkBottom) * boxHeight / ink.height;
         size = std::min(size, 100 * 0.96 * width / ink.width);
@@ -208,7 +208,7 @@ void VQDrawingExpressionBlockCommandIcon::prepareForFontStyle(const VQDrawingSty
     case 5: case 6: case 7:
         if (F) font = F->isItalic() ? F->convertTraits(F->isBold(), false) : F;
         if (!font) font = F;
-        frame_.width = font ? GraphicsContext::measureText(stringToDraw_, *font).width : 0;
+        frame_.width = font ? platform::GraphicsContext::measureText(stringToDraw_, *font).width : 0;
         baseLine_ = F ? -F->descender() : 0;
         frame_.height = asc + baseLine_;
         break;
@@ -251,18 +251,18 @@ void VQDrawingExpressionBlockCommandIcon::positionAsSubscript(VQDrawingExpressio
     }
 }
 
-GraphicsPath VQDrawingExpressionBlockCommandIcon::arrowPath() const {
+platform::GraphicsPath VQDrawingExpressionBlockCommandIcon::arrowPath() const {
     if (!isArrow(type_)) return {};
     return ArrowBuilder(frame_, baseLine_, xHeight_).build(type_);
 }
 
 double VQDrawingExpressionBlockCommandIcon::textBaseline() const {
-    GraphicsFont::Ptr f = fStyle_ ? fStyle_->attributes().font : nullptr;
+    platform::GraphicsFont::Ptr f = fStyle_ ? fStyle_->attributes().font : nullptr;
     return location_.y - (f ? f->descender() : 0);
 }
 
 void VQDrawingExpressionBlockCommandIcon::drawToContext(VQDrawingContext& context, bool) const {
-    GraphicsContext* port = context.graphicsPort();
+    platform::GraphicsContext* port = context.graphicsPort();
     if (!port) return;
     if (!stringToDraw_.empty()) {
         if (fStyle_)

@@ -23,7 +23,7 @@ public:
     _Point2D location() const { return location_; }
     double lineWidth() const { return linewidth_; }
     // The stroked path of an arrow icon where it stands (empty for others).
-    GraphicsPath arrowPath() const;
+    platform::GraphicsPath arrowPath() const;
 
     void prepareForFontStyle(const VQDrawingStyleFont::Ptr& style) override;
     void shiftBy(double dx, double dy) override;

@@ -41,7 +41,7 @@ VQDrawingExpressionBlockCommandOverUnder::VQDrawingExpressionBlockCommandOverUnd
     : VQDrawingExpressionBlockCommand(name, std::move(argument)), type_(typeOfName(name)) {}
 
 void VQDrawingExpressionBlockCommandOverUnder::prepareForFontStyle(const VQDrawingStyleFont::Ptr& style) {
-    GraphicsFont::Ptr F = style ? VQTextLayoutFont(*style) : nullptr;
+    platform::GraphicsFont::Ptr F = style ? VQTextLayoutFont(*style) : nullptr;
     if (argument_) {
         argument_->prepareForFontStyle(style);
         frame_ = argument_->frame();
@@ -103,12 +103,12 @@ VQDrawingExpressionBlockCommandOverUnder::Geometry VQDrawingExpressionBlockComma
     return g;
 }
 
-GraphicsPath VQDrawingExpressionBlockCommandOverUnder::bracePath(const Geometry& g, double hb) const {
+platform::GraphicsPath VQDrawingExpressionBlockCommandOverUnder::bracePath(const Geometry& g, double hb) const {
     const bool under = type_ == kUnderbrace;
     const double y0 = under ? g.Y : g.Y + g.H, s = under ? -1 : 1;
     const double b = g.b, c = g.c, xl = g.xl, xr = g.xr, xm = g.xm;
     const double outer = b + hb / 2, inner = b - hb / 2;
-    GraphicsPath p;
+    platform::GraphicsPath p;
     auto Y = [&](double v) { return y0 + s * v; };
     p.moveTo(xl, Y(0));
     p.lineTo(xl, Y(0.15 * b));
@@ -132,8 +132,8 @@ GraphicsPath VQDrawingExpressionBlockCommandOverUnder::bracePath(const Geometry&
     return p;
 }
 
-GraphicsPath VQDrawingExpressionBlockCommandOverUnder::strokedPath(const Geometry& g) const {
-    GraphicsPath p;
+platform::GraphicsPath VQDrawingExpressionBlockCommandOverUnder::strokedPath(const Geometry& g) const {
+    platform::GraphicsPath p;
     auto line = [&](double y, double dx = 0) {
         p.moveTo(g.xl - dx, y);
         p.lineTo(g.xr - dx, y);
@@ -167,8 +167,8 @@ GraphicsPath VQDrawingExpressionBlockCommandOverUnder::strokedPath(const Geometr
     return p;
 }
 
-GraphicsPath VQDrawingExpressionBlockCommandOverUnder::filledPath(const Geometry& g) const {
-    GraphicsPath p;
+platform::GraphicsPath VQDrawingExpressionBlockCommandOverUnder::filledPath(const Geometry& g) const {
+    platform::GraphicsPath p;
     if (type_ == kUnderbrace || type_ == kOverbrace) return bracePath(g, g.hb);
     if (type_ == kDot) {
         const double r = std::max(g.cap / 12, g.lt);
@@ -178,8 +178,8 @@ GraphicsPath VQDrawingExpressionBlockCommandOverUnder::filledPath(const Geometry
     return p;
 }
 
-GraphicsPath VQDrawingExpressionBlockCommandOverUnder::outlinePath(const Geometry& g) const {
-    GraphicsPath p;
+platform::GraphicsPath VQDrawingExpressionBlockCommandOverUnder::outlinePath(const Geometry& g) const {
+    platform::GraphicsPath p;
     auto band = [&](double y, double dx = 0) { p.addRect({g.xl - dx, y - g.lt / 2, g.W, g.lt}); };
     switch (type_) {
     case kOverline: band(g.Y + 1.05 * g.H); break;
@@ -216,18 +216,18 @@ GraphicsPath VQDrawingExpressionBlockCommandOverUnder::outlinePath(const Geometr
 // over the argument (leaning with an italic one) and standing where a hat
 // would, a tenth of the argument's height above its glyphs. The block
 // grows to hold it.
-void VQDrawingExpressionBlockCommandOverUnder::layOutVec(const GraphicsFont* F, const VQDrawingStyleFont::Ptr& style) {
+void VQDrawingExpressionBlockCommandOverUnder::layOutVec(const platform::GraphicsFont* F, const VQDrawingStyleFont::Ptr& style) {
     if (!F) return;
     const double asc = F->ascender();
-    GraphicsFont::Ptr symbol = VQTextSymbolFont(1.2 * asc);
+    platform::GraphicsFont::Ptr symbol = VQTextSymbolFont(1.2 * asc);
     if (!symbol) return;
-    GraphicsRect ink = GraphicsContext::measureText(kVecArrow, *symbol).ink;
+    platform::GraphicsRect ink = platform::GraphicsContext::measureText(kVecArrow, *symbol).ink;
     if (ink.width > 0) {
         const double width = std::clamp(0.9 * frame_.width, 0.5 * asc, ink.width);
         const double k = width / ink.width;
-        if (GraphicsFont::Ptr fitted = symbol->withSize(symbol->pointSize() * k)) {
+        if (platform::GraphicsFont::Ptr fitted = symbol->withSize(symbol->pointSize() * k)) {
             symbol = fitted;
-            ink = GraphicsContext::measureText(kVecArrow, *symbol).ink;
+            ink = platform::GraphicsContext::measureText(kVecArrow, *symbol).ink;
         }
     }
     vecInk_ = VQRect{ink.x, ink.y, ink.width, ink.height};
@@ -243,7 +243,7 @@ _Point2D VQDrawingExpressionBlockCommandOverUnder::vecOrigin() const {
 }
 
 void VQDrawingExpressionBlockCommandOverUnder::drawVec(VQDrawingContext& context) const {
-    GraphicsContext* port = context.graphicsPort();
+    platform::GraphicsContext* port = context.graphicsPort();
     if (!port || !fStyle_) return;
     const _Point2D at = vecOrigin();
     VQTextDrawAtBaseline(*port, kVecArrow, fStyle_->attributesForContext(context), {at.x, at.y});
@@ -261,7 +261,7 @@ std::string VQDrawingExpressionBlockCommandOverUnder::vecSVG(const std::string& 
 void VQDrawingExpressionBlockCommandOverUnder::drawToContext(VQDrawingContext& context, bool outlineOnly) const {
     if (argument_) argument_->drawToContext(context, outlineOnly);
     if (type_ == kVec) return drawVec(context);
-    GraphicsContext* port = context.graphicsPort();
+    platform::GraphicsContext* port = context.graphicsPort();
     if (!port || type_ < 0) return;
     const double lw = lineThickness_ < 1 && context.drawingToScreen() ? 1 : lineThickness_;
     const Geometry g = geometry(lw);
@@ -275,7 +275,7 @@ void VQDrawingExpressionBlockCommandOverUnder::drawToContext(VQDrawingContext& c
         port->beginPath();
         port->addPath(outlinePath(g));
         port->strokePath();
-    } else if (GraphicsPath fill = filledPath(g); !fill.isEmpty()) {
+    } else if (platform::GraphicsPath fill = filledPath(g); !fill.isEmpty()) {
         port->beginPath();
         port->addPath(fill);
         port->fillPath();
@@ -309,7 +309,7 @@ void VQDrawingExpressionBlockCommandOverUnder::addToSVGStream(std::string& strea
         return;
     }
     // Decorations are painted black, as they are drawn.
-    if (GraphicsPath fill = filledPath(g); !fill.isEmpty()) {
+    if (platform::GraphicsPath fill = filledPath(g); !fill.isEmpty()) {
         stream += indent + "<path d=\"" + VQTextSVGPathData(fill, H) + "\"\n" + indent + "  fill=\"black\" stroke=\"none\"/>\n";
         return;
     }

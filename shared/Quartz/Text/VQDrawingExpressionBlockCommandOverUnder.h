@@ -35,11 +35,11 @@ private:
     Geometry geometry(double lineWidth) const;
     // The decoration's own shapes: strokes (lines, hat, tilde), fills
     // (braces, dot) and, for outlines, the outline of each.
-    GraphicsPath strokedPath(const Geometry& g) const;
-    GraphicsPath filledPath(const Geometry& g) const;
-    GraphicsPath outlinePath(const Geometry& g) const;
-    GraphicsPath bracePath(const Geometry& g, double hb) const;
-    void layOutVec(const GraphicsFont* font, const VQDrawingStyleFont::Ptr& style);
+    platform::GraphicsPath strokedPath(const Geometry& g) const;
+    platform::GraphicsPath filledPath(const Geometry& g) const;
+    platform::GraphicsPath outlinePath(const Geometry& g) const;
+    platform::GraphicsPath bracePath(const Geometry& g, double hb) const;
+    void layOutVec(const platform::GraphicsFont* font, const VQDrawingStyleFont::Ptr& style);
     // Where the arrow's baseline starts.
     _Point2D vecOrigin() const;
     void drawVec(VQDrawingContext& context) const;

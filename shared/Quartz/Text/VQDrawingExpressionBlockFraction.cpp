@@ -7,13 +7,13 @@
 #include "shared/Quartz/VQDrawingGeometry.h"
 
 void VQDrawingExpressionBlockFraction::prepareForFontStyle(const VQDrawingStyleFont::Ptr& style) {
-    GraphicsFont::Ptr f = style ? VQTextLayoutFont(*style) : nullptr;
+    platform::GraphicsFont::Ptr f = style ? VQTextLayoutFont(*style) : nullptr;
     lineThickness_ = f ? f->underlineThickness() : 0;
     fractionColor_ = style ? VQBlockStyleColor(*style) : std::nullopt;
     VQDrawingStyleFont::Ptr operandStyle = style ? VQTextScaledStyle(*style, 0.85) : nullptr;
     if (above_) above_->prepareForFontStyle(operandStyle);
     if (below_) below_->prepareForFontStyle(operandStyle);
-    GraphicsFont::Ptr of = operandStyle ? VQTextLayoutFont(*operandStyle) : nullptr;
+    platform::GraphicsFont::Ptr of = operandStyle ? VQTextLayoutFont(*operandStyle) : nullptr;
     const double g = of ? of->descender() : 0;
     const VQRect a = VQBlockFrame(above_.get()), b = VQBlockFrame(below_.get());
 
@@ -52,7 +52,7 @@ bool VQDrawingExpressionBlockFraction::hitCheck(_Point2D p, double scale) const 
 }
 
 void VQDrawingExpressionBlockFraction::drawToContext(VQDrawingContext& context, bool outlineOnly) const {
-    if (GraphicsContext* port = context.graphicsPort()) {
+    if (platform::GraphicsContext* port = context.graphicsPort()) {
         port->saveGState();
         if (outlineOnly) {
             port->beginPath();

@@ -20,7 +20,7 @@ void VQDrawingExpressionBlockList::prepareForFontStyle(const VQDrawingStyleFont:
         top = std::max(top, block->frame().y + block->frame().height);
     }
     frame_ = VQRect{0, 0, x, top};
-    GraphicsFont::Ptr font = style ? VQTextLayoutFont(*style) : nullptr;
+    platform::GraphicsFont::Ptr font = style ? VQTextLayoutFont(*style) : nullptr;
     setMetricsFromFont(font.get(), M, false);
 }
 

@@ -9,7 +9,7 @@
 #include "shared/Quartz/VQDrawingGeometry.h"
 
 void VQDrawingExpressionBlockSquareRoot::prepareForFontStyle(const VQDrawingStyleFont::Ptr& style) {
-    GraphicsFont::Ptr f = style ? VQTextLayoutFont(*style) : nullptr;
+    platform::GraphicsFont::Ptr f = style ? VQTextLayoutFont(*style) : nullptr;
     lineThickness_ = f ? f->underlineThickness() : 0;
     sqrtColor_ = style ? VQBlockStyleColor(*style) : std::nullopt;
     if (argument_) argument_->prepareForFontStyle(style);
@@ -91,7 +91,7 @@ bool VQDrawingExpressionBlockSquareRoot::hitCheck(_Point2D p, double scale) cons
 void VQDrawingExpressionBlockSquareRoot::drawToContext(VQDrawingContext& context, bool outlineOnly) const {
     if (argument_) argument_->drawToContext(context, outlineOnly);
     if (root_) root_->drawToContext(context, outlineOnly);
-    GraphicsContext* port = context.graphicsPort();
+    platform::GraphicsContext* port = context.graphicsPort();
     if (!port) return;
     const auto outline = signOutline();
     port->saveGState();

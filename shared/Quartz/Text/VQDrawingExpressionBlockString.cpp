@@ -8,7 +8,7 @@
 void VQDrawingExpressionBlockString::prepareForFontStyle(const VQDrawingStyleFont::Ptr& style) {
     style_ = style;
     const double width = style ? VQTextLineWidth(string_, style->attributes()) : 0;
-    GraphicsFont::Ptr font = style ? VQTextLayoutFont(*style) : nullptr;
+    platform::GraphicsFont::Ptr font = style ? VQTextLayoutFont(*style) : nullptr;
     setMetricsFromFont(font.get(), font ? -font->descender() : 0, true);
     frame_ = VQRect{0, 0, width, ascender_};
 }
@@ -23,7 +23,7 @@ double VQDrawingExpressionBlockString::actualHeight() const {
 
 void VQDrawingExpressionBlockString::drawToContext(VQDrawingContext& context, bool) const {
     if (!style_ || string_.empty()) return;
-    GraphicsContext* port = context.graphicsPort();
+    platform::GraphicsContext* port = context.graphicsPort();
     if (!port) return;
     VQTextDrawAtBaseline(*port, string_, style_->attributesForContext(context), {frame_.x, frame_.y + baseLine_});
 }

@@ -23,10 +23,10 @@ std::map<std::string, VQFontMetricsEntry> measuredTable() {
     std::map<std::string, VQFontMetricsEntry> table;
     for (const char* family : {"LiberationSans", "LiberationSerif", "LiberationMono"}) {
         for (const char* style : {"", "-Bold", "-Italic", "-BoldItalic"}) {
-            GraphicsFont::Ptr f = GraphicsFont::named(std::string(family) + style, 100);
+            platform::GraphicsFont::Ptr f = platform::GraphicsFont::named(std::string(family) + style, 100);
             if (!f || f->fontName() != std::string(family) + style) continue;
-            const GraphicsRect text = GraphicsContext::measureText("AHMbdfhklgjpqy", *f).ink;
-            const GraphicsRect digits = GraphicsContext::measureText("0123456789", *f).ink;
+            const platform::GraphicsRect text = platform::GraphicsContext::measureText("AHMbdfhklgjpqy", *f).ink;
+            const platform::GraphicsRect digits = platform::GraphicsContext::measureText("0123456789", *f).ink;
             table[f->fontName()] = {{"Text Min", text.y / 100}, {"Text Max", (text.y + text.height) / 100},
                                     {"Number Min", digits.y / 100}, {"Number Max", (digits.y + digits.height) / 100}};
         }
@@ -46,8 +46,8 @@ MetricsTable& metricsTable() {
 
 bool isBreakStart(char16_t c) { return c == u'\n' || c == u'\u2028' || c == u'\\'; }
 
-double fontMetric(const VQDrawingStyleFont::Ptr& style, double (GraphicsFont::*metric)() const) {
-    GraphicsFont::Ptr f = style ? VQTextLayoutFont(*style) : nullptr;
+double fontMetric(const VQDrawingStyleFont::Ptr& style, double (platform::GraphicsFont::*metric)() const) {
+    platform::GraphicsFont::Ptr f = style ? VQTextLayoutFont(*style) : nullptr;
     return f ? ((*f).*metric)() : 0;
 }
 
@@ -170,7 +170,7 @@ VQDrawingBasic::Ptr VQDrawingExpressionText::multiLineString(const std::string& 
     }
     if (o.background) {
         const double fs = style ? style->fontSize() : 0;
-        const double e = fontMetric(style, &GraphicsFont::capHeight) - fontMetric(style, &GraphicsFont::xHeight);
+        const double e = fontMetric(style, &platform::GraphicsFont::capHeight) - fontMetric(style, &platform::GraphicsFont::xHeight);
         const VQRect B = group->boundingRectangle();
         if (auto box = VQDrawingPathRectangle::createWithRect({B.x - 0.2 * fs, B.y - e, B.width + 0.4 * fs, B.height + 2 * e})) {
             box->setStyle(o.background);
@@ -218,7 +218,7 @@ std::shared_ptr<VQDrawingPath> VQDrawingExpressionText::numberBackgroundPathForS
 
 std::shared_ptr<VQDrawingPath> VQDrawingExpressionText::backgroundPath(double scale, const char* minKey,
                                                                        const char* maxKey) const {
-    GraphicsFont::Ptr font = style_ ? VQTextLayoutFont(*style_) : nullptr;
+    platform::GraphicsFont::Ptr font = style_ ? VQTextLayoutFont(*style_) : nullptr;
     const double fs = style_ ? style_->fontSize() : 0;
     const double e = font ? font->capHeight() - font->xHeight() : 0;
     if (rotation_ == 0) {

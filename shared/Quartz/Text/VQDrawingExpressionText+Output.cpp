@@ -13,56 +13,56 @@ const char* const kHorizontal[] = {"Left", "Right", "Center", "Justified", "Natu
 const char* const kVertical[] = {"Top", "Center", "Bottom", "Top Letters", "Center Letters", "Top Number",
                                  "Center Numbers"};
 
-const PropertyList* textEntry(const PropertyList& entry, const char* key) {
-    const PropertyList* v = entry.get(key);
+const platform::PropertyList* textEntry(const platform::PropertyList& entry, const char* key) {
+    const platform::PropertyList* v = entry.get(key);
     return v && v->isString() ? v : nullptr;
 }
 
 // The style of a description without one: the user font at 12 points in
 // black, so that the text still shows.
 VQDrawingStyleFont::Ptr defaultStyle() {
-    return VQDrawingStyleFont::styleWithFont(GraphicsFont::userFont(12), VQColor::grey(0));
+    return VQDrawingStyleFont::styleWithFont(platform::GraphicsFont::userFont(12), VQColor::grey(0));
 }
 
 } // namespace
 
-std::optional<PropertyList> VQDrawingExpressionText::qxgDescription() const {
-    PropertyList d = PropertyList::dictionary();
-    d.set("Type", PropertyList::string("Expression Text"));
-    if (strokeWidth_ != 0) d.set("Stroke", PropertyList::real(strokeWidth_));
+std::optional<platform::PropertyList> VQDrawingExpressionText::qxgDescription() const {
+    platform::PropertyList d = platform::PropertyList::dictionary();
+    d.set("Type", platform::PropertyList::string("Expression Text"));
+    if (strokeWidth_ != 0) d.set("Stroke", platform::PropertyList::real(strokeWidth_));
     if (style_)
         if (auto s = style_->qxgDescription()) d.set("Style", std::move(*s));
     // A text shown as it stands is written with its markup characters
     // escaped, so that it reads back as the same literal text.
-    d.set("String", PropertyList::string(raw_ ? escapeMarkup(stringToCreate_) : stringToCreate_));
-    d.set("Position", PropertyList::string(VQDrawingPointText(whereToDraw_)));
-    if (alignment_ >= 0 && alignment_ <= 4) d.set("Horizontal", PropertyList::string(kHorizontal[alignment_]));
-    if (vAlignment_ >= 0 && vAlignment_ <= 6) d.set("Vertical", PropertyList::string(kVertical[vAlignment_]));
-    if (rotation_ != 0) d.set("Rotation", PropertyList::real(rotation_));
+    d.set("String", platform::PropertyList::string(raw_ ? escapeMarkup(stringToCreate_) : stringToCreate_));
+    d.set("Position", platform::PropertyList::string(VQDrawingPointText(whereToDraw_)));
+    if (alignment_ >= 0 && alignment_ <= 4) d.set("Horizontal", platform::PropertyList::string(kHorizontal[alignment_]));
+    if (vAlignment_ >= 0 && vAlignment_ <= 6) d.set("Vertical", platform::PropertyList::string(kVertical[vAlignment_]));
+    if (rotation_ != 0) d.set("Rotation", platform::PropertyList::real(rotation_));
     return d;
 }
 
-VQDrawingBasic::Ptr VQDrawingExpressionText::createFromQXG(const PropertyList& entry, VQDataStorage*) {
-    const PropertyList* text = textEntry(entry, "String");
-    const PropertyList* position = textEntry(entry, "Position");
+VQDrawingBasic::Ptr VQDrawingExpressionText::createFromQXG(const platform::PropertyList& entry, VQDataStorage*) {
+    const platform::PropertyList* text = textEntry(entry, "String");
+    const platform::PropertyList* position = textEntry(entry, "Position");
     if (!text || !position) return nullptr;
     auto point = VQDrawingPointFromText(position->asString());
     if (!point) return nullptr;
     VQDrawingStyleFont::Ptr style = VQDrawingStyleFont::createFromQXG(entry.get("Style"));
     if (!style) style = defaultStyle();
     int64_t alignment = 0;
-    if (const PropertyList* h = textEntry(entry, "Horizontal")) {
+    if (const platform::PropertyList* h = textEntry(entry, "Horizontal")) {
         if (h->asString() == "Right") alignment = 1;
         if (h->asString() == "Center") alignment = 2;
     }
     int32_t vAlignment = 1;
-    if (const PropertyList* v = textEntry(entry, "Vertical"))
+    if (const platform::PropertyList* v = textEntry(entry, "Vertical"))
         for (int32_t k = 0; k < 7; ++k)
             if (v->asString() == kVertical[k]) vAlignment = k;
-    const PropertyList* rotation = entry.get("Rotation");
+    const platform::PropertyList* rotation = entry.get("Rotation");
     const double angle = rotation && rotation->isNumber() && std::isfinite(rotation->asReal()) ? rotation->asReal() : 0;
     Ptr node = stringAtPoint(text->asString(), *point, style, alignment, vAlignment, angle);
-    const PropertyList* stroke = entry.get("Stroke");
+    const platform::PropertyList* stroke = entry.get("Stroke");
     if (node && stroke && stroke->isNumber() && std::isfinite(stroke->asReal())) node->strokeWidth_ = stroke->asReal();
     return node;
 }
@@ -70,7 +70,7 @@ VQDrawingBasic::Ptr VQDrawingExpressionText::createFromQXG(const PropertyList& e
 void VQDrawingExpressionText::addToSVGStream(std::string& stream, const std::string& indent, double H,
                                              VQSVGInfo& info) const {
     auto n = VQDrawingNumber;
-    GraphicsFont::Ptr font = style_ ? VQTextLayoutFont(*style_) : nullptr;
+    platform::GraphicsFont::Ptr font = style_ ? VQTextLayoutFont(*style_) : nullptr;
     const std::string family = font ? font->familyName() : (style_ ? style_->fontName() : std::string());
     const double size = style_ ? style_->fontSize() : 0;
     const std::optional<VQColor> color = style_ ? VQBlockStyleColor(*style_) : std::nullopt;

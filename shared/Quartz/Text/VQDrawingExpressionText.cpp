@@ -14,8 +14,8 @@
 namespace {
 
 // The rotation about the origin, its cosine entries exactly 0 for quarter turns.
-GraphicsAffine rotationMatrix(double angle) {
-    GraphicsAffine r = GraphicsAffine::rotation(angle);
+platform::GraphicsAffine rotationMatrix(double angle) {
+    platform::GraphicsAffine r = platform::GraphicsAffine::rotation(angle);
     if (std::fabs(r.a) < 1e-6) r.a = 0;
     if (std::fabs(r.d) < 1e-6) r.d = 0;
     return r;
@@ -149,7 +149,7 @@ _Point2D VQDrawingExpressionText::unrotatedSize() const {
 }
 
 double VQDrawingExpressionText::locationOfTopAlignment() const {
-    GraphicsFont::Ptr f = style_ ? VQTextLayoutFont(*style_) : nullptr;
+    platform::GraphicsFont::Ptr f = style_ ? VQTextLayoutFont(*style_) : nullptr;
     return f ? f->capHeight() : 0;
 }
 
@@ -179,7 +179,7 @@ VQDrawingExpressionText::Ptr VQDrawingExpressionText::outlined(Ptr copy, double 
 // ---- drawing ----
 
 void VQDrawingExpressionText::drawToCurrentContext(VQDrawingContext& context) const {
-    GraphicsContext* port = context.graphicsPort();
+    platform::GraphicsContext* port = context.graphicsPort();
     if (!port || !mainBlock_) return;
     port->saveGState();
     port->setStrokeColor({0, 0, 0, 1});
@@ -188,12 +188,12 @@ void VQDrawingExpressionText::drawToCurrentContext(VQDrawingContext& context) co
         if (style_ && style_->color()) port->setStrokeColor(VQColorGraphics(*style_->color()));
         port->setLineWidth(strokeWidth_);
         port->setLineJoin(1);
-        port->setTextDrawingMode(GraphicsContext::TextMode::Stroke);
+        port->setTextDrawingMode(platform::GraphicsContext::TextMode::Stroke);
     }
     if (rotation_ != 0) {
-        const GraphicsAffine t = GraphicsAffine::translation(-whereToDraw_.x, -whereToDraw_.y)
+        const platform::GraphicsAffine t = platform::GraphicsAffine::translation(-whereToDraw_.x, -whereToDraw_.y)
                                      .then(rotationMatrix(rotation_))
-                                     .then(GraphicsAffine::translation(whereToDraw_.x, whereToDraw_.y));
+                                     .then(platform::GraphicsAffine::translation(whereToDraw_.x, whereToDraw_.y));
         port->concatCTM(t);
     }
     mainBlock_->drawToContext(context, strokeWidth_ != 0);

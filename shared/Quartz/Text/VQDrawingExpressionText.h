@@ -114,8 +114,8 @@ public:
     std::string description() const override;
 
     // ---- drawing description and SVG (VQDrawingExpressionText+Output.cpp) ----
-    std::optional<PropertyList> qxgDescription() const override;
-    static VQDrawingBasic::Ptr createFromQXG(const PropertyList& entry, VQDataStorage* file = nullptr);
+    std::optional<platform::PropertyList> qxgDescription() const override;
+    static VQDrawingBasic::Ptr createFromQXG(const platform::PropertyList& entry, VQDataStorage* file = nullptr);
     void addToSVGStream(std::string& stream, const std::string& indent, double shiftYBy,
                         VQSVGInfo& info) const override;
 

@@ -54,8 +54,8 @@ const std::map<std::string, std::string>& replacementCharacters() {
     return table;
 }
 
-const PropertyList* textEntry(const PropertyList& entry, const char* key) {
-    const PropertyList* v = entry.get(key);
+const platform::PropertyList* textEntry(const platform::PropertyList& entry, const char* key) {
+    const platform::PropertyList* v = entry.get(key);
     return v && v->isString() ? v : nullptr;
 }
 
@@ -83,48 +83,48 @@ std::string VQDrawingText::substituteSymbols(const std::string& text) {
     return s;
 }
 
-std::optional<PropertyList> VQDrawingText::qxgDescription() const {
-    PropertyList d = PropertyList::dictionary();
-    d.set("Type", PropertyList::string("Text"));
+std::optional<platform::PropertyList> VQDrawingText::qxgDescription() const {
+    platform::PropertyList d = platform::PropertyList::dictionary();
+    d.set("Type", platform::PropertyList::string("Text"));
     if (style_)
         if (auto s = style_->qxgDescription()) d.set("Style", std::move(*s));
-    d.set("String", PropertyList::string(whichString_));
-    d.set("Position", PropertyList::string(VQDrawingPointText(whereToDraw_)));
-    if (alignment_ >= 0 && alignment_ <= 4) d.set("Horizontal", PropertyList::string(kHorizontal[alignment_]));
-    if (vAlignment_ >= 0 && vAlignment_ <= 6) d.set("Vertical", PropertyList::string(kVertical[vAlignment_]));
-    if (rotation_ != 0) d.set("Rotation", PropertyList::real(rotation_));
-    if (drawSubscriptSuperscript_) d.set("Draw Sub/Superscript", PropertyList::boolean(true));
+    d.set("String", platform::PropertyList::string(whichString_));
+    d.set("Position", platform::PropertyList::string(VQDrawingPointText(whereToDraw_)));
+    if (alignment_ >= 0 && alignment_ <= 4) d.set("Horizontal", platform::PropertyList::string(kHorizontal[alignment_]));
+    if (vAlignment_ >= 0 && vAlignment_ <= 6) d.set("Vertical", platform::PropertyList::string(kVertical[vAlignment_]));
+    if (rotation_ != 0) d.set("Rotation", platform::PropertyList::real(rotation_));
+    if (drawSubscriptSuperscript_) d.set("Draw Sub/Superscript", platform::PropertyList::boolean(true));
     _Point2D size;
     {
         std::lock_guard<std::mutex> hold(VQGlobalTextDrawingLock());
         size = drawingSize_;
     }
-    if (size.x != 0 && size.y != 0) d.set("Drawing Size", PropertyList::string(VQDrawingSizeText(size.x, size.y)));
+    if (size.x != 0 && size.y != 0) d.set("Drawing Size", platform::PropertyList::string(VQDrawingSizeText(size.x, size.y)));
     return d;
 }
 
-VQDrawingBasic::Ptr VQDrawingText::createFromQXG(const PropertyList& entry, VQDataStorage*) {
-    const PropertyList* text = textEntry(entry, "String");
-    const PropertyList* position = textEntry(entry, "Position");
+VQDrawingBasic::Ptr VQDrawingText::createFromQXG(const platform::PropertyList& entry, VQDataStorage*) {
+    const platform::PropertyList* text = textEntry(entry, "String");
+    const platform::PropertyList* position = textEntry(entry, "Position");
     if (!text || !position) return nullptr;
     auto point = VQDrawingPointFromText(position->asString());
     // A text cannot stand at a point that is not finite.
     if (!point || !std::isfinite(point->x) || !std::isfinite(point->y)) return nullptr;
     auto style = VQDrawingStyleFont::createFromQXG(entry.get("Style"));
     // A description without a style still shows its text, in the user font.
-    if (!style) style = VQDrawingStyleFont::styleWithFont(GraphicsFont::userFont(12), VQColor::grey(0));
+    if (!style) style = VQDrawingStyleFont::styleWithFont(platform::GraphicsFont::userFont(12), VQColor::grey(0));
     int64_t alignment = 0;
-    if (const PropertyList* h = textEntry(entry, "Horizontal"))
+    if (const platform::PropertyList* h = textEntry(entry, "Horizontal"))
         for (int64_t k = 0; k < 5; ++k)
             if (h->asString() == kHorizontal[k]) alignment = k;
     int32_t vAlignment = 1;
-    if (const PropertyList* v = textEntry(entry, "Vertical"))
+    if (const platform::PropertyList* v = textEntry(entry, "Vertical"))
         for (int32_t k = 0; k < 7; ++k)
             if (v->asString() == kVertical[k]) vAlignment = k;
-    const PropertyList* rotation = entry.get("Rotation");
+    const platform::PropertyList* rotation = entry.get("Rotation");
     const double angle = rotation && rotation->isNumber() && std::isfinite(rotation->asReal()) ? rotation->asReal() : 0;
     auto node = stringAtPoint(text->asString(), *point, style, alignment, vAlignment, angle);
-    const PropertyList* scripts = entry.get("Draw Sub/Superscript");
+    const platform::PropertyList* scripts = entry.get("Draw Sub/Superscript");
     if (scripts && (scripts->isNumber() || scripts->isBoolean()) && scripts->asBool()) node->shouldDrawSubSuperScript();
     return node;
 }
@@ -147,7 +147,7 @@ void VQDrawingText::addToSVGStream(std::string& stream, const std::string& inden
     fillAttributes();
     const Placement at = placement();
     const VQTextAttributes attributes = style_ ? style_->attributes() : theAttributes_.value_or(VQTextAttributes{});
-    const GraphicsFont* font = attributes.font.get();
+    const platform::GraphicsFont* font = attributes.font.get();
     const double size = style_ ? style_->fontSize() : font ? font->pointSize() : 12;
     const double rise = font ? -font->descender() : 0;
     std::string a = " font-family=\"" + xmlEscapeString(font ? font->familyName() : style_ ? style_->fontName() : "") + "\"";

@@ -93,7 +93,7 @@ VQDrawingText::Placement VQDrawingText::placement() const {
     const bool horizontal = alignment_ == 1 || alignment_ == 2;
     const bool vertical = vAlignment_ == 0 || vAlignment_ == 1;
     const _Point2D size = horizontal || vertical ? sizeOfDrawingLocked() : _Point2D{0, 0};
-    const GraphicsFont* F = style_ && theAttributes_ ? theAttributes_->font.get() : nullptr;
+    const platform::GraphicsFont* F = style_ && theAttributes_ ? theAttributes_->font.get() : nullptr;
     Placement p{whereToDraw_.x, whereToDraw_.y};
     if (alignment_ == 1) p.x -= size.x;
     if (alignment_ == 2) p.x -= size.x / 2;
@@ -137,7 +137,7 @@ VQRect VQDrawingText::boundingRect() const {
 
 void VQDrawingText::drawToCurrentContext(VQDrawingContext& context) const {
     if (whichString_.empty()) return;
-    GraphicsContext* port = context.graphicsPort();
+    platform::GraphicsContext* port = context.graphicsPort();
     if (!port) return;
     std::lock_guard<std::mutex> hold(VQGlobalTextDrawingLock());
     fillAttributes();
@@ -145,12 +145,12 @@ void VQDrawingText::drawToCurrentContext(VQDrawingContext& context) const {
     const VQTextAttributes attributes = theAttributes_.value_or(VQTextAttributes{});
     if (rotation_ != 0) {
         port->saveGState();
-        GraphicsAffine r = GraphicsAffine::rotation(rotation_);
+        platform::GraphicsAffine r = platform::GraphicsAffine::rotation(rotation_);
         if (std::fabs(r.a) < 1e-6) r.a = 0;
         if (std::fabs(r.d) < 1e-6) r.d = 0;
-        port->concatCTM(GraphicsAffine::translation(-whereToDraw_.x, -whereToDraw_.y)
+        port->concatCTM(platform::GraphicsAffine::translation(-whereToDraw_.x, -whereToDraw_.y)
                             .then(r)
-                            .then(GraphicsAffine::translation(whereToDraw_.x, whereToDraw_.y)));
+                            .then(platform::GraphicsAffine::translation(whereToDraw_.x, whereToDraw_.y)));
     }
     if (!interpretsScripts()) {
         VQTextDrawLine(*port, whichString_, style_ ? style_->attributes() : attributes, {at.x, at.y});

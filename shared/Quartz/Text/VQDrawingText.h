@@ -77,8 +77,8 @@ public:
     VQDrawingBasic::Ptr simplifyForBitmapAfterScale(double scale, double pixelSize) const override;
     std::string textDescription() const override { return labelled("Text " + whichString_); }
 
-    std::optional<PropertyList> qxgDescription() const override;
-    static VQDrawingBasic::Ptr createFromQXG(const PropertyList& entry, VQDataStorage* file = nullptr);
+    std::optional<platform::PropertyList> qxgDescription() const override;
+    static VQDrawingBasic::Ptr createFromQXG(const platform::PropertyList& entry, VQDataStorage* file = nullptr);
     void addToSVGStream(std::string& stream, const std::string& indent, double shiftYBy,
                         VQSVGInfo& info) const override;
 

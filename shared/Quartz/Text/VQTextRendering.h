@@ -22,21 +22,21 @@ double VQTextLineWidth(const std::string& utf8, const VQTextAttributes& attribut
 double VQTextInkHeight(const std::string& utf8, const VQTextAttributes& attributes);
 // Draws the line in the attributes' colour (black without one); in a stroke
 // text mode the outlines take the context's stroke colour.
-void VQTextDrawLine(GraphicsContext& port, const std::string& utf8, const VQTextAttributes& attributes,
-                    GraphicsPoint lineOrigin);
-void VQTextDrawAtBaseline(GraphicsContext& port, const std::string& utf8, const VQTextAttributes& attributes,
-                          GraphicsPoint baselineOrigin);
+void VQTextDrawLine(platform::GraphicsContext& port, const std::string& utf8, const VQTextAttributes& attributes,
+                    platform::GraphicsPoint lineOrigin);
+void VQTextDrawAtBaseline(platform::GraphicsContext& port, const std::string& utf8, const VQTextAttributes& attributes,
+                          platform::GraphicsPoint baselineOrigin);
 
 // The symbol font the big operators and the vector arrow are drawn from
 // (one with the operator glyphs and the arrow); none for a bad size.
-GraphicsFont::Ptr VQTextSymbolFont(double size);
+platform::GraphicsFont::Ptr VQTextSymbolFont(double size);
 // SVG path data ("M x y ", "L x y ", "C ... ", "z") of a path, every y written as shiftYBy − y.
-std::string VQTextSVGPathData(const GraphicsPath& path, double shiftYBy);
+std::string VQTextSVGPathData(const platform::GraphicsPath& path, double shiftYBy);
 
 // The font a typeset text lays out with: the style's own font, or the one
 // it is drawn in when its name finds none (so that an unknown font name
 // still gives the fallback font's metrics rather than none).
-GraphicsFont::Ptr VQTextLayoutFont(const VQDrawingStyleFont& style);
+platform::GraphicsFont::Ptr VQTextLayoutFont(const VQDrawingStyleFont& style);
 // The same font at another point size (round(factor × size), at least the
 // unrounded value when that rounds to 0), for scripts, fractions and roots.
 VQDrawingStyleFont::Ptr VQTextScaledStyle(const VQDrawingStyleFont& style, double factor);

@@ -64,7 +64,7 @@ std::optional<std::string> readLine(std::FILE* f) {
     if (end >= 0) passTerminator(f, start, bytes, got, end);
     else end = got;  // no terminator: the stream stays after the bytes read
     std::string_view line(bytes, size_t(end));
-    if (!TextEncoding::isValidUTF8(line)) return std::string();
+    if (!platform::TextEncoding::isValidUTF8(line)) return std::string();
     size_t a = 0, b = line.size();
     while (a < b && line[a] == ' ') ++a;
     while (b > a && line[b - 1] == ' ') --b;
@@ -219,7 +219,7 @@ bool fitsOneLine(std::string_view text) {
     if (int64_t(text.size()) > kMaxLineBytes - 1) return false;
     for (char c : text)
         if (c == '\n' || c == '\r' || c == '\0') return false;
-    return TextEncoding::isValidUTF8(text);
+    return platform::TextEncoding::isValidUTF8(text);
 }
 
 }  // namespace VQAsciiFormat

@@ -371,8 +371,8 @@ std::optional<std::string> VQDataFileBinary::readRawStringLocked(const std::stri
         return std::nullopt;
     }
     std::string text = bytes;
-    if (!TextEncoding::isValidUTF8(text)) {
-        if (auto roman = TextEncoding::convertToUTF8(bytes, "MACINTOSH")) text = *roman;
+    if (!platform::TextEncoding::isValidUTF8(text)) {
+        if (auto roman = platform::TextEncoding::convertToUTF8(bytes, "MACINTOSH")) text = *roman;
     }
     if (e->isAString()) e->setStringValue(text);
     return text;

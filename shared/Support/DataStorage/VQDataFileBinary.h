@@ -121,5 +121,5 @@ private:
     bool contentKnown_ = true;
     bool hasSavedIndex_ = false;
     bool computeSHA256_ = false;
-    Digest::SHA256Context shaStruct_;
+    platform::Digest::SHA256Context shaStruct_;
 };

@@ -310,7 +310,7 @@ std::shared_ptr<VQDataFileMatBinaryEntry> VQDataFileMatBinary::writeEntryWithNam
                                                                                   const void* bytes, int32_t kind,
                                                                                   int64_t m, int64_t n) {
     if (int64_t(name.size()) > kMaxNameLength || name.find('\0') != std::string::npos ||
-        !TextEncoding::isValidUTF8(name)) {
+        !platform::TextEncoding::isValidUTF8(name)) {
         VQMessageCenter::addMessage("The name \"" + name + "\" can not be used for a matrix of a MATLAB file.");
         return nullptr;
     }

@@ -182,7 +182,7 @@ std::optional<ScanResult> scan(std::FILE* file, uint64_t start, const std::strin
                             nul ? static_cast<const uint8_t*>(nul) - p : std::ptrdiff_t(namlen));
             }
         }
-        if (name.empty() || !TextEncoding::isValidUTF8(name)) {
+        if (name.empty() || !platform::TextEncoding::isValidUTF8(name)) {
             if (!skippedName)
                 VQMessageCenter::addMessage("The file \"" + displayName + "\" has a matrix (entry number " +
                                             std::to_string(entryNumber) +
@@ -250,8 +250,8 @@ std::optional<std::string> convertBytes(const uint8_t* bytes, bool swapEndian, i
         if (c == '\0') break;
         out.push_back(c);
     }
-    if (TextEncoding::isValidUTF8(out)) return out;
-    if (auto roman = TextEncoding::convertToUTF8(out, "MACINTOSH")) return roman;
+    if (platform::TextEncoding::isValidUTF8(out)) return out;
+    if (auto roman = platform::TextEncoding::convertToUTF8(out, "MACINTOSH")) return roman;
     return std::string();
 }
 

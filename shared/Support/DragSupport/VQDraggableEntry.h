@@ -25,11 +25,11 @@ public:
 
 // An entry's description: what saving, undo and filling pass around.
 struct VQEntryDescription {
-    PropertyList plist;
+    platform::PropertyList plist;
     std::shared_ptr<const VQListPayload> object;
 
     VQEntryDescription() = default;
-    VQEntryDescription(PropertyList p, std::shared_ptr<const VQListPayload> o = nullptr)  // NOLINT
+    VQEntryDescription(platform::PropertyList p, std::shared_ptr<const VQListPayload> o = nullptr)  // NOLINT
         : plist(std::move(p)), object(std::move(o)) {}
     bool isNone() const { return plist.isNone() && !object; }
 };
@@ -38,7 +38,7 @@ struct VQEntryDescription {
 // property list, and the entries' descriptions where the record holds them
 // ("Plist").
 struct VQListUndoArgument {
-    PropertyList values;
+    platform::PropertyList values;
     std::vector<VQEntryDescription> descriptions;
 };
 
@@ -66,7 +66,7 @@ public:
 
     virtual bool viewExists() { return true; }
     virtual void clearView() {}
-    virtual VQEntryDescription propertyListForList(const PropertyList& argument) { return {}; }
+    virtual VQEntryDescription propertyListForList(const platform::PropertyList& argument) { return {}; }
     virtual void fillFromPropertyList(const VQEntryDescription& description) {}
     // 0 a plain entry, 1 a group start, 2 a group end.
     virtual int32_t collapserType() const { return 0; }
@@ -122,7 +122,7 @@ public:
 
     virtual VQEntryPtr controllerForPropertyListArgument(VQDraggableViewsController& controller,
                                                          const VQEntryDescription& description,
-                                                         const PropertyList& argument) {
+                                                         const platform::PropertyList& argument) {
         return nullptr;
     }
     virtual void entriesWereAddedToViewControllerCreated(const std::vector<VQEntryPtr>& entries,
@@ -159,5 +159,5 @@ public:
     virtual VQEntryPtr missingControllerFor(VQDraggableViewsController& controller) { return nullptr; }
     virtual VQEntryPtr closeControllerFor(VQDraggableViewsController& controller) { return nullptr; }
     virtual void presentExceptionMessage(const std::exception& exception, const std::string& message) {}
-    virtual PropertyList pathToObject(const void* object) { return PropertyList::dictionary(); }
+    virtual platform::PropertyList pathToObject(const void* object) { return platform::PropertyList::dictionary(); }
 };

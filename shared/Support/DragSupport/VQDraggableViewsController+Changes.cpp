@@ -19,13 +19,13 @@ std::atomic<bool>& nestingReported() {
     return flag;
 }
 
-PropertyList integerArray(const std::vector<int64_t>& values) {
-    PropertyList a = PropertyList::array();
-    for (int64_t v : values) a.push(PropertyList::integer(v));
+platform::PropertyList integerArray(const std::vector<int64_t>& values) {
+    platform::PropertyList a = platform::PropertyList::array();
+    for (int64_t v : values) a.push(platform::PropertyList::integer(v));
     return a;
 }
 
-std::vector<int64_t> integersOf(const PropertyList* array) {
+std::vector<int64_t> integersOf(const platform::PropertyList* array) {
     std::vector<int64_t> out;
     if (!array) return out;
     for (const auto& item : array->asArray()) out.push_back(item.asInteger());
@@ -132,11 +132,11 @@ bool VQDraggableViewsController::removeControllerRecordUndo(const VQEntryPtr& en
     int64_t position = indexOfController(entry.get());
     if (position == kNotFound) return false;
     VQEntryDescription description;
-    if (recordUndo) description = descriptionOf(entry, PropertyList());
+    if (recordUndo) description = descriptionOf(entry, platform::PropertyList());
     VQEntryPtr keep = entry;
     if (delegate_) delegate_->removeEntryFromViewController(keep, *this);
     if (recordUndo) {
-        PropertyList values = PropertyList::dictionary();
+        platform::PropertyList values = platform::PropertyList::dictionary();
         values.set("Numbers", integerArray({position}));
         addUndoRecord("addEntryNumbersWithProperty:", {values, {description}});
     }
@@ -180,14 +180,14 @@ void VQDraggableViewsController::removeEntry(const VQEntryPtr& entry) {
     VQEntryPtr keep = entry;
     if (keep->answersEntryOperation(VQEntryOperation::WillRemoveFromController)) keep->willRemoveFromController(*this);
     if (answers(VQListDelegateOperation::WillRemoveEntry)) delegate_->willRemoveFromControllerEntry(*this, keep);
-    VQEntryDescription description = descriptionOf(keep, PropertyList());
-    if (description.isNone()) description.plist = PropertyList::dictionary();
+    VQEntryDescription description = descriptionOf(keep, platform::PropertyList());
+    if (description.isNone()) description.plist = platform::PropertyList::dictionary();
     eraseFromSelection(keep.get());
     if (delegate_) delegate_->removeEntryFromViewController(keep, *this);
     eraseFromList(keep.get());
     resetViews();
     if (answers(VQListDelegateOperation::EntriesWereRemoved)) delegate_->entriesWereRemovedFromViewController(*this);
-    PropertyList values = PropertyList::dictionary();
+    platform::PropertyList values = platform::PropertyList::dictionary();
     values.set("Numbers", integerArray({position}));
     addUndoRecord("addEntryNumbersWithProperty:", {values, {description}});
 }
@@ -207,12 +207,12 @@ void VQDraggableViewsController::removeEntryNumbers(const std::vector<int64_t>& 
         if (answers(VQListDelegateOperation::WillRemoveEntry)) delegate_->willRemoveFromControllerEntry(*this, e);
         entries.push_back(e);
         numbers.push_back(p);
-        descriptions.push_back(descriptionOf(e, PropertyList()));
+        descriptions.push_back(descriptionOf(e, platform::PropertyList()));
     }
     if (answers(VQListDelegateOperation::CanRemoveEntries) && !delegate_->canRemoveEntriesFromController(entries, *this))
         return;
     removeControllersRecordUndo(entries, false);
-    PropertyList values = PropertyList::dictionary();
+    platform::PropertyList values = platform::PropertyList::dictionary();
     values.set("Numbers", integerArray(numbers));
     addUndoRecord("addEntryNumbersWithProperty:", {values, descriptions});
 }
@@ -243,7 +243,7 @@ void VQDraggableViewsController::replaceControllerAtPositionRecordUndo(const VQE
     }
     VQEntryPtr old = controllers_[static_cast<size_t>(position)];  // alive until the end
     VQEntryDescription description;
-    if (recordUndo) description = descriptionOf(old, PropertyList());
+    if (recordUndo) description = descriptionOf(old, platform::PropertyList());
     if (delegate_) delegate_->removeEntryFromViewController(old, *this);
     controllers_[static_cast<size_t>(position)] = entry;
     eraseFromSelection(old.get());
@@ -258,15 +258,15 @@ void VQDraggableViewsController::replaceControllerAtPositionRecordUndo(const VQE
         serious("Could not prepare undo");
         return;
     }
-    PropertyList values = PropertyList::dictionary();
-    values.set("Position", PropertyList::integer(position));
+    platform::PropertyList values = platform::PropertyList::dictionary();
+    values.set("Position", platform::PropertyList::integer(position));
     addUndoRecord("replaceControllerFromDictionary:", {values, {description}});
 }
 
 void VQDraggableViewsController::replaceControllerFromDictionary(const VQListUndoArgument& argument) {
     if (!delegate_ || argument.descriptions.empty()) return;
     VQEntryPtr e = delegate_->controllerForPropertyList(*this, argument.descriptions.front());
-    const PropertyList* position = argument.values.get("Position");
+    const platform::PropertyList* position = argument.values.get("Position");
     if (e && position) replaceControllerAtPositionRecordUndo(e, position->asInteger(), true);
 }
 
@@ -299,20 +299,20 @@ bool VQDraggableViewsController::moveEntryOldPlaceNewPlace(std::optional<int64_t
 }
 
 void VQDraggableViewsController::moveFromTo(int64_t from, int64_t to) {
-    PropertyList values = PropertyList::dictionary();
-    values.set("From", PropertyList::integer(to));
-    values.set("To", PropertyList::integer(from));
+    platform::PropertyList values = platform::PropertyList::dictionary();
+    values.set("From", platform::PropertyList::integer(to));
+    values.set("To", platform::PropertyList::integer(from));
     addUndoRecord("moveFromTo:", {values, {}});
     moveEntryOldPlaceNewPlace(from, to);
 }
 
 void VQDraggableViewsController::moveFromToDictionary(const VQListUndoArgument& argument) {
-    const PropertyList* from = argument.values.get("From");
-    const PropertyList* to = argument.values.get("To");
+    const platform::PropertyList* from = argument.values.get("From");
+    const platform::PropertyList* to = argument.values.get("To");
     if (!from || !to) return;
     moveEntryOldPlaceNewPlace(from->asInteger(), to->asInteger());
     forceViewReset();
-    PropertyList values = PropertyList::dictionary();
+    platform::PropertyList values = platform::PropertyList::dictionary();
     values.set("From", *to);
     values.set("To", *from);
     addUndoRecord("moveFromTo:", {values, {}});
@@ -349,7 +349,7 @@ bool VQDraggableViewsController::reorderVariables(const std::vector<int64_t>& or
 }
 
 void VQDraggableViewsController::reorderInverse(const std::vector<int64_t>& order, const std::vector<int64_t>& inverse) {
-    PropertyList values = PropertyList::dictionary();
+    platform::PropertyList values = platform::PropertyList::dictionary();
     values.set("Entries", integerArray(inverse));
     values.set("Inverse", integerArray(order));
     addUndoRecord("reorderWithInverse:", {values, {}});
@@ -388,7 +388,7 @@ void VQDraggableViewsController::moveControllersMoveTo(const std::vector<VQEntry
 
 // ---- saving and restoring ---------------------------------------------------------------
 
-std::vector<VQEntryDescription> VQDraggableViewsController::propertyList(const PropertyList& argument) {
+std::vector<VQEntryDescription> VQDraggableViewsController::propertyList(const platform::PropertyList& argument) {
     std::vector<VQEntryDescription> out;
     for (const auto& e : controllers_) {
         if (!e->answersEntryOperation(VQEntryOperation::PropertyList)) continue;
@@ -406,7 +406,7 @@ void VQDraggableViewsController::fillFromPropertyList(const std::vector<VQEntryD
     fillFromPropertyListArgument(items, std::nullopt);
 }
 
-void VQDraggableViewsController::fillFromPropertyList(const PropertyList& array) {
+void VQDraggableViewsController::fillFromPropertyList(const platform::PropertyList& array) {
     if (array.isNone()) return;
     if (!array.isArray()) {
         emptyReport();
@@ -465,7 +465,7 @@ void VQDraggableViewsController::closeOpenGroups(int64_t open) {
 }
 
 void VQDraggableViewsController::fillFromPropertyListArgument(const std::vector<VQEntryDescription>& items,
-                                                              const std::optional<PropertyList>& argument) {
+                                                              const std::optional<platform::PropertyList>& argument) {
     if (!delegate_) {
         VQMessageCenter::addMessage("need to implement");
         return;
@@ -493,18 +493,18 @@ void VQDraggableViewsController::fillFromPropertyListArgument(const std::vector<
 void VQDraggableViewsController::setPropertyListRecordUndo(const std::vector<VQEntryDescription>& items) {
     if (answers(VQListDelegateOperation::UndoForDragController))
         delegate_->undoForDragControllerActionArgument(*this, "setPropertyListRecordUndo:",
-                                                       {PropertyList(), propertyList(PropertyList())});
+                                                       {platform::PropertyList(), propertyList(platform::PropertyList())});
     fillFromPropertyList(items);
 }
 
 // ---- commands in dictionary form ---------------------------------------------------------
 
-bool VQDraggableViewsController::performQXAction(const PropertyList& command,
+bool VQDraggableViewsController::performQXAction(const platform::PropertyList& command,
                                                  const std::vector<VQEntryDescription>& descriptions) {
     if (!allowChange()) return false;
     const std::string& name = command.get("Command") ? command.get("Command")->asString() : std::string();
     auto number = [&command](const char* key) -> std::optional<int64_t> {
-        const PropertyList* p = command.get(key);
+        const platform::PropertyList* p = command.get(key);
         return p && p->isNumber() ? std::optional<int64_t>(p->asInteger()) : std::nullopt;
     };
     if (name == "RemoveVariableSelector") {
@@ -513,7 +513,7 @@ bool VQDraggableViewsController::performQXAction(const PropertyList& command,
             removeControllerRecordUndo(controllers_[static_cast<size_t>(*at)], false);
     } else if (name == "AddVariableSelector") {
         VQEntryDescription d = descriptions.empty() ? VQEntryDescription(command.get("Property") ? *command.get("Property")
-                                                                                                 : PropertyList())
+                                                                                                 : platform::PropertyList())
                                                     : descriptions.front();
         VQEntryPtr e = makeEntry(d);
         auto at = number("WhereToPut");
@@ -531,7 +531,7 @@ bool VQDraggableViewsController::performQXAction(const PropertyList& command,
             const auto& e = controllers_[static_cast<size_t>(*at)];
             VQEntryDescription d = descriptions.empty()
                                        ? VQEntryDescription(command.get("PropertyList") ? *command.get("PropertyList")
-                                                                                        : PropertyList())
+                                                                                        : platform::PropertyList())
                                        : descriptions.front();
             if (e->answersEntryOperation(VQEntryOperation::FillFromPropertyList)) e->fillFromPropertyList(d);
         }

@@ -12,7 +12,7 @@ namespace {
 void emptyReport() { VQMessageCenter::addMessage(std::nullopt); }
 void serious(const std::string& text) { VQMessageCenter::seriousErrorMessage(text); }
 
-std::vector<int64_t> integersOf(const PropertyList* array) {
+std::vector<int64_t> integersOf(const platform::PropertyList* array) {
     std::vector<int64_t> out;
     if (!array) return out;
     for (const auto& item : array->asArray()) out.push_back(item.asInteger());
@@ -166,7 +166,7 @@ void VQDraggableViewsController::addUndoRecord(const std::string& action, VQList
     ++howManyUndosRecorded_;
 }
 
-VQEntryDescription VQDraggableViewsController::descriptionOf(const VQEntryPtr& entry, const PropertyList& argument) {
+VQEntryDescription VQDraggableViewsController::descriptionOf(const VQEntryPtr& entry, const platform::PropertyList& argument) {
     if (!entry || !entry->answersEntryOperation(VQEntryOperation::PropertyList)) return {};
     return entry->propertyListForList(argument);
 }

@@ -125,16 +125,16 @@ public:
     void moveControllersMoveTo(const std::vector<VQEntryPtr>& entries, int64_t target);
 
     // ---- saving and restoring ----
-    std::vector<VQEntryDescription> propertyList(const PropertyList& argument);
+    std::vector<VQEntryDescription> propertyList(const platform::PropertyList& argument);
     void fillFromPropertyList(const std::vector<VQEntryDescription>& items);
     void fillFromPropertyListArgument(const std::vector<VQEntryDescription>& items,
-                                      const std::optional<PropertyList>& argument);
+                                      const std::optional<platform::PropertyList>& argument);
     // A property-list array of plain entry descriptions; anything else is a report.
-    void fillFromPropertyList(const PropertyList& array);
+    void fillFromPropertyList(const platform::PropertyList& array);
     void setPropertyListRecordUndo(const std::vector<VQEntryDescription>& items);
 
     // ---- commands in dictionary form ----
-    bool performQXAction(const PropertyList& command,
+    bool performQXAction(const platform::PropertyList& command,
                          const std::vector<VQEntryDescription>& descriptions = {});
 
     // An undo record's action performed with its argument (what undoing a
@@ -188,7 +188,7 @@ private:
     void notifyMoved(const std::vector<int32_t>& from, const std::vector<int32_t>& to);
     void eraseFromSelection(const VQDraggableEntry* entry);
     void eraseFromList(const VQDraggableEntry* entry);
-    VQEntryDescription descriptionOf(const VQEntryPtr& entry, const PropertyList& argument);
+    VQEntryDescription descriptionOf(const VQEntryPtr& entry, const platform::PropertyList& argument);
     VQEntryPtr makeEntry(const VQEntryDescription& description);
     void appendFollowingNesting(const VQEntryPtr& entry, int64_t& open);
     void closeOpenGroups(int64_t open);

@@ -57,15 +57,15 @@ std::optional<std::string> VQMessageCenter::errorReportURL() {
 }
 
 std::optional<std::string> VQMessageCenter::messageRecordsText(const std::vector<VQMessageCenter_Entry>& entries) {
-    PropertyList list = PropertyList::array();
+    platform::PropertyList list = platform::PropertyList::array();
     for (const auto& entry : entries) {
-        PropertyList record = PropertyList::dictionary();
-        record.set("Short", PropertyList::string(entry.shortDescription()));
-        if (entry.longDescription()) record.set("Long", PropertyList::string(*entry.longDescription()));
-        record.set("Date", PropertyList::string(dateDescription(entry.date())));
+        platform::PropertyList record = platform::PropertyList::dictionary();
+        record.set("Short", platform::PropertyList::string(entry.shortDescription()));
+        if (entry.longDescription()) record.set("Long", platform::PropertyList::string(*entry.longDescription()));
+        record.set("Date", platform::PropertyList::string(dateDescription(entry.date())));
         list.push(std::move(record));
     }
-    std::string text = PropertyListCodec::toXML(list);
+    std::string text = platform::PropertyListCodec::toXML(list);
     if (text.empty() || !platform::isValidUTF8(text)) return std::nullopt;
     return text;
 }
@@ -89,7 +89,7 @@ void VQMessageCenter::emailMessages() {
     }
     if (scrollView_) scrollView_->closeWindow();
     VQWorkspace::shared().openURL("mailto:" + supportEmailAddress() +
-                                  "?subject=Error%20Report&body=" + Http::percentEscape(body));
+                                  "?subject=Error%20Report&body=" + platform::Http::percentEscape(body));
 }
 
 void VQMessageCenter::setShouldEmailMessages(bool flag) {
@@ -136,7 +136,7 @@ VQErrorReport VQMessageCenter::errorReportFor(const std::vector<VQMessageCenter_
 
     VQErrorReport report;
     report.text = text;
-    report.fields.emplace_back("erroruu", Base64::encode(text));
+    report.fields.emplace_back("erroruu", platform::Base64::encode(text));
     if (email) report.fields.emplace_back("email", *email);
     report.fields.emplace_back("version", applicationVersion());
     if (date) report.fields.emplace_back("beta", *date);
@@ -146,11 +146,11 @@ VQErrorReport VQMessageCenter::errorReportFor(const std::vector<VQMessageCenter_
 
 std::optional<std::string> VQMessageCenter::postErrorReport(const std::string& url, const VQErrorReport& report,
                                                             std::string* answer) {
-    Http::Options options;
+    platform::Http::Options options;
     options.timeoutSeconds = 60;
     options.httpsOnlyRedirects = true;
     options.maxBodyBytes = kMaxReportAnswerBytes;
-    Http::Response response = Http::postForm(url, report.fields, "utf-8", options);
+    platform::Http::Response response = platform::Http::postForm(url, report.fields, "utf-8", options);
     if (!response.ok) return response.error;
     if (answer) *answer = std::move(response.body);
     return std::nullopt;
@@ -172,7 +172,7 @@ void VQMessageCenter::cleanUpCleanUp() {
             std::fprintf(stderr, "Ambrel: could not send the error report: %s\n", failure->c_str());
             return;
         }
-        if (!answer.empty() && !PropertyListCodec::fromXML(answer)) std::fprintf(stderr, "Ambrel: Didn't work\n");
+        if (!answer.empty() && !platform::PropertyListCodec::fromXML(answer)) std::fprintf(stderr, "Ambrel: Didn't work\n");
     }
     std::weak_ptr<VQMessageCenter> self = weak_from_this();
     platform::RunLoop::main().perform([self] {

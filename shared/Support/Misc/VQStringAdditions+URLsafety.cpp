@@ -15,12 +15,12 @@ struct Entity {
 
 std::string encodeAsURLArgument(std::string_view text) {
     if (!platform::isValidUTF8(text)) return "invalid";
-    return Http::percentEscape(text);
+    return platform::Http::percentEscape(text);
 }
 
 std::optional<std::string> encodeInsideURLArguments(std::string_view text) {
     if (!platform::isValidUTF8(text)) return std::nullopt;
-    return Http::percentEscape(text, "&=");
+    return platform::Http::percentEscape(text, "&=");
 }
 
 std::string encodeForXML(std::string_view text) {

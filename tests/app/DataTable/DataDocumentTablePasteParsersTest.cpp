@@ -4,9 +4,9 @@
 
 namespace {
 
-std::vector<std::string> stringsOf(const PropertyList& column) {
+std::vector<std::string> stringsOf(const platform::PropertyList& column) {
     std::vector<std::string> out;
-    for (const PropertyList& s : column.get("Strings")->asArray()) out.push_back(s.asString());
+    for (const platform::PropertyList& s : column.get("Strings")->asArray()) out.push_back(s.asString());
     return out;
 }
 

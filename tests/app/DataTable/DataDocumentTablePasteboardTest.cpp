@@ -45,12 +45,12 @@ TEST_F(Pasteboard, CopiedColumnsAreTabbedTextAndColumnDataPythonCanRead) {
 }
 
 TEST_F(Pasteboard, ColumnListsOfCommandsCarryNumbersWithFifteenDigits) {
-    PropertyList values = PropertyList::array({PropertyList::real(1.0 / 3), PropertyList::integer(7)});
-    PropertyList texts = PropertyList::array({PropertyList::string("u"), PropertyList::string("v")});
+    platform::PropertyList values = platform::PropertyList::array({platform::PropertyList::real(1.0 / 3), platform::PropertyList::integer(7)});
+    platform::PropertyList texts = platform::PropertyList::array({platform::PropertyList::string("u"), platform::PropertyList::string("v")});
     DataDocumentTable::copyColumnList(
-        {PropertyList::dictionary({{"Name", PropertyList::string("v")}, {"Values", values},
-                                   {"Type", PropertyList::string("Ascii")}}),
-         PropertyList::dictionary({{"Name", PropertyList::string("t")}, {"Strings", texts}})});
+        {platform::PropertyList::dictionary({{"Name", platform::PropertyList::string("v")}, {"Values", values},
+                                   {"Type", platform::PropertyList::string("Ascii")}}),
+         platform::PropertyList::dictionary({{"Name", platform::PropertyList::string("t")}, {"Strings", texts}})});
     EXPECT_EQ(board->stringForType(DataDocumentTable::kTabularTextType), "v\tt\n0.333333333333333\tu\n7\tv\n");
     EXPECT_TRUE(app_test::received("A copied column has no type; it is copied as a number column"));
     EXPECT_EQ(runPython(kDecode, columnData()), "v;Ascii;0.333333333333333|7\nt;Ascii;u|v\n");
@@ -70,18 +70,18 @@ TEST_F(Pasteboard, RowSelectionsAreAListOfRows) {
 TEST_F(Pasteboard, BadPayloadsGiveAMessageAndLeaveTheTableWhole) {
     numbers("a", {"1", "2"});
     const auto before = names();
-    auto binary = [](const PropertyList& p) { return PropertyListCodec::toBinary(p); };
+    auto binary = [](const platform::PropertyList& p) { return platform::PropertyListCodec::toBinary(p); };
     auto entry = [](const std::string& type) {
-        return PropertyList::dictionary(
-            {{"Properties", PropertyList::dictionary({{"Type", PropertyList::string(type)}})}});
+        return platform::PropertyList::dictionary(
+            {{"Properties", platform::PropertyList::dictionary({{"Type", platform::PropertyList::string(type)}})}});
     };
     const std::vector<std::vector<uint8_t>> refused = {
         {'n', 'o', 't', ' ', 'a', ' ', 'p', 'l', 'i', 's', 't'},
-        binary(PropertyList::string("a text")),
-        binary(PropertyList::array({PropertyList::string("not a column")})),
-        binary(PropertyList::array({PropertyList::dictionary({{"Properties", PropertyList::dictionary()}})})),
-        binary(PropertyList::array({entry("Open Collapser"), entry("Ascii")})),  // a group without its end
-        binary(PropertyList::array({entry("Close Collapser")})),
+        binary(platform::PropertyList::string("a text")),
+        binary(platform::PropertyList::array({platform::PropertyList::string("not a column")})),
+        binary(platform::PropertyList::array({platform::PropertyList::dictionary({{"Properties", platform::PropertyList::dictionary()}})})),
+        binary(platform::PropertyList::array({entry("Open Collapser"), entry("Ascii")})),  // a group without its end
+        binary(platform::PropertyList::array({entry("Close Collapser")})),
     };
     for (const auto& payload : refused) {
         app_test::clearMessages();
@@ -89,16 +89,16 @@ TEST_F(Pasteboard, BadPayloadsGiveAMessageAndLeaveTheTableWhole) {
         EXPECT_FALSE(app_test::messages().empty());
         EXPECT_EQ(names(), before);
     }
-    for (const PropertyList& rows : {PropertyList::array({PropertyList::integer(2)}),
-                                     PropertyList::array({PropertyList::integer(-1)}),
-                                     PropertyList::array({PropertyList::string("1")})}) {
+    for (const platform::PropertyList& rows : {platform::PropertyList::array({platform::PropertyList::integer(2)}),
+                                     platform::PropertyList::array({platform::PropertyList::integer(-1)}),
+                                     platform::PropertyList::array({platform::PropertyList::string("1")})}) {
         app_test::clearMessages();
         EXPECT_FALSE(table().rowsFromRowSelection(binary(rows)));
         EXPECT_TRUE(app_test::received("The row selection names a row that is not in the table"));
     }
     // A kind this program does not know is pasted as a number column, with a message.
     app_test::clearMessages();
-    EXPECT_TRUE(table().insertColumnsFromColumnDataAt(binary(PropertyList::array({entry("Hologram")})), 1));
+    EXPECT_TRUE(table().insertColumnsFromColumnDataAt(binary(platform::PropertyList::array({entry("Hologram")})), 1));
     EXPECT_TRUE(app_test::received("Unexpected type - Hologram"));
 }
 

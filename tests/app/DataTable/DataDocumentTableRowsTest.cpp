@@ -64,7 +64,7 @@ TEST_F(Rows, CellEditsAreOneUndoStepAndRefusedWhileASyncIsPending) {
     EXPECT_TRUE(table().changeFromDataTableStringColumnRow("9", a.get(), 2));
     EXPECT_EQ(a->howManyEntries(), 3);
 
-    table().setObjectValueForColumnRowReloadData(PropertyList::string("1"), 17, 0, true);
+    table().setObjectValueForColumnRowReloadData(platform::PropertyList::string("1"), 17, 0, true);
     EXPECT_TRUE(app_test::received("setObjectValue: index out of bounds"));
     reader.setDocument(nullptr);
     (void)changes;

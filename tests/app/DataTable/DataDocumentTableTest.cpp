@@ -213,11 +213,11 @@ TEST_F(Table, RefreshesAreCoalescedAndRunOnce) {
 }
 
 TEST_F(Grouped, StoredColumnListRoundTripsAndKeepsUnknownKinds) {
-    PropertyList list = table().columnListPropertyList();
+    platform::PropertyList list = table().columnListPropertyList();
     ASSERT_EQ(list.size(), 9u);
-    PropertyList future = PropertyList::dictionary(
-        {{"Type", PropertyList::string("Hologram")}, {"Name", PropertyList::string("h1")},
-         {"Beams", PropertyList::integer(3)}});
+    platform::PropertyList future = platform::PropertyList::dictionary(
+        {{"Type", platform::PropertyList::string("Hologram")}, {"Name", platform::PropertyList::string("h1")},
+         {"Beams", platform::PropertyList::integer(3)}});
     list.push(future);
 
     TableDocument other;
@@ -225,20 +225,20 @@ TEST_F(Grouped, StoredColumnListRoundTripsAndKeepsUnknownKinds) {
     EXPECT_EQ(other.dataTable.numberOfColumns(), 11);
     EXPECT_TRUE(other.dataTable.columnNumber(0)->isRowNumberColumn());
     EXPECT_EQ(other.dataTable.groupForColumn(other.dataTable.columnWithName("z")), other.dataTable.entryAt(5));
-    PropertyList again = other.dataTable.columnListPropertyList();
+    platform::PropertyList again = other.dataTable.columnListPropertyList();
     EXPECT_EQ(*again.at(9), future);  // written back unchanged
     EXPECT_TRUE(app_test::received("Unexpected type - Hologram") || app_test::messages().empty());
 }
 
 TEST_F(Grouped, AStoredListWithAnUnbalancedGroupLeavesTheTableWhole) {
-    PropertyList list = table().columnListPropertyList();
+    platform::PropertyList list = table().columnListPropertyList();
     list.mutableArray()->pop_back();  // drop w
     list.mutableArray()->pop_back();  // and the end of G
     const auto before = names();
     EXPECT_FALSE(table().fillFromColumnListPropertyList(list));
     EXPECT_FALSE(app_test::messages().empty());
     EXPECT_EQ(names(), before);
-    EXPECT_FALSE(table().fillFromColumnListPropertyList(PropertyList::string("junk")));
+    EXPECT_FALSE(table().fillFromColumnListPropertyList(platform::PropertyList::string("junk")));
     EXPECT_EQ(names(), before);
 }
 
@@ -255,12 +255,12 @@ TEST_F(Grouped, AStoredListNamingMissingColumnsReadsWholeAndSaysWhy) {
     e->setExpressionStringDuringCreation("ghost + 1");
     table().addDataColumnAtLocation(e, table().numberOfColumns());
 
-    PropertyList list = table().columnListPropertyList();
+    platform::PropertyList list = table().columnListPropertyList();
     // The masked column's source is a column no table has.
     bool found = false;
-    for (PropertyList& entry : *list.mutableArray()) {
-        if (PropertyList* source = entry.get("Column SN")) {
-            *source = PropertyList::integer(987654321);
+    for (platform::PropertyList& entry : *list.mutableArray()) {
+        if (platform::PropertyList* source = entry.get("Column SN")) {
+            *source = platform::PropertyList::integer(987654321);
             found = true;
         }
     }

@@ -40,15 +40,15 @@ struct BundledExample : document_test::Fixture {
     // pixel within one pixel of them in the other picture (both ways): a
     // picture shifted by a pixel or drawn with other line weights agrees, one
     // with other content does not.
-    static double strongDifferences(const BitmapImage& a, const BitmapImage& b) {
+    static double strongDifferences(const platform::BitmapImage& a, const platform::BitmapImage& b) {
         if (a.pixelsWide() != b.pixelsWide() || a.pixelsHigh() != b.pixelsHigh()) return 1;
         auto fa = a.opaqueCopyOnWhite(), fb = b.opaqueCopyOnWhite();
-        auto grey = [](const BitmapImage& image, int x, int y) {
+        auto grey = [](const platform::BitmapImage& image, int x, int y) {
             uint8_t p[4];
             image.rgbaAt(x, y, p);
             return (p[0] + p[1] + p[2]) / 3;
         };
-        auto unmatched = [&](const BitmapImage& from, const BitmapImage& to, int x, int y) {
+        auto unmatched = [&](const platform::BitmapImage& from, const platform::BitmapImage& to, int x, int y) {
             const int v = grey(from, x, y);
             for (int dy = -1; dy <= 1; ++dy)
                 for (int dx = -1; dx <= 1; ++dx) {
@@ -82,9 +82,9 @@ TEST_F(BundledExample, ExportsItsScatterToPDFSVGAndPNGThatAgree) {
                   (dir / "pdf").string()).status, 0);
     ASSERT_EQ(run("/usr/bin/rsvg-convert -o " + (dir / "svg.png").string() + " " + (dir / "signal.svg").string()).status,
               0);
-    auto png = ImageIO::decodeFile(dir / "signal.png");
-    auto pdf = ImageIO::decodeFile(dir / "pdf.png");
-    auto svg = ImageIO::decodeFile(dir / "svg.png");
+    auto png = platform::ImageIO::decodeFile(dir / "signal.png");
+    auto pdf = platform::ImageIO::decodeFile(dir / "pdf.png");
+    auto svg = platform::ImageIO::decodeFile(dir / "svg.png");
     ASSERT_TRUE(png && pdf && svg);
     // The SVG is drawn by the same rules as the PNG; the PDF is laid out
     // without pixel snapping, and its renderer widens thin lines.
@@ -97,7 +97,7 @@ TEST_F(BundledExample, ExportsItsScatterToPDFSVGAndPNGThatAgree) {
     const fs::path few = folder / "few.csv";
     std::ofstream(few) << "time,signal\n0,0\n5,1\n10,-1\n";
     ASSERT_EQ(exportFlagged(few, folder / "few", &output), 0) << output;
-    auto sparse = ImageIO::decodeFile(folder / "few" / "signal.png");
+    auto sparse = platform::ImageIO::decodeFile(folder / "few" / "signal.png");
     ASSERT_TRUE(sparse);
     EXPECT_GT(strongDifferences(*png, *sparse), 0.005);
 }

@@ -49,7 +49,7 @@ TEST_F(QuickLookTest, PreviewSizeAndBackground) {
     for (const auto& c : cases) {
         auto png = AmbrelDocumentCreateQuickLook::previewPNG(block(c.width, c.height, VQColor::rgb(1, 0, 0)));
         ASSERT_TRUE(png) << c.width;
-        auto image = ImageIO::decode(*png);
+        auto image = platform::ImageIO::decode(*png);
         ASSERT_TRUE(image);
         EXPECT_EQ(image->pixelsWide(), c.pixelsWide) << c.width;
         EXPECT_EQ(image->pixelsHigh(), c.pixelsHigh) << c.width;
@@ -73,7 +73,7 @@ TEST_F(QuickLookTest, OnlyTheNewestWaitingDrawingIsRendered) {
     auto png = maker.getQLData(false);
     ASSERT_TRUE(png);
     EXPECT_EQ(maker.renderingsFinished(), 2) << "the first, then only the newest of those that waited";
-    auto image = ImageIO::decode(*png);
+    auto image = platform::ImageIO::decode(*png);
     ASSERT_TRUE(image);
     EXPECT_EQ(views_test::pixelAt(*image, 5, 5).g, 255) << "the green drawing came last";
     auto file = maker.getQLFile(false);

@@ -225,18 +225,18 @@ TEST_F(FilesTest, UnknownColumnKindsAreKeptAndWrittenBackUnchanged) {
     const fs::path path = folder / "t.ambrl";
     std::string error;
     ASSERT_TRUE(doc->writeToPath(path.string(), &error));
-    auto content = PropertyListCodec::readFile(path / "Content.plist");
+    auto content = platform::PropertyListCodec::readFile(path / "Content.plist");
     ASSERT_TRUE(content);
-    PropertyList future = PropertyList::dictionary();
-    future.set("Type", PropertyList::string("Future Column"));
-    future.set("Setting", PropertyList::integer(7));
-    PropertyList columns = PropertyList::array();
+    platform::PropertyList future = platform::PropertyList::dictionary();
+    future.set("Type", platform::PropertyList::string("Future Column"));
+    future.set("Setting", platform::PropertyList::integer(7));
+    platform::PropertyList columns = platform::PropertyList::array();
     for (size_t i = 0; i < content->get("Columns")->size(); ++i) {
         columns.push(content->get("Columns")->asArray()[i]);
         if (i == 1) columns.push(future);
     }
     content->set("Columns", columns);
-    auto bytes = PropertyListCodec::toBinary(*content);
+    auto bytes = platform::PropertyListCodec::toBinary(*content);
     std::ofstream(path / "Content.plist", std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 
@@ -250,9 +250,9 @@ TEST_F(FilesTest, UnknownColumnKindsAreKeptAndWrittenBackUnchanged) {
     ASSERT_TRUE(single);
     const fs::path last = folder / "last.ambrl";
     ASSERT_TRUE(single->writeToPath(last.string(), &error));
-    auto written = PropertyListCodec::readFile(last / "Content.plist");
+    auto written = platform::PropertyListCodec::readFile(last / "Content.plist");
     ASSERT_TRUE(written);
-    const PropertyList& kept = written->get("Columns")->asArray()[2];
+    const platform::PropertyList& kept = written->get("Columns")->asArray()[2];
     EXPECT_EQ(kept.get("Type")->asString(), "Future Column");
     EXPECT_EQ(kept.get("Setting")->asInteger(), 7);
     EXPECT_EQ(cells(single->dataTable().columnWithName("label"))[1], "b b");
@@ -264,22 +264,22 @@ TEST_F(FilesTest, NamesThatLeaveThePackageAreRefusedAndGroupsAreBalanced) {
     std::string error;
     ASSERT_TRUE(doc->writeToPath(path.string(), &error));
     std::ofstream(folder / "secret.plist") << "outside";
-    auto content = PropertyListCodec::readFile(path / "Content.plist");
-    PropertyList views = PropertyList::array();
-    PropertyList escape = PropertyList::dictionary();
-    escape.set("File Name", PropertyList::string("../../secret"));
+    auto content = platform::PropertyListCodec::readFile(path / "Content.plist");
+    platform::PropertyList views = platform::PropertyList::array();
+    platform::PropertyList escape = platform::PropertyList::dictionary();
+    escape.set("File Name", platform::PropertyList::string("../../secret"));
     views.push(escape);
     views.push(content->get("Drawing Views")->asArray()[0]);
     content->set("Drawing Views", views);
     // An opener without its close, and a close before any opener.
-    PropertyList columns = PropertyList::array();
+    platform::PropertyList columns = platform::PropertyList::array();
     columns.push(content->get("Columns")->asArray()[0]);
-    PropertyList close = PropertyList::dictionary();
-    close.set("Type", PropertyList::string("Close Collapser"));
+    platform::PropertyList close = platform::PropertyList::dictionary();
+    close.set("Type", platform::PropertyList::string("Close Collapser"));
     columns.push(close);
     columns.push(content->get("Columns")->asArray()[2]);
     content->set("Columns", columns);
-    auto bytes = PropertyListCodec::toBinary(*content);
+    auto bytes = platform::PropertyListCodec::toBinary(*content);
     std::ofstream(path / "Content.plist", std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 
@@ -364,11 +364,11 @@ TEST_F(FilesTest, AWorkTicketFillsItsTemplateFileAfterFile) {
     std::ofstream(folder / "first.csv") << "p\n5\n7\n";
     std::ofstream(folder / "second.csv") << "q\n8\n9\n";
     const std::string missing = (folder / "missing.csv").string();
-    PropertyList ticket = KRWorkTicket::content(
+    platform::PropertyList ticket = KRWorkTicket::content(
         package.string(), {}, {(folder / "first.csv").string(), missing, (folder / "second.csv").string()},
         {{"a", "11"}}, {}, folder.string());
     const fs::path ticketPath = folder / "job.ambrlticket";
-    std::ofstream(ticketPath) << PropertyListCodec::toXML(ticket);
+    std::ofstream(ticketPath) << platform::PropertyListCodec::toXML(ticket);
 
     app_test::clearMessages();
     auto filled = AmbrelDocument::openDocument(ticketPath.string(), &error);
@@ -415,9 +415,9 @@ TEST_F(FilesTest, AGraphKeepsItsCommandsThroughBothFileForms) {
         auto* entry = static_cast<KRGraphEntry*>(doc->graphNumber(0));
         DataDocumentDrawing* graph = entry->drawing();
         ASSERT_EQ(graph->commandList().size(), 3u) << "style sheet, canvas and main axis";
-        PropertyList stored = PropertyList::dictionary();
-        stored.set("Type", PropertyList::string("Some Later Kind"));
-        stored.set("Setting", PropertyList::integer(7));
+        platform::PropertyList stored = platform::PropertyList::dictionary();
+        stored.set("Type", platform::PropertyList::string("Some Later Kind"));
+        stored.set("Setting", platform::PropertyList::integer(7));
         auto command = graph->controllerForPropertyList(stored, nullptr);
         ASSERT_TRUE(command);
         graph->appendCommand(command);
@@ -428,7 +428,7 @@ TEST_F(FilesTest, AGraphKeepsItsCommandsThroughBothFileForms) {
         ASSERT_TRUE(back) << error;
         DataDocumentDrawing* read = static_cast<KRGraphEntry*>(back->graphNumber(0))->drawing();
         ASSERT_EQ(read->commandList().size(), 4u) << name;
-        PropertyList again = read->commandList()[3]->propertyList(PropertyList());
+        platform::PropertyList again = read->commandList()[3]->propertyList(platform::PropertyList());
         ASSERT_TRUE(again.get("Type") && again.get("Setting")) << name;
         EXPECT_EQ(again.get("Type")->asString(), "Some Later Kind");
         EXPECT_EQ(again.get("Setting")->asInteger(), 7);

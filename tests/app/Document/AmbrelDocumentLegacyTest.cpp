@@ -11,7 +11,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using PL = PropertyList;
+using PL = platform::PropertyList;
 
 PL dict(std::initializer_list<std::pair<const char*, PL>> entries) {
     PL d = PL::dictionary();
@@ -25,7 +25,7 @@ struct LegacyTest : document_test::Fixture {
     std::unique_ptr<AmbrelDocument> openPackage(const PL& content, const char* name = "old.ambrl") {
         const fs::path package = folder / name;
         fs::create_directories(package);
-        EXPECT_TRUE(PropertyListCodec::writeFile(package / "Content.plist", content));
+        EXPECT_TRUE(platform::PropertyListCodec::writeFile(package / "Content.plist", content));
         std::string error;
         auto doc = AmbrelDocument::openDocument(package.string(), &error);
         EXPECT_TRUE(doc) << error;
@@ -128,11 +128,11 @@ TEST_F(LegacyTest, ASingleGraphNotStartingWithTheMainAxisOpensEmpty) {
 TEST_F(LegacyTest, TheOldestPackageFormOpensWithItsColumnsAndSingleGraph) {
     const fs::path package = folder / "oldest.ambrl";
     fs::create_directories(package);
-    ASSERT_TRUE(PropertyListCodec::writeFile(package / "Layout.plist",
+    ASSERT_TRUE(platform::PropertyListCodec::writeFile(package / "Layout.plist",
                                              dict({{"Column Names", array({text("#"), text("a"), text("b")})}})));
-    ASSERT_TRUE(PropertyListCodec::writeFile(package / "Content.plist",
+    ASSERT_TRUE(platform::PropertyListCodec::writeFile(package / "Content.plist",
                                              array({array({text("1"), text("2")}), array({text("3"), text("4")})})));
-    ASSERT_TRUE(PropertyListCodec::writeFile(package / "Commands.plist",
+    ASSERT_TRUE(platform::PropertyListCodec::writeFile(package / "Commands.plist",
                                              array({dict({{"Type", text("Main Axis")}}),
                                                     dict({{"Type", text("Kept Kind")}})})));
     std::string error;

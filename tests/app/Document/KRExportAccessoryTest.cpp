@@ -128,7 +128,7 @@ TEST_F(ExportAccessoryTest, EPSWithPreviewHasTheBinaryHeader) {
     EXPECT_EQ(littleEndianAt(bytes, 20) + littleEndianAt(bytes, 24), bytes.size());
     EXPECT_EQ(bytes.substr(32, 4), "%!PS");
     const std::string tiff = bytes.substr(littleEndianAt(bytes, 20));
-    auto preview = ImageIO::decodeTIFF(tiff.data(), tiff.size());
+    auto preview = platform::ImageIO::decodeTIFF(tiff.data(), tiff.size());
     ASSERT_TRUE(preview);
     EXPECT_EQ(preview->pixelsWide(), 300);
     EXPECT_FALSE(preview->isColor()) << "the preview is grey";
@@ -142,7 +142,7 @@ TEST_F(ExportAccessoryTest, AGivenDrawingIsWrittenAtTheChosenResolution) {
     drawing->addObject(views_test::filledRect({0, 0, 100, 100}, VQColor::rgb(1, 0, 0)));
     const auto png = folder / "drawing.png";
     ASSERT_TRUE(accessory.exportGraphicSizeToFile(drawing, {200, 100}, png));
-    auto image = ImageIO::decodeFile(png);
+    auto image = platform::ImageIO::decodeFile(png);
     ASSERT_TRUE(image);
     EXPECT_EQ(image->pixelsWide(), 400);
     EXPECT_EQ(image->pixelsHigh(), 200);
@@ -165,7 +165,7 @@ TEST_F(ExportAccessoryTest, AGivenDrawingIsWrittenAtTheChosenResolution) {
 
 TEST_F(ExportAccessoryTest, GivenDrawingsAndBitmapsAreEncodedAsPNGTIFFOrJPEG) {
     auto drawing = VQDrawingGroup::createWithDrawingObject(views_test::filledRect({10, 10, 20, 20}, VQColor::rgb(0, 0, 1)));
-    auto bitmap = BitmapImage::create(4, 2, 8, 4, true, BitmapImage::ColorSpace::CalibratedRGB);
+    auto bitmap = platform::BitmapImage::create(4, 2, 8, 4, true, platform::BitmapImage::ColorSpace::CalibratedRGB);
     ASSERT_TRUE(bitmap);
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 4; ++x) {
@@ -194,7 +194,7 @@ TEST_F(ExportAccessoryTest, GivenDrawingsAndBitmapsAreEncodedAsPNGTIFFOrJPEG) {
         for (const auto& path : {drawn, given})
             EXPECT_EQ(views_test::readText(path).substr(0, std::string(c.signature).size()), c.signature) << c.tag;
         if (c.cornerAlpha < 0) continue;
-        auto image = ImageIO::decodeFile(drawn);
+        auto image = platform::ImageIO::decodeFile(drawn);
         ASSERT_TRUE(image) << c.tag;
         EXPECT_EQ(views_test::pixelAt(*image, 1, 1).a, c.cornerAlpha) << c.tag;
         EXPECT_EQ(views_test::pixelAt(*image, 20, 20).b, 255) << c.tag;
@@ -203,7 +203,7 @@ TEST_F(ExportAccessoryTest, GivenDrawingsAndBitmapsAreEncodedAsPNGTIFFOrJPEG) {
     accessory.selectFormat(4);
     accessory.setShouldConvertToGrayscale(true);
     ASSERT_TRUE(accessory.exportBitmapSizeToFile(*bitmap, {4, 2}, folder / "grey.png"));
-    auto grey = ImageIO::decodeFile(folder / "grey.png");
+    auto grey = platform::ImageIO::decodeFile(folder / "grey.png");
     ASSERT_TRUE(grey);
     EXPECT_FALSE(grey->isColor());
     EXPECT_EQ(views_test::pixelAt(*grey, 0, 0).r, 76);

@@ -32,8 +32,8 @@ void PrintTo(const VQColor& c, std::ostream* os) {
 
 namespace {
 
-PropertyList dict(std::initializer_list<std::pair<const char*, PropertyList>> entries) {
-    PropertyList d = PropertyList::dictionary();
+platform::PropertyList dict(std::initializer_list<std::pair<const char*, platform::PropertyList>> entries) {
+    platform::PropertyList d = platform::PropertyList::dictionary();
     for (const auto& [k, v] : entries) d.set(k, v);
     return d;
 }
@@ -55,16 +55,16 @@ std::string runPython(const std::string& script) {
 TEST_F(Colors, StoredFormRoundTripsAndPythonReadsIt) {
     auto c = inPlot(std::make_shared<KRColorSelectorController>(VQColor::rgb(0.25, 0.5, 0.75, 0.5)), "Line Color");
     c->setColorTypeRecordUndo(12, false);
-    PropertyList stored = c->propertyList(PropertyList());
+    platform::PropertyList stored = c->propertyList(platform::PropertyList());
     EXPECT_EQ(stored.get("Which")->asInteger(), 12);
     EXPECT_EQ(stored.get("Color")->get("Space")->asString(), "NSDeviceRGBColorSpace");
     EXPECT_DOUBLE_EQ(stored.get("Color")->get("Alpha")->asReal(), 0.5);
 
     auto back = std::make_shared<KRColorSelectorController>();
     back->setFromPropertyList(stored);
-    EXPECT_EQ(back->propertyList(PropertyList()), stored);
+    EXPECT_EQ(back->propertyList(platform::PropertyList()), stored);
 
-    std::string xml = PropertyListCodec::toXML(stored);
+    std::string xml = platform::PropertyListCodec::toXML(stored);
     std::string path = "/tmp/ambrel-colour-" + std::to_string(::getpid()) + ".plist";
     std::ofstream(path, std::ios::binary) << xml;
     std::string out = runPython("import plistlib\nd=plistlib.load(open('" + path +
@@ -76,7 +76,7 @@ TEST_F(Colors, StoredFormRoundTripsAndPythonReadsIt) {
 TEST_F(Colors, OlderAndIncompleteStoredForms) {
     auto c = std::make_shared<KRColorSelectorController>();
     // "No Color" on a setting that does not allow it reads as the default background.
-    c->setFromPropertyList(dict({{"Which", PropertyList::integer(-1)}}));
+    c->setFromPropertyList(dict({{"Which", platform::PropertyList::integer(-1)}}));
     EXPECT_EQ(c->colorType(), KRColorSelectorController::kDefaultBackground);
     double r, g, b, a;  // no "Color": white
     c->specifiedColor().getColorComponents(r, g, b, a);
@@ -86,13 +86,13 @@ TEST_F(Colors, OlderAndIncompleteStoredForms) {
     EXPECT_EQ(c->colorType(), 0);
     EXPECT_EQ(c->specifiedColor(), VQColor::grey(0.3));
     // "Which" that is not a number counts as 0; other values are ignored.
-    c->setFromPropertyList(dict({{"Which", PropertyList::string("pen")}}));
+    c->setFromPropertyList(dict({{"Which", platform::PropertyList::string("pen")}}));
     EXPECT_EQ(c->colorType(), 0);
-    c->setFromPropertyList(PropertyList::integer(3));
+    c->setFromPropertyList(platform::PropertyList::integer(3));
     EXPECT_EQ(c->colorType(), 0);
     auto none = std::make_shared<KRColorSelectorController>();
     none->shouldAllowNoColor();
-    none->setFromPropertyList(dict({{"Which", PropertyList::integer(-1)}}));
+    none->setFromPropertyList(dict({{"Which", platform::PropertyList::integer(-1)}}));
     EXPECT_EQ(none->colorType(), -1);
     EXPECT_FALSE(none->color().has_value());
 }

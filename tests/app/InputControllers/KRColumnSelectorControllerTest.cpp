@@ -111,14 +111,14 @@ struct Columns : ::testing::Test {
         doc.inputs.push_back(sel.get());
         return sel;
     }
-    static PropertyList copyOptions() {
-        PropertyList o = PropertyList::dictionary();
-        o.set("For a Dictionary", PropertyList::boolean(true));
+    static platform::PropertyList copyOptions() {
+        platform::PropertyList o = platform::PropertyList::dictionary();
+        o.set("For a Dictionary", platform::PropertyList::boolean(true));
         return o;
     }
-    static PropertyList saveOptions() {
-        PropertyList o = PropertyList::dictionary();
-        o.set("Wrapper", PropertyList::string("/tmp/doc.ambrl"));
+    static platform::PropertyList saveOptions() {
+        platform::PropertyList o = platform::PropertyList::dictionary();
+        o.set("Wrapper", platform::PropertyList::string("/tmp/doc.ambrl"));
         return o;
     }
 
@@ -253,15 +253,15 @@ TEST_F(Columns, SavedAndCopiedForms) {
     groupEnd();
     auto sel = selector();
     sel->setSelectedColumn(q.get());
-    EXPECT_EQ(sel->propertyList(saveOptions()), PropertyList::integer(9));
-    PropertyList copy = sel->propertyList(copyOptions());
+    EXPECT_EQ(sel->propertyList(saveOptions()), platform::PropertyList::integer(9));
+    platform::PropertyList copy = sel->propertyList(copyOptions());
     EXPECT_EQ(copy.get("Number")->asInteger(), 9);
     EXPECT_EQ(copy.get("Serial")->asInteger(), q->columnSerialNumber());
     EXPECT_EQ(copy.get("Column Name")->asString(), "q");
-    EXPECT_EQ(sel->propertyList(PropertyList()), copy);  // lists inside the running document
+    EXPECT_EQ(sel->propertyList(platform::PropertyList()), copy);  // lists inside the running document
 
     std::vector<uint8_t> xml;
-    std::string text = PropertyListCodec::toXML(copy);
+    std::string text = platform::PropertyListCodec::toXML(copy);
     xml.assign(text.begin(), text.end());
     EXPECT_EQ(table_test::runPython("import plistlib,sys\nd=plistlib.load(open(sys.argv[1],'rb'))\n"
                                     "print(d['Number'], d['Group Hierarchy'], d['Column Name'])\n",
@@ -269,7 +269,7 @@ TEST_F(Columns, SavedAndCopiedForms) {
               "9 ['C', 'B'] q\n");
 
     auto none = selector("None");
-    PropertyList nothing = none->propertyList(copyOptions());
+    platform::PropertyList nothing = none->propertyList(copyOptions());
     EXPECT_EQ(nothing.size(), 1u);
     EXPECT_EQ(nothing.get("Number")->asInteger(), -2);
     (void)c;
@@ -288,21 +288,21 @@ TEST_F(Columns, ResolvingACopiedReference) {
     auto sel = selector();
     auto reference = [](std::optional<int64_t> number, std::optional<int64_t> serial,
                         std::vector<std::string> groups, const char* name) {
-        PropertyList r = PropertyList::dictionary();
-        if (number) r.set("Number", PropertyList::integer(*number));
-        if (serial) r.set("Serial", PropertyList::integer(*serial));
+        platform::PropertyList r = platform::PropertyList::dictionary();
+        if (number) r.set("Number", platform::PropertyList::integer(*number));
+        if (serial) r.set("Serial", platform::PropertyList::integer(*serial));
         if (!groups.empty()) {
-            PropertyList g = PropertyList::array();
-            for (auto& e : groups) g.push(PropertyList::string(e));
+            platform::PropertyList g = platform::PropertyList::array();
+            for (auto& e : groups) g.push(platform::PropertyList::string(e));
             r.set("Group Hierarchy", g);
         }
-        if (name) r.set("Column Name", PropertyList::string(name));
+        if (name) r.set("Column Name", platform::PropertyList::string(name));
         return r;
     };
     const int64_t missing = 999999;
     struct Case {
         const char* what;
-        PropertyList ref;
+        platform::PropertyList ref;
         KRColumnLink* expected;
     } cases[] = {
         {"serial first", reference(3, n->columnSerialNumber(), {"G"}, "m"), n.get()},
@@ -334,7 +334,7 @@ TEST_F(Columns, ResolvingACopiedReference) {
     KRPropertyListGroup::stopUsingGlobal();
     EXPECT_EQ(sel->selectedColumn(), m2.get());
     // A bare number is the index itself.
-    sel->setFromPropertyList(PropertyList::integer(11));
+    sel->setFromPropertyList(platform::PropertyList::integer(11));
     EXPECT_EQ(sel->storedIndex(), 11);
 }
 

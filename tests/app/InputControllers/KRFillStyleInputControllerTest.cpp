@@ -32,26 +32,26 @@ TEST_F(Fills, StoredFormKeepsTheKindsItDoesNotDraw) {
     auto f = fill(5, true);
     EXPECT_TRUE(f->fillSpecified());
     EXPECT_FALSE(f->solidColor());
-    PropertyList gradient = PropertyList::dictionary();
-    gradient.set("Colors", PropertyList::array({PropertyList::real(0.5), PropertyList::string("opaque")}));
-    gradient.set("Type", PropertyList::integer(3));
-    PropertyList stored = f->propertyList(PropertyList());
+    platform::PropertyList gradient = platform::PropertyList::dictionary();
+    gradient.set("Colors", platform::PropertyList::array({platform::PropertyList::real(0.5), platform::PropertyList::string("opaque")}));
+    gradient.set("Type", platform::PropertyList::integer(3));
+    platform::PropertyList stored = f->propertyList(platform::PropertyList());
     stored.set("Gradient", gradient);
-    stored.set("Pattern", PropertyList::dictionary({{"Angle", PropertyList::real(45)}}));
-    stored.set("Graphic", PropertyList::dictionary({{"Data Name", PropertyList::string("abc")}}));
-    stored.set("Texture Weight", PropertyList::string("0.55"));
+    stored.set("Pattern", platform::PropertyList::dictionary({{"Angle", platform::PropertyList::real(45)}}));
+    stored.set("Graphic", platform::PropertyList::dictionary({{"Data Name", platform::PropertyList::string("abc")}}));
+    stored.set("Texture Weight", platform::PropertyList::string("0.55"));
 
     auto back = fill(1, true);
     back->setFromPropertyList(stored);
-    EXPECT_EQ(back->propertyList(PropertyList()), stored);
+    EXPECT_EQ(back->propertyList(platform::PropertyList()), stored);
     EXPECT_EQ(back->fillStyle().whichTagSelected(), 5);
-    EXPECT_EQ(*stored.get("Position"), PropertyList::integer(3));
+    EXPECT_EQ(*stored.get("Position"), platform::PropertyList::integer(3));
     for (const char* key : {"Type", "Color", "Gradient", "Pattern", "Graphic", "Position", "Texture Background",
                             "Texture Foreground", "Texture Weight", "Texture Grain"})
         EXPECT_TRUE(stored.contains(key)) << key;
     EXPECT_EQ(stored.size(), 10u);
     // Without tag 4 in the menu there is no image setting.
-    EXPECT_FALSE(fill(2)->propertyList(PropertyList()).contains("Graphic"));
+    EXPECT_FALSE(fill(2)->propertyList(platform::PropertyList()).contains("Graphic"));
 }
 
 TEST_F(Fills, TextureDefaults) {

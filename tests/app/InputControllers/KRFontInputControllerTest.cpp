@@ -17,15 +17,15 @@ namespace {
 
 class TestFontStyle : public KRVariable, public KRFontStyleSource {
 public:
-    TestFontStyle(const std::string& name, GraphicsFont::Ptr f) : font(std::move(f)) { setName(name); }
+    TestFontStyle(const std::string& name, platform::GraphicsFont::Ptr f) : font(std::move(f)) { setName(name); }
     std::string fontStyleName() const override { return name(); }
-    GraphicsFont::Ptr fontStyleFont() override { return font; }
+    platform::GraphicsFont::Ptr fontStyleFont() override { return font; }
     std::optional<VQColor> fontStyleColor() override { return VQColor::rgb(0, 0, 1); }
-    GraphicsFont::Ptr font;
+    platform::GraphicsFont::Ptr font;
 };
 
-GraphicsFont::Ptr sans(double size, bool bold = false, bool italic = false) {
-    auto f = GraphicsFont::named("Liberation Sans", size);
+platform::GraphicsFont::Ptr sans(double size, bool bold = false, bool italic = false) {
+    auto f = platform::GraphicsFont::named("Liberation Sans", size);
     return bold || italic ? f->convertTraits(bold, italic) : f;
 }
 
@@ -162,7 +162,7 @@ TEST_F(Fonts, FontStyleVariablesJoinTheMenuAndAreFollowed) {
 TEST_F(Fonts, StoredFormAndOlderColourForms) {
     auto f = label(KRFontInputController::kUserFont);
     f->setFont(sans(17, true));
-    PropertyList stored = f->propertyList(PropertyList());
+    platform::PropertyList stored = f->propertyList(platform::PropertyList());
     EXPECT_EQ(stored.get("Font")->asInteger(), 10);
     EXPECT_EQ(stored.get("Name")->asString(), "LiberationSans-Bold");
     EXPECT_DOUBLE_EQ(stored.get("Size")->asReal(), 17);
@@ -173,8 +173,8 @@ TEST_F(Fonts, StoredFormAndOlderColourForms) {
     EXPECT_EQ(back->font()->fontName(), "LiberationSans-Bold");
     EXPECT_DOUBLE_EQ(back->fontSize(), 17);
     // An unknown font name leaves the user font as it was.
-    PropertyList unknown = stored;
-    unknown.set("Name", PropertyList::string("NoSuchFont-Regular"));
+    platform::PropertyList unknown = stored;
+    unknown.set("Name", platform::PropertyList::string("NoSuchFont-Regular"));
     back->setFromPropertyList(unknown);
     EXPECT_EQ(back->font()->fontName(), "LiberationSans-Bold");
 
@@ -184,9 +184,9 @@ TEST_F(Fonts, StoredFormAndOlderColourForms) {
     } cases[] = {{0, 100}, {1, 1}, {2, 17}, {10, 0}, {5, std::nullopt}};
     for (const auto& c : cases) {
         auto older = label(1, "Older " + std::to_string(c.modify));
-        PropertyList list = PropertyList::dictionary();
-        list.set("Font", PropertyList::integer(1));
-        list.set("Modify Color", PropertyList::integer(c.modify));
+        platform::PropertyList list = platform::PropertyList::dictionary();
+        list.set("Font", platform::PropertyList::integer(1));
+        list.set("Modify Color", platform::PropertyList::integer(c.modify));
         list.set("Specified Color", VQColor::rgb(0, 0.5, 0).propertyList());
         older->setFromPropertyList(list);
         auto* overwrite = dynamic_cast<KRColorSelectorController*>(older->subInput("Overwrite Color"));

@@ -74,12 +74,12 @@ TEST_F(FunctionInput, NamesTheOwnerSupplies) {
 }
 
 TEST_F(FunctionInput, ARestoredFormulaTakesEffectAfterTheConnections) {
-    function->setFromPropertyList(PropertyList::string("2*x"));
+    function->setFromPropertyList(platform::PropertyList::string("2*x"));
     EXPECT_EQ(field->stringValue(), "2*x");
     EXPECT_DOUBLE_EQ(at(3), 3);  // still the old parse
     function->establishDependencyConnections();
     EXPECT_DOUBLE_EQ(at(3), 6);
-    EXPECT_EQ(function->propertyList({}), PropertyList::string("2*x"));
+    EXPECT_EQ(function->propertyList({}), platform::PropertyList::string("2*x"));
 }
 
 TEST_F(FunctionInput, ColourFollowsVariablesThatAppear) {

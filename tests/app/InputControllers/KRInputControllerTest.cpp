@@ -20,14 +20,14 @@ namespace {
 // A leaf that writes nothing, and one that fails while writing.
 class Silent : public KRInputController {
 public:
-    PropertyList propertyList(const PropertyList&) override { return {}; }
-    void setFromPropertyList(const PropertyList& value) override { received = value; }
-    PropertyList received = PropertyList::string("untouched");
+    platform::PropertyList propertyList(const platform::PropertyList&) override { return {}; }
+    void setFromPropertyList(const platform::PropertyList& value) override { received = value; }
+    platform::PropertyList received = platform::PropertyList::string("untouched");
 };
 
 class Failing : public KRInputController {
 public:
-    PropertyList propertyList(const PropertyList&) override { throw std::runtime_error("disk on fire"); }
+    platform::PropertyList propertyList(const platform::PropertyList&) override { throw std::runtime_error("disk on fire"); }
 };
 
 struct Composite : Fixture {
@@ -46,22 +46,22 @@ struct Composite : Fixture {
 }  // namespace
 
 TEST_F(Composite, PropertyListHoldsOnlyEntriesThatAreNotNone) {
-    PropertyList p = composite->propertyList({});
+    platform::PropertyList p = composite->propertyList({});
     ASSERT_TRUE(p.isDictionary());
     EXPECT_EQ(p.keys(), std::vector<std::string>{"A"});
-    EXPECT_EQ(*p.get("A"), PropertyList::string("alpha"));
+    EXPECT_EQ(*p.get("A"), platform::PropertyList::string("alpha"));
 }
 
 TEST_F(Composite, RestoringKeepsWhatTheListLacksAndIgnoresNonDictionaries) {
-    PropertyList p = PropertyList::dictionary();
-    p.set("A", PropertyList::string("beta"));
+    platform::PropertyList p = platform::PropertyList::dictionary();
+    p.set("A", platform::PropertyList::string("beta"));
     composite->setFromPropertyList(p);
     EXPECT_EQ(a->stringValue(), "beta");
     EXPECT_TRUE(b->received.isNone());  // told "none" for its missing key
-    composite->setFromPropertyList(PropertyList::string("gamma"));
+    composite->setFromPropertyList(platform::PropertyList::string("gamma"));
     EXPECT_EQ(a->stringValue(), "beta");
-    PropertyList wrong = PropertyList::dictionary();
-    wrong.set("A", PropertyList::integer(3));  // wrong kind: the text input keeps its value
+    platform::PropertyList wrong = platform::PropertyList::dictionary();
+    wrong.set("A", platform::PropertyList::integer(3));  // wrong kind: the text input keeps its value
     composite->setFromPropertyList(wrong);
     EXPECT_EQ(a->stringValue(), "beta");
 }
@@ -80,7 +80,7 @@ TEST_F(Composite, ASecondInputUnderANameInUseIsNotConnected) {
 
 TEST_F(Composite, SubInputUndoIsARecordNamingItAndReplays) {
     struct Recorder : app_test::TestOwner {
-        void recordUndoFor(KRDependencyBase& target, const std::string& op, const PropertyList& arg) override {
+        void recordUndoFor(KRDependencyBase& target, const std::string& op, const platform::PropertyList& arg) override {
             targetSeen = &target;
             operation = op;
             record = arg;
@@ -88,7 +88,7 @@ TEST_F(Composite, SubInputUndoIsARecordNamingItAndReplays) {
         }
         KRDependencyBase* targetSeen = nullptr;
         std::string operation;
-        PropertyList record;
+        platform::PropertyList record;
     };
     auto recorder = std::make_shared<Recorder>();
     recorder->setDocument(&doc);
@@ -102,18 +102,18 @@ TEST_F(Composite, SubInputUndoIsARecordNamingItAndReplays) {
     doc.endingAnUndoStream();
     EXPECT_EQ(recorder->targetSeen, top.get());
     EXPECT_EQ(recorder->operation, "undoForTarget:");
-    EXPECT_EQ(*recorder->record.get("Target"), PropertyList::string("Title"));
-    EXPECT_EQ(*recorder->record.get("Selector"), PropertyList::string("setStringValue:"));
-    EXPECT_EQ(*recorder->record.get("Argument"), PropertyList::string("old"));
+    EXPECT_EQ(*recorder->record.get("Target"), platform::PropertyList::string("Title"));
+    EXPECT_EQ(*recorder->record.get("Selector"), platform::PropertyList::string("setStringValue:"));
+    EXPECT_EQ(*recorder->record.get("Argument"), platform::PropertyList::string("old"));
     doc.undo.undo();
     EXPECT_EQ(text->stringValue(), "old");
     ASSERT_TRUE(doc.undo.canRedo());  // the setter recorded the redo step
     doc.undo.redo();
     EXPECT_EQ(text->stringValue(), "new");
 
-    PropertyList stale = PropertyList::dictionary();
-    stale.set("Target", PropertyList::string("Gone"));
-    stale.set("Selector", PropertyList::string("setStringValue:"));
+    platform::PropertyList stale = platform::PropertyList::dictionary();
+    stale.set("Target", platform::PropertyList::string("Gone"));
+    stale.set("Selector", platform::PropertyList::string("setStringValue:"));
     top->undoForTarget(stale);
     EXPECT_TRUE(received("Could not find target \"Gone\" inside KRInputController"));
     recorder->setDocument(nullptr);
@@ -133,7 +133,7 @@ TEST_F(Composite, AnUnnamedSubInputRecordsAnEmptyTarget) {
 
 TEST_F(Composite, FailingSubInputIsReportedAndLeftOut) {
     composite->connectWithName(std::make_shared<Failing>(), "Bad");
-    PropertyList p = composite->propertyList({});
+    platform::PropertyList p = composite->propertyList({});
     EXPECT_EQ(p.keys(), std::vector<std::string>{"A"});
     EXPECT_TRUE(received("Could not get property"));
 }

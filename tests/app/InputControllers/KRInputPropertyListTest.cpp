@@ -61,17 +61,17 @@ std::string runPython(const std::string& script) {
 
 TEST(InputPropertyList, RoundTripsThroughBothFormats) {
     Settings source;
-    PropertyList saved = source.all->propertyList({});
-    for (auto format : {PropertyListCodec::Format::XML, PropertyListCodec::Format::Binary}) {
+    platform::PropertyList saved = source.all->propertyList({});
+    for (auto format : {platform::PropertyListCodec::Format::XML, platform::PropertyListCodec::Format::Binary}) {
         auto path = ambrel_test::freshDir("input-plist") / "settings.plist";
-        ASSERT_TRUE(PropertyListCodec::writeFile(path, saved, format));
-        auto back = PropertyListCodec::readFile(path);
+        ASSERT_TRUE(platform::PropertyListCodec::writeFile(path, saved, format));
+        auto back = platform::PropertyListCodec::readFile(path);
         ASSERT_TRUE(back);
         Settings target;
         target.title->setStringValueNoNotification("x");
-        target.grid->setFromPropertyList(PropertyList::boolean(false));
-        target.width->setFromPropertyList(PropertyList::string("1"));
-        target.scale->setFromPropertyList(PropertyList::integer(1));
+        target.grid->setFromPropertyList(platform::PropertyList::boolean(false));
+        target.width->setFromPropertyList(platform::PropertyList::string("1"));
+        target.scale->setFromPropertyList(platform::PropertyList::integer(1));
         target.all->setFromPropertyList(*back);
         EXPECT_EQ(target.all->propertyList({}), saved);
         EXPECT_EQ(target.title->stringValue(), "Größe \"A\" <b>");
@@ -84,7 +84,7 @@ TEST(InputPropertyList, RoundTripsThroughBothFormats) {
 TEST(InputPropertyList, PythonReadsTheSavedForm) {
     Settings source;
     auto path = ambrel_test::freshDir("input-plist-py") / "settings.plist";
-    ASSERT_TRUE(PropertyListCodec::writeFile(path, source.all->propertyList({}), PropertyListCodec::Format::Binary));
+    ASSERT_TRUE(platform::PropertyListCodec::writeFile(path, source.all->propertyList({}), platform::PropertyListCodec::Format::Binary));
     std::string out = runPython("import plistlib\n"
                                 "d = plistlib.load(open('" + path.string() + "', 'rb'))\n"
                                 "for k in sorted(d): print(k, type(d[k]).__name__, repr(d[k]))\n");
@@ -101,13 +101,13 @@ TEST(InputPropertyList, PythonReadsTheSavedForm) {
 
 TEST(InputPropertyList, ADamagedListRestoresWhatItCan) {
     Settings target;
-    PropertyList damaged = PropertyList::dictionary();
-    damaged.set("Title", PropertyList::integer(5));                  // wrong kind
-    damaged.set("Grid", PropertyList::string("YES"));                // wrong kind
-    damaged.set("Width", PropertyList::real(2.5));                   // a number is taken as its text
-    damaged.set("Dashes", PropertyList::array());                    // wrong kind
-    damaged.set("Scale", PropertyList::integer(42));                 // a tag no item has: stored, no pop-up yet
-    damaged.set("Unknown", PropertyList::string("ignored"));         // a key no input has
+    platform::PropertyList damaged = platform::PropertyList::dictionary();
+    damaged.set("Title", platform::PropertyList::integer(5));                  // wrong kind
+    damaged.set("Grid", platform::PropertyList::string("YES"));                // wrong kind
+    damaged.set("Width", platform::PropertyList::real(2.5));                   // a number is taken as its text
+    damaged.set("Dashes", platform::PropertyList::array());                    // wrong kind
+    damaged.set("Scale", platform::PropertyList::integer(42));                 // a tag no item has: stored, no pop-up yet
+    damaged.set("Unknown", platform::PropertyList::string("ignored"));         // a key no input has
     target.all->setFromPropertyList(damaged);
     EXPECT_EQ(target.title->stringValue(), "Größe \"A\" <b>");
     EXPECT_TRUE(target.grid->selected());
@@ -119,10 +119,10 @@ TEST(InputPropertyList, ADamagedListRestoresWhatItCan) {
     auto popUp = std::make_shared<platform::PopUpButton>();
     popUp->addItemWithTitle("A", 1);
     popUp->addItemWithTitle("B", 3);
-    target.scale->setFromPropertyList(PropertyList::integer(3));
+    target.scale->setFromPropertyList(platform::PropertyList::integer(3));
     EXPECT_TRUE(target.scale->connectPopUpMenu(popUp));
-    target.scale->setFromPropertyList(PropertyList::integer(99));
+    target.scale->setFromPropertyList(platform::PropertyList::integer(99));
     EXPECT_EQ(target.scale->whichTagSelected(), 3);
-    target.all->setFromPropertyList(PropertyList::array());  // not a dictionary: nothing
+    target.all->setFromPropertyList(platform::PropertyList::array());  // not a dictionary: nothing
     EXPECT_EQ(target.width->currentString(), "2.5");
 }

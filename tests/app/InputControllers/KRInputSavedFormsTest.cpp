@@ -28,21 +28,21 @@ namespace {
 
 // One text per value, the same in C++ and in Python: kind, then value;
 // dictionaries with their keys in code-point order.
-std::string show(const PropertyList& v) {
+std::string show(const platform::PropertyList& v) {
     char number[64];
     switch (v.kind()) {
-    case PropertyList::Kind::Boolean: return v.asBool() ? "bool:1" : "bool:0";
-    case PropertyList::Kind::Integer: return "int:" + std::to_string(v.asInteger());
+    case platform::PropertyList::Kind::Boolean: return v.asBool() ? "bool:1" : "bool:0";
+    case platform::PropertyList::Kind::Integer: return "int:" + std::to_string(v.asInteger());
     // Numbers as Python's "%.17g" and "%.3f" print them, whatever the locale.
-    case PropertyList::Kind::Real: {
+    case platform::PropertyList::Kind::Real: {
         auto end = std::to_chars(number, number + sizeof number, v.asReal(), std::chars_format::general, 17).ptr;
         return "real:" + std::string(number, end);
     }
-    case PropertyList::Kind::Date: {
+    case platform::PropertyList::Kind::Date: {
         auto end = std::to_chars(number, number + sizeof number, v.asDate(), std::chars_format::fixed, 3).ptr;
         return "date:" + std::string(number, end);
     }
-    case PropertyList::Kind::Data: {
+    case platform::PropertyList::Kind::Data: {
         std::string hex;
         for (uint8_t b : v.asData()) {
             std::snprintf(number, sizeof number, "%02x", b);
@@ -50,20 +50,20 @@ std::string show(const PropertyList& v) {
         }
         return "data:" + hex;
     }
-    case PropertyList::Kind::String: return "str:" + std::to_string(v.asString().size()) + ":" + v.asString();
-    case PropertyList::Kind::Array: {
+    case platform::PropertyList::Kind::String: return "str:" + std::to_string(v.asString().size()) + ":" + v.asString();
+    case platform::PropertyList::Kind::Array: {
         std::string out = "[";
         for (size_t i = 0; i < v.size(); ++i) out += (i ? "," : "") + show(*v.at(i));
         return out + "]";
     }
-    case PropertyList::Kind::Dictionary: {
+    case platform::PropertyList::Kind::Dictionary: {
         auto keys = v.keys();
         std::sort(keys.begin(), keys.end());
         std::string out = "{";
         for (size_t i = 0; i < keys.size(); ++i) out += (i ? "," : "") + keys[i] + "=" + show(*v.get(keys[i]));
         return out + "}";
     }
-    case PropertyList::Kind::None: break;
+    case platform::PropertyList::Kind::None: break;
     }
     return "none";
 }
@@ -89,8 +89,8 @@ for path in sys.argv[1:]:
 // One input to check: what it saves, and a fresh input to restore into.
 struct SavedForm {
     std::string name;
-    std::function<PropertyList()> save;
-    std::function<PropertyList(const PropertyList&)> restoreAndSaveAgain;
+    std::function<platform::PropertyList()> save;
+    std::function<platform::PropertyList(const platform::PropertyList&)> restoreAndSaveAgain;
     std::vector<std::string> keys;  // what the saved dictionary must hold; empty for other kinds
 };
 
@@ -98,12 +98,12 @@ struct SavedForm {
 // restores each from the XML text.
 void checkSavedForms(const std::vector<SavedForm>& cases) {
     const auto dir = ambrel_test::freshDir("input-saved-forms");
-    std::vector<PropertyList> saved;
+    std::vector<platform::PropertyList> saved;
     std::string files, expected;
     for (size_t i = 0; i < cases.size(); ++i) {
         saved.push_back(cases[i].save());
         const auto path = dir / (std::to_string(i) + ".plist");
-        std::ofstream(path, std::ios::binary) << PropertyListCodec::toXML(saved.back());
+        std::ofstream(path, std::ios::binary) << platform::PropertyListCodec::toXML(saved.back());
         files += " '" + path.string() + "'";
         expected += show(saved.back()) + "\n";
     }
@@ -114,11 +114,11 @@ void checkSavedForms(const std::vector<SavedForm>& cases) {
 
     for (size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(cases[i].name);
-        const PropertyList& stored = saved[i];
+        const platform::PropertyList& stored = saved[i];
         for (const auto& key : cases[i].keys) EXPECT_TRUE(stored.contains(key)) << key << " in " << show(stored);
         std::ifstream in(dir / (std::to_string(i) + ".plist"), std::ios::binary);
         const std::string xml((std::istreambuf_iterator<char>(in)), {});
-        auto back = PropertyListCodec::fromXML(xml);
+        auto back = platform::PropertyListCodec::fromXML(xml);
         ASSERT_TRUE(back);
         EXPECT_EQ(show(*back), show(stored));
         EXPECT_EQ(show(cases[i].restoreAndSaveAgain(*back)), show(stored));
@@ -147,12 +147,12 @@ struct StyleForms : style_test::StyleFixture {
                    std::vector<std::string> keys) {
         inPlot(source, name);
         source->establishDependencyConnections();
-        return {name, [source] { return source->propertyList(PropertyList()); },
-                [this, name, fresh](const PropertyList& back) {
+        return {name, [source] { return source->propertyList(platform::PropertyList()); },
+                [this, name, fresh](const platform::PropertyList& back) {
                     auto target = inPlot(fresh(), name + " restored");
                     target->setFromPropertyList(back);
                     target->establishDependencyConnections();
-                    return target->propertyList(PropertyList());
+                    return target->propertyList(platform::PropertyList());
                 },
                 std::move(keys)};
     }
@@ -187,7 +187,7 @@ TEST_F(StyleForms, EachInputSavesWhatPlistlibReadsAndRestoresItExactly) {
     };
 
     auto font = std::make_shared<KRFontInputController>(KRFontInputController::kUserFont);
-    font->setFont(GraphicsFont::named("Liberation Sans", 17)->convertTraits(true, false));
+    font->setFont(platform::GraphicsFont::named("Liberation Sans", 17)->convertTraits(true, false));
 
     auto line = std::make_shared<KRLineStyleInputController>(9);
     line->lineWidthController()->setNumberStringRecordUndo("pen*2", false);
@@ -227,7 +227,7 @@ TEST_F(StyleForms, EachInputSavesWhatPlistlibReadsAndRestoresItExactly) {
     ASSERT_EQ(selector->variable(), secondScheme);
     ASSERT_EQ(markers->markerScheme(), secondMarkers);
     // The marker scheme is saved as its index among the marker schemes alone.
-    EXPECT_EQ(markers->propertyList(PropertyList()), PropertyList::integer(1));
+    EXPECT_EQ(markers->propertyList(platform::PropertyList()), platform::PropertyList::integer(1));
     checkSavedForms(cases);
 }
 
@@ -242,22 +242,22 @@ TEST_F(MaskForms, TheRowMaskSavesWhatPlistlibReadsAndRestoresItExactly) {
     auto mask = make("Mask");
     mask->maskColumn().setSelectionRecordUndo(2, false);
     // Keys this program does not use travel with the mask unchanged.
-    PropertyList stored = mask->propertyList(PropertyList());
-    stored.set("Type", PropertyList::integer(3));
-    stored.set("Range", PropertyList::string("0,1"));
-    stored.set("Lines", PropertyList::array({PropertyList::dictionary({{"Test", PropertyList::real(0.5)}})}));
+    platform::PropertyList stored = mask->propertyList(platform::PropertyList());
+    stored.set("Type", platform::PropertyList::integer(3));
+    stored.set("Range", platform::PropertyList::string("0,1"));
+    stored.set("Lines", platform::PropertyList::array({platform::PropertyList::dictionary({{"Test", platform::PropertyList::real(0.5)}})}));
     mask->setFromPropertyList(stored);
     mask->establishDependencyConnections();
     ASSERT_TRUE(mask->maskIsDefined());
 
-    checkSavedForms({{"Mask", [mask] { return mask->propertyList(PropertyList()); },
-                      [&](const PropertyList& back) {
+    checkSavedForms({{"Mask", [mask] { return mask->propertyList(platform::PropertyList()); },
+                      [&](const platform::PropertyList& back) {
                           auto target = make("Mask restored");
                           target->setFromPropertyList(back);
                           target->establishDependencyConnections();
                           EXPECT_TRUE(target->maskIsDefined());
                           EXPECT_EQ(target->maskColumnName(), "keep");
-                          return target->propertyList(PropertyList());
+                          return target->propertyList(platform::PropertyList());
                       },
                       {"Column", "Type", "Range", "Lines"}}});
 }

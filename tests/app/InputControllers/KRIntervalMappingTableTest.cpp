@@ -32,13 +32,13 @@ struct IntervalTable : app_test::Fixture {
     }
     // Replaces the lines by (range text, tag, text) entries.
     void setLines(const std::vector<std::tuple<std::string, int, std::string>>& lines, const std::string& missing = "") {
-        PropertyList intervals = PropertyList::array();
+        platform::PropertyList intervals = platform::PropertyList::array();
         for (const auto& [range, tag, text] : lines)
-            intervals.push(PropertyList::dictionary({{"Range", PropertyList::string(range)},
-                                                     {"Type", PropertyList::integer(tag)},
-                                                     {"Value", PropertyList::string(text)}}));
-        table->setFromPropertyList(PropertyList::dictionary(
-            {{"Missing Value", PropertyList::string(missing)}, {"Intervals", intervals}}));
+            intervals.push(platform::PropertyList::dictionary({{"Range", platform::PropertyList::string(range)},
+                                                     {"Type", platform::PropertyList::integer(tag)},
+                                                     {"Value", platform::PropertyList::string(text)}}));
+        table->setFromPropertyList(platform::PropertyList::dictionary(
+            {{"Missing Value", platform::PropertyList::string(missing)}, {"Intervals", intervals}}));
     }
     // The text each value maps to ("-" for none), and the listed texts.
     std::pair<std::vector<std::string>, std::vector<std::string>> map(std::vector<std::optional<double>> values) {
@@ -185,9 +185,9 @@ TEST_F(IntervalTable, LinesAreAddedAndRemovedWithUndo) {
 }
 
 TEST_F(IntervalTable, AnUndoStepNamingALineThatIsGoneIsDropped) {
-    PropertyList step = PropertyList::dictionary({{"Target", PropertyList::string("Line 7")},
-                                                  {"Selector", PropertyList::string("setStringValue:")},
-                                                  {"Argument", PropertyList::string("x")}});
+    platform::PropertyList step = platform::PropertyList::dictionary({{"Target", platform::PropertyList::string("Line 7")},
+                                                  {"Selector", platform::PropertyList::string("setStringValue:")},
+                                                  {"Argument", platform::PropertyList::string("x")}});
     EXPECT_TRUE(table->performOperation("undoForTarget:", step));
     EXPECT_TRUE(app_test::received("Out of bounds"));
     EXPECT_EQ(table->allLines()[0]->valueString(), "Label");
@@ -195,16 +195,16 @@ TEST_F(IntervalTable, AnUndoStepNamingALineThatIsGoneIsDropped) {
 
 TEST_F(IntervalTable, PropertyListsRoundTripAndBadOnesLeaveTheTableWhole) {
     setLines({{"-inf,0", 2, "low"}, {"0,10", 3, "mid"}, {"x", 4, "all"}}, "none");
-    const PropertyList saved = table->propertyList(PropertyList());
+    const platform::PropertyList saved = table->propertyList(platform::PropertyList());
     auto other = connect(std::make_shared<KRIntervalMappingTable>(), "Other");
     other->setFromPropertyList(saved);
-    EXPECT_EQ(other->propertyList(PropertyList()), saved);
+    EXPECT_EQ(other->propertyList(platform::PropertyList()), saved);
     EXPECT_EQ(other->numberOfLines(), 3);
     for (const auto& line : other->allLines()) EXPECT_TRUE(line->minusButtonEnabled());
 
     // Exactly the keys of the form, readable by another reader.
     ASSERT_TRUE(container_test::havePython());
-    const std::string xml = PropertyListCodec::toXML(saved);
+    const std::string xml = platform::PropertyListCodec::toXML(saved);
     std::string out = container_test::runPython(
         "import plistlib,sys\n"
         "d=plistlib.load(open(sys.argv[1],'rb'))\n"
@@ -218,12 +218,12 @@ TEST_F(IntervalTable, PropertyListsRoundTripAndBadOnesLeaveTheTableWhole) {
               "['Range', 'Type', 'Value'] x 4 all\n");
 
     // Not a dictionary: ignored. No "Intervals": the lines stay. Bad lines read with defaults.
-    other->setFromPropertyList(PropertyList::string("junk"));
-    other->setFromPropertyList(PropertyList::dictionary({{"Missing Value", PropertyList::string("m")}}));
+    other->setFromPropertyList(platform::PropertyList::string("junk"));
+    other->setFromPropertyList(platform::PropertyList::dictionary({{"Missing Value", platform::PropertyList::string("m")}}));
     EXPECT_EQ(other->numberOfLines(), 3);
     EXPECT_EQ(other->missingValue().stringValue(), "m");
-    other->setFromPropertyList(PropertyList::dictionary(
-        {{"Intervals", PropertyList::array({PropertyList::dictionary({{"Range", PropertyList::integer(3)}})})}}));
+    other->setFromPropertyList(platform::PropertyList::dictionary(
+        {{"Intervals", platform::PropertyList::array({platform::PropertyList::dictionary({{"Range", platform::PropertyList::integer(3)}})})}}));
     ASSERT_EQ(other->numberOfLines(), 1);
     EXPECT_EQ(other->allLines()[0]->rangeController().currentString(), "0,1");
     EXPECT_FALSE(other->allLines()[0]->minusButtonEnabled());

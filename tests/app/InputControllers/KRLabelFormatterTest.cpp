@@ -32,8 +32,8 @@ struct Labels : GraphFixture {
         names = doc.columns.add("Name", 11, TestColumn::Kind::Text);
         names->texts = {"snake_case_name"};
     }
-    void set(const char* name, PropertyList value) {
-        PropertyList list = PropertyList::dictionary();
+    void set(const char* name, platform::PropertyList value) {
+        platform::PropertyList list = platform::PropertyList::dictionary();
         list.set(name, std::move(value));
         formatter->setFromPropertyList(list);
     }
@@ -70,13 +70,13 @@ TEST_F(Labels, NumberTagsWithEitherDecimalSeparator) {
     for (bool comma : {false, true}) {
         style->setDecimalTag(comma ? 2 : 1);
         for (const auto& c : cases) {
-            set("Number", PropertyList::integer(c.tag));
+            set("Number", platform::PropertyList::integer(c.tag));
             EXPECT_EQ(row(0), comma ? c.comma : c.point) << "tag " << c.tag << (comma ? " comma" : " point");
             EXPECT_EQ(row(1), "") << "a row without a value";
         }
     }
     EXPECT_EQ(formatter->numberFormatter()->whichTagSelected(), 7);
-    set("Number", PropertyList::integer(204));
+    set("Number", platform::PropertyList::integer(204));
     EXPECT_EQ(formatter->numberFormatter()->whichTagSelected(), 202);
 }
 
@@ -85,16 +85,16 @@ TEST_F(Labels, TextsAroundNumbersButNotAroundPatterns) {
     style->setDecimalTag(2);
     formatter->prepend()->setStringValueNoNotification("\u2248");
     formatter->append()->setStringValueNoNotification(" m");
-    set("Number", PropertyList::integer(52));
+    set("Number", platform::PropertyList::integer(52));
     EXPECT_EQ(row(2), "\u22483,14 m");
     EXPECT_EQ(formatter->formatter()->stringForNumber(-0.5), "\u2248\u22120,50 m");
-    set("Number", PropertyList::integer(1000));
+    set("Number", platform::PropertyList::integer(1000));
     EXPECT_EQ(row(3), "2,2");  // "0.#": at most one decimal; no texts around a pattern
     formatter->formatString()->setStringValue("#,##0.00");
     EXPECT_EQ(row(0), "1.234,57");
-    set("Number", PropertyList::integer(1));
+    set("Number", platform::PropertyList::integer(1));
     EXPECT_EQ(formatter->formatter()->stringForNumber(2.5), "\u22482.5 m");  // the default number text
-    set("Number", PropertyList::integer(7));
+    set("Number", platform::PropertyList::integer(7));
     EXPECT_EQ(formatter->formatter()->stringForNumber(0.125), "\u22480.125 m");
 }
 
@@ -107,7 +107,7 @@ TEST_F(Labels, GroupedDigitsFollowTheStyleAndTheMenuTitles) {
     auto holder = std::make_shared<KRMenuInputController>();
     holder->setPopUpMenu(popUp);
     formatter->numberFormatter()->moveUIFrom(holder.get());
-    set("Number", PropertyList::integer(202));
+    set("Number", platform::PropertyList::integer(202));
     EXPECT_EQ(row(4), "1,000.50");
     auto before = formatter->formatter();
 
@@ -148,13 +148,13 @@ TEST_F(Labels, DateTagsInTwoLanguages) {
     for (int language : {1, 2}) {
         style->setLanguage(language);
         for (const auto& c : cases) {
-            set("Date", PropertyList::integer(c.tag));
+            set("Date", platform::PropertyList::integer(c.tag));
             EXPECT_EQ(row(3), language == 1 ? c.english : c.german) << "tag " << c.tag << " language " << language;
         }
     }
     // A change of the style's language reaches the date labels at once.
     style->setLanguage(1);
-    set("Date", PropertyList::integer(10));
+    set("Date", platform::PropertyList::integer(10));
     EXPECT_EQ(row(0), "1 January '70");
     style->setLanguage(2);
     int changes = points->changes;
@@ -163,11 +163,11 @@ TEST_F(Labels, DateTagsInTwoLanguages) {
     EXPECT_EQ(row(0), "1 Januar '70");
     EXPECT_EQ(points->changes, changes + 1);
 
-    set("Date", PropertyList::integer(40));
+    set("Date", platform::PropertyList::integer(40));
     formatter->icuOutputFormat()->setStringValue("EEEE, d. MMMM yyyy");
     EXPECT_EQ(row(3), "Sonntag, 1. April 2007");
 
-    set("Date", PropertyList::integer(2));
+    set("Date", platform::PropertyList::integer(2));
     EXPECT_EQ(row(0), "1970/1/1");
     EXPECT_EQ(row(1), "");
     EXPECT_EQ(row(2), "not a day");
@@ -181,7 +181,7 @@ TEST_F(Labels, TextColumnsAndNoColumn) {
     EXPECT_EQ(snapshot->currentType(), KRLabelFormatterInstance::kTextColumn);
     EXPECT_EQ(row(0), "snake_case_name");
     EXPECT_TRUE(snapshot->useFormat());
-    set("Text Format", PropertyList::integer(2));
+    set("Text Format", platform::PropertyList::integer(2));
     auto raw = formatter->formatter();
     EXPECT_FALSE(raw->useFormat());
     EXPECT_EQ(raw->stringForNumber(3), "");
@@ -195,21 +195,21 @@ TEST_F(Labels, TextColumnsAndNoColumn) {
 }
 
 TEST_F(Labels, SettingsAndOlderDocuments) {
-    PropertyList saved = formatter->propertyList(PropertyList());
+    platform::PropertyList saved = formatter->propertyList(platform::PropertyList());
     EXPECT_EQ(saved.get("Number")->asInteger(), 1);
     EXPECT_EQ(saved.get("Number Format")->asString(), "0.#");
     EXPECT_EQ(saved.get("ICU Output")->asString(), "H:mm:ss");
     EXPECT_EQ(saved.get("Text Format")->asInteger(), 1);
     EXPECT_FALSE(saved.contains("Localization"));
 
-    PropertyList older = PropertyList::dictionary();
-    older.set("Number", PropertyList::integer(203));
-    older.set("Localization", PropertyList::integer(2));
+    platform::PropertyList older = platform::PropertyList::dictionary();
+    older.set("Number", platform::PropertyList::integer(203));
+    older.set("Localization", platform::PropertyList::integer(2));
     formatter->setFromPropertyList(older);
     EXPECT_EQ(formatter->numberFormatter()->whichTagSelected(), 201);
     EXPECT_EQ(style->language(), 2);
 
-    formatter->setFromPropertyList(PropertyList::string("Number"));  // not a dictionary: ignored
+    formatter->setFromPropertyList(platform::PropertyList::string("Number"));  // not a dictionary: ignored
     EXPECT_EQ(formatter->numberFormatter()->whichTagSelected(), 201);
 
     auto plain = KRLabelFormatter::initWithFormatterTag(14);

@@ -151,20 +151,20 @@ TEST_F(Lines, SameAsAnotherLine) {
 TEST_F(Lines, StoredFormAndOlderNumbers) {
     auto l = line(9, "pen*2");
     l->setLineSelectedRecordUndo(3, false);
-    PropertyList stored = l->propertyList(PropertyList());
+    platform::PropertyList stored = l->propertyList(platform::PropertyList());
     EXPECT_EQ(stored.get("Type")->asInteger(), 9);
     EXPECT_EQ(stored.get("Line Number")->asInteger(), 3);
     EXPECT_EQ(stored.get("Width")->asString(), "pen*2");
     EXPECT_EQ(stored.get("Color")->get("Which")->asInteger(), 0);
     auto back = line(2, "1", "Back");
     back->setFromPropertyList(stored);
-    EXPECT_EQ(back->propertyList(PropertyList()), stored);
+    EXPECT_EQ(back->propertyList(platform::PropertyList()), stored);
     EXPECT_DOUBLE_EQ(back->lineWidth(), 2);
 
-    back->setFromPropertyList(PropertyList::integer(5));  // an older document
+    back->setFromPropertyList(platform::PropertyList::integer(5));  // an older document
     EXPECT_EQ(back->whichLineStyle(), 5);
     EXPECT_EQ(back->lineWidthController()->currentString(), "pen*2");
-    back->setFromPropertyList(PropertyList::string("dashed"));
+    back->setFromPropertyList(platform::PropertyList::string("dashed"));
     EXPECT_TRUE(received("LineStyleInputController: Input needs to be a dictionary"));
     EXPECT_EQ(back->whichLineStyle(), 5);
 }
@@ -227,11 +227,11 @@ TEST_F(Lines, DefinitionsGiveTheEntryOfTheLineNumber) {
 TEST_F(Lines, DefinitionStoredFormAndUndoNames) {
     auto def = inPlot(std::make_shared<KRLineStyleDefinition>(), "Definition");
     def->colorList()[4]->setColorRecordUndo(VQColor::rgb(0.2, 0.2, 0.2), false);
-    PropertyList stored = def->propertyList(PropertyList());
+    platform::PropertyList stored = def->propertyList(platform::PropertyList());
     ASSERT_EQ(stored.get("Color List")->size(), 12u);
     auto back = inPlot(std::make_shared<KRLineStyleDefinition>(), "Back");
     back->setFromPropertyList(stored);
-    EXPECT_EQ(back->propertyList(PropertyList()), stored);
+    EXPECT_EQ(back->propertyList(platform::PropertyList()), stored);
     EXPECT_EQ(def->nameForTarget(*def->colorList()[4]), "Color - 4");
     EXPECT_EQ(def->targetForName(std::string("Color -  7")), def->colorList()[7].get());
     EXPECT_EQ(def->targetForName(std::string("Color - 12")), nullptr);
@@ -241,8 +241,8 @@ TEST_F(Lines, DefinitionStoredFormAndUndoNames) {
     doc.undo.undo();
     EXPECT_EQ(def->colorList()[4]->specifiedColor(), VQColor::rgb(0.2, 0.2, 0.2));
     // A short list sets only its entries.
-    PropertyList shortList = PropertyList::dictionary();
-    shortList.set("Color List", PropertyList::array({VQColor::rgb(1, 1, 1).propertyList()}));
+    platform::PropertyList shortList = platform::PropertyList::dictionary();
+    shortList.set("Color List", platform::PropertyList::array({VQColor::rgb(1, 1, 1).propertyList()}));
     back->setFromPropertyList(shortList);
     EXPECT_EQ(back->colorList()[0]->specifiedColor(), VQColor::rgb(1, 1, 1));
     EXPECT_EQ(back->colorList()[1]->specifiedColor(), KRLineStyleDefinition::fixedColor(1));

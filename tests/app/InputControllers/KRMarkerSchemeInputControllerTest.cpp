@@ -86,7 +86,7 @@ using Titles = std::vector<std::string>;
 TEST_F(MarkerSchemes, TheMenuFollowsTheSchemesOfTheDocument) {
     EXPECT_EQ(titles(), (Titles{"None", "-", "New Marker Scheme..."}));
     EXPECT_EQ(popUp->indexOfSelectedItem(), 0);
-    EXPECT_EQ(input->propertyList(PropertyList()), PropertyList::integer(-1));
+    EXPECT_EQ(input->propertyList(platform::PropertyList()), platform::PropertyList::integer(-1));
 
     add("circles");
     add("width", "Number");  // not a scheme
@@ -127,7 +127,7 @@ TEST_F(MarkerSchemes, AChoiceInTheMenuIsOneUndoStepAndReachesTheOwner) {
 
     popUp->userSelects(3);
     EXPECT_EQ(input->markerScheme(), squares);
-    EXPECT_EQ(input->propertyList(PropertyList()), PropertyList::integer(1));
+    EXPECT_EQ(input->propertyList(platform::PropertyList()), platform::PropertyList::integer(1));
     EXPECT_EQ(owner->changes, changes + 1);
     EXPECT_EQ(doc.undo.undoCount(), steps + 1);
     EXPECT_EQ(doc.undo.undoActionName(), "Marker Scheme Change");
@@ -178,7 +178,7 @@ TEST_F(MarkerSchemes, AChosenSchemeThatLeavesTheListTurnsToNoneUndoably) {
     std::erase(doc.list, squares);
     doc.variablesMightHaveChanged();
     EXPECT_EQ(input->markerScheme(), nullptr);
-    EXPECT_EQ(input->propertyList(PropertyList()), PropertyList::integer(-1));
+    EXPECT_EQ(input->propertyList(platform::PropertyList()), platform::PropertyList::integer(-1));
     EXPECT_EQ(popUp->indexOfSelectedItem(), 0);
     EXPECT_EQ(owner->changes, changes + 1);
     EXPECT_EQ(titles(), (Titles{"None", "-", "circles", "-", "New Marker Scheme..."}));
@@ -198,16 +198,16 @@ TEST_F(MarkerSchemes, TheStoredIndexAndItsLimits) {
     add("squares");
     add("stars");
     struct Case {
-        PropertyList stored;
+        platform::PropertyList stored;
         int32_t index;
     } cases[] = {
-        {PropertyList::integer(1), 1},
-        {PropertyList::integer(5), 2},   // beyond the list: the last scheme
-        {PropertyList::real(0.9), 0},    // the integer part
-        {PropertyList::integer(-7), -1}, // below -1: none
-        {PropertyList::integer(-1), -1},
+        {platform::PropertyList::integer(1), 1},
+        {platform::PropertyList::integer(5), 2},   // beyond the list: the last scheme
+        {platform::PropertyList::real(0.9), 0},    // the integer part
+        {platform::PropertyList::integer(-7), -1}, // below -1: none
+        {platform::PropertyList::integer(-1), -1},
         // The form earlier builds wrote: result type and place among that type.
-        {PropertyList::dictionary({{"Type", PropertyList::string("Marker Scheme")}, {"Location", PropertyList::integer(2)}}), 2},
+        {platform::PropertyList::dictionary({{"Type", platform::PropertyList::string("Marker Scheme")}, {"Location", platform::PropertyList::integer(2)}}), 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored.isDictionary() ? "dictionary" : std::to_string(c.stored.asReal()));
@@ -215,20 +215,20 @@ TEST_F(MarkerSchemes, TheStoredIndexAndItsLimits) {
         input->setFromPropertyList(c.stored);
         input->establishDependencyConnections();
         EXPECT_EQ(input->whichMarkerSchemeSelected(), c.index);
-        EXPECT_EQ(input->propertyList(PropertyList()), PropertyList::integer(c.index));
+        EXPECT_EQ(input->propertyList(platform::PropertyList()), platform::PropertyList::integer(c.index));
         EXPECT_EQ(popUp->indexOfSelectedItem(), c.index < 0 ? 0 : c.index + 2);
     }
     // Anything else is ignored.
     input->setMarkerScheme(schemes[0].get());
-    input->setFromPropertyList(PropertyList::string("squares"));
+    input->setFromPropertyList(platform::PropertyList::string("squares"));
     EXPECT_EQ(input->whichMarkerSchemeSelected(), 0);
 
     // While a document is read, the index waits for every variable to exist.
     auto later = std::make_shared<KRMarkerSchemeInputController>();
     doc.reading = true;
     owner->connectWithName(later, "Later");
-    later->setFromPropertyList(PropertyList::integer(2));
-    EXPECT_EQ(later->propertyList(PropertyList()), PropertyList::integer(2));
+    later->setFromPropertyList(platform::PropertyList::integer(2));
+    EXPECT_EQ(later->propertyList(platform::PropertyList()), platform::PropertyList::integer(2));
     doc.reading = false;
     later->establishDependencyConnections();
     EXPECT_EQ(later->markerScheme(), schemes[3].get());

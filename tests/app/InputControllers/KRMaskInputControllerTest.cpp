@@ -44,13 +44,13 @@ TEST_F(Masks, AColumnOfFlagsAdmitsRows) {
 
 TEST_F(Masks, KeysItDoesNotUseAreKept) {
     numbers("keep", {"1"});
-    PropertyList stored = PropertyList::dictionary();
-    stored.set("Column", PropertyList::integer(1));
-    stored.set("Type", PropertyList::integer(3));
-    stored.set("Range", PropertyList::string("0,1"));
+    platform::PropertyList stored = platform::PropertyList::dictionary();
+    stored.set("Column", platform::PropertyList::integer(1));
+    stored.set("Type", platform::PropertyList::integer(3));
+    stored.set("Range", platform::PropertyList::string("0,1"));
     mask->setFromPropertyList(stored);
     EXPECT_TRUE(mask->maskIsDefined());
-    const PropertyList back = mask->propertyList(PropertyList::dictionary({{"Wrapper", PropertyList::string("/tmp/x")}}));
+    const platform::PropertyList back = mask->propertyList(platform::PropertyList::dictionary({{"Wrapper", platform::PropertyList::string("/tmp/x")}}));
     EXPECT_EQ(back.get("Type")->asInteger(), 3);
     EXPECT_EQ(back.get("Range")->asString(), "0,1");
     EXPECT_EQ(back.get("Column")->asInteger(), 1);

@@ -44,10 +44,10 @@ TEST(MenuInputAlone, StoredTagsWithoutAPopUp) {
     KRMenuInputController three(3), zero(0);
     EXPECT_EQ(three.whichTagSelected(), 3);
     EXPECT_EQ(zero.whichTagSelected(), 1);
-    EXPECT_EQ(zero.propertyList({}), PropertyList::integer(0));
-    zero.setFromPropertyList(PropertyList::integer(7));
+    EXPECT_EQ(zero.propertyList({}), platform::PropertyList::integer(0));
+    zero.setFromPropertyList(platform::PropertyList::integer(7));
     EXPECT_EQ(zero.whichTagSelected(), 7);
-    zero.setFromPropertyList(PropertyList::string("8"));  // wrong kind: kept
+    zero.setFromPropertyList(platform::PropertyList::string("8"));  // wrong kind: kept
     EXPECT_EQ(zero.whichTagSelected(), 7);
     EXPECT_EQ(zero.selectionDescription(), "tag = 7");
     zero.setSharedMenuDescription(description({{"A", 1}}));
@@ -67,7 +67,7 @@ TEST_F(MenuInput, TakingOverFillsThePopUpsFromTheDescription) {
 
 TEST_F(MenuInput, AStoredTagNoItemHasIsReportedAndTheFirstTaken) {
     auto loose = connect(std::make_shared<KRMenuInputController>(), "Loose");
-    loose->setFromPropertyList(PropertyList::integer(7));
+    loose->setFromPropertyList(platform::PropertyList::integer(7));
     auto template_ = std::make_shared<KRMenuInputController>();
     template_->setPopUpMenu(popUp({{"A", 1}, {"B", 2}}));
     loose->moveUIFrom(template_.get());

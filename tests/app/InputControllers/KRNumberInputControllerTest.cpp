@@ -185,17 +185,17 @@ TEST_F(NumberInput, LockedOwnersAndReadOnlyDocumentsPutTheTextBack) {
 
 TEST_F(NumberInput, PropertyListTakesTextsAndNumbers) {
     int changes = owner->changes;
-    number->setFromPropertyList(PropertyList::real(2.5));
+    number->setFromPropertyList(platform::PropertyList::real(2.5));
     EXPECT_EQ(number->currentString(), "2.5");
-    number->setFromPropertyList(PropertyList::integer(7));
+    number->setFromPropertyList(platform::PropertyList::integer(7));
     EXPECT_EQ(number->currentString(), "7");
-    number->setFromPropertyList(PropertyList::boolean(true));
-    number->setFromPropertyList(PropertyList());
+    number->setFromPropertyList(platform::PropertyList::boolean(true));
+    number->setFromPropertyList(platform::PropertyList());
     EXPECT_EQ(number->currentString(), "7");
-    number->setFromPropertyList(PropertyList::string("0.3*2"));
+    number->setFromPropertyList(platform::PropertyList::string("0.3*2"));
     EXPECT_EQ(field->stringValue(), "0.3*2");
     EXPECT_EQ(owner->changes, changes);  // no broadcast
-    EXPECT_EQ(number->propertyList({}), PropertyList::string("0.3*2"));
+    EXPECT_EQ(number->propertyList({}), platform::PropertyList::string("0.3*2"));
     EXPECT_DOUBLE_EQ(*number->number(), 0.6);
     EXPECT_EQ(number->stringValue(), "0.3*2");
     EXPECT_TRUE(received("Should not call stringValue for a KRNumberInputController, please report.\nSaving \"0.3*2\""));

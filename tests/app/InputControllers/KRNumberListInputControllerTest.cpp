@@ -82,7 +82,7 @@ TEST_F(ListInput, ChangesOfNumberInputsPassOnlyWhenTheyMatter) {
     list->setStringValueRecordUndo("pen,2*pen", false);
     pen->setNumberStringRecordUndo("5", false);
     EXPECT_EQ(list->numbers(), (std::vector<double>{5, 10}));
-    EXPECT_EQ(list->propertyList({}), PropertyList::string("pen,2*pen"));
-    list->setFromPropertyList(PropertyList::integer(3));  // only texts are read
+    EXPECT_EQ(list->propertyList({}), platform::PropertyList::string("pen,2*pen"));
+    list->setFromPropertyList(platform::PropertyList::integer(3));  // only texts are read
     EXPECT_EQ(list->currentString(), "pen,2*pen");
 }

@@ -93,8 +93,8 @@ TEST_F(StringTable, CellEditsAddChangeAndTrimRowsWithUndo) {
     table->setObjectValueForTableColumnRow("", "Key", 1);
     table->setObjectValueForTableColumnRow("", "Value", 1);
     ASSERT_EQ(table->rows().size(), 3u);
-    const PropertyList saved = table->propertyList(PropertyList());
-    EXPECT_EQ(saved.get("Map")->asArray()[1], PropertyList::dictionary());
+    const platform::PropertyList saved = table->propertyList(platform::PropertyList());
+    EXPECT_EQ(saved.get("Map")->asArray()[1], platform::PropertyList::dictionary());
     // Clearing both cells of the last row removes it, and the empty rows before it.
     table->setObjectValueForTableColumnRow("", "Key", 2);
     table->setObjectValueForTableColumnRow("", "Value", 2);
@@ -137,14 +137,14 @@ TEST_F(StringTable, ChangesReachTheOwner) {
 TEST_F(StringTable, PropertyListsRoundTripAndOlderFormsRead) {
     setRows({{"a", "1"}, {"", ""}, {"b", ""}, {"", "x"}});
     table->missingValue().setStringValueRecordUndo("?", true);
-    const PropertyList saved = table->propertyList(PropertyList());
+    const platform::PropertyList saved = table->propertyList(platform::PropertyList());
     auto other = connect(std::make_shared<KRStringMappingTable>(), "Other");
     other->setFromPropertyList(saved);
-    EXPECT_EQ(other->propertyList(PropertyList()), saved);
+    EXPECT_EQ(other->propertyList(platform::PropertyList()), saved);
     EXPECT_EQ(other->rows(), table->rows());
 
     ASSERT_TRUE(container_test::havePython());
-    const std::string xml = PropertyListCodec::toXML(saved);
+    const std::string xml = platform::PropertyListCodec::toXML(saved);
     EXPECT_EQ(container_test::runPython("import plistlib,sys\n"
                                         "d=plistlib.load(open(sys.argv[1],'rb'))\n"
                                         "print(d['Missing'], d['Map'])\n",
@@ -152,20 +152,20 @@ TEST_F(StringTable, PropertyListsRoundTripAndOlderFormsRead) {
               "? [{'Key': 'a', 'Value': '1'}, {}, {'Key': 'b'}, {'Value': 'x'}]\n");
 
     // The older form: the bare list of rows, keys under "Match"; texts only.
-    PropertyList old = PropertyList::array(
-        {PropertyList::dictionary({{"Match", PropertyList::string("a")}, {"Value", PropertyList::string("1")}}),
-         PropertyList::string("not a row"),
-         PropertyList::dictionary({{"Match", PropertyList::integer(3)}, {"Value", PropertyList::string("x")}})});
+    platform::PropertyList old = platform::PropertyList::array(
+        {platform::PropertyList::dictionary({{"Match", platform::PropertyList::string("a")}, {"Value", platform::PropertyList::string("1")}}),
+         platform::PropertyList::string("not a row"),
+         platform::PropertyList::dictionary({{"Match", platform::PropertyList::integer(3)}, {"Value", platform::PropertyList::string("x")}})});
     other->setFromPropertyList(old);
     ASSERT_EQ(other->rows().size(), 2u);
     EXPECT_EQ(other->rows()[0], table->rows()[0]);
     EXPECT_EQ(other->mapFromTextToText().size(), 1u);
 
     // A dictionary without "Map" leaves the rows; another kind is reported.
-    other->setFromPropertyList(PropertyList::dictionary({{"Missing", PropertyList::string("m")}}));
+    other->setFromPropertyList(platform::PropertyList::dictionary({{"Missing", platform::PropertyList::string("m")}}));
     EXPECT_EQ(other->rows().size(), 2u);
     EXPECT_EQ(other->missing(), "m");
-    other->setFromPropertyList(PropertyList::integer(4));
+    other->setFromPropertyList(platform::PropertyList::integer(4));
     EXPECT_TRUE(app_test::received("Unexpected type"));
     EXPECT_EQ(other->rows().size(), 2u);
 }

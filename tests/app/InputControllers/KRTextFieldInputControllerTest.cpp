@@ -91,7 +91,7 @@ TEST_P(TextFieldKinds, AUserEditIsOneNamedStepThatUndoesInTheInputAndItsField) {
     EXPECT_EQ(field->stringValue(), kind().edit);
     // Replaying the step for the text it already has changes nothing.
     changes = owner->changes;
-    EXPECT_TRUE(input->performOperation("setStringValue:", PropertyList::string(kind().edit)));
+    EXPECT_TRUE(input->performOperation("setStringValue:", platform::PropertyList::string(kind().edit)));
     EXPECT_EQ(owner->changes, changes);
     EXPECT_EQ(doc.undo.undoCount(), 1u);
 }
@@ -114,16 +114,16 @@ TEST_P(TextFieldKinds, RefusedEditsPutTheTextBack) {
 }
 
 TEST_P(TextFieldKinds, SavedAsItsTextAndRestoredWithoutUndoOrBroadcast) {
-    EXPECT_EQ(input->propertyList({}), PropertyList::string(kind().start));
+    EXPECT_EQ(input->propertyList({}), platform::PropertyList::string(kind().start));
     int changes = owner->changes;
-    input->setFromPropertyList(PropertyList::string(kind().edit));
+    input->setFromPropertyList(platform::PropertyList::string(kind().edit));
     EXPECT_EQ(input->currentString(), kind().edit);
     EXPECT_EQ(field->stringValue(), kind().edit);
-    input->setFromPropertyList(PropertyList::boolean(true));  // not a saved text
+    input->setFromPropertyList(platform::PropertyList::boolean(true));  // not a saved text
     EXPECT_EQ(input->currentString(), kind().edit);
     EXPECT_EQ(owner->changes, changes);
     EXPECT_EQ(doc.undo.undoCount(), 0u);
-    EXPECT_EQ(input->propertyList({}), PropertyList::string(kind().edit));
+    EXPECT_EQ(input->propertyList({}), platform::PropertyList::string(kind().edit));
 }
 
 TEST_P(TextFieldKinds, EditingIsRegisteredUntilCommittedOrDiscarded) {
@@ -165,7 +165,7 @@ TEST_P(TextFieldKinds, AFieldTakenOverOrAClosedDocumentIsLetGo) {
     auto second = connect(kind().make(kind().start), "Second");
     second->connectField(field);
     EXPECT_FALSE(input->hasConnectedUI());
-    input->setFromPropertyList(PropertyList::string(kind().edit));
+    input->setFromPropertyList(platform::PropertyList::string(kind().edit));
     EXPECT_EQ(field->stringValue(), kind().start);  // the first input no longer writes to it
     field->enter(kind().edit);
     EXPECT_EQ(second->currentString(), kind().edit);

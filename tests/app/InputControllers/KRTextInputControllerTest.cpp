@@ -35,7 +35,7 @@ TEST_F(TextInput, LineBreaksAreStoredInTheirThreeCharacterForm) {
         EXPECT_EQ(text->stringValue(), c.stored) << c.typed;
         EXPECT_EQ(field->stringValue(), c.stored);
     }
-    text->setFromPropertyList(PropertyList::string("x\ny"));
+    text->setFromPropertyList(platform::PropertyList::string("x\ny"));
     EXPECT_EQ(text->stringValue(), "x\\n y");
 }
 
@@ -199,15 +199,15 @@ TEST_F(CheckBox, ALockedOwnerMakesItSpringBack) {
 }
 
 TEST_F(CheckBox, RestoringTakesNumbersOnlyAndDoesNotBroadcast) {
-    input->setFromPropertyList(PropertyList::string("YES"));
+    input->setFromPropertyList(platform::PropertyList::string("YES"));
     EXPECT_FALSE(input->selected());
     int changes = owner->changes;
-    input->setFromPropertyList(PropertyList::integer(1));
+    input->setFromPropertyList(platform::PropertyList::integer(1));
     EXPECT_TRUE(input->selected());
     EXPECT_EQ(box->state(), platform::Button::kOn);
     EXPECT_EQ(owner->changes, changes);
-    EXPECT_EQ(input->propertyList({}), PropertyList::boolean(true));
-    input->setFromPropertyList(PropertyList::boolean(false));
+    EXPECT_EQ(input->propertyList({}), platform::PropertyList::boolean(true));
+    input->setFromPropertyList(platform::PropertyList::boolean(false));
     EXPECT_FALSE(input->selected());
 }
 

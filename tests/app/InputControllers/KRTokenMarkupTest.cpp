@@ -10,7 +10,7 @@ using namespace token_test;
 namespace {
 
 // A compact form of a list: texts quoted, label tokens L(name), parameter tokens P(name).
-std::string shape(const PropertyList::Array& list) {
+std::string shape(const platform::PropertyList::Array& list) {
     std::string out;
     for (const auto& e : list) {
         if (!out.empty()) out += " ";
@@ -70,7 +70,7 @@ TEST(TokenMarkup, ParameterTokensCarryTheirNameAndFourDigits) {
 
 TEST(TokenMarkup, LabelsTheOwnerCallsNumbersGetFourDigits) {
     TestCommand owner("Plot", 7);
-    owner.values["Slope"] = PropertyList::real(2.5);
+    owner.values["Slope"] = platform::PropertyList::real(2.5);
     owner.values["Name"] = text("a");
     auto list = KRTokenInputController::tokenizeUsedInsideInInit("<Label>Slope</Label><Label>Name</Label>", &owner, true);
     ASSERT_EQ(list.size(), 2u);

@@ -7,18 +7,16 @@
 
 using namespace token_test;
 using app_test::received;
-using platform::Menu;
-using platform::MenuItem;
 
 namespace {
 
-std::vector<std::string> titles(const Menu& menu) {
+std::vector<std::string> titles(const platform::Menu& menu) {
     std::vector<std::string> out;
     for (const auto& i : menu.items()) out.push_back(i->isSeparator() ? "-" : i->title());
     return out;
 }
 
-std::shared_ptr<MenuItem> find(const Menu& menu, const std::string& title) {
+std::shared_ptr<platform::MenuItem> find(const platform::Menu& menu, const std::string& title) {
     for (const auto& i : menu.items())
         if (!i->isSeparator() && i->title().rfind(title, 0) == 0) return i;
     return nullptr;
@@ -36,10 +34,10 @@ private:
 struct Menus : GraphFixture {
     Menus() {
         plot = command("Plot", "Speed");
-        plot->values = {{"Legend", text("speed")}, {"Slope", PropertyList::real(1234.5678)}};
+        plot->values = {{"Legend", text("speed")}, {"Slope", platform::PropertyList::real(1234.5678)}};
         plot->labelNames = {"Legend", "", "Slope"};
         fit = command("Fit", "");
-        fit->values = {{"Slope", PropertyList::real(2)}};
+        fit->values = {{"Slope", platform::PropertyList::real(2)}};
         fit->labelNames = {"Slope"};
         bare = command("Axis", "Axis");
         setList({plot, fit, bare});
@@ -47,7 +45,7 @@ struct Menus : GraphFixture {
         field = std::make_shared<platform::TokenField>();
         input->connectField(field);
     }
-    std::shared_ptr<Menu> tokenMenu(const PropertyList& t) {
+    std::shared_ptr<platform::Menu> tokenMenu(const platform::PropertyList& t) {
         field->setObjectValue({t});
         return field->menuForObjectAtIndex(0);
     }
@@ -111,7 +109,7 @@ TEST_F(Menus, ChoosingInsertsTokens) {
     EXPECT_EQ(list[3], token({{"Parameter", text("speed")}, {"Digits", integer(4)}, {"Label", text("speed")}}));
     EXPECT_EQ(input->stringValue(), "T1235" "2" "2");
 
-    auto stray = MenuItem::create("gone");
+    auto stray = platform::MenuItem::create("gone");
     stray->setRepresentedObject(static_cast<KRVariable*>(speed.get()));
     doc.list.clear();
     stray->setTarget(input.get());
@@ -149,7 +147,7 @@ TEST_F(Menus, ATextColumnOffersTheTableColumns) {
     set->open();
     EXPECT_EQ(titles(*set), std::vector<std::string>{"Inside"});
     set->itemAtIndex(0)->choose();
-    EXPECT_EQ(text_input->tokensToReturn(), PropertyList::Array{token({{"Column Name", text("Inside")},
+    EXPECT_EQ(text_input->tokensToReturn(), platform::PropertyList::Array{token({{"Column Name", text("Inside")},
                                                                        {"Column", integer(3)},
                                                                        {"Column Serial", integer(21)},
                                                                        {"Digits", integer(4)}})});
@@ -163,7 +161,7 @@ TEST_F(Menus, NumberFormatsOfAToken) {
     ASSERT_TRUE(menu);
     EXPECT_EQ(find(*menu, "Use function...")->action(), "changeNumberMapping:");
     EXPECT_EQ(find(*menu, "4 digits")->title(), "4 digits - 1235");
-    EXPECT_EQ(find(*menu, "4 digits")->state(), MenuItem::kOn);
+    EXPECT_EQ(find(*menu, "4 digits")->state(), platform::MenuItem::kOn);
     EXPECT_EQ(find(*menu, "2 decimals")->title(), "2 decimals - 1234.57");
     EXPECT_EQ(find(*menu, "Separate thousands & fraction")->title(), "Separate thousands & fraction - 1,234.57");
     EXPECT_EQ(find(*menu, "In thousands")->title(), "In thousands - 1");
@@ -173,12 +171,12 @@ TEST_F(Menus, NumberFormatsOfAToken) {
     // Scientific 3 digits replaces a fixed format and the skipped leading zero.
     menu = tokenMenu(token({{"Label", text("Slope")}, {"Command Number", integer(0)}, {"Digits", integer(2)},
                             {"Fixed", yes()}, {"Skip Leading Zero", yes()}}));
-    EXPECT_EQ(find(*menu, "2 decimals")->state(), MenuItem::kOn);
+    EXPECT_EQ(find(*menu, "2 decimals")->state(), platform::MenuItem::kOn);
     EXPECT_EQ(find(*menu, "No Leading Zero")->action(), "includeLeadingZero:");
     find(*menu, "Scientific 3 digits")->choose();
     input->commitEditing();
     EXPECT_EQ(input->tokensToReturn(),
-              PropertyList::Array{token({{"Label", text("Slope")}, {"Command Number", integer(0)}, {"Digits", integer(3)},
+              platform::PropertyList::Array{token({{"Label", text("Slope")}, {"Command Number", integer(0)}, {"Digits", integer(3)},
                                          {"Scientific", yes()}, {"Inside the command", text("YES")},
                                          {"Serial Number", integer(101)}})});
     EXPECT_EQ(input->stringValue(), "1.23\u00D710^{3}");
@@ -186,20 +184,20 @@ TEST_F(Menus, NumberFormatsOfAToken) {
     // "In thousands" leaves only its own currency key.
     menu = tokenMenu(token({{"Label", text("Slope")}, {"Command Number", integer(0)}, {"Currency", yes()},
                             {"Thousands", yes()}, {"Cents", yes()}}));
-    EXPECT_EQ(find(*menu, "Separate thousands & fraction")->state(), MenuItem::kOn);
+    EXPECT_EQ(find(*menu, "Separate thousands & fraction")->state(), platform::MenuItem::kOn);
     find(*menu, "In thousands")->choose();
-    const PropertyList& changed = field->objectValue()[0];
+    const platform::PropertyList& changed = field->objectValue()[0];
     EXPECT_TRUE(changed.contains("Currency"));
     EXPECT_TRUE(changed.contains("Only Thousands"));
     for (const char* gone : {"Thousands", "Cents", "Only Millions", "Digits"}) EXPECT_FALSE(changed.contains(gone)) << gone;
 }
 
 TEST_F(Menus, DateFormatsOfATokenAndOfAColumn) {
-    plot->values["When"] = PropertyList::real(1175432709.25);
+    plot->values["When"] = platform::PropertyList::real(1175432709.25);
     plot->dates.insert("When");
     auto menu = tokenMenu(token({{"Label", text("When")}, {"Command Number", integer(0)}}));
     EXPECT_EQ(find(*menu, "yyyy/M/d - ")->title(), "yyyy/M/d - 2007/4/1");
-    EXPECT_EQ(find(*menu, "yyyy/M/d - ")->state(), MenuItem::kOn);  // no "Date Format": tag 2
+    EXPECT_EQ(find(*menu, "yyyy/M/d - ")->state(), platform::MenuItem::kOn);  // no "Date Format": tag 2
     EXPECT_EQ(find(*menu, "Long day name")->title(), "Long day name - Sunday");
     find(*menu, "Mon d")->choose();
     EXPECT_EQ(KRTokens::integer(field->objectValue()[0], "Date Format"), 19);
@@ -224,11 +222,11 @@ TEST_F(Menus, DateFormatsOfATokenAndOfAColumn) {
     text_input->connectField(columnField);
     columnField->setObjectValue({token({{"Column", integer(0)}, {"Column Serial", integer(13)}, {"Column Name", text("Day")}})});
     menu = columnField->menuForObjectAtIndex(0);
-    EXPECT_EQ(find(*menu, "String from Column")->state(), MenuItem::kOn);
+    EXPECT_EQ(find(*menu, "String from Column")->state(), platform::MenuItem::kOn);
     EXPECT_EQ(find(*menu, "yyyy/M/d - ")->title(), "yyyy/M/d - 1970/1/1");  // the first row with a value
     for (const auto& i : menu->items()) {
         if (i->action() == "setDateFormat:") {
-            EXPECT_EQ(i->state(), MenuItem::kOff) << i->title();
+            EXPECT_EQ(i->state(), platform::MenuItem::kOff) << i->title();
         }
     }
     EXPECT_TRUE(find(*menu, "Select column in list"));
@@ -253,7 +251,7 @@ TEST_F(Menus, SwitchCommandOffersCommandsWithTheSameLabel) {
     auto sub = switching();
     ASSERT_EQ(titles(*sub), (std::vector<std::string>{"A", "Set"}));
     EXPECT_EQ(sub->itemAtIndex(0)->tag(), -2);
-    EXPECT_EQ(sub->itemAtIndex(0)->state(), MenuItem::kOn);
+    EXPECT_EQ(sub->itemAtIndex(0)->state(), platform::MenuItem::kOn);
     EXPECT_EQ(titles(*sub->itemAtIndex(1)->submenu()), std::vector<std::string>{"B"});
     c->labelNames = {"X"};
     EXPECT_EQ(titles(*switching()), (std::vector<std::string>{"A", "Set", std::string(120, 'c')}));

@@ -105,7 +105,7 @@ TEST_F(Pasting, ADroppedOwnLabelStaysOwnInAPlotAndNamesTheSourceElsewhere) {
     fields.back()->beginEditing();
     ASSERT_TRUE(fields.back()->paste(*board));
     fields.back()->endEditing();
-    EXPECT_EQ(inPlot->tokensToReturn(), PropertyList::Array{token({{"Label", text("Legend")}})});
+    EXPECT_EQ(inPlot->tokensToReturn(), platform::PropertyList::Array{token({{"Label", text("Legend")}})});
     EXPECT_EQ(inPlot->stringValue(), "Mass");
 
     auto inLabel = receiver(label);
@@ -128,14 +128,14 @@ TEST_F(Pasting, TextFromAnotherProgramIsOnePiece) {
     fields.back()->beginEditing();
     fields.back()->paste(*board);
     fields.back()->endEditing();
-    EXPECT_EQ(input->tokensToReturn(), PropertyList::Array{text("<Label>Legend</Label> typed elsewhere")});
+    EXPECT_EQ(input->tokensToReturn(), platform::PropertyList::Array{text("<Label>Legend</Label> typed elsewhere")});
 }
 
 TEST_F(Pasting, RefusedTokenDataInsertsNothing) {
     auto board = platform::Pasteboard::generalPasteboard();
     board->declareTypes({platform::Pasteboard::kStringType, "KRTokenInputPboard"});
     board->setStringForType("plain", platform::Pasteboard::kStringType);
-    board->setPropertyListForType(PropertyList::array({token({{"Label", text("L")}, {"Script", text("rm -rf")}})}),
+    board->setPropertyListForType(platform::PropertyList::array({token({{"Label", text("L")}, {"Script", text("rm -rf")}})}),
                                   "KRTokenInputPboard");
     auto input = receiver(second);
     EXPECT_FALSE(fields.back()->paste(*board));
@@ -144,45 +144,45 @@ TEST_F(Pasting, RefusedTokenDataInsertsNothing) {
 }
 
 TEST(TokenPasteboardReader, AcceptsOnlyTheFormat) {
-    auto binary = [](const PropertyList& value) { return PropertyListCodec::toBinary(value); };
+    auto binary = [](const platform::PropertyList& value) { return platform::PropertyListCodec::toBinary(value); };
     std::string longText(KRTokenPasteboard::kMaxTextBytes + 1, 'a');
-    PropertyList::Array many(KRTokenPasteboard::kMaxElements + 1, text("a"));
+    platform::PropertyList::Array many(KRTokenPasteboard::kMaxElements + 1, text("a"));
     struct Case {
         const char* what;
         std::vector<uint8_t> bytes;
         bool accepted;
     } cases[] = {
         {"a list of pieces and tokens",
-         binary(PropertyList::array({text("a"),
+         binary(platform::PropertyList::array({text("a"),
                                      token({{"Label", text("L")}, {"Command Number", integer(-1)}, {"Digits", integer(4)},
                                             {"Scientific", yes()}, {"Cents", integer(1)}, {"Map", text("2*x")}}),
-                                     token({{"Column", text("old name")}, {"Column Serial", PropertyList::real(3)}}),
+                                     token({{"Column", text("old name")}, {"Column Serial", platform::PropertyList::real(3)}}),
                                      token({{"Parameter", text("p")}, {"Label", text("p")}})})),
          true},
-        {"an empty list", binary(PropertyList::array()), true},
+        {"an empty list", binary(platform::PropertyList::array()), true},
         {"XML", [] {
-             std::string x = PropertyListCodec::toXML(PropertyList::array({text("a")}));
+             std::string x = platform::PropertyListCodec::toXML(platform::PropertyList::array({text("a")}));
              return std::vector<uint8_t>(x.begin(), x.end());
          }(), false},
         {"a dictionary", binary(token({{"Label", text("L")}})), false},
-        {"an unknown key", binary(PropertyList::array({token({{"Label", text("L")}, {"Script", text("x")}})})), false},
-        {"a position as text", binary(PropertyList::array({token({{"Command Number", text("1")}})})), false},
-        {"a position beyond 32 bits", binary(PropertyList::array({token({{"Command Number", integer(int64_t(1) << 40)}})})), false},
-        {"a real digit count", binary(PropertyList::array({token({{"Digits", PropertyList::real(4.5)}})})), false},
-        {"a nested list", binary(PropertyList::array({token({{"Label", PropertyList::array({text("x")})}})})), false},
-        {"a number as a piece", binary(PropertyList::array({integer(3)})), false},
-        {"a list inside the list", binary(PropertyList::array({PropertyList::array()})), false},
-        {"a data block", binary(PropertyList::array({PropertyList::data("ab", 2)})), false},
-        {"a long text piece", binary(PropertyList::array({text(longText)})), false},
-        {"a long label", binary(PropertyList::array({token({{"Label", text(longText)}})})), false},
-        {"too many elements", binary(PropertyList::array(many)), false},
+        {"an unknown key", binary(platform::PropertyList::array({token({{"Label", text("L")}, {"Script", text("x")}})})), false},
+        {"a position as text", binary(platform::PropertyList::array({token({{"Command Number", text("1")}})})), false},
+        {"a position beyond 32 bits", binary(platform::PropertyList::array({token({{"Command Number", integer(int64_t(1) << 40)}})})), false},
+        {"a real digit count", binary(platform::PropertyList::array({token({{"Digits", platform::PropertyList::real(4.5)}})})), false},
+        {"a nested list", binary(platform::PropertyList::array({token({{"Label", platform::PropertyList::array({text("x")})}})})), false},
+        {"a number as a piece", binary(platform::PropertyList::array({integer(3)})), false},
+        {"a list inside the list", binary(platform::PropertyList::array({platform::PropertyList::array()})), false},
+        {"a data block", binary(platform::PropertyList::array({platform::PropertyList::data("ab", 2)})), false},
+        {"a long text piece", binary(platform::PropertyList::array({text(longText)})), false},
+        {"a long label", binary(platform::PropertyList::array({token({{"Label", text(longText)}})})), false},
+        {"too many elements", binary(platform::PropertyList::array(many)), false},
         {"a truncated list", [&] {
-             auto b = binary(PropertyList::array({text("abc")}));
+             auto b = binary(platform::PropertyList::array({text("abc")}));
              b.resize(b.size() - 3);
              return b;
          }(), false},
         {"a text that is not UTF-8", [&] {
-             auto b = binary(PropertyList::array({text("ok"), token({{"Label", text("zz")}})}));
+             auto b = binary(platform::PropertyList::array({text("ok"), token({{"Label", text("zz")}})}));
              std::string bytes(b.begin(), b.end());
              size_t at = bytes.find("zz");
              b[at] = 0xFF;  // the string object keeps its kind and length
@@ -206,7 +206,7 @@ TEST(TokenPasteboardReader, AcceptsOnlyTheFormat) {
 }
 
 TEST(TokenPasteboardReader, WhatIsWrittenReadsBack) {
-    PropertyList::Array list = {text("x = "), token({{"Label", text("L")}, {"Coming from Command Type", text("Plot")},
+    platform::PropertyList::Array list = {text("x = "), token({{"Label", text("L")}, {"Coming from Command Type", text("Plot")},
                                                      {"Coming from Command Number", integer(2)}, {"Fixed", yes()}})};
     auto bytes = KRTokenPasteboard::write(list);
     EXPECT_EQ(KRTokenPasteboard::read(bytes), list);

@@ -21,7 +21,7 @@ struct References : GraphFixture {
         }
         setList(commands);
     }
-    PropertyList legendOf(int64_t n) { return token({{"Label", text("Legend")}, {"Command Number", PropertyList::integer(n)}}); }
+    platform::PropertyList legendOf(int64_t n) { return token({{"Label", text("Legend")}, {"Command Number", platform::PropertyList::integer(n)}}); }
     static bool linked(KRDependencyBase& input, KRDependencyBase& supplier) {
         return input.suppliers() && input.suppliers()->contains(&supplier);
     }
@@ -48,8 +48,8 @@ TEST_F(References, CopiesKeepIdentitiesAndLinkTheNamedCommands) {
     auto input = tokens(commands[0], "");
     input->setTokens({legendOf(0), text(" vs "), legendOf(2)});
     const auto& list = input->tokensToReturn();
-    EXPECT_EQ(list[0], token({{"Label", text("Legend")}, {"Command Number", PropertyList::integer(0)},
-                               {"Inside the command", text("YES")}, {"Serial Number", PropertyList::integer(101)}}));
+    EXPECT_EQ(list[0], token({{"Label", text("Legend")}, {"Command Number", platform::PropertyList::integer(0)},
+                               {"Inside the command", text("YES")}, {"Serial Number", platform::PropertyList::integer(101)}}));
     EXPECT_EQ(integer(list[2], "Serial Number"), 103);
     EXPECT_FALSE(list[2].contains("Inside the command"));
     EXPECT_TRUE(linked(*input, *commands[2]));
@@ -60,8 +60,8 @@ TEST_F(References, CopiesKeepIdentitiesAndLinkTheNamedCommands) {
 TEST_F(References, DocumentsDropIdentitiesCopyListsKeepThem) {
     auto input = tokens(commands[3], "");
     input->setTokens({legendOf(3), legendOf(1), legendOf(2),
-                      token({{"Column", PropertyList::integer(2)}, {"Column Serial", PropertyList::integer(7)}})});
-    PropertyList saved = input->propertyList(PropertyList());
+                      token({{"Column", platform::PropertyList::integer(2)}, {"Column Serial", platform::PropertyList::integer(7)}})});
+    platform::PropertyList saved = input->propertyList(platform::PropertyList());
     for (const auto& t : saved.asArray()) {
         EXPECT_FALSE(t.contains("Serial Number"));
         EXPECT_FALSE(t.contains("Column Serial"));
@@ -70,7 +70,7 @@ TEST_F(References, DocumentsDropIdentitiesCopyListsKeepThem) {
 
     // Copying commands at list positions 2 and 4 (B and D): D's tokens name B by its place in the copy list.
     VQDraggableViewsController::CopyingScope copying(graph->commandController(), {2, 4});
-    PropertyList copied = input->propertyList(KRTokenInputController::copyContext());
+    platform::PropertyList copied = input->propertyList(KRTokenInputController::copyContext());
     const auto& c = copied.asArray();
     EXPECT_EQ(c[0], token({{"Label", text("Legend")}, {"Inside the command", text("YES")}}));
     EXPECT_EQ(integer(c[1], "Location in Copy list"), 0);
@@ -82,7 +82,7 @@ TEST_F(References, DocumentsDropIdentitiesCopyListsKeepThem) {
 TEST_F(References, ReopenedDocumentsResolveByPositionAndFollowMoves) {
     auto input = std::make_shared<KRTokenInputController>();
     commands[0]->connectWithName(input, "Legend");
-    input->setFromPropertyList(PropertyList::array({text("see "), legendOf(3)}));
+    input->setFromPropertyList(platform::PropertyList::array({text("see "), legendOf(3)}));
     EXPECT_FALSE(linked(*input, *commands[3]));  // not resolved while reading
     input->establishDependencyConnections();
     EXPECT_EQ(integer(input->tokensToReturn()[1], "Serial Number"), 104);
@@ -103,13 +103,13 @@ TEST_F(References, ResolutionRefusesWhatNoLongerFits) {
     setList({commands[0], commands[1], group});
     auto input = std::make_shared<KRTokenInputController>();
     commands[0]->connectWithName(input, "Legend");
-    input->setFromPropertyList(PropertyList::array(
-        {token({{"Label", text("Old Legend")}, {"Command Number", PropertyList::integer(1)}}), legendOf(9),
+    input->setFromPropertyList(platform::PropertyList::array(
+        {token({{"Label", text("Old Legend")}, {"Command Number", platform::PropertyList::integer(1)}}), legendOf(9),
          token({{"Label", text("Legend")}, {"Inside the command", text("YES")}}), legendOf(2)}));
     input->establishDependencyConnections();
     const auto& list = input->tokensToReturn();
-    EXPECT_EQ(list[0], token({{"Label", text("Legend")}, {"Command Number", PropertyList::integer(1)},
-                              {"Serial Number", PropertyList::integer(102)}}));
+    EXPECT_EQ(list[0], token({{"Label", text("Legend")}, {"Command Number", platform::PropertyList::integer(1)},
+                              {"Serial Number", platform::PropertyList::integer(102)}}));
     EXPECT_EQ(integer(list[1], "Command Number"), -1);
     EXPECT_EQ(integer(list[2], "Command Number"), 0);
     EXPECT_EQ(integer(list[3], "Command Number"), -1);  // a group marker is no label's command
@@ -138,7 +138,7 @@ TEST_F(References, PastedCommandsNameEachOtherNotTheirOriginals) {
     // B's legend names A; A and B are copied and pasted after D.
     auto input = tokens(commands[1], "");
     input->setTokens({legendOf(0), text("/"), legendOf(1)});
-    PropertyList copied;
+    platform::PropertyList copied;
     {
         VQDraggableViewsController::CopyingScope copying(graph->commandController(), {1, 2});
         copied = input->propertyList(KRTokenInputController::copyContext());
@@ -202,13 +202,13 @@ TEST_F(References, TextColumnTokensFollowTheTable) {
     column->setDocument(&doc);
     auto input = std::make_shared<KRTokenInputController>();
     column->connectWithName(input, "Expression");
-    input->setFromPropertyList(PropertyList::array(
+    input->setFromPropertyList(platform::PropertyList::array(
         {token({{"Column", text("Mass")}, {"Label", text("Mass")}}), text(" "),
-         token({{"Column", PropertyList::integer(1)}, {"Column Name", text("Name")}})}));
+         token({{"Column", platform::PropertyList::integer(1)}, {"Column Name", text("Name")}})}));
     input->establishDependencyConnections();
     const auto& list = input->tokensToReturn();
-    EXPECT_EQ(list[0], token({{"Column", PropertyList::integer(2)}, {"Column Name", text("Mass")},
-                              {"Column Serial", PropertyList::integer(12)}}));
+    EXPECT_EQ(list[0], token({{"Column", platform::PropertyList::integer(2)}, {"Column Name", text("Mass")},
+                              {"Column Serial", platform::PropertyList::integer(12)}}));
     EXPECT_EQ(integer(list[2], "Column Serial"), 11);
 
     // Moving columns follows them; renaming shows the new name.
@@ -226,8 +226,8 @@ TEST_F(References, TextColumnTokensFollowTheTable) {
     input->columnsWillBeRemoved({2});
     doc.endingAnUndoStream();
     EXPECT_EQ(column->changes, changes + 1);
-    PropertyList constants = PropertyList::dictionary(), strings = PropertyList::dictionary();
-    constants.set("12", PropertyList::real(2));
+    platform::PropertyList constants = platform::PropertyList::dictionary(), strings = platform::PropertyList::dictionary();
+    constants.set("12", platform::PropertyList::real(2));
     strings.set("11", text("Ann"));
     EXPECT_EQ(KRTokenInputController::computeStringWithTokens(input->tokensToReturn(), &constants, &strings, nullptr,
                                                               column.get(), &doc),

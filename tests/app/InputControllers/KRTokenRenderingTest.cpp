@@ -36,10 +36,10 @@ struct Rendering : GraphFixture {
         plot = command("Plot", "Speed");
         other = command("Fit", "Line fit");
         setList({plot, other});
-        plot->values = {{"Slope", PropertyList::real(3.14159)}, {"Name", text("x_1^2")}, {"Big", PropertyList::real(-12345.678)}};
-        other->values = {{"Slope", PropertyList::real(0.5)}};
+        plot->values = {{"Slope", platform::PropertyList::real(3.14159)}, {"Name", text("x_1^2")}, {"Big", platform::PropertyList::real(-12345.678)}};
+        other->values = {{"Slope", platform::PropertyList::real(0.5)}};
     }
-    std::string render(const PropertyList::Array& list) {
+    std::string render(const platform::PropertyList::Array& list) {
         auto input = std::make_shared<KRTokenInputController>();
         plot->connectWithName(input, "T" + std::to_string(++made));
         input->setTokens(list);
@@ -53,7 +53,7 @@ struct Rendering : GraphFixture {
 
 TEST_F(Rendering, LabelValuesOfTheOwnerAndOfOtherCommands) {
     struct Case {
-        PropertyList token;
+        platform::PropertyList token;
         const char* rendered;
     } cases[] = {
         {token({{"Label", text("Slope")}}), "3.142"},  // no "Digits": 4 significant digits
@@ -92,8 +92,8 @@ TEST_F(Rendering, DocumentVariables) {
     auto when = doc.addNumber("when", 1175432709.25);
     when->kind = app_test::TestParameter::Kind::Date;
     doc.addNumber("other", 0)->kind = app_test::TestParameter::Kind::Other;
-    auto parameter = [](const char* name, std::initializer_list<std::pair<const char*, PropertyList>> more = {}) {
-        PropertyList t = token({{"Parameter", text(name)}, {"Label", text(name)}, {"Digits", integer(4)}});
+    auto parameter = [](const char* name, std::initializer_list<std::pair<const char*, platform::PropertyList>> more = {}) {
+        platform::PropertyList t = token({{"Parameter", text(name)}, {"Label", text(name)}, {"Digits", integer(4)}});
         for (const auto& [k, v] : more) t.set(k, v);
         return t;
     };
@@ -107,7 +107,7 @@ TEST_F(Rendering, DocumentVariables) {
 }
 
 TEST_F(Rendering, DateLabelsInTwoLanguages) {
-    plot->values["When"] = PropertyList::real(1175432709.25);  // 2007-04-01 13:05:09.25 GMT, a Sunday
+    plot->values["When"] = platform::PropertyList::real(1175432709.25);  // 2007-04-01 13:05:09.25 GMT, a Sunday
     plot->dates.insert("When");
     struct Case {
         int tag;
@@ -150,19 +150,19 @@ TEST_F(Rendering, ColumnsOfATextExpressionRow) {
     auto column = std::make_shared<ExpressionColumn>(table);
     column->setDocument(&doc);
     auto column_token = [](int64_t position, std::optional<int64_t> serial,
-                           std::initializer_list<std::pair<const char*, PropertyList>> more = {}) {
-        PropertyList t = token({{"Column", integer(position)}, {"Column Name", text("c")}});
+                           std::initializer_list<std::pair<const char*, platform::PropertyList>> more = {}) {
+        platform::PropertyList t = token({{"Column", integer(position)}, {"Column Name", text("c")}});
         if (serial) t.set("Column Serial", integer(*serial));
         for (const auto& [k, v] : more) t.set(k, v);
         return t;
     };
-    PropertyList::Array list = {column_token(1, 11), text(": "), column_token(2, 12, {{"Digits", integer(3)}}),
+    platform::PropertyList::Array list = {column_token(1, 11), text(": "), column_token(2, 12, {{"Digits", integer(3)}}),
                                 text(" kg on "), column_token(3, 13, {{"Date Format", integer(4)}}), text(" / "),
                                 column_token(3, 13), text(" / "), column_token(2, 12, {{"No Format", text("YES")}}),
                                 text(" "), column_token(-1, std::nullopt)};
-    PropertyList constants = PropertyList::dictionary(), strings = PropertyList::dictionary();
-    constants.set("12", PropertyList::real(71.256));
-    constants.set("13", PropertyList::real(1175432709.25));
+    platform::PropertyList constants = platform::PropertyList::dictionary(), strings = platform::PropertyList::dictionary();
+    constants.set("12", platform::PropertyList::real(71.256));
+    constants.set("13", platform::PropertyList::real(1175432709.25));
     strings.set("11", text("Ann"));
     strings.set("12", text("71.256 (typed)"));
     strings.set("13", text("1 Apr 07"));
@@ -186,10 +186,10 @@ TEST_F(Rendering, PlainTextFormForTheStreamedSet) {
 }
 
 TEST(TokenFormats, FixedSeparatorsByCommaFlag) {
-    PropertyList money = token({{"Currency", yes()}, {"Thousands", yes()}, {"Cents", yes()}});
+    platform::PropertyList money = token({{"Currency", yes()}, {"Thousands", yes()}, {"Cents", yes()}});
     EXPECT_EQ(KRTokenInputController::formatNumberBasedOnDecimalSeparatorIsComma(1234.5, money, true), "1.234,50");
     EXPECT_EQ(KRTokenInputController::formatNumberBasedOnDecimalSeparatorIsComma(1234.5, money, false), "1,234.50");
-    PropertyList fixed = token({{"Digits", integer(1)}, {"Fixed", yes()}, {"Skip Leading Zero", yes()}});
+    platform::PropertyList fixed = token({{"Digits", integer(1)}, {"Fixed", yes()}, {"Skip Leading Zero", yes()}});
     EXPECT_EQ(KRTokenInputController::formatNumberBasedOnDecimalSeparatorIsComma(0.25, fixed, true), ",3");
     EXPECT_EQ(KRTokenInputController::formatNumberBasedOnDecimalSeparatorIsComma(0.25, fixed, false), ".3");
 }

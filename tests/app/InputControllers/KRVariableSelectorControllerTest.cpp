@@ -42,11 +42,11 @@ struct Selectors : ::testing::Test {
 }  // namespace
 
 TEST_F(Selectors, StoredByTypeAndPositionAmongThatType) {
-    EXPECT_EQ(selector->propertyList(PropertyList()).get("Selected")->asString(), "Nothing");
+    EXPECT_EQ(selector->propertyList(platform::PropertyList()).get("Selected")->asString(), "Nothing");
     selector->setVariableRecordUndo(variables[1].get(), false);  // a number is not accepted
     EXPECT_FALSE(selector->somethingSelected());
     selector->setVariableRecordUndo(variables[2].get(), false);
-    const PropertyList stored = selector->propertyList(PropertyList());
+    const platform::PropertyList stored = selector->propertyList(platform::PropertyList());
     EXPECT_EQ(stored.get("Type")->asString(), "Color Scheme");
     EXPECT_EQ(stored.get("Location")->asInteger(), 1);
 
@@ -59,7 +59,7 @@ TEST_F(Selectors, StoredByTypeAndPositionAmongThatType) {
     EXPECT_EQ(other->variable(), variables[2].get());
 
     // The oldest form: a position among the accepted variables, cut to the last.
-    other->setFromPropertyList(PropertyList::integer(7));
+    other->setFromPropertyList(platform::PropertyList::integer(7));
     other->establishDependencyConnections();
     EXPECT_EQ(other->variable(), variables[3].get());
 

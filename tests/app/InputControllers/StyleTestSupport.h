@@ -61,7 +61,7 @@ public:
         for (auto& [n, i] : inputs) i->setDocument(nullptr);
         setDocument(nullptr);
     }
-    void recordUndoFor(KRDependencyBase& target, const std::string& operation, const PropertyList& argument) override {
+    void recordUndoFor(KRDependencyBase& target, const std::string& operation, const platform::PropertyList& argument) override {
         KRDocumentLink* doc = document();
         if (!doc) return;
         std::string name;

@@ -22,8 +22,8 @@
 #include "tests/app/AppTestSupport.h"
 
 // Property lists in failure messages: their XML text.
-inline void PrintTo(const PropertyList& value, std::ostream* os) {
-    std::string xml = value.isNone() ? std::string("(none)") : PropertyListCodec::toXML(value);
+inline void PrintTo(const platform::PropertyList& value, std::ostream* os) {
+    std::string xml = value.isNone() ? std::string("(none)") : platform::PropertyListCodec::toXML(value);
     size_t body = xml.find("<plist");
     *os << (body == std::string::npos ? xml : xml.substr(body));
 }
@@ -115,9 +115,9 @@ public:
     bool answers(KROwnerQuestion q) const override {
         return q == KROwnerQuestion::RecordUndo || q == KROwnerQuestion::InsideDrawing;
     }
-    PropertyList labelForTokenName(const std::string& label) override {
+    platform::PropertyList labelForTokenName(const std::string& label) override {
         auto it = values.find(label);
-        return it == values.end() ? PropertyList() : it->second;
+        return it == values.end() ? platform::PropertyList() : it->second;
     }
     std::vector<std::string> labelsFor(const KRDependencyBase&) override { return labelNames; }
     bool propertyIsANumber(const std::string& label) override {
@@ -141,7 +141,7 @@ public:
         inputs[name] = input;
         input->finishConnections();
     }
-    void recordUndoFor(KRDependencyBase& target, const std::string& operation, const PropertyList& argument) override {
+    void recordUndoFor(KRDependencyBase& target, const std::string& operation, const platform::PropertyList& argument) override {
         KRDocumentLink* doc = document();
         if (!doc) return;
         std::string name;
@@ -161,7 +161,7 @@ public:
     }
 
     int collapser = 0;
-    std::map<std::string, PropertyList> values;
+    std::map<std::string, platform::PropertyList> values;
     std::vector<std::string> labelNames;
     std::set<std::string> dates;
     std::map<std::string, std::string> renamed;
@@ -252,13 +252,13 @@ struct GraphFixture : ::testing::Test {
     std::vector<std::shared_ptr<TestCommand>> commands;
 };
 
-inline PropertyList token(std::initializer_list<std::pair<const char*, PropertyList>> entries) {
-    PropertyList t = PropertyList::dictionary();
+inline platform::PropertyList token(std::initializer_list<std::pair<const char*, platform::PropertyList>> entries) {
+    platform::PropertyList t = platform::PropertyList::dictionary();
     for (const auto& [k, v] : entries) t.set(k, v);
     return t;
 }
-inline PropertyList text(const std::string& s) { return PropertyList::string(s); }
-inline PropertyList integer(int64_t v) { return PropertyList::integer(v); }
-inline PropertyList yes() { return PropertyList::boolean(true); }
+inline platform::PropertyList text(const std::string& s) { return platform::PropertyList::string(s); }
+inline platform::PropertyList integer(int64_t v) { return platform::PropertyList::integer(v); }
+inline platform::PropertyList yes() { return platform::PropertyList::boolean(true); }
 
 }  // namespace token_test

@@ -340,12 +340,12 @@ TEST_F(BatchRun, AJobWithoutOutputIsHandedOverAsATicket) {
     EXPECT_EQ(run({"a.csv", "-v", "x=1"}), -1);
     EXPECT_NE(out.str().find("could not be handed to Ambrel"), std::string::npos);
 
-    std::optional<PropertyList> ticket;
+    std::optional<platform::PropertyList> ticket;
     std::string ticketPath;
     platform::Workspace::setOpenHandler([&](const std::string& p, const std::string& app) {
         EXPECT_EQ(app, "Ambrel");
         ticketPath = p;
-        ticket = PropertyListCodec::readFile(p);
+        ticket = platform::PropertyListCodec::readFile(p);
         return true;
     });
     EXPECT_EQ(run({"a.csv", "t.ambrl", "-v", "x=1", "-cs", "c;v#1=2", "-alpha"}), 1);

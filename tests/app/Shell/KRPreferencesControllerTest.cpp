@@ -8,7 +8,6 @@
 #include "platform/NotificationCenter/NotificationCenter.h"
 #include "platform/Settings/Settings.h"
 
-using platform::Settings;
 
 namespace {
 
@@ -26,14 +25,14 @@ struct Limit {
 class Preferences : public ::testing::Test {
 protected:
     void SetUp() override {
-        Settings::resetForTesting();
+        platform::Settings::resetForTesting();
         prefs().resetForTesting();
         limit.connect();
     }
     void TearDown() override {
         KRPreferencesController::setHooks({});
         KRPreferencesController::usePreferencesFile("");
-        Settings::resetForTesting();
+        platform::Settings::resetForTesting();
     }
     static KRPreferencesController& prefs() { return KRPreferencesController::sharedPreferences(); }
     Limit limit;
@@ -48,7 +47,7 @@ TEST_F(Preferences, AStoredPointLimitAppliesAtStartOnlyWhenSensible) {
     } cases[] = {{"5e4", 50'000}, {"100000000", 200'000}, {"10", 200'000}, {"x+", 200'000}, {"2*60000", 120'000}};
     for (const auto& c : cases) {
         limit.value = 200'000;
-        Settings::setString("Points Command Max Points", c.stored);
+        platform::Settings::setString("Points Command Max Points", c.stored);
         prefs().loadSettings();
         EXPECT_EQ(prefs().pointCountText(), c.stored);  // the field shows it either way
         EXPECT_EQ(limit.value, c.applied) << c.stored;
@@ -58,12 +57,12 @@ TEST_F(Preferences, AStoredPointLimitAppliesAtStartOnlyWhenSensible) {
 TEST_F(Preferences, TypingALimitStoresTheTextAndRedrawsUnlessUnchanged) {
     prefs().changeInPointCount("10");
     EXPECT_EQ(limit.value, 40'000);
-    EXPECT_EQ(Settings::string("Points Command Max Points"), "10");
+    EXPECT_EQ(platform::Settings::string("Points Command Max Points"), "10");
     EXPECT_EQ(limit.redraws, 1);
     prefs().changeInPointCount("1e8");
     EXPECT_EQ(limit.value, 10'000'000);
     prefs().changeInPointCount("1e7");  // the current limit again: nothing stored, nothing redrawn
-    EXPECT_EQ(Settings::string("Points Command Max Points"), "1e8");
+    EXPECT_EQ(platform::Settings::string("Points Command Max Points"), "1e8");
     EXPECT_EQ(limit.redraws, 2);
     prefs().changeInPointCount("no number");
     EXPECT_EQ(limit.redraws, 2);
@@ -82,9 +81,9 @@ TEST_F(Preferences, FlagsPersistAndTheThumbnailChangeIsAnnounced) {
     centre.removeObserver(token);
     EXPECT_TRUE(announced);
 
-    Settings::resetForTesting();
+    platform::Settings::resetForTesting();
     prefs().resetForTesting();
-    ASSERT_TRUE(Settings::loadFile(file.string()));
+    ASSERT_TRUE(platform::Settings::loadFile(file.string()));
     prefs().loadSettings();
     EXPECT_TRUE(prefs().hideThumbnailForSingleGraph());
     EXPECT_TRUE(prefs().openFilesInFocusMode());

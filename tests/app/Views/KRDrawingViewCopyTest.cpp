@@ -12,12 +12,11 @@
 #include "tests/app/Views/ViewsTestSupport.h"
 
 using namespace views_test;
-using platform::Pasteboard;
 
 namespace {
 
 std::vector<uint8_t> payload(const std::string& type) {
-    return Pasteboard::generalPasteboard()->dataForType(type).value_or(std::vector<uint8_t>{});
+    return platform::Pasteboard::generalPasteboard()->dataForType(type).value_or(std::vector<uint8_t>{});
 }
 
 std::string pdfPageSize(const std::vector<uint8_t>& pdf, const std::string& name) {
@@ -31,7 +30,7 @@ std::string pdfPageSize(const std::vector<uint8_t>& pdf, const std::string& name
 class Copies : public ::testing::Test {
 protected:
     void SetUp() override {
-        Pasteboard::resetForTesting();
+        platform::Pasteboard::resetForTesting();
         clearMessages();
     }
 };
@@ -46,7 +45,7 @@ TEST_F(Copies, AGraphCopyWritesPDFTIFFDescriptionAndHotspot) {
     view.setDrawingDelegate(&graph);
     view.setDrawingSize(300, 200);
     ASSERT_TRUE(view.copyWithHotspot({12.5, -3}));
-    EXPECT_EQ(Pasteboard::generalPasteboard()->types(),
+    EXPECT_EQ(platform::Pasteboard::generalPasteboard()->types(),
               (std::vector<std::string>{"NSPDFPboardType", "NSTIFFPboardType", "QXGraphicPboardType", "MBHotspot"}));
     // The graph is asked without a destination, at scale 1, and at scale 2 for the bitmap.
     EXPECT_EQ(graph.destinations, (std::vector<std::string>{"", "Image"}));
@@ -55,7 +54,7 @@ TEST_F(Copies, AGraphCopyWritesPDFTIFFDescriptionAndHotspot) {
     EXPECT_EQ(pdfPageSize(payload("NSPDFPboardType"), "copy-pdf"), "Page size:       300 x 200 pts");
 
     const auto tiffBytes = payload("NSTIFFPboardType");
-    auto tiff = ImageIO::decode(tiffBytes);
+    auto tiff = platform::ImageIO::decode(tiffBytes);
     ASSERT_TRUE(tiff);
     EXPECT_EQ(tiff->pixelsWide(), 600);
     EXPECT_EQ(tiff->pixelsHigh(), 400);
@@ -74,14 +73,14 @@ TEST_F(Copies, AGraphCopyWritesPDFTIFFDescriptionAndHotspot) {
     EXPECT_EQ(size->y, 200);
     EXPECT_NEAR(group->boundingRectangle().x, 30, 1e-9);
 
-    auto hotspot = PropertyListCodec::fromData(payload("MBHotspot"));
+    auto hotspot = platform::PropertyListCodec::fromData(payload("MBHotspot"));
     ASSERT_TRUE(hotspot);
     EXPECT_EQ(hotspot->get("X")->asReal(), 12.5);
     EXPECT_EQ(hotspot->get("Y")->asReal(), -3);
 
     // The menu action has no hotspot: both coordinates not-a-number.
     ASSERT_TRUE(view.copy());
-    hotspot = PropertyListCodec::fromData(payload("MBHotspot"));
+    hotspot = platform::PropertyListCodec::fromData(payload("MBHotspot"));
     ASSERT_TRUE(hotspot);
     EXPECT_TRUE(std::isnan(hotspot->get("X")->asReal()));
     EXPECT_TRUE(std::isnan(hotspot->get("Y")->asReal()));
@@ -95,24 +94,24 @@ TEST_F(Copies, SingleTypeCopiesAndTheirBackgrounds) {
     view.setHideBackground(true);
 
     ASSERT_TRUE(view.copyPDFOnly());
-    EXPECT_EQ(Pasteboard::generalPasteboard()->types(), std::vector<std::string>{"NSPDFPboardType"});
+    EXPECT_EQ(platform::Pasteboard::generalPasteboard()->types(), std::vector<std::string>{"NSPDFPboardType"});
     EXPECT_EQ(graph.destinations.back(), "PDF");
     EXPECT_EQ(pdfPageSize(payload("NSPDFPboardType"), "pdf-only"), "Page size:       300 x 200 pts");
 
     ASSERT_TRUE(view.copyTIFFOnly());
-    EXPECT_EQ(Pasteboard::generalPasteboard()->types(), std::vector<std::string>{"NSTIFFPboardType"});
-    EXPECT_EQ(pixelAt(*ImageIO::decode(payload("NSTIFFPboardType")), 2, 2, 2).a, 0);
+    EXPECT_EQ(platform::Pasteboard::generalPasteboard()->types(), std::vector<std::string>{"NSTIFFPboardType"});
+    EXPECT_EQ(pixelAt(*platform::ImageIO::decode(payload("NSTIFFPboardType")), 2, 2, 2).a, 0);
 
     // Opaque even on a view that hides its background, which it still does afterwards.
     ASSERT_TRUE(view.copyOpaqueTIFFOnly());
-    Pixel corner = pixelAt(*ImageIO::decode(payload("NSTIFFPboardType")), 2, 2, 2);
+    Pixel corner = pixelAt(*platform::ImageIO::decode(payload("NSTIFFPboardType")), 2, 2, 2);
     EXPECT_EQ(corner.a, 255);
     EXPECT_EQ(corner.g, 255);
     EXPECT_TRUE(view.hideBackground());
 }
 
 TEST_F(Copies, NothingToCopyLeavesThePasteboardAsItWas) {
-    auto pasteboard = Pasteboard::generalPasteboard();
+    auto pasteboard = platform::Pasteboard::generalPasteboard();
     pasteboard->declareTypes({"public.utf8-plain-text"});
     pasteboard->setStringForType("kept", "public.utf8-plain-text");
     const auto count = pasteboard->changeCount();
@@ -139,12 +138,12 @@ TEST_F(Copies, AMarkerGroupIsCopiedAtItsFrame) {
     auto dir = ambrel_test::freshDir("marker-raster");
     save(dir / "m.pdf", pdf);
     run("/usr/bin/pdftoppm -png -r 72 -singlefile " + (dir / "m.pdf").string() + " " + (dir / "m").string());
-    auto page = ImageIO::decodeFile(dir / "m.png");
+    auto page = platform::ImageIO::decodeFile(dir / "m.png");
     ASSERT_TRUE(page);
     for (auto [x, y] : {std::pair{2, 2}, {17, 17}, {2, 17}}) EXPECT_GT(pixelAt(*page, x, y).b, 240) << x << "," << y;
     EXPECT_LT(pixelAt(*page, 10, 10).r, 20);  // the whole page is the marker
     // Its bitmap shows the marker enlarged to scale 2.
-    auto tiff = ImageIO::decode(payload("NSTIFFPboardType"));
+    auto tiff = platform::ImageIO::decode(payload("NSTIFFPboardType"));
     ASSERT_TRUE(tiff);
     EXPECT_EQ(tiff->pixelsWide(), 40);
     EXPECT_EQ(pixelAt(*tiff, 1, 1, 2).a, 255);
@@ -156,12 +155,12 @@ TEST_F(Copies, TheSmallGraphicViewCopiesItsFrame) {
     MBGraphicView small(60, 30);
     small.setGraphic(VQDrawingGroup::createWithDrawingObject(filledRect({0, 0, 10, 10}, VQColor::rgb(1, 0, 0))));
     ASSERT_TRUE(small.copyToClipboard());
-    auto pasteboard = Pasteboard::generalPasteboard();
+    auto pasteboard = platform::Pasteboard::generalPasteboard();
     EXPECT_EQ(pasteboard->types(),
               (std::vector<std::string>{"NSPDFPboardType", "NSTIFFPboardType", "QXGraphicPboardType", "MBHotspot"}));
     EXPECT_FALSE(pasteboard->hasPayloadForType("MBHotspot"));
     EXPECT_EQ(pdfPageSize(payload("NSPDFPboardType"), "small-copy"), "Page size:       60 x 30 pts");
-    auto tiff = ImageIO::decode(payload("NSTIFFPboardType"));
+    auto tiff = platform::ImageIO::decode(payload("NSTIFFPboardType"));
     ASSERT_TRUE(tiff);
     EXPECT_EQ(tiff->pixelsWide(), 60);
     EXPECT_EQ(pixelAt(*tiff, 40, 20).g, 255);  // white

@@ -44,9 +44,9 @@ private:
     VQRect rect_;
 };
 
-std::shared_ptr<BitmapImage> draw(KRDrawingView& view, VQRect dirty, bool toScreen = false) {
+std::shared_ptr<platform::BitmapImage> draw(KRDrawingView& view, VQRect dirty, bool toScreen = false) {
     const KRSize F = view.frameSize();
-    auto context = GraphicsContext::createBitmap(int(F.width), int(F.height), F.width, F.height);
+    auto context = platform::GraphicsContext::createBitmap(int(F.width), int(F.height), F.width, F.height);
     context->setDrawingToScreen(toScreen);
     view.drawRect(*context, dirty);
     return context->bitmapImage();
@@ -176,7 +176,7 @@ TEST(KRDrawingView, ALargeViewDrawsOnlyWhatCanBeSeen) {
         g->addObject(near);
         g->addObject(far);
         view.setGraphic(g);
-        auto context = GraphicsContext::createBitmap(300, 300, 300, 300);
+        auto context = platform::GraphicsContext::createBitmap(300, 300, 300, 300);
         view.drawRect(*context, {0, 0, 300, 300});
         EXPECT_EQ(near->draws, 1);
         EXPECT_EQ(far->draws, c.drawsOfTheFarLeaf) << c.side << " " << c.visible.width;

@@ -6,14 +6,14 @@ namespace {
 
 struct Owner : KRTrackingAreaOwner {
     std::vector<int64_t> entered;
-    void mouseEnteredTrackingRectangle(const PropertyList& info) override {
+    void mouseEnteredTrackingRectangle(const platform::PropertyList& info) override {
         entered.push_back(info.get("Number")->asInteger());
     }
 };
 
-PropertyList numbered(int64_t n) {
-    PropertyList info = PropertyList::dictionary();
-    info.set("Number", PropertyList::integer(n));
+platform::PropertyList numbered(int64_t n) {
+    platform::PropertyList info = platform::PropertyList::dictionary();
+    info.set("Number", platform::PropertyList::integer(n));
     return info;
 }
 

@@ -110,7 +110,7 @@ TEST(KRExportFormats, EveryWriterWritesItsFormatFromOneLayoutPerDestination) {
         }
         // The lossless bitmaps: size and background.
         if (std::string(f.ending) != "png" && std::string(f.ending) != "tiff") continue;
-        auto image = ImageIO::decodeFile(path);
+        auto image = platform::ImageIO::decodeFile(path);
         ASSERT_TRUE(image);
         EXPECT_EQ(image->pixelsWide(), 600);
         EXPECT_EQ(pixelAt(*image, 2, 2, 2).a, f.transparent ? 0 : 255);

@@ -26,7 +26,7 @@ struct GraphView {
     }
 };
 
-std::shared_ptr<BitmapImage> decodeFile(const std::filesystem::path& path) { return ImageIO::decodeFile(path); }
+std::shared_ptr<platform::BitmapImage> decodeFile(const std::filesystem::path& path) { return platform::ImageIO::decodeFile(path); }
 
 } // namespace
 
@@ -142,7 +142,7 @@ TEST(KRGraphExporter, BitmapSizeScaleAndResolution) {
         EXPECT_DOUBLE_EQ(rep->pointWidth(), 400);
         EXPECT_DOUBLE_EQ(whole->pointHeight(), 200);
         EXPECT_EQ(rep->bitsPerPixel(), 32);
-        EXPECT_EQ(rep->colorSpace(), BitmapImage::ColorSpace::CalibratedRGB);
+        EXPECT_EQ(rep->colorSpace(), platform::BitmapImage::ColorSpace::CalibratedRGB);
     }
     // A fractional size rounds half away from zero.
     g.view.setDrawingSize(100.5, 50.25);
@@ -190,8 +190,8 @@ TEST(KRGraphExporter, BackgroundOfEveryBitmapWriter) {
     }
     // At the data level the PNG names are the other way round.
     GraphView g;
-    auto kept = ImageIO::decode(*g.view.dataForPNGWithAlphaScaleAlias(1, true));
-    auto hidden = ImageIO::decode(*g.view.dataForPNGScaleAlias(1, true));
+    auto kept = platform::ImageIO::decode(*g.view.dataForPNGWithAlphaScaleAlias(1, true));
+    auto hidden = platform::ImageIO::decode(*g.view.dataForPNGScaleAlias(1, true));
     EXPECT_EQ(pixelAt(*kept, 2, 2).a, 255);
     EXPECT_EQ(pixelAt(*hidden, 2, 2).a, 0);
 }
@@ -208,7 +208,7 @@ TEST(KRGraphExporter, GreyFormulaAndStraightAlpha) {
     auto grey = view.bitmapWithScaleAliasGrayScale(1, true, true);
     ASSERT_TRUE(grey);
     EXPECT_EQ(grey->samplesPerPixel(), 2);
-    EXPECT_EQ(grey->colorSpace(), BitmapImage::ColorSpace::CalibratedWhite);
+    EXPECT_EQ(grey->colorSpace(), platform::BitmapImage::ColorSpace::CalibratedWhite);
     EXPECT_EQ(grey->row(25)[2 * 25], 76);  // round(0.299 · 255)
     EXPECT_EQ(grey->row(25)[2 * 25 + 1], 255);
     // Straight alpha: the half-transparent blue keeps its full colour value.
@@ -240,7 +240,7 @@ TEST(KRGraphExporter, WithoutAntialiasingEdgesHaveOnlyLineAndBackground) {
     FigureGraph graph(true, diagonal);
     KRDrawingView view({100, 70});
     view.setDrawingDelegate(&graph);
-    auto colours = [](const BitmapImage& image) {
+    auto colours = [](const platform::BitmapImage& image) {
         std::set<uint32_t> seen;
         for (int y = 0; y < image.pixelsHigh(); ++y)
             for (int x = 0; x < image.pixelsWide(); ++x) {
@@ -370,7 +370,7 @@ TEST(KRGraphExporter, FilesAreReplacedWholeOrNotAtAll) {
     const auto path = dir / "g.png";
     save(path, {'o', 'l', 'd'});
     ASSERT_TRUE(g.view.savePNGIntoScaleAlias(path, 1, true));
-    EXPECT_TRUE(ImageIO::decodeFile(path));
+    EXPECT_TRUE(platform::ImageIO::decodeFile(path));
     // A bitmap that cannot be made is reported and leaves the file as it was.
     const std::string before = readText(path);
     clearMessages();

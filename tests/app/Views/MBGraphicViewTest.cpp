@@ -22,7 +22,7 @@ public:
 };
 
 void draw(MBGraphicView& view) {
-    auto context = GraphicsContext::createBitmap(20, 20, 20, 20);
+    auto context = platform::GraphicsContext::createBitmap(20, 20, 20, 20);
     view.drawRect(*context, {0, 0, 20, 20});
 }
 

@@ -48,9 +48,9 @@ class FigureGraph : public KRDrawingViewDelegate {
 public:
     explicit FigureGraph(bool cartesian = true, VQDrawingGroup::Ptr drawing = figure())
         : cartesian_(cartesian), drawing_(std::move(drawing)) {}
-    std::optional<VQDrawingGroup::Ptr> createGraphic(KRSize size, double scale, bool, const PropertyList* info,
-                                                     PropertyList*, VQRect*) override {
-        const PropertyList* d = info ? info->get("Destination") : nullptr;
+    std::optional<VQDrawingGroup::Ptr> createGraphic(KRSize size, double scale, bool, const platform::PropertyList* info,
+                                                     platform::PropertyList*, VQRect*) override {
+        const platform::PropertyList* d = info ? info->get("Destination") : nullptr;
         destinations.push_back(d && d->isString() ? d->asString() : "");
         scales.push_back(scale);
         sizes.push_back(size);
@@ -91,7 +91,7 @@ inline bool contains(const std::string& text, const std::string& part) { return 
 struct Pixel {
     int r, g, b, a;
 };
-inline Pixel pixelAt(const BitmapImage& image, double x, double y, double scale = 1) {
+inline Pixel pixelAt(const platform::BitmapImage& image, double x, double y, double scale = 1) {
     uint8_t p[4];
     image.rgbaAt(static_cast<int>(x * scale), image.pixelsHigh() - 1 - static_cast<int>(y * scale), p);
     return {p[0], p[1], p[2], p[3]};
@@ -104,7 +104,7 @@ struct Difference {
     int largest = 255;
     double shareAbove32 = 1;
 };
-inline Difference compare(const BitmapImage& a, const BitmapImage& b) {
+inline Difference compare(const platform::BitmapImage& a, const platform::BitmapImage& b) {
     Difference d;
     if (a.pixelsWide() != b.pixelsWide() || a.pixelsHigh() != b.pixelsHigh()) return d;
     auto fa = a.opaqueCopyOnWhite(), fb = b.opaqueCopyOnWhite();

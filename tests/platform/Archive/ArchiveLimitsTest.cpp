@@ -18,8 +18,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using platform::Settings;
-using R = Archive::Refusal;
+using R = platform::Archive::Refusal;
 
 const char* const kMakeArchives = R"PY(
 import io, struct, sys, tarfile, zipfile
@@ -113,11 +112,11 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(fs::exists("/usr/bin/python3")) << "/usr/bin/python3 is missing: run scripts/install-deps";
         ASSERT_TRUE(madeOK_) << "the Python script that makes the test archives failed";
-        Settings::resetForTesting();
+        platform::Settings::resetForTesting();
         dir = ambrel_test::freshDir("archive-limits-" + std::string(
             ::testing::UnitTest::GetInstance()->current_test_info()->name()));
     }
-    void TearDown() override { Settings::resetForTesting(); }
+    void TearDown() override { platform::Settings::resetForTesting(); }
 
     static fs::path archive(const std::string& name) { return made_ / name; }
     static inline fs::path made_;
@@ -126,62 +125,62 @@ protected:
 };
 
 TEST_F(ArchiveLimitsTest, DefaultLimitsAndTheSettingsThatReplaceThem) {
-    Archive::Limits defaults = Archive::configuredLimits();
+    platform::Archive::Limits defaults = platform::Archive::configuredLimits();
     EXPECT_EQ(defaults.maxTotalBytes, int64_t{4} << 30);
     EXPECT_EQ(defaults.maxEntries, 100000);
     EXPECT_EQ(defaults.maxRatio, 200.0);
 
-    Settings::setNumber(Archive::kMaxUnpackedBytesSetting, 1e12);
-    Settings::setNumber(Archive::kMaxEntriesSetting, 7);
-    Settings::setNumber(Archive::kMaxRatioSetting, 1000.5);
-    Archive::ExtractOptions options; // every extraction starts from the settings
+    platform::Settings::setNumber(platform::Archive::kMaxUnpackedBytesSetting, 1e12);
+    platform::Settings::setNumber(platform::Archive::kMaxEntriesSetting, 7);
+    platform::Settings::setNumber(platform::Archive::kMaxRatioSetting, 1000.5);
+    platform::Archive::ExtractOptions options; // every extraction starts from the settings
     EXPECT_EQ(options.limits.maxTotalBytes, int64_t{1000000000000});
     EXPECT_EQ(options.limits.maxEntries, 7);
     EXPECT_EQ(options.limits.maxRatio, 1000.5);
 
     // Values that are not positive numbers leave the defaults.
     for (double bad : {0.0, -5.0, std::nan(""), std::numeric_limits<double>::infinity()}) {
-        Settings::setNumber(Archive::kMaxUnpackedBytesSetting, bad);
-        Settings::setNumber(Archive::kMaxRatioSetting, bad);
-        EXPECT_EQ(Archive::configuredLimits().maxTotalBytes, defaults.maxTotalBytes) << bad;
-        EXPECT_EQ(Archive::configuredLimits().maxRatio, defaults.maxRatio) << bad;
+        platform::Settings::setNumber(platform::Archive::kMaxUnpackedBytesSetting, bad);
+        platform::Settings::setNumber(platform::Archive::kMaxRatioSetting, bad);
+        EXPECT_EQ(platform::Archive::configuredLimits().maxTotalBytes, defaults.maxTotalBytes) << bad;
+        EXPECT_EQ(platform::Archive::configuredLimits().maxRatio, defaults.maxRatio) << bad;
     }
-    Settings::setString(Archive::kMaxEntriesSetting, "lots");
-    EXPECT_EQ(Archive::configuredLimits().maxEntries, defaults.maxEntries);
+    platform::Settings::setString(platform::Archive::kMaxEntriesSetting, "lots");
+    EXPECT_EQ(platform::Archive::configuredLimits().maxEntries, defaults.maxEntries);
 }
 
 TEST_F(ArchiveLimitsTest, ZipBombIsRefusedUntilTheSettingAllowsIt) {
-    auto refused = Archive::extract(archive("bomb.zip"), dir / "a");
+    auto refused = platform::Archive::extract(archive("bomb.zip"), dir / "a");
     EXPECT_FALSE(refused.ok);
     EXPECT_TRUE(refused.limitExceeded);
     EXPECT_NE(refused.error.find("times its own size"), std::string::npos) << refused.error;
-    EXPECT_NE(refused.error.find(Archive::kMaxRatioSetting), std::string::npos) << refused.error;
+    EXPECT_NE(refused.error.find(platform::Archive::kMaxRatioSetting), std::string::npos) << refused.error;
     EXPECT_TRUE(fs::is_empty(dir / "a"));
 
-    Settings::setNumber(Archive::kMaxRatioSetting, 5000);
-    auto allowed = Archive::extract(archive("bomb.zip"), dir / "b");
+    platform::Settings::setNumber(platform::Archive::kMaxRatioSetting, 5000);
+    auto allowed = platform::Archive::extract(archive("bomb.zip"), dir / "b");
     EXPECT_TRUE(allowed.ok) << allowed.error;
     EXPECT_EQ(fs::file_size(dir / "b" / "zeros.bin"), 100u << 20);
 }
 
 TEST_F(ArchiveLimitsTest, TooManyEntriesAreRefusedAndNothingStays) {
-    Settings::setNumber(Archive::kMaxEntriesSetting, 5);
-    auto refused = Archive::extract(archive("six.zip"), dir / "a");
+    platform::Settings::setNumber(platform::Archive::kMaxEntriesSetting, 5);
+    auto refused = platform::Archive::extract(archive("six.zip"), dir / "a");
     EXPECT_FALSE(refused.ok);
     EXPECT_TRUE(refused.limitExceeded);
     EXPECT_NE(refused.error.find("5 entries"), std::string::npos) << refused.error;
     EXPECT_TRUE(fs::is_empty(dir / "a")) << "the folder \"d\" and its five files are removed again";
     EXPECT_TRUE(refused.extracted.empty());
 
-    Settings::setNumber(Archive::kMaxEntriesSetting, 6);
-    auto allowed = Archive::extract(archive("six.zip"), dir / "b");
+    platform::Settings::setNumber(platform::Archive::kMaxEntriesSetting, 6);
+    auto allowed = platform::Archive::extract(archive("six.zip"), dir / "b");
     EXPECT_TRUE(allowed.ok) << allowed.error;
     EXPECT_EQ(readFile(dir / "b" / "d" / "f5.txt"), "file 5");
 }
 
 // The length an entry declares counts, not only the data that follows it.
 TEST_F(ArchiveLimitsTest, DeclaredSizesCountBeforeAnythingIsWritten) {
-    Archive::ExtractOptions generous;
+    platform::Archive::ExtractOptions generous;
     generous.limits.maxTotalBytes = int64_t{1} << 50;
     generous.limits.maxRatio = 1e18;
     struct Case {
@@ -198,20 +197,20 @@ TEST_F(ArchiveLimitsTest, DeclaredSizesCountBeforeAnythingIsWritten) {
     int n = 0;
     for (const auto& c : cases) {
         fs::path out = dir / std::to_string(n++);
-        auto r = c.useDefaults ? Archive::extract(archive(c.archive), out)
-                               : Archive::extract(archive(c.archive), out, generous);
+        auto r = c.useDefaults ? platform::Archive::extract(archive(c.archive), out)
+                               : platform::Archive::extract(archive(c.archive), out, generous);
         EXPECT_FALSE(r.ok) << c.archive;
         EXPECT_EQ(r.limitExceeded, c.limit) << c.archive;
         EXPECT_NE(r.error.find(c.error), std::string::npos) << c.archive << ": " << r.error;
         EXPECT_FALSE(fs::exists(out / c.file)) << c.archive << ": no file of the declared length";
         if (!c.limit) {
-            EXPECT_EQ(r.refused, (std::vector<Archive::RefusedEntry>{{c.file, R::NotWritten}}));
+            EXPECT_EQ(r.refused, (std::vector<platform::Archive::RefusedEntry>{{c.file, R::NotWritten}}));
         }
     }
 
     // A sparse member whose real size is small is still written whole, its
     // holes (the one at the end too) read as zeros.
-    auto small = Archive::extract(archive("sparse-small.tar"), dir / "small");
+    auto small = platform::Archive::extract(archive("sparse-small.tar"), dir / "small");
     ASSERT_TRUE(small.ok) << small.error;
     std::string content = readFile(dir / "small" / "small.bin");
     ASSERT_EQ(content.size(), 1u << 20);
@@ -233,9 +232,9 @@ TEST_F(ArchiveLimitsTest, NeverWritesOverTheArchiveBeingRead) {
     const std::string tarBytes = readFile(self / "self.tar");
 
     for (const char* name : {"self.zip", "alias.zip"}) {
-        auto r = Archive::extract(self / name, self);
+        auto r = platform::Archive::extract(self / name, self);
         EXPECT_TRUE(r.ok) << name << ": " << r.error;
-        EXPECT_EQ(r.refused, (std::vector<Archive::RefusedEntry>{{"self.zip", R::ArchiveItself},
+        EXPECT_EQ(r.refused, (std::vector<platform::Archive::RefusedEntry>{{"self.zip", R::ArchiveItself},
                                                                   {"copy.zip", R::ArchiveItself}}))
             << name;
         EXPECT_EQ(r.extracted, (std::vector<std::string>{"other.txt"})) << name;
@@ -245,9 +244,9 @@ TEST_F(ArchiveLimitsTest, NeverWritesOverTheArchiveBeingRead) {
     EXPECT_EQ(readFile(self / "other.txt"), "other");
 
     // A link entry in place of the archive is refused the same way.
-    auto tar = Archive::extract(self / "self.tar", self);
+    auto tar = platform::Archive::extract(self / "self.tar", self);
     EXPECT_TRUE(tar.ok) << tar.error;
-    EXPECT_EQ(tar.refused, (std::vector<Archive::RefusedEntry>{{"self.tar", R::ArchiveItself}}));
+    EXPECT_EQ(tar.refused, (std::vector<platform::Archive::RefusedEntry>{{"self.tar", R::ArchiveItself}}));
     EXPECT_FALSE(fs::is_symlink(self / "self.tar"));
     EXPECT_EQ(readFile(self / "self.tar"), tarBytes);
     EXPECT_EQ(readFile(self / "x.txt"), "x");

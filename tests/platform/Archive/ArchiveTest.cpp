@@ -33,7 +33,7 @@ bool contains(const std::vector<std::string>& names, const std::string& name) {
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
-bool contains(const std::vector<Archive::RefusedEntry>& refused, const std::string& name) {
+bool contains(const std::vector<platform::Archive::RefusedEntry>& refused, const std::string& name) {
     return std::any_of(refused.begin(), refused.end(), [&](const auto& r) { return r.name == name; });
 }
 
@@ -68,19 +68,19 @@ TEST_F(ArchiveTest, ZipAndTarMadeByToolsListAndExtract) {
     ASSERT_TRUE(runTool("tar -czf " + (dir / "good.tar.gz").string() + " -C " + src.string() + " ."));
     ASSERT_TRUE(runTool("tar -cf " + (dir / "good.tar").string() + " -C " + src.string() + " ."));
     for (const char* name : {"good.zip", "good.tar.gz", "good.tar"}) {
-        auto listing = Archive::list(dir / name);
+        auto listing = platform::Archive::list(dir / name);
         ASSERT_TRUE(listing.ok) << name << ": " << listing.error;
         auto entry = std::find_if(listing.entries.begin(), listing.entries.end(),
-                                  [](const Archive::Entry& e) { return e.name.find("c.bin") != std::string::npos; });
+                                  [](const platform::Archive::Entry& e) { return e.name.find("c.bin") != std::string::npos; });
         ASSERT_NE(entry, listing.entries.end()) << name;
         EXPECT_EQ(entry->size, 70000);
         auto link = std::find_if(listing.entries.begin(), listing.entries.end(),
-                                 [](const Archive::Entry& e) { return e.isSymlink; });
+                                 [](const platform::Archive::Entry& e) { return e.isSymlink; });
         ASSERT_NE(link, listing.entries.end()) << name;
         EXPECT_EQ(link->linkTarget, "sub/b.txt");
 
         fs::path out = dir / (std::string("out-") + name);
-        auto result = Archive::extract(dir / name, out);
+        auto result = platform::Archive::extract(dir / name, out);
         EXPECT_TRUE(result.ok) << name << ": " << result.error;
         EXPECT_TRUE(result.refused.empty()) << name << ": " << result.refused.front().name;
         EXPECT_FALSE(result.extracted.empty());
@@ -126,7 +126,7 @@ with tarfile.open(base + "/bad.tar.gz", "w:gz") as t:
     ASSERT_TRUE(runTool("/usr/bin/python3 " + (dir / "make.py").string() + " " + dir.string() + " " + tag));
 
     fs::path out = dir / "deep" / "out";
-    auto zip = Archive::extract(dir / "bad.zip", out);
+    auto zip = platform::Archive::extract(dir / "bad.zip", out);
     EXPECT_TRUE(zip.ok) << zip.error;
     const std::string utf8Name = "gr\xC3\xBC\xC3\x9F" "e/\xE2\x82\xAC.txt";
     EXPECT_EQ(zip.extracted, (std::vector<std::string>{"good.txt", "dir/./nested.txt", utf8Name}));
@@ -137,9 +137,9 @@ with tarfile.open(base + "/bad.tar.gz", "w:gz") as t:
     EXPECT_EQ(readFile(out / "dir" / "nested.txt"), "nested");
     EXPECT_FALSE(fs::exists(fs::path("/tmp") / (tag + "-abs.txt")));
 
-    auto tar = Archive::extract(dir / "bad.tar.gz", out);
-    using R = Archive::Refusal;
-    const std::vector<Archive::RefusedEntry> expected = {
+    auto tar = platform::Archive::extract(dir / "bad.tar.gz", out);
+    using R = platform::Archive::Refusal;
+    const std::vector<platform::Archive::RefusedEntry> expected = {
         {"../evil-tar.txt", R::Outside}, {"up", R::Outside},          {"etc", R::Outside},
         {"hard", R::HardLink},           {"device", R::Device},       {"disk", R::Device},
         {"pipe", R::Fifo},               {"sub/../../fifo-outside", R::Outside},
@@ -181,7 +181,7 @@ with tarfile.open(sys.argv[1], "w") as t:
     ASSERT_TRUE(runTool("/usr/bin/python3 " + (dir / "make.py").string() + " " + (dir / "links.tar").string()));
     fs::path out = dir / "out";
     writeFile(dir / "z", "outside"); // what x/a would reach (links to nothing are not resolved)
-    auto result = Archive::extract(dir / "links.tar", out);
+    auto result = platform::Archive::extract(dir / "links.tar", out);
     EXPECT_TRUE(result.ok) << result.error;
     EXPECT_EQ(fs::read_symlink(out / "x" / "a"), "../z");
     EXPECT_EQ(fs::read_symlink(out / "x" / "b"), "..");
@@ -201,16 +201,16 @@ with tarfile.open(sys.argv[1], "w") as t:
 TEST_F(ArchiveTest, ErrorsLimitsAndCancelling) {
     ASSERT_TRUE(runTool("command -v tar")) << "tar is missing: run scripts/install-deps";
     writeFile(dir / "not-an-archive.zip", "just text, not an archive at all");
-    auto bad = Archive::extract(dir / "not-an-archive.zip", dir / "o1");
+    auto bad = platform::Archive::extract(dir / "not-an-archive.zip", dir / "o1");
     EXPECT_FALSE(bad.ok);
     EXPECT_FALSE(bad.error.empty());
-    EXPECT_FALSE(Archive::list(dir / "missing.tar").ok);
-    EXPECT_FALSE(Archive::extract(dir / "missing.tar", dir / "o2").ok);
+    EXPECT_FALSE(platform::Archive::list(dir / "missing.tar").ok);
+    EXPECT_FALSE(platform::Archive::extract(dir / "missing.tar", dir / "o2").ok);
 
     ASSERT_TRUE(runTool("tar -czf " + (dir / "t.tgz").string() + " -C " + src.string() + " ."));
-    Archive::ExtractOptions limited;
+    platform::Archive::ExtractOptions limited;
     limited.limits.maxTotalBytes = 1000; // c.bin alone is 70,000 bytes
-    auto big = Archive::extract(dir / "t.tgz", dir / "o3", limited);
+    auto big = platform::Archive::extract(dir / "t.tgz", dir / "o3", limited);
     EXPECT_FALSE(big.ok);
     EXPECT_TRUE(big.limitExceeded);
     EXPECT_NE(big.error.find("allowed size"), std::string::npos) << big.error;
@@ -218,22 +218,22 @@ TEST_F(ArchiveTest, ErrorsLimitsAndCancelling) {
     EXPECT_TRUE(fs::is_empty(dir / "o3"));
     EXPECT_TRUE(big.extracted.empty());
 
-    Archive::ExtractOptions cancel;
+    platform::Archive::ExtractOptions cancel;
     int calls = 0;
     cancel.shouldContinue = [&](const std::string&) { return ++calls < 2; };
-    auto stopped = Archive::extract(dir / "t.tgz", dir / "o4", cancel);
+    auto stopped = platform::Archive::extract(dir / "t.tgz", dir / "o4", cancel);
     EXPECT_FALSE(stopped.ok);
     EXPECT_EQ(calls, 2);
     EXPECT_LE(stopped.extracted.size(), 1u);
 
     // Existing files are kept when overwriting is off, and replaced otherwise.
     writeFile(dir / "o5" / "a.txt", "mine");
-    Archive::ExtractOptions keep;
+    platform::Archive::ExtractOptions keep;
     keep.overwrite = false;
-    auto kept = Archive::extract(dir / "t.tgz", dir / "o5", keep);
+    auto kept = platform::Archive::extract(dir / "t.tgz", dir / "o5", keep);
     EXPECT_TRUE(contains(kept.refused, "./a.txt"));
     EXPECT_EQ(readFile(dir / "o5" / "a.txt"), "mine");
-    auto replaced = Archive::extract(dir / "t.tgz", dir / "o5");
+    auto replaced = platform::Archive::extract(dir / "t.tgz", dir / "o5");
     EXPECT_TRUE(replaced.ok) << replaced.error;
     EXPECT_EQ(readFile(dir / "o5" / "a.txt"), "alpha\n");
 }

@@ -48,7 +48,7 @@ protected:
 // source's own name on, links kept as links and special files left out.
 TEST_F(ArchiveWriteTest, ZipToolUnpacksWhatWasPacked) {
     const fs::path zip = dir / "Doc.zip";
-    auto r = Archive::createZip(doc, zip);
+    auto r = platform::Archive::createZip(doc, zip);
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_EQ(r.skipped, (std::vector<std::string>{"Doc/pipe"}));
     ASSERT_EQ(runTool("cd '" + dir.string() + "' && /usr/bin/unzip -q Doc.zip -d out"), 0);
@@ -58,39 +58,39 @@ TEST_F(ArchiveWriteTest, ZipToolUnpacksWhatWasPacked) {
     EXPECT_TRUE(fs::is_symlink(dir / "out" / "Doc" / "link"));
     EXPECT_FALSE(fs::exists(dir / "out" / "Doc" / "pipe"));
 
-    auto one = Archive::readEntry(zip, "Doc/sub/b é.txt");
+    auto one = platform::Archive::readEntry(zip, "Doc/sub/b é.txt");
     ASSERT_TRUE(one.ok) << one.error;
     EXPECT_EQ(one.bytes.size(), 100000u);
-    EXPECT_FALSE(Archive::readEntry(zip, "Doc/sub/b é.txt", 1000).ok);
-    EXPECT_FALSE(Archive::readEntry(zip, "Doc/link").ok);  // a link is never read through
-    EXPECT_FALSE(Archive::readEntry(zip, "Doc/missing").ok);
-    EXPECT_FALSE(Archive::readEntry(zip, "Doc/sub").ok);
+    EXPECT_FALSE(platform::Archive::readEntry(zip, "Doc/sub/b é.txt", 1000).ok);
+    EXPECT_FALSE(platform::Archive::readEntry(zip, "Doc/link").ok);  // a link is never read through
+    EXPECT_FALSE(platform::Archive::readEntry(zip, "Doc/missing").ok);
+    EXPECT_FALSE(platform::Archive::readEntry(zip, "Doc/sub").ok);
 }
 
 TEST_F(ArchiveWriteTest, PacksASingleFileAndReadsToolArchives) {
-    auto r = Archive::createZip(doc / "a.txt", dir / "one.zip");
+    auto r = platform::Archive::createZip(doc / "a.txt", dir / "one.zip");
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_EQ(r.added, (std::vector<std::string>{"a.txt"}));
     ASSERT_EQ(runTool("cd '" + doc.string() + "' && /usr/bin/zip -q -r '" + (dir / "tool.zip").string() + "' sub"), 0);
     ASSERT_EQ(runTool("cd '" + doc.string() + "' && tar czf '" + (dir / "tool.tgz").string() + "' sub a.txt"), 0);
-    EXPECT_EQ(Archive::readEntry(dir / "tool.zip", "sub/b é.txt").bytes.size(), 100000u);
-    EXPECT_EQ(Archive::readEntry(dir / "tool.tgz", "a.txt").bytes, std::vector<uint8_t>({'a', 'l', 'p', 'h', 'a', '\n'}));
+    EXPECT_EQ(platform::Archive::readEntry(dir / "tool.zip", "sub/b é.txt").bytes.size(), 100000u);
+    EXPECT_EQ(platform::Archive::readEntry(dir / "tool.tgz", "a.txt").bytes, std::vector<uint8_t>({'a', 'l', 'p', 'h', 'a', '\n'}));
 }
 
 TEST_F(ArchiveWriteTest, FailuresLeaveTheDestinationAsItWas) {
     writeFile(dir / "old.zip", "earlier contents");
-    auto missing = Archive::createZip(dir / "nothing-here", dir / "old.zip");
+    auto missing = platform::Archive::createZip(dir / "nothing-here", dir / "old.zip");
     EXPECT_FALSE(missing.ok);
     EXPECT_FALSE(missing.error.empty());
     EXPECT_EQ(readFile(dir / "old.zip"), "earlier contents");
-    auto nowhere = Archive::createZip(doc, dir / "no" / "such" / "folder.zip");
+    auto nowhere = platform::Archive::createZip(doc, dir / "no" / "such" / "folder.zip");
     EXPECT_FALSE(nowhere.ok);
     EXPECT_FALSE(nowhere.error.empty());
     // An archive written into the folder it packs does not pack itself.
-    auto inside = Archive::createZip(doc, doc / "self.zip");
+    auto inside = platform::Archive::createZip(doc, doc / "self.zip");
     ASSERT_TRUE(inside.ok) << inside.error;
     for (const auto& name : inside.added) EXPECT_EQ(name.find("self"), std::string::npos) << name;
-    EXPECT_EQ(Archive::list(doc / "self.zip").entries.size(), inside.added.size());
+    EXPECT_EQ(platform::Archive::list(doc / "self.zip").entries.size(), inside.added.size());
 }
 
 }  // namespace

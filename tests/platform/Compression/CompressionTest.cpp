@@ -17,14 +17,14 @@ std::vector<uint8_t> sampleBytes(size_t n) {
 }
 
 TEST(Compression, RoundTripsInBothFormats) {
-    for (auto format : {Compression::Format::Gzip, Compression::Format::Zlib}) {
+    for (auto format : {platform::Compression::Format::Gzip, platform::Compression::Format::Zlib}) {
         for (size_t n : {size_t(0), size_t(1), size_t(1000), size_t(300000)}) {
             auto data = sampleBytes(n);
-            auto packed = Compression::compress(data.data(), data.size(), format);
+            auto packed = platform::Compression::compress(data.data(), data.size(), format);
             ASSERT_TRUE(packed);
-            EXPECT_EQ(Compression::looksLikeGzip(packed->data(), packed->size()),
-                      format == Compression::Format::Gzip);
-            auto back = Compression::decompress(packed->data(), packed->size());
+            EXPECT_EQ(platform::Compression::looksLikeGzip(packed->data(), packed->size()),
+                      format == platform::Compression::Format::Gzip);
+            auto back = platform::Compression::decompress(packed->data(), packed->size());
             ASSERT_TRUE(back) << n;
             EXPECT_EQ(*back, data);
         }
@@ -33,28 +33,28 @@ TEST(Compression, RoundTripsInBothFormats) {
 
 TEST(Compression, ConcatenatedMembersAndBadInput) {
     auto a = sampleBytes(5000), b = sampleBytes(17);
-    auto pa = *Compression::compress(a.data(), a.size());
-    auto pb = *Compression::compress(b.data(), b.size());
+    auto pa = *platform::Compression::compress(a.data(), a.size());
+    auto pb = *platform::Compression::compress(b.data(), b.size());
     std::vector<uint8_t> both = pa;
     both.insert(both.end(), pb.begin(), pb.end());
-    auto back = Compression::decompress(both.data(), both.size());
+    auto back = platform::Compression::decompress(both.data(), both.size());
     ASSERT_TRUE(back);
     std::vector<uint8_t> expected = a;
     expected.insert(expected.end(), b.begin(), b.end());
     EXPECT_EQ(*back, expected);
 
     std::string plain = "not compressed at all";
-    EXPECT_FALSE(Compression::decompress(plain.data(), plain.size()));
-    EXPECT_FALSE(Compression::decompress(pa.data(), pa.size() - 5));
-    EXPECT_FALSE(Compression::decompress(pa.data(), 0));
+    EXPECT_FALSE(platform::Compression::decompress(plain.data(), plain.size()));
+    EXPECT_FALSE(platform::Compression::decompress(pa.data(), pa.size() - 5));
+    EXPECT_FALSE(platform::Compression::decompress(pa.data(), 0));
 }
 
 TEST(InflateStream, ByteAtATimeWithTinyOutput) {
     auto data = sampleBytes(20000);
-    auto packed = *Compression::compress(data.data(), data.size());
-    auto second = *Compression::compress(data.data(), 100);
+    auto packed = *platform::Compression::compress(data.data(), data.size());
+    auto second = *platform::Compression::compress(data.data(), 100);
     packed.insert(packed.end(), second.begin(), second.end());
-    InflateStream stream;
+    platform::InflateStream stream;
     std::vector<uint8_t> out;
     uint8_t buffer[3];
     for (size_t i = 0; i < packed.size();) {

@@ -29,7 +29,7 @@ std::string textOfLines(int first, int count) {
     return s;
 }
 
-std::string readWithBuffer(GzipReader& reader, size_t bufferSize) {
+std::string readWithBuffer(platform::GzipReader& reader, size_t bufferSize) {
     std::string out;
     std::string buffer(bufferSize, '\0');
     while (true) {
@@ -58,7 +58,7 @@ protected:
 
 TEST_F(GzipReaderTest, ReadsConcatenatedMembersWithAnyBufferSize) {
     for (size_t bufferSize : {size_t(7), size_t(4096), size_t(1) << 20}) {
-        GzipReader reader;
+        platform::GzipReader reader;
         ASSERT_TRUE(reader.open(dir / "two.gz"));
         EXPECT_EQ(readWithBuffer(reader, bufferSize), first + second) << bufferSize;
         EXPECT_TRUE(reader.eof());
@@ -69,13 +69,13 @@ TEST_F(GzipReaderTest, ReadsConcatenatedMembersWithAnyBufferSize) {
     // One byte at a time across a member boundary (a short file keeps it quick).
     ASSERT_TRUE(runTool("gzip -c " + (dir / "b.txt").string() + " > " + (dir / "b.gz").string()));
     ASSERT_TRUE(runTool("gzip -c " + (dir / "b.txt").string() + " >> " + (dir / "b.gz").string()));
-    GzipReader small;
+    platform::GzipReader small;
     ASSERT_TRUE(small.open(dir / "b.gz"));
     EXPECT_EQ(readWithBuffer(small, 1), second + second);
     EXPECT_TRUE(small.eof());
 
     std::vector<uint8_t> all;
-    GzipReader reader;
+    platform::GzipReader reader;
     ASSERT_TRUE(reader.open(dir / "two.gz"));
     ASSERT_TRUE(reader.readAll(all));
     EXPECT_EQ(std::string(all.begin(), all.end()), first + second);
@@ -96,7 +96,7 @@ TEST_F(GzipReaderTest, BadFilesFail) {
     };
     for (const auto& c : cases) {
         writeFile(dir / c.name, c.bytes);
-        GzipReader reader;
+        platform::GzipReader reader;
         ASSERT_TRUE(reader.open(dir / c.name)) << c.name;
         std::vector<uint8_t> out;
         EXPECT_FALSE(reader.readAll(out)) << c.name;
@@ -104,7 +104,7 @@ TEST_F(GzipReaderTest, BadFilesFail) {
         EXPECT_FALSE(reader.error().empty()) << c.name;
         EXPECT_EQ(reader.read(out.data(), 0), 0u);
     }
-    GzipReader missing;
+    platform::GzipReader missing;
     EXPECT_FALSE(missing.open(dir / "missing.gz"));
     EXPECT_FALSE(missing.error().empty());
     EXPECT_EQ(missing.read(nullptr, 5), 0u);
@@ -112,14 +112,14 @@ TEST_F(GzipReaderTest, BadFilesFail) {
 
 TEST_F(GzipReaderTest, BufferCodecAgreesWithGzipTool) {
     std::string whole = readFile(dir / "two.gz");
-    auto plain = Compression::decompress(whole.data(), whole.size());
+    auto plain = platform::Compression::decompress(whole.data(), whole.size());
     ASSERT_TRUE(plain);
     EXPECT_EQ(std::string(plain->begin(), plain->end()), first + second);
-    EXPECT_FALSE(Compression::decompress(whole.data(), whole.size(), 1000)); // over the limit
-    EXPECT_TRUE(Compression::looksLikeGzip(whole.data(), whole.size()));
+    EXPECT_FALSE(platform::Compression::decompress(whole.data(), whole.size(), 1000)); // over the limit
+    EXPECT_TRUE(platform::Compression::looksLikeGzip(whole.data(), whole.size()));
 
     // Our gzip output, unpacked by the gzip tool.
-    auto packed = Compression::compress(first.data(), first.size(), Compression::Format::Gzip, 9);
+    auto packed = platform::Compression::compress(first.data(), first.size(), platform::Compression::Format::Gzip, 9);
     ASSERT_TRUE(packed);
     EXPECT_LT(packed->size(), first.size() / 3);
     writeFile(dir / "ours.gz", std::string(packed->begin(), packed->end()));

@@ -32,22 +32,22 @@ TEST(TextEncoding, FilesMadeByIconvBecomeTheSameUTF8) {
     for (const char* name : {"le.txt", "be.txt"}) {
         std::string bytes = readFile(dir / name);
         ASSERT_GT(bytes.size(), 2u) << name;
-        auto viaBom = TextEncoding::decodeWithByteOrderMark(bytes.data(), bytes.size());
+        auto viaBom = platform::TextEncoding::decodeWithByteOrderMark(bytes.data(), bytes.size());
         ASSERT_TRUE(viaBom) << name;
         EXPECT_EQ(*viaBom, kText) << name;
-        auto viaName = TextEncoding::convertToUTF8(bytes, "utf-16");
+        auto viaName = platform::TextEncoding::convertToUTF8(bytes, "utf-16");
         ASSERT_TRUE(viaName) << name;
         EXPECT_EQ(*viaName, kText) << name;
     }
     std::string le = readFile(dir / "le-nobom.txt");
-    EXPECT_EQ(TextEncoding::convertToUTF8(le, "UTF-16LE"), kText);
-    EXPECT_EQ(TextEncoding::detectByteOrderMark(le.data(), le.size()), TextEncoding::ByteOrderMark::None);
+    EXPECT_EQ(platform::TextEncoding::convertToUTF8(le, "UTF-16LE"), kText);
+    EXPECT_EQ(platform::TextEncoding::detectByteOrderMark(le.data(), le.size()), platform::TextEncoding::ByteOrderMark::None);
     // Without a mark, bytes that are not UTF-8 are refused.
-    EXPECT_FALSE(TextEncoding::decodeWithByteOrderMark(le.data(), le.size()));
+    EXPECT_FALSE(platform::TextEncoding::decodeWithByteOrderMark(le.data(), le.size()));
 }
 
 TEST(TextEncoding, ByteOrderMarks) {
-    using M = TextEncoding::ByteOrderMark;
+    using M = platform::TextEncoding::ByteOrderMark;
     struct Case {
         std::string bytes;
         M mark;
@@ -57,21 +57,21 @@ TEST(TextEncoding, ByteOrderMarks) {
         {"\xFF", M::None},          {"", M::None},              {"ab", M::None},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(TextEncoding::detectByteOrderMark(c.bytes.data(), c.bytes.size()), c.mark);
+        EXPECT_EQ(platform::TextEncoding::detectByteOrderMark(c.bytes.data(), c.bytes.size()), c.mark);
     }
     std::string withMark = "\xEF\xBB\xBFtext";
-    EXPECT_EQ(TextEncoding::decodeWithByteOrderMark(withMark.data(), withMark.size()), "text");
+    EXPECT_EQ(platform::TextEncoding::decodeWithByteOrderMark(withMark.data(), withMark.size()), "text");
 }
 
 TEST(TextEncoding, OtherEncodingsAndFailures) {
-    EXPECT_EQ(TextEncoding::convertToUTF8("\x8A\x9F", "MACINTOSH"), "\xC3\xA4\xC3\xBC");
-    EXPECT_EQ(TextEncoding::convertToUTF8("caf\xE9", "ISO-8859-1"), "caf\xC3\xA9");
-    EXPECT_EQ(TextEncoding::convertFromUTF8("caf\xC3\xA9", "ISO-8859-1"), "caf\xE9");
-    EXPECT_FALSE(TextEncoding::convertFromUTF8("\xE2\x82\xAC", "ISO-8859-1")); // no euro sign there
-    EXPECT_FALSE(TextEncoding::convertToUTF8("abc", "NO-SUCH-ENCODING"));
-    EXPECT_FALSE(TextEncoding::convertToUTF8(std::string("\xFF\xFE" "a\0b", 5), "UTF-16")); // cut character
-    EXPECT_FALSE(TextEncoding::convertToUTF8(std::string("\x00\xD8\x00\x00", 4), "UTF-16LE")); // lone surrogate
-    EXPECT_EQ(TextEncoding::convertToUTF8("", "UTF-16LE"), "");
+    EXPECT_EQ(platform::TextEncoding::convertToUTF8("\x8A\x9F", "MACINTOSH"), "\xC3\xA4\xC3\xBC");
+    EXPECT_EQ(platform::TextEncoding::convertToUTF8("caf\xE9", "ISO-8859-1"), "caf\xC3\xA9");
+    EXPECT_EQ(platform::TextEncoding::convertFromUTF8("caf\xC3\xA9", "ISO-8859-1"), "caf\xE9");
+    EXPECT_FALSE(platform::TextEncoding::convertFromUTF8("\xE2\x82\xAC", "ISO-8859-1")); // no euro sign there
+    EXPECT_FALSE(platform::TextEncoding::convertToUTF8("abc", "NO-SUCH-ENCODING"));
+    EXPECT_FALSE(platform::TextEncoding::convertToUTF8(std::string("\xFF\xFE" "a\0b", 5), "UTF-16")); // cut character
+    EXPECT_FALSE(platform::TextEncoding::convertToUTF8(std::string("\x00\xD8\x00\x00", 4), "UTF-16LE")); // lone surrogate
+    EXPECT_EQ(platform::TextEncoding::convertToUTF8("", "UTF-16LE"), "");
 }
 
 TEST(TextEncoding, UTF8Validation) {
@@ -90,14 +90,14 @@ TEST(TextEncoding, UTF8Validation) {
         {"\xFF", false},
     };
     for (const auto& [bytes, valid] : cases) {
-        EXPECT_EQ(TextEncoding::isValidUTF8(bytes), valid) << bytes.size();
+        EXPECT_EQ(platform::TextEncoding::isValidUTF8(bytes), valid) << bytes.size();
     }
 }
 
 TEST(TextEncoding, ConverterKeepsCharactersSplitAcrossCalls) {
-    TextEncoding::Converter conv("UTF-16LE");
+    platform::TextEncoding::Converter conv("UTF-16LE");
     ASSERT_TRUE(conv.valid());
-    std::string input = *TextEncoding::convertFromUTF8(kText, "UTF-16LE");
+    std::string input = *platform::TextEncoding::convertFromUTF8(kText, "UTF-16LE");
     std::string out;
     char buffer[5];
     size_t pos = 0;
@@ -110,32 +110,32 @@ TEST(TextEncoding, ConverterKeepsCharactersSplitAcrossCalls) {
         auto r = conv.convert(pending.data(), pending.size(), buffer, sizeof buffer);
         out.append(buffer, r.produced);
         pending.erase(0, r.consumed);
-        ASSERT_NE(r.status, TextEncoding::Converter::Status::InvalidInput);
+        ASSERT_NE(r.status, platform::TextEncoding::Converter::Status::InvalidInput);
         if (pos == input.size() && r.consumed == 0 && r.produced == 0) break;
     }
     EXPECT_TRUE(pending.empty());
     EXPECT_EQ(out, kText);
 
-    TextEncoding::Converter bad("UTF-8", "UTF-16LE");
+    platform::TextEncoding::Converter bad("UTF-8", "UTF-16LE");
     std::string invalid = "ab\xFF" "cd";
     char wide[32];
     auto r = bad.convert(invalid.data(), invalid.size(), wide, sizeof wide);
-    EXPECT_EQ(r.status, TextEncoding::Converter::Status::InvalidInput);
+    EXPECT_EQ(r.status, platform::TextEncoding::Converter::Status::InvalidInput);
     EXPECT_EQ(r.consumed, 2u);
-    EXPECT_FALSE(TextEncoding::Converter("NO-SUCH", "UTF-8").valid());
+    EXPECT_FALSE(platform::TextEncoding::Converter("NO-SUCH", "UTF-8").valid());
 }
 
 // Unmarked "UTF-16" reads the same through the Converter as through
 // convertToUTF8 (big-endian), however the stream is cut.
 TEST(TextEncoding, ConverterReadsUTF16LikeConvertToUTF8) {
-    std::string le = *TextEncoding::convertFromUTF8(kText, "UTF-16LE");
-    std::string be = *TextEncoding::convertFromUTF8(kText, "UTF-16BE");
+    std::string le = *platform::TextEncoding::convertFromUTF8(kText, "UTF-16LE");
+    std::string be = *platform::TextEncoding::convertFromUTF8(kText, "UTF-16BE");
     // One converter, reset between streams: a mark read before is forgotten.
     const std::vector<std::string> inputs = {be, "\xFF\xFE" + le, be, "\xFE\xFF" + be};
-    TextEncoding::Converter conv("utf-16");
+    platform::TextEncoding::Converter conv("utf-16");
     ASSERT_TRUE(conv.valid());
     for (const std::string& input : inputs) {
-        ASSERT_EQ(TextEncoding::convertToUTF8(input, "UTF-16"), kText);
+        ASSERT_EQ(platform::TextEncoding::convertToUTF8(input, "UTF-16"), kText);
         for (size_t step : {size_t(1), size_t(3), input.size()}) {
             conv.reset();
             std::string out, pending;
@@ -143,7 +143,7 @@ TEST(TextEncoding, ConverterReadsUTF16LikeConvertToUTF8) {
             for (size_t pos = 0; pos < input.size(); pos += step) {
                 pending.append(input, pos, step);
                 auto r = conv.convert(pending.data(), pending.size(), buffer, sizeof buffer);
-                ASSERT_NE(r.status, TextEncoding::Converter::Status::InvalidInput);
+                ASSERT_NE(r.status, platform::TextEncoding::Converter::Status::InvalidInput);
                 out.append(buffer, r.produced);
                 pending.erase(0, r.consumed);
             }

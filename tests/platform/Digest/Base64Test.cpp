@@ -13,24 +13,24 @@ TEST(Base64, StandardVectors) {
         {"\xff\xfe\xfd", "//79"}, {std::string("\0\0", 2), "AAA="},
     };
     for (const auto& [plain, encoded] : cases) {
-        EXPECT_EQ(Base64::encode(plain), encoded);
-        auto back = Base64::decode(encoded);
+        EXPECT_EQ(platform::Base64::encode(plain), encoded);
+        auto back = platform::Base64::decode(encoded);
         ASSERT_TRUE(back) << encoded;
         EXPECT_EQ(std::string(back->begin(), back->end()), plain);
     }
 }
 
 TEST(Base64, DecodeIgnoresOtherCharactersAndRefusesBrokenText) {
-    auto wrapped = Base64::decode("Zm9v\r\nYmFy\n");
+    auto wrapped = platform::Base64::decode("Zm9v\r\nYmFy\n");
     ASSERT_TRUE(wrapped);
     EXPECT_EQ(std::string(wrapped->begin(), wrapped->end()), "foobar");
-    auto unpadded = Base64::decode("Zm9vYg");
+    auto unpadded = platform::Base64::decode("Zm9vYg");
     ASSERT_TRUE(unpadded);
     EXPECT_EQ(std::string(unpadded->begin(), unpadded->end()), "foob");
-    EXPECT_FALSE(Base64::decode("Zm9vY"));      // one character of a group
-    EXPECT_FALSE(Base64::decode("Zg==Zg=="));   // data after padding
-    EXPECT_FALSE(Base64::decode("Z==="));
-    EXPECT_TRUE(Base64::decode(" \n")->empty());
+    EXPECT_FALSE(platform::Base64::decode("Zm9vY"));      // one character of a group
+    EXPECT_FALSE(platform::Base64::decode("Zg==Zg=="));   // data after padding
+    EXPECT_FALSE(platform::Base64::decode("Z==="));
+    EXPECT_TRUE(platform::Base64::decode(" \n")->empty());
 }
 
 TEST(Base64, LongRandomRoundTrip) {
@@ -38,10 +38,10 @@ TEST(Base64, LongRandomRoundTrip) {
     for (size_t n : {1u, 2u, 3u, 57u, 76u, 100000u}) {
         std::vector<uint8_t> data(n);
         for (auto& b : data) b = static_cast<uint8_t>(rng());
-        std::string text = Base64::encode(data);
+        std::string text = platform::Base64::encode(data);
         EXPECT_EQ(text.size(), (n + 2) / 3 * 4);
         EXPECT_EQ(text.find('\n'), std::string::npos);
-        EXPECT_EQ(Base64::decode(text), data);
+        EXPECT_EQ(platform::Base64::decode(text), data);
     }
 }
 

@@ -30,29 +30,29 @@ TEST(Digest, KnownVectors) {
          "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"},
     };
     for (const auto& v : vectors) {
-        EXPECT_EQ(Digest::md5Hex(v.input.data(), v.input.size()), v.md5) << v.input.size();
-        EXPECT_EQ(Digest::sha256Hex(v.input.data(), v.input.size()), v.sha256) << v.input.size();
-        EXPECT_EQ(Digest::toHex(Digest::sha256(v.input.data(), v.input.size())), v.sha256);
+        EXPECT_EQ(platform::Digest::md5Hex(v.input.data(), v.input.size()), v.md5) << v.input.size();
+        EXPECT_EQ(platform::Digest::sha256Hex(v.input.data(), v.input.size()), v.sha256) << v.input.size();
+        EXPECT_EQ(platform::Digest::toHex(platform::Digest::sha256(v.input.data(), v.input.size())), v.sha256);
     }
 }
 
 TEST(Digest, HexText) {
     const uint8_t bytes[] = {0x00, 0x0f, 0xa5, 0xff};
-    EXPECT_EQ(Digest::toHex(bytes, 4), "000fa5ff");
-    auto back = Digest::fromHex("000FA5ff");
+    EXPECT_EQ(platform::Digest::toHex(bytes, 4), "000fa5ff");
+    auto back = platform::Digest::fromHex("000FA5ff");
     ASSERT_TRUE(back);
     EXPECT_EQ(*back, std::vector<uint8_t>(bytes, bytes + 4));
-    EXPECT_FALSE(Digest::fromHex("abc"));
-    EXPECT_FALSE(Digest::fromHex("zz"));
-    EXPECT_TRUE(Digest::fromHex("")->empty());
+    EXPECT_FALSE(platform::Digest::fromHex("abc"));
+    EXPECT_FALSE(platform::Digest::fromHex("zz"));
+    EXPECT_TRUE(platform::Digest::fromHex("")->empty());
 }
 
 TEST(Digest, IncrementalEqualsWholeForAnySplit) {
     std::mt19937 rng(7);
     std::vector<uint8_t> data(200000);
     for (auto& b : data) b = static_cast<uint8_t>(rng());
-    auto whole = Digest::sha256(data.data(), data.size());
-    Digest::SHA256Context ctx;
+    auto whole = platform::Digest::sha256(data.data(), data.size());
+    platform::Digest::SHA256Context ctx;
     for (int round = 0; round < 3; ++round) {
         size_t pos = 0;
         while (pos < data.size()) {
@@ -67,7 +67,7 @@ TEST(Digest, IncrementalEqualsWholeForAnySplit) {
     ctx.reset();
     EXPECT_EQ(ctx.finishHex(), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
 
-    Digest::SHA256Context moved = std::move(ctx);
+    platform::Digest::SHA256Context moved = std::move(ctx);
     moved.update("abc", 3);
     EXPECT_EQ(moved.finishHex(), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
 }
@@ -79,16 +79,16 @@ TEST(Digest, FileDigestMatchesSha256sum) {
         std::ofstream out(path, std::ios::binary);
         for (int i = 0; i < 300000; ++i) out.put(static_cast<char>(i * 31 % 251));
     }
-    auto digest = Digest::sha256OfFile(path);
+    auto digest = platform::Digest::sha256OfFile(path);
     ASSERT_TRUE(digest);
-    EXPECT_FALSE(Digest::sha256OfFile(dir / "missing"));
+    EXPECT_FALSE(platform::Digest::sha256OfFile(dir / "missing"));
     std::FILE* p = ::popen(("sha256sum " + path.string() + " 2>/dev/null").c_str(), "r");
     ASSERT_NE(p, nullptr);
     char line[65] = {0};
     size_t n = std::fread(line, 1, 64, p);
     ::pclose(p);
     ASSERT_EQ(n, 64u) << "sha256sum (coreutils) gave no digest";
-    EXPECT_EQ(Digest::toHex(*digest), std::string(line, 64));
+    EXPECT_EQ(platform::Digest::toHex(*digest), std::string(line, 64));
 }
 
 } // namespace

@@ -19,7 +19,6 @@
 #include "tests/support/TestSupport.h"
 
 namespace fs = std::filesystem;
-using platform::AtomicFile;
 
 namespace {
 
@@ -44,7 +43,7 @@ TEST_F(AtomicFileTest, CommitReplacesTheFileKeepingItsPermissions) {
     const fs::path target = dir / "doc.txt";
     put(target, "earlier");
     ::chmod(target.c_str(), 0640);
-    AtomicFile file(target.string());
+    platform::AtomicFile file(target.string());
     ASSERT_TRUE(file.isOpen()) << file.error();
     EXPECT_EQ(fs::path(file.temporaryPath()).parent_path(), dir);  // same folder: the rename is atomic
     ASSERT_TRUE(file.write("new ", 4));
@@ -62,14 +61,14 @@ TEST_F(AtomicFileTest, CommitReplacesTheFileKeepingItsPermissions) {
     // A brand-new file gets the usual mode for new files.
     const mode_t mask = ::umask(022);
     ::umask(mask);
-    ASSERT_TRUE(AtomicFile::writeWhole((dir / "fresh.txt").string(), "x", 1));
+    ASSERT_TRUE(platform::AtomicFile::writeWhole((dir / "fresh.txt").string(), "x", 1));
     EXPECT_EQ(modeOf(dir / "fresh.txt"), 0666u & ~mask);
 }
 
 TEST_F(AtomicFileTest, ALinkKeepsPointingAtTheSavedFile) {
     put(dir / "real.txt", "old");
     fs::create_symlink("real.txt", dir / "link.txt");
-    ASSERT_TRUE(AtomicFile::writeWhole((dir / "link.txt").string(), "new", 3));
+    ASSERT_TRUE(platform::AtomicFile::writeWhole((dir / "link.txt").string(), "new", 3));
     EXPECT_TRUE(fs::is_symlink(dir / "link.txt"));
     EXPECT_EQ(contentsOf(dir / "real.txt"), "new");
 }
@@ -78,15 +77,15 @@ TEST_F(AtomicFileTest, AnUncommittedOrFailedVersionLeavesTheEarlierFileWhole) {
     const fs::path target = dir / "keep.bin";
     put(target, "whole earlier version");
     {
-        AtomicFile dropped(target.string());
+        platform::AtomicFile dropped(target.string());
         ASSERT_TRUE(dropped.write("half", 4));
     }  // goes away without commit
-    AtomicFile failed(target.string());
+    platform::AtomicFile failed(target.string());
     ASSERT_TRUE(failed.write("half", 4));
     failed.markFailed("the data could not be made");
     EXPECT_FALSE(failed.commit());
     EXPECT_NE(failed.error().find("the data could not be made"), std::string::npos);
-    AtomicFile discarded(target.string());
+    platform::AtomicFile discarded(target.string());
     discarded.write("x", 1);
     discarded.discard();
     EXPECT_FALSE(discarded.commit());
@@ -105,7 +104,7 @@ TEST_F(AtomicFileTest, TwoThreadsSavingOnePathLeaveOneWholeVersion) {
     auto saver = [&](int who) {
         const std::string piece(4096, char('A' + who));
         for (int round = 0; round < 60; ++round) {
-            AtomicFile file(target.string());
+            platform::AtomicFile file(target.string());
             bool ok = file.isOpen();
             for (size_t at = 0; ok && at < sizes[who]; at += piece.size()) ok = file.write(piece.data(), piece.size());
             if (!(ok && file.commit())) ++failures;
@@ -142,7 +141,7 @@ TEST_F(AtomicFileTest, AFullDiskLeavesTheEarlierFileWhole) {
         std::signal(SIGXFSZ, SIG_IGN);
         struct rlimit limit = {64 * 1024, 64 * 1024};
         ::setrlimit(RLIMIT_FSIZE, &limit);
-        AtomicFile file(target.string());
+        platform::AtomicFile file(target.string());
         std::vector<char> block(1 << 20, 'x');
         const bool wrote = file.isOpen() && file.write(block.data(), block.size());
         const bool committed = file.commit();
@@ -171,13 +170,13 @@ TEST_F(AtomicFileTest, DestinationsThatCannotBeWrittenAreRefused) {
         {(dir / "folder").string() + "/", "There is no file name in"},
     };
     for (const auto& c : cases) {
-        AtomicFile file(c.path);
+        platform::AtomicFile file(c.path);
         EXPECT_FALSE(file.isOpen()) << c.path;
         EXPECT_FALSE(file.write("x", 1)) << c.path;
         EXPECT_FALSE(file.commit()) << c.path;
         EXPECT_NE(file.error().find(c.says), std::string::npos) << c.path << ": " << file.error();
         std::string error;
-        EXPECT_FALSE(AtomicFile::writeWhole(c.path, "x", 1, &error));
+        EXPECT_FALSE(platform::AtomicFile::writeWhole(c.path, "x", 1, &error));
         EXPECT_FALSE(error.empty());
     }
     EXPECT_EQ(contentsOf(dir / "plain"), "a file, not a folder");

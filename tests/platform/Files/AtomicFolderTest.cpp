@@ -13,8 +13,6 @@
 #include "tests/support/TestSupport.h"
 
 namespace fs = std::filesystem;
-using platform::FolderReplacement;
-using platform::replaceFolderAtomically;
 
 namespace {
 
@@ -40,14 +38,14 @@ protected:
 
 TEST_F(AtomicFolderTest, ANewFolderIsPutInPlaceWithoutAnEarlierVersion) {
     bool sawEarlier = true;
-    const auto result = replaceFolderAtomically(target.string(), [&](const fs::path& folder,
+    const auto result = platform::replaceFolderAtomically(target.string(), [&](const fs::path& folder,
                                                                      const std::optional<fs::path>& earlier) {
         sawEarlier = earlier.has_value();
         EXPECT_EQ(folder.parent_path(), dir);  // beside the target: the rename stays on one file system
         put(folder / "new.txt", "new");
         return true;
     });
-    EXPECT_EQ(result, FolderReplacement::Replaced);
+    EXPECT_EQ(result, platform::FolderReplacement::Replaced);
     EXPECT_FALSE(sawEarlier);
     EXPECT_EQ(contentsOf(target / "new.txt"), "new");
     EXPECT_EQ(namesIn(dir), std::vector<std::string>{"doc.pkg"});
@@ -55,7 +53,7 @@ TEST_F(AtomicFolderTest, ANewFolderIsPutInPlaceWithoutAnEarlierVersion) {
 
 TEST_F(AtomicFolderTest, ASuccessfulFillReplacesTheEarlierVersionWhole) {
     makeEarlier();
-    const auto result = replaceFolderAtomically(target.string(), [&](const fs::path& folder,
+    const auto result = platform::replaceFolderAtomically(target.string(), [&](const fs::path& folder,
                                                                      const std::optional<fs::path>& earlier) {
         // The earlier version is still whole while the new one is written.
         EXPECT_TRUE(earlier && fs::equivalent(*earlier, target));
@@ -63,7 +61,7 @@ TEST_F(AtomicFolderTest, ASuccessfulFillReplacesTheEarlierVersionWhole) {
         put(folder / "new.txt", "new");
         return true;
     });
-    EXPECT_EQ(result, FolderReplacement::Replaced);
+    EXPECT_EQ(result, platform::FolderReplacement::Replaced);
     EXPECT_EQ(namesIn(target), std::vector<std::string>{"new.txt"});
     EXPECT_EQ(namesIn(dir), std::vector<std::string>{"doc.pkg"});  // the earlier version went with the fresh folder
 }
@@ -73,16 +71,16 @@ TEST_F(AtomicFolderTest, ASuccessfulFillReplacesTheEarlierVersionWhole) {
 TEST_F(AtomicFolderTest, AFailedReplacementLeavesTheEarlierVersionWhole) {
     struct Case {
         const char* name;
-        FolderReplacement expected;
+        platform::FolderReplacement expected;
         std::function<bool(const fs::path&)> fill;
     };
     const std::vector<Case> cases{
-        {"fill fails", FolderReplacement::FillFailed,
+        {"fill fails", platform::FolderReplacement::FillFailed,
          [](const fs::path& folder) {
              put(folder / "half.txt", "half");
              return false;
          }},
-        {"fresh folder gone before the swap", FolderReplacement::NotPutInPlace,
+        {"fresh folder gone before the swap", platform::FolderReplacement::NotPutInPlace,
          [](const fs::path& folder) {
              fs::remove_all(folder);
              return true;
@@ -91,7 +89,7 @@ TEST_F(AtomicFolderTest, AFailedReplacementLeavesTheEarlierVersionWhole) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         makeEarlier();
-        const auto result = replaceFolderAtomically(
+        const auto result = platform::replaceFolderAtomically(
             target.string(), [&](const fs::path& folder, const std::optional<fs::path>&) { return c.fill(folder); });
         EXPECT_EQ(result, c.expected);
         EXPECT_EQ(namesIn(target), std::vector<std::string>{"old.txt"});
@@ -103,7 +101,7 @@ TEST_F(AtomicFolderTest, AFailedReplacementLeavesTheEarlierVersionWhole) {
 
 TEST_F(AtomicFolderTest, AFillThatThrowsLeavesNothingBehind) {
     makeEarlier();
-    EXPECT_THROW(replaceFolderAtomically(target.string(),
+    EXPECT_THROW(platform::replaceFolderAtomically(target.string(),
                                          [](const fs::path& folder, const std::optional<fs::path>&) -> bool {
                                              put(folder / "half.txt", "half");
                                              throw std::runtime_error("disk on fire");
@@ -118,17 +116,17 @@ TEST_F(AtomicFolderTest, WhatIsNotAFolderIsNeverReplaced) {
     auto fill = [&](const fs::path&, const std::optional<fs::path>&) { return filled = true; };
 
     put(target, "a file");
-    EXPECT_EQ(replaceFolderAtomically(target.string(), fill), FolderReplacement::SomethingElseInTheWay);
+    EXPECT_EQ(platform::replaceFolderAtomically(target.string(), fill), platform::FolderReplacement::SomethingElseInTheWay);
     EXPECT_EQ(contentsOf(target), "a file");
     fs::remove(target);
 
     fs::create_symlink(dir / "nowhere", target);  // a dangling link
-    EXPECT_EQ(replaceFolderAtomically(target.string(), fill), FolderReplacement::SomethingElseInTheWay);
+    EXPECT_EQ(platform::replaceFolderAtomically(target.string(), fill), platform::FolderReplacement::SomethingElseInTheWay);
     EXPECT_TRUE(fs::is_symlink(fs::symlink_status(target)));
     fs::remove(target);
 
     const fs::path missingParent = dir / "missing" / "doc.pkg";
-    EXPECT_EQ(replaceFolderAtomically(missingParent.string(), fill), FolderReplacement::FolderNotWritable);
+    EXPECT_EQ(platform::replaceFolderAtomically(missingParent.string(), fill), platform::FolderReplacement::FolderNotWritable);
     EXPECT_FALSE(fs::exists(dir / "missing"));
 
     EXPECT_FALSE(filled);

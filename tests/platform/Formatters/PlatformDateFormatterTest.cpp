@@ -10,16 +10,15 @@
 
 #include "platform/Formatters/PlatformNumberFormatter.h"
 
-using namespace platform;
 
 namespace {
 
-PlatformDateFormatter make(const char* pattern, const char* locale = "en_US", int32_t gmtOffset = 0) {
-    DateFormatStyle style;
+platform::PlatformDateFormatter make(const char* pattern, const char* locale = "en_US", int32_t gmtOffset = 0) {
+    platform::DateFormatStyle style;
     style.pattern = pattern;
     style.locale = locale;
     style.secondsFromGMT = gmtOffset;
-    return PlatformDateFormatter(style);
+    return platform::PlatformDateFormatter(style);
 }
 
 TEST(PlatformDateFormatter, ReadsWholeTextsWithFieldsInRange) {
@@ -55,11 +54,11 @@ TEST(PlatformDateFormatter, UnusablePatternReadsNothing) {
 }
 
 TEST(PlatformDateFormatter, ShortMonthNames) {
-    auto en = shortMonthNames("en_US");
+    auto en = platform::shortMonthNames("en_US");
     ASSERT_EQ(en.size(), 12u);
     EXPECT_EQ(en[0], "Jan");
     EXPECT_EQ(en[11], "Dec");
-    auto fr = shortMonthNames("fr");
+    auto fr = platform::shortMonthNames("fr");
     ASSERT_EQ(fr.size(), 12u);
     EXPECT_EQ(fr[7], "août");
 }

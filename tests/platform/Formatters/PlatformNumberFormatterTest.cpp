@@ -10,43 +10,42 @@
 #include <thread>
 #include <vector>
 
-using namespace platform;
 
 TEST(PlatformNumberFormatter, GroupsByTheChosenLocale) {
-    NumberFormatStyle en;
+    platform::NumberFormatStyle en;
     en.locale = "en_US";
-    EXPECT_EQ(PlatformNumberFormatter(en).stringFromInteger(12345678), "12,345,678");
-    NumberFormatStyle de;
+    EXPECT_EQ(platform::PlatformNumberFormatter(en).stringFromInteger(12345678), "12,345,678");
+    platform::NumberFormatStyle de;
     de.locale = "de_DE";
     de.minimumFractionDigits = 2;
     de.maximumFractionDigits = 2;
-    EXPECT_EQ(PlatformNumberFormatter(de).stringFromNumber(1234.5), "1.234,50");
-    NumberFormatStyle plain = en;
+    EXPECT_EQ(platform::PlatformNumberFormatter(de).stringFromNumber(1234.5), "1.234,50");
+    platform::NumberFormatStyle plain = en;
     plain.grouping = false;
-    EXPECT_EQ(PlatformNumberFormatter(plain).stringFromInteger(-12345), "-12345");
+    EXPECT_EQ(platform::PlatformNumberFormatter(plain).stringFromInteger(-12345), "-12345");
 }
 
 TEST(PlatformNumberFormatter, PercentAndScientific) {
-    NumberFormatStyle p;
+    platform::NumberFormatStyle p;
     p.locale = "en_US";
-    p.kind = NumberFormatStyle::Kind::Percent;
-    EXPECT_EQ(PlatformNumberFormatter(p).stringFromNumber(0.25), "25%");
-    NumberFormatStyle s;
+    p.kind = platform::NumberFormatStyle::Kind::Percent;
+    EXPECT_EQ(platform::PlatformNumberFormatter(p).stringFromNumber(0.25), "25%");
+    platform::NumberFormatStyle s;
     s.locale = "en_US";
-    s.kind = NumberFormatStyle::Kind::Scientific;
-    EXPECT_EQ(PlatformNumberFormatter(s).stringFromNumber(1500), "1.5E3");
+    s.kind = platform::NumberFormatStyle::Kind::Scientific;
+    EXPECT_EQ(platform::PlatformNumberFormatter(s).stringFromNumber(1500), "1.5E3");
 }
 
 TEST(PlatformNumberFormatter, UserLocaleIsPinnable) {
-    std::string saved = userLocale();
-    setUserLocale("en_US");
-    EXPECT_EQ(localizedDecimal(int64_t{12346}), "12,346");
-    EXPECT_EQ(localizedDecimal(1.1), "1.1");
-    setUserLocale("fr_FR");
+    std::string saved = platform::userLocale();
+    platform::setUserLocale("en_US");
+    EXPECT_EQ(platform::localizedDecimal(int64_t{12346}), "12,346");
+    EXPECT_EQ(platform::localizedDecimal(1.1), "1.1");
+    platform::setUserLocale("fr_FR");
     // French groups with a narrow no-break space and uses a decimal comma.
-    EXPECT_EQ(localizedDecimal(int64_t{12346}), "12\u202F346");
-    EXPECT_EQ(localizedDecimal(1.5), "1,5");
-    setUserLocale(saved);
+    EXPECT_EQ(platform::localizedDecimal(int64_t{12346}), "12\u202F346");
+    EXPECT_EQ(platform::localizedDecimal(1.5), "1,5");
+    platform::setUserLocale(saved);
 }
 
 // English grouping written out by hand, to judge the formatter's texts.
@@ -60,9 +59,9 @@ static std::string grouped(int64_t n) {
 }
 
 TEST(PlatformNumberFormatter, EachThreadFormatsIndependently) {
-    NumberFormatStyle en;
+    platform::NumberFormatStyle en;
     en.locale = "en_US";
-    PlatformNumberFormatter f(en);
+    platform::PlatformNumberFormatter f(en);
     std::vector<std::thread> threads;
     std::vector<int> bad(4, 0);
     for (int k = 0; k < 4; ++k)
@@ -75,11 +74,11 @@ TEST(PlatformNumberFormatter, EachThreadFormatsIndependently) {
 }
 
 TEST(PlatformText, FoldsCaseAndChecksUTF8) {
-    EXPECT_EQ(foldCaseToCodePoints("AbÉ"), foldCaseToCodePoints("aBé"));
-    EXPECT_FALSE(foldCaseToCodePoints("a\xC3").has_value());
-    EXPECT_TRUE(isValidUTF8("\xE2\x88\x9E"));
-    EXPECT_FALSE(isValidUTF8("\xFF"));
-    EXPECT_FALSE(isValidUTF8("\xC0\x80"));  // overlong
+    EXPECT_EQ(platform::foldCaseToCodePoints("AbÉ"), platform::foldCaseToCodePoints("aBé"));
+    EXPECT_FALSE(platform::foldCaseToCodePoints("a\xC3").has_value());
+    EXPECT_TRUE(platform::isValidUTF8("\xE2\x88\x9E"));
+    EXPECT_FALSE(platform::isValidUTF8("\xFF"));
+    EXPECT_FALSE(platform::isValidUTF8("\xC0\x80"));  // overlong
 }
 
 // Texts past 2 GB are judged by their bytes. The text is an untouched
@@ -90,8 +89,8 @@ TEST(PlatformText, ValidatesTextsBeyondTwoGigabytes) {
     void* map = ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (map == MAP_FAILED) GTEST_SKIP() << "cannot map 2 GB of address space here";
     auto* bytes = static_cast<char*>(map);
-    EXPECT_TRUE(isValidUTF8(std::string_view(bytes, length)));
+    EXPECT_TRUE(platform::isValidUTF8(std::string_view(bytes, length)));
     bytes[length - 10] = '\xFF';
-    EXPECT_FALSE(isValidUTF8(std::string_view(bytes, length)));
+    EXPECT_FALSE(platform::isValidUTF8(std::string_view(bytes, length)));
     ::munmap(map, length);
 }

@@ -4,7 +4,6 @@
 
 #include <cmath>
 
-using platform::PlatformNumberPatternFormatter;
 
 TEST(PlatformNumberPattern, PatternsWithTheGivenSeparators) {
     struct Case {
@@ -21,15 +20,15 @@ TEST(PlatformNumberPattern, PatternsWithTheGivenSeparators) {
         {"0.0", ".", ",", std::nan(""), "NaN"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(PlatformNumberPatternFormatter({c.pattern, c.decimal, c.grouping}).stringFromNumber(c.value), c.text)
+        EXPECT_EQ(platform::PlatformNumberPatternFormatter({c.pattern, c.decimal, c.grouping}).stringFromNumber(c.value), c.text)
             << c.pattern << " " << c.value;
 }
 
 TEST(PlatformNumberPattern, SeparatorsChangeAndBadPatternsGiveNothing) {
-    PlatformNumberPatternFormatter f({"#,##0.0", ".", ","});
+    platform::PlatformNumberPatternFormatter f({"#,##0.0", ".", ","});
     EXPECT_EQ(f.stringFromNumber(1000.5), "1,000.5");
     f.setDecimalSeparator(",");
     f.setGroupingSeparator(".");
     EXPECT_EQ(f.stringFromNumber(1000.5), "1.000,5");
-    EXPECT_EQ(PlatformNumberPatternFormatter({"0.0.0'", ".", ","}).stringFromNumber(1), std::nullopt);
+    EXPECT_EQ(platform::PlatformNumberPatternFormatter({"0.0.0'", ".", ","}).stringFromNumber(1), std::nullopt);
 }

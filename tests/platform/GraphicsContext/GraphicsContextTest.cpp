@@ -13,13 +13,13 @@ struct Pixel {
     int r, g, b, a;
 };
 
-Pixel pixelAt(const BitmapImage& image, int x, int yFromBottom) {
+Pixel pixelAt(const platform::BitmapImage& image, int x, int yFromBottom) {
     uint8_t p[4];
     image.rgbaAt(x, image.pixelsHigh() - 1 - yFromBottom, p);
     return {p[0], p[1], p[2], p[3]};
 }
 
-std::unique_ptr<GraphicsContext> bitmap(int w, int h) { return GraphicsContext::createBitmap(w, h, w, h); }
+std::unique_ptr<platform::GraphicsContext> bitmap(int w, int h) { return platform::GraphicsContext::createBitmap(w, h, w, h); }
 
 } // namespace
 
@@ -36,7 +36,7 @@ TEST(GraphicsContext, YAxisPointsUpFromTheLowerLeftCorner) {
 }
 
 TEST(GraphicsContext, PixelDensityScalesPointsToPixels) {
-    auto c = GraphicsContext::createBitmap(40, 20, 20, 10);
+    auto c = platform::GraphicsContext::createBitmap(40, 20, 20, 10);
     c->setFillColor({0, 0, 1, 1});
     c->fillRect({0, 0, 10, 5});
     auto image = c->bitmapImage();
@@ -93,17 +93,17 @@ TEST(GraphicsContext, BadArgumentsDoNotBreakTheContext) {
     c->concatCTM({NAN, 0, 0, 1, 0, 0});
     c->concatCTM({0, 0, 0, 0, 0, 0});
     c->setLineWidth(-5);
-    c->drawImage(*BitmapImage::createRGBA(2, 2), {0, 0, 0, 5});
+    c->drawImage(*platform::BitmapImage::createRGBA(2, 2), {0, 0, 0, 5});
     c->beginPath();
     c->moveTo(0, 0);
     c->lineTo(10, 10);
     c->strokePath();
     EXPECT_TRUE(c->isValid()) << c->statusText();
-    EXPECT_EQ(c->currentCTM(), GraphicsAffine{});
+    EXPECT_EQ(c->currentCTM(), platform::GraphicsAffine{});
 }
 
 TEST(GraphicsContext, ImagesAreDrawnUprightIntoTheirRectangle) {
-    auto image = BitmapImage::createRGBA(1, 2);
+    auto image = platform::BitmapImage::createRGBA(1, 2);
     uint8_t* top = image->mutableRow(0);
     top[0] = 255;
     top[3] = 255;  // red on top
@@ -131,7 +131,7 @@ TEST(GraphicsContext, LayersAndTransparencyLayersComposite) {
 
     auto d = bitmap(20, 20);
     d->setAlpha(0.5);
-    d->setShadow({3, -3}, 0, GraphicsColor{0, 0, 1, 1});
+    d->setShadow({3, -3}, 0, platform::GraphicsColor{0, 0, 1, 1});
     d->beginTransparencyLayer();
     EXPECT_EQ(d->alpha(), 1.0);
     EXPECT_FALSE(d->hasShadow());
@@ -148,13 +148,13 @@ TEST(GraphicsContext, LayersAndTransparencyLayersComposite) {
 
 TEST(GraphicsContext, DocumentsHaveTheirFormatsSignatures) {
     struct Case {
-        std::unique_ptr<GraphicsContext> context;
+        std::unique_ptr<platform::GraphicsContext> context;
         std::string prefix;
     };
-    Case cases[] = {{GraphicsContext::createPDF(100, 50), "%PDF-"},
-                    {GraphicsContext::createPostScript(100, 50, false), "%!PS-Adobe"},
-                    {GraphicsContext::createPostScript(100, 50, true), "%!PS-Adobe-3.0 EPSF"},
-                    {GraphicsContext::createSVG(100, 50), "<?xml"}};
+    Case cases[] = {{platform::GraphicsContext::createPDF(100, 50), "%PDF-"},
+                    {platform::GraphicsContext::createPostScript(100, 50, false), "%!PS-Adobe"},
+                    {platform::GraphicsContext::createPostScript(100, 50, true), "%!PS-Adobe-3.0 EPSF"},
+                    {platform::GraphicsContext::createSVG(100, 50), "<?xml"}};
     for (auto& c : cases) {
         ASSERT_TRUE(c.context);
         c.context->setFillColor({0, 0, 0, 1});
@@ -164,9 +164,9 @@ TEST(GraphicsContext, DocumentsHaveTheirFormatsSignatures) {
         EXPECT_EQ(text.substr(0, c.prefix.size()), c.prefix);
         EXPECT_TRUE(c.context->finishDocument().empty());
     }
-    EXPECT_TRUE(GraphicsContext::createPostScript(100, 50, true)->isPostScript());
-    EXPECT_FALSE(GraphicsContext::createPDF(100, 50)->isPostScript());
-    EXPECT_EQ(GraphicsContext::createPDF(0, 50), nullptr);
+    EXPECT_TRUE(platform::GraphicsContext::createPostScript(100, 50, true)->isPostScript());
+    EXPECT_FALSE(platform::GraphicsContext::createPDF(100, 50)->isPostScript());
+    EXPECT_EQ(platform::GraphicsContext::createPDF(0, 50), nullptr);
 }
 
 TEST(GraphicsContext, AnEPSIsBoundedByItsPageNotByItsInk) {
@@ -178,7 +178,7 @@ TEST(GraphicsContext, AnEPSIsBoundedByItsPageNotByItsInk) {
                  {100.5, 50.25, true, "0 0 101 51", "0 0 100.5 50.25"},
                  {30, 20, false, "0 0 30 20", "0 0 30 20"}};  // nothing drawn
     for (const auto& c : cases) {
-        auto eps = GraphicsContext::createPostScript(c.width, c.height, true);
+        auto eps = platform::GraphicsContext::createPostScript(c.width, c.height, true);
         if (c.ink) eps->fillRect({10, 10, 20, 20});
         auto bytes = eps->finishDocument();
         const std::string text(bytes.begin(), bytes.end());
@@ -190,43 +190,43 @@ TEST(GraphicsContext, AnEPSIsBoundedByItsPageNotByItsInk) {
         }
     }
     // A plain PostScript document keeps what cairo wrote.
-    auto ps = GraphicsContext::createPostScript(100, 50, false);
+    auto ps = platform::GraphicsContext::createPostScript(100, 50, false);
     ps->fillRect({10, 10, 20, 20});
     auto bytes = ps->finishDocument();
     EXPECT_NE(std::string(bytes.begin(), bytes.end()).find("%%BoundingBox: 10 10 30 30"), std::string::npos);
 }
 
 TEST(GraphicsContext, CurrentContextPerThreadAndScope) {
-    EXPECT_EQ(GraphicsContext::current(), nullptr);
+    EXPECT_EQ(platform::GraphicsContext::current(), nullptr);
     auto c = bitmap(2, 2);
     {
-        GraphicsContextScope scope(c.get());
-        EXPECT_EQ(GraphicsContext::current(), c.get());
+        platform::GraphicsContextScope scope(c.get());
+        EXPECT_EQ(platform::GraphicsContext::current(), c.get());
     }
-    EXPECT_EQ(GraphicsContext::current(), nullptr);
+    EXPECT_EQ(platform::GraphicsContext::current(), nullptr);
 }
 
 TEST(GraphicsFont, NamesFamiliesAndPlatformAliases) {
-    auto byPostScript = GraphicsFont::named("LiberationSans-Bold", 12);
+    auto byPostScript = platform::GraphicsFont::named("LiberationSans-Bold", 12);
     ASSERT_TRUE(byPostScript);
     EXPECT_TRUE(byPostScript->isBold());
     EXPECT_EQ(byPostScript->familyName(), "Liberation Sans");
-    auto byFamily = GraphicsFont::named("Liberation Serif", 10);
+    auto byFamily = platform::GraphicsFont::named("Liberation Serif", 10);
     ASSERT_TRUE(byFamily);
     EXPECT_EQ(byFamily->fontName(), "LiberationSerif");
-    auto helvetica = GraphicsFont::named("Helvetica", 12);
+    auto helvetica = platform::GraphicsFont::named("Helvetica", 12);
     ASSERT_TRUE(helvetica);
     EXPECT_EQ(helvetica->fontName(), "LiberationSans");
-    EXPECT_EQ(GraphicsFont::named("No Such Font", 12), nullptr);
-    EXPECT_EQ(GraphicsFont::named("Helvetica", 0), nullptr);
-    EXPECT_EQ(GraphicsFont::userFont(9)->fontName(), "LiberationSans");
+    EXPECT_EQ(platform::GraphicsFont::named("No Such Font", 12), nullptr);
+    EXPECT_EQ(platform::GraphicsFont::named("Helvetica", 0), nullptr);
+    EXPECT_EQ(platform::GraphicsFont::userFont(9)->fontName(), "LiberationSans");
     auto italic = helvetica->convertTraits(false, true);
     ASSERT_TRUE(italic);
     EXPECT_EQ(italic->fontName(), "LiberationSans-Italic");
 }
 
 TEST(GraphicsFont, MetricsComeFromTheFontFile) {
-    auto font = GraphicsFont::named("LiberationSans", 20);
+    auto font = platform::GraphicsFont::named("LiberationSans", 20);
     ASSERT_TRUE(font);
     // Liberation Sans: 2048 units per em, ascender 1854, descender -434,
     // line gap 67, cap height 1409, x height 1082.
@@ -239,11 +239,11 @@ TEST(GraphicsFont, MetricsComeFromTheFontFile) {
 }
 
 TEST(GraphicsFont, TextMeasuresAndInksWhereItIsDrawn) {
-    auto font = GraphicsFont::named("LiberationSans", 12);
+    auto font = platform::GraphicsFont::named("LiberationSans", 12);
     ASSERT_TRUE(font);
     // Advances of H, e, l, l, o in units of 2048 per em.
     const double expected = (1479.0 + 1139 + 455 + 455 + 1139) / 2048 * 12;
-    auto extent = GraphicsContext::measureText("Hello", *font);
+    auto extent = platform::GraphicsContext::measureText("Hello", *font);
     EXPECT_NEAR(extent.width, expected, 0.01);
     EXPECT_GT(extent.ascent, 8);
     EXPECT_GT(extent.descent, 1);

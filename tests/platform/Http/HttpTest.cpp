@@ -36,7 +36,7 @@ protected:
 };
 
 TEST_F(HttpTest, GetIntoMemory) {
-    auto r = Http::get(url("/hello"));
+    auto r = platform::Http::get(url("/hello"));
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_EQ(r.status, 200);
     EXPECT_EQ(r.body, "hello world");
@@ -46,13 +46,13 @@ TEST_F(HttpTest, GetIntoMemory) {
     EXPECT_FALSE(r.header("X-Missing"));
     EXPECT_TRUE(r.error.empty());
 
-    auto redirected = Http::get(url("/redirect"));
+    auto redirected = platform::Http::get(url("/redirect"));
     ASSERT_TRUE(redirected.ok) << redirected.error;
     EXPECT_EQ(redirected.body, "hello world");
     EXPECT_EQ(redirected.effectiveURL, url("/hello"));
     EXPECT_EQ(redirected.header("X-Test"), "yes"); // headers of the final response
 
-    auto missing = Http::get(url("/nothing-here"));
+    auto missing = platform::Http::get(url("/nothing-here"));
     EXPECT_FALSE(missing.ok);
     EXPECT_EQ(missing.status, 404);
     EXPECT_NE(missing.error.find("404"), std::string::npos);
@@ -62,13 +62,13 @@ TEST_F(HttpTest, GetIntoMemory) {
 TEST_F(HttpTest, DownloadToFileWithProgressAndAbort) {
     auto dir = ambrel_test::freshDir("http-download");
     int64_t lastExpected = 0, calls = 0;
-    Http::Options options;
+    platform::Http::Options options;
     options.progress = [&](int64_t received, int64_t expected) {
         ++calls;
         lastExpected = expected;
         return received >= 0;
     };
-    auto r = Http::download(url("/big"), dir / "big.bin", options);
+    auto r = platform::Http::download(url("/big"), dir / "big.bin", options);
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_EQ(fs::file_size(dir / "big.bin"), 2000000u);
     EXPECT_EQ(r.bytesReceived, 2000000);
@@ -76,20 +76,20 @@ TEST_F(HttpTest, DownloadToFileWithProgressAndAbort) {
     EXPECT_GT(calls, 0);
     EXPECT_EQ(lastExpected, 2000000);
 
-    Http::Options aborting;
+    platform::Http::Options aborting;
     aborting.progress = [](int64_t received, int64_t) { return received < 100000; };
-    auto stopped = Http::download(url("/big"), dir / "stopped.bin", aborting);
+    auto stopped = platform::Http::download(url("/big"), dir / "stopped.bin", aborting);
     EXPECT_FALSE(stopped.ok);
     EXPECT_TRUE(stopped.aborted);
     EXPECT_FALSE(stopped.error.empty());
     EXPECT_FALSE(fs::exists(dir / "stopped.bin")); // a failed download leaves no file
 
-    auto named = Http::download(url("/file?cd=attachment%3B%20filename%3D%22..%2F..%2Fx%2Freport%201.csv%22"),
+    auto named = platform::Http::download(url("/file?cd=attachment%3B%20filename%3D%22..%2F..%2Fx%2Freport%201.csv%22"),
                                 dir / "named.csv");
     ASSERT_TRUE(named.ok) << named.error;
     EXPECT_EQ(named.suggestedFileName, "report 1.csv");
     EXPECT_EQ(named.mimeType, "text/csv");
-    EXPECT_FALSE(Http::download(url("/hello"), dir / "no" / "folder" / "x").ok);
+    EXPECT_FALSE(platform::Http::download(url("/hello"), dir / "no" / "folder" / "x").ok);
 }
 
 // A download over an existing file replaces it only when the transfer is
@@ -99,32 +99,32 @@ TEST_F(HttpTest, AFailedDownloadLeavesAnEarlierFileWhole) {
     auto dir = ambrel_test::freshDir("http-download-over");
     const fs::path target = dir / "data.bin";
     std::ofstream(target, std::ios::binary) << "earlier contents";
-    Http::Options aborting;
+    platform::Http::Options aborting;
     aborting.progress = [](int64_t received, int64_t) { return received < 100000; };
-    auto stopped = Http::download(url("/big"), target, aborting);
+    auto stopped = platform::Http::download(url("/big"), target, aborting);
     EXPECT_FALSE(stopped.ok);
     std::ifstream in(target, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "earlier contents");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), {}), 1);
-    auto whole = Http::download(url("/big"), target);
+    auto whole = platform::Http::download(url("/big"), target);
     ASSERT_TRUE(whole.ok) << whole.error;
     EXPECT_EQ(fs::file_size(target), 2000000u);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), {}), 1);
 }
 
 TEST_F(HttpTest, PostFormEncodesFieldsInTheCharset) {
-    Http::Fields fields = {{"erroruu", "a+b/c=="}, {"email", "j\xC3\xBCrgen@example.org"}, {"app", "Two words&more"}};
-    auto r = Http::postForm(url("/echo"), fields, "utf-8");
+    platform::Http::Fields fields = {{"erroruu", "a+b/c=="}, {"email", "j\xC3\xBCrgen@example.org"}, {"app", "Two words&more"}};
+    auto r = platform::Http::postForm(url("/echo"), fields, "utf-8");
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_EQ(r.body,
               "application/x-www-form-urlencoded; charset=utf-8\n"
               "erroruu=a%2Bb%2Fc%3D%3D&email=j%C3%BCrgen%40example.org&app=Two%20words%26more");
 
-    auto latin = Http::postForm(url("/echo"), {{"name", "J\xC3\xBCrgen"}}, "iso-8859-1");
+    auto latin = platform::Http::postForm(url("/echo"), {{"name", "J\xC3\xBCrgen"}}, "iso-8859-1");
     ASSERT_TRUE(latin.ok) << latin.error;
     EXPECT_EQ(latin.body, "application/x-www-form-urlencoded; charset=iso-8859-1\nname=J%FCrgen");
 
-    auto impossible = Http::postForm(url("/echo"), {{"price", "5 \xE2\x82\xAC"}}, "iso-8859-1");
+    auto impossible = platform::Http::postForm(url("/echo"), {{"price", "5 \xE2\x82\xAC"}}, "iso-8859-1");
     EXPECT_FALSE(impossible.ok);
     EXPECT_EQ(impossible.status, 0); // nothing was sent
     EXPECT_NE(impossible.error.find("price"), std::string::npos);
@@ -133,11 +133,11 @@ TEST_F(HttpTest, PostFormEncodesFieldsInTheCharset) {
 TEST_F(HttpTest, UploadWithPut) {
     auto dir = ambrel_test::freshDir("http-upload");
     std::ofstream(dir / "up.txt") << std::string(12345, 'u');
-    auto r = Http::upload(url("/upload"), dir / "up.txt");
+    auto r = platform::Http::upload(url("/upload"), dir / "up.txt");
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_EQ(r.status, 201);
     EXPECT_EQ(r.body, "12345");
-    EXPECT_FALSE(Http::upload(url("/upload"), dir / "missing.txt").ok);
+    EXPECT_FALSE(platform::Http::upload(url("/upload"), dir / "missing.txt").ok);
 }
 
 TEST_F(HttpTest, FtpUploadAndDownload) {
@@ -145,13 +145,13 @@ TEST_F(HttpTest, FtpUploadAndDownload) {
     std::string content;
     for (int i = 0; i < 100000; ++i) content.push_back(static_cast<char>(i % 253));
     std::ofstream(dir / "send.bin", std::ios::binary) << content;
-    auto up = Http::upload(TestServer::shared().ftpURL("/folder/sent.bin"), dir / "send.bin");
+    auto up = platform::Http::upload(TestServer::shared().ftpURL("/folder/sent.bin"), dir / "send.bin");
     ASSERT_TRUE(up.ok) << up.error;
     EXPECT_EQ(up.status, 226);
-    auto down = Http::get(TestServer::shared().ftpURL("/folder/sent.bin"));
+    auto down = platform::Http::get(TestServer::shared().ftpURL("/folder/sent.bin"));
     ASSERT_TRUE(down.ok) << down.error;
     EXPECT_EQ(down.body, content);
-    auto missing = Http::get(TestServer::shared().ftpURL("/folder/none.bin"));
+    auto missing = platform::Http::get(TestServer::shared().ftpURL("/folder/none.bin"));
     EXPECT_FALSE(missing.ok);
     EXPECT_FALSE(missing.error.empty());
 }
@@ -159,24 +159,24 @@ TEST_F(HttpTest, FtpUploadAndDownload) {
 TEST_F(HttpTest, OnlyHttpHttpsAndFtpAreUsed) {
     for (const char* bad : {"file:///etc/passwd", "FILE:///etc/passwd", "gopher://127.0.0.1/", "dict://127.0.0.1/",
                             "/etc/passwd", "", "http:/missing-slash"}) {
-        auto r = Http::get(bad);
+        auto r = platform::Http::get(bad);
         EXPECT_FALSE(r.ok) << bad;
         EXPECT_EQ(r.status, 0) << bad;
         EXPECT_FALSE(r.error.empty()) << bad;
-        EXPECT_FALSE(Http::isAllowedURL(bad)) << bad;
+        EXPECT_FALSE(platform::Http::isAllowedURL(bad)) << bad;
     }
-    EXPECT_TRUE(Http::isAllowedURL("HTTPS://example.org/x"));
-    EXPECT_TRUE(Http::isAllowedURL("ftp://example.org/x"));
+    EXPECT_TRUE(platform::Http::isAllowedURL("HTTPS://example.org/x"));
+    EXPECT_TRUE(platform::Http::isAllowedURL("ftp://example.org/x"));
 
     // A redirect to another scheme is not followed.
-    auto redirected = Http::get(url("/redirect-file"));
+    auto redirected = platform::Http::get(url("/redirect-file"));
     EXPECT_FALSE(redirected.ok);
     EXPECT_EQ(redirected.body.find("root:"), std::string::npos);
 }
 
 // Bodies posted to /record so far.
 int recordedPosts(const std::string& countURL) {
-    auto r = Http::get(countURL);
+    auto r = platform::Http::get(countURL);
     return r.ok ? std::stoi(r.body) : -1;
 }
 
@@ -185,47 +185,47 @@ int recordedPosts(const std::string& countURL) {
 TEST_F(HttpTest, RedirectsOnlyToHttpsWhenAsked) {
     const std::string target = url("/record");
     const std::string withSecret = "http://reporter:s3cret@" + target.substr(7);
-    const std::string redirecting = url("/redirect-post?location=" + Http::percentEscape(withSecret));
-    const Http::Fields fields = {{"erroruu", "report"}};
+    const std::string redirecting = url("/redirect-post?location=" + platform::Http::percentEscape(withSecret));
+    const platform::Http::Fields fields = {{"erroruu", "report"}};
     int before = recordedPosts(url("/recorded"));
     ASSERT_GE(before, 0);
 
-    auto followed = Http::postForm(redirecting, fields);
+    auto followed = platform::Http::postForm(redirecting, fields);
     ASSERT_TRUE(followed.ok) << followed.error;
     EXPECT_EQ(followed.body, "recorded");
     EXPECT_EQ(recordedPosts(url("/recorded")), before + 1);
 
-    Http::Options strict;
+    platform::Http::Options strict;
     strict.httpsOnlyRedirects = true;
-    auto refused = Http::postForm(redirecting, fields, "utf-8", strict);
+    auto refused = platform::Http::postForm(redirecting, fields, "utf-8", strict);
     EXPECT_FALSE(refused.ok);
     EXPECT_EQ(recordedPosts(url("/recorded")), before + 1) << "the form was not posted again in the clear";
     EXPECT_EQ(refused.error, "The server redirected to " + target + ", which is not an https address");
 }
 
 TEST_F(HttpTest, BodiesReadIntoMemoryAreBounded) {
-    Http::Options small;
+    platform::Http::Options small;
     small.maxBodyBytes = 1000;
-    auto exact = Http::get(url("/huge?size=1000"), small);
+    auto exact = platform::Http::get(url("/huge?size=1000"), small);
     ASSERT_TRUE(exact.ok) << exact.error;
     EXPECT_EQ(exact.body.size(), 1000u);
 
-    auto longer = Http::get(url("/huge?size=1001"), small);
+    auto longer = platform::Http::get(url("/huge?size=1001"), small);
     EXPECT_FALSE(longer.ok);
     EXPECT_EQ(longer.error, "The answer is larger than the limit of 1000 bytes");
     EXPECT_LE(longer.body.size(), 1000u);
-    auto posted = Http::postForm(url("/big-answer?size=1001"), {}, "utf-8", small);
+    auto posted = platform::Http::postForm(url("/big-answer?size=1001"), {}, "utf-8", small);
     EXPECT_FALSE(posted.ok);
     EXPECT_EQ(posted.error, longer.error);
 
     // Without options the body stops at the default limit.
-    auto past = Http::get(url("/huge?size=" + std::to_string(Http::kDefaultMaxBodyBytes + 1)));
+    auto past = platform::Http::get(url("/huge?size=" + std::to_string(platform::Http::kDefaultMaxBodyBytes + 1)));
     EXPECT_FALSE(past.ok);
     EXPECT_EQ(past.error, "The answer is larger than the limit of 67108864 bytes");
 
     // A download goes to its file and is not bounded by it.
     auto dir = ambrel_test::freshDir("http-bounded");
-    auto saved = Http::download(url("/huge?size=5000"), dir / "file.bin", small);
+    auto saved = platform::Http::download(url("/huge?size=5000"), dir / "file.bin", small);
     ASSERT_TRUE(saved.ok) << saved.error;
     EXPECT_EQ(fs::file_size(dir / "file.bin"), 5000u);
 }
@@ -245,21 +245,21 @@ TEST_F(HttpTest, ErrorTextsLeaveCredentialsOut) {
         "gopher://user:s3cret@127.0.0.1/x", "file://user:s3cret@localhost/etc/passwd",
         "http://user:s3cret@127.0.0.1:" + port + "/x", "ftp://user:s3cret@127.0.0.1:" + port + "/x"};
     for (const auto& address : addresses) {
-        auto r = Http::get(address);
+        auto r = platform::Http::get(address);
         EXPECT_FALSE(r.ok) << address;
         EXPECT_FALSE(r.error.empty()) << address;
         EXPECT_EQ(r.error.find("s3cret"), std::string::npos) << r.error;
         EXPECT_EQ(r.error.find("user"), std::string::npos) << r.error;
     }
-    EXPECT_EQ(Http::get("gopher://user:s3cret@127.0.0.1/x").error,
+    EXPECT_EQ(platform::Http::get("gopher://user:s3cret@127.0.0.1/x").error,
               "Only http, https and ftp addresses can be used: gopher://127.0.0.1/x");
 }
 
 TEST_F(HttpTest, TimeoutsAndRefusedConnections) {
-    Http::Options quick;
+    platform::Http::Options quick;
     quick.timeoutSeconds = 0.5;
     auto start = std::chrono::steady_clock::now();
-    auto r = Http::get(url("/slow"), quick);
+    auto r = platform::Http::get(url("/slow"), quick);
     auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_FALSE(r.ok);
     EXPECT_FALSE(r.error.empty());
@@ -274,24 +274,24 @@ TEST_F(HttpTest, TimeoutsAndRefusedConnections) {
     ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
     ::getsockname(s, reinterpret_cast<sockaddr*>(&addr), &len);
     ::close(s);
-    auto refused = Http::get("http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/");
+    auto refused = platform::Http::get("http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/");
     EXPECT_FALSE(refused.ok);
     EXPECT_EQ(refused.status, 0);
     EXPECT_FALSE(refused.error.empty());
 }
 
 TEST(HttpText, PercentEscaping) {
-    EXPECT_EQ(Http::percentEscape("Error Report"), "Error%20Report");
-    EXPECT_EQ(Http::percentEscape("a-b_c.d~e"), "a-b_c.d~e");
-    EXPECT_EQ(Http::percentEscape("\n&=+/?\xC3\xA4"), "%0A%26%3D%2B%2F%3F%C3%A4");
-    EXPECT_EQ(Http::percentUnescape("a%20b%C3%a4"), "a b\xC3\xA4");
-    EXPECT_EQ(Http::percentUnescape("a+b", true), "a b");
-    EXPECT_EQ(Http::percentUnescape("a+b"), "a+b");
-    EXPECT_FALSE(Http::percentUnescape("100%"));
-    EXPECT_FALSE(Http::percentUnescape("%zz"));
-    EXPECT_EQ(Http::encodeForm({{"a b", "1&2"}, {"", ""}}), "a%20b=1%262&=");
-    EXPECT_EQ(Http::convertCharset("\xC3\xA9", "ISO-8859-1"), "\xE9");
-    EXPECT_FALSE(Http::convertCharset("x", "NO-SUCH-CHARSET"));
+    EXPECT_EQ(platform::Http::percentEscape("Error Report"), "Error%20Report");
+    EXPECT_EQ(platform::Http::percentEscape("a-b_c.d~e"), "a-b_c.d~e");
+    EXPECT_EQ(platform::Http::percentEscape("\n&=+/?\xC3\xA4"), "%0A%26%3D%2B%2F%3F%C3%A4");
+    EXPECT_EQ(platform::Http::percentUnescape("a%20b%C3%a4"), "a b\xC3\xA4");
+    EXPECT_EQ(platform::Http::percentUnescape("a+b", true), "a b");
+    EXPECT_EQ(platform::Http::percentUnescape("a+b"), "a+b");
+    EXPECT_FALSE(platform::Http::percentUnescape("100%"));
+    EXPECT_FALSE(platform::Http::percentUnescape("%zz"));
+    EXPECT_EQ(platform::Http::encodeForm({{"a b", "1&2"}, {"", ""}}), "a%20b=1%262&=");
+    EXPECT_EQ(platform::Http::convertCharset("\xC3\xA9", "ISO-8859-1"), "\xE9");
+    EXPECT_FALSE(platform::Http::convertCharset("x", "NO-SUCH-CHARSET"));
 }
 
 TEST(HttpText, CredentialsAreLeftOutOfURLs) {
@@ -309,7 +309,7 @@ TEST(HttpText, CredentialsAreLeftOutOfURLs) {
         {"", ""},
         {"://@", "://"},
     };
-    for (const auto& [text, expected] : cases) EXPECT_EQ(Http::withoutCredentials(text), expected) << text;
+    for (const auto& [text, expected] : cases) EXPECT_EQ(platform::Http::withoutCredentials(text), expected) << text;
 }
 
 TEST(HttpText, ContentDispositionFileNames) {
@@ -328,7 +328,7 @@ TEST(HttpText, ContentDispositionFileNames) {
         {"", ""},
     };
     for (const auto& [value, expected] : cases) {
-        EXPECT_EQ(Http::fileNameFromContentDisposition(value), expected) << value;
+        EXPECT_EQ(platform::Http::fileNameFromContentDisposition(value), expected) << value;
     }
 }
 

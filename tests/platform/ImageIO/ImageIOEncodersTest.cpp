@@ -24,7 +24,7 @@ void requireTool(const std::string& path) {
     ASSERT_TRUE(std::filesystem::exists(path)) << path << " is missing: run scripts/install-deps";
 }
 
-void save(const std::filesystem::path& path, const ImageIO::Bytes& bytes) {
+void save(const std::filesystem::path& path, const platform::ImageIO::Bytes& bytes) {
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                                 static_cast<std::streamsize>(bytes.size()));
 }
@@ -58,8 +58,8 @@ PNM readPNM(const std::filesystem::path& path) {
 }
 
 // Left half opaque red, right half fully transparent (its colour samples blue).
-std::shared_ptr<BitmapImage> halfRed(int w, int h) {
-    auto image = BitmapImage::createRGBA(w, h);
+std::shared_ptr<platform::BitmapImage> halfRed(int w, int h) {
+    auto image = platform::BitmapImage::createRGBA(w, h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             uint8_t* p = image->mutableRow(y) + 4 * x;
@@ -73,8 +73,8 @@ std::shared_ptr<BitmapImage> halfRed(int w, int h) {
 }
 
 // A smooth, busy picture (so that compression has something to throw away).
-std::shared_ptr<BitmapImage> gradient(int w, int h) {
-    auto image = BitmapImage::create(w, h, 8, 3, false, BitmapImage::ColorSpace::CalibratedRGB);
+std::shared_ptr<platform::BitmapImage> gradient(int w, int h) {
+    auto image = platform::BitmapImage::create(w, h, 8, 3, false, platform::BitmapImage::ColorSpace::CalibratedRGB);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             uint8_t* p = image->mutableRow(y) + 3 * x;
@@ -91,9 +91,9 @@ TEST(ImageIOEncoders, JPEGIsJFIFWithTheResolutionAndPutsAlphaOnWhite) {
     requireTool("/usr/bin/djpeg");
     auto image = halfRed(40, 20);
     image->setSize(20, 10);  // two pixels per point: 144 pixels per inch
-    auto jpeg = ImageIO::encodeJPEG(*image, 0.9);
+    auto jpeg = platform::ImageIO::encodeJPEG(*image, 0.9);
     ASSERT_TRUE(jpeg);
-    ASSERT_TRUE(ImageIO::looksLikeJPEG(jpeg->data(), jpeg->size()));
+    ASSERT_TRUE(platform::ImageIO::looksLikeJPEG(jpeg->data(), jpeg->size()));
     // JFIF APP0: "JFIF\0", version, unit 1 (inch), X and Y density.
     ASSERT_GT(jpeg->size(), 20u);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(jpeg->data()) + 6, 4), "JFIF");
@@ -113,18 +113,18 @@ TEST(ImageIOEncoders, JPEGIsJFIFWithTheResolutionAndPutsAlphaOnWhite) {
     for (int i = 0; i < 3; ++i) EXPECT_GT(pnm.at(35, 10)[i], 230);  // transparent became white, not blue
 
     // A grey image stays grey (one component), and quality buys size.
-    auto grey = BitmapImage::create(16, 16, 8, 1, false, BitmapImage::ColorSpace::CalibratedWhite);
+    auto grey = platform::BitmapImage::create(16, 16, 8, 1, false, platform::BitmapImage::ColorSpace::CalibratedWhite);
     std::fill(grey->mutableBitmapData(), grey->mutableBitmapData() + 256, uint8_t{76});
-    save(dir / "g.jpg", *ImageIO::encodeJPEG(*grey, 1));
+    save(dir / "g.jpg", *platform::ImageIO::encodeJPEG(*grey, 1));
     ASSERT_EQ(run("/usr/bin/djpeg -pnm -outfile " + (dir / "g.pgm").string() + " " + (dir / "g.jpg").string()).status, 0);
     PNM g = readPNM(dir / "g.pgm");
     ASSERT_EQ(g.channels, 1);
     EXPECT_NEAR(g.at(8, 8)[0], 76, 1);
     auto busy = gradient(64, 64);
-    EXPECT_LT(ImageIO::encodeJPEG(*busy, 0.1)->size(), ImageIO::encodeJPEG(*busy, 1)->size());
+    EXPECT_LT(platform::ImageIO::encodeJPEG(*busy, 0.1)->size(), platform::ImageIO::encodeJPEG(*busy, 1)->size());
     // Out-of-range and NaN qualities still encode.
-    EXPECT_TRUE(ImageIO::encodeJPEG(*busy, -3));
-    EXPECT_TRUE(ImageIO::encodeJPEG(*busy, std::nan("")));
+    EXPECT_TRUE(platform::ImageIO::encodeJPEG(*busy, -3));
+    EXPECT_TRUE(platform::ImageIO::encodeJPEG(*busy, std::nan("")));
 }
 
 TEST(ImageIOEncoders, JPEG2000IsLosslessAtQualityOneAndKeepsAlpha) {
@@ -132,9 +132,9 @@ TEST(ImageIOEncoders, JPEG2000IsLosslessAtQualityOneAndKeepsAlpha) {
     requireTool("/usr/bin/opj_decompress");
     auto dir = ambrel_test::freshDir("jp2-encoder");
     auto image = halfRed(40, 20);
-    auto jp2 = ImageIO::encodeJPEG2000(*image, 1);
+    auto jp2 = platform::ImageIO::encodeJPEG2000(*image, 1);
     ASSERT_TRUE(jp2);
-    EXPECT_TRUE(ImageIO::looksLikeJPEG2000(jp2->data(), jp2->size()));
+    EXPECT_TRUE(platform::ImageIO::looksLikeJPEG2000(jp2->data(), jp2->size()));
     save(dir / "a.jp2", *jp2);
     auto dump = run("/usr/bin/opj_dump -i " + (dir / "a.jp2").string());
     ASSERT_EQ(dump.status, 0) << dump.output;
@@ -143,7 +143,7 @@ TEST(ImageIOEncoders, JPEG2000IsLosslessAtQualityOneAndKeepsAlpha) {
 
     // Lossless: the colour components come back exactly.
     auto busy = gradient(50, 40);
-    auto exact = ImageIO::encodeJPEG2000(*busy, 1);
+    auto exact = platform::ImageIO::encodeJPEG2000(*busy, 1);
     save(dir / "b.jp2", *exact);
     auto out = run("/usr/bin/opj_decompress -i " + (dir / "b.jp2").string() + " -o " + (dir / "b.ppm").string());
     ASSERT_EQ(out.status, 0) << out.output;
@@ -157,9 +157,9 @@ TEST(ImageIOEncoders, JPEG2000IsLosslessAtQualityOneAndKeepsAlpha) {
     EXPECT_EQ(differences, 0);
 
     // Lower quality compresses more; tiny and grey images encode too.
-    EXPECT_LT(ImageIO::encodeJPEG2000(*busy, 0.3)->size(), exact->size());
-    auto tiny = BitmapImage::create(3, 2, 8, 2, true, BitmapImage::ColorSpace::CalibratedWhite);
-    auto small = ImageIO::encodeJPEG2000(*tiny, 0.5);
+    EXPECT_LT(platform::ImageIO::encodeJPEG2000(*busy, 0.3)->size(), exact->size());
+    auto tiny = platform::BitmapImage::create(3, 2, 8, 2, true, platform::BitmapImage::ColorSpace::CalibratedWhite);
+    auto small = platform::ImageIO::encodeJPEG2000(*tiny, 0.5);
     ASSERT_TRUE(small);
     save(dir / "c.jp2", *small);
     auto tinyDump = run("/usr/bin/opj_dump -i " + (dir / "c.jp2").string());
@@ -178,7 +178,7 @@ TEST(ImageIOEncoders, PNGAndTIFFRecordTheResolution) {
     for (const auto& c : cases) {
         auto image = halfRed(40, 20);
         image->setSize(c.pointWidth, c.pointWidth / 2);
-        save(dir / "a.png", *ImageIO::encodePNG(*image));
+        save(dir / "a.png", *platform::ImageIO::encodePNG(*image));
         auto check = run("/usr/bin/pngcheck -v " + (dir / "a.png").string());
         EXPECT_EQ(check.status, 0) << check.output;
         std::string compact;
@@ -188,15 +188,15 @@ TEST(ImageIOEncoders, PNGAndTIFFRecordTheResolution) {
         EXPECT_NE(compact.find(wanted), std::string::npos) << check.output;
         EXPECT_NE(check.output.find("non-interlaced"), std::string::npos) << check.output;
 
-        save(dir / "a.tif", *ImageIO::encodeTIFF(*image));
+        save(dir / "a.tif", *platform::ImageIO::encodeTIFF(*image));
         auto info = run("/usr/bin/tiffinfo " + (dir / "a.tif").string());
         EXPECT_EQ(info.status, 0) << info.output;
         EXPECT_NE(info.output.find(c.tiffText), std::string::npos) << info.output;
         // The image still decodes as before.
-        auto back = ImageIO::decode(*ImageIO::encodePNG(*image));
+        auto back = platform::ImageIO::decode(*platform::ImageIO::encodePNG(*image));
         ASSERT_TRUE(back);
         EXPECT_EQ(back->pixelsWide(), 40);
     }
-    EXPECT_EQ(ImageIO::pixelsPerInch(40, 0), 72);
-    EXPECT_EQ(ImageIO::pixelsPerInch(40, std::nan("")), 72);
+    EXPECT_EQ(platform::ImageIO::pixelsPerInch(40, 0), 72);
+    EXPECT_EQ(platform::ImageIO::pixelsPerInch(40, std::nan("")), 72);
 }

@@ -6,8 +6,8 @@
 
 namespace {
 
-std::shared_ptr<BitmapImage> checkerboard(int w, int h, bool alpha) {
-    auto image = BitmapImage::create(w, h, 8, alpha ? 4 : 3, alpha, BitmapImage::ColorSpace::CalibratedRGB);
+std::shared_ptr<platform::BitmapImage> checkerboard(int w, int h, bool alpha) {
+    auto image = platform::BitmapImage::create(w, h, 8, alpha ? 4 : 3, alpha, platform::BitmapImage::ColorSpace::CalibratedRGB);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             uint8_t* p = image->mutableRow(y) + x * image->samplesPerPixel();
@@ -19,7 +19,7 @@ std::shared_ptr<BitmapImage> checkerboard(int w, int h, bool alpha) {
     return image;
 }
 
-void expectSamePixels(const BitmapImage& a, const BitmapImage& b) {
+void expectSamePixels(const platform::BitmapImage& a, const platform::BitmapImage& b) {
     ASSERT_EQ(a.pixelsWide(), b.pixelsWide());
     ASSERT_EQ(a.pixelsHigh(), b.pixelsHigh());
     for (int y = 0; y < a.pixelsHigh(); ++y)
@@ -36,18 +36,18 @@ void expectSamePixels(const BitmapImage& a, const BitmapImage& b) {
 TEST(ImageIO, PNGAndTIFFRoundTripKeepPixelsAndAlpha) {
     for (bool alpha : {false, true}) {
         auto image = checkerboard(5, 4, alpha);
-        auto png = ImageIO::encodePNG(*image);
+        auto png = platform::ImageIO::encodePNG(*image);
         ASSERT_TRUE(png);
-        EXPECT_TRUE(ImageIO::looksLikePNG(png->data(), png->size()));
-        auto fromPNG = ImageIO::decode(*png);
+        EXPECT_TRUE(platform::ImageIO::looksLikePNG(png->data(), png->size()));
+        auto fromPNG = platform::ImageIO::decode(*png);
         ASSERT_TRUE(fromPNG);
         EXPECT_EQ(fromPNG->hasAlpha(), alpha);
         expectSamePixels(*image, *fromPNG);
-        for (auto compression : {ImageIO::TIFFCompression::None, ImageIO::TIFFCompression::LZW}) {
-            auto tiff = ImageIO::encodeTIFF(*image, compression);
+        for (auto compression : {platform::ImageIO::TIFFCompression::None, platform::ImageIO::TIFFCompression::LZW}) {
+            auto tiff = platform::ImageIO::encodeTIFF(*image, compression);
             ASSERT_TRUE(tiff);
-            EXPECT_TRUE(ImageIO::looksLikeTIFF(tiff->data(), tiff->size()));
-            auto fromTIFF = ImageIO::decode(*tiff);
+            EXPECT_TRUE(platform::ImageIO::looksLikeTIFF(tiff->data(), tiff->size()));
+            auto fromTIFF = platform::ImageIO::decode(*tiff);
             ASSERT_TRUE(fromTIFF);
             EXPECT_EQ(fromTIFF->hasAlpha(), alpha);
             // Fully transparent pixels keep no colour; compare only where alpha is set.
@@ -57,21 +57,21 @@ TEST(ImageIO, PNGAndTIFFRoundTripKeepPixelsAndAlpha) {
 }
 
 TEST(ImageIO, GreyImagesStayGrey) {
-    auto grey = BitmapImage::create(3, 2, 8, 1, false, BitmapImage::ColorSpace::CalibratedWhite);
+    auto grey = platform::BitmapImage::create(3, 2, 8, 1, false, platform::BitmapImage::ColorSpace::CalibratedWhite);
     grey->mutableRow(1)[2] = 200;
-    auto back = ImageIO::decode(*ImageIO::encodePNG(*grey));
+    auto back = platform::ImageIO::decode(*platform::ImageIO::encodePNG(*grey));
     ASSERT_TRUE(back);
     EXPECT_FALSE(back->isColor());
     EXPECT_EQ(back->row(1)[2], 200);
-    auto tiffBack = ImageIO::decode(*ImageIO::encodeTIFF(*grey));
+    auto tiffBack = platform::ImageIO::decode(*platform::ImageIO::encodeTIFF(*grey));
     ASSERT_TRUE(tiffBack);
     EXPECT_FALSE(tiffBack->isColor());
     EXPECT_EQ(tiffBack->row(1)[2], 200);
 }
 
 TEST(ImageIO, DamagedOrForeignDataGivesNone) {
-    auto png = *ImageIO::encodePNG(*checkerboard(8, 8, true));
-    auto tiff = *ImageIO::encodeTIFF(*checkerboard(8, 8, true));
+    auto png = *platform::ImageIO::encodePNG(*checkerboard(8, 8, true));
+    auto tiff = *platform::ImageIO::encodeTIFF(*checkerboard(8, 8, true));
     const std::vector<std::vector<uint8_t>> cases = {
         {},
         {'G', 'I', 'F', '8', '9', 'a'},
@@ -79,28 +79,28 @@ TEST(ImageIO, DamagedOrForeignDataGivesNone) {
         std::vector<uint8_t>(tiff.begin(), tiff.begin() + 12),
         {'I', 'I', 42, 0, 0xff, 0xff, 0xff, 0x7f},
     };
-    for (const auto& c : cases) EXPECT_EQ(ImageIO::decode(c.data(), c.size()), nullptr) << c.size();
-    EXPECT_EQ(ImageIO::decode(nullptr, 10), nullptr);
+    for (const auto& c : cases) EXPECT_EQ(platform::ImageIO::decode(c.data(), c.size()), nullptr) << c.size();
+    EXPECT_EQ(platform::ImageIO::decode(nullptr, 10), nullptr);
 }
 
 TEST(ImageIO, RefusesImagesBeyondThePixelLimit) {
-    EXPECT_EQ(BitmapImage::create(20000, 20000, 8, 4, true, BitmapImage::ColorSpace::CalibratedRGB), nullptr);
-    EXPECT_EQ(BitmapImage::create(0, 5, 8, 4, true, BitmapImage::ColorSpace::CalibratedRGB), nullptr);
-    EXPECT_EQ(BitmapImage::create(5, 5, 8, 2, false, BitmapImage::ColorSpace::CalibratedRGB), nullptr);
+    EXPECT_EQ(platform::BitmapImage::create(20000, 20000, 8, 4, true, platform::BitmapImage::ColorSpace::CalibratedRGB), nullptr);
+    EXPECT_EQ(platform::BitmapImage::create(0, 5, 8, 4, true, platform::BitmapImage::ColorSpace::CalibratedRGB), nullptr);
+    EXPECT_EQ(platform::BitmapImage::create(5, 5, 8, 2, false, platform::BitmapImage::ColorSpace::CalibratedRGB), nullptr);
     // A PNG header that claims 100000 x 100000 pixels is refused before any pixels are allocated.
-    auto png = *ImageIO::encodePNG(*checkerboard(1, 1, false));
+    auto png = *platform::ImageIO::encodePNG(*checkerboard(1, 1, false));
     // IHDR width and height sit at bytes 16..23; the checksum then fails too,
     // and either refusal is fine: no allocation of that size happens.
     const uint8_t big[8] = {0, 1, 0x86, 0xa0, 0, 1, 0x86, 0xa0};
     std::memcpy(png.data() + 16, big, 8);
-    EXPECT_EQ(ImageIO::decode(png), nullptr);
+    EXPECT_EQ(platform::ImageIO::decode(png), nullptr);
 }
 
 TEST(ImageIO, SixteenBitImagesAreWrittenAsEightBit) {
-    auto image = BitmapImage::create(2, 1, 16, 2, true, BitmapImage::ColorSpace::DeviceWhite);
+    auto image = platform::BitmapImage::create(2, 1, 16, 2, true, platform::BitmapImage::ColorSpace::DeviceWhite);
     uint16_t values[4] = {65535, 32768, 0, 65535};
     std::memcpy(image->mutableBitmapData(), values, sizeof values);
-    auto back = ImageIO::decode(*ImageIO::encodePNG(*image));
+    auto back = platform::ImageIO::decode(*platform::ImageIO::encodePNG(*image));
     ASSERT_TRUE(back);
     uint8_t p[4];
     back->rgbaAt(0, 0, p);

@@ -7,16 +7,14 @@
 #include <thread>
 #include <vector>
 
-using platform::Notification;
-using platform::NotificationCenter;
 
 TEST(NotificationCenter, DeliversByNameAndObject) {
-    NotificationCenter center;
+    platform::NotificationCenter center;
     int poster = 0, other = 0;
     std::vector<std::string> seen;
-    center.addObserver(&seen, "Changed", &poster, [&](const Notification& n) { seen.push_back("object " + n.name); });
-    center.addObserver(&seen, "Changed", nullptr, [&](const Notification& n) { seen.push_back("any " + n.name); });
-    center.addObserver(&seen, "", nullptr, [&](const Notification& n) { seen.push_back("all " + n.name); });
+    center.addObserver(&seen, "Changed", &poster, [&](const platform::Notification& n) { seen.push_back("object " + n.name); });
+    center.addObserver(&seen, "Changed", nullptr, [&](const platform::Notification& n) { seen.push_back("any " + n.name); });
+    center.addObserver(&seen, "", nullptr, [&](const platform::Notification& n) { seen.push_back("all " + n.name); });
     center.post("Changed", &poster, std::string("info"));
     center.post("Changed", &other);
     center.post("Other", &poster);
@@ -28,11 +26,11 @@ TEST(NotificationCenter, DeliversByNameAndObject) {
 }
 
 TEST(NotificationCenter, AnObserverRemovedDuringADeliveryIsNotCalledAfterwards) {
-    NotificationCenter center;
+    platform::NotificationCenter center;
     int calls = 0;
-    NotificationCenter::Token second = 0;
-    center.addObserver(nullptr, "N", nullptr, [&](const Notification&) { center.removeObserver(second); });
-    second = center.addObserver(nullptr, "N", nullptr, [&](const Notification&) { ++calls; });
+    platform::NotificationCenter::Token second = 0;
+    center.addObserver(nullptr, "N", nullptr, [&](const platform::Notification&) { center.removeObserver(second); });
+    second = center.addObserver(nullptr, "N", nullptr, [&](const platform::Notification&) { ++calls; });
     center.post("N", nullptr);
     EXPECT_EQ(calls, 0);
     EXPECT_EQ(center.observerCount(), 1u);
@@ -40,9 +38,9 @@ TEST(NotificationCenter, AnObserverRemovedDuringADeliveryIsNotCalledAfterwards) 
 }
 
 TEST(NotificationCenter, PostsFromSeveralThreads) {
-    NotificationCenter center;
+    platform::NotificationCenter center;
     std::atomic<int> calls{0};
-    center.addObserver(nullptr, "N", nullptr, [&](const Notification& n) {
+    center.addObserver(nullptr, "N", nullptr, [&](const platform::Notification& n) {
         if (std::any_cast<int>(n.userInfo) == 7) ++calls;
     });
     std::vector<std::thread> threads;

@@ -8,11 +8,10 @@
 #include <thread>
 #include <vector>
 
-using platform::OperationQueue;
 
 TEST(OperationQueue, NeverFewerThanOneWorkerAndNeverMoreThanTheLimit) {
     for (int64_t asked : {-3, 0, 1, 3}) {
-        OperationQueue queue(asked);
+        platform::OperationQueue queue(asked);
         EXPECT_EQ(queue.maxConcurrentOperationCount(), std::max<int64_t>(1, asked));
         std::atomic<int> now{0}, most{0}, ran{0};
         for (int i = 0; i < 24; ++i)
@@ -32,13 +31,13 @@ TEST(OperationQueue, NeverFewerThanOneWorkerAndNeverMoreThanTheLimit) {
         EXPECT_GE(queue.workerCount(), 1);
         EXPECT_EQ(queue.operationCount(), 0);
     }
-    EXPECT_GE(OperationQueue::processorCount(), 1);
+    EXPECT_GE(platform::OperationQueue::processorCount(), 1);
 }
 
 TEST(OperationQueue, BlocksWrittenInParallelLandWhereTheyBelongAndFailuresAreContained) {
     std::vector<int> out(10007, -1);
     {
-        OperationQueue queue(4);
+        platform::OperationQueue queue(4);
         const int64_t blocks = 7, size = int64_t(out.size()) / blocks + 1;
         for (int64_t k = 0; k < blocks; ++k)
             queue.addOperation([&, k] {

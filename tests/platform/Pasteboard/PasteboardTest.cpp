@@ -6,10 +6,9 @@
 
 #include "platform/PropertyList/PropertyListCodec.h"
 
-using platform::Pasteboard;
 
 TEST(Pasteboard, TypedPayloadsAreDeclaredAndReplacedTogether) {
-    Pasteboard board("test");
+    platform::Pasteboard board("test");
     int64_t first = board.declareTypes({"b", "a", "b"});
     EXPECT_EQ(board.types(), (std::vector<std::string>{"b", "a"}));
     EXPECT_FALSE(board.availableTypeFromArray({"a", "b"}));  // declared, nothing written yet
@@ -18,7 +17,7 @@ TEST(Pasteboard, TypedPayloadsAreDeclaredAndReplacedTogether) {
     EXPECT_EQ(board.types(), (std::vector<std::string>{"b", "a", "c"}));
     EXPECT_EQ(board.availableTypeFromArray({"b", "c", "a"}), "c");
     EXPECT_EQ(board.stringForType("a"), "text");
-    EXPECT_EQ(board.dataForType("c"), (Pasteboard::Bytes{1, 2, 3}));
+    EXPECT_EQ(board.dataForType("c"), (platform::Pasteboard::Bytes{1, 2, 3}));
     EXPECT_GT(board.changeCount(), first);
     board.clearContents();
     EXPECT_FALSE(board.hasPayloadForType("a"));
@@ -26,32 +25,32 @@ TEST(Pasteboard, TypedPayloadsAreDeclaredAndReplacedTogether) {
 }
 
 TEST(Pasteboard, TextsMustBeUTF8AndPayloadsBounded) {
-    Pasteboard board("test");
-    for (const auto& bad : std::vector<Pasteboard::Bytes>{{0xC0, 0x80}, {0xED, 0xA0, 0x80}, {0xE2, 0x82}, {0xFF}}) {
-        board.setDataForType(bad, Pasteboard::kStringType);
-        EXPECT_FALSE(board.stringForType(Pasteboard::kStringType));
+    platform::Pasteboard board("test");
+    for (const auto& bad : std::vector<platform::Pasteboard::Bytes>{{0xC0, 0x80}, {0xED, 0xA0, 0x80}, {0xE2, 0x82}, {0xFF}}) {
+        board.setDataForType(bad, platform::Pasteboard::kStringType);
+        EXPECT_FALSE(board.stringForType(platform::Pasteboard::kStringType));
     }
-    board.setStringForType("\u00E9\u20AC\U0001F600", Pasteboard::kStringType);
-    EXPECT_EQ(board.stringForType(Pasteboard::kStringType), "\u00E9\u20AC\U0001F600");
-    EXPECT_FALSE(board.setDataForType(Pasteboard::Bytes(Pasteboard::kMaxPayloadBytes + 1), "big"));
+    board.setStringForType("\u00E9\u20AC\U0001F600", platform::Pasteboard::kStringType);
+    EXPECT_EQ(board.stringForType(platform::Pasteboard::kStringType), "\u00E9\u20AC\U0001F600");
+    EXPECT_FALSE(board.setDataForType(platform::Pasteboard::Bytes(platform::Pasteboard::kMaxPayloadBytes + 1), "big"));
     EXPECT_FALSE(board.hasPayloadForType("big"));
 }
 
 TEST(Pasteboard, PropertyListsAreWrittenBinary) {
-    Pasteboard board("test");
-    PropertyList value = PropertyList::array({PropertyList::string("a"), PropertyList::integer(3)});
+    platform::Pasteboard board("test");
+    platform::PropertyList value = platform::PropertyList::array({platform::PropertyList::string("a"), platform::PropertyList::integer(3)});
     ASSERT_TRUE(board.setPropertyListForType(value, "list"));
     auto bytes = board.dataForType("list");
     ASSERT_TRUE(bytes);
     EXPECT_EQ(std::string(bytes->begin(), bytes->begin() + 8), "bplist00");
-    EXPECT_EQ(PropertyListCodec::fromBinary(*bytes), value);
-    EXPECT_FALSE(board.setPropertyListForType(PropertyList::array({PropertyList()}), "none"));
+    EXPECT_EQ(platform::PropertyListCodec::fromBinary(*bytes), value);
+    EXPECT_FALSE(board.setPropertyListForType(platform::PropertyList::array({platform::PropertyList()}), "none"));
 }
 
 TEST(Pasteboard, SharedBoardsByNameAndFromManyThreads) {
-    auto general = Pasteboard::generalPasteboard();
-    EXPECT_EQ(general, Pasteboard::pasteboardWithName(Pasteboard::kGeneralName));
-    EXPECT_TRUE(Pasteboard::dragPasteboard()->isDragPasteboard());
+    auto general = platform::Pasteboard::generalPasteboard();
+    EXPECT_EQ(general, platform::Pasteboard::pasteboardWithName(platform::Pasteboard::kGeneralName));
+    EXPECT_TRUE(platform::Pasteboard::dragPasteboard()->isDragPasteboard());
     EXPECT_FALSE(general->isDragPasteboard());
     general->declareTypes({});
     std::vector<std::thread> writers;
@@ -61,6 +60,6 @@ TEST(Pasteboard, SharedBoardsByNameAndFromManyThreads) {
         });
     for (auto& w : writers) w.join();
     for (int t = 0; t < 4; ++t) EXPECT_EQ(general->stringForType("t" + std::to_string(t)), "199");
-    Pasteboard::resetForTesting();
+    platform::Pasteboard::resetForTesting();
     EXPECT_TRUE(general->types().empty());
 }

@@ -7,7 +7,7 @@
 namespace {
 
 TEST(KeyedArchive, ValuesComeBackByKey) {
-    KeyedArchiver archiver;
+    platform::KeyedArchiver archiver;
     archiver.encodeInteger("SN", 0);
     archiver.encodeInteger("m", 3);
     archiver.encodeDouble("scale", 0.25);
@@ -15,13 +15,13 @@ TEST(KeyedArchive, ValuesComeBackByKey) {
     archiver.encodeString("name", "x");
     const double values[3] = {1.5, -2, 1e300};
     archiver.encodeBytes("Double", values, sizeof values);
-    KeyedArchiver nested;
+    platform::KeyedArchiver nested;
     nested.encodeInteger("depth", 2);
     archiver.encodeObject("child", nested.root());
 
     auto data = archiver.archivedData();
     ASSERT_FALSE(data.empty());
-    auto un = KeyedUnarchiver::fromData(data);
+    auto un = platform::KeyedUnarchiver::fromData(data);
     ASSERT_TRUE(un.has_value());
     EXPECT_TRUE(un->containsValue("SN"));
     EXPECT_EQ(un->decodeInteger("SN"), 0); // a stored zero, not a missing key
@@ -33,9 +33,9 @@ TEST(KeyedArchive, ValuesComeBackByKey) {
     ASSERT_NE(bytes, nullptr);
     ASSERT_EQ(bytes->size(), sizeof values);
     EXPECT_EQ(std::memcmp(bytes->data(), values, sizeof values), 0);
-    const PropertyList* child = un->decodeObject("child");
+    const platform::PropertyList* child = un->decodeObject("child");
     ASSERT_NE(child, nullptr);
-    EXPECT_EQ(KeyedUnarchiver(*child).decodeInteger("depth"), 2);
+    EXPECT_EQ(platform::KeyedUnarchiver(*child).decodeInteger("depth"), 2);
 
     // Missing keys and wrong kinds answer the empty values.
     EXPECT_FALSE(un->containsValue("n"));
@@ -46,9 +46,9 @@ TEST(KeyedArchive, ValuesComeBackByKey) {
 
 TEST(KeyedArchive, OnlyDictionariesAreArchives) {
     std::string text = "not an archive";
-    EXPECT_FALSE(KeyedUnarchiver::fromData(text.data(), text.size()));
+    EXPECT_FALSE(platform::KeyedUnarchiver::fromData(text.data(), text.size()));
     std::string arrayPlist = "<plist><array><integer>1</integer></array></plist>";
-    EXPECT_FALSE(KeyedUnarchiver::fromData(arrayPlist.data(), arrayPlist.size()));
+    EXPECT_FALSE(platform::KeyedUnarchiver::fromData(arrayPlist.data(), arrayPlist.size()));
 }
 
 } // namespace

@@ -49,7 +49,7 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 namespace {
 
 using namespace plist_fixtures;
-using PL = PropertyList;
+using PL = platform::PropertyList;
 using Clock = std::chrono::steady_clock;
 
 bool mentions(const std::string& text, const std::string& part) {
@@ -105,8 +105,8 @@ std::string inLimitedChild(const std::function<std::string()>& check) {
 // Refused, quickly, with a message about the expansion; empty when so.
 std::string refusedForExpanding(const std::vector<uint8_t>& bytes, const std::string& name) {
     const auto start = Clock::now();
-    const bool read = PropertyListCodec::fromData(bytes).has_value();
-    const std::string why = PropertyListCodec::lastError();
+    const bool read = platform::PropertyListCodec::fromData(bytes).has_value();
+    const std::string why = platform::PropertyListCodec::lastError();
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     if (read) return name + " was read\n";
     if (!mentions(why, "expand")) return name + " was refused for another reason: " + why + "\n";
@@ -133,11 +133,11 @@ TEST(PropertyListCodecLimits, SharedObjectsExpandingPastTheInputSizeAreRefused) 
 }
 
 TEST(PropertyListCodecLimits, TheBoundGrowsWithTheInputUpToAnAbsoluteCap) {
-    EXPECT_EQ(PropertyListCodec::maxBinaryValues(0), 0u);
-    EXPECT_EQ(PropertyListCodec::maxBinaryValues(131), 131u * 4096u);
-    EXPECT_EQ(PropertyListCodec::maxBinaryValues(976), 976u * 4096u);
-    EXPECT_EQ(PropertyListCodec::maxBinaryValues(977), 4'000'000u);
-    EXPECT_EQ(PropertyListCodec::maxBinaryValues(size_t(1) << 31), 4'000'000u);
+    EXPECT_EQ(platform::PropertyListCodec::maxBinaryValues(0), 0u);
+    EXPECT_EQ(platform::PropertyListCodec::maxBinaryValues(131), 131u * 4096u);
+    EXPECT_EQ(platform::PropertyListCodec::maxBinaryValues(976), 976u * 4096u);
+    EXPECT_EQ(platform::PropertyListCodec::maxBinaryValues(977), 4'000'000u);
+    EXPECT_EQ(platform::PropertyListCodec::maxBinaryValues(size_t(1) << 31), 4'000'000u);
 
     // 22 levels make 2^23 - 1 values; padded to 2 KB the file may hold 8 M
     // by its size, but the cap of 4 M refuses it (it once took 1.3 GB).
@@ -145,17 +145,17 @@ TEST(PropertyListCodecLimits, TheBoundGrowsWithTheInputUpToAnAbsoluteCap) {
     ASSERT_GT(padded.size(), 2000u);
     ASSERT_GE(padded.size() * 4096, (uint64_t(1) << 23));
     EXPECT_EQ(refusedForExpanding(padded, "padded"), "");
-    EXPECT_TRUE(mentions(PropertyListCodec::lastError(), "4000000"));
+    EXPECT_TRUE(mentions(platform::PropertyListCodec::lastError(), "4000000"));
 
     // Just within the bound of its size a file reads: 2^17 - 1 values from
     // 16 levels in 88 bytes (88 * 4096 = 360,448).
     const auto within = nestedBinary(16, 2, 1);
     ASSERT_LT(uint64_t(1) << 17, within.size() * 4096);
-    auto value = PropertyListCodec::fromBinary(within);
-    ASSERT_TRUE(value) << PropertyListCodec::lastError();
-    EXPECT_EQ(PropertyListCodec::lastError(), "");
-    EXPECT_EQ(checkBinaryPlistTree(within.data(), within.size(), 512, (uint64_t(1) << 17) - 2),
-              BinaryPlistTree::TooLarge);
+    auto value = platform::PropertyListCodec::fromBinary(within);
+    ASSERT_TRUE(value) << platform::PropertyListCodec::lastError();
+    EXPECT_EQ(platform::PropertyListCodec::lastError(), "");
+    EXPECT_EQ(platform::checkBinaryPlistTree(within.data(), within.size(), 512, (uint64_t(1) << 17) - 2),
+              platform::BinaryPlistTree::TooLarge);
 }
 
 TEST(PropertyListCodecLimits, RowsSharedLikeAWriterSharesThemRead) {
@@ -169,8 +169,8 @@ TEST(PropertyListCodecLimits, RowsSharedLikeAWriterSharesThemRead) {
     for (int i = 0; i < 300; ++i) objects[1].insert(objects[1].end(), {0x00, 0x02});
     objects.push_back({0x10, 0x07});
     const auto bytes = binaryPlist(objects, 2);
-    auto value = PropertyListCodec::fromBinary(bytes);
-    ASSERT_TRUE(value) << PropertyListCodec::lastError();
+    auto value = platform::PropertyListCodec::fromBinary(bytes);
+    ASSERT_TRUE(value) << platform::PropertyListCodec::lastError();
     ASSERT_EQ(value->size(), 1000u);
     EXPECT_EQ(value->asArray()[999].size(), 300u);
     EXPECT_EQ(value->asArray()[999].asArray()[299].asInteger(), 7);
@@ -193,13 +193,13 @@ TEST(PropertyListCodecLimits, RefusalsSayWhy) {
         {{}, "empty"},
     };
     for (const Case& c : cases) {
-        EXPECT_FALSE(PropertyListCodec::fromData(c.bytes)) << c.says;
-        EXPECT_TRUE(mentions(PropertyListCodec::lastError(), c.says)) << PropertyListCodec::lastError();
+        EXPECT_FALSE(platform::PropertyListCodec::fromData(c.bytes)) << c.says;
+        EXPECT_TRUE(mentions(platform::PropertyListCodec::lastError(), c.says)) << platform::PropertyListCodec::lastError();
     }
-    EXPECT_TRUE(PropertyListCodec::fromXML("<plist><true/></plist>"));
-    EXPECT_EQ(PropertyListCodec::lastError(), "");
-    EXPECT_FALSE(PropertyListCodec::readFile("/nonexistent/file.plist"));
-    EXPECT_TRUE(mentions(PropertyListCodec::lastError(), "Could not open the file \"/nonexistent/file.plist\""));
+    EXPECT_TRUE(platform::PropertyListCodec::fromXML("<plist><true/></plist>"));
+    EXPECT_EQ(platform::PropertyListCodec::lastError(), "");
+    EXPECT_FALSE(platform::PropertyListCodec::readFile("/nonexistent/file.plist"));
+    EXPECT_TRUE(mentions(platform::PropertyListCodec::lastError(), "Could not open the file \"/nonexistent/file.plist\""));
 }
 
 PL sampleValue() {
@@ -232,7 +232,7 @@ int failEachAllocation(Work work, FailedCheck failedCheck, const char* doing) {
             return int(k);
         }
         EXPECT_TRUE(failed) << "allocation " << k << " failed, the call succeeded";
-        EXPECT_EQ(PropertyListCodec::lastError(), std::string("Not enough memory to ") + doing +
+        EXPECT_EQ(platform::PropertyListCodec::lastError(), std::string("Not enough memory to ") + doing +
                                                       " the property list.")
             << "allocation " << k;
     }
@@ -242,21 +242,21 @@ int failEachAllocation(Work work, FailedCheck failedCheck, const char* doing) {
 
 TEST(PropertyListCodecLimits, AllocationFailuresNeverLeaveTheCodecs) {
     const PL value = sampleValue();
-    const auto binary = PropertyListCodec::toBinary(value);
-    const std::string xml = PropertyListCodec::toXML(value);
+    const auto binary = platform::PropertyListCodec::toBinary(value);
+    const std::string xml = platform::PropertyListCodec::toXML(value);
     ASSERT_FALSE(binary.empty());
     ASSERT_FALSE(xml.empty());
     auto none = [](const std::optional<PL>& v) { return !v.has_value(); };
-    EXPECT_GT(failEachAllocation([&] { return PropertyListCodec::fromBinary(binary); }, none, "read"), 10);
-    EXPECT_GT(failEachAllocation([&] { return PropertyListCodec::fromXML(xml); }, none, "read"), 10);
-    EXPECT_GT(failEachAllocation([&] { return PropertyListCodec::toBinary(value); },
+    EXPECT_GT(failEachAllocation([&] { return platform::PropertyListCodec::fromBinary(binary); }, none, "read"), 10);
+    EXPECT_GT(failEachAllocation([&] { return platform::PropertyListCodec::fromXML(xml); }, none, "read"), 10);
+    EXPECT_GT(failEachAllocation([&] { return platform::PropertyListCodec::toBinary(value); },
                                  [](const std::vector<uint8_t>& b) { return b.empty(); }, "write"),
               0);
-    EXPECT_GT(failEachAllocation([&] { return PropertyListCodec::toXML(value); },
+    EXPECT_GT(failEachAllocation([&] { return platform::PropertyListCodec::toXML(value); },
                                  [](const std::string& s) { return s.empty(); }, "write"),
               0);
-    EXPECT_GT(failEachAllocation([&] { return KeyedUnarchiver::fromData(binary); },
-                                 [](const std::optional<KeyedUnarchiver>& a) { return !a.has_value(); }, "read"),
+    EXPECT_GT(failEachAllocation([&] { return platform::KeyedUnarchiver::fromData(binary); },
+                                 [](const std::optional<platform::KeyedUnarchiver>& a) { return !a.has_value(); }, "read"),
               10);
 }
 
@@ -274,7 +274,7 @@ TEST(PropertyListCodecLimits, LongArraysReadInLinearTime) {
     for (int v = 0; v < 1000; ++v) objects.push_back({0x11, uint8_t(v >> 8), uint8_t(v)});
     const auto bytes = binaryPlist(objects, 4);
     const auto start = Clock::now();
-    auto back = PropertyListCodec::fromBinary(bytes);
+    auto back = platform::PropertyListCodec::fromBinary(bytes);
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     ASSERT_TRUE(back);
     ASSERT_EQ(back->size(), 300000u);

@@ -17,14 +17,14 @@
 #include <sys/wait.h>
 
 // Readable failure output: the value as XML when it can be written.
-void PrintTo(const PropertyList& value, std::ostream* os) {
-    std::string xml = PropertyListCodec::toXML(value);
+void PrintTo(const platform::PropertyList& value, std::ostream* os) {
+    std::string xml = platform::PropertyListCodec::toXML(value);
     *os << (xml.empty() ? std::string("<not writable>") : xml);
 }
 
 namespace {
 
-using PL = PropertyList;
+using PL = platform::PropertyList;
 using namespace plist_fixtures;
 
 const char* kPython = "/usr/bin/python3";
@@ -80,23 +80,23 @@ PL sample() {
 
 TEST(PropertyListCodec, RoundTripsKeepKindsValuesAndOrder) {
     PL value = sample();
-    std::string xml = PropertyListCodec::toXML(value);
+    std::string xml = platform::PropertyListCodec::toXML(value);
     ASSERT_FALSE(xml.empty());
-    auto fromXml = PropertyListCodec::fromXML(xml);
+    auto fromXml = platform::PropertyListCodec::fromXML(xml);
     ASSERT_TRUE(fromXml.has_value());
     EXPECT_EQ(*fromXml, value);
     EXPECT_EQ(fromXml->keys(), value.keys());
 
-    auto binary = PropertyListCodec::toBinary(value);
+    auto binary = platform::PropertyListCodec::toBinary(value);
     ASSERT_FALSE(binary.empty());
-    auto fromBin = PropertyListCodec::fromBinary(binary);
+    auto fromBin = platform::PropertyListCodec::fromBinary(binary);
     ASSERT_TRUE(fromBin.has_value());
     EXPECT_EQ(*fromBin, value);
     EXPECT_EQ(fromBin->keys(), value.keys());
 
     // fromData tells the two forms apart.
-    EXPECT_EQ(*PropertyListCodec::fromData(binary), value);
-    EXPECT_EQ(*PropertyListCodec::fromData(xml.data(), xml.size()), value);
+    EXPECT_EQ(*platform::PropertyListCodec::fromData(binary), value);
+    EXPECT_EQ(*platform::PropertyListCodec::fromData(xml.data(), xml.size()), value);
 }
 
 TEST(PropertyListCodec, ScalarsAtTopLevelAndSpecialReals) {
@@ -107,47 +107,47 @@ TEST(PropertyListCodec, ScalarsAtTopLevelAndSpecialReals) {
         PL::data(PL::Bytes{0}),  PL::array(),               PL::dictionary(),
     };
     for (const PL& v : cases) {
-        auto x = PropertyListCodec::fromXML(PropertyListCodec::toXML(v));
-        auto b = PropertyListCodec::fromBinary(PropertyListCodec::toBinary(v));
+        auto x = platform::PropertyListCodec::fromXML(platform::PropertyListCodec::toXML(v));
+        auto b = platform::PropertyListCodec::fromBinary(platform::PropertyListCodec::toBinary(v));
         ASSERT_TRUE(x && b) << static_cast<int>(v.kind());
-        EXPECT_EQ(*x, v) << PropertyListCodec::toXML(v);
+        EXPECT_EQ(*x, v) << platform::PropertyListCodec::toXML(v);
         EXPECT_EQ(*b, v);
     }
 }
 
 TEST(PropertyListCodec, BinaryDatesKeepMicroseconds) {
     for (double t : {0.25, -123456.5, 611411415.000001, -1.75, -1e9 - 0.5}) {
-        auto b = PropertyListCodec::fromBinary(PropertyListCodec::toBinary(PL::date(t)));
+        auto b = platform::PropertyListCodec::fromBinary(platform::PropertyListCodec::toBinary(PL::date(t)));
         ASSERT_TRUE(b);
         EXPECT_NEAR(b->asDate(), t, 2e-6) << t; // libplist truncates microseconds
     }
     // Dates the 32-bit seconds cannot hold are not written at all.
-    EXPECT_TRUE(PropertyListCodec::toBinary(PL::date(-3e9)).empty());
-    EXPECT_TRUE(PropertyListCodec::toXML(PL::date(NAN)).empty());
+    EXPECT_TRUE(platform::PropertyListCodec::toBinary(PL::date(-3e9)).empty());
+    EXPECT_TRUE(platform::PropertyListCodec::toXML(PL::date(NAN)).empty());
 }
 
 TEST(PropertyListCodec, TextMustBeUTF8WithoutNul) {
-    EXPECT_TRUE(PropertyListCodec::toXML(PL::string(std::string("a\0b", 3))).empty());
+    EXPECT_TRUE(platform::PropertyListCodec::toXML(PL::string(std::string("a\0b", 3))).empty());
     for (const char* bad : {"\xff\xfe abc", "ab\xC3", "\xED\xA0\x80", "\xC0\x80"}) {
-        EXPECT_TRUE(PropertyListCodec::toBinary(PL::string(bad)).empty()) << bad;
-        EXPECT_TRUE(PropertyListCodec::toXML(PL::dictionary({{bad, PL::integer(1)}})).empty()) << bad;
+        EXPECT_TRUE(platform::PropertyListCodec::toBinary(PL::string(bad)).empty()) << bad;
+        EXPECT_TRUE(platform::PropertyListCodec::toXML(PL::dictionary({{bad, PL::integer(1)}})).empty()) << bad;
     }
-    EXPECT_FALSE(PropertyListCodec::toBinary(PL::string("\xF0\x9F\x98\x80 ok")).empty());
+    EXPECT_FALSE(platform::PropertyListCodec::toBinary(PL::string("\xF0\x9F\x98\x80 ok")).empty());
     PL d = PL::dictionary({{std::string("k\0", 2), PL::integer(1)}});
-    EXPECT_TRUE(PropertyListCodec::toBinary(d).empty());
+    EXPECT_TRUE(platform::PropertyListCodec::toBinary(d).empty());
     // A binary list whose key holds a NUL (made by changing a written one).
-    auto good = PropertyListCodec::toBinary(PL::dictionary({{"ab", PL::string("cd")}}));
+    auto good = platform::PropertyListCodec::toBinary(PL::dictionary({{"ab", PL::string("cd")}}));
     for (size_t i = 0; i + 1 < good.size(); ++i) {
         if (good[i] == 'a' && good[i + 1] == 'b') good[i] = 0;
         if (good[i] == 'c' && good[i + 1] == 'd') good[i + 1] = 0;
     }
-    EXPECT_FALSE(PropertyListCodec::fromBinary(good));
+    EXPECT_FALSE(platform::PropertyListCodec::fromBinary(good));
     // Object offsets may point into the 8-byte header; libplist follows them
     // (here one reads "list00..." as UTF-16 text holding a NUL, used as a key).
     auto fixture = ambrel_test::dataDir() / "platform" / "PropertyList" /
                    "nul-in-string-at-header-offset.bplist";
     ASSERT_TRUE(std::filesystem::exists(fixture));
-    EXPECT_FALSE(PropertyListCodec::readFile(fixture));
+    EXPECT_FALSE(platform::PropertyListCodec::readFile(fixture));
     // A key whose length is written as a 16-byte integer.
     std::vector<uint8_t> key = {0x6F, 0x14};
     for (uint8_t b : bigEndian(0, 8)) key.push_back(b);
@@ -156,22 +156,22 @@ TEST(PropertyListCodec, TextMustBeUTF8WithoutNul) {
     auto dict = [&](std::vector<uint8_t> keyObject) {
         return binaryPlist({{0xD1, 0, 0, 0, 1, 0, 0, 0, 2}, keyObject, {0x10, 0x05}});
     };
-    EXPECT_FALSE(PropertyListCodec::fromBinary(dict(key)));
+    EXPECT_FALSE(platform::PropertyListCodec::fromBinary(dict(key)));
     key[key.size() - 3] = 'b'; // "abc" reads
-    auto abc = PropertyListCodec::fromBinary(dict(key));
+    auto abc = platform::PropertyListCodec::fromBinary(dict(key));
     ASSERT_TRUE(abc);
     EXPECT_EQ(*abc, PL::dictionary({{"abc", PL::integer(5)}}));
     std::string xml = "<plist><string>a\0b</string></plist>";
-    EXPECT_FALSE(PropertyListCodec::fromXML(std::string_view(xml.data(), xml.size())));
-    EXPECT_FALSE(PropertyListCodec::fromXML("<plist><string>a&#0;b</string></plist>"));
+    EXPECT_FALSE(platform::PropertyListCodec::fromXML(std::string_view(xml.data(), xml.size())));
+    EXPECT_FALSE(platform::PropertyListCodec::fromXML("<plist><string>a&#0;b</string></plist>"));
 }
 
 TEST(PropertyListCodec, NoneCannotBeWritten) {
     PL d = PL::dictionary({{"a", PL::integer(1)}, {"b", PL()}});
-    EXPECT_TRUE(PropertyListCodec::toXML(d).empty());
-    EXPECT_TRUE(PropertyListCodec::toBinary(d).empty());
-    EXPECT_TRUE(PropertyListCodec::toXML(PL()).empty());
-    EXPECT_FALSE(PropertyListCodec::writeFile(ambrel_test::freshDir("plnone") / "x.plist", d));
+    EXPECT_TRUE(platform::PropertyListCodec::toXML(d).empty());
+    EXPECT_TRUE(platform::PropertyListCodec::toBinary(d).empty());
+    EXPECT_TRUE(platform::PropertyListCodec::toXML(PL()).empty());
+    EXPECT_FALSE(platform::PropertyListCodec::writeFile(ambrel_test::freshDir("plnone") / "x.plist", d));
 }
 
 TEST(PropertyListCodec, GarbageGivesNothing) {
@@ -187,33 +187,33 @@ TEST(PropertyListCodec, GarbageGivesNothing) {
         std::string("\0\0\0\0", 4),
     };
     for (const std::string& in : inputs) {
-        auto v = PropertyListCodec::fromData(in.data(), in.size());
+        auto v = platform::PropertyListCodec::fromData(in.data(), in.size());
         // Whatever libplist makes of damaged text, it must not be taken as a full value by accident.
         if (v) {
             EXPECT_FALSE(v->isDictionary() && v->size() > 0) << in;
         }
     }
-    EXPECT_FALSE(PropertyListCodec::fromData(nullptr, 0));
-    EXPECT_FALSE(PropertyListCodec::fromBinary(std::vector<uint8_t>{'x', 'y'}));
+    EXPECT_FALSE(platform::PropertyListCodec::fromData(nullptr, 0));
+    EXPECT_FALSE(platform::PropertyListCodec::fromBinary(std::vector<uint8_t>{'x', 'y'}));
 }
 
 TEST(PropertyListCodec, DamagedBinaryNeverCrashes) {
-    auto good = PropertyListCodec::toBinary(sample());
+    auto good = platform::PropertyListCodec::toBinary(sample());
     ASSERT_FALSE(good.empty());
     // Every truncation, and single-byte changes at every position.
     for (size_t len = 0; len < good.size(); ++len) {
-        (void)PropertyListCodec::fromBinary(good.data(), len);
+        (void)platform::PropertyListCodec::fromBinary(good.data(), len);
     }
     for (size_t i = 8; i < good.size(); ++i) {
         for (uint8_t delta : {uint8_t(1), uint8_t(0x80), uint8_t(0xff)}) {
             auto bad = good;
             bad[i] = static_cast<uint8_t>(bad[i] + delta);
-            (void)PropertyListCodec::fromBinary(bad);
+            (void)platform::PropertyListCodec::fromBinary(bad);
         }
     }
-    std::string xml = PropertyListCodec::toXML(sample());
+    std::string xml = platform::PropertyListCodec::toXML(sample());
     for (size_t len = 0; len < xml.size(); len += 7) {
-        (void)PropertyListCodec::fromXML(std::string_view(xml).substr(0, len));
+        (void)platform::PropertyListCodec::fromXML(std::string_view(xml).substr(0, len));
     }
     SUCCEED();
 }
@@ -229,7 +229,7 @@ TEST(PropertyListCodec, DeepNestingIsRefusedBeforeParsing) {
     // libplist would overflow the stack on these (parsing binary, freeing
     // the parsed XML tree): they must be refused before it sees them.
     const int deep = 300000;
-    EXPECT_FALSE(PropertyListCodec::fromBinary(nestedBinary(deep)));
+    EXPECT_FALSE(platform::PropertyListCodec::fromBinary(nestedBinary(deep)));
     const std::vector<std::string> xmlLevels = {
         "<array>",
         "<dict><key>k</key>",
@@ -241,35 +241,35 @@ TEST(PropertyListCodec, DeepNestingIsRefusedBeforeParsing) {
     };
     for (const std::string& level : xmlLevels) {
         std::string xml = "<plist>" + repeated(level, deep);
-        EXPECT_FALSE(PropertyListCodec::fromXML(xml)) << level;
-        EXPECT_FALSE(PropertyListCodec::fromXML(xml + repeated("</array>", deep) + "</plist>")) << level;
+        EXPECT_FALSE(platform::PropertyListCodec::fromXML(xml)) << level;
+        EXPECT_FALSE(platform::PropertyListCodec::fromXML(xml + repeated("</array>", deep) + "</plist>")) << level;
     }
     // Shared objects are walked once: 600 levels of two references each
     // (2^600 paths) are refused at once, and a container holding itself too.
-    EXPECT_FALSE(PropertyListCodec::fromBinary(nestedBinary(600, 2)));
-    EXPECT_FALSE(PropertyListCodec::fromBinary(binaryPlist({{0xA1, 0, 0, 0, 0}})));
+    EXPECT_FALSE(platform::PropertyListCodec::fromBinary(nestedBinary(600, 2)));
+    EXPECT_FALSE(platform::PropertyListCodec::fromBinary(binaryPlist({{0xA1, 0, 0, 0, 0}})));
 
     PL nested = PL::integer(1);
     for (int i = 0; i < 600; ++i) nested = PL::array({nested});
-    EXPECT_TRUE(PropertyListCodec::toXML(nested).empty());
-    EXPECT_TRUE(PropertyListCodec::toBinary(nested).empty());
+    EXPECT_TRUE(platform::PropertyListCodec::toXML(nested).empty());
+    EXPECT_TRUE(platform::PropertyListCodec::toBinary(nested).empty());
 }
 
 TEST(PropertyListCodec, NestingWithinTheLimitReads) {
     PL nested = PL::integer(1);
     for (int i = 0; i < 500; ++i) nested = PL::array({nested});
-    auto fromXml = PropertyListCodec::fromXML(PropertyListCodec::toXML(nested));
+    auto fromXml = platform::PropertyListCodec::fromXML(platform::PropertyListCodec::toXML(nested));
     ASSERT_TRUE(fromXml);
     EXPECT_EQ(*fromXml, nested);
-    auto fromBin = PropertyListCodec::fromBinary(PropertyListCodec::toBinary(nested));
+    auto fromBin = platform::PropertyListCodec::fromBinary(platform::PropertyListCodec::toBinary(nested));
     ASSERT_TRUE(fromBin);
     EXPECT_EQ(*fromBin, nested);
-    auto built = PropertyListCodec::fromBinary(nestedBinary(500));
+    auto built = platform::PropertyListCodec::fromBinary(nestedBinary(500));
     ASSERT_TRUE(built);
     EXPECT_EQ(*built, nested);
 
     // Shared objects read as copies.
-    auto shared = PropertyListCodec::fromBinary(nestedBinary(10, 2));
+    auto shared = platform::PropertyListCodec::fromBinary(nestedBinary(10, 2));
     ASSERT_TRUE(shared);
     EXPECT_EQ(shared->size(), 2u);
     EXPECT_EQ(shared->asArray()[0], shared->asArray()[1]);
@@ -279,7 +279,7 @@ TEST(PropertyListCodec, NestingWithinTheLimitReads) {
     std::string xml = "<?xml version=\"1.0\"?>\n<!-- " + tags + " -->\n<plist version=\"1.0\">" +
                       "<array a=\"" + tags + "\"><string><![CDATA[" + tags + "]]></string>" +
                       "<string>&lt;array&gt;</string><array/><dict /></array></plist>";
-    auto text = PropertyListCodec::fromXML(xml);
+    auto text = platform::PropertyListCodec::fromXML(xml);
     ASSERT_TRUE(text);
     EXPECT_EQ(*text, PL::array({PL::string(tags), PL::string("<array>"), PL::array(), PL::dictionary()}));
 }
@@ -292,8 +292,8 @@ TEST(PropertyListCodec, SharedObjectsThatExpandTooFarAreRefused) {
     for (const auto& bytes : inputs) {
         ASSERT_LT(bytes.size(), 1000u);
         auto start = std::chrono::steady_clock::now();
-        EXPECT_FALSE(PropertyListCodec::fromBinary(bytes));
-        EXPECT_FALSE(PropertyListCodec::fromData(bytes));
+        EXPECT_FALSE(platform::PropertyListCodec::fromBinary(bytes));
+        EXPECT_FALSE(platform::PropertyListCodec::fromData(bytes));
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
     }
 }
@@ -303,30 +303,30 @@ TEST(PropertyListCodec, ModeratelySharedObjectsRead) {
     const auto bytes = nestedBinary(15, 2);
     PL expected = PL::integer(1);
     for (int i = 0; i < 15; ++i) expected = PL::array({expected, expected});
-    for (const auto& read : {PropertyListCodec::fromBinary(bytes), PropertyListCodec::fromData(bytes)}) {
+    for (const auto& read : {platform::PropertyListCodec::fromBinary(bytes), platform::PropertyListCodec::fromData(bytes)}) {
         ASSERT_TRUE(read);
         EXPECT_EQ(*read, expected);
     }
     // The count is exact, keys included: a limit one below it refuses.
-    EXPECT_TRUE(binaryPlistTreeWithin(bytes.data(), bytes.size(), 512, 65535));
-    EXPECT_FALSE(binaryPlistTreeWithin(bytes.data(), bytes.size(), 512, 65534));
+    EXPECT_TRUE(platform::binaryPlistTreeWithin(bytes.data(), bytes.size(), 512, 65535));
+    EXPECT_FALSE(platform::binaryPlistTreeWithin(bytes.data(), bytes.size(), 512, 65534));
     const auto keyed = sharedKeyBinary(15);
-    EXPECT_TRUE(binaryPlistTreeWithin(keyed.data(), keyed.size(), 512, 65535));
-    EXPECT_FALSE(binaryPlistTreeWithin(keyed.data(), keyed.size(), 512, 65534));
+    EXPECT_TRUE(platform::binaryPlistTreeWithin(keyed.data(), keyed.size(), 512, 65535));
+    EXPECT_FALSE(platform::binaryPlistTreeWithin(keyed.data(), keyed.size(), 512, 65534));
 }
 
 TEST(PropertyListCodec, FilesAreWrittenWhole) {
     auto dir = ambrel_test::freshDir("plfiles");
-    for (auto format : {PropertyListCodec::Format::XML, PropertyListCodec::Format::Binary}) {
+    for (auto format : {platform::PropertyListCodec::Format::XML, platform::PropertyListCodec::Format::Binary}) {
         auto path = dir / "value.plist";
-        ASSERT_TRUE(PropertyListCodec::writeFile(path, sample(), format));
-        auto back = PropertyListCodec::readFile(path);
+        ASSERT_TRUE(platform::PropertyListCodec::writeFile(path, sample(), format));
+        auto back = platform::PropertyListCodec::readFile(path);
         ASSERT_TRUE(back);
         EXPECT_EQ(*back, sample());
     }
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1); // no leftovers
-    EXPECT_FALSE(PropertyListCodec::readFile(dir / "missing.plist"));
-    EXPECT_FALSE(PropertyListCodec::writeFile(dir / "no" / "such" / "folder.plist", sample()));
+    EXPECT_FALSE(platform::PropertyListCodec::readFile(dir / "missing.plist"));
+    EXPECT_FALSE(platform::PropertyListCodec::writeFile(dir / "no" / "such" / "folder.plist", sample()));
 }
 
 // Two threads saving one path at once: every save succeeds and the file is
@@ -339,16 +339,16 @@ TEST(PropertyListCodec, TwoThreadsSavingOnePathLeaveOneWholeValue) {
         values[0].push(PL::integer(i));
         values[1].push(PL::string("text " + std::to_string(i)));
     }
-    ASSERT_TRUE(PropertyListCodec::writeFile(path, values[0]));
+    ASSERT_TRUE(platform::PropertyListCodec::writeFile(path, values[0]));
     std::atomic<int> failures{0}, badReads{0};
     std::atomic<bool> done{false};
     auto saver = [&](int who) {
         for (int round = 0; round < 40; ++round)
-            if (!PropertyListCodec::writeFile(path, values[who])) ++failures;
+            if (!platform::PropertyListCodec::writeFile(path, values[who])) ++failures;
     };
     std::thread reader([&] {
         while (!done) {
-            auto back = PropertyListCodec::readFile(path);
+            auto back = platform::PropertyListCodec::readFile(path);
             if (!back || !(*back == values[0] || *back == values[1])) ++badReads;
         }
     });
@@ -398,7 +398,7 @@ for fmt, name in ((plistlib.FMT_XML, "x.plist"), (plistlib.FMT_BINARY, "b.plist"
     ASSERT_EQ(status, 0) << out;
     PL expected = sample();
     for (const char* name : {"x.plist", "b.plist"}) {
-        auto v = PropertyListCodec::readFile(dir / name);
+        auto v = platform::PropertyListCodec::readFile(dir / name);
         ASSERT_TRUE(v) << name;
         EXPECT_EQ(*v, expected) << name;
         EXPECT_EQ(v->keys(), expected.keys()) << name;
@@ -411,8 +411,8 @@ for fmt, name in ((plistlib.FMT_XML, "x.plist"), (plistlib.FMT_BINARY, "b.plist"
 TEST(PropertyListCodec, PlistlibReadsWhatWeWrite) {
     ASSERT_TRUE(havePython()) << "/usr/bin/python3 is missing: run scripts/install-deps";
     auto dir = ambrel_test::freshDir("plistlib-out");
-    ASSERT_TRUE(PropertyListCodec::writeFile(dir / "x.plist", sample(), PropertyListCodec::Format::XML));
-    ASSERT_TRUE(PropertyListCodec::writeFile(dir / "b.plist", sample(), PropertyListCodec::Format::Binary));
+    ASSERT_TRUE(platform::PropertyListCodec::writeFile(dir / "x.plist", sample(), platform::PropertyListCodec::Format::XML));
+    ASSERT_TRUE(platform::PropertyListCodec::writeFile(dir / "b.plist", sample(), platform::PropertyListCodec::Format::Binary));
     writeText(dir / "check.py", std::string(kPythonSample) + R"(
 bad = 0
 for name in ("x.plist", "b.plist"):
@@ -432,13 +432,13 @@ sys.exit(bad)
 namespace {
 
 TEST(PropertyListCodec, LargeDictionariesReadQuickly) {
-    PropertyList big = PropertyList::dictionary();
-    PropertyList::Dictionary entries;
-    for (int i = 0; i < 30000; ++i) entries.emplace_back("key" + std::to_string(i), PropertyList::integer(i));
-    big = PropertyList::dictionary(std::move(entries));
-    auto bytes = PropertyListCodec::toBinary(big);
+    platform::PropertyList big = platform::PropertyList::dictionary();
+    platform::PropertyList::Dictionary entries;
+    for (int i = 0; i < 30000; ++i) entries.emplace_back("key" + std::to_string(i), platform::PropertyList::integer(i));
+    big = platform::PropertyList::dictionary(std::move(entries));
+    auto bytes = platform::PropertyListCodec::toBinary(big);
     auto start = std::chrono::steady_clock::now();
-    auto back = PropertyListCodec::fromBinary(bytes);
+    auto back = platform::PropertyListCodec::fromBinary(bytes);
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     ASSERT_TRUE(back);
     EXPECT_EQ(back->size(), 30000u);

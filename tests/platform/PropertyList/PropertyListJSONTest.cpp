@@ -24,16 +24,16 @@ std::pair<int, std::string> run(const std::string& command) {
     return {::pclose(p), out};
 }
 
-PropertyList sample() {
-    PropertyList d = PropertyList::dictionary();
-    d.set("zeta", PropertyList::integer(-7));
-    d.set("alpha", PropertyList::real(0.25));
-    d.set("text", PropertyList::string("Grüße \"quoted\"\n"));
-    d.set("flag", PropertyList::boolean(true));
-    d.set("big", PropertyList::unsignedInteger(18446744073709551615ull));
-    d.set("list", PropertyList::array({PropertyList::integer(1), PropertyList::string("two"), PropertyList()}));
-    PropertyList inner = PropertyList::dictionary();
-    inner.set("x", PropertyList::real(1e300));
+platform::PropertyList sample() {
+    platform::PropertyList d = platform::PropertyList::dictionary();
+    d.set("zeta", platform::PropertyList::integer(-7));
+    d.set("alpha", platform::PropertyList::real(0.25));
+    d.set("text", platform::PropertyList::string("Grüße \"quoted\"\n"));
+    d.set("flag", platform::PropertyList::boolean(true));
+    d.set("big", platform::PropertyList::unsignedInteger(18446744073709551615ull));
+    d.set("list", platform::PropertyList::array({platform::PropertyList::integer(1), platform::PropertyList::string("two"), platform::PropertyList()}));
+    platform::PropertyList inner = platform::PropertyList::dictionary();
+    inner.set("x", platform::PropertyList::real(1e300));
     d.set("inner", inner);
     return d;
 }
@@ -41,9 +41,9 @@ PropertyList sample() {
 }  // namespace
 
 TEST(PropertyListJSON, KindsRoundTripInKeyOrder) {
-    const std::string text = PropertyListJSON::toJSON(sample());
-    ASSERT_FALSE(text.empty()) << PropertyListJSON::lastError();
-    auto back = PropertyListJSON::fromJSON(text);
+    const std::string text = platform::PropertyListJSON::toJSON(sample());
+    ASSERT_FALSE(text.empty()) << platform::PropertyListJSON::lastError();
+    auto back = platform::PropertyListJSON::fromJSON(text);
     ASSERT_TRUE(back);
     EXPECT_EQ(*back, sample());
     EXPECT_EQ(back->keys(), sample().keys());  // the text's order, not sorted
@@ -52,34 +52,34 @@ TEST(PropertyListJSON, KindsRoundTripInKeyOrder) {
     EXPECT_TRUE(back->get("big")->isUnsignedInteger());
     EXPECT_TRUE(back->get("list")->at(2)->isNone());
     EXPECT_NE(text.find("\n    \""), std::string::npos);  // pretty-printed with four spaces
-    EXPECT_EQ(PropertyListJSON::toJSON(PropertyList::array({PropertyList::integer(1)}), false), "[1]");
+    EXPECT_EQ(platform::PropertyListJSON::toJSON(platform::PropertyList::array({platform::PropertyList::integer(1)}), false), "[1]");
     // A repeated key keeps its last value.
-    EXPECT_EQ(PropertyListJSON::fromJSON(R"({"a": 1, "a": 2})")->get("a")->asInteger(), 2);
+    EXPECT_EQ(platform::PropertyListJSON::fromJSON(R"({"a": 1, "a": 2})")->get("a")->asInteger(), 2);
 }
 
 TEST(PropertyListJSON, RefusesWhatItCannotRepresent) {
     for (const char* bad : {"", "{", "{\"a\":}", "[1,]", "nul", "{\"a\": 1} x", "\"\xff\"", "[1e999999]"}) {
-        EXPECT_FALSE(PropertyListJSON::fromJSON(std::string(bad))) << bad;
-        EXPECT_FALSE(PropertyListJSON::lastError().empty()) << bad;
+        EXPECT_FALSE(platform::PropertyListJSON::fromJSON(std::string(bad))) << bad;
+        EXPECT_FALSE(platform::PropertyListJSON::lastError().empty()) << bad;
     }
-    std::string deep(PropertyListJSON::kMaximumDepth + 1, '[');
-    deep += std::string(PropertyListJSON::kMaximumDepth + 1, ']');
-    EXPECT_FALSE(PropertyListJSON::fromJSON(deep));
-    std::string fine(PropertyListJSON::kMaximumDepth, '[');
-    fine += std::string(PropertyListJSON::kMaximumDepth, ']');
-    EXPECT_TRUE(PropertyListJSON::fromJSON(fine));
-    EXPECT_TRUE(PropertyListJSON::fromJSON("\"[[[[\""));  // brackets inside a string do not nest
-    for (const PropertyList& v : {PropertyList(), PropertyList::real(NAN), PropertyList::data({1, 2}),
-                                  PropertyList::date(0)}) {
-        EXPECT_TRUE(PropertyListJSON::toJSON(v).empty());
-        EXPECT_FALSE(PropertyListJSON::lastError().empty());
+    std::string deep(platform::PropertyListJSON::kMaximumDepth + 1, '[');
+    deep += std::string(platform::PropertyListJSON::kMaximumDepth + 1, ']');
+    EXPECT_FALSE(platform::PropertyListJSON::fromJSON(deep));
+    std::string fine(platform::PropertyListJSON::kMaximumDepth, '[');
+    fine += std::string(platform::PropertyListJSON::kMaximumDepth, ']');
+    EXPECT_TRUE(platform::PropertyListJSON::fromJSON(fine));
+    EXPECT_TRUE(platform::PropertyListJSON::fromJSON("\"[[[[\""));  // brackets inside a string do not nest
+    for (const platform::PropertyList& v : {platform::PropertyList(), platform::PropertyList::real(NAN), platform::PropertyList::data({1, 2}),
+                                  platform::PropertyList::date(0)}) {
+        EXPECT_TRUE(platform::PropertyListJSON::toJSON(v).empty());
+        EXPECT_FALSE(platform::PropertyListJSON::lastError().empty());
     }
 }
 
 TEST(PropertyListJSON, FilesThatPythonReadsAndWrites) {
     ASSERT_TRUE(std::filesystem::exists(kPython)) << "/usr/bin/python3 is missing: run scripts/install-deps";
     auto dir = ambrel_test::freshDir("json-files");
-    ASSERT_TRUE(PropertyListJSON::writeFile(dir / "ours.json", sample()));
+    ASSERT_TRUE(platform::PropertyListJSON::writeFile(dir / "ours.json", sample()));
     {
         std::ofstream script(dir / "check.py");
         script << R"(import json, sys
@@ -97,12 +97,12 @@ assert d["big"] == 2**64 - 1 and d["list"][2] is None and d["inner"]["x"] == 1e3
                                "open(sys.argv[1], 'w'))\" " +
                                (dir / "theirs.json").string());
     ASSERT_EQ(written, 0) << out2;
-    auto theirs = PropertyListJSON::readFile(dir / "theirs.json");
+    auto theirs = platform::PropertyListJSON::readFile(dir / "theirs.json");
     ASSERT_TRUE(theirs);
     EXPECT_EQ(theirs->keys(), (std::vector<std::string>{"b", "a"}));
     EXPECT_EQ(theirs->get("b")->at(1)->asReal(), 2.5);
-    EXPECT_FALSE(PropertyListJSON::readFile(dir / "missing.json"));
+    EXPECT_FALSE(platform::PropertyListJSON::readFile(dir / "missing.json"));
     // A failed write leaves the earlier file whole.
-    EXPECT_FALSE(PropertyListJSON::writeFile(dir / "ours.json", PropertyList::real(NAN)));
-    EXPECT_TRUE(PropertyListJSON::readFile(dir / "ours.json"));
+    EXPECT_FALSE(platform::PropertyListJSON::writeFile(dir / "ours.json", platform::PropertyList::real(NAN)));
+    EXPECT_TRUE(platform::PropertyListJSON::readFile(dir / "ours.json"));
 }

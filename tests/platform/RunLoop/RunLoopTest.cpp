@@ -7,11 +7,10 @@
 #include <thread>
 #include <vector>
 
-using platform::RunLoop;
 using namespace std::chrono_literals;
 
 TEST(RunLoop, PostedCallsRunInOrderOnlyWhenDrained) {
-    RunLoop loop;
+    platform::RunLoop loop;
     std::vector<int> order;
     for (int i = 0; i < 5; ++i) loop.perform([&, i] { order.push_back(i); });
     EXPECT_TRUE(order.empty());
@@ -21,7 +20,7 @@ TEST(RunLoop, PostedCallsRunInOrderOnlyWhenDrained) {
 }
 
 TEST(RunLoop, CallsPostedWhileDrainingRunInTheSameDrain) {
-    RunLoop loop;
+    platform::RunLoop loop;
     std::string trace;
     loop.perform([&] {
         trace += "a";
@@ -33,7 +32,7 @@ TEST(RunLoop, CallsPostedWhileDrainingRunInTheSameDrain) {
 }
 
 TEST(RunLoop, DeferredCallsAreOrderedAndCancellable) {
-    RunLoop loop;
+    platform::RunLoop loop;
     std::string trace;
     int target = 0;
     loop.performAfterDelay([&] { trace += "2"; }, 20ms);
@@ -52,7 +51,7 @@ TEST(RunLoop, DeferredCallsAreOrderedAndCancellable) {
 }
 
 TEST(RunLoop, OneShotAndRepeatingTimers) {
-    RunLoop loop;
+    platform::RunLoop loop;
     int oneShot = 0, repeating = 0;
     loop.scheduleTimer(1ms, [&] { ++oneShot; });
     auto tick = loop.scheduleTimer(1ms, [&] { ++repeating; }, true);
@@ -66,7 +65,7 @@ TEST(RunLoop, OneShotAndRepeatingTimers) {
 }
 
 TEST(RunLoop, PerformAndWaitFromOtherThreads) {
-    RunLoop& loop = RunLoop::main();
+    platform::RunLoop& loop = platform::RunLoop::main();
     loop.drain();
     // On the main thread it runs at once.
     bool ranInline = false;
@@ -85,7 +84,7 @@ TEST(RunLoop, PerformAndWaitFromOtherThreads) {
 }
 
 TEST(RunLoop, RunStopsWhenAskedAndAFailingCallDoesNotStopTheLoop) {
-    RunLoop loop;
+    platform::RunLoop loop;
     int after = 0;
     std::thread driver([&] { loop.run(); });
     loop.perform([] { throw std::runtime_error("bad call"); });
@@ -96,7 +95,7 @@ TEST(RunLoop, RunStopsWhenAskedAndAFailingCallDoesNotStopTheLoop) {
 }
 
 TEST(RunLoop, DroppedLoopReleasesWaiters) {
-    auto loop = std::make_unique<RunLoop>();
+    auto loop = std::make_unique<platform::RunLoop>();
     std::atomic<bool> answered{false}, result{true};
     std::thread waiter([&] {
         result = loop->performAndWait([] {});

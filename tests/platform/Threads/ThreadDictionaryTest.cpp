@@ -7,47 +7,45 @@
 
 #include "platform/Threads/Thread.h"
 
-using platform::Thread;
-using platform::ThreadDictionary;
 
 TEST(ThreadDictionary, EachThreadSeesOnlyItsOwnEntries) {
-    ThreadDictionary::set("VQMessageCenter", std::make_shared<int>(1));
+    platform::ThreadDictionary::set("VQMessageCenter", std::make_shared<int>(1));
     std::shared_ptr<void> seenOnOther = std::make_shared<int>(0);
     std::thread other([&] {
-        seenOnOther = ThreadDictionary::get("VQMessageCenter");
-        ThreadDictionary::set("VQMessageCenter", std::make_shared<int>(2));
-        EXPECT_EQ(*ThreadDictionary::getAs<int>("VQMessageCenter"), 2);
+        seenOnOther = platform::ThreadDictionary::get("VQMessageCenter");
+        platform::ThreadDictionary::set("VQMessageCenter", std::make_shared<int>(2));
+        EXPECT_EQ(*platform::ThreadDictionary::getAs<int>("VQMessageCenter"), 2);
     });
     other.join();
     EXPECT_EQ(seenOnOther, nullptr);
-    EXPECT_EQ(*ThreadDictionary::getAs<int>("VQMessageCenter"), 1);
-    ThreadDictionary::remove("VQMessageCenter");
-    EXPECT_EQ(ThreadDictionary::get("VQMessageCenter"), nullptr);
+    EXPECT_EQ(*platform::ThreadDictionary::getAs<int>("VQMessageCenter"), 1);
+    platform::ThreadDictionary::remove("VQMessageCenter");
+    EXPECT_EQ(platform::ThreadDictionary::get("VQMessageCenter"), nullptr);
 }
 
 TEST(ThreadDictionary, EntriesAreReleasedWhenTheThreadEnds) {
     auto value = std::make_shared<int>(7);
     std::weak_ptr<int> watch = value;
-    std::thread([v = std::move(value)]() mutable { ThreadDictionary::set("k", std::move(v)); }).join();
+    std::thread([v = std::move(value)]() mutable { platform::ThreadDictionary::set("k", std::move(v)); }).join();
     EXPECT_TRUE(watch.expired());
 }
 
 TEST(Thread, MainThreadIsTheStartingThread) {
-    EXPECT_TRUE(Thread::isMainThread());
+    EXPECT_TRUE(platform::Thread::isMainThread());
     bool onOther = true;
-    std::thread([&] { onOther = Thread::isMainThread(); }).join();
+    std::thread([&] { onOther = platform::Thread::isMainThread(); }).join();
     EXPECT_FALSE(onOther);
 }
 
 TEST(Thread, DetachedWorkCanBeWaitedFor) {
     std::atomic<int> done{0};
     for (int i = 0; i < 5; ++i)
-        Thread::detach([&] {
+        platform::Thread::detach([&] {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
             ++done;
         });
-    Thread::detach([] { throw std::runtime_error("swallowed"); });
-    EXPECT_TRUE(Thread::waitForDetached());
+    platform::Thread::detach([] { throw std::runtime_error("swallowed"); });
+    EXPECT_TRUE(platform::Thread::waitForDetached());
     EXPECT_EQ(done.load(), 5);
-    EXPECT_EQ(Thread::runningDetached(), 0);
+    EXPECT_EQ(platform::Thread::runningDetached(), 0);
 }

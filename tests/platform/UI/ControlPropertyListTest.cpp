@@ -12,11 +12,10 @@
 #include "platform/UI/TextField.h"
 #include "tests/support/TestSupport.h"
 
-using namespace platform;
 
 namespace {
-PropertyList dict(std::initializer_list<std::pair<const char*, PropertyList>> entries) {
-    PropertyList p = PropertyList::dictionary();
+platform::PropertyList dict(std::initializer_list<std::pair<const char*, platform::PropertyList>> entries) {
+    platform::PropertyList p = platform::PropertyList::dictionary();
     for (auto& [k, v] : entries) p.set(k, v);
     return p;
 }
@@ -33,95 +32,95 @@ std::string runPython(const std::string& script) {
     return output;
 }
 
-struct Recorder : ControlTarget {
-    void performAction(const std::string& action, ActionSender& sender) override { actions.push_back(action); }
+struct Recorder : platform::ControlTarget {
+    void performAction(const std::string& action, platform::ActionSender& sender) override { actions.push_back(action); }
     std::vector<std::string> actions;
 };
 }  // namespace
 
 TEST(ControlPropertyList, ButtonOnOffAndWrongKinds) {
-    Button b;
-    EXPECT_EQ(b.propertyList(), PropertyList::string("Off"));
-    b.setState(Button::kOn);
-    EXPECT_EQ(b.propertyList(), PropertyList::string("On"));
-    b.fillFromPropertyList(PropertyList::integer(0));  // not a text: ignored
-    EXPECT_EQ(b.state(), Button::kOn);
-    b.fillFromPropertyList(PropertyList::string("on"));  // only "On" turns it on
-    EXPECT_EQ(b.state(), Button::kOff);
-    b.fillFromPropertyList(PropertyList::string("On"));
-    EXPECT_EQ(b.state(), Button::kOn);
+    platform::Button b;
+    EXPECT_EQ(b.propertyList(), platform::PropertyList::string("Off"));
+    b.setState(platform::Button::kOn);
+    EXPECT_EQ(b.propertyList(), platform::PropertyList::string("On"));
+    b.fillFromPropertyList(platform::PropertyList::integer(0));  // not a text: ignored
+    EXPECT_EQ(b.state(), platform::Button::kOn);
+    b.fillFromPropertyList(platform::PropertyList::string("on"));  // only "On" turns it on
+    EXPECT_EQ(b.state(), platform::Button::kOff);
+    b.fillFromPropertyList(platform::PropertyList::string("On"));
+    EXPECT_EQ(b.state(), platform::Button::kOn);
 }
 
 TEST(ControlPropertyList, SliderSetsOnlyThePresentKeysMaximumFirst) {
-    Slider s;
+    platform::Slider s;
     s.setMinValue(0);
     s.setMaxValue(10);
     s.setDoubleValue(4);
-    s.fillFromPropertyList(dict({{"CurrentValue", PropertyList::real(7)}}));
+    s.fillFromPropertyList(dict({{"CurrentValue", platform::PropertyList::real(7)}}));
     EXPECT_EQ(s.minValue(), 0);
     EXPECT_EQ(s.maxValue(), 10);
     EXPECT_EQ(s.doubleValue(), 7);
     // A range above the old one: the maximum goes first so nothing is clamped wrongly.
-    s.fillFromPropertyList(dict({{"MaxValue", PropertyList::real(100)},
-                                 {"MinValue", PropertyList::integer(50)},
-                                 {"CurrentValue", PropertyList::real(60)}}));
+    s.fillFromPropertyList(dict({{"MaxValue", platform::PropertyList::real(100)},
+                                 {"MinValue", platform::PropertyList::integer(50)},
+                                 {"CurrentValue", platform::PropertyList::real(60)}}));
     EXPECT_EQ(s.doubleValue(), 60);
-    s.fillFromPropertyList(dict({{"CurrentValue", PropertyList::string("3")}}));  // wrong kind: kept
+    s.fillFromPropertyList(dict({{"CurrentValue", platform::PropertyList::string("3")}}));  // wrong kind: kept
     EXPECT_EQ(s.doubleValue(), 60);
-    EXPECT_EQ(s.propertyList(), dict({{"MaxValue", PropertyList::real(100)},
-                                      {"MinValue", PropertyList::real(50)},
-                                      {"CurrentValue", PropertyList::real(60)}}));
+    EXPECT_EQ(s.propertyList(), dict({{"MaxValue", platform::PropertyList::real(100)},
+                                      {"MinValue", platform::PropertyList::real(50)},
+                                      {"CurrentValue", platform::PropertyList::real(60)}}));
 }
 
 TEST(ControlPropertyList, PopUpByTitleThenByNumber) {
-    PopUpButton p;
+    platform::PopUpButton p;
     p.addItemWithTitle("Linear", 1);
     p.addItemWithTitle("Log", 2);
     p.addItemWithTitle("Reciprocal", 3);
     p.selectItemAtIndex(2);
-    EXPECT_EQ(p.propertyList(), dict({{"EntryName", PropertyList::string("Reciprocal")},
-                                      {"EntryNumber", PropertyList::integer(2)}}));
-    p.fillFromPropertyList(dict({{"EntryName", PropertyList::string("Linear")}, {"EntryNumber", PropertyList::integer(1)}}));
+    EXPECT_EQ(p.propertyList(), dict({{"EntryName", platform::PropertyList::string("Reciprocal")},
+                                      {"EntryNumber", platform::PropertyList::integer(2)}}));
+    p.fillFromPropertyList(dict({{"EntryName", platform::PropertyList::string("Linear")}, {"EntryNumber", platform::PropertyList::integer(1)}}));
     EXPECT_EQ(p.indexOfSelectedItem(), 0);  // the title wins
-    p.fillFromPropertyList(dict({{"EntryName", PropertyList::string("Gone")}, {"EntryNumber", PropertyList::integer(1)}}));
+    p.fillFromPropertyList(dict({{"EntryName", platform::PropertyList::string("Gone")}, {"EntryNumber", platform::PropertyList::integer(1)}}));
     EXPECT_EQ(p.indexOfSelectedItem(), 1);
     for (int bad : {-1, 3, 99}) {
-        p.fillFromPropertyList(dict({{"EntryNumber", PropertyList::integer(bad)}}));
+        p.fillFromPropertyList(dict({{"EntryNumber", platform::PropertyList::integer(bad)}}));
         EXPECT_EQ(p.indexOfSelectedItem(), 1) << bad;
     }
-    p.fillFromPropertyList(PropertyList::string("Log"));  // not a dictionary
+    p.fillFromPropertyList(platform::PropertyList::string("Log"));  // not a dictionary
     EXPECT_EQ(p.indexOfSelectedItem(), 1);
 }
 
 TEST(ControlPropertyList, TextFieldAnythingButATextIsEmpty) {
-    TextField f;
-    f.fillFromPropertyList(PropertyList::string("Title"));
-    EXPECT_EQ(f.propertyList(), PropertyList::string("Title"));
-    f.fillFromPropertyList(PropertyList::integer(3));
+    platform::TextField f;
+    f.fillFromPropertyList(platform::PropertyList::string("Title"));
+    EXPECT_EQ(f.propertyList(), platform::PropertyList::string("Title"));
+    f.fillFromPropertyList(platform::PropertyList::integer(3));
     EXPECT_EQ(f.stringValue(), "");
     f.setStringValue("x");
-    f.fillFromPropertyList(PropertyList());
+    f.fillFromPropertyList(platform::PropertyList());
     EXPECT_EQ(f.stringValue(), "");
 }
 
 TEST(ControlPropertyList, FormsAreReadByPython) {
-    Button b;
-    b.setState(Button::kOn);
-    Slider s;
+    platform::Button b;
+    b.setState(platform::Button::kOn);
+    platform::Slider s;
     s.setMaxValue(2.5);
     s.setDoubleValue(1.25);
-    PopUpButton p;
+    platform::PopUpButton p;
     p.addItemWithTitle("Größe", 4);
     p.selectItemAtIndex(0);
-    TextField f;
+    platform::TextField f;
     f.setStringValue("a \"quoted\" <title> & more");
-    PropertyList all = dict({{"Button", b.propertyList()},
+    platform::PropertyList all = dict({{"Button", b.propertyList()},
                              {"Slider", s.propertyList()},
                              {"PopUp", p.propertyList()},
                              {"Field", f.propertyList()}});
     auto dir = ambrel_test::freshDir("control-plists");
     auto path = dir / "controls.plist";
-    ASSERT_TRUE(PropertyListCodec::writeFile(path, all, PropertyListCodec::Format::Binary));
+    ASSERT_TRUE(platform::PropertyListCodec::writeFile(path, all, platform::PropertyListCodec::Format::Binary));
     std::string out = runPython(
         "import plistlib,sys\n"
         "d = plistlib.load(open(\"" + path.string() + "\", \"rb\"))\n"
@@ -133,8 +132,8 @@ TEST(ControlPropertyList, FormsAreReadByPython) {
 
 TEST(Controls, TargetActionAndEditing) {
     Recorder target;
-    auto window = std::make_shared<Window>();
-    TextField f;
+    auto window = std::make_shared<platform::Window>();
+    platform::TextField f;
     f.setWindow(window);
     f.setTarget(&target);
     f.setAction("fieldChanged:");
@@ -149,14 +148,14 @@ TEST(Controls, TargetActionAndEditing) {
     f.abortEditing();
     EXPECT_EQ(f.stringValue(), "cd");
 
-    Button b;
+    platform::Button b;
     b.setTarget(&target);
     b.setAction("buttonToggled:");
     b.click();
-    EXPECT_EQ(b.state(), Button::kOn);
+    EXPECT_EQ(b.state(), platform::Button::kOn);
     EXPECT_EQ(target.actions.back(), "buttonToggled:");
 
-    PopUpButton p;
+    platform::PopUpButton p;
     p.addItemWithTitle("A", 1);
     p.addItemWithTitle("B", 2);
     p.selectItemWithTag(2);
@@ -165,7 +164,7 @@ TEST(Controls, TargetActionAndEditing) {
     EXPECT_EQ(p.selectedTag(), -1);
     EXPECT_FALSE(p.selectItemWithTag(7));
 
-    TabView t;
+    platform::TabView t;
     t.addTab(std::string("Tag 1"));
     t.addTab(std::nullopt);
     t.selectTabAtIndex(1);

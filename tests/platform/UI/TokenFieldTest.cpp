@@ -2,23 +2,22 @@
 
 #include <gtest/gtest.h>
 
-using platform::TokenField;
 
 namespace {
-PropertyList t(const std::string& s) { return PropertyList::string(s); }
-PropertyList token(int i) {
-    PropertyList d = PropertyList::dictionary();
-    d.set("n", PropertyList::integer(i));
+platform::PropertyList t(const std::string& s) { return platform::PropertyList::string(s); }
+platform::PropertyList token(int i) {
+    platform::PropertyList d = platform::PropertyList::dictionary();
+    d.set("n", platform::PropertyList::integer(i));
     return d;
 }
 }  // namespace
 
 TEST(TokenField, SpliceCountsCharactersAndTokens) {
-    PropertyList::Array row = {t("ab\u00E9"), token(1), t("cd")};
-    EXPECT_EQ(TokenField::lengthOf(row), 6u);
+    platform::PropertyList::Array row = {t("ab\u00E9"), token(1), t("cd")};
+    EXPECT_EQ(platform::TokenField::lengthOf(row), 6u);
     struct Case {
         size_t location, length;
-        PropertyList::Array insert, expected, removed;
+        platform::PropertyList::Array insert, expected, removed;
     } cases[] = {
         {1, 0, {token(9)}, {t("a"), token(9), t("b\u00E9"), token(1), t("cd")}, {}},
         {2, 3, {}, {t("ab"), t("d")}, {t("\u00E9"), token(1), t("c")}},
@@ -29,12 +28,12 @@ TEST(TokenField, SpliceCountsCharactersAndTokens) {
         {9, 4, {token(9)}, {t("ab\u00E9"), token(1), t("cd"), token(9)}, {}},
     };
     for (const auto& c : cases) {
-        PropertyList::Array removed;
-        EXPECT_EQ(TokenField::splice(row, c.location, c.length, c.insert, &removed), c.expected) << c.location;
+        platform::PropertyList::Array removed;
+        EXPECT_EQ(platform::TokenField::splice(row, c.location, c.length, c.insert, &removed), c.expected) << c.location;
         EXPECT_EQ(removed, c.removed) << c.location;
     }
-    EXPECT_EQ(TokenField::mergeTextPieces({t("a"), t(""), t("b"), token(1), t("c"), t("d")}),
-              (PropertyList::Array{t("ab"), token(1), t("cd")}));
+    EXPECT_EQ(platform::TokenField::mergeTextPieces({t("a"), t(""), t("b"), token(1), t("c"), t("d")}),
+              (platform::PropertyList::Array{t("ab"), token(1), t("cd")}));
 }
 
 TEST(TokenField, TypingCopyingAndTheActionOnLeaving) {
@@ -42,25 +41,25 @@ TEST(TokenField, TypingCopyingAndTheActionOnLeaving) {
         void performAction(const std::string& action, platform::ActionSender&) override { actions.push_back(action); }
         std::vector<std::string> actions;
     } target;
-    TokenField field;
+    platform::TokenField field;
     field.setTarget(&target);
     field.setAction("fieldChanged:");
     field.setObjectValue({t("ab"), token(1)});
-    EXPECT_EQ(field.selectedRange(), (TokenField::Range{3, 0}));
+    EXPECT_EQ(field.selectedRange(), (platform::TokenField::Range{3, 0}));
     field.setSelectedRange({1, 0});
     field.typeText("X");
     EXPECT_TRUE(field.isEditing());
-    EXPECT_EQ(field.objectValue(), (PropertyList::Array{t("aXb"), token(1)}));
-    EXPECT_EQ(field.selectedRange(), (TokenField::Range{2, 0}));
+    EXPECT_EQ(field.objectValue(), (platform::PropertyList::Array{t("aXb"), token(1)}));
+    EXPECT_EQ(field.selectedRange(), (platform::TokenField::Range{2, 0}));
     field.setSelectedRange({1, 3});
-    EXPECT_EQ(field.selectedObjects(), (PropertyList::Array{t("Xb"), token(1)}));
+    EXPECT_EQ(field.selectedObjects(), (platform::PropertyList::Array{t("Xb"), token(1)}));
     field.enter();  // without a delegate Return sends the action
     field.endEditing();
     EXPECT_EQ(target.actions, (std::vector<std::string>{"fieldChanged:", "fieldChanged:"}));
     field.setSelectedRange({7, 9});
-    EXPECT_EQ(field.selectedRange(), (TokenField::Range{4, 0}));
+    EXPECT_EQ(field.selectedRange(), (platform::TokenField::Range{4, 0}));
     field.beginEditing();
     field.deleteSelection();
     field.abortEditing();
-    EXPECT_EQ(field.objectValue(), (PropertyList::Array{t("aXb"), token(1)}));
+    EXPECT_EQ(field.objectValue(), (platform::PropertyList::Array{t("aXb"), token(1)}));
 }

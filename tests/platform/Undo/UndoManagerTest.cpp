@@ -4,12 +4,11 @@
 
 #include <string>
 
-using platform::UndoManager;
 
 namespace {
 // A value whose setter records the reverse step, as the settings do.
 struct Value {
-    UndoManager& undo;
+    platform::UndoManager& undo;
     std::string text;
     void set(const std::string& t) {
         std::string old = text;
@@ -20,7 +19,7 @@ struct Value {
 }  // namespace
 
 TEST(UndoManager, OneGroupPerChangeUndoesAndRedoesUnderItsName) {
-    UndoManager undo;
+    platform::UndoManager undo;
     Value v{undo, "a"};
     undo.beginUndoGrouping();
     v.set("b");
@@ -43,7 +42,7 @@ TEST(UndoManager, OneGroupPerChangeUndoesAndRedoesUnderItsName) {
 }
 
 TEST(UndoManager, GroupingRules) {
-    UndoManager undo;
+    platform::UndoManager undo;
     Value v{undo, "a"};
     EXPECT_FALSE(undo.endUndoGrouping());  // unbalanced: ignored
     v.set("b");                            // outside a group: a group of its own
@@ -66,7 +65,7 @@ TEST(UndoManager, GroupingRules) {
 }
 
 TEST(UndoManager, UndoClosesAnOpenGroupAndLevelsBoundTheStack) {
-    UndoManager undo;
+    platform::UndoManager undo;
     Value v{undo, "0"};
     undo.beginUndoGrouping();
     v.set("1");

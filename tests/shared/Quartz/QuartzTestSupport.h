@@ -61,8 +61,8 @@ using ambrel_test::CommandResult;
 using ambrel_test::run;
 
 // Draws the node into a transparent bitmap of w x h pixels showing w x h points.
-inline std::shared_ptr<BitmapImage> render(const VQDrawingBasic& node, int w, int h, bool toScreen = false) {
-    auto context = GraphicsContext::createBitmap(w, h, w, h);
+inline std::shared_ptr<platform::BitmapImage> render(const VQDrawingBasic& node, int w, int h, bool toScreen = false) {
+    auto context = platform::GraphicsContext::createBitmap(w, h, w, h);
     context->setDrawingToScreen(toScreen);
     auto drawing = VQDrawingContext::createWithContext(context.get());
     node.drawToCurrentContext(*drawing);
@@ -70,13 +70,13 @@ inline std::shared_ptr<BitmapImage> render(const VQDrawingBasic& node, int w, in
 }
 
 // Alpha of the pixel whose lower-left corner is (x, y) in points, y up.
-inline int alphaAt(const BitmapImage& image, int x, int y) {
+inline int alphaAt(const platform::BitmapImage& image, int x, int y) {
     uint8_t p[4];
     image.rgbaAt(x, image.pixelsHigh() - 1 - y, p);
     return p[3];
 }
 
-inline int inkCount(const BitmapImage& image) {
+inline int inkCount(const platform::BitmapImage& image) {
     int n = 0;
     for (int y = 0; y < image.pixelsHigh(); ++y)
         for (int x = 0; x < image.pixelsWide(); ++x) n += alphaAt(image, x, y) > 127;

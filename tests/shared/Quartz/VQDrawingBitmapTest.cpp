@@ -10,14 +10,14 @@
 
 namespace {
 
-std::shared_ptr<BitmapImage> grey(int w, int h, std::initializer_list<uint8_t> values) {
-    auto b = BitmapImage::create(w, h, 8, 1, false, BitmapImage::ColorSpace::CalibratedWhite);
+std::shared_ptr<platform::BitmapImage> grey(int w, int h, std::initializer_list<uint8_t> values) {
+    auto b = platform::BitmapImage::create(w, h, 8, 1, false, platform::BitmapImage::ColorSpace::CalibratedWhite);
     std::copy(values.begin(), values.end(), b->mutableBitmapData());
     return b;
 }
 
-std::shared_ptr<BitmapImage> rgba(int w, int h, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
-    auto image = BitmapImage::createRGBA(w, h);
+std::shared_ptr<platform::BitmapImage> rgba(int w, int h, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+    auto image = platform::BitmapImage::createRGBA(w, h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             uint8_t* p = image->mutableRow(y) + 4 * x;
@@ -37,7 +37,7 @@ TEST(VQDrawingBitmap, GreyBitmapsBecomeRGBAndOthersStay) {
     EXPECT_EQ(node->bitmap()->samplesPerPixel(), 3);
     EXPECT_EQ(node->bitmap()->row(1)[3], 40);
     EXPECT_EQ(node->bitmap()->row(1)[5], 40);
-    auto sixteen = BitmapImage::create(2, 2, 16, 2, true, BitmapImage::ColorSpace::CalibratedWhite);
+    auto sixteen = platform::BitmapImage::create(2, 2, 16, 2, true, platform::BitmapImage::ColorSpace::CalibratedWhite);
     auto kept = VQDrawingBitmap::createBitmap(sixteen, {0, 0, 2, 2});
     EXPECT_EQ(kept->bitmap(), sixteen);
     EXPECT_TRUE(kept->containsTransparency());

@@ -5,7 +5,7 @@
 #include "tests/shared/Quartz/QuartzTestSupport.h"
 
 TEST(VQDrawingContext, MinimumLineWidthFollowsScaleSmoothingAndWindow) {
-    auto port = GraphicsContext::createBitmap(4, 4, 4, 4);
+    auto port = platform::GraphicsContext::createBitmap(4, 4, 4, 4);
     auto context = VQDrawingContext::createWithContext(port.get());
     EXPECT_EQ(context->minimumLineWidth(), 1.0);
     context->addScaling(4);
@@ -35,7 +35,7 @@ TEST(VQDrawingContext, MinimumLineWidthFollowsScaleSmoothingAndWindow) {
 }
 
 TEST(VQDrawingContext, SmoothingOffStaysOffOnThePort) {
-    auto port = GraphicsContext::createBitmap(4, 4, 4, 4);
+    auto port = platform::GraphicsContext::createBitmap(4, 4, 4, 4);
     auto context = VQDrawingContext::createWithContext(port.get());
     EXPECT_TRUE(port->antialiasing());
     context->setSmoothing(false);
@@ -45,9 +45,9 @@ TEST(VQDrawingContext, SmoothingOffStaysOffOnThePort) {
 }
 
 TEST(VQDrawingContext, OutputFlagsComeFromTheGraphicsContext) {
-    auto pdf = GraphicsContext::createPDF(10, 10);
-    auto ps = GraphicsContext::createPostScript(10, 10, false);
-    auto bitmap = GraphicsContext::createBitmap(4, 4, 4, 4);
+    auto pdf = platform::GraphicsContext::createPDF(10, 10);
+    auto ps = platform::GraphicsContext::createPostScript(10, 10, false);
+    auto bitmap = platform::GraphicsContext::createBitmap(4, 4, 4, 4);
     bitmap->setDrawingToScreen(true);
     EXPECT_FALSE(VQDrawingContext::createWithContext(pdf.get())->printingToPS());
     EXPECT_TRUE(VQDrawingContext::createWithContext(ps.get())->printingToPS());
@@ -59,14 +59,14 @@ TEST(VQDrawingContext, OutputFlagsComeFromTheGraphicsContext) {
     EXPECT_EQ(bare->graphicsPort(), bitmap.get());
 
     EXPECT_EQ(VQDrawingContext::createWithCurrentContext(), nullptr);
-    GraphicsContextScope scope(bitmap.get());
+    platform::GraphicsContextScope scope(bitmap.get());
     auto current = VQDrawingContext::createWithCurrentContext();
     ASSERT_TRUE(current);
     EXPECT_EQ(current->graphicsPort(), bitmap.get());
 }
 
 TEST(VQDrawingContext, SaveRestoreAndMissingPort) {
-    auto port = GraphicsContext::createBitmap(4, 4, 4, 4);
+    auto port = platform::GraphicsContext::createBitmap(4, 4, 4, 4);
     auto context = VQDrawingContext::createWithContext(port.get());
     context->saveGraphicsState();
     port->setAlpha(0.25);

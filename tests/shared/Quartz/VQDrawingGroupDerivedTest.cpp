@@ -81,7 +81,7 @@ TEST(VQDrawingGroupDerived, RemovingTransparency) {
     EXPECT_FALSE(result->containsTransparency());
     // A kept placeholder (a gradient this program does not draw yet) stays as it is.
     auto withGradient = VQDrawingGroup::createWithDrawingObject(
-        std::make_shared<VQDrawingPlaceholder>("Color Gradient", PropertyList::dictionary()));
+        std::make_shared<VQDrawingPlaceholder>("Color Gradient", platform::PropertyList::dictionary()));
     EXPECT_EQ(withGradient->removeGradients(false), withGradient);
 }
 

@@ -99,7 +99,7 @@ TEST(VQDrawingGroupImages, PDFPagesMeasuredAndRenderedByPoppler) {
     auto rendered = quartz_test::run("/usr/bin/pdftoppm -png -r 72 " + (dir / "page.pdf").string() + " " +
                                      (dir / "page").string());
     EXPECT_EQ(rendered.status, 0) << rendered.output;
-    auto image = ImageIO::decodeFile(dir / "page-1.png");
+    auto image = platform::ImageIO::decodeFile(dir / "page-1.png");
     ASSERT_TRUE(image);
     ASSERT_EQ(image->pixelsWide(), 100);
     uint8_t p[4];

@@ -154,7 +154,7 @@ TEST(VQDrawingGroup, OpacityIsMultipliedAndRestored) {
     inner->setAlpha(0.5);
     auto outer = VQDrawingGroup::createWithDrawingObject(inner);
     outer->setAlpha(0.5);
-    auto port = GraphicsContext::createBitmap(10, 10, 10, 10);
+    auto port = platform::GraphicsContext::createBitmap(10, 10, 10, 10);
     auto context = VQDrawingContext::createWithContext(port.get());
     outer->drawToCurrentContext(*context);
     EXPECT_EQ(context->alpha(), 1.0);
@@ -169,7 +169,7 @@ TEST(VQDrawingGroup, ScaledGroupsRecordTheirScaleWhileDrawing) {
     line->setCurveStyle(VQDrawingStyleCurve::createWithColor(VQColor::rgb(0, 0, 0), 0.01));
     auto g = VQDrawingGroup::createWithDrawingObject(line);
     g->shiftByAndScale({0, 0}, 4);
-    auto port = GraphicsContext::createBitmap(10, 10, 10, 10);
+    auto port = platform::GraphicsContext::createBitmap(10, 10, 10, 10);
     port->setDrawingToScreen(true);
     auto context = VQDrawingContext::createWithContext(port.get());
     g->drawToCurrentContext(*context);
@@ -181,7 +181,7 @@ TEST(VQDrawingGroup, ScaledGroupsRecordTheirScaleWhileDrawing) {
 TEST(VQDrawingGroup, LayerCacheOnTheScreen) {
     auto g = VQDrawingGroup::createWithDrawingObject(filledRect({1, 1, 4, 4}));
     g->setUseLayerHint(true);
-    auto port = GraphicsContext::createBitmap(10, 10, 10, 10);
+    auto port = platform::GraphicsContext::createBitmap(10, 10, 10, 10);
     port->setDrawingToScreen(true);
     auto context = VQDrawingContext::createWithContext(port.get());
     g->drawToCurrentContext(*context);
@@ -205,7 +205,7 @@ TEST(VQDrawingGroup, LayerCacheOnTheScreen) {
     EXPECT_TRUE(g->hasLayer());
     EXPECT_EQ(g->howManyTimesDrawn(), 5);
 
-    auto offscreen = GraphicsContext::createBitmap(10, 10, 10, 10);
+    auto offscreen = platform::GraphicsContext::createBitmap(10, 10, 10, 10);
     auto other = VQDrawingGroup::createWithDrawingObject(filledRect({1, 1, 4, 4}));
     other->setUseLayerHint(true);
     auto printing = VQDrawingContext::createWithContext(offscreen.get());

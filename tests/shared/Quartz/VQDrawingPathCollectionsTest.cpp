@@ -97,11 +97,11 @@ TEST(VQDrawingPathLineCollection, ColouredSegmentsInSVGAndOnTheContext) {
     VQSVGInfo info;
     coloured->addToSVGStream(s, "", 10, info);
     EXPECT_EQ(s, "<path d=\"M 1 8 L 3 6\n\" stroke=\"rgb(255,0,0)\" fill=\"none\" stroke-width=\"0\"/>\n");
-    auto port = GraphicsContext::createBitmap(10, 10, 10, 10);
+    auto port = platform::GraphicsContext::createBitmap(10, 10, 10, 10);
     auto context = VQDrawingContext::createWithContext(port.get());
     port->setStrokeColor({0, 1, 0, 1});
     coloured->drawToCurrentContext(*context);
-    EXPECT_EQ(port->strokeColor(), (GraphicsColor{0, 1, 0, 1}));
+    EXPECT_EQ(port->strokeColor(), (platform::GraphicsColor{0, 1, 0, 1}));
     s.clear();
     auto plain = VQDrawingPathLineCollection::createLines(array(4, {0, 0, 1, 1, 2, 2, 3, 3}), nullptr);
     plain->setCurveStyle(VQDrawingStyleCurve::createWithColor(VQColor::rgb(0, 0, 0), 1));

@@ -9,7 +9,7 @@ namespace {
 
 const VQColor black = VQColor::rgb(0, 0, 0);
 
-VQDrawingPathBezier::Ptr bezier(std::function<void(GraphicsPath&)> build, double width = 0) {
+VQDrawingPathBezier::Ptr bezier(std::function<void(platform::GraphicsPath&)> build, double width = 0) {
     VQBezierPath b;
     build(b.path);
     auto node = VQDrawingPathBezier::withPath(b);
@@ -30,29 +30,29 @@ TEST(VQDrawingPathQuartz, RoundedRectangles) {
 }
 
 TEST(VQDrawingPathQuartz, BezierLineHits) {
-    auto line = bezier([](GraphicsPath& p) { p.moveTo(0, 0); p.lineTo(10, 0); }, 4);
+    auto line = bezier([](platform::GraphicsPath& p) { p.moveTo(0, 0); p.lineTo(10, 0); }, 4);
     EXPECT_TRUE(line->hitTestForPointScale({5, 2.9}, 1));
     EXPECT_FALSE(line->hitTestForPointScale({5, 3}, 1));
     EXPECT_TRUE(line->hitTestForPointScale({12.5, 0.5}, 1));
     EXPECT_TRUE(line->hitTestForPointScale({-2, 2.9}, 1));
-    auto bare = bezier([](GraphicsPath& p) { p.moveTo(0, 0); p.lineTo(10, 0); });
+    auto bare = bezier([](platform::GraphicsPath& p) { p.moveTo(0, 0); p.lineTo(10, 0); });
     EXPECT_FALSE(bare->hitTestForPointScale({5, 2.5}, 1));
     EXPECT_EQ(VQDrawingPathBezier::withPath(VQBezierPath{}), nullptr);
     EXPECT_EQ(line->magnify(1), line);
 }
 
 TEST(VQDrawingPathQuartz, CurveAndClosingEdgeHits) {
-    auto curve = bezier([](GraphicsPath& p) { p.moveTo(0, 0); p.curveTo(0, 10, 10, 10, 10, 0); });
+    auto curve = bezier([](platform::GraphicsPath& p) { p.moveTo(0, 0); p.curveTo(0, 10, 10, 10, 10, 0); });
     EXPECT_TRUE(curve->hitTestForPointScale({5, 7.5}, 1));
     EXPECT_FALSE(curve->hitTestForPointScale({5, 4}, 1));
-    auto triangle = [](GraphicsPath& p) {
+    auto triangle = [](platform::GraphicsPath& p) {
         p.moveTo(0, 0);
         p.lineTo(30, 0);
         p.lineTo(0, 30);
         p.closeSubpath();
     };
     auto b = bezier(triangle);
-    GraphicsPath g;
+    platform::GraphicsPath g;
     triangle(g);
     auto q = VQDrawingPathFromCGPath::createWithCGPath(g);
     for (const VQDrawingPath* node : {static_cast<const VQDrawingPath*>(b.get()), static_cast<const VQDrawingPath*>(q.get())}) {
@@ -62,7 +62,7 @@ TEST(VQDrawingPathQuartz, CurveAndClosingEdgeHits) {
 }
 
 TEST(VQDrawingPathQuartz, SegmentsLoopsAndQuadraticCurves) {
-    GraphicsPath two;
+    platform::GraphicsPath two;
     two.moveTo(0, 0);
     two.lineTo(10, 0);
     two.moveTo(0, 20);
@@ -78,7 +78,7 @@ TEST(VQDrawingPathQuartz, SegmentsLoopsAndQuadraticCurves) {
     EXPECT_EQ(loop, -1);
     EXPECT_EQ(node->findSegmentForPoint({10, 20}, 1, nullptr, nullptr), 2);  // on two segments: the later
 
-    GraphicsPath quad;
+    platform::GraphicsPath quad;
     quad.moveTo(0, 0);
     quad.quadCurveTo(5, 10, 10, 0);
     quartz_test::clearMessages();
@@ -87,7 +87,7 @@ TEST(VQDrawingPathQuartz, SegmentsLoopsAndQuadraticCurves) {
 }
 
 TEST(VQDrawingPathQuartz, SVGLineBreaks) {
-    GraphicsPath many;
+    platform::GraphicsPath many;
     many.moveTo(0, 0);
     for (int i = 1; i < 30; ++i) many.lineTo(i, i);
     std::string s;
@@ -109,7 +109,7 @@ TEST(VQDrawingPathQuartz, SVGLineBreaks) {
 }
 
 TEST(VQDrawingPathQuartz, DrawingDescriptionForms) {
-    GraphicsPath rect;
+    platform::GraphicsPath rect;
     rect.addRect({0, 0, 2, 3});
     auto node = VQDrawingPathFromCGPath::createWithCGPath(rect);
     auto entry = node->qxgDescription();
@@ -128,17 +128,17 @@ TEST(VQDrawingPathQuartz, DrawingDescriptionForms) {
     auto damaged = VQDoubleArrayContainer::createArrayOfSizeMNO(2, 5, 1);
     const double values[10] = {0, 0, 1, 1, 1, 0, 2, 2, 9, 0};
     std::copy(values, values + 10, damaged->mutableDoublePointer());
-    PropertyList e = PropertyList::dictionary({{"CGPath", damaged->convertToRawFormat()}});
+    platform::PropertyList e = platform::PropertyList::dictionary({{"CGPath", damaged->convertToRawFormat()}});
     quartz_test::clearMessages();
     auto partial = std::dynamic_pointer_cast<VQDrawingPathFromCGPath>(VQDrawingPathFromCGPath::createFromQXG(e, nullptr));
     ASSERT_TRUE(partial);
     EXPECT_EQ(partial->path().elementCount(), 2u);
     EXPECT_TRUE(quartz_test::received("Unexpected type in CGPath"));
-    PropertyList wrong = PropertyList::dictionary({{"CGPath", VQDoubleArrayContainer::createArrayOfSizeMNO(3, 2, 1)->convertToRawFormat()}});
+    platform::PropertyList wrong = platform::PropertyList::dictionary({{"CGPath", VQDoubleArrayContainer::createArrayOfSizeMNO(3, 2, 1)->convertToRawFormat()}});
     EXPECT_EQ(VQDrawingPathFromCGPath::createFromQXG(wrong, nullptr), nullptr);
     EXPECT_TRUE(quartz_test::received("Incorrect array size for CGPath"));
 
-    auto curve = bezier([](GraphicsPath& p) { p.moveTo(0, 0); p.curveTo(0, 10, 10, 10, 10, 0); p.closeSubpath(); }, 2);
+    auto curve = bezier([](platform::GraphicsPath& p) { p.moveTo(0, 0); p.curveTo(0, 10, 10, 10, 10, 0); p.closeSubpath(); }, 2);
     auto bentry = curve->qxgDescription();
     ASSERT_TRUE(bentry);
     auto bback = std::dynamic_pointer_cast<VQDrawingPathBezier>(VQDrawingPathBezier::createFromQXG(*bentry, nullptr));

@@ -35,8 +35,8 @@ VQDrawingPathFromObj::Ptr lineOf(int points) {
     return VQDrawingPathFromObj::createFromPath(VQContainerPath2D::createPathFromObject(Path2D(a)));
 }
 
-std::shared_ptr<BitmapImage> pixels(uint8_t value) {
-    auto b = BitmapImage::createRGBA(3, 2);
+std::shared_ptr<platform::BitmapImage> pixels(uint8_t value) {
+    auto b = platform::BitmapImage::createRGBA(3, 2);
     std::fill(b->mutableBitmapData(), b->mutableBitmapData() + 24, value);
     return b;
 }
@@ -64,7 +64,7 @@ VQDrawingGroup::Ptr sampleTree() {
     inner->setCrop(VQDrawingPathRectangle::createWithRect({0, 0, 200, 200}));
     inner->setStyle(VQDrawingStyleCurve::createWithColor(black, 2));
     root->addObject(inner);
-    GraphicsPath g;
+    platform::GraphicsPath g;
     g.moveTo(0, 0);
     g.quadCurveTo(1, 2, 3, 0);
     g.closeSubpath();
@@ -125,43 +125,43 @@ TEST(VQDrawingQXG, EveryKindReadsBackTheSame) {
 }
 
 TEST(VQDrawingQXG, MappingsAndReaderRules) {
-    PropertyList circle = *VQDrawingPathCircle::createWithCenter({1, 1}, 1)->qxgDescription();
-    circle.set("X Linear", PropertyList::boolean(false));
+    platform::PropertyList circle = *VQDrawingPathCircle::createWithCenter({1, 1}, 1)->qxgDescription();
+    circle.set("X Linear", platform::PropertyList::boolean(false));
     auto noShift = std::dynamic_pointer_cast<VQDrawingPath>(VQDrawingQXGReadNode(circle, nullptr));
     EXPECT_FALSE(noShift->mappingDefined());
-    circle.set("X Shift", PropertyList::real(2));
+    circle.set("X Shift", platform::PropertyList::real(2));
     auto withShift = std::dynamic_pointer_cast<VQDrawingPath>(VQDrawingQXGReadNode(circle, nullptr));
     EXPECT_TRUE(withShift->mappingDefined());
     EXPECT_FALSE(withShift->xLinear());
     EXPECT_EQ(withShift->xshift(), 2);
 
-    PropertyList noRadius = circle;
+    platform::PropertyList noRadius = circle;
     noRadius.remove("Radius");
     EXPECT_EQ(VQDrawingQXGReadNode(noRadius, nullptr), nullptr);
-    PropertyList badRect = PropertyList::dictionary({{"Type", PropertyList::string("Rectangle")},
-                                                     {"Rectangle", PropertyList::string("{{2000000, 0}, {1, 1}}")}});
+    platform::PropertyList badRect = platform::PropertyList::dictionary({{"Type", platform::PropertyList::string("Rectangle")},
+                                                     {"Rectangle", platform::PropertyList::string("{{2000000, 0}, {1, 1}}")}});
     EXPECT_EQ(VQDrawingQXGReadNode(badRect, nullptr), nullptr);
-    PropertyList unknown = PropertyList::dictionary({{"Type", PropertyList::string("Hologram")}});
+    platform::PropertyList unknown = platform::PropertyList::dictionary({{"Type", platform::PropertyList::string("Hologram")}});
     EXPECT_EQ(VQDrawingQXGReadNode(unknown, nullptr), nullptr);
-    PropertyList notAGroup = PropertyList::dictionary({{"Type", PropertyList::string("Circle")}});
+    platform::PropertyList notAGroup = platform::PropertyList::dictionary({{"Type", platform::PropertyList::string("Circle")}});
     EXPECT_EQ(VQDrawingGroup::createFromQXG(notAGroup), nullptr);
 }
 
 TEST(VQDrawingQXG, KindsNotDrawnYetAreKeptWhole) {
-    PropertyList text = PropertyList::dictionary(
-        {{"Type", PropertyList::string("Text")}, {"String", PropertyList::string("a label")},
-         {"Position", PropertyList::string("{1, 2}")}, {"Vertical", PropertyList::string("Top Numbers")}});
-    PropertyList group = PropertyList::dictionary(
-        {{"Type", PropertyList::string("Group")}, {"Objects", PropertyList::array({text})}});
+    platform::PropertyList text = platform::PropertyList::dictionary(
+        {{"Type", platform::PropertyList::string("Text")}, {"String", platform::PropertyList::string("a label")},
+         {"Position", platform::PropertyList::string("{1, 2}")}, {"Vertical", platform::PropertyList::string("Top Numbers")}});
+    platform::PropertyList group = platform::PropertyList::dictionary(
+        {{"Type", platform::PropertyList::string("Group")}, {"Objects", platform::PropertyList::array({text})}});
     auto read = VQDrawingGroup::createFromQXG(group);
     ASSERT_EQ(read->count(), 1u);
     EXPECT_TRUE(std::dynamic_pointer_cast<VQDrawingPlaceholder>(read->objectAtIndex(0)));
     EXPECT_EQ(*read->qxgDescription(), group);
     // Once a library installs the real reader, that one is used.
-    VQDrawingQXGRegisterReader("Two Color Noise", [](const PropertyList&, VQDataStorage*) -> VQDrawingBasic::Ptr {
+    VQDrawingQXGRegisterReader("Two Color Noise", [](const platform::PropertyList&, VQDataStorage*) -> VQDrawingBasic::Ptr {
         return VQDrawingPathCircle::createWithCenter({0, 0}, 1);
     });
-    PropertyList noise = PropertyList::dictionary({{"Type", PropertyList::string("Two Color Noise")}});
+    platform::PropertyList noise = platform::PropertyList::dictionary({{"Type", platform::PropertyList::string("Two Color Noise")}});
     EXPECT_TRUE(std::dynamic_pointer_cast<VQDrawingPathCircle>(VQDrawingQXGReadNode(noise, nullptr)));
 }
 
@@ -175,7 +175,7 @@ TEST(VQDrawingQXG, BulkDataGoesIntoTheDataFile) {
     auto second = VQDrawingBitmap::createBitmap(pixels(7), {5, 0, 3, 2});
     root->addObject(first);
     root->addObject(second);
-    PropertyList entry;
+    platform::PropertyList entry;
     {
         auto file = VQDataFileBinary::initNewFileWithName(name);
         int32_t counter = 7;
@@ -185,7 +185,7 @@ TEST(VQDrawingQXG, BulkDataGoesIntoTheDataFile) {
         EXPECT_EQ(first->checksumComputations(), 1);
         file->closeFile();
     }
-    const PropertyList& objects = *entry.get("Objects");
+    const platform::PropertyList& objects = *entry.get("Objects");
     EXPECT_TRUE(objects.at(0)->contains("Path"));
     EXPECT_EQ(objects.at(1)->get("File")->asString(), "Drawing_P7");
     const std::string digest = objects.at(2)->get("Bitmap Data")->asString();
@@ -237,7 +237,7 @@ TEST(VQDrawingQXG, PasteboardPayloads) {
     auto items = tree->copyOntoClipboard();
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(items[0].first, "QXGraphicPboardType");
-    auto payload = SequentialArchive::decode(items[0].second);
+    auto payload = platform::SequentialArchive::decode(items[0].second);
     ASSERT_TRUE(payload);
     EXPECT_EQ(payload->keys(), (std::vector<std::string>{"Graphic"}));
     auto back = VQDrawingGroup::createFromPasteboardData(items[0].second);
@@ -259,21 +259,21 @@ TEST(VQDrawingQXG, PasteboardPayloads) {
 }
 
 TEST(VQDrawingQXG, ArchivedColoursAndCatalogueColours) {
-    PropertyList archived = PropertyList::dictionary();
-    archived.set("$class", PropertyList::string("NSColor"));
-    archived.set("Space", PropertyList::integer(5));
-    archived.set("Components", PropertyList::array({PropertyList::real(0), PropertyList::real(1), PropertyList::real(0),
-                                                    PropertyList::real(0), PropertyList::real(1)}));
-    PropertyList style = PropertyList::dictionary(
-        {{"Color", PropertyList::dictionary({{"Archived", PropertyList::data(SequentialArchive::encode(archived))}})}});
+    platform::PropertyList archived = platform::PropertyList::dictionary();
+    archived.set("$class", platform::PropertyList::string("NSColor"));
+    archived.set("Space", platform::PropertyList::integer(5));
+    archived.set("Components", platform::PropertyList::array({platform::PropertyList::real(0), platform::PropertyList::real(1), platform::PropertyList::real(0),
+                                                    platform::PropertyList::real(0), platform::PropertyList::real(1)}));
+    platform::PropertyList style = platform::PropertyList::dictionary(
+        {{"Color", platform::PropertyList::dictionary({{"Archived", platform::PropertyList::data(platform::SequentialArchive::encode(archived))}})}});
     auto s = VQDrawingStyleCurve::createFromQXG(&style);
     EXPECT_TRUE(s->color()->isCMYK());
-    PropertyList named = PropertyList::dictionary(
-        {{"Color", PropertyList::dictionary({{"Catalog", PropertyList::string("System")},
-                                             {"Color", PropertyList::string("blueColor")}})}});
+    platform::PropertyList named = platform::PropertyList::dictionary(
+        {{"Color", platform::PropertyList::dictionary({{"Catalog", platform::PropertyList::string("System")},
+                                             {"Color", platform::PropertyList::string("blueColor")}})}});
     EXPECT_EQ(*VQDrawingStyleCurve::createFromQXG(&named)->color(), VQColor::rgb(0, 0, 1));
-    PropertyList junk = PropertyList::dictionary(
-        {{"Color", PropertyList::dictionary({{"Archived", PropertyList::data("junk", 4)}})}});
+    platform::PropertyList junk = platform::PropertyList::dictionary(
+        {{"Color", platform::PropertyList::dictionary({{"Archived", platform::PropertyList::data("junk", 4)}})}});
     EXPECT_EQ(*VQDrawingStyleCurve::createFromQXG(&junk)->color(), VQColor::rgb(1, 0, 0));
 }
 
@@ -298,7 +298,7 @@ TEST(VQDrawingQXG, DescriptionsWrittenByPythonAreRead) {
     std::ifstream in(seeds / "archived_color", std::ios::binary);
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_GT(bytes.size(), 1u);
-    auto color = SequentialArchive::decode(bytes.data() + 1, bytes.size() - 1);
+    auto color = platform::SequentialArchive::decode(bytes.data() + 1, bytes.size() - 1);
     ASSERT_TRUE(color);
     EXPECT_EQ(color->get("Space")->asInteger(), 2);
 }

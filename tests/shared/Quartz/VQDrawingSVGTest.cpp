@@ -28,13 +28,13 @@ std::string svgOf(const VQDrawingGroup& g, double h, bool compact = false) {
 }
 
 // Renders an SVG document with rsvg-convert at w x h pixels.
-std::shared_ptr<BitmapImage> rsvgRender(const std::string& svg, int w, int h) {
+std::shared_ptr<platform::BitmapImage> rsvgRender(const std::string& svg, int w, int h) {
     auto dir = ambrel_test::freshDir("svg-render");
     quartz_test::writeFile(dir / "in.svg", svg);
     auto result = quartz_test::run("/usr/bin/rsvg-convert -w " + std::to_string(w) + " -h " + std::to_string(h) +
                                    " -o " + (dir / "out.png").string() + " " + (dir / "in.svg").string());
     EXPECT_EQ(result.status, 0) << result.output;
-    return ImageIO::decodeFile(dir / "out.png");
+    return platform::ImageIO::decodeFile(dir / "out.png");
 }
 
 } // namespace
@@ -126,7 +126,7 @@ TEST(VQDrawingSVG, DocumentsAreWellFormedAndRender) {
     auto ellipse = VQDrawingPathEllipse::createWithCenter({40, 20}, 6, 3, 0.3);
     ellipse->setCurveStyle(VQDrawingStyleCurve::fillWithColor(VQColor::grey(0.3)));
     root->addObject(ellipse);
-    auto bitmap = BitmapImage::createRGBA(2, 2);
+    auto bitmap = platform::BitmapImage::createRGBA(2, 2);
     std::fill(bitmap->mutableBitmapData(), bitmap->mutableBitmapData() + 16, 200);
     root->addObject(VQDrawingBitmap::createBitmap(bitmap, {5, 30, 10, 10}));
     auto cropped = VQDrawingGroup::createWithDrawingObject(filled({30, 30, 20, 20}));

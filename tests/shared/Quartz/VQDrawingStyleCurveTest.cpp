@@ -14,10 +14,10 @@ const VQColor black = VQColor::rgb(0, 0, 0);
 
 struct Applied {
     double width;
-    GraphicsColor stroke;
+    platform::GraphicsColor stroke;
 };
 
-Applied applyOn(GraphicsContext& port, bool screen, double minimum, const VQDrawingStyleCurve& style) {
+Applied applyOn(platform::GraphicsContext& port, bool screen, double minimum, const VQDrawingStyleCurve& style) {
     port.setDrawingToScreen(screen);
     auto context = VQDrawingContext::createWithContext(&port);
     context->setMinimumLineWidth(minimum);
@@ -61,7 +61,7 @@ TEST(VQDrawingStyleCurve, DashPatterns) {
 }
 
 TEST(VQDrawingStyleCurve, ApplyingWidensOnScreenOnly) {
-    auto port = GraphicsContext::createBitmap(4, 4, 4, 4);
+    auto port = platform::GraphicsContext::createBitmap(4, 4, 4, 4);
     auto thin = VQDrawingStyleCurve::createWithColor(black, 0.2);
     EXPECT_DOUBLE_EQ(applyOn(*port, true, 0.5, *thin).width, 0.5);
     EXPECT_DOUBLE_EQ(applyOn(*port, false, 0.5, *thin).width, 0.2);
@@ -79,11 +79,11 @@ TEST(VQDrawingStyleCurve, ApplyingWidensOnScreenOnly) {
 }
 
 TEST(VQDrawingStyleCurve, TransparentBlackForPostScriptAndItsOpaqueVersion) {
-    auto ps = GraphicsContext::createPostScript(10, 10, false);
+    auto ps = platform::GraphicsContext::createPostScript(10, 10, false);
     auto halfBlack = VQDrawingStyleCurve::createWithColor(VQColor::rgb(0, 0, 0, 0.5), 1);
     EXPECT_TRUE(halfBlack->isBlack());
     auto applied = applyOn(*ps, false, 1, *halfBlack);
-    EXPECT_EQ(applied.stroke, (GraphicsColor{0, 0, 0, 0.5}));
+    EXPECT_EQ(applied.stroke, (platform::GraphicsColor{0, 0, 0, 0.5}));
     auto opaque = halfBlack->nonTransparentVersion();
     double r, g, b, a;
     opaque->color()->getColorComponents(r, g, b, a);
@@ -187,17 +187,17 @@ TEST(VQDrawingStyleCurve, DrawingDescriptionRoundTripAndPatternForms) {
     EXPECT_EQ(back->svgString(), s->svgString());
     EXPECT_EQ(back->lineJoin(), 2);
 
-    PropertyList text = PropertyList::dictionary({{"Pattern", PropertyList::string("0, 3, 2")}});
+    platform::PropertyList text = platform::PropertyList::dictionary({{"Pattern", platform::PropertyList::string("0, 3, 2")}});
     auto fromText = VQDrawingStyleCurve::createFromQXG(&text);
     EXPECT_EQ(fromText->patOffset(), 0);
     EXPECT_EQ(fromText->dashPattern(), (std::vector<double>{3, 2}));
     EXPECT_EQ(fromText->lineWidth(), 0.5);
-    PropertyList noOffset = PropertyList::dictionary(
-        {{"Pattern", PropertyList::array({PropertyList::real(3), PropertyList::real(2)})}});
+    platform::PropertyList noOffset = platform::PropertyList::dictionary(
+        {{"Pattern", platform::PropertyList::array({platform::PropertyList::real(3), platform::PropertyList::real(2)})}});
     EXPECT_FALSE(VQDrawingStyleCurve::createFromQXG(&noOffset)->patternIsSet());
-    PropertyList mixed = PropertyList::dictionary(
-        {{"Pattern", PropertyList::array({PropertyList::real(3), PropertyList::string("x")})},
-         {"Pattern Offset", PropertyList::real(0)}});
+    platform::PropertyList mixed = platform::PropertyList::dictionary(
+        {{"Pattern", platform::PropertyList::array({platform::PropertyList::real(3), platform::PropertyList::string("x")})},
+         {"Pattern Offset", platform::PropertyList::real(0)}});
     EXPECT_FALSE(VQDrawingStyleCurve::createFromQXG(&mixed)->patternIsSet());
     EXPECT_EQ(VQDrawingStyleCurve::createFromQXG(nullptr), nullptr);
 }
@@ -214,7 +214,7 @@ TEST(VQColorAdditions, DrawingDescriptionColourForms) {
         {"HSV (1,1,1)", 1, 0, 0, 1},
     };
     for (const auto& c : cases) {
-        PropertyList v = PropertyList::string(c.text);
+        platform::PropertyList v = platform::PropertyList::string(c.text);
         auto color = VQColorCreateFromQXG(&v);
         ASSERT_TRUE(color) << c.text;
         double r, g, b, a;
@@ -226,7 +226,7 @@ TEST(VQColorAdditions, DrawingDescriptionColourForms) {
     }
     EXPECT_FALSE(VQColorCreateFromQXG(nullptr));
     for (const VQColor& color : {VQColor::rgb(0.5, 0.25, 1, 0.125), VQColor::grey(0.5), VQColor::cmyk(0.1, 0.2, 0.3, 0.4, 0.5)}) {
-        PropertyList form = VQColorQXGDescription(color);
+        platform::PropertyList form = VQColorQXGDescription(color);
         EXPECT_EQ(*VQColorCreateFromQXG(&form), color) << form.asString();
     }
     EXPECT_EQ(VQColorSVGString(VQColor::rgb(1, 1, 1)), "\"white\"");

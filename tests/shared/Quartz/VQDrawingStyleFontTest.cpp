@@ -11,7 +11,7 @@ const VQColor black = VQColor::rgb(0, 0, 0);
 TEST(VQDrawingStyleFont, SizesAreKeptWithinLimitsForNamedFonts) {
     EXPECT_EQ(VQDrawingStyleFont::styleWithFont("Helvetica", 1, black)->fontSize(), 3);
     EXPECT_EQ(VQDrawingStyleFont::styleWithFont("Helvetica", 2000, black)->fontSize(), 1500);
-    auto big = GraphicsFont::named("Helvetica", 2000);
+    auto big = platform::GraphicsFont::named("Helvetica", 2000);
     ASSERT_TRUE(big);
     EXPECT_EQ(VQDrawingStyleFont::styleWithFont(big, black)->fontSize(), 2000);
     auto style = VQDrawingStyleFont::styleWithFont("Helvetica", 12, black);
@@ -36,8 +36,8 @@ TEST(VQDrawingStyleFont, FontsFallBackToListedNamesThenTheUserFont) {
 TEST(VQDrawingStyleFont, LigaturesAndPostScriptBlack) {
     EXPECT_TRUE(VQDrawingStyleFont::styleWithFont("LMRoman10-Regular", 12, black)->attributes().noLigatures);
     EXPECT_FALSE(VQDrawingStyleFont::styleWithFont("Helvetica", 12, black)->attributes().noLigatures);
-    auto ps = GraphicsContext::createPostScript(10, 10, false);
-    auto pdf = GraphicsContext::createPDF(10, 10);
+    auto ps = platform::GraphicsContext::createPostScript(10, 10, false);
+    auto pdf = platform::GraphicsContext::createPDF(10, 10);
     auto half = VQDrawingStyleFont::styleWithFont("Helvetica", 12, VQColor::rgb(0, 0, 0, 0.5));
     auto printed = half->attributesForContext(*VQDrawingContext::createWithContext(ps.get()));
     ASSERT_TRUE(printed.color);
@@ -64,10 +64,10 @@ TEST(VQDrawingStyleFont, MetricsOfThePinnedFont) {
 }
 
 TEST(VQDrawingStyleFont, DrawingDescriptionAndSVGAttributes) {
-    PropertyList zero = PropertyList::dictionary({{"Size", PropertyList::integer(0)},
-                                                  {"Font", PropertyList::string("Helvetica")}});
+    platform::PropertyList zero = platform::PropertyList::dictionary({{"Size", platform::PropertyList::integer(0)},
+                                                  {"Font", platform::PropertyList::string("Helvetica")}});
     EXPECT_EQ(VQDrawingStyleFont::createFromQXG(&zero)->fontSize(), 12);
-    PropertyList noFont = PropertyList::dictionary({{"Size", PropertyList::real(10)}});
+    platform::PropertyList noFont = platform::PropertyList::dictionary({{"Size", platform::PropertyList::real(10)}});
     EXPECT_EQ(VQDrawingStyleFont::createFromQXG(&noFont), nullptr);
     auto style = VQDrawingStyleFont::styleWithFont("Helvetica", 11, VQColor::rgb(1, 0, 0));
     auto entry = style->qxgDescription();
@@ -77,8 +77,8 @@ TEST(VQDrawingStyleFont, DrawingDescriptionAndSVGAttributes) {
     EXPECT_EQ(*back->color(), VQColor::rgb(1, 0, 0));
 
     // A font name from a drawing description or the pasteboard reaches SVG escaped.
-    PropertyList hostile = PropertyList::dictionary(
-        {{"Size", PropertyList::real(10)}, {"Font", PropertyList::string("Evil\" onload=\"alert(1)<x>&")}});
+    platform::PropertyList hostile = platform::PropertyList::dictionary(
+        {{"Size", platform::PropertyList::real(10)}, {"Font", platform::PropertyList::string("Evil\" onload=\"alert(1)<x>&")}});
     auto attributes = VQDrawingStyleFont::createFromQXG(&hostile)->svgString();
     EXPECT_EQ(attributes, "font-family=\"Evil&quot; onload=&quot;alert(1)&lt;x&gt;&amp;\" font-size=\"10\"");
     EXPECT_EQ(style->svgString(), "font-family=\"Liberation Sans\" font-size=\"11\" fill=\"rgb(255,0,0)\"");

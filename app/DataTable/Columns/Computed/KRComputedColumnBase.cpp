@@ -19,26 +19,26 @@ KRRecreateDataColumn::Ptr KRComputedColumnBase::toRecreateColumnForDrag(bool) {
     return s;
 }
 
-PropertyList KRComputedColumnBase::propertyListDescription(const KRSaveInfo* info) {
-    PropertyList p = AmbrelColumn::propertyListDescription(info);
+platform::PropertyList KRComputedColumnBase::propertyListDescription(const KRSaveInfo* info) {
+    platform::PropertyList p = AmbrelColumn::propertyListDescription(info);
     resolveSavedPlaces();
     KRDataTableLink* t = table();
     for (const auto& [key, stored] : sources_) {
         const std::optional<int64_t> serial = currentSerial(stored);
         if (!serial) continue;
-        p.set(key + " SN", PropertyList::integer(*serial));
+        p.set(key + " SN", platform::PropertyList::integer(*serial));
         // Copies keep identity numbers (a copied group maps them); only a
         // saved document, whose column list is read back whole, keeps places.
         if (!info || KRPropertyListGroup::globalDefined() || !t) continue;
         if (auto place = t->locationOfColumn(KRComputedColumns::columnWithSerialNumber(*this, serial)))
-            p.set(key + " Place", PropertyList::integer(*place));
+            p.set(key + " Place", platform::PropertyList::integer(*place));
     }
     // A place read but not found yet is written back as read.
     if (info)
         for (const auto& [key, place] : savedPlaces_)
-            if (!p.contains(key + " Place")) p.set(key + " Place", PropertyList::integer(place));
+            if (!p.contains(key + " Place")) p.set(key + " Place", platform::PropertyList::integer(place));
     if (!keepStored_ || !stored_.isDictionary()) return p;
-    PropertyList out = stored_;
+    platform::PropertyList out = stored_;
     for (const std::string& key : p.keys()) out.set(key, *p.get(key));
     // Entries written only in some states follow the column, not the list it was read from.
     for (const char* key : {"Locked", "Comment Note", "Serial Number of Column"})
@@ -48,15 +48,15 @@ PropertyList KRComputedColumnBase::propertyListDescription(const KRSaveInfo* inf
     return out;
 }
 
-bool KRComputedColumnBase::addIntoBinaryContent(KRSaveInfo& info, PropertyList& content) {
-    const PropertyList description = propertyListDescription(&info);
+bool KRComputedColumnBase::addIntoBinaryContent(KRSaveInfo& info, platform::PropertyList& content) {
+    const platform::PropertyList description = propertyListDescription(&info);
     for (const std::string& key : description.keys())
         if (!content.contains(key)) content.set(key, *description.get(key));
     return true;
 }
 
-void KRComputedColumnBase::setFromPropertyList(const PropertyList& list) {
-    if (keepStored_) stored_ = list.isDictionary() ? list : PropertyList();
+void KRComputedColumnBase::setFromPropertyList(const platform::PropertyList& list) {
+    if (keepStored_) stored_ = list.isDictionary() ? list : platform::PropertyList();
     AmbrelColumn::setFromPropertyList(list);
     sources_.clear();
     savedPlaces_.clear();
@@ -65,7 +65,7 @@ void KRComputedColumnBase::setFromPropertyList(const PropertyList& list) {
     // numbers are mapped when they are looked up, not here.
     copiedGroup_ = copied ? KRPropertyListGroup::global() : nullptr;
     for (const std::string& key : list.keys()) {
-        const PropertyList* value = list.get(key);
+        const platform::PropertyList* value = list.get(key);
         if (!value || !value->isInteger()) continue;
         if (endsWith(key, " SN")) {
             sources_.try_emplace(key.substr(0, key.size() - 3), value->asInteger());
@@ -113,7 +113,7 @@ void KRComputedColumnBase::setDocument(KRDocumentLink* document) {
         for (const std::string& name : objectNames())
             if (auto* selector = dynamic_cast<KRDrawingCommandSelector*>(objectWithName(name));
                 selector && selector->selectedCommand())
-                commandChoices_[name] = selector->propertyList(PropertyList());
+                commandChoices_[name] = selector->propertyList(platform::PropertyList());
     AmbrelColumn::setDocument(document);
     if (!document || old) return;
     // Resolved when the column is established in its table.

@@ -27,14 +27,14 @@ public:
     void reorderRows(const std::vector<int32_t>&) override {}
     void removeRowNumbers(const KRIndexSet&) override {}
     // The single-file form: the settings the package form writes (sources, kept entries).
-    bool addIntoBinaryContent(KRSaveInfo& info, PropertyList& content) override;
-    KRPackageData propertyToSaveWithInfo(KRSaveInfo&) override { return {PropertyList::dictionary(), nullptr}; }
+    bool addIntoBinaryContent(KRSaveInfo& info, platform::PropertyList& content) override;
+    KRPackageData propertyToSaveWithInfo(KRSaveInfo&) override { return {platform::PropertyList::dictionary(), nullptr}; }
     KRRecreateDataColumn::Ptr toRecreateColumnForDrag(bool flag) override;
-    PropertyList versionForCopyForRows(const KRIndexSet&) override { return versionForCopy(); }
-    PropertyList propertyListDescription(const KRSaveInfo* info) override;
-    void setFromPropertyList(const PropertyList& list) override;
+    platform::PropertyList versionForCopyForRows(const KRIndexSet&) override { return versionForCopy(); }
+    platform::PropertyList propertyListDescription(const KRSaveInfo* info) override;
+    void setFromPropertyList(const platform::PropertyList& list) override;
     // A document holds no cells of these kinds: its entry is read as the settings.
-    void setFromPropertyListDataFile(const PropertyList& list, VQDataStorage&) override { setFromPropertyList(list); }
+    void setFromPropertyListDataFile(const platform::PropertyList& list, VQDataStorage&) override { setFromPropertyList(list); }
     int64_t memoryUsed() override { return 0; }
     // Taken out of its table, a column loses every link, also those to its
     // own settings, and a command selector lets go of its command; put back
@@ -81,8 +81,8 @@ private:
     std::map<std::string, std::optional<int64_t>> sources_;
     std::map<std::string, int64_t> savedPlaces_;
     bool keepStored_ = false;
-    PropertyList stored_;
+    platform::PropertyList stored_;
     std::shared_ptr<KRPropertyListGroup> copiedGroup_;
     // The choices of its command selectors while it is out of its table.
-    std::map<std::string, PropertyList> commandChoices_;
+    std::map<std::string, platform::PropertyList> commandChoices_;
 };

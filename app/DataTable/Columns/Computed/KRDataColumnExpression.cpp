@@ -466,18 +466,18 @@ std::string KRDataColumnExpression::stringVersionToCopy(int64_t row) { return *s
 
 // ---- saving and copies ----------------------------------------------------------------
 
-PropertyList KRDataColumnExpression::propertyListDescription(const KRSaveInfo* info) {
-    PropertyList p = AmbrelColumn::propertyListDescription(info);
-    if (numberType_ != 0) p.set("Number Type", PropertyList::integer(numberType_));
-    if (dateFormatTag_ != 0) p.set("Date Format", PropertyList::integer(dateFormatTag_));
+platform::PropertyList KRDataColumnExpression::propertyListDescription(const KRSaveInfo* info) {
+    platform::PropertyList p = AmbrelColumn::propertyListDescription(info);
+    if (numberType_ != 0) p.set("Number Type", platform::PropertyList::integer(numberType_));
+    if (dateFormatTag_ != 0) p.set("Date Format", platform::PropertyList::integer(dateFormatTag_));
     return p;
 }
 
-void KRDataColumnExpression::setFromPropertyList(const PropertyList& list) {
+void KRDataColumnExpression::setFromPropertyList(const platform::PropertyList& list) {
     AmbrelColumn::setFromPropertyList(list);
-    const PropertyList* type = list.get("Number Type");
+    const platform::PropertyList* type = list.get("Number Type");
     numberType_ = type && type->isNumber() ? int32_t(type->asInteger()) : 0;
-    const PropertyList* tag = list.get("Date Format");
+    const platform::PropertyList* tag = list.get("Date Format");
     dateFormatTag_ = tag && tag->isNumber() ? int32_t(tag->asInteger()) : 0;
     parsePending_ = true;
     dropValues();
@@ -490,7 +490,7 @@ KRRecreateDataColumn::Ptr KRDataColumnExpression::toRecreateColumnForDrag(bool) 
     return s;
 }
 
-PropertyList KRDataColumnExpression::versionForCopyForRows(const KRIndexSet&) { return versionForCopy(); }
+platform::PropertyList KRDataColumnExpression::versionForCopyForRows(const KRIndexSet&) { return versionForCopy(); }
 
 std::shared_ptr<AmbrelColumn> KRDataColumnExpression::convertToSpecifiedColumn() {
     Strings texts;

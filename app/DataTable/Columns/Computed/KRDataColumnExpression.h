@@ -80,12 +80,12 @@ public:
     void removeRowNumbers(const KRIndexSet&) override {}
 
     // ---- saving and copies: the values are computed, never stored ----
-    bool addIntoBinaryContent(KRSaveInfo&, PropertyList&) override { return true; }
-    KRPackageData propertyToSaveWithInfo(KRSaveInfo&) override { return {PropertyList::dictionary(), nullptr}; }
+    bool addIntoBinaryContent(KRSaveInfo&, platform::PropertyList&) override { return true; }
+    KRPackageData propertyToSaveWithInfo(KRSaveInfo&) override { return {platform::PropertyList::dictionary(), nullptr}; }
     KRRecreateDataColumn::Ptr toRecreateColumnForDrag(bool flag) override;
-    PropertyList versionForCopyForRows(const KRIndexSet& rows) override;
-    void setFromPropertyList(const PropertyList& list) override;
-    PropertyList propertyListDescription(const KRSaveInfo* info) override;
+    platform::PropertyList versionForCopyForRows(const KRIndexSet& rows) override;
+    void setFromPropertyList(const platform::PropertyList& list) override;
+    platform::PropertyList propertyListDescription(const KRSaveInfo* info) override;
     // A number column holding the values as they are now.
     std::shared_ptr<AmbrelColumn> convertToSpecifiedColumn() override;
 

@@ -105,21 +105,21 @@ bool KRDataColumnMapStrings::chosenButMissing(const std::string& name) {
     return selector && storedReferences_.count(name) && !selector->selectedColumn();
 }
 
-void KRDataColumnMapStrings::setFromPropertyList(const PropertyList& list) {
+void KRDataColumnMapStrings::setFromPropertyList(const platform::PropertyList& list) {
     KRComputedColumnBase::setFromPropertyList(list);
     storedReferences_.clear();
     for (const char* name : {"Column", "Key Column", "Value Column"}) {
-        const PropertyList* stored = list.get(name);
+        const platform::PropertyList* stored = list.get(name);
         if (!stored) continue;
-        const PropertyList* number = stored->isDictionary() ? stored->get("Number") : stored;
+        const platform::PropertyList* number = stored->isDictionary() ? stored->get("Number") : stored;
         if (number && number->isNumber() && number->asInteger() >= 0) storedReferences_[name] = *stored;
     }
     upToDate_ = false;
     wasText_ = isStringColumn();
 }
 
-PropertyList KRDataColumnMapStrings::propertyListDescription(const KRSaveInfo* info) {
-    PropertyList p = KRComputedColumnBase::propertyListDescription(info);
+platform::PropertyList KRDataColumnMapStrings::propertyListDescription(const KRSaveInfo* info) {
+    platform::PropertyList p = KRComputedColumnBase::propertyListDescription(info);
     for (const auto& [name, stored] : storedReferences_)
         if (chosenButMissing(name)) p.set(name, stored);
     return p;

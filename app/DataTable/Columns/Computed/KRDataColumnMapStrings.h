@@ -90,8 +90,8 @@ public:
     std::optional<std::string> whatIsTheError() override;
 
     // ---- saving: a stored column the table does not have is written back as it was read ----
-    PropertyList propertyListDescription(const KRSaveInfo* info) override;
-    void setFromPropertyList(const PropertyList& list) override;
+    platform::PropertyList propertyListDescription(const KRSaveInfo* info) override;
+    void setFromPropertyList(const platform::PropertyList& list) override;
     void entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) override;
 
     // ---- what its settings ask ----
@@ -140,7 +140,7 @@ private:
     // (after a document or a paste is read) sends no change.
     std::vector<AmbrelColumn*> computedColumns_;
     // The column references as read, by setting name, until the user chooses again.
-    std::map<std::string, PropertyList> storedReferences_;
+    std::map<std::string, platform::PropertyList> storedReferences_;
     // Whether the column was a text column when its settings last changed.
     bool wasText_ = true;
     bool text_ = true;

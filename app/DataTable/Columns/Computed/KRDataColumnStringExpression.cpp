@@ -91,7 +91,7 @@ bool KRDataColumnStringExpression::propertyIsAText(const std::string& label) {
 
 std::vector<AmbrelColumn*> KRDataColumnStringExpression::columnsNamed() {
     std::vector<AmbrelColumn*> columns;
-    for (const PropertyList& element : tokens()) {
+    for (const platform::PropertyList& element : tokens()) {
         if (!KRTokens::isToken(element) || !KRTokens::isColumnToken(element)) continue;
         auto serial = KRTokens::integer(element, KRTokenKey::kColumnSerial);
         if (AmbrelColumn* c = KRComputedColumns::columnWithSerialNumber(*this, serial))
@@ -106,7 +106,7 @@ void KRDataColumnStringExpression::linkColumns() {
         if (canAddSupplier(c)) wanted.push_back(c);
     // The variables its text names, so that their changes reach it too.
     if (KRDocumentLink* doc = document())
-        for (const PropertyList& element : tokens())
+        for (const platform::PropertyList& element : tokens())
             if (KRTokens::isToken(element) && KRTokens::isParameterToken(element))
                 if (KRDependencyBase* p = doc->parameterWithNameRelativeTo(KRTokens::text(element, KRTokenKey::kLabel),
                                                                           nullptr);
@@ -148,13 +148,13 @@ void KRDataColumnStringExpression::bringUpToDate() {
     }
     texts_.reserve(size_t(rows));
     for (int64_t row = 0; row < rows; ++row) {
-        PropertyList constants = PropertyList::dictionary();
-        PropertyList strings = PropertyList::dictionary();
+        platform::PropertyList constants = platform::PropertyList::dictionary();
+        platform::PropertyList strings = platform::PropertyList::dictionary();
         for (AmbrelColumn* c : columns) {
             const std::string key = KRTokenInputController::keyForColumnSerial(c->columnSerialNumber());
             if (row >= c->howManyEntries()) continue;
-            strings.set(key, PropertyList::string(c->stringVersionForRow(row).value_or(std::string())));
-            if (auto v = c->valueAtRow(row); v && !c->isStringColumn()) constants.set(key, PropertyList::real(*v));
+            strings.set(key, platform::PropertyList::string(c->stringVersionForRow(row).value_or(std::string())));
+            if (auto v = c->valueAtRow(row); v && !c->isStringColumn()) constants.set(key, platform::PropertyList::real(*v));
         }
         texts_.push_back(
             KRTokenInputController::computeStringWithTokens(list, &constants, &strings, nullptr, this, document()));

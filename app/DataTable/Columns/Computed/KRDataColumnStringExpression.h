@@ -19,7 +19,7 @@ class KRTokenInputController;
 
 class KRDataColumnStringExpression : public AmbrelColumn {
 public:
-    using Tokens = PropertyList::Array;
+    using Tokens = platform::PropertyList::Array;
 
     explicit KRDataColumnStringExpression(KRDocumentLink* document) : AmbrelColumn(document) {}
     std::string className() const override { return "KRDataColumnStringExpression"; }
@@ -73,10 +73,10 @@ public:
     void removeRowNumbers(const KRIndexSet&) override {}
 
     // ---- saving: the texts are computed, never stored ----
-    bool addIntoBinaryContent(KRSaveInfo&, PropertyList&) override { return true; }
-    KRPackageData propertyToSaveWithInfo(KRSaveInfo&) override { return {PropertyList::dictionary(), nullptr}; }
+    bool addIntoBinaryContent(KRSaveInfo&, platform::PropertyList&) override { return true; }
+    KRPackageData propertyToSaveWithInfo(KRSaveInfo&) override { return {platform::PropertyList::dictionary(), nullptr}; }
     KRRecreateDataColumn::Ptr toRecreateColumnForDrag(bool flag) override;
-    PropertyList versionForCopyForRows(const KRIndexSet&) override { return versionForCopy(); }
+    platform::PropertyList versionForCopyForRows(const KRIndexSet&) override { return versionForCopy(); }
     // A text column holding the texts as they are now.
     std::shared_ptr<AmbrelColumn> convertToStringColumn() override;
 

@@ -8,16 +8,16 @@
 namespace {
 const KROperationTable<KRAxisSelectorController>& selectorOperations() {
     static const KROperationTable<KRAxisSelectorController> table{
-        {"setSelection:", [](KRAxisSelectorController& s, const PropertyList& a) { s.setSelection(a); }},
+        {"setSelection:", [](KRAxisSelectorController& s, const platform::PropertyList& a) { s.setSelection(a); }},
     };
     return table;
 }
 }  // namespace
 
-PropertyList KRAxisSelectorController::pair() const {
-    PropertyList p = PropertyList::dictionary();
-    p.set("I", PropertyList::integer(selectedX_));
-    p.set("J", PropertyList::integer(selectedY_));
+platform::PropertyList KRAxisSelectorController::pair() const {
+    platform::PropertyList p = platform::PropertyList::dictionary();
+    p.set("I", platform::PropertyList::integer(selectedX_));
+    p.set("J", platform::PropertyList::integer(selectedY_));
     return p;
 }
 
@@ -30,9 +30,9 @@ void KRAxisSelectorController::setSelectedXSelectedYRecordUndoSendChanges(int64_
     if (sendChanges) thisControllerChanged();
 }
 
-void KRAxisSelectorController::setSelection(const PropertyList& argument) {
-    const PropertyList* i = argument.get("I");
-    const PropertyList* j = argument.get("J");
+void KRAxisSelectorController::setSelection(const platform::PropertyList& argument) {
+    const platform::PropertyList* i = argument.get("I");
+    const platform::PropertyList* j = argument.get("J");
     if (!i || !j) return;
     const int64_t x = std::clamp<int64_t>(i->asInteger(), 0, numberOfX_ - 1);
     const int64_t y = std::clamp<int64_t>(j->asInteger(), 0, numberOfY_ - 1);
@@ -61,17 +61,17 @@ void KRAxisSelectorController::willRemoveYAxis(int64_t number) {
     thisControllerChanged();
 }
 
-PropertyList KRAxisSelectorController::propertyList(const PropertyList&) {
-    PropertyList p = PropertyList::dictionary();
-    p.set("Which X", PropertyList::integer(selectedX_));
-    p.set("Which Y", PropertyList::integer(selectedY_));
+platform::PropertyList KRAxisSelectorController::propertyList(const platform::PropertyList&) {
+    platform::PropertyList p = platform::PropertyList::dictionary();
+    p.set("Which X", platform::PropertyList::integer(selectedX_));
+    p.set("Which Y", platform::PropertyList::integer(selectedY_));
     return p;
 }
 
-void KRAxisSelectorController::setFromPropertyList(const PropertyList& value) {
+void KRAxisSelectorController::setFromPropertyList(const platform::PropertyList& value) {
     if (!value.isDictionary()) return;
-    const PropertyList* x = value.get("Which X");
-    const PropertyList* y = value.get("Which Y");
+    const platform::PropertyList* x = value.get("Which X");
+    const platform::PropertyList* y = value.get("Which Y");
     selectedX_ = std::max<int64_t>(0, x ? x->asInteger() : 0);
     selectedY_ = std::max<int64_t>(0, y ? y->asInteger() : 0);
 }
@@ -98,7 +98,7 @@ bool KRAxisSelectorController::answersOperation(const std::string& operation) co
     return selectorOperations().contains(operation) || KRInputController::answersOperation(operation);
 }
 
-bool KRAxisSelectorController::performOperation(const std::string& operation, const PropertyList& argument) {
+bool KRAxisSelectorController::performOperation(const std::string& operation, const platform::PropertyList& argument) {
     return selectorOperations().perform(*this, operation, argument) ||
            KRInputController::performOperation(operation, argument);
 }

@@ -30,25 +30,25 @@ public:
     void setSelectedXSelectedYRecordUndoSendChanges(int64_t x, int64_t y, bool recordUndo, bool sendChanges);
     void setSelectedXSelectedY(int64_t x, int64_t y) { setSelectedXSelectedYRecordUndoSendChanges(x, y, false, true); }
     // The undo step: {"I": x, "J": y}.
-    void setSelection(const PropertyList& argument);
+    void setSelection(const platform::PropertyList& argument);
     // Additional axes of each direction.
     void setAxisWithXCountYCount(int64_t xCount, int64_t yCount);
     // An x axis is about to go: a command on it moves one down.
     void willRemoveXAxis(int64_t number);
     void willRemoveYAxis(int64_t number);
 
-    PropertyList propertyList(const PropertyList& context) override;
+    platform::PropertyList propertyList(const platform::PropertyList& context) override;
     // A dictionary; "Which X" and "Which Y" as integers, missing ones and
     // negative ones read as 0 (a negative number would index before the
     // first axis).
-    void setFromPropertyList(const PropertyList& value) override;
+    void setFromPropertyList(const platform::PropertyList& value) override;
     // Numbers beyond the axes present are clamped (reported while reading).
     void establishDependencyConnections() override;
     bool answersOperation(const std::string& operation) const override;
-    bool performOperation(const std::string& operation, const PropertyList& argument) override;
+    bool performOperation(const std::string& operation, const platform::PropertyList& argument) override;
 
 private:
-    PropertyList pair() const;
+    platform::PropertyList pair() const;
     int64_t numberOfX_ = 1, numberOfY_ = 1;
     int64_t selectedX_ = 0, selectedY_ = 0;
     bool affectsAllRows_ = false, affectsAllColumns_ = false;

@@ -17,13 +17,13 @@
 #include "shared/Variables/1D/Range/VQContainerRange.h"
 
 namespace {
-PropertyList reals(const std::vector<double>& values) {
-    PropertyList list = PropertyList::array();
-    for (double v : values) list.push(PropertyList::real(v));
+platform::PropertyList reals(const std::vector<double>& values) {
+    platform::PropertyList list = platform::PropertyList::array();
+    for (double v : values) list.push(platform::PropertyList::real(v));
     return list;
 }
 
-std::vector<double> realsOf(const PropertyList* list) {
+std::vector<double> realsOf(const platform::PropertyList* list) {
     std::vector<double> values;
     if (list)
         for (const auto& v : list->asArray()) values.push_back(v.asReal());
@@ -69,52 +69,52 @@ KRColumnLink* KRAxisSettings::categoryLabelColumn(bool xAxis) const {
     return (xAxis ? x_ : y_).categories->selectedColumn();
 }
 
-PropertyList KRAxisSettings::locations(const AxisFields& a, bool xAxis) const {
+platform::PropertyList KRAxisSettings::locations(const AxisFields& a, bool xAxis) const {
     switch (a.ticksChoice->whichTagSelected()) {
         case kTicksAutomatic:
             return {};
         case kTicksUniform: {
             auto stride = a.stride->number();
-            return stride ? PropertyList::real(*stride) : PropertyList();
+            return stride ? platform::PropertyList::real(*stride) : platform::PropertyList();
         }
         case kTicksSpecified: {
-            PropertyList d = PropertyList::dictionary();
+            platform::PropertyList d = platform::PropertyList::dictionary();
             if (auto major = a.tickValues->numbers()) d.set("Major", reals(*major));
             if (auto minor = a.minorTickValues->numbers()) d.set("Minor", reals(*minor));
             return d;
         }
         case kTicksLabels: {
-            PropertyList d = PropertyList::dictionary();
-            if (a.tickLocations->somethingSelected()) d.set("Locations", PropertyList::boolean(true));
-            if (a.tickLabels->somethingSelected()) d.set("Labels", PropertyList::boolean(true));
+            platform::PropertyList d = platform::PropertyList::dictionary();
+            if (a.tickLocations->somethingSelected()) d.set("Locations", platform::PropertyList::boolean(true));
+            if (a.tickLabels->somethingSelected()) d.set("Labels", platform::PropertyList::boolean(true));
             return d;
         }
         case kTicksCategories: {
-            PropertyList d = PropertyList::dictionary();
-            d.set("Locations", PropertyList::string("Row Numbers"));
-            if (a.categories->somethingSelected()) d.set("Labels", PropertyList::boolean(true));
-            d.set("Categories", PropertyList::string("YES"));
+            platform::PropertyList d = platform::PropertyList::dictionary();
+            d.set("Locations", platform::PropertyList::string("Row Numbers"));
+            if (a.categories->somethingSelected()) d.set("Labels", platform::PropertyList::boolean(true));
+            d.set("Categories", platform::PropertyList::string("YES"));
             return d;
         }
         case kTicksAngles: {
-            PropertyList d = PropertyList::dictionary();
-            d.set("Angle", PropertyList::integer(a.degreeOrRad->whichTagSelected()));
+            platform::PropertyList d = platform::PropertyList::dictionary();
+            d.set("Angle", platform::PropertyList::integer(a.degreeOrRad->whichTagSelected()));
             return d;
         }
         case kTicksCurrency: {
-            PropertyList d = PropertyList::dictionary();
-            d.set("Currency", PropertyList::integer(a.currency->whichTagSelected()));
-            d.set("Negative", PropertyList::boolean(a.currencyNegative->selected()));
-            d.set("Negative Red", PropertyList::boolean(a.currencyNegativeRed->selected()));
+            platform::PropertyList d = platform::PropertyList::dictionary();
+            d.set("Currency", platform::PropertyList::integer(a.currency->whichTagSelected()));
+            d.set("Negative", platform::PropertyList::boolean(a.currencyNegative->selected()));
+            d.set("Negative Red", platform::PropertyList::boolean(a.currencyNegativeRed->selected()));
             return d;
         }
         case kTicksCalendar: {
             if (!xAxis) return {};
-            PropertyList d = PropertyList::dictionary();
-            d.set("Calendar", PropertyList::string("Calendar"));
-            if (auto type = calendarType()) d.set("Type", PropertyList::string(*type));
-            d.set("Pattern", PropertyList::string(calendarDatePattern()));
-            if (KRStyleSettings* s = style()) d.set("Language", PropertyList::integer(s->language()));
+            platform::PropertyList d = platform::PropertyList::dictionary();
+            d.set("Calendar", platform::PropertyList::string("Calendar"));
+            if (auto type = calendarType()) d.set("Type", platform::PropertyList::string(*type));
+            d.set("Pattern", platform::PropertyList::string(calendarDatePattern()));
+            if (KRStyleSettings* s = style()) d.set("Language", platform::PropertyList::integer(s->language()));
             return d;
         }
         default:
@@ -122,8 +122,8 @@ PropertyList KRAxisSettings::locations(const AxisFields& a, bool xAxis) const {
     }
 }
 
-PropertyList KRAxisSettings::xLocations() const { return locations(x_, true); }
-PropertyList KRAxisSettings::yLocations() const { return locations(y_, false); }
+platform::PropertyList KRAxisSettings::xLocations() const { return locations(x_, true); }
+platform::PropertyList KRAxisSettings::yLocations() const { return locations(y_, false); }
 
 std::optional<std::string> KRAxisSettings::calendarType() const {
     switch (xDateMain_->whichTagSelected()) {
@@ -179,7 +179,7 @@ std::string KRAxisSettings::calendarDatePattern() const {
 // ---- ticks ----
 
 VQAxis::Ptr KRAxisSettings::computeXAxisTicks(const VQBoundingRange& range, const VQBoundingRange& unchangedRange,
-                                              bool allowMultipleLines, bool linear, const PropertyList& locations,
+                                              bool allowMultipleLines, bool linear, const platform::PropertyList& locations,
                                               double length, bool isDate, bool isInteger, double fontSize,
                                               const KRAxisTickCaller* caller) {
     CallerScope scope(tickCaller_, caller);
@@ -188,7 +188,7 @@ VQAxis::Ptr KRAxisSettings::computeXAxisTicks(const VQBoundingRange& range, cons
 }
 
 VQAxis::Ptr KRAxisSettings::computeYAxisTicks(const VQBoundingRange& range, const VQBoundingRange& unchangedRange,
-                                              bool allowMultipleLines, bool linear, const PropertyList& locations,
+                                              bool allowMultipleLines, bool linear, const platform::PropertyList& locations,
                                               double length, bool isDate, bool isInteger, double fontSize,
                                               const KRAxisTickCaller* caller) {
     CallerScope scope(tickCaller_, caller);
@@ -210,7 +210,7 @@ VQAxis::Ptr KRAxisSettings::computeYAxisTicksForRange(const VQBoundingRange& ran
 
 VQAxis::Ptr KRAxisSettings::computeTicks(bool xAxis, const VQBoundingRange& range,
                                          const VQBoundingRange& unchangedRange, bool allowMultipleLines, bool linear,
-                                         const PropertyList& locations, double length, bool isDate, bool isInteger,
+                                         const platform::PropertyList& locations, double length, bool isDate, bool isInteger,
                                          double fontSize) {
     if (!range.couldBeFound || range.isEmpty) return VQAxis::createEmpty();
     const double min = range.minR, max = range.maxR;
@@ -218,12 +218,12 @@ VQAxis::Ptr KRAxisSettings::computeTicks(bool xAxis, const VQBoundingRange& rang
     const double f = fontSizeOr(fontSize);
     const double h = fontSize != 0 ? 1 : (s && s->shouldDrawMinorGrid() ? s->minorGridLineWidth() : 0);
     const double m = std::max(4 * f / 12, 4 * h);
-    PropertyList information = PropertyList::dictionary();
+    platform::PropertyList information = platform::PropertyList::dictionary();
     VQAxis::Ptr axis;
     if (isDate && locations.isNone()) {
         const double minTickSpace = (xAxis ? 40 : 28) * f / 12;
-        information.set("Is Date", PropertyList::boolean(true));
-        information.set("MinDistance", PropertyList::real(minTickSpace));
+        information.set("Is Date", platform::PropertyList::boolean(true));
+        information.set("MinDistance", platform::PropertyList::real(minTickSpace));
         auto date = KRDateAxis::withMinValueMaxValueIntervalLengthMinTickSpaceFullIntervalAllowMultipleLinesLanguage(
             min, max, length, minTickSpace, unchangedRange, allowMultipleLines, s ? s->language() : 100);
         if (date) {
@@ -244,14 +244,14 @@ VQAxis::Ptr KRAxisSettings::computeTicks(bool xAxis, const VQBoundingRange& rang
                                                                   date->minorTickMarks());
         }
     } else {
-        information.set("Linear", PropertyList::boolean(linear));
+        information.set("Linear", platform::PropertyList::boolean(linear));
         axis = linear ? nullptr : logarithmicTicks(xAxis, min, max, locations, length, f, m, information);
         if (linear) {
             if (locations.isDictionary()) axis = dictionaryTicks(xAxis, min, max, locations, length, f, m, information);
             if (!axis && locations.isNumber()) {
                 const double s0 = xAxis ? 20 * f / 12 : 28 * f / 12;
                 if (xAxis) {
-                    information.set("MinDistance", PropertyList::real(s0));
+                    information.set("MinDistance", platform::PropertyList::real(s0));
                 }
                 const VQValue stride = VQNumber::real(locations.asReal());
                 auto make = [&](double sp) { return VQAxis::linearAxisFrom(stride, min, max, length, sp, m); };
@@ -270,8 +270,8 @@ VQAxis::Ptr KRAxisSettings::computeTicks(bool xAxis, const VQBoundingRange& rang
     return axis;
 }
 
-VQAxis::Ptr KRAxisSettings::dictionaryTicks(bool xAxis, double min, double max, const PropertyList& locations,
-                                            double length, double f, double m, PropertyList& information) {
+VQAxis::Ptr KRAxisSettings::dictionaryTicks(bool xAxis, double min, double max, const platform::PropertyList& locations,
+                                            double length, double f, double m, platform::PropertyList& information) {
     const double s = xAxis ? 40 * f / 12 : 28 * f / 12;
     if (locations.contains("Categories") && locations.contains("Labels")) {
         // Categories: labels at row + 1, ticks halfway between.
@@ -293,14 +293,14 @@ VQAxis::Ptr KRAxisSettings::dictionaryTicks(bool xAxis, double min, double max, 
         if (xAxis) return VQAxis::initCategories(ticks, positions, texts);
         return VQAxis::initWithMajorLabelPositionsLabelsMinor(ticks, positions, texts, std::nullopt);
     }
-    if (const PropertyList* angle = locations.get("Angle")) {
+    if (const platform::PropertyList* angle = locations.get("Angle")) {
         const bool radians = angle->asInteger() == 1;
         auto make = [&](double sp) {
             return radians ? VQAxis::angleAxisRadians(min, max, length, sp, m)
                            : VQAxis::angleAxisDegrees(min, max, length, sp, m);
         };
         if (xAxis) {
-            information.set("Gap", PropertyList::real(s));
+            information.set("Gap", platform::PropertyList::real(s));
             double spacing = s;
             const double d = std::ceil(std::log10((std::fabs(min) + std::fabs(max)) / (max - min)));
             if (d > 0) spacing *= (d + 3) / 3;
@@ -309,14 +309,14 @@ VQAxis::Ptr KRAxisSettings::dictionaryTicks(bool xAxis, double min, double max, 
         return retrying([&](double sp) { return make(sp); }, s / 1.4,
                         {{1.9 / 1.4, 2}, {2.4 / 1.4, 1}, {2.7 / 1.4, 1}, {3.1 / 1.4, 1}});
     }
-    if (const PropertyList* currency = locations.get("Currency")) {
-        const PropertyList* negative = locations.get("Negative");
-        const PropertyList* red = locations.get("Negative Red");
+    if (const platform::PropertyList* currency = locations.get("Currency")) {
+        const platform::PropertyList* negative = locations.get("Negative");
+        const platform::PropertyList* red = locations.get("Negative Red");
         auto formatter = currencyFormatter(static_cast<int32_t>(currency->asInteger()), negative && negative->asBool(),
                                            red && red->asBool());
         auto make = [&](double sp) { return VQAxis::currencyAxis(min, max, length, sp, m, formatter); };
         if (xAxis) {
-            information.set("Gap", PropertyList::real(s));
+            information.set("Gap", platform::PropertyList::real(s));
             double spacing = s;
             const double d = std::ceil(std::log10((std::fabs(min) + std::fabs(max)) / (max - min)));
             if (d > 0) spacing *= (d + 3) / 3;
@@ -336,7 +336,7 @@ VQAxis::Ptr KRAxisSettings::dictionaryTicks(bool xAxis, double min, double max, 
 }
 
 VQAxis::Ptr KRAxisSettings::automaticLinearTicks(bool xAxis, double min, double max, double length, double f,
-                                                 double m, bool isInteger, PropertyList& information) {
+                                                 double m, bool isInteger, platform::PropertyList& information) {
     if (!xAxis) {
         const double s = 28 * f / 12;
         if (isInteger) {
@@ -357,7 +357,7 @@ VQAxis::Ptr KRAxisSettings::automaticLinearTicks(bool xAxis, double min, double 
     double s = 35 * f / 12;
     if (digits >= 4) s *= 1.2 * digits / 3;
     if (isInteger) {
-        information.set("Gap", PropertyList::real(s));
+        information.set("Gap", platform::PropertyList::real(s));
         auto axis = VQAxis::linearIntegerAxis(min, max, length, s);
         if (axis) tickCaller().setAutomaticFormatForXAxis(*axis);
         return axis;
@@ -383,15 +383,15 @@ VQAxis::Ptr KRAxisSettings::automaticLinearTicks(bool xAxis, double min, double 
         used = c / divisor;
         axis = VQAxis::linearAxis(min, max, length, used, m);
     }
-    information.set("Gap", PropertyList::real(used));
+    information.set("Gap", platform::PropertyList::real(used));
     if (axis) tickCaller().setAutomaticFormatForXAxis(*axis);
     return axis;
 }
 
-VQAxis::Ptr KRAxisSettings::logarithmicTicks(bool xAxis, double min, double max, const PropertyList& locations,
-                                             double length, double f, double m, PropertyList& information) {
+VQAxis::Ptr KRAxisSettings::logarithmicTicks(bool xAxis, double min, double max, const platform::PropertyList& locations,
+                                             double length, double f, double m, platform::PropertyList& information) {
     const double s = xAxis ? 33 * f / 12 : 28 * f / 12;
-    if (xAxis) information.set("MinDistance", PropertyList::real(s));
+    if (xAxis) information.set("MinDistance", platform::PropertyList::real(s));
     if (locations.isDictionary() && locations.contains("Major")) {
         std::vector<double> major, minor;
         for (double v : realsOf(locations.get("Major")))

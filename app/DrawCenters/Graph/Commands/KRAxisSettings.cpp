@@ -76,7 +76,7 @@ KRAxisSettings::AxisFields makeAxis(bool x, KRDependencyBase* owner) {
     a.thousands = std::make_shared<KRMenuInputController>(1);
     a.formatString = std::make_shared<KRTextInputController>("#.##");
     a.datesTwoLines = std::make_shared<KRButtonInputController>(true);
-    a.labelRotation = std::make_shared<KRStoredValueInputController>(PropertyList::integer(0));
+    a.labelRotation = std::make_shared<KRStoredValueInputController>(platform::PropertyList::integer(0));
     a.prefix = std::make_shared<KRTextInputController>("");
     a.suffix = std::make_shared<KRTextInputController>("");
     a.drawLabels = std::make_shared<KRButtonInputController>(true);
@@ -183,33 +183,33 @@ void KRAxisSettings::finishConnections() {
 
 // ---- property list ----
 
-PropertyList KRAxisSettings::convertOldPropertyList(const PropertyList& stored) {
-    PropertyList list = stored;
-    if (const PropertyList* font = stored.get("Axis Labels Font Style")) {
+platform::PropertyList KRAxisSettings::convertOldPropertyList(const platform::PropertyList& stored) {
+    platform::PropertyList list = stored;
+    if (const platform::PropertyList* font = stored.get("Axis Labels Font Style")) {
         list.set("Title Font Style", *font);
         list.set("Number Font Style", *font);
     }
     if (stored.contains("X") && !stored.contains("X Title")) {
         list.set("X Title", *stored.get("X"));
-        if (const PropertyList* v = stored.get("X Lin/Log")) list.set("X Type", *v);
-        if (const PropertyList* v = stored.get("Y")) list.set("Y Title", *v);
-        if (const PropertyList* v = stored.get("Y Lin/Log")) list.set("Y Type", *v);
+        if (const platform::PropertyList* v = stored.get("X Lin/Log")) list.set("X Type", *v);
+        if (const platform::PropertyList* v = stored.get("Y")) list.set("Y Title", *v);
+        if (const platform::PropertyList* v = stored.get("Y Lin/Log")) list.set("Y Type", *v);
     }
-    if (!stored.contains("X Minor Ticks Values")) list.set("X Minor Ticks Values", PropertyList::string(""));
-    if (!stored.contains("Y Minor Ticks Values")) list.set("Y Minor Ticks Values", PropertyList::string(""));
+    if (!stored.contains("X Minor Ticks Values")) list.set("X Minor Ticks Values", platform::PropertyList::string(""));
+    if (!stored.contains("Y Minor Ticks Values")) list.set("Y Minor Ticks Values", platform::PropertyList::string(""));
     if (stored.contains("X Automatic Category Orientation")) {
-        const PropertyList* choice = stored.get("X Ticks Choice");
+        const platform::PropertyList* choice = stored.get("X Ticks Choice");
         const int64_t tag = choice ? choice->asInteger() : 0;
         std::optional<int64_t> v;
         if (tag == 1) v = stored.get("X Automatic Category Orientation")->asInteger();
         if (tag == 5) v = stored.contains("X Orientation") ? stored.get("X Orientation")->asInteger() : 0;
         if (v && *v != 0 && *v != 1)
-            list.set("X Label Rotation", PropertyList::integer(*v == 2 ? -90 : *v == 3 ? 90 : -*v));
+            list.set("X Label Rotation", platform::PropertyList::integer(*v == 2 ? -90 : *v == 3 ? 90 : -*v));
     }
     return list;
 }
 
-void KRAxisSettings::fillFromPropertyListDataFile(const PropertyList& list, VQDataStorage* file) {
+void KRAxisSettings::fillFromPropertyListDataFile(const platform::PropertyList& list, VQDataStorage* file) {
     KRDrawingCommand::fillFromPropertyListDataFile(convertOldPropertyList(list), file);
 }
 
@@ -264,11 +264,11 @@ std::vector<std::string> KRAxisSettings::numericalValueNames() {
     return names;
 }
 
-std::optional<PropertyList> KRAxisSettings::numericalValueFor(const std::string& name) {
-    PropertyList answer = PropertyList::dictionary();
+std::optional<platform::PropertyList> KRAxisSettings::numericalValueFor(const std::string& name) {
+    platform::PropertyList answer = platform::PropertyList::dictionary();
     if (name == "X Min" || name == "X Max" || name == "Y Min" || name == "Y Max") {
         const VQBoundingRange r = name[0] == 'X' ? currentXCroppingRange() : currentYCroppingRange();
-        answer.set("Number", PropertyList::real(name.substr(2) == "Min" ? r.minR : r.maxR));
+        answer.set("Number", platform::PropertyList::real(name.substr(2) == "Min" ? r.minR : r.maxR));
     }
     return answer;
 }

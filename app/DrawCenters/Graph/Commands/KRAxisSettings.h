@@ -60,9 +60,9 @@ public:
 
     void createForCommandLine() override;
     void finishConnections() override;
-    void fillFromPropertyListDataFile(const PropertyList& list, VQDataStorage* file) override;
+    void fillFromPropertyListDataFile(const platform::PropertyList& list, VQDataStorage* file) override;
     // The old keys a stored list may carry, converted to the current ones.
-    static PropertyList convertOldPropertyList(const PropertyList& list);
+    static platform::PropertyList convertOldPropertyList(const platform::PropertyList& list);
     std::optional<std::string> stringForSpotLight() const override;
 
     // ---- sliders and numbers offered ----
@@ -73,7 +73,7 @@ public:
     static double snapRatio(double proposed);
     static double snapAxisSlider(double proposed);
     std::vector<std::string> numericalValueNames() override;
-    std::optional<PropertyList> numericalValueFor(const std::string& name) override;
+    std::optional<platform::PropertyList> numericalValueFor(const std::string& name) override;
 
     // ---- padding and snapping (class operations) ----
     static double snapBelowWithMinimumMaximumWidth(double a, double b, double w);
@@ -108,8 +108,8 @@ public:
     bool yIsIntegerAxis() const;
     // What the tick computation is told of the user's tick choice: none,
     // a stride, or a dictionary ("Major"/"Minor", "Angle", "Currency", ...).
-    PropertyList xLocations() const;
-    PropertyList yLocations() const;
+    platform::PropertyList xLocations() const;
+    platform::PropertyList yLocations() const;
     // The date pattern of the "Calendar" tick labels: fixed tags use the
     // calendar year ("yyyy", "yy"), patterns the user typed are kept.
     std::string calendarDatePattern() const;
@@ -157,11 +157,11 @@ public:
     // fontSize 0 takes the style sheet's axis font size. The caller (a split
     // axis; none: this axis) formats the labels and names the category column.
     VQAxis::Ptr computeXAxisTicks(const VQBoundingRange& range, const VQBoundingRange& unchangedRange,
-                                  bool allowMultipleLines, bool linear, const PropertyList& locations, double length,
+                                  bool allowMultipleLines, bool linear, const platform::PropertyList& locations, double length,
                                   bool isDate, bool isInteger, double fontSize,
                                   const KRAxisTickCaller* caller = nullptr);
     VQAxis::Ptr computeYAxisTicks(const VQBoundingRange& range, const VQBoundingRange& unchangedRange,
-                                  bool allowMultipleLines, bool linear, const PropertyList& locations, double length,
+                                  bool allowMultipleLines, bool linear, const platform::PropertyList& locations, double length,
                                   bool isDate, bool isInteger, double fontSize,
                                   const KRAxisTickCaller* caller = nullptr);
     VQAxis::Ptr computeXAxisTicksForRange(const VQBoundingRange& range, bool allowMultipleLines, double width);
@@ -198,16 +198,16 @@ private:
     VQBoundingRange includeRange(const AxisFields& a, bool logarithmic) const;
     VQBoundingRange cropRange(const AxisFields& a) const;
     bool anyCommandOnAxis(bool xAxis, bool (DataDrawingCommand::*test)() const) const;
-    PropertyList locations(const AxisFields& a, bool xAxis) const;
+    platform::PropertyList locations(const AxisFields& a, bool xAxis) const;
     VQAxis::Ptr computeTicks(bool xAxis, const VQBoundingRange& range, const VQBoundingRange& unchangedRange,
-                             bool allowMultipleLines, bool linear, const PropertyList& locations, double length,
+                             bool allowMultipleLines, bool linear, const platform::PropertyList& locations, double length,
                              bool isDate, bool isInteger, double fontSize);
-    VQAxis::Ptr dictionaryTicks(bool xAxis, double min, double max, const PropertyList& locations, double length,
-                                double f, double m, PropertyList& information);
+    VQAxis::Ptr dictionaryTicks(bool xAxis, double min, double max, const platform::PropertyList& locations, double length,
+                                double f, double m, platform::PropertyList& information);
     VQAxis::Ptr automaticLinearTicks(bool xAxis, double min, double max, double length, double f, double m,
-                                     bool isInteger, PropertyList& information);
-    VQAxis::Ptr logarithmicTicks(bool xAxis, double min, double max, const PropertyList& locations, double length,
-                                 double f, double m, PropertyList& information);
+                                     bool isInteger, platform::PropertyList& information);
+    VQAxis::Ptr logarithmicTicks(bool xAxis, double min, double max, const platform::PropertyList& locations, double length,
+                                 double f, double m, platform::PropertyList& information);
     void setAutomaticFormat(const AxisFields& a, VQAxis& axis) const;
     void setCroppingRange(AxisFields& a, bool xAxis, const VQBoundingRange& range, bool recordUndo);
 

@@ -16,9 +16,9 @@ std::shared_ptr<platform::MenuItem> itemFor(const std::string& title, const std:
     return item;
 }
 
-PropertyList dictionaryForm() {
-    PropertyList options = PropertyList::dictionary();
-    options.set("For a Dictionary", PropertyList::boolean(true));
+platform::PropertyList dictionaryForm() {
+    platform::PropertyList options = platform::PropertyList::dictionary();
+    options.set("For a Dictionary", platform::PropertyList::boolean(true));
     return options;
 }
 }  // namespace
@@ -60,7 +60,7 @@ void KRCanvasSettingsGraph::performAction(const std::string& action, platform::A
         addYAxis();
 }
 
-PropertyList KRCanvasSettingsGraph::propertyForKeys(const std::set<std::string>& keys) {
+platform::PropertyList KRCanvasSettingsGraph::propertyForKeys(const std::set<std::string>& keys) {
     return KRGraphSettingsCopying::pick(propertyList(dictionaryForm()), keys);
 }
 
@@ -74,14 +74,14 @@ void KRCanvasSettingsGraph::copyCanvas() {
 
 void KRCanvasSettingsGraph::copySizeOnly() { copyTypes(sizeKeys()); }
 
-void KRCanvasSettingsGraph::applyEverywhere(const PropertyList& list) {
+void KRCanvasSettingsGraph::applyEverywhere(const platform::PropertyList& list) {
     KRGraphSettingsCopying::applyToOtherGraphs(
         *this, list, [](DataDocumentDrawing& graph) -> DataDrawingCommand* { return graph.canvasSettingsCommand(); });
 }
 
 void KRCanvasSettingsGraph::setSameCanvasEverywhere() {
     // Every graph keeps its own title and its own open or closed row.
-    PropertyList list = propertyList(dictionaryForm());
+    platform::PropertyList list = propertyList(dictionaryForm());
     list.remove("Title");
     list.remove("Open");
     applyEverywhere(list);

@@ -39,9 +39,9 @@ void KRCanvasSettingsGraph::finishConnections() {
     KRCanvasSettings::finishConnections();
 }
 
-PropertyList KRCanvasSettingsGraph::propertyList(const PropertyList& saveInformation) {
-    PropertyList list = KRCanvasSettings::propertyList(saveInformation);
-    list.set("Graph Type", PropertyList::string("XY"));
+platform::PropertyList KRCanvasSettingsGraph::propertyList(const platform::PropertyList& saveInformation) {
+    platform::PropertyList list = KRCanvasSettings::propertyList(saveInformation);
+    list.set("Graph Type", platform::PropertyList::string("XY"));
     return list;
 }
 
@@ -142,7 +142,7 @@ void KRCanvasSettingsGraph::addYAxis() {
 
 void KRCanvasSettingsGraph::addToContextMenu(platform::Menu& menu) {
     KRDocumentLink* doc = document();
-    if (doc && !doc->allowInteractiveChangeFor(this, PropertyList::dictionary())) return;
+    if (doc && !doc->allowInteractiveChangeFor(this, platform::PropertyList::dictionary())) return;
     if (drawingSizeOption()->whichTagSelected() == 1) return;
     if (auto* magnification = dynamic_cast<KRMenuInputController*>(objectWithName("Drawing Magnification")))
         magnification->addToContextMenuWithTitle(menu, "Magnification");
@@ -150,7 +150,7 @@ void KRCanvasSettingsGraph::addToContextMenu(platform::Menu& menu) {
 
 // ---- restoring older documents ----
 
-PropertyList KRCanvasSettingsGraph::convertOldFills(const PropertyList& stored) {
+platform::PropertyList KRCanvasSettingsGraph::convertOldFills(const platform::PropertyList& stored) {
     struct OldFill {
         const char* numberKey;
         const char* recordKey;
@@ -171,20 +171,20 @@ PropertyList KRCanvasSettingsGraph::convertOldFills(const PropertyList& stored) 
           {"Background Image", "Graphic"},
           {"Background Image Position", "Position"}}},
     };
-    PropertyList list = stored;
+    platform::PropertyList list = stored;
     for (const auto& fill : fills) {
-        const PropertyList* number = stored.get(fill.numberKey);
+        const platform::PropertyList* number = stored.get(fill.numberKey);
         if (!number || !number->isNumber()) continue;
-        PropertyList record = PropertyList::dictionary();
+        platform::PropertyList record = platform::PropertyList::dictionary();
         record.set("Type", *number);
         for (const auto& [oldKey, newKey] : fill.companions)
-            if (const PropertyList* value = stored.get(oldKey)) record.set(newKey, *value);
+            if (const platform::PropertyList* value = stored.get(oldKey)) record.set(newKey, *value);
         list.set(fill.recordKey, std::move(record));
     }
     return list;
 }
 
-void KRCanvasSettingsGraph::fillFromPropertyListDataFile(const PropertyList& list, VQDataStorage* file) {
+void KRCanvasSettingsGraph::fillFromPropertyListDataFile(const platform::PropertyList& list, VQDataStorage* file) {
     KRCanvasSettings::fillFromPropertyListDataFile(list.isDictionary() ? convertOldFills(list) : list, file);
     resetViewsAndValidity();
 }

@@ -25,11 +25,11 @@ public:
     std::string className() const override { return "KRCanvasSettingsGraph"; }
 
     void finishConnections() override;
-    PropertyList propertyList(const PropertyList& saveInformation) override;
+    platform::PropertyList propertyList(const platform::PropertyList& saveInformation) override;
     // Older documents kept each fill as a number with companion keys; they
     // become fill records before the base reads the list.
-    void fillFromPropertyListDataFile(const PropertyList& list, VQDataStorage* file) override;
-    static PropertyList convertOldFills(const PropertyList& list);
+    void fillFromPropertyListDataFile(const platform::PropertyList& list, VQDataStorage* file) override;
+    static platform::PropertyList convertOldFills(const platform::PropertyList& list);
     // Takes over the controls of a twin of this class; another class gives "Wrong type - %@".
     void moveUIFrom(KRDependencyBase* other) override;
     void disconnectUI() override;
@@ -61,7 +61,7 @@ public:
     void performAction(const std::string& action, platform::ActionSender& sender) override;
 
     // ---- copying ----
-    PropertyList propertyForKeys(const std::set<std::string>& keys);
+    platform::PropertyList propertyForKeys(const std::set<std::string>& keys);
     void copyTypes(const std::set<std::string>& keys);
     void copyCanvas();
     void copySizeOnly();
@@ -75,7 +75,7 @@ public:
     void setCurrentSize();
 
 private:
-    void applyEverywhere(const PropertyList& list);
+    void applyEverywhere(const platform::PropertyList& list);
     std::shared_ptr<platform::Button> splitXButton_, splitYButton_;
     bool stackingHidden_ = true;
 };

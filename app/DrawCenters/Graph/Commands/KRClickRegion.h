@@ -25,7 +25,7 @@ struct KRClickRegion {
     // point ("Rotate", "Rotate Around") and carry an argument for the setting it opens.
     std::optional<double> rotate{};
     _Point2D rotateAround{0, 0};
-    PropertyList argument{};
+    platform::PropertyList argument{};
 };
 
 // The two lists of a pass, in the order the commands added them.

@@ -29,9 +29,9 @@ std::string plainNumber(double value) {
 }
 
 // The extra data's "Scale" when it holds a number.
-std::optional<double> extraScale(const PropertyList& extraData) {
+std::optional<double> extraScale(const platform::PropertyList& extraData) {
     if (!extraData.isDictionary()) return std::nullopt;
-    const PropertyList* scale = extraData.get("Scale");
+    const platform::PropertyList* scale = extraData.get("Scale");
     if (!scale || !scale->isNumber()) return std::nullopt;
     return scale->asReal();
 }
@@ -55,7 +55,7 @@ bool KRDrawingCommand::axisIsDateAxis(bool xDirection) const {
 
 // ---- read-outs ----
 
-std::string KRDrawingCommand::stringFromPixelX(double x, const VQ1DAdezDrawingInfo& info, const PropertyList&) const {
+std::string KRDrawingCommand::stringFromPixelX(double x, const VQ1DAdezDrawingInfo& info, const platform::PropertyList&) const {
     if (axisIsDateAxis(true)) {
         const double exact = info.inverseTransformX(x);
         return VQNumberFormatter::convertFromDate(
@@ -64,7 +64,7 @@ std::string KRDrawingCommand::stringFromPixelX(double x, const VQ1DAdezDrawingIn
     return twelveDigits(info.inverseTransformXNiceCoordinate(x));
 }
 
-std::string KRDrawingCommand::stringFromPixelY(double y, const VQ1DAdezDrawingInfo& info, const PropertyList&) const {
+std::string KRDrawingCommand::stringFromPixelY(double y, const VQ1DAdezDrawingInfo& info, const platform::PropertyList&) const {
     if (axisIsDateAxis(false)) {
         const double exact = info.inverseTransformY(y);
         return VQNumberFormatter::convertFromDate(
@@ -75,7 +75,7 @@ std::string KRDrawingCommand::stringFromPixelY(double y, const VQ1DAdezDrawingIn
 
 std::string KRDrawingCommand::stringFromPixelPointInfoAllowSnapping(_Point2D pixel, const VQ1DAdezDrawingInfo& info,
                                                                     bool allowSnapping,
-                                                                    const PropertyList& extraData) const {
+                                                                    const platform::PropertyList& extraData) const {
     const double scale = extraScale(extraData).value_or(info.finalScale());
     const bool xDate = axisIsDateAxis(true);
     const bool yDate = axisIsDateAxis(false);
@@ -95,7 +95,7 @@ std::string KRDrawingCommand::stringFromPixelPointInfoAllowSnapping(_Point2D pix
 // ---- snapping ----
 
 _Point2D KRDrawingCommand::snapToPoint(_Point2D point, const VQ1DAdezDrawingInfo& info,
-                                       const PropertyList& extraData) const {
+                                       const platform::PropertyList& extraData) const {
     DataDocumentDrawing* graph = insideDrawing();
     if (!snapToGridOn() || !graph) return point;
     const double px = info.transformX(point.x);
@@ -121,15 +121,15 @@ _Point2D KRDrawingCommand::snapToPoint(_Point2D point, const VQ1DAdezDrawingInfo
 
 // ---- hit information ----
 
-void KRDrawingCommand::addCommonHitTestForPoint(_Point2D pixel, const PropertyList& event,
-                                                PropertyList& hitInfo) const {
+void KRDrawingCommand::addCommonHitTestForPoint(_Point2D pixel, const platform::PropertyList& event,
+                                                platform::PropertyList& hitInfo) const {
     if (!lastInfo_) return;
-    if (!hitInfo.isDictionary()) hitInfo = PropertyList::dictionary();
-    hitInfo.set("Point", PropertyList::string("{" + plainNumber(pixel.x) + ", " + plainNumber(pixel.y) + "}"));
-    hitInfo.set("X Axis", PropertyList::integer(whichXAxis()));
-    hitInfo.set("Y Axis", PropertyList::integer(whichYAxis()));
+    if (!hitInfo.isDictionary()) hitInfo = platform::PropertyList::dictionary();
+    hitInfo.set("Point", platform::PropertyList::string("{" + plainNumber(pixel.x) + ", " + plainNumber(pixel.y) + "}"));
+    hitInfo.set("X Axis", platform::PropertyList::integer(whichXAxis()));
+    hitInfo.set("Y Axis", platform::PropertyList::integer(whichYAxis()));
     if (!event.isNone()) hitInfo.set("Event", event);
     const _Point2D p = lastInfo_->fromScreenToCoordinates(pixel);
-    hitInfo.set("X", PropertyList::real(p.x));
-    hitInfo.set("Y", PropertyList::real(p.y));
+    hitInfo.set("X", platform::PropertyList::real(p.x));
+    hitInfo.set("Y", platform::PropertyList::real(p.y));
 }

@@ -41,23 +41,23 @@ void KRDrawingCommand::finishConnections() {
 
 // ---- stored form ----
 
-PropertyList KRDrawingCommand::propertyList(const PropertyList& saveInformation) {
-    PropertyList list = DataDrawingCommand::propertyList(saveInformation);
+platform::PropertyList KRDrawingCommand::propertyList(const platform::PropertyList& saveInformation) {
+    platform::PropertyList list = DataDrawingCommand::propertyList(saveInformation);
     if (whichAxisVisible_ && axisSelector_) {
-        list.set("Which X Axis", PropertyList::integer(axisSelector_->selectedX()));
-        list.set("Which Y Axis", PropertyList::integer(axisSelector_->selectedY()));
+        list.set("Which X Axis", platform::PropertyList::integer(axisSelector_->selectedX()));
+        list.set("Which Y Axis", platform::PropertyList::integer(axisSelector_->selectedY()));
     }
     return list;
 }
 
-void KRDrawingCommand::fillFromPropertyListDataFile(const PropertyList& stored, VQDataStorage* file) {
-    const PropertyList* x = stored.get("Which X Axis");
-    const PropertyList* y = stored.get("Which Y Axis");
+void KRDrawingCommand::fillFromPropertyListDataFile(const platform::PropertyList& stored, VQDataStorage* file) {
+    const platform::PropertyList* x = stored.get("Which X Axis");
+    const platform::PropertyList* y = stored.get("Which Y Axis");
     if (!stored.contains("Axis") && whichAxisVisible_ && x && y && x->isNumber() && y->isNumber()) {
-        PropertyList list = stored;
-        PropertyList axis = PropertyList::dictionary();
-        axis.set("Which X", PropertyList::integer(x->asInteger()));
-        axis.set("Which Y", PropertyList::integer(y->asInteger()));
+        platform::PropertyList list = stored;
+        platform::PropertyList axis = platform::PropertyList::dictionary();
+        axis.set("Which X", platform::PropertyList::integer(x->asInteger()));
+        axis.set("Which Y", platform::PropertyList::integer(y->asInteger()));
         list.set("Axis", std::move(axis));
         DataDrawingCommand::fillFromPropertyListDataFile(list, file);
     } else {
@@ -66,7 +66,7 @@ void KRDrawingCommand::fillFromPropertyListDataFile(const PropertyList& stored, 
     updateMagnificationView();
 }
 
-void KRDrawingCommand::setFromPropertyList(const PropertyList&) {
+void KRDrawingCommand::setFromPropertyList(const platform::PropertyList&) {
     VQMessageCenter::seriousErrorMessage("Should be obsolete");
 }
 
@@ -94,8 +94,8 @@ void KRDrawingCommand::reportChangeOf(KRDependencyBase* supplier) {
         found = name;
     }
     if (names != 1) return;
-    PropertyList info = PropertyList::dictionary();
-    info.set("Change", PropertyList::string(*found));
+    platform::PropertyList info = platform::PropertyList::dictionary();
+    info.set("Change", platform::PropertyList::string(*found));
     doc->reportChangeInInfo(this, info);
 }
 

@@ -56,14 +56,14 @@ public:
     // With" when the kind made them.
     void finishConnections() override;
     // The base's list plus "Which X Axis" and "Which Y Axis" while the axis choice shows.
-    PropertyList propertyList(const PropertyList& saveInformation) override;
-    PropertyList propertyList() { return propertyList(PropertyList()); }
+    platform::PropertyList propertyList(const platform::PropertyList& saveInformation) override;
+    platform::PropertyList propertyList() { return propertyList(platform::PropertyList()); }
     // Older lists: "Which X Axis"/"Which Y Axis" become "Axis" (only while
     // the axis choice shows, so the graph gives a new command its axis
     // counts before filling it).
-    void fillFromPropertyListDataFile(const PropertyList& list, VQDataStorage* file) override;
+    void fillFromPropertyListDataFile(const platform::PropertyList& list, VQDataStorage* file) override;
     // Retired: reports "Should be obsolete" and changes nothing.
-    void setFromPropertyList(const PropertyList& list);
+    void setFromPropertyList(const platform::PropertyList& list);
     // A changed "Hide" or "Exclude" drops the cached content; the feedback
     // icon follows the magnify option; the change goes on to the clients
     // once; an embedding delegate that asked for change reports hears the
@@ -126,8 +126,8 @@ public:
     KRDrawingCommand* croppingCommand() const;
 
     // ---- what the graph asks (neutral answers) ----
-    virtual std::optional<PropertyList> xCategoryInfo() const { return std::nullopt; }
-    virtual std::optional<PropertyList> yCategoryInfo() const { return std::nullopt; }
+    virtual std::optional<platform::PropertyList> xCategoryInfo() const { return std::nullopt; }
+    virtual std::optional<platform::PropertyList> yCategoryInfo() const { return std::nullopt; }
     bool xUsesDateAxis() const override { return false; }
     bool yUsesDateAxis() const override { return false; }
     virtual double spaceForXAxis() const { return 0; }
@@ -160,20 +160,20 @@ public:
     virtual bool yLinear() const { return false; }
     virtual bool xIsDateAxis() const { return false; }
     virtual bool yIsDateAxis() const { return false; }
-    virtual PropertyList xLocations() const { return PropertyList(); }
-    virtual PropertyList yLocations() const { return PropertyList(); }
+    virtual platform::PropertyList xLocations() const { return platform::PropertyList(); }
+    virtual platform::PropertyList yLocations() const { return platform::PropertyList(); }
     // The hover answer for the nearest mark closer than `maximumDistance`
     // (drawing units) to the point, and the answers of all marks inside a
     // rectangle (for the loupe); none in the base.
-    virtual PropertyList hoverInfoForPoint(_Point2D point, double maximumDistance, const VQ1DAdezDrawingInfo& info) {
-        return PropertyList();
+    virtual platform::PropertyList hoverInfoForPoint(_Point2D point, double maximumDistance, const VQ1DAdezDrawingInfo& info) {
+        return platform::PropertyList();
     }
-    virtual PropertyList hoverInfoInside(const VQRect& rect, double scale, const VQ1DAdezDrawingInfo& info) {
-        return PropertyList();
+    virtual platform::PropertyList hoverInfoInside(const VQRect& rect, double scale, const VQ1DAdezDrawingInfo& info) {
+        return platform::PropertyList();
     }
     // The legend sample drawn into the rectangle; none in the base.
     virtual std::shared_ptr<VQDrawingGroup> drawLegendInto(const VQRect& rect, const VQDrawingInfo* info, double scale,
-                                                           const PropertyList& information) {
+                                                           const platform::PropertyList& information) {
         return nullptr;
     }
     virtual int64_t howManyLegendEntriesFor(const std::string& option) const { return 0; }
@@ -233,27 +233,27 @@ public:
     // The pointer position as text in the units of the command's axes:
     // numbers with 12 significant digits, dates as dates snapped to a nice
     // date value. `extraData` may hold "Scale" (the rounding scale of a point).
-    std::string stringFromPixelX(double x, const VQ1DAdezDrawingInfo& info, const PropertyList& extraData = {}) const;
-    std::string stringFromPixelY(double y, const VQ1DAdezDrawingInfo& info, const PropertyList& extraData = {}) const;
+    std::string stringFromPixelX(double x, const VQ1DAdezDrawingInfo& info, const platform::PropertyList& extraData = {}) const;
+    std::string stringFromPixelY(double y, const VQ1DAdezDrawingInfo& info, const platform::PropertyList& extraData = {}) const;
     // "x,y", snapped onto a nearby data point of another command when allowed.
     std::string stringFromPixelPointInfoAllowSnapping(_Point2D pixel, const VQ1DAdezDrawingInfo& info,
-                                                      bool allowSnapping, const PropertyList& extraData = {}) const;
+                                                      bool allowSnapping, const platform::PropertyList& extraData = {}) const;
     std::string stringFromPixelPoint(_Point2D pixel, const VQ1DAdezDrawingInfo& info,
-                                     const PropertyList& extraData = {}) const {
+                                     const platform::PropertyList& extraData = {}) const {
         return stringFromPixelPointInfoAllowSnapping(pixel, info, true, extraData);
     }
     // The closest data point (in pixels) that another drawn command on the
     // same axes offers, while snapping is on; else the point itself.
-    _Point2D snapToPoint(_Point2D point, const VQ1DAdezDrawingInfo& info, const PropertyList& extraData = {}) const;
+    _Point2D snapToPoint(_Point2D point, const VQ1DAdezDrawingInfo& info, const platform::PropertyList& extraData = {}) const;
     // A kind with data points writes one close to `point` into `snapTo`;
     // the base leaves it unchanged.
     virtual void pointCloseBy(_Point2D point, const VQ1DAdezDrawingInfo& info, _Point2D& snapTo,
-                              const PropertyList& extraData) const {}
+                              const platform::PropertyList& extraData) const {}
     virtual std::vector<double> xSnapLines() const { return {}; }
     virtual std::vector<double> ySnapLines() const { return {}; }
     // Fills "Point", "X Axis", "Y Axis", "Event" (when given), "X" and "Y";
     // nothing before the command was drawn on a screen.
-    void addCommonHitTestForPoint(_Point2D pixel, const PropertyList& event, PropertyList& hitInfo) const;
+    void addCommonHitTestForPoint(_Point2D pixel, const platform::PropertyList& event, platform::PropertyList& hitInfo) const;
     // The application's "snap to grid" toggle, which the shell sets from its user default.
     static bool snapToGridOn();
     static void setSnapToGridOn(bool flag);

@@ -8,20 +8,20 @@
 
 namespace KRGraphSettingsCopying {
 
-PropertyList pick(const PropertyList& list, const std::set<std::string>& keys) {
-    PropertyList picked = PropertyList::dictionary();
+platform::PropertyList pick(const platform::PropertyList& list, const std::set<std::string>& keys) {
+    platform::PropertyList picked = platform::PropertyList::dictionary();
     for (const auto& key : keys)
-        if (const PropertyList* value = list.get(key)) picked.set(key, *value);
+        if (const platform::PropertyList* value = list.get(key)) picked.set(key, *value);
     return picked;
 }
 
-bool putOnPasteboard(const PropertyList& list, const std::string& type) {
+bool putOnPasteboard(const platform::PropertyList& list, const std::string& type) {
     auto pasteboard = platform::Pasteboard::generalPasteboard();
     pasteboard->declareTypes({type});
     return pasteboard->setPropertyListForType(list, type);
 }
 
-void applyToOtherGraphs(DataDrawingCommand& source, const PropertyList& list,
+void applyToOtherGraphs(DataDrawingCommand& source, const platform::PropertyList& list,
                         const std::function<DataDrawingCommand*(DataDocumentDrawing&)>& target) {
     KRDocumentLink* document = source.document();
     if (!document) return;

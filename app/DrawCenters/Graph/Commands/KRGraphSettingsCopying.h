@@ -16,13 +16,13 @@ class DataDrawingCommand;
 namespace KRGraphSettingsCopying {
 
 // The values of the list under the keys; keys without a value are left out.
-PropertyList pick(const PropertyList& list, const std::set<std::string>& keys);
+platform::PropertyList pick(const platform::PropertyList& list, const std::set<std::string>& keys);
 // Declares the single type on the general pasteboard and stores the list as
 // a binary property list; false when it cannot be stored.
-bool putOnPasteboard(const PropertyList& list, const std::string& type);
+bool putOnPasteboard(const platform::PropertyList& list, const std::string& type);
 // Sets the command chosen by `pick` in every other Cartesian graph of the
 // source's document from the list, with undo, in one undo stream.
-void applyToOtherGraphs(DataDrawingCommand& source, const PropertyList& list,
+void applyToOtherGraphs(DataDrawingCommand& source, const platform::PropertyList& list,
                         const std::function<DataDrawingCommand*(DataDocumentDrawing&)>& target);
 // More than one graph of the document is drawn in a canvas.
 bool documentHasSeveralGraphs(DataDrawingCommand& command);

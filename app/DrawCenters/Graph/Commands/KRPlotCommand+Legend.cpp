@@ -65,7 +65,7 @@ std::optional<std::string> KRPlotCommand::legendNameWithStructure() {
 
 std::optional<std::string> KRPlotCommand::stringForSpotLight() const { return legendName(); }
 
-PropertyList KRPlotCommand::labelForTokenName(const std::string& label) {
+platform::PropertyList KRPlotCommand::labelForTokenName(const std::string& label) {
     KRColumnLink* x = columnOf(*xColumn_);
     KRColumnLink* y = columnOf(*yColumn_);
     std::string text;
@@ -77,7 +77,7 @@ PropertyList KRPlotCommand::labelForTokenName(const std::string& label) {
     else if (label == "Labels") text = nameOf(columnOf(*labels_));
     else if (label == "Fill From") text = nameOf(columnOf(*betweenY_));
     else if (label == "Mask") text = mask_->maskColumnName();
-    return PropertyList::string(text);
+    return platform::PropertyList::string(text);
 }
 
 std::vector<std::string> KRPlotCommand::labelsFor(const KRDependencyBase&) {
@@ -90,19 +90,19 @@ const std::vector<std::string>& KRPlotCommand::customLegendOptions() {
 }
 
 std::shared_ptr<VQDrawingGroup> KRPlotCommand::drawLegendInto(const VQRect& rect, const VQDrawingInfo* info,
-                                                              double scale, const PropertyList&) {
+                                                              double scale, const platform::PropertyList&) {
     return drawLegendSample(rect, dynamic_cast<const VQ1DAdezDrawingInfo*>(info), scale, nullptr);
 }
 
 KRPlotCommand::GroupPtr KRPlotCommand::drawLegendSample(const VQRect& r, const VQ1DAdezDrawingInfo* info, double s,
-                                                        PropertyList* information) {
+                                                        platform::PropertyList* information) {
     auto group = VQDrawingGroup::createWithCapacity(4);
     if (information) {
-        PropertyList target = PropertyList::dictionary();
-        target.set("Rect", PropertyList::string(rectText(r)));
-        target.set("Controller", PropertyList::integer(serialNumber()));
-        PropertyList* clicks = information->get("Double Click");
-        if (!clicks) information->set("Double Click", PropertyList::array()), clicks = information->get("Double Click");
+        platform::PropertyList target = platform::PropertyList::dictionary();
+        target.set("Rect", platform::PropertyList::string(rectText(r)));
+        target.set("Controller", platform::PropertyList::integer(serialNumber()));
+        platform::PropertyList* clicks = information->get("Double Click");
+        if (!clicks) information->set("Double Click", platform::PropertyList::array()), clicks = information->get("Double Click");
         clicks->push(std::move(target));
     }
     const double cx = pixelCentre(r.x + r.width / 2, s), cy = pixelCentre(r.y + r.height / 2, s);
@@ -163,7 +163,7 @@ KRPlotCommand::GroupPtr KRPlotCommand::drawLegendSample(const VQRect& r, const V
 }
 
 KRPlotCommand::GroupPtr KRPlotCommand::imageForLegendType(const std::string& kind, const VQRect& r, double s,
-                                                          PropertyList* information) {
+                                                          platform::PropertyList* information) {
     if (kind == "Default") return drawLegendSample(r, nullptr, s, information);
     if (kind == "Line Color") {
         auto tile = VQDrawingPathRectangle::createWithRect(r);

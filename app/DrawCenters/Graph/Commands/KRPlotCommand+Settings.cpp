@@ -148,43 +148,43 @@ void KRPlotCommand::finishConnections() {
     KRDrawingCommand::finishConnections();
 }
 
-PropertyList KRPlotCommand::convertOldPropertyList(const PropertyList& stored, PropertyList* graphicFill) {
-    PropertyList list = stored;
+platform::PropertyList KRPlotCommand::convertOldPropertyList(const platform::PropertyList& stored, platform::PropertyList* graphicFill) {
+    platform::PropertyList list = stored;
     if (list.contains("Graphic")) {
-        const PropertyList* fillStyle = list.get("Fill Style");
-        if (fillStyle && fillStyle->isNumber() && fillStyle->asReal() == 4) list.set("Fill Style", PropertyList::integer(1));
+        const platform::PropertyList* fillStyle = list.get("Fill Style");
+        if (fillStyle && fillStyle->isNumber() && fillStyle->asReal() == 4) list.set("Fill Style", platform::PropertyList::integer(1));
         if (graphicFill) *graphicFill = list;
     }
     for (const char* axis : {"X", "Y"}) {
         // An old column selection of a negative error meant separate columns.
         const std::string typeKey = std::string(axis) + " Error Type";
-        const PropertyList* negative = list.get(std::string("Negative ") + axis + " Error");
+        const platform::PropertyList* negative = list.get(std::string("Negative ") + axis + " Error");
         if (!list.contains(typeKey) && negative && negative->isNumber() && negative->asReal() != -2)
-            list.set(typeKey, PropertyList::integer(2));
+            list.set(typeKey, platform::PropertyList::integer(2));
     }
-    const PropertyList* line = list.get("Line Style");
+    const platform::PropertyList* line = list.get("Line Style");
     if (line && !line->isDictionary()) {
-        PropertyList style = PropertyList::dictionary();
+        platform::PropertyList style = platform::PropertyList::dictionary();
         style.set("Type", *line);
-        if (const PropertyList* c = list.get("Line Color")) style.set("Color", *c);
-        if (const PropertyList* w = list.get("Line Width")) style.set("Width", *w);
+        if (const platform::PropertyList* c = list.get("Line Color")) style.set("Color", *c);
+        if (const platform::PropertyList* w = list.get("Line Width")) style.set("Width", *w);
         list.set("Line Style", std::move(style));
     }
-    if (const PropertyList* fillStyle = list.get("Fill Style")) {
-        PropertyList fill = PropertyList::dictionary();
+    if (const platform::PropertyList* fillStyle = list.get("Fill Style")) {
+        platform::PropertyList fill = platform::PropertyList::dictionary();
         fill.set("Type", *fillStyle);
         for (const char* key : {"Color", "Gradient", "Pattern"}) {
             const std::string from = std::string(key) == "Color" ? "Fill Color" : key;
-            if (const PropertyList* v = list.get(from)) fill.set(key, *v);
+            if (const platform::PropertyList* v = list.get(from)) fill.set(key, *v);
         }
         list.set("Fill", std::move(fill));
     }
     return list;
 }
 
-void KRPlotCommand::fillFromPropertyListDataFile(const PropertyList& list, VQDataStorage* file) {
-    PropertyList graphicFill;
-    const PropertyList converted = convertOldPropertyList(list, &graphicFill);
+void KRPlotCommand::fillFromPropertyListDataFile(const platform::PropertyList& list, VQDataStorage* file) {
+    platform::PropertyList graphicFill;
+    const platform::PropertyList converted = convertOldPropertyList(list, &graphicFill);
     if (!graphicFill.isNone()) storedForUpdate_ = graphicFill;
     KRDrawingCommand::fillFromPropertyListDataFile(converted, file);
     refreshViews();

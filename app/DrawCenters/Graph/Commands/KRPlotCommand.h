@@ -77,12 +77,12 @@ public:
     // ---- settings and stored form (+Settings.cpp) ----
     void createForCommandLine() override;
     void finishConnections() override;
-    void fillFromPropertyListDataFile(const PropertyList& list, VQDataStorage* file) override;
+    void fillFromPropertyListDataFile(const platform::PropertyList& list, VQDataStorage* file) override;
     // The current keys of an older list; an old graphic fill is handed back
     // through `graphicFill` (when given) for the conversion after loading.
-    static PropertyList convertOldPropertyList(const PropertyList& list, PropertyList* graphicFill = nullptr);
+    static platform::PropertyList convertOldPropertyList(const platform::PropertyList& list, platform::PropertyList* graphicFill = nullptr);
     // The old list with a graphic fill, waiting for the document to finish reading.
-    const PropertyList& storedForUpdate() const { return storedForUpdate_; }
+    const platform::PropertyList& storedForUpdate() const { return storedForUpdate_; }
     void updateIfNeeded() override;
     void establishDependencyConnections() override;
     void entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) override;
@@ -201,17 +201,17 @@ public:
     std::string legendName() const;
     std::optional<std::string> legendNameWithStructure();
     std::optional<std::string> stringForSpotLight() const override;
-    PropertyList labelForTokenName(const std::string& label) override;
+    platform::PropertyList labelForTokenName(const std::string& label) override;
     std::vector<std::string> labelsFor(const KRDependencyBase& asker) override;
     static const std::vector<std::string>& customLegendOptions();
     int64_t howManyLegendEntriesFor(const std::string& option) const override { return 1; }
     // The sample; double-click targets are added to "Double Click" of the information when given.
     GroupPtr drawLegendSample(const VQRect& rect, const VQ1DAdezDrawingInfo* info, double scale,
-                              PropertyList* information);
+                              platform::PropertyList* information);
     std::shared_ptr<VQDrawingGroup> drawLegendInto(const VQRect& rect, const VQDrawingInfo* info, double scale,
-                                                   const PropertyList& information) override;
+                                                   const platform::PropertyList& information) override;
     GroupPtr imageForLegendType(const std::string& kind, const VQRect& rect, double scale,
-                                PropertyList* information);
+                                platform::PropertyList* information);
 
 private:
 
@@ -296,5 +296,5 @@ private:
     VQRect lastCropWith_{};
     GroupPtr lastErrorBars_, lastLabels_;
 
-    PropertyList storedForUpdate_;
+    platform::PropertyList storedForUpdate_;
 };

@@ -70,17 +70,17 @@ std::string KRPointsCommand::hoverText(int64_t row, double x, double y, double p
     return text;
 }
 
-PropertyList KRPointsCommand::hoverInfoForPoint(_Point2D p, double dmax, const VQ1DAdezDrawingInfo& info) {
+platform::PropertyList KRPointsCommand::hoverInfoForPoint(_Point2D p, double dmax, const VQ1DAdezDrawingInfo& info) {
     KRColumnLink *xc = columnOf(*x_), *yc = columnOf(*y_), *lc = columnOf(*labels_);
     const auto constant = [](KRNumberInputController& input) { return input.number(); };
     std::optional<double> cx, cy;
     if (!xc) {
         cx = constant(*defaultX_);
-        if (!cx || !std::isfinite(*cx)) return PropertyList();
+        if (!cx || !std::isfinite(*cx)) return platform::PropertyList();
     }
     if (!yc) {
         cy = constant(*defaultY_);
-        if (!cy || !std::isfinite(*cy)) return PropertyList();
+        if (!cy || !std::isfinite(*cy)) return platform::PropertyList();
     }
     const bool xr = xc && xc->isRowNumberColumn(), yr = yc && yc->isRowNumberColumn();
     const bool lData = lc && !lc->isRowNumberColumn();
@@ -123,21 +123,21 @@ PropertyList KRPointsCommand::hoverInfoForPoint(_Point2D p, double dmax, const V
         bestDistance = d;
         w = windowAround(d);
     }
-    if (best < 0) return PropertyList();
+    if (best < 0) return platform::PropertyList();
     const double x = X.at(best), y = Y.at(best);
-    PropertyList answer = PropertyList::dictionary();
+    platform::PropertyList answer = platform::PropertyList::dictionary();
     const VQRect window{first.xmin, first.ymin, first.xmax - first.xmin, first.ymax - first.ymin};
-    answer.set("Info", PropertyList::string(hoverText(best, x, y, 2 * bestDistance, info, window)));
-    answer.set("Distance", PropertyList::real(bestDistance));
-    answer.set("Serial", PropertyList::string(std::to_string(serialNumber()) + " - " + std::to_string(changeCount()) +
+    answer.set("Info", platform::PropertyList::string(hoverText(best, x, y, 2 * bestDistance, info, window)));
+    answer.set("Distance", platform::PropertyList::real(bestDistance));
+    answer.set("Serial", platform::PropertyList::string(std::to_string(serialNumber()) + " - " + std::to_string(changeCount()) +
                                               " - " + std::to_string(best)));
-    answer.set("Point", PropertyList::string(pointText(info.transformX(x), info.transformY(y))));
+    answer.set("Point", platform::PropertyList::string(pointText(info.transformX(x), info.transformY(y))));
     return answer;
 }
 
-PropertyList KRPointsCommand::hoverInfoInside(const VQRect& r, double, const VQ1DAdezDrawingInfo& info) {
+platform::PropertyList KRPointsCommand::hoverInfoInside(const VQRect& r, double, const VQ1DAdezDrawingInfo& info) {
     KRColumnLink *xc = columnOf(*x_), *yc = columnOf(*y_), *lc = columnOf(*labels_);
-    if (!xc || !yc) return PropertyList();
+    if (!xc || !yc) return platform::PropertyList();
     const bool xr = xc->isRowNumberColumn(), yr = yc->isRowNumberColumn();
     int64_t n;
     if (xr && yr) n = lc && !lc->isRowNumberColumn() ? lc->howManyEntries() : 0;
@@ -159,24 +159,24 @@ PropertyList KRPointsCommand::hoverInfoInside(const VQRect& r, double, const VQ1
     const VQRect window{w.xmin, w.ymin, w.xmax - w.xmin, w.ymax - w.ymin};
     const char* maskBytes = mask ? mask->constCharPointer() : nullptr;
     const int64_t maskLength = mask ? mask->length() : 0;
-    PropertyList answers = PropertyList::array();
+    platform::PropertyList answers = platform::PropertyList::array();
     for (int64_t i = 0; i < n; ++i) {
         if (maskBytes && (i >= maskLength || maskBytes[i] == 0)) continue;
         if (!X.valid(i) || !Y.valid(i)) continue;
         const double x = X.at(i), y = Y.at(i);
         if (!(x > w.xmin && x < w.xmax && y > w.ymin && y < w.ymax)) continue;
-        PropertyList one = PropertyList::dictionary();
-        one.set("Point", PropertyList::string(pointText(info.transformX(x), info.transformY(y))));
-        one.set("Info", PropertyList::string(hoverText(i, x, y, r.width, info, window)));
+        platform::PropertyList one = platform::PropertyList::dictionary();
+        one.set("Point", platform::PropertyList::string(pointText(info.transformX(x), info.transformY(y))));
+        one.set("Info", platform::PropertyList::string(hoverText(i, x, y, r.width, info, window)));
         answers.push(std::move(one));
     }
     return answers;
 }
 
-bool KRPointsCommand::hitTestEventExtraDataHitInfo(_Point2D p, const PropertyList& extraData, PropertyList* hit) {
+bool KRPointsCommand::hitTestEventExtraDataHitInfo(_Point2D p, const platform::PropertyList& extraData, platform::PropertyList* hit) {
     if (!lastDrawnInfo_) return false;
     double s = 1;
-    if (const PropertyList* scale = extraData.get("Scale"); scale && scale->isNumber() && scale->asReal() != 0)
+    if (const platform::PropertyList* scale = extraData.get("Scale"); scale && scale->isNumber() && scale->asReal() != 0)
         s = scale->asReal();
     const double t = 4 / s;
     const _Point2D a = lastDrawnInfo_->fromScreenToCoordinates({p.x - t, p.y - t});
@@ -214,25 +214,25 @@ bool KRPointsCommand::hitTestEventExtraDataHitInfo(_Point2D p, const PropertyLis
     }
     if (best < 0) return false;
     if (hit && includeClickAction() && clickOption_->selected()) {
-        hit->set("Handled click action", PropertyList::string("YES"));
+        hit->set("Handled click action", platform::PropertyList::string("YES"));
         // The row number counted from 1 goes into the chosen number variable, as one undoable step.
         if (auto* variable = dynamic_cast<KRParameterController*>(overwriteVariable_->variable())) {
             KRDocumentLink* doc = document();
             if (doc) doc->startingAnUndoStream();
             variable->setDoubleValue(double(best + 1));
             if (doc) doc->endingAnUndoStream();
-            hit->set("Handled click", PropertyList::string("YES"));
+            hit->set("Handled click", platform::PropertyList::string("YES"));
         } else if (overwriteVariable_->variable()) {
             VQMessageCenter::addMessage("");
         }
     }
     if (hit) {
-        hit->set("Closest X", PropertyList::real(bx));
-        hit->set("Closest Y", PropertyList::real(by));
-        hit->set("Row Index", PropertyList::integer(best));
-        hit->set("X", PropertyList::real(lastDrawnInfo_->fromScreenToCoordinates(p).x));
-        hit->set("Y", PropertyList::real(lastDrawnInfo_->fromScreenToCoordinates(p).y));
-        hit->set("Point", PropertyList::string(pointText(p.x, p.y)));
+        hit->set("Closest X", platform::PropertyList::real(bx));
+        hit->set("Closest Y", platform::PropertyList::real(by));
+        hit->set("Row Index", platform::PropertyList::integer(best));
+        hit->set("X", platform::PropertyList::real(lastDrawnInfo_->fromScreenToCoordinates(p).x));
+        hit->set("Y", platform::PropertyList::real(lastDrawnInfo_->fromScreenToCoordinates(p).y));
+        hit->set("Point", platform::PropertyList::string(pointText(p.x, p.y)));
     }
     return true;
 }

@@ -51,7 +51,7 @@ std::vector<std::string> KRPointsCommand::labelsFor(const KRDependencyBase&) {
     return {"X Label", "X Group", "Y Label", "Y Group", "Y Group Parent", "Mask", "Point Size", "Color"};
 }
 
-PropertyList KRPointsCommand::labelForTokenName(const std::string& label) {
+platform::PropertyList KRPointsCommand::labelForTokenName(const std::string& label) {
     KRColumnLink *xc = columnOf(*x_), *yc = columnOf(*y_);
     std::string value;
     if (label == "X Label") value = tokenName(xc);
@@ -65,11 +65,11 @@ PropertyList KRPointsCommand::labelForTokenName(const std::string& label) {
     else if (label == "Point Size") value = tokenName(columnOf(*pointSizeColumn_));
     else if (label == "Color") value = tokenName(columnOf(*pointColorVariable_));
     else VQMessageCenter::addMessage("");
-    return PropertyList::string(value);
+    return platform::PropertyList::string(value);
 }
 
 KRPointsCommand::Group KRPointsCommand::drawLegendInto(const VQRect& r, const VQDrawingInfo* info, double scale,
-                                                      const PropertyList&) {
+                                                      const platform::PropertyList&) {
     auto group = VQDrawingGroup::createWithCapacity(4);
     const int64_t type = pointStyle_->whichTagSelected();
     if (type < 2) return group;

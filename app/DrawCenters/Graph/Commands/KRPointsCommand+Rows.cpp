@@ -224,7 +224,7 @@ bool KRPointsCommand::snapToCachedPoint(_Point2D p, const VQ1DAdezDrawingInfo& i
 }
 
 void KRPointsCommand::pointCloseBy(_Point2D point, const VQ1DAdezDrawingInfo& info, _Point2D& snapTo,
-                                   const PropertyList&) const {
+                                   const platform::PropertyList&) const {
     snapToCachedPoint(point, info, snapTo);
 }
 

@@ -22,7 +22,7 @@
 
 namespace {
 
-bool isNumberOtherThan(const PropertyList* value, int64_t other) {
+bool isNumberOtherThan(const platform::PropertyList* value, int64_t other) {
     return value && value->isNumber() && value->asReal() != double(other);
 }
 
@@ -32,45 +32,45 @@ double roundHalfAway(double v) { return std::round(v); }
 }  // namespace
 
 // The steps run in a fixed order; each works on the copy.
-PropertyList KRPointsCommand::convertOlderKeys(const PropertyList& stored) {
-    PropertyList list = stored;
+platform::PropertyList KRPointsCommand::convertOlderKeys(const platform::PropertyList& stored) {
+    platform::PropertyList list = stored;
     // Error columns were stored as numbers, -2 meaning none; a negative column meant two-sided bars.
     if (!list.contains("X Error Type")) {
-        if (isNumberOtherThan(list.get("Negative X Error"), -2)) list.set("X Error Type", PropertyList::integer(2));
-        if (isNumberOtherThan(list.get("Negative Y Error"), -2)) list.set("Y Error Type", PropertyList::integer(2));
+        if (isNumberOtherThan(list.get("Negative X Error"), -2)) list.set("X Error Type", platform::PropertyList::integer(2));
+        if (isNumberOtherThan(list.get("Negative Y Error"), -2)) list.set("Y Error Type", platform::PropertyList::integer(2));
     }
-    const PropertyList* usage = list.get("Point Color Usage");
+    const platform::PropertyList* usage = list.get("Point Color Usage");
     if (usage && usage->isNumber() && usage->asReal() == 2) {
         for (auto [from, to] : {std::pair{"Point Color Variable", "Fill Color Variable"},
                                 std::pair{"Point Color Scheme", "Fill Color Scheme"}}) {
-            if (const PropertyList* v = list.get(from)) {
-                PropertyList value = *v;
+            if (const platform::PropertyList* v = list.get(from)) {
+                platform::PropertyList value = *v;
                 list.set(to, std::move(value));
                 list.remove(from);
             }
         }
     }
-    const PropertyList* mask = list.get("Mask");
+    const platform::PropertyList* mask = list.get("Mask");
     if (mask && mask->isNumber()) {
-        PropertyList converted = PropertyList::dictionary();
+        platform::PropertyList converted = platform::PropertyList::dictionary();
         converted.set("Column", *mask);
         for (auto [from, to] : {std::pair{"Mask Value", "Value"}, std::pair{"Mask Range", "Range"},
                                 std::pair{"Mask Type", "Type"}, std::pair{"Mask Match", "Match"}})
-            if (const PropertyList* v = list.get(from)) converted.set(to, *v);
+            if (const platform::PropertyList* v = list.get(from)) converted.set(to, *v);
         list.set("Mask", std::move(converted));
     }
-    if (const PropertyList* v = list.get("Point Color Scheme")) list.set("Point Color Method", PropertyList(*v));
-    if (const PropertyList* v = list.get("Fill Color Scheme")) list.set("Fill Color Method", PropertyList(*v));
+    if (const platform::PropertyList* v = list.get("Point Color Scheme")) list.set("Point Color Method", platform::PropertyList(*v));
+    if (const platform::PropertyList* v = list.get("Fill Color Scheme")) list.set("Fill Color Method", platform::PropertyList(*v));
     if (!list.contains("Label Background Type")) {
-        const PropertyList* background = list.get("Label Background");
-        const PropertyList* which = background && background->isDictionary() ? background->get("Which") : nullptr;
+        const platform::PropertyList* background = list.get("Label Background");
+        const platform::PropertyList* which = background && background->isDictionary() ? background->get("Which") : nullptr;
         if (which && which->isNumber())
-            list.set("Label Background Type", PropertyList::integer(which->asInteger() == -1 ? 1 : 3));
+            list.set("Label Background Type", platform::PropertyList::integer(which->asInteger() == -1 ? 1 : 3));
     }
     return list;
 }
 
-void KRPointsCommand::fillFromPropertyListDataFile(const PropertyList& stored, VQDataStorage* file) {
+void KRPointsCommand::fillFromPropertyListDataFile(const platform::PropertyList& stored, VQDataStorage* file) {
     KRDrawingCommand::fillFromPropertyListDataFile(convertOlderKeys(stored), file);
 }
 

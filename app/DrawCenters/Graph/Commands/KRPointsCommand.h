@@ -70,8 +70,8 @@ public:
     void createForCommandLine() override;
     void finishConnections() override;
     // Older keys converted first (the given list is never changed).
-    void fillFromPropertyListDataFile(const PropertyList& list, VQDataStorage* file) override;
-    static PropertyList convertOlderKeys(const PropertyList& stored);
+    void fillFromPropertyListDataFile(const platform::PropertyList& list, VQDataStorage* file) override;
+    static platform::PropertyList convertOlderKeys(const platform::PropertyList& stored);
     void establishDependencyConnections() override;
     void entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) override;
     void entryChanged(KRDependencyBase* sender) override;
@@ -126,7 +126,7 @@ public:
     // Writes the cached point nearest to p (data coordinates) within 6 points on screen.
     bool snapToCachedPoint(_Point2D p, const VQ1DAdezDrawingInfo& info, _Point2D& snapTo) const;
     void pointCloseBy(_Point2D point, const VQ1DAdezDrawingInfo& info, _Point2D& snapTo,
-                      const PropertyList& extraData) const override;
+                      const platform::PropertyList& extraData) const override;
 
     // ---- rows (+Rows.cpp) ----
     std::vector<int64_t> rowsIncluded();
@@ -151,20 +151,20 @@ public:
 
     // ---- hover and clicks (+Hover.cpp) ----
     // {"Info", "Distance", "Serial", "Point"} of the nearest row closer than dmax, or none.
-    PropertyList hoverInfoForPoint(_Point2D p, double dmax, const VQ1DAdezDrawingInfo& info) override;
+    platform::PropertyList hoverInfoForPoint(_Point2D p, double dmax, const VQ1DAdezDrawingInfo& info) override;
     // {"Point", "Info"} of every row inside the rectangle, in row order; none without both columns.
-    PropertyList hoverInfoInside(const VQRect& rect, double scale, const VQ1DAdezDrawingInfo& info) override;
+    platform::PropertyList hoverInfoInside(const VQRect& rect, double scale, const VQ1DAdezDrawingInfo& info) override;
     // {"Closest X", "Closest Y", "Row Index", ...} written into hit; YES when a point was hit.
-    bool hitTestEventExtraDataHitInfo(_Point2D p, const PropertyList& extraData, PropertyList* hit);
+    bool hitTestEventExtraDataHitInfo(_Point2D p, const platform::PropertyList& extraData, platform::PropertyList* hit);
 
     // ---- legend (+Legend.cpp) ----
     bool partOfLegend();
     std::string legendName() const;
     std::optional<std::string> legendNameWithStructure();
     std::optional<std::string> stringForSpotLight() const override;
-    PropertyList labelForTokenName(const std::string& label) override;
+    platform::PropertyList labelForTokenName(const std::string& label) override;
     std::vector<std::string> labelsFor(const KRDependencyBase& asker) override;
-    Group drawLegendInto(const VQRect& r, const VQDrawingInfo* info, double scale, const PropertyList& information) override;
+    Group drawLegendInto(const VQRect& r, const VQDrawingInfo* info, double scale, const platform::PropertyList& information) override;
     // A custom legend shows the command as "Default", "Marker", "Line Color" or "Fill Color".
     static const std::vector<std::string>& customLegendOptions();
     int64_t howManyLegendEntriesFor(const std::string& option) const override;

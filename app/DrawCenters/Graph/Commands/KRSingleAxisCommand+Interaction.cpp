@@ -108,7 +108,7 @@ std::optional<_Point2D> KRSingleAxisCommand::pointFromText(const std::string& te
     return _Point2D{*x, *y};
 }
 
-bool KRSingleAxisCommand::respondToMouseDownAt(_Point2D point, PropertyList& dragRecord) {
+bool KRSingleAxisCommand::respondToMouseDownAt(_Point2D point, platform::PropertyList& dragRecord) {
     std::string which;
     if (lastXInfo_ && contains(rectForXLabels_, point) && shouldDrawLabels())
         which = "X";
@@ -119,10 +119,10 @@ bool KRSingleAxisCommand::respondToMouseDownAt(_Point2D point, PropertyList& dra
     const VQBoundingRange crop = currentCroppingRange();
     if (!withinDoubles(crop.minR) || !withinDoubles(crop.maxR)) return false;
     KRDocumentLink* doc = document();
-    if (doc && !doc->allowInteractiveChangeFor(this, PropertyList())) return false;
-    if (!dragRecord.isDictionary()) dragRecord = PropertyList::dictionary();
-    dragRecord.set("Which Axis", PropertyList::string(which));
-    dragRecord.set("Starts At", PropertyList::string(pointText(point)));
+    if (doc && !doc->allowInteractiveChangeFor(this, platform::PropertyList())) return false;
+    if (!dragRecord.isDictionary()) dragRecord = platform::PropertyList::dictionary();
+    dragRecord.set("Which Axis", platform::PropertyList::string(which));
+    dragRecord.set("Starts At", platform::PropertyList::string(pointText(point)));
     return true;
 }
 
@@ -160,9 +160,9 @@ std::optional<std::pair<double, double>> KRSingleAxisCommand::draggedCrop(double
     return std::make_pair(lo, hi);
 }
 
-void KRSingleAxisCommand::mouseMovedFirstEvent(_Point2D point, bool firstEvent, PropertyList& dragRecord) {
-    const PropertyList* which = dragRecord.get("Which Axis");
-    const PropertyList* startsAt = dragRecord.get("Starts At");
+void KRSingleAxisCommand::mouseMovedFirstEvent(_Point2D point, bool firstEvent, platform::PropertyList& dragRecord) {
+    const platform::PropertyList* which = dragRecord.get("Which Axis");
+    const platform::PropertyList* startsAt = dragRecord.get("Starts At");
     const auto start = startsAt ? pointFromText(startsAt->asString()) : std::nullopt;
     if (!which || !start) return;
     const bool x = which->asString() == "X";
@@ -188,7 +188,7 @@ void KRSingleAxisCommand::mouseMovedFirstEvent(_Point2D point, bool firstEvent, 
         crop_->setRangeStringRecordUndo(formatter->convertNumber(lo) + "," + formatter->convertNumber(hi),
                                         firstEvent);
     }
-    dragRecord.set("Starts At", PropertyList::string(pointText(point)));
+    dragRecord.set("Starts At", platform::PropertyList::string(pointText(point)));
 }
 
 // ---- context menu ----
@@ -214,7 +214,7 @@ void KRSingleAxisCommand::addCategoryColumnMenu(platform::Menu& menu) {
 
 void KRSingleAxisCommand::addToContextMenuInfo(platform::Menu& menu, const std::string& hitType) {
     KRDocumentLink* doc = document();
-    if (doc && !doc->allowInteractiveChangeFor(this, PropertyList())) return;
+    if (doc && !doc->allowInteractiveChangeFor(this, platform::PropertyList())) return;
     const bool yClick = hitType == "Y Axis Click";
     const std::string L = yClick ? "Y" : "X";
     if (title().empty()) {

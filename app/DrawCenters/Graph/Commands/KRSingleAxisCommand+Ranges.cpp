@@ -19,8 +19,8 @@ constexpr double kInfinity = std::numeric_limits<double>::infinity();
 // Rounding to the nearest integer, halves away from zero.
 double roundHalfAway(double v) { return std::round(v); }
 
-PropertyList dictionaryWith(const std::string& key, PropertyList value) {
-    PropertyList d = PropertyList::dictionary();
+platform::PropertyList dictionaryWith(const std::string& key, platform::PropertyList value) {
+    platform::PropertyList d = platform::PropertyList::dictionary();
     d.set(key, std::move(value));
     return d;
 }
@@ -100,19 +100,19 @@ void KRSingleAxisCommand::doNotCrop() {
 
 bool KRSingleAxisCommand::allowCroppingWidthToChangeInteractively() {
     KRDocumentLink* doc = document();
-    return !doc || doc->allowInteractiveChangeFor(this, dictionaryWith("Crop", PropertyList::string("Width")));
+    return !doc || doc->allowInteractiveChangeFor(this, dictionaryWith("Crop", platform::PropertyList::string("Width")));
 }
 bool KRSingleAxisCommand::allowCroppingHeightToChangeInteractively() {
     KRDocumentLink* doc = document();
-    return !doc || doc->allowInteractiveChangeFor(this, dictionaryWith("Crop", PropertyList::string("Height")));
+    return !doc || doc->allowInteractiveChangeFor(this, dictionaryWith("Crop", platform::PropertyList::string("Height")));
 }
 bool KRSingleAxisCommand::allowXCroppingToChangeInteractively() {
     KRDocumentLink* doc = document();
-    return !doc || doc->allowInteractiveChangeFor(this, dictionaryWith("Crop", PropertyList::string("X")));
+    return !doc || doc->allowInteractiveChangeFor(this, dictionaryWith("Crop", platform::PropertyList::string("X")));
 }
 bool KRSingleAxisCommand::allowYCroppingToChangeInteractively() {
     KRDocumentLink* doc = document();
-    return !doc || doc->allowInteractiveChangeFor(this, dictionaryWith("Crop", PropertyList::string("Y")));
+    return !doc || doc->allowInteractiveChangeFor(this, dictionaryWith("Crop", platform::PropertyList::string("Y")));
 }
 
 // ---- values offered to parameters ----
@@ -123,17 +123,17 @@ std::vector<std::string> KRSingleAxisCommand::numericalValueNames() {
     return isXAxis() ? xNames : yNames;
 }
 
-std::optional<PropertyList> KRSingleAxisCommand::numericalValueFor(const std::string& name) {
+std::optional<platform::PropertyList> KRSingleAxisCommand::numericalValueFor(const std::string& name) {
     // The crop may name a variable that reads this very value: asking again
     // on the same thread while answering is a circular reference.
     if (derivedDataOwner_.load() == std::this_thread::get_id())
-        return dictionaryWith("Circular", PropertyList::string("YES"));
+        return dictionaryWith("Circular", platform::PropertyList::string("YES"));
     std::lock_guard<std::mutex> guard(derivedDataLock_);
     derivedDataOwner_.store(std::this_thread::get_id());
     const VQBoundingRange r = currentCroppingRange();
     derivedDataOwner_.store(std::thread::id());
     const bool minimum = name == (isXAxis() ? "X Min" : "Y Min");
-    return dictionaryWith("Number", PropertyList::real(minimum ? r.minR : r.maxR));
+    return dictionaryWith("Number", platform::PropertyList::real(minimum ? r.minR : r.maxR));
 }
 
 // ---- sliders ----
@@ -181,8 +181,8 @@ double KRSingleAxisCommand::valueForSliderForRangeProposedValue(KRNumberInputCon
 
 // ---- stored form ----
 
-PropertyList KRSingleAxisCommand::convertOldPropertyList(const PropertyList& stored, const std::string& L) {
-    PropertyList list = stored;
+platform::PropertyList KRSingleAxisCommand::convertOldPropertyList(const platform::PropertyList& stored, const std::string& L) {
+    platform::PropertyList list = stored;
     if (stored.contains("Name")) {
         struct Rename {
             const char* from;
@@ -196,26 +196,26 @@ PropertyList KRSingleAxisCommand::convertOldPropertyList(const PropertyList& sto
             {"Tick Locations", "", " Tick Locations"}, {"Tick Stride", "", " Ticks Stride"},
             {"Tick Values", "", " Ticks Values"}};
         for (const Rename& r : renames)
-            if (const PropertyList* v = stored.get(r.from)) list.set(r.before + L + r.after, *v);
+            if (const platform::PropertyList* v = stored.get(r.from)) list.set(r.before + L + r.after, *v);
     }
     // Documents from before minor ticks show none rather than the initial ones.
-    if (!stored.contains("X Minor Ticks Values")) list.set("X Minor Ticks Values", PropertyList::string(""));
-    if (!stored.contains("Y Minor Ticks Values")) list.set("Y Minor Ticks Values", PropertyList::string(""));
+    if (!stored.contains("X Minor Ticks Values")) list.set("X Minor Ticks Values", platform::PropertyList::string(""));
+    if (!stored.contains("Y Minor Ticks Values")) list.set("Y Minor Ticks Values", platform::PropertyList::string(""));
     if (stored.contains("X Automatic Category Orientation")) {
-        const PropertyList* choice = stored.get("X Ticks Choice");
+        const platform::PropertyList* choice = stored.get("X Ticks Choice");
         const int64_t tag = choice ? choice->asInteger() : 0;
-        const PropertyList* source = tag == 1   ? stored.get("X Automatic Category Orientation")
+        const platform::PropertyList* source = tag == 1   ? stored.get("X Automatic Category Orientation")
                                      : tag == 5 ? stored.get("X Orientation")
                                                 : nullptr;
         if (tag == 1 || tag == 5) {
             const int64_t o = source ? source->asInteger() : 0;
             if (o != 0 && o != 1)
-                list.set("X Label Rotation", PropertyList::integer(o == 2 ? -90 : o == 3 ? 90 : -o));
+                list.set("X Label Rotation", platform::PropertyList::integer(o == 2 ? -90 : o == 3 ? 90 : -o));
         }
     }
     return list;
 }
 
-void KRSingleAxisCommand::fillFromPropertyListDataFile(const PropertyList& list, VQDataStorage* file) {
+void KRSingleAxisCommand::fillFromPropertyListDataFile(const platform::PropertyList& list, VQDataStorage* file) {
     KRDrawingCommand::fillFromPropertyListDataFile(convertOldPropertyList(list, isXAxis() ? "X" : "Y"), file);
 }

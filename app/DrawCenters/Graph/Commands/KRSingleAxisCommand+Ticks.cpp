@@ -17,9 +17,9 @@
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 namespace {
-PropertyList reals(const std::vector<double>& values) {
-    PropertyList list = PropertyList::array();
-    for (double v : values) list.push(PropertyList::real(v));
+platform::PropertyList reals(const std::vector<double>& values) {
+    platform::PropertyList list = platform::PropertyList::array();
+    for (double v : values) list.push(platform::PropertyList::real(v));
     return list;
 }
 
@@ -28,7 +28,7 @@ bool isUsable(const VQBoundingRange& r) { return r.couldBeFound && !r.isEmpty; }
 
 // ---- the tick description ----
 
-PropertyList KRSingleAxisCommand::locations() const {
+platform::PropertyList KRSingleAxisCommand::locations() const {
     switch (tickChoice()) {
         case 1: {
             // The main axis gathers category ticks from the commands on an
@@ -38,10 +38,10 @@ PropertyList KRSingleAxisCommand::locations() const {
         }
         case 2: {
             const auto stride = tickStride_->number();
-            return stride ? PropertyList::real(*stride) : PropertyList();
+            return stride ? platform::PropertyList::real(*stride) : platform::PropertyList();
         }
         case 3: {
-            PropertyList d = PropertyList::dictionary();
+            platform::PropertyList d = platform::PropertyList::dictionary();
             const auto major = tickValues_->numbers();
             const auto minor = minorTickMarksValues_->numbers();
             if (major && !major->empty()) d.set("Major", reals(*major));
@@ -49,30 +49,30 @@ PropertyList KRSingleAxisCommand::locations() const {
             return d;
         }
         case 4: {
-            PropertyList d = PropertyList::dictionary();
-            if (tickLocations_->somethingSelected()) d.set("Locations", PropertyList::boolean(true));
-            if (tickLabels_->somethingSelected()) d.set("Labels", PropertyList::boolean(true));
+            platform::PropertyList d = platform::PropertyList::dictionary();
+            if (tickLocations_->somethingSelected()) d.set("Locations", platform::PropertyList::boolean(true));
+            if (tickLabels_->somethingSelected()) d.set("Labels", platform::PropertyList::boolean(true));
             return d;
         }
         case 5: {
-            PropertyList d = PropertyList::dictionary();
+            platform::PropertyList d = platform::PropertyList::dictionary();
             KRDocumentLink* doc = document();
             KRDataTableLink* table = doc ? doc->table() : nullptr;
-            if (table && table->columnNumber(0)) d.set("Locations", PropertyList::string("Row Numbers"));
-            if (categories_->somethingSelected()) d.set("Labels", PropertyList::boolean(true));
-            d.set("Categories", PropertyList::string("YES"));
+            if (table && table->columnNumber(0)) d.set("Locations", platform::PropertyList::string("Row Numbers"));
+            if (categories_->somethingSelected()) d.set("Labels", platform::PropertyList::boolean(true));
+            d.set("Categories", platform::PropertyList::string("YES"));
             return d;
         }
         case 6: {
-            PropertyList d = PropertyList::dictionary();
-            d.set("Angle", PropertyList::integer(radDeg_->whichTagSelected()));
+            platform::PropertyList d = platform::PropertyList::dictionary();
+            d.set("Angle", platform::PropertyList::integer(radDeg_->whichTagSelected()));
             return d;
         }
         case 8: {
-            PropertyList d = PropertyList::dictionary();
-            d.set("Currency", PropertyList::integer(currencyFormat_->whichTagSelected()));
-            d.set("Negative", PropertyList::boolean(currencyNegativeParenthesis_->selected()));
-            d.set("Negative Red", PropertyList::boolean(currencyNegativeRed_->selected()));
+            platform::PropertyList d = platform::PropertyList::dictionary();
+            d.set("Currency", platform::PropertyList::integer(currencyFormat_->whichTagSelected()));
+            d.set("Negative", platform::PropertyList::boolean(currencyNegativeParenthesis_->selected()));
+            d.set("Negative Red", platform::PropertyList::boolean(currencyNegativeRed_->selected()));
             return d;
         }
         default:
@@ -98,7 +98,7 @@ VQAxis::Ptr KRSingleAxisCommand::ticks(const VQBoundingRange& range, const VQBou
         VQMessageCenter::addMessage(std::nullopt);
         return VQAxis::createEmpty();
     }
-    const PropertyList where = locations();
+    const platform::PropertyList where = locations();
     const bool dates = isDateAxis();
     if (isXAxis())
         return main->computeXAxisTicks(range, unchanged, allowMultipleLines, linear(), where, length, dates, isInteger,

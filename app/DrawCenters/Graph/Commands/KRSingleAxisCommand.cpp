@@ -141,7 +141,7 @@ void KRSingleAxisCommand::createForCommandLine() {
         labelWidth_ = std::make_shared<KRMenuInputController>(2);
         labelWidthExactly_ = std::make_shared<KRNumberInputController>("100");
     }
-    labelRotation_ = std::make_shared<KRStoredValueInputController>(PropertyList::integer(0));
+    labelRotation_ = std::make_shared<KRStoredValueInputController>(platform::PropertyList::integer(0));
     categories_ = std::make_shared<KRColumnSelectorController>();
     categoryTicks_ = std::make_shared<KRButtonInputController>(true);
     tickLocations_ = std::make_shared<KRColumnSelectorController>();
@@ -306,7 +306,7 @@ void KRSingleAxisCommand::performAction(const std::string& action, platform::Act
         KRDataTableLink* table = document() ? document()->table() : nullptr;
         if (KRColumnLink* column = table ? table->columnNumber(sender.tag()) : nullptr) selectXCategoryColumn(column);
     } else if (action == "addDoubleClickTitle:") {
-        KRMiniPanel::connectToInput(nameField_.get(), PropertyList());
+        KRMiniPanel::connectToInput(nameField_.get(), platform::PropertyList());
     }
 }
 

@@ -197,22 +197,22 @@ public:
     std::vector<std::string> numericalValueNames() override;
     // {"Number": the crop's end}, or {"Circular": "YES"} when asked again
     // while the answer is being computed on the same thread.
-    std::optional<PropertyList> numericalValueFor(const std::string& name) override;
+    std::optional<platform::PropertyList> numericalValueFor(const std::string& name) override;
     VQBoundingRange rangeOfSliderFor(KRNumberInputController& input) override;
     double valueForSliderForRangeProposedValue(KRNumberInputController& input, const VQBoundingRange& range,
                                                double proposed) override;
     static double snapRelativeSize(double proposed);
 
     // ---- stored form ----
-    void fillFromPropertyListDataFile(const PropertyList& list, VQDataStorage* file) override;
+    void fillFromPropertyListDataFile(const platform::PropertyList& list, VQDataStorage* file) override;
     // Older forms converted to the current keys; L is "X" or "Y".
-    static PropertyList convertOldPropertyList(const PropertyList& list, const std::string& L);
+    static platform::PropertyList convertOldPropertyList(const platform::PropertyList& list, const std::string& L);
 
     // ---- ticks (+Ticks) ----
     // What the main axis is told of the tick choice: none, a stride or a dictionary.
-    PropertyList locations() const;
-    PropertyList xLocations() const { return locations(); }
-    PropertyList yLocations() const { return locations(); }
+    platform::PropertyList locations() const;
+    platform::PropertyList xLocations() const { return locations(); }
+    platform::PropertyList yLocations() const { return locations(); }
     VQAxis::Ptr computeXAxisTicksForRange(const VQBoundingRange& range, bool allowMultipleLines, double width);
     VQAxis::Ptr computeYAxisTicksForRange(const VQBoundingRange& range, bool allowMultipleLines, double height);
     // The zoom command's request: its own unchanged range, never an integer axis.
@@ -273,8 +273,8 @@ public:
 
     // ---- mouse: dragging the crop by its labels ----
     // The drag record holds "Which Axis" ("X"/"Y") and "Starts At" (point text).
-    bool respondToMouseDownAt(_Point2D point, PropertyList& dragRecord);
-    void mouseMovedFirstEvent(_Point2D point, bool firstEvent, PropertyList& dragRecord);
+    bool respondToMouseDownAt(_Point2D point, platform::PropertyList& dragRecord);
+    void mouseMovedFirstEvent(_Point2D point, bool firstEvent, platform::PropertyList& dragRecord);
     // The crop after moving the pointer from data value S to C, held inside
     // the data range R; none when it cannot stay inside or R has an infinite end.
     static std::optional<std::pair<double, double>> draggedCrop(double S, double C, double cmin, double cmax,

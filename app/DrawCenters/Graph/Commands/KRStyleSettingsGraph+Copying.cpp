@@ -16,9 +16,9 @@ std::shared_ptr<platform::MenuItem> itemFor(const std::string& title, const std:
     return item;
 }
 
-PropertyList dictionaryForm() {
-    PropertyList options = PropertyList::dictionary();
-    options.set("For a Dictionary", PropertyList::boolean(true));
+platform::PropertyList dictionaryForm() {
+    platform::PropertyList options = platform::PropertyList::dictionary();
+    options.set("For a Dictionary", platform::PropertyList::boolean(true));
     return options;
 }
 }  // namespace
@@ -61,7 +61,7 @@ void KRStyleSettingsGraph::performAction(const std::string& action, platform::Ac
         setSameFontEverywhere();
 }
 
-PropertyList KRStyleSettingsGraph::propertyForKeys(const std::set<std::string>& keys) {
+platform::PropertyList KRStyleSettingsGraph::propertyForKeys(const std::set<std::string>& keys) {
     return KRGraphSettingsCopying::pick(propertyList(dictionaryForm()), keys);
 }
 
@@ -75,7 +75,7 @@ void KRStyleSettingsGraph::copyStyle() {
 
 void KRStyleSettingsGraph::copyFontsOnly() { copyTypes(fontKeys()); }
 
-void KRStyleSettingsGraph::applyEverywhere(const PropertyList& list) {
+void KRStyleSettingsGraph::applyEverywhere(const platform::PropertyList& list) {
     KRGraphSettingsCopying::applyToOtherGraphs(
         *this, list, [](DataDocumentDrawing& graph) -> DataDrawingCommand* { return graph.styleSettingsCommand(); });
 }

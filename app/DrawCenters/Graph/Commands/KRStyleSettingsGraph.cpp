@@ -92,9 +92,9 @@ void KRStyleSettingsGraph::finishConnections() {
     KRStyleSettings::finishConnections();
 }
 
-PropertyList KRStyleSettingsGraph::propertyList(const PropertyList& saveInformation) {
-    PropertyList list = KRStyleSettings::propertyList(saveInformation);
-    list.set("Graph Type", PropertyList::string("XY"));
+platform::PropertyList KRStyleSettingsGraph::propertyList(const platform::PropertyList& saveInformation) {
+    platform::PropertyList list = KRStyleSettings::propertyList(saveInformation);
+    list.set("Graph Type", platform::PropertyList::string("XY"));
     return list;
 }
 

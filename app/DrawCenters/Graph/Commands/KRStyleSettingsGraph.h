@@ -82,7 +82,7 @@ public:
 
     void createForCommandLine() override;
     void finishConnections() override;
-    PropertyList propertyList(const PropertyList& saveInformation) override;
+    platform::PropertyList propertyList(const platform::PropertyList& saveInformation) override;
     void entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) override;
     // Takes over the controls of a twin of this class; another class gives "Wrong type - %@".
     void moveUIFrom(KRDependencyBase* other) override;
@@ -187,7 +187,7 @@ public:
     std::shared_ptr<platform::Menu> gearMenuFor(platform::ActionSender* sender);
     void performAction(const std::string& action, platform::ActionSender& sender) override;
     // The values of the full property list under the keys (missing keys left out).
-    PropertyList propertyForKeys(const std::set<std::string>& keys);
+    platform::PropertyList propertyForKeys(const std::set<std::string>& keys);
     void copyTypes(const std::set<std::string>& keys);
     void copyStyle();
     void copyFontsOnly();
@@ -208,7 +208,7 @@ private:
     VQDrawingGroup::Ptr tickMarks(bool xAxisLine, bool mirrored, const VQAxis::Ptr& axis, const KRAxisInfoPtr& info,
                                   const VQDrawingStyleCurve::Ptr& lineStyle, bool flag, double position,
                                   const KRHitRectSink& hitRects);
-    void applyEverywhere(const PropertyList& list);
+    void applyEverywhere(const platform::PropertyList& list);
     bool forwardsToExtraAxes(KRDependencyBase* supplier) const;
     KRCanvasSettingsGraph* graphCanvas() const;
 

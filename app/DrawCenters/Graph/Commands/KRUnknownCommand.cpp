@@ -7,16 +7,16 @@ void KRUnknownCommand::createForCommandLine() {
     magnificationChoice_ = std::make_shared<KRMenuInputController>(1);
 }
 
-void KRUnknownCommand::fillFromPropertyListDataFile(const PropertyList& list, VQDataStorage* file) {
+void KRUnknownCommand::fillFromPropertyListDataFile(const platform::PropertyList& list, VQDataStorage* file) {
     propertyToReturn_ = list;
-    const PropertyList* type = list.get("Type");
+    const platform::PropertyList* type = list.get("Type");
     myType_ = type && type->isString() ? type->asString() : std::string();
     KRDrawingCommand::fillFromPropertyListDataFile(list, file);
 }
 
-PropertyList KRUnknownCommand::propertyList(const PropertyList& saveInformation) {
-    PropertyList base = KRDrawingCommand::propertyList(saveInformation);
-    PropertyList result = propertyToReturn_.isDictionary() ? propertyToReturn_ : PropertyList::dictionary();
+platform::PropertyList KRUnknownCommand::propertyList(const platform::PropertyList& saveInformation) {
+    platform::PropertyList base = KRDrawingCommand::propertyList(saveInformation);
+    platform::PropertyList result = propertyToReturn_.isDictionary() ? propertyToReturn_ : platform::PropertyList::dictionary();
     for (const auto& [key, value] : base.entries()) result.set(key, value);
     return result;
 }

@@ -19,12 +19,12 @@ public:
     // The switches, then the magnify option (tag 1); no "Crop With".
     void createForCommandLine() override;
     // Keeps the list and its "Type", then lets the bases read what they know.
-    void fillFromPropertyListDataFile(const PropertyList& list, VQDataStorage* file) override;
+    void fillFromPropertyListDataFile(const platform::PropertyList& list, VQDataStorage* file) override;
     // The stored list with the bases' entries written over it.
-    PropertyList propertyList(const PropertyList& saveInformation) override;
-    const PropertyList& storedList() const { return propertyToReturn_; }
+    platform::PropertyList propertyList(const platform::PropertyList& saveInformation) override;
+    const platform::PropertyList& storedList() const { return propertyToReturn_; }
 
 private:
     std::string myType_;
-    PropertyList propertyToReturn_ = PropertyList::dictionary();
+    platform::PropertyList propertyToReturn_ = platform::PropertyList::dictionary();
 };

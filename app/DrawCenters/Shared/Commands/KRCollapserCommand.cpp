@@ -24,14 +24,14 @@ void KRCollapserCommandOpen::finishConnections() {
     KRDrawingCommand::finishConnections();
 }
 
-void KRCollapserCommandOpen::fillFromPropertyListDataFile(const PropertyList& stored, VQDataStorage* file) {
+void KRCollapserCommandOpen::fillFromPropertyListDataFile(const platform::PropertyList& stored, VQDataStorage* file) {
     if (stored.contains("Visibility")) return KRDrawingCommand::fillFromPropertyListDataFile(stored, file);
     auto isTrue = [&stored](const char* key) {
-        const PropertyList* v = stored.get(key);
+        const platform::PropertyList* v = stored.get(key);
         return v && (v->isNumber() || v->isBoolean()) && v->asBool();
     };
-    PropertyList list = stored;
-    list.set("Visibility", PropertyList::integer(isTrue("Exclude") ? 3 : isTrue("Hide") ? 2 : 1));
+    platform::PropertyList list = stored;
+    list.set("Visibility", platform::PropertyList::integer(isTrue("Exclude") ? 3 : isTrue("Hide") ? 2 : 1));
     KRDrawingCommand::fillFromPropertyListDataFile(list, file);
 }
 

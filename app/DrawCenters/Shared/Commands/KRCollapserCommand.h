@@ -30,7 +30,7 @@ public:
     void createForCommandLine() override;
     void finishConnections() override;
     // Older lists without "Visibility": 3 for "Exclude", else 2 for "Hide", else 1.
-    void fillFromPropertyListDataFile(const PropertyList& list, VQDataStorage* file) override;
+    void fillFromPropertyListDataFile(const platform::PropertyList& list, VQDataStorage* file) override;
     // A change of "Logical" counts only while the visibility depends on it;
     // the change goes to the graph, not to the opener's own clients.
     void entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) override;

@@ -18,10 +18,10 @@ class NetCDFTableEntry : public VQDataFileEntry {
 public:
     explicit NetCDFTableEntry(VQDataFile_netCDFEntry::Ptr e) : e_(std::move(e)) {}
     bool isAString() const override { return e_->isString(); }
-    bool isAFloatArray() const override { return e_->type() == NetCDF::Float; }
-    bool isADoubleArray() const override { return e_->type() == NetCDF::Double; }
+    bool isAFloatArray() const override { return e_->type() == platform::NetCDF::Float; }
+    bool isADoubleArray() const override { return e_->type() == platform::NetCDF::Double; }
     bool isAnIntArray() const override {
-        return e_->type() == NetCDF::Byte || e_->type() == NetCDF::Short || e_->type() == NetCDF::Int;
+        return e_->type() == platform::NetCDF::Byte || e_->type() == platform::NetCDF::Short || e_->type() == platform::NetCDF::Int;
     }
     bool isANumber() const override { return e_->length() == 1 && !isAString(); }
     const VQValue& cachedEntry() const override { return none_; }
@@ -82,7 +82,7 @@ std::optional<VQNumber> VQDataFileNetCDF::readNumberInsideLock(const std::string
     if (!e || e->isString()) return std::nullopt;
     auto v = file_->readNumber(name, kWhole);
     if (!v) return std::nullopt;
-    const bool integer = e->type() == NetCDF::Byte || e->type() == NetCDF::Short || e->type() == NetCDF::Int;
+    const bool integer = e->type() == platform::NetCDF::Byte || e->type() == platform::NetCDF::Short || e->type() == platform::NetCDF::Int;
     return integer ? VQNumber::integer(int64_t(*v)) : VQNumber::real(*v);
 }
 

@@ -9,5 +9,5 @@
 
 class VQStupidLockForNETCDF {
 public:
-    static std::recursive_mutex& shared() { return NetCDF::libraryLock(); }
+    static std::recursive_mutex& shared() { return platform::NetCDF::libraryLock(); }
 };

@@ -29,11 +29,11 @@ namespace {
 template <class T>
 T storedValue(const uint8_t* p, int type) {
     switch (type) {
-        case NetCDF::Byte: return T(int8_t(*p));
-        case NetCDF::Char: return T(uint8_t(*p));
-        case NetCDF::Short: { int16_t v; std::memcpy(&v, p, 2); return T(v); }
-        case NetCDF::Int: { int32_t v; std::memcpy(&v, p, 4); return T(v); }
-        case NetCDF::Float: { float v; std::memcpy(&v, p, 4); return T(v); }
+        case platform::NetCDF::Byte: return T(int8_t(*p));
+        case platform::NetCDF::Char: return T(uint8_t(*p));
+        case platform::NetCDF::Short: { int16_t v; std::memcpy(&v, p, 2); return T(v); }
+        case platform::NetCDF::Int: { int32_t v; std::memcpy(&v, p, 4); return T(v); }
+        case platform::NetCDF::Float: { float v; std::memcpy(&v, p, 4); return T(v); }
         default: { double v; std::memcpy(&v, p, 8); return T(v); }
     }
 }
@@ -48,12 +48,12 @@ std::shared_ptr<C> fill(const VQnetcdfFile::Block* b, int64_t m, int64_t n, int6
     auto c = C::createArrayOfSizeMNO(m, n, o);
     if (!c || uint64_t(c->length()) != b->count) return C::createArrayOfSizeMNO(0, 0, 0);
     T* out = const_cast<T*>(static_cast<const T*>(c->rawBytes()));
-    const size_t width = NetCDF::sizeOfType(b->type);
+    const size_t width = platform::NetCDF::sizeOfType(b->type);
     for (uint64_t i = 0; i < b->count; ++i) {
         const uint8_t* p = b->bytes.data() + i * width;
         if constexpr (std::is_floating_point_v<T>) {
             out[i] = storedValue<T>(p, b->type);
-        } else if (b->type == NetCDF::Float || b->type == NetCDF::Double) {
+        } else if (b->type == platform::NetCDF::Float || b->type == platform::NetCDF::Double) {
             out[i] = T(toInt32(storedValue<double>(p, b->type)));
         } else {
             out[i] = T(storedValue<int32_t>(p, b->type));
@@ -90,7 +90,7 @@ std::optional<std::pair<double, double>> finiteRange(const VQArrayContainer& a) 
 
 std::optional<VQnetcdfFile::Block> VQnetcdfFile::readBlock(const Entry& e, Form form, int64_t record, int32_t time) {
     const int type = e.type();
-    if (NetCDF::sizeOfType(type) == 0) {
+    if (platform::NetCDF::sizeOfType(type) == 0) {
         VQMessageCenter::addMessage("Unsupported type");
         return std::nullopt;
     }
@@ -135,7 +135,7 @@ std::optional<VQnetcdfFile::Block> VQnetcdfFile::readBlock(const Entry& e, Form 
     }
     unsigned __int128 total = 1;
     for (size_t c : count) total *= c;
-    const unsigned __int128 bytes = total * NetCDF::sizeOfType(type);
+    const unsigned __int128 bytes = total * platform::NetCDF::sizeOfType(type);
     if (bytes > maxValueBytes_) {
         VQMessageCenter::addMessage("The variable \"" + e.shortName() + "\" of the file \"" + fileName_ +
                                     "\" claims more values than the file can hold.");
@@ -175,14 +175,14 @@ std::shared_ptr<VQArrayContainer> VQnetcdfFile::read(const std::string& name, El
         case Element::Natural:
             if (!b) return nullptr;
             switch (e->type()) {
-                case NetCDF::Byte:
-                case NetCDF::Char: out = fill<VQCharacterArrayContainer>(b, m, n, o); break;
-                case NetCDF::Short:
+                case platform::NetCDF::Byte:
+                case platform::NetCDF::Char: out = fill<VQCharacterArrayContainer>(b, m, n, o); break;
+                case platform::NetCDF::Short:
                     if (form == Form::Whole && !e->dependsOnTime()) out = fill<VQShortArrayContainer>(b, m, n, o);
                     else out = fill<VQIntArrayContainer>(b, m, n, o);
                     break;
-                case NetCDF::Int: out = fill<VQIntArrayContainer>(b, m, n, o); break;
-                case NetCDF::Float: out = fill<VQFloatArrayContainer>(b, m, n, o); break;
+                case platform::NetCDF::Int: out = fill<VQIntArrayContainer>(b, m, n, o); break;
+                case platform::NetCDF::Float: out = fill<VQFloatArrayContainer>(b, m, n, o); break;
                 default: out = fill<VQDoubleArrayContainer>(b, m, n, o); break;
             }
             break;
@@ -259,7 +259,7 @@ std::optional<double> VQnetcdfFile::readNumber(const std::string& name, VQnetCDF
 
 std::optional<std::string> VQnetcdfFile::readString(const std::string& name, VQnetCDFLocation at) {
     auto e = entryWithName(name);
-    if (!e || e->type() != NetCDF::Char) return std::nullopt;
+    if (!e || e->type() != platform::NetCDF::Char) return std::nullopt;
     if (e->length() == 0) return std::string();
     const int k = e->numberOfDimensions();
     if (k > 1) return std::nullopt;
@@ -276,7 +276,7 @@ std::optional<std::string> VQnetcdfFile::readString(const std::string& name, VQn
     if (!block) return std::nullopt;
     std::string text(block->bytes.begin(), block->bytes.end());
     text = text.substr(0, text.find('\0'));
-    if (!TextEncoding::isValidUTF8(text)) return std::nullopt;
+    if (!platform::TextEncoding::isValidUTF8(text)) return std::nullopt;
     return text;
 }
 

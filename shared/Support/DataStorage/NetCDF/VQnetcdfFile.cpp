@@ -53,7 +53,7 @@ VQnetcdfFile::Ptr VQnetcdfFile::createWithFile(const std::optional<std::string>&
     f->fileName_ = *path;
     {
         std::lock_guard<std::recursive_mutex> opening(VQStupidLockForNETCDF::shared());
-        f->file_ = NetCDF::File::open(*path);
+        f->file_ = platform::NetCDF::File::open(*path);
     }
     if (!f->file_) return nullptr;
     if (!f->catalogue(useTimeValues, relativeToFirstTime)) return nullptr;
@@ -62,19 +62,19 @@ VQnetcdfFile::Ptr VQnetcdfFile::createWithFile(const std::optional<std::string>&
 
 std::shared_ptr<VQDictionary> VQnetcdfFile::attributeDictionary(int variableId, int index) {
     auto a = file_->attribute(variableId, index);
-    if (!a || !TextEncoding::isValidUTF8(a->name)) return nullptr;
+    if (!a || !platform::TextEncoding::isValidUTF8(a->name)) return nullptr;
     auto d = VQDictionary::create();
     d->set("Name", a->name);
     d->set("Short Name", a->name);
-    if (a->type == NetCDF::Char) {
+    if (a->type == platform::NetCDF::Char) {
         auto text = file_->attributeText(variableId, a->name, a->length);
         const std::string value = text ? upToNul(*text) : std::string();
-        d->set("Value", text && TextEncoding::isValidUTF8(value) ? value : std::string("Could not parse string"));
-    } else if (a->type >= NetCDF::Short && a->type <= NetCDF::Double) {
+        d->set("Value", text && platform::TextEncoding::isValidUTF8(value) ? value : std::string("Could not parse string"));
+    } else if (a->type >= platform::NetCDF::Short && a->type <= platform::NetCDF::Double) {
         auto numbers = file_->attributeNumbers(variableId, a->name, a->type, std::min<size_t>(a->length, 1 << 20));
         if (numbers && !numbers->empty()) {
             const double v = numbers->front();
-            const bool integer = a->type == NetCDF::Short || a->type == NetCDF::Int;
+            const bool integer = a->type == platform::NetCDF::Short || a->type == platform::NetCDF::Int;
             d->set("Value", integer ? VQNumber::integer(int64_t(v)) : VQNumber::real(v));
         }
     } else {
@@ -128,7 +128,7 @@ bool VQnetcdfFile::catalogue(bool useTimeValues, bool relativeToFirstTime) {
     const int count = file_->variableCount();
     for (int i = 0; i < count; ++i) {
         auto v = file_->variable(i);
-        if (!v || !TextEncoding::isValidUTF8(v->name)) continue;
+        if (!v || !platform::TextEncoding::isValidUTF8(v->name)) continue;
         auto e = Entry::createWithShortName(v->name);
         e->setNumber(i);
         std::vector<std::shared_ptr<VQDictionary>> list;
@@ -172,16 +172,16 @@ void VQnetcdfFile::readCoordinates() {
                     ", # of entries = " + std::to_string(size));
             continue;
         }
-        if (v->type != NetCDF::Float && v->type != NetCDF::Double) continue;
-        if (uint64_t(size) * NetCDF::sizeOfType(v->type) > maxValueBytes_) continue;
+        if (v->type != platform::NetCDF::Float && v->type != platform::NetCDF::Double) continue;
+        if (uint64_t(size) * platform::NetCDF::sizeOfType(v->type) > maxValueBytes_) continue;
         std::vector<double> values(static_cast<size_t>(size));
         bool ok;
-        if (v->type == NetCDF::Float) {
+        if (v->type == platform::NetCDF::Float) {
             std::vector<float> f(static_cast<size_t>(size));
-            ok = file_->read(v->id, {0}, {size_t(size)}, NetCDF::Float, f.data());
+            ok = file_->read(v->id, {0}, {size_t(size)}, platform::NetCDF::Float, f.data());
             std::copy(f.begin(), f.end(), values.begin());
         } else {
-            ok = file_->read(v->id, {0}, {size_t(size)}, NetCDF::Double, values.data());
+            ok = file_->read(v->id, {0}, {size_t(size)}, platform::NetCDF::Double, values.data());
         }
         if (!ok) continue;
         info->set("Values", std::static_pointer_cast<VQArrayContainer>(containerOf(values)));
@@ -208,12 +208,12 @@ void VQnetcdfFile::readTimes(int32_t timeNumber, const std::string& timeName, bo
         } else {
             std::vector<double> t(static_cast<size_t>(n), 0.0);
             bool ok = true;
-            if (v->type == NetCDF::Float) {
+            if (v->type == platform::NetCDF::Float) {
                 std::vector<float> f(static_cast<size_t>(n));
-                ok = n == 0 || file_->read(v->id, {0}, {size_t(n)}, NetCDF::Float, f.data());
+                ok = n == 0 || file_->read(v->id, {0}, {size_t(n)}, platform::NetCDF::Float, f.data());
                 std::copy(f.begin(), f.end(), t.begin());
-            } else if (v->type == NetCDF::Double) {
-                ok = n == 0 || file_->read(v->id, {0}, {size_t(n)}, NetCDF::Double, t.data());
+            } else if (v->type == platform::NetCDF::Double) {
+                ok = n == 0 || file_->read(v->id, {0}, {size_t(n)}, platform::NetCDF::Double, t.data());
             }
             if (!ok) t = indexTimes(n);  // values that could not be read are never used
             for (size_t i = 1; i < t.size(); ++i)
@@ -250,7 +250,7 @@ void VQnetcdfFile::readTimes(int32_t timeNumber, const std::string& timeName, bo
     }
 }
 
-void VQnetcdfFile::addDimensionInformationFor(const NetCDF::Variable& variable, Entry& entry,
+void VQnetcdfFile::addDimensionInformationFor(const platform::NetCDF::Variable& variable, Entry& entry,
                                               const std::vector<int64_t>& dimensionSizes, int32_t timeNumber) {
     const std::string type = typeName(variable.type);
     entry.setType(variable.type);
@@ -325,7 +325,7 @@ void VQnetcdfFile::closeFile() {
 void VQnetcdfFile::openFile() {
     if (file_) return;
     std::lock_guard<std::recursive_mutex> opening(VQStupidLockForNETCDF::shared());
-    file_ = NetCDF::File::open(fileName_);
+    file_ = platform::NetCDF::File::open(fileName_);
 }
 
 std::optional<std::string> VQnetcdfFile::readAttribute(const std::string& name) {
@@ -334,11 +334,11 @@ std::optional<std::string> VQnetcdfFile::readAttribute(const std::string& name) 
         VQMessageCenter::addMessage("netCDF File is closed");
         return std::nullopt;
     }
-    auto a = file_->attribute(NetCDF::File::kGlobal, name);
-    if (!a || a->type != NetCDF::Char) return std::nullopt;
-    auto text = file_->attributeText(NetCDF::File::kGlobal, name, a->length);
+    auto a = file_->attribute(platform::NetCDF::File::kGlobal, name);
+    if (!a || a->type != platform::NetCDF::Char) return std::nullopt;
+    auto text = file_->attributeText(platform::NetCDF::File::kGlobal, name, a->length);
     if (!text) return std::nullopt;
     const std::string value = upToNul(*text);
-    if (!TextEncoding::isValidUTF8(value)) return std::nullopt;
+    if (!platform::TextEncoding::isValidUTF8(value)) return std::nullopt;
     return value;
 }

@@ -61,7 +61,7 @@ public:
     bool entryDependsOnTime(const std::string& name) const;
 
     // ---- the file handle ----
-    const NetCDF::File* filePointer() const { return file_.get(); }
+    const platform::NetCDF::File* filePointer() const { return file_.get(); }
     bool isOpen();
     void closeFile();
     void openFile();
@@ -93,7 +93,7 @@ public:
     // Fills an entry's type, time dependence, sizes and texts from the
     // library's variable, the sizes of all dimensions by number and the time
     // dimension's number (-1 for none).
-    static void addDimensionInformationFor(const NetCDF::Variable& variable, Entry& entry,
+    static void addDimensionInformationFor(const platform::NetCDF::Variable& variable, Entry& entry,
                                            const std::vector<int64_t>& dimensionSizes, int32_t timeNumber);
 
     // Use createWithFile; public for make_shared only.
@@ -114,7 +114,7 @@ private:
                                            VQnetCDFLocation at, bool keepRange);
     void keepRange(Entry& e, int32_t time, const std::shared_ptr<VQArrayContainer>& values);
 
-    std::unique_ptr<NetCDF::File> file_;
+    std::unique_ptr<platform::NetCDF::File> file_;
     std::string fileName_;
     std::mutex accessLock_;
     std::map<std::string, Entry::Ptr> variablesByName_;

@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+namespace platform {
 class PropertyList;
+}  // namespace platform
 
 enum class VQArrayElementType { Double, Float, Int, Character, UChar, Short, UShort };
 
@@ -38,7 +40,7 @@ public:
     virtual std::string description() const = 0;
     // The dictionary form ("Data", "m", "n", "o", "VQType", "Endian"); none when
     // the element type has no dictionary form.
-    virtual PropertyList convertToRawFormat() const = 0;
+    virtual platform::PropertyList convertToRawFormat() const = 0;
 
 protected:
     // The indexes below both limit and the length, ascending, each once.

@@ -22,7 +22,7 @@ std::string VQArrayContainer::checksum() const {
     // The byte count is taken as a 32-bit unsigned number.
     uint32_t bytes = static_cast<uint32_t>(static_cast<uint64_t>(length()) * bytesPerElement());
     if (!p) bytes = 0;
-    return Digest::md5Hex(p ? p : "", bytes);
+    return platform::Digest::md5Hex(p ? p : "", bytes);
 }
 
 std::vector<uint64_t> VQArrayContainer::distinctIndexesBelow(const std::vector<uint64_t>& indexes,
@@ -73,7 +73,7 @@ namespace {
 
 // A dimension read from a number as a 32-bit integer; none when it is not a
 // number; `fits` false when it lies outside the 32-bit range.
-std::optional<int64_t> dimension(const PropertyList* v, bool& fits) {
+std::optional<int64_t> dimension(const platform::PropertyList* v, bool& fits) {
     fits = true;
     if (!v || !v->isNumber()) return std::nullopt;
     if (v->isInteger()) {
@@ -92,9 +92,9 @@ std::optional<int64_t> dimension(const PropertyList* v, bool& fits) {
 
 }  // namespace
 
-VQRawFormatShape VQReadRawFormatShape(const PropertyList& dict, const VQRawFormatRules& rules) {
+VQRawFormatShape VQReadRawFormatShape(const platform::PropertyList& dict, const VQRawFormatRules& rules) {
     VQRawFormatShape shape;
-    const PropertyList* data = dict.get("Data");
+    const platform::PropertyList* data = dict.get("Data");
     if (!data || !data->isData()) {
         VQMessageCenter::addMessage("Failed at converting an array (no data).");
         return shape;
@@ -119,7 +119,7 @@ VQRawFormatShape VQReadRawFormatShape(const PropertyList& dict, const VQRawForma
         return shape;
     }
     if (rules.endian) {
-        const PropertyList* endian = dict.get("Endian");
+        const platform::PropertyList* endian = dict.get("Endian");
         shape.bigEndian = endian && endian->isString() && endian->asString() == "Big";
     }
     shape.data = &data->asData();
@@ -180,26 +180,26 @@ bool VQFillFromRawDataExact(void* out, int64_t count, size_t width, const VQRawF
     return true;
 }
 
-PropertyList VQMakeRawFormat(const VQRawFormatRules& rules, const void* values, size_t width, int64_t m, int64_t n,
+platform::PropertyList VQMakeRawFormat(const VQRawFormatRules& rules, const void* values, size_t width, int64_t m, int64_t n,
                              int64_t o) {
     int64_t count = VQShapeCount(m, n, o);
     if (count < 0) {
         VQMessageCenter::addMessage(rules.noDataText);
-        return PropertyList();
+        return platform::PropertyList();
     }
-    PropertyList::Bytes bytes;
+    platform::PropertyList::Bytes bytes;
     if (count > 0 && values) {
         bytes.resize(static_cast<size_t>(count) * width);
         std::memcpy(bytes.data(), values, bytes.size());
         if (rules.endian && std::endian::native == std::endian::big)
             VQSwapElementBytes(bytes.data(), static_cast<size_t>(count), width);
     }
-    PropertyList dict = PropertyList::dictionary();
-    dict.set("Data", PropertyList::data(std::move(bytes)));
-    dict.set("m", PropertyList::integer(m));
-    if (!rules.writeNOnlyAboveOne || n > 1) dict.set("n", PropertyList::integer(n));
-    if (!rules.writeNOnlyAboveOne || o > 1) dict.set("o", PropertyList::integer(o));
-    dict.set("VQType", PropertyList::string(rules.typeName));
-    if (rules.endian) dict.set("Endian", PropertyList::string("Little"));
+    platform::PropertyList dict = platform::PropertyList::dictionary();
+    dict.set("Data", platform::PropertyList::data(std::move(bytes)));
+    dict.set("m", platform::PropertyList::integer(m));
+    if (!rules.writeNOnlyAboveOne || n > 1) dict.set("n", platform::PropertyList::integer(n));
+    if (!rules.writeNOnlyAboveOne || o > 1) dict.set("o", platform::PropertyList::integer(o));
+    dict.set("VQType", platform::PropertyList::string(rules.typeName));
+    if (rules.endian) dict.set("Endian", platform::PropertyList::string("Little"));
     return dict;
 }

@@ -16,11 +16,11 @@ constexpr size_t kMaximumNameLength = 256;
 }  // namespace
 
 std::vector<uint8_t> VQColor::archivedData() const {
-    KeyedArchiver archiver;
+    platform::KeyedArchiver archiver;
     archiver.encodeString("$class", kClass);
     archiver.encodeString("Space", spaceName());
-    PropertyList components = PropertyList::array();
-    for (double c : components_) components.push(PropertyList::real(c));
+    platform::PropertyList components = platform::PropertyList::array();
+    for (double c : components_) components.push(platform::PropertyList::real(c));
     archiver.encodeObject("Components", std::move(components));
     archiver.encodeDouble("Alpha", a_);
     return archiver.archivedData();
@@ -28,14 +28,14 @@ std::vector<uint8_t> VQColor::archivedData() const {
 
 std::optional<VQColor> VQColor::unarchive(const std::vector<uint8_t>& archive) {
     if (archive.empty() || archive.size() > kMaximumArchiveSize) return std::nullopt;
-    auto coder = KeyedUnarchiver::fromData(archive);
+    auto coder = platform::KeyedUnarchiver::fromData(archive);
     if (!coder || coder->decodeString("$class") != kClass) return std::nullopt;
     const std::string space = coder->decodeString("Space");
     if (space.empty() || space.size() > kMaximumNameLength) return std::nullopt;
-    const PropertyList* list = coder->decodeObject("Components");
+    const platform::PropertyList* list = coder->decodeObject("Components");
     if (!list || !list->isArray() || list->size() > kMaximumComponents) return std::nullopt;
     std::vector<double> components;
-    for (const PropertyList& c : list->asArray()) {
+    for (const platform::PropertyList& c : list->asArray()) {
         if (!c.isNumber() || !std::isfinite(c.asReal())) return std::nullopt;
         components.push_back(c.asReal());
     }

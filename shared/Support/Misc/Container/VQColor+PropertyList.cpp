@@ -17,27 +17,27 @@ constexpr const char* kDeviceWhite = "NSDeviceWhiteColorSpace";
 constexpr const char* kRGBKeys[3] = {"Red", "Green", "Blue"};
 constexpr const char* kCMYKKeys[4] = {"Cyan", "Magenta", "Yellow", "Black"};
 
-double component(const PropertyList& p, const char* key, double fallback = 0.0) {
-    const PropertyList* v = p.get(key);
+double component(const platform::PropertyList& p, const char* key, double fallback = 0.0) {
+    const platform::PropertyList* v = p.get(key);
     return v && v->isNumber() ? v->asReal() : fallback;
 }
 
-bool has(const PropertyList& p, const char* key) {
-    const PropertyList* v = p.get(key);
+bool has(const platform::PropertyList& p, const char* key) {
+    const platform::PropertyList* v = p.get(key);
     return v && v->isNumber();
 }
 
-std::optional<std::string> text(const PropertyList& p, const char* key) {
-    const PropertyList* v = p.get(key);
+std::optional<std::string> text(const platform::PropertyList& p, const char* key) {
+    const platform::PropertyList* v = p.get(key);
     if (!v || !v->isString()) return std::nullopt;
     return v->asString();
 }
 
-void setComponents(PropertyList& p, const char* const* keys, const std::vector<double>& values, size_t count) {
-    for (size_t i = 0; i < count; ++i) p.set(keys[i], PropertyList::real(i < values.size() ? values[i] : 0.0));
+void setComponents(platform::PropertyList& p, const char* const* keys, const std::vector<double>& values, size_t count) {
+    for (size_t i = 0; i < count; ++i) p.set(keys[i], platform::PropertyList::real(i < values.size() ? values[i] : 0.0));
 }
 
-std::vector<double> componentsOf(const PropertyList& p, const char* const* keys, size_t count) {
+std::vector<double> componentsOf(const platform::PropertyList& p, const char* const* keys, size_t count) {
     std::vector<double> values(count);
     for (size_t i = 0; i < count; ++i) values[i] = component(p, keys[i]);
     return values;
@@ -45,45 +45,45 @@ std::vector<double> componentsOf(const PropertyList& p, const char* const* keys,
 
 }  // namespace
 
-PropertyList VQColor::propertyList() const {
-    PropertyList p = PropertyList::dictionary();
-    p.set("Space", PropertyList::string(spaceName()));
+platform::PropertyList VQColor::propertyList() const {
+    platform::PropertyList p = platform::PropertyList::dictionary();
+    p.set("Space", platform::PropertyList::string(spaceName()));
     switch (space_) {
         case Space::DeviceRGB:
         case Space::CalibratedRGB: setComponents(p, kRGBKeys, components_, 3); break;
         case Space::DeviceCMYK: setComponents(p, kCMYKKeys, components_, 4); break;
         case Space::DeviceWhite:
-        case Space::CalibratedWhite: p.set("White", PropertyList::real(components_.empty() ? 0 : components_[0])); break;
+        case Space::CalibratedWhite: p.set("White", platform::PropertyList::real(components_.empty() ? 0 : components_[0])); break;
         case Space::DeviceBlack:
-        case Space::CalibratedBlack: p.set("Black", PropertyList::real(components_.empty() ? 0 : components_[0])); break;
+        case Space::CalibratedBlack: p.set("Black", platform::PropertyList::real(components_.empty() ? 0 : components_[0])); break;
         case Space::Named:
-            p.set("Catalog Name", PropertyList::string(catalog_));
-            p.set("Color Name", PropertyList::string(name_));
+            p.set("Catalog Name", platform::PropertyList::string(catalog_));
+            p.set("Color Name", platform::PropertyList::string(name_));
             if (components_.size() == 4) setComponents(p, kCMYKKeys, components_, 4);
             break;
         case Space::Other: {
-            p.set("Archived", PropertyList::data(archive_.empty() ? archivedData() : archive_));
+            p.set("Archived", platform::PropertyList::data(archive_.empty() ? archivedData() : archive_));
             if (auto c = cmykComponents()) {
-                p.set("Space", PropertyList::string(kDeviceCMYK));
+                p.set("Space", platform::PropertyList::string(kDeviceCMYK));
                 setComponents(p, kCMYKKeys, *c, 4);
             } else {
                 double r, g, b, a;
                 getColorComponents(r, g, b, a);
-                p.set("Space", PropertyList::string(kCalibratedRGB));
+                p.set("Space", platform::PropertyList::string(kCalibratedRGB));
                 setComponents(p, kRGBKeys, {r, g, b}, 3);
             }
             break;
         }
     }
-    if (a_ != 1.0) p.set("Alpha", PropertyList::real(a_));
+    if (a_ != 1.0) p.set("Alpha", platform::PropertyList::real(a_));
     return p;
 }
 
-VQColor VQColor::fromPropertyList(const PropertyList& value) {
+VQColor VQColor::fromPropertyList(const platform::PropertyList& value) {
     const VQColor white = grey(1.0);
     if (!value.isDictionary()) return white;
-    const PropertyList* p = &value;
-    if (const PropertyList* wrapped = value.get("Color")) {
+    const platform::PropertyList* p = &value;
+    if (const platform::PropertyList* wrapped = value.get("Color")) {
         if (!wrapped->isDictionary()) return white;
         p = wrapped;
     }
@@ -98,7 +98,7 @@ VQColor VQColor::fromPropertyList(const PropertyList& value) {
         return white;
     }
     const double alpha = component(*p, "Alpha", 1.0);
-    if (const PropertyList* archived = p->get("Archived"); archived && archived->isData()) {
+    if (const platform::PropertyList* archived = p->get("Archived"); archived && archived->isData()) {
         if (auto c = unarchive(archived->asData())) return *c;
     }
     auto space = spaceOfName(name);

@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+namespace platform {
 class PropertyList;
+}  // namespace platform
 class VQDataStorage;
 
 class VQColor {
@@ -73,8 +75,8 @@ public:
     // components of that space, "Alpha" when it is not 1; a colour of another
     // space also writes "Archived" and a fallback space. Reading falls back to
     // white for what it cannot use, and reports a space it does not know.
-    PropertyList propertyList() const;
-    static VQColor fromPropertyList(const PropertyList& value);
+    platform::PropertyList propertyList() const;
+    static VQColor fromPropertyList(const platform::PropertyList& value);
     // The archive of a colour ("Archived"): a keyed archive of class NSColor
     // with its space name, components and alpha. Reading accepts that class
     // alone and archives of at most kMaximumArchiveSize bytes; none otherwise.

@@ -35,16 +35,16 @@ VQValue VQContainer::returnParameter(const std::optional<std::string>& name) con
     return {};
 }
 
-PropertyList VQContainer::convertToRawFormat() const {
+platform::PropertyList VQContainer::convertToRawFormat() const {
     VQMessageCenter::addMessage("Need to implement convertToRawFormat.");
-    return PropertyList();
+    return platform::PropertyList();
 }
 
-void VQContainer::encodeSerialNumber(KeyedArchiver& coder) const { coder.encodeInteger("SN", serialNumber_.value_or(0)); }
+void VQContainer::encodeSerialNumber(platform::KeyedArchiver& coder) const { coder.encodeInteger("SN", serialNumber_.value_or(0)); }
 
-void VQContainer::initWithSerialNumberCoder(const KeyedUnarchiver& coder) { serialNumber_ = coder.decodeInteger("SN"); }
+void VQContainer::initWithSerialNumberCoder(const platform::KeyedUnarchiver& coder) { serialNumber_ = coder.decodeInteger("SN"); }
 
-std::shared_ptr<VQContainer> VQContainer::initWithCoder(const KeyedUnarchiver& coder) {
+std::shared_ptr<VQContainer> VQContainer::initWithCoder(const platform::KeyedUnarchiver& coder) {
     auto c = std::make_shared<VQContainer>();
     c->initWithSerialNumberCoder(coder);
     return c;

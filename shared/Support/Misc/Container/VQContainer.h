@@ -17,9 +17,11 @@
 
 class VQArrayContainer;
 class VQDataStorage;
+namespace platform {
 class KeyedArchiver;
 class KeyedUnarchiver;
 class PropertyList;
+}  // namespace platform
 
 class VQContainer : public std::enable_shared_from_this<VQContainer> {
 public:
@@ -42,21 +44,21 @@ public:
     virtual int64_t sharedSize() const { return 0; }
     virtual std::shared_ptr<VQContainer> overwriteSharedPortion(const std::shared_ptr<VQContainer>& shared);
     virtual VQValue returnParameter(const std::optional<std::string>& name) const;
-    virtual PropertyList convertToRawFormat() const;  // none (Kind::None) at the root
+    virtual platform::PropertyList convertToRawFormat() const;  // none (Kind::None) at the root
     // Writes the extra parameters; subclasses call this first, then write
     // their own data under the name.
     virtual void saveIntoFile(VQDataStorage& storage, const std::string& name) const;
     // The archived form: the serial number under "SN"; subclasses add their keys.
-    virtual void encodeWithCoder(KeyedArchiver& coder) const { encodeSerialNumber(coder); }
+    virtual void encodeWithCoder(platform::KeyedArchiver& coder) const { encodeSerialNumber(coder); }
     // A container that wraps an array container answers it (data storages write it).
     virtual std::shared_ptr<VQArrayContainer> numbersArray() const { return nullptr; }
 
     // Serial number of the stored data; none when the container has none.
     const std::optional<int64_t>& serialNumber() const { return serialNumber_; }
-    void encodeSerialNumber(KeyedArchiver& coder) const;
+    void encodeSerialNumber(platform::KeyedArchiver& coder) const;
     // Reads "SN" into a serial number (as initWithSerialNumberCoder does).
-    void initWithSerialNumberCoder(const KeyedUnarchiver& coder);
-    static std::shared_ptr<VQContainer> initWithCoder(const KeyedUnarchiver& coder);
+    void initWithSerialNumberCoder(const platform::KeyedUnarchiver& coder);
+    static std::shared_ptr<VQContainer> initWithCoder(const platform::KeyedUnarchiver& coder);
     static bool supportsSecureCoding() { return true; }
 
     // The parameters this kind offers: name -> type name ("Real Number", ...).

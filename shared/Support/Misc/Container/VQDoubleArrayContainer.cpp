@@ -78,7 +78,7 @@ Ptr VQDoubleArrayContainer::fromArray(const std::vector<VQValue>& list) {
     return c;
 }
 
-Ptr VQDoubleArrayContainer::convertFromRawFormat(const PropertyList& dictionary) {
+Ptr VQDoubleArrayContainer::convertFromRawFormat(const platform::PropertyList& dictionary) {
     if (dictionary.isNone()) return nullptr;
     VQRawFormatShape shape = VQReadRawFormatShape(dictionary, kRules);
     if (!shape.ok) return emptyContainer();
@@ -100,24 +100,24 @@ Ptr VQDoubleArrayContainer::newContainer() {
     return emptyContainer();
 }
 
-Ptr VQDoubleArrayContainer::initWithCoder(const KeyedUnarchiver& coder) {
+Ptr VQDoubleArrayContainer::initWithCoder(const platform::KeyedUnarchiver& coder) {
     auto c = std::make_shared<VQDoubleArrayContainer>();
     if (!c->decodeFromCoder(coder, "Double")) VQMessageCenter::seriousErrorMessage("Size mismatch (double)");
     return c;
 }
 
 Ptr VQDoubleArrayContainer::unarchive(const std::vector<uint8_t>& archive) {
-    auto coder = KeyedUnarchiver::fromData(archive);
+    auto coder = platform::KeyedUnarchiver::fromData(archive);
     if (!coder) return nullptr;
     return initWithCoder(*coder);
 }
 
-void VQDoubleArrayContainer::encodeWithCoder(KeyedArchiver& coder) const {
+void VQDoubleArrayContainer::encodeWithCoder(platform::KeyedArchiver& coder) const {
     VQTypedArrayContainer::encodeWithCoder(coder, "Double");
 }
 
 std::vector<uint8_t> VQDoubleArrayContainer::archivedData() const {
-    KeyedArchiver coder;
+    platform::KeyedArchiver coder;
     encodeWithCoder(coder);
     return coder.archivedData();
 }
@@ -286,7 +286,7 @@ std::vector<VQNumber> VQDoubleArrayContainer::NSArrayFormat() const {
     return list;
 }
 
-PropertyList VQDoubleArrayContainer::convertToRawFormat() const {
+platform::PropertyList VQDoubleArrayContainer::convertToRawFormat() const {
     return VQMakeRawFormat(kRules, constPointer(), sizeof(double), m(), n(), o());
 }
 

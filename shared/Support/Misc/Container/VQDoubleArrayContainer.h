@@ -37,10 +37,10 @@ public:
     static Ptr fromArray(const std::vector<VQValue>& list);
     // The dictionary form back; none for a none argument, an empty container
     // (and a report) for a dictionary that cannot be read.
-    static Ptr convertFromRawFormat(const PropertyList& dictionary);
+    static Ptr convertFromRawFormat(const platform::PropertyList& dictionary);
     // Reports that it should not be used and answers an empty container.
     static Ptr newContainer();
-    static Ptr initWithCoder(const KeyedUnarchiver& coder);
+    static Ptr initWithCoder(const platform::KeyedUnarchiver& coder);
     static Ptr unarchive(const std::vector<uint8_t>& archive);  // none when not an archive
     static bool supportsSecureCoding() { return true; }
 
@@ -82,9 +82,9 @@ public:
     std::vector<VQNumber> NSArrayFormat() const;
     std::shared_ptr<VQFloatArrayContainer> convertToFloat() const;
 
-    PropertyList convertToRawFormat() const override;
+    platform::PropertyList convertToRawFormat() const override;
     std::string description() const override;
-    void encodeWithCoder(KeyedArchiver& coder) const;
+    void encodeWithCoder(platform::KeyedArchiver& coder) const;
     std::vector<uint8_t> archivedData() const;  // the archived form as a binary property list
 
     // Time-value lists (VQDoubleArrayContainer+TimeValues.cpp).

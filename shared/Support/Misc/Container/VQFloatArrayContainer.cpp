@@ -68,7 +68,7 @@ Ptr VQFloatArrayContainer::createArrayByOvertakingMutablePointer(std::unique_ptr
     return c;
 }
 
-Ptr VQFloatArrayContainer::convertFromRawFormat(const PropertyList& dictionary) {
+Ptr VQFloatArrayContainer::convertFromRawFormat(const platform::PropertyList& dictionary) {
     if (dictionary.isNone()) return nullptr;
     VQRawFormatShape shape = VQReadRawFormatShape(dictionary, kRules);
     if (!shape.ok) return emptyContainer();
@@ -89,23 +89,23 @@ Ptr VQFloatArrayContainer::newContainer() {
     return emptyContainer();
 }
 
-Ptr VQFloatArrayContainer::initWithCoder(const KeyedUnarchiver& coder) {
+Ptr VQFloatArrayContainer::initWithCoder(const platform::KeyedUnarchiver& coder) {
     auto c = std::make_shared<VQFloatArrayContainer>();
     c->decodeFromCoder(coder, "Float");
     return c;
 }
 
 Ptr VQFloatArrayContainer::unarchive(const std::vector<uint8_t>& archive) {
-    auto coder = KeyedUnarchiver::fromData(archive);
+    auto coder = platform::KeyedUnarchiver::fromData(archive);
     return coder ? initWithCoder(*coder) : nullptr;
 }
 
-void VQFloatArrayContainer::encodeWithCoder(KeyedArchiver& coder) const {
+void VQFloatArrayContainer::encodeWithCoder(platform::KeyedArchiver& coder) const {
     VQTypedArrayContainer::encodeWithCoder(coder, "Float");
 }
 
 std::vector<uint8_t> VQFloatArrayContainer::archivedData() const {
-    KeyedArchiver coder;
+    platform::KeyedArchiver coder;
     encodeWithCoder(coder);
     return coder.archivedData();
 }
@@ -285,7 +285,7 @@ std::shared_ptr<VQDoubleArrayContainer> VQFloatArrayContainer::convertToDouble()
     return VQDoubleArrayContainer::createArrayWithMutableObject(result);
 }
 
-PropertyList VQFloatArrayContainer::convertToRawFormat() const {
+platform::PropertyList VQFloatArrayContainer::convertToRawFormat() const {
     return VQMakeRawFormat(kRules, constPointer(), sizeof(float), m(), n(), o());
 }
 

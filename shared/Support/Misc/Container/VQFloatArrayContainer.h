@@ -28,9 +28,9 @@ public:
     static Ptr createArrayWithMutableObject(const MutableFloatArray& array);
     static Ptr createArrayByOvertakingPointer(std::unique_ptr<FloatArray> array);
     static Ptr createArrayByOvertakingMutablePointer(std::unique_ptr<MutableFloatArray> array);
-    static Ptr convertFromRawFormat(const PropertyList& dictionary);
+    static Ptr convertFromRawFormat(const platform::PropertyList& dictionary);
     static Ptr newContainer();
-    static Ptr initWithCoder(const KeyedUnarchiver& coder);
+    static Ptr initWithCoder(const platform::KeyedUnarchiver& coder);
     static Ptr unarchive(const std::vector<uint8_t>& archive);
     static bool supportsSecureCoding() { return true; }
 
@@ -71,9 +71,9 @@ public:
     std::vector<VQNumber> NSArrayFormat() const;
     std::shared_ptr<VQDoubleArrayContainer> convertToDouble() const;
 
-    PropertyList convertToRawFormat() const override;
+    platform::PropertyList convertToRawFormat() const override;
     std::string description() const override;
-    void encodeWithCoder(KeyedArchiver& coder) const;
+    void encodeWithCoder(platform::KeyedArchiver& coder) const;
     std::vector<uint8_t> archivedData() const;
 
     VQFloatArrayContainer();  // takes the next serial number; use the class operations

@@ -14,7 +14,7 @@ public:
     static constexpr bool kNoneForNonDictionary = false;
 
     VQArrayElementType elementType() const override { return VQArrayElementType::Short; }
-    PropertyList convertToRawFormat() const override { return PropertyList(); }
+    platform::PropertyList convertToRawFormat() const override { return platform::PropertyList(); }
 
     VQShortArray shortArray() const { return arrayHandle(); }
     VQMutableShortArray mutableShortArray() const { return mutableArrayHandle(); }

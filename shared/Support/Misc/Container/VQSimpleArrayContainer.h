@@ -68,13 +68,13 @@ public:
             VQMessageCenter::addMessage(Derived::kTexts.mutableNullText);
         return c;
     }
-    static Ptr initWithCoder(const KeyedUnarchiver& coder) {
+    static Ptr initWithCoder(const platform::KeyedUnarchiver& coder) {
         auto c = std::make_shared<Derived>();
         c->decodeFromCoder(coder, Derived::kTexts.coderKey);
         return c;
     }
     static Ptr unarchive(const std::vector<uint8_t>& archive) {
-        auto coder = KeyedUnarchiver::fromData(archive);
+        auto coder = platform::KeyedUnarchiver::fromData(archive);
         return coder ? initWithCoder(*coder) : nullptr;
     }
     static bool supportsSecureCoding() { return true; }
@@ -82,7 +82,7 @@ public:
     // The dictionary form back: none for a none argument (and, where the
     // class says so, for anything that is not a dictionary); an empty
     // container and a report for a dictionary that cannot be read.
-    static Ptr convertFromRawFormat(const PropertyList& dictionary) {
+    static Ptr convertFromRawFormat(const platform::PropertyList& dictionary) {
         if (dictionary.isNone()) return nullptr;
         if (Derived::kNoneForNonDictionary && !dictionary.isDictionary()) return nullptr;
         VQRawFormatShape shape = VQReadRawFormatShape(dictionary, Derived::kRules);
@@ -99,7 +99,7 @@ public:
         return c;
     }
 
-    PropertyList convertToRawFormat() const override {
+    platform::PropertyList convertToRawFormat() const override {
         return VQMakeRawFormat(Derived::kRules, this->constPointer(), sizeof(T), this->m(), this->n(), this->o());
     }
 
@@ -109,11 +109,11 @@ public:
                VQDimensionsText(this->m(), this->n(), this->o()) + ".";
     }
 
-    void encodeWithCoder(KeyedArchiver& coder) const {
+    void encodeWithCoder(platform::KeyedArchiver& coder) const {
         VQTypedArrayContainer<T, Array, MutableArray>::encodeWithCoder(coder, Derived::kTexts.coderKey);
     }
     std::vector<uint8_t> archivedData() const {
-        KeyedArchiver coder;
+        platform::KeyedArchiver coder;
         encodeWithCoder(coder);
         return coder.archivedData();
     }

@@ -33,7 +33,7 @@ struct VQRawFormatShape {
 };
 // Reads and checks "Data", "m", "n", "o" and "Endian". A shape with a zero
 // dimension is ok with count 0; a data block is not yet checked against the count.
-VQRawFormatShape VQReadRawFormatShape(const PropertyList& dictionary, const VQRawFormatRules& rules);
+VQRawFormatShape VQReadRawFormatShape(const platform::PropertyList& dictionary, const VQRawFormatRules& rules);
 // Copies the data block of a checked shape into `out` (count elements),
 // converting the other precision and the byte order where the rules allow.
 // False (with the rules' size report) when the block's length fits neither.
@@ -54,7 +54,7 @@ int64_t VQShapeCount(int64_t m, int64_t n, int64_t o);
 void VQSwapElementBytes(void* data, size_t count, size_t width);
 // The dictionary form of `count` elements of `width` bytes (little-endian on
 // this machine, or the machine's order for the integer types).
-PropertyList VQMakeRawFormat(const VQRawFormatRules& rules, const void* values, size_t width, int64_t m, int64_t n,
+platform::PropertyList VQMakeRawFormat(const VQRawFormatRules& rules, const void* values, size_t width, int64_t m, int64_t n,
                              int64_t o);
 // The size text "%d x %d x %d" with each dimension as a 32-bit integer.
 std::string VQDimensionsText(int64_t m, int64_t n, int64_t o);
@@ -91,7 +91,7 @@ public:
     T valueAtIJK(long i, long j, long k) const { return heldArray() ? (*heldArray())(i, j, k) : T(0); }
 
     // The archived form: "m", "n", "o" and the values under the class's key.
-    void encodeWithCoder(KeyedArchiver& coder, const char* valuesKey) const {
+    void encodeWithCoder(platform::KeyedArchiver& coder, const char* valuesKey) const {
         coder.encodeInteger("m", m());
         coder.encodeInteger("n", n());
         coder.encodeInteger("o", o());
@@ -118,7 +118,7 @@ protected:
     // were not taken from the archive (they are then zero). The block's
     // length is checked before anything of the stated size is made, so a
     // damaged archive cannot ask for an array its block does not back.
-    bool decodeFromCoder(const KeyedUnarchiver& coder, const char* valuesKey) {
+    bool decodeFromCoder(const platform::KeyedUnarchiver& coder, const char* valuesKey) {
         int64_t dm = coder.decodeInteger("m"), dn = coder.decodeInteger("n"), dout = coder.decodeInteger("o");
         int64_t count = VQShapeCount(dm, dn, dout);
         const std::vector<uint8_t>* bytes = coder.decodeBytes(valuesKey);

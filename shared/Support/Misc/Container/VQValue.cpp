@@ -157,22 +157,22 @@ double VQDoubleValueOf(const VQValue& v) {
     return 0.0;
 }
 
-VQValue VQValueFromPropertyList(const PropertyList& p) {
+VQValue VQValueFromPropertyList(const platform::PropertyList& p) {
     switch (p.kind()) {
-        case PropertyList::Kind::None: return {};
-        case PropertyList::Kind::Boolean: return VQNumber::integer(p.asBool() ? 1 : 0);
-        case PropertyList::Kind::Integer:
+        case platform::PropertyList::Kind::None: return {};
+        case platform::PropertyList::Kind::Boolean: return VQNumber::integer(p.asBool() ? 1 : 0);
+        case platform::PropertyList::Kind::Integer:
             return p.isUnsignedInteger() ? VQNumber::unsignedInteger(p.asUnsigned()) : VQNumber::integer(p.asInteger());
-        case PropertyList::Kind::Real: return VQNumber::real(p.asReal());
-        case PropertyList::Kind::Date: return VQNumber::real(p.asUnixTime());
-        case PropertyList::Kind::Data: return VQData(p.asData());
-        case PropertyList::Kind::String: return p.asString();
-        case PropertyList::Kind::Array: {
+        case platform::PropertyList::Kind::Real: return VQNumber::real(p.asReal());
+        case platform::PropertyList::Kind::Date: return VQNumber::real(p.asUnixTime());
+        case platform::PropertyList::Kind::Data: return VQData(p.asData());
+        case platform::PropertyList::Kind::String: return p.asString();
+        case platform::PropertyList::Kind::Array: {
             auto list = std::make_shared<VQList>();
             for (const auto& item : p.asArray()) list->items.push_back(VQValueFromPropertyList(item));
             return list;
         }
-        case PropertyList::Kind::Dictionary: {
+        case platform::PropertyList::Kind::Dictionary: {
             auto dict = VQDictionary::create();
             for (const auto& [key, item] : p.entries()) dict->set(key, VQValueFromPropertyList(item));
             return dict;
@@ -181,26 +181,26 @@ VQValue VQValueFromPropertyList(const PropertyList& p) {
     return {};
 }
 
-PropertyList VQValueToPropertyList(const VQValue& value) {
+platform::PropertyList VQValueToPropertyList(const VQValue& value) {
     if (auto n = VQAsNumber(value)) {
         switch (n->kind()) {
-            case VQNumber::Kind::Integer: return PropertyList::integer(n->int64Value());
-            case VQNumber::Kind::Unsigned: return PropertyList::unsignedInteger(n->uint64Value());
-            case VQNumber::Kind::Real: return PropertyList::real(n->doubleValue());
+            case VQNumber::Kind::Integer: return platform::PropertyList::integer(n->int64Value());
+            case VQNumber::Kind::Unsigned: return platform::PropertyList::unsignedInteger(n->uint64Value());
+            case VQNumber::Kind::Real: return platform::PropertyList::real(n->doubleValue());
         }
     }
-    if (auto s = VQAsString(value)) return PropertyList::string(*s);
-    if (auto d = VQAsData(value)) return PropertyList::data(d->bytes);
+    if (auto s = VQAsString(value)) return platform::PropertyList::string(*s);
+    if (auto d = VQAsData(value)) return platform::PropertyList::data(d->bytes);
     if (auto list = std::get_if<std::shared_ptr<VQList>>(&value)) {
-        PropertyList out = PropertyList::array();
+        platform::PropertyList out = platform::PropertyList::array();
         if (*list)
             for (const auto& item : (*list)->items) out.push(VQValueToPropertyList(item));
         return out;
     }
     if (auto dict = VQAsDictionary(value)) {
-        PropertyList out = PropertyList::dictionary();
+        platform::PropertyList out = platform::PropertyList::dictionary();
         for (const auto& [key, item] : dict->entries) out.set(key, VQValueToPropertyList(item));
         return out;
     }
-    return PropertyList();
+    return platform::PropertyList();
 }

@@ -13,7 +13,9 @@
 
 #include "shared/Support/Misc/Container/VQColor.h"
 
+namespace platform {
 class PropertyList;
+}  // namespace platform
 class VQContainer;
 class VQArrayContainer;
 struct VQDictionary;
@@ -103,5 +105,5 @@ double VQDoubleValueOf(const VQValue& v);
 // numbers and dates real numbers (seconds since 1970); containers, array
 // containers and colours have no property-list form here and become none
 // (array containers: use their dictionary form).
-VQValue VQValueFromPropertyList(const PropertyList& plist);
-PropertyList VQValueToPropertyList(const VQValue& value);
+VQValue VQValueFromPropertyList(const platform::PropertyList& plist);
+platform::PropertyList VQValueToPropertyList(const VQValue& value);

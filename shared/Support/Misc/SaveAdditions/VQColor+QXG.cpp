@@ -29,7 +29,7 @@ const VQColor kRed = VQColor::rgb(1, 0, 0);
 
 }  // namespace
 
-PropertyList VQColorQXGDescription(const VQColor& color) {
+platform::PropertyList VQColorQXGDescription(const VQColor& color) {
     using Space = VQColor::Space;
     const double a = color.alpha();
     const bool opaque = a == 1.0;
@@ -40,41 +40,41 @@ PropertyList VQColorQXGDescription(const VQColor& color) {
         case Space::CalibratedRGB: {
             double r, gr, b, alpha;
             color.getColorComponents(r, gr, b, alpha);
-            return PropertyList::string(opaque ? form("RGB", {r, gr, b}) : form("RGBA", {r, gr, b, a}));
+            return platform::PropertyList::string(opaque ? form("RGB", {r, gr, b}) : form("RGBA", {r, gr, b, a}));
         }
         case Space::DeviceCMYK:
-            return PropertyList::string(opaque ? form("CMYK", {at(0), at(1), at(2), at(3)})
+            return platform::PropertyList::string(opaque ? form("CMYK", {at(0), at(1), at(2), at(3)})
                                                : form("CMYKA", {at(0), at(1), at(2), at(3), a}));
         case Space::DeviceWhite:
-        case Space::CalibratedWhite: return PropertyList::string(opaque ? form("W", {at(0)}) : form("WA", {at(0), a}));
+        case Space::CalibratedWhite: return platform::PropertyList::string(opaque ? form("W", {at(0)}) : form("WA", {at(0), a}));
         case Space::DeviceBlack:
-        case Space::CalibratedBlack: return PropertyList::string(opaque ? form("B", {at(0)}) : form("BA", {at(0), a}));
+        case Space::CalibratedBlack: return platform::PropertyList::string(opaque ? form("B", {at(0)}) : form("BA", {at(0), a}));
         case Space::Named: {
-            PropertyList d = PropertyList::dictionary();
-            d.set("Catalog", PropertyList::string(color.catalogName()));
-            d.set("Color", PropertyList::string(color.colorName()));
+            platform::PropertyList d = platform::PropertyList::dictionary();
+            d.set("Catalog", platform::PropertyList::string(color.catalogName()));
+            d.set("Color", platform::PropertyList::string(color.colorName()));
             return d;
         }
         case Space::Other: {
-            PropertyList d = PropertyList::dictionary();
-            d.set("Archived", PropertyList::data(color.archive().empty() ? color.archivedData() : color.archive()));
+            platform::PropertyList d = platform::PropertyList::dictionary();
+            d.set("Archived", platform::PropertyList::data(color.archive().empty() ? color.archivedData() : color.archive()));
             return d;
         }
     }
-    return PropertyList();
+    return platform::PropertyList();
 }
 
-std::optional<VQColor> VQColorCreateFromQXG(const PropertyList& value) {
+std::optional<VQColor> VQColorCreateFromQXG(const platform::PropertyList& value) {
     if (value.isNone()) return std::nullopt;
     if (value.isDictionary()) {
-        if (const PropertyList* archived = value.get("Archived")) {
+        if (const platform::PropertyList* archived = value.get("Archived")) {
             if (archived->isData()) {
                 if (auto c = VQColor::unarchive(archived->asData())) return c;
             }
             return kRed;
         }
-        const PropertyList* catalog = value.get("Catalog");
-        const PropertyList* name = value.get("Color");
+        const platform::PropertyList* catalog = value.get("Catalog");
+        const platform::PropertyList* name = value.get("Color");
         if (catalog && name && catalog->isString() && name->isString())
             return VQColor::named(catalog->asString(), name->asString(), std::nullopt);
         return kRed;

@@ -10,8 +10,8 @@
 #include "shared/Support/Misc/Container/VQColor.h"
 
 // A string or a dictionary.
-PropertyList VQColorQXGDescription(const VQColor& color);
+platform::PropertyList VQColorQXGDescription(const VQColor& color);
 // None for none; red for a text or dictionary that gives no colour (a name
 // not in the list, a wrong count, no space in the text). Colours read from
 // text are in device spaces.
-std::optional<VQColor> VQColorCreateFromQXG(const PropertyList& value);
+std::optional<VQColor> VQColorCreateFromQXG(const platform::PropertyList& value);

@@ -9,12 +9,12 @@
 
 #include "platform/PropertyList/PropertyList.h"
 
-std::optional<PropertyList> VQDictionaryWithContentsOfJSONData(const std::vector<uint8_t>* data);
-std::optional<PropertyList> VQDictionaryWithContentsOfJSONFile(const std::filesystem::path* path);
-std::optional<PropertyList> VQDictionaryWithContentsOfJSONString(const std::string& text);
+std::optional<platform::PropertyList> VQDictionaryWithContentsOfJSONData(const std::vector<uint8_t>* data);
+std::optional<platform::PropertyList> VQDictionaryWithContentsOfJSONFile(const std::filesystem::path* path);
+std::optional<platform::PropertyList> VQDictionaryWithContentsOfJSONString(const std::string& text);
 // Pretty-printed JSON; empty when the dictionary holds what JSON cannot.
-std::vector<uint8_t> VQDictionaryDataForJSONFile(const PropertyList& dictionary);
+std::vector<uint8_t> VQDictionaryDataForJSONFile(const platform::PropertyList& dictionary);
 // Written beside the file and renamed into place (always: a save never
 // leaves a half-written file); false, with a message, when it fails.
-bool VQDictionaryWriteToJSONFileAtomically(const PropertyList& dictionary, const std::filesystem::path& path,
+bool VQDictionaryWriteToJSONFileAtomically(const platform::PropertyList& dictionary, const std::filesystem::path& path,
                                            bool atomically = true);

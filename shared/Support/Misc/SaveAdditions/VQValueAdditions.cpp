@@ -70,9 +70,9 @@ std::optional<std::string> VQStringCreateFromTextFile(std::FILE* stream) {
     return text;
 }
 
-std::string VQDataBase64Encoding(const std::vector<uint8_t>& bytes) { return Base64::encode(bytes); }
+std::string VQDataBase64Encoding(const std::vector<uint8_t>& bytes) { return platform::Base64::encode(bytes); }
 
-std::optional<std::vector<uint8_t>> VQDataFromBase64(std::string_view text) { return Base64::decode(text); }
+std::optional<std::vector<uint8_t>> VQDataFromBase64(std::string_view text) { return platform::Base64::decode(text); }
 
 int64_t VQMemoryUsedOfText(std::string_view text) {
     int64_t units = 0;
@@ -83,21 +83,21 @@ int64_t VQMemoryUsedOfText(std::string_view text) {
     return units + 8;
 }
 
-int64_t VQMemoryUsed(const PropertyList& value) {
+int64_t VQMemoryUsed(const platform::PropertyList& value) {
     switch (value.kind()) {
-        case PropertyList::Kind::String: return VQMemoryUsedOfText(value.asString());
-        case PropertyList::Kind::Data: return static_cast<int64_t>(value.asData().size()) + 8;
-        case PropertyList::Kind::Array: {
+        case platform::PropertyList::Kind::String: return VQMemoryUsedOfText(value.asString());
+        case platform::PropertyList::Kind::Data: return static_cast<int64_t>(value.asData().size()) + 8;
+        case platform::PropertyList::Kind::Array: {
             int64_t total = 0;
-            for (const PropertyList& item : value.asArray()) total += VQMemoryUsed(item);
+            for (const platform::PropertyList& item : value.asArray()) total += VQMemoryUsed(item);
             return total;
         }
-        case PropertyList::Kind::Dictionary: {
+        case platform::PropertyList::Kind::Dictionary: {
             int64_t total = 0;
             for (const auto& [key, item] : value.entries()) total += VQMemoryUsedOfText(key) + VQMemoryUsed(item);
             return total;
         }
-        case PropertyList::Kind::None: return 0;
+        case platform::PropertyList::Kind::None: return 0;
         default: return 16;
     }
 }

@@ -35,5 +35,5 @@ std::optional<std::vector<uint8_t>> VQDataFromBase64(std::string_view text);
 // Bytes a value holds: a text its UTF-16 length + 8, data its length + 8, a
 // number (or boolean, date) 16, an array the sum of its items, a dictionary
 // the sum of its keys (as texts) and values.
-int64_t VQMemoryUsed(const PropertyList& value);
+int64_t VQMemoryUsed(const platform::PropertyList& value);
 int64_t VQMemoryUsedOfText(std::string_view text);

@@ -37,7 +37,7 @@ std::string VQContainerFileNameDownloadServerEntry::storedFileName(const std::st
         path = firstSlash == std::string::npos ? std::string() : path.substr(firstSlash);
     }
     path = path.substr(0, path.find_first_of("?#"));
-    if (auto decoded = Http::percentUnescape(path)) path = *decoded;
+    if (auto decoded = platform::Http::percentUnescape(path)) path = *decoded;
     name = plainComponent(path);
     return name.empty() ? "Unknown" : name;
 }
@@ -58,13 +58,13 @@ void VQContainerFileNameDownloadServerEntry::start() {
     }
     folder_ = VQContainerFolder::createWithTemporaryFolder(*folderPath);
     worker_ = std::thread([this, staging = (fs::path(*folderPath) / kStagingName).string(), dir = *folderPath] {
-        Http::Options options;
+        platform::Http::Options options;
         options.progress = [this](int64_t received, int64_t expected) {
             howManyRead_ = received;
             howLong_ = expected;
             return true;
         };
-        Http::Response response = Http::download(theURL_, staging, options);
+        platform::Http::Response response = platform::Http::download(theURL_, staging, options);
         bool succeeded = response.ok;
         if (succeeded) {
             mimeType_ = response.mimeType;

@@ -15,8 +15,8 @@ namespace {
 
 // One message for each kind of refused entry, naming the entries in its long
 // text. Entries that could not be written are told by the error message.
-void reportRefusals(const std::string& archivePath, const std::vector<Archive::RefusedEntry>& refused) {
-    using R = Archive::Refusal;
+void reportRefusals(const std::string& archivePath, const std::vector<platform::Archive::RefusedEntry>& refused) {
+    using R = platform::Archive::Refusal;
     static const std::pair<R, const char*> kTexts[] = {
         {R::Outside, "Refused to unpack entries that would land outside the folder."},
         {R::ArchiveItself, "Refused to unpack entries that would replace the archive itself."},
@@ -129,9 +129,9 @@ void VQContainerFolder::uncompressFileDelegate(const std::string& archivePath,
     std::weak_ptr<VQContainerFolder> weakSelf = weak_from_this();
     std::string destination = folderName_;
     std::thread worker([archivePath, destination, cancelled, weakSelf, task] {
-        Archive::ExtractOptions options;  // the limits come from the settings
+        platform::Archive::ExtractOptions options;  // the limits come from the settings
         options.shouldContinue = [cancelled](const std::string&) { return !cancelled->load(); };
-        Archive::ExtractResult result = Archive::extract(archivePath, destination, options);
+        platform::Archive::ExtractResult result = platform::Archive::extract(archivePath, destination, options);
         reportRefusals(archivePath, result.refused);
         if (result.limitExceeded)
             VQMessageCenter::addMessageLongVersion(

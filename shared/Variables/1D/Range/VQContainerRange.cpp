@@ -99,14 +99,14 @@ bool VQContainerRange::appendAsText(FILE* stream) const {
     return VQWriteText(stream, VQText16(minV_) + " " + VQText16(maxV_) + "\n");
 }
 
-void VQContainerRange::encodeWithCoder(KeyedArchiver& coder) const {
+void VQContainerRange::encodeWithCoder(platform::KeyedArchiver& coder) const {
     VQContainer::encodeWithCoder(coder);
     coder.encodeDouble("minv", minV_);
     coder.encodeDouble("maxv", maxV_);
     coder.encodeBool("Empty", isEmpty_);
 }
 
-VQContainerRange::Ptr VQContainerRange::initWithCoder(const KeyedUnarchiver& coder) {
+VQContainerRange::Ptr VQContainerRange::initWithCoder(const platform::KeyedUnarchiver& coder) {
     auto r = std::make_shared<VQContainerRange>(coder.decodeDouble("minv"), coder.decodeDouble("maxv"),
                                                 coder.decodeBool("Empty"));
     r->initWithSerialNumberCoder(coder);

@@ -24,7 +24,7 @@ public:
     // Two numbers from the stream; none when they cannot be read.
     static Ptr createFromTextFile(FILE* stream);
     static std::shared_ptr<VQContainer> readRange(VQDataStorage& storage, const std::string& name);
-    static Ptr initWithCoder(const KeyedUnarchiver& coder);
+    static Ptr initWithCoder(const platform::KeyedUnarchiver& coder);
     static void registerReader();
 
     VQContainerRange(double minV, double maxV, bool empty) : minV_(minV), maxV_(maxV), isEmpty_(empty) {}
@@ -54,7 +54,7 @@ public:
 
     void saveIntoFile(VQDataStorage& storage, const std::string& name) const override;
     bool appendAsText(FILE* stream) const;
-    void encodeWithCoder(KeyedArchiver& coder) const override;
+    void encodeWithCoder(platform::KeyedArchiver& coder) const override;
 
 private:
     double minV_, maxV_;

@@ -166,8 +166,8 @@ std::shared_ptr<VQContainer> VQContainerPath2D::readPath2D(VQDataStorage& storag
     return container;
 }
 
-PropertyList VQContainerPath2D::convertToRawFormat() const {
-    PropertyList raw = PropertyList::dictionary();
+platform::PropertyList VQContainerPath2D::convertToRawFormat() const {
+    platform::PropertyList raw = platform::PropertyList::dictionary();
     raw.set("LoopForm", loops()->convertToRawFormat());
     if (path_->HasCroppingBox()) {
         Box2D b = path_->GetCroppingBox();
@@ -176,13 +176,13 @@ PropertyList VQContainerPath2D::convertToRawFormat() const {
     return raw;
 }
 
-Ptr VQContainerPath2D::convertFromRawFormat(const PropertyList& raw) {
+Ptr VQContainerPath2D::convertFromRawFormat(const platform::PropertyList& raw) {
     if (raw.isNone()) return nullptr;
     if (!raw.isDictionary()) {
         VQMessageCenter::addMessage("Could not extract path from raw format, wrong format.");
         return nullptr;
     }
-    const PropertyList* form = raw.get("LoopForm");
+    const platform::PropertyList* form = raw.get("LoopForm");
     if (!form) form = raw.get("SegmentForm");
     auto array = form ? VQDoubleArrayContainer::convertFromRawFormat(*form) : nullptr;
     if (!array) {
@@ -190,7 +190,7 @@ Ptr VQContainerPath2D::convertFromRawFormat(const PropertyList& raw) {
         return nullptr;
     }
     auto path = createPathFromObject(Path2D(array->doubleArray()));
-    const PropertyList* crop = raw.get("CropBox");
+    const platform::PropertyList* crop = raw.get("CropBox");
     auto box = crop ? VQDoubleArrayContainer::convertFromRawFormat(*crop) : nullptr;
     if (!box) return path;
     if (box->length() != 4) {

@@ -16,7 +16,9 @@
 #include "shared/Support/Misc/Container/VQContainer.h"
 #include "shared/Variables/2D/Path2D/Path2D.h"
 
+namespace platform {
 class PropertyList;
+}  // namespace platform
 class VQContainerShiftScale2D;
 class VQContainerRegion2D;
 class VQContainerTransform2D;
@@ -43,7 +45,7 @@ public:
     static Ptr createLineFromTo(_Point2D p, _Point2D q);
     // The empty path for a zero radius, none for a radius or centre that is not finite.
     static Ptr createEllipse(double rx, double ry, double cx, double cy, int segments, double startingAngle);
-    static Ptr convertFromRawFormat(const PropertyList& raw);
+    static Ptr convertFromRawFormat(const platform::PropertyList& raw);
     static Ptr createFromTextFile(FILE* stream);
     static std::shared_ptr<VQContainer> readPath2D(VQDataStorage& storage, const std::string& name,
                                                    VQDataStorageSharedReadWrite* info = nullptr);
@@ -121,7 +123,7 @@ public:
 
     // ---- saving ----
     void saveIntoFile(VQDataStorage& storage, const std::string& name) const override;
-    PropertyList convertToRawFormat() const override;
+    platform::PropertyList convertToRawFormat() const override;
     bool appendAsText(FILE* stream) const;
 
 private:

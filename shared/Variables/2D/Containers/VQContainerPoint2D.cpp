@@ -128,14 +128,14 @@ bool VQContainerPoint2D::appendAsText(FILE* stream) const {
     return VQWriteText(stream, VQText16(point_.x) + " " + VQText16(point_.y) + "\n");
 }
 
-void VQContainerPoint2D::encodeWithCoder(KeyedArchiver& coder) const {
+void VQContainerPoint2D::encodeWithCoder(platform::KeyedArchiver& coder) const {
     VQContainer::encodeWithCoder(coder);
     coder.encodeDouble("x", point_.x);
     coder.encodeDouble("y", point_.y);
     coder.encodeBool("Empty", isEmpty_);
 }
 
-VQContainerPoint2D::Ptr VQContainerPoint2D::initWithCoder(const KeyedUnarchiver& coder) {
+VQContainerPoint2D::Ptr VQContainerPoint2D::initWithCoder(const platform::KeyedUnarchiver& coder) {
     auto p = std::make_shared<VQContainerPoint2D>(_Point2D{coder.decodeDouble("x"), coder.decodeDouble("y")},
                                                   coder.decodeBool("Empty"));
     p->initWithSerialNumberCoder(coder);

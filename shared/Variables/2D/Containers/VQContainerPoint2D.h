@@ -26,7 +26,7 @@ public:
     // Two numbers from the stream; none without a message otherwise.
     static Ptr createFromTextFile(FILE* stream);
     static std::shared_ptr<VQContainer> readPoint2D(VQDataStorage& storage, const std::string& name);
-    static Ptr initWithCoder(const KeyedUnarchiver& coder);
+    static Ptr initWithCoder(const platform::KeyedUnarchiver& coder);
 
     VQContainerPoint2D(_Point2D p, bool empty) : point_(p), isEmpty_(empty) {}
     std::string className() const override { return "VQContainerPoint2D"; }
@@ -60,7 +60,7 @@ public:
     void saveIntoFile(VQDataStorage& storage, const std::string& name) const override;
     // The stored coordinates (an empty point has no other text form).
     bool appendAsText(FILE* stream) const;
-    void encodeWithCoder(KeyedArchiver& coder) const override;
+    void encodeWithCoder(platform::KeyedArchiver& coder) const override;
 
 private:
     Ptr self() { return std::static_pointer_cast<VQContainerPoint2D>(shared_from_this()); }

@@ -101,15 +101,15 @@ TEST_F(ColumnBase, PathNamesAndPropertyLists) {
     x->setName("x");
     EXPECT_EQ(x->fullPathNameForColumn(), "Data\n    (Untitled Group)\n        x");
 
-    PropertyList p = x->propertyListDescription(nullptr);
+    platform::PropertyList p = x->propertyListDescription(nullptr);
     EXPECT_FALSE(p.contains("Locked"));
     EXPECT_FALSE(p.contains("Comment Note"));
     EXPECT_FALSE(p.contains("Serial Number of Column"));
     EXPECT_EQ(p.get("Type")->asString(), "Ascii");
     auto y = KRDataColumnSpecified::createEmptyFor(&doc);
-    p.set("Locked", PropertyList::integer(1));
-    p.set("Width", PropertyList::string("200"));
-    p.set("Comment Note", PropertyList::string("a note"));
+    p.set("Locked", platform::PropertyList::integer(1));
+    p.set("Width", platform::PropertyList::string("200"));
+    p.set("Comment Note", platform::PropertyList::string("a note"));
     y->setFromPropertyList(p);
     EXPECT_FALSE(y->isLocked());
     EXPECT_EQ(y->width(), 71);
@@ -117,7 +117,7 @@ TEST_F(ColumnBase, PathNamesAndPropertyLists) {
     EXPECT_EQ(y->name(), "x");
 
     KRPropertyListGroup::startGlobal();
-    PropertyList withSerial = x->propertyListDescription(nullptr);
+    platform::PropertyList withSerial = x->propertyListDescription(nullptr);
     EXPECT_EQ(withSerial.get("Serial Number of Column")->asInteger(), x->columnSerialNumber());
     y->setFromPropertyList(withSerial);
     EXPECT_EQ(KRPropertyListGroup::global()->mapValueIfPossible(x->columnSerialNumber()), y->columnSerialNumber());
@@ -135,17 +135,17 @@ TEST_F(ColumnBase, CopiesFindTheirKindByType) {
 
     // "Type" at the top level when there is no "Properties".
     auto divider = AmbrelColumn::createCopyColumnForDocument(
-        PropertyList::dictionary({{"Type", PropertyList::string("Divider")}}), &doc);
+        platform::PropertyList::dictionary({{"Type", platform::PropertyList::string("Divider")}}), &doc);
     EXPECT_EQ(divider->type(), "Divider");
-    auto missing = AmbrelColumn::createCopyColumnForDocument(PropertyList::dictionary(), &doc);
+    auto missing = AmbrelColumn::createCopyColumnForDocument(platform::PropertyList::dictionary(), &doc);
     EXPECT_EQ(missing->type(), "Ascii");
     EXPECT_TRUE(received("Missing column type"));
     auto unknown = AmbrelColumn::createCopyColumnForDocument(
-        PropertyList::dictionary({{"Type", PropertyList::string("Nonsense")}}), &doc);
+        platform::PropertyList::dictionary({{"Type", platform::PropertyList::string("Nonsense")}}), &doc);
     EXPECT_EQ(unknown->type(), "Ascii");
     EXPECT_TRUE(received("Unexpected type - Nonsense"));
     EXPECT_EQ(AmbrelColumn::createNonGraphicalCopyColumnForDocument(
-                  PropertyList::dictionary({{"Type", PropertyList::string("QXBin Text")}}), &doc),
+                  platform::PropertyList::dictionary({{"Type", platform::PropertyList::string("QXBin Text")}}), &doc),
               nullptr);
 }
 

@@ -58,14 +58,14 @@ public:
     void redrawDataColumn(AmbrelColumn*) override { ++redraws; }
     void recomputeNumberOfRows() override { ++recounts; }
     std::vector<int64_t> selectedRows() override { return selection; }
-    void undoColumn(const PropertyList& record) override {
+    void undoColumn(const platform::PropertyList& record) override {
         int64_t at = record.get("Column Number") ? record.get("Column Number")->asInteger() : -1;
         if (at >= 0 && at < int64_t(columns.size())) columns[size_t(at)]->undoCommand(record);
     }
-    void setObjectValueForColumnRowReloadData(const PropertyList& object, int64_t position, int64_t row,
+    void setObjectValueForColumnRowReloadData(const platform::PropertyList& object, int64_t position, int64_t row,
                                               bool) override {
         auto& c = columns.at(size_t(position));
-        PropertyList old = c->objectValueForRow(row);
+        platform::PropertyList old = c->objectValueForRow(row);
         KRColSetStringStruct edit;
         edit.row = row;
         if (object.isDictionary())

@@ -178,12 +178,12 @@ TEST_F(Binary, PackageFilesAreFoundInTheOlderFoldersAndMissingOnesGiveAnEmptyCol
         out->writeCharacterArray(*krcol::bytesFrom(std::string("\1\1", 2)), "Mask");
         out->closeFile();
     }
-    auto c = KRDataColumnBinary::createFromFileData(dir.string(), PropertyList::dictionary({{"File", PropertyList::string("abc")}}), &doc);
+    auto c = KRDataColumnBinary::createFromFileData(dir.string(), platform::PropertyList::dictionary({{"File", platform::PropertyList::string("abc")}}), &doc);
     ASSERT_TRUE(c);
     EXPECT_EQ(valuesOf(*c), (std::vector<double>{4, 5}));
-    auto none = KRDataColumnBinary::createFromFileData(dir.string(), PropertyList::dictionary({{"File", PropertyList::string("zzz")}}), &doc);
+    auto none = KRDataColumnBinary::createFromFileData(dir.string(), platform::PropertyList::dictionary({{"File", platform::PropertyList::string("zzz")}}), &doc);
     ASSERT_TRUE(none);
     EXPECT_EQ(none->howManyEntries(), 0);
-    EXPECT_EQ(KRDataColumnBinary::createFromFileData(dir.string(), PropertyList::dictionary(), &doc), nullptr);
+    EXPECT_EQ(KRDataColumnBinary::createFromFileData(dir.string(), platform::PropertyList::dictionary(), &doc), nullptr);
     std::filesystem::remove_all(dir.parent_path());
 }

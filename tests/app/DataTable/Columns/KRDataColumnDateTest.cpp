@@ -114,8 +114,8 @@ TEST_F(Date, EditsKeepTheCacheAndParseOnlyNewTexts) {
     EXPECT_EQ(valuesOf(*c)[2], mar15);
     c->removeRowNumbers({0, 1});
     EXPECT_EQ(valuesOf(*c)[0], mar15);
-    c->replaceRowEntries(PropertyList::dictionary(
-        {{"Entries", PropertyList::array({PropertyList::string("\"1/1/09\"")})}, {"Indices", KRIndexSetToPropertyList({0})}}));
+    c->replaceRowEntries(platform::PropertyList::dictionary(
+        {{"Entries", platform::PropertyList::array({platform::PropertyList::string("\"1/1/09\"")})}, {"Indices", KRIndexSetToPropertyList({0})}}));
     c->removeQuote();
     EXPECT_EQ(c->editStringVersionForRow(0), "1/1/09");
     doc.undo.undo();
@@ -147,7 +147,7 @@ TEST_F(Date, SavingReadingAndOldSettings) {
     auto a = make({"1/2/03", ""});
     a->makeSureUTF8Exists();
     auto b = make({"3/15/08"});
-    std::optional<PropertyList> ea, eb;
+    std::optional<platform::PropertyList> ea, eb;
     {
         auto out = VQDataFileBinary::initNewFileWithName((dir / "d.qxbin").string());
         KRSaveInfo info;
@@ -167,14 +167,14 @@ TEST_F(Date, SavingReadingAndOldSettings) {
     EXPECT_EQ(back->valueAtRow(0), 1041465600);
 
     auto old = D::createEmptyFor(&doc);
-    old->setFromPropertyList(PropertyList::dictionary(
-        {{"Format", PropertyList::dictionary({{"Date and Year", PropertyList::string("d.M.yy")}, {"Time", PropertyList::string("H:m")}})}}));
+    old->setFromPropertyList(platform::PropertyList::dictionary(
+        {{"Format", platform::PropertyList::dictionary({{"Date and Year", platform::PropertyList::string("d.M.yy")}, {"Time", platform::PropertyList::string("H:m")}})}}));
     EXPECT_EQ(old->menu("Date Type")->whichTagSelected(), 1);
     EXPECT_EQ(old->menu("Full Format Date")->whichTagSelected(), 13);
     EXPECT_EQ(old->menu("Full Format Time")->whichTagSelected(), 3);
-    old->setFromPropertyList(PropertyList::dictionary({{"Format", PropertyList::dictionary({{"Date", PropertyList::string("d MMM")},
-                                                                                           {"Time", PropertyList::string("H:m:s.S")},
-                                                                                           {"Year", PropertyList::string("1999")}})}}));
+    old->setFromPropertyList(platform::PropertyList::dictionary({{"Format", platform::PropertyList::dictionary({{"Date", platform::PropertyList::string("d MMM")},
+                                                                                           {"Time", platform::PropertyList::string("H:m:s.S")},
+                                                                                           {"Year", platform::PropertyList::string("1999")}})}}));
     EXPECT_EQ(old->menu("Date Type")->whichTagSelected(), 3);
     EXPECT_EQ(old->menu("Fixed Year Date")->whichTagSelected(), 13);
     EXPECT_EQ(old->menu("Fixed Year Time")->whichTagSelected(), 1);
@@ -186,7 +186,7 @@ TEST_F(Date, SavingReadingAndOldSettings) {
     auto big = make(AmbrelColumn::Strings(1001, "1/1/01"));
     auto entry = big->propertyToSaveWithInfo(info);
     ASSERT_TRUE(entry.plist.get("File"));
-    auto reread = D::createFromFileData(info.wrapper, entry.plist, PropertyList::dictionary(), &doc);
+    auto reread = D::createFromFileData(info.wrapper, entry.plist, platform::PropertyList::dictionary(), &doc);
     EXPECT_EQ(reread->howManyEntries(), 1001);
     std::filesystem::remove_all(dir);
 }
@@ -201,6 +201,6 @@ TEST_F(Date, CopiesOfLargeColumnsTravelAsUTF8) {
     auto rows = make({"a", "b", "c", "d", "e"})->versionForCopyForRows({0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
     back->setFromCopyInfo(rows);
     EXPECT_EQ(back->howManyEntries(), 5);
-    back->setFromCopyInfo(PropertyList::dictionary());
+    back->setFromCopyInfo(platform::PropertyList::dictionary());
     EXPECT_TRUE(app_test::received("Unsupported type"));
 }

@@ -33,7 +33,7 @@ TEST_F(Groups, MarkersAndShading) {
     EXPECT_DOUBLE_EQ(start->backgroundColorForDepth(3)->a, 0.28);
     start->colorTile()->setTagRecordUndo(5, false);
     EXPECT_FALSE(start->backgroundColorForDepth(1));
-    PropertyList p = start->propertyListDescription(nullptr);
+    platform::PropertyList p = start->propertyListDescription(nullptr);
     EXPECT_FALSE(p.contains("Background Color"));
     EXPECT_EQ(p.get("Connection Type")->asInteger(), 0);
 }
@@ -69,7 +69,7 @@ public:
     VQEntryPtr controllerForPropertyList(VQDraggableViewsController&, const VQEntryDescription& d) override {
         auto snapshot = std::dynamic_pointer_cast<const KRRecreateDataColumn>(d.object);
         if (!snapshot) return nullptr;
-        PropertyList copy = PropertyList::dictionary({{"Properties", snapshot->settings()}});
+        platform::PropertyList copy = platform::PropertyList::dictionary({{"Properties", snapshot->settings()}});
         auto c = AmbrelColumn::createCopyColumnForDocument(copy, &doc);
         if (snapshot->hasStrings() || snapshot->savedAsUTF8()) c->addRowIndicesWithDataFrom({0}, *snapshot);
         return c;

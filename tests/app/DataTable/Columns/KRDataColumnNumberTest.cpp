@@ -57,7 +57,7 @@ TEST_F(RowNumbers, EditingSortingAndSavingLeaveItAlone) {
     column->reorderRows({2, 1, 0});
     EXPECT_EQ(column->valueAtRow(0), 1.0);
     KRSaveInfo info;
-    PropertyList content = PropertyList::dictionary();
+    platform::PropertyList content = platform::PropertyList::dictionary();
     EXPECT_TRUE(column->addIntoBinaryContent(info, content));
     EXPECT_EQ(content.size(), 0u);
 }

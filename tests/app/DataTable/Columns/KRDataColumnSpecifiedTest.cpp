@@ -134,7 +134,7 @@ TEST_F(Number, FormatsUnitsAndTheEuroSign) {
     EXPECT_EQ(c->formatState().get("Currency")->asString(), "Euro");
     c->currencySelector()->setTagRecordUndo(10, false);
     EXPECT_FALSE(c->formatState().contains("Currency"));
-    c->setFormat(PropertyList::dictionary({{"Type", PropertyList::string("Currency")}, {"Currency", PropertyList::string("Rupee")}}));
+    c->setFormat(platform::PropertyList::dictionary({{"Type", platform::PropertyList::string("Currency")}, {"Currency", platform::PropertyList::string("Rupee")}}));
     EXPECT_EQ(c->currencySelector()->whichTagSelected(), 10);
 
     auto u = make({"2", "3"});
@@ -212,7 +212,7 @@ TEST_F(Number, SavingAndReadingBack) {
     doc.addNumber("a", 2);
     auto c = make({"1", "", "2*a", "x"});
     auto d = make({"5"});
-    std::optional<PropertyList> ec, ed;
+    std::optional<platform::PropertyList> ec, ed;
     {
         auto out = VQDataFileBinary::initNewFileWithName(path.string());
         KRSaveInfo info;
@@ -233,7 +233,7 @@ TEST_F(Number, SavingAndReadingBack) {
     EXPECT_EQ(maskOf(*back), (std::vector<int>{1, 0, 1, 0}));
     EXPECT_EQ(valuesOf(*back)[2], 4);
     // Without the entry the column keeps its cells.
-    back->setFromPropertyListDataFile(PropertyList::dictionary({{"utf8", PropertyList::string("Number_99")}}), *in);
+    back->setFromPropertyListDataFile(platform::PropertyList::dictionary({{"utf8", platform::PropertyList::string("Number_99")}}), *in);
     EXPECT_EQ(back->howManyEntries(), 4);
 
     AmbrelColumn::Strings thousand(1000, "1"), more(1001, "1");
@@ -265,7 +265,7 @@ TEST_F(Number, CopiesAndSnapshots) {
     EXPECT_EQ(copy->stringList(), c->stringList());
     auto rows = c->versionForCopyForRows({1, 2, 9});
     EXPECT_EQ(rows.get("Strings")->size(), 2u);
-    copy->setFromCopyInfo(PropertyList::dictionary({{"Strings", PropertyList::data(KRArchiveStrings({"4", "5"}))}}));
+    copy->setFromCopyInfo(platform::PropertyList::dictionary({{"Strings", platform::PropertyList::data(KRArchiveStrings({"4", "5"}))}}));
     EXPECT_EQ(valuesOf(*copy), (std::vector<double>{4, 5}));
     auto snapshot = c->toRecreateColumnForDrag(true);
     EXPECT_EQ(snapshot->strings(), c->stringList());

@@ -93,7 +93,7 @@ TEST_F(Text, RowsSortingAndRemoval) {
     // Rows from a compact snapshot merge their unique texts.
     auto e = make({"a", "c"});
     e->removeEverythingExceptCompactVersion();
-    auto snapshot = KRRecreateDataColumn::createWithNameTypeSettingsStringsIntegers("", "String", PropertyList(),
+    auto snapshot = KRRecreateDataColumn::createWithNameTypeSettingsStringsIntegers("", "String", platform::PropertyList(),
                                                                                    {"b", "c"}, krcol::offsetsFrom({0, 1}));
     e->addRowIndicesWithDataFrom({1, 3}, *snapshot);
     EXPECT_EQ(e->stringList(), (AmbrelColumn::Strings{"a", "b", "c", "c"}));
@@ -115,9 +115,9 @@ TEST_F(Text, ValueTypesAndTheMapTable) {
     EXPECT_EQ(maskOf(*c), (std::vector<int>{1, 1, 1, 1}));
 
     c->valueTypeInput()->setTagRecordUndo(10, false);
-    c->setMapList(PropertyList::array({PropertyList::dictionary({{"Key", PropertyList::string("a")}, {"Value", PropertyList::string("2*3")}}),
-                                       PropertyList::dictionary({{"Key", PropertyList::string("a")}, {"Value", PropertyList::string("7")}}),
-                                       PropertyList::dictionary({{"Key", PropertyList::string("b")}})}));
+    c->setMapList(platform::PropertyList::array({platform::PropertyList::dictionary({{"Key", platform::PropertyList::string("a")}, {"Value", platform::PropertyList::string("2*3")}}),
+                                       platform::PropertyList::dictionary({{"Key", platform::PropertyList::string("a")}, {"Value", platform::PropertyList::string("7")}}),
+                                       platform::PropertyList::dictionary({{"Key", platform::PropertyList::string("b")}})}));
     EXPECT_EQ(c->valueAtRow(2), 6);
     EXPECT_FALSE(c->tableContent()[1].get("Valid")->asBool());
     EXPECT_TRUE(c->tableContent()[2].get("Valid")->asBool());
@@ -142,7 +142,7 @@ TEST_F(Text, NarrowIndexWidthsAndDamagedIndexes) {
     auto path = dir() / "text.qxbin";
     auto cases = {254, 255, 65535};
     std::vector<std::shared_ptr<S>> columns;
-    std::vector<PropertyList> entries;
+    std::vector<platform::PropertyList> entries;
     {
         auto out = VQDataFileBinary::initNewFileWithName(path.string());
         KRSaveInfo info;
@@ -170,9 +170,9 @@ TEST_F(Text, NarrowIndexWidthsAndDamagedIndexes) {
     // Indexes past the unique texts read as empty cells.
     auto bad = S::createFromFileDataPropertyList(
         dir().string(),
-        PropertyList::dictionary({{"List", PropertyList::array({PropertyList::string("a"), PropertyList::string("b")})},
+        platform::PropertyList::dictionary({{"List", platform::PropertyList::array({platform::PropertyList::string("a"), platform::PropertyList::string("b")})},
                                   {"References", krcol::offsetsFrom({0, 2, 1, 99})->convertToRawFormat()}}),
-        PropertyList::dictionary(), &doc);
+        platform::PropertyList::dictionary(), &doc);
     ASSERT_TRUE(bad);
     EXPECT_EQ(bad->stringList(), (AmbrelColumn::Strings{"a", "", "b", ""}));
     std::filesystem::remove_all(dir());
@@ -180,7 +180,7 @@ TEST_F(Text, NarrowIndexWidthsAndDamagedIndexes) {
 
 TEST_F(Text, MapAndCopiesSurviveSaving) {
     auto c = make({"a", "b"});
-    c->setMapList(PropertyList::array({PropertyList::dictionary({{"Key", PropertyList::string("a")}, {"Value", PropertyList::string("1")}})}));
+    c->setMapList(platform::PropertyList::array({platform::PropertyList::dictionary({{"Key", platform::PropertyList::string("a")}, {"Value", platform::PropertyList::string("1")}})}));
     auto copy = S::createEmptyFor(&doc);
     copy->setFromCopyInfo(c->versionForCopy());
     EXPECT_EQ(copy->stringList(), (AmbrelColumn::Strings{"a", "b"}));
@@ -196,7 +196,7 @@ TEST_F(Text, MapAndCopiesSurviveSaving) {
     large->removeEverythingExceptCompactVersion();
     auto entry = large->propertyToSaveWithInfo(info);
     ASSERT_TRUE(entry.plist.get("Data file"));
-    auto back = S::createFromFileDataPropertyList(info.wrapper, entry.plist, PropertyList::dictionary(), &doc);
+    auto back = S::createFromFileDataPropertyList(info.wrapper, entry.plist, platform::PropertyList::dictionary(), &doc);
     EXPECT_EQ(back->stringList(), many);
     std::filesystem::remove_all(dir());
 }

@@ -19,14 +19,14 @@ template <class Base>
 class Tagged : public Base {
 public:
     using Base::Base;
-    PropertyList propertyList(const PropertyList& info) override {
-        PropertyList list = Base::propertyList(info);
-        list.set("Tag", PropertyList::string(tag));
+    platform::PropertyList propertyList(const platform::PropertyList& info) override {
+        platform::PropertyList list = Base::propertyList(info);
+        list.set("Tag", platform::PropertyList::string(tag));
         return list;
     }
-    void fillFromPropertyListDataFile(const PropertyList& list, VQDataStorage* file) override {
+    void fillFromPropertyListDataFile(const platform::PropertyList& list, VQDataStorage* file) override {
         Base::fillFromPropertyListDataFile(list, file);
-        if (const PropertyList* t = list.get("Tag")) tag = t->asString();
+        if (const platform::PropertyList* t = list.get("Tag")) tag = t->asString();
     }
     std::string tag;
 };

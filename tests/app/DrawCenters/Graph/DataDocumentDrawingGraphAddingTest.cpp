@@ -146,7 +146,7 @@ TEST(DataDocumentDrawingGraphAdding, CopyAndPasteKeepKindsAndOrder) {
     for (const auto& [type, bytes] : clipboard) types.push_back(type);
     EXPECT_EQ(types, (std::vector<std::string>{"MBCommandClipboard-Style", "MBCommandClipboard-X Axis",
                                                "MBCommandClipboard-Command"}));
-    auto commands = PropertyListCodec::fromBinary(clipboard.back().second);
+    auto commands = platform::PropertyListCodec::fromBinary(clipboard.back().second);
     ASSERT_TRUE(commands && commands->isArray());
     EXPECT_EQ(commands->size(), 2u);
 

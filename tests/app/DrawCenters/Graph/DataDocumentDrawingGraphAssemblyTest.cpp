@@ -26,7 +26,7 @@ public:
         const VQRect r{info->transformX(1), info->transformY(1), info->transformX(3) - info->transformX(1),
                        info->transformY(4) - info->transformY(1)};
         KRClickRegion area{r, "", this};
-        area.argument = PropertyList::string("box");
+        area.argument = platform::PropertyList::string("box");
         scratch.regions.doubleClick.push_back(area);
         auto node = VQDrawingPathRectangle::createWithRect(r);
         node->setDescriptionString("box");

@@ -149,11 +149,11 @@ TEST(DataDocumentDrawingGraphAxes, StoredTypesAreReadThroughTheRegistry) {
     GraphFixture f;
     auto& g = *f.graph;
     auto typed = [](const std::string& type) {
-        return PropertyList::dictionary({{"Type", PropertyList::string(type)}});
+        return platform::PropertyList::dictionary({{"Type", platform::PropertyList::string(type)}});
     };
     EXPECT_NE(dynamic_cast<KRAxisSettings*>(g.controllerForPropertyList(typed(""), nullptr).get()), nullptr);
-    EXPECT_EQ(g.controllerForPropertyList(PropertyList::dictionary(), nullptr), nullptr);
-    EXPECT_EQ(g.controllerForPropertyList(PropertyList::string("Plot"), nullptr), nullptr);
+    EXPECT_EQ(g.controllerForPropertyList(platform::PropertyList::dictionary(), nullptr), nullptr);
+    EXPECT_EQ(g.controllerForPropertyList(platform::PropertyList::string("Plot"), nullptr), nullptr);
     EXPECT_NE(dynamic_cast<KRUnknownCommand*>(g.controllerForPropertyList(typed("Not A Kind"), nullptr).get()),
               nullptr);
     // "Analysis" is read as a pivot, "Graphic" as an anchored image.
@@ -172,10 +172,10 @@ TEST(DataDocumentDrawingGraphAxes, StoredTypesAreReadThroughTheRegistry) {
     auto oldStandIn = KRCommandRegistry::shared().replaceKind("StandIn", [](DataDocumentDrawing* graph) {
         return DataDrawingCommand::createNewFor<StandInCommand>(graph);
     });
-    PropertyList list = PropertyList::array();
+    platform::PropertyList list = platform::PropertyList::array();
     for (const char* type : {"Style Settings", "Canvas Settings", "Main Axis", "X Axis", "Y Axis", "Y Axis", "StandIn"})
         list.push(typed(type));
-    g.fillFromPropertyList(PropertyList::dictionary({{"Commands", list}}), std::nullopt);
+    g.fillFromPropertyList(platform::PropertyList::dictionary({{"Commands", list}}), std::nullopt);
     KRCommandRegistry::shared().replaceKind("StandIn", oldStandIn);
     EXPECT_EQ(g.numberOfXAxisControllers(), 1);
     EXPECT_EQ(g.numberOfYAxisControllers(), 2);
@@ -187,13 +187,13 @@ TEST(DataDocumentDrawingGraphAxes, StoredTypesAreReadThroughTheRegistry) {
 TEST(DataDocumentDrawingGraphAxes, AnUnreadableGraphKeepsItsHead) {
     GraphFixture f;
     auto& g = *f.graph;
-    g.fillFromPropertyList(PropertyList::dictionary({{"File Name", PropertyList::string("../../etc/passwd")}}),
+    g.fillFromPropertyList(platform::PropertyList::dictionary({{"File Name", platform::PropertyList::string("../../etc/passwd")}}),
                            std::filesystem::temp_directory_path());
     ASSERT_EQ(g.commandList().size(), 3u);
     EXPECT_NE(g.styleSettingsCommandForGraph(), nullptr);
     EXPECT_NE(g.canvasSettingsCommandForGraph(), nullptr);
     EXPECT_NE(g.mainAxisCommand(), nullptr);
-    EXPECT_FALSE(g.setFromPropertiesDataFile(PropertyList::dictionary(), nullptr));
+    EXPECT_FALSE(g.setFromPropertiesDataFile(platform::PropertyList::dictionary(), nullptr));
 }
 
 }  // namespace

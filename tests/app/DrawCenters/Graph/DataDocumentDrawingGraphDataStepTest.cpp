@@ -30,7 +30,7 @@ struct DataStepFixture : points_test::PointsFixture {
         return {x->minV(), x->maxV(), y->minV(), y->maxV()};
     }
     void setCell(int64_t column, int64_t row, const char* text) {
-        doc.dataTable.setObjectValueForColumnRowReloadData(PropertyList::string(text), column, row, false);
+        doc.dataTable.setObjectValueForColumnRowReloadData(platform::PropertyList::string(text), column, row, false);
     }
 };
 

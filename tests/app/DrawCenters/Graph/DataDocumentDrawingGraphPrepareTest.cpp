@@ -21,14 +21,14 @@ struct PrepareFixture : GraphFixture {
         graph->mainAxisCommand()->axis(1).pad->setTagRecordUndo(KRAxisSettings::kPadNone, false);
     }
     std::shared_ptr<KRGraphLayout> prepare(double w, double h, double scale = 1, bool toView = true,
-                                           const PropertyList* info = nullptr) {
+                                           const platform::PropertyList* info = nullptr) {
         return graph->prepareForGraph(KRSize{w, h}, scale, toView, info, nullptr);
     }
 };
 
-PropertyList info(std::initializer_list<std::pair<const char*, const char*>> entries) {
-    PropertyList d = PropertyList::dictionary();
-    for (const auto& [k, v] : entries) d.set(k, PropertyList::string(v));
+platform::PropertyList info(std::initializer_list<std::pair<const char*, const char*>> entries) {
+    platform::PropertyList d = platform::PropertyList::dictionary();
+    for (const auto& [k, v] : entries) d.set(k, platform::PropertyList::string(v));
     return d;
 }
 
@@ -68,7 +68,7 @@ TEST(DataDocumentDrawingGraphPrepare, DrawingInformationMapsDataOntoTheAxisExten
 
 TEST(DataDocumentDrawingGraphPrepare, DestinationsDecideScaleAndSnapping) {
     struct Case {
-        PropertyList info;
+        platform::PropertyList info;
         double scale;
         bool independent;
         double factor;
@@ -79,7 +79,7 @@ TEST(DataDocumentDrawingGraphPrepare, DestinationsDecideScaleAndSnapping) {
         {info({{"Destination", "Print"}}), 40, true, 4},
         {info({{"Destination", "SVG"}}), 3, false, 1},
         {info({{"Retina", "YES"}}), 3, false, 2},
-        {PropertyList::dictionary(), 3, false, 1},
+        {platform::PropertyList::dictionary(), 3, false, 1},
     };
     for (const Case& c : cases) {
         PrepareFixture f;
@@ -162,7 +162,7 @@ TEST(DataDocumentDrawingGraphPrepare, OnlyAPassToTheViewKeepsTheLastLayout) {
     auto shown = f.prepare(400, 300, 1, true);
     ASSERT_TRUE(shown);
     EXPECT_EQ(f.graph->lastDrawInfo(), shown->drawingInfos);
-    const PropertyList pdf = info({{"Destination", "PDF"}});
+    const platform::PropertyList pdf = info({{"Destination", "PDF"}});
     auto exported = f.prepare(800, 600, 1, false, &pdf);
     ASSERT_TRUE(exported && exported->valid);
     EXPECT_EQ(f.graph->lastXAxisDrawInfo(), shown->xInfos);

@@ -37,7 +37,7 @@ struct Fixture {
     std::shared_ptr<Plain> plain() { return std::static_pointer_cast<Plain>(add(make<Plain>())); }
     std::shared_ptr<KRCollapserCommandOpen> open(int32_t visibility = 1) {
         auto o = make<KRCollapserCommandOpen>();
-        o->objectWithName("Visibility")->setFromPropertyList(PropertyList::integer(visibility));
+        o->objectWithName("Visibility")->setFromPropertyList(platform::PropertyList::integer(visibility));
         add(o);
         return o;
     }
@@ -125,11 +125,11 @@ TEST(DataDocumentDrawingGraph, GroupVisibilityFollowsTheLogicalExpression) {
     opener->objectWithName("Logical")->establishDependencyConnections();
     EXPECT_TRUE(opener->exclude());
     t->number = 1;
-    opener->objectWithName("Logical")->setFromPropertyList(PropertyList::string("t<0"));
+    opener->objectWithName("Logical")->setFromPropertyList(platform::PropertyList::string("t<0"));
     EXPECT_FALSE(opener->exclude());
     EXPECT_EQ(opener->commandsInThisGroup(), (std::vector<DataDrawingCommand*>{a.get()}));
     // Hiding then showing returns to "Visibility" 1.
-    opener->objectWithName("Visibility")->setFromPropertyList(PropertyList::integer(1));
+    opener->objectWithName("Visibility")->setFromPropertyList(platform::PropertyList::integer(1));
     f.doc.inStream([&] { opener->setHidden(true); });
     EXPECT_EQ(opener->visibility(), 2);
     f.doc.inStream([&] { opener->setHidden(false); });
@@ -139,27 +139,27 @@ TEST(DataDocumentDrawingGraph, GroupVisibilityFollowsTheLogicalExpression) {
 TEST(DataDocumentDrawingGraph, OldGroupListsGetAVisibility) {
     Fixture f;
     struct Case {
-        PropertyList hide, exclude;
+        platform::PropertyList hide, exclude;
         int32_t visibility;
-    } cases[] = {{PropertyList::boolean(true), PropertyList::boolean(true), 3},
-                 {PropertyList::boolean(true), PropertyList(), 2},
-                 {PropertyList::string("YES"), PropertyList(), 1}};
+    } cases[] = {{platform::PropertyList::boolean(true), platform::PropertyList::boolean(true), 3},
+                 {platform::PropertyList::boolean(true), platform::PropertyList(), 2},
+                 {platform::PropertyList::string("YES"), platform::PropertyList(), 1}};
     for (const auto& c : cases) {
         auto opener = f.make<KRCollapserCommandOpen>();
-        PropertyList list = PropertyList::dictionary();
-        list.set("Type", PropertyList::string("Open"));
+        platform::PropertyList list = platform::PropertyList::dictionary();
+        list.set("Type", platform::PropertyList::string("Open"));
         if (!c.hide.isNone()) list.set("Hide", c.hide);
         if (!c.exclude.isNone()) list.set("Exclude", c.exclude);
         opener->fillFromPropertyListDataFile(list, nullptr);
         EXPECT_EQ(opener->visibility(), c.visibility);
     }
     auto opener = f.make<KRCollapserCommandOpen>();
-    PropertyList list = PropertyList::dictionary();
-    list.set("Visibility", PropertyList::integer(4));
-    list.set("Exclude", PropertyList::boolean(true));
+    platform::PropertyList list = platform::PropertyList::dictionary();
+    list.set("Visibility", platform::PropertyList::integer(4));
+    list.set("Exclude", platform::PropertyList::boolean(true));
     opener->fillFromPropertyListDataFile(list, nullptr);
     EXPECT_EQ(opener->visibility(), 4);
-    PropertyList written = opener->propertyList(PropertyList());
+    platform::PropertyList written = opener->propertyList(platform::PropertyList());
     EXPECT_FALSE(written.contains("Exclude"));
     EXPECT_EQ(written.get("Type")->asString(), "Open");
     EXPECT_TRUE(written.contains("Axis"));
@@ -226,21 +226,21 @@ TEST(DataDocumentDrawingGraph, DeletingNeverTakesTheHeadOrHalfAGroup) {
 
 TEST(DataDocumentDrawingGraph, UnknownCommandsRoundTripUnchanged) {
     Fixture f;
-    PropertyList stored = PropertyList::dictionary();
-    stored.set("Type", PropertyList::string("Hologram"));
-    stored.set("Beam", PropertyList::array({PropertyList::real(1.5), PropertyList::string("x")}));
-    stored.set("Exclude", PropertyList::boolean(false));
-    stored.set("Open", PropertyList::boolean(true));
+    platform::PropertyList stored = platform::PropertyList::dictionary();
+    stored.set("Type", platform::PropertyList::string("Hologram"));
+    stored.set("Beam", platform::PropertyList::array({platform::PropertyList::real(1.5), platform::PropertyList::string("x")}));
+    stored.set("Exclude", platform::PropertyList::boolean(false));
+    stored.set("Open", platform::PropertyList::boolean(true));
     auto command = f.graph->controllerForPropertyList(stored, nullptr);
     ASSERT_TRUE(dynamic_cast<KRUnknownCommand*>(command.get()));
     EXPECT_EQ(command->type(), "Hologram");
-    PropertyList written = command->propertyList(PropertyList());
+    platform::PropertyList written = command->propertyList(platform::PropertyList());
     for (const auto& [key, value] : stored.entries()) EXPECT_EQ(*written.get(key), value) << key;
     command->setExclude(true);
-    EXPECT_TRUE(command->propertyList(PropertyList()).get("Exclude")->asBool());
-    EXPECT_FALSE(f.graph->controllerForPropertyList(PropertyList::string("x"), nullptr));
+    EXPECT_TRUE(command->propertyList(platform::PropertyList()).get("Exclude")->asBool());
+    EXPECT_FALSE(f.graph->controllerForPropertyList(platform::PropertyList::string("x"), nullptr));
     EXPECT_FALSE(dynamic_cast<KRUnknownCommand*>(
-        f.graph->controllerForPropertyList(PropertyList::dictionary({{"Type", PropertyList::string("")}}), nullptr)
+        f.graph->controllerForPropertyList(platform::PropertyList::dictionary({{"Type", platform::PropertyList::string("")}}), nullptr)
             .get()));
 }
 
@@ -249,11 +249,11 @@ TEST(DataDocumentDrawingGraph, GraphFilesKeepTheirNameWhileUnchanged) {
     f.graph->setNameOfGraph("First");
     auto dir = freshFolder("files");
     auto options = [&] {
-        PropertyList o = PropertyList::dictionary();
-        o.set("Wrapper", PropertyList::string(dir.string()));
+        platform::PropertyList o = platform::PropertyList::dictionary();
+        o.set("Wrapper", platform::PropertyList::string(dir.string()));
         return o;
     };
-    PropertyList o1 = options();
+    platform::PropertyList o1 = options();
     auto first = f.graph->propertyList(o1);
     ASSERT_TRUE(first);
     const std::string name = first->get("File Name")->asString();
@@ -269,21 +269,21 @@ TEST(DataDocumentDrawingGraph, GraphFilesKeepTheirNameWhileUnchanged) {
     EXPECT_EQ(std::system(check.c_str()), 0);
     // Saved again unchanged into a new package: the same name.
     auto dir2 = freshFolder("files2");
-    PropertyList o2 = PropertyList::dictionary();
-    o2.set("Wrapper", PropertyList::string(dir2.string()));
+    platform::PropertyList o2 = platform::PropertyList::dictionary();
+    o2.set("Wrapper", platform::PropertyList::string(dir2.string()));
     auto second = f.graph->propertyList(o2);
     ASSERT_TRUE(second);
     EXPECT_EQ(second->get("File Name")->asString(), name);
     EXPECT_TRUE(std::filesystem::exists(dir2 / "Graphs" / (name + ".plist")));
     // A change gives a new name.
     f.graph->setFlagged(true);
-    PropertyList o3 = options();
+    platform::PropertyList o3 = options();
     auto third = f.graph->propertyList(o3);
     ASSERT_TRUE(third);
     EXPECT_NE(third->get("File Name")->asString(), name);
     // "For a Dictionary": the inline form, no file.
-    PropertyList inlineOptions = PropertyList::dictionary();
-    inlineOptions.set("For a Dictionary", PropertyList::boolean(true));
+    platform::PropertyList inlineOptions = platform::PropertyList::dictionary();
+    inlineOptions.set("For a Dictionary", platform::PropertyList::boolean(true));
     auto inlineForm = f.graph->propertyList(inlineOptions);
     EXPECT_EQ(inlineForm->get("Type")->asString(), "XY");
     EXPECT_TRUE(inlineForm->get("Flagged")->asBool());
@@ -309,12 +309,12 @@ TEST(DataDocumentDrawingGraph, FileNamesFromTheDocumentAreNeverPaths) {
     auto dir = freshFolder("names");
     std::filesystem::create_directories(dir / "Graphs");
     // A file a crafted name would reach outside the folder "Graphs".
-    std::ofstream(dir / "secret.plist") << PropertyListCodec::toXML(PropertyList::dictionary(
-        {{"Commands", PropertyList::array()}, {"Name", PropertyList::string("outside")}}));
+    std::ofstream(dir / "secret.plist") << platform::PropertyListCodec::toXML(platform::PropertyList::dictionary(
+        {{"Commands", platform::PropertyList::array()}, {"Name", platform::PropertyList::string("outside")}}));
     GraphDocument doc;
     auto graph = std::make_shared<DataDocumentDrawingGraph>();
     graph->setDocument(&doc);
-    PropertyList reference = PropertyList::dictionary({{"File Name", PropertyList::string("../secret")}});
+    platform::PropertyList reference = platform::PropertyList::dictionary({{"File Name", platform::PropertyList::string("../secret")}});
     graph->fillFromPropertyList(reference, dir);
     EXPECT_NE(graph->nameOfGraph(), "outside");
     EXPECT_EQ(graph->commandList().size(), 3u);  // treated as missing: the head commands
@@ -324,22 +324,22 @@ TEST(DataDocumentDrawingGraph, FileNamesFromTheDocumentAreNeverPaths) {
 TEST(DataDocumentDrawingGraph, AFailedGraphFileWriteFailsTheSave) {
     Fixture f;
     auto dir = freshFolder("fail");
-    PropertyList options = PropertyList::dictionary();
-    options.set("Wrapper", PropertyList::string(dir.string()));
+    platform::PropertyList options = platform::PropertyList::dictionary();
+    options.set("Wrapper", platform::PropertyList::string(dir.string()));
     // The folder was said to be prepared but is not there: the write fails.
-    options.set("GraphsCreated", PropertyList::string(""));
+    options.set("GraphsCreated", platform::PropertyList::string(""));
     EXPECT_FALSE(f.graph->propertyList(options));
     std::filesystem::remove_all(dir);
 }
 
 TEST(DataDocumentDrawingGraph, ReadersTakeCommandOrABareArray) {
     Fixture f;
-    PropertyList commands = f.graph->inlinePropertyList(PropertyList()).get("Commands")->asArray().empty()
-                                ? PropertyList::array()
-                                : *f.graph->inlinePropertyList(PropertyList()).get("Commands");
+    platform::PropertyList commands = f.graph->inlinePropertyList(platform::PropertyList()).get("Commands")->asArray().empty()
+                                ? platform::PropertyList::array()
+                                : *f.graph->inlinePropertyList(platform::PropertyList()).get("Commands");
     GraphDocument doc;
-    for (const PropertyList& stored :
-         {PropertyList::dictionary({{"Command", commands}}), commands}) {
+    for (const platform::PropertyList& stored :
+         {platform::PropertyList::dictionary({{"Command", commands}}), commands}) {
         auto graph = std::make_shared<DataDocumentDrawingGraph>();
         graph->setDocument(&doc);
         graph->fillFromPropertyList(stored, std::nullopt);
@@ -353,14 +353,14 @@ TEST(DataDocumentDrawingGraph, FuzzSeedsAreReadAndWrittenAgain) {
     ASSERT_TRUE(source);
     int seeds = 0;
     for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(source) / "fuzz/corpus/graph_fuzz")) {
-        auto plist = PropertyListCodec::readFile(entry.path());
+        auto plist = platform::PropertyListCodec::readFile(entry.path());
         ASSERT_TRUE(plist) << entry.path();
         GraphDocument doc;
         auto graph = std::make_shared<DataDocumentDrawingGraph>();
         graph->setDocument(&doc);
         graph->fillFromPropertyList(*plist, std::nullopt);
         ASSERT_TRUE(graph->mainAxisCommand()) << entry.path();
-        PropertyList written = graph->inlinePropertyList(PropertyList());
+        platform::PropertyList written = graph->inlinePropertyList(platform::PropertyList());
         EXPECT_EQ(written.get("Commands")->size(), graph->commandList().size());
         ++seeds;
     }

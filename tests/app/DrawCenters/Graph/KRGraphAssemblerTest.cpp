@@ -103,8 +103,8 @@ struct Fixture {
     }
     KRCollapserCommandOpen* open(const std::string& name, int32_t visibility = 1) {
         auto o = DataDrawingCommand::createNewFor<KRCollapserCommandOpen>(graph.get());
-        o->objectWithName("Visibility")->setFromPropertyList(PropertyList::integer(visibility));
-        o->objectWithName("Name")->setFromPropertyList(PropertyList::string(name));
+        o->objectWithName("Visibility")->setFromPropertyList(platform::PropertyList::integer(visibility));
+        o->objectWithName("Name")->setFromPropertyList(platform::PropertyList::string(name));
         return add(o);
     }
     KRCollapserCommandClose* close() { return add(DataDrawingCommand::createNewFor<KRCollapserCommandClose>(graph.get())); }

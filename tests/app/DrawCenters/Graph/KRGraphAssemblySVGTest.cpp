@@ -56,7 +56,7 @@ public:
 
     // ---- the view's delegate ----
     std::optional<VQDrawingGroup::Ptr> createGraphic(KRSize size, double scale, bool sendToDrawView,
-                                                     const PropertyList*, PropertyList*, VQRect*) override {
+                                                     const platform::PropertyList*, platform::PropertyList*, VQRect*) override {
         KRAssemblyInput in;
         in.valid = true;
         in.drawRect = {0, 0, size.width, size.height};
@@ -155,7 +155,7 @@ private:
 };
 
 // The colour at drawing point (x, y) of an image of 300 x 200 points at 2 pixels per point.
-std::vector<int> colourAt(const BitmapImage& image, double x, double y) {
+std::vector<int> colourAt(const platform::BitmapImage& image, double x, double y) {
     uint8_t p[4];
     image.rgbaAt(static_cast<int>(x * 2), static_cast<int>((200 - y) * 2), p);
     return {p[0], p[1], p[2]};
@@ -178,7 +178,7 @@ TEST(KRGraphAssemblySVG, AnAssembledDrawingRendersWhereItsLayoutPutsIt) {
     auto result = ambrel_test::run("/usr/bin/rsvg-convert -w 600 -h 400 -o " + (dir / "graph.png").string() + " " +
                                    (dir / "graph.svg").string());
     ASSERT_EQ(result.status, 0) << result.output;
-    auto image = ImageIO::decodeFile(dir / "graph.png");
+    auto image = platform::ImageIO::decodeFile(dir / "graph.png");
     ASSERT_TRUE(image);
     auto png = image->opaqueCopyOnWhite();
 

@@ -34,7 +34,7 @@ struct Fixture {
             offered.push_back(c.name());
             return takers.count(c.name()) > 0;
         };
-        hooks.openMiniPanel = [this](KRDependencyBase& controller, const PropertyList& argument) {
+        hooks.openMiniPanel = [this](KRDependencyBase& controller, const platform::PropertyList& argument) {
             auto* command = dynamic_cast<DataDrawingCommand*>(&controller);
             opened.push_back((command ? command->name() : std::string("?")) + argument.asString());
             return true;
@@ -65,8 +65,8 @@ TEST(KRGraphDoubleClick, TheFirstOfOverlappingAreasDecides) {
     Fixture f;
     auto* a = f.stub("a");
     auto* b = f.stub("b");
-    std::vector<KRDoubleClickRegion> areas{{{0, 0, 50, 50}, {}, {}, a, PropertyList::string(":1")},
-                                           {{10, 10, 50, 50}, {}, {}, b, PropertyList::string(":2")}};
+    std::vector<KRDoubleClickRegion> areas{{{0, 0, 50, 50}, {}, {}, a, platform::PropertyList::string(":1")},
+                                           {{10, 10, 50, 50}, {}, {}, b, platform::PropertyList::string(":2")}};
     EXPECT_TRUE(KRGraphDoubleClick::handle({20, 20}, {}, &areas, f.hooks));
     EXPECT_EQ(f.opened, (std::vector<std::string>{"a:1"}));
     f.opened.clear();

@@ -51,7 +51,7 @@ TEST(DataDrawingCommand, SettingsAreAttachedOnceByName) {
 
 TEST(DataDrawingCommand, PropertyListEntriesOfTheBase) {
     Fixture f;
-    PropertyList list = f.command->propertyList(PropertyList());
+    platform::PropertyList list = f.command->propertyList(platform::PropertyList());
     EXPECT_EQ(list.get("Type")->asString(), "Labelled");
     EXPECT_FALSE(list.get("Open")->asBool());
     EXPECT_FALSE(list.get("Exclude")->asBool());
@@ -63,30 +63,30 @@ TEST(DataDrawingCommand, PropertyListEntriesOfTheBase) {
     // Missing keys keep the settings; "Open" as text is ignored; any "Click
     // Action On" switches the click action on; an empty note writes nothing.
     f.command->setExclude(true);
-    PropertyList in = PropertyList::dictionary();
-    in.set("Open", PropertyList::string("YES"));
-    in.set("Click Action On", PropertyList::string("NO"));
-    in.set("Comment Note", PropertyList::string(""));
+    platform::PropertyList in = platform::PropertyList::dictionary();
+    in.set("Open", platform::PropertyList::string("YES"));
+    in.set("Click Action On", platform::PropertyList::string("NO"));
+    in.set("Comment Note", platform::PropertyList::string(""));
     f.command->fillFromPropertyListDataFile(in, nullptr);
     EXPECT_TRUE(f.command->exclude());
     EXPECT_FALSE(f.command->isOpen());
     EXPECT_TRUE(f.command->includeClickAction());
     EXPECT_EQ(f.command->comment(), std::optional<std::string>(""));
-    PropertyList out = f.command->propertyList(PropertyList());
+    platform::PropertyList out = f.command->propertyList(platform::PropertyList());
     EXPECT_EQ(out.get("Click Action On")->asString(), "YES");
     EXPECT_FALSE(out.contains("Comment Note"));
-    f.command->fillFromPropertyListDataFile(PropertyList::dictionary(), nullptr);
+    f.command->fillFromPropertyListDataFile(platform::PropertyList::dictionary(), nullptr);
     EXPECT_TRUE(f.command->includeClickAction());
 }
 
 TEST(DataDrawingCommand, SerialNumbersAreMappedInsideAPropertyListGroup) {
     Fixture f;
     KRPropertyListGroup::startGlobal();
-    PropertyList list = f.command->propertyList(PropertyList());
+    platform::PropertyList list = f.command->propertyList(platform::PropertyList());
     EXPECT_EQ(list.get("Serial Number of Command")->asInteger(), f.command->serialNumber());
     auto copy = DataDrawingCommand::createNewFor<Labelled>(f.graph.get());
-    PropertyList in = PropertyList::dictionary();
-    in.set("Serial Number of Command", PropertyList::integer(17));
+    platform::PropertyList in = platform::PropertyList::dictionary();
+    in.set("Serial Number of Command", platform::PropertyList::integer(17));
     copy->fillFromPropertyListDataFile(in, nullptr);
     EXPECT_EQ(KRPropertyListGroup::global()->mapValueIfPossible(17), copy->serialNumber());
     KRPropertyListGroup::stopUsingGlobal();
@@ -101,8 +101,8 @@ TEST(DataDrawingCommand, UndoFindsTheCommandByGraphAndPosition) {
     f.doc.undo.redo();
     EXPECT_EQ(f.command->label->stringValue(), "changed");
     // Pasted settings, with undo.
-    PropertyList pasted = f.command->propertyList(PropertyList());
-    pasted.set("Label", PropertyList::string("pasted"));
+    platform::PropertyList pasted = f.command->propertyList(platform::PropertyList());
+    pasted.set("Label", platform::PropertyList::string("pasted"));
     f.doc.inStream([&] { f.command->setFromPropertyListRecordUndo(pasted); });
     EXPECT_EQ(f.command->label->stringValue(), "pasted");
     f.doc.undo.undo();
@@ -117,9 +117,9 @@ TEST(DataDrawingCommand, UndoFindsTheCommandByGraphAndPosition) {
 TEST(DataDrawingCommand, ARecordForAMissingSettingIsReported) {
     Fixture f;
     app_test::clearMessages();
-    PropertyList record = PropertyList::dictionary();
-    record.set("Which", PropertyList::string("Gone"));
-    record.set("Selector", PropertyList::string("setStringValue:"));
+    platform::PropertyList record = platform::PropertyList::dictionary();
+    record.set("Which", platform::PropertyList::string("Gone"));
+    record.set("Selector", platform::PropertyList::string("setStringValue:"));
     f.command->undoCommand(record);
     EXPECT_TRUE(app_test::received("Unexpected selector send during undo"));
 }

@@ -12,8 +12,8 @@ struct Fixture {
     KRCanvasSettings& canvas = *graph->canvasSettingsCommand();
 
     void fill(const char* key, int64_t kind, const VQColor& color) {
-        PropertyList record = PropertyList::dictionary();
-        record.set("Type", PropertyList::integer(kind));
+        platform::PropertyList record = platform::PropertyList::dictionary();
+        record.set("Type", platform::PropertyList::integer(kind));
         record.set("Color", color.propertyList());
         canvas.objectWithName(key)->setFromPropertyList(record);
     }
@@ -41,7 +41,7 @@ TEST(KRCanvasSettingsDrawing, PlotTitleFollowsItsAlignment) {
     Fixture f;
     const VQRect region{50, 40, 400, 300}, draw{0, 0, 500, 400};
     EXPECT_FALSE(f.canvas.plotTitleForGraphRegion(region, draw, 345));
-    f.canvas.objectWithName("Title")->setFromPropertyList(PropertyList::string("Growth"));
+    f.canvas.objectWithName("Title")->setFromPropertyList(platform::PropertyList::string("Growth"));
     auto centred = f.canvas.plotTitleForGraphRegion(region, draw, 345);
     ASSERT_TRUE(centred);
     VQRect box = centred->boundingRectangle();
@@ -50,7 +50,7 @@ TEST(KRCanvasSettingsDrawing, PlotTitleFollowsItsAlignment) {
     EXPECT_GT(box.y, 340);
     EXPECT_GT(box.y + box.height, 350);
 
-    f.canvas.objectWithName("Title Alignment")->setFromPropertyList(PropertyList::integer(2));
+    f.canvas.objectWithName("Title Alignment")->setFromPropertyList(platform::PropertyList::integer(2));
     box = f.canvas.plotTitleForGraphRegion(region, draw, 345)->boundingRectangle();
     EXPECT_NEAR(box.x, 50, 1) << "left aligned on the graph region";
 }

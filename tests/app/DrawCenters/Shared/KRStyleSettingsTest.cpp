@@ -24,7 +24,7 @@ struct Fixture {
     KRCanvasSettings& canvas = *graph->canvasSettingsCommand();
 };
 
-PropertyList S(const char* s) { return PropertyList::string(s); }
+platform::PropertyList S(const char* s) { return platform::PropertyList::string(s); }
 }  // namespace
 
 TEST(KRStyleSettings, DefaultsAndWidths) {
@@ -131,10 +131,10 @@ TEST(KRStyleSettings, StyleSetsSwapTheLiveValuesWithUndo) {
     EXPECT_EQ(f.style.targetForKey("2"), b->text());
     for (const char* key : {"0", "3", "x"}) EXPECT_EQ(f.style.targetForKey(key), nullptr) << key;
     // Written for a document, the active set stores no snapshot values.
-    PropertyList forDocument = PropertyList::dictionary({{"Wrapper", S("/nowhere")}});
-    PropertyList stored = f.style.propertyList(forDocument);
+    platform::PropertyList forDocument = platform::PropertyList::dictionary({{"Wrapper", S("/nowhere")}});
+    platform::PropertyList stored = f.style.propertyList(forDocument);
     EXPECT_EQ(stored.get("Styles")->at(0)->get("Properties")->size(), 0u);
-    EXPECT_GT(f.style.propertyList(PropertyList()).get("Styles")->at(0)->get("Properties")->size(), 0u);
+    EXPECT_GT(f.style.propertyList(platform::PropertyList()).get("Styles")->at(0)->get("Properties")->size(), 0u);
     f.doc.inStream([&] { f.style.removeLine(b); });
     EXPECT_EQ(f.style.styleLines().size(), 1u);
 }
@@ -142,22 +142,22 @@ TEST(KRStyleSettings, StyleSetsSwapTheLiveValuesWithUndo) {
 TEST(KRStyleSettings, StoredStyleSetsAreReadSafely) {
     Fixture f;
     struct Case {
-        PropertyList styles, which;
+        platform::PropertyList styles, which;
         size_t sets;
         int64_t selected;
     } cases[] = {
-        {PropertyList::array({PropertyList::dictionary(), PropertyList::dictionary(), PropertyList::dictionary()}),
-         PropertyList::integer(-1), 3, 0},
-        {PropertyList::array({PropertyList::dictionary(), PropertyList::dictionary(), PropertyList::dictionary()}),
-         PropertyList::integer(7), 3, 0},
-        {PropertyList::array({PropertyList::dictionary(), PropertyList::dictionary()}), PropertyList::integer(1), 2, 1},
+        {platform::PropertyList::array({platform::PropertyList::dictionary(), platform::PropertyList::dictionary(), platform::PropertyList::dictionary()}),
+         platform::PropertyList::integer(-1), 3, 0},
+        {platform::PropertyList::array({platform::PropertyList::dictionary(), platform::PropertyList::dictionary(), platform::PropertyList::dictionary()}),
+         platform::PropertyList::integer(7), 3, 0},
+        {platform::PropertyList::array({platform::PropertyList::dictionary(), platform::PropertyList::dictionary()}), platform::PropertyList::integer(1), 2, 1},
         // An empty list would leave no set at all: one default set instead.
-        {PropertyList::array(), PropertyList::integer(0), 1, 0},
-        {S("not a list"), PropertyList(), 1, 0},
+        {platform::PropertyList::array(), platform::PropertyList::integer(0), 1, 0},
+        {S("not a list"), platform::PropertyList(), 1, 0},
     };
     for (const auto& c : cases) {
         auto style = DataDrawingCommand::createNewFor<KRStyleSettings>(f.graph.get());
-        PropertyList list = PropertyList::dictionary({{"Styles", c.styles}});
+        platform::PropertyList list = platform::PropertyList::dictionary({{"Styles", c.styles}});
         if (!c.which.isNone()) list.set("Which Style Set", c.which);
         style->fillFromPropertyListDataFile(list, nullptr);
         EXPECT_EQ(style->styleLines().size(), c.sets);
@@ -187,21 +187,21 @@ TEST(KRCanvasSettings, DrawingSizesInLengthUnits) {
         EXPECT_NEAR(size.second, c.h, 1e-9) << c.text;
     }
     EXPECT_DOUBLE_EQ(f.canvas.drawingMagnification(), 1);
-    f.canvas.objectWithName("Drawing Magnification")->setFromPropertyList(PropertyList::integer(150));
+    f.canvas.objectWithName("Drawing Magnification")->setFromPropertyList(platform::PropertyList::integer(150));
     EXPECT_DOUBLE_EQ(f.canvas.drawingMagnification(), 1.5);
-    f.canvas.objectWithName("Drawing Magnification")->setFromPropertyList(PropertyList::integer(100000));
+    f.canvas.objectWithName("Drawing Magnification")->setFromPropertyList(platform::PropertyList::integer(100000));
     EXPECT_DOUBLE_EQ(f.canvas.drawingMagnification(), 1);
     EXPECT_NEAR(f.canvas.drawingMagnification(std::make_pair(1440.0, 286.0)), 1440.0 / 72 * 25.4 / 286, 1e-12);
 }
 
 TEST(KRCanvasSettings, TitleSpacingMarginsAndOldFills) {
     Fixture f;
-    f.canvas.objectWithName("Below Title")->setFromPropertyList(PropertyList::integer(10));
+    f.canvas.objectWithName("Below Title")->setFromPropertyList(platform::PropertyList::integer(10));
     f.canvas.objectWithName("Below Title Exactly")->setFromPropertyList(S("2000"));
     EXPECT_DOUBLE_EQ(f.canvas.spaceBelowPlotTitle(10), 1000);
     f.canvas.objectWithName("Below Title Exactly")->setFromPropertyList(S("-2000"));
     EXPECT_DOUBLE_EQ(f.canvas.spaceBelowPlotTitle(10), -1000);
-    f.canvas.objectWithName("Above Title")->setFromPropertyList(PropertyList::integer(3));
+    f.canvas.objectWithName("Above Title")->setFromPropertyList(platform::PropertyList::integer(3));
     EXPECT_DOUBLE_EQ(f.canvas.spaceAbovePlotTitle(10), 5);
     EXPECT_DOUBLE_EQ(f.canvas.spaceForPlotTitle(1, 7, 10, 1), 0);
     EXPECT_DOUBLE_EQ(f.canvas.modifySpaceOnLeft(12, {360, 200}), 12);
@@ -209,11 +209,11 @@ TEST(KRCanvasSettings, TitleSpacingMarginsAndOldFills) {
     EXPECT_DOUBLE_EQ(f.canvas.modifySpaceOnLeft(12, {360, 200}), 36);
     f.canvas.objectWithName("Left")->setFromPropertyList(S("1e9"));
     EXPECT_DOUBLE_EQ(f.canvas.modifySpaceOnLeft(12, {360, 200}), 10000);
-    PropertyList list = PropertyList::dictionary(
-        {{"Background", PropertyList::dictionary({{"Type", PropertyList::integer(5)}})},
-         {"FG", PropertyList::dictionary({{"Type", PropertyList::integer(2)}})}});
+    platform::PropertyList list = platform::PropertyList::dictionary(
+        {{"Background", platform::PropertyList::dictionary({{"Type", platform::PropertyList::integer(5)}})},
+         {"FG", platform::PropertyList::dictionary({{"Type", platform::PropertyList::integer(2)}})}});
     f.canvas.fillFromPropertyListDataFile(list, nullptr);
-    PropertyList written = f.canvas.propertyList(PropertyList());
+    platform::PropertyList written = f.canvas.propertyList(platform::PropertyList());
     EXPECT_EQ(written.get("Background")->get("Type")->asInteger(), 7);
     EXPECT_EQ(written.get("FG")->get("Type")->asInteger(), 2);
     EXPECT_DOUBLE_EQ(KRCanvasSettings::knownLengthConstants().at("mm"), 72 / 25.4);

@@ -18,8 +18,8 @@ public:
     std::string kind_;
 };
 
-PropertyList dict(std::initializer_list<std::pair<const char*, PropertyList>> entries) {
-    PropertyList d = PropertyList::dictionary();
+platform::PropertyList dict(std::initializer_list<std::pair<const char*, platform::PropertyList>> entries) {
+    platform::PropertyList d = platform::PropertyList::dictionary();
     for (const auto& [k, v] : entries) d.set(k, v);
     return d;
 }
@@ -38,7 +38,7 @@ struct ParameterFactoryTest : VariableFixture {
         KRVariableRegistry::shared().resetForTesting();
         for (auto& m : made) m->setDocument(nullptr);
     }
-    std::string kindOf(const PropertyList& d) {
+    std::string kindOf(const platform::PropertyList& d) {
         auto p = KRParameterController::createFor(&doc, d);
         made.push_back(p);
         if (auto* s = dynamic_cast<StandIn*>(p.get())) return s->kind_;
@@ -49,31 +49,31 @@ struct ParameterFactoryTest : VariableFixture {
 }  // namespace
 
 TEST_F(ParameterFactoryTest, KindByTypeThenByKeys) {
-    const PropertyList s = PropertyList::string("x");
+    const platform::PropertyList s = platform::PropertyList::string("x");
     struct Case {
-        PropertyList d;
+        platform::PropertyList d;
         std::string kind;
     } cases[] = {
-        {dict({{"Type", PropertyList::string("String")}, {"Text Values", s}}), "String from Menu"},
-        {dict({{"Type", PropertyList::string("String")}}), "String"},
-        {dict({{"Type", PropertyList::string("t-Test")}}), "Two sample t-Test"},
-        {dict({{"Type", PropertyList::string("Value")}}), "KRParameterValue"},
-        {dict({{"Exact Value", PropertyList::real(2)}}), "KRParameterValue"},
+        {dict({{"Type", platform::PropertyList::string("String")}, {"Text Values", s}}), "String from Menu"},
+        {dict({{"Type", platform::PropertyList::string("String")}}), "String"},
+        {dict({{"Type", platform::PropertyList::string("t-Test")}}), "Two sample t-Test"},
+        {dict({{"Type", platform::PropertyList::string("Value")}}), "KRParameterValue"},
+        {dict({{"Exact Value", platform::PropertyList::real(2)}}), "KRParameterValue"},
         {dict({{"Range", s}}), "Slider"},
-        {dict({{"Seconds", PropertyList::real(0)}}), "Date"},
-        {dict({{"Group", s}, {"Type", PropertyList::integer(1)}}), KRVariableRegistry::kTextFromDataGroup},
-        {dict({{"Group", s}, {"Type", PropertyList::integer(0)}}), KRVariableRegistry::kNumberFromDataGroup},
+        {dict({{"Seconds", platform::PropertyList::real(0)}}), "Date"},
+        {dict({{"Group", s}, {"Type", platform::PropertyList::integer(1)}}), KRVariableRegistry::kTextFromDataGroup},
+        {dict({{"Group", s}, {"Type", platform::PropertyList::integer(0)}}), KRVariableRegistry::kNumberFromDataGroup},
         {dict({{"Group", s}}), KRVariableRegistry::kNumberFromDataGroup},
         // A known type whose kind is not registered here falls back by keys.
-        {dict({{"Type", PropertyList::string("Current Time")}, {"Value", s}}), "KRParameterValue"},
+        {dict({{"Type", platform::PropertyList::string("Current Time")}, {"Value", s}}), "KRParameterValue"},
     };
-    for (const Case& c : cases) EXPECT_EQ(kindOf(c.d), c.kind) << PropertyListJSON::toJSON(c.d, false);
+    for (const Case& c : cases) EXPECT_EQ(kindOf(c.d), c.kind) << platform::PropertyListJSON::toJSON(c.d, false);
 }
 
 TEST_F(ParameterFactoryTest, UnknownKindIsReportedAndWrittenBackUnchanged) {
-    PropertyList saved = dict({{"Type", PropertyList::string("Something New")},
-                               {"Name", PropertyList::string("n")},
-                               {"Setting", PropertyList::integer(4)}});
+    platform::PropertyList saved = dict({{"Type", platform::PropertyList::string("Something New")},
+                               {"Name", platform::PropertyList::string("n")},
+                               {"Setting", platform::PropertyList::integer(4)}});
     app_test::clearMessages();
     auto p = KRVariableRegistry::controllerForPropertyList(&doc, saved);
     made.push_back(p);
@@ -81,15 +81,15 @@ TEST_F(ParameterFactoryTest, UnknownKindIsReportedAndWrittenBackUnchanged) {
     ASSERT_NE(dynamic_cast<KRParameterUnknown*>(p.get()), nullptr);
     EXPECT_EQ(p->name(), "n");
     EXPECT_FALSE(p->isValid());
-    EXPECT_EQ(p->propertyList(PropertyList()), saved);
+    EXPECT_EQ(p->propertyList(platform::PropertyList()), saved);
 }
 
 TEST_F(ParameterFactoryTest, DataFileParametersAreReadByTheTypeTheyWrite) {
     // What a data-file parameter saves: its own type and its settings.
-    PropertyList saved = dict({{"Type", PropertyList::string("Number From DataFile")},
-                               {"Name", PropertyList::string("level")},
-                               {"Data File", PropertyList::string("group")},
-                               {"Variable Name", PropertyList::string("level")}});
+    platform::PropertyList saved = dict({{"Type", platform::PropertyList::string("Number From DataFile")},
+                               {"Name", platform::PropertyList::string("level")},
+                               {"Data File", platform::PropertyList::string("group")},
+                               {"Variable Name", platform::PropertyList::string("level")}});
     // Registered: the kind is chosen by its type.
     KRVariableRegistry::shared().registerParameterKind("Number From DataFile", [](KRDocumentLink* d) {
         auto p = std::make_shared<StandIn>("Number From DataFile");
@@ -102,13 +102,13 @@ TEST_F(ParameterFactoryTest, DataFileParametersAreReadByTheTypeTheyWrite) {
     // Not registered in this build: the dictionary survives a save.
     KRVariableRegistry::shared().resetForTesting();
     KRVariableKinds::registerBuiltIn();
-    saved.set("Type", PropertyList::string("Text From DataFile"));
+    saved.set("Type", platform::PropertyList::string("Text From DataFile"));
     auto p = KRParameterController::createFor(&doc, saved);
     made.push_back(p);
-    EXPECT_EQ(p->propertyList(PropertyList()), saved);
+    EXPECT_EQ(p->propertyList(platform::PropertyList()), saved);
 }
 
 TEST_F(ParameterFactoryTest, TheListReaderRefusesWhatIsNotADictionary) {
     app_test::clearMessages();
-    EXPECT_EQ(KRVariableRegistry::controllerForPropertyList(&doc, PropertyList::string("x")), nullptr);
+    EXPECT_EQ(KRVariableRegistry::controllerForPropertyList(&doc, platform::PropertyList::string("x")), nullptr);
 }

@@ -115,15 +115,15 @@ TEST_F(ParameterSliderTest, SavedFormsOldAndNew) {
     copy->setDocument(nullptr);
 
     // The range under its older key, with and without a type.
-    PropertyList old = PropertyList::dictionary();
-    old.set("Name", PropertyList::string("o"));
-    old.set("Range", PropertyList::string("-3,3"));
-    old.set("Value", PropertyList::string("1"));
+    platform::PropertyList old = platform::PropertyList::dictionary();
+    old.set("Name", platform::PropertyList::string("o"));
+    old.set("Range", platform::PropertyList::string("-3,3"));
+    old.set("Value", platform::PropertyList::string("1"));
     for (bool typed : {true, false}) {
-        PropertyList d = old;
+        platform::PropertyList d = old;
         if (typed) {
-            d.set("Type", PropertyList::string("Slider"));
-            d.set("Exact Value", PropertyList::real(1));
+            d.set("Type", platform::PropertyList::string("Slider"));
+            d.set("Exact Value", platform::PropertyList::real(1));
         }
         auto legacy = KRVariableRegistry::controllerForPropertyList(&doc, d);
         auto* l = dynamic_cast<KRParameterSlider*>(legacy.get());
@@ -140,11 +140,11 @@ TEST_F(ParameterSliderTest, ExportOverEveryWholeValue) {
     s->setValue("2");
     ASSERT_EQ(s->exportValueRange(), (std::pair<int64_t, int64_t>(1, 3)));
     std::vector<std::pair<std::string, double>> written;
-    KRParameterSlider::setGraphSaver([&](DataDocumentDrawing&, const std::string& path, const PropertyList&) {
+    KRParameterSlider::setGraphSaver([&](DataDocumentDrawing&, const std::string& path, const platform::PropertyList&) {
         written.push_back({path, s->valueOfVariable()});
     });
     DataDocumentDrawing graph;
-    EXPECT_EQ(s->saveAllFiguresIntoFolderSettings({{&graph, "A/B"}}, "/out", PropertyList()), 3);
+    EXPECT_EQ(s->saveAllFiguresIntoFolderSettings({{&graph, "A/B"}}, "/out", platform::PropertyList()), 3);
     ASSERT_EQ(written.size(), 3u);
     EXPECT_EQ(written[0], (std::pair<std::string, double>("/out/A:B - 1", 1)));
     EXPECT_EQ(written[2], (std::pair<std::string, double>("/out/A:B - 3", 3)));

@@ -40,8 +40,8 @@ TEST_F(VariableFixture, TextIsSavedAndReadBack) {
     EXPECT_EQ(dynamic_cast<KRParameterString&>(*copy).valueOfString(), "x y");
     copy->setDocument(nullptr);
     // A value of another kind reads as the empty text.
-    PropertyList saved = s->propertyList(PropertyList());
-    saved.set("String", PropertyList::integer(3));
+    platform::PropertyList saved = s->propertyList(platform::PropertyList());
+    saved.set("String", platform::PropertyList::integer(3));
     auto odd = KRVariableRegistry::controllerForPropertyList(&doc, saved);
     EXPECT_EQ(dynamic_cast<KRParameterString&>(*odd).valueOfString(), "");
     odd->setDocument(nullptr);
@@ -76,8 +76,8 @@ TEST_F(VariableFixture, DateWithoutNumericSecondsReadsNothing) {
     EXPECT_EQ(dynamic_cast<KRParameterDate&>(*copy).valueOfVariable(), 86400);
     copy->setDocument(nullptr);
 
-    PropertyList saved = d->propertyList(PropertyList());
-    saved.set("Seconds", PropertyList::string("soon"));
+    platform::PropertyList saved = d->propertyList(platform::PropertyList());
+    saved.set("Seconds", platform::PropertyList::string("soon"));
     auto fresh = KRParameterDate::createDateFor(&doc);
     fresh->fillFromPropertyList(saved);
     EXPECT_EQ(fresh->name(), "");

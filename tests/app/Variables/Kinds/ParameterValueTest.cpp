@@ -25,7 +25,7 @@ TEST_F(ParameterValueTest, AConstantExpressionIsKeptAsTypedAndEvaluated) {
     auto v = value("x", "2*pi");
     EXPECT_EQ(v->valueContent(), "2*pi");
     EXPECT_DOUBLE_EQ(v->valueOfVariable(), 2 * std::numbers::pi);
-    EXPECT_EQ(v->propertyList(PropertyList()).get("Value")->asString(), "2*pi");
+    EXPECT_EQ(v->propertyList(platform::PropertyList()).get("Value")->asString(), "2*pi");
     EXPECT_DOUBLE_EQ(*doc.valueForParameter("x"), 2 * std::numbers::pi);
     EXPECT_FALSE(v->isDate());
     v->setValue("2024:03:01");
@@ -114,9 +114,9 @@ TEST_F(ParameterValueTest, EditUndoAndRedo) {
 
 TEST_F(ParameterValueTest, ReadingTakesTheNumberFromTheText) {
     auto v = value("x", "3");
-    PropertyList saved = v->propertyList(PropertyList());
+    platform::PropertyList saved = v->propertyList(platform::PropertyList());
     EXPECT_EQ(saved.get("Exact Value")->asReal(), 3);
-    saved.set("Exact Value", PropertyList::real(42));
+    saved.set("Exact Value", platform::PropertyList::real(42));
     auto copy = KRVariableRegistry::controllerForPropertyList(&doc, saved);
     auto* read = dynamic_cast<KRParameterValue*>(copy.get());
     ASSERT_NE(read, nullptr);

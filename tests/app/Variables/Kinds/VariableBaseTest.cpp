@@ -129,7 +129,7 @@ TEST_F(VariableBaseTest, SavesAndReadsTheBaseKeys) {
     auto v = value("a");
     v->setLocked(true);
     v->changeCommentStringWithUndo("why");
-    PropertyList saved = v->propertyList(PropertyList());
+    platform::PropertyList saved = v->propertyList(platform::PropertyList());
     EXPECT_EQ(saved.get("Name")->asString(), "a");
     EXPECT_EQ(saved.get("Type")->asString(), "Value");
     EXPECT_EQ(saved.get("Locked")->asString(), "YES");
@@ -143,14 +143,14 @@ TEST_F(VariableBaseTest, SavesAndReadsTheBaseKeys) {
     copy->setDocument(nullptr);
 
     // "Locked" as the number 1 is not the text "YES".
-    saved.set("Locked", PropertyList::integer(1));
+    saved.set("Locked", platform::PropertyList::integer(1));
     auto unlocked = KRVariableRegistry::controllerForPropertyList(&doc, saved);
     EXPECT_FALSE(unlocked->isLocked());
     unlocked->setDocument(nullptr);
 
     // An empty note removes it, and then nothing is saved for it.
     v->changeCommentStringWithUndo("");
-    EXPECT_FALSE(v->propertyList(PropertyList()).contains("Comment Note"));
+    EXPECT_FALSE(v->propertyList(platform::PropertyList()).contains("Comment Note"));
 }
 
 TEST_F(VariableBaseTest, EntryUndoReachesTheEntryAfterTheRowWasRebuilt) {
@@ -167,7 +167,7 @@ TEST_F(VariableBaseTest, EntryUndoReachesTheEntryAfterTheRowWasRebuilt) {
     EXPECT_FALSE(v->check->selected());
     doc.undo.redo();
     EXPECT_TRUE(v->check->selected());
-    EXPECT_TRUE(v->propertyList(PropertyList()).get("Check")->asBool());
+    EXPECT_TRUE(v->propertyList(platform::PropertyList()).get("Check")->asBool());
 }
 
 TEST_F(VariableBaseTest, AVariableOutsideTheListRecordsNoUndo) {

@@ -64,8 +64,8 @@ TEST_F(VariableFixture, MarkersAreReadBackByTheirType) {
 TEST_F(VariableFixture, TextBlockHeightsAndItsMissingText) {
     auto block = doc.add(KRVariableTextBlock::createEmptyFor(&doc));
     EXPECT_EQ(block->stringVersion(), "Text");
-    PropertyList saved = block->propertyList(PropertyList());
-    saved.set("Height", PropertyList::real(0));
+    platform::PropertyList saved = block->propertyList(platform::PropertyList());
+    saved.set("Height", platform::PropertyList::real(0));
     auto copy = KRVariableRegistry::controllerForPropertyList(&doc, saved);
     auto& read = dynamic_cast<KRVariableTextBlock&>(*copy);
     EXPECT_EQ(read.height(), 12);
@@ -83,7 +83,7 @@ TEST_F(VariableFixture, TextBlockEditIsOneUndoStepAndSavesTheLiveText) {
     block->beginTextEditing();
     block->textDidChange("Te");
     block->textDidChange("Notes here");
-    EXPECT_EQ(block->propertyList(PropertyList()).get("Text String")->asString(), "Notes here");
+    EXPECT_EQ(block->propertyList(platform::PropertyList()).get("Text String")->asString(), "Notes here");
     block->endTextEditing();
     EXPECT_EQ(block->stringVersion(), "Notes here");
     EXPECT_EQ(doc.undo.undoCount(), 1u);
@@ -95,14 +95,14 @@ TEST_F(VariableFixture, TextBlockEditIsOneUndoStepAndSavesTheLiveText) {
 
 TEST_F(VariableFixture, FontStyleKeepsItsFontForUnknownNamesAndReadsItsColour) {
     auto style = doc.add(KRFontStyle::createFontStyleFor(&doc), "f");
-    PropertyList saved = style->propertyList(PropertyList());
+    platform::PropertyList saved = style->propertyList(platform::PropertyList());
     ASSERT_TRUE(saved.contains("Color"));
-    PropertyList red = PropertyList::dictionary();
+    platform::PropertyList red = platform::PropertyList::dictionary();
     red.set("Color", VQColor::rgb(1, 0, 0).propertyList());
-    red.set("Which", PropertyList::integer(0));
+    red.set("Which", platform::PropertyList::integer(0));
     saved.set("Color", red);
-    saved.set("Font Name", PropertyList::string("No Such Font Anywhere"));
-    saved.set("Font Size", PropertyList::real(30));
+    saved.set("Font Name", platform::PropertyList::string("No Such Font Anywhere"));
+    saved.set("Font Size", platform::PropertyList::real(30));
     auto copy = KRVariableRegistry::controllerForPropertyList(&doc, saved);
     auto& read = dynamic_cast<KRFontStyle&>(*copy);
     EXPECT_EQ(read.fontName(), "Helvetica");
@@ -126,9 +126,9 @@ TEST_F(VariableFixture, FontPanelDragIsOneUndoStep) {
 
     // A note and a colour of a font style are undone on the right object.
     style->setNewCommentString("note");
-    PropertyList blue = PropertyList::dictionary();
+    platform::PropertyList blue = platform::PropertyList::dictionary();
     blue.set("Color", VQColor::rgb(0, 0, 1).propertyList());
-    PropertyList before = style->colorPropertyList();
+    platform::PropertyList before = style->colorPropertyList();
     style->setColorPropertyList(blue);
     doc.undo.undo();
     EXPECT_EQ(style->colorPropertyList(), before);

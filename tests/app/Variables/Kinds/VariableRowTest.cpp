@@ -49,7 +49,7 @@ TEST_F(VariableFixture, NoteButtonAndItsSpace) {
     v->setNewCommentString("");
     EXPECT_FALSE(v->noteButton());
     EXPECT_EQ(v->emptySpaceOnRight(), 0);
-    EXPECT_FALSE(v->propertyList(PropertyList()).contains("Comment Note"));
+    EXPECT_FALSE(v->propertyList(platform::PropertyList()).contains("Comment Note"));
     doc.undo.undo();
     EXPECT_EQ(v->commentNote(), std::optional<std::string>("remember"));
     EXPECT_TRUE(v->noteButton());

@@ -104,7 +104,7 @@ struct VariableFixture : ::testing::Test {
     }
     // Saved and read back through the document's variable-list reader.
     std::shared_ptr<KRVariable> roundTrip(KRVariable& variable) {
-        return KRVariableRegistry::controllerForPropertyList(&doc, variable.propertyList(PropertyList()));
+        return KRVariableRegistry::controllerForPropertyList(&doc, variable.propertyList(platform::PropertyList()));
     }
 
     VariableDocument doc;

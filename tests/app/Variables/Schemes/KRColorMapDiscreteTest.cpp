@@ -33,12 +33,12 @@ struct DiscreteFixture : ::testing::Test {
         const double* p = r->values()->constDoublePointer();
         return std::vector<double>(p, p + r->values()->length());
     }
-    static std::vector<std::string> texts(const PropertyList& s, const char* key) {
+    static std::vector<std::string> texts(const platform::PropertyList& s, const char* key) {
         std::vector<std::string> out;
         for (const auto& e : s.get("Entries")->asArray()) out.push_back(e.get(key)->asString());
         return out;
     }
-    static std::vector<std::string> titles(const std::vector<PropertyList>& all) {
+    static std::vector<std::string> titles(const std::vector<platform::PropertyList>& all) {
         std::vector<std::string> out;
         for (const auto& s : all) out.push_back(s.get("Title")->asString());
         return out;
@@ -118,11 +118,11 @@ TEST_F(DiscreteFixture, PropertyList) {
     map->setName("bands");
     setEntries(kBlue, {{"1", kRed}, {"2", kGreen}});
     map->allLines()[0]->title().setStringValueRecordUndo("low", false);
-    PropertyList saved = map->propertyList(PropertyList());
+    platform::PropertyList saved = map->propertyList(platform::PropertyList());
     EXPECT_FALSE(saved.get("First Line")->get("Value"));
     EXPECT_TRUE(saved.get("Entries")->asArray()[0].get("Value"));
     auto copy = KRColorMapDiscrete::createFor(&doc, saved);
-    EXPECT_EQ(copy->propertyList(PropertyList()), saved);
+    EXPECT_EQ(copy->propertyList(platform::PropertyList()), saved);
     EXPECT_EQ(copy->colors(), (std::vector<VQColor>{kBlue, kRed, kGreen}));
     KRColorMap base;
     EXPECT_FALSE(base.colorRamp());

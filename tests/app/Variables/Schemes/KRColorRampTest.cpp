@@ -96,7 +96,7 @@ TEST(KRColorRamp, GreyRunsWhiteToBlackButItsBitmapBlackToWhite) {
     auto bitmap = grey->colorBitmapFromArray(values({0, 10, 5}).get(), 1);
     ASSERT_TRUE(bitmap);
     EXPECT_EQ(bitmap->samplesPerPixel(), 1);
-    EXPECT_EQ(bitmap->colorSpace(), BitmapImage::ColorSpace::DeviceWhite);
+    EXPECT_EQ(bitmap->colorSpace(), platform::BitmapImage::ColorSpace::DeviceWhite);
     EXPECT_EQ(bitmap->row(0)[0], 0);
     EXPECT_EQ(bitmap->row(0)[1], 255);
     EXPECT_EQ(bitmap->row(0)[2], 127);

@@ -99,13 +99,13 @@ TEST_F(RampFixture, RepresentativeColoursAndStoredForm) {
     EXPECT_EQ(two[1], VQColor::calibratedRGB(0, 0, 1, 1));
     EXPECT_EQ(ramp->representativeColors(5).size(), 5u);
     ramp->setName("heat");
-    PropertyList saved = ramp->propertyList(PropertyList());
+    platform::PropertyList saved = ramp->propertyList(platform::PropertyList());
     auto copy = KRColorRampVariable::createFor(&doc, saved);
-    EXPECT_EQ(copy->propertyList(PropertyList()), saved);
-    auto kept = KRColorRampVariable::createFor(&doc, PropertyList::dictionary({{"Name", PropertyList::string("k")}}));
+    EXPECT_EQ(copy->propertyList(platform::PropertyList()), saved);
+    auto kept = KRColorRampVariable::createFor(&doc, platform::PropertyList::dictionary({{"Name", platform::PropertyList::string("k")}}));
     EXPECT_EQ(kept->numberOfLines(), 1);
     auto empty = KRColorRampVariable::createFor(
-        &doc, PropertyList::dictionary({{"Intervals", PropertyList::array()},
+        &doc, platform::PropertyList::dictionary({{"Intervals", platform::PropertyList::array()},
                                         {"Default", kGreen.propertyList()}}));
     EXPECT_EQ(empty->numberOfLines(), 0);
     auto c = empty->colorForValueLabel(3.0, std::nullopt);

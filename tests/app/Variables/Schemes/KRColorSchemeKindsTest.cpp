@@ -20,17 +20,17 @@ TEST(KRColorSchemeKinds, TheVariableListReaderChoosesTheSchemes) {
     auto markers = KRMarkerScheme::createMarkerSchemeFor(&doc);
     auto bands = KRColorMapDiscrete::createColorMapDiscreteFor(&doc);
     struct Case {
-        PropertyList saved;
+        platform::PropertyList saved;
         std::string className;
-    } cases[] = {{scheme->propertyList(PropertyList()), "KRColorScheme"},
-                 {ramp->propertyList(PropertyList()), "KRColorRampVariable"},
-                 {markers->propertyList(PropertyList()), "KRMarkerScheme"},
-                 {bands->propertyList(PropertyList()), "KRColorMapDiscrete"}};
+    } cases[] = {{scheme->propertyList(platform::PropertyList()), "KRColorScheme"},
+                 {ramp->propertyList(platform::PropertyList()), "KRColorRampVariable"},
+                 {markers->propertyList(platform::PropertyList()), "KRMarkerScheme"},
+                 {bands->propertyList(platform::PropertyList()), "KRColorMapDiscrete"}};
     for (const Case& c : cases) {
         auto made = KRVariableRegistry::controllerForPropertyList(&doc, c.saved);
         ASSERT_TRUE(made) << c.className;
         EXPECT_EQ(made->className(), c.className);
-        EXPECT_EQ(made->propertyList(PropertyList()), c.saved) << c.className;
+        EXPECT_EQ(made->propertyList(platform::PropertyList()), c.saved) << c.className;
     }
     EXPECT_EQ(cases[0].saved.get("Type")->asString(), "Color Scheme");
     EXPECT_EQ(cases[0].saved.get("Name")->asString(), "cs");

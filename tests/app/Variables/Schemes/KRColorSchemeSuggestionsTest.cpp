@@ -21,20 +21,20 @@ struct SuggestionFixture : ::testing::Test {
         for (double v : values) texts.push_back(KRColorSchemeSuggestions::formatG(v));
         return KRDataColumnSpecified::createFromListForDocument(texts, &doc);
     }
-    std::vector<PropertyList> suggest(AmbrelColumn* column) {
+    std::vector<platform::PropertyList> suggest(AmbrelColumn* column) {
         return KRColorSchemeSuggestions::suggestionsBasedOnColumns({column});
     }
-    static std::optional<PropertyList> find(const std::vector<PropertyList>& all, const std::string& prefix) {
+    static std::optional<platform::PropertyList> find(const std::vector<platform::PropertyList>& all, const std::string& prefix) {
         for (const auto& s : all)
             if (s.get("Title")->asString().rfind(prefix, 0) == 0) return s;
         return std::nullopt;
     }
-    static std::vector<std::string> strings(const PropertyList& s, const char* key = "String") {
+    static std::vector<std::string> strings(const platform::PropertyList& s, const char* key = "String") {
         std::vector<std::string> out;
         for (const auto& e : s.get("Entries")->asArray()) out.push_back(e.get(key)->asString());
         return out;
     }
-    static std::vector<std::string> titles(const std::vector<PropertyList>& all) {
+    static std::vector<std::string> titles(const std::vector<platform::PropertyList>& all) {
         std::vector<std::string> out;
         for (const auto& s : all) out.push_back(s.get("Title")->asString());
         return out;

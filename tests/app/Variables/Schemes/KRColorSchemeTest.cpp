@@ -72,7 +72,7 @@ TEST_F(SchemeFixture, NewSchemeHasOneDefaultLine) {
     EXPECT_FALSE(line->minusButtonEnabled());
     // A kind-6 line still saves all six keys.
     line->type().setTagRecordUndo(6, false);
-    PropertyList p = line->propertyList(PropertyList());
+    platform::PropertyList p = line->propertyList(platform::PropertyList());
     for (const char* key : {"Title", "Type", "Value", "Range", "Match", "Color"}) EXPECT_TRUE(p.get(key)) << key;
 }
 
@@ -137,7 +137,7 @@ TEST_F(SchemeFixture, ColorForValueAndLabel) {
     EXPECT_EQ(scheme->colorForValueLabel(std::nullopt, "B"), kBlue);
     EXPECT_EQ(scheme->colorForValueLabel(std::nullopt, std::nullopt), kRed);
     EXPECT_EQ(scheme->colorForValueLabel(3.0, "C"), std::nullopt);
-    scheme->fillFromPropertyList(PropertyList::dictionary({{"Lines", PropertyList::array()}}));
+    scheme->fillFromPropertyList(platform::PropertyList::dictionary({{"Lines", platform::PropertyList::array()}}));
     EXPECT_EQ(scheme->numberOfLines(), 0);
     EXPECT_EQ(scheme->colorForValueLabel(0.0, "B"), std::nullopt);
 }
@@ -192,16 +192,16 @@ TEST_F(SchemeFixture, PropertyListRoundTrip) {
     scheme->setName("cs");
     setLines({{3, "0,10", kBlue}, {6, "a?", kGreen}});
     scheme->allLines()[0]->title().setStringValueRecordUndo("low", false);
-    PropertyList saved = scheme->propertyList(PropertyList());
+    platform::PropertyList saved = scheme->propertyList(platform::PropertyList());
     auto copy = KRColorScheme::createFor(&doc, saved);
     ASSERT_EQ(copy->numberOfLines(), 2);
     EXPECT_EQ(copy->allLines()[0]->kind(), 3);
     EXPECT_EQ(copy->allLines()[0]->range().currentString(), "0,10");
     EXPECT_EQ(copy->allLines()[0]->titleValue(), "low");
     EXPECT_EQ(copy->allLines()[1]->colorValue(), kGreen);
-    EXPECT_EQ(copy->propertyList(PropertyList()), saved);
+    EXPECT_EQ(copy->propertyList(platform::PropertyList()), saved);
     // Without "Lines" the default line stays.
-    auto plain = KRColorScheme::createFor(&doc, PropertyList::dictionary({{"Name", PropertyList::string("x")}}));
+    auto plain = KRColorScheme::createFor(&doc, platform::PropertyList::dictionary({{"Name", platform::PropertyList::string("x")}}));
     EXPECT_EQ(plain->numberOfLines(), 1);
 }
 

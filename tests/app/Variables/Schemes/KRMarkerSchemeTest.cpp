@@ -93,11 +93,11 @@ TEST_F(MarkerFixture, FillAndBorderSets) {
 TEST_F(MarkerFixture, StoredSchemes) {
     setLines({{6, "x*", 9}, {4, "1,2", 12}});
     scheme->allLines()[0]->title().setStringValueRecordUndo("crosses", false);
-    PropertyList saved = scheme->propertyList(PropertyList());
+    platform::PropertyList saved = scheme->propertyList(platform::PropertyList());
     auto copy = KRMarkerScheme::createFor(&doc, saved);
-    EXPECT_EQ(copy->propertyList(PropertyList()), saved);
+    EXPECT_EQ(copy->propertyList(platform::PropertyList()), saved);
     EXPECT_EQ(copy->markerList(), (std::vector<int32_t>{9, 12}));
-    auto empty = KRMarkerScheme::createFor(&doc, PropertyList::dictionary({{"Markers", PropertyList::array()}}));
+    auto empty = KRMarkerScheme::createFor(&doc, platform::PropertyList::dictionary({{"Markers", platform::PropertyList::array()}}));
     EXPECT_EQ(empty->numberOfLines(), 0);
     EXPECT_FALSE(empty->containsFill());
     auto column = KRDataColumnSpecified::createFromListForDocument({"1"}, &doc);
@@ -109,12 +109,12 @@ TEST_F(MarkerFixture, StoredSchemes) {
 TEST_F(MarkerFixture, SuggestionReplacesLinesAndKeepsStyles) {
     setLines({{1, "1", 5}, {1, "2", 6}, {1, "3", 7}, {1, "4", 8}, {1, "5", 9}});
     doc.undo.removeAllActions();
-    PropertyList entries = PropertyList::array();
+    platform::PropertyList entries = platform::PropertyList::array();
     for (const char* text : {"0,1", "1,2", "2,3"})
-        entries.push(PropertyList::dictionary({{"String", PropertyList::string(text)},
-                                               {"Tag", PropertyList::integer(3)},
-                                               {"Title", PropertyList::string(text)}}));
-    scheme->applySuggestion(PropertyList::dictionary({{"Title", PropertyList::string("s")}, {"Entries", entries}}));
+        entries.push(platform::PropertyList::dictionary({{"String", platform::PropertyList::string(text)},
+                                               {"Tag", platform::PropertyList::integer(3)},
+                                               {"Title", platform::PropertyList::string(text)}}));
+    scheme->applySuggestion(platform::PropertyList::dictionary({{"Title", platform::PropertyList::string("s")}, {"Entries", entries}}));
     ASSERT_EQ(scheme->numberOfLines(), 3);
     EXPECT_EQ(scheme->markerList(), (std::vector<int32_t>{5, 6, 7}));
     EXPECT_EQ(scheme->allLines()[2]->range().currentString(), "2,3");

@@ -39,7 +39,7 @@ TEST(VQDrawHighQuality2D, VisibleDataIsPaddedByThreePointsOnEverySide) {
 }
 
 TEST(VQDrawHighQuality2D, BitmapIsAveragedOrDrawnCrispByItsSizeOnScreen) {
-    auto bitmap = BitmapImage::createRGBA(1000, 1000);
+    auto bitmap = platform::BitmapImage::createRGBA(1000, 1000);
     ASSERT_TRUE(bitmap);
     VQDrawHighQuality2D_NSBitmap hq(bitmap, VQRect{0, 0, 100, 100});
     struct Case {
@@ -63,7 +63,7 @@ TEST(VQDrawHighQuality2D, BitmapIsAveragedOrDrawnCrispByItsSizeOnScreen) {
 }
 
 TEST(VQDrawHighQuality2D, BitmapOutsideTheViewGivesAnEmptyGroup) {
-    VQDrawHighQuality2D_NSBitmap hq(BitmapImage::createRGBA(10, 10), VQRect{0, 0, 10, 10});
+    VQDrawHighQuality2D_NSBitmap hq(platform::BitmapImage::createRGBA(10, 10), VQRect{0, 0, 10, 10});
     auto node = std::dynamic_pointer_cast<VQDrawingGroup>(hq.scaleBy(1, {0, 0}, {0, 0}, VQRect{500, 500, 20, 20}));
     ASSERT_TRUE(node);
     EXPECT_TRUE(node->isEmpty());

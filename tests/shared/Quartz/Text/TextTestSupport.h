@@ -29,8 +29,8 @@ inline VQDrawingStyleFont::Ptr style(double size = 12, const VQColor& color = VQ
 }
 
 // The node drawn on white into w x h points at `scale` pixels per point.
-inline std::shared_ptr<BitmapImage> renderOnWhite(const VQDrawingBasic& node, double w, double h, double scale = 2) {
-    auto context = GraphicsContext::createBitmap(static_cast<int>(w * scale), static_cast<int>(h * scale), w, h);
+inline std::shared_ptr<platform::BitmapImage> renderOnWhite(const VQDrawingBasic& node, double w, double h, double scale = 2) {
+    auto context = platform::GraphicsContext::createBitmap(static_cast<int>(w * scale), static_cast<int>(h * scale), w, h);
     context->setFillColor({1, 1, 1, 1});
     context->fillRect({0, 0, w, h});
     auto drawing = VQDrawingContext::createWithContext(context.get());
@@ -43,7 +43,7 @@ struct ImageDifference {
     double differingShare = 0;   // pixels with a channel off by more than 64
 };
 
-inline ImageDifference difference(const BitmapImage& a, const BitmapImage& b) {
+inline ImageDifference difference(const platform::BitmapImage& a, const platform::BitmapImage& b) {
     ImageDifference d;
     if (a.pixelsWide() != b.pixelsWide() || a.pixelsHigh() != b.pixelsHigh()) return {255, 1};
     double sum = 0;
@@ -70,16 +70,16 @@ inline ImageDifference difference(const BitmapImage& a, const BitmapImage& b) {
 // Compares with tests/data/shared/quartztext/<name>.png (a small share of
 // pixels may differ by antialiasing); writes the render beside the build
 // for a look when it does not match.
-inline void expectMatchesReference(const BitmapImage& image, const std::string& name) {
+inline void expectMatchesReference(const platform::BitmapImage& image, const std::string& name) {
     const auto reference = ambrel_test::dataDir() / "shared" / "quartztext" / (name + ".png");
-    auto png = ImageIO::encodePNG(image);
+    auto png = platform::ImageIO::encodePNG(image);
     ASSERT_TRUE(png);
     if (std::getenv("AMBREL_WRITE_TEXT_REFERENCES")) {
         std::filesystem::create_directories(reference.parent_path());
         quartz_test::writeFile(reference, *png);
         return;
     }
-    auto expected = ImageIO::decodeFile(reference);
+    auto expected = platform::ImageIO::decodeFile(reference);
     ASSERT_TRUE(expected) << reference << " is missing";
     const ImageDifference d = difference(image, *expected);
     const bool matches = d.meanDifference < 1.5 && d.differingShare < 0.004;
@@ -100,7 +100,7 @@ struct InkBox {
 };
 
 // Pixels whose red, green or blue (composited on white) is below mid-grey.
-inline int darkCount(const BitmapImage& image, int channel = -1) {
+inline int darkCount(const platform::BitmapImage& image, int channel = -1) {
     int n = 0;
     for (int y = 0; y < image.pixelsHigh(); ++y)
         for (int x = 0; x < image.pixelsWide(); ++x) {
@@ -112,7 +112,7 @@ inline int darkCount(const BitmapImage& image, int channel = -1) {
     return n;
 }
 
-inline InkBox inkBox(const BitmapImage& image) {
+inline InkBox inkBox(const platform::BitmapImage& image) {
     InkBox b{image.pixelsWide(), image.pixelsHigh(), -1, -1};
     for (int y = 0; y < image.pixelsHigh(); ++y)
         for (int x = 0; x < image.pixelsWide(); ++x) {
@@ -130,14 +130,14 @@ inline InkBox inkBox(const BitmapImage& image) {
 }
 
 // An SVG document rendered by rsvg-convert (which must be installed) at w x h pixels.
-inline std::shared_ptr<BitmapImage> rsvgRender(const std::string& svg, int w, int h) {
+inline std::shared_ptr<platform::BitmapImage> rsvgRender(const std::string& svg, int w, int h) {
     quartz_test::requireTool("/usr/bin/rsvg-convert");
     auto dir = ambrel_test::freshDir("text-svg");
     quartz_test::writeFile(dir / "in.svg", svg);
     auto result = quartz_test::run("/usr/bin/rsvg-convert -w " + std::to_string(w) + " -h " + std::to_string(h) +
                                    " -o " + (dir / "out.png").string() + " " + (dir / "in.svg").string());
     EXPECT_EQ(result.status, 0) << result.output;
-    return ImageIO::decodeFile(dir / "out.png");
+    return platform::ImageIO::decodeFile(dir / "out.png");
 }
 
 // Whether xmllint (which must be installed) reads the document as well-formed XML.

@@ -92,7 +92,7 @@ TEST(VQDrawingExpressionBlockCommand, HexadecimalPairsAndXMLEscaping) {
 TEST(VQDrawingExpressionBlockCommand, StringsInSVG) {
     // Leading blanks move the text; blanks alone write nothing.
     const std::string lead = svg("  ab");
-    const double blanks = GraphicsContext::measureText("  ", *GraphicsFont::named("Helvetica", 12)).width;
+    const double blanks = platform::GraphicsContext::measureText("  ", *platform::GraphicsFont::named("Helvetica", 12)).width;
     EXPECT_EQ(lead.find("<text x=\"" + VQDrawingNumber(blanks) + "\""), 0u) << lead;
     EXPECT_NE(lead.find(">ab</text>"), std::string::npos);
     EXPECT_EQ(svg("   "), "");

@@ -66,7 +66,7 @@ const T* first(const Block::Ptr& tree) {
 }
 
 double baselineOf(const Block* b) { return b->frame().y + b->baseLine(); }
-double xHeight12() { return GraphicsFont::named("Helvetica", 12)->xHeight(); }
+double xHeight12() { return platform::GraphicsFont::named("Helvetica", 12)->xHeight(); }
 
 class TypesetBlocks : public ::testing::Test {
 protected:
@@ -140,7 +140,7 @@ TEST_F(TypesetBlocks, FractionsCentreTheNarrowerOperandAboveTheBaseline) {
     EXPECT_GT(a->frame().y, f->lineAt());
     EXPECT_NEAR(f->lineAt() - f->baseLine(), 0.5 * xHeight12(), 1e-9);  // rule half an x-height above the baseline
     EXPECT_NEAR(f->frame().height, a->frame().y + a->frame().height, 1e-9);
-    EXPECT_NEAR(f->lineThickness(), GraphicsFont::named("Helvetica", 12)->underlineThickness(), 1e-12);
+    EXPECT_NEAR(f->lineThickness(), platform::GraphicsFont::named("Helvetica", 12)->underlineThickness(), 1e-12);
 }
 
 TEST_F(TypesetBlocks, ListsSetTheirBlocksOnOneBaseline) {
@@ -155,7 +155,7 @@ TEST_F(TypesetBlocks, ListsSetTheirBlocksOnOneBaseline) {
     }
     EXPECT_NEAR(list->frame().width, width, 1e-9);
     // A String's frame runs from descender to ascender whatever its letters.
-    auto font = GraphicsFont::named("Helvetica", 12);
+    auto font = platform::GraphicsFont::named("Helvetica", 12);
     auto lower = laidOut("ace");
     EXPECT_NEAR(lower->frame().height, font->ascender() - font->descender(), 1e-9);
     auto empty = VQDrawingExpressionBlockString::createWithString("");
@@ -191,7 +191,7 @@ TEST_F(TypesetBlocks, CommandNamesStandUprightInItalicText) {
     const auto* sin = first<VQDrawingExpressionBlockCommand>(tree);
     ASSERT_TRUE(sin);
     EXPECT_EQ(sin->style()->font()->fontName(), "LiberationSans");
-    EXPECT_NEAR(sin->frame().width, GraphicsContext::measureText("sin", *GraphicsFont::named("Helvetica", 12)).width, 1e-9);
+    EXPECT_NEAR(sin->frame().width, platform::GraphicsContext::measureText("sin", *platform::GraphicsFont::named("Helvetica", 12)).width, 1e-9);
     EXPECT_EQ(stringBlock(tree, "x")->style()->font()->fontName(), "LiberationSans-Italic");
 }
 
@@ -213,7 +213,7 @@ TEST_F(TypesetBlocks, RootsMakeRoomForTheirIndex) {
 }
 
 TEST_F(TypesetBlocks, IconsAndTheirLimits) {
-    const double H = 1.6 * GraphicsFont::named("Helvetica", 12)->ascender();
+    const double H = 1.6 * platform::GraphicsFont::named("Helvetica", 12)->ascender();
     struct Row {
         const char* name;
         double width;  // in H
@@ -226,7 +226,7 @@ TEST_F(TypesetBlocks, IconsAndTheirLimits) {
     }
     auto up = std::make_shared<VQDrawingExpressionBlockCommandIcon>("uparrow");
     up->prepareForFontStyle(text_test::style(12));
-    const GraphicsRect b = up->arrowPath().bounds();
+    const platform::GraphicsRect b = up->arrowPath().bounds();
     EXPECT_NEAR(b.y, 0.1 * up->frame().height, 1e-9);
     EXPECT_NEAR(b.y + b.height, 0.9 * up->frame().height, 1e-9);
 

@@ -108,7 +108,7 @@ TEST_F(MultiLine, TheAlignmentPlacesTheBlockAndTheBlockAlignmentItsLines) {
 TEST_F(MultiLine, BackgroundsOutlinesRotationAndCropping) {
     auto fill = VQDrawingStyleCurve::fillWithColor(VQColor::rgb(1, 1, 0));
     const double fs = 12;
-    auto font = GraphicsFont::named("Helvetica", 12);
+    auto font = platform::GraphicsFont::named("Helvetica", 12);
     const double e = font->capHeight() - font->xHeight();
     // One line: the box from the font's glyph extents.
     auto single = std::dynamic_pointer_cast<VQDrawingGroup>(Node::multiLineString("Hg", {0, 0}, style_, fill, 0, 2));

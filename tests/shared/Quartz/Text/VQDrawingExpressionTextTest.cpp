@@ -18,7 +18,7 @@ namespace {
 using Node = VQDrawingExpressionText;
 constexpr double kPi = 3.14159265358979323846;
 
-GraphicsFont::Ptr helvetica(double size = 12) { return GraphicsFont::named("Helvetica", size); }
+platform::GraphicsFont::Ptr helvetica(double size = 12) { return platform::GraphicsFont::named("Helvetica", size); }
 
 class TypesetText : public ::testing::Test {
 protected:
@@ -165,7 +165,7 @@ TEST_F(TypesetText, RawTextsStayLiteralInCopiesAndDescriptions) {
 
 TEST_F(TypesetText, DrawingDescriptions) {
     auto node = Node::stringAtPoint("\\alpha^2", {1.5, -2}, text_test::style(11, VQColor::rgb(1, 0, 0)), 3, 5, 0.25);
-    const PropertyList entry = *node->qxgDescription();
+    const platform::PropertyList entry = *node->qxgDescription();
     EXPECT_EQ(entry.get("Type")->asString(), "Expression Text");
     EXPECT_EQ(entry.get("Horizontal")->asString(), "Justified");
     EXPECT_EQ(entry.get("Vertical")->asString(), "Top Number");
@@ -179,25 +179,25 @@ TEST_F(TypesetText, DrawingDescriptions) {
     EXPECT_EQ(back->stringToCreate(), "\\alpha^2");
     EXPECT_EQ(*back->style()->color(), VQColor::rgb(1, 0, 0));
 
-    PropertyList outline = *node->withStrokeColor(VQColor::rgb(0, 0, 1), 1.5)->qxgDescription();
+    platform::PropertyList outline = *node->withStrokeColor(VQColor::rgb(0, 0, 1), 1.5)->qxgDescription();
     EXPECT_EQ(outline.get("Stroke")->asReal(), 1.5);
     EXPECT_EQ(std::static_pointer_cast<Node>(Node::createFromQXG(outline))->strokeWidth(), 1.5);
 
-    PropertyList odd = PropertyList::dictionary({{"String", PropertyList::string("x")},
-                                                 {"Position", PropertyList::string("{1, 2}")},
-                                                 {"Horizontal", PropertyList::string("right")},
-                                                 {"Vertical", PropertyList::integer(0)}});
+    platform::PropertyList odd = platform::PropertyList::dictionary({{"String", platform::PropertyList::string("x")},
+                                                 {"Position", platform::PropertyList::string("{1, 2}")},
+                                                 {"Horizontal", platform::PropertyList::string("right")},
+                                                 {"Vertical", platform::PropertyList::integer(0)}});
     auto read = std::static_pointer_cast<Node>(Node::createFromQXG(odd));
     EXPECT_EQ(read->alignment(), 0);
     EXPECT_EQ(read->vAlignment(), 1);
     EXPECT_TRUE(read->style());  // a description without a style shows in the user font
     for (const char* missing : {"String", "Position"}) {
-        PropertyList broken = odd;
+        platform::PropertyList broken = odd;
         broken.remove(missing);
         EXPECT_EQ(Node::createFromQXG(broken), nullptr) << missing;
     }
-    PropertyList wrong = odd;
-    wrong.set("Position", PropertyList::integer(3));
+    platform::PropertyList wrong = odd;
+    wrong.set("Position", platform::PropertyList::integer(3));
     EXPECT_EQ(Node::createFromQXG(wrong), nullptr);
 }
 

@@ -43,7 +43,7 @@ Node::Ptr scripted(const std::string& text, _Point2D at = {0, 0}, int64_t h = 0,
 }
 
 double width(const std::string& text, double size) {
-    return GraphicsContext::measureText(text, *GraphicsFont::named("Helvetica", size)).width;
+    return platform::GraphicsContext::measureText(text, *platform::GraphicsFont::named("Helvetica", size)).width;
 }
 
 class PlainText : public ::testing::Test {
@@ -99,8 +99,8 @@ TEST_F(PlainText, ScriptsAreMeasuredBoundedAndDrawnInPlace) {
     auto flat = Node::stringAtPoint("x", {0, 0}, text_test::style(12), 0, 2);
     const VQRect x = flat->boundingRect();
     const VQRect up = square->boundingRect(), down = scripted("H_2")->boundingRect();
-    EXPECT_NEAR(up.y + up.height, x.y + 0.5 * 12 + GraphicsContext::measureText("2", *GraphicsFont::named("Helvetica", 9)).ascent +
-                                      GraphicsContext::measureText("2", *GraphicsFont::named("Helvetica", 9)).descent, 1e-9);
+    EXPECT_NEAR(up.y + up.height, x.y + 0.5 * 12 + platform::GraphicsContext::measureText("2", *platform::GraphicsFont::named("Helvetica", 9)).ascent +
+                                      platform::GraphicsContext::measureText("2", *platform::GraphicsFont::named("Helvetica", 9)).descent, 1e-9);
     EXPECT_NEAR(down.y, x.y - 0.35 * 12, 1e-9);
     // Without scripts the markers are text.
     auto literal = Node::stringAtPoint("a_b", {0, 0}, text_test::style(12), 0, 2);
@@ -108,12 +108,12 @@ TEST_F(PlainText, ScriptsAreMeasuredBoundedAndDrawnInPlace) {
     // Drawn: the superscript's ink stands higher than the base's.
     auto image = text_test::renderOnWhite(*scripted("x^2", {10, 20}), 60, 40, 4);
     const auto ink = text_test::inkBox(*image);
-    EXPECT_LT(ink.y0, (40 - 20 - GraphicsFont::named("Helvetica", 12)->xHeight()) * 4 - 4);
+    EXPECT_LT(ink.y0, (40 - 20 - platform::GraphicsFont::named("Helvetica", 12)->xHeight()) * 4 - 4);
 }
 
 TEST_F(PlainText, Placement) {
     const _Point2D P{100, 0};
-    auto font = GraphicsFont::named("Helvetica", 12);
+    auto font = platform::GraphicsFont::named("Helvetica", 12);
     auto right = Node::stringAtPoint("Hx", P, text_test::style(12), 1, 2);
     EXPECT_NEAR(right->boundingRect().x + right->boundingRect().width, 100, 1e-9);
     for (int64_t left : {0, 3, 4}) EXPECT_NEAR(Node::stringAtPoint("Hx", P, text_test::style(12), left, 2)->boundingRect().x, 100, 1e-9);
@@ -166,7 +166,7 @@ TEST_F(PlainText, DerivedNodes) {
 
 TEST_F(PlainText, DrawingDescriptions) {
     auto node = scripted("x^2", {3, 4}, 4, 6);
-    const PropertyList entry = *node->qxgDescription();
+    const platform::PropertyList entry = *node->qxgDescription();
     EXPECT_EQ(entry.get("Type")->asString(), "Text");
     EXPECT_EQ(entry.get("Horizontal")->asString(), "Natural");
     EXPECT_EQ(entry.get("Vertical")->asString(), "Center Numbers");
@@ -177,9 +177,9 @@ TEST_F(PlainText, DrawingDescriptions) {
     EXPECT_EQ(back->alignment(), 4);
     EXPECT_EQ(back->vAlignment(), 6);
     EXPECT_TRUE(back->drawsSubSuperScript());
-    PropertyList lower = PropertyList::dictionary({{"String", PropertyList::string("x")},
-                                                   {"Position", PropertyList::string("{1, 2}")},
-                                                   {"Horizontal", PropertyList::string("right")}});
+    platform::PropertyList lower = platform::PropertyList::dictionary({{"String", platform::PropertyList::string("x")},
+                                                   {"Position", platform::PropertyList::string("{1, 2}")},
+                                                   {"Horizontal", platform::PropertyList::string("right")}});
     auto read = std::static_pointer_cast<Node>(Node::createFromQXG(lower));
     EXPECT_EQ(read->alignment(), 0);
     EXPECT_EQ(read->vAlignment(), 1);
@@ -219,7 +219,7 @@ TEST_F(PlainText, SVGSaysWhatTheDrawingShows) {
 TEST_F(PlainText, OneNodeDrawnFromSeveralThreadsAtOnce) {
     auto node = scripted("E = mc^2 \u2208 \u211D", {5, 10}, 0, 2);
     auto reference = text_test::renderOnWhite(*node, 120, 30, 2);
-    std::vector<std::shared_ptr<BitmapImage>> images(4);
+    std::vector<std::shared_ptr<platform::BitmapImage>> images(4);
     std::vector<std::thread> threads;
     for (size_t i = 0; i < images.size(); ++i)
         threads.emplace_back([&, i] { images[i] = text_test::renderOnWhite(*node, 120, 30, 2); });

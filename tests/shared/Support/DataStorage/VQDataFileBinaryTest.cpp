@@ -349,9 +349,9 @@ TEST_F(QXBinTest, DigestOfEverythingWritten) {
     auto digest = f->sha256();
     f->closeFile();
     ASSERT_TRUE(digest);
-    auto onDisk = Digest::sha256OfFile(p);
+    auto onDisk = platform::Digest::sha256OfFile(p);
     ASSERT_TRUE(onDisk);
-    EXPECT_EQ(*digest, Digest::toHex(*onDisk));
+    EXPECT_EQ(*digest, platform::Digest::toHex(*onDisk));
     EXPECT_FALSE(f->sha256());
 }
 

@@ -21,11 +21,11 @@ public:
         if (op == VQEntryOperation::SetOpenCollapser || op == VQEntryOperation::CollapserOpen) return kind == 1;
         return op != VQEntryOperation::ContainingView || hasView;
     }
-    VQEntryDescription propertyListForList(const PropertyList&) override {
+    VQEntryDescription propertyListForList(const platform::PropertyList&) override {
         if (failSaving) throw std::runtime_error("cannot save");
-        PropertyList p = PropertyList::dictionary();
-        p.set("Name", PropertyList::string(name));
-        p.set("Kind", PropertyList::integer(kind));
+        platform::PropertyList p = platform::PropertyList::dictionary();
+        p.set("Name", platform::PropertyList::string(name));
+        p.set("Kind", platform::PropertyList::integer(kind));
         return p;
     }
     int32_t collapserType() const override { return kind; }
@@ -52,7 +52,7 @@ public:
     bool answersListOperation(VQListDelegateOperation op) const override { return answered.count(op) > 0; }
 
     VQEntryPtr controllerForPropertyList(VQDraggableViewsController&, const VQEntryDescription& d) override {
-        const PropertyList* n = d.plist.get("Name");
+        const platform::PropertyList* n = d.plist.get("Name");
         if (!n) return nullptr;
         return E(n->asString(), int32_t(d.plist.get("Kind") ? d.plist.get("Kind")->asInteger() : 0));
     }

@@ -99,7 +99,7 @@ TEST_F(Five, ReadOnlyBlocksUserRemovalsButNotOwnerTools) {
     EXPECT_FALSE(list->removeControllerRecordUndo(list->controllers()[0], true));
     list->removeEntry(list->controllers()[0]);
     EXPECT_EQ(list->numberOfControllers(), 6);
-    EXPECT_FALSE(list->performQXAction(PropertyList::dictionary({{"Command", PropertyList::string("MoveSelector")}})));
+    EXPECT_FALSE(list->performQXAction(platform::PropertyList::dictionary({{"Command", platform::PropertyList::string("MoveSelector")}})));
     owner.readOnly = false;
     list->removeEntry(list->controllers()[0]);
     EXPECT_EQ(names(*list)[0], "b");
@@ -119,9 +119,9 @@ TEST_F(Five, ReorderingChecksTheArrayAndUndoes) {
 
 TEST_F(Five, SavingLeavesOutFailingEntriesAndFillingReplacesTheList) {
     static_cast<Entry*>(list->controllers()[2].get())->failSaving = true;
-    auto saved = list->propertyList(PropertyList());
+    auto saved = list->propertyList(platform::PropertyList());
     EXPECT_EQ(saved.size(), 5u);
-    list->fillFromPropertyList(PropertyList::dictionary());  // not an array: nothing changes
+    list->fillFromPropertyList(platform::PropertyList::dictionary());  // not an array: nothing changes
     EXPECT_EQ(list->numberOfControllers(), 6);
     list->fillFromPropertyList(saved);
     EXPECT_EQ(names(*list), (std::vector<std::string>{"a", "b", "d", "e", "f"}));
@@ -160,19 +160,19 @@ TEST(DraggableList, OwnRegistrationsWhenTheDelegateKeepsNone) {
 }
 
 TEST_F(Five, CommandsInDictionaryForm) {
-    auto cmd = [](const char* name) { return PropertyList::dictionary({{"Command", PropertyList::string(name)}}); };
-    PropertyList move = cmd("MoveSelector");
-    move.set("RemoveFrom", PropertyList::integer(0));
-    move.set("PutIn", PropertyList::integer(2));
+    auto cmd = [](const char* name) { return platform::PropertyList::dictionary({{"Command", platform::PropertyList::string(name)}}); };
+    platform::PropertyList move = cmd("MoveSelector");
+    move.set("RemoveFrom", platform::PropertyList::integer(0));
+    move.set("PutIn", platform::PropertyList::integer(2));
     EXPECT_TRUE(list->performQXAction(move));
     EXPECT_EQ(names(*list), (std::vector<std::string>{"b", "c", "a", "d", "e", "f"}));
-    PropertyList add = cmd("AddVariableSelector");
-    add.set("Property", PropertyList::dictionary({{"Name", PropertyList::string("n")}}));
-    add.set("WhereToPut", PropertyList::integer(1));
+    platform::PropertyList add = cmd("AddVariableSelector");
+    add.set("Property", platform::PropertyList::dictionary({{"Name", platform::PropertyList::string("n")}}));
+    add.set("WhereToPut", platform::PropertyList::integer(1));
     EXPECT_TRUE(list->performQXAction(add));
     EXPECT_EQ(names(*list)[1], "n");
-    PropertyList remove = cmd("RemoveVariableSelectors");
-    remove.set("WhichToRemove", PropertyList::array({PropertyList::integer(0), PropertyList::integer(1)}));
+    platform::PropertyList remove = cmd("RemoveVariableSelectors");
+    remove.set("WhichToRemove", platform::PropertyList::array({platform::PropertyList::integer(0), platform::PropertyList::integer(1)}));
     EXPECT_TRUE(list->performQXAction(remove));
     EXPECT_EQ(names(*list), (std::vector<std::string>{"c", "a", "d", "e", "f"}));
     EXPECT_TRUE(list->performQXAction(cmd("Unknown")));

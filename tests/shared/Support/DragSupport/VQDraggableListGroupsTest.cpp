@@ -119,9 +119,9 @@ TEST(DraggableGroups, ReadingRepairsBadNesting) {
     Owner owner;
     auto list = VQDraggableViewsController::initWithDelegate(&owner);
     auto item = [](const std::string& n, int k) {
-        PropertyList p = PropertyList::dictionary();
-        p.set("Name", PropertyList::string(n));
-        p.set("Kind", PropertyList::integer(k));
+        platform::PropertyList p = platform::PropertyList::dictionary();
+        p.set("Name", platform::PropertyList::string(n));
+        p.set("Kind", platform::PropertyList::integer(k));
         return VQEntryDescription(p);
     };
     std::vector<VQEntryDescription> items = {item("a", 0), item("E", 2), item("b", 0), item("S", 1), item("c", 0)};

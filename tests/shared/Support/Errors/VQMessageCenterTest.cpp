@@ -20,7 +20,6 @@
 
 namespace {
 
-using platform::RunLoop;
 
 // Whether `text` has the shape: each '9' of the shape stands for a digit.
 bool hasShape(const std::string& text, const std::string& shape) {
@@ -63,7 +62,7 @@ std::string readLog() {
 class VQMessageCenterTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        RunLoop::main().drain();
+        platform::RunLoop::main().drain();
         VQMessageCenter::resetForTesting();
         platform::Settings::resetForTesting();
         center = VQMessageCenter::sharedMessageCenter();
@@ -76,7 +75,7 @@ protected:
     }
     void TearDown() override {
         platform::Thread::waitForDetached();
-        RunLoop::main().drain();
+        platform::RunLoop::main().drain();
     }
     std::shared_ptr<VQMessageCenter> center;
     std::shared_ptr<VQMessageTable> table;
@@ -89,7 +88,7 @@ TEST_F(VQMessageCenterTest, NoneArgumentsLeaveNoEntryAndNoLogLine) {
     VQMessageCenter::addMessage(std::nullopt);
     VQMessageCenter::addMessageLongVersion(std::nullopt, std::nullopt);
     VQMessageCenter::addMessageForException(std::nullopt, std::runtime_error("x"));
-    RunLoop::main().drain();
+    platform::RunLoop::main().drain();
     EXPECT_TRUE(center->shownAndWaitingMessages().empty());
     EXPECT_EQ(readLog(), before);
 }
@@ -114,7 +113,7 @@ TEST_F(VQMessageCenterTest, LogHasStartedLineAndOneLinePerMessage) {
 TEST_F(VQMessageCenterTest, MessageWithOnlyLongTextIsEmptyAndShowsItsLongText) {
     VQMessageCenter::addMessageLongVersion(std::nullopt, std::string("only long"));
     VQMessageCenter::addMessage("only short");
-    RunLoop::main().drain();
+    platform::RunLoop::main().drain();
     ASSERT_EQ(table->numberOfRows(), 2);
     EXPECT_EQ(table->textAt("Message", 0), "empty");
     EXPECT_TRUE(hasShape(table->textAt("Date", 0), "99/99 - 99:99:99"));
@@ -146,12 +145,12 @@ TEST_F(VQMessageCenterTest, CapOfFiveThousandAndClearing) {
     EXPECT_EQ(log.find("dropped"), std::string::npos);
 
     // The count is of shown plus waiting messages: clearing the shown ones lets messages in again.
-    RunLoop::main().drain();
+    platform::RunLoop::main().drain();
     center->clearMessages();
     EXPECT_EQ(table->numberOfRows(), 0);
     EXPECT_EQ(count->string(), "");
     VQMessageCenter::addMessage("after clearing");
-    RunLoop::main().drain();
+    platform::RunLoop::main().drain();
     ASSERT_EQ(center->messages().size(), 1u);
     EXPECT_EQ(center->messages()[0].shortDescription(), "after clearing");
 }
@@ -161,9 +160,9 @@ TEST_F(VQMessageCenterTest, BurstFromAWorkerCausesOneUpdateInArrivalOrder) {
         for (int k = 0; k < 100; ++k) VQMessageCenter::addMessage("burst " + std::to_string(k));
     });
     worker.join();
-    EXPECT_EQ(RunLoop::main().pendingCount(), 1u);
+    EXPECT_EQ(platform::RunLoop::main().pendingCount(), 1u);
     EXPECT_TRUE(center->messages().empty());
-    EXPECT_EQ(RunLoop::main().drain(), 1u);
+    EXPECT_EQ(platform::RunLoop::main().drain(), 1u);
     auto shown = center->messages();
     ASSERT_EQ(shown.size(), 100u);
     for (int k = 0; k < 100; ++k) EXPECT_EQ(shown[k].shortDescription(), "burst " + std::to_string(k));
@@ -182,10 +181,10 @@ TEST_F(VQMessageCenterTest, CountFieldAndSecondTable) {
     auto secondText = std::make_shared<VQTextView>();
     center->setAdditionalScrollViewDescriptionFieldDelegate(second, secondText, delegate);
     VQMessageCenter::addMessage("one");
-    RunLoop::main().drain();
+    platform::RunLoop::main().drain();
     EXPECT_EQ(count->string(), "1 message");
     VQMessageCenter::addMessageLongVersion("two", "second long");
-    RunLoop::main().drain();
+    platform::RunLoop::main().drain();
     EXPECT_EQ(count->string(), "2 messages");
     EXPECT_EQ(delegate->counts, (std::vector<int>{0, 1, 2}));
     EXPECT_EQ(second->numberOfRows(), 2);
@@ -247,15 +246,15 @@ TEST_F(VQMessageCenterTest, FadeOfNewMessages) {
     // A fresh message is drawn light blue and schedules one redraw a second later.
     VQMessageCenter::setMessageTableFont("Menlo 10");
     VQMessageCenter::addMessage("fresh");
-    RunLoop::main().drain();
+    platform::RunLoop::main().drain();
     auto look = table->appearanceAt("Message", 0);
     EXPECT_TRUE(look.drawsBackground);
     EXPECT_NEAR(look.red, 237 / 255.0, 1e-6);
     EXPECT_EQ(look.font, std::optional<std::string>("Menlo 10"));
     table->appearanceAt("Date", 0);
-    EXPECT_EQ(RunLoop::main().pendingCount(), 1u);  // one timer, however many cells
+    EXPECT_EQ(platform::RunLoop::main().pendingCount(), 1u);  // one timer, however many cells
     table->setNeedsDisplay(false);
-    RunLoop::main().drain(std::chrono::seconds(3));
+    platform::RunLoop::main().drain(std::chrono::seconds(3));
     EXPECT_TRUE(table->needsDisplay());
 }
 
@@ -279,7 +278,7 @@ TEST_F(VQMessageCenterTest, ThreadInstalledCenterAndSharedCenterRules) {
     // A centre that is not the shared one does not bring its window forward.
     int fronts = table->orderFrontCount();
     center->newMessage("not shared any more");
-    RunLoop::main().drain();
+    platform::RunLoop::main().drain();
     EXPECT_EQ(table->orderFrontCount(), fronts);
     EXPECT_EQ(table->numberOfRows(), 2);
 }
@@ -288,11 +287,11 @@ TEST_F(VQMessageCenterTest, CopyAndEmailMessages) {
     VQMessageCenter::setDescriptionForApp("Version = 1.2");
     VQMessageCenter::addMessageLongVersion("short one", "long one");
     VQMessageCenter::addMessage("short & <two>");
-    RunLoop::main().drain();
+    platform::RunLoop::main().drain();
     center->copyMessages();
     auto copied = VQPasteboard::general().string();
     ASSERT_TRUE(copied);
-    auto list = PropertyListCodec::fromXML(*copied);
+    auto list = platform::PropertyListCodec::fromXML(*copied);
     ASSERT_TRUE(list && list->isArray());
     ASSERT_EQ(list->size(), 2u);
     EXPECT_EQ(list->at(0)->get("Short")->asString(), "short one");
@@ -327,9 +326,9 @@ TEST_F(VQMessageCenterTest, ErrorReportIsBuiltButNotPostedWithoutAServer) {
     center->setShouldEmailMessages(true);
     VQMessageCenter::addMessage("reported one");
     VQMessageCenter::addMessage("reported two");
-    RunLoop::main().drain();  // shows them and starts the report thread
+    platform::RunLoop::main().drain();  // shows them and starts the report thread
     EXPECT_TRUE(platform::Thread::waitForDetached());
-    RunLoop::main().drain();  // the report's end on the main thread
+    platform::RunLoop::main().drain();  // the report's end on the main thread
     EXPECT_FALSE(center->isSendingReport());
 
     auto report = center->errorReportFor(center->messages());
@@ -339,7 +338,7 @@ TEST_F(VQMessageCenterTest, ErrorReportIsBuiltButNotPostedWithoutAServer) {
     std::vector<std::string> names;
     for (const auto& [name, value] : report.fields) names.push_back(name);
     EXPECT_EQ(names, (std::vector<std::string>{"erroruu", "email", "version", "app"}));
-    auto decoded = Base64::decode(report.fields[0].second);
+    auto decoded = platform::Base64::decode(report.fields[0].second);
     ASSERT_TRUE(decoded);
     EXPECT_EQ(std::string(decoded->begin(), decoded->end()), report.text);
 
@@ -350,7 +349,6 @@ TEST_F(VQMessageCenterTest, ErrorReportIsBuiltButNotPostedWithoutAServer) {
 }
 
 TEST_F(VQMessageCenterTest, ReportsGoOnlyToAnHttpsServerThatWasSet) {
-    using platform::Settings;
     struct Case {
         const char* server;
         std::optional<std::string> url;
@@ -364,10 +362,10 @@ TEST_F(VQMessageCenterTest, ReportsGoOnlyToAnHttpsServerThatWasSet) {
     };
     EXPECT_EQ(VQMessageCenter::errorReportURL(), std::nullopt);  // nothing set by default
     for (const auto& c : cases) {
-        Settings::setString(VQMessageCenter::kReportServerSetting, c.server);
+        platform::Settings::setString(VQMessageCenter::kReportServerSetting, c.server);
         EXPECT_EQ(VQMessageCenter::errorReportURL(), c.url) << c.server;
     }
-    Settings::resetForTesting();
+    platform::Settings::resetForTesting();
 }
 
 // The report server here is a local http one: the post itself may start on
@@ -377,13 +375,13 @@ TEST_F(VQMessageCenterTest, ReportPostFollowsRedirectsOnlyToHttpsAndReadsABounde
     ASSERT_TRUE(std::filesystem::exists("/usr/bin/python3")) << "/usr/bin/python3 is missing: run scripts/install-deps";
     auto& server = ambrel_test::HttpTestServer::shared();
     ASSERT_TRUE(server.running()) << "the local HTTP test server could not be started";
-    auto recorded = [&] { return Http::get(server.url("/recorded")).body; };
+    auto recorded = [&] { return platform::Http::get(server.url("/recorded")).body; };
     VQErrorReport report = center->errorReportFor({});
 
     const std::string before = recorded();
     const std::string target = "http://reporter:s3cret@127.0.0.1" + server.url("/record").substr(16);
     auto redirected = VQMessageCenter::postErrorReport(
-        server.url("/redirect-post?location=" + Http::percentEscape(target)), report);
+        server.url("/redirect-post?location=" + platform::Http::percentEscape(target)), report);
     ASSERT_TRUE(redirected);
     EXPECT_EQ(*redirected, "The server redirected to " + server.url("/record") + ", which is not an https address");
     EXPECT_EQ(recorded(), before) << "the report was posted again in the clear";
@@ -411,9 +409,9 @@ TEST_F(VQMessageCenterTest, FloodFromEightThreadsLosesNothingBelowTheCap) {
             ++finished;
         });
     // The main thread shows messages while they arrive.
-    while (finished.load() < kThreads) RunLoop::main().runOnce(std::chrono::milliseconds(1));
+    while (finished.load() < kThreads) platform::RunLoop::main().runOnce(std::chrono::milliseconds(1));
     for (auto& w : workers) w.join();
-    RunLoop::main().drain();
+    platform::RunLoop::main().drain();
     auto shown = center->messages();
     ASSERT_EQ(shown.size(), static_cast<size_t>(kThreads * kEach));
     std::vector<int> next(kThreads, 0);
@@ -432,7 +430,7 @@ TEST_F(VQMessageCenterTest, FloodFromEightThreadsLosesNothingBelowTheCap) {
             for (int k = 0; k < 700; ++k) VQMessageCenter::seriousErrorMessage("flood");
         });
     for (auto& w : workers) w.join();
-    RunLoop::main().drain();
+    platform::RunLoop::main().drain();
     shown = center->messages();
     ASSERT_EQ(shown.size(), 5001u);
     EXPECT_EQ(shown.back().shortDescription(), "Too many error messages (5,000).  Blocking any further messages.");

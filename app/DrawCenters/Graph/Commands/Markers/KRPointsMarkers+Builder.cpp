@@ -57,11 +57,11 @@ void addParts(VQDrawingGroup& group, const MarkerStyles& st, std::shared_ptr<VQD
 // One admitted point of a tag drawn as vector leaves one marker at a time.
 void addVectorMarker(VQDrawingGroup& group, int64_t type, double x, double y, double s, const MarkerStyles& st) {
     if (type == 26 || type == 27) {
-        GraphicsPath outline;
+        platform::GraphicsPath outline;
         addSymbolLines(outline, type, x, y, s);
         std::shared_ptr<VQDrawingPath> fill;
         if (st.fill) {
-            GraphicsPath circle;
+            platform::GraphicsPath circle;
             addCircle(circle, x, y, s);
             fill = VQDrawingPathFromCGPath::createWithCGPath(circle);
         }
@@ -69,14 +69,14 @@ void addVectorMarker(VQDrawingGroup& group, int64_t type, double x, double y, do
         return;
     }
     if (type >= 28 && type <= 34) {
-        GraphicsPath circle;
+        platform::GraphicsPath circle;
         addCircle(circle, x, y, s);
         auto circleLeaf = VQDrawingPathFromCGPath::createWithCGPath(circle);
         if (type == 34) {
             addParts(group, st, nullptr, circleLeaf, VQDrawingPathFromCGPath::createWithCGPath(circle));
             return;
         }
-        GraphicsPath wedge;
+        platform::GraphicsPath wedge;
         addWedge(wedge, type, x, y, s);
         addParts(group, st, VQDrawingPathFromCGPath::createWithCGPath(circle),
                  VQDrawingPathFromCGPath::createWithCGPath(wedge), circleLeaf);

@@ -48,7 +48,7 @@ std::shared_ptr<VQDrawingPath> KRPointsMarkers::createCropForFillPoints(const Po
     const bool symbols = type == 26 || type == 27;
     const auto& outline = outlineOffsets(type);
     LoopPath loops;
-    GraphicsPath cg;
+    platform::GraphicsPath cg;
     for (long i = 0; i < n; ++i) {
         double s = size;
         if (radius) {

@@ -41,7 +41,7 @@ bool passesWindow(int b, const double v[6], const Window& w) {
     return v[1] >= w.y0 && v[1] <= w.y1 && v[2] <= w.x1 && v[3] >= w.x0;
 }
 
-void ellipse(GraphicsPath& p, double X, double Y, double Xm, double Xp, double Ym, double Yp) {
+void ellipse(platform::GraphicsPath& p, double X, double Y, double Xm, double Xp, double Ym, double Yp) {
     constexpr double k = 0.551784;
     p.moveTo(X, Ym);
     if (Xp != X) {
@@ -129,7 +129,7 @@ KRPointsMarkers::Group KRPointsMarkers::computeErrorBars(const Values& errors,
             if (tag == 6) {
                 lineThrough(shared, X, Y, Xm, Xp, Ym, Yp);
             } else if (tag == 9) {
-                GraphicsPath p;
+                platform::GraphicsPath p;
                 ellipse(p, X, Y, Xm, Xp, Ym, Yp);
                 for (const Style& st : {fill, line}) {
                     if (!st) continue;

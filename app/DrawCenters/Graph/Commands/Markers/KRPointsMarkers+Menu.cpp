@@ -68,8 +68,8 @@ std::shared_ptr<const KRMarkerMenuImage> KRPointsMarkers::menuImageForType(int64
     return image;
 }
 
-std::shared_ptr<BitmapImage> KRMarkerMenuImage::render(bool darkMode, int pixelsPerPoint) const {
-    auto context = GraphicsContext::createBitmap(12 * pixelsPerPoint, 12 * pixelsPerPoint, 12, 12);
+std::shared_ptr<platform::BitmapImage> KRMarkerMenuImage::render(bool darkMode, int pixelsPerPoint) const {
+    auto context = platform::GraphicsContext::createBitmap(12 * pixelsPerPoint, 12 * pixelsPerPoint, 12, 12);
     if (!context) return nullptr;
     const auto& drawing = darkMode ? dark : light;
     if (drawing) drawing->drawIntoGraphicsContext(*context, 1, true);

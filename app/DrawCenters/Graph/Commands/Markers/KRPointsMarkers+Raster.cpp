@@ -53,21 +53,21 @@ inline long pixelOf(const Grid& g, double x, double y, bool rounded) {
     return i + static_cast<long>(j) * g.w;
 }
 
-std::shared_ptr<BitmapImage> makeImage(const Grid& g, bool grey) {
+std::shared_ptr<platform::BitmapImage> makeImage(const Grid& g, bool grey) {
     if (g.w <= 0 || g.h <= 0) return nullptr;
-    return grey ? BitmapImage::create(g.w, g.h, 8, 2, true, BitmapImage::ColorSpace::DeviceWhite)
-                : BitmapImage::create(g.w, g.h, 8, 4, true, BitmapImage::ColorSpace::CalibratedRGB);
+    return grey ? platform::BitmapImage::create(g.w, g.h, 8, 2, true, platform::BitmapImage::ColorSpace::DeviceWhite)
+                : platform::BitmapImage::create(g.w, g.h, 8, 4, true, platform::BitmapImage::ColorSpace::CalibratedRGB);
 }
 
 // Grid row j (counting upward) is image row H − 1 − j.
-inline uint8_t* pixelBytes(BitmapImage& image, const Grid& g, long index) {
+inline uint8_t* pixelBytes(platform::BitmapImage& image, const Grid& g, long index) {
     const long i = index % g.w, j = index / g.w;
     return image.mutableRow(static_cast<int>(g.h - 1 - j)) + i * image.samplesPerPixel();
 }
 
 inline uint8_t low8(double v) { return static_cast<uint8_t>(static_cast<int64_t>(v) & 0xff); }
 
-KRPointsMarkers::Group wrap(const std::shared_ptr<BitmapImage>& image, const Grid& g) {
+KRPointsMarkers::Group wrap(const std::shared_ptr<platform::BitmapImage>& image, const Grid& g) {
     if (!image) return nullptr;
     auto leaf = VQDrawingBitmap::createBitmap(image, VQRect{g.x0, g.y0, static_cast<double>(g.w),
                                                             static_cast<double>(g.h)});
@@ -88,7 +88,7 @@ struct Ink {
 // marking gives the same mask, so millions of points are marked on every
 // processor. pixelAt(k) is the pixel of point k or -1.
 template <class PixelAt>
-void paintOpaque(BitmapImage& image, const Grid& g, int64_t n, const Ink& ink, const PixelAt& pixelAt) {
+void paintOpaque(platform::BitmapImage& image, const Grid& g, int64_t n, const Ink& ink, const PixelAt& pixelAt) {
     const size_t cells = static_cast<size_t>(g.w) * g.h;
     std::vector<uint8_t> mask(cells, 0);
     QXRunChunks(n, QXChunkCountFor(n, 1 << 18), [&](int64_t begin, int64_t end, int) {
@@ -117,7 +117,7 @@ void paintOpaque(BitmapImage& image, const Grid& g, int64_t n, const Ink& ink, c
 
 // A translucent colour: each point in a pixel lays the colour over it once more.
 template <class PixelAt>
-void paintTranslucent(BitmapImage& image, const Grid& g, int64_t n, const Ink& ink, const PixelAt& pixelAt) {
+void paintTranslucent(platform::BitmapImage& image, const Grid& g, int64_t n, const Ink& ink, const PixelAt& pixelAt) {
     const size_t cells = static_cast<size_t>(g.w) * g.h;
     std::vector<float> cover(cells, 0.f);
     const float keep = static_cast<float>(1 - ink.a), fa = static_cast<float>(ink.a);
@@ -150,7 +150,7 @@ KRPointsMarkers::Group rasterizeInColour(int64_t n, const KRPointsMarkers::Style
                                          const PointAt& pointAt) {
     if (!style) return nullptr;
     const Grid g = gridFor(drawRect);
-    if (g.w <= 0 || g.h <= 0 || static_cast<int64_t>(g.w) * g.h > BitmapImage::kMaxPixels) return nullptr;
+    if (g.w <= 0 || g.h <= 0 || static_cast<int64_t>(g.w) * g.h > platform::BitmapImage::kMaxPixels) return nullptr;
     Ink ink;
     if (style->color()) style->color()->getColorComponents(ink.r, ink.g, ink.b, ink.a);
     auto image = makeImage(g, ink.grey());
@@ -206,7 +206,7 @@ KRPointsMarkers::Group KRPointsMarkers::rasterizedPointsColoring(const Points& p
     const FloatArray f = colors->floatArray();
     if (f.n() != n || (f.m() != 3 && f.m() != 4)) return nullptr;
     const Grid g = gridFor(drawRect);
-    if (g.w <= 0 || g.h <= 0 || static_cast<int64_t>(g.w) * g.h > BitmapImage::kMaxPixels) return nullptr;
+    if (g.w <= 0 || g.h <= 0 || static_cast<int64_t>(g.w) * g.h > platform::BitmapImage::kMaxPixels) return nullptr;
     const size_t cells = static_cast<size_t>(g.w) * g.h;
     std::vector<float> R(cells, 0.f), G(cells, 0.f), B(cells, 0.f), T(cells, 1.f);
     const _Point2D* pts = c.Points().Pointer();

@@ -52,14 +52,14 @@ void addOneMarker(VQDrawingGroup& g, int64_t type, double x, double y, double s,
         outline = VQDrawingPathBezier::withPath(b);
         fillPart = VQDrawingPathCircle::createWithCenter({x, y}, s / 2);
     } else if (type >= 28 && type <= 34) {
-        GraphicsPath circle;
+        platform::GraphicsPath circle;
         addCircle(circle, x, y, s);
         outline = VQDrawingPathFromCGPath::createWithCGPath(circle);
         if (type == 34) {
             solidPart = VQDrawingPathFromCGPath::createWithCGPath(circle);
         } else {
             fillPart = VQDrawingPathFromCGPath::createWithCGPath(circle);
-            GraphicsPath wedge;
+            platform::GraphicsPath wedge;
             addWedge(wedge, type, x, y, s);
             solidPart = VQDrawingPathFromCGPath::createWithCGPath(wedge);
         }

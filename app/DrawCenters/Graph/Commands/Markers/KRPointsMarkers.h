@@ -21,7 +21,6 @@
 #include "shared/Classes/VQRect.h"
 #include "shared/Support/Misc/Container/VQColor.h"
 
-class BitmapImage;
 class KRPointsMarkersMapping;
 class VQ1DAdezDrawingInfo;
 class VQCharacterArrayContainer;
@@ -33,8 +32,9 @@ class VQDrawingStyleCurve;
 class VQFloatArrayContainer;
 class VQIntArrayContainer;
 namespace platform {
+class BitmapImage;
 class Menu;
-}
+}  // namespace platform
 
 // What the marker builders read of the command that asks for markers.
 class KRMarkerCaller {
@@ -59,7 +59,7 @@ using KRColorForIndex = std::function<std::optional<VQColor>(int64_t index)>;
 struct KRMarkerMenuImage {
     std::shared_ptr<VQDrawingGroup> light, dark;
     // The 12 × 12 point picture at the given pixel density.
-    std::shared_ptr<BitmapImage> render(bool darkMode, int pixelsPerPoint = 1) const;
+    std::shared_ptr<platform::BitmapImage> render(bool darkMode, int pixelsPerPoint = 1) const;
 };
 
 class KRPointsMarkers {

@@ -137,11 +137,11 @@ std::vector<_Point2D> halfRectangleOffsets(int64_t type) {
     }
 }
 
-void addCircle(GraphicsPath& path, double x, double y, double s) {
-    path.addEllipseInRect(GraphicsRect{x - s / 2, y - s / 2, s, s});
+void addCircle(platform::GraphicsPath& path, double x, double y, double s) {
+    path.addEllipseInRect(platform::GraphicsRect{x - s / 2, y - s / 2, s, s});
 }
 
-void addSymbolLines(GraphicsPath& path, int64_t type, double x, double y, double s) {
+void addSymbolLines(platform::GraphicsPath& path, int64_t type, double x, double y, double s) {
     addCircle(path, x, y, s);
     if (type == 26) {
         const double a = 0.35355339059327373 * s, tip = 1.0606601717798212 * s;
@@ -158,7 +158,7 @@ void addSymbolLines(GraphicsPath& path, int64_t type, double x, double y, double
     }
 }
 
-void addWedge(GraphicsPath& path, int64_t type, double x, double y, double s) {
+void addWedge(platform::GraphicsPath& path, int64_t type, double x, double y, double s) {
     constexpr double d = std::numbers::pi / 180;
     struct Wedge {
         double sx, sy, start, end;

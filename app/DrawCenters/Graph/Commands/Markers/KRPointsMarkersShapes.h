@@ -52,11 +52,11 @@ const std::vector<_Point2D>& segmentOffsets(int64_t type);
 std::vector<_Point2D> halfRectangleOffsets(int64_t type);
 
 // The circle of diameter s (the ellipse in its square).
-void addCircle(GraphicsPath& path, double x, double y, double s);
+void addCircle(platform::GraphicsPath& path, double x, double y, double s);
 // The circle and the open lines of tags 26 ("Male") and 27 ("Female").
-void addSymbolLines(GraphicsPath& path, int64_t type, double x, double y, double s);
+void addSymbolLines(platform::GraphicsPath& path, int64_t type, double x, double y, double s);
 // The solid wedge of tags 28–33.
-void addWedge(GraphicsPath& path, int64_t type, double x, double y, double s);
+void addWedge(platform::GraphicsPath& path, int64_t type, double x, double y, double s);
 
 // The size of a marker from a per-point value.
 inline double sizeFromValue(double v, double scale, bool sizeIsRadius, double k) {

@@ -190,9 +190,9 @@ TEST_F(Expression, RandomNumbersRepeatForASeedAndSavingKeepsTheExpression) {
     for (double v : first) EXPECT_TRUE(v >= 0 && v <= 1);
 
     e->setDateFormatAndTag(27);
-    PropertyList saved = e->propertyListDescription(nullptr);
+    platform::PropertyList saved = e->propertyListDescription(nullptr);
     EXPECT_EQ(saved.get("Expression")->asString(), "rand(0, 1) + x*0");
-    auto back = AmbrelColumn::createCopyColumnForDocument(PropertyList::dictionary({{"Properties", saved}}), &doc);
+    auto back = AmbrelColumn::createCopyColumnForDocument(platform::PropertyList::dictionary({{"Properties", saved}}), &doc);
     auto* copy = dynamic_cast<KRDataColumnExpression*>(back.get());
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->expressionString(), "rand(0, 1) + x*0");

@@ -235,7 +235,7 @@ TEST_F(FromCommand, RoundTripsThroughItsPropertyList) {
     other->appendCommand(elsewhere);
     auto c = column("c");
     c->selectCommandProperty(elsewhere.get(), "Texts");
-    const PropertyList saved = c->propertyListDescription(nullptr);
+    const platform::PropertyList saved = c->propertyListDescription(nullptr);
     ASSERT_NE(saved.get("Command"), nullptr);
     EXPECT_EQ(saved.get("Type")->asString(), "From Command");
     EXPECT_EQ(saved.get("Property")->asString(), "Texts");
@@ -244,8 +244,8 @@ TEST_F(FromCommand, RoundTripsThroughItsPropertyList) {
     EXPECT_EQ(saved.get("Command")->get("Serial Number"), nullptr);
 
     // A setting this program does not read is written back as it came.
-    PropertyList stored = saved;
-    stored.set("Later Setting", PropertyList::integer(7));
+    platform::PropertyList stored = saved;
+    stored.set("Later Setting", platform::PropertyList::integer(7));
     auto back = KRColumnRegistry::shared().create("From Command", &doc, true);
     ASSERT_EQ(back->type(), "From Command");
     back->setFromPropertyList(stored);
@@ -256,7 +256,7 @@ TEST_F(FromCommand, RoundTripsThroughItsPropertyList) {
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->command(), elsewhere.get());
     EXPECT_EQ(texts(*read), (std::vector<std::string>{"a", "", "c"}));
-    PropertyList again = read->propertyListDescription(nullptr);
+    platform::PropertyList again = read->propertyListDescription(nullptr);
     again.set("Name", *saved.get("Name"));
     EXPECT_EQ(again, stored);
 }
@@ -266,12 +266,12 @@ TEST_F(FromCommand, AReferenceReadBeforeTheGraphsWaitsForThem) {
     // finds nothing yet, keeps its reference and binds once the graph is there.
     Document later;
     auto c = KRDataColumnFromCommand::createEmptyFor(&later);
-    PropertyList saved = c->propertyListDescription(nullptr);
-    PropertyList reference = PropertyList::dictionary();
-    reference.set("Graph", PropertyList::integer(1));
-    reference.set("Command", PropertyList::integer(0));
+    platform::PropertyList saved = c->propertyListDescription(nullptr);
+    platform::PropertyList reference = platform::PropertyList::dictionary();
+    reference.set("Graph", platform::PropertyList::integer(1));
+    reference.set("Command", platform::PropertyList::integer(0));
     saved.set("Command", reference);
-    saved.set("Property", PropertyList::string("Numbers"));
+    saved.set("Property", platform::PropertyList::string("Numbers"));
     c->setFromPropertyList(saved);
     later.dataTable.addDataColumnAtLocation(c, later.dataTable.numberOfColumns());
     EXPECT_EQ(c->command(), nullptr);

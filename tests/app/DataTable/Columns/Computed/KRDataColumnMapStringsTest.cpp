@@ -174,8 +174,8 @@ TEST_F(MapColumn, SavedAndReadWithItsTablesAndAMissingColumnIsReported) {
     m->intervalMap().allLines()[0]->textController().setStringValueRecordUndo("unit", true);
 
     // A copy reads back with its settings and finds the same input.
-    PropertyList stored = m->propertyListDescription(nullptr);
-    auto copy = AmbrelColumn::createCopyColumnForDocument(PropertyList::dictionary({{"Properties", stored}}), &doc);
+    platform::PropertyList stored = m->propertyListDescription(nullptr);
+    auto copy = AmbrelColumn::createCopyColumnForDocument(platform::PropertyList::dictionary({{"Properties", stored}}), &doc);
     ASSERT_EQ(copy->type(), "Map Text");
     copy->setName("copy");
     table().addDataColumnAtLocation(copy, table().numberOfColumns());
@@ -188,22 +188,22 @@ TEST_F(MapColumn, SavedAndReadWithItsTablesAndAMissingColumnIsReported) {
         EXPECT_EQ(*back->propertyListDescription(nullptr).get(key), *stored.get(key)) << key;
 
     // In a stored column list, beside a kind that has no behaviour here, which is kept as it was.
-    PropertyList list = table().columnListPropertyList();
-    PropertyList category = PropertyList::dictionary({{"Type", PropertyList::string("Category Interpolation")},
-                                                      {"Name", PropertyList::string("ci")},
-                                                      {"Column", PropertyList::integer(1)},
-                                                      {"Categories", PropertyList::array({PropertyList::string("a")})}});
+    platform::PropertyList list = table().columnListPropertyList();
+    platform::PropertyList category = platform::PropertyList::dictionary({{"Type", platform::PropertyList::string("Category Interpolation")},
+                                                      {"Name", platform::PropertyList::string("ci")},
+                                                      {"Column", platform::PropertyList::integer(1)},
+                                                      {"Categories", platform::PropertyList::array({platform::PropertyList::string("a")})}});
     list.push(category);
     TableDocument other;
     ASSERT_TRUE(other.dataTable.fillFromColumnListPropertyList(list));
     EXPECT_TRUE(dynamic_cast<KRDataColumnMapStrings*>(other.dataTable.columnWithName("m")));
     EXPECT_TRUE(dynamic_cast<KRDataColumnUnknown*>(other.dataTable.entryAt(other.dataTable.numberOfColumns() - 1)));
-    PropertyList again = other.dataTable.columnListPropertyList();
+    platform::PropertyList again = other.dataTable.columnListPropertyList();
     EXPECT_EQ(*again.at(again.size() - 1), category);
 
     // A stored column naming a column that is not there: a message, no rows, the reference kept.
-    stored.set("Column", PropertyList::integer(99));
-    auto lost = AmbrelColumn::createCopyColumnForDocument(PropertyList::dictionary({{"Properties", stored}}), &doc);
+    stored.set("Column", platform::PropertyList::integer(99));
+    auto lost = AmbrelColumn::createCopyColumnForDocument(platform::PropertyList::dictionary({{"Properties", stored}}), &doc);
     ASSERT_EQ(lost->type(), "Map Text");
     lost->setName("lost");
     table().addDataColumnAtLocation(lost, table().numberOfColumns());

@@ -61,9 +61,9 @@ TEST_F(Derived, MaskedColumnsKeepTheRowsTheMaskSelects) {
     EXPECT_EQ(cells(*t), (std::vector<std::string>{"Bern", "", "Bern", "Bern", ""}));
 
     // Saved with its sources; read back under an older type string too.
-    PropertyList saved = t->propertyListDescription(nullptr);
-    saved.set("Type", PropertyList::string("Masked Text Column"));
-    auto back = AmbrelColumn::createCopyColumnForDocument(PropertyList::dictionary({{"Properties", saved}}), &doc);
+    platform::PropertyList saved = t->propertyListDescription(nullptr);
+    saved.set("Type", platform::PropertyList::string("Masked Text Column"));
+    auto back = AmbrelColumn::createCopyColumnForDocument(platform::PropertyList::dictionary({{"Properties", saved}}), &doc);
     ASSERT_EQ(back->type(), "Masked Column");
     back->setName("t2");
     table().addDataColumnAtLocation(back, table().numberOfColumns());

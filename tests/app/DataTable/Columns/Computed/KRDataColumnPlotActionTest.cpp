@@ -65,17 +65,17 @@ TEST_F(PlotAction, OffersFitAndFunctionCommandsOfEveryGraph) {
 TEST_F(PlotAction, WritesBackWhatItRead) {
     // Entries this program does not read, and a reference to a graph the
     // document does not have, come back as they were.
-    PropertyList reference = PropertyList::dictionary();
-    reference.set("Graph", PropertyList::integer(3));
-    reference.set("Command", PropertyList::integer(2));
-    PropertyList stored = PropertyList::dictionary();
-    stored.set("Type", PropertyList::string("Plot Action"));
-    stored.set("Name", PropertyList::string("p"));
+    platform::PropertyList reference = platform::PropertyList::dictionary();
+    reference.set("Graph", platform::PropertyList::integer(3));
+    reference.set("Command", platform::PropertyList::integer(2));
+    platform::PropertyList stored = platform::PropertyList::dictionary();
+    stored.set("Type", platform::PropertyList::string("Plot Action"));
+    stored.set("Name", platform::PropertyList::string("p"));
     stored.set("Function Command", reference);
-    stored.set("Action", PropertyList::integer(4));
-    stored.set("Range", PropertyList::string("0 to 10"));
-    stored.set("Open", PropertyList::boolean(true));
-    stored.set("Width", PropertyList::real(120));
+    stored.set("Action", platform::PropertyList::integer(4));
+    stored.set("Range", platform::PropertyList::string("0 to 10"));
+    stored.set("Open", platform::PropertyList::boolean(true));
+    stored.set("Width", platform::PropertyList::real(120));
 
     auto column = KRColumnRegistry::shared().create("Plot Action", &doc, true);
     ASSERT_EQ(column->type(), "Plot Action");
@@ -83,13 +83,13 @@ TEST_F(PlotAction, WritesBackWhatItRead) {
     doc.dataTable.addDataColumnAtLocation(column, doc.dataTable.numberOfColumns());
     doc.dataTable.updateColumnExpressions();
     doc.dataTable.performUpdateColumnExpressions();
-    const PropertyList written = column->propertyListDescription(nullptr);
+    const platform::PropertyList written = column->propertyListDescription(nullptr);
     for (const std::string& key : stored.keys()) EXPECT_EQ(*written.get(key), *stored.get(key)) << key;
 
     // A state the column changed is written as it is now.
     column->setWidth(80);
     EXPECT_EQ(column->propertyListDescription(nullptr).get("Width")->asReal(), 80);
-    EXPECT_EQ(*column->propertyListDescription(nullptr).get("Action"), PropertyList::integer(4));
+    EXPECT_EQ(*column->propertyListDescription(nullptr).get("Action"), platform::PropertyList::integer(4));
 }
 
 }  // namespace

@@ -8,9 +8,9 @@ using namespace table_test;
 
 namespace {
 struct TextExpression : Fixture {
-    PropertyList columnToken(AmbrelColumn& c) {
-        return PropertyList::dictionary({{"Column", PropertyList::integer(table().indexOfColumn(&c))},
-                                         {"Column Serial", PropertyList::integer(c.columnSerialNumber())}});
+    platform::PropertyList columnToken(AmbrelColumn& c) {
+        return platform::PropertyList::dictionary({{"Column", platform::PropertyList::integer(table().indexOfColumn(&c))},
+                                         {"Column Serial", platform::PropertyList::integer(c.columnSerialNumber())}});
     }
 };
 }  // namespace
@@ -22,10 +22,10 @@ TEST_F(TextExpression, RendersEachRowAndFollowsItsColumns) {
     auto e = KRDataColumnStringExpression::createEmptyFor(&doc);
     e->setName("label");
     table().addDataColumnAtLocation(e, table().numberOfColumns());
-    e->setTokensRecordUndo({PropertyList::string("Row "), columnToken(*x), PropertyList::string(" "),
-                            columnToken(*s), PropertyList::string(" "),
-                            PropertyList::dictionary({{"Parameter", PropertyList::string("YES")},
-                                                      {"Label", PropertyList::string("unit")}})},
+    e->setTokensRecordUndo({platform::PropertyList::string("Row "), columnToken(*x), platform::PropertyList::string(" "),
+                            columnToken(*s), platform::PropertyList::string(" "),
+                            platform::PropertyList::dictionary({{"Parameter", platform::PropertyList::string("YES")},
+                                                      {"Label", platform::PropertyList::string("unit")}})},
                            true);
     ASSERT_EQ(e->howManyEntries(), 3);
     EXPECT_EQ(e->stringVersionForRow(0), "Row 1 a kg");
@@ -55,7 +55,7 @@ TEST_F(TextExpression, RendersEachRowAndFollowsItsColumns) {
     const size_t steps = doc.undo.undoCount();
     e->setTokensRecordUndo(list, true);
     EXPECT_EQ(doc.undo.undoCount(), steps);
-    e->setTokensRecordUndo({PropertyList::string("plain")}, true);
+    e->setTokensRecordUndo({platform::PropertyList::string("plain")}, true);
     EXPECT_EQ(e->howManyEntries(), 1);
     EXPECT_EQ(e->stringVersionForRow(0), "plain");
     doc.undo.undo();

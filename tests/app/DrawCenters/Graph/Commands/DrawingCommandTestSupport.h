@@ -48,7 +48,7 @@ public:
         return VQDrawingPathRectangle::createWithRect(cropRect);
     }
     void pointCloseBy(_Point2D point, const VQ1DAdezDrawingInfo&, _Point2D& snapTo,
-                      const PropertyList&) const override {
+                      const platform::PropertyList&) const override {
         if (offers) snapTo = *offers;
     }
     bool xUsesDateAxis() const override { return usesDates; }

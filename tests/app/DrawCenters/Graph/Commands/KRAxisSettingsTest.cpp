@@ -24,13 +24,13 @@ struct Fixture {
     KRAxisSettings& axis = *graph->mainAxisCommand();
 };
 
-PropertyList dict(std::initializer_list<std::pair<std::string, PropertyList>> entries) {
-    PropertyList d = PropertyList::dictionary();
+platform::PropertyList dict(std::initializer_list<std::pair<std::string, platform::PropertyList>> entries) {
+    platform::PropertyList d = platform::PropertyList::dictionary();
     for (const auto& [k, v] : entries) d.set(k, v);
     return d;
 }
-PropertyList S(const char* s) { return PropertyList::string(s); }
-PropertyList I(int64_t i) { return PropertyList::integer(i); }
+platform::PropertyList S(const char* s) { return platform::PropertyList::string(s); }
+platform::PropertyList I(int64_t i) { return platform::PropertyList::integer(i); }
 }  // namespace
 
 TEST(KRAxisSettings, DefaultsAndTheStoredList) {
@@ -39,7 +39,7 @@ TEST(KRAxisSettings, DefaultsAndTheStoredList) {
     EXPECT_FALSE(f.axis.xIsCropped());
     EXPECT_FALSE(f.axis.yIsCropped());
     EXPECT_EQ(f.axis.axis(0).pad->whichTagSelected(), KRAxisSettings::kPadNiceValue);
-    PropertyList list = f.axis.propertyList(PropertyList());
+    platform::PropertyList list = f.axis.propertyList(platform::PropertyList());
     EXPECT_EQ(list.get("X Minor Ticks Values")->asString(), "0.5,1.5");
     EXPECT_EQ(list.get("Y Minor Ticks Values")->asString(), "0,1,2");
     EXPECT_EQ(list.get("X Label Height")->asInteger(), 2);
@@ -48,24 +48,24 @@ TEST(KRAxisSettings, DefaultsAndTheStoredList) {
     // A list read back gives the same list.
     auto other = DataDrawingCommand::createNewFor<KRAxisSettings>(f.graph.get());
     other->fillFromPropertyListDataFile(list, nullptr);
-    EXPECT_EQ(other->propertyList(PropertyList()), list);
+    EXPECT_EQ(other->propertyList(platform::PropertyList()), list);
 }
 
 TEST(KRAxisSettings, OldKeysAreConverted) {
-    PropertyList old = KRAxisSettings::convertOldPropertyList(dict({{"X", S("Time")}}));
+    platform::PropertyList old = KRAxisSettings::convertOldPropertyList(dict({{"X", S("Time")}}));
     EXPECT_EQ(old.get("X Title")->asString(), "Time");
     EXPECT_EQ(old.get("X Minor Ticks Values")->asString(), "");
-    PropertyList kept = KRAxisSettings::convertOldPropertyList(dict({{"X", S("Time")}, {"X Title", S("Now")}}));
+    platform::PropertyList kept = KRAxisSettings::convertOldPropertyList(dict({{"X", S("Time")}, {"X Title", S("Now")}}));
     EXPECT_EQ(kept.get("X Title")->asString(), "Now");
     struct Case {
         int64_t choice, orientation;
         std::optional<int64_t> rotation;
     } cases[] = {{5, 3, 90}, {5, 7, -7}, {5, 2, -90}, {5, 1, std::nullopt}, {2, 3, std::nullopt}};
     for (const auto& c : cases) {
-        PropertyList l = KRAxisSettings::convertOldPropertyList(dict({{"X Automatic Category Orientation", I(0)},
+        platform::PropertyList l = KRAxisSettings::convertOldPropertyList(dict({{"X Automatic Category Orientation", I(0)},
                                                                       {"X Ticks Choice", I(c.choice)},
                                                                       {"X Orientation", I(c.orientation)}}));
-        const PropertyList* r = l.get("X Label Rotation");
+        const platform::PropertyList* r = l.get("X Label Rotation");
         EXPECT_EQ(r ? std::optional<int64_t>(r->asInteger()) : std::nullopt, c.rotation) << c.choice << c.orientation;
     }
     EXPECT_FALSE(KRAxisSettings::convertOldPropertyList(dict({{"X Ticks Choice", I(5)}, {"X Orientation", I(3)}}))
@@ -95,8 +95,8 @@ TEST(KRAxisSettings, SpaceForTheTickLabels) {
     auto* exactly = dynamic_cast<KRNumberInputController*>(f.axis.objectWithName("Y Label Width Exactly"));
     auto* drawY = f.axis.objectWithName("Draw Y Labels");
     auto* drawX = f.axis.objectWithName("Draw X Labels");
-    drawY->setFromPropertyList(PropertyList::boolean(false));
-    drawX->setFromPropertyList(PropertyList::boolean(false));
+    drawY->setFromPropertyList(platform::PropertyList::boolean(false));
+    drawX->setFromPropertyList(platform::PropertyList::boolean(false));
     EXPECT_DOUBLE_EQ(f.axis.spaceForXNumbers(false, 10), 0);
     width->setTagNoNotification(3);
     EXPECT_DOUBLE_EQ(f.axis.spaceForYNumbers(10), 0);
@@ -160,7 +160,7 @@ TEST(KRAxisSettings, CalendarLabelsUseTheCalendarYear) {
 
 TEST(KRAxisSettings, AspectRatioWidensTheRangeOrNarrowsTheArea) {
     Fixture f;
-    f.axis.objectWithName("Aspect Ratio 1")->setFromPropertyList(PropertyList::boolean(true));
+    f.axis.objectWithName("Aspect Ratio 1")->setFromPropertyList(platform::PropertyList::boolean(true));
     std::vector<KRAxisSettings::Span> x{{0, 10, false}}, y{{0, 10, false}};
     double width = 400, height = 200;
     EXPECT_TRUE(f.axis.tweakWidthAndHeightBasedOnRanges(x, width, y, height));
@@ -223,7 +223,7 @@ TEST(KRAxisSettings, LabelFormats) {
 
 TEST(KRAxisSelectorController, NumbersAreKeptInsideTheAxes) {
     KRAxisSelectorController selector;
-    PropertyList stored = dict({{"Which X", I(-4)}, {"Which Y", I(3)}});
+    platform::PropertyList stored = dict({{"Which X", I(-4)}, {"Which Y", I(3)}});
     selector.setFromPropertyList(stored);
     // A negative stored number would index before the first axis.
     EXPECT_EQ(selector.storedX(), 0);
@@ -233,7 +233,7 @@ TEST(KRAxisSelectorController, NumbersAreKeptInsideTheAxes) {
     selector.setAxisWithXCountYCount(1, 1);
     selector.establishDependencyConnections();
     EXPECT_EQ(selector.storedY(), 1);
-    EXPECT_EQ(selector.propertyList(PropertyList()), dict({{"Which X", I(0)}, {"Which Y", I(1)}}));
+    EXPECT_EQ(selector.propertyList(platform::PropertyList()), dict({{"Which X", I(0)}, {"Which Y", I(1)}}));
     selector.setSelectedXSelectedY(9, -2);
     EXPECT_EQ(selector.selectedX(), 1);
     EXPECT_EQ(selector.selectedY(), 0);

@@ -15,7 +15,7 @@ namespace {
 using style_test::GraphFixture;
 
 std::string sizeText(KRCanvasSettingsGraph& canvas) {
-    return canvas.propertyList(PropertyList::dictionary()).get("Drawing Size")->asString();
+    return canvas.propertyList(platform::PropertyList::dictionary()).get("Drawing Size")->asString();
 }
 
 void addSplitAxis(DataDocumentDrawingGraph& graph, const std::string& type) {
@@ -33,7 +33,7 @@ TEST(KRCanvasSettingsGraph, StackingChoiceTags) {
         bool x, y;
     } cases[] = {{1, true, true}, {2, false, true}, {3, true, false}, {4, false, false}};
     for (const auto& c : cases) {
-        f.canvas().objectWithName("Stacking Choice")->setFromPropertyList(PropertyList::integer(c.tag));
+        f.canvas().objectWithName("Stacking Choice")->setFromPropertyList(platform::PropertyList::integer(c.tag));
         EXPECT_EQ(f.canvas().stackX(), c.x) << c.tag;
         EXPECT_EQ(f.canvas().stackY(), c.y) << c.tag;
         EXPECT_FALSE(KRCanvasSettingsGraph::stackingImageName(c.tag).empty());
@@ -53,10 +53,10 @@ TEST(KRCanvasSettingsGraph, StackingChoiceHiddenUntilASplitAxisExists) {
 
 TEST(KRCanvasSettingsGraph, StoredFormCarriesGraphTypeAndRoundTrips) {
     GraphFixture f;
-    f.canvas().objectWithName("Stacking Choice")->setFromPropertyList(PropertyList::integer(3));
-    PropertyList list = f.canvas().propertyList(PropertyList::dictionary());
+    f.canvas().objectWithName("Stacking Choice")->setFromPropertyList(platform::PropertyList::integer(3));
+    platform::PropertyList list = f.canvas().propertyList(platform::PropertyList::dictionary());
     EXPECT_EQ(list.get("Graph Type")->asString(), "XY");
-    auto read = PropertyListCodec::fromBinary(PropertyListCodec::toBinary(list));
+    auto read = platform::PropertyListCodec::fromBinary(platform::PropertyListCodec::toBinary(list));
     ASSERT_TRUE(read);
     auto other = f.doc.addGraph();
     auto& copy = *dynamic_cast<KRCanvasSettingsGraph*>(other->canvasSettingsCommand());
@@ -66,19 +66,19 @@ TEST(KRCanvasSettingsGraph, StoredFormCarriesGraphTypeAndRoundTrips) {
 }
 
 TEST(KRCanvasSettingsGraph, OlderFillsBecomeRecords) {
-    PropertyList stored = PropertyList::dictionary();
-    PropertyList color = VQColor::rgb(1, 0, 0).propertyList();
-    stored.set("Foreground", PropertyList::integer(2));
+    platform::PropertyList stored = platform::PropertyList::dictionary();
+    platform::PropertyList color = VQColor::rgb(1, 0, 0).propertyList();
+    stored.set("Foreground", platform::PropertyList::integer(2));
     stored.set("Foreground Color", color);
-    stored.set("Axis Background", PropertyList::integer(3));
-    stored.set("Axis Background Image Position", PropertyList::integer(4));
-    PropertyList converted = KRCanvasSettingsGraph::convertOldFills(stored);
-    const PropertyList* fg = converted.get("FG");
+    stored.set("Axis Background", platform::PropertyList::integer(3));
+    stored.set("Axis Background Image Position", platform::PropertyList::integer(4));
+    platform::PropertyList converted = KRCanvasSettingsGraph::convertOldFills(stored);
+    const platform::PropertyList* fg = converted.get("FG");
     ASSERT_TRUE(fg && fg->isDictionary());
     EXPECT_EQ(fg->get("Type")->asInteger(), 2);
     EXPECT_EQ(*fg->get("Color"), color);
     EXPECT_EQ(fg->get("Gradient"), nullptr);
-    const PropertyList* axis = converted.get("Axis Background");
+    const platform::PropertyList* axis = converted.get("Axis Background");
     ASSERT_TRUE(axis && axis->isDictionary());
     EXPECT_EQ(axis->get("Type")->asInteger(), 3);
     EXPECT_EQ(axis->get("Position")->asInteger(), 4);
@@ -87,16 +87,16 @@ TEST(KRCanvasSettingsGraph, OlderFillsBecomeRecords) {
     EXPECT_TRUE(stored.get("Axis Background")->isNumber());
 
     // A fill that is already a record passes unchanged, and restores.
-    PropertyList record = PropertyList::dictionary();
-    record.set("Type", PropertyList::integer(2));
+    platform::PropertyList record = platform::PropertyList::dictionary();
+    record.set("Type", platform::PropertyList::integer(2));
     record.set("Color", color);
-    PropertyList current = PropertyList::dictionary();
+    platform::PropertyList current = platform::PropertyList::dictionary();
     current.set("Background", record);
     EXPECT_EQ(KRCanvasSettingsGraph::convertOldFills(current), current);
 
     GraphFixture f;
     f.canvas().fillFromPropertyListDataFile(stored, nullptr);
-    PropertyList written = f.canvas().propertyList(PropertyList::dictionary());
+    platform::PropertyList written = f.canvas().propertyList(platform::PropertyList::dictionary());
     ASSERT_NE(written.get("FG"), nullptr);
     EXPECT_EQ(*written.get("FG"), *fg);
 }
@@ -144,7 +144,7 @@ TEST(KRCanvasSettingsGraph, CopySizeOnlyPutsTheThreeSizeKeys) {
     f.canvas().copySizeOnly();
     auto bytes = platform::Pasteboard::generalPasteboard()->dataForType("MBCommandClipboard-Canvas");
     ASSERT_TRUE(bytes);
-    auto list = PropertyListCodec::fromBinary(*bytes);
+    auto list = platform::PropertyListCodec::fromBinary(*bytes);
     ASSERT_TRUE(list);
     std::set<std::string> keys;
     for (const auto& [key, value] : list->entries()) keys.insert(key);
@@ -157,20 +157,20 @@ TEST(KRCanvasSettingsGraph, SameCanvasEverywhereKeepsTitlesAndOpenRows) {
     auto& target = *dynamic_cast<KRCanvasSettingsGraph*>(other->canvasSettingsCommand());
     auto setTitle = [](KRCanvasSettingsGraph& c, const std::string& title) {
         auto* token = dynamic_cast<KRTokenInputController*>(c.objectWithName("Title"));
-        PropertyList value = c.propertyList(PropertyList::dictionary());
-        token->setFromPropertyList(PropertyList::string(title));
+        platform::PropertyList value = c.propertyList(platform::PropertyList::dictionary());
+        token->setFromPropertyList(platform::PropertyList::string(title));
     };
     setTitle(target, "Theirs");
-    const PropertyList theirTitle = *target.propertyList(PropertyList::dictionary()).get("Title");
+    const platform::PropertyList theirTitle = *target.propertyList(platform::PropertyList::dictionary()).get("Title");
     setTitle(f.canvas(), "Mine");
     target.setOpen(true);
     f.canvas().setOpen(false);
-    f.canvas().objectWithName("Stacking Choice")->setFromPropertyList(PropertyList::integer(4));
+    f.canvas().objectWithName("Stacking Choice")->setFromPropertyList(platform::PropertyList::integer(4));
     f.canvas().drawingSize()->setPointStringRecordUndo("300,200", false);
     f.canvas().setSameCanvasEverywhere();
     EXPECT_FALSE(target.stackX());
     EXPECT_EQ(sizeText(target), "300,200");
-    EXPECT_EQ(*target.propertyList(PropertyList::dictionary()).get("Title"), theirTitle);
+    EXPECT_EQ(*target.propertyList(platform::PropertyList::dictionary()).get("Title"), theirTitle);
     EXPECT_TRUE(target.isOpen());
 }
 

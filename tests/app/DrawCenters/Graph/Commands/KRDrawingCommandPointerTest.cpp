@@ -22,8 +22,8 @@ struct PointerTest : ::testing::Test, CommandFixture {
 TEST_F(PointerTest, NumbersAreWrittenAtTheRoundingOfTheScale) {
     auto info = screenInfo(2);
     EXPECT_EQ(me->stringFromPixelPoint(_Point2D{21, 20.37}, *info), "10.5,10.2");
-    PropertyList extra = PropertyList::dictionary();
-    extra.set("Scale", PropertyList::real(2));
+    platform::PropertyList extra = platform::PropertyList::dictionary();
+    extra.set("Scale", platform::PropertyList::real(2));
     EXPECT_EQ(me->stringFromPixelPoint(_Point2D{21, 20.37}, *info, extra), "10.5,10.19");
     EXPECT_EQ(me->stringFromPixelX(21, *info), "10.5");
 }
@@ -99,13 +99,13 @@ TEST(KRDrawingCommandPointer, ReadsOutInTheUnitsOfTheAxisTheCommandIsOn) {
 }
 
 TEST_F(PointerTest, CommonHitInformationNeedsAScreenDrawing) {
-    PropertyList hit = PropertyList::dictionary();
-    me->addCommonHitTestForPoint(_Point2D{20, 40}, PropertyList(), hit);
-    EXPECT_EQ(hit, PropertyList::dictionary());
+    platform::PropertyList hit = platform::PropertyList::dictionary();
+    me->addCommonHitTestForPoint(_Point2D{20, 40}, platform::PropertyList(), hit);
+    EXPECT_EQ(hit, platform::PropertyList::dictionary());
 
     KRClickRegions r;
     me->drawingObjectForScale(screenInfo(2), 1, r);
-    me->addCommonHitTestForPoint(_Point2D{20, 40}, PropertyList::string("click"), hit);
+    me->addCommonHitTestForPoint(_Point2D{20, 40}, platform::PropertyList::string("click"), hit);
     EXPECT_EQ(hit.get("Point")->asString(), "{20, 40}");
     EXPECT_EQ(hit.get("X Axis")->asInteger(), 0);
     EXPECT_EQ(hit.get("Y Axis")->asInteger(), 0);

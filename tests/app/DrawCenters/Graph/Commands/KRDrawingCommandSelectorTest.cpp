@@ -11,23 +11,23 @@ using graph_test::CountingCommand;
 struct SelectorFixture : CommandFixture {
     std::vector<std::shared_ptr<CountingCommand>> commands{add(), add(), add(), add(), add()};
     KRDrawingCommandSelector& selector() { return *commands.back()->cropWithSelector(); }
-    DataDrawingCommand* read(const PropertyList& stored) {
+    DataDrawingCommand* read(const platform::PropertyList& stored) {
         selector().setFromPropertyList(stored);
         selector().establishDependencyConnections();
         return DataDrawingCommand::from(selector().selectedCommand());
     }
 };
 
-PropertyList reference(std::initializer_list<std::pair<const char*, int64_t>> entries) {
-    PropertyList r = PropertyList::dictionary();
-    for (const auto& [key, value] : entries) r.set(key, PropertyList::integer(value));
+platform::PropertyList reference(std::initializer_list<std::pair<const char*, int64_t>> entries) {
+    platform::PropertyList r = platform::PropertyList::dictionary();
+    for (const auto& [key, value] : entries) r.set(key, platform::PropertyList::integer(value));
     return r;
 }
 
 TEST(KRDrawingCommandSelector, ResolvesStoredReferencesInTheOwnersGraph) {
     SelectorFixture f;
-    EXPECT_EQ(f.read(PropertyList::integer(3)), f.commands[3].get());
-    EXPECT_EQ(f.read(PropertyList::integer(0)), nullptr);
+    EXPECT_EQ(f.read(platform::PropertyList::integer(3)), f.commands[3].get());
+    EXPECT_EQ(f.read(platform::PropertyList::integer(0)), nullptr);
     EXPECT_EQ(f.read(reference({{"Command", 1}})), f.commands[1].get());
     EXPECT_EQ(f.read(reference({{"Command", -1}})), nullptr);
     EXPECT_EQ(f.read(reference({{"Command", 99}})), nullptr);
@@ -45,7 +45,7 @@ TEST(KRDrawingCommandSelector, ResolvesStoredReferencesInTheOwnersGraph) {
 TEST(KRDrawingCommandSelector, HeadEntriesAreWrittenByLocation) {
     SelectorFixture f;
     f.doc.inStream([&] { f.selector().selectThisCommand(f.graph->commandList()[2].get()); });
-    EXPECT_EQ(f.selector().propertyList(PropertyList()), reference({{"Location", 2}}));
+    EXPECT_EQ(f.selector().propertyList(platform::PropertyList()), reference({{"Location", 2}}));
 }
 
 TEST(KRDrawingCommandSelector, ChoosingIsOneUndoStepAndTheSameChoiceNone) {

@@ -11,8 +11,8 @@ using graph_test::CommandFixture;
 using graph_test::CountingCommand;
 using graph_test::screenInfo;
 
-int64_t integerAt(const PropertyList& list, const char* key) {
-    const PropertyList* v = list.get(key);
+int64_t integerAt(const platform::PropertyList& list, const char* key) {
+    const platform::PropertyList* v = list.get(key);
     return v && v->isNumber() ? v->asInteger() : -99;
 }
 
@@ -20,9 +20,9 @@ TEST(KRDrawingCommand, WithoutAdditionalAxesEverythingIsOnTheMainAxis) {
     CommandFixture f;
     auto c = f.add();
     c->axisSelector()->setFromPropertyList([] {
-        PropertyList axis = PropertyList::dictionary();
-        axis.set("Which X", PropertyList::integer(1));
-        axis.set("Which Y", PropertyList::integer(1));
+        platform::PropertyList axis = platform::PropertyList::dictionary();
+        axis.set("Which X", platform::PropertyList::integer(1));
+        axis.set("Which Y", platform::PropertyList::integer(1));
         return axis;
     }());
     EXPECT_FALSE(c->whichAxisVisible());
@@ -30,7 +30,7 @@ TEST(KRDrawingCommand, WithoutAdditionalAxesEverythingIsOnTheMainAxis) {
     EXPECT_EQ(c->whichYAxis(), 0);
     c->moveToXAxisYAxis(1, 1);
     EXPECT_EQ(c->whichXAxis(), 0);
-    PropertyList list = c->propertyList();
+    platform::PropertyList list = c->propertyList();
     EXPECT_FALSE(list.contains("Which X Axis"));
     EXPECT_FALSE(list.contains("Which Y Axis"));
     EXPECT_TRUE(list.contains("Axis"));
@@ -44,7 +44,7 @@ TEST(KRDrawingCommand, AxisChoiceShowsExactlyWhileTheGraphHasAdditionalAxes) {
     c->moveToXAxisYAxis(1, 5);  // clamped to the axes present
     EXPECT_EQ(c->whichXAxis(), 1);
     EXPECT_EQ(c->whichYAxis(), 0);
-    PropertyList list = c->propertyList();
+    platform::PropertyList list = c->propertyList();
     EXPECT_EQ(integerAt(list, "Which X Axis"), 1);
     EXPECT_EQ(integerAt(list, "Which Y Axis"), 0);
 
@@ -57,10 +57,10 @@ TEST(KRDrawingCommand, AxisChoiceShowsExactlyWhileTheGraphHasAdditionalAxes) {
 }
 
 TEST(KRDrawingCommand, OlderAxisKeysAreReadOnlyWhileTheChoiceShows) {
-    PropertyList stored = PropertyList::dictionary();
-    stored.set("Type", PropertyList::string("Plot"));
-    stored.set("Which X Axis", PropertyList::integer(1));
-    stored.set("Which Y Axis", PropertyList::integer(0));
+    platform::PropertyList stored = platform::PropertyList::dictionary();
+    stored.set("Type", platform::PropertyList::string("Plot"));
+    stored.set("Which X Axis", platform::PropertyList::integer(1));
+    stored.set("Which Y Axis", platform::PropertyList::integer(0));
 
     CommandFixture f;
     auto shown = f.add();
@@ -74,7 +74,7 @@ TEST(KRDrawingCommand, OlderAxisKeysAreReadOnlyWhileTheChoiceShows) {
     EXPECT_EQ(hidden->whichXAxis(), 0);
 
     // A value that is not a number is ignored.
-    stored.set("Which X Axis", PropertyList::string("1"));
+    stored.set("Which X Axis", platform::PropertyList::string("1"));
     auto text = f.add();
     text->setAxisWithXCountYCount(1, 0);
     text->fillFromPropertyListDataFile(stored, nullptr);
@@ -89,7 +89,7 @@ TEST(KRDrawingCommand, StoredFormRoundTrip) {
     c->moveToXAxisYAxis(1, 2);
     c->setMagnifyOption(4);
     f.doc.inStream([&] { c->cropWithSelector()->selectThisCommand(target.get()); });
-    PropertyList list = c->propertyList();
+    platform::PropertyList list = c->propertyList();
     EXPECT_EQ(integerAt(*list.get("Crop With"), "Command"), 0);
     EXPECT_EQ(integerAt(list, "Magnify Option"), 4);
 
@@ -165,10 +165,10 @@ TEST(KRDrawingCommand, MagnifyOptionDecidesWhereTheCommandDraws) {
 class ReportingDocument : public graph_test::GraphDocument {
 public:
     bool shouldReportChangeInDrawingCommand(const KRCommandLink*) override { return true; }
-    void reportChangeInInfo(KRCommandLink* command, const PropertyList& info) override {
+    void reportChangeInInfo(KRCommandLink* command, const platform::PropertyList& info) override {
         reports.push_back(info);
     }
-    std::vector<PropertyList> reports;
+    std::vector<platform::PropertyList> reports;
 };
 
 TEST(KRDrawingCommand, HideChangeDropsCachedContentAndIsReportedByName) {
@@ -193,7 +193,7 @@ TEST(KRDrawingCommand, RetiredOperationsOnlyReport) {
     auto c = f.add();
     app_test::clearMessages();
     c->setWhichAxis(1);
-    c->setFromPropertyList(PropertyList::dictionary());
+    c->setFromPropertyList(platform::PropertyList::dictionary());
     EXPECT_TRUE(app_test::received("Temporarily disabled"));
     EXPECT_TRUE(app_test::received("Should be obsolete"));
 }

@@ -35,7 +35,7 @@ TEST_F(PlotFixture, LegendNamesTheYColumn) {
 TEST_F(PlotFixture, LegendSampleHasFillLineAndMarker) {
     auto p = plot();
     const VQRect r = VQRectMake(0, 0, 30, 10);
-    PropertyList information = PropertyList::dictionary();
+    platform::PropertyList information = platform::PropertyList::dictionary();
     auto sample = p->drawLegendSample(r, nullptr, 1, &information);
     ASSERT_NE(sample, nullptr);
     EXPECT_EQ(sample->count(), 1u);  // the line only

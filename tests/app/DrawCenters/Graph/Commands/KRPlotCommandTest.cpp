@@ -20,12 +20,12 @@
 using plot_test::PlotFixture;
 
 namespace {
-PropertyList dict(std::initializer_list<std::pair<std::string, PropertyList>> entries) {
-    PropertyList d = PropertyList::dictionary();
+platform::PropertyList dict(std::initializer_list<std::pair<std::string, platform::PropertyList>> entries) {
+    platform::PropertyList d = platform::PropertyList::dictionary();
     for (const auto& [k, v] : entries) d.set(k, v);
     return d;
 }
-PropertyList I(int64_t i) { return PropertyList::integer(i); }
+platform::PropertyList I(int64_t i) { return platform::PropertyList::integer(i); }
 }  // namespace
 
 TEST_F(PlotFixture, NewPlotDrawsALineAndNothingElse) {
@@ -38,7 +38,7 @@ TEST_F(PlotFixture, NewPlotDrawsALineAndNothingElse) {
     EXPECT_EQ(p->xColumnNumber(), -2);
     EXPECT_EQ(p->connectionType().whichTagSelected(), 1);
     EXPECT_EQ(p->sparsifyPointStride().currentString(), "2");
-    const PropertyList list = p->propertyList(PropertyList());
+    const platform::PropertyList list = p->propertyList(platform::PropertyList());
     for (const char* key : {"X", "Y", "Line Style", "Point Style", "Point Size", "Point Fill Color", "Fill",
                             "Fill Method", "Legend", "Error Style", "Offset", "Crop", "Labels Offset", "Connections",
                             "Bridge Gaps", "Show in Hover", "Sparsify Points Stride", "Magnify Option", "Axis"})
@@ -55,8 +55,8 @@ TEST_F(PlotFixture, StoredFormReadsBack) {
     p->lineType().setTagRecordUndo(3, false);
     p->pointSize().setNumberStringRecordUndo("12", false);
     // As a document saves it: columns by position.
-    const PropertyList save = PropertyList::dictionary();
-    const PropertyList list = p->propertyList(save);
+    const platform::PropertyList save = platform::PropertyList::dictionary();
+    const platform::PropertyList list = p->propertyList(save);
     auto other = DataDrawingCommand::createNewFor<KRPlotCommand>(graph.get());
     other->fillFromPropertyListDataFile(list, nullptr);
     EXPECT_EQ(other->propertyList(save), list);
@@ -64,8 +64,8 @@ TEST_F(PlotFixture, StoredFormReadsBack) {
     EXPECT_EQ(other->pointStyle().whichTagSelected(), 7);
     EXPECT_EQ(other->pointSizeValue(), 12);
     // What a stored mask holds beyond its column is kept.
-    PropertyList withMask = list;
-    withMask.set("Mask", dict({{"Lines", PropertyList::array()}}));
+    platform::PropertyList withMask = list;
+    withMask.set("Mask", dict({{"Lines", platform::PropertyList::array()}}));
     other->fillFromPropertyListDataFile(withMask, nullptr);
     EXPECT_TRUE(other->propertyList(save).get("Mask")->contains("Lines"));
 }
@@ -77,18 +77,18 @@ TEST_F(PlotFixture, TheRegistryMakesPlots) {
 }
 
 TEST(KRPlotCommandOldKeys, AreConverted) {
-    const PropertyList red = VQColor::rgb(1, 0, 0).propertyList();
-    PropertyList line = KRPlotCommand::convertOldPropertyList(
-        dict({{"Line Style", I(3)}, {"Line Color", red}, {"Line Width", PropertyList::string("2")}}));
+    const platform::PropertyList red = VQColor::rgb(1, 0, 0).propertyList();
+    platform::PropertyList line = KRPlotCommand::convertOldPropertyList(
+        dict({{"Line Style", I(3)}, {"Line Color", red}, {"Line Width", platform::PropertyList::string("2")}}));
     EXPECT_EQ(*line.get("Line Style"),
-              dict({{"Type", I(3)}, {"Color", red}, {"Width", PropertyList::string("2")}}));
+              dict({{"Type", I(3)}, {"Color", red}, {"Width", platform::PropertyList::string("2")}}));
 
     struct Case {
-        PropertyList negative;
+        platform::PropertyList negative;
         int64_t type;
-    } cases[] = {{I(5), 2}, {I(-2), 0}, {PropertyList::string("x"), 0}};
+    } cases[] = {{I(5), 2}, {I(-2), 0}, {platform::PropertyList::string("x"), 0}};
     for (const Case& c : cases) {
-        PropertyList list = KRPlotCommand::convertOldPropertyList(dict({{"Negative X Error", c.negative}}));
+        platform::PropertyList list = KRPlotCommand::convertOldPropertyList(dict({{"Negative X Error", c.negative}}));
         EXPECT_EQ(list.contains("X Error Type") ? list.get("X Error Type")->asInteger() : 0, c.type);
     }
     // A stored type wins.
@@ -97,9 +97,9 @@ TEST(KRPlotCommandOldKeys, AreConverted) {
                   ->asInteger(),
               1);
 
-    PropertyList graphic;
-    PropertyList fill = KRPlotCommand::convertOldPropertyList(
-        dict({{"Graphic", PropertyList::string("a.png")}, {"Fill Style", I(4)}, {"Fill Color", red}}), &graphic);
+    platform::PropertyList graphic;
+    platform::PropertyList fill = KRPlotCommand::convertOldPropertyList(
+        dict({{"Graphic", platform::PropertyList::string("a.png")}, {"Fill Style", I(4)}, {"Fill Color", red}}), &graphic);
     EXPECT_EQ(*fill.get("Fill"), dict({{"Type", I(1)}, {"Color", red}}));
     EXPECT_EQ(graphic.get("Graphic")->asString(), "a.png");
 }
@@ -107,7 +107,7 @@ TEST(KRPlotCommandOldKeys, AreConverted) {
 TEST_F(PlotFixture, OldListsFillTheSettings) {
     auto p = plot();
     p->fillFromPropertyListDataFile(
-        dict({{"Type", PropertyList::string("Plot")}, {"Line Style", I(3)}, {"Fill Style", I(2)},
+        dict({{"Type", platform::PropertyList::string("Plot")}, {"Line Style", I(3)}, {"Fill Style", I(2)},
               {"Fill Color", VQColor::rgb(0, 1, 0).propertyList()}, {"Negative X Error", I(5)}}),
         nullptr);
     EXPECT_EQ(p->lineStyle().whichLineStyle(), 3);

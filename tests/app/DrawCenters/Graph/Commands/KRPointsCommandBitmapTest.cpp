@@ -36,13 +36,13 @@ struct ManyPoints : PointsFixture {
     }
 };
 
-std::shared_ptr<const BitmapImage> bitmapOf(const KRPointsMarkers::Group& g) {
+std::shared_ptr<const platform::BitmapImage> bitmapOf(const KRPointsMarkers::Group& g) {
     if (!g || g->count() != 1) return nullptr;
     auto leaf = std::dynamic_pointer_cast<VQDrawingBitmap>(g->objectAtIndex(0));
     return leaf ? leaf->bitmap() : nullptr;
 }
 
-bool sameBitmaps(const BitmapImage& a, const BitmapImage& b) {
+bool sameBitmaps(const platform::BitmapImage& a, const platform::BitmapImage& b) {
     if (a.pixelsWide() != b.pixelsWide() || a.pixelsHigh() != b.pixelsHigh() ||
         a.samplesPerPixel() != b.samplesPerPixel())
         return false;

@@ -146,12 +146,12 @@ TEST_F(PointsFixture, LegendSampleAndStructure) {
     // A 10-high sample with marker size 12 draws at 9, centred on the pixel grid of scale 2.
     setTag("Point Style", 6);
     setNumber("Point Size", "12");
-    auto sample = command->drawLegendInto(VQRect{0, 0, 15, 10}, nullptr, 2, PropertyList());
+    auto sample = command->drawLegendInto(VQRect{0, 0, 15, 10}, nullptr, 2, platform::PropertyList());
     const Centres centres = loopCentres(sample);
     ASSERT_EQ(centres.size(), 1u);
     EXPECT_DOUBLE_EQ(centres.begin()->first, 7.75);
     setTag("Point Style", 1);
-    EXPECT_EQ(command->drawLegendInto(VQRect{0, 0, 15, 10}, nullptr, 2, PropertyList())->count(), 0u);
+    EXPECT_EQ(command->drawLegendInto(VQRect{0, 0, 15, 10}, nullptr, 2, platform::PropertyList())->count(), 0u);
 }
 
 TEST_F(PointsFixture, TheGraphsDrawingCacheAsksTheCommand) {

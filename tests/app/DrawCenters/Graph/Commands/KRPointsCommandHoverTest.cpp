@@ -12,7 +12,7 @@ TEST_F(PointsFixture, HoverNamesTheNearestRow) {
     choose("Y", numbers("y", {"2", "3", "2.8", "8"}));
     const auto info = tenByTen();
     // Rows 1 and 2 are equally near (2 points away): the lower row wins.
-    PropertyList hover = command->hoverInfoForPoint({31, 29}, 60, *info);
+    platform::PropertyList hover = command->hoverInfoForPoint({31, 29}, 60, *info);
     ASSERT_TRUE(hover.isDictionary());
     EXPECT_DOUBLE_EQ(hover.get("Distance")->asReal(), std::sqrt(2.0));
     const std::string text = hover.get("Info")->asString();
@@ -27,7 +27,7 @@ TEST_F(PointsFixture, HoverWithAConstantOrAHoverColumn) {
     choose("Y", numbers("y", {"2", "5"}));
     setNumber("Default X", "2");
     const auto info = tenByTen();
-    PropertyList hover = command->hoverInfoForPoint({20, 50}, 60, *info);
+    platform::PropertyList hover = command->hoverInfoForPoint({20, 50}, 60, *info);
     ASSERT_TRUE(hover.isDictionary());
     EXPECT_EQ(hover.get("Info")->asString().rfind("row = 2\nx = 2\n", 0), 0u) << hover.get("Info")->asString();
     setNumber("Default X", "");
@@ -41,17 +41,17 @@ TEST_F(PointsFixture, HoverWithAConstantOrAHoverColumn) {
 TEST_F(PointsFixture, ClicksNameTheirRow) {
     choose("X", numbers("x", {"2", "5", "5"}));
     choose("Y", numbers("y", {"3", "5", "5"}));
-    PropertyList hit = PropertyList::dictionary();
-    EXPECT_FALSE(command->hitTestEventExtraDataHitInfo({50, 50}, PropertyList(), &hit));  // nothing drawn yet
+    platform::PropertyList hit = platform::PropertyList::dictionary();
+    EXPECT_FALSE(command->hitTestEventExtraDataHitInfo({50, 50}, platform::PropertyList(), &hit));  // nothing drawn yet
     command->drawingForInformation(*tenByTen());
-    EXPECT_TRUE(command->hitTestEventExtraDataHitInfo({51, 49}, PropertyList(), &hit));
+    EXPECT_TRUE(command->hitTestEventExtraDataHitInfo({51, 49}, platform::PropertyList(), &hit));
     EXPECT_EQ(hit.get("Row Index")->asInteger(), 1);
     EXPECT_EQ(hit.get("Closest X")->asReal(), 5);
     // At scale 2 the tolerance is 2 screen units.
-    PropertyList scale2 = PropertyList::dictionary();
-    scale2.set("Scale", PropertyList::real(2));
+    platform::PropertyList scale2 = platform::PropertyList::dictionary();
+    scale2.set("Scale", platform::PropertyList::real(2));
     EXPECT_FALSE(command->hitTestEventExtraDataHitInfo({53, 50}, scale2, &hit));
-    EXPECT_TRUE(command->hitTestEventExtraDataHitInfo({53, 50}, PropertyList(), &hit));
+    EXPECT_TRUE(command->hitTestEventExtraDataHitInfo({53, 50}, platform::PropertyList(), &hit));
 }
 
 namespace {
@@ -72,8 +72,8 @@ TEST_F(PointsFixture, AClickWritesItsRowIntoTheVariable) {
     dynamic_cast<KRButtonInputController&>(setting("Click Option")).setSelectionRecordUndo(true, false);
     command->toggleClickAction();
     command->drawingForInformation(*tenByTen());
-    PropertyList hit = PropertyList::dictionary();
-    ASSERT_TRUE(command->hitTestEventExtraDataHitInfo({50, 50}, PropertyList(), &hit));
+    platform::PropertyList hit = platform::PropertyList::dictionary();
+    ASSERT_TRUE(command->hitTestEventExtraDataHitInfo({50, 50}, platform::PropertyList(), &hit));
     EXPECT_EQ(hit.get("Row Index")->asInteger(), 4);
     EXPECT_EQ(variable->number, 5);
     EXPECT_EQ(hit.get("Handled click")->asString(), "YES");
@@ -84,7 +84,7 @@ TEST_F(PointsFixture, TheLoupeAsksForEveryPointInsideARectangle) {
     EXPECT_TRUE(command->hoverInfoInside(VQRect{0, 0, 100, 100}, 1, *info).isNone());  // no columns
     choose("X", numbers("x", {"2", "3", "8", "3"}));
     choose("Y", texts("y", {"a", "b", "c", ""}));  // text stands at its row number
-    const PropertyList inside = command->hoverInfoInside(VQRect{15, 5, 20, 30}, 1, *info);
+    const platform::PropertyList inside = command->hoverInfoInside(VQRect{15, 5, 20, 30}, 1, *info);
     ASSERT_EQ(inside.size(), 2u);
     EXPECT_EQ(inside.at(0)->get("Info")->asString(), "row = 1\nx = 2.00\ny = a");  // digits for 20 points over 2 units
     EXPECT_EQ(inside.at(1)->get("Point")->asString(), "{30, 20}");

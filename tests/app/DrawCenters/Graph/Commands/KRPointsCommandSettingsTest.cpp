@@ -27,12 +27,12 @@ const char* const kKeys[] = {
     "Click Option", "Overwrite Variable", "Click Option Set", "Overwrite Set Variable",
     "Overwrite Set Variable Label", "Fill Color Method", "Point Style Variable", "Point Marker Scheme", "Mask"};
 
-PropertyList dict(std::initializer_list<std::pair<std::string, PropertyList>> entries) {
-    PropertyList d = PropertyList::dictionary();
+platform::PropertyList dict(std::initializer_list<std::pair<std::string, platform::PropertyList>> entries) {
+    platform::PropertyList d = platform::PropertyList::dictionary();
     for (const auto& [k, v] : entries) d.set(k, v);
     return d;
 }
-PropertyList I(int64_t i) { return PropertyList::integer(i); }
+platform::PropertyList I(int64_t i) { return platform::PropertyList::integer(i); }
 
 }  // namespace
 
@@ -88,18 +88,18 @@ TEST_F(PointsFixture, StoredFormReadsBackTheSame) {
     setNumber("Point Size", "7");
     setTag("Error Style", 3);
     // The form a saved document holds.
-    PropertyList save = PropertyList::dictionary();
-    save.set("Wrapper", PropertyList::string("/tmp/points.ambrl"));
-    PropertyList list = command->propertyList(save);
+    platform::PropertyList save = platform::PropertyList::dictionary();
+    save.set("Wrapper", platform::PropertyList::string("/tmp/points.ambrl"));
+    platform::PropertyList list = command->propertyList(save);
     for (const char* key : kKeys) EXPECT_TRUE(list.contains(key)) << key;
     EXPECT_EQ(list.get("Type")->asString(), "Scatter");
 
     auto other = DataDrawingCommand::createNewFor<KRPointsCommand>(graph.get());
     other->fillFromPropertyListDataFile(list, nullptr);
-    const PropertyList back = other->propertyList(save);
+    const platform::PropertyList back = other->propertyList(save);
     for (const std::string& key : list.keys())
         EXPECT_TRUE(back.get(key) && *back.get(key) == *list.get(key))
-            << key << PropertyListCodec::toXML(*list.get(key)) << (back.get(key) ? PropertyListCodec::toXML(*back.get(key)) : "");
+            << key << platform::PropertyListCodec::toXML(*list.get(key)) << (back.get(key) ? platform::PropertyListCodec::toXML(*back.get(key)) : "");
     EXPECT_EQ(back.keys().size(), list.keys().size());
     EXPECT_EQ(other->xColumnNumber(), x);
     EXPECT_EQ(other->pointSizeValue(), 7);
@@ -108,21 +108,21 @@ TEST_F(PointsFixture, StoredFormReadsBackTheSame) {
 TEST(KRPointsCommandOlderKeys, AreConverted) {
     struct Case {
         const char* what;
-        PropertyList stored;
-        std::function<void(const PropertyList&)> check;
+        platform::PropertyList stored;
+        std::function<void(const platform::PropertyList&)> check;
     } cases[] = {
         {"negative x error column as a number", dict({{"Negative X Error", I(3)}}),
-         [](const PropertyList& l) { EXPECT_EQ(l.get("X Error Type")->asInteger(), 2); }},
+         [](const platform::PropertyList& l) { EXPECT_EQ(l.get("X Error Type")->asInteger(), 2); }},
         {"-2 meant no column", dict({{"Negative X Error", I(-2)}, {"Negative Y Error", I(-2)}}),
-         [](const PropertyList& l) {
+         [](const platform::PropertyList& l) {
              EXPECT_FALSE(l.contains("X Error Type"));
              EXPECT_FALSE(l.contains("Y Error Type"));
          }},
         {"a stored type wins", dict({{"Negative Y Error", I(4)}, {"X Error Type", I(1)}}),
-         [](const PropertyList& l) { EXPECT_FALSE(l.contains("Y Error Type")); }},
+         [](const platform::PropertyList& l) { EXPECT_FALSE(l.contains("Y Error Type")); }},
         {"colour usage 2 moves to the fill",
          dict({{"Point Color Usage", I(2)}, {"Point Color Variable", I(3)}, {"Point Color Scheme", I(1)}}),
-         [](const PropertyList& l) {
+         [](const platform::PropertyList& l) {
              EXPECT_EQ(l.get("Fill Color Variable")->asInteger(), 3);
              EXPECT_EQ(l.get("Fill Color Method")->asInteger(), 1);
              EXPECT_FALSE(l.contains("Point Color Variable"));
@@ -130,19 +130,19 @@ TEST(KRPointsCommandOlderKeys, AreConverted) {
              EXPECT_FALSE(l.contains("Point Color Method"));
          }},
         {"mask column as a number", dict({{"Mask", I(2)}, {"Mask Value", I(5)}, {"Mask Type", I(3)}}),
-         [](const PropertyList& l) {
+         [](const platform::PropertyList& l) {
              EXPECT_EQ(*l.get("Mask"), dict({{"Column", I(2)}, {"Value", I(5)}, {"Type", I(3)}}));
          }},
         {"no background colour", dict({{"Label Background", dict({{"Which", I(-1)}})}}),
-         [](const PropertyList& l) { EXPECT_EQ(l.get("Label Background Type")->asInteger(), 1); }},
+         [](const platform::PropertyList& l) { EXPECT_EQ(l.get("Label Background Type")->asInteger(), 1); }},
         {"a background colour", dict({{"Label Background", dict({{"Which", I(0)}})}}),
-         [](const PropertyList& l) { EXPECT_EQ(l.get("Label Background Type")->asInteger(), 3); }},
+         [](const platform::PropertyList& l) { EXPECT_EQ(l.get("Label Background Type")->asInteger(), 3); }},
         {"a dictionary where a number was expected", dict({{"Negative X Error", dict({})}}),
-         [](const PropertyList& l) { EXPECT_FALSE(l.contains("X Error Type")); }},
+         [](const platform::PropertyList& l) { EXPECT_FALSE(l.contains("X Error Type")); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const PropertyList before = c.stored;
+        const platform::PropertyList before = c.stored;
         c.check(KRPointsCommand::convertOlderKeys(c.stored));
         EXPECT_EQ(c.stored, before);
     }

@@ -20,11 +20,11 @@ TEST(KRSingleAxisCommand, NewAxesStoreTheirInitialSettings) {
     Fixture f;
     auto& x = f.addX();
     auto& y = f.addY();
-    const PropertyList xs = x.propertyList(PropertyList());
+    const platform::PropertyList xs = x.propertyList(platform::PropertyList());
     EXPECT_EQ(xs.get("Type")->asString(), "X Axis");
     struct Key {
         const char* key;
-        PropertyList value;
+        platform::PropertyList value;
     } xKeys[] = {{"X Type", I(1)},
                  {"Pad X Range", I(3)},
                  {"Space Before", I(3)},
@@ -43,7 +43,7 @@ TEST(KRSingleAxisCommand, NewAxesStoreTheirInitialSettings) {
     }
     EXPECT_FALSE(xs.contains("Y Label Width"));
 
-    const PropertyList ys = y.propertyList(PropertyList());
+    const platform::PropertyList ys = y.propertyList(platform::PropertyList());
     EXPECT_EQ(ys.get("Type")->asString(), "Y Axis");
     EXPECT_EQ(*ys.get("Y Label Width"), I(2));
     EXPECT_EQ(*ys.get("Y Label Width Exactly"), S("100"));
@@ -61,9 +61,9 @@ TEST(KRSingleAxisCommand, StoredListReadsBackAndIsAPlainPropertyList) {
     auto& y = f.addY();
     setStored(y, "Y Title", S("Speed"));
     setStored(y, "Crop Y", S("2,5"));
-    setStored(y, "X Currency Negative", PropertyList::boolean(true));
+    setStored(y, "X Currency Negative", platform::PropertyList::boolean(true));
     setTag(y, "Y Ticks Choice", 8);
-    const PropertyList list = y.propertyList(PropertyList());
+    const platform::PropertyList list = y.propertyList(platform::PropertyList());
 
     // The registry makes the right direction for each stored type.
     auto made = KRCommandRegistry::shared().create("Y Axis", f.graph.get());
@@ -71,10 +71,10 @@ TEST(KRSingleAxisCommand, StoredListReadsBackAndIsAPlainPropertyList) {
     ASSERT_TRUE(other);
     EXPECT_FALSE(other->isXAxis());
     other->fillFromPropertyListDataFile(list, nullptr);
-    EXPECT_EQ(other->propertyList(PropertyList()), list);
+    EXPECT_EQ(other->propertyList(platform::PropertyList()), list);
     EXPECT_EQ(other->title(), "Speed");
     EXPECT_TRUE(other->yIsCropped());
-    EXPECT_EQ(*other->locations().get("Negative"), PropertyList::boolean(true));
+    EXPECT_EQ(*other->locations().get("Negative"), platform::PropertyList::boolean(true));
     auto madeX = KRCommandRegistry::shared().create("X Axis", f.graph.get());
     ASSERT_TRUE(dynamic_cast<KRSingleAxisCommand*>(madeX.get()));
     EXPECT_TRUE(dynamic_cast<KRSingleAxisCommand*>(madeX.get())->isXAxis());
@@ -84,7 +84,7 @@ TEST(KRSingleAxisCommand, StoredListReadsBackAndIsAPlainPropertyList) {
         "import plistlib,sys\n"
         "d=plistlib.load(open(sys.argv[1],'rb'))\n"
         "print(d['Type'], d['Crop Y'], d['Y Ticks Choice'], d['X Currency Negative'], 'Y Currency Negative' in d)\n",
-        PropertyListCodec::toBinary(list));
+        platform::PropertyListCodec::toBinary(list));
     EXPECT_EQ(out, "Y Axis 2,5 8 True False\n");
 }
 
@@ -233,11 +233,11 @@ TEST(KRSingleAxisCommand, SlidersHaveRangesAndSnapPerSetting) {
 }
 
 TEST(KRSingleAxisCommand, OlderStoredFormsAreConverted) {
-    PropertyList oldest = PropertyList::dictionary();
+    platform::PropertyList oldest = platform::PropertyList::dictionary();
     oldest.set("Name", S("Pressure"));
     oldest.set("Lin or Log", I(2));
     oldest.set("Crop", S("1,100"));
-    const PropertyList converted = KRSingleAxisCommand::convertOldPropertyList(oldest, "Y");
+    const platform::PropertyList converted = KRSingleAxisCommand::convertOldPropertyList(oldest, "Y");
     EXPECT_EQ(*converted.get("Y Title"), S("Pressure"));
     EXPECT_EQ(*converted.get("Y Type"), I(2));
     EXPECT_EQ(*converted.get("Crop Y"), S("1,100"));
@@ -250,19 +250,19 @@ TEST(KRSingleAxisCommand, OlderStoredFormsAreConverted) {
     EXPECT_EQ(y.yLabel(), "Pressure");
     EXPECT_TRUE(y.yLogarithmic());
     EXPECT_TRUE(y.yIsCropped());
-    EXPECT_EQ(y.propertyList(PropertyList()).get("Y Minor Ticks Values")->asString(), "");
+    EXPECT_EQ(y.propertyList(platform::PropertyList()).get("Y Minor Ticks Values")->asString(), "");
 
     struct Case {
         int64_t choice, orientation;
         std::optional<int64_t> rotation;
     } cases[] = {{1, 2, -90}, {1, 3, 90}, {1, 7, -7}, {1, 1, std::nullopt}, {3, 2, std::nullopt}, {5, 3, 90}};
     for (const auto& c : cases) {
-        PropertyList d = PropertyList::dictionary();
+        platform::PropertyList d = platform::PropertyList::dictionary();
         d.set("X Ticks Choice", I(c.choice));
         d.set("X Automatic Category Orientation", I(c.choice == 5 ? 0 : c.orientation));
         d.set("X Orientation", I(c.orientation));
-        const PropertyList converted = KRSingleAxisCommand::convertOldPropertyList(d, "X");
-        const PropertyList* r = converted.get("X Label Rotation");
+        const platform::PropertyList converted = KRSingleAxisCommand::convertOldPropertyList(d, "X");
+        const platform::PropertyList* r = converted.get("X Label Rotation");
         EXPECT_EQ(r ? std::optional<int64_t>(r->asInteger()) : std::nullopt, c.rotation)
             << c.choice << " " << c.orientation;
     }
@@ -292,7 +292,7 @@ struct AskingDocument : NoticeDocument {
         return NoticeDocument::valueForParameter(name);
     }
     KRSingleAxisCommand* asker = nullptr;
-    std::optional<PropertyList> heard;
+    std::optional<platform::PropertyList> heard;
 };
 
 TEST(KRSingleAxisCommand, AValueThatAsksForItselfIsCircular) {
@@ -303,7 +303,7 @@ TEST(KRSingleAxisCommand, AValueThatAsksForItselfIsCircular) {
     f.doc.asker = &x;
     const auto answer = x.numericalValueFor("X Min");
     ASSERT_TRUE(f.doc.heard) << "the crop was not evaluated inside the request";
-    const PropertyList* circular = f.doc.heard->get("Circular");
+    const platform::PropertyList* circular = f.doc.heard->get("Circular");
     ASSERT_TRUE(circular);
     EXPECT_EQ(*circular, S("YES"));
     EXPECT_DOUBLE_EQ(answer->get("Number")->asReal(), 1);

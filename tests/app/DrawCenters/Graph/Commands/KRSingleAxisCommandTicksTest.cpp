@@ -16,7 +16,7 @@ namespace {
 using namespace split_axis_test;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-std::vector<double> reals(const PropertyList* list) {
+std::vector<double> reals(const platform::PropertyList* list) {
     std::vector<double> v;
     if (list)
         for (const auto& e : list->asArray()) v.push_back(e.asReal());
@@ -51,7 +51,7 @@ TEST(KRSingleAxisCommandTicks, TickDescriptionFollowsTheTickChoice) {
     // Specified ticks: each list only when it has values.
     setTag(x, "X Ticks Choice", 3);
     setStored(x, "X Ticks Values", S(""));
-    PropertyList specified = x.xLocations();
+    platform::PropertyList specified = x.xLocations();
     EXPECT_FALSE(specified.contains("Major"));
     EXPECT_EQ(reals(specified.get("Minor")), (std::vector<double>{0.5, 1.5}));
     setStored(x, "X Ticks Values", S("0,5,10"));
@@ -60,7 +60,7 @@ TEST(KRSingleAxisCommandTicks, TickDescriptionFollowsTheTickChoice) {
     // Categories are announced even without a label column.
     setTag(x, "X Ticks Choice", 5);
     setStored(x, "X Categories", I(-2));
-    PropertyList categories = x.xLocations();
+    platform::PropertyList categories = x.xLocations();
     EXPECT_EQ(*categories.get("Categories"), S("YES"));
     EXPECT_FALSE(categories.contains("Labels"));
 
@@ -70,11 +70,11 @@ TEST(KRSingleAxisCommandTicks, TickDescriptionFollowsTheTickChoice) {
 
     setTag(x, "X Ticks Choice", 8);
     setTag(x, "X Currency", 12);
-    setStored(x, "X Currency Negative Red", PropertyList::boolean(true));
-    PropertyList currency = x.xLocations();
+    setStored(x, "X Currency Negative Red", platform::PropertyList::boolean(true));
+    platform::PropertyList currency = x.xLocations();
     EXPECT_EQ(currency.get("Currency")->asInteger(), 12);
-    EXPECT_EQ(*currency.get("Negative"), PropertyList::boolean(false));
-    EXPECT_EQ(*currency.get("Negative Red"), PropertyList::boolean(true));
+    EXPECT_EQ(*currency.get("Negative"), platform::PropertyList::boolean(false));
+    EXPECT_EQ(*currency.get("Negative Red"), platform::PropertyList::boolean(true));
 }
 
 TEST(KRSingleAxisCommandTicks, MainAxisComputesTicksWithTheSplitAxisSettings) {
@@ -163,17 +163,17 @@ TEST(KRSingleAxisCommandTicks, RoomOfTheNumbers) {
     for (int32_t choice : {1, 2, 5}) {
         setTag(x, "X Ticks Choice", choice);
         setTag(y, "Y Ticks Choice", choice);
-        setStored(x, "Draw X Labels", PropertyList::boolean(false));
-        setStored(y, "Draw Y Labels", PropertyList::boolean(false));
+        setStored(x, "Draw X Labels", platform::PropertyList::boolean(false));
+        setStored(y, "Draw Y Labels", platform::PropertyList::boolean(false));
         EXPECT_DOUBLE_EQ(x.spaceForXNumbers(false), 0);
         EXPECT_DOUBLE_EQ(y.spaceForYNumbers(), 0);
         EXPECT_FALSE(x.shouldDrawXTickMarks()) << choice;
         EXPECT_FALSE(y.shouldDrawYTickMarks()) << choice;
-        setStored(x, "Draw X Labels", PropertyList::boolean(true));
+        setStored(x, "Draw X Labels", platform::PropertyList::boolean(true));
         EXPECT_TRUE(x.shouldDrawXTickMarks()) << choice;
     }
     // Category ticks follow their switch.
-    setStored(x, "X Category Ticks", PropertyList::boolean(false));
+    setStored(x, "X Category Ticks", platform::PropertyList::boolean(false));
     EXPECT_FALSE(x.shouldDrawXTickMarks());
 }
 
@@ -273,7 +273,7 @@ TEST(KRSingleAxisCommandTicks, DraggingTheNumbersMovesTheCrop) {
     auto info = linearInfo();
     auto& data = f.addStandIn(1, 0);
     data.xDomain = VQBoundingRangeCreate(0, 10);
-    PropertyList drag = PropertyList::dictionary();
+    platform::PropertyList drag = platform::PropertyList::dictionary();
 
     // Not cropped: nothing is kept, so nothing can be dragged.
     x.addLabelInfoTicksAbove(info, false, VQBoundingRange{}, 50);
@@ -307,7 +307,7 @@ TEST(KRSingleAxisCommandTicks, DraggingTheNumbersMovesTheCrop) {
     EXPECT_FALSE(x.respondToMouseDownAt({300, 45}, drag));
     // Neither is a crop without labels.
     setStored(x, "Crop X", S("2,4"));
-    setStored(x, "Draw X Labels", PropertyList::boolean(false));
+    setStored(x, "Draw X Labels", platform::PropertyList::boolean(false));
     EXPECT_FALSE(x.respondToMouseDownAt({300, 45}, drag));
 }
 

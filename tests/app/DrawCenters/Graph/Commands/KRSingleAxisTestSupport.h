@@ -75,10 +75,10 @@ inline void setTag(KRSingleAxisCommand& a, const std::string& key, int32_t tag) 
     menuOf(a, key).setTagNoNotification(tag);
 }
 // Any setting from its stored form (text, number or boolean).
-inline void setStored(KRSingleAxisCommand& a, const std::string& key, const PropertyList& value) {
+inline void setStored(KRSingleAxisCommand& a, const std::string& key, const platform::PropertyList& value) {
     a.objectWithName(key)->setFromPropertyList(value);
 }
-inline PropertyList S(const std::string& s) { return PropertyList::string(s); }
-inline PropertyList I(int64_t i) { return PropertyList::integer(i); }
+inline platform::PropertyList S(const std::string& s) { return platform::PropertyList::string(s); }
+inline platform::PropertyList I(int64_t i) { return platform::PropertyList::integer(i); }
 
 }  // namespace split_axis_test

@@ -34,14 +34,14 @@ TEST(KRStyleSettingsGraph, DefaultsAndStoredFormRoundTrip) {
     f.set("Box Style Offset", 10);
     f.set("Axis Position", 2);
     s.axisOffsetSpecified()->setStringValue("2cm");
-    PropertyList list = s.propertyList(PropertyList::dictionary());
+    platform::PropertyList list = s.propertyList(platform::PropertyList::dictionary());
     ASSERT_NE(list.get("Graph Type"), nullptr);
     EXPECT_EQ(list.get("Graph Type")->asString(), "XY");
     EXPECT_EQ(list.get("Grid X and/or Y")->asInteger(), 3);
     EXPECT_EQ(list.get("Box Style Offset Specified")->asString(), "2cm");
 
     // Through the binary form and into the style sheet of another graph.
-    auto read = PropertyListCodec::fromBinary(PropertyListCodec::toBinary(list));
+    auto read = platform::PropertyListCodec::fromBinary(platform::PropertyListCodec::toBinary(list));
     ASSERT_TRUE(read);
     auto other = f.doc.addGraph();
     auto& copy = *dynamic_cast<KRStyleSettingsGraph*>(other->styleSettingsCommand());
@@ -163,7 +163,7 @@ TEST(KRStyleSettingsGraph, MirroredTickWarningForJoinedAxes) {
     KRFloatingAlert::resetForTesting();
     f.canvas().stackChoice()->setTagNoNotification(2);
     auto* mirror = dynamic_cast<KRButtonInputController*>(f.style().objectWithName("Draw Mirrored Tick Marks"));
-    mirror->setFromPropertyList(PropertyList::boolean(true));
+    mirror->setFromPropertyList(platform::PropertyList::boolean(true));
     platform::Button button;
     f.style().validateButtonForInput(button, *mirror);
     EXPECT_TRUE(KRFloatingAlert::isShown());
@@ -175,16 +175,16 @@ TEST(KRStyleSettingsGraph, CopyFontsOnlyPutsTheFontKeys) {
     GraphFixture f;
     platform::Pasteboard::resetForTesting();
     f.setAxisFont(17);
-    PropertyList title = PropertyList::dictionary();
-    title.set("Name", PropertyList::string("Helvetica"));
-    title.set("Size", PropertyList::real(20));
+    platform::PropertyList title = platform::PropertyList::dictionary();
+    title.set("Name", platform::PropertyList::string("Helvetica"));
+    title.set("Size", platform::PropertyList::real(20));
     f.style().objectWithName("Title Font Style")->setFromPropertyList(title);
     f.style().copyFontsOnly();
     auto pasteboard = platform::Pasteboard::generalPasteboard();
     EXPECT_EQ(pasteboard->types(), std::vector<std::string>{"MBCommandClipboard-Style"});
     auto bytes = pasteboard->dataForType("MBCommandClipboard-Style");
     ASSERT_TRUE(bytes);
-    auto list = PropertyListCodec::fromBinary(*bytes);
+    auto list = platform::PropertyListCodec::fromBinary(*bytes);
     ASSERT_TRUE(list && list->isDictionary());
     std::set<std::string> keys;
     for (const auto& [key, value] : list->entries()) keys.insert(key);

@@ -88,7 +88,7 @@ TEST(KRStyleSettingsGraphTicks, VeryMajorAndMinorTicks) {
     EXPECT_EQ(marks[2], (Segment{20, -0.75 * L, 20, 0.75 * L}));
 
     dynamic_cast<KRButtonInputController*>(f.style().objectWithName("Draw Minor Tick Marks"))
-        ->setFromPropertyList(PropertyList::boolean(false));
+        ->setFromPropertyList(platform::PropertyList::boolean(false));
     EXPECT_EQ(segmentsOf(f.style().calculateXTickMarksLabelsAbove(axis, info, nullptr, false, {}, 0, nullptr)).size(),
               2u);
 }
@@ -99,8 +99,8 @@ TEST(KRStyleSettingsGraphTicks, NothingToDraw) {
     auto axis = VQAxis::initWithMajorMinor(std::vector<double>{10}, std::nullopt);
     EXPECT_EQ(f.style().calculateXTickMarksLabelsAbove(axis, nullptr, nullptr, false, {}, 0, nullptr), nullptr);
     // An invisible axis colour leaves no line style.
-    PropertyList noColor = PropertyList::dictionary();
-    noColor.set("Which", PropertyList::integer(-1));
+    platform::PropertyList noColor = platform::PropertyList::dictionary();
+    noColor.set("Which", platform::PropertyList::integer(-1));
     f.style().objectWithName("Axis Color")->setFromPropertyList(noColor);
     EXPECT_EQ(f.style().calculateYTickMarksLabelsOnRight(axis, info, nullptr, false, {}, 0, nullptr), nullptr);
     // Placement "None" records no region either.

@@ -25,13 +25,13 @@ struct GraphFixture {
         return *dynamic_cast<KRCanvasSettingsGraph*>(graph->canvasSettingsCommand());
     }
     void setAxisFont(double size) {
-        PropertyList font = PropertyList::dictionary();
-        font.set("Name", PropertyList::string("Helvetica"));
-        font.set("Size", PropertyList::real(size));
+        platform::PropertyList font = platform::PropertyList::dictionary();
+        font.set("Name", platform::PropertyList::string("Helvetica"));
+        font.set("Size", platform::PropertyList::real(size));
         style().objectWithName("Axis Font Style")->setFromPropertyList(font);
     }
     void set(const std::string& key, int64_t tag) {
-        style().objectWithName(key)->setFromPropertyList(PropertyList::integer(tag));
+        style().objectWithName(key)->setFromPropertyList(platform::PropertyList::integer(tag));
     }
 };
 

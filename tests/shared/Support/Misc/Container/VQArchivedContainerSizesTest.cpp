@@ -25,14 +25,14 @@ struct Sizes {
     size_t blockBytes;  // a block of this many bytes under the class's key
 };
 
-KeyedUnarchiver archiveOf(const Sizes& s, const char* key) {
-    KeyedArchiver coder;
+platform::KeyedUnarchiver archiveOf(const Sizes& s, const char* key) {
+    platform::KeyedArchiver coder;
     coder.encodeInteger("m", s.m);
     coder.encodeInteger("n", s.n);
     coder.encodeInteger("o", s.o);
     std::vector<uint8_t> block(s.blockBytes, 0x41);
     coder.encodeBytes(key, block.data(), block.size());
-    return KeyedUnarchiver(coder.root());
+    return platform::KeyedUnarchiver(coder.root());
 }
 
 template <class C>

@@ -33,9 +33,9 @@ std::vector<VQColor> everySpace() {
 
 TEST(VQColor, EverySpaceRoundTripsThroughItsDictionary) {
     for (const VQColor& c : everySpace()) {
-        const PropertyList p = c.propertyList();
+        const platform::PropertyList p = c.propertyList();
         // The dictionary survives a binary property list too.
-        auto stored = PropertyListCodec::fromBinary(PropertyListCodec::toBinary(p));
+        auto stored = platform::PropertyListCodec::fromBinary(platform::PropertyListCodec::toBinary(p));
         ASSERT_TRUE(stored) << c.spaceName();
         VQColor back = VQColor::fromPropertyList(*stored);
         if (c.space() == VQColor::Space::Other) {
@@ -53,17 +53,17 @@ TEST(VQColor, EverySpaceRoundTripsThroughItsDictionary) {
 }
 
 TEST(VQColor, DictionaryKeysOfEachSpace) {
-    const PropertyList cmyk = VQColor::cmyk(0.1, 0.2, 0.3, 0.4).propertyList();
+    const platform::PropertyList cmyk = VQColor::cmyk(0.1, 0.2, 0.3, 0.4).propertyList();
     EXPECT_EQ(cmyk.keys(), (std::vector<std::string>{"Space", "Cyan", "Magenta", "Yellow", "Black"}));
-    const PropertyList named = VQColor::named("System", "red", std::vector<double>{0, 1, 1, 0}).propertyList();
+    const platform::PropertyList named = VQColor::named("System", "red", std::vector<double>{0, 1, 1, 0}).propertyList();
     EXPECT_EQ(named.get("Space")->asString(), "NSNamedColorSpace");
     EXPECT_EQ(named.get("Catalog Name")->asString(), "System");
     EXPECT_TRUE(named.contains("Cyan"));
     // Another space writes its archive and a fallback that older readers take.
-    const PropertyList other = VQColor::other("NSCustomColorSpace", {0.1, 0.2, 0.3, 0.4}, 1, {}).propertyList();
+    const platform::PropertyList other = VQColor::other("NSCustomColorSpace", {0.1, 0.2, 0.3, 0.4}, 1, {}).propertyList();
     EXPECT_TRUE(other.get("Archived")->isData());
     EXPECT_EQ(other.get("Space")->asString(), "NSDeviceCMYKColorSpace");
-    const PropertyList pattern = VQColor::other("NSPatternColorSpace", {0.2, 0.4, 0.6}, 1, {}).propertyList();
+    const platform::PropertyList pattern = VQColor::other("NSPatternColorSpace", {0.2, 0.4, 0.6}, 1, {}).propertyList();
     EXPECT_EQ(pattern.get("Space")->asString(), "NSCalibratedRGBColorSpace");
     EXPECT_EQ(pattern.get("Green")->asReal(), 0.4);
 }
@@ -71,23 +71,23 @@ TEST(VQColor, DictionaryKeysOfEachSpace) {
 TEST(VQColor, ArchivesAreReadOnlyWhenTheyHoldAColour) {
     // An archive that is not a colour's, or too large, falls back to the
     // components stored beside it.
-    KeyedArchiver notAColour;
+    platform::KeyedArchiver notAColour;
     notAColour.encodeString("$class", "NSTask");
     notAColour.encodeString("Space", "NSDeviceRGBColorSpace");
-    PropertyList p = PropertyList::dictionary();
-    p.set("Space", PropertyList::string("NSCalibratedRGBColorSpace"));
-    p.set("Red", PropertyList::real(1));
-    p.set("Archived", PropertyList::data(notAColour.archivedData()));
+    platform::PropertyList p = platform::PropertyList::dictionary();
+    p.set("Space", platform::PropertyList::string("NSCalibratedRGBColorSpace"));
+    p.set("Red", platform::PropertyList::real(1));
+    p.set("Archived", platform::PropertyList::data(notAColour.archivedData()));
     VQColor c = VQColor::fromPropertyList(p);
     EXPECT_EQ(c, VQColor::calibratedRGB(1, 0, 0));
-    p.set("Archived", PropertyList::data(std::vector<uint8_t>(VQColor::kMaximumArchiveSize + 1, 0)));
+    p.set("Archived", platform::PropertyList::data(std::vector<uint8_t>(VQColor::kMaximumArchiveSize + 1, 0)));
     EXPECT_EQ(VQColor::fromPropertyList(p), VQColor::calibratedRGB(1, 0, 0));
-    p.set("Archived", PropertyList::data(std::vector<uint8_t>{'b', 'p', 'l', 'i', 's', 't'}));
+    p.set("Archived", platform::PropertyList::data(std::vector<uint8_t>{'b', 'p', 'l', 'i', 's', 't'}));
     EXPECT_EQ(VQColor::fromPropertyList(p), VQColor::calibratedRGB(1, 0, 0));
-    KeyedArchiver tooMany;
+    platform::KeyedArchiver tooMany;
     tooMany.encodeString("$class", "NSColor");
     tooMany.encodeString("Space", "NSCustomColorSpace");
-    tooMany.encodeObject("Components", PropertyList::array(PropertyList::Array(100, PropertyList::real(0))));
+    tooMany.encodeObject("Components", platform::PropertyList::array(platform::PropertyList::Array(100, platform::PropertyList::real(0))));
     EXPECT_FALSE(VQColor::unarchive(tooMany.archivedData()));
 }
 

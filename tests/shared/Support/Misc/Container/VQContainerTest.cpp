@@ -215,10 +215,10 @@ TEST_F(VQContainerTest, ReturnParameterAndRootBehaviour) {
 
 TEST_F(VQContainerTest, ArchivedRootHoldsOnlyTheSerialNumber) {
     VQContainer root;
-    KeyedArchiver coder;
+    platform::KeyedArchiver coder;
     root.encodeWithCoder(coder);
     EXPECT_EQ(coder.root().keys(), (std::vector<std::string>{"SN"}));
-    auto decoded = VQContainer::initWithCoder(*KeyedUnarchiver::fromData(coder.archivedData()));
+    auto decoded = VQContainer::initWithCoder(*platform::KeyedUnarchiver::fromData(coder.archivedData()));
     ASSERT_TRUE(decoded->serialNumber());
     EXPECT_EQ(*decoded->serialNumber(), 0);
     ASSERT_TRUE(havePython()) << "/usr/bin/python3 is missing: run scripts/install-deps";

@@ -25,12 +25,12 @@ std::vector<double> values(const VQDoubleArrayContainer& c) {
     return std::vector<double>(c.constDoublePointer(), c.constDoublePointer() + c.length());
 }
 
-PropertyList dictionaryForm(const std::vector<uint8_t>& data, int64_t m, const char* endian = nullptr) {
-    PropertyList d = PropertyList::dictionary();
-    d.set("Data", PropertyList::data(data));
-    d.set("m", PropertyList::integer(m));
-    d.set("VQType", PropertyList::string("Double"));
-    if (endian) d.set("Endian", PropertyList::string(endian));
+platform::PropertyList dictionaryForm(const std::vector<uint8_t>& data, int64_t m, const char* endian = nullptr) {
+    platform::PropertyList d = platform::PropertyList::dictionary();
+    d.set("Data", platform::PropertyList::data(data));
+    d.set("m", platform::PropertyList::integer(m));
+    d.set("VQType", platform::PropertyList::string("Double"));
+    if (endian) d.set("Endian", platform::PropertyList::string(endian));
     return d;
 }
 
@@ -248,18 +248,18 @@ TEST_F(VQDoubleArrayContainerTest, DictionaryFormAcceptsSinglesAndBigEndian) {
 }
 
 TEST_F(VQDoubleArrayContainerTest, BadDictionaryFormsAnswerEmptyWithAMessage) {
-    PropertyList noData = dictionaryForm({}, 1);
+    platform::PropertyList noData = dictionaryForm({}, 1);
     noData.remove("Data");
-    PropertyList noSize = dictionaryForm(bytesOf<double>({1}), 1);
+    platform::PropertyList noSize = dictionaryForm(bytesOf<double>({1}), 1);
     noSize.remove("m");
-    PropertyList textSize = dictionaryForm(bytesOf<double>({1}), 1);
-    textSize.set("m", PropertyList::string("1"));
-    PropertyList huge = dictionaryForm(bytesOf<double>({1}), 2147483647);
-    huge.set("n", PropertyList::integer(2147483647));
-    PropertyList outOfRange = dictionaryForm(bytesOf<double>({1}), int64_t(1) << 40);
+    platform::PropertyList textSize = dictionaryForm(bytesOf<double>({1}), 1);
+    textSize.set("m", platform::PropertyList::string("1"));
+    platform::PropertyList huge = dictionaryForm(bytesOf<double>({1}), 2147483647);
+    huge.set("n", platform::PropertyList::integer(2147483647));
+    platform::PropertyList outOfRange = dictionaryForm(bytesOf<double>({1}), int64_t(1) << 40);
 
     struct Case {
-        PropertyList dictionary;
+        platform::PropertyList dictionary;
         std::string message;
     } cases[] = {
         {noData, "Failed at converting an array (no data)."},
@@ -281,7 +281,7 @@ TEST_F(VQDoubleArrayContainerTest, BadDictionaryFormsAnswerEmptyWithAMessage) {
     clearMessages();
     EXPECT_EQ(VQDoubleArrayContainer::convertFromRawFormat(dictionaryForm({}, 0))->length(), 0);
     EXPECT_TRUE(messages().empty());
-    EXPECT_EQ(VQDoubleArrayContainer::convertFromRawFormat(PropertyList()), nullptr);
+    EXPECT_EQ(VQDoubleArrayContainer::convertFromRawFormat(platform::PropertyList()), nullptr);
 }
 
 TEST_F(VQDoubleArrayContainerTest, ChecksumIsTheMD5OfTheValues) {
@@ -300,7 +300,7 @@ TEST_F(VQDoubleArrayContainerTest, DictionaryFormTravelsThroughPythonPlistlib) {
     ASSERT_TRUE(havePython()) << "/usr/bin/python3 is missing: run scripts/install-deps";
     auto c = VQDoubleArrayContainer::createArrayOfSizeMN(2, 2);
     for (int i = 0; i < 4; ++i) c->setValueAtIndex(0.25 * i, i);
-    auto xml = PropertyListCodec::toXML(c->convertToRawFormat());
+    auto xml = platform::PropertyListCodec::toXML(c->convertToRawFormat());
     std::string out = runPython(
         "import plistlib,struct,sys\n"
         "d=plistlib.load(open(sys.argv[1],'rb'))\n"
@@ -312,7 +312,7 @@ TEST_F(VQDoubleArrayContainerTest, DictionaryFormTravelsThroughPythonPlistlib) {
         "import plistlib,struct,sys\n"
         "d={'Data':struct.pack('>6d',*[1.5*i for i in range(6)]),'m':3,'n':2,'VQType':'Double','Endian':'Big'}\n"
         "plistlib.dump(d,open(sys.argv[1],'wb'),fmt=plistlib.FMT_BINARY)\n");
-    auto plist = PropertyListCodec::fromData(written);
+    auto plist = platform::PropertyListCodec::fromData(written);
     ASSERT_TRUE(plist);
     auto back = VQDoubleArrayContainer::convertFromRawFormat(*plist);
     EXPECT_EQ(back->m(), 3);
@@ -330,13 +330,13 @@ TEST_F(VQDoubleArrayContainerTest, ArchiveRoundTripAndSizeMismatch) {
     EXPECT_EQ(back->n(), 2);
     EXPECT_TRUE(back->isEqualToDoubleArray(c.get()));
 
-    KeyedArchiver shortArchive;
+    platform::KeyedArchiver shortArchive;
     shortArchive.encodeInteger("m", 4);
     shortArchive.encodeInteger("n", 1);
     shortArchive.encodeInteger("o", 1);
     shortArchive.encodeBytes("Double", "abc", 3);
     clearMessages();
-    auto mismatch = VQDoubleArrayContainer::initWithCoder(KeyedUnarchiver(shortArchive.root()));
+    auto mismatch = VQDoubleArrayContainer::initWithCoder(platform::KeyedUnarchiver(shortArchive.root()));
     EXPECT_TRUE(received("Size mismatch (double)"));
     EXPECT_EQ(mismatch->length(), 4);
     EXPECT_EQ(values(*mismatch), (std::vector<double>{0, 0, 0, 0}));

@@ -130,17 +130,17 @@ TEST_F(VQFloatArrayContainerTest, DictionaryForm) {
         std::memcpy(b, &v, 8);
         big.insert(big.end(), std::rbegin(b), std::rend(b));
     }
-    PropertyList form = PropertyList::dictionary();
-    form.set("Data", PropertyList::data(big));
-    form.set("m", PropertyList::integer(2));
-    form.set("Endian", PropertyList::string("Big"));
+    platform::PropertyList form = platform::PropertyList::dictionary();
+    form.set("Data", platform::PropertyList::data(big));
+    form.set("m", platform::PropertyList::integer(2));
+    form.set("Endian", platform::PropertyList::string("Big"));
     EXPECT_EQ(values(*VQFloatArrayContainer::convertFromRawFormat(form)), (std::vector<float>{1.25f, -3.5f}));
-    form.set("m", PropertyList::integer(3));
+    form.set("m", platform::PropertyList::integer(3));
     EXPECT_EQ(VQFloatArrayContainer::convertFromRawFormat(form)->length(), 0);
     EXPECT_TRUE(received("Failed at converting an array (sizes did not match)."));
 
     ASSERT_TRUE(havePython()) << "/usr/bin/python3 is missing: run scripts/install-deps";
-    auto xml = PropertyListCodec::toXML(d);
+    auto xml = platform::PropertyListCodec::toXML(d);
     EXPECT_EQ(runPython("import plistlib,struct,sys\nd=plistlib.load(open(sys.argv[1],'rb'))\n"
                         "print(d['m'],d['n'],d['VQType'],struct.unpack('<4f',d['Data']))\n",
                         std::vector<uint8_t>(xml.begin(), xml.end())),
@@ -153,12 +153,12 @@ TEST_F(VQFloatArrayContainerTest, ArchiveRoundTrip) {
     ASSERT_TRUE(back);
     EXPECT_FALSE(back->isMutable());
     EXPECT_TRUE(back->isEqualToFloatArray(c.get()));
-    KeyedArchiver bad;
+    platform::KeyedArchiver bad;
     bad.encodeInteger("m", 3);
     bad.encodeInteger("n", 1);
     bad.encodeInteger("o", 1);
     bad.encodeBytes("Float", "x", 1);
-    auto mismatch = VQFloatArrayContainer::initWithCoder(KeyedUnarchiver(bad.root()));
+    auto mismatch = VQFloatArrayContainer::initWithCoder(platform::KeyedUnarchiver(bad.root()));
     EXPECT_EQ(mismatch->length(), 3);
     EXPECT_TRUE(messages().empty());
 }

@@ -40,7 +40,7 @@ TEST_F(VQIntegerArrayContainersTest, DictionaryFormsOfEachType) {
         {filled<VQUShortArrayContainer>(2, 1, 1), "UShort"},
     };
     for (const auto& c : cases) {
-        PropertyList d = c.container->convertToRawFormat();
+        platform::PropertyList d = c.container->convertToRawFormat();
         EXPECT_EQ(d.keys(), (std::vector<std::string>{"Data", "m", "n", "o", "VQType"})) << c.type;
         EXPECT_EQ(d.get("VQType")->asString(), c.type);
         EXPECT_EQ(d.get("Data")->asData().size(), 2 * c.container->bytesPerElement()) << c.type;
@@ -48,13 +48,13 @@ TEST_F(VQIntegerArrayContainersTest, DictionaryFormsOfEachType) {
     EXPECT_TRUE(filled<VQShortArrayContainer>(2, 1, 1)->convertToRawFormat().isNone());
 
     auto ints = filled<VQIntArrayContainer>(3, 2, 1);
-    PropertyList d = ints->convertToRawFormat();
-    d.set("Endian", PropertyList::string("Big"));  // ignored for integers
+    platform::PropertyList d = ints->convertToRawFormat();
+    d.set("Endian", platform::PropertyList::string("Big"));  // ignored for integers
     EXPECT_TRUE(VQIntArrayContainer::convertFromRawFormat(d)->isEqualToIntArray(ints.get()));
-    d.set("m", PropertyList::integer(4));
+    d.set("m", platform::PropertyList::integer(4));
     EXPECT_EQ(VQIntArrayContainer::convertFromRawFormat(d)->length(), 0);
     EXPECT_TRUE(received("Failed at converting an array (sizes didn't match)."));
-    EXPECT_EQ(VQIntArrayContainer::convertFromRawFormat(PropertyList::string("x")), nullptr);
+    EXPECT_EQ(VQIntArrayContainer::convertFromRawFormat(platform::PropertyList::string("x")), nullptr);
 
     auto chars = filled<VQCharacterArrayContainer>(1, 2, 2);
     auto back = VQCharacterArrayContainer::convertFromRawFormat(chars->convertToRawFormat());
@@ -63,9 +63,9 @@ TEST_F(VQIntegerArrayContainersTest, DictionaryFormsOfEachType) {
 }
 
 TEST_F(VQIntegerArrayContainersTest, ZeroSizedFormsAnswerEmptyContainers) {
-    PropertyList zero = PropertyList::dictionary();
-    zero.set("Data", PropertyList::data(PropertyList::Bytes{}));
-    zero.set("m", PropertyList::integer(0));
+    platform::PropertyList zero = platform::PropertyList::dictionary();
+    zero.set("Data", platform::PropertyList::data(platform::PropertyList::Bytes{}));
+    zero.set("m", platform::PropertyList::integer(0));
     auto ushorts = VQUShortArrayContainer::convertFromRawFormat(zero);
     EXPECT_EQ(ushorts->length(), 0);
     EXPECT_FALSE(ushorts->isMutable());
@@ -163,19 +163,19 @@ TEST_F(VQIntegerArrayContainersTest, ArchivesAndShortBlocks) {
     EXPECT_FALSE(back->isMutable());
     EXPECT_TRUE(back->isEqualToIntArray(ints.get()));
 
-    KeyedArchiver shortBlock;
+    platform::KeyedArchiver shortBlock;
     shortBlock.encodeInteger("m", 5);
     shortBlock.encodeInteger("n", 1);
     shortBlock.encodeInteger("o", 1);
     shortBlock.encodeBytes("Int", "abcd", 4);
-    auto decoded = VQIntArrayContainer::initWithCoder(KeyedUnarchiver(shortBlock.root()));
+    auto decoded = VQIntArrayContainer::initWithCoder(platform::KeyedUnarchiver(shortBlock.root()));
     EXPECT_EQ(decoded->length(), 5);
     EXPECT_FALSE(decoded->isMutable());
     EXPECT_TRUE(messages().empty());
 
     for (auto [key, bytes] : {std::pair{"UShort", filled<VQUShortArrayContainer>(2, 1, 1)->archivedData()},
                               std::pair{"Char", filled<VQCharacterArrayContainer>(2, 1, 1)->archivedData()}}) {
-        auto plist = PropertyListCodec::fromData(bytes);
+        auto plist = platform::PropertyListCodec::fromData(bytes);
         ASSERT_TRUE(plist && plist->get(key)) << key;
     }
 }

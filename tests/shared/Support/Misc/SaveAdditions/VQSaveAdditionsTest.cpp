@@ -37,7 +37,7 @@ TEST(VQColorQXG, TextForms) {
         {VQColor::black(0.2, 0.5, true), "BA (0.2,0.5)"},
     };
     for (const auto& c : cases) {
-        PropertyList t = VQColorQXGDescription(c.color);
+        platform::PropertyList t = VQColorQXGDescription(c.color);
         ASSERT_TRUE(t.isString());
         EXPECT_EQ(t.asString(), c.text);
         // Read back in device spaces with the same RGB reading.
@@ -51,7 +51,7 @@ TEST(VQColorQXG, TextForms) {
         EXPECT_NEAR(b1, b2, 1e-6);
         EXPECT_EQ(a1, a2);
     }
-    PropertyList named = VQColorQXGDescription(VQColor::named("System", "textColor", std::nullopt));
+    platform::PropertyList named = VQColorQXGDescription(VQColor::named("System", "textColor", std::nullopt));
     ASSERT_TRUE(named.isDictionary());
     EXPECT_EQ(named.get("Catalog")->asString(), "System");
     EXPECT_EQ(*VQColorCreateFromQXG(named), VQColor::named("System", "textColor", std::nullopt));
@@ -63,13 +63,13 @@ TEST(VQColorQXG, TextForms) {
 
 TEST(VQColorQXG, WhatGivesNoColourIsRed) {
     const VQColor red = VQColor::rgb(1, 0, 0);
-    EXPECT_EQ(*VQColorCreateFromQXG(PropertyList::string("RGB (1,0.5,0)")), VQColor::rgb(1, 0.5, 0));
-    EXPECT_EQ(*VQColorCreateFromQXG(PropertyList::string("B (0.25)")), VQColor::grey(0.75));
+    EXPECT_EQ(*VQColorCreateFromQXG(platform::PropertyList::string("RGB (1,0.5,0)")), VQColor::rgb(1, 0.5, 0));
+    EXPECT_EQ(*VQColorCreateFromQXG(platform::PropertyList::string("B (0.25)")), VQColor::grey(0.75));
     for (const char* bad : {"RGB (1,0.5)", "RGB", "HSV (1,2,3)", "RGB (a,b,c)", "W (1,2)", "RGB ((1,2),3)", "RGB x"})
-        EXPECT_EQ(*VQColorCreateFromQXG(PropertyList::string(bad)), red) << bad;
-    EXPECT_EQ(*VQColorCreateFromQXG(PropertyList::integer(3)), red);
-    EXPECT_EQ(*VQColorCreateFromQXG(PropertyList::dictionary()), red);
-    EXPECT_FALSE(VQColorCreateFromQXG(PropertyList()));
+        EXPECT_EQ(*VQColorCreateFromQXG(platform::PropertyList::string(bad)), red) << bad;
+    EXPECT_EQ(*VQColorCreateFromQXG(platform::PropertyList::integer(3)), red);
+    EXPECT_EQ(*VQColorCreateFromQXG(platform::PropertyList::dictionary()), red);
+    EXPECT_FALSE(VQColorCreateFromQXG(platform::PropertyList()));
 }
 
 TEST(VQValueAdditions, NumbersAndTextsInTextFiles) {
@@ -110,9 +110,9 @@ TEST(VQValueAdditions, Base64AndMemory) {
     EXPECT_EQ(*VQDataFromBase64("AQ\r\nID"), (std::vector<uint8_t>{1, 2, 3}));
     EXPECT_EQ(VQMemoryUsedOfText("abc"), 11);
     EXPECT_EQ(VQMemoryUsedOfText("\xF0\x9F\x98\x80"), 10);  // one character of two UTF-16 units
-    PropertyList d = PropertyList::dictionary();
-    d.set("ab", PropertyList::integer(1));
-    d.set("c", PropertyList::array({PropertyList::data({1, 2, 3}), PropertyList::string("xy")}));
+    platform::PropertyList d = platform::PropertyList::dictionary();
+    d.set("ab", platform::PropertyList::integer(1));
+    d.set("c", platform::PropertyList::array({platform::PropertyList::data({1, 2, 3}), platform::PropertyList::string("xy")}));
     EXPECT_EQ(VQMemoryUsed(d), (2 + 8) + 16 + (1 + 8) + (3 + 8) + (2 + 8));
 }
 
@@ -138,8 +138,8 @@ TEST(VQDictionaryJSON, ReadersAndWriter) {
     EXPECT_FALSE(VQDictionaryWithContentsOfJSONFile(&arrayFile));
     const auto missing = dir / "missing.json";
     EXPECT_FALSE(VQDictionaryWithContentsOfJSONFile(&missing));
-    PropertyList withDate = PropertyList::dictionary();
-    withDate.set("when", PropertyList::date(0));
+    platform::PropertyList withDate = platform::PropertyList::dictionary();
+    withDate.set("when", platform::PropertyList::date(0));
     EXPECT_FALSE(VQDictionaryWriteToJSONFileAtomically(withDate, path));
     EXPECT_EQ(*VQDictionaryWithContentsOfJSONFile(&path), *d);  // the earlier file is whole
 }

@@ -140,7 +140,7 @@ TEST_F(VQContainerFolderTest, RefusedEntriesAreReportedByWhatTheyAre) {
 TEST_F(VQContainerFolderTest, ArchivePastTheLimitsIsRefusedAndLeavesNothing) {
     ASSERT_TRUE(run("cd '" + source_.string() + "' && rm -f ../limited.zip && zip -qr ../limited.zip a.txt sub"));
     fs::path archive = source_.parent_path() / "limited.zip";
-    platform::Settings::setNumber(Archive::kMaxEntriesSetting, 2);  // the zip has a.txt, sub/ and sub/b.txt
+    platform::Settings::setNumber(platform::Archive::kMaxEntriesSetting, 2);  // the zip has a.txt, sub/ and sub/b.txt
     auto dir = ambrel_test::freshDir("unpack-limited");
     auto folder = VQContainerFolder::createWithFolderDeleteWhenReleased(dir.string(), false);
     auto recorder = std::make_shared<Recorder>();
@@ -154,7 +154,7 @@ TEST_F(VQContainerFolderTest, ArchivePastTheLimitsIsRefusedAndLeavesNothing) {
     ASSERT_TRUE(text);
     EXPECT_NE(text->find(archive.string() + ": The archive has more than the allowed 2 entries"), std::string::npos)
         << *text;
-    EXPECT_NE(text->find(Archive::kMaxEntriesSetting), std::string::npos) << *text;
+    EXPECT_NE(text->find(platform::Archive::kMaxEntriesSetting), std::string::npos) << *text;
 }
 
 TEST_F(VQContainerFolderTest, UnsupportedEndingNeverCallsTheDelegate) {

@@ -75,9 +75,9 @@ TEST_F(VQContainerRangeTest, StoredArchivedAndTextForms) {
     EXPECT_FALSE(VQContainerRange::readRange(storage, "three"));
     expectMessages({"Error when reading a range, incorrect length stored in file."});
 
-    KeyedArchiver coder;
+    platform::KeyedArchiver coder;
     VQContainerRange::createWithMinMax(3, 4)->encodeWithCoder(coder);
-    auto decoder = KeyedUnarchiver::fromData(coder.archivedData());
+    auto decoder = platform::KeyedUnarchiver::fromData(coder.archivedData());
     ASSERT_TRUE(decoder);
     auto decoded = VQContainerRange::initWithCoder(*decoder);
     EXPECT_EQ(decoded->minV(), 3);

@@ -87,7 +87,7 @@ TEST_F(VQContainerPath2DTest, RawForms) {
     EXPECT_EQ(loopsOf(back->path2D()), loopsOf(original->path2D()));
     EXPECT_TRUE(back->path2D().HasCroppingBox());
 
-    PropertyList segments = PropertyList::dictionary();
+    platform::PropertyList segments = platform::PropertyList::dictionary();
     segments.set("SegmentForm", VQDoubleArrayContainer::createArrayWithConstObject(segmentForm({{0, 0, 1, 0}, {1, 0, 1, 1}}))
                                     ->convertToRawFormat());
     auto three = VQDoubleArrayContainer::createArrayOfLength(3);
@@ -96,8 +96,8 @@ TEST_F(VQContainerPath2DTest, RawForms) {
     ASSERT_TRUE(assembled);
     EXPECT_EQ(tableOf(assembled->path2D()), (std::vector<int>{3, 0, 1, 2}));
     expectMessages({"The cropping box for the path didn't have the right format."});
-    EXPECT_FALSE(VQContainerPath2D::convertFromRawFormat(PropertyList::string("x")));
-    EXPECT_FALSE(VQContainerPath2D::convertFromRawFormat(PropertyList::dictionary()));
+    EXPECT_FALSE(VQContainerPath2D::convertFromRawFormat(platform::PropertyList::string("x")));
+    EXPECT_FALSE(VQContainerPath2D::convertFromRawFormat(platform::PropertyList::dictionary()));
     expectMessages({"Could not extract path from raw format, wrong format.",
                     "Could not extract path, needs to be either saved as matlab or segments."});
 }

@@ -74,9 +74,9 @@ TEST_F(VQContainerPoint2DTest, StoredArchivedAndTextForms) {
     EXPECT_FALSE(VQContainerPoint2D::readPoint2D(storage, "three"));
     expectMessages({"Error when reading a point, incorrect length stored in file."});
 
-    KeyedArchiver coder;
+    platform::KeyedArchiver coder;
     VQContainerPoint2D::createEmpty()->encodeWithCoder(coder);
-    auto decoded = VQContainerPoint2D::initWithCoder(*KeyedUnarchiver::fromData(coder.archivedData()));
+    auto decoded = VQContainerPoint2D::initWithCoder(*platform::KeyedUnarchiver::fromData(coder.archivedData()));
     EXPECT_TRUE(decoded->isEmpty());
 
     EXPECT_EQ(plane_test::textOf([&](FILE* f) { p->appendAsText(f); }), "-1 2.5\n");

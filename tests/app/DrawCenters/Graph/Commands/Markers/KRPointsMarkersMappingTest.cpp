@@ -66,7 +66,7 @@ int inkedPixels(const KRPointsMarkers::Group& g) {
 }
 
 std::vector<uint8_t> rendered(const VQDrawingBasic::Ptr& node, int w, int h) {
-    auto context = GraphicsContext::createBitmap(w, h, w, h);
+    auto context = platform::GraphicsContext::createBitmap(w, h, w, h);
     auto sheet = VQDrawingGroup::create();
     if (node) sheet->addObject(node);
     sheet->drawIntoGraphicsContext(*context, 0, true);

@@ -75,17 +75,17 @@ std::shared_ptr<VQDrawingGroup> cropSheet() {
     return sheet;
 }
 
-std::shared_ptr<BitmapImage> render(const VQDrawingGroup& sheet, int scale) {
+std::shared_ptr<platform::BitmapImage> render(const VQDrawingGroup& sheet, int scale) {
     const VQRect f = sheet.groupFrame();
-    auto context = GraphicsContext::createBitmap(static_cast<int>(f.width) * scale, static_cast<int>(f.height) * scale,
+    auto context = platform::GraphicsContext::createBitmap(static_cast<int>(f.width) * scale, static_cast<int>(f.height) * scale,
                                                  f.width, f.height);
     sheet.drawIntoGraphicsContext(*context, 0, true);
     return context->bitmapImage();
 }
 
-void compareWithReference(const BitmapImage& image, const std::string& name) {
+void compareWithReference(const platform::BitmapImage& image, const std::string& name) {
     const auto path = ambrel_test::dataDir() / "markers" / name;
-    auto png = ImageIO::encodePNG(image);
+    auto png = platform::ImageIO::encodePNG(image);
     ASSERT_TRUE(png);
     if (std::getenv("AMBREL_WRITE_MARKER_REFERENCES")) {
         std::filesystem::create_directories(path.parent_path());
@@ -94,7 +94,7 @@ void compareWithReference(const BitmapImage& image, const std::string& name) {
     std::ifstream in(path, std::ios::binary);
     ASSERT_TRUE(in) << path << " is missing";
     const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    auto reference = ImageIO::decodePNG(bytes.data(), bytes.size());
+    auto reference = platform::ImageIO::decodePNG(bytes.data(), bytes.size());
     ASSERT_TRUE(reference);
     ASSERT_EQ(reference->pixelsWide(), image.pixelsWide());
     ASSERT_EQ(reference->pixelsHigh(), image.pixelsHigh());

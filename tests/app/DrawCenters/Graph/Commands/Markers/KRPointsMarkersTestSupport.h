@@ -72,7 +72,7 @@ inline VQRect shapeBounds(const VQDrawingBasic::Ptr& node) {
         return {b.xmin, b.ymin, b.xmax - b.xmin, b.ymax - b.ymin};
     }
     if (auto leaf = std::dynamic_pointer_cast<VQDrawingPathFromCGPath>(node)) {
-        const GraphicsRect r = leaf->path().bounds();
+        const platform::GraphicsRect r = leaf->path().bounds();
         return {r.x, r.y, r.width, r.height};
     }
     return {0, 0, -1, -1};
@@ -86,14 +86,14 @@ inline double signedArea(const std::vector<_Point2D>& loop) {
 }
 
 // The bitmap of a rasterized group (its one child).
-inline std::shared_ptr<const BitmapImage> bitmapOf(const KRPointsMarkers::Group& g) {
+inline std::shared_ptr<const platform::BitmapImage> bitmapOf(const KRPointsMarkers::Group& g) {
     if (!g || g->count() != 1) return nullptr;
     auto leaf = std::dynamic_pointer_cast<VQDrawingBitmap>(g->objectAtIndex(0));
     return leaf ? leaf->bitmap() : nullptr;
 }
 
 // The samples of grid pixel (i, j), j counting upward.
-inline std::vector<int> pixel(const BitmapImage& image, int i, int j) {
+inline std::vector<int> pixel(const platform::BitmapImage& image, int i, int j) {
     const uint8_t* p = image.row(image.pixelsHigh() - 1 - j) + i * image.samplesPerPixel();
     return std::vector<int>(p, p + image.samplesPerPixel());
 }
