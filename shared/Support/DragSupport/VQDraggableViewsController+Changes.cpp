@@ -169,7 +169,10 @@ void VQDraggableViewsController::removeEntry(const VQEntryPtr& entry) {
         delegate_->controllerRemoveController(*this, entry))
         return;
     if (!allowChange()) return;
-    if (answers(VQListDelegateOperation::CanRemoveEntries) && !delegate_->canRemoveEntriesFromController({entry}, *this))
+    // A vector of one made by count, not from {entry}: GCC 12 warns falsely
+    // (-Wfree-nonheap-object) on the cleanup of the initializer-list form.
+    if (answers(VQListDelegateOperation::CanRemoveEntries) &&
+        !delegate_->canRemoveEntriesFromController(std::vector<VQEntryPtr>(1, entry), *this))
         return;
     if (answers(VQListDelegateOperation::CanRemove) && !delegate_->canRemoveFromController(entry, *this)) return;
     int64_t position = indexOfController(entry.get());

@@ -36,7 +36,9 @@ TEST_F(PointInput, TextsPointsAndMessages) {
         field->enter(c.text);
         auto p = point->point();
         EXPECT_EQ(p != nullptr, c.valid) << c.text;
-        if (p) EXPECT_TRUE(p->x() == c.x && p->y() == c.y) << c.text;
+        if (p) {
+            EXPECT_TRUE(p->x() == c.x && p->y() == c.y) << c.text;
+        }
         EXPECT_EQ(point->fieldInvalid(), !c.valid) << c.text;
         if (c.alert)
             EXPECT_EQ(KRFloatingAlert::text(), c.alert) << c.text;

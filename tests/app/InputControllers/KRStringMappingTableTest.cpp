@@ -66,7 +66,9 @@ TEST_F(StringTable, TheFourMapsFollowTheirRules) {
     // whichever map is asked for first.
     for (bool numbersFirst : {true, false}) {
         setRows({{"a", "x"}, {"a", "3"}});
-        if (numbersFirst) EXPECT_EQ(table->mapFromTextToValue().at("a"), 3);
+        if (numbersFirst) {
+            EXPECT_EQ(table->mapFromTextToValue().at("a"), 3);
+        }
         EXPECT_EQ(table->mapFromTextToText().at("a"), "x");
         EXPECT_EQ(table->mapFromTextToValue().at("a"), 3);
     }

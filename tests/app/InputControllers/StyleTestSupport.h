@@ -21,7 +21,7 @@ namespace style_test {
 using token_test::TestCommand;
 
 // The style settings: its inputs are connected to it the way a command connects them.
-class TestStyle : public KRStyleSettings, public KRInputOwner, public KRStyleInputSource {
+class TestStyle : public KRStyleSettings, public KRStyleInputSource {
 public:
     TestStyle() { setSerialNumber(1); }
     std::string className() const override { return "TestStyle"; }

@@ -97,7 +97,9 @@ TEST(VQDrawingPathQuartz, SVGLineBreaks) {
     size_t lines = 0;
     for (size_t at = 0; (at = s.find('\n', at)) != std::string::npos; ++at) {
         ++lines;
-        if (at + 1 < s.size()) EXPECT_NE(s[at + 1], ' ');
+        if (at + 1 < s.size()) {
+            EXPECT_NE(s[at + 1], ' ');
+        }
     }
     EXPECT_GT(lines, 3u);
 

@@ -15,7 +15,6 @@
 #include "shared/VQExpression/Expression/VQExpression.h"
 
 namespace {
-bool fromText(int32_t type) { return type == KRDataColumnMapStrings::kTextToText || type == KRDataColumnMapStrings::kTextToValue; }
 bool toText(int32_t type) { return type == KRDataColumnMapStrings::kTextToText || type == KRDataColumnMapStrings::kValueToText; }
 
 // A row's key: its text (none when empty) or its number (none when it has none, or NaN).

@@ -62,7 +62,9 @@ TEST(FixedDecimals, WhichCellsAreReadAndWhichComeBackAsTheyWere) {
         EXPECT_EQ(back != "<not read>", c.read) << c.text;
         EXPECT_EQ(rewritable, c.rewritable) << c.text;
         EXPECT_EQ(KRIsFixedDecimalText(c.text, std::strlen(c.text)), c.rewritable) << c.text;
-        if (c.rewritable) EXPECT_EQ(back, c.text);
+        if (c.rewritable) {
+            EXPECT_EQ(back, c.text);
+        }
         if (!c.read) continue;
         double general = 0;
         ASSERT_TRUE(KRReadWholeNumber(std::string_view(c.text), general)) << c.text;

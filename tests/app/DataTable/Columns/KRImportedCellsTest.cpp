@@ -56,7 +56,9 @@ TEST_F(ImportedCells, EachKindTakesTextsInItsFormAndDropsItsOldCells) {
         EXPECT_EQ(column->importedCellForm(), c.form) << c.kind;
         column->takeImportedCells(texts(c.cells));
         EXPECT_EQ(shown(*column), c.cells) << c.kind;
-        if (!c.mask.empty()) EXPECT_EQ(maskOf(*column), c.mask) << c.kind;
+        if (!c.mask.empty()) {
+            EXPECT_EQ(maskOf(*column), c.mask) << c.kind;
+        }
     }
     EXPECT_TRUE(app_test::messages().empty());
 }

@@ -112,7 +112,9 @@ TEST(KRColorSchemePalettes, MatchPublishedColorBrewerValues) {
         ASSERT_TRUE(keys.count(t.names[i])) << t.names[i];
         const std::string& ref = reference[keys.at(t.names[i])];
         largest[t.names[i]] = t.strings[i];  // entries of a scheme come by increasing size
-        if (t.types[i] == "qual") EXPECT_EQ(ref.compare(0, t.strings[i].size(), t.strings[i]), 0) << t.names[i];
+        if (t.types[i] == "qual") {
+            EXPECT_EQ(ref.compare(0, t.strings[i].size(), t.strings[i]), 0) << t.names[i];
+        }
     }
     ASSERT_EQ(largest.size(), 35u);
     for (const auto& [title, text] : largest) EXPECT_EQ(text, reference[keys.at(title)]) << title;

@@ -104,7 +104,9 @@ TEST_F(TypesetBlocks, ScriptsStandAboveAndBelowTheBaseline) {
             EXPECT_NEAR(baselineOf(s) - base, 0.85 * xh, 1e-9) << r.text;
             EXPECT_NEAR(s->frame().x, x->frame().x + x->frame().width, 1e-9) << r.text;
         }
-        if (r.subDrop > 0) EXPECT_NEAR(base - baselineOf(stringBlock(tree, "2")), r.subDrop * xh, 1e-9) << r.text;
+        if (r.subDrop > 0) {
+            EXPECT_NEAR(base - baselineOf(stringBlock(tree, "2")), r.subDrop * xh, 1e-9) << r.text;
+        }
         EXPECT_EQ(tree->frame().x, 0);
         EXPECT_EQ(tree->frame().y, 0);
     }

@@ -18,8 +18,8 @@ namespace {
 constexpr double kNaN = NAN;
 
 double number(const std::string& text, const VQArgumentMap& arguments = {}) {
-    VQExprValue v = run(text, arguments).value;
-    return v.isNumber() ? v.doubleValue() : -12345.678;
+    const Result r = run(text, arguments);
+    return r.value.isNumber() ? r.value.doubleValue() : -12345.678;
 }
 
 }  // namespace

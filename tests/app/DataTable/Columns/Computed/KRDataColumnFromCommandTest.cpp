@@ -167,7 +167,9 @@ TEST_F(FromCommand, TakesEachFormOfAnOfferedColumn) {
         EXPECT_EQ(c->isDateColumn(), k.date);
         EXPECT_EQ(texts(*c), k.shown);
         EXPECT_EQ(c->isCircular(), std::string(k.name) == "Loop");
-        if (k.text) EXPECT_EQ(c->valueAtRow(0), std::nullopt);
+        if (k.text) {
+            EXPECT_EQ(c->valueAtRow(0), std::nullopt);
+        }
     }
     // A date column shows its numbers as dates; the values stay numbers.
     auto d = column("d");

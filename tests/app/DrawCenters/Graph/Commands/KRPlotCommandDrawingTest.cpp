@@ -73,7 +73,9 @@ TEST_F(PlotFixture, PlotsAreSimplifiedFrom20001Points) {
         auto info = linearInfo(0, c.points * 0.001, -2, 2);
         ASSERT_NE(p->computeDrawingObjectForScale(1, *info), nullptr);
         EXPECT_EQ(p->sparsifiedCachedPlot() != nullptr, c.simplified) << c.points;
-        if (c.simplified) EXPECT_LT(p->sparsifiedCachedPlot()->numberOfPoints(), c.points);
+        if (c.simplified) {
+            EXPECT_LT(p->sparsifiedCachedPlot()->numberOfPoints(), c.points);
+        }
     }
 }
 

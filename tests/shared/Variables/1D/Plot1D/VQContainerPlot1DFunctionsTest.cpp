@@ -126,7 +126,7 @@ TEST_F(VQContainerPlot1DFunctionsTest, EvaluateFunctionAndSubtract) {
     auto square = c->evaluateFunctionAtPoints([&](const VQDoubleArrayContainer::Ptr& x) {
         ++calls;
         auto out = VQDoubleArrayContainer::createArrayOfLength(x->length());
-        for (uint64_t i = 0; i < x->length(); ++i) out->setValueAtIndex(x->valueAtIndex(i) * x->valueAtIndex(i), i);
+        for (uint64_t i = 0; i < static_cast<uint64_t>(x->length()); ++i) out->setValueAtIndex(x->valueAtIndex(i) * x->valueAtIndex(i), i);
         return out;
     });
     EXPECT_EQ(calls, 2);  // once per segment

@@ -169,7 +169,7 @@ TEST(KRPointsMarkersBuilder, PartsOfWedgesBoxesAndSymbols) {
 
 TEST(KRPointsMarkersBuilder, SingleSegmentMarkersShareLeavesPerChunk) {
     std::vector<_Point2D> at;
-    for (int i = 0; i < 4500; ++i) at.push_back({1 + (i % 90), 1 + (i / 90) % 90});
+    for (int i = 0; i < 4500; ++i) at.push_back({1.0 + i % 90, 1.0 + (i / 90) % 90});
     auto h = build(24, 2, line(), nullptr, at);
     ASSERT_EQ(h->count(), 3u);
     const size_t expected[] = {2000, 2000, 500};

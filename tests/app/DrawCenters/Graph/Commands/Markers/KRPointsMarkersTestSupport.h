@@ -34,7 +34,7 @@ inline KRPointsMarkers::Points points(const std::vector<_Point2D>& list, const s
 // n points on a line inside (0, 0, 1000, 1000).
 inline KRPointsMarkers::Points manyPoints(long n) {
     ArrayOf<_Point2D> a(n);
-    for (long i = 0; i < n; ++i) a.Pointer()[i] = {10 + (i % 980), 10 + (i / 980) % 980};
+    for (long i = 0; i < n; ++i) a.Pointer()[i] = {10.0 + i % 980, 10.0 + (i / 980) % 980};
     return VQContainerPointCollection2D::createWithObject(PointCollection2D(a));
 }
 
