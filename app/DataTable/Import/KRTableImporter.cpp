@@ -130,7 +130,11 @@ bool KRTableImporter::importAllOverwriteColumnsStartAddingColumnBinaryColumnsWri
         if (positions && written) written->insert(written->end(), positions->begin(), positions->end());
         return true;
     }
-    if (ending == "qxtable") return false;
+    if (ending == "qxtable") {
+        auto positions = importTableFile(path, startAddingColumn);
+        if (positions && written) written->insert(written->end(), positions->begin(), positions->end());
+        return positions.has_value();
+    }
     if (isUnsupported(path, ending)) {
         reportUnsupported(path);
         return true;
@@ -209,6 +213,20 @@ void KRTableImporter::importFileWithNameBinary(const std::string& path, bool bin
     // The sheet that picks lines of a file by hand is not part of this
     // program; say that nothing was read instead.
     if (!done) VQMessageCenter::addMessage("Nothing could be imported from the file \"" + fileName(path) + "\"");
+}
+
+std::optional<KRTableImporter::IndexSet> KRTableImporter::importTableFile(const std::string& path,
+                                                                          int64_t startAddingColumn) {
+    auto columns = getColumnsDataTable(path, table_.document());
+    if (!columns) return std::nullopt;
+    const int64_t at = startAddingColumn >= 1 ? std::min(startAddingColumn, table_.numberOfColumns())
+                                              : table_.numberOfColumns();
+    table_.insertColumObjectsAtIndex(*columns, at);
+    IndexSet written;
+    for (int64_t p = at; p < at + int64_t(columns->size()); ++p) written.push_back(p);
+    table_.performDataTableSync();
+    table_.selectColumnNumbers(written);
+    return written;
 }
 
 // ---- a file over rows ------------------------------------------------------------------------

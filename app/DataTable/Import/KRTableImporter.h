@@ -20,6 +20,7 @@
 
 class AmbrelColumn;
 class DataDocumentTable;
+class KRDocumentLink;
 class VQProgress;
 
 class KRTableImporter {
@@ -76,6 +77,19 @@ public:
                                                              const std::optional<IndexSet>& targets);
     // {"Column List": [{"Name", "Binary"}]} of a data file's number variables, or none.
     static std::optional<platform::PropertyList> getColumnsFromBinaryFile(const std::string& path);
+
+    // ---- linked data files ----
+    // A column group linked to a binary data file: its start (titled with
+    // the file's name, keeping its path), a linked column per number, text
+    // or date variable (a table variable as a subgroup), its end; none when
+    // the file cannot be opened. Nothing is put into a table.
+    static std::optional<std::vector<ColumnPtr>> getColumnsQXBin(const std::string& path, KRDocumentLink* document);
+    // The same for a table file: a linked column per column of its table;
+    // none (with a message) when it holds no table.
+    static std::optional<std::vector<ColumnPtr>> getColumnsDataTable(const std::string& path, KRDocumentLink* document);
+    // A table file's linked group added after the targets (at the end without
+    // them, or at the given start), its removal as the undo; the positions written.
+    std::optional<IndexSet> importTableFile(const std::string& path, int64_t startAddingColumn);
 
     // ---- rows ----
     // Rows of the targets replaced by the new columns' rows (as many rows as
