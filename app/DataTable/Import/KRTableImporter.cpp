@@ -10,8 +10,9 @@
 #include <sstream>
 
 #include "app/DataTable/DataDocumentTable.h"
+#include "app/DataTable/Import/KRImportPortionSheet.h"
+#include "app/DataTable/Import/KRProgressBarScope.h"
 #include "app/DataTable/Import/KRTextLinesToColumns.h"
-#include "app/Utilities/Tasks/KRProgressBar.h"
 #include "app/Utilities/TextViewer/VQBigTextFile.h"
 #include "app/Utilities/TextViewer/VQRTFText.h"
 #include "platform/Text/AsciiCase.h"
@@ -63,27 +64,6 @@ std::optional<std::vector<std::string>> richTextLines(const std::string& path) {
 // Large text files show the progress bar while they are read.
 constexpr int64_t kProgressFromBytes = 512000;
 
-// A progress bar shown while a large file is read (none for an empty title).
-class KRProgressBarScope {
-public:
-    explicit KRProgressBarScope(const std::string& title) {
-        if (title.empty()) return;
-        bar_ = std::make_shared<KRProgressBar>();
-        bar_->setTitle(title);
-        bar_->setPercent(0);
-        bar_->showProgressBar();
-    }
-    ~KRProgressBarScope() {
-        if (bar_) bar_->hideProgressBar();
-    }
-    KRProgressBarScope(const KRProgressBarScope&) = delete;
-    KRProgressBarScope& operator=(const KRProgressBarScope&) = delete;
-    VQProgress* progress() const { return bar_.get(); }
-
-private:
-    std::shared_ptr<KRProgressBar> bar_;
-};
-
 int64_t fileSize(const std::string& path) {
     std::error_code ec;
     auto size = std::filesystem::file_size(path, ec);
@@ -92,7 +72,12 @@ int64_t fileSize(const std::string& path) {
 
 }  // namespace
 
-KRTableImporter::KRTableImporter(DataDocumentTable& table) : table_(table) {}
+KRTableImporter::KRTableImporter(DataDocumentTable& table)
+    : table_(table), portionSheet_(std::make_unique<KRImportPortionSheet>(*this)) {}
+
+KRTableImporter::~KRTableImporter() = default;
+
+bool KRTableImporter::importPortionOfBinary(const std::string& path, bool) { return portionSheet_->open(path); }
 
 // ---- files by their ending -------------------------------------------------------------------
 
@@ -210,9 +195,8 @@ void KRTableImporter::importFileWithNameBinary(const std::string& path, bool bin
     }
     table_.setActionName("Import File");
     if (document) document->endingAnUndoStream();
-    // The sheet that picks lines of a file by hand is not part of this
-    // program; say that nothing was read instead.
-    if (!done) VQMessageCenter::addMessage("Nothing could be imported from the file \"" + fileName(path) + "\"");
+    // The user picks the lines to import by hand.
+    if (!done) importPortionOfBinary(path, binary);
 }
 
 std::optional<KRTableImporter::IndexSet> KRTableImporter::importTableFile(const std::string& path,
@@ -243,7 +227,12 @@ std::vector<KRTableImporter::ColumnPtr> KRTableImporter::columnsOfFile(const std
         while (source->nextLine(line)) lines->push_back(line);
     }
     if (!lines || lines->empty()) return {};
-    auto converted = KRTextLinesToColumns::convertLinesToColumns(*lines, nullptr);
+    return columnsOfLines(*lines, nullptr);
+}
+
+std::vector<KRTableImporter::ColumnPtr> KRTableImporter::columnsOfLines(std::vector<std::string>& lines,
+                                                                        VQProgress* progress) {
+    auto converted = KRTextLinesToColumns::convertLinesToColumns(lines, progress);
     if (!converted) return {};
     std::vector<ColumnPtr> columns;
     for (const auto& c : *converted)
@@ -261,6 +250,10 @@ bool KRTableImporter::importAllOverwriteRows(const std::string& path, const Inde
     }
     const std::vector<ColumnPtr> columns = columnsOfFile(path, ending);
     if (columns.empty()) return false;
+    return overwriteRowsWithColumns(rows, columns);
+}
+
+bool KRTableImporter::overwriteRowsWithColumns(const IndexSet& rows, const std::vector<ColumnPtr>& columns) {
     // The targets: the selected columns, else the shown ones, one per new column.
     IndexSet positions = table_.selectedColumnIndexes();
     if (positions.empty()) positions = table_.displayedColumnIndexesExceptRowNumber();

@@ -21,6 +21,7 @@
 class AmbrelColumn;
 class DataDocumentTable;
 class KRDocumentLink;
+class KRImportPortionSheet;
 class VQProgress;
 
 class KRTableImporter {
@@ -29,6 +30,7 @@ public:
     using ColumnPtr = std::shared_ptr<AmbrelColumn>;
 
     explicit KRTableImporter(DataDocumentTable& table);
+    ~KRTableImporter();
     KRTableImporter(const KRTableImporter&) = delete;
     KRTableImporter& operator=(const KRTableImporter&) = delete;
 
@@ -65,10 +67,20 @@ public:
                                                                          IndexSet* written);
     // A file's columns over the rows of the selected (else the shown) columns.
     bool importAllOverwriteRows(const std::string& path, const IndexSet& rows);
+    // The columns over the rows of the selected (else the shown) columns.
+    bool overwriteRowsWithColumns(const IndexSet& rows, const std::vector<ColumnPtr>& columns);
+    // The columns text lines make (a copy of each column the line converter made).
+    static std::vector<ColumnPtr> columnsOfLines(std::vector<std::string>& lines, VQProgress* progress);
     // Files dropped on the table: one undo step; each fills the selected
     // (or still open) columns the files before it left.
     void importFiles(const std::vector<std::string>& paths);
+    // A file nothing could be read from opens the portion sheet.
     void importFileWithNameBinary(const std::string& path, bool binary);
+    // Shows the file's lines on the portion sheet so that the user picks
+    // the lines to import; false (the sheet stays closed) for a read-only
+    // document or a file that cannot be read.
+    bool importPortionOfBinary(const std::string& path, bool binary);
+    KRImportPortionSheet& portionSheet() const { return *portionSheet_; }
 
     // ---- data files ----
     // The number vectors of a binary or MATLAB data file into the targets,
@@ -106,4 +118,5 @@ private:
 
     DataDocumentTable& table_;
     KRImportReport report_;
+    std::unique_ptr<KRImportPortionSheet> portionSheet_;
 };
