@@ -1,0 +1,125 @@
+// A column's menus as data: titles, order and enabled state, and what the
+// items do, with undo.
+#include <gtest/gtest.h>
+
+#include "app/DataTable/Columns/Computed/KRDataColumnExpression.h"
+#include "app/DataTable/Columns/KRDataColumnCollapser.h"
+#include "app/DataTable/KRColumnMenus.h"
+#include "tests/app/DataTable/TableTestSupport.h"
+
+namespace {
+
+using Strings = std::vector<std::string>;
+using platform::Menu;
+
+Strings titles(const Menu& menu) {
+    Strings out;
+    for (const auto& i : menu.items()) out.push_back(i->isSeparator() ? "-" : i->title());
+    return out;
+}
+std::shared_ptr<platform::MenuItem> find(const Menu& menu, const std::string& title) {
+    for (const auto& i : menu.items()) {
+        if (i->title() == title) return i;
+        if (i->submenu())
+            if (auto inner = find(*i->submenu(), title)) return inner;
+    }
+    return nullptr;
+}
+
+struct ColumnMenus : table_test::Fixture {};
+
+TEST_F(ColumnMenus, NumberColumnGearAndContextMenusInOrder) {
+    auto x = numbers("x", {"3", "1", "2"});
+    KRColumnMenus menus(table(), *x);
+    auto gear = menus.gearMenuFor(true);
+    EXPECT_EQ(titles(*gear), (Strings{"Convert to Text column", "Convert to Date column", "Convert to Binary column", "-",
+                                      "Convert units", "-", "Sort (Increasing)", "Sort (Decreasing)", "-", "-",
+                                      "Expression shortcuts", "Number from column", "-", "No Clients", "-",
+                                      "Lock Column", "Add Note", "Help"}));
+    EXPECT_EQ(titles(*find(*gear, "Sort (Increasing)")->submenu()),
+              (Strings{"Sort this column only", "Sort displayed columns", "Sort all columns in the same group",
+                       "Sort all columns"}));
+    EXPECT_FALSE(find(*gear, "Sort all columns in the same group")->isEnabled());
+    EXPECT_EQ(titles(*find(*gear, "Expression shortcuts")->submenu()).size(), 10u);
+
+    // The context menu: the row items act only on selected rows.
+    auto context = menus.gearMenuFor(false);
+    EXPECT_FALSE(find(*context, "Set selected rows to 0")->isEnabled());
+    EXPECT_FALSE(find(*context, "Add Note"));
+    EXPECT_TRUE(find(*context, "Hide Column"));
+    table().selectRowIndexes({0, 1, 2});
+    context = menus.gearMenuFor(false);
+    EXPECT_TRUE(find(*context, "Set selected rows to 0")->isEnabled());
+    EXPECT_TRUE(find(*context, "Set selected rows to \"3\""));
+    EXPECT_TRUE(find(*context, "Set selected rows to 3,1,-1,..."));
+    doc.startingAnUndoStream();
+    find(*context, "Set selected rows to 1")->choose();
+    doc.endingAnUndoStream();
+    EXPECT_EQ(cells(*x), (Strings{"1", "1", "1"}));
+    doc.undo.undo();
+    EXPECT_EQ(cells(*x), (Strings{"3", "1", "2"}));
+}
+
+TEST_F(ColumnMenus, SortingFollowsTheLockAndTheGroups) {
+    auto open = KRDataColumnCollapserOpen::createEmptyFor(&doc);
+    table().addDataColumnAtLocation(open, 1);
+    auto x = numbers("x", {"3", "1", "2"});
+    auto y = numbers("y", {"a", "b", "c"});
+    table().addDataColumnAtLocation(KRDataColumnCollapserClose::createEmptyFor(&doc), table().numberOfColumns());
+    KRColumnMenus menus(table(), *x);
+    Menu menu;
+    menus.addSortingShortcuts(menu);
+    auto decreasing = menu.items()[1]->submenu();
+    EXPECT_EQ(titles(*decreasing), (Strings{"Sort this column only", "Sort displayed columns", "-",
+                                            "Sort all columns in the same group", "Sort all columns"}));
+    find(*decreasing, "Sort all columns in the same group")->choose();
+    EXPECT_EQ(cells(*x), (Strings{"3", "2", "1"}));
+    EXPECT_EQ(cells(*y), (Strings{"a", "c", "b"}));
+    doc.undo.undo();
+    EXPECT_EQ(cells(*x), (Strings{"3", "1", "2"}));
+
+    x->lockColumn();
+    Menu locked;
+    menus.addSortingShortcuts(locked);
+    EXPECT_FALSE(locked.items()[0]->submenu()->items()[0]->isEnabled());
+    EXPECT_EQ(titles(locked).size(), 2u);
+}
+
+TEST_F(ColumnMenus, ShortcutsAndMapMakeColumnsAfterThisOne) {
+    auto x = numbers("my x", {"1", "2"});
+    KRColumnMenus menus(table(), *x);
+    Menu menu;
+    menus.addMappingShortcuts(menu);
+    find(menu, "Scale to [0,1]")->choose();
+    auto* made = dynamic_cast<KRDataColumnExpression*>(table().columnNumber(2));
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->expressionString(), "(\"my x\"-\"my x.min\")/\"my x.range\"");
+    EXPECT_FALSE(find(menu, "Sum")->isEnabled());
+
+    // No key column of the same name: no "Map".
+    Menu none;
+    menus.addMapColumnShortcuts(none);
+    EXPECT_EQ(none.numberOfItems(), 0);
+    // Text columns get no expression shortcuts.
+    auto t = texts("t", {"a"});
+    KRColumnMenus textMenus(table(), *t);
+    Menu textMenu;
+    textMenus.addMappingShortcuts(textMenu);
+    EXPECT_EQ(textMenu.numberOfItems(), 0);
+}
+
+TEST_F(ColumnMenus, TheTailLocksAndUnlocksWithUndo) {
+    auto x = numbers("x", {"1"});
+    KRColumnMenus menus(table(), *x);
+    Menu menu;
+    menus.addMenuForClientsFromGearButton(menu, true);
+    find(menu, "Lock Column")->choose();
+    EXPECT_TRUE(x->isLocked());
+    Menu again;
+    menus.addMenuForClientsFromGearButton(again, true);
+    EXPECT_TRUE(find(again, "Unlock Column"));
+    doc.undo.undo();
+    EXPECT_FALSE(x->isLocked());
+}
+
+}  // namespace
