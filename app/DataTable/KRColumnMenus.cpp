@@ -197,6 +197,11 @@ void KRColumnMenus::addMenuForClientsFromGearButton(Menu& menu, bool fromGearBut
 // ---- the number column's menu ----------------------------------------------------------------
 
 std::shared_ptr<Menu> KRColumnMenus::gearMenuFor(bool fromGearButton) {
+    if (column_.className() == "KRDataColumnString") return textGearMenuFor(fromGearButton);
+    return numberGearMenuFor(fromGearButton);
+}
+
+std::shared_ptr<Menu> KRColumnMenus::numberGearMenuFor(bool fromGearButton) {
     auto menu = std::make_shared<Menu>();
     menu->addItem(item("Convert to Text column", "convertToStringColumn:", true));
     menu->addItem(item("Convert to Date column", "convertToDateColumn:", true));
@@ -272,6 +277,7 @@ void KRColumnMenus::setConvertUnits(bool on) {
 
 void KRColumnMenus::performAction(const std::string& action, platform::ActionSender& sender) {
     const int tag = sender.tag();
+    if (performTextAction(action, sender)) return;
     if (action.rfind("sort", 0) == 0) {
         sortRows(action, tag);
         return;

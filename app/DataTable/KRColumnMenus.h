@@ -28,13 +28,31 @@ public:
     void addMapColumnShortcuts(platform::Menu& menu);
     // Suppliers, clients, lock, note (gear button) or hide (context menu), help.
     void addMenuForClientsFromGearButton(platform::Menu& menu, bool fromGearButton);
-    // A number column's menu: for the gear button, or (false) the context menu,
-    // which adds the items on the table's selected rows.
+    // The column's menu by its kind (number or text column): for the gear
+    // button, or (false) the context menu, which adds the items on the
+    // table's selected rows.
     std::shared_ptr<platform::Menu> gearMenuFor(bool fromGearButton);
+
+    // ---- text columns ----
+    // "Sort by last word", "Natural Sort" and, for a column whose texts map
+    // to numbers, "Sort by Mapped Value", after the base's sorting items.
+    void addTextSortingShortcuts(platform::Menu& menu);
+    // The unique texts on the pasteboard, one per line and as a text column.
+    void copyUniqueStrings();
 
     void performAction(const std::string& action, platform::ActionSender& sender) override;
 
 private:
+    std::shared_ptr<platform::Menu> numberGearMenuFor(bool fromGearButton);
+    std::shared_ptr<platform::Menu> textGearMenuFor(bool fromGearButton);
+    // The group items of a text sort: one per enclosing group (or a disabled one).
+    void addGroupItems(platform::Menu& menu, const std::string& action);
+    // A submenu of the shown columns, the groups and all columns of one text sort.
+    std::shared_ptr<platform::MenuItem> textSortEntry(const std::string& title, const std::string& kind,
+                                                      bool withThisColumnOnly);
+    bool sortText(const std::string& action, int tag);
+    void setSelectedTexts(const std::string& text, const std::string& actionName);
+    bool performTextAction(const std::string& action, platform::ActionSender& sender);
     std::shared_ptr<platform::MenuItem> item(const std::string& title, const std::string& action, bool enabled,
                                              int tag = 0);
     void addSortingSubmenu(platform::Menu& menu, bool increasing);

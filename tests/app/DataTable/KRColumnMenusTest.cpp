@@ -122,4 +122,38 @@ TEST_F(ColumnMenus, TheTailLocksAndUnlocksWithUndo) {
     EXPECT_FALSE(x->isLocked());
 }
 
+TEST_F(ColumnMenus, TextColumnMenuSortsNaturallyAndCopiesItsUniqueTexts) {
+    auto t = texts("t", {"a10", "a2", "a10"});
+    auto n = numbers("n", {"1", "2", "3"});
+    KRColumnMenus menus(table(), *t);
+    auto gear = menus.gearMenuFor(true);
+    EXPECT_EQ(titles(*gear), (Strings{"Convert to Number column", "Convert to Date column", "-", "Sort (Increasing)",
+                                      "Sort (Decreasing)", "Sort by last word", "Natural Sort", "-",
+                                      "Copy unique entries", "-", "No Clients", "-", "Lock Column", "Add Note",
+                                      "Help"}));
+    EXPECT_EQ(titles(*find(*gear, "Natural Sort")->submenu()),
+              (Strings{"Sort this column only", "Sort displayed columns", "Sort all columns in the same group",
+                       "Sort all columns in table"}));
+    find(*gear, "Natural Sort")->submenu()->items()[3]->choose();
+    EXPECT_EQ(cells(*t), (Strings{"a2", "a10", "a10"}));
+    EXPECT_EQ(cells(*n), (Strings{"2", "1", "3"}));
+    doc.undo.undo();
+    EXPECT_EQ(cells(*t), (Strings{"a10", "a2", "a10"}));
+
+    find(*gear, "Copy unique entries")->choose();
+    auto board = platform::Pasteboard::generalPasteboard();
+    EXPECT_EQ(board->stringForType(platform::Pasteboard::kStringType).value_or(""), "a10\na2");
+
+    // The context menu empties selected rows, refused on a locked column.
+    table().selectRowIndexes({0, 1});
+    auto context = menus.gearMenuFor(false);
+    EXPECT_TRUE(find(*context, "Set selected rows to \"a10\""));
+    t->lockColumn();
+    find(*context, "Empty selected rows")->choose();
+    EXPECT_EQ(cells(*t), (Strings{"a10", "a2", "a10"}));
+    t->unlockColumn();
+    find(*context, "Empty selected rows")->choose();
+    EXPECT_EQ(cells(*t), (Strings{"", "", "a10"}));
+}
+
 }  // namespace
