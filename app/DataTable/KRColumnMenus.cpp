@@ -198,6 +198,7 @@ void KRColumnMenus::addMenuForClientsFromGearButton(Menu& menu, bool fromGearBut
 
 std::shared_ptr<Menu> KRColumnMenus::gearMenuFor(bool fromGearButton) {
     if (column_.className() == "KRDataColumnString") return textGearMenuFor(fromGearButton);
+    if (column_.className() == "KRDataColumnDate") return dateGearMenuFor(fromGearButton);
     return numberGearMenuFor(fromGearButton);
 }
 
@@ -277,7 +278,7 @@ void KRColumnMenus::setConvertUnits(bool on) {
 
 void KRColumnMenus::performAction(const std::string& action, platform::ActionSender& sender) {
     const int tag = sender.tag();
-    if (performTextAction(action, sender)) return;
+    if (performTextAction(action, sender) || performDateAction(action, sender)) return;
     if (action.rfind("sort", 0) == 0) {
         sortRows(action, tag);
         return;

@@ -33,6 +33,14 @@ public:
     // table's selected rows.
     std::shared_ptr<platform::Menu> gearMenuFor(bool fromGearButton);
 
+    // ---- date columns ----
+    // "Mapping shortcuts": expression columns of the dates (time zone,
+    // differences in hours and days, hour, minute, before noon).
+    void addDateShortcuts(platform::Menu& menu);
+    // The texts rewritten in the expression language's date form, "Date
+    // Type" 7; one undo step. A locked column is refused with "Locked".
+    void convertToMBFormatColumn();
+
     // ---- text columns ----
     // "Sort by last word", "Natural Sort" and, for a column whose texts map
     // to numbers, "Sort by Mapped Value", after the base's sorting items.
@@ -45,6 +53,8 @@ public:
 private:
     std::shared_ptr<platform::Menu> numberGearMenuFor(bool fromGearButton);
     std::shared_ptr<platform::Menu> textGearMenuFor(bool fromGearButton);
+    std::shared_ptr<platform::Menu> dateGearMenuFor(bool fromGearButton);
+    bool performDateAction(const std::string& action, platform::ActionSender& sender);
     // The group items of a text sort: one per enclosing group (or a disabled one).
     void addGroupItems(platform::Menu& menu, const std::string& action);
     // A submenu of the shown columns, the groups and all columns of one text sort.

@@ -4,6 +4,9 @@
 
 #include "app/DataTable/Columns/Computed/KRDataColumnExpression.h"
 #include "app/DataTable/Columns/KRDataColumnCollapser.h"
+#include "app/DataTable/Columns/KRDataColumnDate.h"
+#include "app/Views/KRFloatingAlert.h"
+#include "app/InputControllers/KRMenuInputController.h"
 #include "app/DataTable/KRColumnMenus.h"
 #include "tests/app/DataTable/TableTestSupport.h"
 
@@ -154,6 +157,50 @@ TEST_F(ColumnMenus, TextColumnMenuSortsNaturallyAndCopiesItsUniqueTexts) {
     t->unlockColumn();
     find(*context, "Empty selected rows")->choose();
     EXPECT_EQ(cells(*t), (Strings{"", "", "a10"}));
+}
+
+TEST_F(ColumnMenus, DateColumnMenuRewritesInOneUndoStepAndMakesDateShortcuts) {
+    auto d = KRDataColumnDate::createFromListForDocument({"3/15/08", "nonsense"}, &doc);
+    d->setName("when");
+    table().addDataColumnAtLocation(d, 1);
+    const double seconds = *d->valueAtRow(0);
+    KRColumnMenus menus(table(), *d);
+    auto gear = menus.gearMenuFor(true);
+    const Strings all = titles(*gear);
+    const Strings head(all.begin(), all.begin() + 4);
+    EXPECT_EQ(head, (Strings{"Convert to Number column", "Convert to Text column", "Convert to MB Format", "-"}));
+    EXPECT_FALSE(find(*gear, "Select invalid rows"));
+    EXPECT_TRUE(find(*menus.gearMenuFor(false), "Select invalid rows"));
+    EXPECT_EQ(titles(*find(*gear, "Mapping shortcuts")->submenu()),
+              (Strings{"Shift time zone", "Change between rows (hours)", "Change between rows (days)", "Extract Hour",
+                       "Extract Minute", "Check if AM"}));
+
+    // A locked column is refused with its message.
+    KRFloatingAlert::resetForTesting();
+    d->lockColumn();
+    find(*gear, "Convert to MB Format")->choose();
+    EXPECT_EQ(KRFloatingAlert::text(), "Locked");
+    EXPECT_EQ(cells(*d)[0], "3/15/08");
+    d->unlockColumn();
+
+    find(*gear, "Convert to MB Format")->choose();
+    EXPECT_EQ(cells(*d), (Strings{"2008:3:15"}));
+    EXPECT_EQ(d->menu("Date Type")->whichTagSelected(), 7);
+    EXPECT_DOUBLE_EQ(*d->valueAtRow(0), seconds);
+    doc.undo.undo();
+    EXPECT_EQ(cells(*d), (Strings{"3/15/08", "nonsense"}));
+    EXPECT_NE(d->menu("Date Type")->whichTagSelected(), 7);
+
+    find(*gear, "Change between rows (days)")->choose();
+    auto* made = dynamic_cast<KRDataColumnExpression*>(table().columnNumber(2));
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->expressionString(), "when.delta/(24*3600)");
+    doc.undo.undo();
+    EXPECT_EQ(table().numberOfColumns(), 2);
+
+    // Without a name there are no date shortcuts.
+    d->setName("");
+    EXPECT_FALSE(find(*menus.gearMenuFor(true), "Mapping shortcuts"));
 }
 
 }  // namespace
