@@ -34,6 +34,10 @@ std::shared_ptr<Menu> KRColumnMenus::textGearMenuFor(bool fromGearButton) {
             menu->addItem(item("Set Value to 1,2,3,....", "setValuesTo123:", true));
         }
     }
+    if (text && text->valueType() == kMapValueType && !text->tableContent().empty()) {
+        menu->addItem(MenuItem::separatorItem());
+        menu->addItem(item("Copy Mapping", "copyMapping:", true));
+    }
     menu->addItem(MenuItem::separatorItem());
     addTextSortingShortcuts(*menu);
     if (!column_.name().value_or(std::string()).empty() && column_.isNumberColumn()) {
@@ -199,6 +203,8 @@ bool KRColumnMenus::performTextAction(const std::string& action, platform::Actio
         text->sortAlphabetically();
     } else if (action == "setValuesTo123:") {
         text->setValuesTo123();
+    } else if (action == "copyMapping:") {
+        text->copyMapping();
     } else {
         return false;
     }
