@@ -4,7 +4,15 @@
 #include <cstdio>
 #include <map>
 
+#include "app/DataTable/Columns/Computed/KRDataColumnExpression.h"
+#include "app/DataTable/Columns/Computed/KRDataColumnStringExpression.h"
+#include "app/DataTable/Columns/KRDataColumnBinary.h"
+#include "app/DataTable/Columns/KRDataColumnCollapser.h"
+#include "app/DataTable/Columns/KRDataColumnDate.h"
+#include "app/DataTable/Columns/KRDataColumnDivider.h"
 #include "app/DataTable/Columns/KRDataColumnSpecified.h"
+#include "app/DataTable/Columns/KRDataColumnString.h"
+#include "platform/Text/AsciiCase.h"
 #include "app/DataTable/DataDocumentTable.h"
 #include "app/InputControllers/KRButtonInputController.h"
 #include "app/Views/KRFloatingAlert.h"
@@ -191,7 +199,8 @@ void KRColumnMenus::addMenuForClientsFromGearButton(Menu& menu, bool fromGearBut
                                     : item("Lock Column", "lockColumn:", true));
     if (!fromGearButton) menu.addItem(item("Hide Column", "hideColumn:", true));
     else if (!column_.commentForComputation()) menu.addItem(item("Add Note", "addNote:", true));
-    menu.addItem(item("Help", "showHelp:", true));
+    // The online help has no address in this program: the entry is shown, not offered.
+    menu.addItem(item("Help", "showHelp:", false));
 }
 
 // ---- the number column's menu ----------------------------------------------------------------
@@ -274,6 +283,63 @@ void KRColumnMenus::setConvertUnits(bool on) {
     if (document) document->endingAnUndoStream();
 }
 
+// ---- the settings view's buttons -------------------------------------------------------------
+
+std::shared_ptr<AmbrelColumn> KRColumnMenus::addColumnAfterThisOne(int tag) {
+    KRDocumentLink* document = table_.document();
+    std::shared_ptr<AmbrelColumn> made;
+    switch (tag) {
+        case 1: made = KRDataColumnSpecified::createEmptyFor(document); break;
+        case 2: made = KRDataColumnString::createEmptyFor(document); break;
+        case 3: made = KRDataColumnDate::createEmptyFor(document); break;
+        case 4: made = KRDataColumnBinary::createEmptyFor(document); break;
+        case 5: made = KRDataColumnExpression::createEmptyFor(document); break;
+        case 6: made = KRDataColumnStringExpression::createEmptyFor(document); break;
+        case 7: made = KRDataColumnTextBlock::createEmptyFor(document); break;
+        case 8: made = KRDataColumnDivider::createEmptyFor(document); break;
+        default: return nullptr;
+    }
+    if (!made) return nullptr;
+    int64_t position = table_.indexOfColumn(&column_) + 1;
+    // After a closed group's end; inside an open one, as its first member.
+    if (column_.collapserType() == 1 && !column_.collapserOpen())
+        if (AmbrelColumn* end = table_.endOfGroup(&column_)) position = table_.indexOfColumn(end) + 1;
+    table_.endEditing();
+    if (document) document->startingAnUndoStream();
+    table_.addDataColumnAtLocation(made, position);
+    table_.setActionName(tag == 5 ? "Add Expression Column" : "Add Column");
+    if (document) document->endingAnUndoStream();
+    return made;
+}
+
+void KRColumnMenus::addGroupAfterThisOne() {
+    KRDocumentLink* document = table_.document();
+    const int64_t start = table_.indexOfColumn(&column_);
+    if (start == DataDocumentTable::kNotFound || start < 1) return;
+    int64_t end = start + 1;
+    if (column_.collapserType() == 1)
+        if (AmbrelColumn* close = table_.endOfGroup(&column_)) end = table_.indexOfColumn(close) + 1;
+    table_.endEditing();
+    if (document) document->startingAnUndoStream();
+    table_.insertColumnAt(KRDataColumnCollapserClose::createEmptyFor(document), end, true);
+    table_.insertColumnAt(KRDataColumnCollapserOpen::createEmptyFor(document), start, true);
+    table_.syncDataTable();
+    table_.setActionName("Add Column Group");
+    if (document) document->endingAnUndoStream();
+}
+
+void KRColumnMenus::selectThisColumnInTable() {
+    const int64_t position = table_.indexOfColumn(&column_);
+    if (position != DataDocumentTable::kNotFound) table_.selectColumnIndexesByExtendingSelection({position}, false);
+}
+
+std::string KRColumnMenus::helpPageForType(const std::string& type) {
+    std::string page = platform::asciiLowercase(type);
+    for (char& c : page)
+        if (c == ' ') c = '-';
+    return "column-" + page;
+}
+
 // ---- actions ---------------------------------------------------------------------------------
 
 void KRColumnMenus::performAction(const std::string& action, platform::ActionSender& sender) {
@@ -309,6 +375,12 @@ void KRColumnMenus::performAction(const std::string& action, platform::ActionSen
         table_.changeColumnsToDateColumn(here);
     } else if (action == "convertToBinaryColumn:") {
         table_.changeColumnsToBinaryColumn(here);
+    } else if (action == "addColumnAfterThisOne:") {
+        addColumnAfterThisOne(tag);
+    } else if (action == "addGroupAfterThisOne:") {
+        addGroupAfterThisOne();
+    } else if (action == "selectThisColumnInTable:") {
+        selectThisColumnInTable();
     } else if (action == "selectInvalidRows:") {
         IndexSet invalid;
         for (int64_t r = 0; r < column_.howManyEntries(); ++r)

@@ -48,6 +48,20 @@ public:
     // The unique texts on the pasteboard, one per line and as a text column.
     void copyUniqueStrings();
 
+    // ---- the settings view's buttons ----
+    // A new column of the kind the tag names (1 number, 2 text, 3 date,
+    // 4 binary, 5 expression, 6 text expression, 7 text block, 8 divider)
+    // right after this column (inside an open group, after a closed one);
+    // one undo step. None for another tag.
+    std::shared_ptr<AmbrelColumn> addColumnAfterThisOne(int tag);
+    // A new group holding this column (or this whole group); one undo step.
+    void addGroupAfterThisOne();
+    // The grid selects this column alone.
+    void selectThisColumnInTable();
+    // The name of the online help page of a column type ("column-" and the
+    // type lower-cased, blanks as "-").
+    static std::string helpPageForType(const std::string& type);
+
     void performAction(const std::string& action, platform::ActionSender& sender) override;
 
 private:

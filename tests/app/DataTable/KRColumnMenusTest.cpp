@@ -111,6 +111,36 @@ TEST_F(ColumnMenus, ShortcutsAndMapMakeColumnsAfterThisOne) {
     EXPECT_EQ(textMenu.numberOfItems(), 0);
 }
 
+TEST_F(ColumnMenus, ColumnsAndGroupsAddedNextToThisOneInOneUndoStep) {
+    auto x = numbers("x", {"1"});
+    auto y = numbers("y", {"2"});
+    KRColumnMenus menus(table(), *x);
+    auto made = menus.addColumnAfterThisOne(5);
+    ASSERT_TRUE(made);
+    EXPECT_EQ(table().columnNumber(2), made.get());
+    EXPECT_EQ(doc.undo.undoActionName(), "Add Expression Column");
+    doc.undo.undo();
+    EXPECT_FALSE(menus.addColumnAfterThisOne(9));
+    EXPECT_EQ(table().numberOfColumns(), 3);
+
+    menus.addGroupAfterThisOne();
+    EXPECT_EQ(table().entryAt(1)->collapserType(), 1);
+    EXPECT_EQ(table().entryAt(2), x.get());
+    EXPECT_EQ(table().entryAt(3)->collapserType(), 2);
+    EXPECT_EQ(table().entryAt(4), y.get());
+    // From a group start, the new group encloses the whole group.
+    KRColumnMenus groupMenus(table(), *table().entryAt(1));
+    groupMenus.addGroupAfterThisOne();
+    EXPECT_EQ(table().entryAt(1)->collapserType(), 1);
+    EXPECT_EQ(table().entryAt(2)->collapserType(), 1);
+    EXPECT_EQ(table().entryAt(4)->collapserType(), 2);
+    EXPECT_EQ(table().entryAt(5)->collapserType(), 2);
+    doc.undo.undo();
+    doc.undo.undo();
+    EXPECT_EQ(table().numberOfColumns(), 3);
+    EXPECT_EQ(KRColumnMenus::helpPageForType("Map Text"), "column-map-text");
+}
+
 TEST_F(ColumnMenus, TheTailLocksAndUnlocksWithUndo) {
     auto x = numbers("x", {"1"});
     KRColumnMenus menus(table(), *x);
