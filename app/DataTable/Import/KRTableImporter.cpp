@@ -9,7 +9,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/DataTable/Columns/KRDataColumnCollapser.h"
 #include "app/DataTable/DataDocumentTable.h"
+#include "app/DataTable/KRColumnDescriptionList.h"
 #include "app/DataTable/Import/KRImportPortionSheet.h"
 #include "app/DataTable/Import/KRProgressBarScope.h"
 #include "app/DataTable/Import/KRTextLinesToColumns.h"
@@ -211,6 +213,44 @@ std::optional<KRTableImporter::IndexSet> KRTableImporter::importTableFile(const 
     table_.performDataTableSync();
     table_.selectColumnNumbers(written);
     return written;
+}
+
+std::optional<std::vector<KRTableImporter::ColumnPtr>> KRTableImporter::convertFileContentToColumnsAddFileGroup(
+    const std::string& path, bool addFileGroup) {
+    KRDocumentLink* document = table_.document();
+    const std::string ending = loweredEnding(path);
+    if (ending == "qxtable") return getColumnsDataTable(path, document);
+    if (ending == "qxbin") return getColumnsQXBin(path, document);
+    if (isUnsupported(path, ending)) {
+        reportUnsupported(path);
+        return std::nullopt;
+    }
+    std::vector<ColumnPtr> columns;
+    if (ending == "mat") {
+        auto list = getColumnsFromBinaryFile(path);
+        if (!list) return std::nullopt;
+        if (auto descriptions = KRColumnDescriptionList::fromPropertyList(*list))
+            table_.addColumnsAndHeadersToList(*descriptions, columns);
+    } else {
+        std::optional<std::vector<std::string>> lines;
+        if (isRichText(ending)) {
+            lines = richTextLines(path);
+        } else if (auto source = KRImportFileLines::open(path)) {
+            lines.emplace();
+            std::string line;
+            while (source->nextLine(line)) lines->push_back(line);
+        }
+        if (!lines || lines->empty()) return std::nullopt;
+        columns = columnsOfTextFile(*lines, path, document);
+        if (columns.empty()) return std::nullopt;
+    }
+    if (addFileGroup && !columns.empty()) {
+        auto open = KRDataColumnCollapserOpen::createEmptyFor(document);
+        open->setNameRecordUndo(std::filesystem::path(path).stem().string(), false);
+        columns.insert(columns.begin(), open);
+        columns.push_back(KRDataColumnCollapserClose::createEmptyFor(document));
+    }
+    return columns;
 }
 
 // ---- a file over rows ------------------------------------------------------------------------

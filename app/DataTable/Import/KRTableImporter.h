@@ -103,6 +103,16 @@ public:
     // them, or at the given start), its removal as the undo; the positions written.
     std::optional<IndexSet> importTableFile(const std::string& path, int64_t startAddingColumn);
 
+    // ---- a file's content as ready columns ----
+    // The columns a file makes (files dropped on the column list, table
+    // files opened as documents): a binary data file or a table file as its
+    // linked group; a MATLAB file's number variables; a text file's columns
+    // with the kinds their cells suggest, in a group named after the file
+    // when `addFileGroup`. None when nothing could be read (kinds of files
+    // this program does not read say so). Nothing enters the table.
+    std::optional<std::vector<ColumnPtr>> convertFileContentToColumnsAddFileGroup(const std::string& path,
+                                                                                bool addFileGroup);
+
     // ---- rows ----
     // Rows of the targets replaced by the new columns' rows (as many rows as
     // the longest new column); none when the column counts differ.
@@ -111,6 +121,8 @@ public:
                                                                             const std::vector<ColumnPtr>& columns);
 
 private:
+    static std::vector<ColumnPtr> columnsOfTextFile(std::vector<std::string>& lines, const std::string& path,
+                                                    KRDocumentLink* document);
     // The columns a file's rows make (none when nothing was read), for importAllOverwriteRows.
     static std::vector<ColumnPtr> columnsOfFile(const std::string& path, const std::string& ending);
     // A data file's number vectors as binary columns named after them.

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <unistd.h>
 
 #include "app/DataTable/Columns/KRColumnArrays.h"
@@ -105,6 +106,35 @@ TEST_F(LinkedFiles, ATableFileImportsAsALinkedGroupWithUndo) {
         (dir / "plain.qxtable").string(), std::nullopt, -1, false, nullptr));
     EXPECT_EQ(table().numberOfColumns(), 2);
     EXPECT_TRUE(app_test::received("The file \"plain.qxtable\" holds no table"));
+}
+
+TEST_F(LinkedFiles, AFileContentBecomesColumnsOfTheKindsItsCellsSuggest) {
+    const std::string path = (dir / "mixed.txt").string();
+    {
+        std::ofstream out(path);
+        out << "n\tt\td\n";
+        for (int i = 1; i <= 6; ++i)
+            out << (i == 2 ? std::string("1,234") : std::to_string(i)) << "\tw" << i << "\t2020-01-0" << i << "\n";
+    }
+    KRTableImporter importer(table());
+    // Where the decimal point is ".", thousands commas go from a number column's cells.
+    KRDataColumnSpecified::setDecimalSeparatorForTesting('.');
+    auto columns = importer.convertFileContentToColumnsAddFileGroup(path, true);
+    KRDataColumnSpecified::setDecimalSeparatorForTesting(0);
+    ASSERT_TRUE(columns);
+    EXPECT_EQ(titles(*columns), (Strings{"mixed", "n", "t", "d", "end"}));
+    EXPECT_EQ((*columns)[1]->type(), "Ascii");
+    EXPECT_EQ((*columns)[1]->stringList(), (Strings{"1", "1234", "3", "4", "5", "6"}));
+    EXPECT_EQ((*columns)[2]->type(), "String");
+    EXPECT_EQ((*columns)[3]->type(), "Date");
+    // Nothing entered the table.
+    EXPECT_EQ(table().numberOfColumns(), 1);
+    // A binary data file gives its linked group; an empty file nothing.
+    auto linked = importer.convertFileContentToColumnsAddFileGroup(binaryFile(), true);
+    ASSERT_TRUE(linked);
+    EXPECT_EQ((*linked)[0]->type(), "QXBin File");
+    std::ofstream((dir / "empty.txt").string());
+    EXPECT_FALSE(importer.convertFileContentToColumnsAddFileGroup((dir / "empty.txt").string(), false));
 }
 
 }  // namespace
