@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
+#include <string>
 #include <utility>
 #include <vector>
+
+#include "shared/Variables/VQContainerTextForm.h"
 
 namespace {
 
@@ -14,6 +18,12 @@ constexpr double kDwarf = DBL_MIN;
 constexpr double p1 = 0.1, p5 = 0.5, p25 = 0.25, p75 = 0.75, p0001 = 1.0e-4, p001 = 0.001, p05 = 0.05;
 
 inline double square(double x) { return x * x; }
+
+// " %12g", in any locale.
+std::string padded(double value) {
+    std::string text = VQTextG(value);
+    return " " + std::string(text.size() < 12 ? 12 - text.size() : 0, ' ') + text;
+}
 
 }  // namespace
 
@@ -363,4 +373,20 @@ void lm_lmdif(int m, int n, double* x, double* fvec, double ftol, double xtol, d
             if (*info != 0) return;
         } while (ratio < p0001);
     }
+}
+
+void PrintOutput(int n, const double* parameters, int m, const double* residuals, int kind, int iteration,
+                 int evaluations) {
+    std::string text;
+    switch (kind) {
+        case 0: text = "starting minimization\n"; break;
+        case 1: text = "determining gradient (iteration " + std::to_string(iteration) + ")\n"; break;
+        case 2: text = "trying step in gradient direction\n"; break;
+        case -1: text = "terminated after " + std::to_string(evaluations) + " evaluations\n"; break;
+        default: break;
+    }
+    text += "  par: ";
+    for (int i = 0; i < n; ++i) text += padded(parameters[i]);
+    text += " => norm: " + padded(lm_enorm(m, residuals)) + "\n";
+    std::fputs(text.c_str(), stdout);
 }

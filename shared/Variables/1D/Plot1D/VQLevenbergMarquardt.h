@@ -29,3 +29,10 @@ void lm_qrsolv(int n, double* r, int ldr, const int* ipvt, const double* diag, c
                double* sdiag, double* wa);
 // The Euclidean norm, safe from overflow and underflow.
 double lm_enorm(int n, const double* x);
+
+// A trace of a run on standard output, for debugging a fit (the fit itself
+// does not call it): kind 0 "starting minimization", 1 "determining gradient
+// (iteration i)", 2 "trying step in gradient direction", -1 "terminated after
+// e evaluations", then the parameters and the norm of the m residuals.
+void PrintOutput(int n, const double* parameters, int m, const double* residuals, int kind, int iteration,
+                 int evaluations);

@@ -11,6 +11,7 @@
 #include "shared/Support/Misc/Container/VQValue.h"
 #include "shared/VQExpression/Expression/VQExpression.h"
 #include "shared/Variables/1D/Plot1D/VQContainerPlot1D.h"
+#include "shared/Variables/1D/Plot1D/VQLevenbergMarquardt.h"
 
 namespace {
 
@@ -226,4 +227,15 @@ TEST(VQContainerPlot1DNonLinearLeastSquares, StandardErrorsNeedUsableInput) {
     // Straight-line standard errors: s^2 = 0.02 / 2, (X^T X)^-1 = [[0.7, -0.3], [-0.3, 0.2]].
     EXPECT_NEAR(standardError(q, "a"), std::sqrt(0.7 * 0.01), 1e-12);
     EXPECT_NEAR(standardError(q, "b"), std::sqrt(0.2 * 0.01), 1e-12);
+}
+
+TEST(VQContainerPlot1DNonLinearLeastSquares, TraceOfARun) {
+    const double parameters[] = {1.5, -2e-7}, residuals[] = {3, 4};
+    testing::internal::CaptureStdout();
+    PrintOutput(2, parameters, 2, residuals, 1, 3, 9);
+    PrintOutput(2, parameters, 2, residuals, -1, 3, 9);
+    // As printf writes "  par: ", " %12g" for each parameter, " => norm: " and " %12g".
+    const std::string line = "  par:           1.5       -2e-07 => norm:             5\n";
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "determining gradient (iteration 3)\n" + line + "terminated after 9 evaluations\n" + line);
 }
