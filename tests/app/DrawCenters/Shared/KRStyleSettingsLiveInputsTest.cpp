@@ -6,6 +6,7 @@
 #include "app/DrawCenters/Graph/Commands/KRPlotCommand.h"
 #include "app/DrawCenters/Shared/KRCanvasSettings.h"
 #include "app/DrawCenters/Shared/KRStyleSettings.h"
+#include "app/DrawCenters/Shared/KRStyleSettingsSingleLine.h"
 #include "app/InputControllers/KRColorSelectorController.h"
 #include "app/InputControllers/KRFontInputController.h"
 #include "app/InputControllers/KRNumberInputController.h"
@@ -134,4 +135,19 @@ TEST_F(LiveFixture, ColoursAndFontsReadBackFromTheStoredSheet) {
     EXPECT_EQ(copy.axisColor()->currentlyConnected(), nullptr);
     EXPECT_DOUBLE_EQ(copy.numberFontSize(), 16);
     EXPECT_TRUE(app_test::messages().empty()) << app_test::messages().front();
+}
+
+TEST_F(LiveFixture, SwappingStyleSetsRelinksTheColours) {
+    auto* a = style.styleLines()[0].get();
+    doc.inStream([&] { style.addLineAfter(a); });
+    auto* b = style.styleLines()[1].get();
+    // In set B the axis has a colour of its own; in set A it follows the line colour.
+    doc.inStream([&] { style.axisColor()->setColor(VQColor::rgb(1, 0, 0)); });
+    EXPECT_EQ(style.lineStyleForBox()->color(), VQColor::rgb(1, 0, 0));
+    doc.inStream([&] { a->makeThisSelected(); });
+    EXPECT_EQ(style.axisColor()->currentlyConnected(), style.penColor());
+    EXPECT_EQ(style.lineStyleForBox()->color(), VQColor::rgb(0, 0, 0));
+    doc.inStream([&] { b->makeThisSelected(); });
+    EXPECT_EQ(style.axisColor()->currentlyConnected(), nullptr);
+    EXPECT_EQ(style.lineStyleForBox()->color(), VQColor::rgb(1, 0, 0));
 }
