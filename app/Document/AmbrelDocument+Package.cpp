@@ -163,6 +163,22 @@ private:
         VQMessageCenter::addMessage(text);
         return false;
     }
+    enum class Format { XML, Binary };
+    // The part as stored; false (the save reported as failed) when a text or
+    // value in it cannot be stored: a part is never written empty or cut.
+    bool encode(const platform::PropertyList& part, const std::string& name, std::vector<uint8_t>& bytes,
+                std::string* error, Format format = Format::Binary) {
+        if (format == Format::XML) {
+            const std::string xml = platform::PropertyListCodec::toXML(part);
+            bytes.assign(xml.begin(), xml.end());
+        } else {
+            bytes = platform::PropertyListCodec::toBinary(part);
+        }
+        if (!bytes.empty()) return true;
+        const std::string why = platform::PropertyListCodec::lastError();
+        return fail(error, "Could not save: the part \"" + name + "\" of the document could not be encoded" +
+                               (why.empty() ? std::string(".") : ": " + why));
+    }
     bool writeColumns(platform::PropertyList& content, std::string* error);
     bool writeGraphs(platform::PropertyList& content, std::string* error);
     void writePreview();
@@ -189,12 +205,8 @@ bool KRDocumentPackage::write(std::string* error) {
     doc_.storeLayoutKeys(content);
     if (!writeGraphs(content, error)) return false;
 
-    std::vector<uint8_t> bytes = platform::PropertyListCodec::toBinary(content);
-    if (bytes.empty()) {
-        VQMessageCenter::seriousErrorMessage("Should not have happened");
-        std::string xml = platform::PropertyListCodec::toXML(content);
-        bytes.assign(xml.begin(), xml.end());
-    }
+    std::vector<uint8_t> bytes;
+    if (!encode(content, "Content.plist", bytes, error)) return false;
     if (!writeBytes(folder_ / "Content.plist", bytes)) return fail(error, "Could not save");
     created_.insert("Content.plist");
 
@@ -205,8 +217,8 @@ bool KRDocumentPackage::write(std::string* error) {
                                                   std::chrono::system_clock::now().time_since_epoch())
                                                   .count()) /
                                               1000.0));
-    std::string xml = platform::PropertyListCodec::toXML(info);
-    if (!writeBytes(folder_ / "FileInfo.plist", {xml.begin(), xml.end()})) return fail(error, "Could not save");
+    if (!encode(info, "FileInfo.plist", bytes, error, Format::XML)) return false;
+    if (!writeBytes(folder_ / "FileInfo.plist", bytes)) return fail(error, "Could not save");
     created_.insert("FileInfo.plist");
 
     platform::PropertyList spot = platform::PropertyList::dictionary();
@@ -216,8 +228,8 @@ bool KRDocumentPackage::write(std::string* error) {
             labels += (labels.empty() ? "" : "\n") + e->name();
     spot.set("Labels", platform::PropertyList::string(labels));
     spot.set("Text", platform::PropertyList::string(""));
-    xml = platform::PropertyListCodec::toXML(spot);
-    if (!writeBytes(folder_ / "Spotlight.plist", {xml.begin(), xml.end()})) return fail(error, "Could not save");
+    if (!encode(spot, "Spotlight.plist", bytes, error, Format::XML)) return false;
+    if (!writeBytes(folder_ / "Spotlight.plist", bytes)) return fail(error, "Could not save");
     created_.insert("Spotlight.plist");
     writePreview();
 
@@ -294,12 +306,8 @@ bool KRDocumentPackage::writeColumns(platform::PropertyList& content, std::strin
     if (dataFile->writeHasFailed()) return fail(error, "Could not save");
     created_.insert("ColumnData.qxbin");
 
-    std::vector<uint8_t> bytes = platform::PropertyListCodec::toBinary(list);
-    if (bytes.empty()) {
-        VQMessageCenter::addMessage("Needed to go to a fallback method to save columns.");
-        std::string xml = platform::PropertyListCodec::toXML(list);
-        bytes.assign(xml.begin(), xml.end());
-    }
+    std::vector<uint8_t> bytes;
+    if (!encode(list, "Columns.plist", bytes, error)) return false;
     const std::string digest = platform::Digest::sha256Hex(bytes.data(), bytes.size());
     const fs::path target = folder_ / "Columns.plist";
     bool placed = false;
@@ -316,7 +324,8 @@ bool KRDocumentPackage::writeColumns(platform::PropertyList& content, std::strin
 
     platform::PropertyList sums = platform::PropertyList::dictionary();
     sums.set("Columns.plist", platform::PropertyList::string(digest));
-    if (!writeBytes(folder_ / "Checksums.plist", platform::PropertyListCodec::toBinary(sums))) return fail(error, "Could not save");
+    if (!encode(sums, "Checksums.plist", bytes, error)) return false;
+    if (!writeBytes(folder_ / "Checksums.plist", bytes)) return fail(error, "Could not save");
     created_.insert("Checksums.plist");
     return true;
 }
@@ -345,7 +354,8 @@ bool KRDocumentPackage::writeGraphs(platform::PropertyList& content, std::string
             continue;
         }
         const std::string name = "Graph" + std::to_string(++number);
-        std::vector<uint8_t> bytes = platform::PropertyListCodec::toBinary(g->propertyList(false));
+        std::vector<uint8_t> bytes;
+        if (!encode(g->propertyList(false), "Graphs/" + name + ".plist", bytes, error)) return false;
         const std::string digest = platform::Digest::sha256Hex(bytes.data(), bytes.size());
         const fs::path target = folder_ / "Graphs" / (name + ".plist");
         bool placed = false;
