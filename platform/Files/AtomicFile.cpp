@@ -65,6 +65,12 @@ AtomicFile::AtomicFile(const std::string& destination) {
         fail("There is a folder at " + quoted(destination_), EISDIR);
         return;
     }
+    // A device, a pipe or a socket (also behind a link) is never replaced by
+    // a regular file: `ln -s /dev/null out.png` must not cost /dev/null.
+    if (existing && !S_ISREG(earlier.st_mode)) {
+        fail("The path " + quoted(destination_) + " is a device, a pipe or a socket, not a regular file", 0);
+        return;
+    }
     // A file the user may not write is not replaced behind their back.
     if (existing && ::faccessat(AT_FDCWD, destination_.c_str(), W_OK, AT_EACCESS) != 0) {
         fail("The file " + quoted(destination_) + " may not be written", errno);
