@@ -7,7 +7,8 @@
 // commit() syncs the file, renames it over the destination and syncs the
 // folder. Until commit() succeeds the destination keeps its earlier contents;
 // an AtomicFile that goes away uncommitted, or whose commit fails, removes its
-// temporary file. A new version takes the permissions of the file it
+// temporary file; one left by a save that was killed is removed by the next
+// save to the same name (platform::StaleSaves). A new version takes the permissions of the file it
 // replaces (a brand-new file gets 0666 less the umask), and a destination
 // that is a symbolic link has its target replaced, not the link. Only a
 // regular file is ever replaced: a device, pipe or socket at the destination
