@@ -6,6 +6,7 @@
 
 #include <plist/plist.h>
 
+#include <cerrno>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
@@ -13,6 +14,10 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <locale.h>
 #include <memory>
 #include <new>
@@ -455,14 +460,29 @@ std::optional<PropertyList> readFile(const std::filesystem::path& path) {
     std::vector<uint8_t> bytes;
     bool read = guarded("read", false, [&] {
         const std::string quoted = "\"" + path.string() + "\"";
-        std::ifstream in(path, std::ios::binary);
-        if (!in) return failWith("Could not open the file " + quoted + ".");
-        std::error_code ec;
-        const auto size = std::filesystem::file_size(path, ec);
-        if (!ec && size > std::numeric_limits<uint32_t>::max())
+        // Opened without waiting, so that a pipe in the file's place is
+        // refused instead of hanging the reader.
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) return failWith("Could not open the file " + quoted + ".");
+        struct Closer {
+            int fd;
+            ~Closer() { ::close(fd); }
+        } closer{fd};
+        struct stat st {};
+        if (::fstat(fd, &st) != 0) return failWith("Could not read the file " + quoted + ".");
+        if (!S_ISREG(st.st_mode)) return failWith("The file " + quoted + " is not a regular file.");
+        if (uint64_t(st.st_size) > std::numeric_limits<uint32_t>::max())
             return failWith("The property list " + quoted + " is larger than 4 GB.");
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (in.bad()) return failWith("Could not read the file " + quoted + ".");
+        bytes.resize(size_t(st.st_size));
+        size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) return failWith("Could not read the file " + quoted + ".");
+            if (n == 0) break;  // cut short while being read: what is there is judged
+            done += size_t(n);
+        }
+        bytes.resize(done);
         return true;
     });
     if (!read) return std::nullopt;
