@@ -49,8 +49,8 @@ void AmbrelBatchDocument::setDrawingViewSize(double width, double height) {
     if (DataDocumentDrawing* graph = doc_->currentGraph()) graph->setDrawingViewSize(width, height);
 }
 
-void AmbrelBatchDocument::changeParameter(const std::string& name, const std::string& value) {
-    doc_->changeParameterWithValue(name, value);
+bool AmbrelBatchDocument::changeParameter(const std::string& name, const std::string& value) {
+    return doc_->changeParameterWithValue(name, value);
 }
 
 void AmbrelBatchDocument::overwriteColorSchemesFromCommandLine(const std::vector<std::string>& overrides) {

@@ -19,7 +19,7 @@ public:
     void recomputeNumberOfRows() override;
     std::pair<double, double> drawingViewSize() override;
     void setDrawingViewSize(double width, double height) override;
-    void changeParameter(const std::string& name, const std::string& value) override;
+    bool changeParameter(const std::string& name, const std::string& value) override;
     void overwriteColorSchemesFromCommandLine(const std::vector<std::string>& overrides) override;
     std::vector<int> flaggedGraphNumbers() override;
     void selectGraphNumber(int number) override;

@@ -137,7 +137,7 @@ void AmbrelDocument::setCommandsFromContent(const platform::PropertyList& conten
 
 std::optional<platform::PropertyList> AmbrelDocument::oldestPackageContent(const std::string& folder, platform::PropertyList* data) {
     const fs::path root(folder);
-    auto read = [&](const char* name) { return KRDocumentFiles::readPlist(root / name); };
+    auto read = [&](const char* name) { return KRDocumentFiles::readPlist(root, name); };
     auto layout = read("Layout.plist");
     if (!layout) return std::nullopt;
     VQMessageCenter::seriousErrorMessage("Who uses this anymore");

@@ -30,6 +30,7 @@
 #include "platform/Digest/Digest.h"
 #include "platform/Digest/UUID.h"
 #include "platform/Files/AtomicFile.h"
+#include "platform/Files/FolderMember.h"
 #include "platform/NotificationCenter/NotificationCenter.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
@@ -60,11 +61,17 @@ bool writeBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
     return ::fsync(fd) == 0 && ::close(fd) == 0;
 }
 
-// An unchanged file of the earlier version: a hard link, else a copy.
+// A file made for this save (the preview): a hard link, else a copy.
 bool linkOrCopy(const fs::path& from, const fs::path& to) {
     if (::link(from.c_str(), to.c_str()) == 0) return true;
     std::error_code ec;
     return fs::copy_file(from, to, ec) && !ec;
+}
+
+// An unchanged part of the earlier version, taken over only when it is a
+// member of it (a link there would carry an outside file into the save).
+bool linkOrCopyMember(const fs::path& earlier, const std::string& relative, const fs::path& to) {
+    return !platform::FolderMember::problem(earlier, relative) && linkOrCopy(earlier / relative, to);
 }
 
 std::string sizeText(double w, double h) {
@@ -163,6 +170,22 @@ private:
         VQMessageCenter::addMessage(text);
         return false;
     }
+    enum class Format { XML, Binary };
+    // The part as stored; false (the save reported as failed) when a text or
+    // value in it cannot be stored: a part is never written empty or cut.
+    bool encode(const platform::PropertyList& part, const std::string& name, std::vector<uint8_t>& bytes,
+                std::string* error, Format format = Format::Binary) {
+        if (format == Format::XML) {
+            const std::string xml = platform::PropertyListCodec::toXML(part);
+            bytes.assign(xml.begin(), xml.end());
+        } else {
+            bytes = platform::PropertyListCodec::toBinary(part);
+        }
+        if (!bytes.empty()) return true;
+        const std::string why = platform::PropertyListCodec::lastError();
+        return fail(error, "Could not save: the part \"" + name + "\" of the document could not be encoded" +
+                               (why.empty() ? std::string(".") : ": " + why));
+    }
     bool writeColumns(platform::PropertyList& content, std::string* error);
     bool writeGraphs(platform::PropertyList& content, std::string* error);
     void writePreview();
@@ -189,12 +212,8 @@ bool KRDocumentPackage::write(std::string* error) {
     doc_.storeLayoutKeys(content);
     if (!writeGraphs(content, error)) return false;
 
-    std::vector<uint8_t> bytes = platform::PropertyListCodec::toBinary(content);
-    if (bytes.empty()) {
-        VQMessageCenter::seriousErrorMessage("Should not have happened");
-        std::string xml = platform::PropertyListCodec::toXML(content);
-        bytes.assign(xml.begin(), xml.end());
-    }
+    std::vector<uint8_t> bytes;
+    if (!encode(content, "Content.plist", bytes, error)) return false;
     if (!writeBytes(folder_ / "Content.plist", bytes)) return fail(error, "Could not save");
     created_.insert("Content.plist");
 
@@ -205,8 +224,8 @@ bool KRDocumentPackage::write(std::string* error) {
                                                   std::chrono::system_clock::now().time_since_epoch())
                                                   .count()) /
                                               1000.0));
-    std::string xml = platform::PropertyListCodec::toXML(info);
-    if (!writeBytes(folder_ / "FileInfo.plist", {xml.begin(), xml.end()})) return fail(error, "Could not save");
+    if (!encode(info, "FileInfo.plist", bytes, error, Format::XML)) return false;
+    if (!writeBytes(folder_ / "FileInfo.plist", bytes)) return fail(error, "Could not save");
     created_.insert("FileInfo.plist");
 
     platform::PropertyList spot = platform::PropertyList::dictionary();
@@ -216,8 +235,8 @@ bool KRDocumentPackage::write(std::string* error) {
             labels += (labels.empty() ? "" : "\n") + e->name();
     spot.set("Labels", platform::PropertyList::string(labels));
     spot.set("Text", platform::PropertyList::string(""));
-    xml = platform::PropertyListCodec::toXML(spot);
-    if (!writeBytes(folder_ / "Spotlight.plist", {xml.begin(), xml.end()})) return fail(error, "Could not save");
+    if (!encode(spot, "Spotlight.plist", bytes, error, Format::XML)) return false;
+    if (!writeBytes(folder_ / "Spotlight.plist", bytes)) return fail(error, "Could not save");
     created_.insert("Spotlight.plist");
     writePreview();
 
@@ -245,7 +264,7 @@ void KRDocumentPackage::writePreview() {
 
 std::optional<platform::PropertyList> KRDocumentPackage::originalChecksums() {
     if (!original_) return std::nullopt;
-    auto sums = KRDocumentFiles::readPlist(*original_ / "Checksums.plist");
+    auto sums = KRDocumentFiles::readPlist(*original_, "Checksums.plist");
     if (!sums || !sums->isDictionary()) return std::nullopt;
     return sums;
 }
@@ -294,18 +313,14 @@ bool KRDocumentPackage::writeColumns(platform::PropertyList& content, std::strin
     if (dataFile->writeHasFailed()) return fail(error, "Could not save");
     created_.insert("ColumnData.qxbin");
 
-    std::vector<uint8_t> bytes = platform::PropertyListCodec::toBinary(list);
-    if (bytes.empty()) {
-        VQMessageCenter::addMessage("Needed to go to a fallback method to save columns.");
-        std::string xml = platform::PropertyListCodec::toXML(list);
-        bytes.assign(xml.begin(), xml.end());
-    }
+    std::vector<uint8_t> bytes;
+    if (!encode(list, "Columns.plist", bytes, error)) return false;
     const std::string digest = platform::Digest::sha256Hex(bytes.data(), bytes.size());
     const fs::path target = folder_ / "Columns.plist";
     bool placed = false;
     if (auto sums = originalChecksums()) {
         const platform::PropertyList* old = sums->get("Columns.plist");
-        if (old && old->isString() && old->asString() == digest) placed = linkOrCopy(*original_ / "Columns.plist", target);
+        if (old && old->isString() && old->asString() == digest) placed = linkOrCopyMember(*original_, "Columns.plist", target);
     }
     if (!placed && !writeBytes(target, bytes)) return fail(error, "Could not save");
     std::error_code ec;
@@ -316,7 +331,8 @@ bool KRDocumentPackage::writeColumns(platform::PropertyList& content, std::strin
 
     platform::PropertyList sums = platform::PropertyList::dictionary();
     sums.set("Columns.plist", platform::PropertyList::string(digest));
-    if (!writeBytes(folder_ / "Checksums.plist", platform::PropertyListCodec::toBinary(sums))) return fail(error, "Could not save");
+    if (!encode(sums, "Checksums.plist", bytes, error)) return false;
+    if (!writeBytes(folder_ / "Checksums.plist", bytes)) return fail(error, "Could not save");
     created_.insert("Checksums.plist");
     return true;
 }
@@ -325,7 +341,7 @@ bool KRDocumentPackage::writeGraphs(platform::PropertyList& content, std::string
     // The digests of the earlier version's graph files, by file name.
     std::map<std::string, std::string> oldDigests;
     if (original_) {
-        if (auto old = KRDocumentFiles::readPlist(*original_ / "Content.plist"); old && old->isDictionary())
+        if (auto old = KRDocumentFiles::readPlist(*original_, "Content.plist"); old && old->isDictionary())
             if (const platform::PropertyList* views = old->get("Drawing Views"); views && views->isArray())
                 for (const platform::PropertyList& v : views->asArray()) {
                     const platform::PropertyList* name = v.get("File Name");
@@ -345,13 +361,14 @@ bool KRDocumentPackage::writeGraphs(platform::PropertyList& content, std::string
             continue;
         }
         const std::string name = "Graph" + std::to_string(++number);
-        std::vector<uint8_t> bytes = platform::PropertyListCodec::toBinary(g->propertyList(false));
+        std::vector<uint8_t> bytes;
+        if (!encode(g->propertyList(false), "Graphs/" + name + ".plist", bytes, error)) return false;
         const std::string digest = platform::Digest::sha256Hex(bytes.data(), bytes.size());
         const fs::path target = folder_ / "Graphs" / (name + ".plist");
         bool placed = false;
         auto old = oldDigests.find(name);
         if (old != oldDigests.end() && old->second == digest)
-            placed = linkOrCopy(*original_ / "Graphs" / (name + ".plist"), target);
+            placed = linkOrCopyMember(*original_, "Graphs/" + name + ".plist", target);
         if (!placed && !writeBytes(target, bytes)) return fail(error, "Could not save");
         created_.insert("Graphs/" + name + ".plist");
         platform::PropertyList entry = platform::PropertyList::dictionary();
@@ -367,28 +384,29 @@ bool KRDocumentPackage::writeGraphs(platform::PropertyList& content, std::string
 
 bool KRDocumentPackage::read(const fs::path& folder, std::string* error) {
     std::optional<platform::PropertyList> content, dataList = platform::PropertyList::array();
-    const bool oldest = fs::is_regular_file(folder / "Layout.plist");
+    const bool oldest = KRDocumentFiles::isReadableMember(folder, "Layout.plist");
     if (oldest) {
         content = AmbrelDocument::oldestPackageContent(folder.string(), &*dataList);
     } else {
-        content = KRDocumentFiles::readPlist(folder / "Content.plist");
-        dataList = KRDocumentFiles::readPlist(folder / "Columns.plist");
+        content = KRDocumentFiles::readPlist(folder, "Content.plist");
+        dataList = KRDocumentFiles::readPlist(folder, "Columns.plist");
         if (!dataList || !dataList->isArray()) dataList = platform::PropertyList::array();
     }
     if (!content || !content->isDictionary())
         return fail(error, "The document \"" + folder.string() + "\" has no readable content.");
     // The oldest form's identifier is not read: it never had one of its own.
-    if (auto info = oldest ? std::nullopt : KRDocumentFiles::readPlist(folder / "FileInfo.plist"))
+    if (auto info = oldest ? std::nullopt : KRDocumentFiles::readPlist(folder, "FileInfo.plist"))
         if (const platform::PropertyList* uuid = info->get("UUID"); uuid && uuid->isString()) doc_.uuid_ = uuid->asString();
 
     doc_.beingRead_ = true;
-    if (fs::is_regular_file(folder / "QuickLook/Preview.png"))
+    if (KRDocumentFiles::isReadableMember(folder, "QuickLook/Preview.png"))
         doc_.quickLookSupport().setQLFile((folder / "QuickLook/Preview.png").string());
     doc_.readLayoutKeys(*content);
     doc_.setParametersFromContent(*content);
     if (const platform::PropertyList* columns = content->get("Columns"); columns && columns->isArray()) {
         std::shared_ptr<VQDataFile> columnData;
-        if (fs::exists(folder / "ColumnData.qxbin")) columnData = VQDataFile::openFileName((folder / "ColumnData.qxbin").string());
+        if (KRDocumentFiles::isReadableMember(folder, "ColumnData.qxbin"))
+            columnData = VQDataFile::openFileName((folder / "ColumnData.qxbin").string());
         KRDocumentColumnReader reader(doc_, folder.string(), dataList->asArray(), columnData.get());
         reader.readPackageColumns(columns->asArray());
     }
@@ -400,7 +418,7 @@ bool KRDocumentPackage::read(const fs::path& folder, std::string* error) {
                 VQMessageCenter::addMessage("A graph of the document names a file outside it; the graph was left out.");
                 return platform::PropertyList();
             }
-            auto graph = KRDocumentFiles::readPlist(folder / "Graphs" / (*plain + ".plist"));
+            auto graph = KRDocumentFiles::readPlist(folder, "Graphs/" + *plain + ".plist");
             if (!graph || !graph->isDictionary()) {
                 VQMessageCenter::addMessage("Could not read the graph \"" + *plain + "\"");
                 return platform::PropertyList();

@@ -44,7 +44,16 @@ bool KRDocumentSingleFile::write(AmbrelDocument& doc, const std::string& path, s
     content.set("Graphs", std::move(graphs));
     content.set("UUID", platform::PropertyList::string(doc.uuid_));
     std::vector<uint8_t> bytes = platform::PropertyListCodec::toBinary(content);
-    if (bytes.empty() || !file->writeDataBlock(VQData(bytes.data(), bytes.size()), "plist")) {
+    if (bytes.empty()) {
+        // Nothing is put in place: the earlier file stays as it was.
+        const std::string why = platform::PropertyListCodec::lastError();
+        const std::string text = "Could not save: the contents of the document could not be encoded" +
+                                 (why.empty() ? std::string(".") : ": " + why);
+        VQMessageCenter::addMessage(text);
+        if (error) *error = text;
+        return false;
+    }
+    if (!file->writeDataBlock(VQData(bytes.data(), bytes.size()), "plist")) {
         if (error) *error = "Could not save";
         return false;
     }

@@ -18,6 +18,7 @@
 #include "shared/Support/Misc/Container/VQDataStorage.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
+#include "platform/Files/FolderMember.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 
 namespace fs = std::filesystem;
@@ -44,10 +45,18 @@ std::string numberText(double value) {
     return ec == std::errc() ? std::string(buffer, end) : std::string("0");
 }
 
-std::optional<platform::PropertyList> readPlist(const fs::path& path) {
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) return std::nullopt;
-    return platform::PropertyListCodec::readFile(path);
+bool isReadableMember(const fs::path& package, const std::string& relative, uint64_t largestSize) {
+    const auto why = platform::FolderMember::problem(package, relative, largestSize);
+    if (!why) return true;
+    if (*why != "does not exist")
+        VQMessageCenter::addMessage("The part \"" + relative + "\" of the document \"" + package.string() +
+                                    "\" was not read: it " + *why + ".");
+    return false;
+}
+
+std::optional<platform::PropertyList> readPlist(const fs::path& package, const std::string& relative) {
+    if (!isReadableMember(package, relative, kLargestPropertyList)) return std::nullopt;
+    return platform::PropertyListCodec::readFile(package / relative);
 }
 
 std::optional<std::string> plainComponent(const std::string& name) {

@@ -3,6 +3,7 @@
 // stored column kinds, names from a package reduced to a plain component,
 // and the safe replacement of a package folder.
 #include <filesystem>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -26,8 +27,18 @@ std::string numberText(double value);
 // The name as one plain file-name component, or none when it is empty, a
 // dot entry, or holds a separator or a NUL.
 std::optional<std::string> plainComponent(const std::string& name);
-// A property list file of a package, or none when it is missing or unreadable.
-std::optional<platform::PropertyList> readPlist(const std::filesystem::path& path);
+// The largest property list of a package that is read (the contents, the
+// column list, a graph): far above what a save writes, far below what would
+// be read whole before the codec refuses it.
+constexpr uint64_t kLargestPropertyList = uint64_t(256) << 20;
+// Whether `relative` is a part of the package that may be read: a regular
+// file inside it, no link on the way (platform::FolderMember). A part that is
+// there but refused is reported to the message centre; a missing one is not.
+bool isReadableMember(const std::filesystem::path& package, const std::string& relative,
+                      uint64_t largestSize = UINT64_MAX);
+// A property list file of a package, or none when it is missing, refused as
+// a member or unreadable.
+std::optional<platform::PropertyList> readPlist(const std::filesystem::path& package, const std::string& relative);
 
 // The package save: the new version built beside the folder and swapped
 // into place only when the writer succeeded (platform::replaceFolderAtomically),

@@ -44,7 +44,8 @@ public:
 
     virtual std::pair<double, double> drawingViewSize() = 0;
     virtual void setDrawingViewSize(double width, double height) = 0;
-    virtual void changeParameter(const std::string& name, const std::string& value) = 0;
+    // false when no variable has that name.
+    virtual bool changeParameter(const std::string& name, const std::string& value) = 0;
     virtual void overwriteColorSchemesFromCommandLine(const std::vector<std::string>& overrides) = 0;
 
     virtual std::vector<int> flaggedGraphNumbers() = 0;

@@ -23,6 +23,14 @@ bool fileExists(const std::string& path) {
     return std::filesystem::exists(path, ec);
 }
 
+// A data file is read from a regular file or a folder (of files); a pipe, a
+// socket or a device would hang the import or never end it.
+bool isFileOrFolder(const std::string& path) {
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    return std::filesystem::is_regular_file(status) || std::filesystem::is_directory(status);
+}
+
 std::vector<std::string> splitFormats(const std::string& list) {
     std::vector<std::string> formats;
     std::stringstream in(platform::asciiLowercase(list));
@@ -148,15 +156,17 @@ std::optional<int> earlyExit(const KRCommandLineArguments& job, const std::strin
 KRProgramMode KRChooseProgramMode(const std::vector<std::string>& args) {
     KRProgramMode mode;
     mode.batch = args.size() > 1 && args[1] == "-cmdline";
-    for (const auto& argument : args) {
-        if (platform::asciiLowercase(argument) == "-timing") {
+    // Arguments after "--" are file names, never options.
+    const auto end = std::find(args.begin() + std::min<size_t>(args.size(), 1), args.end(), "--");
+    for (auto argument = args.begin(); argument != end; ++argument) {
+        if (platform::asciiLowercase(*argument) == "-timing") {
             mode.printTiming = true;
             break;
         }
     }
     if (!mode.batch) {
-        for (const auto& argument : args) {
-            std::string lowered = platform::asciiLowercase(argument);
+        for (auto argument = args.begin(); argument != end; ++argument) {
+            std::string lowered = platform::asciiLowercase(*argument);
             if (lowered == "-script" || lowered == "-file") mode.batch = true;
         }
     }
@@ -176,6 +186,11 @@ std::unique_ptr<KRBatchDocument> KROpenGraphDocument(const KRCommandLineArgument
     for (const auto& path : job.dataFiles) {
         if (!fileExists(path)) {
             out << "ambrl: Could not find the file \"" << path << "\"\n";
+            *failed = true;
+            continue;
+        }
+        if (!isFileOrFolder(path)) {
+            out << "ambrl: The file \"" << path << "\" could not be imported: it is not a regular file\n";
             *failed = true;
             continue;
         }
@@ -199,7 +214,11 @@ std::unique_ptr<KRBatchDocument> KROpenGraphDocument(const KRCommandLineArgument
         if (height) h = KRLeadingFloat(*height);
         document->setDrawingViewSize(w, h);
     }
-    for (const auto& [name, value] : job.variables) document->changeParameter(name, value);
+    for (const auto& [name, value] : job.variables) {
+        if (document->changeParameter(name, value)) continue;
+        out << "ambrl: No variable is named \"" << name << "\"; " << name << "=" << value << " was not used\n";
+        *failed = true;
+    }
     document->overwriteColorSchemesFromCommandLine(job.colourSchemes);
     return document;
 }

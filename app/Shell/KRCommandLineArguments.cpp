@@ -115,11 +115,16 @@ KRCommandLineArguments KRCommandLineArguments::read(const std::vector<std::strin
                                                     const std::string& currentDirectory, std::ostream& out) {
     Reader reader{{}, currentDirectory, out};
     if (args.size() < 3) return reader.job;
+    bool optionsEnded = false;
     for (size_t i = 2; i < args.size();) {
         const std::string& argument = args[i];
         if (argument.empty()) {
             ++i;
-        } else if (argument[0] != '-') {
+        } else if (!optionsEnded && argument == "--") {
+            // Every later argument is a file name, "-flagged.csv" included.
+            optionsEnded = true;
+            ++i;
+        } else if (optionsEnded || argument[0] != '-') {
             reader.bare(argument);
             ++i;
         } else {

@@ -18,7 +18,8 @@ struct KRCommandLineArguments {
     bool accessFailure = false;
 
     // Reads args[2...] (args[0] is the program, args[1] the mode switch);
-    // fewer than three arguments read nothing. Bare names are made absolute
+    // fewer than three arguments read nothing. "--" ends the options: every
+    // argument after it is a file name, even one that starts with a dash. Bare names are made absolute
     // against `currentDirectory`. Access refusals are printed to `out`.
     static KRCommandLineArguments read(const std::vector<std::string>& args, const std::string& currentDirectory,
                                        std::ostream& out);

@@ -38,7 +38,9 @@ void general(std::ostream& out) {
                 "-cs argument  : or  -colorscheme arguments",
                 "                Overwrite settings inside a color scheme.",
                 "                Use \"-help colorscheme\" for specifying arguments.",
-                "",
+                "--            : Ends the flags.  Every entry after it is a file name,",
+                "                even one that starts with a - (ambrl -script M.ambrl",
+                "                -output t.pdf -- -data.txt).",
                 "To see examples of how you can use ambrl, do:\n    ambrl -help examples",
                 "",
                 ""});

@@ -11,6 +11,7 @@
 #include <fstream>
 
 #include "platform/Files/FolderSync.h"
+#include "platform/Files/StaleSaves.h"
 
 namespace platform {
 
@@ -47,8 +48,6 @@ std::string folderOf(const std::string& path) {
 
 std::string quoted(const std::string& path) { return "\"" + path + "\""; }
 
-constexpr size_t kLongestTemporaryBase = 200;  // leaves room in a 255-byte name
-
 }  // namespace
 
 AtomicFile::AtomicFile(const std::string& destination) {
@@ -65,18 +64,38 @@ AtomicFile::AtomicFile(const std::string& destination) {
         fail("There is a folder at " + quoted(destination_), EISDIR);
         return;
     }
+    // A device, a pipe or a socket (also behind a link) is never replaced by
+    // a regular file: `ln -s /dev/null out.png` must not cost /dev/null.
+    if (existing && !S_ISREG(earlier.st_mode)) {
+        fail("The path " + quoted(destination_) + " is a device, a pipe or a socket, not a regular file", 0);
+        return;
+    }
     // A file the user may not write is not replaced behind their back.
     if (existing && ::faccessat(AT_FDCWD, destination_.c_str(), W_OK, AT_EACCESS) != 0) {
         fail("The file " + quoted(destination_) + " may not be written", errno);
         return;
     }
-    if (name.size() > kLongestTemporaryBase) name.resize(kLongestTemporaryBase);
-    temporary_ = destination_.substr(0, slash == std::string::npos ? 0 : slash + 1) + "." + name + ".saving-XXXXXX";
-    fd_ = ::mkostemp(temporary_.data(), O_CLOEXEC);
+    StaleSaves::removeLeftovers(folderOf(destination_), name);
+    const std::string pattern = destination_.substr(0, slash == std::string::npos ? 0 : slash + 1) +
+                                StaleSaves::temporaryPrefix(name) + "XXXXXX";
+    // Another save may take a temporary made a moment ago for a leftover
+    // before its lock is held; then it is gone, and another one is made.
+    for (int attempt = 0; attempt < 8 && fd_ < 0; ++attempt) {
+        temporary_ = pattern;
+        fd_ = ::mkostemp(temporary_.data(), O_CLOEXEC);
+        if (fd_ < 0) {
+            const int e = errno;
+            temporary_.clear();
+            fail("Could not create a file in the folder " + quoted(folderOf(destination_)), e);
+            return;
+        }
+        if (StaleSaves::markInProgress(fd_, temporary_)) break;
+        ::close(fd_);
+        fd_ = -1;
+    }
     if (fd_ < 0) {
-        const int e = errno;
         temporary_.clear();
-        fail("Could not create a file in the folder " + quoted(folderOf(destination_)), e);
+        fail("Could not keep a file in the folder " + quoted(folderOf(destination_)), EAGAIN);
         return;
     }
     if (existing) {
@@ -158,10 +177,11 @@ std::FILE* AtomicFile::openStream() {
 }
 
 void AtomicFile::release() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
+    // Removed before it is closed, while its lock still marks it as ours.
     if (!temporary_.empty()) ::unlink(temporary_.c_str());
     temporary_.clear();
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
 }
 
 void AtomicFile::discard() { release(); }
@@ -183,19 +203,23 @@ bool AtomicFile::commit() {
         release();
         return false;
     }
+    // The lock that marks the save in progress stays held through the rename
+    // by a second descriptor of the same open file.
+    const int holder = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
     const int fd = fd_;
     fd_ = -1;
+    bool placed = false;
     if (::close(fd) != 0 && errno != EINTR) {
         fail("Could not write the file " + quoted(destination_), errno);
-        release();
-        return false;
-    }
-    if (::rename(temporary_.c_str(), destination_.c_str()) != 0) {
+    } else if (::rename(temporary_.c_str(), destination_.c_str()) != 0) {
         fail("Could not put the new version of " + quoted(destination_) + " in place", errno);
-        release();
-        return false;
+    } else {
+        placed = true;
+        temporary_.clear();
     }
-    temporary_.clear();
+    if (!placed) release();
+    if (holder >= 0) ::close(holder);
+    if (!placed) return false;
     syncFolder(folderOf(destination_));
     return true;
 }

@@ -7,9 +7,12 @@
 // commit() syncs the file, renames it over the destination and syncs the
 // folder. Until commit() succeeds the destination keeps its earlier contents;
 // an AtomicFile that goes away uncommitted, or whose commit fails, removes its
-// temporary file. A new version takes the permissions of the file it
+// temporary file; one left by a save that was killed is removed by the next
+// save to the same name (platform::StaleSaves). A new version takes the permissions of the file it
 // replaces (a brand-new file gets 0666 less the umask), and a destination
-// that is a symbolic link has its target replaced, not the link.
+// that is a symbolic link has its target replaced, not the link. Only a
+// regular file is ever replaced: a device, pipe or socket at the destination
+// (or at the end of its link) is refused.
 //
 // Standard library and POSIX only: the numeric base library saves through it.
 #include <cstddef>
@@ -23,7 +26,8 @@ public:
     AtomicFile() = default;
     // Starts a new version of `destination`; isOpen() tells whether that
     // worked and error() why not (an earlier file that may not be written, a
-    // folder in its place, a folder that cannot take the temporary file).
+    // folder or something else than a regular file in its place, a folder
+    // that cannot take the temporary file).
     explicit AtomicFile(const std::string& destination);
     AtomicFile(AtomicFile&& other) noexcept;
     AtomicFile& operator=(AtomicFile&& other) noexcept;

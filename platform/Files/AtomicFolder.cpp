@@ -4,10 +4,13 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <memory>
 #include <system_error>
 
 #include "platform/Files/FolderSync.h"
+#include "platform/Files/StaleSaves.h"
 
 namespace platform {
 
@@ -17,12 +20,15 @@ namespace {
 
 // Removes the fresh folder however the replacement ends (a fill that throws
 // included): after a swap it holds the earlier version, else the new one.
+// The folder is held locked (platform::StaleSaves) while it is filled, so
+// that another save does not take it for a leftover.
 class FreshFolder {
 public:
-    explicit FreshFolder(fs::path path) : path_(std::move(path)) {}
+    FreshFolder(fs::path path, int descriptor) : path_(std::move(path)), descriptor_(descriptor) {}
     ~FreshFolder() {
         std::error_code ec;
         fs::remove_all(path_, ec);
+        ::close(descriptor_);
     }
     FreshFolder(const FreshFolder&) = delete;
     FreshFolder& operator=(const FreshFolder&) = delete;
@@ -30,7 +36,27 @@ public:
 
 private:
     fs::path path_;
+    int descriptor_;
 };
+
+// A fresh, locked folder beside the target; none when none can be made.
+std::unique_ptr<FreshFolder> makeFreshFolder(const fs::path& target) {
+    const std::string name = target.filename().string();
+    StaleSaves::removeLeftovers(target.parent_path().string(), name);
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        std::string pattern = (target.parent_path() / (StaleSaves::temporaryPrefix(name) + "XXXXXX")).string();
+        if (!::mkdtemp(pattern.data())) return nullptr;
+        const int fd = ::open(pattern.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) {
+            ::rmdir(pattern.c_str());
+            return nullptr;
+        }
+        // Taken for a leftover before the lock was held: it is gone, try again.
+        if (StaleSaves::markInProgress(fd, pattern)) return std::make_unique<FreshFolder>(fs::path(pattern), fd);
+        ::close(fd);
+    }
+    return nullptr;
+}
 
 // Both versions stay whole until the one call that swaps them.
 bool putInPlace(const fs::path& fresh, const fs::path& target, bool swap) {
@@ -45,13 +71,12 @@ FolderReplacement replaceFolderAtomically(const std::string& destination, const 
     std::error_code ec;
     const bool exists = fs::exists(fs::symlink_status(target, ec));
     if (exists && !fs::is_directory(target, ec)) return FolderReplacement::SomethingElseInTheWay;
-    std::string pattern = (target.parent_path() / ("." + target.filename().string() + ".saving-XXXXXX")).string();
-    if (!::mkdtemp(pattern.data())) return FolderReplacement::FolderNotWritable;
-    const FreshFolder fresh{fs::path(pattern)};
-    ::chmod(fresh.path().c_str(), 0755);
-    if (!fill(fresh.path(), exists ? std::optional<fs::path>(target) : std::nullopt))
+    const std::unique_ptr<FreshFolder> fresh = makeFreshFolder(target);
+    if (!fresh) return FolderReplacement::FolderNotWritable;
+    ::chmod(fresh->path().c_str(), 0755);
+    if (!fill(fresh->path(), exists ? std::optional<fs::path>(target) : std::nullopt))
         return FolderReplacement::FillFailed;
-    if (!putInPlace(fresh.path(), target, exists)) return FolderReplacement::NotPutInPlace;
+    if (!putInPlace(fresh->path(), target, exists)) return FolderReplacement::NotPutInPlace;
     syncFolder(target.parent_path().string());
     return FolderReplacement::Replaced;
 }

@@ -9,7 +9,9 @@
 // that swaps it with the earlier version (or renames it, where there was
 // none), and the folder holding both is synced. Whatever happens, the fresh
 // folder is removed afterwards: after a swap it holds the earlier version,
-// after a failure the unfinished new one.
+// after a failure the unfinished new one. Fresh folders that a save killed
+// part-way left behind are removed by the next save to the same name
+// (platform::StaleSaves).
 //
 // Standard library and POSIX only, like AtomicFile.
 #include <filesystem>

@@ -6,6 +6,7 @@
 
 #include <plist/plist.h>
 
+#include <cerrno>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
@@ -13,6 +14,10 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <locale.h>
 #include <memory>
 #include <new>
@@ -87,30 +92,40 @@ struct NodeOwner {
 
 plist_t toNode(const PropertyList& value, int depth);
 
+// The length of the well-formed UTF-8 character at p (shortest form, no
+// surrogate, at most U+10FFFF), or 0 when the bytes there are none.
+size_t validSequenceAt(const unsigned char* p, size_t n) {
+    const unsigned char c = p[0];
+    if (c < 0x80) return 1;
+    const size_t extra = (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : 0;
+    if (extra == 0 || n <= extra) return 0;
+    uint32_t cp = c & (0x3F >> extra);
+    for (size_t k = 1; k <= extra; ++k) {
+        if ((p[k] & 0xC0) != 0x80) return 0;
+        cp = (cp << 6) | (p[k] & 0x3F);
+    }
+    static const uint32_t minimum[] = {0, 0x80, 0x800, 0x10000};
+    if (cp < minimum[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+    return extra + 1;
+}
+
 // Text libplist can write faithfully: valid UTF-8 without NUL characters
 // (libplist would cut a text at a NUL and garble bytes that are not UTF-8).
 bool isWritableText(const std::string& text) {
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-    size_t n = text.size(), i = 0;
-    while (i < n) {
-        unsigned char c = p[i];
-        if (c == 0) return false;
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        size_t extra = (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : 0;
-        if (extra == 0 || n - i <= extra) return false;
-        uint32_t cp = c & (0x3F >> extra);
-        for (size_t k = 1; k <= extra; ++k) {
-            if ((p[i + k] & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (p[i + k] & 0x3F);
-        }
-        static const uint32_t minimum[] = {0, 0x80, 0x800, 0x10000};
-        if (cp < minimum[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-        i += extra + 1;
+    for (size_t i = 0, n = text.size(); i < n;) {
+        const size_t length = validSequenceAt(p + i, n - i);
+        if (length == 0 || p[i] == 0) return false;
+        i += length;
     }
     return true;
+}
+
+// Refuses a text with a reason that shows its start, as the user may know it.
+plist_t unwritableText(const std::string& text) {
+    std::string shown = PropertyListCodec::storableText(text.substr(0, std::min<size_t>(text.size(), 40)));
+    failWith("The text \"" + shown + "\" holds a NUL character or bytes that are not UTF-8, which the format cannot store.");
+    return nullptr;
 }
 
 plist_t newDateNode(double seconds) {
@@ -151,7 +166,7 @@ plist_t toContainerNode(const PropertyList& value, int depth) {
         if (!isWritableText(key)) {
             plist_free(child);
             plist_free(node);
-            return nullptr;
+            return unwritableText(key);
         }
         plist_dict_set_item(node, key.c_str(), child);
     }
@@ -159,21 +174,29 @@ plist_t toContainerNode(const PropertyList& value, int depth) {
 }
 
 plist_t toNode(const PropertyList& value, int depth) {
-    if (depth > kMaxDepth) return nullptr;
+    if (depth > kMaxDepth) {
+        failWith(tooDeep());
+        return nullptr;
+    }
     switch (value.kind()) {
-    case PropertyList::Kind::None: return nullptr;
+    case PropertyList::Kind::None:
+        failWith("The property list holds a missing value, which no format can store.");
+        return nullptr;
     case PropertyList::Kind::Boolean: return plist_new_bool(value.asBool() ? 1 : 0);
     case PropertyList::Kind::Integer:
         return plist_new_uint(value.isUnsignedInteger() ? value.asUnsigned()
                                                         : static_cast<uint64_t>(value.asInteger()));
     case PropertyList::Kind::Real: return plist_new_real(value.asReal());
-    case PropertyList::Kind::Date: return newDateNode(value.asDate());
+    case PropertyList::Kind::Date:
+        if (plist_t date = newDateNode(value.asDate())) return date;
+        failWith("The property list holds a date outside the years the format can store.");
+        return nullptr;
     case PropertyList::Kind::Data: {
         const auto& bytes = value.asData();
         return plist_new_data(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     }
     case PropertyList::Kind::String:
-        if (!isWritableText(value.asString())) return nullptr;
+        if (!isWritableText(value.asString())) return unwritableText(value.asString());
         return plist_new_string(value.asString().c_str());
     case PropertyList::Kind::Array:
     case PropertyList::Kind::Dictionary: return toContainerNode(value, depth);
@@ -356,6 +379,24 @@ namespace PropertyListCodec {
 
 const std::string& lastError() { return tLastError; }
 
+std::string storableText(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    size_t i = 0;
+    while (i < text.size()) {
+        const size_t length = validSequenceAt(p + i, text.size() - i);
+        if (length == 0 || p[i] == 0) {
+            out += "\xEF\xBF\xBD";  // U+FFFD, the replacement character
+            ++i;
+        } else {
+            out.append(text.substr(i, length));
+            i += length;
+        }
+    }
+    return out;
+}
+
 uint64_t maxBinaryValues(size_t length) {
     const uint64_t bytes = length;
     if (bytes > kMaxNodes / kMaxNodesPerInputByte) return kMaxNodes;
@@ -419,14 +460,29 @@ std::optional<PropertyList> readFile(const std::filesystem::path& path) {
     std::vector<uint8_t> bytes;
     bool read = guarded("read", false, [&] {
         const std::string quoted = "\"" + path.string() + "\"";
-        std::ifstream in(path, std::ios::binary);
-        if (!in) return failWith("Could not open the file " + quoted + ".");
-        std::error_code ec;
-        const auto size = std::filesystem::file_size(path, ec);
-        if (!ec && size > std::numeric_limits<uint32_t>::max())
+        // Opened without waiting, so that a pipe in the file's place is
+        // refused instead of hanging the reader.
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) return failWith("Could not open the file " + quoted + ".");
+        struct Closer {
+            int fd;
+            ~Closer() { ::close(fd); }
+        } closer{fd};
+        struct stat st {};
+        if (::fstat(fd, &st) != 0) return failWith("Could not read the file " + quoted + ".");
+        if (!S_ISREG(st.st_mode)) return failWith("The file " + quoted + " is not a regular file.");
+        if (uint64_t(st.st_size) > std::numeric_limits<uint32_t>::max())
             return failWith("The property list " + quoted + " is larger than 4 GB.");
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (in.bad()) return failWith("Could not read the file " + quoted + ".");
+        bytes.resize(size_t(st.st_size));
+        size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) return failWith("Could not read the file " + quoted + ".");
+            if (n == 0) break;  // cut short while being read: what is there is judged
+            done += size_t(n);
+        }
+        bytes.resize(done);
         return true;
     });
     if (!read) return std::nullopt;

@@ -35,8 +35,13 @@ namespace platform::PropertyListCodec {
 enum class Format { XML, Binary };
 
 // Why the last read or write of this thread failed (empty after one that
-// succeeded, and after a write refused for a none or a text it cannot hold).
+// succeeded).
 const std::string& lastError();
+
+// The text as both formats can store it: each NUL character and each byte
+// that is no part of well-formed UTF-8 becomes U+FFFD; other text unchanged.
+// For texts from outside (a data file's titles) before they are kept.
+std::string storableText(std::string_view text);
 
 // The most values a binary property list of `length` bytes may expand to: a
 // few thousand per byte, and 4 million at most (some 600 MB once read).

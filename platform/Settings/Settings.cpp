@@ -79,6 +79,12 @@ std::string Settings::userFile() {
 bool Settings::loadFile(const std::string& path, std::string* error) {
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return true;
+    // A pipe, a socket or a device in the file's place is refused (reading
+    // it could hang the program before it does anything), as is a folder.
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        if (error) *error = "The preferences file \"" + path + "\" is not a regular file; it was not read.";
+        return false;
+    }
     auto plist = PropertyListCodec::readFile(path);
     if (!plist || !plist->isDictionary()) {
         if (error) *error = "The preferences file \"" + path + "\" could not be read: " +

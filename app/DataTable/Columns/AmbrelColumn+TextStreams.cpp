@@ -4,6 +4,7 @@
 // the offsets fit it first, so damaged offsets are recomputed, never followed.
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <unordered_map>
 
@@ -12,6 +13,7 @@
 #include "app/DataTable/Columns/KRColumnText.h"
 #include "platform/Compression/TextEncoding.h"
 #include "platform/Files/AtomicFile.h"
+#include "platform/Files/FolderMember.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Utilities/VQUTF8StringList.h"
 
@@ -79,6 +81,21 @@ AmbrelColumn::Bytes AmbrelColumn::readUTF8FromFile(const std::string& path) {
     emptyReportHere();
     p[size] = 0;
     return bytes;
+}
+
+std::optional<std::string> AmbrelColumn::packageColumnFile(const std::string& package, const std::string& name,
+                                                           std::initializer_list<const char*> folders) {
+    const std::string plain = std::filesystem::path(name).filename().string();
+    if (plain.empty()) return std::nullopt;
+    for (const char* folder : folders) {
+        const std::string relative = std::string(folder) + "/" + plain;
+        const auto why = platform::FolderMember::problem(package, relative);
+        if (!why) return (std::filesystem::path(package) / relative).string();
+        if (*why != "does not exist")
+            VQMessageCenter::addMessage("The column file \"" + relative + "\" of the document \"" + package +
+                                        "\" was not read: it " + *why + ".");
+    }
+    return std::nullopt;
 }
 
 void AmbrelColumn::saveCompactedListIntoFile(const Strings& texts, const std::string& path) {

@@ -9,6 +9,7 @@
 #include "app/InputControllers/KRTextInputController.h"
 #include "app/Utilities/Dependency/KROperationTable.h"
 #include "app/Variables/KRVariable.h"
+#include "platform/PropertyList/PropertyListCodec.h"
 #include "platform/Undo/UndoManager.h"
 #include "shared/Inputs/VQNumberFormatter.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
@@ -207,12 +208,15 @@ std::optional<std::string> AmbrelColumn::name() {
     return nameField_->stringValue();
 }
 
+// A name is stored with the document, whose form holds no NUL character and
+// only UTF-8: titles from a data file that hold others are kept encoded (each
+// such byte a U+FFFD) rather than making every later save fail.
 void AmbrelColumn::setName(const std::string& text) {
     if (!nameField_) {
         emptyReport();
         return;
     }
-    nameField_->setStringValueNoNotification(text);
+    nameField_->setStringValueNoNotification(platform::PropertyListCodec::storableText(text));
 }
 
 void AmbrelColumn::setNameRecordUndo(const std::string& text, bool recordUndo) {
@@ -220,7 +224,7 @@ void AmbrelColumn::setNameRecordUndo(const std::string& text, bool recordUndo) {
         emptyReport();
         return;
     }
-    nameField_->setStringValueRecordUndo(text, recordUndo);
+    nameField_->setStringValueRecordUndo(platform::PropertyListCodec::storableText(text), recordUndo);
 }
 
 std::string AmbrelColumn::displayName() {

@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -321,6 +322,12 @@ public:
                                              const VQCharacterArrayContainer* mask);
     static Bytes utf8BytesFromStringListIndices(const Strings& texts, const VQIntArrayContainer* indices);
     static Bytes readUTF8FromFile(const std::string& path);
+    // The file a stored column names in its package: the name's last
+    // component in the first of `folders` that holds it as a member (a
+    // regular file, no link on the way); none when no folder does. One that is
+    // there but refused is reported.
+    static std::optional<std::string> packageColumnFile(const std::string& package, const std::string& name,
+                                                        std::initializer_list<const char*> folders);
     void saveCompactedListIntoFile(const Strings& texts, const std::string& path);
     static Strings computeStringsFromUTF8Starts(const VQCharacterArrayContainer* stream,
                                                 const VQIntArrayContainer* offsets);

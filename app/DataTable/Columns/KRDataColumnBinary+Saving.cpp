@@ -139,20 +139,13 @@ std::shared_ptr<KRDataColumnBinary> KRDataColumnBinary::createFromFileData(const
     // Only the last component of the stored name is used, inside the package's folders.
     std::string given = fs::path(file->asString()).filename().string();
     std::string name = fs::path(given).has_extension() ? given : given + ".qxbin";
-    fs::path root(package);
-    std::vector<fs::path> candidates = {root / "Columns" / name, root / "Binary" / name, root / "Ascii" / name,
-                                        root / "Binary" / given, root / "Ascii" / given};
-    std::error_code ec;
-    fs::path found;
-    for (const auto& c : candidates)
-        if (fs::is_regular_file(c, ec)) {
-            found = c;
-            break;
-        }
-    if (found.empty()) {
-        VQMessageCenter::seriousErrorMessage("File didn't exist - " + candidates.back().string());
+    std::optional<std::string> at = packageColumnFile(package, name, {"Columns", "Binary", "Ascii"});
+    if (!at && name != given) at = packageColumnFile(package, given, {"Binary", "Ascii"});
+    if (!at) {
+        VQMessageCenter::seriousErrorMessage("File didn't exist - " + (fs::path(package) / "Ascii" / given).string());
         return createEmptyFor(document);
     }
+    const fs::path found = *at;
     auto opened = VQDataFile::openFileName(found.string());
     Numbers v = opened ? opened->readDoubleArray("Numbers") : nullptr;
     Bytes m = opened ? opened->readCharacterArray("Mask") : nullptr;

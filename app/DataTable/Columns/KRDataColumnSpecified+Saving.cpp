@@ -82,11 +82,10 @@ std::shared_ptr<KRDataColumnSpecified> KRDataColumnSpecified::createFromFileData
                                                                                  KRDocumentLink* document) {
     const platform::PropertyList* file = data.get("File");
     if (!file || !file->isString()) return nullptr;
-    std::string name = fs::path(file->asString()).filename().string();
-    fs::path path = fs::path(package) / "Columns" / name;
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) path = fs::path(package) / "Ascii" / name;
-    if (path.extension() == ".binary") {
+    // A file that is missing or refused as a member reads as none.
+    auto at = packageColumnFile(package, file->asString(), {"Columns", "Ascii"});
+    fs::path path = at ? fs::path(*at) : fs::path();
+    if (fs::path(file->asString()).extension() == ".binary") {
         Bytes stream = readUTF8FromFile(path.string());
         auto column = createWithUTF8OffsetsForDocument(stream, nullptr, document);
         column->comingFromCachedFileName(path.string());

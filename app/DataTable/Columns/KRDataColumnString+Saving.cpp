@@ -203,12 +203,11 @@ std::shared_ptr<KRDataColumnString> KRDataColumnString::createFromFileDataProper
                                                                                       const platform::PropertyList& data,
                                                                                       const platform::PropertyList& settings,
                                                                                       KRDocumentLink* document) {
+    // A file that is missing or refused as a member reads as none: an empty
+    // path opens nothing.
     auto inFolders = [&package](const std::string& given) {
-        std::string name = fs::path(given).filename().string();
-        fs::path p = fs::path(package) / "Columns" / name;
-        std::error_code ec;
-        if (!fs::is_regular_file(p, ec)) p = fs::path(package) / "Ascii" / name;
-        return p;
+        auto at = packageColumnFile(package, given, {"Columns", "Ascii"});
+        return at ? fs::path(*at) : fs::path();
     };
     std::shared_ptr<KRDataColumnString> column;
     if (const platform::PropertyList* list = data.get("List")) {
@@ -260,7 +259,7 @@ std::shared_ptr<KRDataColumnString> KRDataColumnString::createFromFileDataProper
     } else if (const platform::PropertyList* file = data.get("File")) {
         if (!file->isString()) return nullptr;
         fs::path path = inFolders(file->asString());
-        if (path.extension() == ".binary") {
+        if (fs::path(file->asString()).extension() == ".binary") {
             column = createWithUTF8OffsetsForDocument(readUTF8FromFile(path.string()), nullptr, document);
             if (column) column->comingFromCachedFileName(path.string());
         } else {

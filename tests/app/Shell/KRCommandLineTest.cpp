@@ -1,6 +1,7 @@
 #include "app/Shell/KRCommandLine.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include "app/Shell/KRBatchDocument.h"
 #include "app/Shell/KRBatchExport.h"
 #include "app/Shell/KRCommandLineArguments.h"
+#include "app/Shell/KRCommandLineHelp.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "platform/Workspace/Workspace.h"
 
@@ -50,8 +52,10 @@ struct FakeDocument : KRBatchDocument {
     void recomputeNumberOfRows() override { log->calls.push_back("rows"); }
     std::pair<double, double> drawingViewSize() override { return log->size; }
     void setDrawingViewSize(double w, double h) override { log->size = {w, h}; }
-    void changeParameter(const std::string& n, const std::string& v) override {
+    // The template's variables are "a" and "b".
+    bool changeParameter(const std::string& n, const std::string& v) override {
         log->calls.push_back("set " + n + "=" + v);
+        return n == "a" || n == "b";
     }
     void overwriteColorSchemesFromCommandLine(const std::vector<std::string>& list) override {
         log->calls.push_back("schemes " + std::to_string(list.size()));
@@ -194,6 +198,24 @@ TEST(CommandLineArguments, VariablesAndColourSchemes) {
     EXPECT_TRUE(KRCommandLineArguments::read({"ambrel", "-cmdline"}, "/w", std::cout).dataFiles.empty());
 }
 
+// "--" ends the options: a data file may be named like one.
+TEST(CommandLineArguments, TwoDashesEndTheOptions) {
+    auto job = readArgs({"-script", "t.ambrl", "-output", "x.pdf", "--", "-flagged", "-v", "--", "-g.png"});
+    EXPECT_EQ(job.templatePath, "t.ambrl");
+    EXPECT_EQ(job.dataFiles, (std::vector<std::string>{"/work/-flagged", "/work/-v", "/work/--"}));
+    EXPECT_FALSE(job.hasSwitch("flagged"));
+    EXPECT_TRUE(job.variables.empty());
+    EXPECT_EQ(job.output(), "x.pdf");
+    EXPECT_EQ(job.impliedOutput, "/work/-g.png");
+    // Nor do names after it choose the mode or the timing.
+    KRProgramMode mode = KRChooseProgramMode({"ambrel", "data.csv", "--", "-script", "-timing"});
+    EXPECT_FALSE(mode.batch);
+    EXPECT_FALSE(mode.printTiming);
+    std::ostringstream help;
+    KRPrintCommandLineHelp("", help);
+    EXPECT_NE(help.str().find("--            : Ends the flags."), std::string::npos) << help.str();
+}
+
 TEST(BatchExportOptions, ScaleQualityTransparencyAndSize) {
     struct Case {
         std::map<std::string, std::string> switches;
@@ -248,6 +270,23 @@ TEST_F(BatchRun, RefusalsGiveTheirMessagesAndStatus) {
     EXPECT_EQ(run({"-script", path("broken.ambrl"), "x.pdf"}), 1);
     EXPECT_NE(out.str().find("could not be opened: not a document"), std::string::npos);
     EXPECT_TRUE(log.exported.empty());
+}
+
+// A variable the template does not have is named, and the job fails after
+// doing what it could; a data file that is a pipe is refused, not read.
+TEST_F(BatchRun, AnUnknownVariableAndADataFileThatIsAPipeAreReported) {
+    ASSERT_EQ(::mkfifo((folder / "pipe.csv").c_str(), 0666), 0);
+    EXPECT_EQ(run({"pipe.csv", "a.csv", "-script", path("t.ambrl"), "-v", "nosuch=5", "-v", "a=1", "out.pdf"}), 1);
+    EXPECT_EQ(out.str(), "ambrl: The file \"" + path("pipe.csv") + "\" could not be imported: it is not a regular file\n"
+                         "ambrl: No variable is named \"nosuch\"; nosuch=5 was not used\n");
+    EXPECT_EQ(log.calls, (std::vector<std::string>{"import a.csv into 1 2 3 4", "rows", "set a=1", "set nosuch=5",
+                                                   "schemes 0", "disconnect"}));
+    EXPECT_EQ(log.exported, std::vector<std::string>{path("out.pdf") + " as pdf"});
+    // A folder is no pipe: it is handed to the import like a file.
+    std::filesystem::create_directory(folder / "stack");
+    log.calls.clear();
+    EXPECT_EQ(run({"stack", "-script", path("t.ambrl"), "out.pdf"}), 0) << out.str();
+    EXPECT_EQ(log.calls.front(), "import stack into 1 2 3 4");
 }
 
 TEST_F(BatchRun, DataFilesFillTheOpenColumnsInTurnThenVariablesAndExport) {

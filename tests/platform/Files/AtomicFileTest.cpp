@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -182,6 +185,41 @@ TEST_F(AtomicFileTest, DestinationsThatCannotBeWrittenAreRefused) {
     EXPECT_EQ(contentsOf(dir / "plain"), "a file, not a folder");
     EXPECT_TRUE(fs::is_empty(dir / "folder"));
     EXPECT_FALSE(fs::exists(dir / "missing"));
+}
+
+// Only a regular file is replaced: a pipe, a socket or a device stays what it
+// is, whether named directly or through a link (as root, a link to /dev/null
+// would otherwise cost the system its /dev/null).
+TEST_F(AtomicFileTest, PipesSocketsAndDevicesAreNeverReplacedAlsoThroughLinks) {
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0666), 0);
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(sock, 0);
+    struct sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    const std::string socketPath = (dir / "sock").string();
+    ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+    std::copy(socketPath.begin(), socketPath.end(), address.sun_path);
+    ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    fs::create_symlink(dir / "pipe", dir / "to-pipe.png");
+    fs::create_symlink(dir / "sock", dir / "to-sock.png");
+    // A device of the test's own where it may make one (root), so that a
+    // fault would never reach the system's; else the system's /dev/zero.
+    const fs::path device = ::mknod((dir / "zero").c_str(), S_IFCHR | 0666, makedev(1, 5)) == 0 ? dir / "zero"
+                                                                                              : fs::path("/dev/zero");
+    fs::create_symlink(device, dir / "to-device.png");
+    for (const char* name : {"pipe", "sock", "to-pipe.png", "to-sock.png", "to-device.png"}) {
+        std::string error;
+        EXPECT_FALSE(platform::AtomicFile::writeWhole((dir / name).string(), "new", 3, &error)) << name;
+        EXPECT_NE(error.find("not a regular file"), std::string::npos) << name << ": " << error;
+    }
+    ::close(sock);
+    EXPECT_TRUE(fs::is_fifo(dir / "pipe"));
+    EXPECT_TRUE(fs::is_socket(dir / "sock"));
+    EXPECT_TRUE(fs::is_character_file(device));
+    for (const char* link : {"to-pipe.png", "to-sock.png", "to-device.png"}) EXPECT_TRUE(fs::is_symlink(dir / link));
+    std::vector<std::string> names = {"pipe", "sock", "to-device.png", "to-pipe.png", "to-sock.png"};
+    if (device.parent_path() == dir) names.push_back("zero");
+    EXPECT_EQ(namesIn(dir), names);
 }
 
 }  // namespace

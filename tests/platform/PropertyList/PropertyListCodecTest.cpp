@@ -131,7 +131,16 @@ TEST(PropertyListCodec, TextMustBeUTF8WithoutNul) {
     for (const char* bad : {"\xff\xfe abc", "ab\xC3", "\xED\xA0\x80", "\xC0\x80"}) {
         EXPECT_TRUE(platform::PropertyListCodec::toBinary(PL::string(bad)).empty()) << bad;
         EXPECT_TRUE(platform::PropertyListCodec::toXML(PL::dictionary({{bad, PL::integer(1)}})).empty()) << bad;
+        EXPECT_NE(platform::PropertyListCodec::lastError().find("NUL character or bytes that are not UTF-8"),
+                  std::string::npos) << bad;
+        // Its storable form is written, and stays as it is.
+        const std::string kept = platform::PropertyListCodec::storableText(bad);
+        EXPECT_NE(kept.find("\xEF\xBF\xBD"), std::string::npos) << bad;
+        EXPECT_FALSE(platform::PropertyListCodec::toBinary(PL::string(kept)).empty()) << bad;
+        EXPECT_EQ(platform::PropertyListCodec::storableText(kept), kept) << bad;
     }
+    EXPECT_EQ(platform::PropertyListCodec::storableText(std::string("a\0b", 3)), "a\xEF\xBF\xBD" "b");
+    EXPECT_EQ(platform::PropertyListCodec::storableText("\xF0\x9F\x98\x80 ok"), "\xF0\x9F\x98\x80 ok");
     EXPECT_FALSE(platform::PropertyListCodec::toBinary(PL::string("\xF0\x9F\x98\x80 ok")).empty());
     PL d = PL::dictionary({{std::string("k\0", 2), PL::integer(1)}});
     EXPECT_TRUE(platform::PropertyListCodec::toBinary(d).empty());

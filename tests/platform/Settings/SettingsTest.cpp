@@ -2,8 +2,14 @@
 
 #include "tests/support/TestSupport.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include <cstdlib>
 #include <filesystem>
@@ -72,6 +78,36 @@ TEST(SettingsFile, AMissingFileIsNoErrorADamagedOneChangesNothing) {
     platform::Settings::resetForTesting();
     ASSERT_TRUE(platform::Settings::loadFile(path));
     EXPECT_EQ(platform::Settings::string("Kept"), "yes");
+    platform::Settings::resetForTesting();
+}
+
+// A pipe in the preferences file's place would hang the program at its
+// start: it is refused for reading, and never replaced by a save.
+TEST(SettingsFile, APipeAsThePreferencesFileIsRefused) {
+    platform::Settings::resetForTesting();
+    const std::string folder = freshFolder("pipe");
+    std::filesystem::create_directories(folder);
+    const std::string path = folder + "/preferences.plist";
+    ASSERT_EQ(::mkfifo(path.c_str(), 0666), 0);
+    // Should the pipe be opened after all, a writer that comes and goes
+    // ends the read after a while, and the test fails instead of hanging.
+    std::atomic<bool> done{false};
+    std::thread unblock([&] {
+        for (int i = 0; i < 100 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (done) return;
+        const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) ::close(fd);
+    });
+    const auto start = std::chrono::steady_clock::now();
+    std::string error;
+    EXPECT_FALSE(platform::Settings::loadFile(path, &error));
+    done = true;
+    unblock.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_EQ(error, "The preferences file \"" + path + "\" is not a regular file; it was not read.");
+    platform::Settings::setString("Kept", "yes");
+    EXPECT_FALSE(platform::Settings::saveFile(path, &error));
+    EXPECT_TRUE(std::filesystem::is_fifo(path));
     platform::Settings::resetForTesting();
 }
 

@@ -198,7 +198,8 @@ TEST(DataDocumentDrawingGraphPrepare, StackedSplitXAxesShareTheWidth) {
         PrepareFixture f;
         auto x1 = f.splitAxis(true);
         auto x2 = f.splitAxis(true);
-        if (!f.graph->xAxisStacked()) GTEST_SKIP() << "the canvas joins x axes by default";
+        // The case this test is about: a canvas that stacks its split x axes.
+        ASSERT_TRUE(f.graph->xAxisStacked()) << "the canvas no longer stacks split x axes by default";
         if (gaps) {
             x1->relative = 0.001;  // narrower than two points
             x1->before = x2->before = 10;

@@ -79,7 +79,8 @@ TEST(KRSingleAxisCommand, StoredListReadsBackAndIsAPlainPropertyList) {
     ASSERT_TRUE(dynamic_cast<KRSingleAxisCommand*>(madeX.get()));
     EXPECT_TRUE(dynamic_cast<KRSingleAxisCommand*>(madeX.get())->isXAxis());
 
-    if (!container_test::havePython()) GTEST_SKIP() << "no /usr/bin/python3";
+    // The outside reader is installed by scripts/install-deps: without it the test fails.
+    ASSERT_TRUE(container_test::havePython()) << "/usr/bin/python3 is missing";
     const std::string out = container_test::runPython(
         "import plistlib,sys\n"
         "d=plistlib.load(open(sys.argv[1],'rb'))\n"
