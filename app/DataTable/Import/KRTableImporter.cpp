@@ -99,9 +99,16 @@ KRTableImporter::KRTableImporter(DataDocumentTable& table) : table_(table) {}
 std::optional<KRTableImporter::IndexSet> KRTableImporter::overwriteByImportingFileOverwriteColumnsSingleSheet(
     const std::string& path, const std::optional<IndexSet>& targets, const std::optional<std::string>& sheet) {
     const std::string ending = loweredEnding(path);
-    if (isBinaryData(ending)) return importBinaryFileOverwriteColumns(path, targets);
+    failure_.clear();
+    cut_ = false;
+    if (isBinaryData(ending)) {
+        auto written = importBinaryFileOverwriteColumns(path, targets);
+        if (!written && failure_.empty()) failure_ = "it holds no number vectors this program can read";
+        return written;
+    }
     if (isUnsupported(path, ending)) {
         reportUnsupported(path);
+        failure_ = "files of this kind cannot be imported into the table";
         return std::nullopt;
     }
     // No targets given means "fill the columns that are open"; an empty set
@@ -110,11 +117,18 @@ std::optional<KRTableImporter::IndexSet> KRTableImporter::overwriteByImportingFi
     std::optional<IndexSet> written;
     if (isRichText(ending)) {
         auto lines = richTextLines(path);
-        if (!lines) return std::nullopt;
+        if (!lines) {
+            failure_ = "it is no RTF text that can be read";
+            return std::nullopt;
+        }
         written = insertLines(*lines, true, overwrite, -1, false, false, false, nullptr);
     } else {
-        auto source = KRImportFileLines::open(path);
-        if (!source) return std::nullopt;
+        std::string why;
+        auto source = KRImportFileLines::open(path, &why);
+        if (!source) {
+            failure_ = why;
+            return std::nullopt;
+        }
         written = insertLinesFromSource(*source, true, overwrite, -1, false, false, false, nullptr);
     }
     report_.post("\"" + fileName(path) + "\"");
@@ -131,6 +145,8 @@ bool KRTableImporter::importAllOverwriteColumnsStartAddingColumnBinaryColumnsWri
         return true;
     }
     if (ending == "qxtable") return false;
+    failure_.clear();
+    cut_ = false;
     if (isUnsupported(path, ending)) {
         reportUnsupported(path);
         return true;
@@ -143,7 +159,7 @@ bool KRTableImporter::importAllOverwriteColumnsStartAddingColumnBinaryColumnsWri
             if (!lines) return false;
             positions = insertLines(*lines, true, targets, startAddingColumn, false, true, true, bar.progress());
         } else {
-            auto source = KRImportFileLines::open(path);
+            auto source = KRImportFileLines::open(path, &failure_);
             if (!source) return false;
             positions = insertLinesFromSource(*source, true, targets, startAddingColumn, false, true, true,
                                               bar.progress());
@@ -208,7 +224,9 @@ void KRTableImporter::importFileWithNameBinary(const std::string& path, bool bin
     if (document) document->endingAnUndoStream();
     // The sheet that picks lines of a file by hand is not part of this
     // program; say that nothing was read instead.
-    if (!done) VQMessageCenter::addMessage("Nothing could be imported from the file \"" + fileName(path) + "\"");
+    if (!done)
+        VQMessageCenter::addMessage("Nothing could be imported from the file \"" + fileName(path) + "\"" +
+                                    (failure_.empty() ? std::string() : ": " + failure_));
 }
 
 // ---- a file over rows ------------------------------------------------------------------------
