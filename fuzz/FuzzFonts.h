@@ -1,5 +1,5 @@
 #pragma once
-// The fonts the text-drawing fuzz targets see: the tests' font set
+// The fonts the fuzz targets that lay out text see: the tests' font set
 // (Liberation and STIX only) unless FONTCONFIG_FILE names another, loaded
 // once before the first input so that its one-time set-up stays out of the
 // per-input leak checks. Include it in one source file of a target only:
@@ -13,11 +13,11 @@ inline void ambrelFuzzFonts() {
 #ifdef AMBREL_FUZZ_FONTS_CONF
     setenv("FONTCONFIG_FILE", AMBREL_FUZZ_FONTS_CONF, 0);
 #endif
-    auto context = GraphicsContext::createBitmap(16, 16, 16, 16);
+    auto context = platform::GraphicsContext::createBitmap(16, 16, 16, 16);
     for (const char* name : {"Helvetica", "Times-Roman", "Courier", "Symbol", "STIXGeneral"}) {
-        auto font = GraphicsFont::named(name, 12);
+        auto font = platform::GraphicsFont::named(name, 12);
         if (!font) continue;
-        GraphicsContext::measureText("Hx^2 \u03b1\u2211", *font);
+        platform::GraphicsContext::measureText("Hx^2 \u03b1\u2211", *font);
         if (context) context->showText("Hx^2 \u03b1\u2211", *font, {2, 8});
     }
 }
