@@ -53,7 +53,7 @@ struct BatchFailures : document_test::Fixture {
     }
     static std::string rows(int n) {
         std::string text = "x,y\n";
-        for (int i = 0; i < n; ++i) text += std::to_string(i) + "," + std::to_string(i * i % 977) + "\n";
+        for (int i = 0; i < n; ++i) text += std::to_string(i) + "," + std::to_string(int64_t(i) * i % 977) + "\n";
         return text;
     }
     static std::string bytesOf(const fs::path& p) {
