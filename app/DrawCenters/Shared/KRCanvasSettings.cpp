@@ -7,6 +7,7 @@
 #include "app/DrawCenters/Shared/KRStoredValueInputController.h"
 #include "app/DrawCenters/Shared/KRStyleSettings.h"
 #include "app/InputControllers/KRButtonInputController.h"
+#include "app/InputControllers/KRFontInputController.h"
 #include "app/InputControllers/KRMenuInputController.h"
 #include "app/InputControllers/KRNumberInputController.h"
 #include "app/InputControllers/KRPointInputController.h"
@@ -17,6 +18,13 @@
 namespace {
 KRMenuDescription menu(std::vector<KRMenuEntry> entries) {
     return std::make_shared<const std::vector<KRMenuEntry>>(std::move(entries));
+}
+
+// The title follows a font of the style sheet ("Local" is its user font) or a font of its own.
+KRMenuDescription titleFontMenu() {
+    static const KRMenuDescription m =
+        menu({{"Main", 1}, {"X/Y Title", 2}, {"Local", 5}, KRMenuEntry::separator(), {"Specify...", 10}});
+    return m;
 }
 
 KRMenuDescription magnificationMenu() {
@@ -56,7 +64,7 @@ void KRCanvasSettings::createForCommandLine() {
     fullBackground_ = std::make_shared<KRStoredValueInputController>();
     axisBackground_ = std::make_shared<KRStoredValueInputController>();
     foreground_ = std::make_shared<KRStoredValueInputController>();
-    titleFontStyle_ = std::make_shared<KRStoredValueInputController>();
+    titleFontStyle_ = std::make_shared<KRFontInputController>(1);
     includeBackgroundWhenExporting_ = std::make_shared<KRButtonInputController>(true);
     drawingSize_ = std::make_shared<KRPointInputController>("5in,3in");
     drawingSizeMagnification_ = std::make_shared<KRMenuInputController>(100);
@@ -72,6 +80,7 @@ void KRCanvasSettings::createForCommandLine() {
 
 void KRCanvasSettings::finishConnections() {
     const auto& units = knownLengthConstants();
+    titleFontStyle_->setDefaultTagMenuDescription(2, titleFontMenu());
     connectWithName(titleFontStyle_, "Title Font Style");
     connectWithName(plotTitle_, "Title");
     connectWithName(titleAlignment_, "Title Alignment");
@@ -209,7 +218,7 @@ std::pair<double, int> KRCanvasSettings::titleAnchor(double graphX, double graph
 // ---- margins ----
 
 double KRCanvasSettings::modifySpace(KRNumberInputController& input, double m, std::pair<double, double> size) {
-    if (input.stringValue().empty()) return m;
+    if (input.isEmpty()) return m;
     const std::map<std::string, double> values{{"Width", size.first}, {"Height", size.second}};
     auto v = input.numberOverwriteParameters(&values);
     if (!v || !std::isfinite(*v)) return m;
