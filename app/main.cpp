@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 #include <iostream>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -45,7 +46,14 @@ int runBatch(const std::vector<std::string>& args) {
     KRVariableKinds::registerBuiltIn();
     AmbrelBatchDocument::registerOpener();
     std::string area = VQTemporaryArea::nameOfGlobalTemporaryDirectory();
-    int status = KRCommandLine(args, currentDirectory(), area, std::cout);
+    int status = 1;
+    try {
+        status = KRCommandLine(args, currentDirectory(), area, std::cout);
+    } catch (const std::bad_alloc&) {
+        // Memory that ran out where no step of the job answered for it: the
+        // job ends with a message, not a crash.
+        std::cout << "ambrl: There is not enough memory to finish the job\n";
+    }
     std::cout.flush();
     platform::RunLoop::main().drain();
     // Folders of earlier runs are being removed in the background; give that a

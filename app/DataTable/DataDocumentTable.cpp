@@ -103,9 +103,12 @@ AmbrelColumn* DataDocumentTable::groupAtColumnNumber(int64_t position) {
 
 int64_t DataDocumentTable::indexOfColumn(const AmbrelColumn* column) {
     if (!column) return kNotFound;
+    // Compared as entries, without a cast per entry: asked once per column
+    // of a change, it runs over tables of tens of thousands of columns.
+    const VQDraggableEntry* entry = column;
     const auto& list = columnController_->controllers();
     for (size_t i = 0; i < list.size(); ++i)
-        if (asColumn(list[i].get()) == column) return int64_t(i);
+        if (list[i].get() == entry) return int64_t(i);
     return kNotFound;
 }
 

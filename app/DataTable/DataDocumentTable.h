@@ -430,6 +430,11 @@ public:
     // Inserts at the position (kept after the row numbers) without asking
     // whether the document may change; with `recordUndo`, undo removes it.
     void insertColumnAt(const ColumnPtr& column, int64_t position, bool recordUndo);
+    // The same for columns side by side from the position on, the table
+    // told once: all of them are in the table before any resolves the
+    // columns its settings name, so that a setting naming one inserted after
+    // it finds it.
+    void insertColumnsAt(const std::vector<ColumnPtr>& columns, int64_t position, bool recordUndo);
     // Registers a step on the document's undo manager with the table as target.
     void registerUndo(std::function<void(DataDocumentTable&)> step);
     // Names the undo step being recorded (not while undoing or redoing).
@@ -439,9 +444,6 @@ public:
 
 private:
     void cancelScheduledWork();
-    // All of them are in the table before any resolves the columns its
-    // settings name, so that a setting naming one inserted after it finds it.
-    void insertColumnsAt(const std::vector<ColumnPtr>& columns, int64_t position, bool recordUndo);
     ColumnPtr takeColumnAt(int64_t position, bool recordUndo);
     void afterColumnListChanged();
     void notify(KRDocumentNotice notice, const std::function<void(KRDocumentListener&)>& send);

@@ -68,7 +68,7 @@ size_t KRColumnInserter::place(const KRColumnDescription& d) {
         p.position = insertPosition_++;
     }
     if (!p.column) {
-        p.position = std::clamp<int64_t>(p.position, 1, table_.numberOfColumns());
+        p.position = std::clamp<int64_t>(p.position, 1, table_.numberOfColumns() + int64_t(waiting_.size()));
         p.column = insertNew(p.position, d);
     }
     placed_.push_back(std::move(p));
@@ -106,9 +106,17 @@ KRColumnInserter::ColumnPtr KRColumnInserter::newColumnFor(const KRColumnDescrip
 
 KRColumnInserter::ColumnPtr KRColumnInserter::insertNew(int64_t position, const KRColumnDescription& d) {
     ColumnPtr column = newColumnFor(d);
-    table_.insertColumnAt(column, position, options_.undoOfPlacement);
-    table_.syncDataTable();
+    if (!waiting_.empty() && position != waitingAt_ + int64_t(waiting_.size())) insertWaitingColumns();
+    if (waiting_.empty()) waitingAt_ = position;
+    waiting_.push_back(column);
     return column;
+}
+
+void KRColumnInserter::insertWaitingColumns() {
+    if (waiting_.empty()) return;
+    table_.insertColumnsAt(waiting_, waitingAt_, options_.undoOfPlacement);
+    table_.syncDataTable();
+    waiting_.clear();
 }
 
 // ---- filling ---------------------------------------------------------------------------------
@@ -122,6 +130,7 @@ void KRColumnInserter::replaceWith(size_t k, const ColumnPtr& fresh) {
 }
 
 void KRColumnInserter::fill(size_t k, const KRColumnDescription& d) {
+    insertWaitingColumns();
     switch (d.content()) {
         case KRColumnDescription::Content::None:
             return;
@@ -200,6 +209,7 @@ void KRColumnInserter::writeCellByCell(AmbrelColumn& column, const std::vector<s
 }
 
 void KRColumnInserter::fillWithImportedCells(size_t k, const KRImportedCells& cells) {
+    insertWaitingColumns();
     AmbrelColumn& column = *placed_[k].column;
     // Its clients hear of it once, with the other columns, at the end.
     column.takeImportedCells(cells);
@@ -225,6 +235,7 @@ void KRColumnInserter::applyTitle(Placed& p, std::map<int64_t, std::string>& old
 }
 
 KRColumnInserter::IndexSet KRColumnInserter::finish(bool selectColumns) {
+    insertWaitingColumns();
     IndexSet written;
     std::map<int64_t, std::string> oldTitles;
     for (Placed& p : placed_) {

@@ -80,6 +80,10 @@ private:
     std::optional<int64_t> nextTarget();
     ColumnPtr takeTarget(int64_t position, const KRColumnDescription& description);
     ColumnPtr insertNew(int64_t position, const KRColumnDescription& description);
+    // New columns wait side by side and go into the table together before
+    // anything else is done with them: inserted one at a time, each would
+    // have the table look at all its columns (a file of 20,000 columns).
+    void insertWaitingColumns();
     ColumnPtr newColumnFor(const KRColumnDescription& description);
     // The column at k replaced by an empty one of the other kind (same title and width).
     void replaceWith(size_t k, const ColumnPtr& fresh);
@@ -96,4 +100,6 @@ private:
     bool overwriting_;
     std::vector<Placed> placed_;
     std::vector<AmbrelColumn*> changed_;
+    std::vector<ColumnPtr> waiting_;
+    int64_t waitingAt_ = 0;
 };

@@ -1,6 +1,8 @@
 // The batch mode over the document.
 #include "app/Document/AmbrelBatchDocument.h"
 
+#include <new>
+
 #include "app/DataTable/DataDocumentTable.h"
 #include "app/DataTable/Import/KRTableImporter.h"
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
@@ -31,10 +33,12 @@ std::optional<std::vector<int>> AmbrelBatchDocument::importFile(const std::strin
     KRTableImporter importer(doc_->dataTable());
     auto written = importer.overwriteByImportingFileOverwriteColumnsSingleSheet(path, targets, sheet);
     doc_->endingAChangeEvent();
+    const std::string& why = importer.lastFailure();
     if (!written) {
-        if (error) *error = "nothing could be read from it";
+        if (error) *error = "nothing could be read from it" + (why.empty() ? std::string() : ": " + why);
         return std::nullopt;
     }
+    if (error && importer.lastImportWasCut()) *error = why;
     return std::vector<int>(written->begin(), written->end());
 }
 
@@ -88,7 +92,14 @@ bool AmbrelBatchDocument::exportCurrentGraph(const std::string& path, const std:
     settings.quality = options.quality;
     settings.pdfTransparency = true;
     const KRGraphExporter exporter(KRGraphExportSource::ofGraph(graph, {options.width, options.height}));
-    return format->writer(exporter, path, settings) || fail("the file could not be written");
+    try {
+        if (format->writer(exporter, path, settings)) return true;
+    } catch (const std::bad_alloc&) {
+        // An array or an image that could not be had: nothing was written through it.
+        return fail("the file could not be written: there is not enough memory to draw the graph");
+    }
+    const std::string& why = exporter.failure();
+    return fail("the file could not be written" + (why.empty() ? std::string() : ": " + why));
 }
 
 bool AmbrelBatchDocument::writeDocument(const std::string& path, std::string* error) {

@@ -36,7 +36,9 @@ public:
     virtual std::vector<int> displayedColumnIndexesExceptRowNumber() = 0;
     // Imports one file into the given columns within one change event;
     // answers the columns it filled, or none with *error when nothing could
-    // be read.
+    // be read. When the columns were filled from only a part of the file (a
+    // file cut short or damaged part way), *error says why (it is left
+    // alone otherwise).
     virtual std::optional<std::vector<int>> importFile(const std::string& path, const std::vector<int>& columns,
                                                        const std::optional<std::string>& sheet,
                                                        std::string* error) = 0;

@@ -194,11 +194,17 @@ std::unique_ptr<KRBatchDocument> KROpenGraphDocument(const KRCommandLineArgument
             *failed = true;
             continue;
         }
+        error.clear();
         auto filled = document->importFile(path, open, sheet, &error);
         if (!filled) {
             out << "ambrl: The file \"" << path << "\" could not be imported: " << error << "\n";
             *failed = true;
             continue;
+        }
+        // Rows from part of a file make a graph that looks whole: the job fails.
+        if (!error.empty()) {
+            out << "ambrl: The file \"" << path << "\" was not read to its end: " << error << "\n";
+            *failed = true;
         }
         // The next file fills the columns that are still open.
         std::erase_if(open, [&](int column) {

@@ -17,26 +17,26 @@ bool epsWithPreview(const E& e, const Path& p, const S&) { return e.saveEPSWithP
 bool svg(const E& e, const Path& p, const S&) { return e.saveSVG(p); }
 bool qxg(const E& e, const Path& p, const S&) { return e.saveQXG(p); }
 bool png(const E& e, const Path& p, const S& s) {
-    return E::writeFile(p, e.pngData(s.scale, s.antialias, s.grey, false));
+    return e.save(p, e.pngData(s.scale, s.antialias, s.grey, false));
 }
 bool pngTransparent(const E& e, const Path& p, const S& s) {
-    return E::writeFile(p, e.pngData(s.scale, s.antialias, s.grey, true));
+    return e.save(p, e.pngData(s.scale, s.antialias, s.grey, true));
 }
 // Opaque TIFF files are LZW-compressed, transparent ones are not.
 bool tiff(const E& e, const Path& p, const S& s) {
-    return E::writeFile(p, e.tiffData(s.scale, s.antialias, s.grey, false, true));
+    return e.save(p, e.tiffData(s.scale, s.antialias, s.grey, false, true));
 }
 bool tiffTransparent(const E& e, const Path& p, const S& s) {
-    return E::writeFile(p, e.tiffData(s.scale, s.antialias, s.grey, true, false));
+    return e.save(p, e.tiffData(s.scale, s.antialias, s.grey, true, false));
 }
 bool jpeg(const E& e, const Path& p, const S& s) {
-    return E::writeFile(p, e.jpegData(s.quality, s.scale, s.antialias, s.grey));
+    return e.save(p, e.jpegData(s.quality, s.scale, s.antialias, s.grey));
 }
 bool jpeg2000(const E& e, const Path& p, const S& s) {
-    return E::writeFile(p, e.jpeg2000Data(s.quality, s.scale, false, s.antialias, s.grey));
+    return e.save(p, e.jpeg2000Data(s.quality, s.scale, false, s.antialias, s.grey));
 }
 bool jpeg2000Transparent(const E& e, const Path& p, const S& s) {
-    return E::writeFile(p, e.jpeg2000Data(s.quality, s.scale, true, s.antialias, s.grey));
+    return e.save(p, e.jpeg2000Data(s.quality, s.scale, true, s.antialias, s.grey));
 }
 
 using K = KRExportKind;

@@ -45,6 +45,15 @@ std::shared_ptr<platform::BitmapImage> KRGraphExporter::render(double scale, boo
     auto context = pw > 0 && ph > 0 ? platform::GraphicsContext::createBitmap(pw, ph, pw, ph) : nullptr;
     if (!context) {
         VQMessageCenter::seriousErrorMessage("Could not create context");
+        if (pw > 0 && ph > 0 && int64_t(pw) * ph > platform::BitmapImage::kMaxPixels)
+            failure_ = "the image would be " + std::to_string(pw) + " × " + std::to_string(ph) +
+                       " pixels, more than the " + std::to_string(platform::BitmapImage::kMaxPixels) +
+                       " pixels an image may have";
+        else if (pw > 0 && ph > 0)
+            failure_ = "there is not enough memory for an image of " + std::to_string(pw) + " × " +
+                       std::to_string(ph) + " pixels";
+        else
+            failure_ = "the image would have no pixels";
         return nullptr;
     }
     platform::GraphicsContextScope current(context.get());

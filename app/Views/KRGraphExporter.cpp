@@ -63,9 +63,18 @@ VQDrawingGroup::Ptr KRGraphExporter::screenDrawing() const {
     return source_.screenFromDelegate && source_.delegate ? laidOut("", 1) : nullptr;
 }
 
-bool KRGraphExporter::writeFile(const Path& path, const std::optional<Bytes>& bytes) {
+bool KRGraphExporter::writeFile(const Path& path, const std::optional<Bytes>& bytes, std::string* error) {
     if (!bytes) return false;
-    return platform::AtomicFile::writeWhole(path.string(), bytes->data(), bytes->size());
+    return platform::AtomicFile::writeWhole(path.string(), bytes->data(), bytes->size(), error);
+}
+
+bool KRGraphExporter::save(const Path& path, const std::optional<Bytes>& bytes) const {
+    if (!bytes) {
+        if (failure_.empty()) failure_ = "the drawing could not be turned into the file's format";
+        return false;
+    }
+    failure_.clear();
+    return writeFile(path, bytes, &failure_);
 }
 
 std::optional<KRGraphExporter::Bytes> KRGraphExporter::pageData(const VQDrawingGroup::Ptr& drawing, KRSize S,
@@ -86,7 +95,7 @@ bool KRGraphExporter::savePDF(const Path& path, bool allowTransparency) const {
     auto drawing = graphFor("PDF", 1);
     if (drawing && !allowTransparency) drawing = drawing->removeTransparency();
     if (drawing) drawing = drawing->removeGradients(true);
-    return writeFile(path, page(drawing, false));
+    return save(path, page(drawing, false));
 }
 
 std::optional<KRGraphExporter::Bytes> KRGraphExporter::epsData() const {
@@ -97,14 +106,14 @@ std::optional<KRGraphExporter::Bytes> KRGraphExporter::epsData() const {
     return page(drawing, true);
 }
 
-bool KRGraphExporter::saveEPS(const Path& path) const { return writeFile(path, epsData()); }
+bool KRGraphExporter::saveEPS(const Path& path) const { return save(path, epsData()); }
 
 bool KRGraphExporter::saveEPSWithPreview(const Path& path) const {
     auto eps = epsData();
     if (!eps) return false;
     std::optional<Bytes> tiff;
     if (auto preview = grayscaleImage(1, true)) tiff = platform::ImageIO::encodeTIFF(*preview, platform::ImageIO::TIFFCompression::LZW);
-    if (!tiff) return writeFile(path, eps);
+    if (!tiff) return save(path, eps);
     Bytes file{0xC5, 0xD0, 0xD3, 0xC6};
     appendLittleEndian(file, 32);
     appendLittleEndian(file, uint32_t(eps->size()));
@@ -115,7 +124,7 @@ bool KRGraphExporter::saveEPSWithPreview(const Path& path) const {
     appendLittleEndian(file, 0);
     file.insert(file.end(), eps->begin(), eps->end());
     file.insert(file.end(), tiff->begin(), tiff->end());
-    if (writeFile(path, file)) return true;
+    if (save(path, file)) return true;
     VQMessageCenter::seriousErrorMessage("Could not open the file " + path.string());
     return false;
 }
@@ -131,7 +140,7 @@ std::optional<KRGraphExporter::Bytes> KRGraphExporter::svgData() const {
     return Bytes(text.begin(), text.end());
 }
 
-bool KRGraphExporter::saveSVG(const Path& path) const { return writeFile(path, svgData()); }
+bool KRGraphExporter::saveSVG(const Path& path) const { return save(path, svgData()); }
 
 std::optional<platform::PropertyList> KRGraphExporter::qxgFileForm() const {
     if (!hasScreenDrawing()) return std::nullopt;
@@ -150,7 +159,10 @@ std::optional<platform::PropertyList> KRGraphExporter::qxgFileForm() const {
 
 bool KRGraphExporter::saveQXG(const Path& path) const {
     auto form = qxgFileForm();
-    return form && platform::PropertyListCodec::writeFile(path, *form, platform::PropertyListCodec::Format::XML);
+    if (!form) return false;
+    if (platform::PropertyListCodec::writeFile(path, *form, platform::PropertyListCodec::Format::XML)) return true;
+    failure_ = platform::PropertyListCodec::lastError();
+    return false;
 }
 
 std::optional<KRGraphExporter::Bytes> KRGraphExporter::graphicPasteboardData(const VQDrawingGroup& drawing,

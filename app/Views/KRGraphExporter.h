@@ -122,8 +122,15 @@ public:
     // {"Size": size text, "Graphic": the drawing's description (left out
     // when it has none)}.
     static std::optional<Bytes> graphicPasteboardData(const VQDrawingGroup& drawing, KRSize size);
-    // Writes bytes atomically; false when there are none or the write fails.
-    static bool writeFile(const Path& path, const std::optional<Bytes>& bytes);
+    // Writes bytes atomically; false when there are none or the write fails
+    // (*error then says why, with the system's reason).
+    static bool writeFile(const Path& path, const std::optional<Bytes>& bytes, std::string* error = nullptr);
+    // The same for this exporter's outputs: why a write failed is kept.
+    bool save(const Path& path, const std::optional<Bytes>& bytes) const;
+    // Why the last output was not written: the system's reason (a full disk,
+    // a missing folder), a bitmap over the pixel limit, memory that ran out;
+    // empty when nothing failed or no reason is known.
+    const std::string& failure() const { return failure_; }
 
     const KRGraphExportSource& source() const { return source_; }
 
@@ -150,4 +157,5 @@ private:
 
     KRGraphExportSource source_;
     mutable std::vector<LaidOut> laidOut_;
+    mutable std::string failure_;
 };

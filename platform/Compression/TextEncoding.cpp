@@ -87,6 +87,45 @@ const char* encodingName(ByteOrderMark mark) {
     return nullptr;
 }
 
+namespace {
+
+// Whether the units of `width` bytes look like text in them: no unit is
+// zero, and most hold a character below U+0100 (one non-zero byte, at
+// `low`, the rest zero). Only whole units are looked at, at least two.
+bool looksLikeUnits(const uint8_t* p, size_t length, size_t width, size_t low) {
+    const size_t units = std::min<size_t>(length, 4096) / width;
+    if (units < 2) return false;
+    size_t narrow = 0;
+    for (size_t u = 0; u < units; ++u) {
+        const uint8_t* unit = p + u * width;
+        bool zero = true, others = true;
+        for (size_t b = 0; b < width; ++b) {
+            if (unit[b] != 0) zero = false;
+            if (b != low && unit[b] != 0) others = false;
+        }
+        if (zero) return false;
+        // A 32-bit unit holds no code point above U+10FFFF.
+        if (width == 4 && (unit[low == 0 ? 3 : 0] != 0 || unit[low == 0 ? 2 : 1] > 0x10)) return false;
+        if (others) ++narrow;
+    }
+    return narrow * 2 >= units;
+}
+
+}  // namespace
+
+WideText detectWideText(const void* bytes, size_t length) {
+    const auto* p = static_cast<const uint8_t*>(bytes);
+    if (length >= 4 && p[0] == 0xFF && p[1] == 0xFE && p[2] == 0 && p[3] == 0) return {"UTF-32LE", 4};
+    if (length >= 4 && p[0] == 0 && p[1] == 0 && p[2] == 0xFE && p[3] == 0xFF) return {"UTF-32BE", 4};
+    if (length >= 2 && p[0] == 0xFF && p[1] == 0xFE) return {"UTF-16LE", 2};
+    if (length >= 2 && p[0] == 0xFE && p[1] == 0xFF) return {"UTF-16BE", 2};
+    if (looksLikeUnits(p, length, 4, 0)) return {"UTF-32LE", 0};
+    if (looksLikeUnits(p, length, 4, 3)) return {"UTF-32BE", 0};
+    if (looksLikeUnits(p, length, 2, 0)) return {"UTF-16LE", 0};
+    if (looksLikeUnits(p, length, 2, 1)) return {"UTF-16BE", 0};
+    return {};
+}
+
 std::optional<std::string> convertToUTF8(const void* bytes, size_t length,
                                          const std::string& fromEncoding) {
     const char* p = static_cast<const char*>(bytes);

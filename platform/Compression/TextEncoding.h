@@ -17,6 +17,17 @@ size_t byteOrderMarkLength(ByteOrderMark mark);
 // "UTF-8", "UTF-16LE", "UTF-16BE"; nullptr for None.
 const char* encodingName(ByteOrderMark mark);
 
+// Text in 16- or 32-bit units found from its first bytes: a byte-order mark
+// (FF FE 00 00 and 00 00 FE FF before FF FE and FE FF), else the zero bytes
+// that characters below U+0100 leave in such units. `encoding` is iconv's
+// name ("UTF-16LE", "UTF-16BE", "UTF-32LE", "UTF-32BE"), nullptr for text
+// of single bytes (UTF-8 and the like), which never holds zero bytes.
+struct WideText {
+    const char* encoding = nullptr;
+    size_t markLength = 0;
+};
+WideText detectWideText(const void* bytes, size_t length);
+
 // Converts the bytes to UTF-8. For "UTF-16" (no byte order given) a byte
 // order mark decides, big-endian without one; a mark matching the named
 // encoding is dropped. nullopt for an unknown encoding or bytes that are not

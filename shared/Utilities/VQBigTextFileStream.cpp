@@ -1,6 +1,7 @@
 #include "shared/Utilities/VQBigTextFileStream.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
@@ -21,6 +22,11 @@ void systemLog(const char* text) { std::cerr << text << std::endl; }
 }  // namespace
 
 VQBigTextFileStream::VQBigTextFileStream() = default;
+
+void VQBigTextFileStream::fail(const std::string& why) {
+    if (!notAValidFile_) failureReason_ = why;
+    notAValidFile_ = true;
+}
 
 VQBigTextFileStream::~VQBigTextFileStream() {
     if (filePointer_) std::fclose(filePointer_);
@@ -72,6 +78,9 @@ size_t VQBigTextFileStream::readFromFile(void* into, size_t n) {
     if (readLock_) guard = std::unique_lock<std::mutex>(*readLock_);
     size_t got = std::fread(into, 1, n, filePointer_);
     positionInFile_ += int64_t(got);
+    // A read that failed is no end of the text.
+    if (got < n && std::ferror(filePointer_))
+        fail(std::string("it could not be read to its end: ") + std::strerror(errno ? errno : EIO));
     return got;
 }
 
@@ -113,17 +122,19 @@ bool VQBigTextFileStream::fillPlain() {
 
 void VQBigTextFileStream::startConversionIfMarked() {
     if (filledInBuffer_ < 2) return;
-    auto b0 = uint8_t(buffer_[0]), b1 = uint8_t(buffer_[1]);
-    const char* encoding = nullptr;
-    if (b0 == 0xFE && b1 == 0xFF) encoding = "UTF-16BE";
-    else if (b0 == 0xFF && b1 == 0xFE) encoding = "UTF-16LE";
-    if (!encoding) return;
-    auto converter = std::make_unique<platform::TextEncoding::Converter>(encoding);
-    if (!converter->valid()) return;
+    const auto wide = platform::TextEncoding::detectWideText(buffer_.data(), size_t(filledInBuffer_));
+    if (!wide.encoding) return;
+    auto converter = std::make_unique<platform::TextEncoding::Converter>(wide.encoding);
+    if (!converter->valid()) {
+        fail(std::string("its text is ") + wide.encoding + ", which this system cannot convert");
+        return;
+    }
     converter_ = std::move(converter);
+    convertedEncoding_ = wide.encoding;
+    const int64_t mark = int64_t(wide.markLength);
     convertFromBuffer_.assign(buffer_.size(), 0);
-    filledInConvertBuffer_ = filledInBuffer_ - 2;
-    std::memcpy(convertFromBuffer_.data(), buffer_.data() + 2, size_t(filledInConvertBuffer_));
+    filledInConvertBuffer_ = filledInBuffer_ - mark;
+    std::memcpy(convertFromBuffer_.data(), buffer_.data() + mark, size_t(filledInConvertBuffer_));
     positionInConvertBuffer_ = 0;
     rawFileIsDone_ = bufferIsAtEndOfFile_;
     bufferIsAtEndOfFile_ = false;
@@ -144,6 +155,7 @@ void VQBigTextFileStream::convertPending() {
         if (r.status == platform::TextEncoding::Converter::Status::InvalidInput ||
             r.status == platform::TextEncoding::Converter::Status::Failed) {
             conversionFailed_ = true;
+            conversionFailedAt_ = positionInFile_ - (filledInConvertBuffer_ - positionInConvertBuffer_);
             bufferIsAtEndOfFile_ = true;
             return;
         }
@@ -184,20 +196,20 @@ bool VQBigTextFileStream::fillGzip() {
         zPosition_ += int64_t(step.consumed);
         filledInBuffer_ += int64_t(step.produced);
         if (zLibStream_->failed()) {
-            fail();
+            fail("its compressed data are damaged (" + zLibStream_->error() + ")");
             return false;
         }
         if (filledInBuffer_ == cap) return true;
         if (zPosition_ < amountInZBuffer_) {
             if (step.consumed == 0 && step.produced == 0) {
-                fail();
+                fail("its compressed data are damaged");
                 return false;
             }
             continue;
         }
         if (zFileIsDone_) {
             // A member cut short loses data: that is a failure, not an end.
-            if (zLibStream_->inMember()) fail();
+            if (zLibStream_->inMember()) fail("its compressed data end early: the file was cut short");
             else bufferIsAtEndOfFile_ = true;
             return filledInBuffer_ > before;
         }
@@ -230,11 +242,13 @@ VQBigTextFileStream::Scan VQBigTextFileStream::scanToBreak(int64_t slack) {
         }
         if (bufferIsAtEndOfFile_) {
             if (!conversionFailed_) return Scan::End;
-            fail();
+            fail("it holds bytes that are not " + convertedEncoding_ + " text (at byte " +
+                 std::to_string(conversionFailedAt_) + ")");
             return Scan::Failed;
         }
         if (startOfLineInBuffer_ == 0 && filledInBuffer_ >= cap - slack) {
-            fail();
+            fail("a line is longer than the " + std::to_string(cap - slack) + " bytes it can hold (at byte " +
+                 std::to_string(startOfBuffer_) + ")");
             return Scan::Failed;
         }
         if (!refill()) {
@@ -308,7 +322,7 @@ std::optional<std::vector<std::shared_ptr<VQUTF8String>>> VQBigTextFileStream::g
     std::shared_ptr<VQUTF8String> emptyLine;
     auto add = [&](int64_t from, int64_t to) -> bool {
         if (std::memchr(buffer_.data() + from, 0, size_t(to - from))) {
-            fail();
+            fail("it holds a zero byte: it is not text");
             return false;
         }
         if (to == from) {

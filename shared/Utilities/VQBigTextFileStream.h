@@ -2,7 +2,8 @@
 // Reads a text file of any size forward, line by line, through a fixed
 // window of decoded bytes: plain files, gzip files (name ending in ".gz" in
 // any letter case; concatenated members are read on), UTF-16 files with a
-// byte-order mark (converted to UTF-8), or a text already in memory.
+// byte-order mark, UTF-16 and UTF-32 files with or without one (converted
+// to UTF-8), or a text already in memory.
 //
 // A line ends at CR or LF; CR LF and LF CR count as one break. Lines are
 // numbered from 0 and are read forward only.
@@ -47,6 +48,12 @@ public:
 
     int64_t currentLineNumber() const { return currentLineNumber_; }
     bool invalidFile() const { return notAValidFile_; }
+    // Why the stream gave up (a line longer than the window, compressed data
+    // damaged or cut short, text that is not in its encoding, a read error
+    // with the system's reason); empty while it has not.
+    const std::string& failureReason() const { return failureReason_; }
+    // The encoding the text is converted from; empty for UTF-8 (or single-byte) text.
+    const std::string& convertedEncoding() const { return convertedEncoding_; }
     bool isAtEndOfFile() const { return isAtEnd_; }
     int64_t fileLength() const { return fileLength_; }
     int64_t currentOffset() const { return positionInFile_; }
@@ -69,7 +76,7 @@ private:
     void convertPending();
     size_t readFromFile(void* into, size_t n);
     void startConversionIfMarked();
-    void fail() { notAValidFile_ = true; }
+    void fail(const std::string& why);
 
     std::string path_;
     std::FILE* filePointer_ = nullptr;
@@ -95,10 +102,13 @@ private:
     int64_t filledInConvertBuffer_ = 0;
     bool rawFileIsDone_ = false;
     bool conversionFailed_ = false;
+    int64_t conversionFailedAt_ = 0;
 
     int64_t cachedLineNumber_ = -1;
     std::shared_ptr<VQUTF8String> cachedLine_;
     bool notAValidFile_ = false;
+    std::string failureReason_;
+    std::string convertedEncoding_;
     bool isAtEnd_ = false;
     int64_t currentLineNumber_ = 0;
     std::vector<char> buffer_;

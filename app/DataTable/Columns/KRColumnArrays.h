@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string_view>
 #include <vector>
 
@@ -24,9 +25,19 @@ inline int64_t lengthOf(const Bytes& a) { return a ? a->length() : 0; }
 inline int64_t lengthOf(const Offsets& a) { return a ? a->length() : 0; }
 inline int64_t lengthOf(const Numbers& a) { return a ? a->length() : 0; }
 
-inline Bytes makeBytes(int64_t n) { return VQCharacterArrayContainer::createArrayOfLength(n < 0 ? 0 : n); }
-inline Offsets makeOffsets(int64_t n) { return VQIntArrayContainer::createArrayOfLength(n < 0 ? 0 : n); }
-inline Numbers makeNumbers(int64_t n) { return VQDoubleArrayContainer::createArrayOfLength(uint64_t(n < 0 ? 0 : n)); }
+// A new container of n entries. A container that could not get them is
+// empty: std::bad_alloc is thrown instead, so that nothing is ever written
+// through it (the import and the drawing turn it into their failure).
+template <class P>
+P withLength(P p, int64_t n) {
+    if (n > 0 && (!p || p->length() < n)) throw std::bad_alloc();
+    return p;
+}
+inline Bytes makeBytes(int64_t n) { return withLength(VQCharacterArrayContainer::createArrayOfLength(n < 0 ? 0 : n), n); }
+inline Offsets makeOffsets(int64_t n) { return withLength(VQIntArrayContainer::createArrayOfLength(n < 0 ? 0 : n), n); }
+inline Numbers makeNumbers(int64_t n) {
+    return withLength(VQDoubleArrayContainer::createArrayOfLength(uint64_t(n < 0 ? 0 : n)), n);
+}
 
 inline Bytes makeMask(int64_t n, char fill) {
     Bytes m = makeBytes(n);

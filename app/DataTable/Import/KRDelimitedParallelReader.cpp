@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,6 +25,7 @@
 #include "app/DataTable/Columns/KRFixedDecimals.h"
 #include "app/DataTable/Import/KRImportRecordJoiner.h"
 #include "core/Support/QXParallelChunks.h"
+#include "platform/Compression/TextEncoding.h"
 #include "platform/Text/AsciiCase.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Support/TaskMonitor/VQProgressCPP.h"
@@ -178,14 +180,31 @@ int64_t releaseText(char* text, int64_t from, int64_t to) {
     return int64_t(end - base);
 }
 
+// The memory the system has available, and under an address-space limit
+// no more than the room left below it.
 int64_t memoryAvailable() {
-    std::ifstream in("/proc/meminfo");
-    std::string key;
-    int64_t kb = 0;
-    std::string unit;
-    while (in >> key >> kb >> unit)
-        if (key == "MemAvailable:") return kb * 1024;
-    return -1;
+    int64_t available = -1;
+    {
+        std::ifstream in("/proc/meminfo");
+        std::string key;
+        int64_t kb = 0;
+        std::string unit;
+        while (in >> key >> kb >> unit)
+            if (key == "MemAvailable:") {
+                available = kb * 1024;
+                break;
+            }
+    }
+    struct rlimit limit {};
+    if (::getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
+        std::ifstream statm("/proc/self/statm");
+        int64_t pages = 0;
+        if (statm >> pages) {
+            const int64_t room = std::max<int64_t>(int64_t(limit.rlim_cur) - pages * ::sysconf(_SC_PAGESIZE), 0);
+            available = available < 0 ? room : std::min(available, room);
+        }
+    }
+    return available;
 }
 
 std::string megabytes(int64_t bytes) { return std::to_string((bytes + (1 << 20) - 1) >> 20) + " MB"; }
@@ -442,6 +461,15 @@ private:
 
 // ---- settings --------------------------------------------------------------------------------
 
+int64_t KRDelimitedParallelReader::availableMemory() {
+    return tuning().availableMemory >= 0 ? tuning().availableMemory : memoryAvailable();
+}
+
+int64_t KRDelimitedParallelReader::largestText() {
+    const int64_t available = availableMemory();
+    return available >= 0 ? available / 3 : -1;
+}
+
 KRDelimitedParallelTuning& KRDelimitedParallelReader::tuning() {
     static KRDelimitedParallelTuning settings;
     return settings;
@@ -456,12 +484,10 @@ bool KRDelimitedParallelReader::suits(const std::string& path) {
     const auto size = std::filesystem::file_size(path, ec);
     if (ec || int64_t(size) < std::max<int64_t>(tuning().smallestFile, 1)) return false;
     std::ifstream in(path, std::ios::binary);
-    unsigned char mark[2] = {0, 0};
-    in.read(reinterpret_cast<char*>(mark), 2);
-    // UTF-16 text is converted while it is read line by line.
-    if (in.gcount() == 2 && ((mark[0] == 0xFE && mark[1] == 0xFF) || (mark[0] == 0xFF && mark[1] == 0xFE)))
-        return false;
-    return true;
+    char start[4096];
+    in.read(start, sizeof start);
+    // UTF-16 and UTF-32 text is converted while it is read line by line.
+    return !platform::TextEncoding::detectWideText(start, size_t(in.gcount())).encoding;
 }
 
 KRDelimitedParallelReader::KRDelimitedParallelReader(std::string path, KRImportSeparator separator,
@@ -476,7 +502,8 @@ KRDelimitedParallelReader::KRDelimitedParallelReader(std::string path, KRImportS
 
 KRDelimitedParallelReader::~KRDelimitedParallelReader() = default;
 
-void KRDelimitedParallelReader::refuse(const std::string& title, const std::string& text) {
+void KRDelimitedParallelReader::refuse(const std::string& title, const std::string& text, const std::string& reason) {
+    refusal_ = reason;
     VQMessageCenter::addMessageLongVersion(title, text);
 }
 
@@ -514,7 +541,15 @@ bool KRDelimitedParallelReader::runOnThreads(size_t count, float from, float to,
     const size_t workers = std::min<size_t>(size_t(std::max(threads_, 1)), count);
     std::vector<std::thread> pool;
     pool.reserve(workers);
-    for (size_t w = 0; w < workers; ++w) pool.emplace_back(work);
+    for (size_t w = 0; w < workers; ++w) {
+        try {
+            pool.emplace_back(work);
+        } catch (const std::system_error&) {
+            break;  // no more threads to be had: those started do the work
+        }
+    }
+    // Not even one: this thread does it all.
+    if (pool.empty()) work();
     {
         std::unique_lock<std::mutex> guard(lock);
         while (done < std::min(count, next.load()) || (!stop && done < count)) {
@@ -566,14 +601,16 @@ KRDelimitedParallelReader::Outcome KRDelimitedParallelReader::read() {
         int64_t needed = 0;
         for (int64_t bytes : total)
             needed += bytes + padding + (padding + 1) * int64_t(sizeof(int32_t)) + padding * int64_t(sizeof(double) + 1);
-        const int64_t available = tuning().availableMemory >= 0 ? tuning().availableMemory : memoryAvailable();
+        const int64_t available = availableMemory();
         if (available >= 0 && needed > available) {
             text_.reset();
             blocks_.clear();
             usedBlocks_ = 0;
             refuse("The file \"" + std::filesystem::path(path_).filename().string() + "\" is too large to import",
                    "Its columns need about " + megabytes(needed) + " of memory, and " + megabytes(available) +
-                       " are available.");
+                       " are available.",
+                   "it is too large: its columns need about " + megabytes(needed) + " of memory, and " +
+                       megabytes(available) + " are available");
             return Outcome::Refused;
         }
         return Outcome::Read;
@@ -581,7 +618,8 @@ KRDelimitedParallelReader::Outcome KRDelimitedParallelReader::read() {
         text_.reset();
         blocks_.clear();
         refuse("Not enough memory to import \"" + std::filesystem::path(path_).filename().string() + "\"",
-               "The memory ran out while the file was read; nothing was imported.");
+               "The memory ran out while the file was read; nothing was imported.",
+               "there is not enough memory to import it");
         return Outcome::Refused;
     }
 }
@@ -590,7 +628,8 @@ bool KRDelimitedParallelReader::readFile() {
     const std::string name = std::filesystem::path(path_).filename().string();
     const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        refuse("The file \"" + name + "\" could not be opened", std::strerror(errno));
+        const std::string why = std::strerror(errno);
+        refuse("The file \"" + name + "\" could not be opened", why, why);
         return false;
     }
     struct Closer {
@@ -599,16 +638,18 @@ bool KRDelimitedParallelReader::readFile() {
     } closer{fd};
     struct stat before {};
     if (::fstat(fd, &before) != 0 || !S_ISREG(before.st_mode)) {
-        refuse("The file \"" + name + "\" could not be read", "It is not a plain file.");
+        refuse("The file \"" + name + "\" could not be read", "It is not a plain file.", "it is not a regular file");
         return false;
     }
     size_ = int64_t(before.st_size);
     // Reading keeps the text and the cells twice at worst: refuse what cannot fit.
-    const int64_t available = tuning().availableMemory >= 0 ? tuning().availableMemory : memoryAvailable();
-    if (available >= 0 && size_ > available / 3) {
+    const int64_t available = availableMemory();
+    if (available >= 0 && size_ > largestText()) {
         refuse("The file \"" + name + "\" is too large to import",
                "The file holds " + megabytes(size_) + "; reading it into the table needs about " +
-                   megabytes(3 * size_) + " of memory, and " + megabytes(available) + " are available.");
+                   megabytes(3 * size_) + " of memory, and " + megabytes(available) + " are available.",
+               "it is too large: it holds " + megabytes(size_) + ", reading it needs about " + megabytes(3 * size_) +
+                   " of memory, and " + megabytes(available) + " are available");
         return false;
     }
     text_.reset(new char[size_t(size_) + 1]);
@@ -617,6 +658,7 @@ bool KRDelimitedParallelReader::readFile() {
     const int64_t piece = tuning().readBytes > 0 ? tuning().readBytes : kReadChunk;
     const size_t chunks = size_t((size_ + piece - 1) / piece);
     std::atomic<bool> shortRead{false};
+    std::atomic<int> readError{0};
     runOnThreads(chunks, 0.0f, 0.3f, true, [&](size_t c) {
         int64_t at = int64_t(c) * piece;
         const int64_t stop = std::min(size_, at + piece);
@@ -624,6 +666,7 @@ bool KRDelimitedParallelReader::readFile() {
             const ssize_t got = ::pread(fd, text_.get() + at, size_t(stop - at), off_t(at));
             if (got <= 0) {
                 if (got < 0 && errno == EINTR) continue;
+                if (got < 0) readError = errno;
                 shortRead = true;
                 return;
             }
@@ -639,7 +682,9 @@ bool KRDelimitedParallelReader::readFile() {
     if (shortRead || changed) {
         text_.reset();
         refuse("The file \"" + name + "\" changed while it was read",
-               "Nothing was imported; import the file again once it no longer changes.");
+               "Nothing was imported; import the file again once it no longer changes.",
+               readError ? "it could not be read: " + std::string(std::strerror(readError))
+                         : std::string("it changed while it was read"));
         return false;
     }
     return true;

@@ -65,6 +65,13 @@ public:
     // Whether this reader reads `path`: a plain file, not gzip, not UTF-16,
     // of at least the smallest size.
     static bool suits(const std::string& path);
+    // The memory the process may still use (the system's available memory,
+    // or the tuning's), -1 when unknown; and the most text an import holds
+    // in memory at once: reading keeps the text and its cells, about three
+    // times the text at worst (-1: no limit known). Text read line by line
+    // (compressed or converted) is held to the same limit.
+    static int64_t availableMemory();
+    static int64_t largestText();
 
     // `skipRecords` records at the start are read (they count in the
     // report) but make no rows: the title row.
@@ -75,6 +82,9 @@ public:
     KRDelimitedParallelReader& operator=(const KRDelimitedParallelReader&) = delete;
 
     Outcome read();
+    // Why the reading was refused, for a message that names the file ("it
+    // is too large: ..."); empty unless read() answered Refused.
+    const std::string& refusal() const { return refusal_; }
 
     // After a successful read: the columns the records reach, the first
     // value each column got (it decides the kind of a new column), the rows.
@@ -104,7 +114,7 @@ private:
     // from `from` to `to`; with `mayStop` the user's stop request ends it
     // between tasks (false is then answered).
     bool runOnThreads(size_t count, float from, float to, bool mayStop, const std::function<void(size_t)>& task);
-    void refuse(const std::string& title, const std::string& text);
+    void refuse(const std::string& title, const std::string& text, const std::string& reason);
 
     std::string path_;
     KRImportSeparator separator_;
@@ -117,4 +127,5 @@ private:
     std::vector<std::unique_ptr<Block>> blocks_;
     size_t usedBlocks_ = 0;  // blocks kept (all, unless the reading was stopped)
     bool stopped_ = false;
+    std::string refusal_;
 };

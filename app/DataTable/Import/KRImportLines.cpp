@@ -1,6 +1,10 @@
 #include "app/DataTable/Import/KRImportLines.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include "platform/Compression/TextEncoding.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
@@ -31,9 +35,19 @@ double KRImportVectorLines::fraction() const {
     return lines_.empty() ? 1.0 : double(next_) / double(lines_.size());
 }
 
-std::unique_ptr<KRImportFileLines> KRImportFileLines::open(const std::string& path) {
+std::unique_ptr<KRImportFileLines> KRImportFileLines::open(const std::string& path, std::string* why) {
+    const auto refuse = [why](std::string reason) -> std::unique_ptr<KRImportFileLines> {
+        if (why) *why = std::move(reason);
+        return nullptr;
+    };
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) return refuse(std::strerror(errno));
+    if (S_ISDIR(status.st_mode)) return refuse("it is a folder");
+    if (!S_ISREG(status.st_mode)) return refuse("it is not a regular file (a device, a pipe or a socket)");
+    errno = 0;
     auto stream = VQBigTextFileStream::createWithURL(path);
-    if (!stream || stream->invalidFile()) return nullptr;
+    if (!stream) return refuse(std::strerror(errno ? errno : EIO));
+    if (stream->invalidFile()) return refuse(stream->failureReason());
     auto lines = std::make_unique<KRImportFileLines>(std::move(stream));
     lines->path_ = path;
     return lines;
@@ -56,6 +70,10 @@ double KRImportFileLines::fraction() const {
 }
 
 bool KRImportFileLines::failed() const { return stream_->invalidFile(); }
+
+std::string KRImportFileLines::failureReason() const { return stream_->failureReason(); }
+
+int64_t KRImportFileLines::textBytes() const { return stream_->currentOffsetInUncompressed(); }
 
 // ---- splitting --------------------------------------------------------------------------
 

@@ -28,6 +28,10 @@ public:
     // Whether the reading gave up before the end (a line too long to hold,
     // text that cannot be read on).
     virtual bool failed() const { return false; }
+    // Why it gave up, with the system's reason where there is one.
+    virtual std::string failureReason() const { return {}; }
+    // The bytes of text read so far (after decompression and conversion).
+    virtual int64_t textBytes() const { return 0; }
 };
 
 // Lines held in a list; with `release` each line is emptied once read.
@@ -48,13 +52,17 @@ private:
 // The lines of a text file (plain, gzip or UTF-16) read through a fixed window.
 class KRImportFileLines : public KRImportLineSource {
 public:
-    // none when the file does not open.
-    static std::unique_ptr<KRImportFileLines> open(const std::string& path);
+    // none when the file does not open, with *why saying why (the system's
+    // reason, or that it is a folder or no regular file, which is not read:
+    // a pipe or a device would never end).
+    static std::unique_ptr<KRImportFileLines> open(const std::string& path, std::string* why = nullptr);
     explicit KRImportFileLines(std::shared_ptr<VQBigTextFileStream> stream);
     bool nextLine(std::string& line) override;
     double fraction() const override;
     int64_t repairedBytes() const override { return repaired_; }
     bool failed() const override;
+    std::string failureReason() const override;
+    int64_t textBytes() const override;
     // The file's path (empty for a stream made otherwise).
     const std::string& path() const override { return path_; }
 

@@ -7,6 +7,7 @@
 // read on every processor instead, into the same cells.
 #include <algorithm>
 #include <filesystem>
+#include <new>
 
 #include "app/DataTable/Columns/KRDataColumnSpecified.h"
 #include "app/DataTable/Columns/KRDataColumnString.h"
@@ -71,6 +72,9 @@ public:
 
     std::optional<IndexSet> run();
     const KRImportReport& report() const { return report_; }
+    // Why nothing was imported, or (cut) why the rows kept are not all the file's.
+    const std::string& failure() const { return failure_; }
+    bool cut() const { return cut_; }
 
 private:
     bool chooseTargets();
@@ -80,7 +84,11 @@ private:
     bool readRecords();
     bool parallelSuits() const;
     KRDelimitedParallelReader::Outcome readInParallel();
-    void readLineByLine();
+    bool readLineByLine();
+    bool fail(const std::string& why) {
+        failure_ = why;
+        return false;
+    }
     void noteWidth(const std::vector<std::string>& values, int64_t lineIndex);
     // The sink of value index `j` (the next one): the next target that can
     // be written, else a new column, a number column when the first value
@@ -103,6 +111,8 @@ private:
     bool haveRecord_ = false;  // the first record, read while looking for titles, is data
     std::vector<std::string> titles_;
     std::vector<KRImportColumnSink> sinks_;
+    std::string failure_;
+    bool cut_ = false;
 };
 
 std::optional<IndexSet> LineImport::run() {
@@ -133,7 +143,7 @@ bool LineImport::chooseTargets() {
         if (!c) continue;
         if (c->isLocked()) {
             refuse("Can't overwrite a locked column");
-            return false;
+            return fail("a column it would fill is locked");
         }
         if (c->isStringColumn() || c->isDateColumn()) textTarget_ = true;
     }
@@ -145,9 +155,11 @@ bool LineImport::lookAtTheText() {
     records_.findSeparator(request_.knownToBeTab, textTarget_, request_.overwriteColumns.has_value());
     if (records_.oneLineTooWide()) {
         refuse("One row and too many columns. Use Paste Special to paste in the transpose, or check the input data");
-        return false;
+        return fail("it is one row of too many columns");
     }
-    return records_.moreContent();
+    if (records_.moreContent()) return true;
+    if (source_.failed()) return fail(source_.failureReason());
+    return fail("it holds no text");
 }
 
 // Targets keep their titles unless the text has a title row.
@@ -185,7 +197,8 @@ bool LineImport::takeTitleRow() {
     for (const auto& v : values_) titles_.push_back(trimmed(v));
     if (records_.moreContent()) return true;
     platform::Application::beep();
-    return false;
+    if (source_.failed()) return fail(source_.failureReason());
+    return fail("it holds titles and no data");
 }
 
 // ---- the sinks -------------------------------------------------------------------------------
@@ -206,8 +219,7 @@ bool LineImport::readRecords() {
         if (outcome == KRDelimitedParallelReader::Outcome::Refused) return false;
         if (outcome == KRDelimitedParallelReader::Outcome::Read) return true;
     }
-    readLineByLine();
-    return true;
+    return readLineByLine();
 }
 
 // A large plain file, with only columns that take their cells in one packed
@@ -226,6 +238,7 @@ KRDelimitedParallelReader::Outcome LineImport::readInParallel() {
     using Outcome = KRDelimitedParallelReader::Outcome;
     KRDelimitedParallelReader reader(source_.path(), records_.separator(), titles_.empty() ? 0 : 1, progress_);
     const auto outcome = reader.read();
+    if (outcome == Outcome::Refused) fail(reader.refusal());
     if (outcome != Outcome::Read) return outcome;
     for (size_t j = 0; j < reader.columnCount(); ++j) addSink(reader.firstValue(j));
     std::vector<KRDelimitedParallelReader::CellKind> kinds;
@@ -233,8 +246,11 @@ KRDelimitedParallelReader::Outcome LineImport::readInParallel() {
     std::vector<KRDelimitedParallelReader::Column> joined;
     try {
         joined = reader.assemble(kinds);
+    } catch (const std::bad_alloc&) {
+        throw;  // said by the import as a whole
     } catch (const std::exception& e) {
         VQMessageCenter::addMessageForException("Problem importing a file", e);
+        fail(e.what());
         return Outcome::Refused;
     }
     for (size_t j = 0; j < sinks_.size() && j < joined.size(); ++j) {
@@ -252,12 +268,25 @@ void LineImport::noteWidth(const std::vector<std::string>& values, int64_t lineI
         report_.firstRaggedLine = lineIndex;
 }
 
-void LineImport::readLineByLine() {
+bool LineImport::readLineByLine() {
     int64_t row = 0;
     int64_t records = 0;
     bool stoppedForSize = false;
+    // Text that is decompressed or converted as it is read can be far more
+    // than the file: it is held to the limit a plain file is read by.
+    const int64_t largest = KRDelimitedParallelReader::largestText();
     while (!stoppedForSize && (haveRecord_ || records_.readRecord(values_, lineIndex_))) {
         haveRecord_ = false;
+        if (largest >= 0 && source_.textBytes() > largest) {
+            const std::string name = std::filesystem::path(source_.path()).filename().string();
+            const std::string megabytes = std::to_string((largest + (1 << 20) - 1) >> 20) + " MB";
+            VQMessageCenter::addMessageLongVersion(
+                "The file \"" + name + "\" is too large to import",
+                "Its text runs past " + megabytes + ", the most that can be read into the table with the memory "
+                "available; nothing was imported.");
+            return fail("it is too large: its text runs past " + megabytes +
+                        ", the most that can be read with the memory available");
+        }
         if (progress_ && records % 21 == 0) {
             progress_->updatePercentage(float(source_.fraction()));
             if (progress_->userHasAborted()) {
@@ -278,17 +307,24 @@ void LineImport::readLineByLine() {
         }
         ++row;
     }
-    if (stoppedForSize)
+    if (stoppedForSize) {
         VQMessageCenter::addMessage("A column of the imported text holds more than 2 GB; the import stopped at line " +
                                     std::to_string(lineIndex_ + 1) + ".");
+        cut_ = true;
+        failure_ = "a column holds more than 2 GB; the import stopped at line " + std::to_string(lineIndex_ + 1);
+    }
     // The line reader gives up at a line longer than it can hold (or text it
     // cannot read on): the rows before are kept, and the user must learn that
     // the rest is missing.
-    else if (!report_.aborted && source_.failed())
+    else if (!report_.aborted && source_.failed()) {
         VQMessageCenter::addMessageLongVersion(
             "The file \"" + std::filesystem::path(source_.path()).filename().string() + "\" was not read to its end",
-            "A line of it is too long to be read, or the text after it cannot be read; only the rows before it "
-            "were imported.");
+            "The reading stopped because " + source_.failureReason() + "; only the " + std::to_string(row) +
+                " rows before were imported.");
+        cut_ = true;
+        failure_ = source_.failureReason() + "; only the " + std::to_string(row) + " rows before were imported";
+    }
+    return true;
 }
 
 // ---- the end ---------------------------------------------------------------------------------
@@ -326,7 +362,20 @@ std::optional<KRTableImporter::IndexSet> KRTableImporter::insertLinesFromSource(
     LineImport run(table_, source, progress,
                    {firstLineCanBeTitles, overwriteColumns, startAddingColumn, knownToBeTab, recordUndo,
                     selectInsertedColumns});
-    auto written = run.run();
+    std::optional<IndexSet> written;
+    failure_.clear();
+    cut_ = false;
+    try {
+        written = run.run();
+    } catch (const std::bad_alloc&) {
+        // Whatever array could not be had, nothing is written through it.
+        VQMessageCenter::addMessageLongVersion("Not enough memory to import the text",
+                                               "The memory ran out while the text was read; it was not imported.");
+        failure_ = "there is not enough memory to import it";
+        return std::nullopt;
+    }
     if (written) report_ = run.report();
+    failure_ = run.failure();
+    cut_ = run.cut();
     return written;
 }

@@ -86,9 +86,16 @@ bool KRTableImporter::importPortionOfBinary(const std::string& path, bool) { ret
 std::optional<KRTableImporter::IndexSet> KRTableImporter::overwriteByImportingFileOverwriteColumnsSingleSheet(
     const std::string& path, const std::optional<IndexSet>& targets, const std::optional<std::string>& sheet) {
     const std::string ending = loweredEnding(path);
-    if (isBinaryData(ending)) return importBinaryFileOverwriteColumns(path, targets);
+    failure_.clear();
+    cut_ = false;
+    if (isBinaryData(ending)) {
+        auto written = importBinaryFileOverwriteColumns(path, targets);
+        if (!written && failure_.empty()) failure_ = "it holds no number vectors this program can read";
+        return written;
+    }
     if (isUnsupported(path, ending)) {
         reportUnsupported(path);
+        failure_ = "files of this kind cannot be imported into the table";
         return std::nullopt;
     }
     // No targets given means "fill the columns that are open"; an empty set
@@ -97,11 +104,18 @@ std::optional<KRTableImporter::IndexSet> KRTableImporter::overwriteByImportingFi
     std::optional<IndexSet> written;
     if (isRichText(ending)) {
         auto lines = richTextLines(path);
-        if (!lines) return std::nullopt;
+        if (!lines) {
+            failure_ = "it is no RTF text that can be read";
+            return std::nullopt;
+        }
         written = insertLines(*lines, true, overwrite, -1, false, false, false, nullptr);
     } else {
-        auto source = KRImportFileLines::open(path);
-        if (!source) return std::nullopt;
+        std::string why;
+        auto source = KRImportFileLines::open(path, &why);
+        if (!source) {
+            failure_ = why;
+            return std::nullopt;
+        }
         written = insertLinesFromSource(*source, true, overwrite, -1, false, false, false, nullptr);
     }
     report_.post("\"" + fileName(path) + "\"");
@@ -117,6 +131,8 @@ bool KRTableImporter::importAllOverwriteColumnsStartAddingColumnBinaryColumnsWri
         if (positions && written) written->insert(written->end(), positions->begin(), positions->end());
         return true;
     }
+    failure_.clear();
+    cut_ = false;
     if (ending == "qxtable") {
         auto positions = importTableFile(path, startAddingColumn);
         if (positions && written) written->insert(written->end(), positions->begin(), positions->end());
@@ -134,7 +150,7 @@ bool KRTableImporter::importAllOverwriteColumnsStartAddingColumnBinaryColumnsWri
             if (!lines) return false;
             positions = insertLines(*lines, true, targets, startAddingColumn, false, true, true, bar.progress());
         } else {
-            auto source = KRImportFileLines::open(path);
+            auto source = KRImportFileLines::open(path, &failure_);
             if (!source) return false;
             positions = insertLinesFromSource(*source, true, targets, startAddingColumn, false, true, true,
                                               bar.progress());

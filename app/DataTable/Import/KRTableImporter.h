@@ -52,6 +52,12 @@ public:
                                                   bool selectInsertedColumns, VQProgress* progress);
     // What the last line import could not take as it was.
     const KRImportReport& lastImportReport() const { return report_; }
+    // What went wrong in the last import, with the system's reason where
+    // there is one ("it is a folder", "Permission denied", "its compressed
+    // data end early: ..."): why nothing was read or, when lastImportWasCut(),
+    // why the rows kept are not all of the file's; empty when all went well.
+    const std::string& lastFailure() const { return failure_; }
+    bool lastImportWasCut() const { return cut_; }
 
     // ---- files ----
     // The batch mode's and the document reader's refill of a template: the
@@ -130,5 +136,7 @@ private:
 
     DataDocumentTable& table_;
     KRImportReport report_;
+    std::string failure_;
+    bool cut_ = false;
     std::unique_ptr<KRImportPortionSheet> portionSheet_;
 };

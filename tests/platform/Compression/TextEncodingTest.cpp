@@ -125,6 +125,38 @@ TEST(TextEncoding, ConverterKeepsCharactersSplitAcrossCalls) {
     EXPECT_FALSE(platform::TextEncoding::Converter("NO-SUCH", "UTF-8").valid());
 }
 
+// Text in wide units is found by its mark, else by the zero bytes of its
+// characters; UTF-8 and single-byte text (which hold no zero bytes) are not.
+TEST(TextEncoding, DetectWideText) {
+    const std::string text = "x,y\n1,2\n\xC3\xA4,3\n";
+    auto as = [&](const char* encoding) { return *platform::TextEncoding::convertFromUTF8(text, encoding); };
+    struct Case {
+        std::string bytes;
+        const char* encoding;
+        size_t mark;
+    } cases[] = {
+        {text, nullptr, 0},
+        {"\xEF\xBB\xBF" + text, nullptr, 0},
+        {*platform::TextEncoding::convertFromUTF8(text, "ISO-8859-1"), nullptr, 0},
+        {"\xFF\xFE" + as("UTF-16LE"), "UTF-16LE", 2},
+        {"\xFE\xFF" + as("UTF-16BE"), "UTF-16BE", 2},
+        {std::string("\xFF\xFE\0\0", 4) + as("UTF-32LE"), "UTF-32LE", 4},
+        {std::string("\0\0\xFE\xFF", 4) + as("UTF-32BE"), "UTF-32BE", 4},
+        {as("UTF-16LE"), "UTF-16LE", 0},
+        {as("UTF-16BE"), "UTF-16BE", 0},
+        {as("UTF-32LE"), "UTF-32LE", 0},
+        {as("UTF-32BE"), "UTF-32BE", 0},
+        {as("UTF-16LE").substr(0, 3), nullptr, 0},      // one unit is too little to tell
+        {std::string("a\0\0\0b\0", 6), nullptr, 0},  // a zero unit: no text
+    };
+    for (const auto& c : cases) {
+        const auto found = platform::TextEncoding::detectWideText(c.bytes.data(), c.bytes.size());
+        const char* name = c.encoding ? c.encoding : "none";
+        EXPECT_STREQ(found.encoding, c.encoding) << name;
+        EXPECT_EQ(found.markLength, c.mark) << name;
+    }
+}
+
 // Unmarked "UTF-16" reads the same through the Converter as through
 // convertToUTF8 (big-endian), however the stream is cut.
 TEST(TextEncoding, ConverterReadsUTF16LikeConvertToUTF8) {

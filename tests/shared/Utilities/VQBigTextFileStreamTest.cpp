@@ -215,8 +215,16 @@ TEST_F(VQBigTextFileStreamTest, GzipMembers) {
     std::ifstream in(gz, std::ios::binary);
     std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     auto cut = VQBigTextFileStream::createWithURL(write("cut.gz", whole.substr(0, whole.size() - 100)));
-    allLines(*cut);
+    EXPECT_LT(allLines(*cut).size(), expected.size());
     EXPECT_TRUE(cut->invalidFile());
+    EXPECT_NE(cut->failureReason().find("cut short"), std::string::npos) << cut->failureReason();
+    // Damaged compressed data say so.
+    std::string damaged = whole;
+    for (size_t i = 40; i < 60; ++i) damaged[i] = char(0xFF);
+    auto broken = VQBigTextFileStream::createWithURL(write("broken.gz", damaged));
+    allLines(*broken);
+    EXPECT_TRUE(broken->invalidFile());
+    EXPECT_NE(broken->failureReason().find("damaged"), std::string::npos) << broken->failureReason();
 }
 
 // UTF-16 files with a byte-order mark, made by iconv, read like the UTF-8 file.
@@ -248,6 +256,34 @@ TEST_F(VQBigTextFileStreamTest, UTF16Files) {
     EXPECT_EQ(first->view(), "a");
     EXPECT_EQ(bad->lineNumber(1), nullptr);
     EXPECT_TRUE(bad->invalidFile());
+    EXPECT_NE(bad->failureReason().find("not UTF-16LE text"), std::string::npos) << bad->failureReason();
+}
+
+// UTF-32 with or without a mark and UTF-16 without one, made by iconv, read
+// like the UTF-8 file (they once gave no lines with text).
+TEST_F(VQBigTextFileStreamTest, WideTextWithoutOrWithMarks) {
+    std::string utf8;
+    std::vector<std::string> expected;
+    for (int i = 0; i < 30000; ++i) {
+        expected.push_back(std::to_string(i) + "," + std::to_string(i * 3) + ",\xC3\xA4");
+        utf8 += expected.back() + "\n";
+    }
+    std::string src = write("u8.txt", utf8);
+    struct Case {
+        const char* encoding;
+        const char* mark;  // printf's form, or empty
+    } cases[] = {{"UTF-32LE", "\\377\\376\\000\\000"}, {"UTF-32BE", "\\000\\000\\376\\377"}, {"UTF-32LE", ""},
+                 {"UTF-32BE", ""}, {"UTF-16LE", ""}, {"UTF-16BE", ""}};
+    for (auto& c : cases) {
+        std::string out = (dir / "wide.txt").string();
+        run(std::string("printf '") + c.mark + "' > '" + out + "' && iconv -f UTF-8 -t " + c.encoding + " '" + src +
+            "' >> '" + out + "'");
+        auto s = VQBigTextFileStream::createWithURL(out);
+        ASSERT_TRUE(s);
+        EXPECT_EQ(allLines(*s), expected) << c.encoding << " mark " << c.mark;
+        EXPECT_FALSE(s->invalidFile());
+        EXPECT_EQ(s->convertedEncoding(), c.encoding);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,163 @@
+// Batch jobs whose data file cannot be read whole, whose output cannot be
+// written, or which run out of memory: each ends with a message that says
+// why (the system's reason where there is one) and a non-zero exit, never
+// with part of a file imported silently or a crash.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "app/Document/AmbrelBatchDocument.h"
+#include "app/Shell/KRBatchDocument.h"
+#include "app/Shell/KRCommandLine.h"
+#include "tests/app/Document/DocumentTestSupport.h"
+#include "tests/app/Views/ViewsTestSupport.h"
+
+namespace fs = std::filesystem;
+using namespace views_test;
+
+namespace {
+
+struct BatchFailures : document_test::Fixture {
+    static fs::path templatePath() {
+        const char* source = std::getenv("AMBREL_SOURCE_DIR");
+        return fs::path(source ? source : ".") / "examples" / "signal.ambrls";
+    }
+    // Runs the example template's job on a data file into an output; the
+    // exit status, and what the job printed in *output.
+    int job(const fs::path& data, const fs::path& output, std::string* printed,
+            const std::vector<std::string>& extra = {}) {
+        AmbrelBatchDocument::registerOpener();
+        std::ostringstream out;
+        std::vector<std::string> args{"ambrel", "-cmdline", data.string(), "-script", templatePath().string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        args.insert(args.end(), {"-output", output.string()});
+        const int status = KRCommandLine(args, folder.string(), folder.string(), out);
+        KRBatchDocument::setOpener(nullptr);
+        *printed = out.str();
+        return status;
+    }
+    fs::path write(const std::string& name, const std::string& bytes) {
+        const fs::path p = folder / name;
+        std::ofstream(p, std::ios::binary) << bytes;
+        return p;
+    }
+    fs::path gzip(const std::string& name, const std::string& text) {
+        const fs::path plain = write(name + ".txt", text);
+        const fs::path gz = folder / name;
+        EXPECT_EQ(run("/usr/bin/gzip -c '" + plain.string() + "' > '" + gz.string() + "'").status, 0);
+        return gz;
+    }
+    static std::string rows(int n) {
+        std::string text = "x,y\n";
+        for (int i = 0; i < n; ++i) text += std::to_string(i) + "," + std::to_string(int64_t(i) * i % 977) + "\n";
+        return text;
+    }
+    static std::string bytesOf(const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+};
+
+}  // namespace
+
+// A file that cannot be read, or not to its end, fails the job and says why.
+TEST_F(BatchFailures, DataFilesNotReadWholeAreReportedWithTheReason) {
+    requireTool("/usr/bin/gzip");
+    const std::string big = bytesOf(gzip("big.csv.gz", rows(200000)));
+    const std::string small = bytesOf(gzip("small.csv.gz", rows(60)));
+    fs::create_directories(folder / "a folder.csv");
+    struct Case {
+        fs::path data;
+        std::string said;
+    } cases[] = {
+        {write("cut.csv.gz", big.substr(0, big.size() / 2)),
+         "was not read to its end: its compressed data end early: the file was cut short; only the"},
+        {write("cut small.csv.gz", small.substr(0, small.size() - 12)),
+         "could not be imported: nothing could be read from it: its compressed data end early"},
+        {write("damaged.csv.gz", big.substr(0, 30) + std::string(64, '\xFF') + big.substr(94)),
+         "its compressed data are damaged"},
+        {folder / "a folder.csv", "could not be imported: nothing could be read from it: it is a folder"},
+        {write("empty.csv", ""), "could not be imported: nothing could be read from it: it holds no text"},
+    };
+    for (const auto& c : cases) {
+        std::string printed;
+        EXPECT_EQ(job(c.data, folder / "out.png", &printed), 1) << c.data;
+        EXPECT_TRUE(contains(printed, c.said)) << printed;
+    }
+}
+
+// UTF-32 files and UTF-16 files without a mark fill the columns as UTF-8 does.
+TEST_F(BatchFailures, WideTextFilesAreRead) {
+    requireTool("/usr/bin/iconv");
+    const fs::path utf8 = write("plain.csv", rows(50));
+    std::string printed;
+    ASSERT_EQ(job(utf8, folder / "plain.ambrl", &printed), 0) << printed;
+    for (const char* encoding : {"UTF-32", "UTF-32LE", "UTF-16LE", "UTF-16BE"}) {
+        const fs::path wide = folder / (std::string(encoding) + ".csv");
+        ASSERT_EQ(run("/usr/bin/iconv -f UTF-8 -t " + std::string(encoding) + " '" + utf8.string() + "' > '" +
+                      wide.string() + "'")
+                      .status,
+                  0);
+        ASSERT_EQ(job(wide, folder / "wide.ambrl", &printed), 0) << encoding << printed;
+        // The columns saved are those of the UTF-8 file.
+        EXPECT_EQ(bytesOf(folder / "wide.ambrl" / "Columns.plist"), bytesOf(folder / "plain.ambrl" / "Columns.plist"))
+            << encoding;
+        EXPECT_EQ(bytesOf(folder / "wide.ambrl" / "ColumnData.qxbin"),
+                  bytesOf(folder / "plain.ambrl" / "ColumnData.qxbin"))
+            << encoding;
+    }
+}
+
+// A graph that cannot be written says why: the missing folder, the pixel limit.
+TEST_F(BatchFailures, FailedWritesSayWhy) {
+    const fs::path data = write("data.csv", rows(20));
+    std::string printed;
+    EXPECT_EQ(job(data, folder / "no such folder" / "graph.png", &printed), 1);
+    EXPECT_TRUE(contains(printed, "the file could not be written: ")) << printed;
+    EXPECT_TRUE(contains(printed, "No such file or directory")) << printed;
+    EXPECT_EQ(job(data, folder / "huge.png", &printed, {"-dpi", "36000"}), 1);
+    EXPECT_TRUE(contains(printed, "pixels an image may have")) << printed;
+    EXPECT_FALSE(fs::exists(folder / "huge.png"));
+}
+
+// Under an address-space limit, compressed text that expands far past the
+// memory left is refused with a message before it is held: the job ends
+// with status 1, not with a crash.
+TEST_F(BatchFailures, CompressedTextPastTheMemoryLimitIsRefused) {
+    requireTool("/usr/bin/gzip");
+    // 16 MB of rows compressed, written 24 times over: 384 MB of text in
+    // gzip members that follow each other.
+    const std::string member = bytesOf(gzip("part.gz", rows(1'600'000)));
+    {
+        std::ofstream out(folder / "huge.csv.gz", std::ios::binary);
+        for (int i = 0; i < 24; ++i) out << member;
+    }
+    const fs::path data = folder / "huge.csv.gz", output = folder / "out.png";
+    const fs::path said = folder / "said.txt";
+    std::cout.flush();
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::ifstream statm("/proc/self/statm");
+        long pages = 0;
+        statm >> pages;
+        const rlim_t limit = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + (rlim_t(384) << 20);
+        struct rlimit r {limit, limit};
+        setrlimit(RLIMIT_AS, &r);
+        std::string printed;
+        const int status = job(data, output, &printed);
+        std::ofstream(said) << printed;
+        _exit(status);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    const std::string printed = bytesOf(said);
+    ASSERT_TRUE(WIFEXITED(status)) << "the job was ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 1) << printed;
+    EXPECT_TRUE(contains(printed, "could not be imported: nothing could be read from it: ")) << printed;
+    EXPECT_TRUE(contains(printed, "too large") || contains(printed, "not enough memory")) << printed;
+}
