@@ -7,6 +7,7 @@
 
 #include "app/Shell/KRBatchDocument.h"
 #include "app/Shell/KRBatchExport.h"
+#include "app/Shell/KRBatchMessages.h"
 #include "app/Shell/KRCommandLineHelp.h"
 #include "app/Shell/KRPreferencesController.h"
 #include "app/Shell/KRWorkTicket.h"
@@ -143,6 +144,9 @@ std::optional<int> earlyExit(const KRCommandLineArguments& job, const std::strin
     return std::nullopt;
 }
 
+int runJob(const std::vector<std::string>& args, const std::string& currentDirectory,
+           const std::string& ticketFolder, std::ostream& out);
+
 }  // namespace
 
 KRProgramMode KRChooseProgramMode(const std::vector<std::string>& args) {
@@ -206,6 +210,17 @@ std::unique_ptr<KRBatchDocument> KROpenGraphDocument(const KRCommandLineArgument
 
 int KRCommandLine(const std::vector<std::string>& args, const std::string& currentDirectory,
                   const std::string& ticketFolder, std::ostream& out) {
+    KRBatchMessages messages(out);
+    int status = runJob(args, currentDirectory, ticketFolder, out);
+    // A job that reported an internal fault or an exception did not do all it was asked.
+    if (status == 0 && messages.seriousCount() > 0) status = 1;
+    return status;
+}
+
+namespace {
+
+int runJob(const std::vector<std::string>& args, const std::string& currentDirectory,
+           const std::string& ticketFolder, std::ostream& out) {
     KRCommandLineArguments job = KRCommandLineArguments::read(args, currentDirectory, out);
     if (auto status = earlyExit(job, currentDirectory, ticketFolder, out)) return *status;
 
@@ -241,3 +256,5 @@ int KRCommandLine(const std::vector<std::string>& args, const std::string& curre
     document->disconnectBeforeClosing();
     return failed ? 1 : 0;
 }
+
+}  // namespace
