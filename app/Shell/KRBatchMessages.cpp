@@ -22,13 +22,17 @@ KRBatchMessages::KRBatchMessages(std::ostream& out) : sink_(std::make_shared<Sin
         if (!sink) return;
         std::lock_guard<std::mutex> guard(sink->lock);
         if (!sink->out) return;
+        // Every line carries the prefix, so that a reader can pick the
+        // messages out of the output; the lines after the first are indented.
         std::ostream& to = *sink->out;
-        to << "ambrl: " << message.text << "\n";
-        if (message.details) {
-            std::istringstream lines(*message.details);
-            for (std::string line; std::getline(lines, line);)
+        std::istringstream text(message.text);
+        std::string line;
+        std::getline(text, line);
+        to << "ambrl: " << line << "\n";
+        std::istringstream details(message.details.value_or(""));
+        for (std::istream* more : {static_cast<std::istream*>(&text), static_cast<std::istream*>(&details)})
+            while (std::getline(*more, line))
                 if (!line.empty()) to << "ambrl:     " << line << "\n";
-        }
         to.flush();
         if (message.serious) ++sink->serious;
     });

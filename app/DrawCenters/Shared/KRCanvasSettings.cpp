@@ -209,7 +209,7 @@ std::pair<double, int> KRCanvasSettings::titleAnchor(double graphX, double graph
 // ---- margins ----
 
 double KRCanvasSettings::modifySpace(KRNumberInputController& input, double m, std::pair<double, double> size) {
-    if (input.stringValue().empty()) return m;
+    if (input.isEmpty()) return m;
     const std::map<std::string, double> values{{"Width", size.first}, {"Height", size.second}};
     auto v = input.numberOverwriteParameters(&values);
     if (!v || !std::isfinite(*v)) return m;

@@ -61,7 +61,9 @@ TEST_F(DocumentExport, OneGraphIsWrittenInEveryFormatTheSettingsOffer) {
         const std::string bytes = bytesOf(path);
         ASSERT_FALSE(bytes.empty()) << format.name;
         EXPECT_EQ(bytes.substr(0, signatureOf(format.ending).size()), signatureOf(format.ending)) << format.name;
-        if (format.kind == KRExportKind::Description) EXPECT_NE(bytes.find("Graphic"), std::string::npos);
+        if (format.kind == KRExportKind::Description) {
+            EXPECT_NE(bytes.find("Graphic"), std::string::npos);
+        }
     }
     EXPECT_EQ(tried, 12);
 }

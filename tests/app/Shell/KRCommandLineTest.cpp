@@ -51,6 +51,7 @@ struct FakeDocument : KRBatchDocument {
                                                        "2 line(s) skipped (first on line 4).\n");
             }).join();
         if (file == "fault.csv") VQMessageCenter::seriousErrorMessage("Should be double precision");
+        if (file == "two.csv") VQMessageCenter::addMessage("First line\nSecond line");
         std::string text = "import " + file + " into";
         for (int c : columns) text += " " + std::to_string(c);
         if (sheet) text += " sheet " + *sheet;
@@ -282,13 +283,15 @@ TEST_F(BatchRun, DataFilesFillTheOpenColumnsInTurnThenVariablesAndExport) {
 }
 
 TEST_F(BatchRun, MessagesPostedDuringTheJobArePrintedAndSeriousOnesFailIt) {
-    for (const char* name : {"ragged.csv", "fault.csv"}) std::ofstream(folder / name) << "x\n";
+    for (const char* name : {"ragged.csv", "fault.csv", "two.csv"}) std::ofstream(folder / name) << "x\n";
     EXPECT_EQ(run({"ragged.csv", path("t.ambrl"), "-output", "g.pdf"}), 0);
     EXPECT_EQ(out.str(), "ambrl: Importing \"ragged.csv\": not everything was read as it was\n"
                          "ambrl:     2 line(s) skipped (first on line 4).\n");
     EXPECT_EQ(run({"fault.csv", path("t.ambrl"), "-output", "g.pdf"}), 1);
     EXPECT_EQ(out.str(), "ambrl: Should be double precision\n");  // once, without its call stack
     EXPECT_EQ(log.exported.size(), 2u);  // the run still did what it could
+    EXPECT_EQ(run({"two.csv", path("t.ambrl"), "-output", "g.pdf"}), 0);
+    EXPECT_EQ(out.str(), "ambrl: First line\nambrl:     Second line\n");
     // Once the job is over nothing more is printed to its stream.
     out.str("");
     VQMessageCenter::addMessage("after the job");
