@@ -10,16 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "app/Document/AmbrelBatchDocument.h"
+#include "app/Application/VQAmbrelApp.h"
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
 #include "app/Shell/KRCommandLine.h"
-#include "app/Variables/Kinds/KRVariableKinds.h"
 #include "app/Shell/KRPreferencesController.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/Settings/Settings.h"
 #include "platform/Threads/Thread.h"
-#include "shared/Quartz/Text/VQDrawingTextLibrary.h"
-#include "shared/Support/DataStorage/Formats/VQDataFileFormats.h"
 #include "shared/Support/Errors/VQTemporaryArea.h"
 
 namespace {
@@ -40,10 +37,7 @@ std::string currentDirectory() {
 
 int runBatch(const std::vector<std::string>& args) {
     VQTemporaryArea::initializeTemporary();
-    VQDataFileFormats::registerAll();
-    VQDrawingTextInitialization();
-    KRVariableKinds::registerBuiltIn();
-    AmbrelBatchDocument::registerOpener();
+    VQAmbrelApp::registerKinds();
     std::string area = VQTemporaryArea::nameOfGlobalTemporaryDirectory();
     int status = KRCommandLine(args, currentDirectory(), area, std::cout);
     std::cout.flush();
