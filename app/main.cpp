@@ -59,7 +59,8 @@ int main(int argc, char** argv) {
     loadPreferences();
     if (mode.batch) return runBatch(args) & 0xFF;
     std::cout << "Ambrel has no interactive application in this build.\n"
-                 "Run a batch job with: ambrel -cmdline [files] -script template.ambrl -output graph.pdf\n"
-                 "and see: ambrel -cmdline -help\n";
-    return 0;
+                 "Run a batch job with: ambrl [files] -script template.ambrl -output graph.pdf\n"
+                 "(or ambrel -cmdline [files] ...), and see: ambrl -help\n";
+    // Arguments without a template are refused, never run as an empty job.
+    return args.size() > 1 ? 1 : 0;
 }

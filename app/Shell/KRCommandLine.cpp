@@ -211,7 +211,12 @@ std::unique_ptr<KRBatchDocument> KROpenGraphDocument(const KRCommandLineArgument
 int KRCommandLine(const std::vector<std::string>& args, const std::string& currentDirectory,
                   const std::string& ticketFolder, std::ostream& out) {
     KRBatchMessages messages(out);
-    int status = runJob(args, currentDirectory, ticketFolder, out);
+    // Chosen by "-script" or "-file" without "-cmdline" first, the mode
+    // switch the reader steps over is missing: the first argument is read
+    // as any other (it is often the data file).
+    std::vector<std::string> withMode = args;
+    if (withMode.size() > 1 && withMode[1] != "-cmdline") withMode.insert(withMode.begin() + 1, "-cmdline");
+    int status = runJob(withMode, currentDirectory, ticketFolder, out);
     // A job that reported an internal fault or an exception did not do all it was asked.
     if (status == 0 && messages.seriousCount() > 0) status = 1;
     return status;

@@ -298,6 +298,17 @@ TEST_F(BatchRun, MessagesPostedDuringTheJobArePrintedAndSeriousOnesFailIt) {
     EXPECT_EQ(out.str(), "");
 }
 
+TEST_F(BatchRun, WithoutTheModeSwitchTheFirstArgumentIsNotDropped) {
+    // "ambrel data.csv -script t.ambrl -output g.png", as a new user types it.
+    out.str("");
+    EXPECT_EQ(KRCommandLine({"ambrel", "a.csv", "-script", path("t.ambrl"), "-output", path("g.png")}, folder.string(),
+                            folder.string(), out),
+              0)
+        << out.str();
+    EXPECT_EQ(log.calls.front(), "import a.csv into 1 2 3 4");
+    EXPECT_EQ(log.exported, std::vector<std::string>{path("g.png") + " as png"});
+}
+
 TEST_F(BatchRun, FlaggedGraphsGoToTheirOwnFilesInFormatOrder) {
     graphs = {{0, "Sales"}, {2, ""}, {3, "Sales"}, {4, "a/b"}};
     EXPECT_EQ(run({path("t.ambrl"), "-flagged", "-format", "PNG,pdf", "ignored.svg"}), 0);
