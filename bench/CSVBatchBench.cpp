@@ -124,9 +124,9 @@ int writeGraphsTemplate(const char* path) {
     line->setXColumnYColumn(time, value);
     // A line one point wide, as the other side of the comparison draws it
     // (and not left to the style sheet's pen width).
-    PropertyList lineStyle = PropertyList::dictionary();
-    lineStyle.set("Type", PropertyList::integer(2));
-    lineStyle.set("Width", PropertyList::string("1"));
+    platform::PropertyList lineStyle = platform::PropertyList::dictionary();
+    lineStyle.set("Type", platform::PropertyList::integer(2));
+    lineStyle.set("Width", platform::PropertyList::string("1"));
     line->lineStyle().setFromPropertyList(lineStyle);
     doc->setGraphName(0, "points");
     doc->setGraphName(1, "line");

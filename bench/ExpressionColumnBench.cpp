@@ -36,15 +36,15 @@ public:
     void presentExceptionMessage(const std::exception&, const std::optional<std::string>&) override {}
     void addListenerForNotice(KRDocumentListener*, KRDocumentNotice) override {}
     void removeListenerForNotice(KRDocumentListener*, KRDocumentNotice) override {}
-    KRParameterController* parameterWithNameRelativeTo(const std::string&, const KRVariable*) override {
+    KRVariableLink* parameterWithNameRelativeTo(const std::string&, const KRVariableLink*) override {
         return nullptr;
     }
     std::vector<std::string> listOfNumericalParameters() override { return {}; }
     std::optional<double> valueForParameter(const std::string&) override { return std::nullopt; }
     std::optional<std::string> stringForParameter(const std::string&) override { return std::nullopt; }
     bool valueParameterIsValid(const std::string&) override { return false; }
-    KRParameterController* valueParameterForName(const std::string&) override { return nullptr; }
-    DataDocumentDrawing* currentGraph() override { return nullptr; }
+    KRVariableLink* valueParameterForName(const std::string&) override { return nullptr; }
+    KRGraphLink* currentGraph() override { return nullptr; }
     KRDataTableLink* table() override { return &table_; }
     void updateAllOutOfDateMenus() override {}
     void updateGraphicNowIfNeeded() override {}

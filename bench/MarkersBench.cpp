@@ -52,15 +52,15 @@ size_t drawOnce(bool vector, bool pdf, const std::string& path) {
     sheet->setGroupFrame(frame);
     std::vector<uint8_t> bytes;
     if (pdf) {
-        auto context = GraphicsContext::createPDF(kWidth, kHeight);
+        auto context = platform::GraphicsContext::createPDF(kWidth, kHeight);
         sheet->drawIntoGraphicsContext(*context, 0, true);
         bytes = context->finishDocument();
     } else {
-        auto context = GraphicsContext::createBitmap(2 * kWidth, 2 * kHeight, kWidth, kHeight);
+        auto context = platform::GraphicsContext::createBitmap(2 * kWidth, 2 * kHeight, kWidth, kHeight);
         sheet->drawIntoGraphicsContext(*context, 0, true);
         auto image = context->bitmapImage();
         if (image)
-            if (auto png = ImageIO::encodePNG(*image)) bytes = *png;
+            if (auto png = platform::ImageIO::encodePNG(*image)) bytes = *png;
     }
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     return bytes.size();

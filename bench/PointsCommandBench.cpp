@@ -55,12 +55,12 @@ public:
     void presentExceptionMessage(const std::exception&, const std::optional<std::string>&) override {}
     void addListenerForNotice(KRDocumentListener*, KRDocumentNotice) override {}
     void removeListenerForNotice(KRDocumentListener*, KRDocumentNotice) override {}
-    KRParameterController* parameterWithNameRelativeTo(const std::string&, const KRVariable*) override { return nullptr; }
+    KRVariableLink* parameterWithNameRelativeTo(const std::string&, const KRVariableLink*) override { return nullptr; }
     std::vector<std::string> listOfNumericalParameters() override { return {}; }
     std::optional<double> valueForParameter(const std::string&) override { return std::nullopt; }
     std::optional<std::string> stringForParameter(const std::string&) override { return std::nullopt; }
     bool valueParameterIsValid(const std::string&) override { return false; }
-    KRParameterController* valueParameterForName(const std::string&) override { return nullptr; }
+    KRVariableLink* valueParameterForName(const std::string&) override { return nullptr; }
     DataDocumentDrawing* currentGraph() override { return graph.get(); }
     KRDataTableLink* table() override { return &dataTable; }
     void updateAllOutOfDateMenus() override {}
@@ -128,14 +128,14 @@ size_t drawOnce(bool vector, bool pdf, const std::string& path) {
     auto drawing = s.command->drawingForInformation(information());
     std::vector<uint8_t> bytes;
     if (pdf) {
-        auto context = GraphicsContext::createPDF(kWidth, kHeight);
+        auto context = platform::GraphicsContext::createPDF(kWidth, kHeight);
         drawing->drawIntoGraphicsContext(*context, 0, true);
         bytes = context->finishDocument();
     } else {
-        auto context = GraphicsContext::createBitmap(2 * kWidth, 2 * kHeight, kWidth, kHeight);
+        auto context = platform::GraphicsContext::createBitmap(2 * kWidth, 2 * kHeight, kWidth, kHeight);
         drawing->drawIntoGraphicsContext(*context, 0, true);
         if (auto image = context->bitmapImage())
-            if (auto png = ImageIO::encodePNG(*image)) bytes = *png;
+            if (auto png = platform::ImageIO::encodePNG(*image)) bytes = *png;
     }
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     return bytes.size();

@@ -61,6 +61,7 @@ function(ambrel_module name)
     if(tsrcs)
       add_executable(test_${name} ${tsrcs})
       target_link_libraries(test_${name} PRIVATE ${name} ${M_TEST_DEPS} ambrel_testsupport GTest::gmock)
+      ambrel_test_optimisation(test_${name})
       add_test(NAME ${name} COMMAND test_${name})
       set_tests_properties(${name} PROPERTIES
         WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}/tests/data
@@ -70,6 +71,16 @@ function(ambrel_module name)
                      "FONTCONFIG_FILE=${PROJECT_SOURCE_DIR}/tests/data/fonts/fonts.conf")
       endif()
     endif()
+  endif()
+endfunction()
+
+# Test programs are compiled at -O1 whatever the build type: the code under
+# test is the module's library, built as it ships; optimising the test code
+# itself (GoogleTest's expanded assertions) costs a third of its compile time
+# and buys nothing. Appended last, so it wins over the build type's -O2.
+function(ambrel_test_optimisation target)
+  if(CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo|MinSizeRel)$")
+    target_compile_options(${target} PRIVATE -O1)
   endif()
 endfunction()
 
@@ -117,5 +128,7 @@ function(ambrel_header_check)
   file(WRITE ${dir}/all_headers.cpp.new "${all}")
   file(COPY_FILE ${dir}/all_headers.cpp.new ${dir}/all_headers.cpp ONLY_IF_DIFFERENT)
   add_library(ambrel_header_check OBJECT ${srcs} ${dir}/all_headers.cpp)
+  # The check is about what compiles, not about code: nothing is optimised.
+  target_compile_options(ambrel_header_check PRIVATE -O0)
   target_link_libraries(ambrel_header_check PRIVATE ambrel_core ambrel_platform ambrel_shared ambrel_app)
 endfunction()

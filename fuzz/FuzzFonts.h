@@ -13,11 +13,11 @@ inline void ambrelFuzzFonts() {
 #ifdef AMBREL_FUZZ_FONTS_CONF
     setenv("FONTCONFIG_FILE", AMBREL_FUZZ_FONTS_CONF, 0);
 #endif
-    auto context = GraphicsContext::createBitmap(16, 16, 16, 16);
+    auto context = platform::GraphicsContext::createBitmap(16, 16, 16, 16);
     for (const char* name : {"Helvetica", "Times-Roman", "Courier", "Symbol", "STIXGeneral"}) {
-        auto font = GraphicsFont::named(name, 12);
+        auto font = platform::GraphicsFont::named(name, 12);
         if (!font) continue;
-        GraphicsContext::measureText("Hx^2 \u03b1\u2211", *font);
+        platform::GraphicsContext::measureText("Hx^2 \u03b1\u2211", *font);
         if (context) context->showText("Hx^2 \u03b1\u2211", *font, {2, 8});
     }
 }

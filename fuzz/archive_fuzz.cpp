@@ -125,17 +125,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!out) fail("could not write the input file");
     }
 
-    Archive::ListResult listed = Archive::list(s.input);
+    platform::Archive::ListResult listed = platform::Archive::list(s.input);
     if (listed.ok != listed.error.empty()) fail("list: success and error text disagree");
 
     // Vary the options by the input's length so every path gets exercised;
     // the limits are small so that no input writes much.
-    Archive::ExtractOptions options;
+    platform::Archive::ExtractOptions options;
     options.overwrite = size % 2 == 0;
     options.limits.maxTotalBytes = size % 3 == 0 ? 1024 : 16 << 20;
     options.limits.maxEntries = size % 5 == 0 ? 4 : 10000;
     options.limits.ratioFloorBytes = 64 << 10;
-    Archive::ExtractResult extracted = Archive::extract(s.input, s.destination, options);
+    platform::Archive::ExtractResult extracted = platform::Archive::extract(s.input, s.destination, options);
     if (extracted.ok != extracted.error.empty()) fail("extract: success and error text disagree");
 
     checkConfined(s);

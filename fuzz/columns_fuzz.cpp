@@ -55,9 +55,9 @@ void readAll(AmbrelColumn& c) {
     c.removeRowNumbers({0});
 }
 
-PropertyList names(std::initializer_list<std::pair<const char*, std::string>> entries) {
-    PropertyList p = PropertyList::dictionary();
-    for (const auto& [k, v] : entries) p.set(k, PropertyList::string(v));
+platform::PropertyList names(std::initializer_list<std::pair<const char*, std::string>> entries) {
+    platform::PropertyList p = platform::PropertyList::dictionary();
+    for (const auto& [k, v] : entries) p.set(k, platform::PropertyList::string(v));
     return p;
 }
 

@@ -40,11 +40,11 @@ int64_t countOf(const VQArrayContainer& c) {
 // A container read from a dictionary form: its values match its sizes, and
 // its own dictionary form reads back to the same values.
 template <class C>
-void readDictionaryForm(const PropertyList& dictionary) {
+void readDictionaryForm(const platform::PropertyList& dictionary) {
     auto c = C::convertFromRawFormat(dictionary);
     if (!c) return;
     check(c->length() == countOf(*c));
-    PropertyList again = c->convertToRawFormat();
+    platform::PropertyList again = c->convertToRawFormat();
     auto back = C::convertFromRawFormat(again);
     check(back != nullptr);
     check(sameContent(*c, *back));
@@ -52,7 +52,7 @@ void readDictionaryForm(const PropertyList& dictionary) {
 
 // A container decoded from a keyed archive is const and survives archiving.
 template <class C>
-void decodeArchive(const KeyedUnarchiver& coder) {
+void decodeArchive(const platform::KeyedUnarchiver& coder) {
     auto c = C::initWithCoder(coder);
     check(c != nullptr);
     check(!c->isMutable());
@@ -73,7 +73,7 @@ public:
     bool writeDataBlockInsideLock(const VQData&, const std::string&) override { return true; }
 };
 
-void readEveryDictionary(const PropertyList& value, int depth, int& budget) {
+void readEveryDictionary(const platform::PropertyList& value, int depth, int& budget) {
     if (depth > 8 || --budget < 0) return;
     if (value.isDictionary()) {
         readDictionaryForm<VQDoubleArrayContainer>(value);
@@ -97,14 +97,14 @@ void readEveryDictionary(const PropertyList& value, int depth, int& budget) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     VQMessageCenter::resetForTesting();
 
-    if (auto plist = PropertyListCodec::fromData(data, size)) {
+    if (auto plist = platform::PropertyListCodec::fromData(data, size)) {
         int budget = 256;
         readEveryDictionary(*plist, 0, budget);
         SinkStorage storage;
         storage.writeObject(VQValueFromPropertyList(*plist), "T");
     }
 
-    if (auto coder = KeyedUnarchiver::fromData(data, size)) {
+    if (auto coder = platform::KeyedUnarchiver::fromData(data, size)) {
         decodeArchive<VQDoubleArrayContainer>(*coder);
         decodeArchive<VQFloatArrayContainer>(*coder);
         decodeArchive<VQIntArrayContainer>(*coder);

@@ -31,7 +31,7 @@ void exercise(const VQDrawingGroup& group) {
     group.cropOutside({0, 0, 50, 50});
     group.removeTransparency();
     group.magnifyBy(0.5);
-    auto context = GraphicsContext::createBitmap(16, 16, 100, 100);
+    auto context = platform::GraphicsContext::createBitmap(16, 16, 100, 100);
     if (!context) return;
     auto drawing = VQDrawingContext::createWithContext(context.get());
     group.drawToCurrentContext(*drawing);
@@ -51,17 +51,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint8_t* rest = data + 1;
     const size_t restSize = size - 1;
     if (data[0] == 0) {
-        if (auto image = ImageIO::decode(rest, restSize)) {
+        if (auto image = platform::ImageIO::decode(rest, restSize)) {
             if (auto node = VQDrawingBitmap::createBitmap(image, {0, 0, 10, 10})) {
                 auto group = VQDrawingGroup::createWithDrawingObject(node);
                 exercise(*group);
-                ImageIO::encodePNG(*image);
+                platform::ImageIO::encodePNG(*image);
             }
         }
         return 0;
     }
     if (data[0] == 1) {
-        SequentialArchive::decode(rest, restSize);
+        platform::SequentialArchive::decode(rest, restSize);
         std::vector<uint8_t> bytes(rest, rest + restSize);
         if (auto group = VQDrawingGroup::createFromPasteboardData(bytes)) exercise(*group);
         return 0;

@@ -13,7 +13,7 @@
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    auto plist = PropertyListCodec::fromData(data, size);
+    auto plist = platform::PropertyListCodec::fromData(data, size);
     if (!plist) return 0;
     auto graph = std::make_shared<DataDocumentDrawingGraph>();
     // No package: a reference to a graph file counts as missing.
@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         (void)axis->computeXAxisTicksForRange(axis->cropXRange(range), true, 300);
         (void)axis->computeYAxisTicksForRange(axis->padYIfNeeded(VQBoundingRangeCreate(1, 1000), false), true, 200);
     }
-    (void)graph->inlinePropertyList(PropertyList());
+    (void)graph->inlinePropertyList(platform::PropertyList());
     graph->removeAllDrawingCommands();
     VQMessageCenter::resetForTesting();
     return 0;

@@ -69,14 +69,14 @@ struct Outcome {
 Outcome inflateInPieces(const uint8_t* data, size_t size) {
     Outcome result;
     Pieces pieces(data, size);
-    InflateStream stream;
+    platform::InflateStream stream;
     std::vector<uint8_t> buffer;
     size_t pos = 0;
     while (true) {
         size_t give = std::min(pieces.next(), size - pos);
         size_t room = pieces.next();
         buffer.resize(room);
-        InflateStream::Step step = stream.inflate(data + pos, give, buffer.data(), room);
+        platform::InflateStream::Step step = stream.inflate(data + pos, give, buffer.data(), room);
         if (step.consumed > give || step.produced > room) fail("InflateStream used more than it was given");
         pos += step.consumed;
         result.bytes.insert(result.bytes.end(), buffer.begin(), buffer.begin() + step.produced);
@@ -121,7 +121,7 @@ Outcome readWithGzipReader(const uint8_t* data, size_t size) {
     }
     // One reader for the whole run: each input also reopens it, and its
     // buffers are not made afresh every time.
-    static GzipReader reader;
+    static platform::GzipReader reader;
     if (!reader.open(inputFile())) fail("GzipReader could not open the input file");
     Pieces pieces(data, size);
     std::vector<uint8_t> buffer;
@@ -163,7 +163,7 @@ void compare(const std::optional<std::vector<uint8_t>>& whole, const Outcome& ot
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    std::optional<std::vector<uint8_t>> whole = Compression::decompress(data, size);
+    std::optional<std::vector<uint8_t>> whole = platform::Compression::decompress(data, size);
     if (whole && whole->size() > kMaxCompared) return 0;
 
     compare(whole, inflateInPieces(data, size), "InflateStream in pieces");
@@ -172,10 +172,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // A limit refuses exactly the data that decompresses past it.
     if (whole) {
         size_t n = whole->size();
-        auto atLimit = Compression::decompress(data, size, n == 0 ? 1 : n);
+        auto atLimit = platform::Compression::decompress(data, size, n == 0 ? 1 : n);
         if (!atLimit || *atLimit != *whole) fail("decompress() refused data within its limit");
         if (n > 1) {
-            auto belowLimit = Compression::decompress(data, size, n - 1);
+            auto belowLimit = platform::Compression::decompress(data, size, n - 1);
             if (belowLimit) fail("decompress() let data past its limit");
         }
     }

@@ -23,7 +23,7 @@
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    auto plist = PropertyListCodec::fromData(data, size);
+    auto plist = platform::PropertyListCodec::fromData(data, size);
     if (!plist) return 0;
     auto all = std::make_shared<KRInputController>();
     auto title = std::make_shared<KRTextInputController>();
@@ -75,9 +75,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     font->fontDescription();
     fill->graphicForRectangle(VQRect{0, 0, 10, 10}, VQRect{0, 0, 5, 5}, true, true, false);
     column->selectedColumn();
-    (void)all->propertyList(PropertyList::dictionary({{"For a Dictionary", PropertyList::boolean(true)}}));
-    PropertyList again = all->propertyList({});
-    (void)PropertyListCodec::toBinary(again);
+    (void)all->propertyList(platform::PropertyList::dictionary({{"For a Dictionary", platform::PropertyList::boolean(true)}}));
+    platform::PropertyList again = all->propertyList({});
+    (void)platform::PropertyListCodec::toBinary(again);
     static bool quiet = [] {
         VQMessageCenter::resetForTesting();
         return true;

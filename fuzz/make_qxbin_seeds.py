@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Writes the seed corpus of qxbin_fuzz into fuzz/corpus/qxbin/: small binary
 data files in both byte orders, with and without an index block (versions 1
-and 2), a half-written last entry, a damaged entry, a separate index file, and
-text entries naming one another: a long chain, and a chain into a loop."""
+and 2), a half-written last entry, a damaged entry, a separate index file,
+text entries naming one another: a long chain, and a chain into a loop; and
+table files: a table description with its columns, one whose count claims far
+more columns than it lists, and one whose tables nest deeper than allowed."""
 import os
 import struct
 
@@ -66,6 +68,26 @@ def chain(count, loop_to=None):
     return [("end", "d", (1, 1, 1), [4.0])] + links + [text("n%d" % (count - 1), last)]
 
 
+def table(base, members):
+    """A table description under `base`: the count, then each member's name and kind."""
+    out = [(base + "_N", "d", (1, 1, 1), [float(len(members))])]
+    for i, (name, kind) in enumerate(members, 1):
+        out += [text("%s_%dN" % (base, i), name), text("%s_%dT" % (base, i), kind)]
+    return out
+
+
+def nested(depth):
+    out, base = [], "SeqInfo_Var"
+    for _ in range(depth):
+        out += [(base + "_N", "d", (1, 1, 1), [1.0]), text(base + "_1N", "t"), text(base + "_1T", "Table")]
+        base += "_1T"
+    return out
+
+
+TABLE = table("SeqInfo_Var", [("y", "List of Numbers"), ("s", "List of Strings"), ("z", "Single Number")]) + [
+    ("y", "d", (2, 1, 1), [4.0, 5.0]), ("s", "t", (4, 1, 1), list(b"a\0b\0"))]
+
+
 def main():
     os.makedirs(HERE, exist_ok=True)
     files = {}
@@ -84,6 +106,10 @@ def main():
     files["separate_index"] = index
     files["chain_scan.qxbin"], _ = build("<", chain(100))
     files["chain_loop_index_v2.qxbin"], _ = build("<", chain(40, loop_to=30), 2)
+    files["table_index_v2.qxtable"], _ = build("<", TABLE, 2)
+    files["table_count_too_large.qxtable"], _ = build("<", [(n, k, d, [1e9] if n == "SeqInfo_Var_N" else v)
+                                                            for n, k, d, v in TABLE])
+    files["table_nested_deep.qxtable"], _ = build("<", nested(80), 2)
     for name, data in files.items():
         with open(os.path.join(HERE, name), "wb") as f:
             f.write(data)

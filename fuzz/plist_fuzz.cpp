@@ -17,15 +17,15 @@ namespace {
 // of libplist's binary dates are allowed for: their microseconds come back
 // truncated (up to 2 microseconds less), and a date in the one second before
 // 2001 reads back as after it.
-bool sameAfterRoundTrip(const PropertyList& a, const PropertyList& b) {
+bool sameAfterRoundTrip(const platform::PropertyList& a, const platform::PropertyList& b) {
     if (a.kind() != b.kind()) return false;
     switch (a.kind()) {
-    case PropertyList::Kind::Date: {
+    case platform::PropertyList::Kind::Date: {
         double x = a.asDate(), y = b.asDate();
         if (x > -1.0 && x < 0.0) return std::fabs(y) < 1.0;
         return x == y || std::fabs(x - y) <= 2.5e-6;
     }
-    case PropertyList::Kind::Array: {
+    case platform::PropertyList::Kind::Array: {
         const auto& p = a.asArray();
         const auto& q = b.asArray();
         if (p.size() != q.size()) return false;
@@ -33,7 +33,7 @@ bool sameAfterRoundTrip(const PropertyList& a, const PropertyList& b) {
             if (!sameAfterRoundTrip(p[i], q[i])) return false;
         return true;
     }
-    case PropertyList::Kind::Dictionary: {
+    case platform::PropertyList::Kind::Dictionary: {
         const auto& p = a.entries();
         const auto& q = b.entries();
         if (p.size() != q.size()) return false;
@@ -45,10 +45,10 @@ bool sameAfterRoundTrip(const PropertyList& a, const PropertyList& b) {
     }
 }
 
-void checkBinaryRoundTrip(const PropertyList& value) {
-    std::vector<uint8_t> bytes = PropertyListCodec::toBinary(value);
+void checkBinaryRoundTrip(const platform::PropertyList& value) {
+    std::vector<uint8_t> bytes = platform::PropertyListCodec::toBinary(value);
     if (bytes.empty()) return; // not writable (documented limits); nothing to compare
-    std::optional<PropertyList> back = PropertyListCodec::fromBinary(bytes);
+    std::optional<platform::PropertyList> back = platform::PropertyListCodec::fromBinary(bytes);
     if (!back) {
         std::fprintf(stderr, "a binary property list written from a value read back as nothing\n");
         std::abort();
@@ -59,8 +59,8 @@ void checkBinaryRoundTrip(const PropertyList& value) {
     }
 }
 
-void exerciseUnarchiver(const KeyedUnarchiver& archive) {
-    const PropertyList& root = archive.root();
+void exerciseUnarchiver(const platform::KeyedUnarchiver& archive) {
+    const platform::PropertyList& root = archive.root();
     for (const std::string& key : root.keys()) {
         (void)archive.containsValue(key);
         (void)archive.decodeInteger(key);
@@ -75,11 +75,11 @@ void exerciseUnarchiver(const KeyedUnarchiver& archive) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    std::optional<PropertyList> value = PropertyListCodec::fromData(data, size);
+    std::optional<platform::PropertyList> value = platform::PropertyListCodec::fromData(data, size);
     if (value) {
         checkBinaryRoundTrip(*value);
         // Keyed archives are dictionaries: the unarchiver takes exactly those.
-        std::optional<KeyedUnarchiver> archive = KeyedUnarchiver::fromData(data, size);
+        std::optional<platform::KeyedUnarchiver> archive = platform::KeyedUnarchiver::fromData(data, size);
         if (archive.has_value() != value->isDictionary()) {
             std::fprintf(stderr, "the unarchiver and the codec disagree about the input\n");
             std::abort();
@@ -87,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (archive) exerciseUnarchiver(*archive);
     }
     // Each reader on its own, whatever the magic says.
-    (void)PropertyListCodec::fromXML(std::string_view(reinterpret_cast<const char*>(data), size));
-    (void)PropertyListCodec::fromBinary(data, size);
+    (void)platform::PropertyListCodec::fromXML(std::string_view(reinterpret_cast<const char*>(data), size));
+    (void)platform::PropertyListCodec::fromBinary(data, size);
     return 0;
 }

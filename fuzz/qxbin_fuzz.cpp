@@ -1,7 +1,8 @@
 // Opens arbitrary bytes as a binary data file and reads every entry: the
 // opener (format choice, index block or scan, either byte order), the table
 // with and without writing allowed, every typed reader, redirections and
-// byte blocks; the same bytes also as a separate index file.
+// byte blocks, the variable and table descriptions (as a table file is
+// read); the same bytes also as a separate index file.
 #include <unistd.h>
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include "shared/Support/Misc/Container/VQContainerIncludes.h"
 #include "shared/Support/DataStorage/VQDataFileBinary.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
+#include "shared/VariableClasses/VQVariableStructure.h"
 
 namespace {
 
@@ -39,7 +41,9 @@ void readEverything(VQDataFile& file) {
         file.readRawString(name);
         file.readDataBlock(name);
         file.resolveNameAllowingRedirection(name);
+        if (name.rfind("Seq_", 0) == 0) VQVariableStructure::readVariableStructureFor(name.substr(4), file);
     }
+    VQVariableStructure::tableStructureFromName("SeqInfo_Var", file);
     if (auto* binary = dynamic_cast<VQDataFileBinary*>(&file)) {
         binary->theContent();
         binary->updateFile(nullptr);

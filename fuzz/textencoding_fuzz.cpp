@@ -58,7 +58,7 @@ private:
 // The text through a Converter, in uneven pieces, carrying a cut character
 // over to the next piece. nullopt on invalid or cut-short text.
 std::optional<std::string> convertInPieces(std::string_view text, const char* encoding) {
-    TextEncoding::Converter converter(encoding);
+    platform::TextEncoding::Converter converter(encoding);
     if (!converter.valid()) return std::nullopt;
     Pieces pieces(text);
     std::string pending, out, buffer;
@@ -74,7 +74,7 @@ std::optional<std::string> convertInPieces(std::string_view text, const char* en
                 fail("the Converter used more than it was given", encoding);
             out.append(buffer, 0, r.produced);
             pending.erase(0, r.consumed);
-            using S = TextEncoding::Converter::Status;
+            using S = platform::TextEncoding::Converter::Status;
             if (r.status == S::Done || r.status == S::IncompleteInput) break;
             if (r.status == S::InvalidInput || r.status == S::Failed) return std::nullopt;
         }
@@ -92,17 +92,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const Encoding& enc = kEncodings[data[0] % (sizeof kEncodings / sizeof kEncodings[0])];
     std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
 
-    std::optional<std::string> utf8 = TextEncoding::convertToUTF8(text, enc.name);
-    if (utf8 && !TextEncoding::isValidUTF8(*utf8)) fail("conversion gave text that is not UTF-8", enc.name);
+    std::optional<std::string> utf8 = platform::TextEncoding::convertToUTF8(text, enc.name);
+    if (utf8 && !platform::TextEncoding::isValidUTF8(*utf8)) fail("conversion gave text that is not UTF-8", enc.name);
 
     // The Converter hands "UTF-16" to iconv as it is, and glibc reads text
     // without a mark in the machine's byte order, where convertToUTF8 reads
     // it big-endian: the two are compared on marked text only.
     bool unmarkedUTF16 = std::string_view(enc.name).size() == 6 &&
-                         (text.size() < 2 || TextEncoding::detectByteOrderMark(text.data(), text.size()) ==
-                                                 TextEncoding::ByteOrderMark::None ||
-                          TextEncoding::detectByteOrderMark(text.data(), text.size()) ==
-                              TextEncoding::ByteOrderMark::UTF8);
+                         (text.size() < 2 || platform::TextEncoding::detectByteOrderMark(text.data(), text.size()) ==
+                                                 platform::TextEncoding::ByteOrderMark::None ||
+                          platform::TextEncoding::detectByteOrderMark(text.data(), text.size()) ==
+                              platform::TextEncoding::ByteOrderMark::UTF8);
     if (enc.compareStreaming && !unmarkedUTF16) {
         std::optional<std::string> streamed = convertInPieces(text, enc.name);
         if (streamed.has_value() != utf8.has_value())
@@ -114,18 +114,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Unicode text survives a trip out and back (a leading mark would be
     // dropped on the way back in, as documented).
     if (utf8 && enc.unicode && !startsWithMark(*utf8)) {
-        std::optional<std::string> encoded = TextEncoding::convertFromUTF8(*utf8, enc.name);
+        std::optional<std::string> encoded = platform::TextEncoding::convertFromUTF8(*utf8, enc.name);
         if (!encoded) fail("valid UTF-8 could not be written back", enc.name);
-        std::optional<std::string> back = TextEncoding::convertToUTF8(*encoded, enc.name);
+        std::optional<std::string> back = platform::TextEncoding::convertToUTF8(*encoded, enc.name);
         if (!back || *back != *utf8) fail("text changed on a trip out and back", enc.name);
     }
 
-    std::optional<std::string> decoded = TextEncoding::decodeWithByteOrderMark(text.data(), text.size());
-    if (decoded && !TextEncoding::isValidUTF8(*decoded)) fail("decoding by mark gave text that is not UTF-8", "mark");
+    std::optional<std::string> decoded = platform::TextEncoding::decodeWithByteOrderMark(text.data(), text.size());
+    if (decoded && !platform::TextEncoding::isValidUTF8(*decoded)) fail("decoding by mark gave text that is not UTF-8", "mark");
 
     // Our UTF-8 check and iconv's agree on the raw bytes.
-    bool valid = TextEncoding::isValidUTF8(text);
-    bool iconvValid = TextEncoding::convertFromUTF8(text, "UTF-16LE").has_value();
+    bool valid = platform::TextEncoding::isValidUTF8(text);
+    bool iconvValid = platform::TextEncoding::convertFromUTF8(text, "UTF-16LE").has_value();
     if (valid != iconvValid) fail(valid ? "iconv refused text judged valid UTF-8" : "iconv took text judged invalid UTF-8", "UTF-8");
     return 0;
 }

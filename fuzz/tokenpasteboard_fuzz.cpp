@@ -28,12 +28,12 @@ public:
 // Labels by their first letter: n a number, d a date, t a text, g nothing.
 class Command : public DataDrawingCommand {
 public:
-    PropertyList labelForTokenName(const std::string& label) override {
+    platform::PropertyList labelForTokenName(const std::string& label) override {
         if (label.empty()) return {};
         switch (label[0]) {
-            case 'n': return PropertyList::real(-1234.5678 * static_cast<double>(label.size()));
-            case 'd': return PropertyList::real(1175432709.25 + 86400.0 * static_cast<double>(label.size()));
-            case 't': return PropertyList::string(label + "_x^2");
+            case 'n': return platform::PropertyList::real(-1234.5678 * static_cast<double>(label.size()));
+            case 'd': return platform::PropertyList::real(1175432709.25 + 86400.0 * static_cast<double>(label.size()));
+            case 't': return platform::PropertyList::string(label + "_x^2");
             default: return {};
         }
     }
@@ -51,7 +51,7 @@ void fail(const char* why) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    std::optional<PropertyList::Array> list = KRTokenPasteboard::read(data, size);
+    std::optional<platform::PropertyList::Array> list = KRTokenPasteboard::read(data, size);
     if (list) {
         if (list->size() > KRTokenPasteboard::kMaxElements) fail("too many elements accepted");
         for (const auto& e : *list)
@@ -93,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)input->xmlForm();
     (void)field->displayStrings();
     for (size_t i = 0; i < field->objectValue().size() && i < 8; ++i) (void)field->menuForObjectAtIndex(i);
-    PropertyList saved = input->propertyList(PropertyList());
+    platform::PropertyList saved = input->propertyList(platform::PropertyList());
     input->setFromPropertyList(saved);
     input->establishDependencyConnections();
     (void)input->stringValue();

@@ -41,7 +41,7 @@ bool finite(const VQRect& r) {
 }
 
 void draw(const VQDrawingBasic& node) {
-    auto context = GraphicsContext::createBitmap(24, 24, 200, 200);
+    auto context = platform::GraphicsContext::createBitmap(24, 24, 200, 200);
     if (!context) return;
     auto drawing = VQDrawingContext::createWithContext(context.get());
     node.drawToCurrentContext(*drawing);

@@ -20,14 +20,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return true;
     }();
     (void)registered;
-    auto plist = PropertyListCodec::fromData(data, size);
+    auto plist = platform::PropertyListCodec::fromData(data, size);
     if (!plist) return 0;
     std::vector<std::shared_ptr<KRVariable>> list;
-    auto read = [&](const PropertyList& item) {
+    auto read = [&](const platform::PropertyList& item) {
         if (auto v = KRVariableRegistry::controllerForPropertyList(nullptr, item)) list.push_back(v);
     };
     if (plist->isArray())
-        for (const PropertyList& item : plist->asArray()) read(item);
+        for (const platform::PropertyList& item : plist->asArray()) read(item);
     else
         read(*plist);
     std::vector<KRVariable*> raw;
@@ -38,6 +38,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         table.valueForParameter(name);
         table.stringForParameter(name);
     }
-    for (auto& v : list) (void)PropertyListCodec::toBinary(v->propertyList(PropertyList()));
+    for (auto& v : list) (void)platform::PropertyListCodec::toBinary(v->propertyList(platform::PropertyList()));
     return 0;
 }

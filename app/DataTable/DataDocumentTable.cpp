@@ -1,6 +1,7 @@
 #include "app/DataTable/DataDocumentTable.h"
 
 #include "app/DataTable/Columns/Computed/KRComputedColumns.h"
+#include "app/DataTable/Columns/Linked/KRLinkedColumns.h"
 #include "app/DataTable/Columns/KRDataColumnNumber.h"
 #include "app/DataTable/DataDocumentTableSupport.h"
 #include "platform/GraphicsContext/GraphicsFont.h"
@@ -12,6 +13,7 @@ using datatable::asColumn;
 
 DataDocumentTable::DataDocumentTable(KRDocumentLink* document) : document_(document) {
     KRComputedColumns::registerKinds();
+    KRLinkedColumns::registerKinds();
     columnController_ = VQDraggableViewsController::initWithDelegate(this);
     rowNumberColumn_ = KRDataColumnNumber::createEmptyFor(document);
     columnController_->addControllerToEnd(rowNumberColumn_);

@@ -29,6 +29,7 @@
 #include "platform/PropertyList/PropertyList.h"
 #include "shared/Support/DragSupport/VQDraggableViewsController.h"
 
+class KRColumnDescriptionList;
 class KRDataColumnNumber;
 class KRDataColumnExpression;
 class KRDataColumnMapStrings;
@@ -366,6 +367,28 @@ public:
     // A nested list in braces ({{1, 2}, {3, 4}}) as one text per inner list,
     // line breaks removed; none for any other text.
     static std::optional<std::vector<std::string>> splitAMathematicaStringIfPossible(const std::string& text);
+
+    // ---- the import's entry: described columns into the table ----
+    // The column objects a description list makes (tree nodes become groups
+    // titled with the node's name), appended to `columns`; nothing enters the table.
+    void addColumnsAndHeadersToList(const KRColumnDescriptionList& info, std::vector<ColumnPtr>& columns);
+    // New columns, or the target columns overwritten (those that cannot be
+    // modified passed over, new columns after the last one). With no targets
+    // and a table that shows no rows, its shown columns are filled first.
+    // startInserting below 1: after the last shown column. A tree list with
+    // no targets, no written-list and -1 is appended whole, groups and all.
+    // The result: the count appended, else the last written position less
+    // the first target. Each step registers its undo.
+    int64_t insertColumnsOverwriteColumnsStartInsertingCreateBinaryColumnsColumnsWrittenSelectColumnsRecordUndo(
+        const KRColumnDescriptionList& info, const std::optional<IndexSet>& overwriteColumns, int64_t startInserting,
+        bool createBinaryColumns, IndexSet* columnsWritten, bool selectColumns, bool recordUndo);
+    // Column copies ({"Properties", data keys}) as new columns, or over the
+    // targets (the row numbers dropped; group markers inserted before them).
+    void overwriteColumnAtIndicesStartInsertingSelectColumns(const std::vector<platform::PropertyList>& copies,
+                                                             const std::optional<IndexSet>& targets,
+                                                             int64_t startInserting, bool selectColumns);
+    // Ready columns inserted from the position on, one removal as their undo.
+    void insertColumObjectsAtIndex(const std::vector<ColumnPtr>& columns, int64_t position);
 
     // ---- the document formats ----
     // Every entry but the row numbers, as saved ("Type" and settings).

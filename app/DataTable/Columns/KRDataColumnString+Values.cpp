@@ -10,6 +10,7 @@
 #include "app/InputControllers/KRButtonInputController.h"
 #include "app/InputControllers/KRMenuInputController.h"
 #include "platform/Text/AsciiCase.h"
+#include "platform/Undo/UndoManager.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/VQExpression/Expression/VQExpression.h"
 
@@ -309,10 +310,11 @@ void KRDataColumnString::enforceAllEntriesMapped() {
     Strings missing;
     for (const auto& u : unique)
         if (!have.count(u)) missing.push_back(u);
-    if (missing.empty()) return;
+    if (missing.empty() || mapTableRefusesEdits()) return;
     std::stable_sort(missing.begin(), missing.end(), KRLessCaseInsensitive);
     startingAnUndoStream();
     recordUndoFor(*this, "setMapList:", platform::PropertyList::array(tableContent_));
+    if (platform::UndoManager* undo = undoManager()) undo->setActionName("Add missing entries");
     for (const auto& m : missing) tableContent_.push_back(platform::PropertyList::dictionary({{"Key", platform::PropertyList::string(m)}}));
     refreshMap();
     endingAnUndoStream();
@@ -331,6 +333,7 @@ int compareKeys(const platform::PropertyList& a, const platform::PropertyList& b
 }  // namespace
 
 void KRDataColumnString::sortByValue() {
+    if (mapTableRefusesEdits()) return;
     startingAnUndoStream();
     recordUndoFor(*this, "setMapList:", platform::PropertyList::array(tableContent_));
     std::stable_sort(tableContent_.begin(), tableContent_.end(), [](const platform::PropertyList& a, const platform::PropertyList& b) {
@@ -342,6 +345,7 @@ void KRDataColumnString::sortByValue() {
 }
 
 void KRDataColumnString::sortAlphabetically() {
+    if (mapTableRefusesEdits()) return;
     startingAnUndoStream();
     recordUndoFor(*this, "setMapList:", platform::PropertyList::array(tableContent_));
     std::stable_sort(tableContent_.begin(), tableContent_.end(), [](const platform::PropertyList& a, const platform::PropertyList& b) {
@@ -353,8 +357,10 @@ void KRDataColumnString::sortAlphabetically() {
 }
 
 void KRDataColumnString::setValuesTo123() {
+    if (mapTableRefusesEdits()) return;
     startingAnUndoStream();
     recordUndoFor(*this, "setMapList:", platform::PropertyList::array(tableContent_));
+    if (platform::UndoManager* undo = undoManager()) undo->setActionName("Set values to 1,2,3,...");
     for (size_t i = 0; i < tableContent_.size(); ++i) tableContent_[i].set("Value", platform::PropertyList::string(std::to_string(i + 1)));
     refreshMap();
     endingAnUndoStream();

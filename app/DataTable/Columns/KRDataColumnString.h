@@ -7,6 +7,7 @@
 // ("Value Type": row, sorted position, first-seen order, or a map table of
 // key and value texts) and show those values ("Display").
 #include <map>
+#include <set>
 #include <memory>
 #include <optional>
 #include <string>
@@ -130,6 +131,22 @@ public:
     void sortByValue();
     void sortAlphabetically();
     void setValuesTo123();
+    // The map table's selection (rows, or the table columns "Key" and
+    // "Value"), and the user's edits of it through the pasteboard; each a
+    // single undo step, refused ("Locked") on a locked column and doing
+    // nothing in a read-only document.
+    void selectMapRows(std::set<int64_t> rows);
+    void selectMapColumns(std::set<std::string> identifiers);
+    const std::set<int64_t>& selectedMapRows() const { return selectedMapRows_; }
+    void deleteTableSelection();
+    void copyFromTable() { copyAndDelete(false); }
+    void cutFromTable();
+    // Copies the selected table columns (every entry) or rows; a cut of rows removes them.
+    void copyAndDelete(bool cut);
+    // Keys and values read strictly from the pasteboard's column data.
+    void pasteFromTable();
+    // Every entry.
+    void copyMapping();
 
     // ---- editing ----
     void setStringFromStructure(KRColSetStringStruct& edit) override;
@@ -166,6 +183,9 @@ private:
     void markNumbersStale() { numberVersionUpToDate_ = false; }
     void readMapFrom(const platform::PropertyList& list);
     void refreshMap();
+    // Whether a user's edit of the map table is refused (read-only, locked).
+    bool mapTableRefusesEdits();
+    void removeSelectedMapRows();
     platform::PropertyList mapPlist() const;
     std::string rowText(int64_t row);
     Offsets narrowIndexes(int32_t& kind) const;
@@ -186,6 +206,8 @@ private:
     bool valueIsNumeric_ = false;
     std::shared_ptr<KRButtonInputController> display_;
     std::vector<platform::PropertyList> tableContent_;
+    std::set<int64_t> selectedMapRows_;
+    std::set<std::string> selectedMapColumns_;
     std::map<std::string, double> tableMap_;
     std::map<std::string, std::string> tableValueMap_;
 };

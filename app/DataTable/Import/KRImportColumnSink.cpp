@@ -64,23 +64,22 @@ void KRImportColumnSink::add(int64_t row, std::string& value) {
 
 // ---- handing over --------------------------------------------------------------------------
 
-void KRImportColumnSink::handOver() {
-    if (!packs_ || joined_) return;
+std::optional<KRImportedCells> KRImportColumnSink::gatheredCells() {
+    if (!packs_ || joined_) return std::nullopt;
     offsets_.resize(size_t(lastNonEmptyRow_ + 1));
     bytes_.resize(endOfLastNonEmpty_);
     offsets_.push_back(int32_t(bytes_.size()));
     KRImportedCells cells;
     cells.bytes = krcol::bytesFrom(bytes_);
     cells.offsets = krcol::offsetsFrom(offsets_);
-    column_->takeImportedCells(cells);
+    return cells;
 }
 
-void KRImportColumnSink::handOverJoined(const KRDelimitedParallelReader::Column& cells) {
+void KRImportColumnSink::noteJoined(const KRDelimitedParallelReader::Column& cells) {
     joined_ = true;
     joinedBytes_ = cells.bytes;
     joinedOffsets_ = cells.offsets;
     joinedHasComma_ = cells.hasComma;
-    column_->takeImportedCells(cells);
 }
 
 // ---- the packed cells, however they were gathered -------------------------------------------

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,11 +33,12 @@ public:
     // Whether `more` bytes would take the packed cells past what a column
     // holds (its starts are 32-bit).
     bool full(size_t more) const { return int64_t(bytes_.size() + more + 1) > kLargestStream; }
-    // Hands the gathered cells to the column in one call (trailing empty rows dropped).
-    void handOver();
-    // Hands over the cells the parallel reader joined (numbers read already;
-    // its starts fit its cells by the way they were written).
-    void handOverJoined(const KRDelimitedParallelReader::Column& cells);
+    // The gathered cells in one piece (trailing empty rows dropped), for a
+    // column that takes packed texts and was not handed joined cells.
+    std::optional<KRImportedCells> gatheredCells();
+    // Keeps what the report needs of the cells the parallel reader joined
+    // (numbers read already; its starts fit its cells by the way they were written).
+    void noteJoined(const KRDelimitedParallelReader::Column& cells);
 
     // The cells of a number column that did not read as numbers, and a text
     // column whose cells are mostly numbers with a decimal comma, into the report.

@@ -7,11 +7,12 @@
 // read on every processor instead, into the same cells.
 #include <algorithm>
 #include <filesystem>
-#include <map>
 
 #include "app/DataTable/Columns/KRDataColumnSpecified.h"
 #include "app/DataTable/Columns/KRDataColumnString.h"
 #include "app/DataTable/DataDocumentTable.h"
+#include "app/DataTable/KRColumnDescription.h"
+#include "app/DataTable/KRColumnInserter.h"
 #include "app/DataTable/Import/KRDelimitedParallelReader.h"
 #include "app/DataTable/Import/KRImportColumnSink.h"
 #include "app/DataTable/Import/KRImportRecordReader.h"
@@ -61,7 +62,8 @@ struct LineImportRequest {
 // One line import, step by step: the target columns, the separator, the
 // title row, the records (line by line or in parallel) into one sink per
 // value index, then the cells and titles handed to the columns and the
-// table told.
+// table told. The columns are placed, filled and titled by the table's
+// column inserter, as every import's are.
 class LineImport {
 public:
     LineImport(DataDocumentTable& table, KRImportLineSource& source, VQProgress* progress, LineImportRequest request)
@@ -84,11 +86,7 @@ private:
     // be written, else a new column, a number column when the first value
     // reads as a number.
     void addSink(const std::string& firstValue);
-    std::optional<int64_t> nextTargetAfter(int64_t after);
-    ColumnPtr takeTarget(int64_t position);
-    ColumnPtr newColumnAt(int64_t& position, const std::string& firstValue);
     IndexSet handOverCellsAndTitles();
-    void tellTable(const IndexSet& written);
 
     DataDocumentTable& table_;
     KRImportLineSource& source_;
@@ -98,15 +96,13 @@ private:
     KRImportRecordReader records_;
     IndexSet targets_;
     bool textTarget_ = false;
-    bool overwriting_ = false;
     int64_t insertPosition_ = 0;
+    std::unique_ptr<KRColumnInserter> inserter_;
     std::vector<std::string> values_;
     int64_t lineIndex_ = 0;
     bool haveRecord_ = false;  // the first record, read while looking for titles, is data
     std::vector<std::string> titles_;
     std::vector<KRImportColumnSink> sinks_;
-    std::vector<AmbrelColumn*> changed_;
-    std::map<int64_t, std::string> oldTitles_;
 };
 
 std::optional<IndexSet> LineImport::run() {
@@ -117,7 +113,6 @@ std::optional<IndexSet> LineImport::run() {
     if (!readRecords()) return std::nullopt;
     const IndexSet written = handOverCellsAndTitles();
     for (const auto& sink : sinks_) sink.noteValuesThatAreNotNumbers(report_);
-    tellTable(written);
     return written;
 }
 
@@ -155,11 +150,15 @@ bool LineImport::lookAtTheText() {
     return records_.moreContent();
 }
 
+// Targets keep their titles unless the text has a title row.
 void LineImport::placeNewColumns() {
     insertPosition_ = table_.numberOfColumns();
-    overwriting_ = !targets_.empty();
-    if (overwriting_) insertPosition_ = targets_.back() + 1;
     if (request_.startAddingColumn >= 1) insertPosition_ = std::min(request_.startAddingColumn, table_.numberOfColumns());
+    KRColumnInserter::Options options;
+    options.recordUndo = request_.recordUndo;
+    options.retitleTargets = false;
+    options.untitledKeepsTitle = true;
+    inserter_ = std::make_unique<KRColumnInserter>(table_, targets_, insertPosition_, options);
 }
 
 // The first record is titles when none of its values reads as data for its
@@ -191,55 +190,12 @@ bool LineImport::takeTitleRow() {
 
 // ---- the sinks -------------------------------------------------------------------------------
 
-std::optional<int64_t> LineImport::nextTargetAfter(int64_t after) {
-    for (int64_t p : targets_) {
-        if (p <= after) continue;
-        AmbrelColumn* c = table_.columnNumber(p);
-        if (c && c->canBeModified() && !c->isRowNumberColumn()) return p;
-    }
-    return std::nullopt;
-}
-
-// A target is emptied for the import; undo puts its cells back.
-ColumnPtr LineImport::takeTarget(int64_t position) {
-    ColumnPtr column = table_.sharedColumn(table_.columnNumber(position));
-    platform::PropertyList snapshot = column->versionForCopy();
-    table_.registerUndo([position, snapshot](DataDocumentTable& t) { t.overwriteColumnNumberWithData(position, snapshot); });
-    column->prepareForInput(0);
-    table_.redrawDataColumn(column.get());
-    return column;
-}
-
-ColumnPtr LineImport::newColumnAt(int64_t& position, const std::string& firstValue) {
-    ColumnPtr column;
-    if (KRTextLinesToColumns::understandThisStringAsNumber(firstValue))
-        column = KRDataColumnSpecified::createEmptyFor(table_.document());
-    else
-        column = KRDataColumnString::createEmptyFor(table_.document());
-    position = std::clamp<int64_t>(position, 1, table_.numberOfColumns());
-    table_.insertColumnAt(column, position, true);
-    return column;
-}
-
+// A new column is a number column when the first value reads as a number.
 void LineImport::addSink(const std::string& firstValue) {
-    ColumnPtr column;
-    int64_t position = -1;
-    if (overwriting_) {
-        const int64_t after = sinks_.empty() ? -1 : sinks_.back().position();
-        if (const auto target = nextTargetAfter(after)) {
-            position = *target;
-            column = takeTarget(position);
-        } else {
-            // Past the last target, new columns follow it.
-            position = targets_.back() + 1;
-            insertPosition_ = targets_.back() + 2;
-            overwriting_ = false;
-        }
-    } else {
-        position = insertPosition_++;
-    }
-    if (!column) column = newColumnAt(position, firstValue);
-    sinks_.emplace_back(std::move(column), position);
+    KRColumnDescription description;
+    if (!KRTextLinesToColumns::understandThisStringAsNumber(firstValue)) description.type = "String";
+    const size_t k = inserter_->place(description);
+    sinks_.emplace_back(inserter_->columnOf(k), inserter_->positionOf(k));
 }
 
 // ---- the records -----------------------------------------------------------------------------
@@ -281,7 +237,10 @@ KRDelimitedParallelReader::Outcome LineImport::readInParallel() {
         VQMessageCenter::addMessageForException("Problem importing a file", e);
         return Outcome::Refused;
     }
-    for (size_t j = 0; j < sinks_.size() && j < joined.size(); ++j) sinks_[j].handOverJoined(joined[j]);
+    for (size_t j = 0; j < sinks_.size() && j < joined.size(); ++j) {
+        sinks_[j].noteJoined(joined[j]);
+        inserter_->fillWithImportedCells(j, joined[j]);
+    }
     reader.fillReport(report_);
     return Outcome::Read;
 }
@@ -336,34 +295,14 @@ void LineImport::readLineByLine() {
 
 // Each column gets its gathered cells, then its title; undo gives the old titles back.
 IndexSet LineImport::handOverCellsAndTitles() {
-    IndexSet written;
     joinTitlesOfOneColumn(records_.separator(), sinks_.size(), titles_);
     for (size_t k = 0; k < sinks_.size(); ++k) {
-        KRImportColumnSink& sink = sinks_[k];
-        AmbrelColumn& column = sink.column();
-        sink.handOver();
-        column.updateSerialNumber();
-        written.push_back(sink.position());
-        changed_.push_back(&column);
-        if (k >= titles_.size()) continue;
-        const std::string old = column.name().value_or(std::string());
-        if (old == titles_[k]) continue;
-        oldTitles_[sink.position()] = old;
-        column.setNameRecordUndo(titles_[k], false);
+        if (auto cells = sinks_[k].gatheredCells()) inserter_->fillWithImportedCells(k, *cells);
+        if (k < titles_.size()) inserter_->setTitle(k, titles_[k]);
     }
-    std::sort(written.begin(), written.end());
-    return written;
-}
-
-void LineImport::tellTable(const IndexSet& written) {
+    IndexSet written = inserter_->finish(request_.selectInsertedColumns);
     table_.performDataTableSync();
-    if (request_.selectInsertedColumns) table_.selectColumnNumbers(written);
-    if (request_.recordUndo && !oldTitles_.empty())
-        table_.registerUndo([titles = oldTitles_](DataDocumentTable& t) { t.setColumnNames(titles); });
-    table_.columnsChanged(changed_);
-    table_.updateColumnExpressions();
-    table_.recomputeNumberOfRows();
-    if (KRDocumentLink* document = table_.document()) document->updateGraphicWhenPossible();
+    return written;
 }
 
 }  // namespace

@@ -9,9 +9,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/DataTable/Columns/KRDataColumnCollapser.h"
 #include "app/DataTable/DataDocumentTable.h"
+#include "app/DataTable/KRColumnDescriptionList.h"
+#include "app/DataTable/Import/KRImportPortionSheet.h"
+#include "app/DataTable/Import/KRProgressBarScope.h"
 #include "app/DataTable/Import/KRTextLinesToColumns.h"
-#include "app/Utilities/Tasks/KRProgressBar.h"
 #include "app/Utilities/TextViewer/VQBigTextFile.h"
 #include "app/Utilities/TextViewer/VQRTFText.h"
 #include "platform/Text/AsciiCase.h"
@@ -63,27 +66,6 @@ std::optional<std::vector<std::string>> richTextLines(const std::string& path) {
 // Large text files show the progress bar while they are read.
 constexpr int64_t kProgressFromBytes = 512000;
 
-// A progress bar shown while a large file is read (none for an empty title).
-class KRProgressBarScope {
-public:
-    explicit KRProgressBarScope(const std::string& title) {
-        if (title.empty()) return;
-        bar_ = std::make_shared<KRProgressBar>();
-        bar_->setTitle(title);
-        bar_->setPercent(0);
-        bar_->showProgressBar();
-    }
-    ~KRProgressBarScope() {
-        if (bar_) bar_->hideProgressBar();
-    }
-    KRProgressBarScope(const KRProgressBarScope&) = delete;
-    KRProgressBarScope& operator=(const KRProgressBarScope&) = delete;
-    VQProgress* progress() const { return bar_.get(); }
-
-private:
-    std::shared_ptr<KRProgressBar> bar_;
-};
-
 int64_t fileSize(const std::string& path) {
     std::error_code ec;
     auto size = std::filesystem::file_size(path, ec);
@@ -92,7 +74,12 @@ int64_t fileSize(const std::string& path) {
 
 }  // namespace
 
-KRTableImporter::KRTableImporter(DataDocumentTable& table) : table_(table) {}
+KRTableImporter::KRTableImporter(DataDocumentTable& table)
+    : table_(table), portionSheet_(std::make_unique<KRImportPortionSheet>(*this)) {}
+
+KRTableImporter::~KRTableImporter() = default;
+
+bool KRTableImporter::importPortionOfBinary(const std::string& path, bool) { return portionSheet_->open(path); }
 
 // ---- files by their ending -------------------------------------------------------------------
 
@@ -130,7 +117,11 @@ bool KRTableImporter::importAllOverwriteColumnsStartAddingColumnBinaryColumnsWri
         if (positions && written) written->insert(written->end(), positions->begin(), positions->end());
         return true;
     }
-    if (ending == "qxtable") return false;
+    if (ending == "qxtable") {
+        auto positions = importTableFile(path, startAddingColumn);
+        if (positions && written) written->insert(written->end(), positions->begin(), positions->end());
+        return positions.has_value();
+    }
     if (isUnsupported(path, ending)) {
         reportUnsupported(path);
         return true;
@@ -206,9 +197,60 @@ void KRTableImporter::importFileWithNameBinary(const std::string& path, bool bin
     }
     table_.setActionName("Import File");
     if (document) document->endingAnUndoStream();
-    // The sheet that picks lines of a file by hand is not part of this
-    // program; say that nothing was read instead.
-    if (!done) VQMessageCenter::addMessage("Nothing could be imported from the file \"" + fileName(path) + "\"");
+    // The user picks the lines to import by hand.
+    if (!done) importPortionOfBinary(path, binary);
+}
+
+std::optional<KRTableImporter::IndexSet> KRTableImporter::importTableFile(const std::string& path,
+                                                                          int64_t startAddingColumn) {
+    auto columns = getColumnsDataTable(path, table_.document());
+    if (!columns) return std::nullopt;
+    const int64_t at = startAddingColumn >= 1 ? std::min(startAddingColumn, table_.numberOfColumns())
+                                              : table_.numberOfColumns();
+    table_.insertColumObjectsAtIndex(*columns, at);
+    IndexSet written;
+    for (int64_t p = at; p < at + int64_t(columns->size()); ++p) written.push_back(p);
+    table_.performDataTableSync();
+    table_.selectColumnNumbers(written);
+    return written;
+}
+
+std::optional<std::vector<KRTableImporter::ColumnPtr>> KRTableImporter::convertFileContentToColumnsAddFileGroup(
+    const std::string& path, bool addFileGroup) {
+    KRDocumentLink* document = table_.document();
+    const std::string ending = loweredEnding(path);
+    if (ending == "qxtable") return getColumnsDataTable(path, document);
+    if (ending == "qxbin") return getColumnsQXBin(path, document);
+    if (isUnsupported(path, ending)) {
+        reportUnsupported(path);
+        return std::nullopt;
+    }
+    std::vector<ColumnPtr> columns;
+    if (ending == "mat") {
+        auto list = getColumnsFromBinaryFile(path);
+        if (!list) return std::nullopt;
+        if (auto descriptions = KRColumnDescriptionList::fromPropertyList(*list))
+            table_.addColumnsAndHeadersToList(*descriptions, columns);
+    } else {
+        std::optional<std::vector<std::string>> lines;
+        if (isRichText(ending)) {
+            lines = richTextLines(path);
+        } else if (auto source = KRImportFileLines::open(path)) {
+            lines.emplace();
+            std::string line;
+            while (source->nextLine(line)) lines->push_back(line);
+        }
+        if (!lines || lines->empty()) return std::nullopt;
+        columns = columnsOfTextFile(*lines, path, document);
+        if (columns.empty()) return std::nullopt;
+    }
+    if (addFileGroup && !columns.empty()) {
+        auto open = KRDataColumnCollapserOpen::createEmptyFor(document);
+        open->setNameRecordUndo(std::filesystem::path(path).stem().string(), false);
+        columns.insert(columns.begin(), open);
+        columns.push_back(KRDataColumnCollapserClose::createEmptyFor(document));
+    }
+    return columns;
 }
 
 // ---- a file over rows ------------------------------------------------------------------------
@@ -225,7 +267,12 @@ std::vector<KRTableImporter::ColumnPtr> KRTableImporter::columnsOfFile(const std
         while (source->nextLine(line)) lines->push_back(line);
     }
     if (!lines || lines->empty()) return {};
-    auto converted = KRTextLinesToColumns::convertLinesToColumns(*lines, nullptr);
+    return columnsOfLines(*lines, nullptr);
+}
+
+std::vector<KRTableImporter::ColumnPtr> KRTableImporter::columnsOfLines(std::vector<std::string>& lines,
+                                                                        VQProgress* progress) {
+    auto converted = KRTextLinesToColumns::convertLinesToColumns(lines, progress);
     if (!converted) return {};
     std::vector<ColumnPtr> columns;
     for (const auto& c : *converted)
@@ -243,6 +290,10 @@ bool KRTableImporter::importAllOverwriteRows(const std::string& path, const Inde
     }
     const std::vector<ColumnPtr> columns = columnsOfFile(path, ending);
     if (columns.empty()) return false;
+    return overwriteRowsWithColumns(rows, columns);
+}
+
+bool KRTableImporter::overwriteRowsWithColumns(const IndexSet& rows, const std::vector<ColumnPtr>& columns) {
     // The targets: the selected columns, else the shown ones, one per new column.
     IndexSet positions = table_.selectedColumnIndexes();
     if (positions.empty()) positions = table_.displayedColumnIndexesExceptRowNumber();

@@ -20,6 +20,8 @@
 
 class AmbrelColumn;
 class DataDocumentTable;
+class KRDocumentLink;
+class KRImportPortionSheet;
 class VQProgress;
 
 class KRTableImporter {
@@ -28,6 +30,7 @@ public:
     using ColumnPtr = std::shared_ptr<AmbrelColumn>;
 
     explicit KRTableImporter(DataDocumentTable& table);
+    ~KRTableImporter();
     KRTableImporter(const KRTableImporter&) = delete;
     KRTableImporter& operator=(const KRTableImporter&) = delete;
 
@@ -64,10 +67,20 @@ public:
                                                                          IndexSet* written);
     // A file's columns over the rows of the selected (else the shown) columns.
     bool importAllOverwriteRows(const std::string& path, const IndexSet& rows);
+    // The columns over the rows of the selected (else the shown) columns.
+    bool overwriteRowsWithColumns(const IndexSet& rows, const std::vector<ColumnPtr>& columns);
+    // The columns text lines make (a copy of each column the line converter made).
+    static std::vector<ColumnPtr> columnsOfLines(std::vector<std::string>& lines, VQProgress* progress);
     // Files dropped on the table: one undo step; each fills the selected
     // (or still open) columns the files before it left.
     void importFiles(const std::vector<std::string>& paths);
+    // A file nothing could be read from opens the portion sheet.
     void importFileWithNameBinary(const std::string& path, bool binary);
+    // Shows the file's lines on the portion sheet so that the user picks
+    // the lines to import; false (the sheet stays closed) for a read-only
+    // document or a file that cannot be read.
+    bool importPortionOfBinary(const std::string& path, bool binary);
+    KRImportPortionSheet& portionSheet() const { return *portionSheet_; }
 
     // ---- data files ----
     // The number vectors of a binary or MATLAB data file into the targets,
@@ -77,6 +90,29 @@ public:
     // {"Column List": [{"Name", "Binary"}]} of a data file's number variables, or none.
     static std::optional<platform::PropertyList> getColumnsFromBinaryFile(const std::string& path);
 
+    // ---- linked data files ----
+    // A column group linked to a binary data file: its start (titled with
+    // the file's name, keeping its path), a linked column per number, text
+    // or date variable (a table variable as a subgroup), its end; none when
+    // the file cannot be opened. Nothing is put into a table.
+    static std::optional<std::vector<ColumnPtr>> getColumnsQXBin(const std::string& path, KRDocumentLink* document);
+    // The same for a table file: a linked column per column of its table;
+    // none (with a message) when it holds no table.
+    static std::optional<std::vector<ColumnPtr>> getColumnsDataTable(const std::string& path, KRDocumentLink* document);
+    // A table file's linked group added after the targets (at the end without
+    // them, or at the given start), its removal as the undo; the positions written.
+    std::optional<IndexSet> importTableFile(const std::string& path, int64_t startAddingColumn);
+
+    // ---- a file's content as ready columns ----
+    // The columns a file makes (files dropped on the column list, table
+    // files opened as documents): a binary data file or a table file as its
+    // linked group; a MATLAB file's number variables; a text file's columns
+    // with the kinds their cells suggest, in a group named after the file
+    // when `addFileGroup`. None when nothing could be read (kinds of files
+    // this program does not read say so). Nothing enters the table.
+    std::optional<std::vector<ColumnPtr>> convertFileContentToColumnsAddFileGroup(const std::string& path,
+                                                                                bool addFileGroup);
+
     // ---- rows ----
     // Rows of the targets replaced by the new columns' rows (as many rows as
     // the longest new column); none when the column counts differ.
@@ -85,6 +121,8 @@ public:
                                                                             const std::vector<ColumnPtr>& columns);
 
 private:
+    static std::vector<ColumnPtr> columnsOfTextFile(std::vector<std::string>& lines, const std::string& path,
+                                                    KRDocumentLink* document);
     // The columns a file's rows make (none when nothing was read), for importAllOverwriteRows.
     static std::vector<ColumnPtr> columnsOfFile(const std::string& path, const std::string& ending);
     // A data file's number vectors as binary columns named after them.
@@ -92,4 +130,5 @@ private:
 
     DataDocumentTable& table_;
     KRImportReport report_;
+    std::unique_ptr<KRImportPortionSheet> portionSheet_;
 };

@@ -182,6 +182,16 @@ KRDataColumnExpression::Source KRDataColumnExpression::sourceForName(const std::
     return {};
 }
 
+bool KRDataColumnExpression::namesPropertyOfOtherColumn(const std::string& name) {
+    const size_t dot = name.rfind('.');
+    KRDataTableLink* t = table();
+    if (!t || dot == std::string::npos || dot == 0 || dot + 1 == name.size()) return false;
+    const std::string base = name.substr(0, dot);
+    for (auto& [n, c] : t->columnsByNameVisibleFromAllowStrings(this, true))
+        if (n == base && c && !c->isNumberColumn()) return true;
+    return false;
+}
+
 void KRDataColumnExpression::parse() {
     parsePending_ = false;
     parseError_.clear();
@@ -312,6 +322,9 @@ void KRDataColumnExpression::compute() {
                 n = std::max(n, source.column->howManyEntries());
             } else if (auto value = doc->valueForParameter(name)) {
                 arguments.emplace(name, VQExprValue(*value));
+            } else if (namesPropertyOfOtherColumn(name)) {
+                evaluationError_ = "Not a number column";
+                break;
             } else {
                 evaluationError_ = "Unknown name \"" + name + "\"";
                 break;

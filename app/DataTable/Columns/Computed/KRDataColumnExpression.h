@@ -97,6 +97,8 @@ private:
     };
     std::map<std::string, AmbrelColumn*> visibleColumns();
     Source sourceForName(const std::map<std::string, AmbrelColumn*>& columns, const std::string& name);
+    // Whether the name asks a property ("x.mean") of a column that is not a number column.
+    bool namesPropertyOfOtherColumn(const std::string& name);
     void setNumberTypeAndDateFormat(int32_t type, int32_t tag);
     void parse();
     void linkSuppliers();

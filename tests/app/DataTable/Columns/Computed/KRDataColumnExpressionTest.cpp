@@ -270,4 +270,9 @@ TEST_F(Expression, ColumnPropertiesAndRowsOfColumns) {
     }
     auto bad = expression("bad", "x.nosuchproperty");
     EXPECT_EQ(bad->whatIsTheError(), "Unknown column property \"x.nosuchproperty\"");
+    // A property of a text column is refused by name.
+    auto words = KRDataColumnString::createFromListForDocument({"a", "b"}, &doc);
+    words->setName("words");
+    table().addDataColumnAtLocation(words, table().numberOfColumns());
+    EXPECT_EQ(expression("onText", "words.mean")->whatIsTheError(), "Not a number column");
 }

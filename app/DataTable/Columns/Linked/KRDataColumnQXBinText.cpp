@@ -1,0 +1,27 @@
+#include "app/DataTable/Columns/Linked/KRDataColumnQXBinText.h"
+
+#include "app/DataTable/Columns/Linked/KRLinkedValues.h"
+
+std::shared_ptr<KRDataColumnQXBinText> KRDataColumnQXBinText::createEmptyFor(KRDocumentLink* document) {
+    return AmbrelColumn::create<KRDataColumnQXBinText>(document);
+}
+
+bool KRDataColumnQXBinText::readValuesFrom(VQDataStorage& file) {
+    auto bytes = KRLinkedValues::texts(file, variableName_);
+    if (!bytes) return false;
+    KRImportedCells cells;
+    cells.bytes = bytes;
+    takeImportedCells(cells);
+    return true;
+}
+
+platform::PropertyList KRDataColumnQXBinText::propertyListDescription(const KRSaveInfo* info) {
+    platform::PropertyList p = KRDataColumnString::propertyListDescription(info);
+    p.set("Variable Name", platform::PropertyList::string(variableName_));
+    return p;
+}
+
+void KRDataColumnQXBinText::setFromPropertyList(const platform::PropertyList& list) {
+    KRDataColumnString::setFromPropertyList(list);
+    if (const platform::PropertyList* v = list.get("Variable Name"); v && v->isString()) variableName_ = v->asString();
+}

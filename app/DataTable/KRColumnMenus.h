@@ -1,0 +1,90 @@
+#pragma once
+// The menus of one column of a table as data: the sorting submenus, the
+// derived-column shortcuts ("Expression shortcuts", "Map"), the common tail
+// of every gear and context menu (suppliers, clients, lock, note or hide,
+// help) and the number column's gear and context menu. Each item that can
+// act targets this object, which performs the action on the column and
+// the table; an item that cannot act has no target and is disabled.
+//
+// Menus are built anew each time; the object must outlive the menus it
+// built. Main thread only.
+#include <memory>
+#include <string>
+
+#include "platform/UI/Menu.h"
+
+class AmbrelColumn;
+class DataDocumentTable;
+
+class KRColumnMenus : public platform::ControlTarget {
+public:
+    KRColumnMenus(DataDocumentTable& table, AmbrelColumn& column);
+
+    // "Sort (Increasing)" and "Sort (Decreasing)" with their submenus.
+    void addSortingShortcuts(platform::Menu& menu);
+    // "Expression shortcuts" and "Number from column", for number columns only.
+    void addMappingShortcuts(platform::Menu& menu);
+    // "Map" with the columns this one can be mapped to, when there are any.
+    void addMapColumnShortcuts(platform::Menu& menu);
+    // Suppliers, clients, lock, note (gear button) or hide (context menu), help.
+    void addMenuForClientsFromGearButton(platform::Menu& menu, bool fromGearButton);
+    // The column's menu by its kind (number or text column): for the gear
+    // button, or (false) the context menu, which adds the items on the
+    // table's selected rows.
+    std::shared_ptr<platform::Menu> gearMenuFor(bool fromGearButton);
+
+    // ---- date columns ----
+    // "Mapping shortcuts": expression columns of the dates (time zone,
+    // differences in hours and days, hour, minute, before noon).
+    void addDateShortcuts(platform::Menu& menu);
+    // The texts rewritten in the expression language's date form, "Date
+    // Type" 7; one undo step. A locked column is refused with "Locked".
+    void convertToMBFormatColumn();
+
+    // ---- text columns ----
+    // "Sort by last word", "Natural Sort" and, for a column whose texts map
+    // to numbers, "Sort by Mapped Value", after the base's sorting items.
+    void addTextSortingShortcuts(platform::Menu& menu);
+    // The unique texts on the pasteboard, one per line and as a text column.
+    void copyUniqueStrings();
+
+    // ---- the settings view's buttons ----
+    // A new column of the kind the tag names (1 number, 2 text, 3 date,
+    // 4 binary, 5 expression, 6 text expression, 7 text block, 8 divider)
+    // right after this column (inside an open group, after a closed one);
+    // one undo step. None for another tag.
+    std::shared_ptr<AmbrelColumn> addColumnAfterThisOne(int tag);
+    // A new group holding this column (or this whole group); one undo step.
+    void addGroupAfterThisOne();
+    // The grid selects this column alone.
+    void selectThisColumnInTable();
+    // The name of the online help page of a column type ("column-" and the
+    // type lower-cased, blanks as "-").
+    static std::string helpPageForType(const std::string& type);
+
+    void performAction(const std::string& action, platform::ActionSender& sender) override;
+
+private:
+    std::shared_ptr<platform::Menu> numberGearMenuFor(bool fromGearButton);
+    std::shared_ptr<platform::Menu> textGearMenuFor(bool fromGearButton);
+    std::shared_ptr<platform::Menu> dateGearMenuFor(bool fromGearButton);
+    bool performDateAction(const std::string& action, platform::ActionSender& sender);
+    // The group items of a text sort: one per enclosing group (or a disabled one).
+    void addGroupItems(platform::Menu& menu, const std::string& action);
+    // A submenu of the shown columns, the groups and all columns of one text sort.
+    std::shared_ptr<platform::MenuItem> textSortEntry(const std::string& title, const std::string& kind,
+                                                      bool withThisColumnOnly);
+    bool sortText(const std::string& action, int tag);
+    void setSelectedTexts(const std::string& text, const std::string& actionName);
+    bool performTextAction(const std::string& action, platform::ActionSender& sender);
+    std::shared_ptr<platform::MenuItem> item(const std::string& title, const std::string& action, bool enabled,
+                                             int tag = 0);
+    void addSortingSubmenu(platform::Menu& menu, bool increasing);
+    void addSelectedRowItems(platform::Menu& menu);
+    bool sortRows(const std::string& action, int tag);
+    void setSelectedRows(const std::string& action, int tag);
+    void setConvertUnits(bool on);
+
+    DataDocumentTable& table_;
+    AmbrelColumn& column_;
+};

@@ -1,0 +1,236 @@
+// A column's menus as data: titles, order and enabled state, and what the
+// items do, with undo.
+#include <gtest/gtest.h>
+
+#include "app/DataTable/Columns/Computed/KRDataColumnExpression.h"
+#include "app/DataTable/Columns/KRDataColumnCollapser.h"
+#include "app/DataTable/Columns/KRDataColumnDate.h"
+#include "app/Views/KRFloatingAlert.h"
+#include "app/InputControllers/KRMenuInputController.h"
+#include "app/DataTable/KRColumnMenus.h"
+#include "tests/app/DataTable/TableTestSupport.h"
+
+namespace {
+
+using Strings = std::vector<std::string>;
+using platform::Menu;
+
+Strings titles(const Menu& menu) {
+    Strings out;
+    for (const auto& i : menu.items()) out.push_back(i->isSeparator() ? "-" : i->title());
+    return out;
+}
+std::shared_ptr<platform::MenuItem> find(const Menu& menu, const std::string& title) {
+    for (const auto& i : menu.items()) {
+        if (i->title() == title) return i;
+        if (i->submenu())
+            if (auto inner = find(*i->submenu(), title)) return inner;
+    }
+    return nullptr;
+}
+
+struct ColumnMenus : table_test::Fixture {};
+
+TEST_F(ColumnMenus, NumberColumnGearAndContextMenusInOrder) {
+    auto x = numbers("x", {"3", "1", "2"});
+    KRColumnMenus menus(table(), *x);
+    auto gear = menus.gearMenuFor(true);
+    EXPECT_EQ(titles(*gear), (Strings{"Convert to Text column", "Convert to Date column", "Convert to Binary column", "-",
+                                      "Convert units", "-", "Sort (Increasing)", "Sort (Decreasing)", "-", "-",
+                                      "Expression shortcuts", "Number from column", "-", "No Clients", "-",
+                                      "Lock Column", "Add Note", "Help"}));
+    EXPECT_EQ(titles(*find(*gear, "Sort (Increasing)")->submenu()),
+              (Strings{"Sort this column only", "Sort displayed columns", "Sort all columns in the same group",
+                       "Sort all columns"}));
+    EXPECT_FALSE(find(*gear, "Sort all columns in the same group")->isEnabled());
+    EXPECT_EQ(titles(*find(*gear, "Expression shortcuts")->submenu()).size(), 10u);
+
+    // The context menu: the row items act only on selected rows.
+    auto context = menus.gearMenuFor(false);
+    EXPECT_FALSE(find(*context, "Set selected rows to 0")->isEnabled());
+    EXPECT_FALSE(find(*context, "Add Note"));
+    EXPECT_TRUE(find(*context, "Hide Column"));
+    table().selectRowIndexes({0, 1, 2});
+    context = menus.gearMenuFor(false);
+    EXPECT_TRUE(find(*context, "Set selected rows to 0")->isEnabled());
+    EXPECT_TRUE(find(*context, "Set selected rows to \"3\""));
+    EXPECT_TRUE(find(*context, "Set selected rows to 3,1,-1,..."));
+    doc.startingAnUndoStream();
+    find(*context, "Set selected rows to 1")->choose();
+    doc.endingAnUndoStream();
+    EXPECT_EQ(cells(*x), (Strings{"1", "1", "1"}));
+    doc.undo.undo();
+    EXPECT_EQ(cells(*x), (Strings{"3", "1", "2"}));
+}
+
+TEST_F(ColumnMenus, SortingFollowsTheLockAndTheGroups) {
+    auto open = KRDataColumnCollapserOpen::createEmptyFor(&doc);
+    table().addDataColumnAtLocation(open, 1);
+    auto x = numbers("x", {"3", "1", "2"});
+    auto y = numbers("y", {"a", "b", "c"});
+    table().addDataColumnAtLocation(KRDataColumnCollapserClose::createEmptyFor(&doc), table().numberOfColumns());
+    KRColumnMenus menus(table(), *x);
+    Menu menu;
+    menus.addSortingShortcuts(menu);
+    auto decreasing = menu.items()[1]->submenu();
+    EXPECT_EQ(titles(*decreasing), (Strings{"Sort this column only", "Sort displayed columns", "-",
+                                            "Sort all columns in the same group", "Sort all columns"}));
+    find(*decreasing, "Sort all columns in the same group")->choose();
+    EXPECT_EQ(cells(*x), (Strings{"3", "2", "1"}));
+    EXPECT_EQ(cells(*y), (Strings{"a", "c", "b"}));
+    doc.undo.undo();
+    EXPECT_EQ(cells(*x), (Strings{"3", "1", "2"}));
+
+    x->lockColumn();
+    Menu locked;
+    menus.addSortingShortcuts(locked);
+    EXPECT_FALSE(locked.items()[0]->submenu()->items()[0]->isEnabled());
+    EXPECT_EQ(titles(locked).size(), 2u);
+}
+
+TEST_F(ColumnMenus, ShortcutsAndMapMakeColumnsAfterThisOne) {
+    auto x = numbers("my x", {"1", "2"});
+    KRColumnMenus menus(table(), *x);
+    Menu menu;
+    menus.addMappingShortcuts(menu);
+    find(menu, "Scale to [0,1]")->choose();
+    auto* made = dynamic_cast<KRDataColumnExpression*>(table().columnNumber(2));
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->expressionString(), "(\"my x\"-\"my x.min\")/\"my x.range\"");
+    EXPECT_FALSE(find(menu, "Sum")->isEnabled());
+
+    // No key column of the same name: no "Map".
+    Menu none;
+    menus.addMapColumnShortcuts(none);
+    EXPECT_EQ(none.numberOfItems(), 0);
+    // Text columns get no expression shortcuts.
+    auto t = texts("t", {"a"});
+    KRColumnMenus textMenus(table(), *t);
+    Menu textMenu;
+    textMenus.addMappingShortcuts(textMenu);
+    EXPECT_EQ(textMenu.numberOfItems(), 0);
+}
+
+TEST_F(ColumnMenus, ColumnsAndGroupsAddedNextToThisOneInOneUndoStep) {
+    auto x = numbers("x", {"1"});
+    auto y = numbers("y", {"2"});
+    KRColumnMenus menus(table(), *x);
+    auto made = menus.addColumnAfterThisOne(5);
+    ASSERT_TRUE(made);
+    EXPECT_EQ(table().columnNumber(2), made.get());
+    EXPECT_EQ(doc.undo.undoActionName(), "Add Expression Column");
+    doc.undo.undo();
+    EXPECT_FALSE(menus.addColumnAfterThisOne(9));
+    EXPECT_EQ(table().numberOfColumns(), 3);
+
+    menus.addGroupAfterThisOne();
+    EXPECT_EQ(table().entryAt(1)->collapserType(), 1);
+    EXPECT_EQ(table().entryAt(2), x.get());
+    EXPECT_EQ(table().entryAt(3)->collapserType(), 2);
+    EXPECT_EQ(table().entryAt(4), y.get());
+    // From a group start, the new group encloses the whole group.
+    KRColumnMenus groupMenus(table(), *table().entryAt(1));
+    groupMenus.addGroupAfterThisOne();
+    EXPECT_EQ(table().entryAt(1)->collapserType(), 1);
+    EXPECT_EQ(table().entryAt(2)->collapserType(), 1);
+    EXPECT_EQ(table().entryAt(4)->collapserType(), 2);
+    EXPECT_EQ(table().entryAt(5)->collapserType(), 2);
+    doc.undo.undo();
+    doc.undo.undo();
+    EXPECT_EQ(table().numberOfColumns(), 3);
+    EXPECT_EQ(KRColumnMenus::helpPageForType("Map Text"), "column-map-text");
+}
+
+TEST_F(ColumnMenus, TheTailLocksAndUnlocksWithUndo) {
+    auto x = numbers("x", {"1"});
+    KRColumnMenus menus(table(), *x);
+    Menu menu;
+    menus.addMenuForClientsFromGearButton(menu, true);
+    find(menu, "Lock Column")->choose();
+    EXPECT_TRUE(x->isLocked());
+    Menu again;
+    menus.addMenuForClientsFromGearButton(again, true);
+    EXPECT_TRUE(find(again, "Unlock Column"));
+    doc.undo.undo();
+    EXPECT_FALSE(x->isLocked());
+}
+
+TEST_F(ColumnMenus, TextColumnMenuSortsNaturallyAndCopiesItsUniqueTexts) {
+    auto t = texts("t", {"a10", "a2", "a10"});
+    auto n = numbers("n", {"1", "2", "3"});
+    KRColumnMenus menus(table(), *t);
+    auto gear = menus.gearMenuFor(true);
+    EXPECT_EQ(titles(*gear), (Strings{"Convert to Number column", "Convert to Date column", "-", "Sort (Increasing)",
+                                      "Sort (Decreasing)", "Sort by last word", "Natural Sort", "-",
+                                      "Copy unique entries", "-", "No Clients", "-", "Lock Column", "Add Note",
+                                      "Help"}));
+    EXPECT_EQ(titles(*find(*gear, "Natural Sort")->submenu()),
+              (Strings{"Sort this column only", "Sort displayed columns", "Sort all columns in the same group",
+                       "Sort all columns in table"}));
+    find(*gear, "Natural Sort")->submenu()->items()[3]->choose();
+    EXPECT_EQ(cells(*t), (Strings{"a2", "a10", "a10"}));
+    EXPECT_EQ(cells(*n), (Strings{"2", "1", "3"}));
+    doc.undo.undo();
+    EXPECT_EQ(cells(*t), (Strings{"a10", "a2", "a10"}));
+
+    find(*gear, "Copy unique entries")->choose();
+    auto board = platform::Pasteboard::generalPasteboard();
+    EXPECT_EQ(board->stringForType(platform::Pasteboard::kStringType).value_or(""), "a10\na2");
+
+    // The context menu empties selected rows, refused on a locked column.
+    table().selectRowIndexes({0, 1});
+    auto context = menus.gearMenuFor(false);
+    EXPECT_TRUE(find(*context, "Set selected rows to \"a10\""));
+    t->lockColumn();
+    find(*context, "Empty selected rows")->choose();
+    EXPECT_EQ(cells(*t), (Strings{"a10", "a2", "a10"}));
+    t->unlockColumn();
+    find(*context, "Empty selected rows")->choose();
+    EXPECT_EQ(cells(*t), (Strings{"", "", "a10"}));
+}
+
+TEST_F(ColumnMenus, DateColumnMenuRewritesInOneUndoStepAndMakesDateShortcuts) {
+    auto d = KRDataColumnDate::createFromListForDocument({"3/15/08", "nonsense"}, &doc);
+    d->setName("when");
+    table().addDataColumnAtLocation(d, 1);
+    const double seconds = *d->valueAtRow(0);
+    KRColumnMenus menus(table(), *d);
+    auto gear = menus.gearMenuFor(true);
+    const Strings all = titles(*gear);
+    const Strings head(all.begin(), all.begin() + 4);
+    EXPECT_EQ(head, (Strings{"Convert to Number column", "Convert to Text column", "Convert to MB Format", "-"}));
+    EXPECT_FALSE(find(*gear, "Select invalid rows"));
+    EXPECT_TRUE(find(*menus.gearMenuFor(false), "Select invalid rows"));
+    EXPECT_EQ(titles(*find(*gear, "Mapping shortcuts")->submenu()),
+              (Strings{"Shift time zone", "Change between rows (hours)", "Change between rows (days)", "Extract Hour",
+                       "Extract Minute", "Check if AM"}));
+
+    // A locked column is refused with its message.
+    KRFloatingAlert::resetForTesting();
+    d->lockColumn();
+    find(*gear, "Convert to MB Format")->choose();
+    EXPECT_EQ(KRFloatingAlert::text(), "Locked");
+    EXPECT_EQ(cells(*d)[0], "3/15/08");
+    d->unlockColumn();
+
+    find(*gear, "Convert to MB Format")->choose();
+    EXPECT_EQ(cells(*d), (Strings{"2008:3:15"}));
+    EXPECT_EQ(d->menu("Date Type")->whichTagSelected(), 7);
+    EXPECT_DOUBLE_EQ(*d->valueAtRow(0), seconds);
+    doc.undo.undo();
+    EXPECT_EQ(cells(*d), (Strings{"3/15/08", "nonsense"}));
+    EXPECT_NE(d->menu("Date Type")->whichTagSelected(), 7);
+
+    find(*gear, "Change between rows (days)")->choose();
+    auto* made = dynamic_cast<KRDataColumnExpression*>(table().columnNumber(2));
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->expressionString(), "when.delta/(24*3600)");
+    doc.undo.undo();
+    EXPECT_EQ(table().numberOfColumns(), 2);
+
+    // Without a name there are no date shortcuts.
+    d->setName("");
+    EXPECT_FALSE(find(*menus.gearMenuFor(true), "Mapping shortcuts"));
+}
+
+}  // namespace
