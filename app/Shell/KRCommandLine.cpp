@@ -90,6 +90,21 @@ bool exportFlagged(KRBatchDocument& document, const KRCommandLineArguments& job,
     return ok;
 }
 
+// A switch that took an existing file as its value has most likely
+// swallowed a data file ("-alpha data.csv"): the graph would come out
+// without those data and nobody would know why.
+void warnOfSwallowedFiles(const KRCommandLineArguments& job, const std::string& cwd, std::ostream& out) {
+    for (const auto& [name, value] : job.switches) {
+        if (name == "output" || name == "flagged" || value.empty()) continue;
+        std::filesystem::path file(value);
+        if (file.is_relative() && !cwd.empty()) file = std::filesystem::path(cwd) / file;
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(file, ec)) continue;
+        out << "ambrl: The switch -" << name << " took \"" << value
+            << "\" as its value, so that file was not imported; put data files before the switches\n";
+    }
+}
+
 // Help, nothing to do, access refusals and the hand-off; answers the exit
 // status when the run ends here.
 std::optional<int> earlyExit(const KRCommandLineArguments& job, const std::string& cwd, const std::string& ticketFolder,
@@ -228,6 +243,7 @@ int runJob(const std::vector<std::string>& args, const std::string& currentDirec
            const std::string& ticketFolder, std::ostream& out) {
     KRCommandLineArguments job = KRCommandLineArguments::read(args, currentDirectory, out);
     if (auto status = earlyExit(job, currentDirectory, ticketFolder, out)) return *status;
+    warnOfSwallowedFiles(job, currentDirectory, out);
 
     // The flagged graphs' folder is made before the data are read, so that a
     // folder that cannot be made ends the job before a long import.

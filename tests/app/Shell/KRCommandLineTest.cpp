@@ -309,6 +309,17 @@ TEST_F(BatchRun, WithoutTheModeSwitchTheFirstArgumentIsNotDropped) {
     EXPECT_EQ(log.exported, std::vector<std::string>{path("g.png") + " as png"});
 }
 
+TEST_F(BatchRun, ASwitchThatSwallowedADataFileIsNamed) {
+    EXPECT_EQ(run({"-alpha", "a.csv", path("t.ambrl"), "-format", "pdf", "-output", path("g.png")}), 0);
+    EXPECT_EQ(out.str(), "ambrl: The switch -alpha took \"a.csv\" as its value, so that file was not imported; "
+                         "put data files before the switches\n");
+    EXPECT_EQ(log.calls.front(), "rows");  // nothing was imported
+    // Values that name no file, and the switches whose value is a path, are no such case.
+    log = {};
+    EXPECT_EQ(run({"a.csv", "-alpha", "-dpi", "144", path("t.ambrl"), "-output", path("g.png")}), 0);
+    EXPECT_EQ(out.str(), "");
+}
+
 TEST_F(BatchRun, FlaggedGraphsGoToTheirOwnFilesInFormatOrder) {
     graphs = {{0, "Sales"}, {2, ""}, {3, "Sales"}, {4, "a/b"}};
     EXPECT_EQ(run({path("t.ambrl"), "-flagged", "-format", "PNG,pdf", "ignored.svg"}), 0);
