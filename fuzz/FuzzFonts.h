@@ -1,5 +1,5 @@
 #pragma once
-// The fonts the text-drawing fuzz targets see: the tests' font set
+// The fonts the fuzz targets that lay out text see: the tests' font set
 // (Liberation and STIX only) unless FONTCONFIG_FILE names another, loaded
 // once before the first input so that its one-time set-up stays out of the
 // per-input leak checks. Include it in one source file of a target only:

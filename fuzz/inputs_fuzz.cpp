@@ -22,6 +22,15 @@
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
+#include "fuzz/FuzzFonts.h"
+
+// Text is measured on these paths: the fonts are loaded before the first
+// input, and fontconfig's own allocations stay out of the leak checks.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    ambrelFuzzFonts();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto plist = platform::PropertyListCodec::fromData(data, size);
     if (!plist) return 0;

@@ -3,9 +3,10 @@
 // a few), flat, by record, as text; the global attributes; and the same file
 // through the data-file opener.
 //
-// Classic formats only: inputs that hold the HDF5 signature (netCDF-4 files)
-// are passed over, since a damaged HDF5 file corrupts memory inside the HDF5
-// library itself, beyond the reach of this code (see fuzz/README.md).
+// netCDF-4 (HDF5) inputs are read as every such file is, by a child process
+// under an address-space and time limit: a damaged one that corrupts memory
+// inside the HDF5 library ends the child, and the reading here must go on
+// with a message (see fuzz/README.md and fuzz/library-faults/).
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/NetCDF/IsolatedReader.h"
 #include "shared/Support/DataStorage/NetCDF/VQDataFileNetCDF.h"
 #include "shared/Support/DataStorage/NetCDF/VQnetcdfFile.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
@@ -52,8 +54,12 @@ void readEverything(VQnetcdfFile& f) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const char hdf5[] = "\x89HDF\r\n\x1a\n";
-    if (std::search(data, data + size, hdf5, hdf5 + 8) != data + size) return 0;
+    // Within the run's own time limit (scripts/fuzz-smoke gives 25 seconds).
+    static const bool limited = [] {
+        platform::NetCDF::IsolatedReader::setLimits({uint64_t(1) << 30, 10});
+        return true;
+    }();
+    (void)limited;
     VQMessageCenter::resetForTesting();
     const std::string path = scratchPath();
     if (std::FILE* f = std::fopen(path.c_str(), "wb")) {

@@ -254,9 +254,15 @@ void KRColorSelectorController::setFromPropertyList(const platform::PropertyList
         type = 0;
     else if (type < 0 && !allowNoColor_)
         type = kDefaultBackground;
+    const int32_t old = whichEntryIsSelected_;
     whichEntryIsSelected_ = type;
     if (colorWell_) colorWell_->setColor(specifiedColor_);
     if (miniColorView_) miniColorView_->setColor(specifiedColor_);
+    // A setting that already follows a style colour (a style set swapped in,
+    // a pasted or undone value) must not keep following the old one: it
+    // links again at once. One read before the graph is linked waits for
+    // establishDependencyConnections.
+    if (linksEstablished_ && old != type) reconnectEntry();
 }
 
 // ---- Dependency graph ----------------------------------------------------------------
@@ -301,6 +307,7 @@ void KRColorSelectorController::removeSupplier(KRDependencyBase* node) {
 }
 
 void KRColorSelectorController::reconnectEntry() {
+    linksEstablished_ = true;
     unlink();
     KRStyleInputSource* style = styleSourceForLinking();
     int32_t t = whichEntryIsSelected_;

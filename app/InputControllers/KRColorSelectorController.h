@@ -167,6 +167,8 @@ private:
     int32_t whichEntryIsSelected_ = kSpecified;
     VQColor specifiedColor_;
     bool isHidden_ = false;
+    // Linked once: a stored value read later links what it says at once.
+    bool linksEstablished_ = false;
     bool haveAddedCallback_ = false;
     bool allowNoColor_ = false;
     bool allowPassThroughColor_ = false;

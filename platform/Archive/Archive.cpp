@@ -170,7 +170,7 @@ using Parts = std::vector<std::string>;
 // Opens the folders leading to the last component, never following a link.
 // With `made` given, missing folders are made, and each one made is appended
 // to it. Answers the folder's descriptor or an error text.
-Fd openParent(int root, const Parts& parts, std::string& error, std::vector<Parts>* made) {
+Fd openParent(int root, const Parts& parts, std::string& error, std::vector<Parts>* made, int* failure = nullptr) {
     Fd dir(::dup(root));
     for (size_t i = 0; i + 1 < parts.size(); ++i) {
         if (made) {
@@ -183,6 +183,7 @@ Fd openParent(int root, const Parts& parts, std::string& error, std::vector<Part
         }
         Fd next(::openat(dir.get(), parts[i].c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         if (!next.valid()) {
+            if (failure) *failure = errno;
             error = errno == ELOOP || errno == ENOTDIR ? "a part of the path is not a folder"
                                                        : std::strerror(errno);
             return Fd();
@@ -246,44 +247,100 @@ std::optional<Archive::Refusal> refusedKind(struct archive_entry* entry) {
     }
 }
 
+// The limits of one archive, as its entries are counted and their sizes
+// reserved; the first limit passed leaves its reason in `exceeded`.
+struct Budget {
+    const Archive::Limits& limits;
+    int64_t archiveSize;
+    int64_t total = 0;  // bytes counted against the limits
+    int64_t entries = 0;
+    std::string exceeded{};
+
+    bool countEntry() {
+        if (++entries <= limits.maxEntries) return true;
+        exceeded = "The archive has more than the allowed " + std::to_string(limits.maxEntries) +
+                   " entries (setting \"" + Archive::kMaxEntriesSetting + "\")";
+        return false;
+    }
+    // Counts `bytes` more against the size and ratio limits; false when that would pass one.
+    bool reserve(int64_t bytes) {
+        if (bytes > limits.maxTotalBytes - total) {
+            exceeded = "The archive unpacks to more than the allowed size of " +
+                       std::to_string(limits.maxTotalBytes) + " bytes (setting \"" +
+                       Archive::kMaxUnpackedBytesSetting + "\")";
+            return false;
+        }
+        int64_t after = total + bytes;
+        if (after > limits.ratioFloorBytes &&
+            static_cast<double>(after) > limits.maxRatio * static_cast<double>(archiveSize)) {
+            exceeded = "The archive unpacks to more than " + decimal(limits.maxRatio) +
+                       " times its own size (setting \"" + Archive::kMaxRatioSetting + "\")";
+            return false;
+        }
+        total = after;
+        return true;
+    }
+};
+
+// What the extraction made in its staging folder, oldest first: the entry's
+// name for what an entry made, empty for a folder made on the way.
+struct Made {
+    Parts parts;
+    std::string name;
+};
+
+// Entries are written into a staging folder inside the destination and moved
+// into place only once the whole archive was read and accepted: a limit,
+// damage or a cancellation part-way leaves the destination as it was, with
+// nothing of it replaced.
 struct Extractor {
     struct archive* a;
-    int root;
+    int root;    // the staging folder
+    int target;  // the destination
     const Archive::ExtractOptions& options;
     Archive::ExtractResult& result;
     struct stat archiveFile;  // the archive being read
-    int64_t total = 0;        // bytes counted against the limits
-    int64_t entries = 0;
+    Budget budget{options.limits, int64_t(archiveFile.st_size)};
     bool stop = false;        // a fatal condition: stop reading
-    std::vector<Parts> made{}; // what was made, oldest first
+    std::vector<Made> made{};
 
     bool isTheArchive(const struct stat& st) const {
         return st.st_dev == archiveFile.st_dev && st.st_ino == archiveFile.st_ino;
     }
 
-    void exceed(std::string why) {
-        result.error = std::move(why);
+    void exceed() {
+        result.error = budget.exceeded;
         result.limitExceeded = true;
         stop = true;
     }
 
-    // Counts `bytes` more against the size and ratio limits; false, and the
-    // extraction stops, when that would pass one.
     bool reserve(int64_t bytes) {
-        const Archive::Limits& limits = options.limits;
-        if (bytes > limits.maxTotalBytes - total) {
-            exceed("The archive unpacks to more than the allowed size of " + std::to_string(limits.maxTotalBytes) +
-                   " bytes (setting \"" + Archive::kMaxUnpackedBytesSetting + "\")");
+        if (budget.reserve(bytes)) return true;
+        exceed();
+        return false;
+    }
+
+    // Whether what the destination holds under `parts` lets an entry take
+    // that name; with `reason` and `error` set when not.
+    bool admitted(const Parts& parts, std::string& error, Archive::Refusal& reason) {
+        int why = 0;
+        Fd dir = openParent(target, parts, error, nullptr, &why);
+        if (!dir.valid()) return why == ENOENT;  // folders the move will make
+        struct stat st;
+        if (::fstatat(dir.get(), parts.back().c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return true;
+        if (isTheArchive(st)) {
+            reason = Archive::Refusal::ArchiveItself;
+            error = "it would replace the archive being unpacked";
             return false;
         }
-        int64_t after = total + bytes;
-        if (after > limits.ratioFloorBytes &&
-            static_cast<double>(after) > limits.maxRatio * static_cast<double>(archiveFile.st_size)) {
-            exceed("The archive unpacks to more than " + decimal(limits.maxRatio) +
-                   " times its own size (setting \"" + Archive::kMaxRatioSetting + "\")");
+        if (S_ISDIR(st.st_mode)) {
+            error = "a folder of that name exists";
             return false;
         }
-        total = after;
+        if (!options.overwrite) {
+            error = "the file exists";
+            return false;
+        }
         return true;
     }
 
@@ -326,7 +383,7 @@ struct Extractor {
             error = std::strerror(errno);
             return false;
         }
-        made.push_back(parts);
+        made.push_back({parts, entryName(entry)});
         auto fail = [&](std::string why, bool fatal) {
             error = std::move(why);
             if (fatal) stop = true;
@@ -383,13 +440,17 @@ struct Extractor {
 
     bool writeEntry(const Parts& parts, struct archive_entry* entry, std::string& error,
                     Archive::Refusal& reason) {
-        Fd dir = openParent(root, parts, error, &made);
+        const bool folder = archive_entry_filetype(entry) == AE_IFDIR;
+        if (!folder && !admitted(parts, error, reason)) return false;
+        std::vector<Parts> folders;
+        Fd dir = openParent(root, parts, error, &folders);
+        for (auto& f : folders) made.push_back({std::move(f), std::string()});
         if (!dir.valid()) return false;
         const std::string& last = parts.back();
         switch (archive_entry_filetype(entry)) {
         case AE_IFDIR:
             if (::mkdirat(dir.get(), last.c_str(), 0755) == 0) {
-                made.push_back(parts);
+                made.push_back({parts, entryName(entry)});
             } else if (errno != EEXIST) {
                 error = std::strerror(errno);
                 return false;
@@ -402,7 +463,7 @@ struct Extractor {
                 error = std::strerror(errno);
                 return false;
             }
-            made.push_back(parts);
+            made.push_back({parts, entryName(entry)});
             return true;
         default: return writeFile(dir.get(), parts, entry, error, reason);
         }
@@ -415,11 +476,7 @@ struct Extractor {
             stop = true;
             return;
         }
-        if (++entries > options.limits.maxEntries) {
-            exceed("The archive has more than the allowed " + std::to_string(options.limits.maxEntries) +
-                   " entries (setting \"" + Archive::kMaxEntriesSetting + "\")");
-            return;
-        }
+        if (!budget.countEntry()) return exceed();
         auto parts = safeComponents(name);
         mode_t type = archive_entry_filetype(entry);
         if (!parts && type == AE_IFDIR && !name.empty() && name[0] != '/' &&
@@ -449,19 +506,43 @@ struct Extractor {
             result.error = "Could not unpack \"" + name + "\": " + error;
     }
 
-    // After a limit stopped the extraction: removes what it made, newest
-    // first, so that nothing of a refused archive stays behind.
-    void removeWhatWasMade() {
-        for (auto it = made.rbegin(); it != made.rend(); ++it) {
-            std::string ignored;
-            Fd dir = openParent(root, *it, ignored, nullptr);
+    // An entry written but not moved into place: refused after all.
+    void notMoved(const std::string& name, const std::string& why) {
+        std::erase(result.extracted, name);
+        result.refused.push_back({name, Archive::Refusal::NotWritten});
+        if (result.error.empty()) result.error = "Could not unpack \"" + name + "\": " + why;
+    }
+
+    // The archive was accepted: everything staged goes to its place, folders
+    // made where missing, files and links renamed over what they replace.
+    void moveIntoPlace() {
+        for (const Made& m : made) {
+            std::string error;
+            Fd from = openParent(root, m.parts, error, nullptr);
             struct stat st;
-            if (!dir.valid() || ::fstatat(dir.get(), it->back().c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+            const char* last = m.parts.back().c_str();
+            // Gone already: an entry of the same name replaced it in the staging folder.
+            if (!from.valid() || ::fstatat(from.get(), last, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+            std::vector<Parts> ignored;
+            Fd to = openParent(target, m.parts, error, &ignored);
+            if (!to.valid()) {
+                if (!m.name.empty()) notMoved(m.name, error);
                 continue;
-            ::unlinkat(dir.get(), it->back().c_str(), S_ISDIR(st.st_mode) ? AT_REMOVEDIR : 0);
+            }
+            if (S_ISDIR(st.st_mode)) {
+                // What is in the way of a folder stops the entries inside it (see admitted).
+                if (::mkdirat(to.get(), last, 0755) != 0 && errno != EEXIST && !m.name.empty())
+                    notMoved(m.name, std::strerror(errno));
+                continue;
+            }
+            Archive::Refusal reason = Archive::Refusal::NotWritten;
+            if (!admitted(m.parts, error, reason)) {
+                notMoved(m.name, error);
+                continue;
+            }
+            if (::renameat(from.get(), last, to.get(), last) != 0) notMoved(m.name, std::strerror(errno));
         }
         made.clear();
-        result.extracted.clear();
     }
 };
 
@@ -477,12 +558,19 @@ Limits configuredLimits() {
     return limits;
 }
 
-ListResult list(const std::filesystem::path& archive) {
+ListResult list(const std::filesystem::path& archive, const Limits& limits) {
     UTF8LocaleScope locale;
     ListResult result;
     Fd file;
     ReadHandle a = openArchive(archive, file, result.error);
     if (!a) return result;
+    struct stat archiveFile;
+    if (::fstat(file.get(), &archiveFile) != 0) {
+        result.error = "Could not read the archive " + archive.string() + ": " + std::strerror(errno);
+        return result;
+    }
+    // Listed as it would be unpacked: the same limits stop it, with no entries kept.
+    Budget budget{limits, int64_t(archiveFile.st_size)};
     struct archive_entry* entry = nullptr;
     while (true) {
         int rc = archive_read_next_header(a.get(), &entry);
@@ -498,6 +586,12 @@ ListResult list(const std::filesystem::path& archive) {
         e.isHardlink = isHardlink(entry);
         if (e.isSymlink || e.isHardlink) e.linkTarget = linkTargetOf(entry);
         e.size = (e.isDirectory || e.isSymlink || e.isHardlink) ? 0 : archive_entry_size(entry);
+        if (!budget.countEntry() || !budget.reserve(std::max<int64_t>(0, e.size))) {
+            result.error = budget.exceeded;
+            result.limitExceeded = true;
+            result.entries.clear();
+            return result;
+        }
         result.entries.push_back(std::move(e));
         archive_read_data_skip(a.get());
     }
@@ -561,8 +655,8 @@ ExtractResult extract(const std::filesystem::path& archive, const std::filesyste
     ExtractResult result;
     std::error_code ec;
     std::filesystem::create_directories(destination, ec);
-    Fd root(::open(destination.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!root.valid()) {
+    Fd target(::open(destination.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!target.valid()) {
         result.error = "Could not open the folder " + destination.string() + ": " + std::strerror(errno);
         return result;
     }
@@ -574,21 +668,41 @@ ExtractResult extract(const std::filesystem::path& archive, const std::filesyste
         result.error = "Could not read the archive " + archive.string() + ": " + std::strerror(errno);
         return result;
     }
-    Extractor x{a.get(), root.get(), options, result, archiveFile};
+    // The staging folder: inside the destination, so that the moves are renames.
+    std::string staging = (destination / ".unpacking-XXXXXX").string();
+    if (!::mkdtemp(staging.data())) {
+        result.error = "Could not unpack into the folder " + destination.string() + ": " + std::strerror(errno);
+        return result;
+    }
+    struct RemoveStaging {
+        std::string path;
+        ~RemoveStaging() {
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        }
+    } removeStaging{staging};
+    Fd root(::open(staging.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!root.valid()) {
+        result.error = "Could not unpack into the folder " + destination.string() + ": " + std::strerror(errno);
+        return result;
+    }
+    Extractor x{a.get(), root.get(), target.get(), options, result, archiveFile};
     struct archive_entry* entry = nullptr;
     while (!x.stop) {
         int rc = archive_read_next_header(a.get(), &entry);
         if (rc == ARCHIVE_EOF) {
+            x.moveIntoPlace();
             result.ok = result.error.empty();
             return result;
         }
         if (rc < ARCHIVE_WARN) {
             result.error = "Could not read the archive " + archive.string() + ": " + libraryError(a.get());
-            return result;
+            break;
         }
         x.handle(entry);
     }
-    if (result.limitExceeded) x.removeWhatWasMade();
+    // Not accepted: nothing of it reaches the destination.
+    result.extracted.clear();
     return result;
 }
 

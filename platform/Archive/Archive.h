@@ -16,9 +16,14 @@
 // Extraction is bounded: the sizes the entries declare (the real size of a
 // sparse entry, holes included) count against a limit before anything is
 // written, as do the number of entries and the ratio of the unpacked total to
-// the archive's own size. Past a limit extraction stops and removes what it
-// wrote. An entry whose data ends before its declared size, or runs past it,
-// is refused rather than padded or trusted.
+// the archive's own size. Listing is bounded the same way. An entry whose
+// data ends before its declared size, or runs past it, is refused rather than
+// padded or trusted.
+//
+// Entries are unpacked into a hidden staging folder inside the destination
+// and moved into place only once the archive was read to its end: past a
+// limit, on damage part-way or when cancelled nothing reaches the destination
+// and no file there is replaced.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -39,6 +44,7 @@ struct Entry {
 struct ListResult {
     bool ok = false;
     std::string error;       // empty when ok
+    bool limitExceeded = false; // stopped by a limit; no entries are kept
     std::vector<Entry> entries;
 };
 
@@ -96,12 +102,16 @@ struct RefusedEntry {
 struct ExtractResult {
     bool ok = false;         // read to the end, every accepted entry written
     std::string error;       // empty when ok; otherwise what stopped it
-    bool limitExceeded = false; // stopped by a limit; nothing extracted is left
-    std::vector<std::string> extracted; // entry names written (and still there)
+    bool limitExceeded = false; // stopped by a limit
+    // Entry names written, once the archive was read to its end (empty when
+    // it was not: then nothing of it was put in the destination).
+    std::vector<std::string> extracted;
     std::vector<RefusedEntry> refused;  // entries refused as unsafe or unsupported
 };
 
-ListResult list(const std::filesystem::path& archive);
+// The entries, under the limits extraction applies (the sizes the entries
+// declare, their number and the ratio to the archive's size).
+ListResult list(const std::filesystem::path& archive, const Limits& limits = configuredLimits());
 
 struct ReadEntryResult {
     bool ok = false;

@@ -3,6 +3,8 @@
 // in the header and would try to allocate whatever a damaged file claims.
 // Every count here is checked against the bytes that are left, so nothing a
 // header asks for can be larger than the file.
+#include <netcdf.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <vector>
@@ -12,6 +14,8 @@
 namespace platform::NetCDF {
 
 namespace {
+
+constexpr uint64_t kMaxName = NC_MAX_NAME;
 
 class Reader {
 public:
@@ -37,7 +41,13 @@ public:
         if (need(n)) pos_ += n;
     }
     void padded(uint64_t n) { skip(n > left() ? n : (n + 3) & ~uint64_t(3)); }
-    void name() { padded(count()); }
+    // Names are read by the library into buffers of kMaxName + 1 bytes: a
+    // longer one in a damaged header would run past them.
+    void name() {
+        const uint64_t n = count();
+        if (ok_ && n > kMaxName) ok_ = false;
+        padded(n);
+    }
     void fail() { ok_ = false; }
     int version() const { return version_; }
 

@@ -1,5 +1,7 @@
 #include "platform/NetCDF/NetCDF.h"
 
+#include "platform/NetCDF/IsolatedReader.h"
+
 #include <netcdf.h>
 
 #include <cstdio>
@@ -13,6 +15,14 @@ namespace {
 using Guard = std::lock_guard<std::recursive_mutex>;
 
 std::string nameOf(const char* buffer) { return std::string(buffer); }
+
+const IsolatedReader::StoredAttribute* stored(const IsolatedReader& r, int variableId, const std::string& name) {
+    const auto* list = r.attributes(variableId);
+    if (!list) return nullptr;
+    for (const auto& s : *list)
+        if (s.attribute.name == name) return &s;
+    return nullptr;
+}
 
 }  // namespace
 
@@ -77,6 +87,12 @@ std::unique_ptr<File> File::open(const std::string& path, std::string* error) {
         return nullptr;
     }
     Guard guard(libraryLock());
+    if (!startsLikeClassic(absolute)) {
+        // netCDF-4 (HDF5) or nothing the library reads: never opened in this process.
+        auto isolated = IsolatedReader::open(absolute.string(), error);
+        if (!isolated) return nullptr;
+        return std::unique_ptr<File>(new File(-1, false, std::move(isolated)));
+    }
     int id = -1;
     const int status = nc_open(absolute.c_str(), NC_NOWRITE, &id);
     if (status != NC_NOERR) {
@@ -87,16 +103,26 @@ std::unique_ptr<File> File::open(const std::string& path, std::string* error) {
     nc_inq_format(id, &format);
     const bool classic = format == NC_FORMAT_CLASSIC || format == NC_FORMAT_64BIT_OFFSET ||
                          format == NC_FORMAT_64BIT_DATA;
-    return std::unique_ptr<File>(new File(id, classic));
+    return std::unique_ptr<File>(new File(id, classic, nullptr));
 }
+
+File::File(int id, bool classic, std::unique_ptr<IsolatedReader> isolated)
+    : id_(id), classic_(classic), isolated_(std::move(isolated)) {}
 
 File::~File() {
     Guard guard(libraryLock());
-    nc_close(id_);
+    if (!isolated_) nc_close(id_);
+    isolated_.reset();
+}
+
+std::string File::failure() const {
+    Guard guard(libraryLock());
+    return isolated_ ? isolated_->failure() : std::string();
 }
 
 std::vector<Dimension> File::dimensions() const {
     Guard guard(libraryLock());
+    if (isolated_) return isolated_->dimensions();
     int count = 0;
     std::vector<Dimension> out;
     if (nc_inq_dimids(id_, &count, nullptr, 0) != NC_NOERR || count <= 0) return out;
@@ -109,6 +135,11 @@ std::vector<Dimension> File::dimensions() const {
 
 std::optional<Dimension> File::dimension(int id) const {
     Guard guard(libraryLock());
+    if (isolated_) {
+        for (const auto& d : isolated_->dimensions())
+            if (d.id == id) return d;
+        return std::nullopt;
+    }
     char name[NC_MAX_NAME + 1] = {0};
     size_t length = 0;
     if (nc_inq_dim(id_, id, name, &length) != NC_NOERR) return std::nullopt;
@@ -117,6 +148,7 @@ std::optional<Dimension> File::dimension(int id) const {
 
 int File::variableCount() const {
     Guard guard(libraryLock());
+    if (isolated_) return int(isolated_->variables().size());
     int count = 0;
     if (nc_inq_nvars(id_, &count) != NC_NOERR) return 0;
     return count;
@@ -124,6 +156,11 @@ int File::variableCount() const {
 
 std::optional<Variable> File::variable(int id) const {
     Guard guard(libraryLock());
+    if (isolated_) {
+        const auto& all = isolated_->variables();
+        if (id < 0 || size_t(id) >= all.size() || all[size_t(id)].id != id) return std::nullopt;
+        return all[size_t(id)];
+    }
     char name[NC_MAX_NAME + 1] = {0};
     nc_type type = 0;
     int ndims = 0, natts = 0;
@@ -142,6 +179,11 @@ std::optional<Variable> File::variable(int id) const {
 
 std::optional<int> File::variableIdByName(const std::string& name) const {
     Guard guard(libraryLock());
+    if (isolated_) {
+        for (const auto& v : isolated_->variables())
+            if (v.id >= 0 && v.name == name) return v.id;
+        return std::nullopt;
+    }
     int id = -1;
     if (nc_inq_varid(id_, name.c_str(), &id) != NC_NOERR) return std::nullopt;
     return id;
@@ -149,6 +191,11 @@ std::optional<int> File::variableIdByName(const std::string& name) const {
 
 std::optional<Attribute> File::attribute(int variableId, int index) const {
     Guard guard(libraryLock());
+    if (isolated_) {
+        const auto* list = isolated_->attributes(variableId);
+        if (!list || index < 0 || size_t(index) >= list->size()) return std::nullopt;
+        return (*list)[size_t(index)].attribute;
+    }
     char name[NC_MAX_NAME + 1] = {0};
     if (nc_inq_attname(id_, variableId, index, name) != NC_NOERR) return std::nullopt;
     return attribute(variableId, nameOf(name));
@@ -156,6 +203,10 @@ std::optional<Attribute> File::attribute(int variableId, int index) const {
 
 std::optional<Attribute> File::attribute(int variableId, const std::string& name) const {
     Guard guard(libraryLock());
+    if (isolated_) {
+        const auto* s = stored(*isolated_, variableId, name);
+        return s ? std::optional<Attribute>(s->attribute) : std::nullopt;
+    }
     nc_type type = 0;
     size_t length = 0;
     if (nc_inq_att(id_, variableId, name.c_str(), &type, &length) != NC_NOERR) return std::nullopt;
@@ -164,8 +215,17 @@ std::optional<Attribute> File::attribute(int variableId, const std::string& name
 
 std::optional<std::string> File::attributeText(int variableId, const std::string& name, size_t length) const {
     Guard guard(libraryLock());
-    std::string out(length, '\0');
-    if (length > 0 && nc_get_att_text(id_, variableId, name.c_str(), out.data()) != NC_NOERR) return std::nullopt;
+    if (isolated_) {
+        const auto* s = stored(*isolated_, variableId, name);
+        if (!s || s->text.size() < length) return std::nullopt;
+        return s->text.substr(0, length);
+    }
+    // The library writes every value the attribute holds, whatever was asked.
+    size_t held = 0;
+    if (nc_inq_attlen(id_, variableId, name.c_str(), &held) != NC_NOERR || held < length) return std::nullopt;
+    std::string out(held, '\0');
+    if (held > 0 && nc_get_att_text(id_, variableId, name.c_str(), out.data()) != NC_NOERR) return std::nullopt;
+    out.resize(length);
     return out;
 }
 
@@ -173,8 +233,17 @@ std::optional<std::vector<double>> File::attributeNumbers(int variableId, const 
                                                           size_t length) const {
     if (sizeOfType(type) == 0 || type == Char) return std::nullopt;
     Guard guard(libraryLock());
-    std::vector<double> out(length);
-    if (length > 0 && nc_get_att_double(id_, variableId, name.c_str(), out.data()) != NC_NOERR) return std::nullopt;
+    if (isolated_) {
+        const auto* s = stored(*isolated_, variableId, name);
+        if (!s || s->numbers.size() < length) return std::nullopt;
+        return std::vector<double>(s->numbers.begin(), s->numbers.begin() + std::ptrdiff_t(length));
+    }
+    // The library writes every value the attribute holds, whatever was asked.
+    size_t held = 0;
+    if (nc_inq_attlen(id_, variableId, name.c_str(), &held) != NC_NOERR || held < length) return std::nullopt;
+    std::vector<double> out(held);
+    if (held > 0 && nc_get_att_double(id_, variableId, name.c_str(), out.data()) != NC_NOERR) return std::nullopt;
+    out.resize(length);
     return out;
 }
 
@@ -185,6 +254,7 @@ bool File::read(int variableId, const std::vector<size_t>& start, const std::vec
     const size_t* s = start.empty() ? none : start.data();
     const size_t* c = count.empty() ? none : count.data();
     Guard guard(libraryLock());
+    if (isolated_) return isolated_->read(variableId, start, count, type, into);
     int status;
     switch (type) {
         case Byte: status = nc_get_vara_schar(id_, variableId, s, c, static_cast<signed char*>(into)); break;

@@ -7,6 +7,10 @@
 // the HDF5 library beneath it), so every call into it holds one process-wide
 // lock, openings included. Only local files are opened: a path is made
 // absolute first, so that nothing is ever taken as a remote address.
+//
+// Classic files are read here, their headers checked first. Any other file
+// (netCDF-4/HDF5) is read by a child process (`IsolatedReader`): a damaged
+// one ends the child, never this process.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -17,10 +21,16 @@
 
 namespace platform::NetCDF {
 
+class IsolatedReader;
+
 // The library's external types; the first six are those of classic files.
 enum Type : int { Byte = 1, Char = 2, Short = 3, Int = 4, Float = 5, Double = 6 };
 // The size in bytes of one value of a classic type; 0 for any other.
 size_t sizeOfType(int type);
+
+// The start of every reason given when the child reading a netCDF-4 file
+// stopped or was ended (see IsolatedReader), as opposed to a plain refusal.
+inline constexpr const char* kReaderFailure = "the netCDF-4 reader";
 
 // Held around every call into the library.
 std::recursive_mutex& libraryLock();
@@ -83,11 +93,14 @@ public:
     // `into`, which must hold the product of the counts. False on failure.
     bool read(int variableId, const std::vector<size_t>& start, const std::vector<size_t>& count, int type,
               void* into) const;
+    // Why a netCDF-4 file reads nothing more (its reader was ended); empty otherwise.
+    std::string failure() const;
 
 private:
-    explicit File(int id, bool classic) : id_(id), classic_(classic) {}
+    File(int id, bool classic, std::unique_ptr<IsolatedReader> isolated);
     int id_;
     bool classic_;
+    std::unique_ptr<IsolatedReader> isolated_;
 };
 
 }  // namespace platform::NetCDF

@@ -34,12 +34,15 @@ struct KROutputInfo {
     bool forThumbnail = false;  // "For thumbnail" present
     bool presentation = false;  // "Presentation"
     std::optional<std::string> presentationFrame;  // "Presentation Frame"
+    std::optional<double> bitmapScale;    // "Bitmap Scale": the export's pixels per point
     platform::PropertyList raw;           // the dictionary as given (empty when none)
 
     static KROutputInfo fromPropertyList(const platform::PropertyList* info);
     bool isResolutionIndependent() const {
         return destination && (*destination == "EPS" || *destination == "PDF" || *destination == "Print");
     }
+    // Vector outputs: their embedded bitmaps are drawn at no less than 300 per inch.
+    bool isVector() const { return isResolutionIndependent() || (destination && *destination == "SVG"); }
 };
 
 using KRDrawingInfoMatrix = VQObjectMatrix<VQ1DAdezDrawingInfo>;
@@ -66,6 +69,10 @@ struct KRGraphLayout {
     double scale = 1;            // before the resolution factor
     double resolutionFactor = 1; // 1, 2 (retina) or 4 (vector destinations)
     double pixelScale() const { return scale * resolutionFactor; }
+    // Pixels per point of embedded bitmaps: a vector output's "Bitmap Scale"
+    // but at least 300 per inch; a bitmap output's (or the screen's) own
+    // pixels; never more than 20 per point.
+    double bitmapScale() const;
 
     std::optional<VQRect> drawRect;     // (0, 0, W, H)
     std::optional<VQRect> graphRegion;  // the plotting area of all axes

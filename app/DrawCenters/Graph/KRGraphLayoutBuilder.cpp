@@ -496,6 +496,7 @@ std::pair<bool, bool> KRGraphLayoutBuilder::fillDrawingInfo(VQ1DAdezDrawingInfo&
     info.setYCoordinateForXAxis(L_.yLocationsForGrid[xi]);
     info.setXCoordinateForYAxis(L_.xLocationsForGrid[yj]);
     info.setPrepareForScale(px_.s);
+    info.setBitmapScale(L_.bitmapScale());
     return mapped;
 }
 

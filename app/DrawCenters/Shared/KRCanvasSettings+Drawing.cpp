@@ -2,7 +2,7 @@
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
 #include "app/DrawCenters/Shared/KRCanvasSettings.h"
 #include "app/DrawCenters/Shared/KRStoredValueInputController.h"
-#include "app/DrawCenters/Shared/KRStyleSettings.h"
+#include "app/InputControllers/KRFontInputController.h"
 #include "shared/Quartz/Text/VQDrawingExpressionText.h"
 #include "shared/Quartz/VQDrawingPathShapes.h"
 #include "shared/Quartz/VQDrawingStyleCurve.h"
@@ -45,16 +45,7 @@ std::shared_ptr<VQDrawingBasic> KRCanvasSettings::plotTitleForGraphRegion(const 
     if (!hasTitle()) return nullptr;
     const std::string text = titleString();
     if (text.empty()) return nullptr;
-    // The title font of the graph's style sheet (its name and size).
-    std::string name = "Helvetica";
-    double size = 12;
-    if (DataDocumentDrawing* graph = insideDrawing())
-        if (KRStyleSettings* style = graph->styleSettingsCommand()) {
-            size = style->titleFontSize();
-            const platform::PropertyList* n = style->titleFont() ? style->titleFont()->value().get("Name") : nullptr;
-            if (n && n->isString() && !n->asString().empty()) name = n->asString();
-        }
-    auto font = VQDrawingStyleFont::styleWithFont(name, size > 0 ? size : 12);
+    auto font = titleFontStyle_->drawingStyle();
     const double lines = static_cast<double>(std::max<int64_t>(howManyLinesInTitle(), 1));
     const double baseline = y + spaceBelowPlotTitle(font->lineHeight()) + (lines - 1) * font->lineHeight();
     auto [x, alignment] = titleAnchor(graphRegion.x, graphRegion.width, drawRect.x, drawRect.width);

@@ -7,6 +7,7 @@
 #include "app/DrawCenters/Shared/KRStoredValueInputController.h"
 #include "app/DrawCenters/Shared/KRStyleSettings.h"
 #include "app/InputControllers/KRButtonInputController.h"
+#include "app/InputControllers/KRFontInputController.h"
 #include "app/InputControllers/KRMenuInputController.h"
 #include "app/InputControllers/KRNumberInputController.h"
 #include "app/InputControllers/KRPointInputController.h"
@@ -17,6 +18,13 @@
 namespace {
 KRMenuDescription menu(std::vector<KRMenuEntry> entries) {
     return std::make_shared<const std::vector<KRMenuEntry>>(std::move(entries));
+}
+
+// The title follows a font of the style sheet ("Local" is its user font) or a font of its own.
+KRMenuDescription titleFontMenu() {
+    static const KRMenuDescription m =
+        menu({{"Main", 1}, {"X/Y Title", 2}, {"Local", 5}, KRMenuEntry::separator(), {"Specify...", 10}});
+    return m;
 }
 
 KRMenuDescription magnificationMenu() {
@@ -56,7 +64,7 @@ void KRCanvasSettings::createForCommandLine() {
     fullBackground_ = std::make_shared<KRStoredValueInputController>();
     axisBackground_ = std::make_shared<KRStoredValueInputController>();
     foreground_ = std::make_shared<KRStoredValueInputController>();
-    titleFontStyle_ = std::make_shared<KRStoredValueInputController>();
+    titleFontStyle_ = std::make_shared<KRFontInputController>(1);
     includeBackgroundWhenExporting_ = std::make_shared<KRButtonInputController>(true);
     drawingSize_ = std::make_shared<KRPointInputController>("5in,3in");
     drawingSizeMagnification_ = std::make_shared<KRMenuInputController>(100);
@@ -72,6 +80,7 @@ void KRCanvasSettings::createForCommandLine() {
 
 void KRCanvasSettings::finishConnections() {
     const auto& units = knownLengthConstants();
+    titleFontStyle_->setDefaultTagMenuDescription(2, titleFontMenu());
     connectWithName(titleFontStyle_, "Title Font Style");
     connectWithName(plotTitle_, "Title");
     connectWithName(titleAlignment_, "Title Alignment");

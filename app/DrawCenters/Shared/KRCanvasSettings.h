@@ -12,6 +12,7 @@
 #include "app/DrawCenters/Shared/DataDrawingCommand.h"
 
 class KRButtonInputController;
+class KRFontInputController;
 class KRMenuInputController;
 class KRNumberInputController;
 class KRPointInputController;
@@ -88,6 +89,8 @@ public:
     std::shared_ptr<VQDrawingBasic> plotTitleForGraphRegion(const VQRect& graphRegion, const VQRect& drawRect,
                                                             double y);
 
+    // The title font (by default the main font of the style sheet).
+    KRFontInputController* fontStyle() const { return titleFontStyle_.get(); }
     KRPointInputController* drawingSize() const { return drawingSize_.get(); }
     KRMenuInputController* drawingSizeOption() const { return drawingSizeOption_.get(); }
     const std::shared_ptr<KRMenuInputController>& stackChoice() const { return stackChoice_; }
@@ -95,7 +98,8 @@ public:
 private:
     double modifySpace(KRNumberInputController& input, double m, std::pair<double, double> drawingSize);
 
-    std::shared_ptr<KRStoredValueInputController> fullBackground_, axisBackground_, foreground_, titleFontStyle_;
+    std::shared_ptr<KRStoredValueInputController> fullBackground_, axisBackground_, foreground_;
+    std::shared_ptr<KRFontInputController> titleFontStyle_;
     std::shared_ptr<KRButtonInputController> includeBackgroundWhenExporting_;
     std::shared_ptr<KRPointInputController> drawingSize_;
     std::shared_ptr<KRMenuInputController> drawingSizeMagnification_, drawingSizeOption_, stackChoice_;

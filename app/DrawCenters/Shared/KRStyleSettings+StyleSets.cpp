@@ -5,6 +5,8 @@
 #include "app/DrawCenters/Shared/KRStoredValueInputController.h"
 #include "app/DrawCenters/Shared/KRStyleSettings.h"
 #include "app/DrawCenters/Shared/KRStyleSettingsSingleLine.h"
+#include "app/InputControllers/KRColorSelectorController.h"
+#include "app/InputControllers/KRFontInputController.h"
 #include "app/InputControllers/KRMenuInputController.h"
 #include "app/InputControllers/KRNumberInputController.h"
 #include "app/InputControllers/KRTextInputController.h"

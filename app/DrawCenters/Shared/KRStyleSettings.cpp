@@ -8,6 +8,8 @@
 #include "app/DrawCenters/Shared/KRStoredValueInputController.h"
 #include "app/DrawCenters/Shared/KRStyleSettingsSingleLine.h"
 #include "app/InputControllers/KRButtonInputController.h"
+#include "app/InputControllers/KRColorSelectorController.h"
+#include "app/InputControllers/KRFontInputController.h"
 #include "app/InputControllers/KRMenuInputController.h"
 #include "app/InputControllers/KRNumberInputController.h"
 #include "app/InputControllers/KRNumberListInputController.h"
@@ -22,6 +24,48 @@ KRMenuDescription separatorMenu() {
     static const KRMenuDescription menu = std::make_shared<const std::vector<KRMenuEntry>>(
         std::vector<KRMenuEntry>{{std::string("Period"), 1}, {std::string("Comma"), 2}});
     return menu;
+}
+
+KRMenuDescription fontMenu(std::initializer_list<std::pair<int32_t, const char*>> entries) {
+    auto list = std::make_shared<std::vector<KRMenuEntry>>();
+    for (const auto& [tag, title] : entries)
+        list->push_back(title ? KRMenuEntry{std::string(title), tag} : KRMenuEntry::separator());
+    return list;
+}
+
+// The main font is a font of its own; the title, axis and label fonts start
+// on it; the user font may follow any of the four.
+KRMenuDescription mainFontMenu() {
+    static const KRMenuDescription menu = fontMenu({{30, "Common Font"}, {20, "LaTeX"}, {0, nullptr}, {10, "Specify..."}});
+    return menu;
+}
+
+KRMenuDescription roleFontMenu() {
+    static const KRMenuDescription menu = fontMenu({{1, "Main"}, {0, nullptr}, {10, "Specify..."}});
+    return menu;
+}
+
+KRMenuDescription userFontMenu() {
+    static const KRMenuDescription menu = fontMenu(
+        {{1, "Main"}, {2, "X/Y Title"}, {3, "Axis"}, {4, "Label"}, {0, nullptr}, {10, "Specify..."}});
+    return menu;
+}
+
+// The fourteen shared colours: six line colours, the error colour, six fill
+// colours and the default background.
+VQColor numberedColor(int n) {
+    static const int rgb[14][3] = {{228, 28, 28},   {55, 126, 184},  {77, 175, 74},  {152, 78, 163}, {255, 127, 0},
+                                   {255, 255, 51},  {255, 0, 0},     {166, 206, 227}, {228, 26, 28}, {55, 126, 184},
+                                   {77, 175, 74},   {152, 78, 163},  {152, 169, 234}, {255, 255, 255}};
+    const int* c = rgb[n - 1];
+    return VQColor::calibratedRGB(c[0] / 255.0, c[1] / 255.0, c[2] / 255.0);
+}
+
+// A colour that starts on the line colour of the sheet, its own colour black.
+std::shared_ptr<KRColorSelectorController> followingLineColor() {
+    auto input = std::make_shared<KRColorSelectorController>(VQColor::rgb(0, 0, 0));
+    input->setInitialColorType(KRColorSelectorController::kPen);
+    return input;
 }
 
 double finiteOr(std::optional<double> value, double fallback) {
@@ -43,17 +87,24 @@ KRStyleSettings::~KRStyleSettings() {
 }
 
 void KRStyleSettings::makeSettings() {
-    for (auto& f : fonts_) f = std::make_shared<KRStoredValueInputController>();
+    fonts_[0] = std::make_shared<KRFontInputController>(KRFontInputController::kStandard);
+    fonts_[0]->setDefaultTagMenuDescription(KRFontInputController::kUserFont, mainFontMenu());
+    for (int i = 1; i < 5; ++i) {
+        fonts_[i] = std::make_shared<KRFontInputController>(1);
+        fonts_[i]->setDefaultTagMenuDescription(1, i == 4 ? userFontMenu() : roleFontMenu());
+    }
     const char* dashes[4] = {"2,4", "8,2,4,2", "5,3", "1,5,2,4"};
     for (int i = 0; i < 4; ++i) dashLines_[i] = std::make_shared<KRNumberListInputController>(dashes[i]);
-    lineColor_ = std::make_shared<KRStoredValueInputController>();
-    pointColor_ = std::make_shared<KRStoredValueInputController>();
-    axisColor_ = std::make_shared<KRStoredValueInputController>();
+    lineColor_ = std::make_shared<KRColorSelectorController>(VQColor::rgb(0, 0, 0));
+    pointColor_ = std::make_shared<KRColorSelectorController>(VQColor::rgb(1, 1, 1));
+    // The axis colour may follow the line colour but never itself.
+    axisColor_ = followingLineColor();
+    axisColor_->banColorNumber(KRColorSelectorController::kAxis);
     lineWidth_ = std::make_shared<KRNumberInputController>("0.5");
     markerSize_ = std::make_shared<KRNumberInputController>("5");
     axisLineWidth_ = std::make_shared<KRNumberInputController>("pen");
-    gridColor_ = std::make_shared<KRStoredValueInputController>();
-    minorGridColor_ = std::make_shared<KRStoredValueInputController>();
+    gridColor_ = followingLineColor();
+    minorGridColor_ = followingLineColor();
     // The line type of a grid: 1 none, 3 and 4 the defaults.
     gridStyle_ = std::make_shared<KRStoredValueInputController>(platform::PropertyList::integer(3));
     minorGridStyle_ = std::make_shared<KRStoredValueInputController>(platform::PropertyList::integer(4));
@@ -69,7 +120,7 @@ void KRStyleSettings::makeSettings() {
     localization_ = std::make_shared<KRMenuInputController>(100);
     decimalSeparator_->setSharedMenuDescription(separatorMenu());
     thousandSeparator_->setSharedMenuDescription(separatorMenu());
-    for (auto& c : colors_) c = std::make_shared<KRStoredValueInputController>();
+    for (int i = 0; i < 14; ++i) colors_[i] = std::make_shared<KRColorSelectorController>(numberedColor(i + 1));
 }
 
 void KRStyleSettings::createForCommandLine() {
@@ -189,7 +240,7 @@ void KRStyleSettings::entryChangedAlreadySentFor(KRDependencyBase* supplier, KRV
 
 // ---- role queries ----
 
-KRStoredValueInputController* KRStyleSettings::colorNumber(int64_t n) const {
+KRColorSelectorController* KRStyleSettings::colorNumber(int64_t n) const {
     return n >= 1 && n <= 14 ? colors_[n - 1].get() : nullptr;
 }
 
@@ -272,17 +323,9 @@ double KRStyleSettings::tickMarkSpaceOnLeft() const {
     }
 }
 
-double KRStyleSettings::numberFontSize() const {
-    const platform::PropertyList& font = axisFont()->value();
-    if (const platform::PropertyList* size = font.get("Size"); size && size->isNumber()) return size->asReal();
-    return 12;
-}
+double KRStyleSettings::numberFontSize() const { return axisFont()->fontSize(); }
 
-double KRStyleSettings::titleFontSize() const {
-    const platform::PropertyList& font = titleFont()->value();
-    if (const platform::PropertyList* size = font.get("Size"); size && size->isNumber()) return size->asReal();
-    return 12;
-}
+double KRStyleSettings::titleFontSize() const { return titleFont()->fontSize(); }
 
 std::vector<double> KRStyleSettings::usableDashes(const std::vector<double>& values) {
     std::vector<double> kept;

@@ -20,6 +20,8 @@
 #include "app/DrawCenters/Shared/KRStyleSettingsInputSource.h"
 
 class KRButtonInputController;
+class KRColorSelectorController;
+class KRFontInputController;
 class KRMenuInputController;
 class KRNumberInputController;
 class KRNumberListInputController;
@@ -48,17 +50,19 @@ public:
     void setDocument(KRDocumentLink* document) override;
 
     // ---- role queries: the settings themselves ----
-    KRStoredValueInputController* mainFont() const { return fonts_[0].get(); }
-    KRStoredValueInputController* titleFont() const { return fonts_[1].get(); }
-    KRStoredValueInputController* axisFont() const { return fonts_[2].get(); }
-    KRStoredValueInputController* labelFont() const { return fonts_[3].get(); }
-    KRStoredValueInputController* userFont() const { return fonts_[4].get(); }
-    KRStoredValueInputController* penColor() const { return lineColor_.get(); }
-    KRStoredValueInputController* pointColor() const { return pointColor_.get(); }
-    KRStoredValueInputController* axisColor() const { return axisColor_.get(); }
-    KRStoredValueInputController* errorColor() const { return colorNumber(7); }
+    KRFontInputController* mainFont() const { return fonts_[0].get(); }
+    KRFontInputController* titleFont() const { return fonts_[1].get(); }
+    KRFontInputController* axisFont() const { return fonts_[2].get(); }
+    KRFontInputController* labelFont() const { return fonts_[3].get(); }
+    KRFontInputController* userFont() const { return fonts_[4].get(); }
+    KRColorSelectorController* penColor() const { return lineColor_.get(); }
+    KRColorSelectorController* pointColor() const { return pointColor_.get(); }
+    KRColorSelectorController* axisColor() const { return axisColor_.get(); }
+    KRColorSelectorController* gridColor() const { return gridColor_.get(); }
+    KRColorSelectorController* minorGridColor() const { return minorGridColor_.get(); }
+    KRColorSelectorController* errorColor() const { return colorNumber(7); }
     // "Color n" for n from 1 to 14, none otherwise.
-    KRStoredValueInputController* colorNumber(int64_t n) const;
+    KRColorSelectorController* colorNumber(int64_t n) const;
     KRNumberInputController* mainLineWidth() const { return lineWidth_.get(); }
     KRNumberInputController* markerSize() const { return markerSize_.get(); }
     KRNumberInputController* axisLineWidth() const { return axisLineWidth_.get(); }
@@ -90,7 +94,7 @@ public:
     double tickMarkSpaceOnLeft() const;
     double tickMarkSpaceX() const;
     double tickMarkSpaceY() const { return tickMarkSpaceX(); }
-    // Point sizes of the axis and title fonts (12 until the fonts are live settings).
+    // Point sizes of the axis and title fonts.
     double numberFontSize() const;
     double titleFontSize() const;
     // The dash pattern of "Line n": at most 20 values, negative, infinite and
@@ -158,16 +162,17 @@ private:
     void insertLine(const std::shared_ptr<KRStyleSettingsSingleLine>& line, int64_t index);
     void eraseLine(int64_t index);
 
-    std::shared_ptr<KRStoredValueInputController> fonts_[5];
+    std::shared_ptr<KRFontInputController> fonts_[5];
     std::shared_ptr<KRNumberListInputController> dashLines_[4];
-    std::shared_ptr<KRStoredValueInputController> lineColor_, pointColor_, axisColor_;
+    std::shared_ptr<KRColorSelectorController> lineColor_, pointColor_, axisColor_;
     std::shared_ptr<KRNumberInputController> lineWidth_, markerSize_, axisLineWidth_;
-    std::shared_ptr<KRStoredValueInputController> gridColor_, gridStyle_, minorGridColor_, minorGridStyle_;
+    std::shared_ptr<KRColorSelectorController> gridColor_, minorGridColor_;
+    std::shared_ptr<KRStoredValueInputController> gridStyle_, minorGridStyle_;
     std::shared_ptr<KRNumberInputController> gridWidth_, minorGridWidth_;
     std::shared_ptr<KRMenuInputController> tickSize_, tickPlacement_;
     std::shared_ptr<KRButtonInputController> drawMinorTicks_, drawMirroredTicks_, drawIfNoGrids_;
     std::shared_ptr<KRMenuInputController> decimalSeparator_, thousandSeparator_, localization_;
-    std::shared_ptr<KRStoredValueInputController> colors_[14];
+    std::shared_ptr<KRColorSelectorController> colors_[14];
     std::shared_ptr<VQNumberFormatter> cachedNumberFormatter_;
 
     std::vector<std::shared_ptr<KRStyleSettingsSingleLine>> lines_;

@@ -3,6 +3,17 @@
 #include "app/DrawCenters/Shared/KRStyleSettings.h"
 #include "shared/Quartz/VQDrawingStyleCurve.h"
 
+KRColorSelectorController* KRStyleSettingsInputSource::penColor() { return settings_.penColor(); }
+KRColorSelectorController* KRStyleSettingsInputSource::pointColor() { return settings_.pointColor(); }
+KRColorSelectorController* KRStyleSettingsInputSource::axisColor() { return settings_.axisColor(); }
+KRColorSelectorController* KRStyleSettingsInputSource::colorNumber(int n) { return settings_.colorNumber(n); }
+
+KRFontInputController* KRStyleSettingsInputSource::mainFont() { return settings_.mainFont(); }
+KRFontInputController* KRStyleSettingsInputSource::titleFont() { return settings_.titleFont(); }
+KRFontInputController* KRStyleSettingsInputSource::axisFont() { return settings_.axisFont(); }
+KRFontInputController* KRStyleSettingsInputSource::labelFont() { return settings_.labelFont(); }
+KRFontInputController* KRStyleSettingsInputSource::userFont() { return settings_.userFont(); }
+
 KRNumberInputController* KRStyleSettingsInputSource::mainLineWidth() { return settings_.mainLineWidth(); }
 
 KRNumberListInputController* KRStyleSettingsInputSource::definitionForLineType(int n) {

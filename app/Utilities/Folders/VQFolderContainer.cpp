@@ -126,6 +126,8 @@ std::optional<std::vector<std::string>> VQFolderContainerFromArchive::contentOfF
         std::lock_guard<std::mutex> guard(accessLock_);
         listed = platform::Archive::list(archivePath_);
     }
+    // An archive past the unpacking limits is not listed either: say why.
+    if (listed.limitExceeded) VQMessageCenter::addMessage(listed.error);
     std::vector<std::string> names;
     for (const auto& e : listed.entries) {
         if (e.isDirectory || e.isSymlink || e.isHardlink || e.name.empty() || e.name.back() == '/') continue;

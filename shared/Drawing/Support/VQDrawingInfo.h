@@ -55,6 +55,11 @@ public:
     double prepareForScale() const { return prepareForScale_; }
     void setPrepareForScale(double scale) { prepareForScale_ = scale; }
     bool destinationIsResolutionIndependent() const { return destinationIsResolutionIndependent_; }
+    // Pixels per drawing unit of the bitmaps a drawing embeds (points drawn
+    // as one image): the output's own resolution, so that a printed or
+    // enlarged export shows no coarser pixels than the rest.
+    double bitmapScale() const { return bitmapScale_; }
+    void setBitmapScale(double scale) { bitmapScale_ = scale; }
     double resolutionScale() const { return resolutionScale_; }
     void setDestinationIsResolutionIndependentResolutionScale(bool flag, double scale) {
         destinationIsResolutionIndependent_ = flag;
@@ -83,4 +88,5 @@ private:
     double prepareForScale_ = 0;
     bool destinationIsResolutionIndependent_ = false;
     double resolutionScale_ = 0;
+    double bitmapScale_ = 1;
 };

@@ -10,6 +10,7 @@ double VQ_incbeta(double a, double b, double x);
 double VQ_tcdf(double t, double nu);
 // The density at t.
 double VQ_tpdf(double t, double nu);
-// The t with P(T <= t) = p, by the secant method from 0 and 1; NaN when p is
-// not inside (0, 1) or the iteration does not settle within 100 steps.
+// The t with P(T <= t) = p, by the secant method inside a bracket widened
+// from 0 and 1; NaN when p is not inside (0, 1) or the refinement does not
+// settle within 100 steps.
 double VQ_tinv(double p, double nu);

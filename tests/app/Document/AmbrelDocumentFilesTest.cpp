@@ -94,6 +94,10 @@ TEST_F(FilesTest, PackageRoundTripKeepsColumnsGroupsGraphsAndParameters) {
                              "FileInfo.plist", "ColumnData.qxbin", "Graphs/Graph1.plist", "Graphs/Graph2.plist"})
         EXPECT_TRUE(fs::exists(fs::path(path) / name)) << name;
     EXPECT_EQ(bytesOf(fs::path(path) / "Contents/PkgInfo"), "MBDcQxPl");
+    // The package fuzz target's seeds are made from this package (fuzz/make_members_seeds.py).
+    if (const char* seeds = std::getenv("AMBREL_PACKAGE_SEED_DIR"))
+        fs::copy(path, fs::path(seeds) / "sample.ambrl",
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     auto back = AmbrelDocument::openDocument(path, &error);
     ASSERT_TRUE(back) << error;
     checkSample(*back);

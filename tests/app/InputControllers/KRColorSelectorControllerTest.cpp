@@ -108,6 +108,16 @@ TEST_F(Colors, LinkedTypesFollowTheStyleColourAndTellTheOwner) {
     EXPECT_EQ(c->color(), VQColor::rgb(0.1, 0.2, 0.3));
     EXPECT_EQ(c->informationForStreaming(), "line 3");
 
+    // A stored value read over a linked setting (a style set swapped in, a
+    // paste) links what it says at once, not the style colour of before.
+    c->setFromPropertyList(dict({{"Color", VQColor::rgb(0, 1, 0).propertyList()}, {"Which", platform::PropertyList::integer(0)}}));
+    EXPECT_EQ(c->currentlyConnected(), nullptr);
+    EXPECT_EQ(c->color(), VQColor::rgb(0, 1, 0));
+    c->setColorTypeRecordUndo(13, false);
+    c->setFromPropertyList(dict({{"Which", platform::PropertyList::integer(11)}}));
+    EXPECT_EQ(c->currentlyConnected(), style->numbered[0].get());
+    c->setDefaultColor(VQColor::rgb(0, 0, 0));
+
     // Types 25 to 29 link nothing: the specified colour shows.
     c->setColorTypeRecordUndo(27, false);
     EXPECT_EQ(c->currentlyConnected(), nullptr);

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -176,6 +177,72 @@ TEST_F(ArchiveLimitsTest, TooManyEntriesAreRefusedAndNothingStays) {
     auto allowed = platform::Archive::extract(archive("six.zip"), dir / "b");
     EXPECT_TRUE(allowed.ok) << allowed.error;
     EXPECT_EQ(readFile(dir / "b" / "d" / "f5.txt"), "file 5");
+}
+
+// A listing stops at the limits an extraction would: a bomb, a header that
+// declares too much and too many entries are refused with no entries kept.
+TEST_F(ArchiveLimitsTest, ListingAppliesTheExtractionLimits) {
+    struct Case {
+        const char* archive;
+        const char* error;
+    } cases[] = {
+        {"bomb.zip", "times its own size"},
+        {"sparse-huge.tar", "allowed size of 4294967296 bytes"},
+        {"liar.zip", "times its own size"},
+    };
+    for (const auto& c : cases) {
+        auto listed = platform::Archive::list(archive(c.archive));
+        EXPECT_FALSE(listed.ok) << c.archive;
+        EXPECT_TRUE(listed.limitExceeded) << c.archive;
+        EXPECT_NE(listed.error.find(c.error), std::string::npos) << c.archive << ": " << listed.error;
+        EXPECT_TRUE(listed.entries.empty()) << c.archive;
+    }
+    platform::Settings::setNumber(platform::Archive::kMaxEntriesSetting, 5);
+    auto six = platform::Archive::list(archive("six.zip"));
+    EXPECT_TRUE(six.limitExceeded);
+    EXPECT_NE(six.error.find("5 entries"), std::string::npos) << six.error;
+
+    platform::Archive::Limits generous;
+    generous.maxRatio = 5000;
+    auto bomb = platform::Archive::list(archive("bomb.zip"), generous);
+    ASSERT_TRUE(bomb.ok) << bomb.error;
+    ASSERT_EQ(bomb.entries.size(), 1u);
+    EXPECT_EQ(bomb.entries[0].size, int64_t{100} << 20);
+    EXPECT_EQ(platform::Archive::list(archive("six.zip"), generous).entries.size(), 6u);
+}
+
+// Entries are staged and moved into place only once the archive is accepted:
+// a refusal part-way with overwriting on replaces nothing and leaves nothing.
+TEST_F(ArchiveLimitsTest, RefusalPartWayReplacesNothing) {
+    const fs::path out = dir / "out";
+    fs::create_directories(out / "d");
+    std::ofstream(out / "d" / "f0.txt") << "mine 0";
+    std::ofstream(out / "d" / "f4.txt") << "mine 4";
+    // Cut short inside its fifth entry: read part-way, then damaged.
+    const std::string whole = readFile(archive("six.zip"));
+    std::ofstream(dir / "cut.zip", std::ios::binary) << whole.substr(0, whole.find("d/f4.txt") + 10);
+    platform::Settings::setNumber(platform::Archive::kMaxEntriesSetting, 5);
+    for (const fs::path& source : {archive("six.zip"), dir / "cut.zip"}) {
+        SCOPED_TRACE(source.filename());
+        auto r = platform::Archive::extract(source, out);
+        EXPECT_FALSE(r.ok);
+        EXPECT_FALSE(r.error.empty());
+        EXPECT_TRUE(r.extracted.empty());
+        EXPECT_EQ(readFile(out / "d" / "f0.txt"), "mine 0");
+        EXPECT_EQ(readFile(out / "d" / "f4.txt"), "mine 4");
+        std::vector<std::string> left;
+        for (const auto& e : fs::recursive_directory_iterator(out)) left.push_back(fs::relative(e.path(), out));
+        std::sort(left.begin(), left.end());
+        EXPECT_EQ(left, (std::vector<std::string>{"d", "d/f0.txt", "d/f4.txt"}));
+    }
+    // Accepted: every entry reaches its place, the files there replaced.
+    platform::Settings::setNumber(platform::Archive::kMaxEntriesSetting, 6);
+    auto r = platform::Archive::extract(archive("six.zip"), out);
+    EXPECT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.extracted.size(), 6u);
+    EXPECT_EQ(readFile(out / "d" / "f0.txt"), "file 0");
+    EXPECT_EQ(readFile(out / "d" / "f5.txt"), "file 5");
+    EXPECT_EQ(std::distance(fs::directory_iterator(out), fs::directory_iterator()), 1);
 }
 
 // The length an entry declares counts, not only the data that follows it.

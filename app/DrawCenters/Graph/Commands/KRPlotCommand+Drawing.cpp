@@ -148,7 +148,7 @@ KRPlotCommand::GroupPtr KRPlotCommand::plotForScale(const VQ1DAdezDrawingInfo& i
     }
     if (m.mapped && m.mapped->numberOfPoints() > 0) {
         auto markers = KRPointsMarkers::createPoints(m.mapped, m.type, m.size, nullptr, 1, true, screen, m.outline,
-                                                     m.fill, info.drawRegion(), info.prepareForScale(), this);
+                                                     m.fill, info.drawRegion(), info.bitmapScale(), this);
         if (markers) outer->addObject(markers);
     }
     return outer->isEmpty() ? nullptr : outer;

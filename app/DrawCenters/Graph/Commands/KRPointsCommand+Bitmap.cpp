@@ -22,5 +22,5 @@ std::optional<KRPointsCommand::Group> KRPointsCommand::bitmapFromCache(const VQ1
     if (mapping.countKept(pc) < enough) return std::nullopt;
     return KRPointsMarkers::createBitmapFromData(cachedPoints_, mapping, type, pointSizeValue(), sizeScale(),
                                                  pointSizeType_->whichTagSelected() == 1, lineStyle(), fillStyle(),
-                                                 info.drawRegion(), this);
+                                                 info.drawRegion(), this, info.bitmapScale());
 }

@@ -181,7 +181,7 @@ KRPointsCommand::Group KRPointsCommand::markersFor(const Points& mapped, const V
         if (type <= 1) return nullptr;
         return KRPointsMarkers::createPoints(mapped, type, pointSizeValue(), radius, scale, sizeIsRadius,
                                              !info.destinationIsResolutionIndependent(), line, fill,
-                                             info.drawRegion(), info.prepareForScale(), this);
+                                             info.drawRegion(), info.bitmapScale(), this);
     }
     const int64_t cachedCount = cachedPoints_->numberOfPoints();
     auto rowList = VQIntArrayContainer::createArrayOfLength(n);
@@ -217,5 +217,6 @@ KRPointsCommand::Group KRPointsCommand::markersFor(const Points& mapped, const V
         if (auto* ramp = dynamic_cast<KRColorRampVariable*>(variable)) return ramp->colorsForColumnWhichRows(column, which.get());
         return nullptr;
     };
-    return KRPointsMarkers::rasterizedPointsColoring(mapped, colours, rowList, cachedCount, info.drawRegion(), this);
+    return KRPointsMarkers::rasterizedPointsColoring(mapped, colours, rowList, cachedCount, info.drawRegion(), this,
+                                                     info.bitmapScale());
 }

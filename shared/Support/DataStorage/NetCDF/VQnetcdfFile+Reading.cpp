@@ -143,7 +143,13 @@ std::optional<VQnetcdfFile::Block> VQnetcdfFile::readBlock(const Entry& e, Form 
     }
     b.count = uint64_t(total);
     b.bytes.resize(size_t(bytes));
-    if (b.count > 0 && !file_->read(e.number(), start, count, type, b.bytes.data())) return std::nullopt;
+    if (b.count > 0 && !file_->read(e.number(), start, count, type, b.bytes.data())) {
+        const std::string why = file_->failure();
+        if (!why.empty())
+            VQMessageCenter::addMessage("The variable \"" + e.shortName() + "\" of the file \"" + fileName_ +
+                                        "\" could not be read: " + why + ".");
+        return std::nullopt;
+    }
     return b;
 }
 

@@ -53,7 +53,11 @@ VQnetcdfFile::Ptr VQnetcdfFile::createWithFile(const std::optional<std::string>&
     f->fileName_ = *path;
     {
         std::lock_guard<std::recursive_mutex> opening(VQStupidLockForNETCDF::shared());
-        f->file_ = platform::NetCDF::File::open(*path);
+        std::string why;
+        f->file_ = platform::NetCDF::File::open(*path, &why);
+        // A netCDF-4 file whose reader stopped is damaged, not merely of another format.
+        if (!f->file_ && why.rfind(platform::NetCDF::kReaderFailure, 0) == 0)
+            VQMessageCenter::addMessage("The file \"" + *path + "\" could not be read: " + why + ".");
     }
     if (!f->file_) return nullptr;
     if (!f->catalogue(useTimeValues, relativeToFirstTime)) return nullptr;

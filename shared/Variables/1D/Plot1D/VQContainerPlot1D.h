@@ -23,6 +23,8 @@ class VQDoubleArrayContainer;
 class VQContainerRange;
 class VQContainerPath2D;
 class VQ1DAdezDrawingInfo;
+class VQExpression;
+struct VQDictionary;
 
 class VQContainerPlot1D : public VQContainer {
 public:
@@ -157,6 +159,46 @@ public:
     Ptr simplifyInXDirectionForScale(double scale) const;
     Ptr simplifyInXDirectionForLogScale(double scale) const;
     Ptr simplifyInXDirectionForScaleOutsideRange(double scale, const std::shared_ptr<VQContainerRange>& range) const;
+
+    // ---- nonlinear least squares (NonLinearLeastSquares) ----
+    // Fits the unknowns of the expression other than "x" to this plot's points
+    // (all segments) by Levenberg-Marquardt: a dictionary of the fitted
+    // values, an empty one when no fit could be made. A parameter missing from
+    // the initial guess starts at 1. Weights of another length than the plot
+    // are dropped. In logarithmic mode the model is compared with the plot's
+    // values as logarithms (the caller passes the logarithms of its values).
+    // The warnings dictionary, when given, gets "fnorm" (the final residual
+    // norm) and "Warning" = "Slow" when the fit ended on its evaluation budget.
+    using Expression = std::shared_ptr<const VQExpression>;
+    using Dictionary = std::shared_ptr<VQDictionary>;
+    Dictionary nonlinearFitInitialGuess(const Expression& expression, const Dictionary& guess) const;
+    Dictionary nonlinearFitInitialGuessWarnings(const Expression& expression, const Dictionary& guess,
+                                                const Dictionary& warnings) const;
+    Dictionary nonlinearFitInitialGuessWeightsWarnings(const Expression& expression, const Dictionary& guess,
+                                                       const ArrayPtr& weights, const Dictionary& warnings) const;
+    Dictionary nonlinearFitInitialGuessWeightsLogarithmicWarnings(const Expression& expression,
+                                                                  const Dictionary& guess, const ArrayPtr& weights,
+                                                                  bool logarithmic,
+                                                                  const Dictionary& warnings) const;
+    // The same over named fixed entries (numbers or double-array containers)
+    // and y values; null without y values.
+    static Dictionary nonLinearFitFixedEntriesYValuesInitialGuessWeightsWarnings(
+        const Expression& expression, const Dictionary& fixedEntries, const ArrayPtr& y, const Dictionary& guess,
+        const ArrayPtr& weights, const Dictionary& warnings);
+    static Dictionary nonLinearFitFixedEntriesYValuesInitialGuessWeightsLogarithmicWarnings(
+        const Expression& expression, const Dictionary& fixedEntries, const ArrayPtr& y, const Dictionary& guess,
+        const ArrayPtr& weights, bool logarithmic, const Dictionary& warnings);
+    // Standard errors of fitted parameters, {"SE": {name: error}}, from the
+    // exact partial derivatives and a QR factorisation; null when they cannot
+    // be formed. In logarithmic mode the y values are logarithms (as for the
+    // fit) and the fit values the model's own values: the residuals and the
+    // derivatives are then taken of the logarithm of the model.
+    static Dictionary qualityOfNonlinearFitFitParametersXValuesYValuesFitValuesWeightsLogarithmicWarnings(
+        const Expression& expression, const Dictionary& parameters, const ArrayPtr& x, const ArrayPtr& y,
+        const ArrayPtr& fitValues, const ArrayPtr& weights, bool logarithmic, const Dictionary& warnings);
+    static Dictionary qualityOfNonlinearFitFitParametersInputValuesYValuesFitValuesWeightsLogarithmicWarnings(
+        const Expression& expression, const Dictionary& parameters, const Dictionary& inputs, const ArrayPtr& y,
+        const ArrayPtr& fitValues, const ArrayPtr& weights, bool logarithmic, const Dictionary& warnings);
 
 private:
     Ptr self() const {

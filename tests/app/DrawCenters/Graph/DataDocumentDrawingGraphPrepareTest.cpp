@@ -72,14 +72,16 @@ TEST(DataDocumentDrawingGraphPrepare, DestinationsDecideScaleAndSnapping) {
         double scale;
         bool independent;
         double factor;
+        double bitmapScale;  // pixels per point of embedded bitmaps
     };
+    const double vector = 300.0 / 72;
     const Case cases[] = {
-        {info({{"Destination", "PDF"}, {"Retina", "YES"}}), 40, true, 2},
-        {info({{"Destination", "EPS"}}), 40, true, 4},
-        {info({{"Destination", "Print"}}), 40, true, 4},
-        {info({{"Destination", "SVG"}}), 3, false, 1},
-        {info({{"Retina", "YES"}}), 3, false, 2},
-        {platform::PropertyList::dictionary(), 3, false, 1},
+        {info({{"Destination", "PDF"}, {"Retina", "YES"}}), 40, true, 2, vector},
+        {info({{"Destination", "EPS"}}), 40, true, 4, vector},
+        {info({{"Destination", "Print"}}), 40, true, 4, vector},
+        {info({{"Destination", "SVG"}}), 3, false, 1, vector},
+        {info({{"Retina", "YES"}}), 3, false, 2, 6},
+        {platform::PropertyList::dictionary(), 3, false, 1, 3},
     };
     for (const Case& c : cases) {
         PrepareFixture f;
@@ -91,6 +93,7 @@ TEST(DataDocumentDrawingGraphPrepare, DestinationsDecideScaleAndSnapping) {
         EXPECT_EQ(layout->resolutionFactor, c.factor);
         const auto d = layout->drawingInfo(0, 0);
         EXPECT_EQ(d->prepareForScale(), c.scale * c.factor);
+        EXPECT_DOUBLE_EQ(d->bitmapScale(), c.bitmapScale);
         EXPECT_EQ(d->destinationIsResolutionIndependent(), c.independent);
         // Bitmaps put the region's edges on half pixels when the box line is
         // an odd number of pixels wide, on whole pixels otherwise.
@@ -102,6 +105,21 @@ TEST(DataDocumentDrawingGraphPrepare, DestinationsDecideScaleAndSnapping) {
                 EXPECT_NEAR(edge * s - std::floor(edge * s), pixels % 2 ? 0.5 : 0.0, 1e-9) << s;
             }
         }
+    }
+}
+
+// A vector output asked for finer bitmaps gets them, never coarser than 300 per inch.
+TEST(DataDocumentDrawingGraphPrepare, BitmapScaleOfAVectorOutput) {
+    struct Case {
+        const char* destination;
+        double asked, got;
+    } cases[] = {{"PDF", 600.0 / 72, 600.0 / 72}, {"SVG", 2, 300.0 / 72}, {"EPS", 1000, 20}};
+    for (const auto& c : cases) {
+        platform::PropertyList i = info({{"Destination", c.destination}});
+        i.set("Bitmap Scale", platform::PropertyList::real(c.asked));
+        KRGraphLayout layout;
+        layout.output = KROutputInfo::fromPropertyList(&i);
+        EXPECT_DOUBLE_EQ(layout.bitmapScale(), c.got) << c.destination;
     }
 }
 

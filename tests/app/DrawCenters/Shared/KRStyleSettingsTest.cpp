@@ -196,6 +196,7 @@ TEST(KRCanvasSettings, DrawingSizesInLengthUnits) {
 
 TEST(KRCanvasSettings, TitleSpacingMarginsAndOldFills) {
     Fixture f;
+    app_test::clearMessages();
     f.canvas.objectWithName("Below Title")->setFromPropertyList(platform::PropertyList::integer(10));
     f.canvas.objectWithName("Below Title Exactly")->setFromPropertyList(S("2000"));
     EXPECT_DOUBLE_EQ(f.canvas.spaceBelowPlotTitle(10), 1000);
@@ -209,6 +210,8 @@ TEST(KRCanvasSettings, TitleSpacingMarginsAndOldFills) {
     EXPECT_DOUBLE_EQ(f.canvas.modifySpaceOnLeft(12, {360, 200}), 36);
     f.canvas.objectWithName("Left")->setFromPropertyList(S("1e9"));
     EXPECT_DOUBLE_EQ(f.canvas.modifySpaceOnLeft(12, {360, 200}), 10000);
+    // Reading a margin is no misuse of its text.
+    EXPECT_TRUE(app_test::messages().empty()) << app_test::messages().front();
     platform::PropertyList list = platform::PropertyList::dictionary(
         {{"Background", platform::PropertyList::dictionary({{"Type", platform::PropertyList::integer(5)}})},
          {"FG", platform::PropertyList::dictionary({{"Type", platform::PropertyList::integer(2)}})}});

@@ -168,7 +168,7 @@ KRPointsMarkers::Group vectorMarkers(const KRPointsMarkers::Points& points, int6
 KRPointsMarkers::Group KRPointsMarkers::createPoints(const Points& points, int64_t type, double size,
                                                      const Values& radius, double scale, bool sizeIsRadius,
                                                      bool /*allowLayers*/, const Style& style, const Style& fillStyle,
-                                                     const VQRect& drawRect, double /*prepareForScale*/,
+                                                     const VQRect& drawRect, double bitmapScale,
                                                      const KRMarkerCaller* caller) {
     Style line, fill;
     if (!points || !stylesOfType(type, style, fillStyle, line, fill)) return nullptr;
@@ -176,7 +176,7 @@ KRPointsMarkers::Group KRPointsMarkers::createPoints(const Points& points, int64
     if (caller && caller->onlyDrawInLoupeTool()) {
         group = VQDrawingGroup::createWithCapacity(2);
     } else if (points->numberOfPoints() >= maximumPointNumber()) {
-        group = rasterizedPoints(points, line, drawRect, caller);
+        group = rasterizedPoints(points, line, drawRect, caller, bitmapScale);
     } else if (type == 2 || type == 3) {
         group = createCircles(points, type, size, radius, scale, sizeIsRadius, line, fill, drawRect);
     } else {
@@ -197,10 +197,11 @@ KRPointsMarkers::Group KRPointsMarkers::createBitmapFromData(const Points& dataP
                                                              const KRPointsMarkersMapping& mapping, int64_t type,
                                                              double size, double scale, bool sizeIsRadius,
                                                              const Style& style, const Style& fillStyle,
-                                                             const VQRect& drawRect, const KRMarkerCaller* caller) {
+                                                             const VQRect& drawRect, const KRMarkerCaller* caller,
+                                                             double bitmapScale) {
     Style line, fill;
     if (!dataPoints || !stylesOfType(type, style, fillStyle, line, fill)) return nullptr;
-    Group group = rasterizedPoints(dataPoints, mapping, line, drawRect, caller);
+    Group group = rasterizedPoints(dataPoints, mapping, line, drawRect, caller, bitmapScale);
     if (!group) return nullptr;
     group->setHigherQualityCallback(KRPlotCommand_HighQuality_Points::createWithDataPoints(
         dataPoints, mapping, type, size, scale, sizeIsRadius, line, fill, drawRect));

@@ -1,5 +1,6 @@
-// Very many points as one bitmap: one pixel per drawing unit over the
-// drawing rectangle, in place of one shape per point. A single-colour
+// Very many points as one bitmap: a pixel grid over the drawing rectangle at
+// the output's resolution (pixels per drawing unit), in place of one shape
+// per point. A single-colour
 // bitmap takes mapped points or data points mapped as they are marked;
 // both go through the same marking.
 #include <algorithm>
@@ -28,24 +29,32 @@ std::atomic<int64_t> gMaxPointCount{kStartCount};
 struct Grid {
     double x0 = 0, y0 = 0;
     int w = 0, h = 0;
+    double s = 1;  // pixels per drawing unit
 };
 
 // A pixel index: NaN counts as below every pixel.
 int truncated32(double v) { return std::isnan(v) ? INT32_MIN : QXClampToInt32(v); }
 
-Grid gridFor(const VQRect& r) {
+// A grid of s pixels per unit over r; a finer grid than a bitmap may hold
+// is made coarser until it fits (never below one pixel per unit).
+Grid gridFor(const VQRect& r, double s) {
     Grid g;
     g.x0 = std::floor(r.x);
     g.y0 = std::floor(r.y);
-    g.w = truncated32(std::ceil(r.width) + 2);
-    g.h = truncated32(std::ceil(r.height) + 2);
-    return g;
+    g.s = std::isfinite(s) && s > 1 ? s : 1;
+    for (;;) {
+        g.w = truncated32(std::ceil(r.width * g.s) + 2);
+        g.h = truncated32(std::ceil(r.height * g.s) + 2);
+        if (g.s <= 1 || g.w <= 0 || g.h <= 0 || static_cast<int64_t>(g.w) * g.h <= platform::BitmapImage::kMaxPixels)
+            return g;
+        g.s = std::max(1.0, g.s / 2);
+    }
 }
 
 // The pixel of a point, or -1 when it falls outside the grid.
 inline long pixelOf(const Grid& g, double x, double y, bool rounded) {
     if (!std::isfinite(x) || !std::isfinite(y)) return -1;
-    double dx = x - g.x0, dy = y - g.y0;
+    double dx = (x - g.x0) * g.s, dy = (y - g.y0) * g.s;
     dx = rounded ? std::round(dx) : std::floor(dx);
     dy = rounded ? std::round(dy) : std::floor(dy);
     const int i = truncated32(dx), j = truncated32(dy);
@@ -69,8 +78,7 @@ inline uint8_t low8(double v) { return static_cast<uint8_t>(static_cast<int64_t>
 
 KRPointsMarkers::Group wrap(const std::shared_ptr<platform::BitmapImage>& image, const Grid& g) {
     if (!image) return nullptr;
-    auto leaf = VQDrawingBitmap::createBitmap(image, VQRect{g.x0, g.y0, static_cast<double>(g.w),
-                                                            static_cast<double>(g.h)});
+    auto leaf = VQDrawingBitmap::createBitmap(image, VQRect{g.x0, g.y0, g.w / g.s, g.h / g.s});
     if (!leaf) return nullptr;
     leaf->setInterpolation(1);
     auto group = VQDrawingGroup::createWithCapacity(1);
@@ -142,14 +150,14 @@ void paintTranslucent(platform::BitmapImage& image, const Grid& g, int64_t n, co
     }
 }
 
-// Points 0 … n−1 in the style's colour, one pixel per drawing unit over
-// drawRect; pointAt(k, at) writes the drawing coordinates of point k or
-// answers false to leave it out.
+// Points 0 … n−1 in the style's colour, pixelsPerUnit pixels per drawing
+// unit over drawRect; pointAt(k, at) writes the drawing coordinates of
+// point k or answers false to leave it out.
 template <class PointAt>
 KRPointsMarkers::Group rasterizeInColour(int64_t n, const KRPointsMarkers::Style& style, const VQRect& drawRect,
-                                         const PointAt& pointAt) {
+                                         double pixelsPerUnit, const PointAt& pointAt) {
     if (!style) return nullptr;
-    const Grid g = gridFor(drawRect);
+    const Grid g = gridFor(drawRect, pixelsPerUnit);
     if (g.w <= 0 || g.h <= 0 || static_cast<int64_t>(g.w) * g.h > platform::BitmapImage::kMaxPixels) return nullptr;
     Ink ink;
     if (style->color()) style->color()->getColorComponents(ink.r, ink.g, ink.b, ink.a);
@@ -175,10 +183,11 @@ void KRPointsMarkers::setMaximumPointNumber(int64_t count) {
 void KRPointsMarkers::resetMaximumPointNumber() { gMaxPointCount.store(kStartCount); }
 
 KRPointsMarkers::Group KRPointsMarkers::rasterizedPoints(const Points& points, const Style& style,
-                                                         const VQRect& drawRect, const KRMarkerCaller*) {
+                                                         const VQRect& drawRect, const KRMarkerCaller*,
+                                                         double pixelsPerUnit) {
     const PointCollection2D c = points ? points->pointCollection() : PointCollection2D();
     const _Point2D* pts = c.Points().Pointer();
-    return rasterizeInColour(c.Length(), style, drawRect, [pts](int64_t k, _Point2D& at) {
+    return rasterizeInColour(c.Length(), style, drawRect, pixelsPerUnit, [pts](int64_t k, _Point2D& at) {
         at = pts[k];
         return true;
     });
@@ -186,10 +195,11 @@ KRPointsMarkers::Group KRPointsMarkers::rasterizedPoints(const Points& points, c
 
 KRPointsMarkers::Group KRPointsMarkers::rasterizedPoints(const Points& dataPoints,
                                                          const KRPointsMarkersMapping& mapping, const Style& style,
-                                                         const VQRect& drawRect, const KRMarkerCaller*) {
+                                                         const VQRect& drawRect, const KRMarkerCaller*,
+                                                         double pixelsPerUnit) {
     const PointCollection2D c = dataPoints ? dataPoints->pointCollection() : PointCollection2D();
     const _Point2D* pts = c.Points().Pointer();
-    return rasterizeInColour(c.Length(), style, drawRect,
+    return rasterizeInColour(c.Length(), style, drawRect, pixelsPerUnit,
                              [pts, &mapping](int64_t k, _Point2D& at) { return mapping.map(pts[k], at); });
 }
 
@@ -197,7 +207,7 @@ KRPointsMarkers::Group KRPointsMarkers::rasterizedPointsColoring(const Points& p
                                                                  const KRPointColorsSource& coloring,
                                                                  const std::shared_ptr<VQIntArrayContainer>& rowIndices,
                                                                  int64_t howMany, const VQRect& drawRect,
-                                                                 const KRMarkerCaller*) {
+                                                                 const KRMarkerCaller*, double pixelsPerUnit) {
     if (!coloring) return nullptr;
     const PointCollection2D c = points ? points->pointCollection() : PointCollection2D();
     const long n = c.Length();
@@ -205,7 +215,7 @@ KRPointsMarkers::Group KRPointsMarkers::rasterizedPointsColoring(const Points& p
     if (!colors) return nullptr;
     const FloatArray f = colors->floatArray();
     if (f.n() != n || (f.m() != 3 && f.m() != 4)) return nullptr;
-    const Grid g = gridFor(drawRect);
+    const Grid g = gridFor(drawRect, pixelsPerUnit);
     if (g.w <= 0 || g.h <= 0 || static_cast<int64_t>(g.w) * g.h > platform::BitmapImage::kMaxPixels) return nullptr;
     const size_t cells = static_cast<size_t>(g.w) * g.h;
     std::vector<float> R(cells, 0.f), G(cells, 0.f), B(cells, 0.f), T(cells, 1.f);

@@ -81,17 +81,19 @@ public:
     static void resetMaximumPointNumber();
 
     // ---- rasterized points ----
-    // One pixel per drawing unit over drawRect, every point in the style's colour.
+    // pixelsPerUnit pixels per drawing unit (at least 1; coarser when the
+    // grid would be too large) over drawRect, every point in the style's colour.
     static Group rasterizedPoints(const Points& points, const Style& style, const VQRect& drawRect,
-                                  const KRMarkerCaller* caller);
+                                  const KRMarkerCaller* caller, double pixelsPerUnit = 1);
     // The same bitmap for the data points the mapping keeps, each mapped as
     // it is marked: no mapped copy of millions of points is made.
     static Group rasterizedPoints(const Points& dataPoints, const KRPointsMarkersMapping& mapping, const Style& style,
-                                  const VQRect& drawRect, const KRMarkerCaller* caller);
+                                  const VQRect& drawRect, const KRMarkerCaller* caller, double pixelsPerUnit = 1);
     // Every point in its own colour.
     static Group rasterizedPointsColoring(const Points& points, const KRPointColorsSource& coloring,
                                           const std::shared_ptr<VQIntArrayContainer>& rowIndices, int64_t howMany,
-                                          const VQRect& drawRect, const KRMarkerCaller* caller);
+                                          const VQRect& drawRect, const KRMarkerCaller* caller,
+                                          double pixelsPerUnit = 1);
 
     // ---- marker types ----
     static bool typeHasFill(int64_t type);
@@ -117,7 +119,7 @@ public:
     // ---- the marker builder ----
     static Group createPoints(const Points& points, int64_t type, double size, const Values& radius, double scale,
                               bool sizeIsRadius, bool allowLayers, const Style& style, const Style& fillStyle,
-                              const VQRect& drawRect, double prepareForScale, const KRMarkerCaller* caller);
+                              const VQRect& drawRect, double bitmapScale, const KRMarkerCaller* caller);
     // What createPoints gives for the points mapPoints keeps when they are
     // at least maximumPointNumber() and the markers have one size (no
     // per-point values): the bitmap, drawn from the data points without a
@@ -125,7 +127,8 @@ public:
     // Callers count the kept points first (KRPointsMarkersMapping::countKept).
     static Group createBitmapFromData(const Points& dataPoints, const KRPointsMarkersMapping& mapping, int64_t type,
                                       double size, double scale, bool sizeIsRadius, const Style& style,
-                                      const Style& fillStyle, const VQRect& drawRect, const KRMarkerCaller* caller);
+                                      const Style& fillStyle, const VQRect& drawRect, const KRMarkerCaller* caller,
+                                      double bitmapScale = 1);
 
     // ---- per-point colours, sizes and types ----
     static Group createPointsVarying(const Points& points, const Style& style, const KRColorForIndex& colorLines,

@@ -176,6 +176,7 @@ TEST(KRStyleSettingsGraph, CopyFontsOnlyPutsTheFontKeys) {
     platform::Pasteboard::resetForTesting();
     f.setAxisFont(17);
     platform::PropertyList title = platform::PropertyList::dictionary();
+    title.set("Font", platform::PropertyList::integer(10));
     title.set("Name", platform::PropertyList::string("Helvetica"));
     title.set("Size", platform::PropertyList::real(20));
     f.style().objectWithName("Title Font Style")->setFromPropertyList(title);
@@ -188,9 +189,11 @@ TEST(KRStyleSettingsGraph, CopyFontsOnlyPutsTheFontKeys) {
     ASSERT_TRUE(list && list->isDictionary());
     std::set<std::string> keys;
     for (const auto& [key, value] : list->entries()) keys.insert(key);
-    // Fonts that hold no value are left out; nothing but fonts is copied.
-    EXPECT_EQ(keys, (std::set<std::string>{"Axis Font Style", "Title Font Style"}));
+    // The five fonts and nothing else.
+    EXPECT_EQ(keys, (std::set<std::string>{"Main Font Style", "Title Font Style", "Axis Font Style",
+                                           "Label Font Style", "User Font Style"}));
     EXPECT_EQ(list->get("Axis Font Style")->get("Size")->asReal(), 17);
+    EXPECT_EQ(list->get("Title Font Style")->get("Size")->asReal(), 20);
 }
 
 TEST(KRStyleSettingsGraph, SameStyleEverywhereSkipsSourceAndOneUndoRestores) {

@@ -98,9 +98,10 @@ TEST(KRStyleSettingsGraphTicks, NothingToDraw) {
     auto info = linearInfo({0, 0, 200, 100});
     auto axis = VQAxis::initWithMajorMinor(std::vector<double>{10}, std::nullopt);
     EXPECT_EQ(f.style().calculateXTickMarksLabelsAbove(axis, nullptr, nullptr, false, {}, 0, nullptr), nullptr);
-    // An invisible axis colour leaves no line style.
+    // An invisible axis colour (of its own, alpha 0) leaves no line style.
     platform::PropertyList noColor = platform::PropertyList::dictionary();
-    noColor.set("Which", platform::PropertyList::integer(-1));
+    noColor.set("Color", VQColor::rgb(0, 0, 0, 0).propertyList());
+    noColor.set("Which", platform::PropertyList::integer(0));
     f.style().objectWithName("Axis Color")->setFromPropertyList(noColor);
     EXPECT_EQ(f.style().calculateYTickMarksLabelsOnRight(axis, info, nullptr, false, {}, 0, nullptr), nullptr);
     // Placement "None" records no region either.

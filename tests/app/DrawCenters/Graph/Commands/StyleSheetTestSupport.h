@@ -25,7 +25,9 @@ struct GraphFixture {
         return *dynamic_cast<KRCanvasSettingsGraph*>(graph->canvasSettingsCommand());
     }
     void setAxisFont(double size) {
+        // A font of its own (choice 10) instead of the main font.
         platform::PropertyList font = platform::PropertyList::dictionary();
+        font.set("Font", platform::PropertyList::integer(10));
         font.set("Name", platform::PropertyList::string("Helvetica"));
         font.set("Size", platform::PropertyList::real(size));
         style().objectWithName("Axis Font Style")->setFromPropertyList(font);

@@ -262,6 +262,21 @@ TEST_F(VQnetcdfFileTest, ClosedFilesAndDamagedFiles) {
     }
 }
 
+// A netCDF-4 file that corrupts memory inside the HDF5 library is read by a
+// child process: opening and reading it ends that child and gives a message.
+TEST_F(VQnetcdfFileTest, DamagedNetCDF4FileGivesAMessage) {
+    const char* source = std::getenv("AMBREL_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    const std::string damaged = (fs::path(source) / "fuzz/library-faults/hdf5-H5HG_read-overlap.nc").string();
+    if (auto f = VQnetcdfFile::createWithFile(damaged, true, false)) {
+        for (const auto& e : f->variables()) f->readDoubleArray(e->shortName(), {0, 0, 0});
+    }
+    bool told = false;
+    for (const auto& m : VQMessageCenter::sharedMessageCenter()->shownAndWaitingMessages())
+        told |= m.shortDescription().find("could not be read: the netCDF-4 reader stopped") != std::string::npos;
+    EXPECT_TRUE(told);
+}
+
 TEST_F(VQnetcdfFileTest, OpensAsADataFile) {
     VQDataFileFormats::registerAll();
     auto path = makeNetCDF(dir / "w.nc", kWeather, 3);

@@ -137,3 +137,30 @@ TEST(KRPointsMarkersRaster, BuilderSwitchesAtTheMaximum) {
     EXPECT_TRUE(bitmapOf(KRPointsMarkers::createPoints(manyPoints(200'000), 1, 4, nullptr, 1, true, false, line(),
                                                        nullptr, r, 1, nullptr)));
 }
+
+// At an output's resolution the grid is finer but covers the same drawing
+// rectangle, and a point lands in the pixel of its place at that resolution.
+TEST(KRPointsMarkersRaster, GridAtTheOutputResolution) {
+    struct Case {
+        double s;
+        int wide, high;
+    } cases[] = {{1, 13, 12}, {4, 43, 42}, {300.0 / 72, 45, 44}, {0.5, 13, 12}, {NAN, 13, 12}};
+    for (const auto& c : cases) {
+        auto g = KRPointsMarkers::rasterizedPoints(points({{3.2, 4.9}}), line(), VQRect{0.5, 0.5, 10.2, 10}, nullptr,
+                                                   c.s);
+        auto image = bitmapOf(g);
+        ASSERT_TRUE(image) << c.s;
+        EXPECT_EQ(image->pixelsWide(), c.wide) << c.s;
+        EXPECT_EQ(image->pixelsHigh(), c.high) << c.s;
+        auto leaf = std::dynamic_pointer_cast<VQDrawingBitmap>(g->objectAtIndex(0));
+        const double s = c.wide == 13 ? 1 : c.s;
+        EXPECT_NEAR(leaf->drawInside().width, c.wide / s, 1e-12) << c.s;
+        EXPECT_EQ(pixel(*image, int(3.2 * s), int(4.9 * s))[1], 255) << c.s;
+    }
+    // A grid too large for one bitmap is made coarser, not dropped.
+    auto huge = bitmapOf(KRPointsMarkers::rasterizedPoints(points({{1, 1}}), line(), VQRect{0, 0, 1000, 1000},
+                                                           nullptr, 20));
+    ASSERT_TRUE(huge);
+    EXPECT_LE(int64_t(huge->pixelsWide()) * huge->pixelsHigh(), platform::BitmapImage::kMaxPixels);
+    EXPECT_EQ(huge->pixelsWide(), 5002);
+}

@@ -1,0 +1,323 @@
+// Nonlinear least-squares fits of expressions and the standard errors of
+// their parameters.
+#include <chrono>
+#include <cmath>
+#include <exception>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "shared/Support/Errors/VQMessageCenter.h"
+#include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
+#include "shared/Support/Misc/Container/VQValue.h"
+#include "shared/VQExpression/Expression/VQExpression.h"
+#include "shared/VQExpression/Handlers/VQExprContainers.h"
+#include "shared/VQExpression/Handlers/VQExpression_PartialDerivativeEvaluation.h"
+#include "shared/Variables/1D/Plot1D/VQContainerPlot1D.h"
+#include "shared/Variables/1D/Plot1D/VQControlStructure.h"
+#include "shared/Variables/1D/Plot1D/VQLevenbergMarquardt.h"
+
+extern "C" {
+void dgeqrf_(const int* m, const int* n, double* a, const int* lda, double* tau, double* work, const int* lwork,
+             int* info);
+void dtrtri_(const char* uplo, const char* diag, const int* n, double* a, const int* lda, int* info);
+}
+
+namespace {
+
+using Dictionary = VQContainerPlot1D::Dictionary;
+using ArrayPtr = VQContainerPlot1D::ArrayPtr;
+
+// What a fit compares: the y values, the weights (none, or one per y value),
+// and whether the model is compared on the logarithmic scale.
+struct Observations {
+    const double* y = nullptr;
+    const double* weights = nullptr;
+    int m = 0;
+    bool logarithmic = false;
+};
+
+// Numbers and double arrays of a dictionary as evaluation arguments; false
+// for an entry of any other kind.
+bool argumentsFrom(const Dictionary& entries, VQArgumentMap& arguments) {
+    if (!entries) return true;
+    for (const auto& [name, value] : entries->entries) {
+        if (const VQNumber* number = VQAsNumber(value)) {
+            arguments[name] = number->doubleValue();
+        } else if (auto array = std::dynamic_pointer_cast<VQDoubleArrayContainer>(VQAsArrayContainer(value))) {
+            arguments[name] = VQExprValueFromContainer(array);
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The model's values as m doubles: a number stands for a constant model.
+// False for anything else, an array of another length included.
+bool modelValues(const VQExprValue& result, int m, std::vector<double>& f) {
+    f.resize(static_cast<size_t>(m));
+    if (result.isNumber()) {
+        std::fill(f.begin(), f.end(), result.doubleValue());
+        return true;
+    }
+    const VQExprDoubleArrayRef array = VQExprValueAsDoubleArray(result);
+    if (!array || array->length() != m) return false;
+    std::copy(array->constPointer(), array->constPointer() + m, f.begin());
+    return true;
+}
+
+// One evaluation of the residual vector.
+bool EvaluateDiff(const VQArgumentMap& fixedEntries, const double* parameters, const Observations& data,
+                  double* residuals, const VQExpression& expression, const std::vector<std::string>& names) {
+    VQArgumentMap arguments = fixedEntries;
+    for (size_t i = 0; i < names.size(); ++i) arguments.emplace(names[i], parameters[i]);  // fixed entries win
+    std::vector<double> f;
+    try {
+        if (!modelValues(expression.evaluateWithArguments(arguments), data.m, f)) return false;
+    } catch (const std::exception&) {
+        return false;
+    }
+    for (int i = 0; i < data.m; ++i) {
+        const double model = data.logarithmic ? std::log(f[static_cast<size_t>(i)]) : f[static_cast<size_t>(i)];
+        residuals[i] = data.y[i] - model;
+        if (data.weights) residuals[i] *= data.weights[i];
+    }
+    return true;
+}
+
+double secondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// One attempt from the current parameters under the control record.
+void runAttempt(VQControlStructure& control, std::vector<double>& parameters, std::vector<double>& residuals,
+                int budgetFactor, const LMEvaluation& evaluate) {
+    const int n = static_cast<int>(parameters.size()), m = static_cast<int>(residuals.size());
+    std::vector<double> diag(parameters.size());
+    control.maxcall = budgetFactor;
+    lm_lmdif(m, n, parameters.data(), residuals.data(), control.ftol, control.xtol, control.gtol,
+             budgetFactor * (n + 1), control.epsilon, diag.data(), 1, control.stepbound, &control.info,
+             &control.nfev, evaluate);
+    control.fnorm = lm_enorm(m, residuals.data());
+}
+
+void loosen(VQControlStructure& control) {
+    control.ftol *= 100;
+    control.xtol *= 100;
+    control.gtol *= 100;
+    control.epsilon *= 100;
+}
+
+Dictionary parameterDictionary(const std::vector<std::string>& names, const std::vector<double>& values) {
+    auto result = VQDictionary::create();
+    for (size_t i = 0; i < names.size(); ++i) result->set(names[i], VQNumber::real(values[i]));
+    return result;
+}
+
+// The m values of a value-derivative pair's part: a number fills all.
+bool partValues(const VQExprValue& part, int m, std::vector<double>& out) { return modelValues(part, m, out); }
+
+// Column k of the Jacobian: the derivative of the model (of its logarithm in
+// logarithmic mode) with respect to parameter k at the fitted values.
+bool jacobianColumn(const VQExpression& expression, const std::vector<std::string>& names,
+                    const std::vector<double>& values, size_t k, const VQArgumentMap& inputs, int m,
+                    bool logarithmic, double* column) {
+    VQExpression::ReplacementMap others;
+    for (size_t j = 0; j < names.size(); ++j)
+        if (j != k) others[names[j]].number = values[j];
+    VQExpression::Ptr partial = expression.insertValues(others);
+    if (partial) partial = partial->simplify();
+    if (!partial) return false;
+    VQArgumentMap arguments = inputs;
+    arguments[names[k]] = VQExpression_PartialDerivativeEvaluation::initWithValueDerivative(values[k], 1.0);
+    const VQExprValue result = partial->evaluateWithArguments(arguments);
+    if (!result.isPair() || !result.pair()) return false;
+    std::vector<double> derivative, value;
+    if (!partValues(result.pair()->derivative(), m, derivative)) return false;
+    if (logarithmic && !partValues(result.pair()->value(), m, value)) return false;
+    for (int i = 0; i < m; ++i) {
+        const size_t s = static_cast<size_t>(i);
+        column[i] = logarithmic ? derivative[s] / value[s] : derivative[s];
+    }
+    return true;
+}
+
+// The diagonal of (J^T J)^-1 through J = QR: the squared row norms of R^-1.
+// Empty when LAPACK cannot form it.
+std::vector<double> inverseDiagonal(std::vector<double>& jacobian, int m, int p) {
+    std::vector<double> tau(static_cast<size_t>(p));
+    int info = 0, lwork = -1;
+    double query = 0;
+    dgeqrf_(&m, &p, jacobian.data(), &m, tau.data(), &query, &lwork, &info);
+    lwork = static_cast<int>(query);
+    if (info != 0 || lwork < 1) return {};
+    std::vector<double> work(static_cast<size_t>(lwork));
+    dgeqrf_(&m, &p, jacobian.data(), &m, tau.data(), work.data(), &lwork, &info);
+    if (info != 0) {
+        VQMessageCenter::seriousErrorMessage("Problem with dgeqrf - " + std::to_string(info));
+        return {};
+    }
+    const char upper = 'U', nonUnit = 'N';
+    dtrtri_(&upper, &nonUnit, &p, jacobian.data(), &m, &info);
+    if (info != 0) return {};
+    std::vector<double> v(static_cast<size_t>(p), 0.0);
+    for (int k = 0; k < p; ++k)
+        for (int j = k; j < p; ++j) v[static_cast<size_t>(k)] += std::pow(jacobian[static_cast<size_t>(k + j * m)], 2);
+    return v;
+}
+
+Dictionary standardErrors(const VQContainerPlot1D::Expression& expression, const Dictionary& parameters,
+                          const VQArgumentMap& inputs, const ArrayPtr& y, const ArrayPtr& fit, bool logarithmic) {
+    if (!expression || !parameters || !y || !fit) return nullptr;
+    const long length = y->doubleArray().Length();
+    if (length == 0 || fit->doubleArray().Length() != length || length > INT32_MAX) return nullptr;
+    const int m = static_cast<int>(length), p = static_cast<int>(parameters->count());
+    std::vector<std::string> names;
+    std::vector<double> values;
+    for (const auto& [name, value] : parameters->entries) {
+        names.push_back(name);
+        values.push_back(VQDoubleValueOf(value));
+    }
+    if (p == 0) return nullptr;
+    std::vector<double> jacobian(static_cast<size_t>(m) * static_cast<size_t>(p));
+    try {
+        for (int k = 0; k < p; ++k)
+            if (!jacobianColumn(*expression, names, values, static_cast<size_t>(k), inputs, m, logarithmic,
+                                &jacobian[static_cast<size_t>(k) * static_cast<size_t>(m)]))
+                return nullptr;
+    } catch (const std::exception& exception) {
+        VQMessageCenter::addMessageForException("Failed to evaluate", exception);
+        return nullptr;
+    }
+    for (double d : jacobian)
+        if (!std::isfinite(d)) return nullptr;
+    const std::vector<double> v = inverseDiagonal(jacobian, m, p);
+    if (v.empty()) return nullptr;
+    // The residual variance on the scale of the fit: the logarithms of the
+    // fit values against the logarithmic y values in logarithmic mode.
+    const DoubleArray yv = y->doubleArray(), fv = fit->doubleArray();
+    double sum = 0;
+    for (long i = 0; i < length; ++i) {
+        const double model = logarithmic ? std::log(fv(i)) : fv(i);
+        sum += (yv(i) - model) * (yv(i) - model);
+    }
+    const double s2 = sum / (m - p);
+    auto errors = VQDictionary::create();
+    for (size_t k = 0; k < names.size(); ++k) errors->set(names[k], VQNumber::real(std::sqrt(v[k] * s2)));
+    auto result = VQDictionary::create();
+    result->set("SE", errors);
+    return result;
+}
+
+}  // namespace
+
+using Dictionary = VQContainerPlot1D::Dictionary;
+
+Dictionary VQContainerPlot1D::nonlinearFitInitialGuess(const Expression& expression, const Dictionary& guess) const {
+    return nonlinearFitInitialGuessWeightsLogarithmicWarnings(expression, guess, nullptr, false, nullptr);
+}
+
+Dictionary VQContainerPlot1D::nonlinearFitInitialGuessWarnings(const Expression& expression, const Dictionary& guess,
+                                                               const Dictionary& warnings) const {
+    return nonlinearFitInitialGuessWeightsLogarithmicWarnings(expression, guess, nullptr, false, warnings);
+}
+
+Dictionary VQContainerPlot1D::nonlinearFitInitialGuessWeightsWarnings(const Expression& expression,
+                                                                      const Dictionary& guess,
+                                                                      const ArrayPtr& weights,
+                                                                      const Dictionary& warnings) const {
+    return nonlinearFitInitialGuessWeightsLogarithmicWarnings(expression, guess, weights, false, warnings);
+}
+
+Dictionary VQContainerPlot1D::nonlinearFitInitialGuessWeightsLogarithmicWarnings(const Expression& expression,
+                                                                                 const Dictionary& guess,
+                                                                                 const ArrayPtr& weights,
+                                                                                 bool logarithmic,
+                                                                                 const Dictionary& warnings) const {
+    auto fixed = VQDictionary::create();
+    fixed->set("x", std::static_pointer_cast<VQArrayContainer>(xValues()));
+    return nonLinearFitFixedEntriesYValuesInitialGuessWeightsLogarithmicWarnings(expression, fixed, fValues(), guess,
+                                                                                  weights, logarithmic, warnings);
+}
+
+Dictionary VQContainerPlot1D::nonLinearFitFixedEntriesYValuesInitialGuessWeightsWarnings(
+    const Expression& expression, const Dictionary& fixedEntries, const ArrayPtr& y, const Dictionary& guess,
+    const ArrayPtr& weights, const Dictionary& warnings) {
+    return nonLinearFitFixedEntriesYValuesInitialGuessWeightsLogarithmicWarnings(expression, fixedEntries, y, guess,
+                                                                                  weights, false, warnings);
+}
+
+Dictionary VQContainerPlot1D::nonLinearFitFixedEntriesYValuesInitialGuessWeightsLogarithmicWarnings(
+    const Expression& expression, const Dictionary& fixedEntries, const ArrayPtr& y, const Dictionary& guess,
+    const ArrayPtr& weights, bool logarithmic, const Dictionary& warnings) {
+    if (!y) return nullptr;
+    const DoubleArray yValues = y->doubleArray();
+    DoubleArray weightValues;
+    if (weights && weights->doubleArray().Length() == yValues.Length()) weightValues = weights->doubleArray();
+    auto empty = VQDictionary::create();
+    VQArgumentMap fixed;
+    if (!expression || yValues.Length() > INT32_MAX || !argumentsFrom(fixedEntries, fixed)) return empty;
+
+    std::vector<std::string> names;
+    for (const std::string& name : expression->unknowns())
+        if (!fixed.count(name)) names.push_back(name);
+    const int n = static_cast<int>(names.size()), m = static_cast<int>(yValues.Length());
+    if (n == 0 || m < n) return empty;
+
+    std::vector<double> parameters;
+    for (const std::string& name : names) {
+        const VQValue* start = guess ? guess->find(name) : nullptr;
+        parameters.push_back(start && VQAsNumber(*start) ? VQAsNumber(*start)->doubleValue() : 1.0);
+    }
+    std::vector<double> residuals(static_cast<size_t>(m));
+    const Observations data{yValues.Pointer(), weightValues.IsEmpty() ? nullptr : weightValues.Pointer(), m,
+                            logarithmic};
+    const LMEvaluation evaluate = [&](const double* p, double* r) {
+        return EvaluateDiff(fixed, p, data, r, *expression, names);
+    };
+
+    VQControlStructure control;
+    const auto started = std::chrono::steady_clock::now();
+    runAttempt(control, parameters, residuals, 100, evaluate);
+    const double firstSeconds = secondsSince(started);
+    // A run that spent its budget is continued with looser tolerances, twice.
+    for (int retry = 0; retry < 2 && control.info == 5; ++retry) {
+        loosen(control);
+        runAttempt(control, parameters, residuals, 100, evaluate);
+    }
+    if (control.info < 0) return empty;
+    // Still on the budget: a long last attempt, when the first was quick, kept
+    // only when it ends no worse.
+    if (control.info == 5 && firstSeconds < 1) {
+        const std::vector<double> kept = parameters;
+        const double keptNorm = control.fnorm;
+        runAttempt(control, parameters, residuals, 500, evaluate);
+        if (control.info < 0 || control.fnorm > keptNorm) {
+            parameters = kept;
+            control.fnorm = keptNorm;
+        }
+    }
+    if (warnings) {
+        if (control.info == 5) warnings->set("Warning", std::string("Slow"));
+        warnings->set("fnorm", VQNumber::real(control.fnorm));
+    }
+    return parameterDictionary(names, parameters);
+}
+
+Dictionary VQContainerPlot1D::qualityOfNonlinearFitFitParametersXValuesYValuesFitValuesWeightsLogarithmicWarnings(
+    const Expression& expression, const Dictionary& parameters, const ArrayPtr& x, const ArrayPtr& y,
+    const ArrayPtr& fitValues, const ArrayPtr& weights, bool logarithmic, const Dictionary& warnings) {
+    if (!x || !y || x->doubleArray().Length() != y->doubleArray().Length()) return nullptr;
+    VQArgumentMap inputs;
+    inputs["x"] = VQExprValueFromContainer(x);
+    return standardErrors(expression, parameters, inputs, y, fitValues, logarithmic);
+}
+
+Dictionary VQContainerPlot1D::qualityOfNonlinearFitFitParametersInputValuesYValuesFitValuesWeightsLogarithmicWarnings(
+    const Expression& expression, const Dictionary& parameters, const Dictionary& inputValues, const ArrayPtr& y,
+    const ArrayPtr& fitValues, const ArrayPtr& weights, bool logarithmic, const Dictionary& warnings) {
+    VQArgumentMap inputs;
+    if (!inputValues || !argumentsFrom(inputValues, inputs)) return nullptr;
+    return standardErrors(expression, parameters, inputs, y, fitValues, logarithmic);
+}
