@@ -11,16 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "app/Document/AmbrelBatchDocument.h"
+#include "app/Application/VQAmbrelApp.h"
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
 #include "app/Shell/KRCommandLine.h"
-#include "app/Variables/Kinds/KRVariableKinds.h"
 #include "app/Shell/KRPreferencesController.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/Settings/Settings.h"
 #include "platform/Threads/Thread.h"
-#include "shared/Quartz/Text/VQDrawingTextLibrary.h"
-#include "shared/Support/DataStorage/Formats/VQDataFileFormats.h"
 #include "shared/Support/Errors/VQTemporaryArea.h"
 
 namespace {
@@ -41,10 +38,7 @@ std::string currentDirectory() {
 
 int runBatch(const std::vector<std::string>& args) {
     VQTemporaryArea::initializeTemporary();
-    VQDataFileFormats::registerAll();
-    VQDrawingTextInitialization();
-    KRVariableKinds::registerBuiltIn();
-    AmbrelBatchDocument::registerOpener();
+    VQAmbrelApp::registerKinds();
     std::string area = VQTemporaryArea::nameOfGlobalTemporaryDirectory();
     int status = 1;
     try {
@@ -73,7 +67,8 @@ int main(int argc, char** argv) {
     loadPreferences();
     if (mode.batch) return runBatch(args) & 0xFF;
     std::cout << "Ambrel has no interactive application in this build.\n"
-                 "Run a batch job with: ambrel -cmdline [files] -script template.ambrl -output graph.pdf\n"
-                 "and see: ambrel -cmdline -help\n";
-    return 0;
+                 "Run a batch job with: ambrl [files] -script template.ambrl -output graph.pdf\n"
+                 "(or ambrel -cmdline [files] ...), and see: ambrl -help\n";
+    // Arguments without a template are refused, never run as an empty job.
+    return args.size() > 1 ? 1 : 0;
 }

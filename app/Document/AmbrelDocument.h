@@ -31,6 +31,9 @@ class KRVariable;
 class VQDataStorage;
 struct KRSaveInfo;
 class AmbrelColumn;
+class KRColorMap;
+class KRColorScheme;
+class KRMarkerScheme;
 
 // A menu that shows columns, commands or groups and is rebuilt when the
 // document gets round to it.
@@ -141,10 +144,24 @@ public:
     bool valueParameterIsValid(const std::string& name) override;
     KRParameterController* valueParameterForName(const std::string& name) override;
     std::optional<std::string> fullNameOfVariable(const KRVariableLink* variable) override;
+    // Finders of the definitions list, by plain name (no group path): the
+    // first entry of any kind, of a colour scheme or of a marker scheme; none
+    // when no entry has that name.
+    KRVariable* variableWithName(const std::string& name) const;
+    KRVariable* variableWithSerialNumber(int64_t serial) const;
+    KRColorScheme* colorSchemeWithName(const std::string& name) const;
+    KRMarkerScheme* markerSchemeWithName(const std::string& name) const;
+    // The entries of each kind, in list order.
+    std::vector<KRColorScheme*> listOfColorSchemes() const;
+    std::vector<KRMarkerScheme*> listOfMarkerSchemes() const;
+    std::vector<KRColorMap*> listOfColorMaps() const;
+    // The ordinary entries (no group markers) whose type text is `type`.
+    std::vector<KRVariable*> listOfTypes(const std::string& type) const;
     // Sets every parameter of that name; "Could not find the variable %@" when none.
     bool changeParameterWithValue(const std::string& name, const std::string& value);
     // "-cs" values: name;key#N=value;... applied to the colour scheme of that
-    // name; each bad record prints its message and the next one is read.
+    // name (colorSchemeWithName, unless a finder was set); each bad record
+    // prints its message and the next one is read.
     struct ColorSchemeLines {
         int64_t lineCount = 0;
         // Sets key ("range", "value", "title", "match", "color") of line n
@@ -155,6 +172,9 @@ public:
     void setColorSchemeFinder(ColorSchemeFinder finder) { colorSchemeFinder_ = std::move(finder); }
     // Answers what it printed.
     std::string overwriteColorSchemesFromCommandLine(const std::vector<std::string>& overrides);
+    // The lines of the colour scheme of that name as the overwrite changes
+    // them, without undo; none when there is no such scheme.
+    std::optional<ColorSchemeLines> colorSchemeLinesWithName(const std::string& name) const;
 
     // ---- graph list ----
     const std::vector<KRGraphEntryPtr>& listOfAllGraphs() const { return graphs_; }

@@ -24,7 +24,8 @@ std::string AmbrelDocument::overwriteColorSchemesFromCommandLine(const std::vect
         if (at >= text.size() || text[at] == ';') continue;
         size_t semi = text.find(';', at);
         const std::string name = text.substr(at, semi == std::string::npos ? std::string::npos : semi - at);
-        std::optional<ColorSchemeLines> scheme = colorSchemeFinder_ ? colorSchemeFinder_(name) : std::nullopt;
+        std::optional<ColorSchemeLines> scheme =
+            colorSchemeFinder_ ? colorSchemeFinder_(name) : colorSchemeLinesWithName(name);
         if (!scheme) {
             print("ambrl: Could not find the color scheme \"" + name + "\"\n");
             continue;

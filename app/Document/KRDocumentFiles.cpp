@@ -92,6 +92,39 @@ KRDocumentColumnReader::KRDocumentColumnReader(AmbrelDocument& doc, std::string 
                                                const platform::PropertyList::Array& dataList, VQDataStorage* dataFile)
     : doc_(doc), package_(std::move(package)), dataList_(dataList), dataFile_(dataFile) {}
 
+namespace {
+
+// The file a column's data element names ("File", or "Data file" of text
+// columns) when it is not one plain name inside the package; none otherwise.
+std::optional<std::string> fileOutsideThePackage(const platform::PropertyList& element) {
+    if (!element.isDictionary()) return std::nullopt;
+    for (const char* key : {"File", "Data file"}) {
+        const platform::PropertyList* file = element.get(key);
+        if (!file || !file->isString()) continue;
+        const std::string& given = file->asString();
+        if (given.find('/') != std::string::npos || given == "." || given == "..") return given;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::shared_ptr<AmbrelColumn> KRDocumentColumnReader::emptyColumn(const std::string& type,
+                                                                  const platform::PropertyList& description) {
+    KRDocumentLink* doc = &doc_;
+    std::shared_ptr<AmbrelColumn> c;
+    if (type == "Ascii")
+        c = KRDataColumnSpecified::createEmptyFor(doc);
+    else if (type == "String")
+        c = KRDataColumnString::createEmptyFor(doc);
+    else if (type == "Date")
+        c = KRDataColumnDate::createEmptyFor(doc);
+    else if (type == "Binary")
+        c = KRDataColumnBinary::createEmptyFor(doc);
+    if (c) c->setFromPropertyList(description);
+    return c;
+}
+
 std::shared_ptr<AmbrelColumn> KRDocumentColumnReader::columnFromElement(const std::string& type,
                                                                         const platform::PropertyList& description,
                                                                         const platform::PropertyList& element) {
@@ -107,6 +140,15 @@ std::shared_ptr<AmbrelColumn> KRDocumentColumnReader::columnFromElement(const st
     std::vector<std::string> texts;
     if (element.isArray())
         for (const platform::PropertyList& t : element.asArray()) texts.push_back(t.isString() ? t.asString() : std::string());
+    if (auto outside = fileOutsideThePackage(element)) {
+        // Never followed out of the package, and never quietly: the column
+        // keeps its kind and settings, without data.
+        const platform::PropertyList* name = description.get("Name");
+        VQMessageCenter::addMessage("The column \"" + (name && name->isString() ? name->asString() : std::string()) +
+                                    "\" names a file outside the document (\"" + *outside +
+                                    "\"); it was not read and the column is empty.");
+        return emptyColumn(type, description);
+    }
     std::shared_ptr<AmbrelColumn> c;
     if (type == "Ascii") {
         c = element.isArray() ? KRDataColumnSpecified::createFromListForDocument(texts, doc)

@@ -61,6 +61,8 @@ public:
 private:
     std::shared_ptr<AmbrelColumn> columnFromElement(const std::string& type, const platform::PropertyList& description,
                                                     const platform::PropertyList& element);
+    // A column of a kind that takes a data element, with its settings and no data.
+    std::shared_ptr<AmbrelColumn> emptyColumn(const std::string& type, const platform::PropertyList& description);
     void install(const platform::PropertyList& rowNumber, std::vector<std::shared_ptr<AmbrelColumn>> columns);
     std::vector<std::shared_ptr<AmbrelColumn>> balanced(std::vector<std::shared_ptr<AmbrelColumn>> columns);
 

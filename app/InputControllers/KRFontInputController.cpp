@@ -281,8 +281,11 @@ void KRFontInputController::linkSource(bool establishing) {
                 source = style->mainFont();
         }
         if (!source && establishing) {
-            VQMessageCenter::seriousErrorMessage("No font controller");
+            // A sheet that offers fonts but not this one is damaged; a sheet
+            // that offers none (its fonts are stored values) leaves the
+            // setting with its own font.
             source = style->mainFont();
+            if (source) VQMessageCenter::seriousErrorMessage("No font controller");
         }
         if (source && source != this) {
             standardFontController_ = source;

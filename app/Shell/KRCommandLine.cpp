@@ -7,6 +7,7 @@
 
 #include "app/Shell/KRBatchDocument.h"
 #include "app/Shell/KRBatchExport.h"
+#include "app/Shell/KRBatchMessages.h"
 #include "app/Shell/KRCommandLineHelp.h"
 #include "app/Shell/KRPreferencesController.h"
 #include "app/Shell/KRWorkTicket.h"
@@ -97,6 +98,21 @@ bool exportFlagged(KRBatchDocument& document, const KRCommandLineArguments& job,
     return ok;
 }
 
+// A switch that took an existing file as its value has most likely
+// swallowed a data file ("-alpha data.csv"): the graph would come out
+// without those data and nobody would know why.
+void warnOfSwallowedFiles(const KRCommandLineArguments& job, const std::string& cwd, std::ostream& out) {
+    for (const auto& [name, value] : job.switches) {
+        if (name == "output" || name == "flagged" || value.empty()) continue;
+        std::filesystem::path file(value);
+        if (file.is_relative() && !cwd.empty()) file = std::filesystem::path(cwd) / file;
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(file, ec)) continue;
+        out << "ambrl: The switch -" << name << " took \"" << value
+            << "\" as its value, so that file was not imported; put data files before the switches\n";
+    }
+}
+
 // Help, nothing to do, access refusals and the hand-off; answers the exit
 // status when the run ends here.
 std::optional<int> earlyExit(const KRCommandLineArguments& job, const std::string& cwd, const std::string& ticketFolder,
@@ -150,6 +166,9 @@ std::optional<int> earlyExit(const KRCommandLineArguments& job, const std::strin
     }
     return std::nullopt;
 }
+
+int runJob(const std::vector<std::string>& args, const std::string& currentDirectory,
+           const std::string& ticketFolder, std::ostream& out);
 
 }  // namespace
 
@@ -231,8 +250,25 @@ std::unique_ptr<KRBatchDocument> KROpenGraphDocument(const KRCommandLineArgument
 
 int KRCommandLine(const std::vector<std::string>& args, const std::string& currentDirectory,
                   const std::string& ticketFolder, std::ostream& out) {
+    KRBatchMessages messages(out);
+    // Chosen by "-script" or "-file" without "-cmdline" first, the mode
+    // switch the reader steps over is missing: the first argument is read
+    // as any other (it is often the data file).
+    std::vector<std::string> withMode = args;
+    if (withMode.size() > 1 && withMode[1] != "-cmdline") withMode.insert(withMode.begin() + 1, "-cmdline");
+    int status = runJob(withMode, currentDirectory, ticketFolder, out);
+    // A job that reported an internal fault or an exception did not do all it was asked.
+    if (status == 0 && messages.seriousCount() > 0) status = 1;
+    return status;
+}
+
+namespace {
+
+int runJob(const std::vector<std::string>& args, const std::string& currentDirectory,
+           const std::string& ticketFolder, std::ostream& out) {
     KRCommandLineArguments job = KRCommandLineArguments::read(args, currentDirectory, out);
     if (auto status = earlyExit(job, currentDirectory, ticketFolder, out)) return *status;
+    warnOfSwallowedFiles(job, currentDirectory, out);
 
     // The flagged graphs' folder is made before the data are read, so that a
     // folder that cannot be made ends the job before a long import.
@@ -266,3 +302,5 @@ int KRCommandLine(const std::vector<std::string>& args, const std::string& curre
     document->disconnectBeforeClosing();
     return failed ? 1 : 0;
 }
+
+}  // namespace

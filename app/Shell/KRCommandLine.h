@@ -9,7 +9,11 @@
 // unsupported output ending, a folder for flagged graphs that cannot be made
 // (the job stops before reading data), a data file that could not be read
 // and an export that wrote nothing (the run still does everything else it
-// can); 1 or -1 from the hand-off to the interactive application.
+// can), and for a job during which a serious error or an exception was
+// reported; 1 or -1 from the hand-off to the interactive application.
+//
+// Every message posted to the message centre while the job runs is printed
+// to `out` as it arrives (KRBatchMessages).
 //
 // A flagged export's folder ("-flagged dir") is taken against the current
 // directory and made, with the folders above it, when it is missing.

@@ -15,8 +15,10 @@ std::string KRFlaggedExportPaths::plainComponent(const std::string& graphName) c
         else if (c != '\0')
             plain += c;
     }
-    if (plain.find_first_not_of('.') == std::string::npos) plain.clear();
-    return plain;
+    // Leading dots would hide the file (and dots alone name the folder or
+    // climb out of it): they are dropped, in both styles.
+    const size_t first = plain.find_first_not_of('.');
+    return first == std::string::npos ? std::string() : plain.substr(first);
 }
 
 std::string KRFlaggedExportPaths::inFolder(const std::string& fileName) const {

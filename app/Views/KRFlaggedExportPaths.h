@@ -6,8 +6,9 @@
 // A graph's name becomes one plain file-name component: "/" is replaced
 // (the batch writes "_", the document ":", which file browsers show as
 // "/"), NUL is never kept (the batch replaces it as it does "/", the
-// document drops it), and a name of dots alone, which would name the folder
-// or climb out of it, names no file. The two exports then answer a missing
+// document drops it), and in both styles the dots a name begins with are
+// dropped, so that no file is hidden and a name of dots alone, which would
+// name the folder or climb out of it, names no file. The two exports then answer a missing
 // or repeated name as their users expect. A batch job never stops for a
 // name: an unnamed graph is "Untitled N" (its number plus one) and a name
 // used before in the export gets " 2", " 3"..., so that no graph silently

@@ -33,6 +33,35 @@ struct ClassState {
     std::string logPath;
 
     std::atomic<int32_t> seriousCount{0};
+
+    std::mutex echoLock;  // guards echo
+    std::shared_ptr<const VQMessageCenter::Echo> echo;
+};
+
+// How the message being posted on this thread is echoed: serious errors and
+// exceptions are marked, and the second entry a serious error makes (its
+// call stack) is not echoed again.
+enum class EchoMode { Plain, Serious, Silent };
+thread_local EchoMode echoMode = EchoMode::Plain;
+thread_local const std::string* echoDetails = nullptr;
+
+class EchoScope {
+public:
+    EchoScope(EchoMode mode, const std::string* details = nullptr)
+        : mode_(echoMode), details_(echoDetails) {
+        echoMode = mode;
+        echoDetails = details;
+    }
+    ~EchoScope() {
+        echoMode = mode_;
+        echoDetails = details_;
+    }
+    EchoScope(const EchoScope&) = delete;
+    EchoScope& operator=(const EchoScope&) = delete;
+
+private:
+    EchoMode mode_;
+    const std::string* details_;
 };
 
 std::string nowDescription() { return VQMessageCenter::dateDescription(std::chrono::system_clock::now()); }
@@ -64,6 +93,8 @@ void writeToLog(const std::string& shortText, const std::optional<std::string>& 
     if (longText && platform::isValidUTF8(*longText)) std::fprintf(s.log, "%s\n", longText->c_str());
     std::fflush(s.log);
 }
+
+void echoPosted(const std::string& shortText, const std::optional<std::string>& longText);
 
 std::string demangled(const char* name) {
     int status = 0;
@@ -163,6 +194,8 @@ std::string VQMessageCenter::longTextForException(const VQExceptionRecord& excep
 
 void VQMessageCenter::addMessageForException(const Text& text, const VQExceptionRecord& exception) {
     if (!text) return;
+    const std::string details = exception.name + ": " + exception.reason;
+    EchoScope scope(EchoMode::Serious, &details);
     addMessageLongVersion(text, longTextForException(exception));
 }
 
@@ -171,8 +204,19 @@ void VQMessageCenter::addMessageForException(const Text& text, const std::except
 }
 
 void VQMessageCenter::seriousErrorMessage(const Text& text) {
-    addMessage(text);
+    {
+        EchoScope scope(EchoMode::Serious);
+        addMessage(text);
+    }
+    EchoScope scope(EchoMode::Silent);
     if (classState().seriousCount.fetch_add(1) <= 200) centerForCurrentThread()->newSeriousMessage(text);
+}
+
+void VQMessageCenter::setEcho(Echo echo) {
+    auto& s = classState();
+    auto next = echo ? std::make_shared<const Echo>(std::move(echo)) : nullptr;
+    std::lock_guard<std::mutex> guard(s.echoLock);
+    s.echo = std::move(next);
 }
 
 void VQMessageCenter::newMessage(const Text& text) { newMessageLongVersion(text, std::nullopt); }
@@ -214,6 +258,7 @@ void VQMessageCenter::newMessageLongVersion(const Text& shortText, const Text& l
         if (shouldEmailMessages_) messagesThatShouldBeSentOver_.push_back(waitingMessages_.back());
     }
     writeToLog(shortGiven, longGiven);
+    echoPosted(shortGiven, longGiven);
 }
 
 void VQMessageCenter::postUpdateLocked() {
@@ -248,8 +293,31 @@ void VQMessageCenter::resetForTesting() {
         s.tableFont.reset();
     }
     s.seriousCount = 0;
+    setEcho(nullptr);
     installCenterForCurrentThread(nullptr);
 }
+
+namespace {
+
+void echoPosted(const std::string& shortText, const std::optional<std::string>& longText) {
+    if (echoMode == EchoMode::Silent) return;
+    auto& s = classState();
+    std::shared_ptr<const VQMessageCenter::Echo> echo;
+    {
+        std::lock_guard<std::mutex> guard(s.echoLock);
+        echo = s.echo;
+    }
+    if (!echo) return;
+    VQPostedMessage message{shortText, echoDetails ? std::optional<std::string>(*echoDetails) : longText,
+                            echoMode == EchoMode::Serious};
+    try {
+        (*echo)(message);
+    } catch (...) {
+        // Reporting never fails towards the caller.
+    }
+}
+
+}  // namespace
 
 namespace vqmessages {
 

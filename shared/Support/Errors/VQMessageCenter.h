@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -47,6 +48,15 @@ struct VQExceptionRecord {
 struct VQErrorReport {
     std::string text;                                        // the report itself
     std::vector<std::pair<std::string, std::string>> fields;  // the form fields, in order
+};
+
+// A message as an echo sees it when it is posted. `serious` marks internal
+// faults (serious error messages) and exceptions; `details` is the long text,
+// or for an exception its name and reason (call stacks are left to the log).
+struct VQPostedMessage {
+    std::string text;
+    std::optional<std::string> details;
+    bool serious = false;
 };
 
 // A centre is always held by a std::shared_ptr (std::make_shared): the
@@ -92,6 +102,11 @@ public:
     static std::string logFilePath();
     // The maker's support e-mail address.
     static std::string supportEmailAddress();
+    // Someone who sees every message of every centre as it is posted, on the
+    // posting thread (none: nobody). Programs without a message window (the
+    // batch mode) print them, so that nothing reported is lost at exit.
+    using Echo = std::function<void(const VQPostedMessage&)>;
+    static void setEcho(Echo echo);
 
     // The sink.
     void newMessage(const Text& text);

@@ -304,6 +304,42 @@ TEST_F(FilesTest, NamesThatLeaveThePackageAreRefusedAndGroupsAreBalanced) {
         "report."));
 }
 
+TEST_F(FilesTest, AColumnFileOutsideThePackageIsNotReadAndSaysSo) {
+    auto doc = sample();
+    const fs::path path = folder / "t.ambrl";
+    std::string error;
+    ASSERT_TRUE(doc->writeToPath(path.string(), &error));
+    // A list of texts beside the package, and one of the same name inside it:
+    // neither may be taken for the column's data.
+    platform::PropertyList stolen = platform::PropertyList::array();
+    for (const char* t : {"7", "8"}) stolen.push(platform::PropertyList::string(t));
+    ASSERT_TRUE(platform::PropertyListCodec::writeFile(folder / "secret.plist", stolen));
+    fs::create_directories(path / "Columns");
+    ASSERT_TRUE(platform::PropertyListCodec::writeFile(path / "Columns" / "secret.plist", stolen));
+    auto list = platform::PropertyListCodec::readFile(path / "Columns.plist");
+    ASSERT_TRUE(list && list->isArray() && list->asArray().size() >= 2);
+    platform::PropertyList::Array elements = list->asArray();
+    elements[0] = platform::PropertyList::dictionary({{"File", platform::PropertyList::string("../secret.plist")}});
+    elements[1] = platform::PropertyList::dictionary({{"Data file", platform::PropertyList::string("/tmp/label")}});
+    ASSERT_TRUE(platform::PropertyListCodec::writeFile(path / "Columns.plist", platform::PropertyList::array(elements)));
+
+    auto back = AmbrelDocument::openDocument(path.string(), &error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_TRUE(app_test::received(
+        "The column \"x\" names a file outside the document (\"../secret.plist\"); it was not read and the column is "
+        "empty."));
+    EXPECT_TRUE(app_test::received(
+        "The column \"label\" names a file outside the document (\"/tmp/label\"); it was not read and the column is "
+        "empty."));
+    auto columns = back->dataTable().allColumns();
+    ASSERT_EQ(columns.size(), 6u);
+    EXPECT_EQ(columns[1]->name(), "x");
+    EXPECT_EQ(columns[1]->howManyEntries(), 0);
+    EXPECT_EQ(columns[3]->name(), "label");
+    EXPECT_EQ(columns[3]->howManyEntries(), 0);
+    EXPECT_EQ(cells(columns[5]), (std::vector<std::string>{"10", "", "30"}));  // the others as they were
+}
+
 TEST_F(FilesTest, ASingleFileCutShortOpensWithAMessageOrNotAtAll) {
     auto doc = sample();
     const fs::path path = folder / "t.ambrls";

@@ -8,6 +8,7 @@
 
 #include "app/InputControllers/KRFontSample.h"
 #include "app/InputControllers/KRFontStyleSource.h"
+#include "tests/app/AppTestSupport.h"
 #include "tests/app/InputControllers/StyleTestSupport.h"
 
 using app_test::received;
@@ -92,6 +93,22 @@ TEST_F(Fonts, SizeAndStyleOverridesOfTheStyleSheetFont) {
     userColor->setColorRecordUndo(VQColor::rgb(0.5, 0, 0), false);
     EXPECT_EQ(f->color(), VQColor::rgb(0.5, 0, 0));
     EXPECT_EQ(f->fontDescription(), "Main Font");
+}
+
+TEST_F(Fonts, AStyleWithoutFontsIsNoFaultButAMissingOneBesideTheMainFontIs) {
+    const struct {
+        bool sheetHasMainFont;
+        bool reported;
+    } cases[] = {{false, false}, {true, true}};
+    for (const auto& c : cases) {
+        app_test::clearMessages();
+        style->fonts[0] = c.sheetHasMainFont ? mainFont.get() : nullptr;
+        auto f = label(4);  // the label font, which the sheet does not offer
+        EXPECT_EQ(app_test::received("No font controller"), c.reported) << c.sheetHasMainFont;
+        if (c.sheetHasMainFont) {
+            EXPECT_EQ(f->font(), mainFont->font());  // it follows the main font
+        }
+    }
 }
 
 TEST_F(Fonts, StandardAndLaTeXFonts) {

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <thread>
 
 #include "app/Shell/KRBatchDocument.h"
 #include "app/Shell/KRBatchExport.h"
@@ -16,6 +17,7 @@
 #include "app/Shell/KRCommandLineHelp.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "platform/Workspace/Workspace.h"
+#include "shared/Support/Errors/VQMessageCenter.h"
 
 namespace {
 
@@ -43,7 +45,16 @@ struct FakeDocument : KRBatchDocument {
     std::vector<int> displayedColumnIndexesExceptRowNumber() override { return {1, 2, 3, 4}; }
     std::optional<std::vector<int>> importFile(const std::string& path, const std::vector<int>& columns,
                                                const std::optional<std::string>& sheet, std::string*) override {
-        std::string text = "import " + std::filesystem::path(path).filename().string() + " into";
+        const std::string file = std::filesystem::path(path).filename().string();
+        // Files named for it report as the table importer does, from another thread too.
+        if (file == "ragged.csv")
+            std::thread([] {
+                VQMessageCenter::addMessageLongVersion("Importing \"ragged.csv\": not everything was read as it was",
+                                                       "2 line(s) skipped (first on line 4).\n");
+            }).join();
+        if (file == "fault.csv") VQMessageCenter::seriousErrorMessage("Should be double precision");
+        if (file == "two.csv") VQMessageCenter::addMessage("First line\nSecond line");
+        std::string text = "import " + file + " into";
         for (int c : columns) text += " " + std::to_string(c);
         if (sheet) text += " sheet " + *sheet;
         log->calls.push_back(text);
@@ -308,6 +319,44 @@ TEST_F(BatchRun, DataFilesFillTheOpenColumnsInTurnThenVariablesAndExport) {
     EXPECT_NE(out.str().find("ambrl: Could not find the file \"" + path("gone.csv") + "\"\n"), std::string::npos);
     EXPECT_EQ(log.calls.front(), "import a.csv into 1 2 3 4");
     EXPECT_EQ(log.exported, std::vector<std::string>{path("doc.ambrl") + " as document"});
+}
+
+TEST_F(BatchRun, MessagesPostedDuringTheJobArePrintedAndSeriousOnesFailIt) {
+    for (const char* name : {"ragged.csv", "fault.csv", "two.csv"}) std::ofstream(folder / name) << "x\n";
+    EXPECT_EQ(run({"ragged.csv", path("t.ambrl"), "-output", "g.pdf"}), 0);
+    EXPECT_EQ(out.str(), "ambrl: Importing \"ragged.csv\": not everything was read as it was\n"
+                         "ambrl:     2 line(s) skipped (first on line 4).\n");
+    EXPECT_EQ(run({"fault.csv", path("t.ambrl"), "-output", "g.pdf"}), 1);
+    EXPECT_EQ(out.str(), "ambrl: Should be double precision\n");  // once, without its call stack
+    EXPECT_EQ(log.exported.size(), 2u);  // the run still did what it could
+    EXPECT_EQ(run({"two.csv", path("t.ambrl"), "-output", "g.pdf"}), 0);
+    EXPECT_EQ(out.str(), "ambrl: First line\nambrl:     Second line\n");
+    // Once the job is over nothing more is printed to its stream.
+    out.str("");
+    VQMessageCenter::addMessage("after the job");
+    EXPECT_EQ(out.str(), "");
+}
+
+TEST_F(BatchRun, WithoutTheModeSwitchTheFirstArgumentIsNotDropped) {
+    // "ambrel data.csv -script t.ambrl -output g.png", as a new user types it.
+    out.str("");
+    EXPECT_EQ(KRCommandLine({"ambrel", "a.csv", "-script", path("t.ambrl"), "-output", path("g.png")}, folder.string(),
+                            folder.string(), out),
+              0)
+        << out.str();
+    EXPECT_EQ(log.calls.front(), "import a.csv into 1 2 3 4");
+    EXPECT_EQ(log.exported, std::vector<std::string>{path("g.png") + " as png"});
+}
+
+TEST_F(BatchRun, ASwitchThatSwallowedADataFileIsNamed) {
+    EXPECT_EQ(run({"-alpha", "a.csv", path("t.ambrl"), "-format", "pdf", "-output", path("g.png")}), 0);
+    EXPECT_EQ(out.str(), "ambrl: The switch -alpha took \"a.csv\" as its value, so that file was not imported; "
+                         "put data files before the switches\n");
+    EXPECT_EQ(log.calls.front(), "rows");  // nothing was imported
+    // Values that name no file, and the switches whose value is a path, are no such case.
+    log = {};
+    EXPECT_EQ(run({"a.csv", "-alpha", "-dpi", "144", path("t.ambrl"), "-output", path("g.png")}), 0);
+    EXPECT_EQ(out.str(), "");
 }
 
 TEST_F(BatchRun, FlaggedGraphsGoToTheirOwnFilesInFormatOrder) {

@@ -12,11 +12,13 @@ TEST(FlaggedExportPaths, BatchNamesBecomeOnePlainComponentAndNeverCollide) {
     KRFlaggedExportPaths paths("/out", Style::Batch);
     EXPECT_EQ(paths.basePathFor("Sales", 0), "/out/Sales");
     EXPECT_EQ(paths.basePathFor("", 2), "/out/Untitled 3");
-    EXPECT_EQ(paths.basePathFor("../../etc/passwd", 3), "/out/.._.._etc_passwd");
+    EXPECT_EQ(paths.basePathFor("../../etc/passwd", 3), "/out/_.._etc_passwd");  // never a hidden file
     EXPECT_EQ(paths.basePathFor("..", 4), "/out/Untitled 5");
     EXPECT_EQ(paths.basePathFor(std::string("a\0b", 3), 5), "/out/a_b");
     EXPECT_EQ(paths.basePathFor("Sales", 6), "/out/Sales 2");  // a second graph of one name
     EXPECT_EQ(paths.basePathFor("Sales", 7), "/out/Sales 3");
+    EXPECT_EQ(paths.basePathFor(".Sales", 8), "/out/Sales 4");  // the same file as "Sales"
+    EXPECT_EQ(paths.basePathFor("...", 9), "/out/Untitled 10");
     EXPECT_EQ(KRFlaggedExportPaths("", Style::Batch).basePathFor("map", 0), "map");
     EXPECT_EQ(KRFlaggedExportPaths("dir/", Style::Batch).basePathFor("map", 0), "dir/map");
 }
@@ -39,6 +41,9 @@ TEST(FlaggedExportPaths, DocumentNamesKeepTheirOwnFormatOrTakeTheChosenOne) {
         {"", 1, nullptr, 0},
         {"..", 1, nullptr, 0},
         {"/", 1, "/out/:.pdf", 1},
+        {"../up", 1, "/out/:up.pdf", 1},             // never a hidden file
+        {".hidden.svg", 1, "/out/hidden.svg", 8},
+        {".pdf", 4, "/out/pdf.png", 4},
     };
     const KRFlaggedExportPaths paths("/out", Style::Document);
     for (const auto& c : cases) {

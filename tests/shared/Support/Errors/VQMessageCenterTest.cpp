@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -437,3 +438,46 @@ TEST_F(VQMessageCenterTest, FloodFromEightThreadsLosesNothingBelowTheCap) {
 }
 
 }  // namespace
+
+TEST_F(VQMessageCenterTest, EchoSeesEveryMessageOnceAsItIsPosted) {
+    std::mutex lock;
+    std::vector<VQPostedMessage> seen;
+    VQMessageCenter::setEcho([&](const VQPostedMessage& message) {
+        std::lock_guard<std::mutex> guard(lock);
+        seen.push_back(message);
+    });
+    VQMessageCenter::addMessage("plain");
+    VQMessageCenter::addMessageLongVersion("with lines", "row 3\nrow 7\n");
+    VQMessageCenter::addMessage(std::nullopt);  // a bare report is no message
+    VQMessageCenter::seriousErrorMessage("inner fault");
+    VQMessageCenter::addMessageForException("import stopped", std::runtime_error("disk gone"));
+    // A thread's own centre is echoed as well.
+    std::thread([] {
+        VQMessageCenter::installCenterForCurrentThread(std::make_shared<VQMessageCenter>());
+        VQMessageCenter::addMessage("from a worker");
+    }).join();
+    VQMessageCenter::setEcho(nullptr);
+    VQMessageCenter::addMessage("after the echo is gone");
+
+    struct Expected {
+        std::string text;
+        std::optional<std::string> details;
+        bool serious;
+    };
+    const std::vector<Expected> expected = {
+        {"plain", std::nullopt, false},
+        {"with lines", "row 3\nrow 7\n", false},
+        {"inner fault", std::nullopt, true},  // its call-stack entry is not echoed again
+        {"import stopped", "std::runtime_error: disk gone", true},
+        {"from a worker", std::nullopt, false},
+    };
+    ASSERT_EQ(seen.size(), expected.size());
+    for (size_t k = 0; k < expected.size(); ++k) {
+        EXPECT_EQ(seen[k].text, expected[k].text);
+        EXPECT_EQ(seen[k].details, expected[k].details) << expected[k].text;
+        EXPECT_EQ(seen[k].serious, expected[k].serious) << expected[k].text;
+    }
+    // The shared centre keeps its entries as before (the serious one twice,
+    // the worker's in its own centre).
+    EXPECT_EQ(center->shownAndWaitingMessages().size(), 6u);
+}
