@@ -84,8 +84,9 @@ TEST_F(BatchVariables, AValueSetByNameRecomputesTheExpressionColumnThatReadsIt) 
         {{"-v", "a=3"}, {"3", "", "7.5", "-12"}, 0},
         // The value is itself an expression.
         {{"-variable", "a=1/4+1/4"}, {"0.5", "", "1.25", "-2"}, 0},
-        // A name the document does not have changes nothing.
-        {{"-v", "b=3"}, {"1", "", "2.5", "-4"}, 0},
+        // A name the document does not have changes nothing, is named, and
+        // fails the job (whose output is still written).
+        {{"-v", "b=3"}, {"1", "", "2.5", "-4"}, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.switches[1]);
@@ -98,6 +99,10 @@ TEST_F(BatchVariables, AValueSetByNameRecomputesTheExpressionColumnThatReadsIt) 
         EXPECT_EQ(seen, c.expected) << "what the batch mode wrote";
         const std::string name = c.switches[1].substr(0, c.switches[1].find('='));
         EXPECT_EQ(app_test::received("Could not find the variable \"" + name + "\""), name != "a");
+        EXPECT_EQ(output.find("ambrl: No variable is named \"" + name + "\"; " + c.switches[1] + " was not used\n") !=
+                      std::string::npos,
+                  name != "a")
+            << output;
 
         std::string error;
         auto filled = AmbrelDocument::openDocument(saved.string(), &error);
