@@ -1,5 +1,6 @@
 #include "app/DataTable/Columns/KRColumnText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <clocale>
 #include <cmath>
@@ -81,11 +82,20 @@ std::string KRFormatG(double value) {
     // %g with the C locale's point: snprintf follows LC_NUMERIC, so the
     // separator is put right afterwards.
     int n = std::snprintf(buffer, sizeof buffer, "%g", value);
-    std::string s(buffer, size_t(n > 0 ? n : 0));
+    const size_t length = n > 0 ? std::min(size_t(n), sizeof buffer - 1) : 0;
     const char* point = std::localeconv()->decimal_point;
-    if (point && std::strcmp(point, ".") != 0) {
-        size_t at = s.find(point);
-        if (at != std::string::npos) s.replace(at, std::strlen(point), ".");
+    const size_t pointLength = point && std::strcmp(point, ".") != 0 ? std::strlen(point) : 0;
+    // Copied character by character: the text is short, and GCC warns
+    // falsely about overlap on an in-place std::string::replace here.
+    std::string s;
+    s.reserve(length);
+    for (size_t i = 0; i < length;) {
+        if (pointLength && std::strncmp(buffer + i, point, pointLength) == 0) {
+            s.push_back('.');
+            i += pointLength;
+        } else {
+            s.push_back(buffer[i++]);
+        }
     }
     return s;
 }
