@@ -114,21 +114,13 @@ void KRColumnMenus::addGroupItems(Menu& menu, const std::string& action) {
 bool KRColumnMenus::sortText(const std::string& action, int tag) {
     KRDocumentLink* document = table_.document();
     if (document && document->isReadOnly()) return false;
-    IndexSet positions;
-    if (action.find("ThisOnlyRows:") != std::string::npos) {
-        positions = {table_.indexOfColumn(&column_)};
-    } else if (action.find("DisplayedRows:") != std::string::npos) {
-        positions = table_.displayedColumnIndexes();
-    } else if (action.find("AllRows:") != std::string::npos) {
-        for (int64_t p = 1; p < table_.numberOfColumns(); ++p) positions.push_back(p);
-    } else {
-        std::vector<AmbrelColumn*> groups = table_.allParentsFor(&column_);
-        if (tag < 0 || tag >= int(groups.size())) {
-            VQMessageCenter::addMessage("Did not find parent group");
-            return false;
-        }
-        positions = table_.columnsInsideCollapser(groups[groups.size() - 1 - size_t(tag)]);
-    }
+    const SortScope scope = action.find("ThisOnlyRows:") != std::string::npos    ? SortScope::ThisOnly
+                            : action.find("DisplayedRows:") != std::string::npos ? SortScope::Displayed
+                            : action.find("AllRows:") != std::string::npos       ? SortScope::All
+                                                                                 : SortScope::Group;
+    std::optional<IndexSet> found = sortPositions(scope, tag);
+    if (!found) return false;
+    const IndexSet& positions = *found;
     table_.endEditing();
     if (document) document->startingAnUndoStream();
     if (action.rfind("sortNames", 0) == 0)

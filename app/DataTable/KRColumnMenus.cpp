@@ -106,6 +106,24 @@ void KRColumnMenus::addSortingSubmenu(Menu& sub, bool increasing) {
     sub.addItem(item("Sort all columns", "sortAll" + tail, true));
 }
 
+std::optional<std::vector<int64_t>> KRColumnMenus::sortPositions(SortScope scope, int tag) {
+    IndexSet positions;
+    switch (scope) {
+        case SortScope::ThisOnly: return IndexSet{table_.indexOfColumn(&column_)};
+        case SortScope::Displayed: return table_.displayedColumnIndexes();
+        case SortScope::All:
+            for (int64_t p = 1; p < table_.numberOfColumns(); ++p) positions.push_back(p);
+            return positions;
+        case SortScope::Group: break;
+    }
+    std::vector<AmbrelColumn*> groups = table_.allParentsFor(&column_);
+    if (tag < 0 || tag >= int(groups.size())) {
+        VQMessageCenter::addMessage("Did not find parent group");
+        return std::nullopt;
+    }
+    return table_.columnsInsideCollapser(groups[groups.size() - 1 - size_t(tag)]);
+}
+
 bool KRColumnMenus::sortRows(const std::string& action, int tag) {
     const bool increasing = action.find("Decreasing") == std::string::npos;
     KRDocumentLink* document = table_.document();
@@ -113,24 +131,15 @@ bool KRColumnMenus::sortRows(const std::string& action, int tag) {
     // The increasing sorts of this column, the shown and all columns leave
     // a read-only document alone; none of them moves a locked column.
     if (!inGroup && ((increasing && document && document->isReadOnly()) || column_.isLocked())) return false;
-    IndexSet positions;
-    if (action.rfind("sortThisOnly", 0) == 0) {
-        positions = {table_.indexOfColumn(&column_)};
-    } else if (action.rfind("sortDisplayed", 0) == 0) {
-        positions = table_.displayedColumnIndexes();
-    } else if (action.rfind("sortAll", 0) == 0) {
-        for (int64_t p = 1; p < table_.numberOfColumns(); ++p) positions.push_back(p);
-    } else {
-        std::vector<AmbrelColumn*> groups = table_.allParentsFor(&column_);
-        if (tag < 0 || tag >= int(groups.size())) {
-            VQMessageCenter::addMessage("Did not find parent group");
-            return false;
-        }
-        positions = table_.columnsInsideCollapser(groups[groups.size() - 1 - size_t(tag)]);
-    }
+    const SortScope scope = action.rfind("sortThisOnly", 0) == 0    ? SortScope::ThisOnly
+                            : action.rfind("sortDisplayed", 0) == 0 ? SortScope::Displayed
+                            : action.rfind("sortAll", 0) == 0       ? SortScope::All
+                                                                    : SortScope::Group;
+    std::optional<IndexSet> positions = sortPositions(scope, tag);
+    if (!positions) return false;
     table_.endEditing();
     if (document) document->startingAnUndoStream();
-    table_.sortColumnsUsingColumnAsStringsIncreasing(positions, &column_, column_.isStringColumn(), increasing);
+    table_.sortColumnsUsingColumnAsStringsIncreasing(*positions, &column_, column_.isStringColumn(), increasing);
     if (document) document->endingAnUndoStream();
     return true;
 }

@@ -9,7 +9,9 @@
 // Menus are built anew each time; the object must outlive the menus it
 // built. Main thread only.
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/UI/Menu.h"
 
@@ -82,6 +84,11 @@ private:
     void addSortingSubmenu(platform::Menu& menu, bool increasing);
     void addSelectedRowItems(platform::Menu& menu);
     bool sortRows(const std::string& action, int tag);
+    // Which columns a sort moves: this column only, the shown columns, all
+    // columns, or the group `tag` levels up (none, with a message, when the
+    // column has no such group).
+    enum class SortScope { ThisOnly, Displayed, All, Group };
+    std::optional<std::vector<int64_t>> sortPositions(SortScope scope, int tag);
     void setSelectedRows(const std::string& action, int tag);
     void setConvertUnits(bool on);
 

@@ -32,16 +32,6 @@ std::vector<Vector> numberVectors(VQDataFile& file, bool allowSingleValues) {
     return out;
 }
 
-std::shared_ptr<VQDataFile> openDataFile(const std::string& path) {
-    VQDataFileFormats::registerAll();
-    auto file = VQDataFile::openFileName(path);
-    if (!file || !file->fileIsValid()) {
-        platform::Application::beep();
-        return nullptr;
-    }
-    return file;
-}
-
 // A variable's numbers as one column (row vectors and matrices flattened).
 std::shared_ptr<VQDoubleArrayContainer> vectorValues(VQDataFile& file, const std::string& name) {
     auto values = file.readDoubleArray(name);
@@ -53,6 +43,16 @@ std::shared_ptr<VQDoubleArrayContainer> vectorValues(VQDataFile& file, const std
 }
 
 }  // namespace
+
+std::shared_ptr<VQDataFile> KRTableImporter::openDataFile(const std::string& path) {
+    VQDataFileFormats::registerAll();
+    auto file = VQDataFile::openFileName(path);
+    if (!file || !file->fileIsValid()) {
+        platform::Application::beep();
+        return nullptr;
+    }
+    return file;
+}
 
 std::optional<platform::PropertyList> KRTableImporter::getColumnsFromBinaryFile(const std::string& path) {
     auto file = openDataFile(path);

@@ -11,8 +11,6 @@
 #include "app/DataTable/Columns/Linked/KRDataColumnQXBinTable.h"
 #include "app/DataTable/Columns/Linked/KRDataColumnQXBinText.h"
 #include "app/DataTable/Import/KRTableImporter.h"
-#include "platform/UI/Application.h"
-#include "shared/Support/DataStorage/Formats/VQDataFileFormats.h"
 #include "shared/Support/DataStorage/VQDataFile.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/VariableClasses/VQVariableStructure.h"
@@ -89,16 +87,6 @@ void addTable(const VQVariableStructure& structure, const std::string& name, VQD
     out.push_back(KRDataColumnCollapserClose::createEmptyFor(document));
 }
 
-std::shared_ptr<VQDataFile> openLinkedFile(const std::string& path) {
-    VQDataFileFormats::registerAll();
-    auto file = VQDataFile::openFileName(path);
-    if (!file || !file->fileIsValid()) {
-        platform::Application::beep();
-        return nullptr;
-    }
-    return file;
-}
-
 ColumnPtr groupStart(const std::string& path, KRDocumentLink* document) {
     auto start = KRDataColumnQXBinFile::createEmptyFor(document);
     start->setNameRecordUndo(std::filesystem::path(path).stem().string(), false);
@@ -110,7 +98,7 @@ ColumnPtr groupStart(const std::string& path, KRDocumentLink* document) {
 
 std::optional<std::vector<KRTableImporter::ColumnPtr>> KRTableImporter::getColumnsQXBin(const std::string& path,
                                                                                         KRDocumentLink* document) {
-    auto file = openLinkedFile(path);
+    auto file = openDataFile(path);
     if (!file) return std::nullopt;
     std::vector<ColumnPtr> out{groupStart(path, document)};
     for (const auto& entry : file->variablesNames()) {
@@ -128,7 +116,7 @@ std::optional<std::vector<KRTableImporter::ColumnPtr>> KRTableImporter::getColum
 
 std::optional<std::vector<KRTableImporter::ColumnPtr>> KRTableImporter::getColumnsDataTable(const std::string& path,
                                                                                             KRDocumentLink* document) {
-    auto file = openLinkedFile(path);
+    auto file = openDataFile(path);
     if (!file) return std::nullopt;
     auto structure = VQVariableStructure::tableStructureFromName("SeqInfo_Var", *file);
     if (!structure || !structure->isATable() || structure->tableNames().value_or(std::vector<std::string>{}).empty()) {

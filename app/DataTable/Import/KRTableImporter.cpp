@@ -248,14 +248,7 @@ std::optional<std::vector<KRTableImporter::ColumnPtr>> KRTableImporter::convertF
         if (auto descriptions = KRColumnDescriptionList::fromPropertyList(*list))
             table_.addColumnsAndHeadersToList(*descriptions, columns);
     } else {
-        std::optional<std::vector<std::string>> lines;
-        if (isRichText(ending)) {
-            lines = richTextLines(path);
-        } else if (auto source = KRImportFileLines::open(path)) {
-            lines.emplace();
-            std::string line;
-            while (source->nextLine(line)) lines->push_back(line);
-        }
+        std::optional<std::vector<std::string>> lines = linesOfFile(path, ending);
         if (!lines || lines->empty()) return std::nullopt;
         columns = columnsOfTextFile(*lines, path, document);
         if (columns.empty()) return std::nullopt;
@@ -269,19 +262,23 @@ std::optional<std::vector<KRTableImporter::ColumnPtr>> KRTableImporter::convertF
     return columns;
 }
 
+std::optional<std::vector<std::string>> KRTableImporter::linesOfFile(const std::string& path,
+                                                                     const std::string& ending) {
+    if (isRichText(ending)) return richTextLines(path);
+    auto source = KRImportFileLines::open(path);
+    if (!source) return std::nullopt;
+    std::vector<std::string> lines;
+    std::string line;
+    while (source->nextLine(line)) lines.push_back(line);
+    return lines;
+}
+
 // ---- a file over rows ------------------------------------------------------------------------
 
 std::vector<KRTableImporter::ColumnPtr> KRTableImporter::columnsOfFile(const std::string& path,
                                                                        const std::string& ending) {
     if (isBinaryData(ending)) return columnsOfDataFile(path);
-    std::optional<std::vector<std::string>> lines;
-    if (isRichText(ending)) {
-        lines = richTextLines(path);
-    } else if (auto source = KRImportFileLines::open(path)) {
-        lines.emplace();
-        std::string line;
-        while (source->nextLine(line)) lines->push_back(line);
-    }
+    std::optional<std::vector<std::string>> lines = linesOfFile(path, ending);
     if (!lines || lines->empty()) return {};
     return columnsOfLines(*lines, nullptr);
 }

@@ -22,6 +22,7 @@ class AmbrelColumn;
 class DataDocumentTable;
 class KRDocumentLink;
 class KRImportPortionSheet;
+class VQDataFile;
 class VQProgress;
 
 class KRTableImporter {
@@ -133,6 +134,10 @@ private:
     static std::vector<ColumnPtr> columnsOfFile(const std::string& path, const std::string& ending);
     // A data file's number vectors as binary columns named after them.
     static std::vector<ColumnPtr> columnsOfDataFile(const std::string& path);
+    // A data file of a known format that opens as valid; none, with a beep, otherwise.
+    static std::shared_ptr<VQDataFile> openDataFile(const std::string& path);
+    // Every line of a text or rich-text file; none when it cannot be read.
+    static std::optional<std::vector<std::string>> linesOfFile(const std::string& path, const std::string& ending);
 
     DataDocumentTable& table_;
     KRImportReport report_;

@@ -1,13 +1,10 @@
 #include "app/DataTable/Columns/Linked/KRDataColumnQXBinNumber.h"
 
 #include "app/DataTable/Columns/KRColumnArrays.h"
-
 #include "app/DataTable/Columns/Linked/KRLinkedValues.h"
 
 std::shared_ptr<KRDataColumnQXBinNumber> KRDataColumnQXBinNumber::createEmptyFor(KRDocumentLink* document) {
-    auto column = AmbrelColumn::create<KRDataColumnQXBinNumber>(document);
-
-    return column;
+    return AmbrelColumn::create<KRDataColumnQXBinNumber>(document);
 }
 
 bool KRDataColumnQXBinNumber::readValuesFrom(VQDataStorage& file) {
