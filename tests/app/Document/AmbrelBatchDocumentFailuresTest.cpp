@@ -10,11 +10,20 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/DataTable/Import/KRDelimitedParallelReader.h"
 #include "app/Document/AmbrelBatchDocument.h"
 #include "app/Shell/KRBatchDocument.h"
 #include "app/Shell/KRCommandLine.h"
 #include "tests/app/Document/DocumentTestSupport.h"
 #include "tests/app/Views/ViewsTestSupport.h"
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define BATCH_TEST_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define BATCH_TEST_SANITIZED 1
+#endif
+#endif
 
 namespace fs = std::filesystem;
 using namespace views_test;
@@ -142,12 +151,20 @@ TEST_F(BatchFailures, CompressedTextPastTheMemoryLimitIsRefused) {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+#ifdef BATCH_TEST_SANITIZED
+        // The sanitizers reserve far more address space than they use, keep
+        // freed blocks in quarantine and end the process on a failed
+        // allocation instead of throwing: there the memory left is given to
+        // the import as the limit would leave it.
+        KRDelimitedParallelReader::tuning().availableMemory = int64_t(384) << 20;
+#else
         std::ifstream statm("/proc/self/statm");
         long pages = 0;
         statm >> pages;
         const rlim_t limit = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + (rlim_t(384) << 20);
         struct rlimit r {limit, limit};
         setrlimit(RLIMIT_AS, &r);
+#endif
         std::string printed;
         const int status = job(data, output, &printed);
         std::ofstream(said) << printed;
