@@ -168,6 +168,10 @@ public:
     // The note coming back from its window: recorded for undo, empty clears it.
     void setNewCommentString(const std::string& text);
     void changeCommentStringWithUndo(const std::string& text);
+    // The red mark in the command's row whose tool tip says why the command
+    // cannot draw (none clears it).
+    const std::optional<std::string>& errorExplanation() const { return errorExplanation_; }
+    void setErrorExplanation(std::optional<std::string> text) { errorExplanation_ = std::move(text); }
     bool includeClickAction() const { return includeClickAction_; }
     void toggleClickAction() { includeClickAction_ = !includeClickAction_; }
     virtual bool allowClickAction() const { return false; }
@@ -272,4 +276,5 @@ private:
     bool includeClickAction_ = false;
     bool locked_ = false;
     std::optional<std::string> comment_;
+    std::optional<std::string> errorExplanation_;
 };
