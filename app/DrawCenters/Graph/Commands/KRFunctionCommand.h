@@ -174,6 +174,8 @@ public:
     // The command's function at the x values; none when the command is busy
     // computing (another caller holds it) or has no valid function.
     ArrayPtr computeValuesAt(const ArrayPtr& x);
+    // Held while a caller computes what the command offers to others.
+    KRDerivedDataGuard& lockForDerivedData() { return derivedDataGuard_; }
 
     // ---- the curve cache and ranges (+Cache.cpp) ----
     void updateFunction();
