@@ -8,6 +8,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -80,12 +81,20 @@ inline Points pointsOf(const VQContainerPlot1D& curve) {
     return p;
 }
 
+// A Python script run with the paths as its arguments: its status and output.
+inline ambrel_test::CommandResult runPython(const std::string& script,
+                                            const std::vector<std::filesystem::path>& arguments = {}) {
+    const auto dir = ambrel_test::freshDir("function-python");
+    std::ofstream(dir / "script.py") << script;
+    std::string command = "/usr/bin/python3 " + (dir / "script.py").string();
+    for (const auto& a : arguments) command += " " + a.string();
+    return ambrel_test::run(command);
+}
+
 // What a Python script prints: one number per line. The test fails (it does
 // not skip) when the interpreter or its modules are missing.
 inline std::vector<double> pythonNumbers(const std::string& script) {
-    const auto dir = ambrel_test::freshDir("function-python");
-    std::ofstream(dir / "script.py") << script;
-    const auto result = ambrel_test::run("/usr/bin/python3 " + (dir / "script.py").string());
+    const auto result = runPython(script);
     EXPECT_EQ(result.status, 0) << result.output;
     std::vector<double> numbers;
     std::istringstream in(result.output);
