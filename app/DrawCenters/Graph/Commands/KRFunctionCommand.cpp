@@ -69,7 +69,11 @@ void KRFunctionCommand::setDocument(KRDocumentLink* document) {
         document->addListenerForNotice(this, KRDocumentNotice::UpdateViewIfNeeded);
         listeningTo_ = document;
     }
-    for (const ConstantPtr& row : constants()) row->setDocument(document);
+    // Setting none drops the rows' links; a document brings them back.
+    for (const ConstantPtr& row : constants()) {
+        row->setDocument(document);
+        if (document) connectAsSupplier(row.get());
+    }
     KRDrawingCommand::setDocument(document);
 }
 
