@@ -31,6 +31,13 @@ bool KRFunctionCommand::axisIsLinear(bool xDirection) const {
     return xDirection ? command->xLinear() : command->yLinear();
 }
 
+KRFunctionCommand::PlotPtr KRFunctionCommand::showable(PlotPtr plot, bool xLinear, bool yLinear) {
+    const auto positive = VQContainerRange::createWithMinMax(kLogFloor, HUGE_VAL);
+    if (plot && !xLinear) plot = plot->cropWith1D(positive);
+    if (plot && !yLinear) plot = plot->cropValuesWith(positive);
+    return plot;
+}
+
 void KRFunctionCommand::dropWindow() {
     functionSubSampled_.reset();
     cachedFillSubSampled_.reset();
@@ -83,10 +90,7 @@ void KRFunctionCommand::updateCacheXLinearYLinear(bool xLinear, bool yLinear) {
         return;
     }
     setErrorExplanation(std::nullopt);
-    values_ = computeFunction(cachedFunction_, r.minR, r.maxR, kCurveSamples, xLinear);
-    const auto positive = VQContainerRange::createWithMinMax(kLogFloor, HUGE_VAL);
-    if (values_ && !xLinear) values_ = values_->cropWith1D(positive);
-    if (values_ && !yLinear) values_ = values_->cropValuesWith(positive);
+    values_ = showable(computeFunction(cachedFunction_, r.minR, r.maxR, kCurveSamples, xLinear), xLinear, yLinear);
     if (values_ && fill_->fillSpecified()) buildFill(yLinear);
     functionRange_ = values_ ? values_->valueRange() : VQBoundingRangeCreateInvalid();
 }

@@ -18,7 +18,6 @@
 #include "shared/Quartz/VQDrawingPathFromObj.h"
 #include "shared/Quartz/VQDrawingPathShapes.h"
 #include "shared/Variables/1D/Plot1D/VQContainerPlot1D.h"
-#include "shared/Variables/1D/Range/VQContainerRange.h"
 #include "shared/Variables/2D/Containers/VQContainerPath2D.h"
 #include "shared/Variables/2D/Containers/VQContainerRegion2D.h"
 
@@ -39,14 +38,6 @@ std::shared_ptr<VQDrawingPathFromObj> nodeFor(const std::shared_ptr<VQContainerP
     if (node)
         node->setMapping(info.xLinear(), info.shiftX(), info.scaleX(), info.yLinear(), info.shiftY(), info.scaleY());
     return node;
-}
-
-// The points a logarithmic axis can show.
-KRFunctionCommand::PlotPtr keepShowable(KRFunctionCommand::PlotPtr plot, const VQ1DAdezDrawingInfo& info) {
-    const auto positive = VQContainerRange::createWithMinMax(1e-300, HUGE_VAL);
-    if (plot && !info.xLinear()) plot = plot->cropWith1D(positive);
-    if (plot && !info.yLinear()) plot = plot->cropValuesWith(positive);
-    return plot;
 }
 
 }  // namespace
@@ -72,7 +63,8 @@ std::optional<KRFunctionCommand::Chosen> KRFunctionCommand::chooseCurves(const V
         dropWindow();
         minDomain_ = w0;
         maxDomain_ = w1;
-        functionSubSampled_ = keepShowable(computeFunction(cachedFunction_, w0, w1, kWindowSamples, info.xLinear()), info);
+        functionSubSampled_ = showable(computeFunction(cachedFunction_, w0, w1, kWindowSamples, info.xLinear()),
+                                       info.xLinear(), info.yLinear());
     }
     Chosen chosen{functionSubSampled_, nullptr};
     if (fill) {

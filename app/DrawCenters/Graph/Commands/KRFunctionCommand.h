@@ -269,6 +269,8 @@ private:
 
     // +Cache.cpp
     bool axisIsLinear(bool xDirection) const;
+    // Only the points that logarithmic axes can show.
+    static PlotPtr showable(PlotPtr plot, bool xLinear, bool yLinear);
     void dropCurves();
     void dropWindow();
     void buildFill(bool yLinear);

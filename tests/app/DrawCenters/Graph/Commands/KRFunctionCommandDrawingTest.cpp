@@ -200,6 +200,13 @@ TEST_F(Drawing, TheMagnifierResamplesTheVisiblePartAndDrawsOnlyWhatIsSpecified) 
         EXPECT_LE(m.x, K.x + K.width + 3 + 1e-6);
     }
 
+    // A target far from the unmagnified drawing (a loupe window elsewhere) shows the same curve.
+    const VQRect far{1000, 1000, 400, 300};
+    const auto moved = pathsOf(redraw->scaleBy(a, p, {1200, 1150}, far));
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_EQ(moved[0]->path()->numberOfPoints(), line.numberOfPoints());
+    EXPECT_NEAR(moved[0]->path()->points()[0].x, line.points()[0].x + 1000, 1e-9);
+
     command->lineStyle().lineTypeController()->setTagRecordUndo(KRLineStyleInputController::kNoLine, false);
     command->fill().fillStyle().setTagRecordUndo(2, false);
     group = draw(*command, info);
