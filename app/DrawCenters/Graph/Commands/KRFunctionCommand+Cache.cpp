@@ -55,7 +55,10 @@ void KRFunctionCommand::updateFunction() {
     dropCurves();
 }
 
-void KRFunctionCommand::updateCache() { updateCacheXLinearYLinear(axisIsLinear(true), axisIsLinear(false)); }
+void KRFunctionCommand::updateCache() {
+    updateFunction();
+    updateCacheXLinearYLinear(axisIsLinear(true), axisIsLinear(false));
+}
 
 void KRFunctionCommand::updateDataXLinearYLinear(bool xLinear, bool yLinear) {
     updateFunction();

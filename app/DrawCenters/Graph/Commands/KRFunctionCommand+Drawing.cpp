@@ -79,8 +79,7 @@ std::optional<KRFunctionCommand::Chosen> KRFunctionCommand::chooseCurves(const V
 std::shared_ptr<VQDrawingGroup> KRFunctionCommand::computeDrawingObjectForScale(const InfoPtr& info,
                                                                                KRDrawingScratch&) {
     if (!info) return nullptr;
-    updateFunction();
-    updateCacheXLinearYLinear(info->xLinear(), info->yLinear());
+    updateCache();
     if (info->isEmpty() || !values_) return nullptr;
     const std::optional<Chosen> chosen = chooseCurves(*info);
     if (!chosen || !chosen->curve) return nullptr;

@@ -23,6 +23,11 @@ namespace {
 using namespace function_test;
 
 struct Drawing : FunctionFixture {
+    // The main axes' kinds, which the command's drawing follows.
+    void setAxes(bool xLinear, bool yLinear) {
+        graph->mainAxisCommand()->axis(0).linOrLog->setTagRecordUndo(xLinear ? 1 : 2, false);
+        graph->mainAxisCommand()->axis(1).linOrLog->setTagRecordUndo(yLinear ? 1 : 2, false);
+    }
     std::shared_ptr<VQDrawingGroup> draw(KRFunctionCommand& c, const std::shared_ptr<VQ1DAdezDrawingInfo>& info) {
         KRDrawingScratch scratch;
         return c.computeDrawingObjectForScale(info, scratch);
@@ -61,10 +66,12 @@ TEST_F(Drawing, IntervalsThatCannotBeSampledGiveNoCurveAndNoRange) {
 
 TEST_F(Drawing, ALogarithmicXAxisNeedsAPositiveIntervalAndSaysSo) {
     auto command = add("x", "-1,10");
+    setAxes(false, true);
     command->updateDataXLinearYLinear(false, true);
     EXPECT_EQ(command->errorExplanation(), KRFunctionCommand::kLogXExplanation);
     EXPECT_FALSE(command->curve());
     EXPECT_FALSE(draw(*command, windowInfo(0.1, 10, -1, 10, false)));
+    setAxes(true, true);
     command->updateDataXLinearYLinear(true, true);
     EXPECT_TRUE(command->curve());
     EXPECT_FALSE(command->errorExplanation());
@@ -73,6 +80,7 @@ TEST_F(Drawing, ALogarithmicXAxisNeedsAPositiveIntervalAndSaysSo) {
 
 TEST_F(Drawing, ALogarithmicYAxisDropsValuesBelowZeroAndFillsOnlyDownToZero) {
     auto command = add("log(x)", "0.5,3");
+    setAxes(true, false);
     command->fill().fillStyle().setTagRecordUndo(2, false);
     command->updateDataXLinearYLinear(true, false);
     ASSERT_TRUE(command->curve());
