@@ -32,14 +32,6 @@ VQRect intersection(const VQRect& a, const VQRect& b) {
     return VQRect{x0, y0, std::max(0.0, x1 - x0), std::max(0.0, y1 - y0)};
 }
 
-std::shared_ptr<VQDrawingPathFromObj> nodeFor(const std::shared_ptr<VQContainerPath2D>& path,
-                                              const VQ1DAdezDrawingInfo& info) {
-    auto node = VQDrawingPathFromObj::createFromPath(path);
-    if (node)
-        node->setMapping(info.xLinear(), info.shiftX(), info.scaleX(), info.yLinear(), info.shiftY(), info.scaleY());
-    return node;
-}
-
 }  // namespace
 
 // The curve and fill region the drawing is made from.
@@ -111,7 +103,7 @@ std::shared_ptr<VQDrawingGroup> KRFunctionCommand::assemble(const VQ1DAdezDrawin
     auto group = VQDrawingGroup::createWithCapacity(2);
     VQDrawingGroup::Ptr fillGraphic;
     if (area && !area->isEmpty()) {
-        auto outline = nodeFor(area, info);
+        auto outline = mappedPathNode(area, info);
         outline->shouldFillCurve();
         auto filled = VQDrawingGroup::create();
         if (fill_->solidColor()) {
@@ -130,7 +122,7 @@ std::shared_ptr<VQDrawingGroup> KRFunctionCommand::assemble(const VQ1DAdezDrawin
     VQDrawingStyleCurve::Ptr lineStyle = lineStyle_->lineStyleSpecified() ? lineStyle_->lineStyle() : nullptr;
     if (lineStyle) lineStyle = lineStyle->changeLineJoin(2);
     if (lineStyle && line && !line->isEmpty()) {
-        auto node = nodeFor(line, info);
+        auto node = mappedPathNode(line, info);
         node->setCurveStyle(lineStyle);
         group->addObject(VQDrawingGroup::createWithDrawingObject(node));
     }
@@ -159,7 +151,7 @@ std::shared_ptr<VQDrawingPath> KRFunctionCommand::computeCroppingPathForScale(co
         path = path->simplifyAllowingError(independent ? 0.1 / info->resolutionScale() : 0.1);
     }
     if (!path) path = VQContainerPath2D::createEmpty();
-    auto node = nodeFor(path, *info);
+    auto node = mappedPathNode(path, *info);
     if (node) node->shouldFillCurve();
     return node;
 }
