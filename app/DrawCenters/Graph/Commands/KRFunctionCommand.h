@@ -9,8 +9,9 @@
 // the rows are rebuilt lazily when the set of names changes, and a name that
 // leaves the expression keeps its last setting for when it comes back.
 //
-// The numerical core is made of class operations that keep no state (the
-// fit commands sample and fill their curves with them too); the command
+// The numerical core is made of class operations that keep no state, so
+// that other commands (the fits) can sample and fill their curves with them
+// too; the command
 // keeps a 3000-sample curve of its interval and a 5000-sample curve of the
 // visible window when the graph shows only part of it.
 //

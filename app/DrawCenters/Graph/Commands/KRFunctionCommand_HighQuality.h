@@ -3,7 +3,7 @@
 // over the visible part of its interval only, thinned and simplified to the
 // magnified pixel scale, with its fill down to a lower function and the
 // "Crop Y" band of the line. Attached to the drawings of the function command
-// and of a fit's guess curve; it keeps everything it was made with.
+// (and meant for a fit's guess curve); it keeps everything it was made with.
 #include <memory>
 #include <optional>
 
