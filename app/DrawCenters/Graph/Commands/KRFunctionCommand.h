@@ -172,8 +172,10 @@ public:
     // (forward along the function, back along the curve), one per run of
     // finite function values; the function's value range goes to `range`.
     static PlotPtr connectWithFunction(const PlotPtr& curve, const Expression& function, VQBoundingRange* range);
-    // The command's function at the x values; none when the command is busy
-    // computing (another caller holds it) or has no valid function.
+    // The command's function at the x values; none at once when another
+    // caller is computing (no waiting) or there is no valid function. It may
+    // take the function from its setting, so it is not called while the
+    // main thread draws the command.
     ArrayPtr computeValuesAt(const ArrayPtr& x);
     // Held while a caller computes what the command offers to others.
     KRDerivedDataGuard& lockForDerivedData() { return derivedDataGuard_; }
