@@ -1,5 +1,7 @@
 #include "app/Variables/Schemes/KRSchemeVariable.h"
 
+#include <type_traits>
+
 #include "app/InputControllers/KRInputController.h"
 #include "platform/Undo/UndoManager.h"
 
@@ -63,7 +65,24 @@ bool KRSchemeVariable<Base>::allowInteractiveChange() {
 
 template <class Base>
 bool KRSchemeVariable<Base>::answersListOperation(VQListDelegateOperation operation) const {
-    return operation == VQListDelegateOperation::AllowChange || KRLineListOwner::answersListOperation(operation);
+    // The colour ramp and the colour and marker schemes keep their lines
+    // while locked at their controls, and refuse a reorder by drag with the
+    // reason; the colour maps refuse every change of their list instead.
+    if constexpr (std::is_same_v<Base, KRVariable>) {
+        if (operation == VQListDelegateOperation::AllowNewControllerList) return true;
+    } else if (operation == VQListDelegateOperation::AllowChange) {
+        return true;
+    }
+    return KRLineListOwner::answersListOperation(operation);
+}
+
+template <class Base>
+bool KRSchemeVariable<Base>::dragControllerAllowNewControllerListError(VQDraggableViewsController&,
+                                                                      const std::vector<VQEntryPtr>&,
+                                                                      std::string& message) {
+    if (!this->isLocked()) return true;
+    message = "Locked";
+    return false;
 }
 
 template <class Base>
