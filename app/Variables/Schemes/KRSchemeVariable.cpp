@@ -65,14 +65,11 @@ bool KRSchemeVariable<Base>::allowInteractiveChange() {
 
 template <class Base>
 bool KRSchemeVariable<Base>::answersListOperation(VQListDelegateOperation operation) const {
-    // The colour ramp and the colour and marker schemes keep their lines
-    // while locked at their controls, and refuse a reorder by drag with the
-    // reason; the colour maps refuse every change of their list instead.
-    if constexpr (std::is_same_v<Base, KRVariable>) {
+    // While locked the colour ramp and the colour and marker schemes keep
+    // their lines at their controls (the lines' buttons) and refuse a reorder
+    // by drag with the reason.
+    if constexpr (std::is_same_v<Base, KRVariable>)
         if (operation == VQListDelegateOperation::AllowNewControllerList) return true;
-    } else if (operation == VQListDelegateOperation::AllowChange) {
-        return true;
-    }
     return KRLineListOwner::answersListOperation(operation);
 }
 

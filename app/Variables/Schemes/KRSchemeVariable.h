@@ -6,9 +6,9 @@
 // the lines follow the variable's document and connections, every change of
 // a line drops the cache and is announced (a version number without
 // clients), undo goes to the document's undo manager (nothing, silently,
-// without a document), and while the variable is locked a colour map's list
-// refuses every change, the others' a reorder by drag (with the reason). The
-// two instantiations are made once, in KRSchemeVariable.cpp.
+// without a document), and while the variable is locked its list refuses a
+// reorder by drag with the reason (the colour maps do not ask). The two
+// instantiations are made once, in KRSchemeVariable.cpp.
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,7 +37,6 @@ public:
     bool allowInteractiveChange() override;
 
     bool answersListOperation(VQListDelegateOperation operation) const override;
-    bool allowChange() override { return !this->isLocked(); }
     // "Locked" while the variable is locked.
     bool dragControllerAllowNewControllerListError(VQDraggableViewsController& controller,
                                                    const std::vector<VQEntryPtr>& proposed,

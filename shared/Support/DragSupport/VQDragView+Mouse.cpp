@@ -67,7 +67,7 @@ void VQDragView::startDrag(const platform::Event& dragged) {
     if (!image) return;
     auto pasteboard = platform::Pasteboard::dragPasteboard();
     pasteboard->declareTypes(*types);
-    for (const auto& type : *types) pasteboard->setStringForType("Nothing", type);
+    for (const auto& type : *types) pasteboard->setStringForType(kPlaceholder, type);
     // A flag left from an earlier drag that was not removed must not remove
     // the entry at the end of this one.
     removeThis_ = false;

@@ -35,6 +35,9 @@ public:
     static constexpr double kDragThreshold = 6;
     // How long a drop hovers before the owner hears of it.
     static constexpr std::chrono::seconds kHoverTime{1};
+    // What each declared type of a drag holds: no data travels on the
+    // pasteboard, the receiver finds the entries through the drag source.
+    static constexpr const char* kPlaceholder = "Nothing";
     // The font size of the context menu (the small control size).
     static constexpr double kSmallControlFontSize = 11;
 

@@ -44,8 +44,7 @@ void VQDraggableViewsController::setViewList(const std::shared_ptr<platform::Vie
 void VQDraggableViewsController::connectViewList(const std::shared_ptr<VQViewList>& list) {
     if (viewList_) {
         emptyReport();
-        viewList_->setDelegate(nullptr);
-        viewList_.reset();
+        releaseViewList();
     }
     if (!list || list->delegate()) emptyReport();
     if (!list) return;
@@ -65,19 +64,27 @@ void VQDraggableViewsController::disconnectViewList() {
                 VQMessageCenter::addMessageForException("Problem disconnecting view", ex);
             }
         }
-        viewList_->removeAllViews();
-        viewList_->setDelegate(nullptr);
-        viewList_.reset();
+        releaseViewList(true);
     }
     cancelScheduledResets();
+}
+
+// The rows and the view list forget this controller (the rows leave the
+// list when asked), and the list goes.
+void VQDraggableViewsController::releaseViewList(bool removeRows) {
+    if (!viewList_) return;
+    for (const auto& v : viewList_->viewList())
+        if (auto* row = dynamic_cast<VQDragView*>(v.get()); row && row->delegate() == this) row->setDelegate(nullptr);
+    if (removeRows) viewList_->removeAllViews();
+    if (viewList_->delegate() == this) viewList_->setDelegate(nullptr);
+    viewList_.reset();
 }
 
 void VQDraggableViewsController::removeViews() {
     for (const auto& e : controllers_)
         if (e->answersEntryOperation(VQEntryOperation::RemoveViews)) e->removeViews();
     cancelScheduledResets();
-    if (viewList_) viewList_->setDelegate(nullptr);
-    viewList_.reset();
+    releaseViewList();
 }
 
 VQViewList* VQDraggableViewsController::viewList() {

@@ -28,7 +28,7 @@ VQDraggableViewsController::VQDraggableViewsController() {
 
 VQDraggableViewsController::~VQDraggableViewsController() {
     cancelScheduledResets();
-    if (viewList_ && viewList_->delegate() == this) viewList_->setDelegate(nullptr);
+    releaseViewList();
     if (howManyUndosRecorded_ != 0)
         if (platform::UndoManager* undo = undoManager()) undo->removeAllActionsWithTarget(this);
 }

@@ -47,10 +47,8 @@ class VQDraggableViewsController : public VQViewListDelegate,
                                    public VQRubberBandDelegate {
 public:
     static constexpr int64_t kNotFound = std::numeric_limits<int64_t>::max();
-    // The pasteboard type of a drag that may be dropped on the trash, and the
-    // text each declared type of a list drag holds.
+    // The pasteboard type of a drag that may be dropped on the trash.
     static constexpr const char* kCanTrashType = "VQCanTrash";
-    static constexpr const char* kNothing = "Nothing";
 
     // A side bar beside an open group: the view its start made (none when it
     // made none) and the group's start and end.
@@ -312,6 +310,7 @@ private:
     std::shared_ptr<platform::View> existingViewOf(const VQEntryPtr& entry) const;
     std::shared_ptr<platform::Window> listWindow() const;
     void takeViewList(const std::shared_ptr<VQViewList>& list);
+    void releaseViewList(bool removeRows = false);
     void placeSideBars(const std::vector<std::pair<VQEntryPtr, VQEntryPtr>>& noted);
     void markSelected(const VQEntryPtr& entry, bool selected);
     bool canSelect(const VQEntryPtr& entry);

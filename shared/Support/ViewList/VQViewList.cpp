@@ -224,7 +224,7 @@ void VQViewList::fillUpClippingView() {
 }
 
 void VQViewList::viewWillMoveToSuperview(platform::View* newSuperview) {
-    if (prepared_ && newSuperview == superview()) return;
+    if (prepared_ && newSuperview == preparedForSuperview_) return;
     auto& center = platform::NotificationCenter::defaultCenter();
     center.removeObserver(this);
     prepared_ = true;

@@ -208,12 +208,14 @@ TEST_F(TwoLists, CopiesGoInAtTheDropLineWithAnUndoStepEach) {
         VQEntryPtr controllerForPropertyList(VQDraggableViewsController& c, const VQEntryDescription& d) override {
             seen.push_back({VQDraggableViewsController::addingEntriesTo() == &c,
                             VQDraggableViewsController::addingEntriesToLocations(),
-                            VQDraggableViewsController::copyingEntriesFromLocations()});
+                            VQDraggableViewsController::copyingEntriesFromLocations(),
+                            platform::Pasteboard::dragPasteboard()->stringForType("TestEntry").value_or("")});
             return ViewOwner::controllerForPropertyList(c, d);
         }
         struct Seen {
             bool addingHere;
             std::set<int64_t> to, from;
+            std::string onPasteboard;
         };
         std::vector<Seen> seen;
     };
@@ -227,6 +229,7 @@ TEST_F(TwoLists, CopiesGoInAtTheDropLineWithAnUndoStepEach) {
     EXPECT_TRUE(watcher.seen[0].addingHere);
     EXPECT_EQ(watcher.seen[0].to, (std::set<int64_t>{1, 2, 3}));
     EXPECT_EQ(watcher.seen[0].from, (std::set<int64_t>{0, 2, 3}));
+    EXPECT_EQ(watcher.seen[0].onPasteboard, "Nothing");  // no entry data travels on the pasteboard
     EXPECT_TRUE(watcher.lastCreated);
     EXPECT_EQ(VQDraggableViewsController::addingEntriesTo(), nullptr);  // all four cleared after the drop
     EXPECT_EQ(VQDraggableViewsController::copyingEntriesFrom(), nullptr);
