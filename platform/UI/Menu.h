@@ -99,6 +99,18 @@ public:
 
     std::shared_ptr<Menu> copy() const;
 
+    // A context menu popped up for an event over a view, in a font of the
+    // size; headless, the last one is kept (the menu opens, so its delegate
+    // fills it).
+    struct PopUp {
+        std::shared_ptr<Menu> menu;
+        const View* view = nullptr;  // identity only
+        double fontSize = 0;
+    };
+    static void popUpContextMenu(const std::shared_ptr<Menu>& menu, const View* view, double fontSize);
+    static const PopUp& lastPopUp();
+    static void resetForTesting();
+
 private:
     std::string title_;
     std::vector<std::shared_ptr<MenuItem>> items_;

@@ -94,6 +94,7 @@ void AmbrelColumn::setDocument(KRDocumentLink* document) {
 
 void AmbrelColumn::disconnectUI() {
     for (const auto& input : allObjects_) input->disconnectUI();
+    disconnectSettingsPanel();
 }
 
 // ---- settings by name --------------------------------------------------------------
@@ -570,6 +571,8 @@ const KROperationTable<AmbrelColumn>& columnOperations() {
         {"setLockColumn:", [](AmbrelColumn& c, const platform::PropertyList& a) { c.setLockColumn(a.asBool()); }},
         {"undoCommand:", [](AmbrelColumn& c, const platform::PropertyList& a) { c.undoCommand(a); }},
         {"replaceRowEntries:", [](AmbrelColumn& c, const platform::PropertyList& a) { c.replaceRowEntries(a); }},
+        {"changeCommentStringWithUndo:",
+         [](AmbrelColumn& c, const platform::PropertyList& a) { c.changeCommentStringWithUndo(a.asString()); }},
     };
     return table;
 }
@@ -589,6 +592,12 @@ bool AmbrelColumn::performOperation(const std::string& operation, const platform
 bool AmbrelColumn::answersEntryOperation(VQEntryOperation operation) const {
     switch (operation) {
         case VQEntryOperation::ContainingView:
+        case VQEntryOperation::ViewExists:
+        case VQEntryOperation::ClearView:
+        case VQEntryOperation::IsOpen:
+        case VQEntryOperation::SetOpen:
+        case VQEntryOperation::NameField:
+        case VQEntryOperation::CompressTheView:
         case VQEntryOperation::PropertyList:
         case VQEntryOperation::CollapserType:
         case VQEntryOperation::RemoveAllConnections:
