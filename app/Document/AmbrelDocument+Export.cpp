@@ -109,6 +109,15 @@ int AmbrelDocument::saveGraphListIntoFolder(const std::vector<KRGraphEntry*>& gr
     return written;
 }
 
+int AmbrelDocument::saveGraphList(const std::vector<KRGraphEntry*>& graphs) {
+    std::optional<std::string> folder = folderPanel_ ? folderPanel_() : std::nullopt;
+    if (!folder) {
+        exportSettings().setPanel(false);
+        return 0;
+    }
+    return saveGraphListIntoFolder(graphs, *folder);
+}
+
 // A copy is a view's operation: the pasteboard forms are those of a view.
 bool AmbrelDocument::copyImageFromGraph(KRGraphEntry& graph) {
     const KRGraphDrawing drawing = drawingOf(graph);

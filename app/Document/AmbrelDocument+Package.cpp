@@ -85,7 +85,7 @@ std::string sizeText(double w, double h) {
 platform::PropertyList AmbrelDocument::parameterDescription() const {
     platform::PropertyList p = platform::PropertyList::dictionary();
     platform::PropertyList list = platform::PropertyList::array();
-    for (auto& v : definitions_) {
+    for (KRVariable* v : definedVariables()) {
         platform::PropertyList entry = v->propertyList(platform::PropertyList());
         if (!entry.isNone()) list.push(std::move(entry));
     }
@@ -103,8 +103,7 @@ void AmbrelDocument::setParametersFromContent(const platform::PropertyList& cont
     const platform::PropertyList* p = content.get("Parameters");
     if (!p || !p->isDictionary()) return;
     if (const platform::PropertyList* list = p->get("List"); list && list->isArray()) {
-        for (auto& v : definitions_) v->setDocument(nullptr);
-        definitions_.clear();
+        definedObjects_->removeAllControllers();
         for (const platform::PropertyList& entry : list->asArray())
             if (auto v = KRVariableRegistry::controllerForPropertyList(this, entry)) addDefinition(std::move(v));
     }
@@ -477,7 +476,7 @@ void AmbrelDocument::setGraphsFromList(const platform::PropertyList& list,
 
 void AmbrelDocument::finishReading(const platform::PropertyList& content) {
     KRDependencyBase::setShouldExpectChanges(true);
-    for (auto& v : definitions_) v->establishDependencyConnections();
+    for (KRVariable* v : definedVariables()) v->establishDependencyConnections();
     parameterListChanged();
     updateContentThatNeedsComputation();
     KRDependencyBase::setShouldExpectChanges(false);
