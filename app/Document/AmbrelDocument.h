@@ -79,6 +79,13 @@ public:
     void setHasDrawView(bool flag) { hasDrawView_ = flag; }
     void setFileNameOpenedByCommandLine(const std::string& path) { fileNameOpenedByCommandLine_ = path; }
     std::optional<std::string> fullPathName() const;
+    // The file the document was read from or saved to; empty when untitled.
+    const std::string& fileName() const { return filePath_; }
+    // The document forgets its file: a copy of a template starts untitled.
+    void makeUntitled() {
+        filePath_.clear();
+        fileNameOpenedByCommandLine_.clear();
+    }
 
     // ---- undo ----
     platform::UndoManager* documentUndoManager() override;
