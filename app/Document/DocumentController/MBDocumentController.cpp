@@ -1,4 +1,4 @@
-#include "app/Utilities/DocumentController/MBDocumentController.h"
+#include "app/Document/DocumentController/MBDocumentController.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -12,7 +12,7 @@
 #include "app/DataTable/Columns/KRColumnArrays.h"
 #include "app/DataTable/DataDocumentTable.h"
 #include "app/Document/AmbrelDocument.h"
-#include "app/Utilities/DocumentController/MBDocumentController.h"
+#include "app/Document/DocumentController/MBDocumentController.h"
 #include "app/Variables/Kinds/KRVariableKinds.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/Settings/Settings.h"
