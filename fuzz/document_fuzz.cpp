@@ -14,18 +14,17 @@
 #include <string>
 #include <vector>
 
+#include "app/Application/VQAmbrelApp.h"
 #include "app/DataTable/DataDocumentTable.h"
 #include "app/Document/AmbrelDocument.h"
 #include "app/Document/KRGraphListEntry.h"
 #include "app/Variables/KRVariable.h"
-#include "app/Variables/Kinds/KRVariableKinds.h"
 #include "platform/RunLoop/RunLoop.h"
-#include "shared/Support/DataStorage/Formats/VQDataFileFormats.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    VQDataFileFormats::registerAll();
-    KRVariableKinds::registerBuiltIn();
+    // Every kind the program knows (schemes among them), as it reads documents.
+    VQAmbrelApp::registerKinds();
     return 0;
 }
 
@@ -44,7 +43,9 @@ std::vector<std::string> summary(AmbrelDocument& doc) {
         if (v) out.push_back("variable " + v->type() + " " + v->name());
     for (const KRGraphEntryPtr& g : doc.listOfAllGraphs()) {
         auto* entry = dynamic_cast<KRGraphEntry*>(g.get());
-        out.push_back("graph " + g->entryType() + " " + (entry ? entry->name() : ""));
+        auto* group = dynamic_cast<KRGraphGroupOpen*>(g.get());
+        out.push_back("graph " + g->entryType() + " " + (entry ? entry->name() : group ? group->nameEntered() : "") +
+                      (group && !group->isOpen() ? " closed" : "") + (g->flagged() ? " flagged" : ""));
     }
     return out;
 }

@@ -4,11 +4,14 @@
 
 #include "app/Document/AmbrelDocument.h"
 #include "app/Document/KRExportAccessory.h"
+#include "app/Utilities/Folders/VQZipArchive.h"
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
 #include "app/Views/KRDrawingView.h"
 #include "app/Views/KRFlaggedExportPaths.h"
 #include "app/Views/KRGraphExporter.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
+#include "shared/Variables/0D/FileName/VQContainerFileName.h"
+#include "shared/Variables/0D/FileName/VQContainerFolder.h"
 
 namespace {
 
@@ -124,4 +127,19 @@ bool AmbrelDocument::copyImageFromGraph(KRGraphEntry& graph) {
     KRDrawingView view(drawing.size);
     view.setDrawingDelegate(drawing.delegate);
     return view.copy();
+}
+
+std::optional<AmbrelDocument::SharedArchive> AmbrelDocument::shareAsZipArchive() {
+    if (filePath_.empty()) return std::nullopt;
+    auto folder = VQContainerFolder::createWithTemporaryFolder(VQContainerFileName::checkOutTemporaryFolder());
+    if (!folder) return std::nullopt;
+    sharingFolder_ = folder;
+    const std::filesystem::path source(filePath_);
+    const std::filesystem::path archive = std::filesystem::path(folder->folderName()) / (source.filename().string() + ".zip");
+    if (!VQZipArchive::compressInto(filePath_, archive.string())) return std::nullopt;
+    SharedArchive shared{archive.string(), std::nullopt};
+    std::error_code ec;
+    if (const auto thumbnail = source / "QuickLook" / "Thumbnail.png"; std::filesystem::is_regular_file(thumbnail, ec))
+        shared.picture = thumbnail.string();
+    return shared;
 }

@@ -29,6 +29,7 @@ class DataDocumentTable;
 class AmbrelDocumentDelegate;
 enum class AmbrelDocumentDelegateOperation;
 class KRExportAccessory;
+class VQContainerFolder;
 class AmbrelDocumentCreateQuickLook;
 class KRVariable;
 class VQDataStorage;
@@ -454,6 +455,15 @@ public:
     // The graph's picture on the pasteboard.
     bool copyImageFromGraph(KRGraphEntry& graph);
     const std::string& lastExportName() const { return lastExportName_; }
+    // The document's file or package as a zip archive in a temporary folder
+    // of its own (the previous one goes), with the package's thumbnail as
+    // its picture when there is one; none for an untitled document or a
+    // failed archive. What the draggable file panel would offer.
+    struct SharedArchive {
+        std::string archive;
+        std::optional<std::string> picture;
+    };
+    std::optional<SharedArchive> shareAsZipArchive();
 
     // ---- closing ----
     void disconnectBeforeClosing();
@@ -568,6 +578,7 @@ private:
     int listOfGraphsRebuilds_ = 0;
     FolderPanel folderPanel_;
     std::unique_ptr<KRExportAccessory> exportSettings_;
+    std::shared_ptr<VQContainerFolder> sharingFolder_;
     std::unique_ptr<AmbrelDocumentCreateQuickLook> quickLook_;
     bool saveIsAutosave_ = false;
     // Window layout, full-screen flags and animation settings: kept as read
