@@ -349,41 +349,22 @@ KRVariable* AmbrelDocument::addParameterGroup() {
 
 // ---- creators after the selection ----
 
-KRVariable* AmbrelDocument::addNewColorSchemeToEnd() {
-    auto entry = KRColorScheme::createColorSchemeFor(this);
+KRVariable* AmbrelDocument::insertedAfterSelection(const std::shared_ptr<KRVariable>& entry) {
     addVariableAfterSelection(entry);
     return entry.get();
 }
 
-KRVariable* AmbrelDocument::addNewColorRampToEnd() {
-    auto entry = KRColorRampVariable::createColorRampFor(this);
-    addVariableAfterSelection(entry);
-    return entry.get();
-}
+KRVariable* AmbrelDocument::addNewColorSchemeToEnd() { return insertedAfterSelection(KRColorScheme::createColorSchemeFor(this)); }
 
-KRVariable* AmbrelDocument::addNewMarkerSchemeToEnd() {
-    auto entry = KRMarkerScheme::createMarkerSchemeFor(this);
-    addVariableAfterSelection(entry);
-    return entry.get();
-}
+KRVariable* AmbrelDocument::addNewColorRampToEnd() { return insertedAfterSelection(KRColorRampVariable::createColorRampFor(this)); }
 
-KRVariable* AmbrelDocument::addNewFontStyleToEnd() {
-    auto entry = KRFontStyle::createFontStyleFor(this);
-    addVariableAfterSelection(entry);
-    return entry.get();
-}
+KRVariable* AmbrelDocument::addNewMarkerSchemeToEnd() { return insertedAfterSelection(KRMarkerScheme::createMarkerSchemeFor(this)); }
 
-KRVariable* AmbrelDocument::addNewDiscreteColorMapToEnd() {
-    auto entry = KRColorMapDiscrete::createColorMapDiscreteFor(this);
-    addVariableAfterSelection(entry);
-    return entry.get();
-}
+KRVariable* AmbrelDocument::addNewFontStyleToEnd() { return insertedAfterSelection(KRFontStyle::createFontStyleFor(this)); }
 
-KRVariable* AmbrelDocument::addNewStringToEnd() {
-    auto entry = KRParameterString::createStringFor(this);
-    addVariableAfterSelection(entry);
-    return entry.get();
-}
+KRVariable* AmbrelDocument::addNewDiscreteColorMapToEnd() { return insertedAfterSelection(KRColorMapDiscrete::createColorMapDiscreteFor(this)); }
+
+KRVariable* AmbrelDocument::addNewStringToEnd() { return insertedAfterSelection(KRParameterString::createStringFor(this)); }
 
 // ---- named entries ----
 

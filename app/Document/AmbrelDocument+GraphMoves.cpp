@@ -42,16 +42,29 @@ platform::PropertyList namedAt(const char* key, platform::PropertyList value, in
 
 // ---- moving ----
 
-void AmbrelDocument::moveGraphFromTo(int64_t from, int64_t to) {
-    if (from == to || from < 0 || to < 0 || from >= numberOfGraphs() || to >= numberOfGraphs()) return;
-    if (isReadOnly()) return;
-    StreamScope stream(*this);
+void AmbrelDocument::moveEntry(int64_t from, int64_t to) {
     registerDocumentUndo("handleMove:", moveRecord(to, from));
     KRGraphEntryPtr entry = graphs_[size_t(from)];
     graphs_.erase(graphs_.begin() + from);
     graphs_.insert(graphs_.begin() + to, entry);
     reordered();
     setListOfGraphsNeedsToBeUpdated();
+}
+
+void AmbrelDocument::moveBlock(int64_t location, int64_t length, int64_t to) {
+    registerDocumentUndo("moveGroup:", groupMoveRecord(to, length, location));
+    std::vector<KRGraphEntryPtr> block(graphs_.begin() + location, graphs_.begin() + location + length);
+    graphs_.erase(graphs_.begin() + location, graphs_.begin() + location + length);
+    graphs_.insert(graphs_.begin() + to, block.begin(), block.end());
+    reordered();
+    setListOfGraphsNeedsToBeUpdated();
+}
+
+void AmbrelDocument::moveGraphFromTo(int64_t from, int64_t to) {
+    if (from == to || from < 0 || to < 0 || from >= numberOfGraphs() || to >= numberOfGraphs()) return;
+    if (isReadOnly()) return;
+    StreamScope stream(*this);
+    moveEntry(from, to);
     setActionNameForUndo("Move Graph");
 }
 
@@ -61,12 +74,7 @@ void AmbrelDocument::handleMove(const platform::PropertyList& record) {
     if (!f || !t || !f->isNumber() || !t->isNumber()) return;
     const int64_t from = f->asInteger(), to = t->asInteger();
     if (from < 0 || to < 0 || from >= numberOfGraphs() || to >= numberOfGraphs()) return;
-    registerDocumentUndo("handleMove:", moveRecord(to, from));
-    KRGraphEntryPtr entry = graphs_[size_t(from)];
-    graphs_.erase(graphs_.begin() + from);
-    graphs_.insert(graphs_.begin() + to, entry);
-    reordered();
-    setListOfGraphsNeedsToBeUpdated();
+    moveEntry(from, to);
 }
 
 void AmbrelDocument::moveGroup(const platform::PropertyList& record) {
@@ -77,12 +85,7 @@ void AmbrelDocument::moveGroup(const platform::PropertyList& record) {
     const int64_t to = t->asInteger(), n = range.length;
     if (range.location < 0 || n <= 0 || range.location + n > numberOfGraphs() || to < 0 || to + n > numberOfGraphs())
         return;
-    registerDocumentUndo("moveGroup:", groupMoveRecord(to, n, range.location));
-    std::vector<KRGraphEntryPtr> block(graphs_.begin() + range.location, graphs_.begin() + range.location + n);
-    graphs_.erase(graphs_.begin() + range.location, graphs_.begin() + range.location + n);
-    graphs_.insert(graphs_.begin() + to, block.begin(), block.end());
-    reordered();
-    setListOfGraphsNeedsToBeUpdated();
+    moveBlock(range.location, n, to);
 }
 
 void AmbrelDocument::moveOpenGroupAfterBefore(KRGraphGroupOpen* group, DataDocumentDrawingProtocol* before,
@@ -105,12 +108,7 @@ void AmbrelDocument::moveOpenGroupAfterBefore(KRGraphGroupOpen* group, DataDocum
         d = o < *a ? *a - n : *a;
     }
     StreamScope stream(*this);
-    registerDocumentUndo("moveGroup:", groupMoveRecord(d, n, o));
-    std::vector<KRGraphEntryPtr> block(graphs_.begin() + o, graphs_.begin() + e);
-    graphs_.erase(graphs_.begin() + o, graphs_.begin() + e);
-    graphs_.insert(graphs_.begin() + d, block.begin(), block.end());
-    reordered();
-    setListOfGraphsNeedsToBeUpdated();
+    moveBlock(o, n, d);
 }
 
 void AmbrelDocument::moveCloseGroupAfterBefore(DataDocumentDrawingProtocol* close, DataDocumentDrawingProtocol* before,
@@ -131,12 +129,7 @@ void AmbrelDocument::addGraphToGroup(DataDocumentDrawingProtocol* graph, KRGraph
     if (*o < *g && *g <= c) return;
     const int64_t t = *g < c ? c - 1 : c;
     StreamScope stream(*this);
-    registerDocumentUndo("handleMove:", moveRecord(t, *g));
-    KRGraphEntryPtr entry = graphs_[size_t(*g)];
-    graphs_.erase(graphs_.begin() + *g);
-    graphs_.insert(graphs_.begin() + t, entry);
-    reordered();
-    setListOfGraphsNeedsToBeUpdated();
+    moveEntry(*g, t);
 }
 
 void AmbrelDocument::addGroupToGroup(KRGraphGroupOpen* moved, KRGraphGroupOpen* group) {
@@ -150,12 +143,7 @@ void AmbrelDocument::addGroupToGroup(KRGraphGroupOpen* moved, KRGraphGroupOpen* 
     if (*m <= *t && *t < movedEnd) return;
     const int64_t d = *m < c ? c - n : c;
     StreamScope stream(*this);
-    registerDocumentUndo("moveGroup:", groupMoveRecord(d, n, *m));
-    std::vector<KRGraphEntryPtr> block(graphs_.begin() + *m, graphs_.begin() + movedEnd);
-    graphs_.erase(graphs_.begin() + *m, graphs_.begin() + movedEnd);
-    graphs_.insert(graphs_.begin() + d, block.begin(), block.end());
-    reordered();
-    setListOfGraphsNeedsToBeUpdated();
+    moveBlock(*m, n, d);
 }
 
 // ---- copying ----
@@ -295,15 +283,12 @@ void AmbrelDocument::toggleFlagFor(DataDocumentDrawingProtocol* graph) {
         return;
     }
     StreamScope stream(*this);
-    const bool old = entry->flagged();
-    entry->setFlagged(!old);
-    registerDocumentUndo("setUndoFlag:forGraph:", namedAt("Flag", platform::PropertyList::boolean(old), *a));
+    setUndoFlagForGraph(!entry->flagged(), *a);
     setActionNameForUndo("Flag Graph");
 }
 
 void AmbrelDocument::setUndoFlagForGraph(bool flag, int64_t index) {
-    auto* entry = index >= 0 && index < numberOfGraphs() ? dynamic_cast<KRGraphEntry*>(graphs_[size_t(index)].get())
-                                                         : nullptr;
+    auto* entry = entryAt<KRGraphEntry>(index);
     if (!entry) return;
     registerDocumentUndo("setUndoFlag:forGraph:", namedAt("Flag", platform::PropertyList::boolean(entry->flagged()), index));
     entry->setFlagged(flag);
@@ -319,14 +304,12 @@ void AmbrelDocument::changeNameFor(DataDocumentDrawingProtocol* graph, const std
     if (!name.empty() && name == entry->name()) return;
     if (isReadOnly()) return;
     StreamScope stream(*this);
-    registerDocumentUndo("setGraphName:forGraph:", namedAt("Name", platform::PropertyList::string(entry->name()), *a));
-    entry->setName(name);
+    setGraphNameForGraph(name, *a);
     setActionNameForUndo("Change Graph Name");
 }
 
 void AmbrelDocument::setGraphNameForGraph(const std::string& name, int64_t index) {
-    auto* entry = index >= 0 && index < numberOfGraphs() ? dynamic_cast<KRGraphEntry*>(graphs_[size_t(index)].get())
-                                                         : nullptr;
+    auto* entry = entryAt<KRGraphEntry>(index);
     if (!entry) return;
     registerDocumentUndo("setGraphName:forGraph:", namedAt("Name", platform::PropertyList::string(entry->name()), index));
     entry->setName(name);
@@ -341,16 +324,11 @@ void AmbrelDocument::changeGroupNameFor(KRGraphGroupOpen* group, const std::stri
     if (!name.empty() && name == group->nameEntered()) return;
     if (isReadOnly()) return;
     StreamScope stream(*this);
-    registerDocumentUndo("setGroupName:forGroup:",
-                          namedAt("Name", platform::PropertyList::string(group->nameEntered()), *a));
-    group->setNameOfGroup(name);
-    sendNotice(KRDocumentNotice::GroupNameChanged,
-               [&](KRDocumentListener& l) { l.groupNameChanged(group->serialNumber(), group->nameEntered()); });
+    setGroupNameForGroup(name, *a);
 }
 
 void AmbrelDocument::setGroupNameForGroup(const std::string& name, int64_t index) {
-    auto* group = index >= 0 && index < numberOfGraphs() ? dynamic_cast<KRGraphGroupOpen*>(graphs_[size_t(index)].get())
-                                                         : nullptr;
+    auto* group = entryAt<KRGraphGroupOpen>(index);
     if (!group) return;
     registerDocumentUndo("setGroupName:forGroup:",
                           namedAt("Name", platform::PropertyList::string(group->nameEntered()), index));

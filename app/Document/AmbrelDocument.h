@@ -481,6 +481,7 @@ private:
     // Puts the entry after the place (appended at the end for none), with undo.
     void insertDefinitionAfter(const std::shared_ptr<KRVariable>& entry, std::optional<int64_t> place);
     void definitionsListChanged();
+    KRVariable* insertedAfterSelection(const std::shared_ptr<KRVariable>& entry);
     void makeDefinitionsList();
     // Every entry leaves the document; the list's undo steps go.
     void closeDefinitionsList();
@@ -507,6 +508,15 @@ private:
     };
     std::shared_ptr<KRGraphEntry> makeGraph(bool withStyleOfCurrent);
     void insertEntries(int64_t at, const std::vector<KRGraphEntryPtr>& entries);
+    // One entry, or a block of them, taken out and put in at `to` (a place
+    // in the list as it is after the removal), with the inverse as undo.
+    void moveEntry(int64_t from, int64_t to);
+    void moveBlock(int64_t location, int64_t length, int64_t to);
+    // The entry at the place when it is of that kind; none otherwise.
+    template <class Kind>
+    Kind* entryAt(int64_t index) const {
+        return index >= 0 && index < numberOfGraphs() ? dynamic_cast<Kind*>(graphs_[size_t(index)].get()) : nullptr;
+    }
     // The index after a group's close marker (the list's length when unclosed).
     int64_t endOfGroupAt(int64_t open) const;
     // Every entry that was ever in the list, so that closing reaches also

@@ -21,10 +21,7 @@ using namespace views_test;
 namespace {
 
 struct Examples : document_test::Fixture {
-    static fs::path examples() {
-        const char* source = std::getenv("AMBREL_SOURCE_DIR");
-        return fs::path(source ? source : ".") / "examples";
-    }
+    static fs::path examples() { return document_test::examplesFolder(); }
     int batch(const std::vector<std::string>& arguments, std::string* output) {
         AmbrelBatchDocument::registerOpener();
         std::vector<std::string> args = {"ambrel", "-cmdline"};

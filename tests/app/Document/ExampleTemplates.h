@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "app/DataTable/Columns/KRDataColumnDate.h"
-#include "app/DataTable/Columns/KRDataColumnSpecified.h"
 #include "app/DataTable/DataDocumentTable.h"
 #include "app/Document/AmbrelDocument.h"
 #include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
@@ -20,6 +19,7 @@
 #include "app/InputControllers/KRPointInputController.h"
 #include "app/InputControllers/KRTokenInputController.h"
 #include "app/Variables/Kinds/KRParameterString.h"
+#include "tests/app/Document/DocumentTestSupport.h"
 
 namespace example_templates {
 
@@ -60,18 +60,12 @@ inline void draw(DataDocumentDrawingGraph& graph, AmbrelDocument& doc, const std
             ->setSelectedColumnWithoutUndo(doc.dataTable().columnNumber(place));
 }
 
-inline std::shared_ptr<KRDataColumnSpecified> numbers(AmbrelDocument& doc, const std::string& name,
-                                                      const std::vector<std::string>& cells) {
-    auto c = KRDataColumnSpecified::createFromListForDocument(cells, &doc);
-    c->setName(name);
-    doc.dataTable().appendColumnRecordUndo(c, false);
-    return c;
-}
+using document_test::Fixture;
 
 inline std::unique_ptr<AmbrelDocument> titledGraph(const std::string& kind) {
     auto doc = AmbrelDocument::makeEmpty(false);
-    numbers(*doc, "x", {"0", "1", "2", "3", "4", "5"});
-    numbers(*doc, "y", {"0", "0.8", "0.9", "0.1", "-0.7", "-1"});
+    Fixture::numbers(*doc, "x", {"0", "1", "2", "3", "4", "5"});
+    Fixture::numbers(*doc, "y", {"0", "0.8", "0.9", "0.1", "-0.7", "-1"});
     textVariable(*doc, "xtitle", "x");
     textVariable(*doc, "ytitle", "y");
     DataDocumentDrawingGraph* graph = graphAt(*doc, 0);
@@ -86,7 +80,7 @@ inline std::unique_ptr<AmbrelDocument> dateAxis() {
     auto day = KRDataColumnDate::createFromListForDocument({"1/1/2024", "2/1/2024", "3/1/2024"}, doc.get());
     day->setName("day");
     doc->dataTable().appendColumnRecordUndo(day, false);
-    numbers(*doc, "value", {"3", "5", "4"});
+    Fixture::numbers(*doc, "value", {"3", "5", "4"});
     DataDocumentDrawingGraph* graph = graphAt(*doc, 0);
     dress(*graph, "Day", "Value");
     draw(*graph, *doc, "plot", 1, 2);
