@@ -15,6 +15,13 @@
 #include "platform/UI/Menu.h"
 #include "platform/UI/View.h"
 
+namespace {
+std::vector<std::string> graphDragTypes(const AmbrelDocument* document) {
+    if (!document) return {};
+    return {"KRSingleGraph-" + std::to_string(document->serialNumber())};
+}
+}  // namespace
+
 // ---- graphs ----
 
 KRGraphEntry::KRGraphEntry() : KRGraphEntry(std::make_shared<DataDocumentDrawing>()) {}
@@ -276,6 +283,8 @@ const std::shared_ptr<platform::View>& KRGraphGroupOpen::thumbnail() {
     return row_;
 }
 
+std::vector<std::string> KRGraphGroupOpen::whatTypesToDrag() const { return graphDragTypes(document_); }
+
 KRGraphGroupOpenBox& KRGraphGroupOpen::box() {
     if (!box_) box_ = std::make_unique<KRGraphGroupOpenBox>(*this);
     return *box_;
@@ -317,6 +326,8 @@ platform::PropertyList KRGraphGroupClose::propertyList(bool) const {
 }
 
 KRGraphEntryPtr KRGraphGroupClose::clone() const { return std::make_shared<KRGraphGroupClose>(); }
+
+std::vector<std::string> KRGraphGroupClose::whatTypesToDrag() const { return graphDragTypes(document_); }
 
 const std::shared_ptr<platform::View>& KRGraphGroupClose::thumbnail() {
     if (!row_) row_ = std::make_shared<platform::View>();

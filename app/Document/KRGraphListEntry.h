@@ -15,6 +15,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "app/Utilities/Dependency/KRDocumentLink.h"
 #include "platform/PropertyList/PropertyList.h"
@@ -180,6 +181,9 @@ public:
     // ---- the row ----
     const std::shared_ptr<platform::View>& thumbnail();
     KRGraphGroupOpenBox& box();
+    // What the row offers when dragged: the document's graph type,
+    // "KRSingleGraph-" and the document's serial number.
+    std::vector<std::string> whatTypesToDrag() const;
 
     platform::PropertyList propertyList(bool saveSerialNumber) const override;
     // Restores open state (closed when "Open" is missing), a "Name" that is a
@@ -211,8 +215,12 @@ public:
     void fillFromPropertyList(const platform::PropertyList&) override {}
     KRGraphEntryPtr clone() const override;
     const std::shared_ptr<platform::View>& thumbnail();
+    // The same type as an open marker's row.
+    std::vector<std::string> whatTypesToDrag() const;
+    void setDocument(AmbrelDocument* document) override { document_ = document; }
 
 private:
     int64_t serial_;
+    AmbrelDocument* document_ = nullptr;
     std::shared_ptr<platform::View> row_;
 };

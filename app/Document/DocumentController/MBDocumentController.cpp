@@ -117,10 +117,23 @@ AmbrelDocument* MBDocumentController::openDocumentWithContentsOfURL(const std::s
     }
     if (ending == "qxtable" || ending == "xlsx" || ending == "xls") return openTableFile(path, ending != "qxtable", error);
     // Anything else (work tickets among them) stays out of the recent list.
+    return openDocumentWithURL(path, error);
+}
+
+AmbrelDocument* MBDocumentController::openDocumentWithURL(const std::string& path, std::string* error) {
+    const std::string ending = endingOf(path);
+    if (ending == "ambrl" || ending == "vesk" || ending == "dobject") return openThroughTheFramework(path, error);
     ignoreNewDocuments_ = true;
     AmbrelDocument* document = openThroughTheFramework(path, error);
     ignoreNewDocuments_ = false;
     return document;
+}
+
+AmbrelDocument* MBDocumentController::documentForURL(const std::string& path) const {
+    std::error_code ec;
+    for (const auto& d : documents_)
+        if (!d->fileName().empty() && fs::equivalent(d->fileName(), path, ec)) return d.get();
+    return nullptr;
 }
 
 AmbrelDocument* MBDocumentController::openTableFile(const std::string& path, bool spreadsheet, std::string* error) {

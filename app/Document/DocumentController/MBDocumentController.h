@@ -46,6 +46,11 @@ public:
     // Opens a document, or a data file as a new untitled document with its
     // data imported; none (with *error) when nothing could be opened.
     AmbrelDocument* openDocumentWithContentsOfURL(const std::string& path, bool display, std::string* error);
+    // Opened through the framework: packages and data-store documents enter
+    // the recent list, anything else stays out of it.
+    AmbrelDocument* openDocumentWithURL(const std::string& path, std::string* error);
+    // The open document of that file; none when it is not open.
+    AmbrelDocument* documentForURL(const std::string& path) const;
     // A new untitled document: a copy of the user's template when there is one.
     AmbrelDocument* openUntitledDocumentAndDisplay(bool display, std::string* error);
     void closeDocument(AmbrelDocument* document);

@@ -210,6 +210,10 @@ TEST_F(GroupFixture, TheDropBoxRefusesToMoveAGroupIntoItselfOrAGroupInsideIt) {
     KRGraphGroupOpen* lone = doc->createGroupAroundGraph(doc->graphNumber(6));  // ... [ C ]
     DataDocumentDrawingProtocol* close = doc->graphNumber(5);
     ASSERT_EQ(close->entryType(), "Group Close");
+    // Rows are dragged only within their own document.
+    const std::vector<std::string> type{"KRSingleGraph-" + std::to_string(doc->serialNumber())};
+    EXPECT_EQ(outer->whatTypesToDrag(), type);
+    EXPECT_EQ(static_cast<KRGraphGroupClose*>(close)->whatTypesToDrag(), type);
     struct Case {
         KRGraphGroupOpen* box;
         DataDocumentDrawingProtocol* source;

@@ -161,8 +161,11 @@ TEST_F(DocumentController, DocumentsEnterTheRecentListButTicketsAndUnknownFilesD
     const std::string saved = (dir / "kept.ambrl").string();
     std::string error;
     ASSERT_TRUE(AmbrelDocument::makeEmpty(false)->writeToPath(saved, &error)) << error;
-    ASSERT_NE(controller.openDocumentWithContentsOfURL(saved, true, &error), nullptr) << error;
+    AmbrelDocument* opened = controller.openDocumentWithContentsOfURL(saved, true, &error);
+    ASSERT_NE(opened, nullptr) << error;
     EXPECT_EQ(controller.recentDocuments(), std::vector<std::string>{saved});
+    EXPECT_EQ(controller.documentForURL(saved), opened);
+    EXPECT_EQ(controller.documentForURL((dir / "other.ambrl").string()), nullptr);
     EXPECT_EQ(controller.openDocumentWithContentsOfURL(write("notes.txt", "hello").string(), true, &error), nullptr);
     EXPECT_NE(error.find("notes.txt"), std::string::npos);
     EXPECT_EQ(controller.recentDocuments().size(), 1u);
