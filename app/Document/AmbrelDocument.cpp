@@ -41,6 +41,10 @@ AmbrelDocument::AmbrelDocument() : serial_(uniqueSerialNumber()), uuid_(platform
 
 AmbrelDocument::~AmbrelDocument() {
     std::erase(openDocuments(), this);
+    // Undo steps hold objects that left the document (a removed command, its
+    // settings still registered with it): they go while the document is
+    // whole, not after its listener table.
+    ownUndo_.removeAllActions();
     if (!closingScript_) disconnectBeforeClosing();
     cancelScheduled();
     // Graphs, definitions and columns hold settings that unregister from the
@@ -150,8 +154,6 @@ size_t AmbrelDocument::listenerCount(KRDocumentNotice notice) const {
     return it == listeners_.end() ? 0 : it->second.size();
 }
 
-const std::vector<AmbrelDocument*>& AmbrelDocument::allDocuments() { return openDocuments(); }
-
 void AmbrelDocument::performOnAllDocuments(KRDocumentNotice notice, const std::function<void(KRDocumentListener&)>& send) {
     // A snapshot: a listener may close a document while it is told.
     const std::vector<AmbrelDocument*> documents = openDocuments();
@@ -164,14 +166,6 @@ void AmbrelDocument::performOnAllDocuments(KRDocumentNotice notice, const std::f
 void AmbrelDocument::deselectAll() {
     table_->deselectAll();
     definedObjects_->deselectAll();
-}
-
-void AmbrelDocument::deactivateAllColorWells() {
-    sendNotice(KRDocumentNotice::DeactivateAllColorWells, [](KRDocumentListener& l) { l.deactivateAllColorWells(); });
-}
-
-void AmbrelDocument::updateAllColumnMenus() {
-    sendNotice(KRDocumentNotice::UpdateAllColumnMenus, [](KRDocumentListener& l) { l.updateAllColumnMenus(); });
 }
 
 void AmbrelDocument::removingDrawingCommand(KRCommandLink& command) {

@@ -151,15 +151,12 @@ public:
     void sendNotice(KRDocumentNotice notice, const std::function<void(KRDocumentListener&)>& send) override;
     size_t listenerCount(KRDocumentNotice notice) const;
 
-    // Every open document of the process, in the order they were made; the
-    // notice is sent to the listeners of each (main thread only).
-    static const std::vector<AmbrelDocument*>& allDocuments();
+    // The notice goes to the listeners of every open document of the
+    // process, in the order they were made (main thread only).
     static void performOnAllDocuments(KRDocumentNotice notice, const std::function<void(KRDocumentListener&)>& send);
 
     // ---- relays of selection and appearance events to the listeners ----
     void deselectAll() override;
-    void deactivateAllColorWells();
-    void updateAllColumnMenus();
     void removingDrawingCommand(KRCommandLink& command) override;
 
     // ---- editors and failures ----
@@ -295,7 +292,7 @@ public:
     // Adding and removing graphs (AmbrelDocument+GraphList.cpp). Each user
     // operation is one undo stream (joined to one that is open) and records
     // its inverse as a named step with a property-list argument, replayed
-    // through performGraphListOperation.
+    // through performDocumentOperation.
     // A new graph after the current one (at the end with atEnd) with the
     // current graph's style settings, or all its commands with copyWholeGraph.
     KRGraphEntry* addNewGraph(bool copyWholeGraph = false, bool atEnd = false);

@@ -48,7 +48,6 @@ public:
     virtual void setAdditionalProperties(const platform::PropertyList&) {}
     // The document whose list holds the entry; none when it leaves it.
     virtual void setDocument(AmbrelDocument*) {}
-    virtual std::string textForSpotlight() const { return {}; }
 
     // The update cycle of the document; markers do nothing.
     virtual void updateGraphWhenPossible() {}
@@ -77,7 +76,6 @@ public:
     void setFlagged(bool flag) { flagged_ = flag; }
     // The empty text when unnamed.
     const std::string& name() const { return name_; }
-    const std::string& nameOfGraph() const { return name_; }
     void setName(const std::string& name) { name_ = name; }
     std::string entryType() const override { return "XY"; }
     platform::PropertyList propertyList(bool saveSerialNumber) const override;
@@ -86,7 +84,6 @@ public:
     // {"Flagged", "Name" (only when named)}.
     platform::PropertyList additionalProperties() const override;
     void setAdditionalProperties(const platform::PropertyList& properties) override;
-    std::string textForSpotlight() const override { return name_; }
     DataDocumentDrawing* drawing() const { return drawing_.get(); }
 
     void updateGraphWhenPossible() override { waitingForUpdate_ = true; }
@@ -140,7 +137,6 @@ public:
     void setNameOfGroup(const std::optional<std::string>& name);
     // The user finished typing a name: renamed through the document (undoable).
     void nameChanged(const std::string& typed);
-    std::string textForSpotlight() const override { return name_; }
 
     // ---- open state, count and blue dot ----
     bool isOpen() const { return open_; }

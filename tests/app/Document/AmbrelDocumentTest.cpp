@@ -1,5 +1,7 @@
 // The document's identity, permission, brackets, update cycle, redraw
 // coalescing, listeners, graph list and command-line colour schemes.
+#include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
+#include "app/DrawCenters/Shared/DataDrawingCommand.h"
 #include "platform/UI/Application.h"
 #include "tests/app/Document/DocumentTestSupport.h"
 
@@ -252,4 +254,23 @@ TEST_F(Fixture, ColorSchemeOverridesReadEveryRecordAndPrintTheirMessages) {
     set.clear();
     doc->overwriteColorSchemesFromCommandLine({"Levels;color#9=1;title#2=High"});
     EXPECT_EQ(set, (std::vector<std::string>{"title2=High"}));
+}
+
+// Settings that name a command (selectors, token texts) hear of it before it
+// leaves its graph; the command keeps its document, so undo can put it back.
+TEST_F(Fixture, ARemovedCommandIsAnnouncedToTheDocumentsListeners) {
+    struct Removals : KRDocumentListener {
+        std::vector<const KRCommandLink*> told;
+        void removingDrawingCommand(KRCommandLink& command) override { told.push_back(&command); }
+    } listener;
+    auto doc = AmbrelDocument::makeEmpty(false);
+    doc->addListenerForNotice(&listener, KRDocumentNotice::RemovingDrawingCommand);
+    auto* graph = static_cast<DataDocumentDrawingGraph*>(doc->currentGraph());
+    auto points = graph->addCommandWithType("points");
+    ASSERT_TRUE(points);
+    const int64_t at = *graph->numberOfCommand(points.get());
+    graph->removeCommandAtIndexRecordUndo(at);
+    EXPECT_EQ(listener.told, std::vector<const KRCommandLink*>{points.get()});
+    EXPECT_EQ(points->document(), doc.get());
+    doc->removeListenerForNotice(&listener, KRDocumentNotice::RemovingDrawingCommand);
 }
