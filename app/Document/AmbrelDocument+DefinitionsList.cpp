@@ -53,6 +53,10 @@ public:
         }
     }
     VQEntryPtr controllerForPropertyList(VQDraggableViewsController&, const VQEntryDescription& description) override {
+        if (!description.plist.isDictionary()) {
+            VQMessageCenter::addMessage("An entry of the definitions list is damaged (not a dictionary); it was left out.");
+            return nullptr;
+        }
         return KRVariableRegistry::controllerForPropertyList(&document_, description.plist);
     }
     // An entry that leaves the list leaves the document: its links go.

@@ -26,7 +26,6 @@
 #include "app/Document/AmbrelDocumentCreateQuickLook.h"
 #include "app/Document/KRDocumentFiles.h"
 #include "app/Variables/KRVariable.h"
-#include "app/Variables/KRVariableRegistry.h"
 #include "platform/Digest/Digest.h"
 #include "platform/Digest/UUID.h"
 #include "platform/Files/AtomicFile.h"
@@ -103,9 +102,8 @@ void AmbrelDocument::setParametersFromContent(const platform::PropertyList& cont
     const platform::PropertyList* p = content.get("Parameters");
     if (!p || !p->isDictionary()) return;
     if (const platform::PropertyList* list = p->get("List"); list && list->isArray()) {
-        definedObjects_->removeAllControllers();
-        for (const platform::PropertyList& entry : list->asArray())
-            if (auto v = KRVariableRegistry::controllerForPropertyList(this, entry)) addDefinition(std::move(v));
+        // The list balances its groups, reporting a damaged one.
+        definedObjects_->fillFromPropertyList(*list);
     }
     if (const platform::PropertyList* a = p->get("Animation")) animation_ = *a;
     if (const platform::PropertyList* d = p->get("Animation Duration"); d && d->isString()) layout_.set("Animation Duration", *d);

@@ -1,13 +1,17 @@
 // The definitions list: entries inserted after the one the user looks at,
 // groups around a selection, deletions and moves, each with its undo.
 #include "app/Variables/Kinds/KRVariableCollapserOpen.h"
+#include "platform/PropertyList/PropertyListCodec.h"
+#include "shared/Support/DragSupport/VQDraggableViewsController.h"
 #include "tests/app/Document/DocumentTestSupport.h"
 
+namespace fs = std::filesystem;
 using document_test::Fixture;
 
 namespace {
 
 struct DefinitionsFixture : Fixture {
+    DefinitionsFixture() { VQDraggableViewsController::resetForTesting(); }
     // Names in list order; group starts as "[name", ends as "]".
     static std::string shape(AmbrelDocument& doc) {
         std::string out;
@@ -153,4 +157,37 @@ TEST_F(DefinitionsFixture, AKindThisProgramDoesNotHoldIsSaidAndNothingIsAdded) {
     KRVariable* slider = doc->createNumberSlider("s", doc->variableNumber(0));
     ASSERT_NE(slider, nullptr);
     EXPECT_EQ(shape(*doc), "a s");
+}
+
+TEST_F(DefinitionsFixture, ADamagedDefinitionsListIsReadWithMessagesAndBalancedGroups) {
+    auto doc = withList("a");
+    const fs::path package = folder / "damaged.ambrl";
+    std::string error;
+    ASSERT_TRUE(doc->writeToPath(package.string(), &error)) << error;
+    auto content = platform::PropertyListCodec::readFile(package / "Content.plist");
+    ASSERT_TRUE(content && content->isDictionary());
+    platform::PropertyList parameters = *content->get("Parameters");
+    platform::PropertyList list = platform::PropertyList::array();
+    auto marker = [](const char* type) {
+        platform::PropertyList m = platform::PropertyList::dictionary();
+        m.set("Type", platform::PropertyList::string(type));
+        m.set("Name", platform::PropertyList::string("g"));
+        return m;
+    };
+    list.push(marker("Close Collapser"));  // closes nothing
+    list.push(platform::PropertyList::integer(7));  // no entry at all
+    list.push(*parameters.get("List")->at(0));
+    list.push(marker("Open Collapser"));  // never closed
+    parameters.set("List", list);
+    platform::PropertyList changed = *content;
+    changed.set("Parameters", parameters);
+    ASSERT_TRUE(platform::PropertyListCodec::writeFile(package / "Content.plist", changed));
+    app_test::clearMessages();
+    auto back = AmbrelDocument::openDocument(package.string(), &error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_EQ(shape(*back), "a");
+    EXPECT_TRUE(app_test::received("An entry of the definitions list is damaged (not a dictionary); it was left out."));
+    EXPECT_TRUE(app_test::received("Invalid group nesting, input file was corrupt."));
+    EXPECT_TRUE(app_test::received("The input file was slightly corrupt.  Had to remove a group."));
+    EXPECT_EQ(back->valueForParameter("a").has_value(), true);
 }
