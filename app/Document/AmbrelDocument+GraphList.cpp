@@ -17,17 +17,16 @@
 
 namespace {
 
-platform::PropertyList forADictionary(bool withSerialNumbers) {
+platform::PropertyList forADictionary() {
     platform::PropertyList options = platform::PropertyList::dictionary();
     options.set("For a Dictionary", platform::PropertyList::boolean(true));
-    if (withSerialNumbers) options.set("Save Serial Number", platform::PropertyList::boolean(true));
     return options;
 }
 
 // {"Commands": the graph's stored form, "Additional": its name and flag}.
-platform::PropertyList snapshotOf(const DataDocumentDrawingProtocol& graph, bool withSerialNumbers) {
+platform::PropertyList snapshotOf(const DataDocumentDrawingProtocol& graph) {
     platform::PropertyList p = platform::PropertyList::dictionary();
-    p.set("Commands", graph.propertyList(withSerialNumbers));
+    p.set("Commands", graph.propertyList(false));
     p.set("Additional", graph.additionalProperties());
     return p;
 }
@@ -75,7 +74,7 @@ std::shared_ptr<KRGraphEntry> AmbrelDocument::makeGraph(bool withStyleOfCurrent)
     KRStyleSettings* from = current ? current->styleSettingsCommand() : nullptr;
     KRStyleSettings* to = graph->drawing() ? graph->drawing()->styleSettingsCommand() : nullptr;
     if (from && to) {
-        to->fillFromPropertyListDataFile(from->propertyList(forADictionary(false)), nullptr);
+        to->fillFromPropertyListDataFile(from->propertyList(forADictionary()), nullptr);
         to->establishDependencyConnections();
     }
     return graph;
@@ -213,7 +212,7 @@ void AmbrelDocument::removeGraphNumber(int64_t index) {
     KRGraphEntryPtr entry = graphs_[size_t(index)];
     if (auto* graph = dynamic_cast<KRGraphEntry*>(entry.get()); graph && graph->drawing())
         sendNotice(KRDocumentNotice::RemovingGraph, [&](KRDocumentListener& l) { l.removingGraph(*graph->drawing()); });
-    platform::PropertyList snapshot = snapshotOf(*entry, false);
+    platform::PropertyList snapshot = snapshotOf(*entry);
     DataDocumentDrawingProtocol* successor = nullptr;
     const bool wasCurrent = entry.get() == current_;
     if (wasCurrent) {

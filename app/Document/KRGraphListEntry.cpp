@@ -218,7 +218,8 @@ void applyToGroup(AmbrelDocument& document, const KRGraphGroupOpen& group, bool 
     platform::PropertyList settings = source->propertyList(options);
     settings.remove("Open");
     if (canvas) settings.remove("Title");
-    document.startingAnUndoStream();
+    const bool ownStream = !document.hasStartedAnUndoStream();
+    if (ownStream) document.startingAnUndoStream();
     for (DataDocumentDrawingProtocol* entry : *inside) {
         auto* graph = dynamic_cast<KRGraphEntry*>(entry);
         DataDocumentDrawing* drawing = graph ? graph->drawing() : nullptr;
@@ -231,7 +232,7 @@ void applyToGroup(AmbrelDocument& document, const KRGraphGroupOpen& group, bool 
         for (const auto& [key, value] : settings.entries()) merged.set(key, value);
         target->setFromPropertyListRecordUndo(merged);
     }
-    document.endingAnUndoStream();
+    if (ownStream) document.endingAnUndoStream();
 }
 }  // namespace
 
