@@ -19,11 +19,14 @@
 #include "app/Document/AmbrelDocument.h"
 #include "app/Document/KRGraphListEntry.h"
 #include "app/Variables/KRVariable.h"
+#include "fuzz/FuzzFonts.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    // Every kind the program knows (schemes among them), as it reads documents.
+    // Every kind the program knows (schemes among them), as it reads
+    // documents; the text library it prepares loads the fonts first.
+    ambrelFuzzFonts();
     VQAmbrelApp::registerKinds();
     return 0;
 }
