@@ -29,6 +29,7 @@ class KRGraphLink;
 class KRCommandLink;
 class AmbrelColumn;
 class KRRecreateDataColumn;
+struct KRCacheCleanRequest;
 
 // The announcements a document sends to the listeners registered for them.
 enum class KRDocumentNotice {
@@ -54,6 +55,18 @@ enum class KRDocumentNotice {
     ParameterVariablesMightHaveChanged,
     // An axis changed between linear and logarithmic.
     LinearOrLogarithmicChanged,
+    // The graph list changed its order or membership.
+    GraphsWereReordered,
+    // Sent before a graph leaves the graph list.
+    RemovingGraph,
+    // A group of graphs was renamed.
+    GroupNameChanged,
+    // The strip of graph thumbnails was rebuilt.
+    UpdateListOfGraphs,
+    // The application's appearance changed between light and dark.
+    DarkModeChanged,
+    // The cache budget asks for cached data to be dropped.
+    ClearCache,
 };
 
 // "parameterListChanged:": the variable names that appeared and went.
@@ -84,6 +97,17 @@ public:
     virtual void linearOrLogarithmicChanged(KRCommandLink& axis) {}
     // A pending rebuild of a setting's pop-up menu runs (needToUpdateColumnMenu).
     virtual void updateMenuContent() {}
+    virtual void graphsWereReordered() {}
+    // The graph that is about to leave the graph list.
+    virtual void removingGraph(KRGraphLink& graph) {}
+    // The group (by its serial number) and its new name.
+    virtual void groupNameChanged(int64_t groupSerialNumber, const std::string& name) {}
+    virtual void updateListOfGraphs() {}
+    virtual void darkModeChanged() {}
+    // Entries last used before the request's date may go, while the bytes
+    // freed stay within what it still asks for; the listener lowers that by
+    // what it freed (and tells the cache budget).
+    virtual void clearCache(KRCacheCleanRequest& request) {}
 };
 
 // A read-only view of one array of a column's rows, read in place: no copy.
