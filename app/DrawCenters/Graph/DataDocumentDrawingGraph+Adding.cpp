@@ -10,6 +10,7 @@
 #include "app/DrawCenters/Graph/Commands/KRDrawingCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRLayoutAxis.h"
 #include "app/DrawCenters/Graph/Commands/KRStyleSettingsGraph.h"
+#include "app/DrawCenters/Graph/Commands/KRUnknownCommand.h"
 #include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
 #include "app/DrawCenters/Graph/KRCommandRegistry.h"
 #include "platform/PropertyList/PropertyListCodec.h"
@@ -98,7 +99,10 @@ std::shared_ptr<DataDrawingCommand> makeCompanion(DataDocumentDrawingGraph& grap
     const bool accepted = type == "Multiple Lines" || type == "Anchored Image" || (after && type == "Label");
     at = graph.numberOfCommand(anchor);
     if (!accepted || !at) return nullptr;
-    return KRCommandRegistry::shared().create(type, &graph);
+    if (std::shared_ptr<DataDrawingCommand> command = KRCommandRegistry::shared().create(type, &graph)) return command;
+    // A companion of a kind this version cannot make yet is kept as a
+    // placeholder, which writes the list it is filled from back unchanged.
+    return DataDrawingCommand::createNewFor<KRUnknownCommand>(&graph);
 }
 }  // namespace
 

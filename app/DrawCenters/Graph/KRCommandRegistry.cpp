@@ -2,6 +2,7 @@
 
 #include "app/DrawCenters/Graph/Commands/KRAxisSettings.h"
 #include "app/DrawCenters/Graph/Commands/KRFunctionCommand.h"
+#include "app/DrawCenters/Graph/Commands/KRHistogramCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRPlotCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRPointsCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRSingleAxisCommand.h"
@@ -27,6 +28,7 @@ KRCommandRegistry::KRCommandRegistry() {
     kinds_["Function"] = [](DataDocumentDrawing* g) {
         return DataDrawingCommand::createNewFor<KRFunctionCommand>(g);
     };
+    kinds_["Histogram"] = [](DataDocumentDrawing* g) { return KRHistogramCommand::createNewFor(g); };
     kinds_["Style Settings"] = [](DataDocumentDrawing* g) {
         return DataDrawingCommand::createNewFor<KRStyleSettingsGraph>(g);
     };
