@@ -161,7 +161,10 @@ std::string KRHistogramCommand::legendName() const {
     const KRColumnLink* column = data_->selectedColumn();
     platform::PropertyList constants = platform::PropertyList::dictionary();
     constants.set("Column Name", platform::PropertyList::string(column ? column->displayNameForToken() : "None"));
-    return legend_->stringValueWithConstants(&constants);
+    if (column) return legend_->stringValueWithConstants(&constants);
+    // Without data the command has no values to answer, and the column is "None".
+    return KRTokenInputController::computeStringWithTokens(legend_->tokensToReturn(), &constants, nullptr, nullptr,
+                                                           legend_.get(), legend_->document());
 }
 
 const std::vector<std::string>& KRHistogramCommand::customLegendOptions() {
