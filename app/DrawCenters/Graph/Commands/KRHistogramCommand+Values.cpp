@@ -10,11 +10,13 @@
 #include "app/InputControllers/KRColumnSelectorController.h"
 #include "app/InputControllers/KRMaskInputController.h"
 #include "app/InputControllers/KRNumberInputController.h"
+#include "app/InputControllers/KRNumberListInputController.h"
 #include "app/InputControllers/KRNumberSliderInputController.h"
 #include "app/InputControllers/KRRangeInputController.h"
 #include "app/Utilities/Dependency/KRDocumentLink.h"
 #include "core/Support/QXOrder.h"
 #include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
+#include "shared/VQExpression/Expression/VQExpression.h"
 
 namespace {
 
@@ -34,6 +36,14 @@ DoubleArray arrayOf(const std::vector<double>& v) {
 }
 
 double nanUnless(bool condition, double value) { return condition ? value : NAN; }
+
+// The range setting answers no range for a text whose lower end lies above
+// its upper end; such a crop admits no value at all.
+bool runsBackwards(const KRRangeInputController& crop) {
+    const std::optional<std::vector<double>> ends =
+        KRNumbersOfValue(VQExpression::evaluateArrayOfNumbersFromString(crop.currentString()));
+    return ends && ends->size() == 2 && (*ends)[0] > (*ends)[1];
+}
 
 }  // namespace
 
@@ -81,6 +91,7 @@ bool KRHistogramCommand::collectValues(KRColumnLink& column) {
     bool cropOn = false;
     double lower = -HUGE_VAL, upper = HUGE_VAL;
     const VQBoundingRange crop = cropValues_->range();
+    if (!crop.couldBeFound && runsBackwards(*cropValues_)) return false;
     if (crop.couldBeFound) {
         lower = std::isnan(crop.minR) ? -HUGE_VAL : crop.minR;
         upper = std::isnan(crop.maxR) ? HUGE_VAL : crop.maxR;
