@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/InputControllers/KRNumberListInputController.h"
 #include "app/Utilities/Dependency/KRDocumentLink.h"
 #include "app/Utilities/Dependency/KROperationTable.h"
 #include "platform/RunLoop/RunLoop.h"
@@ -106,12 +107,8 @@ void KRNumberSliderInputController::setMaxValue(double value) {
 void KRNumberSliderInputController::setRangeStringRecordUndo(const std::string& text, bool recordUndo) {
     if (recordUndo) recordUndoWithMethodArgument("changeValueState:", currentValueState());
     valueOfRange_ = text;
-    const VQExprValue list = VQExpression::evaluateArrayOfNumbersFromString(text);
-    double a = NAN, b = NAN;
-    if (list.isDoubleArray() && list.doubleArray()->length() == 2) {
-        a = list.doubleArray()->valueAtIndex(0);
-        b = list.doubleArray()->valueAtIndex(1);
-    }
+    const std::optional<std::vector<double>> ends = KRNumbersOfValue(VQExpression::evaluateArrayOfNumbersFromString(text));
+    const double a = ends && ends->size() == 2 ? (*ends)[0] : NAN, b = ends && ends->size() == 2 ? (*ends)[1] : NAN;
     const bool valid = std::isfinite(a) && std::isfinite(b) && a < b;
     const bool wasValid = sliderIsValid_;
     bool moved = false;
