@@ -41,7 +41,10 @@ void DataDocumentDrawingGraph::fillFromPropertyList(const platform::PropertyList
         if (content->isDictionary()) setAdditionalProperties(*content);
     }
     if (commandList().empty()) setTopCommands();
-    for (const auto& c : commandList()) c->updateIfNeeded();
+    // A command may put a companion next to itself while it completes an
+    // older form, so the list is walked as it was read.
+    const CommandList read = commandList();
+    for (const auto& c : read) c->updateIfNeeded();
     establishDependencyConnections();
     setNeedToResetMask(true);
 }

@@ -371,7 +371,9 @@ std::shared_ptr<DataDrawingCommand> DataDocumentDrawing::removeCommandAtIndexRec
     fileUndo([command, index](DataDocumentDrawing& graph) { graph.insertCommandAtIndexRecordUndo(command, index); });
     needToResetMask_ = true;
     updateAxisSelectors();
-    for (const auto& c : commands_) {
+    // Walked as a copy: completing an older form may add a companion command.
+    const CommandList remaining = commands_;
+    for (const auto& c : remaining) {
         c->updateDrawingCommandMenus();
         c->updateIfNeeded();
         c->drawingCommandsWereReordered();
