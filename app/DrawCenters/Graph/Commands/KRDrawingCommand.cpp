@@ -1,7 +1,10 @@
 #include "app/DrawCenters/Graph/Commands/KRDrawingCommand.h"
 
+#include <cstdio>
+
 #include "app/DrawCenters/Graph/Commands/KRAxisSelectorController.h"
 #include "app/DrawCenters/Graph/Commands/KRCartesianGraphLink.h"
+#include "app/DrawCenters/Graph/Commands/KRLayoutAxis.h"
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
 #include "app/InputControllers/KRButtonInputController.h"
 #include "app/InputControllers/KRDrawingCommandSelector.h"
@@ -200,6 +203,28 @@ std::shared_ptr<VQDrawingGroup> KRDrawingCommand::addSelectionShadow(const std::
     group->addObject(drawing);
     group->setShadowWithOffset(_Point2D{2, -2}, 5, VQColor::rgb(0, 122.0 / 255, 1));
     return group;
+}
+
+bool KRDrawingCommand::axisIsLinear(bool xDirection) const {
+    auto* graph = KRCartesianGraphLink::of(insideDrawing());
+    if (!graph || !graph->mainAxisCommand()) return true;
+    DataDrawingCommand* axis = xDirection ? graph->xAxisController(whichXAxis()) : graph->yAxisController(whichYAxis());
+    if (const auto* split = dynamic_cast<const KRLayoutAxis*>(axis)) return split->axisLinear();
+    const auto* command = dynamic_cast<const KRDrawingCommand*>(axis);
+    if (!command) return true;
+    return xDirection ? command->xLinear() : command->yLinear();
+}
+
+void KRDrawingCommand::addLegendDoubleClickTarget(platform::PropertyList* information, const VQRect& r,
+                                                  int64_t controller) {
+    if (!information || !information->isDictionary()) return;
+    char rect[160];
+    std::snprintf(rect, sizeof rect, "{{%g, %g}, {%g, %g}}", r.x, r.y, r.width, r.height);
+    platform::PropertyList target = platform::PropertyList::dictionary();
+    target.set("Rect", platform::PropertyList::string(rect));
+    target.set("Controller", platform::PropertyList::integer(controller));
+    if (!information->get("Double Click")) information->set("Double Click", platform::PropertyList::array());
+    information->get("Double Click")->push(std::move(target));
 }
 
 std::shared_ptr<DataDrawingCommand> KRDrawingCommand::insertCommandAfterThisOne(const std::string& type) {

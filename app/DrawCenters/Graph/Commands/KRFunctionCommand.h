@@ -271,7 +271,6 @@ private:
     std::set<std::string> unknownNamesOf(const std::string& text) const;
 
     // +Cache.cpp
-    bool axisIsLinear(bool xDirection) const;
     // Only the points that logarithmic axes can show.
     static PlotPtr showable(PlotPtr plot, bool xLinear, bool yLinear);
     void dropCurves();

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
+#include "core/Support/QXParallelChunks.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Support/Misc/VQCalendar.h"
 
@@ -19,11 +21,139 @@ void fail(KRHistogramBins& bins, const std::string& reason) {
 
 double weightOf(const KRHistogramBinRequest& r, int64_t i) { return r.weights ? r.weights[i] : 1.0; }
 
+// Values per chunk when unweighted values are counted at once.
+constexpr int64_t kValuesPerChunk = 1 << 18;
+
 // A bin number computed in double precision, held to the bins there are.
 int64_t clampedBin(double k, int64_t n) {
     if (!(k >= 0)) return 0;
     if (k >= static_cast<double>(n)) return n - 1;
     return static_cast<int64_t>(k);
+}
+
+// The bin of each value by its quotient by the step (⌊v/step⌋ when bins
+// start at multiples of the step, else rounded, halves away from zero),
+// less the first bin's number, and the count or summed weight of each bin.
+// Without weights the values are counted in integers over chunks that run
+// at once, which gives the same counts as one pass.
+// ⌊q⌋ or q rounded (halves away from zero), exactly, without a library call
+// for the quotients that fit the mantissa.
+template <bool Starting>
+inline double wholeQuotient(double q) {
+    if (!(std::fabs(q) < 0x1p52)) return Starting ? std::floor(q) : std::round(q);
+    const double t = static_cast<double>(static_cast<int64_t>(q));  // toward zero
+    if (Starting) return t > q ? t - 1 : t;
+    const double rest = q - t;  // exact
+    return rest >= 0.5 ? t + 1 : rest <= -0.5 ? t - 1 : t;
+}
+
+// The bins of the values [begin, end): their quotients by the step (⌊q⌋,
+// or q rounded with halves away from zero), less the first bin's number,
+// held to the n bins. When every quotient fits 32 bits (known from the
+// range) the loop has no branch and the compiler vectorises it; the bins of
+// a block are counted while they are in the cache.
+constexpr int64_t kBlock = 1024;
+
+template <bool Starting>
+inline double smallWhole(double q) {
+    const double t = static_cast<double>(static_cast<int32_t>(q));  // toward zero
+    if (Starting) return t - static_cast<double>(t > q);
+    const double rest = q - t;
+    return t + static_cast<double>(rest >= 0.5) - static_cast<double>(rest <= -0.5);
+}
+
+// Quotients too large for the mantissa are taken by the library.
+template <bool Starting>
+void largeBins(const double* v, int64_t count, double step, double a, int64_t n, int32_t* binOf) {
+    for (int64_t i = 0; i < count; ++i)
+        binOf[i] = static_cast<int32_t>(clampedBin(wholeQuotient<Starting>(v[i] / step) - a, n));
+}
+
+// Quotients within 32 bits: bin numbers within 32 bits too. Four values at
+// a time in vectors of the compiler, whose comparisons give masks (-1 or 0),
+// so that the loop has no branch: ⌊q⌋ is the truncated quotient less 1
+// where truncation went up; rounding adds 1 (takes 1) where the rest from
+// the truncated quotient is at least 1/2 (at most -1/2).
+using KRQuotients = double __attribute__((vector_size(32)));
+using KRMasks = int64_t __attribute__((vector_size(32)));
+using KRBinNumbers = int32_t __attribute__((vector_size(16)));
+
+template <bool Starting>
+void smallBins(const double* v, int64_t count, double step, double a, int32_t last, int32_t* binOf) {
+    const int32_t first = static_cast<int32_t>(a);
+    int64_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        KRQuotients q;
+        std::memcpy(&q, v + i, sizeof q);
+        q /= step;
+        const KRBinNumbers truncated = __builtin_convertvector(q, KRBinNumbers);
+        const KRQuotients t = __builtin_convertvector(truncated, KRQuotients);
+        KRBinNumbers k;
+        if (Starting) {
+            k = truncated + __builtin_convertvector(KRMasks(t > q), KRBinNumbers);
+        } else {
+            const KRQuotients rest = q - t;
+            k = truncated - __builtin_convertvector(KRMasks(rest >= 0.5), KRBinNumbers) +
+                __builtin_convertvector(KRMasks(rest <= -0.5), KRBinNumbers);
+        }
+        k -= first;
+        k = k < 0 ? 0 : k;
+        k = k > last ? last : k;
+        std::memcpy(binOf + i, &k, sizeof k);
+    }
+    for (; i < count; ++i) {
+        const int32_t k = static_cast<int32_t>(smallWhole<Starting>(v[i] / step) - a);
+        binOf[i] = std::min(std::max(k, 0), last);
+    }
+}
+
+// Counts the values [begin, end) a block at a time, recording their bins
+// when asked (binOf), else in a buffer of the block.
+template <bool Starting, bool Small>
+void countRange(const KRHistogramBinRequest& r, int64_t begin, int64_t end, double step, double a, int64_t n,
+                int32_t* binOf, int64_t* counts) {
+    int32_t buffer[kBlock];
+    for (int64_t i = begin; i < end; i += kBlock) {
+        const int64_t count = std::min(kBlock, end - i);
+        int32_t* bins = binOf ? binOf + i : buffer;
+        if (Small)
+            smallBins<Starting>(r.values + i, count, step, a, static_cast<int32_t>(n - 1), bins);
+        else
+            largeBins<Starting>(r.values + i, count, step, a, n, bins);
+        for (int64_t j = 0; j < count; ++j) ++counts[bins[j]];
+    }
+}
+
+// The bin of each value and the count or summed weight of each bin. Without
+// weights the values are counted in integers over chunks that run at once,
+// which gives the same counts as one pass.
+template <bool Starting>
+std::vector<double> countInto(const KRHistogramBinRequest& r, double step, double a, int64_t n, int32_t* binOf) {
+    std::vector<double> counts(static_cast<size_t>(n), 0.0);
+    if (r.weights) {
+        std::vector<int32_t> buffer(static_cast<size_t>(binOf ? 0 : kBlock));
+        for (int64_t i = 0; i < r.count; i += kBlock) {
+            const int64_t count = std::min(kBlock, r.count - i);
+            int32_t* bins = binOf ? binOf + i : buffer.data();
+            largeBins<Starting>(r.values + i, count, step, a, n, bins);
+            for (int64_t j = 0; j < count; ++j) counts[static_cast<size_t>(bins[j])] += r.weights[i + j];
+        }
+        return counts;
+    }
+    // Every quotient lies between those of the range's ends.
+    const bool small = std::fabs(r.lo / step) < 0x1p31 && std::fabs(r.hi / step) < 0x1p31;
+    const int chunks = QXChunkCountFor(r.count, kValuesPerChunk);
+    std::vector<std::vector<int64_t>> partial(static_cast<size_t>(chunks), std::vector<int64_t>(static_cast<size_t>(n)));
+    QXRunChunks(r.count, chunks, [&](int64_t begin, int64_t end, int chunk) {
+        int64_t* local = partial[static_cast<size_t>(chunk)].data();
+        if (small)
+            countRange<Starting, true>(r, begin, end, step, a, n, binOf, local);
+        else
+            countRange<Starting, false>(r, begin, end, step, a, n, binOf, local);
+    });
+    for (const std::vector<int64_t>& local : partial)
+        for (size_t k = 0; k < counts.size(); ++k) counts[k] += static_cast<double>(local[k]);
+    return counts;
 }
 
 }  // namespace
@@ -81,7 +211,9 @@ KRHistogramBins KRHistogramBinning::numberBins(const KRHistogramBinRequest& r) {
         if (step == 0) step = 1;
     }
     const bool starting = r.spacing == 3;
-    auto binNumber = [starting](double v, double s) { return starting ? std::floor(v / s) : std::round(v / s); };
+    auto binNumber = [starting](double v, double s) {
+        return starting ? wholeQuotient<true>(v / s) : wholeQuotient<false>(v / s);
+    };
     double a = binNumber(r.lo, step), b = binNumber(r.hi, step);
     if ((r.hi - r.lo) / step > kMaximumSteps || !std::isfinite(a) || !std::isfinite(b)) {
         fail(bins, kTooManyBins);
@@ -96,13 +228,9 @@ KRHistogramBins KRHistogramBinning::numberBins(const KRHistogramBinRequest& r) {
     }
     bins.binWidth = step;
     const int64_t n = static_cast<int64_t>(b - a) + 1;
-    std::vector<double> counts(static_cast<size_t>(n), 0.0);
-    bins.binOfValue.resize(static_cast<size_t>(r.count));
-    for (int64_t i = 0; i < r.count; ++i) {
-        const int64_t k = clampedBin(binNumber(r.values[i], step) - a, n);
-        bins.binOfValue[static_cast<size_t>(i)] = k;
-        counts[static_cast<size_t>(k)] += weightOf(r, i);
-    }
+    if (r.recordBins) bins.binOfValue.resize(static_cast<size_t>(r.count));
+    int32_t* binOf = r.recordBins ? bins.binOfValue.data() : nullptr;
+    std::vector<double> counts = starting ? countInto<true>(r, step, a, n, binOf) : countInto<false>(r, step, a, n, binOf);
     bins.counts = std::move(counts);
     bins.x0 = a * step + (starting ? step / 2 : 0);
     bins.dx = step;
@@ -134,10 +262,10 @@ KRHistogramBins KRHistogramBinning::logarithmicBins(const KRHistogramBinRequest&
     bins.binWidth = s;
     const int64_t n = static_cast<int64_t>(b - a) + 1;
     std::vector<double> counts(static_cast<size_t>(n), 0.0);
-    bins.binOfValue.resize(static_cast<size_t>(r.count));
+    if (r.recordBins) bins.binOfValue.resize(static_cast<size_t>(r.count));
     for (int64_t i = 0; i < r.count; ++i) {
         const int64_t k = clampedBin(exponent(r.values[i]) - a, n);
-        bins.binOfValue[static_cast<size_t>(i)] = k;
+        if (r.recordBins) bins.binOfValue[static_cast<size_t>(i)] = static_cast<int32_t>(k);
         counts[static_cast<size_t>(k)] += weightOf(r, i);
     }
     bins.counts = std::move(counts);
@@ -150,7 +278,7 @@ KRHistogramBins KRHistogramBinning::logarithmicBins(const KRHistogramBinRequest&
 KRHistogramBins KRHistogramBinning::calendarBins(const KRHistogramBinRequest& r) {
     KRHistogramBins bins;
     bins.kind = KRHistogramBins::Kind::Calendar;
-    bins.binOfValue.assign(static_cast<size_t>(r.count), -1);
+    if (r.recordBins) bins.binOfValue.assign(static_cast<size_t>(r.count), -1);
     bins.calendarType = r.spacing == 1 ? automaticCalendarType(r.hi - r.lo) : r.dateStep;
     if (bins.calendarType == 1 || bins.calendarType == 2 || bins.calendarType == 3)
         periodBins(r, bins);
@@ -171,8 +299,8 @@ KRHistogramBins KRHistogramBinning::calendarBins(const KRHistogramBinRequest& r)
                                       bins.starts.begin() + static_cast<long>(back));
     bins.ends = std::vector<double>(bins.ends.begin() + static_cast<long>(front),
                                     bins.ends.begin() + static_cast<long>(back));
-    for (int64_t& k : bins.binOfValue)
-        if (k >= 0) k -= static_cast<int64_t>(front);
+    for (int32_t& k : bins.binOfValue)
+        if (k >= 0) k -= static_cast<int32_t>(front);
     bins.dx = 1;
     summarize(bins);
     return bins;
@@ -212,7 +340,7 @@ void KRHistogramBinning::periodBins(const KRHistogramBinRequest& r, KRHistogramB
         if (at == bins.starts.begin()) continue;
         const size_t k = static_cast<size_t>(at - bins.starts.begin()) - 1;
         if (!(v < bins.ends[k])) continue;
-        bins.binOfValue[static_cast<size_t>(i)] = static_cast<int64_t>(k);
+        if (r.recordBins) bins.binOfValue[static_cast<size_t>(i)] = static_cast<int32_t>(k);
         counts[k] += weightOf(r, i);
     }
     bins.counts = std::move(counts);
@@ -249,7 +377,7 @@ void KRHistogramBinning::fixedStepBins(const KRHistogramBinRequest& r, KRHistogr
         const double v = r.values[i];
         if (!std::isfinite(v)) continue;
         const int64_t k = clampedBin(std::floor((v - o) / t), n);
-        bins.binOfValue[static_cast<size_t>(i)] = k;
+        if (r.recordBins) bins.binOfValue[static_cast<size_t>(i)] = static_cast<int32_t>(k);
         counts[static_cast<size_t>(k)] += weightOf(r, i);
     }
     bins.counts = std::move(counts);

@@ -7,8 +7,12 @@
 // or the sum of their weights. Caps keep the number of bins bounded; a
 // binning that cannot be done says why.
 //
-// Bin numbers are 64-bit: values far from 0 binned finely (dates in steps
-// below a second) have quotients beyond 32 bits. Pure computation, no state.
+// The quotients of the values by the step are taken in double precision:
+// values far from 0 binned finely (dates in steps below a second) have
+// quotients beyond 32 bits. What is kept per value is its bin counted from
+// the first bin, which the caps hold to 32 bits. Pure computation, no state
+// (unweighted number bins of many values are counted on several threads,
+// with the counts of one pass).
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -29,6 +33,9 @@ struct KRHistogramBinRequest {
     std::optional<double> stepSize;  // the "Step Size" number, when it gives one
     int32_t dateStep = 1;
     bool dateColumn = false;
+    // Whether the bin of every value is kept (it maps bins back to rows,
+    // which only columns with a map from values to rows have).
+    bool recordBins = true;
 };
 
 struct KRHistogramBins {
@@ -43,8 +50,8 @@ struct KRHistogramBins {
     std::vector<double> starts, ends;
     // The calendar step used (a "Date Step" tag).
     int32_t calendarType = 0;
-    // Per value its bin; negative for a value in no calendar bin.
-    std::vector<int64_t> binOfValue;
+    // Per value its bin (when recorded); negative for a value in no calendar bin.
+    std::vector<int32_t> binOfValue;
     double maxBinCount = 0, totalCount = 0;
     // From the smallest positive count to the largest; invalid without one.
     VQBoundingRange countRange = VQBoundingRangeCreateInvalid();

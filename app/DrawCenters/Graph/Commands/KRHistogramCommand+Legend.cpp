@@ -3,7 +3,6 @@
 // snapped to the pixel grid) and its 32 x 32 icon in the command list.
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "app/DrawCenters/Graph/Commands/KRHistogramCommand.h"
 #include "app/InputControllers/KRColorSelectorController.h"
@@ -24,21 +23,6 @@ using Heights = std::array<double, 4>;
 constexpr Heights kPlainHeights{0.6, 0.3, 0.8, 0.1};
 constexpr Heights kCumulativeHeights{0.25, 0.5, 0.75, 0.95};
 constexpr Heights kComplementaryHeights{0.95, 0.75, 0.5, 0.25};
-
-std::string rectText(const VQRect& r) {
-    char text[160];
-    std::snprintf(text, sizeof text, "{{%g, %g}, {%g, %g}}", r.x, r.y, r.width, r.height);
-    return text;
-}
-
-void addDoubleClickTarget(platform::PropertyList* information, const VQRect& r, int64_t controller) {
-    if (!information || !information->isDictionary()) return;
-    platform::PropertyList target = platform::PropertyList::dictionary();
-    target.set("Rect", platform::PropertyList::string(rectText(r)));
-    target.set("Controller", platform::PropertyList::integer(controller));
-    if (!information->get("Double Click")) information->set("Double Click", platform::PropertyList::array());
-    information->get("Double Click")->push(std::move(target));
-}
 
 // The unit smooth glyph: the sum of four bumps at the bin heights, closed
 // along the baseline; made once.
@@ -186,7 +170,7 @@ std::shared_ptr<VQDrawingGroup> KRHistogramCommand::drawLegendInto(const VQRect&
 
 std::shared_ptr<VQDrawingGroup> KRHistogramCommand::drawLegendSample(const VQRect& rect, const VQDrawingInfo* info,
                                                                      platform::PropertyList* information) {
-    addDoubleClickTarget(information, rect, serialNumber());
+    addLegendDoubleClickTarget(information, rect, serialNumber());
     return drawLegendIntoBarType(rect, barType_->whichTagSelected(), orientation_->whichTagSelected() == 2,
                                  drawnLineStyle(), std::nullopt, fill_.get(), info);
 }
@@ -194,7 +178,7 @@ std::shared_ptr<VQDrawingGroup> KRHistogramCommand::drawLegendSample(const VQRec
 std::shared_ptr<VQDrawingGroup> KRHistogramCommand::imageForLegendType(const std::string& type, const VQRect& r,
                                                                        double, platform::PropertyList* information) {
     if (type == "Default") return drawLegendSample(r, nullptr, information);
-    addDoubleClickTarget(information, r, serialNumber());
+    addLegendDoubleClickTarget(information, r, serialNumber());
     auto tile = VQDrawingPathRectangle::createWithRect(r);
     if (!tile) return nullptr;
     if (type == "Line Color") {

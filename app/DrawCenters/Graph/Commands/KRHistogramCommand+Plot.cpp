@@ -5,10 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/DrawCenters/Graph/Commands/KRCartesianGraphLink.h"
 #include "app/DrawCenters/Graph/Commands/KRHistogramCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRHistogramShapes.h"
-#include "app/DrawCenters/Graph/Commands/KRLayoutAxis.h"
 #include "app/DrawCenters/Graph/Commands/KRSmoothStructure.h"
 #include "app/InputControllers/KRNumberInputController.h"
 #include "app/InputControllers/KRRangeInputController.h"
@@ -18,8 +16,6 @@
 
 namespace {
 
-constexpr double kInverseRootTwoPi = 1 / 2.5066282746310002;
-
 VQBoundingRange withZero(const VQBoundingRange& r) { return VQBoundingRangeUnion(r, VQBoundingRangeCreate(0, 0)); }
 
 VQContainerPlot1D::Ptr plotOf(const DoubleArray& array) {
@@ -28,16 +24,6 @@ VQContainerPlot1D::Ptr plotOf(const DoubleArray& array) {
 }
 
 }  // namespace
-
-bool KRHistogramCommand::axisIsLinear(bool xDirection) const {
-    auto* graph = KRCartesianGraphLink::of(insideDrawing());
-    if (!graph || !graph->mainAxisCommand()) return true;
-    DataDrawingCommand* axis = xDirection ? graph->xAxisController(whichXAxis()) : graph->yAxisController(whichYAxis());
-    if (const auto* split = dynamic_cast<const KRLayoutAxis*>(axis)) return split->axisLinear();
-    const auto* command = dynamic_cast<const KRDrawingCommand*>(axis);
-    if (!command) return true;
-    return xDirection ? command->xLinear() : command->yLinear();
-}
 
 void KRHistogramCommand::dropPlots() {
     cachedPlot_.reset();
@@ -86,6 +72,8 @@ void KRHistogramCommand::updateBins() {
     request.stepSize = stepSize_->number();
     request.dateStep = dateStep_->whichTagSelected();
     request.dateColumn = dataIsDates();
+    // Bins map back to rows only where the values do.
+    request.recordBins = !cachedLocationOfValues_.empty();
     bins_ = KRHistogramBinning::bin(request);
     binningFailed_ = bins_->failed;
     reasonForBinFailure_ = bins_->reason;
@@ -233,23 +221,7 @@ KRHistogramCommand::PlotPtr KRHistogramCommand::kernelDensityValuesSigmaMinXMaxX
         E = static_cast<int32_t>(steps);
     }
     std::vector<double> f = KRSumKernels(v.Pointer(), nullptr, A, sigma, minX, D, E, true);
-    if (cdfChoice == 1) {
-        double C = kInverseRootTwoPi / sigma;
-        if (unitTag == 3 || unitTag == 4) C /= static_cast<double>(A);
-        for (double& y : f) y *= C;
-    } else {
-        double running = 0;
-        for (double& y : f) y = running += y;
-        const double T = running;
-        if (cdfChoice == 3)
-            for (double& y : f) y = T - y;
-        double scale = 1;
-        if (unitTag == 2 || unitTag == 3) scale = 1 / T;
-        if (unitTag == 1) scale = static_cast<double>(A) / T;
-        if (unitTag == 4) scale = 100 / T;
-        if (T > 0)
-            for (double& y : f) y *= scale;
-    }
+    KRScaleKernelSums(f, sigma, static_cast<double>(A), unitTag, cdfChoice);
     MutableDoubleArray x(E, 1, 1), y(E, 1, 1);
     for (long j = 0; j < E; ++j) {
         x(j) = minX + static_cast<double>(j) * D;

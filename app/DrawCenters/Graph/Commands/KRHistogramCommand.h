@@ -266,7 +266,6 @@ private:
     bool collectValues(KRColumnLink& column);
 
     // +Plot.cpp
-    bool axisIsLinear(bool xDirection) const;
     void updateSmoothPlot();
     void dropPlots();
     void dropBins();

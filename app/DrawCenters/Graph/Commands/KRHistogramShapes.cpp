@@ -8,8 +8,6 @@
 
 namespace {
 
-// 1 / √(2π)
-constexpr double kInverseRootTwoPi = 1 / 2.5066282746310002;
 // The inset of separate bars from the bin edges.
 constexpr double kUniformInset = 1e-7;
 constexpr double kCalendarInset = 0.0001;
@@ -246,24 +244,7 @@ KRHistogramGeometry::Curve KRHistogramGeometry::smoothCurve(const double* values
     const double g0 = lo - 4 * sigma, h = (hi - lo + 8 * sigma) / (kSmoothPoints - 1);
     if (!(h > 0) || !std::isfinite(h)) return curve;
     std::vector<double> f = KRSumKernels(values, weights, count, sigma, g0, h, kSmoothPoints, weights == nullptr);
-    const double weight = weights ? combinedWeight : static_cast<double>(count);
-    if (cdf == 1) {
-        double scale = kInverseRootTwoPi / sigma;
-        if (units == 3 || units == 4) scale /= weight;
-        for (double& v : f) v *= scale;
-    } else {
-        double running = 0;
-        for (double& v : f) v = running += v;
-        const double S = running;
-        if (cdf == 3)
-            for (double& v : f) v = S - v;
-        double scale = 1;
-        if (units == 2 || units == 3) scale = 1 / S;
-        if (units == 4) scale = 100 / S;
-        if (units == 1) scale = weight / S;
-        if (S > 0)
-            for (double& v : f) v *= scale;
-    }
+    KRScaleKernelSums(f, sigma, weights ? combinedWeight : static_cast<double>(count), units, cdf);
     MutableDoubleArray x(kSmoothPoints, 1, 1), y(kSmoothPoints, 1, 1);
     for (long k = 0; k < kSmoothPoints; ++k) {
         x(k) = g0 + static_cast<double>(k) * h;

@@ -10,6 +10,8 @@
 namespace {
 // Above this many values the sums are spread over the workers.
 constexpr int64_t kValuesOnCallingThread = 1000;
+// 1 / √(2π)
+constexpr double kInverseRootTwoPi = 1 / 2.5066282746310002;
 }  // namespace
 
 KRKernelTables::KRKernelTables(double sigma, double step, int32_t gridCount) {
@@ -86,4 +88,24 @@ std::vector<double> KRSumKernels(const double* values, const double* weights, in
         for (size_t j = 0; j < total.size(); ++j) total[j] += sums[j];
     }
     return total;
+}
+
+void KRScaleKernelSums(std::vector<double>& sums, double sigma, double weight, int32_t units, int32_t cdf) {
+    if (cdf == 1) {
+        double scale = kInverseRootTwoPi / sigma;
+        if (units == 3 || units == 4) scale /= weight;
+        for (double& v : sums) v *= scale;
+        return;
+    }
+    double running = 0;
+    for (double& v : sums) v = running += v;
+    const double total = running;
+    if (cdf == 3)
+        for (double& v : sums) v = total - v;
+    if (!(total > 0)) return;
+    double scale = 1;
+    if (units == 1) scale = weight / total;
+    if (units == 2 || units == 3) scale = 1 / total;
+    if (units == 4) scale = 100 / total;
+    for (double& v : sums) v *= scale;
 }

@@ -55,3 +55,10 @@ private:
 // by rounding.
 std::vector<double> KRSumKernels(const double* values, const double* weights, int64_t count, double sigma,
                                  double minX, double step, int32_t gridCount, bool spreadOverWorkers);
+
+// The sums as the curve of a unit ("Units": 1 counts, 2 density, 3
+// probability, 4 percent) and form ("CDF": 1 density, 2 cumulative, 3 one
+// minus cumulative), for values of the given total weight: the density
+// divided by σ·√(2π) (and by the weight for units 3 and 4), or the running
+// sums normalised to end at the weight (units 1), 1 (2, 3) or 100 (4).
+void KRScaleKernelSums(std::vector<double>& sums, double sigma, double weight, int32_t units, int32_t cdf);

@@ -92,7 +92,7 @@ TEST(HistogramBins, GivenStepsCentredOrAligned) {
     const KRHistogramBins centred = Request(v, 2, -2.0).bin();  // the step's absolute value
     EXPECT_EQ(*centred.counts, (std::vector<double>{1, 2, 2, 1}));  // around 0, 2, 4, 6
     EXPECT_EQ(centred.x0, 0);
-    EXPECT_EQ(centred.binOfValue, (std::vector<int64_t>{0, 1, 1, 2, 2, 3}));
+    EXPECT_EQ(centred.binOfValue, (std::vector<int32_t>{0, 1, 1, 2, 2, 3}));
 
     const KRHistogramBins zero = Request(v, 2, 0.0).bin();
     EXPECT_FALSE(zero.counts) << "a step of 0 bins nothing";
@@ -125,7 +125,7 @@ TEST(HistogramBins, BinNumbersOfFineStepsFarFromZeroNeedMoreThan32Bits) {
     const KRHistogramBins bins = Request({t, t + 0.0012, t + 0.0031}, 2, 0.001).bin();
     ASSERT_TRUE(bins.counts);
     EXPECT_EQ(*bins.counts, (std::vector<double>{1, 1, 0, 1}));
-    EXPECT_EQ(bins.binOfValue, (std::vector<int64_t>{0, 1, 3}));
+    EXPECT_EQ(bins.binOfValue, (std::vector<int32_t>{0, 1, 3}));
     EXPECT_NEAR(bins.x0, t, 1e-6);
 }
 
@@ -172,6 +172,33 @@ TEST(HistogramBins, AgreeWithNumpyCountsAndWeightedSums) {
         ASSERT_EQ(reference.size(), bins.counts->size());
         for (size_t k = 0; k < reference.size(); ++k)
             EXPECT_NEAR((*bins.counts)[k], reference[k], 1e-9 * (1 + reference[k])) << "bin " << k;
+        // Without the bin of every value the counts are the same.
+        Request unrecorded(v, c.spacing, c.step, c.weighted ? w : std::vector<double>{});
+        unrecorded.r.recordBins = false;
+        const KRHistogramBins counted = unrecorded.bin();
+        EXPECT_EQ(*counted.counts, *bins.counts);
+        EXPECT_TRUE(counted.binOfValue.empty());
+    }
+}
+
+TEST(HistogramBins, ManyValuesCountedInChunksGiveTheCountsOfOnePass) {
+    std::mt19937_64 random(17);
+    std::normal_distribution<double> normal(-40, 25);
+    std::vector<double> v;
+    for (int i = 0; i < 1'500'000; ++i) v.push_back(normal(random));
+    for (int32_t spacing : {2, 3}) {
+        SCOPED_TRACE(spacing);
+        const KRHistogramBins bins = Request(v, spacing, 0.37).bin();
+        ASSERT_TRUE(bins.counts);
+        std::vector<double> expected(bins.counts->size(), 0);
+        const double a = spacing == 3 ? std::floor(*std::min_element(v.begin(), v.end()) / 0.37)
+                                      : std::round(*std::min_element(v.begin(), v.end()) / 0.37);
+        for (size_t i = 0; i < v.size(); ++i) {
+            const double q = spacing == 3 ? std::floor(v[i] / 0.37) : std::round(v[i] / 0.37);
+            expected[static_cast<size_t>(q - a)] += 1;
+            ASSERT_EQ(bins.binOfValue[i], static_cast<int32_t>(q - a)) << i;
+        }
+        EXPECT_EQ(*bins.counts, expected);
     }
 }
 
@@ -246,7 +273,7 @@ TEST(HistogramBins, CalendarBinsKeepFractionalWeights) {
     EXPECT_DOUBLE_EQ((*bins.counts)[2], 0.4);
     EXPECT_DOUBLE_EQ(bins.totalCount, 1.2);
     EXPECT_DOUBLE_EQ(bins.countRange.minR, 0.4);
-    EXPECT_EQ(bins.binOfValue, (std::vector<int64_t>{0, 0, 2}));
+    EXPECT_EQ(bins.binOfValue, (std::vector<int32_t>{0, 0, 2}));
 }
 
 TEST(HistogramBins, AutomaticHoursDropEmptyHoursAtBothEnds) {
@@ -260,7 +287,7 @@ TEST(HistogramBins, AutomaticHoursDropEmptyHoursAtBothEnds) {
     EXPECT_EQ(bins.ends.back(), at(2024, 5, 4, 8));
     EXPECT_EQ(bins.counts->size(), 75u);  // 05:00 on the 1st to 08:00 on the 4th
     EXPECT_EQ(bins.binOfValue.front(), 0);
-    EXPECT_EQ(bins.binOfValue.back(), static_cast<int64_t>(bins.counts->size()) - 1);
+    EXPECT_EQ(bins.binOfValue.back(), static_cast<int32_t>(bins.counts->size()) - 1);
 }
 
 TEST(HistogramBins, CalendarCapsSayWhichPeriodsAreTooMany) {

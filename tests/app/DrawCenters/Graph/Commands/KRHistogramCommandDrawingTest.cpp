@@ -227,17 +227,8 @@ TEST_F(HistogramDrawing, EveryBarTypeRendersThroughSVG) {
         ASSERT_TRUE(graph->createGraphicForScale(KRSize{400, 300}, 1, true, nullptr, nullptr));
         const auto drawn = graph->lastDrawInfo()->objectAtIJ(0, 0);
         ASSERT_TRUE(drawn);
-        KRGraphExporter exporter(KRGraphExportSource::ofGraph(graph.get(), KRSize{400, 300}));
-        const auto svg = exporter.svgData();
-        ASSERT_TRUE(svg);
-        const auto dir = ambrel_test::freshDir("histogram-svg");
-        views_test::save(dir / "graph.svg", *svg);
-        const auto result = ambrel_test::run("/usr/bin/rsvg-convert -w 400 -h 300 -o " + (dir / "graph.png").string() +
-                                             " " + (dir / "graph.svg").string());
-        ASSERT_EQ(result.status, 0) << result.output;
-        auto image = platform::ImageIO::decodeFile(dir / "graph.png");
-        ASSERT_TRUE(image);
-        auto png = image->opaqueCopyOnWhite();
+        auto png = function_test::renderedThroughSVG(graph.get(), KRSize{400, 300}, 400, 300);
+        ASSERT_TRUE(png);
         auto colour = [&](double x, double y) {
             uint8_t px[4];
             png->rgbaAt(static_cast<int>(drawn->transformX(x)), static_cast<int>(300 - drawn->transformY(y)), px);
