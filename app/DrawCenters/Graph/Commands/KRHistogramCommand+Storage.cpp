@@ -1,8 +1,6 @@
 // The histogram's stored form (older forms converted, unknown menu tags read
 // as the defaults, an old text block turned into a companion command), what
 // a changed setting drops of what was computed, and the editing hints.
-#include <set>
-
 #include "app/DrawCenters/Graph/Commands/KRHistogramCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRPlotCommand.h"
 #include "app/InputControllers/KRFillStyleInputController.h"
@@ -16,20 +14,14 @@
 
 namespace {
 
-// The tags each menu knows, with the default an unknown stored tag reads as.
+// The menus whose stored tag must be one of their entries, with the default
+// an unknown tag reads as ("Date Step" takes any tag: seconds).
 struct KnownTags {
     const char* key;
-    std::set<int32_t> tags;
     int32_t fallback;
 };
-
-const std::vector<KnownTags>& knownTags() {
-    static const std::vector<KnownTags> known{
-        {"Bar Type", {1, 2, 3, 4, 5, 6, 10, 20}, 2}, {"Orientation", {1, 2}, 1},  {"Spacing", {1, 2, 3, 4, 5}, 1},
-        {"Units", {1, 2, 3, 4}, 1},                  {"CDF", {1, 2, 3}, 1},       {"Width Option", {1, 2}, 1},
-    };
-    return known;
-}
+constexpr KnownTags kKnownTags[] = {{"Bar Type", 2}, {"Orientation", 1}, {"Spacing", 1},
+                                    {"Units", 1},    {"CDF", 1},         {"Width Option", 1}};
 
 void copyIfPresent(const platform::PropertyList& from, const char* key, platform::PropertyList& to, const char* as) {
     if (const platform::PropertyList* v = from.get(key)) to.set(as, *v);
@@ -73,9 +65,9 @@ void KRHistogramCommand::fillFromPropertyListDataFile(const platform::PropertyLi
 }
 
 void KRHistogramCommand::readAsDefaultsWhatIsUnknown() {
-    for (const KnownTags& known : knownTags()) {
+    for (const KnownTags& known : kKnownTags) {
         auto* menu = dynamic_cast<KRMenuInputController*>(objectWithName(known.key));
-        if (menu && !known.tags.count(menu->whichTagSelected())) menu->setTagNoNotification(known.fallback);
+        if (menu && !menu->containsTag(menu->whichTagSelected())) menu->setTagNoNotification(known.fallback);
     }
 }
 

@@ -82,6 +82,14 @@ public:
     static std::shared_ptr<KRHistogramCommand> createNewFor(DataDocumentDrawing* graph);
 
     // ---- settings (KRHistogramCommand.cpp) ----
+    static KRMenuDescription barTypeMenu();
+    static KRMenuDescription orientationMenu();
+    static KRMenuDescription spacingMenu();
+    static KRMenuDescription unitsMenu();
+    static KRMenuDescription cdfMenu();
+    static KRMenuDescription widthOptionMenu();
+    // Any tag but those of the other periods stands for seconds.
+    static KRMenuDescription dateStepMenu();
     void createForCommandLine() override;
     void finishConnections() override;
     bool xUsesDateAxis() const override;

@@ -244,3 +244,30 @@ TEST_F(HistogramDrawing, EveryBarTypeRendersThroughSVG) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HistogramDrawing, TheIconFollowsTheBarTypeAndCapsTheLineWidth) {
+    auto command = fourBins(KRHistogramCommand::kSeparate);
+    command->lineStyle().lineWidthController()->setNumberStringRecordUndo("5", false);
+    struct Case {
+        int32_t barType;
+        double width;
+    } cases[] = {{KRHistogramCommand::kSeparate, 2}, {KRHistogramCommand::kSpaced, 1}, {KRHistogramCommand::kSmooth, 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.barType);
+        setTag(command->barType(), c.barType);
+        EXPECT_TRUE(command->iconMarkedChanged());
+        auto icon = command->updateIcon();
+        EXPECT_FALSE(command->iconMarkedChanged());
+        EXPECT_EQ(icon->groupFrame().width, 32);
+        const auto paths = all<VQDrawingPathBezier>(icon);
+        ASSERT_EQ(paths.size(), 2u) << "the fill and the line";
+        EXPECT_EQ(paths[1]->curveStyle()->lineWidth(), c.width);
+    }
+    EXPECT_EQ(command->updateIcon(), command->updateIcon()) << "kept while nothing changed";
+    setTag(command->barType(), KRHistogramCommand::kNoBars);
+    EXPECT_TRUE(command->updateIcon()->isEmpty());
+}
+
+}  // namespace

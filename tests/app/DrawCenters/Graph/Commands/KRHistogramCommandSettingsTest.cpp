@@ -19,6 +19,7 @@
 #include "app/InputControllers/KRTokenInputController.h"
 #include "app/Views/KRFloatingAlert.h"
 #include "platform/PropertyList/PropertyListCodec.h"
+#include "platform/UI/Menu.h"
 #include "tests/app/DrawCenters/Graph/Commands/KRHistogramCommandTestSupport.h"
 
 namespace {
@@ -269,6 +270,11 @@ TEST_F(HistogramSettings, EditingHintsAndTheCompactRow) {
     EXPECT_TRUE(command->compactRow().stepSizeHidden);
     command->lineStyle().setTagRecordUndo(1, false);
     EXPECT_FALSE(command->compactRow().lineViewShown);
+
+    platform::Menu menu;
+    command->addToContextMenu(menu);
+    ASSERT_EQ(menu.numberOfItems(), 1);
+    EXPECT_EQ(menu.itemAtIndex(0)->title(), "Y units");
 }
 
 TEST_F(HistogramSettings, ThePanelTakesOverATwinsControls) {
