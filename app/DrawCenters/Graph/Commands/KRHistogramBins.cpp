@@ -31,11 +31,6 @@ int64_t clampedBin(double k, int64_t n) {
     return static_cast<int64_t>(k);
 }
 
-// The bin of each value by its quotient by the step (⌊v/step⌋ when bins
-// start at multiples of the step, else rounded, halves away from zero),
-// less the first bin's number, and the count or summed weight of each bin.
-// Without weights the values are counted in integers over chunks that run
-// at once, which gives the same counts as one pass.
 // ⌊q⌋ or q rounded (halves away from zero), exactly, without a library call
 // for the quotients that fit the mantissa.
 template <bool Starting>
