@@ -1,0 +1,90 @@
+// The minimiser's column work on vectors of several blocks of rows: norms
+// against sums in long double, the QR factorisation against LAPACK's
+// dgeqp3 (the same pivoting rule: largest remaining column norm first).
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <vector>
+
+#include "shared/Variables/1D/Plot1D/VQLevenbergMarquardt.h"
+
+extern "C" void dgeqp3_(const int* m, const int* n, double* a, const int* lda, int* jpvt, double* tau, double* work,
+                        const int* lwork, int* info);
+
+namespace {
+
+constexpr int kRows = 3 * lm_kBlockRows + 77;
+
+long double referenceNorm(const std::vector<double>& x) {
+    long double sum = 0;
+    for (double v : x) sum += static_cast<long double>(v) * static_cast<long double>(v);
+    return std::sqrt(sum);
+}
+
+}  // namespace
+
+// Large and small components in different blocks, each block scaled by its
+// own largest one, must come together at one scale.
+TEST(VQLevenbergMarquardt, NormsOfLongVectors) {
+    const double large = std::sqrt(DBL_MAX) / kRows * 4, small = std::sqrt(DBL_MIN) / 8;
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int, double>> set;  // (row, value) over a vector of ones times fill
+        double fill;
+    };
+    const Case cases[] = {
+        {"intermediate only", {{5, -3.5}, {kRows - 1, 2.25}}, 0.75},
+        {"large in two blocks, the larger last", {{3, large}, {2 * lm_kBlockRows + 9, 3 * large}}, 1.0},
+        {"large in two blocks, the larger first", {{3, 3 * large}, {2 * lm_kBlockRows + 9, large}}, 1.0},
+        {"small only, in three blocks", {{0, 2 * small}, {lm_kBlockRows + 1, 5 * small}, {kRows - 2, small}}, 0.0},
+        {"small and intermediate", {{lm_kBlockRows, small}, {10, 0.5}}, 0.0},
+    };
+    for (const Case& c : cases) {
+        std::vector<double> x(kRows, c.fill);
+        for (const auto& [row, value] : c.set) x[static_cast<size_t>(row)] = value;
+        const double norm = lm_enorm(kRows, x.data());
+        const long double expected = referenceNorm(x);
+        EXPECT_NEAR(norm / static_cast<double>(expected), 1, 1e-13) << c.what;
+    }
+    std::vector<double> x(kRows, 1.0);
+    x[2 * lm_kBlockRows + 3] = NAN;
+    EXPECT_TRUE(std::isnan(lm_enorm(kRows, x.data())));
+    x[2 * lm_kBlockRows + 3] = INFINITY;
+    EXPECT_EQ(lm_enorm(kRows, x.data()), INFINITY);
+    EXPECT_EQ(lm_enorm(kRows, std::vector<double>(kRows, 0.0).data()), 0);
+}
+
+TEST(VQLevenbergMarquardt, FactorisationOfATallMatrixAgreesWithLapack) {
+    const int m = kRows, n = 4;
+    std::vector<double> a(static_cast<size_t>(m) * n);
+    for (int i = 0; i < m; ++i) {
+        const double t = 10.0 * i / m;
+        const double columns[n] = {std::exp(-0.7 * t), 2.5 * t * std::exp(-0.7 * t), 1.0,
+                                   0.3 * std::sin(3.1 * t) + 0.5 * std::exp(-0.7 * t)};
+        for (int k = 0; k < n; ++k) a[static_cast<size_t>(k) * m + i] = columns[k];
+    }
+    const std::vector<double> original = a;
+    std::vector<double> lapack = a;
+    int ipvt[n], jpvt[n] = {0, 0, 0, 0}, info = 0, lwork = -1;
+    double rdiag[n], acnorm[n], wa[n], tau[n], query = 0;
+    lm_qrfac(m, n, a.data(), true, ipvt, rdiag, acnorm, wa);
+    dgeqp3_(&m, &n, lapack.data(), &m, jpvt, tau, &query, &lwork, &info);
+    lwork = static_cast<int>(query);
+    std::vector<double> work(static_cast<size_t>(lwork));
+    dgeqp3_(&m, &n, lapack.data(), &m, jpvt, tau, work.data(), &lwork, &info);
+    ASSERT_EQ(info, 0);
+
+    const auto r = [&](const std::vector<double>& q, int i, int j) { return q[static_cast<size_t>(j) * m + i]; };
+    for (int j = 0; j < n; ++j) {
+        EXPECT_EQ(ipvt[j], jpvt[j] - 1) << j;
+        long double sum = 0;
+        for (int i = 0; i < m; ++i) sum += std::pow(static_cast<long double>(r(original, i, j)), 2);
+        EXPECT_NEAR(acnorm[j] / static_cast<double>(std::sqrt(sum)), 1, 1e-13) << j;
+        // R up to the sign of each row: MINPACK keeps the diagonal apart.
+        const double sign = (rdiag[j] < 0) == (r(lapack, j, j) < 0) ? 1 : -1;
+        EXPECT_NEAR(rdiag[j] / r(lapack, j, j), sign, 1e-11) << j;
+        for (int k = j + 1; k < n; ++k)
+            EXPECT_NEAR(r(a, j, k), sign * r(lapack, j, k), 1e-11 * std::fabs(rdiag[j])) << j << ", " << k;
+    }
+}
