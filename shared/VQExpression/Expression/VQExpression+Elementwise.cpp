@@ -62,5 +62,6 @@ VQExprValue VQExpression::evaluateWithArgumentsFromTo(const VQArgumentMap& argum
     }
     // The views point into the arguments, which the caller holds until the
     // evaluation returns.
-    return evaluateWithArguments(pieces);
+    const VQExpressionArgument context(std::move(pieces), nullptr);
+    return theEntry_->evaluateExpression(context, nullptr);
 }

@@ -150,20 +150,23 @@ private:
 // summed per block of rows and the blocks added in order. Columns change
 // places through the index of their positions, not by moving their rows.
 //
-// With qtb, the reflections are applied to its m values too (one more
-// column, never pivoted), of which the first n become those of Q^T qtb.
+// With qtb, the reflections are applied to the m values of source too (one
+// more column, never pivoted), written to qtb, whose first n values become
+// those of Q^T source; source is left as it is.
 // Without wholeColumns only the leading n rows of a, which hold R, are left
 // in pivot order and nothing below them is written (lm_lmdif needs no more).
 class RowQR {
 public:
-    RowQR(QXChunkTeam& team, int m, int n, double* a, double* qtb, bool wholeColumns)
+    RowQR(QXChunkTeam& team, int m, int n, double* a, const double* source, double* qtb, bool wholeColumns)
         : team_(team), m_(m), n_(n), qtb_(qtb), whole_(wholeColumns),
           products_(static_cast<size_t>(n + 1) * static_cast<size_t>(n + 1)), tails_(static_cast<size_t>(n)) {
         for (int k = 0; k < n; ++k) {
-            vectors_.push_back(a + static_cast<size_t>(k) * static_cast<size_t>(m));
+            stores_.push_back(a + static_cast<size_t>(k) * static_cast<size_t>(m));
             position_.push_back(k);
         }
-        vectors_.push_back(qtb);
+        stores_.push_back(qtb);
+        values_.assign(stores_.begin(), stores_.end());
+        values_.back() = source;
         std::vector<int> all(position_);
         if (qtb) all.push_back(n);
         first_ = plan(0, all);
@@ -204,6 +207,7 @@ public:
             }
             reflect(j, minmn, pivot, rdiag, wa);
         }
+        if (qtb_ && value(n_) != qtb_) std::copy(value(n_), value(n_) + minmn, qtb_);  // no reflection was made
         putInPivotOrder();
     }
 
@@ -222,7 +226,10 @@ private:
     double& product(int a, int b) {
         return products_[static_cast<size_t>(a) * static_cast<size_t>(n_ + 1) + static_cast<size_t>(b)];
     }
-    double* vector(int index) const { return vectors_[static_cast<size_t>(index)]; }
+    // Where vector index is read, and where it is written (the same but for
+    // qtb before the first reflection).
+    const double* value(int index) const { return values_[static_cast<size_t>(index)]; }
+    double* store(int index) const { return stores_[static_cast<size_t>(index)]; }
     int at(int position) const { return position_[static_cast<size_t>(position)]; }
 
     // The measures of the vectors given (columns by their index, qtb as n),
@@ -247,7 +254,7 @@ private:
                       const std::vector<const double*>* values) const {
         const auto rows = [&](int k, int64_t row) {
             const double* v = values ? (*values)[static_cast<size_t>(k)] : nullptr;
-            return v ? v + (row - from) : vector(k) + row;
+            return v ? v + (row - from) : value(k) + row;
         };
         const size_t b = static_cast<size_t>(block), nc = p.columns.size(), np = p.pairs.size();
         for (size_t c = 0; c < nc; ++c) {
@@ -281,7 +288,7 @@ private:
     // the diagonal, applied to the later vectors; then the downdated norms.
     void reflect(int j, int minmn, bool pivot, double* rdiag, double* wa) {
         const int p = at(j);
-        double* aj = vector(p);
+        double* aj = store(p);
         double ajnorm = tails_[static_cast<size_t>(p)].norm();
         const std::vector<int> targets = later(j);
         const bool last = j + 1 == minmn;
@@ -295,11 +302,11 @@ private:
         aj[j] = diagonal;
         // Σ from row j of reflection · target: row j, then the rows below.
         std::vector<double> factors;
+        if (qtb_ && value(n_) != qtb_) std::copy(value(n_), value(n_) + j, qtb_);  // the rows above stay
         for (int t : targets) {
-            double* y = vector(t);
-            const double sum = diagonal * y[j] + product(p, t) / ajnorm;
+            const double sum = diagonal * value(t)[j] + product(p, t) / ajnorm;
             factors.push_back(sum / diagonal);
-            y[j] -= factors.back() * diagonal;
+            store(t)[j] = value(t)[j] - factors.back() * diagonal;
         }
         if (last) {  // nothing is measured any more; the reflection is kept when asked
             if (whole_)
@@ -307,12 +314,13 @@ private:
                     VQRowsDivide(aj + from, aj + from, ajnorm, to - from);
                 });
             rdiag[j] = -ajnorm;
+            values_.back() = qtb_;
             return;
         }
         apply(j, ajnorm, targets, factors, j + 2 == minmn);
         for (int k = j + 1; k < n_; ++k) {
             if (pivot && rdiag[k] != 0) {  // downdate the remaining norm, recompute when it lost its digits
-                const double ratio = vector(at(k))[j] / rdiag[k];
+                const double ratio = value(at(k))[j] / rdiag[k];
                 rdiag[k] *= std::sqrt(std::max(0.0, 1 - ratio * ratio));
                 if (p05 * square(rdiag[k] / wa[k]) <= kMachineEpsilon) {
                     rdiag[k] = tails_[static_cast<size_t>(at(k))].norm();
@@ -329,9 +337,12 @@ private:
     // last reflection reads nothing of them but its products and row.
     void apply(int j, double ajnorm, const std::vector<int>& targets, const std::vector<double>& factors,
                bool beforeLast) {
-        double* aj = vector(at(j));
+        double* aj = store(at(j));
         const bool keep = whole_ || !beforeLast;
         Measures next = plan(j + 1, targets);
+        // The updates read the vectors as they were; the measures what they became.
+        const std::vector<const double*> sources = values_;
+        values_.back() = qtb_;
         team_.runRows(j + 1, m_, lm_kBlockRows, [&](int64_t from, int64_t to, int64_t block) {
             thread_local std::vector<double> scratch;
             const size_t rows = static_cast<size_t>(to - from);
@@ -339,17 +350,17 @@ private:
             double* h = whole_ ? aj + from : scratch.data();
             VQRowsDivide(h, aj + from, ajnorm, to - from);
             std::vector<const double*> values;
-            if (!keep) values.assign(vectors_.size(), nullptr);
+            if (!keep) values.assign(stores_.size(), nullptr);
             for (size_t t = 0; t < targets.size(); ++t) {
-                double* y = vector(targets[t]) + from;
+                const double* y = sources[static_cast<size_t>(targets[t])] + from;
+                double* out = store(targets[t]) + from;
                 if (keep) {
-                    VQRowsSubtractMultiple(y, factors[t], h, to - from);
+                    VQRowsSubtractMultiple(out, y, factors[t], h, to - from);
                     continue;
                 }
                 double* u = scratch.data() + rows * (1 + t);
-                std::copy(y, y + rows, u);
-                VQRowsSubtractMultiple(u, factors[t], h, to - from);
-                for (int64_t i = from; i < std::min<int64_t>(to, n_); ++i) y[i - from] = u[i - from];  // rows of R
+                VQRowsSubtractMultiple(u, y, factors[t], h, to - from);
+                for (int64_t i = from; i < std::min<int64_t>(to, n_); ++i) out[i - from] = u[i - from];  // rows of R
                 values[static_cast<size_t>(targets[t])] = u;
             }
             measureBlock(next, from, to, block, keep ? nullptr : &values);
@@ -374,17 +385,18 @@ private:
         const size_t rows = static_cast<size_t>(whole_ ? m_ : std::min(m_, n_));
         std::vector<double> copy(rows * static_cast<size_t>(n_));
         for (int k = 0; k < n_; ++k)
-            std::copy(vector(at(k)), vector(at(k)) + rows, copy.data() + rows * static_cast<size_t>(k));
+            std::copy(value(at(k)), value(at(k)) + rows, copy.data() + rows * static_cast<size_t>(k));
         for (int k = 0; k < n_; ++k)
             std::copy(copy.data() + rows * static_cast<size_t>(k), copy.data() + rows * static_cast<size_t>(k + 1),
-                      vector(k));
+                      store(k));
     }
 
     QXChunkTeam& team_;
     const int m_, n_;
     double* const qtb_;
     const bool whole_;
-    std::vector<double*> vectors_;  // the columns, then qtb
+    std::vector<const double*> values_;  // the columns, then source or qtb
+    std::vector<double*> stores_;        // the columns, then qtb
     std::vector<int> position_;     // the column at each position
     std::vector<double> products_;  // of two vectors below the current row
     std::vector<NormSums> tails_;   // of each column from the current row down
@@ -400,7 +412,7 @@ double lm_enorm(int n, const double* x) {
 
 void lm_qrfac(int m, int n, double* a, bool pivot, int* ipvt, double* rdiag, double* acnorm, double* wa) {
     QXChunkTeam alone(1);
-    RowQR(alone, m, n, a, nullptr, true).factor(pivot, ipvt, rdiag, acnorm, wa, false);
+    RowQR(alone, m, n, a, nullptr, nullptr, true).factor(pivot, ipvt, rdiag, acnorm, wa, false);
 }
 
 void lm_qrsolv(int n, double* r, int ldr, const int* ipvt, const double* diag, const double* qtb, double* x,
@@ -573,8 +585,8 @@ void iterate(QXChunkTeam& team, int m, int n, double* x, double*& f, double*& sp
     for (int iter = 1;; ++iter) {
         // The Jacobian by forward differences, divided by the step actually
         // taken: column j holds the residuals with parameter j moved, made
-        // into differences as soon as they are filled, and measured for the
-        // factorisation together with the copy of f in which Q^T f is formed.
+        // into differences as soon as they are filled and measured for the
+        // factorisation, which forms Q^T f in spare.
         for (size_t j = 0; j < columns; ++j) {
             const double temp = x[j];
             double step = eps * std::fabs(temp);
@@ -583,10 +595,9 @@ void iterate(QXChunkTeam& team, int m, int n, double* x, double*& f, double*& sp
             moved[j * columns + j] = temp + step;
             steps[j] = moved[j * columns + j] - temp;
         }
-        RowQR qr(team, m, n, fjac.get(), spare, false);
+        RowQR qr(team, m, n, fjac.get(), f, spare, false);
         const LMRowsFilled differences = [&](int64_t from, int64_t to) {
             for (size_t j = 0; j < columns; ++j) VQRowsDifference(jacobian[j] + from, f + from, steps[j], to - from);
-            std::copy(f + from, f + to, spare + from);
             qr.measureRows(from, to);
         };
         if (!call(n, parameterSets.data(), jacobian.data(), &differences)) return;

@@ -92,12 +92,12 @@ bool squaresAVX2(const double* x, int64_t n, double low, double high, double* su
     return plain;
 }
 
-void subtractMultipleAVX2(double* y, double factor, const double* h, int64_t n) {
+void subtractMultipleAVX2(double* out, const double* y, double factor, const double* h, int64_t n) {
     const __m256d f = _mm256_set1_pd(factor);
     int64_t i = 0;
     for (; i + 4 <= n; i += 4)
-        _mm256_storeu_pd(y + i, _mm256_sub_pd(_mm256_loadu_pd(y + i), _mm256_mul_pd(f, _mm256_loadu_pd(h + i))));
-    for (; i < n; ++i) y[i] -= factor * h[i];
+        _mm256_storeu_pd(out + i, _mm256_sub_pd(_mm256_loadu_pd(y + i), _mm256_mul_pd(f, _mm256_loadu_pd(h + i))));
+    for (; i < n; ++i) out[i] = y[i] - factor * h[i];
 }
 
 void divideAVX2(double* out, const double* a, double d, int64_t n) {
@@ -139,11 +139,11 @@ bool VQRowsSquares(const double* x, int64_t n, double low, double high, double* 
     return squaresPlain(x, n, low, high, sum);
 }
 
-void VQRowsSubtractMultiple(double* y, double factor, const double* h, int64_t n) {
+void VQRowsSubtractMultiple(double* out, const double* y, double factor, const double* h, int64_t n) {
 #ifdef VQ_ROWS_AVX2
-    if (haveAVX2()) return subtractMultipleAVX2(y, factor, h, n);
+    if (haveAVX2()) return subtractMultipleAVX2(out, y, factor, h, n);
 #endif
-    for (int64_t i = 0; i < n; ++i) y[i] -= factor * h[i];
+    for (int64_t i = 0; i < n; ++i) out[i] = y[i] - factor * h[i];
 }
 
 void VQRowsDivide(double* out, const double* a, double d, int64_t n) {

@@ -11,8 +11,8 @@ double VQRowsDot(const double* x, const double* y, int64_t n);
 // Σ x[i]² into sum, and whether every |x[i]| is 0 or lies strictly between
 // low and high (false for a NaN; sum is then of no use).
 bool VQRowsSquares(const double* x, int64_t n, double low, double high, double* sum);
-// y[i] −= factor · h[i].
-void VQRowsSubtractMultiple(double* y, double factor, const double* h, int64_t n);
+// out[i] = y[i] − factor · h[i] (out may be y).
+void VQRowsSubtractMultiple(double* out, const double* y, double factor, const double* h, int64_t n);
 // out[i] = a[i] / d (out may be a).
 void VQRowsDivide(double* out, const double* a, double d, int64_t n);
 // column[i] = (column[i] − f[i]) / step.

@@ -1,12 +1,15 @@
 // The minimiser's column work on vectors of several blocks of rows: norms
 // against sums in long double, the QR factorisation against LAPACK's
-// dgeqp3 (the same pivoting rule: largest remaining column norm first).
+// dgeqp3 (the same pivoting rule: largest remaining column norm first), and
+// whole runs against MINPACK's own lmdif as scipy 1.10's leastsq calls it
+// (tests/data/reference/nonlinear_fit_reference.py).
 #include <gtest/gtest.h>
 
 #include <cfloat>
 #include <cmath>
 #include <vector>
 
+#include "core/Support/QXChunkTeam.h"
 #include "shared/Variables/1D/Plot1D/VQLevenbergMarquardt.h"
 
 extern "C" void dgeqp3_(const int* m, const int* n, double* a, const int* lda, int* jpvt, double* tau, double* work,
@@ -87,4 +90,56 @@ TEST(VQLevenbergMarquardt, FactorisationOfATallMatrixAgreesWithLapack) {
         for (int k = j + 1; k < n; ++k)
             EXPECT_NEAR(r(a, j, k), sign * r(lapack, j, k), 1e-11 * std::fabs(rdiag[j])) << j << ", " << k;
     }
+}
+
+// The same iterations as MINPACK's lmdif with the fit's settings: as many
+// evaluations, the same status and point, whether the rows are worked on by
+// a team or by the calling thread. The residuals are handed over all at once
+// or block by block, as the fit's evaluation in pieces does.
+TEST(VQLevenbergMarquardt, LongRunsFollowMinpack) {
+    const int m = 100003, n = 3;
+    std::vector<double> x(m), y(m);
+    for (int i = 0; i < m; ++i) {
+        x[static_cast<size_t>(i)] = 10.0 * i / m;
+        y[static_cast<size_t>(i)] = 2.5 * std::exp(-0.7 * x[static_cast<size_t>(i)]) + 0.3 + 0.01 * std::sin(37.1 * i);
+    }
+    const auto residuals = [&](const double* p, double* r, int64_t from, int64_t to) {
+        for (int64_t i = from; i < to; ++i)
+            r[i] = y[static_cast<size_t>(i)] - (p[2] + p[0] * std::exp(p[1] * x[static_cast<size_t>(i)]));
+    };
+    const LMEvaluation whole = [&](int count, const double* const* p, double* const* r, const LMRowsFilled* filled) {
+        for (int k = 0; k < count; ++k) residuals(p[k], r[k], 0, m);
+        if (filled) (*filled)(0, m);
+        return true;
+    };
+    const LMEvaluation inBlocks = [&](int count, const double* const* p, double* const* r,
+                                      const LMRowsFilled* filled) {
+        for (int64_t from = 0; from < m; from += lm_kBlockRows) {
+            const int64_t to = std::min<int64_t>(m, from + lm_kBlockRows);
+            for (int k = 0; k < count; ++k) residuals(p[k], r[k], from, to);
+            if (filled) (*filled)(from, to);
+        }
+        return true;
+    };
+    // leastsq(ftol = xtol = gtol = epsfcn = 30 eps, factor = 100, maxfev = 400).
+    const double expected[] = {2.4999955053336844, -0.6999980072104345, 0.2999993335783883};
+    std::vector<std::vector<double>> found;
+    for (int members : {1, 4}) {
+        for (const LMEvaluation* evaluate : {&whole, &inBlocks}) {
+            QXChunkTeam team(members);
+            std::vector<double> p = {1, -1, 1}, r(m), diag(n);
+            int info = 0, nfev = 0;
+            const double tolerance = 30 * DBL_EPSILON;
+            lm_lmdif(m, n, p.data(), r.data(), tolerance, tolerance, tolerance, 400, tolerance, diag.data(), 1, 100,
+                     &info, &nfev, *evaluate, &team);
+            // Where both stop is a matter of rounding (MINPACK: status 2 after 34).
+            EXPECT_TRUE(info >= 1 && info <= 3) << info;
+            EXPECT_GE(nfev, 26);
+            EXPECT_LE(nfev, 38);
+            for (int k = 0; k < n; ++k) EXPECT_NEAR(p[static_cast<size_t>(k)], expected[k], 1e-12) << k;
+            EXPECT_NEAR(lm_enorm(m, r.data()), 2.236105354253765, 1e-12);
+            found.push_back(p);
+        }
+    }
+    for (const auto& p : found) EXPECT_EQ(p, found.front());
 }
