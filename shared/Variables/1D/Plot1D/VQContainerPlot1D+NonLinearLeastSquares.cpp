@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <exception>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -122,6 +123,24 @@ bool evaluatesInPieces(const VQExpression& expression, const VQArgumentMap& fixe
     return true;
 }
 
+// Directs the messages of a member of a team to the caller's centre while
+// it works on a block (a member has no centre of its own).
+class CentreOnThisThread {
+public:
+    explicit CentreOnThisThread(const std::shared_ptr<VQMessageCenter>& centre)
+        : moved_(VQMessageCenter::centerForCurrentThread() != centre) {
+        if (moved_) VQMessageCenter::installCenterForCurrentThread(centre);
+    }
+    ~CentreOnThisThread() {
+        if (moved_) VQMessageCenter::installCenterForCurrentThread(nullptr);
+    }
+    CentreOnThisThread(const CentreOnThisThread&) = delete;
+    CentreOnThisThread& operator=(const CentreOnThisThread&) = delete;
+
+private:
+    bool moved_;
+};
+
 // The argument map of one evaluation: every parameter with its value, and
 // the fixed entries over them.
 VQArgumentMap argumentsWith(const VQArgumentMap& fixedEntries, const double* parameters,
@@ -149,7 +168,10 @@ bool EvaluateDiff(const VQArgumentMap& fixedEntries, int count, const double* co
             return true;
         }
         std::atomic<bool> failed{false};
+        // Messages of the evaluation go to the caller's centre from every member.
+        const std::shared_ptr<VQMessageCenter> centre = VQMessageCenter::centerForCurrentThread();
         data.pieces->runRows(0, data.m, lm_kBlockRows, [&](int64_t from, int64_t to, int64_t) {
+            const CentreOnThisThread messages(centre);
             try {
                 for (int k = 0; k < count; ++k) {
                     if (failed.load(std::memory_order_relaxed)) return;
