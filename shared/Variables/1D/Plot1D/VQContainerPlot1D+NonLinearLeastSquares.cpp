@@ -7,11 +7,13 @@
 #include <exception>
 #include <map>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "core/Support/QXChunkTeam.h"
 #include "core/Support/QXParallelChunks.h"
+#include "shared/Arrays/Storage/VQArrayMemory.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
 #include "shared/Support/Misc/Container/VQValue.h"
@@ -195,15 +197,16 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
 }
 
 // One attempt from the current parameters under the control record.
-void runAttempt(VQControlStructure& control, std::vector<double>& parameters, std::vector<double>& residuals,
+void runAttempt(VQControlStructure& control, std::vector<double>& parameters, double* residuals, int m,
                 int budgetFactor, const LMEvaluation& evaluate, QXChunkTeam& team) {
-    const int n = static_cast<int>(parameters.size()), m = static_cast<int>(residuals.size());
+    const int n = static_cast<int>(parameters.size());
     std::vector<double> diag(parameters.size());
     control.maxcall = budgetFactor;
-    lm_lmdif(m, n, parameters.data(), residuals.data(), control.ftol, control.xtol, control.gtol,
+    lm_lmdif(m, n, parameters.data(), residuals, control.ftol, control.xtol, control.gtol,
              budgetFactor * (n + 1), control.epsilon, diag.data(), 1, control.stepbound, &control.info,
              &control.nfev, evaluate, &team);
-    control.fnorm = lm_enorm(m, residuals.data());
+    // A failed evaluation ends the fit (a failed first one leaves no residuals).
+    control.fnorm = control.info < 0 ? NAN : lm_enorm(m, residuals);
 }
 
 void loosen(VQControlStructure& control) {
@@ -374,7 +377,10 @@ Dictionary VQContainerPlot1D::nonLinearFitFixedEntriesYValuesInitialGuessWeights
         const VQValue* start = guess ? guess->find(name) : nullptr;
         parameters.push_back(start && VQAsNumber(*start) ? VQAsNumber(*start)->doubleValue() : 1.0);
     }
-    std::vector<double> residuals(static_cast<size_t>(m));
+    // Not cleared: the first evaluation writes every residual, on the team,
+    // which also makes the first touches of the memory.
+    const std::unique_ptr<double[]> residuals(VQAllocateBlock<double>(static_cast<size_t>(m)));
+    if (!residuals) throw std::bad_alloc();
     QXChunkTeam team(QXChunkCountFor(m, kRowsPerMember));
     const bool inPieces = m > lm_kBlockRows && evaluatesInPieces(*expression, fixed, m);
     const Observations data{yValues.Pointer(), weightValues.IsEmpty() ? nullptr : weightValues.Pointer(), m,
@@ -386,12 +392,12 @@ Dictionary VQContainerPlot1D::nonLinearFitFixedEntriesYValuesInitialGuessWeights
 
     VQControlStructure control;
     const auto started = std::chrono::steady_clock::now();
-    runAttempt(control, parameters, residuals, 100, evaluate, team);
+    runAttempt(control, parameters, residuals.get(), m, 100, evaluate, team);
     const double firstSeconds = secondsSince(started);
     // A run that spent its budget is continued with looser tolerances, twice.
     for (int retry = 0; retry < 2 && control.info == 5; ++retry) {
         loosen(control);
-        runAttempt(control, parameters, residuals, 100, evaluate, team);
+        runAttempt(control, parameters, residuals.get(), m, 100, evaluate, team);
     }
     if (control.info < 0) return empty;
     // Still on the budget: a long last attempt, when the first was quick, kept
@@ -399,7 +405,7 @@ Dictionary VQContainerPlot1D::nonLinearFitFixedEntriesYValuesInitialGuessWeights
     if (control.info == 5 && firstSeconds < 1) {
         const std::vector<double> kept = parameters;
         const double keptNorm = control.fnorm;
-        runAttempt(control, parameters, residuals, 500, evaluate, team);
+        runAttempt(control, parameters, residuals.get(), m, 500, evaluate, team);
         if (control.info < 0 || control.fnorm > keptNorm) {
             parameters = kept;
             control.fnorm = keptNorm;
