@@ -11,6 +11,11 @@
 namespace {
 
 constexpr double kMachineEpsilon = DBL_EPSILON;
+// Vectors measured together up to this many get every product of two formed
+// in the pass; beyond it (fits of many parameters) the products a reflection
+// needs are formed in a pass of their own, once the pivot is known, so that
+// the work stays of the order of MINPACK's.
+constexpr size_t kAllPairsUpTo = 6;
 constexpr double p05 = 0.05;  // MINPACK's threshold for recomputing a downdated norm
 
 inline double square(double x) { return x * x; }
@@ -30,7 +35,7 @@ VQBlockedQR::VQBlockedQR(QXChunkTeam& team, int m, int n, double* a, const doubl
     values_.back() = source;
     std::vector<int> all(position_);
     if (qtb) all.push_back(n);
-    first_ = plan(0, all);
+    first_ = plan(0, all, all.size() <= kAllPairsUpTo);
 }
 
 void VQBlockedQR::measureRows(int64_t from, int64_t to) {
@@ -78,14 +83,17 @@ std::vector<int> VQBlockedQR::later(int j) const {
     return indices;
 }
 
-// The measures of the vectors given (columns by their index, qtb as n),
-// every two of them except qtb with itself.
-VQBlockedQR::Measures VQBlockedQR::plan(int top, const std::vector<int>& measured) const {
+// The norms of the columns among the vectors given (columns by their index,
+// qtb as n) and, with products, the products of every two of them but qtb
+// with itself.
+VQBlockedQR::Measures VQBlockedQR::plan(int top, const std::vector<int>& measured, bool products) const {
     Measures p;
     p.top = top;
+    p.allPairs = products;
     for (size_t a = 0; a < measured.size(); ++a) {
         if (measured[a] < n_) p.columns.push_back(measured[a]);
-        for (size_t b = a + 1; b < measured.size(); ++b) p.pairs.emplace_back(measured[a], measured[b]);
+        if (products)
+            for (size_t b = a + 1; b < measured.size(); ++b) p.pairs.emplace_back(measured[a], measured[b]);
     }
     const size_t blocks = static_cast<size_t>(VQBlocksIn(m_ - top));
     p.norms.resize(blocks * p.columns.size());
@@ -121,6 +129,18 @@ void VQBlockedQR::collect(const Measures& p) {
         for (size_t b = q; b < p.products.size(); b += np) sum += p.products[b];
         product(p.pairs[q].first, p.pairs[q].second) = product(p.pairs[q].second, p.pairs[q].first) = sum;
     }
+    pairsAt_ = p.allPairs ? p.top : -1;
+}
+
+// The products of the pivot at position j with the later vectors, below row
+// j, when the last pass did not form them: the same sums it would have.
+void VQBlockedQR::productsWithPivot(int j, int pivot, const std::vector<int>& targets) {
+    Measures p = plan(j, {}, false);
+    for (int t : targets) p.pairs.emplace_back(pivot, t);
+    p.products.resize(static_cast<size_t>(VQBlocksIn(m_ - j)) * p.pairs.size());
+    team_.runRows(j, m_, lm_kBlockRows,
+                  [&](int64_t from, int64_t to, int64_t block) { measureBlock(p, from, to, block, nullptr); });
+    collect(p);
 }
 
 // The Householder reflection that zeroes the column at position j below the
@@ -136,6 +156,7 @@ void VQBlockedQR::reflect(int j, int minmn, bool pivot, double* rdiag, double* w
         if (!last) pass(j + 1, targets);
         return;
     }
+    if (!targets.empty() && pairsAt_ != j) productsWithPivot(j, p, targets);
     if (aj[j] < 0) ajnorm = -ajnorm;
     const double diagonal = aj[j] / ajnorm + 1;
     aj[j] = diagonal;
@@ -178,7 +199,7 @@ void VQBlockedQR::apply(int j, double ajnorm, const std::vector<int>& targets, c
                         bool beforeLast) {
     double* aj = store(at(j));
     const bool keep = whole_ || !beforeLast;
-    Measures next = plan(j + 1, targets);
+    Measures next = plan(j + 1, targets, targets.size() <= kAllPairsUpTo);
     // The updates read the vectors as they were; the measures what they became.
     const std::vector<const double*> sources = values_;
     values_.back() = qtb_;
@@ -209,7 +230,7 @@ void VQBlockedQR::apply(int j, double ajnorm, const std::vector<int>& targets, c
 
 // A pass over the rows [top, m) that only measures the vectors given.
 void VQBlockedQR::pass(int top, const std::vector<int>& measured) {
-    Measures p = plan(top, measured);
+    Measures p = plan(top, measured, measured.size() <= kAllPairsUpTo);
     team_.runRows(top, m_, lm_kBlockRows,
                   [&](int64_t from, int64_t to, int64_t block) { measureBlock(p, from, to, block, nullptr); });
     collect(p);

@@ -44,6 +44,7 @@ private:
         std::vector<VQNormSums> norms;
         std::vector<double> products;
         double giant = 0;
+        bool allPairs = false;  // every product of two of the vectors
     };
 
     double& product(int a, int b);
@@ -53,10 +54,11 @@ private:
     double* store(int index) const { return stores_[static_cast<size_t>(index)]; }
     int at(int position) const { return position_[static_cast<size_t>(position)]; }
     std::vector<int> later(int j) const;
-    Measures plan(int top, const std::vector<int>& measured) const;
+    Measures plan(int top, const std::vector<int>& measured, bool products) const;
     void measureBlock(Measures& p, int64_t from, int64_t to, int64_t block,
                       const std::vector<const double*>* values) const;
     void collect(const Measures& p);
+    void productsWithPivot(int j, int pivot, const std::vector<int>& targets);
     void reflect(int j, int minmn, bool pivot, double* rdiag, double* wa);
     void apply(int j, double ajnorm, const std::vector<int>& targets, const std::vector<double>& factors,
                bool beforeLast);
@@ -72,5 +74,6 @@ private:
     std::vector<int> position_;          // the column at each position
     std::vector<double> products_;       // of two vectors below the current row
     std::vector<VQNormSums> tails_;      // of each column from the current row down
+    int pairsAt_ = -1;                   // the row below which products_ holds every product
     Measures first_;
 };

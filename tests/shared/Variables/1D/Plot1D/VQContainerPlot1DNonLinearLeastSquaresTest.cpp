@@ -315,6 +315,38 @@ TEST(VQContainerPlot1DNonLinearLeastSquares, LongFitsAgreeWithCurveFitHoweverThe
     EXPECT_TRUE(std::isnan(mismatched[0]));
 }
 
+// Seven parameters (the factorisation then forms the products a reflection
+// needs once its pivot is known) over 60,001 exact points of a trigonometric
+// sum: the exact coefficients, the same bits on one processor.
+TEST(VQContainerPlot1DNonLinearLeastSquares, ManyParametersOverManyRows) {
+    const int m = 60001;
+    const char* names[] = {"a", "b", "c", "d", "f", "g", "h"};  // "e" is Euler's number
+    const double coefficients[] = {0.5, -1.25, 2, 0.75, -0.5, 1.5, 0.25};
+    std::vector<double> x(m), y(m);
+    for (int i = 0; i < m; ++i) {
+        const double t = 6.283 * i / m;
+        x[static_cast<size_t>(i)] = t;
+        y[static_cast<size_t>(i)] = coefficients[0] + coefficients[1] * std::cos(t) + coefficients[2] * std::cos(2 * t) +
+                                    coefficients[3] * std::cos(3 * t) + coefficients[4] * std::sin(t) +
+                                    coefficients[5] * std::sin(2 * t) + coefficients[6] * std::sin(3 * t);
+    }
+    const auto fit = [&] {
+        auto warnings = VQDictionary::create();
+        const Dictionary d = plot(x, y)->nonlinearFitInitialGuessWarnings(
+            expression("a+b*cos(x)+c*cos(2*x)+d*cos(3*x)+f*sin(x)+g*sin(2*x)+h*sin(3*x)"), nullptr, warnings);
+        std::vector<double> values;
+        for (const char* name : names) values.push_back(number(d, name));
+        values.push_back(number(warnings, "fnorm"));
+        return values;
+    };
+    const std::vector<double> all = fit();
+    for (int k = 0; k < 7; ++k) EXPECT_NEAR(all[static_cast<size_t>(k)], coefficients[k], 1e-10) << names[k];
+    EXPECT_LT(all[7], 1e-9);
+    std::vector<double> onOne;
+    onOneProcessor([&] { onOne = fit(); });
+    EXPECT_EQ(onOne, all);
+}
+
 TEST(VQContainerPlot1DNonLinearLeastSquares, TraceOfARun) {
     const double parameters[] = {1.5, -2e-7}, residuals[] = {3, 4};
     testing::internal::CaptureStdout();

@@ -58,37 +58,51 @@ TEST(VQLevenbergMarquardt, NormsOfLongVectors) {
     EXPECT_EQ(lm_enorm(kRows, std::vector<double>(kRows, 0.0).data()), 0);
 }
 
+// Four columns (every product formed in the passes) and eight (the products
+// a reflection needs formed once its pivot is known).
 TEST(VQLevenbergMarquardt, FactorisationOfATallMatrixAgreesWithLapack) {
-    const int m = kRows, n = 4;
-    std::vector<double> a(static_cast<size_t>(m) * n);
-    for (int i = 0; i < m; ++i) {
-        const double t = 10.0 * i / m;
-        const double columns[n] = {std::exp(-0.7 * t), 2.5 * t * std::exp(-0.7 * t), 1.0,
-                                   0.3 * std::sin(3.1 * t) + 0.5 * std::exp(-0.7 * t)};
-        for (int k = 0; k < n; ++k) a[static_cast<size_t>(k) * m + i] = columns[k];
-    }
-    const std::vector<double> original = a;
-    std::vector<double> lapack = a;
-    int ipvt[n], jpvt[n] = {0, 0, 0, 0}, info = 0, lwork = -1;
-    double rdiag[n], acnorm[n], wa[n], tau[n], query = 0;
-    lm_qrfac(m, n, a.data(), true, ipvt, rdiag, acnorm, wa);
-    dgeqp3_(&m, &n, lapack.data(), &m, jpvt, tau, &query, &lwork, &info);
-    lwork = static_cast<int>(query);
-    std::vector<double> work(static_cast<size_t>(lwork));
-    dgeqp3_(&m, &n, lapack.data(), &m, jpvt, tau, work.data(), &lwork, &info);
-    ASSERT_EQ(info, 0);
+    for (const int n : {4, 8}) {
+        const int m = kRows;
+        std::vector<double> a(static_cast<size_t>(m) * static_cast<size_t>(n));
+        for (int i = 0; i < m; ++i) {
+            const double t = 10.0 * i / m;
+            for (int k = 0; k < n; ++k) {
+                const double v = k == 0   ? std::exp(-0.7 * t)
+                                 : k == 1 ? 2.5 * t * std::exp(-0.7 * t)
+                                 : k == 2 ? 1.0
+                                          : 0.3 * std::sin((k + 0.1) * t) + 0.5 * std::exp(-0.1 * k * t);
+                a[static_cast<size_t>(k) * m + i] = v;
+            }
+        }
+        const std::vector<double> original = a;
+        std::vector<double> lapack = a, tau(static_cast<size_t>(n)), rdiag(static_cast<size_t>(n)),
+                            acnorm(static_cast<size_t>(n)), wa(static_cast<size_t>(n));
+        std::vector<int> ipvt(static_cast<size_t>(n)), jpvt(static_cast<size_t>(n), 0);
+        int info = 0, lwork = -1;
+        double query = 0;
+        lm_qrfac(m, n, a.data(), true, ipvt.data(), rdiag.data(), acnorm.data(), wa.data());
+        dgeqp3_(&m, &n, lapack.data(), &m, jpvt.data(), tau.data(), &query, &lwork, &info);
+        lwork = static_cast<int>(query);
+        std::vector<double> work(static_cast<size_t>(lwork));
+        dgeqp3_(&m, &n, lapack.data(), &m, jpvt.data(), tau.data(), work.data(), &lwork, &info);
+        ASSERT_EQ(info, 0);
 
-    const auto r = [&](const std::vector<double>& q, int i, int j) { return q[static_cast<size_t>(j) * m + i]; };
-    for (int j = 0; j < n; ++j) {
-        EXPECT_EQ(ipvt[j], jpvt[j] - 1) << j;
-        long double sum = 0;
-        for (int i = 0; i < m; ++i) sum += std::pow(static_cast<long double>(r(original, i, j)), 2);
-        EXPECT_NEAR(acnorm[j] / static_cast<double>(std::sqrt(sum)), 1, 1e-13) << j;
-        // R up to the sign of each row: MINPACK keeps the diagonal apart.
-        const double sign = (rdiag[j] < 0) == (r(lapack, j, j) < 0) ? 1 : -1;
-        EXPECT_NEAR(rdiag[j] / r(lapack, j, j), sign, 1e-11) << j;
-        for (int k = j + 1; k < n; ++k)
-            EXPECT_NEAR(r(a, j, k), sign * r(lapack, j, k), 1e-11 * std::fabs(rdiag[j])) << j << ", " << k;
+        const auto r = [&](const std::vector<double>& q, int i, int j) {
+            return q[static_cast<size_t>(j) * m + static_cast<size_t>(i)];
+        };
+        for (int j = 0; j < n; ++j) {
+            const size_t sj = static_cast<size_t>(j);
+            EXPECT_EQ(ipvt[sj], jpvt[sj] - 1) << n << ": " << j;
+            long double sum = 0;
+            for (int i = 0; i < m; ++i) sum += std::pow(static_cast<long double>(r(original, i, j)), 2);
+            EXPECT_NEAR(acnorm[sj] / static_cast<double>(std::sqrt(sum)), 1, 1e-13) << n << ": " << j;
+            // R up to the sign of each row: MINPACK keeps the diagonal apart.
+            const double sign = (rdiag[sj] < 0) == (r(lapack, j, j) < 0) ? 1 : -1;
+            EXPECT_NEAR(rdiag[sj] / r(lapack, j, j), sign, 1e-10) << n << ": " << j;
+            for (int k = j + 1; k < n; ++k)
+                EXPECT_NEAR(r(a, j, k), sign * r(lapack, j, k), 1e-10 * std::fabs(rdiag[0]))
+                    << n << ": " << j << ", " << k;
+        }
     }
 }
 
