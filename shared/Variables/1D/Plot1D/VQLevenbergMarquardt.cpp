@@ -30,8 +30,9 @@ inline double square(double x) { return x * x; }
 
 // " %12g", in any locale.
 std::string padded(double value) {
-    std::string text = VQTextG(value);
-    return " " + std::string(text.size() < 12 ? 12 - text.size() : 0, ' ') + text;
+    const std::string text = VQTextG(value);
+    std::string out(1 + (text.size() < 12 ? 12 - text.size() : 0), ' ');
+    return out.append(text);
 }
 
 }  // namespace
