@@ -32,16 +32,27 @@ public:
     // A view that takes part in text editing ends it when it loses the focus.
     virtual void resignFocus() {}
 
+    // Asks the lists (scroll views) that hold the view to scroll until all
+    // of it shows; headless, the request is counted.
+    void scrollToVisible() { ++scrollRequests_; }
+    int scrollToVisibleCount() const { return scrollRequests_; }
+
 private:
     std::weak_ptr<Window> window_;
     double width_ = 0, height_ = 0;
     bool hidden_ = false;
     int hiddenChanges_ = 0;
+    int scrollRequests_ = 0;
 };
 
 class Window : public std::enable_shared_from_this<Window> {
 public:
+    // Posted on the default notification centre, with the window as its
+    // object, when a window is about to close.
+    static constexpr const char* kWillCloseNotification = "NSWindowWillCloseNotification";
+
     Window() = default;
+    virtual ~Window() = default;
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
@@ -49,7 +60,7 @@ public:
     View* firstResponder() const { return firstResponder_; }
     // Gives the focus to the view (none: to the window); the view that had it
     // ends its editing first.
-    void makeFirstResponder(View* view);
+    virtual void makeFirstResponder(View* view);
     // Ends the editing of the view when it has the focus.
     void endEditingFor(View* view);
     // A view that goes away while it has the focus calls this.
@@ -57,8 +68,14 @@ public:
         if (firstResponder_ == view) firstResponder_ = nullptr;
     }
 
+    // Closing, as the close box does it: the will-close notification is
+    // posted (the window is kept alive meanwhile), then the window is closed.
+    void close();
+    bool isClosed() const { return closed_; }
+
 private:
     View* firstResponder_ = nullptr;
+    bool closed_ = false;
 };
 
 }  // namespace platform
