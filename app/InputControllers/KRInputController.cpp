@@ -20,6 +20,7 @@ KRInputController::~KRInputController() {
     }
     if (registeredWith_) registeredWith_->removeListenerForNotice(this, KRDocumentNotice::ParameterListChanged);
     for (const auto& input : allObjects_) input->setUsedInside(nullptr);
+    if (miniView_) KRMiniPanel::closeMiniView();
 }
 
 // ---- Structure ---------------------------------------------------------------
@@ -116,6 +117,7 @@ void KRInputController::setDocument(KRDocumentLink* document) {
             if (old) old->objectDidEndEditing(*this);
         }
         for (const auto& input : allObjects_) input->setUsedInside(nullptr);
+        if (miniView_) KRMiniPanel::closeMiniView();
     }
     KRDependencyBase::setDocument(document);
     // Names set before the input had a document are bound now.
@@ -422,6 +424,18 @@ std::vector<std::string> KRInputController::completionsForPartialWordRange(const
     }
     std::sort(words.begin(), words.end());
     return words;
+}
+
+// ---- The mini panel ------------------------------------------------------------
+
+void KRInputController::connectToMiniViewArgument(KRMiniPanel& panel, const platform::PropertyList&) {
+    miniView_ = &panel;
+    if (viewForMiniView_) panel.setViewForController(viewForMiniView_, usedInside_);
+}
+
+void KRInputController::disconnectFromMiniView() {
+    viewForMiniView_.reset();
+    miniView_ = nullptr;
 }
 
 // ---- Passed down ---------------------------------------------------------------

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "app/InputControllers/KRInputOwner.h"
+#include "app/InputControllers/KRMiniPanel.h"
 #include "app/Utilities/Dependency/KRDependencyBase.h"
 #include "app/InputControllers/KRVariableEntry.h"
 #include "platform/UI/Control.h"
@@ -31,7 +32,8 @@ class AmbrelColumn;
 class KRInputController : public KRDependencyBase,
                           public KRInputOwner,
                           public platform::ControlTarget,
-                          public KRVariableEntry {
+                          public KRVariableEntry,
+                          public KRMiniPanelTarget {
 public:
     using Ptr = std::shared_ptr<KRInputController>;
 
@@ -111,6 +113,14 @@ public:
                                                             size_t length);
     virtual bool shouldNotOverwriteCompletion() const { return false; }
 
+    // The mini panel: the base shows the view a kind supplies (none by
+    // default) with its owner's icon; kinds with mini controls of their own
+    // override both.
+    void connectToMiniViewArgument(KRMiniPanel& panel, const platform::PropertyList& argument) override;
+    void disconnectFromMiniView() override;
+    KRMiniPanel* miniView() const { return miniView_; }
+    std::shared_ptr<platform::Window> miniPanelTargetWindow() override { return nullptr; }
+
     // Passed down the tree of sub-inputs.
     virtual void establishDependencyConnections();
     virtual void drawingCommandsWereReordered();
@@ -132,6 +142,8 @@ protected:
     void setHaveStartedEditing(bool flag) { haveStartedEditing_ = flag; }
     // Whether the user may change the setting now (document not read-only).
     bool documentIsReadOnly();
+    // The view the base puts into the mini panel.
+    void setViewForMiniView(std::shared_ptr<platform::View> view) { viewForMiniView_ = std::move(view); }
 
 private:
     void updateRegistration(KRDocumentLink* document);
@@ -139,6 +151,8 @@ private:
     KRDependencyBase* usedInside_ = nullptr;
     KRInputOwner* owner_ = nullptr;
     KRDocumentLink* registeredWith_ = nullptr;
+    KRMiniPanel* miniView_ = nullptr;
+    std::shared_ptr<platform::View> viewForMiniView_;
     std::map<std::string, KRInputController*> objectByName_;
     std::vector<Ptr> allObjects_;
     std::optional<std::set<std::string>> unknowns_;

@@ -21,7 +21,8 @@
 
 namespace platform {
 class UndoManager;
-}
+class Window;
+}  // namespace platform
 class KRDependencyBase;
 class KRVariableLink;
 class KRVisitedSet;
@@ -365,6 +366,8 @@ public:
     virtual void commaSeparatorMightHaveChanged(KRVisitedSet& visited) {}
     // The document's own serial number (drag types carry it).
     virtual int64_t documentSerialNumber() const { return 0; }
+    // The document's window; none for a document without one.
+    virtual std::shared_ptr<platform::Window> window() { return nullptr; }
 
     // One process-wide counter of identities shared by documents, columns
     // and commands, from 1.
