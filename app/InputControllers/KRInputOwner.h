@@ -54,6 +54,7 @@ enum class KROwnerQuestion {
     ValueForSlider,
     FormatValue,
     SliderChange,  // startedSliderChange, endedSliderChange
+    ShouldSnapTo15Angles,
     DefaultStringForRange,
     FunctionInputAllowVariable,
     FunctionInputValueFor,
@@ -127,6 +128,8 @@ public:
     }
     virtual void startedSliderChange() {}
     virtual void endedSliderChange() {}
+    // An angle dragged with the pop-up dial snaps to multiples of 15 degrees.
+    virtual bool shouldSnapTo15Angles(KRNumberInputController& input) { return false; }
 
     // Range inputs: the text that means "everything" for this range.
     virtual std::string defaultStringForRange(KRRangeInputController& input) { return {}; }
