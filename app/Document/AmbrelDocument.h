@@ -101,6 +101,10 @@ public:
     void updateContentThatNeedsComputation();
     void performUpdateContentThatNeedsComputation() override { updateContentThatNeedsComputation(); }
 
+    // The plus button's menu of column kinds: its items travel the
+    // responder chain to the document (no target).
+    std::shared_ptr<platform::Menu> plusMenu() override;
+
     // ---- redraws ----
     void updateGraphicWhenPossible() override;
     void updateGraphic();

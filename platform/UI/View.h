@@ -9,6 +9,20 @@ namespace platform {
 
 class Window;
 
+// A mouse event as a view receives it: where (window coordinates), when,
+// with which keys and clicks.
+struct MouseEvent {
+    enum class Type { LeftMouseDown, LeftMouseUp, LeftMouseDragged, RightMouseDown };
+    Type type = Type::LeftMouseDown;
+    double x = 0, y = 0;
+    unsigned modifierFlags = 0;
+    double timestamp = 0;
+    int windowNumber = 0;
+    int eventNumber = 0;
+    int clickCount = 1;
+    double pressure = 1;
+};
+
 class View {
 public:
     View() = default;
@@ -24,6 +38,10 @@ public:
     double width() const { return width_; }
     double height() const { return height_; }
     void setFrameSize(double width, double height) { width_ = width, height_ = height; }
+    // The lower-left corner in its window's content (y upwards).
+    double x() const { return x_; }
+    double y() const { return y_; }
+    void setFrameOrigin(double x, double y) { x_ = x, y_ = y; }
 
     // The window the view is in (not owned); none when it is in no window.
     std::shared_ptr<Window> window() const { return window_.lock(); }
@@ -32,6 +50,12 @@ public:
     // A view that takes part in text editing ends it when it loses the focus.
     virtual void resignFocus() {}
 
+    // The view that contains this one (not owned), or none.
+    View* superview() const { return superview_; }
+    void setSuperview(View* view) { superview_ = view; }
+    // The mouse pressed in the view; a plain view does nothing with it.
+    virtual void mouseDown(const MouseEvent& event) {}
+
     // Asks the lists (scroll views) that hold the view to scroll until all
     // of it shows; headless, the request is counted.
     void scrollToVisible() { ++scrollRequests_; }
@@ -39,7 +63,9 @@ public:
 
 private:
     std::weak_ptr<Window> window_;
+    View* superview_ = nullptr;
     double width_ = 0, height_ = 0;
+    double x_ = 0, y_ = 0;
     bool hidden_ = false;
     int hiddenChanges_ = 0;
     int scrollRequests_ = 0;

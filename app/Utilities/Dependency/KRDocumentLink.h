@@ -20,6 +20,7 @@
 #include "platform/PropertyList/PropertyList.h"
 
 namespace platform {
+class Menu;
 class UndoManager;
 class Window;
 }  // namespace platform
@@ -368,6 +369,9 @@ public:
     virtual int64_t documentSerialNumber() const { return 0; }
     // The document's window; none for a document without one.
     virtual std::shared_ptr<platform::Window> window() { return nullptr; }
+    // A new menu of the kinds of column the plus button adds; none for a
+    // document without a table.
+    virtual std::shared_ptr<platform::Menu> plusMenu() { return nullptr; }
 
     // One process-wide counter of identities shared by documents, columns
     // and commands, from 1.
