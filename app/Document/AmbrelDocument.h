@@ -195,7 +195,10 @@ public:
     std::optional<int64_t> locationOfGraph(const KRGraphLink* graph) override;
     DataDocumentDrawing* firstGraph() override;
     KRGraphEntry* currentGraphEntry();
-    void selectGraphNumber(int64_t index);
+    void selectGraphNumber(int64_t index) override;
+    KRCommandLink* commandWithSerialNumber(int64_t serial) override;
+    // The dependency menus' look-up of a column, command or variable by identity.
+    KRTrackedObject* trackedObjectWithTag(KRTrackedKind kind, int64_t tag) override;
     // Editing with undo (each one undo stream when none is open).
     KRGraphEntry* addNewGraph();
     KRGraphEntry* cloneGraph(int64_t index);

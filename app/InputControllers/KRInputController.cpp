@@ -426,6 +426,8 @@ std::vector<std::string> KRInputController::completionsForPartialWordRange(const
     return words;
 }
 
+KRDependencyBase* KRInputController::trackedCommand() { return usedInsideCommand(); }
+
 // ---- The mini panel ------------------------------------------------------------
 
 void KRInputController::connectToMiniViewArgument(KRMiniPanel& panel, const platform::PropertyList&) {

@@ -22,6 +22,7 @@
 #include "app/InputControllers/KRInputOwner.h"
 #include "app/InputControllers/KRMiniPanel.h"
 #include "app/Utilities/Dependency/KRDependencyBase.h"
+#include "app/Utilities/Dependency/KRTrackedObject.h"
 #include "app/InputControllers/KRVariableEntry.h"
 #include "platform/UI/Control.h"
 
@@ -33,7 +34,8 @@ class KRInputController : public KRDependencyBase,
                           public KRInputOwner,
                           public platform::ControlTarget,
                           public KRVariableEntry,
-                          public KRMiniPanelTarget {
+                          public KRMiniPanelTarget,
+                          public KRTrackedSetting {
 public:
     using Ptr = std::shared_ptr<KRInputController>;
 
@@ -120,6 +122,11 @@ public:
     void disconnectFromMiniView() override;
     KRMiniPanel* miniView() const { return miniView_; }
     std::shared_ptr<platform::Window> miniPanelTargetWindow() override { return nullptr; }
+
+    // The dependency menus list the object a setting is used inside.
+    KRDependencyBase* trackedOwner() override { return usedInside_; }
+    bool answersTrackedCommand() override { return answers(KROwnerQuestion::UsedInsideCommand); }
+    KRDependencyBase* trackedCommand() override;
 
     // Passed down the tree of sub-inputs.
     virtual void establishDependencyConnections();

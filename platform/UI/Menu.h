@@ -79,6 +79,8 @@ class MenuDelegate {
 public:
     virtual ~MenuDelegate() = default;
     virtual void menuNeedsUpdate(Menu& menu) = 0;
+    // The pointer moves onto an item (none: off every item).
+    virtual void menuWillHighlightItem(Menu& menu, MenuItem* item) {}
 };
 
 class Menu {
@@ -91,6 +93,10 @@ public:
     // The menu opens: its delegate fills it.
     void open() {
         if (delegate_) delegate_->menuNeedsUpdate(*this);
+    }
+    // The pointer moves onto the item at the index (outside the menu: onto none).
+    void highlight(int index) {
+        if (delegate_) delegate_->menuWillHighlightItem(*this, itemAtIndex(index).get());
     }
     bool autoenablesItems() const { return autoenables_; }
     void setAutoenablesItems(bool flag) { autoenables_ = flag; }
