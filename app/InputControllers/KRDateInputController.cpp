@@ -1,14 +1,10 @@
 #include "app/InputControllers/KRDateInputController.h"
 
 #include "app/Views/KRFloatingAlert.h"
-#include "platform/RunLoop/RunLoop.h"
 #include "platform/Undo/UndoManager.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
-KRDateInputController::~KRDateInputController() {
-    if (haveAddedCallback_) platform::RunLoop::main().cancelPrevious(this);
-    disconnectUI();
-}
+KRDateInputController::~KRDateInputController() { disconnectUI(); }
 
 void KRDateInputController::show() {
     if (auto picker = datePicker_.lock()) picker->setDateValue(secondsInDate_);
@@ -87,17 +83,9 @@ void KRDateInputController::dateChanged(platform::DatePicker& sender) {
         KRFloatingAlert::createAlertWithStringForViewWidth("Locked", &sender, 70);
         return;
     }
-    if (!haveAddedCallback_) {
-        haveAddedCallback_ = true;
-        std::weak_ptr<KRDependencyBase> weak = weak_from_this();
-        const double old = secondsInDate_;
-        platform::RunLoop::main().performAfterDelay(
-            [weak, old] {
-                if (auto self = std::dynamic_pointer_cast<KRDateInputController>(weak.lock()))
-                    self->mouseWasReleased(old);
-            },
-            platform::RunLoop::Clock::duration::zero(), this);
-    }
+    const double old = secondsInDate_;
+    scheduleEndOfGesture(
+        [old](KRInputController& self) { static_cast<KRDateInputController&>(self).mouseWasReleased(old); });
     secondsInDate_ = a;
     if (doc) doc->fireAnimationTimerIfNeeded(this);
     if (hasClients()) thisControllerChanged();
@@ -106,7 +94,6 @@ void KRDateInputController::dateChanged(platform::DatePicker& sender) {
 
 void KRDateInputController::mouseWasReleased(double oldValue) {
     startingAnUndoStream();
-    haveAddedCallback_ = false;
     recordUndoWithMethodArgument("changeDate:", platform::PropertyList::real(oldValue));
     if (platform::UndoManager* undo = undoManager()) undo->setActionName("Date Change");
     endingAnUndoStream();

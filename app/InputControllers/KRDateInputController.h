@@ -38,7 +38,6 @@ public:
     void dateChanged(platform::DatePicker& sender);
     // The end of a gesture: its one undo step, back to the value before it.
     void mouseWasReleased(double oldValue);
-    bool gestureUndoScheduled() const { return haveAddedCallback_; }
     void performAction(const std::string& action, platform::ActionSender& sender) override;
 
     platform::PropertyList propertyList(const platform::PropertyList& context) override;
@@ -52,5 +51,4 @@ private:
 
     std::weak_ptr<platform::DatePicker> datePicker_;
     double secondsInDate_;
-    bool haveAddedCallback_ = false;
 };

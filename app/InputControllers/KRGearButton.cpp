@@ -9,7 +9,7 @@ void KRGearButton::popUp(const std::shared_ptr<platform::Menu>& menu, const plat
     platform::PopUpMenus::popUp(menu, at.x, at.y, this, platform::PopUpMenus::kSmallSystemFontSize);
 }
 
-void KRGearButton::mouseDown(const platform::MouseEvent& event) {
+void KRGearButton::handleMouseDown(const platform::MouseEvent& event) {
     // The delegate stays while its menu is open, even if its row goes meanwhile.
     std::shared_ptr<KRGearButtonDelegate> delegate = delegate_.lock();
     std::shared_ptr<platform::Menu> menu = linkedMenu_ ? linkedMenu_ : delegate ? delegate->gearMenuFor(*this) : nullptr;

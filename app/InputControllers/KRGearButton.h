@@ -35,7 +35,7 @@ public:
     void setLinkedMenu(std::shared_ptr<platform::Menu> menu) { linkedMenu_ = std::move(menu); }
     const std::shared_ptr<platform::Menu>& linkedMenu() const { return linkedMenu_; }
 
-    void mouseDown(const platform::MouseEvent& event) override;
+    void handleMouseDown(const platform::MouseEvent& event) override;
     // Shown again, the button is no longer highlighted.
     void setHidden(bool hidden);
     bool isHighlighted() const { return highlighted_; }

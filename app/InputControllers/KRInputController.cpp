@@ -6,6 +6,7 @@
 #include "app/InputControllers/KRCommandLink.h"
 #include "app/Utilities/Dependency/KROperationTable.h"
 #include "app/InputControllers/KRVariableLink.h"
+#include "platform/RunLoop/RunLoop.h"
 #include "platform/UI/TextField.h"
 #include "platform/Undo/UndoManager.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
@@ -21,6 +22,7 @@ KRInputController::~KRInputController() {
     if (registeredWith_) registeredWith_->removeListenerForNotice(this, KRDocumentNotice::ParameterListChanged);
     for (const auto& input : allObjects_) input->setUsedInside(nullptr);
     if (miniView_) KRMiniPanel::closeMiniView();
+    if (gestureEndScheduled_) platform::RunLoop::main().cancelPrevious(this);
 }
 
 // ---- Structure ---------------------------------------------------------------
@@ -427,6 +429,20 @@ std::vector<std::string> KRInputController::completionsForPartialWordRange(const
 }
 
 KRDependencyBase* KRInputController::trackedCommand() { return usedInsideCommand(); }
+
+void KRInputController::scheduleEndOfGesture(std::function<void(KRInputController&)> end) {
+    if (gestureEndScheduled_) return;
+    gestureEndScheduled_ = true;
+    std::weak_ptr<KRDependencyBase> weak = weak_from_this();
+    platform::RunLoop::main().performAfterDelay(
+        [weak, end = std::move(end)] {
+            auto self = std::dynamic_pointer_cast<KRInputController>(weak.lock());
+            if (!self) return;
+            self->gestureEndScheduled_ = false;
+            end(*self);
+        },
+        platform::RunLoop::Clock::duration::zero(), this);
+}
 
 // ---- The mini panel ------------------------------------------------------------
 

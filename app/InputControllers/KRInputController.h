@@ -12,6 +12,7 @@
 // editing registration, the binding of the unknown names of an expression
 // to the document's variables, and the completion of names while typing.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -151,6 +152,16 @@ protected:
     bool documentIsReadOnly();
     // The view the base puts into the mini panel.
     void setViewForMiniView(std::shared_ptr<platform::View> view) { viewForMiniView_ = std::move(view); }
+    // A drag's one undo step: the first change of a gesture schedules `end`
+    // on the main run loop, where it runs once the gesture's events are
+    // handled (with the flag cleared); later changes of the same gesture
+    // schedule nothing. An input that goes first cancels the call.
+    void scheduleEndOfGesture(std::function<void(KRInputController&)> end);
+
+public:
+    bool gestureEndScheduled() const { return gestureEndScheduled_; }
+
+protected:
 
 private:
     void updateRegistration(KRDocumentLink* document);
@@ -165,4 +176,5 @@ private:
     std::optional<std::set<std::string>> unknowns_;
     bool haveStartedEditing_ = false;
     bool haveRegisteredForNotification_ = false;
+    bool gestureEndScheduled_ = false;
 };

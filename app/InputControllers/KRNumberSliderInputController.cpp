@@ -6,7 +6,6 @@
 #include "app/InputControllers/KRInputSupport.h"
 #include "app/InputControllers/KRNumberListInputController.h"
 #include "app/Views/KRFloatingAlert.h"
-#include "platform/RunLoop/RunLoop.h"
 #include "platform/Undo/UndoManager.h"
 #include "shared/Inputs/VQNumberFormatter.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
@@ -46,7 +45,6 @@ KRNumberSliderInputController::KRNumberSliderInputController(double min, double 
       contentOfValue_(std::move(valueString)) {}
 
 KRNumberSliderInputController::~KRNumberSliderInputController() {
-    if (haveAddedCallback_) platform::RunLoop::main().cancelPrevious(this);
     connectToMiniSlider(nullptr);
     disconnectUI();
 }
@@ -218,19 +216,6 @@ void KRNumberSliderInputController::asUserChange(F&& change) {
     endingAnUndoStream();
 }
 
-void KRNumberSliderInputController::scheduleEndOfDrag() {
-    if (haveAddedCallback_) return;
-    haveAddedCallback_ = true;
-    std::weak_ptr<KRDependencyBase> weak = weak_from_this();
-    platform::PropertyList before = currentValueState();
-    platform::RunLoop::main().performAfterDelay(
-        [weak, before] {
-            if (auto self = std::dynamic_pointer_cast<KRNumberSliderInputController>(weak.lock()))
-                self->mouseWasReleased(before);
-        },
-        platform::RunLoop::Clock::duration::zero(), this);
-}
-
 void KRNumberSliderInputController::sliderChanged(platform::Slider& sender) {
     const double v = sender.doubleValue();
     KRDocumentLink* doc = document();
@@ -239,7 +224,10 @@ void KRNumberSliderInputController::sliderChanged(platform::Slider& sender) {
         return;
     }
     if (!userMayChange(&sender)) return;
-    scheduleEndOfDrag();
+    platform::PropertyList before = currentValueState();
+    scheduleEndOfGesture([before](KRInputController& self) {
+        static_cast<KRNumberSliderInputController&>(self).mouseWasReleased(before);
+    });
     if (valueField_.lock()) showValueText(v);
     currentSliderValue_ = v;
     showInSliders(&sender);
@@ -251,7 +239,6 @@ void KRNumberSliderInputController::sliderChanged(platform::Slider& sender) {
 
 void KRNumberSliderInputController::mouseWasReleased(const platform::PropertyList& stateBefore) {
     startingAnUndoStream();
-    haveAddedCallback_ = false;
     recordUndoWithMethodArgument("changeValueState:", stateBefore);
     if (platform::UndoManager* undo = undoManager()) undo->setActionName(kActionName);
     endingAnUndoStream();

@@ -75,7 +75,6 @@ public:
     void mouseWasReleased(const platform::PropertyList& stateBefore);
     void valueChanged(platform::TextField& field);
     void rangeChanged(platform::TextField& field);
-    bool dragUndoScheduled() const { return haveAddedCallback_; }
     void performAction(const std::string& action, platform::ActionSender& sender) override;
 
     // Editing in the fields.
@@ -102,7 +101,6 @@ private:
     bool userMayChange(platform::View* control);
     template <class F>
     void asUserChange(F&& change);
-    void scheduleEndOfDrag();
     void takeControls(KRNumberSliderInputController& from);
     void adoptValueField(const std::shared_ptr<platform::TextField>& field);
     void adoptRangeField(const std::shared_ptr<platform::TextField>& field);
@@ -116,5 +114,4 @@ private:
     std::optional<std::string> contentOfValue_;
     std::weak_ptr<platform::TextField> range_;
     std::optional<std::string> valueOfRange_;
-    bool haveAddedCallback_ = false;
 };

@@ -3,7 +3,7 @@
 #include "app/Utilities/Dependency/KRDocumentLink.h"
 #include "platform/UI/PopUpMenus.h"
 
-void KRPlusButton::mouseDown(const platform::MouseEvent&) {
+void KRPlusButton::handleMouseDown(const platform::MouseEvent&) {
     std::shared_ptr<platform::Menu> menu = plotDocument_ ? plotDocument_->plusMenu() : nullptr;
     if (!menu) return;
     highlighted_ = true;

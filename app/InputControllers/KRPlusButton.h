@@ -11,7 +11,7 @@ public:
     void setPlotDocument(KRDocumentLink* document) { plotDocument_ = document; }
     KRDocumentLink* plotDocument() const { return plotDocument_; }
 
-    void mouseDown(const platform::MouseEvent& event) override;
+    void handleMouseDown(const platform::MouseEvent& event) override;
     bool isHighlighted() const { return highlighted_; }
     int redrawCount() const { return redraws_; }
 

@@ -5,7 +5,7 @@
 
 class KRRedirectTabView : public platform::TabView {
 public:
-    void mouseDown(const platform::MouseEvent& event) override {
-        if (platform::View* container = superview()) container->mouseDown(event);
+    void handleMouseDown(const platform::MouseEvent& event) override {
+        if (platform::View* container = superview()) container->handleMouseDown(event);
     }
 };

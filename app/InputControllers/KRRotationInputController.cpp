@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "app/Views/KRFloatingAlert.h"
-#include "platform/RunLoop/RunLoop.h"
 #include "platform/Undo/UndoManager.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
@@ -11,10 +10,7 @@ namespace {
 constexpr const char* kActionName = "Rotation Change";
 }
 
-KRRotationInputController::~KRRotationInputController() {
-    if (haveAddedCallback_) platform::RunLoop::main().cancelPrevious(this);
-    disconnectUI();
-}
+KRRotationInputController::~KRRotationInputController() { disconnectUI(); }
 
 void KRRotationInputController::showOnDials(const KRRotationInputView* except) {
     for (const auto& weak : views_)
@@ -115,17 +111,9 @@ void KRRotationInputController::sliderChanged(KRRotationInputView& sender) {
         KRFloatingAlert::createAlertWithStringForViewWidth("Locked", &sender, 70);
         return;
     }
-    if (!haveAddedCallback_) {
-        haveAddedCallback_ = true;
-        std::weak_ptr<KRDependencyBase> weak = weak_from_this();
-        const double old = currentAngle_;
-        platform::RunLoop::main().performAfterDelay(
-            [weak, old] {
-                if (auto self = std::dynamic_pointer_cast<KRRotationInputController>(weak.lock()))
-                    self->mouseWasReleased(old);
-            },
-            platform::RunLoop::Clock::duration::zero(), this);
-    }
+    const double old = currentAngle_;
+    scheduleEndOfGesture(
+        [old](KRInputController& self) { static_cast<KRRotationInputController&>(self).mouseWasReleased(old); });
     currentAngle_ = a;
     showOnDials(&sender);
     KRDependencyBase::setShouldExpectChanges(true);
@@ -136,7 +124,6 @@ void KRRotationInputController::sliderChanged(KRRotationInputView& sender) {
 
 void KRRotationInputController::mouseWasReleased(double oldAngle) {
     startingAnUndoStream();
-    haveAddedCallback_ = false;
     recordStep(oldAngle);
     endingAnUndoStream();
 }

@@ -43,7 +43,6 @@ public:
     // A dial moved during a drag.
     void sliderChanged(KRRotationInputView& sender);
     void mouseWasReleased(double oldAngle);
-    bool dragUndoScheduled() const { return haveAddedCallback_; }
 
     platform::PropertyList propertyList(const platform::PropertyList& context) override;
     // A finite number is taken as it is (no range check), shown, not broadcast.
@@ -59,5 +58,4 @@ private:
     double minAngle_, maxAngle_;
     double currentAngle_;
     bool snapTo15DegreeAngles_ = true;
-    bool haveAddedCallback_ = false;
 };

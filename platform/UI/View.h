@@ -54,7 +54,7 @@ public:
     View* superview() const { return superview_; }
     void setSuperview(View* view) { superview_ = view; }
     // The mouse pressed in the view; a plain view does nothing with it.
-    virtual void mouseDown(const MouseEvent& event) {}
+    virtual void handleMouseDown(const MouseEvent& event) {}
 
     // Asks the lists (scroll views) that hold the view to scroll until all
     // of it shows; headless, the request is counted.

@@ -21,10 +21,10 @@ TEST_F(DateInput, ADragIsBroadcastAtEveryStepAndUndoneAsOneStep) {
     EXPECT_EQ(input->timeInSeconds(), 1600);
     EXPECT_EQ(std::count(doc.log.begin(), doc.log.end(), "updateGraphicNowIfNeeded"), 10);
     EXPECT_EQ(doc.undo.undoCount(), 0u) << "nothing recorded while the gesture lasts";
-    EXPECT_TRUE(input->gestureUndoScheduled());
+    EXPECT_TRUE(input->gestureEndScheduled());
 
     platform::RunLoop::main().drain();  // the gesture's events are done
-    EXPECT_FALSE(input->gestureUndoScheduled());
+    EXPECT_FALSE(input->gestureEndScheduled());
     ASSERT_EQ(doc.undo.undoCount(), 1u);
     EXPECT_EQ(doc.undo.undoActionName(), "Date Change");
     EXPECT_EQ(doc.streamsOpened, 1);
@@ -55,7 +55,7 @@ TEST_F(DateInput, AStepToTheSameDateOnlyDrivesTheAnimationAndRefusedStepsKeepThe
     EXPECT_EQ(input->timeInSeconds(), 50);
     EXPECT_EQ(KRFloatingAlert::text(), "Locked");
     EXPECT_EQ(KRFloatingAlert::width(), 70);
-    EXPECT_FALSE(input->gestureUndoScheduled());
+    EXPECT_FALSE(input->gestureEndScheduled());
     EXPECT_EQ(owner->changes, 0);
 }
 

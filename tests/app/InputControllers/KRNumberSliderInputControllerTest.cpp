@@ -58,7 +58,7 @@ TEST_F(SliderInput, ADragBroadcastsEveryStepAndIsOneUndoStepRestoringValueAndTex
     slider->userSets(0.3);
     EXPECT_EQ(doc.animationSteps, 1);
     EXPECT_EQ(owner->changes, changes);
-    EXPECT_FALSE(input->dragUndoScheduled());
+    EXPECT_FALSE(input->gestureEndScheduled());
 }
 
 TEST_F(SliderInput, RangeTextsAreValidOnlyAsTwoFiniteIncreasingNumbers) {
@@ -142,7 +142,7 @@ TEST_F(SliderInput, RefusedChangesShowTheValueAgain) {
     slider->userSets(6);
     EXPECT_EQ(input->number(), 4);
     EXPECT_EQ(KRFloatingAlert::text(), "Locked");
-    EXPECT_FALSE(input->dragUndoScheduled());
+    EXPECT_FALSE(input->gestureEndScheduled());
     EXPECT_EQ(owner->changes, 0);
 }
 

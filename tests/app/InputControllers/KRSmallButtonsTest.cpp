@@ -46,7 +46,7 @@ TEST_F(Buttons, AGearButtonOpensItsDelegatesMenuBelowItAndLowButtonsFurtherOut) 
         button.setFrameOrigin(10, 40);
         button.setFrameSize(20, c.height);
         button.setDelegate(delegate);
-        button.mouseDown({});
+        button.handleMouseDown({});
         ASSERT_TRUE(platform::PopUpMenus::last()) << c.height;
         EXPECT_EQ(platform::PopUpMenus::last()->x, c.x);
         EXPECT_EQ(platform::PopUpMenus::last()->y, c.y);
@@ -65,15 +65,15 @@ TEST_F(Buttons, AConnectedMenuWinsAndWithoutAMenuNothingShows) {
     button.setDelegate(delegate);
     auto linked = std::make_shared<platform::Menu>();
     button.setLinkedMenu(linked);
-    button.mouseDown({});
+    button.handleMouseDown({});
     EXPECT_EQ(delegate->asked, 0) << "a button with a connected menu never asks";
     EXPECT_EQ(platform::PopUpMenus::last()->menu, linked);
 
     KRGearButton lonely;
-    lonely.mouseDown({});
+    lonely.handleMouseDown({});
     KRGearButton orphan;
     orphan.setDelegate(std::make_shared<KRGearButtonDelegate>());  // answers no menu
-    orphan.mouseDown({});
+    orphan.handleMouseDown({});
     EXPECT_EQ(platform::PopUpMenus::count(), 1);
     EXPECT_EQ(lonely.redrawCount() + orphan.redrawCount(), 0) << "nothing is highlighted";
 
@@ -81,7 +81,7 @@ TEST_F(Buttons, AConnectedMenuWinsAndWithoutAMenuNothingShows) {
     KRGearButton hiding;
     hiding.setDelegate(delegate);
     platform::PopUpMenus::setUser([&](platform::Menu&) { hiding.setHidden(true); });
-    hiding.mouseDown({});
+    hiding.handleMouseDown({});
     EXPECT_TRUE(hiding.isHighlighted());
     hiding.setHidden(false);
     EXPECT_FALSE(hiding.isHighlighted());
@@ -124,7 +124,7 @@ public:
 };
 class ClickCounter : public platform::View {
 public:
-    void mouseDown(const platform::MouseEvent& e) override { clicks.push_back(e.clickCount); }
+    void handleMouseDown(const platform::MouseEvent& e) override { clicks.push_back(e.clickCount); }
     std::vector<int> clicks;
 };
 }  // namespace
@@ -151,10 +151,10 @@ TEST_F(Buttons, ThePlusButtonPopsUpTheDocumentsColumnKinds) {
     KRPlusButton button;
     button.setFrameOrigin(100, 10);
     button.setFrameSize(18, 18);  // low, but the plus button has no rule for that
-    button.mouseDown({});
+    button.handleMouseDown({});
     EXPECT_EQ(platform::PopUpMenus::count(), 0) << "no document, no menu";
     button.setPlotDocument(&doc);
-    button.mouseDown({});
+    button.handleMouseDown({});
     ASSERT_EQ(platform::PopUpMenus::count(), 1);
     EXPECT_EQ(platform::PopUpMenus::last()->x, 105);
     EXPECT_EQ(platform::PopUpMenus::last()->y, 10);
@@ -172,11 +172,11 @@ TEST_F(Buttons, ClicksInARedirectTabViewReachItsContainerAndSwitchNoTab) {
     tabs.setSuperview(&container);
     platform::MouseEvent e;
     e.clickCount = 2;
-    tabs.mouseDown(e);
+    tabs.handleMouseDown(e);
     EXPECT_EQ(container.clicks, (std::vector<int>{2}));
     EXPECT_EQ(tabs.indexOfSelectedTab(), 1);
     KRRedirectTabView alone;
-    alone.mouseDown(e);  // no container: nothing happens
+    alone.handleMouseDown(e);  // no container: nothing happens
     KRRedirectContext context(40, 30);
     EXPECT_EQ(context.width(), 40);
 }
