@@ -122,7 +122,8 @@ public:
     void connectToMiniViewArgument(KRMiniPanel& panel, const platform::PropertyList& argument) override;
     void disconnectFromMiniView() override;
     KRMiniPanel* miniView() const { return miniView_; }
-    std::shared_ptr<platform::Window> miniPanelTargetWindow() override { return nullptr; }
+    // A drag's undo step is waiting for the end of the gesture.
+    bool gestureEndScheduled() const { return gestureEndScheduled_; }
 
     // The dependency menus list the object a setting is used inside.
     KRDependencyBase* trackedOwner() override { return usedInside_; }
@@ -157,11 +158,6 @@ protected:
     // handled (with the flag cleared); later changes of the same gesture
     // schedule nothing. An input that goes first cancels the call.
     void scheduleEndOfGesture(std::function<void(KRInputController&)> end);
-
-public:
-    bool gestureEndScheduled() const { return gestureEndScheduled_; }
-
-protected:
 
 private:
     void updateRegistration(KRDocumentLink* document);

@@ -29,6 +29,7 @@ struct Notification;
 class UndoManager;
 }  // namespace platform
 class KRDependencyBase;
+class KRDocumentLink;
 class KRMiniPanel;
 
 // What the panel asks of the object it shows.
@@ -99,7 +100,6 @@ public:
     bool validateMenuItem(const std::string& action) const;
     // Colour wells are deactivated when a text or token field gets the focus.
     void makeFirstResponder(platform::View* view) override;
-    void deactivateAllColorWells() {}
 
 private:
     void selectKeyViewAfter(platform::View* view, int step);
@@ -156,7 +156,7 @@ public:
     void redo();
     bool validateMenuItem(const std::string& action) const;
     // The panel belongs to no document.
-    std::nullptr_t document() const { return nullptr; }
+    KRDocumentLink* document() const { return nullptr; }
 
     // Tests: closes the panel and forgets the colour-well action.
     static void resetForTesting();
