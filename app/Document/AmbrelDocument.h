@@ -130,6 +130,10 @@ public:
     void updateContentThatNeedsComputation();
     void performUpdateContentThatNeedsComputation() override { updateContentThatNeedsComputation(); }
 
+    // The plus button's menu of column kinds: its items travel the
+    // responder chain to the document (no target).
+    std::shared_ptr<platform::Menu> plusMenu() override;
+
     // ---- redraws ----
     void updateGraphicWhenPossible() override;
     void updateGraphic();
@@ -287,7 +291,11 @@ public:
     // Makes the graph at the index current ("Can't select this graph" outside
     // the list, "Can't select this graph type" for a marker); without force
     // nothing happens when it is current already.
-    void selectGraphNumber(int64_t index, bool force = false);
+    void selectGraphNumber(int64_t index, bool force);
+    void selectGraphNumber(int64_t index) override { selectGraphNumber(index, false); }
+    KRCommandLink* commandWithSerialNumber(int64_t serial) override;
+    // The dependency menus' look-up of a column, command or variable by identity.
+    KRTrackedObject* trackedObjectWithTag(KRTrackedKind kind, int64_t tag) override;
 
     // Adding and removing graphs (AmbrelDocument+GraphList.cpp). Each user
     // operation is one undo stream (joined to one that is open) and records

@@ -407,6 +407,20 @@ int AmbrelColumn::compareLocationInTable(AmbrelColumn* other) {
     return t->locationOfColumn(this).value_or(kNotFound) < t->locationOfColumn(other).value_or(kNotFound) ? -1 : 1;
 }
 
+std::string AmbrelColumn::trackedTitle() {
+    std::optional<std::string> title = name();
+    return title && !title->empty() ? *title : std::string("(Untitled)");
+}
+
+int64_t AmbrelColumn::trackedOrder() {
+    KRDataTableLink* t = table();
+    return t ? t->locationOfColumn(this).value_or(kNotFound) : kNotFound;
+}
+
+void AmbrelColumn::trackedSelect() {
+    if (KRDataTableLink* t = table()) t->selectColumnInList(this);
+}
+
 // ---- undo ---------------------------------------------------------------------------------
 
 platform::UndoManager* AmbrelColumn::undoManager() {

@@ -17,11 +17,14 @@
 #include <utility>
 #include <vector>
 
+#include "app/Utilities/Dependency/KRTrackedObject.h"
 #include "platform/PropertyList/PropertyList.h"
 
 namespace platform {
+class Menu;
 class UndoManager;
-}
+class Window;
+}  // namespace platform
 class KRDependencyBase;
 class KRVariableLink;
 class KRVisitedSet;
@@ -389,6 +392,16 @@ public:
     virtual void commaSeparatorMightHaveChanged(KRVisitedSet& visited) {}
     // The document's own serial number (drag types carry it).
     virtual int64_t documentSerialNumber() const { return 0; }
+    // The document's window; none for a document without one.
+    virtual std::shared_ptr<platform::Window> window() { return nullptr; }
+    // The column, drawing command or variable of an identity, as the
+    // dependency menus find it again; none when it is gone.
+    virtual KRTrackedObject* trackedObjectWithTag(KRTrackedKind kind, int64_t tag) { return nullptr; }
+    // Makes the graph at the place in the graph list the current one.
+    virtual void selectGraphNumber(int64_t location) {}
+    // A new menu of the kinds of column the plus button adds; none for a
+    // document without a table.
+    virtual std::shared_ptr<platform::Menu> plusMenu() { return nullptr; }
 
     // One process-wide counter of identities shared by documents, columns
     // and commands, from 1.

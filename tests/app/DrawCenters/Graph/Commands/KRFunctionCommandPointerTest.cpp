@@ -138,10 +138,10 @@ TEST_F(Pointer, ADoubleClickOnTheCurveOpensTheMiniPanel) {
     EXPECT_TRUE(c->hitsALine(onCurve));
     EXPECT_FALSE(c->hitsALine({onCurve.x, onCurve.y + 20}));
 
-    KRMiniPanel::close();
+    KRMiniPanel::closeMiniView();
     EXPECT_FALSE(c->handleDoubleClickAtScale({onCurve.x, onCurve.y + 20}, 1));
     ASSERT_TRUE(c->handleDoubleClickAtScale(onCurve, 1));
-    EXPECT_EQ(KRMiniPanel::shownInput(), c.get());
+    EXPECT_EQ(KRMiniPanel::sharedPanel()->currentTarget(), c.get());
     ASSERT_TRUE(c->miniViews());
     const auto views = *c->miniViews();
     EXPECT_EQ(views.title, "Function");
@@ -152,7 +152,7 @@ TEST_F(Pointer, ADoubleClickOnTheCurveOpensTheMiniPanel) {
     EXPECT_EQ(c->functionInput().stringInField(), "cos(x)");
     c->disconnectFromMiniView();
     EXPECT_FALSE(c->miniViews());
-    KRMiniPanel::close();
+    KRMiniPanel::closeMiniView();
 }
 
 TEST_F(Pointer, LegendSamplesSitOnPixelCentresAndNameTheFunction) {
