@@ -2,6 +2,7 @@
 // naming and flagging graphs. Each edit is one undo step that puts the
 // previous list back (and redo the edited one).
 #include <algorithm>
+#include <unordered_set>
 
 #include "app/Document/AmbrelDocument.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
@@ -20,10 +21,12 @@ void AmbrelDocument::setGraphList(std::vector<KRGraphEntryPtr> list, int64_t cur
 
 void AmbrelDocument::rememberGraphs() {
     std::erase_if(madeGraphs_, [](const auto& made) { return made.expired(); });
+    // Looked up by address, so that a list of many graphs and groups is
+    // remembered in time that grows with its length, not with its square.
+    std::unordered_set<const DataDocumentDrawingProtocol*> known;
+    for (const auto& made : madeGraphs_) known.insert(made.lock().get());
     for (const KRGraphEntryPtr& entry : graphs_)
-        if (std::none_of(madeGraphs_.begin(), madeGraphs_.end(),
-                         [&](const auto& made) { return made.lock() == entry; }))
-            madeGraphs_.push_back(entry);
+        if (known.insert(entry.get()).second) madeGraphs_.push_back(entry);
 }
 
 template <class Step>
