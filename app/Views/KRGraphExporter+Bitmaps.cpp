@@ -71,6 +71,7 @@ std::shared_ptr<platform::BitmapImage> KRGraphExporter::render(double scale, boo
         graph = screenDrawing();
     else
         graph = graphFor("Image", scale);
+    if (memoryRanOut_) return nullptr;
     if (graph) graph->drawThisObject(*drawing);
     auto image = context->bitmapImage();
     if (image) image->setSize(pw, ph);
