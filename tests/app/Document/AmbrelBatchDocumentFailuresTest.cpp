@@ -66,6 +66,16 @@ struct BatchFailures : document_test::Fixture {
         for (int i = 0; i < n; ++i) text += std::to_string(i) + "," + std::to_string(int64_t(i) * i % 977) + "\n";
         return text;
     }
+    // The address space of this process closed at what is mapped now and
+    // `moreMegabytes` more.
+    static void limitAddressSpace(int moreMegabytes) {
+        std::ifstream statm("/proc/self/statm");
+        long pages = 0;
+        statm >> pages;
+        const rlim_t limit = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + (rlim_t(moreMegabytes) << 20);
+        struct rlimit r {limit, limit};
+        setrlimit(RLIMIT_AS, &r);
+    }
     static std::string bytesOf(const fs::path& p) {
         std::ifstream in(p, std::ios::binary);
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -159,12 +169,7 @@ TEST_F(BatchFailures, CompressedTextPastTheMemoryLimitIsRefused) {
         // the import as the limit would leave it.
         KRDelimitedParallelReader::tuning().availableMemory = int64_t(384) << 20;
 #else
-        std::ifstream statm("/proc/self/statm");
-        long pages = 0;
-        statm >> pages;
-        const rlim_t limit = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + (rlim_t(384) << 20);
-        struct rlimit r {limit, limit};
-        setrlimit(RLIMIT_AS, &r);
+        limitAddressSpace(384);
 #endif
         std::string printed;
         const int status = job(data, output, &printed);
@@ -214,12 +219,7 @@ TEST_F(BatchFailures, AGraphWithoutTheMemoryToDrawItIsNotWritten) {
             // and 16 MB more, and every block the heap still has (what the
             // import freed) and can still get is taken. 24 MB of it, in small
             // blocks, is given back for the small needs of the drawing.
-            std::ifstream statm("/proc/self/statm");
-            long pages = 0;
-            statm >> pages;
-            const rlim_t limit = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + (rlim_t(16) << 20);
-            struct rlimit r {limit, limit};
-            setrlimit(RLIMIT_AS, &r);
+            limitAddressSpace(16);
             std::vector<void*> held;
             held.reserve(1 << 16);
             while (void* block = held.size() < held.capacity() ? std::malloc(256 << 10) : nullptr) held.push_back(block);
