@@ -72,6 +72,7 @@ GraphicsContext::GraphicsContext(Output output, double width, double height)
 GraphicsContext::~GraphicsContext() {
     if (impl_->cr) cairo_destroy(impl_->cr);
     if (impl_->surface) cairo_surface_destroy(impl_->surface);
+    impl_->releaseKeptImages();
 }
 
 namespace {
@@ -130,11 +131,12 @@ std::unique_ptr<GraphicsContext> GraphicsContext::createSVG(double width, double
 }
 
 bool GraphicsContext::isValid() const {
-    return impl_->cr && cairo_status(impl_->cr) == CAIRO_STATUS_SUCCESS;
+    return impl_->cr && cairo_status(impl_->cr) == CAIRO_STATUS_SUCCESS && impl_->failure.empty();
 }
 
 std::string GraphicsContext::statusText() const {
     if (!impl_->cr) return "no context";
+    if (cairo_status(impl_->cr) == CAIRO_STATUS_SUCCESS && !impl_->failure.empty()) return impl_->failure;
     return cairo_status_to_string(cairo_status(impl_->cr));
 }
 
@@ -172,6 +174,10 @@ std::vector<uint8_t> GraphicsContext::finishDocument() {
     }
     cairo_surface_finish(impl_->surface);
     ok = ok && cairo_surface_status(impl_->surface) == CAIRO_STATUS_SUCCESS;
+    // The document lets go of its images before they go.
+    cairo_surface_destroy(impl_->surface);
+    impl_->surface = nullptr;
+    impl_->releaseKeptImages();
     impl_->finished = true;
     if (!ok) return {};
     if (output_ == Output::EPS) boundEPSByPage(impl_->bytes, width_, height_);

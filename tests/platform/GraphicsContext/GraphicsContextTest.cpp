@@ -262,3 +262,22 @@ TEST(GraphicsFont, TextMeasuresAndInksWhereItIsDrawn) {
     c->showText("\xff\xfe", *font, {5, 10});  // not UTF-8: ignored
     EXPECT_TRUE(c->isValid());
 }
+
+// An image that cairo cannot hold (wider than 32767 pixels, or without the
+// memory for it) is not left out silently: the context is no longer valid,
+// says why, and a document made of it is not finished as if whole.
+TEST(GraphicsContext, AnImageThatCannotBeDrawnMakesTheDrawingFail) {
+    auto wide = platform::BitmapImage::createRGBA(40000, 1);
+    ASSERT_TRUE(wide);
+    auto c = bitmap(20, 20);
+    c->drawImage(*wide, {0, 0, 20, 20});
+    EXPECT_FALSE(c->isValid());
+    EXPECT_NE(c->statusText().find("an image of 40000 × 1 pixels could not be drawn"), std::string::npos)
+        << c->statusText();
+    auto pdf = platform::GraphicsContext::createPDF(100, 50);
+    pdf->drawImage(*platform::BitmapImage::createRGBA(2, 2), {0, 0, 10, 10});
+    EXPECT_TRUE(pdf->isValid());
+    pdf->drawImage(*wide, {0, 0, 100, 50});
+    EXPECT_FALSE(pdf->isValid());
+    EXPECT_TRUE(pdf->finishDocument().empty());
+}
