@@ -19,11 +19,13 @@
 #include "app/Document/KRGraphListEntry.h"
 #include "app/Variables/KRVariable.h"
 #include "app/Variables/Kinds/KRVariableKinds.h"
+#include "fuzz/FuzzFonts.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "shared/Support/DataStorage/Formats/VQDataFileFormats.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    ambrelFuzzFonts();  // the documents' graphs lay out text
     VQDataFileFormats::registerAll();
     KRVariableKinds::registerBuiltIn();
     return 0;

@@ -45,7 +45,30 @@ bool sameAfterRoundTrip(const platform::PropertyList& a, const platform::Propert
     }
 }
 
+// The values of a tree, counted up to `limit`.
+size_t valuesUpTo(const platform::PropertyList& value, size_t limit) {
+    size_t n = 1;
+    if (value.isArray())
+        for (const auto& item : value.asArray()) {
+            if (n >= limit) break;
+            n += valuesUpTo(item, limit - n);
+        }
+    else if (value.isDictionary())
+        for (const auto& [key, item] : value.entries()) {
+            if (n >= limit) break;
+            n += valuesUpTo(item, limit - n);
+        }
+    return n;
+}
+
+// A file of shared objects may expand to millions of values within the
+// reader's limits; libplist's writer takes minutes over such a tree (20 µs
+// a value under the sanitizers), so the round trip is checked on trees of
+// up to this many values and the larger ones only read.
+constexpr size_t kLargestRoundTrip = 100'000;
+
 void checkBinaryRoundTrip(const platform::PropertyList& value) {
+    if (valuesUpTo(value, kLargestRoundTrip + 1) > kLargestRoundTrip) return;
     std::vector<uint8_t> bytes = platform::PropertyListCodec::toBinary(value);
     if (bytes.empty()) return; // not writable (documented limits); nothing to compare
     std::optional<platform::PropertyList> back = platform::PropertyListCodec::fromBinary(bytes);

@@ -324,11 +324,24 @@ void GraphicsContext::addRect(const GraphicsRect& r) {
 }
 
 void GraphicsContext::addArc(double cx, double cy, double radius, double start, double end, bool clockwise) {
-    if (!impl_->usable() || !isFiniteValue(radius)) return;
+    if (!impl_->usable() || !isFiniteValue(radius) || !isFiniteValue(start) || !isFiniteValue(end)) return;
+    radius = std::fabs(radius);
+    cairo_t* cr = impl_->cr;
+    // Cairo divides an arc into more pieces the larger it is on the device,
+    // without bound: a radius of 1e150 (from a damaged drawing) would take
+    // it hours, and its points would not fit cairo's fixed-point coordinates
+    // anyway. An arc larger than those reach is drawn at the largest radius
+    // they hold, which looks the same wherever a drawing can be seen.
+    constexpr double kLargestArcRadius = 1e7;
+    double ax = radius, ay = 0, bx = 0, by = radius;
+    cairo_user_to_device_distance(cr, &ax, &ay);
+    cairo_user_to_device_distance(cr, &bx, &by);
+    const double onDevice = std::max(std::hypot(ax, ay), std::hypot(bx, by));
+    if (onDevice > kLargestArcRadius) radius *= kLargestArcRadius / onDevice;
     if (clockwise)
-        cairo_arc_negative(impl_->cr, cx, cy, std::fabs(radius), start, end);
+        cairo_arc_negative(cr, cx, cy, radius, start, end);
     else
-        cairo_arc(impl_->cr, cx, cy, std::fabs(radius), start, end);
+        cairo_arc(cr, cx, cy, radius, start, end);
 }
 
 void GraphicsContext::addEllipseInRect(const GraphicsRect& r) {

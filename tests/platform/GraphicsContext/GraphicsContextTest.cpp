@@ -281,3 +281,22 @@ TEST(GraphicsContext, AnImageThatCannotBeDrawnMakesTheDrawingFail) {
     EXPECT_FALSE(pdf->isValid());
     EXPECT_TRUE(pdf->finishDocument().empty());
 }
+
+// Arcs whose radius on the device is beyond what cairo's coordinates hold
+// (a damaged drawing's 1e154) are drawn at once, at the largest radius they
+// hold, not divided into pieces without end; ordinary arcs are unchanged.
+TEST(GraphicsContext, ArcsOfAnyRadiusAreDrawnAtOnce) {
+    for (double radius : {1e154, 1e9, 8.0}) {
+        auto c = bitmap(20, 20);
+        c->setFillColor({0, 0, 1, 1});
+        c->beginPath();
+        c->addArc(10, 10, radius, 0, 2 * 3.14159265358979323846, false);
+        c->fillPath();
+        ASSERT_TRUE(c->isValid()) << radius;
+        auto out = c->bitmapImage();
+        EXPECT_EQ(pixelAt(*out, 10, 10).b, 255) << radius;
+        // The corners are inside every circle but the small one.
+        EXPECT_EQ(pixelAt(*out, 0, 0).b, radius > 10 ? 255 : 0) << radius;
+        EXPECT_EQ(pixelAt(*out, 19, 19).b, radius > 10 ? 255 : 0) << radius;
+    }
+}
