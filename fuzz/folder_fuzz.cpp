@@ -31,6 +31,15 @@ namespace {
     std::abort();
 }
 
+// A relative path that does not climb: no component "..". (Two dots inside
+// a name, "a..txt", are a plain name.)
+bool isSafeName(const std::string& name) {
+    if (name.empty() || name.front() == '/') return false;
+    for (const fs::path& part : fs::path(name))
+        if (part == "..") return false;
+    return true;
+}
+
 bool within(const fs::path& path, const fs::path& folder) {
     std::error_code ec;
     const fs::path p = fs::weakly_canonical(path, ec), f = fs::weakly_canonical(folder, ec);
@@ -49,8 +58,7 @@ void readContainer(const std::string& path, const fs::path& folder) {
     int n = 0;
     for (const std::string& name : *names) {
         if (++n > 16) break;
-        if (name.empty() || name.front() == '/' || name.find("..") != std::string::npos)
-            fail("listed an unsafe name: " + name);
+        if (!isSafeName(name)) fail("listed an unsafe name: " + name);
         if (auto real = container->resolvedPath(name)) {
             const fs::path bound = archive ? fs::path(archive->temporaryFolder()) : folder;
             if (bound.empty() || !within(*real, bound)) fail("resolved " + name + " outside its folder: " + *real);

@@ -62,13 +62,13 @@ size_t valuesUpTo(const platform::PropertyList& value, size_t limit) {
 }
 
 // A file of shared objects may expand to millions of values within the
-// reader's limits; libplist's writer takes minutes over such a tree (20 µs
-// a value under the sanitizers), so the round trip is checked on trees of
-// up to this many values and the larger ones only read.
-constexpr size_t kLargestRoundTrip = 100'000;
+// reader's limits. libplist's writer grows with the square of the values
+// (a minute for four million), and each read of such a tree takes seconds
+// under the sanitizers; trees of up to this many values go through every
+// check, larger ones are read once.
+constexpr size_t kLargestChecked = 100'000;
 
 void checkBinaryRoundTrip(const platform::PropertyList& value) {
-    if (valuesUpTo(value, kLargestRoundTrip + 1) > kLargestRoundTrip) return;
     std::vector<uint8_t> bytes = platform::PropertyListCodec::toBinary(value);
     if (bytes.empty()) return; // not writable (documented limits); nothing to compare
     std::optional<platform::PropertyList> back = platform::PropertyListCodec::fromBinary(bytes);
@@ -99,6 +99,7 @@ void exerciseUnarchiver(const platform::KeyedUnarchiver& archive) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::optional<platform::PropertyList> value = platform::PropertyListCodec::fromData(data, size);
+    if (value && valuesUpTo(*value, kLargestChecked + 1) > kLargestChecked) return 0;
     if (value) {
         checkBinaryRoundTrip(*value);
         // Keyed archives are dictionaries: the unarchiver takes exactly those.
