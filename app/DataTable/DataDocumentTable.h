@@ -129,6 +129,10 @@ public:
     // ---- adding, removing, moving, replacing (each with undo) ----
     void addDataColumnAtLocation(const ColumnPtr& column, int64_t position);
     void appendColumnRecordUndo(const ColumnPtr& column, bool recordUndo);
+    // The columns put at the end together (a document's whole column list):
+    // the table is brought up to date once, and the last one is selected, as
+    // appending them one at a time leaves it.
+    void appendColumnsRecordUndo(const std::vector<ColumnPtr>& columns, bool recordUndo);
     // A new "From Command" column named after the offered name, appended with
     // undo and reading that column of the command.
     AmbrelColumn* appendColumnFromCommand(KRCommandLink& command, const std::string& name) override;

@@ -20,6 +20,7 @@
 #include "app/Document/KRGraphListEntry.h"
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
 #include "app/Utilities/Dependency/KRDocumentLink.h"
+#include "app/Utilities/Dependency/KRDocumentListeners.h"
 #include "app/Variables/KRParameterNameTable.h"
 #include "app/Variables/KRVariable.h"
 #include "platform/Undo/UndoManager.h"
@@ -584,7 +585,7 @@ private:
     std::vector<KRGraphEntryPtr> graphs_;
     std::vector<std::weak_ptr<DataDocumentDrawingProtocol>> madeGraphs_;
     DataDocumentDrawingProtocol* current_ = nullptr;
-    std::map<KRDocumentNotice, std::vector<KRDocumentListener*>> listeners_;
+    KRDocumentListeners listeners_;
     std::string fileNameOpenedByCommandLine_;
     std::string filePath_;
     std::string lastExportName_;

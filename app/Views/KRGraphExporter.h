@@ -128,8 +128,10 @@ public:
     // The same for this exporter's outputs: why a write failed is kept.
     bool save(const Path& path, const std::optional<Bytes>& bytes) const;
     // Why the last output was not written: the system's reason (a full disk,
-    // a missing folder), a bitmap over the pixel limit, memory that ran out;
-    // empty when nothing failed or no reason is known.
+    // a missing folder), a bitmap over the pixel limit, memory that ran out
+    // (also while the graph was laid out, when a command or the whole drawing
+    // was left out: then no output is made at all); empty when nothing failed
+    // or no reason is known.
     const std::string& failure() const { return failure_; }
 
     const KRGraphExportSource& source() const { return source_; }
@@ -158,4 +160,6 @@ private:
     KRGraphExportSource source_;
     mutable std::vector<LaidOut> laidOut_;
     mutable std::string failure_;
+    // Memory ran out while a drawing was laid out: no output is made.
+    mutable bool memoryRanOut_ = false;
 };

@@ -3,8 +3,9 @@
 // that run at once on the processors this process may use (its affinity,
 // so `taskset` limits it). A run shorter than two chunks' worth stays on the
 // calling thread. The calling thread works on the first chunk and returns
-// when every chunk is done. Work on the other threads must not throw; an
-// error of the calling thread's chunk is passed on after all chunks ended.
+// when every chunk is done. What the work throws (memory that ran out, an
+// error of one chunk) is passed on once every chunk has ended; when several
+// chunks throw, the first chunk's error is the one passed on.
 #include <cstdint>
 #include <algorithm>
 #include <functional>

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <new>
+#include <string>
 #include <stdexcept>
 #include <thread>
 #include <mutex>
@@ -77,15 +79,29 @@ TEST(QXParallelChunks, KeptItemsEndUpTogetherInOrder) {
     EXPECT_EQ(QXKeepInChunks(0, 4, [](int64_t, int64_t) { return true; }).total, 0);
 }
 
-TEST(QXParallelChunks, AnErrorOfTheCallingThreadsChunkWaitsForTheOthers) {
-    std::atomic<int> finished{0};
-    EXPECT_THROW(QXRunChunks(4, 4,
-                             [&](int64_t, int64_t, int chunk) {
-                                 if (chunk == 0) throw std::runtime_error("chunk 0");
-                                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
-                                 ++finished;
-                             }),
-                 std::runtime_error);
-    // Every other chunk ran to its end before the error came back.
-    EXPECT_EQ(finished, 3);
+TEST(QXParallelChunks, AnErrorOfAnyChunkWaitsForTheOthersAndReachesTheCaller) {
+    // The chunk that throws: the calling thread's, or one of another thread
+    // (where an escaping exception would end the process).
+    for (int failing : {0, 2, 3}) {
+        std::atomic<int> finished{0};
+        EXPECT_THROW(QXRunChunks(4, 4,
+                                 [&](int64_t, int64_t, int chunk) {
+                                     if (chunk == failing) throw std::bad_alloc();
+                                     std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                                     ++finished;
+                                 }),
+                     std::bad_alloc)
+            << failing;
+        // Every other chunk ran to its end before the error came back.
+        EXPECT_EQ(finished, 3) << failing;
+    }
+    // Of several errors, the first chunk's.
+    try {
+        QXRunChunks(4, 4, [](int64_t, int64_t, int chunk) {
+            if (chunk >= 1) throw std::runtime_error("chunk " + std::to_string(chunk));
+        });
+        ADD_FAILURE() << "nothing thrown";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "chunk 1");
+    }
 }
