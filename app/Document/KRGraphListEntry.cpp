@@ -55,6 +55,11 @@ KRGraphEntryPtr KRGraphEntry::clone() const {
     return copy;
 }
 
+void KRGraphEntry::endingAnUndoStreamJustFinished() {
+    ++streamEnds_;
+    if (drawing_) drawing_->resetMaskConnections();
+}
+
 void KRGraphEntry::disconnectBeforeClosing() {
     if (!drawing_) return;
     for (const auto& command : drawing_->commandList())

@@ -65,8 +65,8 @@ public:
     int64_t whereXAxisCommandsStart() const;
     int64_t whereYAxisCommandsStart() const;
     std::optional<int64_t> whereDrawingCommandsStart() const override;
-    int64_t numberOfXAxisControllers() const;
-    int64_t numberOfYAxisControllers() const;
+    int64_t numberOfXAxisControllers() const override;
+    int64_t numberOfYAxisControllers() const override;
 
     // ---- axis commands by number and back ----
     // The main axis for 0, the n-th split axis otherwise; none (with a

@@ -147,6 +147,10 @@ public:
     void setWaitingForAnUpdateCall(bool flag) { waitingForAnUpdateCall_ = flag; }
     bool needToResetMask() const { return needToResetMask_; }
     void setNeedToResetMask(bool flag) { needToResetMask_ = flag; }
+    // When the list changed since the last time: every command's mask and
+    // every group's mask gets the mask of the innermost enclosing group
+    // that has one as its parent (none at the top level).
+    void resetMaskConnections();
     void redrawEverythingFromScratch();
     void updateNonGeometricCommands();
     void establishDependencyConnections();

@@ -296,6 +296,12 @@ public:
     virtual void updateGraphicWhenPossible() {}
     virtual void parameterListChanged() {}
     virtual bool commandLine() const { return false; }
+    // Appends to the variable list, with undo, a number variable that takes
+    // its value from one of the command's offered values; none when the
+    // document cannot make one.
+    virtual KRVariableLink* addNewNumberFromCommandToEnd(KRCommandLink& command, const std::string& valueName) {
+        return nullptr;
+    }
 
     // What the style and column settings ask; neutral answers by default.
     // Clears the selection of the table, the variable list and the graphs.

@@ -18,7 +18,7 @@ class Button;
 class Menu;
 }  // namespace platform
 
-class KRCanvasSettingsGraph : public KRCanvasSettings, public platform::ControlTarget {
+class KRCanvasSettingsGraph : public KRCanvasSettings {
 public:
     KRCanvasSettingsGraph();
     ~KRCanvasSettingsGraph() override;

@@ -29,6 +29,9 @@ public:
     // The axis command of a number; none (with a serious error) when there is no such axis.
     virtual DataDrawingCommand* xAxisController(int64_t n) const = 0;
     virtual DataDrawingCommand* yAxisController(int64_t n) const = 0;
+    // The numbers of split axes of each direction.
+    virtual int64_t numberOfXAxisControllers() const = 0;
+    virtual int64_t numberOfYAxisControllers() const = 0;
     // The number of an axis command: 0 for the main axis.
     virtual int64_t numberOfXAxis(const DataDrawingCommand* axis) const = 0;
     virtual int64_t numberOfYAxis(const DataDrawingCommand* axis) const = 0;

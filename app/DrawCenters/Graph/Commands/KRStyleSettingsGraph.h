@@ -69,7 +69,7 @@ struct KRAxisLabelRequest {
     bool spaceAfterEnd = true;     // room right of (above) the axis
 };
 
-class KRStyleSettingsGraph : public KRStyleSettings, public platform::ControlTarget {
+class KRStyleSettingsGraph : public KRStyleSettings {
 public:
     // "Tick Placement" tags.
     enum TickPlacement { kTicksNone = 1, kTicksOutside = 2, kTicksInside = 3, kTicksAcross = 4 };
