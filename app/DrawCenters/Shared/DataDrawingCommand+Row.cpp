@@ -2,6 +2,7 @@
 // the drag types of the row, the error dot, the gear and context menus every
 // command shares, copying and pasting the mask and font settings through the
 // general pasteboard, and dropping a group of columns on the command.
+#include <algorithm>
 #include <map>
 #include <utility>
 
@@ -174,6 +175,49 @@ void DataDrawingCommand::addCommentToGearMenu(platform::Menu& menu) {
     menu.addItem(item("Add Note", this, "addNote:"));
 }
 
+void DataDrawingCommand::addColumnSelectedToContextMenu(platform::Menu& menu) {
+    KRDocumentLink* doc = document();
+    if (!doc || doc->commandLine()) return;
+    KRDataTableLink* table = doc->table();
+    std::vector<std::pair<std::string, KRColumnSelectorController*>> shown;
+    for (const std::string& name : objectNames())  // text order
+        if (auto* selector = dynamic_cast<KRColumnSelectorController*>(objectWithName(name)); selector && selector->somethingSelected())
+            shown.emplace_back(name, selector);
+    if (shown.empty()) return;
+    if (menu.numberOfItems() > 0) menu.addItem(platform::MenuItem::separatorItem());
+    if (shown.size() > 1) {
+        menu.addItem(item("Select Columns in Table", this, "selectAllColumnsFromContextMenu:"));
+        menu.addItem(platform::MenuItem::separatorItem());
+    }
+    for (const auto& [name, selector] : shown) {
+        KRColumnLink* column = selector->selectedColumn();
+        if (selector->nothingSelected() || !column) continue;
+        const std::optional<int64_t> at = table ? table->locationOfColumn(column) : std::nullopt;
+        menu.addItem(item(name + " = " + column->displayNameForToken(), this, "selectColumnFromContextMenu:",
+                          at ? static_cast<int>(*at) : -1));
+    }
+}
+
+void DataDrawingCommand::selectColumnFromContextMenu(int64_t location) {
+    KRDocumentLink* doc = document();
+    if (!doc || doc->commandLine() || location < 0) return;
+    if (KRDataTableLink* table = doc->table()) table->selectColumnNumbers({location});
+}
+
+void DataDrawingCommand::selectAllColumnsFromContextMenu() {
+    KRDocumentLink* doc = document();
+    KRDataTableLink* table = doc ? doc->table() : nullptr;
+    if (!table) return;
+    std::vector<int64_t> positions;
+    for (const auto& input : allObjects_)
+        if (auto* selector = dynamic_cast<KRColumnSelectorController*>(input.get()))
+            if (KRColumnLink* column = selector->selectedColumn())
+                if (auto at = table->locationOfColumn(column)) positions.push_back(*at);
+    std::sort(positions.begin(), positions.end());
+    positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+    if (!positions.empty()) table->selectColumnNumbers(positions);
+}
+
 std::string DataDrawingCommand::helpAddress() const {
     return std::string(kHelpSite) + "ambrel/knowledge-base/command-" + helpPageName();
 }
@@ -193,6 +237,10 @@ void DataDrawingCommand::performAction(const std::string& action, platform::Acti
         copyFontSettings();
     } else if (action == "pasteFontSettings:") {
         pasteFontSettings();
+    } else if (action == "selectColumnFromContextMenu:") {
+        selectColumnFromContextMenu(sender.tag());
+    } else if (action == "selectAllColumnsFromContextMenu:") {
+        selectAllColumnsFromContextMenu();
     } else if (action == "addNote:") {
         // The note window belongs to the interactive shell; an empty note opens it.
         if (!comment_) comment_ = std::string();

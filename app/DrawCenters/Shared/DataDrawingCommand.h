@@ -294,6 +294,13 @@ public:
     virtual void commonEndToContextMenu(platform::Menu& menu);
     void addMenuForClients(platform::Menu& menu);
     void addCommentToGearMenu(platform::Menu& menu);
+    // Entries that select the command's columns in the table: "Select
+    // Columns in Table" with more than one, then "<setting> = <column>" for
+    // each setting showing a column (the column's place as tag); nothing on
+    // the command line.
+    void addColumnSelectedToContextMenu(platform::Menu& menu);
+    void selectColumnFromContextMenu(int64_t location);
+    void selectAllColumnsFromContextMenu();
     // The address of the command's page of the help site.
     std::string helpAddress() const;
     void performAction(const std::string& action, platform::ActionSender& sender) override;

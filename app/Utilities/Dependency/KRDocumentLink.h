@@ -221,6 +221,13 @@ public:
     virtual void recomputeNumberOfRows() {}
     // The grid's selected rows, as underlying rows, ascending.
     virtual std::vector<int64_t> selectedRows() { return {}; }
+    // Selects rows (ascending, each once), added to the selection when extending.
+    virtual void selectRowNumbersExtendSelection(const std::vector<int64_t>& rows, bool extend) {}
+    // Selects the columns at the positions in place of the selection.
+    virtual void selectColumnNumbers(const std::vector<int64_t>& positions) {}
+    // The positions of the selected columns, ascending, and taking one out.
+    virtual std::vector<int64_t> selectedColumnNumbers() { return {}; }
+    virtual void deselectColumn(int64_t position) {}
     // Undo steps of columns: the record names the column by its position
     // ("Column Number"); the table finds it and sends it undoCommand.
     virtual void undoColumn(const platform::PropertyList& record) {}

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "shared/Classes/VQBoundingRange.h"
 
@@ -51,6 +52,12 @@ public:
                                                                                  const DataDrawingCommand* anchor) = 0;
     virtual std::shared_ptr<DataDrawingCommand> insertCommandBeforeDrawingCommand(const std::string& type,
                                                                                   const DataDrawingCommand* anchor) = 0;
+    // A new command of a kind the build registers, made for the graph and
+    // not yet placed; none for a kind it does not know.
+    virtual bool knowsCommandType(const std::string& type) const = 0;
+    virtual std::shared_ptr<DataDrawingCommand> newCommandOfType(const std::string& type) = 0;
+    // The last mouse click in the graph's view, in view points (infinite before the first).
+    virtual std::pair<double, double> lastMouseClick() const = 0;
     // A split axis after the last one of its direction, with undo.
     virtual std::shared_ptr<DataDrawingCommand> addSplitXAxis() = 0;
     virtual std::shared_ptr<DataDrawingCommand> addSplitYAxis() = 0;
