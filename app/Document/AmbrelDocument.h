@@ -134,6 +134,9 @@ public:
     // ---- definitions and parameter names ----
     const std::vector<std::shared_ptr<KRVariable>>& definitions() const { return definitions_; }
     void addDefinition(std::shared_ptr<KRVariable> variable);
+    // A "Value from Command" variable at the end of the list, taking the
+    // command's value of that name and named after it, with undo.
+    KRVariableLink* addNewNumberFromCommandToEnd(KRCommandLink& command, const std::string& valueName) override;
     std::vector<KRVariableLink*> definedObjects() override;
     std::vector<KRVariable*> definedVariables() const;
     void parameterListChanged() override;
@@ -323,7 +326,10 @@ private:
     platform::UndoManager ownUndo_;
     platform::UndoManager* delegateUndo_ = nullptr;
     std::unique_ptr<DataDocumentTable> table_;
+    // Replaces the definitions list, with an undo step that puts the old one back.
+    void setDefinitionList(std::vector<std::shared_ptr<KRVariable>> list);
     std::vector<std::shared_ptr<KRVariable>> definitions_;
+    std::map<const KRVariable*, platform::PropertyList> detachedDefinitions_;
     KRParameterNameTable names_;
     std::vector<KRGraphEntryPtr> graphs_;
     std::vector<std::weak_ptr<DataDocumentDrawingProtocol>> madeGraphs_;

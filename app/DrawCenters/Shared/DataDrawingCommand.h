@@ -208,8 +208,8 @@ public:
     static bool commandTypeMayCrop(const std::string& type);
 
     // ---- what the kinds answer ----
-    virtual std::vector<std::string> numericalValueNames() { return {}; }
-    virtual std::optional<platform::PropertyList> numericalValueFor(const std::string& name);
+    std::vector<std::string> numericalValueNames() override { return {}; }
+    std::optional<platform::PropertyList> numericalValueFor(const std::string& name) override;
     // The names of the columns the command offers to the table ("from
     // command" columns and "Extract as Column"); an empty name stands for a
     // separator of the menu.
