@@ -3,6 +3,7 @@
 // command shares, copying and pasting the mask and font settings through the
 // general pasteboard, and dropping a group of columns on the command.
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <utility>
 
@@ -29,14 +30,6 @@ constexpr const char* kColumnDragExplanation =
     "a column with the name \"x\" is selected, and there is an \"x\" column inside the group, that selection is "
     "changed.\nIf a selection does not have a matching name in the group, nothing is done.";
 
-std::shared_ptr<platform::MenuItem> item(const std::string& title, platform::ControlTarget* target,
-                                         const std::string& action, int tag = 0) {
-    auto entry = platform::MenuItem::create(title, tag);
-    entry->setTarget(target);
-    entry->setAction(action);
-    return entry;
-}
-
 bool endsWithSeparator(const platform::Menu& menu) {
     return menu.numberOfItems() > 0 && menu.items().back()->isSeparator();
 }
@@ -49,7 +42,7 @@ std::shared_ptr<platform::Menu> namesMenu(const std::vector<std::string>& names,
     menu->setAutoenablesItems(false);
     for (size_t i = 0; i < names.size(); ++i)
         menu->addItem(names[i].empty() ? platform::MenuItem::separatorItem()
-                                       : item(names[i], target, action, static_cast<int>(i)));
+                                       : platform::MenuItem::createWithAction(names[i], target, action, static_cast<int>(i)));
     return menu;
 }
 
@@ -124,7 +117,7 @@ std::shared_ptr<platform::Menu> DataDrawingCommand::gearMenuFor() {
 
 void DataDrawingCommand::commonEndToContextMenu(platform::Menu& menu) {
     if (allowClickAction()) {
-        menu.addItem(item(includeClickAction() ? "Disable click action" : "Enable click action", this,
+        menu.addItem(platform::MenuItem::createWithAction(includeClickAction() ? "Disable click action" : "Enable click action", this,
                           "toggleClickAction:"));
         menu.addItem(platform::MenuItem::separatorItem());
     }
@@ -139,21 +132,21 @@ void DataDrawingCommand::commonEndToContextMenu(platform::Menu& menu) {
         menu.addItem(extract);
     }
     if (maskController()) {
-        menu.addItem(item("Copy Mask", this, "copyMaskSettings:"));
-        auto paste = item("Paste Mask", this, "pasteMaskSettings:");
+        menu.addItem(platform::MenuItem::createWithAction("Copy Mask", this, "copyMaskSettings:"));
+        auto paste = platform::MenuItem::createWithAction("Paste Mask", this, "pasteMaskSettings:");
         paste->setEnabled(offers(kMaskPasteboardType));
         menu.addItem(paste);
     }
     if (fontController()) {
-        menu.addItem(item("Copy Font", this, "copyFontSettings:"));
-        auto paste = item("Paste Font", this, "pasteFontSettings:");
+        menu.addItem(platform::MenuItem::createWithAction("Copy Font", this, "copyFontSettings:"));
+        auto paste = platform::MenuItem::createWithAction("Paste Font", this, "pasteFontSettings:");
         paste->setEnabled(offers(kFontPasteboardType));
         menu.addItem(paste);
     }
     addMenuForClients(menu);
     if (!endsWithSeparator(menu)) menu.addItem(platform::MenuItem::separatorItem());
     addCommentToGearMenu(menu);
-    auto help = item("Help", this, "showHelp:");
+    auto help = platform::MenuItem::createWithAction("Help", this, "showHelp:");
     help->setRepresentedObject(helpAddress());
     menu.addItem(help);
 }
@@ -172,7 +165,7 @@ void DataDrawingCommand::addMenuForClients(platform::Menu& menu) {
 
 void DataDrawingCommand::addCommentToGearMenu(platform::Menu& menu) {
     if (comment_ && !comment_->empty()) return;
-    menu.addItem(item("Add Note", this, "addNote:"));
+    menu.addItem(platform::MenuItem::createWithAction("Add Note", this, "addNote:"));
 }
 
 void DataDrawingCommand::addColumnSelectedToContextMenu(platform::Menu& menu) {
@@ -186,14 +179,14 @@ void DataDrawingCommand::addColumnSelectedToContextMenu(platform::Menu& menu) {
     if (shown.empty()) return;
     if (menu.numberOfItems() > 0) menu.addItem(platform::MenuItem::separatorItem());
     if (shown.size() > 1) {
-        menu.addItem(item("Select Columns in Table", this, "selectAllColumnsFromContextMenu:"));
+        menu.addItem(platform::MenuItem::createWithAction("Select Columns in Table", this, "selectAllColumnsFromContextMenu:"));
         menu.addItem(platform::MenuItem::separatorItem());
     }
     for (const auto& [name, selector] : shown) {
         KRColumnLink* column = selector->selectedColumn();
         if (selector->nothingSelected() || !column) continue;
         const std::optional<int64_t> at = table ? table->locationOfColumn(column) : std::nullopt;
-        menu.addItem(item(name + " = " + column->displayNameForToken(), this, "selectColumnFromContextMenu:",
+        menu.addItem(platform::MenuItem::createWithAction(name + " = " + column->displayNameForToken(), this, "selectColumnFromContextMenu:",
                           at ? static_cast<int>(*at) : -1));
     }
 }
@@ -294,28 +287,29 @@ void DataDrawingCommand::copyFontSettings() {
     if (KRFontInputController* font = fontController()) copyToPasteboard(*font, kFontPasteboardType);
 }
 
-void DataDrawingCommand::pasteMaskSettings() {
+bool DataDrawingCommand::pasteSettingsInto(bool hasSetting, const char* type, const char* actionName,
+                                           const std::function<void(const platform::PropertyList&)>& apply) {
     KRDocumentLink* doc = document();
-    KRMaskInputController* mask = maskController();
-    if (!mask || (doc && doc->isReadOnly())) return;
-    std::optional<platform::PropertyList> list = pastedSettings(kMaskPasteboardType);
-    if (!list) return;
+    if (!hasSetting || (doc && doc->isReadOnly())) return false;
+    std::optional<platform::PropertyList> list = pastedSettings(type);
+    if (!list) return false;
     startingAnUndoStream();
-    mask->setPropertyRecordUndo(*list);
-    if (platform::UndoManager* undo = undoManager()) undo->setActionName("Paste Mask");
+    apply(*list);
+    if (platform::UndoManager* undo = undoManager()) undo->setActionName(actionName);
     endingAnUndoStream();
+    return true;
+}
+
+void DataDrawingCommand::pasteMaskSettings() {
+    KRMaskInputController* mask = maskController();
+    pasteSettingsInto(mask != nullptr, kMaskPasteboardType, "Paste Mask",
+                      [mask](const platform::PropertyList& list) { mask->setPropertyRecordUndo(list); });
 }
 
 void DataDrawingCommand::pasteFontSettings() {
-    KRDocumentLink* doc = document();
     KRFontInputController* font = fontController();
-    if (!font || (doc && doc->isReadOnly())) return;
-    std::optional<platform::PropertyList> list = pastedSettings(kFontPasteboardType);
-    if (!list) return;
-    startingAnUndoStream();
-    font->setFromPropertyListWithUndo(*list);
-    if (platform::UndoManager* undo = undoManager()) undo->setActionName("Paste Font");
-    endingAnUndoStream();
+    pasteSettingsInto(font != nullptr, kFontPasteboardType, "Paste Font",
+                      [font](const platform::PropertyList& list) { font->setFromPropertyListWithUndo(list); });
 }
 
 // ---- drops ----

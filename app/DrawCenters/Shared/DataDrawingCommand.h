@@ -316,6 +316,11 @@ public:
     // What the general pasteboard holds under the type, read as a stored
     // dictionary; none (with a message when something else is there) otherwise.
     static std::optional<platform::PropertyList> pastedSettings(const char* type);
+    // The pasted dictionary of the type applied, inside one undo stream of
+    // that name; false (nothing changes) without a setting to take it, in a
+    // read-only document or without a dictionary to paste.
+    bool pasteSettingsInto(bool hasSetting, const char* type, const char* actionName,
+                           const std::function<void(const platform::PropertyList&)>& apply);
 
     // A drag over the row (the floating explanation) and its release.
     virtual bool allowDrag(const KRRowDrop& drop) const { return true; }

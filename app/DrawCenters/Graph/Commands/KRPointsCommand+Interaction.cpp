@@ -30,14 +30,6 @@ namespace {
 
 constexpr const char* kFitType = "Fit";
 
-std::shared_ptr<platform::MenuItem> item(const std::string& title, platform::ControlTarget* target,
-                                         const std::string& action) {
-    auto entry = platform::MenuItem::create(title);
-    entry->setTarget(target);
-    entry->setAction(action);
-    return entry;
-}
-
 std::string rectText(const VQRect& r) {
     char text[160];
     std::snprintf(text, sizeof text, "{{%g, %g}, {%g, %g}}", r.x, r.y, r.width, r.height);
@@ -71,7 +63,7 @@ std::shared_ptr<platform::Menu> KRPointsCommand::gearMenuFor() {
     if (x_->somethingSelected() && y_->somethingSelected()) {
         // A fit can be made only where the build has the fit command.
         KRCartesianGraphLink* graph = KRCartesianGraphLink::of(insideDrawing());
-        auto fit = item("Use in Fit command", this, "createFitCommand:");
+        auto fit = platform::MenuItem::createWithAction("Use in Fit command", this, "createFitCommand:");
         fit->setEnabled(graph && graph->knowsCommandType(kFitType));
         menu->addItem(fit);
         menu->addItem(platform::MenuItem::separatorItem());
@@ -115,16 +107,16 @@ bool KRPointsCommand::addToContextMenuIfPointMatches(platform::Menu& menu, _Poin
     const bool commandLine = doc && doc->commandLine();
     auto submenu = std::make_shared<platform::Menu>(title);
     submenu->setAutoenablesItems(false);
-    if (pointStyle_->whichTagSelected() != 1) submenu->addItem(item("Copy Marker", this, "copyMarker:"));
+    if (pointStyle_->whichTagSelected() != 1) submenu->addItem(platform::MenuItem::createWithAction("Copy Marker", this, "copyMarker:"));
     if (!commandLine) {
-        submenu->addItem(item("Select Used Rows", this, "selectUsedRows:"));
-        submenu->addItem(item("Select Displayed Rows", this, "selectRowsInRange:"));
+        submenu->addItem(platform::MenuItem::createWithAction("Select Used Rows", this, "selectUsedRows:"));
+        submenu->addItem(platform::MenuItem::createWithAction("Select Displayed Rows", this, "selectRowsInRange:"));
     }
     addColumnSelectedToContextMenu(*submenu);
-    auto head = item(title, this, "selectThisCommand");
+    auto head = platform::MenuItem::createWithAction(title, this, "selectThisCommand");
     head->setSubmenu(submenu);
     menu.addItem(head);
-    if (!commandLine) menu.addItem(item("Select Point in Table", this, "selectedClickedPoint:"));
+    if (!commandLine) menu.addItem(platform::MenuItem::createWithAction("Select Point in Table", this, "selectedClickedPoint:"));
     pointStyle_->addToContextMenuWithTitle(menu, "Point Style");
     pointColor_->addToContextMenuWithTitle(menu, "Point Color");
     if (KRPointsMarkers::typeHasFill(pointStyle_->whichTagSelected()))
@@ -174,7 +166,7 @@ void KRPointsCommand::selectedClickedPoint(bool extend) {
     const auto [cx, cy] = graph->lastMouseClick();
     if (!std::isfinite(cx) || !std::isfinite(cy)) return;
     const Box2D box = screenBox(*lastDrawnInfo_, {cx - 4, cy - 4}, {cx + 4, cy + 4});
-    selectRowsInTable(rowsStrictlyInside(box), extend);
+    selectRowsInTable(rowsWithin(box, false), extend);
 }
 
 // ---- the marker on the pasteboard ----

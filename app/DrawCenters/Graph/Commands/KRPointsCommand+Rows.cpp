@@ -266,39 +266,29 @@ std::vector<int64_t> KRPointsCommand::rowsIncluded() {
     return rows;
 }
 
-std::vector<int64_t> KRPointsCommand::rowsInsideXRangeYRange(const VQBoundingRange& xr,
-                                                              const VQBoundingRange& yr) const {
+std::vector<int64_t> KRPointsCommand::rowsWithin(const Box2D& box, bool boundsIncluded) const {
     if (!x_->somethingSelected() || !y_->somethingSelected()) return {};
     const int64_t n = pairCount();
     if (n <= 0) return {};
     const KRPointsAxisValues X = axisValues(*x_, nullptr, n), Y = axisValues(*y_, nullptr, n);
     const char* maskBytes = cachedMask_ ? cachedMask_->constCharPointer() : nullptr;
     const int64_t limit = cachedMask_ ? std::min<int64_t>(n, cachedMask_->length()) : n;
+    auto inside = [boundsIncluded](double v, double lo, double hi) {
+        return boundsIncluded ? v >= lo && v <= hi : v > lo && v < hi;
+    };
     std::vector<int64_t> rows;
     for (int64_t i = 0; i < limit; ++i) {
         if (maskBytes && maskBytes[i] == 0) continue;
         const double x = X.at(i), y = Y.at(i);
         if (!X.valid(i) || !Y.valid(i) || !std::isfinite(x) || !std::isfinite(y)) continue;
-        if (x >= xr.minR && x <= xr.maxR && y >= yr.minR && y <= yr.maxR) rows.push_back(i);
+        if (inside(x, box.xmin, box.xmax) && inside(y, box.ymin, box.ymax)) rows.push_back(i);
     }
     return rows;
 }
 
-std::vector<int64_t> KRPointsCommand::rowsStrictlyInside(const Box2D& box) const {
-    if (!x_->somethingSelected() || !y_->somethingSelected()) return {};
-    const int64_t n = pairCount();
-    if (n <= 0) return {};
-    const KRPointsAxisValues X = axisValues(*x_, nullptr, n), Y = axisValues(*y_, nullptr, n);
-    const char* maskBytes = cachedMask_ ? cachedMask_->constCharPointer() : nullptr;
-    const int64_t limit = cachedMask_ ? std::min<int64_t>(n, cachedMask_->length()) : n;
-    std::vector<int64_t> rows;
-    for (int64_t i = 0; i < limit; ++i) {
-        if (maskBytes && maskBytes[i] == 0) continue;
-        const double x = X.at(i), y = Y.at(i);
-        if (!X.valid(i) || !Y.valid(i)) continue;
-        if (x > box.xmin && x < box.xmax && y > box.ymin && y < box.ymax) rows.push_back(i);
-    }
-    return rows;
+std::vector<int64_t> KRPointsCommand::rowsInsideXRangeYRange(const VQBoundingRange& xr,
+                                                              const VQBoundingRange& yr) const {
+    return rowsWithin(Box2D{xr.minR, xr.maxR, yr.minR, yr.maxR, 0}, true);
 }
 
 // The row queries read the caches without changing them.

@@ -242,8 +242,8 @@ private:
     int64_t pairCount() const;
     // The data box between two points of the view, unbounded where a corner maps to no finite value.
     static Box2D screenBox(const VQ1DAdezDrawingInfo& info, _Point2D a, _Point2D b);
-    // The used rows whose values lie strictly inside the box.
-    std::vector<int64_t> rowsStrictlyInside(const Box2D& box) const;
+    // The used rows whose finite values lie inside the box (bounds included or not).
+    std::vector<int64_t> rowsWithin(const Box2D& box, bool boundsIncluded) const;
     int64_t pointsNearScreenPoint(_Point2D point) const;
     void selectRowsInTable(const std::vector<int64_t>& rows, bool extend);
     int64_t pointCountForCache();

@@ -113,14 +113,6 @@ std::vector<DataDrawingCommand*> KRCollapserCommandOpen::commandsInThisGroup() c
 // ---- the opener's row ----
 
 namespace {
-std::shared_ptr<platform::MenuItem> item(const std::string& title, platform::ControlTarget* target,
-                                         const std::string& action, int tag = 0) {
-    auto entry = platform::MenuItem::create(title, tag);
-    entry->setTarget(target);
-    entry->setAction(action);
-    return entry;
-}
-
 // The axis's title, or "Axis <number + 1>" without one.
 std::string axisTitle(const DataDrawingCommand* axis, int64_t number, bool x) {
     std::string title;
@@ -139,12 +131,12 @@ bool KRCollapserCommandOpen::groupHasFontSetting() const {
 void KRCollapserCommandOpen::commonEndToContextMenu(platform::Menu& menu) {
     auto pasteboard = platform::Pasteboard::generalPasteboard();
     if (maskController()) {
-        menu.addItem(item("Copy Mask", this, "copyMaskSettings:"));
-        auto paste = item("Paste Mask", this, "pasteMaskSettings:");
+        menu.addItem(platform::MenuItem::createWithAction("Copy Mask", this, "copyMaskSettings:"));
+        auto paste = platform::MenuItem::createWithAction("Paste Mask", this, "pasteMaskSettings:");
         paste->setEnabled(pasteboard->hasPayloadForType(kMaskPasteboardType));
         menu.addItem(paste);
     }
-    auto font = item("Paste Font", this, "pasteFontSettings:");
+    auto font = platform::MenuItem::createWithAction("Paste Font", this, "pasteFontSettings:");
     font->setEnabled(pasteboard->hasPayloadForType(kFontPasteboardType) && groupHasFontSetting());
     menu.addItem(font);
     if (KRCartesianGraphLink* graph = KRCartesianGraphLink::of(insideDrawing())) {
@@ -152,7 +144,7 @@ void KRCollapserCommandOpen::commonEndToContextMenu(platform::Menu& menu) {
             auto axes = std::make_shared<platform::Menu>();
             axes->setAutoenablesItems(false);
             for (int64_t i = 0; i <= n; ++i)
-                axes->addItem(item(axisTitle(graph->xAxisController(i), i, true), this, "moveContentToXAxis:", int(i)));
+                axes->addItem(platform::MenuItem::createWithAction(axisTitle(graph->xAxisController(i), i, true), this, "moveContentToXAxis:", int(i)));
             auto move = platform::MenuItem::create("Move commands to X Axis");
             move->setSubmenu(axes);
             menu.addItem(move);
@@ -161,7 +153,7 @@ void KRCollapserCommandOpen::commonEndToContextMenu(platform::Menu& menu) {
             auto axes = std::make_shared<platform::Menu>();
             axes->setAutoenablesItems(false);
             for (int64_t i = n; i >= 0; --i)
-                axes->addItem(item(axisTitle(graph->yAxisController(i), i, false), this, "moveContentToYAxis:", int(i)));
+                axes->addItem(platform::MenuItem::createWithAction(axisTitle(graph->yAxisController(i), i, false), this, "moveContentToYAxis:", int(i)));
             auto move = platform::MenuItem::create("Move commands to Y Axis");
             move->setSubmenu(axes);
             menu.addItem(move);
@@ -169,49 +161,32 @@ void KRCollapserCommandOpen::commonEndToContextMenu(platform::Menu& menu) {
     }
     menu.addItem(platform::MenuItem::separatorItem());
     addCommentToGearMenu(menu);
-    auto help = item("Help", this, "showHelp:");
+    auto help = platform::MenuItem::createWithAction("Help", this, "showHelp:");
     help->setRepresentedObject(helpAddress());
     menu.addItem(help);
 }
 
 void KRCollapserCommandOpen::performAction(const std::string& action, platform::ActionSender& sender) {
-    if (action == "moveContentToXAxis:")
-        moveContentToXAxis(sender.tag());
-    else if (action == "moveContentToYAxis:")
-        moveContentToYAxis(sender.tag());
+    if (action == "moveContentToXAxis:" || action == "moveContentToYAxis:")
+        moveContentToAxis(action == "moveContentToXAxis:", sender.tag());
     else
         KRDrawingCommand::performAction(action, sender);
 }
 
 void KRCollapserCommandOpen::pasteFontSettings() {
-    KRDocumentLink* doc = document();
-    if (doc && doc->isReadOnly()) return;
-    std::optional<platform::PropertyList> list = pastedSettings(kFontPasteboardType);
-    if (!list) return;
-    startingAnUndoStream();
-    for (DataDrawingCommand* c : commandsInThisGroup())
-        if (KRFontInputController* font = c->fontController()) font->setFromPropertyListWithUndo(*list);
-    if (platform::UndoManager* undo = undoManager()) undo->setActionName("Paste Font Settings");
-    endingAnUndoStream();
+    pasteSettingsInto(groupHasFontSetting(), kFontPasteboardType, "Paste Font Settings", [this](const platform::PropertyList& list) {
+        for (DataDrawingCommand* c : commandsInThisGroup())
+            if (KRFontInputController* font = c->fontController()) font->setFromPropertyListWithUndo(list);
+    });
 }
 
-void KRCollapserCommandOpen::moveContentToXAxis(int64_t axis) {
+void KRCollapserCommandOpen::moveContentToAxis(bool x, int64_t axis) {
     KRDocumentLink* doc = document();
     if (doc && doc->isReadOnly()) return;
     startingAnUndoStream();
     for (DataDrawingCommand* c : commandsInThisGroup())
         if (auto* command = dynamic_cast<KRDrawingCommand*>(c); command && command->axisSelector())
-            command->moveToXAxisYAxisRecordUndo(axis, command->whichYAxis(), true);
-    endingAnUndoStream();
-}
-
-void KRCollapserCommandOpen::moveContentToYAxis(int64_t axis) {
-    KRDocumentLink* doc = document();
-    if (doc && doc->isReadOnly()) return;
-    startingAnUndoStream();
-    for (DataDrawingCommand* c : commandsInThisGroup())
-        if (auto* command = dynamic_cast<KRDrawingCommand*>(c); command && command->axisSelector())
-            command->moveToXAxisYAxisRecordUndo(command->whichXAxis(), axis, true);
+            command->moveToXAxisYAxisRecordUndo(x ? axis : command->whichXAxis(), x ? command->whichYAxis() : axis, true);
     endingAnUndoStream();
 }
 

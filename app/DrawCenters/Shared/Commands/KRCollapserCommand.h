@@ -63,9 +63,8 @@ public:
     // Every command of the group that has a font setting takes the pasted font, with undo.
     void pasteFontSettings() override;
     // Every command of the group that answers an axis choice moves to the x
-    // (y) axis of that number, keeping its other axis, with undo.
-    void moveContentToXAxis(int64_t axis);
-    void moveContentToYAxis(int64_t axis);
+    // (or y) axis of that number, keeping its other axis, with undo.
+    void moveContentToAxis(bool x, int64_t axis);
     // A column group dropped on the opener is dropped on the opener itself
     // and on every command of the group, nested openers included.
     void bringUpDragExplanation(const KRRowDrop& drop) override;

@@ -13,12 +13,6 @@ using namespace points_test;
 
 namespace {
 
-std::vector<std::string> titles(const platform::Menu& menu) {
-    std::vector<std::string> out;
-    for (const auto& item : menu.items()) out.push_back(item->isSeparator() ? "-" : item->title());
-    return out;
-}
-
 struct GroupFixture : PointsFixture {
     GroupFixture() {
         platform::Pasteboard::resetForTesting();
@@ -101,7 +95,7 @@ TEST_F(GroupFixture, TheOpenersMenuMovesTheGroupsCommandsToAnAxis) {
     auto a = points();
     auto b = points();
     close();
-    EXPECT_EQ(titles(*g->gearMenuFor()), (std::vector<std::string>{"Copy Mask", "Paste Mask", "Paste Font", "-",
+    EXPECT_EQ(app_test::menuTitles(*g->gearMenuFor()), (std::vector<std::string>{"Copy Mask", "Paste Mask", "Paste Font", "-",
                                                                    "Add Note", "Help"}));
     graph->addSplitXAxis();
     graph->addSplitXAxis();

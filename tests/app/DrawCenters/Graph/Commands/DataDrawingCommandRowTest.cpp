@@ -14,12 +14,6 @@ using namespace points_test;
 
 namespace {
 
-std::vector<std::string> titles(const platform::Menu& menu) {
-    std::vector<std::string> out;
-    for (const auto& item : menu.items()) out.push_back(item->isSeparator() ? "-" : item->title());
-    return out;
-}
-
 std::shared_ptr<platform::MenuItem> itemTitled(const platform::Menu& menu, const std::string& title) {
     const int at = menu.indexOfItemWithTitle(title);
     return at < 0 ? nullptr : menu.itemAtIndex(at);
@@ -42,7 +36,7 @@ TEST_F(RowFixture, GearMenuEndsWithTheCommonEntries) {
     graph->appendCommand(command);
     auto menu = command->gearMenuFor();
     EXPECT_FALSE(menu->autoenablesItems());
-    EXPECT_EQ(titles(*menu), (std::vector<std::string>{"Enable click action", "-", "Copy Mask",
+    EXPECT_EQ(app_test::menuTitles(*menu), (std::vector<std::string>{"Enable click action", "-", "Copy Mask",
                                                        "Paste Mask", "Copy Font", "Paste Font", "-", "Suppliers", "-",
                                                        "Add Note", "Help"}));
     // Nothing to paste: the paste entries are there, disabled.
@@ -65,7 +59,7 @@ TEST_F(RowFixture, GearMenuEndsWithTheCommonEntries) {
     EXPECT_NE(command->gearMenuFor()->indexOfItemWithTitle("Extract as Column"), -1);
     auto suppliers = itemTitled(*command->gearMenuFor(), "Suppliers")->submenu();
     ASSERT_TRUE(suppliers);
-    EXPECT_EQ(titles(*suppliers), (std::vector<std::string>{"Columns:", "x"}));
+    EXPECT_EQ(app_test::menuTitles(*suppliers), (std::vector<std::string>{"Columns:", "x"}));
 }
 
 TEST_F(RowFixture, ExtractionSubmenusOfferTheNamesWithSeparators) {

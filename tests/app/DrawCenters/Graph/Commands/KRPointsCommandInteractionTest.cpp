@@ -15,12 +15,6 @@ using namespace points_test;
 
 namespace {
 
-std::vector<std::string> titles(const platform::Menu& menu) {
-    std::vector<std::string> out;
-    for (const auto& item : menu.items()) out.push_back(item->isSeparator() ? "-" : item->title());
-    return out;
-}
-
 // A stand-in of the fit command with the settings a fit made from points fills.
 class FitStandIn : public KRDrawingCommand {
 public:
@@ -131,7 +125,7 @@ TEST_F(Interaction, TheGraphsContextMenuAtAPoint) {
     EXPECT_FALSE(command->addToContextMenuIfPointMatches(*menu, {90, 10}));  // no point there
     EXPECT_EQ(menu->numberOfItems(), 0);
     ASSERT_TRUE(command->addToContextMenuIfPointMatches(*menu, {70, 70}));
-    const std::vector<std::string> items = titles(*menu);
+    const std::vector<std::string> items = app_test::menuTitles(*menu);
     ASSERT_GE(items.size(), 2u);
     EXPECT_EQ(items[0], "y");  // the legend text: the y column's name
     EXPECT_EQ(items[1], "Select Point in Table");
@@ -139,7 +133,7 @@ TEST_F(Interaction, TheGraphsContextMenuAtAPoint) {
     EXPECT_NE(menu->indexOfItemWithTitle("Point Color"), -1);
     auto submenu = menu->itemAtIndex(0)->submenu();
     ASSERT_TRUE(submenu);
-    EXPECT_EQ(titles(*submenu), (std::vector<std::string>{"Copy Marker", "Select Used Rows", "Select Displayed Rows",
+    EXPECT_EQ(app_test::menuTitles(*submenu), (std::vector<std::string>{"Copy Marker", "Select Used Rows", "Select Displayed Rows",
                                                           "-", "Select Columns in Table", "-", "X = x", "Y = y"}));
     // The column entries carry the columns' places.
     EXPECT_EQ(submenu->itemAtIndex(submenu->indexOfItemWithTitle("Y = y"))->tag(), y);
@@ -151,7 +145,7 @@ TEST_F(Interaction, TheGraphsContextMenuAtAPoint) {
     auto quiet = std::make_shared<platform::Menu>();
     ASSERT_TRUE(command->addToContextMenuIfPointMatches(*quiet, {70, 70}));
     EXPECT_EQ(quiet->indexOfItemWithTitle("Select Point in Table"), -1);
-    EXPECT_EQ(titles(*quiet->itemAtIndex(0)->submenu()), (std::vector<std::string>{"Copy Marker"}));
+    EXPECT_EQ(app_test::menuTitles(*quiet->itemAtIndex(0)->submenu()), (std::vector<std::string>{"Copy Marker"}));
 }
 
 TEST_F(Interaction, TheMarkerGoesToThePasteboardAroundItsHotSpot) {
