@@ -70,6 +70,7 @@ void DataDrawingCommand::containingView() {
     if (row_) return;
     row_ = std::make_unique<Row>();
     setDragAndDrop();
+    row_->noteButton = comment_ && !comment_->empty();
     if (errorExplanation_) {
         row_->hasDot = true;
         row_->dotImage = kRedDot;
@@ -164,7 +165,7 @@ void DataDrawingCommand::addMenuForClients(platform::Menu& menu) {
 }
 
 void DataDrawingCommand::addCommentToGearMenu(platform::Menu& menu) {
-    if (comment_ && !comment_->empty()) return;
+    if ((comment_ && !comment_->empty()) || (row_ && row_->noteButton)) return;
     menu.addItem(platform::MenuItem::createWithAction("Add Note", this, "addNote:"));
 }
 
@@ -211,6 +212,17 @@ void DataDrawingCommand::selectAllColumnsFromContextMenu() {
     if (!positions.empty()) table->selectColumnNumbers(positions);
 }
 
+void DataDrawingCommand::addNote() {
+    containingView();
+    row_->noteButton = true;
+    noteWindowOpen_ = true;
+}
+
+void DataDrawingCommand::commentWindowClosed() {
+    noteWindowOpen_ = false;
+    if (row_) row_->noteButton = comment_ && !comment_->empty();
+}
+
 std::string DataDrawingCommand::helpAddress() const {
     return std::string(kHelpSite) + "ambrel/knowledge-base/command-" + helpPageName();
 }
@@ -235,8 +247,7 @@ void DataDrawingCommand::performAction(const std::string& action, platform::Acti
     } else if (action == "selectAllColumnsFromContextMenu:") {
         selectAllColumnsFromContextMenu();
     } else if (action == "addNote:") {
-        // The note window belongs to the interactive shell; an empty note opens it.
-        if (!comment_) comment_ = std::string();
+        addNote();
     }
 }
 

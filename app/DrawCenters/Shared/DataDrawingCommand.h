@@ -266,6 +266,7 @@ public:
         bool hasDot = false;                 // the error dot is in the row
         std::string dotImage;                // "RedDot", or empty with no explanation
         std::string dotToolTip;
+        bool noteButton = false;             // the note's button (a note, or one being written)
     };
     void containingView();
     bool viewExists() const { return row_ != nullptr; }
@@ -294,6 +295,11 @@ public:
     virtual void commonEndToContextMenu(platform::Menu& menu);
     void addMenuForClients(platform::Menu& menu);
     void addCommentToGearMenu(platform::Menu& menu);
+    // "Add Note": the row's note button and the note window open; closing
+    // the window with no text takes the button away again.
+    void addNote();
+    bool noteWindowOpen() const { return noteWindowOpen_; }
+    void commentWindowClosed();
     // Entries that select the command's columns in the table: "Select
     // Columns in Table" with more than one, then "<setting> = <column>" for
     // each setting showing a column (the column's place as tag); nothing on
@@ -373,4 +379,5 @@ private:
     std::optional<std::string> comment_;
     std::optional<std::string> errorExplanation_;
     std::unique_ptr<Row> row_;
+    bool noteWindowOpen_ = false;
 };

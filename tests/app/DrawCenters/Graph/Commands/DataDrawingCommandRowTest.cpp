@@ -48,9 +48,19 @@ TEST_F(RowFixture, GearMenuEndsWithTheCommonEntries) {
     itemTitled(*menu, "Enable click action")->choose();
     EXPECT_TRUE(command->includeClickAction());
     EXPECT_EQ(command->gearMenuFor()->itemAtIndex(0)->title(), "Disable click action");
+    // "Add Note" opens the note with its button; closed empty, the button goes.
+    itemTitled(*command->gearMenuFor(), "Add Note")->choose();
+    EXPECT_TRUE(command->noteWindowOpen());
+    ASSERT_TRUE(command->row());
+    EXPECT_TRUE(command->row()->noteButton);
+    EXPECT_EQ(command->gearMenuFor()->indexOfItemWithTitle("Add Note"), -1);
+    command->commentWindowClosed();
+    EXPECT_FALSE(command->row()->noteButton);
     // A note: no "Add Note".
     command->setNewCommentString("checked");
     EXPECT_EQ(command->gearMenuFor()->indexOfItemWithTitle("Add Note"), -1);
+    command->commentWindowClosed();
+    EXPECT_TRUE(command->row()->noteButton);
     // A setting that reads a column: the column is a supplier. A mask offers
     // the rows it admits as a column.
     const int64_t x = numbers("x", {"1", "2"});
