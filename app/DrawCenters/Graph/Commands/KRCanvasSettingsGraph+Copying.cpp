@@ -28,7 +28,7 @@ const std::set<std::string>& KRCanvasSettingsGraph::sizeKeys() {
     return keys;
 }
 
-std::shared_ptr<platform::Menu> KRCanvasSettingsGraph::gearMenuFor(platform::ActionSender*) {
+std::shared_ptr<platform::Menu> KRCanvasSettingsGraph::gearMenuFor() {
     auto menu = std::make_shared<platform::Menu>();
     menu->setAutoenablesItems(false);
     menu->addItem(itemFor("Copy settings", "copyCanvas:", this));

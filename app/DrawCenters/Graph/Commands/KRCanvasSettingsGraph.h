@@ -57,7 +57,7 @@ public:
     void addYAxis();
     void addToContextMenu(platform::Menu& menu);
     // The preset-sizes button gets the base's menu of stored sizes (none here).
-    std::shared_ptr<platform::Menu> gearMenuFor(platform::ActionSender* sender);
+    std::shared_ptr<platform::Menu> gearMenuFor() override;
     void performAction(const std::string& action, platform::ActionSender& sender) override;
 
     // ---- copying ----

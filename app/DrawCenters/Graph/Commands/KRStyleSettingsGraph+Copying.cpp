@@ -37,7 +37,7 @@ void KRStyleSettingsGraph::addToContextMenu(platform::Menu& menu) {
     decimalSeparatorSelector()->addToContextMenuWithTitle(menu, "Decimal Separator");
 }
 
-std::shared_ptr<platform::Menu> KRStyleSettingsGraph::gearMenuFor(platform::ActionSender*) {
+std::shared_ptr<platform::Menu> KRStyleSettingsGraph::gearMenuFor() {
     auto menu = std::make_shared<platform::Menu>();
     menu->setAutoenablesItems(false);
     menu->addItem(itemFor("Copy style", "copyStyle:", this));

@@ -184,7 +184,7 @@ public:
 
     // ---- menus and copying (KRStyleSettingsGraph+Copying.cpp) ----
     void addToContextMenu(platform::Menu& menu);
-    std::shared_ptr<platform::Menu> gearMenuFor(platform::ActionSender* sender);
+    std::shared_ptr<platform::Menu> gearMenuFor() override;
     void performAction(const std::string& action, platform::ActionSender& sender) override;
     // The values of the full property list under the keys (missing keys left out).
     platform::PropertyList propertyForKeys(const std::set<std::string>& keys);
