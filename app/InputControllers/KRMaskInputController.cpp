@@ -5,6 +5,7 @@
 #include "app/Utilities/Dependency/KRDocumentLink.h"
 #include "app/Utilities/Dependency/KROperationTable.h"
 #include "app/InputControllers/KRColumnSelectorController.h"
+#include "app/Utilities/Caches/KRCacheOnDiskIfNeeded.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
 
@@ -48,6 +49,11 @@ int64_t KRMaskInputController::maximumRowCount() {
 
 std::shared_ptr<VQCharacterArrayContainer> KRMaskInputController::computeMaskWithLength(int64_t n) {
     if (n < 0 || !maskIsDefined()) return nullptr;
+    // The serial number covers the parent's, so a kept result is also one
+    // the parent still agrees with.
+    const int64_t serial = serialNumber();
+    if (cachedMask_ && cachedSerial_ == serial && cachedMask_->length() == n)
+        if (auto kept = std::dynamic_pointer_cast<VQCharacterArrayContainer>(cachedMask_->object())) return kept;
     auto out = VQCharacterArrayContainer::createArrayOfLength(n);
     char* bytes = out->mutableCharPointer();
     // Without a column of its own the mask admits every row its parent does.
@@ -61,13 +67,16 @@ std::shared_ptr<VQCharacterArrayContainer> KRMaskInputController::computeMaskWit
     if (parent && parent->maskIsDefined()) {
         auto narrowing = parent->computeMaskWithLength(n);
         if (!narrowing || narrowing->length() < n) {
+            // Not kept: the mismatch is reported again on the next request.
             VQMessageCenter::seriousErrorMessage("Incompatible sizes for parent mask");
-        } else {
-            const char* p = narrowing->constCharPointer();
-            for (int64_t i = 0; i < n; ++i)
-                if (p[i] == 0) bytes[i] = 0;
+            return out;
         }
+        const char* p = narrowing->constCharPointer();
+        for (int64_t i = 0; i < n; ++i)
+            if (p[i] == 0) bytes[i] = 0;
     }
+    cachedMask_ = KRCacheOnDiskIfNeeded::createWithObject(out);
+    cachedSerial_ = serial;
     return out;
 }
 

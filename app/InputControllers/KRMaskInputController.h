@@ -10,7 +10,9 @@
 // parent is a supplier of this mask, so its changes reach the owner.
 //
 // Owners ask for the result each time they recompute; the change number
-// (serialNumber) tells them whether the result may have changed.
+// (serialNumber) tells them whether the result may have changed. The last
+// result is kept for the next request of the same length while the change
+// number stays, in a holder that may spill it to disk when memory runs high.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -18,6 +20,7 @@
 
 #include "app/InputControllers/KRInputController.h"
 
+class KRCacheOnDiskIfNeeded;
 class KRColumnSelectorController;
 class VQCharacterArrayContainer;
 
@@ -33,7 +36,7 @@ public:
     // The mask column's row count; -1 without one.
     int64_t maximumRowCount();
     // n include bytes (1: used), narrowed by the parent's; none while the
-    // mask is not defined.
+    // mask is not defined. Not to be changed by the caller.
     std::shared_ptr<VQCharacterArrayContainer> computeMaskWithLength(int64_t n);
     // The enclosing group's mask (none: no parent). A new parent becomes a
     // supplier of this mask; a change of definedness is broadcast unless the
@@ -62,6 +65,8 @@ private:
     platform::PropertyList kept_;
     std::weak_ptr<KRMaskInputController> parent_;
     int64_t seenParentSerial_ = -1;
+    std::shared_ptr<KRCacheOnDiskIfNeeded> cachedMask_;
+    int64_t cachedSerial_ = -1;
     // The state the change number was handed out for.
     int64_t changes_ = 0, seenChanges_ = -1, seenColumnSerial_ = -1, seenIdentity_ = -1, serial_ = -1;
 };

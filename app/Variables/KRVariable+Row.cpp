@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <functional>
 
-#include "app/InputControllers/KRDependencyTracker.h"
 #include "app/Variables/KRVariable.h"
 #include "app/Views/KRFloatingAlert.h"
 #include "platform/RunLoop/RunLoop.h"
@@ -213,13 +212,14 @@ std::shared_ptr<platform::Menu> KRVariable::gearMenuFor() {
 void KRVariable::addClientSupplierMenus(platform::Menu& menu) {
     if (menu.numberOfItems() == 0 || !menu.items().back()->isSeparator())
         menu.addItem(platform::MenuItem::separatorItem());
-    if (KRDependencyTracker::reachesAny(*this, true)) {
+    // "Suppliers" only when the variable reads from something; "Clients" always.
+    if (!supplierTracker().computeList().empty()) {
         auto item = platform::MenuItem::create("Suppliers");
-        item->setSubmenu(KRDependencyTracker::menuFor(*this, true));
+        supplierTracker().connectToMenuItemTrackerType(*item, KRDependencyTracker::kVariableList);
         menu.addItem(item);
     }
     auto item = platform::MenuItem::create("Clients");
-    item->setSubmenu(KRDependencyTracker::menuFor(*this, false));
+    clientTracker().connectToMenuItemTrackerType(*item, KRDependencyTracker::kVariableList);
     menu.addItem(item);
     menu.addItem(platform::MenuItem::separatorItem());
     auto lock = platform::MenuItem::create(thisVariableIsLocked_ ? "Unlock Variable" : "Lock Variable");
@@ -241,6 +241,19 @@ std::string KRVariable::helpPage() const {
     std::string kind = type();
     for (char& c : kind) c = c == ' ' ? '-' : platform::asciiLower(c);
     return std::string(kHelpAddress) + "variable-" + kind;
+}
+
+int64_t KRVariable::trackedOrder() {
+    KRDocumentLink* doc = document();
+    if (!doc) return INT64_MAX;
+    std::vector<KRVariableLink*> list = doc->definedObjects();
+    auto at = std::find(list.begin(), list.end(), this);
+    return at == list.end() ? INT64_MAX : at - list.begin();
+}
+
+bool KRVariable::trackedIsAnimation() {
+    KRDocumentLink* doc = document();
+    return doc && doc->animationController() == this;
 }
 
 int KRVariable::compareLocationInList(const KRVariable* other) {

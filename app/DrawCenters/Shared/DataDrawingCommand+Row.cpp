@@ -9,7 +9,6 @@
 
 #include "app/DrawCenters/Shared/DataDrawingCommand.h"
 #include "app/InputControllers/KRColumnSelectorController.h"
-#include "app/InputControllers/KRDependencyTracker.h"
 #include "app/InputControllers/KRFontInputController.h"
 #include "app/InputControllers/KRMaskInputController.h"
 #include "app/Views/KRFloatingAlert.h"
@@ -154,12 +153,13 @@ void DataDrawingCommand::commonEndToContextMenu(platform::Menu& menu) {
 
 void DataDrawingCommand::addMenuForClients(platform::Menu& menu) {
     if (menu.numberOfItems() > 0 && !endsWithSeparator(menu)) menu.addItem(platform::MenuItem::separatorItem());
+    // The submenus are filled by the trackers each time they open.
     auto suppliers = platform::MenuItem::create("Suppliers");
-    suppliers->setSubmenu(KRDependencyTracker::menuFor(*this, true));
+    supplierTracker().connectToMenuItemTrackerType(*suppliers, KRDependencyTracker::kCommandList);
     menu.addItem(suppliers);
-    if (KRDependencyTracker::reachesAny(*this, false)) {
+    if (!trackers_.clients().computeAllClients().empty()) {
         auto clients = platform::MenuItem::create("Clients");
-        clients->setSubmenu(KRDependencyTracker::menuFor(*this, false));
+        clientTracker().connectToMenuItemTrackerType(*clients, KRDependencyTracker::kCommandList);
         menu.addItem(clients);
     }
 }

@@ -26,6 +26,7 @@
 #include "app/InputControllers/KRCommandLink.h"
 #include "app/InputControllers/KRInputController.h"
 #include "app/Utilities/Dependency/KRDependencyBase.h"
+#include "app/Utilities/Dependency/KRDependencyTracker.h"
 #include "platform/PropertyList/PropertyList.h"
 #include "platform/UI/Control.h"
 #include "platform/UI/Menu.h"
@@ -51,7 +52,7 @@ struct KRRowDrop {
     std::shared_ptr<VQDraggableEntry> entry;
 };
 
-class DataDrawingCommand : public KRCommandLink, public platform::ControlTarget {
+class DataDrawingCommand : public KRCommandLink, public KRTrackedObject, public platform::ControlTarget {
 public:
     using Ptr = std::shared_ptr<DataDrawingCommand>;
 
@@ -100,6 +101,24 @@ public:
     virtual bool isGraphCommand() const { return false; }
     virtual bool canBeDragged() const { return true; }
     virtual bool allowAxisSelector() const { return false; }
+
+    // ---- the "Suppliers" and "Clients" menus ----
+    KRDependencyTracker& supplierTracker() override { return trackers_.suppliers(); }
+    KRDependencyTracker& clientTracker() override { return trackers_.clients(); }
+    KRTrackedKind trackedKind() const override { return KRTrackedKind::Command; }
+    int64_t trackedTag() override { return serialNumber_; }
+    // Its name ("Untitled" without one); an entry that has no place among
+    // its graph's drawing commands (axes, style, canvas) its kind's title.
+    std::string trackedTitle() override;
+    virtual std::string titleWithoutListPosition() const { return "Untitled"; }
+    // By the graph's place in the graph list, then the place among its drawing commands.
+    int64_t trackedOrder() override;
+    std::optional<std::string> trackedImage() override { return imageWithHeight(14); }
+    bool trackedAsDirectClient() const override { return isGraphCommand(); }
+    KRTrackedObject* trackedGroup() override;
+    bool trackedInCurrentGraph() override;
+    // Makes its graph the current one when needed, then selects it there.
+    void trackedSelect() override;
 
     // ---- the graph ----
     // Ties the command to its graph (which takes it as a supplier) and to the
@@ -360,6 +379,7 @@ protected:
 
 private:
     int64_t serialNumber_;
+    KRDependencyTrackers trackers_{*this};
     std::string type_;
     std::string name_;
     DataDocumentDrawing* insideDrawing_ = nullptr;

@@ -60,7 +60,11 @@ TEST_F(CommandVariablesTest, AnOfferedNumberBecomesAVariableThatFollowsTheComman
     EXPECT_EQ(doc->definitions().size(), before);
     doc->documentUndoManager()->redo();
     ASSERT_EQ(doc->definitions().size(), before + 1);
-    EXPECT_EQ(made->selectedCommand(), axis);  // redone with its command
+    // The redo makes the variable again from its stored form: it finds its command.
+    made = dynamic_cast<KRParameterNumberFromCommand*>(doc->definitions().back().get());
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->name(), "X Max");
+    EXPECT_EQ(made->selectedCommand(), axis);
     EXPECT_EQ(made->valueOfVariable(), 9);
 
     // Saved and read back: the variable finds its command again.

@@ -69,6 +69,7 @@ TEST_F(RowFixture, GearMenuEndsWithTheCommonEntries) {
     EXPECT_NE(command->gearMenuFor()->indexOfItemWithTitle("Extract as Column"), -1);
     auto suppliers = itemTitled(*command->gearMenuFor(), "Suppliers")->submenu();
     ASSERT_TRUE(suppliers);
+    suppliers->open();
     EXPECT_EQ(app_test::menuTitles(*suppliers), (std::vector<std::string>{"Columns:", "x"}));
 }
 
