@@ -269,12 +269,13 @@ public:
     void sortNaturalColumnsUsingColumnIncreasing(const IndexSet& positions, AmbrelColumn* key, bool increasing);
 
     // ---- selection (the grid's model) ----
-    void selectColumnNumbers(const IndexSet& positions);
+    void selectColumnNumbers(const IndexSet& positions) override;
     void selectColumnIndexesByExtendingSelection(const IndexSet& positions, bool extend);
     IndexSet selectedColumnIndexes() const { return selectedColumns_; }
+    std::vector<int64_t> selectedColumnNumbers() override { return selectedColumns_; }
     std::vector<AmbrelColumn*> selectedColumns();
     int64_t numberOfSelectedColumns() const { return int64_t(selectedColumns_.size()); }
-    void deselectColumn(int64_t position);
+    void deselectColumn(int64_t position) override;
     void deselectAll();
     void deselectEverythingExcept(const void* object);
     void deselectAllColumnControllers();
@@ -284,7 +285,7 @@ public:
     // the first selected column of the grid (never the row numbers); none without either.
     AmbrelColumn* userIsLookingAtColumn();
     void selectRowIndexes(const IndexSet& rows);
-    void selectRowNumbersExtendSelection(const IndexSet& rows, bool extend);
+    void selectRowNumbersExtendSelection(const IndexSet& rows, bool extend) override;
     // The grid's selection, as underlying rows.
     std::vector<int64_t> selectedRows() override;
     int64_t numberOfSelectedRows() { return int64_t(selectedRows().size()); }

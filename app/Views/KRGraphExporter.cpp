@@ -27,15 +27,21 @@ KRGraphExportSource KRGraphExportSource::ofGraph(KRDrawingViewDelegate* graph, K
     return source;
 }
 
-platform::PropertyList KRGraphExporter::destinationInfo(const std::string& destination) {
-    return platform::PropertyList::dictionary({{"Destination", platform::PropertyList::string(destination)}});
+platform::PropertyList KRGraphExporter::destinationInfo(const std::string& destination,
+                                                        std::optional<double> bitmapScale) {
+    platform::PropertyList info =
+        platform::PropertyList::dictionary({{"Destination", platform::PropertyList::string(destination)}});
+    const bool vector = destination == "PDF" || destination == "EPS" || destination == "SVG";
+    if (vector && bitmapScale) info.set("Bitmap Scale", platform::PropertyList::real(*bitmapScale));
+    return info;
 }
 
 VQDrawingGroup::Ptr KRGraphExporter::laidOut(const std::string& destination, double scale) const {
     for (const LaidOut& done : laidOut_)
         if (done.destination == destination && done.scale == scale) return done.drawing;
     // The drawing on the screen is asked for without any information.
-    const platform::PropertyList info = destination.empty() ? platform::PropertyList() : destinationInfo(destination);
+    const platform::PropertyList info =
+        destination.empty() ? platform::PropertyList() : destinationInfo(destination, source_.bitmapScale);
     VQRect scratch{0, 0, 0, 0};
     VQDrawingGroup::Ptr drawing;
     const int64_t memoryFailures = VQMessageCenter::memoryFailuresOnThisThread();

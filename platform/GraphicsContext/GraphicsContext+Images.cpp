@@ -140,19 +140,7 @@ void GraphicsContext::endTransparencyLayer() {
     cairo_pattern_t* group = cairo_pop_group(impl_->cr);
     impl_->states.pop_back();
     const Impl::State& outer = layer.outer;
-    if (outer.shadow) {
-        cairo_matrix_t m;
-        cairo_get_matrix(impl_->cr, &m);
-        cairo_save(impl_->cr);
-        cairo_identity_matrix(impl_->cr);
-        // Offsets are in page units with y up, whatever the user space.
-        cairo_translate(impl_->cr, outer.shadowOffset.x, -outer.shadowOffset.y);
-        cairo_transform(impl_->cr, &m);
-        const auto& c = outer.shadowColor;
-        cairo_set_source_rgba(impl_->cr, c.red, c.green, c.blue, c.alpha * outer.alpha);
-        cairo_mask(impl_->cr, group);
-        cairo_restore(impl_->cr);
-    }
+    if (outer.shadow) paintLayerShadow(*impl_, group, outer);
     cairo_set_source(impl_->cr, group);
     cairo_paint_with_alpha(impl_->cr, outer.alpha);
     cairo_pattern_destroy(group);

@@ -61,4 +61,7 @@ struct GraphicsContext::Impl {
     }
 };
 
+// Paints the shadow of a layer's group pattern under it, as `outer` asks.
+void paintLayerShadow(GraphicsContext::Impl& impl, cairo_pattern_t* group, const GraphicsContext::Impl::State& outer);
+
 }  // namespace platform

@@ -82,7 +82,7 @@ TEST_F(UnstorableTextTest, ASaveThatCannotEncodeAPartFailsAndKeepsTheEarlierDocu
         const char* part;
     };
     const std::vector<Case> cases = {
-        {"graph name", [](AmbrelDocument& d) { d.setGraphName(0, std::string("Fi\0rst", 6)); }, "Graphs/Graph1.plist"},
+        {"graph name", [](AmbrelDocument& d) { d.setGraphName(0, std::string("Fi\0rst", 6)); }, "\"Graphs\" (graph 1)"},
         {"variable value",
          [](AmbrelDocument& d) { d.changeParameterWithValue("a", std::string("4\0", 2) + "\xFF"); },
          "Content.plist"},

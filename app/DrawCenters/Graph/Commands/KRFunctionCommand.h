@@ -56,9 +56,7 @@ class KRTokenInputController;
 class VQContainerPlot1D;
 class VQDoubleArrayContainer;
 
-class KRFunctionCommand : public KRDrawingCommand,
-                          public VQDraggableViewsControllerDelegate,
-                          public platform::ControlTarget {
+class KRFunctionCommand : public KRDrawingCommand, public VQDraggableViewsControllerDelegate {
 public:
     using PlotPtr = std::shared_ptr<VQContainerPlot1D>;
     using Expression = VQExpression::Ptr;
@@ -217,7 +215,8 @@ public:
     bool handleDoubleClickAtScale(_Point2D point, double scale) override;
     // Adds the command's entry when the point hits the curve; whether it did.
     bool addToContextMenuIfPointMatches(platform::Menu& menu, _Point2D point);
-    std::shared_ptr<platform::Menu> gearMenuFor();
+    // "Function Library", a separator, then the common end of every command's menu.
+    std::shared_ptr<platform::Menu> gearMenuFor() override;
     // A library entry chosen: its expression becomes the function, with undo.
     void addFunctionCallback(platform::MenuItem& item);
     void performAction(const std::string& action, platform::ActionSender& sender) override;
