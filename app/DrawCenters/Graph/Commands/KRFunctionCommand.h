@@ -163,6 +163,10 @@ public:
     // derivative; split where it runs off to infinity. None when the function
     // gives no values.
     static PlotPtr computeFunction(const Expression& function, double a, double b, int n, bool xLinear);
+    // The function's values at the x values: a number (a function that does
+    // not depend on x) spread over all; none for a failure or a result of
+    // another length.
+    static ArrayPtr valuesOfFunctionAt(const Expression& function, const ArrayPtr& x);
     // The function at the x values of the curve, its segments kept.
     static PlotPtr computeFunctionAtXFrom(const Expression& function, const PlotPtr& curve);
     // The 10th Newton iterate from the middle of [a, b]; none when a step
@@ -271,7 +275,6 @@ private:
     std::set<std::string> unknownNamesOf(const std::string& text) const;
 
     // +Cache.cpp
-    bool axisIsLinear(bool xDirection) const;
     // Only the points that logarithmic axes can show.
     static PlotPtr showable(PlotPtr plot, bool xLinear, bool yLinear);
     void dropCurves();
