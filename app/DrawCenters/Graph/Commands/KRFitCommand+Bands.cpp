@@ -39,41 +39,57 @@ std::shared_ptr<VQContainerPath2D> pathThrough(const std::vector<double>& xy, co
 
 }  // namespace
 
-std::shared_ptr<VQDrawingGroup> KRFitCommand::addConfidenceIntervalsInfo(const KRFitResult& fit,
-                                                                       const VQ1DAdezDrawingInfo& info) {
+std::optional<KRFitCommand::Band> KRFitCommand::confidenceBandFromToXLinear(const KRFitResult& fit, double lo,
+                                                                          double hi, bool xLinear) {
     const int32_t option = confidenceOption_->whichTagSelected();
-    const bool edges = confidenceLineStyle_->lineStyleSpecified(), filled = fillType_->fillSpecified();
-    if (option == 1 || (!edges && !filled) || !fit.xAverage) return nullptr;
+    if (option == 1 || !fit.xAverage) return std::nullopt;
     const std::optional<double> p = confidencePercentage_->number();
-    if (!p || !std::isfinite(*p) || *p <= 0 || *p >= 1) return nullptr;
+    if (!p || !std::isfinite(*p) || *p <= 0 || *p >= 1) return std::nullopt;
     const double q = 1 - (1 - *p) / 2;
     const double n = std::trunc(fit.number("Sample Size").value_or(0));
     // The bracketed quantile keeps its root at high confidence on few points.
     const double t = n >= kNormalFrom ? MB_inv(q) : MB_tinv(q, n - 2);
-    if (t == 0 || !std::isfinite(t)) return nullptr;
-
-    const VQRect region = info.graphRegion();
-    const Box2D box = info.boundingBoxForRect(grown(region, 4));
-    const double b0 = std::min(box.xmin, box.xmax), b1 = std::max(box.xmin, box.xmax);
-    const VQBoundingRange& D = sampledDomainRange_;
-    if (!D.couldBeFound || b0 > D.maxR || D.minR > b1) return nullptr;
-    const double lo = std::max(D.minR, b0), hi = std::min(D.maxR, b1);
-    const ArrayPtr x = samplePositions(lo, hi, kBandSamples, info.xLinear());
-    const ArrayPtr y = evaluateExpressionFromAtLocations(fit, x);
-    if (!y || y->length() != kBandSamples) return nullptr;
+    if (t == 0 || !std::isfinite(t)) return std::nullopt;
+    Band band;
+    band.x = samplePositions(lo, hi, kBandSamples, xLinear);
+    const ArrayPtr y = evaluateExpressionFromAtLocations(fit, band.x);
+    if (!y || y->length() != kBandSamples) return std::nullopt;
 
     const bool multiplicative = model() == kExponential || model() == kPower;
     const double spread = t * std::sqrt(fit.sumOfResidualSquares.value_or(NAN) / (n - 2));
     const double k = option == 3 ? 1 + 1 / n : 1 / n;
     const double xBar = *fit.xAverage, Sxx = fit.sumOfXSquares.value_or(NAN);
+    band.lower = VQDoubleArrayContainer::createArrayOfLength(kBandSamples);
+    band.upper = VQDoubleArrayContainer::createArrayOfLength(kBandSamples);
+    const double *X = band.x->constDoublePointer(), *Y = y->constDoublePointer();
+    double *L = band.lower->mutableDoublePointer(), *U = band.upper->mutableDoublePointer();
+    for (int i = 0; i < kBandSamples; ++i) {
+        const double at = model() == kPower ? std::log10(X[i]) : X[i];
+        const double h = spread * std::sqrt((at - xBar) * (at - xBar) / Sxx + k);
+        L[i] = multiplicative ? Y[i] * std::pow(10.0, -h) : Y[i] - h;
+        U[i] = multiplicative ? Y[i] * std::pow(10.0, h) : Y[i] + h;
+    }
+    return band;
+}
+
+std::shared_ptr<VQDrawingGroup> KRFitCommand::addConfidenceIntervalsInfo(const KRFitResult& fit,
+                                                                       const VQ1DAdezDrawingInfo& info) {
+    const bool edges = confidenceLineStyle_->lineStyleSpecified(), filled = fillType_->fillSpecified();
+    if (!edges && !filled) return nullptr;
+    const VQRect region = info.graphRegion();
+    const Box2D box = info.boundingBoxForRect(grown(region, 4));
+    const double b0 = std::min(box.xmin, box.xmax), b1 = std::max(box.xmin, box.xmax);
+    const VQBoundingRange& D = sampledDomainRange_;
+    if (!D.couldBeFound || b0 > D.maxR || D.minR > b1) return nullptr;
+    const std::optional<Band> edgesOf =
+        confidenceBandFromToXLinear(fit, std::max(D.minR, b0), std::min(D.maxR, b1), info.xLinear());
+    if (!edgesOf) return nullptr;
     std::vector<double> lower, upper;
     lower.reserve(2 * kBandSamples), upper.reserve(2 * kBandSamples);
     for (int i = 0; i < kBandSamples; ++i) {
-        const double xi = x->constDoublePointer()[i], yi = y->constDoublePointer()[i];
-        const double X = model() == kPower ? std::log10(xi) : xi;
-        const double h = spread * std::sqrt((X - xBar) * (X - xBar) / Sxx + k);
-        lower.insert(lower.end(), {xi, multiplicative ? yi * std::pow(10.0, -h) : yi - h});
-        upper.insert(upper.end(), {xi, multiplicative ? yi * std::pow(10.0, h) : yi + h});
+        const double x = edgesOf->x->constDoublePointer()[i];
+        lower.insert(lower.end(), {x, edgesOf->lower->constDoublePointer()[i]});
+        upper.insert(upper.end(), {x, edgesOf->upper->constDoublePointer()[i]});
     }
 
     auto band = VQDrawingGroup::createWithCapacity(3);

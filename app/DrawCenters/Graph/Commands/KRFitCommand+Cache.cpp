@@ -341,6 +341,12 @@ void KRFitCommand::removeOutliersAndRefit(KRFitResult& first, int order) {
 // ---- sampling over the display range ----
 
 void KRFitCommand::updateFunctionValuesXLinearYLinear(bool xLinear, bool) {
+    // The samples are spread for the kind of x axis they were made for.
+    if (functionSampled_ && xLinear != sampledForLinearX_) {
+        dropCurves();
+        clearCachedDrawing();
+    }
+    sampledForLinearX_ = xLinear;
     if (functionSampled_ || !fitResult_) {
         updateResidualGraphic();
         return;

@@ -282,6 +282,14 @@ public:
     MBGraphicView& residualGraph() const { return *residualGraph_; }
 
     // ---- bands and values (+Bands.cpp) ----
+    // The edges of the band at 1001 x values from lo to hi (evenly spaced in
+    // ln x on a logarithmic axis): none without a band option, a percentage
+    // strictly between 0 and 1, the sums of a line, exponential or power fit,
+    // a usable quantile or fitted values.
+    struct Band {
+        ArrayPtr x, lower, upper;
+    };
+    std::optional<Band> confidenceBandFromToXLinear(const KRFitResult& fit, double lo, double hi, bool xLinear);
     std::shared_ptr<VQDrawingGroup> addConfidenceIntervalsInfo(const KRFitResult& fit, const VQ1DAdezDrawingInfo& info);
     // The fitted values at the x values for a computed column; none at once
     // when another caller is computing (no waiting), for a cycle or for a fit
@@ -377,6 +385,7 @@ private:
     PlotPtr functionSampled_, guessSampled_, functionSubSampled_, guessSubSampled_;
     ArrayPtr functionSampledEvaluatedAt_;
     double minX_ = 0, maxX_ = 0, minXGuess_ = 0, maxXGuess_ = 0;
+    bool sampledForLinearX_ = true;
     KRDerivedDataGuard derivedDataGuard_;
 
     std::unique_ptr<MBGraphicView> residualGraph_;
