@@ -60,7 +60,16 @@ void KRFitCommand::updateExpressionConstants() {
             local.push_back(n);
     }
     specifiedExpression_ = parsed;
-    if (constantsKnown_ && local == theConstants_ && global == globalConstants_) return;
+    // Rows read with the command already are the expression's constants.
+    if (!constantsKnown_) {
+        std::vector<std::string> present;
+        for (const ConstantPtr& row : constants()) present.push_back(row->name());
+        if (present == local) theConstants_ = local, globalConstants_ = global, constantsKnown_ = true;
+    }
+    if (constantsKnown_ && local == theConstants_ && global == globalConstants_) {
+        connectParameters();
+        return;
+    }
 
     for (const ConstantPtr& row : constants())
         memoryOfPreviousSettings_->set(row->name(), row->propertyList(platform::PropertyList()));
