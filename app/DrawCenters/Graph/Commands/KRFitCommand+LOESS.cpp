@@ -185,7 +185,12 @@ KRFitCommand::ResultPtr KRFitCommand::fitLOESSBreaks(const ArrayPtr& points, con
 
 KRFitCommand::ArrayPtr KRFitCommand::evaluateLOESSAtXValues(const ArrayPtr& x) {
     const KRFitResult* fit = resultInForce();
-    if (!x || !fit || fit->cyclic || !fit->radius) return nullptr;
+    return fit ? evaluateLOESSFromAtXValues(*fit, x) : nullptr;
+}
+
+KRFitCommand::ArrayPtr KRFitCommand::evaluateLOESSFromAtXValues(const KRFitResult& result, const ArrayPtr& x) const {
+    const KRFitResult* fit = &result;
+    if (!x || fit->cyclic || !fit->radius) return nullptr;
     const int64_t n = x->length();
     ArrayPtr out = VQDoubleArrayContainer::createArrayOfLength(static_cast<uint64_t>(n));
     double* to = out->mutableDoublePointer();

@@ -267,6 +267,8 @@ public:
     // Smoothed values at the x values (NaN where there is none); none when
     // the fit result cannot be evaluated.
     ArrayPtr evaluateLOESSAtXValues(const ArrayPtr& x);
+    // The same for a given result (a later segment wins where segments overlap).
+    ArrayPtr evaluateLOESSFromAtXValues(const KRFitResult& fit, const ArrayPtr& x) const;
     bool loessSecondOrder() const;
     double loessRadiusForWidth(double width);
     // Until the expression, Gaussian and peak fits are built these give the
