@@ -198,7 +198,8 @@ std::shared_ptr<VQDrawingGroup> KRFitCommand::computeDrawingObjectForScale(const
 
     auto drawing = VQDrawingGroup::createWithCapacity(3);
     addGuess(*drawing, fit, *info, v);
-    if (!functionSampled_) return drawing;
+    // A fit without a curve (failed, or its evaluation failed) draws at most the guess.
+    if (!functionSampled_ || functionSampled_->isEmpty()) return drawing;
     const bool lineShows = lineStyle_->lineStyleSpecified() && !lineStyle_->colorHasZeroAlpha();
     if (v.overlaps() && (lineShows || fillType_->fillSpecified())) {
         bool failed = false;
