@@ -56,4 +56,19 @@ std::optional<size_t> positionForKey(const std::string& key, size_t count, const
     return static_cast<size_t>(index);
 }
 
+void writeRows(platform::PropertyList& list, VQDraggableViewsController* rows,
+               const std::optional<platform::PropertyList>& memory, const platform::PropertyList& saveInformation) {
+    platform::PropertyList stored = platform::PropertyList::array();
+    if (rows)
+        for (const VQEntryDescription& d : rows->propertyList(saveInformation)) stored.push(d.plist);
+    list.set("Constants", std::move(stored));
+    if (memory && memory->size() > 0) list.set("Constant Memory", *memory);
+}
+
+std::optional<platform::PropertyList> readMemory(const platform::PropertyList& list) {
+    const platform::PropertyList* memory = list.get("Constant Memory");
+    if (!memory) return std::nullopt;
+    return memory->isDictionary() ? *memory : platform::PropertyList::dictionary();
+}
+
 }  // namespace KRConstantRows

@@ -8,8 +8,14 @@
 #include <optional>
 #include <string>
 
+#include <memory>
+#include <vector>
+
 #include "platform/PropertyList/PropertyList.h"
 #include "shared/Support/DragSupport/VQDraggableViewsController.h"
+#include "shared/Support/DragSupport/VQTypedEntries.h"
+
+class KRDependencyBase;
 
 namespace KRConstantRows {
 
@@ -22,5 +28,27 @@ std::string keyForPosition(size_t position);
 // The position a "Line-%d" key names; none for another key. A position
 // outside the count is reported with the message and gives none.
 std::optional<size_t> positionForKey(const std::string& key, size_t count, const std::string& outOfRange);
+
+// The key of a row of the list; none for another object.
+template <class Row>
+std::optional<std::string> keyFor(const VQDraggableViewsController* list, const KRDependencyBase& object) {
+    const int64_t at = VQIndexOfEntry(list, dynamic_cast<const Row*>(&object));
+    if (at < 0) return std::nullopt;
+    return keyForPosition(static_cast<size_t>(at));
+}
+// The row a key names (see positionForKey).
+template <class Row>
+Row* rowForKey(const std::vector<std::shared_ptr<Row>>& rows, const std::string& key, const std::string& outOfRange) {
+    const std::optional<size_t> at = positionForKey(key, rows.size(), outOfRange);
+    return at ? rows[*at].get() : nullptr;
+}
+
+// The stored form of the rows: "Constants" (the list's entries in order) and
+// "Constant Memory" (the remembered rows, only when there are any).
+void writeRows(platform::PropertyList& list, VQDraggableViewsController* rows,
+               const std::optional<platform::PropertyList>& memory, const platform::PropertyList& saveInformation);
+// The remembered rows of a stored list: none without "Constant Memory", an
+// empty dictionary for one that is not a dictionary.
+std::optional<platform::PropertyList> readMemory(const platform::PropertyList& list);
 
 }  // namespace KRConstantRows

@@ -1,6 +1,7 @@
 // The stored form of the fit command: older line, guess and mask keys
 // converted when read, the constant rows and their memory, and an old
 // description block turned into a "Multiple Lines" command after the fit.
+#include "app/DrawCenters/Graph/Commands/KRConstantRows.h"
 #include "app/DrawCenters/Graph/Commands/KRFitCommand.h"
 
 #include "app/DrawCenters/Graph/Commands/KRFitSingleConstant.h"
@@ -24,12 +25,7 @@ void copyIfPresent(const platform::PropertyList& from, const char* fromKey, plat
 platform::PropertyList KRFitCommand::propertyList(const platform::PropertyList& saveInformation) {
     platform::PropertyList list = KRDrawingCommand::propertyList(saveInformation);
     if (!list.isDictionary()) return list;
-    platform::PropertyList rows = platform::PropertyList::array();
-    if (specifiedFunctionController_)
-        for (const VQEntryDescription& d : specifiedFunctionController_->propertyList(saveInformation)) rows.push(d.plist);
-    list.set("Constants", std::move(rows));
-    if (memoryOfPreviousSettings_ && memoryOfPreviousSettings_->size() > 0)
-        list.set("Constant Memory", *memoryOfPreviousSettings_);
+    KRConstantRows::writeRows(list, specifiedFunctionController_.get(), memoryOfPreviousSettings_, saveInformation);
     list.set("Residual Visible", platform::PropertyList::boolean(residualVisible_));
     // A description that could not become a text command yet is kept as it was read.
     for (const char* key : kDescriptionKeys) copyIfPresent(storedForUpdate_, key, list, key);
@@ -51,11 +47,7 @@ void KRFitCommand::fillFromPropertyListDataFile(const platform::PropertyList& st
         specifiedFunctionController_->fillFromPropertyList(*rows);
         specifiedFunctionController_->forceViewReset();
     }
-    memoryOfPreviousSettings_.reset();
-    if (const platform::PropertyList* memory = list.get("Constant Memory")) {
-        memoryOfPreviousSettings_ = platform::PropertyList::dictionary();
-        if (memory->isDictionary()) memoryOfPreviousSettings_ = *memory;
-    }
+    memoryOfPreviousSettings_ = KRConstantRows::readMemory(list);
     const platform::PropertyList* visible = list.get("Residual Visible");
     residualVisible_ = visible && (visible->isBoolean() || visible->isNumber()) && visible->asBool();
     constantsKnown_ = false;

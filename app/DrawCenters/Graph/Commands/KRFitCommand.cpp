@@ -50,10 +50,6 @@ std::string groupNameOf(KRColumnLink* column) {
 KRFitCommand::KRFitCommand() = default;
 
 KRFitCommand::~KRFitCommand() {
-    if (listeningTo_) {
-        listeningTo_->removeListenerForNotice(this, KRDocumentNotice::ParameterListChanged);
-        listeningTo_->removeListenerForNotice(this, KRDocumentNotice::UpdateViewIfNeeded);
-    }
     if (specifiedFunctionController_) specifiedFunctionController_->setDelegate(nullptr);
 }
 
@@ -175,16 +171,7 @@ void KRFitCommand::finishConnections() {
 }
 
 void KRFitCommand::setDocument(KRDocumentLink* document) {
-    if (listeningTo_ && listeningTo_ != document) {
-        listeningTo_->removeListenerForNotice(this, KRDocumentNotice::ParameterListChanged);
-        listeningTo_->removeListenerForNotice(this, KRDocumentNotice::UpdateViewIfNeeded);
-        listeningTo_ = nullptr;
-    }
-    if (document && !listeningTo_) {
-        document->addListenerForNotice(this, KRDocumentNotice::ParameterListChanged);
-        document->addListenerForNotice(this, KRDocumentNotice::UpdateViewIfNeeded);
-        listeningTo_ = document;
-    }
+    notices_.follow(document);
     // Setting none drops the rows' links; a document brings them back.
     for (const ConstantPtr& row : constants()) {
         row->setDocument(document);

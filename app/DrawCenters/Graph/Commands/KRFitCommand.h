@@ -37,6 +37,7 @@
 #include "app/DrawCenters/Graph/Commands/KRDrawingCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRFitResult.h"
 #include "app/DrawCenters/Shared/KRDerivedDataGuard.h"
+#include "app/Utilities/Dependency/KRNoticeFollowing.h"
 #include "app/InputControllers/KRMenuInputController.h"
 #include "shared/Support/DragSupport/VQDraggableViewsController.h"
 #include "shared/VQExpression/Expression/VQExpression.h"
@@ -369,7 +370,7 @@ private:
     bool residualVisible_ = false;
     int howManyDigitsInExpression_ = 6;
     bool needToUpdateFunctionOutput_ = false, needToReloadParameterOutput_ = false;
-    KRDocumentLink* listeningTo_ = nullptr;
+    KRNoticeFollowing notices_{this, {KRDocumentNotice::ParameterListChanged, KRDocumentNotice::UpdateViewIfNeeded}};
 
     // ---- the chain of results ----
     ArrayPtr xyPoints_;

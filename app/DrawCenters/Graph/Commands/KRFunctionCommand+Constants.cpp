@@ -120,18 +120,14 @@ void KRFunctionCommand::sendToController(const platform::PropertyList& record) {
 // ---- undo addressing ----
 
 std::optional<std::string> KRFunctionCommand::findKeyFor(const KRDependencyBase& object) {
-    const int64_t at = VQIndexOfEntry(specifiedFunctionController_.get(),
-                                      dynamic_cast<const KRFunctionSingleConstant*>(&object));
-    if (at >= 0) return KRConstantRows::keyForPosition(static_cast<size_t>(at));
+    if (auto key = KRConstantRows::keyFor<KRFunctionSingleConstant>(specifiedFunctionController_.get(), object))
+        return key;
     return KRDrawingCommand::findKeyFor(object);
 }
 
 KRDependencyBase* KRFunctionCommand::targetForKey(const std::string& key) {
     if (KRDependencyBase* found = KRDrawingCommand::targetForKey(key)) return found;
-    const std::vector<ConstantPtr> rows = constants();
-    const std::optional<size_t> at =
-        KRConstantRows::positionForKey(key, rows.size(), "FunctionCommand index out of range");
-    return at ? rows[*at].get() : nullptr;
+    return KRConstantRows::rowForKey(constants(), key, "FunctionCommand index out of range");
 }
 
 namespace {

@@ -33,6 +33,7 @@
 
 #include "app/DrawCenters/Graph/Commands/KRDrawingCommand.h"
 #include "app/DrawCenters/Shared/KRDerivedDataGuard.h"
+#include "app/Utilities/Dependency/KRNoticeFollowing.h"
 #include "app/InputControllers/KRMenuInputController.h"
 #include "platform/UI/Control.h"
 #include "shared/Support/DragSupport/VQDraggableViewsController.h"
@@ -307,7 +308,7 @@ private:
     std::optional<std::set<std::string>> globalConstants_;
     std::optional<platform::PropertyList> memoryOfPreviousSettings_;
     bool dynamicConstantsUpToDate_ = false;
-    KRDocumentLink* listeningTo_ = nullptr;
+    KRNoticeFollowing notices_{this, {KRDocumentNotice::ParameterListChanged, KRDocumentNotice::UpdateViewIfNeeded}};
 
     // ---- cache ----
     Expression cachedFunction_;

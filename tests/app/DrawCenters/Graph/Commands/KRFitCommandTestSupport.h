@@ -33,6 +33,7 @@
 #include "shared/Support/Misc/Container/VQIntArrayContainer.h"
 #include "shared/Variables/1D/Plot1D/VQContainerPlot1D.h"
 #include "tests/app/DrawCenters/Graph/Commands/KRFunctionCommandTestSupport.h"
+#include "tests/app/DrawCenters/Graph/Commands/KRPointsCommandTestSupport.h"
 #include "tests/app/DrawCenters/Graph/GraphTestSupport.h"
 #include "tests/support/TestSupport.h"
 
@@ -42,20 +43,8 @@ using function_test::exact;
 using function_test::pointsOf;
 using function_test::windowInfo;
 
-class FitDocument : public graph_test::GraphDocument {
-public:
-    FitDocument() : dataTable(this) {}
-    ~FitDocument() override {
-        graphs.clear();
-        dataTable.setDocument(nullptr);
-    }
-    KRDataTableLink* table() override { return &dataTable; }
-    void sendNotice(KRDocumentNotice notice, const std::function<void(KRDocumentListener&)>& send) override {
-        auto list = listeners[notice];
-        for (auto* l : list) send(*l);
-    }
-    DataDocumentTable dataTable;
-};
+// The points command tests' document: a data table and graphs.
+using FitDocument = points_test::PointsDocument;
 
 // The value of a published number of a result (NaN when it is missing or a text).
 inline double value(const KRFitResult& fit, const std::string& name) {
