@@ -10,6 +10,7 @@
 //   bench_fit --once line|poly5 <folder>   one run: its time in ms, the refit's intercept and
 //                                          the number of outliers
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -24,6 +25,7 @@
 #include "app/InputControllers/KRNumberInputController.h"
 #include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
+#include "shared/Support/Misc/Container/VQIntArrayContainer.h"
 #include "bench/BenchDocument.h"
 
 namespace {

@@ -41,14 +41,3 @@ void Sort(const MutableDoubleArray& values, const MutableIntArray& positions);
 MutableIntArray SortedOrder(const DoubleArray& A);
 // SortedOrder written back to front: largest first, NaNs first of all.
 MutableIntArray ReverseSortedOrder(const DoubleArray& A);
-
-// Vector arithmetic over the length of the first argument (the others must
-// be at least as long; shorter ones are reported and nothing is computed).
-// Long arrays are split over the processors; the sums are formed in fixed
-// blocks, so they do not depend on how many processors ran.
-// Σ a_i·b_i·c_i; Σ a_i·b_i when c has no entries; 0 for an empty a.
-double DotProduct(const DoubleArray& a, const DoubleArray& b, const DoubleArray& c);
-// out_i = a_i·b_i.
-void MultiplyAndPut(const DoubleArray& a, const DoubleArray& b, const MutableDoubleArray& out);
-// out_i = out_i + s·a_i.
-void MultiplyAndAdd(double s, const DoubleArray& a, const MutableDoubleArray& out);

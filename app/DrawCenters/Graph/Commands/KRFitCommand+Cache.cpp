@@ -54,12 +54,13 @@ VQBoundingRange rangeOrInvalid(double a, double b) {
     return a <= b ? VQBoundingRangeCreate(a, b) : VQBoundingRangeCreateInvalid();
 }
 
-// The first and last point of each run of consecutive rows; none unless
-// fewer than 100 indexes, x strictly monotone and every run of 4 points or more.
+// The first and last point of each run of consecutive rows (one run without
+// row numbers); none unless fewer than 100 indexes, x strictly monotone and
+// every run of 4 points or more.
 KRFitCommand::IntArrayPtr breakList(const int32_t* rows, const double* xy, int64_t k, int stride) {
     if (k == 0) return nullptr;
     std::vector<int32_t> runs{0};
-    for (int64_t i = 1; i < k; ++i) {
+    for (int64_t i = 1; rows && i < k; ++i) {
         if (rows[i] == rows[i - 1] + 1) continue;
         runs.push_back(static_cast<int32_t>(i - 1));
         runs.push_back(static_cast<int32_t>(i));
@@ -82,7 +83,7 @@ KRFitCommand::IntArrayPtr breakList(const int32_t* rows, const double* xy, int64
 
 }  // namespace
 
-// The columns a cache is read from and the views of their rows.
+// The columns a cache is read from.
 struct KRFitCommand::Columns {
     KRColumnLink *x = nullptr, *y = nullptr, *w = nullptr;
 };
@@ -205,9 +206,10 @@ void KRFitCommand::buildPoints(const Columns& c, int64_t n) {
     const int stride = weighted ? 3 : 2;
     ArrayPtr points = k > 0 ? VQDoubleArrayContainer::createArrayOfSizeMN(stride, k)
                             : VQDoubleArrayContainer::createArrayOfLength(0);
-    IntArrayPtr rows = VQIntArrayContainer::createArrayOfLength(k);
+    // Row numbers only when a row was left out: else point i is row i.
+    IntArrayPtr rows = k < n ? VQIntArrayContainer::createArrayOfLength(k) : nullptr;
     double* to = k > 0 ? points->mutableDoublePointer() : nullptr;
-    int32_t* rowTo = k > 0 ? rows->mutableIntPointer() : nullptr;
+    int32_t* rowTo = rows && k > 0 ? rows->mutableIntPointer() : nullptr;
     std::vector<Extremes> extremes(static_cast<size_t>(std::max(1, runs.chunks())));
     if (k > 0)
         QXRunChunks(n, runs.chunks(), [&](int64_t begin, int64_t end, int chunk) {
@@ -218,7 +220,8 @@ void KRFitCommand::buildPoints(const Columns& c, int64_t n) {
                 double* p = to + slot * stride;
                 p[0] = xv[r], p[1] = yv[r];
                 if (weighted) p[2] = std::fabs(wv[r]);
-                rowTo[slot++] = static_cast<int32_t>(r);
+                if (rowTo) rowTo[slot] = static_cast<int32_t>(r);
+                ++slot;
                 e.add(p[0], p[1]);
             }
         });
@@ -288,43 +291,41 @@ void KRFitCommand::removeOutliersAndRefit(KRFitResult& first, int order) {
     const std::map<std::string, double> sigma{{"\u03C3", first.sigmaForResidual.value_or(1)}};
     const std::optional<double> limit = outlierDistance_->numberOverwriteParameters(&sigma);
     if (limit) first.removeResidualsOutside = *limit;
-    if (!limit || !std::isfinite(*limit) || !first.residual || !first.evaluateResidualAt || !first.residualIndex) return;
+    if (!limit || !std::isfinite(*limit) || !first.residual || !first.xyUsedForFit) return;
+    const int stride = static_cast<int>(first.xyUsedForFit->doubleArray().m());
     const int64_t m = first.residual->length();
-    if (first.evaluateResidualAt->length() < m || first.residualIndex->length() < m) return;
+    if (stride < 2 || first.xyUsedForFit->length() / stride < m) return;
     const double* r = first.residual->constDoublePointer();
-    const double* at = first.evaluateResidualAt->constDoublePointer();
-    const int32_t* index = first.residualIndex->constIntPointer();
-    const int stride = static_cast<int>(xyPoints_->doubleArray().m());
-    const int64_t points = xyPoints_->length() / stride;
-    const double* xy = xyPoints_->constDoublePointer();
-    const int32_t* rowOf = rowNumberForPoints_->constIntPointer();
+    const double* xy = first.xyUsedForFit->constDoublePointer();
+    const int32_t* rowOf = first.originalLocation ? first.originalLocation->constIntPointer() : nullptr;
     const double bound = *limit;
-    const auto kept = [&](int64_t i) { return bound > std::fabs(r[i]) && index[i] >= 0 && index[i] < points; };
+    const auto kept = [&](int64_t i) { return bound > std::fabs(r[i]); };
 
     const QXKeptRuns runs =
         QXKeepInChunks(m, QXChunkCountFor(m, kRowsPerChunk), [&](int64_t i, int64_t) { return kept(i); });
     const int64_t k = runs.total;
-    ArrayPtr keptPoints = k > 0 ? VQDoubleArrayContainer::createArrayOfSizeMN(stride, k)
-                                : VQDoubleArrayContainer::createArrayOfLength(0);
-    IntArrayPtr keptRows = VQIntArrayContainer::createArrayOfLength(k);
-    double* to = k > 0 ? keptPoints->mutableDoublePointer() : nullptr;
-    int32_t* rowTo = k > 0 ? keptRows->mutableIntPointer() : nullptr;
-    if (k > 0)
-        QXRunChunks(m, runs.chunks(), [&](int64_t begin, int64_t end, int chunk) {
-            int64_t slot = runs.placed[static_cast<size_t>(chunk)];
-            for (int64_t i = begin; i < end; ++i) {
-                if (!kept(i)) continue;
-                const double* from = xy + static_cast<int64_t>(index[i]) * stride;
-                double* p = to + slot * stride;
-                p[0] = at[i], p[1] = from[1];
-                if (stride == 3) p[2] = from[2];
-                rowTo[slot++] = rowOf[i];
-            }
-        });
+    ArrayPtr keptPoints = first.xyUsedForFit;
+    IntArrayPtr keptRows = first.originalLocation;
     std::vector<int32_t> outliers;
-    if (k < m)
+    // The points of residual i are point i: with every point kept they are the same points.
+    if (k < m) {
+        keptPoints = k > 0 ? VQDoubleArrayContainer::createArrayOfSizeMN(stride, k)
+                           : VQDoubleArrayContainer::createArrayOfLength(0);
+        keptRows = VQIntArrayContainer::createArrayOfLength(k);
+        double* to = k > 0 ? keptPoints->mutableDoublePointer() : nullptr;
+        int32_t* rowTo = k > 0 ? keptRows->mutableIntPointer() : nullptr;
+        if (k > 0)
+            QXRunChunks(m, runs.chunks(), [&](int64_t begin, int64_t end, int chunk) {
+                int64_t slot = runs.placed[static_cast<size_t>(chunk)];
+                for (int64_t i = begin; i < end; ++i) {
+                    if (!kept(i)) continue;
+                    std::copy(xy + i * stride, xy + (i + 1) * stride, to + slot * stride);
+                    rowTo[slot++] = rowOf ? rowOf[i] : static_cast<int32_t>(i);
+                }
+            });
         for (int64_t i = 0; i < m; ++i)
-            if (!(bound > std::fabs(r[i]))) outliers.push_back(index[i]);
+            if (!kept(i)) outliers.push_back(static_cast<int32_t>(i));
+    }
 
     ResultPtr again = k > 0 ? fitModel(keptPoints, nullptr, order) : nullptr;
     if (!again) return;

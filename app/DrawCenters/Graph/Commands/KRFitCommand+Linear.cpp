@@ -6,14 +6,13 @@
 // values); and the evaluation of any result but a local regression.
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/DrawCenters/Graph/Commands/KRFitCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRFunctionCommand.h"
-#include "app/DrawCenters/Graph/Commands/MBStatisticsFunctions.h"
 #include "core/Support/QXParallelChunks.h"
-#include "shared/Arrays/DoubleArray/DoubleArrayFunctions.h"
 #include "shared/Inputs/VQNumberFormatter.h"
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
 #include "shared/VQExpression/Handlers/VQExprContainers.h"
@@ -138,6 +137,7 @@ ResultPtr KRFitCommand::fitScale(const ArrayPtr& points) {
     fit->setParameter("Slope", b);
     fit->display = significant(b, 4) + "*x";
     fit->expression = withValues("b*x", {{"b", b}}, false);
+    fit->straightLine = {0.0, b};
     fit->numberOfParameters = 1;
     fit->fitMethod = "Scale";
     return fit;
@@ -186,6 +186,7 @@ ResultPtr KRFitCommand::fitLinear(const ArrayPtr& points) {
     else
         fit->display = significant(a, 4);
     fit->expression = withValues("a+b*x", {{"a", a}, {"b", b}}, false);
+    fit->straightLine = {a, b};
     fit->numberOfParameters = 2;
     return fit;
 }
@@ -199,58 +200,80 @@ ResultPtr KRFitCommand::fitPolynomialOrder(const ArrayPtr& points, int order) {
     const int64_t n = P.n;
     int d = n >= order + 1 ? order : static_cast<int>(n - 1);
 
-    // The working vectors: x, the residual Y, the weights, p_k, p_{k-1} and t.
-    const MutableDoubleArray X(n, 1, 1), Y(n, 1, 1);
-    const MutableDoubleArray W = P.weighted() ? MutableDoubleArray(n, 1, 1) : MutableDoubleArray();
-    double xMin = HUGE_VAL, xMax = -HUGE_VAL, yMin = HUGE_VAL, yMax = -HUGE_VAL;
-    {
-        double *x = X.Pointer(), *y = Y.Pointer(), *w = P.weighted() ? W.Pointer() : nullptr;
-        for (int64_t j = 0; j < n; ++j) {
-            x[j] = P.x(j), y[j] = P.y(j);
-            if (w) w[j] = P.w(j);
-            xMin = std::min(xMin, x[j]), xMax = std::max(xMax, x[j]);
-            yMin = std::min(yMin, y[j]), yMax = std::max(yMax, y[j]);
+    // Σw·x², Σw·y², Σw and Σw·y; the extremes of x and y.
+    const std::vector<double> s0 = QXBlockSums(n, 4, [&](int64_t b, int64_t e, double* sum) {
+        for (int64_t j = b; j < e; ++j) {
+            const double w = P.w(j), x = P.x(j), y = P.y(j);
+            sum[0] += w * x * x, sum[1] += w * y * y, sum[2] += w, sum[3] += w * y;
         }
+    });
+    double xMin = HUGE_VAL, xMax = -HUGE_VAL, yMin = HUGE_VAL, yMax = -HUGE_VAL;
+    for (int64_t j = 0; j < n; ++j) {
+        xMin = std::min(xMin, P.x(j)), xMax = std::max(xMax, P.x(j));
+        yMin = std::min(yMin, P.y(j)), yMax = std::max(yMax, P.y(j));
     }
-    const double tolX = std::sqrt(DotProduct(X, X, W)) * 1e-13;
-    const double tolY = std::sqrt(DotProduct(Y, Y, W)) * 1e-16;
-    const double nu0 = std::sqrt(P.weighted() ? MBSumOfValues(W) : static_cast<double>(n));
+    const double tolX = std::sqrt(s0[0]) * 1e-13, tolY = std::sqrt(s0[1]) * 1e-16;
+    const double nu0 = std::sqrt(s0[2]), p0 = 1 / nu0, c0 = s0[3] * p0;
 
-    MutableDoubleArray pk(n, 1, 1), pPrev(n, 1, 1), t(n, 1, 1);
-    std::fill(pk.Pointer(), pk.Pointer() + n, 1 / nu0);
-    std::fill(pPrev.Pointer(), pPrev.Pointer() + n, 0.0);
     const size_t width = static_cast<size_t>(d) + 1;
     std::vector<double> A(width, 0.0), APrev(width, 0.0), ANew(width, 0.0), F(width, 0.0);
-    A[0] = 1 / nu0;
-    std::vector<double> coefficients;  // by column: α, β, ν, c
-    const double c0 = DotProduct(Y, pk, W);
-    MultiplyAndAdd(-c0, pk, Y);
+    A[0] = p0;
     for (size_t i = 0; i < width; ++i) F[i] += c0 * A[i];
-    coefficients.insert(coefficients.end(), {0, 0, nu0, c0});
+    std::vector<double> coefficients{0, 0, nu0, c0};  // by column: α, β, ν, c
 
+    // Two passes a degree: α and β (with the last coefficient taken out of
+    // the residual Y), then the next polynomial before normalising with its
+    // norm and its inner product with Y. p_0 is the constant p0; the others
+    // live in two buffers used in turn, each holding its polynomial times the
+    // norm (the buffer's scale is 1/ν).
+    const auto buffer = [n] { return std::unique_ptr<double[]>(new double[static_cast<size_t>(n)]); };
+    std::unique_ptr<double[]> Y = buffer(), current, previous;
+    double currentScale = 1, previousScale = 1;
+    double pending = 0;  // the coefficient of p_k still to take out of Y
     for (int k = 0; k < d; ++k) {
-        MultiplyAndPut(X, pk, t);
-        const double alpha = DotProduct(t, pk, W), beta = DotProduct(t, pPrev, W);
-        MultiplyAndAdd(-alpha, pk, t);
-        MultiplyAndAdd(-beta, pPrev, t);
-        const double nu = std::sqrt(DotProduct(t, t, W));
+        const double* pk = current.get();   // none: the constant p0
+        const double* pm = previous.get();  // none: 0 (k = 0) or the constant p0 (k = 1)
+        const double pmConstant = k == 0 ? 0 : p0, sk = currentScale, sm = previousScale;
+        double* y = Y.get();
+        const std::vector<double> ab = QXBlockSums(n, 2, [&](int64_t b, int64_t e, double* sum) {
+            for (int64_t j = b; j < e; ++j) {
+                const double p = pk ? pk[j] * sk : p0, q = pm ? pm[j] * sm : pmConstant, wx = P.w(j) * P.x(j);
+                if (k == 0)
+                    y[j] = P.y(j) - c0 * p0;
+                else if (pending != 0)
+                    y[j] -= pending * p;
+                sum[0] += wx * p * p, sum[1] += wx * p * q;
+            }
+        });
+        const double alpha = ab[0], beta = ab[1];
+        std::unique_ptr<double[]> next = previous ? std::move(previous) : buffer();
+        double* q = next.get();
+        const std::vector<double> nc = QXBlockSums(n, 2, [&](int64_t b, int64_t e, double* sum) {
+            for (int64_t j = b; j < e; ++j) {
+                const double p = pk ? pk[j] * sk : p0, m = pm ? pm[j] * sm : pmConstant, w = P.w(j);
+                q[j] = (P.x(j) - alpha) * p - beta * m;
+                sum[0] += w * q[j] * q[j], sum[1] += w * y[j] * q[j];
+            }
+        });
+        const double nu = std::sqrt(nc[0]);
         if (tolX > nu) {  // the next polynomial vanishes on the points
             d = k;
             break;
         }
-        t /= nu;
+        double c = nc[1] / nu;
         ANew[0] = (-alpha * A[0] - beta * APrev[0]) / nu;
         for (size_t i = 1; i < width; ++i) ANew[i] = (A[i - 1] - alpha * A[i] - beta * APrev[i]) / nu;
-        double c = DotProduct(Y, t, W);
         if (tolY > std::fabs(c)) {
             c = 0;
         } else {
-            MultiplyAndAdd(-c, t, Y);
             for (size_t i = 0; i < width; ++i) F[i] += c * ANew[i];
         }
+        pending = c;
         coefficients.insert(coefficients.end(), {alpha, beta, nu, c});
-        std::swap(pPrev, pk);  // p_{k-1} <- p_k, and p_k <- the new one in t
-        std::swap(pk, t);
+        previous = std::move(current);
+        previousScale = currentScale;
+        current = std::move(next);
+        currentScale = 1 / nu;
         std::swap(APrev, A);
         std::swap(A, ANew);
     }
@@ -348,18 +371,54 @@ double polynomialAt(double x, const double* C, int64_t columns) {
 
 ArrayPtr KRFitCommand::evaluateExpressionFromAtLocations(const KRFitResult& fit, const ArrayPtr& x) {
     if (!x) return nullptr;
-    if (fit.coefficients && fit.coefficients->length() >= 4) {
-        const int64_t n = x->length(), columns = fit.coefficients->length() / 4;
-        ArrayPtr values = vectorOf(n);
-        const double *from = x->constDoublePointer(), *C = fit.coefficients->constDoublePointer();
-        double* to = values->mutableDoublePointer();
-        QXRunChunks(n, QXChunkCountFor(n, int64_t(1) << 16), [&](int64_t begin, int64_t end, int) {
-            for (int64_t i = begin; i < end; ++i) to[i] = polynomialAt(from[i], C, columns);
+    if (!fit.coefficients && !fit.straightLine)
+        return fit.expression ? KRFunctionCommand::valuesOfFunctionAt(fit.expression, x) : nullptr;
+    ArrayPtr values = vectorOf(x->length());
+    double* to = values->mutableDoublePointer();
+    evaluateExpressionFromAtPoints(fit, x->constDoublePointer(), 1, x->length(),
+                                   [&](int64_t first, int64_t end, const double* v) { std::copy(v, v + (end - first), to + first); });
+    return values;
+}
+
+void KRFitCommand::forEachEvaluationBlock(int64_t n, const std::function<void(int64_t, int64_t)>& work) {
+    const int64_t blocks = (n + kEvaluationBlock - 1) / kEvaluationBlock;
+    QXRunChunks(blocks, QXChunkCountFor(n, int64_t(1) << 16), [&](int64_t b0, int64_t b1, int) {
+        for (int64_t b = b0; b < b1; ++b) work(b * kEvaluationBlock, std::min(n, (b + 1) * kEvaluationBlock));
+    });
+}
+
+bool KRFitCommand::evaluateExpressionFromAtPoints(const KRFitResult& fit, const double* x, int64_t stride, int64_t n,
+                                                  const ValuesUse& use) {
+    const auto direct = [&](auto&& valueAt) {
+        forEachEvaluationBlock(n, [&](int64_t first, int64_t end) {
+            double values[kEvaluationBlock];
+            for (int64_t i = first; i < end; ++i) values[i - first] = valueAt(x[i * stride]);
+            use(first, end, values);
         });
-        return values;
+        return true;
+    };
+    if (fit.coefficients && fit.coefficients->length() >= 4) {
+        const int64_t columns = fit.coefficients->length() / 4;
+        const double* C = fit.coefficients->constDoublePointer();
+        return direct([&](double at) { return polynomialAt(at, C, columns); });
     }
-    if (fit.expression) return KRFunctionCommand::valuesOfFunctionAt(fit.expression, x);
-    return nullptr;
+    if (fit.straightLine) {
+        const auto [a, b] = *fit.straightLine;
+        return direct([&](double at) { return a + b * at; });
+    }
+    if (!fit.expression) return false;
+    // The expression on one block at a time, on this thread: no array of all points is made.
+    const ArrayPtr at = vectorOf(std::min(n, kEvaluationBlock));
+    for (int64_t first = 0; first < n; first += kEvaluationBlock) {
+        const int64_t end = std::min(n, first + kEvaluationBlock);
+        const ArrayPtr block = end - first == at->length() ? at : vectorOf(end - first);
+        double* to = block->mutableDoublePointer();
+        for (int64_t i = first; i < end; ++i) to[i - first] = x[i * stride];
+        const ArrayPtr values = KRFunctionCommand::valuesOfFunctionAt(fit.expression, block);
+        if (!values) return false;
+        use(first, end, values->constDoublePointer());
+    }
+    return true;
 }
 
 std::optional<double> KRFitCommand::evaluateExpressionFromAtPoint(const KRFitResult& fit, double x) {
@@ -371,7 +430,7 @@ std::optional<double> KRFitCommand::evaluateExpressionFromAtPoint(const KRFitRes
 
 KRFitCommand::PlotPtr KRFitCommand::evaluateExpressionFromMinXMaxXHowManyXLinear(const KRFitResult& fit, double a,
                                                                                 double b, int n, bool xLinear) {
-    if (fit.coefficients) {
+    if (fit.coefficients || fit.straightLine) {
         const ArrayPtr x = samplePositions(a, b, n, xLinear);
         const ArrayPtr values = evaluateExpressionFromAtLocations(fit, x);
         return values ? VQContainerPlot1D::createWithDomainAndValues(x, values) : nullptr;

@@ -28,32 +28,22 @@
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr int64_t kChunk = int64_t(1) << 16;
 
 using ArrayPtr = KRFitCommand::ArrayPtr;
 
 ArrayPtr arrayOf(int64_t n) { return VQDoubleArrayContainer::createArrayOfLength(static_cast<uint64_t>(n)); }
 
-// The smallest and largest finite value (0 and 0 when there is none).
-std::pair<double, double> finiteExtremes(const double* v, int64_t n) {
-    const int chunks = std::max(1, QXChunkCountFor(n, kChunk));
-    std::vector<double> lo(static_cast<size_t>(chunks), HUGE_VAL), hi(static_cast<size_t>(chunks), -HUGE_VAL);
-    QXRunChunks(n, chunks, [&](int64_t b, int64_t e, int c) {
-        double a = HUGE_VAL, z = -HUGE_VAL;
-        for (int64_t i = b; i < e; ++i)
-            if (std::isfinite(v[i])) a = std::min(a, v[i]), z = std::max(z, v[i]);
-        lo[static_cast<size_t>(c)] = a, hi[static_cast<size_t>(c)] = z;
-    });
-    const double a = *std::min_element(lo.begin(), lo.end()), z = *std::max_element(hi.begin(), hi.end());
-    return a <= z ? std::pair{a, z} : std::pair{0.0, 0.0};
-}
+}  // namespace
 
-template <class Work>
-void inChunks(int64_t n, Work&& work) {
-    QXRunChunks(n, QXChunkCountFor(n, kChunk), [&](int64_t b, int64_t e, int) {
-        for (int64_t j = b; j < e; ++j) work(j);
-    });
-}
+namespace {
+
+// What one block of points adds to the sums of the residuals: Σw·r² and the
+// count over finite residuals, Σw·response and Σw over the points in the
+// mean, Σw and Σw·x over all, and the extremes of the finite residuals and x.
+struct BlockSums {
+    double squares = 0, finite = 0, response = 0, inMean = 0, weights = 0, wx = 0;
+    double r0 = HUGE_VAL, r1 = -HUGE_VAL, x0 = HUGE_VAL, x1 = -HUGE_VAL;
+};
 
 }  // namespace
 
@@ -66,62 +56,57 @@ void KRFitCommand::addResidualToInformation(KRFitResult& fit) {
     const bool weighted = rows >= 3;
     const int32_t type = model();
     const bool logarithmic = type == kExponential || type == kPower || fit.logarithmic;
-
-    ArrayPtr x = arrayOf(n);
-    double* X = x->mutableDoublePointer();
-    inChunks(n, [&](int64_t j) { X[j] = p[j * rows]; });
-    ArrayPtr residual, values;
-    if (type == kLOESS) {
+    const bool loess = type == kLOESS;
+    if (loess) {
         if (!fit.xIndexValues || !fit.computedY) return;
         n = std::min(n, fit.computedY->length());
-        residual = arrayOf(n);
-        const double* f = fit.computedY->constDoublePointer();
-        double* r = residual->mutableDoublePointer();
-        for (int64_t j = 0; j < n; ++j) r[j] = p[j * rows + 1] - f[j];
-        values = residual;
     } else {
         fit.setParameter("Sample Size", static_cast<double>(n));
-        const ArrayPtr f = evaluateExpressionFromAtLocations(fit, x);
-        if (!f) {
-            residualGraph_->setGraphic(nullptr);
-            return;
-        }
-        residual = arrayOf(n);
-        values = logarithmic ? arrayOf(n) : residual;
-        double *r = residual->mutableDoublePointer(), *v = values->mutableDoublePointer();
-        // Fewer fitted values than points leave residuals of 0.
-        const double* F = f->length() >= n ? f->constDoublePointer() : nullptr;
-        inChunks(n, [&](int64_t j) {
-            const double y = p[j * rows + 1];
-            v[j] = F ? y - F[j] : 0.0;
-            if (logarithmic) r[j] = F ? std::log10(y / F[j]) : 0.0;
-        });
     }
-
-    // Σw·r², finite residuals; Σw·response, Σw over the points in the mean.
-    const double* r = residual->constDoublePointer();
+    const bool onLogX = type == kPower;
+    const bool withX = type == kLinear || type == kExponential || type == kPower;
     const auto weight = [&](int64_t j) { return weighted ? p[j * rows + 2] : 1.0; };
     const auto response = [&](int64_t j) { return logarithmic ? std::log10(p[j * rows + 1]) : p[j * rows + 1]; };
     const auto inMean = [&](int64_t j) { return !logarithmic || p[j * rows + 1] > 0; };
-    const std::vector<double> s = QXBlockSums(n, 5, [&](int64_t b, int64_t e, double* sum) {
-        for (int64_t j = b; j < e; ++j) {
-            const double w = weight(j);
-            if (std::isfinite(r[j])) sum[0] += w * r[j] * r[j], sum[1] += 1;
-            if (inMean(j)) sum[2] += w * response(j), sum[3] += w;
-            sum[4] += w;
+    const auto xOf = [&](int64_t j) { return onLogX ? std::log10(p[j * rows]) : p[j * rows]; };
+
+    // One pass: the fitted values block by block, the residuals and their sums.
+    const ArrayPtr residual = arrayOf(n), values = logarithmic && !loess ? arrayOf(n) : residual;
+    double *r = residual->mutableDoublePointer(), *v = values->mutableDoublePointer();
+    std::vector<BlockSums> blocks(static_cast<size_t>((n + kEvaluationBlock - 1) / kEvaluationBlock));
+    const ValuesUse pass = [&](int64_t first, int64_t end, const double* F) {
+        BlockSums& s = blocks[static_cast<size_t>(first / kEvaluationBlock)];
+        for (int64_t j = first; j < end; ++j) {
+            const double x = p[j * rows], y = p[j * rows + 1], f = F[j - first], w = weight(j);
+            v[j] = y - f;
+            if (logarithmic && !loess) r[j] = std::log10(y / f);
+            if (std::isfinite(r[j])) {
+                s.squares += w * r[j] * r[j], s.finite += 1;
+                s.r0 = std::min(s.r0, r[j]), s.r1 = std::max(s.r1, r[j]);
+            }
+            if (inMean(j)) s.response += w * response(j), s.inMean += w;
+            s.weights += w;
+            if (withX) s.wx += w * xOf(j);
+            if (std::isfinite(x)) s.x0 = std::min(s.x0, x), s.x1 = std::max(s.x1, x);
         }
-    });
-    const double SSR = s[0], m = s[1], yBar = s[2] / s[3], allWeights = s[4];
-    const bool onLogX = type == kPower;
-    const bool withX = type == kLinear || type == kExponential || type == kPower;
-    const auto xOf = [&](int64_t j) { return onLogX ? std::log10(X[j]) : X[j]; };
-    double xBar = 0;
-    if (withX) {
-        const std::vector<double> sx = QXBlockSums(n, 1, [&](int64_t b, int64_t e, double* sum) {
-            for (int64_t j = b; j < e; ++j) sum[0] += weight(j) * xOf(j);
-        });
-        xBar = sx[0] / (weighted ? allWeights : static_cast<double>(n));
+    };
+    if (loess) {
+        const double* computed = fit.computedY->constDoublePointer();
+        forEachEvaluationBlock(n, [&](int64_t first, int64_t end) { pass(first, end, computed + first); });
+    } else if (!evaluateExpressionFromAtPoints(fit, p, rows, n, pass)) {
+        residualGraph_->setGraphic(nullptr);
+        return;
     }
+    BlockSums all;
+    for (const BlockSums& s : blocks) {
+        all.squares += s.squares, all.finite += s.finite, all.response += s.response, all.inMean += s.inMean;
+        all.weights += s.weights, all.wx += s.wx;
+        all.r0 = std::min(all.r0, s.r0), all.r1 = std::max(all.r1, s.r1);
+        all.x0 = std::min(all.x0, s.x0), all.x1 = std::max(all.x1, s.x1);
+    }
+    const double SSR = all.squares, m = all.finite, yBar = all.response / all.inMean;
+    const double xBar = withX ? all.wx / (weighted ? all.weights : static_cast<double>(n)) : 0;
+    // The centred sums, once the means are known.
     const std::vector<double> t = QXBlockSums(n, 2, [&](int64_t b, int64_t e, double* sum) {
         for (int64_t j = b; j < e; ++j) {
             const double w = weight(j);
@@ -140,16 +125,11 @@ void KRFitCommand::addResidualToInformation(KRFitResult& fit) {
     fit.sigmaForResidual = std::sqrt(SSR / m);
     const int64_t parameters = fit.numberOfParameters.value_or(0);
     fit.setParameter("RMSE", parameters == 0 ? kNaN : std::sqrt(SSR / (m - static_cast<double>(parameters))));
-
-    const auto [x0, x1] = finiteExtremes(X, n);
-    const auto [r0, r1] = finiteExtremes(r, n);
-    fit.minEvaluate = x0, fit.maxEvaluate = x1, fit.minResidual = r0, fit.maxResidual = r1;
+    const bool anyX = all.x0 <= all.x1, anyR = all.r0 <= all.r1;
+    fit.minEvaluate = anyX ? all.x0 : 0, fit.maxEvaluate = anyX ? all.x1 : 0;
+    fit.minResidual = anyR ? all.r0 : 0, fit.maxResidual = anyR ? all.r1 : 0;
     fit.residual = residual;
     fit.residualValues = values;
-    fit.evaluateResidualAt = x->length() == n ? x : x->cropLengthTo(static_cast<uint64_t>(n));
-    fit.residualIndex = VQIntArrayContainer::createArrayOfLength(n);
-    int32_t* index = fit.residualIndex->mutableIntPointer();
-    inChunks(n, [&](int64_t j) { index[j] = static_cast<int32_t>(j); });
 }
 
 // ---- the residual graphic ----
@@ -205,7 +185,8 @@ Group markers(const KRPointsMarkers::Points& mapped, double size, const VQColor&
 void KRFitCommand::updateResidualGraphic() {
     if (!residualVisible_ || !residualGraph_ || residualGraph_->graphic() || !fitResult_) return;
     const KRFitResult& fit = *fitResult_;
-    if (!fit.residual || !fit.evaluateResidualAt) return;
+    const ArrayPtr at = fit.evaluateResidualAt();
+    if (!at) return;
     double x0 = fit.minEvaluate.value_or(0), x1 = fit.maxEvaluate.value_or(0);
     double r0 = fit.minResidual.value_or(0), r1 = fit.maxResidual.value_or(0);
     const KRFitResult* again = fit.afterOutlierRemoval.get();
@@ -246,18 +227,16 @@ void KRFitCommand::updateResidualGraphic() {
 
     const VQColor black = VQColor::rgb(0, 0, 0), grey = VQColor::rgb(0.5, 0.5, 0.5);
     const double size = fit.residual->length() > 500 ? 3 : 4;
-    if (auto points = markers(pointsOf(fit.evaluateResidualAt, fit.residual, *info, x0, x1), size, black, frame))
-        group->addObject(points);
-    if (again && again->residualValues && again->evaluateResidualAt) {
+    if (auto points = markers(pointsOf(at, fit.residual, *info, x0, x1), size, black, frame)) group->addObject(points);
+    const ArrayPtr againAt = again ? again->evaluateResidualAt() : nullptr;
+    if (againAt && again->residualValues) {
         if (again->residualValues->length() > 999) {
-            const KRPointsMarkers::Points mapped = pointsOf(again->evaluateResidualAt, again->residualValues, *info,
-                                                            -HUGE_VAL, HUGE_VAL);
+            const KRPointsMarkers::Points mapped = pointsOf(againAt, again->residualValues, *info, -HUGE_VAL, HUGE_VAL);
             std::vector<_Point2D> line;
             const int count = mapped ? mapped->numberOfPoints() : 0;
             for (int i = 0; i < count; ++i) line.push_back(mapped->pointCollectionPointer()->Points()(i));
             if (line.size() > 1) group->addObject(polygon(line, VQDrawingStyleCurve::createWithColor(grey, 0.5)));
-        } else if (auto points = markers(pointsOf(again->evaluateResidualAt, again->residualValues, *info, x0, x1), 4,
-                                         grey, frame)) {
+        } else if (auto points = markers(pointsOf(againAt, again->residualValues, *info, x0, x1), 4, grey, frame)) {
             group->addObject(points);
         }
     }

@@ -27,6 +27,7 @@
 //   +Bands.cpp              confidence and prediction bands; values for computed columns
 //   +Drawing.cpp            ranges, the drawing and the crop path
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -221,6 +222,7 @@ public:
 
     const ArrayPtr& xyPoints() const { return xyPoints_; }
     const IntArrayPtr& xyBreaks() const { return xyBreaks_; }
+    // The table row of each point; none when every row up to the count is a point (point i is row i).
     const IntArrayPtr& rowNumberForPoints() const { return rowNumberForPoints_; }
     const ResultPtr& fitResult() const { return fitResult_; }
     // The refit without outliers when there is one, else the fit; none without a fit.
@@ -256,6 +258,17 @@ public:
     // The fitted values at the x values (through "Coefficients" when the
     // result has them, else its expression); none without either.
     static ArrayPtr evaluateExpressionFromAtLocations(const KRFitResult& fit, const ArrayPtr& x);
+    // The same at the x of n points stored with a stride (x of point j at
+    // x[j·stride]), handed out block by block to use(first, end, values),
+    // the blocks of a polynomial or a line on several threads at once;
+    // false when the result cannot be evaluated there.
+    using ValuesUse = std::function<void(int64_t first, int64_t end, const double* values)>;
+    // The blocks start at multiples of this count.
+    static constexpr int64_t kEvaluationBlock = 4096;
+    // work(first, end) for the blocks of n points, on the processors.
+    static void forEachEvaluationBlock(int64_t n, const std::function<void(int64_t first, int64_t end)>& work);
+    static bool evaluateExpressionFromAtPoints(const KRFitResult& fit, const double* x, int64_t stride, int64_t n,
+                                               const ValuesUse& use);
     static std::optional<double> evaluateExpressionFromAtPoint(const KRFitResult& fit, double x);
     // n x values from a to b, evenly spaced (in ln x on a logarithmic axis), both ends exact.
     static ArrayPtr samplePositions(double a, double b, int n, bool xLinear);

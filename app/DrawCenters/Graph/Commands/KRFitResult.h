@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -47,6 +48,7 @@ struct KRFitResult {
     std::optional<int64_t> numberOfParameters;          // the fitted parameters (degrees of freedom)
     std::string fitMethod;                              // "Scale" for a fit through the origin
     ArrayPtr coefficients;                              // 4 × (d + 1): α, β, ν, c of each orthonormal polynomial
+    std::optional<std::pair<double, double>> straightLine;  // a + b·x of the line fits, evaluated directly
     VQExpression::Ptr guessExpression;                  // the arbitrary model with its initial guesses
     bool logarithmic = false;                           // residuals taken on a logarithmic scale
     std::optional<std::string> cyclic;                  // a parameter with a circular definition
@@ -61,21 +63,21 @@ struct KRFitResult {
 
     // ---- the fit cycle ----
     ArrayPtr xyUsedForFit;         // the fitted points (the command's own ones share their storage)
-    IntArrayPtr originalLocation;  // the table row of every fitted point
+    IntArrayPtr originalLocation;  // the table row of every fitted point; none when point i is row i
     std::optional<double> removeResidualsOutside;
     IntArrayPtr outliers;          // point indices of the first fit, only in the refit, only when any
     Ptr afterOutlierRemoval;
 
-    // ---- residuals ----
+    // ---- residuals: residual i belongs to point i of xyUsedForFit ----
     ArrayPtr residual;        // per point (on the logarithmic scale in logarithmic mode)
     ArrayPtr residualValues;  // y minus the fitted value
-    ArrayPtr evaluateResidualAt;
-    IntArrayPtr residualIndex;
     std::optional<double> minEvaluate, maxEvaluate, minResidual, maxResidual;
     std::optional<double> sigmaForResidual, sumOfResidualSquares;
     std::optional<double> xAverage, sumOfXSquares;  // line, exponential (x) and power (log10 x) only
 
     static Ptr failedResult();
+    // The x at which each residual was taken: those of the points, as a new container.
+    ArrayPtr evaluateResidualAt() const;
     const KRFitResult& inForce() const { return afterOutlierRemoval ? *afterOutlierRemoval : *this; }
     // The published value of the name when it is a number.
     std::optional<double> number(const std::string& name) const;

@@ -191,27 +191,3 @@ TEST(DoubleArrayFunctions, SortOrdersAreStableAndNaNComesLast) {
     EXPECT_EQ(flat(shortPositions), (std::vector<int>{2, 1}));
     VQArraySpareElement<int32_t>() = 0;
 }
-
-TEST(DoubleArrayFunctions, VectorArithmeticOfTheFits) {
-    clearMessages();
-    const long n = 400'003;  // several chunks and blocks
-    MutableDoubleArray a(n, 1, 1), b(n, 1, 1), w(n, 1, 1), out(n, 1, 1);
-    double plain = 0, weighted = 0;
-    for (long i = 0; i < n; ++i) {
-        a(i) = 1 + i % 7, b(i) = 0.5 - i % 3, w(i) = 0.25 * (i % 5);
-        plain += a(i) * b(i), weighted += a(i) * b(i) * w(i);
-    }
-    EXPECT_EQ(DotProduct(a, b, DoubleArray()), plain) << "small integers sum exactly";
-    EXPECT_EQ(DotProduct(a, b, w), weighted);
-    EXPECT_EQ(DotProduct(DoubleArray(), b, w), 0);
-    MultiplyAndPut(a, b, out);
-    EXPECT_EQ(out(12345), a(12345) * b(12345));
-    MultiplyAndAdd(2, a, out);
-    EXPECT_EQ(out(n - 1), a(n - 1) * b(n - 1) + 2 * a(n - 1));
-    EXPECT_TRUE(messages().empty());
-    // A second argument shorter than the first is reported; nothing is written.
-    MutableDoubleArray shortOne(10, 1, 1);
-    EXPECT_EQ(DotProduct(a, shortOne, DoubleArray()), 0);
-    MultiplyAndAdd(1, a, shortOne);
-    EXPECT_FALSE(messages().empty());
-}

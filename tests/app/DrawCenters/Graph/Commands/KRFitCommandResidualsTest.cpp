@@ -29,8 +29,8 @@ TEST_F(KRFitCommandResidualsTest, AnExactFitHasNoResiduals) {
     EXPECT_EQ(*f.sigmaForResidual, 0);
     EXPECT_EQ(value(f, "RMSE"), 0);
     EXPECT_EQ(value(f, "Sample Size"), 3);
-    EXPECT_EQ(valuesOf(f.residualIndex), (std::vector<int>{0, 1, 2}));
-    EXPECT_EQ(valuesOf(f.evaluateResidualAt), (std::vector<double>{1, 2, 3}));
+    EXPECT_EQ(valuesOf(f.evaluateResidualAt()), (std::vector<double>{1, 2, 3}));
+    EXPECT_FALSE(c->rowNumberForPoints()) << "every row is a point";
     EXPECT_EQ(f.residualValues, f.residual);
     EXPECT_EQ(*f.minEvaluate, 1);
     EXPECT_EQ(*f.maxEvaluate, 3);
