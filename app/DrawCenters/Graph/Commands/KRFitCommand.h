@@ -14,7 +14,8 @@
 // the curve sampled over the display range → the curve of a zoomed window
 // and the drawing. A change drops its link and those after it.
 //
-// The fits and evaluations are class operations that keep no state.
+// The fits of the models that read no settings, and the evaluations, are
+// class operations that keep no state.
 //
 //   KRFitCommand.cpp        settings, menus, document, token labels
 //   +Storage.cpp            stored form (older keys), the old description
@@ -23,6 +24,7 @@
 //   +Linear.cpp             line, polynomial, sum and scale fits; evaluation
 //   +Exponential.cpp        exponential and power fits
 //   +LOESS.cpp              local regression and its evaluation
+//   +Models.cpp             the models whose fits are not made yet
 //   +Residuals.cpp          residuals, statistics and the residual graphic
 //   +Bands.cpp              confidence and prediction bands; values for computed columns
 //   +Drawing.cpp            ranges, the drawing and the crop path
