@@ -1,6 +1,7 @@
 #include "app/InputControllers/KRMaskInputController.h"
 
 #include <cmath>
+#include <utility>
 
 #include "app/Utilities/Dependency/KRDocumentLink.h"
 #include "app/Utilities/Dependency/KROperationTable.h"
@@ -108,6 +109,17 @@ std::string KRMaskInputController::structureString() {
     KRMaskInputController* parent = parentMask();
     if (parent && parent->maskIsDefined()) text += (text.empty() ? "" : " ") + std::string("(par) : ") + parent->structureString();
     return text;
+}
+
+void KRMaskInputController::convertOlderEntry(platform::PropertyList& list) {
+    const platform::PropertyList* mask = list.get("Mask");
+    if (!mask || !mask->isNumber()) return;
+    platform::PropertyList converted = platform::PropertyList::dictionary();
+    converted.set("Column", *mask);
+    for (auto [from, to] : {std::pair{"Mask Value", "Value"}, std::pair{"Mask Range", "Range"},
+                            std::pair{"Mask Type", "Type"}, std::pair{"Mask Match", "Match"}})
+        if (const platform::PropertyList* v = list.get(from)) converted.set(to, *v);
+    list.set("Mask", std::move(converted));
 }
 
 platform::PropertyList KRMaskInputController::propertyList(const platform::PropertyList& context) {

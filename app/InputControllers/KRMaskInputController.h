@@ -52,6 +52,10 @@ public:
     std::string structureString();
 
     platform::PropertyList propertyList(const platform::PropertyList& context) override;
+    // Older command lists kept the mask column's number under "Mask" and its
+    // settings under "Mask Value", "Mask Range", "Mask Type" and "Mask
+    // Match": gathered into the setting's dictionary.
+    static void convertOlderEntry(platform::PropertyList& list);
     void setFromPropertyList(const platform::PropertyList& value) override;
     void entryChanged(KRDependencyBase* supplier) override;
     void setDocument(KRDocumentLink* document) override;

@@ -11,6 +11,7 @@
 #include "app/DrawCenters/Graph/Commands/KRLayoutAxis.h"
 #include "app/DrawCenters/Graph/Commands/KRStyleSettingsGraph.h"
 #include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
+#include "app/DrawCenters/Graph/Commands/KRUnknownCommand.h"
 #include "app/DrawCenters/Graph/KRCommandRegistry.h"
 #include "app/DrawCenters/Graph/KRGraphColumnRules.h"
 #include "app/InputControllers/KRColumnSelectorController.h"
@@ -209,7 +210,14 @@ std::shared_ptr<DataDrawingCommand> makeCompanion(DataDocumentDrawingGraph& grap
     const bool accepted = type == "Multiple Lines" || type == "Anchored Image" || (after && type == "Label");
     at = graph.numberOfCommand(anchor);
     if (!accepted || !at) return nullptr;
-    return KRCommandRegistry::shared().create(type, &graph);
+    if (std::shared_ptr<DataDrawingCommand> command = KRCommandRegistry::shared().create(type, &graph)) return command;
+    // A kind this version cannot draw yet: a placeholder of that type, which
+    // keeps the list it is given and writes it back.
+    std::shared_ptr<DataDrawingCommand> placeholder = DataDrawingCommand::createNewFor<KRUnknownCommand>(&graph);
+    platform::PropertyList list = platform::PropertyList::dictionary();
+    list.set("Type", platform::PropertyList::string(type));
+    placeholder->fillFromPropertyListDataFile(list, nullptr);
+    return placeholder;
 }
 }  // namespace
 

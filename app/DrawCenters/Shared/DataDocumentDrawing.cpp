@@ -372,7 +372,9 @@ std::shared_ptr<DataDrawingCommand> DataDocumentDrawing::removeCommandAtIndexRec
     fileUndo([command, index](DataDocumentDrawing& graph) { graph.insertCommandAtIndexRecordUndo(command, index); });
     needToResetMask_ = true;
     updateAxisSelectors();
-    for (const auto& c : commands_) {
+    // A command may add a companion to the list while it brings itself up to date.
+    const CommandList commands = commands_;
+    for (const auto& c : commands) {
         c->updateDrawingCommandMenus();
         c->updateIfNeeded();
         c->drawingCommandsWereReordered();

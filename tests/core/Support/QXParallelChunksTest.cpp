@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
+
 #include <algorithm>
+#include <cmath>
 #include <atomic>
 #include <chrono>
 #include <new>
@@ -104,4 +107,36 @@ TEST(QXParallelChunks, AnErrorOfAnyChunkWaitsForTheOthersAndReachesTheCaller) {
     } catch (const std::runtime_error& e) {
         EXPECT_STREQ(e.what(), "chunk 1");
     }
+}
+
+// The block sums are formed in fixed blocks and added in block order: one
+// processor and all of them give the same bits.
+TEST(QXParallelChunks, BlockSumsDoNotDependOnTheProcessors) {
+    const int64_t n = 3'000'017;
+    std::vector<double> v(static_cast<size_t>(n));
+    for (int64_t i = 0; i < n; ++i) v[static_cast<size_t>(i)] = std::sin(0.37 * static_cast<double>(i)) * 1e6 + 1e-3 * i;
+    const auto sums = [&] {
+        return QXBlockSums(n, 2, [&](int64_t b, int64_t e, double* s) {
+            for (int64_t i = b; i < e; ++i) s[0] += v[static_cast<size_t>(i)], s[1] += 1;
+        });
+    };
+    const std::vector<double> all = sums();
+    cpu_set_t saved, one;
+    ASSERT_EQ(sched_getaffinity(0, sizeof saved, &saved), 0);
+    CPU_ZERO(&one);
+    for (int c = 0; c < CPU_SETSIZE; ++c)
+        if (CPU_ISSET(c, &saved)) {
+            CPU_SET(c, &one);
+            break;
+        }
+    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+    EXPECT_EQ(QXProcessorsAvailable(), 1);
+    const std::vector<double> single = sums();
+    sched_setaffinity(0, sizeof saved, &saved);
+    EXPECT_EQ(all, single);
+    EXPECT_EQ(all[1], static_cast<double>(n));
+    double plain = 0;
+    for (double x : v) plain += x;
+    EXPECT_NEAR(all[0], plain, 1e-6 * std::fabs(plain) + 1e-3);
+    EXPECT_EQ(QXBlockSums(0, 2, [](int64_t, int64_t, double*) {}), (std::vector<double>{0, 0}));
 }
