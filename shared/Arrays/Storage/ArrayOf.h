@@ -3,6 +3,8 @@
 // records) whose copies share one buffer. Each buffer has its own reference
 // count and mutex on the heap; the records themselves are not guarded.
 // Writers fill records through Pointer() and Length().
+#include <cstddef>
+#include <cstdint>
 #include <mutex>
 #include <new>
 
@@ -17,6 +19,12 @@ public:
     // max(n, 0) records: class types default-constructed, plain records left uninitialised.
     explicit ArrayOf(long n) : ArrayOf() {
         if (n <= 0) return;
+        // A count whose byte size does not fit is refused before it reaches
+        // the allocator (which some allocators end the process for).
+        if (static_cast<unsigned long>(n) > PTRDIFF_MAX / sizeof(T)) {
+            VQErrorMessage("Allocating ArrayOf<T>(...)", "memory allocation failed");
+            return;
+        }
         try {
             data_ = new T[static_cast<size_t>(n)];
             length_ = n;
