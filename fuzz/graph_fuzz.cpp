@@ -1,8 +1,10 @@
 // Reads arbitrary bytes as a stored graph (the way a document's list of
 // graphs reaches a graph: a reference to a graph file, an inline dictionary
 // or a bare array of command lists), builds the commands through the
-// command registry, asks the filters, the main axis's padding and ticks,
-// and writes the graph's property list again.
+// command registry, asks the filters, runs the data step of a drawing pass
+// (every command brings its data up to date: columns read, functions
+// sampled), asks the ranges, the main axis's padding and ticks, and writes
+// the graph's property list again.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -31,6 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)graph->commandsForRange();
     (void)graph->commandsThatAreExcluded();
     (void)graph->commandsThatAreNotHiddenOrExcluded();
+    graph->updateCommandData();
+    (void)graph->xRangeForAxis(0);
+    (void)graph->yRangeForAxis(0);
     if (KRAxisSettings* axis = graph->mainAxisCommand()) {
         VQBoundingRange range = axis->padXIfNeeded(VQBoundingRangeCreate(-3, 7), false);
         (void)axis->computeXAxisTicksForRange(axis->cropXRange(range), true, 300);

@@ -376,6 +376,8 @@ void KRColumnMenus::performAction(const std::string& action, platform::ActionSen
         column_.unlockColumn();
     } else if (action == "hideColumn:") {
         column_.hideColumn();
+    } else if (action == "addNote:") {
+        column_.addNote();
     } else if (action == "turnUnitsOn:" || action == "turnUnitsOff:") {
         setConvertUnits(action == "turnUnitsOn:");
     } else if (action == "convertToStringColumn:") {

@@ -63,8 +63,7 @@ void AmbrelBatchDocument::overwriteColorSchemesFromCommandLine(const std::vector
 
 std::vector<int> AmbrelBatchDocument::flaggedGraphNumbers() {
     std::vector<int> list;
-    for (int64_t i = 0; i < doc_->numberOfGraphs(); ++i)
-        if (doc_->listOfAllGraphs()[size_t(i)]->flagged()) list.push_back(int(i));
+    for (int64_t number : doc_->flaggedGraphNumbers()) list.push_back(int(number));
     return list;
 }
 

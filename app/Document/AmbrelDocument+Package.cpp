@@ -26,7 +26,6 @@
 #include "app/Document/AmbrelDocumentCreateQuickLook.h"
 #include "app/Document/KRDocumentFiles.h"
 #include "app/Variables/KRVariable.h"
-#include "app/Variables/KRVariableRegistry.h"
 #include "platform/Digest/Digest.h"
 #include "platform/Digest/UUID.h"
 #include "platform/Files/AtomicFile.h"
@@ -85,7 +84,7 @@ std::string sizeText(double w, double h) {
 platform::PropertyList AmbrelDocument::parameterDescription() const {
     platform::PropertyList p = platform::PropertyList::dictionary();
     platform::PropertyList list = platform::PropertyList::array();
-    for (auto& v : definitions_) {
+    for (KRVariable* v : definedVariables()) {
         platform::PropertyList entry = v->propertyList(platform::PropertyList());
         if (!entry.isNone()) list.push(std::move(entry));
     }
@@ -103,10 +102,8 @@ void AmbrelDocument::setParametersFromContent(const platform::PropertyList& cont
     const platform::PropertyList* p = content.get("Parameters");
     if (!p || !p->isDictionary()) return;
     if (const platform::PropertyList* list = p->get("List"); list && list->isArray()) {
-        for (auto& v : definitions_) v->setDocument(nullptr);
-        definitions_.clear();
-        for (const platform::PropertyList& entry : list->asArray())
-            if (auto v = KRVariableRegistry::controllerForPropertyList(this, entry)) addDefinition(std::move(v));
+        // The list balances its groups, reporting a damaged one.
+        definedObjects_->fillFromPropertyList(*list);
     }
     if (const platform::PropertyList* a = p->get("Animation")) animation_ = *a;
     if (const platform::PropertyList* d = p->get("Animation Duration"); d && d->isString()) layout_.set("Animation Duration", *d);
@@ -477,7 +474,7 @@ void AmbrelDocument::setGraphsFromList(const platform::PropertyList& list,
 
 void AmbrelDocument::finishReading(const platform::PropertyList& content) {
     KRDependencyBase::setShouldExpectChanges(true);
-    for (auto& v : definitions_) v->establishDependencyConnections();
+    for (KRVariable* v : definedVariables()) v->establishDependencyConnections();
     parameterListChanged();
     updateContentThatNeedsComputation();
     KRDependencyBase::setShouldExpectChanges(false);

@@ -8,10 +8,16 @@
 #include <string>
 
 #include "app/InputControllers/KRInputOwner.h"
+#include "app/InputControllers/KRMiniPanel.h"
 #include "app/Utilities/Dependency/KRDependencyBase.h"
 
-class KRCommandLink : public KRDependencyBase, public KRInputOwner {
+class KRCommandLink : public KRDependencyBase,
+                      public KRInputOwner,
+                      public KRMiniPanelTarget,
+                      public KRMiniPanelController {
 public:
+    static constexpr double kMiniPanelIconHeight = 24;
+
     // Unchanged for the command's life (process-wide counter).
     virtual int64_t serialNumber() const = 0;
     // The stored "Type" that selects the class when a list is read.
@@ -24,4 +30,12 @@ public:
     virtual int collapserType() const = 0;
     // The name of the command's list icon, shown at the given height.
     virtual std::string imageWithHeight(double height) const = 0;
+
+    // The mini panel: the kinds build their compact views; the base shows none.
+    void connectToMiniViewArgument(KRMiniPanel& panel, const platform::PropertyList& argument) override {}
+    void disconnectFromMiniView() override {}
+    // Its icon in the panel, and choosing it there selects it in its graph.
+    std::optional<std::string> image() override { return imageWithHeight(kMiniPanelIconHeight); }
+    bool answersSelect() const override { return true; }
+    void select() override;
 };

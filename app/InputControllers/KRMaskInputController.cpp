@@ -4,6 +4,7 @@
 
 #include "app/Utilities/Dependency/KRDocumentLink.h"
 #include "app/InputControllers/KRColumnSelectorController.h"
+#include "app/Utilities/Caches/KRCacheOnDiskIfNeeded.h"
 #include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
 
 KRMaskInputController::KRMaskInputController() : column_(std::make_shared<KRColumnSelectorController>()) {
@@ -22,6 +23,9 @@ int64_t KRMaskInputController::maximumRowCount() {
 std::shared_ptr<VQCharacterArrayContainer> KRMaskInputController::computeMaskWithLength(int64_t n) {
     KRColumnLink* c = column_->selectedColumn();
     if (!c || n < 0) return nullptr;
+    const int64_t serial = serialNumber();
+    if (cachedMask_ && cachedSerial_ == serial && cachedMask_->length() == n)
+        if (auto kept = std::dynamic_pointer_cast<VQCharacterArrayContainer>(cachedMask_->object())) return kept;
     auto out = VQCharacterArrayContainer::createArrayOfLength(n);
     char* bytes = out->mutableCharPointer();
     const int64_t m = c->howManyEntries();
@@ -29,6 +33,8 @@ std::shared_ptr<VQCharacterArrayContainer> KRMaskInputController::computeMaskWit
         const std::optional<double> v = i < m ? c->valueAtRow(i) : std::nullopt;
         bytes[i] = v && std::isfinite(*v) && *v != 0 ? 1 : 0;
     }
+    cachedMask_ = KRCacheOnDiskIfNeeded::createWithObject(out);
+    cachedSerial_ = serial;
     return out;
 }
 

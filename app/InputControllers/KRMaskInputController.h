@@ -6,7 +6,9 @@
 // written back unchanged, so a richer mask saved elsewhere is not lost.
 //
 // Owners ask for the result each time they recompute; the change number
-// (serialNumber) tells them whether the result may have changed.
+// (serialNumber) tells them whether the result may have changed. The last
+// result is kept for the next request of the same length while the change
+// number stays, in a holder that may spill it to disk when memory runs high.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -14,6 +16,7 @@
 
 #include "app/InputControllers/KRInputController.h"
 
+class KRCacheOnDiskIfNeeded;
 class KRColumnSelectorController;
 class VQCharacterArrayContainer;
 
@@ -28,7 +31,7 @@ public:
     bool maskIsDefined();
     // The mask column's row count; -1 without one.
     int64_t maximumRowCount();
-    // n include bytes (1: used); none without a mask column.
+    // n include bytes (1: used); none without a mask column. Not to be changed by the caller.
     std::shared_ptr<VQCharacterArrayContainer> computeMaskWithLength(int64_t n);
     // -1 without a mask; a new number whenever the result may have changed.
     int64_t serialNumber();
@@ -44,6 +47,8 @@ public:
 private:
     std::shared_ptr<KRColumnSelectorController> column_;
     platform::PropertyList kept_;
+    std::shared_ptr<KRCacheOnDiskIfNeeded> cachedMask_;
+    int64_t cachedSerial_ = -1;
     // The state the change number was handed out for.
     int64_t changes_ = 0, seenChanges_ = -1, seenColumnSerial_ = -1, seenIdentity_ = -1, serial_ = -1;
 };

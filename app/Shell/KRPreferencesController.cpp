@@ -1,5 +1,7 @@
 #include "app/Shell/KRPreferencesController.h"
 
+#include "app/Shell/KRPreferences_Functions.h"
+
 #include <cmath>
 #include <mutex>
 #include <optional>
@@ -46,6 +48,11 @@ std::optional<long> typedLimit(const std::string& text) {
 KRPreferencesController& KRPreferencesController::sharedPreferences() {
     static KRPreferencesController controller;
     return controller;
+}
+
+KRPreferences_Functions& KRPreferencesController::functionController() {
+    static KRPreferences_Functions library;
+    return library;
 }
 
 void KRPreferencesController::setHooks(Hooks h) {

@@ -11,6 +11,8 @@
 #include <functional>
 #include <string>
 
+class KRPreferences_Functions;
+
 class KRPreferencesController {
 public:
     struct Hooks {
@@ -20,6 +22,8 @@ public:
     };
 
     static KRPreferencesController& sharedPreferences();
+    // The shared controller of the user's function library.
+    static KRPreferences_Functions& functionController();
     static void setHooks(Hooks hooks);
     // Saves every later change to `path` (the program names the user's file).
     static void usePreferencesFile(const std::string& path);

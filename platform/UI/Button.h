@@ -17,6 +17,11 @@ public:
     void setState(int state) { state_ = state; }
     const std::string& title() const { return title_; }
     void setTitle(std::string title) { title_ = std::move(title); }
+    // The name of the image it shows, and whether it draws a border.
+    const std::string& imageName() const { return imageName_; }
+    void setImageName(std::string name) { imageName_ = std::move(name); }
+    bool isBordered() const { return bordered_; }
+    void setBordered(bool flag) { bordered_ = flag; }
 
     void click();
 
@@ -28,6 +33,8 @@ public:
 private:
     int state_ = kOff;
     std::string title_;
+    std::string imageName_;
+    bool bordered_ = true;
 };
 
 }  // namespace platform

@@ -70,4 +70,21 @@ std::shared_ptr<Menu> Menu::copy() const {
     return menu;
 }
 
+namespace {
+Menu::PopUp& popUps() {
+    static Menu::PopUp last;
+    return last;
+}
+}  // namespace
+
+void Menu::popUpContextMenu(const std::shared_ptr<Menu>& menu, const View* view, double fontSize) {
+    if (!menu) return;
+    menu->open();
+    popUps() = {menu, view, fontSize};
+}
+
+const Menu::PopUp& Menu::lastPopUp() { return popUps(); }
+
+void Menu::resetForTesting() { popUps() = PopUp(); }
+
 }  // namespace platform

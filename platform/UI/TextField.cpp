@@ -38,4 +38,12 @@ void TextField::abortEditing() {
     if (auto w = window()) w->forget(this);
 }
 
+void TextField::insertTab() {
+    if (auto w = window()) w->selectKeyViewFollowingView(this);
+}
+
+void TextField::insertBacktab() {
+    if (auto w = window()) w->selectKeyViewPrecedingView(this);
+}
+
 }  // namespace platform

@@ -2,8 +2,10 @@
 // A headless text field: its text and text colour, the editing state a
 // field editor would have, and its delegate, told when editing begins,
 // changes and ends. The user's typing is played with typeText() and enter().
+#include <memory>
 #include <string>
 
+#include "platform/GraphicsContext/GraphicsFont.h"
 #include "platform/PropertyList/PropertyList.h"
 #include "platform/UI/Control.h"
 
@@ -52,6 +54,16 @@ public:
     bool isTextSelected() const { return selected_; }
     void selectText() { selected_ = true; }
 
+    // A label is a field that is not editable.
+    bool isEditable() const { return editable_; }
+    void setEditable(bool flag) { editable_ = flag; }
+    // The font of its text; none: the system font.
+    const GraphicsFont::Ptr& font() const { return font_; }
+    void setFont(GraphicsFont::Ptr font) { font_ = std::move(font); }
+    // Tab and Shift-Tab while editing: the window moves the focus on.
+    void insertTab();
+    void insertBacktab();
+
     // The saved form: the text; restored from a text, else the empty text.
     PropertyList propertyList() const { return PropertyList::string(text_); }
     void fillFromPropertyList(const PropertyList& value) { text_ = value.isString() ? value.asString() : std::string(); }
@@ -63,6 +75,8 @@ private:
     TextFieldDelegate* delegate_ = nullptr;
     bool editing_ = false;
     bool selected_ = false;
+    bool editable_ = true;
+    GraphicsFont::Ptr font_;
 };
 
 }  // namespace platform

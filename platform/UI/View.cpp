@@ -1,9 +1,23 @@
 #include "platform/UI/View.h"
 
+#include <algorithm>
+
+#include "platform/GraphicsContext/GraphicsContext.h"
+#include "platform/NotificationCenter/NotificationCenter.h"
+#include "platform/UI/Dragging.h"
+#include "platform/UI/Event.h"
+#include "platform/UI/Menu.h"
+#include "platform/UI/PrintOperation.h"
+#include "platform/UI/ScrollView.h"
+
 namespace platform {
 
 View::~View() {
-    if (auto w = window_.lock()) w->forget(this);
+    if (auto w = window()) {
+        View* focus = w->firstResponder();
+        if (focus && focus->isDescendantOf(this)) w->forget(focus);
+    }
+    for (auto& s : subviews_) s->superview_ = nullptr;
 }
 
 void View::setHidden(bool hidden) {
@@ -11,6 +25,243 @@ void View::setHidden(bool hidden) {
     hidden_ = hidden;
     ++hiddenChanges_;
 }
+
+bool View::isHiddenOrHasHiddenAncestor() const {
+    for (const View* v = this; v; v = v->superview_)
+        if (v->hidden_) return true;
+    return false;
+}
+
+// ---- frame ------------------------------------------------------------------------------
+
+void View::setFrameSize(double width, double height) { setFrame({origin_.x, origin_.y, width, height}); }
+
+void View::setFrameOrigin(GraphicsPoint origin) { setFrame({origin.x, origin.y, width_, height_}); }
+
+void View::setFrame(const GraphicsRect& frame) {
+    const GraphicsRect old = this->frame();
+    if (old == frame) return;
+    origin_ = {frame.x, frame.y};
+    width_ = frame.width;
+    height_ = frame.height;
+    if (old.width != width_ || old.height != height_) resizeSubviews({old.width, old.height});
+    frameChanged(old);
+}
+
+void View::frameChanged(const GraphicsRect& oldFrame) {
+    frameDidChange(oldFrame);
+    if (postsFrameChanges_) NotificationCenter::defaultCenter().post(kFrameDidChangeNotification, this);
+}
+
+void View::resizeSubviews(GraphicsSize oldSize) {
+    if (!autoresizesSubviews_) return;
+    const auto children = subviews_;  // a resized child may rearrange its parent
+    for (const auto& s : children) s->resizeWithOldSuperviewSize(oldSize);
+}
+
+namespace {
+// Spreads a change of the superview's size over the flexible parts of one
+// direction (the margin before, the size, the margin after), evenly.
+void spread(double change, bool before, bool size, bool after, double& position, double& extent) {
+    const int parts = int(before) + int(size) + int(after);
+    if (parts == 0 || change == 0) return;
+    const double share = change / parts;
+    if (before) position += share;
+    if (size) extent = std::max(0.0, extent + share);
+}
+}  // namespace
+
+void View::resizeWithOldSuperviewSize(GraphicsSize oldSize) {
+    const unsigned m = autoresizingMask_;
+    if (m == AutoresizingMask::kNotSizable || !superview_) return;
+    GraphicsRect f = frame();
+    spread(superview_->width_ - oldSize.width, m & AutoresizingMask::kMinXMargin, m & AutoresizingMask::kWidthSizable,
+           m & AutoresizingMask::kMaxXMargin, f.x, f.width);
+    spread(superview_->height_ - oldSize.height, m & AutoresizingMask::kMinYMargin,
+           m & AutoresizingMask::kHeightSizable, m & AutoresizingMask::kMaxYMargin, f.y, f.height);
+    setFrame(f);
+}
+
+// ---- the hierarchy ------------------------------------------------------------------------
+
+void View::addSubview(const std::shared_ptr<View>& view) {
+    if (!view || view.get() == this) return;
+    std::shared_ptr<View> keep = view;
+    keep->removeFromSuperview();
+    keep->viewWillMoveToSuperview(this);
+    subviews_.push_back(keep);
+    keep->superview_ = this;
+}
+
+void View::removeFromSuperview() {
+    View* parent = superview_;
+    if (!parent) return;
+    if (auto w = window()) {
+        View* focus = w->firstResponder();
+        if (focus && focus->isDescendantOf(this)) w->makeFirstResponder(nullptr);
+    }
+    std::shared_ptr<View> keep = parent->sharedSubview(this);
+    viewWillMoveToSuperview(nullptr);
+    superview_ = nullptr;
+    std::erase(parent->subviews_, keep);
+}
+
+bool View::isDescendantOf(const View* view) const {
+    for (const View* v = this; v; v = v->superview_)
+        if (v == view) return true;
+    return false;
+}
+
+std::shared_ptr<View> View::sharedSubview(const View* view) const {
+    for (const auto& s : subviews_)
+        if (s.get() == view) return s;
+    return nullptr;
+}
+
+std::shared_ptr<Window> View::window() const {
+    for (const View* v = this; v; v = v->superview_)
+        if (auto w = v->window_.lock()) return w;
+    return nullptr;
+}
+
+// ---- coordinates --------------------------------------------------------------------------
+
+GraphicsPoint View::convertPointToSuperview(GraphicsPoint p) const {
+    const double dx = p.x - boundsOrigin_.x, dy = p.y - boundsOrigin_.y;
+    const bool superFlipped = superview_ && superview_->isFlipped();
+    return {origin_.x + dx, isFlipped() == superFlipped ? origin_.y + dy : origin_.y + height_ - dy};
+}
+
+GraphicsPoint View::convertPointFromSuperview(GraphicsPoint q) const {
+    const bool superFlipped = superview_ && superview_->isFlipped();
+    const double dx = q.x - origin_.x;
+    const double dy = isFlipped() == superFlipped ? q.y - origin_.y : origin_.y + height_ - q.y;
+    return {boundsOrigin_.x + dx, boundsOrigin_.y + dy};
+}
+
+GraphicsPoint View::convertPointToView(GraphicsPoint point, const View* view) const {
+    for (const View* v = this; v; v = v->superview_) point = v->convertPointToSuperview(point);
+    return view ? view->convertPointFromView(point, nullptr) : point;
+}
+
+GraphicsPoint View::convertPointFromView(GraphicsPoint point, const View* view) const {
+    if (view) point = view->convertPointToView(point, nullptr);
+    std::vector<const View*> chain;
+    for (const View* v = this; v; v = v->superview_) chain.push_back(v);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) point = (*it)->convertPointFromSuperview(point);
+    return point;
+}
+
+GraphicsRect View::convertRectToView(const GraphicsRect& r, const View* view) const {
+    return rectBetween(convertPointToView({r.x, r.y}, view), convertPointToView({maxX(r), maxY(r)}, view));
+}
+
+GraphicsRect View::convertRectFromView(const GraphicsRect& r, const View* view) const {
+    return rectBetween(convertPointFromView({r.x, r.y}, view), convertPointFromView({maxX(r), maxY(r)}, view));
+}
+
+GraphicsRect View::visibleRect() const {
+    if (isHiddenOrHasHiddenAncestor()) return {};
+    GraphicsRect shown = convertRectToView(bounds(), nullptr);
+    for (const View* v = superview_; v && !isEmptyRect(shown); v = v->superview_)
+        shown = intersectionRect(shown, v->convertRectToView(v->bounds(), nullptr));
+    if (isEmptyRect(shown)) return {};
+    return convertRectFromView(shown, nullptr);
+}
+
+View* View::hitTest(GraphicsPoint pointInSuperview) {
+    if (hidden_ || !rectContainsPoint(frame(), pointInSuperview)) return nullptr;
+    const GraphicsPoint p = convertPointFromSuperview(pointInSuperview);
+    for (auto it = subviews_.rbegin(); it != subviews_.rend(); ++it)
+        if (View* hit = (*it)->hitTest(p)) return hit;
+    return this;
+}
+
+bool View::scrollRectToVisible(const GraphicsRect& rect) {
+    lastScrollRequest_ = rect;
+    ++scrollRequests_;
+    for (View* v = superview_; v; v = v->superview_)
+        if (auto* clip = dynamic_cast<ClipView*>(v)) return clip->scrollRectInBoundsToVisible(convertRectToView(rect, clip));
+    return false;
+}
+
+// ---- drawing --------------------------------------------------------------------------------
+
+void View::drawHierarchy(GraphicsContext& context, const GraphicsRect& dirty) {
+    if (hidden_) return;
+    const GraphicsRect area = intersectionRect(dirty, bounds());
+    if (isEmptyRect(area)) return;
+    context.saveGState();
+    context.beginPath();
+    context.addRect(area);
+    context.clip();
+    drawRect(context, area);
+    for (const auto& s : subviews_) {
+        if (s->hidden_) continue;
+        // The subview's coordinates in this view's: the same map as
+        // convertPointToSuperview, as a transform.
+        const bool sameFlip = s->isFlipped() == isFlipped();
+        const double tx = s->origin_.x - s->boundsOrigin_.x;
+        const double ty = sameFlip ? s->origin_.y - s->boundsOrigin_.y : s->origin_.y + s->height_ + s->boundsOrigin_.y;
+        context.saveGState();
+        context.concatCTM({1, 0, 0, sameFlip ? 1.0 : -1.0, tx, ty});
+        s->drawHierarchy(context, s->convertRectFromView(area, this));
+        context.restoreGState();
+    }
+    context.restoreGState();
+}
+
+// ---- events ---------------------------------------------------------------------------------
+
+void View::mouseDown(const Event& event) {
+    if (superview_) superview_->mouseDown(event);
+}
+
+void View::mouseDragged(const Event& event) {
+    if (superview_) superview_->mouseDragged(event);
+}
+
+void View::rightMouseDown(const Event& event) {
+    if (auto menu = menuForEvent(event))
+        Menu::popUpContextMenu(menu, this, 13);
+    else if (superview_)
+        superview_->rightMouseDown(event);
+}
+
+void View::keyDown(const Event& event) {
+    if (superview_) superview_->keyDown(event);
+}
+
+// ---- tool tips ------------------------------------------------------------------------------
+
+int View::addToolTipRect(const GraphicsRect& rect, ToolTipOwner* owner, int userData) {
+    const int tag = nextToolTipTag_++;
+    toolTips_.push_back({tag, rect, owner, userData});
+    return tag;
+}
+
+void View::removeToolTip(int tag) {
+    std::erase_if(toolTips_, [tag](const ToolTip& t) { return t.tag == tag; });
+}
+
+std::optional<std::string> View::toolTipAtPoint(GraphicsPoint point) {
+    for (const ToolTip& t : toolTips_)
+        if (t.owner && rectContainsPoint(t.rect, point)) return t.owner->viewStringForToolTip(*this, t.tag, point, t.userData);
+    return std::nullopt;
+}
+
+// ---- drag and drop, printing -------------------------------------------------------------------
+
+unsigned View::dragImage(const std::shared_ptr<BitmapImage>& image, GraphicsPoint at,
+                         const std::shared_ptr<Pasteboard>& pasteboard, DraggingSource* source) {
+    return DragSession::run(*this, source, image, at, pasteboard);
+}
+
+GraphicsPoint View::locationOfPrintRect(const PrintInfo& info, const GraphicsRect& rect) {
+    return {info.leftMargin, info.paperHeight - info.topMargin - rect.height * info.scalingFactor};
+}
+
+// ---- the window ------------------------------------------------------------------------------
 
 void Window::makeFirstResponder(View* view) {
     if (view == firstResponder_) return;
@@ -20,8 +271,62 @@ void Window::makeFirstResponder(View* view) {
     firstResponder_ = view;
 }
 
+void Window::close() {
+    if (closed_) return;
+    std::shared_ptr<Window> keep;
+    try {
+        keep = shared_from_this();
+    } catch (const std::bad_weak_ptr&) {
+        // A window not held by a shared pointer is still closed.
+    }
+    NotificationCenter::defaultCenter().post(kWillCloseNotification, this);
+    closed_ = true;
+}
+
 void Window::endEditingFor(View* view) {
     if (view && view == firstResponder_) makeFirstResponder(nullptr);
+}
+
+void Window::setContentView(const std::shared_ptr<View>& view) {
+    if (contentView_) contentView_->setWindow(nullptr);
+    contentView_ = view;
+    if (!view) return;
+    view->setWindow(shared_from_this());
+    if (frame_.width > 0 && frame_.height > 0) view->setFrame({0, 0, frame_.width, frame_.height});
+}
+
+void Window::sendEvent(const Event& event) {
+    if (event.type == EventType::KeyDown) {
+        if (firstResponder_) firstResponder_->keyDown(event);
+        return;
+    }
+    if (!contentView_) return;
+    View* hit = contentView_->hitTest(event.locationInWindow);
+    if (!hit) return;
+    // A press with the Control key asks for the context menu, as a right press does.
+    if (event.type == EventType::RightMouseDown || (event.type == EventType::LeftMouseDown && event.has(ModifierFlags::kControl)))
+        hit->rightMouseDown(event);
+    else if (event.type == EventType::LeftMouseDown)
+        hit->mouseDown(event);
+}
+
+void Window::selectKeyViewFollowingView(View* view) {
+    if (!view) return;
+    if (auto next = view->nextKeyView()) makeFirstResponder(next.get());
+}
+
+namespace {
+View* viewWhoseNextKeyViewIs(View& root, const View* target) {
+    if (root.nextKeyView().get() == target) return &root;
+    for (const auto& s : root.subviews())
+        if (View* found = viewWhoseNextKeyViewIs(*s, target)) return found;
+    return nullptr;
+}
+}  // namespace
+
+void Window::selectKeyViewPrecedingView(View* view) {
+    if (!view || !contentView_) return;
+    if (View* previous = viewWhoseNextKeyViewIs(*contentView_, view)) makeFirstResponder(previous);
 }
 
 }  // namespace platform

@@ -1,16 +1,62 @@
 #pragma once
 // Headless views and windows: the state a real view would show (hidden or
-// not, its size, the window it is in) and the keyboard focus of a window.
-// What a control would draw is read from its state; nothing is drawn here.
-// Main thread only.
+// not, its frame in its superview, its subviews, the window it is in) and the
+// keyboard focus of a window. A view may draw itself into a graphics context
+// (drawRect); nothing is drawn on a screen. Requests to redraw, to scroll a
+// rectangle into sight and the tool-tip areas are kept, so that what a view
+// would show can be read from its state. Main thread only.
+//
+// Coordinates are the toolkit's: a frame is given in the superview's
+// coordinates, a flipped view counts y downward from its top, every other
+// view (and the window) upward from its bottom. A view's bounds have the
+// frame's size; only a clip view moves their origin (scrolling).
+//
+// A view owns its subviews; the superview link is not owned and is cleared
+// when the superview goes.
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/UI/Geometry.h"
 
 namespace platform {
 
+class BitmapImage;
+class DraggingSource;
+class GraphicsContext;
+class Menu;
+class Pasteboard;
+class View;
 class Window;
+struct DraggingInfo;
+struct Event;
+struct PrintInfo;
+
+// How a view follows its superview's size changes.
+struct AutoresizingMask {
+    static constexpr unsigned kNotSizable = 0;
+    static constexpr unsigned kMinXMargin = 1;
+    static constexpr unsigned kWidthSizable = 2;
+    static constexpr unsigned kMaxXMargin = 4;
+    static constexpr unsigned kMinYMargin = 8;
+    static constexpr unsigned kHeightSizable = 16;
+    static constexpr unsigned kMaxYMargin = 32;
+};
+
+// Answers the text of a tool-tip area (not owned: the owner removes its
+// areas before it goes).
+class ToolTipOwner {
+public:
+    virtual ~ToolTipOwner() = default;
+    virtual std::string viewStringForToolTip(View& view, int tag, GraphicsPoint point, int userData) = 0;
+};
 
 class View {
 public:
+    // Posted by a view that posts frame changes, with the view as object.
+    static constexpr const char* kFrameDidChangeNotification = "NSViewFrameDidChangeNotification";
+
     View() = default;
     virtual ~View();
     View(const View&) = delete;
@@ -20,28 +66,174 @@ public:
     void setHidden(bool hidden);
     // How often the hidden state actually changed.
     int hiddenChangeCount() const { return hiddenChanges_; }
+    bool isHiddenOrHasHiddenAncestor() const;
 
+    // ---- frame and bounds ----
     double width() const { return width_; }
     double height() const { return height_; }
-    void setFrameSize(double width, double height) { width_ = width, height_ = height; }
+    void setFrameSize(double width, double height);
+    GraphicsPoint frameOrigin() const { return origin_; }
+    void setFrameOrigin(GraphicsPoint origin);
+    GraphicsRect frame() const { return {origin_.x, origin_.y, width_, height_}; }
+    void setFrame(const GraphicsRect& frame);
+    GraphicsRect bounds() const { return {boundsOrigin_.x, boundsOrigin_.y, width_, height_}; }
+    void setBoundsOrigin(GraphicsPoint origin) { boundsOrigin_ = origin; }
+    virtual bool isFlipped() const { return false; }
+    unsigned autoresizingMask() const { return autoresizingMask_; }
+    void setAutoresizingMask(unsigned mask) { autoresizingMask_ = mask; }
+    bool autoresizesSubviews() const { return autoresizesSubviews_; }
+    void setAutoresizesSubviews(bool flag) { autoresizesSubviews_ = flag; }
+    bool postsFrameChangedNotifications() const { return postsFrameChanges_; }
+    void setPostsFrameChangedNotifications(bool flag) { postsFrameChanges_ = flag; }
 
-    // The window the view is in (not owned); none when it is in no window.
-    std::shared_ptr<Window> window() const { return window_.lock(); }
+    // ---- the hierarchy ----
+    View* superview() const { return superview_; }
+    const std::vector<std::shared_ptr<View>>& subviews() const { return subviews_; }
+    // Takes the view out of its old superview first; none adds nothing.
+    virtual void addSubview(const std::shared_ptr<View>& view);
+    // The focus leaves the view (and what lies inside it) first.
+    void removeFromSuperview();
+    // Whether this is the view or lies inside it.
+    bool isDescendantOf(const View* view) const;
+    // The shared handle of a direct subview; none when it is not one.
+    std::shared_ptr<View> sharedSubview(const View* view) const;
+
+    // The window the view is in: its own, or its superview's (not owned).
+    std::shared_ptr<Window> window() const;
     void setWindow(const std::shared_ptr<Window>& window) { window_ = window; }
+
+    // ---- coordinates ----
+    // Between this view and another one, or the window for none.
+    GraphicsPoint convertPointToView(GraphicsPoint point, const View* view) const;
+    GraphicsPoint convertPointFromView(GraphicsPoint point, const View* view) const;
+    GraphicsRect convertRectToView(const GraphicsRect& rect, const View* view) const;
+    GraphicsRect convertRectFromView(const GraphicsRect& rect, const View* view) const;
+    // The part of the bounds its superviews and clip views leave in sight;
+    // empty for a hidden view.
+    GraphicsRect visibleRect() const;
+    // The deepest shown view under a point of the superview's coordinates.
+    View* hitTest(GraphicsPoint pointInSuperview);
+
+    // ---- scrolling ----
+    // Scrolls the nearest clip view above so the rectangle (in this view's
+    // coordinates) comes into sight; answers whether it scrolled. The
+    // request is kept.
+    bool scrollRectToVisible(const GraphicsRect& rect);
+    const std::optional<GraphicsRect>& lastScrollRequest() const { return lastScrollRequest_; }
+    int scrollRequestCount() const { return scrollRequests_; }
+
+    // ---- drawing ----
+    void setNeedsDisplay() { setNeedsDisplayInRect(bounds()); }
+    void setNeedsDisplayInRect(const GraphicsRect& rect) { dirtyRects_.push_back(rect); }
+    // What was asked to be redrawn since the last clear.
+    const std::vector<GraphicsRect>& dirtyRects() const { return dirtyRects_; }
+    void clearDirtyRects() { dirtyRects_.clear(); }
+    // Draws the view's own content; the context's user space is the view's
+    // coordinates.
+    virtual void drawRect(GraphicsContext& context, const GraphicsRect& dirty) {}
+    // The view, then its shown subviews, clipped to the rectangle (in this
+    // view's coordinates, which the context's user space must be).
+    void drawHierarchy(GraphicsContext& context, const GraphicsRect& dirty);
+
+    // ---- identity and the key-view loop ----
+    const std::string& identifier() const { return identifier_; }
+    void setIdentifier(std::string identifier) { identifier_ = std::move(identifier); }
+    std::shared_ptr<View> nextKeyView() const { return nextKeyView_.lock(); }
+    void setNextKeyView(const std::shared_ptr<View>& view) { nextKeyView_ = view; }
+
+    // ---- events ----
+    // The standard handling passes presses and keys on to the superview.
+    virtual void mouseDown(const Event& event);
+    virtual void mouseDragged(const Event& event);
+    // Pops up the view's menu for the event when it has one.
+    virtual void rightMouseDown(const Event& event);
+    virtual void keyDown(const Event& event);
+    virtual std::shared_ptr<Menu> menuForEvent(const Event& event) { return nullptr; }
+
+    // ---- tool tips ----
+    // Answers the area's tag.
+    int addToolTipRect(const GraphicsRect& rect, ToolTipOwner* owner, int userData = 0);
+    void removeToolTip(int tag);
+    void removeAllToolTips() { toolTips_.clear(); }
+    size_t toolTipCount() const { return toolTips_.size(); }
+    // The text of the first area under the point (view coordinates).
+    std::optional<std::string> toolTipAtPoint(GraphicsPoint point);
+
+    // ---- drag and drop ----
+    void registerForDraggedTypes(std::vector<std::string> types) { draggedTypes_ = std::move(types); }
+    void unregisterDraggedTypes() { draggedTypes_.clear(); }
+    const std::vector<std::string>& registeredDraggedTypes() const { return draggedTypes_; }
+    // As a drop target: the operation it would do (none refuses).
+    virtual unsigned draggingEntered(DraggingInfo& info) { return 0; }
+    virtual unsigned draggingUpdated(DraggingInfo& info) { return 0; }
+    virtual void draggingExited(DraggingInfo& info) {}
+    virtual bool performDragOperation(DraggingInfo& info) { return false; }
+    // Starts a drag of the image at the point (view coordinates); answers
+    // the operation it ended with.
+    unsigned dragImage(const std::shared_ptr<BitmapImage>& image, GraphicsPoint at,
+                       const std::shared_ptr<Pasteboard>& pasteboard, DraggingSource* source);
+
+    // ---- printing ----
+    // Whether the view cuts its own pages, and which.
+    virtual bool knowsPageRange(const PrintInfo& info, int& first, int& last) { return false; }
+    // Page n (from 1) in view coordinates.
+    virtual GraphicsRect rectForPage(const PrintInfo& info, int page) { return bounds(); }
+    // Where a page goes on the paper (lower-left corner, paper points).
+    virtual GraphicsPoint locationOfPrintRect(const PrintInfo& info, const GraphicsRect& rect);
+    virtual std::string printJobTitle() const { return "Untitled"; }
 
     // A view that takes part in text editing ends it when it loses the focus.
     virtual void resignFocus() {}
 
+protected:
+    // After the frame changed (size or origin).
+    virtual void frameDidChange(const GraphicsRect& oldFrame) {}
+    // Before the view is put into a superview, or taken out (none).
+    virtual void viewWillMoveToSuperview(View* newSuperview) {}
+
 private:
+    GraphicsPoint convertPointToSuperview(GraphicsPoint point) const;
+    GraphicsPoint convertPointFromSuperview(GraphicsPoint point) const;
+    void resizeSubviews(GraphicsSize oldSize);
+    void resizeWithOldSuperviewSize(GraphicsSize oldSize);
+    void frameChanged(const GraphicsRect& oldFrame);
+
+    struct ToolTip {
+        int tag;
+        GraphicsRect rect;
+        ToolTipOwner* owner;
+        int userData;
+    };
+
     std::weak_ptr<Window> window_;
+    View* superview_ = nullptr;
+    std::vector<std::shared_ptr<View>> subviews_;
+    GraphicsPoint origin_;
+    GraphicsPoint boundsOrigin_;
     double width_ = 0, height_ = 0;
+    unsigned autoresizingMask_ = AutoresizingMask::kNotSizable;
+    bool autoresizesSubviews_ = true;
+    bool postsFrameChanges_ = false;
     bool hidden_ = false;
     int hiddenChanges_ = 0;
+    std::optional<GraphicsRect> lastScrollRequest_;
+    int scrollRequests_ = 0;
+    std::vector<GraphicsRect> dirtyRects_;
+    std::string identifier_;
+    std::weak_ptr<View> nextKeyView_;
+    std::vector<ToolTip> toolTips_;
+    int nextToolTipTag_ = 1;
+    std::vector<std::string> draggedTypes_;
 };
 
 class Window : public std::enable_shared_from_this<Window> {
 public:
+    // Posted on the default notification centre, with the window as its
+    // object, when a window is about to close.
+    static constexpr const char* kWillCloseNotification = "NSWindowWillCloseNotification";
+
     Window() = default;
+    virtual ~Window() = default;
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
@@ -49,7 +241,7 @@ public:
     View* firstResponder() const { return firstResponder_; }
     // Gives the focus to the view (none: to the window); the view that had it
     // ends its editing first.
-    void makeFirstResponder(View* view);
+    virtual void makeFirstResponder(View* view);
     // Ends the editing of the view when it has the focus.
     void endEditingFor(View* view);
     // A view that goes away while it has the focus calls this.
@@ -57,8 +249,43 @@ public:
         if (firstResponder_ == view) firstResponder_ = nullptr;
     }
 
+    // On the screen (y up).
+    GraphicsRect frame() const { return frame_; }
+    void setFrame(const GraphicsRect& frame) { frame_ = frame; }
+    GraphicsPoint convertPointToScreen(GraphicsPoint point) const { return {point.x + frame_.x, point.y + frame_.y}; }
+    GraphicsPoint convertPointFromScreen(GraphicsPoint point) const { return {point.x - frame_.x, point.y - frame_.y}; }
+    // The top view, which fills the window.
+    const std::shared_ptr<View>& contentView() const { return contentView_; }
+    void setContentView(const std::shared_ptr<View>& view);
+    bool isFloatingPanel() const { return floatingPanel_; }
+    void setFloatingPanel(bool flag) { floatingPanel_ = flag; }
+
+    // A press goes to the view under it, a key to the view with the focus.
+    void sendEvent(const Event& event);
+    // Tab and Shift-Tab from a view: by default the view's next key view,
+    // and the view whose next key view it is.
+    virtual void selectKeyViewFollowingView(View* view);
+    virtual void selectKeyViewPrecedingView(View* view);
+
+    // The key-view loop and the cursor rectangles are computed again.
+    void recalculateKeyViewLoop() { ++keyLoopRecalculations_; }
+    int keyViewLoopRecalculations() const { return keyLoopRecalculations_; }
+    void invalidateCursorRectsForView(const View* view) { ++cursorRectInvalidations_; }
+    int cursorRectInvalidations() const { return cursorRectInvalidations_; }
+
+    // Closing, as the close box does it: the will-close notification is
+    // posted (the window is kept alive meanwhile), then the window is closed.
+    void close();
+    bool isClosed() const { return closed_; }
+
 private:
     View* firstResponder_ = nullptr;
+    bool closed_ = false;
+    GraphicsRect frame_;
+    std::shared_ptr<View> contentView_;
+    bool floatingPanel_ = false;
+    int keyLoopRecalculations_ = 0;
+    int cursorRectInvalidations_ = 0;
 };
 
 }  // namespace platform

@@ -131,6 +131,7 @@ public:
     void updateNonGeometricCommands() override { log.push_back("updateNonGeometricCommands"); }
     void forceViewReset() override { log.push_back("forceViewReset"); }
     void recalculateKeyViewLoop() override { ++keyViewLoops; }
+    void fireAnimationTimerIfNeeded(KRDependencyBase*) override { ++animationSteps; }
 
     // Variables: adding or removing one announces the change of names.
     std::shared_ptr<TestParameter> addNumber(const std::string& name, double value) {
@@ -171,6 +172,7 @@ public:
     bool readOnly = false;
     bool reading = false;
     int keyViewLoops = 0;
+    int animationSteps = 0;
     std::vector<KRDependencyBase*> editing;
     std::vector<std::string> log;
     std::map<KRDocumentNotice, std::vector<KRDocumentListener*>> listeners;

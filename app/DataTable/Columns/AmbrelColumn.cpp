@@ -94,6 +94,7 @@ void AmbrelColumn::setDocument(KRDocumentLink* document) {
 
 void AmbrelColumn::disconnectUI() {
     for (const auto& input : allObjects_) input->disconnectUI();
+    disconnectSettingsPanel();
 }
 
 // ---- settings by name --------------------------------------------------------------
@@ -406,6 +407,20 @@ int AmbrelColumn::compareLocationInTable(AmbrelColumn* other) {
     return t->locationOfColumn(this).value_or(kNotFound) < t->locationOfColumn(other).value_or(kNotFound) ? -1 : 1;
 }
 
+std::string AmbrelColumn::trackedTitle() {
+    std::optional<std::string> title = name();
+    return title && !title->empty() ? *title : std::string("(Untitled)");
+}
+
+int64_t AmbrelColumn::trackedOrder() {
+    KRDataTableLink* t = table();
+    return t ? t->locationOfColumn(this).value_or(kNotFound) : kNotFound;
+}
+
+void AmbrelColumn::trackedSelect() {
+    if (KRDataTableLink* t = table()) t->selectColumnInList(this);
+}
+
 // ---- undo ---------------------------------------------------------------------------------
 
 platform::UndoManager* AmbrelColumn::undoManager() {
@@ -570,6 +585,8 @@ const KROperationTable<AmbrelColumn>& columnOperations() {
         {"setLockColumn:", [](AmbrelColumn& c, const platform::PropertyList& a) { c.setLockColumn(a.asBool()); }},
         {"undoCommand:", [](AmbrelColumn& c, const platform::PropertyList& a) { c.undoCommand(a); }},
         {"replaceRowEntries:", [](AmbrelColumn& c, const platform::PropertyList& a) { c.replaceRowEntries(a); }},
+        {"changeCommentStringWithUndo:",
+         [](AmbrelColumn& c, const platform::PropertyList& a) { c.changeCommentStringWithUndo(a.asString()); }},
     };
     return table;
 }
@@ -589,6 +606,12 @@ bool AmbrelColumn::performOperation(const std::string& operation, const platform
 bool AmbrelColumn::answersEntryOperation(VQEntryOperation operation) const {
     switch (operation) {
         case VQEntryOperation::ContainingView:
+        case VQEntryOperation::ViewExists:
+        case VQEntryOperation::ClearView:
+        case VQEntryOperation::IsOpen:
+        case VQEntryOperation::SetOpen:
+        case VQEntryOperation::NameField:
+        case VQEntryOperation::CompressTheView:
         case VQEntryOperation::PropertyList:
         case VQEntryOperation::CollapserType:
         case VQEntryOperation::RemoveAllConnections:

@@ -25,6 +25,9 @@
 #include "app/InputControllers/KRInputController.h"
 #include "app/InputControllers/KRInputOwner.h"
 #include "app/Utilities/Dependency/KRDependencyBase.h"
+#include "app/Utilities/Dependency/KRDependencyTracker.h"
+#include "app/Views/MBCommentController.h"
+#include "platform/UI/Control.h"
 #include "shared/Support/DragSupport/VQDraggableEntry.h"
 
 class KRTextInputController;
@@ -38,6 +41,12 @@ class KRDataColumnString;
 class KRDataColumnSpecified;
 class KRDataColumnDate;
 class KRDataColumnBinary;
+class VQDragImage;
+class VQDragView;
+namespace platform {
+class BitmapImage;
+class Button;
+}  // namespace platform
 
 // A named statistic or derived list of a number column.
 struct KRColumnProperty {
@@ -48,7 +57,14 @@ struct KRColumnProperty {
     bool isList() const { return array != nullptr; }
 };
 
-class AmbrelColumn : public KRDependencyBase, public KRInputOwner, public VQDraggableEntry, public KRColumnLink {
+class AmbrelColumn : public KRDependencyBase,
+                     public KRInputOwner,
+                     public VQDraggableEntry,
+                     public KRColumnLink,
+                     public platform::ControlTarget,
+                     public platform::ToolTipOwner,
+                     public MBCommentControllerDelegate,
+                     public KRTrackedObject {
 public:
     using Ptr = std::shared_ptr<AmbrelColumn>;
     using Strings = std::vector<std::string>;
@@ -77,8 +93,10 @@ public:
     virtual void finishConnections();
     void setDocument(KRDocumentLink* document) override;
     void removeAllConnections() override { KRDependencyBase::removeAllConnections(); }
+    // The settings panel and its controls go; the column keeps working.
     void disconnectUI() override;
-    void clearView() override {}
+    // disconnectUI when there is a panel.
+    void clearView() override;
     virtual void recomputeAll() {}
     // What the table's refreshes ask: an expression kind re-reads its
     // expression and its suppliers and answers true; other kinds do nothing.
@@ -142,13 +160,60 @@ public:
     bool isOpen() const { return columnSettingOpen_; }
     void setOpen(bool flag) { flag ? openToggle() : closeToggle(); }
     bool toggleIsOpen() const { return columnSettingOpen_; }
-    void openToggle() { columnSettingOpen_ = true; }
-    void closeToggle() { columnSettingOpen_ = false; }
+    // The open state, the disclosure button and the panel's layout, when the state changes.
+    void openToggle();
+    void closeToggle();
     double width() const { return width_ < 10 ? kDefaultWidth : width_; }
     void setWidth(double value);
     void shouldRedrawAllRows();
     const std::optional<std::string>& commentForComputation() const { return commentForComputation_; }
     void setCommentForComputation(std::optional<std::string> note) { commentForComputation_ = std::move(note); }
+
+    // ---- the settings panel (none without a user interface) ----
+    // The panel in the column list, made on first request: a header row and,
+    // under it while open, the toggle view with the kind's own settings.
+    std::shared_ptr<platform::View> containingListView() override;
+    bool viewExists() override { return panel_ != nullptr; }
+    const std::shared_ptr<VQDragView>& settingsPanel() const { return panel_; }
+    // The keyboard's open and close, and the name field of the list.
+    bool entryIsOpen() const override { return isOpen(); }
+    void setEntryOpen(bool open) override { setOpen(open); }
+    std::shared_ptr<platform::TextField> listNameField() override;
+    // Outlets: the panel posts no frame changes, has the window background and a border.
+    void setView(const std::shared_ptr<VQDragView>& panel);
+    // The column becomes the button's target; the open state follows the button.
+    void setDisclosureButton(const std::shared_ptr<platform::Button>& button);
+    const std::shared_ptr<platform::Button>& disclosureButton() const { return disclosureButton_; }
+    void setGotoColumnButton(const std::shared_ptr<platform::Button>& button) { gotoColumnButton_ = button; }
+    const std::shared_ptr<platform::Button>& gotoColumnButton() const { return gotoColumnButton_; }
+    const std::shared_ptr<platform::View>& toggleView() const { return toggleView_; }
+    void setToggleView(const std::shared_ptr<platform::View>& view) { toggleView_ = view; }
+    const std::shared_ptr<platform::Button>& helpButton() const { return helpButton_; }
+    const std::shared_ptr<VQDragImage>& imageView() const { return imageView_; }
+    void setImage(const std::shared_ptr<platform::BitmapImage>& image);
+    // The user clicked the triangle.
+    void toggleDisclosure();
+    // Lays the panel out for the open state.
+    void updateDisclosure();
+    void changeToggleViewSizeBy(double delta);
+    void setViewInsideToggleView(const std::shared_ptr<platform::View>& view);
+    void compressTheView(VQDraggableViewsController& controller) override;
+    void setUpForEditing(bool open);
+
+    // ---- the note button and the note window ----
+    void createNoteButton();
+    // The menu action "Add Note": the button, then the window.
+    void addNote();
+    void toggleNodePopUp();
+    std::string commentForPopupWindow() override { return commentForComputation_.value_or(std::string()); }
+    void commentWindowClosed() override;
+    // From the window: one undo step in the document's stream.
+    void setNewCommentString(const std::string& text) override;
+    void changeCommentStringWithUndo(const std::string& text);
+    const std::shared_ptr<platform::Button>& commentButton() const { return commentButton_; }
+    MBCommentController* controllerForComment() const { return controllerForComment_.get(); }
+    std::string viewStringForToolTip(platform::View& view, int tag, platform::GraphicsPoint point, int userData) override;
+    void performAction(const std::string& action, platform::ActionSender& sender) override;
 
     // ---- lock and hide (menu actions of every column) ----
     void lockColumn();
@@ -160,6 +225,17 @@ public:
     AmbrelColumn* parentGroup();
     int compareLocationInTable(AmbrelColumn* other);
     virtual std::optional<std::string> whatIsTheError() { return std::nullopt; }
+
+    // ---- the "Suppliers" and "Clients" menus ----
+    KRDependencyTracker& supplierTracker() override { return trackers_.suppliers(); }
+    KRDependencyTracker& clientTracker() override { return trackers_.clients(); }
+    KRTrackedKind trackedKind() const override { return KRTrackedKind::Column; }
+    int64_t trackedTag() override { return columnSerialNumber(); }
+    std::string trackedTitle() override;
+    int64_t trackedOrder() override;
+    KRTrackedObject* trackedGroup() override { return parentGroup(); }
+    // Scrolls the column list to the column and selects it.
+    void trackedSelect() override;
 
     // ---- undo ----
     platform::UndoManager* undoManager() override;
@@ -388,6 +464,7 @@ private:
     int64_t serialNumber_ = 0;
     int64_t columnAppendedSince_ = 0;
     std::optional<int64_t> columnSerialNumber_;
+    KRDependencyTrackers trackers_{*this};
     bool columnSettingOpen_ = false;
     bool thisColumnIsVisible_ = false;
     KRDependencyBase* usedInside_ = nullptr;
@@ -396,4 +473,18 @@ private:
     std::optional<std::string> bookmarkForSavedFile_;
     std::optional<std::string> cacheFileUUID_;
     std::optional<std::string> commentForComputation_;
+    // The settings panel and its parts (none without a user interface).
+    void makeSettingsPanel();
+    void disconnectSettingsPanel();
+    void removeNoteButton();
+    void tellPanelSizeChanged();
+    std::shared_ptr<VQDragView> panel_;
+    std::shared_ptr<platform::View> toggleView_;
+    std::shared_ptr<platform::Button> disclosureButton_;
+    std::shared_ptr<VQDragImage> imageView_;
+    std::shared_ptr<platform::Button> gotoColumnButton_, gearButton_, helpButton_;
+    std::shared_ptr<platform::View> dotView_, lockView_;
+    std::shared_ptr<platform::Button> commentButton_;
+    std::unique_ptr<MBCommentController> controllerForComment_;
+    int tooltipForComment_ = 0;
 };

@@ -1,6 +1,7 @@
 #include "app/DrawCenters/Graph/KRCommandRegistry.h"
 
 #include "app/DrawCenters/Graph/Commands/KRAxisSettings.h"
+#include "app/DrawCenters/Graph/Commands/KRFunctionCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRPlotCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRPointsCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRSingleAxisCommand.h"
@@ -23,6 +24,9 @@ KRCommandRegistry::KRCommandRegistry() {
         return DataDrawingCommand::createNewFor<KRCollapserCommandClose>(g);
     };
     kinds_["Plot"] = [](DataDocumentDrawing* g) { return DataDrawingCommand::createNewFor<KRPlotCommand>(g); };
+    kinds_["Function"] = [](DataDocumentDrawing* g) {
+        return DataDrawingCommand::createNewFor<KRFunctionCommand>(g);
+    };
     kinds_["Style Settings"] = [](DataDocumentDrawing* g) {
         return DataDrawingCommand::createNewFor<KRStyleSettingsGraph>(g);
     };

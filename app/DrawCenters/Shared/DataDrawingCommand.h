@@ -26,6 +26,7 @@
 #include "app/InputControllers/KRCommandLink.h"
 #include "app/InputControllers/KRInputController.h"
 #include "app/Utilities/Dependency/KRDependencyBase.h"
+#include "app/Utilities/Dependency/KRDependencyTracker.h"
 #include "platform/PropertyList/PropertyList.h"
 #include "shared/Classes/PointRecords.h"
 #include "shared/Classes/VQBoundingRange.h"
@@ -36,7 +37,7 @@ class KRNumberInputController;
 class VQDataStorage;
 class VQDrawingGroup;
 
-class DataDrawingCommand : public KRCommandLink {
+class DataDrawingCommand : public KRCommandLink, public KRTrackedObject {
 public:
     using Ptr = std::shared_ptr<DataDrawingCommand>;
 
@@ -85,6 +86,24 @@ public:
     virtual bool isGraphCommand() const { return false; }
     virtual bool canBeDragged() const { return true; }
     virtual bool allowAxisSelector() const { return false; }
+
+    // ---- the "Suppliers" and "Clients" menus ----
+    KRDependencyTracker& supplierTracker() override { return trackers_.suppliers(); }
+    KRDependencyTracker& clientTracker() override { return trackers_.clients(); }
+    KRTrackedKind trackedKind() const override { return KRTrackedKind::Command; }
+    int64_t trackedTag() override { return serialNumber_; }
+    // Its name ("Untitled" without one); an entry that has no place among
+    // its graph's drawing commands (axes, style, canvas) its kind's title.
+    std::string trackedTitle() override;
+    virtual std::string titleWithoutListPosition() const { return "Untitled"; }
+    // By the graph's place in the graph list, then the place among its drawing commands.
+    int64_t trackedOrder() override;
+    std::optional<std::string> trackedImage() override { return imageWithHeight(14); }
+    bool trackedAsDirectClient() const override { return isGraphCommand(); }
+    KRTrackedObject* trackedGroup() override;
+    bool trackedInCurrentGraph() override;
+    // Makes its graph the current one when needed, then selects it there.
+    void trackedSelect() override;
 
     // ---- the graph ----
     // Ties the command to its graph (which takes it as a supplier) and to the
@@ -168,6 +187,10 @@ public:
     // The note coming back from its window: recorded for undo, empty clears it.
     void setNewCommentString(const std::string& text);
     void changeCommentStringWithUndo(const std::string& text);
+    // The red mark in the command's row whose tool tip says why the command
+    // cannot draw (none clears it).
+    const std::optional<std::string>& errorExplanation() const { return errorExplanation_; }
+    void setErrorExplanation(std::optional<std::string> text) { errorExplanation_ = std::move(text); }
     bool includeClickAction() const { return includeClickAction_; }
     void toggleClickAction() { includeClickAction_ = !includeClickAction_; }
     virtual bool allowClickAction() const { return false; }
@@ -255,6 +278,7 @@ protected:
 
 private:
     int64_t serialNumber_;
+    KRDependencyTrackers trackers_{*this};
     std::string type_;
     std::string name_;
     DataDocumentDrawing* insideDrawing_ = nullptr;
@@ -272,4 +296,5 @@ private:
     bool includeClickAction_ = false;
     bool locked_ = false;
     std::optional<std::string> comment_;
+    std::optional<std::string> errorExplanation_;
 };

@@ -3,7 +3,8 @@
 // (derived columns, values by name). A request that comes back into the same
 // command on the same thread while the computation runs is circular: it is
 // answered at once instead of waiting for itself. Another thread simply
-// waits for the running computation to finish.
+// waits for the running computation to finish, unless it asks without
+// waiting (tryRun).
 #include <atomic>
 #include <mutex>
 #include <optional>
@@ -19,7 +20,23 @@ public:
     template <class F>
     auto run(F&& compute) -> std::optional<std::invoke_result_t<F>> {
         if (heldByThisThread()) return std::nullopt;
-        std::lock_guard<std::mutex> hold(lock_);
+        std::unique_lock<std::mutex> hold(lock_);
+        return runHolding(compute);
+    }
+
+    // The same without waiting: none as well while another thread runs a
+    // computation of this guard (for callers that must not block).
+    template <class F>
+    auto tryRun(F&& compute) -> std::optional<std::invoke_result_t<F>> {
+        if (heldByThisThread()) return std::nullopt;
+        std::unique_lock<std::mutex> hold(lock_, std::try_to_lock);
+        if (!hold.owns_lock()) return std::nullopt;
+        return runHolding(compute);
+    }
+
+private:
+    template <class F>
+    auto runHolding(F& compute) -> std::optional<std::invoke_result_t<F>> {
         owner_.store(std::this_thread::get_id());
         struct Release {
             std::atomic<std::thread::id>& owner;
@@ -28,7 +45,6 @@ public:
         return compute();
     }
 
-private:
     std::mutex lock_;
     std::atomic<std::thread::id> owner_{};
 };

@@ -1,5 +1,7 @@
 #include "app/Variables/Schemes/KRSchemeVariable.h"
 
+#include <type_traits>
+
 #include "app/InputControllers/KRInputController.h"
 #include "platform/Undo/UndoManager.h"
 
@@ -63,7 +65,21 @@ bool KRSchemeVariable<Base>::allowInteractiveChange() {
 
 template <class Base>
 bool KRSchemeVariable<Base>::answersListOperation(VQListDelegateOperation operation) const {
-    return operation == VQListDelegateOperation::AllowChange || KRLineListOwner::answersListOperation(operation);
+    // While locked the colour ramp and the colour and marker schemes keep
+    // their lines at their controls (the lines' buttons) and refuse a reorder
+    // by drag with the reason.
+    if constexpr (std::is_same_v<Base, KRVariable>)
+        if (operation == VQListDelegateOperation::AllowNewControllerList) return true;
+    return KRLineListOwner::answersListOperation(operation);
+}
+
+template <class Base>
+bool KRSchemeVariable<Base>::dragControllerAllowNewControllerListError(VQDraggableViewsController&,
+                                                                      const std::vector<VQEntryPtr>&,
+                                                                      std::string& message) {
+    if (!this->isLocked()) return true;
+    message = "Locked";
+    return false;
 }
 
 template <class Base>

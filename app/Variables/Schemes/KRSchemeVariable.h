@@ -6,10 +6,12 @@
 // the lines follow the variable's document and connections, every change of
 // a line drops the cache and is announced (a version number without
 // clients), undo goes to the document's undo manager (nothing, silently,
-// without a document), and the list refuses changes while the variable is
-// locked. The two instantiations are made once, in KRSchemeVariable.cpp.
+// without a document), and while the variable is locked its list refuses a
+// reorder by drag with the reason (the colour maps do not ask). The two
+// instantiations are made once, in KRSchemeVariable.cpp.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/InputControllers/KRLineListOwner.h"
 #include "app/Variables/Schemes/KRColorMap.h"
@@ -35,7 +37,10 @@ public:
     bool allowInteractiveChange() override;
 
     bool answersListOperation(VQListDelegateOperation operation) const override;
-    bool allowChange() override { return !this->isLocked(); }
+    // "Locked" while the variable is locked.
+    bool dragControllerAllowNewControllerListError(VQDraggableViewsController& controller,
+                                                   const std::vector<VQEntryPtr>& proposed,
+                                                   std::string& message) override;
 
     KRDependencyBase& listNode() override { return *this; }
     const KRDependencyBase& listNode() const override { return *this; }

@@ -101,6 +101,7 @@ void VQDraggableViewsController::addControllerAfterSelection(const VQEntryPtr& e
     }
     insertControllerIntoPositionRecordUndo(entry, position, true);
     forceViewReset();
+    if (auto view = viewForItemIfItExists(entry)) view->scrollRectToVisible(view->bounds());
 }
 
 void VQDraggableViewsController::addEntryNumbersProperties(const std::vector<int64_t>& positions,
@@ -231,8 +232,8 @@ void VQDraggableViewsController::detachAll() {
 
 void VQDraggableViewsController::removeAllControllers() {
     detachAll();
-    resetViewsPending_ = false;
-    forceViewReset();
+    cancelScheduledResets();
+    performResetView();
 }
 
 // ---- replacing and moving ------------------------------------------------------------

@@ -27,7 +27,8 @@ VQDraggableViewsController::VQDraggableViewsController() {
 }
 
 VQDraggableViewsController::~VQDraggableViewsController() {
-    resetViewsPending_ = false;
+    cancelScheduledResets();
+    releaseViewList();
     if (howManyUndosRecorded_ != 0)
         if (platform::UndoManager* undo = undoManager()) undo->removeAllActionsWithTarget(this);
 }
@@ -51,7 +52,7 @@ void VQDraggableViewsController::setDelegate(VQDraggableViewsControllerDelegate*
         delegate_ = delegate;
         return;
     }
-    resetViewsPending_ = false;
+    cancelScheduledResets();
     if (howManyUndosRecorded_ != 0) {
         if (platform::UndoManager* undo = undoManager()) undo->removeAllActionsWithTarget(this);
         howManyUndosRecorded_ = 0;
@@ -78,17 +79,15 @@ void VQDraggableViewsController::selectEntry(const VQEntryPtr& entry) {
     for (const auto& s : selectedControllers_)
         if (s == entry) return;
     selectedControllers_.push_back(entry);
+    markSelected(entry, true);
 }
 
 void VQDraggableViewsController::deselectEntry(const VQDraggableEntry* entry) {
     if (entry && entry->answersEntryOperation(VQEntryOperation::DeselectAll))
         const_cast<VQDraggableEntry*>(entry)->deselectAll();
+    for (const auto& e : selectedControllers_)
+        if (e.get() == entry) markSelected(e, false);
     eraseFromSelection(entry);
-}
-
-void VQDraggableViewsController::deselectAll() {
-    auto was = selectedControllers_;
-    for (const auto& e : was) deselectEntry(e.get());
 }
 
 void VQDraggableViewsController::removeAllConnections() {

@@ -8,8 +8,13 @@
 // through the delegate when it keeps the list's undo records, else on the
 // undo manager with this controller as target.
 //
-// This is the model of the list; the views that show it are not built here,
-// so a scheduled view reset only marks itself pending.
+// The list is shown as a column of the entries' views (drag views) in a view
+// list: each entry makes and owns its view, the controller becomes the view's
+// delegate, places the views by group depth (the members of a closed group
+// have none), handles clicks, the rubber band, the arrow keys and the delete
+// key, and turns drags and drops into moves, copies and removals. Requests
+// for a new layout are coalesced into one reset on the main run loop; while
+// no view list is connected no views are made and no reset is scheduled.
 //
 // While entries of one list are being copied, and while copied entries are
 // being added to a list, the lists and positions involved are known
@@ -26,23 +31,34 @@
 
 #include "platform/PropertyList/PropertyList.h"
 #include "shared/Support/DragSupport/VQDraggableEntry.h"
+#include "shared/Support/DragSupport/VQDragViewDelegate.h"
+#include "shared/Support/DragSupport/VQRubberBandSelection.h"
+#include "shared/Support/ViewList/VQViewList.h"
 
 namespace platform {
 class UndoManager;
 }
 
-struct VQListRange {
-    int64_t location = 0;
-    int64_t length = 0;
-    bool operator==(const VQListRange&) const = default;
-};
+// A run of list positions (location, length).
+using VQListRange = VQIndexRange;
 
-class VQDraggableViewsController {
+class VQDraggableViewsController : public VQViewListDelegate,
+                                   public VQDragViewDelegate,
+                                   public VQRubberBandDelegate {
 public:
     static constexpr int64_t kNotFound = std::numeric_limits<int64_t>::max();
+    // The pasteboard type of a drag that may be dropped on the trash.
+    static constexpr const char* kCanTrashType = "VQCanTrash";
+
+    // A side bar beside an open group: the view its start made (none when it
+    // made none) and the group's start and end.
+    struct SideBar {
+        std::shared_ptr<platform::View> view;
+        VQEntryPtr top, bottom;
+    };
 
     VQDraggableViewsController();
-    ~VQDraggableViewsController();
+    ~VQDraggableViewsController() override;
     VQDraggableViewsController(const VQDraggableViewsController&) = delete;
     VQDraggableViewsController& operator=(const VQDraggableViewsController&) = delete;
 
@@ -61,7 +77,8 @@ public:
     VQEntryPtr controllerAtIndex(int64_t index) const;  // "Out of bounds" outside
     void selectEntry(const VQEntryPtr& entry);
     void deselectEntry(const VQDraggableEntry* entry);
-    void deselectAll();
+    // Each selected entry's view loses its mark and the entry its own selection.
+    void deselectAll() override;
     double indentation() const { return indentEachCollapserBy_; }
     void setIndentation(double points) { indentEachCollapserBy_ = points; }
     void removeAllConnections();
@@ -69,12 +86,105 @@ public:
     int32_t howManyUndosRecorded() const { return howManyUndosRecorded_; }
     void userActionStarted();
     void userActionEnded();
-    void presentExceptionMessage(const std::exception& exception, const std::string& message);
+    void presentExceptionMessage(const std::exception& exception, const std::string& message) override;
 
-    // ---- views (the model of them) ----
-    void resetViews() { resetViewsPending_ = true; }
-    void forceViewReset() { resetViewsPending_ = false; }
+    // ---- the view list ----
+    // A view that is not a view list is refused.
+    void setViewList(const std::shared_ptr<platform::View>& view);
+    void connectViewList(const std::shared_ptr<VQViewList>& list);
+    // The entries drop their views, the view list its rows; it is let go.
+    void disconnectViewList();
+    void removeViews();
+    // Performs a scheduled reset first.
+    VQViewList* viewList();
+    VQViewList* viewListWithoutUpdate() const { return viewList_.get(); }
+    bool viewListDefined() const { return viewList_ != nullptr; }
+    void setAcceptableDraggedTypes(const std::vector<std::string>& types);
+    void setHowManyLinesToFix(int32_t count);
+    int32_t howManyLinesToFix() const { return howManyLinesToFix_; }
+    const std::vector<SideBar>& groupSideViews() const { return groupSideViews_; }
+
+    // ---- views of entries and the layout ----
+    // The entry's view, made when needed.
+    std::shared_ptr<platform::View> viewForItem(const VQEntryPtr& entry);
+    std::shared_ptr<platform::View> viewForItemIfItExists(const VQEntryPtr& entry);
+    // Schedules one layout on the run loop (nothing without a view list).
+    void resetViews();
+    // Runs a scheduled layout at once.
+    void forceViewReset();
     bool resetViewsPending() const { return resetViewsPending_; }
+    void performResetView();
+    void sizeChangedForViewListFromTo(VQViewList& list, platform::GraphicsSize from, platform::GraphicsSize to) override;
+    void compressViewSelection();
+    // The name fields' key-view loop follows the list.
+    void setTabbing();
+    void resetTabs();
+    void performResetTabs();
+    bool resetTabPending() const { return resetTabPending_; }
+
+    // ---- keyboard focus ----
+    VQEntryPtr controllerWithFirstResponderInside() const;
+    void aboutToRemoveController(const VQEntryPtr& entry);
+    void removeFocusFromControllers(const std::vector<VQEntryPtr>& entries);
+    // The entry shown by the view; none without a view list.
+    VQEntryPtr controllerForView(const platform::View* view) const;
+    VQEntryPtr controllerWithView(const platform::View* view) const;
+
+    // ---- selection by the user ----
+    void userSelectedDragViewWithEvent(VQDragView& view, const platform::Event& event) override;
+    void userDeselectedDragViewWithEvent(VQDragView& view, const platform::Event& event) override;
+    void clickedInBackgroundWithEvent(VQViewList& list, const platform::Event& event) override;
+    bool answersRubberBandNotices() const override { return true; }
+    void selectedWithRubberband(platform::View& view) override;
+    void deselectedWithRubberband(platform::View& view) override;
+    void selectAllControllers() override;
+    void selectionInside(const VQEntryPtr& entry);
+    void selectControllerMakeFirstResponderScroll(const VQEntryPtr& entry, bool makeFirstResponder, bool scroll);
+    void deselectController(const VQEntryPtr& entry) {}
+    std::vector<VQEntryPtr> selectedControllersListOrder() const;
+    std::vector<VQEntryPtr> selectedVisibleControllersListOrder() const;
+    std::set<int64_t> indexOfSelectedControllers() const;
+    std::vector<VQEntryPtr> visibleControllers() const;
+    bool someSelectedControllerRespondsTo(VQEntryOperation operation) const;
+    std::vector<VQEntryPtr> selectedControllersThatRespondTo(VQEntryOperation operation) const;
+    VQEntryPtr currentControllerFromUsersPOV() const;
+    int64_t suggestedInputLocation() const;
+    bool wantsToInterceptMouseDown(VQViewList& list) override;
+    void hitSpaceBar(VQViewList& list) override;
+    // The clock the rubber band times its scrolling with; the real one unless set.
+    void setRubberBandClock(VQRubberBandSelection::ClockFunction clock) { rubberBandClock_ = std::move(clock); }
+
+    // ---- keys and deletion ----
+    void keyDownInViewWithEvent(platform::View* view, const platform::Event& event) override;
+    void deleteSelectedEntries() override;
+    // The text as a floating alert at the first entry's view that is in sight.
+    void displayErrorMessageForControllers(const std::string& text, const std::vector<VQEntryPtr>& entries);
+
+    // ---- dragging (sent by the drag views) ----
+    std::optional<std::vector<std::string>> whatTypesToDragForDragViewError(VQDragView& view,
+                                                                            std::string& message) override;
+    std::optional<std::vector<std::string>> whatTypesToDragForDragView(VQDragView& view);
+    void startingADragWithDragView(VQDragView* view) override;
+    std::shared_ptr<platform::BitmapImage> getDragImageForDragViewHotSpot(VQDragView& view,
+                                                                         platform::GraphicsPoint& hotSpot) override;
+    void stoppedADragWithDragView(VQDragView& view) override;
+    void removeDragView(VQDragView& view) override;
+    void duplicateDragView(VQDragView& view) override {}
+    bool canRemoveDragView(VQDragView& view) override { return true; }
+    bool canDuplicateDragView(VQDragView& view) override { return false; }
+    bool answersDragViewOperation(VQDragViewDelegateOperation operation) const override;
+
+    // ---- dropping (sent by the view list) ----
+    bool answersViewListOperation(VQViewListOperation operation) const override { return true; }
+    bool viewListAcceptDrag(VQViewList& list, platform::DraggingInfo& info) override;
+    bool viewListAllowCopy(VQViewList& list, platform::DraggingInfo& info) override;
+    void draggingEnteredViewList(platform::DraggingInfo& info) override;
+    int64_t viewListModifyDrag(VQViewList& list, int64_t position) override;
+    // A drag of one of the list's own views: a move of the dragged entries.
+    void moveView(const platform::Notification& notice) override;
+    // Any other drop: copies of another list's entries, or what the owner
+    // makes from a drop of files or data.
+    void addView(const platform::Notification& notice) override;
 
     // ---- groups ----
     int32_t depthOfController(const VQDraggableEntry* entry) const;
@@ -195,6 +305,21 @@ private:
     int64_t matchingEndFrom(int64_t start) const;
     static bool hasContainingView(const VQEntryPtr& entry);
     void detachAll();
+    // ---- the view side ----
+    void cancelScheduledResets();
+    std::shared_ptr<platform::View> existingViewOf(const VQEntryPtr& entry) const;
+    std::shared_ptr<platform::Window> listWindow() const;
+    void takeViewList(const std::shared_ptr<VQViewList>& list);
+    void releaseViewList(bool removeRows = false);
+    void placeSideBars(const std::vector<std::pair<VQEntryPtr, VQEntryPtr>>& noted);
+    void markSelected(const VQEntryPtr& entry, bool selected);
+    bool canSelect(const VQEntryPtr& entry);
+    void nameUndoStep(const std::string& name);
+    void removeOnUsersBehalf(const std::vector<VQEntryPtr>& entries);
+    void arrowOpenOrClose(bool open, bool recursively);
+    void arrowUpOrDown(bool up, bool extend);
+    bool groupEndMayMove(int64_t end, int64_t target, platform::View* dragged);
+    bool insertDropped(const VQEntryPtr& entry, int64_t& position, bool recordUndo);
 
     VQDraggableViewsControllerDelegate* delegate_ = nullptr;
     std::vector<VQEntryPtr> controllers_;
@@ -202,5 +327,10 @@ private:
     double indentEachCollapserBy_ = 10.0;
     int32_t howManyLinesToFix_ = 0;
     bool resetViewsPending_ = false;
+    bool resetTabPending_ = false;
     int32_t howManyUndosRecorded_ = 0;
+    std::shared_ptr<VQViewList> viewList_;
+    std::vector<SideBar> groupSideViews_;
+    std::optional<std::vector<std::string>> draggableTypes_;
+    VQRubberBandSelection::ClockFunction rubberBandClock_;
 };

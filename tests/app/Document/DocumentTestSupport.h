@@ -2,6 +2,7 @@
 // A document with real columns, variables and graphs, in a scratch folder.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -19,6 +20,12 @@
 #include "tests/app/AppTestSupport.h"
 
 namespace document_test {
+
+// The examples/ folder of the source tree.
+inline std::filesystem::path examplesFolder() {
+    const char* source = std::getenv("AMBREL_SOURCE_DIR");
+    return std::filesystem::path(source ? source : ".") / "examples";
+}
 
 struct Fixture : ::testing::Test {
     Fixture() {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "app/InputControllers/KRColumnSelectorController.h"
+#include "app/Utilities/Caches/KRCacheOnDiskIfNeeded.h"
+#include "shared/Support/Errors/VQTemporaryArea.h"
 #include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
 #include "tests/app/DataTable/TableTestSupport.h"
 
@@ -54,4 +56,36 @@ TEST_F(Masks, KeysItDoesNotUseAreKept) {
     EXPECT_EQ(back.get("Type")->asInteger(), 3);
     EXPECT_EQ(back.get("Range")->asString(), "0,1");
     EXPECT_EQ(back.get("Column")->asInteger(), 1);
+}
+
+TEST_F(Masks, TheLastMaskIsKeptUntilItsColumnChangesAndSurvivesASpillToDisk) {
+    VQTemporaryArea::initializeTemporary();
+    double now = 5000;
+    KRCacheOnDiskIfNeeded::setClock([&] { return now; });
+    KRCacheOnDiskIfNeeded::resetForTesting();
+    std::vector<std::string> cells;
+    for (int i = 0; i < 3000; ++i) cells.push_back(i % 3 == 0 ? "1" : "0");
+    auto flags = numbers("keep", cells);
+    mask->maskColumn().setSelectionRecordUndo(1, false);
+    auto first = mask->computeMaskWithLength(3000);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(mask->computeMaskWithLength(3000), first);  // kept
+    EXPECT_NE(mask->computeMaskWithLength(10), first);    // another length is computed
+
+    auto again = mask->computeMaskWithLength(3000);
+    now += 100;
+    // Arrays not used since a cut-off go to disk; the mask is read back from there.
+    auto other = KRCacheOnDiskIfNeeded::createWithObject(VQCharacterArrayContainer::createArrayOfLength(10));
+    other->flushMemoryBefore(now);
+    auto back = mask->computeMaskWithLength(3000);
+    ASSERT_TRUE(back);
+    EXPECT_NE(back, again);
+    EXPECT_EQ(std::vector<char>(back->constCharPointer(), back->constCharPointer() + 3000),
+              std::vector<char>(again->constCharPointer(), again->constCharPointer() + 3000));
+
+    flags->setStringAtIndex("1", 1);
+    flags->updateSerialNumber();
+    auto changed = mask->computeMaskWithLength(3000);
+    EXPECT_EQ(changed->constCharPointer()[1], 1);
+    KRCacheOnDiskIfNeeded::setClock(nullptr);
 }

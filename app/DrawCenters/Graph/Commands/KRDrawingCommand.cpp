@@ -6,7 +6,9 @@
 #include "app/InputControllers/KRButtonInputController.h"
 #include "app/InputControllers/KRDrawingCommandSelector.h"
 #include "app/InputControllers/KRMenuInputController.h"
+#include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
 #include "shared/Quartz/VQDrawingGroup.h"
+#include "shared/Quartz/VQDrawingPathFromObj.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Support/Misc/Container/VQColor.h"
 
@@ -183,6 +185,14 @@ KRDrawingCommand* KRDrawingCommand::croppingCommand() const {
 }
 
 // ---- other operations ----
+
+std::shared_ptr<VQDrawingPathFromObj> KRDrawingCommand::mappedPathNode(const std::shared_ptr<VQContainerPath2D>& path,
+                                                                       const VQ1DAdezDrawingInfo& info) {
+    auto node = VQDrawingPathFromObj::createFromPath(path);
+    if (node)
+        node->setMapping(info.xLinear(), info.shiftX(), info.scaleX(), info.yLinear(), info.shiftY(), info.scaleY());
+    return node;
+}
 
 std::shared_ptr<VQDrawingGroup> KRDrawingCommand::addSelectionShadow(const std::shared_ptr<VQDrawingBasic>& drawing) {
     if (!drawing) return nullptr;

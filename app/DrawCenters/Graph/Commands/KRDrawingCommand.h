@@ -38,6 +38,8 @@ class VQDrawingBasic;
 class VQDrawingGroup;
 class VQDrawingInfo;
 class VQDrawingPath;
+class VQDrawingPathFromObj;
+class VQContainerPath2D;
 
 class KRDrawingCommand : public DataDrawingCommand {
 public:
@@ -185,6 +187,10 @@ public:
     // A group holding the drawing with the selection shadow (offset (2, −2),
     // blur 5, the system's blue); none for none.
     static std::shared_ptr<VQDrawingGroup> addSelectionShadow(const std::shared_ptr<VQDrawingBasic>& drawing);
+    // A node of a path in drawing coordinates that records the axes' mapping
+    // it was made with; none for none.
+    static std::shared_ptr<VQDrawingPathFromObj> mappedPathNode(const std::shared_ptr<VQContainerPath2D>& path,
+                                                                const VQ1DAdezDrawingInfo& info);
     // Adds a command of the type right after (before) this one, with undo,
     // for kinds that put a companion next to themselves; none when the type
     // is unknown or the command is not in a Cartesian graph.

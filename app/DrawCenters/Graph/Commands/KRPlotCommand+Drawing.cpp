@@ -51,14 +51,6 @@ bool cutsInto(const VQBoundingRange& visible, const VQBoundingRange& extent) {
 
 VQRect grown(const VQRect& r, double by) { return VQRectMake(r.x - by, r.y - by, r.width + 2 * by, r.height + 2 * by); }
 
-std::shared_ptr<VQDrawingPathFromObj> pathNode(const std::shared_ptr<VQContainerPath2D>& path,
-                                               const VQ1DAdezDrawingInfo& info) {
-    auto node = VQDrawingPathFromObj::createFromPath(path);
-    if (node)
-        node->setMapping(info.xLinear(), info.shiftX(), info.scaleX(), info.yLinear(), info.shiftY(), info.scaleY());
-    return node;
-}
-
 }  // namespace
 
 // The x edges of the visible range in drawing units, within the axis rectangle.
@@ -167,13 +159,13 @@ void KRPlotCommand::addLine(VQDrawingGroup& content, const PathPtr& path, const 
     if (loops >= 2 && loops <= 19 && path->numberOfPoints() > 10000 && m.type < 2) {
         // One node per loop keeps very dense multi-part lines drawable.
         for (const PathPtr& loop : path->separateLoops())
-            if (auto node = pathNode(loop, info)) {
+            if (auto node = mappedPathNode(loop, info)) {
                 node->setCurveStyle(style);
                 content.addObject(node);
             }
         return;
     }
-    auto node = pathNode(path, info);
+    auto node = mappedPathNode(path, info);
     if (!node) return;
     node->setCurveStyle(style);
     const bool cutOut = m.mapped && m.mapped->numberOfPoints() > 0 &&

@@ -20,10 +20,8 @@ namespace {
 
 std::shared_ptr<VQDrawingPathFromObj> fillNode(const std::shared_ptr<VQContainerPath2D>& path,
                                                const VQ1DAdezDrawingInfo& info) {
-    auto node = VQDrawingPathFromObj::createFromPath(path);
-    if (!node) return nullptr;
-    node->setMapping(info.xLinear(), info.shiftX(), info.scaleX(), info.yLinear(), info.shiftY(), info.scaleY());
-    node->shouldFillCurve();
+    auto node = KRDrawingCommand::mappedPathNode(path, info);
+    if (node) node->shouldFillCurve();
     return node;
 }
 

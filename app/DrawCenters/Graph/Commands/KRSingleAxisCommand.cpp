@@ -409,3 +409,9 @@ double KRSingleAxisCommand::mainFontSize() const {
     KRStyleSettings* s = style();
     return s ? s->numberFontSize() : 12;
 }
+
+std::string KRSingleAxisCommand::titleWithoutListPosition() const {
+    KRCartesianGraphLink* graph = KRCartesianGraphLink::of(insideDrawing());
+    const int64_t number = !graph ? 0 : isXAxis() ? graph->numberOfXAxis(this) : graph->numberOfYAxis(this);
+    return std::string(isXAxis() ? "Extra X axis number " : "Extra Y axis number ") + std::to_string(number + 1);
+}

@@ -64,6 +64,8 @@ public:
     bool isXAxis() const override { return whichType_ == 0; }
     std::string commandName() const override;
     std::string imageName() const override { return "Axis"; }
+    // "Extra X axis number %d" with the graph's number of the axis plus one.
+    std::string titleWithoutListPosition() const override;
     std::optional<std::string> helpDocument() const override { return std::string("Settings/SubAxis"); }
     std::optional<std::string> stringForSpotLight() const override;
     std::string description() const;

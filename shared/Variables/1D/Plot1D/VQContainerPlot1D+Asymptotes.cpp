@@ -54,8 +54,10 @@ void SplitSegment(const double* v, const Plot1DSegment& s, Plot1DArrayBuilder& o
 }  // namespace
 
 VQContainerPlot1D::Ptr VQContainerPlot1D::splitInfinityAsymptotes() const {
+    // Sampled poles are often all finite (1/x sampled beside 0): the jumps
+    // across ±10 are looked for whether or not a value is infinite.
     const Plot1D clean = RemoveNan(plot());
-    if (!clean.data().ContainsNonFiniteNumbers()) return createFromObject(clean);
+    if (clean.IsEmpty()) return createFromObject(clean);
     const double* v = clean.data().Pointer();
     Plot1DArrayBuilder out(static_cast<size_t>(clean.NumberOfColumns()) + 16);
     ForEachPlot1DSegment(clean.data(), [&](const Plot1DSegment& s) { SplitSegment(v, s, out); });

@@ -36,3 +36,26 @@ TEST(KRDerivedDataGuard, ARequestFromInsideIsCircularOneFromAnotherThreadWaits) 
     EXPECT_EQ(first.get(), 3);
     EXPECT_EQ(second.get(), 4);
 }
+
+TEST(KRDerivedDataGuard, ARequestThatMustNotWaitIsRefusedWhileAnyComputationRuns) {
+    KRDerivedDataGuard guard;
+    EXPECT_EQ(guard.tryRun([] { return 1; }), 1);
+    EXPECT_EQ(guard.run([&] { return guard.tryRun([] { return 1; }).value_or(-1); }), -1) << "circular";
+
+    std::promise<void> started;
+    std::atomic<bool> release{false};
+    auto running = std::async(std::launch::async, [&] {
+        return guard.run([&] {
+            started.set_value();
+            while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            return 3;
+        });
+    });
+    started.get_future().wait();
+    auto refused = std::async(std::launch::async, [&] { return guard.tryRun([] { return 4; }); });
+    ASSERT_EQ(refused.wait_for(std::chrono::seconds(5)), std::future_status::ready) << "it does not wait";
+    EXPECT_FALSE(refused.get());
+    release = true;
+    EXPECT_EQ(running.get(), 3);
+    EXPECT_EQ(guard.tryRun([] { return 5; }), 5);
+}

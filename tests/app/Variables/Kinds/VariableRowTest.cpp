@@ -65,8 +65,11 @@ TEST_F(VariableFixture, GearMenuListsSuppliersOnlyWhenThereAreAny) {
     menu = a->gearMenuFor();
     EXPECT_EQ(titles(*menu)[1], "Suppliers");
     auto suppliers = menu->itemAtIndex(1)->submenu();
+    suppliers->open();
     EXPECT_EQ(titles(*suppliers), (std::vector<std::string>{"Variables:", "b"}));
-    auto clients = b->gearMenuFor()->itemAtIndex(1)->submenu();
+    auto bMenu = b->gearMenuFor();
+    auto clients = bMenu->itemAtIndex(1)->submenu();
+    clients->open();
     EXPECT_EQ(titles(*clients), (std::vector<std::string>{"Variables:", "a"}));
     a->setLocked(true);
     EXPECT_NE(a->gearMenuFor()->indexOfItemWithTitle("Unlock Variable"), -1);

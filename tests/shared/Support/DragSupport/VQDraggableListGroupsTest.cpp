@@ -104,6 +104,7 @@ TEST(DraggableGroups, ClosingRecursivelyStopsAtTheGroupsOwnEnd) {
     std::vector<std::shared_ptr<Entry>> e = {E("S1", 1), E("S2", 1), E("a"), E("E2", 2), E("S3", 1),
                                              E("b"),     E("E3", 2), E("E1", 2), E("S4", 1), E("E4", 2)};
     for (auto& x : e) list->addControllerToEnd(x);
+    list->connectViewList(std::make_shared<VQViewList>());  // resets are scheduled only for a shown list
     list->forceViewReset();
     list->setOpenCollapserForToStateRecursively(e[0], false);
     EXPECT_FALSE(e[0]->open);

@@ -156,7 +156,10 @@ TEST_F(VQContainerPlot1DFunctionsTest, SplitInfinityAsymptotes) {
         {{{{0, kInf}, {1, 5}, {2, 6}}}, {{{0, kInf}, {1, 5}, {2, 6}}}},
         {{{{0, -20}, {1, -30}, {2, kInf}, {3, kInf}, {4, 40}, {5, 30}}},
          {{{0, -20}, {1, -30}, {1.5, -kInf}}, {{2, kInf}}, {{3, kInf}, {4, 40}, {5, 30}}}},
-        // A jump across ±10 with an infinite value elsewhere in the plot.
+        // A jump across ±10 at a pole whose samples are all finite.
+        {{{{0, 1}, {1, 20}, {2, 40}, {3, -40}, {4, -20}, {5, 5}}},
+         {{{0, 1}, {1, 20}, {2, 40}, {2.5, kInf}}, {{2.5, -kInf}, {3, -40}, {4, -20}, {5, 5}}}},
+        // The same with an infinite value elsewhere in the plot.
         {{{{0, 1}, {1, 20}, {2, 40}, {3, -40}, {4, -20}, {5, 5}}, {{9, kInf}}},
          {{{0, 1}, {1, 20}, {2, 40}, {2.5, kInf}}, {{2.5, -kInf}, {3, -40}, {4, -20}, {5, 5}}}},
         {{{{0, 60}, {1, 50}, {2, 40}, {3, -40}, {4, -50}, {5, -60}}, {{9, kInf}}},

@@ -1,0 +1,82 @@
+// The stored form of the function command (older "Line Style" and "Fill
+// Style" keys converted when read), and what a change of one of its settings
+// or constants drops of what it computed.
+#include "app/DrawCenters/Graph/Commands/KRFunctionCommand.h"
+#include "app/DrawCenters/Graph/Commands/KRFunctionSingleConstant.h"
+#include "app/DrawCenters/Graph/Commands/KRPlotCommand.h"
+#include "app/InputControllers/KRFillStyleInputController.h"
+#include "app/InputControllers/KRFunctionInputController.h"
+#include "app/InputControllers/KRLineStyleInputController.h"
+#include "app/InputControllers/KRRangeInputController.h"
+
+platform::PropertyList KRFunctionCommand::propertyList(const platform::PropertyList& saveInformation) {
+    platform::PropertyList list = KRDrawingCommand::propertyList(saveInformation);
+    if (!list.isDictionary()) return list;
+    platform::PropertyList rows = platform::PropertyList::array();
+    if (specifiedFunctionController_)
+        for (const VQEntryDescription& d : specifiedFunctionController_->propertyList(saveInformation)) rows.push(d.plist);
+    list.set("Constants", std::move(rows));
+    if (memoryOfPreviousSettings_ && memoryOfPreviousSettings_->size() > 0)
+        list.set("Constant Memory", *memoryOfPreviousSettings_);
+    // An old graphic fill waits for the anchored image command; until that
+    // takes it over it is written back as it was read, so nothing is lost.
+    if (const platform::PropertyList* graphic = storedForUpdate_.get("Graphic")) list.set("Graphic", *graphic);
+    return list;
+}
+
+void KRFunctionCommand::fillFromPropertyListDataFile(const platform::PropertyList& list, VQDataStorage* file) {
+    if (!list.isDictionary()) return;
+    platform::PropertyList graphicFill;
+    const platform::PropertyList converted = KRPlotCommand::convertOldPropertyList(list, &graphicFill);
+    if (!graphicFill.isNone()) storedForUpdate_ = graphicFill;
+    KRDrawingCommand::fillFromPropertyListDataFile(converted, file);
+
+    const platform::PropertyList* rows = list.get("Constants");
+    if (rows && rows->isArray() && specifiedFunctionController_) {
+        for (const ConstantPtr& row : constants()) row->setDocument(nullptr);
+        specifiedFunctionController_->fillFromPropertyList(*rows);
+        if (panelExists()) specifiedFunctionController_->forceViewReset();
+    }
+    memoryOfPreviousSettings_.reset();
+    if (const platform::PropertyList* memory = list.get("Constant Memory")) {
+        memoryOfPreviousSettings_ = platform::PropertyList::dictionary();
+        if (memory->isDictionary()) memoryOfPreviousSettings_ = *memory;
+    }
+    dynamicConstantsUpToDate_ = false;
+    iconChangedFlag_ = true;
+}
+
+void KRFunctionCommand::updateIfNeeded() {
+    KRDrawingCommand::updateIfNeeded();
+    // The old graphic fill stays in storedForUpdate() until a command that
+    // shows anchored images can take it over.
+}
+
+void KRFunctionCommand::entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) {
+    auto forgetFunction = [this] {
+        cachedFunction_.reset();
+        dynamicConstantsUpToDate_ = false;
+    };
+    const auto* row = dynamic_cast<const KRFunctionSingleConstant*>(supplier);
+    if (supplier == range_.get()) {
+        dropCurves();
+    } else if (supplier == function_.get()) {
+        dropCurves();
+        forgetFunction();
+    } else if (row && row->command() == this) {
+        dropCurves();
+        forgetFunction();
+        function_->parametersAddedOrRemoved();
+        fillFromFunction_->parametersAddedOrRemoved();
+    } else if (supplier == fillFromFunction_.get()) {
+        if (fill_->fillSpecified()) dropCurves();
+        forgetFunction();
+        iconChangedFlag_ = true;
+    } else if (supplier == fill_.get()) {
+        if (!valuesForFill_) dropCurves();
+        iconChangedFlag_ = true;
+    } else if (supplier == lineStyle_.get()) {
+        iconChangedFlag_ = true;
+    }
+    KRDrawingCommand::entryChangedAlreadySentFor(supplier, visited);
+}

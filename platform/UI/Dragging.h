@@ -1,0 +1,79 @@
+#pragma once
+// Drag and drop between the view models. A view that starts a drag hands the
+// image and a pasteboard to the session; a view registered for the
+// pasteboard's types is told as the drag enters it, moves over it, leaves it
+// and is dropped on it, and the source learns how the drag ended.
+//
+// Headless, the path the user's hand takes is scripted before the drag
+// starts: the views it passes over, where, with which modifier keys, and how
+// it ends (dropped where it is, on the trash, or let go over nothing). A drag
+// started without a script ends over nothing. Drops of other programs (files,
+// data) are played with playForeignDrag. Main thread only.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/GraphicsContext/GraphicsGeometry.h"
+
+namespace platform {
+
+class BitmapImage;
+class Pasteboard;
+class View;
+
+struct DragOperation {
+    static constexpr unsigned kNone = 0;
+    static constexpr unsigned kCopy = 1;
+    static constexpr unsigned kLink = 2;
+    static constexpr unsigned kGeneric = 4;
+    static constexpr unsigned kPrivate = 8;
+    static constexpr unsigned kMove = 16;
+    static constexpr unsigned kDelete = 32;
+    static constexpr unsigned kEvery = 63;
+};
+
+// What a drop target is told of the drag over it.
+struct DraggingInfo {
+    View* source = nullptr;  // none for a drag from another program
+    std::shared_ptr<Pasteboard> pasteboard;
+    GraphicsPoint locationInWindow;  // in the target's window (y up)
+    unsigned modifierFlags = 0;      // of the current event
+    unsigned sourceOperationMask = DragOperation::kEvery;
+};
+
+class DraggingSource {
+public:
+    virtual ~DraggingSource() = default;
+    // The operations the source allows inside the program (local) or outside it.
+    virtual unsigned draggingSourceOperationMaskForLocal(bool local) = 0;
+    virtual void draggedImageEndedAtOperation(unsigned operation) {}
+};
+
+struct DragStep {
+    View* target = nullptr;  // none: over no view of the program
+    GraphicsPoint locationInWindow;
+    unsigned modifierFlags = 0;
+};
+
+enum class DragEnding { Drop, Trash, Cancel };
+
+class DragSession {
+public:
+    // What the next drag started in the program does.
+    static void scriptNextDrag(std::vector<DragStep> path, DragEnding ending);
+    // A drag of another program (no source) over the path; answers the
+    // operation it ended with.
+    static unsigned playForeignDrag(const std::shared_ptr<Pasteboard>& pasteboard, const std::vector<DragStep>& path,
+                                    DragEnding ending = DragEnding::Drop);
+    // Started by View::dragImage: plays the script; answers the operation.
+    static unsigned run(View& view, DraggingSource* source, const std::shared_ptr<BitmapImage>& image,
+                        GraphicsPoint imageOrigin, const std::shared_ptr<Pasteboard>& pasteboard);
+
+    // What the last drag showed, and how many were started.
+    static std::shared_ptr<BitmapImage> lastImage();
+    static GraphicsPoint lastImageOrigin();
+    static int dragCount();
+    static void resetForTesting();
+};
+
+}  // namespace platform

@@ -1,0 +1,47 @@
+#include "platform/UI/ScrollView.h"
+
+#include <algorithm>
+
+namespace platform {
+
+GraphicsPoint ClipView::constrained(GraphicsPoint p) const {
+    const View* document = documentView();
+    if (!document) return p;
+    const GraphicsRect d = document->frame();
+    p.x = std::clamp(p.x, d.x, std::max(d.x, maxX(d) - width()));
+    p.y = std::clamp(p.y, d.y, std::max(d.y, maxY(d) - height()));
+    return p;
+}
+
+void ClipView::scrollToPoint(GraphicsPoint point) { setBoundsOrigin(constrained(point)); }
+
+bool ClipView::scrollRectInBoundsToVisible(const GraphicsRect& r) {
+    const GraphicsRect b = bounds();
+    // As little as needed: a rectangle larger than the clip view shows its start.
+    auto along = [](double start, double length, double shown, double shownLength) {
+        if (start < shown || length > shownLength) return start;
+        if (start + length > shown + shownLength) return start + length - shownLength;
+        return shown;
+    };
+    const GraphicsPoint target = constrained({along(r.x, r.width, b.x, b.width), along(r.y, r.height, b.y, b.height)});
+    if (target == GraphicsPoint{b.x, b.y}) return false;
+    setBoundsOrigin(target);
+    return true;
+}
+
+ScrollView::ScrollView() : clip_(std::make_shared<ClipView>()) { addSubview(clip_); }
+
+void ScrollView::setDocumentView(const std::shared_ptr<View>& view) {
+    for (const auto& s : std::vector<std::shared_ptr<View>>(clip_->subviews())) s->removeFromSuperview();
+    if (!view) return;
+    view->setFrameOrigin({0, 0});
+    clip_->addSubview(view);
+    clip_->setBoundsOrigin({0, 0});
+}
+
+void ScrollView::setContentSize(double width, double height) {
+    setFrameSize(width, height);
+    clip_->setFrame({0, 0, width, height});
+}
+
+}  // namespace platform
