@@ -3,6 +3,7 @@
 // records) whose copies share one buffer. Each buffer has its own reference
 // count and mutex on the heap; the records themselves are not guarded.
 // Writers fill records through Pointer() and Length().
+#include <cstddef>
 #include <cstdint>
 #include <mutex>
 #include <new>
