@@ -2,162 +2,177 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
+#include "app/InputControllers/KRInputSupport.h"
 #include "app/InputControllers/KRNumberListInputController.h"
-#include "app/Utilities/Dependency/KRDocumentLink.h"
-#include "app/Utilities/Dependency/KROperationTable.h"
-#include "platform/RunLoop/RunLoop.h"
+#include "app/Views/KRFloatingAlert.h"
 #include "platform/Undo/UndoManager.h"
 #include "shared/Inputs/VQNumberFormatter.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/VQExpression/Expression/VQExpression.h"
 
 namespace {
+constexpr const char* kActionName = "Slider Change";
 
-std::optional<double> numberOfKey(const platform::PropertyList& d, const char* key) {
-    const platform::PropertyList* v = d.get(key);
-    if (!v || !v->isNumber()) return std::nullopt;
+std::optional<double> finiteNumber(const platform::PropertyList& list, const char* key) {
+    const platform::PropertyList* v = list.get(key);
+    if (!v || !v->isNumber() || !std::isfinite(v->asReal())) return std::nullopt;
     return v->asReal();
 }
-
-std::optional<std::string> textOfKey(const platform::PropertyList& d, const char* key) {
-    const platform::PropertyList* v = d.get(key);
-    if (!v || !v->isString()) return std::nullopt;
-    return v->asString();
+std::optional<std::string> text(const platform::PropertyList& list, const char* key) {
+    const platform::PropertyList* v = list.get(key);
+    return v && v->isString() ? std::optional<std::string>(v->asString()) : std::nullopt;
 }
-
+std::optional<bool> flag(const platform::PropertyList& list, const char* key) {
+    const platform::PropertyList* v = list.get(key);
+    if (!v) return std::nullopt;
+    if (v->isBoolean()) return v->asBool();
+    if (v->isNumber()) return v->asReal() != 0;
+    return std::nullopt;
+}
+void release(platform::ActionSender* control, platform::ControlTarget* self) {
+    if (control && control->target() == self) control->setTarget(nullptr);
+}
 }  // namespace
 
-KRNumberSliderInputController::KRNumberSliderInputController(double minimum, double maximum, double value,
-                                                             std::optional<std::string> valueText)
+KRNumberSliderInputController::KRNumberSliderInputController(double min, double max, double value,
+                                                             std::optional<std::string> valueString)
     : currentSliderValue_(value),
-      // Bounds fixed at creation are a valid range; only a range text can make it invalid.
-      sliderIsValid_(minimum < maximum),
-      minSliderValue_(minimum),
-      maxSliderValue_(maximum),
-      contentOfValue_(valueText.value_or(std::string())) {}
+      // Bounds fixed at creation are valid when they are a range.
+      sliderIsValid_(std::isfinite(min) && std::isfinite(max) && min < max),
+      minSliderValue_(min),
+      maxSliderValue_(max),
+      contentOfValue_(std::move(valueString)) {}
 
 KRNumberSliderInputController::~KRNumberSliderInputController() {
-    cancelMouseRelease();
     connectToMiniSlider(nullptr);
     disconnectUI();
 }
 
-std::string KRNumberSliderInputController::format(double value) {
-    return VQNumberFormatter::createWithSignificantDigits(3)->convertNumber(value);
-}
+// ---- Value and bounds ------------------------------------------------------------
 
 double KRNumberSliderInputController::clamped(double value) const {
     if (!(minSliderValue_ <= maxSliderValue_)) return value;
     return std::clamp(value, minSliderValue_, maxSliderValue_);
 }
 
-void KRNumberSliderInputController::showInSliders(double value) {
-    for (platform::Slider* s : {slider_.get(), miniSlider().get()})
-        if (s) s->setDoubleValue(value);
+std::string KRNumberSliderInputController::formatted(double value) {
+    static const auto formatter = VQNumberFormatter::createWithSignificantDigits(3);
+    return formatter->convertNumber(value);
 }
 
-void KRNumberSliderInputController::showInSliderBounds() {
-    for (platform::Slider* s : {slider_.get(), miniSlider().get()}) {
-        if (!s) continue;
-        s->setMaxValue(maxSliderValue_);
+void KRNumberSliderInputController::showValueText(double value) {
+    std::string shown = formatted(value);
+    if (auto field = valueField_.lock()) field->setStringValue(shown);
+    contentOfValue_ = std::move(shown);
+}
+
+void KRNumberSliderInputController::showInSliders(platform::Slider* except) {
+    for (auto s : {slider_.lock(), miniSlider_.lock()}) {
+        if (!s || s.get() == except) continue;
         s->setMinValue(minSliderValue_);
+        s->setMaxValue(maxSliderValue_);
         s->setDoubleValue(currentSliderValue_);
     }
 }
 
-// The headless controls have no enabled state of their own: the input's
-// validity is what a view shows as enabled.
-void KRNumberSliderInputController::enableControls(bool enabled) { sliderIsValid_ = enabled; }
-
-// ---- value ----
+void KRNumberSliderInputController::enableControls() {
+    if (auto s = slider_.lock()) s->setEnabled(sliderIsValid_);
+    if (auto s = miniSlider_.lock()) s->setEnabled(sliderIsValid_);
+    if (auto f = valueField_.lock()) f->setEnabled(sliderIsValid_);
+}
 
 void KRNumberSliderInputController::setNumberRecordUndo(double value, bool recordUndo) {
     if (!std::isfinite(value)) return;
     if (recordUndo) recordUndoWithMethodArgument("changeValueState:", currentValueState());
-    setDoubleValue(value);
-    if (valueField_) {
-        valueField_->setStringValue(format(currentSliderValue_));
-        contentOfValue_ = valueField_->stringValue();
-    } else {
-        contentOfValue_ = format(currentSliderValue_);
-    }
+    currentSliderValue_ = clamped(value);
+    showInSliders();
+    showValueText(currentSliderValue_);
     thisControllerChanged();
 }
 
 void KRNumberSliderInputController::setDoubleValue(double value) {
     if (!std::isfinite(value)) return;
     currentSliderValue_ = clamped(value);
-    showInSliders(currentSliderValue_);
+    showInSliders();
+    showValueText(currentSliderValue_);
 }
 
 void KRNumberSliderInputController::setMinValue(double value) {
-    if (range_) return;
+    if (range_.lock()) return;
     minSliderValue_ = value;
-    showInSliderBounds();
+    showInSliders();
 }
 
 void KRNumberSliderInputController::setMaxValue(double value) {
-    if (range_) return;
+    if (range_.lock()) return;
     maxSliderValue_ = value;
-    showInSliderBounds();
+    showInSliders();
 }
 
-void KRNumberSliderInputController::setRangeStringRecordUndo(const std::string& text, bool recordUndo) {
+void KRNumberSliderInputController::setRangeStringRecordUndo(const std::string& rangeText, bool recordUndo) {
     if (recordUndo) recordUndoWithMethodArgument("changeValueState:", currentValueState());
-    valueOfRange_ = text;
-    const std::optional<std::vector<double>> ends = KRNumbersOfValue(VQExpression::evaluateArrayOfNumbersFromString(text));
-    const double a = ends && ends->size() == 2 ? (*ends)[0] : NAN, b = ends && ends->size() == 2 ? (*ends)[1] : NAN;
-    const bool valid = std::isfinite(a) && std::isfinite(b) && a < b;
+    valueOfRange_ = rangeText;
+    std::optional<std::vector<double>> numbers =
+        KRNumbersOfValue(VQExpression::evaluateArrayOfNumbersFromString(rangeText));
+    const bool valid = numbers && numbers->size() == 2 && std::isfinite((*numbers)[0]) &&
+                       std::isfinite((*numbers)[1]) && (*numbers)[0] < (*numbers)[1];
     const bool wasValid = sliderIsValid_;
     bool moved = false;
     if (valid) {
-        const double v = slider_ ? slider_->doubleValue() : currentSliderValue_;
-        const double c = std::clamp(v, a, b);
-        minSliderValue_ = a;
-        maxSliderValue_ = b;
+        // The value to keep inside the new range is the slider's (the input's without one).
+        auto s = slider_.lock();
+        const double v = s ? s->doubleValue() : currentSliderValue_;
+        minSliderValue_ = (*numbers)[0];
+        maxSliderValue_ = (*numbers)[1];
+        const double c = std::clamp(v, minSliderValue_, maxSliderValue_);
         currentSliderValue_ = c;
-        showInSliderBounds();
+        showInSliders();
         if (c != v) {
+            showValueText(c);
             moved = true;
-            if (valueField_) valueField_->setStringValue(format(c));
-            contentOfValue_ = format(c);
         }
     }
-    if (valid != wasValid) enableControls(valid);
+    sliderIsValid_ = valid;
+    if (wasValid != sliderIsValid_) enableControls();
     if (moved) thisControllerChanged();
 }
 
-// ---- undo ----
+// ---- Value state and undo -----------------------------------------------------------
 
 platform::PropertyList KRNumberSliderInputController::currentValueState() const {
     platform::PropertyList state = platform::PropertyList::dictionary();
-    if (!valueOfRange_.empty()) state.set("Range", platform::PropertyList::string(valueOfRange_));
+    if (valueOfRange_) state.set("Range", platform::PropertyList::string(*valueOfRange_));
     state.set("Min", platform::PropertyList::real(minSliderValue_));
     state.set("Max", platform::PropertyList::real(maxSliderValue_));
     state.set("Slider Value", platform::PropertyList::real(currentSliderValue_));
-    if (!contentOfValue_.empty()) state.set("Value String", platform::PropertyList::string(contentOfValue_));
-    if (slider_) state.set("Enabled", platform::PropertyList::boolean(sliderIsValid_));
-    state.set("Slider Is Valid", platform::PropertyList::integer(sliderIsValid_ ? 1 : 0));
+    if (contentOfValue_) state.set("Value String", platform::PropertyList::string(*contentOfValue_));
+    if (auto s = slider_.lock()) state.set("Enabled", platform::PropertyList::boolean(s->isEnabled()));
+    state.set("Slider Is Valid", platform::PropertyList::boolean(sliderIsValid_));
     return state;
 }
 
 void KRNumberSliderInputController::setValueState(const platform::PropertyList& state) {
-    if (!state.isDictionary()) return;
-    minSliderValue_ = numberOfKey(state, "Min").value_or(minSliderValue_);
-    maxSliderValue_ = numberOfKey(state, "Max").value_or(maxSliderValue_);
-    currentSliderValue_ = numberOfKey(state, "Slider Value").value_or(currentSliderValue_);
-    showInSliderBounds();
-    if (std::optional<std::string> text = textOfKey(state, "Value String")) {
-        contentOfValue_ = *text;
-        if (valueField_) valueField_->setStringValue(*text);
+    std::optional<double> min = finiteNumber(state, "Min"), max = finiteNumber(state, "Max");
+    if (min && max) {
+        minSliderValue_ = *min;
+        maxSliderValue_ = *max;
     }
-    if (std::optional<std::string> text = textOfKey(state, "Range"); text && range_ && *text != range_->stringValue()) {
-        valueOfRange_ = *text;
-        range_->setStringValue(*text);
+    if (auto value = finiteNumber(state, "Slider Value")) currentSliderValue_ = *value;
+    showInSliders();
+    contentOfValue_ = text(state, "Value String");
+    if (auto field = valueField_.lock(); field && contentOfValue_) field->setStringValue(*contentOfValue_);
+    valueOfRange_ = text(state, "Range");
+    if (auto field = range_.lock(); field && valueOfRange_ && field->stringValue() != *valueOfRange_)
+        field->setStringValue(*valueOfRange_);
+    if (auto enabled = flag(state, "Enabled")) {
+        if (auto s = slider_.lock()) s->setEnabled(*enabled);
+        if (auto s = miniSlider_.lock()) s->setEnabled(*enabled);
     }
-    if (std::optional<double> valid = numberOfKey(state, "Slider Is Valid")) enableControls(*valid != 0);
+    if (auto valid = flag(state, "Slider Is Valid"); valid && *valid != sliderIsValid_) {
+        sliderIsValid_ = *valid;
+        enableControls();
+    }
     thisControllerChanged();
 }
 
@@ -166,62 +181,56 @@ void KRNumberSliderInputController::changeValueState(const platform::PropertyLis
     setValueState(state);
 }
 
-namespace {
-const KROperationTable<KRNumberSliderInputController>& sliderOperations() {
-    static const KROperationTable<KRNumberSliderInputController> table{
-        {"changeValueState:",
-         [](KRNumberSliderInputController& self, const platform::PropertyList& a) { self.changeValueState(a); }},
-    };
-    return table;
-}
-}  // namespace
-
 bool KRNumberSliderInputController::answersOperation(const std::string& operation) const {
-    return sliderOperations().contains(operation) || KRInputController::answersOperation(operation);
+    return operation == "changeValueState:" || KRInputController::answersOperation(operation);
 }
 
 bool KRNumberSliderInputController::performOperation(const std::string& operation,
                                                      const platform::PropertyList& argument) {
-    return sliderOperations().perform(*this, operation, argument) ||
-           KRInputController::performOperation(operation, argument);
+    if (operation == "changeValueState:") {
+        if (argument.isDictionary()) changeValueState(argument);
+        return true;
+    }
+    return KRInputController::performOperation(operation, argument);
 }
 
-// ---- actions ----
+// ---- The user's changes ---------------------------------------------------------------
 
-void KRNumberSliderInputController::scheduleMouseRelease(const platform::PropertyList& stateBefore) {
-    if (haveAddedCallback_) return;
-    haveAddedCallback_ = true;
-    std::weak_ptr<KRDependencyBase> self = weak_from_this();
-    platform::RunLoop::main().performAfterDelay(
-        [self, this, stateBefore] {
-            auto keep = self.lock();
-            if (!keep) return;
-            mouseWasReleased(stateBefore);
-        },
-        platform::RunLoop::Clock::duration::zero(), this);
+bool KRNumberSliderInputController::userMayChange(platform::View* control) {
+    const bool readOnly = documentIsReadOnly();
+    if (!readOnly && allowChangeToUI()) return true;
+    showInSliders();
+    if (auto field = valueField_.lock(); field && contentOfValue_) field->setStringValue(*contentOfValue_);
+    if (auto field = range_.lock(); field && valueOfRange_) field->setStringValue(*valueOfRange_);
+    if (!readOnly) KRFloatingAlert::createAlertWithStringForViewWidth("Locked", control, 70);
+    return false;
 }
 
-void KRNumberSliderInputController::cancelMouseRelease() {
-    if (!haveAddedCallback_) return;
-    platform::RunLoop::main().cancelPrevious(this);
-    haveAddedCallback_ = false;
+template <class F>
+void KRNumberSliderInputController::asUserChange(F&& change) {
+    const bool opened = !hasStartedAnUndoStream();
+    if (opened) startingAnUndoStream();
+    change();
+    if (!opened) return;
+    if (platform::UndoManager* undo = undoManager()) undo->setActionName(kActionName);
+    endingAnUndoStream();
 }
 
-void KRNumberSliderInputController::sliderChanged(platform::Slider& control) {
-    const double v = control.doubleValue();
+void KRNumberSliderInputController::sliderChanged(platform::Slider& sender) {
+    const double v = sender.doubleValue();
     KRDocumentLink* doc = document();
     if (v == currentSliderValue_) {
         if (doc) doc->fireAnimationTimerIfNeeded(this);
         return;
     }
-    scheduleMouseRelease(currentValueState());
-    if (valueField_) {
-        valueField_->setStringValue(format(v));
-        contentOfValue_ = valueField_->stringValue();
-    }
+    if (!userMayChange(&sender)) return;
+    platform::PropertyList before = currentValueState();
+    scheduleEndOfGesture([before](KRInputController& self) {
+        static_cast<KRNumberSliderInputController&>(self).mouseWasReleased(before);
+    });
+    if (valueField_.lock()) showValueText(v);
     currentSliderValue_ = v;
-    for (platform::Slider* s : {slider_.get(), miniSlider().get()})
-        if (s && s != &control) s->setDoubleValue(v);
+    showInSliders(&sender);
     KRDependencyBase::setShouldExpectChanges(true);
     thisControllerChanged();
     KRDependencyBase::setShouldExpectChanges(false);
@@ -229,95 +238,114 @@ void KRNumberSliderInputController::sliderChanged(platform::Slider& control) {
 }
 
 void KRNumberSliderInputController::mouseWasReleased(const platform::PropertyList& stateBefore) {
-    const bool opened = !hasStartedAnUndoStream();
-    if (opened) startingAnUndoStream();
-    haveAddedCallback_ = false;
+    startingAnUndoStream();
     recordUndoWithMethodArgument("changeValueState:", stateBefore);
-    if (platform::UndoManager* undo = undoManager()) undo->setActionName("Slider Change");
-    if (opened) endingAnUndoStream();
+    if (platform::UndoManager* undo = undoManager()) undo->setActionName(kActionName);
+    endingAnUndoStream();
 }
 
 void KRNumberSliderInputController::valueChanged(platform::TextField& field) {
-    if (field.stringValue() == contentOfValue_) return;
-    recordUndoWithMethodArgument("changeValueState:", currentValueState());
-    contentOfValue_ = field.stringValue();
-    const VQExprValue r = VQExpression::evaluateNumberFromString(contentOfValue_);
-    if (r.isNumber() && std::isfinite(r.doubleValue())) {
-        currentSliderValue_ = clamped(r.doubleValue());
-        showInSliders(currentSliderValue_);
-        field.setStringValue(format(currentSliderValue_));
-        contentOfValue_ = field.stringValue();
-    }
-    thisControllerChanged();
+    const std::string typed = field.stringValue();
+    if (contentOfValue_ == typed) return;
+    if (!userMayChange(&field)) return;
+    asUserChange([&] {
+        recordUndoWithMethodArgument("changeValueState:", currentValueState());
+        contentOfValue_ = typed;
+        VQExprValue r = VQExpression::evaluateNumberFromString(typed);
+        if (r.isNumber() && !std::isnan(r.doubleValue())) {
+            currentSliderValue_ = clamped(r.doubleValue());
+            showInSliders();
+            showValueText(currentSliderValue_);
+        }
+        // A text that is no number stays in the field; the value is kept.
+        thisControllerChanged();
+    });
 }
 
 void KRNumberSliderInputController::rangeChanged(platform::TextField& field) {
-    if (field.stringValue() != valueOfRange_) setRangeStringRecordUndo(field.stringValue(), true);
+    const std::string typed = field.stringValue();
+    if (valueOfRange_ == typed) return;
+    if (!userMayChange(&field)) return;
+    asUserChange([&] { setRangeStringRecordUndo(typed, true); });
 }
 
 void KRNumberSliderInputController::performAction(const std::string& action, platform::ActionSender& sender) {
     if (action == "sliderChanged:") {
         if (auto* s = dynamic_cast<platform::Slider*>(&sender)) sliderChanged(*s);
-    } else if (action == "valueChanged:") {
-        if (auto* f = dynamic_cast<platform::TextField*>(&sender)) valueChanged(*f);
-    } else if (action == "rangeChanged:") {
-        if (auto* f = dynamic_cast<platform::TextField*>(&sender)) rangeChanged(*f);
+    } else if (action == "valueChanged:" || action == "rangeChanged:") {
+        auto* field = dynamic_cast<platform::TextField*>(&sender);
+        if (!field) return;
+        if (action == "valueChanged:")
+            valueChanged(*field);
+        else
+            rangeChanged(*field);
     }
 }
 
-bool KRNumberSliderInputController::commitEditing() {
-    if (valueField_) valueChanged(*valueField_);
-    return true;
-}
-
-// ---- controls ----
+// ---- Controls ----------------------------------------------------------------------------
 
 void KRNumberSliderInputController::setSlider(const std::shared_ptr<platform::Slider>& slider) {
-    if (slider_ && slider_ != slider && slider_->target() == this) slider_->setTarget(nullptr);
     slider_ = slider;
-    if (!slider_) return;
-    slider_->setTarget(this);
-    slider_->setAction("sliderChanged:");
-    slider_->setMaxValue(maxSliderValue_);
-    slider_->setMinValue(minSliderValue_);
-    if (usedInside())
-        currentSliderValue_ = slider_->doubleValue();
-    else
-        slider_->setDoubleValue(currentSliderValue_);
-}
-
-void KRNumberSliderInputController::setValueField(const std::shared_ptr<platform::TextField>& field) {
-    if (valueField_ && valueField_ != field && valueField_->target() == this) valueField_->setTarget(nullptr);
-    valueField_ = field;
-    if (!valueField_) return;
-    valueField_->setTarget(this);
-    valueField_->setAction("valueChanged:");
-    if (contentOfValue_.empty()) {
-        char text[64];
-        std::snprintf(text, sizeof text, "%g", currentSliderValue_);
-        contentOfValue_ = text;
-    }
-    valueField_->setStringValue(contentOfValue_);
-}
-
-void KRNumberSliderInputController::setRangeField(const std::shared_ptr<platform::TextField>& field) {
-    if (range_ && range_ != field && range_->target() == this) range_->setTarget(nullptr);
-    range_ = field;
-    if (!range_) return;
-    range_->setTarget(this);
-    range_->setAction("rangeChanged:");
-    if (!valueOfRange_.empty()) range_->setStringValue(valueOfRange_);
+    if (!slider) return;
+    slider->setFrameSize(slider->width(), std::max(17.0, slider->height()));
+    if (usedInside()) currentSliderValue_ = slider->doubleValue();
 }
 
 void KRNumberSliderInputController::connectToMiniSlider(const std::shared_ptr<platform::Slider>& slider) {
-    if (auto old = miniSlider(); old && old != slider && old->target() == this) old->setTarget(nullptr);
+    if (auto old = miniSlider_.lock()) release(old.get(), this);
     miniSlider_ = slider;
     if (!slider) return;
     slider->setTarget(this);
     slider->setAction("sliderChanged:");
-    slider->setMaxValue(maxSliderValue_);
-    slider->setMinValue(minSliderValue_);
-    slider->setDoubleValue(currentSliderValue_);
+    showInSliders();
+    slider->setEnabled(sliderIsValid_);
+}
+
+void KRNumberSliderInputController::adoptValueField(const std::shared_ptr<platform::TextField>& field) {
+    valueField_ = field;
+    field->setTarget(this);
+    field->setAction("valueChanged:");
+    field->setDelegate(this);
+}
+
+void KRNumberSliderInputController::adoptRangeField(const std::shared_ptr<platform::TextField>& field) {
+    range_ = field;
+    field->setTarget(this);
+    field->setAction("rangeChanged:");
+    field->setDelegate(this);
+}
+
+void KRNumberSliderInputController::setValueField(const std::shared_ptr<platform::TextField>& field) {
+    if (field) adoptValueField(field);
+}
+
+void KRNumberSliderInputController::setRangeField(const std::shared_ptr<platform::TextField>& field) {
+    if (field) adoptRangeField(field);
+}
+
+void KRNumberSliderInputController::takeControls(KRNumberSliderInputController& from) {
+    if (auto s = from.slider_.lock()) {
+        from.slider_.reset();
+        slider_ = s;
+        s->setTarget(this);
+        s->setAction("sliderChanged:");
+        s->setFrameSize(s->width(), std::max(17.0, s->height()));
+        showInSliders();
+    }
+    if (auto field = from.valueField_.lock()) {
+        from.valueField_.reset();
+        adoptValueField(field);
+        if (contentOfValue_)
+            field->setStringValue(*contentOfValue_);
+        else
+            contentOfValue_ = KRInputSupport::gFormat(currentSliderValue_);
+    }
+    if (auto field = from.range_.lock()) {
+        from.range_.reset();
+        adoptRangeField(field);
+        if (valueOfRange_) field->setStringValue(*valueOfRange_);
+    }
+    enableControls();
 }
 
 void KRNumberSliderInputController::moveUIFrom(KRDependencyBase* other) {
@@ -326,74 +354,106 @@ void KRNumberSliderInputController::moveUIFrom(KRDependencyBase* other) {
         VQMessageCenter::seriousErrorMessage("Wrong type - " + className());
         return;
     }
-    if (from == this) return;
-    auto slider = std::move(from->slider_);
-    auto value = std::move(from->valueField_);
-    auto range = std::move(from->range_);
-    from->disconnectUI();
-    if (slider) {
-        slider_ = slider;
-        slider_->setTarget(this);
-        slider_->setAction("sliderChanged:");
-        showInSliderBounds();
-    }
-    if (value) setValueField(value);
-    if (range) setRangeField(range);
+    if (from != this) takeControls(*from);
 }
 
 void KRNumberSliderInputController::disconnectUI() {
-    for (platform::ActionSender* c : std::initializer_list<platform::ActionSender*>{slider_.get(), valueField_.get(),
-                                                                                  range_.get()})
-        if (c && c->target() == this) c->setTarget(nullptr);
+    if (auto s = slider_.lock()) release(s.get(), this);
+    for (auto field : {valueField_.lock(), range_.lock()}) {
+        if (!field) continue;
+        release(field.get(), this);
+        if (field->delegate() == this) field->setDelegate(nullptr);
+    }
     slider_.reset();
     valueField_.reset();
     range_.reset();
 }
 
 void KRNumberSliderInputController::setDocument(KRDocumentLink* document) {
-    if (!document)
-        for (platform::ActionSender* c : std::initializer_list<platform::ActionSender*>{slider_.get(), valueField_.get()})
-            if (c && c->target() == this) c->setTarget(nullptr);
+    if (!document) {
+        if (auto s = slider_.lock()) release(s.get(), this);
+        if (auto f = valueField_.lock()) release(f.get(), this);
+    }
     KRInputController::setDocument(document);
 }
 
-// ---- property list ----
+std::shared_ptr<platform::Window> KRNumberSliderInputController::window() const {
+    if (auto field = range_.lock()) return field->window();
+    auto s = slider_.lock();
+    return s ? s->window() : nullptr;
+}
+
+// ---- Editing -----------------------------------------------------------------------------
+
+void KRNumberSliderInputController::controlTextDidBeginEditing(platform::TextField& field) {
+    if (haveStartedEditing()) {
+        const bool ours = &field == valueField_.lock().get() || &field == range_.lock().get();
+        VQMessageCenter::seriousErrorMessage(ours ? "Slider - Why" : "Slider - Coming from an unexpected source");
+        return;
+    }
+    registerEditing();
+}
+
+void KRNumberSliderInputController::controlTextDidChange(platform::TextField& field) {
+    if (haveStartedEditing()) return;
+    field.setDefaultTextColor();
+    registerEditing();
+}
+
+void KRNumberSliderInputController::controlTextDidEndEditing(platform::TextField&) { endEditingRegistration(); }
+
+bool KRNumberSliderInputController::commitEditing() {
+    if (auto field = valueField_.lock()) valueChanged(*field);
+    endEditingRegistration();
+    return true;
+}
+
+void KRNumberSliderInputController::discardEditing() { KRInputController::discardEditing(); }
+
+// ---- Saved form ----------------------------------------------------------------------------
 
 platform::PropertyList KRNumberSliderInputController::propertyList(const platform::PropertyList& context) {
-    if (!range_) return platform::PropertyList::real(currentSliderValue_);
+    // The dictionary whenever there is a range text to keep, so that it is
+    // not lost when no range field is shown (as in the batch mode).
+    if (!range_.lock() && !valueOfRange_) return platform::PropertyList::real(currentSliderValue_);
     platform::PropertyList list = KRInputController::propertyList(context);
-    if (!list.isDictionary()) list = platform::PropertyList::dictionary();
-    if (!valueOfRange_.empty()) list.set("Range", platform::PropertyList::string(valueOfRange_));
+    if (valueOfRange_) list.set("Range", platform::PropertyList::string(*valueOfRange_));
     list.set("Min", platform::PropertyList::real(minSliderValue_));
     list.set("Max", platform::PropertyList::real(maxSliderValue_));
     list.set("Slider Value", platform::PropertyList::real(currentSliderValue_));
     list.set("Enabled", platform::PropertyList::boolean(sliderIsValid_));
-    if (!contentOfValue_.empty()) list.set("Value", platform::PropertyList::string(contentOfValue_));
+    if (contentOfValue_) list.set("Value", platform::PropertyList::string(*contentOfValue_));
     return list;
 }
 
 void KRNumberSliderInputController::setFromPropertyList(const platform::PropertyList& value) {
-    if (!range_) {
-        // A stored value that is no finite number is not taken.
-        if (!value.isNumber() || !std::isfinite(value.asReal())) return;
+    // Either form is read, whichever controls are connected: a document
+    // saved with the panel open keeps its value when it is read without it.
+    if (value.isNumber()) {
+        if (!std::isfinite(value.asReal())) return;
         currentSliderValue_ = value.asReal();
-        if (slider_) slider_->setDoubleValue(currentSliderValue_);
+        if (auto s = slider_.lock()) s->setDoubleValue(currentSliderValue_);
         return;
     }
     if (!value.isDictionary()) return;
-    if (std::optional<std::string> text = textOfKey(value, "Range")) {
-        valueOfRange_ = *text;
-        range_->setStringValue(*text);
+    KRInputController::setFromPropertyList(value);
+    if (auto range = text(value, "Range")) {
+        valueOfRange_ = range;
+        if (auto field = range_.lock()) field->setStringValue(*range);
     }
-    if (std::optional<std::string> text = textOfKey(value, "Value")) {
-        contentOfValue_ = *text;
-        if (valueField_) valueField_->setStringValue(*text);
+    if (auto shown = text(value, "Value")) {
+        contentOfValue_ = shown;
+        if (auto field = valueField_.lock()) field->setStringValue(*shown);
     }
-    const std::optional<double> lo = numberOfKey(value, "Min"), hi = numberOfKey(value, "Max");
-    if (lo && hi) {
-        minSliderValue_ = *lo;
-        maxSliderValue_ = *hi;
-        currentSliderValue_ = numberOfKey(value, "Slider Value").value_or(currentSliderValue_);
-        showInSliderBounds();
+    std::optional<double> min = finiteNumber(value, "Min"), max = finiteNumber(value, "Max");
+    if (!min || !max) return;  // bounds that are missing or not finite keep the input's own
+    minSliderValue_ = *min;
+    maxSliderValue_ = *max;
+    if (auto v = finiteNumber(value, "Slider Value")) currentSliderValue_ = *v;
+    showInSliders();
+    // "Enabled" is the range's validity as it was saved.
+    if (auto enabled = flag(value, "Enabled")) {
+        sliderIsValid_ = *enabled;
+        enableControls();
     }
 }

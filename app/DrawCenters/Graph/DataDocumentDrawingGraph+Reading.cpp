@@ -41,10 +41,9 @@ void DataDocumentDrawingGraph::fillFromPropertyList(const platform::PropertyList
         if (content->isDictionary()) setAdditionalProperties(*content);
     }
     if (commandList().empty()) setTopCommands();
-    // A command may put a companion next to itself while it completes an
-    // older form, so the list is walked as it was read.
-    const CommandList read = commandList();
-    for (const auto& c : read) c->updateIfNeeded();
+    // A command may add a companion to the list while it brings itself up to date.
+    const CommandList commands = commandList();
+    for (const auto& c : commands) c->updateIfNeeded();
     establishDependencyConnections();
     setNeedToResetMask(true);
 }

@@ -241,7 +241,7 @@ void KRHistogramCommand::computeStatistics() {
 
 double KRHistogramCommand::computeGaussianWidth() {
     const double r = xmaxAfterCrop_ - xminAfterCrop_;
-    if (widthOption_->whichTagSelected() == 1) return widthSlider_->number().value_or(0) * r;
+    if (widthOption_->whichTagSelected() == 1) return widthSlider_->number() * r;
     const std::map<std::string, double> width{{"width", r}};
     const std::optional<double> w = widthField_->numberOverwriteParameters(&width);
     return w ? *w : 0.1 * r;
