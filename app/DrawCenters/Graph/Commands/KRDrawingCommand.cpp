@@ -4,7 +4,6 @@
 
 #include "app/DrawCenters/Graph/Commands/KRAxisSelectorController.h"
 #include "app/DrawCenters/Graph/Commands/KRCartesianGraphLink.h"
-#include "app/DrawCenters/Graph/Commands/KRLayoutAxis.h"
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
 #include "app/InputControllers/KRButtonInputController.h"
 #include "app/InputControllers/KRDrawingCommandSelector.h"
@@ -203,16 +202,6 @@ std::shared_ptr<VQDrawingGroup> KRDrawingCommand::addSelectionShadow(const std::
     group->addObject(drawing);
     group->setShadowWithOffset(_Point2D{2, -2}, 5, VQColor::rgb(0, 122.0 / 255, 1));
     return group;
-}
-
-bool KRDrawingCommand::axisIsLinear(bool xDirection) const {
-    auto* graph = KRCartesianGraphLink::of(insideDrawing());
-    if (!graph || !graph->mainAxisCommand()) return true;
-    DataDrawingCommand* axis = xDirection ? graph->xAxisController(whichXAxis()) : graph->yAxisController(whichYAxis());
-    if (const auto* split = dynamic_cast<const KRLayoutAxis*>(axis)) return split->axisLinear();
-    const auto* command = dynamic_cast<const KRDrawingCommand*>(axis);
-    if (!command) return true;
-    return xDirection ? command->xLinear() : command->yLinear();
 }
 
 void KRDrawingCommand::addLegendDoubleClickTarget(platform::PropertyList* information, const VQRect& r,

@@ -277,10 +277,6 @@ public:
     virtual std::optional<double> spaceAboveAxis() const { return std::nullopt; }
 
 protected:
-    // Whether the axis the command is drawn against in that direction (main
-    // or split) is linear; YES outside a Cartesian graph.
-    bool axisIsLinear(bool xDirection) const;
-
     std::shared_ptr<KRMenuInputController> magnificationChoice_;
     std::shared_ptr<KRDrawingCommandSelector> cropWithCommand_;
 
