@@ -19,6 +19,13 @@ void fail(KRHistogramBins& bins, const std::string& reason) {
     bins.reason = reason;
 }
 
+// An empty bin list, so that binning is not tried again until something changes.
+void failTooManyBins(KRHistogramBins& bins) {
+    fail(bins, kTooManyBins);
+    bins.counts = std::vector<double>();
+    bins.dx = NAN;
+}
+
 double weightOf(const KRHistogramBinRequest& r, int64_t i) { return r.weights ? r.weights[i] : 1.0; }
 
 // Values per chunk when unweighted values are counted at once.
@@ -211,9 +218,7 @@ KRHistogramBins KRHistogramBinning::numberBins(const KRHistogramBinRequest& r) {
     };
     double a = binNumber(r.lo, step), b = binNumber(r.hi, step);
     if ((r.hi - r.lo) / step > kMaximumSteps || !std::isfinite(a) || !std::isfinite(b)) {
-        fail(bins, kTooManyBins);
-        bins.counts = std::vector<double>();
-        bins.dx = NAN;
+        failTooManyBins(bins);
         return bins;
     }
     while (b - a > kMaximumNumberBins) {
@@ -244,9 +249,7 @@ KRHistogramBins KRHistogramBinning::logarithmicBins(const KRHistogramBinRequest&
     auto exponent = [&s](double v) { return std::floor(std::log(v) / std::log(s) + 0.0001); };
     double a = exponent(lo), b = exponent(r.hi);
     if (!std::isfinite(a) || !std::isfinite(b)) {
-        fail(bins, kTooManyBins);
-        bins.counts = std::vector<double>();
-        bins.dx = NAN;
+        failTooManyBins(bins);
         return bins;
     }
     while (b - a > kMaximumLogarithmicBins) {
