@@ -160,6 +160,11 @@ DoubleArray Mesh2DBand::GetDoubleArray() const {
     return ConvertToDoubleArray(floatValues_);
 }
 
+int64_t Mesh2DBand::MemoryUsed() const {
+    return 4 * (static_cast<int64_t>(floatValues_.Length()) + domain_.intervals().Length()) +
+           8 * static_cast<int64_t>(doubleValues_.Length()) + 100;
+}
+
 void Mesh2DBand::SetGrid(double xzero, double yzero, double dx, double dy) {
     if (dx <= 0 || dy <= 0) {
         VQPutErrorMessage("Mesh2DBand : Setting the grid: One of the grid dimensions is <= 0.0, defaulting to 1.0");

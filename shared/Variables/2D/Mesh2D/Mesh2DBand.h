@@ -51,6 +51,8 @@ public:
     double Maximum() const;
     FloatArray GetFloatArray() const;
     DoubleArray GetDoubleArray() const;
+    // 4 bytes per float value and per interval entry, 8 per double value, plus 100.
+    int64_t MemoryUsed() const;
 
     // Steps <= 0 are reported once and become 1.
     void SetGrid(double xzero, double yzero, double dx, double dy);

@@ -99,11 +99,9 @@ Mesh2DBand* Mesh2DBand_CreateDouble(const DoubleArray* values, const MeshDomain*
     return band;
 }
 
-int32_t MemoryUsedMesh2DBand(const Mesh2DBand* pointer) {
-    const Mesh2DBand band = ExtractMesh2DBand(pointer);
-    const int64_t floats = band.FloatPrecision() ? band.GetFloatArray().Length() : 0;
-    const int64_t doubles = band.DoublePrecision() ? band.GetDoubleArray().Length() : 0;
-    return static_cast<int32_t>(4 * (floats + band.domain().intervals().Length()) + 8 * doubles + 100);
+int32_t MemoryUsedMesh2DBand(const Mesh2DBand* band) {
+    const int64_t bytes = ExtractMesh2DBand(band).MemoryUsed();
+    return bytes > INT32_MAX ? INT32_MAX : static_cast<int32_t>(bytes);
 }
 
 bool Mesh2DBand_IsEmpty(const Mesh2DBand* band) { return ExtractMesh2DBand(band).IsEmpty(); }
