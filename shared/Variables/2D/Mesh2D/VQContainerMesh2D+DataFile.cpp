@@ -174,8 +174,7 @@ std::string VQContainerMesh2D::descriptionFor(const std::string& name, VQDataSto
     const std::string origin = "(" + VQTextG(loc.xzero) + "," + VQTextG(loc.yzero) + ")";
     if (!(loc.dx == loc.dy))
         return "S=" + size + ", (dx,dy)=(" + VQTextG(loc.dx) + "," + VQTextG(loc.dy) + "), O=" + origin + ".";
-    const double N = std::floor(0.5 + 1 / loc.dx);
-    if (N != 1 && std::fabs(N - 1 / loc.dx) < 1e-4 * (1 / loc.dx) && std::isfinite(N))
-        return "S = " + size + ", h = 1/" + std::to_string(static_cast<int32_t>(N)) + ", O = " + origin;
+    const int32_t N = ReciprocalOfStep(loc.dx);
+    if (N != 0 && N != 1) return "S = " + size + ", h = 1/" + std::to_string(N) + ", O = " + origin;
     return "S = " + size + ", h = " + VQTextG(loc.dx) + ", O = " + origin;
 }

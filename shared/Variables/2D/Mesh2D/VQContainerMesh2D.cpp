@@ -308,10 +308,9 @@ std::string VQContainerMesh2D::description() const {
     if (!(hx == hy))
         return std::string(banded ? "Banded : " : "") + "S=" + size + ", (dx,dy)=" + pairText(hx, hy) + ", O=" +
                origin + ".";
-    const double N = std::floor(0.5 + 1 / hx);
-    const bool fraction = N != 1 && std::fabs(N - 1 / hx) < 1e-4 * (1 / hx) && std::isfinite(N);
-    const std::string step =
-        fraction ? "h = 1/" + std::to_string(static_cast<int32_t>(N)) : "h = " + VQTextG(hx);
+    const int32_t N = ReciprocalOfStep(hx);
+    const bool fraction = N != 0 && N != 1;
+    const std::string step = fraction ? "h = 1/" + std::to_string(N) : "h = " + VQTextG(hx);
     if (banded) return "Banded : " + size + ", " + step + ", O = " + origin;
     if (masked) return std::string(fraction ? "S = " : "") + size + ", " + step + ", O = " + origin + " + mask";
     return size + ", " + step + ", O = " + origin;

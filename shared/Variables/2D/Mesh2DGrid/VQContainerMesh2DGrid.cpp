@@ -77,9 +77,7 @@ std::string VQContainerMesh2DGrid::description() const {
     const std::string size = sizeText(grid_.m(), grid_.n());
     const std::string origin = pairText(grid_.xzero(), grid_.yzero());
     if (!(grid_.dx() == grid_.dy())) return " S = " + size + ", (dx,dy) = " + pairText(grid_.dx(), grid_.dy()) + ", O = " + origin;
-    const double k = std::floor(0.5 + 1 / h);
-    if (std::fabs(k - 1 / h) < 1e-4 * (1 / h) && std::isfinite(k))
-        return "S = " + size + ", h = 1/" + std::to_string(as32(static_cast<int64_t>(k))) + ", O = " + origin;
+    if (const int32_t k = ReciprocalOfStep(h)) return "S = " + size + ", h = 1/" + std::to_string(k) + ", O = " + origin;
     return "S = " + size + ", h = " + VQTextG(h) + ", O = " + origin;
 }
 

@@ -141,3 +141,9 @@ VQIndexSpan IndexSpanOfInterval(double low, double high, double origin, double s
     if (last >= count) last = static_cast<int32_t>(count - 1);
     return {first, last};
 }
+
+int32_t ReciprocalOfStep(double h) {
+    const double k = std::floor(0.5 + 1 / h);
+    if (!(std::fabs(k - 1 / h) < 1e-4 * (1 / h)) || !(k < 2147483648.0)) return 0;
+    return static_cast<int32_t>(k);
+}

@@ -96,3 +96,8 @@ struct VQIndexSpan {
 };
 VQIndexSpan IndexSpanOfInterval(double low, double high, double origin, double step, int64_t count,
                                 double tolerance);
+
+// N when the step h is 1/N within a relative 1e-4 (N = floor(0.5 + 1/h)),
+// as the descriptions write it; 0 otherwise (also for a step that is not
+// positive or finite).
+int32_t ReciprocalOfStep(double h);
