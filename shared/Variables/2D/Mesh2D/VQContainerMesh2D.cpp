@@ -377,7 +377,7 @@ platform::PropertyList VQContainerMesh2D::convertToRawFormat() const {
 VQContainerMesh2D::Ptr VQContainerMesh2D::convertFromRawFormat(const platform::PropertyList& raw) {
     const platform::PropertyList* array = raw.get("Array");
     auto values = VQFloatArrayContainer::convertFromRawFormat(array ? *array : raw);
-    if (!values || !values->hasArray()) {
+    if (!values || values->isEmpty()) {
         VQMessageCenter::addMessage(array ? "Could not extract mesh, the array was incorrect."
                                           : "Could not extract mesh, the array was missing.");
         return createEmpty();
