@@ -95,8 +95,10 @@ double VQGridSampler::WithNodeRule(double u, double v, int type) const {
 }
 
 double SnapToGridLine(double u, double tolerance) {
+    // floor(u - tolerance) differs from floor(u + tolerance) exactly when a
+    // whole number lies in (u - tolerance, u + tolerance]: one floor suffices.
     const double up = std::floor(u + tolerance);
-    return std::floor(u - tolerance) != up ? up : u;
+    return up > u - tolerance ? up : u;
 }
 
 std::optional<Mesh2D> ResampleMesh(const Mesh2D& source, int64_t M, int64_t N, int type, double x0, double y0,
@@ -173,8 +175,23 @@ DoubleArray ValuesAtPoints(const Mesh2D& mesh, const ArrayOf<_Point2D>& points, 
     const _Point2D* p = points.Pointer();
     double* target = out.Pointer();
     const int64_t count = points.Length();
+    // Points in no order miss the cache on almost every read: the rows a
+    // point a little further on needs are fetched while this one is computed.
+    const double* f = values.Pointer();
+    const int64_t m = mesh.m(), lastRow = mesh.n() - 2;
+    const double invDx = 1 / g.dx(), invDy = 1 / g.dy();
+    constexpr int64_t kAhead = 24;
     QXRunChunks(count, QXChunkCountFor(count, kItemsPerChunk), [&](int64_t first, int64_t end, int) {
         for (int64_t k = first; k < end; ++k) {
+            if (k + kAhead < end) {
+                const _Point2D& q = p[k + kAhead];
+                const double ui = (q.x - g.xzero()) * invDx, vj = (q.y - g.yzero()) * invDy;
+                if (ui >= 0 && vj >= 0 && ui < static_cast<double>(m) && vj <= static_cast<double>(lastRow)) {
+                    const double* row = f + static_cast<int64_t>(ui) + static_cast<int64_t>(vj) * m;
+                    __builtin_prefetch(row);
+                    __builtin_prefetch(row + m);
+                }
+            }
             const double u = SnapToGridLine((p[k].x - g.xzero()) / g.dx(), 1e-4);
             const double v = SnapToGridLine((p[k].y - g.yzero()) / g.dy(), 1e-4);
             target[k] = sampler.WithNodeRule(u, v, type);
