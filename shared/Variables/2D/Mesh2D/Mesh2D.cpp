@@ -10,18 +10,6 @@
 
 namespace {
 
-// Holds a VQLock for one scope.
-class LockHolder {
-public:
-    explicit LockHolder(const VQLock& lock) : lock_(lock) { lock_.Lock(); }
-    ~LockHolder() { lock_.Unlock(); }
-    LockHolder(const LockHolder&) = delete;
-    LockHolder& operator=(const LockHolder&) = delete;
-
-private:
-    const VQLock& lock_;
-};
-
 VQMesh2DGrid gridForValues(const VQMesh2DGrid& grid, int64_t m, int64_t n) {
     if (grid.m() == m && grid.n() == n) return grid;
     return ChangeSize(grid, m, n);
@@ -69,7 +57,7 @@ Mesh2D& Mesh2D::operator=(const Mesh2D& other) {
 }
 
 void Mesh2D::copyCacheFrom(const Mesh2D& other) {
-    LockHolder hold(other.lock_);
+    VQLockGuard hold(other.lock_);
     rangeState_ = other.rangeState_;
     containsNonFinite_ = other.containsNonFinite_;
     cachedMinimum_ = other.cachedMinimum_;
@@ -131,7 +119,7 @@ void Mesh2D::computeRange() const {
 }
 
 bool Mesh2D::calculateMinMax(double& min, double& max) const {
-    LockHolder hold(lock_);
+    VQLockGuard hold(lock_);
     if (rangeState_ == -1) computeRange();
     min = cachedMinimum_;
     max = cachedMaximum_;
@@ -141,7 +129,7 @@ bool Mesh2D::calculateMinMax(double& min, double& max) const {
 bool Mesh2D::ContainsNonFiniteNumbers() const {
     double min, max;
     if (!calculateMinMax(min, max)) return false;
-    LockHolder hold(lock_);
+    VQLockGuard hold(lock_);
     return containsNonFinite_;
 }
 

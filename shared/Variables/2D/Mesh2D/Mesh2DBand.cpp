@@ -7,6 +7,7 @@
 #include "shared/Support/Errors/VQErrorEntry.h"
 #include "shared/Variables/2D/Mesh2D/Mesh2DValueKernels.h"
 #include "shared/Variables/2D/Mesh2D/Mesh2D.h"
+#include "shared/Variables/2D/Mesh2D/Mesh2DOperations.h"
 
 namespace {
 
@@ -33,18 +34,9 @@ void copyGridSettings(Mesh2DBand& band, const Mesh2D& mesh) {
 }
 
 bool removeIntoBand(const Mesh2D& mesh, double low, double high, bool inside, Mesh2DBand& result) {
-    MeshDomain removed;
-    if (mesh.DoublePrecision()) {
-        const DoubleArray v = mesh.GetDoubleArray();
-        removed = inside ? DomainInsideInterval(v, low, high) : DomainOutsideInterval(v, low, high);
-    } else {
-        const FloatArray v = mesh.GetFloatArray();
-        const float lo = static_cast<float>(low), hi = static_cast<float>(high);
-        removed = inside ? DomainInsideInterval(v, lo, hi) : DomainOutsideInterval(v, lo, hi);
-    }
+    const MeshDomain removed = RemovedByInterval(mesh, low, high, inside);
     if (!removed.HasIntervals()) return false;
-    const MeshDomain kept =
-        mesh.grid().domainIsDefined() ? RemoveFromDomain(mesh.GetDomain(), removed) : Complement(removed);
+    const MeshDomain kept = KeptAfterRemoving(mesh, removed);
     result = mesh.DoublePrecision() ? Mesh2DBand(ExtractValues(mesh.GetDoubleArray(), kept), kept)
                                     : Mesh2DBand(ExtractValues(mesh.GetFloatArray(), kept), kept);
     copyGridSettings(result, mesh);
@@ -116,26 +108,25 @@ Mesh2DBand::Mesh2DBand(int m, int n) : domain_(nonNegative(m) * (n >= 0), nonNeg
 
 Mesh2DBand::Mesh2DBand(const FloatArray& values, const MeshDomain& domain)
     : offsetStrideM_(static_cast<int32_t>(domain.m())), offsetStrideN_(static_cast<int32_t>(domain.n())) {
-    if (domain.o() >= 2) {
-        VQPutErrorMessage("When creating Mesh2DBand: Domain is three dimensional.");
-    } else if (values.Length() != domain.numberOfPoints()) {
-        VQPutErrorMessage("When creating Mesh2DBand: Array and domain not compatible.");
-    } else {
-        domain_ = domain;
-        floatValues_ = values;
-    }
+    if (accepts(values.Length(), domain)) floatValues_ = values;
 }
 
 Mesh2DBand::Mesh2DBand(const DoubleArray& values, const MeshDomain& domain)
     : offsetStrideM_(static_cast<int32_t>(domain.m())), offsetStrideN_(static_cast<int32_t>(domain.n())) {
+    if (accepts(values.Length(), domain)) doubleValues_ = values;
+}
+
+bool Mesh2DBand::accepts(long valueCount, const MeshDomain& domain) {
     if (domain.o() >= 2) {
         VQPutErrorMessage("When creating Mesh2DBand: Domain is three dimensional.");
-    } else if (values.Length() != domain.numberOfPoints()) {
-        VQPutErrorMessage("When creating Mesh2DBand: Array and domain not compatible.");
-    } else {
-        domain_ = domain;
-        doubleValues_ = values;
+        return false;
     }
+    if (valueCount != domain.numberOfPoints()) {
+        VQPutErrorMessage("When creating Mesh2DBand: Array and domain not compatible.");
+        return false;
+    }
+    domain_ = domain;
+    return true;
 }
 
 bool Mesh2DBand::calculateMinMax(double& min, double& max) const {

@@ -70,6 +70,9 @@ public:
     Mesh2DBand RemoveNanAndInfNumbers() const;
 
 private:
+    // Takes the domain when it fits the value count; reports and refuses otherwise.
+    bool accepts(long valueCount, const MeshDomain& domain);
+
     FloatArray floatValues_;
     DoubleArray doubleValues_;
     MeshDomain domain_;

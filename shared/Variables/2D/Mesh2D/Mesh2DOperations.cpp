@@ -48,8 +48,7 @@ Mesh2D removeByInterval(const Mesh2D& mesh, double low, double high, bool inside
     const FloatArray values = mesh.GetFloatArray();
     const float lo = static_cast<float>(low), hi = static_cast<float>(high);
     const MeshDomain removed = inside ? DomainInsideInterval(values, lo, hi) : DomainOutsideInterval(values, lo, hi);
-    const MeshDomain kept =
-        mesh.grid().domainIsDefined() ? RemoveFromDomain(mesh.GetDomain(), removed) : Complement(removed);
+    const MeshDomain kept = KeptAfterRemoving(mesh, removed);
     MutableFloatArray copy = values.Copy();
     SetValuesInDomain(copy, removed, 0.0f);
     const VQMesh2DGrid& g = mesh.grid();
@@ -148,6 +147,20 @@ Mesh2D RemoveValuesInsideInterval(const Mesh2D& mesh, double low, double high) {
 
 Mesh2D RemoveValuesOutsideInterval(const Mesh2D& mesh, double low, double high) {
     return removeByInterval(mesh, low, high, false);
+}
+
+MeshDomain RemovedByInterval(const Mesh2D& mesh, double low, double high, bool inside) {
+    if (mesh.DoublePrecision()) {
+        const DoubleArray v = mesh.GetDoubleArray();
+        return inside ? DomainInsideInterval(v, low, high) : DomainOutsideInterval(v, low, high);
+    }
+    const FloatArray v = mesh.GetFloatArray();
+    const float lo = static_cast<float>(low), hi = static_cast<float>(high);
+    return inside ? DomainInsideInterval(v, lo, hi) : DomainOutsideInterval(v, lo, hi);
+}
+
+MeshDomain KeptAfterRemoving(const Mesh2D& mesh, const MeshDomain& removed) {
+    return mesh.grid().domainIsDefined() ? RemoveFromDomain(mesh.GetDomain(), removed) : Complement(removed);
 }
 
 Mesh2D RemoveValue(const Mesh2D& mesh, double value) {

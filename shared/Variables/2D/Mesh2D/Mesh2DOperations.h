@@ -30,6 +30,13 @@ Mesh2D RemoveValuesInsideInterval(const Mesh2D& mesh, double low, double high);
 Mesh2D RemoveValuesOutsideInterval(const Mesh2D& mesh, double low, double high);
 // Every node whose value equals the value excluded from the domain.
 Mesh2D RemoveValue(const Mesh2D& mesh, double value);
+// The nodes an interval removal takes (low <= v <= high inside; v <= low
+// or v >= high outside), found on the values in the mesh's own precision
+// (the bounds rounded to single precision for a single-precision mesh); NaN
+// is never taken.
+MeshDomain RemovedByInterval(const Mesh2D& mesh, double low, double high, bool inside);
+// The mesh's domain (every node without a mask) less the removed nodes.
+MeshDomain KeptAfterRemoving(const Mesh2D& mesh, const MeshDomain& removed);
 // Not provided: reports and answers a copy.
 Mesh2D RemoveValues(const Mesh2D& mesh, const DoubleArray& values);
 // The values clamped to [low, high]; NaN stays.

@@ -32,18 +32,9 @@ std::shared_ptr<VQContainerPlot1D> VQContainerMesh2D::sliceFixY(double y) const 
 
 VQContainerMesh2D::Ptr VQContainerMesh2D::removeByInterval(double low, double high, bool inside) const {
     const Mesh2D mesh = wholeMesh();
-    MeshDomain removed;
-    if (mesh.DoublePrecision()) {
-        const DoubleArray v = mesh.GetDoubleArray();
-        removed = inside ? DomainInsideInterval(v, low, high) : DomainOutsideInterval(v, low, high);
-    } else {
-        const FloatArray v = mesh.GetFloatArray();
-        const float lo = static_cast<float>(low), hi = static_cast<float>(high);
-        removed = inside ? DomainInsideInterval(v, lo, hi) : DomainOutsideInterval(v, lo, hi);
-    }
+    const MeshDomain removed = RemovedByInterval(mesh, low, high, inside);
     if (!removed.HasIntervals()) return self();
-    const MeshDomain kept =
-        mesh.grid().domainIsDefined() ? RemoveFromDomain(mesh.GetDomain(), removed) : Complement(removed);
+    const MeshDomain kept = KeptAfterRemoving(mesh, removed);
     Mesh2D result = mesh;
     const VQMesh2DGrid& g = mesh.grid();
     result.SetGrid(g.xzero(), g.yzero(), g.dx(), g.dy());
