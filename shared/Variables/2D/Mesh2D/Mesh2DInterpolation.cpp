@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "core/Support/QXParallelChunks.h"
 #include "shared/Arrays/ArrayTypeConversions.h"
@@ -12,15 +13,66 @@ namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr int64_t kItemsPerChunk = int64_t(1) << 15;
 
+// std::floor without the library call for the values grid coordinates take;
+// huge, infinite and NaN values go to the library.
+inline double gridFloor(double w) {
+    if (std::fabs(w) < 4503599627370496.0) {
+        const double t = static_cast<double>(static_cast<int64_t>(w));
+        return t > w ? t - 1 : t;
+    }
+    return std::floor(w);
+}
+
 // floor(w) held in [lo, hi], for a w that is not NaN.
 int64_t clampedFloor(double w, int64_t lo, int64_t hi) {
-    const double f = std::floor(w);
+    const double f = gridFloor(w);
     if (f < static_cast<double>(lo)) return lo;
     if (f > static_cast<double>(hi)) return hi;
     return static_cast<int64_t>(f);
 }
 
-bool namesLine(double w, int64_t count) { return w >= 0 && w <= static_cast<double>(count - 1) && w == std::floor(w); }
+bool namesLine(double w, int64_t count) { return w >= 0 && w <= static_cast<double>(count - 1) && w == gridFloor(w); }
+
+// Where a target line of a resampling falls on one source axis: outside, on
+// a source line (node), or in the cell starting at `cell` at fraction `frac`.
+struct AxisPlace {
+    bool outside, onLine;
+    int64_t node, cell;
+    double frac;
+};
+
+AxisPlace placeOn(double w, int64_t count) {
+    AxisPlace p{};
+    p.outside = !(w >= 0 && w <= static_cast<double>(count - 1));
+    if (p.outside) return p;
+    p.onLine = namesLine(w, count);
+    p.node = static_cast<int64_t>(w);
+    p.cell = clampedFloor(w, 0, count - 2);
+    p.frac = w - static_cast<double>(p.cell);
+    return p;
+}
+
+// One target row of a bilinear resampling, by the line and node rule.
+void bilinearRow(const double* f, int64_t m, const std::vector<AxisPlace>& columns, const AxisPlace& row,
+                 double* out) {
+    const double t = row.frac;
+    for (size_t i = 0; i < columns.size(); ++i) {
+        const AxisPlace& c = columns[i];
+        if (c.outside || row.outside) {
+            out[i] = kNaN;
+        } else if (c.onLine && row.onLine) {
+            out[i] = f[c.node + row.node * m];
+        } else if (c.onLine) {
+            out[i] = (1 - t) * f[c.node + row.cell * m] + t * f[c.node + (row.cell + 1) * m];
+        } else if (row.onLine) {
+            out[i] = (1 - c.frac) * f[c.cell + row.node * m] + c.frac * f[c.cell + 1 + row.node * m];
+        } else {
+            const double s = c.frac;
+            const double* a = f + c.cell + row.cell * m;
+            out[i] = (1 - s) * (1 - t) * a[0] + s * (1 - t) * a[1] + (1 - s) * t * a[m] + s * t * a[m + 1];
+        }
+    }
+}
 
 // Whether an M x N target can be made: positive sizes and flat indices in 32 bits.
 bool targetFits(int64_t M, int64_t N) {
@@ -97,7 +149,7 @@ double VQGridSampler::WithNodeRule(double u, double v, int type) const {
 double SnapToGridLine(double u, double tolerance) {
     // floor(u - tolerance) differs from floor(u + tolerance) exactly when a
     // whole number lies in (u - tolerance, u + tolerance]: one floor suffices.
-    const double up = std::floor(u + tolerance);
+    const double up = gridFloor(u + tolerance);
     return up > u - tolerance ? up : u;
 }
 
@@ -113,22 +165,27 @@ std::optional<Mesh2D> ResampleMesh(const Mesh2D& source, int64_t M, int64_t N, i
     const VQGridSampler sampler(values.Pointer(), m, n);
     const VQMesh2DGrid& g = source.grid();
     std::vector<double> us(static_cast<size_t>(M));
-    for (int64_t i = 0; i < M; ++i)
+    std::vector<AxisPlace> columns(static_cast<size_t>(M));
+    for (int64_t i = 0; i < M; ++i) {
         us[static_cast<size_t>(i)] = SnapToGridLine((x0 + static_cast<double>(i) * dx - g.xzero()) / g.dx(), 1e-10);
+        columns[static_cast<size_t>(i)] = placeOn(us[static_cast<size_t>(i)], m);
+    }
     double* target = out.Pointer();
-    const double lastU = static_cast<double>(m - 1), lastV = static_cast<double>(n - 1);
     QXRunChunks(N, QXChunkCountFor(M * N, kItemsPerChunk) > 1 ? QXChunkCountFor(N, 1) : 1,
                 [&](int64_t first, int64_t end, int) {
                     for (int64_t j = first; j < end; ++j) {
                         const double v =
                             SnapToGridLine((y0 + static_cast<double>(j) * dy - g.yzero()) / g.dy(), 1e-10);
                         double* row = target + j * M;
-                        for (int64_t i = 0; i < M; ++i) {
-                            const double u = us[static_cast<size_t>(i)];
-                            row[i] = (u < 0 || v < 0 || u > lastU || v > lastV || std::isnan(u) || std::isnan(v))
-                                         ? kNaN
-                                         : sampler.WithNodeRule(u, v, type);
+                        if (type == 0) {
+                            bilinearRow(values.Pointer(), m, columns, placeOn(v, n), row);
+                            continue;
                         }
+                        const bool rowOutside = !(v >= 0 && v <= static_cast<double>(n - 1));
+                        for (int64_t i = 0; i < M; ++i)
+                            row[i] = columns[static_cast<size_t>(i)].outside || rowOutside
+                                         ? kNaN
+                                         : sampler.WithNodeRule(us[static_cast<size_t>(i)], v, type);
                     }
                 });
     Mesh2D result(out);
@@ -154,10 +211,10 @@ FloatArray InterpolateAtPoints(const Mesh2D& mesh, const FloatArray& x, const Fl
         } else if (type != 0) {
             value = sampler.Bicubic(u, v);
         } else {
-            double i = std::fmod(std::floor(u), periodU), j = std::fmod(std::floor(v), periodV);
+            double i = std::fmod(gridFloor(u), periodU), j = std::fmod(gridFloor(v), periodV);
             if (i < 0) i += periodU;
             if (j < 0) j += periodV;
-            value = sampler.Bilinear(i + (u - std::floor(u)), j + (v - std::floor(v)));
+            value = sampler.Bilinear(i + (u - gridFloor(u)), j + (v - gridFloor(v)));
         }
         out(k) = static_cast<float>(value);
     }
@@ -180,7 +237,7 @@ DoubleArray ValuesAtPoints(const Mesh2D& mesh, const ArrayOf<_Point2D>& points, 
     const double* f = values.Pointer();
     const int64_t m = mesh.m(), lastRow = mesh.n() - 2;
     const double invDx = 1 / g.dx(), invDy = 1 / g.dy();
-    constexpr int64_t kAhead = 24;
+    constexpr int64_t kAhead = 64;
     QXRunChunks(count, QXChunkCountFor(count, kItemsPerChunk), [&](int64_t first, int64_t end, int) {
         for (int64_t k = first; k < end; ++k) {
             if (k + kAhead < end) {
