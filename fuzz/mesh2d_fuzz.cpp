@@ -51,8 +51,8 @@ void walkMesh(const VQContainerMesh2D& mesh, VQDataStorage& out) {
         mesh.sliceFixX(mesh.xzero() + mesh.dx() * 0.5);
         mesh.sliceFixY(mesh.yzero());
         mesh.removeValuesOutsideInterval(-1, 1);
-        mesh.pointValueFor(VQContainerPoint2D::pointXY(mesh.xzero() + mesh.dx(), mesh.yzero() + mesh.dy()), true, 1);
-        mesh.interpolateOntoGrid(VQContainerMesh2DGrid::createWithOrigin({mesh.xzero(), mesh.yzero()}, mesh.dx() * 0.7,
+        mesh.pointValueForSnapToGridInterpolationType(VQContainerPoint2D::pointXY(mesh.xzero() + mesh.dx(), mesh.yzero() + mesh.dy()), true, 1);
+        mesh.interpolateOntoGridWithInterpolationType(VQContainerMesh2DGrid::createWithOriginStepXStepYMN({mesh.xzero(), mesh.yzero()}, mesh.dx() * 0.7,
                                                                           mesh.dy() * 0.7, 5, 4),
                                  1);
     }
@@ -67,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     writeBytes(path, data, size);
     if (auto file = VQDataFile::openFileName(path)) {
         for (const std::string& name : file->variablesNames()) {
-            VQContainerMesh2D::descriptionFor(name, *file);
+            VQContainerMesh2D::descriptionForInFile(name, *file);
             if (auto grid = VQContainerMesh2DGrid::readMesh2DGrid(*file, name)) {
                 grid->description();
                 grid->boundingBox2D();

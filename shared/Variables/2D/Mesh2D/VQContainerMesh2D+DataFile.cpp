@@ -162,7 +162,7 @@ void VQContainerMesh2D::registerReader() {
     });
 }
 
-std::string VQContainerMesh2D::descriptionFor(const std::string& name, VQDataStorage& storage) {
+std::string VQContainerMesh2D::descriptionForInFile(const std::string& name, VQDataStorage& storage) {
     const std::string resolved = storage.resolveNameAllowingRedirection(name);
     int64_t m = 0, n = 0, o = 0;
     if (!storage.getSizeOfVariable(resolved, m, n, o)) return "Empty";

@@ -44,15 +44,15 @@ VQContainerMesh2D::Ptr VQContainerMesh2D::removeByInterval(double low, double hi
     return createWithMesh2DObject(result);
 }
 
-VQContainerMesh2D::Ptr VQContainerMesh2D::removeValuesOutsideInterval(double low, double high) const {
+VQContainerMesh2D::Ptr VQContainerMesh2D::removeValuesOutsideIntervalTo(double low, double high) const {
     return removeByInterval(low, high, false);
 }
 
-VQContainerMesh2D::Ptr VQContainerMesh2D::removeValuesInsideInterval(double low, double high) const {
+VQContainerMesh2D::Ptr VQContainerMesh2D::removeValuesInsideIntervalTo(double low, double high) const {
     return removeByInterval(low, high, true);
 }
 
-VQContainerMesh2D::Ptr VQContainerMesh2D::truncateValuesOutsideInterval(float low, float high) const {
+VQContainerMesh2D::Ptr VQContainerMesh2D::truncateValuesOutsideIntervalTo(float low, float high) const {
     if (band_) return createWithMesh2DBandObject(TruncateValuesOutside(*band_, low, high));
     if (mesh_) return createWithMesh2DObject(TruncateValuesOutside(*mesh_, low, high));
     return nullptr;

@@ -44,7 +44,7 @@ Mesh2D localSource(const Mesh2D& source, _Point2D p) {
 
 }  // namespace
 
-VQContainerMesh2D::Ptr VQContainerMesh2D::interpolateOntoGrid(const std::shared_ptr<VQContainerMesh2DGrid>& target,
+VQContainerMesh2D::Ptr VQContainerMesh2D::interpolateOntoGridWithInterpolationType(const std::shared_ptr<VQContainerMesh2DGrid>& target,
                                                               int32_t type) const {
     if (!target) return nullptr;
     if (!target->domainIsDefined()) {
@@ -75,7 +75,7 @@ VQContainerMesh2D::Ptr VQContainerMesh2D::interpolateOntoGrid(const std::shared_
     return nullptr;
 }
 
-std::shared_ptr<VQFloatArrayContainer> VQContainerMesh2D::extractValuesAtPoints(
+std::shared_ptr<VQFloatArrayContainer> VQContainerMesh2D::extractValuesAtPointsXYInterpolationType(
     const std::shared_ptr<VQFloatArrayContainer>& x, const std::shared_ptr<VQFloatArrayContainer>& y,
     int32_t type) const {
     if (!x || !y) return nullptr;
@@ -83,7 +83,7 @@ std::shared_ptr<VQFloatArrayContainer> VQContainerMesh2D::extractValuesAtPoints(
         InterpolateAtPoints(wholeMesh(), x->floatArray(), y->floatArray(), type));
 }
 
-std::shared_ptr<VQContainerPoint2DValue> VQContainerMesh2D::pointValueFor(
+std::shared_ptr<VQContainerPoint2DValue> VQContainerMesh2D::pointValueForSnapToGridInterpolationType(
     const std::shared_ptr<VQContainerPoint2D>& point, bool snapToGrid, int32_t type) const {
     if (!point) return nullptr;
     if (point->isEmpty()) return VQContainerPoint2DValue::createEmpty();
@@ -122,9 +122,9 @@ std::shared_ptr<VQContainerPoint2DValue> VQContainerMesh2D::pointValueFor(
     return VQContainerPoint2DValue::createWithPointValue(p, sampler.WithNodeRule(su, sv, type));
 }
 
-std::optional<VQNumber> VQContainerMesh2D::valueAtPoint(const std::shared_ptr<VQContainerPoint2D>& point,
+std::optional<VQNumber> VQContainerMesh2D::valueAtPointInterpolationType(const std::shared_ptr<VQContainerPoint2D>& point,
                                                         int32_t type) const {
-    const auto answer = pointValueFor(point, false, type);
+    const auto answer = pointValueForSnapToGridInterpolationType(point, false, type);
     if (!answer) return std::nullopt;
     return VQNumber::real(answer->doubleValue());
 }

@@ -106,25 +106,25 @@ VQContainerMesh2D::Ptr VQContainerMesh2D::createWithMesh2DBandObject(const Mesh2
     return overtakeMeshBandPointer(std::make_unique<Mesh2DBand>(band));
 }
 
-VQContainerMesh2D::Ptr VQContainerMesh2D::createFromFloatArray(const std::shared_ptr<VQFloatArrayContainer>& values,
+VQContainerMesh2D::Ptr VQContainerMesh2D::createFromFloatArrayXzeroYzeroDxDy(const std::shared_ptr<VQFloatArrayContainer>& values,
                                                                double xzero, double yzero, double dx, double dy) {
     if (!values) return nullptr;
     return createWithMesh2DObject(Mesh2D(VQMesh2DGrid(xzero, yzero, dx, dy), values->floatArray()));
 }
 
-VQContainerMesh2D::Ptr VQContainerMesh2D::createFromDoubleArray(const std::shared_ptr<VQDoubleArrayContainer>& values,
+VQContainerMesh2D::Ptr VQContainerMesh2D::createFromDoubleArrayXzeroYzeroDxDy(const std::shared_ptr<VQDoubleArrayContainer>& values,
                                                                 double xzero, double yzero, double dx, double dy) {
     if (!values) return nullptr;
     return createWithMesh2DObject(Mesh2D(VQMesh2DGrid(xzero, yzero, dx, dy), values->doubleArray()));
 }
 
-VQContainerMesh2D::Ptr VQContainerMesh2D::createFromFloatArray(const std::shared_ptr<VQFloatArrayContainer>& values,
+VQContainerMesh2D::Ptr VQContainerMesh2D::createFromFloatArrayGrid(const std::shared_ptr<VQFloatArrayContainer>& values,
                                                                const std::shared_ptr<VQContainerMesh2DGrid>& grid) {
     if (!values || !grid) return nullptr;
     return createWithMesh2DObject(Mesh2D(grid->gridClass(), values->floatArray()));
 }
 
-VQContainerMesh2D::Ptr VQContainerMesh2D::createFromDoubleArray(const std::shared_ptr<VQDoubleArrayContainer>& values,
+VQContainerMesh2D::Ptr VQContainerMesh2D::createFromDoubleArrayGrid(const std::shared_ptr<VQDoubleArrayContainer>& values,
                                                                 const std::shared_ptr<VQContainerMesh2DGrid>& grid) {
     if (!values || !grid) return nullptr;
     return createWithMesh2DObject(Mesh2D(grid->gridClass(), values->doubleArray()));

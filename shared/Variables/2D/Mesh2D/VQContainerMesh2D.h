@@ -48,14 +48,14 @@ public:
     static Ptr createWithMesh2DBandObject(const Mesh2DBand& band);
     static Ptr createEmpty() { return createWithMesh2DObject(Mesh2D()); }
     // A whole mesh of the array's values on VQMesh2DGrid(xzero, yzero, dx, dy); none for none.
-    static Ptr createFromFloatArray(const std::shared_ptr<VQFloatArrayContainer>& values, double xzero, double yzero,
+    static Ptr createFromFloatArrayXzeroYzeroDxDy(const std::shared_ptr<VQFloatArrayContainer>& values, double xzero, double yzero,
                                     double dx, double dy);
-    static Ptr createFromDoubleArray(const std::shared_ptr<VQDoubleArrayContainer>& values, double xzero,
+    static Ptr createFromDoubleArrayXzeroYzeroDxDy(const std::shared_ptr<VQDoubleArrayContainer>& values, double xzero,
                                      double yzero, double dx, double dy);
     // On the grid container's grid (mask included); none when either is missing.
-    static Ptr createFromFloatArray(const std::shared_ptr<VQFloatArrayContainer>& values,
+    static Ptr createFromFloatArrayGrid(const std::shared_ptr<VQFloatArrayContainer>& values,
                                     const std::shared_ptr<VQContainerMesh2DGrid>& grid);
-    static Ptr createFromDoubleArray(const std::shared_ptr<VQDoubleArrayContainer>& values,
+    static Ptr createFromDoubleArrayGrid(const std::shared_ptr<VQDoubleArrayContainer>& values,
                                      const std::shared_ptr<VQContainerMesh2DGrid>& grid);
     static Ptr convertFromRawFormat(const platform::PropertyList& raw);
     // The data-storage reader (type "Mesh2D"): none when the value entry
@@ -63,7 +63,7 @@ public:
     static Ptr readMesh2D(VQDataStorage& storage, const std::string& name);
     static void registerReader();
     // The description of a stored mesh from its sizes and location only.
-    static std::string descriptionFor(const std::string& name, VQDataStorage& storage);
+    static std::string descriptionForInFile(const std::string& name, VQDataStorage& storage);
 
     std::string className() const override { return "VQContainerMesh2D"; }
 
@@ -129,22 +129,22 @@ public:
     // ---- value removal and slices ----
     std::shared_ptr<VQContainerPlot1D> sliceFixX(double x) const;
     std::shared_ptr<VQContainerPlot1D> sliceFixY(double y) const;
-    Ptr removeValuesOutsideInterval(double low, double high) const;
-    Ptr removeValuesInsideInterval(double low, double high) const;
-    Ptr truncateValuesOutsideInterval(float low, float high) const;
+    Ptr removeValuesOutsideIntervalTo(double low, double high) const;
+    Ptr removeValuesInsideIntervalTo(double low, double high) const;
+    Ptr truncateValuesOutsideIntervalTo(float low, float high) const;
     Ptr subtractMesh(const Ptr& other) const;
     // None for a value that is none: answered with this container.
     Ptr removeValue(const std::optional<double>& value) const;
     Ptr removeValues(const std::shared_ptr<VQDoubleArrayContainer>& values) const;
 
     // ---- interpolation ----
-    Ptr interpolateOntoGrid(const std::shared_ptr<VQContainerMesh2DGrid>& target, int32_t type) const;
-    std::shared_ptr<VQFloatArrayContainer> extractValuesAtPoints(const std::shared_ptr<VQFloatArrayContainer>& x,
+    Ptr interpolateOntoGridWithInterpolationType(const std::shared_ptr<VQContainerMesh2DGrid>& target, int32_t type) const;
+    std::shared_ptr<VQFloatArrayContainer> extractValuesAtPointsXYInterpolationType(const std::shared_ptr<VQFloatArrayContainer>& x,
                                                                  const std::shared_ptr<VQFloatArrayContainer>& y,
                                                                  int32_t type) const;
-    std::shared_ptr<VQContainerPoint2DValue> pointValueFor(const std::shared_ptr<VQContainerPoint2D>& point,
+    std::shared_ptr<VQContainerPoint2DValue> pointValueForSnapToGridInterpolationType(const std::shared_ptr<VQContainerPoint2D>& point,
                                                            bool snapToGrid, int32_t type) const;
-    std::optional<VQNumber> valueAtPoint(const std::shared_ptr<VQContainerPoint2D>& point, int32_t type) const;
+    std::optional<VQNumber> valueAtPointInterpolationType(const std::shared_ptr<VQContainerPoint2D>& point, int32_t type) const;
 
 private:
     Ptr self() const { return std::const_pointer_cast<VQContainerMesh2D>(

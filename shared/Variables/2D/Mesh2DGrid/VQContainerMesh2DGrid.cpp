@@ -30,7 +30,7 @@ std::string pairText(double a, double b) { return "(" + VQTextG(a) + "," + VQTex
 
 }  // namespace
 
-VQContainerMesh2DGrid::Ptr VQContainerMesh2DGrid::createWithOrigin(_Point2D origin, double dx, double dy, int64_t m,
+VQContainerMesh2DGrid::Ptr VQContainerMesh2DGrid::createWithOriginStepXStepYMN(_Point2D origin, double dx, double dy, int64_t m,
                                                                    int64_t n) {
     return createWithGrid(ChangeSize(VQMesh2DGrid(origin.x, origin.y, dx, dy), m, n));
 }
@@ -124,7 +124,7 @@ VQContainerMesh2DGrid::Ptr VQContainerMesh2DGrid::cropWith2D(const std::shared_p
     const VQIndexSpan si = IndexSpanOfInterval(region->xmin(), region->xmax(), grid_.xzero(), grid_.dx(), grid_.m(), 1e-5);
     const VQIndexSpan sj = IndexSpanOfInterval(region->ymin(), region->ymax(), grid_.yzero(), grid_.dy(), grid_.n(), 1e-5);
     if (si.first > si.last || sj.first > sj.last) return nullptr;
-    Ptr cut = createWithOrigin(_Point2D{grid_.xzero() + si.first * grid_.dx(), grid_.yzero() + sj.first * grid_.dy()},
+    Ptr cut = createWithOriginStepXStepYMN(_Point2D{grid_.xzero() + si.first * grid_.dx(), grid_.yzero() + sj.first * grid_.dy()},
                                grid_.dx(), grid_.dy(), si.last - si.first + 1, sj.last - sj.first + 1);
     if (grid_.domainIsDefined()) {
         const CharacterArray block = Region(grid_.mask(), si.first, si.last, sj.first, sj.last);
@@ -139,7 +139,7 @@ VQContainerMesh2DGrid::Ptr VQContainerMesh2DGrid::cropWith2D(const std::shared_p
     return cut;
 }
 
-VQContainerMesh2DGrid::Ptr VQContainerMesh2DGrid::sparsify(int32_t startX, int32_t strideX, int32_t endX,
+VQContainerMesh2DGrid::Ptr VQContainerMesh2DGrid::sparsifyStartXStrideXEndXStartYStrideYEndY(int32_t startX, int32_t strideX, int32_t endX,
                                                            int32_t startY, int32_t strideY, int32_t endY) const {
     if (endX < startX || endY < startY || strideX < 1 || strideY < 1) return createEmpty();
     const VQMesh2DGrid sub = RegionOfIndices(grid_, startX, strideX, endX, startY, strideY, endY);
@@ -198,7 +198,7 @@ std::shared_ptr<VQContainerMesh2DGrid> VQContainerMesh2DGrid::readMesh2DGrid(VQD
             if (m == 0 || n == 0) m = n = 0;
         }
     }
-    auto grid = createWithOrigin(_Point2D{v(0), v(1)}, dx, dy, m, n);
+    auto grid = createWithOriginStepXStepYMN(_Point2D{v(0), v(1)}, dx, dy, m, n);
     grid->readFromFile(storage, resolved);
     return grid;
 }
@@ -222,5 +222,5 @@ VQContainerMesh2DGrid::Ptr VQContainerMesh2DGrid::createFromTextFile(FILE* strea
         VQMessageCenter::addMessage("Reading a Mesh2DGrid: the text line could not be read.");
         return nullptr;
     }
-    return createWithOrigin(_Point2D{values[0], values[1]}, values[2], values[3], m, n);
+    return createWithOriginStepXStepYMN(_Point2D{values[0], values[1]}, values[2], values[3], m, n);
 }

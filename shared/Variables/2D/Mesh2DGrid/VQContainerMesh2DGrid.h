@@ -34,12 +34,12 @@ public:
     explicit VQContainerMesh2DGrid(const VQMesh2DGrid& grid) : grid_(grid) {}
     // The grid of this origin and these steps (0 becomes 1) sized m x n; a
     // negative size is reported and leaves it without size.
-    static Ptr createWithOrigin(_Point2D origin, double dx, double dy, int64_t m, int64_t n);
-    static Ptr createWithOrigin(_Point2D origin, double step, int64_t m, int64_t n) {
-        return createWithOrigin(origin, step, step, m, n);
+    static Ptr createWithOriginStepXStepYMN(_Point2D origin, double dx, double dy, int64_t m, int64_t n);
+    static Ptr createWithOriginStepsizeMN(_Point2D origin, double step, int64_t m, int64_t n) {
+        return createWithOriginStepXStepYMN(origin, step, step, m, n);
     }
     static Ptr createWithGrid(const VQMesh2DGrid& grid) { return std::make_shared<VQContainerMesh2DGrid>(grid); }
-    static Ptr createEmpty() { return createWithOrigin(_Point2D{0, 0}, 1.0, 1.0, 0, 0); }
+    static Ptr createEmpty() { return createWithOriginStepXStepYMN(_Point2D{0, 0}, 1.0, 1.0, 0, 0); }
     // The data-storage reader (type "Mesh2DGrid"); none, reported for a bad entry.
     static std::shared_ptr<VQContainerMesh2DGrid> readMesh2DGrid(VQDataStorage& storage, const std::string& name);
     static void registerReader();
@@ -89,7 +89,7 @@ public:
     Ptr scaleWith2D(const std::shared_ptr<VQContainerShiftScale2D>& map) const;
     // The part inside the region's box; none when no node lies inside.
     Ptr cropWith2D(const std::shared_ptr<VQContainerRegion2D>& region) const;
-    Ptr sparsify(int32_t startX, int32_t strideX, int32_t endX, int32_t startY, int32_t strideY, int32_t endY) const;
+    Ptr sparsifyStartXStrideXEndXStartYStrideYEndY(int32_t startX, int32_t strideX, int32_t endX, int32_t startY, int32_t strideY, int32_t endY) const;
     // The outline of the mask's cells; without a mask reported and none.
     std::shared_ptr<VQContainerPath2D> domainCroppingPath() const;
 

@@ -159,9 +159,9 @@ TEST_F(VQContainerMesh2DDataFileTest, DescriptionsFromSizesAndLocation) {
     put("A", floats(3, 2, {1, 2, 3, 4, 5, 6}));
     put("A_loc", doubles(4, 1, {1, 2, 0.5, 0.5}));
     put("B", floats(3, 2, {1, 2, 3, 4, 5, 6}));
-    EXPECT_EQ(Container::descriptionFor("A", storage), "S = (3,2), h = 1/2, O = (1,2)");
-    EXPECT_EQ(Container::descriptionFor("B", storage), "S = (3,2), h = 1, O = (0,0)");
-    EXPECT_EQ(Container::descriptionFor("C", storage), "Empty");
+    EXPECT_EQ(Container::descriptionForInFile("A", storage), "S = (3,2), h = 1/2, O = (1,2)");
+    EXPECT_EQ(Container::descriptionForInFile("B", storage), "S = (3,2), h = 1, O = (0,0)");
+    EXPECT_EQ(Container::descriptionForInFile("C", storage), "Empty");
 }
 
 // The file written is read by an independent reader of the byte layout.

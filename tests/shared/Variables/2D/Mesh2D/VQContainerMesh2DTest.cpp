@@ -51,6 +51,20 @@ TEST_F(VQContainerMesh2DTest, EmptyAndWithoutAMesh) {
     EXPECT_NE(none->serialNumber(), empty->serialNumber());
 }
 
+TEST_F(VQContainerMesh2DTest, CreatedFromArraysOnGrids) {
+    auto values = VQFloatArrayContainer::createArrayWithConstObject(floats(2, 2, {1, 2, 3, 4}));
+    auto located = Container::createFromFloatArrayXzeroYzeroDxDy(values, 1, 2, 0, 0.5);
+    EXPECT_EQ(located->dx(), 1.0);  // a zero step becomes 1
+    EXPECT_EQ(located->m(), 2u);
+    auto grid = VQContainerMesh2DGrid::createWithOriginStepXStepYMN({0, 0}, 1, 1, 2, 2);
+    grid->setMask(maskWithout(2, 2, {3}));
+    auto onGrid = Container::createFromDoubleArrayGrid(VQDoubleArrayContainer::createArrayWithConstObject(doubles(2, 2, {1, 2, 3, 4})), grid);
+    EXPECT_TRUE(onGrid->isDoublePrecision());
+    EXPECT_EQ(onGrid->totalNumberOfPoints(), 3);
+    EXPECT_FALSE(Container::createFromFloatArrayGrid(values, nullptr));
+    EXPECT_FALSE(Container::createFromDoubleArrayXzeroYzeroDxDy(nullptr, 0, 0, 1, 1));
+}
+
 TEST_F(VQContainerMesh2DTest, Descriptions) {
     const MutableDoubleArray v = doubles(3, 2, {1, 2, 3, 4, 5, 6});
     EXPECT_EQ(meshOf(v, 1, 2, 0.5, 0.5)->description(), "(3,2), h = 1/2, O = (1,2)");
@@ -107,8 +121,8 @@ TEST_F(VQContainerMesh2DTest, BandContainers) {
     EXPECT_TRUE(c->mesh2D().IsEmpty());
     expectMessages({"Internal error"});
     EXPECT_EQ(c->xCoordinates()->length(), 1);
-    EXPECT_EQ(c->truncateValuesOutsideInterval(0, 1)->meshBandPointer()->domain(), band.domain());
-    EXPECT_FALSE(c->removeValuesInsideInterval(0, 1)->storedAsMeshBand());
+    EXPECT_EQ(c->truncateValuesOutsideIntervalTo(0, 1)->meshBandPointer()->domain(), band.domain());
+    EXPECT_FALSE(c->removeValuesInsideIntervalTo(0, 1)->storedAsMeshBand());
 }
 
 TEST_F(VQContainerMesh2DTest, RawFormRoundTripLosesTheMaskAndPrecision) {
@@ -131,10 +145,10 @@ TEST_F(VQContainerMesh2DTest, SlicesRemovalAndDifferences) {
     auto left = c->sliceFixX(-3);
     ASSERT_TRUE(left);
     EXPECT_TRUE(left->isEmpty());
-    auto kept = c->removeValuesOutsideInterval(0, 10);
+    auto kept = c->removeValuesOutsideIntervalTo(0, 10);
     EXPECT_EQ(valuesOf(kept->mesh2D().grid().mask()), (std::vector<double>{0, 1, 0, 0}));
     EXPECT_EQ(valuesOf(kept->mesh2D().GetDoubleArray()), (std::vector<double>{0, 5, 10, 11}));
-    EXPECT_EQ(c->removeValuesInsideInterval(20, 30), c);
+    EXPECT_EQ(c->removeValuesInsideIntervalTo(20, 30), c);
     EXPECT_EQ(Container::createEmpty()->subtractMesh(Container::createEmpty())->isEmpty(), true);
     EXPECT_FALSE(c->subtractMesh(meshOf(doubles(4, 1, {0, 0, 0, 0}), 1, 0, 1, 1)));
     expectMessages({"Can not subtract these two arrays."});
@@ -147,42 +161,42 @@ TEST_F(VQContainerMesh2DTest, SlicesRemovalAndDifferences) {
 
 TEST_F(VQContainerMesh2DTest, PointValues) {
     auto c = meshOf(field(8, 8, [](double i, double j) { return i + 10 * j; }), 0, 0, 1, 1);
-    auto justBeyond = c->pointValueFor(VQContainerPoint2D::pointXY(7 + 1e-7, 3), false, 0);
+    auto justBeyond = c->pointValueForSnapToGridInterpolationType(VQContainerPoint2D::pointXY(7 + 1e-7, 3), false, 0);
     ASSERT_TRUE(justBeyond);
     EXPECT_DOUBLE_EQ(justBeyond->doubleValue(), 37.0);
-    EXPECT_FALSE(c->pointValueFor(VQContainerPoint2D::pointXY(-1e-7, 3), false, 0));
-    auto snapped = c->pointValueFor(VQContainerPoint2D::pointXY(2.4, 3.5), true, 1);
+    EXPECT_FALSE(c->pointValueForSnapToGridInterpolationType(VQContainerPoint2D::pointXY(-1e-7, 3), false, 0));
+    auto snapped = c->pointValueForSnapToGridInterpolationType(VQContainerPoint2D::pointXY(2.4, 3.5), true, 1);
     ASSERT_TRUE(snapped);
     EXPECT_EQ(snapped->point2d().x, 2.0);
     EXPECT_EQ(snapped->point2d().y, 4.0);
     EXPECT_EQ(snapped->doubleValue(), 42.0);
-    EXPECT_DOUBLE_EQ(c->valueAtPoint(VQContainerPoint2D::pointXY(2.5, 3.25), 0)->doubleValue(), 35.0);
-    EXPECT_FALSE(c->valueAtPoint(VQContainerPoint2D::pointXY(20, 3), 0));
-    EXPECT_TRUE(c->pointValueFor(VQContainerPoint2D::createEmpty(), false, 0)->isEmpty());
+    EXPECT_DOUBLE_EQ(c->valueAtPointInterpolationType(VQContainerPoint2D::pointXY(2.5, 3.25), 0)->doubleValue(), 35.0);
+    EXPECT_FALSE(c->valueAtPointInterpolationType(VQContainerPoint2D::pointXY(20, 3), 0));
+    EXPECT_TRUE(c->pointValueForSnapToGridInterpolationType(VQContainerPoint2D::createEmpty(), false, 0)->isEmpty());
 
     // Only the nodes around the point count: a mask far from it is cut away.
     auto m = masked(field(8, 8, [](double i, double) { return i; }), maskWithout(8, 8, {0}));
-    EXPECT_TRUE(m->pointValueFor(VQContainerPoint2D::pointXY(5, 5), false, 0));
-    EXPECT_FALSE(m->pointValueFor(VQContainerPoint2D::pointXY(2, 2), false, 0));
+    EXPECT_TRUE(m->pointValueForSnapToGridInterpolationType(VQContainerPoint2D::pointXY(5, 5), false, 0));
+    EXPECT_FALSE(m->pointValueForSnapToGridInterpolationType(VQContainerPoint2D::pointXY(2, 2), false, 0));
     expectMessages({"Still need to implement interpolation in the presence of a mask."});
 }
 
 TEST_F(VQContainerMesh2DTest, ResamplingOntoGridContainers) {
     auto c = meshOf(field(8, 8, [](double i, double j) { return i + 10 * j; }), 0, 0, 1, 1);
-    EXPECT_FALSE(c->interpolateOntoGrid(nullptr, 0));
-    auto half = c->interpolateOntoGrid(VQContainerMesh2DGrid::createWithOrigin({0.5, 0.5}, 1, 1, 3, 3), 0);
+    EXPECT_FALSE(c->interpolateOntoGridWithInterpolationType(nullptr, 0));
+    auto half = c->interpolateOntoGridWithInterpolationType(VQContainerMesh2DGrid::createWithOriginStepXStepYMN({0.5, 0.5}, 1, 1, 3, 3), 0);
     ASSERT_TRUE(half);
     EXPECT_DOUBLE_EQ(half->mesh2D().GetDoubleArray()(0, 0), 5.5);
-    auto target = VQContainerMesh2DGrid::createWithOrigin({0, 0}, 1, 1, 8, 8);
+    auto target = VQContainerMesh2DGrid::createWithOriginStepXStepYMN({0, 0}, 1, 1, 8, 8);
     target->setMask(maskWith(8, 8, {9, 10}));
-    auto picked = c->interpolateOntoGrid(target, 0);
+    auto picked = c->interpolateOntoGridWithInterpolationType(target, 0);
     ASSERT_TRUE(picked && picked->storedAsMeshBand());
     EXPECT_EQ(valuesOf(picked->meshBandPointer()->GetDoubleArray()), (std::vector<double>{11, 12}));
     auto m = masked(field(8, 8, [](double i, double) { return i; }), maskWithout(8, 8, {0}));
-    EXPECT_FALSE(m->interpolateOntoGrid(target, 0));
+    EXPECT_FALSE(m->interpolateOntoGridWithInterpolationType(target, 0));
     expectMessages({"Internal: Haven't implemented interpolation from a banded domain."});
     auto x = VQFloatArrayContainer::createArrayWithConstObject(floats(1, 1, {2.5f}));
-    EXPECT_FLOAT_EQ(c->extractValuesAtPoints(x, x, 0)->floatArray()(0), 27.5f);
+    EXPECT_FLOAT_EQ(c->extractValuesAtPointsXYInterpolationType(x, x, 0)->floatArray()(0), 27.5f);
 }
 
 }  // namespace

@@ -50,11 +50,11 @@ TEST_F(VQContainerMesh2DGridTest, Descriptions) {
     EXPECT_TRUE(Grid::createEmpty()->isEmpty());
     EXPECT_TRUE(Grid::createEmpty()->isFinite());
     for (int k = 1; k < 4; ++k)
-        EXPECT_EQ(Grid::createWithOrigin({0, 0}, cases[k].dx, cases[k].dy, 3, 2)->description(), cases[k].text);
+        EXPECT_EQ(Grid::createWithOriginStepXStepYMN({0, 0}, cases[k].dx, cases[k].dy, 3, 2)->description(), cases[k].text);
 }
 
 TEST_F(VQContainerMesh2DGridTest, NamedParametersAndBoundingBox) {
-    auto g = Grid::createWithOrigin({1, 2}, 0.5, 1.0, 5, 3);
+    auto g = Grid::createWithOriginStepXStepYMN({1, 2}, 0.5, 1.0, 5, 3);
     EXPECT_EQ(VQAsNumber(g->returnParameter("Width"))->doubleValue(), 2.0);
     EXPECT_EQ(VQAsNumber(g->returnParameter("Number Of Y-Points"))->int64Value(), 3);
     auto origin = std::dynamic_pointer_cast<VQContainerPoint2D>(std::get<std::shared_ptr<VQContainer>>(g->returnParameter("Origin")));
@@ -63,15 +63,15 @@ TEST_F(VQContainerMesh2DGridTest, NamedParametersAndBoundingBox) {
     EXPECT_TRUE(VQIsNone(g->returnParameter("width")));
     VQMessageCenter::resetForTesting();
 
-    const VQBoundingBox2D single = Grid::createWithOrigin({3, 4}, 1, 1, 1, 1)->boundingBox2D();
+    const VQBoundingBox2D single = Grid::createWithOriginStepXStepYMN({3, 4}, 1, 1, 1, 1)->boundingBox2D();
     EXPECT_EQ(single.xmin, 3.0);
     EXPECT_EQ(single.xmax, 3.0);
-    const VQBoundingBox2D negative = Grid::createWithOrigin({0, 0}, -2, 1, 3, 1)->boundingBox2D();
+    const VQBoundingBox2D negative = Grid::createWithOriginStepXStepYMN({0, 0}, -2, 1, 3, 1)->boundingBox2D();
     EXPECT_EQ(negative.xmax - negative.xmin, 2.0);
 }
 
 TEST_F(VQContainerMesh2DGridTest, CroppingTakesLinesWithinTheTolerance) {
-    auto g = Grid::createWithOrigin({0, 0}, 1, 1, 10, 10);
+    auto g = Grid::createWithOriginStepXStepYMN({0, 0}, 1, 1, 10, 10);
     EXPECT_FALSE(g->cropWith2D(box(0.2, 0.8, 0, 5)));
     auto cut = g->cropWith2D(box(2 - 5e-6, 4, 1, 3 + 5e-6));
     ASSERT_TRUE(cut);
@@ -87,7 +87,7 @@ TEST_F(VQContainerMesh2DGridTest, CroppingTakesLinesWithinTheTolerance) {
 }
 
 TEST_F(VQContainerMesh2DGridTest, CroppingAMaskedGrid) {
-    auto g = Grid::createWithOrigin({0, 0}, 1, 1, 4, 4);
+    auto g = Grid::createWithOriginStepXStepYMN({0, 0}, 1, 1, 4, 4);
     g->setMask(maskOf(4, 4, {0, 1, 4, 5}));
     EXPECT_TRUE(g->cropWith2D(box(2, 3, 2, 3))->isEmpty());
     auto full = g->cropWith2D(box(0, 1, 0, 1));
@@ -103,13 +103,13 @@ TEST_F(VQContainerMesh2DGridTest, CroppingAMaskedGrid) {
 }
 
 TEST_F(VQContainerMesh2DGridTest, SparsifyAndWindowSetting) {
-    auto g = Grid::createWithOrigin({0, 0}, 1, 1, 10, 5);
-    auto thin = g->sparsify(0, 2, 9, 0, 1, 4);
+    auto g = Grid::createWithOriginStepXStepYMN({0, 0}, 1, 1, 10, 5);
+    auto thin = g->sparsifyStartXStrideXEndXStartYStrideYEndY(0, 2, 9, 0, 1, 4);
     EXPECT_EQ(thin->m(), 5);
     EXPECT_EQ(thin->n(), 5);
     EXPECT_EQ(thin->dx(), 2.0);
     EXPECT_EQ(thin->iStride(), 2);
-    EXPECT_TRUE(g->sparsify(5, 1, 4, 0, 1, 4)->isEmpty());
+    EXPECT_TRUE(g->sparsifyStartXStrideXEndXStartYStrideYEndY(5, 1, 4, 0, 1, 4)->isEmpty());
     g->setMinIMinJStrideIStrideJOffsetStride(2, 3, 0, 5, 10);
     EXPECT_EQ((std::vector<int>{g->iMin(), g->iStride(), g->jMin(), g->jStride(), g->offsetStride()}),
               (std::vector<int>{2, 1, 3, 5, 10}));
@@ -120,7 +120,7 @@ TEST_F(VQContainerMesh2DGridTest, SparsifyAndWindowSetting) {
 
 TEST_F(VQContainerMesh2DGridTest, SavedAndReadBackWithoutMaskOrWindow) {
     VQMemoryStorage storage;
-    auto g = Grid::createWithOrigin({1, 2}, 0.5, 0.25, 4, 3);
+    auto g = Grid::createWithOriginStepXStepYMN({1, 2}, 0.5, 0.25, 4, 3);
     g->setMask(maskOf(4, 3, {1, 2}));
     g->setMinIMinJStrideIStrideJOffsetStride(1, 1, 2, 2, 20);
     g->saveIntoFile(storage, "G");
@@ -177,7 +177,7 @@ TEST_F(VQContainerMesh2DGridTest, TextLineRoundTripIsLocaleFree) {
     std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
     FILE* f = std::tmpfile();
     ASSERT_TRUE(f);
-    ASSERT_TRUE(Grid::createWithOrigin({0.1, 2}, 1, 0.5, 3, 4)->appendAsText(f));
+    ASSERT_TRUE(Grid::createWithOriginStepXStepYMN({0.1, 2}, 1, 0.5, 3, 4)->appendAsText(f));
     std::rewind(f);
     char line[200] = {};
     ASSERT_TRUE(std::fgets(line, sizeof line, f));
