@@ -27,7 +27,8 @@ constexpr long kTarget = 4000;
 Mesh2D field() {
     MutableDoubleArray v(kSide, kSide, 1);
     for (long j = 0; j < kSide; ++j)
-        for (long i = 0; i < kSide; ++i) v(i, j) = std::sin(0.01 * static_cast<double>(i)) + std::cos(0.013 * static_cast<double>(j));
+        for (long i = 0; i < kSide; ++i)
+            v(i, j) = std::sin(0.01 * static_cast<double>(i)) + std::cos(0.013 * static_cast<double>(j));
     return Mesh2D(v);
 }
 

@@ -51,10 +51,12 @@ void walkMesh(const VQContainerMesh2D& mesh, VQDataStorage& out) {
         mesh.sliceFixX(mesh.xzero() + mesh.dx() * 0.5);
         mesh.sliceFixY(mesh.yzero());
         mesh.removeValuesOutsideInterval(-1, 1);
-        mesh.pointValueForSnapToGridInterpolationType(VQContainerPoint2D::pointXY(mesh.xzero() + mesh.dx(), mesh.yzero() + mesh.dy()), true, 1);
-        mesh.interpolateOntoGridWithInterpolationType(VQContainerMesh2DGrid::createWithOriginStepXStepYMN({mesh.xzero(), mesh.yzero()}, mesh.dx() * 0.7,
-                                                                          mesh.dy() * 0.7, 5, 4),
-                                 1);
+        mesh.pointValueForSnapToGridInterpolationType(
+            VQContainerPoint2D::pointXY(mesh.xzero() + mesh.dx(), mesh.yzero() + mesh.dy()), true, 1);
+        mesh.interpolateOntoGridWithInterpolationType(
+            VQContainerMesh2DGrid::createWithOriginStepXStepYMN({mesh.xzero(), mesh.yzero()}, mesh.dx() * 0.7,
+                                                                mesh.dy() * 0.7, 5, 4),
+            1);
     }
     mesh.saveIntoFile(out, "copy");
 }

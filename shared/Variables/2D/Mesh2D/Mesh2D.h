@@ -6,8 +6,8 @@
 // its element; it takes no part in the range, Minimum or Maximum.
 //
 // A value: copies share the value arrays, nothing writes a mesh's values
-// after it was built, and every derived mesh gets new arrays. The one piece
-// of mutable state is the cached value range, guarded by a lock, so several
+// after it was built, and every derived mesh gets new arrays. The only state
+// that changes is the cached value range, guarded by a lock, so several
 // threads may read one mesh. The setters change the grid only.
 #include <cstdint>
 

@@ -28,8 +28,8 @@ Mutable fullValues(const Array& values, const MeshDomain& domain, long& written)
 void copyGridSettings(Mesh2DBand& band, const Mesh2D& mesh) {
     const VQMesh2DGrid& g = mesh.grid();
     band.SetGrid(g.xzero(), g.yzero(), g.dx(), g.dy());
-    band.SetGridInfo(static_cast<int32_t>(g.iMin()), static_cast<int32_t>(g.iStride()),
-                     static_cast<int32_t>(g.jMin()), static_cast<int32_t>(g.jStride()));
+    band.SetGridInfo(static_cast<int32_t>(g.iMin()), static_cast<int32_t>(g.iStride()), static_cast<int32_t>(g.jMin()),
+                     static_cast<int32_t>(g.jStride()));
     band.SetOffsetStride(static_cast<int32_t>(g.offsetStrideM()), static_cast<int32_t>(g.offsetStrideN()));
 }
 
@@ -50,8 +50,8 @@ struct RegionPlan {
 // The kept part of the band's intervals on the sub-grid, and (when copy is
 // set) their values; false on an inconsistency.
 template <class Array, class Mutable>
-bool cutIntervals(const Mesh2DBand& band, const RegionPlan& r, long kept, long taking, bool copy,
-                  const Array& values, Mutable& out, MutableIntArray& intervals) {
+bool cutIntervals(const Mesh2DBand& band, const RegionPlan& r, long kept, long taking, bool copy, const Array& values,
+                  Mutable& out, MutableIntArray& intervals) {
     const MeshDomain& d = band.domain();
     const int64_t m = d.m();
     long p = 0, q = 0, written = 0;
@@ -281,8 +281,7 @@ Mesh2DBand TruncateValuesOutside(const Mesh2DBand& band, double low, double high
         band.DoublePrecision()
             ? Mesh2DBand(TruncatedCopy<DoubleArray, MutableDoubleArray>(band.GetDoubleArray(), low, high),
                          band.domain())
-            : Mesh2DBand(TruncatedCopy<FloatArray, MutableFloatArray>(band.GetFloatArray(), low, high),
-                         band.domain());
+            : Mesh2DBand(TruncatedCopy<FloatArray, MutableFloatArray>(band.GetFloatArray(), low, high), band.domain());
     result.SetSameGridInformation(band);
     return result;
 }
@@ -292,7 +291,8 @@ DoubleArray XCoordinates(const Mesh2DBand& band) {
     MutableDoubleArray x(d.numberOfPoints(), 1, 1);
     long p = 0;
     for (long c = 0; c < d.IntervalCount(); ++c)
-        for (long k = d.First(c); k <= d.Last(c); ++k) x(p++) = static_cast<double>(k % d.m()) * band.dx() + band.xzero();
+        for (long k = d.First(c); k <= d.Last(c); ++k)
+            x(p++) = static_cast<double>(k % d.m()) * band.dx() + band.xzero();
     return x;
 }
 

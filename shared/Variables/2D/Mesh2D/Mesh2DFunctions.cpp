@@ -29,8 +29,7 @@ bool wholeMeshOf(const Mesh2D* mesh, const Mesh2DBand* band, const char* item, M
 }
 
 template <class T, class FromBand, class FromMesh>
-T answer(const Mesh2D* mesh, const Mesh2DBand* band, const char* item, T none, FromBand fromBand,
-         FromMesh fromMesh) {
+T answer(const Mesh2D* mesh, const Mesh2DBand* band, const char* item, T none, FromBand fromBand, FromMesh fromMesh) {
     if (band) return fromBand(*band);
     if (mesh) return fromMesh(*mesh);
     if (item) reportMissing(item);
@@ -85,15 +84,15 @@ extern "C" {
 
 void DeleteMesh2DBandPointer(Mesh2DBand* band) { delete band; }
 
-Mesh2DBand* Mesh2DBand_CreateFloat(FloatArray* values, const MeshDomain* domain, double xzero, double yzero,
-                                   double dx, double dy) {
+Mesh2DBand* Mesh2DBand_CreateFloat(FloatArray* values, const MeshDomain* domain, double xzero, double yzero, double dx,
+                                   double dy) {
     auto* band = new Mesh2DBand(ExtractFloatArray(values), ExtractMeshDomain(domain));
     band->SetGrid(xzero, yzero, dx, dy);
     return band;
 }
 
-Mesh2DBand* Mesh2DBand_CreateDouble(const DoubleArray* values, const MeshDomain* domain, double xzero,
-                                    double yzero, double dx, double dy) {
+Mesh2DBand* Mesh2DBand_CreateDouble(const DoubleArray* values, const MeshDomain* domain, double xzero, double yzero,
+                                    double dx, double dy) {
     auto* band = new Mesh2DBand(values ? *values : DoubleArray(), ExtractMeshDomain(domain));
     band->SetGrid(xzero, yzero, dx, dy);
     return band;
@@ -146,73 +145,85 @@ double Mesh2DBand_Integrate(const Mesh2DBand*) {
 }
 
 int64_t Mesh2DContainer_M(const Mesh2D* mesh, const Mesh2DBand* band) {
-    return answer<int64_t>(mesh, band, "m", 0, [](const Mesh2DBand& b) { return b.m(); },
-                           [](const Mesh2D& g) { return g.m(); });
+    return answer<int64_t>(
+        mesh, band, "m", 0, [](const Mesh2DBand& b) { return b.m(); }, [](const Mesh2D& g) { return g.m(); });
 }
 
 int64_t Mesh2DContainer_N(const Mesh2D* mesh, const Mesh2DBand* band) {
-    return answer<int64_t>(mesh, band, "n", 0, [](const Mesh2DBand& b) { return b.n(); },
-                           [](const Mesh2D& g) { return g.n(); });
+    return answer<int64_t>(
+        mesh, band, "n", 0, [](const Mesh2DBand& b) { return b.n(); }, [](const Mesh2D& g) { return g.n(); });
 }
 
 double Mesh2DContainer_XZero(const Mesh2D* mesh, const Mesh2DBand* band) {
-    return answer<double>(mesh, band, "xzero", 0.0, [](const Mesh2DBand& b) { return b.xzero(); },
-                          [](const Mesh2D& g) { return g.grid().xzero(); });
+    return answer<double>(
+        mesh, band, "xzero", 0.0, [](const Mesh2DBand& b) { return b.xzero(); },
+        [](const Mesh2D& g) { return g.grid().xzero(); });
 }
 
 double Mesh2DContainer_YZero(const Mesh2D* mesh, const Mesh2DBand* band) {
-    return answer<double>(mesh, band, "yzero", 0.0, [](const Mesh2DBand& b) { return b.yzero(); },
-                          [](const Mesh2D& g) { return g.grid().yzero(); });
+    return answer<double>(
+        mesh, band, "yzero", 0.0, [](const Mesh2DBand& b) { return b.yzero(); },
+        [](const Mesh2D& g) { return g.grid().yzero(); });
 }
 
 double Mesh2DContainer_Dx(const Mesh2D* mesh, const Mesh2DBand* band) {
-    return answer<double>(mesh, band, "dx", 0.0, [](const Mesh2DBand& b) { return b.dx(); },
-                          [](const Mesh2D& g) { return g.grid().dx(); });
+    return answer<double>(
+        mesh, band, "dx", 0.0, [](const Mesh2DBand& b) { return b.dx(); },
+        [](const Mesh2D& g) { return g.grid().dx(); });
 }
 
 double Mesh2DContainer_Dy(const Mesh2D* mesh, const Mesh2DBand* band) {
-    return answer<double>(mesh, band, "dy", 0.0, [](const Mesh2DBand& b) { return b.dy(); },
-                          [](const Mesh2D& g) { return g.grid().dy(); });
+    return answer<double>(
+        mesh, band, "dy", 0.0, [](const Mesh2DBand& b) { return b.dy(); },
+        [](const Mesh2D& g) { return g.grid().dy(); });
 }
 
 int32_t Mesh2DContainer_iMin(const Mesh2D* mesh, const Mesh2DBand* band) {
-    return answer<int32_t>(mesh, band, "iMin", 0, [](const Mesh2DBand& b) { return b.iMin(); },
-                           [](const Mesh2D& g) { return static_cast<int32_t>(g.grid().iMin()); });
+    return answer<int32_t>(
+        mesh, band, "iMin", 0, [](const Mesh2DBand& b) { return b.iMin(); },
+        [](const Mesh2D& g) { return static_cast<int32_t>(g.grid().iMin()); });
 }
 
 int32_t Mesh2DContainer_jMin(const Mesh2D* mesh, const Mesh2DBand* band) {
-    return answer<int32_t>(mesh, band, "jMin", 0, [](const Mesh2DBand& b) { return b.jMin(); },
-                           [](const Mesh2D& g) { return static_cast<int32_t>(g.grid().jMin()); });
+    return answer<int32_t>(
+        mesh, band, "jMin", 0, [](const Mesh2DBand& b) { return b.jMin(); },
+        [](const Mesh2D& g) { return static_cast<int32_t>(g.grid().jMin()); });
 }
 
 int32_t Mesh2DContainer_iStride(const Mesh2D* mesh, const Mesh2DBand* band) {
-    return answer<int32_t>(mesh, band, "iStride", 0, [](const Mesh2DBand& b) { return b.iStride(); },
-                           [](const Mesh2D& g) { return static_cast<int32_t>(g.grid().iStride()); });
+    return answer<int32_t>(
+        mesh, band, "iStride", 0, [](const Mesh2DBand& b) { return b.iStride(); },
+        [](const Mesh2D& g) { return static_cast<int32_t>(g.grid().iStride()); });
 }
 
 int32_t Mesh2DContainer_jStride(const Mesh2D* mesh, const Mesh2DBand* band) {
-    return answer<int32_t>(mesh, band, "jStride", 0, [](const Mesh2DBand& b) { return b.jStride(); },
-                           [](const Mesh2D& g) { return static_cast<int32_t>(g.grid().jStride()); });
+    return answer<int32_t>(
+        mesh, band, "jStride", 0, [](const Mesh2DBand& b) { return b.jStride(); },
+        [](const Mesh2D& g) { return static_cast<int32_t>(g.grid().jStride()); });
 }
 
 int32_t Mesh2DContainer_offsetStrideM(const Mesh2D* mesh, const Mesh2DBand* band) {
-    return answer<int32_t>(mesh, band, "MOffsetStride", 0, [](const Mesh2DBand& b) { return b.offsetStrideM(); },
-                           [](const Mesh2D& g) { return static_cast<int32_t>(g.grid().offsetStrideM()); });
+    return answer<int32_t>(
+        mesh, band, "MOffsetStride", 0, [](const Mesh2DBand& b) { return b.offsetStrideM(); },
+        [](const Mesh2D& g) { return static_cast<int32_t>(g.grid().offsetStrideM()); });
 }
 
 int32_t Mesh2DContainer_offsetStrideN(const Mesh2D* mesh, const Mesh2DBand* band) {
-    return answer<int32_t>(mesh, band, "NOffsetStride", 0, [](const Mesh2DBand& b) { return b.offsetStrideN(); },
-                           [](const Mesh2D& g) { return static_cast<int32_t>(g.grid().offsetStrideN()); });
+    return answer<int32_t>(
+        mesh, band, "NOffsetStride", 0, [](const Mesh2DBand& b) { return b.offsetStrideN(); },
+        [](const Mesh2D& g) { return static_cast<int32_t>(g.grid().offsetStrideN()); });
 }
 
 bool Mesh2DContainer_IsDoublePrecision(const Mesh2D* mesh, const Mesh2DBand* band) {
-    return answer<bool>(mesh, band, "DoublePrecision", false, [](const Mesh2DBand& b) { return b.DoublePrecision(); },
-                        [](const Mesh2D& g) { return g.DoublePrecision(); });
+    return answer<bool>(
+        mesh, band, "DoublePrecision", false, [](const Mesh2DBand& b) { return b.DoublePrecision(); },
+        [](const Mesh2D& g) { return g.DoublePrecision(); });
 }
 
 bool Mesh2DContainer_IsFloatPrecision(const Mesh2D* mesh, const Mesh2DBand* band) {
-    return answer<bool>(mesh, band, "FloatPrecision", false, [](const Mesh2DBand& b) { return b.FloatPrecision(); },
-                        [](const Mesh2D& g) { return g.FloatPrecision(); });
+    return answer<bool>(
+        mesh, band, "FloatPrecision", false, [](const Mesh2DBand& b) { return b.FloatPrecision(); },
+        [](const Mesh2D& g) { return g.FloatPrecision(); });
 }
 
 void Mesh2DContainer_SetStrides(Mesh2D* mesh, Mesh2DBand* band, int32_t iMin, int32_t iStride, int32_t jMin,
@@ -235,8 +246,9 @@ void Mesh2DContainer_SetOffsets(Mesh2D* mesh, Mesh2DBand* band, int32_t offsetSt
 }
 
 bool Mesh2DContainer_DomainIsDefined(const Mesh2D* mesh, const Mesh2DBand* band) {
-    return answer<bool>(mesh, band, nullptr, false, [](const Mesh2DBand&) { return true; },
-                        [](const Mesh2D& g) { return g.grid().domainIsDefined(); });
+    return answer<bool>(
+        mesh, band, nullptr, false, [](const Mesh2DBand&) { return true; },
+        [](const Mesh2D& g) { return g.grid().domainIsDefined(); });
 }
 
 int32_t Mesh2DContainer_totalNumberOfPoints(const Mesh2D* mesh, const Mesh2DBand* band) {
@@ -264,15 +276,15 @@ VQBoundingRange Mesh2DContainer_Range(const Mesh2D* mesh, const Mesh2DBand* band
 }
 
 FloatArray* Mesh2DContainer_UnderlyingFloatArray(const Mesh2D* mesh, const Mesh2DBand* band) {
-    return answer<FloatArray*>(mesh, band, nullptr, nullptr,
-                               [](const Mesh2DBand& b) { return new FloatArray(b.GetFloatArray()); },
-                               [](const Mesh2D& g) { return new FloatArray(g.GetFloatArray()); });
+    return answer<FloatArray*>(
+        mesh, band, nullptr, nullptr, [](const Mesh2DBand& b) { return new FloatArray(b.GetFloatArray()); },
+        [](const Mesh2D& g) { return new FloatArray(g.GetFloatArray()); });
 }
 
 DoubleArray* Mesh2DContainer_UnderlyingDoubleArray(const Mesh2D* mesh, const Mesh2DBand* band) {
-    return answer<DoubleArray*>(mesh, band, nullptr, nullptr,
-                                [](const Mesh2DBand& b) { return new DoubleArray(b.GetDoubleArray()); },
-                                [](const Mesh2D& g) { return new DoubleArray(g.GetDoubleArray()); });
+    return answer<DoubleArray*>(
+        mesh, band, nullptr, nullptr, [](const Mesh2DBand& b) { return new DoubleArray(b.GetDoubleArray()); },
+        [](const Mesh2D& g) { return new DoubleArray(g.GetDoubleArray()); });
 }
 
 FloatArray* Mesh2DContainer_CreateUnderlyingFloatArray(const Mesh2D* mesh, const Mesh2DBand* band) {
@@ -322,8 +334,8 @@ void Mesh2DContainer_Mirror(const Mesh2D* mesh, const Mesh2DBand* band, int32_t 
     if (!band && meshOut) *meshOut = new Mesh2D(result);
 }
 
-void Mesh2DContainer_InterpolateValues(const Mesh2D* mesh, const Mesh2DBand* band, int64_t M, int64_t N,
-                                       int32_t type, Mesh2D** meshOut, double x0, double y0, double dx, double dy,
+void Mesh2DContainer_InterpolateValues(const Mesh2D* mesh, const Mesh2DBand* band, int64_t M, int64_t N, int32_t type,
+                                       Mesh2D** meshOut, double x0, double y0, double dx, double dy,
                                        Mesh2DBand** bandOut) {
     if (meshOut) *meshOut = nullptr;
     if (bandOut) *bandOut = nullptr;

@@ -27,10 +27,10 @@ extern "C" {
 
 // ---- band layer ----
 void DeleteMesh2DBandPointer(Mesh2DBand* band);
-Mesh2DBand* Mesh2DBand_CreateFloat(FloatArray* values, const MeshDomain* domain, double xzero, double yzero,
-                                   double dx, double dy);
-Mesh2DBand* Mesh2DBand_CreateDouble(const DoubleArray* values, const MeshDomain* domain, double xzero,
-                                    double yzero, double dx, double dy);
+Mesh2DBand* Mesh2DBand_CreateFloat(FloatArray* values, const MeshDomain* domain, double xzero, double yzero, double dx,
+                                   double dy);
+Mesh2DBand* Mesh2DBand_CreateDouble(const DoubleArray* values, const MeshDomain* domain, double xzero, double yzero,
+                                    double dx, double dy);
 // 4 (float values + interval entries) + 8 double values + 100 bytes.
 int32_t MemoryUsedMesh2DBand(const Mesh2DBand* band);
 bool Mesh2DBand_IsEmpty(const Mesh2DBand* band);
@@ -86,8 +86,8 @@ void Mesh2DContainer_Mirror(const Mesh2D* mesh, const Mesh2DBand* band, int32_t 
                             Mesh2DBand** bandOut, double c);
 // Resampling onto the M x N grid of origin (x0, y0) and steps (dx, dy); only
 // the whole-mesh slot is ever filled.
-void Mesh2DContainer_InterpolateValues(const Mesh2D* mesh, const Mesh2DBand* band, int64_t M, int64_t N,
-                                       int32_t type, Mesh2D** meshOut, double x0, double y0, double dx, double dy,
+void Mesh2DContainer_InterpolateValues(const Mesh2D* mesh, const Mesh2DBand* band, int64_t M, int64_t N, int32_t type,
+                                       Mesh2D** meshOut, double x0, double y0, double dx, double dy,
                                        Mesh2DBand** bandOut);
 
 }  // extern "C"

@@ -53,8 +53,7 @@ AxisPlace placeOn(double w, int64_t count) {
 }
 
 // One target row of a bilinear resampling, by the line and node rule.
-void bilinearRow(const double* f, int64_t m, const std::vector<AxisPlace>& columns, const AxisPlace& row,
-                 double* out) {
+void bilinearRow(const double* f, int64_t m, const std::vector<AxisPlace>& columns, const AxisPlace& row, double* out) {
     const double t = row.frac;
     for (size_t i = 0; i < columns.size(); ++i) {
         const AxisPlace& c = columns[i];
@@ -75,9 +74,7 @@ void bilinearRow(const double* f, int64_t m, const std::vector<AxisPlace>& colum
 }
 
 // Whether an M x N target can be made: positive sizes and flat indices in 32 bits.
-bool targetFits(int64_t M, int64_t N) {
-    return M > 0 && N > 0 && M <= std::numeric_limits<int32_t>::max() / N;
-}
+bool targetFits(int64_t M, int64_t N) { return M > 0 && N > 0 && M <= std::numeric_limits<int32_t>::max() / N; }
 
 // The aligned sub-block of the source that an aligned target names, if any.
 std::optional<Mesh2D> alignedCut(const Mesh2D& source, int64_t M, int64_t N, double x0, double y0, double dx,
@@ -174,8 +171,7 @@ std::optional<Mesh2D> ResampleMesh(const Mesh2D& source, int64_t M, int64_t N, i
     QXRunChunks(N, QXChunkCountFor(M * N, kItemsPerChunk) > 1 ? QXChunkCountFor(N, 1) : 1,
                 [&](int64_t first, int64_t end, int) {
                     for (int64_t j = first; j < end; ++j) {
-                        const double v =
-                            SnapToGridLine((y0 + static_cast<double>(j) * dy - g.yzero()) / g.dy(), 1e-10);
+                        const double v = SnapToGridLine((y0 + static_cast<double>(j) * dy - g.yzero()) / g.dy(), 1e-10);
                         double* row = target + j * M;
                         if (type == 0) {
                             bilinearRow(values.Pointer(), m, columns, placeOn(v, n), row);

@@ -112,12 +112,11 @@ Mesh2D Region(const Mesh2D& mesh, double xmin, double xmax, double ymin, double 
     if (si.last < si.first || sj.last < sj.first) return Mesh2D();
     const VQMesh2DGrid grid = RegionOfIndices(g, si.first, 1, si.last, sj.first, 1, sj.last);
     if (mesh.DoublePrecision()) {
-        auto block = copyBlock<DoubleArray, MutableDoubleArray>(mesh.GetDoubleArray(), si.first, si.last, sj.first,
-                                                                sj.last);
+        auto block =
+            copyBlock<DoubleArray, MutableDoubleArray>(mesh.GetDoubleArray(), si.first, si.last, sj.first, sj.last);
         return block.IsEmpty() ? Mesh2D() : Mesh2D(grid, block);
     }
-    auto block =
-        copyBlock<FloatArray, MutableFloatArray>(mesh.GetFloatArray(), si.first, si.last, sj.first, sj.last);
+    auto block = copyBlock<FloatArray, MutableFloatArray>(mesh.GetFloatArray(), si.first, si.last, sj.first, sj.last);
     return block.IsEmpty() ? Mesh2D() : Mesh2D(grid, block);
 }
 

@@ -56,16 +56,14 @@ Mesh2D differenceIn(const Mesh2D& a, const Mesh2D& b, const Array& av, const Arr
                           ga.yzero() == gb.yzero() && a.m() == b.m() && a.n() == b.n();
     if (sameGrid) {
         VQMesh2DGrid grid = ga;
-        if (gb.domainIsDefined())
-            grid = SetMask(grid, ga.domainIsDefined() ? ga.mask() * gb.mask() : gb.mask());
+        if (gb.domainIsDefined()) grid = SetMask(grid, ga.domainIsDefined() ? ga.mask() * gb.mask() : gb.mask());
         if (av.IsEmpty() || av.Length() != bv.Length()) return Mesh2D();
         Mutable out(av.m(), av.n(), 1);
         if (out.IsEmpty()) return Mesh2D();
         subtract(av.Pointer(), bv.Pointer(), out.Pointer(), av.Length());
         return Mesh2D(grid, out);
     }
-    if (!(ga.xzero() == gb.xzero()) || !(ga.yzero() == gb.yzero()) || ga.domainIsDefined() ||
-        gb.domainIsDefined()) {
+    if (!(ga.xzero() == gb.xzero()) || !(ga.yzero() == gb.yzero()) || ga.domainIsDefined() || gb.domainIsDefined()) {
         VQPutErrorMessage("Can not subtract these two arrays.");
         return Mesh2D();
     }

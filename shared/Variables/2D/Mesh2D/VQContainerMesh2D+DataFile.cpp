@@ -98,13 +98,15 @@ void VQContainerMesh2D::saveIntoFile(VQDataStorage& storage, const std::string& 
     if (band_) {
         intervals = band_->domain().intervals();
         if (band_->DoublePrecision())
-            storage.writeDoubleArray(*VQDoubleArrayContainer::createArrayWithConstObject(band_->GetDoubleArray()), name);
+            storage.writeDoubleArray(*VQDoubleArrayContainer::createArrayWithConstObject(band_->GetDoubleArray()),
+                                     name);
         else
             storage.writeFloatArray(*VQFloatArrayContainer::createArrayWithConstObject(band_->GetFloatArray()), name);
     } else if (mesh_) {
         if (mesh_->grid().domainIsDefined()) intervals = mesh_->GetDomain().intervals();
         if (mesh_->DoublePrecision())
-            storage.writeDoubleArray(*VQDoubleArrayContainer::createArrayWithConstObject(mesh_->GetDoubleArray()), name);
+            storage.writeDoubleArray(*VQDoubleArrayContainer::createArrayWithConstObject(mesh_->GetDoubleArray()),
+                                     name);
         else
             storage.writeFloatArray(*VQFloatArrayContainer::createArrayWithConstObject(mesh_->GetFloatArray()), name);
     } else {
@@ -169,8 +171,8 @@ std::string VQContainerMesh2D::descriptionForInFile(const std::string& name, VQD
     Location loc = readLocation(storage, resolved, false);
     if (loc.dx <= 0) loc.dx = 1.0;
     if (loc.dy <= 0) loc.dy = 1.0;
-    const std::string size = "(" + std::to_string(static_cast<int32_t>(m)) + "," +
-                             std::to_string(static_cast<int32_t>(n)) + ")";
+    const std::string size =
+        "(" + std::to_string(static_cast<int32_t>(m)) + "," + std::to_string(static_cast<int32_t>(n)) + ")";
     const std::string origin = "(" + VQTextG(loc.xzero) + "," + VQTextG(loc.yzero) + ")";
     if (!(loc.dx == loc.dy))
         return "S=" + size + ", (dx,dy)=(" + VQTextG(loc.dx) + "," + VQTextG(loc.dy) + "), O=" + origin + ".";

@@ -20,14 +20,14 @@ CharacterArray maskOrEmpty(const std::shared_ptr<VQCharacterArrayContainer>& mas
 
 std::shared_ptr<VQContainerPlot1D> VQContainerMesh2D::sliceFixX(double x) const {
     if (!std::isfinite(x)) return nullptr;
-    return VQContainerPlot1D::createFromObject(SliceFixX(fullFloatArray()->floatArray(), maskOrEmpty(mask()), dx(),
-                                                         dy(), xzero(), yzero(), x));
+    return VQContainerPlot1D::createFromObject(
+        SliceFixX(fullFloatArray()->floatArray(), maskOrEmpty(mask()), dx(), dy(), xzero(), yzero(), x));
 }
 
 std::shared_ptr<VQContainerPlot1D> VQContainerMesh2D::sliceFixY(double y) const {
     if (!std::isfinite(y)) return nullptr;
-    return VQContainerPlot1D::createFromObject(SliceFixY(fullFloatArray()->floatArray(), maskOrEmpty(mask()), dx(),
-                                                         dy(), xzero(), yzero(), y));
+    return VQContainerPlot1D::createFromObject(
+        SliceFixY(fullFloatArray()->floatArray(), maskOrEmpty(mask()), dx(), dy(), xzero(), yzero(), y));
 }
 
 VQContainerMesh2D::Ptr VQContainerMesh2D::removeByInterval(double low, double high, bool inside) const {

@@ -44,8 +44,8 @@ Mesh2D localSource(const Mesh2D& source, _Point2D p) {
 
 }  // namespace
 
-VQContainerMesh2D::Ptr VQContainerMesh2D::interpolateOntoGridWithInterpolationType(const std::shared_ptr<VQContainerMesh2DGrid>& target,
-                                                              int32_t type) const {
+VQContainerMesh2D::Ptr VQContainerMesh2D::interpolateOntoGridWithInterpolationType(
+    const std::shared_ptr<VQContainerMesh2DGrid>& target, int32_t type) const {
     if (!target) return nullptr;
     if (!target->domainIsDefined()) {
         Mesh2D* produced = nullptr;
@@ -122,8 +122,8 @@ std::shared_ptr<VQContainerPoint2DValue> VQContainerMesh2D::pointValueForSnapToG
     return VQContainerPoint2DValue::createWithPointValue(p, sampler.WithNodeRule(su, sv, type));
 }
 
-std::optional<VQNumber> VQContainerMesh2D::valueAtPointInterpolationType(const std::shared_ptr<VQContainerPoint2D>& point,
-                                                        int32_t type) const {
+std::optional<VQNumber> VQContainerMesh2D::valueAtPointInterpolationType(
+    const std::shared_ptr<VQContainerPoint2D>& point, int32_t type) const {
     const auto answer = pointValueForSnapToGridInterpolationType(point, false, type);
     if (!answer) return std::nullopt;
     return VQNumber::real(answer->doubleValue());

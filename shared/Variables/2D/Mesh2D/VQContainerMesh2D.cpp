@@ -106,26 +106,26 @@ VQContainerMesh2D::Ptr VQContainerMesh2D::createWithMesh2DBandObject(const Mesh2
     return overtakeMeshBandPointer(std::make_unique<Mesh2DBand>(band));
 }
 
-VQContainerMesh2D::Ptr VQContainerMesh2D::createFromFloatArrayXzeroYzeroDxDy(const std::shared_ptr<VQFloatArrayContainer>& values,
-                                                               double xzero, double yzero, double dx, double dy) {
+VQContainerMesh2D::Ptr VQContainerMesh2D::createFromFloatArrayXzeroYzeroDxDy(
+    const std::shared_ptr<VQFloatArrayContainer>& values, double xzero, double yzero, double dx, double dy) {
     if (!values) return nullptr;
     return createWithMesh2DObject(Mesh2D(VQMesh2DGrid(xzero, yzero, dx, dy), values->floatArray()));
 }
 
-VQContainerMesh2D::Ptr VQContainerMesh2D::createFromDoubleArrayXzeroYzeroDxDy(const std::shared_ptr<VQDoubleArrayContainer>& values,
-                                                                double xzero, double yzero, double dx, double dy) {
+VQContainerMesh2D::Ptr VQContainerMesh2D::createFromDoubleArrayXzeroYzeroDxDy(
+    const std::shared_ptr<VQDoubleArrayContainer>& values, double xzero, double yzero, double dx, double dy) {
     if (!values) return nullptr;
     return createWithMesh2DObject(Mesh2D(VQMesh2DGrid(xzero, yzero, dx, dy), values->doubleArray()));
 }
 
 VQContainerMesh2D::Ptr VQContainerMesh2D::createFromFloatArrayGrid(const std::shared_ptr<VQFloatArrayContainer>& values,
-                                                               const std::shared_ptr<VQContainerMesh2DGrid>& grid) {
+                                                                   const std::shared_ptr<VQContainerMesh2DGrid>& grid) {
     if (!values || !grid) return nullptr;
     return createWithMesh2DObject(Mesh2D(grid->gridClass(), values->floatArray()));
 }
 
-VQContainerMesh2D::Ptr VQContainerMesh2D::createFromDoubleArrayGrid(const std::shared_ptr<VQDoubleArrayContainer>& values,
-                                                                const std::shared_ptr<VQContainerMesh2DGrid>& grid) {
+VQContainerMesh2D::Ptr VQContainerMesh2D::createFromDoubleArrayGrid(
+    const std::shared_ptr<VQDoubleArrayContainer>& values, const std::shared_ptr<VQContainerMesh2DGrid>& grid) {
     if (!values || !grid) return nullptr;
     return createWithMesh2DObject(Mesh2D(grid->gridClass(), values->doubleArray()));
 }
@@ -306,8 +306,8 @@ std::string VQContainerMesh2D::description() const {
     const std::string origin = pairText(x0, y0);
     const bool banded = band_ != nullptr, masked = !banded && mesh_->grid().domainIsDefined();
     if (!(hx == hy))
-        return std::string(banded ? "Banded : " : "") + "S=" + size + ", (dx,dy)=" + pairText(hx, hy) + ", O=" +
-               origin + ".";
+        return std::string(banded ? "Banded : " : "") + "S=" + size + ", (dx,dy)=" + pairText(hx, hy) +
+               ", O=" + origin + ".";
     const int32_t N = ReciprocalOfStep(hx);
     const bool fraction = N != 0 && N != 1;
     const std::string step = fraction ? "h = 1/" + std::to_string(N) : "h = " + VQTextG(hx);
@@ -317,7 +317,9 @@ std::string VQContainerMesh2D::description() const {
 }
 
 VQValue VQContainerMesh2D::returnParameter(const std::optional<std::string>& name) const {
-    const auto span = [](uint64_t count, double step) { return count == 0 ? 0.0 : static_cast<double>(count - 1) * step; };
+    const auto span = [](uint64_t count, double step) {
+        return count == 0 ? 0.0 : static_cast<double>(count - 1) * step;
+    };
     if (name == "Width") return VQNumber::real(span(m(), dx()));
     if (name == "Height") return VQNumber::real(span(n(), dy()));
     if (name == "Number Of X-Points") return VQNumber::unsignedInteger(m());

@@ -48,15 +48,15 @@ public:
     static Ptr createWithMesh2DBandObject(const Mesh2DBand& band);
     static Ptr createEmpty() { return createWithMesh2DObject(Mesh2D()); }
     // A whole mesh of the array's values on VQMesh2DGrid(xzero, yzero, dx, dy); none for none.
-    static Ptr createFromFloatArrayXzeroYzeroDxDy(const std::shared_ptr<VQFloatArrayContainer>& values, double xzero, double yzero,
-                                    double dx, double dy);
+    static Ptr createFromFloatArrayXzeroYzeroDxDy(const std::shared_ptr<VQFloatArrayContainer>& values, double xzero,
+                                                  double yzero, double dx, double dy);
     static Ptr createFromDoubleArrayXzeroYzeroDxDy(const std::shared_ptr<VQDoubleArrayContainer>& values, double xzero,
-                                     double yzero, double dx, double dy);
+                                                   double yzero, double dx, double dy);
     // On the grid container's grid (mask included); none when either is missing.
     static Ptr createFromFloatArrayGrid(const std::shared_ptr<VQFloatArrayContainer>& values,
-                                    const std::shared_ptr<VQContainerMesh2DGrid>& grid);
+                                        const std::shared_ptr<VQContainerMesh2DGrid>& grid);
     static Ptr createFromDoubleArrayGrid(const std::shared_ptr<VQDoubleArrayContainer>& values,
-                                     const std::shared_ptr<VQContainerMesh2DGrid>& grid);
+                                         const std::shared_ptr<VQContainerMesh2DGrid>& grid);
     static Ptr convertFromRawFormat(const platform::PropertyList& raw);
     // The data-storage reader (type "Mesh2D"): none when the value entry
     // cannot be read, an empty container after a reported format error.
@@ -138,17 +138,21 @@ public:
     Ptr removeValues(const std::shared_ptr<VQDoubleArrayContainer>& values) const;
 
     // ---- interpolation ----
-    Ptr interpolateOntoGridWithInterpolationType(const std::shared_ptr<VQContainerMesh2DGrid>& target, int32_t type) const;
-    std::shared_ptr<VQFloatArrayContainer> extractValuesAtPointsXYInterpolationType(const std::shared_ptr<VQFloatArrayContainer>& x,
-                                                                 const std::shared_ptr<VQFloatArrayContainer>& y,
-                                                                 int32_t type) const;
-    std::shared_ptr<VQContainerPoint2DValue> pointValueForSnapToGridInterpolationType(const std::shared_ptr<VQContainerPoint2D>& point,
-                                                           bool snapToGrid, int32_t type) const;
-    std::optional<VQNumber> valueAtPointInterpolationType(const std::shared_ptr<VQContainerPoint2D>& point, int32_t type) const;
+    Ptr interpolateOntoGridWithInterpolationType(const std::shared_ptr<VQContainerMesh2DGrid>& target,
+                                                 int32_t type) const;
+    std::shared_ptr<VQFloatArrayContainer> extractValuesAtPointsXYInterpolationType(
+        const std::shared_ptr<VQFloatArrayContainer>& x, const std::shared_ptr<VQFloatArrayContainer>& y,
+        int32_t type) const;
+    std::shared_ptr<VQContainerPoint2DValue> pointValueForSnapToGridInterpolationType(
+        const std::shared_ptr<VQContainerPoint2D>& point, bool snapToGrid, int32_t type) const;
+    std::optional<VQNumber> valueAtPointInterpolationType(const std::shared_ptr<VQContainerPoint2D>& point,
+                                                          int32_t type) const;
 
 private:
-    Ptr self() const { return std::const_pointer_cast<VQContainerMesh2D>(
-                           std::static_pointer_cast<const VQContainerMesh2D>(shared_from_this())); }
+    Ptr self() const {
+        return std::const_pointer_cast<VQContainerMesh2D>(
+            std::static_pointer_cast<const VQContainerMesh2D>(shared_from_this()));
+    }
     // The whole mesh of either form (a band converted); empty without a mesh.
     Mesh2D wholeMesh() const;
     VQNumber norm(int32_t kind) const;

@@ -24,14 +24,16 @@ int32_t as32(int64_t v) {
     return static_cast<int32_t>(v);
 }
 
-std::string sizeText(int64_t m, int64_t n) { return "(" + std::to_string(as32(m)) + "," + std::to_string(as32(n)) + ")"; }
+std::string sizeText(int64_t m, int64_t n) {
+    return "(" + std::to_string(as32(m)) + "," + std::to_string(as32(n)) + ")";
+}
 
 std::string pairText(double a, double b) { return "(" + VQTextG(a) + "," + VQTextG(b) + ")"; }
 
 }  // namespace
 
-VQContainerMesh2DGrid::Ptr VQContainerMesh2DGrid::createWithOriginStepXStepYMN(_Point2D origin, double dx, double dy, int64_t m,
-                                                                   int64_t n) {
+VQContainerMesh2DGrid::Ptr VQContainerMesh2DGrid::createWithOriginStepXStepYMN(_Point2D origin, double dx, double dy,
+                                                                               int64_t m, int64_t n) {
     return createWithGrid(ChangeSize(VQMesh2DGrid(origin.x, origin.y, dx, dy), m, n));
 }
 
@@ -76,8 +78,10 @@ std::string VQContainerMesh2DGrid::description() const {
     const double h = grid_.dx();
     const std::string size = sizeText(grid_.m(), grid_.n());
     const std::string origin = pairText(grid_.xzero(), grid_.yzero());
-    if (!(grid_.dx() == grid_.dy())) return " S = " + size + ", (dx,dy) = " + pairText(grid_.dx(), grid_.dy()) + ", O = " + origin;
-    if (const int32_t k = ReciprocalOfStep(h)) return "S = " + size + ", h = 1/" + std::to_string(k) + ", O = " + origin;
+    if (!(grid_.dx() == grid_.dy()))
+        return " S = " + size + ", (dx,dy) = " + pairText(grid_.dx(), grid_.dy()) + ", O = " + origin;
+    if (const int32_t k = ReciprocalOfStep(h))
+        return "S = " + size + ", h = 1/" + std::to_string(k) + ", O = " + origin;
     return "S = " + size + ", h = " + VQTextG(h) + ", O = " + origin;
 }
 
@@ -86,7 +90,8 @@ VQValue VQContainerMesh2DGrid::returnParameter(const std::optional<std::string>&
     if (name == "Height") return VQNumber::real(static_cast<double>(grid_.n() - 1) * grid_.dy());
     if (name == "Number Of X-Points") return VQNumber::integer(grid_.m());
     if (name == "Number Of Y-Points") return VQNumber::integer(grid_.n());
-    if (name == "Origin") return std::shared_ptr<VQContainer>(VQContainerPoint2D::pointXY(grid_.xzero(), grid_.yzero()));
+    if (name == "Origin")
+        return std::shared_ptr<VQContainer>(VQContainerPoint2D::pointXY(grid_.xzero(), grid_.yzero()));
     if (name == "dx") return VQNumber::real(grid_.dx());
     if (name == "dy") return VQNumber::real(grid_.dy());
     return VQContainer::returnParameter(name);
@@ -109,23 +114,27 @@ void VQContainerMesh2DGrid::setDomain(const MeshDomain& domain) {
 }
 
 void VQContainerMesh2DGrid::setMinIMinJStrideIStrideJOffsetStride(int64_t minI, int64_t minJ, int64_t strideI,
-                                                                 int64_t strideJ, int64_t offsetStride) {
+                                                                  int64_t strideJ, int64_t offsetStride) {
     grid_ = SetStrides(grid_, minI, strideI < 2 ? 1 : strideI, minJ, strideJ < 2 ? 1 : strideJ);
     grid_ = SetStrides(grid_, offsetStride, grid_.offsetStrideN());
 }
 
-VQContainerMesh2DGrid::Ptr VQContainerMesh2DGrid::scaleWith2D(const std::shared_ptr<VQContainerShiftScale2D>& map) const {
+VQContainerMesh2DGrid::Ptr VQContainerMesh2DGrid::scaleWith2D(
+    const std::shared_ptr<VQContainerShiftScale2D>& map) const {
     if (!map) return nullptr;
     return createWithGrid(ScaleAndShift(grid_, map->point2d(), map->scaleX(), map->scaleY()));
 }
 
 VQContainerMesh2DGrid::Ptr VQContainerMesh2DGrid::cropWith2D(const std::shared_ptr<VQContainerRegion2D>& region) const {
     if (!region) return nullptr;
-    const VQIndexSpan si = IndexSpanOfInterval(region->xmin(), region->xmax(), grid_.xzero(), grid_.dx(), grid_.m(), 1e-5);
-    const VQIndexSpan sj = IndexSpanOfInterval(region->ymin(), region->ymax(), grid_.yzero(), grid_.dy(), grid_.n(), 1e-5);
+    const VQIndexSpan si =
+        IndexSpanOfInterval(region->xmin(), region->xmax(), grid_.xzero(), grid_.dx(), grid_.m(), 1e-5);
+    const VQIndexSpan sj =
+        IndexSpanOfInterval(region->ymin(), region->ymax(), grid_.yzero(), grid_.dy(), grid_.n(), 1e-5);
     if (si.first > si.last || sj.first > sj.last) return nullptr;
-    Ptr cut = createWithOriginStepXStepYMN(_Point2D{grid_.xzero() + si.first * grid_.dx(), grid_.yzero() + sj.first * grid_.dy()},
-                               grid_.dx(), grid_.dy(), si.last - si.first + 1, sj.last - sj.first + 1);
+    Ptr cut = createWithOriginStepXStepYMN(
+        _Point2D{grid_.xzero() + si.first * grid_.dx(), grid_.yzero() + sj.first * grid_.dy()}, grid_.dx(), grid_.dy(),
+        si.last - si.first + 1, sj.last - sj.first + 1);
     if (grid_.domainIsDefined()) {
         const CharacterArray block = Region(grid_.mask(), si.first, si.last, sj.first, sj.last);
         bool anySet = false;
@@ -139,8 +148,8 @@ VQContainerMesh2DGrid::Ptr VQContainerMesh2DGrid::cropWith2D(const std::shared_p
     return cut;
 }
 
-VQContainerMesh2DGrid::Ptr VQContainerMesh2DGrid::sparsifyStartXStrideXEndXStartYStrideYEndY(int32_t startX, int32_t strideX, int32_t endX,
-                                                           int32_t startY, int32_t strideY, int32_t endY) const {
+VQContainerMesh2DGrid::Ptr VQContainerMesh2DGrid::sparsifyStartXStrideXEndXStartYStrideYEndY(
+    int32_t startX, int32_t strideX, int32_t endX, int32_t startY, int32_t strideY, int32_t endY) const {
     if (endX < startX || endY < startY || strideX < 1 || strideY < 1) return createEmpty();
     const VQMesh2DGrid sub = RegionOfIndices(grid_, startX, strideX, endX, startY, strideY, endY);
     if (sub.m() == 0 || sub.n() == 0) return createEmpty();

@@ -89,7 +89,8 @@ public:
     Ptr scaleWith2D(const std::shared_ptr<VQContainerShiftScale2D>& map) const;
     // The part inside the region's box; none when no node lies inside.
     Ptr cropWith2D(const std::shared_ptr<VQContainerRegion2D>& region) const;
-    Ptr sparsifyStartXStrideXEndXStartYStrideYEndY(int32_t startX, int32_t strideX, int32_t endX, int32_t startY, int32_t strideY, int32_t endY) const;
+    Ptr sparsifyStartXStrideXEndXStartYStrideYEndY(int32_t startX, int32_t strideX, int32_t endX, int32_t startY,
+                                                   int32_t strideY, int32_t endY) const;
     // The outline of the mask's cells; without a mask reported and none.
     std::shared_ptr<VQContainerPath2D> domainCroppingPath() const;
 

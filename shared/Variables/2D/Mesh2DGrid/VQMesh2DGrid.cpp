@@ -58,8 +58,8 @@ VQMesh2DGrid ChangeSize(const VQMesh2DGrid& grid, int64_t m, int64_t n) {
         VQErrorMessage("ChangeSize(VQMesh2DGrid)", "Domain already defined");
         return VQMesh2DGrid();
     }
-    return VQMesh2DGrid(CharacterArray(), false, m, n, grid.xzero(), grid.yzero(), grid.dx(), grid.dy(), 0, 1, 0, 1,
-                        m, n);
+    return VQMesh2DGrid(CharacterArray(), false, m, n, grid.xzero(), grid.yzero(), grid.dx(), grid.dy(), 0, 1, 0, 1, m,
+                        n);
 }
 
 VQMesh2DGrid ChangeOffsetStrides(const VQMesh2DGrid& grid, int64_t offsetStrideM, int64_t offsetStrideN) {
@@ -72,14 +72,13 @@ VQMesh2DGrid ChangeIOffsetStride(const VQMesh2DGrid& grid, int64_t offsetStrideM
 }
 
 VQMesh2DGrid SetStrides(const VQMesh2DGrid& grid, int64_t iMin, int64_t iStride, int64_t jMin, int64_t jStride) {
-    return VQMesh2DGrid(grid.mask(), grid.domainIsDefined(), grid.m(), grid.n(), grid.xzero(), grid.yzero(),
-                        grid.dx(), grid.dy(), iMin, iStride, jMin, jStride, grid.offsetStrideM(),
-                        grid.offsetStrideN());
+    return VQMesh2DGrid(grid.mask(), grid.domainIsDefined(), grid.m(), grid.n(), grid.xzero(), grid.yzero(), grid.dx(),
+                        grid.dy(), iMin, iStride, jMin, jStride, grid.offsetStrideM(), grid.offsetStrideN());
 }
 
 VQMesh2DGrid SetStrides(const VQMesh2DGrid& grid, int64_t offsetStrideM, int64_t offsetStrideN) {
-    return VQMesh2DGrid(grid.mask(), grid.domainIsDefined(), grid.m(), grid.n(), grid.xzero(), grid.yzero(),
-                        grid.dx(), grid.dy(), grid.iMin(), grid.iStride(), grid.jMin(), grid.jStride(), offsetStrideM,
+    return VQMesh2DGrid(grid.mask(), grid.domainIsDefined(), grid.m(), grid.n(), grid.xzero(), grid.yzero(), grid.dx(),
+                        grid.dy(), grid.iMin(), grid.iStride(), grid.jMin(), grid.jStride(), offsetStrideM,
                         offsetStrideN);
 }
 
@@ -129,8 +128,7 @@ VQMesh2DGrid Transpose(const VQMesh2DGrid& grid) {
     return result;
 }
 
-VQIndexSpan IndexSpanOfInterval(double low, double high, double origin, double step, int64_t count,
-                                double tolerance) {
+VQIndexSpan IndexSpanOfInterval(double low, double high, double origin, double step, int64_t count, double tolerance) {
     // Clamped in double first, so that far bounds convert without a report;
     // a NaN bound is reported by the conversion and taken as 0.
     const double top = static_cast<double>(count);

@@ -24,8 +24,8 @@ public:
     // 0 becomes 1; negative and NaN steps are kept).
     VQMesh2DGrid(double xzero, double yzero, double dx, double dy);
     // Every field as given (mask shared), with the same zero-step rule.
-    VQMesh2DGrid(const CharacterArray& mask, bool domainIsDefined, int64_t m, int64_t n, double xzero,
-                 double yzero, double dx, double dy, int64_t iMin, int64_t iStride, int64_t jMin, int64_t jStride,
+    VQMesh2DGrid(const CharacterArray& mask, bool domainIsDefined, int64_t m, int64_t n, double xzero, double yzero,
+                 double dx, double dy, int64_t iMin, int64_t iStride, int64_t jMin, int64_t jStride,
                  int64_t offsetStrideM, int64_t offsetStrideN);
 
     const CharacterArray& mask() const { return mask_; }
@@ -94,8 +94,7 @@ VQMesh2DGrid Transpose(const VQMesh2DGrid& grid);
 struct VQIndexSpan {
     int32_t first, last;
 };
-VQIndexSpan IndexSpanOfInterval(double low, double high, double origin, double step, int64_t count,
-                                double tolerance);
+VQIndexSpan IndexSpanOfInterval(double low, double high, double origin, double step, int64_t count, double tolerance);
 
 // N when the step h is 1/N within a relative 1e-4 (N = floor(0.5 + 1/h)),
 // as the descriptions write it; 0 otherwise (also for a step that is not

@@ -58,7 +58,8 @@ TEST_F(Mesh2DBandTest, RegionAndCompact) {
 
     std::vector<int> runs;
     for (int j = 2; j <= 5; ++j) runs.insert(runs.end(), {3 + 20 * j, 7 + 20 * j});
-    Mesh2DBand wide(floats(20, 1, std::vector<float>(20, 1)), MeshDomain::CreateFromIntervals(intervals(runs), 20, 10, 1));
+    Mesh2DBand wide(floats(20, 1, std::vector<float>(20, 1)),
+                    MeshDomain::CreateFromIntervals(intervals(runs), 20, 10, 1));
     wide.SetGridInfo(1, 2, 0, 3);
     const Mesh2DBand c = Compact(wide);
     EXPECT_EQ(c.m(), 5);
@@ -81,8 +82,7 @@ TEST_F(Mesh2DBandTest, GridSettersAndTruncation) {
     EXPECT_EQ(ScaleAndShift(band, _Point2D{0, 0}, -1, 1).dx(), 1.0);
     expectMessages({"Mesh2DBand : Setting the grid: One of the grid dimensions is <= 0.0, defaulting to 1.0"});
 
-    const Mesh2DBand t =
-        TruncateValuesOutside(Mesh2DBand(doubles(4, 1, {-2, 0.5, 3, NAN}), FullDomain(4, 1)), 0, 1);
+    const Mesh2DBand t = TruncateValuesOutside(Mesh2DBand(doubles(4, 1, {-2, 0.5, 3, NAN}), FullDomain(4, 1)), 0, 1);
     const std::vector<double> v = valuesOf(t.GetDoubleArray());
     EXPECT_EQ(std::vector<double>(v.begin(), v.begin() + 3), (std::vector<double>{0, 0.5, 1}));
     EXPECT_TRUE(std::isnan(v[3]));

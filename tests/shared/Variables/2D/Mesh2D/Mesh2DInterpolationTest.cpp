@@ -31,12 +31,13 @@ ArrayOf<_Point2D> pointsOf(const std::vector<_Point2D>& list) {
 }
 
 TEST_F(Mesh2DInterpolationTest, FourPointCubicPassesThroughItsSamples) {
-    for (double s : {-1.0, 0.0, 1.0, 2.0}) EXPECT_DOUBLE_EQ(FourPointCubic(3, -1, 4, 10, s), s == -1 ? 3 : s == 0 ? -1 : s == 1 ? 4 : 10);
+    for (double s : {-1.0, 0.0, 1.0, 2.0})
+        EXPECT_DOUBLE_EQ(FourPointCubic(3, -1, 4, 10, s), s == -1 ? 3 : s == 0 ? -1 : s == 1 ? 4 : 10);
 }
 
 TEST_F(Mesh2DInterpolationTest, BicubicReproducesCubicsUpToTheEdges) {
-    const Mesh2D mesh = onGrid(field(7, 6, [](double i, double j) { return cubic(0.5 + i * 0.5, -1 + j * 0.25); }), 0.5,
-                               -1, 0.5, 0.25);
+    const Mesh2D mesh =
+        onGrid(field(7, 6, [](double i, double j) { return cubic(0.5 + i * 0.5, -1 + j * 0.25); }), 0.5, -1, 0.5, 0.25);
     const auto out = ResampleMesh(mesh, 25, 21, 1, 0.5, -1, 0.125, 0.0625);
     ASSERT_TRUE(out);
     double worst = 0;
@@ -66,8 +67,8 @@ TEST_F(Mesh2DInterpolationTest, ResamplingCopiesAlignedBlocksAndMarksOutsideNode
     EXPECT_DOUBLE_EQ(beyond->GetDoubleArray()(1), 400.5);
     EXPECT_TRUE(std::isnan(beyond->GetDoubleArray()(10)));
 
-    const auto narrow = ResampleMesh(Mesh2D(field(3, 10, [](double i, double j) { return i * i + j; })), 1, 1, 1, 0.5,
-                                     0.5, 1, 1);
+    const auto narrow =
+        ResampleMesh(Mesh2D(field(3, 10, [](double i, double j) { return i * i + j; })), 1, 1, 1, 0.5, 0.5, 1, 1);
     ASSERT_TRUE(narrow);
     EXPECT_DOUBLE_EQ(narrow->GetDoubleArray()(0), 0.5 * (0 + 1) + 0.5);  // bilinear
     EXPECT_FALSE(ResampleMesh(Mesh2D(field(1, 5, [](double, double) { return 1.0; })), 2, 2, 0, 0, 0, 0.5, 0.5));
@@ -109,7 +110,8 @@ TEST_F(Mesh2DInterpolationTest, InterpolateAtPointsRefusesMeshesBelowTwoByTwo) {
 // Bilinear values beside scipy's regular-grid interpolator on the same grid and points.
 TEST_F(Mesh2DInterpolationTest, BilinearAgreesWithScipy) {
     const long m = 7, n = 5;
-    const MutableDoubleArray v = field(m, n, [](double i, double j) { return std::sin(0.7 * i) + j * j * 0.3 - i * j; });
+    const MutableDoubleArray v =
+        field(m, n, [](double i, double j) { return std::sin(0.7 * i) + j * j * 0.3 - i * j; });
     const Mesh2D mesh = onGrid(v, 1, -2, 0.5, 0.75);
     std::mt19937 random(7);
     std::uniform_real_distribution<double> ux(1, 1 + 0.5 * (m - 1)), uy(-2, -2 + 0.75 * (n - 1));
@@ -124,9 +126,14 @@ TEST_F(Mesh2DInterpolationTest, BilinearAgreesWithScipy) {
     }
     const std::string script =
         "import numpy as np; from scipy.interpolate import RegularGridInterpolator as R\n"
-        "v = np.array([" + values + "]).reshape(" + std::to_string(n) + "," + std::to_string(m) + ").T\n"
-        "f = R((1 + 0.5 * np.arange(" + std::to_string(m) + "), -2 + 0.75 * np.arange(" + std::to_string(n) + ")), v)\n"
-        "print(' '.join(repr(float(z)) for z in f(np.column_stack(([" + xs + "], [" + ys + "])))))\n";
+        "v = np.array([" +
+        values + "]).reshape(" + std::to_string(n) + "," + std::to_string(m) +
+        ").T\n"
+        "f = R((1 + 0.5 * np.arange(" +
+        std::to_string(m) + "), -2 + 0.75 * np.arange(" + std::to_string(n) +
+        ")), v)\n"
+        "print(' '.join(repr(float(z)) for z in f(np.column_stack(([" +
+        xs + "], [" + ys + "])))))\n";
     const auto result = ambrel_test::run("/usr/bin/python3 -c \"" + script + "\"");
     ASSERT_EQ(result.status, 0) << result.output;
     std::istringstream in(result.output);

@@ -11,7 +11,9 @@ namespace {
 
 class Mesh2DOperationsTest : public plane_test::PlaneTest {};
 
-Mesh2D indexMesh(long m, long n) { return Mesh2D(field(m, n, [m](double i, double j) { return i + j * m; })); }
+Mesh2D indexMesh(long m, long n) {
+    return Mesh2D(field(m, n, [m](double i, double j) { return i + j * m; }));
+}
 
 TEST_F(Mesh2DOperationsTest, RegionTakesBoundsWithinTheTolerance) {
     const Mesh2D mesh = indexMesh(10, 10);
@@ -105,8 +107,7 @@ TEST_F(Mesh2DOperationsTest, ScaleAndShiftOfValuesAndGrid) {
 TEST_F(Mesh2DOperationsTest, MeshFromValuesInDomainOrder) {
     const MeshDomain domain = MeshDomain::CreateFromIntervals(intervals({7, 9}), 5, 3, 1);
     const Mesh2D mesh = CreateMesh2D(doubles(3, 1, {7, 8, 9}), domain);
-    EXPECT_EQ(valuesOf(mesh.GetDoubleArray()),
-              (std::vector<double>{0, 0, 0, 0, 0, 0, 0, 7, 8, 9, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(valuesOf(mesh.GetDoubleArray()), (std::vector<double>{0, 0, 0, 0, 0, 0, 0, 7, 8, 9, 0, 0, 0, 0, 0}));
     EXPECT_EQ(mesh.GetDomain(), domain);
     EXPECT_TRUE(CreateMesh2D(doubles(4, 1, {1, 2, 3, 4}), domain).IsEmpty());
     expectMessages({"Debug: Creating Mesh: Incompatible domain."});

@@ -124,17 +124,27 @@ struct Difference {
 };
 
 TEST_F(Mesh2DTest, Differences) {
-    auto ramp = [](long m, long n, double scale) { return field(m, n, [scale](double i, double j) { return scale * (i + 10 * j); }); };
+    auto ramp = [](long m, long n, double scale) {
+        return field(m, n, [scale](double i, double j) { return scale * (i + 10 * j); });
+    };
     const Mesh2D fine = onGrid(0, 0, 0.5, 0.5, ramp(9, 9, 0.5));
     const Mesh2D coarse = onGrid(0, 0, 1, 1, ramp(5, 5, 1));
     Mesh2D maskedB = onGrid(0, 0, 1, 1, ramp(5, 5, 1));
     maskedB.SetMask(maskWithout(5, 5, {0}));
     const Difference cases[] = {
         {"finer minus coarser", fine, coarse, std::vector<double>(25, 0.0), nullptr},
-        {"finer, coarse too long", fine, onGrid(0, 0, 1, 1, ramp(6, 5, 1)), {}, "Not finished with this case of Mesh-Mesh"},
+        {"finer, coarse too long",
+         fine,
+         onGrid(0, 0, 1, 1, ramp(6, 5, 1)),
+         {},
+         "Not finished with this case of Mesh-Mesh"},
         {"coarser minus finer", coarse, fine, std::vector<double>(25, 0.0), nullptr},
         // Before the mend this case answered the empty mesh without a word.
-        {"coarser, fine too short", coarse, onGrid(0, 0, 0.5, 0.5, ramp(8, 9, 0.5)), {}, "Not finished with this case of Mesh-Mesh"},
+        {"coarser, fine too short",
+         coarse,
+         onGrid(0, 0, 0.5, 0.5, ramp(8, 9, 0.5)),
+         {},
+         "Not finished with this case of Mesh-Mesh"},
         {"mixed steps", onGrid(0, 0, 0.5, 2, ramp(5, 5, 1)), coarse, {}, "Not finished with this case of Mesh-Mesh"},
         {"other origin", onGrid(1, 0, 1, 1, ramp(5, 5, 1)), coarse, {}, "Can not subtract these two arrays."},
         {"masked, other steps", fine, maskedB, {}, "Can not subtract these two arrays."},

@@ -178,9 +178,8 @@ TEST_F(VQContainerMesh2DDataFileTest, BinaryFileReadByAnIndependentReader) {
         Container::createWithMesh2DBandObject(band)->saveIntoFile(*file, "B");
         file->closeFile();
     }
-    const auto listing = ambrel_test::run("/usr/bin/python3 " +
-                                          (ambrel_test::dataDir() / "shared/mesh2d/qxbin_entries.py").string() +
-                                          " " + path);
+    const auto listing = ambrel_test::run(
+        "/usr/bin/python3 " + (ambrel_test::dataDir() / "shared/mesh2d/qxbin_entries.py").string() + " " + path);
     ASSERT_EQ(listing.status, 0) << listing.output;
     EXPECT_EQ(listing.output,
               "T 2 4x3x1 1.0 2.0 3.0 4.0 5.0 6.0 7.0 8.0 9.0 10.0 11.0 12.0\n"

@@ -58,7 +58,8 @@ TEST_F(VQContainerMesh2DTest, CreatedFromArraysOnGrids) {
     EXPECT_EQ(located->m(), 2u);
     auto grid = VQContainerMesh2DGrid::createWithOriginStepXStepYMN({0, 0}, 1, 1, 2, 2);
     grid->setMask(maskWithout(2, 2, {3}));
-    auto onGrid = Container::createFromDoubleArrayGrid(VQDoubleArrayContainer::createArrayWithConstObject(doubles(2, 2, {1, 2, 3, 4})), grid);
+    auto onGrid = Container::createFromDoubleArrayGrid(
+        VQDoubleArrayContainer::createArrayWithConstObject(doubles(2, 2, {1, 2, 3, 4})), grid);
     EXPECT_TRUE(onGrid->isDoublePrecision());
     EXPECT_EQ(onGrid->totalNumberOfPoints(), 3);
     EXPECT_FALSE(Container::createFromFloatArrayGrid(values, nullptr));
@@ -184,7 +185,8 @@ TEST_F(VQContainerMesh2DTest, PointValues) {
 TEST_F(VQContainerMesh2DTest, ResamplingOntoGridContainers) {
     auto c = meshOf(field(8, 8, [](double i, double j) { return i + 10 * j; }), 0, 0, 1, 1);
     EXPECT_FALSE(c->interpolateOntoGridWithInterpolationType(nullptr, 0));
-    auto half = c->interpolateOntoGridWithInterpolationType(VQContainerMesh2DGrid::createWithOriginStepXStepYMN({0.5, 0.5}, 1, 1, 3, 3), 0);
+    auto half = c->interpolateOntoGridWithInterpolationType(
+        VQContainerMesh2DGrid::createWithOriginStepXStepYMN({0.5, 0.5}, 1, 1, 3, 3), 0);
     ASSERT_TRUE(half);
     EXPECT_DOUBLE_EQ(half->mesh2D().GetDoubleArray()(0, 0), 5.5);
     auto target = VQContainerMesh2DGrid::createWithOriginStepXStepYMN({0, 0}, 1, 1, 8, 8);

@@ -50,14 +50,16 @@ TEST_F(VQContainerMesh2DGridTest, Descriptions) {
     EXPECT_TRUE(Grid::createEmpty()->isEmpty());
     EXPECT_TRUE(Grid::createEmpty()->isFinite());
     for (int k = 1; k < 4; ++k)
-        EXPECT_EQ(Grid::createWithOriginStepXStepYMN({0, 0}, cases[k].dx, cases[k].dy, 3, 2)->description(), cases[k].text);
+        EXPECT_EQ(Grid::createWithOriginStepXStepYMN({0, 0}, cases[k].dx, cases[k].dy, 3, 2)->description(),
+                  cases[k].text);
 }
 
 TEST_F(VQContainerMesh2DGridTest, NamedParametersAndBoundingBox) {
     auto g = Grid::createWithOriginStepXStepYMN({1, 2}, 0.5, 1.0, 5, 3);
     EXPECT_EQ(VQAsNumber(g->returnParameter("Width"))->doubleValue(), 2.0);
     EXPECT_EQ(VQAsNumber(g->returnParameter("Number Of Y-Points"))->int64Value(), 3);
-    auto origin = std::dynamic_pointer_cast<VQContainerPoint2D>(std::get<std::shared_ptr<VQContainer>>(g->returnParameter("Origin")));
+    auto origin = std::dynamic_pointer_cast<VQContainerPoint2D>(
+        std::get<std::shared_ptr<VQContainer>>(g->returnParameter("Origin")));
     ASSERT_TRUE(origin);
     EXPECT_EQ(origin->x(), 1.0);
     EXPECT_TRUE(VQIsNone(g->returnParameter("width")));
@@ -98,8 +100,8 @@ TEST_F(VQContainerMesh2DGridTest, CroppingAMaskedGrid) {
     EXPECT_TRUE(g->domainCroppingPath());
     EXPECT_FALSE(Grid::createEmpty()->domainCroppingPath());
     EXPECT_EQ(Grid::createEmpty()->domain().m(), 0);
-    expectMessages({"Internal error: domain cropping path",
-                    "Internal error: Asking for a domain when no domain is defined.h"});
+    expectMessages(
+        {"Internal error: domain cropping path", "Internal error: Asking for a domain when no domain is defined.h"});
 }
 
 TEST_F(VQContainerMesh2DGridTest, SparsifyAndWindowSetting) {

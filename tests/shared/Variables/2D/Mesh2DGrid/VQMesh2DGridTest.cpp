@@ -111,10 +111,10 @@ TEST_F(VQMesh2DGridTest, IndexSpansTakeBoundsWithinTheTolerance) {
         double low, high;
         int32_t first, last;
     } cases[] = {
-        {0.4, 0.6, 1, 0},               // between two lines: nothing
-        {1 - 5e-6, 3 + 5e-6, 1, 3},     // a bound just inside a line takes it
-        {-INFINITY, INFINITY, 0, 9},    // infinite bounds reach the ends
-        {-1e300, 1e300, 0, 9},          // far bounds convert without a report
+        {0.4, 0.6, 1, 0},             // between two lines: nothing
+        {1 - 5e-6, 3 + 5e-6, 1, 3},   // a bound just inside a line takes it
+        {-INFINITY, INFINITY, 0, 9},  // infinite bounds reach the ends
+        {-1e300, 1e300, 0, 9},        // far bounds convert without a report
     };
     for (const Case& c : cases) {
         const VQIndexSpan s = IndexSpanOfInterval(c.low, c.high, 0, 1, 10, 1e-5);
