@@ -50,7 +50,7 @@ void walkMesh(const VQContainerMesh2D& mesh, VQDataStorage& out) {
         mesh.transpose();
         mesh.sliceFixX(mesh.xzero() + mesh.dx() * 0.5);
         mesh.sliceFixY(mesh.yzero());
-        mesh.removeValuesOutsideInterval(-1, 1);
+        mesh.removeValuesOutsideIntervalTo(-1, 1);
         mesh.pointValueForSnapToGridInterpolationType(
             VQContainerPoint2D::pointXY(mesh.xzero() + mesh.dx(), mesh.yzero() + mesh.dy()), true, 1);
         mesh.interpolateOntoGridWithInterpolationType(
