@@ -125,6 +125,8 @@ public:
     KRColorSelectorController& pointColor() const { return *pointColor_; }
     KRFillStyleInputController& fillType() const { return *fillType_; }
     KRMenuInputController& fillMethod() const { return *fillMethod_; }
+    KRColumnSelectorController& betweenY() const { return *betweenY_; }
+    KRColumnSelectorController& betweenX() const { return *betweenX_; }
     KRTokenInputController& legend() const { return *legend_; }
     KRMenuInputController& legendPosition() const { return *legendPosition_; }
     KRMenuInputController& errorStyle() const { return *errorStyle_; }
@@ -139,6 +141,7 @@ public:
     KRColumnSelectorController& labels() const { return *labels_; }
     KRNumberListInputController& labelsOffset() const { return *labelsOffset_; }
     KRColorSelectorController& labelBackground() const { return *labelBackground_; }
+    KRFontInputController& labelFont() const { return *labelFont_; }
     KRMenuInputController& stepType() const { return *stepType_; }
     KRMenuInputController& lineType() const { return *lineType_; }
     KRMenuInputController& lineJoin() const { return *lineJoin_; }
