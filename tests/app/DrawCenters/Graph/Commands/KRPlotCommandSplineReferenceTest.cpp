@@ -110,38 +110,50 @@ Data wave(int n) {
 }  // namespace
 
 TEST(KRPlotSplineReference, LevelCutsAreTheSplinesRoots) {
-    const Data d = wave(14);
-    const double level = 0.25;
-    const std::vector<std::vector<double>> ref = reference(d.x, d.y1, {}, level);
-    ASSERT_GE(ref[0].size(), 4u);
-    plot_test::PlotDocument doc;
-    KRColumnLink* x = doc.columns.columns[size_t(doc.addNumbers(d.x))].get();
-    KRColumnLink* y = doc.columns.columns[size_t(doc.addNumbers(d.y1))].get();
-    for (int type : {2, 3}) {
-        const auto f =
-            KRPlotCommand::splitForSplineFillTypeBridgeGapsXColYColCachedMaskXLinearYLinearShiftXShiftYY0SplineType(
-                type, false, x, y, nullptr, true, true, 0, 0, level, 1);
-        ASSERT_TRUE(f);
-        const std::vector<Segment> path = segmentsOf(f->path), second = segmentsOf(f->derivatives);
-        const std::vector<double> cuts = cutsOf(path, d.x);
-        ASSERT_EQ(cuts.size(), ref[0].size()) << type;
-        for (size_t i = 0; i < cuts.size(); ++i) EXPECT_NEAR(cuts[i], ref[0][i], 1e-9) << type;
-        // Every point carries the spline's second derivative where it lies on
-        // the curve (a cut, or a data point of a curve segment).
-        for (size_t s = 0; s < path.size(); ++s) {
-            if (path[s].size() == 2 && second[s][0].y == 0 && second[s][1].y == 0) continue;  // sides, baselines
-            for (size_t k = 0; k < path[s].size(); ++k) {
-                const double px = path[s][k].x, m = second[s][k].y;
-                for (size_t i = 0; i < d.x.size(); ++i) {
-                    if (std::fabs(d.x[i] - px) < 1e-12) {
-                        EXPECT_NEAR(m, ref[3][i], 1e-9);
+    // A wave, and a spike whose spline rings: it crosses a level just above 0
+    // twice between points that all lie below it (bumps), or dips below one
+    // just under 0 between points above it.
+    Data spike;
+    for (int i = 0; i < 13; ++i) spike.x.push_back(i), spike.y1.push_back(i == 6 ? 1 : 0);
+    const struct {
+        Data data;
+        double level;
+    } cases[] = {{wave(14), 0.25}, {spike, 1e-4}, {spike, -1e-4}};
+    for (const auto& c : cases) {
+        const Data& d = c.data;
+        const double level = c.level;
+        const std::vector<std::vector<double>> ref = reference(d.x, d.y1, {}, level);
+        ASSERT_GE(ref[0].size(), 3u);
+        plot_test::PlotDocument doc;
+        KRColumnLink* x = doc.columns.columns[size_t(doc.addNumbers(d.x))].get();
+        KRColumnLink* y = doc.columns.columns[size_t(doc.addNumbers(d.y1))].get();
+        for (int type : {2, 3}) {
+            const auto f =
+                KRPlotCommand::splitForSplineFillTypeBridgeGapsXColYColCachedMaskXLinearYLinearShiftXShiftYY0SplineType(
+                    type, false, x, y, nullptr, true, true, 0, 0, level, 1);
+            ASSERT_TRUE(f);
+            const std::vector<Segment> path = segmentsOf(f->path), second = segmentsOf(f->derivatives);
+            const std::vector<double> cuts = cutsOf(path, d.x);
+            ASSERT_EQ(cuts.size(), ref[0].size()) << type << " " << level;
+            for (size_t i = 0; i < cuts.size(); ++i) EXPECT_NEAR(cuts[i], ref[0][i], 1e-9) << type;
+            // Every point carries the spline's second derivative where it lies
+            // on the curve (a cut, or a data point of a curve segment).
+            for (size_t s = 0; s < path.size(); ++s) {
+                if (path[s].size() == 2 && second[s][0].y == 0 && second[s][1].y == 0) continue;  // sides, baselines
+                for (size_t k = 0; k < path[s].size(); ++k) {
+                    const double px = path[s][k].x, m = second[s][k].y;
+                    for (size_t i = 0; i < d.x.size(); ++i) {
+                        if (std::fabs(d.x[i] - px) < 1e-12 && path[s][k].y == d.y1[i]) {
+                            EXPECT_NEAR(m, ref[3][i], 1e-9);
+                        }
+                    }
+                    for (size_t i = 0; i < ref[0].size(); ++i) {
+                        if (std::fabs(ref[0][i] - px) < 1e-9) {
+                            EXPECT_NEAR(m, ref[2][i], 1e-7);
+                            EXPECT_EQ(path[s][k].y, level);
+                        }
                     }
                 }
-                for (size_t i = 0; i < ref[0].size(); ++i)
-                    if (std::fabs(ref[0][i] - px) < 1e-9) {
-                        EXPECT_NEAR(m, ref[2][i], 1e-7);
-                        EXPECT_EQ(path[s][k].y, level);
-                    }
             }
         }
     }
