@@ -48,9 +48,16 @@ VQBoundingRange splineRange(const KRPlotCommand::PlotPtr& points, const KRPlotCo
             const double h = spacing(j, j + 1);
             take(u0);
             const double a = (M1 - M0) / 2, b = M0, c = (u1 - u0) / (h * h) - M0 / 3 - M1 / 6;
-            const double disc = b * b - 4 * a * c;
-            if (a == 0 || !(disc >= 0)) continue;
-            for (double t : {(std::sqrt(disc) - b) / (2 * a), (-b - std::sqrt(disc)) / (2 * a)}) {
+            // The turning points: roots of a t² + b t + c; with equal second
+            // derivatives at both ends (a = 0) the one root of b t + c.
+            std::vector<double> turns;
+            if (a != 0) {
+                const double disc = b * b - 4 * a * c;
+                if (disc >= 0) turns = {(std::sqrt(disc) - b) / (2 * a), (-b - std::sqrt(disc)) / (2 * a)};
+            } else if (b != 0) {
+                turns = {-c / b};
+            }
+            for (double t : turns) {
                 if (!(t > 0 && t < 1)) continue;
                 const double k = h * h / 6;
                 take((1 - t) * (u0 - k * M0) + t * (u1 - k * M1) + k * ((1 - t) * (1 - t) * (1 - t) * M0 + t * t * t * M1));
