@@ -10,9 +10,7 @@
 
 namespace {
 
-struct P {
-    double x, y;
-};
+using P = _Point2D;
 
 P at(const double* v, long c) { return {v[2 * c], v[2 * c + 1]}; }
 
@@ -35,57 +33,49 @@ platform::GraphicsPath pathOf(const DoubleArray& columns) {
     return path;
 }
 
-DoubleArray arrayOf(const std::vector<double>& values) {
-    const long n = static_cast<long>(values.size() / 2);
+}  // namespace
+
+// ---- columns ----
+
+void VQCubicBezierColumns::start(_Point2D p) {
+    finish();
+    header_ = v_.size();
+    v_.push_back(0);
+    v_.push_back(0);
+    put(p);
+    last_ = p;
+    open_ = true;
+}
+
+void VQCubicBezierColumns::piece(_Point2D a, _Point2D b, _Point2D e) {
+    put(a), put(b), put(e);
+    last_ = e;
+}
+
+void VQCubicBezierColumns::line(_Point2D e) {
+    const _Point2D s = last_;
+    piece({(2 * s.x + e.x) / 3, (2 * s.y + e.y) / 3}, {(s.x + 2 * e.x) / 3, (s.y + 2 * e.y) / 3}, e);
+}
+
+void VQCubicBezierColumns::finish() {
+    if (!open_) return;
+    v_[header_ + 1] = static_cast<double>((v_.size() - header_) / 2 - 1);
+    open_ = false;
+}
+
+DoubleArray VQCubicBezierColumns::array() {
+    finish();
+    const long n = static_cast<long>(v_.size() / 2);
     if (n == 0) return DoubleArray();
     MutableDoubleArray a(2, n, 1);
-    std::copy(values.begin(), values.end(), a.Pointer());
+    std::copy(v_.begin(), v_.end(), a.Pointer());
     return a;
 }
 
-// Writes paths in the column form: a header, the start, three columns a piece.
-class Writer {
-public:
-    void start(P p) {
-        finish();
-        header_ = static_cast<long>(v_.size());
-        v_.push_back(0);
-        v_.push_back(0);
-        put(p);
-        last_ = p;
-        open_ = true;
-    }
-    void piece(P a, P b, P e) {
-        put(a), put(b), put(e);
-        last_ = e;
-    }
-    // A straight piece to e, continuing from the last point.
-    void line(P e) { piece(third(last_, e, 1), third(last_, e, 2), e); }
-    bool open() const { return open_; }
-    P last() const { return last_; }
-    void finish() {
-        if (!open_) return;
-        v_[static_cast<size_t>(header_) + 1] = static_cast<double>((v_.size() - static_cast<size_t>(header_)) / 2 - 1);
-        open_ = false;
-    }
-    DoubleArray array() {
-        finish();
-        return arrayOf(v_);
-    }
-
-private:
-    static P third(P a, P b, int k) { return {a.x + (b.x - a.x) * k / 3, a.y + (b.y - a.y) * k / 3}; }
-    void put(P p) {
-        v_.push_back(p.x);
-        v_.push_back(p.y);
-    }
-    std::vector<double> v_;
-    long header_ = 0;
-    P last_{0, 0};
-    bool open_ = false;
-};
-
-}  // namespace
+void VQCubicBezierColumns::put(_Point2D p) {
+    v_.push_back(p.x);
+    v_.push_back(p.y);
+}
 
 bool VQDrawingCubicBezier::validArray(const DoubleArray& columns) {
     if (columns.IsEmpty()) return true;
@@ -143,7 +133,7 @@ VQDrawingCubicBezier::Ptr VQDrawingCubicBezier::simplifyOutside(const VQRect& re
     };
     auto same = [](P a, P b) { return a.x == b.x && a.y == b.y; };
 
-    Writer out;
+    VQCubicBezierColumns out;
     if (columns_.IsEmpty()) return derived(DoubleArray());
     const double* v = columns_.Pointer();
     const long n = columns_.n();

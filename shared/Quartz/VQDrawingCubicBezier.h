@@ -10,11 +10,36 @@
 // extends; derived forms (copies, magnified and scaled nodes, the part near
 // a rectangle) stay Bézier leaves and keep the fill mark.
 #include <memory>
+#include <vector>
 
 #include "shared/Arrays/DoubleArray/DoubleArray.h"
+#include "shared/Classes/PointRecords.h"
 #include "shared/Quartz/VQDrawingPathQuartz.h"
 
 class VQDoubleArrayContainer;
+
+// Writes control points in the column form above, path by path.
+class VQCubicBezierColumns {
+public:
+    // A new path from p (the path before it ends).
+    void start(_Point2D p);
+    // A piece to e through the control points a and b, from the last point.
+    void piece(_Point2D a, _Point2D b, _Point2D e);
+    // A straight piece to e: control points at a third and two thirds.
+    void line(_Point2D e);
+    bool open() const { return open_; }
+    _Point2D last() const { return last_; }
+    void finish();
+    // The columns written (ends the path); no storage when there are none.
+    DoubleArray array();
+
+private:
+    void put(_Point2D p);
+    std::vector<double> v_;
+    size_t header_ = 0;
+    _Point2D last_{0, 0};
+    bool open_ = false;
+};
 
 class VQDrawingCubicBezier : public VQDrawingPathFromCGPath {
 public:

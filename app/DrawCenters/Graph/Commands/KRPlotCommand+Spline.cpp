@@ -70,78 +70,25 @@ VQBoundingRange splineRange(const KRPlotCommand::PlotPtr& points, const KRPlotCo
     return VQBoundingRangeCreate(low, high);
 }
 
-// Bézier columns in drawing coordinates: a header (0, c) per path, the start
-// point and three columns per piece.
-class BezierColumns {
-public:
-    BezierColumns(const VQ1DAdezDrawingInfo& info, bool alongY) : info_(info), alongY_(alongY) {}
-
-    _Point2D screen(double x, double y) const { return {info_.transformX(x), info_.transformY(y)}; }
-    void start(_Point2D p) {
-        finish();
-        header_ = static_cast<long>(v_.size());
-        v_.push_back(0);
-        v_.push_back(0);
-        put(p);
-        last_ = p;
-        open_ = true;
+// The Bézier piece from a to P in drawing coordinates that is the spline
+// piece with second derivatives Ma at a and Mb at P (along x, or along y);
+// straight where those give no finite control point.
+void splinePiece(VQCubicBezierColumns& out, const VQ1DAdezDrawingInfo& info, bool alongY, _Point2D P, double Ma,
+                 double Mb) {
+    const _Point2D a = out.last();
+    if (alongY) {
+        const double dY = P.y - a.y, k = dY * dY * info.scaleX() / (info.scaleY() * info.scaleY()) / 6;
+        const double A = a.x - k * Ma, B = P.x - k * Mb;
+        if (std::isfinite(dY) && std::isfinite(A) && std::isfinite(B))
+            return out.piece({(2 * A + B) / 3, a.y + dY / 3}, {(2 * B + A) / 3, a.y + 2 * dY / 3}, P);
+    } else {
+        const double dX = P.x - a.x, k = dX * dX * info.scaleY() / (info.scaleX() * info.scaleX()) / 6;
+        const double A = a.y - k * Ma, B = P.y - k * Mb;
+        if (std::isfinite(dX) && std::isfinite(A) && std::isfinite(B))
+            return out.piece({a.x + dX / 3, (2 * A + B) / 3}, {a.x + 2 * dX / 3, (2 * B + A) / 3}, P);
     }
-    bool continues(_Point2D p) const { return open_ && p.x == last_.x && p.y == last_.y; }
-    // The piece from the last point to P (second derivatives Ma at the last point, Mb at P).
-    void piece(_Point2D P, double Ma, double Mb) {
-        const _Point2D a = last_;
-        _Point2D c1, c2;
-        bool curved = false;
-        if (alongY_) {
-            const double dY = P.y - a.y, k = dY * dY * info_.scaleX() / (info_.scaleY() * info_.scaleY()) / 6;
-            const double A = a.x - k * Ma, B = P.x - k * Mb;
-            if (std::isfinite(dY) && std::isfinite(A) && std::isfinite(B)) {
-                c1 = {(2 * A + B) / 3, a.y + dY / 3};
-                c2 = {(2 * B + A) / 3, a.y + 2 * dY / 3};
-                curved = true;
-            }
-        } else {
-            const double dX = P.x - a.x, k = dX * dX * info_.scaleY() / (info_.scaleX() * info_.scaleX()) / 6;
-            const double A = a.y - k * Ma, B = P.y - k * Mb;
-            if (std::isfinite(dX) && std::isfinite(A) && std::isfinite(B)) {
-                c1 = {a.x + dX / 3, (2 * A + B) / 3};
-                c2 = {a.x + 2 * dX / 3, (2 * B + A) / 3};
-                curved = true;
-            }
-        }
-        if (!curved) {
-            c1 = {(2 * a.x + P.x) / 3, (2 * a.y + P.y) / 3};
-            c2 = {(a.x + 2 * P.x) / 3, (a.y + 2 * P.y) / 3};
-        }
-        put(c1), put(c2), put(P);
-        last_ = P;
-    }
-    void finish() {
-        if (!open_) return;
-        v_[static_cast<size_t>(header_) + 1] = static_cast<double>((v_.size() - static_cast<size_t>(header_)) / 2 - 1);
-        open_ = false;
-    }
-    DoubleArray array() {
-        finish();
-        const long n = static_cast<long>(v_.size() / 2);
-        if (n == 0) return DoubleArray();
-        MutableDoubleArray a(2, n, 1);
-        std::copy(v_.begin(), v_.end(), a.Pointer());
-        return a;
-    }
-
-private:
-    void put(_Point2D p) {
-        v_.push_back(p.x);
-        v_.push_back(p.y);
-    }
-    const VQ1DAdezDrawingInfo& info_;
-    bool alongY_;
-    std::vector<double> v_;
-    long header_ = 0;
-    _Point2D last_{0, 0};
-    bool open_ = false;
-};
+    out.line(P);
+}
 
 // The plot's segments as Bézier paths; joined: a segment that begins where
 // the last one ended continues its path (fill outlines).
@@ -151,12 +98,12 @@ DoubleArray bezierOf(const KRPlotCommand::PlotPtr& points, const KRPlotCommand::
     if (p.IsEmpty() || d.NumberOfColumns() != p.NumberOfColumns()) return DoubleArray();
     const double* pv = p.data().Pointer();
     const double* dv = d.data().Pointer();
-    BezierColumns out(info, alongY);
+    auto screen = [&](long c) { return _Point2D{info.transformX(pv[2 * c]), info.transformY(pv[2 * c + 1])}; };
+    VQCubicBezierColumns out;
     ForEachPlot1DSegment(p.data(), [&](const Plot1DSegment& s) {
-        const _Point2D first = out.screen(pv[2 * s.first()], pv[2 * s.first() + 1]);
-        if (!joined || !out.continues(first)) out.start(first);
-        for (long c = s.first() + 1; c <= s.last(); ++c)
-            out.piece(out.screen(pv[2 * c], pv[2 * c + 1]), dv[2 * (c - 1) + 1], dv[2 * c + 1]);
+        const _Point2D first = screen(s.first());
+        if (!joined || !out.open() || out.last().x != first.x || out.last().y != first.y) out.start(first);
+        for (long c = s.first() + 1; c <= s.last(); ++c) splinePiece(out, info, alongY, screen(c), dv[2 * (c - 1) + 1], dv[2 * c + 1]);
         if (!joined) out.finish();
     });
     return out.array();

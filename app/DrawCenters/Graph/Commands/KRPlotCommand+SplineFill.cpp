@@ -13,21 +13,18 @@
 #include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
 #include "shared/Variables/1D/Plot1D/VQContainerPlot1D.h"
 
-namespace {
-
-int64_t serialOf(const KRColumnLink* column, KRColumnSelectorController& selector) {
-    return column ? selector.serialNumberForSelectedColumn() : -1;
-}
-
-}  // namespace
-
-void KRPlotCommand::updateBezierFillBetweenYColumnsXLinearYLinear(bool xLinear, bool yLinear) {
-    const KRColumnLink* between = betweenY_->selectedColumn();
-    const int64_t serial = serialOf(between, *betweenY_);
-    if (fillCacheCurrent_ && serial == serialFillTo_ && cachedFilledSecondDerivative_) return;
+bool KRPlotCommand::splineFillOutOfDate(KRColumnSelectorController& between) {
+    const int64_t serial = between.selectedColumn() ? between.serialNumberForSelectedColumn() : -1;
+    if (fillCacheCurrent_ && serial == serialFillTo_ && cachedFilledSecondDerivative_) return false;
     serialFillTo_ = serial;
     fillCacheCurrent_ = true;
     clearCachedDrawing();
+    return true;
+}
+
+void KRPlotCommand::updateBezierFillBetweenYColumnsXLinearYLinear(bool xLinear, bool yLinear) {
+    if (!splineFillOutOfDate(*betweenY_)) return;
+    const KRColumnLink* between = betweenY_->selectedColumn();
 
     const KRColumnLink* x = xColumn_->selectedColumn();
     const KRColumnLink* y = yColumn_->selectedColumn();
@@ -55,12 +52,8 @@ void KRPlotCommand::updateBezierFillBetweenYColumnsXLinearYLinear(bool xLinear, 
 }
 
 void KRPlotCommand::updateBezierFillBetweenXColumnsXLinearYLinear(bool xLinear, bool yLinear) {
+    if (!splineFillOutOfDate(*betweenX_)) return;
     const KRColumnLink* between = betweenX_->selectedColumn();
-    const int64_t serial = serialOf(between, *betweenX_);
-    if (fillCacheCurrent_ && serial == serialFillTo_ && cachedFilledSecondDerivative_) return;
-    serialFillTo_ = serial;
-    fillCacheCurrent_ = true;
-    clearCachedDrawing();
 
     const KRColumnLink* x = xColumn_->selectedColumn();
     const KRColumnLink* y = yColumn_->selectedColumn();

@@ -326,6 +326,9 @@ private:
     void clearFillBetween();
     void fillBetweenColumns(bool horizontal, bool xLinear, bool yLinear);
 
+    // +SplineFill.cpp: whether the fill must be made again (then marked as made for this column).
+    bool splineFillOutOfDate(KRColumnSelectorController& between);
+
     // +Spline.cpp
     void updateSplineRange();
 

@@ -38,18 +38,6 @@ HQ::Settings lineOf(const KRPlotCommand::PlotPtr& plot, const std::shared_ptr<VQ
     return s;
 }
 
-template <class T>
-std::vector<std::shared_ptr<T>> all(const VQDrawingBasic::Ptr& node) {
-    std::vector<std::shared_ptr<T>> out;
-    std::function<void(const VQDrawingBasic::Ptr&)> walk = [&](const VQDrawingBasic::Ptr& n) {
-        if (auto t = std::dynamic_pointer_cast<T>(n)) out.push_back(t);
-        if (auto g = std::dynamic_pointer_cast<VQDrawingGroup>(n))
-            for (const auto& c : g->children()) walk(c);
-    };
-    walk(node);
-    return out;
-}
-
 const VQRect kLoupe{0, 0, 400, 300};
 
 }  // namespace
@@ -81,7 +69,7 @@ TEST(KRPlotHighQualityPlot, MovingInsideTheWindowReusesTheCutPaths) {
     EXPECT_EQ(redraw->windowsCut(), 4);
 
     // The line keeps its width and lands where the magnification puts it: (p - a)·s + c.
-    auto lines = all<VQDrawingPathFromObj>(first);
+    auto lines = plot_test::nodesOf<VQDrawingPathFromObj>(first);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0]->curveStyle()->lineWidth(), 1.5);
     // Row 100 lies at x = 5, the centre of the magnification.
@@ -107,7 +95,7 @@ TEST(KRPlotHighQualityPlot, TheLineIsCutUnderMarkersThatLetItThrough) {
         t.lineStyle = VQDrawingStyleCurve::createWithColor(VQColor::rgb(0, 0, 0, lineAlpha), 1);
         auto drawing = HQ::createWithCachedPlot(t)->scaleBy(3, {20, 100}, {200, 150}, kLoupe);
         bool cropped = false;
-        for (const auto& g : all<VQDrawingGroup>(drawing))
+        for (const auto& g : plot_test::nodesOf<VQDrawingGroup>(drawing))
             if (g->croppingPath() && g->count() == 1 && std::dynamic_pointer_cast<VQDrawingPathFromObj>(g->objectAtIndex(0)))
                 cropped = true;
         return cropped;
@@ -127,7 +115,7 @@ TEST(KRPlotHighQualityPlot, FillsToALevelAreRedrawnLoopByLoop) {
     EXPECT_TRUE(redraw->yFunctionOfX());
     auto drawing = redraw->scaleBy(1, {0, 0}, {0, 0}, VQRect{0, 0, 400, 300});
     // The parts above 0 of a wave: several loops, one node each, in the fill style.
-    auto nodes = all<VQDrawingPathFromObj>(drawing);
+    auto nodes = plot_test::nodesOf<VQDrawingPathFromObj>(drawing);
     ASSERT_GE(nodes.size(), 3u);
     int filled = 0;
     for (const auto& n : nodes) filled += n->curveStyle() == s.fillStyle ? 1 : 0;
@@ -136,7 +124,7 @@ TEST(KRPlotHighQualityPlot, FillsToALevelAreRedrawnLoopByLoop) {
     // Both sides of the level in their own styles.
     auto blue = VQDrawingStyleCurve::color(VQColor::rgb(0, 0, 1), true);
     auto both = HQ::createWithFillAboveFillBelow(s, s.fillStyle, blue, true);
-    nodes = all<VQDrawingPathFromObj>(both->scaleBy(1, {0, 0}, {0, 0}, VQRect{0, 0, 400, 300}));
+    nodes = plot_test::nodesOf<VQDrawingPathFromObj>(both->scaleBy(1, {0, 0}, {0, 0}, VQRect{0, 0, 400, 300}));
     int below = 0;
     for (const auto& n : nodes) below += n->curveStyle() == blue ? 1 : 0;
     EXPECT_GE(below, 1);
@@ -151,13 +139,13 @@ TEST(KRPlotHighQualityPlot, ThePlotsContentCarriesTheRedrawOfItsFill) {
     p->fillType().fillStyle().setTagRecordUndo(2, false);
     auto drawing = p->computeDrawingObjectForScale(1, *linearInfo(0, 2, -1, 3));
     std::shared_ptr<HQ> redraw;
-    for (const auto& g : all<VQDrawingGroup>(drawing))
+    for (const auto& g : plot_test::nodesOf<VQDrawingGroup>(drawing))
         if (auto hq = std::dynamic_pointer_cast<HQ>(g->higherQualityCallback())) redraw = hq;
     ASSERT_NE(redraw, nullptr);
     EXPECT_EQ(redraw->settings().fillPlot, p->cachedFilledPath());
     auto magnified = drawing->scaleBy(2, {200, 150}, {200, 150}, kLoupe);
     bool fill = false;
-    for (const auto& n : all<VQDrawingPathFromObj>(magnified)) fill |= n->curveStyle() && n->curveStyle()->fillCurve();
+    for (const auto& n : plot_test::nodesOf<VQDrawingPathFromObj>(magnified)) fill |= n->curveStyle() && n->curveStyle()->fillCurve();
     EXPECT_TRUE(fill);
 }
 
@@ -172,7 +160,7 @@ KRPlotCommand_HighQuality_Labels::Settings labelsAt(const std::vector<_Point2D>&
     return s;
 }
 
-size_t textCount(const VQDrawingBasic::Ptr& node) { return all<VQDrawingExpressionText>(node).size(); }
+size_t textCount(const VQDrawingBasic::Ptr& node) { return plot_test::nodesOf<VQDrawingExpressionText>(node).size(); }
 
 }  // namespace
 
@@ -200,7 +188,7 @@ TEST(KRPlotHighQualityLabels, LabelsAlongTheirDirectionsAtTheMagnifiedPoint) {
     d(0, 0) = 0, d(1, 0) = 1, d(0, 1) = -1, d(1, 1) = 0;
     s.offsetDirections = VQDoubleArrayContainer::createArrayWithConstObject(d);
     s.offsetLength = 7;
-    auto texts = all<VQDrawingExpressionText>(
+    auto texts = plot_test::nodesOf<VQDrawingExpressionText>(
         KRPlotCommand_HighQuality_Labels::createWithPoints(s)->scaleBy(2, {100, 100}, {50, 50}, kLoupe));
     ASSERT_EQ(texts.size(), 2u);
     EXPECT_NEAR(texts[0]->whereToDraw().x, 50, 1e-9);

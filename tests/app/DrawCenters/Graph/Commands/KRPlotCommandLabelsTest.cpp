@@ -20,14 +20,7 @@ namespace {
 using Texts = std::vector<std::string>;
 
 std::vector<std::shared_ptr<VQDrawingExpressionText>> textsOf(const VQDrawingBasic::Ptr& node) {
-    std::vector<std::shared_ptr<VQDrawingExpressionText>> out;
-    std::function<void(const VQDrawingBasic::Ptr&)> walk = [&](const VQDrawingBasic::Ptr& n) {
-        if (auto t = std::dynamic_pointer_cast<VQDrawingExpressionText>(n)) out.push_back(t);
-        if (auto g = std::dynamic_pointer_cast<VQDrawingGroup>(n))
-            for (const auto& c : g->children()) walk(c);
-    };
-    walk(node);
-    return out;
+    return plot_test::nodesOf<VQDrawingExpressionText>(node);
 }
 
 struct Labels : PlotFixture {

@@ -34,14 +34,7 @@ KRPlotCommand::PlotPtr plotOf(const std::vector<std::vector<std::pair<double, do
 }
 
 std::vector<std::shared_ptr<VQDrawingCubicBezier>> beziers(const VQDrawingBasic::Ptr& node) {
-    std::vector<std::shared_ptr<VQDrawingCubicBezier>> out;
-    std::function<void(const VQDrawingBasic::Ptr&)> walk = [&](const VQDrawingBasic::Ptr& n) {
-        if (auto b = std::dynamic_pointer_cast<VQDrawingCubicBezier>(n)) out.push_back(b);
-        if (auto g = std::dynamic_pointer_cast<VQDrawingGroup>(n))
-            for (const auto& c : g->children()) walk(c);
-    };
-    walk(node);
-    return out;
+    return plot_test::nodesOf<VQDrawingCubicBezier>(node);
 }
 
 struct SmoothLine : PlotFixture {

@@ -198,13 +198,9 @@ TEST(KRPlotSplineReference, TheSmoothLineIsTheSplineOnTheScreen) {
     auto info = plot_test::linearInfo(-1, 10, -4, 4);
     auto drawing = p->computeDrawingObjectForScale(1, *info);
     ASSERT_NE(drawing, nullptr);
-    std::shared_ptr<VQDrawingCubicBezier> curve;
-    std::function<void(const VQDrawingBasic::Ptr&)> find = [&](const VQDrawingBasic::Ptr& n) {
-        if (auto b = std::dynamic_pointer_cast<VQDrawingCubicBezier>(n)) curve = b;
-        if (auto g = std::dynamic_pointer_cast<VQDrawingGroup>(n))
-            for (const auto& c : g->children()) find(c);
-    };
-    find(drawing);
+    const auto curves = plot_test::nodesOf<VQDrawingCubicBezier>(drawing);
+    ASSERT_EQ(curves.size(), 1u);
+    const auto curve = curves[0];
     ASSERT_NE(curve, nullptr);
     const DoubleArray a = curve->controlPoints();
     ASSERT_EQ(a.n(), 1 + 1 + 3 * long(d.x.size() - 1));
