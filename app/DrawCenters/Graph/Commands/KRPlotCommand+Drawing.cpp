@@ -89,9 +89,9 @@ KRPlotCommand::GroupPtr KRPlotCommand::computeDrawingObjectForScale(double, cons
 
     GroupPtr labels;
     if (labels_->somethingSelected()) {
-        const bool cropped = computeCroppingPathForScale(info) != nullptr;
         labels = labelsForScale(info);
-        if (!cropped && screen) lastLabels_ = labels;
+        // Kept for hit tests on the screen, where no cropping outline answers them.
+        if (screen && !computeCroppingPathForScale(info)) lastLabels_ = labels;
     }
     if (VQDrawingBasic::Ptr legend = legendTextAtEnd(info)) {
         if (!labels) labels = VQDrawingGroup::create();

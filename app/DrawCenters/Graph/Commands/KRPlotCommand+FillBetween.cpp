@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <vector>
 
 #include "app/DrawCenters/Graph/Commands/KRPlotFillRows.h"
@@ -51,39 +52,58 @@ struct Vertex {
     double t, value;
 };
 
+// Consecutive rows first <= i < end.
+struct Run {
+    int64_t first, end;
+    int64_t size() const { return end - first; }
+    int64_t operator[](int64_t j) const { return first + j; }
+};
+
 // Polygons in the plot format: a header (0, k), then k vertices, the last
 // repeating the first. A horizontal fill writes its (value, t) pairs as (x, y).
+// The columns go into one buffer reserved for the columns the fill can need
+// (it grows if ever they are more), which becomes the plot's array.
 class PolygonWriter {
 public:
-    explicit PolygonWriter(bool horizontal) : horizontal_(horizontal) {}
+    PolygonWriter(bool horizontal, int64_t reserveColumns)
+        : horizontal_(horizontal), capacity_(std::max<int64_t>(reserveColumns, 16)),
+          v_(new double[2 * static_cast<size_t>(capacity_)]) {}
 
     void open() {
-        header_ = static_cast<long>(v_.size());
-        v_.push_back(0);
-        v_.push_back(0);
+        header_ = columns_;
+        put(0, 0);
         first_ = true;
     }
     void add(Vertex p) {
         if (first_) start_ = p, first_ = false;
-        v_.push_back(horizontal_ ? p.value : p.t);
-        v_.push_back(horizontal_ ? p.t : p.value);
+        horizontal_ ? put(p.value, p.t) : put(p.t, p.value);
     }
     void close() {
         add(start_);
-        v_[static_cast<size_t>(header_) + 1] = static_cast<double>(v_.size() / 2 - static_cast<size_t>(header_) / 2 - 1);
+        v_[2 * static_cast<size_t>(header_) + 1] = static_cast<double>(columns_ - header_ - 1);
     }
-    Plot1D plot() const {
-        const long n = static_cast<long>(v_.size() / 2);
-        if (n == 0) return Plot1D();
-        MutableDoubleArray a(2, n, 1);
-        std::copy(v_.begin(), v_.end(), a.Pointer());
-        return Plot1D(a, false);
+    Plot1D plot() {
+        if (columns_ == 0) return Plot1D();
+        return Plot1D(DoubleArray(v_.release(), 2, columns_, 1, VQAdoptBuffer{}), false);
     }
 
 private:
+    void put(double x, double y) {
+        if (columns_ == capacity_) {
+            std::unique_ptr<double[]> larger(new double[4 * static_cast<size_t>(capacity_)]);
+            std::copy(v_.get(), v_.get() + 2 * columns_, larger.get());
+            v_ = std::move(larger);
+            capacity_ *= 2;
+        }
+        v_[2 * static_cast<size_t>(columns_)] = x;
+        v_[2 * static_cast<size_t>(columns_) + 1] = y;
+        ++columns_;
+    }
+
     bool horizontal_;
-    std::vector<double> v_;
-    long header_ = 0;
+    int64_t capacity_;
+    std::unique_ptr<double[]> v_;
+    int64_t columns_ = 0, header_ = 0;
     bool first_ = true;
     Vertex start_{0, 0};
 };
@@ -108,16 +128,16 @@ Vertex crossing(const FillData& d, int64_t a, int64_t b) {
 }
 
 // Each run of at least two usable rows: the plot forward, the other curve back.
-void wholeArea(const FillData& d, const std::vector<int64_t>& run, PolygonWriter& out) {
+void wholeArea(const FillData& d, const Run& run, PolygonWriter& out) {
     if (run.size() < 2) return;
     out.open();
-    for (int64_t i : run) out.add({d.t(i), d.f(i)});
-    for (auto i = run.rbegin(); i != run.rend(); ++i) out.add({d.t(*i), d.g(*i)});
+    for (int64_t i = run.first; i < run.end; ++i) out.add({d.t(i), d.f(i)});
+    for (int64_t i = run.end; i-- > run.first;) out.add({d.t(i), d.g(i)});
     out.close();
 }
 
 // The regions of one run where the plot lies strictly on the kept side.
-void oneSide(const FillData& d, const std::vector<int64_t>& run, bool above, PolygonWriter& out) {
+void oneSide(const FillData& d, const Run& run, bool above, PolygonWriter& out) {
     const long k = static_cast<long>(run.size());
     auto e = [&](long j) { return above ? d.f(run[j]) - d.g(run[j]) : d.g(run[j]) - d.f(run[j]); };
     long j = 0;
@@ -152,21 +172,19 @@ void oneSide(const FillData& d, const std::vector<int64_t>& run, bool above, Pol
     }
 }
 
-// The maximal runs of consecutive rows that `keep` admits.
-template <class Keep>
-std::vector<std::vector<int64_t>> runsOf(int64_t n, Keep keep) {
-    std::vector<std::vector<int64_t>> runs;
-    std::vector<int64_t> current;
-    for (int64_t i = 0; i < n; ++i) {
-        if (keep(i)) {
-            current.push_back(i);
-        } else if (!current.empty()) {
-            runs.push_back(std::move(current));
-            current.clear();
+// Each maximal run of consecutive rows that `keep` admits.
+template <class Keep, class Visit>
+void forEachRun(int64_t n, Keep keep, Visit visit) {
+    for (int64_t i = 0; i < n;) {
+        if (!keep(i)) {
+            ++i;
+            continue;
         }
+        int64_t end = i + 1;
+        while (end < n && keep(end)) ++end;
+        visit(Run{i, end});
+        i = end;
     }
-    if (!current.empty()) runs.push_back(std::move(current));
-    return runs;
 }
 
 // Missing values (NaN) with usable values on both sides filled in along t,
@@ -336,7 +354,8 @@ void KRPlotCommand::fillBetweenColumns(bool horizontal, bool xLinear, bool yLine
     const FillData d{rows, horizontal ? shift.y : shift.x, horizontal ? shift.x : shift.y,
                      horizontal ? yLinear : xLinear, horizontal ? xLinear : yLinear};
     const int method = fillMethod_->whichTagSelected() - (horizontal ? 10 : 0);
-    PolygonWriter out(horizontal);
+    // The most the polygons can need: 3n + 3 columns, 4n + 10 for steps.
+    PolygonWriter out(horizontal, lineType_->whichTagSelected() == 3 ? 4 * rows.count + 10 : 3 * rows.count + 3);
     Extent extent;
     if (lineType_->whichTagSelected() == 3) {
         const int stepType = stepType_->whichTagSelected();
@@ -344,14 +363,14 @@ void KRPlotCommand::fillBetweenColumns(bool horizontal, bool xLinear, bool yLine
     } else if (method == 1 && bridgeGaps_->selected() && !horizontal) {
         wholeAreaBridged(d, out, extent);
     } else {
-        for (const std::vector<int64_t>& run : runsOf(rows.count, [&](int64_t i) { return d.usable(i); })) {
+        forEachRun(rows.count, [&](int64_t i) { return d.usable(i); }, [&](const Run& run) {
             if (method == 2 || method == 3) {
                 oneSide(d, run, method == 2, out);
             } else {
-                for (int64_t i : run) extent.add(d.g(i));
+                for (int64_t i = run.first; i < run.end; ++i) extent.add(d.g(i));
                 wholeArea(d, run, out);
             }
-        }
+        });
     }
     cachedFilledPath_ = VQContainerPlot1D::createFromObject(out.plot());
     fillBetweenRange_ = extent.range();

@@ -1,11 +1,13 @@
 #include "app/DrawCenters/Graph/Commands/KRPlotCommand_HighQuality_Plot.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/DrawCenters/Graph/Commands/Markers/KRPointsMarkers.h"
 #include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
 #include "shared/Quartz/VQDrawingPathFromObj.h"
 #include "shared/Quartz/VQDrawingPathShapes.h"
+#include "shared/Variables/1D/Plot1D/Plot1DArrayBuilder.h"
 #include "shared/Variables/1D/Plot1D/VQContainerPlot1D.h"
 #include "shared/Variables/2D/Containers/VQContainerPath2D+SeparateAndClose.h"
 #include "shared/Variables/2D/Containers/VQContainerPointCollection2D.h"
@@ -74,42 +76,96 @@ void KRPlotCommand_HighQuality_Plot::buildPaths(const PlotPtr& plot, const PlotP
     }
 }
 
-void KRPlotCommand_HighQuality_Plot::updatePaths(double s) const {
-    const VQ1DAdezDrawingInfo& I = *s_.info;
-    const bool large = s_.cachedPlot->numberOfPoints() >= kThinFrom || (s_.fillPlot && s_.fillPlot->numberOfPoints() >= kThinFrom);
-    if (large) {
-        const double t = std::fabs(2 * I.scaleX() * scaleX() * s);
-        if (!sparsifiedCachedPlot_) {
-            scaleUsedToSparsify_ = t;
-            sparsifiedCachedPlot_ = thinned(s_.cachedPlot, I, t);
-            sparsifiedFillPlot_ = thinned(s_.fillPlot, I, t);
-            buildPaths(sparsifiedCachedPlot_ ? sparsifiedCachedPlot_ : s_.cachedPlot,
-                       sparsifiedFillPlot_ ? sparsifiedFillPlot_ : s_.fillPlot);
-            windowedPath_.reset();
-        } else if (t <= scaleUsedToSparsify_ / 2 || t >= 2 * scaleUsedToSparsify_) {
-            const PlotPtr previous = sparsifiedCachedPlot_;
-            scaleUsedToSparsify_ = t;
-            sparsifiedCachedPlot_ = thinned(s_.cachedPlot, I, t);
-            sparsifiedFillPlot_ = thinned(s_.fillPlot, I, t);
-            if (sparsifiedCachedPlot_ != previous) {
-                buildPaths(sparsifiedCachedPlot_ ? sparsifiedCachedPlot_ : s_.cachedPlot,
-                           sparsifiedFillPlot_ ? sparsifiedFillPlot_ : s_.fillPlot);
-                // Paths made again are cut again, wherever the loupe stands.
-                windowedPath_.reset();
-            }
-        }
-    } else if (!cachedPath_) {
-        scaleUsedToSparsify_ = 0;
-        buildPaths(s_.cachedPlot, sparsifiedFillPlot_ ? sparsifiedFillPlot_ : s_.fillPlot);
-    }
+namespace {
+
+// Whether the box lies inside the window.
+bool insideWindow(const Box2D& B, const Box2D& window) {
+    return !(B.xmin < window.xmin || B.xmax > window.xmax || B.ymin < window.ymin || B.ymax > window.ymax);
 }
 
-void KRPlotCommand_HighQuality_Plot::updateWindow(const Box2D& B) const {
-    const bool inside = windowedPath_ && !(B.xmin < windowForBox_.xmin || B.xmax > windowForBox_.xmax ||
-                                           B.ymin < windowForBox_.ymin || B.ymax > windowForBox_.ymax);
-    if (inside) return;
+// Three times the box, about the same centre.
+Box2D windowAround(const Box2D& B) {
     const double w = B.xmax - B.xmin, h = B.ymax - B.ymin;
-    windowForBox_ = CreateBox2D(B.xmin - w, B.xmax + w, B.ymin - h, B.ymax + h);
+    return CreateBox2D(B.xmin - w, B.xmax + w, B.ymin - h, B.ymax + h);
+}
+
+// The plot with every run of consecutive points beyond one side of the slab
+// lo <= row r <= hi reduced to its first and last point. The chain taken out
+// and the straight side put in its place both lie beyond that side, so the
+// lines and the filled area inside the slab do not change.
+Plot1D slab(const Plot1D& p, int r, double lo, double hi) {
+    if (p.IsEmpty() || !(lo <= hi)) return p;
+    const double* v = p.data().Pointer();
+    Plot1DArrayBuilder out(static_cast<size_t>(p.NumberOfColumns()) / 8 + 16);
+    ForEachPlot1DSegment(p.data(), [&](const Plot1DSegment& s) {
+        int side = 0;
+        long pending = -1;  // the last point of the run beyond `side`, not written yet
+        auto flush = [&] {
+            if (pending >= 0) out.add(v[2 * pending], v[2 * pending + 1]);
+            pending = -1;
+        };
+        for (long c = s.first(); c <= s.last(); ++c) {
+            const double q = v[2 * c + r];
+            const int here = q < lo ? -1 : q > hi ? 1 : 0;
+            if (here != 0 && here == side) {
+                pending = c;
+                continue;
+            }
+            flush();
+            out.add(v[2 * c], v[2 * c + 1]);
+            side = here;
+        }
+        flush();
+        out.close();
+    });
+    return Plot1D(out.array(), false);
+}
+
+}  // namespace
+
+// The part of a plot that the window can show, in data coordinates.
+KRPlotCommand_HighQuality_Plot::PlotPtr KRPlotCommand_HighQuality_Plot::slabOf(const PlotPtr& plot,
+                                                                              const Box2D& window) const {
+    if (!plot) return nullptr;
+    const VQ1DAdezDrawingInfo& I = *s_.info;
+    const double x0 = I.inverseTransformX(window.xmin), x1 = I.inverseTransformX(window.xmax);
+    const double y0 = I.inverseTransformY(window.ymin), y1 = I.inverseTransformY(window.ymax);
+    Plot1D p = plot->plot();
+    if (std::isfinite(x0) && std::isfinite(x1)) p = slab(p, 0, std::min(x0, x1), std::max(x0, x1));
+    if (std::isfinite(y0) && std::isfinite(y1)) p = slab(p, 1, std::min(y0, y1), std::max(y0, y1));
+    return VQContainerPlot1D::createFromObject(p);
+}
+
+// Plots of many points: thinned for the magnified scale, and made into paths
+// for the window only (the slab of the data it can show), so that the work
+// follows the visible part rather than the plot's size.
+void KRPlotCommand_HighQuality_Plot::updateLargePaths(double s, const Box2D& B) const {
+    const VQ1DAdezDrawingInfo& I = *s_.info;
+    const double t = std::fabs(2 * I.scaleX() * scaleX() * s);
+    const bool rethin = !sparsifiedCachedPlot_ || t <= scaleUsedToSparsify_ / 2 || t >= 2 * scaleUsedToSparsify_;
+    if (rethin) scaleUsedToSparsify_ = t;
+    if (!rethin && windowedPath_ && insideWindow(B, windowForBox_)) return;
+    windowForBox_ = windowAround(B);
+    const PlotPtr line = slabOf(s_.cachedPlot, windowForBox_), fill = slabOf(s_.fillPlot, windowForBox_);
+    sparsifiedCachedPlot_ = thinned(line, I, scaleUsedToSparsify_);
+    sparsifiedFillPlot_ = thinned(fill, I, scaleUsedToSparsify_);
+    buildPaths(sparsifiedCachedPlot_ ? sparsifiedCachedPlot_ : line, sparsifiedFillPlot_ ? sparsifiedFillPlot_ : fill);
+    windowedPath_ = cachedPath_;
+    windowedFilledPath_ = cachedFilledPath_;
+    windowedFilledPathBelow_ = cachedFilledPathBelow_;
+    ++windowsCut_;
+}
+
+void KRPlotCommand_HighQuality_Plot::updatePaths(double s, const Box2D& B) const {
+    const bool large = s_.cachedPlot->numberOfPoints() >= kThinFrom ||
+                       (s_.fillPlot && s_.fillPlot->numberOfPoints() >= kThinFrom);
+    if (large) return updateLargePaths(s, B);
+    if (!cachedPath_) {
+        scaleUsedToSparsify_ = 0;
+        buildPaths(s_.cachedPlot, s_.fillPlot);
+    }
+    if (windowedPath_ && insideWindow(B, windowForBox_)) return;
+    windowForBox_ = windowAround(B);
     const auto region = VQContainerRegion2D::createWithRegion(windowForBox_);
     auto cut = [&](const PathPtr& path) { return path ? path->simplifyOutside(region) : nullptr; };
     windowedPath_ = cut(cachedPath_);
@@ -152,8 +208,7 @@ VQDrawingBasic::Ptr KRPlotCommand_HighQuality_Plot::scaleBy(double s, _Point2D p
     PathPtr line, fill, below;
     {
         std::lock_guard<std::mutex> guard(lock_);
-        updatePaths(s);
-        updateWindow(B);
+        updatePaths(s, B);
         const auto visible = VQContainerRegion2D::createWithRegion(B);
         auto cut = [&](const PathPtr& path) -> PathPtr {
             if (!path) return nullptr;

@@ -6,7 +6,9 @@
 // their width, fills their outline, and a plot thinned for the normal scale
 // regains its detail (it is thinned again only when the magnification
 // changes by a factor of two). The paths are cut to a window three times
-// the visible box, so moving the loupe within it only repeats the last cut.
+// the visible box, so moving the loupe within it only repeats the last cut;
+// a plot of many points is thinned and made into paths for that window
+// only.
 // Markers are not drawn here; their own redraw objects draw them.
 //
 // Own coordinates are the drawing coordinates the plot was drawn in.
@@ -75,10 +77,12 @@ public:
     int windowsCut() const;
 
 private:
-    // The paths in own coordinates for the magnification s (under the lock).
-    void updatePaths(double s) const;
+    // The paths in own coordinates for the magnification s and the visible
+    // box, cut to the window about it (under the lock).
+    void updatePaths(double s, const Box2D& visible) const;
+    void updateLargePaths(double s, const Box2D& visible) const;
+    PlotPtr slabOf(const PlotPtr& plot, const Box2D& window) const;
     void buildPaths(const PlotPtr& plot, const PlotPtr& fill) const;
-    void updateWindow(const Box2D& visible) const;
     bool fills() const;
 
     Settings s_;
