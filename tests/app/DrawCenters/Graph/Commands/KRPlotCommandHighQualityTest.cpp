@@ -58,6 +58,47 @@ TEST(KRPlotHighQualityPlot, LargePlotsAreThinnedForTheMagnification) {
     }
 }
 
+TEST(KRPlotHighQualityPlot, ALargeFillIsRedrawnExactlyFromTheSlabItShows) {
+    // A fill between a wave and a line over 30,000 rows: far more than the
+    // loupe shows. What the loupe fills must be what the whole outline fills.
+    const int n = 30000;
+    MutableDoubleArray a(2, 2 * n + 2, 1);
+    a(0, 0) = 0, a(1, 0) = 2 * n + 1;
+    for (int i = 0; i < n; ++i) {
+        a(0, i + 1) = i * 1e-3, a(1, i + 1) = std::sin(i * 0.01) + 0.3 * std::sin(i * 0.37);
+        a(0, 2 * n - i) = i * 1e-3, a(1, 2 * n - i) = 0.2 * std::cos(i * 0.003);
+    }
+    a(0, 2 * n + 1) = a(0, 1), a(1, 2 * n + 1) = a(1, 1);
+    auto outline = VQContainerPlot1D::createFromObject(Plot1D(a, true));
+    auto info = linearInfo(0, 30, -2, 2);
+    HQ::Settings s = lineOf(wiggle(n, 1e-3), info);
+    s.fillPlot = outline;
+    s.fillStyle = VQDrawingStyleCurve::color(VQColor::rgb(1, 0, 0), true);
+    auto redraw = HQ::createWithCachedPlot(s);
+    const VQRect loupe{0, 0, 400, 300};
+    for (_Point2D at : {_Point2D{100, 150}, _Point2D{103, 152}, _Point2D{300, 120}}) {
+        auto drawing = redraw->scaleBy(40, at, at, loupe);
+        std::shared_ptr<VQDrawingPathFromObj> fill;
+        for (const auto& node : plot_test::nodesOf<VQDrawingPathFromObj>(drawing))
+            if (node->curveStyle() == s.fillStyle) fill = node;
+        ASSERT_NE(fill, nullptr);
+        // The whole outline mapped the same way, as the reference.
+        auto whole = outline->pathVersionXLinearShiftScaleYLinearShiftScaleCropWith(
+            true, info->shiftX(), info->scaleX(), true, info->shiftY(), info->scaleY(), CreateBox2D(-1e9, 1e9, -1e9, 1e9));
+        whole = whole->scaleWith2D(redraw->combineScaleBy(40, at, at));
+        int inside = 0;
+        for (double x = 3.3; x < 400; x += 7.1)
+            for (double y = 2.9; y < 300; y += 6.7) {
+                const bool expected = whole->pointLiesInside({x, y});
+                EXPECT_EQ(fill->path()->pointLiesInside({x, y}), expected) << at.x << " " << x << "," << y;
+                inside += expected ? 1 : 0;
+            }
+        EXPECT_GT(inside, 0);
+    }
+    EXPECT_NE(redraw->sparsifiedCachedPlot(), nullptr);
+    EXPECT_EQ(redraw->windowsCut(), 2);  // the second view lies in the first one's window
+}
+
 TEST(KRPlotHighQualityPlot, MovingInsideTheWindowReusesTheCutPaths) {
     auto redraw = HQ::createWithCachedPlot(lineOf(wiggle(200, 0.05), linearInfo(0, 10, -2, 2)));
     auto first = redraw->scaleBy(4, {200, 150}, {200, 150}, kLoupe);
