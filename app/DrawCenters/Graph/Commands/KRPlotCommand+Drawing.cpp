@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "app/DrawCenters/Graph/Commands/KRPlotCommand_HighQuality_Plot.h"
+#include "app/DrawCenters/Graph/Commands/KRPlotSlab.h"
 #include "app/InputControllers/KRColorSelectorController.h"
 #include "app/InputControllers/KRColumnSelectorController.h"
 #include "app/InputControllers/KRFontInputController.h"
@@ -242,6 +243,14 @@ void KRPlotCommand::addHigherQuality(VQDrawingGroup& content, const VQ1DAdezDraw
         }
     }
     s.fillFromValue = fillLevel(info);
+    // Large plots are indexed for the loupe once for each state of the caches.
+    auto indexed = [](const PlotPtr& plot, SlabIndex& index) -> std::shared_ptr<const KRPlotSlab> {
+        if (!plot || plot->numberOfPoints() < KRPlotCommand_HighQuality_Plot::kThinFrom) return nullptr;
+        if (index.plot != plot) index = {plot, std::make_shared<const KRPlotSlab>(plot->plot())};
+        return index.slab;
+    };
+    s.lineSlab = indexed(cachedPlot_, lineSlab_);
+    s.fillSlab = indexed(cachedFilledPath_, fillSlab_);
     auto redraw = KRPlotCommand_HighQuality_Plot::createWithCachedPlot(std::move(s));
     redraw->setClipRectangle(clip);
     content.setHigherQualityCallback(redraw);

@@ -34,6 +34,7 @@ class KRLineStyleInputController;
 class KRMaskInputController;
 class KRNumberInputController;
 class KRNumberListInputController;
+class KRPlotSlab;
 class KRPointInputController;
 class KRRangeInputController;
 class KRStoredValueInputController;
@@ -393,6 +394,13 @@ private:
     std::shared_ptr<VQCharacterArrayContainer> barTypes_;
     int64_t barMinX_ = -1, barMinY_ = -1, barMaxX_ = -1, barMaxY_ = -1;
     VQBoundingRange xBarRange_ = VQBoundingRangeCreateInvalid(), yBarRange_ = VQBoundingRangeCreateInvalid();
+
+    // The line and the fill between columns indexed for the loupe's redraws.
+    struct SlabIndex {
+        PlotPtr plot;
+        std::shared_ptr<const KRPlotSlab> slab;
+    };
+    SlabIndex lineSlab_, fillSlab_;
 
     // ---- what the last screen drawing left ----
     std::shared_ptr<VQDrawingPath> lastFillPath_;

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/DrawCenters/Graph/Commands/KRPlotSlab.h"
 #include "app/DrawCenters/Graph/Commands/Markers/KRPointsMarkers.h"
 #include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
 #include "shared/Quartz/VQDrawingPathFromObj.h"
 #include "shared/Quartz/VQDrawingPathShapes.h"
-#include "shared/Variables/1D/Plot1D/Plot1DArrayBuilder.h"
 #include "shared/Variables/1D/Plot1D/VQContainerPlot1D.h"
 #include "shared/Variables/2D/Containers/VQContainerPath2D+SeparateAndClose.h"
 #include "shared/Variables/2D/Containers/VQContainerPointCollection2D.h"
@@ -32,7 +32,9 @@ Ptr KRPlotCommand_HighQuality_Plot::createWithFillAboveFillBelow(Settings settin
 }
 
 KRPlotCommand_HighQuality_Plot::KRPlotCommand_HighQuality_Plot(Settings settings, bool yFunctionOfX)
-    : s_(std::move(settings)), yFunctionOfX_(yFunctionOfX) {}
+    : s_(std::move(settings)), yFunctionOfX_(yFunctionOfX), lineSlab_(s_.lineSlab), fillSlab_(s_.fillSlab) {}
+
+KRPlotCommand_HighQuality_Plot::~KRPlotCommand_HighQuality_Plot() = default;
 
 bool KRPlotCommand_HighQuality_Plot::fills() const {
     return s_.fillStyle || s_.graphicForFill || s_.pattern || s_.contentAboveFill;
@@ -89,50 +91,18 @@ Box2D windowAround(const Box2D& B) {
     return CreateBox2D(B.xmin - w, B.xmax + w, B.ymin - h, B.ymax + h);
 }
 
-// The plot with every run of consecutive points beyond one side of the slab
-// lo <= row r <= hi reduced to its first and last point. The chain taken out
-// and the straight side put in its place both lie beyond that side, so the
-// lines and the filled area inside the slab do not change.
-Plot1D slab(const Plot1D& p, int r, double lo, double hi) {
-    if (p.IsEmpty() || !(lo <= hi)) return p;
-    const double* v = p.data().Pointer();
-    Plot1DArrayBuilder out(static_cast<size_t>(p.NumberOfColumns()) / 8 + 16);
-    ForEachPlot1DSegment(p.data(), [&](const Plot1DSegment& s) {
-        int side = 0;
-        long pending = -1;  // the last point of the run beyond `side`, not written yet
-        auto flush = [&] {
-            if (pending >= 0) out.add(v[2 * pending], v[2 * pending + 1]);
-            pending = -1;
-        };
-        for (long c = s.first(); c <= s.last(); ++c) {
-            const double q = v[2 * c + r];
-            const int here = q < lo ? -1 : q > hi ? 1 : 0;
-            if (here != 0 && here == side) {
-                pending = c;
-                continue;
-            }
-            flush();
-            out.add(v[2 * c], v[2 * c + 1]);
-            side = here;
-        }
-        flush();
-        out.close();
-    });
-    return Plot1D(out.array(), false);
-}
-
 }  // namespace
 
 // The part of a plot that the window can show, in data coordinates.
-KRPlotCommand_HighQuality_Plot::PlotPtr KRPlotCommand_HighQuality_Plot::slabOf(const PlotPtr& plot,
-                                                                              const Box2D& window) const {
+KRPlotCommand_HighQuality_Plot::PlotPtr KRPlotCommand_HighQuality_Plot::slabOf(
+    const PlotPtr& plot, std::shared_ptr<const KRPlotSlab>& slab, const Box2D& window) const {
     if (!plot) return nullptr;
+    if (!slab) slab = std::make_shared<const KRPlotSlab>(plot->plot());
     const VQ1DAdezDrawingInfo& I = *s_.info;
     const double x0 = I.inverseTransformX(window.xmin), x1 = I.inverseTransformX(window.xmax);
     const double y0 = I.inverseTransformY(window.ymin), y1 = I.inverseTransformY(window.ymax);
-    Plot1D p = plot->plot();
-    if (std::isfinite(x0) && std::isfinite(x1)) p = slab(p, 0, std::min(x0, x1), std::max(x0, x1));
-    if (std::isfinite(y0) && std::isfinite(y1)) p = slab(p, 1, std::min(y0, y1), std::max(y0, y1));
+    Plot1D p = std::isfinite(x0) && std::isfinite(x1) ? slab->inX(std::min(x0, x1), std::max(x0, x1)) : plot->plot();
+    if (std::isfinite(y0) && std::isfinite(y1)) p = KRPlotSlab::cut(p, 1, std::min(y0, y1), std::max(y0, y1));
     return VQContainerPlot1D::createFromObject(p);
 }
 
@@ -146,7 +116,8 @@ void KRPlotCommand_HighQuality_Plot::updateLargePaths(double s, const Box2D& B) 
     if (rethin) scaleUsedToSparsify_ = t;
     if (!rethin && windowedPath_ && insideWindow(B, windowForBox_)) return;
     windowForBox_ = windowAround(B);
-    const PlotPtr line = slabOf(s_.cachedPlot, windowForBox_), fill = slabOf(s_.fillPlot, windowForBox_);
+    const PlotPtr line = slabOf(s_.cachedPlot, lineSlab_, windowForBox_);
+    const PlotPtr fill = slabOf(s_.fillPlot, fillSlab_, windowForBox_);
     sparsifiedCachedPlot_ = thinned(line, I, scaleUsedToSparsify_);
     sparsifiedFillPlot_ = thinned(fill, I, scaleUsedToSparsify_);
     buildPaths(sparsifiedCachedPlot_ ? sparsifiedCachedPlot_ : line, sparsifiedFillPlot_ ? sparsifiedFillPlot_ : fill);

@@ -22,6 +22,7 @@
 #include "shared/Drawing/Space2D/VQDrawHighQuality2D.h"
 #include "shared/Quartz/VQDrawingStyleCurve.h"
 
+class KRPlotSlab;
 class VQ1DAdezDrawingInfo;
 class VQContainerPlot1D;
 class VQContainerPointCollection2D;
@@ -51,6 +52,9 @@ public:
         VQDrawingGroup::Ptr graphicForFill;
         PatternGraphic pattern;
         VQDrawingBasic::Ptr contentAboveFill;
+        // cachedPlot and fillPlot indexed for cutting to a window, when the
+        // maker keeps them (made on first use otherwise).
+        std::shared_ptr<const KRPlotSlab> lineSlab, fillSlab;
     };
 
     // yFunctionOfX when the fill type is below 10; no fill below.
@@ -60,6 +64,7 @@ public:
     static Ptr createWithFillAboveFillBelow(Settings settings, StylePtr fillAbove, StylePtr fillBelow, bool fillInY);
 
     explicit KRPlotCommand_HighQuality_Plot(Settings settings, bool yFunctionOfX);
+    ~KRPlotCommand_HighQuality_Plot() override;
     std::string description() const override { return "KRPlotCommand_HighQuality_Plot"; }
     const Settings& settings() const { return s_; }
     bool yFunctionOfX() const { return yFunctionOfX_; }
@@ -81,7 +86,7 @@ private:
     // box, cut to the window about it (under the lock).
     void updatePaths(double s, const Box2D& visible) const;
     void updateLargePaths(double s, const Box2D& visible) const;
-    PlotPtr slabOf(const PlotPtr& plot, const Box2D& window) const;
+    PlotPtr slabOf(const PlotPtr& plot, std::shared_ptr<const KRPlotSlab>& slab, const Box2D& window) const;
     void buildPaths(const PlotPtr& plot, const PlotPtr& fill) const;
     bool fills() const;
 
@@ -96,4 +101,6 @@ private:
     mutable Box2D windowForBox_{0, 0, 0, 0, 1};
     mutable PathPtr windowedPath_, windowedFilledPath_, windowedFilledPathBelow_;
     mutable int windowsCut_ = 0;
+    // The plots indexed for cutting to a window (large plots only).
+    mutable std::shared_ptr<const KRPlotSlab> lineSlab_, fillSlab_;
 };
