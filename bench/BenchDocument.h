@@ -1,7 +1,6 @@
 #pragma once
-// The least document a data table and a Cartesian graph need, for the
-// benchmarks that draw a graph command from table columns.
-#include <exception>
+// The least document the benchmarks of graph commands need: a data table
+// and one graph, every other question answered neutrally.
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,7 +8,6 @@
 
 #include "app/DataTable/DataDocumentTable.h"
 #include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
-#include "platform/Undo/UndoManager.h"
 
 class BenchDocument : public KRDocumentLink {
 public:

@@ -17,8 +17,6 @@
 #include <string>
 
 #include "app/DataTable/Columns/KRDataColumnSpecified.h"
-#include "bench/BenchDocument.h"
-#include "app/DataTable/DataDocumentTable.h"
 #include "app/DrawCenters/Graph/Commands/KRPointsCommand.h"
 #include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
 #include "app/InputControllers/KRColumnSelectorController.h"
@@ -29,12 +27,12 @@
 #include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
 #include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
 #include "shared/Quartz/VQDrawingGroup.h"
+#include "bench/BenchDocument.h"
 
 namespace {
 
 constexpr long kRows = 1'000'000;
 constexpr double kWidth = 640, kHeight = 480;
-
 
 // A column of normally distributed numbers about the centre of the data window.
 std::shared_ptr<KRDataColumnSpecified> normalColumn(BenchDocument& doc, double mean, double sd, uint64_t seed) {

@@ -14,18 +14,20 @@
 #include <string>
 #include <vector>
 
+#include "app/Application/VQAmbrelApp.h"
 #include "app/DataTable/DataDocumentTable.h"
 #include "app/Document/AmbrelDocument.h"
 #include "app/Document/KRGraphListEntry.h"
 #include "app/Variables/KRVariable.h"
-#include "app/Variables/Kinds/KRVariableKinds.h"
+#include "fuzz/FuzzFonts.h"
 #include "platform/RunLoop/RunLoop.h"
-#include "shared/Support/DataStorage/Formats/VQDataFileFormats.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    VQDataFileFormats::registerAll();
-    KRVariableKinds::registerBuiltIn();
+    // Every kind the program knows (schemes among them), as it reads
+    // documents; the text library it prepares loads the fonts first.
+    ambrelFuzzFonts();
+    VQAmbrelApp::registerKinds();
     return 0;
 }
 
@@ -44,7 +46,9 @@ std::vector<std::string> summary(AmbrelDocument& doc) {
         if (v) out.push_back("variable " + v->type() + " " + v->name());
     for (const KRGraphEntryPtr& g : doc.listOfAllGraphs()) {
         auto* entry = dynamic_cast<KRGraphEntry*>(g.get());
-        out.push_back("graph " + g->entryType() + " " + (entry ? entry->name() : ""));
+        auto* group = dynamic_cast<KRGraphGroupOpen*>(g.get());
+        out.push_back("graph " + g->entryType() + " " + (entry ? entry->name() : group ? group->nameEntered() : "") +
+                      (group && !group->isOpen() ? " closed" : "") + (g->flagged() ? " flagged" : ""));
     }
     return out;
 }

@@ -1,12 +1,29 @@
 #include "app/Application/VQAmbrelApp.h"
 
+#include <memory>
+
 #include "app/Document/AmbrelBatchDocument.h"
+#include "app/Document/AmbrelDocument.h"
+#include "app/Utilities/Caches/KRCacheController.h"
 #include "app/Variables/Kinds/KRVariableKinds.h"
 #include "app/Variables/Schemes/KRColorSchemeKinds.h"
 #include "app/Views/KRFloatingAlert.h"
+#include "platform/NotificationCenter/NotificationCenter.h"
+#include "platform/RunLoop/RunLoop.h"
+#include "platform/Settings/Settings.h"
+#include "platform/SystemLog/SystemLog.h"
 #include "shared/Quartz/Text/VQDrawingTextLibrary.h"
 #include "shared/Support/DataStorage/Formats/VQDataFileFormats.h"
+#include "shared/Support/DataStorage/VQDataFile.h"
 #include "shared/Support/DragSupport/VQListAlert.h"
+#include "shared/Support/Errors/VQTemporaryArea.h"
+
+namespace {
+std::unique_ptr<VQAmbrelApp>& shared() {
+    static std::unique_ptr<VQAmbrelApp> app;
+    return app;
+}
+}  // namespace
 
 void VQAmbrelApp::registerKinds() {
     VQDataFileFormats::registerAll();
@@ -18,4 +35,53 @@ void VQAmbrelApp::registerKinds() {
     VQListAlert::setPresenter([](const std::string& text, const platform::View* view) {
         KRFloatingAlert::createAlertWithStringForView(text, view);
     });
+    // The cache budget frees memory through the listeners of every open document.
+    KRCacheController::setBroadcast([](KRCacheCleanRequest& request) {
+        AmbrelDocument::performOnAllDocuments(KRDocumentNotice::ClearCache,
+                                              [&](KRDocumentListener& l) { l.clearCache(request); });
+    });
 }
+
+VQAmbrelApp* VQAmbrelApp::mainApp() { return shared().get(); }
+
+VQAmbrelApp& VQAmbrelApp::createMainApp() {
+    if (!shared()) shared().reset(new VQAmbrelApp());
+    return *shared();
+}
+
+void VQAmbrelApp::resetForTesting() {
+    shared().reset();
+    setListenerStarter(nullptr);
+    forgetBuildMarks();
+}
+
+VQAmbrelApp::VQAmbrelApp() {
+    VQDataFile::keepTrackOfDataFiles();
+    // The maker's folder in the application-support folder, where early versions kept the templates.
+    platform::Settings::registerDefaults({{"Maker Support Folder", std::string("Morvaine")}});
+    if (auto snap = platform::Settings::value("Snap To Grid"); snap && std::holds_alternative<bool>(*snap))
+        snapToGridOn_ = std::get<bool>(*snap);
+    if (auto hover = platform::Settings::value("Hover On"); hover && std::holds_alternative<bool>(*hover))
+        hoverInformationOn_ = std::get<bool>(*hover);
+    VQTemporaryArea::initializeTemporary();
+}
+
+bool VQAmbrelApp::runningAsDeveloper() const { return platform::Settings::boolean("Developer Mode"); }
+
+void VQAmbrelApp::darkModeChangedNotification() {
+    platform::SystemLog::write("dark mode changed");
+    if (platform::RunLoop::main().isLoopThread()) {
+        darkModeChangedOnMainThread();
+        return;
+    }
+    platform::RunLoop::main().perform([] {
+        if (VQAmbrelApp* app = mainApp()) app->darkModeChangedOnMainThread();
+    });
+}
+
+void VQAmbrelApp::darkModeChangedOnMainThread() {
+    AmbrelDocument::performOnAllDocuments(KRDocumentNotice::DarkModeChanged,
+                                          [](KRDocumentListener& l) { l.darkModeChanged(); });
+}
+
+void VQAmbrelApp::redrawEverything() { platform::NotificationCenter::defaultCenter().post("KRDeepRedraw", this); }

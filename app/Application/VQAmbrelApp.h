@@ -1,12 +1,92 @@
 #pragma once
-// The application object's start-up, as far as both modes of the program
-// need it: every kind that is chosen by a name read from a file (data-file
-// formats, variable kinds, colour and marker schemes) is registered, the
-// text library is prepared, the batch mode learns how to open a template
-// and the lists learn to show their refusals in the floating alert. The
-// program calls it once before it reads anything; tests that read documents
-// as the program does call it too. Calling it again changes nothing.
-class VQAmbrelApp {
+// The application object. Its class operation registerKinds is the start-up
+// that both modes of the program share: every kind that is chosen by a name
+// read from a file (data-file formats, variable kinds, colour and marker
+// schemes) is registered, the text library is prepared, the batch mode
+// learns how to open a template, the lists learn to show their refusals in
+// the floating alert and the cache budget learns how to ask the open
+// documents for memory. Calling it again changes nothing.
+//
+// The object itself is the interactive application's: made once (mainApp),
+// it reads its switches from the settings, learns the kind of build from
+// the build marks of the resource folder, prepares the user's templates
+// folder, prunes the main menu by the kind of build when launching has
+// finished and, in a pre-release build, starts the listeners of the
+// streamed commands. Appearance changes reach every open document.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/Application/VQDataApp.h"
+
+namespace platform {
+class Menu;
+}
+
+class VQAmbrelApp : public VQDataApp {
 public:
     static void registerKinds();
+
+    // ---- the object ----
+    // The shared object; none before it is made.
+    static VQAmbrelApp* mainApp();
+    // Makes the shared object (once; later calls answer the same one).
+    static VQAmbrelApp& createMainApp();
+    // Tests only: the shared object and the cached build kind go.
+    static void resetForTesting();
+
+    bool snapToGridOn() const { return snapToGridOn_; }
+    bool hoverInformationOn() const { return hoverInformationOn_; }
+
+    // ---- the kind of build ----
+    // A pre-release build: "CreationDate.txt" (else "CreationDate") in the
+    // resource folder's "Contents/Library" holds text. The release version:
+    // any other build, and a pre-release that holds "GoldenMaster".
+    static bool thisIsABetaVersion();
+    static bool thisIsTheReleaseVersion();
+    // The creation-date text; none when neither file exists.
+    static std::optional<std::string> creationDate();
+    // "Release", or the creation-date text of a pre-release build.
+    static std::string buildDate();
+    static int myBuildNumber() { return 69; }
+    // The setting "Developer Mode".
+    bool runningAsDeveloper() const;
+
+    // ---- start-up ----
+    // Once: the message centre's description and report sending, the
+    // application-name label, the user's templates folder (made, or moved
+    // from where earlier versions kept it).
+    void awakeFromNib();
+    const std::string& applicationNameLabel() const { return nameLabel_; }
+    // The templates of the resource folder, and the user's own.
+    std::string builtInTemplatesFolder() const;
+    const std::string& userTemplatesFolder() const { return userTemplates_; }
+    // The main menu pruned by the kind of build, the command icons put on
+    // the add-command items and, in a pre-release build, the listeners of
+    // the streamed commands started.
+    void applicationDidFinishLaunching(platform::Menu& mainMenu);
+    // What starts the listeners of the streamed commands; the streaming
+    // module sets it. Without one nothing is started.
+    static void setListenerStarter(std::function<void()> starter);
+
+    // ---- appearance and redraws ----
+    // From any thread: every open document's listeners hear darkModeChanged
+    // on the main thread.
+    void darkModeChangedNotification();
+    void darkModeChangedOnMainThread();
+    void darkModeChanged() {}
+    // Every document redraws everything ("KRDeepRedraw").
+    void redrawEverything();
+
+private:
+    VQAmbrelApp();
+    void prepareTemplatesFolder();
+    static void forgetBuildMarks();
+
+    bool snapToGridOn_ = true;
+    bool hoverInformationOn_ = true;
+    bool awoken_ = false;
+    std::string nameLabel_;
+    std::string userTemplates_;
 };

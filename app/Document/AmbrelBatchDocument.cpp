@@ -63,8 +63,7 @@ void AmbrelBatchDocument::overwriteColorSchemesFromCommandLine(const std::vector
 
 std::vector<int> AmbrelBatchDocument::flaggedGraphNumbers() {
     std::vector<int> list;
-    for (int64_t i = 0; i < doc_->numberOfGraphs(); ++i)
-        if (doc_->listOfAllGraphs()[size_t(i)]->flagged()) list.push_back(int(i));
+    for (int64_t number : doc_->flaggedGraphNumbers()) list.push_back(int(number));
     return list;
 }
 
@@ -91,7 +90,10 @@ bool AmbrelBatchDocument::exportCurrentGraph(const std::string& path, const std:
     settings.antialias = options.smoothing;
     settings.quality = options.quality;
     settings.pdfTransparency = true;
-    const KRGraphExporter exporter(KRGraphExportSource::ofGraph(graph, {options.width, options.height}));
+    KRGraphExportSource source = KRGraphExportSource::ofGraph(graph, {options.width, options.height});
+    // -dpi sets the resolution of the bitmaps a vector file embeds too.
+    source.bitmapScale = options.scale;
+    const KRGraphExporter exporter(source);
     try {
         if (format->writer(exporter, path, settings)) return true;
     } catch (const std::bad_alloc&) {

@@ -12,15 +12,15 @@
 namespace {
 
 template <class Kind>
-std::vector<Kind*> entriesOfKind(const std::vector<std::shared_ptr<KRVariable>>& definitions) {
+std::vector<Kind*> entriesOfKind(const std::vector<KRVariable*>& definitions) {
     std::vector<Kind*> found;
-    for (const auto& v : definitions)
-        if (auto* entry = dynamic_cast<Kind*>(v.get())) found.push_back(entry);
+    for (KRVariable* v : definitions)
+        if (auto* entry = dynamic_cast<Kind*>(v)) found.push_back(entry);
     return found;
 }
 
 template <class Kind>
-Kind* firstOfKindNamed(const std::vector<std::shared_ptr<KRVariable>>& definitions, const std::string& name) {
+Kind* firstOfKindNamed(const std::vector<KRVariable*>& definitions, const std::string& name) {
     for (Kind* entry : entriesOfKind<Kind>(definitions))
         if (entry->nameOfVariable() == name) return entry;
     return nullptr;
@@ -38,39 +38,39 @@ std::optional<VQColor> colorFromComponents(const std::string& text) {
 }  // namespace
 
 KRVariable* AmbrelDocument::variableWithName(const std::string& name) const {
-    for (const auto& v : definitions_)
-        if (v->nameOfVariable() == name) return v.get();
+    for (KRVariable* v : definedVariables())
+        if (v->nameOfVariable() == name) return v;
     return nullptr;
 }
 
 KRVariable* AmbrelDocument::variableWithSerialNumber(int64_t serial) const {
-    for (const auto& v : definitions_)
-        if (v->serialNumber() == serial) return v.get();
+    for (KRVariable* v : definedVariables())
+        if (v->serialNumber() == serial) return v;
     return nullptr;
 }
 
 KRColorScheme* AmbrelDocument::colorSchemeWithName(const std::string& name) const {
-    return firstOfKindNamed<KRColorScheme>(definitions_, name);
+    return firstOfKindNamed<KRColorScheme>(definedVariables(), name);
 }
 
 KRMarkerScheme* AmbrelDocument::markerSchemeWithName(const std::string& name) const {
-    return firstOfKindNamed<KRMarkerScheme>(definitions_, name);
+    return firstOfKindNamed<KRMarkerScheme>(definedVariables(), name);
 }
 
 std::vector<KRColorScheme*> AmbrelDocument::listOfColorSchemes() const {
-    return entriesOfKind<KRColorScheme>(definitions_);
+    return entriesOfKind<KRColorScheme>(definedVariables());
 }
 
 std::vector<KRMarkerScheme*> AmbrelDocument::listOfMarkerSchemes() const {
-    return entriesOfKind<KRMarkerScheme>(definitions_);
+    return entriesOfKind<KRMarkerScheme>(definedVariables());
 }
 
-std::vector<KRColorMap*> AmbrelDocument::listOfColorMaps() const { return entriesOfKind<KRColorMap>(definitions_); }
+std::vector<KRColorMap*> AmbrelDocument::listOfColorMaps() const { return entriesOfKind<KRColorMap>(definedVariables()); }
 
 std::vector<KRVariable*> AmbrelDocument::listOfTypes(const std::string& type) const {
     std::vector<KRVariable*> found;
-    for (const auto& v : definitions_)
-        if (v->collapserType() == 0 && v->type() == type) found.push_back(v.get());
+    for (KRVariable* v : definedVariables())
+        if (v->collapserType() == 0 && v->type() == type) found.push_back(v);
     return found;
 }
 

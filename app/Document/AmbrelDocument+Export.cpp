@@ -4,11 +4,14 @@
 
 #include "app/Document/AmbrelDocument.h"
 #include "app/Document/KRExportAccessory.h"
+#include "app/Utilities/Folders/VQZipArchive.h"
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
 #include "app/Views/KRDrawingView.h"
 #include "app/Views/KRFlaggedExportPaths.h"
 #include "app/Views/KRGraphExporter.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
+#include "shared/Variables/0D/FileName/VQContainerFileName.h"
+#include "shared/Variables/0D/FileName/VQContainerFolder.h"
 
 namespace {
 
@@ -109,10 +112,34 @@ int AmbrelDocument::saveGraphListIntoFolder(const std::vector<KRGraphEntry*>& gr
     return written;
 }
 
+int AmbrelDocument::saveGraphList(const std::vector<KRGraphEntry*>& graphs) {
+    std::optional<std::string> folder = folderPanel_ ? folderPanel_() : std::nullopt;
+    if (!folder) {
+        exportSettings().setPanel(false);
+        return 0;
+    }
+    return saveGraphListIntoFolder(graphs, *folder);
+}
+
 // A copy is a view's operation: the pasteboard forms are those of a view.
 bool AmbrelDocument::copyImageFromGraph(KRGraphEntry& graph) {
     const KRGraphDrawing drawing = drawingOf(graph);
     KRDrawingView view(drawing.size);
     view.setDrawingDelegate(drawing.delegate);
     return view.copy();
+}
+
+std::optional<AmbrelDocument::SharedArchive> AmbrelDocument::shareAsZipArchive() {
+    if (filePath_.empty()) return std::nullopt;
+    auto folder = VQContainerFolder::createWithTemporaryFolder(VQContainerFileName::checkOutTemporaryFolder());
+    if (!folder) return std::nullopt;
+    sharingFolder_ = folder;
+    const std::filesystem::path source(filePath_);
+    const std::filesystem::path archive = std::filesystem::path(folder->folderName()) / (source.filename().string() + ".zip");
+    if (!VQZipArchive::compressInto(filePath_, archive.string())) return std::nullopt;
+    SharedArchive shared{archive.string(), std::nullopt};
+    std::error_code ec;
+    if (const auto thumbnail = source / "QuickLook" / "Thumbnail.png"; std::filesystem::is_regular_file(thumbnail, ec))
+        shared.picture = thumbnail.string();
+    return shared;
 }

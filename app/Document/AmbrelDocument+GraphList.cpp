@@ -1,163 +1,377 @@
-// Editing the graph list: adding, cloning, removing, moving, grouping,
-// naming and flagging graphs. Each edit is one undo step that puts the
-// previous list back (and redo the edited one).
+// Adding and removing graphs and groups, the queries on groups and the undo
+// steps of the graph list. Every user operation is one undo stream; its
+// inverse is a named step with a property-list argument that undo replays
+// through the document's table of graph-list operations. A graph brought
+// back by undo is a new object rebuilt from its snapshot.
 #include <algorithm>
+#include <unordered_set>
 
 #include "app/Document/AmbrelDocument.h"
+#include "app/Document/KRRangeString.h"
+#include "app/DrawCenters/Shared/DataDocumentDrawing.h"
+#include "app/DrawCenters/Shared/DataDrawingCommand.h"
+#include "app/DrawCenters/Shared/KRStyleSettings.h"
+#include "app/DrawCenters/Shared/SerialRemap/KRPropertyListGroup.h"
+#include "app/Views/KRFloatingAlert.h"
+#include "platform/UI/Application.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
-void AmbrelDocument::setGraphList(std::vector<KRGraphEntryPtr> list, int64_t current) {
-    std::vector<KRGraphEntryPtr> before = graphs_;
-    auto at = locationOfGraphOrGroup(current_);
-    int64_t beforeCurrent = at ? *at : 0;
-    graphs_ = std::move(list);
-    rememberGraphs();
-    current_ = graphs_.empty() ? nullptr : graphs_[size_t(std::clamp<int64_t>(current, 0, numberOfGraphs() - 1))].get();
-    if (platform::UndoManager* m = documentUndoManager())
-        m->registerUndoWithTarget(this, [this, before, beforeCurrent] { setGraphList(before, beforeCurrent); });
-    updateGraphicWhenPossible();
+namespace {
+
+platform::PropertyList forADictionary() {
+    platform::PropertyList options = platform::PropertyList::dictionary();
+    options.set("For a Dictionary", platform::PropertyList::boolean(true));
+    return options;
+}
+
+// {"Commands": the graph's stored form, "Additional": its name and flag}.
+platform::PropertyList snapshotOf(const DataDocumentDrawingProtocol& graph) {
+    platform::PropertyList p = platform::PropertyList::dictionary();
+    p.set("Commands", graph.propertyList(false));
+    p.set("Additional", graph.additionalProperties());
+    return p;
+}
+
+}  // namespace
+
+void AmbrelDocument::setActionNameForUndo(const std::string& name) {
+    if (platform::UndoManager* m = documentUndoManager()) m->setActionName(name);
 }
 
 void AmbrelDocument::rememberGraphs() {
     std::erase_if(madeGraphs_, [](const auto& made) { return made.expired(); });
-    for (const KRGraphEntryPtr& entry : graphs_)
-        if (std::none_of(madeGraphs_.begin(), madeGraphs_.end(),
-                         [&](const auto& made) { return made.lock() == entry; }))
-            madeGraphs_.push_back(entry);
+    // Looked up by address, so that a list of many graphs and groups is
+    // remembered in time that grows with its length, not with its square.
+    std::unordered_set<const DataDocumentDrawingProtocol*> known;
+    for (const auto& made : madeGraphs_) known.insert(made.lock().get());
+    for (const KRGraphEntryPtr& entry : graphs_) {
+        entry->setDocument(this);
+        if (known.insert(entry.get()).second) madeGraphs_.push_back(entry);
+    }
 }
 
-template <class Step>
-void AmbrelDocument::recordGraphListUndo(const std::string& actionName, Step&& step) {
-    if (isReadOnly()) return;
-    const bool own = !startedAnUndoStream_;
-    if (own) startingAnUndoStream();
-    step();
-    if (platform::UndoManager* m = documentUndoManager(); m && !actionName.empty()) m->setActionName(actionName);
-    if (own) endingAnUndoStream();
+void AmbrelDocument::reordered() {
+    rememberGraphs();
+    sendNotice(KRDocumentNotice::GraphsWereReordered, [](KRDocumentListener& l) { l.graphsWereReordered(); });
+    updateGraphicWhenPossible();
 }
 
-KRGraphEntry* AmbrelDocument::addNewGraph() {
+void AmbrelDocument::insertEntries(int64_t at, const std::vector<KRGraphEntryPtr>& entries) {
+    at = std::clamp<int64_t>(at, 0, numberOfGraphs());
+    graphs_.insert(graphs_.begin() + at, entries.begin(), entries.end());
+    reordered();
+}
+
+int64_t AmbrelDocument::endOfGroupAt(int64_t open) const {
+    int level = 1;
+    for (int64_t i = open + 1; i < numberOfGraphs(); ++i) {
+        const std::string type = graphs_[size_t(i)]->entryType();
+        if (type == "Group Open") ++level;
+        if (type == "Group Close" && --level == 0) return i + 1;
+    }
+    return numberOfGraphs();
+}
+
+std::shared_ptr<KRGraphEntry> AmbrelDocument::makeGraph(bool withStyleOfCurrent) {
     auto graph = KRGraphEntry::createForDocument(this);
-    recordGraphListUndo("New Graph", [&] {
-        auto list = graphs_;
-        auto at = locationOfGraphOrGroup(current_);
-        int64_t place = at ? *at + 1 : numberOfGraphs();
-        list.insert(list.begin() + place, graph);
-        setGraphList(std::move(list), place);
-    });
-    return isReadOnly() ? nullptr : graph.get();
-}
-
-KRGraphEntry* AmbrelDocument::cloneGraph(int64_t index) {
-    auto* source = dynamic_cast<KRGraphEntry*>(index >= 0 && index < numberOfGraphs() ? graphs_[size_t(index)].get()
-                                                                                          : nullptr);
-    if (!source || isReadOnly()) return nullptr;
-    auto copy = source->clone();
-    recordGraphListUndo("Duplicate Graph", [&] {
-        auto list = graphs_;
-        list.insert(list.begin() + index + 1, copy);
-        setGraphList(std::move(list), index + 1);
-    });
-    return static_cast<KRGraphEntry*>(copy.get());
-}
-
-void AmbrelDocument::removeGraphs(const std::vector<int64_t>& indexes) {
-    std::vector<int64_t> sorted = indexes;
-    std::sort(sorted.begin(), sorted.end());
-    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
-    recordGraphListUndo(sorted.size() == 1 ? "Delete Graph" : "Delete Graphs", [&] {
-        std::vector<KRGraphEntryPtr> list;
-        for (int64_t i = 0; i < numberOfGraphs(); ++i)
-            if (!std::binary_search(sorted.begin(), sorted.end(), i)) list.push_back(graphs_[size_t(i)]);
-        // A document keeps at least one graph.
-        if (std::none_of(list.begin(), list.end(), [](auto& g) { return g->drawsInCanvas(); }))
-            list.push_back(KRGraphEntry::createForDocument(this));
-        int64_t current = sorted.empty() ? 0 : std::min<int64_t>(sorted.front(), int64_t(list.size()) - 1);
-        setGraphList(std::move(list), current);
-    });
-}
-
-void AmbrelDocument::moveGraph(int64_t from, int64_t to) {
-    if (from < 0 || from >= numberOfGraphs() || to < 0 || to >= numberOfGraphs() || from == to) return;
-    recordGraphListUndo("Move Graph", [&] {
-        auto list = graphs_;
-        auto entry = list[size_t(from)];
-        list.erase(list.begin() + from);
-        list.insert(list.begin() + to, entry);
-        setGraphList(std::move(list), to);
-    });
-}
-
-KRGraphGroupOpen* AmbrelDocument::groupGraphs(int64_t from, int64_t to, const std::string& name) {
-    if (from < 0 || to < from || to >= numberOfGraphs()) return nullptr;
-    // Only a balanced stretch can be wrapped: the markers must nest.
-    int depth = 0;
-    for (int64_t i = from; i <= to; ++i) {
-        const std::string t = graphs_[size_t(i)]->entryType();
-        if (t == "Group Open") ++depth;
-        if (t == "Group Close" && --depth < 0) return nullptr;
+    DataDocumentDrawing* current = withStyleOfCurrent ? currentGraph() : nullptr;
+    KRStyleSettings* from = current ? current->styleSettingsCommand() : nullptr;
+    KRStyleSettings* to = graph->drawing() ? graph->drawing()->styleSettingsCommand() : nullptr;
+    if (from && to) {
+        to->fillFromPropertyListDataFile(from->propertyList(forADictionary()), nullptr);
+        to->establishDependencyConnections();
     }
-    if (depth != 0 || isReadOnly()) return nullptr;
-    auto open = std::make_shared<KRGraphGroupOpen>();
-    open->setName(name);
-    recordGraphListUndo("Group Graphs", [&] {
-        auto list = graphs_;
-        list.insert(list.begin() + to + 1, std::make_shared<KRGraphGroupClose>());
-        list.insert(list.begin() + from, open);
-        auto at = locationOfGraphOrGroup(current_);
-        int64_t current = at ? *at + (*at >= from ? 1 : 0) : 0;
-        setGraphList(std::move(list), current);
-    });
-    return open.get();
+    return graph;
 }
 
-void AmbrelDocument::setGraphName(int64_t index, const std::string& name) {
-    if (index < 0 || index >= numberOfGraphs()) return;
+// ---- adding ----
+
+KRGraphEntry* AmbrelDocument::addNewGraph(bool copyWholeGraph, bool atEnd) {
+    if (isReadOnly()) return nullptr;
+    StreamScope stream(*this);
+    DataDocumentDrawingProtocol* current = currentEntry();
+    auto graph = makeGraph(!copyWholeGraph);
+    auto at = locationOfGraphOrGroup(current);
+    const int64_t place = atEnd || !at ? numberOfGraphs() : *at + 1;
+    insertEntries(place, {graph});
+    if (copyWholeGraph && current) {
+        platform::PropertyList whole = current->propertyList(false);
+        whole.remove("Name");
+        whole.remove("Flagged");
+        const bool wasRead = beingRead_;
+        beingRead_ = true;
+        graph->fillFromPropertyList(whole);
+        beingRead_ = wasRead;
+        graph->establishDependencyConnections();
+        updateAllOutOfDateMenus();
+        graph->updateNonGeometricCommands();
+    }
+    registerDocumentUndo("removeGraphNumberForUndo:", platform::PropertyList::integer(place));
+    selectGraphNumber(place, true);
+    updateListOfGraphs();
+    setActionNameForUndo("Add Graph");
+    return graph.get();
+}
+
+KRGraphEntry* AmbrelDocument::createGraphAfter(DataDocumentDrawingProtocol* after) {
+    auto at = locationOfGraphOrGroup(after);
+    if (!at && after)
+        VQMessageCenter::seriousErrorMessage("Please file a bug report.  Couldn't find current graph in the list");
+    const int64_t place = (at ? *at : numberOfGraphs() - 1) + 1;
+    auto graph = makeGraph(true);
+    insertEntries(place, {graph});
+    registerDocumentUndo("removeGraphNumberForUndo:", platform::PropertyList::integer(place));
+    selectGraphNumber(place, true);
+    setListOfGraphsNeedsToBeUpdated();
+    return graph.get();
+}
+
+KRGraphEntry* AmbrelDocument::addNewGraphAfterThis(DataDocumentDrawingProtocol* after) {
+    if (isReadOnly()) return nullptr;
+    StreamScope stream(*this);
+    KRGraphEntry* graph = createGraphAfter(after);
+    setActionNameForUndo("Add Graph");
+    return graph;
+}
+
+KRGraphEntry* AmbrelDocument::cloneThisGraph(DataDocumentDrawingProtocol* source) {
+    if (isReadOnly()) return nullptr;
+    auto at = locationOfGraphOrGroup(source);
+    if (!at || !source->drawsInCanvas()) {
+        VQMessageCenter::seriousErrorMessage("Not found");
+        return nullptr;
+    }
+    StreamScope stream(*this);
+    auto graph = makeGraph(false);
+    insertEntries(*at + 1, {graph});
+    // References between the copied commands follow them to the copies.
+    const bool ownMap = !KRPropertyListGroup::globalDefined();
+    KRPropertyListGroup::startGlobal();
+    const bool wasRead = beingRead_;
+    beingRead_ = true;
+    graph->fillFromPropertyList(source->propertyList(false));
+    graph->setAdditionalProperties(source->additionalProperties());
+    beingRead_ = wasRead;
+    graph->establishDependencyConnections();
+    updateAllOutOfDateMenus();
+    graph->updateNonGeometricCommands();
+    if (ownMap) KRPropertyListGroup::stopUsingGlobal();
+    registerDocumentUndo("removeGraphNumberForUndo:", platform::PropertyList::integer(*at + 1));
+    selectGraphNumber(*at + 1, true);
+    setListOfGraphsNeedsToBeUpdated();
+    setActionNameForUndo("Clone Graph");
+    return graph.get();
+}
+
+void AmbrelDocument::addNewPolarGraph() {
+    if (!isReadOnly()) VQMessageCenter::addMessage("Not ready yet.  Working on it.");
+}
+
+void AmbrelDocument::addGraphAtLocation(const platform::PropertyList& snapshot, int64_t index) {
+    index = std::clamp<int64_t>(index, 0, numberOfGraphs());
+    auto graph = makeGraph(true);
+    insertEntries(index, {graph});
+    const bool wasRead = beingRead_;
+    beingRead_ = true;
+    if (const platform::PropertyList* commands = snapshot.get("Commands")) graph->fillFromPropertyList(*commands);
+    if (const platform::PropertyList* additional = snapshot.get("Additional")) graph->setAdditionalProperties(*additional);
+    beingRead_ = wasRead;
+    graph->establishDependencyConnections();
+    updateAllOutOfDateMenus();
+    graph->updateNonGeometricCommands();
+    registerDocumentUndo("removeGraphNumberForUndo:", platform::PropertyList::integer(index));
+    setListOfGraphsNeedsToBeUpdated();
+}
+
+// ---- removing ----
+
+void AmbrelDocument::closeGraph(DataDocumentDrawingProtocol* graph) {
+    if (isReadOnly()) return;
+    auto at = locationOfGraphOrGroup(graph);
+    if (!at) return;
+    if (*at == 0 && numberOfGraphsWithCanvas() == 1) {
+        platform::Application::beep();
+        return;
+    }
+    updateListOfGraphsIfNeeded();
+    StreamScope stream(*this);
+    removeGraphNumber(*at);
+    setActionNameForUndo("Remove Graph");
+}
+
+void AmbrelDocument::removeGraphNumberForUndo(int64_t index) {
+    updateListOfGraphsIfNeeded();
+    removeGraphNumber(index);
+}
+
+void AmbrelDocument::removeGraphNumber(int64_t index) {
+    if (index < 0 || index >= numberOfGraphs()) {
+        VQMessageCenter::seriousErrorMessage("Trying to remove a graph out of bounds");
+        index = numberOfGraphs() - 1;
+    }
+    if (graphs_.empty()) {
+        VQMessageCenter::seriousErrorMessage("No graphs left");
+        return;
+    }
     KRGraphEntryPtr entry = graphs_[size_t(index)];
-    recordGraphListUndo("Rename Graph", [&] {
-        auto list = graphs_;
-        KRGraphEntryPtr renamed = entry->clone();
-        // The copy keeps the entry's identity for lookups by serial number.
-        if (auto* g = dynamic_cast<KRGraphEntry*>(entry.get())) {
-            auto same = std::make_shared<KRGraphEntry>(*g);
-            same->setName(name);
-            renamed = same;
-        } else if (auto* o = dynamic_cast<KRGraphGroupOpen*>(entry.get())) {
-            auto same = std::make_shared<KRGraphGroupOpen>(*o);
-            same->setName(name);
-            renamed = same;
-        }
-        list[size_t(index)] = renamed;
-        auto at = locationOfGraphOrGroup(current_);
-        setGraphList(std::move(list), at ? *at : index);
-    });
-}
-
-void AmbrelDocument::setGraphFlagged(int64_t index, bool flagged) {
-    if (index < 0 || index >= numberOfGraphs()) return;
-    auto* g = dynamic_cast<KRGraphEntry*>(graphs_[size_t(index)].get());
-    if (!g || g->flagged() == flagged) return;
-    recordGraphListUndo(flagged ? "Flag Graph" : "Unflag Graph", [&] {
-        auto list = graphs_;
-        auto same = std::make_shared<KRGraphEntry>(*g);
-        same->setFlagged(flagged);
-        list[size_t(index)] = same;
-        auto at = locationOfGraphOrGroup(current_);
-        setGraphList(std::move(list), at ? *at : index);
-    });
-}
-
-std::vector<int64_t> AmbrelDocument::graphsInsideGroup(int64_t index) const {
-    std::vector<int64_t> inside;
-    if (index < 0 || index >= numberOfGraphs() || graphs_[size_t(index)]->entryType() != "Group Open") return inside;
-    int depth = 0;
-    for (int64_t i = index; i < numberOfGraphs(); ++i) {
-        const std::string t = graphs_[size_t(i)]->entryType();
-        if (t == "Group Open") ++depth;
-        if (t == "Group Close" && --depth == 0) break;
-        if (graphs_[size_t(i)]->drawsInCanvas()) inside.push_back(i);
+    if (auto* graph = dynamic_cast<KRGraphEntry*>(entry.get()); graph && graph->drawing())
+        sendNotice(KRDocumentNotice::RemovingGraph, [&](KRDocumentListener& l) { l.removingGraph(*graph->drawing()); });
+    platform::PropertyList snapshot = snapshotOf(*entry);
+    DataDocumentDrawingProtocol* successor = nullptr;
+    const bool wasCurrent = entry.get() == current_;
+    if (wasCurrent) {
+        const auto shown = graphsCurrentlyInThumbnailView();
+        auto it = std::find(shown.begin(), shown.end(), entry.get());
+        if (it != shown.end() && shown.size() > 1) successor = it + 1 != shown.end() ? *(it + 1) : *(it - 1);
+        if (!successor)
+            for (const auto& g : graphs_)
+                if (g->drawsInCanvas() && g != entry) {
+                    successor = g.get();
+                    break;
+                }
+        if (!successor) return;
     }
+    entry->disconnectBeforeClosing();
+    graphs_.erase(graphs_.begin() + index);
+    if (wasCurrent) {
+        current_ = successor;
+        reordered();
+        selectGraphNumber(*locationOfGraphOrGroup(successor), true);
+    } else {
+        reordered();
+    }
+    platform::PropertyList argument = platform::PropertyList::dictionary();
+    argument.set("Graph", std::move(snapshot));
+    argument.set("Location", platform::PropertyList::integer(index));
+    registerDocumentUndo("addGraph:atLocation:", std::move(argument));
+    setListOfGraphsNeedsToBeUpdated();
+}
+
+void AmbrelDocument::removeGraphs(int64_t location, int64_t length) {
+    if (location < 0 || length <= 0 || location + length > numberOfGraphs()) return;
+    platform::PropertyList content = platform::PropertyList::array();
+    bool currentRemoved = false;
+    for (int64_t i = location; i < location + length; ++i) {
+        const KRGraphEntryPtr& entry = graphs_[size_t(i)];
+        platform::PropertyList item = platform::PropertyList::dictionary();
+        const std::string type = entry->entryType();
+        if (type == "Group Open") {
+            item.set("Type", platform::PropertyList::string("Group Open"));
+            item.set("Content", entry->propertyList(true));
+        } else if (type == "Group Close") {
+            item.set("Type", platform::PropertyList::string("Group Close"));
+        } else {
+            item.set("Type", platform::PropertyList::string("XY"));
+            item.set("Commands", entry->propertyList(true));
+            item.set("Additional", entry->additionalProperties());
+        }
+        content.push(std::move(item));
+        currentRemoved = currentRemoved || entry.get() == current_;
+    }
+    for (int64_t i = location; i < location + length; ++i) graphs_[size_t(i)]->disconnectBeforeClosing();
+    graphs_.erase(graphs_.begin() + location, graphs_.begin() + location + length);
+    if (currentRemoved) {
+        current_ = nullptr;
+        for (size_t i = 0; i < graphs_.size() && !current_; ++i)
+            if (graphs_[i]->drawsInCanvas()) current_ = graphs_[i].get();
+        reordered();
+        if (auto at = locationOfGraphOrGroup(current_); at && current_) selectGraphNumber(*at, true);
+    } else {
+        reordered();
+    }
+    platform::PropertyList snapshot = platform::PropertyList::dictionary();
+    snapshot.set("Range", platform::PropertyList::string(KRRangeString{location, length}.text()));
+    snapshot.set("Content", std::move(content));
+    registerDocumentUndo("addGraphs:", std::move(snapshot));
+    setListOfGraphsNeedsToBeUpdated();
+}
+
+void AmbrelDocument::addGraphs(const platform::PropertyList& snapshot) {
+    const platform::PropertyList* range = snapshot.get("Range");
+    const platform::PropertyList* content = snapshot.get("Content");
+    if (!range || !range->isString() || !content || !content->isArray()) return;
+    const KRRangeString r = KRRangeString::fromText(range->asString());
+    if (r.location < 0 || r.location > numberOfGraphs() || r.length < 0 || size_t(r.length) > content->size()) return;
+    const bool wasRead = beingRead_;
+    beingRead_ = true;
+    std::vector<KRGraphEntryPtr> made;
+    std::vector<KRGraphEntry*> graphs;
+    for (int64_t i = 0; i < r.length; ++i) {
+        const platform::PropertyList& item = content->asArray()[size_t(i)];
+        const platform::PropertyList* type = item.get("Type");
+        const std::string t = type && type->isString() ? type->asString() : std::string();
+        if (t == "Group Open") {
+            auto open = KRGraphGroupOpen::initWithDocument(this);
+            if (const platform::PropertyList* c = item.get("Content")) open->fillFromPropertyList(*c);
+            made.push_back(open);
+        } else if (t == "Group Close") {
+            made.push_back(std::make_shared<KRGraphGroupClose>());
+        } else {
+            auto graph = KRGraphEntry::createForDocument(this);
+            if (const platform::PropertyList* c = item.get("Commands")) graph->fillFromPropertyList(*c);
+            if (const platform::PropertyList* a = item.get("Additional")) graph->setAdditionalProperties(*a);
+            graphs.push_back(graph.get());
+            made.push_back(graph);
+        }
+    }
+    beingRead_ = wasRead;
+    graphs_.insert(graphs_.begin() + r.location, made.begin(), made.end());
+    for (KRGraphEntry* g : graphs) g->establishDependencyConnections();
+    for (KRGraphEntry* g : graphs) g->forceViewReset();
+    for (KRGraphEntry* g : graphs) g->updateNonGeometricCommands();
+    reordered();
+    registerDocumentUndo("removeGraphs:", platform::PropertyList::string(KRRangeString{r.location, r.length}.text()));
+    updateAllOutOfDateMenus();
+    setListOfGraphsNeedsToBeUpdated();
+}
+
+void AmbrelDocument::removeGraphGroup(KRGraphGroupOpen* group) {
+    auto at = locationOfGraphOrGroup(group);
+    if (!at || isReadOnly()) return;
+    const int64_t end = endOfGroupAt(*at);
+    int64_t inside = 0;
+    for (int64_t i = *at + 1; i < end; ++i) inside += graphs_[size_t(i)]->drawsInCanvas() ? 1 : 0;
+    if (inside == numberOfGraphsWithCanvas()) {
+        KRFloatingAlert::createAlertWithStringForView("Can't delete all graphs", group->thumbnail().get());
+        return;
+    }
+    StreamScope stream(*this);
+    removeGraphs(*at, end - *at);
+}
+
+// ---- queries ----
+
+KRGraphGroupOpen* AmbrelDocument::graphGroupParentFor(const DataDocumentDrawingProtocol* entry) const {
+    auto at = locationOfGraphOrGroup(entry);
+    if (!at || *at == 0) return nullptr;
+    int level = 1;
+    for (int64_t i = *at - 1; i >= 0; --i) {
+        const std::string type = graphs_[size_t(i)]->entryType();
+        if (type == "Group Close") ++level;
+        if (type == "Group Open") {
+            if (level == 1) return static_cast<KRGraphGroupOpen*>(graphs_[size_t(i)].get());
+            if (--level == 0) return nullptr;
+        }
+    }
+    return nullptr;
+}
+
+std::optional<std::vector<DataDocumentDrawingProtocol*>> AmbrelDocument::graphsInsideGroup(
+    const KRGraphGroupOpen* group) const {
+    auto at = locationOfGraphOrGroup(group);
+    if (!at) return std::nullopt;
+    std::vector<DataDocumentDrawingProtocol*> inside;
+    const int64_t end = endOfGroupAt(*at);
+    for (int64_t i = *at + 1; i < end; ++i)
+        if (graphs_[size_t(i)]->drawsInCanvas()) inside.push_back(graphs_[size_t(i)].get());
     return inside;
+}
+
+std::vector<int64_t> AmbrelDocument::flaggedGraphNumbers() const {
+    std::vector<int64_t> numbers;
+    for (size_t i = 0; i < graphs_.size(); ++i)
+        if (graphs_[i]->flagged()) numbers.push_back(int64_t(i));
+    return numbers;
 }
 
 bool AmbrelDocument::groupsAreBalanced() const {

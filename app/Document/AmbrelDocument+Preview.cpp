@@ -5,7 +5,7 @@
 #include "app/Views/KRDrawingViewDelegate.h"
 
 void AmbrelDocument::handOverPreviewDrawing() {
-    if (commandLine()) return;
+    if (commandLine() || delegate_) return;
     DataDocumentDrawing* graph = currentGraph();
     auto* drawer = dynamic_cast<KRDrawingViewDelegate*>(graph);
     if (!drawer) return;
@@ -16,11 +16,11 @@ void AmbrelDocument::handOverPreviewDrawing() {
 }
 
 std::optional<std::vector<uint8_t>> AmbrelDocument::previewDataForSave() {
-    if (commandLine()) return std::nullopt;
+    if (commandLine() || delegate_) return std::nullopt;
     return quickLook_->getQLData(saveIsAutosave_);
 }
 
 std::optional<std::string> AmbrelDocument::previewFileForSave() {
-    if (commandLine()) return std::nullopt;
+    if (commandLine() || delegate_) return std::nullopt;
     return quickLook_->getQLFile(saveIsAutosave_);
 }

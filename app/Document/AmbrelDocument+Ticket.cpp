@@ -76,8 +76,7 @@ bool AmbrelDocument::revertToContentsOfPath(const std::string& path, std::string
     // Read once aside first, so that a damaged or missing file leaves the
     // document as it is.
     if (!AmbrelDocument::openDocument(path, error)) return false;
-    for (auto& v : definitions_) v->setDocument(nullptr);
-    definitions_.clear();
+    definedObjects_->removeAllControllers();
     names_.markOutOfDate();
     if (!readFromPath(path, error)) return false;
     ownUndo_.removeAllActions();

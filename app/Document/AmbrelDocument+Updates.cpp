@@ -49,8 +49,9 @@ void AmbrelDocument::endingAnUndoStream() {
     if (m && wasOpen && m->groupingLevel() > 0) m->endUndoGrouping();
     runUpdateCore();
     for (auto& g : graphs_) g->endingAnUndoStreamJustFinished();
+    updateListOfGraphsIfNeeded();
     KRDependencyBase::setShouldExpectChanges(false);
-    deliverChangeReports();
+    deliverChangeReports(true);
 }
 
 void AmbrelDocument::startingAChangeEvent() { KRDependencyBase::setShouldExpectChanges(true); }
@@ -61,7 +62,7 @@ void AmbrelDocument::endingAChangeEvent() {
     runUpdateCore();
     for (auto& g : graphs_) g->endingAnUndoStreamJustFinished();
     KRDependencyBase::setShouldExpectChanges(false);
-    deliverChangeReports();
+    deliverChangeReports(false);
 }
 
 void AmbrelDocument::changeOutsideUndo() {
@@ -70,7 +71,7 @@ void AmbrelDocument::changeOutsideUndo() {
     runUpdateCore();
     for (auto& g : graphs_) g->endingAnUndoStreamJustFinished();
     KRDependencyBase::setShouldExpectChanges(false);
-    deliverChangeReports();
+    deliverChangeReports(false);
 }
 
 void AmbrelDocument::refreshBecauseOfChanges() {
@@ -98,7 +99,7 @@ void AmbrelDocument::updateContentThatNeedsComputation() {
 
 void AmbrelDocument::forceViewReset() {
     for (auto& g : graphs_) g->forceViewReset();
-    for (auto& v : definitions_) v->forceViewReset();
+    for (KRVariable* v : definedVariables()) v->forceViewReset();
     sendNotice(KRDocumentNotice::UpdateViewIfNeeded, [](KRDocumentListener& l) { l.updateViewIfNeeded(); });
     platform::NotificationCenter::defaultCenter().post("MBForceViewReset", this);
 }

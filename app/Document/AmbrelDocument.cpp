@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/Document/AmbrelDocumentCreateQuickLook.h"
+#include "app/Document/AmbrelDocumentDelegate.h"
 #include "app/Document/KRExportAccessory.h"
 
 #include "app/DataTable/Columns/KRDataColumnNumber.h"
@@ -16,7 +17,15 @@
 #include "platform/RunLoop/RunLoop.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
+namespace {
+std::vector<AmbrelDocument*>& openDocuments() {
+    static std::vector<AmbrelDocument*> documents;
+    return documents;
+}
+}  // namespace
+
 AmbrelDocument::AmbrelDocument() : serial_(uniqueSerialNumber()), uuid_(platform::makeUUIDString()) {
+    openDocuments().push_back(this);
     auto& center = platform::NotificationCenter::defaultCenter();
     center.addObserver(this, "KRSendUpdateGraphicNowIfNeeded", nullptr,
                        [this](const platform::Notification&) { updateGraphicNowIfNeeded(); });
@@ -26,17 +35,23 @@ AmbrelDocument::AmbrelDocument() : serial_(uniqueSerialNumber()), uuid_(platform
         updateAllOutOfDateMenus();
     });
     table_ = std::make_unique<DataDocumentTable>(this);
+    makeDefinitionsList();
     quickLook_ = std::make_unique<AmbrelDocumentCreateQuickLook>(serial_);
 }
 
 AmbrelDocument::~AmbrelDocument() {
+    std::erase(openDocuments(), this);
+    // Undo steps hold objects that left the document (a removed command, its
+    // settings still registered with it): they go while the document is
+    // whole, not after its listener table.
+    ownUndo_.removeAllActions();
     if (!closingScript_) disconnectBeforeClosing();
     cancelScheduled();
     // Graphs, definitions and columns hold settings that unregister from the
     // document as they go: they go while the document is still whole.
     current_ = nullptr;
     graphs_.clear();
-    definitions_.clear();
+    closeDefinitionsList();
     table_.reset();
 }
 
@@ -74,12 +89,15 @@ platform::UndoManager* AmbrelDocument::documentUndoManager() {
 
 platform::UndoManager* AmbrelDocument::undoManager() {
     if (ignoreChanges_) return nullptr;
-    return delegateUndo_ ? delegateUndo_ : &ownUndo_;
+    if (delegateUndo_) return delegateUndo_;
+    if (delegate_ && delegate_->answersDelegateOperation(AmbrelDocumentDelegateOperation::UndoManager))
+        if (platform::UndoManager* theirs = delegate_->undoManager()) return theirs;
+    return &ownUndo_;
 }
 
 bool AmbrelDocument::isUndoing() const {
     if (ignoreChanges_) return false;
-    const platform::UndoManager* m = delegateUndo_ ? delegateUndo_ : &ownUndo_;
+    const platform::UndoManager* m = const_cast<AmbrelDocument*>(this)->undoManager();
     return m->isUndoing() || m->isRedoing();
 }
 
@@ -104,36 +122,37 @@ void AmbrelDocument::redo() {
 // ---- listeners ----
 
 void AmbrelDocument::addListenerForNotice(KRDocumentListener* listener, KRDocumentNotice notice) {
-    if (!listener) return;
-    auto& set = listeners_[notice];
-    if (std::find(set.begin(), set.end(), listener) == set.end()) set.push_back(listener);
+    listeners_.add(listener, notice);
 }
 
 void AmbrelDocument::removeListenerForNotice(KRDocumentListener* listener, KRDocumentNotice notice) {
-    auto it = listeners_.find(notice);
-    if (it == listeners_.end()) return;
-    auto& set = it->second;
-    set.erase(std::remove(set.begin(), set.end(), listener), set.end());
-    if (set.empty()) listeners_.erase(it);
+    listeners_.remove(listener, notice);
 }
 
 void AmbrelDocument::sendNotice(KRDocumentNotice notice, const std::function<void(KRDocumentListener&)>& send) {
-    auto it = listeners_.find(notice);
-    if (it == listeners_.end()) return;
-    // A snapshot: a listener may unregister itself or others while told; one
-    // that went is not told.
-    const std::vector<KRDocumentListener*> snapshot = it->second;
-    for (KRDocumentListener* l : snapshot) {
-        auto now = listeners_.find(notice);
-        if (now == listeners_.end()) return;
-        if (std::find(now->second.begin(), now->second.end(), l) == now->second.end()) continue;
-        send(*l);
-    }
+    listeners_.send(notice, send);
 }
 
-size_t AmbrelDocument::listenerCount(KRDocumentNotice notice) const {
-    auto it = listeners_.find(notice);
-    return it == listeners_.end() ? 0 : it->second.size();
+size_t AmbrelDocument::listenerCount(KRDocumentNotice notice) const { return listeners_.count(notice); }
+
+void AmbrelDocument::performOnAllDocuments(KRDocumentNotice notice, const std::function<void(KRDocumentListener&)>& send) {
+    // A snapshot: a listener may close a document while it is told.
+    const std::vector<AmbrelDocument*> documents = openDocuments();
+    for (AmbrelDocument* d : documents)
+        if (std::find(openDocuments().begin(), openDocuments().end(), d) != openDocuments().end()) d->sendNotice(notice, send);
+}
+
+// ---- relays ----
+
+void AmbrelDocument::deselectAll() {
+    table_->deselectAll();
+    definedObjects_->deselectAll();
+}
+
+void AmbrelDocument::removingDrawingCommand(KRCommandLink& command) {
+    platform::NotificationCenter::defaultCenter().post("MBRemovedDrawingCommand", &command);
+    // The command keeps its document: undo puts the same command back into its graph.
+    sendNotice(KRDocumentNotice::RemovingDrawingCommand, [&](KRDocumentListener& l) { l.removingDrawingCommand(command); });
 }
 
 void AmbrelDocument::presentExceptionMessage(const std::exception& exception,
@@ -144,25 +163,6 @@ void AmbrelDocument::presentExceptionMessage(const std::exception& exception,
 KRDataTableLink* AmbrelDocument::table() { return table_.get(); }
 
 // ---- definitions and names ----
-
-void AmbrelDocument::addDefinition(std::shared_ptr<KRVariable> variable) {
-    if (!variable) return;
-    variable->setDocument(this);
-    definitions_.push_back(std::move(variable));
-    names_.markOutOfDate();
-}
-
-std::vector<KRVariable*> AmbrelDocument::definedVariables() const {
-    std::vector<KRVariable*> list;
-    for (auto& v : definitions_) list.push_back(v.get());
-    return list;
-}
-
-std::vector<KRVariableLink*> AmbrelDocument::definedObjects() {
-    std::vector<KRVariableLink*> list;
-    for (auto& v : definitions_) list.push_back(v.get());
-    return list;
-}
 
 void AmbrelDocument::parameterListChanged() {
     KRParameterListChange change = names_.rebuild(definedVariables(), nullptr);
@@ -280,11 +280,6 @@ DataDocumentDrawing* AmbrelDocument::firstGraph() {
     return nullptr;
 }
 
-void AmbrelDocument::selectGraphNumber(int64_t index) {
-    if (DataDocumentDrawingProtocol* g = graphNumber(index)) current_ = g;
-    sendNotice(KRDocumentNotice::UpdateViewIfNeeded, [](KRDocumentListener& l) { l.updateViewIfNeeded(); });
-}
-
 // ---- closing ----
 
 void AmbrelDocument::cancelScheduled() {
@@ -303,6 +298,6 @@ void AmbrelDocument::disconnectBeforeClosing() {
     rememberGraphs();
     for (auto& made : madeGraphs_)
         if (auto g = made.lock()) g->disconnectBeforeClosing();
-    for (auto& v : definitions_) v->setDocument(nullptr);
+    for (KRVariable* v : definedVariables()) v->setDocument(nullptr);
     table_->disconnectBeforeClosing();
 }

@@ -20,12 +20,17 @@
 #include "app/Document/KRGraphListEntry.h"
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
 #include "app/Utilities/Dependency/KRDocumentLink.h"
+#include "app/Utilities/Dependency/KRDocumentListeners.h"
 #include "app/Variables/KRParameterNameTable.h"
 #include "app/Variables/KRVariable.h"
 #include "platform/Undo/UndoManager.h"
+#include "shared/Support/DragSupport/VQDraggableViewsController.h"
 
 class DataDocumentTable;
+class AmbrelDocumentDelegate;
+enum class AmbrelDocumentDelegateOperation;
 class KRExportAccessory;
+class VQContainerFolder;
 class AmbrelDocumentCreateQuickLook;
 class KRVariable;
 class VQDataStorage;
@@ -76,12 +81,37 @@ public:
     void setHasDrawView(bool flag) { hasDrawView_ = flag; }
     void setFileNameOpenedByCommandLine(const std::string& path) { fileNameOpenedByCommandLine_ = path; }
     std::optional<std::string> fullPathName() const;
+    // The file the document was read from or saved to; empty when untitled.
+    const std::string& fileName() const { return filePath_; }
+    // The document forgets its file: a copy of a template starts untitled.
+    void makeUntitled() {
+        filePath_.clear();
+        fileNameOpenedByCommandLine_.clear();
+    }
 
     // ---- undo ----
     platform::UndoManager* documentUndoManager() override;
     platform::UndoManager* undoManager() override;
     // An embedding program's manager takes every change of the document.
     void setDelegateUndoManager(platform::UndoManager* manager) { delegateUndo_ = manager; }
+
+    // ---- the embedding delegate (AmbrelDocument+Delegate.cpp) ----
+    // Not owned; none for ordinary documents. A document with a delegate
+    // makes no previews.
+    void setDelegate(AmbrelDocumentDelegate* delegate);
+    AmbrelDocumentDelegate* delegate() const { return delegate_; }
+    // YES unless the delegate vetoes: only drawing commands are asked about.
+    bool allowInteractiveChangeFor(const KRDependencyBase* object, const platform::PropertyList& info) override;
+    bool allowInteractiveChangeForVariable(KRVariableLink& variable);
+    bool allowUserToChangeVariable(KRVariableLink& variable);
+    // YES only when the delegate takes reports and wants them for the command.
+    bool shouldReportChangeInDrawingCommand(const KRCommandLink* command) override;
+    // Queued for the delegate ({"Cmd", "Info"}); delivered in order when the
+    // bracket ends; a report made while the delegate is told is dropped.
+    void reportChangeInInfo(KRCommandLink* command, const platform::PropertyList& info) override;
+    bool shouldDisplayLoop();
+    void animationStarted();
+    void animationStopped();
     bool isUndoing() const override;
     bool canUndo();
     bool canRedo();
@@ -100,6 +130,10 @@ public:
     void updateNonGeometricCommands() override;
     void updateContentThatNeedsComputation();
     void performUpdateContentThatNeedsComputation() override { updateContentThatNeedsComputation(); }
+
+    // The plus button's menu of column kinds: its items travel the
+    // responder chain to the document (no target).
+    std::shared_ptr<platform::Menu> plusMenu() override;
 
     // ---- redraws ----
     void updateGraphicWhenPossible() override;
@@ -122,6 +156,14 @@ public:
     void sendNotice(KRDocumentNotice notice, const std::function<void(KRDocumentListener&)>& send) override;
     size_t listenerCount(KRDocumentNotice notice) const;
 
+    // The notice goes to the listeners of every open document of the
+    // process, in the order they were made (main thread only).
+    static void performOnAllDocuments(KRDocumentNotice notice, const std::function<void(KRDocumentListener&)>& send);
+
+    // ---- relays of selection and appearance events to the listeners ----
+    void deselectAll() override;
+    void removingDrawingCommand(KRCommandLink& command) override;
+
     // ---- editors and failures ----
     void objectDidBeginEditing(KRDependencyBase&) override {}
     void objectDidEndEditing(KRDependencyBase&) override {}
@@ -131,9 +173,68 @@ public:
     KRDataTableLink* table() override;
     DataDocumentTable& dataTable() { return *table_; }
 
-    // ---- definitions and parameter names ----
-    const std::vector<std::shared_ptr<KRVariable>>& definitions() const { return definitions_; }
+    // ---- definitions list (AmbrelDocument+DefinitionsList.cpp) ----
+    // The draggable list of variables, schemes, text blocks and group
+    // markers, with the document as its owner.
+    VQDraggableViewsController& definedObjectsController() { return *definedObjects_; }
+    std::vector<std::shared_ptr<KRVariable>> definitions() const;
+    // Appends without undo (readers, scripts).
     void addDefinition(std::shared_ptr<KRVariable> variable);
+    // A "Value from Command" variable at the end of the list, taking the
+    // command's value of that name and named after it, with undo.
+    KRVariableLink* addNewNumberFromCommandToEnd(KRCommandLink& command, const std::string& valueName) override;
+    // Inserting with undo. After the last selected entry (appended without a
+    // selection); after `after` (appended without one), past the whole group
+    // when `after` starts a closed group and as its first member when the
+    // group is open; after `after` without the group rule (nothing when
+    // `after` is not in the list).
+    void addVariableAfterSelection(const std::shared_ptr<KRVariable>& entry);
+    void addVariableAfterSelectionPutAfter(const std::shared_ptr<KRVariable>& entry, KRVariable* after);
+    void addVariableAfter(const std::shared_ptr<KRVariable>& entry, KRVariable* after);
+    // Deletes with undo (the undo brings back an equal entry at the same
+    // place); outside the list, or for an entry without a stored form, nothing.
+    void deleteParameterNumber(int64_t number);
+    void deleteParameter(KRVariable* entry);
+    // {"Property": an entry's stored form, "Location": its place (appended without)}.
+    void addParameterValue(const platform::PropertyList& record);
+    void moveVariableOldPlaceNewPlace(int64_t from, int64_t to);
+    int64_t howManyVariables() const;
+    KRVariable* variableNumber(int64_t index) const;
+    std::optional<int64_t> indexOfVariable(const KRVariable* entry) const;
+    std::optional<int64_t> indexOfVariableLastPosition(const KRVariable* entry, int64_t hint) const;
+    // The entry new ones go after: the selected one (the last of several;
+    // the end of a closed group); none without a selection.
+    KRVariable* userIsLookingAtVariable() const;
+    // The user actions that add one entry after the one looked at, each one
+    // undoable step: "addParameterComment:", "addParameterField:",
+    // "addParameterSlider:", "addParameterDate:", "addParameterString:",
+    // "addParameterStringMenu:", "addParameterNumberFromCommand:",
+    // "addParameterCurrentTime:", "addParameterNumberFromColumn:",
+    // "addParameterNumberExpression:", "addParameterTextFromColumn:",
+    // the three t-tests and the two data-group kinds; and "addColorScheme:",
+    // "addColorRamp:", "addMarkerScheme:", "addFontStyle:", "addTextSetFromCommand:",
+    // "addParameterGroup:". The new entry, or none (read-only document, an
+    // unknown action, or a kind this program does not hold, which is said).
+    KRVariable* performDefinitionAction(const std::string& action);
+    // A group around the selection, widened so that it cuts no group in two.
+    KRVariable* addParameterGroup();
+    // Creators after the selection (appended without one); no stream of their own.
+    KRVariable* addNewColorSchemeToEnd();
+    KRVariable* addNewColorRampToEnd();
+    KRVariable* addNewMarkerSchemeToEnd();
+    KRVariable* addNewFontStyleToEnd();
+    KRVariable* addNewDiscreteColorMapToEnd();
+    KRVariable* addNewStringToEnd();
+    // Named entries after `after` (appended without one), for scripts and the
+    // streamed commands; none when the kind is not held.
+    KRVariable* createNumberSlider(const std::string& name, KRVariable* after);
+    KRVariable* createNumberVariable(const std::string& name, KRVariable* after);
+    KRVariable* createNumberFromCommandVariable(const std::string& name, KRVariable* after);
+    KRVariable* createCurrentTimeVariable(const std::string& name, KRVariable* after);
+    KRVariable* createNumberFromColumnVariable(const std::string& name, KRVariable* after);
+    KRVariable* createTextFromColumnVariable(const std::string& name, KRVariable* after);
+
+    // ---- parameter names ----
     std::vector<KRVariableLink*> definedObjects() override;
     std::vector<KRVariable*> definedVariables() const;
     void parameterListChanged() override;
@@ -178,8 +279,8 @@ public:
 
     // ---- graph list ----
     const std::vector<KRGraphEntryPtr>& listOfAllGraphs() const { return graphs_; }
-    int64_t numberOfGraphs() const { return int64_t(graphs_.size()); }
-    int64_t numberOfGraphsWithCanvas() const;
+    int64_t numberOfGraphs() const override { return int64_t(graphs_.size()); }
+    int64_t numberOfGraphsWithCanvas() const override;
     DataDocumentDrawingProtocol* graphNumber(int64_t index);
     DataDocumentDrawingProtocol* graphWithSerialNumber(int64_t serial);
     std::optional<int64_t> locationOfGraphOrGroup(const DataDocumentDrawingProtocol* entry) const;
@@ -191,19 +292,115 @@ public:
     std::optional<int64_t> locationOfGraph(const KRGraphLink* graph) override;
     DataDocumentDrawing* firstGraph() override;
     KRGraphEntry* currentGraphEntry();
-    void selectGraphNumber(int64_t index);
-    // Editing with undo (each one undo stream when none is open).
-    KRGraphEntry* addNewGraph();
-    KRGraphEntry* cloneGraph(int64_t index);
-    void removeGraphs(const std::vector<int64_t>& indexes);
-    void moveGraph(int64_t from, int64_t to);
-    // Wraps the entries from..to (inclusive) in a new group.
+    // Makes the graph at the index current ("Can't select this graph" outside
+    // the list, "Can't select this graph type" for a marker); without force
+    // nothing happens when it is current already.
+    void selectGraphNumber(int64_t index, bool force);
+    void selectGraphNumber(int64_t index) override { selectGraphNumber(index, false); }
+    KRCommandLink* commandWithSerialNumber(int64_t serial) override;
+    // The dependency menus' look-up of a column, command or variable by identity.
+    KRTrackedObject* trackedObjectWithTag(KRTrackedKind kind, int64_t tag) override;
+
+    // Adding and removing graphs (AmbrelDocument+GraphList.cpp). Each user
+    // operation is one undo stream (joined to one that is open) and records
+    // its inverse as a named step with a property-list argument, replayed
+    // through performDocumentOperation.
+    // A new graph after the current one (at the end with atEnd) with the
+    // current graph's style settings, or all its commands with copyWholeGraph.
+    KRGraphEntry* addNewGraph(bool copyWholeGraph = false, bool atEnd = false);
+    // A new graph after the given one (at the end when it is not in the list),
+    // made current; no stream of its own.
+    KRGraphEntry* createGraphAfter(DataDocumentDrawingProtocol* graph);
+    KRGraphEntry* addNewGraphAfterThis(DataDocumentDrawingProtocol* graph);
+    // A copy after the graph, with its name and flag, made current ("Clone Graph").
+    KRGraphEntry* cloneThisGraph(DataDocumentDrawingProtocol* graph);
+    KRGraphEntry* cloneGraph() { return isReadOnly() ? nullptr : cloneThisGraph(currentEntry()); }
+    // Polar graphs come only from older documents: a message, nothing added.
+    void addNewPolarGraph();
+    // Removes the graph ("Remove Graph"); the only graph, when it is first, beeps.
+    void closeGraph(DataDocumentDrawingProtocol* graph);
+    // The undo steps and their inverses.
+    void removeGraphNumber(int64_t index);
+    void removeGraphNumberForUndo(int64_t index);
+    void addGraphAtLocation(const platform::PropertyList& snapshot, int64_t index);
+    void removeGraphs(int64_t location, int64_t length);
+    void addGraphs(const platform::PropertyList& snapshot);
+    // A group and every graph inside it, in one undoable step; a group that
+    // holds every graph of the document is refused with the floating alert
+    // "Can't delete all graphs" next to its row.
+    void removeGraphGroup(KRGraphGroupOpen* group);
+    // The open marker of the nearest group that holds the entry, or none.
+    KRGraphGroupOpen* graphGroupParentFor(const DataDocumentDrawingProtocol* entry) const;
+    // The graphs inside the group at any depth, in list order; none when the
+    // marker is not in the list.
+    std::optional<std::vector<DataDocumentDrawingProtocol*>> graphsInsideGroup(const KRGraphGroupOpen* group) const;
+    // The places of the flagged graphs, ascending.
+    std::vector<int64_t> flaggedGraphNumbers() const;
+    bool groupsAreBalanced() const;
+    // An undo step of the graph list or the definitions list: false for an
+    // operation the document does not know.
+    bool performDocumentOperation(const std::string& operation, const platform::PropertyList& argument);
+
+    // Moving, copying, grouping, flagging and naming (AmbrelDocument+GraphMoves.cpp).
+    void moveGraphFromTo(int64_t from, int64_t to);
+    void handleMove(const platform::PropertyList& record);
+    // A group dropped between two entries of the strip (none: the list's
+    // start or end); a drop inside the group or right behind it changes nothing.
+    void moveOpenGroupAfterBefore(KRGraphGroupOpen* group, DataDocumentDrawingProtocol* before,
+                                  DataDocumentDrawingProtocol* after);
+    void moveGroup(const platform::PropertyList& record);
+    void moveCloseGroupAfterBefore(DataDocumentDrawingProtocol* close, DataDocumentDrawingProtocol* before,
+                                   DataDocumentDrawingProtocol* after);
+    // The graph (group) becomes the last part of the target group; nothing
+    // when it is inside it already.
+    void addGraphToGroup(DataDocumentDrawingProtocol* graph, KRGraphGroupOpen* group);
+    void addGroupToGroup(KRGraphGroupOpen* moved, KRGraphGroupOpen* group);
+    void copyGraphToGroup(DataDocumentDrawingProtocol* graph, KRGraphGroupOpen* group);
+    void copyGroupToGroup(KRGraphGroupOpen* copied, KRGraphGroupOpen* group);
+    void copyGraphIntoLocation(DataDocumentDrawingProtocol* graph, int64_t index);
+    void copyGroupIntoLocation(KRGraphGroupOpen* group, int64_t index);
+    // A new open, unnamed group around the graph.
+    KRGraphGroupOpen* createGroupAroundGraph(DataDocumentDrawingProtocol* graph);
+    // A new group named `name` around the entries from..to (inclusive), which
+    // must not cut a group in two; none when refused.
     KRGraphGroupOpen* groupGraphs(int64_t from, int64_t to, const std::string& name);
+    void removeOpenCloseGroup(int64_t open, int64_t close);
+    void addOpenCloseGroup(int64_t open, int64_t close);
+    void toggleFlagFor(DataDocumentDrawingProtocol* graph);
+    void setUndoFlagForGraph(bool flag, int64_t index);
+    // The empty text clears the name.
+    void changeNameFor(DataDocumentDrawingProtocol* graph, const std::string& name);
+    void setGraphNameForGraph(const std::string& name, int64_t index);
+    void changeGroupNameFor(KRGraphGroupOpen* group, const std::string& name);
+    void setGroupNameForGroup(const std::string& name, int64_t index);
+    // Does nothing.
+    void cloneGraphGroup(KRGraphGroupOpen*) {}
+    // By place, for scripts and tests: the same operations as above.
+    void moveGraph(int64_t from, int64_t to) { moveGraphFromTo(from, to); }
     void setGraphName(int64_t index, const std::string& name);
     void setGraphFlagged(int64_t index, bool flagged);
-    // Positions of graphs inside the group that opens at `index`.
-    std::vector<int64_t> graphsInsideGroup(int64_t index) const;
-    bool groupsAreBalanced() const;
+
+    // The strip of thumbnails, as far as the list needs it (AmbrelDocument+GraphStrip.cpp).
+    void setListOfGraphsNeedsToBeUpdated() { listOfGraphsPending_ = true; }
+    bool listOfGraphsNeedsToBeUpdated() const { return listOfGraphsPending_; }
+    // Rebuilds now, or only marks while an undo stream is open.
+    void updateListOfGraphs();
+    void updateListOfGraphsIfNeeded();
+    int listOfGraphsRebuilds() const { return listOfGraphsRebuilds_; }
+    // The graphs the strip shows: not those inside a closed group.
+    std::vector<DataDocumentDrawingProtocol*> graphsCurrentlyInThumbnailView() const;
+    void updateGraphCount();
+    void updateBlueDotInGroup();
+    void toggledOpenState(KRGraphGroupOpen* group);
+    // Opens every group that holds the current graph.
+    void pressedTheBlueButton();
+
+    // The folder panel of the flagged exports: answers the chosen folder, or
+    // none when cancelled (without one, nothing is chosen).
+    using FolderPanel = std::function<std::optional<std::string>()>;
+    void setFolderPanel(FolderPanel panel) { folderPanel_ = std::move(panel); }
+    // The given graphs into the folder the panel gives; how many files were written.
+    int saveGraphList(const std::vector<KRGraphEntry*>& graphs);
 
     // ---- saving and reading ----
     // By the path's ending: ".ambrls" a single file, anything else a package.
@@ -267,6 +464,15 @@ public:
     // The graph's picture on the pasteboard.
     bool copyImageFromGraph(KRGraphEntry& graph);
     const std::string& lastExportName() const { return lastExportName_; }
+    // The document's file or package as a zip archive in a temporary folder
+    // of its own (the previous one goes), with the package's thumbnail as
+    // its picture when there is one; none for an untitled document or a
+    // failed archive. What the draggable file panel would offer.
+    struct SharedArchive {
+        std::string archive;
+        std::optional<std::string> picture;
+    };
+    std::optional<SharedArchive> shareAsZipArchive();
 
     // ---- closing ----
     void disconnectBeforeClosing();
@@ -276,27 +482,81 @@ private:
     friend class KRDocumentSingleFile;
     friend class KRDocumentColumnReader;
 
-    template <class Step>
-    void recordGraphListUndo(const std::string& actionName, Step&& step);
-    void setGraphList(std::vector<KRGraphEntryPtr> list, int64_t current);
+    // The list changed: the entries know the document, listeners hear of it.
+    void reordered();
+    // An undo step of the document: the operation's name and its argument,
+    // replayed through performDocumentOperation.
+    void registerDocumentUndo(const std::string& operation, platform::PropertyList argument);
+    // Puts the entry after the place (appended at the end for none), with undo.
+    void insertDefinitionAfter(const std::shared_ptr<KRVariable>& entry, std::optional<int64_t> place);
+    void definitionsListChanged();
+    KRVariable* insertedAfterSelection(const std::shared_ptr<KRVariable>& entry);
+    void makeDefinitionsList();
+    // Every entry leaves the document; the list's undo steps go.
+    void closeDefinitionsList();
+    KRVariable* addDefinitionWithUndo(const std::string& actionName, const std::shared_ptr<KRVariable>& entry,
+                                      bool afterLookedAt);
+    KRVariable* createNamed(const std::shared_ptr<KRVariable>& entry, const std::string& name, KRVariable* after,
+                            bool recordName);
+    void setActionNameForUndo(const std::string& name);
+    // Brackets an edit in an undo stream unless one is open.
+    class StreamScope {
+    public:
+        explicit StreamScope(AmbrelDocument& document) : document_(document), own_(!document.startedAnUndoStream_) {
+            if (own_) document_.startingAnUndoStream();
+        }
+        ~StreamScope() {
+            if (own_) document_.endingAnUndoStream();
+        }
+        StreamScope(const StreamScope&) = delete;
+        StreamScope& operator=(const StreamScope&) = delete;
+
+    private:
+        AmbrelDocument& document_;
+        bool own_;
+    };
+    std::shared_ptr<KRGraphEntry> makeGraph(bool withStyleOfCurrent);
+    void insertEntries(int64_t at, const std::vector<KRGraphEntryPtr>& entries);
+    // One entry, or a block of them, taken out and put in at `to` (a place
+    // in the list as it is after the removal), with the inverse as undo.
+    void moveEntry(int64_t from, int64_t to);
+    void moveBlock(int64_t location, int64_t length, int64_t to);
+    // The entry at the place when it is of that kind; none otherwise.
+    template <class Kind>
+    Kind* entryAt(int64_t index) const {
+        return index >= 0 && index < numberOfGraphs() ? dynamic_cast<Kind*>(graphs_[size_t(index)].get()) : nullptr;
+    }
+    // The index after a group's close marker (the list's length when unclosed).
+    int64_t endOfGroupAt(int64_t open) const;
     // Every entry that was ever in the list, so that closing reaches also
     // those that only undo steps still hold.
     void rememberGraphs();
     void runUpdateCore();
-    void deliverChangeReports() {}
+    struct ChangeReport {
+        std::weak_ptr<KRDependencyBase> command;
+        platform::PropertyList info;
+    };
+    bool delegateAnswers(AmbrelDocumentDelegateOperation operation) const;
+    void accumulateChangeReport(ChangeReport report);
+    // At the end of an undo stream the queue is emptied before delivery;
+    // after a change event, after it.
+    void deliverChangeReports(bool emptyBeforeDelivery);
     void cancelScheduled();
     platform::PropertyList parameterDescription() const;
     void setParametersFromContent(const platform::PropertyList& content);
+    // Reads the graph file an entry of the list refers to into the new
+    // graph and answers its content (a dictionary; empty when the file is
+    // missing or damaged, which the loader reports).
+    using GraphFileLoader = std::function<platform::PropertyList(const platform::PropertyList&, KRGraphEntry&)>;
     // The graph list from stored entries; an entry that is a plain array is
     // a graph of an earlier version, named and flagged from the properties
     // at the same index when there are any.
-    void setGraphsFromList(const platform::PropertyList& list, const std::function<platform::PropertyList(const platform::PropertyList&)>& load,
+    void setGraphsFromList(const platform::PropertyList& list, const GraphFileLoader& load,
                            const platform::PropertyList* properties = nullptr);
     std::shared_ptr<DataDocumentDrawingProtocol> olderGraph(const platform::PropertyList& commands, const platform::PropertyList* properties);
     // The graphs of stored content: its list of graphs, or else the single
     // graph that earlier versions kept in the content itself.
-    void setCommandsFromContent(const platform::PropertyList& content,
-                                const std::function<platform::PropertyList(const platform::PropertyList&)>& load);
+    void setCommandsFromContent(const platform::PropertyList& content, const GraphFileLoader& load);
     void finishReading(const platform::PropertyList& content);
     void storeLayoutKeys(platform::PropertyList& content) const;
     void readLayoutKeys(const platform::PropertyList& content);
@@ -319,18 +579,28 @@ private:
     std::vector<KRRefreshableMenu*> menusThatNeedUpdating_;
     platform::UndoManager ownUndo_;
     platform::UndoManager* delegateUndo_ = nullptr;
+    AmbrelDocumentDelegate* delegate_ = nullptr;
+    std::vector<ChangeReport> changeReportForDelegate_;
+    bool reportingChange_ = false;
     std::unique_ptr<DataDocumentTable> table_;
-    std::vector<std::shared_ptr<KRVariable>> definitions_;
+    class DefinitionsDelegate;
+    // Shared only so that the class can stay in its own file.
+    std::shared_ptr<DefinitionsDelegate> definitionsDelegate_;
+    std::unique_ptr<VQDraggableViewsController> definedObjects_;
     KRParameterNameTable names_;
     std::vector<KRGraphEntryPtr> graphs_;
     std::vector<std::weak_ptr<DataDocumentDrawingProtocol>> madeGraphs_;
     DataDocumentDrawingProtocol* current_ = nullptr;
-    std::map<KRDocumentNotice, std::vector<KRDocumentListener*>> listeners_;
+    KRDocumentListeners listeners_;
     std::string fileNameOpenedByCommandLine_;
     std::string filePath_;
     std::string lastExportName_;
     std::string workTicketName_;
+    bool listOfGraphsPending_ = false;
+    int listOfGraphsRebuilds_ = 0;
+    FolderPanel folderPanel_;
     std::unique_ptr<KRExportAccessory> exportSettings_;
+    std::shared_ptr<VQContainerFolder> sharingFolder_;
     std::unique_ptr<AmbrelDocumentCreateQuickLook> quickLook_;
     bool saveIsAutosave_ = false;
     // Window layout, full-screen flags and animation settings: kept as read

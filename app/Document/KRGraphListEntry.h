@@ -3,14 +3,31 @@
 // and close a group of graphs. Every entry answers the same questions, so the
 // document walks its list without asking what each entry is; only graphs
 // draw in a canvas.
+//
+// A group is the run from an open marker to its matching close marker; the
+// open marker carries the group's name, its open or closed state (a closed
+// group shows only its row in the strip of thumbnails), the number of graphs
+// inside it and whether the current graph is among them. Its row is a
+// headless model: the row view (the anchor of floating alerts), the drop box
+// that takes graphs and groups, and the gear menu.
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
+#include <vector>
 
+#include "app/Utilities/Dependency/KRDocumentLink.h"
 #include "platform/PropertyList/PropertyList.h"
+#include "platform/UI/Control.h"
 
+namespace platform {
+class Menu;
+class View;
+}  // namespace platform
+class AmbrelDocument;
 class DataDocumentDrawing;
-class KRDocumentLink;
+class KRGraphGroupOpenBox;
 
 class DataDocumentDrawingProtocol {
 public:
@@ -26,12 +43,18 @@ public:
     virtual platform::PropertyList propertyList(bool saveSerialNumber) const = 0;
     virtual void fillFromPropertyList(const platform::PropertyList& list) = 0;
     virtual std::shared_ptr<DataDocumentDrawingProtocol> clone() const = 0;
+    // What a graph keeps beside its commands (its name and flag); empty for markers.
+    virtual platform::PropertyList additionalProperties() const { return platform::PropertyList::dictionary(); }
+    virtual void setAdditionalProperties(const platform::PropertyList&) {}
+    // The document whose list holds the entry; none when it leaves it.
+    virtual void setDocument(AmbrelDocument*) {}
 
     // The update cycle of the document; markers do nothing.
     virtual void updateGraphWhenPossible() {}
     virtual void updateGraphicAskForRedraw(bool isCurrent) {}
     virtual void forceViewReset() {}
     virtual void updateNonGeometricCommands() {}
+    virtual void establishDependencyConnections() {}
     virtual void endingAnUndoStreamJustFinished() {}
     virtual void disconnectBeforeClosing() {}
 };
@@ -51,12 +74,16 @@ public:
     int64_t serialNumber() const override { return serial_; }
     bool flagged() const override { return flagged_; }
     void setFlagged(bool flag) { flagged_ = flag; }
+    // The empty text when unnamed.
     const std::string& name() const { return name_; }
     void setName(const std::string& name) { name_ = name; }
     std::string entryType() const override { return "XY"; }
     platform::PropertyList propertyList(bool saveSerialNumber) const override;
     void fillFromPropertyList(const platform::PropertyList& list) override;
     KRGraphEntryPtr clone() const override;
+    // {"Flagged", "Name" (only when named)}.
+    platform::PropertyList additionalProperties() const override;
+    void setAdditionalProperties(const platform::PropertyList& properties) override;
     DataDocumentDrawing* drawing() const { return drawing_.get(); }
 
     void updateGraphWhenPossible() override { waitingForUpdate_ = true; }
@@ -64,7 +91,9 @@ public:
     bool waitingForUpdate() const { return waitingForUpdate_; }
     int redrawCount() const { return redraws_; }
     int updateRequests() const { return updateRequests_; }
-    void endingAnUndoStreamJustFinished() override { ++streamEnds_; }
+    void establishDependencyConnections() override;
+    // The graph's masks are chained again when its list changed.
+    void endingAnUndoStreamJustFinished() override;
     // The graph and its commands leave the document (their settings stop
     // listening to it).
     void disconnectBeforeClosing() override;
@@ -82,25 +111,95 @@ private:
     int streamEnds_ = 0;
 };
 
-class KRGraphGroupOpen : public DataDocumentDrawingProtocol {
+class KRGraphGroupOpen : public DataDocumentDrawingProtocol,
+                         public KRDocumentListener,
+                         public platform::ControlTarget {
 public:
+    // Open, unnamed, a new serial number, in no document.
     KRGraphGroupOpen();
+    ~KRGraphGroupOpen() override;
+    KRGraphGroupOpen(const KRGraphGroupOpen&) = delete;
+    KRGraphGroupOpen& operator=(const KRGraphGroupOpen&) = delete;
+    static std::shared_ptr<KRGraphGroupOpen> initWithDocument(AmbrelDocument* document);
+
     int64_t serialNumber() const override { return serial_; }
     std::string entryType() const override { return "Group Open"; }
-    bool isOpen() const { return open_; }
-    void setOpen(bool open) { open_ = open; }
-    const std::string& name() const { return name_; }
-    void setName(const std::string& name) { name_ = name; }
-    // "untitled" without a name.
+    // A document: the marker listens to it for appearance changes; none:
+    // it stops listening (the document it knows stays).
+    void setDocument(AmbrelDocument* document) override;
+    AmbrelDocument* document() const { return document_; }
+
+    // ---- name ----
+    // "untitled" without a name; nameEntered: the empty text then.
     std::string nameForGroup() const { return name_.empty() ? "untitled" : name_; }
+    const std::string& nameEntered() const { return name_; }
+    const std::string& name() const { return name_; }
+    // None stores the empty text.
+    void setNameOfGroup(const std::optional<std::string>& name);
+    // The user finished typing a name: renamed through the document (undoable).
+    void nameChanged(const std::string& typed);
+
+    // ---- open state, count and blue dot ----
+    bool isOpen() const { return open_; }
+    // The strip is marked for rebuilding when the state changes.
+    void setOpen(bool open);
+    // The user clicked the disclosure button (on: open); not undoable.
+    void toggleButton(bool on);
+    int32_t howManyGraphsInGroup() const { return count_; }
+    void setGraphCountInGroup(int32_t count) { count_ = count; }
+    // Shown exactly when the set holds the marker's serial number.
+    void showBlueDotFor(const std::set<int64_t>& serials);
+    bool blueDotShown() const { return blueDot_; }
+    void pressedTheBlueButton();
+
+    // ---- what the row asks of the document ----
+    KRGraphGroupOpen* parentGroup() const;
+    void addGraphToGroup(DataDocumentDrawingProtocol* graph);
+    void addGroupToGroup(KRGraphGroupOpen* group);
+    void addGraphToGroupByCopying(DataDocumentDrawingProtocol* graph);
+    void addGroupToGroupByCopying(KRGraphGroupOpen* group);
+    void removeGroup();
+    // The flagged graphs inside the group into a folder the document asks
+    // for; a flagged graph without a name or with a repeated one is shown
+    // as a floating alert next to the row and nothing is written. Answers
+    // how many files were written.
+    int exportFlaggedGraphs();
+    // The current graph's style (canvas) settings given to the other graphs
+    // of the group in one undo stream; each keeps its own open state (and title).
+    void setStyleSettingsForAll();
+    void setCanvasSettingsForAll();
+    // Does nothing (groups are copied by dragging with the Option key).
+    void cloneGroup() {}
+    // "Delete All", "Export Flagged Graphs" and, when the group holds a
+    // graph other than the current one, the two "Apply …" items.
+    std::shared_ptr<platform::Menu> gearMenuFor();
+    void performAction(const std::string& action, platform::ActionSender& sender) override;
+
+    // ---- the row ----
+    const std::shared_ptr<platform::View>& thumbnail();
+    KRGraphGroupOpenBox& box();
+    // What the row offers when dragged: the document's graph type,
+    // "KRSingleGraph-" and the document's serial number.
+    std::vector<std::string> whatTypesToDrag() const;
+
     platform::PropertyList propertyList(bool saveSerialNumber) const override;
+    // Restores open state (closed when "Open" is missing), a "Name" that is a
+    // text and a "Serial Number"; anything but a dictionary changes nothing.
     void fillFromPropertyList(const platform::PropertyList& list) override;
     KRGraphEntryPtr clone() const override;
+    void disconnectBeforeClosing() override;
+    void darkModeChanged() override {}
 
 private:
     int64_t serial_;
+    AmbrelDocument* document_ = nullptr;
+    bool listening_ = false;
     std::string name_;
     bool open_ = true;
+    int32_t count_ = 0;
+    bool blueDot_ = false;
+    std::shared_ptr<platform::View> row_;
+    std::unique_ptr<KRGraphGroupOpenBox> box_;
 };
 
 class KRGraphGroupClose : public DataDocumentDrawingProtocol {
@@ -108,10 +207,17 @@ public:
     KRGraphGroupClose();
     int64_t serialNumber() const override { return serial_; }
     std::string entryType() const override { return "Group Close"; }
+    // Always {"Type": "Group Close"}.
     platform::PropertyList propertyList(bool) const override;
     void fillFromPropertyList(const platform::PropertyList&) override {}
     KRGraphEntryPtr clone() const override;
+    const std::shared_ptr<platform::View>& thumbnail();
+    // The same type as an open marker's row.
+    std::vector<std::string> whatTypesToDrag() const;
+    void setDocument(AmbrelDocument* document) override { document_ = document; }
 
 private:
     int64_t serial_;
+    AmbrelDocument* document_ = nullptr;
+    std::shared_ptr<platform::View> row_;
 };

@@ -42,6 +42,11 @@ public:
     // Collapser", "Text Set from Column") or by a key ("Color", "Lines",
     // "Intervals", "Markers", "First Line").
     void registerVariableType(const std::string& type, VariableFactory factory);
+    // A variable of a kind registered by its "Type"; none when no module registered it.
+    std::shared_ptr<KRVariable> makeVariableOfType(const std::string& type, KRDocumentLink* document,
+                                                   const platform::PropertyList& dictionary) const {
+        return makeVariable(variableTypes_, type, document, dictionary);
+    }
     void registerVariableKey(const std::string& key, VariableFactory factory);
 
     // The document's variable-list reader: none (a bare report) for a value

@@ -1,5 +1,7 @@
 #include "platform/Workspace/Workspace.h"
 
+#include <cstdlib>
+#include <filesystem>
 #include <mutex>
 
 namespace platform {
@@ -26,6 +28,14 @@ bool Workspace::openFileWithApplication(const std::string& path, const std::stri
         h = handler();
     }
     return h ? h(path, application) : false;
+}
+
+std::optional<std::string> Workspace::applicationSupportFolder() {
+    const char* data = std::getenv("XDG_DATA_HOME");
+    if (data && data[0] == '/') return std::string(data);
+    const char* home = std::getenv("HOME");
+    if (home && home[0] == '/') return (std::filesystem::path(home) / ".local" / "share").string();
+    return std::nullopt;
 }
 
 }  // namespace platform

@@ -17,11 +17,14 @@
 #include <utility>
 #include <vector>
 
+#include "app/Utilities/Dependency/KRTrackedObject.h"
 #include "platform/PropertyList/PropertyList.h"
 
 namespace platform {
+class Menu;
 class UndoManager;
-}
+class Window;
+}  // namespace platform
 class KRDependencyBase;
 class KRVariableLink;
 class KRVisitedSet;
@@ -29,6 +32,7 @@ class KRGraphLink;
 class KRCommandLink;
 class AmbrelColumn;
 class KRRecreateDataColumn;
+struct KRCacheCleanRequest;
 
 // The announcements a document sends to the listeners registered for them.
 enum class KRDocumentNotice {
@@ -54,6 +58,18 @@ enum class KRDocumentNotice {
     ParameterVariablesMightHaveChanged,
     // An axis changed between linear and logarithmic.
     LinearOrLogarithmicChanged,
+    // The graph list changed its order or membership.
+    GraphsWereReordered,
+    // Sent before a graph leaves the graph list.
+    RemovingGraph,
+    // A group of graphs was renamed.
+    GroupNameChanged,
+    // The strip of graph thumbnails was rebuilt.
+    UpdateListOfGraphs,
+    // The application's appearance changed between light and dark.
+    DarkModeChanged,
+    // The cache budget asks for cached data to be dropped.
+    ClearCache,
 };
 
 // "parameterListChanged:": the variable names that appeared and went.
@@ -84,6 +100,17 @@ public:
     virtual void linearOrLogarithmicChanged(KRCommandLink& axis) {}
     // A pending rebuild of a setting's pop-up menu runs (needToUpdateColumnMenu).
     virtual void updateMenuContent() {}
+    virtual void graphsWereReordered() {}
+    // The graph that is about to leave the graph list.
+    virtual void removingGraph(KRGraphLink& graph) {}
+    // The group (by its serial number) and its new name.
+    virtual void groupNameChanged(int64_t groupSerialNumber, const std::string& name) {}
+    virtual void updateListOfGraphs() {}
+    virtual void darkModeChanged() {}
+    // Entries last used before the request's date may go, while the bytes
+    // freed stay within what it still asks for; the listener lowers that by
+    // what it freed (and tells the cache budget).
+    virtual void clearCache(KRCacheCleanRequest& request) {}
 };
 
 // A read-only view of one array of a column's rows, read in place: no copy.
@@ -221,6 +248,13 @@ public:
     virtual void recomputeNumberOfRows() {}
     // The grid's selected rows, as underlying rows, ascending.
     virtual std::vector<int64_t> selectedRows() { return {}; }
+    // Selects rows (ascending, each once), added to the selection when extending.
+    virtual void selectRowNumbersExtendSelection(const std::vector<int64_t>& rows, bool extend) {}
+    // Selects the columns at the positions in place of the selection.
+    virtual void selectColumnNumbers(const std::vector<int64_t>& positions) {}
+    // The positions of the selected columns, ascending, and taking one out.
+    virtual std::vector<int64_t> selectedColumnNumbers() { return {}; }
+    virtual void deselectColumn(int64_t position) {}
     // Undo steps of columns: the record names the column by its position
     // ("Column Number"); the table finds it and sends it undoCommand.
     virtual void undoColumn(const platform::PropertyList& record) {}
@@ -296,6 +330,12 @@ public:
     virtual void updateGraphicWhenPossible() {}
     virtual void parameterListChanged() {}
     virtual bool commandLine() const { return false; }
+    // Appends to the variable list, with undo, a number variable that takes
+    // its value from one of the command's offered values; none when the
+    // document cannot make one.
+    virtual KRVariableLink* addNewNumberFromCommandToEnd(KRCommandLink& command, const std::string& valueName) {
+        return nullptr;
+    }
 
     // What the style and column settings ask; neutral answers by default.
     // Clears the selection of the table, the variable list and the graphs.
@@ -365,6 +405,16 @@ public:
     virtual void commaSeparatorMightHaveChanged(KRVisitedSet& visited) {}
     // The document's own serial number (drag types carry it).
     virtual int64_t documentSerialNumber() const { return 0; }
+    // The document's window; none for a document without one.
+    virtual std::shared_ptr<platform::Window> window() { return nullptr; }
+    // The column, drawing command or variable of an identity, as the
+    // dependency menus find it again; none when it is gone.
+    virtual KRTrackedObject* trackedObjectWithTag(KRTrackedKind kind, int64_t tag) { return nullptr; }
+    // Makes the graph at the place in the graph list the current one.
+    virtual void selectGraphNumber(int64_t location) {}
+    // A new menu of the kinds of column the plus button adds; none for a
+    // document without a table.
+    virtual std::shared_ptr<platform::Menu> plusMenu() { return nullptr; }
 
     // One process-wide counter of identities shared by documents, columns
     // and commands, from 1.

@@ -103,4 +103,42 @@ TEST_F(StartUp, ColourSchemeOverridesFindOnlyColourSchemesAndRefuseBadColours) {
     doc->disconnectBeforeClosing();
 }
 
+// Schemes in a group of the definitions list and nested graph groups (one
+// closed) keep what they are through a single file; the document fuzz
+// target's second seed is this file (fuzz/README.md).
+TEST_F(StartUp, SchemesInDefinitionGroupsAndNestedGraphGroupsKeepTheirKindsInASingleFile) {
+    auto doc = AmbrelDocument::openDocument(writeTemplate().string(), nullptr);
+    ASSERT_TRUE(doc);
+    doc->definedObjectsController().selectEntry(doc->definedObjectsController().controllers()[0]);
+    doc->definedObjectsController().selectEntry(doc->definedObjectsController().controllers()[1]);
+    doc->addParameterGroup()->setVariableName("Schemes");
+    doc->addNewGraph(false, true);
+    doc->addNewGraph(false, true);
+    doc->groupGraphs(0, 2, "Outer");
+    KRGraphGroupOpen* inner = doc->groupGraphs(2, 3, "Inner");
+    inner->setOpen(false);
+    doc->setGraphFlagged(3, true);
+    const fs::path path = folder / "schemes-groups.ambrls";
+    std::string error;
+    ASSERT_TRUE(doc->writeToPath(path.string(), &error)) << error;
+    if (const char* seeds = std::getenv("AMBREL_DOCUMENT_SEED_DIR"))
+        fs::copy_file(path, fs::path(seeds) / "schemes-groups.ambrls", fs::copy_options::overwrite_existing);
+    auto back = AmbrelDocument::openDocument(path.string(), &error);
+    ASSERT_TRUE(back) << error;
+    std::vector<std::string> shape;
+    for (KRVariable* v : back->definedVariables()) shape.push_back(v->type());
+    EXPECT_EQ(shape, (std::vector<std::string>{"Open Collapser", back->colorSchemeWithName("Levels")->type(),
+                                               back->markerSchemeWithName("Shapes")->type(), "Close Collapser"}));
+    shape.clear();
+    for (const auto& e : back->listOfAllGraphs()) shape.push_back(e->entryType());
+    EXPECT_EQ(shape, (std::vector<std::string>{"Group Open", "XY", "Group Open", "XY", "XY", "Group Close", "Group Close"}));
+    auto* closed = dynamic_cast<KRGraphGroupOpen*>(back->graphNumber(2));
+    ASSERT_TRUE(closed);
+    EXPECT_EQ(closed->nameEntered(), "Inner");
+    EXPECT_FALSE(closed->isOpen());
+    EXPECT_EQ(back->flaggedGraphNumbers(), std::vector<int64_t>{3});
+    back->disconnectBeforeClosing();
+    doc->disconnectBeforeClosing();
+}
+
 }  // namespace

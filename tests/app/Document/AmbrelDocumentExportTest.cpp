@@ -10,8 +10,12 @@
 #include "app/Document/KRExportAccessory.h"
 #include "app/Views/KRExportFormats.h"
 #include "tests/app/Document/DocumentTestSupport.h"
+#include "tests/app/Views/ViewsTestSupport.h"
 
 namespace fs = std::filesystem;
+using views_test::contains;
+using views_test::requireTool;
+using views_test::run;
 
 namespace {
 
@@ -82,3 +86,24 @@ TEST_F(DocumentExport, TheFlaggedGraphsGoIntoAFolderInJPEG2000AndAsADescription)
 }
 
 }  // namespace
+
+TEST_F(DocumentExport, ASavedDocumentIsSharedAsAZipArchiveInAFolderOfItsOwn) {
+    requireTool("/usr/bin/unzip");
+    EXPECT_FALSE(doc->shareAsZipArchive());  // untitled: nothing to share
+    auto saved = AmbrelDocument::makeEmpty(false);
+    const fs::path package = folder / "Shared.ambrl";
+    std::string error;
+    ASSERT_TRUE(saved->writeToPath(package.string(), &error)) << error;
+    auto opened = AmbrelDocument::openDocument(package.string(), &error);
+    ASSERT_TRUE(opened) << error;
+    auto first = opened->shareAsZipArchive();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(fs::path(first->archive).filename(), "Shared.ambrl.zip");
+    const std::string listing = run("/usr/bin/unzip -l " + first->archive).output;
+    EXPECT_TRUE(contains(listing, "Shared.ambrl/Content.plist")) << listing;
+    // A new share replaces the last one's folder.
+    auto second = opened->shareAsZipArchive();
+    ASSERT_TRUE(second);
+    EXPECT_NE(fs::path(second->archive).parent_path(), fs::path(first->archive).parent_path());
+    EXPECT_FALSE(fs::exists(first->archive));
+}

@@ -1,5 +1,8 @@
 // The document's identity, permission, brackets, update cycle, redraw
 // coalescing, listeners, graph list and command-line colour schemes.
+#include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
+#include "app/DrawCenters/Shared/DataDrawingCommand.h"
+#include "platform/UI/Application.h"
 #include "tests/app/Document/DocumentTestSupport.h"
 
 using document_test::Fixture;
@@ -168,7 +171,9 @@ TEST_F(Fixture, GroupsNestCountAndUndo) {
     EXPECT_EQ(doc->groupGraphs(0, 1, "Pair")->nameForGroup(), "Pair");
     ASSERT_EQ(doc->numberOfGraphs(), 5);
     EXPECT_TRUE(doc->groupsAreBalanced());
-    EXPECT_EQ(doc->graphsInsideGroup(0), (std::vector<int64_t>{1, 2}));
+    auto* pair = static_cast<KRGraphGroupOpen*>(doc->graphNumber(0));
+    EXPECT_EQ(doc->graphsInsideGroup(pair),
+              (std::vector<DataDocumentDrawingProtocol*>{doc->graphNumber(1), doc->graphNumber(2)}));
     EXPECT_EQ(doc->numberOfGraphsWithCanvas(), 3);
     // A stretch that would cut a group in two is refused.
     EXPECT_EQ(doc->groupGraphs(2, 4, "bad"), nullptr);
@@ -178,10 +183,11 @@ TEST_F(Fixture, GroupsNestCountAndUndo) {
 }
 
 TEST_F(Fixture, NamingFlaggingMovingCloningAndRemovingGraphs) {
+    platform::Application::resetForTesting();
     auto doc = AmbrelDocument::makeEmpty(false);
     doc->setGraphName(0, "Main");
     doc->setGraphFlagged(0, true);
-    KRGraphEntry* copy = doc->cloneGraph(0);
+    KRGraphEntry* copy = doc->cloneThisGraph(doc->graphNumber(0));
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->name(), "Main");
     EXPECT_TRUE(copy->flagged());
@@ -189,8 +195,10 @@ TEST_F(Fixture, NamingFlaggingMovingCloningAndRemovingGraphs) {
     doc->setGraphName(1, "Copy");
     doc->moveGraph(1, 0);
     EXPECT_EQ(static_cast<KRGraphEntry*>(doc->graphNumber(0))->name(), "Copy");
-    doc->removeGraphs({0, 1});
-    EXPECT_EQ(doc->numberOfGraphsWithCanvas(), 1);  // a document keeps one graph
+    doc->closeGraph(doc->graphNumber(0));
+    doc->closeGraph(doc->graphNumber(0));  // the only graph left, first: a beep
+    EXPECT_EQ(doc->numberOfGraphsWithCanvas(), 1);
+    EXPECT_EQ(platform::Application::beepCount(), 1);
     doc->undo();
     EXPECT_EQ(doc->numberOfGraphs(), 2);
     EXPECT_EQ(static_cast<KRGraphEntry*>(doc->graphNumber(1))->name(), "Main");
@@ -246,4 +254,23 @@ TEST_F(Fixture, ColorSchemeOverridesReadEveryRecordAndPrintTheirMessages) {
     set.clear();
     doc->overwriteColorSchemesFromCommandLine({"Levels;color#9=1;title#2=High"});
     EXPECT_EQ(set, (std::vector<std::string>{"title2=High"}));
+}
+
+// Settings that name a command (selectors, token texts) hear of it before it
+// leaves its graph; the command keeps its document, so undo can put it back.
+TEST_F(Fixture, ARemovedCommandIsAnnouncedToTheDocumentsListeners) {
+    struct Removals : KRDocumentListener {
+        std::vector<const KRCommandLink*> told;
+        void removingDrawingCommand(KRCommandLink& command) override { told.push_back(&command); }
+    } listener;
+    auto doc = AmbrelDocument::makeEmpty(false);
+    doc->addListenerForNotice(&listener, KRDocumentNotice::RemovingDrawingCommand);
+    auto* graph = static_cast<DataDocumentDrawingGraph*>(doc->currentGraph());
+    auto points = graph->addCommandWithType("points");
+    ASSERT_TRUE(points);
+    const int64_t at = *graph->numberOfCommand(points.get());
+    graph->removeCommandAtIndexRecordUndo(at);
+    EXPECT_EQ(listener.told, std::vector<const KRCommandLink*>{points.get()});
+    EXPECT_EQ(points->document(), doc.get());
+    doc->removeListenerForNotice(&listener, KRDocumentNotice::RemovingDrawingCommand);
 }

@@ -2,6 +2,7 @@
 // A document with real columns, variables and graphs, in a scratch folder.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -14,11 +15,18 @@
 #include "app/Utilities/Dependency/KRDependencyBase.h"
 #include "app/Variables/Kinds/KRParameterValue.h"
 #include "app/Variables/Kinds/KRVariableKinds.h"
+#include "platform/PropertyList/PropertyListCodec.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "shared/Support/DataStorage/Formats/VQDataFileFormats.h"
 #include "tests/app/AppTestSupport.h"
 
 namespace document_test {
+
+// The examples/ folder of the source tree.
+inline std::filesystem::path examplesFolder() {
+    const char* source = std::getenv("AMBREL_SOURCE_DIR");
+    return std::filesystem::path(source ? source : ".") / "examples";
+}
 
 struct Fixture : ::testing::Test {
     Fixture() {
@@ -64,6 +72,19 @@ struct Fixture : ::testing::Test {
         for (AmbrelColumn* c : doc.dataTable().allColumns())
             if (!c->isRowNumberColumn()) out.push_back(c->name().value_or(""));
         return out;
+    }
+
+    // "Graphs/<name>.plist", the file of the n-th graph (from 0, group
+    // markers not counted) that a package's contents refer to; empty when
+    // there is none.
+    static std::string graphFile(const std::filesystem::path& package, size_t n) {
+        auto content = platform::PropertyListCodec::readFile(package / "Content.plist");
+        const platform::PropertyList* views = content ? content->get("Drawing Views") : nullptr;
+        if (!views) return {};
+        for (const platform::PropertyList& v : views->asArray())
+            if (const platform::PropertyList* name = v.get("File Name"); name && name->isString() && n-- == 0)
+                return "Graphs/" + name->asString() + ".plist";
+        return {};
     }
 
     std::filesystem::path folder;

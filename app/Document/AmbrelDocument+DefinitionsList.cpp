@@ -1,0 +1,408 @@
+// The definitions list: the document's draggable list of variables, schemes,
+// text blocks and group markers. Entries are inserted after the one the
+// user looks at, deleted and moved with undo; every change rebuilds the
+// table of parameter names. An insertion is undone by deleting the place it
+// took; a deletion by re-creating an equal entry from its stored form at the
+// same place (a new object).
+#include <algorithm>
+
+#include "app/Document/AmbrelDocument.h"
+#include "app/Variables/KRVariableRegistry.h"
+#include "app/Variables/Kinds/KRFontStyle.h"
+#include "app/Variables/Kinds/KRParameterDate.h"
+#include "app/Variables/Kinds/KRParameterSlider.h"
+#include "app/Variables/Kinds/KRParameterString.h"
+#include "app/Variables/Kinds/KRParameterValue.h"
+#include "app/Variables/Kinds/KRVariableCollapserOpen.h"
+#include "app/Variables/Kinds/KRVariableTextBlock.h"
+#include "app/Variables/Schemes/KRColorMapDiscrete.h"
+#include "app/Variables/Schemes/KRColorRampVariable.h"
+#include "app/Variables/Schemes/KRColorScheme.h"
+#include "app/Variables/Schemes/KRMarkerScheme.h"
+#include "platform/UI/TextField.h"
+#include "shared/Support/Errors/VQMessageCenter.h"
+
+namespace {
+
+KRVariable* asVariable(const VQEntryPtr& entry) { return dynamic_cast<KRVariable*>(entry.get()); }
+
+// A parameter of a kind chosen by its stored "Type"; none when no module of
+// this program registered that kind.
+std::shared_ptr<KRVariable> parameterOfType(KRDocumentLink* document, const std::string& type) {
+    return KRVariableRegistry::shared().makeParameter(type, document);
+}
+
+}  // namespace
+
+// ---- the list's owner ----
+
+class AmbrelDocument::DefinitionsDelegate : public VQDraggableViewsControllerDelegate {
+public:
+    explicit DefinitionsDelegate(AmbrelDocument& document) : document_(document) {}
+    std::string delegateClassName() const override { return "AmbrelDocument"; }
+    bool answersListOperation(VQListDelegateOperation operation) const override {
+        switch (operation) {
+            case VQListDelegateOperation::EntriesWereAdded:
+            case VQListDelegateOperation::EntriesWereRemoved:
+            case VQListDelegateOperation::EntriesMoved:
+            case VQListDelegateOperation::AllowChange:
+            case VQListDelegateOperation::DocumentUndoManager:
+                return true;
+            default:
+                return false;
+        }
+    }
+    VQEntryPtr controllerForPropertyList(VQDraggableViewsController&, const VQEntryDescription& description) override {
+        if (!description.plist.isDictionary()) {
+            VQMessageCenter::addMessage("An entry of the definitions list is damaged (not a dictionary); it was left out.");
+            return nullptr;
+        }
+        return KRVariableRegistry::controllerForPropertyList(&document_, description.plist);
+    }
+    // An entry that leaves the list leaves the document: its links go.
+    void removeEntryFromViewController(const VQEntryPtr& entry, VQDraggableViewsController&) override {
+        if (KRVariable* v = asVariable(entry)) v->setDocument(nullptr);
+    }
+    void entriesWereAddedToViewController(const std::vector<VQEntryPtr>& entries, VQDraggableViewsController&) override {
+        for (const VQEntryPtr& e : entries)
+            if (KRVariable* v = asVariable(e); v && v->document() != &document_) v->setDocument(&document_);
+        document_.names_.markOutOfDate();
+    }
+    void entriesWereRemovedFromViewController(VQDraggableViewsController&) override {
+        document_.names_.markOutOfDate();
+        document_.parameterListChanged();
+        document_.recalculateKeyViewLoop();
+    }
+    // Moves may carry entries into or out of groups: their full names change.
+    void entriesMoved(VQDraggableViewsController&) override {
+        document_.names_.markOutOfDate();
+        document_.sendNotice(KRDocumentNotice::ParameterVariablesMightHaveChanged,
+                             [](KRDocumentListener& l) { l.parameterVariablesMightHaveChanged(); });
+        document_.recalculateKeyViewLoop();
+    }
+    bool allowChange() override { return !document_.isReadOnly(); }
+    platform::UndoManager* documentUndoManager() override { return document_.documentUndoManager(); }
+
+private:
+    AmbrelDocument& document_;
+};
+
+void AmbrelDocument::makeDefinitionsList() {
+    definitionsDelegate_ = std::make_shared<DefinitionsDelegate>(*this);
+    definedObjects_ = VQDraggableViewsController::initWithDelegate(definitionsDelegate_.get());
+}
+
+void AmbrelDocument::closeDefinitionsList() {
+    if (!definedObjects_) return;
+    definedObjects_->removeAllControllers();
+    definedObjects_->setDelegate(nullptr);
+}
+
+std::vector<std::shared_ptr<KRVariable>> AmbrelDocument::definitions() const {
+    std::vector<std::shared_ptr<KRVariable>> list;
+    for (const VQEntryPtr& e : definedObjects_->controllers())
+        if (auto v = std::dynamic_pointer_cast<KRVariable>(e)) list.push_back(std::move(v));
+    return list;
+}
+
+std::vector<KRVariable*> AmbrelDocument::definedVariables() const {
+    std::vector<KRVariable*> list;
+    for (const VQEntryPtr& e : definedObjects_->controllers())
+        if (KRVariable* v = asVariable(e)) list.push_back(v);
+    return list;
+}
+
+std::vector<KRVariableLink*> AmbrelDocument::definedObjects() {
+    std::vector<KRVariableLink*> list;
+    for (KRVariable* v : definedVariables()) list.push_back(v);
+    return list;
+}
+
+void AmbrelDocument::addDefinition(std::shared_ptr<KRVariable> variable) {
+    if (!variable) return;
+    variable->setDocument(this);
+    definedObjects_->addControllerToEnd(variable);
+    names_.markOutOfDate();
+}
+
+// ---- finding ----
+
+int64_t AmbrelDocument::howManyVariables() const { return definedObjects_->numberOfControllers(); }
+
+KRVariable* AmbrelDocument::variableNumber(int64_t index) const {
+    if (index < 0 || index >= howManyVariables()) return nullptr;
+    return asVariable(definedObjects_->controllers()[size_t(index)]);
+}
+
+std::optional<int64_t> AmbrelDocument::indexOfVariable(const KRVariable* entry) const {
+    const int64_t at = entry ? definedObjects_->indexOfController(entry) : VQDraggableViewsController::kNotFound;
+    if (at == VQDraggableViewsController::kNotFound) return std::nullopt;
+    return at;
+}
+
+std::optional<int64_t> AmbrelDocument::indexOfVariableLastPosition(const KRVariable* entry, int64_t hint) const {
+    if (entry && variableNumber(hint) == entry) return hint;
+    return indexOfVariable(entry);
+}
+
+KRVariable* AmbrelDocument::userIsLookingAtVariable() const {
+    const VQDraggableViewsController& list = *definedObjects_;
+    if (list.howManySelected() == 0) return nullptr;
+    // The selected entries that are shown: not inside a closed group.
+    const auto& selected = list.selectedControllers();
+    std::vector<VQEntryPtr> visible;
+    for (int64_t i = 0; i < list.numberOfControllers(); ++i) {
+        const VQEntryPtr& e = list.controllers()[size_t(i)];
+        if (std::find(selected.begin(), selected.end(), e) != selected.end()) visible.push_back(e);
+        if (e->collapserType() == 1 && !e->collapserOpen()) {
+            const VQListRange group = list.rangeOfGroupForController(e.get());
+            if (group.length > 0) i = group.location + group.length - 1;
+        }
+    }
+    const bool closedStart = visible.size() == 1 && visible.front()->collapserType() == 1 && !visible.front()->collapserOpen();
+    if (visible.size() == 1 && !closedStart) return asVariable(visible.front());
+    auto all = list.selectedControllersInIncreasingOrder();
+    return all && !all->empty() ? asVariable(all->back()) : nullptr;
+}
+
+// ---- inserting ----
+
+void AmbrelDocument::definitionsListChanged() {
+    definedObjects_->forceViewReset();
+    names_.markOutOfDate();
+    parameterListChanged();
+}
+
+void AmbrelDocument::insertDefinitionAfter(const std::shared_ptr<KRVariable>& entry, std::optional<int64_t> place) {
+    entry->setDocument(this);
+    definedObjects_->addControllerToEnd(entry);
+    const int64_t appended = howManyVariables() - 1;
+    int64_t at = appended;
+    if (place) {
+        at = std::min(*place + 1, appended);
+        definedObjects_->moveEntryOldPlaceNewPlace(appended, at);
+    }
+    registerDocumentUndo("deleteParameterNumber:", platform::PropertyList::integer(at));
+    definitionsListChanged();
+}
+
+void AmbrelDocument::addVariableAfterSelection(const std::shared_ptr<KRVariable>& entry) {
+    if (!entry) return;
+    std::optional<int64_t> last;
+    if (auto selected = definedObjects_->selectedControllersInIncreasingOrderWith(nullptr, false);
+        selected && !selected->empty())
+        last = indexOfVariable(asVariable(selected->back()));
+    insertDefinitionAfter(entry, last);
+}
+
+void AmbrelDocument::addVariableAfterSelectionPutAfter(const std::shared_ptr<KRVariable>& entry, KRVariable* after) {
+    if (!entry) return;
+    std::optional<int64_t> place = indexOfVariable(after);
+    // After a closed group as a whole; into an open one as its first member.
+    if (place && after->collapserType() == 1 && !after->toggleIsOpen()) {
+        const VQListRange range = definedObjects_->rangeOfGroupForController(after);
+        if (range.length > 0) place = range.location + range.length - 1;
+    }
+    insertDefinitionAfter(entry, place);
+}
+
+void AmbrelDocument::addVariableAfter(const std::shared_ptr<KRVariable>& entry, KRVariable* after) {
+    if (!entry) return;
+    std::optional<int64_t> place = indexOfVariable(after);
+    if (after && !place) return;
+    insertDefinitionAfter(entry, place);
+}
+
+// ---- deleting and moving ----
+
+void AmbrelDocument::deleteParameterNumber(int64_t number) {
+    KRVariable* entry = variableNumber(number);
+    if (!entry) return;
+    platform::PropertyList stored = entry->propertyList(platform::PropertyList());
+    if (stored.isNone()) return;
+    platform::PropertyList record = platform::PropertyList::dictionary();
+    record.set("Property", std::move(stored));
+    record.set("Location", platform::PropertyList::integer(number));
+    registerDocumentUndo("addParameterValue:", std::move(record));
+    VQEntryPtr keep = definedObjects_->controllers()[size_t(number)];
+    definedObjects_->removeControllerRecordUndo(keep, false);
+    definitionsListChanged();
+}
+
+void AmbrelDocument::deleteParameter(KRVariable* entry) {
+    if (auto at = indexOfVariable(entry)) deleteParameterNumber(*at);
+}
+
+void AmbrelDocument::addParameterValue(const platform::PropertyList& record) {
+    const platform::PropertyList* stored = record.get("Property");
+    if (!stored) return;
+    std::shared_ptr<KRVariable> entry = KRVariableRegistry::controllerForPropertyList(this, *stored);
+    if (!entry) return;
+    entry->setDocument(this);
+    const platform::PropertyList* location = record.get("Location");
+    if (location && location->isNumber()) {
+        definedObjects_->insertControllerIntoPositionRecordUndo(
+            entry, std::clamp<int64_t>(location->asInteger(), 0, howManyVariables()), true);
+        entry->establishDependencyConnections();
+        definitionsListChanged();
+    } else {
+        insertDefinitionAfter(entry, std::nullopt);
+        entry->establishDependencyConnections();
+    }
+}
+
+void AmbrelDocument::moveVariableOldPlaceNewPlace(int64_t from, int64_t to) {
+    if (!variableNumber(from) || !variableNumber(to) || isReadOnly()) return;
+    definedObjects_->moveFromTo(from, to);
+    names_.markOutOfDate();
+    parameterListChanged();
+}
+
+// ---- the user's actions ----
+
+KRVariable* AmbrelDocument::addDefinitionWithUndo(const std::string& actionName, const std::shared_ptr<KRVariable>& entry,
+                                                  bool afterLookedAt) {
+    if (!entry) return nullptr;
+    StreamScope stream(*this);
+    if (afterLookedAt)
+        addVariableAfterSelectionPutAfter(entry, userIsLookingAtVariable());
+    else
+        addVariableAfterSelection(entry);
+    if (const auto& field = entry->nameField()) field->selectText();
+    setActionNameForUndo(actionName);
+    return entry.get();
+}
+
+KRVariable* AmbrelDocument::performDefinitionAction(const std::string& action) {
+    if (isReadOnly()) return nullptr;
+    if (action == "addParameterGroup:") return addParameterGroup();
+    struct Kind {
+        const char* action;
+        const char* undoName;
+        std::function<std::shared_ptr<KRVariable>(AmbrelDocument&)> make;
+        bool opened = false;
+        bool afterLookedAt = true;
+    };
+    auto parameter = [](const char* type) {
+        return [type](AmbrelDocument& d) { return parameterOfType(&d, type); };
+    };
+    static const std::vector<Kind> kinds = {
+        {"addParameterComment:", "Add Variable Comment", [](AmbrelDocument& d) -> std::shared_ptr<KRVariable> { return KRVariableTextBlock::createEmptyFor(&d); }},
+        {"addParameterField:", "Add Numerical Parameter", [](AmbrelDocument& d) -> std::shared_ptr<KRVariable> { return KRParameterValue::createValueFor(&d); }},
+        {"addParameterSlider:", "Add Slider Variable", [](AmbrelDocument& d) -> std::shared_ptr<KRVariable> { return KRParameterSlider::createSliderFor(&d); }},
+        {"addParameterDate:", "Add Date Variable", [](AmbrelDocument& d) -> std::shared_ptr<KRVariable> { return KRParameterDate::createDateFor(&d); }},
+        {"addParameterString:", "Add Text Variable", [](AmbrelDocument& d) -> std::shared_ptr<KRVariable> { return KRParameterString::createStringFor(&d); }},
+        {"addParameterStringMenu:", "Add Text Menu Variable", parameter("String from Menu")},
+        {"addParameterNumberFromCommand:", "Add Number from Command", parameter("Value from Command")},
+        {"addParameterCurrentTime:", "Add Current Time", parameter("Current Time")},
+        {"addParameterNumberFromColumn:", "Add Number from Column", parameter("Value from Column")},
+        {"addParameterNumberExpression:", "Add Number Expression", parameter("Number Expression")},
+        {"addParameterTextFromColumn:", "Add Text from Column", parameter("Text from Column")},
+        {"addParameterTwoSampleTTest:", "Add two sample t-Test", parameter("Two sample t-Test"), true},
+        {"addParameterOneSampleTTest:", "Add one sample t-Test", parameter("One sample t-Test"), true},
+        {"addParameterPairedTTest:", "Add paired t-Test", parameter("Paired t-Test"), true},
+        {"addParameterNumberFromDataGroup:", "Add Data Group Number", parameter(KRVariableRegistry::kNumberFromDataGroup)},
+        {"addParameterStringFromDataGroup:", "Add Data Group Text", parameter(KRVariableRegistry::kTextFromDataGroup)},
+        {"addColorScheme:", "Add Color Scheme", [](AmbrelDocument& d) -> std::shared_ptr<KRVariable> { return KRColorScheme::createColorSchemeFor(&d); }, false, false},
+        {"addColorRamp:", "Add Color Ramp", [](AmbrelDocument& d) -> std::shared_ptr<KRVariable> { return KRColorRampVariable::createColorRampFor(&d); }, false, false},
+        {"addMarkerScheme:", "Add Marker Scheme", [](AmbrelDocument& d) -> std::shared_ptr<KRVariable> { return KRMarkerScheme::createMarkerSchemeFor(&d); }, false, false},
+        {"addFontStyle:", "Add Font Style", [](AmbrelDocument& d) -> std::shared_ptr<KRVariable> { return KRFontStyle::createFontStyleFor(&d); }, false, false},
+        {"addTextSetFromCommand:", "Add Text Set",
+         [](AmbrelDocument& d) {
+             return KRVariableRegistry::shared().makeVariableOfType("Text Set from Column", &d,
+                                                                    platform::PropertyList::dictionary());
+         },
+         false, false},
+    };
+    auto kind = std::find_if(kinds.begin(), kinds.end(), [&](const Kind& k) { return action == k.action; });
+    if (kind == kinds.end()) return nullptr;
+    std::shared_ptr<KRVariable> entry = kind->make(*this);
+    if (!entry) {
+        VQMessageCenter::addMessage("This kind of variable is not available in this program (" + std::string(kind->action) + ")");
+        return nullptr;
+    }
+    if (kind->opened) entry->setOpen(true);
+    return addDefinitionWithUndo(kind->undoName, entry, kind->afterLookedAt);
+}
+
+KRVariable* AmbrelDocument::addParameterGroup() {
+    if (isReadOnly()) return nullptr;
+    StreamScope stream(*this);
+    std::vector<VQEntryPtr> run;
+    if (auto selected = definedObjects_->selectedControllersInIncreasingOrderWith(nullptr, false);
+        selected && !selected->empty())
+        run = definedObjects_->contiguousControllersBasedOn(*selected);
+    auto start = KRVariableCollapserOpen::createEmptyFor(this);
+    start->setOpen(true);
+    auto end = KRVariableCollapserClose::createEmptyFor(this);
+    insertDefinitionAfter(start, std::nullopt);
+    insertDefinitionAfter(end, std::nullopt);
+    if (platform::UndoManager* m = undoManager()) m->setActionName("Add Group");
+    if (!run.empty()) {
+        const int64_t o = definedObjects_->indexOfController(run.front().get());
+        const int64_t w = definedObjects_->indexOfController(run.back().get());
+        if (o != VQDraggableViewsController::kNotFound && w != VQDraggableViewsController::kNotFound && w >= o) {
+            moveVariableOldPlaceNewPlace(*indexOfVariable(start.get()), o);
+            moveVariableOldPlaceNewPlace(*indexOfVariable(end.get()), w + 2);
+        }
+    }
+    definedObjects_->forceViewReset();
+    start->setUpForEditing();
+    return start.get();
+}
+
+// ---- creators after the selection ----
+
+KRVariable* AmbrelDocument::insertedAfterSelection(const std::shared_ptr<KRVariable>& entry) {
+    addVariableAfterSelection(entry);
+    return entry.get();
+}
+
+KRVariable* AmbrelDocument::addNewColorSchemeToEnd() { return insertedAfterSelection(KRColorScheme::createColorSchemeFor(this)); }
+
+KRVariable* AmbrelDocument::addNewColorRampToEnd() { return insertedAfterSelection(KRColorRampVariable::createColorRampFor(this)); }
+
+KRVariable* AmbrelDocument::addNewMarkerSchemeToEnd() { return insertedAfterSelection(KRMarkerScheme::createMarkerSchemeFor(this)); }
+
+KRVariable* AmbrelDocument::addNewFontStyleToEnd() { return insertedAfterSelection(KRFontStyle::createFontStyleFor(this)); }
+
+KRVariable* AmbrelDocument::addNewDiscreteColorMapToEnd() { return insertedAfterSelection(KRColorMapDiscrete::createColorMapDiscreteFor(this)); }
+
+KRVariable* AmbrelDocument::addNewStringToEnd() { return insertedAfterSelection(KRParameterString::createStringFor(this)); }
+
+// ---- named entries ----
+
+KRVariable* AmbrelDocument::createNamed(const std::shared_ptr<KRVariable>& entry, const std::string& name,
+                                        KRVariable* after, bool recordName) {
+    if (!entry) return nullptr;
+    if (recordName)
+        entry->setNameField(name);
+    else
+        entry->setVariableName(name);
+    addVariableAfter(entry, after);
+    return indexOfVariable(entry.get()) ? entry.get() : nullptr;
+}
+
+KRVariable* AmbrelDocument::createNumberSlider(const std::string& name, KRVariable* after) {
+    return createNamed(KRParameterSlider::createSliderFor(this), name, after, true);
+}
+
+KRVariable* AmbrelDocument::createNumberVariable(const std::string& name, KRVariable* after) {
+    return createNamed(KRParameterValue::createValueFor(this), name, after, true);
+}
+
+KRVariable* AmbrelDocument::createNumberFromCommandVariable(const std::string& name, KRVariable* after) {
+    return createNamed(parameterOfType(this, "Value from Command"), name, after, true);
+}
+
+KRVariable* AmbrelDocument::createCurrentTimeVariable(const std::string& name, KRVariable* after) {
+    return createNamed(parameterOfType(this, "Current Time"), name, after, true);
+}
+
+KRVariable* AmbrelDocument::createNumberFromColumnVariable(const std::string& name, KRVariable* after) {
+    return createNamed(parameterOfType(this, "Value from Column"), name, after, false);
+}
+
+KRVariable* AmbrelDocument::createTextFromColumnVariable(const std::string& name, KRVariable* after) {
+    return createNamed(parameterOfType(this, "Text from Column"), name, after, true);
+}

@@ -1,0 +1,78 @@
+// The embedding delegate: the document asks it before interactive changes,
+// takes its undo manager, and hands it the reports of changed drawing-command
+// settings when an undo stream or change event ends.
+#include "app/Document/AmbrelDocument.h"
+#include "app/Document/AmbrelDocumentCreateQuickLook.h"
+#include "app/Document/AmbrelDocumentDelegate.h"
+#include "app/InputControllers/KRCommandLink.h"
+
+using Op = AmbrelDocumentDelegateOperation;
+
+void AmbrelDocument::setDelegate(AmbrelDocumentDelegate* delegate) {
+    delegate_ = delegate;
+    // Embedded documents make no previews.
+    if (delegate_) quickLook_->disconnect();
+}
+
+bool AmbrelDocument::delegateAnswers(AmbrelDocumentDelegateOperation operation) const {
+    return delegate_ && delegate_->answersDelegateOperation(operation);
+}
+
+bool AmbrelDocument::allowInteractiveChangeFor(const KRDependencyBase* object, const platform::PropertyList& info) {
+    auto* command = dynamic_cast<const KRCommandLink*>(object);
+    if (!command || !delegateAnswers(Op::AllowInteractiveChangeForCommand)) return true;
+    return delegate_->allowInteractiveChangeInControllerForCommandInfo(*this, const_cast<KRCommandLink&>(*command),
+                                                                       info.isNone() ? platform::PropertyList::dictionary() : info);
+}
+
+bool AmbrelDocument::allowInteractiveChangeForVariable(KRVariableLink& variable) {
+    return !delegateAnswers(Op::AllowInteractiveChangeForVariable) ||
+           delegate_->allowInteractiveChangeInControllerForVariable(*this, variable);
+}
+
+bool AmbrelDocument::allowUserToChangeVariable(KRVariableLink& variable) {
+    return !delegateAnswers(Op::AllowUserToChangeVariable) || delegate_->allowUserToChangeVariable(variable);
+}
+
+bool AmbrelDocument::shouldReportChangeInDrawingCommand(const KRCommandLink* command) {
+    if (!command || !delegateAnswers(Op::ReportChange) || !delegateAnswers(Op::ShouldReportChange)) return false;
+    return delegate_->shouldReportChangeInControllerForCommand(*this, const_cast<KRCommandLink&>(*command));
+}
+
+void AmbrelDocument::reportChangeInInfo(KRCommandLink* command, const platform::PropertyList& info) {
+    if (!command || !delegateAnswers(Op::ReportChange)) return;
+    accumulateChangeReport({command->weak_from_this(), info.isDictionary() ? info : platform::PropertyList::dictionary()});
+}
+
+void AmbrelDocument::accumulateChangeReport(ChangeReport report) {
+    if (reportingChange_) return;
+    changeReportForDelegate_.push_back(std::move(report));
+}
+
+void AmbrelDocument::deliverChangeReports(bool emptyBeforeDelivery) {
+    if (changeReportForDelegate_.empty()) return;
+    std::vector<ChangeReport> reports = changeReportForDelegate_;
+    if (emptyBeforeDelivery) changeReportForDelegate_.clear();
+    reportingChange_ = true;
+    for (const ChangeReport& report : reports) {
+        auto node = report.command.lock();
+        auto* command = dynamic_cast<KRCommandLink*>(node.get());
+        // A command that left its graph since is not reported.
+        if (command && delegateAnswers(Op::ReportChange))
+            delegate_->reportChangeInControllerForCommandInfo(*this, *command, report.info);
+    }
+    reportingChange_ = false;
+    if (!emptyBeforeDelivery) changeReportForDelegate_.clear();
+}
+
+bool AmbrelDocument::shouldDisplayLoop() {
+    return delegateAnswers(Op::ShouldDisplayLoop) && delegate_->shouldDisplayLoop(*this);
+}
+
+void AmbrelDocument::animationStarted() {
+    if (delegateAnswers(Op::AnimationStarted)) delegate_->animationStartedForDocument(*this);
+}
+
+void AmbrelDocument::animationStopped() {
+    if (delegateAnswers(Op::AnimationStopped)) delegate_->animationStoppedForDocument(*this);
+}

@@ -1,0 +1,109 @@
+// The current graph and what the strip of thumbnails needs of the graph
+// list: which graphs it shows, the graph count and blue dot of each group
+// row, and the coalesced rebuild. A document without a window keeps the
+// strip's state all the same, so the rows read the same in every mode.
+#include <set>
+
+#include "app/Document/AmbrelDocument.h"
+#include "shared/Support/Errors/VQMessageCenter.h"
+
+void AmbrelDocument::selectGraphNumber(int64_t index, bool force) {
+    if (index < 0 || index >= numberOfGraphs()) {
+        VQMessageCenter::seriousErrorMessage("Can't select this graph");
+        return;
+    }
+    DataDocumentDrawingProtocol* entry = graphs_[size_t(index)].get();
+    if (!entry->drawsInCanvas()) {
+        VQMessageCenter::seriousErrorMessage("Can't select this graph type");
+        return;
+    }
+    if (!force && entry == current_) return;
+    current_ = entry;
+    sendNotice(KRDocumentNotice::UpdateViewIfNeeded, [](KRDocumentListener& l) { l.updateViewIfNeeded(); });
+    updateAllOutOfDateMenus();
+    updateListOfGraphsIfNeeded();
+    updateBlueDotInGroup();
+}
+
+void AmbrelDocument::updateListOfGraphs() {
+    if (startedAnUndoStream_) {
+        setListOfGraphsNeedsToBeUpdated();
+        return;
+    }
+    listOfGraphsPending_ = false;
+    ++listOfGraphsRebuilds_;
+    updateGraphCount();
+    updateBlueDotInGroup();
+    sendNotice(KRDocumentNotice::UpdateListOfGraphs, [](KRDocumentListener& l) { l.updateListOfGraphs(); });
+}
+
+void AmbrelDocument::updateListOfGraphsIfNeeded() {
+    if (!listOfGraphsPending_) return;
+    const bool inStream = startedAnUndoStream_;
+    startedAnUndoStream_ = false;  // a pending rebuild runs now, also inside a stream
+    updateListOfGraphs();
+    startedAnUndoStream_ = inStream;
+}
+
+std::vector<DataDocumentDrawingProtocol*> AmbrelDocument::graphsCurrentlyInThumbnailView() const {
+    std::vector<DataDocumentDrawingProtocol*> shown;
+    for (int64_t i = 0; i < numberOfGraphs(); ++i) {
+        DataDocumentDrawingProtocol* entry = graphs_[size_t(i)].get();
+        if (entry->drawsInCanvas()) shown.push_back(entry);
+        if (auto* group = dynamic_cast<KRGraphGroupOpen*>(entry); group && !group->isOpen()) i = endOfGroupAt(i) - 1;
+    }
+    return shown;
+}
+
+void AmbrelDocument::updateGraphCount() {
+    std::vector<int32_t> counts(1, 0);
+    std::vector<KRGraphGroupOpen*> open;
+    for (const KRGraphEntryPtr& entry : graphs_) {
+        const std::string type = entry->entryType();
+        if (auto* group = dynamic_cast<KRGraphGroupOpen*>(entry.get())) {
+            open.push_back(group);
+            counts.push_back(0);
+        } else if (type == "Group Close") {
+            if (open.empty()) continue;
+            const int32_t count = counts.back();
+            open.back()->setGraphCountInGroup(count);
+            open.pop_back();
+            counts.pop_back();
+            counts.back() += count;
+        } else if (entry->drawsInCanvas()) {
+            ++counts.back();
+        }
+    }
+}
+
+void AmbrelDocument::updateBlueDotInGroup() {
+    auto at = locationOfGraphOrGroup(current_);
+    if (!at) return;
+    std::set<int64_t> holding;
+    for (int64_t i = *at; i >= 0; --i) {
+        const std::string type = graphs_[size_t(i)]->entryType();
+        if (type == "Group Open") holding.insert(graphs_[size_t(i)]->serialNumber());
+        if (type == "Group Close" && i > 0) {
+            // Past the whole group that closes here: the current graph is not in it.
+            int level = 1;
+            while (--i >= 0 && level > 0) {
+                const std::string t = graphs_[size_t(i)]->entryType();
+                if (t == "Group Close") ++level;
+                if (t == "Group Open") --level;
+            }
+            ++i;
+        }
+    }
+    for (const KRGraphEntryPtr& entry : graphs_)
+        if (auto* group = dynamic_cast<KRGraphGroupOpen*>(entry.get())) group->showBlueDotFor(holding);
+}
+
+void AmbrelDocument::toggledOpenState(KRGraphGroupOpen*) {
+    setListOfGraphsNeedsToBeUpdated();
+    updateListOfGraphsIfNeeded();
+}
+
+void AmbrelDocument::pressedTheBlueButton() {
+    for (KRGraphGroupOpen* g = graphGroupParentFor(current_); g; g = graphGroupParentFor(g)) g->setOpen(true);
+    updateListOfGraphsIfNeeded();
+}

@@ -1,0 +1,50 @@
+#pragma once
+// What a program that embeds a document answers (the embedding interface's
+// controller): its undo manager, vetoes of interactive changes, the change
+// reports of drawing commands it asks for, and the animation start and stop.
+// The document asks only for the operations the delegate answers; each has
+// a fixed answer without a delegate.
+#include "platform/PropertyList/PropertyList.h"
+
+namespace platform {
+class UndoManager;
+}
+class AmbrelDocument;
+class KRCommandLink;
+class KRVariableLink;
+
+enum class AmbrelDocumentDelegateOperation {
+    UndoManager,
+    AllowInteractiveChangeForCommand,
+    AllowInteractiveChangeForVariable,
+    AllowUserToChangeVariable,
+    ShouldReportChange,
+    ReportChange,
+    ShouldDisplayLoop,
+    AnimationStarted,
+    AnimationStopped,
+};
+
+class AmbrelDocumentDelegate {
+public:
+    virtual ~AmbrelDocumentDelegate() = default;
+    virtual bool answersDelegateOperation(AmbrelDocumentDelegateOperation operation) const = 0;
+
+    virtual platform::UndoManager* undoManager() { return nullptr; }
+    virtual bool allowInteractiveChangeInControllerForCommandInfo(AmbrelDocument& document, KRCommandLink& command,
+                                                                  const platform::PropertyList& info) {
+        return true;
+    }
+    virtual bool allowInteractiveChangeInControllerForVariable(AmbrelDocument& document, KRVariableLink& variable) {
+        return true;
+    }
+    virtual bool allowUserToChangeVariable(KRVariableLink& variable) { return true; }
+    virtual bool shouldReportChangeInControllerForCommand(AmbrelDocument& document, KRCommandLink& command) {
+        return false;
+    }
+    virtual void reportChangeInControllerForCommandInfo(AmbrelDocument& document, KRCommandLink& command,
+                                                        const platform::PropertyList& info) {}
+    virtual bool shouldDisplayLoop(AmbrelDocument& document) { return false; }
+    virtual void animationStartedForDocument(AmbrelDocument& document) {}
+    virtual void animationStoppedForDocument(AmbrelDocument& document) {}
+};

@@ -1,0 +1,223 @@
+#include "app/Document/DocumentController/MBDocumentController.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "app/DataTable/Columns/AmbrelColumn.h"
+#include "app/DataTable/DataDocumentTable.h"
+#include "app/DataTable/Import/KRTableImporter.h"
+#include "app/Document/AmbrelDocument.h"
+#include "platform/PropertyList/PropertyListCodec.h"
+#include "platform/Settings/Settings.h"
+#include "platform/Text/AsciiCase.h"
+#include "platform/UI/Menu.h"
+#include "platform/Workspace/Workspace.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::unique_ptr<MBDocumentController>& sharedSlot() {
+    static std::unique_ptr<MBDocumentController> controller;
+    return controller;
+}
+
+std::string endingOf(const std::string& path) {
+    std::string ending = fs::path(platform::asciiLowercase(path)).extension().string();
+    return ending.empty() ? ending : ending.substr(1);
+}
+
+std::optional<fs::path> supportFile(const char* name) {
+    auto folder = platform::Workspace::applicationSupportFolder();
+    if (!folder) return std::nullopt;
+    return fs::path(*folder) / "Ambrel" / name;
+}
+
+}  // namespace
+
+MBDocumentController& MBDocumentController::sharedDocumentController() {
+    if (!sharedSlot()) sharedSlot() = std::make_unique<MBDocumentController>();
+    return *sharedSlot();
+}
+
+void MBDocumentController::resetForTesting() { sharedSlot().reset(); }
+
+MBDocumentController::MBDocumentController() {
+    if (auto file = supportFile("bookmarks.plist"))
+        if (auto bookmarks = platform::PropertyListCodec::readFile(*file); bookmarks && bookmarks->isDictionary())
+            for (const auto& [path, data] : bookmarks->entries())
+                if (data.kind() == platform::PropertyList::Kind::Data) bookmarkForFiles_.insert(path);
+}
+
+MBDocumentController::~MBDocumentController() = default;
+
+// ---- kinds and formats ----
+
+std::optional<std::string> MBDocumentController::typeForContentsOfURL(const std::string& path) {
+    const std::string ending = endingOf(path);
+    if (ending == "ambrl" || ending == "vesk") return std::string(kPackageType);
+    if (ending == "ambrls") return std::string(kSingleFileType);
+    if (ending == "csv" || ending == "qxtable" || ending == "xls" || ending == "xlsx") return std::string(kAmbrelDocument);
+    if (ending == "ambrlticket") return std::string(kTicketType);
+    if (ending == "dobject") return std::string(kDataStoreType);
+    std::error_code ec;
+    if (fs::is_regular_file(fs::path(path) / "DataObject.plist", ec)) return std::string(kDataStoreType);
+    return std::nullopt;
+}
+
+std::string MBDocumentController::defaultType() {
+    auto value = platform::Settings::value("Default File Format");
+    const double format = value && std::holds_alternative<double>(*value) ? std::get<double>(*value) : 0;
+    return format == 1 ? kSingleFileType : kPackageType;
+}
+
+std::string MBDocumentController::displayNameForType(const std::string& type) {
+    if (type == kSingleFileType) return "Single File (.ambrls)";
+    if (type == kPackageType) return "Package (.ambrl)";
+    return type;
+}
+
+std::optional<std::string> MBDocumentController::templateFile() {
+    auto file = supportFile("New.ambrl");
+    if (!file) return std::nullopt;
+    return file->string();
+}
+
+// ---- opening ----
+
+AmbrelDocument* MBDocumentController::adopt(std::unique_ptr<AmbrelDocument> document) {
+    if (!document) return nullptr;
+    documents_.push_back(std::move(document));
+    return documents_.back().get();
+}
+
+AmbrelDocument* MBDocumentController::openThroughTheFramework(const std::string& path, std::string* error) {
+    const auto type = typeForContentsOfURL(path);
+    if (!type || *type == kDataStoreType) {
+        if (error) *error = "The file \"" + path + "\" is not a kind of document this program opens.";
+        return nullptr;
+    }
+    AmbrelDocument* document = adopt(AmbrelDocument::openDocument(path, error));
+    if (document) noteNewRecentDocument(path);
+    return document;
+}
+
+AmbrelDocument* MBDocumentController::openDocumentWithContentsOfURL(const std::string& path, bool display,
+                                                                   std::string* error) {
+    const std::string ending = endingOf(path);
+    if (ending == "ambrl" || ending == "vesk" || ending == "dobject" || ending == "ambrls") {
+        AmbrelDocument* document = openThroughTheFramework(path, error);
+        if (document) addInfoForFile(path);
+        return document;
+    }
+    if (ending == "csv") {
+        AmbrelDocument* document = openUntitledDocumentAndDisplay(true, error);
+        if (document) KRTableImporter(document->dataTable()).importFileWithNameBinary(path, false);
+        return document;
+    }
+    if (ending == "qxtable" || ending == "xlsx" || ending == "xls") return openTableFile(path, ending != "qxtable", error);
+    // Anything else (work tickets among them) stays out of the recent list.
+    return openDocumentWithURL(path, error);
+}
+
+AmbrelDocument* MBDocumentController::openDocumentWithURL(const std::string& path, std::string* error) {
+    const std::string ending = endingOf(path);
+    if (ending == "ambrl" || ending == "vesk" || ending == "dobject") return openThroughTheFramework(path, error);
+    ignoreNewDocuments_ = true;
+    AmbrelDocument* document = openThroughTheFramework(path, error);
+    ignoreNewDocuments_ = false;
+    return document;
+}
+
+AmbrelDocument* MBDocumentController::documentForURL(const std::string& path) const {
+    std::error_code ec;
+    for (const auto& d : documents_)
+        if (!d->fileName().empty() && fs::equivalent(d->fileName(), path, ec)) return d.get();
+    return nullptr;
+}
+
+AmbrelDocument* MBDocumentController::openTableFile(const std::string& path, bool spreadsheet, std::string* error) {
+    AmbrelDocument* document = openUntitledDocumentAndDisplay(true, error);
+    if (!document) return nullptr;
+    DataDocumentTable& table = document->dataTable();
+    document->startingAChangeEvent();
+    auto entries = KRTableImporter(table).convertFileContentToColumnsAddFileGroup(path, !spreadsheet);
+    if (entries && spreadsheet && entries->size() > 2 && entries->front()->collapserType() == 1 &&
+        entries->back()->collapserType() == 2 &&
+        std::none_of(entries->begin() + 1, entries->end(), [](const auto& e) { return e->collapserType() == 1; })) {
+        // One group around the sheet's columns: the columns alone.
+        entries->erase(entries->end() - 1);
+        entries->erase(entries->begin());
+    }
+    const size_t least = spreadsheet ? 1 : 2;  // a file group: its marker and a column at least
+    if (entries && entries->size() >= least) {
+        table.insertColumnsAt(*entries, table.numberOfColumns(), false);
+        if (spreadsheet) table.syncDataTable();
+    }
+    document->endingAChangeEvent();
+    return document;
+}
+
+AmbrelDocument* MBDocumentController::openUntitledDocumentAndDisplay(bool display, std::string* error) {
+    std::error_code ec;
+    if (auto file = templateFile(); file && fs::exists(*file, ec)) {
+        stopPuttingEntriesInRecentMenu();
+        std::unique_ptr<AmbrelDocument> copy = AmbrelDocument::openDocument(*file, error);
+        startPuttingEntriesInRecentMenu();
+        if (copy) {
+            copy->makeUntitled();
+            if (error) error->clear();
+            return adopt(std::move(copy));
+        }
+        // A damaged template: the empty document, with the reason kept.
+    }
+    return adopt(AmbrelDocument::makeEmpty(false));
+}
+
+void MBDocumentController::closeDocument(AmbrelDocument* document) {
+    std::erase_if(documents_, [&](const auto& d) { return d.get() == document; });
+}
+
+std::vector<AmbrelDocument*> MBDocumentController::documents() const {
+    std::vector<AmbrelDocument*> list;
+    for (const auto& d : documents_) list.push_back(d.get());
+    return list;
+}
+
+// ---- launch, recent documents, bookmarks and the dock menu ----
+
+bool MBDocumentController::applicationShouldOpenUntitledFile() {
+    if (auto open = platform::Settings::value("Open Template Window On Launch");
+        open && std::holds_alternative<bool>(*open)) {
+        if (!std::get<bool>(*open)) return true;
+        templateGalleryRequested_ = true;
+        return false;
+    }
+    if (platform::Settings::boolean("Show Help PostIts")) return true;
+    templateGalleryRequested_ = true;
+    return false;
+}
+
+void MBDocumentController::noteNewRecentDocument(const std::string& path) {
+    if (ignoreNewDocuments_) return;
+    std::erase(recent_, path);
+    recent_.insert(recent_.begin(), path);
+}
+
+std::optional<std::string> MBDocumentController::resolveBookmarkedFile(const std::string& path) const {
+    if (path.empty() || !bookmarkForFiles_.count(path)) return std::nullopt;
+    return path;
+}
+
+std::shared_ptr<platform::Menu> MBDocumentController::applicationDockMenu() {
+    auto menu = std::make_shared<platform::Menu>("Ambrel");
+    auto item = platform::MenuItem::create("New File");
+    item->setTarget(this);
+    item->setAction("newDocument:");
+    menu->addItem(item);
+    return menu;
+}
+
+void MBDocumentController::performAction(const std::string& action, platform::ActionSender&) {
+    if (action == "newDocument:") openUntitledDocumentAndDisplay(true, nullptr);
+}

@@ -1,0 +1,95 @@
+#pragma once
+// The application's document controller: it tells the kind of a file from
+// its ending, opens documents and data files (a data file opens as a new
+// untitled document with the data imported), makes new untitled documents
+// from the user's template, chooses the default save format and keeps the
+// recent-documents list, which template openings stay out of. The open
+// documents belong to it until they are closed. Main thread only.
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/UI/Control.h"
+
+namespace platform {
+class Menu;
+}
+class AmbrelDocument;
+
+class MBDocumentController : public platform::ControlTarget {
+public:
+    // The type identifiers of the package and the single-file document.
+    static constexpr const char* kPackageType = "org.ambrel.ambrel.package";
+    static constexpr const char* kSingleFileType = "org.ambrel.ambrel.file";
+    // The older name of the package type, also the type of data files opened as documents.
+    static constexpr const char* kAmbrelDocument = "Ambrel Document";
+    static constexpr const char* kTicketType = "Ambrel Ticket";
+    static constexpr const char* kDataStoreType = "DataStore Document";
+    static constexpr double kAutosavingDelay = 30;
+
+    static MBDocumentController& sharedDocumentController();
+    MBDocumentController();
+    ~MBDocumentController() override;
+    MBDocumentController(const MBDocumentController&) = delete;
+    MBDocumentController& operator=(const MBDocumentController&) = delete;
+
+    // By the lower-cased ending; a folder holding "DataObject.plist" is a
+    // data-store document; none for anything else.
+    static std::optional<std::string> typeForContentsOfURL(const std::string& path);
+    // "Default File Format": 0 (or none) the package, 1 the single file;
+    // any other value the framework's default, the package.
+    static std::string defaultType();
+    static std::string displayNameForType(const std::string& type);
+
+    // Opens a document, or a data file as a new untitled document with its
+    // data imported; none (with *error) when nothing could be opened.
+    AmbrelDocument* openDocumentWithContentsOfURL(const std::string& path, bool display, std::string* error);
+    // Opened through the framework: packages and data-store documents enter
+    // the recent list, anything else stays out of it.
+    AmbrelDocument* openDocumentWithURL(const std::string& path, std::string* error);
+    // The open document of that file; none when it is not open.
+    AmbrelDocument* documentForURL(const std::string& path) const;
+    // A new untitled document: a copy of the user's template when there is one.
+    AmbrelDocument* openUntitledDocumentAndDisplay(bool display, std::string* error);
+    void closeDocument(AmbrelDocument* document);
+    std::vector<AmbrelDocument*> documents() const;
+    // "Ambrel/New.ambrl" in the user's application-support folder.
+    static std::optional<std::string> templateFile();
+
+    // Whether an untitled document is made at launch; otherwise the template
+    // gallery is asked for.
+    bool applicationShouldOpenUntitledFile();
+    bool templateGalleryRequested() const { return templateGalleryRequested_; }
+
+    // The recent-documents list; template openings stay out of it.
+    void noteNewRecentDocument(const std::string& path);
+    const std::vector<std::string>& recentDocuments() const { return recent_; }
+    void stopPuttingEntriesInRecentMenu() { ignoreNewDocuments_ = true; }
+    void startPuttingEntriesInRecentMenu() { ignoreNewDocuments_ = false; }
+
+    // The bookmarks of "Ambrel/bookmarks.plist" (path -> data), read when the
+    // controller is made. This platform makes no security-scoped bookmarks:
+    // a file needs none to be opened again, so nothing new is stored.
+    void addInfoForFile(const std::string& path) {}
+    std::optional<std::string> resolveBookmarkedFile(const std::string& path) const;
+
+    // A menu "Ambrel" with "New File" (action "newDocument:", aimed at the controller).
+    std::shared_ptr<platform::Menu> applicationDockMenu();
+    void performAction(const std::string& action, platform::ActionSender& sender) override;
+
+    // Tests only: a controller read anew from the application-support folder.
+    static void resetForTesting();
+
+private:
+    AmbrelDocument* adopt(std::unique_ptr<AmbrelDocument> document);
+    AmbrelDocument* openThroughTheFramework(const std::string& path, std::string* error);
+    AmbrelDocument* openTableFile(const std::string& path, bool spreadsheet, std::string* error);
+
+    std::vector<std::unique_ptr<AmbrelDocument>> documents_;
+    std::vector<std::string> recent_;
+    std::set<std::string> bookmarkForFiles_;
+    bool ignoreNewDocuments_ = false;
+    bool templateGalleryRequested_ = false;
+};

@@ -1,0 +1,193 @@
+// The document controller: kinds of files by their endings, opening data
+// files as new documents, new documents from the user's template, the save
+// format and the recent-documents list.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+#include "app/DataTable/Columns/AmbrelColumn.h"
+#include "app/DataTable/Columns/KRColumnArrays.h"
+#include "app/DataTable/DataDocumentTable.h"
+#include "app/Document/AmbrelDocument.h"
+#include "app/Document/DocumentController/MBDocumentController.h"
+#include "app/Variables/Kinds/KRVariableKinds.h"
+#include "platform/RunLoop/RunLoop.h"
+#include "platform/Settings/Settings.h"
+#include "platform/UI/Menu.h"
+#include "shared/Support/DataStorage/Formats/VQDataFileFormats.h"
+#include "shared/Support/DataStorage/VQDataFile.h"
+#include "shared/Support/Errors/VQMessageCenter.h"
+
+namespace fs = std::filesystem;
+using Controller = MBDocumentController;
+
+namespace {
+
+struct DocumentController : ::testing::Test {
+    DocumentController() {
+        VQMessageCenter::resetForTesting();
+        VQDataFileFormats::registerAll();
+        KRVariableKinds::registerBuiltIn();
+        platform::Settings::resetForTesting();
+        dir = fs::temp_directory_path() / ("ambrel-controller-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir / "support");
+        const char* old = std::getenv("XDG_DATA_HOME");
+        oldData = old ? std::optional<std::string>(old) : std::nullopt;
+        ::setenv("XDG_DATA_HOME", (dir / "support").c_str(), 1);
+        Controller::resetForTesting();
+    }
+    ~DocumentController() override {
+        Controller::resetForTesting();
+        platform::RunLoop::main().drain();
+        if (oldData)
+            ::setenv("XDG_DATA_HOME", oldData->c_str(), 1);
+        else
+            ::unsetenv("XDG_DATA_HOME");
+        platform::Settings::resetForTesting();
+        fs::remove_all(dir);
+    }
+    fs::path write(const std::string& name, const std::string& text) {
+        std::ofstream(dir / name) << text;
+        return dir / name;
+    }
+    static std::vector<std::string> columnNames(AmbrelDocument& doc) {
+        std::vector<std::string> out;
+        for (AmbrelColumn* c : doc.dataTable().allColumns())
+            if (!c->isRowNumberColumn()) out.push_back(c->collapserType() == 2 ? "end" : c->name().value_or(""));
+        return out;
+    }
+    fs::path dir;
+    std::optional<std::string> oldData;
+};
+
+}  // namespace
+
+TEST_F(DocumentController, TheKindOfAFileComesFromItsEnding) {
+    fs::create_directories(dir / "store.thing");
+    write("store.thing/DataObject.plist", "<plist/>");
+    fs::create_directories(dir / "plain.thing");
+    const std::pair<fs::path, std::optional<std::string>> cases[] = {
+        {"a.ambrl", Controller::kPackageType},       {"a.VESK", Controller::kPackageType},
+        {"a.AmbrlS", Controller::kSingleFileType},   {"a.CSV", std::string("Ambrel Document")},
+        {"a.qxtable", std::string("Ambrel Document")}, {"a.xlsx", std::string("Ambrel Document")},
+        {"a.ambrlticket", std::string("Ambrel Ticket")}, {"a.dobject", std::string("DataStore Document")},
+        {dir / "store.thing", std::string("DataStore Document")}, {dir / "plain.thing", std::nullopt},
+        {"a.txt", std::nullopt},
+    };
+    for (const auto& [path, type] : cases) EXPECT_EQ(Controller::typeForContentsOfURL(path.string()), type) << path;
+}
+
+TEST_F(DocumentController, TheDefaultFormatFollowsTheSettingAndNamesTheFormats) {
+    EXPECT_EQ(Controller::defaultType(), Controller::kPackageType);
+    platform::Settings::setNumber("Default File Format", 1);
+    EXPECT_EQ(Controller::defaultType(), Controller::kSingleFileType);
+    platform::Settings::setNumber("Default File Format", 5);
+    EXPECT_EQ(Controller::defaultType(), Controller::kPackageType);
+    EXPECT_EQ(Controller::displayNameForType(Controller::kSingleFileType), "Single File (.ambrls)");
+    EXPECT_EQ(Controller::displayNameForType(Controller::kPackageType), "Package (.ambrl)");
+    EXPECT_EQ(Controller::displayNameForType("Ambrel Ticket"), "Ambrel Ticket");
+}
+
+TEST_F(DocumentController, ACSVFileInCapitalsOpensAsANewUntitledDocumentWithItsColumns) {
+    const fs::path csv = write("DATA.CSV", "x,y\n1,2\n3,4\n");
+    std::string error;
+    AmbrelDocument* doc = Controller::sharedDocumentController().openDocumentWithContentsOfURL(csv.string(), true, &error);
+    ASSERT_NE(doc, nullptr) << error;
+    EXPECT_EQ(columnNames(*doc), (std::vector<std::string>{"x", "y"}));
+    EXPECT_TRUE(doc->fileName().empty());
+    EXPECT_TRUE(Controller::sharedDocumentController().recentDocuments().empty());
+}
+
+TEST_F(DocumentController, ATableFileOpensAsADocumentWithItsLinkedGroup) {
+    const fs::path table = dir / "sheet.qxtable";
+    {
+        auto f = VQDataFile::openNewFileWithName(table.string());
+        ASSERT_TRUE(f);
+        ASSERT_TRUE(f->writeNumber(1.0, "SeqInfo_Var_N"));
+        ASSERT_TRUE(f->writeString("y", "SeqInfo_Var_1N") && f->writeString("List of Numbers", "SeqInfo_Var_1T"));
+        ASSERT_TRUE(f->writeDoubleArray(*krcol::numbersFrom({4, 5}), "y"));
+        f->addIndexBlock();
+        f->closeFile();
+    }
+    std::string error;
+    AmbrelDocument* doc = Controller::sharedDocumentController().openDocumentWithContentsOfURL(table.string(), true, &error);
+    ASSERT_NE(doc, nullptr) << error;
+    EXPECT_EQ(columnNames(*doc), (std::vector<std::string>{"sheet", "y", "end"}));
+    EXPECT_FALSE(doc->canUndo());
+    // A file of that ending that holds no table gives an empty document.
+    write("empty.qxtable", "not a data file");
+    AmbrelDocument* empty = Controller::sharedDocumentController().openDocumentWithContentsOfURL(
+        (dir / "empty.qxtable").string(), true, &error);
+    ASSERT_NE(empty, nullptr);
+    EXPECT_TRUE(columnNames(*empty).empty());
+}
+
+TEST_F(DocumentController, NewDocumentsStartAsUntitledCopiesOfTheTemplate) {
+    Controller& controller = Controller::sharedDocumentController();
+    AmbrelDocument* plain = controller.openUntitledDocumentAndDisplay(true, nullptr);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->numberOfGraphs(), 1);
+    {
+        auto model = AmbrelDocument::makeEmpty(false);
+        model->addNewGraph();
+        model->setGraphName(1, "From the template");
+        std::string error;
+        fs::create_directories(dir / "support" / "Ambrel");
+        ASSERT_TRUE(model->writeToPath(*Controller::templateFile(), &error)) << error;
+    }
+    std::string error = "left over";
+    AmbrelDocument* copy = controller.openUntitledDocumentAndDisplay(true, &error);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(error.empty());
+    EXPECT_EQ(copy->numberOfGraphs(), 2);
+    EXPECT_TRUE(copy->fileName().empty());
+    EXPECT_TRUE(controller.recentDocuments().empty());
+    // The dock menu's item makes another one.
+    auto menu = controller.applicationDockMenu();
+    EXPECT_EQ(menu->title(), "Ambrel");
+    ASSERT_EQ(menu->numberOfItems(), 1);
+    EXPECT_EQ(menu->itemAtIndex(0)->title(), "New File");
+    menu->itemAtIndex(0)->choose();
+    EXPECT_EQ(controller.documents().size(), 3u);
+}
+
+TEST_F(DocumentController, DocumentsEnterTheRecentListButTicketsAndUnknownFilesDoNot) {
+    Controller& controller = Controller::sharedDocumentController();
+    const std::string saved = (dir / "kept.ambrl").string();
+    std::string error;
+    ASSERT_TRUE(AmbrelDocument::makeEmpty(false)->writeToPath(saved, &error)) << error;
+    AmbrelDocument* opened = controller.openDocumentWithContentsOfURL(saved, true, &error);
+    ASSERT_NE(opened, nullptr) << error;
+    EXPECT_EQ(controller.recentDocuments(), std::vector<std::string>{saved});
+    EXPECT_EQ(controller.documentForURL(saved), opened);
+    EXPECT_EQ(controller.documentForURL((dir / "other.ambrl").string()), nullptr);
+    EXPECT_EQ(controller.openDocumentWithContentsOfURL(write("notes.txt", "hello").string(), true, &error), nullptr);
+    EXPECT_NE(error.find("notes.txt"), std::string::npos);
+    EXPECT_EQ(controller.recentDocuments().size(), 1u);
+    controller.stopPuttingEntriesInRecentMenu();
+    controller.noteNewRecentDocument("/elsewhere.ambrl");
+    controller.startPuttingEntriesInRecentMenu();
+    EXPECT_EQ(controller.recentDocuments().size(), 1u);
+}
+
+TEST_F(DocumentController, AtLaunchTheSettingsChooseBetweenAnUntitledDocumentAndTheGallery) {
+    struct Case {
+        std::optional<bool> openTemplateWindow;
+        bool helpNotes;
+        bool untitled;
+    };
+    for (const Case& c : {Case{true, true, false}, Case{false, false, true}, Case{std::nullopt, true, true},
+                          Case{std::nullopt, false, false}}) {
+        platform::Settings::resetForTesting();
+        if (c.openTemplateWindow) platform::Settings::setBool("Open Template Window On Launch", *c.openTemplateWindow);
+        platform::Settings::setBool("Show Help PostIts", c.helpNotes);
+        Controller controller;
+        EXPECT_EQ(controller.applicationShouldOpenUntitledFile(), c.untitled);
+        EXPECT_EQ(controller.templateGalleryRequested(), !c.untitled);
+    }
+}

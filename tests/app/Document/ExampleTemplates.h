@@ -1,0 +1,116 @@
+#pragma once
+// The templates of examples/, built through the document API: a scatter and
+// a line plot whose axis titles are text variables (so "-v" sets them), a
+// line plot on a date axis, and two flagged graphs in a group. The tests
+// build them anew, save them and run the batch mode on them;
+// scripts/make-examples writes them into examples/.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/DataTable/Columns/KRDataColumnDate.h"
+#include "app/DataTable/DataDocumentTable.h"
+#include "app/Document/AmbrelDocument.h"
+#include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
+#include "app/DrawCenters/Shared/KRCanvasSettings.h"
+#include "app/InputControllers/KRColumnSelectorController.h"
+#include "app/InputControllers/KRMenuInputController.h"
+#include "app/InputControllers/KRPointInputController.h"
+#include "app/InputControllers/KRTokenInputController.h"
+#include "app/Variables/Kinds/KRParameterString.h"
+#include "tests/app/Document/DocumentTestSupport.h"
+
+namespace example_templates {
+
+struct Template {
+    std::string file;  // in examples/
+    std::string data;  // the CSV file it is filled from
+    std::function<std::unique_ptr<AmbrelDocument>()> build;
+};
+
+inline DataDocumentDrawingGraph* graphAt(AmbrelDocument& doc, int64_t at) {
+    auto* entry = dynamic_cast<KRGraphEntry*>(doc.graphNumber(at));
+    return entry ? dynamic_cast<DataDocumentDrawingGraph*>(entry->drawing()) : nullptr;
+}
+
+// A text variable the axis titles show.
+inline void textVariable(AmbrelDocument& doc, const std::string& name, const std::string& value) {
+    auto v = KRParameterString::createStringFor(&doc);
+    v->setVariableName(name);
+    v->setValue(value);
+    doc.addDefinition(v);
+}
+
+// A fixed drawing size, and axis titles that show the variables.
+inline void dress(DataDocumentDrawingGraph& graph, const std::string& xTitle, const std::string& yTitle) {
+    KRCanvasSettings* canvas = graph.canvasSettingsCommand();
+    canvas->drawingSizeOption()->setTagRecordUndo(2, false);
+    canvas->drawingSize()->setPointStringRecordUndo("400,260", false);
+    DataDrawingCommand* axis = graph.commandList()[2].get();
+    static_cast<KRTokenInputController*>(axis->objectWithName("X Title"))->setXMLFormRecordUndo(xTitle, false);
+    static_cast<KRTokenInputController*>(axis->objectWithName("Y Title"))->setXMLFormRecordUndo(yTitle, false);
+}
+
+// A command of the kind ("points", "plot") drawing y against x (table places).
+inline void draw(DataDocumentDrawingGraph& graph, AmbrelDocument& doc, const std::string& kind, int64_t x, int64_t y) {
+    auto command = graph.addCommandWithType(kind);
+    for (auto [name, place] : {std::pair<const char*, int64_t>{"X", x}, {"Y", y}})
+        static_cast<KRColumnSelectorController*>(command->objectWithName(name))
+            ->setSelectedColumnWithoutUndo(doc.dataTable().columnNumber(place));
+}
+
+using document_test::Fixture;
+
+inline std::unique_ptr<AmbrelDocument> titledGraph(const std::string& kind) {
+    auto doc = AmbrelDocument::makeEmpty(false);
+    Fixture::numbers(*doc, "x", {"0", "1", "2", "3", "4", "5"});
+    Fixture::numbers(*doc, "y", {"0", "0.8", "0.9", "0.1", "-0.7", "-1"});
+    textVariable(*doc, "xtitle", "x");
+    textVariable(*doc, "ytitle", "y");
+    DataDocumentDrawingGraph* graph = graphAt(*doc, 0);
+    dress(*graph, "<Parameter>xtitle</Parameter>", "<Parameter>ytitle</Parameter>");
+    draw(*graph, *doc, kind, 1, 2);
+    doc->changeNameFor(doc->graphNumber(0), kind == "points" ? "Scatter" : "Line");
+    return doc;
+}
+
+inline std::unique_ptr<AmbrelDocument> dateAxis() {
+    auto doc = AmbrelDocument::makeEmpty(false);
+    auto day = KRDataColumnDate::createFromListForDocument({"1/1/2024", "2/1/2024", "3/1/2024"}, doc.get());
+    day->setName("day");
+    doc->dataTable().appendColumnRecordUndo(day, false);
+    Fixture::numbers(*doc, "value", {"3", "5", "4"});
+    DataDocumentDrawingGraph* graph = graphAt(*doc, 0);
+    dress(*graph, "Day", "Value");
+    draw(*graph, *doc, "plot", 1, 2);
+    doc->changeNameFor(doc->graphNumber(0), "Dates");
+    return doc;
+}
+
+inline std::unique_ptr<AmbrelDocument> twoFlaggedGraphs() {
+    auto doc = titledGraph("points");
+    doc->addNewGraph(false, true);
+    DataDocumentDrawingGraph* second = graphAt(*doc, 1);
+    dress(*second, "<Parameter>xtitle</Parameter>", "<Parameter>ytitle</Parameter>");
+    draw(*second, *doc, "plot", 1, 2);
+    doc->changeNameFor(doc->graphNumber(0), "Points");
+    doc->changeNameFor(doc->graphNumber(1), "Lines");
+    doc->setGraphFlagged(0, true);
+    doc->setGraphFlagged(1, true);
+    doc->groupGraphs(0, 1, "Both");
+    doc->selectGraphNumber(1);
+    return doc;
+}
+
+inline const std::vector<Template>& all() {
+    static const std::vector<Template> templates = {
+        {"scatter.ambrls", "xy.csv", [] { return titledGraph("points"); }},
+        {"lines.ambrls", "xy.csv", [] { return titledGraph("plot"); }},
+        {"dates.ambrls", "dates.csv", dateAxis},
+        {"two-graphs.ambrls", "xy.csv", twoFlaggedGraphs},
+    };
+    return templates;
+}
+
+}  // namespace example_templates
