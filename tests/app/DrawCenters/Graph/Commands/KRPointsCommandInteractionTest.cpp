@@ -40,6 +40,8 @@ struct Interaction : PointsFixture {
     Interaction() {
         platform::Pasteboard::resetForTesting();
         platform::EventQueue::resetForTesting();
+        // The build without the fit command: the registered one comes back afterwards.
+        fitKind = KRCommandRegistry::shared().replaceKind("Fit", nullptr);
         graph->appendCommand(command);
         x = numbers("x", {"3", "5", "7", "nan", "3.4"});
         y = numbers("y", {"4", "5", "7", "2", "4"});
@@ -50,8 +52,9 @@ struct Interaction : PointsFixture {
     ~Interaction() override {
         platform::Pasteboard::resetForTesting();
         platform::EventQueue::resetForTesting();
-        KRCommandRegistry::shared().replaceKind("Fit", nullptr);
+        KRCommandRegistry::shared().replaceKind("Fit", fitKind);
     }
+    KRCommandRegistry::Factory fitKind;
     std::vector<int64_t> selected() { return doc.dataTable.selectedRows(); }
     int64_t x = 0, y = 0;
 };
