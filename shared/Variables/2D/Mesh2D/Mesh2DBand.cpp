@@ -286,7 +286,7 @@ Mesh2DBand TruncateValuesOutside(const Mesh2DBand& band, double low, double high
     return result;
 }
 
-DoubleArray XCoordinates(const Mesh2DBand& band) {
+MutableDoubleArray XCoordinates(const Mesh2DBand& band) {
     const MeshDomain& d = band.domain();
     MutableDoubleArray x(d.numberOfPoints(), 1, 1);
     long p = 0;
@@ -296,7 +296,7 @@ DoubleArray XCoordinates(const Mesh2DBand& band) {
     return x;
 }
 
-DoubleArray YCoordinates(const Mesh2DBand& band) {
+MutableDoubleArray YCoordinates(const Mesh2DBand& band) {
     const MeshDomain& d = band.domain();
     MutableDoubleArray y(d.numberOfPoints(), 1, 1);
     long p = 0;

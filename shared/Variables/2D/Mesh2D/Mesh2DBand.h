@@ -100,5 +100,5 @@ Mesh2DBand Compact(const Mesh2DBand& band);
 // The values clamped to [low, high]; NaN stays.
 Mesh2DBand TruncateValuesOutside(const Mesh2DBand& band, double low, double high);
 // Node coordinates in domain order.
-DoubleArray XCoordinates(const Mesh2DBand& band);
-DoubleArray YCoordinates(const Mesh2DBand& band);
+MutableDoubleArray XCoordinates(const Mesh2DBand& band);
+MutableDoubleArray YCoordinates(const Mesh2DBand& band);

@@ -82,6 +82,18 @@ double normFrom(const NormSums<T>& s, const Mesh2D& mesh, int32_t kind) {
     }
 }
 
+// x (alongX) or y of every node of a whole mesh, masked or not; length 0
+// when the array cannot be made.
+MutableDoubleArray nodeCoordinates(const Mesh2D& mesh, bool alongX) {
+    const VQMesh2DGrid& g = mesh.grid();
+    MutableDoubleArray c(mesh.m(), mesh.n(), 1);
+    if (c.IsEmpty()) return MutableDoubleArray(0, 1, 1);
+    for (long j = 0; j < c.n(); ++j)
+        for (long i = 0; i < c.m(); ++i)
+            c(i, j) = alongX ? g.xzero() + static_cast<double>(i) * g.dx() : g.yzero() + static_cast<double>(j) * g.dy();
+    return c;
+}
+
 }  // namespace
 
 VQContainerMesh2D::VQContainerMesh2D() { setSerialNumber(VQVariableCachingInformation::newSerialNumberAsInteger()); }
@@ -239,24 +251,14 @@ std::shared_ptr<VQContainerMesh2DGrid> VQContainerMesh2D::grid() const {
 
 std::shared_ptr<VQDoubleArrayContainer> VQContainerMesh2D::xCoordinates() const {
     if (isEmpty()) return VQDoubleArrayContainer::createArrayOfLength(0);
-    if (band_) return VQDoubleArrayContainer::createArrayWithMutableObject(XCoordinates(*band_).Copy());
-    const VQMesh2DGrid& g = mesh_->grid();
-    MutableDoubleArray x(mesh_->m(), mesh_->n(), 1);
-    if (x.IsEmpty()) return VQDoubleArrayContainer::createArrayOfLength(0);
-    for (long j = 0; j < x.n(); ++j)
-        for (long i = 0; i < x.m(); ++i) x(i, j) = g.xzero() + static_cast<double>(i) * g.dx();
-    return VQDoubleArrayContainer::createArrayWithMutableObject(x);
+    return VQDoubleArrayContainer::createArrayWithMutableObject(band_ ? XCoordinates(*band_)
+                                                                      : nodeCoordinates(*mesh_, true));
 }
 
 std::shared_ptr<VQDoubleArrayContainer> VQContainerMesh2D::yCoordinates() const {
     if (isEmpty()) return VQDoubleArrayContainer::createArrayOfLength(0);
-    if (band_) return VQDoubleArrayContainer::createArrayWithMutableObject(YCoordinates(*band_).Copy());
-    const VQMesh2DGrid& g = mesh_->grid();
-    MutableDoubleArray y(mesh_->m(), mesh_->n(), 1);
-    if (y.IsEmpty()) return VQDoubleArrayContainer::createArrayOfLength(0);
-    for (long j = 0; j < y.n(); ++j)
-        for (long i = 0; i < y.m(); ++i) y(i, j) = g.yzero() + static_cast<double>(j) * g.dy();
-    return VQDoubleArrayContainer::createArrayWithMutableObject(y);
+    return VQDoubleArrayContainer::createArrayWithMutableObject(band_ ? YCoordinates(*band_)
+                                                                      : nodeCoordinates(*mesh_, false));
 }
 
 // ---- grid settings ----
