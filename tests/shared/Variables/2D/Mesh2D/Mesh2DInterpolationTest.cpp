@@ -74,6 +74,13 @@ TEST_F(Mesh2DInterpolationTest, ResamplingCopiesAlignedBlocksAndMarksOutsideNode
     EXPECT_FALSE(ResampleMesh(Mesh2D(field(1, 5, [](double, double) { return 1.0; })), 2, 2, 0, 0, 0, 0.5, 0.5));
 }
 
+// A target size from outside is bounded before anything is allocated.
+TEST_F(Mesh2DInterpolationTest, ResamplingRefusesTargetsBeyondThirtyTwoBitIndices) {
+    const Mesh2D mesh(field(4, 4, [](double i, double j) { return i + j; }));
+    EXPECT_FALSE(ResampleMesh(mesh, int64_t(1) << 20, int64_t(1) << 20, 0, 0.5, 0.5, 1e-6, 1e-6));
+    EXPECT_FALSE(ResampleMesh(mesh, -3, 4, 0, 0.5, 0.5, 1, 1));
+}
+
 TEST_F(Mesh2DInterpolationTest, TypesOneAndTwoAgreeOnLargeSources) {
     const Mesh2D mesh(field(6, 5, [](double i, double j) { return std::sin(i) * std::cos(j); }));
     const auto a = ResampleMesh(mesh, 9, 7, 1, 0.1, 0.2, 0.6, 0.6);
