@@ -58,15 +58,15 @@ public:
     // The command at 0 (1, 2) when it has the expected class; none for a
     // short list; a serious error for another class.
     KRStyleSettingsGraph* styleSettingsCommandForGraph() const;
-    KRCanvasSettingsGraph* canvasSettingsCommandForGraph() const;
+    KRCanvasSettingsGraph* canvasSettingsCommandForGraph() const override;
     KRAxisSettings* mainAxisCommand() const override;
 
     // ---- positions (m = the first main axis from position 2 on) ----
     int64_t whereXAxisCommandsStart() const;
     int64_t whereYAxisCommandsStart() const;
     std::optional<int64_t> whereDrawingCommandsStart() const override;
-    int64_t numberOfXAxisControllers() const;
-    int64_t numberOfYAxisControllers() const;
+    int64_t numberOfXAxisControllers() const override;
+    int64_t numberOfYAxisControllers() const override;
 
     // ---- axis commands by number and back ----
     // The main axis for 0, the n-th split axis otherwise; none (with a
@@ -197,6 +197,7 @@ public:
     int64_t layoutPasses() const { return layoutPasses_; }
     // The drawing informations of the last pass to the view; none before one.
     const std::shared_ptr<KRDrawingInfoMatrix>& lastDrawInfo() const { return lastDrawingInfos_; }
+    std::shared_ptr<KRDrawingInfoMatrix> lastDrawingInfos() const override { return lastDrawingInfos_; }
     const std::shared_ptr<KRDrawingInfoArray>& lastXAxisDrawInfo() const { return lastXInfos_; }
     const std::shared_ptr<KRDrawingInfoArray>& lastYAxisDrawInfo() const { return lastYInfos_; }
     // The information of the current pass, handed to every command.
