@@ -59,10 +59,10 @@ platform::PropertyList KRLabelCommand::convertOldKeys(const platform::PropertyLi
 platform::PropertyList KRLabelCommand::withoutDamagedValues(const platform::PropertyList& list) {
     platform::PropertyList kept = list;
     std::vector<std::string> damaged;
-    for (const std::string& name : objectNames()) {
+    for (const auto& input : allObjects()) {
+        const std::string name = nameForObject(*input);
         const platform::PropertyList* value = list.get(name);
-        const KRInputController* input = objectWithName(name);
-        if (!value || !input || valueFits(*input, *value)) continue;
+        if (!value || valueFits(*input, *value)) continue;
         kept.remove(name);
         damaged.push_back(name);
     }
