@@ -18,24 +18,6 @@ namespace {
 
 constexpr std::string_view kLinePrefix = "Line-";
 
-platform::PropertyList encodeListArgument(const VQListUndoArgument& argument) {
-    platform::PropertyList encoded = platform::PropertyList::dictionary();
-    if (!argument.values.isNone()) encoded.set("Values", argument.values);
-    platform::PropertyList descriptions = platform::PropertyList::array();
-    for (const VQEntryDescription& d : argument.descriptions) descriptions.push(d.plist);
-    encoded.set("Descriptions", std::move(descriptions));
-    return encoded;
-}
-
-VQListUndoArgument decodeListArgument(const platform::PropertyList* encoded) {
-    VQListUndoArgument argument;
-    if (!encoded || !encoded->isDictionary()) return argument;
-    if (const platform::PropertyList* values = encoded->get("Values")) argument.values = *values;
-    if (const platform::PropertyList* list = encoded->get("Descriptions"); list && list->isArray())
-        for (const platform::PropertyList& d : list->asArray()) argument.descriptions.emplace_back(d);
-    return argument;
-}
-
 }  // namespace
 
 std::vector<KRFunctionCommand::ConstantPtr> KRFunctionCommand::constants() const {
@@ -135,14 +117,14 @@ void KRFunctionCommand::undoForDragControllerActionArgument(VQDraggableViewsCont
                                                             const VQListUndoArgument& argument) {
     platform::PropertyList record = platform::PropertyList::dictionary();
     record.set("Selector", platform::PropertyList::string(action));
-    record.set("Argument", encodeListArgument(argument));
+    record.set("Argument", VQListUndoArgumentPropertyList(argument));
     recordUndoFor(*this, "sendToController:", record);
 }
 
 void KRFunctionCommand::sendToController(const platform::PropertyList& record) {
     const platform::PropertyList* selector = record.isDictionary() ? record.get("Selector") : nullptr;
     if (!selector || !selector->isString() || !specifiedFunctionController_) return;
-    specifiedFunctionController_->performListAction(selector->asString(), decodeListArgument(record.get("Argument")));
+    specifiedFunctionController_->performListAction(selector->asString(), VQListUndoArgumentFromPropertyList(record.get("Argument")));
 }
 
 // ---- undo addressing ----

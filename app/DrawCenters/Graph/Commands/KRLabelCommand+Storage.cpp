@@ -5,38 +5,15 @@
 #include <cmath>
 
 #include "app/DrawCenters/Graph/Commands/KRLabelCommand.h"
-#include "app/InputControllers/KRButtonInputController.h"
-#include "app/InputControllers/KRColorSelectorController.h"
+#include "app/DrawCenters/Graph/Commands/KRStoredValueCheck.h"
 #include "app/InputControllers/KRFontInputController.h"
 #include "app/InputControllers/KRNumberInputController.h"
 #include "app/InputControllers/KRPointInputController.h"
-#include "app/InputControllers/KRTokenInputController.h"
 #include "shared/Inputs/VQNumberFormatter.h"
 #include "shared/Quartz/VQColorAdditions.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Variables/2D/Containers/VQContainerPoint2D.h"
 
-namespace {
-
-// Whether a stored value can be what the setting reads.
-bool valueFits(const KRInputController& input, const platform::PropertyList& value) {
-    if (dynamic_cast<const KRTokenInputController*>(&input)) return value.isArray() || value.isString();
-    if (dynamic_cast<const KRPointInputController*>(&input)) return value.isString();
-    if (dynamic_cast<const KRNumberInputController*>(&input)) return value.isString() || value.isNumber();
-    if (dynamic_cast<const KRMenuInputController*>(&input)) return value.isNumber();
-    if (dynamic_cast<const KRButtonInputController*>(&input)) return value.isNumber() || value.isBoolean();
-    if (dynamic_cast<const KRColorSelectorController*>(&input) || dynamic_cast<const KRFontInputController*>(&input))
-        return value.isDictionary();
-    return true;
-}
-
-std::string quotedList(const std::vector<std::string>& names) {
-    std::string text;
-    for (const std::string& n : names) text += (text.empty() ? "\"" : ", \"") + n + "\"";
-    return text;
-}
-
-}  // namespace
 
 platform::PropertyList KRLabelCommand::convertOldKeys(const platform::PropertyList& list) {
     platform::PropertyList converted = list;
@@ -58,17 +35,10 @@ platform::PropertyList KRLabelCommand::convertOldKeys(const platform::PropertyLi
 
 platform::PropertyList KRLabelCommand::withoutDamagedValues(const platform::PropertyList& list) {
     platform::PropertyList kept = list;
-    std::vector<std::string> damaged;
-    for (const auto& input : allObjects()) {
-        const std::string name = nameForObject(*input);
-        const platform::PropertyList* value = list.get(name);
-        if (!value || valueFits(*input, *value)) continue;
-        kept.remove(name);
-        damaged.push_back(name);
-    }
+    const std::vector<std::string> damaged = KRRemoveValuesOfTheWrongKind(*this, kept);
     if (!damaged.empty())
         VQMessageCenter::addMessage("The stored label \"" + labelText() + "\" has settings of the wrong kind (" +
-                                    quotedList(damaged) + "); their defaults are used.");
+                                    KRQuotedNames(damaged) + "); their defaults are used.");
     return kept;
 }
 
@@ -92,7 +62,7 @@ void KRLabelCommand::resetPointsThatAreNotFinite() {
     }
     if (!reset.empty())
         VQMessageCenter::addMessage("The stored label \"" + labelText() + "\" has positions that are not finite (" +
-                                    quotedList(reset) + "); their defaults are used.");
+                                    KRQuotedNames(reset) + "); their defaults are used.");
 }
 
 void KRLabelCommand::fillFromPropertyListDataFile(const platform::PropertyList& list, VQDataStorage* file) {
