@@ -260,9 +260,8 @@ TEST(LabelArrows, TheGeometryReadsBackFromSVGAndRenders) {
     auto png = image->opaqueCopyOnWhite();
     const double k = png->pixelsWide() / 400.0;
     auto dark = [&](double x, double y) {
-        uint8_t px[4];
-        png->rgbaAt(static_cast<int>(k * x), static_cast<int>(k * (250 - y)), px);
-        return px[0] < 100 && px[1] < 100 && px[2] < 100;
+        const views_test::Pixel p = views_test::pixelAt(*png, x, y, k);
+        return p.r < 100 && p.g < 100 && p.b < 100;
     };
     EXPECT_TRUE(dark(62, 50)) << "inside the filled head";
     EXPECT_TRUE(dark(100, 50)) << "on the line";

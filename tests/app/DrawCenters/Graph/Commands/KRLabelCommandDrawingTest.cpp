@@ -15,17 +15,6 @@ using namespace label_test;
 
 constexpr double kPi = 3.141592653589793;
 
-// The text leaves of a drawing, in order.
-std::vector<std::shared_ptr<VQDrawingExpressionText>> textsOf(const VQDrawingBasic::Ptr& node) {
-    std::vector<std::shared_ptr<VQDrawingExpressionText>> out;
-    std::function<void(const VQDrawingBasic::Ptr&)> walk = [&](const VQDrawingBasic::Ptr& n) {
-        if (auto t = std::dynamic_pointer_cast<VQDrawingExpressionText>(n)) out.push_back(t);
-        if (auto g = std::dynamic_pointer_cast<VQDrawingGroup>(n))
-            for (const auto& c : g->children()) walk(c);
-    };
-    walk(node);
-    return out;
-}
 
 struct LabelDrawing : LabelFixture {
     double fontSize(KRLabelCommand& label) { return label.fontStyle().fontSize(); }

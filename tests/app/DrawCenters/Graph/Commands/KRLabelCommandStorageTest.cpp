@@ -4,12 +4,8 @@
 // image's arrow became.
 #include <gtest/gtest.h>
 
-#include <fstream>
-
-#include "app/DrawCenters/Graph/KRCommandRegistry.h"
 #include "app/InputControllers/KRFontInputController.h"
 #include "platform/PropertyList/PropertyListCodec.h"
-#include "tests/app/DrawCenters/Graph/Commands/KRFunctionCommandTestSupport.h"
 #include "tests/app/DrawCenters/Graph/Commands/KRLabelCommandTestSupport.h"
 
 namespace {
@@ -18,34 +14,11 @@ using namespace label_test;
 using PL = platform::PropertyList;
 
 struct LabelStorage : LabelFixture {
-    std::string readByPython(KRLabelCommand& label, const std::string& script) {
-        const auto dir = ambrel_test::freshDir("label-stored");
-        std::ofstream(dir / "label.plist") << platform::PropertyListCodec::toXML(label.propertyList());
-        const auto result = function_test::runPython(
-            "import plistlib, sys\nd = plistlib.load(open(sys.argv[1], 'rb'))\n" + script, {dir / "label.plist"});
-        EXPECT_EQ(result.status, 0) << result.output;
-        return result.output;
-    }
-    // A label of the graph read from the list a Python script writes with plistlib.
     std::shared_ptr<KRLabelCommand> writtenByPython(const std::string& script) {
-        const auto dir = ambrel_test::freshDir("label-old");
-        const auto result = function_test::runPython(
-            "import plistlib, sys\nred = {'Space': 'NSDeviceRGBColorSpace', 'Red': 1.0, 'Green': 0.0, 'Blue': 0.0}\n" +
-                script + "plistlib.dump(d, open(sys.argv[1], 'wb'), fmt=plistlib.FMT_XML)\n",
-            {dir / "old.plist"});
-        EXPECT_EQ(result.status, 0) << result.output;
-        std::ifstream in(dir / "old.plist");
-        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        auto list = platform::PropertyListCodec::fromXML(text);
-        EXPECT_TRUE(list);
-        return read(list ? *list : PL::dictionary());
+        return read(label_test::writtenByPython(script));
     }
     std::shared_ptr<KRLabelCommand> read(const PL& list) {
-        auto label = std::dynamic_pointer_cast<KRLabelCommand>(KRCommandRegistry::shared().create("Label", graph.get()));
-        EXPECT_TRUE(label);
-        label->fillFromPropertyListDataFile(list, nullptr);
-        graph->appendCommand(label);
-        return label;
+        return readCommand<KRLabelCommand>(*graph, "Label", list);
     }
 };
 

@@ -5,20 +5,26 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/DrawCenters/Graph/Commands/KRLabelCommand.h"
+#include "app/DrawCenters/Graph/KRCommandRegistry.h"
 #include "app/InputControllers/KRButtonInputController.h"
 #include "app/InputControllers/KRColorSelectorController.h"
 #include "app/InputControllers/KRMenuInputController.h"
 #include "app/InputControllers/KRNumberInputController.h"
 #include "app/InputControllers/KRPointInputController.h"
 #include "app/InputControllers/KRTokenInputController.h"
+#include "platform/PropertyList/PropertyListCodec.h"
 #include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
+#include "shared/Quartz/Text/VQDrawingExpressionText.h"
 #include "shared/Quartz/VQDrawingGroup.h"
 #include "shared/Quartz/VQDrawingPathQuartz.h"
+#include "tests/app/DrawCenters/Graph/Commands/KRFunctionCommandTestSupport.h"
 #include "tests/app/DrawCenters/Graph/GraphTestSupport.h"
 
 namespace label_test {
@@ -78,6 +84,56 @@ inline std::vector<std::shared_ptr<VQDrawingPathBezier>> beziersOf(const VQDrawi
     std::vector<std::shared_ptr<VQDrawingPathBezier>> out;
     collectBezier(node, out);
     return out;
+}
+
+// The text leaves of a drawing tree, in order.
+inline std::vector<std::shared_ptr<VQDrawingExpressionText>> textsOf(const VQDrawingBasic::Ptr& node) {
+    std::vector<std::shared_ptr<VQDrawingExpressionText>> out;
+    std::function<void(const VQDrawingBasic::Ptr&)> walk = [&](const VQDrawingBasic::Ptr& n) {
+        if (auto t = std::dynamic_pointer_cast<VQDrawingExpressionText>(n)) out.push_back(t);
+        if (auto g = std::dynamic_pointer_cast<VQDrawingGroup>(n))
+            for (const auto& c : g->children()) walk(c);
+    };
+    walk(node);
+    return out;
+}
+
+// A command's stored form written as XML and read back by plistlib: what the script prints.
+inline std::string readByPython(DataDrawingCommand& command, const std::string& script) {
+    const auto dir = ambrel_test::freshDir("stored-command");
+    std::ofstream(dir / "command.plist")
+        << platform::PropertyListCodec::toXML(command.propertyList(platform::PropertyList()));
+    const auto result = function_test::runPython(
+        "import plistlib, sys\nd = plistlib.load(open(sys.argv[1], 'rb'))\n" + script, {dir / "command.plist"});
+    EXPECT_EQ(result.status, 0) << result.output;
+    return result.output;
+}
+
+// The list `d` a script writes with plistlib ("red" is a colour it may use).
+inline platform::PropertyList writtenByPython(const std::string& script) {
+    const auto dir = ambrel_test::freshDir("stored-old");
+    const auto result = function_test::runPython(
+        "import plistlib, sys\nred = {'Space': 'NSDeviceRGBColorSpace', 'Red': 1.0, 'Green': 0.0, 'Blue': 0.0}\n" +
+            script + "plistlib.dump(d, open(sys.argv[1], 'wb'), fmt=plistlib.FMT_XML)\n",
+        {dir / "old.plist"});
+    EXPECT_EQ(result.status, 0) << result.output;
+    std::ifstream in(dir / "old.plist");
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto list = platform::PropertyListCodec::fromXML(text);
+    EXPECT_TRUE(list);
+    return list ? *list : platform::PropertyList::dictionary();
+}
+
+// A command of the graph made through the registry from a stored list.
+template <class T>
+std::shared_ptr<T> readCommand(DataDocumentDrawingGraph& graph, const std::string& type, const platform::PropertyList& list) {
+    auto command = std::dynamic_pointer_cast<T>(KRCommandRegistry::shared().create(type, &graph));
+    EXPECT_TRUE(command);
+    if (!command) return nullptr;
+    command->fillFromPropertyListDataFile(list, nullptr);
+    graph.appendCommand(command);
+    command->establishDependencyConnections();
+    return command;
 }
 
 }  // namespace label_test

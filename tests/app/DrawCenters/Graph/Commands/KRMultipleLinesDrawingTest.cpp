@@ -17,17 +17,8 @@
 namespace {
 
 using namespace text_test;
+using label_test::textsOf;
 
-std::vector<std::shared_ptr<VQDrawingExpressionText>> textsOf(const VQDrawingBasic::Ptr& node) {
-    std::vector<std::shared_ptr<VQDrawingExpressionText>> out;
-    std::function<void(const VQDrawingBasic::Ptr&)> walk = [&](const VQDrawingBasic::Ptr& n) {
-        if (auto t = std::dynamic_pointer_cast<VQDrawingExpressionText>(n)) out.push_back(t);
-        if (auto g = std::dynamic_pointer_cast<VQDrawingGroup>(n))
-            for (const auto& c : g->children()) walk(c);
-    };
-    walk(node);
-    return out;
-}
 
 struct TextDrawing : TextFixture {
     // The box corner for the information; the layout's width, height and alignment column.
@@ -311,9 +302,8 @@ TEST_F(TextDrawing, TheBoxAsSVGReadsBackAndRenders) {
     auto png = image->opaqueCopyOnWhite();
     const double k = png->pixelsWide() / 400.0;
     auto pixel = [&](double x, double y) {
-        uint8_t px[4];
-        png->rgbaAt(static_cast<int>(k * x), static_cast<int>(k * (300 - y)), px);
-        return std::array<int, 3>{px[0], px[1], px[2]};
+        const views_test::Pixel p = views_test::pixelAt(*png, x, y, k);
+        return std::array<int, 3>{p.r, p.g, p.b};
     };
     const auto inside = pixel(box.x + 2.5, box.y + 2.5);
     EXPECT_TRUE(inside[2] > 200 && inside[0] < 60) << "the fill";

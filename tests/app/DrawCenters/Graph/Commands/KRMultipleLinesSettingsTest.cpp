@@ -3,13 +3,9 @@
 // sliders, the preview, and the layout of the lines in the box.
 #include <gtest/gtest.h>
 
-#include <fstream>
-
-#include "app/DrawCenters/Graph/KRCommandRegistry.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "platform/UI/TextField.h"
 #include "shared/Quartz/Text/VQDrawingExpressionText.h"
-#include "tests/app/DrawCenters/Graph/Commands/KRFunctionCommandTestSupport.h"
 #include "tests/app/DrawCenters/Graph/Commands/KRMultipleLinesTestSupport.h"
 
 namespace {
@@ -18,35 +14,11 @@ using namespace text_test;
 using PL = platform::PropertyList;
 
 struct TextSettings : TextFixture {
-    std::string readByPython(KRMultipleLinesCommand& c, const std::string& script) {
-        const auto dir = ambrel_test::freshDir("text-stored");
-        std::ofstream(dir / "text.plist") << platform::PropertyListCodec::toXML(c.propertyList());
-        const auto result = function_test::runPython(
-            "import plistlib, sys\nd = plistlib.load(open(sys.argv[1], 'rb'))\n" + script, {dir / "text.plist"});
-        EXPECT_EQ(result.status, 0) << result.output;
-        return result.output;
-    }
     std::shared_ptr<KRMultipleLinesCommand> writtenByPython(const std::string& script) {
-        const auto dir = ambrel_test::freshDir("text-old");
-        const auto result = function_test::runPython(
-            "import plistlib, sys\nred = {'Space': 'NSDeviceRGBColorSpace', 'Red': 1.0, 'Green': 0.0, 'Blue': 0.0}\n" +
-                script + "plistlib.dump(d, open(sys.argv[1], 'wb'), fmt=plistlib.FMT_XML)\n",
-            {dir / "old.plist"});
-        EXPECT_EQ(result.status, 0) << result.output;
-        std::ifstream in(dir / "old.plist");
-        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        auto list = platform::PropertyListCodec::fromXML(text);
-        EXPECT_TRUE(list);
-        return read(list ? *list : PL::dictionary());
+        return read(label_test::writtenByPython(script));
     }
     std::shared_ptr<KRMultipleLinesCommand> read(const PL& list) {
-        auto c = std::dynamic_pointer_cast<KRMultipleLinesCommand>(
-            KRCommandRegistry::shared().create("Multiple Lines", graph.get()));
-        EXPECT_TRUE(c);
-        c->fillFromPropertyListDataFile(list, nullptr);
-        graph->appendCommand(c);
-        c->establishDependencyConnections();
-        return c;
+        return label_test::readCommand<KRMultipleLinesCommand>(*graph, "Multiple Lines", list);
     }
     KRLineSpacing spacing(KRMultipleLinesCommand& c) {
         return KRMultipleLinesCommand::spacingInformationSpacingTagExact(*c.fontStyle().drawingStyle(),
@@ -61,7 +33,7 @@ TEST_F(TextSettings, ANewCommandHasOneLineAndItsDefaultsUnderTheirKeys) {
     ASSERT_TRUE(c);
     EXPECT_EQ(c->helpDocument(), "Commands/Text");
     EXPECT_EQ(texts(*c), std::vector<std::string>{"Text"});
-    EXPECT_EQ(readByPython(*c, R"(
+    EXPECT_EQ(label_test::readByPython(*c, R"(
 print(d['Type'], d['Lines'], d['Position'], d['Alignment'], d['Inside Anchor'], d['Inside Offset'], d['Inside Coordinate'])
 print(d['Inside Coordinate Alignment'], d['Left/Right Anchor'], d['Left/Right X Offset'], d['Left/Right Y Offset'])
 print(d['Top/Bottom Anchor'], d['Top/Bottom X Offset'], d['Top/Bottom Y Offset'], d['X Value'], d['Y Value'])
