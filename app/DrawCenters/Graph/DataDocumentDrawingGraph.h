@@ -65,7 +65,7 @@ public:
     int64_t whereXAxisCommandsStart() const;
     int64_t whereYAxisCommandsStart() const;
     std::optional<int64_t> whereDrawingCommandsStart() const override;
-    int64_t numberOfXAxisControllers() const override;
+    int64_t numberOfXAxisControllers() const;
     int64_t numberOfYAxisControllers() const override;
 
     // ---- axis commands by number and back ----

@@ -36,8 +36,7 @@ public:
     virtual int64_t numberOfXAxis(const DataDrawingCommand* axis) const = 0;
     virtual int64_t numberOfYAxis(const DataDrawingCommand* axis) const = 0;
 
-    // The split axes of each direction.
-    virtual int64_t numberOfXAxisControllers() const { return 0; }
+    // The number of split y axes.
     virtual int64_t numberOfYAxisControllers() const { return 0; }
     // The graph's canvas settings (axis stacking); none for a short command list.
     virtual KRCanvasSettingsGraph* canvasSettingsCommandForGraph() const { return nullptr; }

@@ -52,6 +52,24 @@ struct KRLineSpacing {
     double lineSpace = 0, spaceAbove = 0, capHeight = 0, spaceBelow = 0;
 };
 
+// One visual line of a text block's layout.
+struct KRTextBlockLine {
+    std::string string;
+    int64_t controller = 0;  // the row the line comes from
+    double width = 0, height = 0;
+    std::optional<double> alignAt;  // the width before the alignment character
+    _Point2D position{0, 0};         // the left end of its base line, in box coordinates
+};
+
+// The layout of a text block, in points, y growing upward.
+struct KRTextBlockLayout {
+    double fontSize = 0, capHeight = 0, lineSpace = 0;
+    double xAlignment = 0;  // the column of the box that the placement puts on its anchor
+    std::vector<KRTextBlockLine> lines;
+    double boxWidth = 0, boxHeight = 0;
+    std::optional<VQRect> drawingBox;  // the box as last drawn, in graph coordinates
+};
+
 class KRMultipleLinesCommand : public KRDrawingCommand, public KRLineListOwner, public platform::ControlTarget {
 public:
     using RowPtr = std::shared_ptr<KRMultipleLinesSingleLine>;
@@ -133,20 +151,8 @@ public:
     // times the font size, rounded, when that is not finite. The legends
     // space their lines by it too.
     static KRLineSpacing spacingInformationSpacingTagExact(const VQDrawingStyleFont& style, int32_t tag, double exact);
-    struct Line {
-        std::string string;
-        int64_t controller = 0;  // the row the line comes from
-        double width = 0, height = 0;
-        std::optional<double> alignAt;  // the width before the alignment character
-        _Point2D position{0, 0};         // the left end of its base line, in box coordinates
-    };
-    struct Layout {
-        double fontSize = 0, capHeight = 0, lineSpace = 0;
-        double xAlignment = 0;  // the column of the box that the placement puts on its anchor
-        std::vector<Line> lines;
-        double boxWidth = 0, boxHeight = 0;
-        std::optional<VQRect> drawingBox;  // the box as last drawn, in graph coordinates
-    };
+    using Line = KRTextBlockLine;
+    using Layout = KRTextBlockLayout;
     // Built on the first request after a change and kept until the next one.
     void updateDrawingInformation();
     const std::optional<Layout>& layout() const { return layout_; }
@@ -243,6 +249,7 @@ private:
     const KRDependencyBase& listNode() const override { return *this; }
     KRInputOwner& listInputOwner() override { return *this; }
     void clearCache() override { layout_.reset(); }
+    using KRDependencyBase::clearCache;
     void announceChange() override;
     LinePtr newLine() override;
     void nameUndoAction(const std::string& name) override;
