@@ -14,7 +14,7 @@ build=${AMBREL_BENCH_BUILD:-build-bench}
 runs=5
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DAMBREL_BENCH=ON -DAMBREL_TESTS=OFF >/dev/null
-cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" --target bench_statistics >/dev/null
+nice cmake --build "$build" -j 4 --target bench_statistics >/dev/null
 
 # numpy with its own kernel choice: the two OpenBLAS settings of this machine
 # slow a current numpy and are dropped for these commands alone.

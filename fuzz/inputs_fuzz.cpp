@@ -8,6 +8,9 @@
 #include "app/InputControllers/KRButtonInputController.h"
 #include "app/InputControllers/KRColorSelectorController.h"
 #include "app/InputControllers/KRColumnSelectorController.h"
+#include "app/InputControllers/KRDateInputController.h"
+#include "app/InputControllers/KRDynamicMenuInputController.h"
+#include "app/InputControllers/KRFileInputController.h"
 #include "app/InputControllers/KRFillStyleInputController.h"
 #include "app/InputControllers/KRFontInputController.h"
 #include "app/InputControllers/KRLineStyleDefinition.h"
@@ -16,8 +19,11 @@
 #include "app/InputControllers/KRMenuInputController.h"
 #include "app/InputControllers/KRNumberInputController.h"
 #include "app/InputControllers/KRNumberListInputController.h"
+#include "app/InputControllers/KRNumberSliderInputController.h"
 #include "app/InputControllers/KRPointInputController.h"
 #include "app/InputControllers/KRRangeInputController.h"
+#include "app/InputControllers/KRRotationInputController.h"
+#include "app/InputControllers/KRSegmentedInputController.h"
 #include "app/InputControllers/KRTextInputController.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
@@ -64,6 +70,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     all->connectWithName(font, "Font");
     all->connectWithName(fill, "Fill");
     all->connectWithName(column, "Column");
+    // The date, file, slider, rotation, dynamic-menu and segmented settings.
+    auto day = std::make_shared<KRDateInputController>();
+    auto file = std::make_shared<KRFileInputController>();
+    auto radius = std::make_shared<KRNumberSliderInputController>(0, 10, 2, "2");
+    auto rotation = std::make_shared<KRRotationInputController>();
+    auto variable = std::make_shared<KRDynamicMenuInputController>();
+    auto click = std::make_shared<KRSegmentedInputController>();
+    all->connectWithName(day, "Day");
+    all->connectWithName(file, "File");
+    all->connectWithName(radius, "Radius");
+    all->connectWithName(rotation, "Rotation");
+    all->connectWithName(variable, "Variable");
+    all->connectWithName(click, "Click");
     all->setFromPropertyList(*plist);
     all->establishDependencyConnections();
     width->number();
@@ -84,6 +103,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     font->fontDescription();
     fill->graphicForRectangle(VQRect{0, 0, 10, 10}, VQRect{0, 0, 5, 5}, true, true, false);
     column->selectedColumn();
+    day->timeInSeconds();
+    file->fileSize();
+    // A stored range text is evaluated as the range field does it.
+    if (auto range = radius->rangeString()) radius->setRangeStringRecordUndo(*range, false);
+    radius->setNumberRecordUndo(radius->number(), false);
+    rotation->setAngleRecordUndo(rotation->currentAngle() + 1, false);
+    variable->checkSelectionDontSendChanges();
+    click->whichTagSelected();
     (void)all->propertyList(platform::PropertyList::dictionary({{"For a Dictionary", platform::PropertyList::boolean(true)}}));
     platform::PropertyList again = all->propertyList({});
     (void)platform::PropertyListCodec::toBinary(again);

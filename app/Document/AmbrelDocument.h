@@ -20,6 +20,7 @@
 #include "app/Document/KRGraphListEntry.h"
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
 #include "app/Utilities/Dependency/KRDocumentLink.h"
+#include "app/Utilities/Dependency/KRDocumentListeners.h"
 #include "app/Variables/KRParameterNameTable.h"
 #include "app/Variables/KRVariable.h"
 #include "platform/Undo/UndoManager.h"
@@ -130,6 +131,10 @@ public:
     void updateContentThatNeedsComputation();
     void performUpdateContentThatNeedsComputation() override { updateContentThatNeedsComputation(); }
 
+    // The plus button's menu of column kinds: its items travel the
+    // responder chain to the document (no target).
+    std::shared_ptr<platform::Menu> plusMenu() override;
+
     // ---- redraws ----
     void updateGraphicWhenPossible() override;
     void updateGraphic();
@@ -175,6 +180,9 @@ public:
     std::vector<std::shared_ptr<KRVariable>> definitions() const;
     // Appends without undo (readers, scripts).
     void addDefinition(std::shared_ptr<KRVariable> variable);
+    // A "Value from Command" variable at the end of the list, taking the
+    // command's value of that name and named after it, with undo.
+    KRVariableLink* addNewNumberFromCommandToEnd(KRCommandLink& command, const std::string& valueName) override;
     // Inserting with undo. After the last selected entry (appended without a
     // selection); after `after` (appended without one), past the whole group
     // when `after` starts a closed group and as its first member when the
@@ -287,7 +295,11 @@ public:
     // Makes the graph at the index current ("Can't select this graph" outside
     // the list, "Can't select this graph type" for a marker); without force
     // nothing happens when it is current already.
-    void selectGraphNumber(int64_t index, bool force = false);
+    void selectGraphNumber(int64_t index, bool force);
+    void selectGraphNumber(int64_t index) override { selectGraphNumber(index, false); }
+    KRCommandLink* commandWithSerialNumber(int64_t serial) override;
+    // The dependency menus' look-up of a column, command or variable by identity.
+    KRTrackedObject* trackedObjectWithTag(KRTrackedKind kind, int64_t tag) override;
 
     // Adding and removing graphs (AmbrelDocument+GraphList.cpp). Each user
     // operation is one undo stream (joined to one that is open) and records
@@ -532,16 +544,19 @@ private:
     void cancelScheduled();
     platform::PropertyList parameterDescription() const;
     void setParametersFromContent(const platform::PropertyList& content);
+    // Reads the graph file an entry of the list refers to into the new
+    // graph and answers its content (a dictionary; empty when the file is
+    // missing or damaged, which the loader reports).
+    using GraphFileLoader = std::function<platform::PropertyList(const platform::PropertyList&, KRGraphEntry&)>;
     // The graph list from stored entries; an entry that is a plain array is
     // a graph of an earlier version, named and flagged from the properties
     // at the same index when there are any.
-    void setGraphsFromList(const platform::PropertyList& list, const std::function<platform::PropertyList(const platform::PropertyList&)>& load,
+    void setGraphsFromList(const platform::PropertyList& list, const GraphFileLoader& load,
                            const platform::PropertyList* properties = nullptr);
     std::shared_ptr<DataDocumentDrawingProtocol> olderGraph(const platform::PropertyList& commands, const platform::PropertyList* properties);
     // The graphs of stored content: its list of graphs, or else the single
     // graph that earlier versions kept in the content itself.
-    void setCommandsFromContent(const platform::PropertyList& content,
-                                const std::function<platform::PropertyList(const platform::PropertyList&)>& load);
+    void setCommandsFromContent(const platform::PropertyList& content, const GraphFileLoader& load);
     void finishReading(const platform::PropertyList& content);
     void storeLayoutKeys(platform::PropertyList& content) const;
     void readLayoutKeys(const platform::PropertyList& content);
@@ -576,7 +591,7 @@ private:
     std::vector<KRGraphEntryPtr> graphs_;
     std::vector<std::weak_ptr<DataDocumentDrawingProtocol>> madeGraphs_;
     DataDocumentDrawingProtocol* current_ = nullptr;
-    std::map<KRDocumentNotice, std::vector<KRDocumentListener*>> listeners_;
+    KRDocumentListeners listeners_;
     std::string fileNameOpenedByCommandLine_;
     std::string filePath_;
     std::string lastExportName_;

@@ -26,7 +26,7 @@
 
 class KRColumnLink;
 
-class KRColumnSelectorController : public KRInputController {
+class KRColumnSelectorController : public KRInputController, public KRTrackedSelector {
 public:
     using Ptr = std::shared_ptr<KRColumnSelectorController>;
     static constexpr int64_t kNothing = -2;
@@ -55,6 +55,8 @@ public:
     // ---- Queries ----
     // The column at the position when it passes the filter; none otherwise.
     KRColumnLink* selectedColumn();
+    // The dependency menus list the chosen column in place of the setting.
+    KRDependencyBase* trackedSelection() override { return dynamic_cast<KRDependencyBase*>(selectedColumn()); }
     bool somethingSelected() { return selectedColumn() != nullptr; }
     bool nothingSelected() const { return whichColumnSelected_ < 0; }
     int64_t locationOfSelectedColumn();

@@ -242,3 +242,5 @@ bool KRDrawingCommandSelector::performOperation(const std::string& operation, co
     return selectorOperations().perform(*this, operation, argument) ||
            KRInputController::performOperation(operation, argument);
 }
+
+KRDependencyBase* KRDrawingCommandSelector::trackedSelection() { return selectedCommand(); }

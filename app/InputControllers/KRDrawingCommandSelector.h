@@ -27,7 +27,7 @@
 class KRGraphLink;
 class KRCommandLink;
 
-class KRDrawingCommandSelector : public KRInputController {
+class KRDrawingCommandSelector : public KRInputController, public KRTrackedSelector {
 public:
     KRDrawingCommandSelector() = default;
     ~KRDrawingCommandSelector() override;
@@ -54,6 +54,8 @@ public:
 
     // The chosen command, or none.
     KRCommandLink* selectedCommand() const;
+    // The dependency menus list the chosen command in place of the setting.
+    KRDependencyBase* trackedSelection() override;
     // YES while a command is chosen or a read reference waits to be resolved.
     bool commandIsSelected() const;
     // Chooses a command (none clears), with an undo step, and broadcasts.

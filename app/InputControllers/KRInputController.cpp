@@ -6,6 +6,7 @@
 #include "app/InputControllers/KRCommandLink.h"
 #include "app/Utilities/Dependency/KROperationTable.h"
 #include "app/InputControllers/KRVariableLink.h"
+#include "platform/RunLoop/RunLoop.h"
 #include "platform/UI/TextField.h"
 #include "platform/Undo/UndoManager.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
@@ -20,6 +21,8 @@ KRInputController::~KRInputController() {
     }
     if (registeredWith_) registeredWith_->removeListenerForNotice(this, KRDocumentNotice::ParameterListChanged);
     for (const auto& input : allObjects_) input->setUsedInside(nullptr);
+    if (miniView_) KRMiniPanel::closeMiniView();
+    if (gestureEndScheduled_) platform::RunLoop::main().cancelPrevious(this);
 }
 
 // ---- Structure ---------------------------------------------------------------
@@ -116,6 +119,7 @@ void KRInputController::setDocument(KRDocumentLink* document) {
             if (old) old->objectDidEndEditing(*this);
         }
         for (const auto& input : allObjects_) input->setUsedInside(nullptr);
+        if (miniView_) KRMiniPanel::closeMiniView();
     }
     KRDependencyBase::setDocument(document);
     // Names set before the input had a document are bound now.
@@ -422,6 +426,34 @@ std::vector<std::string> KRInputController::completionsForPartialWordRange(const
     }
     std::sort(words.begin(), words.end());
     return words;
+}
+
+KRDependencyBase* KRInputController::trackedCommand() { return usedInsideCommand(); }
+
+void KRInputController::scheduleEndOfGesture(std::function<void(KRInputController&)> end) {
+    if (gestureEndScheduled_) return;
+    gestureEndScheduled_ = true;
+    std::weak_ptr<KRDependencyBase> weak = weak_from_this();
+    platform::RunLoop::main().performAfterDelay(
+        [weak, end = std::move(end)] {
+            auto self = std::dynamic_pointer_cast<KRInputController>(weak.lock());
+            if (!self) return;
+            self->gestureEndScheduled_ = false;
+            end(*self);
+        },
+        platform::RunLoop::Clock::duration::zero(), this);
+}
+
+// ---- The mini panel ------------------------------------------------------------
+
+void KRInputController::connectToMiniViewArgument(KRMiniPanel& panel, const platform::PropertyList&) {
+    miniView_ = &panel;
+    if (viewForMiniView_) panel.setViewForController(viewForMiniView_, usedInside_);
+}
+
+void KRInputController::disconnectFromMiniView() {
+    viewForMiniView_.reset();
+    miniView_ = nullptr;
 }
 
 // ---- Passed down ---------------------------------------------------------------

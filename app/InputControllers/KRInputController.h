@@ -12,6 +12,7 @@
 // editing registration, the binding of the unknown names of an expression
 // to the document's variables, and the completion of names while typing.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -20,7 +21,9 @@
 #include <vector>
 
 #include "app/InputControllers/KRInputOwner.h"
+#include "app/InputControllers/KRMiniPanel.h"
 #include "app/Utilities/Dependency/KRDependencyBase.h"
+#include "app/Utilities/Dependency/KRTrackedObject.h"
 #include "app/InputControllers/KRVariableEntry.h"
 #include "platform/UI/Control.h"
 
@@ -31,7 +34,9 @@ class AmbrelColumn;
 class KRInputController : public KRDependencyBase,
                           public KRInputOwner,
                           public platform::ControlTarget,
-                          public KRVariableEntry {
+                          public KRVariableEntry,
+                          public KRMiniPanelTarget,
+                          public KRTrackedSetting {
 public:
     using Ptr = std::shared_ptr<KRInputController>;
 
@@ -111,6 +116,20 @@ public:
                                                             size_t length);
     virtual bool shouldNotOverwriteCompletion() const { return false; }
 
+    // The mini panel: the base shows the view a kind supplies (none by
+    // default) with its owner's icon; kinds with mini controls of their own
+    // override both.
+    void connectToMiniViewArgument(KRMiniPanel& panel, const platform::PropertyList& argument) override;
+    void disconnectFromMiniView() override;
+    KRMiniPanel* miniView() const { return miniView_; }
+    // A drag's undo step is waiting for the end of the gesture.
+    bool gestureEndScheduled() const { return gestureEndScheduled_; }
+
+    // The dependency menus list the object a setting is used inside.
+    KRDependencyBase* trackedOwner() override { return usedInside_; }
+    bool answersTrackedCommand() override { return answers(KROwnerQuestion::UsedInsideCommand); }
+    KRDependencyBase* trackedCommand() override;
+
     // Passed down the tree of sub-inputs.
     virtual void establishDependencyConnections();
     virtual void drawingCommandsWereReordered();
@@ -132,6 +151,13 @@ protected:
     void setHaveStartedEditing(bool flag) { haveStartedEditing_ = flag; }
     // Whether the user may change the setting now (document not read-only).
     bool documentIsReadOnly();
+    // The view the base puts into the mini panel.
+    void setViewForMiniView(std::shared_ptr<platform::View> view) { viewForMiniView_ = std::move(view); }
+    // A drag's one undo step: the first change of a gesture schedules `end`
+    // on the main run loop, where it runs once the gesture's events are
+    // handled (with the flag cleared); later changes of the same gesture
+    // schedule nothing. An input that goes first cancels the call.
+    void scheduleEndOfGesture(std::function<void(KRInputController&)> end);
 
 private:
     void updateRegistration(KRDocumentLink* document);
@@ -139,9 +165,12 @@ private:
     KRDependencyBase* usedInside_ = nullptr;
     KRInputOwner* owner_ = nullptr;
     KRDocumentLink* registeredWith_ = nullptr;
+    KRMiniPanel* miniView_ = nullptr;
+    std::shared_ptr<platform::View> viewForMiniView_;
     std::map<std::string, KRInputController*> objectByName_;
     std::vector<Ptr> allObjects_;
     std::optional<std::set<std::string>> unknowns_;
     bool haveStartedEditing_ = false;
     bool haveRegisteredForNotification_ = false;
+    bool gestureEndScheduled_ = false;
 };

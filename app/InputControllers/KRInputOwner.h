@@ -25,6 +25,7 @@ class KRNumberInputController;
 class KRRangeInputController;
 class KRFunctionInputController;
 class KRMenuInputController;
+class KRDynamicMenuInputController;
 class KRColorSelectorController;
 class KRColumnSelectorController;
 class KRDrawingCommandSelector;
@@ -54,6 +55,7 @@ enum class KROwnerQuestion {
     ValueForSlider,
     FormatValue,
     SliderChange,  // startedSliderChange, endedSliderChange
+    ShouldSnapTo15Angles,
     DefaultStringForRange,
     FunctionInputAllowVariable,
     FunctionInputValueFor,
@@ -81,6 +83,8 @@ enum class KROwnerQuestion {
     NewCommandSelected,
     // Mapping tables: the owner's view grows with the table's lines.
     ChangeViewForMappingTable,
+    // Dynamic menus: the names the owner offers now.
+    NamesForDynamicMenu,
 };
 
 class KRInputOwner {
@@ -127,6 +131,8 @@ public:
     }
     virtual void startedSliderChange() {}
     virtual void endedSliderChange() {}
+    // An angle dragged with the pop-up dial snaps to multiples of 15 degrees.
+    virtual bool shouldSnapTo15Angles(KRNumberInputController& input) { return false; }
 
     // Range inputs: the text that means "everything" for this range.
     virtual std::string defaultStringForRange(KRRangeInputController& input) { return {}; }
@@ -184,4 +190,10 @@ public:
                                                      KRCommandLink* previous) {}
     // A mapping table's lines changed in number: its view grows by the height (points).
     virtual void changeViewForMappingTableBy(KRInputController& table, double height) {}
+
+    // Dynamic menus: the names to choose from, in order; an empty text is a
+    // separator; none when the owner has no list now.
+    virtual std::optional<std::vector<std::string>> namesForDynamicMenu(KRDynamicMenuInputController& input) {
+        return std::nullopt;
+    }
 };

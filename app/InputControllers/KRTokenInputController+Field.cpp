@@ -127,6 +127,7 @@ void KRTokenInputController::disconnectFromMiniView() {
         button->setTokenController(nullptr);
     miniField_.reset();
     miniTokenMenu_.reset();
+    KRInputController::disconnectFromMiniView();
 }
 
 // ---- What the field shows ------------------------------------------------------------

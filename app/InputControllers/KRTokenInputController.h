@@ -128,7 +128,7 @@ public:
     // The mini panel's field and add-token button (not owned).
     void connectToMiniField(const std::shared_ptr<platform::TokenField>& field,
                             const std::shared_ptr<KRAddTokenButton>& button);
-    void disconnectFromMiniView();
+    void disconnectFromMiniView() override;
     platform::TokenField* miniField() const { return miniField_.lock().get(); }
 
     // Editing.

@@ -18,53 +18,6 @@ void bareReport() { VQMessageCenter::addMessage(std::nullopt); }
 constexpr double kNoteSpace = 30;
 constexpr const char* kHelpAddress = "https://help.ambrel.app/kb/";
 
-// What a dependency menu lists: the variables, columns and commands among
-// the nodes reached through one direction of the links.
-struct Reached {
-    std::vector<KRVariable*> variables;
-    std::vector<std::string> columns;
-    std::vector<std::string> commands;
-    bool empty() const { return variables.empty() && columns.empty() && commands.empty(); }
-};
-
-void walk(const KRDependencyBase* node, bool towardsSuppliers, KRVisitedSet& visited, Reached& out,
-          const KRDependencyBase* origin) {
-    const KRNodeSet* next = towardsSuppliers ? node->suppliers() : node->clients();
-    if (!next) return;
-    for (size_t i = 0; i < next->size(); ++i) {
-        KRDependencyBase* n = (*next)[i];
-        if (!visited.insert(n)) continue;
-        if (n != origin) {
-            if (auto* v = dynamic_cast<KRVariable*>(n))
-                out.variables.push_back(v);
-            else if (auto* c = dynamic_cast<KRColumnLink*>(n))
-                out.columns.push_back(c->name());
-            else if (n->isDrawingCommand())
-                out.commands.push_back(n->className());
-        }
-        walk(n, towardsSuppliers, visited, out, origin);
-    }
-}
-
-std::shared_ptr<platform::Menu> trackerMenu(const Reached& reached, KRVariable& owner) {
-    auto menu = std::make_shared<platform::Menu>();
-    auto section = [&](const std::string& title, const std::vector<std::string>& names) {
-        if (names.empty()) return;
-        auto header = platform::MenuItem::create(title);
-        header->setEnabled(false);
-        menu->addItem(header);
-        for (const auto& n : names) menu->addItem(platform::MenuItem::create(n));
-    };
-    section("Commands:", reached.commands);
-    section("Columns:", reached.columns);
-    std::vector<KRVariable*> variables = reached.variables;
-    std::sort(variables.begin(), variables.end(),
-              [](KRVariable* a, KRVariable* b) { return a->compareLocationInList(b) < 0; });
-    std::vector<std::string> names;
-    for (KRVariable* v : variables) names.push_back(v->name());
-    section("Variables:", names);
-    return menu;
-}
 }  // namespace
 
 void KRVariable::showLockedAlert(const platform::View* view) {
@@ -259,19 +212,14 @@ std::shared_ptr<platform::Menu> KRVariable::gearMenuFor() {
 void KRVariable::addClientSupplierMenus(platform::Menu& menu) {
     if (menu.numberOfItems() == 0 || !menu.items().back()->isSeparator())
         menu.addItem(platform::MenuItem::separatorItem());
-    Reached suppliers, clients;
-    KRVisitedSet visitedSuppliers(8), visitedClients(8);
-    visitedSuppliers.insert(this);
-    visitedClients.insert(this);
-    walk(this, true, visitedSuppliers, suppliers, this);
-    walk(this, false, visitedClients, clients, this);
-    if (!suppliers.empty()) {
+    // "Suppliers" only when the variable reads from something; "Clients" always.
+    if (!supplierTracker().computeList().empty()) {
         auto item = platform::MenuItem::create("Suppliers");
-        item->setSubmenu(trackerMenu(suppliers, *this));
+        supplierTracker().connectToMenuItemTrackerType(*item, KRDependencyTracker::kVariableList);
         menu.addItem(item);
     }
     auto item = platform::MenuItem::create("Clients");
-    item->setSubmenu(trackerMenu(clients, *this));
+    clientTracker().connectToMenuItemTrackerType(*item, KRDependencyTracker::kVariableList);
     menu.addItem(item);
     menu.addItem(platform::MenuItem::separatorItem());
     auto lock = platform::MenuItem::create(thisVariableIsLocked_ ? "Unlock Variable" : "Lock Variable");
@@ -293,6 +241,19 @@ std::string KRVariable::helpPage() const {
     std::string kind = type();
     for (char& c : kind) c = c == ' ' ? '-' : platform::asciiLower(c);
     return std::string(kHelpAddress) + "variable-" + kind;
+}
+
+int64_t KRVariable::trackedOrder() {
+    KRDocumentLink* doc = document();
+    if (!doc) return INT64_MAX;
+    std::vector<KRVariableLink*> list = doc->definedObjects();
+    auto at = std::find(list.begin(), list.end(), this);
+    return at == list.end() ? INT64_MAX : at - list.begin();
+}
+
+bool KRVariable::trackedIsAnimation() {
+    KRDocumentLink* doc = document();
+    return doc && doc->animationController() == this;
 }
 
 int KRVariable::compareLocationInList(const KRVariable* other) {

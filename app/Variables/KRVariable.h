@@ -23,6 +23,7 @@
 #include "app/InputControllers/KRInputOwner.h"
 #include "app/InputControllers/KRVariableLink.h"
 #include "app/Utilities/Dependency/KRDependencyBase.h"
+#include "app/Utilities/Dependency/KRDependencyTracker.h"
 #include "platform/UI/Button.h"
 #include "platform/UI/Menu.h"
 #include "platform/UI/TextField.h"
@@ -34,7 +35,8 @@ class KRVariable : public KRVariableLink,
                    public KRInputOwner,
                    public VQDraggableEntry,
                    public platform::ControlTarget,
-                   public platform::TextFieldDelegate {
+                   public platform::TextFieldDelegate,
+                   public KRTrackedObject {
 public:
     using Ptr = std::shared_ptr<KRVariable>;
     // Names are cut to this many characters when typed.
@@ -196,6 +198,17 @@ public:
     // 1 after, -1 before, never 0.
     int compareLocationInList(const KRVariable* other);
 
+    // ---- the "Suppliers" and "Clients" menus ----
+    KRDependencyTracker& supplierTracker() override { return trackers_.suppliers(); }
+    KRDependencyTracker& clientTracker() override { return trackers_.clients(); }
+    KRTrackedKind trackedKind() const override { return KRTrackedKind::Variable; }
+    int64_t trackedTag() override { return serialNumber_; }
+    std::string trackedTitle() override { return nameOfVariable_.empty() ? "(Untitled)" : nameOfVariable_; }
+    int64_t trackedOrder() override;
+    platform::View* trackedRowView() override { return row_ ? row_->view.get() : nullptr; }
+    platform::View* trackedPointView() override { return nameField_.get(); }
+    bool trackedIsAnimation() override;
+
     // ---- editing registration ----
     void controlTextDidBeginEditing(platform::TextField& field) override;
     void controlTextDidChange(platform::TextField& field) override;
@@ -270,6 +283,7 @@ private:
 
     std::unique_ptr<Row> row_;
     std::shared_ptr<platform::TextField> nameField_;
+    KRDependencyTrackers trackers_{*this};
     std::shared_ptr<platform::Button> commentButton_;
     bool dotShown_ = false;
     bool lockIconShown_ = false;

@@ -42,6 +42,14 @@ private:
     int tag_ = 0;
 };
 
-class Control : public View, public ActionSender {};
+// A control: a view that sends actions and that can be disabled.
+class Control : public View, public ActionSender {
+public:
+    bool isEnabled() const { return enabled_; }
+    void setEnabled(bool enabled) { enabled_ = enabled; }
+
+private:
+    bool enabled_ = true;
+};
 
 }  // namespace platform

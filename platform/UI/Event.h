@@ -47,6 +47,7 @@ struct Event {
     unsigned modifierFlags = 0;
     uint16_t keyCode = 0;
     std::string characters;
+    int clickCount = 1;  // of a press: 2 for a double click
 
     bool has(unsigned flag) const { return (modifierFlags & flag) != 0; }
 

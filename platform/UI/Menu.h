@@ -15,6 +15,15 @@ namespace platform {
 
 class Menu;
 
+// A title with its own font size and colour (an attributed title), shown
+// instead of the plain title.
+struct StyledTitle {
+    std::string text;
+    double fontSize = 0;
+    double red = 0, green = 0, blue = 0, alpha = 1;
+    bool operator==(const StyledTitle&) const = default;
+};
+
 class MenuItem : public ActionSender {
 public:
     static constexpr int kOff = 0;
@@ -23,11 +32,16 @@ public:
     MenuItem() = default;
     MenuItem(std::string title, int tag) : title_(std::move(title)) { setTag(tag); }
     static std::shared_ptr<MenuItem> create(std::string title, int tag = 0);
+    // An item that sends the action to the target when chosen.
+    static std::shared_ptr<MenuItem> createWithAction(std::string title, ControlTarget* target, std::string action,
+                                                      int tag = 0);
     static std::shared_ptr<MenuItem> separatorItem();
 
     bool isSeparator() const { return separator_; }
     const std::string& title() const { return title_; }
     void setTitle(std::string title) { title_ = std::move(title); }
+    const std::optional<StyledTitle>& attributedTitle() const { return attributedTitle_; }
+    void setAttributedTitle(std::optional<StyledTitle> title) { attributedTitle_ = std::move(title); }
     int state() const { return state_; }
     void setState(int state) { state_ = state; }
     bool isEnabled() const { return enabled_; }
@@ -52,6 +66,7 @@ public:
 
 private:
     std::string title_;
+    std::optional<StyledTitle> attributedTitle_;
     std::string keyEquivalent_;
     std::string toolTip_;
     std::string imageName_;
@@ -67,6 +82,8 @@ class MenuDelegate {
 public:
     virtual ~MenuDelegate() = default;
     virtual void menuNeedsUpdate(Menu& menu) = 0;
+    // The pointer moves onto an item (none: off every item).
+    virtual void menuWillHighlightItem(Menu& menu, MenuItem* item) {}
 };
 
 class Menu {
@@ -79,6 +96,10 @@ public:
     // The menu opens: its delegate fills it.
     void open() {
         if (delegate_) delegate_->menuNeedsUpdate(*this);
+    }
+    // The pointer moves onto the item at the index (outside the menu: onto none).
+    void highlight(int index) {
+        if (delegate_) delegate_->menuWillHighlightItem(*this, itemAtIndex(index).get());
     }
     bool autoenablesItems() const { return autoenables_; }
     void setAutoenablesItems(bool flag) { autoenables_ = flag; }

@@ -14,6 +14,11 @@ public:
     void setMinValue(double value);
     void setMaxValue(double value);
     void setDoubleValue(double value);
+    // The user moves the knob: the value changes and the action is sent.
+    void userSets(double value) {
+        setDoubleValue(value);
+        sendAction();
+    }
 
     // The saved form: {"MaxValue", "MinValue", "CurrentValue"}. Restoring
     // sets the maximum, then the minimum, then the value, each only when its

@@ -271,6 +271,18 @@ void Window::makeFirstResponder(View* view) {
     firstResponder_ = view;
 }
 
+void Window::close() {
+    if (closed_) return;
+    std::shared_ptr<Window> keep;
+    try {
+        keep = shared_from_this();
+    } catch (const std::bad_weak_ptr&) {
+        // A window not held by a shared pointer is still closed.
+    }
+    NotificationCenter::defaultCenter().post(kWillCloseNotification, this);
+    closed_ = true;
+}
+
 void Window::endEditingFor(View* view) {
     if (view && view == firstResponder_) makeFirstResponder(nullptr);
 }

@@ -228,6 +228,10 @@ private:
 
 class Window : public std::enable_shared_from_this<Window> {
 public:
+    // Posted on the default notification centre, with the window as its
+    // object, when a window is about to close.
+    static constexpr const char* kWillCloseNotification = "NSWindowWillCloseNotification";
+
     Window() = default;
     virtual ~Window() = default;
     Window(const Window&) = delete;
@@ -237,7 +241,7 @@ public:
     View* firstResponder() const { return firstResponder_; }
     // Gives the focus to the view (none: to the window); the view that had it
     // ends its editing first.
-    void makeFirstResponder(View* view);
+    virtual void makeFirstResponder(View* view);
     // Ends the editing of the view when it has the focus.
     void endEditingFor(View* view);
     // A view that goes away while it has the focus calls this.
@@ -269,8 +273,14 @@ public:
     void invalidateCursorRectsForView(const View* view) { ++cursorRectInvalidations_; }
     int cursorRectInvalidations() const { return cursorRectInvalidations_; }
 
+    // Closing, as the close box does it: the will-close notification is
+    // posted (the window is kept alive meanwhile), then the window is closed.
+    void close();
+    bool isClosed() const { return closed_; }
+
 private:
     View* firstResponder_ = nullptr;
+    bool closed_ = false;
     GraphicsRect frame_;
     std::shared_ptr<View> contentView_;
     bool floatingPanel_ = false;

@@ -18,12 +18,20 @@
 #include "app/InputControllers/KRInputController.h"
 #include "app/Variables/KRVariable.h"
 #include "app/Views/KRFloatingAlert.h"
+#include "platform/UI/Menu.h"
 #include "platform/Undo/UndoManager.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 namespace app_test {
 
 inline void clearMessages() { VQMessageCenter::resetForTesting(); }
+
+// The titles of a menu's items, "-" for a separator.
+inline std::vector<std::string> menuTitles(const platform::Menu& menu) {
+    std::vector<std::string> out;
+    for (const auto& item : menu.items()) out.push_back(item->isSeparator() ? "-" : item->title());
+    return out;
+}
 
 inline std::vector<std::string> messages() {
     std::vector<std::string> texts;
@@ -131,6 +139,7 @@ public:
     void updateNonGeometricCommands() override { log.push_back("updateNonGeometricCommands"); }
     void forceViewReset() override { log.push_back("forceViewReset"); }
     void recalculateKeyViewLoop() override { ++keyViewLoops; }
+    void fireAnimationTimerIfNeeded(KRDependencyBase*) override { ++animationSteps; }
 
     // Variables: adding or removing one announces the change of names.
     std::shared_ptr<TestParameter> addNumber(const std::string& name, double value) {
@@ -171,6 +180,7 @@ public:
     bool readOnly = false;
     bool reading = false;
     int keyViewLoops = 0;
+    int animationSteps = 0;
     std::vector<KRDependencyBase*> editing;
     std::vector<std::string> log;
     std::map<KRDocumentNotice, std::vector<KRDocumentListener*>> listeners;

@@ -407,6 +407,20 @@ int AmbrelColumn::compareLocationInTable(AmbrelColumn* other) {
     return t->locationOfColumn(this).value_or(kNotFound) < t->locationOfColumn(other).value_or(kNotFound) ? -1 : 1;
 }
 
+std::string AmbrelColumn::trackedTitle() {
+    std::optional<std::string> title = name();
+    return title && !title->empty() ? *title : std::string("(Untitled)");
+}
+
+int64_t AmbrelColumn::trackedOrder() {
+    KRDataTableLink* t = table();
+    return t ? t->locationOfColumn(this).value_or(kNotFound) : kNotFound;
+}
+
+void AmbrelColumn::trackedSelect() {
+    if (KRDataTableLink* t = table()) t->selectColumnInList(this);
+}
+
 // ---- undo ---------------------------------------------------------------------------------
 
 platform::UndoManager* AmbrelColumn::undoManager() {
@@ -628,4 +642,11 @@ std::string AmbrelColumn::newUUID() {
     std::snprintf(text, sizeof text, "%08X-%04X-%04X-%04X-%012llX", unsigned(a >> 32), unsigned((a >> 16) & 0xFFFF),
                   unsigned(a & 0xFFFF), unsigned(b >> 48), static_cast<unsigned long long>(b & 0xFFFFFFFFFFFFULL));
     return text;
+}
+
+platform::PropertyList AmbrelColumn::storableTexts(const Strings& texts) {
+    platform::PropertyList::Array a;
+    a.reserve(texts.size());
+    for (const auto& s : texts) a.push_back(platform::PropertyList::string(platform::PropertyListCodec::storableText(s)));
+    return platform::PropertyList::array(std::move(a));
 }

@@ -25,6 +25,7 @@
 #include "app/InputControllers/KRInputController.h"
 #include "app/InputControllers/KRInputOwner.h"
 #include "app/Utilities/Dependency/KRDependencyBase.h"
+#include "app/Utilities/Dependency/KRDependencyTracker.h"
 #include "app/Views/MBCommentController.h"
 #include "platform/UI/Control.h"
 #include "shared/Support/DragSupport/VQDraggableEntry.h"
@@ -62,7 +63,8 @@ class AmbrelColumn : public KRDependencyBase,
                      public KRColumnLink,
                      public platform::ControlTarget,
                      public platform::ToolTipOwner,
-                     public MBCommentControllerDelegate {
+                     public MBCommentControllerDelegate,
+                     public KRTrackedObject {
 public:
     using Ptr = std::shared_ptr<AmbrelColumn>;
     using Strings = std::vector<std::string>;
@@ -224,6 +226,17 @@ public:
     int compareLocationInTable(AmbrelColumn* other);
     virtual std::optional<std::string> whatIsTheError() { return std::nullopt; }
 
+    // ---- the "Suppliers" and "Clients" menus ----
+    KRDependencyTracker& supplierTracker() override { return trackers_.suppliers(); }
+    KRDependencyTracker& clientTracker() override { return trackers_.clients(); }
+    KRTrackedKind trackedKind() const override { return KRTrackedKind::Column; }
+    int64_t trackedTag() override { return columnSerialNumber(); }
+    std::string trackedTitle() override;
+    int64_t trackedOrder() override;
+    KRTrackedObject* trackedGroup() override { return parentGroup(); }
+    // Scrolls the column list to the column and selects it.
+    void trackedSelect() override;
+
     // ---- undo ----
     platform::UndoManager* undoManager() override;
     bool isUndoing() override;
@@ -380,6 +393,10 @@ public:
     KRColumnFlags includedView(int64_t rowsWanted) const override;
 
     // ---- text streams (packed UTF-8 with offsets; unique texts with indexes) ----
+    // The texts as a property-list array, each as the stored forms can hold
+    // it (a cell of a damaged file that is not UTF-8 is kept encoded, so that
+    // the save does not fail on it).
+    static platform::PropertyList storableTexts(const Strings& texts);
     static Bytes utf8BytesFromStringList(const Strings& texts);
     static Bytes utf8BytesFromDoubleArrayMask(const VQDoubleArrayContainer* numbers,
                                              const VQCharacterArrayContainer* mask);
@@ -451,6 +468,7 @@ private:
     int64_t serialNumber_ = 0;
     int64_t columnAppendedSince_ = 0;
     std::optional<int64_t> columnSerialNumber_;
+    KRDependencyTrackers trackers_{*this};
     bool columnSettingOpen_ = false;
     bool thisColumnIsVisible_ = false;
     KRDependencyBase* usedInside_ = nullptr;

@@ -1,6 +1,7 @@
 #include "app/DrawCenters/Graph/KRCommandRegistry.h"
 
 #include "app/DrawCenters/Graph/Commands/KRAxisSettings.h"
+#include "app/DrawCenters/Graph/Commands/KRFitCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRFunctionCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRLabelCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRMultipleLinesCommand.h"
@@ -29,6 +30,7 @@ KRCommandRegistry::KRCommandRegistry() {
     kinds_["Function"] = [](DataDocumentDrawing* g) {
         return DataDrawingCommand::createNewFor<KRFunctionCommand>(g);
     };
+    kinds_["Fit"] = [](DataDocumentDrawing* g) { return DataDrawingCommand::createNewFor<KRFitCommand>(g); };
     kinds_["Label"] = [](DataDocumentDrawing* g) { return DataDrawingCommand::createNewFor<KRLabelCommand>(g); };
     kinds_["Multiple Lines"] = [](DataDocumentDrawing* g) {
         return DataDrawingCommand::createNewFor<KRMultipleLinesCommand>(g);

@@ -38,6 +38,7 @@ public:
     std::string className() const override { return "KRStyleSettings"; }
     std::string type() const override { return "Style Settings"; }
     std::string imageName() const override { return "Style Icon"; }
+    std::string titleWithoutListPosition() const override { return "Style"; }
     std::optional<std::string> helpDocument() const override { return std::string("Settings/Styles"); }
     bool canBeDragged() const override { return false; }
     int64_t memoryUsed() const override { return 0; }

@@ -17,11 +17,14 @@
 #include <utility>
 #include <vector>
 
+#include "app/Utilities/Dependency/KRTrackedObject.h"
 #include "platform/PropertyList/PropertyList.h"
 
 namespace platform {
+class Menu;
 class UndoManager;
-}
+class Window;
+}  // namespace platform
 class KRDependencyBase;
 class KRVariableLink;
 class KRVisitedSet;
@@ -245,6 +248,13 @@ public:
     virtual void recomputeNumberOfRows() {}
     // The grid's selected rows, as underlying rows, ascending.
     virtual std::vector<int64_t> selectedRows() { return {}; }
+    // Selects rows (ascending, each once), added to the selection when extending.
+    virtual void selectRowNumbersExtendSelection(const std::vector<int64_t>& rows, bool extend) {}
+    // Selects the columns at the positions in place of the selection.
+    virtual void selectColumnNumbers(const std::vector<int64_t>& positions) {}
+    // The positions of the selected columns, ascending, and taking one out.
+    virtual std::vector<int64_t> selectedColumnNumbers() { return {}; }
+    virtual void deselectColumn(int64_t position) {}
     // Undo steps of columns: the record names the column by its position
     // ("Column Number"); the table finds it and sends it undoCommand.
     virtual void undoColumn(const platform::PropertyList& record) {}
@@ -320,6 +330,12 @@ public:
     virtual void updateGraphicWhenPossible() {}
     virtual void parameterListChanged() {}
     virtual bool commandLine() const { return false; }
+    // Appends to the variable list, with undo, a number variable that takes
+    // its value from one of the command's offered values; none when the
+    // document cannot make one.
+    virtual KRVariableLink* addNewNumberFromCommandToEnd(KRCommandLink& command, const std::string& valueName) {
+        return nullptr;
+    }
 
     // What the style and column settings ask; neutral answers by default.
     // Clears the selection of the table, the variable list and the graphs.
@@ -391,6 +407,16 @@ public:
     virtual void commaSeparatorMightHaveChanged(KRVisitedSet& visited) {}
     // The document's own serial number (drag types carry it).
     virtual int64_t documentSerialNumber() const { return 0; }
+    // The document's window; none for a document without one.
+    virtual std::shared_ptr<platform::Window> window() { return nullptr; }
+    // The column, drawing command or variable of an identity, as the
+    // dependency menus find it again; none when it is gone.
+    virtual KRTrackedObject* trackedObjectWithTag(KRTrackedKind kind, int64_t tag) { return nullptr; }
+    // Makes the graph at the place in the graph list the current one.
+    virtual void selectGraphNumber(int64_t location) {}
+    // A new menu of the kinds of column the plus button adds; none for a
+    // document without a table.
+    virtual std::shared_ptr<platform::Menu> plusMenu() { return nullptr; }
 
     // One process-wide counter of identities shared by documents, columns
     // and commands, from 1.

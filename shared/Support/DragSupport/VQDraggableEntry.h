@@ -48,11 +48,6 @@ struct VQListUndoArgument {
     platform::PropertyList values;
     std::vector<VQEntryDescription> descriptions;
 };
-// The argument as one property list ({"Values", "Descriptions"}; the
-// payloads a property list cannot hold are left out) and back, for owners
-// that keep the list's undo steps in records of their own.
-platform::PropertyList VQListUndoArgumentPropertyList(const VQListUndoArgument& argument);
-VQListUndoArgument VQListUndoArgumentFromPropertyList(const platform::PropertyList* encoded);
 
 enum class VQEntryOperation {
     ContainingView,

@@ -95,6 +95,16 @@ public:
     VQExprValue evaluateWithArgumentsMaximumArrayLength(const VQArgumentMap& arguments, int32_t maximum) const {
         return evaluateWithArgumentsMaximumArrayLengthProgress(arguments, maximum, VQProgressCPP());
     }
+    // Whether the value at each entry of the array arguments depends on that
+    // entry alone (numbers, named values, the operators and the built-in
+    // functions of one argument), so that evaluating over pieces of those
+    // arrays gives the same values as over the whole.
+    bool isElementwise() const;
+    // The value over the entries [from, to) of the array arguments, each of
+    // them replaced by a view of those entries (nothing is copied); numbers
+    // are kept. None for an argument of another kind or shorter than to.
+    // Meant for an element-wise expression whose arrays have one length.
+    VQExprValue evaluateWithArgumentsFromTo(const VQArgumentMap& arguments, int64_t from, int64_t to) const;
 
     // Queries.
     bool isEmpty() const { return !theEntry_; }

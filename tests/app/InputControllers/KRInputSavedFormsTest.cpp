@@ -1,5 +1,5 @@
-// The saved forms of the date, fill, font, line-style, row mask, variable
-// and marker-scheme inputs: written as an XML property list, Python's
+// The saved forms of the date, fill, font, line-style, row mask, variable,
+// marker-scheme, file, slider, rotation, dynamic-menu and segmented inputs: written as an XML property list, Python's
 // plistlib reads every key with the kind and value we wrote, and the list
 // read back restores an input that saves exactly the same list again.
 #include <gtest/gtest.h>
@@ -13,11 +13,16 @@
 
 #include "app/InputControllers/KRColumnSelectorController.h"
 #include "app/InputControllers/KRDateInputController.h"
+#include "app/InputControllers/KRDynamicMenuInputController.h"
+#include "app/InputControllers/KRFileInputController.h"
 #include "app/InputControllers/KRFillStyleInputController.h"
 #include "app/InputControllers/KRFontInputController.h"
 #include "app/InputControllers/KRLineStyleInputController.h"
 #include "app/InputControllers/KRMarkerSchemeInputController.h"
 #include "app/InputControllers/KRMaskInputController.h"
+#include "app/InputControllers/KRNumberSliderInputController.h"
+#include "app/InputControllers/KRRotationInputController.h"
+#include "app/InputControllers/KRSegmentedInputController.h"
 #include "app/InputControllers/KRVariableSelectorController.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "tests/app/DataTable/TableTestSupport.h"
@@ -228,6 +233,33 @@ TEST_F(StyleForms, EachInputSavesWhatPlistlibReadsAndRestoresItExactly) {
     ASSERT_EQ(markers->markerScheme(), secondMarkers);
     // The marker scheme is saved as its index among the marker schemes alone.
     EXPECT_EQ(markers->propertyList(platform::PropertyList()), platform::PropertyList::integer(1));
+    checkSavedForms(cases);
+}
+
+TEST_F(StyleForms, TheFileSliderRotationAndChoiceInputsSaveWhatPlistlibReads) {
+    auto file = std::make_shared<KRFileInputController>();
+    file->changeThePath("/data/runs/ünïcode 1.qxbin");
+    auto ranged = std::make_shared<KRNumberSliderInputController>(0, 20, 12, "12");
+    ranged->setRangeStringRecordUndo("0, 2*5", false);
+    auto plain = std::make_shared<KRNumberSliderInputController>(0, 1, 0.25, "0.25");
+    auto rotation = std::make_shared<KRRotationInputController>(-45);
+    auto variable = std::make_shared<KRDynamicMenuInputController>("temperature (°C)");
+    auto click = std::make_shared<KRSegmentedInputController>(5);
+    std::vector<SavedForm> cases{
+        form<KRFileInputController>("File", file, [] { return std::make_shared<KRFileInputController>(); }, {"Path"}),
+        form<KRNumberSliderInputController>(
+            "Radius", ranged, [] { return std::make_shared<KRNumberSliderInputController>(0, 1, 0); },
+            {"Range", "Min", "Max", "Slider Value", "Enabled", "Value"}),
+        form<KRNumberSliderInputController>(
+            "Amount", plain, [] { return std::make_shared<KRNumberSliderInputController>(0, 1, 0); }, {}),
+        form<KRRotationInputController>("Rotation", rotation, [] { return std::make_shared<KRRotationInputController>(); },
+                                        {}),
+        form<KRDynamicMenuInputController>("Variable", variable,
+                                           [] { return std::make_shared<KRDynamicMenuInputController>(); }, {}),
+        form<KRSegmentedInputController>("Click", click, [] { return std::make_shared<KRSegmentedInputController>(); },
+                                         {}),
+    };
+    EXPECT_EQ(ranged->propertyList(platform::PropertyList()).get("Slider Value")->asReal(), 10);
     checkSavedForms(cases);
 }
 

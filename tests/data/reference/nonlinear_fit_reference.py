@@ -23,3 +23,19 @@ print("exponential a b c", repr(p.tolist()), repr(np.sqrt(np.diag(c)).tolist()))
 ly = np.array([math.log(3 * math.exp(0.4 * x[i]) * (1 + 0.05 * math.sin(5 * i))) for i in range(40)])
 p, c = curve_fit(lambda x, a, b: np.log(a * np.exp(b * x)), x, ly, p0=[1, 1], xtol=1e-15, ftol=1e-15)
 print("logarithmic a b", repr(p.tolist()), repr(np.sqrt(np.diag(c)).tolist()))
+
+# A long exponential fit, over many blocks of rows (100,003 points).
+m = 100003
+x = 10.0 * np.arange(m) / m
+y = np.array([2.5 * math.exp(-0.7 * x[i]) + 0.3 + 0.01 * math.sin(37.1 * i) for i in range(m)])
+p, c = curve_fit(lambda x, a, b, c: c + a * np.exp(b * x), x, y, p0=[1, -1, 1], xtol=1e-15, ftol=1e-15)
+print("long exponential a b c", repr(p.tolist()), "fnorm", repr(float(np.sqrt(np.sum((y - (p[2] + p[0] * np.exp(p[1] * x))) ** 2)))))
+
+# MINPACK's lmdif itself with the fit's settings (VQLevenbergMarquardtTest.cpp): the point, the number of
+# evaluations and the status.
+from scipy.optimize import leastsq
+eps = np.finfo(float).eps
+p, _, info, _, ier = leastsq(lambda p: y - (p[2] + p[0] * np.exp(p[1] * x)), [1.0, -1.0, 1.0], full_output=True,
+                             ftol=30 * eps, xtol=30 * eps, gtol=30 * eps, epsfcn=30 * eps, factor=100, maxfev=400)
+print("lmdif long exponential", repr(p.tolist()), "nfev", info["nfev"], "info", ier,
+      "norm", repr(float(np.sqrt(np.sum((y - (p[2] + p[0] * np.exp(p[1] * x))) ** 2)))))

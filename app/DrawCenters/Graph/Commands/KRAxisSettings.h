@@ -53,6 +53,7 @@ public:
     std::string type() const override { return "Main Axis"; }
     std::string commandName() const override { return "Main Axis"; }
     std::string imageName() const override { return "Axis"; }
+    std::string titleWithoutListPosition() const override { return "Main Axis"; }
     std::optional<std::string> helpDocument() const override { return std::string("Settings/Axis"); }
     bool allowAxisSelector() const override { return false; }
     bool canBeDragged() const override { return false; }

@@ -4,6 +4,7 @@
 // the list's own steps as the command's "sendToController:".
 #include <charconv>
 
+#include "app/DrawCenters/Graph/Commands/KRConstantRows.h"
 #include "app/DrawCenters/Graph/Commands/KRMultipleLinesCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRMultipleLinesSingleLine.h"
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
@@ -157,16 +158,11 @@ void KRMultipleLinesCommand::startingASelect(VQDraggableViewsController& control
 
 void KRMultipleLinesCommand::undoForDragControllerActionArgument(VQDraggableViewsController&, const std::string& action,
                                                                  const VQListUndoArgument& argument) {
-    platform::PropertyList record = platform::PropertyList::dictionary();
-    record.set("Selector", platform::PropertyList::string(action));
-    record.set("Argument", VQListUndoArgumentPropertyList(argument));
-    recordUndoFor(*this, "sendToController:", record);
+    recordUndoFor(*this, "sendToController:", KRConstantRows::undoRecord(action, argument));
 }
 
 void KRMultipleLinesCommand::sendToController(const platform::PropertyList& record) {
-    const platform::PropertyList* selector = record.isDictionary() ? record.get("Selector") : nullptr;
-    if (!selector || !selector->isString() || !hasLineList()) return;
-    lineList().performListAction(selector->asString(), VQListUndoArgumentFromPropertyList(record.get("Argument")));
+    if (hasLineList()) KRConstantRows::perform(lineList(), record);
 }
 
 // ---- undo addressing ----

@@ -307,6 +307,8 @@ void KRSingleAxisCommand::performAction(const std::string& action, platform::Act
         if (KRColumnLink* column = table ? table->columnNumber(sender.tag()) : nullptr) selectXCategoryColumn(column);
     } else if (action == "addDoubleClickTitle:") {
         KRMiniPanel::connectToInput(nameField_.get(), platform::PropertyList());
+    } else {
+        DataDrawingCommand::performAction(action, sender);
     }
 }
 
@@ -408,4 +410,10 @@ KRStyleSettings* KRSingleAxisCommand::style() const {
 double KRSingleAxisCommand::mainFontSize() const {
     KRStyleSettings* s = style();
     return s ? s->numberFontSize() : 12;
+}
+
+std::string KRSingleAxisCommand::titleWithoutListPosition() const {
+    KRCartesianGraphLink* graph = KRCartesianGraphLink::of(insideDrawing());
+    const int64_t number = !graph ? 0 : isXAxis() ? graph->numberOfXAxis(this) : graph->numberOfYAxis(this);
+    return std::string(isXAxis() ? "Extra X axis number " : "Extra Y axis number ") + std::to_string(number + 1);
 }

@@ -46,8 +46,7 @@ class VQ1DAdezDrawingInfo;
 
 class KRSingleAxisCommand : public KRDrawingCommand,
                             public KRLayoutAxis,
-                            public KRAxisTickCaller,
-                            public platform::ControlTarget {
+                            public KRAxisTickCaller {
 public:
     // Tags of the menus this command fills.
     enum SpaceBefore { kSpaceNone = 1, kSpaceExactly = 10, kSpaceExactBreak = 20, kSpaceBreak = 21 };
@@ -64,6 +63,8 @@ public:
     bool isXAxis() const override { return whichType_ == 0; }
     std::string commandName() const override;
     std::string imageName() const override { return "Axis"; }
+    // "Extra X axis number %d" with the graph's number of the axis plus one.
+    std::string titleWithoutListPosition() const override;
     std::optional<std::string> helpDocument() const override { return std::string("Settings/SubAxis"); }
     std::optional<std::string> stringForSpotLight() const override;
     std::string description() const;

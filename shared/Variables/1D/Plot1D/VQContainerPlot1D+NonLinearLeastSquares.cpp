@@ -1,12 +1,19 @@
 // Nonlinear least-squares fits of expressions and the standard errors of
 // their parameters.
+#include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <exception>
 #include <map>
+#include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
+#include "core/Support/QXChunkTeam.h"
+#include "core/Support/QXParallelChunks.h"
+#include "shared/Arrays/Storage/VQArrayMemory.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
 #include "shared/Support/Misc/Container/VQValue.h"
@@ -29,13 +36,21 @@ using Dictionary = VQContainerPlot1D::Dictionary;
 using ArrayPtr = VQContainerPlot1D::ArrayPtr;
 
 // What a fit compares: the y values, the weights (none, or one per y value),
-// and whether the model is compared on the logarithmic scale.
+// and whether the model is compared on the logarithmic scale; and the team
+// that evaluates the model in pieces of rows, when it may be (none: over all
+// rows at once).
 struct Observations {
     const double* y = nullptr;
     const double* weights = nullptr;
     int m = 0;
     bool logarithmic = false;
+    QXChunkTeam* pieces = nullptr;
 };
+
+// A model evaluated in pieces is evaluated over the minimiser's blocks of
+// rows, which also keeps its temporaries in the cache. A fit's team has a
+// member per so many rows (shorter fits stay on the calling thread).
+constexpr int64_t kRowsPerMember = 4 * lm_kBlockRows;
 
 // Numbers and double arrays of a dictionary as evaluation arguments; false
 // for an entry of any other kind.
@@ -67,23 +82,114 @@ bool modelValues(const VQExprValue& result, int m, std::vector<double>& f) {
     return true;
 }
 
-// One evaluation of the residual vector.
-bool EvaluateDiff(const VQArgumentMap& fixedEntries, const double* parameters, const Observations& data,
-                  double* residuals, const VQExpression& expression, const std::vector<std::string>& names) {
+// The residuals of the rows [from, to) from the model's value there: a
+// number stands for a constant model, a double array must have one value per
+// row. False for anything else.
+bool residualsOf(const VQExprValue& model, const Observations& data, int64_t from, int64_t to, double* residuals) {
+    const int64_t count = to - from;
+    double* r = residuals + from;
+    const double* y = data.y + from;
+    if (model.isNumber()) {
+        const double f = data.logarithmic ? std::log(model.doubleValue()) : model.doubleValue();
+        for (int64_t i = 0; i < count; ++i) r[i] = y[i] - f;
+    } else {
+        const VQExprDoubleArrayRef array = VQExprValueAsDoubleArray(model);
+        if (!array || array->length() != count) return false;
+        const double* f = array->constPointer();
+        if (data.logarithmic) {
+            for (int64_t i = 0; i < count; ++i) r[i] = y[i] - std::log(f[i]);
+        } else {
+            for (int64_t i = 0; i < count; ++i) r[i] = y[i] - f[i];
+        }
+    }
+    if (data.weights) {
+        const double* w = data.weights + from;
+        for (int64_t i = 0; i < count; ++i) r[i] *= w[i];
+    }
+    return true;
+}
+
+// Whether the model may be evaluated in pieces of rows with the values it
+// has over all rows: element-wise, and every array among the fixed entries
+// holds one value per row (all of one shape).
+bool evaluatesInPieces(const VQExpression& expression, const VQArgumentMap& fixed, int m) {
+    if (!expression.isElementwise()) return false;
+    const VQExprDoubleArray* shape = nullptr;
+    for (const auto& [name, value] : fixed) {
+        if (value.isNumber()) continue;
+        if (!value.isDoubleArray() || !value.doubleArray() || value.doubleArray()->length() != m) return false;
+        const VQExprDoubleArray& array = *value.doubleArray();
+        if (shape && !array.sameShape(*shape)) return false;
+        shape = &array;
+    }
+    return true;
+}
+
+// Directs the messages of a member of a team to the caller's centre while
+// it works on a block (a member has no centre of its own).
+class CentreOnThisThread {
+public:
+    explicit CentreOnThisThread(const std::shared_ptr<VQMessageCenter>& centre)
+        : moved_(VQMessageCenter::centerForCurrentThread() != centre) {
+        if (moved_) VQMessageCenter::installCenterForCurrentThread(centre);
+    }
+    ~CentreOnThisThread() {
+        if (moved_) VQMessageCenter::installCenterForCurrentThread(nullptr);
+    }
+    CentreOnThisThread(const CentreOnThisThread&) = delete;
+    CentreOnThisThread& operator=(const CentreOnThisThread&) = delete;
+
+private:
+    bool moved_;
+};
+
+// The argument map of one evaluation: every parameter with its value, and
+// the fixed entries over them.
+VQArgumentMap argumentsWith(const VQArgumentMap& fixedEntries, const double* parameters,
+                            const std::vector<std::string>& names) {
     VQArgumentMap arguments = fixedEntries;
     for (size_t i = 0; i < names.size(); ++i) arguments.emplace(names[i], parameters[i]);  // fixed entries win
-    std::vector<double> f;
+    return arguments;
+}
+
+// Evaluations of the residual vector at count parameter sets. Evaluated in
+// pieces, each piece of rows is evaluated at every set before filled is told
+// of it, so the rows of x and y are read once for all sets.
+bool EvaluateDiff(const VQArgumentMap& fixedEntries, int count, const double* const* parameters,
+                  const Observations& data, double* const* residuals, const VQExpression& expression,
+                  const std::vector<std::string>& names, const LMRowsFilled* filled) {
     try {
-        if (!modelValues(expression.evaluateWithArguments(arguments), data.m, f)) return false;
+        std::vector<VQArgumentMap> arguments;
+        for (int k = 0; k < count; ++k) arguments.push_back(argumentsWith(fixedEntries, parameters[k], names));
+        if (!data.pieces) {
+            for (int k = 0; k < count; ++k)
+                if (!residualsOf(expression.evaluateWithArguments(arguments[static_cast<size_t>(k)]), data, 0, data.m,
+                                 residuals[k]))
+                    return false;
+            if (filled) (*filled)(0, data.m);
+            return true;
+        }
+        std::atomic<bool> failed{false};
+        // Messages of the evaluation go to the caller's centre from every member.
+        const std::shared_ptr<VQMessageCenter> centre = VQMessageCenter::centerForCurrentThread();
+        data.pieces->runRows(0, data.m, lm_kBlockRows, [&](int64_t from, int64_t to, int64_t) {
+            const CentreOnThisThread messages(centre);
+            try {
+                for (int k = 0; k < count; ++k) {
+                    if (failed.load(std::memory_order_relaxed)) return;
+                    const VQExprValue model =
+                        expression.evaluateWithArgumentsFromTo(arguments[static_cast<size_t>(k)], from, to);
+                    if (!residualsOf(model, data, from, to, residuals[k])) failed.store(true);
+                }
+                if (filled && !failed.load(std::memory_order_relaxed)) (*filled)(from, to);
+            } catch (const std::exception&) {
+                failed.store(true);
+            }
+        });
+        return !failed.load();
     } catch (const std::exception&) {
         return false;
     }
-    for (int i = 0; i < data.m; ++i) {
-        const double model = data.logarithmic ? std::log(f[static_cast<size_t>(i)]) : f[static_cast<size_t>(i)];
-        residuals[i] = data.y[i] - model;
-        if (data.weights) residuals[i] *= data.weights[i];
-    }
-    return true;
 }
 
 double secondsSince(std::chrono::steady_clock::time_point start) {
@@ -91,15 +197,16 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
 }
 
 // One attempt from the current parameters under the control record.
-void runAttempt(VQControlStructure& control, std::vector<double>& parameters, std::vector<double>& residuals,
-                int budgetFactor, const LMEvaluation& evaluate) {
-    const int n = static_cast<int>(parameters.size()), m = static_cast<int>(residuals.size());
+void runAttempt(VQControlStructure& control, std::vector<double>& parameters, double* residuals, int m,
+                int budgetFactor, const LMEvaluation& evaluate, QXChunkTeam& team) {
+    const int n = static_cast<int>(parameters.size());
     std::vector<double> diag(parameters.size());
     control.maxcall = budgetFactor;
-    lm_lmdif(m, n, parameters.data(), residuals.data(), control.ftol, control.xtol, control.gtol,
+    lm_lmdif(m, n, parameters.data(), residuals, control.ftol, control.xtol, control.gtol,
              budgetFactor * (n + 1), control.epsilon, diag.data(), 1, control.stepbound, &control.info,
-             &control.nfev, evaluate);
-    control.fnorm = lm_enorm(m, residuals.data());
+             &control.nfev, evaluate, &team);
+    // A failed evaluation ends the fit (a failed first one leaves no residuals).
+    control.fnorm = control.info < 0 ? NAN : lm_enorm(m, residuals);
 }
 
 void loosen(VQControlStructure& control) {
@@ -270,21 +377,27 @@ Dictionary VQContainerPlot1D::nonLinearFitFixedEntriesYValuesInitialGuessWeights
         const VQValue* start = guess ? guess->find(name) : nullptr;
         parameters.push_back(start && VQAsNumber(*start) ? VQAsNumber(*start)->doubleValue() : 1.0);
     }
-    std::vector<double> residuals(static_cast<size_t>(m));
+    // Not cleared: the first evaluation writes every residual, on the team,
+    // which also makes the first touches of the memory.
+    const std::unique_ptr<double[]> residuals(VQAllocateBlock<double>(static_cast<size_t>(m)));
+    if (!residuals) throw std::bad_alloc();
+    QXChunkTeam team(QXChunkCountFor(m, kRowsPerMember));
+    const bool inPieces = m > lm_kBlockRows && evaluatesInPieces(*expression, fixed, m);
     const Observations data{yValues.Pointer(), weightValues.IsEmpty() ? nullptr : weightValues.Pointer(), m,
-                            logarithmic};
-    const LMEvaluation evaluate = [&](const double* p, double* r) {
-        return EvaluateDiff(fixed, p, data, r, *expression, names);
+                            logarithmic, inPieces ? &team : nullptr};
+    const LMEvaluation evaluate = [&](int count, const double* const* p, double* const* r,
+                                      const LMRowsFilled* filled) {
+        return EvaluateDiff(fixed, count, p, data, r, *expression, names, filled);
     };
 
     VQControlStructure control;
     const auto started = std::chrono::steady_clock::now();
-    runAttempt(control, parameters, residuals, 100, evaluate);
+    runAttempt(control, parameters, residuals.get(), m, 100, evaluate, team);
     const double firstSeconds = secondsSince(started);
     // A run that spent its budget is continued with looser tolerances, twice.
     for (int retry = 0; retry < 2 && control.info == 5; ++retry) {
         loosen(control);
-        runAttempt(control, parameters, residuals, 100, evaluate);
+        runAttempt(control, parameters, residuals.get(), m, 100, evaluate, team);
     }
     if (control.info < 0) return empty;
     // Still on the budget: a long last attempt, when the first was quick, kept
@@ -292,7 +405,7 @@ Dictionary VQContainerPlot1D::nonLinearFitFixedEntriesYValuesInitialGuessWeights
     if (control.info == 5 && firstSeconds < 1) {
         const std::vector<double> kept = parameters;
         const double keptNorm = control.fnorm;
-        runAttempt(control, parameters, residuals, 500, evaluate);
+        runAttempt(control, parameters, residuals.get(), m, 500, evaluate, team);
         if (control.info < 0 || control.fnorm > keptNorm) {
             parameters = kept;
             control.fnorm = keptNorm;

@@ -3,11 +3,20 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <functional>
+#include <memory>
+#include <new>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "core/Support/QXChunkTeam.h"
+#include "shared/Arrays/Storage/VQArrayMemory.h"
+#include "shared/Variables/1D/Plot1D/VQBlockedNorm.h"
+#include "shared/Variables/1D/Plot1D/VQBlockedQR.h"
+#include "shared/Variables/1D/Plot1D/VQRowKernels.h"
 #include "shared/Variables/VQContainerTextForm.h"
 
 namespace {
@@ -15,93 +24,28 @@ namespace {
 // MINPACK's constants.
 constexpr double kMachineEpsilon = DBL_EPSILON;
 constexpr double kDwarf = DBL_MIN;
-constexpr double p1 = 0.1, p5 = 0.5, p25 = 0.25, p75 = 0.75, p0001 = 1.0e-4, p001 = 0.001, p05 = 0.05;
+constexpr double p1 = 0.1, p5 = 0.5, p25 = 0.25, p75 = 0.75, p0001 = 1.0e-4, p001 = 0.001;
 
 inline double square(double x) { return x * x; }
 
 // " %12g", in any locale.
 std::string padded(double value) {
-    std::string text = VQTextG(value);
-    return " " + std::string(text.size() < 12 ? 12 - text.size() : 0, ' ') + text;
+    const std::string text = VQTextG(value);
+    std::string out(1 + (text.size() < 12 ? 12 - text.size() : 0), ' ');
+    return out.append(text);
 }
 
 }  // namespace
 
 double lm_enorm(int n, const double* x) {
-    const double sqrtDwarf = std::sqrt(DBL_MIN), sqrtGiant = std::sqrt(DBL_MAX);
-    double s1 = 0, s2 = 0, s3 = 0, x1max = 0, x3max = 0;
-    const double agiant = sqrtGiant / n;
-    for (int i = 0; i < n; ++i) {
-        const double xabs = std::fabs(x[i]);
-        if (xabs > sqrtDwarf && xabs < agiant) {
-            s2 += xabs * xabs;  // the intermediate components, summed directly
-        } else if (xabs > sqrtDwarf) {  // the large ones, scaled by the largest
-            if (xabs > x1max) {
-                s1 = 1 + s1 * square(x1max / xabs);
-                x1max = xabs;
-            } else {
-                s1 += square(xabs / x1max);
-            }
-        } else if (xabs > x3max) {  // the small ones, scaled by the largest of them
-            s3 = 1 + s3 * square(x3max / xabs);
-            x3max = xabs;
-        } else if (xabs != 0) {
-            s3 += square(xabs / x3max);
-        }
-    }
-    if (s1 != 0) return x1max * std::sqrt(s1 + (s2 / x1max) / x1max);
-    if (s2 != 0) {
-        if (s2 >= x3max) return std::sqrt(s2 * (1 + (x3max / s2) * (x3max * s3)));
-        return std::sqrt(x3max * ((s2 / x3max) + (x3max * s3)));
-    }
-    return x3max * std::sqrt(s3);
+    VQBlockedNorm norm(n);
+    norm.addRows(x, 0, n);
+    return norm.norm();
 }
 
 void lm_qrfac(int m, int n, double* a, bool pivot, int* ipvt, double* rdiag, double* acnorm, double* wa) {
-    for (int j = 0; j < n; ++j) {
-        acnorm[j] = lm_enorm(m, &a[j * m]);
-        rdiag[j] = acnorm[j];
-        wa[j] = rdiag[j];
-        if (pivot) ipvt[j] = j;
-    }
-    const int minmn = std::min(m, n);
-    for (int j = 0; j < minmn; ++j) {
-        if (pivot) {  // the column of largest remaining norm goes to position j
-            int kmax = j;
-            for (int k = j + 1; k < n; ++k)
-                if (rdiag[k] > rdiag[kmax]) kmax = k;
-            if (kmax != j) {
-                for (int i = 0; i < m; ++i) std::swap(a[j * m + i], a[kmax * m + i]);
-                rdiag[kmax] = rdiag[j];
-                wa[kmax] = wa[j];
-                std::swap(ipvt[j], ipvt[kmax]);
-            }
-        }
-        // The Householder reflection that zeroes column j below the diagonal.
-        double ajnorm = lm_enorm(m - j, &a[j * m + j]);
-        if (ajnorm == 0) {
-            rdiag[j] = 0;
-            continue;
-        }
-        if (a[j * m + j] < 0) ajnorm = -ajnorm;
-        for (int i = j; i < m; ++i) a[j * m + i] /= ajnorm;
-        a[j * m + j] += 1;
-        for (int k = j + 1; k < n; ++k) {
-            double sum = 0;
-            for (int i = j; i < m; ++i) sum += a[j * m + i] * a[k * m + i];
-            const double temp = sum / a[j * m + j];
-            for (int i = j; i < m; ++i) a[k * m + i] -= temp * a[j * m + i];
-            if (pivot && rdiag[k] != 0) {  // downdate the remaining norm, recompute when it lost its digits
-                const double ratio = a[m * k + j] / rdiag[k];
-                rdiag[k] *= std::sqrt(std::max(0.0, 1 - ratio * ratio));
-                if (p05 * square(rdiag[k] / wa[k]) <= kMachineEpsilon) {
-                    rdiag[k] = lm_enorm(m - j - 1, &a[m * k + j + 1]);
-                    wa[k] = rdiag[k];
-                }
-            }
-        }
-        rdiag[j] = -ajnorm;
-    }
+    QXChunkTeam alone(1);
+    VQBlockedQR(alone, m, n, a, nullptr, nullptr, true).factor(pivot, ipvt, rdiag, acnorm, wa, false);
 }
 
 void lm_qrsolv(int n, double* r, int ldr, const int* ipvt, const double* diag, const double* qtb, double* x,
@@ -235,45 +179,62 @@ void lm_lmpar(int n, double* r, int ldr, const int* ipvt, const double* diag, co
     }
 }
 
-void lm_lmdif(int m, int n, double* x, double* fvec, double ftol, double xtol, double gtol, int maxfev,
-              double epsfcn, double* diag, int mode, double factor, int* info, int* nfev,
-              const LMEvaluation& evaluate) {
-    *info = 0;
-    *nfev = 0;
-    if (n <= 0 || m < n || ftol < 0 || xtol < 0 || gtol < 0 || maxfev <= 0 || factor <= 0) return;
-    if (mode == 2)
-        for (int j = 0; j < n; ++j)
-            if (diag[j] <= 0) return;
+namespace {
 
-    std::vector<double> fjac(static_cast<size_t>(m) * static_cast<size_t>(n)), qtf(static_cast<size_t>(n)),
-        wa1(static_cast<size_t>(n)), wa2(static_cast<size_t>(n)), wa3(static_cast<size_t>(n)),
-        wa4(static_cast<size_t>(m));
-    std::vector<int> ipvt(static_cast<size_t>(n));
+// Room for count doubles, not cleared: every entry is written before it is
+// read, so the pages are first touched by the team's passes.
+std::unique_ptr<double[]> uninitialised(size_t count) {
+    double* block = VQAllocateBlock<double>(count);
+    if (!block) throw std::bad_alloc();
+    return std::unique_ptr<double[]>(block);
+}
+
+// An evaluation of the residuals at count parameter sets (see LMEvaluation)
+// that counts towards the budget.
+using LMCall = std::function<bool(int count, const double* const* parameters, double* const* residuals,
+                                  const LMRowsFilled* filled)>;
+
+// The iterations of lm_lmdif from its first evaluation on; f holds the
+// residuals of the current point (fnorm their norm) and spare takes those of
+// a trial step (the two change places when a step succeeds, so f may end in
+// spare).
+void iterate(QXChunkTeam& team, int m, int n, double* x, double*& f, double*& spare, double fnorm, double ftol,
+             double xtol, double gtol, int maxfev, double epsfcn, double* diag, int mode, double factor, int* info,
+             const int* nfev, const LMCall& call) {
+    const size_t rows = static_cast<size_t>(m), columns = static_cast<size_t>(n);
+    const std::unique_ptr<double[]> fjac = uninitialised(rows * columns);
+    std::vector<double> qtf(columns), wa1(columns), wa2(columns), wa3(columns), wa4(columns), steps(columns),
+        moved(columns * columns);
+    std::vector<int> ipvt(columns);
+    std::vector<const double*> parameterSets(columns);
+    std::vector<double*> jacobian(columns);
+    for (size_t j = 0; j < columns; ++j) {
+        parameterSets[j] = &moved[j * columns];
+        jacobian[j] = &fjac[j * rows];
+    }
     const double eps = std::sqrt(std::max(epsfcn, kMachineEpsilon));
     double par = 0, delta = 0, xnorm = 0;
 
-    auto call = [&](const double* p, double* out) {
-        ++*nfev;
-        if (evaluate(p, out)) return true;
-        *info = -1;
-        return false;
-    };
-    if (!call(x, fvec)) return;
-    double fnorm = lm_enorm(m, fvec);
-
     for (int iter = 1;; ++iter) {
-        // The Jacobian by forward differences, divided by the step actually taken.
-        for (int j = 0; j < n; ++j) {
+        // The Jacobian by forward differences, divided by the step actually
+        // taken: column j holds the residuals with parameter j moved, made
+        // into differences as soon as they are filled and measured for the
+        // factorisation, which forms Q^T f in spare.
+        for (size_t j = 0; j < columns; ++j) {
             const double temp = x[j];
             double step = eps * std::fabs(temp);
             if (step == 0) step = eps;
-            x[j] = temp + step;
-            step = x[j] - temp;
-            if (!call(x, wa4.data())) return;
-            for (int i = 0; i < m; ++i) fjac[j * m + i] = (wa4[i] - fvec[i]) / step;
-            x[j] = temp;
+            std::copy(x, x + n, &moved[j * columns]);
+            moved[j * columns + j] = temp + step;
+            steps[j] = moved[j * columns + j] - temp;
         }
-        lm_qrfac(m, n, fjac.data(), true, ipvt.data(), wa1.data(), wa2.data(), wa3.data());
+        VQBlockedQR qr(team, m, n, fjac.get(), f, spare, false);
+        const LMRowsFilled differences = [&](int64_t from, int64_t to) {
+            for (size_t j = 0; j < columns; ++j) VQRowsDifference(jacobian[j] + from, f + from, steps[j], to - from);
+            qr.measureRows(from, to);
+        };
+        if (!call(n, parameterSets.data(), jacobian.data(), &differences)) return;
+        qr.factor(true, ipvt.data(), wa1.data(), wa2.data(), wa3.data(), true);
 
         if (iter == 1) {  // scaling and the initial trust radius
             if (mode != 2)
@@ -284,18 +245,10 @@ void lm_lmdif(int m, int n, double* x, double* fvec, double ftol, double xtol, d
             if (delta == 0) delta = factor;
         }
 
-        // Q^T fvec into qtf; R's diagonal back into fjac.
-        for (int i = 0; i < m; ++i) wa4[i] = fvec[i];
+        // Q^T f into qtf; R's diagonal back into fjac.
         for (int j = 0; j < n; ++j) {
-            double* column = &fjac[j * m];
-            if (column[j] != 0) {
-                double sum = 0;
-                for (int i = j; i < m; ++i) sum += column[i] * wa4[i];
-                const double temp = -sum / column[j];
-                for (int i = j; i < m; ++i) wa4[i] += column[i] * temp;
-            }
-            column[j] = wa1[j];
-            qtf[j] = wa4[j];
+            fjac[static_cast<size_t>(j) * rows + static_cast<size_t>(j)] = wa1[j];
+            qtf[static_cast<size_t>(j)] = spare[j];
         }
 
         // The scaled gradient's largest cosine with the residuals.
@@ -305,7 +258,7 @@ void lm_lmdif(int m, int n, double* x, double* fvec, double ftol, double xtol, d
                 const double norm = wa2[ipvt[static_cast<size_t>(j)]];
                 if (norm == 0) continue;
                 double sum = 0;
-                for (int i = 0; i <= j; ++i) sum += fjac[j * m + i] * qtf[i] / fnorm;
+                for (int i = 0; i <= j; ++i) sum += fjac[static_cast<size_t>(j) * rows + i] * qtf[i] / fnorm;
                 gnorm = std::max(gnorm, std::fabs(sum / norm));
             }
         }
@@ -317,8 +270,8 @@ void lm_lmdif(int m, int n, double* x, double* fvec, double ftol, double xtol, d
 
         double ratio = 0;
         do {  // trial steps until one reduces the sum of squares
-            lm_lmpar(n, fjac.data(), m, ipvt.data(), diag, qtf.data(), delta, &par, wa1.data(), wa2.data(),
-                     wa3.data(), wa4.data());
+            lm_lmpar(n, fjac.get(), m, ipvt.data(), diag, qtf.data(), delta, &par, wa1.data(), wa2.data(), wa3.data(),
+                     wa4.data());
             for (int j = 0; j < n; ++j) {
                 wa1[j] = -wa1[j];
                 wa2[j] = x[j] + wa1[j];
@@ -327,14 +280,17 @@ void lm_lmdif(int m, int n, double* x, double* fvec, double ftol, double xtol, d
             const double pnorm = lm_enorm(n, wa3.data());
             if (*nfev <= 1 + n) delta = std::min(delta, pnorm);  // the first iteration
 
-            if (!call(wa2.data(), wa4.data())) return;
-            const double fnorm1 = lm_enorm(m, wa4.data());
+            VQBlockedNorm trialNorm(m);
+            const LMRowsFilled measure = [&](int64_t from, int64_t to) { trialNorm.addRows(spare, from, to); };
+            const double* trial = wa2.data();
+            if (!call(1, &trial, &spare, &measure)) return;
+            const double fnorm1 = trialNorm.norm();
 
             const double actred = p1 * fnorm1 < fnorm ? 1 - square(fnorm1 / fnorm) : -1;
             for (int j = 0; j < n; ++j) {
                 wa3[j] = 0;
                 const double temp = wa1[ipvt[static_cast<size_t>(j)]];
-                for (int i = 0; i <= j; ++i) wa3[i] += fjac[j * m + i] * temp;
+                for (int i = 0; i <= j; ++i) wa3[i] += fjac[static_cast<size_t>(j) * rows + i] * temp;
             }
             const double temp1 = lm_enorm(n, wa3.data()) / fnorm;
             const double temp2 = std::sqrt(par) * pnorm / fnorm;
@@ -358,7 +314,7 @@ void lm_lmdif(int m, int n, double* x, double* fvec, double ftol, double xtol, d
                     x[j] = wa2[j];
                     wa2[j] = diag[j] * x[j];
                 }
-                for (int i = 0; i < m; ++i) fvec[i] = wa4[i];
+                std::swap(f, spare);
                 xnorm = lm_enorm(n, wa2.data());
                 fnorm = fnorm1;
             }
@@ -373,6 +329,40 @@ void lm_lmdif(int m, int n, double* x, double* fvec, double ftol, double xtol, d
             if (*info != 0) return;
         } while (ratio < p0001);
     }
+}
+
+}  // namespace
+
+void lm_lmdif(int m, int n, double* x, double* fvec, double ftol, double xtol, double gtol, int maxfev,
+              double epsfcn, double* diag, int mode, double factor, int* info, int* nfev,
+              const LMEvaluation& evaluate, QXChunkTeam* team) {
+    *info = 0;
+    *nfev = 0;
+    if (n <= 0 || m < n || ftol < 0 || xtol < 0 || gtol < 0 || maxfev <= 0 || factor <= 0) return;
+    if (mode == 2)
+        for (int j = 0; j < n; ++j)
+            if (diag[j] <= 0) return;
+
+    const LMCall call = [&](int count, const double* const* p, double* const* out, const LMRowsFilled* filled) {
+        *nfev += count;
+        if (evaluate(count, p, out, filled)) return true;
+        *info = -1;
+        return false;
+    };
+    VQBlockedNorm startNorm(m);
+    const LMRowsFilled measure = [&](int64_t from, int64_t to) { startNorm.addRows(fvec, from, to); };
+    const double* start = x;
+    if (!call(1, &start, &fvec, &measure)) return;
+    QXChunkTeam alone(1);
+    const std::unique_ptr<double[]> room = uninitialised(static_cast<size_t>(m));
+    double* f = fvec;
+    double* spare = room.get();
+    QXChunkTeam& rows = team ? *team : alone;
+    iterate(rows, m, n, x, f, spare, startNorm.norm(), ftol, xtol, gtol, maxfev, epsfcn, diag, mode, factor, info, nfev,
+            call);
+    if (f != fvec)
+        rows.runRows(0, m, lm_kBlockRows,
+                     [&](int64_t from, int64_t to, int64_t) { std::copy(f + from, f + to, fvec + from); });
 }
 
 void PrintOutput(int n, const double* parameters, int m, const double* residuals, int kind, int iteration,

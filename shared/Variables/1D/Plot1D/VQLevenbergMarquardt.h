@@ -2,11 +2,26 @@
 // MINPACK's Levenberg-Marquardt minimiser (lmdif: forward-difference
 // Jacobian, QR factorisation with column pivoting, trust-region steps) and
 // its helpers, for the nonlinear fits of plots.
+#include <cstdint>
 #include <functional>
 
-// Fills the m residuals for the n parameters; false when the model cannot be
-// evaluated there, which ends the run.
-using LMEvaluation = std::function<bool(const double* parameters, double* residuals)>;
+class QXChunkTeam;
+
+// The rows of the minimiser's work over long columns go in blocks of so many
+// (for the sums, counted from the first row of what is summed).
+constexpr int lm_kBlockRows = 8192;
+
+// Work on the rows [from, to) of residuals just filled, while they are at
+// hand in the cache: called with whole blocks of lm_kBlockRows rows counted
+// from row 0 (the last block shorter), or once with all rows, possibly on
+// several threads at once for different rows.
+using LMRowsFilled = std::function<void(int64_t from, int64_t to)>;
+// Fills the m residuals at each of count sets of the n parameters and calls
+// filled, when given, on rows once they are filled in all count residual
+// vectors; false when the model cannot be evaluated at one of the sets,
+// which ends the run.
+using LMEvaluation = std::function<bool(int count, const double* const* parameters, double* const* residuals,
+                                        const LMRowsFilled* filled)>;
 
 // One minimiser run over n parameters (updated in place to the best point
 // found) and m residuals (left as those of that point). mode 1 scales
@@ -15,9 +30,12 @@ using LMEvaluation = std::function<bool(const double* parameters, double* residu
 //  predicted reductions; 2 xtol met by the change of the parameters; 3 both;
 //  4 gtol met by every Jacobian column; 5 the evaluation budget is spent;
 //  6, 7, 8 ftol, xtol, gtol too small for any further progress.
+// The work over the m rows (the Jacobian's columns, its factorisation, the
+// norms) is shared by the team when one is given, in blocks of rows whose
+// sums are added in block order: the results do not depend on its size.
 void lm_lmdif(int m, int n, double* x, double* fvec, double ftol, double xtol, double gtol, int maxfev,
               double epsfcn, double* diag, int mode, double factor, int* info, int* nfev,
-              const LMEvaluation& evaluate);
+              const LMEvaluation& evaluate, QXChunkTeam* team = nullptr);
 
 // Householder QR of the m x n matrix a (column-major) with column pivoting.
 void lm_qrfac(int m, int n, double* a, bool pivot, int* ipvt, double* rdiag, double* acnorm, double* wa);
@@ -27,7 +45,8 @@ void lm_lmpar(int n, double* r, int ldr, const int* ipvt, const double* diag, co
 // Least-squares solution of the scaled triangular system by Givens rotations.
 void lm_qrsolv(int n, double* r, int ldr, const int* ipvt, const double* diag, const double* qtb, double* x,
                double* sdiag, double* wa);
-// The Euclidean norm, safe from overflow and underflow.
+// The Euclidean norm, safe from overflow and underflow. Long vectors are
+// summed in blocks of lm_kBlockRows components, added in order.
 double lm_enorm(int n, const double* x);
 
 // A trace of a run on standard output, for debugging a fit (the fit itself

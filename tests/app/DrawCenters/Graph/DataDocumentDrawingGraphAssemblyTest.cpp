@@ -88,12 +88,13 @@ TEST(DataDocumentDrawingGraphAssembly, DoubleClicksReachTheAreasOfTheLastPass) {
     EXPECT_FALSE(f.graph->handleDoubleClickAtScale({100, 100}, 1)) << "never drawn";
     f.draw();
     auto info = f.graph->lastDrawInfo()->objectAtIJ(0, 0);
-    KRMiniPanel::close();
+    KRMiniPanel::closeMiniView();
     EXPECT_TRUE(f.graph->handleDoubleClickAtScale({info->transformX(2), info->transformY(2)}, 1));
-    EXPECT_EQ(KRMiniPanel::shownInput(), f.box.get());
-    EXPECT_EQ(KRMiniPanel::shownArgument().asString(), "box");
+    ASSERT_NE(KRMiniPanel::sharedPanel(), nullptr);
+    EXPECT_EQ(KRMiniPanel::sharedPanel()->currentTarget(), f.box.get());
+    EXPECT_EQ(KRMiniPanel::sharedPanel()->currentArgument().asString(), "box");
     EXPECT_FALSE(f.graph->handleDoubleClickAtScale({info->transformX(8), info->transformY(8)}, 1));
-    KRMiniPanel::close();
+    KRMiniPanel::resetForTesting();
 }
 
 TEST(DataDocumentDrawingGraphAssembly, CoordinateQuestionsReadTheLastLayoutToTheView) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "ExpressionTestSupport.h"
 
 using namespace expr_test;
@@ -77,6 +80,55 @@ TEST(VQExpressionChunked, GivesNumbersAndListsOfPieces) {
     VQExprValue fr = floatsToo->evaluateWithArgumentsMaximumArrayLength({{"x", VQExprValue(floats(f))}}, 100);
     ASSERT_TRUE(fr.isFloatArray());
     EXPECT_EQ(entries(fr)[499], 3);
+}
+
+TEST(VQExpressionChunked, ElementwiseExpressions) {
+    const std::pair<const char*, bool> cases[] = {
+        {"c+a*exp(b*x)", true},     {"a*(x+1)^2-sqrt(abs(y))", true}, {"x>0 && y<1 || x==2", true},
+        {"-x/3", true},             {"7", true},                      {"pi*x", true},
+        {"max(x, 2)", false},       {"mean(x, y)", false},            {"if(x>1, x, 0)", false},
+        {"x, 2*x", false},          {"sin(x)+round(x, 2)", false},
+    };
+    for (const auto& [text, elementwise] : cases) {
+        auto e = VQExpression::createFromString(text);
+        ASSERT_TRUE(e) << text;
+        EXPECT_EQ(e->isElementwise(), elementwise) << text;
+    }
+    EXPECT_FALSE(VQExpression::createFromString("")->isElementwise());
+}
+
+// Pieces of the arrays evaluated one by one give the entries of the whole
+// evaluation, numbers kept; the views read the caller's arrays.
+TEST(VQExpressionChunked, PiecesGiveTheEntriesOfTheWhole) {
+    std::vector<double> x(1001), y(1001);
+    for (int i = 0; i < 1001; ++i) {
+        x[static_cast<size_t>(i)] = 0.01 * i - 3;
+        y[static_cast<size_t>(i)] = std::cos(0.37 * i);
+    }
+    const VQArgumentMap arguments = {
+        {"x", VQExprValue(constDoubles(x))}, {"y", VQExprValue(constDoubles(y))}, {"a", VQExprValue(2.5)}};
+    for (const char* text : {"a+2*exp(-0.7*x)*y", "sqrt(abs(x))-y^2", "log(x+4)/a"}) {
+        auto e = VQExpression::createFromString(text);
+        const std::vector<double> whole = entries(e->evaluateWithArguments(arguments));
+        ASSERT_EQ(whole.size(), 1001u) << text;
+        std::vector<double> pieces;
+        for (int64_t from = 0; from < 1001; from += 64) {
+            const int64_t to = std::min<int64_t>(from + 64, 1001);
+            const VQExprValue piece = e->evaluateWithArgumentsFromTo(arguments, from, to);
+            ASSERT_TRUE(piece.isDoubleArray()) << text << " " << from;
+            ASSERT_EQ(piece.doubleArray()->length(), to - from);
+            for (double v : entries(piece)) pieces.push_back(v);
+        }
+        EXPECT_EQ(pieces, whole) << text;
+    }
+    auto constant = VQExpression::createFromString("a*2");
+    EXPECT_EQ(constant->evaluateWithArgumentsFromTo(arguments, 10, 20).doubleValue(), 5);
+    auto e = VQExpression::createFromString("x+y");
+    EXPECT_TRUE(e->evaluateWithArgumentsFromTo(arguments, 1000, 1002).isNone());  // past the end
+    EXPECT_TRUE(e->evaluateWithArgumentsFromTo(arguments, 5, 5).isNone());
+    const VQArgumentMap withList = {{"x", VQExprValue(constDoubles(x))},
+                                    {"y", VQExprValue(VQExpressionListOutput::createFromList({1.0, 2.0}))}};
+    EXPECT_TRUE(e->evaluateWithArgumentsFromTo(withList, 0, 10).isNone());
 }
 
 }  // namespace

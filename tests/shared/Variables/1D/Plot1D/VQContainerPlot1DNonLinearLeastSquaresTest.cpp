@@ -2,6 +2,7 @@
 // the certified values of the NIST StRD set Misra1a, and scipy 1.10's
 // curve_fit (MINPACK) as printed by tests/data/reference/nonlinear_fit_reference.py.
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <cmath>
 #include <string>
@@ -73,6 +74,49 @@ std::vector<double> grid() {
     std::vector<double> x;
     for (int i = 0; i < 40; ++i) x.push_back(i * 0.25);
     return x;
+}
+
+
+// 100,003 points (a dozen blocks of rows, evaluated in pieces on a team of
+// threads): y = 2.5 exp(-0.7 x) + 0.3 + 0.01 sin(37.1 i) on [0, 10).
+constexpr int kLongPoints = 100003;
+
+std::vector<double> longX() {
+    std::vector<double> x(kLongPoints);
+    for (int i = 0; i < kLongPoints; ++i) x[static_cast<size_t>(i)] = 10.0 * i / kLongPoints;
+    return x;
+}
+
+std::vector<double> longY(const std::vector<double>& x) {
+    std::vector<double> y(x.size());
+    for (size_t i = 0; i < x.size(); ++i) y[i] = 2.5 * std::exp(-0.7 * x[i]) + 0.3 + 0.01 * std::sin(37.1 * i);
+    return y;
+}
+
+// The fitted a, b, c and the norm of the residuals.
+std::vector<double> longFit(const std::string& model, const Dictionary& fixed, const std::vector<double>& y,
+                            const VQDoubleArrayContainer::Ptr& weights, bool logarithmic) {
+    auto warnings = VQDictionary::create();
+    const Dictionary fit = VQContainerPlot1D::nonLinearFitFixedEntriesYValuesInitialGuessWeightsLogarithmicWarnings(
+        expression(model), fixed, container(y), guess({{"a", 1}, {"b", -1}, {"c", 1}}), weights, logarithmic,
+        warnings);
+    return {number(fit, "a"), number(fit, "b"), number(fit, "c"), number(warnings, "fnorm")};
+}
+
+// Runs work with the calling thread (and the threads it starts) on one processor.
+template <class Work>
+void onOneProcessor(Work&& work) {
+    cpu_set_t all, one;
+    ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+    CPU_ZERO(&one);
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+        if (CPU_ISSET(cpu, &all)) {
+            CPU_SET(cpu, &one);
+            break;
+        }
+    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+    work();
+    ASSERT_EQ(sched_setaffinity(0, sizeof all, &all), 0);
 }
 
 }  // namespace
@@ -227,6 +271,80 @@ TEST(VQContainerPlot1DNonLinearLeastSquares, StandardErrorsNeedUsableInput) {
     // Straight-line standard errors: s^2 = 0.02 / 2, (X^T X)^-1 = [[0.7, -0.3], [-0.3, 0.2]].
     EXPECT_NEAR(standardError(q, "a"), std::sqrt(0.7 * 0.01), 1e-12);
     EXPECT_NEAR(standardError(q, "b"), std::sqrt(0.2 * 0.01), 1e-12);
+}
+
+// A long fit agrees with curve_fit, and its bits do not depend on how the
+// work was split: the model evaluated in pieces (element-wise) or over all
+// rows at once (a list in the formula keeps it whole, max(x, x) being x),
+// with a second fixed array, with weights, on the logarithmic scale, and on
+// one processor instead of all.
+TEST(VQContainerPlot1DNonLinearLeastSquares, LongFitsAgreeWithCurveFitHoweverTheWorkIsSplit) {
+    const std::vector<double> x = longX(), y = longY(x);
+    std::vector<double> logY, w;
+    for (size_t i = 0; i < y.size(); ++i) {
+        logY.push_back(std::log(y[i]));
+        w.push_back(1 + 0.5 * std::sin(0.001 * static_cast<double>(i)));
+    }
+    auto fixed = VQDictionary::create();
+    fixed->set("x", std::static_pointer_cast<VQArrayContainer>(container(x)));
+    auto withOnes = VQDictionary::create();
+    withOnes->set("x", std::static_pointer_cast<VQArrayContainer>(container(x)));
+    withOnes->set("s", std::static_pointer_cast<VQArrayContainer>(container(std::vector<double>(x.size(), 1.0))));
+
+    const std::vector<double> plain = longFit("c+a*exp(b*x)", fixed, y, nullptr, false);
+    // curve_fit (xtol = ftol = 1e-15): a, b, c, and the norm of its residuals.
+    const double expected[] = {2.4999955053346175, -0.699998007210877, 0.29999933357808867, 2.2361053542537648};
+    for (int k = 0; k < 4; ++k) EXPECT_NEAR(plain[static_cast<size_t>(k)], expected[k], 1e-9) << k;
+
+    EXPECT_EQ(longFit("c+a*exp(b*max(x, x))", fixed, y, nullptr, false), plain);
+    EXPECT_EQ(longFit("c+a*exp(b*x)*s", withOnes, y, nullptr, false), plain);
+    std::vector<double> onOne;
+    onOneProcessor([&] { onOne = longFit("c+a*exp(b*x)", fixed, y, nullptr, false); });
+    EXPECT_EQ(onOne, plain);
+
+    const std::vector<double> weighted = longFit("c+a*exp(b*x)", fixed, y, container(w), false);
+    EXPECT_EQ(longFit("c+a*exp(b*max(x, x))", fixed, y, container(w), false), weighted);
+    EXPECT_NE(weighted, plain);
+    const std::vector<double> logarithmic = longFit("c+a*exp(b*x)", fixed, logY, nullptr, true);
+    EXPECT_EQ(longFit("c+a*exp(b*max(x, x))", fixed, logY, nullptr, true), logarithmic);
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(logarithmic[static_cast<size_t>(k)], expected[k], 1e-3) << k;
+
+    // A fixed array of another length: the model cannot be evaluated.
+    withOnes->set("s", std::static_pointer_cast<VQArrayContainer>(container(std::vector<double>(x.size() + 1, 1.0))));
+    const std::vector<double> mismatched = longFit("c+a*exp(b*x)*s", withOnes, y, nullptr, false);
+    EXPECT_TRUE(std::isnan(mismatched[0]));
+}
+
+// Seven parameters (the factorisation then forms the products a reflection
+// needs once its pivot is known) over 60,001 exact points of a trigonometric
+// sum: the exact coefficients, the same bits on one processor.
+TEST(VQContainerPlot1DNonLinearLeastSquares, ManyParametersOverManyRows) {
+    const int m = 60001;
+    const char* names[] = {"a", "b", "c", "d", "f", "g", "h"};  // "e" is Euler's number
+    const double coefficients[] = {0.5, -1.25, 2, 0.75, -0.5, 1.5, 0.25};
+    std::vector<double> x(m), y(m);
+    for (int i = 0; i < m; ++i) {
+        const double t = 6.283 * i / m;
+        x[static_cast<size_t>(i)] = t;
+        y[static_cast<size_t>(i)] = coefficients[0] + coefficients[1] * std::cos(t) + coefficients[2] * std::cos(2 * t) +
+                                    coefficients[3] * std::cos(3 * t) + coefficients[4] * std::sin(t) +
+                                    coefficients[5] * std::sin(2 * t) + coefficients[6] * std::sin(3 * t);
+    }
+    const auto fit = [&] {
+        auto warnings = VQDictionary::create();
+        const Dictionary d = plot(x, y)->nonlinearFitInitialGuessWarnings(
+            expression("a+b*cos(x)+c*cos(2*x)+d*cos(3*x)+f*sin(x)+g*sin(2*x)+h*sin(3*x)"), nullptr, warnings);
+        std::vector<double> values;
+        for (const char* name : names) values.push_back(number(d, name));
+        values.push_back(number(warnings, "fnorm"));
+        return values;
+    };
+    const std::vector<double> all = fit();
+    for (int k = 0; k < 7; ++k) EXPECT_NEAR(all[static_cast<size_t>(k)], coefficients[k], 1e-10) << names[k];
+    EXPECT_LT(all[7], 1e-9);
+    std::vector<double> onOne;
+    onOneProcessor([&] { onOne = fit(); });
+    EXPECT_EQ(onOne, all);
 }
 
 TEST(VQContainerPlot1DNonLinearLeastSquares, TraceOfARun) {

@@ -1,0 +1,42 @@
+#include "platform/UI/OpenPanel.h"
+
+namespace platform {
+
+namespace {
+std::shared_ptr<OpenPanel>& shown() {
+    static std::shared_ptr<OpenPanel> panel;
+    return panel;
+}
+}  // namespace
+
+void OpenPanel::beginSheetForWindow(std::shared_ptr<Window> window, Completion completion) {
+    if (auto other = shown()) other->userCancels();
+    window_ = window;
+    completion_ = std::move(completion);
+    chosen_.clear();
+    shown() = weak_from_this().lock();
+}
+
+std::shared_ptr<OpenPanel> OpenPanel::shownSheet() { return shown(); }
+
+void OpenPanel::userChooses(std::vector<std::string> paths) {
+    if (shown().get() != this) return;
+    if (!multiple_ && paths.size() > 1) paths.resize(1);
+    chosen_ = std::move(paths);
+    end(kOK);
+}
+
+void OpenPanel::userCancels() {
+    if (shown().get() != this) return;
+    chosen_.clear();
+    end(kCancel);
+}
+
+void OpenPanel::end(int code) {
+    // The panel stays alive for its completion.
+    std::shared_ptr<OpenPanel> keep = std::move(shown());
+    Completion completion = std::move(completion_);
+    if (completion) completion(*this, code);
+}
+
+}  // namespace platform

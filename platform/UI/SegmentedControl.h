@@ -1,0 +1,42 @@
+#pragma once
+// A headless segmented control: its segments, each with a tag (its cell's
+// per-segment tag) and a label, and the selected one. userSelects() plays a
+// user's click on a segment: it is selected and the action is sent.
+#include <string>
+#include <vector>
+
+#include "platform/UI/Control.h"
+
+namespace platform {
+
+class SegmentedControl : public Control {
+public:
+    struct Segment {
+        std::string label;
+        int tag = 0;
+    };
+
+    void addSegment(std::string label, int tag) { segments_.push_back(Segment{std::move(label), tag}); }
+    int segmentCount() const { return static_cast<int>(segments_.size()); }
+    const Segment& segment(int index) const { return segments_.at(static_cast<size_t>(index)); }
+
+    // -1 when none is selected.
+    int selectedSegment() const { return selected_; }
+    // An index outside the segments selects none.
+    void setSelectedSegment(int index) { selected_ = index >= 0 && index < segmentCount() ? index : -1; }
+    // The selected segment's tag; 0 when none is selected.
+    int selectedTag() const { return selected_ >= 0 ? segments_[static_cast<size_t>(selected_)].tag : 0; }
+    // Answers false, and changes nothing, when no segment has the tag.
+    bool selectSegmentWithTag(int tag);
+
+    void userSelects(int index) {
+        setSelectedSegment(index);
+        sendAction();
+    }
+
+private:
+    std::vector<Segment> segments_;
+    int selected_ = -1;
+};
+
+}  // namespace platform

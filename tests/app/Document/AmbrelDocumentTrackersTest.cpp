@@ -1,0 +1,82 @@
+// The "Suppliers" and "Clients" menus in a real document: columns read by
+// plots of two graphs, the order of the entries across graphs, the titles
+// of the fixed entries, and choosing a command of another graph.
+#include <gtest/gtest.h>
+
+#include "app/DrawCenters/Graph/Commands/KRPlotCommand.h"
+#include "tests/app/Document/DocumentTestSupport.h"
+
+namespace {
+using document_test::Fixture;
+
+std::shared_ptr<platform::Menu> opened(KRDependencyTracker& tracker, uint64_t type) {
+    auto item = platform::MenuItem::create("Menu");
+    tracker.connectToMenuItemTrackerType(*item, type);
+    item->submenu()->open();
+    return item->submenu();
+}
+
+struct TwoGraphs : Fixture {
+    TwoGraphs() {
+        doc->addNewGraph();
+        x = numbers(*doc, "x", {"1", "2"});
+        y = numbers(*doc, "y", {"3", "4"});
+        for (int g = 0; g < 2; ++g) graphs.push_back(static_cast<KRGraphEntry*>(doc->graphNumber(g))->drawing());
+    }
+    std::shared_ptr<KRPlotCommand> plot(int graph, const std::string& name) {
+        auto p = DataDrawingCommand::createNewFor<KRPlotCommand>(graphs[size_t(graph)]);
+        p->setName(name);
+        auto& table = doc->dataTable();
+        p->setXColumnYColumn(*table.locationOfColumn(x.get()), *table.locationOfColumn(y.get()));
+        graphs[size_t(graph)]->appendCommand(p);
+        return p;
+    }
+    std::unique_ptr<AmbrelDocument> doc = AmbrelDocument::makeEmpty(false);
+    std::shared_ptr<KRDataColumnSpecified> x, y;
+    std::vector<DataDocumentDrawing*> graphs;
+};
+}  // namespace
+
+TEST_F(TwoGraphs, AColumnsClientsAreThePlotsThatReadItInGraphOrder) {
+    plot(1, "late");
+    plot(0, "early");
+    plot(1, "");
+    auto menu = opened(x->clientTracker(), KRDependencyTracker::kColumnElsewhere);
+    EXPECT_EQ(app_test::menuTitles(*menu), (std::vector<std::string>{"Commands:", "early", "late", "Untitled"}));
+    auto& plotsMenu = *menu;
+    EXPECT_EQ(plotsMenu.itemAtIndex(1)->imageName(), graphs[0]->commandList().back()->imageWithHeight(14));
+
+    // The plot reads both columns through its column settings.
+    auto reader = plot(0, "reader");
+    menu = opened(reader->supplierTracker(), KRDependencyTracker::kCommandList);
+    std::vector<std::string> suppliers = app_test::menuTitles(*menu);
+    ASSERT_GE(suppliers.size(), 3u);
+    auto columns = std::find(suppliers.begin(), suppliers.end(), "Columns:");
+    ASSERT_NE(columns, suppliers.end());
+    EXPECT_EQ(*(columns + 1), "x");
+    EXPECT_EQ(*(columns + 2), "y");
+}
+
+TEST_F(TwoGraphs, ChoosingACommandOfAnotherGraphMakesThatGraphCurrent) {
+    auto first = plot(0, "first");
+    auto second = plot(1, "second");
+    doc->selectGraphNumber(0);
+    ASSERT_EQ(doc->currentGraph(), graphs[0]);
+    EXPECT_EQ(doc->trackedObjectWithTag(KRTrackedKind::Command, second->serialNumber()), second.get());
+    EXPECT_EQ(doc->trackedObjectWithTag(KRTrackedKind::Column, x->columnSerialNumber()), x.get());
+    EXPECT_EQ(doc->trackedObjectWithTag(KRTrackedKind::Command, -7), nullptr);
+    EXPECT_FALSE(second->trackedInCurrentGraph());
+    EXPECT_TRUE(first->trackedInCurrentGraph());
+
+    auto menu = opened(x->clientTracker(), KRDependencyTracker::kColumnElsewhere);
+    menu->itemAtIndex(menu->indexOfItemWithTitle("second"))->choose();
+    EXPECT_EQ(doc->currentGraph(), graphs[1]);
+}
+
+TEST_F(TwoGraphs, EntriesWithoutAPlaceAmongTheDrawingCommandsHaveTheirKindsTitle) {
+    DataDocumentDrawing* graph = graphs[0];
+    std::vector<std::string> fixed;
+    for (const auto& entry : graph->commandList())
+        if (!graph->locationOfDrawingCommand(entry.get())) fixed.push_back(entry->trackedTitle());
+    EXPECT_EQ(fixed, (std::vector<std::string>{"Style", "Canvas", "Main Axis"}));
+}
