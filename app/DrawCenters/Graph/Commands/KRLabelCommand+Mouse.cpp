@@ -397,6 +397,7 @@ void KRLabelCommand::setAllLabels() {
     endingAnUndoStream();
 }
 
-void KRLabelCommand::performAction(const std::string& action, platform::ActionSender&) {
+void KRLabelCommand::performAction(const std::string& action, platform::ActionSender& sender) {
     if (action == "setAllLabels:") setAllLabels();
+    else KRDrawingCommand::performAction(action, sender);
 }

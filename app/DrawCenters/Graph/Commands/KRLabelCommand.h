@@ -54,7 +54,7 @@ class VQDrawingBasic;
 class VQDrawingGroup;
 class VQDrawingStyleFont;
 
-class KRLabelCommand : public KRDrawingCommand, public platform::ControlTarget {
+class KRLabelCommand : public KRDrawingCommand {
 public:
     // The tags of "End Type" and "Arrow Location" the command acts on.
     static constexpr int32_t kEndAtTip = 1, kEndOffset = 2, kEndCoordinate = 3;

@@ -237,7 +237,7 @@ std::shared_ptr<platform::Menu> KRMultipleLinesCommand::gearMenuFor(const platfo
     auto menu = std::make_shared<platform::Menu>("");
     menu->setAutoenablesItems(false);
     // Another button asks for the commands' common menu, which this one does not add to.
-    if (button != placementButton_.get()) return menu;
+    if (button != placementButton_.get()) return DataDrawingCommand::gearMenuFor();
     const KRCartesianGraphLink* graph = KRCartesianGraphLink::of(insideDrawing());
     const auto matrix = graph ? graph->lastDrawingInfos() : nullptr;
     if (!layout_ || !layout_->drawingBox || !matrix) return menu;
@@ -387,4 +387,5 @@ void KRMultipleLinesCommand::performAction(const std::string& action, platform::
     else if (action == "moveToYAxisTitle:") moveToYAxisTitle(tag);
     else if (action == "moveAboveXAxis:") moveAboveXAxis(tag);
     else if (action == "copyTextFromLines:") copyTextFromLines();
+    else KRDrawingCommand::performAction(action, sender);
 }

@@ -70,7 +70,7 @@ struct KRTextBlockLayout {
     std::optional<VQRect> drawingBox;  // the box as last drawn, in graph coordinates
 };
 
-class KRMultipleLinesCommand : public KRDrawingCommand, public KRLineListOwner, public platform::ControlTarget {
+class KRMultipleLinesCommand : public KRDrawingCommand, public KRLineListOwner {
 public:
     using RowPtr = std::shared_ptr<KRMultipleLinesSingleLine>;
     static constexpr const char* kDragType = "KRMultipleLineEntry";
@@ -226,6 +226,7 @@ public:
     const platform::PropertyList& scratchLines() const { return scratchLines_; }
     // The placement menu for the settings view's placement button (or none):
     // other axis pairs, axis titles, above the plot; else the common menu.
+    using KRDrawingCommand::gearMenuFor;
     std::shared_ptr<platform::Menu> gearMenuFor(const platform::Button* button);
     void moveToAxis(int32_t tag);
     void moveToXAxisTitle(int32_t tag);

@@ -88,7 +88,8 @@ platform::PropertyList KRMultipleLinesSingleLine::propertyList(const platform::P
 }
 
 void KRMultipleLinesSingleLine::willRemoveFromController(VQDraggableViewsController&) {
-    if (KRMiniPanel::shownInput() == text_.get()) KRMiniPanel::close();
+    const KRMiniPanel* panel = KRMiniPanel::sharedPanel();
+    if (panel && panel->isOpen() && panel->currentTarget() == text_.get()) KRMiniPanel::closeMiniView();
 }
 
 std::vector<std::string> KRMultipleLinesSingleLine::draggingTypes() { return {KRMultipleLinesCommand::kDragType}; }

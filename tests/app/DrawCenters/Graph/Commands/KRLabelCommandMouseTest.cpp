@@ -209,13 +209,13 @@ TEST_F(LabelMouse, ADoubleClickOpensTheTextOrTheArrowInTheMiniPanel) {
     auto label = add();
     draw(*label);
     const VQRect box = label->lastTextDrawn()->boundingRectangle();
-    KRMiniPanel::close();
+    KRMiniPanel::closeMiniView();
     ASSERT_TRUE(label->handleDoubleClickAtScale({box.x + box.width / 2, box.y + box.height / 2}, 1));
-    EXPECT_EQ(KRMiniPanel::shownInput(), &label->label());
+    EXPECT_EQ(KRMiniPanel::sharedPanel()->currentTarget(), &label->label());
     EXPECT_EQ(doc.asked.back(), "Mini Panel");
     // On the arrow's line, halfway: the label's arrow controls.
     ASSERT_TRUE(label->handleDoubleClickAtScale({212.5, 147.5}, 1));
-    EXPECT_EQ(KRMiniPanel::shownInput(), label.get());
+    EXPECT_EQ(KRMiniPanel::sharedPanel()->currentTarget(), label.get());
     ASSERT_TRUE(label->miniViews());
     EXPECT_EQ(label->miniViews()->title, "Label");
     EXPECT_EQ(label->miniViews()->lineStyle->itemAtIndex(0)->title(), "") << "the route menu shows arrows";

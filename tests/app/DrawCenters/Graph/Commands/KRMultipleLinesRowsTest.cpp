@@ -228,9 +228,9 @@ TEST_F(TextMouse, ADoubleClickOpensTheRowOfTheLineUnderIt) {
         // The line drawn from the second row's second visual line.
         const auto r = c->hitRectOfLine(2);
         ASSERT_TRUE(r);
-        KRMiniPanel::close();
+        KRMiniPanel::closeMiniView();
         ASSERT_TRUE(c->handleDoubleClickAtScale({r->x + r->width / 2, r->y + r->height / 2}, 1)) << position;
-        EXPECT_EQ(KRMiniPanel::shownInput(), &c->rows()[1]->text());
+        EXPECT_EQ(KRMiniPanel::sharedPanel()->currentTarget(), &c->rows()[1]->text());
         const auto top = c->hitRectOfLine(0);
         if (position == 18) {
             EXPECT_GT(top->x, r->x) << "turned clockwise the first line is the rightmost";
