@@ -237,7 +237,10 @@ std::shared_ptr<platform::Menu> KRMultipleLinesCommand::gearMenuFor(const platfo
     auto menu = std::make_shared<platform::Menu>("");
     menu->setAutoenablesItems(false);
     // Another button asks for the commands' common menu, which this one does not add to.
-    if (button != placementButton_.get()) return DataDrawingCommand::gearMenuFor();
+    if (button != placementButton_.get()) {
+        commonEndToContextMenu(*menu);
+        return menu;
+    }
     const KRCartesianGraphLink* graph = KRCartesianGraphLink::of(insideDrawing());
     const auto matrix = graph ? graph->lastDrawingInfos() : nullptr;
     if (!layout_ || !layout_->drawingBox || !matrix) return menu;

@@ -226,7 +226,8 @@ public:
     const platform::PropertyList& scratchLines() const { return scratchLines_; }
     // The placement menu for the settings view's placement button (or none):
     // other axis pairs, axis titles, above the plot; else the common menu.
-    using KRDrawingCommand::gearMenuFor;
+    // The command list's context menu asks with no button.
+    std::shared_ptr<platform::Menu> gearMenuFor() override { return gearMenuFor(nullptr); }
     std::shared_ptr<platform::Menu> gearMenuFor(const platform::Button* button);
     void moveToAxis(int32_t tag);
     void moveToXAxisTitle(int32_t tag);
