@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Seeds of graph_fuzz with labels and text blocks, written with plistlib into
 fuzz/corpus/graph_fuzz/: every placement and route, older keys, stored values
 of the wrong kind, positions that are not finite, and rows that are not

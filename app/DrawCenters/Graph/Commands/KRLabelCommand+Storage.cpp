@@ -6,7 +6,6 @@
 
 #include "app/DrawCenters/Graph/Commands/KRLabelCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRStoredValueCheck.h"
-#include "app/InputControllers/KRFontInputController.h"
 #include "app/InputControllers/KRNumberInputController.h"
 #include "app/InputControllers/KRPointInputController.h"
 #include "shared/Inputs/VQNumberFormatter.h"
@@ -17,14 +16,7 @@
 
 platform::PropertyList KRLabelCommand::convertOldKeys(const platform::PropertyList& list) {
     platform::PropertyList converted = list;
-    if (const platform::PropertyList* color = list.get("Font Color")) {
-        if (const platform::PropertyList* font = list.get("Font Style"); font && font->isDictionary()) {
-            platform::PropertyList style = *font;
-            style.set("Color", *color);
-            style.set("Font", platform::PropertyList::integer(KRFontInputController::kUserFont));
-            converted.set("Font Style", std::move(style));
-        }
-    }
+    KRConvertOldFontColor(list, converted);
     if (const platform::PropertyList* draw = list.get("Draw Background")) {
         const bool on = draw->isNumber() && draw->asInteger() == 1;
         converted.set("Background Options", platform::PropertyList::integer(on ? 2 : 1));

@@ -233,14 +233,7 @@ platform::PropertyList KRMultipleLinesCommand::convertOldKeys(const platform::Pr
                                                                : KRFillStyleInputController::kNothing));
         converted.set("Background", std::move(fill));
     }
-    if (const platform::PropertyList* color = list.get("Font Color")) {
-        if (const platform::PropertyList* font = list.get("Font Style"); font && font->isDictionary()) {
-            platform::PropertyList style = *font;
-            style.set("Color", *color);
-            style.set("Font", platform::PropertyList::integer(KRFontInputController::kUserFont));
-            converted.set("Font Style", std::move(style));
-        }
-    }
+    KRConvertOldFontColor(list, converted);
     return converted;
 }
 

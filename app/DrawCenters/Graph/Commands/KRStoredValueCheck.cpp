@@ -45,3 +45,13 @@ std::string KRQuotedNames(const std::vector<std::string>& names) {
     for (const std::string& n : names) text += (text.empty() ? "\"" : ", \"") + n + "\"";
     return text;
 }
+
+void KRConvertOldFontColor(const platform::PropertyList& old, platform::PropertyList& converted) {
+    const platform::PropertyList* color = old.get("Font Color");
+    const platform::PropertyList* font = old.get("Font Style");
+    if (!color || !font || !font->isDictionary()) return;
+    platform::PropertyList style = *font;
+    style.set("Color", *color);
+    style.set("Font", platform::PropertyList::integer(KRFontInputController::kUserFont));
+    converted.set("Font Style", std::move(style));
+}

@@ -14,3 +14,7 @@ class DataDrawingCommand;
 std::vector<std::string> KRRemoveValuesOfTheWrongKind(const DataDrawingCommand& command, platform::PropertyList& list);
 // "\"a\", \"b\"" for a message.
 std::string KRQuotedNames(const std::vector<std::string>& names);
+// The older separate "Font Color": with a "Font Style" dictionary present it
+// becomes that font's colour, the font turning to "Specify..."; without one
+// nothing is converted.
+void KRConvertOldFontColor(const platform::PropertyList& old, platform::PropertyList& converted);
