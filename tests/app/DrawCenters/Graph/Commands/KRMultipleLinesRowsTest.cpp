@@ -274,6 +274,14 @@ TEST_F(TextMouse, MovesOfThePlacementMenuKeepTheBlockWhereItIsOnThePage) {
     for (const auto& item : menu->items()) titles.push_back(item->title());
     ASSERT_FALSE(titles.empty());
     EXPECT_EQ(titles[0], "Move to y axis 2");
+    // The command list's context menu asks with no button: the same placement menu.
+    EXPECT_EQ(c->contextMenu()->itemAtIndex(0)->title(), "Move to y axis 2");
+    // Another button gets the menu every command ends with, without the placement.
+    const platform::Button other;
+    const auto common = c->gearMenuFor(&other);
+    EXPECT_EQ(common->indexOfItemWithTitle("Move to y axis 2"), -1);
+    ASSERT_GT(common->numberOfItems(), 0);
+    EXPECT_EQ(common->itemAtIndex(common->numberOfItems() - 1)->title(), "Help");
     menu->itemAtIndex(0)->choose();
     EXPECT_EQ(c->insideAnchor().whichTagSelected(), 2) << "upper left";
     EXPECT_EQ(c->insideOffset().currentString(), "5,20");
