@@ -13,7 +13,6 @@
 #include "app/Utilities/TextViewer/VQBigTextFile.h"
 #include "platform/Pasteboard/Pasteboard.h"
 #include "platform/UI/Application.h"
-#include "platform/UI/Dragging.h"
 #include "platform/UI/Menu.h"
 #include "platform/Undo/UndoManager.h"
 
@@ -80,9 +79,9 @@ std::vector<std::string> KRMultipleLinesCommand::additionalDraggingTypes() const
     return {platform::Pasteboard::kStringType};
 }
 
-bool KRMultipleLinesCommand::handleCommandDrag(platform::DraggingInfo& info) {
+bool KRMultipleLinesCommand::handleCommandDrag(const KRRowDrop&) {
     const std::optional<std::string> text =
-        info.pasteboard ? info.pasteboard->stringForType(platform::Pasteboard::kStringType) : std::nullopt;
+        platform::Pasteboard::dragPasteboard()->stringForType(platform::Pasteboard::kStringType);
     return text && takeDroppedText(*text);
 }
 

@@ -33,7 +33,6 @@ class Button;
 class Menu;
 class TextField;
 class View;
-struct DraggingInfo;
 }  // namespace platform
 class KRButtonInputController;
 class KRColorSelectorController;
@@ -189,8 +188,9 @@ public:
     void setLines(const platform::PropertyList& lines);
     void selectTopTextLine();
     // Text dropped on the command: one row per line (at most 300), with undo.
-    std::vector<std::string> additionalDraggingTypes() const;
-    bool handleCommandDrag(platform::DraggingInfo& info);
+    std::vector<std::string> additionalDraggingTypes() const override;
+    // Text dropped on the command's row: the drag pasteboard's plain text.
+    bool handleCommandDrag(const KRRowDrop& drop) override;
     bool takeDroppedText(const std::string& text);
     // "Copy text lines" after the command's own entries.
     void addToContextMenu(platform::Menu& menu);

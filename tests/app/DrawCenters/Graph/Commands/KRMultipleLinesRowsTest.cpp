@@ -7,7 +7,6 @@
 
 #include "app/DrawCenters/Graph/Commands/KRAxisSelectorController.h"
 #include "app/DrawCenters/Graph/Commands/KRCanvasSettingsGraph.h"
-#include "platform/UI/Dragging.h"
 #include "app/InputControllers/KRMiniPanel.h"
 #include "platform/Pasteboard/Pasteboard.h"
 #include "platform/UI/Application.h"
@@ -48,15 +47,14 @@ TEST_F(TextRows, DroppedTextFillsTheRowsOneLineEach) {
     doc.undo.undo();
     EXPECT_EQ(texts(*c), std::vector<std::string>{"only"});
 
-    // A drop reaches the command through the drag's pasteboard.
-    auto board = platform::Pasteboard::pasteboardWithName("text-drop");
+    // A drop released on the command's row reaches it through the drag pasteboard.
+    auto board = platform::Pasteboard::dragPasteboard();
     board->declareTypes({platform::Pasteboard::kStringType});
     board->setStringForType("x\ny", platform::Pasteboard::kStringType);
-    platform::DraggingInfo info;
-    info.pasteboard = board;
-    EXPECT_TRUE(c->handleCommandDrag(info));
+    EXPECT_TRUE(c->dragReleased(KRRowDrop{{platform::Pasteboard::kStringType}, nullptr, nullptr}));
     EXPECT_EQ(texts(*c), (std::vector<std::string>{"x", "y"}));
     EXPECT_EQ(c->additionalDraggingTypes(), std::vector<std::string>{platform::Pasteboard::kStringType});
+    platform::Pasteboard::resetForTesting();
 }
 
 TEST_F(TextRows, CopyTextLinesPutsEachRowAndALineFeed) {
