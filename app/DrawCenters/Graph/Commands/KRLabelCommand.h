@@ -240,7 +240,7 @@ public:
         std::string title;
     };
     void connectToMiniView();
-    void disconnectFromMiniView();
+    void disconnectFromMiniView() override;
     const std::optional<MiniViews>& miniViews() const { return miniViews_; }
     // The settings panel "Label Command": made on first use from a fresh twin.
     void containingView();
