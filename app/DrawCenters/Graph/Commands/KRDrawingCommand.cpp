@@ -226,6 +226,25 @@ std::shared_ptr<DataDrawingCommand> KRDrawingCommand::insertCommandBeforeThisOne
     return graph ? graph->insertCommandBeforeDrawingCommand(type, this) : nullptr;
 }
 
+// ---- dragging in the graph ----
+
+void KRDrawingCommand::startingADrag() {
+    KRDocumentLink* doc = document();
+    if (doc) doc->startingAChangeEvent();
+    currentlyDragging_ = true;
+    entryChanged(nullptr);
+    if (doc) doc->endingAChangeEvent();
+}
+
+void KRDrawingCommand::mouseUpWithData(platform::PropertyList&) {
+    if (!currentlyDragging_) return;
+    KRDocumentLink* doc = document();
+    if (doc) doc->startingAChangeEvent();
+    currentlyDragging_ = false;
+    entryChanged(nullptr);
+    if (doc) doc->endingAChangeEvent();
+}
+
 void KRDrawingCommand::contextToggleHide() {
     if (canHide()) setHidden(!hide());
 }

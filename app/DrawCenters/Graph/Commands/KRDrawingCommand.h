@@ -111,6 +111,12 @@ public:
     // A double click at a drawing point of the graph; YES when the command
     // took it. The base takes none.
     virtual bool handleDoubleClickAtScale(_Point2D point, double scale) { return false; }
+    // A drag of the command in the graph: the gesture's start and end mark
+    // the command, drop its cached drawing and tell the graph, inside one
+    // change event of the document; the end does nothing without a start.
+    virtual void startingADrag();
+    virtual void mouseUpWithData(platform::PropertyList& dragRecord);
+    bool currentlyDragging() const { return currentlyDragging_; }
     // The small icon in the command row that shows a magnify option other
     // than the normal one (present only while the row is shown).
     struct MagnifyFeedback {
@@ -277,13 +283,14 @@ public:
     virtual std::optional<double> spaceAboveAxis() const { return std::nullopt; }
 
 protected:
+    // Whether the axis (main or additional) the command is drawn against in
+    // that direction is a date axis.
+    bool axisIsDateAxis(bool xDirection) const;
+
     std::shared_ptr<KRMenuInputController> magnificationChoice_;
     std::shared_ptr<KRDrawingCommandSelector> cropWithCommand_;
 
 private:
-    // Whether the axis (main or additional) the command is drawn against in
-    // that direction is a date axis.
-    bool axisIsDateAxis(bool xDirection) const;
     void reportChangeOf(KRDependencyBase* supplier);
     std::shared_ptr<VQDrawingGroup> drawWithCallerCache(const InfoPtr& info, double scale, KRCallerCache& cache);
     std::shared_ptr<VQDrawingGroup> drawWithOwnCache(const InfoPtr& info, double scale, KRClickRegions& elements);
@@ -301,4 +308,5 @@ private:
     // The path the own final drawing was cropped with (none when uncropped).
     std::shared_ptr<VQDrawingPath> cachedFinalCroppedWith_;
     std::optional<MagnifyFeedback> magnifyFeedbackView_;
+    bool currentlyDragging_ = false;
 };
