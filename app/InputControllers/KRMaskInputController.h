@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/InputControllers/KRInputController.h"
 
@@ -39,6 +40,9 @@ public:
     std::string maskColumnName();
     // "(1) : name" for the mask line with a column, so equal masks give equal texts.
     std::string structureString();
+    // The mask lines in order. This form is one line, the mask itself, whose
+    // setting "Column" is the line's column.
+    std::vector<KRInputController*> maskEntries() { return {this}; }
 
     platform::PropertyList propertyList(const platform::PropertyList& context) override;
     void setFromPropertyList(const platform::PropertyList& value) override;

@@ -23,6 +23,8 @@ struct KRStreamingEntry {
     // append, overwrite: the block's lines, each ended by a line feed; the
     // connector's open entry carries empty data.
     std::optional<std::string> data;
+    // Queued by a connector request ("open" of the connector's copy of a file).
+    bool fromConnector = false;
 };
 
 using KRStreamingQueue = std::deque<KRStreamingEntry>;
