@@ -17,7 +17,6 @@
 #include <string>
 
 #include "app/DataTable/Columns/KRDataColumnSpecified.h"
-#include "app/DataTable/DataDocumentTable.h"
 #include "app/DrawCenters/Graph/Commands/KRPointsCommand.h"
 #include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
 #include "app/InputControllers/KRColumnSelectorController.h"
@@ -28,50 +27,12 @@
 #include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
 #include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
 #include "shared/Quartz/VQDrawingGroup.h"
+#include "bench/BenchDocument.h"
 
 namespace {
 
 constexpr long kRows = 1'000'000;
 constexpr double kWidth = 640, kHeight = 480;
-
-// The least document a table and a graph need.
-class BenchDocument : public KRDocumentLink {
-public:
-    BenchDocument() : dataTable(this) {}
-    ~BenchDocument() override {
-        graph.reset();
-        dataTable.setDocument(nullptr);
-    }
-    bool hasStartedAnUndoStream() const override { return false; }
-    void startingAnUndoStream() override {}
-    void endingAnUndoStream() override {}
-    platform::UndoManager* documentUndoManager() override { return nullptr; }
-    platform::UndoManager* undoManager() override { return nullptr; }
-    bool isUndoing() const override { return false; }
-    bool isReadOnly() const override { return false; }
-    bool beingRead() const override { return false; }
-    void objectDidBeginEditing(KRDependencyBase&) override {}
-    void objectDidEndEditing(KRDependencyBase&) override {}
-    void presentExceptionMessage(const std::exception&, const std::optional<std::string>&) override {}
-    void addListenerForNotice(KRDocumentListener*, KRDocumentNotice) override {}
-    void removeListenerForNotice(KRDocumentListener*, KRDocumentNotice) override {}
-    KRVariableLink* parameterWithNameRelativeTo(const std::string&, const KRVariableLink*) override { return nullptr; }
-    std::vector<std::string> listOfNumericalParameters() override { return {}; }
-    std::optional<double> valueForParameter(const std::string&) override { return std::nullopt; }
-    std::optional<std::string> stringForParameter(const std::string&) override { return std::nullopt; }
-    bool valueParameterIsValid(const std::string&) override { return false; }
-    KRVariableLink* valueParameterForName(const std::string&) override { return nullptr; }
-    DataDocumentDrawing* currentGraph() override { return graph.get(); }
-    KRDataTableLink* table() override { return &dataTable; }
-    void updateAllOutOfDateMenus() override {}
-    void updateGraphicNowIfNeeded() override {}
-    void updateNonGeometricCommands() override {}
-    void forceViewReset() override {}
-    void recalculateKeyViewLoop() override {}
-
-    DataDocumentTable dataTable;
-    std::shared_ptr<DataDocumentDrawingGraph> graph;
-};
 
 // A column of normally distributed numbers about the centre of the data window.
 std::shared_ptr<KRDataColumnSpecified> normalColumn(BenchDocument& doc, double mean, double sd, uint64_t seed) {

@@ -23,6 +23,7 @@ function(ambrel_module name)
   if(srcs)
     add_library(${name} STATIC ${srcs})
     target_link_libraries(${name} PUBLIC ambrel_base ${M_DEPS})
+    target_precompile_headers(${name} REUSE_FROM ambrel_pch)
   else()
     add_library(${name} INTERFACE)
     target_link_libraries(${name} INTERFACE ambrel_base ${M_DEPS})
@@ -62,6 +63,7 @@ function(ambrel_module name)
       add_executable(test_${name} ${tsrcs})
       target_link_libraries(test_${name} PRIVATE ${name} ${M_TEST_DEPS} ambrel_testsupport GTest::gmock)
       ambrel_test_optimisation(test_${name})
+      target_precompile_headers(test_${name} REUSE_FROM ambrel_testsupport)
       add_test(NAME ${name} COMMAND test_${name})
       set_tests_properties(${name} PROPERTIES
         WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}/tests/data
@@ -77,9 +79,13 @@ endfunction()
 # Test programs are compiled at -O1 whatever the build type: the code under
 # test is the module's library, built as it ships; optimising the test code
 # itself (GoogleTest's expanded assertions) costs a third of its compile time
-# and buys nothing. Appended last, so it wins over the build type's -O2.
+# and buys nothing. Under the sanitizers the instrumented test code is the
+# larger half of the build and compiles in two thirds of the time at -O0,
+# which finds the same faults. Appended last, so it wins over the build type's.
 function(ambrel_test_optimisation target)
-  if(CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo|MinSizeRel)$")
+  if(AMBREL_SANITIZE)
+    target_compile_options(${target} PRIVATE -O0)
+  elseif(CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo|MinSizeRel)$")
     target_compile_options(${target} PRIVATE -O1)
   endif()
 endfunction()

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/Document/AmbrelDocument.h"
+#include "fuzz/FuzzFonts.h"
 
 namespace {
 
@@ -22,6 +23,8 @@ namespace {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // The document's graph lays out text.
+    ambrelFuzzFonts();
     // Every refused record prints a line.
     if (!std::freopen("/dev/null", "w", stdout)) return 0;
     return 0;

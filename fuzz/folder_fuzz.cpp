@@ -31,6 +31,15 @@ namespace {
     std::abort();
 }
 
+// A relative path that does not climb: no component "..". (Two dots inside
+// a name, "a..txt", are a plain name.)
+bool isSafeName(const std::string& name) {
+    if (name.empty() || name.front() == '/') return false;
+    for (const fs::path& part : fs::path(name))
+        if (part == "..") return false;
+    return true;
+}
+
 bool within(const fs::path& path, const fs::path& folder) {
     std::error_code ec;
     const fs::path p = fs::weakly_canonical(path, ec), f = fs::weakly_canonical(folder, ec);
@@ -38,18 +47,22 @@ bool within(const fs::path& path, const fs::path& folder) {
     return fi == f.end();
 }
 
+// `folder`: where a folder's files lie; an archive's are unpacked into the
+// container's own temporary folder.
 void readContainer(const std::string& path, const fs::path& folder) {
     auto container = VQFolderContainer::createWithPath(path);
     if (!container) return;
+    auto* archive = dynamic_cast<VQFolderContainerFromArchive*>(container.get());
     auto names = container->contentOfFolder();
     if (!names) return;
     int n = 0;
     for (const std::string& name : *names) {
         if (++n > 16) break;
-        if (name.empty() || name.front() == '/' || name.find("..") != std::string::npos)
-            fail("listed an unsafe name: " + name);
-        if (auto real = container->resolvedPath(name); real && !within(*real, folder))
-            fail("resolved " + name + " outside its folder: " + *real);
+        if (!isSafeName(name)) fail("listed an unsafe name: " + name);
+        if (auto real = container->resolvedPath(name)) {
+            const fs::path bound = archive ? fs::path(archive->temporaryFolder()) : folder;
+            if (bound.empty() || !within(*real, bound)) fail("resolved " + name + " outside its folder: " + *real);
+        }
         container->dataFromPath(name);
     }
 }
@@ -93,8 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (size > 1) std::fwrite(data + 1, 1, size - 1, f);
             std::fclose(f);
         }
-        // Unpacked files go to a temporary folder of the container's own.
-        readContainer(archive.string(), fs::temp_directory_path());
+        readContainer(archive.string(), {});
     } else {
         const fs::path folder = base / "stack.qxdata";
         ambrel_fuzz::writeMembers(size ? data + 1 : data, size ? size - 1 : 0, folder);

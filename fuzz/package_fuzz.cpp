@@ -13,12 +13,14 @@
 
 #include "app/Document/AmbrelDocument.h"
 #include "app/Variables/Kinds/KRVariableKinds.h"
+#include "fuzz/FuzzFonts.h"
 #include "fuzz/FuzzMembers.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "shared/Support/DataStorage/Formats/VQDataFileFormats.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    ambrelFuzzFonts();  // the documents' graphs lay out text
     VQDataFileFormats::registerAll();
     KRVariableKinds::registerBuiltIn();
     return 0;

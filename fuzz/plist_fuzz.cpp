@@ -45,6 +45,29 @@ bool sameAfterRoundTrip(const platform::PropertyList& a, const platform::Propert
     }
 }
 
+// The values of a tree, counted up to `limit`.
+size_t valuesUpTo(const platform::PropertyList& value, size_t limit) {
+    size_t n = 1;
+    if (value.isArray())
+        for (const auto& item : value.asArray()) {
+            if (n >= limit) break;
+            n += valuesUpTo(item, limit - n);
+        }
+    else if (value.isDictionary())
+        for (const auto& [key, item] : value.entries()) {
+            if (n >= limit) break;
+            n += valuesUpTo(item, limit - n);
+        }
+    return n;
+}
+
+// A file of shared objects may expand to millions of values within the
+// reader's limits. libplist's writer grows with the square of the values
+// (a minute for four million), and each read of such a tree takes seconds
+// under the sanitizers; trees of up to this many values go through every
+// check, larger ones are read once.
+constexpr size_t kLargestChecked = 100'000;
+
 void checkBinaryRoundTrip(const platform::PropertyList& value) {
     std::vector<uint8_t> bytes = platform::PropertyListCodec::toBinary(value);
     if (bytes.empty()) return; // not writable (documented limits); nothing to compare
@@ -76,6 +99,7 @@ void exerciseUnarchiver(const platform::KeyedUnarchiver& archive) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::optional<platform::PropertyList> value = platform::PropertyListCodec::fromData(data, size);
+    if (value && valuesUpTo(*value, kLargestChecked + 1) > kLargestChecked) return 0;
     if (value) {
         checkBinaryRoundTrip(*value);
         // Keyed archives are dictionaries: the unarchiver takes exactly those.

@@ -16,6 +16,7 @@
 
 #include "app/Document/AmbrelDocument.h"
 #include "app/Variables/Kinds/KRVariableKinds.h"
+#include "fuzz/FuzzFonts.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "shared/Support/DataStorage/Formats/VQDataFileFormats.h"
@@ -53,6 +54,7 @@ std::vector<uint8_t> confined(const uint8_t* data, size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    ambrelFuzzFonts();  // the documents' graphs lay out text
     VQDataFileFormats::registerAll();
     KRVariableKinds::registerBuiltIn();
     std::error_code ec;

@@ -15,6 +15,7 @@
 #include "app/DrawCenters/Shared/KRStyleSettings.h"
 #include "app/InputControllers/KRTokenInputController.h"
 #include "app/InputControllers/KRTokenPasteboard.h"
+#include "fuzz/FuzzFonts.h"
 #include "platform/Pasteboard/Pasteboard.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
@@ -49,6 +50,11 @@ void fail(const char* why) {
 }
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    ambrelFuzzFonts();  // the token field's labels are laid out
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::optional<platform::PropertyList::Array> list = KRTokenPasteboard::read(data, size);

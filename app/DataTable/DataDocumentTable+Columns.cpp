@@ -102,12 +102,17 @@ void DataDocumentTable::addDataColumnAtLocation(const ColumnPtr& column, int64_t
 }
 
 void DataDocumentTable::appendColumnRecordUndo(const ColumnPtr& column, bool recordUndo) {
-    if (!column) return;
-    insertColumnAt(column, numberOfColumns(), recordUndo);
+    if (column) appendColumnsRecordUndo({column}, recordUndo);
+}
+
+void DataDocumentTable::appendColumnsRecordUndo(const std::vector<ColumnPtr>& columns, bool recordUndo) {
+    auto last = std::find_if(columns.rbegin(), columns.rend(), [](const ColumnPtr& c) { return c != nullptr; });
+    if (last == columns.rend()) return;
+    insertColumnsAt(columns, numberOfColumns(), recordUndo);
     performDataTableSync();
-    const int64_t at = indexOfColumn(column.get());
+    const int64_t at = indexOfColumn(last->get());
     selectColumnNumbers({at});
-    selectColumnInList(column.get());
+    selectColumnInList(last->get());
 }
 
 AmbrelColumn* DataDocumentTable::appendColumnFromCommand(KRCommandLink& command, const std::string& name) {

@@ -129,6 +129,10 @@ public:
     // ---- adding, removing, moving, replacing (each with undo) ----
     void addDataColumnAtLocation(const ColumnPtr& column, int64_t position);
     void appendColumnRecordUndo(const ColumnPtr& column, bool recordUndo);
+    // The columns put at the end together (a document's whole column list):
+    // the table is brought up to date once, and the last one is selected, as
+    // appending them one at a time leaves it.
+    void appendColumnsRecordUndo(const std::vector<ColumnPtr>& columns, bool recordUndo);
     // A new "From Command" column named after the offered name, appended with
     // undo and reading that column of the command.
     AmbrelColumn* appendColumnFromCommand(KRCommandLink& command, const std::string& name) override;
@@ -265,12 +269,13 @@ public:
     void sortNaturalColumnsUsingColumnIncreasing(const IndexSet& positions, AmbrelColumn* key, bool increasing);
 
     // ---- selection (the grid's model) ----
-    void selectColumnNumbers(const IndexSet& positions);
+    void selectColumnNumbers(const IndexSet& positions) override;
     void selectColumnIndexesByExtendingSelection(const IndexSet& positions, bool extend);
     IndexSet selectedColumnIndexes() const { return selectedColumns_; }
+    std::vector<int64_t> selectedColumnNumbers() override { return selectedColumns_; }
     std::vector<AmbrelColumn*> selectedColumns();
     int64_t numberOfSelectedColumns() const { return int64_t(selectedColumns_.size()); }
-    void deselectColumn(int64_t position);
+    void deselectColumn(int64_t position) override;
     void deselectAll();
     void deselectEverythingExcept(const void* object);
     void deselectAllColumnControllers();
@@ -280,7 +285,7 @@ public:
     // the first selected column of the grid (never the row numbers); none without either.
     AmbrelColumn* userIsLookingAtColumn();
     void selectRowIndexes(const IndexSet& rows);
-    void selectRowNumbersExtendSelection(const IndexSet& rows, bool extend);
+    void selectRowNumbersExtendSelection(const IndexSet& rows, bool extend) override;
     // The grid's selection, as underlying rows.
     std::vector<int64_t> selectedRows() override;
     int64_t numberOfSelectedRows() { return int64_t(selectedRows().size()); }

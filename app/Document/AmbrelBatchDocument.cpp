@@ -90,7 +90,10 @@ bool AmbrelBatchDocument::exportCurrentGraph(const std::string& path, const std:
     settings.antialias = options.smoothing;
     settings.quality = options.quality;
     settings.pdfTransparency = true;
-    const KRGraphExporter exporter(KRGraphExportSource::ofGraph(graph, {options.width, options.height}));
+    KRGraphExportSource source = KRGraphExportSource::ofGraph(graph, {options.width, options.height});
+    // -dpi sets the resolution of the bitmaps a vector file embeds too.
+    source.bitmapScale = options.scale;
+    const KRGraphExporter exporter(source);
     try {
         if (format->writer(exporter, path, settings)) return true;
     } catch (const std::bad_alloc&) {

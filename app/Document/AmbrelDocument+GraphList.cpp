@@ -4,6 +4,7 @@
 // through the document's table of graph-list operations. A graph brought
 // back by undo is a new object rebuilt from its snapshot.
 #include <algorithm>
+#include <unordered_set>
 
 #include "app/Document/AmbrelDocument.h"
 #include "app/Document/KRRangeString.h"
@@ -39,10 +40,13 @@ void AmbrelDocument::setActionNameForUndo(const std::string& name) {
 
 void AmbrelDocument::rememberGraphs() {
     std::erase_if(madeGraphs_, [](const auto& made) { return made.expired(); });
+    // Looked up by address, so that a list of many graphs and groups is
+    // remembered in time that grows with its length, not with its square.
+    std::unordered_set<const DataDocumentDrawingProtocol*> known;
+    for (const auto& made : madeGraphs_) known.insert(made.lock().get());
     for (const KRGraphEntryPtr& entry : graphs_) {
         entry->setDocument(this);
-        if (std::none_of(madeGraphs_.begin(), madeGraphs_.end(), [&](const auto& made) { return made.lock() == entry; }))
-            madeGraphs_.push_back(entry);
+        if (known.insert(entry.get()).second) madeGraphs_.push_back(entry);
     }
 }
 

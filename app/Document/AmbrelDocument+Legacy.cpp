@@ -113,8 +113,7 @@ std::optional<platform::PropertyList> AmbrelDocument::singleGraphCommands(const 
     return result;
 }
 
-void AmbrelDocument::setCommandsFromContent(const platform::PropertyList& content,
-                                            const std::function<platform::PropertyList(const platform::PropertyList&)>& load) {
+void AmbrelDocument::setCommandsFromContent(const platform::PropertyList& content, const GraphFileLoader& load) {
     const platform::PropertyList* views = content.get("Drawing Views");
     if (views && views->isArray() && views->size() > 0) {
         const platform::PropertyList* properties = content.get("Drawing Views - Properties");

@@ -335,43 +335,39 @@ bool KRDocumentPackage::writeColumns(platform::PropertyList& content, std::strin
 }
 
 bool KRDocumentPackage::writeGraphs(platform::PropertyList& content, std::string* error) {
-    // The digests of the earlier version's graph files, by file name.
-    std::map<std::string, std::string> oldDigests;
-    if (original_) {
-        if (auto old = KRDocumentFiles::readPlist(*original_, "Content.plist"); old && old->isDictionary())
-            if (const platform::PropertyList* views = old->get("Drawing Views"); views && views->isArray())
-                for (const platform::PropertyList& v : views->asArray()) {
-                    const platform::PropertyList* name = v.get("File Name");
-                    const platform::PropertyList* sum = v.get("SHA256");
-                    if (name && sum && name->isString() && sum->isString())
-                        oldDigests[name->asString()] = sum->asString();
-                }
-    }
-    std::error_code ec;
-    fs::create_directory(folder_ / "Graphs", ec);
-    if (ec) return fail(error, "Could not save");
+    // Each graph puts its file under its own name and keeps it while it is
+    // unchanged; the list refers to the files by those names.
+    platform::PropertyList options = platform::PropertyList::dictionary();
+    options.set("Wrapper", platform::PropertyList::string(folder_.string()));
+    if (original_) options.set("Earlier Package", platform::PropertyList::string(original_->string()));
+    std::set<std::string> names;
     platform::PropertyList views = platform::PropertyList::array();
     int number = 0;
     for (auto& g : doc_.graphs_) {
-        if (!g->drawsInCanvas()) {
+        auto* entry = dynamic_cast<KRGraphEntry*>(g.get());
+        if (!g->drawsInCanvas() || !entry || !entry->drawing()) {
             views.push(g->propertyList(false));
             continue;
         }
-        const std::string name = "Graph" + std::to_string(++number);
-        std::vector<uint8_t> bytes;
-        if (!encode(g->propertyList(false), "Graphs/" + name + ".plist", bytes, error)) return false;
-        const std::string digest = platform::Digest::sha256Hex(bytes.data(), bytes.size());
-        const fs::path target = folder_ / "Graphs" / (name + ".plist");
-        bool placed = false;
-        auto old = oldDigests.find(name);
-        if (old != oldDigests.end() && old->second == digest)
-            placed = linkOrCopyMember(*original_, "Graphs/" + name + ".plist", target);
-        if (!placed && !writeBytes(target, bytes)) return fail(error, "Could not save");
+        ++number;
+        DataDocumentDrawing& drawing = *entry->drawing();
+        // Two graphs of one list never share a file (a copied document could
+        // name one file twice).
+        if (names.count(drawing.uuid())) drawing.forgetGraphFile();
+        std::string failure;
+        std::optional<platform::PropertyList> reference =
+            drawing.writeGraphFile(entry->propertyList(false), options, &failure);
+        if (!reference)
+            return fail(error, "Could not save: the part \"Graphs\" (graph " + std::to_string(number) +
+                                   ") of the document " + failure);
+        const std::string name = reference->get("File Name")->asString();
+        names.insert(name);
         created_.insert("Graphs/" + name + ".plist");
-        platform::PropertyList entry = platform::PropertyList::dictionary();
-        entry.set("SHA256", platform::PropertyList::string(digest));
-        entry.set("File Name", platform::PropertyList::string(name));
-        views.push(std::move(entry));
+        views.push(std::move(*reference));
+    }
+    if (!options.contains("GraphsCreated")) {
+        std::error_code ec;
+        if (!fs::create_directory(folder_ / "Graphs", ec)) return fail(error, "Could not save");
     }
     content.set("Drawing Views", std::move(views));
     return true;
@@ -407,29 +403,37 @@ bool KRDocumentPackage::read(const fs::path& folder, std::string* error) {
         KRDocumentColumnReader reader(doc_, folder.string(), dataList->asArray(), columnData.get());
         reader.readPackageColumns(columns->asArray());
     }
-    doc_.setCommandsFromContent(*content, [&](const platform::PropertyList& entry) -> platform::PropertyList {
-            const platform::PropertyList* name = entry.get("File Name");
-            std::optional<std::string> plain =
-                name && name->isString() ? KRDocumentFiles::plainComponent(name->asString()) : std::nullopt;
-            if (!plain) {
-                VQMessageCenter::addMessage("A graph of the document names a file outside it; the graph was left out.");
-                return platform::PropertyList();
-            }
-            auto graph = KRDocumentFiles::readPlist(folder, "Graphs/" + *plain + ".plist");
-            if (!graph || !graph->isDictionary()) {
-                VQMessageCenter::addMessage("Could not read the graph \"" + *plain + "\"");
-                return platform::PropertyList();
-            }
-            return *graph;
-        });
+    doc_.setCommandsFromContent(*content, [&](const platform::PropertyList& entry, KRGraphEntry& graph) {
+        const platform::PropertyList* name = entry.get("File Name");
+        const std::string text = name && name->isString() ? name->asString() : std::string();
+        if (!KRDocumentFiles::plainComponent(text) || !DataDocumentDrawing::isPlainGraphFileName(text)) {
+            VQMessageCenter::addMessage("A graph of the document names a file outside it; the graph was left out.");
+            return platform::PropertyList();
+        }
+        const platform::PropertyList* sum = entry.get("SHA256");
+        const std::string part = "Graphs/" + text + ".plist";
+        std::string refused;
+        std::optional<platform::PropertyList> stored;
+        if (graph.drawing())
+            stored = graph.drawing()->readGraphFile(
+                folder, text, sum && sum->isString() ? std::optional<std::string>(sum->asString()) : std::nullopt,
+                &refused);
+        if (stored) return *stored;
+        // The graph keeps its place in the list, with the head commands only.
+        VQMessageCenter::addMessage(
+            refused.empty() ? "The graph file \"" + part + "\" of the document \"" + folder.string() +
+                                  "\" is missing or damaged; the graph was read empty."
+                            : "The part \"" + part + "\" of the document \"" + folder.string() +
+                                  "\" was not read: it " + refused + ".");
+        return platform::PropertyList::dictionary();
+    });
     doc_.finishReading(*content);
     return true;
 }
 
 // ---- the graph list from stored entries ----
 
-void AmbrelDocument::setGraphsFromList(const platform::PropertyList& list,
-                                       const std::function<platform::PropertyList(const platform::PropertyList&)>& load,
+void AmbrelDocument::setGraphsFromList(const platform::PropertyList& list, const GraphFileLoader& load,
                                        const platform::PropertyList* properties) {
     for (auto& g : graphs_) g->disconnectBeforeClosing();
     graphs_.clear();
@@ -455,9 +459,14 @@ void AmbrelDocument::setGraphsFromList(const platform::PropertyList& list,
             graphs_.push_back(std::make_shared<KRGraphGroupClose>());
             --depth;
         } else {
-            platform::PropertyList stored = type ? entry : load(entry);
-            if (!stored.isDictionary()) continue;
+            // A reference to a graph file: the loader reads it into the graph
+            // (none: the entry is left out).
             auto graph = KRGraphEntry::createForDocument(this);
+            const platform::PropertyList stored = type ? entry : load(entry, *graph);
+            if (!stored.isDictionary()) {
+                graph->disconnectBeforeClosing();
+                continue;
+            }
             graph->fillFromPropertyList(stored);
             graphs_.push_back(graph);
         }
@@ -571,6 +580,6 @@ void AmbrelDocument::setCommandsAndVariablesFromProperty(const platform::Propert
     beingRead_ = true;
     readLayoutKeys(list);
     setParametersFromContent(list);
-    setCommandsFromContent(list, [](const platform::PropertyList&) { return platform::PropertyList(); });
+    setCommandsFromContent(list, [](const platform::PropertyList&, KRGraphEntry&) { return platform::PropertyList(); });
     finishReading(list);
 }

@@ -122,37 +122,18 @@ void AmbrelDocument::redo() {
 // ---- listeners ----
 
 void AmbrelDocument::addListenerForNotice(KRDocumentListener* listener, KRDocumentNotice notice) {
-    if (!listener) return;
-    auto& set = listeners_[notice];
-    if (std::find(set.begin(), set.end(), listener) == set.end()) set.push_back(listener);
+    listeners_.add(listener, notice);
 }
 
 void AmbrelDocument::removeListenerForNotice(KRDocumentListener* listener, KRDocumentNotice notice) {
-    auto it = listeners_.find(notice);
-    if (it == listeners_.end()) return;
-    auto& set = it->second;
-    set.erase(std::remove(set.begin(), set.end(), listener), set.end());
-    if (set.empty()) listeners_.erase(it);
+    listeners_.remove(listener, notice);
 }
 
 void AmbrelDocument::sendNotice(KRDocumentNotice notice, const std::function<void(KRDocumentListener&)>& send) {
-    auto it = listeners_.find(notice);
-    if (it == listeners_.end()) return;
-    // A snapshot: a listener may unregister itself or others while told; one
-    // that went is not told.
-    const std::vector<KRDocumentListener*> snapshot = it->second;
-    for (KRDocumentListener* l : snapshot) {
-        auto now = listeners_.find(notice);
-        if (now == listeners_.end()) return;
-        if (std::find(now->second.begin(), now->second.end(), l) == now->second.end()) continue;
-        send(*l);
-    }
+    listeners_.send(notice, send);
 }
 
-size_t AmbrelDocument::listenerCount(KRDocumentNotice notice) const {
-    auto it = listeners_.find(notice);
-    return it == listeners_.end() ? 0 : it->second.size();
-}
+size_t AmbrelDocument::listenerCount(KRDocumentNotice notice) const { return listeners_.count(notice); }
 
 void AmbrelDocument::performOnAllDocuments(KRDocumentNotice notice, const std::function<void(KRDocumentListener&)>& send) {
     // A snapshot: a listener may close a document while it is told.

@@ -20,6 +20,7 @@
 #include "app/Document/KRGraphListEntry.h"
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
 #include "app/Utilities/Dependency/KRDocumentLink.h"
+#include "app/Utilities/Dependency/KRDocumentListeners.h"
 #include "app/Variables/KRParameterNameTable.h"
 #include "app/Variables/KRVariable.h"
 #include "platform/Undo/UndoManager.h"
@@ -179,6 +180,9 @@ public:
     std::vector<std::shared_ptr<KRVariable>> definitions() const;
     // Appends without undo (readers, scripts).
     void addDefinition(std::shared_ptr<KRVariable> variable);
+    // A "Value from Command" variable at the end of the list, taking the
+    // command's value of that name and named after it, with undo.
+    KRVariableLink* addNewNumberFromCommandToEnd(KRCommandLink& command, const std::string& valueName) override;
     // Inserting with undo. After the last selected entry (appended without a
     // selection); after `after` (appended without one), past the whole group
     // when `after` starts a closed group and as its first member when the
@@ -544,16 +548,19 @@ private:
     void cancelScheduled();
     platform::PropertyList parameterDescription() const;
     void setParametersFromContent(const platform::PropertyList& content);
+    // Reads the graph file an entry of the list refers to into the new
+    // graph and answers its content (a dictionary; empty when the file is
+    // missing or damaged, which the loader reports).
+    using GraphFileLoader = std::function<platform::PropertyList(const platform::PropertyList&, KRGraphEntry&)>;
     // The graph list from stored entries; an entry that is a plain array is
     // a graph of an earlier version, named and flagged from the properties
     // at the same index when there are any.
-    void setGraphsFromList(const platform::PropertyList& list, const std::function<platform::PropertyList(const platform::PropertyList&)>& load,
+    void setGraphsFromList(const platform::PropertyList& list, const GraphFileLoader& load,
                            const platform::PropertyList* properties = nullptr);
     std::shared_ptr<DataDocumentDrawingProtocol> olderGraph(const platform::PropertyList& commands, const platform::PropertyList* properties);
     // The graphs of stored content: its list of graphs, or else the single
     // graph that earlier versions kept in the content itself.
-    void setCommandsFromContent(const platform::PropertyList& content,
-                                const std::function<platform::PropertyList(const platform::PropertyList&)>& load);
+    void setCommandsFromContent(const platform::PropertyList& content, const GraphFileLoader& load);
     void finishReading(const platform::PropertyList& content);
     void storeLayoutKeys(platform::PropertyList& content) const;
     void readLayoutKeys(const platform::PropertyList& content);
@@ -588,7 +595,7 @@ private:
     std::vector<KRGraphEntryPtr> graphs_;
     std::vector<std::weak_ptr<DataDocumentDrawingProtocol>> madeGraphs_;
     DataDocumentDrawingProtocol* current_ = nullptr;
-    std::map<KRDocumentNotice, std::vector<KRDocumentListener*>> listeners_;
+    KRDocumentListeners listeners_;
     std::string fileNameOpenedByCommandLine_;
     std::string filePath_;
     std::string lastExportName_;

@@ -6,9 +6,11 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <system_error>
 
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/ImageIO/ImageIO.h"
+#include "platform/Threads/Thread.h"
 #include "shared/Quartz/VQDrawingContext.h"
 #include "shared/Quartz/VQDrawingPathShapes.h"
 #include "shared/Quartz/VQDrawingStyleCurve.h"
@@ -83,7 +85,18 @@ void AmbrelDocumentCreateQuickLook::newGraphic(VQDrawingGroup::Ptr drawing) {
         std::lock_guard<std::mutex> state(stateLock_);
         pendingStart_ = true;
     }
-    worker_ = std::thread(&AmbrelDocumentCreateQuickLook::renderLoop, this, std::move(drawing));
+    try {
+        worker_ = platform::Thread::start([this, next = std::move(drawing)]() mutable { renderLoop(std::move(next)); });
+    } catch (const std::system_error&) {
+        // No thread to render on: the document goes without a new preview
+        // this time, and nobody waits for one.
+        currentlyComputing_ = nullptr;
+        {
+            std::lock_guard<std::mutex> state(stateLock_);
+            pendingStart_ = false;
+        }
+        computationState_.notify_all();
+    }
 }
 
 void AmbrelDocumentCreateQuickLook::renderLoop(VQDrawingGroup::Ptr drawing) {
@@ -95,7 +108,13 @@ void AmbrelDocumentCreateQuickLook::renderLoop(VQDrawingGroup::Ptr drawing) {
             pendingStart_ = false;
         }
         computationState_.notify_all();
-        std::optional<Bytes> png = previewPNG(drawing);
+        std::optional<Bytes> png;
+        try {
+            png = previewPNG(drawing);
+        } catch (const std::exception&) {
+            // Memory that ran out while rendering: no preview, rather than an
+            // exception that would end the process from this thread.
+        }
         std::optional<std::string> path;
         if (png) {
             path = VQTemporaryArea::checkOutTemporaryNameWithExtension("png");

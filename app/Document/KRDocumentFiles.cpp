@@ -260,5 +260,5 @@ void KRDocumentColumnReader::install(const platform::PropertyList& rowNumber, st
         table.rowNumberColumn().setName(name->asString());
     if (const platform::PropertyList* width = rowNumber.get("Width"); width && width->isNumber())
         table.rowNumberColumn().setWidth(width->asReal());
-    for (auto& c : columns) table.appendColumnRecordUndo(c, false);
+    table.appendColumnsRecordUndo(columns, false);
 }

@@ -88,6 +88,11 @@ void KRGraphEntry::establishDependencyConnections() {
     if (drawing_) drawing_->establishDependencyConnections();
 }
 
+void KRGraphEntry::endingAnUndoStreamJustFinished() {
+    ++streamEnds_;
+    if (drawing_) drawing_->resetMaskConnections();
+}
+
 void KRGraphEntry::disconnectBeforeClosing() {
     if (!drawing_) return;
     for (const auto& command : drawing_->commandList())

@@ -92,7 +92,8 @@ public:
     int redrawCount() const { return redraws_; }
     int updateRequests() const { return updateRequests_; }
     void establishDependencyConnections() override;
-    void endingAnUndoStreamJustFinished() override { ++streamEnds_; }
+    // The graph's masks are chained again when its list changed.
+    void endingAnUndoStreamJustFinished() override;
     // The graph and its commands leave the document (their settings stop
     // listening to it).
     void disconnectBeforeClosing() override;

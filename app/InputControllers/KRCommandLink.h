@@ -5,11 +5,14 @@
 // and icon that menus of commands show. The command base answers it; it sits
 // above the settings, which know commands only through this class.
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "app/InputControllers/KRInputOwner.h"
 #include "app/InputControllers/KRMiniPanel.h"
 #include "app/Utilities/Dependency/KRDependencyBase.h"
+#include "platform/PropertyList/PropertyList.h"
 
 class KRCommandLink : public KRDependencyBase,
                       public KRInputOwner,
@@ -30,6 +33,12 @@ public:
     virtual int collapserType() const = 0;
     // The name of the command's list icon, shown at the given height.
     virtual std::string imageWithHeight(double height) const = 0;
+    // The numbers the command offers to variables (an empty name stands for
+    // a separator of a menu), and one of them: {"Number", "Is Date"}, or
+    // {"Circular"} or {"Why Invalid": text} without one; none for a name it
+    // does not offer.
+    virtual std::vector<std::string> numericalValueNames() { return {}; }
+    virtual std::optional<platform::PropertyList> numericalValueFor(const std::string& name) { return std::nullopt; }
 
     // The mini panel: the kinds build their compact views; the base shows none.
     void connectToMiniViewArgument(KRMiniPanel& panel, const platform::PropertyList& argument) override {}

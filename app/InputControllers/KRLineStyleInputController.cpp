@@ -299,6 +299,17 @@ double KRLineStyleInputController::valueForSliderForRangeProposedValue(KRNumberI
 
 // ---- Saving and the graph -------------------------------------------------------
 
+void KRLineStyleInputController::convertOlderEntry(platform::PropertyList& list, const std::string& key,
+                                                   const std::string& colorKey, const std::string& widthKey) {
+    const platform::PropertyList* type = list.get(key);
+    if (!type || type->isDictionary()) return;
+    platform::PropertyList style = platform::PropertyList::dictionary();
+    style.set("Type", *type);
+    if (const platform::PropertyList* c = list.get(colorKey)) style.set("Color", *c);
+    if (const platform::PropertyList* w = list.get(widthKey)) style.set("Width", *w);
+    list.set(key, std::move(style));
+}
+
 void KRLineStyleInputController::setFromPropertyList(const platform::PropertyList& value) {
     if (value.isNone()) return;
     platform::PropertyList list = value;

@@ -98,6 +98,11 @@ public:
 
     // ---- Saving and the graph ----
     void setFromPropertyList(const platform::PropertyList& value) override;
+    // Older command lists kept a line's type as a bare value under `key` and
+    // its colour and width under keys of their own: gathered into the
+    // setting's dictionary ("Type", "Color", "Width", each when present).
+    static void convertOlderEntry(platform::PropertyList& list, const std::string& key, const std::string& colorKey,
+                                  const std::string& widthKey);
     void entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) override;
     void removeSupplier(KRDependencyBase* node) override;
     void setDocument(KRDocumentLink* document) override;

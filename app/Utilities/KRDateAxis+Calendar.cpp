@@ -53,9 +53,7 @@ struct CalendarAxis {
             for (int32_t k : months)
                 if (r.contains(monthStart(year, k))) minor.push_back(monthStart(year, k));
     }
-    std::shared_ptr<KRAxisTicks> axis() {
-        return std::make_shared<KRAxisTicks>(std::move(major), std::move(labels), std::move(minor));
-    }
+    VQAxis::Ptr axis() { return VQAxis::initWithMajorLabelsMinor(major, labels, minor); }
 };
 
 const std::vector<int32_t> kMonthsAfterJanuary = {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
@@ -78,7 +76,7 @@ bool monthScales(CalendarAxis& a) {
 
 }  // namespace
 
-std::shared_ptr<KRAxisTicks> KRDateAxis::calendarYearsOnlyMinValueStartComponentsMaxValueEndComponentsIntervalLengthMinTickSpaceFullStartFullEndFormatter(
+VQAxis::Ptr KRDateAxis::calendarYearsOnlyMinValueStartComponentsMaxValueEndComponentsIntervalLengthMinTickSpaceFullStartFullEndFormatter(
     double min, const KRCalendarComponents& start, double max, const KRCalendarComponents& end,
     double intervalLength, double minTickSpace, const KRCalendarComponents&, const KRCalendarComponents&,
     const platform::PlatformDateFormatter& formatter) {
@@ -99,7 +97,7 @@ std::shared_ptr<KRAxisTicks> KRDateAxis::calendarYearsOnlyMinValueStartComponent
     return a.axis();
 }
 
-std::shared_ptr<KRAxisTicks> KRDateAxis::calendarYearMonthMinValueStartComponentsMaxValueEndComponentsIntervalLengthMinTickSpaceFullStartFullEndMonthformatterYearFormatter(
+VQAxis::Ptr KRDateAxis::calendarYearMonthMinValueStartComponentsMaxValueEndComponentsIntervalLengthMinTickSpaceFullStartFullEndMonthformatterYearFormatter(
     double min, const KRCalendarComponents& start, double max, const KRCalendarComponents& end,
     double intervalLength, double minTickSpace, const KRCalendarComponents&, const KRCalendarComponents&,
     const platform::PlatformDateFormatter& monthFormatter, const platform::PlatformDateFormatter*) {
@@ -116,7 +114,7 @@ std::shared_ptr<KRAxisTicks> KRDateAxis::calendarYearMonthMinValueStartComponent
     return a.axis();
 }
 
-std::shared_ptr<KRAxisTicks> KRDateAxis::calendarMonthsOnlyMinValueStartComponentsMaxValueEndComponentsIntervalLengthMinTickSpaceFullStartFullEndFormatter(
+VQAxis::Ptr KRDateAxis::calendarMonthsOnlyMinValueStartComponentsMaxValueEndComponentsIntervalLengthMinTickSpaceFullStartFullEndFormatter(
     double min, const KRCalendarComponents& start, double max, const KRCalendarComponents& end,
     double intervalLength, double minTickSpace, const KRCalendarComponents&, const KRCalendarComponents&,
     const platform::PlatformDateFormatter& formatter) {
@@ -125,7 +123,7 @@ std::shared_ptr<KRAxisTicks> KRDateAxis::calendarMonthsOnlyMinValueStartComponen
     return monthScales(a) ? a.axis() : nullptr;
 }
 
-std::shared_ptr<KRAxisTicks> KRDateAxis::computeCalendarTickMarksInfoWithMinValueMaxValueIntervalLengthMinTickSpaceFullIntervalAllowMultipleLinesLanguage(
+VQAxis::Ptr KRDateAxis::computeCalendarTickMarksInfoWithMinValueMaxValueIntervalLengthMinTickSpaceFullIntervalAllowMultipleLinesLanguage(
     const KRCalendarAxisSettings& settings, double min, double max, double intervalLength, double minTickSpace,
     const VQBoundingRange& fullInterval, bool, int64_t) {
     if (!settings.formatter || !std::isfinite(min) || !std::isfinite(max) || !(min < max) ||

@@ -100,14 +100,11 @@ void everyYear(Parts& parts, const Range& r, int32_t y1, int32_t y2) {
 // Centuries too dense: a linear axis over fractional years of 365.242 days.
 void fractionalYears(Parts& parts, const Range& r) {
     constexpr double kMeanYear = 31556908.8;
-    auto linear = KRAxisTicks::linearAxis(r.min / kMeanYear + 1970, r.max / kMeanYear + 1970, r.intervalLength,
-                                          r.minTickSpace);
     auto toTime = [](double v) { return (v - 1970) * 365.242 * 86400; };
-    for (double v : linear->majorTickMarks()) {
+    for (double v : linearSteps(r.min / kMeanYear + 1970, r.max / kMeanYear + 1970, r.intervalLength, r.minTickSpace)) {
         parts.major.push_back(toTime(v));
         parts.label(parts.first, numberText(static_cast<int64_t>(std::trunc(v))), toTime(v));
     }
-    for (double v : linear->minorTickMarks()) parts.minor.push_back(toTime(v));
 }
 
 }  // namespace

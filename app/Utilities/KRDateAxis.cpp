@@ -17,6 +17,33 @@ KRCalendarComponents KRCalendarComponents::ofTime(double t) {
     return c;
 }
 
+KRDateAxis::KRDateAxis(Labels firstLine, std::optional<Labels> secondLine, Ticks major, std::optional<Ticks> veryMajor,
+                       Ticks minor)
+    : firstLine_(std::move(firstLine)), secondLine_(std::move(secondLine)) {
+    setTickMarks(std::move(major), std::move(veryMajor), std::move(minor));
+    showLabelLines();
+}
+
+void KRDateAxis::removeSecondLine() {
+    secondLine_.reset();
+    showLabelLines();
+}
+
+void KRDateAxis::showLabelLines() {
+    List positions;
+    VQAxis::Labels texts;
+    for (const auto& label : firstLine_) {
+        positions.push_back(label.time);
+        texts.push_back(label.value);
+    }
+    if (secondLine_)
+        for (const auto& label : *secondLine_) {
+            positions.push_back(label.time);
+            texts.push_back(kSecondLinePrefix + label.value);
+        }
+    setLabelsAtPositions(std::move(positions), std::move(texts));
+}
+
 namespace {
 
 const std::vector<std::string>& englishMonths() {

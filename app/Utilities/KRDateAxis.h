@@ -1,11 +1,14 @@
 #pragma once
 // The ticks and labels of a graph axis whose values are dates (seconds since
-// 1970-01-01 00:00 UTC). Besides its ticks, a date axis carries up to two
-// lines of labels, each label pinned to its own instant: the first line names
-// the ticks (hours, days, months, years), the second gives the wider context
-// (the day, the month or the years the first line leaves out). Every calendar
-// computation is done in UTC with the proleptic Gregorian calendar; the
-// user's time zone plays no part.
+// 1970-01-01 00:00 UTC): a kind of the tick set of one axis (VQAxis), whose
+// major, very-major and minor ticks it holds. Besides its ticks, a date axis
+// carries up to two lines of labels, each label pinned to its own instant:
+// the first line names the ticks (hours, days, months, years), the second
+// gives the wider context (the day, the month or the years the first line
+// leaves out). The axis's label texts and positions are those lines as they
+// are drawn: the first line's texts, then the second line's, each beginning
+// a new line of text. Every calendar computation is done in UTC with the
+// proleptic Gregorian calendar; the user's time zone plays no part.
 //
 // An axis is made complete by one class operation and not changed afterwards
 // except by removeSecondLine(). Axes are computed on the thread that lays out
@@ -17,9 +20,9 @@
 #include <string>
 #include <vector>
 
-#include "app/Utilities/KRAxisTicks.h"
 #include "platform/Formatters/PlatformDateFormatter.h"
 #include "shared/Classes/VQBoundingRange.h"
+#include "shared/Drawing/Support/VQAxis.h"
 
 // One label: its text ("Value") and the instant at whose screen position it
 // is centred ("Time").
@@ -42,26 +45,26 @@ struct KRCalendarAxisSettings {
     std::optional<platform::PlatformDateFormatter> yearFormatter;  // passed on, not consulted
 };
 
-class KRDateAxis : public KRAxisTicks {
+class KRDateAxis : public VQAxis {
 public:
     using Ptr = std::shared_ptr<KRDateAxis>;
     using Labels = std::vector<KRDateAxisLabel>;
+    using Ticks = std::vector<double>;
 
     // An axis without ticks and without label lines.
     KRDateAxis() = default;
+    // The very-major ticks are held as given, absent ones included.
     KRDateAxis(Labels firstLine, std::optional<Labels> secondLine, Ticks major, std::optional<Ticks> veryMajor,
-               Ticks minor)
-        : KRAxisTicks(std::move(major), std::move(veryMajor), std::move(minor)),
-          firstLine_(std::move(firstLine)),
-          secondLine_(std::move(secondLine)) {}
+               Ticks minor);
     KRDateAxis(Labels firstLine, std::optional<Labels> secondLine, Ticks major, Ticks minor)
-        : KRAxisTicks(std::move(major), std::move(minor)),
-          firstLine_(std::move(firstLine)),
-          secondLine_(std::move(secondLine)) {}
+        : KRDateAxis(std::move(firstLine), std::move(secondLine), std::move(major), std::nullopt, std::move(minor)) {}
 
     const Labels& firstLineOfLabels() const { return firstLine_; }
     const std::optional<Labels>& secondLineOfLabels() const { return secondLine_; }
-    void removeSecondLine() { secondLine_.reset(); }
+    void removeSecondLine();
+    // The text that starts a label of the second line where the label lines
+    // are drawn as one list.
+    static constexpr const char* kSecondLinePrefix = "\\n ";
 
     // Twelve abbreviated month names for a language tag (1 English … 17
     // Chinese; 100 and every other tag: the system's locale), cached for
@@ -106,27 +109,30 @@ public:
 
     // Plain axes labelled by caller-supplied date formatters, chosen by the
     // settings' type; none for any other type.
-    static std::shared_ptr<KRAxisTicks> computeCalendarTickMarksInfoWithMinValueMaxValueIntervalLengthMinTickSpaceFullIntervalAllowMultipleLinesLanguage(
+    static VQAxis::Ptr computeCalendarTickMarksInfoWithMinValueMaxValueIntervalLengthMinTickSpaceFullIntervalAllowMultipleLinesLanguage(
         const KRCalendarAxisSettings& settings, double min, double max, double intervalLength, double minTickSpace,
         const VQBoundingRange& fullInterval, bool allowMultipleLines, int64_t language);
     // Years only; none, with the message "Not done", when no scale fits.
-    static std::shared_ptr<KRAxisTicks> calendarYearsOnlyMinValueStartComponentsMaxValueEndComponentsIntervalLengthMinTickSpaceFullStartFullEndFormatter(
+    static VQAxis::Ptr calendarYearsOnlyMinValueStartComponentsMaxValueEndComponentsIntervalLengthMinTickSpaceFullStartFullEndFormatter(
         double min, const KRCalendarComponents& start, double max, const KRCalendarComponents& end,
         double intervalLength, double minTickSpace, const KRCalendarComponents& fullStart,
         const KRCalendarComponents& fullEnd, const platform::PlatformDateFormatter& formatter);
     // Months to millennia; an axis without ticks when no scale fits.
-    static std::shared_ptr<KRAxisTicks> calendarYearMonthMinValueStartComponentsMaxValueEndComponentsIntervalLengthMinTickSpaceFullStartFullEndMonthformatterYearFormatter(
+    static VQAxis::Ptr calendarYearMonthMinValueStartComponentsMaxValueEndComponentsIntervalLengthMinTickSpaceFullStartFullEndMonthformatterYearFormatter(
         double min, const KRCalendarComponents& start, double max, const KRCalendarComponents& end,
         double intervalLength, double minTickSpace, const KRCalendarComponents& fullStart,
         const KRCalendarComponents& fullEnd, const platform::PlatformDateFormatter& monthFormatter,
         const platform::PlatformDateFormatter* yearFormatter);
     // Months to years; none when no scale fits.
-    static std::shared_ptr<KRAxisTicks> calendarMonthsOnlyMinValueStartComponentsMaxValueEndComponentsIntervalLengthMinTickSpaceFullStartFullEndFormatter(
+    static VQAxis::Ptr calendarMonthsOnlyMinValueStartComponentsMaxValueEndComponentsIntervalLengthMinTickSpaceFullStartFullEndFormatter(
         double min, const KRCalendarComponents& start, double max, const KRCalendarComponents& end,
         double intervalLength, double minTickSpace, const KRCalendarComponents& fullStart,
         const KRCalendarComponents& fullEnd, const platform::PlatformDateFormatter& formatter);
 
 private:
+    // The axis's label texts and positions from the two lines.
+    void showLabelLines();
+
     Labels firstLine_;
     std::optional<Labels> secondLine_;
 };

@@ -92,4 +92,21 @@ std::vector<int32_t> yearMinorMonths(const Range& r) {
     return {};
 }
 
+std::vector<double> linearSteps(double min, double max, double intervalLength, double minDistance) {
+    std::vector<double> steps;
+    if (!(min < max) || !std::isfinite(min) || !std::isfinite(max) || !(intervalLength > 0)) return steps;
+    const double scale = intervalLength / (max - min);
+    const double base = std::pow(10.0, std::floor(std::log10(std::max(minDistance, 1e-300) / scale)));
+    double chosen = base * 10;
+    for (double f : {1.0, 2.0, 5.0, 10.0})
+        if (f * base * scale > minDistance) {
+            chosen = f * base;
+            break;
+        }
+    const double first = std::ceil(min / chosen - 1e-9), last = std::floor(max / chosen + 1e-9);
+    if (last - first > 1e6) return steps;
+    for (double k = first; k <= last; ++k) steps.push_back(k * chosen);
+    return steps;
+}
+
 }  // namespace krdateaxis

@@ -77,6 +77,12 @@ double minorStep(const Range& r, MinorLevel level);
 // the month (of `year`, `month`).
 void addMonthStartMinorTicks(Parts& parts, const Range& r, int32_t year, int32_t month, double step);
 
+// The values from min to max in steps of 1, 2 or 5 × 10^k, the smallest step
+// wider on screen than minDistance points (ends that are multiples of the
+// step up to rounding included); none for a range that is not finite and
+// increasing, or would give more than a million values.
+std::vector<double> linearSteps(double min, double max, double intervalLength, double minDistance);
+
 // The months whose starts carry minor ticks on an axis with a tick every
 // year: all but January where they fit, else April, July and October, else none.
 std::vector<int32_t> yearMinorMonths(const Range& r);

@@ -38,6 +38,10 @@ std::shared_ptr<platform::BitmapImage> greyAndAlpha(const platform::BitmapImage&
     return out;
 }
 
+std::string noMemoryForImage(int pw, int ph) {
+    return "there is not enough memory for an image of " + std::to_string(pw) + " × " + std::to_string(ph) + " pixels";
+}
+
 } // namespace
 
 std::shared_ptr<platform::BitmapImage> KRGraphExporter::render(double scale, bool alias, bool hideBackground) const {
@@ -50,8 +54,7 @@ std::shared_ptr<platform::BitmapImage> KRGraphExporter::render(double scale, boo
                        " pixels, more than the " + std::to_string(platform::BitmapImage::kMaxPixels) +
                        " pixels an image may have";
         else if (pw > 0 && ph > 0)
-            failure_ = "there is not enough memory for an image of " + std::to_string(pw) + " × " +
-                       std::to_string(ph) + " pixels";
+            failure_ = noMemoryForImage(pw, ph);
         else
             failure_ = "the image would have no pixels";
         return nullptr;
@@ -71,9 +74,20 @@ std::shared_ptr<platform::BitmapImage> KRGraphExporter::render(double scale, boo
         graph = screenDrawing();
     else
         graph = graphFor("Image", scale);
+    if (memoryRanOut_) return nullptr;
     if (graph) graph->drawThisObject(*drawing);
+    // Cairo keeps going past a failure (memory it could not get for an image
+    // or the glyphs) and draws nothing more: such an image is not the graph.
+    if (!context->isValid()) {
+        failure_ = "the graph could not be drawn into the image: " + context->statusText();
+        return nullptr;
+    }
     auto image = context->bitmapImage();
-    if (image) image->setSize(pw, ph);
+    if (!image) {
+        failure_ = noMemoryForImage(pw, ph);
+        return nullptr;
+    }
+    image->setSize(pw, ph);
     return image;
 }
 

@@ -27,23 +27,37 @@ KRGraphExportSource KRGraphExportSource::ofGraph(KRDrawingViewDelegate* graph, K
     return source;
 }
 
-platform::PropertyList KRGraphExporter::destinationInfo(const std::string& destination) {
-    return platform::PropertyList::dictionary({{"Destination", platform::PropertyList::string(destination)}});
+platform::PropertyList KRGraphExporter::destinationInfo(const std::string& destination,
+                                                        std::optional<double> bitmapScale) {
+    platform::PropertyList info =
+        platform::PropertyList::dictionary({{"Destination", platform::PropertyList::string(destination)}});
+    const bool vector = destination == "PDF" || destination == "EPS" || destination == "SVG";
+    if (vector && bitmapScale) info.set("Bitmap Scale", platform::PropertyList::real(*bitmapScale));
+    return info;
 }
 
 VQDrawingGroup::Ptr KRGraphExporter::laidOut(const std::string& destination, double scale) const {
     for (const LaidOut& done : laidOut_)
         if (done.destination == destination && done.scale == scale) return done.drawing;
     // The drawing on the screen is asked for without any information.
-    const platform::PropertyList info = destination.empty() ? platform::PropertyList() : destinationInfo(destination);
+    const platform::PropertyList info =
+        destination.empty() ? platform::PropertyList() : destinationInfo(destination, source_.bitmapScale);
     VQRect scratch{0, 0, 0, 0};
     VQDrawingGroup::Ptr drawing;
+    const int64_t memoryFailures = VQMessageCenter::memoryFailuresOnThisThread();
     try {
         auto made = source_.delegate->createGraphic(source_.drawingSize, scale, false,
                                                     destination.empty() ? nullptr : &info, nullptr, &scratch);
         if (made) drawing = *made;
     } catch (const std::exception& e) {
         VQMessageCenter::addMessageForException("Could not draw the graph for export", e);
+    }
+    // Memory that ran out on the way left a command out of the drawing, or
+    // the drawing out altogether: nothing is made of a graph that is not whole.
+    if (VQMessageCenter::memoryFailuresOnThisThread() != memoryFailures) {
+        drawing = nullptr;
+        memoryRanOut_ = true;
+        failure_ = "there is not enough memory to draw the graph";
     }
     laidOut_.push_back({destination, scale, drawing});
     return drawing;
@@ -69,7 +83,7 @@ bool KRGraphExporter::writeFile(const Path& path, const std::optional<Bytes>& by
 }
 
 bool KRGraphExporter::save(const Path& path, const std::optional<Bytes>& bytes) const {
-    if (!bytes) {
+    if (!bytes || memoryRanOut_) {
         if (failure_.empty()) failure_ = "the drawing could not be turned into the file's format";
         return false;
     }
@@ -87,12 +101,14 @@ std::optional<KRGraphExporter::Bytes> KRGraphExporter::pageData(const VQDrawingG
 
 std::optional<KRGraphExporter::Bytes> KRGraphExporter::pdfData() const {
     auto drawing = graphFor("PDF", 1);
+    if (memoryRanOut_) return std::nullopt;
     if (drawing) drawing = drawing->removeGradients(true);
     return page(drawing, false);
 }
 
 bool KRGraphExporter::savePDF(const Path& path, bool allowTransparency) const {
     auto drawing = graphFor("PDF", 1);
+    if (memoryRanOut_) return save(path, std::nullopt);
     if (drawing && !allowTransparency) drawing = drawing->removeTransparency();
     if (drawing) drawing = drawing->removeGradients(true);
     return save(path, page(drawing, false));
@@ -100,6 +116,7 @@ bool KRGraphExporter::savePDF(const Path& path, bool allowTransparency) const {
 
 std::optional<KRGraphExporter::Bytes> KRGraphExporter::epsData() const {
     auto drawing = graphFor("EPS", 1);
+    if (memoryRanOut_) return std::nullopt;
     if (drawing) drawing = drawing->removeTransparency();
     if (drawing) drawing = drawing->removeGradients(false);
     if (drawing) drawing = drawing->expandRepeated();
@@ -132,6 +149,7 @@ bool KRGraphExporter::saveEPSWithPreview(const Path& path) const {
 std::optional<KRGraphExporter::Bytes> KRGraphExporter::svgData() const {
     if (!isCartesian()) return std::nullopt;
     auto drawing = graphFor("SVG", 1);
+    if (memoryRanOut_) return std::nullopt;
     if (drawing) drawing = drawing->stripHighQuality();
     if (drawing) drawing = drawing->removeEmptyGroups();
     // Everything empty still makes a (blank) page of the drawing size.
@@ -146,6 +164,7 @@ std::optional<platform::PropertyList> KRGraphExporter::qxgFileForm() const {
     if (!hasScreenDrawing()) return std::nullopt;
     const bool recomputed = source_.drawingScale != 1 && isCartesian();
     VQDrawingGroup::Ptr drawing = recomputed ? graphFor("QXG", 1) : screenDrawing();
+    if (memoryRanOut_) return std::nullopt;
     // A graph that no view shows may give no drawing for the screen.
     if (!drawing && !recomputed) return std::nullopt;
     auto holder = VQDrawingGroup::createWithCapacity(1);

@@ -45,6 +45,11 @@ struct KRGraphExportSource {
     // drawing without destination at scale 1, laid out only when a writer
     // uses it (qxg; bitmaps of graphs that are not Cartesian).
     bool screenFromDelegate = false;
+    // The pixels per point the caller asks of the bitmaps that vector
+    // outputs embed (points drawn as a bitmap): passed to the layout as
+    // "Bitmap Scale" with the PDF, EPS and SVG destinations; none leaves the
+    // layout's own (no less than 300 per inch).
+    std::optional<double> bitmapScale;
 
     // A graph that no view shows, drawn at its size; with screenDrawing its
     // drawing on the screen is laid out when a writer needs it, without it
@@ -108,8 +113,10 @@ public:
     // The file exports use LZW when opaque and no compression when transparent.
     std::optional<Bytes> tiffData(double scale, bool alias, bool grayScale, bool transparent, bool lzw) const;
 
-    // The information dictionary {"Destination": destination}.
-    static platform::PropertyList destinationInfo(const std::string& destination);
+    // The information dictionary {"Destination": destination}, with
+    // "Bitmap Scale" for a vector destination when one is given.
+    static platform::PropertyList destinationInfo(const std::string& destination,
+                                                  std::optional<double> bitmapScale = std::nullopt);
     // The delegate's drawing for the destination at the drawing size and
     // scale, laid out on the first request and kept for the exporter's life;
     // none without a delegate that computes drawings. What the delegate
@@ -128,8 +135,10 @@ public:
     // The same for this exporter's outputs: why a write failed is kept.
     bool save(const Path& path, const std::optional<Bytes>& bytes) const;
     // Why the last output was not written: the system's reason (a full disk,
-    // a missing folder), a bitmap over the pixel limit, memory that ran out;
-    // empty when nothing failed or no reason is known.
+    // a missing folder), a bitmap over the pixel limit, memory that ran out
+    // (also while the graph was laid out, when a command or the whole drawing
+    // was left out: then no output is made at all); empty when nothing failed
+    // or no reason is known.
     const std::string& failure() const { return failure_; }
 
     const KRGraphExportSource& source() const { return source_; }
@@ -158,4 +167,6 @@ private:
     KRGraphExportSource source_;
     mutable std::vector<LaidOut> laidOut_;
     mutable std::string failure_;
+    // Memory ran out while a drawing was laid out: no output is made.
+    mutable bool memoryRanOut_ = false;
 };

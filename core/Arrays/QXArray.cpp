@@ -51,8 +51,11 @@ QXArrayStorage<T>* QXArray<T>::CreateStorage(int64_t m, int64_t n, int64_t o) {
     }
     T* block = new (std::nothrow) T[static_cast<size_t>(length)];
     if (!block) {
+        // The size was fine but the memory ran out: an empty array here would
+        // be written through by callers that trust the size they asked for.
         QXErrorMessage(QXArrayTraits<T>::typeName, "Could not allocate " + QXInt2String(length) + " values");
-        return s;
+        delete s;
+        throw std::bad_alloc();
     }
     s->m = m;
     s->n = n;

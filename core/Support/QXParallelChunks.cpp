@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -24,24 +25,29 @@ void QXRunChunks(int64_t count, int chunks, const std::function<void(int64_t, in
     if (count <= 0) return;
     chunks = static_cast<int>(std::clamp<int64_t>(chunks, 1, count));
     auto bounds = [&](int c) { return count / chunks * c + std::min<int64_t>(c, count % chunks); };
+    // One slot per chunk: an exception must not leave a thread of its own,
+    // where it would end the process.
+    std::vector<std::exception_ptr> errors(static_cast<size_t>(chunks));
+    auto run = [&](int c) {
+        try {
+            work(bounds(c), bounds(c + 1), c);
+        } catch (...) {
+            errors[static_cast<size_t>(c)] = std::current_exception();
+        }
+    };
     std::vector<std::thread> threads;
     threads.reserve(static_cast<size_t>(chunks - 1));
     int started = 1;
     for (; started < chunks; ++started) {
         try {
-            threads.emplace_back(work, bounds(started), bounds(started + 1), started);
+            threads.emplace_back(run, started);
         } catch (const std::system_error&) {
             break;  // no more threads: the rest runs here
         }
     }
-    // An error of the calling thread's pieces goes on once the others are done.
-    std::exception_ptr error;
-    try {
-        work(bounds(0), bounds(1), 0);
-        for (int c = started; c < chunks; ++c) work(bounds(c), bounds(c + 1), c);
-    } catch (...) {
-        error = std::current_exception();
-    }
+    run(0);
+    for (int c = started; c < chunks; ++c) run(c);
     for (auto& t : threads) t.join();
-    if (error) std::rethrow_exception(error);
+    for (const std::exception_ptr& error : errors)
+        if (error) std::rethrow_exception(error);
 }

@@ -3,8 +3,9 @@
 // that run at once on the processors this process may use (its affinity,
 // so `taskset` limits it). A run shorter than two chunks' worth stays on the
 // calling thread. The calling thread works on the first chunk and returns
-// when every chunk is done. Work on the other threads must not throw; an
-// error of the calling thread's chunk is passed on after all chunks ended.
+// when every chunk is done. What the work throws (memory that ran out, an
+// error of one chunk) is passed on once every chunk has ended; when several
+// chunks throw, the first chunk's error is the one passed on.
 #include <cstdint>
 #include <algorithm>
 #include <functional>
@@ -62,4 +63,24 @@ template <class Move>
 void QXCloseGaps(const QXKeptRuns& runs, Move&& move) {
     for (size_t c = 0; c < runs.begin.size(); ++c)
         if (runs.kept[c] > 0 && runs.placed[c] != runs.begin[c]) move(runs.begin[c], runs.placed[c], runs.kept[c]);
+}
+
+// Running totals over [0, count): terms(begin, end, sums) adds the terms of
+// the items begin … end−1 to sums[0 … width−1]. The items are taken in fixed
+// blocks, the blocks are spread over the processors and their totals added
+// in block order, so the sums are the same whatever number of processors
+// the process may use.
+template <class Terms>
+std::vector<double> QXBlockSums(int64_t count, int width, Terms&& terms, int64_t block = int64_t(1) << 14) {
+    std::vector<double> total(static_cast<size_t>(width), 0.0);
+    if (count <= 0 || width <= 0) return total;
+    const int64_t blocks = (count + block - 1) / block;
+    std::vector<double> partial(static_cast<size_t>(blocks * width), 0.0);
+    QXRunChunks(blocks, QXChunkCountFor(count, int64_t(1) << 17), [&](int64_t b0, int64_t b1, int) {
+        for (int64_t b = b0; b < b1; ++b)
+            terms(b * block, std::min(count, (b + 1) * block), partial.data() + b * width);
+    });
+    for (int64_t b = 0; b < blocks; ++b)
+        for (int k = 0; k < width; ++k) total[static_cast<size_t>(k)] += partial[static_cast<size_t>(b * width + k)];
+    return total;
 }

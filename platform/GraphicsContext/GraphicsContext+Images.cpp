@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/GraphicsContext/GraphicsContextImpl.h"
@@ -9,11 +10,14 @@ namespace platform {
 
 namespace {
 
-// The image as a premultiplied ARGB32 cairo surface.
-cairo_surface_t* cairoSurfaceFor(const BitmapImage& image) {
+// The image as a premultiplied ARGB32 cairo surface; none, with *why, when
+// cairo cannot hold it (too wide or high for it, no memory).
+cairo_surface_t* cairoSurfaceFor(const BitmapImage& image, std::string* why) {
     const int w = image.pixelsWide(), h = image.pixelsHigh();
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
     if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+        *why = std::string("an image of ") + std::to_string(w) + " × " + std::to_string(h) +
+               " pixels could not be drawn: " + cairo_status_to_string(cairo_surface_status(s));
         cairo_surface_destroy(s);
         return nullptr;
     }
@@ -69,10 +73,20 @@ void paintStretched(GraphicsContext::Impl& impl, cairo_surface_t* s, double w, d
 
 void GraphicsContext::drawImage(const BitmapImage& image, const GraphicsRect& rect) {
     if (!impl_->usable() || !usableRect(rect)) return;
-    cairo_surface_t* s = cairoSurfaceFor(image);
-    if (!s) return;
+    std::string why;
+    cairo_surface_t* s = cairoSurfaceFor(image, &why);
+    if (!s) {
+        // Left out silently, the drawing would pass for whole.
+        if (impl_->failure.empty()) impl_->failure = why;
+        return;
+    }
     paintStretched(*impl_, s, image.pixelsWide(), image.pixelsHigh(), rect, impl_->state().interpolation);
-    cairo_surface_destroy(s);
+    // A bitmap takes the pixels now; a document or a layer (which may be
+    // drawn into a document) refers to the image until it is done.
+    if (output_ == Output::Bitmap)
+        cairo_surface_destroy(s);
+    else
+        impl_->keptImages.push_back(s);
 }
 
 std::unique_ptr<GraphicsContext> GraphicsContext::createLayer(double width, double height) {
@@ -99,6 +113,8 @@ void GraphicsContext::drawLayer(GraphicsContext& layer, const GraphicsRect& rect
     if (!impl_->usable() || !layer.impl_->surface || !usableRect(rect)) return;
     cairo_surface_flush(layer.impl_->surface);
     paintStretched(*impl_, layer.impl_->surface, layer.width_, layer.height_, rect, 0);
+    // Drawn into a document, the layer's pixels are kept as an image's are.
+    if (output_ != Output::Bitmap) impl_->keptImages.push_back(cairo_surface_reference(layer.impl_->surface));
 }
 
 void GraphicsContext::beginTransparencyLayer() {
@@ -124,19 +140,7 @@ void GraphicsContext::endTransparencyLayer() {
     cairo_pattern_t* group = cairo_pop_group(impl_->cr);
     impl_->states.pop_back();
     const Impl::State& outer = layer.outer;
-    if (outer.shadow) {
-        cairo_matrix_t m;
-        cairo_get_matrix(impl_->cr, &m);
-        cairo_save(impl_->cr);
-        cairo_identity_matrix(impl_->cr);
-        // Offsets are in page units with y up, whatever the user space.
-        cairo_translate(impl_->cr, outer.shadowOffset.x, -outer.shadowOffset.y);
-        cairo_transform(impl_->cr, &m);
-        const auto& c = outer.shadowColor;
-        cairo_set_source_rgba(impl_->cr, c.red, c.green, c.blue, c.alpha * outer.alpha);
-        cairo_mask(impl_->cr, group);
-        cairo_restore(impl_->cr);
-    }
+    if (outer.shadow) paintLayerShadow(*impl_, group, outer);
     cairo_set_source(impl_->cr, group);
     cairo_paint_with_alpha(impl_->cr, outer.alpha);
     cairo_pattern_destroy(group);

@@ -72,6 +72,7 @@ GraphicsContext::GraphicsContext(Output output, double width, double height)
 GraphicsContext::~GraphicsContext() {
     if (impl_->cr) cairo_destroy(impl_->cr);
     if (impl_->surface) cairo_surface_destroy(impl_->surface);
+    impl_->releaseKeptImages();
 }
 
 namespace {
@@ -130,11 +131,12 @@ std::unique_ptr<GraphicsContext> GraphicsContext::createSVG(double width, double
 }
 
 bool GraphicsContext::isValid() const {
-    return impl_->cr && cairo_status(impl_->cr) == CAIRO_STATUS_SUCCESS;
+    return impl_->cr && cairo_status(impl_->cr) == CAIRO_STATUS_SUCCESS && impl_->failure.empty();
 }
 
 std::string GraphicsContext::statusText() const {
     if (!impl_->cr) return "no context";
+    if (cairo_status(impl_->cr) == CAIRO_STATUS_SUCCESS && !impl_->failure.empty()) return impl_->failure;
     return cairo_status_to_string(cairo_status(impl_->cr));
 }
 
@@ -172,6 +174,10 @@ std::vector<uint8_t> GraphicsContext::finishDocument() {
     }
     cairo_surface_finish(impl_->surface);
     ok = ok && cairo_surface_status(impl_->surface) == CAIRO_STATUS_SUCCESS;
+    // The document lets go of its images before they go.
+    cairo_surface_destroy(impl_->surface);
+    impl_->surface = nullptr;
+    impl_->releaseKeptImages();
     impl_->finished = true;
     if (!ok) return {};
     if (output_ == Output::EPS) boundEPSByPage(impl_->bytes, width_, height_);
@@ -318,11 +324,24 @@ void GraphicsContext::addRect(const GraphicsRect& r) {
 }
 
 void GraphicsContext::addArc(double cx, double cy, double radius, double start, double end, bool clockwise) {
-    if (!impl_->usable() || !isFiniteValue(radius)) return;
+    if (!impl_->usable() || !isFiniteValue(radius) || !isFiniteValue(start) || !isFiniteValue(end)) return;
+    radius = std::fabs(radius);
+    cairo_t* cr = impl_->cr;
+    // Cairo divides an arc into more pieces the larger it is on the device,
+    // without bound: a radius of 1e150 (from a damaged drawing) would take
+    // it hours, and its points would not fit cairo's fixed-point coordinates
+    // anyway. An arc larger than those reach is drawn at the largest radius
+    // they hold, which looks the same wherever a drawing can be seen.
+    constexpr double kLargestArcRadius = 1e7;
+    double ax = radius, ay = 0, bx = 0, by = radius;
+    cairo_user_to_device_distance(cr, &ax, &ay);
+    cairo_user_to_device_distance(cr, &bx, &by);
+    const double onDevice = std::max(std::hypot(ax, ay), std::hypot(bx, by));
+    if (onDevice > kLargestArcRadius) radius *= kLargestArcRadius / onDevice;
     if (clockwise)
-        cairo_arc_negative(impl_->cr, cx, cy, std::fabs(radius), start, end);
+        cairo_arc_negative(cr, cx, cy, radius, start, end);
     else
-        cairo_arc(impl_->cr, cx, cy, std::fabs(radius), start, end);
+        cairo_arc(cr, cx, cy, radius, start, end);
 }
 
 void GraphicsContext::addEllipseInRect(const GraphicsRect& r) {

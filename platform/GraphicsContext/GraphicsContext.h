@@ -64,7 +64,8 @@ public:
     void setDrawingToScreen(bool flag) { toScreen_ = flag; }
     double pointWidth() const { return width_; }
     double pointHeight() const { return height_; }
-    // False once cairo reported a failure; the text says which.
+    // False once cairo reported a failure or a part (an image) could not be
+    // drawn; the text says which.
     bool isValid() const;
     std::string statusText() const;
 

@@ -2,6 +2,7 @@
 // The inside of a GraphicsContext, shared by its source files.
 #include <cairo.h>
 
+#include <string>
 #include <vector>
 
 #include "platform/GraphicsContext/GraphicsContext.h"
@@ -35,17 +36,32 @@ struct GraphicsContext::Impl {
         size_t base = 0;
     };
     std::vector<Layer> layers;
+    // Images and layers painted onto a document or layer surface, released
+    // after it is finished or gone. Released while the document refers to
+    // them, each would be copied by cairo for the document, and a copy it
+    // cannot make leaves the document reading freed memory.
+    std::vector<cairo_surface_t*> keptImages;
     bool allowsAntialiasing = true;
     bool finished = false;
+    // Why a part could not be drawn (an image cairo could not hold, memory
+    // that ran out); empty while everything was drawn.
+    std::string failure;
 
     State& state() { return states.back(); }
     size_t stateFloor() const { return layers.empty() ? 1 : layers.back().base; }
     const State& state() const { return states.back(); }
+    void releaseKeptImages() {
+        for (cairo_surface_t* s : keptImages) cairo_surface_destroy(s);
+        keptImages.clear();
+    }
     bool usable() const { return cr && !finished && cairo_status(cr) == CAIRO_STATUS_SUCCESS; }
     void applyAntialias() {
         cairo_set_antialias(cr, state().shouldAntialias && allowsAntialiasing ? CAIRO_ANTIALIAS_DEFAULT
                                                                              : CAIRO_ANTIALIAS_NONE);
     }
 };
+
+// Paints the shadow of a layer's group pattern under it, as `outer` asks.
+void paintLayerShadow(GraphicsContext::Impl& impl, cairo_pattern_t* group, const GraphicsContext::Impl::State& outer);
 
 }  // namespace platform

@@ -1,7 +1,10 @@
 #include "platform/OperationQueue/OperationQueue.h"
 
 #include <algorithm>
+#include <system_error>
 #include <utility>
+
+#include "platform/Threads/Thread.h"
 
 namespace platform {
 
@@ -25,14 +28,43 @@ int64_t OperationQueue::processorCount() {
 
 void OperationQueue::addOperation(Operation operation) {
     if (!operation) return;
-    std::lock_guard<std::mutex> guard(lock_);
+    std::unique_lock<std::mutex> guard(lock_);
     pending_.push_back(std::move(operation));
     // A new worker only when none is waiting for work and the limit allows it.
     if (idle_ == 0 && static_cast<int64_t>(workers_.size()) < limit_) {
-        workers_.emplace_back([this] { work(); });
-    } else {
-        wake_.notify_one();
+        try {
+            workers_.push_back(Thread::start([this] { work(); }));
+            return;
+        } catch (const std::system_error&) {
+            // No thread to be had now: the workers there are take the
+            // operation when they are free, and a later one tries again.
+            if (workers_.empty()) {
+                // None at all: the caller's thread does the work rather
+                // than leave it waiting for a worker that never comes.
+                while (!pending_.empty()) runFirst(guard);
+                return;
+            }
+        }
     }
+    wake_.notify_one();
+}
+
+void OperationQueue::runFirst(std::unique_lock<std::mutex>& guard) {
+    Operation op = std::move(pending_.front());
+    pending_.pop_front();
+    ++running_;
+    guard.unlock();
+    bool failed = false;
+    try {
+        op();
+    } catch (...) {
+        failed = true;
+    }
+    op = nullptr;
+    guard.lock();
+    --running_;
+    if (failed) ++failed_;
+    if (pending_.empty() && running_ == 0) done_.notify_all();
 }
 
 void OperationQueue::work() {
@@ -42,21 +74,7 @@ void OperationQueue::work() {
         wake_.wait(guard, [this] { return stopping_ || !pending_.empty(); });
         --idle_;
         if (pending_.empty()) return;  // stopping
-        Operation op = std::move(pending_.front());
-        pending_.pop_front();
-        ++running_;
-        guard.unlock();
-        bool failed = false;
-        try {
-            op();
-        } catch (...) {
-            failed = true;
-        }
-        op = nullptr;
-        guard.lock();
-        --running_;
-        if (failed) ++failed_;
-        if (pending_.empty() && running_ == 0) done_.notify_all();
+        runFirst(guard);
     }
 }
 

@@ -4,6 +4,8 @@
 // never fewer than one) and stay until the queue goes; the queue's owner can
 // wait for every operation added so far. An exception that escapes an
 // operation is caught and counted: one bad block never takes the process down.
+// When not even one worker can be started, an operation runs on the thread
+// that adds it, before addOperation returns.
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -40,6 +42,8 @@ public:
 
 private:
     void work();
+    // The first pending operation, run with the lock released.
+    void runFirst(std::unique_lock<std::mutex>& guard);
 
     const int64_t limit_;
     mutable std::mutex lock_;

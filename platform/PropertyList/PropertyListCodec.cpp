@@ -111,7 +111,7 @@ size_t validSequenceAt(const unsigned char* p, size_t n) {
 
 // Text libplist can write faithfully: valid UTF-8 without NUL characters
 // (libplist would cut a text at a NUL and garble bytes that are not UTF-8).
-bool isWritableText(const std::string& text) {
+bool isWritableText(std::string_view text) {
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
     for (size_t i = 0, n = text.size(); i < n;) {
         const size_t length = validSequenceAt(p + i, n - i);
@@ -396,6 +396,8 @@ std::string storableText(std::string_view text) {
     }
     return out;
 }
+
+bool isStorableText(std::string_view text) { return isWritableText(text); }
 
 uint64_t maxBinaryValues(size_t length) {
     const uint64_t bytes = length;

@@ -42,6 +42,8 @@ const std::string& lastError();
 // that is no part of well-formed UTF-8 becomes U+FFFD; other text unchanged.
 // For texts from outside (a data file's titles) before they are kept.
 std::string storableText(std::string_view text);
+// Whether both formats store the text as it is (no NUL, well-formed UTF-8).
+bool isStorableText(std::string_view text);
 
 // The most values a binary property list of `length` bytes may expand to: a
 // few thousand per byte, and 4 million at most (some 600 MB once read).

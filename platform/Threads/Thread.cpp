@@ -32,7 +32,20 @@ DetachedCount& detachedCount() {
     return *c;
 }
 
+// Starts left before they fail; negative: no limit.
+std::atomic<int> startsAllowed{-1};
+
 }  // namespace
+
+void Thread::limitStartsForTesting(int allowed) { startsAllowed = allowed < 0 ? -1 : allowed; }
+
+void Thread::takeStart() {
+    int left = startsAllowed.load();
+    while (left >= 0) {
+        if (left == 0) throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+        if (startsAllowed.compare_exchange_weak(left, left - 1)) return;
+    }
+}
 
 bool Thread::isMainThread() {
     std::lock_guard<std::mutex> guard(idLock());
@@ -61,7 +74,7 @@ void Thread::detach(std::function<void()> work) {
     };
     auto shared = std::make_shared<std::function<void()>>(std::move(work));
     try {
-        std::thread([body, shared] { body(*shared); }).detach();
+        start([body, shared] { body(*shared); }).detach();
     } catch (const std::system_error&) {
         // No thread to be had: do the work now rather than lose it.
         body(*shared);

@@ -1,8 +1,11 @@
 #pragma once
-// Which thread is the main one, and detached background threads that the
-// process can still wait for (tests and an orderly exit need that).
+// Which thread is the main one, starting threads, and detached background
+// threads that the process can still wait for (tests and an orderly exit
+// need that).
 #include <chrono>
 #include <functional>
+#include <thread>
+#include <utility>
 
 namespace platform {
 
@@ -20,6 +23,23 @@ public:
     // `timeout`; answers whether none is left running.
     static bool waitForDetached(std::chrono::milliseconds timeout = std::chrono::seconds(30));
     static int runningDetached();
+
+    // A new thread running `work`, as std::thread starts one: it throws
+    // std::system_error when the system has no thread to give (a process or
+    // user limit, no memory for the stack). Every start of the program's
+    // worker threads comes through here, so that tests can make it fail.
+    template <class F>
+    static std::thread start(F&& work) {
+        takeStart();
+        return std::thread(std::forward<F>(work));
+    }
+    // Tests only: the next `allowed` starts succeed and every later one
+    // fails as the system would make it fail; a negative count lifts the
+    // limit again.
+    static void limitStartsForTesting(int allowed);
+
+private:
+    static void takeStart();
 };
 
 }  // namespace platform

@@ -8,6 +8,7 @@ namespace {
 struct Queue {
     std::mutex lock;
     std::deque<KeyEvent> keys;
+    KeyModifiers modifiers;
 };
 Queue& queue() {
     static Queue q;
@@ -28,9 +29,20 @@ std::optional<KeyEvent> EventQueue::takeKeyDown() {
     return event;
 }
 
+void EventQueue::setCurrentModifiers(KeyModifiers modifiers) {
+    std::lock_guard<std::mutex> guard(queue().lock);
+    queue().modifiers = modifiers;
+}
+
+KeyModifiers EventQueue::currentModifiers() {
+    std::lock_guard<std::mutex> guard(queue().lock);
+    return queue().modifiers;
+}
+
 void EventQueue::resetForTesting() {
     std::lock_guard<std::mutex> guard(queue().lock);
     queue().keys.clear();
+    queue().modifiers = {};
 }
 
 }  // namespace platform

@@ -1,7 +1,9 @@
 #pragma once
 // The application's queue of key presses that no window has taken yet.
 // Headless, the user interface (or a test) posts them; long jobs on the
-// main thread take them out to see whether the user asked to stop.
+// main thread take them out to see whether the user asked to stop. Beside
+// it, the modifier keys of the event being handled (a menu choice with
+// Shift held extends a selection).
 #include <optional>
 #include <string>
 
@@ -12,8 +14,17 @@ struct KeyEvent {
     bool command = false;  // the command (control) modifier was held
 };
 
+struct KeyModifiers {
+    bool shift = false;
+    bool option = false;
+    bool command = false;
+};
+
 class EventQueue {
 public:
+    // Set by whoever hands an event to the program, for the time it is handled.
+    static void setCurrentModifiers(KeyModifiers modifiers);
+    static KeyModifiers currentModifiers();
     static void postKeyDown(KeyEvent event);
     // The oldest waiting key press, taken out of the queue; none when empty.
     static std::optional<KeyEvent> takeKeyDown();

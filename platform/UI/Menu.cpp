@@ -6,6 +6,14 @@ std::shared_ptr<MenuItem> MenuItem::create(std::string title, int tag) {
     return std::make_shared<MenuItem>(std::move(title), tag);
 }
 
+std::shared_ptr<MenuItem> MenuItem::createWithAction(std::string title, ControlTarget* target, std::string action,
+                                                     int tag) {
+    auto item = create(std::move(title), tag);
+    item->setTarget(target);
+    item->setAction(std::move(action));
+    return item;
+}
+
 std::shared_ptr<MenuItem> MenuItem::separatorItem() {
     auto item = std::make_shared<MenuItem>();
     item->separator_ = true;

@@ -32,6 +32,9 @@ public:
     MenuItem() = default;
     MenuItem(std::string title, int tag) : title_(std::move(title)) { setTag(tag); }
     static std::shared_ptr<MenuItem> create(std::string title, int tag = 0);
+    // An item that sends the action to the target when chosen.
+    static std::shared_ptr<MenuItem> createWithAction(std::string title, ControlTarget* target, std::string action,
+                                                      int tag = 0);
     static std::shared_ptr<MenuItem> separatorItem();
 
     bool isSeparator() const { return separator_; }

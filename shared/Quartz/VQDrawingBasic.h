@@ -33,6 +33,10 @@ struct VQSVGInfo {
     bool compact = false;             // no comments, no deeper indent for children
     std::set<std::string> clipPaths;  // clip-path ids used so far
     std::set<std::string> idsSoFar;   // group ids used so far
+    std::set<std::string> filters;    // shadow filter ids used so far
+    // Page units (points) per user unit where the element is written: the
+    // scales of the enclosing groups, so that shadows keep their page size.
+    double pageUnitsPerUserUnit = 1;
     // What the group element of a typeset text sets for the text inside it
     // (its blocks write only what differs): the font family, style and
     // size, the colour, and the outline width of an outline copy. The

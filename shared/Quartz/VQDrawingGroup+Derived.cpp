@@ -90,7 +90,7 @@ VQDrawingBasic::Ptr VQDrawingGroup::magnifyXY(double fx, double fy) const {
 
 VQDrawingGroup::Ptr VQDrawingGroup::stripHighQuality() const {
     if (isSharedEmptyGroup()) return emptyGroup();
-    auto g = derivedShell(false, alpha_ != 0, false, true);
+    auto g = derivedShell(false, alpha_ != 0, true, true);
     for (const auto& child : children_) {
         auto group = std::dynamic_pointer_cast<VQDrawingGroup>(child);
         g->children_.push_back(group ? group->stripHighQuality() : child);
@@ -102,7 +102,7 @@ VQDrawingGroup::Ptr VQDrawingGroup::stripHighQuality() const {
 
 VQDrawingGroup::Ptr VQDrawingGroup::removeEmptyGroups() const {
     if (isSharedEmptyGroup()) return emptyGroup();
-    auto g = derivedShell(false, alpha_ != 0, false, true);
+    auto g = derivedShell(false, alpha_ != 0, true, true);
     for (const auto& child : children_) {
         if (auto group = std::dynamic_pointer_cast<VQDrawingGroup>(child)) {
             if (auto kept = group->removeEmptyGroups()) g->children_.push_back(kept);

@@ -2,7 +2,9 @@
 // element; the leaves write their own elements.
 #include <cmath>
 
+#include "platform/GraphicsContext/ShadowBlur.h"
 #include "platform/Settings/Settings.h"
+#include "shared/Quartz/VQColorAdditions.h"
 #include "shared/Quartz/VQDrawingGeometry.h"
 #include "shared/Quartz/VQDrawingGroup.h"
 
@@ -58,11 +60,57 @@ std::string VQDrawingGroup::groupIDString(const std::string& label) {
     return id.substr(first, last - first + 1);
 }
 
+// The drop shadow as a filter around the group's element: the element's
+// alpha, blurred (σ = radius / 2, as the other outputs draw it) and moved
+// by the offset, in the shadow colour, under the element. Offset and radius
+// are in page units, whatever the scale of the enclosing groups.
+void VQDrawingGroup::addShadowFilterToSVGStream(std::string& stream, const std::string& indent, double H,
+                                                VQSVGInfo& info, const std::string& id) const {
+    const double k = info.pageUnitsPerUserUnit > 0 ? info.pageUnitsPerUserUnit : 1;
+    const double sigma = platform::ShadowBlur::sigmaForRadius(shadowBlur_) / k;
+    const double dx = shadowOffset_.x / k, dy = -shadowOffset_.y / k;
+    const VQRect r = boundingRectangle();
+    const double pad = 3 * std::max(sigma, 0.0) + 1;
+    const double x = r.x - pad + std::min(0.0, dx), y = H - (r.y + r.height) - pad + std::min(0.0, dy);
+    const double w = r.width + 2 * pad + std::fabs(dx), h = r.height + 2 * pad + std::fabs(dy);
+    double red = 0, green = 0, blue = 0, alpha = 1.0 / 3.0;
+    if (shadowColor_) shadowColor_->getColorComponents(red, green, blue, alpha);
+    stream += indent + "<defs>\n";
+    stream += indent + "  <filter id=\"" + id + "\" filterUnits=\"userSpaceOnUse\" x=\"" + n(x) + "\" y=\"" + n(y) +
+              "\" width=\"" + n(w) + "\" height=\"" + n(h) + "\" color-interpolation-filters=\"sRGB\">\n";
+    const bool blurred = sigma > 0 && std::isfinite(sigma);
+    if (blurred) stream += indent + "    <feGaussianBlur in=\"SourceAlpha\" stdDeviation=\"" + n(sigma) + "\" result=\"blur\"/>\n";
+    stream += indent + "    <feOffset in=\"" + std::string(blurred ? "blur" : "SourceAlpha") + "\" dx=\"" + n(dx) +
+              "\" dy=\"" + n(dy) + "\" result=\"moved\"/>\n";
+    stream += indent + "    <feFlood flood-color=" +
+              (shadowColor_ ? VQColorSVGString(*shadowColor_) : std::string("\"black\"")) + " flood-opacity=\"" +
+              n(alpha) + "\"/>\n";
+    stream += indent + "    <feComposite in2=\"moved\" operator=\"in\" result=\"shadow\"/>\n";
+    stream += indent + "    <feMerge><feMergeNode in=\"shadow\"/><feMergeNode in=\"SourceGraphic\"/></feMerge>\n";
+    stream += indent + "  </filter>\n";
+    stream += indent + "</defs>\n";
+}
+
 void VQDrawingGroup::addToSVGStream(std::string& stream, const std::string& indent, double H, VQSVGInfo& info) const {
     const bool shifts = shift_.x != 0 || shift_.y != 0;
     const bool scales = scaleX_ != 1 || scaleY_ != 1;
+    if (useShadow_ && !children_.empty() && !(crop_ && crop_->isEmpty())) {
+        // The filter goes on an element of its own, in the parent's units.
+        const std::string id = unique(info.filters, "shadow", "");
+        addShadowFilterToSVGStream(stream, indent, H, info, id);
+        stream += indent + "<g filter=\"url(#" + id + ")\">\n";
+        addGroupToSVGStream(stream, info.compact ? indent : indent + "  ", H, info);
+        stream += indent + "</g>\n";
+        return;
+    }
     if (!crop_ && !descriptionString() && !shifts && !scales && rotation_ == 0 && alpha_ == 1 && children_.size() == 1)
         return children_.front()->addToSVGStream(stream, indent, H, info);
+    addGroupToSVGStream(stream, indent, H, info);
+}
+
+void VQDrawingGroup::addGroupToSVGStream(std::string& stream, const std::string& indent, double H, VQSVGInfo& info) const {
+    const bool shifts = shift_.x != 0 || shift_.y != 0;
+    const bool scales = scaleX_ != 1 || scaleY_ != 1;
 
     // The transform; the children (and the clip path, which the element's
     // transform moves too) then write their y coordinates with innerH.
@@ -108,6 +156,9 @@ void VQDrawingGroup::addToSVGStream(std::string& stream, const std::string& inde
     if (alpha_ != 1) stream += " opacity=\"" + n(alpha_) + "\"";
     stream += ">\n";
     const std::string childIndent = info.compact ? indent : indent + "  ";
+    const double outerUnits = info.pageUnitsPerUserUnit;
+    if (scales) info.pageUnitsPerUserUnit = outerUnits * std::sqrt(std::fabs(scaleX_ * scaleY_));
     for (const auto& child : children_) child->addToSVGStream(stream, childIndent, innerH, info);
+    info.pageUnitsPerUserUnit = outerUnits;
     stream += indent + "</g>\n";
 }

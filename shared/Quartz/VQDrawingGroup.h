@@ -134,6 +134,7 @@ public:
     VQDrawingBasic::Ptr magnify(double f) const override;
     Ptr magnifyBy(double f) const;
     VQDrawingBasic::Ptr magnifyXY(double fx, double fy) const override;
+    // Both keep the shadow, which the SVG export (their user) writes as a filter.
     Ptr stripHighQuality() const;
     Ptr removeEmptyGroups() const;
     VQDrawingBasic::Ptr stripGroupsThatDontChangeDrawing() const;
@@ -191,6 +192,10 @@ private:
     // when the transform both rotates and shifts or scales.
     std::optional<_Point2D> innerPoint(_Point2D p) const;
     bool drawWithLayer(VQDrawingContext& context) const;
+    // The group's own element, and the filter that draws its shadow.
+    void addGroupToSVGStream(std::string& stream, const std::string& indent, double H, VQSVGInfo& info) const;
+    void addShadowFilterToSVGStream(std::string& stream, const std::string& indent, double H, VQSVGInfo& info,
+                                    const std::string& id) const;
     // A new group keeping the settings the derived trees carry.
     Ptr derivedShell(bool keepHint, bool keepAlpha, bool keepShadow, bool keepTransform) const;
     void copyTransformTo(VQDrawingGroup& other) const;

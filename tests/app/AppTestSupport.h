@@ -18,12 +18,20 @@
 #include "app/InputControllers/KRInputController.h"
 #include "app/Variables/KRVariable.h"
 #include "app/Views/KRFloatingAlert.h"
+#include "platform/UI/Menu.h"
 #include "platform/Undo/UndoManager.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 namespace app_test {
 
 inline void clearMessages() { VQMessageCenter::resetForTesting(); }
+
+// The titles of a menu's items, "-" for a separator.
+inline std::vector<std::string> menuTitles(const platform::Menu& menu) {
+    std::vector<std::string> out;
+    for (const auto& item : menu.items()) out.push_back(item->isSeparator() ? "-" : item->title());
+    return out;
+}
 
 inline std::vector<std::string> messages() {
     std::vector<std::string> texts;

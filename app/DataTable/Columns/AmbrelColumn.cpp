@@ -643,3 +643,10 @@ std::string AmbrelColumn::newUUID() {
                   unsigned(a & 0xFFFF), unsigned(b >> 48), static_cast<unsigned long long>(b & 0xFFFFFFFFFFFFULL));
     return text;
 }
+
+platform::PropertyList AmbrelColumn::storableTexts(const Strings& texts) {
+    platform::PropertyList::Array a;
+    a.reserve(texts.size());
+    for (const auto& s : texts) a.push_back(platform::PropertyList::string(platform::PropertyListCodec::storableText(s)));
+    return platform::PropertyList::array(std::move(a));
+}

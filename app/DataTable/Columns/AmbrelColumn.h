@@ -393,6 +393,10 @@ public:
     KRColumnFlags includedView(int64_t rowsWanted) const override;
 
     // ---- text streams (packed UTF-8 with offsets; unique texts with indexes) ----
+    // The texts as a property-list array, each as the stored forms can hold
+    // it (a cell of a damaged file that is not UTF-8 is kept encoded, so that
+    // the save does not fail on it).
+    static platform::PropertyList storableTexts(const Strings& texts);
     static Bytes utf8BytesFromStringList(const Strings& texts);
     static Bytes utf8BytesFromDoubleArrayMask(const VQDoubleArrayContainer* numbers,
                                              const VQCharacterArrayContainer* mask);

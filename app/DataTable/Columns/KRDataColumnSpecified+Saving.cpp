@@ -45,11 +45,7 @@ void KRDataColumnSpecified::setFromPropertyListDataFile(const platform::Property
 
 KRPackageData KRDataColumnSpecified::propertyToSaveWithInfo(KRSaveInfo& info) {
     bringNumbersUpToDate();
-    auto asArray = [this] {
-        platform::PropertyList::Array a;
-        for (const auto& s : stringList()) a.push_back(platform::PropertyList::string(s));
-        return KRPackageData{platform::PropertyList::array(std::move(a)), nullptr};
-    };
+    auto asArray = [this] { return KRPackageData{storableTexts(stringList()), nullptr}; };
     if (!utf8OffsetVersionExists()) {
         if (stringVersionList_ && stringVersionList_->size() < 1001) return asArray();
         makeSureUTF8Exists();
@@ -105,9 +101,7 @@ platform::PropertyList KRDataColumnSpecified::versionForCopy() {
         makeSureUTF8Exists();
         p.set("UTF8", utf8ByteStream_->convertToRawFormat());
     } else {
-        platform::PropertyList::Array a;
-        for (const auto& s : stringList()) a.push_back(platform::PropertyList::string(s));
-        p.set("Strings", platform::PropertyList::array(std::move(a)));
+        p.set("Strings", storableTexts(stringList()));
     }
     return p;
 }

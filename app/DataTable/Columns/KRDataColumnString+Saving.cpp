@@ -129,17 +129,11 @@ void KRDataColumnString::setFromPropertyListDataFile(const platform::PropertyLis
 }
 
 KRPackageData KRDataColumnString::propertyToSaveWithInfo(KRSaveInfo& info) {
-    auto listCopy = [this] {
-        platform::PropertyList::Array a;
-        for (const auto& s : stringList()) a.push_back(platform::PropertyList::string(s));
-        return KRPackageData{platform::PropertyList::array(std::move(a)), nullptr};
-    };
+    auto listCopy = [this] { return KRPackageData{storableTexts(stringList()), nullptr}; };
     if (numberOfStringInList_ && listOfStringsCount_.size() == listOfStrings_.size()) {
         std::vector<int32_t> raw = indexesOf(numberOfStringInList_, howManyStringsInList_);
         auto inline_ = [&] {
-            platform::PropertyList::Array names;
-            for (const auto& s : listOfStrings_) names.push_back(platform::PropertyList::string(s));
-            return KRPackageData{platform::PropertyList::dictionary({{"List", platform::PropertyList::array(std::move(names))},
+            return KRPackageData{platform::PropertyList::dictionary({{"List", storableTexts(listOfStrings_)},
                                                            {"References", narrow(raw, listOfStrings_.size())->convertToRawFormat()}}),
                                  nullptr};
         };
@@ -281,16 +275,12 @@ platform::PropertyList KRDataColumnString::versionForCopy() {
     platform::PropertyList p = AmbrelColumn::versionForCopy();
     if (numberOfStringInList_) {
         p.set("Offsets", krcol::resized(numberOfStringInList_, howManyStringsInList_, -1)->convertToRawFormat());
-        platform::PropertyList::Array names;
-        for (const auto& s : listOfStrings_) names.push_back(platform::PropertyList::string(s));
-        p.set("String List", platform::PropertyList::array(std::move(names)));
+        p.set("String List", storableTexts(listOfStrings_));
     } else if (utf8OffsetVersionExists() || howManyEntries() > 1000) {
         makeSureUTF8Exists();
         p.set("UTF8", utf8ByteStream_->convertToRawFormat());
     } else {
-        platform::PropertyList::Array a;
-        for (const auto& s : stringList()) a.push_back(platform::PropertyList::string(s));
-        p.set("Strings", platform::PropertyList::array(std::move(a)));
+        p.set("Strings", storableTexts(stringList()));
     }
     return p;
 }
@@ -302,9 +292,7 @@ platform::PropertyList KRDataColumnString::versionForCopyForRows(const KRIndexSe
     for (int64_t r : given)
         if (r >= 0 && r < n) texts.push_back(rowText(r));
     if (utf8OffsetVersionExists() && !numberOfStringInList_) {
-        platform::PropertyList::Array a;
-        for (const auto& s : texts) a.push_back(platform::PropertyList::string(s));
-        p.set("Strings", platform::PropertyList::array(std::move(a)));
+        p.set("Strings", storableTexts(texts));
     } else {
         p.set("Strings", platform::PropertyList::data(KRArchiveStrings(texts)));
     }

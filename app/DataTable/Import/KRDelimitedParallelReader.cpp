@@ -18,6 +18,7 @@
 #include <mutex>
 #include <new>
 #include <stdexcept>
+#include <system_error>
 #include <thread>
 
 #include "app/DataTable/Columns/KRColumnText.h"
@@ -27,6 +28,7 @@
 #include "core/Support/QXParallelChunks.h"
 #include "platform/Compression/TextEncoding.h"
 #include "platform/Text/AsciiCase.h"
+#include "platform/Threads/Thread.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Support/TaskMonitor/VQProgressCPP.h"
 #include "shared/Utilities/VQBigTextFileStream.h"
@@ -543,7 +545,7 @@ bool KRDelimitedParallelReader::runOnThreads(size_t count, float from, float to,
     pool.reserve(workers);
     for (size_t w = 0; w < workers; ++w) {
         try {
-            pool.emplace_back(work);
+            pool.push_back(platform::Thread::start(work));
         } catch (const std::system_error&) {
             break;  // no more threads to be had: those started do the work
         }

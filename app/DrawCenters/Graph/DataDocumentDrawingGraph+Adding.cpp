@@ -11,8 +11,12 @@
 #include "app/DrawCenters/Graph/Commands/KRLayoutAxis.h"
 #include "app/DrawCenters/Graph/Commands/KRStyleSettingsGraph.h"
 #include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
+#include "app/DrawCenters/Graph/Commands/KRUnknownCommand.h"
 #include "app/DrawCenters/Graph/KRCommandRegistry.h"
+#include "app/DrawCenters/Graph/KRGraphColumnRules.h"
+#include "app/InputControllers/KRColumnSelectorController.h"
 #include "platform/PropertyList/PropertyListCodec.h"
+#include "platform/Undo/UndoManager.h"
 #include "platform/Text/AsciiCase.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
@@ -89,6 +93,114 @@ std::shared_ptr<DataDrawingCommand> DataDocumentDrawingGraph::addCommandWithType
     return command;
 }
 
+bool DataDocumentDrawingGraph::knowsCommandType(const std::string& type) const {
+    return KRCommandRegistry::shared().knows(type);
+}
+
+std::shared_ptr<DataDrawingCommand> DataDocumentDrawingGraph::newCommandOfType(const std::string& type) {
+    return KRCommandRegistry::shared().create(type, this);
+}
+
+// ---- the add actions ----
+
+namespace {
+
+enum class Placement { AfterSelection, AfterAnchor };
+enum class SetUp { None, ColumnsRuleA };
+
+struct AddAction {
+    const char* type;
+    Placement placement;
+    SetUp setUp;
+    const char* undoName;
+};
+
+// The actions that add one command; the kinds a build does not have are
+// left out of its menus (canAddCommandForAction).
+const std::map<std::string, AddAction>& addActions() {
+    using P = Placement;
+    using S = SetUp;
+    static const std::map<std::string, AddAction> actions = {
+        {"addPlot:", {"Plot", P::AfterSelection, S::ColumnsRuleA, "Add Plot"}},
+        {"addScatter:", {"Scatter", P::AfterSelection, S::ColumnsRuleA, "Add Points"}},
+        {"addPlots:", {"Plots", P::AfterSelection, S::None, "Add Plots"}},
+        {"addSimpleBars:", {"Simple Bars", P::AfterSelection, S::None, "Add Bars"}},
+        {"addBars:", {"Bars", P::AfterSelection, S::None, "Add Bar"}},
+        {"addHistogram:", {"Histogram", P::AfterSelection, S::None, "Add Histogram"}},
+        {"addLines:", {"Lines", P::AfterSelection, S::None, "Add Lines"}},
+        {"addPie:", {"Pie", P::AfterSelection, S::None, "Add Pie"}},
+        {"addBox:", {"Box", P::AfterSelection, S::None, "Add Box"}},
+        {"addAnalysis:", {"Pivot", P::AfterSelection, S::None, "Add Pivot"}},
+        {"addFit:", {"Fit", P::AfterSelection, S::None, "Add Fit"}},
+        {"addFunction:", {"Function", P::AfterSelection, S::None, "Add Function"}},
+        {"addRange:", {"Range", P::AfterSelection, S::None, "Add Range"}},
+        {"addRegion:", {"Region", P::AfterSelection, S::None, "Add Region"}},
+        {"addZoom:", {"Zoom", P::AfterSelection, S::None, "Add Magnification"}},
+        {"addFreehand:", {"Freehand", P::AfterSelection, S::None, "Add Freehand"}},
+        {"addLabel:", {"Label", P::AfterSelection, S::None, "Add Label"}},
+        {"addBracket:", {"Bracket", P::AfterSelection, S::None, "Add Bracket"}},
+        {"addMultipleLines:", {"Multiple Lines", P::AfterSelection, S::None, "Add Text"}},
+        {"addConnection:", {"Connection", P::AfterSelection, S::None, "Add Connection"}},
+        {"addNDFitBars:", {"ND Fit", P::AfterSelection, S::None, "Add Multivariable Fit"}},
+        {"addScalarField:", {"Scalar Field", P::AfterSelection, S::None, "Add Scalar Field"}},
+        {"addStock:", {"Stock", P::AfterSelection, S::None, "Add Stocks"}},
+        {"addAnchoredImage:", {"Anchored Image", P::AfterSelection, S::None, "Add Graphic"}},
+        {"addExtraAxis:", {"Extra Axis", P::AfterSelection, S::None, "Add Extra Axis"}},
+        {"addLegend:", {"Legend", P::AfterAnchor, S::None, "Add Legend"}},
+        {"addCustomLegend:", {"Custom Legend", P::AfterAnchor, S::None, "Add Custom Legend"}},
+        {"addColorRampLegend:", {"Color Ramp Legend", P::AfterAnchor, S::None, "Add Color Ramp Legend"}},
+        {"addTextBlock:", {"Text Block", P::AfterAnchor, S::None, "Add Text Description"}},
+    };
+    return actions;
+}
+
+// The plot and points rule (KRGraphColumnRules::plot) over the table's
+// selected columns: x and y chosen, the columns it names deselected.
+void setUpColumnsRuleA(DataDrawingCommand& command, KRDataTableLink& table) {
+    std::vector<KRSelectedColumn> selection;
+    for (int64_t at : table.selectedColumnNumbers()) {
+        const KRColumnLink* c = table.columnNumber(at);
+        selection.push_back({at, c && c->isStringColumn(), c && c->isNumberColumn(), c && c->isRowNumberColumn()});
+    }
+    const KRColumnChoice choice = KRGraphColumnRules::plot(selection);
+    if (auto* xs = dynamic_cast<KRColumnSelectorController*>(command.objectWithName("X")))
+        xs->setSelectionRecordUndo(choice.first, false);
+    if (auto* ys = dynamic_cast<KRColumnSelectorController*>(command.objectWithName("Y")))
+        ys->setSelectionRecordUndo(choice.second, false);
+    for (int64_t at : choice.deselect) table.deselectColumn(at);
+}
+
+}  // namespace
+
+bool DataDocumentDrawingGraph::canAddCommandForAction(const std::string& action) const {
+    auto it = addActions().find(action);
+    return it != addActions().end() && KRCommandRegistry::shared().knows(it->second.type);
+}
+
+std::shared_ptr<DataDrawingCommand> DataDocumentDrawingGraph::addCommandForAction(const std::string& action) {
+    KRDocumentLink* doc = document();
+    if (doc && doc->isReadOnly()) return nullptr;
+    auto it = addActions().find(action);
+    if (it == addActions().end()) return nullptr;
+    const AddAction& a = it->second;
+    if (!KRCommandRegistry::shared().knows(a.type)) return nullptr;
+    const DataDrawingCommand* anchor = selectedCommand();
+    UndoStream stream(doc);
+    std::shared_ptr<DataDrawingCommand> command = KRCommandRegistry::shared().create(a.type, this);
+    if (!command) return nullptr;
+    if (a.placement == Placement::AfterSelection)
+        finishCommandAndPlaceAfterSelection(command, anchor);
+    else
+        finishCommandAndPutAfterCommand(command, anchor);
+    giveAxisCounts(*command);
+    KRDataTableLink* table = doc ? doc->table() : nullptr;
+    if (a.setUp == SetUp::ColumnsRuleA && table) setUpColumnsRuleA(*command, *table);
+    command->updateIfNeeded();
+    if (doc)
+        if (platform::UndoManager* undo = doc->undoManager()) undo->setActionName(a.undoName);
+    return command;
+}
+
 // ---- companions ----
 
 namespace {
@@ -98,7 +210,14 @@ std::shared_ptr<DataDrawingCommand> makeCompanion(DataDocumentDrawingGraph& grap
     const bool accepted = type == "Multiple Lines" || type == "Anchored Image" || (after && type == "Label");
     at = graph.numberOfCommand(anchor);
     if (!accepted || !at) return nullptr;
-    return KRCommandRegistry::shared().create(type, &graph);
+    if (std::shared_ptr<DataDrawingCommand> command = KRCommandRegistry::shared().create(type, &graph)) return command;
+    // A kind this version cannot draw yet: a placeholder of that type, which
+    // keeps the list it is given and writes it back.
+    std::shared_ptr<DataDrawingCommand> placeholder = DataDrawingCommand::createNewFor<KRUnknownCommand>(&graph);
+    platform::PropertyList list = platform::PropertyList::dictionary();
+    list.set("Type", platform::PropertyList::string(type));
+    placeholder->fillFromPropertyListDataFile(list, nullptr);
+    return placeholder;
 }
 }  // namespace
 

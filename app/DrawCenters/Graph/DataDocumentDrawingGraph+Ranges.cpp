@@ -98,6 +98,7 @@ static VQBoundingRange gatherY(const DataDocumentDrawingGraph& graph, KRLayoutAx
 // ask is brought up to date first, for the kinds of its own axes, and the
 // excluded ones hear that they are left out.
 void DataDocumentDrawingGraph::updateCommandData() {
+    resetMaskConnections();
     const int64_t nX = numberOfXAxisControllers(), nY = numberOfYAxisControllers();
     auto xAxisOf = [&](const KRDrawingCommand& c) {
         const int64_t a = c.whichXAxis();

@@ -41,7 +41,9 @@ void DataDocumentDrawingGraph::fillFromPropertyList(const platform::PropertyList
         if (content->isDictionary()) setAdditionalProperties(*content);
     }
     if (commandList().empty()) setTopCommands();
-    for (const auto& c : commandList()) c->updateIfNeeded();
+    // A command may add a companion to the list while it brings itself up to date.
+    const CommandList commands = commandList();
+    for (const auto& c : commands) c->updateIfNeeded();
     establishDependencyConnections();
     setNeedToResetMask(true);
 }

@@ -65,8 +65,8 @@ public:
     int64_t whereXAxisCommandsStart() const;
     int64_t whereYAxisCommandsStart() const;
     std::optional<int64_t> whereDrawingCommandsStart() const override;
-    int64_t numberOfXAxisControllers() const;
-    int64_t numberOfYAxisControllers() const;
+    int64_t numberOfXAxisControllers() const override;
+    int64_t numberOfYAxisControllers() const override;
 
     // ---- axis commands by number and back ----
     // The main axis for 0, the n-th split axis otherwise; none (with a
@@ -119,6 +119,15 @@ public:
     static std::optional<std::string> typeForCommandName(const std::string& name);
     // Adds a command by its lower-case name at the end, as one undo step; none when unknown.
     std::shared_ptr<DataDrawingCommand> addCommandWithType(const std::string& name);
+    // The menu actions that add one command ("addPlot:", "addScatter:",
+    // "addLegend:", ...): a command of the action's kind placed after the
+    // command the user looks at (the selected one; after its whole group when
+    // that is a closed group), set up from the table's selected columns where
+    // the kind takes them, in one undo stream named for the action ("Add
+    // Plot"). None for a read-only document, an unknown action or a kind the
+    // build does not have; canAddCommandForAction says which can be added.
+    std::shared_ptr<DataDrawingCommand> addCommandForAction(const std::string& action);
+    bool canAddCommandForAction(const std::string& action) const;
     // Companions: "Multiple Lines", "Anchored Image" or "Label" after the
     // anchor ("Multiple Lines", "Anchored Image" before it); none otherwise.
     std::shared_ptr<DataDrawingCommand> insertCommandAfterDrawingCommand(const std::string& type,
@@ -126,6 +135,9 @@ public:
     std::shared_ptr<DataDrawingCommand> insertCommandBeforeDrawingCommand(const std::string& type,
                                                                           const DataDrawingCommand* anchor) override;
     // Split axes, after the last one of their kind, with undo.
+    bool knowsCommandType(const std::string& type) const override;
+    std::shared_ptr<DataDrawingCommand> newCommandOfType(const std::string& type) override;
+    std::pair<double, double> lastMouseClick() const override { return lastMouseClickInCoordinates_; }
     std::shared_ptr<DataDrawingCommand> addSplitXAxis() override;
     std::shared_ptr<DataDrawingCommand> addSplitYAxis() override;
     // A group (start and end) around the contiguous run of the selection,

@@ -1,45 +1,62 @@
 // The graph's property list and its graph file inside a document package.
+//
+// A graph keeps the identity of the file it was last written to or read
+// from: its name (uuid), the checksum and content of that file, and a copy of
+// it in the process's temporary area (a hard link where the file system
+// allows one). Saving a package again puts that copy in place by a hard link
+// instead of writing the graph, so an unchanged graph keeps its file and its
+// name, wherever it moved in the document's list.
 #include <unistd.h>
 
 #include <atomic>
-#include <cstdio>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <system_error>
 
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
 #include "app/DrawCenters/Shared/DataDrawingCommand.h"
 #include "platform/Digest/Digest.h"
+#include "platform/Digest/UUID.h"
 #include "platform/Files/AtomicFile.h"
+#include "platform/Files/FolderMember.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
+#include "shared/Variables/0D/FileName/VQContainerFileName.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 std::atomic<int> gMissingGraphReports{0};
 
-std::string freshUUID() {
-    static thread_local std::mt19937_64 random{std::random_device{}()};
-    uint64_t a = random(), b = random();
-    a = (a & 0xFFFFFFFFFFFF0FFFULL) | 0x0000000000004000ULL;  // version 4
-    b = (b & 0x3FFFFFFFFFFFFFFFULL) | 0x8000000000000000ULL;  // variant
-    char text[40];
-    std::snprintf(text, sizeof text, "%08X-%04X-%04X-%04X-%012llX", static_cast<unsigned>(a >> 32),
-                  static_cast<unsigned>((a >> 16) & 0xFFFF), static_cast<unsigned>(a & 0xFFFF),
-                  static_cast<unsigned>(b >> 48), static_cast<unsigned long long>(b & 0xFFFFFFFFFFFFULL));
-    return text;
-}
+// The largest graph file read: far above what a save writes.
+constexpr uint64_t kLargestGraphFile = uint64_t(256) << 20;
 
 void reportMissingGraph() {
     if (gMissingGraphReports.fetch_add(1) < 3) VQMessageCenter::seriousErrorMessage("Graph can not be found");
 }
 
-std::optional<std::vector<uint8_t>> readBytes(const std::filesystem::path& path) {
+std::optional<std::vector<uint8_t>> readBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad()) return std::nullopt;
     return bytes;
+}
+
+bool writeData(const fs::path& path, const std::vector<uint8_t>& data) {
+    return platform::AtomicFile::writeWhole(path.string(), data.data(), data.size());
+}
+
+bool isDigitsAfter(const std::string& name, const std::string& prefix) {
+    if (name.size() <= prefix.size() || name.size() > prefix.size() + 9 || name.compare(0, prefix.size(), prefix) != 0)
+        return false;
+    for (size_t i = prefix.size(); i < name.size(); ++i)
+        if (name[i] < '0' || name[i] > '9') return false;
+    return true;
+}
+
+void setFailure(std::string* failure, const std::string& text) {
+    if (failure) *failure = text;
 }
 }  // namespace
 
@@ -66,7 +83,7 @@ platform::PropertyList DataDocumentDrawing::inlinePropertyList(const platform::P
 std::optional<platform::PropertyList> DataDocumentDrawing::propertyList(platform::PropertyList& options) {
     platform::PropertyList inlineList = inlinePropertyList(options);
     if (options.isNone() || options.contains("For a Dictionary")) return inlineList;
-    return putGraphFile(inlineList, options);
+    return writeGraphFile(inlineList, options);
 }
 
 std::optional<platform::PropertyList> DataDocumentDrawing::saveIntoBinaryFile(const platform::PropertyList& options) {
@@ -75,63 +92,145 @@ std::optional<platform::PropertyList> DataDocumentDrawing::saveIntoBinaryFile(co
     return list;
 }
 
-std::optional<platform::PropertyList> DataDocumentDrawing::putGraphFile(const platform::PropertyList& inlineList, platform::PropertyList& options) {
+void DataDocumentDrawing::forgetGraphFile() {
+    uuid_.clear();
+    checksum_.clear();
+    contentInFile_.reset();
+    lengthOfContentInFile_ = 0;
+    cachedFile_.reset();
+}
+
+bool DataDocumentDrawing::makeCachedFile(const std::vector<uint8_t>& data, const std::optional<fs::path>& linkFrom) {
+    cachedFile_.reset();
+    const std::string name = VQContainerFileName::checkOutTemporaryNameWithExtension("plist");
+    const bool made = (linkFrom && ::link(linkFrom->c_str(), name.c_str()) == 0) || writeData(name, data);
+    if (!made) {
+        VQContainerFileName::stoppedUsingTemporaryFile(name);
+        return false;
+    }
+    cachedFile_ = VQContainerFileName::createWithTemporaryFile(name);
+    return true;
+}
+
+std::optional<platform::PropertyList> DataDocumentDrawing::writeGraphFile(const platform::PropertyList& inlineList,
+                                                                          platform::PropertyList& options,
+                                                                          std::string* failure) {
     const platform::PropertyList* wrapper = options.get("Wrapper");
-    if (!wrapper || !wrapper->isString()) return std::nullopt;
-    const std::filesystem::path folder = std::filesystem::path(wrapper->asString()) / "Graphs";
+    if (!wrapper || !wrapper->isString()) {
+        setFailure(failure, "has no package to go into");
+        return std::nullopt;
+    }
+    const fs::path folder = fs::path(wrapper->asString()) / "Graphs";
     std::error_code error;
     if (!options.contains("GraphsCreated")) {
-        std::filesystem::remove_all(folder, error);
-        if (!std::filesystem::create_directory(folder, error)) return std::nullopt;
+        fs::remove_all(folder, error);
+        if (!fs::create_directory(folder, error)) {
+            setFailure(failure, "could not be written: the folder \"Graphs\" could not be made");
+            return std::nullopt;
+        }
         platform::PropertyList created = options.contains("Created Dictionaries") ? *options.get("Created Dictionaries")
-                                                                           : platform::PropertyList::array();
+                                                                                   : platform::PropertyList::array();
         created.push(platform::PropertyList::string("Graphs"));
         options.set("Created Dictionaries", std::move(created));
         options.set("GraphsCreated", platform::PropertyList::string(""));
     }
 
     const std::vector<uint8_t> data = platform::PropertyListCodec::toBinary(inlineList);
-    if (data.empty()) return std::nullopt;
+    if (data.empty()) {
+        const std::string why = platform::PropertyListCodec::lastError();
+        setFailure(failure, "could not be encoded" + (why.empty() ? std::string() : ": " + why));
+        return std::nullopt;
+    }
     const std::string sum = platform::Digest::sha256Hex(data.data(), data.size());
     if (sum != checksum_) {
         if (data.size() == lengthOfContentInFile_ && contentInFile_ && *contentInFile_ == inlineList) {
-            checksum_ = sum;
+            checksum_ = sum;  // the same content in other bytes
         } else {
-            uuid_ = freshUUID();
-            contentInFile_.reset();
-            lengthOfContentInFile_ = 0;
-            lastGraphFile_.reset();
+            forgetGraphFile();
+            uuid_ = platform::makeUUIDString();
         }
     }
-    if (uuid_.empty()) {
-        VQMessageCenter::seriousErrorMessage("No UUID");
-        uuid_ = freshUUID();
+    if (uuid_.empty()) VQMessageCenter::seriousErrorMessage("No UUID");
+    // A name that came from outside (a single-file document, an older
+    // package) names the file only while it is one plain component.
+    if (!isPlainGraphFileName(uuid_)) {
+        forgetGraphFile();
+        uuid_ = platform::makeUUIDString();
     }
-    const std::filesystem::path target = folder / (uuid_ + ".plist");
+    const fs::path target = folder / (uuid_ + ".plist");
 
-    // An unchanged graph takes its file from the previous package by a hard link.
-    bool placed = false;
-    if (contentInFile_ && lastGraphFile_ && lastGraphFile_->stem() == uuid_ &&
-        std::filesystem::exists(*lastGraphFile_, error)) {
-        if (std::filesystem::equivalent(*lastGraphFile_, target, error)) {
-            placed = true;
-        } else {
-            std::filesystem::remove(target, error);
-            placed = ::link(lastGraphFile_->c_str(), target.c_str()) == 0;
+    if (cachedFile_) {
+        // The content is that of the cached copy.
+        if (!saveCachedFileWithName(target, data, options)) {
+            setFailure(failure, "could not be written");
+            return std::nullopt;
+        }
+    } else {
+        checksum_ = sum;
+        if (!makeCachedFile(data, std::nullopt)) {
+            setFailure(failure, "could not be written: no copy could be kept in the temporary folder");
+            return std::nullopt;
+        }
+        contentInFile_ = inlineList;
+        lengthOfContentInFile_ = data.size();
+        if (!saveCachedFileWithName(target, data, options)) {
+            setFailure(failure, "could not be written");
+            return std::nullopt;
         }
     }
-    // Otherwise the file is written beside the old one and renamed into
-    // place; a failed write is a failed save (the graph would be lost).
-    if (!placed && !platform::AtomicFile::writeWhole(target.string(), data.data(), data.size())) return std::nullopt;
-    checksum_ = sum;
-    contentInFile_ = inlineList;
-    lengthOfContentInFile_ = data.size();
-    lastGraphFile_ = target;
 
     platform::PropertyList reference = platform::PropertyList::dictionary();
     reference.set("SHA256", platform::PropertyList::string(checksum_));
     reference.set("File Name", platform::PropertyList::string(uuid_));
     return reference;
+}
+
+bool DataDocumentDrawing::saveCachedFileWithName(const fs::path& path, const std::vector<uint8_t>& data,
+                                                 const platform::PropertyList& options) {
+    if (!cachedFile_) {
+        VQMessageCenter::seriousErrorMessage("Saving error - No caching file.");
+        return writeData(path, data);
+    }
+    const fs::path cached = cachedFile_->fileName();
+    if (::link(cached.c_str(), path.c_str()) == 0) return true;
+    // Where the temporary area lies on another file system: the same file
+    // in the version of the package this save replaces.
+    if (const platform::PropertyList* earlier = options.get("Earlier Package"); earlier && earlier->isString()) {
+        const fs::path relative = fs::path("Graphs") / path.filename();
+        std::error_code error;
+        if (!platform::FolderMember::problem(earlier->asString(), relative, kLargestGraphFile) &&
+            fs::file_size(fs::path(earlier->asString()) / relative, error) == lengthOfContentInFile_ && !error &&
+            ::link((fs::path(earlier->asString()) / relative).c_str(), path.c_str()) == 0)
+            return true;
+    }
+    std::error_code error;
+    if (fs::copy_file(cached, path, error) && !error) return true;
+    if (!writeData(path, data)) return false;
+    std::error_code e;
+    if (fs::exists(cached, e))
+        VQMessageCenter::seriousErrorMessage("Saving error");
+    else if (fs::exists(cached.parent_path(), e))
+        VQMessageCenter::seriousErrorMessage("Saving error : cached file didn't exist (" + cached.string() + ").");
+    else if (fs::exists(cached.parent_path().parent_path(), e))
+        VQMessageCenter::seriousErrorMessage("Saving error : TF doesn't exist. (" + cached.parent_path().string() + ")");
+    else
+        VQMessageCenter::seriousErrorMessage("Saving error : caching folder doesn't exist. (" +
+                                             cached.parent_path().parent_path().string() + ")");
+    return true;
+}
+
+void DataDocumentDrawing::adoptGraphFile(const std::string& name, const std::optional<std::string>& checksum,
+                                         const platform::PropertyList& content, const std::vector<uint8_t>& bytes,
+                                         const fs::path& file) {
+    uuid_ = name;
+    checksum_ = checksum ? *checksum : platform::Digest::sha256Hex(bytes.data(), bytes.size());
+    contentInFile_ = content;
+    lengthOfContentInFile_ = bytes.size();
+    if (!makeCachedFile(bytes, file)) {
+        // Without a copy the next save writes the graph again.
+        contentInFile_.reset();
+        lengthOfContentInFile_ = 0;
+    }
 }
 
 platform::PropertyList DataDocumentDrawing::additionalProperties(const platform::PropertyList& options) const {
@@ -153,37 +252,47 @@ void DataDocumentDrawing::setAdditionalProperties(const platform::PropertyList& 
 }
 
 bool DataDocumentDrawing::isPlainGraphFileName(const std::string& name) {
+    // Older packages named their graph files by position.
+    if (isDigitsAfter(name, "Graph")) return true;
     if (name.size() < 8 || name.size() > 64) return false;
     for (char c : name)
         if (!std::isxdigit(static_cast<unsigned char>(c)) && c != '-') return false;
     return true;
 }
 
+std::optional<platform::PropertyList> DataDocumentDrawing::readGraphFile(const fs::path& package,
+                                                                         const std::string& name,
+                                                                         const std::optional<std::string>& checksum,
+                                                                         std::string* refused) {
+    // The name comes from the document: it is used as a file name only when
+    // it is a plain graph file name, never as a path, and the file must be a
+    // regular file inside the package (no link on the way).
+    if (!isPlainGraphFileName(name)) return std::nullopt;
+    const fs::path relative = fs::path("Graphs") / (name + ".plist");
+    if (auto why = platform::FolderMember::problem(package, relative, kLargestGraphFile)) {
+        if (refused && *why != "does not exist") *refused = *why;
+        return std::nullopt;
+    }
+    const fs::path path = package / relative;
+    auto bytes = readBytes(path);
+    std::optional<platform::PropertyList> content = bytes ? platform::PropertyListCodec::fromData(*bytes) : std::nullopt;
+    if (!content || !content->isDictionary()) return std::nullopt;
+    adoptGraphFile(name, checksum, *content, *bytes, path);
+    return content;
+}
+
 std::optional<platform::PropertyList> DataDocumentDrawing::resolveStoredGraph(
-    const platform::PropertyList& value, const std::optional<std::filesystem::path>& package) {
+    const platform::PropertyList& value, const std::optional<fs::path>& package) {
     if (value.isArray()) return value;
     if (!value.isDictionary()) return std::nullopt;
     const platform::PropertyList* fileName = value.get("File Name");
     if (!fileName) return value;
-    // The name comes from the document: it is used as a file name only when
-    // it is a plain UUID-like name, never as a path.
-    if (!fileName->isString() || !isPlainGraphFileName(fileName->asString()) || !package) {
-        reportMissingGraph();
-        return std::nullopt;
-    }
-    const std::filesystem::path path = *package / "Graphs" / (fileName->asString() + ".plist");
-    auto bytes = readBytes(path);
-    std::optional<platform::PropertyList> content = bytes ? platform::PropertyListCodec::fromData(*bytes) : std::nullopt;
-    if (!content || !content->isDictionary()) {
-        reportMissingGraph();
-        return std::nullopt;
-    }
-    uuid_ = fileName->asString();
     const platform::PropertyList* sum = value.get("SHA256");
-    checksum_ = sum && sum->isString() ? sum->asString() : platform::Digest::sha256Hex(bytes->data(), bytes->size());
-    contentInFile_ = *content;
-    lengthOfContentInFile_ = bytes->size();
-    lastGraphFile_ = path;
+    std::optional<platform::PropertyList> content;
+    if (fileName->isString() && package)
+        content = readGraphFile(*package, fileName->asString(),
+                                sum && sum->isString() ? std::optional<std::string>(sum->asString()) : std::nullopt);
+    if (!content) reportMissingGraph();
     return content;
 }
 

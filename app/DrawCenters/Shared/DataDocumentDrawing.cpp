@@ -7,6 +7,7 @@
 #include "app/DrawCenters/Shared/DataDrawingCommand.h"
 #include "app/DrawCenters/Shared/KRCanvasSettings.h"
 #include "app/DrawCenters/Shared/KRStyleSettings.h"
+#include "app/InputControllers/KRMaskInputController.h"
 #include "platform/Undo/UndoManager.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
@@ -371,7 +372,9 @@ std::shared_ptr<DataDrawingCommand> DataDocumentDrawing::removeCommandAtIndexRec
     fileUndo([command, index](DataDocumentDrawing& graph) { graph.insertCommandAtIndexRecordUndo(command, index); });
     needToResetMask_ = true;
     updateAxisSelectors();
-    for (const auto& c : commands_) {
+    // A command may add a companion to the list while it brings itself up to date.
+    const CommandList commands = commands_;
+    for (const auto& c : commands) {
         c->updateDrawingCommandMenus();
         c->updateIfNeeded();
         c->drawingCommandsWereReordered();
@@ -462,6 +465,36 @@ void DataDocumentDrawing::updateNonGeometricCommands() {
 
 void DataDocumentDrawing::establishDependencyConnections() {
     for (const auto& c : commands_) c->establishDependencyConnections();
+    resetMaskConnections();
+}
+
+void DataDocumentDrawing::resetMaskConnections() {
+    if (!needToResetMask_) return;
+    needToResetMask_ = false;
+    // The masks of the open groups, innermost last; a group without a mask
+    // passes on the enclosing one.
+    std::vector<KRMaskInputController*> open;
+    KRMaskInputController* current = nullptr;
+    for (const auto& c : commands_) {
+        if (!c) continue;
+        KRMaskInputController* mask = c->maskController();
+        switch (c->collapserType()) {
+        case 0:
+            if (mask) mask->setParentMask(current);
+            break;
+        case 1:
+            if (mask) mask->setParentMask(current);
+            open.push_back(current);
+            if (mask) current = mask;
+            break;
+        case 2:
+            if (!open.empty()) {
+                current = open.back();
+                open.pop_back();
+            }
+            break;
+        }
+    }
 }
 
 void DataDocumentDrawing::resetViewsAndValidity() {

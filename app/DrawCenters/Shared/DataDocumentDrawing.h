@@ -29,6 +29,7 @@
 class DataDrawingCommand;
 class KRStyleSettings;
 class KRCanvasSettings;
+class VQContainerFileName;
 class VQDataStorage;
 
 class DataDocumentDrawing : public KRGraphLink {
@@ -146,6 +147,10 @@ public:
     void setWaitingForAnUpdateCall(bool flag) { waitingForAnUpdateCall_ = flag; }
     bool needToResetMask() const { return needToResetMask_; }
     void setNeedToResetMask(bool flag) { needToResetMask_ = flag; }
+    // When the list changed since the last time: every command's mask and
+    // every group's mask gets the mask of the innermost enclosing group
+    // that has one as its parent (none at the top level).
+    void resetMaskConnections();
     void redrawEverythingFromScratch();
     void updateNonGeometricCommands();
     void establishDependencyConnections();
@@ -175,17 +180,45 @@ public:
     // ---- property list and graph files ----
     // The inline form ({"Commands", "Flagged", "Name", "Type": "XY"}) with
     // no options or "For a Dictionary"; else the graph file goes into the
-    // package ("Wrapper"/Graphs/<uuid>.plist) and the answer is the
-    // reference {"SHA256", "File Name"}; none when the file cannot be put there.
+    // package (writeGraphFile) and the answer is the reference.
     std::optional<platform::PropertyList> propertyList(platform::PropertyList& options);
     // The inline form whatever the options.
     platform::PropertyList inlinePropertyList(const platform::PropertyList& options);
     std::optional<platform::PropertyList> saveIntoBinaryFile(const platform::PropertyList& options);
+    // Puts the graph file holding `inlineList` into the package being
+    // written (options: "Wrapper" the package's folder, "GraphsCreated",
+    // "Created Dictionaries", and "Earlier Package", the version the save
+    // replaces) as "Graphs/<uuid>.plist" and answers the reference
+    // {"SHA256", "File Name"}. An unchanged content keeps its name and its
+    // file comes by hard link from the copy the graph keeps; a changed one
+    // gets a new name. None, with *failure saying why ("could not be
+    // encoded: ...", "could not be written"), when the file cannot be put there.
+    std::optional<platform::PropertyList> writeGraphFile(const platform::PropertyList& inlineList,
+                                                         platform::PropertyList& options,
+                                                         std::string* failure = nullptr);
+    // The graph file as read from a package: its name, checksum (none: that
+    // of the bytes), content and bytes; the file itself is linked (else
+    // copied) into the temporary area for the next save.
+    void adoptGraphFile(const std::string& name, const std::optional<std::string>& checksum,
+                        const platform::PropertyList& content, const std::vector<uint8_t>& bytes,
+                        const std::filesystem::path& file);
+    // The next save writes the graph under a new name.
+    void forgetGraphFile();
+    // Whether the graph keeps a copy of its file for the next save.
+    bool hasCachedGraphFile() const { return cachedFile_ != nullptr; }
     platform::PropertyList additionalProperties(const platform::PropertyList& options) const;
     void setAdditionalProperties(const platform::PropertyList& properties);
     // A name read from a document names a graph file only when it is a plain
-    // UUID-like name (hex digits and dashes, 8 to 64 characters).
+    // UUID-like name (hex digits and dashes, 8 to 64 characters) or the
+    // "Graph<number>" of older packages.
     static bool isPlainGraphFileName(const std::string& name);
+    // The graph file "Graphs/<name>.plist" of a package: its dictionary,
+    // adopted as the graph's file; none when the name is no plain graph file
+    // name, or the file is missing, no regular file inside the package (a
+    // link, a pipe: *refused then says why, as "is a link"), or damaged.
+    std::optional<platform::PropertyList> readGraphFile(const std::filesystem::path& package, const std::string& name,
+                                                        const std::optional<std::string>& checksum,
+                                                        std::string* refused = nullptr);
     // What a stored graph value holds: the inline dictionary (from the graph
     // file for a reference, which also sets uuid and checksum), a bare array
     // of commands, or none when a referenced file is missing or unreadable.
@@ -199,7 +232,9 @@ private:
     bool skipsGroupFor(const DataDrawingCommand& opener, int filter) const;
     CommandList walk(int filter, const std::string* type) const;
     void placeCommand(const std::shared_ptr<DataDrawingCommand>& command, std::optional<int64_t> index);
-    std::optional<platform::PropertyList> putGraphFile(const platform::PropertyList& inlineList, platform::PropertyList& options);
+    bool makeCachedFile(const std::vector<uint8_t>& data, const std::optional<std::filesystem::path>& linkFrom);
+    bool saveCachedFileWithName(const std::filesystem::path& path, const std::vector<uint8_t>& data,
+                                const platform::PropertyList& options);
 
     int64_t serialNumber_;
     std::string name_;
@@ -208,7 +243,7 @@ private:
     std::string checksum_;
     std::optional<platform::PropertyList> contentInFile_;
     size_t lengthOfContentInFile_ = 0;
-    std::optional<std::filesystem::path> lastGraphFile_;
+    std::shared_ptr<VQContainerFileName> cachedFile_;  // the copy in the temporary area
     std::optional<platform::PropertyList> cloudInformation_;
 
     CommandList commands_;

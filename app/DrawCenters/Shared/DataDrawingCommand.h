@@ -28,16 +28,31 @@
 #include "app/Utilities/Dependency/KRDependencyBase.h"
 #include "app/Utilities/Dependency/KRDependencyTracker.h"
 #include "platform/PropertyList/PropertyList.h"
+#include "platform/UI/Control.h"
+#include "platform/UI/Menu.h"
 #include "shared/Classes/PointRecords.h"
 #include "shared/Classes/VQBoundingRange.h"
 
 class AmbrelColumn;
 class KRButtonInputController;
+class KRFontInputController;
+class KRMaskInputController;
 class KRNumberInputController;
 class VQDataStorage;
+class VQDraggableViewsController;
+class VQDraggableEntry;
 class VQDrawingGroup;
 
-class DataDrawingCommand : public KRCommandLink, public KRTrackedObject {
+// A drag released over a command's row: the pasteboard's types and, for a
+// drag out of a draggable list (columns of the table), the list and the
+// entry the drag started at.
+struct KRRowDrop {
+    std::vector<std::string> types;
+    const VQDraggableViewsController* list = nullptr;
+    std::shared_ptr<VQDraggableEntry> entry;
+};
+
+class DataDrawingCommand : public KRCommandLink, public KRTrackedObject, public platform::ControlTarget {
 public:
     using Ptr = std::shared_ptr<DataDrawingCommand>;
 
@@ -132,6 +147,10 @@ public:
     // All names in plain text order.
     std::vector<std::string> objectNames() const;
     const std::vector<KRInputController::Ptr>& allObjects() const { return allObjects_; }
+    // The row mask (the setting "Mask"), none for kinds without one.
+    KRMaskInputController* maskController() const;
+    // The first font setting in connection order, none for kinds without one.
+    KRFontInputController* fontController() const;
     // Undo addressing of objects that are not attached settings.
     virtual KRDependencyBase* targetForKey(const std::string& key) { return nullptr; }
     virtual std::optional<std::string> findKeyFor(const KRDependencyBase& object) { return std::nullopt; }
@@ -187,10 +206,6 @@ public:
     // The note coming back from its window: recorded for undo, empty clears it.
     void setNewCommentString(const std::string& text);
     void changeCommentStringWithUndo(const std::string& text);
-    // The red mark in the command's row whose tool tip says why the command
-    // cannot draw (none clears it).
-    const std::optional<std::string>& errorExplanation() const { return errorExplanation_; }
-    void setErrorExplanation(std::optional<std::string> text) { errorExplanation_ = std::move(text); }
     bool includeClickAction() const { return includeClickAction_; }
     void toggleClickAction() { includeClickAction_ = !includeClickAction_; }
     virtual bool allowClickAction() const { return false; }
@@ -212,8 +227,8 @@ public:
     static bool commandTypeMayCrop(const std::string& type);
 
     // ---- what the kinds answer ----
-    virtual std::vector<std::string> numericalValueNames() { return {}; }
-    virtual std::optional<platform::PropertyList> numericalValueFor(const std::string& name);
+    std::vector<std::string> numericalValueNames() override { return {}; }
+    std::optional<platform::PropertyList> numericalValueFor(const std::string& name) override;
     // The names of the columns the command offers to the table ("from
     // command" columns and "Extract as Column"); an empty name stands for a
     // separator of the menu.
@@ -261,6 +276,92 @@ public:
     std::optional<double> valueForParameter(const std::string& name) override;
     std::optional<std::string> stringForParameter(const std::string& name) override;
 
+    // ---- the row in the command list (DataDrawingCommand+Row.cpp) ----
+    // The row as a model: what its controls show. It exists while the list
+    // shows the command; the command keeps all state, so the row can be
+    // dropped and rebuilt at any time.
+    struct Row {
+        std::vector<std::string> dragTypes;  // registered on the row
+        bool hasDot = false;                 // the error dot is in the row
+        std::string dotImage;                // "RedDot", or empty with no explanation
+        std::string dotToolTip;
+        bool noteButton = false;             // the note's button (a note, or one being written)
+    };
+    void containingView();
+    bool viewExists() const { return row_ != nullptr; }
+    const Row* row() const { return row_.get(); }
+    void disconnectUI();
+    void clearView() {
+        if (row_) disconnectUI();
+    }
+    // Registers the drag types on the row: the kind's own, and
+    // "KRColumnsGroup-<document serial>" when a setting is a column selector.
+    void setDragAndDrop();
+    virtual std::vector<std::string> additionalDraggingTypes() const { return {}; }
+
+    // The error explanation and its dot: a new text shows the red dot with
+    // the text as tool tip; none clears the dot's image and tool tip.
+    void setErrorExplanation(const std::optional<std::string>& text);
+    bool hasErrorExplanation() const { return errorExplanation_.has_value(); }
+    const std::optional<std::string>& errorExplanation() const { return errorExplanation_; }
+    // A click on the dot shows the explanation in a floating alert.
+    void mouseDownInDot();
+
+    // The gear menu (and the row's context menu): the kind's own entries,
+    // then the common end.
+    virtual std::shared_ptr<platform::Menu> gearMenuFor();
+    std::shared_ptr<platform::Menu> contextMenu() { return gearMenuFor(); }
+    virtual void commonEndToContextMenu(platform::Menu& menu);
+    void addMenuForClients(platform::Menu& menu);
+    void addCommentToGearMenu(platform::Menu& menu);
+    // "Add Note": the row's note button and the note window open; closing
+    // the window with no text takes the button away again.
+    void addNote();
+    bool noteWindowOpen() const { return noteWindowOpen_; }
+    void commentWindowClosed();
+    // Entries that select the command's columns in the table: "Select
+    // Columns in Table" with more than one, then "<setting> = <column>" for
+    // each setting showing a column (the column's place as tag); nothing on
+    // the command line.
+    void addColumnSelectedToContextMenu(platform::Menu& menu);
+    void selectColumnFromContextMenu(int64_t location);
+    void selectAllColumnsFromContextMenu();
+    // The address of the command's page of the help site.
+    std::string helpAddress() const;
+    void performAction(const std::string& action, platform::ActionSender& sender) override;
+
+    // Copy and paste of the mask and font settings through the general
+    // pasteboard ("MBCommandClipboard-Mask", "MBCommandClipboard-Font").
+    static constexpr const char* kMaskPasteboardType = "MBCommandClipboard-Mask";
+    static constexpr const char* kFontPasteboardType = "MBCommandClipboard-Font";
+    void copyMaskSettings();
+    void pasteMaskSettings();
+    void copyFontSettings();
+    virtual void pasteFontSettings();
+    // What the general pasteboard holds under the type, read as a stored
+    // dictionary; none (with a message when something else is there) otherwise.
+    static std::optional<platform::PropertyList> pastedSettings(const char* type);
+    // The pasted dictionary of the type applied, inside one undo stream of
+    // that name; false (nothing changes) without a setting to take it, in a
+    // read-only document or without a dictionary to paste.
+    bool pasteSettingsInto(bool hasSetting, const char* type, const char* actionName,
+                           const std::function<void(const platform::PropertyList&)>& apply);
+
+    // A drag over the row (the floating explanation) and its release.
+    virtual bool allowDrag(const KRRowDrop& drop) const { return true; }
+    virtual void bringUpDragExplanation(const KRRowDrop& drop);
+    virtual bool dragReleased(const KRRowDrop& drop);
+    virtual bool handleCommandDrag(const KRRowDrop& drop);
+    // Column-list entries dropped on the command: every setting showing a
+    // column whose name is among them takes that column, the group-qualified
+    // names deciding between columns of one name.
+    void dropListOfCommands(const std::vector<std::shared_ptr<VQDraggableEntry>>& entries);
+    // The "Extract as Variable" entry: a new variable of the document taking
+    // the offered value at that index, in one undo stream ("Add Number from
+    // Command"). Nothing for a read-only document, an index outside the
+    // list or a separator; the document answers whether it made one.
+    bool contextMenuExtractVariable(int64_t index);
+
     // A locked command refuses changes from its user interface (no command
     // kind locks itself; the lock is there for embedding and tests).
     bool isLocked() const { return locked_; }
@@ -297,4 +398,6 @@ private:
     bool locked_ = false;
     std::optional<std::string> comment_;
     std::optional<std::string> errorExplanation_;
+    std::unique_ptr<Row> row_;
+    bool noteWindowOpen_ = false;
 };

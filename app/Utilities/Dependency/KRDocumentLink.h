@@ -248,6 +248,13 @@ public:
     virtual void recomputeNumberOfRows() {}
     // The grid's selected rows, as underlying rows, ascending.
     virtual std::vector<int64_t> selectedRows() { return {}; }
+    // Selects rows (ascending, each once), added to the selection when extending.
+    virtual void selectRowNumbersExtendSelection(const std::vector<int64_t>& rows, bool extend) {}
+    // Selects the columns at the positions in place of the selection.
+    virtual void selectColumnNumbers(const std::vector<int64_t>& positions) {}
+    // The positions of the selected columns, ascending, and taking one out.
+    virtual std::vector<int64_t> selectedColumnNumbers() { return {}; }
+    virtual void deselectColumn(int64_t position) {}
     // Undo steps of columns: the record names the column by its position
     // ("Column Number"); the table finds it and sends it undoCommand.
     virtual void undoColumn(const platform::PropertyList& record) {}
@@ -323,6 +330,12 @@ public:
     virtual void updateGraphicWhenPossible() {}
     virtual void parameterListChanged() {}
     virtual bool commandLine() const { return false; }
+    // Appends to the variable list, with undo, a number variable that takes
+    // its value from one of the command's offered values; none when the
+    // document cannot make one.
+    virtual KRVariableLink* addNewNumberFromCommandToEnd(KRCommandLink& command, const std::string& valueName) {
+        return nullptr;
+    }
 
     // What the style and column settings ask; neutral answers by default.
     // Clears the selection of the table, the variable list and the graphs.

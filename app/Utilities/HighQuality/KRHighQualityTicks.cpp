@@ -42,20 +42,7 @@ VQAxis::Ptr dateTicks(const VQDictionary& information, double vmin, double vmax,
             rmax = range->maxV();
         }
     if (rmax - rmin < 86400) date->removeSecondLine();
-    // The second line is carried as labels that start on a new line.
-    VQAxis::List positions;
-    VQAxis::Labels labels;
-    for (const auto& label : date->firstLineOfLabels()) {
-        positions.push_back(label.time);
-        labels.push_back(label.value);
-    }
-    if (const auto& second = date->secondLineOfLabels())
-        for (const auto& label : *second) {
-            positions.push_back(label.time);
-            labels.push_back("\\n " + label.value);
-        }
-    return VQAxis::initWithMajorLabelPositionsLabelsMinor(date->majorTickMarks(), positions, labels,
-                                                          date->minorTickMarks());
+    return date;
 }
 
 VQAxis::Ptr labelledTicks(const VQAxis& axis, double vmin, double vmax) {

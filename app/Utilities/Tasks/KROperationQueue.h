@@ -2,7 +2,8 @@
 // Runs one computation split into operations on as many threads as there are
 // processors (never more threads than operations) and returns when every
 // operation is done. Workers take operations from the end of the list.
-// One list at a time: the queue is used from one thread.
+// Fewer threads are used when the system gives no more, the calling thread
+// when it gives none. One list at a time: the queue is used from one thread.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -20,8 +21,10 @@ public:
     static int64_t howManyProcessors();
 
     // The list must hold at least one operation; an empty one does nothing.
+    // What an operation throws is thrown from here once all workers are done;
+    // operations not yet started are then left out.
     void performOperations(const std::vector<std::shared_ptr<KROperation>>& operations);
-    // How many worker threads the last run used.
+    // How many threads the last run used (1 when it ran on the caller's).
     int64_t threadsOfLastRun() const { return lastThreads_; }
 
 private:

@@ -2,6 +2,7 @@
 
 #include "app/Variables/Kinds/KRFontStyle.h"
 #include "app/Variables/Kinds/KRParameterDate.h"
+#include "app/Variables/Kinds/KRParameterNumberFromCommand.h"
 #include "app/Variables/Kinds/KRParameterSlider.h"
 #include "app/Variables/Kinds/KRParameterString.h"
 #include "app/Variables/Kinds/KRParameterValue.h"
@@ -15,6 +16,8 @@ void KRVariableKinds::registerBuiltIn() {
     registry.registerParameterKind("String", [](KRDocumentLink* d) { return KRParameterString::createStringFor(d); });
     registry.registerParameterKind("Slider", [](KRDocumentLink* d) { return KRParameterSlider::createSliderFor(d); });
     registry.registerParameterKind("Date", [](KRDocumentLink* d) { return KRParameterDate::createDateFor(d); });
+    registry.registerParameterKind("Value from Command",
+                                   [](KRDocumentLink* d) { return KRParameterNumberFromCommand::createValueFor(d); });
     registry.registerVariableType("Text Block", [](KRDocumentLink* d, const platform::PropertyList& p) {
         auto block = KRVariableTextBlock::createEmptyFor(d);
         block->fillFromPropertyList(p);

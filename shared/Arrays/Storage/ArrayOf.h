@@ -3,6 +3,8 @@
 // records) whose copies share one buffer. Each buffer has its own reference
 // count and mutex on the heap; the records themselves are not guarded.
 // Writers fill records through Pointer() and Length().
+#include <cstddef>
+#include <cstdint>
 #include <mutex>
 #include <new>
 
@@ -14,16 +16,26 @@ class ArrayOf {
 public:
     ArrayOf() : count_(new int32_t(1)), mutex_(new std::mutex) {}
 
-    // max(n, 0) records: class types default-constructed, plain records left uninitialised.
+    // max(n, 0) records: class types default-constructed, plain records left
+    // uninitialised. A count whose bytes do not fit is reported and gives an
+    // empty array; memory that runs out is reported the same way and then
+    // thrown as std::bad_alloc, so that nothing is written through an array
+    // shorter than the caller asked for.
     explicit ArrayOf(long n) : ArrayOf() {
         if (n <= 0) return;
+        if (static_cast<unsigned long>(n) > static_cast<unsigned long>(PTRDIFF_MAX) / sizeof(T)) {
+            VQErrorMessage("Allocating ArrayOf<T>(...)", "memory allocation failed");
+            return;
+        }
         try {
             data_ = new T[static_cast<size_t>(n)];
-            length_ = n;
-            VQAdviseLargeBlock(data_, static_cast<size_t>(n) * sizeof(T));
         } catch (const std::bad_alloc&) {
+            // The delegated constructor has finished, so the destructor frees the rest.
             VQErrorMessage("Allocating ArrayOf<T>(...)", "memory allocation failed");
+            throw;
         }
+        length_ = n;
+        VQAdviseLargeBlock(data_, static_cast<size_t>(n) * sizeof(T));
     }
 
     ArrayOf(const ArrayOf& other)

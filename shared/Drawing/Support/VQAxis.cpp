@@ -114,6 +114,17 @@ VQAxis::Ptr VQAxis::initWithMajorMaskLabelsMinor(const std::optional<List>& majo
     return a;
 }
 
+void VQAxis::setTickMarks(List major, std::optional<List> veryMajor, List minor) {
+    major_ = std::move(major);
+    veryMajor_ = std::move(veryMajor);
+    minor_ = std::move(minor);
+}
+
+void VQAxis::setLabelsAtPositions(std::optional<List> positions, std::optional<Labels> labels) {
+    labelLocations_ = std::move(positions);
+    labels_ = std::move(labels);
+}
+
 VQAxis::Ptr VQAxis::initWithMajorLabelPositionsLabelsMinor(const std::optional<List>& major,
                                                            const std::optional<List>& labelPositions,
                                                            const std::optional<Labels>& labels,

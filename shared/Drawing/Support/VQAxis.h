@@ -30,6 +30,7 @@ public:
     using Labels = std::vector<std::string>;
 
     VQAxis() = default;
+    virtual ~VQAxis() = default;
 
     // ---- class operations ----
     static Ptr createEmpty();
@@ -105,6 +106,13 @@ public:
     // the set (within 1e-8 relative); the axis itself when nothing changes.
     Ptr maskValuesFromSet(const List& values) const;
     Ptr removeValuesFromSet(const List& values) const;
+
+protected:
+    // For kinds of axis that compute their own ticks (date axes): the tick
+    // lists as given (a very-major list may be absent), and the label texts
+    // with the positions they are drawn at.
+    void setTickMarks(List major, std::optional<List> veryMajor, List minor);
+    void setLabelsAtPositions(std::optional<List> positions, std::optional<Labels> labels);
 
 private:
     static Ptr fromList(List values, double min, double max);

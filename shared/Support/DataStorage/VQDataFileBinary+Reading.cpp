@@ -8,14 +8,16 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <memory>
-#include <thread>
 #include <filesystem>
+#include <memory>
+#include <system_error>
+#include <thread>
 #include <type_traits>
 
 #include "core/Support/QXCheckedConversion.h"
 #include "platform/Compression/TextEncoding.h"
 #include "platform/Files/AtomicFile.h"
+#include "platform/Threads/Thread.h"
 #include "shared/Support/Misc/Container/VQContainerIncludes.h"
 #include "shared/Support/DataStorage/VQDataFileBinary.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
@@ -112,15 +114,23 @@ bool readLarge(int fd, void* into, uint64_t bytes, int64_t offset) {
     if (threads < 2) return preadFully(fd, static_cast<uint8_t*>(into), bytes, offset);
     const uint64_t share = (bytes / threads + 4095) & ~uint64_t(4095);
     std::atomic<bool> ok{true};
-    std::vector<std::thread> workers;
-    for (unsigned t = 0; t < threads; ++t) {
+    auto piece = [&](unsigned t) {
         const uint64_t from = t * share;
-        if (from >= bytes) break;
-        const uint64_t n = std::min(share, bytes - from);
-        workers.emplace_back([&, from, n] {
-            if (!preadFully(fd, static_cast<uint8_t*>(into) + from, n, offset + int64_t(from))) ok = false;
-        });
+        if (from >= bytes) return;
+        if (!preadFully(fd, static_cast<uint8_t*>(into) + from, std::min(share, bytes - from), offset + int64_t(from)))
+            ok = false;
+    };
+    std::vector<std::thread> workers;
+    unsigned t = 1;
+    for (; t < threads; ++t) {
+        try {
+            workers.push_back(platform::Thread::start([&piece, t] { piece(t); }));
+        } catch (const std::system_error&) {
+            break;  // no more threads to be had: the pieces left are read here
+        }
     }
+    piece(0);
+    for (; t < threads; ++t) piece(t);
     for (auto& w : workers) w.join();
     return ok;
 }

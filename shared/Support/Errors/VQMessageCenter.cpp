@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <new>
 #include <typeinfo>
 
 #include "platform/Formatters/PlatformText.h"
@@ -199,9 +200,16 @@ void VQMessageCenter::addMessageForException(const Text& text, const VQException
     addMessageLongVersion(text, longTextForException(exception));
 }
 
+namespace {
+thread_local int64_t memoryFailures = 0;
+}  // namespace
+
 void VQMessageCenter::addMessageForException(const Text& text, const std::exception& exception) {
+    if (dynamic_cast<const std::bad_alloc*>(&exception)) ++memoryFailures;
     addMessageForException(text, VQExceptionRecord{demangled(typeid(exception).name()), exception.what(), {}});
 }
+
+int64_t VQMessageCenter::memoryFailuresOnThisThread() { return memoryFailures; }
 
 void VQMessageCenter::seriousErrorMessage(const Text& text) {
     {

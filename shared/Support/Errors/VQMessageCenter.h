@@ -86,6 +86,12 @@ public:
     static void addMessageForException(const Text& text, const std::exception& exception);
     static void addMessageForException(const Text& text, const VQExceptionRecord& exception);
     static void seriousErrorMessage(const Text& text);
+    // How many std::bad_alloc the calling thread has reported through
+    // addMessageForException. Code that reports an exception and goes on
+    // (a graph that leaves out the command that failed) leaves a result that
+    // is not whole when it was memory that ran out: a caller that needs the
+    // whole result (an export) compares this before and after.
+    static int64_t memoryFailuresOnThisThread();
     static std::shared_ptr<VQMessageCenter> sharedMessageCenter();
     static void setSharedCenter(const std::shared_ptr<VQMessageCenter>& center);
     static void setDescriptionForApp(const Text& description);

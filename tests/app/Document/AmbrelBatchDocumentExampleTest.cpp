@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "app/Document/AmbrelBatchDocument.h"
+#include "app/DrawCenters/Graph/Commands/Markers/KRPointsMarkers.h"
 #include "app/Shell/KRBatchDocument.h"
 #include "app/Shell/KRCommandLine.h"
 #include "platform/ImageIO/ImageIO.h"
@@ -26,12 +27,15 @@ struct BundledExample : document_test::Fixture {
     }
     // Runs the example's batch job on a data file into a folder of its own,
     // which the job makes.
-    int exportFlagged(const fs::path& data, const fs::path& into, std::string* output) {
+    int exportFlagged(const fs::path& data, const fs::path& into, std::string* output,
+                      const std::string& formats = "pdf,svg,png", const std::vector<std::string>& more = {}) {
         AmbrelBatchDocument::registerOpener();
         std::ostringstream out;
-        int status = KRCommandLine({"ambrel", "-cmdline", data.string(), "-script", (examples() / "signal.ambrls").string(),
-                                    "-flagged", into.string(), "-format", "pdf,svg,png"},
-                                   folder.string(), folder.string(), out);
+        std::vector<std::string> arguments = {"ambrel", "-cmdline", data.string(), "-script",
+                                              (examples() / "signal.ambrls").string(), "-flagged", into.string(),
+                                              "-format", formats};
+        arguments.insert(arguments.end(), more.begin(), more.end());
+        int status = KRCommandLine(arguments, folder.string(), folder.string(), out);
         KRBatchDocument::setOpener(nullptr);
         *output = out.str();
         return status;
@@ -100,4 +104,47 @@ TEST_F(BundledExample, ExportsItsScatterToPDFSVGAndPNGThatAgree) {
     auto sparse = platform::ImageIO::decodeFile(folder / "few" / "signal.png");
     ASSERT_TRUE(sparse);
     EXPECT_GT(strongDifferences(*png, *sparse), 0.005);
+}
+
+// A scatter of more points than are drawn one by one is embedded as a
+// bitmap: a vector file gets it at no less than 300 pixels per inch, and at
+// the resolution -dpi asks for when that is finer.
+TEST_F(BundledExample, VectorFilesEmbedDensePointsAtTheResolutionAsked) {
+    requireTool("/usr/bin/pdfimages");
+    KRPointsMarkers::setMaximumPointNumber(40'000);  // the least limit, for a small file
+    const fs::path dense = folder / "dense.csv";
+    {
+        std::ofstream out(dense);
+        out << "time,signal\n";
+        for (int i = 0; i < 45000; ++i) out << i * 0.0003 << "," << ((i * 7919) % 1000) / 500.0 - 1 << "\n";
+    }
+    // The width in pixels of the one image of the PDF.
+    auto imageWidth = [&](const fs::path& pdf) {
+        auto list = run("/usr/bin/pdfimages -list " + pdf.string());
+        EXPECT_EQ(list.status, 0) << list.output;
+        std::istringstream lines(list.output);
+        std::string line;
+        std::vector<int> widths;
+        for (int n = 0; std::getline(lines, line); ++n) {
+            if (n < 2) continue;  // the header and its rule
+            std::istringstream fields(line);
+            std::string page, number, type;
+            int width = 0;
+            fields >> page >> number >> type >> width;
+            if (type == "image") widths.push_back(width);
+        }
+        EXPECT_EQ(widths.size(), 1u) << list.output;
+        return widths.empty() ? 0 : widths.front();
+    };
+    std::string output;
+    ASSERT_EQ(exportFlagged(dense, folder / "plain", &output, "pdf"), 0) << output;
+    ASSERT_EQ(exportFlagged(dense, folder / "fine", &output, "pdf", {"-dpi", "600"}), 0) << output;
+    ASSERT_EQ(exportFlagged(dense, folder / "coarse", &output, "pdf", {"-dpi", "100"}), 0) << output;
+    const int plain = imageWidth(folder / "plain" / "signal.pdf");
+    const int fine = imageWidth(folder / "fine" / "signal.pdf");
+    const int coarse = imageWidth(folder / "coarse" / "signal.pdf");
+    EXPECT_GT(plain, 400 * 300 / 72 / 2);  // the plot area is more than half the page wide
+    EXPECT_NEAR(double(fine) / plain, 2.0, 0.02);
+    EXPECT_EQ(coarse, plain);  // never below 300 per inch
+    KRPointsMarkers::resetMaximumPointNumber();
 }

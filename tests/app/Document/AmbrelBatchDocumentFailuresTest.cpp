@@ -3,6 +3,7 @@
 // why (the system's reason where there is one) and a non-zero exit, never
 // with part of a file imported silently or a crash.
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -64,6 +65,16 @@ struct BatchFailures : document_test::Fixture {
         std::string text = "x,y\n";
         for (int i = 0; i < n; ++i) text += std::to_string(i) + "," + std::to_string(int64_t(i) * i % 977) + "\n";
         return text;
+    }
+    // The address space of this process closed at what is mapped now and
+    // `moreMegabytes` more.
+    static void limitAddressSpace(int moreMegabytes) {
+        std::ifstream statm("/proc/self/statm");
+        long pages = 0;
+        statm >> pages;
+        const rlim_t limit = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + (rlim_t(moreMegabytes) << 20);
+        struct rlimit r {limit, limit};
+        setrlimit(RLIMIT_AS, &r);
     }
     static std::string bytesOf(const fs::path& p) {
         std::ifstream in(p, std::ios::binary);
@@ -158,12 +169,7 @@ TEST_F(BatchFailures, CompressedTextPastTheMemoryLimitIsRefused) {
         // the import as the limit would leave it.
         KRDelimitedParallelReader::tuning().availableMemory = int64_t(384) << 20;
 #else
-        std::ifstream statm("/proc/self/statm");
-        long pages = 0;
-        statm >> pages;
-        const rlim_t limit = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + (rlim_t(384) << 20);
-        struct rlimit r {limit, limit};
-        setrlimit(RLIMIT_AS, &r);
+        limitAddressSpace(384);
 #endif
         std::string printed;
         const int status = job(data, output, &printed);
@@ -177,4 +183,63 @@ TEST_F(BatchFailures, CompressedTextPastTheMemoryLimitIsRefused) {
     EXPECT_EQ(WEXITSTATUS(status), 1) << printed;
     EXPECT_TRUE(contains(printed, "could not be imported: nothing could be read from it: ")) << printed;
     EXPECT_TRUE(contains(printed, "too large") || contains(printed, "not enough memory")) << printed;
+}
+
+// Under an address-space limit that leaves less than the graph's points
+// need, the export fails with the message of memory that ran out and writes
+// nothing, in every format: no array is written through while empty, and no
+// graph with a command left out is written as if whole.
+TEST_F(BatchFailures, AGraphWithoutTheMemoryToDrawItIsNotWritten) {
+#ifdef BATCH_TEST_SANITIZED
+    GTEST_SKIP() << "the sanitizers reserve far more address space than they use and end the process on a "
+                    "failed allocation, so an address-space limit cannot be tested under them";
+#else
+    // Four million points: their drawing needs 64 MB for the points alone.
+    const fs::path data = write("many.csv", rows(4'000'000));
+    const fs::path said = folder / "said.txt";
+    for (const char* name : {"graph.png", "graph.pdf", "graph.svg"}) {
+        const fs::path output = folder / name;
+        std::cout.flush();
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // One heap, and blocks of a megabyte and more mapped on their own.
+            mallopt(M_ARENA_MAX, 1);
+            mallopt(M_MMAP_THRESHOLD, 1 << 20);
+            AmbrelBatchDocument::registerOpener();
+            std::string error;
+            auto document = KRBatchDocument::open(templatePath().string(), &error);
+            if (!document || !document->importFile(data.string(), document->displayedColumnIndexesExceptRowNumber(),
+                                                   std::nullopt, &error)) {
+                std::ofstream(said) << "the job did not begin: " << error;
+                _exit(2);
+            }
+            document->recomputeNumberOfRows();
+            // The data are in; the address space is closed at what is mapped
+            // and 16 MB more, and every block the heap still has (what the
+            // import freed) and can still get is taken. 24 MB of it, in small
+            // blocks, is given back for the small needs of the drawing.
+            limitAddressSpace(16);
+            std::vector<void*> held;
+            held.reserve(1 << 16);
+            while (void* block = held.size() < held.capacity() ? std::malloc(256 << 10) : nullptr) held.push_back(block);
+            for (int i = 0; i < 96 && !held.empty(); ++i) {
+                std::free(held.back());
+                held.pop_back();
+            }
+            const bool written = document->exportCurrentGraph(output.string(), output.extension().string().substr(1),
+                                                              KRBatchExportOptions{}, &error);
+            std::ofstream(said) << error;
+            _exit(written ? 0 : 3);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        const std::string printed = bytesOf(said);
+        ASSERT_TRUE(WIFEXITED(status)) << name << ": the job was ended by signal " << WTERMSIG(status);
+        EXPECT_EQ(WEXITSTATUS(status), 3) << name << ": " << printed;
+        EXPECT_TRUE(contains(printed, "the file could not be written: there is not enough memory to draw the graph"))
+            << name << ": " << printed;
+        EXPECT_FALSE(fs::exists(output)) << name;
+    }
+#endif
 }

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "platform/ImageIO/ImageIO.h"
+#include "platform/Threads/Thread.h"
 #include "shared/Support/Errors/VQTemporaryArea.h"
 #include "tests/app/Views/ViewsTestSupport.h"
 
@@ -130,6 +131,27 @@ TEST_F(QuickLookTest, ADisconnectedMakerStartsNothingAndAPackagesPreviewIsKept) 
     maker.newGraphic(block(400, 300, VQColor::rgb(1, 0, 0)));
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(maker.renderingsFinished(), 0);
+}
+
+// No thread to render on: the drawing goes without a preview, a save takes
+// what there is without waiting for a rendering that never starts, and the
+// next drawing is rendered once threads can be had again.
+TEST_F(QuickLookTest, WithoutAThreadToRenderOnNothingWaits) {
+    AmbrelDocumentCreateQuickLook maker(1);
+    platform::Thread::limitStartsForTesting(0);
+    maker.newGraphic(block(400, 300, VQColor::rgb(1, 0, 0)));
+    const auto start = Clock::now();
+    EXPECT_FALSE(maker.getQLData(false));
+    platform::Thread::limitStartsForTesting(-1);
+    EXPECT_LT(std::chrono::duration<double>(Clock::now() - start).count(), 5.0);
+    EXPECT_EQ(maker.renderingsFinished(), 0);
+    maker.newGraphic(block(400, 300, VQColor::rgb(0, 1, 0)));
+    waitForRenderings(maker, 1);
+    auto png = maker.getQLData(false);
+    ASSERT_TRUE(png);
+    auto image = platform::ImageIO::decode(*png);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(views_test::pixelAt(*image, 5, 5).g, 255);
 }
 
 }  // namespace

@@ -90,9 +90,15 @@ TEST_F(FilesTest, PackageRoundTripKeepsColumnsGroupsGraphsAndParameters) {
     const std::string path = (folder / "t.ambrl").string();
     std::string error;
     ASSERT_TRUE(doc->writeToPath(path, &error)) << error;
-    for (const char* name : {"Contents/PkgInfo", "Content.plist", "Columns.plist", "Checksums.plist",
-                             "FileInfo.plist", "ColumnData.qxbin", "Graphs/Graph1.plist", "Graphs/Graph2.plist"})
-        EXPECT_TRUE(fs::exists(fs::path(path) / name)) << name;
+    for (const std::string& name : {std::string("Contents/PkgInfo"), std::string("Content.plist"),
+                                    std::string("Columns.plist"), std::string("Checksums.plist"),
+                                    std::string("FileInfo.plist"), std::string("ColumnData.qxbin"),
+                                    graphFile(path, 0), graphFile(path, 1)})
+        EXPECT_TRUE(!name.empty() && fs::exists(fs::path(path) / name)) << name;
+    // Each graph's file is named by its own identifier.
+    EXPECT_EQ(graphFile(path, 0),
+              "Graphs/" + static_cast<KRGraphEntry*>(doc->graphNumber(0))->drawing()->uuid() + ".plist");
+    EXPECT_NE(graphFile(path, 0), graphFile(path, 1));
     EXPECT_EQ(bytesOf(fs::path(path) / "Contents/PkgInfo"), "MBDcQxPl");
     // The package fuzz target's seeds are made from this package (fuzz/make_members_seeds.py).
     if (const char* seeds = std::getenv("AMBREL_PACKAGE_SEED_DIR"))
@@ -133,12 +139,13 @@ TEST_F(FilesTest, OutsideReadersAgreeWithThePackage) {
         "s=plistlib.load(open(p+'/Checksums.plist','rb'))\n"
         "i=plistlib.load(open(p+'/FileInfo.plist','rb'))\n"
         "print(c['Columns'][0]['Type'], len(c['Columns']), len(cols), c['Current Graph'],"
-        " [v.get('Type', v.get('File Name')) for v in c['Drawing Views']], i['UUID'])\n"
+        " [v.get('Type', 'Graph') for v in c['Drawing Views']],"
+        " all(len(v['File Name'])==36 for v in c['Drawing Views'] if 'Type' not in v), i['UUID'])\n"
         "print(s['Columns.plist'])\n";
     std::ofstream(folder / "check.py") << script;
     std::string out = run("/usr/bin/python3 " + (folder / "check.py").string() + " " + path.string());
     EXPECT_EQ(out.substr(0, out.find('\n')),
-              "Line Number 6 3 2 ['Graph1', 'Group Open', 'Graph2', 'Group Close'] " + doc->uuid());
+              "Line Number 6 3 2 ['Graph', 'Group Open', 'Graph', 'Group Close'] True " + doc->uuid());
     const std::string stored = out.substr(out.find('\n') + 1, 64);
     const std::string sum = run("sha256sum " + (path / "Columns.plist").string()).substr(0, 64);
     EXPECT_EQ(stored, sum);
@@ -152,12 +159,14 @@ TEST_F(FilesTest, UnchangedFilesAreLinkedAndNoLinkedFileIsEverWritten) {
     ASSERT_TRUE(doc->writeToPath(path.string(), &error)) << error;
     // Someone else holds a link to the first version's files.
     fs::create_hard_link(path / "Columns.plist", folder / "kept-columns");
-    fs::create_hard_link(path / "Graphs/Graph1.plist", folder / "kept-graph");
+    const std::string firstGraph = graphFile(path, 0);
+    fs::create_hard_link(path / firstGraph, folder / "kept-graph");
     const std::string keptColumns = bytesOf(folder / "kept-columns");
     const ino_t columnsInode = inode(path / "Columns.plist");
     ASSERT_TRUE(doc->writeToPath(path.string(), &error)) << error;
     EXPECT_EQ(inode(path / "Columns.plist"), columnsInode);
-    EXPECT_EQ(inode(path / "Graphs/Graph1.plist"), inode(folder / "kept-graph"));
+    EXPECT_EQ(graphFile(path, 0), firstGraph);
+    EXPECT_EQ(inode(path / firstGraph), inode(folder / "kept-graph"));
 
     // Changed data: a new file, and the linked one is left as it was.
     auto* x = doc->dataTable().columnWithName("x");
@@ -167,7 +176,9 @@ TEST_F(FilesTest, UnchangedFilesAreLinkedAndNoLinkedFileIsEverWritten) {
     ASSERT_TRUE(doc->writeToPath(path.string(), &error)) << error;
     EXPECT_NE(inode(path / "Columns.plist"), columnsInode);
     EXPECT_EQ(bytesOf(folder / "kept-columns"), keptColumns);
-    EXPECT_NE(inode(path / "Graphs/Graph1.plist"), inode(folder / "kept-graph"));
+    EXPECT_NE(graphFile(path, 0), firstGraph);
+    EXPECT_FALSE(fs::exists(path / firstGraph));
+    EXPECT_NE(inode(path / graphFile(path, 0)), inode(folder / "kept-graph"));
     auto back = AmbrelDocument::openDocument(path.string(), &error);
     ASSERT_TRUE(back);
     EXPECT_EQ(cells(back->dataTable().columnWithName("x"))[0], "99");

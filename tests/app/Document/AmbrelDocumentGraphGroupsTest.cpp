@@ -328,15 +328,10 @@ TEST_F(GroupFixture, TheGearMenuOffersTheApplyItemsOnlyForOtherGraphsAndItsItems
     auto doc = withGraphs("ABC");
     KRGraphGroupOpen* lone = doc->groupGraphs(0, 0, "Lone");  // [ A ] B C
     doc->selectGraphNumber(1);
-    auto titles = [](const platform::Menu& m) {
-        std::vector<std::string> out;
-        for (const auto& item : m.items()) out.push_back(item->isSeparator() ? "-" : item->title());
-        return out;
-    };
-    EXPECT_EQ(titles(*lone->gearMenuFor()), (std::vector<std::string>{"Delete All", "Export Flagged Graphs"}));
+    EXPECT_EQ(app_test::menuTitles(*lone->gearMenuFor()), (std::vector<std::string>{"Delete All", "Export Flagged Graphs"}));
     KRGraphGroupOpen* pair = doc->groupGraphs(3, 4, "Pair");  // [ A ] [ B C ]
     auto menu = pair->gearMenuFor();
-    EXPECT_EQ(titles(*menu), (std::vector<std::string>{"Delete All", "Export Flagged Graphs", "-",
+    EXPECT_EQ(app_test::menuTitles(*menu), (std::vector<std::string>{"Delete All", "Export Flagged Graphs", "-",
                                                       "Apply Style Settings from current graph",
                                                       "Apply Canvas Settings from current graph"}));
     // Canvas settings reach the other graph, which keeps its own title; one undo restores it.

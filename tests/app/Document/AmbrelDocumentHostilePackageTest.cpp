@@ -60,9 +60,10 @@ struct HostilePackageTest : document_test::Fixture {
 }  // namespace
 
 TEST_F(HostilePackageTest, APipeAsColumnDataOrAGraphDoesNotHangTheReader) {
-    for (const char* part : {"ColumnData.qxbin", "Graphs/Graph1.plist"}) {
-        SCOPED_TRACE(part);
+    for (bool graph : {false, true}) {
         SetUp();
+        const std::string part = graph ? graphFile(package, 0) : "ColumnData.qxbin";
+        SCOPED_TRACE(part);
         fs::remove(package / part);
         ASSERT_EQ(::mkfifo((package / part).c_str(), 0666), 0);
         app_test::clearMessages();
@@ -88,8 +89,9 @@ TEST_F(HostilePackageTest, LinksInsideThePackageAreNotFollowed) {
     ASSERT_FALSE(column.empty());
     fs::remove(column);
     fs::create_symlink(folder / "outside.binary", column);
-    fs::remove(package / "Graphs/Graph1.plist");
-    fs::create_symlink(folder / "other.ambrl/Graphs/Graph1.plist", package / "Graphs/Graph1.plist");
+    const std::string graph = graphFile(package, 0);
+    fs::remove(package / graph);
+    fs::create_symlink(folder / "other.ambrl" / graphFile(folder / "other.ambrl", 0), package / graph);
 
     app_test::clearMessages();
     auto doc = openWithin(std::chrono::seconds(20));
@@ -98,7 +100,7 @@ TEST_F(HostilePackageTest, LinksInsideThePackageAreNotFollowed) {
     EXPECT_TRUE(app_test::received("The column file \"" + relative + "\" of the document \"" + package.string() +
                                    "\" was not read: it is a link."))
         << ::testing::PrintToString(app_test::messages());
-    EXPECT_TRUE(app_test::received("The part \"Graphs/Graph1.plist\" of the document \"" + package.string() +
+    EXPECT_TRUE(app_test::received("The part \"" + graph + "\" of the document \"" + package.string() +
                                    "\" was not read: it is a link."));
     for (AmbrelColumn* c : doc->dataTable().allColumns())
         for (const std::string& cell : cells(c)) EXPECT_NE(cell, "secret");
@@ -128,12 +130,13 @@ TEST_F(HostilePackageTest, AFolderOfThePackageThatIsALinkIsNotFollowed) {
         other->setGraphName(0, "Outside");
         ASSERT_TRUE(other->writeToPath((folder / "other.ambrl").string(), &error)) << error;
     }
+    const std::string graph = graphFile(package, 0);
     fs::remove_all(package / "Graphs");
     fs::create_directory_symlink(folder / "other.ambrl/Graphs", package / "Graphs");
     app_test::clearMessages();
     auto doc = openWithin(std::chrono::seconds(20));
     ASSERT_TRUE(doc);
-    EXPECT_TRUE(app_test::received("The part \"Graphs/Graph1.plist\" of the document \"" + package.string() +
+    EXPECT_TRUE(app_test::received("The part \"" + graph + "\" of the document \"" + package.string() +
                                    "\" was not read: it is a link."));
     for (const auto& g : doc->listOfAllGraphs())
         if (auto* entry = dynamic_cast<KRGraphEntry*>(g.get())) {

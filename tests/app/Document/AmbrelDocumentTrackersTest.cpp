@@ -9,12 +9,6 @@
 namespace {
 using document_test::Fixture;
 
-std::vector<std::string> titles(platform::Menu& menu) {
-    std::vector<std::string> out;
-    for (const auto& item : menu.items()) out.push_back(item->isSeparator() ? "-" : item->title());
-    return out;
-}
-
 std::shared_ptr<platform::Menu> opened(KRDependencyTracker& tracker, uint64_t type) {
     auto item = platform::MenuItem::create("Menu");
     tracker.connectToMenuItemTrackerType(*item, type);
@@ -48,14 +42,14 @@ TEST_F(TwoGraphs, AColumnsClientsAreThePlotsThatReadItInGraphOrder) {
     plot(0, "early");
     plot(1, "");
     auto menu = opened(x->clientTracker(), KRDependencyTracker::kColumnElsewhere);
-    EXPECT_EQ(titles(*menu), (std::vector<std::string>{"Commands:", "early", "late", "Untitled"}));
+    EXPECT_EQ(app_test::menuTitles(*menu), (std::vector<std::string>{"Commands:", "early", "late", "Untitled"}));
     auto& plotsMenu = *menu;
     EXPECT_EQ(plotsMenu.itemAtIndex(1)->imageName(), graphs[0]->commandList().back()->imageWithHeight(14));
 
     // The plot reads both columns through its column settings.
     auto reader = plot(0, "reader");
     menu = opened(reader->supplierTracker(), KRDependencyTracker::kCommandList);
-    std::vector<std::string> suppliers = titles(*menu);
+    std::vector<std::string> suppliers = app_test::menuTitles(*menu);
     ASSERT_GE(suppliers.size(), 3u);
     auto columns = std::find(suppliers.begin(), suppliers.end(), "Columns:");
     ASSERT_NE(columns, suppliers.end());

@@ -82,7 +82,7 @@ TEST_F(UnstorableTextTest, ASaveThatCannotEncodeAPartFailsAndKeepsTheEarlierDocu
         const char* part;
     };
     const std::vector<Case> cases = {
-        {"graph name", [](AmbrelDocument& d) { d.setGraphName(0, std::string("Fi\0rst", 6)); }, "Graphs/Graph1.plist"},
+        {"graph name", [](AmbrelDocument& d) { d.setGraphName(0, std::string("Fi\0rst", 6)); }, "\"Graphs\" (graph 1)"},
         {"variable value",
          [](AmbrelDocument& d) { d.changeParameterWithValue("a", std::string("4\0", 2) + "\xFF"); },
          "Content.plist"},
@@ -138,4 +138,24 @@ TEST_F(UnstorableTextTest, TheBatchModeSavesADocumentThatOpensFromATitleWithANul
     ASSERT_GE(imported.size(), 2u);
     EXPECT_EQ(imported[0], "1");
     EXPECT_EQ(imported[1], "3");
+}
+
+// Cells of a number or text column that are not UTF-8 (from a damaged data
+// file) no longer stop every save of a package: columns small enough for its
+// contents keep them encoded, as titles are. (The single file holds cells as
+// bytes, which read as empty cells with a message.)
+TEST_F(UnstorableTextTest, CellsThatAreNotUTF8AreKeptEncodedAndTheSaveSucceeds) {
+    auto doc = AmbrelDocument::makeEmpty(false);
+    const std::vector<std::string> cells = {"0", "\xFF" "7", "2"};
+    numbers(*doc, "n", cells);
+    texts(*doc, "t", cells);
+    std::string error;
+    ASSERT_TRUE(doc->writeToPath((folder / "cells.ambrl").string(), &error)) << error;
+    auto back = AmbrelDocument::openDocument((folder / "cells.ambrl").string(), &error);
+    ASSERT_TRUE(back) << error;
+    for (const char* column : {"n", "t"}) {
+        AmbrelColumn* c = back->dataTable().columnWithName(column);
+        ASSERT_TRUE(c) << column;
+        EXPECT_EQ(c->stringVersionForRows(), (std::vector<std::string>{"0", kReplacement + "7", "2"})) << column;
+    }
 }

@@ -15,6 +15,7 @@
 #include "app/Utilities/Dependency/KRDependencyBase.h"
 #include "app/Variables/Kinds/KRParameterValue.h"
 #include "app/Variables/Kinds/KRVariableKinds.h"
+#include "platform/PropertyList/PropertyListCodec.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "shared/Support/DataStorage/Formats/VQDataFileFormats.h"
 #include "tests/app/AppTestSupport.h"
@@ -71,6 +72,19 @@ struct Fixture : ::testing::Test {
         for (AmbrelColumn* c : doc.dataTable().allColumns())
             if (!c->isRowNumberColumn()) out.push_back(c->name().value_or(""));
         return out;
+    }
+
+    // "Graphs/<name>.plist", the file of the n-th graph (from 0, group
+    // markers not counted) that a package's contents refer to; empty when
+    // there is none.
+    static std::string graphFile(const std::filesystem::path& package, size_t n) {
+        auto content = platform::PropertyListCodec::readFile(package / "Content.plist");
+        const platform::PropertyList* views = content ? content->get("Drawing Views") : nullptr;
+        if (!views) return {};
+        for (const platform::PropertyList& v : views->asArray())
+            if (const platform::PropertyList* name = v.get("File Name"); name && name->isString() && n-- == 0)
+                return "Graphs/" + name->asString() + ".plist";
+        return {};
     }
 
     std::filesystem::path folder;

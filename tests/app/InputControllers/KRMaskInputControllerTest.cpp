@@ -89,3 +89,29 @@ TEST_F(Masks, TheLastMaskIsKeptUntilItsColumnChangesAndSurvivesASpillToDisk) {
     EXPECT_EQ(changed->constCharPointer()[1], 1);
     KRCacheOnDiskIfNeeded::setClock(nullptr);
 }
+
+TEST_F(Masks, AKeptMaskFollowsItsParent) {
+    auto flags = numbers("keep", {"1", "1", "0", "1"});
+    auto groupFlags = numbers("group", {"1", "0", "1", "1"});
+    auto groupOwner = std::make_shared<app_test::TestOwner>();
+    auto group = std::make_shared<KRMaskInputController>();
+    groupOwner->setDocument(&doc);
+    groupOwner->connectWithName(group, "Mask");
+    group->maskColumn().setSelectionRecordUndo(2, false);
+    mask->maskColumn().setSelectionRecordUndo(1, false);
+    auto rows = [&] {
+        auto bytes = mask->computeMaskWithLength(4);
+        return bytes ? std::vector<char>(bytes->constCharPointer(), bytes->constCharPointer() + 4) : std::vector<char>{};
+    };
+    EXPECT_EQ(rows(), (std::vector<char>{1, 1, 0, 1}));
+    mask->setParentMask(group.get());
+    EXPECT_EQ(rows(), (std::vector<char>{1, 0, 0, 1}));  // the kept result is not handed out again
+    EXPECT_EQ(mask->computeMaskWithLength(4), mask->computeMaskWithLength(4));
+    // A change of the parent's column reaches the child's kept result.
+    groupFlags->setStringAtIndex("0", 3);
+    groupFlags->updateSerialNumber();
+    EXPECT_EQ(rows(), (std::vector<char>{1, 0, 0, 0}));
+    mask->setParentMask(nullptr);
+    EXPECT_EQ(rows(), (std::vector<char>{1, 1, 0, 1}));
+    groupOwner->setDocument(nullptr);
+}

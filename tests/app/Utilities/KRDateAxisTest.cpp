@@ -48,6 +48,28 @@ TEST(KRDateAxis, LabelLinesAndRemovingTheSecond) {
     EXPECT_EQ(axis.firstLineOfLabels().size(), 1u);
 }
 
+// One record: the date axis is the axis the graph draws. Its ticks are the
+// base's, very-major ones included, and the label lines are its labels as
+// they are drawn (the second line starting a new line of text), following
+// removeSecondLine.
+TEST(KRDateAxis, IsTheAxisTheGraphDraws) {
+    auto axis = std::make_shared<KRDateAxis>(KRDateAxis::Labels{{"Jan", 10}, {"Feb", 20}}, KRDateAxis::Labels{{"2021", 15}},
+                                             KRDateAxis::Ticks{10, 20}, KRDateAxis::Ticks{10}, KRDateAxis::Ticks{12, 14});
+    const VQAxis& plain = *axis;
+    EXPECT_EQ(*plain.majorTickMarks(), (VQAxis::List{10, 20}));
+    EXPECT_EQ(*plain.veryMajorTickMarks(), (VQAxis::List{10}));
+    EXPECT_EQ(*plain.minorTickMarks(), (VQAxis::List{12, 14}));
+    EXPECT_EQ(*plain.labelPositions(), (VQAxis::List{10, 20, 15}));
+    EXPECT_EQ(*plain.labelValues(), (VQAxis::Labels{"Jan", "Feb", "\\n 2021"}));
+    axis->removeSecondLine();
+    EXPECT_EQ(*plain.labelPositions(), (VQAxis::List{10, 20}));
+    EXPECT_EQ(*plain.labelValues(), (VQAxis::Labels{"Jan", "Feb"}));
+    // Masking makes a plain axis of the same ticks.
+    auto masked = plain.maskValuesFromSet({20});
+    ASSERT_TRUE(masked);
+    EXPECT_EQ(*masked->majorTickMarks(), (VQAxis::List{10, 20}));
+}
+
 TEST(KRDateAxis, OneCalendarDayTakesTheSameDayScale) {
     double min = utc(2021, 3, 5, 0, 0, 1), max = utc(2021, 3, 5, 23, 59, 59);
     auto axis = axisFor(min, max, 1000, 40);
@@ -112,7 +134,7 @@ TEST(KRDateAxis, RangesOutsideTheContractGiveAnEmptyAxis) {
         auto axis = axisFor(a, b, length, space);
         ASSERT_TRUE(axis);
         EXPECT_TRUE(axis->isEmpty());
-        EXPECT_TRUE(axis->minorTickMarks().empty());
+        EXPECT_TRUE(axis->minorTickMarks()->empty());
     }
 }
 
@@ -122,10 +144,10 @@ TEST(KRDateAxis, ScalesEndOnHugeTimes) {
     auto day = KRDateAxis::sameDayMinValueMaxValueIntervalLengthMinTickSpaceFullStartFullEndLanguage(
         1e300, std::nextafter(1e300, 2e300), 600, 40, c, c, 1);
     ASSERT_TRUE(day);
-    EXPECT_LE(day->majorTickMarks().size(), 1u);
+    EXPECT_LE(day->majorTickMarks()->size(), 1u);
     auto years = KRDateAxis::yearsOnlyMinValueMaxValueIntervalLengthMinTickSpaceLanguage(-1e18, 1e18, 600, 40, 1);
     ASSERT_TRUE(years);
-    EXPECT_LT(years->majorTickMarks().size(), 100u);
+    EXPECT_LT(years->majorTickMarks()->size(), 100u);
 }
 
 TEST(KRDateAxis, EmptyFullIntervalNeverDiffersInYears) {

@@ -25,11 +25,11 @@ TEST(KRDateAxisSameDay, SubSecondTicksWithTheTimeOnTheSecondLine) {
     double second = utc(2021, 3, 5, 10);
     auto a = sameDay(second + 0.25, second + 0.85, 600, 40);
     EXPECT_EQ(texts(a->firstLineOfLabels()), (std::vector<std::string>{".300", ".400", ".500", ".600", ".700", ".800"}));
-    ASSERT_EQ(a->majorTickMarks().size(), 6u);
-    for (size_t k = 0; k < 6; ++k) EXPECT_NEAR(a->majorTickMarks()[k], second + 0.3 + 0.1 * k, 1e-6);
+    ASSERT_EQ(a->majorTickMarks()->size(), 6u);
+    for (size_t k = 0; k < 6; ++k) EXPECT_NEAR((*a->majorTickMarks())[k], second + 0.3 + 0.1 * k, 1e-6);
     EXPECT_EQ(secondTexts(*a), std::vector<std::string>{"10:00:01 : Mar 5 - 2021"});
     EXPECT_EQ(a->secondLineOfLabels()->at(0).time, second + 0.55);
-    EXPECT_TRUE(a->minorTickMarks().empty());
+    EXPECT_TRUE(a->minorTickMarks()->empty());
     // The same second again (the kept text) with another middle.
     auto b = sameDay(second + 0.3, second + 0.9, 600, 40);
     EXPECT_EQ(secondTexts(*b), std::vector<std::string>{"10:00:01 : Mar 5 - 2021"});
@@ -47,7 +47,7 @@ TEST(KRDateAxisSameDay, MillisecondLabelsAndWholeSeconds) {
     auto coarse = sameDay(second, second + 10, 600, 40);
     EXPECT_EQ(texts(coarse->firstLineOfLabels()),
               (std::vector<std::string>{"10:00:00", "10:00:02", "10:00:04", "10:00:06", "10:00:08", "10:00:10"}));
-    EXPECT_EQ(coarse->minorTickMarks(), (std::vector<double>{second + 1, second + 3, second + 5, second + 7, second + 9}));
+    EXPECT_EQ((*coarse->minorTickMarks()), (std::vector<double>{second + 1, second + 3, second + 5, second + 7, second + 9}));
 }
 
 TEST(KRDateAxisSameDay, MinutesAndHours) {
@@ -56,12 +56,12 @@ TEST(KRDateAxisSameDay, MinutesAndHours) {
     EXPECT_EQ(texts(day->firstLineOfLabels()),
               (std::vector<std::string>{"0:00", "2:00", "4:00", "6:00", "8:00", "10:00", "12:00", "14:00", "16:00",
                                         "18:00", "20:00", "22:00"}));
-    EXPECT_EQ(day->minorTickMarks(), steps(midnight + 3600, midnight + 86340, 7200));
+    EXPECT_EQ((*day->minorTickMarks()), steps(midnight + 3600, midnight + 86340, 7200));
     EXPECT_EQ(secondTexts(*day), std::vector<std::string>{"Mar 5 - 2021"});
     // Six-hour ticks stop at max.
     auto six = sameDay(midnight, midnight + 14 * 3600, 200, 40);
     EXPECT_EQ(texts(six->firstLineOfLabels()), (std::vector<std::string>{"0:00", "6:00", "12:00"}));
-    EXPECT_EQ(six->minorTickMarks(), steps(midnight + 3600, midnight + 14 * 3600, 3600,
+    EXPECT_EQ((*six->minorTickMarks()), steps(midnight + 3600, midnight + 14 * 3600, 3600,
                                            {midnight + 6 * 3600, midnight + 12 * 3600}));
     // Quarter hours over two hours.
     auto minutes = sameDay(midnight + 9.5 * 3600, midnight + 11.5 * 3600, 600, 40);
@@ -85,7 +85,7 @@ TEST(KRDateAxisAcrossDays, HalfAndQuarterHourTexts) {
     ASSERT_TRUE(half);
     EXPECT_EQ(texts(half->firstLineOfLabels()), (std::vector<std::string>{"22:00", "22:30", "23:00", "23:30", "0:00",
                                                                          "0:30 AM", "1:00", "1:30", "2:00"}));
-    EXPECT_EQ(half->minorTickMarks(), steps(min + 300, max, 300, half->majorTickMarks()));
+    EXPECT_EQ((*half->minorTickMarks()), steps(min + 300, max, 300, (*half->majorTickMarks())));
     // The midnight label alone becomes one label naming both days.
     ASSERT_TRUE(half->secondLineOfLabels());
     EXPECT_EQ(*half->secondLineOfLabels(), (KRDateAxis::Labels{{"Mar 5 & Mar 6", utc(2021, 3, 6)}}));

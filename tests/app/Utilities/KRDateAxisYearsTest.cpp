@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/Utilities/KRDateAxis.h"
+#include "app/Utilities/KRDateAxisBuilding.h"
 #include "app/Utilities/KRDateConverters.h"
 #include "tests/app/Utilities/KRDateAxisTestSupport.h"
 
@@ -28,10 +29,10 @@ TEST(KRDateAxisYears, YearsAndMainMonthsOverNineYears) {
     }
     EXPECT_EQ(secondTexts(*a), years);
     EXPECT_EQ(times(*a->secondLineOfLabels()), julys);
-    EXPECT_EQ(a->majorTickMarks().size(), 18u);  // January and July starts
+    EXPECT_EQ(a->majorTickMarks()->size(), 18u);  // January and July starts
     EXPECT_EQ(texts(a->firstLineOfLabels())[0], "Jan");
     EXPECT_EQ(texts(a->firstLineOfLabels())[1], "Jul");
-    EXPECT_EQ(a->minorTickMarks().size(), 9u * 10u);
+    EXPECT_EQ(a->minorTickMarks()->size(), 9u * 10u);
     EXPECT_FALSE(a->veryMajorTickMarks());
 }
 
@@ -57,8 +58,8 @@ TEST(KRDateAxisYears, FiftyYearSteps) {
     double min = utc(1900, 1, 1), max = utc(2100, 1, 1);
     auto a = axisFor(min, max, 600, 40);
     EXPECT_EQ(texts(a->firstLineOfLabels()), (std::vector<std::string>{"1900", "1950", "2000", "2050", "2100"}));
-    EXPECT_EQ(a->majorTickMarks(), yearStarts({1900, 1950, 2000, 2050, 2100}));
-    EXPECT_EQ(a->minorTickMarks(), yearStarts({1910, 1920, 1930, 1940, 1960, 1970, 1980, 1990, 2010, 2020, 2030,
+    EXPECT_EQ((*a->majorTickMarks()), yearStarts({1900, 1950, 2000, 2050, 2100}));
+    EXPECT_EQ((*a->minorTickMarks()), yearStarts({1910, 1920, 1930, 1940, 1960, 1970, 1980, 1990, 2010, 2020, 2030,
                                                2040, 2060, 2070, 2080, 2090}));
     ASSERT_TRUE(a->veryMajorTickMarks());
     EXPECT_TRUE(a->veryMajorTickMarks()->empty());
@@ -68,25 +69,25 @@ TEST(KRDateAxisYears, FiftyYearSteps) {
 TEST(KRDateAxisYears, YearStepsFromEveryYearToCenturies) {
     double min = utc(2003, 5, 1), max = utc(2013, 5, 1);  // ten years
     auto every = KRDateAxis::yearsOnlyMinValueMaxValueIntervalLengthMinTickSpaceLanguage(min, max, 600, 40, 1);
-    EXPECT_EQ(every->majorTickMarks(), yearStarts({2004, 2005, 2006, 2007, 2008, 2009, 2010, 2011, 2012, 2013}));
-    EXPECT_EQ(*every->veryMajorTickMarks(), every->majorTickMarks());
+    EXPECT_EQ((*every->majorTickMarks()), yearStarts({2004, 2005, 2006, 2007, 2008, 2009, 2010, 2011, 2012, 2013}));
+    EXPECT_EQ(*every->veryMajorTickMarks(), (*every->majorTickMarks()));
     // A year of 60 points: quarters as minor ticks (30 days take 4.9 points, 90 days 14.8).
-    EXPECT_EQ(every->minorTickMarks().size(), 3u * 10u);
+    EXPECT_EQ(every->minorTickMarks()->size(), 3u * 10u);
     auto two = KRDateAxis::yearsOnlyMinValueMaxValueIntervalLengthMinTickSpaceLanguage(min, max, 300, 40, 1);
     EXPECT_EQ(texts(two->firstLineOfLabels()), (std::vector<std::string>{"2004", "2006", "2008", "2010", "2012"}));
-    EXPECT_EQ(two->minorTickMarks(), yearStarts({2005, 2007, 2009, 2011, 2013}));
+    EXPECT_EQ((*two->minorTickMarks()), yearStarts({2005, 2007, 2009, 2011, 2013}));
     auto five = KRDateAxis::yearsOnlyMinValueMaxValueIntervalLengthMinTickSpaceLanguage(min, max, 100, 40, 1);
     EXPECT_EQ(texts(five->firstLineOfLabels()), (std::vector<std::string>{"2005", "2010"}));
-    EXPECT_EQ(five->minorTickMarks().size(), 8u);
+    EXPECT_EQ(five->minorTickMarks()->size(), 8u);
 }
 
 TEST(KRDateAxisYears, DenseCenturiesFallBackToFractionalYears) {
     double min = utc(0, 1, 1), max = utc(4000, 1, 1);
     auto a = axisFor(min, max, 600, 40);
     ASSERT_FALSE(a->isEmpty());
-    ASSERT_EQ(a->majorTickMarks().size(), a->firstLineOfLabels().size());
-    for (size_t k = 0; k < a->majorTickMarks().size(); ++k) {
-        double t = a->majorTickMarks()[k];
+    ASSERT_EQ(a->majorTickMarks()->size(), a->firstLineOfLabels().size());
+    for (size_t k = 0; k < a->majorTickMarks()->size(); ++k) {
+        double t = (*a->majorTickMarks())[k];
         double v = t / (365.242 * 86400) + 1970;
         EXPECT_NEAR(v, std::round(v), 1e-6);
         EXPECT_EQ(std::fmod(std::round(v), 500), 0);
@@ -99,7 +100,7 @@ TEST(KRDateAxisYears, DenseCenturiesFallBackToFractionalYears) {
 
 platform::PlatformDateFormatter formatter(const char* pattern) { return KRMakeDateFormatter(pattern, 1); }
 
-std::shared_ptr<KRAxisTicks> calendar(const char* type, const char* pattern, double min, double max, double length,
+VQAxis::Ptr calendar(const char* type, const char* pattern, double min, double max, double length,
                                       double space) {
     KRCalendarAxisSettings settings;
     settings.type = type;
@@ -113,17 +114,17 @@ TEST(KRDateAxisCalendar, TypesChooseTheOperation) {
     double min = utc(2000, 1, 1), max = utc(2010, 1, 1);
     auto years = calendar("Year", "yyyy", min, max, 600, 40);
     ASSERT_TRUE(years);
-    EXPECT_EQ(*years->labels(), (std::vector<std::string>{"2000", "2001", "2002", "2003", "2004", "2005", "2006",
+    EXPECT_EQ(*years->labelValues(), (std::vector<std::string>{"2000", "2001", "2002", "2003", "2004", "2005", "2006",
                                                           "2007", "2008", "2009", "2010"}));
-    EXPECT_EQ(years->minorTickMarks().size(), 3u * 10u);  // April, July and October
+    EXPECT_EQ(years->minorTickMarks()->size(), 3u * 10u);  // April, July and October
     auto months = calendar("Month", "MMM yy", utc(2021, 1, 1), utc(2021, 6, 1), 600, 40);
     ASSERT_TRUE(months);
-    EXPECT_EQ(*months->labels(), (std::vector<std::string>{"Jan 21", "Feb 21", "Mar 21", "Apr 21", "May 21", "Jun 21"}));
-    EXPECT_TRUE(months->minorTickMarks().empty());
+    EXPECT_EQ(*months->labelValues(), (std::vector<std::string>{"Jan 21", "Feb 21", "Mar 21", "Apr 21", "May 21", "Jun 21"}));
+    EXPECT_TRUE(months->minorTickMarks()->empty());
     auto both = calendar("Year & Month", "MMM", utc(2021, 1, 1), utc(2021, 12, 31), 600, 60);
     ASSERT_TRUE(both);
-    EXPECT_EQ(*both->labels(), (std::vector<std::string>{"Jan", "Apr", "Jul", "Oct"}));
-    EXPECT_EQ(both->minorTickMarks().size(), 8u);
+    EXPECT_EQ(*both->labelValues(), (std::vector<std::string>{"Jan", "Apr", "Jul", "Oct"}));
+    EXPECT_EQ(both->minorTickMarks()->size(), 8u);
     EXPECT_FALSE(calendar("Week", "MMM", min, max, 600, 40));
     EXPECT_FALSE(calendar("year", "MMM", min, max, 600, 40));
 }
@@ -138,33 +139,22 @@ TEST(KRDateAxisCalendar, ScalesThatDoNotFit) {
     EXPECT_TRUE(date_test::messages().empty());
     auto yearMonth = calendar("Year & Month", "yyyy", min, max, 100, 40);
     ASSERT_TRUE(yearMonth);  // 1000-year steps: 50 points
-    EXPECT_EQ(*yearMonth->labels(), (std::vector<std::string>{"1000", "2000", "3000"}));
+    EXPECT_EQ(*yearMonth->labelValues(), (std::vector<std::string>{"1000", "2000", "3000"}));
     auto none = calendar("Year & Month", "yyyy", utc(0, 1, 1), utc(9000, 1, 1), 100, 40);
     ASSERT_TRUE(none);
     EXPECT_TRUE(none->isEmpty());
     auto twenty = calendar("Year & Month", "yyyy", utc(1900, 1, 1), utc(2000, 1, 1), 170, 30);
     ASSERT_TRUE(twenty);
-    EXPECT_EQ(*twenty->labels(), (std::vector<std::string>{"1900", "1920", "1940", "1960", "1980", "2000"}));
-    EXPECT_EQ(twenty->minorTickMarks(), yearStarts({1910, 1930, 1950, 1970, 1990}));
+    EXPECT_EQ(*twenty->labelValues(), (std::vector<std::string>{"1900", "1920", "1940", "1960", "1980", "2000"}));
+    EXPECT_EQ((*twenty->minorTickMarks()), yearStarts({1910, 1930, 1950, 1970, 1990}));
 }
 
-TEST(KRAxisTicks, LabelsMustMatchTheMajorTicks) {
-    VQMessageCenter::resetForTesting();
-    KRAxisTicks ok({1, 2}, std::vector<std::string>{"a", "b"}, {});
-    EXPECT_EQ(*ok.labels(), (std::vector<std::string>{"a", "b"}));
-    KRAxisTicks bad({1, 2}, std::vector<std::string>{"a"}, {});
-    EXPECT_FALSE(bad.labels());
-    auto m = date_test::messages();
-    EXPECT_NE(std::find(m.begin(), m.end(), "Length mismatch for labels"), m.end());
-}
-
-TEST(KRAxisTicks, LinearAxisSteps) {
-    auto a = KRAxisTicks::linearAxis(0, 4000, 600, 40);  // 500 years take 75 points, 200 only 30
-    EXPECT_EQ(a->majorTickMarks(), (std::vector<double>{0, 500, 1000, 1500, 2000, 2500, 3000, 3500, 4000}));
-    EXPECT_TRUE(a->minorTickMarks().empty());
-    auto b = KRAxisTicks::linearAxis(-0.35, 0.35, 700, 40);  // 0.05 take 50 points
-    EXPECT_EQ(b->majorTickMarks().size(), 15u);
-    EXPECT_TRUE(KRAxisTicks::linearAxis(1, 1, 600, 40)->isEmpty());
+TEST(KRDateAxisBuilding, LinearSteps) {
+    using krdateaxis::linearSteps;
+    // 500 years take 75 points, 200 only 30.
+    EXPECT_EQ(linearSteps(0, 4000, 600, 40), (std::vector<double>{0, 500, 1000, 1500, 2000, 2500, 3000, 3500, 4000}));
+    EXPECT_EQ(linearSteps(-0.35, 0.35, 700, 40).size(), 15u);  // 0.05 take 50 points
+    EXPECT_TRUE(linearSteps(1, 1, 600, 40).empty());
 }
 
 }  // namespace

@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
+
 #include <algorithm>
+#include <cmath>
 #include <atomic>
 #include <chrono>
+#include <new>
+#include <string>
 #include <stdexcept>
 #include <thread>
 #include <mutex>
@@ -77,15 +82,61 @@ TEST(QXParallelChunks, KeptItemsEndUpTogetherInOrder) {
     EXPECT_EQ(QXKeepInChunks(0, 4, [](int64_t, int64_t) { return true; }).total, 0);
 }
 
-TEST(QXParallelChunks, AnErrorOfTheCallingThreadsChunkWaitsForTheOthers) {
-    std::atomic<int> finished{0};
-    EXPECT_THROW(QXRunChunks(4, 4,
-                             [&](int64_t, int64_t, int chunk) {
-                                 if (chunk == 0) throw std::runtime_error("chunk 0");
-                                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
-                                 ++finished;
-                             }),
-                 std::runtime_error);
-    // Every other chunk ran to its end before the error came back.
-    EXPECT_EQ(finished, 3);
+TEST(QXParallelChunks, AnErrorOfAnyChunkWaitsForTheOthersAndReachesTheCaller) {
+    // The chunk that throws: the calling thread's, or one of another thread
+    // (where an escaping exception would end the process).
+    for (int failing : {0, 2, 3}) {
+        std::atomic<int> finished{0};
+        EXPECT_THROW(QXRunChunks(4, 4,
+                                 [&](int64_t, int64_t, int chunk) {
+                                     if (chunk == failing) throw std::bad_alloc();
+                                     std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                                     ++finished;
+                                 }),
+                     std::bad_alloc)
+            << failing;
+        // Every other chunk ran to its end before the error came back.
+        EXPECT_EQ(finished, 3) << failing;
+    }
+    // Of several errors, the first chunk's.
+    try {
+        QXRunChunks(4, 4, [](int64_t, int64_t, int chunk) {
+            if (chunk >= 1) throw std::runtime_error("chunk " + std::to_string(chunk));
+        });
+        ADD_FAILURE() << "nothing thrown";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "chunk 1");
+    }
+}
+
+// The block sums are formed in fixed blocks and added in block order: one
+// processor and all of them give the same bits.
+TEST(QXParallelChunks, BlockSumsDoNotDependOnTheProcessors) {
+    const int64_t n = 3'000'017;
+    std::vector<double> v(static_cast<size_t>(n));
+    for (int64_t i = 0; i < n; ++i) v[static_cast<size_t>(i)] = std::sin(0.37 * static_cast<double>(i)) * 1e6 + 1e-3 * i;
+    const auto sums = [&] {
+        return QXBlockSums(n, 2, [&](int64_t b, int64_t e, double* s) {
+            for (int64_t i = b; i < e; ++i) s[0] += v[static_cast<size_t>(i)], s[1] += 1;
+        });
+    };
+    const std::vector<double> all = sums();
+    cpu_set_t saved, one;
+    ASSERT_EQ(sched_getaffinity(0, sizeof saved, &saved), 0);
+    CPU_ZERO(&one);
+    for (int c = 0; c < CPU_SETSIZE; ++c)
+        if (CPU_ISSET(c, &saved)) {
+            CPU_SET(c, &one);
+            break;
+        }
+    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+    EXPECT_EQ(QXProcessorsAvailable(), 1);
+    const std::vector<double> single = sums();
+    sched_setaffinity(0, sizeof saved, &saved);
+    EXPECT_EQ(all, single);
+    EXPECT_EQ(all[1], static_cast<double>(n));
+    double plain = 0;
+    for (double x : v) plain += x;
+    EXPECT_NEAR(all[0], plain, 1e-6 * std::fabs(plain) + 1e-3);
+    EXPECT_EQ(QXBlockSums(0, 2, [](int64_t, int64_t, double*) {}), (std::vector<double>{0, 0}));
 }

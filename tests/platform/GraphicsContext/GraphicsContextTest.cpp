@@ -262,3 +262,41 @@ TEST(GraphicsFont, TextMeasuresAndInksWhereItIsDrawn) {
     c->showText("\xff\xfe", *font, {5, 10});  // not UTF-8: ignored
     EXPECT_TRUE(c->isValid());
 }
+
+// An image that cairo cannot hold (wider than 32767 pixels, or without the
+// memory for it) is not left out silently: the context is no longer valid,
+// says why, and a document made of it is not finished as if whole.
+TEST(GraphicsContext, AnImageThatCannotBeDrawnMakesTheDrawingFail) {
+    auto wide = platform::BitmapImage::createRGBA(40000, 1);
+    ASSERT_TRUE(wide);
+    auto c = bitmap(20, 20);
+    c->drawImage(*wide, {0, 0, 20, 20});
+    EXPECT_FALSE(c->isValid());
+    EXPECT_NE(c->statusText().find("an image of 40000 × 1 pixels could not be drawn"), std::string::npos)
+        << c->statusText();
+    auto pdf = platform::GraphicsContext::createPDF(100, 50);
+    pdf->drawImage(*platform::BitmapImage::createRGBA(2, 2), {0, 0, 10, 10});
+    EXPECT_TRUE(pdf->isValid());
+    pdf->drawImage(*wide, {0, 0, 100, 50});
+    EXPECT_FALSE(pdf->isValid());
+    EXPECT_TRUE(pdf->finishDocument().empty());
+}
+
+// Arcs whose radius on the device is beyond what cairo's coordinates hold
+// (a damaged drawing's 1e154) are drawn at once, at the largest radius they
+// hold, not divided into pieces without end; ordinary arcs are unchanged.
+TEST(GraphicsContext, ArcsOfAnyRadiusAreDrawnAtOnce) {
+    for (double radius : {1e154, 1e9, 8.0}) {
+        auto c = bitmap(20, 20);
+        c->setFillColor({0, 0, 1, 1});
+        c->beginPath();
+        c->addArc(10, 10, radius, 0, 2 * 3.14159265358979323846, false);
+        c->fillPath();
+        ASSERT_TRUE(c->isValid()) << radius;
+        auto out = c->bitmapImage();
+        EXPECT_EQ(pixelAt(*out, 10, 10).b, 255) << radius;
+        // The corners are inside every circle but the small one.
+        EXPECT_EQ(pixelAt(*out, 0, 0).b, radius > 10 ? 255 : 0) << radius;
+        EXPECT_EQ(pixelAt(*out, 19, 19).b, radius > 10 ? 255 : 0) << radius;
+    }
+}

@@ -1,4 +1,5 @@
 #include "platform/OperationQueue/OperationQueue.h"
+#include "platform/Threads/Thread.h"
 
 #include <gtest/gtest.h>
 
@@ -49,4 +50,42 @@ TEST(OperationQueue, BlocksWrittenInParallelLandWhereTheyBelongAndFailuresAreCon
         EXPECT_EQ(queue.failedOperationCount(), 1);
     }  // the destructor joins the workers
     for (size_t i = 0; i < out.size(); ++i) ASSERT_EQ(out[i], int(i));
+}
+
+// When the system gives fewer threads than the queue may use, the workers it
+// got do all the work; when it gives none, each operation runs on the thread
+// that adds it. Nothing is lost or left waiting, and a thread that can be had
+// later is used.
+TEST(OperationQueue, ThreadsThatCannotBeStartedLeaveNoWorkUndone) {
+    struct Restore {
+        ~Restore() { platform::Thread::limitStartsForTesting(-1); }
+    } restore;
+    for (int allowed : {0, 1, 2}) {
+        platform::Thread::limitStartsForTesting(allowed);
+        std::atomic<int> ran{0}, onCaller{0};
+        const auto caller = std::this_thread::get_id();
+        {
+            platform::OperationQueue queue(4);
+            for (int i = 0; i < 20; ++i)
+                queue.addOperation([&] {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                    if (std::this_thread::get_id() == caller) ++onCaller;
+                    ++ran;
+                });
+            queue.addOperation([] { throw std::runtime_error("bad block"); });
+            queue.waitUntilAllOperationsAreFinished();
+            EXPECT_EQ(ran.load(), 20) << allowed;
+            EXPECT_EQ(queue.failedOperationCount(), 1) << allowed;
+            EXPECT_LE(queue.workerCount(), allowed) << allowed;
+            EXPECT_GE(queue.workerCount(), std::min(allowed, 1)) << allowed;
+            EXPECT_EQ(onCaller.load(), allowed == 0 ? 20 : 0) << allowed;
+            if (allowed == 0) {
+                platform::Thread::limitStartsForTesting(-1);
+                queue.addOperation([&] { ++ran; });
+                queue.waitUntilAllOperationsAreFinished();
+                EXPECT_EQ(queue.workerCount(), 1);
+                EXPECT_EQ(ran.load(), 21);
+            }
+        }
+    }
 }

@@ -147,3 +147,66 @@ TEST(VQDrawingSVG, DocumentsAreWellFormedAndRender) {
         EXPECT_GT(quartz_test::alphaAt(*image, 10, 35), 150);  // the bitmap
     }
 }
+
+namespace {
+
+double phi(double z) { return 0.5 * std::erfc(-z / std::sqrt(2.0)); }
+
+// The largest difference of an image's opacity from the square (20..60 ×
+// 30..70 points) blurred with σ and moved 100 points right, along the
+// shadow's middle row and column.
+double shadowDeviation(const platform::BitmapImage& image, double sigma) {
+    auto expected = [&](double x, double y) {
+        return (phi((x - 120) / sigma) - phi((x - 160) / sigma)) * (phi((y - 30) / sigma) - phi((y - 70) / sigma));
+    };
+    double worst = 0;
+    for (int x = 100; x < 200; ++x) worst = std::max(worst, std::fabs(quartz_test::alphaAt(image, x, 50) / 255.0 - expected(x + 0.5, 50.5)));
+    for (int y = 5; y < 95; ++y) worst = std::max(worst, std::fabs(quartz_test::alphaAt(image, 140, y) / 255.0 - expected(140.5, y + 0.5)));
+    return worst;
+}
+
+}  // namespace
+
+// A shadow with a blur radius is written as a filter that blurs the group's
+// alpha by σ = radius / 2 in page units, moved by the offset: rendered, it is
+// the same picture as the drawing itself gives, and the exact blur of the
+// shape, also inside a scaled group.
+TEST(VQDrawingSVG, BlurredShadowsAreFiltersThatDrawAsTheBitmapDoes) {
+    quartz_test::requireTool("/usr/bin/rsvg-convert");
+    for (double parentScale : {1.0, 2.0}) {
+        SCOPED_TRACE(parentScale);
+        auto shadowed = VQDrawingGroup::createWithDrawingObject(
+            filled({20 / parentScale, 30 / parentScale, 40 / parentScale, 40 / parentScale}, VQColor::rgb(1, 0, 0)));
+        shadowed->setShadowWithOffset({100, 0}, 8, VQColor::rgb(0, 0, 0));
+        auto root = VQDrawingGroup::createWithDrawingObject(shadowed);
+        root->shiftByAndScale({0, 0}, parentScale);
+        // What the SVG export writes: the tree without magnifier callbacks
+        // and empty groups, the shadow kept.
+        const std::string svg = root->stripHighQuality()->removeEmptyGroups()->svgForm(200, 100);
+        EXPECT_NE(svg.find("<feGaussianBlur in=\"SourceAlpha\" stdDeviation=\"" + std::string(parentScale == 1 ? "4" : "2")),
+                  std::string::npos)
+            << svg;
+        auto drawn = quartz_test::render(*root, 200, 100);
+        auto written = rsvgRender(svg, 200, 100);
+        ASSERT_TRUE(drawn && written);
+        EXPECT_LT(shadowDeviation(*drawn, 4), 0.03);
+        EXPECT_LT(shadowDeviation(*written, 4), 0.03);
+        // The group itself is drawn over its shadow, unblurred.
+        EXPECT_EQ(quartz_test::alphaAt(*written, 40, 50), 255);
+        EXPECT_EQ(quartz_test::alphaAt(*written, 21, 50), 255);
+        EXPECT_EQ(quartz_test::alphaAt(*written, 18, 50), 0);
+    }
+}
+
+TEST(VQDrawingSVG, AShadowWithoutRadiusIsMovedOnly) {
+    auto shadowed = VQDrawingGroup::createWithDrawingObject(filled({20, 30, 40, 40}));
+    shadowed->setShadowWithOffset({100, -10}, 0, VQColor::rgb(0, 0, 1, 0.5));
+    const std::string svg = svgOf(*shadowed, 100);
+    EXPECT_EQ(svg.find("feGaussianBlur"), std::string::npos);
+    EXPECT_NE(svg.find("<feOffset in=\"SourceAlpha\" dx=\"100\" dy=\"10\""), std::string::npos) << svg;
+    EXPECT_NE(svg.find("flood-color=\"rgb(0,0,255)\" flood-opacity=\"0.5\""), std::string::npos) << svg;
+    auto written = rsvgRender(shadowed->svgForm(200, 100), 200, 100);
+    ASSERT_TRUE(written);
+    EXPECT_NEAR(quartz_test::alphaAt(*written, 140, 40), 128, 2);  // moved right and down, half opaque
+    EXPECT_EQ(quartz_test::alphaAt(*written, 140, 75), 0);
+}

@@ -226,23 +226,8 @@ VQAxis::Ptr KRAxisSettings::computeTicks(bool xAxis, const VQBoundingRange& rang
         information.set("MinDistance", platform::PropertyList::real(minTickSpace));
         auto date = KRDateAxis::withMinValueMaxValueIntervalLengthMinTickSpaceFullIntervalAllowMultipleLinesLanguage(
             min, max, length, minTickSpace, unchangedRange, allowMultipleLines, s ? s->language() : 100);
-        if (date) {
-            if (!allowMultipleLines) date->removeSecondLine();
-            // The labels sit at their own times; a second line follows the first.
-            std::vector<std::string> labels;
-            std::vector<double> positions;
-            for (const auto& label : date->firstLineOfLabels()) {
-                labels.push_back(label.value);
-                positions.push_back(label.time);
-            }
-            if (const auto& second = date->secondLineOfLabels())
-                for (const auto& label : *second) {
-                    labels.push_back("\\n " + label.value);
-                    positions.push_back(label.time);
-                }
-            axis = VQAxis::initWithMajorLabelPositionsLabelsMinor(date->majorTickMarks(), positions, labels,
-                                                                  date->minorTickMarks());
-        }
+        if (!allowMultipleLines) date->removeSecondLine();
+        axis = date;
     } else {
         information.set("Linear", platform::PropertyList::boolean(linear));
         axis = linear ? nullptr : logarithmicTicks(xAxis, min, max, locations, length, f, m, information);

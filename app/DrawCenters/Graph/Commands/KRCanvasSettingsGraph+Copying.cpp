@@ -28,7 +28,7 @@ const std::set<std::string>& KRCanvasSettingsGraph::sizeKeys() {
     return keys;
 }
 
-std::shared_ptr<platform::Menu> KRCanvasSettingsGraph::gearMenuFor(platform::ActionSender*) {
+std::shared_ptr<platform::Menu> KRCanvasSettingsGraph::gearMenuFor() {
     auto menu = std::make_shared<platform::Menu>();
     menu->setAutoenablesItems(false);
     menu->addItem(itemFor("Copy settings", "copyCanvas:", this));
@@ -43,7 +43,7 @@ std::shared_ptr<platform::Menu> KRCanvasSettingsGraph::gearMenuFor(platform::Act
     return menu;
 }
 
-void KRCanvasSettingsGraph::performAction(const std::string& action, platform::ActionSender&) {
+void KRCanvasSettingsGraph::performAction(const std::string& action, platform::ActionSender& sender) {
     if (action == "copyCanvas:")
         copyCanvas();
     else if (action == "copySizeOnly:")
@@ -58,6 +58,8 @@ void KRCanvasSettingsGraph::performAction(const std::string& action, platform::A
         addXAxis();
     else if (action == "addYAxis:")
         addYAxis();
+    else
+        DataDrawingCommand::performAction(action, sender);
 }
 
 platform::PropertyList KRCanvasSettingsGraph::propertyForKeys(const std::set<std::string>& keys) {

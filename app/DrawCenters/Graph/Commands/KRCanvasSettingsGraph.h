@@ -18,7 +18,7 @@ class Button;
 class Menu;
 }  // namespace platform
 
-class KRCanvasSettingsGraph : public KRCanvasSettings, public platform::ControlTarget {
+class KRCanvasSettingsGraph : public KRCanvasSettings {
 public:
     KRCanvasSettingsGraph();
     ~KRCanvasSettingsGraph() override;
@@ -57,7 +57,7 @@ public:
     void addYAxis();
     void addToContextMenu(platform::Menu& menu);
     // The preset-sizes button gets the base's menu of stored sizes (none here).
-    std::shared_ptr<platform::Menu> gearMenuFor(platform::ActionSender* sender);
+    std::shared_ptr<platform::Menu> gearMenuFor() override;
     void performAction(const std::string& action, platform::ActionSender& sender) override;
 
     // ---- copying ----

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "shared/Classes/VQBoundingRange.h"
 
@@ -29,6 +30,9 @@ public:
     // The axis command of a number; none (with a serious error) when there is no such axis.
     virtual DataDrawingCommand* xAxisController(int64_t n) const = 0;
     virtual DataDrawingCommand* yAxisController(int64_t n) const = 0;
+    // The numbers of split axes of each direction.
+    virtual int64_t numberOfXAxisControllers() const = 0;
+    virtual int64_t numberOfYAxisControllers() const = 0;
     // The number of an axis command: 0 for the main axis.
     virtual int64_t numberOfXAxis(const DataDrawingCommand* axis) const = 0;
     virtual int64_t numberOfYAxis(const DataDrawingCommand* axis) const = 0;
@@ -48,6 +52,12 @@ public:
                                                                                  const DataDrawingCommand* anchor) = 0;
     virtual std::shared_ptr<DataDrawingCommand> insertCommandBeforeDrawingCommand(const std::string& type,
                                                                                   const DataDrawingCommand* anchor) = 0;
+    // A new command of a kind the build registers, made for the graph and
+    // not yet placed; none for a kind it does not know.
+    virtual bool knowsCommandType(const std::string& type) const = 0;
+    virtual std::shared_ptr<DataDrawingCommand> newCommandOfType(const std::string& type) = 0;
+    // The last mouse click in the graph's view, in view points (infinite before the first).
+    virtual std::pair<double, double> lastMouseClick() const = 0;
     // A split axis after the last one of its direction, with undo.
     virtual std::shared_ptr<DataDrawingCommand> addSplitXAxis() = 0;
     virtual std::shared_ptr<DataDrawingCommand> addSplitYAxis() = 0;

@@ -53,6 +53,16 @@ bool KRDrawingCommand::axisIsDateAxis(bool xDirection) const {
     return command && (xDirection ? command->xIsDateAxis() : command->yIsDateAxis());
 }
 
+bool KRDrawingCommand::axisIsLinear(bool xDirection) const {
+    auto* graph = KRCartesianGraphLink::of(insideDrawing());
+    if (!graph || !graph->mainAxisCommand()) return true;
+    DataDrawingCommand* axis = xDirection ? graph->xAxisController(whichXAxis()) : graph->yAxisController(whichYAxis());
+    if (const auto* split = dynamic_cast<const KRLayoutAxis*>(axis)) return split->axisLinear();
+    const auto* command = dynamic_cast<const KRDrawingCommand*>(axis);
+    if (!command) return true;
+    return xDirection ? command->xLinear() : command->yLinear();
+}
+
 // ---- read-outs ----
 
 std::string KRDrawingCommand::stringFromPixelX(double x, const VQ1DAdezDrawingInfo& info, const platform::PropertyList&) const {

@@ -157,6 +157,9 @@ public:
     virtual VQBoundingRange padYIfNeeded(const VQBoundingRange& range, bool isDateAxis) const { return range; }
     virtual VQBoundingRange cropXRange(const VQBoundingRange& range) const { return range; }
     virtual VQBoundingRange cropYRange(const VQBoundingRange& range) const { return range; }
+    // Whether the axis (main or split) the command is drawn against in that
+    // direction is linear; linear outside a Cartesian graph.
+    bool axisIsLinear(bool xDirection) const;
     // Only axis commands answer these.
     virtual bool xLinear() const { return false; }
     virtual bool yLinear() const { return false; }

@@ -6,9 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/DrawCenters/Graph/Commands/KRCartesianGraphLink.h"
 #include "app/DrawCenters/Graph/Commands/KRFunctionCommand.h"
-#include "app/DrawCenters/Graph/Commands/KRLayoutAxis.h"
 #include "app/InputControllers/KRFillStyleInputController.h"
 #include "app/InputControllers/KRFunctionInputController.h"
 #include "app/InputControllers/KRNumberListInputController.h"
@@ -20,16 +18,6 @@ namespace {
 // The smallest value a logarithmic axis keeps.
 constexpr double kLogFloor = 1e-300;
 }  // namespace
-
-bool KRFunctionCommand::axisIsLinear(bool xDirection) const {
-    auto* graph = KRCartesianGraphLink::of(insideDrawing());
-    if (!graph || !graph->mainAxisCommand()) return true;
-    DataDrawingCommand* axis = xDirection ? graph->xAxisController(whichXAxis()) : graph->yAxisController(whichYAxis());
-    if (const auto* split = dynamic_cast<const KRLayoutAxis*>(axis)) return split->axisLinear();
-    const auto* command = dynamic_cast<const KRDrawingCommand*>(axis);
-    if (!command) return true;
-    return xDirection ? command->xLinear() : command->yLinear();
-}
 
 KRFunctionCommand::PlotPtr KRFunctionCommand::showable(PlotPtr plot, bool xLinear, bool yLinear) {
     const auto positive = VQContainerRange::createWithMinMax(kLogFloor, HUGE_VAL);

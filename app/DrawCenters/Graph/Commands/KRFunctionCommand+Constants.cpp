@@ -7,36 +7,13 @@
 #include <cmath>
 #include <limits>
 
+#include "app/DrawCenters/Graph/Commands/KRConstantRows.h"
 #include "app/DrawCenters/Graph/Commands/KRFunctionCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRFunctionSingleConstant.h"
 #include "app/InputControllers/KRFunctionInputController.h"
 #include "app/Utilities/Dependency/KROperationTable.h"
 #include "shared/Support/DragSupport/VQTypedEntries.h"
-#include "shared/Support/Errors/VQMessageCenter.h"
 
-namespace {
-
-constexpr std::string_view kLinePrefix = "Line-";
-
-platform::PropertyList encodeListArgument(const VQListUndoArgument& argument) {
-    platform::PropertyList encoded = platform::PropertyList::dictionary();
-    if (!argument.values.isNone()) encoded.set("Values", argument.values);
-    platform::PropertyList descriptions = platform::PropertyList::array();
-    for (const VQEntryDescription& d : argument.descriptions) descriptions.push(d.plist);
-    encoded.set("Descriptions", std::move(descriptions));
-    return encoded;
-}
-
-VQListUndoArgument decodeListArgument(const platform::PropertyList* encoded) {
-    VQListUndoArgument argument;
-    if (!encoded || !encoded->isDictionary()) return argument;
-    if (const platform::PropertyList* values = encoded->get("Values")) argument.values = *values;
-    if (const platform::PropertyList* list = encoded->get("Descriptions"); list && list->isArray())
-        for (const platform::PropertyList& d : list->asArray()) argument.descriptions.emplace_back(d);
-    return argument;
-}
-
-}  // namespace
 
 std::vector<KRFunctionCommand::ConstantPtr> KRFunctionCommand::constants() const {
     return VQEntriesOfType<KRFunctionSingleConstant>(specifiedFunctionController_.get());
@@ -133,40 +110,24 @@ void KRFunctionCommand::entriesWereRemovedFromViewController(VQDraggableViewsCon
 
 void KRFunctionCommand::undoForDragControllerActionArgument(VQDraggableViewsController&, const std::string& action,
                                                             const VQListUndoArgument& argument) {
-    platform::PropertyList record = platform::PropertyList::dictionary();
-    record.set("Selector", platform::PropertyList::string(action));
-    record.set("Argument", encodeListArgument(argument));
-    recordUndoFor(*this, "sendToController:", record);
+    recordUndoFor(*this, "sendToController:", KRConstantRows::undoRecord(action, argument));
 }
 
 void KRFunctionCommand::sendToController(const platform::PropertyList& record) {
-    const platform::PropertyList* selector = record.isDictionary() ? record.get("Selector") : nullptr;
-    if (!selector || !selector->isString() || !specifiedFunctionController_) return;
-    specifiedFunctionController_->performListAction(selector->asString(), decodeListArgument(record.get("Argument")));
+    if (specifiedFunctionController_) KRConstantRows::perform(*specifiedFunctionController_, record);
 }
 
 // ---- undo addressing ----
 
 std::optional<std::string> KRFunctionCommand::findKeyFor(const KRDependencyBase& object) {
-    const int64_t at = VQIndexOfEntry(specifiedFunctionController_.get(),
-                                      dynamic_cast<const KRFunctionSingleConstant*>(&object));
-    if (at >= 0) return std::string(kLinePrefix) + std::to_string(at);
+    if (auto key = KRConstantRows::keyFor<KRFunctionSingleConstant>(specifiedFunctionController_.get(), object))
+        return key;
     return KRDrawingCommand::findKeyFor(object);
 }
 
 KRDependencyBase* KRFunctionCommand::targetForKey(const std::string& key) {
     if (KRDependencyBase* found = KRDrawingCommand::targetForKey(key)) return found;
-    if (key.compare(0, kLinePrefix.size(), kLinePrefix) != 0) return nullptr;
-    const std::string digits = key.substr(kLinePrefix.size());
-    const bool numeric = !digits.empty() && digits.size() < 10 &&
-                         digits.find_first_not_of("0123456789") == std::string::npos;
-    const int64_t index = numeric ? std::stoll(digits) : -1;
-    const std::vector<ConstantPtr> rows = constants();
-    if (index < 0 || index >= static_cast<int64_t>(rows.size())) {
-        VQMessageCenter::addMessage("FunctionCommand index out of range");
-        return nullptr;
-    }
-    return rows[static_cast<size_t>(index)].get();
+    return KRConstantRows::rowForKey(constants(), key, "FunctionCommand index out of range");
 }
 
 namespace {

@@ -26,16 +26,11 @@ ArrayPtr containerOf(const std::vector<double>& values) {
     return container;
 }
 
-// The function's values at the points, one per point: a number result (a
-// function that does not depend on x) is spread; none for any result that
-// is neither a number nor an array of the points' length.
+// The function's values at the points, one per point.
 std::optional<std::vector<double>> valuesAt(const Expression& function, const ArrayPtr& points, size_t count) {
-    const VQExprValue result = function->evaluateAt(VQExprValueFromContainer(points));
-    if (result.isNumber()) return std::vector<double>(count, result.doubleValue());
-    if (!result.isDoubleArray()) return std::nullopt;
-    const auto& array = result.doubleArray();
-    if (static_cast<size_t>(array->length()) != count) return std::nullopt;
-    const double* v = array->constPointer();
+    const ArrayPtr values = KRFunctionCommand::valuesOfFunctionAt(function, points);
+    if (!values || static_cast<size_t>(values->length()) != count) return std::nullopt;
+    const double* v = values->constDoublePointer();
     return std::vector<double>(v, v + count);
 }
 
@@ -147,6 +142,18 @@ KRFunctionCommand::PlotPtr KRFunctionCommand::computeFunction(const Expression& 
     const bool acrossPole = range.couldBeFound && !range.isEmpty && range.minR < -20 && range.maxR > 20;
     if (acrossPole || curve->containsNonFiniteNumbers()) curve = curve->splitInfinityAsymptotes();
     return curve;
+}
+
+KRFunctionCommand::ArrayPtr KRFunctionCommand::valuesOfFunctionAt(const Expression& function, const ArrayPtr& x) {
+    if (!function || !x) return nullptr;
+    const VQExprValue result = function->evaluateAt(VQExprValueFromContainer(x));
+    if (result.isNumber()) {
+        ArrayPtr filled = VQDoubleArrayContainer::createArrayOfLength(static_cast<uint64_t>(x->length()));
+        filled->setAllValues(result.doubleValue());
+        return filled;
+    }
+    if (!result.isDoubleArray() || result.doubleArray()->length() != x->length()) return nullptr;
+    return VQExprValueDoubleContainer(result);
 }
 
 KRFunctionCommand::PlotPtr KRFunctionCommand::computeFunctionAtXFrom(const Expression& function,

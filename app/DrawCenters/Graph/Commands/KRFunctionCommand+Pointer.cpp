@@ -255,6 +255,7 @@ std::shared_ptr<platform::Menu> KRFunctionCommand::gearMenuFor() {
     item->setSubmenu(std::move(library));
     menu->addItem(std::move(item));
     menu->addItem(platform::MenuItem::separatorItem());
+    commonEndToContextMenu(*menu);
     return menu;
 }
 
@@ -271,5 +272,7 @@ void KRFunctionCommand::performAction(const std::string& action, platform::Actio
         if (DataDocumentDrawing* graph = insideDrawing()) graph->selectCommandWithEvent(this);
     } else if (action == "addFunctionCallback:") {
         if (auto* item = dynamic_cast<platform::MenuItem*>(&sender)) addFunctionCallback(*item);
+    } else {
+        KRDrawingCommand::performAction(action, sender);
     }
 }

@@ -1,6 +1,7 @@
 // The stored form of the function command (older "Line Style" and "Fill
 // Style" keys converted when read), and what a change of one of its settings
 // or constants drops of what it computed.
+#include "app/DrawCenters/Graph/Commands/KRConstantRows.h"
 #include "app/DrawCenters/Graph/Commands/KRFunctionCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRFunctionSingleConstant.h"
 #include "app/DrawCenters/Graph/Commands/KRPlotCommand.h"
@@ -12,12 +13,7 @@
 platform::PropertyList KRFunctionCommand::propertyList(const platform::PropertyList& saveInformation) {
     platform::PropertyList list = KRDrawingCommand::propertyList(saveInformation);
     if (!list.isDictionary()) return list;
-    platform::PropertyList rows = platform::PropertyList::array();
-    if (specifiedFunctionController_)
-        for (const VQEntryDescription& d : specifiedFunctionController_->propertyList(saveInformation)) rows.push(d.plist);
-    list.set("Constants", std::move(rows));
-    if (memoryOfPreviousSettings_ && memoryOfPreviousSettings_->size() > 0)
-        list.set("Constant Memory", *memoryOfPreviousSettings_);
+    KRConstantRows::writeRows(list, specifiedFunctionController_.get(), memoryOfPreviousSettings_, saveInformation);
     // An old graphic fill waits for the anchored image command; until that
     // takes it over it is written back as it was read, so nothing is lost.
     if (const platform::PropertyList* graphic = storedForUpdate_.get("Graphic")) list.set("Graphic", *graphic);
@@ -37,11 +33,7 @@ void KRFunctionCommand::fillFromPropertyListDataFile(const platform::PropertyLis
         specifiedFunctionController_->fillFromPropertyList(*rows);
         if (panelExists()) specifiedFunctionController_->forceViewReset();
     }
-    memoryOfPreviousSettings_.reset();
-    if (const platform::PropertyList* memory = list.get("Constant Memory")) {
-        memoryOfPreviousSettings_ = platform::PropertyList::dictionary();
-        if (memory->isDictionary()) memoryOfPreviousSettings_ = *memory;
-    }
+    memoryOfPreviousSettings_ = KRConstantRows::readMemory(list);
     dynamicConstantsUpToDate_ = false;
     iconChangedFlag_ = true;
 }

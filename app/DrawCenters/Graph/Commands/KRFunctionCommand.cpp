@@ -15,10 +15,6 @@
 KRFunctionCommand::KRFunctionCommand() = default;
 
 KRFunctionCommand::~KRFunctionCommand() {
-    if (listeningTo_) {
-        listeningTo_->removeListenerForNotice(this, KRDocumentNotice::ParameterListChanged);
-        listeningTo_->removeListenerForNotice(this, KRDocumentNotice::UpdateViewIfNeeded);
-    }
     if (specifiedFunctionController_) specifiedFunctionController_->setDelegate(nullptr);
 }
 
@@ -59,16 +55,7 @@ void KRFunctionCommand::finishConnections() {
 }
 
 void KRFunctionCommand::setDocument(KRDocumentLink* document) {
-    if (listeningTo_ && listeningTo_ != document) {
-        listeningTo_->removeListenerForNotice(this, KRDocumentNotice::ParameterListChanged);
-        listeningTo_->removeListenerForNotice(this, KRDocumentNotice::UpdateViewIfNeeded);
-        listeningTo_ = nullptr;
-    }
-    if (document && !listeningTo_) {
-        document->addListenerForNotice(this, KRDocumentNotice::ParameterListChanged);
-        document->addListenerForNotice(this, KRDocumentNotice::UpdateViewIfNeeded);
-        listeningTo_ = document;
-    }
+    notices_.follow(document);
     // Setting none drops the rows' links; a document brings them back.
     for (const ConstantPtr& row : constants()) {
         row->setDocument(document);

@@ -33,6 +33,7 @@
 
 #include "app/DrawCenters/Graph/Commands/KRDrawingCommand.h"
 #include "app/DrawCenters/Shared/KRDerivedDataGuard.h"
+#include "app/Utilities/Dependency/KRNoticeFollowing.h"
 #include "app/InputControllers/KRMenuInputController.h"
 #include "platform/UI/Control.h"
 #include "shared/Support/DragSupport/VQDraggableViewsController.h"
@@ -56,9 +57,7 @@ class KRTokenInputController;
 class VQContainerPlot1D;
 class VQDoubleArrayContainer;
 
-class KRFunctionCommand : public KRDrawingCommand,
-                          public VQDraggableViewsControllerDelegate,
-                          public platform::ControlTarget {
+class KRFunctionCommand : public KRDrawingCommand, public VQDraggableViewsControllerDelegate {
 public:
     using PlotPtr = std::shared_ptr<VQContainerPlot1D>;
     using Expression = VQExpression::Ptr;
@@ -163,6 +162,10 @@ public:
     // derivative; split where it runs off to infinity. None when the function
     // gives no values.
     static PlotPtr computeFunction(const Expression& function, double a, double b, int n, bool xLinear);
+    // The function's values at the x values: a number (a function that does
+    // not depend on x) spread over all; none for a failure or a result of
+    // another length.
+    static ArrayPtr valuesOfFunctionAt(const Expression& function, const ArrayPtr& x);
     // The function at the x values of the curve, its segments kept.
     static PlotPtr computeFunctionAtXFrom(const Expression& function, const PlotPtr& curve);
     // The 10th Newton iterate from the middle of [a, b]; none when a step
@@ -217,7 +220,8 @@ public:
     bool handleDoubleClickAtScale(_Point2D point, double scale) override;
     // Adds the command's entry when the point hits the curve; whether it did.
     bool addToContextMenuIfPointMatches(platform::Menu& menu, _Point2D point);
-    std::shared_ptr<platform::Menu> gearMenuFor();
+    // "Function Library", a separator, then the common end of every command's menu.
+    std::shared_ptr<platform::Menu> gearMenuFor() override;
     // A library entry chosen: its expression becomes the function, with undo.
     void addFunctionCallback(platform::MenuItem& item);
     void performAction(const std::string& action, platform::ActionSender& sender) override;
@@ -271,7 +275,6 @@ private:
     std::set<std::string> unknownNamesOf(const std::string& text) const;
 
     // +Cache.cpp
-    bool axisIsLinear(bool xDirection) const;
     // Only the points that logarithmic axes can show.
     static PlotPtr showable(PlotPtr plot, bool xLinear, bool yLinear);
     void dropCurves();
@@ -304,7 +307,7 @@ private:
     std::optional<std::set<std::string>> globalConstants_;
     std::optional<platform::PropertyList> memoryOfPreviousSettings_;
     bool dynamicConstantsUpToDate_ = false;
-    KRDocumentLink* listeningTo_ = nullptr;
+    KRNoticeFollowing notices_{this, {KRDocumentNotice::ParameterListChanged, KRDocumentNotice::UpdateViewIfNeeded}};
 
     // ---- cache ----
     Expression cachedFunction_;

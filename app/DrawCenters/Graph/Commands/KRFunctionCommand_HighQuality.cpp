@@ -32,7 +32,7 @@ VQContainerPath2D::Ptr simplifiedInside(const VQContainerPath2D::Ptr& path, cons
 std::optional<KRFunctionCommand_HighQuality::Visible> KRFunctionCommand_HighQuality::visiblePart(double s, _Point2D p,
                                                                                                 _Point2D q,
                                                                                                 const VQRect& K) const {
-    if (!s_.function || !s_.info || !s_.range.couldBeFound) return std::nullopt;
+    if (!canSample() || !s_.info || !s_.range.couldBeFound) return std::nullopt;
     const VQ1DAdezDrawingInfo& I = *s_.info;
     const Box2D box = spaceCroppingFor(K, s, p, q)->box();
     const double e0 = I.transformX(s_.range.minR), e1 = I.transformX(s_.range.maxR);
@@ -59,13 +59,16 @@ VQContainerPath2D::Ptr KRFunctionCommand_HighQuality::pathFor(const std::shared_
                                                                             I.yLinear(), I.shiftY(), I.scaleY(), box);
 }
 
+std::shared_ptr<VQContainerPlot1D> KRFunctionCommand_HighQuality::sampleCurve(double lo, double hi,
+                                                                             bool xLinear) const {
+    return KRFunctionCommand::computeFunction(s_.function, lo, hi, KRFunctionCommand::kCurveSamples, xLinear);
+}
+
 VQDrawingBasic::Ptr KRFunctionCommand_HighQuality::scaleBy(double s, _Point2D p, _Point2D q, const VQRect& K) const {
     const std::optional<Visible> visible = visiblePart(s, p, q, K);
     if (!visible) return VQDrawingGroup::create();
     const VQ1DAdezDrawingInfo& I = *s_.info;
-    const auto curve =
-        KRFunctionCommand::computeFunction(s_.function, visible->lo, visible->hi, KRFunctionCommand::kCurveSamples,
-                                           I.xLinear());
+    const auto curve = sampleCurve(visible->lo, visible->hi, I.xLinear());
     if (!curve) return nullptr;
 
     VQContainerPath2D::Ptr fill;

@@ -3,7 +3,7 @@
 // over the visible part of its interval only, thinned and simplified to the
 // magnified pixel scale, with its fill down to a lower function and the
 // "Crop Y" band of the line. Attached to the drawings of the function command
-// (and meant for a fit's guess curve); it keeps everything it was made with.
+// and a fit's guess curve; it keeps everything it was made with.
 #include <memory>
 #include <optional>
 
@@ -40,6 +40,13 @@ public:
 
     // The drawing of the part that the magnified rectangle K shows.
     VQDrawingBasic::Ptr scaleBy(double s, _Point2D p, _Point2D q, const VQRect& K) const override;
+
+protected:
+    // The curve over the visible part [lo, hi] of the interval: the function
+    // sampled at kCurveSamples points. Subclasses that redraw another curve
+    // the same way (a fit's) answer these two.
+    virtual bool canSample() const { return s_.function != nullptr; }
+    virtual std::shared_ptr<VQContainerPlot1D> sampleCurve(double lo, double hi, bool xLinear) const;
 
 private:
     struct Visible {

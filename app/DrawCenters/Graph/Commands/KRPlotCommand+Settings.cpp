@@ -162,14 +162,7 @@ platform::PropertyList KRPlotCommand::convertOldPropertyList(const platform::Pro
         if (!list.contains(typeKey) && negative && negative->isNumber() && negative->asReal() != -2)
             list.set(typeKey, platform::PropertyList::integer(2));
     }
-    const platform::PropertyList* line = list.get("Line Style");
-    if (line && !line->isDictionary()) {
-        platform::PropertyList style = platform::PropertyList::dictionary();
-        style.set("Type", *line);
-        if (const platform::PropertyList* c = list.get("Line Color")) style.set("Color", *c);
-        if (const platform::PropertyList* w = list.get("Line Width")) style.set("Width", *w);
-        list.set("Line Style", std::move(style));
-    }
+    KRLineStyleInputController::convertOlderEntry(list, "Line Style", "Line Color", "Line Width");
     if (const platform::PropertyList* fillStyle = list.get("Fill Style")) {
         platform::PropertyList fill = platform::PropertyList::dictionary();
         fill.set("Type", *fillStyle);

@@ -22,7 +22,9 @@ namespace {
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
 // The window of data values between two screen points, unbounded where the mapping gives no finite bound.
-Box2D boxBetween(const VQ1DAdezDrawingInfo& info, _Point2D a, _Point2D b) {
+}  // namespace
+
+Box2D KRPointsCommand::screenBox(const VQ1DAdezDrawingInfo& info, _Point2D a, _Point2D b) {
     const _Point2D p = info.fromScreenToCoordinates(a), q = info.fromScreenToCoordinates(b);
     Box2D box{std::min(p.x, q.x), std::max(p.x, q.x), std::min(p.y, q.y), std::max(p.y, q.y), 0};
     if (!std::isfinite(box.xmin)) box.xmin = -kInf;
@@ -31,7 +33,6 @@ Box2D boxBetween(const VQ1DAdezDrawingInfo& info, _Point2D a, _Point2D b) {
     if (!std::isfinite(box.ymax)) box.ymax = kInf;
     return box;
 }
-}  // namespace
 
 KRPointsAxisValues KRPointsCommand::axisValues(KRColumnSelectorController& selector,
                                                KRNumberInputController* constant, int64_t n) const {
@@ -207,7 +208,7 @@ KRPointsCommand::Points KRPointsCommand::pointList() {
 bool KRPointsCommand::snapToCachedPoint(_Point2D p, const VQ1DAdezDrawingInfo& info, _Point2D& snapTo) const {
     if (!lastDrawnInfo_ || !cachedPoints_ || cachedPoints_->numberOfPoints() == 0) return false;
     const double sx = info.transformX(p.x), sy = info.transformY(p.y);
-    const Box2D w = boxBetween(*lastDrawnInfo_, {sx - 6, sy - 6}, {sx + 6, sy + 6});
+    const Box2D w = screenBox(*lastDrawnInfo_, {sx - 6, sy - 6}, {sx + 6, sy + 6});
     const PointCollection2D* pc = cachedPoints_->pointCollectionPointer();
     const _Point2D* pts = pc->Points().Pointer();
     double best = kInf;
@@ -265,22 +266,29 @@ std::vector<int64_t> KRPointsCommand::rowsIncluded() {
     return rows;
 }
 
-std::vector<int64_t> KRPointsCommand::rowsInsideXRangeYRange(const VQBoundingRange& xr,
-                                                              const VQBoundingRange& yr) const {
+std::vector<int64_t> KRPointsCommand::rowsWithin(const Box2D& box, bool boundsIncluded) const {
     if (!x_->somethingSelected() || !y_->somethingSelected()) return {};
     const int64_t n = pairCount();
     if (n <= 0) return {};
     const KRPointsAxisValues X = axisValues(*x_, nullptr, n), Y = axisValues(*y_, nullptr, n);
     const char* maskBytes = cachedMask_ ? cachedMask_->constCharPointer() : nullptr;
     const int64_t limit = cachedMask_ ? std::min<int64_t>(n, cachedMask_->length()) : n;
+    auto inside = [boundsIncluded](double v, double lo, double hi) {
+        return boundsIncluded ? v >= lo && v <= hi : v > lo && v < hi;
+    };
     std::vector<int64_t> rows;
     for (int64_t i = 0; i < limit; ++i) {
         if (maskBytes && maskBytes[i] == 0) continue;
         const double x = X.at(i), y = Y.at(i);
         if (!X.valid(i) || !Y.valid(i) || !std::isfinite(x) || !std::isfinite(y)) continue;
-        if (x >= xr.minR && x <= xr.maxR && y >= yr.minR && y <= yr.maxR) rows.push_back(i);
+        if (inside(x, box.xmin, box.xmax) && inside(y, box.ymin, box.ymax)) rows.push_back(i);
     }
     return rows;
+}
+
+std::vector<int64_t> KRPointsCommand::rowsInsideXRangeYRange(const VQBoundingRange& xr,
+                                                              const VQBoundingRange& yr) const {
+    return rowsWithin(Box2D{xr.minR, xr.maxR, yr.minR, yr.maxR, 0}, true);
 }
 
 // The row queries read the caches without changing them.
@@ -292,7 +300,7 @@ std::vector<int64_t> KRPointsCommand::rowsDisplayedInRect(const VQRect& rect) co
     const double x1 = std::min(rect.x + rect.width, region.x + region.width);
     const double y1 = std::min(rect.y + rect.height, region.y + region.height);
     if (!(x1 - x0 > 0) || !(y1 - y0 > 0)) return {};
-    const Box2D box = boxBetween(*lastDrawnInfo_, {x0, y0}, {x1, y1});
+    const Box2D box = screenBox(*lastDrawnInfo_, {x0, y0}, {x1, y1});
     return rowsInsideXRangeYRange(VQBoundingRange{box.xmin, box.xmax, false, true},
                                   VQBoundingRange{box.ymin, box.ymax, false, true});
 }

@@ -50,15 +50,7 @@ platform::PropertyList KRPointsCommand::convertOlderKeys(const platform::Propert
             }
         }
     }
-    const platform::PropertyList* mask = list.get("Mask");
-    if (mask && mask->isNumber()) {
-        platform::PropertyList converted = platform::PropertyList::dictionary();
-        converted.set("Column", *mask);
-        for (auto [from, to] : {std::pair{"Mask Value", "Value"}, std::pair{"Mask Range", "Range"},
-                                std::pair{"Mask Type", "Type"}, std::pair{"Mask Match", "Match"}})
-            if (const platform::PropertyList* v = list.get(from)) converted.set(to, *v);
-        list.set("Mask", std::move(converted));
-    }
+    KRMaskInputController::convertOlderEntry(list);
     if (const platform::PropertyList* v = list.get("Point Color Scheme")) list.set("Point Color Method", platform::PropertyList(*v));
     if (const platform::PropertyList* v = list.get("Fill Color Scheme")) list.set("Fill Color Method", platform::PropertyList(*v));
     if (!list.contains("Label Background Type")) {

@@ -26,6 +26,7 @@
 #include "app/DrawCenters/Graph/Commands/Markers/KRPointsMarkers.h"
 #include "app/DrawCenters/Shared/KRDerivedDataGuard.h"
 #include "app/InputControllers/KRMenuInputController.h"
+#include "shared/Classes/Box2D.h"
 #include "shared/Classes/PointRecords.h"
 #include "shared/Classes/VQBoundingRange.h"
 #include "shared/Classes/VQRect.h"
@@ -48,6 +49,7 @@ class VQ1DAdezDrawingInfo;
 class VQCharacterArrayContainer;
 class VQContainerPointCollection2D;
 class VQDoubleArrayContainer;
+class VQDrawingBasic;
 class VQDrawingGroup;
 class VQDrawingStyleCurve;
 
@@ -170,6 +172,42 @@ public:
     int64_t howManyLegendEntriesFor(const std::string& option) const override;
     // The name of entry i; `responsible` gets the setting a double click on it edits.
     std::string nameForLegendTypeLocation(const std::string& option, int64_t i, KRInputController** responsible);
+    // The image of entry i in the rectangle: the legend sample, a marker
+    // (the scheme line's with a marker column) or a colour square (the
+    // scheme line's with a colour column); none for a colour ramp or an
+    // entry the option does not have. The information's "Double Click" gets
+    // what a double click on the image edits.
+    std::shared_ptr<VQDrawingBasic> imageForLegendTypeLocation(const std::string& option, int64_t i, const VQRect& r,
+                                                               double scale, platform::PropertyList* information);
+
+    // ---- menus and actions (+Interaction.cpp) ----
+    // "Use in Fit command" (enabled where the build has the fit command) when
+    // both columns are chosen, then the common entries.
+    std::shared_ptr<platform::Menu> gearMenuFor() override;
+    // The command list's context menu: the column entries.
+    void addToContextMenu(platform::Menu& menu);
+    // The graph's context menu at a point of the view: when a drawn point
+    // lies within 4 points of it, an entry for the command (its legend text)
+    // with "Copy Marker", "Select Used Rows", "Select Displayed Rows" and the
+    // column entries, "Select Point in Table", and the marker and colour
+    // settings' entries. True when something was added.
+    bool addToContextMenuIfPointMatches(platform::Menu& menu, _Point2D point);
+    bool validateMenuItem(const std::string& action) const;
+    void performAction(const std::string& action, platform::ActionSender& sender) override;
+    // The rows the command draws, those inside the drawn ranges, and those
+    // strictly within 4 points of the graph's last click; each selected in
+    // the table (added to its selection when extending).
+    void selectUsedRows(bool extend);
+    void selectRowsInRange(bool extend);
+    void selectedClickedPoint(bool extend);
+    // One marker of the command's style in a group of its own frame, and
+    // that group on the pasteboard with its centre as hot spot.
+    Group markerForCopy();
+    bool copyMarker();
+    // A fit of the command's columns, axes and mask placed after it, in one
+    // undo stream ("Add Fit"); none when the document is read-only or the
+    // build has no fit command.
+    std::shared_ptr<DataDrawingCommand> createFitCommand();
 
     // ---- settings by role ----
     KRColumnSelectorController& xSelector() const { return *x_; }
@@ -202,6 +240,12 @@ private:
                                   int64_t n) const;
     // Rows of x and y as the row queries count them (0 when both are row numbers).
     int64_t pairCount() const;
+    // The data box between two points of the view, unbounded where a corner maps to no finite value.
+    static Box2D screenBox(const VQ1DAdezDrawingInfo& info, _Point2D a, _Point2D b);
+    // The used rows whose finite values lie inside the box (bounds included or not).
+    std::vector<int64_t> rowsWithin(const Box2D& box, bool boundsIncluded) const;
+    int64_t pointsNearScreenPoint(_Point2D point) const;
+    void selectRowsInTable(const std::vector<int64_t>& rows, bool extend);
     int64_t pointCountForCache();
     void rebuildPoints();
     bool axisIsLinear(bool xAxis) const;

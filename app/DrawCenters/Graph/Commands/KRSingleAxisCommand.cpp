@@ -307,6 +307,8 @@ void KRSingleAxisCommand::performAction(const std::string& action, platform::Act
         if (KRColumnLink* column = table ? table->columnNumber(sender.tag()) : nullptr) selectXCategoryColumn(column);
     } else if (action == "addDoubleClickTitle:") {
         KRMiniPanel::connectToInput(nameField_.get(), platform::PropertyList());
+    } else {
+        DataDrawingCommand::performAction(action, sender);
     }
 }
 

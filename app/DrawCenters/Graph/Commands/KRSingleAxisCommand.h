@@ -46,8 +46,7 @@ class VQ1DAdezDrawingInfo;
 
 class KRSingleAxisCommand : public KRDrawingCommand,
                             public KRLayoutAxis,
-                            public KRAxisTickCaller,
-                            public platform::ControlTarget {
+                            public KRAxisTickCaller {
 public:
     // Tags of the menus this command fills.
     enum SpaceBefore { kSpaceNone = 1, kSpaceExactly = 10, kSpaceExactBreak = 20, kSpaceBreak = 21 };

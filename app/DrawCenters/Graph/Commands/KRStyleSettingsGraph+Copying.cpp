@@ -37,7 +37,7 @@ void KRStyleSettingsGraph::addToContextMenu(platform::Menu& menu) {
     decimalSeparatorSelector()->addToContextMenuWithTitle(menu, "Decimal Separator");
 }
 
-std::shared_ptr<platform::Menu> KRStyleSettingsGraph::gearMenuFor(platform::ActionSender*) {
+std::shared_ptr<platform::Menu> KRStyleSettingsGraph::gearMenuFor() {
     auto menu = std::make_shared<platform::Menu>();
     menu->setAutoenablesItems(false);
     menu->addItem(itemFor("Copy style", "copyStyle:", this));
@@ -50,7 +50,7 @@ std::shared_ptr<platform::Menu> KRStyleSettingsGraph::gearMenuFor(platform::Acti
     return menu;
 }
 
-void KRStyleSettingsGraph::performAction(const std::string& action, platform::ActionSender&) {
+void KRStyleSettingsGraph::performAction(const std::string& action, platform::ActionSender& sender) {
     if (action == "copyStyle:")
         copyStyle();
     else if (action == "copyFontsOnly:")
@@ -59,6 +59,8 @@ void KRStyleSettingsGraph::performAction(const std::string& action, platform::Ac
         setSameStyleEverywhere();
     else if (action == "setSameFontEverywhere:")
         setSameFontEverywhere();
+    else
+        DataDrawingCommand::performAction(action, sender);
 }
 
 platform::PropertyList KRStyleSettingsGraph::propertyForKeys(const std::set<std::string>& keys) {

@@ -69,7 +69,7 @@ struct KRAxisLabelRequest {
     bool spaceAfterEnd = true;     // room right of (above) the axis
 };
 
-class KRStyleSettingsGraph : public KRStyleSettings, public platform::ControlTarget {
+class KRStyleSettingsGraph : public KRStyleSettings {
 public:
     // "Tick Placement" tags.
     enum TickPlacement { kTicksNone = 1, kTicksOutside = 2, kTicksInside = 3, kTicksAcross = 4 };
@@ -184,7 +184,7 @@ public:
 
     // ---- menus and copying (KRStyleSettingsGraph+Copying.cpp) ----
     void addToContextMenu(platform::Menu& menu);
-    std::shared_ptr<platform::Menu> gearMenuFor(platform::ActionSender* sender);
+    std::shared_ptr<platform::Menu> gearMenuFor() override;
     void performAction(const std::string& action, platform::ActionSender& sender) override;
     // The values of the full property list under the keys (missing keys left out).
     platform::PropertyList propertyForKeys(const std::set<std::string>& keys);

@@ -1,8 +1,16 @@
 #include "app/DrawCenters/Shared/Commands/KRCollapserCommand.h"
 
+#include "app/DrawCenters/Graph/Commands/KRAxisSettings.h"
+#include "app/DrawCenters/Graph/Commands/KRCartesianGraphLink.h"
+#include "app/DrawCenters/Graph/Commands/KRSingleAxisCommand.h"
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
-#include "app/DrawCenters/Shared/KRStoredValueInputController.h"
+#include "app/InputControllers/KRFontInputController.h"
+#include "app/Views/KRFloatingAlert.h"
+#include "platform/Pasteboard/Pasteboard.h"
+#include "platform/Undo/UndoManager.h"
+#include "shared/Support/DragSupport/VQDraggableViewsController.h"
 #include "app/InputControllers/KRDrawingCommandSelector.h"
+#include "app/InputControllers/KRMaskInputController.h"
 #include "app/InputControllers/KRMenuInputController.h"
 #include "app/InputControllers/KRNumberInputController.h"
 #include "app/InputControllers/KRTextInputController.h"
@@ -12,7 +20,7 @@ void KRCollapserCommandOpen::createForCommandLine() {
     name_ = std::make_shared<KRTextInputController>("");
     visibilityType_ = std::make_shared<KRMenuInputController>(1);
     logicalOperator_ = std::make_shared<KRNumberInputController>("t<0");
-    mask_ = std::make_shared<KRStoredValueInputController>();
+    mask_ = std::make_shared<KRMaskInputController>();
     cropWithCommand_ = std::make_shared<KRDrawingCommandSelector>();
 }
 
@@ -100,4 +108,116 @@ std::vector<DataDrawingCommand*> KRCollapserCommandOpen::commandsInThisGroup() c
         if (kind == 0) result.push_back(list[i].get());
     }
     return result;
+}
+
+// ---- the opener's row ----
+
+namespace {
+// The axis's title, or "Axis <number + 1>" without one.
+std::string axisTitle(const DataDrawingCommand* axis, int64_t number, bool x) {
+    std::string title;
+    if (auto* main = dynamic_cast<const KRAxisSettings*>(axis)) title = x ? main->xLabel() : main->yLabel();
+    else if (auto* split = dynamic_cast<const KRSingleAxisCommand*>(axis)) title = x ? split->xLabel() : split->yLabel();
+    return title.empty() ? "Axis " + std::to_string(number + 1) : title;
+}
+}  // namespace
+
+bool KRCollapserCommandOpen::groupHasFontSetting() const {
+    for (DataDrawingCommand* c : commandsInThisGroup())
+        if (c->fontController()) return true;
+    return false;
+}
+
+void KRCollapserCommandOpen::commonEndToContextMenu(platform::Menu& menu) {
+    auto pasteboard = platform::Pasteboard::generalPasteboard();
+    if (maskController()) {
+        menu.addItem(platform::MenuItem::createWithAction("Copy Mask", this, "copyMaskSettings:"));
+        auto paste = platform::MenuItem::createWithAction("Paste Mask", this, "pasteMaskSettings:");
+        paste->setEnabled(pasteboard->hasPayloadForType(kMaskPasteboardType));
+        menu.addItem(paste);
+    }
+    auto font = platform::MenuItem::createWithAction("Paste Font", this, "pasteFontSettings:");
+    font->setEnabled(pasteboard->hasPayloadForType(kFontPasteboardType) && groupHasFontSetting());
+    menu.addItem(font);
+    if (KRCartesianGraphLink* graph = KRCartesianGraphLink::of(insideDrawing())) {
+        if (const int64_t n = graph->numberOfXAxisControllers(); n > 0) {
+            auto axes = std::make_shared<platform::Menu>();
+            axes->setAutoenablesItems(false);
+            for (int64_t i = 0; i <= n; ++i)
+                axes->addItem(platform::MenuItem::createWithAction(axisTitle(graph->xAxisController(i), i, true), this, "moveContentToXAxis:", int(i)));
+            auto move = platform::MenuItem::create("Move commands to X Axis");
+            move->setSubmenu(axes);
+            menu.addItem(move);
+        }
+        if (const int64_t n = graph->numberOfYAxisControllers(); n > 0) {
+            auto axes = std::make_shared<platform::Menu>();
+            axes->setAutoenablesItems(false);
+            for (int64_t i = n; i >= 0; --i)
+                axes->addItem(platform::MenuItem::createWithAction(axisTitle(graph->yAxisController(i), i, false), this, "moveContentToYAxis:", int(i)));
+            auto move = platform::MenuItem::create("Move commands to Y Axis");
+            move->setSubmenu(axes);
+            menu.addItem(move);
+        }
+    }
+    menu.addItem(platform::MenuItem::separatorItem());
+    addCommentToGearMenu(menu);
+    auto help = platform::MenuItem::createWithAction("Help", this, "showHelp:");
+    help->setRepresentedObject(helpAddress());
+    menu.addItem(help);
+}
+
+void KRCollapserCommandOpen::performAction(const std::string& action, platform::ActionSender& sender) {
+    if (action == "moveContentToXAxis:" || action == "moveContentToYAxis:")
+        moveContentToAxis(action == "moveContentToXAxis:", sender.tag());
+    else
+        KRDrawingCommand::performAction(action, sender);
+}
+
+void KRCollapserCommandOpen::pasteFontSettings() {
+    pasteSettingsInto(groupHasFontSetting(), kFontPasteboardType, "Paste Font Settings", [this](const platform::PropertyList& list) {
+        for (DataDrawingCommand* c : commandsInThisGroup())
+            if (KRFontInputController* font = c->fontController()) font->setFromPropertyListWithUndo(list);
+    });
+}
+
+void KRCollapserCommandOpen::moveContentToAxis(bool x, int64_t axis) {
+    KRDocumentLink* doc = document();
+    if (doc && doc->isReadOnly()) return;
+    startingAnUndoStream();
+    for (DataDrawingCommand* c : commandsInThisGroup())
+        if (auto* command = dynamic_cast<KRDrawingCommand*>(c); command && command->axisSelector())
+            command->moveToXAxisYAxisRecordUndo(x ? axis : command->whichXAxis(), x ? command->whichYAxis() : axis, true);
+    endingAnUndoStream();
+}
+
+void KRCollapserCommandOpen::bringUpDragExplanation(const KRRowDrop&) {
+    KRFloatingAlert::createAlertWithStringForView(
+        "Dropping a column group here is the same as dragging the column group onto every command in this group.",
+        nullptr);
+}
+
+bool KRCollapserCommandOpen::dragReleased(const KRRowDrop& drop) {
+    KRFloatingAlert::removeAlert();
+    if (!drop.list || !drop.entry) {
+        VQMessageCenter::addMessage(std::nullopt);
+        return false;
+    }
+    std::optional<std::vector<VQEntryPtr>> entries = drop.list->entriesThatAreDraggedWith(drop.entry, true);
+    DataDocumentDrawing* graph = insideDrawing();
+    auto at = graph ? graph->numberOfCommand(this) : std::nullopt;
+    if (!entries || !at) return false;
+    // The opener itself, the group's commands and the nested openers.
+    const auto& list = graph->commandList();
+    int depth = 0;
+    for (size_t i = size_t(*at); i < list.size(); ++i) {
+        DataDrawingCommand* c = list[i].get();
+        const int kind = c->collapserType();
+        if (kind == 2) {
+            if (--depth == 0) break;
+            continue;
+        }
+        if (kind == 1) ++depth;
+        c->dropListOfCommands(*entries);
+    }
+    return true;
 }

@@ -3,8 +3,9 @@
 // bracket the group's commands, nested groups included. The opener carries
 // what acts on the whole group: its name, a visibility (drawn, hidden,
 // excluded from the graph or only from the axis ranges, fixed or decided by
-// a logical expression), the row mask its commands inherit and the command
-// whose crop path clips the group.
+// a logical expression), the row mask its commands inherit (the graph makes
+// it the parent of the masks inside the group) and the command whose crop
+// path clips the group.
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,7 +14,7 @@
 
 class KRMenuInputController;
 class KRNumberInputController;
-class KRStoredValueInputController;
+class KRMaskInputController;
 class KRTextInputController;
 
 class KRCollapserCommandOpen : public KRDrawingCommand {
@@ -52,6 +53,22 @@ public:
     }
     // The plain commands of the group in list order, nested groups included.
     std::vector<DataDrawingCommand*> commandsInThisGroup() const;
+
+    // ---- the opener's row: its menu, pasting, moving and drops ----
+    // Copy/Paste Mask, Paste Font (into the group's commands), "Move
+    // commands to X Axis" / "... Y Axis" when the graph has split axes of
+    // that direction, "Add Note" and "Help".
+    void commonEndToContextMenu(platform::Menu& menu) override;
+    void performAction(const std::string& action, platform::ActionSender& sender) override;
+    // Every command of the group that has a font setting takes the pasted font, with undo.
+    void pasteFontSettings() override;
+    // Every command of the group that answers an axis choice moves to the x
+    // (or y) axis of that number, keeping its other axis, with undo.
+    void moveContentToAxis(bool x, int64_t axis);
+    // A column group dropped on the opener is dropped on the opener itself
+    // and on every command of the group, nested openers included.
+    void bringUpDragExplanation(const KRRowDrop& drop) override;
+    bool dragReleased(const KRRowDrop& drop) override;
     bool axisShown() const { return axisShown_; }
     void setAxisWithXCountYCount(int64_t xCount, int64_t yCount) override { axisShown_ = xCount != 0 || yCount != 0; }
     int64_t whichXAxis() const override { return 0; }
@@ -60,10 +77,12 @@ public:
 
 private:
     bool logicalIsTrue() const;
+    // The group's commands with a font setting.
+    bool groupHasFontSetting() const;
     std::shared_ptr<KRTextInputController> name_;
     std::shared_ptr<KRMenuInputController> visibilityType_;
     std::shared_ptr<KRNumberInputController> logicalOperator_;
-    std::shared_ptr<KRStoredValueInputController> mask_;
+    std::shared_ptr<KRMaskInputController> mask_;
     bool axisShown_ = false;
 };
 

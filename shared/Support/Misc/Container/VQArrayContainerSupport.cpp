@@ -69,6 +69,11 @@ std::string VQDimensionsText(int64_t m, int64_t n, int64_t o) {
     return i32(m) + " x " + i32(n) + " x " + i32(o);
 }
 
+void VQReportFailedAllocation(const char* type, int64_t m, int64_t n, int64_t o) {
+    VQMessageCenter::seriousErrorMessage(std::string("Can not allocate an array (") + type + ") of the size " +
+                                         VQDimensionsText(m, n, o));
+}
+
 namespace {
 
 // A dimension read from a number as a 32-bit integer; none when it is not a

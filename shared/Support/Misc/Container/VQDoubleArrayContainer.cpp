@@ -27,9 +27,7 @@ VQDoubleArrayContainer::~VQDoubleArrayContainer() {
 
 Ptr VQDoubleArrayContainer::makeWithSize(long m, long n, long o) {
     auto c = std::make_shared<VQDoubleArrayContainer>();
-    if (!c->makeMutable(m, n, o))
-        VQMessageCenter::seriousErrorMessage("Can not allocate an array (double) of the size " +
-                                             VQDimensionsText(m, n, o));
+    c->makeMutable(m, n, o, "double");
     return c;
 }
 

@@ -33,9 +33,7 @@ VQFloatArrayContainer::~VQFloatArrayContainer() {
 
 Ptr VQFloatArrayContainer::makeWithSize(long m, long n, long o) {
     auto c = std::make_shared<VQFloatArrayContainer>();
-    if (!c->makeMutable(m, n, o))
-        VQMessageCenter::seriousErrorMessage("Can not allocate an array (float) of the size " +
-                                             VQDimensionsText(m, n, o));
+    c->makeMutable(m, n, o, "float");
     return c;
 }
 

@@ -36,10 +36,7 @@ public:
 
     static Ptr createArrayOfSizeMNO(int64_t m, int64_t n, int64_t o) {
         auto c = std::make_shared<Derived>();
-        if (!c->makeMutable(m, n, o) && Derived::kTexts.allocationType)
-            VQMessageCenter::seriousErrorMessage(std::string("Can not allocate an array (") +
-                                                 Derived::kTexts.allocationType + ") of the size " +
-                                                 VQDimensionsText(m, n, o));
+        c->makeMutable(m, n, o, Derived::kTexts.allocationType);
         return c;
     }
     static Ptr createArrayOfLength(int64_t length) { return createArrayOfSizeMNO(length, 1, 1); }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,8 @@ platform::PropertyList VQMakeRawFormat(const VQRawFormatRules& rules, const void
                              int64_t o);
 // The size text "%d x %d x %d" with each dimension as a 32-bit integer.
 std::string VQDimensionsText(int64_t m, int64_t n, int64_t o);
+// Reports "Can not allocate an array (<type>) of the size m x n x o" as a serious error.
+void VQReportFailedAllocation(const char* type, int64_t m, int64_t n, int64_t o);
 
 template <class T, class Array, class MutableArray>
 class VQTypedArrayContainer : public VQArrayContainer {
@@ -104,14 +107,26 @@ protected:
 
     void overtake(std::unique_ptr<Array> a) { constVersion_ = std::move(a); }
     void overtakeMutable(std::unique_ptr<MutableArray> a) { mutableVersion_ = std::move(a); }
-    bool makeMutable(long m, long n, long o) {
-        mutableVersion_ = std::make_unique<MutableArray>(m, n, o);
-        int64_t want = VQShapeCount(m, n, o);
-        if (want < 0 || mutableVersion_->Length() != want || (want > 0 && mutableVersion_->Pointer() == nullptr)) {
-            mutableVersion_ = std::make_unique<MutableArray>(0, 0, 0);
-            return false;
+    // A new m × n × o array, its entries not set. One that cannot be had
+    // leaves an empty array, reported (when a type is named) as "Can not
+    // allocate an array (<type>) of the size m x n x o". When it was the
+    // memory that ran out, not a size out of range, std::bad_alloc follows
+    // the report, so that nothing is written through the empty array.
+    bool makeMutable(long m, long n, long o, const char* allocationType) {
+        bool outOfMemory = false;
+        try {
+            mutableVersion_ = std::make_unique<MutableArray>(m, n, o);
+        } catch (const std::bad_alloc&) {
+            outOfMemory = true;
         }
-        return true;
+        const int64_t want = VQShapeCount(m, n, o);
+        if (!outOfMemory && want >= 0 && mutableVersion_->Length() == want &&
+            (want == 0 || mutableVersion_->Pointer() != nullptr))
+            return true;
+        mutableVersion_ = std::make_unique<MutableArray>(0, 0, 0);
+        if (allocationType) VQReportFailedAllocation(allocationType, m, n, o);
+        if (outOfMemory) throw std::bad_alloc();
+        return false;
     }
 
     // Decodes the archived form into a const array; false when the values

@@ -19,6 +19,7 @@
 #include "app/DataTable/Import/KRImportLines.h"
 #include "app/DataTable/Import/KRTableImporter.h"
 #include "app/Views/KRFloatingAlert.h"
+#include "platform/Threads/Thread.h"
 #include "platform/UI/Application.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Support/TaskMonitor/VQProgressCPP.h"
@@ -186,6 +187,25 @@ TEST_F(ParallelImport, EveryCutOfTheAwkwardFileGivesTheLineByLineResult) {
         for (int64_t at = step; at < int64_t(text.size()); at += step) cuts.push_back(at);
         parallel(cuts, 4);
         ASSERT_EQ(import(path), expected) << "blocks of " << step << " bytes";
+    }
+}
+
+// Threads the system will not give: the blocks are read on those it gave,
+// or on the calling thread, with the same result.
+TEST_F(ParallelImport, ThreadsThatCannotBeStartedGiveTheSameResult) {
+    const auto path = file("awkward.csv", awkwardFile());
+    sequential();
+    const Snapshot expected = import(path);
+    ASSERT_TRUE(expected.written);
+    struct Restore {
+        ~Restore() { platform::Thread::limitStartsForTesting(-1); }
+    } restore;
+    for (int allowed : {0, 1}) {
+        parallel({7, 19, 40, 77}, 4);
+        platform::Thread::limitStartsForTesting(allowed);
+        const Snapshot got = import(path);
+        platform::Thread::limitStartsForTesting(-1);
+        EXPECT_EQ(got, expected) << allowed << " threads";
     }
 }
 

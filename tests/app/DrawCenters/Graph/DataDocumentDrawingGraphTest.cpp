@@ -332,6 +332,58 @@ TEST(DataDocumentDrawingGraph, AFailedGraphFileWriteFailsTheSave) {
     std::filesystem::remove_all(dir);
 }
 
+// The graph's name for its file is checked before it becomes a path: one
+// set from outside (a single-file document's "UUID") that is no plain name
+// gives a fresh one, and the file lands inside the package.
+TEST(DataDocumentDrawingGraph, AGraphFileNameThatIsNoPlainNameIsReplaced) {
+    for (const char* bad : {"../../outside", "/tmp/x", "a/b", ""}) {
+        SCOPED_TRACE(bad);
+        Fixture f;
+        f.graph->setUUID(bad);
+        auto dir = freshFolder("unsafe");
+        platform::PropertyList options = platform::PropertyList::dictionary();
+        options.set("Wrapper", platform::PropertyList::string(dir.string()));
+        auto reference = f.graph->propertyList(options);
+        ASSERT_TRUE(reference);
+        const std::string name = reference->get("File Name")->asString();
+        EXPECT_TRUE(DataDocumentDrawing::isPlainGraphFileName(name)) << name;
+        EXPECT_TRUE(std::filesystem::is_regular_file(dir / "Graphs" / (name + ".plist")));
+        size_t files = 0;
+        for (auto& e : std::filesystem::recursive_directory_iterator(dir)) files += e.is_regular_file();
+        EXPECT_EQ(files, 1u);
+        std::filesystem::remove_all(dir);
+    }
+}
+
+// A reference whose checksum is not that of the bytes (an older writer's
+// form of the same content): the name stays, only the checksum is renewed.
+TEST(DataDocumentDrawingGraph, TheSameContentUnderAnotherChecksumKeepsItsName) {
+    Fixture f;
+    auto dir = freshFolder("checksum");
+    platform::PropertyList options = platform::PropertyList::dictionary();
+    options.set("Wrapper", platform::PropertyList::string(dir.string()));
+    auto first = f.graph->propertyList(options);
+    ASSERT_TRUE(first);
+    const std::string name = first->get("File Name")->asString();
+    GraphDocument doc2;
+    auto copy = std::make_shared<DataDocumentDrawingGraph>();
+    copy->setDocument(&doc2);
+    platform::PropertyList stale = *first;
+    stale.set("SHA256", platform::PropertyList::string("0000"));
+    copy->fillFromPropertyList(stale, dir);
+    EXPECT_EQ(copy->checksum(), "0000");
+    EXPECT_TRUE(copy->hasCachedGraphFile());
+    auto dir2 = freshFolder("checksum2");
+    platform::PropertyList options2 = platform::PropertyList::dictionary();
+    options2.set("Wrapper", platform::PropertyList::string(dir2.string()));
+    auto second = copy->propertyList(options2);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->get("File Name")->asString(), name);
+    EXPECT_EQ(second->get("SHA256")->asString(), first->get("SHA256")->asString());
+    std::filesystem::remove_all(dir);
+    std::filesystem::remove_all(dir2);
+}
+
 TEST(DataDocumentDrawingGraph, ReadersTakeCommandOrABareArray) {
     Fixture f;
     platform::PropertyList commands = f.graph->inlinePropertyList(platform::PropertyList()).get("Commands")->asArray().empty()

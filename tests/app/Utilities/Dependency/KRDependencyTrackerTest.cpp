@@ -80,12 +80,6 @@ public:
     std::map<std::pair<KRTrackedKind, int64_t>, KRTrackedObject*> objects;
 };
 
-std::vector<std::string> titles(platform::Menu& menu) {
-    std::vector<std::string> out;
-    for (const auto& item : menu.items()) out.push_back(item->isSeparator() ? "-" : item->title());
-    return out;
-}
-
 struct Trackers : ::testing::Test {
     Trackers() { KRFloatingArrow::resetForTesting(); }
     ~Trackers() override {
@@ -125,7 +119,7 @@ TEST_F(Trackers, SuppliersAreTheObjectsBehindSettingsAndSelectorsChoices) {
     auto selector = node<Selector>(command.get());
     command->connectAsSupplier(selector.get());
     auto menu = opened(command->supplierTracker());
-    EXPECT_EQ(titles(*menu), (std::vector<std::string>{"None"})) << "no column chosen";
+    EXPECT_EQ(app_test::menuTitles(*menu), (std::vector<std::string>{"None"})) << "no column chosen";
     EXPECT_EQ(menu->title(), "Track suppliers");
 
     selector->chosen = column.get();
@@ -134,7 +128,7 @@ TEST_F(Trackers, SuppliersAreTheObjectsBehindSettingsAndSelectorsChoices) {
     width->connectAsSupplier(variable.get());
     command->connectAsSupplier(width.get());
     menu = opened(command->supplierTracker());
-    EXPECT_EQ(titles(*menu), (std::vector<std::string>{"Columns:", "x", "-", "Variables:", "rate"}));
+    EXPECT_EQ(app_test::menuTitles(*menu), (std::vector<std::string>{"Columns:", "x", "-", "Variables:", "rate"}));
     EXPECT_EQ(menu->itemAtIndex(1)->tag(), 10);
     EXPECT_EQ(menu->itemAtIndex(1)->action(), "selectColumn:");
     EXPECT_EQ(menu->itemAtIndex(4)->action(), "selectVariable:");
@@ -160,7 +154,7 @@ TEST_F(Trackers, ClientsAreTheColumnsCommandsAndVariablesTheirSettingsBelongTo) 
 
     auto menu = opened(rate->clientTracker(), 1);
     EXPECT_EQ(menu->title(), "Track clients");
-    EXPECT_EQ(titles(*menu), (std::vector<std::string>{"Commands:", "Fit", "-", "Columns:", "scaled", "-", "Variables:",
+    EXPECT_EQ(app_test::menuTitles(*menu), (std::vector<std::string>{"Commands:", "Fit", "-", "Columns:", "scaled", "-", "Variables:",
                                                       "twice"}))
         << "the column once, through its expression and its line";
 }
@@ -176,7 +170,7 @@ TEST_F(Trackers, EntriesAreOrderedByTheirPlaceAndThoseWithListsOfTheirOwnOpenFur
         c->connectAsSupplier(column.get());
     }
     auto menu = opened(column->clientTracker(), 4);
-    EXPECT_EQ(titles(*menu), (std::vector<std::string>{"Commands:", "c0.5", "c1.0", "c1.3"}));
+    EXPECT_EQ(app_test::menuTitles(*menu), (std::vector<std::string>{"Commands:", "c0.5", "c1.0", "c1.3"}));
     EXPECT_FALSE(menu->itemAtIndex(1)->submenu()) << "a command without clients of its own";
 
     auto derived = make(KRTrackedKind::Column, 11, "y");
@@ -184,12 +178,12 @@ TEST_F(Trackers, EntriesAreOrderedByTheirPlaceAndThoseWithListsOfTheirOwnOpenFur
     auto reader = make(KRTrackedKind::Command, 4, "reads y");
     reader->connectAsSupplier(derived.get());
     menu = opened(column->clientTracker(), 4);
-    ASSERT_EQ(titles(*menu).back(), "y");
+    ASSERT_EQ(app_test::menuTitles(*menu).back(), "y");
     auto sub = menu->items().back()->submenu();
     ASSERT_NE(sub, nullptr) << "a column with clients of its own";
     EXPECT_EQ(sub->title(), "Track clients");
     sub->open();
-    EXPECT_EQ(titles(*sub), (std::vector<std::string>{"Commands:", "reads y"}));
+    EXPECT_EQ(app_test::menuTitles(*sub), (std::vector<std::string>{"Commands:", "reads y"}));
 }
 
 TEST_F(Trackers, TheArrowPointsAtTheRowOrItsGroupOrItsGraphAsTheMenuAllows) {

@@ -1,10 +1,12 @@
 #include "app/Utilities/Tasks/KROperationQueue.h"
+#include "platform/Threads/Thread.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
 #include <mutex>
+#include <new>
 #include <set>
 #include <thread>
 
@@ -53,4 +55,39 @@ TEST(OperationQueue, EveryOperationIsDoneBeforeTheCallReturns) {
             for (int i = 0; i < count; ++i) EXPECT_EQ(order[static_cast<size_t>(i)], count - 1 - i);
         }
     }
+}
+
+// Threads the system will not give: the run goes on the threads it got, or
+// on the calling thread when it got none, and every operation is done.
+TEST(OperationQueue, FewerThreadsOrNoneStillDoEveryOperation) {
+    struct Restore {
+        ~Restore() { platform::Thread::limitStartsForTesting(-1); }
+    } restore;
+    for (int allowed : {0, 1}) {
+        std::vector<int> order;
+        std::mutex lock;
+        std::set<std::thread::id> threads;
+        std::vector<std::shared_ptr<KROperation>> list;
+        for (int i = 0; i < 12; ++i) list.push_back(std::make_shared<Recording>(i, &order, &lock, &threads));
+        auto& queue = KROperationQueue::sharedOperation();
+        platform::Thread::limitStartsForTesting(allowed);
+        queue.performOperations(list);
+        platform::Thread::limitStartsForTesting(-1);
+        EXPECT_EQ(order.size(), list.size()) << allowed;
+        EXPECT_EQ(queue.threadsOfLastRun(), 1) << allowed;
+        ASSERT_EQ(threads.size(), 1u) << allowed;
+        EXPECT_EQ(threads.count(std::this_thread::get_id()), allowed == 0 ? 1u : 0u) << allowed;
+        // One thread takes the operations from the end of the list.
+        for (int i = 0; i < 12; ++i) EXPECT_EQ(order[size_t(i)], 11 - i) << allowed;
+    }
+}
+
+// An operation that throws ends the run with its exception once the workers
+// are done, instead of ending the process from a worker thread.
+TEST(OperationQueue, WhatAnOperationThrowsReachesTheCaller) {
+    struct Throwing : KROperation {
+        void start() override { throw std::bad_alloc(); }
+    };
+    std::vector<std::shared_ptr<KROperation>> list(5, std::make_shared<Throwing>());
+    EXPECT_THROW(KROperationQueue::sharedOperation().performOperations(list), std::bad_alloc);
 }

@@ -7,14 +7,6 @@
 
 using namespace variables_test;
 
-namespace {
-std::vector<std::string> titles(const platform::Menu& menu) {
-    std::vector<std::string> out;
-    for (const auto& item : menu.items()) out.push_back(item->isSeparator() ? "-" : item->title());
-    return out;
-}
-}  // namespace
-
 TEST_F(VariableFixture, LockAndUndo) {
     auto v = doc.add(KRParameterValue::createValueFor(&doc), "v");
     v->containingView();
@@ -59,18 +51,18 @@ TEST_F(VariableFixture, GearMenuListsSuppliersOnlyWhenThereAreAny) {
     auto a = doc.add(KRParameterValue::createValueFor(&doc), "a");
     auto b = doc.add(KRParameterValue::createValueFor(&doc), "b");
     auto menu = a->gearMenuFor();
-    EXPECT_EQ(titles(*menu), (std::vector<std::string>{"-", "Clients", "-", "Lock Variable", "Add Note", "Help"}));
+    EXPECT_EQ(app_test::menuTitles(*menu), (std::vector<std::string>{"-", "Clients", "-", "Lock Variable", "Add Note", "Help"}));
     EXPECT_EQ(menu->itemAtIndex(5)->title(), "Help");
     a->connectAsSupplier(b.get());
     menu = a->gearMenuFor();
-    EXPECT_EQ(titles(*menu)[1], "Suppliers");
+    EXPECT_EQ(app_test::menuTitles(*menu)[1], "Suppliers");
     auto suppliers = menu->itemAtIndex(1)->submenu();
     suppliers->open();
-    EXPECT_EQ(titles(*suppliers), (std::vector<std::string>{"Variables:", "b"}));
+    EXPECT_EQ(app_test::menuTitles(*suppliers), (std::vector<std::string>{"Variables:", "b"}));
     auto bMenu = b->gearMenuFor();
     auto clients = bMenu->itemAtIndex(1)->submenu();
     clients->open();
-    EXPECT_EQ(titles(*clients), (std::vector<std::string>{"Variables:", "a"}));
+    EXPECT_EQ(app_test::menuTitles(*clients), (std::vector<std::string>{"Variables:", "a"}));
     a->setLocked(true);
     EXPECT_NE(a->gearMenuFor()->indexOfItemWithTitle("Unlock Variable"), -1);
     EXPECT_EQ(a->helpPage().substr(a->helpPage().size() - 14), "variable-value");

@@ -9,6 +9,7 @@
 
 #include "QXBinTestSupport.h"
 #include "platform/Digest/Digest.h"
+#include "platform/Threads/Thread.h"
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
 #include "tests/support/TestSupport.h"
 
@@ -495,6 +496,19 @@ TEST_F(QXBinTest, LargeValuesReadInPiecesBeforeAndAfterClosing) {
     auto asFloat = r->readArrayAs<float>("big");
     ASSERT_TRUE(asFloat);
     EXPECT_EQ((*asFloat)[size_t(count - 1)], float(values.back()));
+    // Threads the system will not give: the pieces left are read by the
+    // calling thread.
+    struct Restore {
+        ~Restore() { platform::Thread::limitStartsForTesting(-1); }
+    } restore;
+    for (int allowed : {0, 1}) {
+        platform::Thread::limitStartsForTesting(allowed);
+        auto again = openForReading(p)->readDoubleArray("big");
+        platform::Thread::limitStartsForTesting(-1);
+        ASSERT_TRUE(again) << allowed;
+        ASSERT_EQ(again->length(), count) << allowed;
+        EXPECT_EQ(std::memcmp(again->constDoublePointer(), values.data(), values.size() * 8), 0) << allowed;
+    }
 }
 
 }  // namespace

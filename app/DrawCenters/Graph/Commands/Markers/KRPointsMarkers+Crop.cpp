@@ -44,7 +44,10 @@ std::shared_ptr<VQDrawingPath> KRPointsMarkers::createCropForFillPoints(const Po
     if (radius) values = radius->doubleArray();
     const double Lx = r.x - 0.001, Ly = r.y - 0.001, Ux = r.x + r.width + 0.001, Uy = r.y + r.height + 0.001;
     const bool signedSize = type == 8 || type == 9;
-    const int fixedCircle = std::max(6, static_cast<int>(std::ceil(std::numbers::pi * size / 2)));
+    // Only sizes below 300 get a loop (below), so only they count here; an
+    // infinite or NaN size must not reach the conversion to int.
+    const int fixedCircle =
+        size > 0 && size < 300 ? std::max(6, static_cast<int>(std::ceil(std::numbers::pi * size / 2))) : 6;
     const bool symbols = type == 26 || type == 27;
     const auto& outline = outlineOffsets(type);
     LoopPath loops;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <new>
 #include <vector>
 
 #include "app/DrawCenters/Graph/Commands/Markers/KRPointsMarkers.h"
@@ -64,8 +65,13 @@ inline long pixelOf(const Grid& g, double x, double y, bool rounded) {
 
 std::shared_ptr<platform::BitmapImage> makeImage(const Grid& g, bool grey) {
     if (g.w <= 0 || g.h <= 0) return nullptr;
-    return grey ? platform::BitmapImage::create(g.w, g.h, 8, 2, true, platform::BitmapImage::ColorSpace::DeviceWhite)
-                : platform::BitmapImage::create(g.w, g.h, 8, 4, true, platform::BitmapImage::ColorSpace::CalibratedRGB);
+    auto image = grey ? platform::BitmapImage::create(g.w, g.h, 8, 2, true, platform::BitmapImage::ColorSpace::DeviceWhite)
+                      : platform::BitmapImage::create(g.w, g.h, 8, 4, true,
+                                                      platform::BitmapImage::ColorSpace::CalibratedRGB);
+    // The grid's size is one an image may have: an image that was not made
+    // is memory that ran out, and a graph without its points is not the graph.
+    if (!image) throw std::bad_alloc();
+    return image;
 }
 
 // Grid row j (counting upward) is image row H − 1 − j.

@@ -11,6 +11,7 @@
 #include "app/InputControllers/KRNumberListInputController.h"
 #include "app/InputControllers/KRRangeInputController.h"
 #include "app/InputControllers/KRTextInputController.h"
+#include "app/Utilities/KRDateAxis.h"
 #include "shared/Inputs/VQCurrencyFormatter.h"
 #include "shared/Inputs/VQNumberFormatterThousands.h"
 #include "tests/app/DrawCenters/Graph/GraphTestSupport.h"
@@ -198,6 +199,39 @@ TEST(KRAxisSettings, TicksByTheTickChoice) {
     auto degrees = f.axis.computeYAxisTicksForRange(VQBoundingRangeCreate(0, 360), false, 300);
     ASSERT_TRUE(degrees->majorTickMarks());
     EXPECT_DOUBLE_EQ(degrees->majorTickMarks()->back(), 360);
+}
+
+// A date axis is the axis record itself: its year starts stay very-major
+// ticks (drawn longer), its label lines are its labels, and a graph that
+// allows one line of labels loses the second.
+TEST(KRAxisSettings, DateAxesKeepTheirVeryMajorTicksAndLabelLines) {
+    Fixture f;
+    const double y2004 = 1072915200, y2014 = 1388534400;  // 1 January, UTC
+    auto ticks = f.axis.computeXAxisTicks(VQBoundingRangeCreate(y2004, y2014), VQBoundingRangeCreate(y2004, y2014), true,
+                                          true, platform::PropertyList(), 600, true, false, 0);
+    auto date = std::dynamic_pointer_cast<KRDateAxis>(ticks);
+    ASSERT_TRUE(date);
+    ASSERT_TRUE(ticks->veryMajorTickMarks());
+    EXPECT_FALSE(ticks->veryMajorTickMarks()->empty());
+    EXPECT_EQ(ticks->labelValues()->size(), ticks->labelPositions()->size());
+    EXPECT_EQ(ticks->labelValues()->front(), date->firstLineOfLabels().front().value);
+    ASSERT_TRUE(ticks->information());
+    EXPECT_TRUE(ticks->information()->contains("Is Date"));
+    // Two days: times of day with the day on a second line, unless one line is allowed.
+    const double day = 1609459200;
+    auto two = f.axis.computeXAxisTicks(VQBoundingRangeCreate(day, day + 2 * 86400),
+                                        VQBoundingRangeCreate(day, day + 2 * 86400), true, true,
+                                        platform::PropertyList(), 600, true, false, 0);
+    auto one = f.axis.computeXAxisTicks(VQBoundingRangeCreate(day, day + 2 * 86400),
+                                        VQBoundingRangeCreate(day, day + 2 * 86400), false, true,
+                                        platform::PropertyList(), 600, true, false, 0);
+    auto secondLine = [](const VQAxis& a) {
+        int n = 0;
+        for (const std::string& label : *a.labelValues()) n += label.rfind(KRDateAxis::kSecondLinePrefix, 0) == 0;
+        return n;
+    };
+    EXPECT_GT(secondLine(*two), 0);
+    EXPECT_EQ(secondLine(*one), 0);
 }
 
 TEST(KRAxisSettings, LabelFormats) {

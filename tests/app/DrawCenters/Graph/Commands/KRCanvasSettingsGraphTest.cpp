@@ -103,14 +103,14 @@ TEST(KRCanvasSettingsGraph, OlderFillsBecomeRecords) {
 
 TEST(KRCanvasSettingsGraph, FixCurrentSizeStoresTheViewSizeInOneUndoStep) {
     GraphFixture f;
-    auto menu = f.canvas().gearMenuFor(nullptr);
+    auto menu = f.canvas().gearMenuFor();
     ASSERT_GE(menu->indexOfItemWithTitle("Fix current size"), 0);
     const std::string before = sizeText(f.canvas());
     f.graph->setDrawingViewSize(640, 480);
     menu->itemAtIndex(menu->indexOfItemWithTitle("Fix current size"))->choose();
     EXPECT_EQ(f.canvas().drawingSizeOption()->whichTagSelected(), 2);
     EXPECT_EQ(sizeText(f.canvas()), "640,480");
-    EXPECT_EQ(f.canvas().gearMenuFor(nullptr)->indexOfItemWithTitle("Fix current size"), -1);
+    EXPECT_EQ(f.canvas().gearMenuFor()->indexOfItemWithTitle("Fix current size"), -1);
     f.doc.undo.undo();
     EXPECT_EQ(f.canvas().drawingSizeOption()->whichTagSelected(), 1);
     EXPECT_EQ(sizeText(f.canvas()), before);
@@ -127,13 +127,13 @@ TEST(KRCanvasSettingsGraph, FixCurrentSizeWithoutAViewStoresNothing) {
 
 TEST(KRCanvasSettingsGraph, GearMenuOfASingleGraph) {
     GraphFixture f;
-    auto menu = f.canvas().gearMenuFor(nullptr);
+    auto menu = f.canvas().gearMenuFor();
     EXPECT_GE(menu->indexOfItemWithTitle("Copy settings"), 0);
     EXPECT_GE(menu->indexOfItemWithTitle("Copy size only"), 0);
     EXPECT_EQ(menu->indexOfItemWithTitle("Set same canvas setting for every graph"), -1);
     EXPECT_EQ(menu->indexOfItemWithTitle("Set same size for every graph"), -1);
     f.doc.addGraph();
-    menu = f.canvas().gearMenuFor(nullptr);
+    menu = f.canvas().gearMenuFor();
     EXPECT_GE(menu->indexOfItemWithTitle("Set same canvas setting for every graph"), 0);
     EXPECT_GE(menu->indexOfItemWithTitle("Set same size for every graph"), 0);
 }

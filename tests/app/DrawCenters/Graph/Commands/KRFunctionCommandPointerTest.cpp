@@ -204,12 +204,15 @@ TEST_F(Pointer, TheContextAndGearMenusOfferTheCommandAndTheFunctionLibrary) {
     library.addEntry({"Parabola", "x^2"});
     library.addGroup({"Waves", {{"", "cos(2*x)"}}});
     auto gear = c->gearMenuFor();
-    ASSERT_EQ(gear->numberOfItems(), 2);
+    // The library and a separator come first; the menu ends with the part every command shares.
+    ASSERT_GT(gear->numberOfItems(), 2);
+    EXPECT_EQ(gear->itemAtIndex(0)->title(), "Function Library");
+    EXPECT_TRUE(gear->itemAtIndex(1)->isSeparator());
+    EXPECT_EQ(gear->items().back()->title(), "Help");
+    EXPECT_NE(gear->indexOfItemWithTitle("Suppliers"), -1);
     auto sub = gear->itemAtIndex(0)->submenu();
     ASSERT_TRUE(sub);
-    std::vector<std::string> titles;
-    for (const auto& item : sub->items()) titles.push_back(item->isSeparator() ? "-" : item->title());
-    EXPECT_EQ(titles, (std::vector<std::string>{"Parabola", "Waves", "-", "Add to Library", "Edit Library"}));
+    EXPECT_EQ(app_test::menuTitles(*sub), (std::vector<std::string>{"Parabola", "Waves", "-", "Add to Library", "Edit Library"}));
     EXPECT_EQ(sub->itemAtIndex(1)->submenu()->itemAtIndex(0)->title(), "cos(2*x)");
 
     sub->itemAtIndex(0)->choose();

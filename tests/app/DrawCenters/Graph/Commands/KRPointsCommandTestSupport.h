@@ -36,11 +36,13 @@ public:
         dataTable.setDocument(nullptr);
     }
     KRDataTableLink* table() override { return &dataTable; }
+    bool commandLine() const override { return onCommandLine; }
     void sendNotice(KRDocumentNotice notice, const std::function<void(KRDocumentListener&)>& send) override {
         auto list = listeners[notice];
         for (auto* l : list) send(*l);
     }
     DataDocumentTable dataTable;
+    bool onCommandLine = false;
 };
 
 struct PointsFixture : ::testing::Test {

@@ -6,6 +6,7 @@
 #include "app/InputControllers/KRTokenInputController.h"
 #include "app/Variables/Schemes/KRColorSchemeSingleLine.h"
 #include "shared/Quartz/VQDrawingBitmap.h"
+#include "shared/Quartz/VQDrawingPath.h"
 #include "tests/app/DrawCenters/Graph/Commands/KRPointsCommandTestSupport.h"
 
 using points_test::PointsFixture;
@@ -82,4 +83,23 @@ TEST_F(Varying, CustomLegendEntriesFollowTheScheme) {
     // Without a column the entry is the command's legend.
     EXPECT_EQ(command->nameForLegendTypeLocation("Line Color", 0, &responsible), command->legendName());
     EXPECT_EQ(responsible, command->objectWithName("Legend"));
+}
+
+// A colour scheme of three lines gives three squares in the lines' colours;
+// a colour ramp gives none.
+TEST_F(Varying, CustomLegendSquaresTakeTheSchemesColours) {
+    while (scheme->numberOfLines() < 3) scheme->addLineAfter(nullptr);
+    const std::vector<VQColor> colours{VQColor::rgb(1, 0, 0), VQColor::rgb(0, 1, 0), VQColor::rgb(0, 0, 1)};
+    for (size_t i = 0; i < 3; ++i) scheme->allLines()[i]->setColorRecordUndo(colours[i], false);
+    platform::PropertyList information = platform::PropertyList::dictionary();
+    for (int64_t i = 0; i < 3; ++i) {
+        auto tile = std::dynamic_pointer_cast<VQDrawingPath>(
+            command->imageForLegendTypeLocation("Fill Color", i, {0, 0, 20, 10}, 1, &information));
+        ASSERT_TRUE(tile) << i;
+        EXPECT_EQ(tile->curveStyle()->color(), colours[size_t(i)]);
+    }
+    EXPECT_FALSE(command->imageForLegendTypeLocation("Fill Color", 3, {0, 0, 20, 10}, 1, &information));
+    // Each square's double click edits its line.
+    ASSERT_EQ(information.get("Double Click")->size(), 3u);
+    EXPECT_EQ(information.get("Double Click")->at(2)->get("Line")->asInteger(), 2);
 }

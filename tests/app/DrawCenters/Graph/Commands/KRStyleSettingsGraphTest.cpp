@@ -205,7 +205,7 @@ TEST(KRStyleSettingsGraph, SameStyleEverywhereSkipsSourceAndOneUndoRestores) {
     };
     f.set("Grid X and/or Y", 2);
     f.set("Box Style", 1);
-    EXPECT_EQ(f.style().gearMenuFor(nullptr)->indexOfItemWithTitle("Set same style for every graph") >= 0, true);
+    EXPECT_EQ(f.style().gearMenuFor()->indexOfItemWithTitle("Set same style for every graph") >= 0, true);
     f.style().setSameStyleEverywhere();
     for (auto* g : {second.get(), third.get()}) {
         EXPECT_EQ(styleOf(*g).gridXOrY()->whichTagSelected(), 2);
@@ -222,7 +222,7 @@ TEST(KRStyleSettingsGraph, SameStyleEverywhereSkipsSourceAndOneUndoRestores) {
 
 TEST(KRStyleSettingsGraph, GearMenuOfASingleGraphHasNoEverywhereEntries) {
     GraphFixture f;
-    auto menu = f.style().gearMenuFor(nullptr);
+    auto menu = f.style().gearMenuFor();
     EXPECT_FALSE(menu->autoenablesItems());
     EXPECT_GE(menu->indexOfItemWithTitle("Copy style"), 0);
     EXPECT_GE(menu->indexOfItemWithTitle("Copy fonts only"), 0);

@@ -1,0 +1,54 @@
+#pragma once
+// What the commands with a list of constant rows (the function and fit
+// commands) share: the undo record of the list's own steps, which the
+// command records and later performs on the list again, and the keys
+// "Line-%d" (the zero-based position) by which the undo steps of a row find
+// the row.
+#include <cstddef>
+#include <optional>
+#include <string>
+
+#include <memory>
+#include <vector>
+
+#include "platform/PropertyList/PropertyList.h"
+#include "shared/Support/DragSupport/VQDraggableViewsController.h"
+#include "shared/Support/DragSupport/VQTypedEntries.h"
+
+class KRDependencyBase;
+
+namespace KRConstantRows {
+
+// {"Selector": the action, "Argument": the argument's values and entry lists}.
+platform::PropertyList undoRecord(const std::string& action, const VQListUndoArgument& argument);
+// Performs a recorded action on the list; nothing for a record of another form.
+void perform(VQDraggableViewsController& list, const platform::PropertyList& record);
+
+std::string keyForPosition(size_t position);
+// The position a "Line-%d" key names; none for another key. A position
+// outside the count is reported with the message and gives none.
+std::optional<size_t> positionForKey(const std::string& key, size_t count, const std::string& outOfRange);
+
+// The key of a row of the list; none for another object.
+template <class Row>
+std::optional<std::string> keyFor(const VQDraggableViewsController* list, const KRDependencyBase& object) {
+    const int64_t at = VQIndexOfEntry(list, dynamic_cast<const Row*>(&object));
+    if (at < 0) return std::nullopt;
+    return keyForPosition(static_cast<size_t>(at));
+}
+// The row a key names (see positionForKey).
+template <class Row>
+Row* rowForKey(const std::vector<std::shared_ptr<Row>>& rows, const std::string& key, const std::string& outOfRange) {
+    const std::optional<size_t> at = positionForKey(key, rows.size(), outOfRange);
+    return at ? rows[*at].get() : nullptr;
+}
+
+// The stored form of the rows: "Constants" (the list's entries in order) and
+// "Constant Memory" (the remembered rows, only when there are any).
+void writeRows(platform::PropertyList& list, VQDraggableViewsController* rows,
+               const std::optional<platform::PropertyList>& memory, const platform::PropertyList& saveInformation);
+// The remembered rows of a stored list: none without "Constant Memory", an
+// empty dictionary for one that is not a dictionary.
+std::optional<platform::PropertyList> readMemory(const platform::PropertyList& list);
+
+}  // namespace KRConstantRows

@@ -1,0 +1,42 @@
+#include "app/DrawCenters/Graph/Commands/KRCustomLegendCommandEntry.h"
+
+#include <cmath>
+
+#include "app/DrawCenters/Graph/Commands/Markers/KRPointsMarkers.h"
+#include "shared/Quartz/VQDrawingGroup.h"
+#include "shared/Quartz/VQDrawingPath.h"
+#include "shared/Quartz/VQDrawingStyleCurve.h"
+#include "shared/Variables/2D/Containers/VQContainerPointCollection2D.h"
+
+std::shared_ptr<VQDrawingBasic> KRCustomLegendCommandEntry::solidColorTile(
+    const VQRect& r, const std::optional<VQColor>& color, const std::shared_ptr<VQDrawingStyleCurve>& border) {
+    if (!color || color->alpha() == 0) return nullptr;
+    const VQRect square{r.x + (r.width - r.height) * 0.5, r.y, r.height, r.height};
+    const double radius = 0.2 * r.height;
+    auto fill = VQDrawingPath::roundedRectangle(square, radius);
+    fill->setCurveStyle(VQDrawingStyleCurve::color(color, true));
+    if (!border) return fill;
+    auto outline = VQDrawingPath::roundedRectangle(square, radius);
+    outline->setCurveStyle(border);
+    auto group = VQDrawingGroup::createWithCapacity(2);
+    group->addObject(fill);
+    group->addObject(outline);
+    return group;
+}
+
+std::shared_ptr<VQDrawingGroup> KRCustomLegendCommandEntry::singleMarkerWithType(
+    int64_t type, const VQRect& f, const std::optional<VQColor>& lineColor, double lineWidth,
+    const std::optional<VQColor>& fillColor, double pointSize, double) {
+    auto group = VQDrawingGroup::createWithCapacity(4);
+    if (type <= 1) return group;
+    auto outline = VQDrawingStyleCurve::color(lineColor, false);
+    outline->setLineWidth(lineWidth);
+    auto fill = VQDrawingStyleCurve::color(fillColor, true);
+    if (!fillColor || fillColor->alpha() == 0) fill = nullptr;
+    const double limit = 1.2 * f.height;
+    const double size = std::isnan(limit) || std::isnan(pointSize) || !(limit < pointSize) ? pointSize : limit;
+    auto one = VQContainerPointCollection2D::createWithOnePoint({f.x + 0.5 * f.width, f.y + 0.5 * f.height});
+    if (auto marker = KRPointsMarkers::createPoints(one, type, size, nullptr, 1, true, true, outline, fill, f, 1, nullptr))
+        group->addObject(marker);
+    return group;
+}

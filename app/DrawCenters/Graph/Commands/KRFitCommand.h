@@ -1,0 +1,413 @@
+#pragma once
+// The fit command ("Fit"): fits a model y = f(x) to an x and a y column,
+// optionally weighted, masked and restricted to an x interval, and draws the
+// fitted curve with an optional fill, guess curve and confidence or
+// prediction band. The models are chosen by tag: a line through the origin
+// (6), a line (1), polynomials (2, 3, 5), a sum of given functions (4), an
+// exponential (10), a power law (11), local regression (20), an expression
+// with named constants (30), a Gaussian (40) and peaks (41); 99 fits
+// nothing.
+//
+// What it computes forms a chain, each link made only when missing: the
+// point cache (rebuilt when a column, the weight column or the mask changed
+// its change number) → the fit result (with the refit without outliers) →
+// the curve sampled over the display range → the curve of a zoomed window
+// and the drawing. A change drops its link and those after it.
+//
+// The fits of the models that read no settings, and the evaluations, are
+// class operations that keep no state.
+//
+//   KRFitCommand.cpp        settings, menus, document, token labels
+//   +Storage.cpp            stored form (older keys), the old description
+//   +Constants.cpp          the constant rows of the expression and the document's parameters
+//   +Cache.cpp              the point cache, the fit cycle, sampling, change rules
+//   +Linear.cpp             line, polynomial, sum and scale fits; evaluation
+//   +Exponential.cpp        exponential and power fits
+//   +LOESS.cpp              local regression and its evaluation
+//   +Models.cpp             the models whose fits are not made yet
+//   +Residuals.cpp          residuals, statistics and the residual graphic
+//   +Bands.cpp              confidence and prediction bands; values for computed columns
+//   +Drawing.cpp            ranges, the drawing and the crop path
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/DrawCenters/Graph/Commands/KRDrawingCommand.h"
+#include "app/DrawCenters/Graph/Commands/KRFitResult.h"
+#include "app/DrawCenters/Shared/KRDerivedDataGuard.h"
+#include "app/Utilities/Dependency/KRNoticeFollowing.h"
+#include "app/InputControllers/KRMenuInputController.h"
+#include "shared/Support/DragSupport/VQDraggableViewsController.h"
+#include "shared/VQExpression/Expression/VQExpression.h"
+
+class KRButtonInputController;
+class KRColumnLink;
+class KRColumnSelectorController;
+class KRFillStyleInputController;
+class KRFitSingleConstant;
+class KRLineStyleInputController;
+class KRMaskInputController;
+class KRNumberInputController;
+class KRNumberListInputController;
+class KRNumberSliderInputController;
+class KRRangeInputController;
+class KRTextInputController;
+class KRTokenInputController;
+class MBGraphicView;
+class VQContainerPlot1D;
+class VQDoubleArrayContainer;
+class VQIntArrayContainer;
+
+class KRFitCommand : public KRDrawingCommand, public VQDraggableViewsControllerDelegate {
+public:
+    using PlotPtr = std::shared_ptr<VQContainerPlot1D>;
+    using ArrayPtr = std::shared_ptr<VQDoubleArrayContainer>;
+    using IntArrayPtr = std::shared_ptr<VQIntArrayContainer>;
+    using ResultPtr = KRFitResult::Ptr;
+    using ConstantPtr = std::shared_ptr<KRFitSingleConstant>;
+
+    // Model tags of "Function Type".
+    enum Model : int32_t {
+        kLinear = 1, kQuadratic = 2, kCubic = 3, kSum = 4, kPolynomial = 5, kScale = 6,
+        kExponential = 10, kPower = 11, kLOESS = 20, kArbitrary = 30, kGaussian = 40, kPeaks = 41, kNoFit = 99
+    };
+    // Samples of the curve over the display range (500 per local-regression
+    // segment), of a zoomed window (200 for local regression) and of the loupe.
+    static constexpr int kSamples = 1001;
+    static constexpr int kLOESSSamples = 500;
+    static constexpr int kLOESSWindowSamples = 200;
+    static constexpr int kLoupeSamples = 3000;
+
+    KRFitCommand();
+    ~KRFitCommand() override;
+    std::string className() const override { return "KRFitCommand"; }
+    std::string type() const override { return "Fit"; }
+    std::optional<std::string> helpDocument() const override { return std::string("Commands/Fit"); }
+
+    // ---- settings (KRFitCommand.cpp) ----
+    static KRMenuDescription functionTypeMenu();
+    static KRMenuDescription lineStyleMenu();
+    static KRMenuDescription fillMenu();
+    void createForCommandLine() override;
+    void finishConnections() override;
+    // Listens to the document's parameter list and view updates; the
+    // constant rows get the document too.
+    void setDocument(KRDocumentLink* document) override;
+    void parameterListChanged(const KRParameterListChange& change) override;
+    void updateViewIfNeeded() override;
+    void setXColumnYColumn(int64_t x, int64_t y);
+    int64_t xColumnNumber() const;
+    int64_t yColumnNumber() const;
+    int32_t model() const { return functionType_->whichTagSelected(); }
+
+    KRColumnSelectorController& xColumn() const { return *xColumn_; }
+    KRColumnSelectorController& yColumn() const { return *yColumn_; }
+    KRColumnSelectorController& weightColumn() const { return *weightColumn_; }
+    KRLineStyleInputController& lineStyle() const { return *lineStyle_; }
+    KRMenuInputController& functionType() const { return *functionType_; }
+    KRRangeInputController& fitRangeInterval() const { return *fitRangeInterval_; }
+    KRMenuInputController& fitRangeType() const { return *fitRangeType_; }
+    KRRangeInputController& displayRangeInterval() const { return *displayRangeInterval_; }
+    KRNumberListInputController& displayRangeInclude() const { return *displayRangeInclude_; }
+    KRMenuInputController& displayRangeType() const { return *displayRangeType_; }
+    KRTokenInputController& legend() const { return *legend_; }
+    KRButtonInputController& removeOutliers() const { return *removeOutliers_; }
+    KRNumberInputController& outlierDistance() const { return *outlierDistance_; }
+    KRTextInputController& sumOfEntries() const { return *sumOfEntries_; }
+    KRNumberInputController& polynomialOrder() const { return *polynomialOrder_; }
+    KRNumberInputController& digitsInExpression() const { return *digitsInExpression_; }
+    KRMenuInputController& smoothingOptionLOESS() const { return *smoothingOptionLOESS_; }
+    KRNumberInputController& smoothLOESSRadius() const { return *smoothLOESSRadius_; }
+    KRNumberSliderInputController& smoothLOESSRadiusSlider() const { return *smoothLOESSRadiusSlider_; }
+    KRTextInputController& arbitraryExpression() const { return *arbitraryExpression_; }
+    KRLineStyleInputController& guessStyle() const { return *guessStyle_; }
+    KRMenuInputController& drawGuess() const { return *drawGuess_; }
+    KRFillStyleInputController& fillType() const { return *fillType_; }
+    KRNumberInputController& confidencePercentage() const { return *confidencePercentage_; }
+    KRLineStyleInputController& confidenceLineStyle() const { return *confidenceLineStyle_; }
+    KRMenuInputController& confidenceOption() const { return *confidenceOption_; }
+    KRMaskInputController& maskController() const { return *maskController_; }
+
+    // ---- token labels and texts ----
+    platform::PropertyList labelForTokenName(const std::string& label) override;
+    std::vector<std::string> labelsFor(const KRDependencyBase& asker) override;
+    bool propertyIsANumber(const std::string& label) override;
+    // "X Label", "Y Label", the values of the result in force and "Function".
+    std::map<std::string, std::string> parameterDictionary();
+    // The names the labels offer after the column names: "Function",
+    // "Display" and the published names of the model.
+    std::vector<std::string> parameterInfo() const;
+    // Older published names: "σ_Intercept" → "SE Intercept", "σ_Slope" → "SE Slope".
+    std::string changeParameterName(const std::string& name) override;
+    // The formula of an expression with `digits` significant digits and the
+    // base name "f": typeset with superscript exponents and true minus signs,
+    // x written as `xName` when given.
+    static std::string formulaText(const VQExpression::Ptr& expression, int digits, bool typeset,
+                                   const std::optional<std::string>& xName = std::nullopt);
+    int howManyDigitsInExpression() const { return howManyDigitsInExpression_; }
+    bool needToUpdateFunctionOutput() const { return needToUpdateFunctionOutput_; }
+    bool needToReloadParameterOutput() const { return needToReloadParameterOutput_; }
+
+    // ---- stored form (+Storage.cpp) ----
+    // The base's list, "Constants", "Constant Memory" (when not empty),
+    // "Residual Visible", and an old "Description" still waiting to become a
+    // "Multiple Lines" command.
+    platform::PropertyList propertyList(const platform::PropertyList& saveInformation) override;
+    platform::PropertyList propertyList() { return propertyList(platform::PropertyList()); }
+    void fillFromPropertyListDataFile(const platform::PropertyList& list, VQDataStorage* file) override;
+    // Turns an old "Description" into a "Multiple Lines" command after this one.
+    void updateIfNeeded() override;
+    const platform::PropertyList& storedForUpdate() const { return storedForUpdate_; }
+    bool residualVisible() const { return residualVisible_; }
+    void setResidualVisible(bool flag);
+
+    // ---- the constants of the expression (+Constants.cpp) ----
+    // Rebuilds the rows when the unknowns of "Expression" changed (settings
+    // of names that leave it are remembered), then links the parameters.
+    void updateExpressionConstants();
+    // The numeric document parameters among the constants become suppliers.
+    void connectParameters();
+    // usingSpecified and the constants follow the model.
+    void updateSpecifiedView();
+    bool usingSpecified() const { return usingSpecified_; }
+    const std::vector<std::string>& theConstants() const { return theConstants_; }
+    const std::set<std::string>& globalConstants() const { return globalConstants_; }
+    const std::optional<platform::PropertyList>& memoryOfPreviousSettings() const { return memoryOfPreviousSettings_; }
+    // The undo step of a rebuild: the memory as it was.
+    void resetMemory(const platform::PropertyList& memory);
+    std::vector<ConstantPtr> constants() const;
+    VQDraggableViewsController& constantsController() const { return *specifiedFunctionController_; }
+    // The list's delegate.
+    bool answersListOperation(VQListDelegateOperation operation) const override;
+    std::string delegateClassName() const override { return className(); }
+    VQEntryPtr controllerForPropertyList(VQDraggableViewsController& controller,
+                                         const VQEntryDescription& description) override;
+    void removeEntryFromViewController(const VQEntryPtr& entry, VQDraggableViewsController& controller) override;
+    void entriesWereAddedToViewControllerCreated(const std::vector<VQEntryPtr>& entries,
+                                                 VQDraggableViewsController& controller, bool created) override;
+    void entriesWereRemovedFromViewController(VQDraggableViewsController& controller) override;
+    void undoForDragControllerActionArgument(VQDraggableViewsController& controller, const std::string& action,
+                                             const VQListUndoArgument& argument) override;
+    void sendToController(const platform::PropertyList& record);
+    // "Line-%d" for a constant row.
+    std::optional<std::string> findKeyFor(const KRDependencyBase& object) override;
+    KRDependencyBase* targetForKey(const std::string& key) override;
+    bool answersOperation(const std::string& operation) const override;
+    bool performOperation(const std::string& operation, const platform::PropertyList& argument) override;
+
+    // ---- the fit cycle (+Cache.cpp) ----
+    // The point cache, the fit and the sampled curve, in that order; each
+    // step only when its result is missing.
+    void updateEverythingXLinearYLinear(bool xLinear, bool yLinear);
+    // For the kinds of the command's own axes.
+    void updateCache();
+    void updateCommandResultNeeded() override { updateCache(); }
+    void updateDataXLinearYLinear(bool xLinear, bool yLinear) override { updateEverythingXLinearYLinear(xLinear, yLinear); }
+    void skippingThisDrawingCommandYLinear(bool xLinear, bool yLinear) override {
+        updateEverythingXLinearYLinear(xLinear, yLinear);
+    }
+    void updateCacheXLinearYLinear(bool xLinear, bool yLinear);
+    void updateFunction();
+    void updateFunctionValuesXLinearYLinear(bool xLinear, bool yLinear);
+    void entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) override;
+    // A change the command announces itself (constant rows added or removed): a refit.
+    void announceChange();
+    bool requiresXFloatAxis() const override { return fitResult_ != nullptr; }
+    bool requiresYFloatAxis() const override { return fitResult_ != nullptr; }
+    int64_t memoryUsed() const override;
+    bool iconMarkedChanged() const { return iconChangedFlag_; }
+
+    const ArrayPtr& xyPoints() const { return xyPoints_; }
+    const IntArrayPtr& xyBreaks() const { return xyBreaks_; }
+    // The table row of each point; none when every row up to the count is a point (point i is row i).
+    const IntArrayPtr& rowNumberForPoints() const { return rowNumberForPoints_; }
+    const ResultPtr& fitResult() const { return fitResult_; }
+    // The refit without outliers when there is one, else the fit; none without a fit.
+    const KRFitResult* resultInForce() const { return fitResult_ ? &fitResult_->inForce() : nullptr; }
+    const VQBoundingRange& inputDomainRange() const { return inputDomainRange_; }
+    const VQBoundingRange& inputDomainRangeLog() const { return inputDomainRangeLog_; }
+    const VQBoundingRange& sampledValueRange() const { return sampledValueRange_; }
+    const VQBoundingRange& sampledValueRangeLog() const { return sampledValueRangeLog_; }
+    const VQBoundingRange& sampledDomainRange() const { return sampledDomainRange_; }
+    const VQBoundingRange& sampledDomainRangeLog() const { return sampledDomainRangeLog_; }
+    const VQBoundingRange& functionRange() const { return functionRange_; }
+    const VQBoundingRange& guessRange() const { return guessRange_; }
+    const PlotPtr& functionSampled() const { return functionSampled_; }
+    const ArrayPtr& functionSampledEvaluatedAt() const { return functionSampledEvaluatedAt_; }
+    const PlotPtr& guessSampled() const { return guessSampled_; }
+    const PlotPtr& functionSubSampled() const { return functionSubSampled_; }
+    const PlotPtr& guessSubSampled() const { return guessSubSampled_; }
+    // "Polynomial Order" rounded, at least 0 and at most 1000; 5 without a number.
+    int polynomialOrderForFit();
+
+    // ---- fits of the models that read no settings (+Linear.cpp, +Exponential.cpp) ----
+    // Each takes the fit points (2 rows x, y or 3 rows x, y, w) and answers a
+    // new result, or none when the data cannot be fitted.
+    static ResultPtr fitScale(const ArrayPtr& points);
+    static ResultPtr fitLinear(const ArrayPtr& points);
+    static ResultPtr fitPolynomialOrder(const ArrayPtr& points, int order);
+    static ResultPtr fitSumOfFunctions(const ArrayPtr& points, const std::string& functions);
+    static ResultPtr fitExponential(const ArrayPtr& points);
+    static ResultPtr fitPower(const ArrayPtr& points);
+    static void setParameterWithNameForFit(double value, const std::string& name, KRFitResult& fit) {
+        fit.setParameter(name, value);
+    }
+    // The fitted values at the x values (through "Coefficients" when the
+    // result has them, else its expression); none without either.
+    static ArrayPtr evaluateExpressionFromAtLocations(const KRFitResult& fit, const ArrayPtr& x);
+    // The same at the x of n points stored with a stride (x of point j at
+    // x[j·stride]), handed out block by block to use(first, end, values),
+    // the blocks of a polynomial or a line on several threads at once;
+    // false when the result cannot be evaluated there.
+    using ValuesUse = std::function<void(int64_t first, int64_t end, const double* values)>;
+    // The blocks start at multiples of this count.
+    static constexpr int64_t kEvaluationBlock = 4096;
+    // work(first, end) for the blocks of n points, on the processors.
+    static void forEachEvaluationBlock(int64_t n, const std::function<void(int64_t first, int64_t end)>& work);
+    static bool evaluateExpressionFromAtPoints(const KRFitResult& fit, const double* x, int64_t stride, int64_t n,
+                                               const ValuesUse& use);
+    static std::optional<double> evaluateExpressionFromAtPoint(const KRFitResult& fit, double x);
+    // n x values from a to b, evenly spaced (in ln x on a logarithmic axis), both ends exact.
+    static ArrayPtr samplePositions(double a, double b, int n, bool xLinear);
+    // The curve at n x values from a to b (evenly spaced in ln x on a logarithmic axis).
+    static PlotPtr evaluateExpressionFromMinXMaxXHowManyXLinear(const KRFitResult& fit, double a, double b, int n,
+                                                                bool xLinear);
+
+    // ---- the models that read settings ----
+    ResultPtr fitLOESSBreaks(const ArrayPtr& points, const IntArrayPtr& breaks);
+    // Smoothed values at the x values (NaN where there is none); none when
+    // the fit result cannot be evaluated.
+    ArrayPtr evaluateLOESSAtXValues(const ArrayPtr& x);
+    // The same for a given result (a later segment wins where segments overlap).
+    ArrayPtr evaluateLOESSFromAtXValues(const KRFitResult& fit, const ArrayPtr& x) const;
+    bool loessSecondOrder() const;
+    double loessRadiusForWidth(double width);
+    // Until the expression, Gaussian and peak fits are built these give the
+    // failed result; the expression's carries the guess curve of its
+    // constants' values.
+    ResultPtr fitArbitrary(const ArrayPtr& points);
+    ResultPtr fitGaussian(const ArrayPtr& points);
+    ResultPtr fitPeaks(const ArrayPtr& points);
+
+    // ---- residuals (+Residuals.cpp) ----
+    void addResidualToInformation(KRFitResult& fit);
+    void updateResidualGraphic();
+    MBGraphicView& residualGraph() const { return *residualGraph_; }
+
+    // ---- bands and values (+Bands.cpp) ----
+    // The edges of the band at 1001 x values from lo to hi (evenly spaced in
+    // ln x on a logarithmic axis): none without a band option, a percentage
+    // strictly between 0 and 1, the sums of a line, exponential or power fit,
+    // a usable quantile or fitted values.
+    struct Band {
+        ArrayPtr x, lower, upper;
+    };
+    std::optional<Band> confidenceBandFromToXLinear(const KRFitResult& fit, double lo, double hi, bool xLinear);
+    std::shared_ptr<VQDrawingGroup> addConfidenceIntervalsInfo(const KRFitResult& fit, const VQ1DAdezDrawingInfo& info);
+    // The fitted values at the x values for a computed column; none at once
+    // when another caller is computing (no waiting), for a cycle or for a fit
+    // that cannot be evaluated.
+    ArrayPtr computeValuesAt(const ArrayPtr& x);
+    KRDerivedDataGuard& lockForDerivedData() { return derivedDataGuard_; }
+
+    // ---- ranges and drawing (+Drawing.cpp) ----
+    VQBoundingRange domainRangeXLinearYLinear(bool xLinear, bool yLinear) const override;
+    VQBoundingRange valueRangeXLinearYLinear(bool xLinear, bool yLinear) const override;
+    std::shared_ptr<VQDrawingGroup> computeDrawingObjectForScale(const InfoPtr& info,
+                                                                KRDrawingScratch& scratch) override;
+    std::shared_ptr<VQDrawingPath> computeCroppingPathForScale(const InfoPtr& info) override;
+    // Whether the guess curve is drawn beside (or instead of) the fitted one.
+    bool guessIsDrawn() const;
+
+private:
+    // +Constants.cpp
+    ConstantPtr makeConstant(const std::string& name);
+
+    // +Cache.cpp
+    struct Columns;
+    void dropFitAndCurves();
+    void dropCurves();
+    void invalidateRanges();
+    void refit();
+    ResultPtr fitModel(const ArrayPtr& points, const IntArrayPtr& breaks, int order);
+    void removeOutliersAndRefit(KRFitResult& first, int order);
+    void buildPoints(const Columns& columns, int64_t n);
+    void sampleLOESS(const KRFitResult& fit, const VQBoundingRange& L, bool xLinear);
+
+    // +Drawing.cpp
+    struct Visible;
+    void addGuess(VQDrawingGroup& drawing, const KRFitResult& fit, const VQ1DAdezDrawingInfo& info, const Visible& v);
+    PlotPtr curveToDraw(const KRFitResult& fit, const VQ1DAdezDrawingInfo& info, const Visible& v, bool& failed);
+    PlotPtr loessWindow(const KRFitResult& fit, double lo, double hi, bool xLinear, int samples);
+    double fillBaseline(const VQ1DAdezDrawingInfo& info) const;
+
+    // ---- settings ----
+    std::shared_ptr<KRColumnSelectorController> xColumn_, yColumn_, weightColumn_;
+    std::shared_ptr<KRLineStyleInputController> lineStyle_;
+    std::shared_ptr<KRMenuInputController> functionType_;
+    std::shared_ptr<KRRangeInputController> fitRangeInterval_;
+    std::shared_ptr<KRMenuInputController> fitRangeType_;
+    std::shared_ptr<KRRangeInputController> displayRangeInterval_;
+    std::shared_ptr<KRNumberListInputController> displayRangeInclude_;
+    std::shared_ptr<KRMenuInputController> displayRangeType_;
+    std::shared_ptr<KRTokenInputController> legend_;
+    std::shared_ptr<KRButtonInputController> removeOutliers_, gaussianOffset_;
+    std::shared_ptr<KRNumberInputController> numberOfPeaks_;
+    std::shared_ptr<KRMenuInputController> valueErrorType_, peakType_;
+    std::shared_ptr<KRNumberInputController> outlierDistance_;
+    std::shared_ptr<KRTextInputController> sumOfEntries_;
+    std::shared_ptr<KRNumberInputController> polynomialOrder_, digitsInExpression_;
+    std::shared_ptr<KRMenuInputController> smoothingOptionLOESS_;
+    std::shared_ptr<KRNumberInputController> smoothLOESSRadius_;
+    std::shared_ptr<KRNumberSliderInputController> smoothLOESSRadiusSlider_;
+    std::shared_ptr<KRTextInputController> arbitraryExpression_;
+    std::shared_ptr<KRLineStyleInputController> guessStyle_;
+    std::shared_ptr<KRMenuInputController> drawGuess_;
+    std::shared_ptr<KRFillStyleInputController> fillType_;
+    std::shared_ptr<KRNumberInputController> confidencePercentage_;
+    std::shared_ptr<KRLineStyleInputController> confidenceLineStyle_;
+    std::shared_ptr<KRMenuInputController> confidenceOption_;
+    std::shared_ptr<KRMaskInputController> maskController_;
+
+    // ---- the expression's constants ----
+    std::vector<std::string> theConstants_;
+    std::set<std::string> globalConstants_;
+    bool constantsKnown_ = false;
+    VQExpression::Ptr specifiedExpression_;
+    std::unique_ptr<VQDraggableViewsController> specifiedFunctionController_;
+    std::optional<platform::PropertyList> memoryOfPreviousSettings_;
+    bool usingSpecified_ = false;
+    bool residualVisible_ = false;
+    int howManyDigitsInExpression_ = 6;
+    bool needToUpdateFunctionOutput_ = false, needToReloadParameterOutput_ = false;
+    KRNoticeFollowing notices_{this, {KRDocumentNotice::ParameterListChanged, KRDocumentNotice::UpdateViewIfNeeded}};
+
+    // ---- the chain of results ----
+    ArrayPtr xyPoints_;
+    IntArrayPtr xyBreaks_, rowNumberForPoints_;
+    int64_t serialX_ = -1, serialY_ = -1, serialWeight_ = -1, serialM_ = -1;
+    ResultPtr fitResult_;
+    VQBoundingRange inputDomainRange_ = VQBoundingRangeCreateInvalid();
+    VQBoundingRange inputDomainRangeLog_ = VQBoundingRangeCreateInvalid();
+    VQBoundingRange sampledValueRange_ = VQBoundingRangeCreateInvalid();
+    VQBoundingRange sampledValueRangeLog_ = VQBoundingRangeCreateInvalid();
+    VQBoundingRange sampledDomainRange_ = VQBoundingRangeCreateInvalid();
+    VQBoundingRange sampledDomainRangeLog_ = VQBoundingRangeCreateInvalid();
+    VQBoundingRange functionRange_ = VQBoundingRangeCreateInvalid();
+    VQBoundingRange guessRange_ = VQBoundingRangeCreateInvalid();
+    PlotPtr functionSampled_, guessSampled_, functionSubSampled_, guessSubSampled_;
+    ArrayPtr functionSampledEvaluatedAt_;
+    double minX_ = 0, maxX_ = 0, minXGuess_ = 0, maxXGuess_ = 0;
+    bool sampledForLinearX_ = true;
+    KRDerivedDataGuard derivedDataGuard_;
+
+    std::unique_ptr<MBGraphicView> residualGraph_;
+    platform::PropertyList storedForUpdate_;
+    bool convertingDescription_ = false;
+    bool iconChangedFlag_ = true;
+};

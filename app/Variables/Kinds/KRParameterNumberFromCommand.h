@@ -1,0 +1,55 @@
+#pragma once
+// A number variable ("Value from Command") that takes its value from one of
+// the numbers a drawing command offers (a fitted constant, an axis end):
+// the command ("Command", chosen among the commands of every graph that
+// offer a number) and the name of the value ("Parameter"). The value is
+// asked of the command when first wanted and kept until the command or the
+// name changes.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/Variables/KRVariable.h"
+
+class KRDrawingCommandSelector;
+class KRTextInputController;
+
+class KRParameterNumberFromCommand : public KRParameterController {
+public:
+    static std::shared_ptr<KRParameterNumberFromCommand> createValueFor(KRDocumentLink* document);
+
+    std::string className() const override { return "KRParameterNumberFromCommand"; }
+    std::string description() const override;
+    std::string type() const override { return "Value from Command"; }
+    std::string returnType() const override { return "Number"; }
+    bool isNumber() const override { return true; }
+    bool isDate() const override;
+    // The command's number; NaN without one.
+    double valueOfVariable() const override;
+    std::optional<std::string> valueDescription() const override;
+    bool isCyclic() const { return circularReference_; }
+    std::optional<std::string> whyIsThisInvalid() const override;
+
+    // The command and the name of its value, without undo (the variable is
+    // new and in no list yet).
+    void selectCommandParameter(KRCommandLink* command, const std::string& valueName);
+    KRCommandLink* selectedCommand() const;
+    std::string valueName() const;
+
+    void finishConnections() override;
+    bool answers(KROwnerQuestion question) const override;
+    // Only commands that offer a number may be chosen.
+    bool commandSelectorShouldAllow(KRDrawingCommandSelector& selector, KRCommandLink& command) override;
+    // A change of the command or of the name drops the kept value.
+    void entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) override;
+
+private:
+    void recomputeValue() const;
+
+    std::shared_ptr<KRDrawingCommandSelector> command_;
+    std::shared_ptr<KRTextInputController> parameter_;
+    // The value as last asked of the command (asked again when dropped).
+    mutable std::optional<double> value_;
+    mutable bool computed_ = false, variableIsDate_ = false, circularReference_ = false;
+    mutable std::optional<std::string> reasonWhyInvalid_;
+};

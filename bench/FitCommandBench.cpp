@@ -1,0 +1,78 @@
+// The fit command on two columns of 10,000,000 rows, the measurements
+// bench/fit_vs_numpy.sh sets beside numpy.polyfit: a straight line and a
+// polynomial of degree 5, each with the refit without outliers (the
+// default limit of 1.5 residual standard deviations). The columns hold the
+// values bench/python/fit_numpy_run.py wrote to a folder, read and put into a
+// data table outside the time. The time is the command's whole fit cycle:
+// the point cache read from the columns, the fit, its residuals and
+// statistics, the refit of the points within the limit with its residuals,
+// and the curve sampled at 1001 points.
+//   bench_fit --once line|poly5 <folder>   one run: its time in ms, the refit's intercept and
+//                                          the number of outliers
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/DataTable/Columns/KRDataColumnSpecified.h"
+#include "app/DrawCenters/Graph/Commands/KRFitCommand.h"
+#include "app/InputControllers/KRButtonInputController.h"
+#include "app/InputControllers/KRColumnSelectorController.h"
+#include "app/InputControllers/KRMenuInputController.h"
+#include "app/InputControllers/KRNumberInputController.h"
+#include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
+#include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
+#include "shared/Support/Misc/Container/VQIntArrayContainer.h"
+#include "bench/BenchDocument.h"
+
+namespace {
+
+// A number column of the values of a file of raw doubles, kept without texts.
+std::shared_ptr<KRDataColumnSpecified> columnOf(BenchDocument& doc, const std::string& path) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    const auto bytes = static_cast<int64_t>(in.tellg());
+    in.seekg(0);
+    const int64_t n = bytes / 8;
+    auto numbers = VQDoubleArrayContainer::createArrayOfLength(static_cast<uint64_t>(n));
+    in.read(reinterpret_cast<char*>(numbers->mutableDoublePointer()), n * 8);
+    auto included = VQCharacterArrayContainer::createArrayOfLength(n);
+    auto decimals = VQCharacterArrayContainer::createArrayOfLength(n);
+    std::memset(included->mutableCharPointer(), 1, static_cast<size_t>(n));
+    std::memset(decimals->mutableCharPointer(), 6, static_cast<size_t>(n));
+    auto column = KRDataColumnSpecified::createEmptyFor(&doc);
+    column->replaceDataWithFixedDecimals(numbers, included, decimals);
+    return column;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 4 || std::strcmp(argv[1], "--once") != 0) {
+        std::fprintf(stderr, "usage: bench_fit --once line|poly5 <folder>\n");
+        return 2;
+    }
+    const std::string what = argv[2], folder = argv[3];
+    BenchDocument doc;
+    doc.graph = DataDocumentDrawingGraph::createWithDocument(&doc);
+    doc.dataTable.addDataColumnAtLocation(columnOf(doc, folder + "/" + what + ".x.f64"), 1);
+    doc.dataTable.addDataColumnAtLocation(columnOf(doc, folder + "/" + what + ".y.f64"), 2);
+    auto command = DataDrawingCommand::createNewFor<KRFitCommand>(doc.graph.get());
+    command->xColumn().setSelectionRecordUndo(1, false);
+    command->yColumn().setSelectionRecordUndo(2, false);
+    command->removeOutliers().setSelectionRecordUndo(true, false);
+    if (what == "poly5") {
+        command->functionType().setTagRecordUndo(KRFitCommand::kPolynomial, false);
+        command->polynomialOrder().setNumberStringRecordUndo("5", false);
+    }
+    const auto start = std::chrono::steady_clock::now();
+    command->updateEverythingXLinearYLinear(true, true);
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const KRFitResult* fit = command->resultInForce();
+    const double intercept = fit ? fit->number("Intercept").value_or(NAN) : NAN;
+    const int64_t outliers = fit && fit->outliers ? fit->outliers->length() : 0;
+    std::printf("%.2f %.8g %lld\n", ms, intercept, static_cast<long long>(outliers));
+    return 0;
+}
