@@ -92,12 +92,20 @@ int runApplication() {
     VQAmbrelApp::registerKinds();
     KRRegisterStreamingListeners();
     platform::RunLoop& loop = platform::RunLoop::main();
-    if (signals >= 0) loop.watchDescriptor(signals, platform::RunLoop::Readable, [&loop](int, unsigned) { loop.stop(); });
+    platform::RunLoop::Token signalWatch = 0;
+    if (signals >= 0)
+        signalWatch = loop.watchDescriptor(signals, platform::RunLoop::Readable, [&loop](int fd, unsigned) {
+            // Read, so that the level-triggered watch is not called again at once.
+            signalfd_siginfo info;
+            [[maybe_unused]] const ssize_t got = ::read(fd, &info, sizeof info);
+            loop.stop();
+        });
     VQAmbrelApp& app = VQAmbrelApp::createMainApp();
     app.awakeFromNib();
     platform::Menu mainMenu("Ambrel");
     app.applicationDidFinishLaunching(mainMenu);
     loop.run();
+    if (signalWatch) loop.unwatchDescriptor(signalWatch);
     KRStopStreamingListeners();
     loop.drain();
     platform::Thread::waitForDetached(std::chrono::seconds(10));
