@@ -98,7 +98,8 @@ void KRStreamingCommunication::stop() {
     for (auto [loop, thread] : {std::pair{&threads_->engineLoop, &threads_->engine},
                                 std::pair{&threads_->outputLoop, &threads_->output}}) {
         if (!thread->joinable()) continue;
-        loop->stop();
+        // Posted, so that a thread that has not begun to run its loop yet still stops.
+        loop->perform([loop] { loop->stop(); });
         thread->join();
     }
 }

@@ -88,7 +88,8 @@ std::unique_ptr<KRStreamingHook> KRStreamingHook::startThread(const std::string&
 void KRStreamingHook::stop() {
     State& state = *state_;
     if (state.thread.joinable()) {
-        state.loop.stop();
+        // Posted, so that a thread that has not begun to run its loop yet still stops.
+        state.loop.perform([&state] { state.loop.stop(); });
         // A client may be waiting for the main thread right now: keep it turning.
         if (platform::RunLoop::main().isLoopThread() || platform::Thread::isMainThread())
             while (!state.finished) platform::RunLoop::main().runOnce(std::chrono::milliseconds(5));
