@@ -4,7 +4,9 @@
 // client in the middle of a streamed block.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <thread>
 
 #include "app/Streaming/KRStreamingDebugWindow.h"
 #include "platform/PropertyList/PropertyList.h"
@@ -192,4 +194,35 @@ TEST(StreamingDescriptors, StandardInputAndOutputCarryExactBytes) {
     ASSERT_EQ(engine->listOfCommandsAndResults().size(), 3u);
     EXPECT_EQ(engine->listOfCommandsAndResults()[1].command, "bxcd");
     EXPECT_TRUE(engine->inputEnded());
+}
+
+// The client's callback goes away on the connection's thread while data
+// arrive on the engine's: the streamed block is closed under the queue lock,
+// so every line ends up either in the column or as a command line.
+TEST_F(Fixture, CallbackRemovedWhileDataArriveLosesNoLine) {
+    send("stream on\nnew file\nnew data column x\n");
+    engine->start();
+    constexpr int kLines = 3000;
+    engine->engineLoop().perform([this] { engine->newDataAvailable("append x\n"); });
+    std::thread feeder([this] {
+        for (int i = 1; i <= kLines; ++i) {
+            // Now and then the block is ended and opened again, so that there is one to close.
+            const std::string bytes = i % 100 == 0 ? "7\n*end*\nappend x\n" : "7\n";
+            engine->engineLoop().perform([this, bytes] { engine->newDataAvailable(bytes); });
+        }
+    });
+    for (int i = 0; i < 300; ++i) {
+        engine->setOutputCallback([](const std::string&) {});
+        engine->setOutputCallback(nullptr);
+    }
+    feeder.join();
+    engine->waitUntilDoneWithInputQue();
+    engine->newDataAvailable("*end*\n");
+    platform::RunLoop::main().drain();
+    engine->emptyQueNow();
+    size_t asCommands = 0;
+    for (const auto& r : engine->listOfCommandsAndResults()) asCommands += r.command == "7";
+    const std::vector<std::string> values = cells(*column("x"));
+    EXPECT_EQ(values.size() + asCommands, size_t(kLines));
+    EXPECT_EQ(std::count(values.begin(), values.end(), "7"), std::ptrdiff_t(values.size()));
 }
