@@ -54,7 +54,7 @@ int64_t streamOnce() {
     engine->connectToInput(pipeFds[0]);
     std::thread writer([fd = pipeFds[1]] {
         const std::string head = "append x\n", tail = "*end*\n";
-        for (const std::string* part : {&head, &gLines, &tail}) {
+        for (const std::string* part : std::initializer_list<const std::string*>{&head, &gLines, &tail}) {
             for (size_t at = 0; at < part->size();) {
                 const ssize_t n = ::write(fd, part->data() + at, part->size() - at);
                 if (n <= 0) return;

@@ -9,6 +9,7 @@
 // nothing; the bytes kept never exceed one frame's bound; a frame made by
 // encode is always decoded to its message.
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -17,9 +18,12 @@
 
 namespace {
 
-void check(bool condition) {
-    if (!condition) std::abort();
+// A broken promise: said with its line, then the run ends.
+void fail(int line) {
+    std::fprintf(stderr, "check failed at line %d\n", line);
+    std::abort();
 }
+#define check(condition) ((condition) ? void(0) : fail(__LINE__))
 
 const std::string& secret() {
     static const std::string s(40, '\x5a');

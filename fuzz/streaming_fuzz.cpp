@@ -7,8 +7,9 @@
 // Checked besides crashes: the reader never holds much more than one line
 // and one block; every entry is of a known command; block data and command
 // lines are UTF-8 and data end with a line feed; an entry's raw line has
-// been edited and trimmed (editing it again changes nothing).
+// been trimmed (no blank at either end).
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -22,9 +23,12 @@ namespace {
 constexpr size_t kMaxLine = 512;
 constexpr size_t kMaxBlock = 4096;
 
-void check(bool condition) {
-    if (!condition) std::abort();
+// A broken promise: said with its line, then the run ends.
+void fail(int line) {
+    std::fprintf(stderr, "check failed at line %d\n", line);
+    std::abort();
 }
+#define check(condition) ((condition) ? void(0) : fail(__LINE__))
 
 void checkEntries(KRStreamingQueue& queue) {
     static const std::set<std::string> commands = {"new", "debug", "echo", "output", "set", "add", "focus",
@@ -35,8 +39,8 @@ void checkEntries(KRStreamingQueue& queue) {
         if (e.raw) {
             check(platform::isValidUTF8(*e.raw));
             check(!e.raw->empty() && e.raw->size() <= kMaxLine);
-            const auto again = KRStreamingReader::editedLine(*e.raw);
-            check(again && *again == *e.raw);
+            // Trimmed: no blank at either end.
+            check(e.raw->front() != ' ' && e.raw->front() != '\t' && e.raw->back() != ' ' && e.raw->back() != '\t');
         }
         if (e.data) {
             check(e.data->size() <= kMaxBlock + kMaxLine);

@@ -74,9 +74,12 @@ void KRStreamingCommunication::connectToInput(int fd) {
             const ssize_t n = ::read(d, buffer, sizeof buffer);
             if (n > 0) return newDataAvailable(Bytes(buffer, size_t(n)));
             if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
-            // The end of input: what is typed later never comes; the engine waits on.
-            loop.unwatchDescriptor(threads_->inputWatch);
             inputEnded_ = true;
+            // A terminal may go on after its end of input (what is typed next
+            // is read as it comes); a pipe or file has nothing more, and the
+            // engine waits on without reading.
+            if (n == 0 && ::isatty(d)) return;
+            loop.unwatchDescriptor(threads_->inputWatch);
         });
     });
 }

@@ -126,8 +126,15 @@ KRStreamingReader::Step KRStreamingReader::readCommandLine(KRStreamingQueue& que
         consume(n);
         return {true, false};
     }
-    std::optional<std::string> line = editedLine(std::string_view(begin, size_t(lf - begin)));
-    consume(size_t(lf - begin) + 1);
+    const size_t length = size_t(lf - begin);
+    // A long line that came whole in one piece is refused as one that came in many.
+    if (length > limits_.maxLineBytes) {
+        consume(length + 1);
+        ++droppedLines_;
+        return {true, false};
+    }
+    std::optional<std::string> line = editedLine(std::string_view(begin, length));
+    consume(length + 1);
     if (!line || line->empty()) return {true, false};
     return {true, parseLine(*line, queue)};
 }

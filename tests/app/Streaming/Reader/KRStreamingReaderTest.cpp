@@ -185,6 +185,11 @@ TEST(StreamingReader, OverlongLinesAndBlocksAreDroppedAndSaidSo) {
     ASSERT_EQ(r.commands(), (std::vector<std::string>{"refused", "echo"}));
     EXPECT_EQ(r.queue[0].what, "error: A line longer than 16 bytes was dropped.");
     r.queue.clear();
+    // The same for a long line that comes whole in one piece.
+    r.feed("echo " + std::string(12, 'd') + "\necho fits\n");
+    ASSERT_EQ(r.commands(), (std::vector<std::string>{"refused", "echo"}));
+    EXPECT_EQ(r.queue[1].what, "fits");
+    r.queue.clear();
     r.feed("append x\n");
     for (int i = 0; i < 10; ++i) r.feed("123456789\n");
     EXPECT_EQ(r.reader.blockBytes(), 0u);
