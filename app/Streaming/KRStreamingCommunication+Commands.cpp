@@ -15,6 +15,7 @@
 #include "app/Document/AmbrelDocument.h"
 #include "app/Document/DocumentController/MBDocumentController.h"
 #include "app/Streaming/KRStreamingCommunication.h"
+#include "app/Streaming/KRStreamingText.h"
 #include "app/Utilities/TextViewer/VQBigTextFile.h"
 #include "platform/Formatters/PlatformText.h"
 
@@ -28,16 +29,7 @@ std::string homeFolder() {
     return {};
 }
 
-std::vector<std::string> splitAtCommas(const std::string& list) {
-    std::vector<std::string> names;
-    size_t start = 0;
-    while (true) {
-        const size_t comma = list.find(',', start);
-        names.push_back(list.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-        if (comma == std::string::npos) return names;
-        start = comma + 1;
-    }
-}
+std::vector<std::string> splitAtCommas(const std::string& list) { return KRSplitAt(list, ','); }
 
 std::string joined(const std::vector<std::string>& names) {
     std::string out;

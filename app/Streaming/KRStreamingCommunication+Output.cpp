@@ -13,15 +13,8 @@
 namespace {
 
 std::vector<std::string> wordsAtSingleBlanks(const std::string& text) {
-    std::vector<std::string> words;
-    if (text.empty()) return words;
-    size_t start = 0;
-    while (true) {
-        const size_t blank = text.find(' ', start);
-        words.push_back(text.substr(start, blank == std::string::npos ? std::string::npos : blank - start));
-        if (blank == std::string::npos) return words;
-        start = blank + 1;
-    }
+    if (text.empty()) return {};
+    return KRSplitAt(text, ' ');
 }
 
 std::string trimmedWord(const std::string& word) {

@@ -29,6 +29,7 @@
 #include "app/Streaming/KRStreamingCommunication.h"
 #include "app/Streaming/KRStreamingSettings.h"
 #include "app/Streaming/KRStreamingText.h"
+#include "app/Utilities/Dependency/KRUndoStreamScope.h"
 #include "app/Variables/KRVariable.h"
 #include "app/Variables/Kinds/KRParameterSlider.h"
 #include "app/Variables/Kinds/KRParameterValue.h"
@@ -40,20 +41,7 @@
 namespace {
 
 // One undo stream of the focused document for its lifetime.
-class Stream {
-public:
-    explicit Stream(AmbrelDocument* document) : document_(document) {
-        if (document_) document_->startingAnUndoStream();
-    }
-    ~Stream() {
-        if (document_) document_->endingAnUndoStream();
-    }
-    Stream(const Stream&) = delete;
-    Stream& operator=(const Stream&) = delete;
-
-private:
-    AmbrelDocument* document_;
-};
+using Stream = KRUndoStreamScope;
 
 template <class Kind>
 Kind* as(KRInputController& setting) {
