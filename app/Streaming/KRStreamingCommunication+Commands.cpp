@@ -39,9 +39,9 @@ std::string joined(const std::vector<std::string>& names) {
 
 // The block's lines; none when the bytes are not UTF-8 text.
 std::optional<std::vector<std::string>> blockLines(const KRStreamingEntry& entry) {
-    const std::string data = entry.data.value_or(std::string());
-    if (!platform::isValidUTF8(data)) return std::nullopt;
-    return VQBigTextFile::splitStringIntoLines(data);
+    // Read where they are: a block may hold hundreds of megabytes.
+    if (entry.data && !platform::isValidUTF8(*entry.data)) return std::nullopt;
+    return VQBigTextFile::splitStringIntoLines(entry.data);
 }
 
 // A document of the application's own, opened as a new untitled copy of the
