@@ -1,5 +1,7 @@
 #include "app/DrawCenters/Graph/Commands/KRDrawingCommand.h"
 
+#include <cstdio>
+
 #include "app/DrawCenters/Graph/Commands/KRAxisSelectorController.h"
 #include "app/DrawCenters/Graph/Commands/KRCartesianGraphLink.h"
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
@@ -200,6 +202,18 @@ std::shared_ptr<VQDrawingGroup> KRDrawingCommand::addSelectionShadow(const std::
     group->addObject(drawing);
     group->setShadowWithOffset(_Point2D{2, -2}, 5, VQColor::rgb(0, 122.0 / 255, 1));
     return group;
+}
+
+void KRDrawingCommand::addLegendDoubleClickTarget(platform::PropertyList* information, const VQRect& r,
+                                                  int64_t controller) {
+    if (!information || !information->isDictionary()) return;
+    char rect[160];
+    std::snprintf(rect, sizeof rect, "{{%g, %g}, {%g, %g}}", r.x, r.y, r.width, r.height);
+    platform::PropertyList target = platform::PropertyList::dictionary();
+    target.set("Rect", platform::PropertyList::string(rect));
+    target.set("Controller", platform::PropertyList::integer(controller));
+    if (!information->get("Double Click")) information->set("Double Click", platform::PropertyList::array());
+    information->get("Double Click")->push(std::move(target));
 }
 
 std::shared_ptr<DataDrawingCommand> KRDrawingCommand::insertCommandAfterThisOne(const std::string& type) {
