@@ -135,9 +135,6 @@ public:
     // {"Arguments": [strings]}: "-stream", "-file PATH", "-append LIST",
     // "-overwrite LIST", "-atomic" and the command lines after it. Main thread.
     void sendInfoOver(const platform::PropertyList& request);
-    // The folder the connector's "-file" copies are made in (its documents
-    // are opened from there only); none: no such folder.
-    void setConnectorFileFolder(std::optional<std::string> folder) { connectorFolder_ = std::move(folder); }
 
     // ---- the focus (KRStreamingCommunication+Focus.cpp) ----
     const KRStreamingFocus& focus() const { return focus_; }
@@ -254,7 +251,6 @@ private:
         int64_t column = KRStreamingFocus::kNone;
         int64_t variable = KRStreamingFocus::kNone;
     } keysShownFor_;
-    std::optional<std::string> connectorFolder_;
     std::unique_ptr<KRStreamingDebugWindow> debugWindow_;
 
     // Threads.
