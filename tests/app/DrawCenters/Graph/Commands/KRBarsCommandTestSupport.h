@@ -28,6 +28,8 @@ struct BarsFixture : ::testing::Test {
         graph = doc.addGraph();
         command = DataDrawingCommand::createNewFor<KRBarsCommand>(graph.get());
         graph->appendCommand(command);
+        // The style sheet's colours and line width reach the settings.
+        command->establishDependencyConnections();
     }
     ~BarsFixture() override { platform::RunLoop::main().drain(); }
 
