@@ -6,7 +6,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <limits>
 
 #include "app/DrawCenters/Graph/Commands/KRBarsCommand.h"
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
@@ -16,19 +15,11 @@
 #include "app/InputControllers/KRNumberInputController.h"
 #include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
 #include "shared/Quartz/VQDrawingGroup.h"
-#include "shared/Variables/1D/Plot1D/Plot1DArrayBuilder.h"
 #include "shared/Variables/1D/Plot1D/VQContainerPlot1D.h"
 
 namespace {
 
 constexpr double kHitDistance = 4;
-
-// The distance from p to the straight line through a and b (to a when they coincide).
-double distanceToLineThrough(_Point2D p, _Point2D a, _Point2D b) {
-    const double dx = b.x - a.x, dy = b.y - a.y, length = std::hypot(dx, dy);
-    if (length == 0) return std::hypot(p.x - a.x, p.y - a.y);
-    return std::fabs(dy * (p.x - a.x) - dx * (p.y - a.y)) / length;
-}
 
 // "{x, y}" with the shortest texts that read back exactly, whatever the locale.
 std::string pointText(_Point2D p) {
@@ -100,31 +91,8 @@ platform::PropertyList KRBarsCommand::hoverInfoForPoint(_Point2D point, double m
 
 bool KRBarsCommand::hitsABar(_Point2D p, double scale) const {
     const InfoPtr& I = lastInfo();
-    if (!I || !cachedPlot_ || !cachedPlot_->plotPointer()) return false;
-    const _Point2D a = I->fromScreenToCoordinates({p.x - kHitDistance, p.y - kHitDistance});
-    const _Point2D b = I->fromScreenToCoordinates({p.x + kHitDistance, p.y + kHitDistance});
-    constexpr double inf = std::numeric_limits<double>::infinity();
-    auto low = [&](double u, double v) { const double m = std::min(u, v); return std::isfinite(m) ? m : -inf; };
-    auto high = [&](double u, double v) { const double m = std::max(u, v); return std::isfinite(m) ? m : inf; };
-    const double x0 = low(a.x, b.x), x1 = high(a.x, b.x), y0 = low(a.y, b.y), y1 = high(a.y, b.y);
-    const DoubleArray& data = cachedPlot_->plotPointer()->data();
-    const double* v = data.Pointer();
-    bool hit = false;
-    ForEachPlot1DSegment(data, [&](const Plot1DSegment& s) {
-        for (long k = s.first(); k <= s.last() && !hit; ++k) {
-            const double ax = v[2 * k], ay = v[2 * k + 1];
-            if (ax > x0 && ax < x1 && ay > y0 && ay < y1) hit = true;
-            if (hit || k == s.last()) continue;
-            const double cx = v[2 * k + 2], cy = v[2 * k + 3];
-            const bool xOverlap = std::min(ax, cx) < x1 && std::max(ax, cx) > x0;
-            const bool yOverlap = std::min(ay, cy) < y1 && std::max(ay, cy) > y0;
-            if (xOverlap && yOverlap &&
-                distanceToLineThrough(p, {I->transformX(ax), I->transformY(ay)}, {I->transformX(cx), I->transformY(cy)}) <
-                    kHitDistance)
-                hit = true;
-        }
-    });
-    if (hit) return true;
+    if (!I || !cachedPlot_) return false;
+    if (plotIsHitNear(*cachedPlot_, p, *I, kHitDistance, true)) return true;
     return filledGraphic_ && !filledGraphic_->clickedResult(p, scale).empty();
 }
 
