@@ -4,7 +4,9 @@
 # the graph exporter (bench/BarsCommandBench.cpp) against matplotlib's `bar`
 # with `yerr` and `bar_label` saving the same files from the same data (the
 # values and error amounts are written once and read by both). Each tool runs
-# in a fresh process BARS_BENCH_RUNS times (default 5), taking turns; the
+# in a fresh process BARS_BENCH_RUNS times (default 5; matplotlib, which
+# takes minutes a run, BARS_BENCH_MPL_RUNS times, default the same), taking
+# turns; the
 # first run and the median, on two cores (taskset -c 0,1) and on all cores,
 # in ms, with the peak resident memory in MB, then matplotlib's time over
 # Ambrel's. Both time from the data in memory to the written file.
@@ -13,6 +15,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${AMBREL_BENCH_BUILD:-build-bench}
 runs=${BARS_BENCH_RUNS:-5}
+mplruns=${BARS_BENCH_MPL_RUNS:-$runs}
 bars=${1:-100000}
 [[ $bars =~ ^[0-9]+$ ]] || { echo "bars must be a count: $bars" >&2; exit 2; }
 work=$(mktemp -d)
@@ -68,8 +71,11 @@ for cores in "0,1" all; do
   [[ $cores != all ]] && prefix=(taskset -c "$cores")
   for fmt in png pdf; do
     declare -A results=([ambrel]="" [matplotlib]="")
-    for _ in $(seq "$runs"); do
-      for tool in ambrel matplotlib; do results[$tool]+="$(one "$tool" "$fmt" "${prefix[@]}")"$'\n'; done
+    for i in $(seq "$runs"); do
+      for tool in ambrel matplotlib; do
+        [[ $tool == matplotlib && $i -gt $mplruns ]] && continue
+        results[$tool]+="$(one "$tool" "$fmt" "${prefix[@]}")"$'\n'
+      done
     done
     for tool in ambrel matplotlib; do
       first=$(printf '%s' "${results[$tool]}" | head -1)

@@ -317,7 +317,8 @@ KRBarsCommand::Group KRBarsCommand::labelGroup(const VQ1DAdezDrawingInfo& info, 
     if (fromColumn) {
         KRColumnLink* from = valueFrom_->selectedColumn();
         if (!from->isRowNumberColumn()) count = std::min<size_t>(count, static_cast<size_t>(from->howManyEntries()));
-        starts = arrayOf(from, static_cast<int64_t>(count));
+        // A row-number column is read up to the last labelled row.
+        starts = arrayOf(from, int64_t(*std::max_element(rows.begin(), rows.end())) + 1);
     }
     const std::optional<double> constant = fromValue_->number();
     const double startConstant = constant && std::isfinite(*constant) ? *constant : 0;

@@ -39,9 +39,11 @@ platform::PropertyList KRBarsCommand::hoverInfoForPoint(_Point2D point, double m
     const double px = info.inverseTransformX(point.x), py = info.inverseTransformY(point.y);
     const double along = alongX ? px : py, across = alongX ? py : px;
     const int64_t n = geometry_.numberOfBars();
-    const KRBarsArray ends = arrayOf(values, n);
+    // A row-number column is read up to the last row with a bar.
+    const int64_t rows = int64_t(*std::max_element(geometry_.barRow.begin(), geometry_.barRow.end())) + 1;
+    const KRBarsArray ends = arrayOf(values, rows);
     KRColumnLink* from = valueFrom_->selectedColumn();
-    const KRBarsArray starts = from ? arrayOf(from, n) : KRBarsArray{};
+    const KRBarsArray starts = from ? arrayOf(from, rows) : KRBarsArray{};
     const std::optional<double> constant = fromValue_->number();
     const double startConstant = constant && std::isfinite(*constant) ? *constant : 0;
     for (int64_t k = 0; k < n; ++k) {
