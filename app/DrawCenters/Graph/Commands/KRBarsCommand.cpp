@@ -268,4 +268,6 @@ void KRBarsCommand::changeLineColor(const VQColor& color) {
     if (KRColorSelectorController* c = lineStyle_->lineColorController()) c->setColorRecordUndo(color, true);
 }
 
+void KRBarsCommand::changeFont(const std::shared_ptr<const platform::GraphicsFont>& font) { fontStyle_->setNewFont(font); }
+
 void KRBarsCommand::changeAllFontNames(const std::string& family) { fontStyle_->changeFontName(family); }

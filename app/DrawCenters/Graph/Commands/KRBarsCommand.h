@@ -28,6 +28,7 @@
 #include "app/InputControllers/KRMenuInputController.h"
 
 namespace platform {
+class GraphicsFont;
 class PopUpButton;
 class View;
 class Window;
@@ -97,6 +98,8 @@ public:
     bool yUsesDateAxis() const override;
     int64_t memoryUsed() const override;
     void changeLineColor(const VQColor& color);
+    // A font chosen in the font panel, and a new family for every font, go to the label font.
+    void changeFont(const std::shared_ptr<const platform::GraphicsFont>& font);
     void changeAllFontNames(const std::string& family);
 
     // ---- settings by name, for tests and neighbours ----
