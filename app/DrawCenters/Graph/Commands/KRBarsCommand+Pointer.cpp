@@ -99,11 +99,7 @@ bool KRBarsCommand::hitsABar(_Point2D p, double scale) const {
 }
 
 bool KRBarsCommand::handleDoubleClickAtScale(_Point2D point, double scale) {
-    if (!hitsABar(point, scale)) return false;
-    platform::PropertyList change = platform::PropertyList::dictionary();
-    change.set("Change", platform::PropertyList::string("Mini Panel"));
-    KRDocumentLink* doc = document();
-    if (doc && !doc->allowInteractiveChangeFor(this, change)) return false;
+    if (!hitsABar(point, scale) || !miniPanelAllowed()) return false;
     KRMiniPanel::connectToInput(this, platform::PropertyList());
     connectToMiniView();
     return true;

@@ -149,6 +149,13 @@ void KRDrawingCommand::addCommonHitTestForPoint(_Point2D pixel, const platform::
     hitInfo.set("Y", platform::PropertyList::real(p.y));
 }
 
+bool KRDrawingCommand::miniPanelAllowed() {
+    platform::PropertyList change = platform::PropertyList::dictionary();
+    change.set("Change", platform::PropertyList::string("Mini Panel"));
+    KRDocumentLink* doc = document();
+    return !doc || doc->allowInteractiveChangeFor(this, change);
+}
+
 // ---- hits on a plot ----
 
 namespace {

@@ -112,6 +112,9 @@ public:
     // A double click at a drawing point of the graph; YES when the command
     // took it. The base takes none.
     virtual bool handleDoubleClickAtScale(_Point2D point, double scale) { return false; }
+    // Whether the document lets a double click open the mini panel for the
+    // command ({"Change": "Mini Panel"}); YES without a document.
+    bool miniPanelAllowed();
     // The small icon in the command row that shows a magnify option other
     // than the normal one (present only while the row is shown).
     struct MagnifyFeedback {

@@ -186,11 +186,7 @@ bool KRFunctionCommand::hitsALine(_Point2D p) const {
 }
 
 bool KRFunctionCommand::handleDoubleClickAtScale(_Point2D point, double) {
-    if (!hitsALine(point)) return false;
-    platform::PropertyList change = platform::PropertyList::dictionary();
-    change.set("Change", platform::PropertyList::string("Mini Panel"));
-    KRDocumentLink* doc = document();
-    if (doc && !doc->allowInteractiveChangeFor(this, change)) return false;
+    if (!hitsALine(point) || !miniPanelAllowed()) return false;
     KRMiniPanel::connectToInput(this, platform::PropertyList());
     connectToMiniView();
     return true;

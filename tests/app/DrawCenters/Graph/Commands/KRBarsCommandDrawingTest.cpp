@@ -35,7 +35,7 @@ struct BarsDrawing : BarsFixture {
     std::vector<std::vector<_Point2D>> pieces(const std::shared_ptr<VQDrawingGroup>& drawing) {
         std::vector<std::vector<_Point2D>> out;
         for (const auto& leaf : all<VQDrawingPathFromObj>(drawing))
-            for (const auto& loop : loopsOf(*leaf)) out.push_back(loop);
+            for (const auto& loop : loopsOf(leaf)) out.push_back(loop);
         return out;
     }
 };

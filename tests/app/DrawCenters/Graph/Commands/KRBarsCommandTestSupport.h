@@ -16,6 +16,7 @@
 #include "shared/Quartz/VQDrawingPathFromObj.h"
 #include "shared/Variables/2D/Containers/VQContainerPath2D.h"
 #include "tests/app/DrawCenters/Graph/Commands/KRPointsCommandTestSupport.h"
+#include "tests/app/DrawCenters/Graph/Commands/Markers/KRPointsMarkersTestSupport.h"
 
 namespace bars_test {
 
@@ -91,17 +92,8 @@ std::vector<std::shared_ptr<T>> all(const VQDrawingBasic::Ptr& node) {
 }
 
 // The loops of a path leaf as point lists.
-inline std::vector<std::vector<_Point2D>> loopsOf(const VQDrawingPathFromObj& leaf) {
-    std::vector<std::vector<_Point2D>> out;
-    const DoubleArray a = MatlabFormat(leaf.path()->path2D());
-    for (long h = 0; h < a.n();) {
-        const long n = static_cast<long>(a(1, h));
-        std::vector<_Point2D> loop;
-        for (long i = 1; i <= n; ++i) loop.push_back({a(0, h + i), a(1, h + i)});
-        out.push_back(loop);
-        h += n + 1;
-    }
-    return out;
+inline std::vector<std::vector<_Point2D>> loopsOf(const std::shared_ptr<VQDrawingPathFromObj>& leaf) {
+    return markers_test::loops(leaf);
 }
 
 }  // namespace bars_test
