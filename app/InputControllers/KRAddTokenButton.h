@@ -23,6 +23,7 @@ public:
 
     // The user presses the button: the add menu pops up. None, with
     // "Not connected" reported, when the button serves no input.
+    using platform::View::mouseDown;
     std::shared_ptr<platform::Menu> mouseDown();
     const std::shared_ptr<platform::Menu>& poppedUpMenu() const { return menu_; }
     bool isHighlighted() const { return highlighted_; }

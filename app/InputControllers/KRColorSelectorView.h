@@ -48,14 +48,18 @@ public:
         int tickedIndex = 0;
         double offsetX = 0, offsetY = 0;
     };
+    using platform::View::mouseDown;
     std::optional<PopUp> mouseDown(bool commandKey);
     // The height from the first to the ticked item included (separators 11, items 20).
     static double heightUpTo(const platform::Menu& menu, int index);
 
     // Dragging a swatch over this one: whether the drop is accepted.
+    using platform::View::draggingEntered;
     bool draggingEntered(KRColorSelectorView* source);
+    using platform::View::draggingExited;
     void draggingExited();
     // A drop; a source that is not a swatch view is accepted and changes nothing.
+    using platform::View::performDragOperation;
     bool performDragOperation(KRColorSelectorView* source);
 
 private:

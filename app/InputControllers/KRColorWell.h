@@ -22,6 +22,7 @@ public:
     void deactivate() { active_ = false; }
 
     // A click with the given click count.
+    using platform::View::mouseDown;
     void mouseDown(int clickCount);
     // The colour panel sets a colour while the well is active.
     void setColorByUser(const VQColor& color);

@@ -6,6 +6,7 @@
 class KRDynamicMenu : public platform::PopUpButton {
 public:
     // The user presses the pop-up.
+    using platform::View::mouseDown;
     void mouseDown() {
         if (target()) target()->performAction("updatePopUpMenu:", *this);
         menu()->open();

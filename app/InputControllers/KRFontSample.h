@@ -40,6 +40,7 @@ public:
     // The font panel (tied to this sample) changed the font to this one.
     void changeFont(const platform::GraphicsFont::Ptr& converted);
     void fontPanelClosed();
+    using platform::View::mouseDown;
     virtual void mouseDown(int clickCount) = 0;
     bool acceptsFirstResponder() const { return false; }
     virtual bool becomeFirstResponder();

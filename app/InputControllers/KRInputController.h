@@ -56,7 +56,7 @@ public:
     virtual KRInputController* targetForName(const std::optional<std::string>& name) const;
     const std::vector<Ptr>& allObjects() const { return allObjects_; }
 
-    virtual void setUsedInside(KRDependencyBase* owner);
+    void setUsedInside(KRDependencyBase* owner) override;
     KRDependencyBase* usedInside() const { return usedInside_; }
     // The owner's answers, when it answers the question; none otherwise.
     KRInputOwner* ownerAnswering(KROwnerQuestion question) const;
@@ -64,22 +64,22 @@ public:
     // The stored document; without one, the owner's (which is then kept).
     KRDocumentLink* document() override;
     // Sent after the input is connected to its owner.
-    virtual void finishConnections() {}
+    void finishConnections() override {}
 
     bool answers(KROwnerQuestion question) const override;
     KRCommandLink* insideDrawingCommand() override;
     bool isInsideDrawing();
     KRGraphLink* insideDrawing() override;
     KRVariableLink* insideVariable() override;
-    virtual bool hasConnectedUI() const { return false; }
+    bool hasConnectedUI() const override { return false; }
     // A change of a supplier is a change of this input.
     void entryChanged(KRDependencyBase* supplier) override { thisControllerChanged(); }
     void performAction(const std::string& action, platform::ActionSender& sender) override {}
 
     // Property lists. The context is handed unchanged to every sub-input
     // (none: the list is meant for a document file).
-    virtual platform::PropertyList propertyList(const platform::PropertyList& context);
-    virtual void setFromPropertyList(const platform::PropertyList& value);
+    platform::PropertyList propertyList(const platform::PropertyList& context) override;
+    void setFromPropertyList(const platform::PropertyList& value) override;
     virtual void setFromPropertyListDataFile(const platform::PropertyList& value, VQDataStorage* file);
     virtual bool propertyUsesDataFile() const;
 
@@ -106,7 +106,7 @@ public:
     bool haveRegisteredForNotification() const { return haveRegisteredForNotification_; }
     void connectParameters();
     void parameterListChanged(const KRParameterListChange& change) override;
-    virtual void parametersAddedOrRemoved();
+    void parametersAddedOrRemoved() override;
     std::optional<double> valueForParameter(const std::string& name) override;
     std::optional<std::string> stringForParameter(const std::string& name) override;
     // The words offered while the user types a name in a text field; the
@@ -131,14 +131,14 @@ public:
     KRDependencyBase* trackedCommand() override;
 
     // Passed down the tree of sub-inputs.
-    virtual void establishDependencyConnections();
-    virtual void drawingCommandsWereReordered();
+    void establishDependencyConnections() override;
+    void drawingCommandsWereReordered() override;
     virtual void abortAllEditing();
     // Columns as the settings see them (a column of the table is one).
     virtual void changeColumnIfNameMatches(const std::map<std::string, KRColumnLink*>& columns);
-    virtual void replacedColumnWithColumn(KRColumnLink* oldColumn, KRColumnLink* newColumn);
+    void replacedColumnWithColumn(KRColumnLink* oldColumn, KRColumnLink* newColumn) override;
     // The column at the position became a text column.
-    virtual void columnChangedToString(int64_t position);
+    void columnChangedToString(int64_t position) override;
     virtual void setAllColorsToCMYK();
     virtual void setAllColorsToRGB();
     virtual void setAllColorsToGrayscale();

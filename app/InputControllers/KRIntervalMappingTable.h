@@ -57,6 +57,7 @@ public:
     // ---- the mapping ----
     int64_t serialNumber();
     void bringCacheUpToDate();
+    using KRDocumentListener::clearCache;
     void clearCache() override { cacheUpToDate_ = false; }
     // None (with a report) when the cache has no intervals.
     std::optional<KRIntervalMapping> applyToColumn(KRColumnLink& column);

@@ -91,8 +91,8 @@ public:
 
     // The editable views of the window in reading order: left to right, top to bottom.
     void setKeyViews(std::vector<KeyView> views) { keyViews_ = std::move(views); }
-    void selectKeyViewFollowingView(platform::View* view) { selectKeyViewAfter(view, +1); }
-    void selectKeyViewPrecedingView(platform::View* view) { selectKeyViewAfter(view, -1); }
+    void selectKeyViewFollowingView(platform::View* view) override { selectKeyViewAfter(view, +1); }
+    void selectKeyViewPrecedingView(platform::View* view) override { selectKeyViewAfter(view, -1); }
 
     void undo();
     void redo();

@@ -56,9 +56,11 @@ public:
     void setScreenOrigin(double x, double y) { screenX_ = x, screenY_ = y; }
 
     // The small dial's picture, in the view's own coordinates.
+    using platform::View::drawRect;
     VQDrawingGroup::Ptr drawRect() const;
 
     // The press on the dial, with the Option key's state; answers whether the pop-up opened.
+    using platform::View::mouseDown;
     virtual bool mouseDown(bool optionKey);
     void mouseDraggedTo(double x, double y);
     void flagsChanged(bool optionKey);

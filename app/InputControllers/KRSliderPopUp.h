@@ -110,6 +110,7 @@ public:
     KRDocumentLink* document() override;
 
     // A click at a point of the screen: answers whether the slider opened.
+    using platform::View::mouseDown;
     bool mouseDown(double screenX, double screenY);
     // The pointer is dragged to a height in the slider's own view.
     void mouseDraggedTo(double y);

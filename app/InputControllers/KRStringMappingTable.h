@@ -99,6 +99,7 @@ public:
 
 private:
     static platform::PropertyList objectAndNumber(const platform::PropertyList& row, int64_t index);
+    using KRDocumentListener::clearCache;
     void clearCache();
     void removeEmptyTail();
     void recomputeUpdateTable();

@@ -125,6 +125,7 @@ public:
     // ---- saving ----
     virtual platform::PropertyList propertyList(const platform::PropertyList& context);
     // Anything but a dictionary is ignored.
+    using VQDraggableEntry::fillFromPropertyList;
     virtual void fillFromPropertyList(const platform::PropertyList& dictionary);
 
     // ---- undo ----

@@ -276,9 +276,11 @@ TEST(KRDateStringToNumberBadInput, GivesNaNForEveryParser) {
         "00002020",
         "02012020123456789",
     };
-    for (const auto& p : parsers)
+    for (const auto& p : parsers) {
+        const auto& parser = *p;
         for (const std::string& t : texts)
-            EXPECT_TRUE(std::isnan(p->convertFromString(t))) << typeid(*p).name() << " \"" << t << '"';
+            EXPECT_TRUE(std::isnan(parser.convertFromString(t))) << typeid(parser).name() << " \"" << t << '"';
+    }
 }
 
 TEST(KRDateStringToNumber, ConvertFromStringNeedsNoTerminator) {

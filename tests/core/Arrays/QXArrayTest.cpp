@@ -115,7 +115,7 @@ TEST_F(QXArrayTest, StorageLivesUntilTheLastHandleGoes) {
 
     QXDoubleArray x(3), y(4);
     x = y;
-    x = x;
+    x = std::as_const(x);
     EXPECT_EQ(x.Length(), 4);
     QXMutableDoubleArray p(1), q(2);
     Swap(p, q);

@@ -143,7 +143,7 @@ TEST_F(QXThreadTest, PointerSharing) {
         QXPointer<Counted> b = a;
         QXPointer<Counted> c(a);
         EXPECT_EQ(a.ReferenceCount(), 3);
-        a = a;  // self: nothing changes
+        a = std::as_const(a);  // self: nothing changes
         b = c;  // same group: nothing changes
         EXPECT_EQ(a.ReferenceCount(), 3);
         QXPointer<Counted> other(new Counted{&deletions});

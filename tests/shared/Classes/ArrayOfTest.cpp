@@ -20,7 +20,7 @@ TEST(ArrayOf, CopiesShareOneBufferUntilTheLastGoes) {
     ArrayOf<int> b = *a;
     EXPECT_TRUE(b.SharesBufferWith(*a));
     EXPECT_EQ(b.ReferenceCount(), 2);
-    b = b;
+    b = std::as_const(b);
     b = *a;
     EXPECT_EQ(b.ReferenceCount(), 2);
     delete a;

@@ -41,7 +41,7 @@ TEST(VQPointer, AssignmentWithinAndBetweenGroups) {
     Counted::deletions = 0;
     VQPointer<Counted> a(new Counted(1));
     VQPointer<Counted> b = a;
-    a = a;
+    a = std::as_const(a);
     a = b;
     EXPECT_EQ(a.ReferenceCount(), 2);
     EXPECT_EQ(Counted::deletions, 0);

@@ -46,7 +46,7 @@ TEST(DoubleArray, SharingAndCopy) {
     {
         DoubleArray e;
         e = b;
-        e = e;  // self assignment changes no count
+        e = std::as_const(e);  // self assignment changes no count
         EXPECT_EQ(a.ReferenceCount(), 4);
     }
     EXPECT_EQ(a.ReferenceCount(), 3);

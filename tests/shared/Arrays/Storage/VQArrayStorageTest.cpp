@@ -212,7 +212,7 @@ TEST(VQLock, CopiesShareOneLockAndTheLastFreesIt) {
         VQLock c;
         EXPECT_FALSE(c.SharesLockWith(a));
         c = b;
-        c = c;
+        c = std::as_const(c);
         EXPECT_TRUE(c.SharesLockWith(a));
         EXPECT_EQ(a.ReferenceCount(), 3);
     }
