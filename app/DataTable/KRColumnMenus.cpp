@@ -15,6 +15,7 @@
 #include "platform/Text/AsciiCase.h"
 #include "app/DataTable/DataDocumentTable.h"
 #include "app/InputControllers/KRButtonInputController.h"
+#include "app/Utilities/Dependency/KRDependencyTracker.h"
 #include "app/Views/KRFloatingAlert.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
@@ -196,13 +197,23 @@ void KRColumnMenus::addMapColumnShortcuts(Menu& menu) {
 void KRColumnMenus::addMenuForClientsFromGearButton(Menu& menu, bool fromGearButton) {
     auto endsWithSeparator = [&] { return menu.numberOfItems() > 0 && menu.items().back()->isSeparator(); };
     if (menu.numberOfItems() > 0 && !endsWithSeparator()) menu.addItem(MenuItem::separatorItem());
-    // The column's own settings are not among the suppliers it lists.
-    bool suppliers = false;
-    if (const KRNodeSet* set = column_.suppliers())
-        for (KRDependencyBase* s : set->members()) suppliers = suppliers || (s && column_.nameForObject(*s).empty());
-    if (suppliers) menu.addItem(MenuItem::create("Suppliers"));
-    const bool clients = column_.clients() && column_.clients()->size() > 0;
-    menu.addItem(clients ? MenuItem::create("Clients") : item("No Clients", "", false));
+    // The trackers give the items their submenus, filled when they open.
+    const uint64_t type =
+        fromGearButton ? KRDependencyTracker::kColumnGearButton : KRDependencyTracker::kColumnElsewhere;
+    auto* suppliers = dynamic_cast<KRDependencyTrackerSuppliers*>(&column_.supplierTracker());
+    if (suppliers && !suppliers->computeAllSuppliers().empty()) {
+        auto entry = MenuItem::create("Suppliers");
+        suppliers->connectToMenuItemTrackerType(*entry, type);
+        menu.addItem(entry);
+    }
+    auto* clients = dynamic_cast<KRDependencyTrackerClients*>(&column_.clientTracker());
+    if (clients && !clients->computeAllClients().empty()) {
+        auto entry = MenuItem::create("Clients");
+        clients->connectToMenuItemTrackerType(*entry, type);
+        menu.addItem(entry);
+    } else {
+        menu.addItem(item("No Clients", "", false));
+    }
     if (!endsWithSeparator()) menu.addItem(MenuItem::separatorItem());
     menu.addItem(column_.isLocked() ? item("Unlock Column", "unlockColumn:", true)
                                     : item("Lock Column", "lockColumn:", true));
@@ -233,6 +244,7 @@ std::shared_ptr<Menu> KRColumnMenus::numberGearMenuFor(bool fromGearButton) {
     menu->addItem(MenuItem::separatorItem());
     addSortingShortcuts(*menu);
     menu->addItem(MenuItem::separatorItem());
+    for (auto& extra : additionalMenuEntriesForContextMenuAllColumn()) menu->addItem(extra);
     if (!fromGearButton) addSelectedRowItems(*menu);
     addMapColumnShortcuts(*menu);
     if (!column_.name().value_or(std::string()).empty()) {
@@ -353,7 +365,9 @@ std::string KRColumnMenus::helpPageForType(const std::string& type) {
 
 void KRColumnMenus::performAction(const std::string& action, platform::ActionSender& sender) {
     const int tag = sender.tag();
-    if (performTextAction(action, sender) || performDateAction(action, sender)) return;
+    if (performTextAction(action, sender) || performDateAction(action, sender) ||
+        performRowAction(action, sender))
+        return;
     if (action.rfind("sort", 0) == 0) {
         sortRows(action, tag);
         return;
@@ -392,10 +406,5 @@ void KRColumnMenus::performAction(const std::string& action, platform::ActionSen
         addGroupAfterThisOne();
     } else if (action == "selectThisColumnInTable:") {
         selectThisColumnInTable();
-    } else if (action == "selectInvalidRows:") {
-        IndexSet invalid;
-        for (int64_t r = 0; r < column_.howManyEntries(); ++r)
-            if (!column_.validEntryAtIndex(r) && !column_.stringVersionIsEmptyForRow(r)) invalid.push_back(r);
-        table_.selectRowNumbersExtendSelection(invalid, false);
     }
 }

@@ -36,8 +36,8 @@ TEST_F(ColumnMenus, NumberColumnGearAndContextMenusInOrder) {
     KRColumnMenus menus(table(), *x);
     auto gear = menus.gearMenuFor(true);
     EXPECT_EQ(titles(*gear), (Strings{"Convert to Text column", "Convert to Date column", "Convert to Binary column", "-",
-                                      "Convert units", "-", "Sort (Increasing)", "Sort (Decreasing)", "-", "-",
-                                      "Expression shortcuts", "Number from column", "-", "No Clients", "-",
+                                      "Convert units", "-", "Sort (Increasing)", "Sort (Decreasing)", "-",
+                                      "Fill empty rows with previous non-empty row", "-", "Expression shortcuts", "Number from column", "-", "No Clients", "-",
                                       "Lock Column", "Add Note", "Help"}));
     EXPECT_EQ(titles(*find(*gear, "Sort (Increasing)")->submenu()),
               (Strings{"Sort this column only", "Sort displayed columns", "Sort all columns in the same group",
@@ -162,7 +162,8 @@ TEST_F(ColumnMenus, TextColumnMenuSortsNaturallyAndCopiesItsUniqueTexts) {
     auto gear = menus.gearMenuFor(true);
     EXPECT_EQ(titles(*gear), (Strings{"Convert to Number column", "Convert to Date column", "-", "Sort (Increasing)",
                                       "Sort (Decreasing)", "Sort by last word", "Natural Sort", "-",
-                                      "Copy unique entries", "-", "No Clients", "-", "Lock Column", "Add Note",
+                                      "Copy unique entries", "-", "Fill empty rows with previous non-empty row",
+                                      "-", "No Clients", "-", "Lock Column", "Add Note",
                                       "Help"}));
     EXPECT_EQ(titles(*find(*gear, "Natural Sort")->submenu()),
               (Strings{"Sort this column only", "Sort displayed columns", "Sort all columns in the same group",
