@@ -79,6 +79,7 @@ public:
     std::optional<KRColorRGBA> backgroundColor() const;
     static const std::vector<KRColorRGBA>& colorList();
     KRMenuInputController* colorTile() const { return colorTile_.get(); }
+    KRButtonInputController* drawBorderButton() const { return drawBorder_.get(); }
     int64_t connectionType() const { return shouldConnectToType_; }
 
 protected:

@@ -1,0 +1,67 @@
+#pragma once
+// The actions of a column group on all its columns, and its gear menu as
+// data: pasting columns into the group ("AmbrelData" copies, or the
+// "QXDataColumns" form of other programs), appending pasted rows, copying
+// the group's columns, combining subgroups of one structure into one group
+// with a "Name" column, and normalising or scaling the number columns into
+// a new subgroup. Each change is one undo step of the document.
+//
+// Menus are built anew each time; the object must outlive the menus it
+// built. Main thread only.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/UI/Menu.h"
+
+class AmbrelColumn;
+class DataDocumentTable;
+class KRDataColumnCollapserOpen;
+
+class KRColumnGroupMenus : public platform::ControlTarget {
+public:
+    static constexpr const char* kAppendSubgroupsToolTip =
+        "If you have two or more groups in this group that have the same structure you can use this action to "
+        "append them";
+
+    KRColumnGroupMenus(DataDocumentTable& table, KRDataColumnCollapserOpen& group);
+
+    // Whether the menus carry the data-object entries (export, connect).
+    static void setIncludeDataStoreSupport(bool include);
+    static bool includeDataStoreSupport();
+
+    // The group's gear menu: the data-object entries, the common entries,
+    // the note and "Help".
+    std::shared_ptr<platform::Menu> gearMenuFor();
+    void addCommonDataGroupEntries(platform::Menu& menu);
+
+    // The pasteboard's columns as the group's last members; false (nothing
+    // changed) when it holds nothing usable or the document is read-only.
+    bool pasteDataIntoColumns();
+    // The pasted columns' rows below the longest editable member, each into
+    // the member of its name (or, without any name in common, in order).
+    bool appendDataFromClipboard();
+    void copyColumnsInGroupToClipboard();
+
+    // Whether the group holds two or more subgroups of one structure.
+    bool contentIsGroupsWithSameStructure();
+    // The subgroups combined into a new group right after this one; false
+    // (nothing made) when the structure test fails.
+    bool appendSubgroups();
+    // The number columns scaled to [0,1] (or divided by `divisor`) as
+    // expression columns in a new last subgroup.
+    bool normalizeColumns();
+    bool scaleWithColumn(AmbrelColumn* divisor);
+    // Direct members that are named number columns, not dates.
+    std::vector<AmbrelColumn*> scalableColumns();
+
+    void performAction(const std::string& action, platform::ActionSender& sender) override;
+
+private:
+    std::shared_ptr<platform::MenuItem> item(const std::string& title, const std::string& action, bool enabled);
+    bool readOnly() const;
+    bool insertScaledGroup(const std::string& title, AmbrelColumn* divisor);
+
+    DataDocumentTable& table_;
+    KRDataColumnCollapserOpen& group_;
+};
