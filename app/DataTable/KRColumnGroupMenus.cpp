@@ -8,6 +8,7 @@
 #include "app/DataTable/Columns/KRDataColumnCollapser.h"
 #include "app/DataTable/Columns/KRDataColumnString.h"
 #include "app/DataTable/DataDocumentTable.h"
+#include "app/DataTable/KRDataObjectPackage.h"
 #include "app/DataTable/KRPastedColumns.h"
 #include "app/InputControllers/KRButtonInputController.h"
 #include "app/InputControllers/KRMenuInputController.h"
@@ -20,6 +21,10 @@ using platform::Menu;
 using platform::MenuItem;
 
 bool includeDataStore = true;
+KRColumnGroupMenus::PackageOpener& dataObjectOpener() {
+    static KRColumnGroupMenus::PackageOpener opener;
+    return opener;
+}
 
 bool endsWithSeparator(const Menu& menu) {
     return menu.numberOfItems() > 0 && menu.items().back()->isSeparator();
@@ -72,6 +77,10 @@ bool KRColumnGroupMenus::readOnly() const {
 std::shared_ptr<Menu> KRColumnGroupMenus::gearMenuFor() {
     auto menu = std::make_shared<Menu>();
     menu->setAutoenablesItems(false);
+    if (includeDataStore) {
+        addDataStoreEntries(*menu);
+        menu->addItem(MenuItem::separatorItem());
+    }
     addCommonDataGroupEntries(*menu);
     if (!endsWithSeparator(*menu)) menu->addItem(MenuItem::separatorItem());
     if (!group_.commentForComputation()) menu->addItem(item("Add Note", "addNote:", true));
@@ -203,9 +212,57 @@ void KRColumnGroupMenus::performAction(const std::string& action, platform::Acti
     else if (action == "appendSubgroups:") appendSubgroups();
     else if (action == "normalizeColumns:") normalizeColumns();
     else if (action == "addNote:") group_.addNote();
+    else if (action == "saveDataObject:") {
+        auto* menuItem = dynamic_cast<MenuItem*>(&sender);
+        const auto* path = menuItem ? std::any_cast<std::string>(&menuItem->representedObject()) : nullptr;
+        if (path) exportAsDataObject(*path);
+    }
     else if (action == "scaleWithColumn:") {
         auto* menuItem = dynamic_cast<MenuItem*>(&sender);
         auto* const* divisor = menuItem ? std::any_cast<AmbrelColumn*>(&menuItem->representedObject()) : nullptr;
         if (divisor) scaleWithColumn(*divisor);
     }
+}
+
+// ---- data objects ----------------------------------------------------------------------------
+
+void KRColumnGroupMenus::setDataObjectOpener(PackageOpener opener) { dataObjectOpener() = std::move(opener); }
+
+void KRColumnGroupMenus::addDataStoreEntries(Menu& menu) {
+    menu.addItem(item("Export as Data Object", "saveDataObject:", canExportAsDataObject()));
+}
+
+bool KRColumnGroupMenus::canExportAsDataObject() {
+    std::set<std::string> seen;
+    for (AmbrelColumn* c : group_.columnsInsideThisGroup()) {
+        if (c->collapserType() != 0) continue;
+        const std::string name = c->name().value_or(std::string());
+        if (name.empty() || !seen.insert(name).second) return false;
+    }
+    return true;
+}
+
+bool KRColumnGroupMenus::exportAsDataObject(const std::string& path) {
+    std::set<std::string> seen;
+    std::vector<AmbrelColumn*> columns;
+    for (AmbrelColumn* c : group_.columnsInsideThisGroup()) {
+        if (c->collapserType() != 0) continue;
+        const std::string name = c->name().value_or(std::string());
+        if (name.empty()) {
+            VQMessageCenter::addMessage("Column names need to be non-empty.");
+            return false;
+        }
+        if (!seen.insert(name).second) {
+            VQMessageCenter::addMessage("Column names are repeated.");
+            return false;
+        }
+        if (KRDataObjectPackage::fileKindFor(*c) == KRDataObjectPackage::FileKind::None) {
+            VQMessageCenter::addMessage("Can't export " + c->type());
+            continue;
+        }
+        columns.push_back(c);
+    }
+    if (!KRDataObjectPackage::write(columns, path)) return false;
+    if (dataObjectOpener()) dataObjectOpener()(path);
+    return true;
 }

@@ -8,6 +8,7 @@
 //
 // Menus are built anew each time; the object must outlive the menus it
 // built. Main thread only.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -55,9 +56,21 @@ public:
     // Direct members that are named number columns, not dates.
     std::vector<AmbrelColumn*> scalableColumns();
 
+    // ---- data objects ----
+    // Whether every ordinary column strictly inside the group has a name of its own.
+    bool canExportAsDataObject();
+    // The columns strictly inside the group written as a ".dobject" package
+    // at the path; on success the package is handed to the opener. False,
+    // with the message that says why, when a name is missing or repeated or
+    // the package could not be written (nothing is opened then).
+    bool exportAsDataObject(const std::string& path);
+    using PackageOpener = std::function<void(const std::string& path)>;
+    static void setDataObjectOpener(PackageOpener opener);
+
     void performAction(const std::string& action, platform::ActionSender& sender) override;
 
 private:
+    void addDataStoreEntries(platform::Menu& menu);
     std::shared_ptr<platform::MenuItem> item(const std::string& title, const std::string& action, bool enabled);
     bool readOnly() const;
     bool insertScaledGroup(const std::string& title, AmbrelColumn* divisor);
