@@ -9,6 +9,8 @@
 #include "app/DataTable/Columns/KRDataColumnString.h"
 #include "app/DataTable/DataDocumentTable.h"
 #include "app/DataTable/KRDataObjectPackage.h"
+#include "app/DataTable/KRGroupDataLink.h"
+#include "app/InputControllers/KRTextInputController.h"
 #include "app/DataTable/KRPastedColumns.h"
 #include "app/InputControllers/KRButtonInputController.h"
 #include "app/InputControllers/KRMenuInputController.h"
@@ -212,7 +214,21 @@ void KRColumnGroupMenus::performAction(const std::string& action, platform::Acti
     else if (action == "appendSubgroups:") appendSubgroups();
     else if (action == "normalizeColumns:") normalizeColumns();
     else if (action == "addNote:") group_.addNote();
-    else if (action == "saveDataObject:") {
+    else if (action == "connectDataObject:") connectDataObject();
+    else if (action == "disconnectDataObject:") disconnectDataObject();
+    else if (action == "createConnectedColumns:") {
+        auto* menuItem = dynamic_cast<MenuItem*>(&sender);
+        const auto* rows = menuItem ? std::any_cast<std::vector<int64_t>>(&menuItem->representedObject()) : nullptr;
+        if (auto* link = dynamic_cast<KRGroupDataLink*>(group_.dataLink()))
+            link->createConnectedColumns(rows ? *rows : std::vector<int64_t>{});
+    } else if (action == "openDataObject:") {
+        auto* link = dynamic_cast<KRGroupDataLink*>(group_.dataLink());
+        if (link && dataObjectOpener()) dataObjectOpener()(link->connectedToURL());
+    } else if (action == "selectDataObject:") {
+        auto* menuItem = dynamic_cast<MenuItem*>(&sender);
+        const auto* path = menuItem ? std::any_cast<std::string>(&menuItem->representedObject()) : nullptr;
+        if (path) selectDataObject(*path);
+    } else if (action == "saveDataObject:") {
         auto* menuItem = dynamic_cast<MenuItem*>(&sender);
         const auto* path = menuItem ? std::any_cast<std::string>(&menuItem->representedObject()) : nullptr;
         if (path) exportAsDataObject(*path);
@@ -230,6 +246,57 @@ void KRColumnGroupMenus::setDataObjectOpener(PackageOpener opener) { dataObjectO
 
 void KRColumnGroupMenus::addDataStoreEntries(Menu& menu) {
     menu.addItem(item("Export as Data Object", "saveDataObject:", canExportAsDataObject()));
+    auto* link = dynamic_cast<KRGroupDataLink*>(group_.dataLink());
+    const int64_t made = link ? link->connectionMade() : 0;
+    menu.addItem(item("Connect to Data Object", "connectDataObject:", link && made == 0));
+    menu.addItem(item("Disconnect", "disconnectDataObject:", link && made == 1));
+}
+
+std::shared_ptr<Menu> KRColumnGroupMenus::linkPanelMenu(const std::vector<int64_t>& selectedStructureRows) {
+    auto menu = std::make_shared<Menu>();
+    menu->setAutoenablesItems(false);
+    auto* link = dynamic_cast<KRGroupDataLink*>(group_.dataLink());
+    const bool linked = link && link->isLinked();
+    const bool onDisk = linked && link->connectedToURL().rfind("http://", 0) != 0;
+    menu->addItem(item("Select from disk...", "selectDataObject:", link != nullptr));
+    menu->addItem(item("Open Data Object", "openDataObject:", onDisk && dataObjectOpener() != nullptr));
+    auto create = item(selectedStructureRows.empty() ? "Create All Columns" : "Create Selected Columns",
+                       "createConnectedColumns:", linked);
+    create->setRepresentedObject(selectedStructureRows);
+    menu->addItem(create);
+    menu->addItem(MenuItem::separatorItem());
+    if (!group_.commentForComputation()) menu->addItem(item("Add Note", "addNote:", true));
+    menu->addItem(item("Help", "showHelp:", false));
+    return menu;
+}
+
+void KRColumnGroupMenus::connectDataObject() {
+    auto* link = dynamic_cast<KRGroupDataLink*>(group_.dataLink());
+    if (!link) return;
+    group_.startingAnUndoStream();
+    link->connectToDataType(1);
+    table_.updateDataSources();
+    if (!group_.collapserOpen()) group_.setOpenCollapser(true);
+    table_.setActionName("Connect to Data Object");
+    group_.endingAnUndoStream();
+}
+
+void KRColumnGroupMenus::disconnectDataObject() {
+    auto* link = dynamic_cast<KRGroupDataLink*>(group_.dataLink());
+    if (!link) return;
+    group_.startingAnUndoStream();
+    link->connectToDataType(0);
+    table_.updateDataSources();
+    table_.setActionName("Disconnect");
+    group_.endingAnUndoStream();
+}
+
+void KRColumnGroupMenus::selectDataObject(const std::string& path) {
+    KRTextInputController* field = group_.urlNameField();
+    if (!field || path.empty()) return;
+    group_.startingAnUndoStream();
+    field->setStringValueRecordUndo(path, true);
+    group_.endingAnUndoStream();
 }
 
 bool KRColumnGroupMenus::canExportAsDataObject() {

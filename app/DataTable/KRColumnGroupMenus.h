@@ -66,6 +66,14 @@ public:
     bool exportAsDataObject(const std::string& path);
     using PackageOpener = std::function<void(const std::string& path)>;
     static void setDataObjectOpener(PackageOpener opener);
+    // The menu of the link panel's gear button: choose a package, open it,
+    // make its columns (the structure table's selected rows, or all).
+    std::shared_ptr<platform::Menu> linkPanelMenu(const std::vector<int64_t>& selectedStructureRows);
+    // The group linked (opened when closed) or unlinked, with undo.
+    void connectDataObject();
+    void disconnectDataObject();
+    // The package at the path becomes the URL Name, with undo.
+    void selectDataObject(const std::string& path);
 
     void performAction(const std::string& action, platform::ActionSender& sender) override;
 

@@ -23,10 +23,7 @@ constexpr uint64_t kLargestFile = uint64_t(1) << 31;
 // A name from the package as one plain file-name component.
 std::optional<std::string> plain(const PropertyList* name) {
     if (!name || !name->isString()) return std::nullopt;
-    const std::string& s = name->asString();
-    if (s.empty() || s == "." || s == ".." || s.find_first_of(std::string("/\\\0", 3)) != std::string::npos)
-        return std::nullopt;
-    return s;
+    return platform::FolderMember::plainComponent(name->asString());
 }
 
 class Reader {

@@ -70,6 +70,7 @@ public:
     int64_t serialNumber() const { return serial_; }
     const std::string& uuid() const { return uuid_; }
     bool isReadOnly() const override { return writeLock_ > 0; }
+    std::string documentFilePath() const override { return filePath_; }
     bool allowChange() const { return !isReadOnly(); }
     void banChanges() { ++writeLock_; }
     void allowChangesAgain();

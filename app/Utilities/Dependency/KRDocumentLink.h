@@ -283,6 +283,8 @@ public:
 
     virtual bool isReadOnly() const = 0;
     virtual bool beingRead() const = 0;
+    // The path of the document's file; empty while it has none.
+    virtual std::string documentFilePath() const { return std::string(); }
 
     // Editor registration: an object with an edit in progress.
     virtual void objectDidBeginEditing(KRDependencyBase& editor) = 0;

@@ -36,12 +36,14 @@ public:
     }
     void dataColumnChanged(AmbrelColumn*) override { ++dataChanges; }
     void updateGraphicWhenPossible() override { ++graphicUpdates; }
+    std::string documentFilePath() const override { return filePath; }
     size_t count(KRDocumentNotice notice) const { return size_t(std::count(notices.begin(), notices.end(), notice)); }
 
     std::vector<KRDocumentNotice> notices;
     std::vector<std::pair<AmbrelColumn*, AmbrelColumn*>> replaced;
     int dataChanges = 0;
     int graphicUpdates = 0;
+    std::string filePath;
     DataDocumentTable dataTable;
 };
 
