@@ -13,7 +13,8 @@ std::optional<std::vector<std::string>> textsOnly(const PropertyList& list) {
     std::vector<std::string> texts;
     texts.reserve(list.size());
     for (const PropertyList& entry : list.asArray()) {
-        if (!entry.isString()) return std::nullopt;
+        // A text the document could not store again is refused with the rest.
+        if (!entry.isString() || !platform::PropertyListCodec::isStorableText(entry.asString())) return std::nullopt;
         texts.push_back(entry.asString());
     }
     return texts;

@@ -3,7 +3,8 @@
 // list dictionary whose "Columns" is a list of columns, each a plain list of
 // texts or a number array in the containers' raw dictionary form (one
 // dimension), with an optional "Titles" list of texts. It is outside input:
-// the reader knows only these keys and types, bounds the counts, and answers
+// the reader knows only these keys and types, takes only texts a document
+// can store (UTF-8 without NUL), bounds the counts, and answers
 // nothing for anything else, so that a paste either takes the whole payload
 // or leaves the table alone.
 #include <cstdint>
