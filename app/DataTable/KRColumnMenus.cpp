@@ -15,7 +15,9 @@
 #include "platform/Text/AsciiCase.h"
 #include "app/DataTable/DataDocumentTable.h"
 #include "app/InputControllers/KRButtonInputController.h"
+#include "app/Utilities/Dependency/KRColumnShortcutsLink.h"
 #include "app/Utilities/Dependency/KRDependencyTracker.h"
+#include "platform/UI/Application.h"
 #include "app/Views/KRFloatingAlert.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
@@ -153,17 +155,17 @@ void KRColumnMenus::addMappingShortcuts(Menu& menu) {
     shortcuts->setSubmenu(std::make_shared<Menu>());
     for (const Shortcut& s : kShortcuts) shortcuts->submenu()->addItem(item(s.title, s.action, true));
     menu.addItem(shortcuts);
-    // A parameter of the column's statistic is made by the variable list, which
-    // the table does not reach: the entries are listed, not offered.
+    // The parameter is made by the document's variable list, when the document offers it.
+    const bool parameters = table_.document() && table_.document()->columnShortcuts();
     auto numbers = MenuItem::create("Number from column");
     numbers->setSubmenu(std::make_shared<Menu>());
     for (const Statistic& s : kStatistics) {
-        auto i = item(s.title, "createValueFromColumn:", false);
+        auto i = item(s.title, "createValueFromColumn:", parameters);
         i->setRepresentedObject(s.code);
         numbers->submenu()->addItem(i);
     }
     numbers->submenu()->addItem(MenuItem::separatorItem());
-    auto row = item("Specific row value", "createValueFromColumn:", false);
+    auto row = item("Specific row value", "createValueFromColumn:", parameters);
     row->setRepresentedObject(8);
     numbers->submenu()->addItem(row);
     menu.addItem(numbers);
@@ -190,6 +192,39 @@ void KRColumnMenus::addMapColumnShortcuts(Menu& menu) {
     auto map = MenuItem::create("Map");
     map->setSubmenu(sub);
     menu.addItem(map);
+}
+
+bool KRColumnMenus::createValueFromColumn(int code) {
+    KRDocumentLink* document = table_.document();
+    KRColumnShortcutsLink* shortcuts = document ? document->columnShortcuts() : nullptr;
+    if (!shortcuts) return false;
+    if (document->isReadOnly()) {
+        platform::Application::beep();
+        return false;
+    }
+    static const std::map<int, std::string> kPrefixes = {{1, "sum "},    {2, "max "},   {3, "min "}, {4, "range "},
+                                                         {5, "mean "},   {6, "median "}, {7, "length "},
+                                                         {8, "row "},    {9, "\xCF\x83 "}, {10, "s "}, {11, "sem "}};
+    std::string base = column_.name().value_or(std::string());
+    if (base.empty()) base = "untitled";
+    const auto prefix = kPrefixes.find(code);
+    document->startingAnUndoStream();
+    const bool made =
+        shortcuts->createNumberFromColumnParameter((prefix == kPrefixes.end() ? "" : prefix->second) + base, column_, code);
+    document->endingAnUndoStream();
+    return made;
+}
+
+bool KRColumnMenus::setCategory(bool set, bool xAxis, int axisNumber) {
+    KRDocumentLink* document = table_.document();
+    KRColumnShortcutsLink* shortcuts = document ? document->columnShortcuts() : nullptr;
+    if (!shortcuts || document->isReadOnly()) return false;
+    const auto axis = xAxis ? KRColumnShortcutsLink::Axis::X : KRColumnShortcutsLink::Axis::Y;
+    document->startingAnUndoStream();
+    const bool done = set ? shortcuts->selectCategoryColumnForAxis(axis, axisNumber, column_)
+                          : shortcuts->selectAutomaticAxis(axis, axisNumber);
+    document->endingAnUndoStream();
+    return done;
 }
 
 // ---- the common tail -------------------------------------------------------------------------
@@ -378,6 +413,17 @@ void KRColumnMenus::performAction(const std::string& action, platform::ActionSen
             return;
         }
     if (action.rfind("setSelectedRows", 0) == 0) return setSelectedRows(action, tag);
+    if (action == "createValueFromColumn:") {
+        auto* menuItem = dynamic_cast<MenuItem*>(&sender);
+        const int* code = menuItem ? std::any_cast<int>(&menuItem->representedObject()) : nullptr;
+        if (code) createValueFromColumn(*code);
+        return;
+    }
+    for (const char* category : {"setXCategory:", "setYCategory:", "removeXCategory:", "removeYCategory:"})
+        if (action == category) {
+            setCategory(action[0] == 's', action.find('X') != std::string::npos, tag);
+            return;
+        }
     const IndexSet here{table_.indexOfColumn(&column_)};
     if (action == "addMapWithColumn:") {
         auto* item = dynamic_cast<MenuItem*>(&sender);

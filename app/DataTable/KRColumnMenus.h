@@ -26,6 +26,12 @@ public:
     void addSortingShortcuts(platform::Menu& menu);
     // "Expression shortcuts" and "Number from column", for number columns only.
     void addMappingShortcuts(platform::Menu& menu);
+    // A parameter with the column's statistic of that code ("sum x" for 1,
+    // ...), made by the document; a beep in a read-only document.
+    bool createValueFromColumn(int code);
+    // The current graph's x or y axis of that number labelled by this column
+    // (set) or back to automatic ticks; nothing in a read-only document.
+    bool setCategory(bool set, bool xAxis, int axisNumber);
     // "Map" with the columns this one can be mapped to, when there are any.
     void addMapColumnShortcuts(platform::Menu& menu);
     // Suppliers, clients, lock, note (gear button) or hide (context menu), help.
