@@ -16,6 +16,8 @@
 
 #include "app/DataTable/Columns/KRDataColumnCollapser.h"
 #include "app/DataTable/Columns/KRDataColumnDate.h"
+#include "app/DataTable/Columns/KRDataColumnSpecified.h"
+#include "app/DataTable/Columns/KRDataColumnString.h"
 #include "app/DataTable/KRColumnGroupMenus.h"
 #include "bench/BenchDocument.h"
 
