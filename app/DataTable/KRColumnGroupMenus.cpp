@@ -270,24 +270,18 @@ std::shared_ptr<Menu> KRColumnGroupMenus::linkPanelMenu(const std::vector<int64_
     return menu;
 }
 
-void KRColumnGroupMenus::connectDataObject() {
-    auto* link = dynamic_cast<KRGroupDataLink*>(group_.dataLink());
-    if (!link) return;
-    group_.startingAnUndoStream();
-    link->connectToDataType(1);
-    table_.updateDataSources();
-    if (!group_.collapserOpen()) group_.setOpenCollapser(true);
-    table_.setActionName("Connect to Data Object");
-    group_.endingAnUndoStream();
-}
+void KRColumnGroupMenus::connectDataObject() { linkTo(1, "Connect to Data Object"); }
 
-void KRColumnGroupMenus::disconnectDataObject() {
+void KRColumnGroupMenus::disconnectDataObject() { linkTo(0, "Disconnect"); }
+
+void KRColumnGroupMenus::linkTo(int64_t kind, const std::string& actionName) {
     auto* link = dynamic_cast<KRGroupDataLink*>(group_.dataLink());
     if (!link) return;
     group_.startingAnUndoStream();
-    link->connectToDataType(0);
+    link->connectToDataType(kind);
     table_.updateDataSources();
-    table_.setActionName("Disconnect");
+    if (kind == 1 && !group_.collapserOpen()) group_.setOpenCollapser(true);
+    table_.setActionName(actionName);
     group_.endingAnUndoStream();
 }
 

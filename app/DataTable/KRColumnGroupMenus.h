@@ -79,6 +79,7 @@ public:
 
 private:
     void addDataStoreEntries(platform::Menu& menu);
+    void linkTo(int64_t kind, const std::string& actionName);
     std::shared_ptr<platform::MenuItem> item(const std::string& title, const std::string& action, bool enabled);
     bool readOnly() const;
     bool insertScaledGroup(const std::string& title, AmbrelColumn* divisor);

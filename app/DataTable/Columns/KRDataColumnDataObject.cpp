@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr const char* kNameKey = "Data Object Name";
-
 // The link of the nearest enclosing linked group.
 KRGroupDataSource* nearestLink(const std::vector<AmbrelColumn*>& sources) {
     for (auto it = sources.rbegin(); it != sources.rend(); ++it)
@@ -26,7 +24,7 @@ std::shared_ptr<KRDataColumnDataObjectBinary> KRDataColumnDataObjectBinary::crea
 
 bool KRDataColumnDataObjectBinary::updateBasedOnDataSources(const std::vector<AmbrelColumn*>& sources) {
     KRGroupDataSource* link = nearestLink(sources);
-    std::optional<std::vector<double>> values = link ? link->numbersForColumn(dataObjectName_) : std::nullopt;
+    std::optional<std::vector<double>> values = link ? link->numbersForColumn(dataObjectName()) : std::nullopt;
     const std::vector<double> none;
     const std::vector<double>& v = values ? *values : none;
     if (AmbrelColumn::Numbers old = numberVersion();
@@ -42,16 +40,6 @@ bool KRDataColumnDataObjectBinary::updateBasedOnDataSources(const std::vector<Am
     return true;
 }
 
-platform::PropertyList KRDataColumnDataObjectBinary::propertyListDescription(const KRSaveInfo* info) {
-    platform::PropertyList p = KRDataColumnBinary::propertyListDescription(info);
-    p.set(kNameKey, platform::PropertyList::string(dataObjectName_));
-    return p;
-}
-
-void KRDataColumnDataObjectBinary::setFromPropertyList(const platform::PropertyList& list) {
-    KRDataColumnBinary::setFromPropertyList(list);
-    if (const platform::PropertyList* n = list.get(kNameKey); n && n->isString()) dataObjectName_ = n->asString();
-}
 
 std::shared_ptr<KRDataColumnDataObjectString> KRDataColumnDataObjectString::createEmptyFor(KRDocumentLink* document) {
     return create<KRDataColumnDataObjectString>(document);
@@ -59,20 +47,10 @@ std::shared_ptr<KRDataColumnDataObjectString> KRDataColumnDataObjectString::crea
 
 bool KRDataColumnDataObjectString::updateBasedOnDataSources(const std::vector<AmbrelColumn*>& sources) {
     KRGroupDataSource* link = nearestLink(sources);
-    std::optional<Strings> texts = link ? link->stringsForColumn(dataObjectName_) : std::nullopt;
+    std::optional<Strings> texts = link ? link->stringsForColumn(dataObjectName()) : std::nullopt;
     const Strings wanted = texts.value_or(Strings{});
     if (stringList() == wanted) return false;
     replaceData(&wanted);
     return true;
 }
 
-platform::PropertyList KRDataColumnDataObjectString::propertyListDescription(const KRSaveInfo* info) {
-    platform::PropertyList p = KRDataColumnString::propertyListDescription(info);
-    p.set(kNameKey, platform::PropertyList::string(dataObjectName_));
-    return p;
-}
-
-void KRDataColumnDataObjectString::setFromPropertyList(const platform::PropertyList& list) {
-    KRDataColumnString::setFromPropertyList(list);
-    if (const platform::PropertyList* n = list.get(kNameKey); n && n->isString()) dataObjectName_ = n->asString();
-}

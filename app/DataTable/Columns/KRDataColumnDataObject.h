@@ -9,36 +9,44 @@
 #include "app/DataTable/Columns/KRDataColumnBinary.h"
 #include "app/DataTable/Columns/KRDataColumnString.h"
 
-class KRDataColumnDataObjectBinary : public KRDataColumnBinary {
+// What both kinds share: the element column they read, saved with their
+// settings, and no edits by the user.
+template <class Base>
+class KRDataObjectColumnBase : public Base {
 public:
-    explicit KRDataColumnDataObjectBinary(KRDocumentLink* document) : KRDataColumnBinary(document) {}
-    std::string className() const override { return "KRDataColumnDataObjectBinary"; }
-    std::string type() const override { return "Data Object Binary"; }
-    static std::shared_ptr<KRDataColumnDataObjectBinary> createEmptyFor(KRDocumentLink* document);
+    using Base::Base;
     bool canBeModified() override { return false; }
     const std::string& dataObjectName() const { return dataObjectName_; }
     void setDataObjectName(const std::string& name) { dataObjectName_ = name; }
-    bool updateBasedOnDataSources(const std::vector<AmbrelColumn*>& sources) override;
-    platform::PropertyList propertyListDescription(const KRSaveInfo* info) override;
-    void setFromPropertyList(const platform::PropertyList& list) override;
+    platform::PropertyList propertyListDescription(const KRSaveInfo* info) override {
+        platform::PropertyList p = Base::propertyListDescription(info);
+        p.set(kNameKey, platform::PropertyList::string(dataObjectName_));
+        return p;
+    }
+    void setFromPropertyList(const platform::PropertyList& list) override {
+        Base::setFromPropertyList(list);
+        if (const platform::PropertyList* n = list.get(kNameKey); n && n->isString()) dataObjectName_ = n->asString();
+    }
 
 private:
+    static constexpr const char* kNameKey = "Data Object Name";
     std::string dataObjectName_;
 };
 
-class KRDataColumnDataObjectString : public KRDataColumnString {
+class KRDataColumnDataObjectBinary : public KRDataObjectColumnBase<KRDataColumnBinary> {
 public:
-    explicit KRDataColumnDataObjectString(KRDocumentLink* document) : KRDataColumnString(document) {}
+    explicit KRDataColumnDataObjectBinary(KRDocumentLink* document) : KRDataObjectColumnBase(document) {}
+    std::string className() const override { return "KRDataColumnDataObjectBinary"; }
+    std::string type() const override { return "Data Object Binary"; }
+    static std::shared_ptr<KRDataColumnDataObjectBinary> createEmptyFor(KRDocumentLink* document);
+    bool updateBasedOnDataSources(const std::vector<AmbrelColumn*>& sources) override;
+};
+
+class KRDataColumnDataObjectString : public KRDataObjectColumnBase<KRDataColumnString> {
+public:
+    explicit KRDataColumnDataObjectString(KRDocumentLink* document) : KRDataObjectColumnBase(document) {}
     std::string className() const override { return "KRDataColumnDataObjectString"; }
     std::string type() const override { return "Data Object String"; }
     static std::shared_ptr<KRDataColumnDataObjectString> createEmptyFor(KRDocumentLink* document);
-    bool canBeModified() override { return false; }
-    const std::string& dataObjectName() const { return dataObjectName_; }
-    void setDataObjectName(const std::string& name) { dataObjectName_ = name; }
     bool updateBasedOnDataSources(const std::vector<AmbrelColumn*>& sources) override;
-    platform::PropertyList propertyListDescription(const KRSaveInfo* info) override;
-    void setFromPropertyList(const platform::PropertyList& list) override;
-
-private:
-    std::string dataObjectName_;
 };

@@ -20,14 +20,7 @@ namespace {
 using Strings = std::vector<std::string>;
 using platform::PropertyList;
 
-std::shared_ptr<platform::MenuItem> find(const platform::Menu& menu, const std::string& title) {
-    for (const auto& i : menu.items()) {
-        if (i->title() == title) return i;
-        if (i->submenu())
-            if (auto inner = find(*i->submenu(), title)) return inner;
-    }
-    return nullptr;
-}
+using table_test::findItem;
 
 struct GroupMenus : table_test::Fixture {
     std::shared_ptr<KRDataColumnCollapserOpen> open(const std::string& name, const std::string& type = "") {
@@ -115,7 +108,7 @@ TEST_F(GroupMenus, TheStructureTestRefusesOtherNamesTypesExtrasAndLinkedFollower
         c.change();
         EXPECT_FALSE(menus.contentIsGroupsWithSameStructure()) << c.what;
         auto gear = menus.gearMenuFor();
-        auto append = find(*gear, "Append subgroups");
+        auto append = findItem(*gear, "Append subgroups");
         ASSERT_TRUE(append);
         EXPECT_FALSE(append->isEnabled()) << c.what;
         EXPECT_EQ(append->toolTip(), KRColumnGroupMenus::kAppendSubgroupsToolTip);
@@ -133,11 +126,11 @@ TEST_F(GroupMenus, NormalizeAndScaleMakeExpressionSubgroupsAsTheLastMember) {
     close();
     KRColumnGroupMenus menus(table(), *g);
     auto gear = menus.gearMenuFor();
-    EXPECT_TRUE(find(*gear, "Normalize"));
-    auto scale = find(*gear, "Scale with column");
+    EXPECT_TRUE(findItem(*gear, "Normalize"));
+    auto scale = findItem(*gear, "Scale with column");
     ASSERT_TRUE(scale && scale->submenu());
     EXPECT_EQ(app_test::menuTitles(*scale->submenu()), (Strings{"a", "my b"}));
-    EXPECT_TRUE(find(*gear, "Background"));
+    EXPECT_TRUE(findItem(*gear, "Background"));
 
     scale->submenu()->items()[1]->choose();
     auto* scaled = named("Scaled with my b");
@@ -162,7 +155,7 @@ TEST_F(GroupMenus, NormalizeAndScaleMakeExpressionSubgroupsAsTheLastMember) {
     table().moveColumnFromTo(table().indexOfColumn(inner.get()), table().indexOfColumn(g.get()) + 1);
     KRColumnGroupMenus innerMenus(table(), *inner);
     auto innerGear = innerMenus.gearMenuFor();
-    EXPECT_FALSE(find(*innerGear, "Background"));
+    EXPECT_FALSE(findItem(*innerGear, "Background"));
 }
 
 TEST_F(GroupMenus, PastedColumnsOfOtherProgramsAreReadStrictly) {
@@ -177,8 +170,8 @@ TEST_F(GroupMenus, PastedColumnsOfOtherProgramsAreReadStrictly) {
                                           PropertyList::array({PropertyList::string("u"), PropertyList::string("v")})})},
          {"Titles", PropertyList::array({PropertyList::string("n"), PropertyList::string("s")})}});
     putOnPasteboard(good, "QXDataColumns");
-    EXPECT_TRUE(find(*menus.gearMenuFor(), "Paste columns")->isEnabled());
-    EXPECT_FALSE(find(*menus.gearMenuFor(), "Append rows")->isEnabled());
+    EXPECT_TRUE(findItem(*menus.gearMenuFor(), "Paste columns")->isEnabled());
+    EXPECT_FALSE(findItem(*menus.gearMenuFor(), "Append rows")->isEnabled());
     ASSERT_TRUE(menus.pasteDataIntoColumns());
     // The group's last members, in order.
     EXPECT_EQ(names(), (Strings{"#", "G", "a", "n", "s", "Close Collapser"}));
@@ -210,7 +203,7 @@ TEST_F(GroupMenus, PastedColumnsOfOtherProgramsAreReadStrictly) {
     doc.readOnly = true;
     putOnPasteboard(good, "QXDataColumns");
     EXPECT_FALSE(menus.pasteDataIntoColumns());
-    EXPECT_FALSE(find(*menus.gearMenuFor(), "Paste columns")->isEnabled());
+    EXPECT_FALSE(findItem(*menus.gearMenuFor(), "Paste columns")->isEnabled());
 }
 
 TEST_F(GroupMenus, OurOwnCopiesPasteIntoTheGroupAndAppendBelowItsRows) {

@@ -15,18 +15,9 @@ using Strings = std::vector<std::string>;
 using platform::Menu;
 using Scope = KRColumnMenus::RowScope;
 
-Strings titles(const Menu& menu) {
-    Strings out;
-    for (const auto& i : menu.items()) out.push_back(i->isSeparator() ? "-" : i->title());
-    return out;
-}
+Strings titles(const Menu& menu) { return app_test::menuTitles(menu); }
 std::shared_ptr<platform::MenuItem> find(const Menu& menu, const std::string& title) {
-    for (const auto& i : menu.items()) {
-        if (i->title() == title) return i;
-        if (i->submenu())
-            if (auto inner = find(*i->submenu(), title)) return inner;
-    }
-    return nullptr;
+    return table_test::findItem(menu, title);
 }
 
 struct RowActions : table_test::Fixture {

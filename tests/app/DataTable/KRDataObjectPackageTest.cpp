@@ -20,16 +20,6 @@ namespace {
 namespace fs = std::filesystem;
 using Strings = std::vector<std::string>;
 
-std::string shell(const std::string& command) {
-    std::string out;
-    if (FILE* p = ::popen(command.c_str(), "r")) {
-        char buffer[4096];
-        size_t got;
-        while ((got = std::fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, got);
-        ::pclose(p);
-    }
-    return out;
-}
 std::string fileText(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -75,12 +65,12 @@ TEST_F(DataObjectPackage, OutsideToolsReadThePackageAndItsChecksums) {
     EXPECT_EQ(opened, (Strings{package.string()}));
     EXPECT_TRUE(app_test::received("Can't export Text Block"));
     EXPECT_EQ(fileText(package / "Contents" / "PkgInfo"), "MBDsQxOb");
-    EXPECT_EQ(fileText(package / "DataObject.sha256"),
-              shell("sha256sum '" + (package / "DataObject.plist").string() + "' | cut -c1-64 | tr -d '\\n'"));
 
     const std::string script = R"(
-import hashlib, os, plistlib, sys, numpy
+import hashlib, os, plistlib, subprocess, sys, numpy
 p = open(sys.argv[1]).read()
+out = subprocess.run(['sha256sum', os.path.join(p, 'DataObject.plist')], capture_output=True, text=True).stdout
+assert out.split()[0] == open(os.path.join(p, 'DataObject.sha256')).read()
 def sha(path): return hashlib.sha256(open(path, 'rb').read()).hexdigest()
 obj = plistlib.load(open(os.path.join(p, 'DataObject.plist'), 'rb'))
 ver = plistlib.load(open(os.path.join(p, '0.plist'), 'rb'))

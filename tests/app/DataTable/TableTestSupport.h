@@ -83,6 +83,16 @@ struct Fixture : ::testing::Test {
     TableDocument doc;
 };
 
+// The item of that title in the menu or its submenus, none when there is none.
+inline std::shared_ptr<platform::MenuItem> findItem(const platform::Menu& menu, const std::string& title) {
+    for (const auto& i : menu.items()) {
+        if (i->title() == title) return i;
+        if (i->submenu())
+            if (auto inner = findItem(*i->submenu(), title)) return inner;
+    }
+    return nullptr;
+}
+
 // Runs /usr/bin/python3 with the script and the bytes in a file named by
 // sys.argv[1]; answers what it printed.
 inline std::string runPython(const std::string& script, const std::vector<uint8_t>& input) {
