@@ -98,6 +98,7 @@ bool KRColumnGroupMenus::contentIsGroupsWithSameStructure() {
 }
 
 bool KRColumnGroupMenus::appendSubgroups() {
+    if (readOnly()) return false;
     std::optional<std::vector<Subgroup>> subgroups = sameStructureSubgroups(table_, group_);
     if (!subgroups) return false;
     KRDocumentLink* document = table_.document();
@@ -144,6 +145,7 @@ bool KRColumnGroupMenus::appendSubgroups() {
 }
 
 bool KRColumnGroupMenus::insertScaledGroup(const std::string& title, AmbrelColumn* divisor) {
+    if (readOnly()) return false;
     KRDocumentLink* document = table_.document();
     std::vector<DataDocumentTable::ColumnPtr> made;
     auto start = KRDataColumnCollapserOpen::createEmptyFor(document);

@@ -99,19 +99,19 @@ void KRColumnGroupMenus::addCommonDataGroupEntries(Menu& menu) {
     menu.addItem(item("Paste columns", "pasteDataIntoColumns:", !readOnly() && (columnData || otherColumns)));
     menu.addItem(item("Append rows", "appendDataFromClipboard:", !readOnly() && columnData));
     menu.addItem(item("Copy all columns in group", "copyColumnsInGroupToClipboard:", true));
-    auto append = item("Append subgroups", "appendSubgroups:", contentIsGroupsWithSameStructure());
+    auto append = item("Append subgroups", "appendSubgroups:", !readOnly() && contentIsGroupsWithSameStructure());
     if (!append->isEnabled()) append->setToolTip(kAppendSubgroupsToolTip);
     menu.addItem(append);
     const std::vector<AmbrelColumn*> scalable = scalableColumns();
     if (!scalable.empty()) {
         menu.addItem(MenuItem::separatorItem());
-        menu.addItem(item("Normalize", "normalizeColumns:", true));
+        menu.addItem(item("Normalize", "normalizeColumns:", !readOnly()));
     }
     if (scalable.size() >= 2) {
         auto scale = MenuItem::create("Scale with column");
         auto sub = std::make_shared<Menu>("Scale with column");
         for (AmbrelColumn* c : scalable) {
-            auto entry = item(c->name().value_or(std::string()), "scaleWithColumn:", true);
+            auto entry = item(c->name().value_or(std::string()), "scaleWithColumn:", !readOnly());
             entry->setRepresentedObject(c);
             sub->addItem(entry);
         }

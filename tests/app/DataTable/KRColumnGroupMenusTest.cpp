@@ -76,6 +76,12 @@ TEST_F(GroupMenus, AppendingSubgroupsCombinesThemAfterTheGroupInOneUndoStep) {
         EXPECT_EQ(table().indexOfColumn(named("G combined")), int64_t(before));
         doc.undo.undo();
         EXPECT_EQ(table().allColumns().size(), before);
+        // A read-only document is left alone.
+        doc.readOnly = true;
+        EXPECT_FALSE(menus.appendSubgroups());
+        EXPECT_FALSE(menus.normalizeColumns());
+        EXPECT_EQ(table().allColumns().size(), before);
+        doc.readOnly = false;
     }
 }
 
