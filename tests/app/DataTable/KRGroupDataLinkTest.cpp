@@ -170,6 +170,19 @@ TEST_F(GroupDataLink, ALinkedGroupShowsItsStructureAndMakesItsColumns) {
     EXPECT_EQ(cells(*existing), (Strings{"a", "b"}));
 }
 
+TEST_F(GroupDataLink, ReadingADocumentNeverReachesForTheObject) {
+    writePackage();
+    auto g = linkedGroup("./data.dobject");
+    // As a saved group comes back: the kind asked for is 1, nothing is made yet.
+    g->setConnectionType(1);
+    doc.reading = true;
+    EXPECT_FALSE(g->isDataSource());
+    EXPECT_FALSE(linkOf(*g).isLinked());
+    doc.reading = false;
+    EXPECT_TRUE(g->isDataSource());
+    EXPECT_TRUE(linkOf(*g).isLinked());
+}
+
 TEST_F(GroupDataLink, TheSequenceChoosesTheElement) {
     writePackage();
     makeSequence(5);
