@@ -46,6 +46,12 @@ public:
                                         const std::optional<IndexSet>& overwriteColumns, int64_t startAddingColumn,
                                         bool knownToBeTab, bool recordUndo, bool selectInsertedColumns,
                                         VQProgress* progress);
+    // The same; without allowAddingColumns values past the targets are left
+    // out and no column is made.
+    std::optional<IndexSet> insertLines(std::vector<std::string>& lines, bool firstLineCanBeTitles,
+                                        const std::optional<IndexSet>& overwriteColumns, int64_t startAddingColumn,
+                                        bool allowAddingColumns, bool knownToBeTab, bool recordUndo,
+                                        bool selectInsertedColumns, VQProgress* progress);
     // The same from lines read forward (a text file read without holding it whole).
     std::optional<IndexSet> insertLinesFromSource(KRImportLineSource& source, bool firstLineCanBeTitles,
                                                   const std::optional<IndexSet>& overwriteColumns,
@@ -136,6 +142,10 @@ private:
     // Each file over the remaining targets, then after the columns written
     // last (from `start` while there are no targets); the positions written.
     IndexSet importFilesOver(const std::vector<std::string>& paths, IndexSet remaining, int64_t start);
+    std::optional<IndexSet> runLineImport(KRImportLineSource& source, bool firstLineCanBeTitles,
+                                          const std::optional<IndexSet>& overwriteColumns, int64_t startAddingColumn,
+                                          bool allowAddingColumns, bool knownToBeTab, bool recordUndo,
+                                          bool selectInsertedColumns, VQProgress* progress);
     static std::vector<ColumnPtr> columnsOfTextFile(std::vector<std::string>& lines, const std::string& path,
                                                     KRDocumentLink* document);
     // The columns a file's rows make (none when nothing was read), for importAllOverwriteRows.
