@@ -4,6 +4,7 @@
 #include "app/DataTable/Columns/Linked/KRLinkedColumns.h"
 #include "app/DataTable/Columns/KRDataColumnNumber.h"
 #include "app/DataTable/DataDocumentTableSupport.h"
+#include "app/DataTable/KRGroupDataLink.h"
 #include "platform/GraphicsContext/GraphicsFont.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/Undo/UndoManager.h"
@@ -14,6 +15,7 @@ using datatable::asColumn;
 DataDocumentTable::DataDocumentTable(KRDocumentLink* document) : document_(document) {
     KRComputedColumns::registerKinds();
     KRLinkedColumns::registerKinds();
+    KRGroupDataLink::install();
     columnController_ = VQDraggableViewsController::initWithDelegate(this);
     rowNumberColumn_ = KRDataColumnNumber::createEmptyFor(document);
     columnController_->addControllerToEnd(rowNumberColumn_);

@@ -49,6 +49,7 @@ std::shared_ptr<Menu> KRColumnMenus::textGearMenuFor(bool fromGearButton) {
         menu->addItem(item("Copy unique entries", "copyUniqueStrings:", true));
     }
     menu->addItem(MenuItem::separatorItem());
+    for (auto& extra : additionalMenuEntriesForContextMenuAllColumn()) menu->addItem(extra);
     if (!fromGearButton) {
         const std::vector<int64_t> rows = table_.selectedRows();
         menu->addItem(item("Empty selected rows", "setSelectedRowsToNothing:", !rows.empty()));

@@ -15,6 +15,9 @@
 #include "platform/Text/AsciiCase.h"
 #include "app/DataTable/DataDocumentTable.h"
 #include "app/InputControllers/KRButtonInputController.h"
+#include "app/Utilities/Dependency/KRColumnShortcutsLink.h"
+#include "app/Utilities/Dependency/KRDependencyTracker.h"
+#include "platform/UI/Application.h"
 #include "app/Views/KRFloatingAlert.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
@@ -152,17 +155,17 @@ void KRColumnMenus::addMappingShortcuts(Menu& menu) {
     shortcuts->setSubmenu(std::make_shared<Menu>());
     for (const Shortcut& s : kShortcuts) shortcuts->submenu()->addItem(item(s.title, s.action, true));
     menu.addItem(shortcuts);
-    // A parameter of the column's statistic is made by the variable list, which
-    // the table does not reach: the entries are listed, not offered.
+    // The parameter is made by the document's variable list, when the document offers it.
+    const bool parameters = table_.document() && table_.document()->columnShortcuts();
     auto numbers = MenuItem::create("Number from column");
     numbers->setSubmenu(std::make_shared<Menu>());
     for (const Statistic& s : kStatistics) {
-        auto i = item(s.title, "createValueFromColumn:", false);
+        auto i = item(s.title, "createValueFromColumn:", parameters);
         i->setRepresentedObject(s.code);
         numbers->submenu()->addItem(i);
     }
     numbers->submenu()->addItem(MenuItem::separatorItem());
-    auto row = item("Specific row value", "createValueFromColumn:", false);
+    auto row = item("Specific row value", "createValueFromColumn:", parameters);
     row->setRepresentedObject(8);
     numbers->submenu()->addItem(row);
     menu.addItem(numbers);
@@ -191,18 +194,61 @@ void KRColumnMenus::addMapColumnShortcuts(Menu& menu) {
     menu.addItem(map);
 }
 
+bool KRColumnMenus::createValueFromColumn(int code) {
+    KRDocumentLink* document = table_.document();
+    KRColumnShortcutsLink* shortcuts = document ? document->columnShortcuts() : nullptr;
+    if (!shortcuts) return false;
+    if (document->isReadOnly()) {
+        platform::Application::beep();
+        return false;
+    }
+    static const std::map<int, std::string> kPrefixes = {{1, "sum "},    {2, "max "},   {3, "min "}, {4, "range "},
+                                                         {5, "mean "},   {6, "median "}, {7, "length "},
+                                                         {8, "row "},    {9, "\xCF\x83 "}, {10, "s "}, {11, "sem "}};
+    std::string base = column_.name().value_or(std::string());
+    if (base.empty()) base = "untitled";
+    const auto prefix = kPrefixes.find(code);
+    document->startingAnUndoStream();
+    const bool made =
+        shortcuts->createNumberFromColumnParameter((prefix == kPrefixes.end() ? "" : prefix->second) + base, column_, code);
+    document->endingAnUndoStream();
+    return made;
+}
+
+bool KRColumnMenus::setCategory(bool set, bool xAxis, int axisNumber) {
+    KRDocumentLink* document = table_.document();
+    KRColumnShortcutsLink* shortcuts = document ? document->columnShortcuts() : nullptr;
+    if (!shortcuts || document->isReadOnly()) return false;
+    const auto axis = xAxis ? KRColumnShortcutsLink::Axis::X : KRColumnShortcutsLink::Axis::Y;
+    document->startingAnUndoStream();
+    const bool done = set ? shortcuts->selectCategoryColumnForAxis(axis, axisNumber, column_)
+                          : shortcuts->selectAutomaticAxis(axis, axisNumber);
+    document->endingAnUndoStream();
+    return done;
+}
+
 // ---- the common tail -------------------------------------------------------------------------
 
 void KRColumnMenus::addMenuForClientsFromGearButton(Menu& menu, bool fromGearButton) {
     auto endsWithSeparator = [&] { return menu.numberOfItems() > 0 && menu.items().back()->isSeparator(); };
     if (menu.numberOfItems() > 0 && !endsWithSeparator()) menu.addItem(MenuItem::separatorItem());
-    // The column's own settings are not among the suppliers it lists.
-    bool suppliers = false;
-    if (const KRNodeSet* set = column_.suppliers())
-        for (KRDependencyBase* s : set->members()) suppliers = suppliers || (s && column_.nameForObject(*s).empty());
-    if (suppliers) menu.addItem(MenuItem::create("Suppliers"));
-    const bool clients = column_.clients() && column_.clients()->size() > 0;
-    menu.addItem(clients ? MenuItem::create("Clients") : item("No Clients", "", false));
+    // The trackers give the items their submenus, filled when they open.
+    const uint64_t type =
+        fromGearButton ? KRDependencyTracker::kColumnGearButton : KRDependencyTracker::kColumnElsewhere;
+    auto* suppliers = dynamic_cast<KRDependencyTrackerSuppliers*>(&column_.supplierTracker());
+    if (suppliers && !suppliers->computeAllSuppliers().empty()) {
+        auto entry = MenuItem::create("Suppliers");
+        suppliers->connectToMenuItemTrackerType(*entry, type);
+        menu.addItem(entry);
+    }
+    auto* clients = dynamic_cast<KRDependencyTrackerClients*>(&column_.clientTracker());
+    if (clients && !clients->computeAllClients().empty()) {
+        auto entry = MenuItem::create("Clients");
+        clients->connectToMenuItemTrackerType(*entry, type);
+        menu.addItem(entry);
+    } else {
+        menu.addItem(item("No Clients", "", false));
+    }
     if (!endsWithSeparator()) menu.addItem(MenuItem::separatorItem());
     menu.addItem(column_.isLocked() ? item("Unlock Column", "unlockColumn:", true)
                                     : item("Lock Column", "lockColumn:", true));
@@ -233,6 +279,7 @@ std::shared_ptr<Menu> KRColumnMenus::numberGearMenuFor(bool fromGearButton) {
     menu->addItem(MenuItem::separatorItem());
     addSortingShortcuts(*menu);
     menu->addItem(MenuItem::separatorItem());
+    for (auto& extra : additionalMenuEntriesForContextMenuAllColumn()) menu->addItem(extra);
     if (!fromGearButton) addSelectedRowItems(*menu);
     addMapColumnShortcuts(*menu);
     if (!column_.name().value_or(std::string()).empty()) {
@@ -353,7 +400,9 @@ std::string KRColumnMenus::helpPageForType(const std::string& type) {
 
 void KRColumnMenus::performAction(const std::string& action, platform::ActionSender& sender) {
     const int tag = sender.tag();
-    if (performTextAction(action, sender) || performDateAction(action, sender)) return;
+    if (performTextAction(action, sender) || performDateAction(action, sender) ||
+        performRowAction(action, sender))
+        return;
     if (action.rfind("sort", 0) == 0) {
         sortRows(action, tag);
         return;
@@ -364,6 +413,17 @@ void KRColumnMenus::performAction(const std::string& action, platform::ActionSen
             return;
         }
     if (action.rfind("setSelectedRows", 0) == 0) return setSelectedRows(action, tag);
+    if (action == "createValueFromColumn:") {
+        auto* menuItem = dynamic_cast<MenuItem*>(&sender);
+        const int* code = menuItem ? std::any_cast<int>(&menuItem->representedObject()) : nullptr;
+        if (code) createValueFromColumn(*code);
+        return;
+    }
+    for (const char* category : {"setXCategory:", "setYCategory:", "removeXCategory:", "removeYCategory:"})
+        if (action == category) {
+            setCategory(action[0] == 's', action.find('X') != std::string::npos, tag);
+            return;
+        }
     const IndexSet here{table_.indexOfColumn(&column_)};
     if (action == "addMapWithColumn:") {
         auto* item = dynamic_cast<MenuItem*>(&sender);
@@ -392,10 +452,5 @@ void KRColumnMenus::performAction(const std::string& action, platform::ActionSen
         addGroupAfterThisOne();
     } else if (action == "selectThisColumnInTable:") {
         selectThisColumnInTable();
-    } else if (action == "selectInvalidRows:") {
-        IndexSet invalid;
-        for (int64_t r = 0; r < column_.howManyEntries(); ++r)
-            if (!column_.validEntryAtIndex(r) && !column_.stringVersionIsEmptyForRow(r)) invalid.push_back(r);
-        table_.selectRowNumbersExtendSelection(invalid, false);
     }
 }

@@ -26,6 +26,12 @@ public:
     void addSortingShortcuts(platform::Menu& menu);
     // "Expression shortcuts" and "Number from column", for number columns only.
     void addMappingShortcuts(platform::Menu& menu);
+    // A parameter with the column's statistic of that code ("sum x" for 1,
+    // ...), made by the document; a beep in a read-only document.
+    bool createValueFromColumn(int code);
+    // The current graph's x or y axis of that number labelled by this column
+    // (set) or back to automatic ticks; nothing in a read-only document.
+    bool setCategory(bool set, bool xAxis, int axisNumber);
     // "Map" with the columns this one can be mapped to, when there are any.
     void addMapColumnShortcuts(platform::Menu& menu);
     // Suppliers, clients, lock, note (gear button) or hide (context menu), help.
@@ -64,9 +70,38 @@ public:
     // type lower-cased, blanks as "-").
     static std::string helpPageForType(const std::string& type);
 
+    // ---- row actions ----
+    // The menu of a click in a grid row: copy the cell, use the row for
+    // titles, add or delete rows (this column, shown, all, enclosing groups),
+    // and for stored kinds the column and selection sections. None when the
+    // grid row maps to no data row, or when it would be empty.
+    std::shared_ptr<platform::Menu> contextMenuForColumnClickInRow(int64_t gridRow);
+    // "Fill empty rows with previous non-empty row", for a column that can change.
+    std::vector<std::shared_ptr<platform::MenuItem>> additionalMenuEntriesForContextMenuAllColumn();
+    enum class RowScope { Column, Displayed, All, ParentGroup };
+    // One empty row at each target row (the selection, else the clicked row;
+    // for a group, tag = row * 500 + levels up), or the target rows deleted,
+    // in the scope's columns; locked columns are left alone. One undo step.
+    bool changeRows(bool insert, RowScope scope, int tag);
+    // Every cell equal to the row's text emptied; one undo step.
+    void removeEntryFromColumn(int64_t row);
+    void selectRowsThatEqualString(int64_t row);
+    void selectEmptyRows();
+    // The rows whose mask is 0; the selection stays when there are none.
+    void selectInvalidRows();
+    // Empty shown rows take the last non-empty text above them; one undo step.
+    void fillWithNonEmptyRows();
+    static void copyThisEntry(const std::string& text);
+
     void performAction(const std::string& action, platform::ActionSender& sender) override;
 
 private:
+    bool documentIsReadOnly() const;
+    std::vector<int64_t> targetRows(int64_t clickedRow);
+    std::optional<std::vector<int64_t>> rowActionColumns(RowScope scope, int level);
+    void selectFoundRows(const std::vector<int64_t>& rows, bool onlyWhenFound);
+    void addRowSubmenu(platform::Menu& menu, bool insert, const std::string& label, int64_t row);
+    bool performRowAction(const std::string& action, platform::ActionSender& sender);
     std::shared_ptr<platform::Menu> numberGearMenuFor(bool fromGearButton);
     std::shared_ptr<platform::Menu> textGearMenuFor(bool fromGearButton);
     std::shared_ptr<platform::Menu> dateGearMenuFor(bool fromGearButton);

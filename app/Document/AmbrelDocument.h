@@ -19,6 +19,7 @@
 
 #include "app/Document/KRGraphListEntry.h"
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
+#include "app/Utilities/Dependency/KRColumnShortcutsLink.h"
 #include "app/Utilities/Dependency/KRDocumentLink.h"
 #include "app/Utilities/Dependency/KRDocumentListeners.h"
 #include "app/Variables/KRParameterNameTable.h"
@@ -48,7 +49,7 @@ public:
     virtual void updateMenuContent() = 0;
 };
 
-class AmbrelDocument : public KRDocumentLink {
+class AmbrelDocument : public KRDocumentLink, public KRColumnShortcutsLink {
 public:
     // The save operations, numbered as the document framework numbers them.
     enum class SaveOperation { Save = 0, SaveAs = 1, SaveTo = 2, AutosaveElsewhere = 3, AutosaveInPlace = 4,
@@ -70,6 +71,7 @@ public:
     int64_t serialNumber() const { return serial_; }
     const std::string& uuid() const { return uuid_; }
     bool isReadOnly() const override { return writeLock_ > 0; }
+    std::string documentFilePath() const override { return filePath_; }
     bool allowChange() const { return !isReadOnly(); }
     void banChanges() { ++writeLock_; }
     void allowChangesAgain();
@@ -290,6 +292,12 @@ public:
     std::optional<int64_t> locationOfGraphOrGroup(const DataDocumentDrawingProtocol* entry) const;
     DataDocumentDrawingProtocol* currentEntry();
     DataDocumentDrawing* currentGraph() override;
+
+    // ---- what the column menus ask (AmbrelDocument+ColumnShortcuts.cpp) ----
+    KRColumnShortcutsLink* columnShortcuts() override { return this; }
+    bool selectCategoryColumnForAxis(Axis axis, int64_t axisNumber, KRColumnLink& column) override;
+    bool selectAutomaticAxis(Axis axis, int64_t axisNumber) override;
+    bool createNumberFromColumnParameter(const std::string& name, KRColumnLink& column, int code) override;
     // The graph at a place of the graph list (none for a group marker), and
     // the place of a graph; undo steps of commands find their graph by it.
     DataDocumentDrawing* graphAtLocation(int64_t location) override;

@@ -59,12 +59,7 @@ std::optional<platform::PropertyList> readPlist(const fs::path& package, const s
     return platform::PropertyListCodec::readFile(package / relative);
 }
 
-std::optional<std::string> plainComponent(const std::string& name) {
-    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos ||
-        name.find('\0') != std::string::npos || name.find('\\') != std::string::npos)
-        return std::nullopt;
-    return name;
-}
+std::optional<std::string> plainComponent(const std::string& name) { return platform::FolderMember::plainComponent(name); }
 
 bool replaceFolderSafely(const std::string& path, std::string* error, const platform::FolderFill& writer) {
     const auto result = platform::replaceFolderAtomically(path, [&](const fs::path& folder,

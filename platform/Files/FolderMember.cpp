@@ -29,4 +29,11 @@ std::optional<std::string> problem(const std::filesystem::path& folder, const st
     return std::nullopt;
 }
 
+std::optional<std::string> plainComponent(const std::string& name) {
+    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos ||
+        name.find('\0') != std::string::npos || name.find('\\') != std::string::npos)
+        return std::nullopt;
+    return name;
+}
+
 }  // namespace platform::FolderMember

@@ -23,4 +23,8 @@ namespace platform::FolderMember {
 std::optional<std::string> problem(const std::filesystem::path& folder, const std::filesystem::path& relative,
                                    uint64_t largestSize = std::numeric_limits<uint64_t>::max());
 
+// The name as one plain file-name component, or none when it is empty, a
+// dot entry, or holds a separator ("/" or "\\") or a NUL.
+std::optional<std::string> plainComponent(const std::string& name);
+
 }  // namespace platform::FolderMember

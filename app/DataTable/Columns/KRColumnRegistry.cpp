@@ -2,6 +2,7 @@
 
 #include "app/DataTable/Columns/KRDataColumnBinary.h"
 #include "app/DataTable/Columns/KRDataColumnCollapser.h"
+#include "app/DataTable/Columns/KRDataColumnDataObject.h"
 #include "app/DataTable/Columns/KRDataColumnDate.h"
 #include "app/DataTable/Columns/KRDataColumnDivider.h"
 #include "app/DataTable/Columns/KRDataColumnSpecified.h"
@@ -27,6 +28,8 @@ KRColumnRegistry::KRColumnRegistry() {
     kinds_["Divider"] = {factory<KRDataColumnDivider>(), factory<KRDataColumnDivider>()};
     kinds_["Text Block"] = {factory<KRDataColumnTextBlock>(), factory<KRDataColumnTextBlock>()};
     kinds_["Open Collapser"] = {factory<KRDataColumnCollapserOpen>(), factory<KRDataColumnCollapserOpen>()};
+    kinds_["Data Object Binary"] = {factory<KRDataColumnDataObjectBinary>(), factory<KRDataColumnDataObjectBinary>()};
+    kinds_["Data Object String"] = {factory<KRDataColumnDataObjectString>(), factory<KRDataColumnDataObjectString>()};
     kinds_["Close Collapser"] = {factory<KRDataColumnCollapserClose>(), factory<KRDataColumnCollapserClose>()};
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/DataTable/Columns/KRColumnArrays.h"
+#include "app/DataTable/Columns/KRGroupDataSource.h"
 #include "app/InputControllers/KRButtonInputController.h"
 #include "app/InputControllers/KRMenuInputController.h"
 #include "app/InputControllers/KRTextInputController.h"
@@ -193,8 +194,33 @@ std::string KRDataColumnCollapserOpen::toolTipForColumn() {
     return text;
 }
 
+KRDataColumnCollapserOpen::~KRDataColumnCollapserOpen() {
+    if (dataLink_) dataLink_->disconnect();
+}
+
+KRGroupDataSource* KRDataColumnCollapserOpen::dataLink() {
+    if (!dataLink_ && urlName_) dataLink_ = KRGroupDataSource::createFor(*this);
+    return dataLink_.get();
+}
+
+bool KRDataColumnCollapserOpen::isDataSource() {
+    if (shouldConnectToType_ == 0 && !dataLink_) return false;
+    KRGroupDataSource* link = dataLink();
+    return link && link->isDataSource();
+}
+
 void KRDataColumnCollapserOpen::entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) {
     KRDataTableLink* t = table();
+    if (urlName_ && supplier == urlName_.get()) {
+        if (KRGroupDataSource* link = dataLink()) link->urlNameChanged();
+        AmbrelColumn::entryChangedAlreadySentFor(supplier, visited);
+        return;
+    }
+    if (sequenceNumber_ && supplier == sequenceNumber_.get()) {
+        // Without a linked object the Sequence changes nothing and is not passed on.
+        if (dataLink_) dataLink_->sequenceChanged();
+        return;
+    }
     if (supplier == drawBorder_.get()) {
         if (t) t->syncDataTable();
         return;

@@ -11,6 +11,7 @@
 
 #include "app/DataTable/Columns/AmbrelColumn.h"
 
+class KRGroupDataSource;
 class KRMenuInputController;
 class KRTextInputController;
 
@@ -79,7 +80,17 @@ public:
     std::optional<KRColorRGBA> backgroundColor() const;
     static const std::vector<KRColorRGBA>& colorList();
     KRMenuInputController* colorTile() const { return colorTile_.get(); }
+    KRButtonInputController* drawBorderButton() const { return drawBorder_.get(); }
+    // The link kind asked for (0 none, 1 a data object); saved as "Connection Type".
     int64_t connectionType() const { return shouldConnectToType_; }
+    void setConnectionType(int64_t kind) { shouldConnectToType_ = kind; }
+    // "URL Name" and "Sequence" of a plain group start (none for other kinds).
+    KRTextInputController* urlNameField() const { return urlName_.get(); }
+    KRTextInputController* sequenceField() const { return sequenceNumber_.get(); }
+    // The data-object link of a plain group start, made on first use.
+    KRGroupDataSource* dataLink();
+    bool isDataSource() override;
+    ~KRDataColumnCollapserOpen() override;
 
 protected:
     std::string misuse(const char* what) const override {
@@ -94,6 +105,7 @@ private:
     int64_t backgroundColorNumber_ = 0;
     std::optional<std::string> customColor_;
     int64_t shouldConnectToType_ = 0;
+    std::shared_ptr<KRGroupDataSource> dataLink_;
 };
 
 class KRDataColumnCollapserClose : public KRDataColumnNoRows {

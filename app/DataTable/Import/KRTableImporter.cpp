@@ -176,8 +176,15 @@ void KRTableImporter::importFiles(const std::vector<std::string>& paths) {
     IndexSet remaining = table_.selectedColumnIndexes();
     if (remaining.empty() && table_.maximumRowNumberDisplayed() == 0)
         remaining = table_.displayedColumnIndexesExceptRowNumber();
+    const IndexSet all = importFilesOver(paths, remaining, -1);
+    table_.performDataTableSync();
+    table_.selectColumnNumbers(all);
+    if (document) document->endingAnUndoStream();
+}
+
+KRTableImporter::IndexSet KRTableImporter::importFilesOver(const std::vector<std::string>& paths, IndexSet remaining,
+                                                           int64_t start) {
     IndexSet all;
-    int64_t start = -1;
     for (const auto& path : paths) {
         IndexSet written;
         importAllOverwriteColumnsStartAddingColumnBinaryColumnsWritten(
@@ -190,8 +197,22 @@ void KRTableImporter::importFiles(const std::vector<std::string>& paths) {
     }
     std::sort(all.begin(), all.end());
     all.erase(std::unique(all.begin(), all.end()), all.end());
+    return all;
+}
+
+void KRTableImporter::importFilesIntoGroup(const std::vector<std::string>& paths, AmbrelColumn& group) {
+    KRDocumentLink* document = table_.document();
+    if (paths.empty() || (document && document->isReadOnly())) return;
+    const int64_t first = table_.indexOfColumn(&group);
+    AmbrelColumn* end = table_.endOfGroup(&group);
+    if (first == DataDocumentTable::kNotFound || !end) return;
+    const int64_t last = table_.indexOfColumn(end);
+    IndexSet members;
+    for (int64_t p = first + 1; p < last; ++p) members.push_back(p);
+    table_.endEditing();
+    if (document) document->startingAnUndoStream();
+    importFilesOver(paths, members, members.empty() ? last : -1);
     table_.performDataTableSync();
-    table_.selectColumnNumbers(all);
     if (document) document->endingAnUndoStream();
 }
 

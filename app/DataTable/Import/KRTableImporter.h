@@ -87,6 +87,11 @@ public:
     // Files dropped on the table: one undo step; each fills the selected
     // (or still open) columns the files before it left.
     void importFiles(const std::vector<std::string>& paths);
+    // Files dropped on a group: one undo step; the first file overwrites the
+    // group's columns in order, what does not fit and every further file
+    // comes after the columns written last (inside an empty group, before
+    // its end). Nothing in a read-only document.
+    void importFilesIntoGroup(const std::vector<std::string>& paths, AmbrelColumn& group);
     // A file nothing could be read from opens the portion sheet.
     void importFileWithNameBinary(const std::string& path, bool binary);
     // Shows the file's lines on the portion sheet so that the user picks
@@ -134,6 +139,9 @@ public:
                                                                             const std::vector<ColumnPtr>& columns);
 
 private:
+    // Each file over the remaining targets, then after the columns written
+    // last (from `start` while there are no targets); the positions written.
+    IndexSet importFilesOver(const std::vector<std::string>& paths, IndexSet remaining, int64_t start);
     std::optional<IndexSet> runLineImport(KRImportLineSource& source, bool firstLineCanBeTitles,
                                           const std::optional<IndexSet>& overwriteColumns, int64_t startAddingColumn,
                                           bool allowAddingColumns, bool knownToBeTab, bool recordUndo,

@@ -266,6 +266,7 @@ public:
                                                      bool reload) {}
 };
 
+class KRColumnShortcutsLink;
 class KRDocumentLink {
 public:
     virtual ~KRDocumentLink() = default;
@@ -283,6 +284,10 @@ public:
 
     virtual bool isReadOnly() const = 0;
     virtual bool beingRead() const = 0;
+    // The path of the document's file; empty while it has none.
+    virtual std::string documentFilePath() const { return std::string(); }
+    // The graph and variable services of a column's menus; none without them.
+    virtual KRColumnShortcutsLink* columnShortcuts() { return nullptr; }
 
     // Editor registration: an object with an edit in progress.
     virtual void objectDidBeginEditing(KRDependencyBase& editor) = 0;

@@ -8,6 +8,7 @@
 #include "app/Views/KRFloatingAlert.h"
 #include "app/InputControllers/KRMenuInputController.h"
 #include "app/DataTable/KRColumnMenus.h"
+#include "app/Utilities/Dependency/KRColumnShortcutsLink.h"
 #include "tests/app/DataTable/TableTestSupport.h"
 
 namespace {
@@ -15,18 +16,9 @@ namespace {
 using Strings = std::vector<std::string>;
 using platform::Menu;
 
-Strings titles(const Menu& menu) {
-    Strings out;
-    for (const auto& i : menu.items()) out.push_back(i->isSeparator() ? "-" : i->title());
-    return out;
-}
+Strings titles(const Menu& menu) { return app_test::menuTitles(menu); }
 std::shared_ptr<platform::MenuItem> find(const Menu& menu, const std::string& title) {
-    for (const auto& i : menu.items()) {
-        if (i->title() == title) return i;
-        if (i->submenu())
-            if (auto inner = find(*i->submenu(), title)) return inner;
-    }
-    return nullptr;
+    return table_test::findItem(menu, title);
 }
 
 struct ColumnMenus : table_test::Fixture {};
@@ -36,8 +28,8 @@ TEST_F(ColumnMenus, NumberColumnGearAndContextMenusInOrder) {
     KRColumnMenus menus(table(), *x);
     auto gear = menus.gearMenuFor(true);
     EXPECT_EQ(titles(*gear), (Strings{"Convert to Text column", "Convert to Date column", "Convert to Binary column", "-",
-                                      "Convert units", "-", "Sort (Increasing)", "Sort (Decreasing)", "-", "-",
-                                      "Expression shortcuts", "Number from column", "-", "No Clients", "-",
+                                      "Convert units", "-", "Sort (Increasing)", "Sort (Decreasing)", "-",
+                                      "Fill empty rows with previous non-empty row", "-", "Expression shortcuts", "Number from column", "-", "No Clients", "-",
                                       "Lock Column", "Add Note", "Help"}));
     EXPECT_EQ(titles(*find(*gear, "Sort (Increasing)")->submenu()),
               (Strings{"Sort this column only", "Sort displayed columns", "Sort all columns in the same group",
@@ -97,6 +89,7 @@ TEST_F(ColumnMenus, ShortcutsAndMapMakeColumnsAfterThisOne) {
     auto* made = dynamic_cast<KRDataColumnExpression*>(table().columnNumber(2));
     ASSERT_TRUE(made);
     EXPECT_EQ(made->expressionString(), "(\"my x\"-\"my x.min\")/\"my x.range\"");
+    // Without the document's parameters the statistics are listed, not offered.
     EXPECT_FALSE(find(menu, "Sum")->isEnabled());
 
     // No key column of the same name: no "Map".
@@ -162,7 +155,8 @@ TEST_F(ColumnMenus, TextColumnMenuSortsNaturallyAndCopiesItsUniqueTexts) {
     auto gear = menus.gearMenuFor(true);
     EXPECT_EQ(titles(*gear), (Strings{"Convert to Number column", "Convert to Date column", "-", "Sort (Increasing)",
                                       "Sort (Decreasing)", "Sort by last word", "Natural Sort", "-",
-                                      "Copy unique entries", "-", "No Clients", "-", "Lock Column", "Add Note",
+                                      "Copy unique entries", "-", "Fill empty rows with previous non-empty row",
+                                      "-", "No Clients", "-", "Lock Column", "Add Note",
                                       "Help"}));
     EXPECT_EQ(titles(*find(*gear, "Natural Sort")->submenu()),
               (Strings{"Sort this column only", "Sort displayed columns", "Sort all columns in the same group",
@@ -231,6 +225,61 @@ TEST_F(ColumnMenus, DateColumnMenuRewritesInOneUndoStepAndMakesDateShortcuts) {
     // Without a name there are no date shortcuts.
     d->setName("");
     EXPECT_FALSE(find(*menus.gearMenuFor(true), "Mapping shortcuts"));
+}
+
+}  // namespace
+
+namespace {
+
+// The document's side of the column shortcuts, recording what it is asked.
+struct RecordingShortcuts : KRColumnShortcutsLink {
+    bool selectCategoryColumnForAxis(Axis axis, int64_t n, KRColumnLink& column) override {
+        calls.push_back(std::string(axis == Axis::X ? "x" : "y") + std::to_string(n) + " " + column.name());
+        return true;
+    }
+    bool selectAutomaticAxis(Axis axis, int64_t n) override {
+        calls.push_back(std::string(axis == Axis::X ? "x" : "y") + std::to_string(n) + " automatic");
+        return true;
+    }
+    bool createNumberFromColumnParameter(const std::string& name, KRColumnLink& column, int code) override {
+        calls.push_back(name + " " + std::to_string(code));
+        return true;
+    }
+    std::vector<std::string> calls;
+};
+
+struct ShortcutsDocument : table_test::TableDocument {
+    KRColumnShortcutsLink* columnShortcuts() override { return &shortcuts; }
+    RecordingShortcuts shortcuts;
+};
+
+TEST(ColumnMenuShortcuts, CategoryAxesAndNumbersFromColumnsGoToTheDocument) {
+    ShortcutsDocument doc;
+    auto x = KRDataColumnSpecified::createFromListForDocument({"1", "2"}, &doc);
+    x->setName("x");
+    doc.dataTable.addDataColumnAtLocation(x, 1);
+    KRColumnMenus menus(doc.dataTable, *x);
+    platform::Menu menu;
+    menus.addMappingShortcuts(menu);
+    auto mean = find(menu, "Mean");
+    ASSERT_TRUE(mean && mean->isEnabled());
+    mean->choose();
+    find(menu, "Specific row value")->choose();
+    x->setName("");
+    find(menu, "\xCF\x83")->choose();
+    x->setName("x");
+    for (const char* action : {"setXCategory:", "removeYCategory:"}) {
+        platform::MenuItem item("", 1);
+        item.setAction(action);
+        menus.performAction(action, item);
+    }
+    EXPECT_EQ(doc.shortcuts.calls,
+              (Strings{"mean x 5", "row x 8", "\xCF\x83 untitled 9", "x1 x", "y1 automatic"}));
+    // A read-only document: nothing is asked.
+    doc.readOnly = true;
+    EXPECT_FALSE(menus.setCategory(true, true, 0));
+    EXPECT_FALSE(menus.createValueFromColumn(1));
+    EXPECT_EQ(doc.shortcuts.calls.size(), 5u);
 }
 
 }  // namespace

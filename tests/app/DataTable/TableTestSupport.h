@@ -36,12 +36,14 @@ public:
     }
     void dataColumnChanged(AmbrelColumn*) override { ++dataChanges; }
     void updateGraphicWhenPossible() override { ++graphicUpdates; }
+    std::string documentFilePath() const override { return filePath; }
     size_t count(KRDocumentNotice notice) const { return size_t(std::count(notices.begin(), notices.end(), notice)); }
 
     std::vector<KRDocumentNotice> notices;
     std::vector<std::pair<AmbrelColumn*, AmbrelColumn*>> replaced;
     int dataChanges = 0;
     int graphicUpdates = 0;
+    std::string filePath;
     DataDocumentTable dataTable;
 };
 
@@ -80,6 +82,16 @@ struct Fixture : ::testing::Test {
 
     TableDocument doc;
 };
+
+// The item of that title in the menu or its submenus, none when there is none.
+inline std::shared_ptr<platform::MenuItem> findItem(const platform::Menu& menu, const std::string& title) {
+    for (const auto& i : menu.items()) {
+        if (i->title() == title) return i;
+        if (i->submenu())
+            if (auto inner = findItem(*i->submenu(), title)) return inner;
+    }
+    return nullptr;
+}
 
 // Runs /usr/bin/python3 with the script and the bytes in a file named by
 // sys.argv[1]; answers what it printed.

@@ -6,6 +6,7 @@
 #include "app/DrawCenters/Graph/Commands/KRAxisSettings.h"
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
 #include "app/InputControllers/KRButtonInputController.h"
+#include "app/InputControllers/KRColumnSelectorController.h"
 #include "app/InputControllers/KRMenuInputController.h"
 #include "app/InputControllers/KRNumberInputController.h"
 #include "app/InputControllers/KRNumberListInputController.h"
@@ -328,6 +329,17 @@ bool KRAxisSettings::anyCommandOnAxis(bool xAxis, bool (DataDrawingCommand::*tes
     }
     return false;
 }
+
+void KRAxisSettings::selectXCategoryColumn(KRColumnLink* column) {
+    x_.ticksChoice->setTagRecordUndo(kTicksCategories, true);
+    x_.categories->setSelectedColumn(column);
+}
+void KRAxisSettings::selectYCategoryColumn(KRColumnLink* column) {
+    y_.ticksChoice->setTagRecordUndo(kTicksCategories, true);
+    y_.categories->setSelectedColumn(column);
+}
+void KRAxisSettings::selectAutomaticXAxis() { x_.ticksChoice->setTagRecordUndo(kTicksAutomatic, true); }
+void KRAxisSettings::selectAutomaticYAxis() { y_.ticksChoice->setTagRecordUndo(kTicksAutomatic, true); }
 
 bool KRAxisSettings::xIsCategoryAxis() const {
     return xTickChoice() == kTicksAutomatic && anyCommandOnAxis(true, &DataDrawingCommand::xIsCategories);

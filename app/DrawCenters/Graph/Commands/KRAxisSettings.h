@@ -103,6 +103,12 @@ public:
     int32_t yTickChoice() const;
     bool xIsCategoryAxis() const;
     bool yIsCategoryAxis() const;
+    // The axis labelled by the column's texts (category ticks), or back to
+    // automatic ticks; with undo.
+    void selectXCategoryColumn(KRColumnLink* column);
+    void selectYCategoryColumn(KRColumnLink* column);
+    void selectAutomaticXAxis();
+    void selectAutomaticYAxis();
     bool xIsDateAxis() const;
     bool yIsDateAxis() const;
     bool xIsIntegerAxis() const;

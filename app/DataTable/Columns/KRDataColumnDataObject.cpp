@@ -1,0 +1,56 @@
+#include "app/DataTable/Columns/KRDataColumnDataObject.h"
+
+#include <cmath>
+
+#include "app/DataTable/Columns/KRColumnArrays.h"
+#include "app/DataTable/Columns/KRDataColumnCollapser.h"
+#include "app/DataTable/Columns/KRGroupDataSource.h"
+
+namespace {
+
+// The link of the nearest enclosing linked group.
+KRGroupDataSource* nearestLink(const std::vector<AmbrelColumn*>& sources) {
+    for (auto it = sources.rbegin(); it != sources.rend(); ++it)
+        if (auto* group = dynamic_cast<KRDataColumnCollapserOpen*>(*it))
+            if (KRGroupDataSource* link = group->dataLink()) return link;
+    return nullptr;
+}
+
+}  // namespace
+
+std::shared_ptr<KRDataColumnDataObjectBinary> KRDataColumnDataObjectBinary::createEmptyFor(KRDocumentLink* document) {
+    return create<KRDataColumnDataObjectBinary>(document);
+}
+
+bool KRDataColumnDataObjectBinary::updateBasedOnDataSources(const std::vector<AmbrelColumn*>& sources) {
+    KRGroupDataSource* link = nearestLink(sources);
+    std::optional<std::vector<double>> values = link ? link->numbersForColumn(dataObjectName()) : std::nullopt;
+    const std::vector<double> none;
+    const std::vector<double>& v = values ? *values : none;
+    if (AmbrelColumn::Numbers old = numberVersion();
+        old && old->length() == int64_t(v.size()) &&
+        std::equal(v.begin(), v.end(), old->constDoublePointer(),
+                   [](double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }))
+        return false;
+    auto numbers = krcol::numbersFrom(v);
+    auto mask = krcol::makeMask(int64_t(v.size()), 1);
+    for (size_t i = 0; i < v.size(); ++i)
+        if (std::isnan(v[i])) mask->setValueAtIndex(0, i);
+    overwriteDataMask(numbers, mask);
+    return true;
+}
+
+
+std::shared_ptr<KRDataColumnDataObjectString> KRDataColumnDataObjectString::createEmptyFor(KRDocumentLink* document) {
+    return create<KRDataColumnDataObjectString>(document);
+}
+
+bool KRDataColumnDataObjectString::updateBasedOnDataSources(const std::vector<AmbrelColumn*>& sources) {
+    KRGroupDataSource* link = nearestLink(sources);
+    std::optional<Strings> texts = link ? link->stringsForColumn(dataObjectName()) : std::nullopt;
+    const Strings wanted = texts.value_or(Strings{});
+    if (stringList() == wanted) return false;
+    replaceData(&wanted);
+    return true;
+}
+

@@ -1,0 +1,31 @@
+#pragma once
+// What a group start linked to a data object serves to the columns inside
+// it: the chosen element's columns by name. The link itself (resolving the
+// location, reading the object, the Sequence choice) sits above the
+// columns; a group start gets its link from the factory that part installs.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class KRDataColumnCollapserOpen;
+
+class KRGroupDataSource {
+public:
+    virtual ~KRGroupDataSource() = default;
+    // Makes the asked-for link when it is not made yet; whether an element is chosen.
+    virtual bool isDataSource() = 0;
+    // The URL Name or the Sequence of the group changed.
+    virtual void urlNameChanged() = 0;
+    virtual void sequenceChanged() = 0;
+    // The group goes: its object is let go.
+    virtual void disconnect() = 0;
+    // The chosen element's column of that name, none when it has none of that form.
+    virtual std::optional<std::vector<double>> numbersForColumn(const std::string& name) = 0;
+    virtual std::optional<std::vector<std::string>> stringsForColumn(const std::string& name) = 0;
+
+    using Factory = std::function<std::shared_ptr<KRGroupDataSource>(KRDataColumnCollapserOpen&)>;
+    static void setFactory(Factory factory);
+    static std::shared_ptr<KRGroupDataSource> createFor(KRDataColumnCollapserOpen& group);
+};

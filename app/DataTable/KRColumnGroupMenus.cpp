@@ -1,0 +1,329 @@
+#include "app/DataTable/KRColumnGroupMenus.h"
+
+#include <cmath>
+#include <set>
+
+#include "app/DataTable/Columns/KRColumnArrays.h"
+#include "app/DataTable/Columns/KRDataColumnBinary.h"
+#include "app/DataTable/Columns/KRDataColumnCollapser.h"
+#include "app/DataTable/Columns/KRDataColumnString.h"
+#include "app/DataTable/DataDocumentTable.h"
+#include "app/DataTable/KRDataObjectPackage.h"
+#include "app/DataTable/KRGroupDataLink.h"
+#include "app/InputControllers/KRTextInputController.h"
+#include "app/DataTable/KRPastedColumns.h"
+#include "app/InputControllers/KRButtonInputController.h"
+#include "app/InputControllers/KRMenuInputController.h"
+#include "platform/Pasteboard/Pasteboard.h"
+#include "shared/Support/Errors/VQMessageCenter.h"
+
+namespace {
+
+using platform::Menu;
+using platform::MenuItem;
+
+bool includeDataStore = true;
+KRColumnGroupMenus::PackageOpener& dataObjectOpener() {
+    static KRColumnGroupMenus::PackageOpener opener;
+    return opener;
+}
+
+bool endsWithSeparator(const Menu& menu) {
+    return menu.numberOfItems() > 0 && menu.items().back()->isSeparator();
+}
+
+// A column of the payload's parallel form: a binary number column (NaN
+// rows excluded) or a text column, titled when the payload names it.
+DataDocumentTable::ColumnPtr pastedColumn(const KRColumnDescriptionList& list, size_t i, KRDocumentLink* document) {
+    const KRColumnDescription d = list.parallelColumn(i);
+    DataDocumentTable::ColumnPtr column;
+    if (d.binary) {
+        const int64_t rows = d.binary->length();
+        auto mask = krcol::makeMask(rows, 1);
+        const double* values = krcol::doubles(d.binary);
+        for (int64_t r = 0; r < rows; ++r)
+            if (std::isnan(values[r])) mask->setValueAtIndex(0, uint64_t(r));
+        column = KRDataColumnBinary::createWithNumbersMaskLength(d.binary, mask, rows, document);
+    } else {
+        column = KRDataColumnString::createFromListForDocument(d.strings.value_or(KRColumnDescription::Strings{}),
+                                                               document);
+    }
+    if (column && d.name) column->setName(*d.name);
+    return column;
+}
+
+}  // namespace
+
+KRColumnGroupMenus::KRColumnGroupMenus(DataDocumentTable& table, KRDataColumnCollapserOpen& group)
+    : table_(table), group_(group) {}
+
+void KRColumnGroupMenus::setIncludeDataStoreSupport(bool include) { includeDataStore = include; }
+bool KRColumnGroupMenus::includeDataStoreSupport() { return includeDataStore; }
+
+std::shared_ptr<MenuItem> KRColumnGroupMenus::item(const std::string& title, const std::string& action,
+                                                   bool enabled) {
+    auto i = MenuItem::create(title);
+    i->setAction(action);
+    if (enabled) i->setTarget(this);
+    i->setEnabled(enabled);
+    return i;
+}
+
+bool KRColumnGroupMenus::readOnly() const {
+    KRDocumentLink* document = table_.document();
+    return document && document->isReadOnly();
+}
+
+// ---- menus -----------------------------------------------------------------------------------
+
+std::shared_ptr<Menu> KRColumnGroupMenus::gearMenuFor() {
+    auto menu = std::make_shared<Menu>();
+    menu->setAutoenablesItems(false);
+    if (includeDataStore) {
+        addDataStoreEntries(*menu);
+        menu->addItem(MenuItem::separatorItem());
+    }
+    addCommonDataGroupEntries(*menu);
+    if (!endsWithSeparator(*menu)) menu->addItem(MenuItem::separatorItem());
+    if (!group_.commentForComputation()) menu->addItem(item("Add Note", "addNote:", true));
+    // The online help has no address in this program: the entry is shown, not offered.
+    menu->addItem(item("Help", "showHelp:", false));
+    return menu;
+}
+
+void KRColumnGroupMenus::addCommonDataGroupEntries(Menu& menu) {
+    auto board = platform::Pasteboard::generalPasteboard();
+    const bool columnData = board->hasPayloadForType(DataDocumentTable::kColumnDataType);
+    const bool otherColumns = board->hasPayloadForType(KRPastedColumns::kPasteboardType);
+    menu.addItem(MenuItem::separatorItem());
+    menu.addItem(item("Paste columns", "pasteDataIntoColumns:", !readOnly() && (columnData || otherColumns)));
+    menu.addItem(item("Append rows", "appendDataFromClipboard:", !readOnly() && columnData));
+    menu.addItem(item("Copy all columns in group", "copyColumnsInGroupToClipboard:", true));
+    auto append = item("Append subgroups", "appendSubgroups:", !readOnly() && contentIsGroupsWithSameStructure());
+    if (!append->isEnabled()) append->setToolTip(kAppendSubgroupsToolTip);
+    menu.addItem(append);
+    const std::vector<AmbrelColumn*> scalable = scalableColumns();
+    if (!scalable.empty()) {
+        menu.addItem(MenuItem::separatorItem());
+        menu.addItem(item("Normalize", "normalizeColumns:", !readOnly()));
+    }
+    if (scalable.size() >= 2) {
+        auto scale = MenuItem::create("Scale with column");
+        auto sub = std::make_shared<Menu>("Scale with column");
+        for (AmbrelColumn* c : scalable) {
+            auto entry = item(c->name().value_or(std::string()), "scaleWithColumn:", !readOnly());
+            entry->setRepresentedObject(c);
+            sub->addItem(entry);
+        }
+        scale->setSubmenu(sub);
+        menu.addItem(scale);
+    }
+    menu.addItem(MenuItem::separatorItem());
+    if (!table_.columnInsideAGroup(&group_) && group_.colorTile())
+        group_.colorTile()->addToContextMenuWithTitle(menu, "Background");
+    if (KRButtonInputController* border = group_.drawBorderButton()) border->addToSubmenu(menu, "Draw Border");
+}
+
+std::vector<AmbrelColumn*> KRColumnGroupMenus::scalableColumns() {
+    std::vector<AmbrelColumn*> out;
+    for (AmbrelColumn* c : group_.columnsDirectlyInsideThisGroup())
+        if (c->collapserType() == 0 && c->isNumberColumn() && !c->isDateColumn() &&
+            !c->name().value_or(std::string()).empty())
+            out.push_back(c);
+    return out;
+}
+
+// ---- the pasteboard --------------------------------------------------------------------------
+
+bool KRColumnGroupMenus::pasteDataIntoColumns() {
+    if (readOnly()) return false;
+    auto board = platform::Pasteboard::generalPasteboard();
+    const int64_t position = group_.endOfGroupContent();
+    if (auto payload = board->dataForType(DataDocumentTable::kColumnDataType))
+        return table_.insertColumnsFromColumnDataAt(*payload, position);
+    auto payload = board->dataForType(KRPastedColumns::kPasteboardType);
+    if (!payload) return false;
+    std::optional<KRColumnDescriptionList> list = KRPastedColumns::read(*payload);
+    if (!list) {
+        VQMessageCenter::addMessage("The pasted columns could not be read");
+        return false;
+    }
+    std::vector<DataDocumentTable::ColumnPtr> columns;
+    for (size_t i = 0; i < list->columns.size(); ++i)
+        if (auto c = pastedColumn(*list, i, table_.document())) columns.push_back(c);
+    if (columns.empty()) return false;
+    table_.endEditing();
+    group_.startingAnUndoStream();
+    table_.insertColumObjectsAtIndex(columns, position);
+    table_.setActionName("Paste columns");
+    group_.endingAnUndoStream();
+    return true;
+}
+
+bool KRColumnGroupMenus::appendDataFromClipboard() {
+    if (readOnly()) return false;
+    auto payload = platform::Pasteboard::generalPasteboard()->dataForType(DataDocumentTable::kColumnDataType);
+    if (!payload) return false;
+    auto pasted = table_.columnsFromColumnData(*payload);
+    if (!pasted || pasted->empty()) return false;
+    std::vector<AmbrelColumn*> targets;
+    int64_t firstRow = 0;
+    for (AmbrelColumn* c : group_.columnsInsideThisGroup()) {
+        if (c->collapserType() != 0 || !c->canBeModified() || c->isLocked()) continue;
+        if (!c->isNumberColumn() && !c->isStringColumn()) continue;
+        targets.push_back(c);
+        firstRow = std::max(firstRow, c->howManyEntries());
+    }
+    // Each pasted column goes to the member of its name; without any name
+    // in common, the columns pair up in order.
+    std::vector<std::pair<AmbrelColumn*, AmbrelColumn*>> pairs;
+    for (const auto& p : *pasted)
+        for (AmbrelColumn* t : targets)
+            if (p->name() && p->name() == t->name()) {
+                pairs.emplace_back(p.get(), t);
+                break;
+            }
+    if (pairs.empty())
+        for (size_t i = 0; i < pasted->size() && i < targets.size(); ++i) pairs.emplace_back((*pasted)[i].get(), targets[i]);
+    if (pairs.empty()) return false;
+    table_.endEditing();
+    group_.startingAnUndoStream();
+    for (const auto& [from, to] : pairs) {
+        const int64_t position = table_.indexOfColumn(to);
+        for (int64_t r = 0; r < from->howManyEntries(); ++r)
+            table_.setObjectValueForColumnRowReloadData(
+                platform::PropertyList::string(from->stringVersionForRow(r).value_or(std::string())), position,
+                firstRow + r, false);
+    }
+    table_.syncDataTable();
+    table_.setActionName("Append rows");
+    group_.endingAnUndoStream();
+    return true;
+}
+
+void KRColumnGroupMenus::copyColumnsInGroupToClipboard() {
+    DataDocumentTable::copyColumnsToClipboardWhichRows(group_.columnsInsideThisGroup(), std::nullopt);
+}
+
+// ---- actions ---------------------------------------------------------------------------------
+
+void KRColumnGroupMenus::performAction(const std::string& action, platform::ActionSender& sender) {
+    if (action == "pasteDataIntoColumns:") pasteDataIntoColumns();
+    else if (action == "appendDataFromClipboard:") appendDataFromClipboard();
+    else if (action == "copyColumnsInGroupToClipboard:") copyColumnsInGroupToClipboard();
+    else if (action == "appendSubgroups:") appendSubgroups();
+    else if (action == "normalizeColumns:") normalizeColumns();
+    else if (action == "addNote:") group_.addNote();
+    else if (action == "connectDataObject:") connectDataObject();
+    else if (action == "disconnectDataObject:") disconnectDataObject();
+    else if (action == "createConnectedColumns:") {
+        auto* menuItem = dynamic_cast<MenuItem*>(&sender);
+        const auto* rows = menuItem ? std::any_cast<std::vector<int64_t>>(&menuItem->representedObject()) : nullptr;
+        if (auto* link = dynamic_cast<KRGroupDataLink*>(group_.dataLink()))
+            link->createConnectedColumns(rows ? *rows : std::vector<int64_t>{});
+    } else if (action == "openDataObject:") {
+        auto* link = dynamic_cast<KRGroupDataLink*>(group_.dataLink());
+        if (link && dataObjectOpener()) dataObjectOpener()(link->connectedToURL());
+    } else if (action == "selectDataObject:") {
+        auto* menuItem = dynamic_cast<MenuItem*>(&sender);
+        const auto* path = menuItem ? std::any_cast<std::string>(&menuItem->representedObject()) : nullptr;
+        if (path) selectDataObject(*path);
+    } else if (action == "saveDataObject:") {
+        auto* menuItem = dynamic_cast<MenuItem*>(&sender);
+        const auto* path = menuItem ? std::any_cast<std::string>(&menuItem->representedObject()) : nullptr;
+        if (path) exportAsDataObject(*path);
+    }
+    else if (action == "scaleWithColumn:") {
+        auto* menuItem = dynamic_cast<MenuItem*>(&sender);
+        auto* const* divisor = menuItem ? std::any_cast<AmbrelColumn*>(&menuItem->representedObject()) : nullptr;
+        if (divisor) scaleWithColumn(*divisor);
+    }
+}
+
+// ---- data objects ----------------------------------------------------------------------------
+
+void KRColumnGroupMenus::setDataObjectOpener(PackageOpener opener) { dataObjectOpener() = std::move(opener); }
+
+void KRColumnGroupMenus::addDataStoreEntries(Menu& menu) {
+    menu.addItem(item("Export as Data Object", "saveDataObject:", canExportAsDataObject()));
+    auto* link = dynamic_cast<KRGroupDataLink*>(group_.dataLink());
+    const int64_t made = link ? link->connectionMade() : 0;
+    menu.addItem(item("Connect to Data Object", "connectDataObject:", link && made == 0));
+    menu.addItem(item("Disconnect", "disconnectDataObject:", link && made == 1));
+}
+
+std::shared_ptr<Menu> KRColumnGroupMenus::linkPanelMenu(const std::vector<int64_t>& selectedStructureRows) {
+    auto menu = std::make_shared<Menu>();
+    menu->setAutoenablesItems(false);
+    auto* link = dynamic_cast<KRGroupDataLink*>(group_.dataLink());
+    const bool linked = link && link->isLinked();
+    const bool onDisk = linked && link->connectedToURL().rfind("http://", 0) != 0;
+    menu->addItem(item("Select from disk...", "selectDataObject:", link != nullptr));
+    menu->addItem(item("Open Data Object", "openDataObject:", onDisk && dataObjectOpener() != nullptr));
+    auto create = item(selectedStructureRows.empty() ? "Create All Columns" : "Create Selected Columns",
+                       "createConnectedColumns:", linked);
+    create->setRepresentedObject(selectedStructureRows);
+    menu->addItem(create);
+    menu->addItem(MenuItem::separatorItem());
+    if (!group_.commentForComputation()) menu->addItem(item("Add Note", "addNote:", true));
+    menu->addItem(item("Help", "showHelp:", false));
+    return menu;
+}
+
+void KRColumnGroupMenus::connectDataObject() { linkTo(1, "Connect to Data Object"); }
+
+void KRColumnGroupMenus::disconnectDataObject() { linkTo(0, "Disconnect"); }
+
+void KRColumnGroupMenus::linkTo(int64_t kind, const std::string& actionName) {
+    auto* link = dynamic_cast<KRGroupDataLink*>(group_.dataLink());
+    if (!link) return;
+    group_.startingAnUndoStream();
+    link->connectToDataType(kind);
+    table_.updateDataSources();
+    if (kind == 1 && !group_.collapserOpen()) group_.setOpenCollapser(true);
+    table_.setActionName(actionName);
+    group_.endingAnUndoStream();
+}
+
+void KRColumnGroupMenus::selectDataObject(const std::string& path) {
+    KRTextInputController* field = group_.urlNameField();
+    if (!field || path.empty()) return;
+    group_.startingAnUndoStream();
+    field->setStringValueRecordUndo(path, true);
+    group_.endingAnUndoStream();
+}
+
+bool KRColumnGroupMenus::canExportAsDataObject() {
+    std::set<std::string> seen;
+    for (AmbrelColumn* c : group_.columnsInsideThisGroup()) {
+        if (c->collapserType() != 0) continue;
+        const std::string name = c->name().value_or(std::string());
+        if (name.empty() || !seen.insert(name).second) return false;
+    }
+    return true;
+}
+
+bool KRColumnGroupMenus::exportAsDataObject(const std::string& path) {
+    std::set<std::string> seen;
+    std::vector<AmbrelColumn*> columns;
+    for (AmbrelColumn* c : group_.columnsInsideThisGroup()) {
+        if (c->collapserType() != 0) continue;
+        const std::string name = c->name().value_or(std::string());
+        if (name.empty()) {
+            VQMessageCenter::addMessage("Column names need to be non-empty.");
+            return false;
+        }
+        if (!seen.insert(name).second) {
+            VQMessageCenter::addMessage("Column names are repeated.");
+            return false;
+        }
+        if (KRDataObjectPackage::fileKindFor(*c) == KRDataObjectPackage::FileKind::None) {
+            VQMessageCenter::addMessage("Can't export " + c->type());
+            continue;
+        }
+        columns.push_back(c);
+    }
+    if (!KRDataObjectPackage::write(columns, path)) return false;
+    if (dataObjectOpener()) dataObjectOpener()(path);
+    return true;
+}

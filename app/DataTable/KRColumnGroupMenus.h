@@ -1,0 +1,89 @@
+#pragma once
+// The actions of a column group on all its columns, and its gear menu as
+// data: pasting columns into the group ("AmbrelData" copies, or the
+// "QXDataColumns" form of other programs), appending pasted rows, copying
+// the group's columns, combining subgroups of one structure into one group
+// with a "Name" column, and normalising or scaling the number columns into
+// a new subgroup. Each change is one undo step of the document.
+//
+// Menus are built anew each time; the object must outlive the menus it
+// built. Main thread only.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/UI/Menu.h"
+
+class AmbrelColumn;
+class DataDocumentTable;
+class KRDataColumnCollapserOpen;
+
+class KRColumnGroupMenus : public platform::ControlTarget {
+public:
+    static constexpr const char* kAppendSubgroupsToolTip =
+        "If you have two or more groups in this group that have the same structure you can use this action to "
+        "append them";
+
+    KRColumnGroupMenus(DataDocumentTable& table, KRDataColumnCollapserOpen& group);
+
+    // Whether the menus carry the data-object entries (export, connect).
+    static void setIncludeDataStoreSupport(bool include);
+    static bool includeDataStoreSupport();
+
+    // The group's gear menu: the data-object entries, the common entries,
+    // the note and "Help".
+    std::shared_ptr<platform::Menu> gearMenuFor();
+    void addCommonDataGroupEntries(platform::Menu& menu);
+
+    // The pasteboard's columns as the group's last members; false (nothing
+    // changed) when it holds nothing usable or the document is read-only.
+    bool pasteDataIntoColumns();
+    // The pasted columns' rows below the longest editable member, each into
+    // the member of its name (or, without any name in common, in order).
+    bool appendDataFromClipboard();
+    void copyColumnsInGroupToClipboard();
+
+    // Whether the group holds two or more subgroups of one structure.
+    bool contentIsGroupsWithSameStructure();
+    // The subgroups combined into a new group right after this one; false
+    // (nothing made) when the structure test fails.
+    bool appendSubgroups();
+    // The number columns scaled to [0,1] (or divided by `divisor`) as
+    // expression columns in a new last subgroup.
+    bool normalizeColumns();
+    bool scaleWithColumn(AmbrelColumn* divisor);
+    // Direct members that are named number columns, not dates.
+    std::vector<AmbrelColumn*> scalableColumns();
+
+    // ---- data objects ----
+    // Whether every ordinary column strictly inside the group has a name of its own.
+    bool canExportAsDataObject();
+    // The columns strictly inside the group written as a ".dobject" package
+    // at the path; on success the package is handed to the opener. False,
+    // with the message that says why, when a name is missing or repeated or
+    // the package could not be written (nothing is opened then).
+    bool exportAsDataObject(const std::string& path);
+    using PackageOpener = std::function<void(const std::string& path)>;
+    static void setDataObjectOpener(PackageOpener opener);
+    // The menu of the link panel's gear button: choose a package, open it,
+    // make its columns (the structure table's selected rows, or all).
+    std::shared_ptr<platform::Menu> linkPanelMenu(const std::vector<int64_t>& selectedStructureRows);
+    // The group linked (opened when closed) or unlinked, with undo.
+    void connectDataObject();
+    void disconnectDataObject();
+    // The package at the path becomes the URL Name, with undo.
+    void selectDataObject(const std::string& path);
+
+    void performAction(const std::string& action, platform::ActionSender& sender) override;
+
+private:
+    void addDataStoreEntries(platform::Menu& menu);
+    void linkTo(int64_t kind, const std::string& actionName);
+    std::shared_ptr<platform::MenuItem> item(const std::string& title, const std::string& action, bool enabled);
+    bool readOnly() const;
+    bool insertScaledGroup(const std::string& title, AmbrelColumn* divisor);
+
+    DataDocumentTable& table_;
+    KRDataColumnCollapserOpen& group_;
+};

@@ -1,0 +1,235 @@
+// The actions of a column group: its gear menu, pasting columns (our own
+// copies and the strictly read form of other programs), appending rows,
+// combining subgroups of one structure, and the normalised and scaled
+// subgroups, each with undo.
+#include <gtest/gtest.h>
+
+#include "app/DataTable/Columns/Computed/KRDataColumnExpression.h"
+#include "app/DataTable/Columns/KRColumnArrays.h"
+#include "app/DataTable/Columns/KRDataColumnCollapser.h"
+#include "app/DataTable/Columns/KRDataColumnDate.h"
+#include "app/DataTable/Columns/KRDataColumnDivider.h"
+#include "app/DataTable/KRColumnGroupMenus.h"
+#include "app/DataTable/KRPastedColumns.h"
+#include "platform/PropertyList/PropertyListCodec.h"
+#include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
+#include "tests/app/DataTable/TableTestSupport.h"
+
+namespace {
+
+using Strings = std::vector<std::string>;
+using platform::PropertyList;
+
+using table_test::findItem;
+
+struct GroupMenus : table_test::Fixture {
+    std::shared_ptr<KRDataColumnCollapserOpen> open(const std::string& name, const std::string& type = "") {
+        auto g = KRDataColumnCollapserOpen::createEmptyFor(&doc);
+        g->setName(name);
+        table().addDataColumnAtLocation(g, table().numberOfColumns());
+        return g;
+    }
+    void close() {
+        table().addDataColumnAtLocation(KRDataColumnCollapserClose::createEmptyFor(&doc), table().numberOfColumns());
+    }
+    // Group "G" with subgroups "first" (x: 3 rows, t) and "second" (x: 2 rows, and t unless `onlyX`).
+    std::shared_ptr<KRDataColumnCollapserOpen> twoSubgroups(bool onlyX) {
+        auto g = open("G");
+        open("first");
+        numbers("x", {"1", "2", "3"});
+        texts("t", {"a", "b", "c"});
+        close();
+        open("second");
+        numbers("x", {"4", "5"});
+        if (!onlyX) texts("t", {"d", "e"});
+        close();
+        close();
+        return g;
+    }
+    AmbrelColumn* named(const std::string& name, int occurrence = 0) {
+        for (AmbrelColumn* c : table().allColumns())
+            if (c->name() == name && occurrence-- == 0) return c;
+        return nullptr;
+    }
+    static void putOnPasteboard(const PropertyList& value, const char* type) {
+        auto board = platform::Pasteboard::generalPasteboard();
+        board->declareTypes({type});
+        board->setDataForType(platform::PropertyListCodec::toBinary(value), type);
+    }
+};
+
+TEST_F(GroupMenus, AppendingSubgroupsCombinesThemAfterTheGroupInOneUndoStep) {
+    for (bool onlyX : {false, true}) {
+        table().removeAllColumns();
+        auto g = twoSubgroups(onlyX);
+        KRColumnGroupMenus menus(table(), *g);
+        ASSERT_TRUE(menus.contentIsGroupsWithSameStructure()) << onlyX;
+        const size_t before = table().allColumns().size();
+        ASSERT_TRUE(menus.appendSubgroups());
+        EXPECT_EQ(table().allColumns().size(), before + 5);
+        EXPECT_TRUE(named("G combined"));
+        EXPECT_EQ(cells(*named("Name")), (Strings{"first", "first", "first", "second", "second"}));
+        EXPECT_EQ(cells(*named("x", 2)), (Strings{"1", "2", "3", "4", "5"}));
+        const Strings combinedT = onlyX ? Strings{"a", "b", "c"} : Strings{"a", "b", "c", "d", "e"};
+        EXPECT_EQ(cells(*named("t", onlyX ? 1 : 2)), combinedT);
+        // The combined group stands right after G's end.
+        EXPECT_EQ(table().indexOfColumn(named("G combined")), int64_t(before));
+        doc.undo.undo();
+        EXPECT_EQ(table().allColumns().size(), before);
+        // A read-only document is left alone.
+        doc.readOnly = true;
+        EXPECT_FALSE(menus.appendSubgroups());
+        EXPECT_FALSE(menus.normalizeColumns());
+        EXPECT_EQ(table().allColumns().size(), before);
+        doc.readOnly = false;
+    }
+}
+
+TEST_F(GroupMenus, TheStructureTestRefusesOtherNamesTypesExtrasAndLinkedFollowers) {
+    auto g = twoSubgroups(false);
+    KRColumnGroupMenus menus(table(), *g);
+    // A text block inside a subgroup is ignored.
+    table().addDataColumnAtLocation(KRDataColumnTextBlock::createEmptyFor(&doc), table().indexOfColumn(named("x")));
+    EXPECT_TRUE(menus.contentIsGroupsWithSameStructure());
+    auto* second = named("x", 1);
+    struct Case {
+        const char* what;
+        std::function<void()> change, restore;
+    };
+    std::shared_ptr<KRDataColumnSpecified> extra;
+    const Case cases[] = {
+        {"renamed", [&] { second->setName("y"); }, [&] { second->setName("x"); }},
+        {"extra column",
+         [&] {
+             extra = KRDataColumnSpecified::createFromListForDocument({"1"}, &doc);
+             extra->setName("z");
+             table().addDataColumnAtLocation(extra, table().indexOfColumn(named("t", 1)) + 1);
+         },
+         [&] { table().removeColumnNumber(table().indexOfColumn(extra.get())); }},
+        {"types swapped",
+         [&] { table().moveColumnFromTo(table().indexOfColumn(named("t", 1)), table().indexOfColumn(second)); },
+         [&] { table().moveColumnFromTo(table().indexOfColumn(second), table().indexOfColumn(named("t", 1))); }},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        EXPECT_FALSE(menus.contentIsGroupsWithSameStructure()) << c.what;
+        auto gear = menus.gearMenuFor();
+        auto append = findItem(*gear, "Append subgroups");
+        ASSERT_TRUE(append);
+        EXPECT_FALSE(append->isEnabled()) << c.what;
+        EXPECT_EQ(append->toolTip(), KRColumnGroupMenus::kAppendSubgroupsToolTip);
+        EXPECT_FALSE(menus.appendSubgroups()) << c.what;
+        c.restore();
+        EXPECT_TRUE(menus.contentIsGroupsWithSameStructure()) << c.what;
+    }
+}
+
+TEST_F(GroupMenus, NormalizeAndScaleMakeExpressionSubgroupsAsTheLastMember) {
+    auto g = open("G");
+    numbers("a", {"1", "2"});
+    numbers("my b", {"3", "4"});
+    texts("t", {"q"});
+    close();
+    KRColumnGroupMenus menus(table(), *g);
+    auto gear = menus.gearMenuFor();
+    EXPECT_TRUE(findItem(*gear, "Normalize"));
+    auto scale = findItem(*gear, "Scale with column");
+    ASSERT_TRUE(scale && scale->submenu());
+    EXPECT_EQ(app_test::menuTitles(*scale->submenu()), (Strings{"a", "my b"}));
+    EXPECT_TRUE(findItem(*gear, "Background"));
+
+    scale->submenu()->items()[1]->choose();
+    auto* scaled = named("Scaled with my b");
+    ASSERT_TRUE(scaled);
+    auto* expression = dynamic_cast<KRDataColumnExpression*>(table().entryAt(table().indexOfColumn(scaled) + 1));
+    ASSERT_TRUE(expression);
+    EXPECT_EQ(expression->expressionString(), "a/\"my b\"");
+    // The new subgroup ends right before G's end.
+    EXPECT_EQ(table().endOfGroup(g.get()), table().entryAt(table().indexOfColumn(expression) + 2));
+    doc.undo.undo();
+    EXPECT_FALSE(named("Scaled with my b"));
+
+    ASSERT_TRUE(menus.normalizeColumns());
+    auto* normalized = dynamic_cast<KRDataColumnExpression*>(table().entryAt(table().indexOfColumn(named("Normalize")) + 2));
+    ASSERT_TRUE(normalized);
+    EXPECT_EQ(normalized->expressionString(), "(\"my b\"-\"my b.min\")/\"my b.range\"");
+
+    // A nested group has no "Background"; one scalable column, no "Scale with column".
+    auto inner = open("inner");
+    numbers("c", {"1"});
+    close();
+    table().moveColumnFromTo(table().indexOfColumn(inner.get()), table().indexOfColumn(g.get()) + 1);
+    KRColumnGroupMenus innerMenus(table(), *inner);
+    auto innerGear = innerMenus.gearMenuFor();
+    EXPECT_FALSE(findItem(*innerGear, "Background"));
+}
+
+TEST_F(GroupMenus, PastedColumnsOfOtherProgramsAreReadStrictly) {
+    auto g = open("G");
+    numbers("a", {"1"});
+    close();
+    KRColumnGroupMenus menus(table(), *g);
+    auto numbersColumn = VQDoubleArrayContainer::createArrayOfLength(3);
+    for (int i = 0; i < 3; ++i) numbersColumn->setValueAtIndex(i == 1 ? NAN : i + 0.5, uint64_t(i));
+    PropertyList good = PropertyList::dictionary(
+        {{"Columns", PropertyList::array({numbersColumn->convertToRawFormat(),
+                                          PropertyList::array({PropertyList::string("u"), PropertyList::string("v")})})},
+         {"Titles", PropertyList::array({PropertyList::string("n"), PropertyList::string("s")})}});
+    putOnPasteboard(good, "QXDataColumns");
+    EXPECT_TRUE(findItem(*menus.gearMenuFor(), "Paste columns")->isEnabled());
+    EXPECT_FALSE(findItem(*menus.gearMenuFor(), "Append rows")->isEnabled());
+    ASSERT_TRUE(menus.pasteDataIntoColumns());
+    // The group's last members, in order.
+    EXPECT_EQ(names(), (Strings{"#", "G", "a", "n", "s", "Close Collapser"}));
+    EXPECT_EQ(cells(*named("n")), (Strings{"0.5", "?", "2.5"}));  // NaN is masked out
+    EXPECT_EQ(cells(*named("s")), (Strings{"u", "v"}));
+    doc.undo.undo();
+    EXPECT_EQ(names(), (Strings{"#", "G", "a", "Close Collapser"}));
+
+    auto matrix = VQDoubleArrayContainer::createArrayOfSizeMNO(2, 2, 1);
+    PropertyList mixed = PropertyList::array({PropertyList::string("u"), PropertyList::integer(3)});
+    const PropertyList bad[] = {
+        PropertyList::dictionary({{"Columns", PropertyList::array({matrix->convertToRawFormat()})}}),
+        PropertyList::dictionary({{"Columns", PropertyList::array({mixed})}}),
+        PropertyList::dictionary({{"Columns", PropertyList::string("no list")}}),
+        PropertyList::array({PropertyList::string("no dictionary")}),
+    };
+    for (const PropertyList& payload : bad) {
+        putOnPasteboard(payload, "QXDataColumns");
+        app_test::clearMessages();
+        EXPECT_FALSE(menus.pasteDataIntoColumns());
+        EXPECT_FALSE(app_test::messages().empty());
+        EXPECT_EQ(names(), (Strings{"#", "G", "a", "Close Collapser"}));
+    }
+    // Not a property list at all.
+    auto board = platform::Pasteboard::generalPasteboard();
+    board->declareTypes({"QXDataColumns"});
+    board->setDataForType({'x', 'y'}, "QXDataColumns");
+    EXPECT_FALSE(menus.pasteDataIntoColumns());
+    doc.readOnly = true;
+    putOnPasteboard(good, "QXDataColumns");
+    EXPECT_FALSE(menus.pasteDataIntoColumns());
+    EXPECT_FALSE(findItem(*menus.gearMenuFor(), "Paste columns")->isEnabled());
+}
+
+TEST_F(GroupMenus, OurOwnCopiesPasteIntoTheGroupAndAppendBelowItsRows) {
+    auto g = open("G");
+    auto x = numbers("x", {"1", "2"});
+    auto t = texts("t", {"a"});
+    close();
+    KRColumnGroupMenus menus(table(), *g);
+    menus.copyColumnsInGroupToClipboard();
+    ASSERT_TRUE(menus.appendDataFromClipboard());
+    EXPECT_EQ(cells(*x), (Strings{"1", "2", "1", "2"}));
+    EXPECT_EQ(cells(*t), (Strings{"a", "", "a"}));
+    doc.undo.undo();
+    EXPECT_EQ(cells(*x), (Strings{"1", "2"}));
+    EXPECT_EQ(cells(*t), (Strings{"a"}));
+
+    ASSERT_TRUE(menus.pasteDataIntoColumns());
+    EXPECT_EQ(names(), (Strings{"#", "G", "x", "t", "x", "t", "Close Collapser"}));
+    doc.undo.undo();
+    EXPECT_EQ(names(), (Strings{"#", "G", "x", "t", "Close Collapser"}));
+}
+
+}  // namespace
