@@ -5,6 +5,7 @@
 #include "app/DrawCenters/Graph/Commands/KRFunctionCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRPlotCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRPointsCommand.h"
+#include "app/DrawCenters/Graph/Commands/KRRegionCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRSingleAxisCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRStyleSettingsGraph.h"
 #include "app/DrawCenters/Graph/Commands/KRUnknownCommand.h"
@@ -28,6 +29,7 @@ KRCommandRegistry::KRCommandRegistry() {
     kinds_["Function"] = [](DataDocumentDrawing* g) {
         return DataDrawingCommand::createNewFor<KRFunctionCommand>(g);
     };
+    kinds_["Region"] = [](DataDocumentDrawing* g) { return DataDrawingCommand::createNewFor<KRRegionCommand>(g); };
     kinds_["Fit"] = [](DataDocumentDrawing* g) { return DataDrawingCommand::createNewFor<KRFitCommand>(g); };
     kinds_["Style Settings"] = [](DataDocumentDrawing* g) {
         return DataDrawingCommand::createNewFor<KRStyleSettingsGraph>(g);
