@@ -88,15 +88,10 @@ KRDerivedColumn KRRegionCommand_SingleMask::compute() {
 
     const std::optional<KRRegionMaskTest> test = KRRegionMaskTest::create(type, f, x, y, xLog, yLog);
     if (!test) return {};
-    KRRegionMaskColumn column = KRRegionMaskColumnFor(*collection, *test);
+    const KRRegionMaskColumn column = KRRegionMaskColumnFor(*collection, *test);
     KRDerivedColumn result;
-    const size_t n = column.values.size();
-    result.values = VQDoubleArrayContainer::createArrayOfLength(n);
-    result.mask = VQCharacterArrayContainer::createArrayOfLength(n);
-    if (n) {
-        std::copy(column.values.begin(), column.values.end(), result.values->mutableDoublePointer());
-        std::copy(column.mask.begin(), column.mask.end(), result.mask->mutableCharPointer());
-    }
+    result.values = column.values;
+    result.mask = column.mask;
     cachedMask_ = Cache{serial, xLog, yLog, x.minR, x.maxR, y.minR, y.maxR, f, type, result};
     return result;
 }

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "core/Support/QXParallelChunks.h"
+#include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
+#include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
 #include "shared/Variables/2D/PointCollection2D/PointCollection2D.h"
 
 namespace {
@@ -86,62 +88,110 @@ std::optional<KRRegionMaskTest> KRRegionMaskTest::create(int32_t type, double f,
     return test;
 }
 
-bool KRRegionMaskTest::insideTilted(double x, double y) const {
-    const double dx = x - cx_, dy = y - cy_;
-    const double u = (dx * cosT_ + dy * sinT_) * k1_, v = (dy * cosT_ - dx * sinT_) * k2_;
-    return u * u + v * v < 1;
+template <class Use>
+void KRRegionMaskTest::withPredicate(Use&& use) const {
+    const double x0 = xmin_, x1 = xmax_, y0 = ymin_, y1 = ymax_, cx = cx_, cy = cy_;
+    const bool xLog = xLog_, yLog = yLog_;
+    if (type_ != kRegionEllipse && type_ != kRegionTilted) {
+        use([=](double x, double y) { return x0 <= x && x <= x1 && y0 <= y && y <= y1; });
+        return;
+    }
+    if (nothingInside_) {
+        use([](double, double) { return false; });
+        return;
+    }
+    // ln of a point that is not positive is NaN or -inf; both compare as outside.
+    auto in = [xLog, yLog](double& x, double& y) {
+        if ((xLog && !(x > 0)) || (yLog && !(y > 0))) return false;
+        if (xLog) x = std::log(x);
+        if (yLog) y = std::log(y);
+        return true;
+    };
+    if (type_ == kRegionEllipse) {
+        const double kx = kx_, ky = ky_;
+        if (!xLog && !yLog) {
+            use([=](double x, double y) {
+                const double u = (x - cx) * kx, v = (y - cy) * ky;
+                return u * u + v * v < 1;
+            });
+            return;
+        }
+        use([=](double x, double y) {
+            if (!in(x, y)) return false;
+            const double u = (x - cx) * kx, v = (y - cy) * ky;
+            return u * u + v * v < 1;
+        });
+        return;
+    }
+    const double c = cosT_, s = sinT_, k1 = k1_, k2 = k2_;
+    use([=](double x, double y) {
+        if (!in(x, y)) return false;
+        const double dx = x - cx, dy = y - cy;
+        const double u = (dx * c + dy * s) * k1, v = (dy * c - dx * s) * k2;
+        return u * u + v * v < 1;
+    });
 }
 
 bool KRRegionMaskTest::inside(double x, double y) const {
-    if (type_ != kRegionEllipse && type_ != kRegionTilted) return xmin_ <= x && x <= xmax_ && ymin_ <= y && y <= ymax_;
-    if (nothingInside_) return false;
-    // ln of a point that is not positive is NaN or -inf; both compare as outside.
-    if ((xLog_ && !(x > 0)) || (yLog_ && !(y > 0))) return false;
-    const double px = along(x, xLog_), py = along(y, yLog_);
-    if (type_ == kRegionTilted) return insideTilted(px, py);
-    const double u = (px - cx_) * kx_, v = (py - cy_) * ky_;
-    return u * u + v * v < 1;
+    bool answer = false;
+    withPredicate([&](auto&& inside) { answer = inside(x, y); });
+    return answer;
 }
 
 KRRegionMaskColumn KRRegionMaskColumnFor(const PointCollection2D& collection, const KRRegionMaskTest& test) {
     KRRegionMaskColumn column;
     const int64_t n = collection.Length();
     const _Point2D* points = collection.Points().Pointer();
-    const int chunks = QXChunkCountFor(n, 1 << 18);
-    if (!collection.HasPointNumbers()) {
-        column.values.resize(static_cast<size_t>(n));
-        column.mask.assign(static_cast<size_t>(n), 1);
-        double* values = column.values.data();
-        QXRunChunks(n, chunks, [&](int64_t begin, int64_t end, int) {
-            for (int64_t i = begin; i < end; ++i) values[i] = test.inside(points[i].x, points[i].y) ? 1 : 0;
-        });
-        return column;
-    }
     const IntArray& numbers = collection.StoredPointNumbers();
-    const int32_t* number = numbers.Pointer();
-    const int64_t count = std::min<int64_t>(n, numbers.Length());
+    const bool numbered = collection.HasPointNumbers();
+    const int32_t* number = numbered ? numbers.Pointer() : nullptr;
+    const int64_t count = numbered ? std::min<int64_t>(n, numbers.Length()) : n;
     // Sized by the largest number, not the last: points may come in any row order.
-    int64_t largest = -1;
-    for (int64_t i = 0; i < count; ++i) largest = std::max<int64_t>(largest, number[i]);
-    column.values.assign(static_cast<size_t>(largest + 1), 0);
-    column.mask.assign(static_cast<size_t>(largest + 1), 0);
-    double* values = column.values.data();
-    char* mask = column.mask.data();
-    // Each row number is written by the chunk that holds its point; points
-    // that share a number would race, so those are written in one pass.
-    bool distinct = true;
-    for (int64_t i = 1; i < count && distinct; ++i) distinct = number[i - 1] < number[i];
-    auto write = [&](int64_t begin, int64_t end, int) {
-        for (int64_t i = begin; i < end; ++i) {
-            const int32_t p = number[i];
-            if (p < 0) continue;
-            values[p] = test.inside(points[i].x, points[i].y) ? 1 : 0;
-            mask[p] = 1;
+    int64_t length = n;
+    if (numbered) {
+        length = 0;
+        for (int64_t i = 0; i < count; ++i) length = std::max<int64_t>(length, int64_t(number[i]) + 1);
+    }
+    column.values = VQDoubleArrayContainer::createArrayOfLength(static_cast<uint64_t>(length));
+    column.mask = VQCharacterArrayContainer::createArrayOfLength(length);
+    double* values = column.values->mutableDoublePointer();
+    char* mask = column.mask->mutableCharPointer();
+    // Each row is written by the chunk that holds its point; points that
+    // share a row number (or come out of order) are written in one pass.
+    bool ascending = true;
+    for (int64_t i = 1; numbered && i < count && ascending; ++i) ascending = number[i - 1] < number[i];
+    const int chunks = ascending ? QXChunkCountFor(count, 1 << 18) : 1;
+    if (numbered && !ascending) {
+        std::fill(values, values + length, 0.0);
+        std::fill(mask, mask + length, char(0));
+    }
+    test.withPredicate([&](auto&& inside) {
+        if (!numbered) {
+            QXRunChunks(n, chunks, [&](int64_t begin, int64_t end, int) {
+                for (int64_t i = begin; i < end; ++i) values[i] = inside(points[i].x, points[i].y) ? 1.0 : 0.0;
+                std::fill(mask + begin, mask + end, char(1));
+            });
+            return;
         }
-    };
-    if (distinct)
-        QXRunChunks(count, QXChunkCountFor(count, 1 << 18), write);
-    else
-        write(0, count, 0);
+        QXRunChunks(count, chunks, [&](int64_t begin, int64_t end, int) {
+            // Rows between two points have none: masked off.
+            int64_t next = begin == 0 ? 0 : std::max<int64_t>(0, int64_t(number[begin - 1]) + 1);
+            for (int64_t i = begin; i < end; ++i) {
+                const int32_t p = number[i];
+                if (p < 0) continue;
+                if (ascending) {
+                    std::fill(values + next, values + p, 0.0);
+                    std::fill(mask + next, mask + p, char(0));
+                    next = int64_t(p) + 1;
+                }
+                values[p] = inside(points[i].x, points[i].y) ? 1.0 : 0.0;
+                mask[p] = 1;
+            }
+            if (!ascending) return;
+            const int64_t stop = end == count ? length : std::max<int64_t>(next, int64_t(number[end - 1]) + 1);
+            std::fill(values + next, values + stop, 0.0);
+            std::fill(mask + next, mask + stop, char(0));
+        });
+    });
     return column;
 }

@@ -4,6 +4,7 @@
 // 1 − f²), and the test of data points against a region of each type, with
 // the mask column it gives for a point collection.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <variant>
 #include <vector>
@@ -12,6 +13,8 @@
 #include "shared/Classes/VQBoundingRange.h"
 
 class PointCollection2D;
+class VQCharacterArrayContainer;
+class VQDoubleArrayContainer;
 
 struct KRRegionEllipse {
     _Point2D center;
@@ -39,9 +42,12 @@ public:
     static std::optional<KRRegionMaskTest> create(int32_t type, double f, const VQBoundingRange& x,
                                                   const VQBoundingRange& y, bool xLog, bool yLog);
     bool inside(double x, double y) const;
+    // Calls `use` with a predicate (x, y) → inside specialised for the
+    // shape, so that a loop over millions of points has no dispatch inside.
+    template <class Use>
+    void withPredicate(Use&& use) const;
 
 private:
-    bool insideTilted(double x, double y) const;
     int32_t type_ = kRegionRectangle;
     bool xLog_ = false, yLog_ = false;
     bool nothingInside_ = false;
@@ -55,7 +61,7 @@ private:
 // plus one (points need not come in row order) and rows without a point are
 // masked off; without, one entry per point, all unmasked.
 struct KRRegionMaskColumn {
-    std::vector<double> values;
-    std::vector<char> mask;
+    std::shared_ptr<VQDoubleArrayContainer> values;
+    std::shared_ptr<VQCharacterArrayContainer> mask;
 };
 KRRegionMaskColumn KRRegionMaskColumnFor(const PointCollection2D& points, const KRRegionMaskTest& test);

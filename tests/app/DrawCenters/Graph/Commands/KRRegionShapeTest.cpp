@@ -5,6 +5,8 @@
 
 #include "app/DrawCenters/Graph/Commands/KRRegionShape.h"
 #include "shared/Arrays/IntArray/IntArray.h"
+#include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
+#include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
 #include "shared/Variables/2D/PointCollection2D/PointCollection2D.h"
 
 namespace {
@@ -28,6 +30,21 @@ bool insideByForm(double x, double y, double x0, double x1, double y0, double y1
     const double a = (x1 - x0) / 2, b = (y1 - y0) / 2;
     const double u = x - (x0 + x1) / 2, v = y - (y0 + y1) / 2;
     return u * u / (a * a) + v * v / (b * b) - 2 * f * u * v / (a * b) < 1 - f * f;
+}
+
+struct Column {
+    std::vector<double> values;
+    std::vector<char> mask;
+};
+
+Column columnFor(const PointCollection2D& points, const KRRegionMaskTest& t) {
+    const KRRegionMaskColumn c = KRRegionMaskColumnFor(points, t);
+    Column out;
+    const double* v = c.values->constDoublePointer();
+    const char* m = c.mask->constCharPointer();
+    out.values.assign(v, v + c.values->length());
+    out.mask.assign(m, m + c.mask->length());
+    return out;
 }
 
 }  // namespace
@@ -118,12 +135,11 @@ TEST(KRRegionShape, FlatBoxHasNoTiltedEllipse) {
 
 TEST(KRRegionShape, MaskColumnWithAndWithoutPointNumbers) {
     const KRRegionMaskTest t = test(kRegionRectangle, 0, 0, 1, 0, 1);
-    const KRRegionMaskColumn plain = KRRegionMaskColumnFor(collection({{0.5, 0.5}, {2, 2}, {1, 0}}), t);
+    const Column plain = columnFor(collection({{0.5, 0.5}, {2, 2}, {1, 0}}), t);
     EXPECT_EQ(plain.values, (std::vector<double>{1, 0, 1}));
     EXPECT_EQ(plain.mask, (std::vector<char>{1, 1, 1}));
 
-    const KRRegionMaskColumn rows =
-        KRRegionMaskColumnFor(collection({{0.5, 0.5}, {2, 2}, {1, 0}}, {0, 2, 5}), t);
+    const Column rows = columnFor(collection({{0.5, 0.5}, {2, 2}, {1, 0}}, {0, 2, 5}), t);
     EXPECT_EQ(rows.values, (std::vector<double>{1, 0, 0, 0, 0, 1}));
     EXPECT_EQ(rows.mask, (std::vector<char>{1, 0, 1, 0, 0, 1}));
 }
@@ -132,8 +148,7 @@ TEST(KRRegionShape, MaskColumnSizedByTheLargestPointNumber) {
     // Points out of row order: the last number is not the largest. Sized by
     // the last one, rows 5 and 4 fell off the end of the column.
     const KRRegionMaskTest t = test(kRegionRectangle, 0, 0, 1, 0, 1);
-    const KRRegionMaskColumn c =
-        KRRegionMaskColumnFor(collection({{0.5, 0.5}, {0.2, 0.2}, {3, 3}, {0.9, 0.1}}, {5, 0, 4, 2}), t);
+    const Column c = columnFor(collection({{0.5, 0.5}, {0.2, 0.2}, {3, 3}, {0.9, 0.1}}, {5, 0, 4, 2}), t);
     EXPECT_EQ(c.values, (std::vector<double>{1, 0, 1, 0, 0, 1}));
     EXPECT_EQ(c.mask, (std::vector<char>{1, 0, 1, 0, 1, 1}));
 }
@@ -141,4 +156,25 @@ TEST(KRRegionShape, MaskColumnSizedByTheLargestPointNumber) {
 TEST(KRRegionShape, MissingOrEmptyRangesGiveNoTest) {
     EXPECT_FALSE(KRRegionMaskTest::create(1, 0, VQBoundingRangeCreateInvalid(), VQBoundingRangeCreate(0, 1), false, false));
     EXPECT_FALSE(KRRegionMaskTest::create(1, 0, VQBoundingRangeCreate(0, 1), VQBoundingRangeCreateEmpty(), false, false));
+}
+
+TEST(KRRegionShape, LongNumberedColumnAgreesWithOnePointAtATime) {
+    // Enough points for several processors' chunks, every third row without a point.
+    std::vector<_Point2D> points;
+    std::vector<int32_t> numbers;
+    for (int32_t i = 0; i < 700000; ++i) {
+        points.push_back({(i % 1000) / 1000.0, (i % 777) / 777.0});
+        numbers.push_back(i + i / 2);
+    }
+    const KRRegionMaskTest t = test(kRegionEllipse, 0, 0, 1, 0, 1);
+    const Column c = columnFor(collection(points, numbers), t);
+    ASSERT_EQ(c.values.size(), size_t(numbers.back()) + 1);
+    std::vector<char> expectedMask(c.values.size(), 0);
+    std::vector<double> expected(c.values.size(), 0);
+    for (size_t i = 0; i < points.size(); ++i) {
+        expectedMask[size_t(numbers[i])] = 1;
+        expected[size_t(numbers[i])] = t.inside(points[i].x, points[i].y);
+    }
+    EXPECT_EQ(c.mask, expectedMask);
+    EXPECT_EQ(c.values, expected);
 }
