@@ -93,7 +93,8 @@ void KRRegionMaskTest::withPredicate(Use&& use) const {
     const double x0 = xmin_, x1 = xmax_, y0 = ymin_, y1 = ymax_, cx = cx_, cy = cy_;
     const bool xLog = xLog_, yLog = yLog_;
     if (type_ != kRegionEllipse && type_ != kRegionTilted) {
-        use([=](double x, double y) { return x0 <= x && x <= x1 && y0 <= y && y <= y1; });
+        // Without short-circuits, so the loop has no branches.
+        use([=](double x, double y) { return (x0 <= x) & (x <= x1) & (y0 <= y) & (y <= y1); });
         return;
     }
     if (nothingInside_) {
