@@ -26,26 +26,6 @@
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
 #include "bench/BenchDocument.h"
 
-namespace {
-
-std::shared_ptr<KRDataColumnSpecified> columnOf(BenchDocument& doc, const std::string& path) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    const auto bytes = static_cast<int64_t>(in.tellg());
-    in.seekg(0);
-    const int64_t n = bytes / 8;
-    auto numbers = VQDoubleArrayContainer::createArrayOfLength(static_cast<uint64_t>(n));
-    in.read(reinterpret_cast<char*>(numbers->mutableDoublePointer()), n * 8);
-    auto included = VQCharacterArrayContainer::createArrayOfLength(n);
-    auto decimals = VQCharacterArrayContainer::createArrayOfLength(n);
-    std::memset(included->mutableCharPointer(), 1, static_cast<size_t>(n));
-    std::memset(decimals->mutableCharPointer(), 6, static_cast<size_t>(n));
-    auto column = KRDataColumnSpecified::createEmptyFor(&doc);
-    column->replaceDataWithFixedDecimals(numbers, included, decimals);
-    return column;
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
     if (argc != 4 || std::strcmp(argv[1], "--once") != 0) {
         std::fprintf(stderr, "usage: bench_region_mask --once rectangle|ellipse <folder>\n");
@@ -54,8 +34,8 @@ int main(int argc, char** argv) {
     const std::string what = argv[2], folder = argv[3];
     BenchDocument doc;
     doc.graph = DataDocumentDrawingGraph::createWithDocument(&doc);
-    doc.dataTable.addDataColumnAtLocation(columnOf(doc, folder + "/x.f64"), 1);
-    doc.dataTable.addDataColumnAtLocation(columnOf(doc, folder + "/y.f64"), 2);
+    doc.dataTable.addDataColumnAtLocation(benchColumnOfRawDoubles(doc, folder + "/x.f64"), 1);
+    doc.dataTable.addDataColumnAtLocation(benchColumnOfRawDoubles(doc, folder + "/y.f64"), 2);
     auto points = DataDrawingCommand::createNewFor<KRPointsCommand>(doc.graph.get());
     points->xSelector().setSelectionRecordUndo(1, false);
     points->ySelector().setSelectionRecordUndo(2, false);

@@ -208,14 +208,7 @@ VQBoundingRange KRRangeCommand::offeredRange(bool inX, bool linear) const {
     if (kind == kColumns) return inX ? xRange_ : yRange_;
     if (kind != kMinMax) return VQBoundingRangeCreateInvalid();
     const std::optional<VQBoundingRange>& dragging = inX ? xRangeAtStartOfDrag_ : yRangeAtStartOfDrag_;
-    const VQBoundingRange r = dragging ? *dragging : (inX ? xminmax_ : yminmax_)->range();
-    if (!r.couldBeFound) return r;
-    auto usable = [linear](double v) { return linear ? std::isfinite(v) : std::isfinite(std::log(v)); };
-    const bool lo = usable(r.minR), hi = usable(r.maxR);
-    if (lo && hi) return r;
-    if (lo) return VQBoundingRangeCreate(r.minR, r.minR);
-    if (hi) return VQBoundingRangeCreate(r.maxR, r.maxR);
-    return VQBoundingRangeCreateInvalid();
+    return KROfferedInterval(dragging ? *dragging : (inX ? xminmax_ : yminmax_)->range(), linear);
 }
 
 VQBoundingRange KRRangeCommand::domainRangeXLinearYLinear(bool xLinear, bool) const { return offeredRange(true, xLinear); }
@@ -226,12 +219,12 @@ void KRRangeCommand::setDragRanges(const std::optional<VQBoundingRange>& x, cons
     yRangeAtStartOfDrag_ = y;
 }
 
-bool KRRangeCommand::xUsesDateAxis() const {
-    switch (xKind()) {
-    case kMinMax: return xminmax_->rangeIsDates();
+bool KRRangeCommand::usesDateAxis(bool inX) const {
+    switch (inX ? xKind() : yKind()) {
+    case kMinMax: return (inX ? xminmax_ : yminmax_)->rangeIsDates();
     case kColumns: {
-        KRColumnLink* a = xStart_->selectedColumn();
-        KRColumnLink* b = xEnd_->selectedColumn();
+        KRColumnLink* a = (inX ? xStart_ : yStart_)->selectedColumn();
+        KRColumnLink* b = (inX ? xEnd_ : yEnd_)->selectedColumn();
         return (a && a->isDateColumn()) || (b && b->isDateColumn());
     }
     case kCalendar: return true;
@@ -239,18 +232,8 @@ bool KRRangeCommand::xUsesDateAxis() const {
     }
 }
 
-bool KRRangeCommand::yUsesDateAxis() const {
-    switch (yKind()) {
-    case kMinMax: return yminmax_->rangeIsDates();
-    case kColumns: {
-        KRColumnLink* a = yStart_->selectedColumn();
-        KRColumnLink* b = yEnd_->selectedColumn();
-        return (a && a->isDateColumn()) || (b && b->isDateColumn());
-    }
-    case kCalendar: return true;
-    default: return false;
-    }
-}
+bool KRRangeCommand::xUsesDateAxis() const { return usesDateAxis(true); }
+bool KRRangeCommand::yUsesDateAxis() const { return usesDateAxis(false); }
 
 std::vector<std::string> KRRangeCommand::numericalValueNames() {
     std::vector<std::string> names;

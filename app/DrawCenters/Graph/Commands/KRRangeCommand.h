@@ -116,6 +116,7 @@ public:
 private:
     struct ColumnPair;
     VQBoundingRange offeredRange(bool xDirection, bool linear) const;
+    bool usesDateAxis(bool xDirection) const;
     std::optional<DoubleArray> listFor(bool xDirection, double lo, double hi);
     void dropColumnIntervals(bool xDirection);
     void columnIntervals(bool xDirection);

@@ -111,3 +111,13 @@ KRRangeIntervals KRRangeCalendarIntervals(int unit, bool odd, double t0, double 
     default: return {};
     }
 }
+
+VQBoundingRange KROfferedInterval(const VQBoundingRange& r, bool linear) {
+    if (!r.couldBeFound) return r;
+    auto usable = [linear](double v) { return linear ? std::isfinite(v) : std::isfinite(std::log(v)); };
+    const bool lo = usable(r.minR), hi = usable(r.maxR);
+    if (lo && hi) return r;
+    if (lo) return VQBoundingRangeCreate(r.minR, r.minR);
+    if (hi) return VQBoundingRangeCreate(r.maxR, r.maxR);
+    return VQBoundingRangeCreateInvalid();
+}

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "shared/Classes/VQBoundingRange.h"
+
 struct KRRangeIntervals {
     std::vector<std::pair<double, double>> intervals;  // start <= end
     // Set when a cap was exceeded: the command's error explanation.
@@ -36,3 +38,8 @@ KRRangeIntervals KRRangeOnOffIntervals(double start, double stride, double lo, d
 // Every other calendar unit over [t0, t1] (seconds since 1970, GMT); `odd`
 // picks the alternation (odd years, odd months, odd-numbered weeks …).
 KRRangeIntervals KRRangeCalendarIntervals(int unit, bool odd, double t0, double t1);
+
+// What an interval setting offers an axis: the range when both ends can be
+// shown (finite; positive too on a logarithmic axis), the one end that can
+// as a single value, else not found. A range not found is passed on as it is.
+VQBoundingRange KROfferedInterval(const VQBoundingRange& range, bool linear);

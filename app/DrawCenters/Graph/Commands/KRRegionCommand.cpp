@@ -8,6 +8,8 @@
 
 #include "app/DrawCenters/Graph/Commands/KRPlotCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRPointsCommand.h"
+#include "app/DrawCenters/Graph/Commands/KRRangeCommand.h"
+#include "app/DrawCenters/Graph/Commands/KRRangeIntervals.h"
 #include "app/DrawCenters/Graph/Commands/KRRegionCommand_SingleMask.h"
 #include "app/InputControllers/KRButtonInputController.h"
 #include "app/InputControllers/KRDrawingCommandSelector.h"
@@ -172,13 +174,8 @@ VQBoundingRange KRRegionCommand::offeredRange(KRRangeInputController* input,
     if (!input) return VQBoundingRange{0, 0, false, false};
     const VQBoundingRange r = input->range();
     if (!r.couldBeFound) return r;
-    auto usable = [linear](double v) { return linear ? std::isfinite(v) : std::isfinite(std::log(v)); };
     if (dragging && (!linear || (std::isfinite(dragging->minR) && std::isfinite(dragging->maxR)))) return *dragging;
-    const bool lo = usable(r.minR), hi = usable(r.maxR);
-    if (lo && hi) return r;
-    if (hi) return VQBoundingRangeCreate(r.maxR, r.maxR);
-    if (lo) return VQBoundingRangeCreate(r.minR, r.minR);
-    return VQBoundingRangeCreateInvalid();
+    return KROfferedInterval(r, linear);
 }
 
 VQBoundingRange KRRegionCommand::domainRangeXLinearYLinear(bool xLinear, bool) const {
@@ -286,9 +283,10 @@ void KRRegionCommand::updateRoundedMaskAlert() {
 }
 
 bool KRRegionCommand::commandSelectorShouldAllow(KRDrawingCommandSelector& selector, KRCommandLink& command) {
-    // Another region may crop this one; the mask rows take plots and points.
+    // Another region or a range may crop this one; the mask rows take plots and points.
     if (&selector == cropWithCommand_.get())
-        return dynamic_cast<KRRegionCommand*>(&command) && &command != static_cast<KRCommandLink*>(this);
+        return (dynamic_cast<KRRegionCommand*>(&command) || dynamic_cast<KRRangeCommand*>(&command)) &&
+               &command != static_cast<KRCommandLink*>(this);
     return dynamic_cast<KRPlotCommand*>(&command) || dynamic_cast<KRPointsCommand*>(&command);
 }
 

@@ -82,8 +82,9 @@ KRDerivedColumn KRRegionCommand_SingleMask::compute() {
     const int32_t type = parent_->regionTypeTag();
     const double f = type == kRegionTilted ? parent_->getEllipticity() : 0;
     const int64_t serial = collection->SerialNumber();
-    if (const Cache* c = cachedMask_ ? &*cachedMask_ : nullptr; c && c->serial == serial && c->xLog == xLog && c->yLog == yLog && c->xmin == x.minR &&
-        c->xmax == x.maxR && c->ymin == y.minR && c->ymax == y.maxR && c->f == f && c->type == type)
+    if (const Cache* c = cachedMask_ ? &*cachedMask_ : nullptr;
+        c && c->serial == serial && c->xLog == xLog && c->yLog == yLog && c->xmin == x.minR && c->xmax == x.maxR &&
+        c->ymin == y.minR && c->ymax == y.maxR && c->f == f && c->type == type)
         return c->returned;
 
     const std::optional<KRRegionMaskTest> test = KRRegionMaskTest::create(type, f, x, y, xLog, yLog);

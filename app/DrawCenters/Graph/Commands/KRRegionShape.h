@@ -7,7 +7,6 @@
 #include <memory>
 #include <optional>
 #include <variant>
-#include <vector>
 
 #include "shared/Classes/PointRecords.h"
 #include "shared/Classes/VQBoundingRange.h"

@@ -73,6 +73,11 @@ TEST_F(RegionFixture, DefaultsAndRegistry) {
     const VQBoundingRange x = region->domainRangeXLinearYLinear(true, true);
     EXPECT_EQ(x.minR, 0);
     EXPECT_EQ(x.maxR, 1);
+    // Another region may crop it; neither itself nor a points command.
+    auto other = DataDrawingCommand::createNewFor<KRRegionCommand>(graph.get());
+    EXPECT_TRUE(region->commandSelectorShouldAllow(*region->cropWithSelector(), *other));
+    EXPECT_FALSE(region->commandSelectorShouldAllow(*region->cropWithSelector(), *region));
+    EXPECT_FALSE(region->commandSelectorShouldAllow(*region->cropWithSelector(), *command));
 }
 
 TEST_F(RegionFixture, SettingsClampedAndNamedValues) {
