@@ -1,19 +1,26 @@
 // The region's shape in drawing points, its drawing (fill below outline,
-// cropped to the visible rectangle) and the cropping path it offers others.
+// then the label, cropped to the visible rectangle) and the cropping path it
+// offers others.
 #include <algorithm>
 #include <cmath>
 
 #include "app/DrawCenters/Graph/Commands/KRRegionCommand.h"
 #include "app/InputControllers/KRButtonInputController.h"
 #include "app/InputControllers/KRFillStyleInputController.h"
+#include "app/InputControllers/KRFontInputController.h"
 #include "app/InputControllers/KRLineStyleInputController.h"
+#include "app/InputControllers/KRMenuInputController.h"
+#include "app/InputControllers/KRPointInputController.h"
 #include "app/InputControllers/KRRangeInputController.h"
+#include "app/InputControllers/KRTokenInputController.h"
 #include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
 #include "shared/Quartz/VQDrawingGroup.h"
 #include "shared/Quartz/VQDrawingPath.h"
 #include "shared/Quartz/VQDrawingPathShapes.h"
+#include "shared/Quartz/Text/VQDrawingExpressionText.h"
 #include "shared/Quartz/VQDrawingStyleCurve.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
+#include "shared/Variables/2D/Containers/VQContainerPoint2D.h"
 
 namespace {
 bool usable(const VQBoundingRange& r) { return r.couldBeFound && !r.isEmpty; }
@@ -60,19 +67,44 @@ std::shared_ptr<VQDrawingPath> KRRegionCommand::shapeFor(const VQ1DAdezDrawingIn
     }
 }
 
+std::shared_ptr<VQDrawingBasic> KRRegionCommand::labelFor(const VQRect& box) const {
+    const std::string text = label_->stringValue();
+    if (text.empty()) return nullptr;
+    const std::shared_ptr<VQContainerPoint2D> offset = labelOffset_->point();
+    double ox = 0, oy = 0;
+    if (offset && !offset->isEmpty() && std::isfinite(offset->x()) && std::isfinite(offset->y()))
+        ox = offset->x(), oy = offset->y();
+    const double L = box.x, R = box.x + box.width, B = box.y, T = box.y + box.height;
+    const double xm = (L + R) / 2, ym = (B + T) / 2;
+    // Horizontal codes: 0 left edge, 1 right edge, 2 centre; vertical: 0 top, 1 middle, 2 baseline.
+    _Point2D at{xm + ox, T + oy};
+    int64_t horizontal = 2;
+    int32_t vertical = 2;
+    switch (labelAlignment_->whichTagSelected()) {
+    case 2: at = {L - ox, ym + oy}, horizontal = 1, vertical = 1; break;
+    case 3: at = {R + ox, ym + oy}, horizontal = 0, vertical = 1; break;
+    case 4: at = {xm + ox, B - oy}, vertical = 0; break;
+    case 5: at = {xm + ox, ym + oy}, vertical = 1; break;
+    default: break;
+    }
+    return VQDrawingExpressionText::multiLineString(text, at, font_->drawingStyle(), horizontal, horizontal, vertical);
+}
+
 std::shared_ptr<VQDrawingGroup> KRRegionCommand::computeDrawingObjectForScale(const InfoPtr& info, KRDrawingScratch&) {
     if (!info) return nullptr;
-    const std::shared_ptr<VQDrawingPath> shape = shapeFor(*info);
-    if (!shape) return nullptr;
+    const std::optional<VQRect> box = boxFor(*info);
+    if (!box) return nullptr;
     auto group = VQDrawingGroup::create();
+    // A box outside the visible rectangle has no shape but keeps its label.
+    const std::shared_ptr<VQDrawingPath> shape = shapeFor(*info);
     const bool line = std::dynamic_pointer_cast<VQDrawingPathEllipse>(shape) == nullptr &&
                       regionTypeTag() == kRegionTilted;
-    if (fill_->fillSpecified() && !line) {
+    if (shape && fill_->fillSpecified() && !line) {
         const std::shared_ptr<VQDrawingPath> area = shapeFor(*info);
         if (fill_->solidColor()) {
             area->setCurveStyle(VQDrawingStyleCurve::color(fill_->fillColor().color(), true));
             group->addObject(area);
-        } else if (const std::optional<VQRect> box = boxFor(*info)) {
+        } else {
             if (auto graphic = fill_->graphicForRectangle(*box, *box, true, true,
                                                           info->destinationIsResolutionIndependent())) {
                 auto holder = VQDrawingGroup::createWithDrawingObject(graphic);
@@ -81,12 +113,13 @@ std::shared_ptr<VQDrawingGroup> KRRegionCommand::computeDrawingObjectForScale(co
             }
         }
     }
-    if (lineStyle_->lineStyleSpecified()) {
+    if (shape && lineStyle_->lineStyleSpecified()) {
         if (VQDrawingStyleCurve::Ptr style = lineStyle_->lineStyle()) {
             shape->setCurveStyle(style->changeLineJoin(0));
             group->addObject(shape);
         }
     }
+    if (auto label = labelFor(*box)) group->addObject(label);
     if (group->isEmpty()) return nullptr;
     const VQRect& visible = clipWithAxis_->selected() ? info->graphRegion() : info->drawRegion();
     group->setCrop(VQDrawingPathRectangle::createWithRect(visible));

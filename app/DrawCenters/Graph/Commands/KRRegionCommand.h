@@ -118,6 +118,9 @@ public:
     std::shared_ptr<VQDrawingGroup> computeDrawingObjectForScale(const InfoPtr& info,
                                                                 KRDrawingScratch& scratch) override;
     std::shared_ptr<VQDrawingPath> computeCroppingPathForScale(const InfoPtr& info) override;
+    // The label placed at the box (drawing points) by "Label Alignment" and
+    // "Label Offset"; none for an empty label.
+    std::shared_ptr<VQDrawingBasic> labelFor(const VQRect& box) const;
 
 private:
     MaskPtr makeMask();

@@ -12,6 +12,7 @@
 #include "app/InputControllers/KRLineStyleInputController.h"
 #include "app/InputControllers/KRRangeInputController.h"
 #include "app/InputControllers/KRTextInputController.h"
+#include "app/InputControllers/KRTokenInputController.h"
 #include "platform/UI/Application.h"
 #include "shared/Quartz/VQDrawingPath.h"
 #include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
@@ -269,4 +270,36 @@ TEST_F(RegionFixture, DrawingHoldsFillThenOutline) {
     drawn = region->computeDrawingObjectForScale(info, scratch);
     ASSERT_TRUE(drawn);
     EXPECT_EQ(drawn->children().size(), 2u);
+}
+
+TEST_F(RegionFixture, LabelPlacedByAlignmentAndKeptOutsideTheGraph) {
+    const auto info = points_test::tenByTen();
+    ranges("2,4", "1,3");  // the box (20, 10)–(40, 30)
+    dynamic_cast<KRTokenInputController&>(*region->objectWithName("Label")).setStringValue("Zone");
+    EXPECT_EQ(region->commandName(), "Zone");
+    const struct {
+        int32_t tag;
+        bool (*where)(const VQRect&);
+    } places[] = {
+        // The text's box reaches its descent below the baseline and its line gap above the ascender.
+        {1, [](const VQRect& r) { return r.y >= 27 && r.y + r.height > 36 && r.x < 30 && r.x + r.width > 30; }},
+        {2, [](const VQRect& r) { return r.x + r.width <= 21; }},                          // left
+        {3, [](const VQRect& r) { return r.x >= 39; }},                                     // right
+        {4, [](const VQRect& r) { return r.y + r.height <= 13 && r.y < 5; }},
+        {5, [](const VQRect& r) { return r.x < 30 && r.x + r.width > 30 && r.y < 20 && r.y + r.height > 20; }},
+    };
+    for (const auto& p : places) {
+        regionTag("Label Alignment", p.tag);
+        const auto label = region->labelFor(*region->boxFor(*info));
+        ASSERT_TRUE(label);
+        const VQRect r = label->boundingRectangle();
+        EXPECT_TRUE(p.where(r)) << p.tag << ": " << r.x << " " << r.y << " " << r.width << " " << r.height;
+    }
+    // A box outside the graph draws only its label.
+    ranges("20,40", "1,3");
+    KRDrawingScratch scratch;
+    const auto drawn = region->computeDrawingObjectForScale(info, scratch);
+    ASSERT_TRUE(drawn);
+    EXPECT_EQ(drawn->children().size(), 1u);
+    EXPECT_FALSE(region->computeCroppingPathForScale(info));
 }
