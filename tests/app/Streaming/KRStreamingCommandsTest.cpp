@@ -6,6 +6,8 @@
 
 #include "app/DataTable/Columns/AmbrelColumn.h"
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
+#include "app/DrawCenters/Graph/Commands/KRMultipleLinesCommand.h"
+#include "app/DrawCenters/Graph/Commands/KRMultipleLinesSingleLine.h"
 #include "app/DrawCenters/Shared/DataDrawingCommand.h"
 #include "app/InputControllers/KRInputController.h"
 #include "app/Streaming/KRStreamingDebugWindow.h"
@@ -221,6 +223,33 @@ TEST_F(Commands, AddNeedsACommandWithEntries) {
     });
     send("focus on column x\n");
     EXPECT_EQ(resultOf("add mask"), "error: no mask for this command");
+}
+
+// A text block's rows are its entries: added at the end or at a place, and
+// focused by number.
+TEST_F(Commands, TextLinesAreAddedAndFocusedInsideATextBlock) {
+    documentWithPlot();
+    send("new text\n");
+    auto* text = dynamic_cast<KRMultipleLinesCommand*>(engine->currentCommand());
+    ASSERT_NE(text, nullptr) << lastResult();
+    const size_t rows = text->rows().size();
+    ASSERT_GE(rows, 1u);
+    runSteps({
+        {"add line", "Added a text line"},
+        {"focus on parent", "Changed focus to parent"},
+        {"add line 1", "Added a text line"},
+        {"focus on parent", "Changed focus to parent"},
+        {"add line 9", "error: index out of bounds"},
+        {"focus on line 9", "error: Index out of bounds"},
+        {"focus on line 2", "Set focus inside command"},
+    });
+    ASSERT_EQ(text->rows().size(), rows + 2);
+    EXPECT_EQ(engine->getFocusController().inside, static_cast<KRInputController*>(text->rows()[1].get()));
+    // Each addition is one undo step.
+    platform::UndoManager* undo = document()->undoManager();
+    ASSERT_TRUE(undo && undo->canUndo());
+    undo->undo();
+    EXPECT_EQ(text->rows().size(), rows + 1);
 }
 
 TEST_F(Commands, OutputExportsTheFocusedGraph) {
