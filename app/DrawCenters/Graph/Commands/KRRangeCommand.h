@@ -77,7 +77,7 @@ public:
     KRLineStyleInputController& lineStyle() const { return *lineStyle_; }
     int32_t xKind() const;
     int32_t yKind() const;
-    bool drawInBottomLayer() const;
+    bool drawInBottomLayer() const override;
 
     // ---- stored form ----
     // Older "Line Style" numbers, "Fill Style" keys and "Fill" type 5 converted.
