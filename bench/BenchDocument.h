@@ -1,13 +1,18 @@
 #pragma once
 // The least document the benchmarks of graph commands need: a data table
 // and one graph, every other question answered neutrally.
+#include <cstring>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/DataTable/Columns/KRDataColumnSpecified.h"
 #include "app/DataTable/DataDocumentTable.h"
 #include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
+#include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
+#include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
 
 class BenchDocument : public KRDocumentLink {
 public:
@@ -46,3 +51,21 @@ public:
     DataDocumentTable dataTable;
     std::shared_ptr<DataDocumentDrawingGraph> graph;
 };
+
+// A number column of the values of a file of raw doubles, kept without texts
+// (6 decimals shown).
+inline std::shared_ptr<KRDataColumnSpecified> benchColumnOfRawDoubles(BenchDocument& doc, const std::string& path) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    const auto bytes = static_cast<int64_t>(in.tellg());
+    in.seekg(0);
+    const int64_t n = bytes / 8;
+    auto numbers = VQDoubleArrayContainer::createArrayOfLength(static_cast<uint64_t>(n));
+    in.read(reinterpret_cast<char*>(numbers->mutableDoublePointer()), n * 8);
+    auto included = VQCharacterArrayContainer::createArrayOfLength(n);
+    auto decimals = VQCharacterArrayContainer::createArrayOfLength(n);
+    std::memset(included->mutableCharPointer(), 1, static_cast<size_t>(n));
+    std::memset(decimals->mutableCharPointer(), 6, static_cast<size_t>(n));
+    auto column = KRDataColumnSpecified::createEmptyFor(&doc);
+    column->replaceDataWithFixedDecimals(numbers, included, decimals);
+    return column;
+}

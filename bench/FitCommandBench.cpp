@@ -28,27 +28,6 @@
 #include "shared/Support/Misc/Container/VQIntArrayContainer.h"
 #include "bench/BenchDocument.h"
 
-namespace {
-
-// A number column of the values of a file of raw doubles, kept without texts.
-std::shared_ptr<KRDataColumnSpecified> columnOf(BenchDocument& doc, const std::string& path) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    const auto bytes = static_cast<int64_t>(in.tellg());
-    in.seekg(0);
-    const int64_t n = bytes / 8;
-    auto numbers = VQDoubleArrayContainer::createArrayOfLength(static_cast<uint64_t>(n));
-    in.read(reinterpret_cast<char*>(numbers->mutableDoublePointer()), n * 8);
-    auto included = VQCharacterArrayContainer::createArrayOfLength(n);
-    auto decimals = VQCharacterArrayContainer::createArrayOfLength(n);
-    std::memset(included->mutableCharPointer(), 1, static_cast<size_t>(n));
-    std::memset(decimals->mutableCharPointer(), 6, static_cast<size_t>(n));
-    auto column = KRDataColumnSpecified::createEmptyFor(&doc);
-    column->replaceDataWithFixedDecimals(numbers, included, decimals);
-    return column;
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
     if (argc != 4 || std::strcmp(argv[1], "--once") != 0) {
         std::fprintf(stderr, "usage: bench_fit --once line|poly5 <folder>\n");
@@ -57,8 +36,8 @@ int main(int argc, char** argv) {
     const std::string what = argv[2], folder = argv[3];
     BenchDocument doc;
     doc.graph = DataDocumentDrawingGraph::createWithDocument(&doc);
-    doc.dataTable.addDataColumnAtLocation(columnOf(doc, folder + "/" + what + ".x.f64"), 1);
-    doc.dataTable.addDataColumnAtLocation(columnOf(doc, folder + "/" + what + ".y.f64"), 2);
+    doc.dataTable.addDataColumnAtLocation(benchColumnOfRawDoubles(doc, folder + "/" + what + ".x.f64"), 1);
+    doc.dataTable.addDataColumnAtLocation(benchColumnOfRawDoubles(doc, folder + "/" + what + ".y.f64"), 2);
     auto command = DataDrawingCommand::createNewFor<KRFitCommand>(doc.graph.get());
     command->xColumn().setSelectionRecordUndo(1, false);
     command->yColumn().setSelectionRecordUndo(2, false);

@@ -1,0 +1,155 @@
+#pragma once
+// The range command ("Range"): shaded bands of a Cartesian graph. Each
+// direction has its own kind: everything, one interval from a text, on/off
+// strides from a start and a stride, one interval per table row from two
+// columns, or alternate calendar units. An x kind alone gives vertical bands,
+// a y kind alone horizontal ones, both give rectangles (every x interval with
+// every y interval, or row by row when both use columns).
+//
+//   KRRangeCommand.cpp             settings, stored form, ranges, values, names, changes
+//   +Intervals.cpp                 the column intervals and the lists of one drawing
+//   +Drawing.cpp                   the bands, the whole-area cross and the cropping path
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/DrawCenters/Graph/Commands/KRDrawingCommand.h"
+#include "app/DrawCenters/Graph/Commands/KRRangeIntervals.h"
+#include "app/DrawCenters/Shared/KRDerivedDataGuard.h"
+#include "shared/Arrays/DoubleArray/DoubleArray.h"
+
+class KRButtonInputController;
+class KRColumnSelectorController;
+class KRFillStyleInputController;
+class KRLineStyleInputController;
+class KRMaskInputController;
+class KRMenuInputController;
+class KRPointInputController;
+class KRRangeInputController;
+class KRVariableSelectorController;
+class VQDrawingStyleCurve;
+
+class KRRangeCommand : public KRDrawingCommand {
+public:
+    enum Kind : int32_t { kEverything = 1, kMinMax = 2, kStartStride = 3, kColumns = 4, kCalendar = 5 };
+    static constexpr int64_t kMaxRectangles = 600000;
+    static constexpr const char* kTooManyRectangles = "More than 600,000 intervals";
+
+    // The interval lists of one drawing: 2 rows (start, end), or 3 with the
+    // table row for column intervals, one column per interval.
+    struct Lists {
+        DoubleArray x, y;
+        bool acrossAllRows = false;     // x kind everything
+        bool acrossAllColumns = false;  // y kind everything
+        bool overlapX = false, overlapY = false;
+        bool bothColumns = false;
+    };
+
+    KRRangeCommand();
+    ~KRRangeCommand() override;
+    std::string className() const override { return "KRRangeCommand"; }
+    std::string type() const override { return "Range"; }
+    std::optional<std::string> helpDocument() const override { return std::string("Commands/Range"); }
+    std::string commandName() const override;
+
+    void createForCommandLine() override;
+    void finishConnections() override;
+
+    KRRangeInputController& xminmax() const { return *xminmax_; }
+    KRRangeInputController& yminmax() const { return *yminmax_; }
+    KRPointInputController& xStartStride() const { return *xstartstride_; }
+    KRPointInputController& yStartStride() const { return *ystartstride_; }
+    KRMenuInputController& xType() const { return *xType_; }
+    KRMenuInputController& yType() const { return *yType_; }
+    KRColumnSelectorController& xStart() const { return *xStart_; }
+    KRColumnSelectorController& xEnd() const { return *xEnd_; }
+    KRColumnSelectorController& yStart() const { return *yStart_; }
+    KRColumnSelectorController& yEnd() const { return *yEnd_; }
+    KRMenuInputController& xDateRangeType() const { return *xDateRangeType_; }
+    KRMenuInputController& xDateRangeEvenOdd() const { return *xDateRangeEvenOdd_; }
+    KRMenuInputController& yDateRangeType() const { return *yDateRangeType_; }
+    KRMenuInputController& yDateRangeEvenOdd() const { return *yDateRangeEvenOdd_; }
+    KRButtonInputController& excludeFromRangeInput() const { return *excludeFromRange_; }
+    KRButtonInputController& overlapXNumbers() const { return *overlapXNumbers_; }
+    KRButtonInputController& overlapYNumbers() const { return *overlapYNumbers_; }
+    KRFillStyleInputController& fill() const { return *fillType_; }
+    KRLineStyleInputController& lineStyle() const { return *lineStyle_; }
+    int32_t xKind() const;
+    int32_t yKind() const;
+    bool drawInBottomLayer() const override;
+
+    // ---- stored form ----
+    // Older "Line Style" numbers, "Fill Style" keys and "Fill" type 5 converted.
+    static platform::PropertyList convertOldPropertyList(const platform::PropertyList& list);
+    void fillFromPropertyListDataFile(const platform::PropertyList& list, VQDataStorage* file) override;
+    void entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) override;
+
+    // ---- ranges and values ----
+    VQBoundingRange domainRangeXLinearYLinear(bool xLinear, bool yLinear) const override;
+    VQBoundingRange valueRangeXLinearYLinear(bool xLinear, bool yLinear) const override;
+    void updateDataXLinearYLinear(bool xLinear, bool yLinear) override;
+    bool xUsesDateAxis() const override;
+    bool yUsesDateAxis() const override;
+    void setDragRanges(const std::optional<VQBoundingRange>& x, const std::optional<VQBoundingRange>& y);
+    std::vector<std::string> numericalValueNames() override;
+    std::optional<platform::PropertyList> numericalValueFor(const std::string& name) override;
+    KRDerivedDataGuard& lockForDerivedData() { return derivedDataGuard_; }
+    void setRoundToNearestPixelBdry(bool flag) { roundToNearestPixelBdry_ = flag; }
+
+    // ---- intervals (+Intervals.cpp) ----
+    // Brings the column intervals up to date for the axes' kinds.
+    void updateRangesXLinearYLinear(bool xLinear, bool yLinear);
+    const std::optional<DoubleArray>& xColumnIntervals() const { return xRanges_; }
+    const std::optional<DoubleArray>& yColumnIntervals() const { return yRanges_; }
+    // The lists of one drawing over the information's visible box; none when
+    // nothing is drawn (with the error explanation set or cleared).
+    std::optional<Lists> computeDrawingObjectInfo(const VQ1DAdezDrawingInfo& info);
+
+    // ---- drawing (+Drawing.cpp) ----
+    std::shared_ptr<VQDrawingGroup> computeDrawingObjectForScale(const InfoPtr& info,
+                                                                KRDrawingScratch& scratch) override;
+    std::shared_ptr<VQDrawingPath> computeCroppingPathForScale(const InfoPtr& info) override;
+    // The interval lists of the last drawing that passed the caps.
+    const std::optional<Lists>& lastRangesForDrawing() const { return lastRangesForDrawing_; }
+
+private:
+    struct ColumnPair;
+    VQBoundingRange offeredRange(bool xDirection, bool linear) const;
+    bool usesDateAxis(bool xDirection) const;
+    std::optional<DoubleArray> listFor(bool xDirection, double lo, double hi);
+    void dropColumnIntervals(bool xDirection);
+    void columnIntervals(bool xDirection);
+    void bothColumnIntervals();
+    // One band rectangle for every pair of visible intervals, in drawing units.
+    struct Band {
+        double x0, y0, x1, y1;
+        bool left, right, bottom, top;  // visible edges
+        long xIndex, yIndex;
+    };
+    std::vector<Band> bands(const Lists& lists, const VQ1DAdezDrawingInfo& info) const;
+    std::shared_ptr<VQDrawingPath> wholeArea(const Lists& lists, const VQ1DAdezDrawingInfo& info) const;
+    VQRect plotRectangle(const Lists& lists, const VQ1DAdezDrawingInfo& info) const;
+
+    std::shared_ptr<KRFillStyleInputController> fillType_;
+    std::shared_ptr<KRLineStyleInputController> lineStyle_;
+    std::shared_ptr<KRRangeInputController> xminmax_, yminmax_;
+    std::shared_ptr<KRPointInputController> xstartstride_, ystartstride_;
+    std::shared_ptr<KRMenuInputController> xType_, yType_;
+    std::shared_ptr<KRColumnSelectorController> xStart_, xEnd_, yStart_, yEnd_, colorBasedOn_;
+    std::shared_ptr<KRMenuInputController> xDateRangeType_, xDateRangeEvenOdd_, yDateRangeType_, yDateRangeEvenOdd_;
+    std::shared_ptr<KRButtonInputController> excludeFromRange_, drawBelowGrid_, overlapXNumbers_, overlapYNumbers_;
+    std::shared_ptr<KRMaskInputController> maskController_;
+    std::shared_ptr<KRVariableSelectorController> colorSchemeNew_;
+
+    bool xIsLinear_ = true, yIsLinear_ = true;
+    int64_t serialXStart_ = -1, serialXEnd_ = -1, serialYStart_ = -1, serialYEnd_ = -1, serialM_ = -1;
+    std::optional<DoubleArray> xRanges_, yRanges_;
+    int64_t xRangesMaxRow_ = 0, yRangesMaxRow_ = 0;
+    VQBoundingRange xRange_ = VQBoundingRangeCreateInvalid(), yRange_ = VQBoundingRangeCreateInvalid();
+    std::optional<VQBoundingRange> xRangeAtStartOfDrag_, yRangeAtStartOfDrag_;
+    std::optional<Lists> lastRangesForDrawing_;
+    bool roundToNearestPixelBdry_ = false;
+    KRDerivedDataGuard derivedDataGuard_;
+    bool iconChangedFlag_ = true;
+};

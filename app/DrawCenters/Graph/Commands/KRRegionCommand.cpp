@@ -1,0 +1,332 @@
+// The settings of the region command, its stored form (older keys
+// converted), the ranges it offers the axes, its named values and its mask rows.
+#include "app/DrawCenters/Graph/Commands/KRRegionCommand.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "app/DrawCenters/Graph/Commands/KRPlotCommand.h"
+#include "app/DrawCenters/Graph/Commands/KRPointsCommand.h"
+#include "app/DrawCenters/Graph/Commands/KRRangeCommand.h"
+#include "app/DrawCenters/Graph/Commands/KRRangeIntervals.h"
+#include "app/DrawCenters/Graph/Commands/KRRegionCommand_SingleMask.h"
+#include "app/InputControllers/KRButtonInputController.h"
+#include "app/InputControllers/KRDrawingCommandSelector.h"
+#include "app/InputControllers/KRFillStyleInputController.h"
+#include "app/InputControllers/KRFontInputController.h"
+#include "app/InputControllers/KRLineStyleInputController.h"
+#include "app/InputControllers/KRMenuInputController.h"
+#include "app/InputControllers/KRNumberInputController.h"
+#include "app/InputControllers/KRPointInputController.h"
+#include "app/InputControllers/KRRangeInputController.h"
+#include "app/InputControllers/KRTextInputController.h"
+#include "app/InputControllers/KRTokenInputController.h"
+#include "platform/UI/Application.h"
+#include "shared/Support/Errors/VQMessageCenter.h"
+
+namespace {
+constexpr const char* kLinePrefix = "Line-";
+
+platform::PropertyList numberAnswer(double value) {
+    platform::PropertyList answer = platform::PropertyList::dictionary();
+    answer.set("Number", platform::PropertyList::real(value));
+    return answer;
+}
+}  // namespace
+
+KRRegionCommand::KRRegionCommand() = default;
+KRRegionCommand::~KRRegionCommand() = default;
+
+std::string KRRegionCommand::commandName() const {
+    const std::string text = label_ ? label_->stringValue() : std::string();
+    return text.empty() ? std::string("Region") : text;
+}
+
+void KRRegionCommand::createForCommandLine() {
+    KRDrawingCommand::createForCommandLine();
+    magnificationChoice_ = std::make_shared<KRMenuInputController>(1);
+    cropWithCommand_ = std::make_shared<KRDrawingCommandSelector>();
+    xRange_ = std::make_shared<KRRangeInputController>("0,1");
+    yRange_ = std::make_shared<KRRangeInputController>("0,1");
+    roundingRadius_ = std::make_shared<KRNumberInputController>("10");
+    ellipseRotation_ = std::make_shared<KRNumberInputController>("0.5");
+    labelAlignment_ = std::make_shared<KRMenuInputController>(1);
+    includeInRange_ = std::make_shared<KRButtonInputController>(true);
+    clipWithAxis_ = std::make_shared<KRButtonInputController>(true);
+    label_ = KRTokenInputController::initWithStringUsedInside("", this);
+    labelOffset_ = std::make_shared<KRPointInputController>("0,0");
+    regionType_ = std::make_shared<KRMenuInputController>(kRegionEllipse);
+    lineStyle_ = std::make_shared<KRLineStyleInputController>(KRLineStyleInputController::kSolid);
+    fill_ = std::make_shared<KRFillStyleInputController>(KRFillStyleInputController::kNothing,
+                                                         VQColor::rgb(152.0 / 255, 169.0 / 255, 234.0 / 255, 0.5));
+    font_ = std::make_shared<KRFontInputController>(4);
+}
+
+void KRRegionCommand::finishConnections() {
+    connectWithName(xRange_, "X Range");
+    connectWithName(yRange_, "Y Range");
+    connectWithName(roundingRadius_, "Rounding Radius");
+    connectWithName(ellipseRotation_, "Ellipse Rotation");
+    connectWithName(labelAlignment_, "Label Alignment");
+    connectWithName(includeInRange_, "Include in Range");
+    connectWithName(clipWithAxis_, "Clip With Axis");
+    connectWithName(label_, "Label");
+    connectWithName(labelOffset_, "Label Offset");
+    connectWithName(regionType_, "Region Type");
+    connectWithName(lineStyle_, "Line Style");
+    connectWithName(font_, "Font");
+    connectWithName(fill_, "Fill");
+    if (masks_.empty()) connectMask(makeMask());
+    KRDrawingCommand::finishConnections();
+}
+
+void KRRegionCommand::setDocument(KRDocumentLink* document) {
+    for (const MaskPtr& row : masks_) row->setDocument(document);
+    KRDrawingCommand::setDocument(document);
+    for (const MaskPtr& row : masks_)
+        if (document) connectAsSupplier(row.get());
+}
+
+int32_t KRRegionCommand::regionTypeTag() const { return regionType_ ? regionType_->whichTagSelected() : 1; }
+
+double KRRegionCommand::getRoundingRadius() const {
+    const std::optional<double> v = roundingRadius_ ? roundingRadius_->number() : std::nullopt;
+    return v && std::isfinite(*v) ? std::fabs(*v) : 0;
+}
+
+double KRRegionCommand::getEllipticity() const {
+    const std::optional<double> v = ellipseRotation_ ? ellipseRotation_->number() : std::nullopt;
+    return v && std::isfinite(*v) ? std::clamp(*v, -1.0, 1.0) : 0;
+}
+
+// ---- stored form ----
+
+platform::PropertyList KRRegionCommand::propertyList(const platform::PropertyList& saveInformation) {
+    platform::PropertyList list = KRDrawingCommand::propertyList(saveInformation);
+    if (!list.isDictionary()) return list;
+    platform::PropertyList rows = platform::PropertyList::array();
+    for (const MaskPtr& row : masks_) rows.push(row->propertyList(saveInformation));
+    list.set("Mask Columns", std::move(rows));
+    return list;
+}
+
+platform::PropertyList KRRegionCommand::convertOldPropertyList(const platform::PropertyList& stored) {
+    platform::PropertyList list = stored;
+    if (platform::PropertyList* fill = list.get("Fill"); fill && fill->isDictionary()) {
+        const platform::PropertyList* type = fill->get("Type");
+        if (type && type->isNumber() && type->asInteger() == 5) fill->set("Type", platform::PropertyList::integer(7));
+    }
+    if (const platform::PropertyList* old = stored.get("Mask Points Command")) {
+        platform::PropertyList row = platform::PropertyList::dictionary();
+        row.set("Mask Name", platform::PropertyList::string("Mask"));
+        row.set("Mask Points Command", *old);
+        platform::PropertyList rows = platform::PropertyList::array();
+        rows.push(std::move(row));
+        list.set("Mask Columns", std::move(rows));
+    }
+    return list;
+}
+
+void KRRegionCommand::fillFromPropertyListDataFile(const platform::PropertyList& stored, VQDataStorage* file) {
+    if (!stored.isDictionary()) return;
+    const platform::PropertyList list = convertOldPropertyList(stored);
+    KRDrawingCommand::fillFromPropertyListDataFile(list, file);
+    const platform::PropertyList* rows = list.get("Mask Columns");
+    std::vector<MaskPtr> read;
+    if (rows && rows->isArray()) {
+        for (const platform::PropertyList& entry : rows->asArray()) {
+            if (!entry.isDictionary()) {
+                VQMessageCenter::addMessage("A mask row of a region was not a dictionary and was left out.");
+                continue;
+            }
+            MaskPtr row = makeMask();
+            row->setFromPropertyListDataFile(entry, file);
+            read.push_back(std::move(row));
+        }
+    }
+    // The list keeps at least one row.
+    if (read.empty()) return;
+    for (const MaskPtr& row : masks_) {
+        disconnectAsSupplier(row.get());
+        row->setDocument(nullptr);
+    }
+    masks_.clear();
+    for (const MaskPtr& row : read) connectMask(row);
+    iconChangedFlag_ = true;
+}
+
+void KRRegionCommand::entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) {
+    const int32_t type = regionTypeTag();
+    if (supplier == lineStyle_.get() || supplier == regionType_.get() || supplier == fill_.get() ||
+        (supplier == roundingRadius_.get() && type == kRegionRounded) ||
+        (supplier == ellipseRotation_.get() && type == kRegionTilted))
+        iconChangedFlag_ = true;
+    if (supplier == regionType_.get()) updateRoundedMaskAlert();
+    KRDrawingCommand::entryChangedAlreadySentFor(supplier, visited);
+}
+
+// ---- ranges and values ----
+
+VQBoundingRange KRRegionCommand::offeredRange(KRRangeInputController* input,
+                                              const std::optional<VQBoundingRange>& dragging, bool linear) const {
+    if (!includeInRange_ || !includeInRange_->selected()) return VQBoundingRangeCreateInvalid();
+    if (!input) return VQBoundingRange{0, 0, false, false};
+    const VQBoundingRange r = input->range();
+    if (!r.couldBeFound) return r;
+    if (dragging && (!linear || (std::isfinite(dragging->minR) && std::isfinite(dragging->maxR)))) return *dragging;
+    return KROfferedInterval(r, linear);
+}
+
+VQBoundingRange KRRegionCommand::domainRangeXLinearYLinear(bool xLinear, bool) const {
+    return offeredRange(xRange_.get(), xRangeAtStartOfDrag_, xLinear);
+}
+
+VQBoundingRange KRRegionCommand::valueRangeXLinearYLinear(bool, bool yLinear) const {
+    return offeredRange(yRange_.get(), yRangeAtStartOfDrag_, yLinear);
+}
+
+void KRRegionCommand::setDragRanges(const std::optional<VQBoundingRange>& x, const std::optional<VQBoundingRange>& y) {
+    xRangeAtStartOfDrag_ = x;
+    yRangeAtStartOfDrag_ = y;
+}
+
+std::vector<std::string> KRRegionCommand::numericalValueNames() {
+    static const std::vector<std::string> names{"X Min", "X Max", "Y Min", "Y Max"};
+    return names;
+}
+
+std::optional<platform::PropertyList> KRRegionCommand::numericalValueFor(const std::string& name) {
+    std::optional<platform::PropertyList> answer = derivedDataGuard_.tryRun([&]() -> platform::PropertyList {
+        const bool x = name == "X Min" || name == "X Max", y = name == "Y Min" || name == "Y Max";
+        if (!x && !y) return platform::PropertyList::dictionary();
+        const VQBoundingRange r = (x ? xRange_ : yRange_)->range();
+        if (!r.couldBeFound) return numberAnswer(std::numeric_limits<double>::quiet_NaN());
+        return numberAnswer(name == "X Min" || name == "Y Min" ? r.minR : r.maxR);
+    });
+    if (answer) return answer;
+    platform::PropertyList circular = platform::PropertyList::dictionary();
+    circular.set("Circular", platform::PropertyList::string("YES"));
+    return circular;
+}
+
+bool KRRegionCommand::answers(KROwnerQuestion question) const {
+    return question == KROwnerQuestion::RangeOfSlider || question == KROwnerQuestion::ValueForSlider ||
+           question == KROwnerQuestion::CommandSelectorShouldAllow || KRDrawingCommand::answers(question);
+}
+
+VQBoundingRange KRRegionCommand::rangeOfSliderFor(KRNumberInputController& input) {
+    if (&input == ellipseRotation_.get()) return VQBoundingRangeCreate(-1, 1);
+    if (&input != roundingRadius_.get()) return KRDrawingCommand::rangeOfSliderFor(input);
+    const std::optional<double> n = input.number();
+    const double v = n && std::isfinite(*n) ? *n : 0;
+    return VQBoundingRangeCreate(0, std::min(200.0, std::max(20.0, 2 * v + 20)));
+}
+
+double KRRegionCommand::valueForSliderForRangeProposedValue(KRNumberInputController& input, const VQBoundingRange& range,
+                                                            double proposed) {
+    if (&input == ellipseRotation_.get()) return std::round(proposed * 100) / 100;
+    if (&input == roundingRadius_.get()) return std::round(proposed);
+    return KRDrawingCommand::valueForSliderForRangeProposedValue(input, range, proposed);
+}
+
+// ---- mask rows ----
+
+KRRegionCommand::MaskPtr KRRegionCommand::makeMask() { return KRRegionCommand_SingleMask::createNewFor(this); }
+
+void KRRegionCommand::connectMask(const MaskPtr& row) {
+    masks_.push_back(row);
+    row->setDocument(document());
+    connectAsSupplier(row.get());
+}
+
+bool KRRegionCommand::maskNameTaken(const std::string& name, const KRRegionCommand_SingleMask* row) const {
+    return std::any_of(masks_.begin(), masks_.end(),
+                       [&](const MaskPtr& m) { return m.get() != row && m->columnName() == name; });
+}
+
+KRRegionCommand::MaskPtr KRRegionCommand::addLineAfter(const KRRegionCommand_SingleMask* after) {
+    MaskPtr row = makeMask();
+    std::string name = "Mask";
+    for (int n = 2; maskNameTaken(name, nullptr); ++n) name = "Mask " + std::to_string(n);
+    row->setColumnNameDuringCreation(name);
+    auto at = std::find_if(masks_.begin(), masks_.end(), [&](const MaskPtr& m) { return m.get() == after; });
+    const auto index = at == masks_.end() ? masks_.size() : size_t(at - masks_.begin()) + 1;
+    connectMask(row);
+    std::rotate(masks_.begin() + static_cast<std::ptrdiff_t>(index), masks_.end() - 1, masks_.end());
+    iconChangedFlag_ = true;
+    thisControllerChanged();
+    return row;
+}
+
+bool KRRegionCommand::removeLine(const KRRegionCommand_SingleMask* row) {
+    auto at = std::find_if(masks_.begin(), masks_.end(), [&](const MaskPtr& m) { return m.get() == row; });
+    if (at == masks_.end()) return false;
+    if (masks_.size() <= 1) {
+        platform::Application::beep();
+        return false;
+    }
+    MaskPtr keep = *at;
+    masks_.erase(at);
+    disconnectAsSupplier(keep.get());
+    keep->setDocument(nullptr);
+    thisControllerChanged();
+    return true;
+}
+
+void KRRegionCommand::updateRoundedMaskAlert() {
+    const bool chosen = std::any_of(masks_.begin(), masks_.end(), [](const MaskPtr& m) { return m->somethingSelected(); });
+    if (regionTypeTag() == kRegionRounded && chosen)
+        floatingAlert_ = kRoundedMaskWarning;
+    else
+        floatingAlert_.reset();
+}
+
+bool KRRegionCommand::commandSelectorShouldAllow(KRDrawingCommandSelector& selector, KRCommandLink& command) {
+    // Another region or a range may crop this one; the mask rows take plots and points.
+    if (&selector == cropWithCommand_.get())
+        return (dynamic_cast<KRRegionCommand*>(&command) || dynamic_cast<KRRangeCommand*>(&command)) &&
+               &command != static_cast<KRCommandLink*>(this);
+    return dynamic_cast<KRPlotCommand*>(&command) || dynamic_cast<KRPointsCommand*>(&command);
+}
+
+std::vector<std::string> KRRegionCommand::columnNamesExtractedFromCommand() {
+    std::vector<std::string> names;
+    for (const MaskPtr& row : masks_) {
+        const std::string name = row->columnName();
+        if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+    }
+    return names;
+}
+
+std::optional<KRDerivedColumn> KRRegionCommand::derivedColumnWithName(const std::string& name) {
+    for (const MaskPtr& row : masks_)
+        if (row->columnName() == name) return row->derivedColumn();
+    VQMessageCenter::addMessage(std::string());
+    return std::nullopt;
+}
+
+std::optional<std::string> KRRegionCommand::findKeyFor(const KRDependencyBase& object) {
+    for (size_t i = 0; i < masks_.size(); ++i)
+        if (masks_[i].get() == &object) return kLinePrefix + std::to_string(i);
+    return KRDrawingCommand::findKeyFor(object);
+}
+
+KRDependencyBase* KRRegionCommand::targetForKey(const std::string& key) {
+    if (KRDependencyBase* target = KRDrawingCommand::targetForKey(key)) return target;
+    if (key.rfind(kLinePrefix, 0) != 0) return nullptr;
+    const std::string digits = key.substr(5);
+    if (digits.empty() || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }) ||
+        digits.size() > 9)
+        return nullptr;
+    const size_t index = std::stoul(digits);
+    return index < masks_.size() ? masks_[index].get() : nullptr;
+}
+
+void KRRegionCommand::establishDependencyConnections() {
+    KRDrawingCommand::establishDependencyConnections();
+    for (const MaskPtr& row : masks_) {
+        row->establishDependencyConnections();
+        connectAsSupplier(row.get());
+    }
+}

@@ -1,0 +1,145 @@
+#pragma once
+// The region command ("Region"): an area of the graph given by an x and a y
+// range in data coordinates, drawn as an ellipse, a rectangle, a rounded
+// rectangle or a tilted ellipse inscribed in the box of the ranges, with a
+// fill and an outline. It offers its outline as a cropping path to the
+// commands that crop with it, its ranges to the axes ("Include in Range"),
+// "X Min" … "Y Max" to variables, and one derived column per mask row that
+// says which points of a plot or points command lie inside.
+//
+//   KRRegionCommand.cpp          settings, stored form, ranges, values, rows
+//   +Drawing.cpp                 the shape, the drawing and the cropping path
+//   KRRegionCommand_SingleMask   one mask row and its derived column
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/DrawCenters/Graph/Commands/KRDrawingCommand.h"
+#include "app/DrawCenters/Graph/Commands/KRRegionShape.h"
+#include "app/DrawCenters/Shared/KRDerivedDataGuard.h"
+
+class KRButtonInputController;
+class KRFillStyleInputController;
+class KRFontInputController;
+class KRLineStyleInputController;
+class KRMenuInputController;
+class KRNumberInputController;
+class KRPointInputController;
+class KRRangeInputController;
+class KRRegionCommand_SingleMask;
+class KRTokenInputController;
+
+class KRRegionCommand : public KRDrawingCommand {
+public:
+    using MaskPtr = std::shared_ptr<KRRegionCommand_SingleMask>;
+    static constexpr const char* kRoundedMaskWarning =
+        "The rounded rectangle option does not work properly with the mask.\nThe mask will ignore the rounded corners.";
+
+    KRRegionCommand();
+    ~KRRegionCommand() override;
+    std::string className() const override { return "KRRegionCommand"; }
+    std::string type() const override { return "Region"; }
+    std::optional<std::string> helpDocument() const override { return std::string("Commands/Region"); }
+    std::string commandName() const override;
+
+    void createForCommandLine() override;
+    void finishConnections() override;
+    void setDocument(KRDocumentLink* document) override;
+
+    KRRangeInputController& xRange() const { return *xRange_; }
+    KRRangeInputController& yRange() const { return *yRange_; }
+    KRNumberInputController& roundingRadius() const { return *roundingRadius_; }
+    KRNumberInputController& ellipseRotation() const { return *ellipseRotation_; }
+    KRMenuInputController& labelAlignment() const { return *labelAlignment_; }
+    KRButtonInputController& includeInRange() const { return *includeInRange_; }
+    KRButtonInputController& clipWithAxis() const { return *clipWithAxis_; }
+    KRMenuInputController& regionType() const { return *regionType_; }
+    KRLineStyleInputController& lineStyle() const { return *lineStyle_; }
+    KRFillStyleInputController& fill() const { return *fill_; }
+    int32_t regionTypeTag() const;
+    // |"Rounding Radius"| when finite, else 0.
+    double getRoundingRadius() const;
+    // "Ellipse Rotation" clamped to [-1, 1]; 0 when not finite or unset.
+    double getEllipticity() const;
+
+    // ---- stored form ----
+    // The base's list plus "Mask Columns", one dictionary per row.
+    platform::PropertyList propertyList(const platform::PropertyList& saveInformation) override;
+    platform::PropertyList propertyList() { return propertyList(platform::PropertyList()); }
+    // Older lists: a "Fill" of type 5 becomes 7; a top-level "Mask Points
+    // Command" becomes the one row named "Mask".
+    void fillFromPropertyListDataFile(const platform::PropertyList& list, VQDataStorage* file) override;
+    static platform::PropertyList convertOldPropertyList(const platform::PropertyList& list);
+    void entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) override;
+    bool iconMarkedChanged() const { return iconChangedFlag_; }
+
+    // ---- ranges and values ----
+    VQBoundingRange domainRangeXLinearYLinear(bool xLinear, bool yLinear) const override;
+    VQBoundingRange valueRangeXLinearYLinear(bool xLinear, bool yLinear) const override;
+    // The ranges from the press of a drag until its release, so the axes stay still.
+    void setDragRanges(const std::optional<VQBoundingRange>& x, const std::optional<VQBoundingRange>& y);
+    std::vector<std::string> numericalValueNames() override;
+    std::optional<platform::PropertyList> numericalValueFor(const std::string& name) override;
+    KRDerivedDataGuard& lockForDerivedData() { return derivedDataGuard_; }
+    bool answers(KROwnerQuestion question) const override;
+    VQBoundingRange rangeOfSliderFor(KRNumberInputController& input) override;
+    double valueForSliderForRangeProposedValue(KRNumberInputController& input, const VQBoundingRange& range,
+                                               double proposed) override;
+
+    // ---- mask rows ----
+    const std::vector<MaskPtr>& masks() const { return masks_; }
+    // A new row after `row` (at the end without one) named "Mask", or "Mask
+    // %d" with the first free number from 2 up.
+    MaskPtr addLineAfter(const KRRegionCommand_SingleMask* row);
+    // Refused (with a beep) for the last row; whether it was removed.
+    bool removeLine(const KRRegionCommand_SingleMask* row);
+    // Whether another row than `row` has the name.
+    bool maskNameTaken(const std::string& name, const KRRegionCommand_SingleMask* row) const;
+    // The alert shown beside the type menu or a row's selector, when any.
+    const std::optional<std::string>& floatingAlert() const { return floatingAlert_; }
+    void updateRoundedMaskAlert();
+    bool commandSelectorShouldAllow(KRDrawingCommandSelector& selector, KRCommandLink& command) override;
+    std::vector<std::string> columnNamesExtractedFromCommand() override;
+    std::optional<KRDerivedColumn> derivedColumnWithName(const std::string& name) override;
+    // "Line-%d" for a mask row.
+    std::optional<std::string> findKeyFor(const KRDependencyBase& object) override;
+    KRDependencyBase* targetForKey(const std::string& key) override;
+    void establishDependencyConnections() override;
+
+    // ---- drawing (+Drawing.cpp) ----
+    // The box of the ranges in drawing points (sorted), or none when a range
+    // is missing or empty or a corner is not finite.
+    std::optional<VQRect> boxFor(const VQ1DAdezDrawingInfo& info) const;
+    // The outline for the information, none outside the visible rectangle.
+    std::shared_ptr<VQDrawingPath> shapeFor(const VQ1DAdezDrawingInfo& info) const;
+    // The tilted ellipse of the box (in points), or the diagonal; none for a flat box.
+    std::shared_ptr<VQDrawingPath> ellipseInsideBox(const VQRect& box, const VQ1DAdezDrawingInfo* info) const;
+    std::shared_ptr<VQDrawingGroup> computeDrawingObjectForScale(const InfoPtr& info,
+                                                                KRDrawingScratch& scratch) override;
+    std::shared_ptr<VQDrawingPath> computeCroppingPathForScale(const InfoPtr& info) override;
+    // The label placed at the box (drawing points) by "Label Alignment" and
+    // "Label Offset"; none for an empty label.
+    std::shared_ptr<VQDrawingBasic> labelFor(const VQRect& box) const;
+
+private:
+    MaskPtr makeMask();
+    void connectMask(const MaskPtr& row);
+    VQBoundingRange offeredRange(KRRangeInputController* input, const std::optional<VQBoundingRange>& dragging,
+                                 bool linear) const;
+
+    std::shared_ptr<KRRangeInputController> xRange_, yRange_;
+    std::shared_ptr<KRNumberInputController> roundingRadius_, ellipseRotation_;
+    std::shared_ptr<KRMenuInputController> labelAlignment_, regionType_;
+    std::shared_ptr<KRButtonInputController> includeInRange_, clipWithAxis_;
+    std::shared_ptr<KRTokenInputController> label_;
+    std::shared_ptr<KRPointInputController> labelOffset_;
+    std::shared_ptr<KRLineStyleInputController> lineStyle_;
+    std::shared_ptr<KRFillStyleInputController> fill_;
+    std::shared_ptr<KRFontInputController> font_;
+    std::vector<MaskPtr> masks_;
+    std::optional<VQBoundingRange> xRangeAtStartOfDrag_, yRangeAtStartOfDrag_;
+    std::optional<std::string> floatingAlert_;
+    KRDerivedDataGuard derivedDataGuard_;
+    bool iconChangedFlag_ = true;
+};
