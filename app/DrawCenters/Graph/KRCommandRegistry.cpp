@@ -3,6 +3,7 @@
 #include "app/DrawCenters/Graph/Commands/KRAxisSettings.h"
 #include "app/DrawCenters/Graph/Commands/KRFitCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRFunctionCommand.h"
+#include "app/DrawCenters/Graph/Commands/KRPivotCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRPlotCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRPointsCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRSingleAxisCommand.h"
@@ -28,6 +29,7 @@ KRCommandRegistry::KRCommandRegistry() {
     kinds_["Function"] = [](DataDocumentDrawing* g) {
         return DataDrawingCommand::createNewFor<KRFunctionCommand>(g);
     };
+    kinds_["Pivot"] = [](DataDocumentDrawing* g) { return DataDrawingCommand::createNewFor<KRPivotCommand>(g); };
     kinds_["Fit"] = [](DataDocumentDrawing* g) { return DataDrawingCommand::createNewFor<KRFitCommand>(g); };
     kinds_["Style Settings"] = [](DataDocumentDrawing* g) {
         return DataDrawingCommand::createNewFor<KRStyleSettingsGraph>(g);
