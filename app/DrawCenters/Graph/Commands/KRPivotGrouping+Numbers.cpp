@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "app/DrawCenters/Graph/Commands/KRPivotGrouping.h"
+#include "core/Support/QXCheckedConversion.h"
 #include "shared/Inputs/VQNumberFormatter.h"
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
 
@@ -86,7 +87,7 @@ int64_t assignBins(const Rows& rows, double s, double w, int32_t* map) {
             int32_t b = -1;
             if (rows.taken(r)) {
                 const double q = std::floor((rows.value(r) - s) / w);
-                if (q >= 0 && q < 2147483648.0) b = static_cast<int32_t>(q);
+                if (q >= 0 && QXFitsInt32(q)) b = static_cast<int32_t>(q);
             }
             map[r] = b;
             high = std::max<int64_t>(high, b);
@@ -235,7 +236,7 @@ void logarithmicBins(const Rows& rows, const KRPivotGroupingOptions& options, in
             int32_t b = -1;
             if (rows.taken(r) && rows.value(r) > 0) {
                 const double q = std::floor(std::log(rows.value(r)) / lnBase) - lo;
-                if (q >= 0 && q < 2147483648.0) b = static_cast<int32_t>(q);
+                if (q >= 0 && QXFitsInt32(q)) b = static_cast<int32_t>(q);
             }
             map[r] = b;
             high = std::max<int64_t>(high, b);
