@@ -31,13 +31,16 @@
 
 namespace {
 
+char* bytesOf(const VQDoubleArrayContainer& c) { return reinterpret_cast<char*>(c.mutableDoublePointer()); }
+char* bytesOf(const VQIntArrayContainer& c) { return reinterpret_cast<char*>(c.mutableIntPointer()); }
+
 template <class Container>
 std::shared_ptr<Container> read(const std::string& path, int64_t elementSize) {
     std::ifstream in(path, std::ios::binary | std::ios::ate);
     const auto bytes = static_cast<int64_t>(in.tellg());
     in.seekg(0);
     auto c = Container::createArrayOfLength(bytes / elementSize);
-    in.read(reinterpret_cast<char*>(c->mutablePointer()), bytes);
+    in.read(bytesOf(*c), bytes);
     return c;
 }
 

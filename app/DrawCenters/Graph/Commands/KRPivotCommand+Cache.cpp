@@ -90,6 +90,9 @@ void KRPivotCommand::entryChangedAlreadySentFor(KRDependencyBase* changed, KRVis
 void KRPivotCommand::clearMatrixCache() {
     rowSerial_ = colSerial_ = mSerial_ = -1;
     matrixOfStarts_.reset();
+    matrixPlacement_.reset();
+    valueLayout_.reset();
+    valueLayoutSerial_ = -1;
     rowsQuantized_.reset();
     columnsQuantized_.reset();
     rowLists_ = GroupLists{};
@@ -226,9 +229,10 @@ void KRPivotCommand::buildMatrix(int64_t n) {
         setErrorExplanation(errorWhenQuantizing_);
         return;
     }
-    KRPivotMatrix matrix = KRPivotMatrix::build(rowMap->constIntPointer(), columnMap->constIntPointer(), n, K, L);
+    KRPivotMatrix matrix = KRPivotMatrix::build(rowMap, columnMap, n, K, L);
     matrixOfStarts_ = matrix.starts;
     indicesForMatrix_ = matrix.indices;
+    matrixPlacement_ = matrix.placement;
     howManyRowsWereUsedInMatrix_ = n;
 }
 
@@ -291,9 +295,15 @@ void KRPivotCommand::updateValueCache() {
         const KRPivotStatistics::Path path = !column             ? KRPivotStatistics::Path::Count
                                              : source->isText    ? KRPivotStatistics::Path::Text
                                                                  : KRPivotStatistics::Path::Number;
+        if (path == KRPivotStatistics::Path::Number && (!valueLayout_ || valueLayoutSerial_ != serial)) {
+            valueLayout_ = KRPivotStatistics::layOut(*source, indicesForMatrix_->constIntPointer(),
+                                                     indicesForMatrix_->length(), matrixPlacement_.get());
+            valueLayoutSerial_ = serial;
+        }
+        const KRPivotStatistics::Layout* layout = path == KRPivotStatistics::Path::Number ? &*valueLayout_ : nullptr;
         KRPivotValues values = KRPivotStatistics::compute(matrixOfStarts_->constIntPointer(),
                                                           indicesForMatrix_->constIntPointer(), K, L,
-                                                          source ? &*source : nullptr, path, tag, p);
+                                                          source ? &*source : nullptr, path, tag, p, layout);
         valueCache_ = values.values;
         secondValueCache_ = values.second;
         valueRowsCache_ = values.rowMargins;

@@ -31,6 +31,8 @@
 #include "app/DrawCenters/Graph/Commands/KRDrawingCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRPivotDataToDraw.h"
 #include "app/DrawCenters/Graph/Commands/KRPivotGrouping.h"
+#include "app/DrawCenters/Graph/Commands/KRPivotMatrix.h"
+#include "app/DrawCenters/Graph/Commands/KRPivotStatistics.h"
 #include "app/DrawCenters/Shared/KRDerivedDataGuard.h"
 
 class KRButtonInputController;
@@ -233,6 +235,11 @@ private:
     std::optional<KRPivotGrouping> rowsQuantized_, columnsQuantized_;
     GroupLists rowLists_, columnLists_;
     std::shared_ptr<VQIntArrayContainer> matrixOfStarts_, indicesForMatrix_;
+    std::shared_ptr<const KRPivotMatrix::Placement> matrixPlacement_;
+    // The value column laid out by cell, kept with the matrix for the column
+    // of that serial number: changing the statistic reuses it.
+    std::optional<KRPivotStatistics::Layout> valueLayout_;
+    int64_t valueLayoutSerial_ = -1;
     int64_t howManyRowsWereUsedInMatrix_ = 0;
     // Value state.
     int64_t valueSerial_ = -1, valueCountType_ = 0;

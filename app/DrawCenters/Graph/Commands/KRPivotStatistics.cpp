@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <optional>
 
 #include "app/DrawCenters/Graph/Commands/MBStatisticsFunctions.h"
@@ -60,8 +61,15 @@ struct NumberSource {
     int64_t valued;
     explicit NumberSource(const KRPivotValueColumn& c)
         : column(c), valued(std::min({c.rows, c.numbers.size(), c.included.size()})) {}
-    bool used(int32_t j) const { return j < valued && column.included[j]; }
-    double value(int32_t j) const { return column.numbers[j]; }
+    bool used(int64_t j) const { return j < valued && column.included[j]; }
+    double value(int64_t j) const { return column.numbers[j]; }
+};
+
+// A cell's values, laid out.
+struct NumberCell {
+    const double* v;
+    const char* used;
+    int64_t count;
 };
 
 // Moves the order statistics that a type-7 percentile reads into their places.
@@ -87,13 +95,11 @@ void placeForMedian(double* v, long n) {
 }
 
 // The finite values of the cell's used rows, copied to the scratch; their count.
-long finiteValues(const NumberSource& source, const Cell& cell, CellScratch& scratch) {
+long finiteValues(const NumberCell& cell, CellScratch& scratch) {
     double* v = scratch.room(long(cell.count));
     long n = 0;
-    for (int64_t i = 0; i < cell.count; ++i) {
-        const int32_t j = cell.rows[i];
-        if (source.used(j) && std::isfinite(source.value(j))) v[n++] = source.value(j);
-    }
+    for (int64_t i = 0; i < cell.count; ++i)
+        if (cell.used[i] && std::isfinite(cell.v[i])) v[n++] = cell.v[i];
     return n;
 }
 
@@ -101,42 +107,36 @@ long finiteValues(const NumberSource& source, const Cell& cell, CellScratch& scr
 struct Moments {
     double n = 0, mean = kNaN, m2 = 0, m3 = 0, m4 = 0;
 };
-Moments moments(const NumberSource& source, const Cell& cell, bool finiteOnly, bool higher) {
+Moments moments(const NumberCell& cell, bool finiteOnly, bool higher) {
     Moments m;
     double sum = 0;
-    const auto takes = [&](int32_t j) { return source.used(j) && (!finiteOnly || std::isfinite(source.value(j))); };
+    const auto takes = [&](int64_t i) { return cell.used[i] && (!finiteOnly || std::isfinite(cell.v[i])); };
     for (int64_t i = 0; i < cell.count; ++i)
-        if (const int32_t j = cell.rows[i]; takes(j)) sum += source.value(j), m.n += 1;
+        if (takes(i)) sum += cell.v[i], m.n += 1;
     m.mean = sum / m.n;
     for (int64_t i = 0; i < cell.count; ++i) {
-        const int32_t j = cell.rows[i];
-        if (!takes(j)) continue;
-        const double d = source.value(j) - m.mean, d2 = d * d;
+        if (!takes(i)) continue;
+        const double d = cell.v[i] - m.mean, d2 = d * d;
         m.m2 += d2;
         if (higher) m.m3 += d2 * d, m.m4 += d2 * d2;
     }
     return m;
 }
 
-CellResult numberCell(const NumberSource& source, const Cell& cell, int32_t tag, double p, CellScratch& scratch) {
+CellResult numberCell(const NumberCell& cell, int32_t tag, double p, CellScratch& scratch) {
     CellResult r;
     switch (tag) {
         case kSum: case kSumRowPercent: case kSumColumnPercent: case kCount: case kCountRowPercent:
-        case kCountColumnPercent: case kMissing: {
+        case kCountColumnPercent: case kMissing: case kMean: {
             double sum = 0, used = 0;
             for (int64_t i = 0; i < cell.count; ++i)
-                if (const int32_t j = cell.rows[i]; source.used(j)) sum += source.value(j), used += 1;
+                if (cell.used[i]) sum += cell.v[i], used += 1;
             const bool counts = tag == kCount || tag == kCountRowPercent || tag == kCountColumnPercent;
-            r.value = tag == kMissing ? double(cell.count) - used : counts ? used : sum;
-            return r;
-        }
-        case kMean: {
-            const Moments m = moments(source, cell, false, false);
-            r.value = m.mean;
+            r.value = tag == kMissing ? double(cell.count) - used : counts ? used : tag == kMean ? sum / used : sum;
             return r;
         }
         case kMeanSigma: case kMeanS: case kMeanSEM: case kSEM: {
-            const Moments m = moments(source, cell, false, false);
+            const Moments m = moments(cell, false, false);
             const double spread = tag == kMeanSigma ? std::sqrt(m.m2 / m.n)
                                   : tag == kMeanS   ? std::sqrt(m.m2 / (m.n - 1))
                                                     : std::sqrt(m.m2 / (m.n * (m.n - 1)));
@@ -145,7 +145,7 @@ CellResult numberCell(const NumberSource& source, const Cell& cell, int32_t tag,
             return r;
         }
         case kSigma: case kS: case kSkewness: case kKurtosis: {
-            const Moments m = moments(source, cell, true, tag >= kSkewness);
+            const Moments m = moments(cell, true, tag >= kSkewness);
             const double n = m.n;
             if (tag == kSigma) r.value = std::sqrt(m.m2 / n);
             if (tag == kS) r.value = std::sqrt(m.m2 / (n - 1));
@@ -158,7 +158,7 @@ CellResult numberCell(const NumberSource& source, const Cell& cell, int32_t tag,
         }
         default: break;
     }
-    const long n = finiteValues(source, cell, scratch);
+    const long n = finiteValues(cell, scratch);
     double* v = scratch.values.Pointer();
     switch (tag) {
         case kMinimum: r.value = n ? *std::min_element(v, v + n) : kInf; break;
@@ -295,9 +295,32 @@ bool hasMargins(Path path, int32_t tag) {
     return false;
 }
 
+Layout layOut(const KRPivotValueColumn& column, const int32_t* indices, int64_t placed,
+              const KRPivotMatrix::Placement* placement) {
+    const size_t size = size_t(std::max<int64_t>(placed, 1));
+    Layout out{std::shared_ptr<double[]>(new double[size]), std::shared_ptr<char[]>(new char[size])};
+    double* v = out.values.get();
+    char* used = out.used.get();
+    const NumberSource source(column);
+    const auto put = [&](int64_t j, int64_t slot) {
+        used[slot] = source.used(j);
+        v[slot] = used[slot] ? source.value(j) : 0.0;
+    };
+    if (placement) {
+        placement->forEachPlacedRow(put);
+        return out;
+    }
+    QXRunChunks(placed, QXChunkCountFor(placed, int64_t(1) << 18), [&](int64_t begin, int64_t end, int) {
+        for (int64_t k = begin; k < end; ++k) put(indices[k], k);
+    });
+    return out;
+}
+
 KRPivotValues compute(const int32_t* starts, const int32_t* indices, int64_t K, int64_t L,
-                      const KRPivotValueColumn* column, Path path, int32_t tag, double p) {
+                      const KRPivotValueColumn* column, Path path, int32_t tag, double p, const Layout* layout) {
     const int64_t cells = K * L;
+    std::optional<Layout> own;
+    if (path == Path::Number && !layout) layout = &own.emplace(layOut(*column, indices, starts[cells], nullptr));
     KRPivotValues out;
     out.values = VQDoubleArrayContainer::createArrayOfSizeMN(K, L);
     double* v = out.values->mutableDoublePointer();
@@ -312,8 +335,6 @@ KRPivotValues compute(const int32_t* starts, const int32_t* indices, int64_t K, 
     const int chunks = QXChunkCountFor(starts[cells], int64_t(1) << 16);
     QXRunChunks(cells, std::min<int64_t>(chunks, std::max<int64_t>(cells, 1)), [&](int64_t begin, int64_t end, int) {
         CellScratch scratch;
-        std::optional<NumberSource> source;
-        if (path == Path::Number) source.emplace(*column);
         for (int64_t c = begin; c < end; ++c) {
             const Cell cell{indices + starts[c], starts[c + 1] - starts[c]};
             if (path == Path::Count) {
@@ -321,7 +342,8 @@ KRPivotValues compute(const int32_t* starts, const int32_t* indices, int64_t K, 
             } else if (path == Path::Text) {
                 v[c] = textCell(*column, cell, tag, scratch);
             } else {
-                const CellResult r = numberCell(*source, cell, tag, p, scratch);
+                const NumberCell values{layout->values.get() + starts[c], layout->used.get() + starts[c], cell.count};
+                const CellResult r = numberCell(values, tag, p, scratch);
                 v[c] = r.value;
                 if (second) second[c] = r.second;
                 if (ranges) extremes[size_t(c)] = r;

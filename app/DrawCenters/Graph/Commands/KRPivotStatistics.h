@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "app/DrawCenters/Graph/Commands/KRPivotMatrix.h"
 #include "app/Utilities/Dependency/KRDocumentLink.h"
 
 class VQDoubleArrayContainer;
@@ -53,9 +54,21 @@ enum Tag : int32_t {
 // Whether the statistic of the path and tag has margins.
 bool hasMargins(Path path, int32_t tag);
 
+// The values of a number or date column laid out by cell (positions as in
+// the matrix's indices), with whether each row holds a value. The matrix's
+// placement, when given, lays them out in one pass over the rows in their
+// order (reading the column once, front to back); without it they are read
+// in cell order. A layout stays valid while the column and the matrix do.
+struct Layout {
+    std::shared_ptr<double[]> values;
+    std::shared_ptr<char[]> used;
+};
+Layout layOut(const KRPivotValueColumn& column, const int32_t* indices, int64_t placed,
+              const KRPivotMatrix::Placement* placement);
+
 // The cells of the K × L matrix given by `starts` (K·L + 1 entries) and
-// `indices`; `column` is null on the count path. `p` is the percentile's
-// fraction (tag 8).
+// `indices`; `column` is null on the count path and the number path reads
+// the column's layout. `p` is the percentile's fraction (tag 8).
 KRPivotValues compute(const int32_t* starts, const int32_t* indices, int64_t K, int64_t L,
-                      const KRPivotValueColumn* column, Path path, int32_t tag, double p);
+                      const KRPivotValueColumn* column, Path path, int32_t tag, double p, const Layout* layout);
 }  // namespace KRPivotStatistics

@@ -23,7 +23,12 @@ struct Table {
     int64_t K, L;
     std::vector<int32_t> rowGroups, columnGroups;
     KRPivotMatrix matrix() const {
-        return KRPivotMatrix::build(rowGroups.data(), columnGroups.data(), int64_t(rowGroups.size()), K, L);
+        const auto container = [](const std::vector<int32_t>& v) {
+            auto c = VQIntArrayContainer::createArrayOfLength(int64_t(v.size()));
+            std::copy(v.begin(), v.end(), c->mutableIntPointer());
+            return c;
+        };
+        return KRPivotMatrix::build(container(rowGroups), container(columnGroups), int64_t(rowGroups.size()), K, L);
     }
 };
 
@@ -36,9 +41,15 @@ KRPivotValueColumn numbers(const Doubles& values, std::vector<char> included = {
     return c;
 }
 
-KRPivotValues run(const Table& t, const KRPivotValueColumn* column, Path path, int32_t tag, double p = 0.5) {
+// The values laid out by cell from the matrix's indices, or in one pass over the rows by its placement.
+KRPivotValues run(const Table& t, const KRPivotValueColumn* column, Path path, int32_t tag, double p = 0.5,
+                  bool byPlacement = false) {
     const KRPivotMatrix m = t.matrix();
-    return compute(m.starts->constIntPointer(), m.indices->constIntPointer(), t.K, t.L, column, path, tag, p);
+    std::optional<Layout> layout;
+    if (path == Path::Number)
+        layout = layOut(*column, m.indices->constIntPointer(), m.indices->length(), byPlacement ? m.placement.get() : nullptr);
+    return compute(m.starts->constIntPointer(), m.indices->constIntPointer(), t.K, t.L, column, path, tag, p,
+                   layout ? &*layout : nullptr);
 }
 
 double single(const Doubles& cell, int32_t tag, double p = 0.5, std::vector<char> included = {}) {
@@ -217,5 +228,6 @@ TEST(KRPivotStatistics, AgreesWithNumpyAndScipy) {
         const Doubles got = values(run(t, &column, Path::Number, tags[i], 0.9).values);
         for (size_t c = 0; c < 6; ++c)
             EXPECT_NEAR(got[c], expected[c][i], 1e-10 * std::max(1.0, std::fabs(expected[c][i]))) << "tag " << tags[i] << " cell " << c;
+        EXPECT_EQ(values(run(t, &column, Path::Number, tags[i], 0.9, true).values), got) << "tag " << tags[i];
     }
 }
