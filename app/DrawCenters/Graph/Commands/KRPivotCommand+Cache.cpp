@@ -181,33 +181,27 @@ KRPivotCommand::GroupLists listsOf(const KRPivotGrouping& grouping) {
 
 bool KRPivotCommand::groupSides(const KRColumnLink* rowColumn, const KRColumnLink* columnColumn, int64_t n,
                                 const VQCharacterArrayContainer* mask) {
-    rowsQuantized_ = quantizeEntries(rowColumn, mask, n, rowSide_);
-    if (!rowsQuantized_) {
-        VQMessageCenter::seriousErrorMessage("Should not happen (pivot m)");
-        return false;
-    }
-    if (rowsQuantized_->error) {
-        errorWhenQuantizing_ = rowsQuantized_->error;
-        setErrorExplanation(errorWhenQuantizing_);
-        rowsQuantized_.reset();
-        return false;
-    }
-    rowLists_ = listsOf(*rowsQuantized_);
-    dataTableUpToDate_ = false;
-    columnsQuantized_ = quantizeEntries(columnColumn, mask, n, columnSide_);
-    if (!columnsQuantized_) {
-        VQMessageCenter::seriousErrorMessage("Should not happen (pivot)");
-        return false;
-    }
-    if (columnsQuantized_->error) {
-        errorWhenQuantizing_ = columnsQuantized_->error;
-        setErrorExplanation(errorWhenQuantizing_);
-        columnsQuantized_.reset();
-        rowsQuantized_.reset();
-        return false;
-    }
-    columnLists_ = listsOf(*columnsQuantized_);
-    dataTableUpToDate_ = false;
+    // A failed side leaves no grouping (after the column side, neither side has one).
+    const auto groupSide = [&](const KRColumnLink* column, const Side& side, std::optional<KRPivotGrouping>& grouping,
+                               GroupLists& lists, const char* missing) {
+        grouping = quantizeEntries(column, mask, n, side);
+        if (!grouping) {
+            VQMessageCenter::seriousErrorMessage(missing);
+            return false;
+        }
+        if (grouping->error) {
+            errorWhenQuantizing_ = grouping->error;
+            setErrorExplanation(errorWhenQuantizing_);
+            grouping.reset();
+            rowsQuantized_.reset();
+            return false;
+        }
+        lists = listsOf(*grouping);
+        dataTableUpToDate_ = false;
+        return true;
+    };
+    if (!groupSide(rowColumn, rowSide_, rowsQuantized_, rowLists_, "Should not happen (pivot m)")) return false;
+    if (!groupSide(columnColumn, columnSide_, columnsQuantized_, columnLists_, "Should not happen (pivot)")) return false;
     clearRemapping();
     return true;
 }

@@ -77,18 +77,17 @@ void nothingTitle(int32_t* map, int64_t n, KRPivotGrouping& result, bool emptyVa
     if (emptyValues) result.labelValues = valuesContainer({});
 }
 
-// Bin numbers floor((v − s)/w) of the taken rows; the largest bin number, −1 when none.
-int64_t assignBins(const Rows& rows, double s, double w, int32_t* map) {
+// Each row's bin from binOf(r) (a whole number, NaN or out of range for
+// none); the largest bin number, −1 when none.
+template <class BinOf>
+int64_t assignBinsBy(const Rows& rows, int32_t* map, BinOf binOf) {
     int64_t largest = -1;
     std::mutex lock;
     forRows(rows.n, [&](int64_t begin, int64_t end) {
         int64_t high = -1;
         for (int64_t r = begin; r < end; ++r) {
-            int32_t b = -1;
-            if (rows.taken(r)) {
-                const double q = std::floor((rows.value(r) - s) / w);
-                if (q >= 0 && QXFitsInt32(q)) b = static_cast<int32_t>(q);
-            }
+            const double q = binOf(r);
+            const int32_t b = q >= 0 && QXFitsInt32(q) ? static_cast<int32_t>(q) : -1;
             map[r] = b;
             high = std::max<int64_t>(high, b);
         }
@@ -96,6 +95,11 @@ int64_t assignBins(const Rows& rows, double s, double w, int32_t* map) {
         largest = std::max(largest, high);
     });
     return largest;
+}
+
+// Bin numbers floor((v − s)/w) of the taken rows.
+int64_t assignBins(const Rows& rows, double s, double w, int32_t* map) {
+    return assignBinsBy(rows, map, [&](int64_t r) { return rows.taken(r) ? std::floor((rows.value(r) - s) / w) : NAN; });
 }
 
 // Titles "%g - %g" and middles of K bins from s in steps of w.
@@ -228,21 +232,8 @@ void logarithmicBins(const Rows& rows, const KRPivotGroupingOptions& options, in
     const double lnBase = std::log(base);
     // Rows and the first bin use the same quotient, so the smallest value is always in bin 0.
     const double lo = std::floor(std::log(summary.min) / lnBase);
-    int64_t largest = -1;
-    std::mutex lock;
-    forRows(rows.n, [&](int64_t begin, int64_t end) {
-        int64_t high = -1;
-        for (int64_t r = begin; r < end; ++r) {
-            int32_t b = -1;
-            if (rows.taken(r) && rows.value(r) > 0) {
-                const double q = std::floor(std::log(rows.value(r)) / lnBase) - lo;
-                if (q >= 0 && QXFitsInt32(q)) b = static_cast<int32_t>(q);
-            }
-            map[r] = b;
-            high = std::max<int64_t>(high, b);
-        }
-        std::lock_guard<std::mutex> guard(lock);
-        largest = std::max(largest, high);
+    const int64_t largest = assignBinsBy(rows, map, [&](int64_t r) {
+        return rows.taken(r) && rows.value(r) > 0 ? std::floor(std::log(rows.value(r)) / lnBase) - lo : NAN;
     });
     if (largest >= KRPivotGrouping::kMaximumBins) {
         result.error = tooManyBins(rows.column, largest + 1);
