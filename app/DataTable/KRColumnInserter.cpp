@@ -213,6 +213,13 @@ void KRColumnInserter::fillWithImportedCells(size_t k, const KRImportedCells& ce
     AmbrelColumn& column = *placed_[k].column;
     // Its clients hear of it once, with the other columns, at the end.
     column.takeImportedCells(cells);
+    // Dates written another way than the column reads them would give no
+    // values at all, silently: the column reads them as they are written.
+    if (auto* date = dynamic_cast<KRDataColumnDate*>(&column))
+        if (auto format = date->adoptAFormatWhenNoCellReads())
+            VQMessageCenter::addMessage("None of the dates imported into the column \"" +
+                                        column.name().value_or(std::string()) +
+                                        "\" read in its date format; they are read as " + format->description);
 }
 
 void KRColumnInserter::setTitle(size_t k, const std::string& title) {

@@ -64,15 +64,22 @@ std::optional<Bytes> encodePNG(const BitmapImage& source) {
     const auto stride = static_cast<png_int_32>(image->bytesPerRow());
     png_image png;
     describe(png);
-    png_alloc_size_t size = 0;
-    if (!png_image_write_get_memory_size(png, size, 0, image->bitmapData(), stride, nullptr) || size == 0) {
+    // Written once into room for the largest possible stream (at most 64 MB;
+    // asking the library for the exact size first compresses twice). A
+    // stream that needs more room is written again into the room it asks for.
+    constexpr png_alloc_size_t kFirstRoom = png_alloc_size_t(64) << 20;
+    png_alloc_size_t room = PNG_IMAGE_PNG_SIZE_MAX(png);
+    if (room == 0 || room > kFirstRoom) room = kFirstRoom;
+    Bytes out(room);
+    png_alloc_size_t size = room;
+    bool written = png_image_write_to_memory(&png, out.data(), &size, 0, image->bitmapData(), stride, nullptr);
+    if (!written && size > room) {
         png_image_free(&png);
-        return std::nullopt;
+        describe(png);
+        out.assign(size, 0);
+        written = png_image_write_to_memory(&png, out.data(), &size, 0, image->bitmapData(), stride, nullptr);
     }
-    png_image_free(&png);
-    Bytes out(size);
-    describe(png);
-    if (!png_image_write_to_memory(&png, out.data(), &size, 0, image->bitmapData(), stride, nullptr)) {
+    if (!written) {
         png_image_free(&png);
         return std::nullopt;
     }

@@ -166,6 +166,22 @@ void KRDataColumnDate::pickAGoodFormat() {
         }
 }
 
+std::optional<KRDataColumnDate::FormatEntry> KRDataColumnDate::adoptAFormatWhenNoCellReads() {
+    int64_t tried = 0;
+    for (int64_t row = 0; row < howManyEntries() && tried < 100; ++row) {
+        if (textAt(row).empty()) continue;
+        ++tried;
+        if (valueAtRow(row)) return std::nullopt;
+    }
+    if (tried == 0) return std::nullopt;
+    for (const auto& e : formatsThatWork())
+        if (e.info.failed == 0 && e.type != "MB") {
+            applyFormat(*this, e, false, false);
+            return e;
+        }
+    return std::nullopt;
+}
+
 void KRDataColumnDate::selectAFormat(const FormatEntry& entry) {
     startingAnUndoStream();
     applyFormat(*this, entry, true, true);

@@ -142,6 +142,12 @@ public:
     std::vector<FormatEntry> formatsThatWork();
     static std::optional<FormatEntry> suggestedDateFormat(const Strings& texts, bool allowSlow);
     void pickAGoodFormat();
+    // After an import: when none of the first hundred non-empty cells reads
+    // as a date in the column's format but another format reads every one of
+    // them, that format is taken (no undo step; the cells are kept as they
+    // are) and answered. None when the column's format reads any of them,
+    // when nothing else reads them all, or when every cell is empty.
+    std::optional<FormatEntry> adoptAFormatWhenNoCellReads();
     void selectAFormat(const FormatEntry& entry);
 
     // ---- editing ----

@@ -4,7 +4,10 @@
 
 #include "app/DataTable/Columns/KRColumnArrays.h"
 #include "app/DataTable/Columns/KRDataColumnBinary.h"
+#include "app/DataTable/Columns/KRDataColumnDate.h"
 #include "app/DataTable/KRColumnDescriptionList.h"
+#include "app/InputControllers/KRMenuInputController.h"
+#include "shared/Support/Errors/VQMessageCenter.h"
 #include "tests/app/DataTable/TableTestSupport.h"
 
 namespace {
@@ -194,3 +197,39 @@ TEST_F(TableImport, ColumnCopiesOverTargetsKeepTheOldTitleWithoutOne) {
 }
 
 }  // namespace
+
+// A template's date column written one way and a data file written another:
+// the cells would give no values and no word of why.
+TEST_F(TableImport, DatesThatTheColumnsFormatReadsNowhereAreReadInAFormatThatReadsThemAll) {
+    auto center = std::make_shared<VQMessageCenter>();
+    VQMessageCenter::installCenterForCurrentThread(center);
+    auto dateColumn = [&](const std::string& name) {
+        auto date = KRDataColumnDate::createFromListForDocument({"1/15/2024", "2/15/2024"}, &doc);
+        date->pickAGoodFormat();
+        date->setName(name);
+        table().addDataColumnAtLocation(date, table().numberOfColumns());
+        return date;
+    };
+    auto iso = dateColumn("day");
+    auto mixed = dateColumn("when");
+    const int typeBefore = mixed->menu("Date Type")->whichTagSelected();
+    insert(KRColumnDescriptionList::flat({described("day", {"2024-01-15", "", "2024-02-01"}, "Date"),
+                                          described("when", {"2024-01-15", "3/1/2024"}, "Date")}),
+           IndexSet{1, 2});
+    VQMessageCenter::installCenterForCurrentThread(nullptr);
+
+    ASSERT_EQ(table().columnNumber(1), iso.get());
+    const auto jan15 = iso->valueAtRow(0), feb1 = iso->valueAtRow(2);
+    ASSERT_TRUE(jan15 && feb1);
+    EXPECT_DOUBLE_EQ(*feb1 - *jan15, 17 * 86400.0);
+    EXPECT_EQ(iso->valueAtRow(1), std::nullopt);
+    EXPECT_EQ(cells(*iso), (Strings{"2024-01-15", "", "2024-02-01"}));  // the cells as imported
+    // One cell reads in the column's own format: it keeps it, and the other cell reads nothing.
+    EXPECT_EQ(mixed->menu("Date Type")->whichTagSelected(), typeBefore);
+    EXPECT_TRUE(mixed->valueAtRow(1));
+    EXPECT_EQ(mixed->valueAtRow(0), std::nullopt);
+    const auto messages = center->shownAndWaitingMessages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].shortDescription().find("\"day\" read in its date format"), std::string::npos)
+        << messages[0].shortDescription();
+}

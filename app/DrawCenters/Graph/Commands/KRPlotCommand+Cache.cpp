@@ -67,6 +67,7 @@ void KRPlotCommand::updateCacheXLinearYLinear(bool xLinear, bool yLinear) {
     errorBars_.reset();
     barTypes_.reset();
     serialFillTo_ = -1;
+    fillCacheCurrent_ = false;
     cachedFilledPath_.reset();
     fillBetweenRange_ = VQBoundingRangeCreateInvalid();
     serialX_ = sx, serialY_ = sy, serialLabel_ = sl, serialM_ = sm;
@@ -180,6 +181,8 @@ void KRPlotCommand::makeSpline(bool xLinear, bool yLinear) {
 
 void KRPlotCommand::updateDataXLinearYLinear(bool xLinear, bool yLinear) {
     updateCacheXLinearYLinear(xLinear, yLinear);
+    updateSplineRange();
+    if (fillType_->fillSpecified()) updateFillBetweenXLinearYLinear(xLinear, yLinear);
     if (errorStyle_->whichTagSelected() != 1 && errorBarsSelected()) updateErrorBars();
 }
 
@@ -187,7 +190,7 @@ VQBoundingRange KRPlotCommand::valueRangeXLinearYLinear(bool, bool) const {
     const bool bars = errorStyle_->whichTagSelected() != 1 && errorBarsSelected();
     VQBoundingRange result = VQBoundingRangeCreateInvalid();
     if (cachedPlot_) {
-        // The spline's own range between its points comes with the smooth-line drawing.
+        // A smooth line's range between its points is found in the data step.
         if (!cachedSecondDerivatives_ || fillMethod_->whichTagSelected() > 9 || !cachedSplineRangeValid_)
             result = cachedPlot_->valueRange();
         else
@@ -203,7 +206,12 @@ VQBoundingRange KRPlotCommand::valueRangeXLinearYLinear(bool, bool) const {
 VQBoundingRange KRPlotCommand::domainRangeXLinearYLinear(bool, bool) const {
     const bool bars = errorStyle_->whichTagSelected() != 1 && errorBarsSelected();
     VQBoundingRange result = VQBoundingRangeCreateInvalid();
-    if (cachedPlot_) result = cachedPlot_->boundingRange();
+    if (cachedPlot_) {
+        if (!cachedSecondDerivatives_ || fillMethod_->whichTagSelected() < 11 || !cachedSplineRangeValid_)
+            result = cachedPlot_->boundingRange();
+        else
+            result = cachedSplineRange_;
+    }
     if (fillType_->fillSpecified() && fillMethod_->whichTagSelected() > 10 && fillBetweenRange_.couldBeFound &&
         fillBetweenRange_.maxR > 0)
         result = merge(result, fillBetweenRange_);

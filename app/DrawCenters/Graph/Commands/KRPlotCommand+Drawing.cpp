@@ -6,7 +6,10 @@
 
 #include <cmath>
 
+#include "app/DrawCenters/Graph/Commands/KRPlotCommand_HighQuality_Plot.h"
+#include "app/DrawCenters/Graph/Commands/KRPlotSlab.h"
 #include "app/InputControllers/KRColorSelectorController.h"
+#include "app/InputControllers/KRColumnSelectorController.h"
 #include "app/InputControllers/KRFontInputController.h"
 #include "app/InputControllers/KRMenuInputController.h"
 #include "app/InputControllers/KRNumberListInputController.h"
@@ -24,13 +27,6 @@
 #include "shared/Variables/2D/Containers/VQContainerPath2D.h"
 #include "shared/Variables/2D/Containers/VQContainerPointCollection2D.h"
 #include "shared/Variables/2D/Containers/VQContainerRegion2D.h"
-
-struct KRPlotCommand::Markers {
-    PointsPtr mapped;  // none when no markers are drawn
-    int64_t type = 1;
-    double size = 0;
-    KRPointsMarkers::Style outline, fill;
-};
 
 namespace {
 
@@ -88,19 +84,42 @@ KRPlotCommand::GroupPtr KRPlotCommand::computeDrawingObjectForScale(double, cons
         lastLabels_.reset();
     }
     updateCacheXLinearYLinear(info.xLinear(), info.yLinear());
-    GroupPtr result = plotForScale(info);
-    if (result && screen) result->setUseLayerHint(true);
-    result = legendTextAtEnd(info, result);
+    if (fillType_->fillSpecified()) updateFillBetweenXLinearYLinear(info.xLinear(), info.yLinear());
+    GroupPtr plot = cachedSecondDerivatives_ ? splineForScale(info) : plotForScale(info);
+    if (plot && screen) plot->setUseLayerHint(true);
+
+    GroupPtr labels;
+    if (labels_->somethingSelected()) {
+        labels = labelsForScale(info);
+        // Kept for hit tests on the screen, where no cropping outline answers them.
+        if (screen && !computeCroppingPathForScale(info)) lastLabels_ = labels;
+    }
+    if (VQDrawingBasic::Ptr legend = legendTextAtEnd(info)) {
+        if (!labels) labels = VQDrawingGroup::create();
+        labels->addObject(legend);
+    }
+    GroupPtr result = plot;
+    if (labels) {
+        if (!plot || plot->isEmpty()) {
+            result = VQDrawingGroup::createWithDrawingObject(labels);
+        } else {
+            result = VQDrawingGroup::create();
+            plot->setDescriptionString("Plot");
+            result->addObject(plot);
+            result->addObject(labels);
+        }
+    }
     if (result) result->setGroupFrame(info.graphRegion());
     return result;
 }
 
-KRPlotCommand::GroupPtr KRPlotCommand::plotForScale(const VQ1DAdezDrawingInfo& info) {
-    const bool noPlot = !cachedPlot_ || cachedPlot_->numberOfPoints() == 0;
-    if (noPlot && (!cachedPoints_ || cachedPoints_->numberOfPoints() == 0)) return nullptr;
-    const bool screen = !info.destinationIsResolutionIndependent();
-    const VQBoundingRange visible = visibleXRange(info, *crop_);
+bool KRPlotCommand::Markers::drawn() const { return mapped && mapped->numberOfPoints() > 0; }
 
+bool KRPlotCommand::Markers::cutLine(const std::optional<VQColor>& lineColor) const {
+    return drawn() && (!fill || !opaque(fill->color()) || !opaque(lineColor));
+}
+
+KRPlotCommand::Markers KRPlotCommand::markersFor(const VQ1DAdezDrawingInfo& info, const VQBoundingRange& visible) {
     Markers m;
     m.type = pointStyle_->whichTagSelected();
     m.size = pointSizeValue();
@@ -109,6 +128,33 @@ KRPlotCommand::GroupPtr KRPlotCommand::plotForScale(const VQ1DAdezDrawingInfo& i
         m.outline = VQDrawingStyleCurve::createWithColor(lineStyle_->color(), lineStyle_->lineWidth());
         if (auto c = pointColor_->color(); visibleColor(c)) m.fill = VQDrawingStyleCurve::color(c, true);
     }
+    return m;
+}
+
+KRPlotCommand::GroupPtr KRPlotCommand::drawMarkers(const Markers& m, const VQ1DAdezDrawingInfo& info) {
+    if (!m.drawn()) return nullptr;
+    const bool screen = !info.destinationIsResolutionIndependent();
+    return KRPointsMarkers::createPoints(m.mapped, m.type, m.size, nullptr, 1, true, screen, m.outline, m.fill,
+                                         info.drawRegion(), info.bitmapScale(), this);
+}
+
+VQDrawingBasic::Ptr KRPlotCommand::cutUnderMarkers(const VQDrawingBasic::Ptr& node, const Markers& m,
+                                                   const std::optional<VQColor>& lineColor,
+                                                   const VQ1DAdezDrawingInfo& info) {
+    if (!m.cutLine(lineColor)) return node;
+    // The line must not show through markers that let it through.
+    auto holder = VQDrawingGroup::createWithDrawingObject(node);
+    holder->setCrop(KRPointsMarkers::createCropForFillPoints(m.mapped, m.type, m.size, nullptr, 1, info.drawRegion(),
+                                                             info.prepareForScale(), this));
+    return holder;
+}
+
+KRPlotCommand::GroupPtr KRPlotCommand::plotForScale(const VQ1DAdezDrawingInfo& info) {
+    const bool noPlot = !cachedPlot_ || cachedPlot_->numberOfPoints() == 0;
+    if (noPlot && (!cachedPoints_ || cachedPoints_->numberOfPoints() == 0)) return nullptr;
+    const bool screen = !info.destinationIsResolutionIndependent();
+    const VQBoundingRange visible = visibleXRange(info, *crop_);
+    const Markers m = markersFor(info, visible);
 
     auto outer = VQDrawingGroup::create();
     const bool drawLine = lineStyle_->whichLineStyle() > 1 && visibleColor(lineStyle_->color());
@@ -128,6 +174,7 @@ KRPlotCommand::GroupPtr KRPlotCommand::plotForScale(const VQ1DAdezDrawingInfo& i
         if (!b.isEmpty && (b.xmin < -kFar || b.xmax > kFar || b.ymin < -kFar || b.ymax > kFar))
             path = VQContainerPath2D::createPathFromObject(Crop(path->path2D(), CreateBox2D(-kFar, kFar, -kFar, kFar)));
         if (drawLine) addLine(*content, path, info, m);
+        if (!path->isEmpty() || drawFill) addHigherQuality(*content, info, m, *clip);
         if (!content->isEmpty()) {
             content->setCrop(VQDrawingPathRectangle::createWithRect(*clip));
             outer->addObject(content);
@@ -138,22 +185,14 @@ KRPlotCommand::GroupPtr KRPlotCommand::plotForScale(const VQ1DAdezDrawingInfo& i
         if (screen) lastErrorBars_ = bars;
         if (bars) outer->addObject(bars);
     }
-    if (m.mapped && m.mapped->numberOfPoints() > 0) {
-        auto markers = KRPointsMarkers::createPoints(m.mapped, m.type, m.size, nullptr, 1, true, screen, m.outline,
-                                                     m.fill, info.drawRegion(), info.bitmapScale(), this);
-        if (markers) outer->addObject(markers);
-    }
+    if (GroupPtr markers = drawMarkers(m, info)) outer->addObject(markers);
     return outer->isEmpty() ? nullptr : outer;
 }
 
 void KRPlotCommand::addLine(VQDrawingGroup& content, const PathPtr& path, const VQ1DAdezDrawingInfo& info,
                             const Markers& m) {
-    auto style = lineStyle_->lineStyle();
+    const VQDrawingStyleCurve::Ptr style = joinedLineStyle();
     if (!style || path->isEmpty()) return;
-    const int32_t join = lineJoin_->whichTagSelected();
-    int cg = join == 2 ? 2 : join == 3 ? 1 : 0;
-    if (style->lineWidth() > 1 && sparsifiedCachedPlot_) cg = 2;
-    style = style->changeLineJoin(cg);
 
     const long loops = path->numberOfLoops();
     if (loops >= 2 && loops <= 19 && path->numberOfPoints() > 10000 && m.type < 2) {
@@ -168,17 +207,53 @@ void KRPlotCommand::addLine(VQDrawingGroup& content, const PathPtr& path, const 
     auto node = mappedPathNode(path, info);
     if (!node) return;
     node->setCurveStyle(style);
-    const bool cutOut = m.mapped && m.mapped->numberOfPoints() > 0 &&
-                        (!m.fill || !opaque(m.fill->color()) || !opaque(style->color()));
-    if (!cutOut) {
-        content.addObject(node);
-        return;
+    content.addObject(cutUnderMarkers(node, m, style->color(), info));
+}
+
+// The line's style with the join of "Line Join"; bevelled for a wide line drawn from a simplified copy.
+VQDrawingStyleCurve::Ptr KRPlotCommand::joinedLineStyle() const {
+    auto style = lineStyle_->lineStyle();
+    if (!style) return nullptr;
+    const int32_t join = lineJoin_->whichTagSelected();
+    int cg = join == 2 ? 2 : join == 3 ? 1 : 0;
+    if (style->lineWidth() > 1 && sparsifiedCachedPlot_) cg = 2;
+    return style->changeLineJoin(cg);
+}
+
+// The magnifier redraws the line and the fill from the data, not from this drawing.
+void KRPlotCommand::addHigherQuality(VQDrawingGroup& content, const VQ1DAdezDrawingInfo& info, const Markers& m,
+                                     const VQRect& clip) {
+    KRPlotCommand_HighQuality_Plot::Settings s;
+    s.cachedPlot = cachedPlot_;
+    s.fillPlot = cachedFilledPath_;
+    s.mappedPoints = m.mapped;
+    s.fillPointStyle = m.fill;
+    s.whichPoint = m.type;
+    s.pointSize = static_cast<float>(m.size);
+    s.info = info.copy();
+    if (lineStyle_->whichLineStyle() > 1 && visibleColor(lineStyle_->color())) s.lineStyle = joinedLineStyle();
+    s.whichFillType = fillMethod_->whichTagSelected();
+    if (fillType_->fillSpecified()) {
+        if (fillType_->solidColor()) {
+            s.fillStyle = VQDrawingStyleCurve::color(fillType_->fillColor().color(), true);
+        } else if (auto graphic = fillType_->graphicForRectangle(info.graphRegion(), info.graphRegion(),
+                                                                 s.whichFillType < 10, false,
+                                                                 info.destinationIsResolutionIndependent())) {
+            s.graphicForFill = VQDrawingGroup::createWithDrawingObject(graphic);
+        }
     }
-    // The line must not show through markers that let it through.
-    auto holder = VQDrawingGroup::createWithDrawingObject(node);
-    holder->setCrop(KRPointsMarkers::createCropForFillPoints(m.mapped, m.type, m.size, nullptr, 1, info.drawRegion(),
-                                                             info.prepareForScale(), this));
-    content.addObject(holder);
+    s.fillFromValue = fillLevel(info);
+    // Large plots are indexed for the loupe once for each state of the caches.
+    auto indexed = [](const PlotPtr& plot, SlabIndex& index) -> std::shared_ptr<const KRPlotSlab> {
+        if (!plot || plot->numberOfPoints() < KRPlotCommand_HighQuality_Plot::kThinFrom) return nullptr;
+        if (index.plot != plot) index = {plot, std::make_shared<const KRPlotSlab>(plot->plot())};
+        return index.slab;
+    };
+    s.lineSlab = indexed(cachedPlot_, lineSlab_);
+    s.fillSlab = indexed(cachedFilledPath_, fillSlab_);
+    auto redraw = KRPlotCommand_HighQuality_Plot::createWithCachedPlot(std::move(s));
+    redraw->setClipRectangle(clip);
+    content.setHigherQualityCallback(redraw);
 }
 
 KRPlotCommand::PathPtr KRPlotCommand::computePathForScale(const VQ1DAdezDrawingInfo& info) {
@@ -253,11 +328,11 @@ KRPlotCommand::PointsPtr KRPlotCommand::convertToPointsCropWithWithMapping(const
 
 // The legend text written at the line's last point (when the plot is kept
 // out of the graph's legend); its offset comes from "Labels Offset".
-KRPlotCommand::GroupPtr KRPlotCommand::legendTextAtEnd(const VQ1DAdezDrawingInfo& info, GroupPtr plot) {
-    if (legendPosition_->whichTagSelected() <= 1 || !cachedPlot_ || cachedPlot_->numberOfPoints() == 0) return plot;
+VQDrawingBasic::Ptr KRPlotCommand::legendTextAtEnd(const VQ1DAdezDrawingInfo& info) {
+    if (legendPosition_->whichTagSelected() <= 1 || !cachedPlot_ || cachedPlot_->numberOfPoints() == 0) return nullptr;
     const DoubleArray& a = cachedPlot_->plotPointer()->data();
     const double lx = a(0, a.n() - 1), ly = a(1, a.n() - 1);
-    if (!std::isfinite(lx) || !std::isfinite(ly)) return plot;
+    if (!std::isfinite(lx) || !std::isfinite(ly)) return nullptr;
     _Point2D anchor{info.transformX(lx), info.transformY(ly)};
     if (auto numbers = labelsOffset_->numbers()) {
         const std::vector<double>& d = *numbers;
@@ -270,11 +345,11 @@ KRPlotCommand::GroupPtr KRPlotCommand::legendTextAtEnd(const VQ1DAdezDrawingInfo
         }
     }
     const std::string text = legendName();
-    if (text.empty()) return plot;
+    if (text.empty()) return nullptr;
     const VQRect g = info.graphRegion();
     if (!(anchor.x >= g.x - 0.1 && anchor.x <= g.x + g.width + 0.1 && anchor.y >= g.y - 0.1 &&
           anchor.y <= g.y + g.height + 0.1))
-        return plot;
+        return nullptr;
     VQMultiLineTextOptions options;
     if (auto c = labelBackground_->color(); c && c->alpha() > 0) options.background = VQDrawingStyleCurve::color(c, true);
     options.alignment = 0;
@@ -282,17 +357,11 @@ KRPlotCommand::GroupPtr KRPlotCommand::legendTextAtEnd(const VQ1DAdezDrawingInfo
     options.vAlignment = 2;
     auto style = labelFont_->drawingStyle();
     VQDrawingBasic::Ptr node = VQDrawingExpressionText::multiLineString(text, anchor, style, options);
-    if (!node) return plot;
+    if (!node) return nullptr;
     const VQRect r = node->boundingRectangle();
     if (r.x + r.width > g.x + g.width) {
         anchor.x -= r.x + r.width - (g.x + g.width);
         node = VQDrawingExpressionText::multiLineString(text, anchor, style, options);
-        if (!node) return plot;
     }
-    if (!plot) return VQDrawingGroup::createWithDrawingObject(VQDrawingGroup::createWithDrawingObject(node));
-    auto result = VQDrawingGroup::create();
-    plot->setDescriptionString("Plot");
-    result->addObject(plot);
-    result->addObject(VQDrawingGroup::createWithDrawingObject(node));
-    return result;
+    return node;
 }

@@ -201,6 +201,7 @@ void KRPlotCommand::setAxisWithXCountYCount(int64_t xCount, int64_t yCount) {
 
 void KRPlotCommand::dropGeometryCaches() {
     serialX_ = serialY_ = serialFillTo_ = -1;
+    fillCacheCurrent_ = false;
     cachedPlot_.reset();
     cachedSecondDerivatives_.reset();
     sparsifiedCachedPlot_.reset();

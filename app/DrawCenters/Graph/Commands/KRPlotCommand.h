@@ -34,6 +34,7 @@ class KRLineStyleInputController;
 class KRMaskInputController;
 class KRNumberInputController;
 class KRNumberListInputController;
+class KRPlotSlab;
 class KRPointInputController;
 class KRRangeInputController;
 class KRStoredValueInputController;
@@ -44,6 +45,8 @@ class VQContainerPath2D;
 class VQContainerPlot1D;
 class VQContainerPointCollection2D;
 class VQDoubleArrayContainer;
+class VQDrawingBasic;
+class VQDrawingCubicBezier;
 class VQDrawingGroup;
 class VQDrawingPath;
 class VQDrawingStyleCurve;
@@ -123,6 +126,8 @@ public:
     KRColorSelectorController& pointColor() const { return *pointColor_; }
     KRFillStyleInputController& fillType() const { return *fillType_; }
     KRMenuInputController& fillMethod() const { return *fillMethod_; }
+    KRColumnSelectorController& betweenY() const { return *betweenY_; }
+    KRColumnSelectorController& betweenX() const { return *betweenX_; }
     KRTokenInputController& legend() const { return *legend_; }
     KRMenuInputController& legendPosition() const { return *legendPosition_; }
     KRMenuInputController& errorStyle() const { return *errorStyle_; }
@@ -137,6 +142,7 @@ public:
     KRColumnSelectorController& labels() const { return *labels_; }
     KRNumberListInputController& labelsOffset() const { return *labelsOffset_; }
     KRColorSelectorController& labelBackground() const { return *labelBackground_; }
+    KRFontInputController& labelFont() const { return *labelFont_; }
     KRMenuInputController& stepType() const { return *stepType_; }
     KRMenuInputController& lineType() const { return *lineType_; }
     KRMenuInputController& lineJoin() const { return *lineJoin_; }
@@ -164,6 +170,72 @@ public:
     // The mask of the rows; none without a mask or when it cannot be computed.
     std::shared_ptr<VQCharacterArrayContainer> computeMaskWithLength(int64_t rows);
     int64_t maskSerialNumber() const;
+
+    // ---- fills between columns (+FillBetween.cpp) ----
+    // The fill against "Between" (vertical fill methods) or "Between X"
+    // (horizontal ones) for these axis kinds; kept until the plot or that
+    // column changes. Spline plots take the spline fills below.
+    void updateFillBetweenXLinearYLinear(bool xLinear, bool yLinear);
+    void updateFillBetweenYColumnsXLinearYLinear(bool xLinear, bool yLinear);
+    void updateFillBetweenXColumnsXLinearYLinear(bool xLinear, bool yLinear);
+    // Closed outlines in data coordinates (offsets added), each a segment
+    // whose last point repeats its first; none without a column to fill
+    // against (a fill to the axis is made when drawing).
+    const PlotPtr& cachedFilledPath() const { return cachedFilledPath_; }
+    // Spline fills: per outline point, the second derivative it is drawn with.
+    const PlotPtr& cachedFilledSecondDerivative() const { return cachedFilledSecondDerivative_; }
+    const VQBoundingRange& fillBetweenRange() const { return fillBetweenRange_; }
+    int64_t serialFillTo() const { return serialFillTo_; }
+
+    // ---- spline fills (+SplineLevel.cpp, +SplineBetween.cpp, +SplineOutline.cpp, +SplineFill.cpp) ----
+    using MaskPtr = std::shared_ptr<VQCharacterArrayContainer>;
+    // The outline of a spline fill ("Path") and, column for column, the
+    // second derivatives of its segments ("Derivatives"); either may be none.
+    struct SplineFill {
+        PlotPtr path, derivatives;
+    };
+    // The regions where the spline through (x, y) lies at or above y0
+    // (fillType 2) or at or below it (3); y0 is compared in the space the
+    // spline is made in (its logarithm on a logarithmic y axis). None
+    // without rows to consider.
+    static std::optional<SplineFill>
+    splitForSplineFillTypeBridgeGapsXColYColCachedMaskXLinearYLinearShiftXShiftYY0SplineType(
+        int fillType, bool bridgeGaps, const KRColumnLink* xCol, const KRColumnLink* yCol, const MaskPtr& cachedMask,
+        bool xLinear, bool yLinear, double shiftX, double shiftY, double y0, int splineType);
+    // The regions where the spline through (x, y1) lies above (2) or below
+    // (3) the one through (x, y2).
+    static std::optional<SplineFill>
+    splitForSplineFillTypeBridgeGapsXColY1ColY2ColCachedMaskXLinearYLinearShiftXShiftYSplineType(
+        int fillType, bool bridgeGaps, const KRColumnLink* xCol, const KRColumnLink* y1Col, const KRColumnLink* y2Col,
+        const MaskPtr& cachedMask, bool xLinear, bool yLinear, double shiftX, double shiftY, int splineType);
+    // The whole area between the spline through (x, y1) and the one through
+    // (x, y2), or the level y0 (data units) without y2Col, uncut.
+    static std::optional<SplineFill>
+    splineFillBridgeGapsXColY1ColY2ColCachedMaskXLinearYLinearShiftXShiftYY0SplineType(
+        bool bridgeGaps, const KRColumnLink* xCol, const KRColumnLink* y1Col, const KRColumnLink* y2Col,
+        const MaskPtr& cachedMask, bool xLinear, bool yLinear, double shiftX, double shiftY, double y0, int splineType);
+    // x and y exchanged in every point (the derivatives' row 0 takes the new x).
+    static std::optional<SplineFill> swapXYInResult(const std::optional<SplineFill>& result);
+    void updateBezierFillBetweenYColumnsXLinearYLinear(bool xLinear, bool yLinear);
+    void updateBezierFillBetweenXColumnsXLinearYLinear(bool xLinear, bool yLinear);
+
+    // ---- smooth lines (+Spline.cpp) ----
+    // The y range the spline y(x) really covers (overshoot between the
+    // points included), and the x range of the spline x(y).
+    static VQBoundingRange valueRangeForSplineValuesAlongXSecondDerivativeXLinearYLinear(const PlotPtr& points,
+                                                                                        const PlotPtr& second,
+                                                                                        bool xLinear, bool yLinear);
+    static VQBoundingRange domainRangeForSplineValuesAlongYSecondDerivativeXLinearYLinear(const PlotPtr& points,
+                                                                                         const PlotPtr& second,
+                                                                                         bool xLinear, bool yLinear);
+    // The spline fill as one filled Bézier node in drawing coordinates; none without a spline fill.
+    std::shared_ptr<VQDrawingCubicBezier> splineFillPath(const VQ1DAdezDrawingInfo& info);
+    // The whole drawing of a smooth line.
+    GroupPtr splineForScale(const VQ1DAdezDrawingInfo& info);
+
+    // ---- point labels (+Labels.cpp) ----
+    GroupPtr labelsForScale(const VQ1DAdezDrawingInfo& info);
+    const GroupPtr& lastLabels() const { return lastLabels_; }
 
     // ---- path helpers (+Geometry.cpp) ----
     // Pieces along which x (the value) runs in one direction only.
@@ -229,15 +301,44 @@ private:
     _Point2D offsetValue() const;
 
     // +Drawing.cpp
-    struct Markers;
-    GroupPtr legendTextAtEnd(const VQ1DAdezDrawingInfo& info, GroupPtr labels);
+    struct Markers {
+        PointsPtr mapped;  // none when no markers are drawn
+        int64_t type = 1;
+        double size = 0;
+        KRPointsMarkers::Style outline, fill;
+        bool drawn() const;
+        // Whether a line must be cut away under them (they let it show through).
+        bool cutLine(const std::optional<VQColor>& lineColor) const;
+    };
+    Markers markersFor(const VQ1DAdezDrawingInfo& info, const VQBoundingRange& visible);
+    GroupPtr drawMarkers(const Markers& m, const VQ1DAdezDrawingInfo& info);
+    // The node in a group cropped to the markers' outlines when they let it show through.
+    std::shared_ptr<VQDrawingBasic> cutUnderMarkers(const std::shared_ptr<VQDrawingBasic>& node, const Markers& m,
+                                                    const std::optional<VQColor>& lineColor,
+                                                    const VQ1DAdezDrawingInfo& info);
+    std::shared_ptr<VQDrawingBasic> legendTextAtEnd(const VQ1DAdezDrawingInfo& info);
     std::optional<VQRect> clipRectangle(const VQ1DAdezDrawingInfo& info, const VQBoundingRange& visible) const;
+    std::shared_ptr<VQDrawingStyleCurve> joinedLineStyle() const;
     void addLine(VQDrawingGroup& content, const PathPtr& path, const VQ1DAdezDrawingInfo& info, const Markers& m);
+    void addHigherQuality(VQDrawingGroup& content, const VQ1DAdezDrawingInfo& info, const Markers& m,
+                          const VQRect& clip);
+
+    // +FillBetween.cpp
+    void clearFillBetween();
+    void fillBetweenColumns(bool horizontal, bool xLinear, bool yLinear);
+
+    // +SplineFill.cpp: whether the fill must be made again (then marked as made for this column).
+    bool splineFillOutOfDate(KRColumnSelectorController& between);
+
+    // +Spline.cpp
+    void updateSplineRange();
 
     // +Fill.cpp
     double fillLevel(const VQ1DAdezDrawingInfo& info) const;
     PathPtr fillShape(const PathPtr& screenPath, const VQ1DAdezDrawingInfo& info) const;
     void addFill(VQDrawingGroup& content, const PathPtr& screenPath, const VQ1DAdezDrawingInfo& info);
+    PathPtr filledPathForScale(const VQ1DAdezDrawingInfo& info, const VQRect& near) const;
+    GroupPtr fillGraphicInside(const std::shared_ptr<VQDrawingPath>& outline, const VQ1DAdezDrawingInfo& info);
 
     // ---- settings ----
     std::shared_ptr<KRColumnSelectorController> xColumn_, yColumn_;
@@ -281,6 +382,9 @@ private:
     VQBoundingRange fillBetweenRange_ = VQBoundingRangeCreateInvalid();
     PlotPtr cachedFilledPath_, cachedFilledSecondDerivative_;
     int64_t serialX_ = 0, serialY_ = 0, serialLabel_ = 0, serialM_ = 0, serialFillTo_ = 0;
+    // The fill caches hold the fill of the current plot (fills without a
+    // column to fill against have no serial number to compare).
+    bool fillCacheCurrent_ = false;
     bool xIsLinear_ = true, yIsLinear_ = true;
     std::map<std::string, KRDerivedColumn> derivedData_;
     KRDerivedDataGuard derivedDataGuard_;
@@ -290,6 +394,13 @@ private:
     std::shared_ptr<VQCharacterArrayContainer> barTypes_;
     int64_t barMinX_ = -1, barMinY_ = -1, barMaxX_ = -1, barMaxY_ = -1;
     VQBoundingRange xBarRange_ = VQBoundingRangeCreateInvalid(), yBarRange_ = VQBoundingRangeCreateInvalid();
+
+    // The line and the fill between columns indexed for the loupe's redraws.
+    struct SlabIndex {
+        PlotPtr plot;
+        std::shared_ptr<const KRPlotSlab> slab;
+    };
+    SlabIndex lineSlab_, fillSlab_;
 
     // ---- what the last screen drawing left ----
     std::shared_ptr<VQDrawingPath> lastFillPath_;

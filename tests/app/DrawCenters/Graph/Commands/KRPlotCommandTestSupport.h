@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <charconv>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "app/InputControllers/KRLineStyleInputController.h"
 #include "app/InputControllers/KRNumberInputController.h"
 #include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
+#include "shared/Quartz/VQDrawingGroup.h"
 #include "tests/app/DataTable/Columns/ColumnTestSupport.h"
 #include "tests/app/DrawCenters/Graph/GraphTestSupport.h"
 
@@ -74,6 +76,19 @@ struct PlotFixture : ::testing::Test {
     std::shared_ptr<DataDocumentDrawingGraph> graph = doc.addGraph();
     std::shared_ptr<KRPlotCommand> command;
 };
+
+// Every node of the tree of type T, depth first.
+template <class T>
+std::vector<std::shared_ptr<T>> nodesOf(const VQDrawingBasic::Ptr& node) {
+    std::vector<std::shared_ptr<T>> out;
+    std::function<void(const VQDrawingBasic::Ptr&)> walk = [&](const VQDrawingBasic::Ptr& n) {
+        if (auto t = std::dynamic_pointer_cast<T>(n)) out.push_back(t);
+        if (auto g = std::dynamic_pointer_cast<VQDrawingGroup>(n))
+            for (const auto& c : g->children()) walk(c);
+    };
+    walk(node);
+    return out;
+}
 
 // Data x in [x0, x1] and y in [y0, y1] drawn linearly onto a 400 × 300 region at the origin.
 inline std::shared_ptr<VQ1DAdezDrawingInfo> linearInfo(double x0, double x1, double y0, double y1,

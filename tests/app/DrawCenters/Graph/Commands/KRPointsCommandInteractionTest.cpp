@@ -1,5 +1,5 @@
 // The points command's menus and actions: "Use in Fit command" (disabled
-// until the build has the fit command, then making a fit of its columns),
+// while no fit command is registered, then making a fit of its columns),
 // selecting its rows in the table, the graph's context menu at a point,
 // copying its marker, and the images it gives a custom legend.
 #include "app/DrawCenters/Graph/Commands/KRCustomLegendCommandEntry.h"
@@ -38,6 +38,9 @@ public:
 
 struct Interaction : PointsFixture {
     Interaction() {
+        // The build's own fit command is put aside so that the menu can be
+        // seen without it, then with the stand-in; it is put back after.
+        realFit_ = KRCommandRegistry::shared().replaceKind("Fit", nullptr);
         platform::Pasteboard::resetForTesting();
         platform::EventQueue::resetForTesting();
         graph->appendCommand(command);
@@ -50,10 +53,11 @@ struct Interaction : PointsFixture {
     ~Interaction() override {
         platform::Pasteboard::resetForTesting();
         platform::EventQueue::resetForTesting();
-        KRCommandRegistry::shared().replaceKind("Fit", nullptr);
+        KRCommandRegistry::shared().replaceKind("Fit", realFit_);
     }
     std::vector<int64_t> selected() { return doc.dataTable.selectedRows(); }
     int64_t x = 0, y = 0;
+    KRCommandRegistry::Factory realFit_;
 };
 
 }  // namespace
@@ -69,7 +73,7 @@ TEST_F(Interaction, AFitIsOfferedOnceTheBuildHasTheFitCommand) {
     EXPECT_EQ(command->gearMenuFor()->indexOfItemWithTitle("Use in Fit command"), -1);
     choose("Y", y);
 
-    KRCommandRegistry::shared().registerKind("Fit", [](DataDocumentDrawing* g) {
+    KRCommandRegistry::shared().replaceKind("Fit", [](DataDocumentDrawing* g) {
         return DataDrawingCommand::createNewFor<FitStandIn>(g);
     });
     const int64_t m = numbers("m", {"1", "1", "0", "1", "1"});

@@ -1,0 +1,229 @@
+// Text labels at the points of a line plot: the row's text of the label
+// column, at a fixed offset from the point or, with one offset number, at
+// that distance along a direction that points away from the curve, in the
+// label font on an optional background. More than 1000 labelled rows are
+// thinned on a coarse grid. The anchors chosen here go to a redraw object,
+// so that a magnified view places the same labels again.
+#include "app/DrawCenters/Graph/Commands/KRPlotCommand.h"
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+#include <vector>
+
+#include "app/DrawCenters/Graph/Commands/KRPlotCommand_HighQuality_Labels.h"
+#include "app/DrawCenters/Graph/Commands/KRPlotFillRows.h"
+#include "app/InputControllers/KRColorSelectorController.h"
+#include "app/InputControllers/KRColumnSelectorController.h"
+#include "app/InputControllers/KRFontInputController.h"
+#include "app/InputControllers/KRLabelFormatter.h"
+#include "app/InputControllers/KRLabelFormatterInstance.h"
+#include "app/InputControllers/KRNumberListInputController.h"
+#include "app/InputControllers/KRRangeInputController.h"
+#include "core/Support/QXCheckedConversion.h"
+#include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
+#include "shared/Quartz/Text/VQDrawingExpressionText.h"
+#include "shared/Quartz/VQDrawingGroup.h"
+#include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
+#include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
+#include "shared/Variables/2D/Containers/VQContainerPointCollection2D.h"
+
+namespace {
+
+// A cell of the thinning grid shows at most this many labels.
+constexpr int kLabelsPerCell = 11;
+constexpr int64_t kThinAbove = 1000;
+
+struct Offsets {
+    double dx = 0, dy = 0;
+    std::optional<double> distance;  // distance mode
+};
+
+Offsets offsetsOf(const std::optional<std::vector<double>>& numbers) {
+    Offsets o;
+    if (!numbers) return o;
+    auto finite = [](double v) { return std::isfinite(v) ? v : 0; };
+    if (numbers->size() == 2) {
+        o.dx = finite((*numbers)[0]);
+        o.dy = finite((*numbers)[1]);
+    } else if (numbers->size() == 1 && std::isfinite((*numbers)[0])) {
+        o.distance = (*numbers)[0];
+    }
+    return o;
+}
+
+// The rows of the plot as the labels see them: values with the offset, and
+// whether a row counts as a neighbour (flags, finite, positive on logarithmic axes).
+struct LabelRows {
+    int64_t length = 0;  // L, the plot's length
+    KRFillColumn x, y;
+    _Point2D shift{0, 0};
+    bool xLinear = true, yLinear = true;
+
+    double X(int64_t i) const { return x[i] + shift.x; }
+    double Y(int64_t i) const { return y[i] + shift.y; }
+    bool counts(int64_t i) const {
+        if (i < 0 || i >= length || !x.includes(i) || !y.includes(i)) return false;
+        const double a = X(i), b = Y(i);
+        return std::isfinite(a) && std::isfinite(b) && (xLinear || a > 0) && (yLinear || b > 0);
+    }
+};
+
+_Point2D mapped(const VQ1DAdezDrawingInfo& info, const LabelRows& rows, int64_t i) {
+    return {info.transformX(rows.X(i)), info.transformY(rows.Y(i))};
+}
+
+// The unit direction away from the curve at row i (mapped to P); the
+// alignment codes it gives.
+_Point2D directionAt(const VQ1DAdezDrawingInfo& info, const LabelRows& rows, const char* mask, int64_t i, _Point2D P) {
+    std::optional<_Point2D> Q, R;
+    if (i > 0 && rows.counts(i - 1)) {
+        Q = mapped(info, rows, i - 1);
+    } else if (i == 0 && rows.length >= 2) {
+        // The first point of a closed curve: its neighbour before is the second-to-last point of the run.
+        int64_t n = 1;
+        while (n < rows.length && rows.counts(n) && (!mask || mask[n] != 0)) ++n;
+        if (n >= 3) {
+            const _Point2D last = mapped(info, rows, n - 1);
+            if (std::fabs(last.x - P.x) <= 0.01 && std::fabs(last.y - P.y) <= 0.01) Q = mapped(info, rows, n - 2);
+        }
+    }
+    if (i < rows.length - 1 && rows.counts(i + 1)) R = mapped(info, rows, i + 1);
+    _Point2D u{0, 1};
+    if (Q && R) {
+        if (P.y >= Q->y && P.y >= R->y) {
+            u = {0, 1};
+        } else if (P.y <= Q->y && P.y <= R->y) {
+            u = {0, -1};
+        } else {
+            u = {R->y - Q->y, Q->x - R->x};
+            if ((P.x - Q->x) * u.x + (P.y - Q->y) * u.y < 0) u = {-u.x, -u.y};
+        }
+    } else if (Q) {
+        u = {P.x - Q->x, P.y - Q->y};
+    } else if (R) {
+        u = {P.x - R->x, P.y - R->y};
+    }
+    const double length = std::hypot(u.x, u.y);
+    const _Point2D unit{u.x / length, u.y / length};
+    if (!(length > 0) || !std::isfinite(unit.x) || !std::isfinite(unit.y)) return {0, 1};
+    return unit;
+}
+
+}  // namespace
+
+KRPlotCommand::GroupPtr KRPlotCommand::labelsForScale(const VQ1DAdezDrawingInfo& info) {
+    const KRColumnLink* x = xColumn_->selectedColumn();
+    const KRColumnLink* y = yColumn_->selectedColumn();
+    KRColumnLink* label = labels_->selectedColumn();
+    if (!x || !y || !label) return nullptr;
+    const VQBoundingRange crop = crop_->range();
+    if (crop.couldBeFound && crop.isEmpty) return nullptr;
+    const VQRect G = info.graphRegion();
+
+    LabelRows rows;
+    rows.length = x->isRowNumberColumn() && y->isRowNumberColumn() ? 0
+                  : x->isRowNumberColumn()                        ? y->howManyEntries()
+                  : y->isRowNumberColumn()                        ? x->howManyEntries()
+                                                                  : std::min(x->howManyEntries(), y->howManyEntries());
+    int64_t N = label->isRowNumberColumn() ? rows.length : std::min(rows.length, label->howManyEntries());
+    if (N <= 0) return nullptr;
+    if (cachedMask_) N = std::min<int64_t>(N, cachedMask_->length());
+    if (N <= 0) return nullptr;
+    const char* mask = cachedMask_ ? cachedMask_->constCharPointer() : nullptr;
+    const KRFillRows read = KRReadFillRows(x, y, nullptr, nullptr);
+    rows.x = read.t;
+    rows.y = read.f;
+    if (label->isRowNumberColumn()) label->numbersView(N);
+    rows.shift = offsetValue();
+    rows.xLinear = xIsLinear_, rows.yLinear = yIsLinear_;
+
+    const Offsets o = offsetsOf(labelsOffset_->numbers());
+    auto [h, v] = KRPlotCommand_HighQuality_Labels::alignmentFor(o.dx, o.dy);
+    const double left = G.x - 0.1, right = G.x + G.width + 0.1, bottom = G.y - 0.1, top = G.y + G.height + 0.1;
+    const double ax = info.inverseTransformX(left - 10), bx = info.inverseTransformX(right + 10);
+    const double ay = info.inverseTransformY(bottom - 10), by = info.inverseTransformY(top + 10);
+    const double xlo = std::min(ax, bx), xhi = std::max(ax, bx), ylo = std::min(ay, by), yhi = std::max(ay, by);
+
+    std::vector<_Point2D> anchors;
+    std::vector<int> rowNumbers;
+    std::vector<double> directions;
+    const bool thin = N > kThinAbove;
+    const int nx = std::clamp(QXClampToInt32(std::ceil((G.width + 20) / 5)), 10, 300);
+    const int ny = std::clamp(QXClampToInt32(std::ceil((G.height + 20) / 5)), 10, 200);
+    const double cellW = (G.width + 20) / nx, cellH = (G.height + 20) / ny;
+    std::vector<signed char> cells(thin ? static_cast<size_t>(nx) * static_cast<size_t>(ny) : 0, 0);
+    VQDrawingStyleCurve::Ptr background;
+    if (auto c = labelBackground_->color(); c && c->alpha() > 0) background = VQDrawingStyleCurve::color(c, true);
+    const std::shared_ptr<const KRLabelFormatterInstance> formatter = labelFormatter_->formatter();
+    label->makeSureThingsAreUpToDate();
+    const VQDrawingStyleFont::Ptr font = labelFont_->drawingStyle();
+
+    auto group = VQDrawingGroup::create();
+    for (int64_t i = 0; i < N; ++i) {
+        if (!rows.x.includes(i) || !rows.y.includes(i) || (mask && mask[i] == 0)) continue;
+        const double X = rows.X(i), Y = rows.Y(i);
+        if (!std::isfinite(X) || !std::isfinite(Y) || X < xlo || X > xhi || Y < ylo || Y > yhi) continue;
+        if (crop.couldBeFound && (X < crop.minR || X > crop.maxR)) continue;
+        if ((!xIsLinear_ && X <= 0) || (!yIsLinear_ && Y <= 0)) continue;
+        if (label->stringVersionIsEmptyForRow(i)) continue;
+        const _Point2D P{info.transformX(X), info.transformY(Y)};
+        if (!(P.x >= left && P.x <= right && P.y >= bottom && P.y <= top)) continue;
+        anchors.push_back(P);
+        rowNumbers.push_back(static_cast<int>(i));
+
+        _Point2D at{P.x + o.dx, P.y + o.dy};
+        if (o.distance) {
+            const double d = *o.distance;
+            _Point2D u = directionAt(info, rows, mask, i, P);
+            if (P.x + d * u.x < left) u = u.y > 0 ? _Point2D{u.y, -u.x} : _Point2D{-u.y, u.x};
+            directions.push_back(u.x);
+            directions.push_back(u.y);
+            std::tie(h, v) = KRPlotCommand_HighQuality_Labels::alignmentFor(u.x, u.y);
+            at = {P.x + d * u.x, P.y + d * u.y};
+        }
+        signed char* cell = nullptr;
+        if (thin) {
+            const int cx = std::clamp(static_cast<int>((P.x - (G.x - 10)) / cellW), 0, nx - 1);
+            const int cy = std::clamp(static_cast<int>((P.y - (G.y - 10)) / cellH), 0, ny - 1);
+            cell = &cells[static_cast<size_t>(cy) * static_cast<size_t>(nx) + static_cast<size_t>(cx)];
+            if (*cell >= kLabelsPerCell) continue;
+            ++*cell;
+        }
+        const std::string text = formatter ? formatter->stringForColumnRow(*label, i) : std::string();
+        if (text.empty()) {
+            if (cell) --*cell;
+            continue;
+        }
+        if (!std::isfinite(at.x) || !std::isfinite(at.y)) continue;
+        VQMultiLineTextOptions options;
+        options.useFormat = formatter->useFormat();
+        options.background = background;
+        options.alignment = h;
+        options.blockAlignment = h;
+        options.vAlignment = v;
+        if (auto node = VQDrawingExpressionText::multiLineString(text, at, font, options)) group->addObject(node);
+    }
+
+    const long k = static_cast<long>(anchors.size());
+    ArrayOf<_Point2D> points(k);
+    MutableIntArray numbers(k, 1, 1);
+    for (long j = 0; j < k; ++j) points.Pointer()[j] = anchors[size_t(j)], numbers(j) = rowNumbers[size_t(j)];
+    KRPlotCommand_HighQuality_Labels::Settings redraw;
+    redraw.pts = VQContainerPointCollection2D::createWithObject(PointCollection2D(points, numbers));
+    redraw.labelColumn = label;
+    redraw.formatter = formatter;
+    redraw.offset = {o.dx, o.dy};
+    if (o.distance) {
+        MutableDoubleArray d(2, k, 1);
+        std::copy(directions.begin(), directions.end(), d.Pointer());
+        redraw.offsetDirections = VQDoubleArrayContainer::createArrayWithConstObject(d);
+        redraw.offsetLength = *o.distance;
+    }
+    redraw.fontType = font;
+    redraw.hAlignment = h;
+    redraw.vAlignment = v;
+    redraw.backgroundFill = background;
+    group->setHigherQualityCallback(KRPlotCommand_HighQuality_Labels::createWithPoints(std::move(redraw)));
+    return group;
+}

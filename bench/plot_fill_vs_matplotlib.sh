@@ -1,0 +1,117 @@
+#!/usr/bin/env bash
+# A line plot of 1,000,000 points filled against a second column and drawn
+# with its line, written to a PNG (1280 × 960 pixels) and to a PDF (640 × 480
+# points): Ambrel's line plot command (bench/PlotFillBench.cpp) against
+# matplotlib's fill_between plus plot (Agg, agg.path.chunksize 10000) and
+# gnuplot's filledcurves plus lines (pngcairo, pdfcairo) on the same rows.
+# The same plot with a label column on every point (Ambrel), and a loupe of
+# one hundredth of the width against matplotlib redrawing after set_xlim to
+# that slice. Each tool runs in a fresh process PLOT_BENCH_RUNS times
+# (default 5); the first run and the median, on two cores (taskset -c 0,1)
+# and on all cores, in ms, with the peak resident memory of the median run in
+# MB. Ambrel's warm medians (repetitions in one process) follow.
+#   bench/plot_fill_vs_matplotlib.sh
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${AMBREL_BENCH_BUILD:-build-bench}
+runs=${PLOT_BENCH_RUNS:-5}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAMBREL_BENCH=ON -DAMBREL_TESTS=OFF \
+      -DAMBREL_HEADER_CHECK=OFF >/dev/null
+cmake --build "$build" -j "${AMBREL_BENCH_JOBS:-$(nproc 2>/dev/null || echo 2)}" --target bench_plot_fill >/dev/null
+program="$build/bench/bench_plot_fill"
+
+# The rows of all three tools: (x, y, b) doubles, as Ambrel's table holds them.
+"$program" --write-data "$work/rows.bin"
+
+cat >"$work/mpl.py" <<'PY'
+import sys, time, resource
+import numpy as np
+import matplotlib
+matplotlib.use("Agg")
+matplotlib.rcParams["agg.path.chunksize"] = 10000
+import matplotlib.pyplot as plt
+rows = np.fromfile(sys.argv[1]).reshape(-1, 3)
+x, y, b = rows[:, 0], rows[:, 1], rows[:, 2]
+mode = sys.argv[3]
+def figure():
+    fig = plt.figure(figsize=(6.4, 4.8))
+    ax = fig.add_axes([0, 0, 1, 1])
+    ax.set_axis_off()
+    ax.set_xlim(0, 1000); ax.set_ylim(-4.5, 4.5)
+    ax.fill_between(x, y, b, color=(152 / 255, 169 / 255, 234 / 255, 0.5), linewidth=0)
+    ax.plot(x, y, color="black", linewidth=0.5)
+    return fig, ax
+start = time.perf_counter()
+fig, ax = figure()
+if mode in ("png", "pdf"):
+    fig.savefig(sys.argv[2], dpi=200)
+    ms = (time.perf_counter() - start) * 1000
+else:
+    fig.set_dpi(200)
+    fig.canvas.draw()  # the figure the slice is taken from, outside the time
+    times = []
+    for centre in ([500] if mode == "loupe" else [64, 192, 320, 448, 576]):
+        start = time.perf_counter()
+        ax.set_xlim(centre - 5, centre + 5)
+        fig.canvas.draw()
+        times.append((time.perf_counter() - start) * 1000)
+    ms = sorted(times)[len(times) // 2]
+print(f"{ms:.1f} {resource.getrusage(resource.RUSAGE_SELF).ru_maxrss / 1024:.1f}")
+PY
+
+cat >"$work/plot.gp" <<'GP'
+unset border; unset xtics; unset ytics; unset key
+set margins 0, 0, 0, 0
+set xrange [0:1000]; set yrange [-4.5:4.5]
+plot ARG1 binary format='%double%double%double' using 1:2:3 with filledcurves fc rgb '#98A9EA' fs transparent solid 0.5 noborder, \
+     ARG1 binary format='%double%double%double' using 1:2 with lines lw 0.5 lc rgb 'black'
+GP
+
+# One fresh run: prints "ms MB".
+one() {  # $1 tool, $2 case, rest: command prefix
+  local tool=$1 case=$2
+  shift 2
+  case $tool in
+  ambrel) "$@" "$program" --once "$case" | cut -d' ' -f1,2 ;;
+  matplotlib) "$@" /usr/bin/python3 "$work/mpl.py" "$work/rows.bin" "$work/out.$case" "$case" ;;
+  gnuplot)
+    local term="pngcairo size 1280,960"
+    [[ $case == pdf ]] && term="pdfcairo size 6.4in,4.8in"
+    local t0 t1
+    t0=$(date +%s%N)
+    "$@" /usr/bin/time -f "%M" -o "$work/mem" gnuplot -e "set terminal $term; set output '$work/out.$case'" \
+      -c "$work/plot.gp" "$work/rows.bin"
+    t1=$(date +%s%N)
+    awk -v ns=$((t1 - t0)) -v kb="$(cat "$work/mem")" 'BEGIN { printf "%.1f %.1f\n", ns / 1e6, kb / 1024 }' ;;
+  esac
+}
+
+printf '%-6s %-11s %-11s %10s %10s %8s\n' cores tool case "first ms" "median ms" "peak MB"
+for cores in "0,1" all; do
+  prefix=(env)
+  [[ $cores != all ]] && prefix=(taskset -c "$cores")
+  for pair in ambrel:png matplotlib:png gnuplot:png ambrel:pdf matplotlib:pdf gnuplot:pdf \
+              ambrel:png-labels ambrel:pdf-labels ambrel:loupe matplotlib:loupe; do
+    tool=${pair%%:*} case=${pair#*:}
+    command -v gnuplot >/dev/null || [[ $tool != gnuplot ]] || { echo "gnuplot missing"; continue; }
+    results=()
+    for _ in $(seq "$runs"); do results+=("$(one "$tool" "$case" "${prefix[@]}")"); done
+    first=${results[0]}
+    median=$(printf '%s\n' "${results[@]}" | sort -n | awk '{ a[NR] = $0 } END { print a[int((NR + 1) / 2)] }')
+    printf '%-6s %-11s %-11s %10s %10s %8s\n' "$cores" "$tool" "$case" "${first%% *}" "${median%% *}" "${median##* }"
+  done
+done
+
+echo
+echo "Warm medians (5 repetitions in one process; matplotlib: 5 slices after one drawing):"
+for cores in "0,1" all; do
+  prefix=(env)
+  [[ $cores != all ]] && prefix=(taskset -c "$cores")
+  "${prefix[@]}" "$program" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true 2>/dev/null |
+    awk -v c="$cores" '/_median/ { printf "%-6s %-28s %10s ms\n", c, $1, $2 }'
+  printf '%-6s %-28s %10s ms\n' "$cores" "matplotlib loupe" \
+    "$("${prefix[@]}" /usr/bin/python3 "$work/mpl.py" "$work/rows.bin" "$work/out" loupe5 | cut -d' ' -f1)"
+done

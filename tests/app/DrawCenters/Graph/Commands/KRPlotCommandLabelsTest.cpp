@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+#include "app/DrawCenters/Graph/Commands/KRPlotCommand_HighQuality_Labels.h"
+#include "app/InputControllers/KRColumnSelectorController.h"
+#include "app/InputControllers/KRNumberListInputController.h"
+#include "app/InputControllers/KRRangeInputController.h"
+#include "shared/Quartz/Text/VQDrawingExpressionText.h"
+#include "shared/Quartz/VQDrawingGroup.h"
+#include "shared/Variables/2D/Containers/VQContainerPointCollection2D.h"
+#include "tests/app/DrawCenters/Graph/Commands/KRPlotCommandTestSupport.h"
+
+using plot_test::linearInfo;
+using plot_test::PlotFixture;
+
+namespace {
+
+using Texts = std::vector<std::string>;
+
+std::vector<std::shared_ptr<VQDrawingExpressionText>> textsOf(const VQDrawingBasic::Ptr& node) {
+    return plot_test::nodesOf<VQDrawingExpressionText>(node);
+}
+
+struct Labels : PlotFixture {
+    // A plot of y over x labelled with the texts.
+    std::shared_ptr<KRPlotCommand> labelled(const std::vector<double>& x, const std::vector<double>& y,
+                                            const Texts& texts, const char* offset) {
+        auto p = plotOf(doc.addNumbers(x), doc.addNumbers(y));
+        p->labels().setSelectionRecordUndo(doc.addTexts(texts), false);
+        p->labelsOffset().setStringValueRecordUndo(offset, false);
+        return p;
+    }
+    std::vector<std::shared_ptr<VQDrawingExpressionText>> draw(KRPlotCommand& p, const VQ1DAdezDrawingInfo& info,
+                                                                bool xLinear = true) {
+        p.updateCacheXLinearYLinear(xLinear, true);
+        return textsOf(p.labelsForScale(info));
+    }
+};
+
+}  // namespace
+
+TEST_F(Labels, AFixedOffsetChoosesTheAlignment) {
+    struct Case {
+        const char* offset;
+        double dx, dy;
+        int64_t h;
+        int32_t v;
+    } cases[] = {{"0,5", 0, 5, 2, 2}, {"-4,1", -4, 1, 1, 1}, {"0,0", 0, 0, 0, 1}, {"3,-9", 3, -9, 2, 0}};
+    for (const Case& c : cases) {
+        auto p = labelled({1}, {1}, {"A"}, c.offset);
+        const auto texts = draw(*p, *linearInfo(0, 2, 0, 2));  // the point lies at (200, 150)
+        ASSERT_EQ(texts.size(), 1u) << c.offset;
+        EXPECT_EQ(texts[0]->stringToCreate(), "A");
+        EXPECT_NEAR(texts[0]->whereToDraw().x, 200 + c.dx, 1e-9) << c.offset;
+        EXPECT_NEAR(texts[0]->whereToDraw().y, 150 + c.dy, 1e-9) << c.offset;
+        EXPECT_EQ(texts[0]->alignment(), c.h) << c.offset;
+        EXPECT_EQ(texts[0]->vAlignment(), c.v) << c.offset;
+    }
+}
+
+TEST_F(Labels, AtADistanceTheLabelPointsAwayFromTheCurve) {
+    auto info = linearInfo(-1, 3, -2, 2);  // x: 100 per unit from 100; y: 75 per unit from 150
+    // A peak: straight above; a valley: straight below.
+    auto peak = draw(*labelled({0, 1, 2}, {0, 1, 0}, {"", "p", ""}, "5"), *info);
+    ASSERT_EQ(peak.size(), 1u);
+    EXPECT_NEAR(peak[0]->whereToDraw().x, 200, 1e-9);
+    EXPECT_NEAR(peak[0]->whereToDraw().y, 225 + 5, 1e-9);
+    EXPECT_EQ(peak[0]->vAlignment(), 2);
+    auto valley = draw(*labelled({0, 1, 2}, {0, -1, 0}, {"", "v", ""}, "5"), *info);
+    ASSERT_EQ(valley.size(), 1u);
+    EXPECT_NEAR(valley[0]->whereToDraw().y, 75 - 5, 1e-9);
+    EXPECT_EQ(valley[0]->vAlignment(), 0);
+
+    // The first point of a closed curve has the second-to-last point before it:
+    // on this diamond its label goes straight out to the left.
+    auto closed = draw(*labelled({0, 1, 2, 1, 0}, {0, 1, 0, -1, 0}, {"c", "", "", "", ""}, "5"), *info);
+    ASSERT_EQ(closed.size(), 1u);
+    EXPECT_NEAR(closed[0]->whereToDraw().x, 95, 1e-9);
+    EXPECT_NEAR(closed[0]->whereToDraw().y, 150, 1e-9);
+    EXPECT_EQ(closed[0]->alignment(), 1);
+}
+
+TEST_F(Labels, ALabelThatWouldLeaveOnTheLeftTurnsRight) {
+    // The first point sits on the left edge; away from the next point is down and to the left.
+    auto texts = draw(*labelled({0, 1}, {0, 1}, {"a", ""}, "10"), *linearInfo(0, 1, 0, 1));
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_GT(texts[0]->whereToDraw().x, 0);
+    EXPECT_LT(texts[0]->whereToDraw().y, 0);
+}
+
+TEST_F(Labels, CropAndLogarithmicAxesLeaveRowsOut) {
+    auto p = labelled({-1, 1, 2, 3, 6}, {1, 1, 1, 1, 1}, {"a", "b", "c", "d", "e"}, "0,0");
+    p->crop().setRangeStringRecordUndo("0.5,2.5", false);
+    EXPECT_EQ(draw(*p, *linearInfo(-2, 7, 0, 2)).size(), 2u);
+    // On a logarithmic x axis the row at x = -1 has no label.
+    p->crop().setRangeStringRecordUndo("-5,50", false);
+    auto log = linearInfo(0.1, 10, 0, 2);
+    log->setXLogarithmicShiftScale(0, 100);
+    EXPECT_EQ(draw(*p, *log, false).size(), 4u);
+    EXPECT_EQ(draw(*p, *linearInfo(-2, 7, 0, 2)).size(), 5u);
+}
+
+TEST_F(Labels, ManyCrowdedLabelsAreThinnedButAllAnchorsAreKept) {
+    for (int n : {1000, 1001}) {
+        plot_test::PlotDocument d;
+        auto g = d.addGraph();
+        auto p = plot_test::newPlot(g.get());
+        const std::vector<double> one(size_t(n), 1);
+        Texts texts(size_t(n), "t");
+        // Empty texts are skipped and take no place in a cell.
+        for (int i = 0; i < 10; ++i) texts[size_t(i)] = "";
+        p->setXColumnYColumn(d.addNumbers(one), d.addNumbers(one));
+        p->labels().setSelectionRecordUndo(d.addTexts(texts), false);
+        p->updateCacheXLinearYLinear(true, true);
+        auto group = p->labelsForScale(*linearInfo(0, 2, 0, 2));
+        ASSERT_NE(group, nullptr);
+        EXPECT_EQ(textsOf(group).size(), n > 1000 ? 11u : size_t(n - 10)) << n;
+        auto redraw = std::dynamic_pointer_cast<KRPlotCommand_HighQuality_Labels>(group->higherQualityCallback());
+        ASSERT_NE(redraw, nullptr);
+        EXPECT_EQ(redraw->settings().pts->numberOfPoints(), n - 10);
+        EXPECT_EQ(redraw->settings().pts->pointCollection().PointNumbers()(0), 10);
+    }
+}
+
+TEST_F(Labels, TheRedrawPlacesTheSameLabelsMagnified) {
+    auto p = labelled({0, 1, 2}, {0, 1, 0}, {"a", "b", "c"}, "0,4");
+    auto info = linearInfo(-1, 3, -2, 2);
+    p->updateCacheXLinearYLinear(true, true);
+    auto group = p->labelsForScale(*info);
+    ASSERT_NE(group, nullptr);
+    auto magnified = textsOf(group->scaleBy(2, {200, 225}, {200, 150}, VQRect{0, 0, 400, 300}));
+    ASSERT_EQ(magnified.size(), 3u);
+    EXPECT_EQ(magnified[1]->stringToCreate(), "b");
+    EXPECT_NEAR(magnified[1]->whereToDraw().x, 200, 1e-9);
+    EXPECT_NEAR(magnified[1]->whereToDraw().y, 154, 1e-9);
+    EXPECT_EQ(magnified[1]->alignment(), 2);
+
+    // Drawn with the plot, the labels follow the line.
+    auto drawing = p->computeDrawingObjectForScale(1, *info);
+    ASSERT_NE(drawing, nullptr);
+    EXPECT_EQ(textsOf(drawing).size(), 3u);
+}
