@@ -55,6 +55,14 @@ TEST(KRPivotGroupingDates, MonthsQuartersAndDaysAlongTheTimeLine) {
     EXPECT_EQ(values(days.labelValues)[0], at(2024, 2, 28));
 }
 
+TEST(KRPivotGroupingDates, TimeLinesFarFrom1970) {
+    // Day numbers past 2,000,000 (after the year 7445) still start at their own first day.
+    KRPivotGrouping days = group(dateColumn({at(8000, 1, 2), at(8000, 1, 1)}), dateOption(7));
+    EXPECT_EQ(titles(days), (Strings{"1/1", "1/2"}));
+    EXPECT_EQ(groups(days), (Ints{1, 0}));
+    EXPECT_EQ(days.minValue, double(ComputeDaysSinceJan1st1970(8000, 1, 1)));
+}
+
 TEST(KRPivotGroupingDates, CalendarTimeLinesHaveThePeriodCap) {
     // A single absurd date once made billions of titles.
     KRPivotGrouping at = group(dateColumn({0, 1000000.0 * 86400}), dateOption(7));
