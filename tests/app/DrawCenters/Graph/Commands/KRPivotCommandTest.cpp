@@ -448,3 +448,26 @@ TEST_F(PivotFixture, NumberCategoriesAlongANumericAxis) {
     EXPECT_NEAR(command->domainRangeXLinearYLinear(true, true).minR, 0.05, 1e-12);
     EXPECT_NEAR(command->domainRangeXLinearYLinear(true, true).maxR, 3.95, 1e-12);
 }
+
+TEST_F(PivotFixture, EditedColumnsAreReadAgain) {
+    const int64_t team = texts("team", {"a", "b", "a"});
+    const int64_t score = numbers("score", {1, 2, 3});
+    choose(command->rowsColumn(), team);
+    choose(command->valuesColumn(), score);
+    update();
+    EXPECT_EQ(cells(), (Doubles{4, 2}));
+    const auto matrix = command->matrixOfStarts();
+
+    // A cell edited as the table edits it; a new value: the same matrix, the values again.
+    doc.dataTable.setObjectValueForColumnRowReloadData(platform::PropertyList::string("10"), score, 0, false);
+    update();
+    EXPECT_EQ(command->matrixOfStarts(), matrix);
+    EXPECT_EQ(cells(), (Doubles{13, 2}));
+
+    // A new text in the row column: grouped again.
+    doc.dataTable.setObjectValueForColumnRowReloadData(platform::PropertyList::string("c"), team, 2, false);
+    update();
+    EXPECT_NE(command->matrixOfStarts(), matrix);
+    EXPECT_EQ(command->rowLists().labels, (Strings{"a", "b", "c"}));
+    EXPECT_EQ(cells(), (Doubles{10, 2, 3}));
+}
