@@ -4,7 +4,8 @@
 // command registry, asks the filters, runs the data step of a drawing pass
 // (every command brings its data up to date: columns read, functions
 // sampled), asks the ranges, the main axis's padding and ticks, and writes
-// the graph's property list again.
+// the graph's property list again. The graph is then laid out and drawn
+// once, so that the commands draw what they read.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -42,6 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         (void)axis->computeYAxisTicksForRange(axis->padYIfNeeded(VQBoundingRangeCreate(1, 1000), false), true, 200);
     }
     (void)graph->inlinePropertyList(platform::PropertyList());
+    (void)graph->createGraphicForScale(KRSize{400, 300}, 1, true, nullptr, nullptr);
     graph->removeAllDrawingCommands();
     VQMessageCenter::resetForTesting();
     return 0;

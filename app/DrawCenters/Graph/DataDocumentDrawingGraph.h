@@ -58,7 +58,7 @@ public:
     // The command at 0 (1, 2) when it has the expected class; none for a
     // short list; a serious error for another class.
     KRStyleSettingsGraph* styleSettingsCommandForGraph() const;
-    KRCanvasSettingsGraph* canvasSettingsCommandForGraph() const;
+    KRCanvasSettingsGraph* canvasSettingsCommandForGraph() const override;
     KRAxisSettings* mainAxisCommand() const override;
 
     // ---- positions (m = the first main axis from position 2 on) ----
@@ -209,6 +209,7 @@ public:
     int64_t layoutPasses() const { return layoutPasses_; }
     // The drawing informations of the last pass to the view; none before one.
     const std::shared_ptr<KRDrawingInfoMatrix>& lastDrawInfo() const { return lastDrawingInfos_; }
+    std::shared_ptr<KRDrawingInfoMatrix> lastDrawingInfos() const override { return lastDrawingInfos_; }
     const std::shared_ptr<KRDrawingInfoArray>& lastXAxisDrawInfo() const { return lastXInfos_; }
     const std::shared_ptr<KRDrawingInfoArray>& lastYAxisDrawInfo() const { return lastYInfos_; }
     // The information of the current pass, handed to every command.

@@ -395,6 +395,8 @@ public:
     virtual bool fileUndoForDrawing(KRGraphLink* graph, std::function<void(KRGraphLink&)> step) {
         return false;
     }
+    // Brings the shown graphs up to date at once, so that a drag is seen while it goes on.
+    virtual void flushGraphicsChangesAndUpdate() { updateGraphicNowIfNeeded(); }
     // YES unless an embedding delegate refuses the change.
     virtual bool allowInteractiveChangeFor(const KRDependencyBase* object, const platform::PropertyList& information) {
         return true;

@@ -26,3 +26,15 @@ private:
     std::mutex* countMutex_;
     int32_t* count_;
 };
+
+// Holds a VQLock for one scope.
+class VQLockGuard {
+public:
+    explicit VQLockGuard(const VQLock& lock) : lock_(lock) { lock_.Lock(); }
+    ~VQLockGuard() { lock_.Unlock(); }
+    VQLockGuard(const VQLockGuard&) = delete;
+    VQLockGuard& operator=(const VQLockGuard&) = delete;
+
+private:
+    const VQLock& lock_;
+};

@@ -12,10 +12,13 @@
 #include <utility>
 
 #include "shared/Classes/VQBoundingRange.h"
+#include "shared/Support/Misc/VQObjectMatrix.h"
 
 class DataDocumentDrawing;
 class DataDrawingCommand;
 class KRAxisSettings;
+class KRCanvasSettingsGraph;
+class VQ1DAdezDrawingInfo;
 
 class KRCartesianGraphLink {
 public:
@@ -36,6 +39,13 @@ public:
     // The number of an axis command: 0 for the main axis.
     virtual int64_t numberOfXAxis(const DataDrawingCommand* axis) const = 0;
     virtual int64_t numberOfYAxis(const DataDrawingCommand* axis) const = 0;
+
+    // The graph's canvas settings (axis stacking); none for a short command list.
+    virtual KRCanvasSettingsGraph* canvasSettingsCommandForGraph() const { return nullptr; }
+    // The drawing informations of the last layout for the view: one per x
+    // axis (column i) and y axis (row j), entries possibly missing; none
+    // before the first layout.
+    virtual std::shared_ptr<VQObjectMatrix<VQ1DAdezDrawingInfo>> lastDrawingInfos() const { return nullptr; }
 
     // ---- data ----
     // The data step of a drawing pass: every command the ranges ask brings

@@ -1,5 +1,7 @@
 #include "app/DrawCenters/Graph/Commands/KRDrawingCommand.h"
 
+#include <cstdio>
+
 #include "app/DrawCenters/Graph/Commands/KRAxisSelectorController.h"
 #include "app/DrawCenters/Graph/Commands/KRCartesianGraphLink.h"
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
@@ -202,6 +204,18 @@ std::shared_ptr<VQDrawingGroup> KRDrawingCommand::addSelectionShadow(const std::
     return group;
 }
 
+void KRDrawingCommand::addLegendDoubleClickTarget(platform::PropertyList* information, const VQRect& r,
+                                                  int64_t controller) {
+    if (!information || !information->isDictionary()) return;
+    char rect[160];
+    std::snprintf(rect, sizeof rect, "{{%g, %g}, {%g, %g}}", r.x, r.y, r.width, r.height);
+    platform::PropertyList target = platform::PropertyList::dictionary();
+    target.set("Rect", platform::PropertyList::string(rect));
+    target.set("Controller", platform::PropertyList::integer(controller));
+    if (!information->get("Double Click")) information->set("Double Click", platform::PropertyList::array());
+    information->get("Double Click")->push(std::move(target));
+}
+
 std::shared_ptr<DataDrawingCommand> KRDrawingCommand::insertCommandAfterThisOne(const std::string& type) {
     auto* graph = KRCartesianGraphLink::of(insideDrawing());
     return graph ? graph->insertCommandAfterDrawingCommand(type, this) : nullptr;
@@ -210,6 +224,25 @@ std::shared_ptr<DataDrawingCommand> KRDrawingCommand::insertCommandAfterThisOne(
 std::shared_ptr<DataDrawingCommand> KRDrawingCommand::insertCommandBeforeThisOne(const std::string& type) {
     auto* graph = KRCartesianGraphLink::of(insideDrawing());
     return graph ? graph->insertCommandBeforeDrawingCommand(type, this) : nullptr;
+}
+
+// ---- dragging in the graph ----
+
+void KRDrawingCommand::startingADrag() {
+    KRDocumentLink* doc = document();
+    if (doc) doc->startingAChangeEvent();
+    currentlyDragging_ = true;
+    entryChanged(nullptr);
+    if (doc) doc->endingAChangeEvent();
+}
+
+void KRDrawingCommand::mouseUpWithData(platform::PropertyList&) {
+    if (!currentlyDragging_) return;
+    KRDocumentLink* doc = document();
+    if (doc) doc->startingAChangeEvent();
+    currentlyDragging_ = false;
+    entryChanged(nullptr);
+    if (doc) doc->endingAChangeEvent();
 }
 
 void KRDrawingCommand::contextToggleHide() {

@@ -111,6 +111,12 @@ public:
     // A double click at a drawing point of the graph; YES when the command
     // took it. The base takes none.
     virtual bool handleDoubleClickAtScale(_Point2D point, double scale) { return false; }
+    // A drag of the command in the graph: the gesture's start and end mark
+    // the command, drop its cached drawing and tell the graph, inside one
+    // change event of the document; the end does nothing without a start.
+    virtual void startingADrag();
+    virtual void mouseUpWithData(platform::PropertyList& dragRecord);
+    bool currentlyDragging() const { return currentlyDragging_; }
     // The small icon in the command row that shows a magnify option other
     // than the normal one (present only while the row is shown).
     struct MagnifyFeedback {
@@ -194,6 +200,11 @@ public:
     // it was made with; none for none.
     static std::shared_ptr<VQDrawingPathFromObj> mappedPathNode(const std::shared_ptr<VQContainerPath2D>& path,
                                                                 const VQ1DAdezDrawingInfo& info);
+    // Appends the record {"Rect", "Controller"} of a legend sample to the
+    // "Double Click" list of a legend's information (made when missing);
+    // nothing without a dictionary.
+    static void addLegendDoubleClickTarget(platform::PropertyList* information, const VQRect& rect,
+                                           int64_t controller);
     // Adds a command of the type right after (before) this one, with undo,
     // for kinds that put a companion next to themselves; none when the type
     // is unknown or the command is not in a Cartesian graph.
@@ -272,13 +283,14 @@ public:
     virtual std::optional<double> spaceAboveAxis() const { return std::nullopt; }
 
 protected:
+    // Whether the axis (main or additional) the command is drawn against in
+    // that direction is a date axis.
+    bool axisIsDateAxis(bool xDirection) const;
+
     std::shared_ptr<KRMenuInputController> magnificationChoice_;
     std::shared_ptr<KRDrawingCommandSelector> cropWithCommand_;
 
 private:
-    // Whether the axis (main or additional) the command is drawn against in
-    // that direction is a date axis.
-    bool axisIsDateAxis(bool xDirection) const;
     void reportChangeOf(KRDependencyBase* supplier);
     std::shared_ptr<VQDrawingGroup> drawWithCallerCache(const InfoPtr& info, double scale, KRCallerCache& cache);
     std::shared_ptr<VQDrawingGroup> drawWithOwnCache(const InfoPtr& info, double scale, KRClickRegions& elements);
@@ -296,4 +308,5 @@ private:
     // The path the own final drawing was cropped with (none when uncropped).
     std::shared_ptr<VQDrawingPath> cachedFinalCroppedWith_;
     std::optional<MagnifyFeedback> magnifyFeedbackView_;
+    bool currentlyDragging_ = false;
 };

@@ -20,22 +20,6 @@
 
 namespace {
 
-std::string rectText(const VQRect& r) {
-    char text[160];
-    std::snprintf(text, sizeof text, "{{%g, %g}, {%g, %g}}", r.x, r.y, r.width, r.height);
-    return text;
-}
-
-// The sample's rectangle as a double-click target of the legend.
-void addDoubleClickTarget(platform::PropertyList* information, const VQRect& r, int64_t controller) {
-    if (!information || !information->isDictionary()) return;
-    platform::PropertyList target = platform::PropertyList::dictionary();
-    target.set("Rect", platform::PropertyList::string(rectText(r)));
-    target.set("Controller", platform::PropertyList::integer(controller));
-    if (!information->get("Double Click")) information->set("Double Click", platform::PropertyList::array());
-    information->get("Double Click")->push(std::move(target));
-}
-
 VQDrawingPathBezier::Ptr polygon(std::initializer_list<_Point2D> points, bool close) {
     VQBezierPath b;
     bool first = true;
@@ -70,7 +54,7 @@ std::shared_ptr<VQDrawingGroup> KRFunctionCommand::drawLegendInto(const VQRect& 
 
 std::shared_ptr<VQDrawingGroup> KRFunctionCommand::drawLegendSample(const VQRect& r, const VQDrawingInfo* info,
                                                                     double s, platform::PropertyList* information) {
-    addDoubleClickTarget(information, r, serialNumber());
+    addLegendDoubleClickTarget(information, r, serialNumber());
     auto group = VQDrawingGroup::createWithCapacity(2);
     const double ym = (std::round((r.y + r.height / 2) * s - 0.5) + 0.5) / s;
     if (fill_->fillSpecified()) {
@@ -101,7 +85,7 @@ std::shared_ptr<VQDrawingGroup> KRFunctionCommand::drawLegendSample(const VQRect
 std::shared_ptr<VQDrawingGroup> KRFunctionCommand::imageForLegendType(const std::string& type, const VQRect& r,
                                                                       double scale,
                                                                       platform::PropertyList* information) {
-    addDoubleClickTarget(information, r, serialNumber());
+    addLegendDoubleClickTarget(information, r, serialNumber());
     if (type == "Default") return drawLegendSample(r, nullptr, scale, information);
     auto tile = VQDrawingPathRectangle::createWithRect(r);
     if (type == "Line Color") {

@@ -23,18 +23,6 @@ DoubleArray OneSegment(long L, Pair pair) {
     return a;
 }
 
-// Holds the lock of a plot for one scope.
-class PlotLockGuard {
-public:
-    explicit PlotLockGuard(const VQLock& lock) : lock_(lock) { lock_.Lock(); }
-    ~PlotLockGuard() { lock_.Unlock(); }
-    PlotLockGuard(const PlotLockGuard&) = delete;
-    PlotLockGuard& operator=(const PlotLockGuard&) = delete;
-
-private:
-    const VQLock& lock_;
-};
-
 }  // namespace
 
 int ValidPlotFormat(const DoubleArray& a) {
@@ -184,7 +172,7 @@ int Plot1D::EquallySpacedPoints() const {
     const double* p = data_.Pointer();
     const long n = data_.n();
     if (p[1] + 1 != static_cast<double>(n) || n < 3) return 0;
-    PlotLockGuard guard(lock_);
+    VQLockGuard guard(lock_);
     if (equallySpacedState_.load() == -1) {
         int state = 1;
         const double d = p[4] - p[2];
@@ -202,7 +190,7 @@ int Plot1D::EquallySpacedPoints() const {
 
 int Plot1D::cachedTest(std::atomic<int32_t>& state, bool strict) const {
     if (data_.IsEmpty()) return 0;
-    PlotLockGuard guard(lock_);
+    VQLockGuard guard(lock_);
     if (state.load() == -1) {
         const double* p = data_.Pointer();
         int answer = 1;
@@ -222,7 +210,7 @@ int Plot1D::StrictlyIncreasingPoints() const { return cachedTest(strictlyIncreas
 
 int Plot1D::failsAt(bool strict) const {
     if (data_.IsEmpty() || data_.n() == 0) return -1;
-    PlotLockGuard guard(lock_);
+    VQLockGuard guard(lock_);
     const double* p = data_.Pointer();
     long found = -1;
     ForEachPlot1DSegment(data_, [&](const Plot1DSegment& s) {

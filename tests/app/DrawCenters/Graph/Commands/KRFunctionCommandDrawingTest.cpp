@@ -238,17 +238,8 @@ TEST_F(Drawing, AGraphOfAFunctionExportsAsSVGThatRendersTheCurveAndItsFill) {
     const auto info = graph->lastDrawInfo()->objectAtIJ(0, 0);
     ASSERT_TRUE(info);
 
-    KRGraphExporter exporter(KRGraphExportSource::ofGraph(graph.get(), KRSize{400, 300}));
-    const auto svg = exporter.svgData();
-    ASSERT_TRUE(svg);
-    const auto dir = ambrel_test::freshDir("function-svg");
-    views_test::save(dir / "graph.svg", *svg);
-    const auto result = ambrel_test::run("/usr/bin/rsvg-convert -w 800 -h 600 -o " + (dir / "graph.png").string() +
-                                         " " + (dir / "graph.svg").string());
-    ASSERT_EQ(result.status, 0) << result.output;
-    auto image = platform::ImageIO::decodeFile(dir / "graph.png");
-    ASSERT_TRUE(image);
-    auto png = image->opaqueCopyOnWhite();
+    auto png = renderedThroughSVG(graph.get(), KRSize{400, 300}, 800, 600);
+    ASSERT_TRUE(png);
     auto colour = [&](double x, double y) {
         uint8_t px[4];
         png->rgbaAt(static_cast<int>(2 * info->transformX(x)), static_cast<int>(2 * (300 - info->transformY(y))), px);

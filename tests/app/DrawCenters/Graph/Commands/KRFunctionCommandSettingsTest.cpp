@@ -36,25 +36,11 @@ void setRow(const KRFunctionCommand& c, const std::string& name, const std::stri
 struct Settings : FunctionFixture {
     // The command's stored form written as XML and read back by plistlib.
     std::string readByPython(KRFunctionCommand& c, const std::string& script) {
-        const auto dir = ambrel_test::freshDir("function-stored");
-        std::ofstream(dir / "command.plist") << platform::PropertyListCodec::toXML(c.propertyList());
-        const auto result = runPython("import plistlib, sys\nd = plistlib.load(open(sys.argv[1], 'rb'))\n" + script,
-                                      {dir / "command.plist"});
-        EXPECT_EQ(result.status, 0) << result.output;
-        return result.output;
+        return function_test::readByPython(c.propertyList(), script);
     }
     // A command read from the stored form a Python script writes with plistlib.
     std::shared_ptr<KRFunctionCommand> writtenByPython(const std::string& script) {
-        const auto dir = ambrel_test::freshDir("function-old");
-        const auto result = runPython("import plistlib, sys\n" + script +
-                                          "plistlib.dump(d, open(sys.argv[1], 'wb'), fmt=plistlib.FMT_XML)\n",
-                                      {dir / "old.plist"});
-        EXPECT_EQ(result.status, 0) << result.output;
-        std::ifstream in(dir / "old.plist");
-        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        auto list = platform::PropertyListCodec::fromXML(text);
-        EXPECT_TRUE(list);
-        return read(list ? *list : platform::PropertyList::dictionary());
+        return read(function_test::writtenByPython(script));
     }
     std::shared_ptr<KRFunctionCommand> read(const platform::PropertyList& list) {
         auto made = KRCommandRegistry::shared().create("Function", graph.get());

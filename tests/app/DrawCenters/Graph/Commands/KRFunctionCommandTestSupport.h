@@ -21,6 +21,9 @@
 #include "app/InputControllers/KRLineStyleInputController.h"
 #include "app/InputControllers/KRNumberInputController.h"
 #include "app/InputControllers/KRRangeInputController.h"
+#include "app/Views/KRGraphExporter.h"
+#include "platform/ImageIO/ImageIO.h"
+#include "platform/PropertyList/PropertyListCodec.h"
 #include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
 #include "shared/Variables/1D/Plot1D/VQContainerPlot1D.h"
 #include "tests/app/DrawCenters/Graph/GraphTestSupport.h"
@@ -105,6 +108,48 @@ inline std::vector<double> pythonNumbers(const std::string& script) {
             numbers.push_back(v);
         }
     return numbers;
+}
+
+// A stored form written as XML and read back by plistlib as d; what the script prints.
+inline std::string readByPython(const platform::PropertyList& stored, const std::string& script) {
+    const auto dir = ambrel_test::freshDir("stored-form");
+    std::ofstream(dir / "command.plist") << platform::PropertyListCodec::toXML(stored);
+    const auto result = runPython("import plistlib, sys\nd = plistlib.load(open(sys.argv[1], 'rb'))\n" + script,
+                                  {dir / "command.plist"});
+    EXPECT_EQ(result.status, 0) << result.output;
+    return result.output;
+}
+
+// The stored form d that a Python script writes with plistlib.
+inline platform::PropertyList writtenByPython(const std::string& script) {
+    const auto dir = ambrel_test::freshDir("older-form");
+    const auto result = runPython("import plistlib, sys\n" + script +
+                                      "plistlib.dump(d, open(sys.argv[1], 'wb'), fmt=plistlib.FMT_XML)\n",
+                                  {dir / "old.plist"});
+    EXPECT_EQ(result.status, 0) << result.output;
+    std::ifstream in(dir / "old.plist");
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto list = platform::PropertyListCodec::fromXML(text);
+    EXPECT_TRUE(list);
+    return list ? *list : platform::PropertyList::dictionary();
+}
+
+// A graph exported as SVG and rendered by rsvg-convert (which must be
+// installed) at w x h pixels, on white; none when a step fails.
+inline std::shared_ptr<platform::BitmapImage> renderedThroughSVG(DataDocumentDrawingGraph* graph, KRSize size, int w, int h) {
+    KRGraphExporter exporter(KRGraphExportSource::ofGraph(graph, size));
+    const auto svg = exporter.svgData();
+    EXPECT_TRUE(svg);
+    if (!svg) return nullptr;
+    const auto dir = ambrel_test::freshDir("graph-svg");
+    std::ofstream(dir / "graph.svg", std::ios::binary).write(reinterpret_cast<const char*>(svg->data()),
+                                                             static_cast<std::streamsize>(svg->size()));
+    const auto result = ambrel_test::run("/usr/bin/rsvg-convert -w " + std::to_string(w) + " -h " + std::to_string(h) +
+                                         " -o " + (dir / "graph.png").string() + " " + (dir / "graph.svg").string());
+    EXPECT_EQ(result.status, 0) << result.output;
+    auto image = platform::ImageIO::decodeFile(dir / "graph.png");
+    EXPECT_TRUE(image);
+    return image ? image->opaqueCopyOnWhite() : nullptr;
 }
 
 // The shortest text that reads back as the value (for scripts).

@@ -1,0 +1,89 @@
+// Opens arbitrary bytes as a binary data file and reads every entry as a
+// mesh container and as a grid container (the values, the domain in its
+// current and older forms, the location, the size entry), then asks what
+// was read for the answers that walk it: descriptions, ranges, norms, the
+// integral, coordinates, compaction, transposition, slices, resampling onto
+// a small grid, point values and the stored form written back.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "shared/Support/DataStorage/VQDataFile.h"
+#include "shared/Support/Errors/VQMessageCenter.h"
+#include "shared/Variables/2D/Containers/VQContainerPoint2D.h"
+#include "shared/Variables/2D/Mesh2D/VQContainerMesh2D.h"
+#include "shared/Variables/2D/Mesh2DGrid/VQContainerMesh2DGrid.h"
+
+namespace {
+
+std::string scratchPath(const char* ending) {
+    static const std::string base = "/tmp/mesh2d_fuzz_" + std::to_string(::getpid());
+    return base + ending;
+}
+
+void writeBytes(const std::string& path, const uint8_t* data, size_t size) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return;
+    if (size) std::fwrite(data, 1, size, f);
+    std::fclose(f);
+}
+
+void walkMesh(const VQContainerMesh2D& mesh, VQDataStorage& out) {
+    mesh.description();
+    mesh.valueRange();
+    mesh.boundingBox2D();
+    mesh.memoryUsed();
+    mesh.totalNumberOfPoints();
+    mesh.theIntervals();
+    mesh.infinityNorm();
+    mesh.twoNormAveraged();
+    mesh.integrate();
+    mesh.compact();
+    // The whole-grid answers of a band allocate one byte or value per grid
+    // node; the fuzzer keeps to grids a test machine can hold.
+    if (mesh.m() * mesh.n() <= uint64_t(kMesh2DBandFullMeshLimit)) {
+        mesh.mask();
+        mesh.grid();
+        mesh.xCoordinates();
+        mesh.transpose();
+        mesh.sliceFixX(mesh.xzero() + mesh.dx() * 0.5);
+        mesh.sliceFixY(mesh.yzero());
+        mesh.removeValuesOutsideIntervalTo(-1, 1);
+        mesh.pointValueForSnapToGridInterpolationType(
+            VQContainerPoint2D::pointXY(mesh.xzero() + mesh.dx(), mesh.yzero() + mesh.dy()), true, 1);
+        mesh.interpolateOntoGridWithInterpolationType(
+            VQContainerMesh2DGrid::createWithOriginStepXStepYMN({mesh.xzero(), mesh.yzero()}, mesh.dx() * 0.7,
+                                                                mesh.dy() * 0.7, 5, 4),
+            1);
+    }
+    mesh.saveIntoFile(out, "copy");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    VQMessageCenter::resetForTesting();
+    const std::string path = scratchPath(".qxbin");
+    writeBytes(path, data, size);
+    if (auto file = VQDataFile::openFileName(path)) {
+        for (const std::string& name : file->variablesNames()) {
+            VQContainerMesh2D::descriptionForInFile(name, *file);
+            if (auto grid = VQContainerMesh2DGrid::readMesh2DGrid(*file, name)) {
+                grid->description();
+                grid->boundingBox2D();
+            }
+            if (auto mesh = VQContainerMesh2D::readMesh2D(*file, name)) {
+                const std::string copy = scratchPath(".copy.qxbin");
+                if (auto out = VQDataFile::openNewFileWithName(copy)) {
+                    walkMesh(*mesh, *out);
+                    out->closeFile();
+                }
+                std::remove(copy.c_str());
+            }
+        }
+    }
+    std::remove(path.c_str());
+    return 0;
+}
