@@ -471,3 +471,22 @@ TEST_F(PivotFixture, EditedColumnsAreReadAgain) {
     EXPECT_EQ(command->rowLists().labels, (Strings{"a", "b", "c"}));
     EXPECT_EQ(cells(), (Doubles{10, 2, 3}));
 }
+
+TEST_F(PivotFixture, AddedForTheSelectedColumns) {
+    const int64_t team = texts("team", {"a", "b"});
+    const int64_t half = texts("half", {"h1", "h2"});
+    const int64_t score = numbers("score", {1, 2});
+    doc.dataTable.selectColumnNumbers({team, half, score});
+    auto added = std::dynamic_pointer_cast<KRPivotCommand>(graph->addCommandForAction("addAnalysis:"));
+    ASSERT_TRUE(added);
+    EXPECT_EQ(added->rowsColumn().locationOfSelectedColumn(), team);
+    EXPECT_EQ(added->columnsColumn().locationOfSelectedColumn(), half);
+    EXPECT_EQ(added->valuesColumn().locationOfSelectedColumn(), score);
+
+    // Two columns, the second a number column: rows and values.
+    doc.dataTable.selectColumnNumbers({team, score});
+    auto two = std::dynamic_pointer_cast<KRPivotCommand>(graph->addCommandForAction("addAnalysis:"));
+    ASSERT_TRUE(two);
+    EXPECT_TRUE(two->columnsColumn().nothingSelected());
+    EXPECT_EQ(two->valuesColumn().locationOfSelectedColumn(), score);
+}
