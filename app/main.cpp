@@ -1,10 +1,15 @@
 // The program entry: the command-line batch mode runs one job inside the
-// process's own temporary area and exits with its status. There is no
-// interactive application in this build; without batch arguments the
-// program says how to use it.
+// process's own temporary area and exits with its status. Otherwise, in a
+// pre-release build (a creation date in the resource folder), the
+// application starts without windows and serves the streamed command
+// language on standard input and to the connector tool until it is told to
+// end (SIGTERM, SIGINT); a release build says how to use the batch mode.
+#include <signal.h>
+#include <sys/signalfd.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <new>
@@ -15,9 +20,11 @@
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
 #include "app/Shell/KRCommandLine.h"
 #include "app/Shell/KRPreferencesController.h"
+#include "app/Streaming/KRStreamingListeners.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/Settings/Settings.h"
 #include "platform/Threads/Thread.h"
+#include "platform/UI/Menu.h"
 #include "shared/Support/Errors/VQTemporaryArea.h"
 
 namespace {
@@ -57,6 +64,56 @@ int runBatch(const std::vector<std::string>& args) {
     return status;
 }
 
+// The program's resource folder: $AMBREL_BUNDLE when it names a folder,
+// else "share/ambrel" beside the folder of the program.
+void findBundleFolder() {
+    std::error_code ec;
+    if (const char* bundle = std::getenv("AMBREL_BUNDLE"); bundle && bundle[0] == '/') {
+        VQDataApp::setBundleFolder(bundle);
+        return;
+    }
+    const auto program = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) VQDataApp::setBundleFolder((program.parent_path().parent_path() / "share" / "ambrel").string());
+}
+
+// The application without windows: the listeners of the streamed commands
+// serve until SIGTERM or SIGINT ends the main loop.
+int runApplication() {
+    sigset_t ending;
+    sigemptyset(&ending);
+    sigaddset(&ending, SIGTERM);
+    sigaddset(&ending, SIGINT);
+    // Blocked before any thread starts, so that every thread inherits it and
+    // the signals arrive only through the descriptor the main loop watches.
+    pthread_sigmask(SIG_BLOCK, &ending, nullptr);
+    ::signal(SIGPIPE, SIG_IGN);  // a reader of the output that went away is not fatal
+    const int signals = ::signalfd(-1, &ending, SFD_CLOEXEC);
+    VQTemporaryArea::initializeTemporary();
+    VQAmbrelApp::registerKinds();
+    KRRegisterStreamingListeners();
+    platform::RunLoop& loop = platform::RunLoop::main();
+    platform::RunLoop::Token signalWatch = 0;
+    if (signals >= 0)
+        signalWatch = loop.watchDescriptor(signals, platform::RunLoop::Readable, [&loop](int fd, unsigned) {
+            // Read, so that the level-triggered watch is not called again at once.
+            signalfd_siginfo info;
+            [[maybe_unused]] const ssize_t got = ::read(fd, &info, sizeof info);
+            loop.stop();
+        });
+    VQAmbrelApp& app = VQAmbrelApp::createMainApp();
+    app.awakeFromNib();
+    platform::Menu mainMenu("Ambrel");
+    app.applicationDidFinishLaunching(mainMenu);
+    loop.run();
+    if (signalWatch) loop.unwatchDescriptor(signalWatch);
+    KRStopStreamingListeners();
+    loop.drain();
+    platform::Thread::waitForDetached(std::chrono::seconds(10));
+    VQTemporaryArea::removeTemporaryDirectory();
+    if (signals >= 0) ::close(signals);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -66,6 +123,8 @@ int main(int argc, char** argv) {
     if (mode.printTiming) DataDocumentDrawing::setIfIShouldPrintTiming(true);
     loadPreferences();
     if (mode.batch) return runBatch(args) & 0xFF;
+    findBundleFolder();
+    if (VQAmbrelApp::thisIsABetaVersion()) return runApplication();
     std::cout << "Ambrel has no interactive application in this build.\n"
                  "Run a batch job with: ambrl [files] -script template.ambrl -output graph.pdf\n"
                  "(or ambrel -cmdline [files] ...), and see: ambrl -help\n";

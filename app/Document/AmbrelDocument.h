@@ -234,6 +234,10 @@ public:
     KRVariable* createNumberFromColumnVariable(const std::string& name, KRVariable* after);
     KRVariable* createTextFromColumnVariable(const std::string& name, KRVariable* after);
 
+    // The definitions panel (a model: whether it is shown).
+    void openParameterDrawer() { parameterDrawerOpen_ = true; }
+    bool parameterDrawerOpen() const { return parameterDrawerOpen_; }
+
     // ---- parameter names ----
     std::vector<KRVariableLink*> definedObjects() override;
     std::vector<KRVariable*> definedVariables() const;
@@ -608,6 +612,7 @@ private:
     platform::PropertyList layout_ = platform::PropertyList::dictionary();
     platform::PropertyList animation_;
     bool viewOnLeftOpen_ = false;
+    bool parameterDrawerOpen_ = false;
     // Data of columns whose kind this build does not know, written back unchanged.
     std::map<const AmbrelColumn*, platform::PropertyList> keptDataElements_;
     ColorSchemeFinder colorSchemeFinder_;

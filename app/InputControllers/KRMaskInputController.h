@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/InputControllers/KRInputController.h"
 
@@ -50,6 +51,9 @@ public:
     // "(1) : name" for the mask line with a column, then " (par) : " and the
     // parent's, so equal masks give equal texts.
     std::string structureString();
+    // The mask lines in order. This form is one line, the mask itself, whose
+    // setting "Column" is the line's column.
+    std::vector<KRInputController*> maskEntries() { return {this}; }
 
     platform::PropertyList propertyList(const platform::PropertyList& context) override;
     // Older command lists kept the mask column's number under "Mask" and its

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <tuple>
 
 #include "app/Shell/KRCommandLineArguments.h"
 #include "platform/Text/AsciiCase.h"
@@ -35,13 +36,16 @@ double bitmapScale(const std::map<std::string, std::string>& switches) {
 
 }  // namespace
 
+std::pair<double, double> KRDrawingSizeOrDefault(std::pair<double, double> size) {
+    return {size.first > 0 ? size.first : 400, size.second > 0 ? size.second : 200};
+}
+
 KRBatchExportOptions KRBatchExportOptionsFromSwitches(const std::map<std::string, std::string>& switches,
                                                       std::pair<double, double> drawingSize) {
     KRBatchExportOptions options;
     auto alpha = switches.find("alpha");
     options.transparency = alpha != switches.end() && (alpha->second.empty() || platform::asciiLowercase(alpha->second) == "yes");
-    options.width = drawingSize.first > 0 ? drawingSize.first : 400;
-    options.height = drawingSize.second > 0 ? drawingSize.second : 200;
+    std::tie(options.width, options.height) = KRDrawingSizeOrDefault(drawingSize);
     options.scale = bitmapScale(switches);
     options.smoothing = switches.count("nosmoothing") == 0;
     auto quality = switches.find("quality");

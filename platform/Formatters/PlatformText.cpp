@@ -70,4 +70,13 @@ std::string utf8FromCodePoints(std::u32string_view codePoints) {
     return out;
 }
 
+bool isControlCharacter(char32_t codePoint) {
+    const int8_t type = u_charType(UChar32(codePoint));
+    return type == U_CONTROL_CHAR || type == U_FORMAT_CHAR;
+}
+
+bool isBlankCharacter(char32_t codePoint) {
+    return codePoint == U'\t' || u_charType(UChar32(codePoint)) == U_SPACE_SEPARATOR;
+}
+
 }  // namespace platform

@@ -20,4 +20,9 @@ void appendUTF8(std::string& out, char32_t codePoint);
 // Whether the bytes form valid UTF-8.
 bool isValidUTF8(std::string_view bytes);
 
+// Control and format characters (general categories Cc and Cf).
+bool isControlCharacter(char32_t codePoint);
+// Blanks: the space separators (Zs) and the tab.
+bool isBlankCharacter(char32_t codePoint);
+
 }  // namespace platform

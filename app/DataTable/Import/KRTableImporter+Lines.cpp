@@ -58,6 +58,8 @@ struct LineImportRequest {
     bool knownToBeTab = false;
     bool recordUndo = false;
     bool selectInsertedColumns = false;
+    // Values past the targets make new columns; without, they are left out.
+    bool allowAddingColumns = true;
 };
 
 // One line import, step by step: the target columns, the separator, the
@@ -296,7 +298,8 @@ bool LineImport::readLineByLine() {
         }
         ++records;
         noteWidth(values_, lineIndex_);
-        for (size_t j = 0; j < values_.size(); ++j) {
+        const size_t width = request_.allowAddingColumns ? values_.size() : std::min(values_.size(), targets_.size());
+        for (size_t j = 0; j < width; ++j) {
             if (j >= sinks_.size()) addSink(values_[j]);
             KRImportColumnSink& sink = sinks_[j];
             if (sink.full(values_[j].size())) {
@@ -348,20 +351,36 @@ IndexSet LineImport::handOverCellsAndTitles() {
 std::optional<KRTableImporter::IndexSet> KRTableImporter::insertLines(
     std::vector<std::string>& lines, bool firstLineCanBeTitles, const std::optional<IndexSet>& overwriteColumns,
     int64_t startAddingColumn, bool knownToBeTab, bool recordUndo, bool selectInsertedColumns, VQProgress* progress) {
+    return insertLines(lines, firstLineCanBeTitles, overwriteColumns, startAddingColumn, true, knownToBeTab, recordUndo,
+                       selectInsertedColumns, progress);
+}
+
+std::optional<KRTableImporter::IndexSet> KRTableImporter::insertLines(
+    std::vector<std::string>& lines, bool firstLineCanBeTitles, const std::optional<IndexSet>& overwriteColumns,
+    int64_t startAddingColumn, bool allowAddingColumns, bool knownToBeTab, bool recordUndo, bool selectInsertedColumns,
+    VQProgress* progress) {
     if (lines.empty()) return std::nullopt;
     KRImportVectorLines source(lines, lines.size() > 1000);
-    return insertLinesFromSource(source, firstLineCanBeTitles, overwriteColumns, startAddingColumn, knownToBeTab,
-                                 recordUndo, selectInsertedColumns, progress);
+    return runLineImport(source, firstLineCanBeTitles, overwriteColumns, startAddingColumn, allowAddingColumns,
+                         knownToBeTab, recordUndo, selectInsertedColumns, progress);
 }
 
 std::optional<KRTableImporter::IndexSet> KRTableImporter::insertLinesFromSource(
     KRImportLineSource& source, bool firstLineCanBeTitles, const std::optional<IndexSet>& overwriteColumns,
     int64_t startAddingColumn, bool knownToBeTab, bool recordUndo, bool selectInsertedColumns, VQProgress* progress) {
+    return runLineImport(source, firstLineCanBeTitles, overwriteColumns, startAddingColumn, true, knownToBeTab,
+                         recordUndo, selectInsertedColumns, progress);
+}
+
+std::optional<KRTableImporter::IndexSet> KRTableImporter::runLineImport(
+    KRImportLineSource& source, bool firstLineCanBeTitles, const std::optional<IndexSet>& overwriteColumns,
+    int64_t startAddingColumn, bool allowAddingColumns, bool knownToBeTab, bool recordUndo,
+    bool selectInsertedColumns, VQProgress* progress) {
     // A run that does nothing leaves an empty report.
     report_ = KRImportReport();
     LineImport run(table_, source, progress,
                    {firstLineCanBeTitles, overwriteColumns, startAddingColumn, knownToBeTab, recordUndo,
-                    selectInsertedColumns});
+                    selectInsertedColumns, allowAddingColumns});
     std::optional<IndexSet> written;
     failure_.clear();
     cut_ = false;

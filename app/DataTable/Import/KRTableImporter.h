@@ -46,6 +46,12 @@ public:
                                         const std::optional<IndexSet>& overwriteColumns, int64_t startAddingColumn,
                                         bool knownToBeTab, bool recordUndo, bool selectInsertedColumns,
                                         VQProgress* progress);
+    // The same; without allowAddingColumns values past the targets are left
+    // out and no column is made.
+    std::optional<IndexSet> insertLines(std::vector<std::string>& lines, bool firstLineCanBeTitles,
+                                        const std::optional<IndexSet>& overwriteColumns, int64_t startAddingColumn,
+                                        bool allowAddingColumns, bool knownToBeTab, bool recordUndo,
+                                        bool selectInsertedColumns, VQProgress* progress);
     // The same from lines read forward (a text file read without holding it whole).
     std::optional<IndexSet> insertLinesFromSource(KRImportLineSource& source, bool firstLineCanBeTitles,
                                                   const std::optional<IndexSet>& overwriteColumns,
@@ -128,6 +134,10 @@ public:
                                                                             const std::vector<ColumnPtr>& columns);
 
 private:
+    std::optional<IndexSet> runLineImport(KRImportLineSource& source, bool firstLineCanBeTitles,
+                                          const std::optional<IndexSet>& overwriteColumns, int64_t startAddingColumn,
+                                          bool allowAddingColumns, bool knownToBeTab, bool recordUndo,
+                                          bool selectInsertedColumns, VQProgress* progress);
     static std::vector<ColumnPtr> columnsOfTextFile(std::vector<std::string>& lines, const std::string& path,
                                                     KRDocumentLink* document);
     // The columns a file's rows make (none when nothing was read), for importAllOverwriteRows.

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "app/Utilities/Dependency/KRDocumentLink.h"
+#include "app/Utilities/Dependency/KRUndoStreamScope.h"
 #include "app/DrawCenters/Graph/Commands/KRAxisSettings.h"
 #include "app/DrawCenters/Graph/Commands/KRDrawingCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRLayoutAxis.h"
@@ -23,20 +24,7 @@
 
 namespace {
 // Opens one undo step of the document for its lifetime.
-class UndoStream {
-public:
-    explicit UndoStream(KRDocumentLink* document) : document_(document) {
-        if (document_) document_->startingAnUndoStream();
-    }
-    ~UndoStream() {
-        if (document_) document_->endingAnUndoStream();
-    }
-    UndoStream(const UndoStream&) = delete;
-    UndoStream& operator=(const UndoStream&) = delete;
-
-private:
-    KRDocumentLink* document_;
-};
+using UndoStream = KRUndoStreamScope;
 
 const std::map<std::string, std::string>& commandNames() {
     static const std::map<std::string, std::string> names = {

@@ -3,10 +3,13 @@
 // with twelve significant digits, dates snapped to a readable date value,
 // and, while snapping is on, pulled onto the nearest data point that another
 // drawn command on the same axes offers. Also the common part of the hit
-// information handed to an embedding delegate.
+// information handed to an embedding delegate, and whether a click hits a
+// drawn plot.
+#include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 #include "app/DrawCenters/Graph/Commands/KRDrawingCommand.h"
@@ -14,6 +17,8 @@
 #include "app/DrawCenters/Graph/Commands/KRLayoutAxis.h"
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
 #include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
+#include "shared/Variables/1D/Plot1D/VQContainerPlot1D.h"
+#include "shared/Variables/1D/Plot1D/Plot1DArrayBuilder.h"
 #include "shared/Inputs/VQNumberFormatter.h"
 
 namespace {
@@ -142,4 +147,52 @@ void KRDrawingCommand::addCommonHitTestForPoint(_Point2D pixel, const platform::
     const _Point2D p = lastInfo_->fromScreenToCoordinates(pixel);
     hitInfo.set("X", platform::PropertyList::real(p.x));
     hitInfo.set("Y", platform::PropertyList::real(p.y));
+}
+
+bool KRDrawingCommand::miniPanelAllowed() {
+    platform::PropertyList change = platform::PropertyList::dictionary();
+    change.set("Change", platform::PropertyList::string("Mini Panel"));
+    KRDocumentLink* doc = document();
+    return !doc || doc->allowInteractiveChangeFor(this, change);
+}
+
+// ---- hits on a plot ----
+
+namespace {
+
+double distanceToLineThrough(_Point2D p, _Point2D a, _Point2D b) {
+    const double dx = b.x - a.x, dy = b.y - a.y, length = std::hypot(dx, dy);
+    if (length == 0) return std::hypot(p.x - a.x, p.y - a.y);
+    return std::fabs(dy * (p.x - a.x) - dx * (p.y - a.y)) / length;
+}
+
+}  // namespace
+
+bool KRDrawingCommand::plotIsHitNear(const VQContainerPlot1D& plot, _Point2D p, const VQ1DAdezDrawingInfo& I,
+                                     double distance, bool lines) {
+    if (!plot.plotPointer()) return false;
+    const _Point2D a = I.fromScreenToCoordinates({p.x - distance, p.y - distance});
+    const _Point2D b = I.fromScreenToCoordinates({p.x + distance, p.y + distance});
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    auto low = [&](double u, double v) { const double m = std::min(u, v); return std::isfinite(m) ? m : -inf; };
+    auto high = [&](double u, double v) { const double m = std::max(u, v); return std::isfinite(m) ? m : inf; };
+    const double x0 = low(a.x, b.x), x1 = high(a.x, b.x), y0 = low(a.y, b.y), y1 = high(a.y, b.y);
+    const DoubleArray& data = plot.plotPointer()->data();
+    const double* v = data.Pointer();
+    bool hit = false;
+    ForEachPlot1DSegment(data, [&](const Plot1DSegment& s) {
+        for (long k = s.first(); k <= s.last() && !hit; ++k) {
+            const long n = k < s.last() ? k + 1 : k;
+            const double ax = v[2 * k], ay = v[2 * k + 1], cx = v[2 * n], cy = v[2 * n + 1];
+            if (ax > x0 && ax < x1 && ay > y0 && ay < y1) hit = true;
+            if (hit || !lines) continue;
+            const bool xOverlap = (x0 < cx && ax < x1) || (x0 < ax && cx < x1);
+            const bool yOverlap = (y0 < cy && ay < y1) || (y0 < ay && cy < y1);
+            if (xOverlap && yOverlap &&
+                distanceToLineThrough(p, {I.transformX(ax), I.transformY(ay)}, {I.transformX(cx), I.transformY(cy)}) <
+                    distance)
+                hit = true;
+        }
+    });
+    return hit;
 }

@@ -40,6 +40,7 @@ class VQDrawingInfo;
 class VQDrawingPath;
 class VQDrawingPathFromObj;
 class VQContainerPath2D;
+class VQContainerPlot1D;
 
 class KRDrawingCommand : public DataDrawingCommand {
 public:
@@ -111,6 +112,9 @@ public:
     // A double click at a drawing point of the graph; YES when the command
     // took it. The base takes none.
     virtual bool handleDoubleClickAtScale(_Point2D point, double scale) { return false; }
+    // Whether the document lets a double click open the mini panel for the
+    // command ({"Change": "Mini Panel"}); YES without a document.
+    bool miniPanelAllowed();
     // A drag of the command in the graph: the gesture's start and end mark
     // the command, drop its cached drawing and tell the graph, inside one
     // change event of the document; the end does nothing without a start.
@@ -274,6 +278,12 @@ public:
     // Fills "Point", "X Axis", "Y Axis", "Event" (when given), "X" and "Y";
     // nothing before the command was drawn on a screen.
     void addCommonHitTestForPoint(_Point2D pixel, const platform::PropertyList& event, platform::PropertyList& hitInfo) const;
+    // Whether a point of the view hits a plot drawn with the information: a
+    // plot point strictly inside the square of `distance` about it, or, with
+    // `lines`, a segment that meets that square and whose line passes closer
+    // than `distance` (drawing units).
+    static bool plotIsHitNear(const VQContainerPlot1D& plot, _Point2D point, const VQ1DAdezDrawingInfo& info,
+                              double distance, bool lines);
     // The application's "snap to grid" toggle, which the shell sets from its user default.
     static bool snapToGridOn();
     static void setSnapToGridOn(bool flag);

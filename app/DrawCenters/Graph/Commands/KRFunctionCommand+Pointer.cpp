@@ -24,7 +24,6 @@
 #include "shared/Inputs/VQNumberFormatter.h"
 #include "shared/Quartz/Text/VQDrawingText.h"
 #include "shared/Quartz/VQDrawingGroup.h"
-#include "shared/Variables/1D/Plot1D/Plot1DArrayBuilder.h"
 #include "shared/Variables/1D/Plot1D/VQContainerPlot1D.h"
 
 namespace {
@@ -60,12 +59,6 @@ std::optional<std::pair<double, double>> windowAround(double x, double t, const 
     const double a = I.inverseTransformX(I.transformX(x) - t), b = I.inverseTransformX(I.transformX(x) + t);
     if (!std::isfinite(a) || !std::isfinite(b)) return std::nullopt;
     return std::make_pair(std::min(a, b), std::max(a, b));
-}
-
-double distanceToLine(_Point2D p, _Point2D a, _Point2D b) {
-    const double dx = b.x - a.x, dy = b.y - a.y, length = std::hypot(dx, dy);
-    if (length == 0) return std::hypot(p.x - a.x, p.y - a.y);
-    return std::fabs(dy * (p.x - a.x) - dx * (p.y - a.y)) / length;
 }
 
 }  // namespace
@@ -188,40 +181,12 @@ void KRFunctionCommand::pointCloseBy(_Point2D point, const VQ1DAdezDrawingInfo& 
 
 bool KRFunctionCommand::hitsALine(_Point2D p) const {
     const InfoPtr& I = lastInfo();
-    if (!I || !values_ || !values_->plotPointer()) return false;
-    const _Point2D a = I->fromScreenToCoordinates({p.x - kHitDistance, p.y - kHitDistance});
-    const _Point2D b = I->fromScreenToCoordinates({p.x + kHitDistance, p.y + kHitDistance});
-    constexpr double inf = std::numeric_limits<double>::infinity();
-    auto low = [&](double u, double v) { const double m = std::min(u, v); return std::isfinite(m) ? m : -inf; };
-    auto high = [&](double u, double v) { const double m = std::max(u, v); return std::isfinite(m) ? m : inf; };
-    const double x0 = low(a.x, b.x), x1 = high(a.x, b.x), y0 = low(a.y, b.y), y1 = high(a.y, b.y);
-    const bool line = lineStyle_->lineStyleSpecified();
-    const DoubleArray& data = values_->plotPointer()->data();
-    const double* v = data.Pointer();
-    bool hit = false;
-    ForEachPlot1DSegment(data, [&](const Plot1DSegment& s) {
-        for (long k = s.first(); k <= s.last() && !hit; ++k) {
-            const long n = k < s.last() ? k + 1 : k;
-            const double ax = v[2 * k], ay = v[2 * k + 1], cx = v[2 * n], cy = v[2 * n + 1];
-            if (ax > x0 && ax < x1 && ay > y0 && ay < y1) hit = true;
-            if (hit || !line) continue;
-            const bool xOverlap = (x0 < cx && ax < x1) || (x0 < ax && cx < x1);
-            const bool yOverlap = (y0 < cy && ay < y1) || (y0 < ay && cy < y1);
-            if (xOverlap && yOverlap &&
-                distanceToLine(p, {I->transformX(ax), I->transformY(ay)}, {I->transformX(cx), I->transformY(cy)}) <
-                    kHitDistance)
-                hit = true;
-        }
-    });
-    return hit;
+    if (!I || !values_) return false;
+    return plotIsHitNear(*values_, p, *I, kHitDistance, lineStyle_->lineStyleSpecified());
 }
 
 bool KRFunctionCommand::handleDoubleClickAtScale(_Point2D point, double) {
-    if (!hitsALine(point)) return false;
-    platform::PropertyList change = platform::PropertyList::dictionary();
-    change.set("Change", platform::PropertyList::string("Mini Panel"));
-    KRDocumentLink* doc = document();
-    if (doc && !doc->allowInteractiveChangeFor(this, change)) return false;
+    if (!hitsALine(point) || !miniPanelAllowed()) return false;
     KRMiniPanel::connectToInput(this, platform::PropertyList());
     connectToMiniView();
     return true;

@@ -33,6 +33,12 @@ std::vector<KRMultipleLinesCommand::RowPtr> KRMultipleLinesCommand::rows() const
     return hasLineList() ? linesOfType<KRMultipleLinesSingleLine>() : std::vector<RowPtr>();
 }
 
+std::vector<KRInputController*> KRMultipleLinesCommand::insideEntries() {
+    std::vector<KRInputController*> entries;
+    for (const RowPtr& row : rows()) entries.push_back(row.get());
+    return entries;
+}
+
 KRLineListOwner::LinePtr KRMultipleLinesCommand::newLine() {
     return KRMultipleLinesSingleLine::createNewCommandLineFor(this);
 }

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "app/DrawCenters/Graph/Commands/KRDrawingCommand.h"
+#include "app/DrawCenters/Shared/KRInsideEntriesCommand.h"
 #include "app/InputControllers/KRLineListOwner.h"
 #include "app/InputControllers/KRMenuInputController.h"
 #include "platform/UI/Control.h"
@@ -69,7 +70,7 @@ struct KRTextBlockLayout {
     std::optional<VQRect> drawingBox;  // the box as last drawn, in graph coordinates
 };
 
-class KRMultipleLinesCommand : public KRDrawingCommand, public KRLineListOwner {
+class KRMultipleLinesCommand : public KRDrawingCommand, public KRLineListOwner, public KRInsideEntriesCommand {
 public:
     using RowPtr = std::shared_ptr<KRMultipleLinesSingleLine>;
     static constexpr const char* kDragType = "KRMultipleLineEntry";
@@ -181,6 +182,9 @@ public:
     // A new row at the index (0-based), with undo; the streamed language's
     // "add line" (at the end) and "add line #".
     RowPtr addLineAtLocation(int64_t index);
+    // The rows as the streamed language addresses them ("focus on line #", "add line").
+    std::vector<KRInputController*> insideEntries() override;
+    void addInsideEntryAtLocation(int64_t index) override { addLineAtLocation(index); }
     // The plus button: a new row after this one, which takes the focus.
     RowPtr addLineAfter(KRMultipleLinesSingleLine& row);
     // The minus button: refused with a beep for the only row.

@@ -96,7 +96,7 @@ print(sorted(k for k in ('Line Color', 'Fill Style', 'Fill Color', 'Mask Type', 
 
 TEST_F(HistogramSettings, AnOldTextBlockBecomesAMultipleLinesCommandAfterTheHistogram) {
     auto command = writtenByPython(R"(
-d = {'Type': 'Histogram', 'Description Alignment': 4, 'Description Font': 2, 'Hide': True,
+d = {'Type': 'Histogram', 'Description Alignment': 4, 'Description Font': {'Font': 2}, 'Hide': True,
      'Description': [{'Text': 'Mean '}, {'Parameter': 'x'}, {'Text': 'Median'}]}
 )");
     ASSERT_TRUE(command->storedForUpdate().isDictionary());
@@ -105,8 +105,7 @@ d = {'Type': 'Histogram', 'Description Alignment': 4, 'Description Font': 2, 'Hi
     ASSERT_EQ(graph->commandList().size(), before + 1);
     const auto position = graph->numberOfCommand(command.get());
     ASSERT_TRUE(position);
-    // "Multiple Lines" is kept as a placeholder until this version can make it.
-    auto text = std::dynamic_pointer_cast<KRUnknownCommand>(graph->commandList()[static_cast<size_t>(*position + 1)]);
+    auto text = std::dynamic_pointer_cast<DataDrawingCommand>(graph->commandList()[static_cast<size_t>(*position + 1)]);
     ASSERT_TRUE(text);
     EXPECT_EQ(text->type(), "Multiple Lines");
     const platform::PropertyList stored = text->propertyList(platform::PropertyList());
@@ -120,7 +119,9 @@ d = {'Type': 'Histogram', 'Description Alignment': 4, 'Description Font': 2, 'Hi
     EXPECT_EQ(entries.at(2)->get("Command Number")->asInteger(), number);
     EXPECT_EQ(stored.get("Alignment")->asInteger(), 3);
     EXPECT_EQ(stored.get("Inside Anchor")->asInteger(), 4);
-    EXPECT_EQ(stored.get("Font Style")->asInteger(), 2);
+    const platform::PropertyList* font = stored.get("Font Style");
+    ASSERT_TRUE(font && font->isDictionary() && font->get("Font"));
+    EXPECT_EQ(font->get("Font")->asInteger(), 2) << platform::PropertyListCodec::toXML(*font);
     EXPECT_TRUE(stored.get("Hide")->asBool());
     EXPECT_FALSE(command->storedForUpdate().isDictionary()) << "taken once";
     command->updateIfNeeded();
@@ -131,7 +132,8 @@ d = {'Type': 'Histogram', 'Description Alignment': 4, 'Description Font': 2, 'Hi
     auto second = graph->commandList()[static_cast<size_t>(*graph->numberOfCommand(plain.get()) + 1)];
     const platform::PropertyList list = second->propertyList(platform::PropertyList());
     EXPECT_EQ(list.get("Alignment")->asInteger(), 1);
-    EXPECT_FALSE(list.contains("Inside Anchor"));
+    // Without an old alignment the block keeps its own default anchor, not the old one.
+    EXPECT_NE(list.get("Inside Anchor")->asInteger(), 4);
 }
 
 TEST_F(HistogramSettings, AnOldImageFillReadsAsNoFillAndIsWrittenBack) {

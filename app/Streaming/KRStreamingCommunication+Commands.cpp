@@ -1,0 +1,179 @@
+// The commands the executor handles itself: opening a document of the
+// connect folder, appending and overwriting column data from a block,
+// clearing the undo stack and showing the definitions.
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/DataTable/Columns/AmbrelColumn.h"
+#include "app/DataTable/Columns/KRDataColumnString.h"
+#include "app/DataTable/DataDocumentTable.h"
+#include "app/DataTable/Import/KRTableImporter.h"
+#include "app/DataTable/Import/KRTextLinesToColumns.h"
+#include "app/Document/AmbrelDocument.h"
+#include "app/Document/DocumentController/MBDocumentController.h"
+#include "app/Streaming/KRStreamingCommunication.h"
+#include "app/Streaming/KRStreamingText.h"
+#include "app/Utilities/TextViewer/VQBigTextFile.h"
+#include "platform/Formatters/PlatformText.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string homeFolder() {
+    if (const char* home = std::getenv("HOME"); home && home[0] == '/') return home;
+    if (const passwd* entry = ::getpwuid(::geteuid()); entry && entry->pw_dir) return entry->pw_dir;
+    return {};
+}
+
+std::vector<std::string> splitAtCommas(const std::string& list) { return KRSplitAt(list, ','); }
+
+std::string joined(const std::vector<std::string>& names) {
+    std::string out;
+    for (const auto& n : names) out += (out.empty() ? "" : ",") + n;
+    return out;
+}
+
+// The block's lines; none when the bytes are not UTF-8 text.
+std::optional<std::vector<std::string>> blockLines(const KRStreamingEntry& entry) {
+    // Read where they are: a block may hold hundreds of megabytes.
+    if (entry.data && !platform::isValidUTF8(*entry.data)) return std::nullopt;
+    return VQBigTextFile::splitStringIntoLines(entry.data);
+}
+
+// A document of the application's own, opened as a new untitled copy of the
+// file (a template), without entering the recent-documents list.
+AmbrelDocument* createTemplateFromName(const std::string& path) {
+    MBDocumentController& controller = MBDocumentController::sharedDocumentController();
+    controller.stopPuttingEntriesInRecentMenu();
+    std::string error;
+    AmbrelDocument* document = controller.openDocumentWithContentsOfURL(path, true, &error);
+    controller.startPuttingEntriesInRecentMenu();
+    if (document) document->makeUntitled();
+    return document;
+}
+
+}  // namespace
+
+// ---- open ----
+
+std::optional<std::string> KRStreamingCommunication::openPathFor(const std::string& file) const {
+    const std::string home = homeFolder();
+    if (home.empty() || file.empty() || file[0] == '.' || file.find_first_of("/~") != std::string::npos)
+        return std::nullopt;
+    std::error_code ec;
+    const fs::path path = fs::path(home) / "AmbrelConnect" / file;
+    if (!fs::exists(path, ec)) return std::nullopt;
+    return path.string();
+}
+
+void KRStreamingCommunication::handleOpen(const KRStreamingEntry& entry) {
+    std::optional<std::string> path = openPathFor(entry.file);
+    // The connector's copy comes as a full path: it must lie inside the connect
+    // folder once every link and ".." is resolved.
+    if (!path && entry.fromConnector && !entry.file.empty() && entry.file[0] == '/') {
+        std::error_code ec;
+        const fs::path folder = fs::canonical(fs::path(homeFolder()) / "AmbrelConnect", ec);
+        const fs::path file = ec ? fs::path() : fs::canonical(entry.file, ec);
+        const auto inside = std::mismatch(folder.begin(), folder.end(), file.begin(), file.end());
+        if (!ec && !folder.empty() && inside.first == folder.end() && inside.second != file.end())
+            path = file.string();
+    }
+    if (!path) return recordError(entry, "error: File has to be in ~/AmbrelConnect/");
+    AmbrelDocument* document = createTemplateFromName(*path);
+    if (!document) return recordError(entry, "error: Failed to open the file");
+    setDocumentFocus(document);
+    record(entry, "Opened the file", false);
+    focusChanged();
+}
+
+// ---- append and overwrite ----
+
+KRStreamingCommunication::BlockTargets KRStreamingCommunication::blockTargets(const std::string& list,
+                                                                            DataDocumentTable& table,
+                                                                            size_t limit) {
+    BlockTargets targets;
+    std::vector<std::string> missing, refused;
+    for (const std::string& name : splitAtCommas(list)) {
+        AmbrelColumn* column = columnWithNameInTable(name, table);
+        if (!column) {
+            missing.push_back(name);
+        } else if (column->canBeModified()) {
+            if (targets.columns.size() < limit) targets.columns.push_back(column);
+        } else {
+            refused.push_back(name);
+        }
+    }
+    if (!refused.empty())
+        targets.refusal = "error: The column(s) " + joined(refused) + " can't be modified.";
+    else if (!missing.empty())
+        targets.refusal = "error: The column(s) " + joined(missing) + " can't be found.";
+    return targets;
+}
+
+void KRStreamingCommunication::handleAppend(const KRStreamingEntry& entry) {
+    AmbrelDocument* document = currentFile();
+    if (!document) return recordError(entry, "error: Need to create or open a file before appending data.");
+    std::optional<std::vector<std::string>> lines = blockLines(entry);
+    if (!lines) return recordError(entry, "error: The data block is not UTF-8 text.");
+    const size_t lineCount = lines->size();
+    auto converted = KRTextLinesToColumns::convertLinesToColumns(*lines);
+    if (!converted) return record(entry, "Nothing imported.", false);
+    if (converted->empty()) return;
+    DataDocumentTable& table = document->dataTable();
+    // Every modifiable column named counts toward the row the data go to.
+    int64_t startRow = 0;
+    for (const std::string& name : splitAtCommas(entry.columns))
+        if (AmbrelColumn* c = columnWithNameInTable(name, table); c && c->canBeModified())
+            startRow = std::max(startRow, c->howManyEntries());
+    BlockTargets targets = blockTargets(entry.columns, table, converted->size());
+    if (targets.refusal) return recordError(entry, *targets.refusal);
+    std::vector<KRTableImporter::ColumnPtr> fresh;
+    for (size_t i = 0; i < targets.columns.size(); ++i) {
+        KRTextLinesToColumns::Column& c = (*converted)[i];
+        // A block has no title line: a first line the converter took for titles is data.
+        if (c.name) c.strings.insert(c.strings.begin(), *c.name);
+        auto column = KRDataColumnString::createNonGraphicalEmptyFor(document);
+        column->replaceData(&c.strings);
+        fresh.push_back(column);
+    }
+    KRTableImporter(table).performOverwriteRowsOverwriteColumnsWithColumns({startRow}, targets.columns, fresh);
+    record(entry, "appended " + entry.columns + " with " + std::to_string(lineCount) + " lines", false);
+}
+
+void KRStreamingCommunication::handleOverwrite(const KRStreamingEntry& entry) {
+    AmbrelDocument* document = currentFile();
+    if (!document) return recordError(entry, "error: Need to create or open a file before adding data.");
+    DataDocumentTable& table = document->dataTable();
+    BlockTargets targets = blockTargets(entry.columns, table, SIZE_MAX);
+    if (targets.refusal) return recordError(entry, *targets.refusal);
+    std::optional<std::vector<std::string>> lines = blockLines(entry);
+    if (!lines) return recordError(entry, "error: The data block is not UTF-8 text.");
+    const size_t lineCount = lines->size();
+    KRTableImporter::IndexSet positions;
+    for (AmbrelColumn* c : targets.columns)
+        if (auto at = table.locationOfColumn(c)) positions.push_back(*at);
+    std::sort(positions.begin(), positions.end());
+    positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+    document->startingAnUndoStream();
+    KRTableImporter(table).insertLines(*lines, false, positions, -1, false, false, true, false, nullptr);
+    document->endingAnUndoStream();
+    record(entry, "overwrote " + entry.columns + " with " + std::to_string(lineCount) + " lines", false);
+}
+
+// ---- clear undo, show ----
+
+void KRStreamingCommunication::handleClearUndo(const KRStreamingEntry& entry) {
+    if (AmbrelDocument* document = currentFile())
+        if (platform::UndoManager* undo = document->undoManager()) undo->removeAllActions();
+    record(entry, "cleared the undo stack.", false);
+}
+
+void KRStreamingCommunication::handleShow(const KRStreamingEntry& entry) {
+    if (entry.what != "definitions") return recordError(entry, "error: Invalid argument for show");
+    if (AmbrelDocument* document = currentFile()) document->openParameterDrawer();
+    record(entry, "showed definitions", false);
+}

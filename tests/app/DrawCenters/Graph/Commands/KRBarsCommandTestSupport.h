@@ -1,0 +1,99 @@
+#pragma once
+// A document with a data table and a graph holding one bars command, the
+// columns the tests fill, and drawing informations that map data linearly
+// onto a 100 x 100 point region.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/DataTable/Columns/KRDataColumnDate.h"
+#include "app/DrawCenters/Graph/Commands/KRBarsCommand.h"
+#include "app/InputControllers/KRColumnSelectorController.h"
+#include "app/InputControllers/KRMenuInputController.h"
+#include "app/InputControllers/KRNumberInputController.h"
+#include "shared/Quartz/VQDrawingPathFromObj.h"
+#include "shared/Variables/2D/Containers/VQContainerPath2D.h"
+#include "tests/app/DrawCenters/Graph/Commands/KRPointsCommandTestSupport.h"
+#include "tests/app/DrawCenters/Graph/Commands/Markers/KRPointsMarkersTestSupport.h"
+
+namespace bars_test {
+
+struct BarsFixture : ::testing::Test {
+    BarsFixture() {
+        app_test::clearMessages();
+        KRDependencyBase::resetForTesting();
+        KRDependencyBase::setShouldExpectChanges(true);
+        platform::RunLoop::main().drain();
+        graph = doc.addGraph();
+        command = DataDrawingCommand::createNewFor<KRBarsCommand>(graph.get());
+        graph->appendCommand(command);
+        // The style sheet's colours and line width reach the settings.
+        command->establishDependencyConnections();
+    }
+    ~BarsFixture() override { platform::RunLoop::main().drain(); }
+
+    int64_t add(const std::shared_ptr<AmbrelColumn>& c, const std::string& name) {
+        c->setName(name);
+        const int64_t position = doc.dataTable.numberOfColumns();
+        doc.dataTable.addDataColumnAtLocation(c, position);
+        return position;
+    }
+    int64_t numbers(const std::string& name, const std::vector<std::string>& cells) {
+        return add(KRDataColumnSpecified::createFromListForDocument(cells, &doc), name);
+    }
+    int64_t texts(const std::string& name, const std::vector<std::string>& cells) {
+        return add(KRDataColumnString::createFromListForDocument(cells, &doc), name);
+    }
+    int64_t dates(const std::string& name, const std::vector<std::string>& cells) {
+        return add(KRDataColumnDate::createFromListForDocument(cells, &doc), name);
+    }
+    // Position and Values from two new number columns.
+    void bars(const std::vector<std::string>& at, const std::vector<std::string>& values) {
+        command->position().setSelectionRecordUndo(numbers("x", at), false);
+        command->values().setSelectionRecordUndo(numbers("y", values), false);
+    }
+    void update(bool xLinear = true, bool yLinear = true) { command->updateCacheXLinearYLinear(xLinear, yLinear); }
+    std::shared_ptr<VQDrawingGroup> draw(const std::shared_ptr<VQ1DAdezDrawingInfo>& info) {
+        KRDrawingScratch scratch;
+        return command->computeDrawingObjectForScale(info, scratch);
+    }
+
+    points_test::PointsDocument doc;
+    std::shared_ptr<DataDocumentDrawingGraph> graph;
+    std::shared_ptr<KRBarsCommand> command;
+};
+
+// Data [x0, x1] x [y0, y1] onto the region (0, 0, 100, 100).
+inline std::shared_ptr<VQ1DAdezDrawingInfo> window(double x0, double x1, double y0, double y1) {
+    auto info = std::make_shared<VQ1DAdezDrawingInfo>();
+    info->setXLinearShiftScale(-x0, 100 / (x1 - x0));
+    info->setYLinearShiftScale(-y0, 100 / (y1 - y0));
+    info->setBoundingBox(Box2D{x0, x1, y0, y1, 0});
+    info->setGraphRegion(VQRect{0, 0, 100, 100});
+    info->setDrawRegion(VQRect{0, 0, 100, 100});
+    info->setPrepareForScale(1);
+    return info;
+}
+
+// Every node of a kind below a drawing, in order.
+template <class T>
+void collect(const VQDrawingBasic::Ptr& node, std::vector<std::shared_ptr<T>>& out) {
+    if (auto leaf = std::dynamic_pointer_cast<T>(node)) out.push_back(leaf);
+    if (auto group = std::dynamic_pointer_cast<VQDrawingGroup>(node))
+        for (const auto& child : group->children()) collect(child, out);
+}
+template <class T>
+std::vector<std::shared_ptr<T>> all(const VQDrawingBasic::Ptr& node) {
+    std::vector<std::shared_ptr<T>> out;
+    collect(node, out);
+    return out;
+}
+
+// The loops of a path leaf as point lists.
+inline std::vector<std::vector<_Point2D>> loopsOf(const std::shared_ptr<VQDrawingPathFromObj>& leaf) {
+    return markers_test::loops(leaf);
+}
+
+}  // namespace bars_test

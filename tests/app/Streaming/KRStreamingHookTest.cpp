@@ -1,0 +1,240 @@
+// The connector endpoint, driven by a test client over the real local
+// connection: requests, data and waiting across client runs, output sent
+// back, a client that goes mid-block, a message signed wrongly, a fresh
+// private secret at each start, and a second endpoint that stays silent.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <thread>
+
+#include "app/Application/VQDataApp.h"
+#include "app/Streaming/KRStreamingHook.h"
+#include "platform/LocalConnection/LocalFrame.h"
+#include "tests/app/Streaming/ConnectorTestClient.h"
+#include "tests/app/Streaming/StreamingTestSupport.h"
+
+namespace fs = std::filesystem;
+using streaming_test::ConnectorTestClient;
+using streaming_test::ScopedEnvironment;
+
+namespace {
+
+constexpr const char* kName = "AmbrelConnector-tester";
+
+struct Endpoint : ::testing::Test {
+    Endpoint()
+        // A short folder name: a socket's path has at most 107 bytes.
+        : dir(ambrel_test::freshDir("hook" + std::to_string(++count))),
+          home("HOME", (dir / "home").string()),
+          data("XDG_DATA_HOME", (dir / "support").string()),
+          runtime("XDG_RUNTIME_DIR", (dir / "run").string()) {
+        fs::create_directories(dir / "home" / "AmbrelConnect");
+        fs::create_directories(dir / "run");
+        fs::permissions(dir / "run", fs::perms::owner_all);
+        VQMessageCenter::resetForTesting();
+        platform::Settings::resetForTesting();
+        VQAmbrelApp::registerKinds();
+        MBDocumentController::resetForTesting();
+        hook = KRStreamingHook::startThread(kName);
+    }
+    ~Endpoint() override {
+        hook.reset();
+        MBDocumentController::resetForTesting();
+        platform::RunLoop::main().drain();
+        platform::Settings::resetForTesting();
+    }
+
+    // Runs a client on its own thread while this thread turns the main loop,
+    // as the application's main thread does.
+    void runClient(const std::function<void()>& script) {
+        std::atomic<bool> done{false};
+        std::thread client([&] {
+            script();
+            done = true;
+        });
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!done && std::chrono::steady_clock::now() < deadline)
+            platform::RunLoop::main().runOnce(std::chrono::milliseconds(5));
+        if (!done) {
+            ADD_FAILURE() << "the client did not finish";
+            hook.reset();  // its connections close, so the client returns
+        }
+        client.join();
+    }
+    std::unique_ptr<ConnectorTestClient> connect() {
+        std::string error;
+        auto client = ConnectorTestClient::connect(kName, &error);
+        EXPECT_NE(client, nullptr) << error;
+        return client;
+    }
+    KRStreamingCommunication& engine() { return hook->communication(); }
+    std::vector<std::string> cellsOf(const std::string& name) {
+        AmbrelDocument* document = engine().currentFile();
+        AmbrelColumn* column =
+            document ? KRStreamingCommunication::columnWithNameInTable(name, document->dataTable()) : nullptr;
+        return column ? streaming_test::Fixture::cells(*column) : std::vector<std::string>{"<no column>"};
+    }
+    fs::path folder() const { return dir / "run" / "ambrel"; }
+    std::string secretFile() const {
+        std::ifstream in(folder() / (std::string(kName) + ".secret"), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    static inline int count = 0;
+    fs::path dir;
+    ScopedEnvironment home, data, runtime;
+    std::unique_ptr<KRStreamingHook> hook;
+};
+
+}  // namespace
+
+TEST_F(Endpoint, AtomicCommandsRunBeforeWaitUntilDoneAnswers) {
+    ASSERT_TRUE(hook->isListening());
+    std::optional<std::string> answer, temporary;
+    std::string output;
+    runClient([&] {
+        auto client = connect();
+        if (!client) return;
+        EXPECT_TRUE(client->setCallback());
+        temporary = client->temporaryDirectory();
+        EXPECT_TRUE(client->sendInfoOver({"-atomic", "new file", "echo one", "new graph", "echo two"}));
+        answer = client->waitUntilDone();
+        output = client->output();
+    });
+    EXPECT_EQ(answer, "yes");
+    EXPECT_EQ(output, "onetwo");
+    EXPECT_EQ(temporary, VQDataApp::nameOfTempDirectory());
+    ASSERT_NE(engine().currentFile(), nullptr);
+    EXPECT_EQ(engine().currentFile()->numberOfGraphs(), 2);
+}
+
+// The engine's state lasts from one client run to the next: one makes the
+// document, one sets up the append, one streams the data.
+TEST_F(Endpoint, StateLastsAcrossClientRuns) {
+    runClient([&] {
+        auto client = connect();
+        ASSERT_TRUE(client);
+        client->sendInfoOver({"-atomic", "new file", "new data column speed"});
+        EXPECT_EQ(client->waitUntilDone(), "yes");
+    });
+    runClient([&] {
+        auto client = connect();
+        ASSERT_TRUE(client);
+        client->sendInfoOver({"-append", "\"speed\""});
+        client->sendDataOver("1\n2\n");
+        client->sendDataOver("3\n*end*\n");
+        EXPECT_EQ(client->waitUntilDone(), "yes");
+    });
+    EXPECT_EQ(cellsOf("speed"), (std::vector<std::string>{"1", "2", "3"}));
+    EXPECT_EQ(engine().listOfCommandsAndResults().back().result, "appended speed with 3 lines");
+}
+
+// In streaming mode a client that goes without "*end*" has what it sent
+// queued as the block's last part, its unterminated line too.
+TEST_F(Endpoint, ClientThatGoesMidStreamedBlockHasItsDataQueued) {
+    runClient([&] {
+        auto client = connect();
+        ASSERT_TRUE(client);
+        client->sendInfoOver({"-stream", "-atomic", "new file", "new data column x"});
+        EXPECT_EQ(client->waitUntilDone(), "yes");
+        client->sendInfoOver({"-append", "x"});
+        EXPECT_TRUE(client->setCallback());
+        client->sendDataOver("1\n2");
+        EXPECT_EQ(client->waitUntilDone(), "yes");
+    });
+    std::optional<std::string> answer;
+    runClient([&] {
+        auto client = connect();
+        ASSERT_TRUE(client);
+        answer = client->waitUntilDone();
+    });
+    EXPECT_EQ(answer, "yes");
+    EXPECT_EQ(cellsOf("x"), (std::vector<std::string>{"1", "2"}));
+}
+
+TEST_F(Endpoint, MessageSignedWithAnotherSecretIsRefused) {
+    bool closed = false;
+    runClient([&] {
+        auto client = connect();
+        ASSERT_TRUE(client);
+        const std::string wrong(platform::LocalConnection::kSecretBytes, 'k');
+        auto frame = platform::LocalFrame::encode({"sendInfoOver", "<plist/>"}, wrong);
+        ASSERT_TRUE(frame);
+        client->link().sendBytes(*frame);
+        client->link().send({"waitUntilDone"});
+        // The endpoint ends the connection without running either.
+        closed = !client->link().receive().has_value();
+    });
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(engine().listOfCommandsAndResults().empty());
+    // A frame whose lengths do not add up goes the same way.
+    runClient([&] {
+        auto client = connect();
+        ASSERT_TRUE(client);
+        client->link().sendBytes(std::string("\x00\x00\x00\x08\xff\xff\xff\xff\x00\x00\x00\x00", 12));
+        closed = !client->link().receive().has_value();
+    });
+    EXPECT_TRUE(closed);
+    // And the endpoint still serves others.
+    std::optional<std::string> answer;
+    runClient([&] {
+        auto client = connect();
+        if (client) answer = client->waitUntilDone();
+    });
+    EXPECT_EQ(answer, "yes");
+}
+
+// The secret is made afresh at each start, private to the user, and goes
+// when the endpoint stops: a secret read before no longer signs.
+TEST_F(Endpoint, EachStartWritesAFreshPrivateSecret) {
+    const std::string first = secretFile();
+    ASSERT_EQ(first.size(), platform::LocalConnection::kSecretBytes);
+    struct stat info{};
+    ASSERT_EQ(::stat((folder() / (std::string(kName) + ".secret")).c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    ASSERT_EQ(::stat(folder().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    hook.reset();
+    EXPECT_FALSE(fs::exists(folder() / (std::string(kName) + ".secret")));
+    hook = KRStreamingHook::startThread(kName);
+    ASSERT_TRUE(hook->isListening());
+    const std::string second = secretFile();
+    EXPECT_EQ(second.size(), platform::LocalConnection::kSecretBytes);
+    EXPECT_NE(first, second);
+    // A client still holding the old secret is refused.
+    bool closed = false;
+    runClient([&] {
+        auto client = connect();
+        ASSERT_TRUE(client);
+        auto frame = platform::LocalFrame::encode({"waitUntilDone"}, first);
+        ASSERT_TRUE(frame);
+        client->link().sendBytes(*frame);
+        closed = !client->link().receive().has_value();
+    });
+    EXPECT_TRUE(closed);
+}
+
+TEST_F(Endpoint, SecondEndpointOfTheNameStaysSilent) {
+    auto second = KRStreamingHook::startThread(kName);
+    EXPECT_FALSE(second->isListening());
+    std::optional<std::string> answer;
+    std::string output;
+    runClient([&] {
+        auto client = connect();
+        if (!client) return;
+        client->setCallback();
+        client->sendInfoOver({"-atomic", "echo first"});
+        answer = client->waitUntilDone();
+        output = client->output();
+    });
+    EXPECT_EQ(answer, "yes");
+    EXPECT_EQ(output, "first");
+    EXPECT_TRUE(second->communication().listOfCommandsAndResults().empty());
+    EXPECT_EQ(engine().listOfCommandsAndResults().size(), 1u);
+}
