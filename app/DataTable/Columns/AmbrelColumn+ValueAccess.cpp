@@ -5,6 +5,8 @@
 
 #include "app/DataTable/Columns/AmbrelColumn.h"
 #include "app/DataTable/Columns/KRColumnArrays.h"
+#include "app/DataTable/Columns/KRDataColumnString.h"
+#include "shared/Support/Misc/Container/VQIntArrayContainer.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 namespace {
@@ -48,6 +50,24 @@ KRColumnFlags AmbrelColumn::includedView(int64_t rowsWanted) const {
     Bytes flags = self.whichAreIncluded();
     if (!flags) return {};
     return KRColumnFlags(flags->constCharPointer(), flags->length(), flags);
+}
+
+std::optional<KRColumnUniqueTexts> AmbrelColumn::uniqueTextsView() const {
+    AmbrelColumn& self = mutableSelf();
+    if (!self.isStringColumn()) return std::nullopt;
+    KRColumnUniqueTexts view;
+    Offsets indices;
+    if (self.canComputeUniqueStringValues() || self.uniqueStringValuesExist()) {
+        view.texts = self.uniqueStringValues();
+        indices = self.numberOfStringInUniqueList();
+    } else {
+        const std::optional<Strings> rows = self.stringVersionForRows();
+        KRDataColumnString::Compact compact = KRDataColumnString::computeCompactVersion(rows ? &*rows : nullptr);
+        view.texts = std::move(compact.uniqueStrings);
+        indices = compact.numberOfString;
+    }
+    if (indices) view.indices = KRColumnArrayView<int32_t>(indices->constIntPointer(), indices->length(), indices);
+    return view;
 }
 
 std::optional<double> AmbrelColumn::valueAtRow(int64_t row) {

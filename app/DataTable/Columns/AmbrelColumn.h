@@ -391,6 +391,9 @@ public:
     // The arrays numberVersion and whichAreIncluded hand out, in place.
     KRColumnNumbers numbersView(int64_t rowsWanted) const override;
     KRColumnFlags includedView(int64_t rowsWanted) const override;
+    // The kind's own unique list when it keeps one, else one made from the
+    // row texts.
+    std::optional<KRColumnUniqueTexts> uniqueTextsView() const override;
 
     // ---- text streams (packed UTF-8 with offsets; unique texts with indexes) ----
     // The texts as a property-list array, each as the stored forms can hold

@@ -10,6 +10,7 @@
 #include "app/DrawCenters/Graph/Commands/KRAxisSettings.h"
 #include "app/DrawCenters/Graph/Commands/KRDrawingCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRLayoutAxis.h"
+#include "app/DrawCenters/Graph/Commands/KRPivotCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRStyleSettingsGraph.h"
 #include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
 #include "app/DrawCenters/Graph/Commands/KRUnknownCommand.h"
@@ -94,7 +95,7 @@ std::shared_ptr<DataDrawingCommand> DataDocumentDrawingGraph::newCommandOfType(c
 namespace {
 
 enum class Placement { AfterSelection, AfterAnchor };
-enum class SetUp { None, ColumnsRuleA };
+enum class SetUp { None, ColumnsRuleA, PivotColumns };
 
 struct AddAction {
     const char* type;
@@ -118,7 +119,7 @@ const std::map<std::string, AddAction>& addActions() {
         {"addLines:", {"Lines", P::AfterSelection, S::None, "Add Lines"}},
         {"addPie:", {"Pie", P::AfterSelection, S::None, "Add Pie"}},
         {"addBox:", {"Box", P::AfterSelection, S::None, "Add Box"}},
-        {"addAnalysis:", {"Pivot", P::AfterSelection, S::None, "Add Pivot"}},
+        {"addAnalysis:", {"Pivot", P::AfterSelection, S::PivotColumns, "Add Pivot"}},
         {"addFit:", {"Fit", P::AfterSelection, S::None, "Add Fit"}},
         {"addFunction:", {"Function", P::AfterSelection, S::None, "Add Function"}},
         {"addRange:", {"Range", P::AfterSelection, S::None, "Add Range"}},
@@ -142,15 +143,29 @@ const std::map<std::string, AddAction>& addActions() {
     return actions;
 }
 
-// The plot and points rule (KRGraphColumnRules::plot) over the table's
-// selected columns: x and y chosen, the columns it names deselected.
-void setUpColumnsRuleA(DataDrawingCommand& command, KRDataTableLink& table) {
+std::vector<KRSelectedColumn> selectedColumns(KRDataTableLink& table) {
     std::vector<KRSelectedColumn> selection;
     for (int64_t at : table.selectedColumnNumbers()) {
         const KRColumnLink* c = table.columnNumber(at);
         selection.push_back({at, c && c->isStringColumn(), c && c->isNumberColumn(), c && c->isRowNumberColumn()});
     }
-    const KRColumnChoice choice = KRGraphColumnRules::plot(selection);
+    return selection;
+}
+
+// The pivot rule over the table's selected columns: rows, columns and values
+// chosen, the columns it names deselected.
+void setUpPivotColumns(DataDrawingCommand& command, KRDataTableLink& table) {
+    auto* pivot = dynamic_cast<KRPivotCommand*>(&command);
+    if (!pivot) return;
+    const KRColumnChoice choice = KRGraphColumnRules::pivot(selectedColumns(table));
+    pivot->setRowColumnColumnColumnValueColumn(choice.first, choice.second, choice.third);
+    for (int64_t at : choice.deselect) table.deselectColumn(at);
+}
+
+// The plot and points rule (KRGraphColumnRules::plot) over the table's
+// selected columns: x and y chosen, the columns it names deselected.
+void setUpColumnsRuleA(DataDrawingCommand& command, KRDataTableLink& table) {
+    const KRColumnChoice choice = KRGraphColumnRules::plot(selectedColumns(table));
     if (auto* xs = dynamic_cast<KRColumnSelectorController*>(command.objectWithName("X")))
         xs->setSelectionRecordUndo(choice.first, false);
     if (auto* ys = dynamic_cast<KRColumnSelectorController*>(command.objectWithName("Y")))
@@ -183,6 +198,7 @@ std::shared_ptr<DataDrawingCommand> DataDocumentDrawingGraph::addCommandForActio
     giveAxisCounts(*command);
     KRDataTableLink* table = doc ? doc->table() : nullptr;
     if (a.setUp == SetUp::ColumnsRuleA && table) setUpColumnsRuleA(*command, *table);
+    if (a.setUp == SetUp::PivotColumns && table) setUpPivotColumns(*command, *table);
     command->updateIfNeeded();
     if (doc)
         if (platform::UndoManager* undo = doc->undoManager()) undo->setActionName(a.undoName);

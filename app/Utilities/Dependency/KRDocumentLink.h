@@ -142,6 +142,12 @@ private:
 using KRColumnNumbers = KRColumnArrayView<double>;
 // Per row: 1 for a row that holds a value, 0 for an empty or excluded one.
 using KRColumnFlags = KRColumnArrayView<char>;
+// A text column's distinct non-empty texts and, for each row, the position
+// of the row's text among them (negative for a row without text).
+struct KRColumnUniqueTexts {
+    std::vector<std::string> texts;
+    KRColumnArrayView<int32_t> indices;
+};
 
 // What settings and graph commands ask of a column of the table: its name
 // and identity number, its place among group markers, the kind of its
@@ -185,6 +191,9 @@ public:
     // numbers from then on; the other columns ignore the count.
     virtual KRColumnNumbers numbersView(int64_t rowsWanted) const { return {}; }
     virtual KRColumnFlags includedView(int64_t rowsWanted) const { return {}; }
+    // The distinct texts of a text column with each row's index among them;
+    // none for other columns.
+    virtual std::optional<KRColumnUniqueTexts> uniqueTextsView() const { return std::nullopt; }
     // Brings what the column derives from its cells up to date, before a
     // reader goes through many rows one by one; nothing by default.
     virtual void makeSureThingsAreUpToDate() {}

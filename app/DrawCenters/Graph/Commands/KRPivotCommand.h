@@ -1,0 +1,254 @@
+#pragma once
+// The pivot analysis command ("Analysis"; documents may also say "Pivot"):
+// the rows of the data table are grouped by a row column and a column
+// column, and one statistic of a value column (or the count of rows) is
+// computed for every cell of the row-by-column matrix, then shown as a table
+// and drawn as bars.
+//
+// The computation runs as three cached steps, each rebuilt only when what it
+// depends on changed: the matrix structure (the grouping of both sides and
+// the rows of each cell, keyed by the serial numbers of the two columns and
+// of the mask), the values (the statistic per cell with its margins and the
+// order of the groups, keyed by the value column's serial number and the
+// statistic's tag) and the data to draw (series, names, extremes). A change
+// of a setting drops exactly the caches it feeds.
+//
+//   KRPivotCommand.cpp            settings, defaults and colours
+//   +Cache.cpp                    the invalidation table, the clear chain, the update steps
+//   +Axes.cpp                     the axis and range answers
+//   KRPivotGrouping*.cpp          the grouping of one side (texts, numbers, dates)
+//   KRPivotMatrix.cpp             the rows of each cell
+//   KRPivotStatistics.cpp         the statistic per cell and the margins
+//   KRPivotOrder.cpp              the order of the groups by value
+//   KRPivotDataToDraw.cpp         the series and extremes the bars are drawn from
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/DrawCenters/Graph/Commands/KRDrawingCommand.h"
+#include "app/DrawCenters/Graph/Commands/KRPivotDataToDraw.h"
+#include "app/DrawCenters/Graph/Commands/KRPivotGrouping.h"
+#include "app/DrawCenters/Graph/Commands/KRPivotMatrix.h"
+#include "app/DrawCenters/Graph/Commands/KRPivotStatistics.h"
+#include "app/DrawCenters/Shared/KRDerivedDataGuard.h"
+
+class KRButtonInputController;
+class KRColorSelectorController;
+class KRColumnSelectorController;
+class KRDynamicMenuInputController;
+class KRFontInputController;
+class KRInputController;
+class KRLineStyleInputController;
+class KRMaskInputController;
+class KRMenuInputController;
+class KRNumberInputController;
+class KRNumberListInputController;
+class KRTextInputController;
+class KRVariableSelectorController;
+class VQColor;
+class VQDoubleArrayContainer;
+class VQIntArrayContainer;
+
+class KRPivotCommand : public KRDrawingCommand {
+public:
+    // The grouping settings of one side; their keys begin with "Row" or "Column".
+    struct Side {
+        std::string prefix;  // "Row" or "Column"
+        std::shared_ptr<KRTextInputController> nothingLabel;
+        std::shared_ptr<KRMenuInputController> stringOption;
+        std::shared_ptr<KRColumnSelectorController> stringColumnLabel, stringColumnDisplay;
+        std::shared_ptr<KRTextInputController> stringSpecifiedField;
+        std::shared_ptr<KRMenuInputController> numberOption;
+        std::shared_ptr<KRNumberInputController> numberBinWidth;
+        std::shared_ptr<KRColumnSelectorController> numberColumnLabel, numberColumnDisplay;
+        std::shared_ptr<KRNumberListInputController> numberSpecifiedList;
+        std::shared_ptr<KRMenuInputController> dateOption;
+        std::shared_ptr<KRTextInputController> whichMonths;
+        std::shared_ptr<KRMenuInputController> monthDisplay;
+        std::shared_ptr<KRButtonInputController> areCategories;
+        std::shared_ptr<KRDynamicMenuInputController> categoryOrder;
+    };
+    // The labels and values of one side's groups, as the last grouping left them.
+    struct GroupLists {
+        std::optional<std::vector<std::string>> labels, display;
+        std::shared_ptr<VQDoubleArrayContainer> values;
+        // The groups in display order (none: their own order) and the labels in that order.
+        std::optional<std::vector<int32_t>> map;
+        std::optional<std::vector<std::string>> remapped, remappedDisplay;
+        // K: the labels, or the display texts without labels.
+        int64_t count() const;
+    };
+
+    static constexpr const char* kTooManyCells = "Too many entries in table %@ x %@. The cap is 10,000,000 total cells.";
+    // The default colours of series 1 to 12 (13 to 24 repeat them).
+    static VQColor defaultSeriesColor(int n);
+
+    KRPivotCommand();
+    ~KRPivotCommand() override;
+    std::string className() const override { return "KRPivotCommand"; }
+    std::string type() const override { return "Analysis"; }
+    std::optional<std::string> helpDocument() const override { return std::string("Commands/Pivot"); }
+
+    // ---- settings (KRPivotCommand.cpp) ----
+    void createForCommandLine() override;
+    void finishConnections() override;
+    KRColumnSelectorController& rowsColumn() const { return *rows_; }
+    KRColumnSelectorController& columnsColumn() const { return *columns_; }
+    KRColumnSelectorController& valuesColumn() const { return *values_; }
+    KRMenuInputController& valueType() const { return *valueType_; }
+    KRMenuInputController& countValueType() const { return *countValueType_; }
+    KRMenuInputController& textValueType() const { return *textValueType_; }
+    KRNumberInputController& pForPercentile() const { return *pForPercentile_; }
+    KRMaskInputController& mask() const { return *mask_; }
+    KRMenuInputController& columnsOrRows() const { return *columnsOrRows_; }
+    const Side& rowSide() const { return rowSide_; }
+    const Side& columnSide() const { return columnSide_; }
+    KRMenuInputController& barType() const { return *barType_; }
+    KRNumberInputController& combinedWidth() const { return *combinedWidth_; }
+    KRNumberInputController& betweenBars() const { return *betweenBars_; }
+    KRMenuInputController& errorStyle() const { return *errorStyle_; }
+    // Any setting by its key (the drawing settings have no accessor of their own); none for other keys.
+    KRInputController* setting(const std::string& key) const;
+    const std::vector<std::string>& settingKeys() const { return keys_; }
+    // Each number that is 0 or more becomes the starting selection of "Rows", "Columns" and "Values".
+    void setRowColumnColumnColumnValueColumn(int64_t row, int64_t column, int64_t value);
+    // The category-order menus: "Automatic", then for a text variable the
+    // orders by margins and by each group of the other side.
+    bool answers(KROwnerQuestion question) const override;
+    std::optional<std::vector<std::string>> namesForDynamicMenu(KRDynamicMenuInputController& input) override;
+    // The click-action indicator follows whether a click action is included.
+    void updateClickOptionVisibility() { clickIndicatorShown_ = includeClickAction(); }
+    bool clickIndicatorShown() const { return clickIndicatorShown_; }
+
+    // ---- changes, caches and update steps (+Cache.cpp) ----
+    void entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) override;
+    void clearMatrixCache();
+    void clearValueCache();
+    void clearRemapping();
+    void clearDataCache();
+    void clearOutlineCache();
+    // For the kinds of the command's own axes.
+    void updateCache();
+    void updateCacheXLinearYLinear(bool xLinear, bool yLinear);
+    void updateDataXLinearYLinear(bool xLinear, bool yLinear) override { updateCacheXLinearYLinear(xLinear, yLinear); }
+    void updateCommandResultNeeded() override { updateCache(); }
+    void updateMatrixStructure();
+    void updateValueCache();
+    void updateDataToDraw();
+    // The grouping of one side for its column (none: the nothing label), over n rows.
+    std::optional<KRPivotGrouping> quantizeEntries(const KRColumnLink* column, const VQCharacterArrayContainer* mask,
+                                                   int64_t n, const Side& side) const;
+    // The statistic's tag of the path in use (0 while "Values" names no column).
+    int32_t statisticTag();
+    bool statisticHasMargins();
+
+    // ---- computed state ----
+    int64_t rowSerial() const { return rowSerial_; }
+    int64_t colSerial() const { return colSerial_; }
+    int64_t mSerial() const { return mSerial_; }
+    const std::optional<KRPivotGrouping>& rowsQuantized() const { return rowsQuantized_; }
+    const std::optional<KRPivotGrouping>& columnsQuantized() const { return columnsQuantized_; }
+    const GroupLists& rowLists() const { return rowLists_; }
+    const GroupLists& columnLists() const { return columnLists_; }
+    const std::shared_ptr<VQIntArrayContainer>& matrixOfStarts() const { return matrixOfStarts_; }
+    const std::shared_ptr<VQIntArrayContainer>& indicesForMatrix() const { return indicesForMatrix_; }
+    int64_t howManyRowsWereUsedInMatrix() const { return howManyRowsWereUsedInMatrix_; }
+    int64_t valueSerial() const { return valueSerial_; }
+    int64_t valueCountType() const { return valueCountType_; }
+    const std::shared_ptr<VQDoubleArrayContainer>& valueCache() const { return valueCache_; }
+    const std::shared_ptr<VQDoubleArrayContainer>& secondValueCache() const { return secondValueCache_; }
+    const std::shared_ptr<VQDoubleArrayContainer>& valueRowsCache() const { return valueRowsCache_; }
+    const std::shared_ptr<VQDoubleArrayContainer>& valueColumnsCache() const { return valueColumnsCache_; }
+    double valueRowsAndColumns() const { return valueRowsAndColumns_; }
+    const std::optional<KRPivotDataToDraw>& dataToDraw() const { return dataToDraw_; }
+    const std::optional<std::string>& errorWhenQuantizing() const { return errorWhenQuantizing_; }
+    const std::optional<std::string>& errorWhenComputingTable() const { return errorWhenComputingTable_; }
+    const std::optional<std::string>& errorWhenCreatingGraphic() const { return errorWhenCreatingGraphic_; }
+    bool dataTableUpToDate() const { return dataTableUpToDate_; }
+    void setDataTableUpToDate(bool flag) { dataTableUpToDate_ = flag; }
+    // The outline cache the bar drawing fills; its generation grows when it is dropped.
+    int64_t outlineGeneration() const { return outlineGeneration_; }
+    KRDerivedDataGuard& lockForDerivedData() { return derivedDataGuard_; }
+
+    // ---- axis answers (+Axes.cpp) ----
+    // "Categories Display" of the data to draw, else "Categories"; likewise the value names.
+    std::optional<std::vector<std::string>> categories() const;
+    std::optional<std::vector<std::string>> valueNames() const;
+    bool categoriesAlongX() const;
+    bool xIsCategories() const override;
+    bool yIsCategories() const override;
+    bool xUsesDateAxis() const override;
+    bool yUsesDateAxis() const override;
+    std::optional<platform::PropertyList> xCategoryInfo() const override;
+    std::optional<platform::PropertyList> yCategoryInfo() const override;
+    bool xWantsIntegerAxis() const override;
+    bool yWantsIntegerAxis() const override;
+    bool requiresXFloatAxis() const override { return !xWantsIntegerAxis(); }
+    bool requiresYFloatAxis() const override { return !yWantsIntegerAxis(); }
+    VQBoundingRange domainRangeXLinearYLinear(bool xLinear, bool yLinear) const override;
+    VQBoundingRange valueRangeXLinearYLinear(bool xLinear, bool yLinear) const override;
+    double positionOffsetValue() const { return 0.0; }
+    double combineWidthValue() const;
+    double betweenBarsValue() const;
+
+private:
+    void createSide(Side& side, const std::string& prefix);
+    void connectSide(Side& side);
+    void add(const std::shared_ptr<KRInputController>& input, const std::string& key);
+    KRPivotGroupingOptions optionsFor(const Side& side) const;
+    bool regroupFor(const Side& side, KRColumnSelectorController& chosen, KRDependencyBase* changed) const;
+    void checkOrderFor(const Side& side, KRColumnSelectorController& chosen, KRDependencyBase* changed, bool dropped);
+    // Steps of the matrix structure.
+    bool groupSides(const KRColumnLink* rowColumn, const KRColumnLink* columnColumn, int64_t n,
+                    const VQCharacterArrayContainer* mask);
+    void buildMatrix(int64_t n);
+    void orderGroups();
+    VQBoundingRange categoryRange(bool linear) const;
+    VQBoundingRange valueRange(bool linear) const;
+    bool categorySideHasWidth() const;
+    bool categorySideAreCategories() const;
+    bool countsRowsOrValues() const;
+
+    // Data and statistic.
+    std::shared_ptr<KRColumnSelectorController> rows_, columns_, values_;
+    std::shared_ptr<KRMenuInputController> valueType_, countValueType_, textValueType_;
+    std::shared_ptr<KRNumberInputController> pForPercentile_;
+    std::shared_ptr<KRMaskInputController> mask_;
+    std::shared_ptr<KRMenuInputController> columnsOrRows_;
+    Side rowSide_, columnSide_;
+    // The drawing settings the axis answers read.
+    std::shared_ptr<KRMenuInputController> barType_, errorStyle_;
+    std::shared_ptr<KRNumberInputController> combinedWidth_, betweenBars_;
+    // Click options: the four check boxes and their variable selectors.
+    std::vector<std::shared_ptr<KRButtonInputController>> clickBoxes_;
+    std::vector<std::shared_ptr<KRVariableSelectorController>> clickVariables_;
+    // Every setting by key, in the order they are connected.
+    std::map<std::string, std::shared_ptr<KRInputController>> settings_;
+    std::vector<std::string> keys_;
+    bool clickIndicatorShown_ = false;
+
+    // Grouping state.
+    int64_t rowSerial_ = -1, colSerial_ = -1, mSerial_ = -1;
+    std::optional<KRPivotGrouping> rowsQuantized_, columnsQuantized_;
+    GroupLists rowLists_, columnLists_;
+    std::shared_ptr<VQIntArrayContainer> matrixOfStarts_, indicesForMatrix_;
+    std::shared_ptr<const KRPivotMatrix::Placement> matrixPlacement_;
+    // The value column laid out by cell, kept with the matrix for the column
+    // of that serial number: changing the statistic reuses it.
+    std::optional<KRPivotStatistics::Layout> valueLayout_;
+    int64_t valueLayoutSerial_ = -1;
+    int64_t howManyRowsWereUsedInMatrix_ = 0;
+    // Value state.
+    int64_t valueSerial_ = -1, valueCountType_ = 0;
+    std::shared_ptr<VQDoubleArrayContainer> valueCache_, secondValueCache_, valueRowsCache_, valueColumnsCache_;
+    double valueRowsAndColumns_ = 0;
+    // Drawing state.
+    std::optional<KRPivotDataToDraw> dataToDraw_;
+    int64_t outlineGeneration_ = 0;
+    std::optional<std::string> errorWhenQuantizing_, errorWhenComputingTable_, errorWhenCreatingGraphic_;
+    bool dataTableUpToDate_ = false;
+    KRDerivedDataGuard derivedDataGuard_;
+};
