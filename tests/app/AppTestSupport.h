@@ -75,6 +75,9 @@ private:
 class TestDocument : public KRDocumentLink {
 public:
     TestDocument() : table_(log) {}
+    // Undo steps may hold the last reference to commands and inputs, which
+    // unregister from the listeners as they go: those steps go first.
+    ~TestDocument() override { undo.removeAllActions(); }
 
     bool hasStartedAnUndoStream() const override { return streamOpen; }
     void startingAnUndoStream() override {
