@@ -127,9 +127,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         chosen.push_back(KRDateStringToNumber::createWithFormatStringLocalizationShift(pattern, 1, 0));
         chosen.push_back(KRDateStringToNumber::createWithFormatStringLocalizationShift(pattern, 2, 0));
     }
+    // The character after an AM/PM marker's letter is passed over unchecked
+    // (only the A or P is read), so a byte above 0x7F there may be read.
     bool highBytes = false;
-    for (size_t i = 0; i < text.size() && text[i] != 0; ++i)
-        highBytes = highBytes || static_cast<unsigned char>(text[i]) > 0x7F;
+    for (size_t i = 0; i < text.size() && text[i] != 0; ++i) {
+        const bool afterMarker = i > 0 && std::strchr("AaPp", text[i - 1]) != nullptr;
+        highBytes = highBytes || (static_cast<unsigned char>(text[i]) > 0x7F && !afterMarker);
+    }
     for (const auto& c : chosen) check(*c, text, highBytes);
     for (const auto& c : converters().fast) check(*c, text, highBytes);
     if (data[0] & 1)
