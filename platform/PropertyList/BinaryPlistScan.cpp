@@ -87,6 +87,21 @@ bool containerReferences(const unsigned char* bytes, size_t length, const Traile
     return count <= (length - refs) / t.refSize;
 }
 
+// The bytes a leaf object's content takes (data, ASCII and UTF-16 strings);
+// 0 for other objects and for content that runs past the end (libplist
+// refuses those).
+uint64_t leafPayload(const unsigned char* bytes, size_t length, const Trailer& t, uint64_t index) {
+    size_t pos = 0;
+    if (index >= t.numObjects || !objectOffset(bytes, length, t, index, pos)) return 0;
+    unsigned type = bytes[pos] >> 4;
+    if (type != 0x4 && type != 0x5 && type != 0x6) return 0;
+    uint64_t count = 0;
+    size_t start = 0;
+    if (!objectLength(bytes, length, pos, count, start)) return 0;
+    const uint64_t unit = type == 0x6 ? 2 : 1;
+    return count > (length - start) / unit ? 0 : count * unit;
+}
+
 } // namespace
 
 bool binaryPlistStringsAreSafe(const unsigned char* bytes, size_t length) {
@@ -119,7 +134,7 @@ uint64_t addSaturating(uint64_t a, uint64_t b) {
 } // namespace
 
 BinaryPlistTree checkBinaryPlistTree(const unsigned char* bytes, size_t length, int maxDepth,
-                                     uint64_t maxNodes) {
+                                     uint64_t maxNodes, uint64_t maxPayloadBytes) {
     using Result = BinaryPlistTree;
     Trailer t;
     if (!readTrailer(bytes, length, t) || t.refSize == 0 || t.refSize > 8) return Result::Within;
@@ -133,6 +148,10 @@ BinaryPlistTree checkBinaryPlistTree(const unsigned char* bytes, size_t length, 
     // since the walk stops as soon as a count passes `maxNodes`.
     const uint64_t nodeLimit = std::min<uint64_t>(maxNodes, UINT32_MAX - 1);
     std::vector<uint32_t> nodes(static_cast<size_t>(t.numObjects), 0);
+    // The same for the bytes of data and texts the copies hold: a few shared
+    // blobs of a kilobyte, referenced along a chain of shared arrays, expand
+    // to gigabytes while the nodes stay within their limit.
+    std::vector<uint64_t> payload(static_cast<size_t>(t.numObjects), 0);
     struct Frame {
         uint64_t object = 0;
         size_t refs = 0;
@@ -140,6 +159,7 @@ BinaryPlistTree checkBinaryPlistTree(const unsigned char* bytes, size_t length, 
         uint64_t next = 0;
         uint16_t below = 0; // deepest container count among the children walked
         uint64_t nodes = 1; // this container and the children walked, expanded
+        uint64_t payload = 0; // their data and text bytes, expanded
     };
     std::vector<Frame> path(1);
     path[0].object = t.top;
@@ -148,16 +168,19 @@ BinaryPlistTree checkBinaryPlistTree(const unsigned char* bytes, size_t length, 
     height[t.top] = kOnPath;
     while (!path.empty()) {
         Frame& f = path.back();
-        if (f.nodes > nodeLimit) return Result::TooLarge; // any container holding this one is larger still
+        // Any container holding this one is larger still.
+        if (f.nodes > nodeLimit || f.payload > maxPayloadBytes) return Result::TooLarge;
         if (f.next == f.count) {
             auto h = static_cast<uint16_t>(f.below + 1);
             height[f.object] = h;
             nodes[f.object] = static_cast<uint32_t>(f.nodes);
-            uint64_t expanded = f.nodes;
+            payload[f.object] = f.payload;
+            uint64_t expanded = f.nodes, expandedPayload = f.payload;
             path.pop_back();
             if (!path.empty()) {
                 path.back().below = std::max(path.back().below, h);
                 path.back().nodes = addSaturating(path.back().nodes, expanded);
+                path.back().payload = addSaturating(path.back().payload, expandedPayload);
             }
             continue;
         }
@@ -170,12 +193,14 @@ BinaryPlistTree checkBinaryPlistTree(const unsigned char* bytes, size_t length, 
             if (path.size() + height[child] > limit + 1) return Result::TooDeep;
             f.below = std::max(f.below, height[child]);
             f.nodes = addSaturating(f.nodes, nodes[child]);
+            f.payload = addSaturating(f.payload, payload[child]);
             continue;
         }
         Frame next;
         next.object = child;
         if (!containerReferences(bytes, length, t, child, next.refs, next.count)) {
             f.nodes = addSaturating(f.nodes, 1); // a leaf (or left to libplist to refuse)
+            f.payload = addSaturating(f.payload, leafPayload(bytes, length, t, child));
             continue;
         }
         if (path.size() > limit) return Result::TooDeep; // the child would sit at depth path.size()

@@ -19,20 +19,22 @@ enum class BinaryPlistTree {
     Within,      // within both limits (or a structure the walk cannot follow)
     TooDeep,     // an array, set or dictionary sits deeper than the depth limit
     HoldsItself, // a container holds itself
-    TooLarge,    // the expanded tree has more nodes than the limit
+    TooLarge,    // the expanded tree has more nodes or content bytes than the limits
 };
 
 // Follows the references from the top object (at depth 0). libplist copies a
 // shared object at every reference to it (a dictionary's keys included), so a
 // small file of shared containers can expand beyond memory; this walk visits
 // each object once and adds up the copies instead. Structures it cannot follow
-// are left to libplist (Within).
+// are left to libplist (Within). The bytes of data and texts in the expanded
+// tree are held to `maxPayloadBytes` the same way (TooLarge past it).
 BinaryPlistTree checkBinaryPlistTree(const unsigned char* bytes, size_t length, int maxDepth,
-                                     uint64_t maxNodes);
+                                     uint64_t maxNodes, uint64_t maxPayloadBytes = UINT64_MAX);
 
 inline bool binaryPlistTreeWithin(const unsigned char* bytes, size_t length, int maxDepth,
-                                  uint64_t maxNodes) {
-    return checkBinaryPlistTree(bytes, length, maxDepth, maxNodes) == BinaryPlistTree::Within;
+                                  uint64_t maxNodes, uint64_t maxPayloadBytes = UINT64_MAX) {
+    return checkBinaryPlistTree(bytes, length, maxDepth, maxNodes, maxPayloadBytes) ==
+           BinaryPlistTree::Within;
 }
 
 }  // namespace platform

@@ -44,6 +44,12 @@ constexpr int kMaxDepth = 512;
 // below about 600 MB (and a few seconds).
 constexpr uint64_t kMaxNodesPerInputByte = 4096;
 constexpr uint64_t kMaxNodes = 4'000'000;
+// The data and text bytes that shared objects may expand to: 16 times the
+// file, at least 64 MB and at most 1 GB (a file without shared objects is
+// within whatever its size).
+constexpr uint64_t kExpandedBytesPerInputByte = 16;
+constexpr uint64_t kMinExpandedBytes = uint64_t(64) << 20;
+constexpr uint64_t kMaxExpandedBytes = uint64_t(1) << 30;
 
 thread_local std::string tLastError;
 
@@ -331,15 +337,16 @@ std::optional<PropertyList> readBinary(const void* bytes, size_t length) {
     if (!binaryPlistStringsAreSafe(data, length))
         return refuse("The binary property list holds a text with a NUL character.");
     const uint64_t maxValues = PropertyListCodec::maxBinaryValues(length);
-    switch (checkBinaryPlistTree(data, length, kMaxDepth, maxValues)) {
+    const uint64_t maxBytes = PropertyListCodec::maxBinaryExpandedBytes(length);
+    switch (checkBinaryPlistTree(data, length, kMaxDepth, maxValues, maxBytes)) {
     case BinaryPlistTree::Within: break;
     case BinaryPlistTree::TooDeep: return refuse(tooDeep());
     case BinaryPlistTree::HoldsItself:
         return refuse("The binary property list holds a container inside itself.");
     case BinaryPlistTree::TooLarge:
         return refuse("The binary property list is refused: its shared objects would expand to more than " +
-                      std::to_string(maxValues) + " values, too many for a file of " +
-                      std::to_string(length) + " bytes.");
+                      std::to_string(maxValues) + " values or " + std::to_string(maxBytes) +
+                      " bytes of data and text, too many for a file of " + std::to_string(length) + " bytes.");
     }
     CLocaleScope locale;
     NodeOwner root;
@@ -398,6 +405,12 @@ std::string storableText(std::string_view text) {
 }
 
 bool isStorableText(std::string_view text) { return isWritableText(text); }
+
+uint64_t maxBinaryExpandedBytes(size_t length) {
+    const uint64_t bytes = length;
+    if (bytes >= kMaxExpandedBytes / kExpandedBytesPerInputByte) return std::max(bytes, kMaxExpandedBytes);
+    return std::max(bytes * kExpandedBytesPerInputByte, kMinExpandedBytes);
+}
 
 uint64_t maxBinaryValues(size_t length) {
     const uint64_t bytes = length;

@@ -7,7 +7,8 @@
 // nested more than 512 deep are refused both ways. Binary input whose objects,
 // with every shared object copied at each reference to it (as libplist
 // expands them), would make more values than maxBinaryValues() allows for its
-// size is refused too. Codecs run in the C locale whatever the process
+// size is refused too, and so is input whose data and texts would expand
+// past maxBinaryExpandedBytes(). Codecs run in the C locale whatever the process
 // locale is.
 //
 // Limits of the formats as libplist handles them: dates lie between 1933 and
@@ -48,6 +49,9 @@ bool isStorableText(std::string_view text);
 // The most values a binary property list of `length` bytes may expand to: a
 // few thousand per byte, and 4 million at most (some 600 MB once read).
 uint64_t maxBinaryValues(size_t length);
+// The bytes of data and text that binary input of that length may expand to
+// through shared objects.
+uint64_t maxBinaryExpandedBytes(size_t length);
 
 std::string toXML(const PropertyList& value);
 std::vector<uint8_t> toBinary(const PropertyList& value);

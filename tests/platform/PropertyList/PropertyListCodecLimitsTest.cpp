@@ -132,6 +132,45 @@ TEST(PropertyListCodecLimits, SharedObjectsExpandingPastTheInputSizeAreRefused) 
     EXPECT_EQ(report, "");
 }
 
+// Arrays each holding the next twice, down to one data object of `blobBytes`.
+std::vector<uint8_t> sharedBlobBinary(int depth, size_t blobBytes) {
+    std::vector<std::vector<uint8_t>> objects;
+    for (int i = 0; i < depth; ++i) objects.push_back(container(0xA0, {uint64_t(i + 1), uint64_t(i + 1)}, 4, 2));
+    std::vector<uint8_t> data = {0x4F, 0x13};
+    const auto count = bigEndian(blobBytes, 8);
+    data.insert(data.end(), count.begin(), count.end());
+    data.resize(data.size() + blobBytes, 0x55);
+    objects.push_back(data);
+    return binaryPlist(objects, 4);
+}
+
+TEST(PropertyListCodecLimits, SharedDataExpandingPastItsByteBoundIsRefused) {
+    // A 2,000-byte blob under 16 levels is 131,071 values, well within the
+    // values' bound of a 2 KB file, but 131 MB of data; under 22 levels 8 GB,
+    // which took minutes and all the memory there was.
+    const std::string report = inLimitedChild([] {
+        std::string failures;
+        for (int depth : {16, 22}) {
+            failures += refusedForExpanding(sharedBlobBinary(depth, 2000), std::to_string(depth) + " levels");
+            if (!mentions(platform::PropertyListCodec::lastError(), "bytes of data and text"))
+                failures += "no word of the data's bytes: " + platform::PropertyListCodec::lastError() + "\n";
+        }
+        return failures;
+    });
+    EXPECT_EQ(report, "");
+    // 10 levels, 2 MB of copies of the blob from a 2 KB file, read; so does a
+    // blob of 5 MB that nothing shares.
+    auto shared = platform::PropertyListCodec::fromBinary(sharedBlobBinary(10, 2000));
+    ASSERT_TRUE(shared) << platform::PropertyListCodec::lastError();
+    EXPECT_EQ(shared->size(), 2u);
+    auto alone = platform::PropertyListCodec::fromBinary(sharedBlobBinary(0, size_t(5) << 20));
+    ASSERT_TRUE(alone) << platform::PropertyListCodec::lastError();
+    EXPECT_EQ(platform::PropertyListCodec::maxBinaryExpandedBytes(0), uint64_t(64) << 20);
+    EXPECT_EQ(platform::PropertyListCodec::maxBinaryExpandedBytes(size_t(32) << 20), uint64_t(512) << 20);
+    EXPECT_EQ(platform::PropertyListCodec::maxBinaryExpandedBytes(size_t(100) << 20), uint64_t(1) << 30);
+    EXPECT_EQ(platform::PropertyListCodec::maxBinaryExpandedBytes(size_t(2) << 30), uint64_t(2) << 30);
+}
+
 TEST(PropertyListCodecLimits, TheBoundGrowsWithTheInputUpToAnAbsoluteCap) {
     EXPECT_EQ(platform::PropertyListCodec::maxBinaryValues(0), 0u);
     EXPECT_EQ(platform::PropertyListCodec::maxBinaryValues(131), 131u * 4096u);
