@@ -203,7 +203,8 @@ TEST_F(TextSettings, LinesAlignLeftCentredRightAndAtACharacter) {
 
 TEST_F(TextSettings, TheLineSpacingRule) {
     auto c = add();
-    const VQDrawingStyleFont& style = *c->fontStyle().drawingStyle();
+    const auto held = c->fontStyle().drawingStyle();  // the style is made on asking: keep it
+    const VQDrawingStyleFont& style = *held;
     using M = KRMultipleLinesCommand;
     EXPECT_NEAR(M::spacingInformationSpacingTagExact(style, 1, 0).lineSpace, style.lineHeight(), 1e-12);
     EXPECT_NEAR(M::spacingInformationSpacingTagExact(style, 2, 0).lineSpace, 0.8 * style.lineHeight(), 1e-12);
