@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace platform {
@@ -87,19 +88,34 @@ bool containerReferences(const unsigned char* bytes, size_t length, const Traile
     return count <= (length - refs) / t.refSize;
 }
 
-// The bytes a leaf object's content takes (data, ASCII and UTF-16 strings);
-// 0 for other objects and for content that runs past the end (libplist
-// refuses those).
-uint64_t leafPayload(const unsigned char* bytes, size_t length, const Trailer& t, uint64_t index) {
-    size_t pos = 0;
-    if (index >= t.numObjects || !objectOffset(bytes, length, t, index, pos)) return 0;
-    unsigned type = bytes[pos] >> 4;
-    if (type != 0x4 && type != 0x5 && type != 0x6) return 0;
-    uint64_t count = 0;
+// The content of a data (0x4), ASCII string (0x5) or UTF-16 string (0x6)
+// object: its type, where its bytes start and how many units (1 or 2 bytes)
+// it holds. None for other objects and for content that runs past the end
+// (libplist refuses those itself).
+struct LeafContent {
+    unsigned type = 0;
     size_t start = 0;
-    if (!objectLength(bytes, length, pos, count, start)) return 0;
-    const uint64_t unit = type == 0x6 ? 2 : 1;
-    return count > (length - start) / unit ? 0 : count * unit;
+    uint64_t count = 0;
+    uint64_t unit = 1;
+};
+
+std::optional<LeafContent> leafContent(const unsigned char* bytes, size_t length, const Trailer& t,
+                                       uint64_t index) {
+    size_t pos = 0;
+    if (index >= t.numObjects || !objectOffset(bytes, length, t, index, pos)) return std::nullopt;
+    LeafContent leaf;
+    leaf.type = bytes[pos] >> 4;
+    if (leaf.type != 0x4 && leaf.type != 0x5 && leaf.type != 0x6) return std::nullopt;
+    if (!objectLength(bytes, length, pos, leaf.count, leaf.start)) return std::nullopt;
+    leaf.unit = leaf.type == 0x6 ? 2 : 1;
+    if (leaf.count > (length - leaf.start) / leaf.unit) return std::nullopt;
+    return leaf;
+}
+
+// The bytes a leaf object's content takes; 0 for objects without content.
+uint64_t leafPayload(const unsigned char* bytes, size_t length, const Trailer& t, uint64_t index) {
+    const auto leaf = leafContent(bytes, length, t, index);
+    return leaf ? leaf->count * leaf->unit : 0;
 }
 
 } // namespace
@@ -108,18 +124,11 @@ bool binaryPlistStringsAreSafe(const unsigned char* bytes, size_t length) {
     Trailer t;
     if (!readTrailer(bytes, length, t)) return true;
     for (uint64_t i = 0; i < t.numObjects; ++i) {
-        size_t pos = 0;
-        if (!objectOffset(bytes, length, t, i, pos)) continue;
-        unsigned type = bytes[pos] >> 4;
-        if (type != 0x5 && type != 0x6) continue;
-        uint64_t count = 0;
-        size_t start = 0;
-        if (!objectLength(bytes, length, pos, count, start)) continue;
-        uint64_t unit = type == 0x5 ? 1 : 2;
-        if (count > (length - start) / unit) continue; // libplist refuses it itself
-        for (uint64_t k = 0; k < count; ++k) {
-            const unsigned char* c = bytes + start + k * unit;
-            if (c[0] == 0 && (unit == 1 || c[1] == 0)) return false;
+        const auto leaf = leafContent(bytes, length, t, i);
+        if (!leaf || leaf->type == 0x4) continue; // data may hold NULs
+        for (uint64_t k = 0; k < leaf->count; ++k) {
+            const unsigned char* c = bytes + leaf->start + k * leaf->unit;
+            if (c[0] == 0 && (leaf->unit == 1 || c[1] == 0)) return false;
         }
     }
     return true;

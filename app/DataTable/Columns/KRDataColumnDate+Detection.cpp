@@ -115,13 +115,17 @@ std::vector<KRDataColumnDate::FormatEntry> KRDataColumnDate::formatsThatWorkFor(
     return out;
 }
 
-std::vector<KRDataColumnDate::FormatEntry> KRDataColumnDate::formatsThatWork() {
+KRDataColumnDate::Strings KRDataColumnDate::firstNonEmptyCells(size_t count) {
     Strings sample;
-    for (int64_t row = 0; row < howManyEntries() && sample.size() < 100; ++row) {
+    for (int64_t row = 0; row < howManyEntries() && sample.size() < count; ++row) {
         std::string t = editStringVersionForRow(row);
         if (!t.empty()) sample.push_back(t);
     }
-    return formatsThatWorkFor(sample, true);
+    return sample;
+}
+
+std::vector<KRDataColumnDate::FormatEntry> KRDataColumnDate::formatsThatWork() {
+    return formatsThatWorkFor(firstNonEmptyCells(100), true);
 }
 
 std::optional<KRDataColumnDate::FormatEntry> KRDataColumnDate::suggestedDateFormat(const Strings& texts, bool allowSlow) {
@@ -167,14 +171,11 @@ void KRDataColumnDate::pickAGoodFormat() {
 }
 
 std::optional<KRDataColumnDate::FormatEntry> KRDataColumnDate::adoptAFormatWhenNoCellReads() {
-    int64_t tried = 0;
-    for (int64_t row = 0; row < howManyEntries() && tried < 100; ++row) {
-        if (textAt(row).empty()) continue;
-        ++tried;
-        if (valueAtRow(row)) return std::nullopt;
-    }
-    if (tried == 0) return std::nullopt;
-    for (const auto& e : formatsThatWork())
+    const Strings sample = firstNonEmptyCells(100);
+    if (sample.empty()) return std::nullopt;
+    for (const std::string& text : sample)
+        if (std::isfinite(timeInSecondsFromString(text))) return std::nullopt;
+    for (const auto& e : formatsThatWorkFor(sample, true))
         if (e.info.failed == 0 && e.type != "MB") {
             applyFormat(*this, e, false, false);
             return e;

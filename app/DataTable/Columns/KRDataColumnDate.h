@@ -140,6 +140,8 @@ public:
                                               const std::optional<std::string>& append, int64_t n);
     static std::vector<FormatEntry> formatsThatWorkFor(const Strings& texts, bool allowSlow);
     std::vector<FormatEntry> formatsThatWork();
+    // The texts of the first `count` cells that are not empty, in row order.
+    Strings firstNonEmptyCells(size_t count);
     static std::optional<FormatEntry> suggestedDateFormat(const Strings& texts, bool allowSlow);
     void pickAGoodFormat();
     // After an import: when none of the first hundred non-empty cells reads
