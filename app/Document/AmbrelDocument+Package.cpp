@@ -356,7 +356,7 @@ bool KRDocumentPackage::writeGraphs(platform::PropertyList& content, std::string
         if (names.count(drawing.uuid())) drawing.forgetGraphFile();
         std::string failure;
         std::optional<platform::PropertyList> reference =
-            drawing.writeGraphFile(entry->propertyList(false), options, &failure);
+            drawing.writeGraphFile(entry->propertyListForSave(false, &options, nullptr), options, &failure);
         if (!reference)
             return fail(error, "Could not save: the part \"Graphs\" (graph " + std::to_string(number) +
                                    ") of the document " + failure);

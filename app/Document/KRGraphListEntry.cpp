@@ -33,10 +33,11 @@ std::shared_ptr<KRGraphEntry> KRGraphEntry::createForDocument(KRDocumentLink* do
     return std::make_shared<KRGraphEntry>(DataDocumentDrawingGraph::createWithDocument(document));
 }
 
-platform::PropertyList KRGraphEntry::propertyList(bool saveSerialNumber) const {
+platform::PropertyList KRGraphEntry::propertyListForSave(bool saveSerialNumber, platform::PropertyList* saveContext,
+                                                         VQDataStorage* dataFile) const {
     platform::PropertyList p = stored_.isDictionary() ? stored_ : platform::PropertyList::dictionary();
     if (auto* graph = dynamic_cast<DataDocumentDrawingGraph*>(drawing_.get())) {
-        platform::PropertyList own = graph->inlinePropertyList(platform::PropertyList());
+        platform::PropertyList own = graph->inlinePropertyListForSave(platform::PropertyList(), saveContext, dataFile);
         if (const platform::PropertyList* commands = own.get("Commands")) p.set("Commands", *commands);
     }
     p.set("Type", platform::PropertyList::string("XY"));

@@ -13,6 +13,7 @@
 #include "app/DrawCenters/Graph/Commands/KRPivotCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRStyleSettingsGraph.h"
 #include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
+#include "app/DrawCenters/Shared/Commands/KRTextBlockController.h"
 #include "app/DrawCenters/Graph/Commands/KRUnknownCommand.h"
 #include "app/DrawCenters/Graph/KRCommandRegistry.h"
 #include "app/DrawCenters/Graph/KRGraphColumnRules.h"
@@ -328,6 +329,19 @@ int DataDocumentDrawingGraph::kindOfFileForDrop(const std::filesystem::path& fil
         if (ext == image) return 1;
     if (ext == "rtf" || ext == "rtfd") return 2;
     return 0;
+}
+
+std::shared_ptr<DataDrawingCommand> DataDocumentDrawingGraph::addTextBlockFromFile(const std::filesystem::path& file,
+                                                                                 const DataDrawingCommand* anchor) {
+    KRDocumentLink* doc = document();
+    if ((doc && doc->isReadOnly()) || kindOfFileForDrop(file) != 2) return nullptr;
+    UndoStream stream(doc);
+    auto command = KRCommandRegistry::shared().create("Text Block", this);
+    auto* block = dynamic_cast<KRTextBlockController*>(command.get());
+    if (!block) return nullptr;
+    block->setContentFromFile(file.string());
+    finishCommandAndPutAfterCommandWithCounts(command, anchor);
+    return command;
 }
 
 // ---- groups ----

@@ -17,6 +17,7 @@
 #include "app/DrawCenters/Graph/Commands/KRStyleSettingsGraph.h"
 #include "app/DrawCenters/Graph/Commands/KRUnknownCommand.h"
 #include "app/DrawCenters/Shared/Commands/KRCollapserCommand.h"
+#include "app/DrawCenters/Shared/Commands/KRTextBlockController.h"
 
 KRCommandRegistry& KRCommandRegistry::shared() {
     static KRCommandRegistry registry;
@@ -48,6 +49,9 @@ KRCommandRegistry::KRCommandRegistry() {
     kinds_["Label"] = [](DataDocumentDrawing* g) { return DataDrawingCommand::createNewFor<KRLabelCommand>(g); };
     kinds_["Multiple Lines"] = [](DataDocumentDrawing* g) {
         return DataDrawingCommand::createNewFor<KRMultipleLinesCommand>(g);
+    };
+    kinds_["Text Block"] = [](DataDocumentDrawing* g) {
+        return DataDrawingCommand::createNewFor<KRTextBlockController>(g);
     };
     kinds_["Style Settings"] = [](DataDocumentDrawing* g) {
         return DataDrawingCommand::createNewFor<KRStyleSettingsGraph>(g);
