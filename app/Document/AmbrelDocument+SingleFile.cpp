@@ -99,7 +99,8 @@ bool KRDocumentSingleFile::read(AmbrelDocument& doc, const std::string& path, st
         KRDocumentColumnReader(doc, path, none, file.get()).readSingleFileColumns(columns->asArray());
     }
     if (const platform::PropertyList* graphs = content->get("Graphs"); graphs && graphs->isArray() && graphs->size() > 0)
-        doc.setGraphsFromList(*graphs, [](const platform::PropertyList& entry, KRGraphEntry&) { return entry; });
+        doc.setGraphsFromList(*graphs, [](const platform::PropertyList& entry, KRGraphEntry&) { return entry; }, nullptr,
+                              file.get());
     doc.finishReading(*content);
     return true;
 }

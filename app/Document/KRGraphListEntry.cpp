@@ -54,12 +54,12 @@ platform::PropertyList KRGraphEntry::propertyListForSave(bool saveSerialNumber, 
     return p;
 }
 
-void KRGraphEntry::fillFromPropertyList(const platform::PropertyList& list) {
+void KRGraphEntry::fillFromPropertyListDataFile(const platform::PropertyList& list, VQDataStorage* dataFile) {
     if (!list.isDictionary()) return;
     stored_ = list;
     stored_.remove("Serial Number");
     setAdditionalProperties(list);
-    if (auto* graph = dynamic_cast<DataDocumentDrawingGraph*>(drawing_.get())) graph->fillFromPropertyList(list, std::nullopt);
+    if (auto* graph = dynamic_cast<DataDocumentDrawingGraph*>(drawing_.get())) graph->fillFromPropertyList(list, std::nullopt, dataFile);
 }
 
 platform::PropertyList KRGraphEntry::additionalProperties() const {

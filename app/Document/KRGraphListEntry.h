@@ -85,7 +85,8 @@ public:
     // The same within a document save (DataDrawingCommand::propertyListForSave).
     platform::PropertyList propertyListForSave(bool saveSerialNumber, platform::PropertyList* saveContext,
                                                VQDataStorage* dataFile) const;
-    void fillFromPropertyList(const platform::PropertyList& list) override;
+    void fillFromPropertyList(const platform::PropertyList& list) override { fillFromPropertyListDataFile(list, nullptr); }
+    void fillFromPropertyListDataFile(const platform::PropertyList& list, VQDataStorage* dataFile);
     KRGraphEntryPtr clone() const override;
     // {"Flagged", "Name" (only when named)}.
     platform::PropertyList additionalProperties() const override;
