@@ -64,6 +64,19 @@ TEST(ExtraAxisInGraph, TheLayoutKeepsRoomOnTheAxissSide) {
     }
 }
 
+TEST(ExtraAxisInGraph, TheSecondAddedAxisLabelsY) {
+    ExtraAxisGraph f;
+    auto first = std::dynamic_pointer_cast<KRExtraAxisCommand>(f.graph->addCommandForAction("addExtraAxis:"));
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(first->isStandardXAxis());
+    auto second = std::dynamic_pointer_cast<KRExtraAxisCommand>(f.graph->addCommandForAction("addExtraAxis:"));
+    ASSERT_TRUE(second);
+    EXPECT_TRUE(second->isStandardYAxis());
+    auto third = std::dynamic_pointer_cast<KRExtraAxisCommand>(f.graph->addCommandForAction("addExtraAxis:"));
+    ASSERT_TRUE(third);
+    EXPECT_TRUE(third->isStandardXAxis()) << "both kinds are there";
+}
+
 TEST(ExtraAxisInGraph, AnSVGOfTheGraphShowsTheAxisWhereItLies) {
     views_test::requireTool("/usr/bin/rsvg-convert");
     ExtraAxisGraph f;
