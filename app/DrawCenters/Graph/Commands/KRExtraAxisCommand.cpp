@@ -257,6 +257,27 @@ void KRExtraAxisCommand::switchToYAxis() {
     updateAxisIcon();
 }
 
+void KRExtraAxisCommand::moveUIFrom(KRDependencyBase* other) {
+    auto* twin = dynamic_cast<KRExtraAxisCommand*>(other);
+    if (!twin) {
+        VQMessageCenter::seriousErrorMessage("Wrong type - " + (other ? other->className() : std::string("nil")));
+        return;
+    }
+    if (twin == this) return;
+    for (const std::string& name : objectNames())
+        if (KRInputController* mine = objectWithName(name))
+            if (KRInputController* theirs = twin->objectWithName(name)) mine->moveUIFrom(theirs);
+    updateViews();
+    axisNumberDisplayed_ = 0;
+    updateAxisIcon();
+}
+
+void KRExtraAxisCommand::disconnectUI() {
+    for (const std::string& name : objectNames())
+        if (KRInputController* input = objectWithName(name)) input->disconnectUI();
+    KRDrawingCommand::disconnectUI();
+}
+
 // ---- row state ----
 
 std::pair<std::string, std::string> KRExtraAxisCommand::locationTitles() const {

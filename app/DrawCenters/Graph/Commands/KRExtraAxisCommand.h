@@ -86,6 +86,10 @@ public:
                                                double proposed) override;
     // Turns a new extra axis into a y axis (no undo step of its own).
     void switchToYAxis();
+    // Takes over the controls of a twin of this class ("Wrong type - %@" for
+    // another class) and shows the icon anew; disconnectUI drops them.
+    void moveUIFrom(KRDependencyBase* other) override;
+    void disconnectUI() override;
 
     // Row state: the icon shown ("Extra X Axis" or "Extra Y Axis"), the
     // location tab (0 inside, 1 offset, 2 other) and the titles of the

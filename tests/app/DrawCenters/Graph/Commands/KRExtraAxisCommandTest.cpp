@@ -150,6 +150,20 @@ TEST_F(ExtraAxis, RoomItTakesBesideTheGraph) {
     EXPECT_EQ(axis->spaceForYAxis(), 0) << "drawn only by the Magnify command";
 }
 
+TEST_F(ExtraAxis, RowStateFollowsTypeAndLocation) {
+    auto axis = addAxis();
+    EXPECT_EQ(axis->imageName(), "Extra X Axis");
+    EXPECT_EQ(axis->locationTitles().first, "Bottom");
+    EXPECT_EQ(axis->locationTab(), 0);
+    axis->axisLocationSetting().setTagRecordUndo(KRExtraAxisCommand::kOnPlotTitle, false);
+    EXPECT_EQ(axis->locationTab(), 1);
+    axis->axisTypeSetting().setTagRecordUndo(KRExtraAxisCommand::kYAxis, false);
+    EXPECT_EQ(axis->axisNumberDisplayed(), KRExtraAxisCommand::kYAxis);
+    EXPECT_EQ(axis->locationTitles().second, "Right");
+    axis->moveUIFrom(graph->styleSettingsCommand());
+    EXPECT_TRUE(app_test::received("Wrong type - KRStyleSettingsGraph"));
+}
+
 TEST_F(ExtraAxis, SlidersAndRangeQueries) {
     auto axis = addAxis();
     axis->axisLineWidth().setNumberStringRecordUndo("2", false);
