@@ -38,12 +38,6 @@ std::pair<double, double> fromKelvin(int32_t scale) {
 }
 
 bool finite(const std::optional<double>& v) { return v && std::isfinite(*v); }
-
-platform::PropertyList reals(const std::vector<double>& values) {
-    platform::PropertyList list = platform::PropertyList::array();
-    for (double v : values) list.push(platform::PropertyList::real(v));
-    return list;
-}
 }  // namespace
 
 // ---- conversion ----
@@ -124,61 +118,10 @@ bool KRExtraAxisCommand::containsValueInsideRange(double v) const {
 
 // ---- ticks ----
 
-platform::PropertyList KRExtraAxisCommand::locations() const {
-    switch (tickChoice()) {
-        case 2: {
-            const auto stride = tickStride_->number();
-            return stride ? platform::PropertyList::real(*stride) : platform::PropertyList();
-        }
-        case 3: {
-            platform::PropertyList d = platform::PropertyList::dictionary();
-            const auto major = tickValues_->numbers();
-            const auto minor = minorTickMarksValues_->numbers();
-            if (major && !major->empty()) d.set("Major", reals(*major));
-            if (minor && !minor->empty()) d.set("Minor", reals(*minor));
-            return d;
-        }
-        case 4: {
-            platform::PropertyList d = platform::PropertyList::dictionary();
-            if (tickLocations_->somethingSelected()) d.set("Locations", platform::PropertyList::boolean(true));
-            if (tickLabels_->somethingSelected()) d.set("Labels", platform::PropertyList::boolean(true));
-            return d;
-        }
-        case 5: {
-            platform::PropertyList d = platform::PropertyList::dictionary();
-            KRDocumentLink* doc = document();
-            KRDataTableLink* table = doc ? doc->table() : nullptr;
-            if (table && table->columnNumber(0)) d.set("Locations", platform::PropertyList::string("Row Numbers"));
-            if (categories_->somethingSelected()) d.set("Labels", platform::PropertyList::boolean(true));
-            d.set("Categories", platform::PropertyList::string("YES"));
-            return d;
-        }
-        case 6: {
-            platform::PropertyList d = platform::PropertyList::dictionary();
-            d.set("Angle", platform::PropertyList::integer(radDeg_->whichTagSelected()));
-            return d;
-        }
-        case 8: {
-            platform::PropertyList d = platform::PropertyList::dictionary();
-            d.set("Currency", platform::PropertyList::integer(currencyFormat_->whichTagSelected()));
-            d.set("Negative", platform::PropertyList::boolean(currencyNegativeParenthesis_->selected()));
-            d.set("Negative Red", platform::PropertyList::boolean(currencyNegativeRed_->selected()));
-            return d;
-        }
-        default:
-            // Automatic ticks (1) carry no description: the main axis keeps
-            // no per-axis category information an extra axis could borrow.
-            return {};
-    }
-}
+platform::PropertyList KRExtraAxisCommand::locations() const { return tickChoiceSettings().locations(document()); }
 
 void KRExtraAxisCommand::setAutomaticFormat(VQAxis& axis) const {
-    const int32_t choice = tickChoice();
-    const int32_t format = automaticFormat_->whichTagSelected();
-    if ((choice != 1 && choice != 2) || format < 2) return;
-    if (KRAxisSettings* main = mainAxis())
-        main->changeFormatFor(axis, format, automaticEngineeringUnits_->whichTagSelected(),
-                              automaticThousandsOptions_->whichTagSelected(), automaticFormatString_->stringValue());
+    tickChoiceSettings().setAutomaticFormat(axis, mainAxis());
 }
 
 void KRExtraAxisCommand::setAutomaticFormatForXAxis(VQAxis& axis) const { setAutomaticFormat(axis); }

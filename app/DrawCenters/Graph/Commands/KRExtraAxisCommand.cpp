@@ -217,12 +217,6 @@ void KRExtraAxisCommand::finishConnections() {
     KRDrawingCommand::finishConnections();
 }
 
-void KRExtraAxisCommand::establishDependencyConnections() {
-    KRDrawingCommand::establishDependencyConnections();
-    // The style sheet's grid styles are stored values, not line settings:
-    // the drawing reads them where the "same as" type is chosen (gridStyle()).
-}
-
 void KRExtraAxisCommand::setDocument(KRDocumentLink* document) {
     if (KRDocumentLink* old = this->document(); old && old != document)
         old->removeListenerForNotice(this, KRDocumentNotice::RemovingDrawingCommand);

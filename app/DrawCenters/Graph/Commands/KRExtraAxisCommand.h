@@ -24,6 +24,7 @@
 #include <string>
 
 #include "app/DrawCenters/Graph/Commands/KRAxisTickCaller.h"
+#include "app/DrawCenters/Graph/Commands/KRAxisTickChoice.h"
 #include "app/DrawCenters/Graph/Commands/KRDrawingCommand.h"
 #include "shared/Drawing/Support/VQAxis.h"
 #include "shared/Quartz/VQDrawingStyleCurve.h"
@@ -69,8 +70,6 @@ public:
     // ---- settings (KRExtraAxisCommand.cpp) ----
     void createForCommandLine() override;
     void finishConnections() override;
-    // The style sheet's grid styles become the "same as" of the grid line settings.
-    void establishDependencyConnections() override;
     void setDocument(KRDocumentLink* document) override;
     // A change of the hide or exclude switch, the location, or (for a
     // standard axis) the range or position also redraws the standard axes
@@ -126,6 +125,9 @@ public:
     bool containsValueInsideRange(double v) const;
     // What the tick computation is told of the tick choice.
     platform::PropertyList locations() const;
+    KRAxisTickChoice tickChoiceSettings() const { return KRAxisTickChoiceOf(*this); }
+    template <class Axis>
+    friend KRAxisTickChoice KRAxisTickChoiceOf(const Axis& a);
     void setAutomaticFormatForXAxis(VQAxis& axis) const override;
     void setAutomaticFormatForYAxis(VQAxis& axis) const override;
     KRColumnLink* categoryLabelColumn(bool xAxis) const override;
@@ -190,6 +192,7 @@ private:
     void addLineAndArrows(const VQ1DAdezDrawingInfo& info, Frame& f, VQDrawingGroup& group) const;
     void addTitle(const VQ1DAdezDrawingInfo& info, const VQAxis::Ptr& numbers, Frame& f, VQDrawingGroup& group,
                   KRDrawingScratch& scratch);
+    // A grid line setting's style; "same as" is the style sheet's (minor) grid style.
     VQDrawingStyleCurve::Ptr gridStyle(KRLineStyleInputController& input, bool major) const;
 
     std::shared_ptr<KRMenuInputController> unitConversion_;
