@@ -200,9 +200,12 @@ const std::vector<std::string>& KRBoxCommand::entriesInParameterTable() const {
 }
 
 std::vector<std::pair<std::string, double>> KRBoxCommand::percentages() {
+    // Values that print alike ("95%" and 0.95) are one percentage.
     std::vector<std::pair<std::string, double>> named;
-    for (double p : sortedDistinctWithin(percentageValues_->numbers(), true))
-        named.emplace_back(VQAsciiFormat::formatG(p * 100, 15) + "%", p);
+    for (double p : sortedDistinctWithin(percentageValues_->numbers(), true)) {
+        std::string name = VQAsciiFormat::formatG(p * 100, 15) + "%";
+        if (named.empty() || named.back().first != name) named.emplace_back(std::move(name), p);
+    }
     return named;
 }
 
