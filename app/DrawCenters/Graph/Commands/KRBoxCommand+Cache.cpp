@@ -104,6 +104,7 @@ bool KRBoxCommand::updateValues() {
     if (!locationColumn) {
         groups_ = KRBoxGroupsWithoutLocation(rows);
     } else if (isText(locationColumn)) {
+        updateCategoryStrings();
         const std::optional<KRColumnUniqueTexts> unique = locationColumn->uniqueTextsView();
         const int64_t indexCount = unique ? unique->indices.size() : 0;
         if (indexCount < rows.n) {
