@@ -4,6 +4,7 @@
 // column (natural order, or the order and names of a label column) or by the
 // positions of a number column (optionally binned), each group with its
 // statistics and, by display type, its histogram, kernel density or interval.
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <optional>

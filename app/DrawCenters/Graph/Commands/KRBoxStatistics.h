@@ -3,6 +3,7 @@
 // whisker ends and the normal and extreme outliers with their table rows.
 // Everything the box command draws, reads out or tabulates about a group
 // comes from this record; its key names are also the names shown to the user.
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
