@@ -15,49 +15,26 @@
 #include <string>
 #include <vector>
 
-#include "app/DataTable/Columns/KRDataColumnSpecified.h"
 #include "app/DataTable/Columns/KRDataColumnString.h"
 #include "app/DrawCenters/Graph/Commands/KRBoxCommand.h"
 #include "app/InputControllers/KRColumnSelectorController.h"
-#include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
-#include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
 #include "shared/Support/Misc/Container/VQIntArrayContainer.h"
 #include "bench/BenchDocument.h"
 
 namespace {
 
-char* bytesOf(const VQDoubleArrayContainer& c) { return reinterpret_cast<char*>(c.mutableDoublePointer()); }
-char* bytesOf(const VQIntArrayContainer& c) { return reinterpret_cast<char*>(c.mutableIntPointer()); }
-
-template <class Container>
-std::shared_ptr<Container> read(const std::string& path, int64_t elementSize) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    const auto bytes = static_cast<int64_t>(in.tellg());
-    in.seekg(0);
-    auto c = Container::createArrayOfLength(bytes / elementSize);
-    in.read(bytesOf(*c), bytes);
-    return c;
-}
-
-std::shared_ptr<KRDataColumnSpecified> numberColumn(BenchDocument& doc, const std::string& path) {
-    auto numbers = read<VQDoubleArrayContainer>(path, 8);
-    const int64_t n = numbers->length();
-    auto included = VQCharacterArrayContainer::createArrayOfLength(n);
-    auto decimals = VQCharacterArrayContainer::createArrayOfLength(n);
-    std::memset(included->mutableCharPointer(), 1, static_cast<size_t>(n));
-    std::memset(decimals->mutableCharPointer(), 4, static_cast<size_t>(n));
-    auto column = KRDataColumnSpecified::createEmptyFor(&doc);
-    column->replaceDataWithFixedDecimals(numbers, included, decimals);
-    return column;
-}
-
+// The text column of the labels and the per-row label codes (32-bit integers) written by the script.
 std::shared_ptr<KRDataColumnString> textColumn(BenchDocument& doc, const std::string& folder) {
     std::vector<std::string> labels;
     std::ifstream in(folder + "/labels.txt");
     for (std::string line; std::getline(in, line);)
         if (!line.empty()) labels.push_back(line);
-    return KRDataColumnString::createFromListReferencesForDocument(labels, read<VQIntArrayContainer>(folder + "/codes.i32", 4),
-                                                                   &doc);
+    std::ifstream codesIn(folder + "/codes.i32", std::ios::binary | std::ios::ate);
+    const auto bytes = static_cast<int64_t>(codesIn.tellg());
+    codesIn.seekg(0);
+    auto codes = VQIntArrayContainer::createArrayOfLength(bytes / 4);
+    codesIn.read(reinterpret_cast<char*>(codes->mutableIntPointer()), bytes);
+    return KRDataColumnString::createFromListReferencesForDocument(labels, codes, &doc);
 }
 
 }  // namespace
@@ -71,7 +48,7 @@ int main(int argc, char** argv) {
     BenchDocument doc;
     doc.graph = DataDocumentDrawingGraph::createWithDocument(&doc);
     doc.dataTable.addDataColumnAtLocation(textColumn(doc, folder), 1);
-    doc.dataTable.addDataColumnAtLocation(numberColumn(doc, folder + "/v.f64"), 2);
+    doc.dataTable.addDataColumnAtLocation(benchColumnOfRawDoubles(doc, folder + "/v.f64"), 2);
     auto command = KRBoxCommand::createNewFor(doc.graph.get());
     command->values().setSelectionRecordUndo(2, false);
     command->locations().setSelectionRecordUndo(1, false);

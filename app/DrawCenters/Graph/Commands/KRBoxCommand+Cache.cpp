@@ -127,7 +127,8 @@ bool KRBoxCommand::updateValues() {
     cacheIsNotEmpty_ = !groups_.entries.empty();
     if (hasValueLists_ || cacheIsNotEmpty_) ++cacheNumberForStatistics_;
     setErrorExplanation(groups_.errorExplanation);
-    return cacheIsNotEmpty_ || hasValueLists_ ? true : wasNotEmpty;
+    // A rebuild that made no group answers as the cache was before it.
+    return cacheIsNotEmpty_ || wasNotEmpty;
 }
 
 void KRBoxCommand::updateCacheXLinearYLinear(bool xLinear, bool yLinear) {

@@ -6,6 +6,7 @@
 
 #include "app/DataTable/MBSortStringColumnSupport.h"
 #include "core/Support/QXOrder.h"
+#include "core/Support/QXParallelChunks.h"
 #include "shared/Support/DataStorage/VQAsciiFormat.h"
 
 namespace {
@@ -16,10 +17,8 @@ struct KRBoxValueAndIndex {
     int32_t row;
 };
 
-void sortByValue(std::vector<KRBoxValueAndIndex>& pairs) {
-    std::sort(pairs.begin(), pairs.end(),
-              [](const KRBoxValueAndIndex& a, const KRBoxValueAndIndex& b) { return QXNaNLastLess(a.value, b.value); });
-}
+// By the double alone; equal doubles keep no particular order.
+bool byValue(const KRBoxValueAndIndex& a, const KRBoxValueAndIndex& b) { return QXNaNLastLess(a.value, b.value); }
 
 // The extent of sorted numbers, and of their positive part.
 struct Extents {
@@ -40,16 +39,33 @@ struct Extents {
     }
 };
 
-KRBoxGroupStatistics statisticsOf(std::vector<KRBoxValueAndIndex>& pairs, Extents* extents) {
-    sortByValue(pairs);
-    MutableDoubleArray values(long(pairs.size()), 1, 1);
-    std::vector<int32_t> rows(pairs.size());
-    for (size_t i = 0; i < pairs.size(); ++i) {
-        values(long(i)) = pairs[i].value;
-        rows[i] = pairs[i].row;
+// Sorts the pairs [begin, end) by value and gives their statistics.
+KRBoxGroupStatistics statisticsOf(KRBoxValueAndIndex* begin, KRBoxValueAndIndex* end) {
+    std::sort(begin, end, byValue);
+    const size_t n = size_t(end - begin);
+    MutableDoubleArray values(long(n), 1, 1);
+    std::vector<int32_t> rows(n);
+    for (size_t i = 0; i < n; ++i) {
+        values(long(i)) = begin[i].value;
+        rows[i] = begin[i].row;
     }
-    if (extents) extents->add(values.Pointer(), pairs.size());
     return KRComputeBoxStatistics(values, std::move(rows));
+}
+
+// The statistics of every run [starts[g], starts[g + 1]) of the pairs, the
+// runs shared out over the processors at hand (each run is its own work, so
+// the result is that of one pass); the extents of all of them.
+std::vector<KRBoxGroupStatistics> statisticsOfRuns(std::vector<KRBoxValueAndIndex>& pairs,
+                                                   const std::vector<size_t>& starts, Extents& extents) {
+    const int64_t runs = int64_t(starts.size()) - 1;
+    std::vector<KRBoxGroupStatistics> out(size_t(std::max<int64_t>(runs, 0)));
+    const int chunks = std::min<int64_t>(QXChunkCountFor(int64_t(pairs.size()), 200'000), std::max<int64_t>(runs, 1));
+    QXRunChunks(runs, chunks, [&](int64_t first, int64_t last, int) {
+        for (int64_t g = first; g < last; ++g)
+            out[size_t(g)] = statisticsOf(pairs.data() + starts[size_t(g)], pairs.data() + starts[size_t(g) + 1]);
+    });
+    for (const KRBoxGroupStatistics& st : out) extents.add(st.values.Pointer(), size_t(st.count));
+    return out;
 }
 
 }  // namespace
@@ -62,7 +78,8 @@ KRBoxGroups KRBoxGroupsWithoutLocation(const KRBoxRows& rows) {
     if (pairs.empty()) return groups;
     Extents extents;
     KRBoxGroupEntry entry;
-    entry.computed = statisticsOf(pairs, &extents);
+    entry.computed = statisticsOf(pairs.data(), pairs.data() + pairs.size());
+    extents.add(entry.computed.values.Pointer(), pairs.size());
     entry.locationFromVariable = true;
     groups.howManyValues = entry.computed.count;
     groups.entries.push_back(std::move(entry));
@@ -113,25 +130,31 @@ KRBoxGroups KRBoxGroupsByCategory(const KRBoxRows& rows, const std::vector<std::
         if (c >= 0 && rows.takesPart(r)) placed[size_t(next[size_t(c)]++)] = {rows.values[r], int32_t(r)};
     }
 
+    // The categories with rows, each a run of the placed pairs.
+    std::vector<size_t> made, runStarts;
+    for (size_t c = 0; c < categories; ++c)
+        if (start[c] != start[c + 1]) {
+            made.push_back(c);
+            runStarts.push_back(size_t(start[c]));
+        }
+    runStarts.push_back(placed.size());
     Extents extents;
+    std::vector<KRBoxGroupStatistics> statistics = statisticsOfRuns(placed, runStarts, extents);
     std::vector<std::string> madeNames;
-    double lowest = HUGE_VAL, highest = -HUGE_VAL;
-    for (size_t c = 0; c < categories; ++c) {
-        if (start[c] == start[c + 1]) continue;
-        std::vector<KRBoxValueAndIndex> pairs(placed.begin() + start[c], placed.begin() + start[c + 1]);
+    for (size_t g = 0; g < made.size(); ++g) {
+        const size_t c = made[g];
         KRBoxGroupEntry entry;
-        entry.computed = statisticsOf(pairs, &extents);
+        entry.computed = std::move(statistics[g]);
         entry.category = c < names.size() ? names[c] : std::string();
         madeNames.push_back(*entry.category);
-        const double location = labels ? double(c + 1) : double(madeNames.size());
-        entry.location = location;
-        lowest = std::min(lowest, location);
-        highest = std::max(highest, location);
+        entry.location = labels ? double(c + 1) : double(madeNames.size());
         groups.entries.push_back(std::move(entry));
     }
+    if (!groups.entries.empty())
+        groups.locationRange = groups.locationRangeAboveZero =
+            VQBoundingRangeCreate(*groups.entries.front().location, *groups.entries.back().location);
     groups.categoryNames = labels ? names : madeNames;
     if (groups.entries.empty()) return groups;
-    groups.locationRange = groups.locationRangeAboveZero = VQBoundingRangeCreate(lowest, highest);
     groups.howManyValues = start[categories];
     groups.valueRange = extents.range();
     groups.valueRangeAboveZero = extents.positiveRange();
@@ -150,7 +173,7 @@ KRBoxGroups KRBoxGroupsByLocation(const KRBoxRows& rows, const double* locations
     }
     if (pairs.empty()) return groups;
     groups.howManyValues = int64_t(pairs.size());
-    sortByValue(pairs);
+    std::sort(pairs.begin(), pairs.end(), byValue);
     std::vector<double> sortedLocations(pairs.size());
     for (size_t i = 0; i < pairs.size(); ++i) sortedLocations[i] = pairs[i].value;
     Extents locationExtents;
@@ -172,15 +195,17 @@ KRBoxGroups KRBoxGroupsByLocation(const KRBoxRows& rows, const double* locations
         return groups;
     }
     runStarts.push_back(pairs.size());
+    // The runs keep their locations; each pair now carries its row's value.
+    std::vector<double> runLocations;
+    for (size_t g = 0; g + 1 < runStarts.size(); ++g) runLocations.push_back(pairs[runStarts[g]].value);
+    for (KRBoxValueAndIndex& pair : pairs) pair.value = rows.values[pair.row];
     Extents extents;
-    for (size_t g = 0; g + 1 < runStarts.size(); ++g) {
-        std::vector<KRBoxValueAndIndex> members;
-        for (size_t i = runStarts[g]; i < runStarts[g + 1]; ++i)
-            members.push_back({rows.values[pairs[i].row], pairs[i].row});
+    std::vector<KRBoxGroupStatistics> statistics = statisticsOfRuns(pairs, runStarts, extents);
+    for (size_t g = 0; g < statistics.size(); ++g) {
         KRBoxGroupEntry entry;
-        entry.computed = statisticsOf(members, &extents);
-        entry.location = pairs[runStarts[g]].value;
-        entry.category = VQAsciiFormat::formatG(*entry.location, 6);
+        entry.computed = std::move(statistics[g]);
+        entry.location = runLocations[g];
+        entry.category = VQAsciiFormat::formatG(runLocations[g], 6);
         groups.entries.push_back(std::move(entry));
     }
     groups.valueRange = extents.range();
