@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <unordered_map>
 
 #include "app/DataTable/MBSortStringColumnSupport.h"
 #include "core/Support/QXOrder.h"
@@ -96,10 +97,10 @@ KRBoxGroups KRBoxGroupsByCategory(const KRBoxRows& rows, const std::vector<std::
     std::vector<std::string> names;
     if (labels) {
         names = labels->displayStrings;
-        for (size_t t = 0; t < texts.size(); ++t) {
-            auto it = std::find(labels->labels.begin(), labels->labels.end(), texts[t]);
-            if (it != labels->labels.end()) categoryOf[t] = it - labels->labels.begin();
-        }
+        std::unordered_map<std::string, int64_t> position;
+        for (size_t l = 0; l < labels->labels.size(); ++l) position.emplace(labels->labels[l], int64_t(l));
+        for (size_t t = 0; t < texts.size(); ++t)
+            if (auto it = position.find(texts[t]); it != position.end()) categoryOf[t] = it->second;
     } else {
         std::vector<size_t> order(texts.size());
         for (size_t t = 0; t < order.size(); ++t) order[t] = t;
