@@ -11,13 +11,20 @@
 #include "app/InputControllers/KRButtonInputController.h"
 #include "app/InputControllers/KRColorSelectorController.h"
 #include "app/InputControllers/KRColumnSelectorController.h"
+#include "app/DrawCenters/Shared/DataDocumentDrawing.h"
+#include "app/DrawCenters/Shared/KRStyleSettings.h"
 #include "app/InputControllers/KRFillStyleInputController.h"
+#include "app/InputControllers/KRFontInputController.h"
+#include "app/InputControllers/KRLabelFormatterInstance.h"
 #include "app/InputControllers/KRMenuInputController.h"
 #include "app/InputControllers/KRNumberInputController.h"
 #include "app/InputControllers/KRVariableSelectorController.h"
 #include "app/Variables/Schemes/KRColorRampVariable.h"
 #include "app/Variables/Schemes/KRColorScheme.h"
 #include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
+#include "shared/Inputs/VQCurrencyFormatter.h"
+#include "shared/Inputs/VQNumberFormatter.h"
+#include "shared/Quartz/Text/VQDrawingExpressionText.h"
 #include "shared/Quartz/VQDrawingGroup.h"
 #include "shared/Quartz/VQDrawingPathFromObj.h"
 #include "shared/Quartz/VQDrawingPathShapes.h"
@@ -120,7 +127,7 @@ void KRBoxCommand::addFillPath(const std::shared_ptr<VQDrawingPathFromObj>& path
     } else {
         const VQRect bounds = path->boundingRectangle();
         const VQRect validInside = VQRectMake(bounds.x - 1, bounds.y - 1, bounds.width + 2, bounds.height + 2);
-        if (auto graphic = fillType_->graphicForRectangle(region, validInside, true, false, resolutionIndependent)) {
+        if (auto graphic = fillType_->graphicForRectangle(region, validInside, locationsAlongX(), false, resolutionIndependent)) {
             auto holder = VQDrawingGroup::createWithCapacity(1);
             holder->addObject(graphic);
             path->shouldFillCurve();
@@ -131,6 +138,34 @@ void KRBoxCommand::addFillPath(const std::shared_ptr<VQDrawingPathFromObj>& path
     if (!visible(color)) return;
     path->setCurveStyle(VQDrawingStyleCurve::color(color, true));
     into.addObject(path);
+}
+
+std::shared_ptr<KRLabelFormatterInstance> KRBoxCommand::numberFormatter() const {
+    const int32_t tag = numberFormat_->whichTagSelected();
+    if (tag == 1) return nullptr;
+    const KRStyleSettings* style = insideDrawing() ? insideDrawing()->styleSettingsCommand() : nullptr;
+    std::shared_ptr<VQNumberFormatter> number;
+    std::shared_ptr<VQCurrencyFormatter> currency;
+    if (tag == 12 || tag == 13 || tag == 14 || tag == 18) number = VQNumberFormatter::createWithSignificantDigits(tag - 10);
+    else if (tag >= 50 && tag <= 56) number = VQNumberFormatter::createWithFixedDigitsAfterDecimal(tag - 50);
+    else if (tag == 102 || tag == 104 || tag == 108 || tag == 115)
+        number = VQNumberFormatter::createWithScientificNotationDigits(tag - 100);
+    else if (tag >= 201 && tag <= 204) currency = VQCurrencyFormatter::createForCurrencyType(0);
+    if (number) {
+        number->setFancyExponent(true);
+        number->setUseUnicodeMinus(true);
+        if (style) number->setDecimalSeparator(style->decimalSeparator());
+    }
+    if (currency) {
+        currency->setDrawCents(tag == 202 || tag == 204);
+        if (style) {
+            currency->setThousandsSeparator(style->thousandsSeparator());
+            currency->setFractionSeparator(style->decimalSeparator());
+        }
+    }
+    return std::make_shared<KRLabelFormatterInstance>(KRLabelFormatterInstance::kNumberColumn, tag,
+                                                      KRLabelFormatterInstance::Formatters{number, currency, {}, {}},
+                                                      "", "", false);
 }
 
 std::shared_ptr<VQDrawingGroup> KRBoxCommand::boxAndWhiskerInfo(const KRBoxGroupEntry& entry, double L,
@@ -151,7 +186,17 @@ std::shared_ptr<VQDrawingGroup> KRBoxCommand::boxAndWhiskerInfo(const KRBoxGroup
     if (!visible(lineColor)) return nullptr;
     const double typed = lineWidth_->number().value_or(NAN);
     auto style = VQDrawingStyleCurve::color(lineColor, false);
-    style->setLineWidth(std::fmin(std::fmax(std::isfinite(typed) ? typed : 0.5, 0), 300));
+    const double clampedWidth = std::fmin(std::fmax(std::isfinite(typed) ? typed : 0.5, 0), 300);
+    style->setLineWidth(clampedWidth);
+    // The median as a number beside the box, in the "Font Style" style.
+    std::shared_ptr<KRLabelFormatterInstance> formatter;
+    VQDrawingStyleFont::Ptr textStyle;
+    double labelOffset = 0;
+    if (numberFormat_->whichTagSelected() >= 2) {
+        textStyle = fontStyle_->drawingStyle();
+        formatter = numberFormatter();
+        labelOffset = clampedWidth / 2 + fontStyle_->capHeight() / 2;
+    }
 
     auto tLoc = [&](double v) { return vertical ? info.transformX(v) : info.transformY(v); };
     auto tVal = [&](double v) { return vertical ? info.transformY(v) : info.transformX(v); };
@@ -224,7 +269,16 @@ std::shared_ptr<VQDrawingGroup> KRBoxCommand::boxAndWhiskerInfo(const KRBoxGroup
         const double y = tVal(v);
         if (std::isfinite(y)) loops.add({{c - 0.3 * W, y}, {c + 0.3 * W, y}});
     }
-    if (const double y = tVal(st.median); std::isfinite(y)) loops.add({{left, y}, {right, y}});
+    if (const double y = tVal(st.median); std::isfinite(y)) {
+        loops.add({{left, y}, {right, y}});
+        if (textStyle && formatter && drawMedian_->selected()) {
+            const double across = right + labelOffset;
+            const _Point2D at = vertical ? _Point2D{across, y} : _Point2D{y, across};
+            if (auto text = VQDrawingExpressionText::multiLineString(formatter->stringForNumber(st.median), at, textStyle, 0,
+                                                                     0, 1, vertical ? 0 : 1.5707963267948966))
+                glyph->addObject(text);
+        }
+    }
     if (!loops.empty())
         if (auto outline = loops.node()) {
             outline->setCurveStyle(style);

@@ -29,6 +29,7 @@ class KRColorSelectorController;
 class KRColumnSelectorController;
 class KRFillStyleInputController;
 class KRFontInputController;
+class KRLabelFormatterInstance;
 class KRLineStyleInputController;
 class KRMaskInputController;
 class KRNumberInputController;
@@ -170,6 +171,8 @@ public:
                                                      const VQ1DAdezDrawingInfo& info);
     // The rows (1-based) or hover names of the group's values equal to v.
     std::string addRowInformationFor(double v, const KRBoxGroupStatistics& stats) const;
+    // The formatter of the numbers beside the boxes; none for "Number Format" 1.
+    std::shared_ptr<KRLabelFormatterInstance> numberFormatter() const;
     // The fill of a glyph outline by the "Fill" type (solid, by scheme, or the fill's graphic cropped to it).
     void addFillPath(const std::shared_ptr<VQDrawingPathFromObj>& path, const KRBoxGroupEntry& entry,
                      VQDrawingGroup& into, const VQRect& region, bool resolutionIndependent);

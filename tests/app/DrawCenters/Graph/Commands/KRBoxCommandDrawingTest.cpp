@@ -10,6 +10,7 @@
 #include "app/InputControllers/KRButtonInputController.h"
 #include "app/InputControllers/KRColorSelectorController.h"
 #include "app/InputControllers/KRFillStyleInputController.h"
+#include "app/InputControllers/KRLabelFormatterInstance.h"
 #include "app/InputControllers/KRNumberListInputController.h"
 #include "app/DrawCenters/Graph/Commands/KRAxisSettings.h"
 #include "app/Views/KRGraphExporter.h"
@@ -210,4 +211,38 @@ TEST_F(BoxDrawing, FuzzSeedsReadAndDraw) {
         EXPECT_TRUE(read->createGraphicForScale(KRSize{400, 300}, 1, true, nullptr, nullptr));
     }
     EXPECT_EQ(seeds, 18);
+}
+
+TEST_F(BoxDrawing, NumberFormatsAndTheMedianNumber) {
+    auto command = add(doc.addNumbers({1, 2, 3, 4, 5, 6, 1234.5}));
+    EXPECT_FALSE(command->numberFormatter());
+    struct Case {
+        int32_t tag;
+        double value;
+        const char* text;
+    } cases[] = {{53, 2.5, "2.500"}, {13, 0.012345, "0.0123"}, {50, -2.5, "−3"}, {204, 1234.5, "1,234.50"},
+                 {201, 1234.5, "1,235"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tag);
+        setTag(command->numberFormat(), c.tag);
+        auto formatter = command->numberFormatter();
+        ASSERT_TRUE(formatter);
+        EXPECT_NE(formatter->stringForNumber(c.value).find(c.text), std::string::npos) << formatter->stringForNumber(c.value);
+    }
+    // The median is written beside the box only with a format and "Draw Median" on.
+    auto texts = [&] {
+        update(*command);
+        KRDrawingScratch scratch;
+        auto drawing = command->computeDrawingObjectForScale(plot_test::linearInfo(0, 2, 0, 10), scratch);
+        size_t n = 0;
+        for (const auto& g : plot_test::nodesOf<VQDrawingGroup>(drawing)) n += g->children().size();
+        return n;
+    };
+    setTag(command->numberFormat(), 53);
+    const size_t with = texts();
+    command->drawMedian().setSelectionRecordUndo(false, false);
+    EXPECT_EQ(texts(), with - 1);
+    command->drawMedian().setSelectionRecordUndo(true, false);
+    setTag(command->numberFormat(), 1);
+    EXPECT_EQ(texts(), with - 1);
 }
