@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "app/InputControllers/KRColumnSelectorController.h"
+#include "app/InputControllers/KRMaskInputController.h"
 #include "app/InputControllers/KRNumberInputController.h"
 #include "tests/app/DrawCenters/Graph/Commands/KRBoxCommandTestSupport.h"
 
@@ -178,4 +179,21 @@ TEST_F(BoxCache, IntervalValueRanges) {
     setTag(command->intervalMethod(), 1);
     update(*command);
     expectRange(command->valueRangeXLinearYLinear(true, true), 1.2, 8.8);
+}
+
+TEST_F(BoxCache, TheMaskLeavesRowsOutAndRegroups) {
+    auto command = add(doc.addNumbers(std::vector<std::string>{"1", "2", "", "4", "5", "6"}),
+                       doc.addTexts({"a", "b", "a", "b", "a", "b"}));
+    update(*command);
+    ASSERT_EQ(command->cachedInformationPerBins().size(), 2u);
+    EXPECT_EQ(command->howManyValues(), 5);
+    command->maskController().maskColumn().setSelectionRecordUndo(doc.addNumbers(std::vector<double>{1, 0, 1, 0, 1, 1}),
+                                                                  false);
+    EXPECT_FALSE(command->cacheValid());
+    update(*command);
+    const auto& entries = command->cachedInformationPerBins();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].computed.rows, (std::vector<int32_t>{0, 4}));
+    EXPECT_EQ(entries[1].computed.rows, (std::vector<int32_t>{5}));
+    EXPECT_EQ(command->howManyValues(), 3);
 }
