@@ -210,3 +210,14 @@ std::vector<std::pair<std::string, double>> KRBoxCommand::percentages() {
 }
 
 std::vector<double> KRBoxCommand::whiskerLocations() { return sortedDistinctWithin(whiskerLocations_->numbers(), false); }
+
+std::vector<std::string> KRBoxCommand::labelsFor(const KRDependencyBase&) {
+    std::vector<std::string> names = {"Values", "Values Group"};
+    const std::vector<std::string>& rows = entriesInParameterTable();
+    names.insert(names.end(), rows.begin(), rows.end());
+    return names;
+}
+
+bool KRBoxCommand::answers(KROwnerQuestion question) const {
+    return question == KROwnerQuestion::LabelsFor || KRDrawingCommand::answers(question);
+}

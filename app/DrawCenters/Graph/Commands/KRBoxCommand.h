@@ -64,6 +64,9 @@ public:
     bool locationsAlongX() const { return xOrY_->whichTagSelected() == 1; }
     // The statistics rows of the short table ("Lower" and "Upper" for intervals).
     const std::vector<std::string>& entriesInParameterTable() const;
+    // The names text commands may ask for: "Values", "Values Group", then the short table's rows.
+    std::vector<std::string> labelsFor(const KRDependencyBase& asker) override;
+    bool answers(KROwnerQuestion question) const override;
     // "Percentages" strictly between 0 and 1, merged and ascending, with their names ("2.5%").
     std::vector<std::pair<std::string, double>> percentages();
     // "Whisker Locations" inside 0 to 1, sorted, duplicates removed.

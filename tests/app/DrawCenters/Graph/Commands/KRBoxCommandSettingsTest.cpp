@@ -209,4 +209,10 @@ TEST_F(BoxSettings, ShortTableRowsFollowTheDisplayType) {
     ASSERT_EQ(rows.size(), 11u);
     EXPECT_EQ(rows[9], "Lower");
     EXPECT_EQ(rows[10], "Upper");
+    // Text commands are offered the same names after "Values" and "Values Group".
+    const std::vector<std::string> labels = command->labelsFor(*command);
+    ASSERT_EQ(labels.size(), 13u);
+    EXPECT_EQ(labels[1], "Values Group");
+    EXPECT_EQ(labels[12], "Upper");
+    EXPECT_TRUE(command->answers(KROwnerQuestion::LabelsFor));
 }
