@@ -103,10 +103,10 @@ std::shared_ptr<DataDocumentTable_PostProcess_Name> DataDocumentTable_PostProces
 }
 
 std::string_view DataDocumentTable_PostProcess_Name::applyTo(std::string_view s) {
-    VQUTF8String copy;
-    copy.replaceContentWith(s.data(), int64_t(s.size()));
-    copy.removeQuotes();
-    workString.assign(copy.view());
+    if (!unquoted) unquoted = VQUTF8String::createWithCapacity(100);
+    unquoted->replaceContentWith(s.data(), int64_t(s.size()));
+    unquoted->removeQuotes();
+    workString.assign(unquoted->view());
     size_t comma = workString.find(',');
     if (comma == std::string::npos) return workString;
     std::string_view all = workString;

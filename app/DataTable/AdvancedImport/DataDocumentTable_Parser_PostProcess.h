@@ -10,6 +10,7 @@
 #include <vector>
 
 class VQNumberFormatter;
+class VQUTF8String;
 
 class DataDocumentTable_Parser_PostProcess {
 public:
@@ -45,6 +46,7 @@ public:
 
 private:
     std::string additionalWork;
+    std::shared_ptr<VQUTF8String> unquoted;
 };
 
 // The value of the first pair whose match text occurs in the field.
