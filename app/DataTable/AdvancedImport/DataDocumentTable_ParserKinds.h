@@ -94,3 +94,12 @@ private:
 // with the header search.
 void DataDocumentTable_placeAfterMatch(int thenWhat, int64_t matchLine, int64_t m, size_t textLength, int32_t& line,
                                        int32_t& position);
+
+// Moves the cursor to the next occurrence of a text, as a search does: the
+// rest of the cursor's line first (`where` 1, inside a line), then whole
+// lines that contain it (`where` 1) or start with it. With a check, a
+// sub-header line stops the search (false); running out of lines with a
+// check is false too. A stream that cannot be searched answers false.
+bool DataDocumentTable_searchFromCursor(DataDocumentTable_ImportLines& lines, int32_t& line, int32_t& position,
+                                        const std::string& wanted, int where, int thenWhat,
+                                        const DataDocumentTable_SubHeaderCheck* check);

@@ -54,12 +54,21 @@ bool DataDocumentTable_Parser_Search::searchLines(DataDocumentTable_ImportLines&
         if (whatToDo == 3) DataDocumentTable_placeAfterMatch(3, line, 0, 0, line, position);
         return true;
     }
+    return DataDocumentTable_searchFromCursor(lines, line, position, strUTF8, where, whatToDo, check);
+}
+
+bool DataDocumentTable_searchFromCursor(DataDocumentTable_ImportLines& lines, int32_t& line, int32_t& position,
+                                        const std::string& wanted, int where, int thenWhat,
+                                        const DataDocumentTable_SubHeaderCheck* check) {
     const bool anywhere = where == 1;
+    auto matchIn = [&](std::string_view text) {
+        return anywhere ? text.find(wanted) : (text.starts_with(wanted) ? 0 : std::string_view::npos);
+    };
     if (position > 0) {
         if (anywhere)
             if (auto current = lines.line(line); current && position <= int64_t(current->size()))
-                if (size_t m = current->find(strUTF8, size_t(position)); m != std::string_view::npos) {
-                    DataDocumentTable_placeAfterMatch(whatToDo, line, int64_t(m), strUTF8.size(), line, position);
+                if (size_t m = current->find(wanted, size_t(position)); m != std::string_view::npos) {
+                    DataDocumentTable_placeAfterMatch(thenWhat, line, int64_t(m), wanted.size(), line, position);
                     return true;
                 }
         line = clampLine(int64_t(line) + 1);
@@ -73,15 +82,14 @@ bool DataDocumentTable_Parser_Search::searchLines(DataDocumentTable_ImportLines&
                 position = 0;
                 return false;
             }
-            size_t m = anywhere ? text->find(strUTF8) : (text->starts_with(strUTF8) ? 0 : std::string_view::npos);
-            if (m != std::string_view::npos) {
-                DataDocumentTable_placeAfterMatch(whatToDo, n, int64_t(m), strUTF8.size(), line, position);
+            if (size_t m = matchIn(*text); m != std::string_view::npos) {
+                DataDocumentTable_placeAfterMatch(thenWhat, n, int64_t(m), wanted.size(), line, position);
                 return true;
             }
         }
     }
     bool lost = false;
-    int64_t n = lines.findLine(line, strUTF8, !anywhere, &lost);
+    int64_t n = lines.findLine(line, wanted, !anywhere, &lost);
     if (lost) return false;
     line = clampLine(n);
     auto text = lines.line(n);
@@ -89,16 +97,17 @@ bool DataDocumentTable_Parser_Search::searchLines(DataDocumentTable_ImportLines&
         position = 0;
         return true;
     }
-    size_t m = anywhere ? text->find(strUTF8) : (text->starts_with(strUTF8) ? 0 : std::string_view::npos);
+    size_t m = matchIn(*text);
     if (m == std::string_view::npos) {
-        // The stream stopped on a line that does not hold the text before
-        // its end: say so and go on from there.
-        position = 0;
-        if (!lines.reachedEnd())
-            VQMessageCenter::seriousErrorMessage("Unexpected, please consider sending the file and parse method.");
+        // The stream stopped before its end on a line without the text: say
+        // so and go on from that line.
+        if (lines.reachedEnd()) position = 0;
+        else VQMessageCenter::seriousErrorMessage("Unexpected, please consider sending the file and parse method.");
         return true;
     }
-    DataDocumentTable_placeAfterMatch(whatToDo, n, int64_t(m), strUTF8.size(), line, position);
+    DataDocumentTable_placeAfterMatch(thenWhat, n, int64_t(m), wanted.size(), line, position);
+    // The next line is read so that a stream stands on it.
+    if (thenWhat == 3) lines.line(line);
     return true;
 }
 
