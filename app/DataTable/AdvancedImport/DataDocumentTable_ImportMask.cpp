@@ -147,12 +147,6 @@ bool DataDocumentTable_Mask::shouldInclude() const {
     return combine(type_, maskEntries_.size(), [this](size_t i) { return maskEntries_[i]->checkMatch(); });
 }
 
-void DataDocumentTable_ImportMask::setFromPropertyList(const PropertyList& value) {
-    DataDocumentTable_ImportItem::setFromPropertyList(value);
-    // A negative or unreadable index means no entry.
-    if (whichColumnNumberSelected() < 0) setTag("Column", kNoColumn);
-}
-
 int DataDocumentTable_ImportMask::whichColumnNumberSelected() const {
     int index = tag("Column", kNoColumn);
     return index < 0 ? kNoColumn : index;

@@ -117,8 +117,8 @@ class DataDocumentTable_ImportMask final : public DataDocumentTable_ImportItem {
 public:
     static constexpr int kNoColumn = -2;
     std::string type() const override { return "Mask"; }
-    void setFromPropertyList(const platform::PropertyList& value) override;
 
+    // The chosen index; a negative or unreadable one reads as none.
     int whichColumnNumberSelected() const;
     void setSelectedColumn(int index);
     bool specifiesMask() const { return whichColumnNumberSelected() >= 0; }
