@@ -51,6 +51,8 @@ class DataDocumentTable_Header_SkipLines final : public DataDocumentTable_Header
 public:
     std::string type() const override { return "Header Skip"; }
     std::shared_ptr<DataDocumentTable_Header_Action> headerParser() const override;
+    // "Lines" and "Characters": 0 to 20, whole numbers.
+    std::optional<SliderRange> rangeOfSliderFor(std::string_view key) const override;
 };
 
 class DataDocumentTable_Header_Search final : public DataDocumentTable_Header {

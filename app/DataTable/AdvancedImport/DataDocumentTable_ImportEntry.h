@@ -21,6 +21,12 @@ public:
     // The output column's description: "Name", and "Type" for value kinds.
     virtual platform::PropertyList columnInformation() const;
 
+    // Whether a parsed text reads as the kind's value; the preview shows the
+    // others in red. Text entries take every text.
+    virtual bool textFitsKind(const std::optional<std::string>& text) const { return true; }
+    // The text as the preview shows it.
+    virtual std::string displayString(const std::string& text) const { return text; }
+
     std::string name() const { return text("Name"); }
     bool isIncluded() const { return flag("Include", true); }
     bool isOpen() const { return flag("Open", false); }
@@ -32,6 +38,8 @@ public:
 class DataDocumentTable_ImportValueEntry : public DataDocumentTable_ImportEntry {
 public:
     std::shared_ptr<DataDocumentTable_Parser> parser() const override;
+    // "Fixed Width": 1 to 20, whole numbers.
+    std::optional<SliderRange> rangeOfSliderFor(std::string_view key) const override;
 
 protected:
     // The cutting parser for "Choice"; text entries may cross lines.
@@ -45,6 +53,11 @@ public:
     std::string type() const override { return "Number"; }
     std::optional<std::string> columnType() const override { return "Number"; }
     platform::PropertyList columnInformation() const override;
+    // A number followed only by spaces, or an expression that gives one.
+    bool textFitsKind(const std::optional<std::string>& text) const override;
+    // "Scale by" ranges around its value, rounded to 3 significant digits.
+    std::optional<SliderRange> rangeOfSliderFor(std::string_view key) const override;
+    double valueForSliderForRangeProposedValue(std::string_view key, SliderRange range, double proposed) const override;
     // The leading number of a text (C conventions); NaN when none.
     static double convertToDoubleNumber(const std::string& text);
 
@@ -61,6 +74,8 @@ public:
     // The date format's converter (text to seconds).
     std::shared_ptr<const KRDateStringToNumber> dateToNumberConverter() const;
     double convertToDoubleNumber(const std::string& text) const;
+    bool textFitsKind(const std::optional<std::string>& text) const override;
+    std::string displayString(const std::string& text) const override;
 
 protected:
     void addSteps(DataDocumentTable_Parser& parser) const override;
@@ -91,6 +106,8 @@ class DataDocumentTable_Skip final : public DataDocumentTable_ImportEntry {
 public:
     std::string type() const override { return "Skip"; }
     std::shared_ptr<DataDocumentTable_Parser> parser() const override;
+    // "Lines" and "Characters": 0 to 20, whole numbers.
+    std::optional<SliderRange> rangeOfSliderFor(std::string_view key) const override;
 };
 
 // A count from a number setting: NaN, infinite and negative values count as

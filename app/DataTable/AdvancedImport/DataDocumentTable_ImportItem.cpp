@@ -55,6 +55,16 @@ double DataDocumentTable_ImportItem::number(std::string_view key) const {
     return value.isNumber() ? value.doubleValue() : std::nan("");
 }
 
+std::optional<DataDocumentTable_ImportItem::SliderRange> DataDocumentTable_ImportItem::rangeOfSliderFor(
+    std::string_view) const {
+    return std::nullopt;
+}
+
+double DataDocumentTable_ImportItem::valueForSliderForRangeProposedValue(std::string_view, SliderRange,
+                                                                         double proposed) const {
+    return std::round(proposed);
+}
+
 void DataDocumentTable_ImportItem::setTag(std::string key, int value) {
     settings_.set(std::move(key), PropertyList::integer(value));
 }

@@ -6,8 +6,10 @@
 // unusable number as the setting's default, so a damaged converter still
 // runs. Keys the item does not know are kept and written back.
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/PropertyList/PropertyList.h"
 
@@ -29,6 +31,13 @@ public:
     // A number input's value: its expression text evaluated (a stored
     // number is taken as it is); NaN when missing or not a number.
     double number(std::string_view key) const;
+
+    // The slider range of a number input, lowest first; none for inputs
+    // without a slider.
+    using SliderRange = std::pair<double, double>;
+    virtual std::optional<SliderRange> rangeOfSliderFor(std::string_view key) const;
+    // The value a slider position gives (rounded as the input wants it).
+    virtual double valueForSliderForRangeProposedValue(std::string_view key, SliderRange range, double proposed) const;
 
     void setTag(std::string key, int value);
     void setFlag(std::string key, bool value);

@@ -155,6 +155,33 @@ TEST(DataDocumentTableImportEntry, DateEntriesGiveSeconds) {
     EXPECT_TRUE(info.get("Settings")->isDictionary());
 }
 
+TEST(DataDocumentTableImportEntry, SliderRangesAndPreviewChecks) {
+    using Range = DataDocumentTable_ImportItem::SliderRange;
+    struct Case {
+        const char* scale;
+        Range range;
+    } cases[] = {{"", {0.1, 10}}, {"0", {-1, 1}}, {"1/0", {-1, 1}}, {"2", {0.6, 6}}, {"-2", {-6, -0.6}}};
+    for (const auto& c : cases) {
+        DataDocumentTable_ImportNumber number;
+        if (*c.scale) number.setText("Scale by", c.scale);
+        auto range = number.rangeOfSliderFor("Scale by");
+        ASSERT_TRUE(range) << c.scale;
+        EXPECT_DOUBLE_EQ(range->first, c.range.first) << c.scale;
+        EXPECT_DOUBLE_EQ(range->second, c.range.second) << c.scale;
+    }
+    DataDocumentTable_ImportNumber number;
+    EXPECT_DOUBLE_EQ(number.valueForSliderForRangeProposedValue("Scale by", {0.1, 10}, 1.23456), 1.23);
+    EXPECT_EQ(number.valueForSliderForRangeProposedValue("Fixed Width", {1, 20}, 4.6), 5);
+    EXPECT_EQ(number.rangeOfSliderFor("Fixed Width"), (Range{1, 20}));
+    EXPECT_EQ(DataDocumentTable_Skip().rangeOfSliderFor("Lines"), (Range{0, 20}));
+    EXPECT_EQ(DataDocumentTable_Header_SkipLines().rangeOfSliderFor("Characters"), (Range{0, 20}));
+
+    for (const char* fits : {"12", " -1e3  ", "2*pi", "inf"}) EXPECT_TRUE(number.textFitsKind(std::string(fits))) << fits;
+    for (const char* not_ : {"12 kg", "abc", ""}) EXPECT_FALSE(number.textFitsKind(std::string(not_))) << not_;
+    EXPECT_FALSE(number.textFitsKind(std::nullopt));
+    EXPECT_TRUE(DataDocumentTable_ImportText().textFitsKind(std::nullopt));
+}
+
 TEST(DataDocumentTableHeader, ActionsMoveTheCursorAlikeInBothForms) {
     const Strings lines = {"title", "by me", "", "KEY here", "first record"};
     auto held = linesOf(lines);
