@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "app/DataTable/AdvancedImport/DataDocumentTable_ImportLines.h"
-#include "app/Utilities/KRUnitConstants.h"
+#include "app/DataTable/Columns/KRDataColumnSpecified.h"
 #include "shared/Inputs/VQNumberFormatter.h"
 #include "shared/VQExpression/Expression/VQExpression.h"
 #include "shared/Utilities/VQUTF8String.h"
@@ -23,7 +23,7 @@ size_t stepUntil(std::string_view s, size_t p, Stop stop) {
 const VQArgumentMap& unitArguments() {
     static const VQArgumentMap map = [] {
         VQArgumentMap m;
-        for (const auto& [name, value] : KRUnitConstants::table()) m.emplace(name, VQExprValue(value));
+        for (const auto& [name, value] : KRDataColumnSpecified::unitsTable()) m.emplace(name, VQExprValue(value));
         return m;
     }();
     return map;

@@ -69,7 +69,8 @@ protected:
     std::shared_ptr<VQNumberFormatter> formatter;
 };
 
-// A value with units, converted into the unit given when it was made.
+// A value with units, converted into the unit given when it was made; unit
+// texts are expressions over the number columns' unit table ("km/h").
 class DataDocumentTable_PostProcess_Unit final : public DataDocumentTable_PostProcess_Formatted {
 public:
     static std::shared_ptr<DataDocumentTable_PostProcess_Unit> createWithScale(const std::string& unit);

@@ -66,7 +66,7 @@ TEST_F(DataDocumentTablePostProcess, ScalesAndUnits) {
     auto two = DataDocumentTable_PostProcess_ScaleBy::createWithScale(2);
     expectAll(*two, {{"abc", ""}, {" 2.5 cm", "5"}, {"0.25", "0.5"}});
     auto km = DataDocumentTable_PostProcess_Unit::createWithScale("km");
-    expectAll(*km, {{"1500*m", "1.5"}, {"2*mi", "3.218688"}, {"3", "0.003"}, {"furlong", ""}});
+    expectAll(*km, {{"1500*m", "1.5"}, {"2*mile", "3.218688"}, {"3", "0.003"}, {"furlong", ""}});
     auto perHour = DataDocumentTable_PostProcess_Unit::createWithScale("km/h");
     expectAll(*perHour, {{"1*m/s", "3.6"}});
     // A unit that is no number, or zero, scales by 1.
