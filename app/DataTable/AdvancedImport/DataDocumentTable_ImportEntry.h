@@ -8,10 +8,10 @@
 #include <string>
 
 #include "app/DataTable/AdvancedImport/DataDocumentTable_ImportItem.h"
+#include "app/DataTable/Columns/KRDataColumnDate.h"
 
 class DataDocumentTable_Parser;
 class KRDateStringToNumber;
-class KRDataColumnDate;
 
 class DataDocumentTable_ImportEntry : public DataDocumentTable_ImportItem {
 public:
@@ -76,6 +76,17 @@ public:
     double convertToDoubleNumber(const std::string& text) const;
     bool textFitsKind(const std::optional<std::string>& text) const override;
     std::string displayString(const std::string& text) const override;
+
+    // The date-format trial of the row's action menu: the formats that read
+    // the preview's parsed texts, titled with how many of them each reads
+    // ("%@   : %d/%d", or "%@   : All work").
+    struct FormatChoice {
+        std::string title;
+        KRDataColumnDate::FormatEntry format;
+    };
+    std::vector<FormatChoice> formatsThatWorkFor(const std::vector<std::string>& parsedTexts) const;
+    // Takes a format the trial found; "Settings" follows.
+    void selectFormatThatWasFound(const KRDataColumnDate::FormatEntry& format);
 
 protected:
     void addSteps(DataDocumentTable_Parser& parser) const override;

@@ -144,15 +144,33 @@ TEST(DataDocumentTableImportEntry, SearchAndSkipEntries) {
     EXPECT_EQ(r.position, 0);
 }
 
-TEST(DataDocumentTableImportEntry, DateEntriesGiveSeconds) {
+TEST(DataDocumentTableImportEntry, DateEntriesTakeAFormatTheTrialFound) {
+    const Strings texts = {"2021-03-04 10:20", "1999-12-31 23:59", ""};
     DataDocumentTable_ImportDate date;
-    auto parser = date.parser();
-    viaStream(*parser, {"not a date"});
+    auto choices = date.formatsThatWorkFor(texts);
+    ASSERT_FALSE(choices.empty());
+    const auto& best = choices.front();
+    // Two of the three parsed texts are dates; the empty one never reads.
+    EXPECT_NE(best.title.find("   : 2/3"), std::string::npos) << best.title;
+    date.selectFormatThatWasFound(best.format);
+    EXPECT_TRUE(date.settings().get("Settings")->isDictionary());
+    EXPECT_FALSE(date.settings().get("Settings")->contains("Column"));
+
+    // A new entry read from the saved settings converts the texts to seconds.
+    DataDocumentTable_ImportDate back;
+    back.setFromPropertyList(date.propertyList());
+    auto parser = back.parser();
+    viaStream(*parser, {texts[0]});
     double v = 0;
-    EXPECT_FALSE(parser->lastParsedValue(v));
-    auto info = date.columnInformation();
+    ASSERT_TRUE(parser->lastParsedValue(v));
+    EXPECT_DOUBLE_EQ(v, 1614853200);  // 2021-03-04 10:20 in the text's own clock
+    EXPECT_TRUE(back.textFitsKind(texts[1]));
+    EXPECT_FALSE(back.textFitsKind(std::string("soon")));
+    EXPECT_TRUE(date.formatsThatWorkFor({"", ""}).empty());
+
+    auto info = back.columnInformation();
     EXPECT_EQ(info.get("Type")->asString(), "Date");
-    EXPECT_TRUE(info.get("Settings")->isDictionary());
+    EXPECT_EQ(*info.get("Settings"), *date.settings().get("Settings"));
 }
 
 TEST(DataDocumentTableImportEntry, SliderRangesAndPreviewChecks) {
