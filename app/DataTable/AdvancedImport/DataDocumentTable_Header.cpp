@@ -5,10 +5,6 @@
 #include "app/DataTable/AdvancedImport/DataDocumentTable_ImportEntry.h"
 #include "app/DataTable/AdvancedImport/DataDocumentTable_ParserKinds.h"
 
-namespace {
-int32_t clampLine(int64_t n) { return n > INT32_MAX ? INT32_MAX : int32_t(n); }
-}  // namespace
-
 void DataDocumentTable_Header_Action::skipFileLineNumberPosition(VQBigTextFileStream& stream, int32_t& line,
                                                                  int32_t& position) const {
     DataDocumentTable_StreamLines lines(stream);
@@ -32,11 +28,11 @@ std::shared_ptr<DataDocumentTable_Header_Action_Skip> DataDocumentTable_Header_A
 void DataDocumentTable_Header_Action_Skip::move(DataDocumentTable_ImportLines& lines, int32_t& line,
                                                 int32_t& position) const {
     if (skipLine > 0) {
-        line = clampLine(int64_t(line) + skipLine);
+        line = ImportText::clampToCursor(int64_t(line) + skipLine);
         position = 0;
-        if (lines.isPreview() && line > lines.numberOfLines()) line = clampLine(lines.numberOfLines());
+        if (lines.isPreview() && line > lines.numberOfLines()) line = ImportText::clampToCursor(lines.numberOfLines());
     }
-    if (auto text = lines.line(line)) position = clampLine(ImportText::stepCharacters(*text, position, skipCharacters));
+    if (auto text = lines.line(line)) position = ImportText::clampToCursor(ImportText::stepCharacters(*text, position, skipCharacters));
 }
 
 std::shared_ptr<DataDocumentTable_Header_Action_Search>

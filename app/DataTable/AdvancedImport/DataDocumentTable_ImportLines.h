@@ -4,6 +4,7 @@
 // (preview), so each parser kind states its rules once. A line's text
 // excludes its line end; the cursor is a line number and a byte position.
 #include <cstdint>
+#include <climits>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -66,6 +67,8 @@ int64_t stepCharacters(std::string_view text, int64_t from, int64_t n);
 std::string_view trimSpaces(std::string_view text);
 int64_t skipSpaces(std::string_view text, int64_t from);
 bool contains(std::string_view text, std::string_view part);
+// A line number or position for the 32-bit cursor (never past INT32_MAX).
+inline int32_t clampToCursor(int64_t n) { return n > INT32_MAX ? INT32_MAX : n < INT32_MIN ? INT32_MIN : int32_t(n); }
 // strtod in the C locale on a text without a NUL: the value and the bytes used.
 double leadingNumber(std::string_view text, int64_t* used);
 }  // namespace ImportText

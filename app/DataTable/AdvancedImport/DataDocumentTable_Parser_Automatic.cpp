@@ -5,12 +5,6 @@
 #include "app/DataTable/AdvancedImport/DataDocumentTable_SubHeaderCheck.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
-namespace {
-
-int32_t clampPosition(int64_t p) { return p > INT32_MAX ? INT32_MAX : int32_t(p); }
-
-}  // namespace
-
 std::shared_ptr<DataDocumentTable_Parser_Automatic> DataDocumentTable_Parser_Automatic::createWithTag(int tag) {
     auto parser = std::make_shared<DataDocumentTable_Parser_Automatic>();
     parser->tag_ = tag;
@@ -45,7 +39,7 @@ bool DataDocumentTable_Parser_Automatic::read(DataDocumentTable_ImportLines& lin
         end = p;
     } else {
         p = ImportText::skipSpaces(text, p);
-        start = clampPosition(p);
+        start = ImportText::clampToCursor(p);
         if (tag_ == 1 && p < int64_t(text.size()) && text[size_t(p)] == '"') {
             quoted = true;
             int64_t q = p + 1;
@@ -95,14 +89,14 @@ bool DataDocumentTable_Parser_Automatic::read(DataDocumentTable_ImportLines& lin
     if (atLineEnd && !quoted && allowToCrossLineBoundary) {
         crossLines(lines, line, position);
     } else {
-        position = clampPosition(end + (atLineEnd ? 0 : 1));
+        position = ImportText::clampToCursor(end + (atLineEnd ? 0 : 1));
     }
     if (preview) {
         preview->stL = startLine;
         preview->st = start;
         preview->enL = line;
-        preview->en = quoted || line != startLine ? clampPosition(end)
-                                                  : clampPosition(start + int64_t(returnString.size()));
+        preview->en = quoted || line != startLine ? ImportText::clampToCursor(end)
+                                                  : ImportText::clampToCursor(start + int64_t(returnString.size()));
     }
     describeField(preview, true);
     return true;
@@ -126,7 +120,7 @@ void DataDocumentTable_Parser_Automatic::crossLines(DataDocumentTable_ImportLine
             continue;
         }
         returnString.append(text.substr(0, sep));
-        position = clampPosition(int64_t(sep) + 1);
+        position = ImportText::clampToCursor(int64_t(sep) + 1);
         return;
     }
 }

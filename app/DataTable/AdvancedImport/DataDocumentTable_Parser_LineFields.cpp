@@ -6,16 +6,14 @@
 
 namespace {
 
-int32_t clampPosition(int64_t p) { return p > INT32_MAX ? INT32_MAX : int32_t(p); }
-
 // The highlighted range of a field cut from text[from, to) and trimmed.
 void highlightTrimmed(DataDocumentTable_ParseResult* preview, std::string_view text, int64_t from, int64_t to,
                       int32_t line) {
     if (!preview) return;
     std::string_view run = text.substr(size_t(from), size_t(to - from));
     std::string_view trimmed = ImportText::trimSpaces(run);
-    preview->st = clampPosition(from + int64_t(trimmed.data() - run.data()));
-    preview->en = clampPosition(preview->st + int64_t(trimmed.size()));
+    preview->st = ImportText::clampToCursor(from + int64_t(trimmed.data() - run.data()));
+    preview->en = ImportText::clampToCursor(preview->st + int64_t(trimmed.size()));
     preview->stL = preview->enL = line;
 }
 
@@ -37,7 +35,7 @@ bool DataDocumentTable_Parser_FixedWidth::read(DataDocumentTable_ImportLines& li
     int64_t end = ImportText::stepCharacters(text, position, width);
     returnString.assign(ImportText::trimSpaces(text.substr(size_t(position), size_t(end - position))));
     highlightTrimmed(preview, text, position, end, line);
-    position = clampPosition(end);
+    position = ImportText::clampToCursor(end);
     describeField(preview, false);
     return true;
 }
@@ -66,8 +64,8 @@ bool DataDocumentTable_Parser_UntilMatch::read(DataDocumentTable_ImportLines& li
         return in.find(matchStringUTF8, size_t(start));
     };
     auto placeAt = [&](int64_t m) {
-        position = clampPosition(m + (skipOverMatch ? int64_t(matchStringUTF8.size()) : 0));
-        if (preview) preview->en = clampPosition(m);
+        position = ImportText::clampToCursor(m + (skipOverMatch ? int64_t(matchStringUTF8.size()) : 0));
+        if (preview) preview->en = ImportText::clampToCursor(m);
     };
     size_t m = find(text, from);
     if (m != std::string_view::npos) {
@@ -75,7 +73,7 @@ bool DataDocumentTable_Parser_UntilMatch::read(DataDocumentTable_ImportLines& li
         placeAt(int64_t(m));
     } else {
         returnString.assign(text.substr(size_t(from)));
-        position = clampPosition(int64_t(text.size()));
+        position = ImportText::clampToCursor(int64_t(text.size()));
         if (preview) preview->en = position;
         while (allowToCrossLineBoundary) {
             auto next = lines.line(++line);
@@ -114,7 +112,7 @@ bool DataDocumentTable_Parser_EndOfLine::read(DataDocumentTable_ImportLines& lin
     const int64_t from = std::min<int64_t>(std::max(position, 0), int64_t(text.size()));
     returnString.assign(ImportText::trimSpaces(text.substr(size_t(from))));
     if (preview) {
-        preview->en = clampPosition(int64_t(text.size()));
+        preview->en = ImportText::clampToCursor(int64_t(text.size()));
         preview->enL = line;
     }
     if (line < INT32_MAX) ++line;

@@ -7,8 +7,6 @@
 
 namespace {
 
-int32_t clampLine(int64_t n) { return n > INT32_MAX ? INT32_MAX : int32_t(n); }
-
 void markMove(DataDocumentTable_ParseResult* preview, int32_t line, int32_t position, bool skipped) {
     if (!preview) return;
     preview->enL = line;
@@ -21,10 +19,10 @@ void markMove(DataDocumentTable_ParseResult* preview, int32_t line, int32_t posi
 void DataDocumentTable_placeAfterMatch(int thenWhat, int64_t matchLine, int64_t m, size_t textLength, int32_t& line,
                                        int32_t& position) {
     switch (thenWhat) {
-        case 1: line = clampLine(matchLine); position = clampLine(m + int64_t(textLength)); break;
-        case 3: line = clampLine(matchLine + 1); position = 0; break;
-        case 4: line = clampLine(matchLine); position = 0; break;
-        default: line = clampLine(matchLine); position = clampLine(m); break;
+        case 1: line = ImportText::clampToCursor(matchLine); position = ImportText::clampToCursor(m + int64_t(textLength)); break;
+        case 3: line = ImportText::clampToCursor(matchLine + 1); position = 0; break;
+        case 4: line = ImportText::clampToCursor(matchLine); position = 0; break;
+        default: line = ImportText::clampToCursor(matchLine); position = ImportText::clampToCursor(m); break;
     }
 }
 
@@ -71,14 +69,14 @@ bool DataDocumentTable_searchFromCursor(DataDocumentTable_ImportLines& lines, in
                     DataDocumentTable_placeAfterMatch(thenWhat, line, int64_t(m), wanted.size(), line, position);
                     return true;
                 }
-        line = clampLine(int64_t(line) + 1);
+        line = ImportText::clampToCursor(int64_t(line) + 1);
         position = 0;
     }
     if (check) {
         for (int64_t n = line;; ++n) {
             auto text = lines.line(n);
             if (!text || check->stopForHeader(*text)) {
-                line = clampLine(n);
+                line = ImportText::clampToCursor(n);
                 position = 0;
                 return false;
             }
@@ -91,7 +89,7 @@ bool DataDocumentTable_searchFromCursor(DataDocumentTable_ImportLines& lines, in
     bool lost = false;
     int64_t n = lines.findLine(line, wanted, !anywhere, &lost);
     if (lost) return false;
-    line = clampLine(n);
+    line = ImportText::clampToCursor(n);
     auto text = lines.line(n);
     if (!text) {
         position = 0;
@@ -133,19 +131,19 @@ bool DataDocumentTable_Parser_Skip::read(DataDocumentTable_ImportLines& lines, i
             for (int64_t n = int64_t(line) + 1; n < target; ++n) {
                 auto passed = lines.line(n);
                 if (!passed || check->stopForHeader(*passed)) {
-                    line = clampLine(n);
+                    line = ImportText::clampToCursor(n);
                     position = 0;
                     return false;
                 }
             }
         }
-        line = clampLine(target);
+        line = ImportText::clampToCursor(target);
         position = 0;
-        if (preview && line > lines.numberOfLines()) line = clampLine(lines.numberOfLines());
+        if (preview && line > lines.numberOfLines()) line = ImportText::clampToCursor(lines.numberOfLines());
     }
     auto current = lines.line(line);
     if (!current && !preview) return false;
-    if (current) position = clampLine(ImportText::stepCharacters(*current, position, characters_));
+    if (current) position = ImportText::clampToCursor(ImportText::stepCharacters(*current, position, characters_));
     markMove(preview, line, position, false);
     return true;
 }

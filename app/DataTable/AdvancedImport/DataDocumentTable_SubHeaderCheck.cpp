@@ -2,28 +2,27 @@
 
 #include "app/DataTable/AdvancedImport/DataDocumentTable_ImportLines.h"
 
-std::shared_ptr<DataDocumentTable_SubHeaderCheck> DataDocumentTable_SubHeaderCheck::checkIfLineContains(
-    std::string_view text) {
+std::shared_ptr<DataDocumentTable_SubHeaderCheck> DataDocumentTable_SubHeaderCheck::withRule(
+    bool DataDocumentTable_SubHeaderCheck::*flag, std::string_view text) {
     auto check = std::make_shared<DataDocumentTable_SubHeaderCheck>();
-    check->subHeaderCheckIfLineContains = true;
+    (*check).*flag = true;
     check->subHeaderCheckInLine = text;
     return check;
+}
+
+std::shared_ptr<DataDocumentTable_SubHeaderCheck> DataDocumentTable_SubHeaderCheck::checkIfLineContains(
+    std::string_view text) {
+    return withRule(&DataDocumentTable_SubHeaderCheck::subHeaderCheckIfLineContains, text);
 }
 
 std::shared_ptr<DataDocumentTable_SubHeaderCheck> DataDocumentTable_SubHeaderCheck::checkIfLineStarts(
     std::string_view text) {
-    auto check = std::make_shared<DataDocumentTable_SubHeaderCheck>();
-    check->subHeaderCheckIfLineStarts = true;
-    check->subHeaderCheckInLine = text;
-    return check;
+    return withRule(&DataDocumentTable_SubHeaderCheck::subHeaderCheckIfLineStarts, text);
 }
 
 std::shared_ptr<DataDocumentTable_SubHeaderCheck> DataDocumentTable_SubHeaderCheck::checkIfLineDoesNotStartWith(
     std::string_view text) {
-    auto check = std::make_shared<DataDocumentTable_SubHeaderCheck>();
-    check->subHeaderLineDoesNotStartWith = true;
-    check->subHeaderCheckInLine = text;
-    return check;
+    return withRule(&DataDocumentTable_SubHeaderCheck::subHeaderLineDoesNotStartWith, text);
 }
 
 bool DataDocumentTable_SubHeaderCheck::stopForHeader(std::string_view line) const {

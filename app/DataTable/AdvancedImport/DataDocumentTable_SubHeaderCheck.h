@@ -15,6 +15,8 @@ public:
     bool stopForHeader(std::string_view line) const;
 
 private:
+    static std::shared_ptr<DataDocumentTable_SubHeaderCheck> withRule(bool DataDocumentTable_SubHeaderCheck::*flag,
+                                                                      std::string_view text);
     bool subHeaderCheckIfLineContains = false;
     bool subHeaderCheckIfLineStarts = false;
     bool subHeaderLineDoesNotStartWith = false;
