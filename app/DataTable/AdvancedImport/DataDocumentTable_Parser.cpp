@@ -41,11 +41,6 @@ std::string DataDocumentTable_Parser::type() const {
     return "Unknown";
 }
 
-void DataDocumentTable_Parser::startField() {
-    returnString.clear();
-    haveAppliedPostProcess = false;
-}
-
 void DataDocumentTable_Parser::emptyParsedString() {
     returnString.clear();
     haveAppliedPostProcess = false;

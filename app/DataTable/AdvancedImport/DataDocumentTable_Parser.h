@@ -80,8 +80,6 @@ public:
     const DataDocumentTable_ImportEntry* fromEntry() const { return fromEntry_; }
 
 protected:
-    // The field kinds start every field this way.
-    void startField();
     void applyPostProcess();
     // Fills the preview's text and "Changed" for a field.
     void describeField(DataDocumentTable_ParseResult* preview, bool changedWhenSupplied);

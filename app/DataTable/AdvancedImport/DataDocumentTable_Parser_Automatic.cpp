@@ -24,7 +24,7 @@ bool DataDocumentTable_Parser_Automatic::read(DataDocumentTable_ImportLines& lin
         VQMessageCenter::addMessage("");
         tag_ = 1;
     }
-    startField();
+    emptyParsedString();
     auto current = lines.line(line);
     if (preview && position == 0 && check && current && check->stopForHeader(*current)) return false;
     if (!current || position >= int64_t(current->size())) {

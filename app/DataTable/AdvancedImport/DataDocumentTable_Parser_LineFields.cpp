@@ -28,7 +28,7 @@ std::shared_ptr<DataDocumentTable_Parser_FixedWidth> DataDocumentTable_Parser_Fi
 bool DataDocumentTable_Parser_FixedWidth::read(DataDocumentTable_ImportLines& lines, int32_t& line, int32_t& position,
                                                const DataDocumentTable_SubHeaderCheck*,
                                                DataDocumentTable_ParseResult* preview) {
-    startField();
+    emptyParsedString();
     auto current = lines.line(line);
     if (!current || position >= int64_t(current->size())) return answerMissingField(preview, false);
     std::string_view text = *current;
@@ -53,7 +53,7 @@ DataDocumentTable_Parser_UntilMatch::createWithMatchSkipMatchAllowReturns(const 
 bool DataDocumentTable_Parser_UntilMatch::read(DataDocumentTable_ImportLines& lines, int32_t& line, int32_t& position,
                                                const DataDocumentTable_SubHeaderCheck*,
                                                DataDocumentTable_ParseResult* preview) {
-    startField();
+    emptyParsedString();
     auto current = lines.line(line);
     if (!current) return answerMissingField(preview, true);
     std::string_view text = *current;
@@ -105,7 +105,7 @@ std::shared_ptr<DataDocumentTable_Parser_EndOfLine> DataDocumentTable_Parser_End
 bool DataDocumentTable_Parser_EndOfLine::read(DataDocumentTable_ImportLines& lines, int32_t& line, int32_t& position,
                                               const DataDocumentTable_SubHeaderCheck*,
                                               DataDocumentTable_ParseResult* preview) {
-    startField();
+    emptyParsedString();
     auto current = lines.line(line);
     if (!current) return answerMissingField(preview, false);
     std::string_view text = *current;
