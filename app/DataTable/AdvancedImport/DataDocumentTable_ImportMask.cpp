@@ -154,6 +154,22 @@ int DataDocumentTable_ImportMask::whichColumnNumberSelected() const {
 
 void DataDocumentTable_ImportMask::setSelectedColumn(int index) { setTag("Column", index < 0 ? kNoColumn : index); }
 
+int DataDocumentTable_ImportMask::willRemoveColumn(int index) {
+    const int chosen = whichColumnNumberSelected();
+    if (chosen == index) setSelectedColumn(kNoColumn);
+    else if (chosen > index && index >= 0) setSelectedColumn(chosen - 1);
+    return chosen;
+}
+
+int DataDocumentTable_ImportMask::columnMovedFromTo(int from, int to) {
+    const int chosen = whichColumnNumberSelected();
+    if (chosen < 0 || from < 0 || to < 0 || from == to) return chosen;
+    if (chosen == from) setSelectedColumn(to);
+    else if (from < chosen && chosen <= to) setSelectedColumn(chosen - 1);
+    else if (to <= chosen && chosen < from) setSelectedColumn(chosen + 1);
+    return chosen;
+}
+
 std::pair<double, double> DataDocumentTable_ImportMask::range() const {
     // "a,b": two expressions, split at the comma outside parentheses.
     std::string all = text("Number Range");

@@ -122,6 +122,11 @@ public:
     int whichColumnNumberSelected() const;
     void setSelectedColumn(int index);
     bool specifiesMask() const { return whichColumnNumberSelected() >= 0; }
+    // The list of value entries changes: the choice follows its entry, and
+    // is cleared when that entry goes. Answers the index chosen before, for
+    // the caller's undo step.
+    int willRemoveColumn(int index);
+    int columnMovedFromTo(int from, int to);
     // The test for the chosen entry, bound to its parser; `parsers` are the
     // parsers of the value entries in list order. None when nothing usable
     // is chosen.

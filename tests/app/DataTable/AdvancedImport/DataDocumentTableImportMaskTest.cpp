@@ -123,6 +123,31 @@ TEST(DataDocumentTableImportMask, ChoicesThatCannotTestPassOrTakeNoPart) {
     EXPECT_EQ(kept(f, {wrongKind}, 1, {"1,a", "8,b"}), (Records{"8,b"}));  // unreadable tag: the default, 1
 }
 
+TEST(DataDocumentTableImportMask, TheChoiceFollowsItsEntry) {
+    struct Case {
+        int chosen;
+        int removed;
+        int after;
+    } removals[] = {{1, 1, DataDocumentTable_ImportMask::kNoColumn}, {2, 0, 1}, {0, 3, 0}, {-2, 0, -2}};
+    for (const auto& c : removals) {
+        auto mask = maskOn(c.chosen, {});
+        EXPECT_EQ(mask.willRemoveColumn(c.removed), c.chosen < 0 ? -2 : c.chosen);
+        EXPECT_EQ(mask.whichColumnNumberSelected(), c.after) << c.chosen << " " << c.removed;
+    }
+    struct Move {
+        int chosen, from, to, after;
+    } moves[] = {{1, 1, 3, 3}, {2, 0, 3, 1}, {1, 3, 0, 2}, {0, 2, 3, 0}};
+    for (const auto& m : moves) {
+        auto mask = maskOn(m.chosen, {});
+        mask.columnMovedFromTo(m.from, m.to);
+        EXPECT_EQ(mask.whichColumnNumberSelected(), m.after) << m.chosen << " " << m.from << "->" << m.to;
+    }
+    // The index is what the converter keeps.
+    auto mask = maskOn(2, {});
+    mask.willRemoveColumn(2);
+    EXPECT_EQ(mask.propertyList().get("Column")->asInteger(), -2);
+}
+
 TEST(DataDocumentTableImportMask, PreviewRowsWithoutNumbersOrTexts) {
     const double nan = std::nan("");
     struct Case {
