@@ -61,6 +61,7 @@ std::shared_ptr<VQBigTextFileStream> streamOf(const std::string& text) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2) return 0;
     const size_t count = std::min<size_t>(1 + data[0] % 4, (size - 1) / 2);
+    if (count == 0) return 0;
     Parsers conversion, preview;
     for (size_t i = 0; i < count; ++i) {
         conversion.push_back(parserFor(data[1 + 2 * i], data[2 + 2 * i]));
