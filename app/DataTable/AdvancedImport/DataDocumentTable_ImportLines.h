@@ -3,8 +3,8 @@
 // forward-only file stream (conversion) and the lines held in memory
 // (preview), so each parser kind states its rules once. A line's text
 // excludes its line end; the cursor is a line number and a byte position.
-#include <cstdint>
 #include <climits>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -28,6 +28,12 @@ public:
     // it); its number, or past the end when there is none. For a stream
     // `*lost` is set when the stream cannot be searched at all.
     virtual int64_t findLine(int64_t from, std::string_view text, bool atBeginning, bool* lost) = 0;
+    // Moves the line number on by one and answers that line; none at the
+    // end (and at the cursor's largest line number).
+    std::optional<std::string_view> nextLine(int32_t& n) {
+        if (n == INT32_MAX) return std::nullopt;
+        return line(++n);
+    }
     // Whether all the text was read (always so for lines in memory).
     virtual bool reachedEnd() const = 0;
 };

@@ -48,7 +48,7 @@ bool DataDocumentTable_Parser_Automatic::read(DataDocumentTable_ImportLines& lin
                 if (k == std::string_view::npos) {
                     // The quote goes on over the line end, whatever the crossing setting.
                     returnString.append(text.substr(size_t(q)));
-                    auto next = lines.line(++line);
+                    auto next = lines.nextLine(line);
                     if (!next) {
                         position = 0;
                         if (preview) {
@@ -105,7 +105,7 @@ bool DataDocumentTable_Parser_Automatic::read(DataDocumentTable_ImportLines& lin
 void DataDocumentTable_Parser_Automatic::crossLines(DataDocumentTable_ImportLines& lines, int32_t& line,
                                                     int32_t& position) {
     for (;;) {
-        auto next = lines.line(++line);
+        auto next = lines.nextLine(line);
         if (!next) {
             position = 0;
             return;

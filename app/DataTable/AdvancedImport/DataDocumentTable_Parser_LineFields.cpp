@@ -76,7 +76,7 @@ bool DataDocumentTable_Parser_UntilMatch::read(DataDocumentTable_ImportLines& li
         position = ImportText::clampToCursor(int64_t(text.size()));
         if (preview) preview->en = position;
         while (allowToCrossLineBoundary) {
-            auto next = lines.line(++line);
+            auto next = lines.nextLine(line);
             if (!next) {
                 position = 0;
                 if (preview) preview->en = 0;
