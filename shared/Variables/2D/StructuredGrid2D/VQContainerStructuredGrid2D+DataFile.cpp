@@ -57,6 +57,14 @@ VQContainerStructuredGrid2D::Ptr VQContainerStructuredGrid2D::readStructuredGrid
     const auto ys = ReadCoordinates(storage, resolved + "_Y");
     if (!ys) return nullptr;
     const FloatArray X = xs->floatArray(), Y = ys->floatArray();
+    // Two coordinate vectors of m and n entries span m x n points, which the
+    // domain mask, the marks of cropping and every per-point answer take one
+    // entry each for: the product is checked in 64 bits before any of that.
+    const int64_t m = X.m(), n = Y.n();
+    if (m > 0 && n > 0 && m > kStructuredGrid2DMaximumPoints / n) {
+        ReportUnreadable("The grid \"" + resolved + "\" spans too many points.");
+        return nullptr;
+    }
 
     std::shared_ptr<VQContainerRegion2D> region;
     int nonFinite = -1;
@@ -68,14 +76,6 @@ VQContainerStructuredGrid2D::Ptr VQContainerStructuredGrid2D::readStructuredGrid
 
     CharacterArray mask;
     if (const auto stored = storage.readIntArray(resolved); stored && stored->intArray().NotEmpty()) {
-        // The domain is one byte per point of the m x n grid, which two
-        // coordinate vectors of m and n entries do not bound: checked in
-        // 64 bits before anything is allocated.
-        const int64_t m = X.m(), n = Y.n();
-        if (m <= 0 || n <= 0 || m > kStructuredGrid2DMaximumPoints / n) {
-            ReportUnreadable("The domain of \"" + resolved + "\" spans too many points.");
-            return nullptr;
-        }
         const MeshDomain domain = MeshDomain::CreateFromIntervals(stored->intArray(), m, n, 1);
         if (domain.numberOfPoints() == 0) {
             ReportUnreadable("The domain intervals of \"" + resolved + "\" do not fit the grid.");

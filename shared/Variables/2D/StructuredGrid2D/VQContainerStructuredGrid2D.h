@@ -25,7 +25,8 @@ class VQContainerShiftScale2D;
 class VQContainerTransform2D;
 
 // The most points (m x n) a stored grid may span: a rectilinear grid stores
-// m + n coordinates, but its domain mask takes one byte per point.
+// m + n coordinates, but its mask, the marks of cropping and every
+// per-point answer take one entry per point.
 constexpr int64_t kStructuredGrid2DMaximumPoints = int64_t(1) << 28;
 
 class VQContainerStructuredGrid2D : public VQContainer {

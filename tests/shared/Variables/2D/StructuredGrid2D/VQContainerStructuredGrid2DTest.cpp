@@ -181,8 +181,8 @@ TEST_F(VQContainerStructuredGrid2DTest, BadEntriesAreRefusedWithNothingRead) {
     EXPECT_FALSE(plane_test::messages().empty());
     VQMessageCenter::resetForTesting();
 
-    // Two long coordinate vectors whose domain would take a byte per point:
-    // refused before the mask is allocated.
+    // Two long coordinate vectors span more points than the mask and the
+    // per-point answers may take: refused before anything is allocated.
     MutableFloatArray longX(70000, 1, 1), longY(1, 70000, 1);
     for (long k = 0; k < 70000; ++k) longX(k) = longY(k) = float(k);
     put<FloatArray, VQFloatArrayContainer>("C_X", longX);
@@ -190,7 +190,7 @@ TEST_F(VQContainerStructuredGrid2DTest, BadEntriesAreRefusedWithNothingRead) {
     put<IntArray, VQIntArrayContainer>("C", intervals({0, 5}));
     EXPECT_FALSE(read("C"));
     EXPECT_EQ(plane_test::longText("Could not read StructuredGrid2D"),
-              "Could not read the 2D structured grid.  The domain of \"C\" spans too many points.");
+              "Could not read the 2D structured grid.  The grid \"C\" spans too many points.");
     VQMessageCenter::resetForTesting();
 
     // A box of the wrong length is the region's message; the box is then computed.
