@@ -1,5 +1,6 @@
 // The contour of a band, walked over its domain's intervals so that time and
 // memory follow the domain, never the whole grid.
+#include <new>
 #include <vector>
 
 #include "shared/Variables/2D/Mesh2D/Mesh2DBand.h"
@@ -53,9 +54,7 @@ void ForCommonCells(const BandRow& lower, const BandRow& upper, const Cell& cell
     }
 }
 
-}  // namespace
-
-Path2D Contour(const Mesh2DBand& band, double level, int) {
+Path2D BandContourOf(const Mesh2DBand& band, double level) {
     const MeshDomain& domain = band.domain();
     if (domain.IntervalCount() <= 1 || domain.m() <= 0) return Path2D();
     const FloatArray values = band.GetFloatArray();
@@ -95,4 +94,14 @@ Path2D Contour(const Mesh2DBand& band, double level, int) {
     });
     return FinishContour(out, static_cast<long>(domain.m()), static_cast<long>(domain.n()), band.xzero(),
                          band.yzero(), band.dx(), band.dy(), false);
+}
+
+}  // namespace
+
+Path2D Contour(const Mesh2DBand& band, double level, int) {
+    try {
+        return BandContourOf(band, level);
+    } catch (const std::bad_alloc&) {
+        return Path2D();  // a segment list without storage: no contour
+    }
 }

@@ -3,8 +3,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <utility>
+#include <vector>
 
+#include "core/Support/QXParallelChunks.h"
 #include "shared/Variables/2D/Mesh2D/Mesh2D.h"
 #include "shared/Variables/2D/Mesh2D/Mesh2DContourCells.h"
 
@@ -142,25 +145,17 @@ DoubleArray EdgePointsFor(const VQArrayHandle<T>& values, const CharacterArray& 
     return EdgePieces<T>(values, mask.NotEmpty() ? mask : CharacterArray(), level, edgeType > 0);
 }
 
+// The cell segments of rows j0 .. j1-1 of cells, in row and cell order.
 template <class T>
-Path2D LinearContour(const VQArrayHandle<T>& values, const VQMesh2DGrid& grid, const CharacterArray& mask, T level,
-                     int edgeType) {
-    const long m = values.m(), n = values.n();
-    const T* v = values.Pointer();
-    if (!v || m <= 0 || n <= 0) return Path2D();
-    const bool masked = mask.NotEmpty();
-    if (masked && mask.Length() < m * n) return Path2D();
-    const char* mk = masked ? mask.Pointer() : nullptr;
-    SegmentList out;
-    out.reserve(static_cast<size_t>(2 * (m + n)));
-    for (long j = 0; j + 1 < n; ++j) {
+void CellRows(const T* v, long m, const char* mask, T level, long j0, long j1, SegmentList& out) {
+    for (long j = j0; j < j1; ++j) {
         const T* row = v + j * m;
         const T* up = row + m;
         for (long i = 0; i + 1 < m; ++i) {
             const T ll = row[i], lr = row[i + 1], ur = up[i + 1], ul = up[i];
             const int flag = CellFlag<T>(ll, lr, ur, ul, level);
             if (flag == 0 || flag == 15) continue;
-            if (masked && !CellInside(mk, m, i, j)) continue;
+            if (mask && !CellInside(mask, m, i, j)) continue;
             const double x = static_cast<double>(i), y = static_cast<double>(j);
             auto cross = [&](Edge e) -> CrossingPoint {
                 switch (e) {
@@ -173,8 +168,45 @@ Path2D LinearContour(const VQArrayHandle<T>& values, const VQMesh2DGrid& grid, c
             AddCellSegments(flag, cross, out);
         }
     }
-    if (edgeType != 0) out.append(EdgePointsFor<T>(values, mask, level, edgeType));
-    return FinishContour(out, m, n, grid.xzero(), grid.yzero(), grid.dx(), grid.dy(), true);
+}
+
+// The cells most worth one chunk of the cell pass: below this a thread costs
+// more than it saves.
+constexpr int64_t kCellsPerChunk = int64_t(1) << 18;
+
+template <class T>
+Path2D LinearContour(const VQArrayHandle<T>& values, const VQMesh2DGrid& grid, const CharacterArray& mask, T level,
+                     int edgeType) {
+    const long m = values.m(), n = values.n();
+    const T* v = values.Pointer();
+    if (!v || m <= 0 || n <= 0) return Path2D();
+    const bool masked = mask.NotEmpty();
+    if (masked && mask.Length() < m * n) return Path2D();
+    const char* mk = masked ? mask.Pointer() : nullptr;
+    try {
+        SegmentList out;
+        out.reserve(static_cast<size_t>(2 * (m + n)));
+        // Rows of cells split over the processors; the pieces are joined in
+        // row order, so the segments come out as one pass would give them.
+        const long rows = n - 1;
+        const int chunks = rows > 0 ? QXChunkCountFor(rows * (m - 1), kCellsPerChunk) : 1;
+        if (chunks <= 1) {
+            CellRows<T>(v, m, mk, level, 0, rows, out);
+        } else {
+            std::vector<SegmentList> parts(static_cast<size_t>(chunks));
+            QXRunChunks(rows, chunks, [&](int64_t j0, int64_t j1, int c) {
+                CellRows<T>(v, m, mk, level, static_cast<long>(j0), static_cast<long>(j1), parts[static_cast<size_t>(c)]);
+            });
+            size_t total = 0;
+            for (const SegmentList& part : parts) total += part.size();
+            out.reserve(total + static_cast<size_t>(2 * (m + n)));
+            for (const SegmentList& part : parts) out.append(part);
+        }
+        if (edgeType != 0) out.append(EdgePointsFor<T>(values, mask, level, edgeType));
+        return FinishContour(out, m, n, grid.xzero(), grid.yzero(), grid.dx(), grid.dy(), true);
+    } catch (const std::bad_alloc&) {
+        return Path2D();  // a segment list without storage: no contour
+    }
 }
 
 }  // namespace

@@ -27,6 +27,7 @@ public:
         v_.insert(v_.end(), {a.x, a.y, b.x, b.y});
     }
     void append(const DoubleArray& segmentForm);
+    void append(const SegmentList& other) { v_.insert(v_.end(), other.v_.begin(), other.v_.end()); }
     std::vector<double>& data() { return v_; }
 
 private:

@@ -1,6 +1,7 @@
 // The contour whose crossings lie on the cubic through four samples along
 // each edge's grid line instead of on the straight line between two.
 #include <cmath>
+#include <new>
 
 #include "shared/Variables/2D/Mesh2D/Mesh2D.h"
 #include "shared/Variables/2D/Mesh2D/Mesh2DContour.h"
@@ -54,9 +55,7 @@ double LineOffset(const double* first, long stride, long count, long k, double l
     return 1 - CubicPosition(s(count - 1), s(count - 2), s(count - 3), s(count - 4), 1);
 }
 
-}  // namespace
-
-Path2D CubicContour(const Mesh2D& mesh, double level, int edgeType) {
+Path2D CubicContourOf(const Mesh2D& mesh, double level, int edgeType) {
     const DoubleArray values = mesh.GetDoubleArray();  // a float mesh converted
     const long m = values.m(), n = values.n();
     if (m < 4 || n < 4) return Contour(mesh, level, edgeType);
@@ -93,6 +92,16 @@ Path2D CubicContour(const Mesh2D& mesh, double level, int edgeType) {
             AddCellSegments(flag, cross, out);
         }
     return FinishContour(out, m, n, grid.xzero(), grid.yzero(), grid.dx(), grid.dy(), true);
+}
+
+}  // namespace
+
+Path2D CubicContour(const Mesh2D& mesh, double level, int edgeType) {
+    try {
+        return CubicContourOf(mesh, level, edgeType);
+    } catch (const std::bad_alloc&) {
+        return Path2D();  // a segment list without storage: no contour
+    }
 }
 
 Path2D CubicContour(const Mesh2D& mesh, double level, int edgeType, VQProgressCPP&) {

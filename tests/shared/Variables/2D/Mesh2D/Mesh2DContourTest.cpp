@@ -258,3 +258,26 @@ TEST(Mesh2DBandContour, DegenerateDomainsAndNonFiniteValues) {
     // A double band is read in single precision: 1.0000000001 is not above 1.
     EXPECT_TRUE(Contour(Mesh2DBand(doubles(4, 1, {1.0000000001, 1, 1, 1}), FullDomain(2, 2)), 1.0, 0).IsEmpty());
 }
+
+TEST(Mesh2DContour, RowsSplitOverProcessorsKeepTheSegmentOrder) {
+    // Large enough for the cell pass to run in pieces; the band walk over
+    // the same values is one pass, and both must give the very same path
+    // (same points in the same order), not only the same set of segments.
+    const long side = 1100;
+    MutableFloatArray v(side, side, 1);
+    for (long j = 0; j < side; ++j)
+        for (long i = 0; i < side; ++i) v(i, j) = static_cast<float>(std::sin(0.02 * i) * std::cos(0.017 * j));
+    MutableFloatArray column = v.Copy();
+    column.Reshape(side * side, 1, 1);
+    for (double level : {-0.3, 0.55}) {
+        const Path2D whole = ContourDouble(ConvertToDoubleArray(v), VQMesh2DGrid(), CharacterArray(), level, 0);
+        const Path2D band = Contour(Mesh2DBand(column, FullDomain(side, side)), level, 0);
+        ASSERT_GT(whole.NumberOfPoints(), 1000);
+        ASSERT_EQ(whole.NumberOfPoints(), band.NumberOfPoints());
+        EXPECT_TRUE(std::equal(whole.Points().Pointer(), whole.Points().Pointer() + whole.NumberOfPoints(),
+                               band.Points().Pointer(),
+                               [](const _Point2D& a, const _Point2D& b) { return a.x == b.x && a.y == b.y; }));
+        EXPECT_TRUE(std::equal(whole.Connections().Pointer(),
+                               whole.Connections().Pointer() + whole.ConnectionsLength(), band.Connections().Pointer()));
+    }
+}
