@@ -20,6 +20,13 @@ void SegmentList::append(const DoubleArray& segmentForm) {
     if (p) v_.insert(v_.end(), p, p + segmentForm.Length());
 }
 
+DoubleArray SegmentList::form(size_t count) const {
+    if (count == 0) return DoubleArray();
+    MutableDoubleArray a(4, static_cast<long>(count), 1);
+    std::copy(v_.begin(), v_.begin() + static_cast<long>(4 * count), a.Pointer());
+    return a;
+}
+
 Path2D FinishContour(SegmentList& segments, long m, long n, double xzero, double yzero, double dx, double dy,
                      bool dropNonFinite) {
     std::vector<double>& v = segments.data();
@@ -37,9 +44,7 @@ Path2D FinishContour(SegmentList& segments, long m, long n, double xzero, double
         kept += 4;
     }
     if (kept == 0) return Path2D();
-    MutableDoubleArray form(4, static_cast<long>(kept / 4), 1);
-    std::copy(v.begin(), v.begin() + static_cast<long>(kept), form.Pointer());
-    Path2D path(form);
+    Path2D path(segments.form(kept / 4));
     const Box2D bb = path.BoundingBox();
     const double gxmax = static_cast<double>(m - 1) * dx + xzero, gymax = static_cast<double>(n - 1) * dy + yzero;
     Box2D box = CreateBox2D(bb.xmin < xzero ? bb.xmin : xzero, bb.xmax > gxmax ? bb.xmax : gxmax,
@@ -134,10 +139,7 @@ DoubleArray EdgePieces(const VQArrayHandle<T>& values, const CharacterArray& mas
                 if (below != above) AddBoundaryPiece<T>(out, v, m, k, r, true, level, positive, above ? neg : !neg);
             }
     }
-    if (out.size() == 0) return DoubleArray();
-    MutableDoubleArray form(4, static_cast<long>(out.size()), 1);
-    std::copy(out.data().begin(), out.data().end(), form.Pointer());
-    return form;
+    return out.form();
 }
 
 template <class T>
@@ -174,42 +176,69 @@ void CellRows(const T* v, long m, const char* mask, T level, long j0, long j1, S
 // more than it saves.
 constexpr int64_t kCellsPerChunk = int64_t(1) << 18;
 
+// The cell segments row by row, then the boundary pieces; false when the
+// values or the mask cannot be contoured.
+template <class T>
+bool LinearSegments(const VQArrayHandle<T>& values, const CharacterArray& mask, T level, int edgeType,
+                    SegmentList& out) {
+    const long m = values.m(), n = values.n();
+    const T* v = values.Pointer();
+    if (!v || m <= 0 || n <= 0) return false;
+    const bool masked = mask.NotEmpty();
+    if (masked && mask.Length() < m * n) return false;
+    const char* mk = masked ? mask.Pointer() : nullptr;
+    out.reserve(static_cast<size_t>(2 * (m + n)));
+    // Rows of cells split over the processors; the pieces are joined in
+    // row order, so the segments come out as one pass would give them.
+    const long rows = n - 1;
+    const int chunks = rows > 0 ? QXChunkCountFor(rows * (m - 1), kCellsPerChunk) : 1;
+    if (chunks <= 1) {
+        CellRows<T>(v, m, mk, level, 0, rows, out);
+    } else {
+        std::vector<SegmentList> parts(static_cast<size_t>(chunks));
+        QXRunChunks(rows, chunks, [&](int64_t j0, int64_t j1, int c) {
+            CellRows<T>(v, m, mk, level, static_cast<long>(j0), static_cast<long>(j1), parts[static_cast<size_t>(c)]);
+        });
+        size_t total = 0;
+        for (const SegmentList& part : parts) total += part.size();
+        out.reserve(total + static_cast<size_t>(2 * (m + n)));
+        for (const SegmentList& part : parts) out.append(part);
+    }
+    if (edgeType != 0) out.append(EdgePointsFor<T>(values, mask, level, edgeType));
+    return true;
+}
+
 template <class T>
 Path2D LinearContour(const VQArrayHandle<T>& values, const VQMesh2DGrid& grid, const CharacterArray& mask, T level,
                      int edgeType) {
-    const long m = values.m(), n = values.n();
-    const T* v = values.Pointer();
-    if (!v || m <= 0 || n <= 0) return Path2D();
-    const bool masked = mask.NotEmpty();
-    if (masked && mask.Length() < m * n) return Path2D();
-    const char* mk = masked ? mask.Pointer() : nullptr;
     try {
         SegmentList out;
-        out.reserve(static_cast<size_t>(2 * (m + n)));
-        // Rows of cells split over the processors; the pieces are joined in
-        // row order, so the segments come out as one pass would give them.
-        const long rows = n - 1;
-        const int chunks = rows > 0 ? QXChunkCountFor(rows * (m - 1), kCellsPerChunk) : 1;
-        if (chunks <= 1) {
-            CellRows<T>(v, m, mk, level, 0, rows, out);
-        } else {
-            std::vector<SegmentList> parts(static_cast<size_t>(chunks));
-            QXRunChunks(rows, chunks, [&](int64_t j0, int64_t j1, int c) {
-                CellRows<T>(v, m, mk, level, static_cast<long>(j0), static_cast<long>(j1), parts[static_cast<size_t>(c)]);
-            });
-            size_t total = 0;
-            for (const SegmentList& part : parts) total += part.size();
-            out.reserve(total + static_cast<size_t>(2 * (m + n)));
-            for (const SegmentList& part : parts) out.append(part);
-        }
-        if (edgeType != 0) out.append(EdgePointsFor<T>(values, mask, level, edgeType));
-        return FinishContour(out, m, n, grid.xzero(), grid.yzero(), grid.dx(), grid.dy(), true);
+        if (!LinearSegments<T>(values, mask, level, edgeType, out)) return Path2D();
+        return FinishContour(out, values.m(), values.n(), grid.xzero(), grid.yzero(), grid.dx(), grid.dy(), true);
     } catch (const std::bad_alloc&) {
         return Path2D();  // a segment list without storage: no contour
     }
 }
 
+template <class T>
+DoubleArray SegmentFormOf(const VQArrayHandle<T>& values, const CharacterArray& mask, T level, int edgeType) {
+    SegmentList out;
+    if (!LinearSegments<T>(values, mask, level, edgeType, out)) return DoubleArray();
+    return out.form();
+}
+
 }  // namespace
+
+namespace mesh2d_contour {
+
+DoubleArray LinearSegmentForm(const DoubleArray& values, const CharacterArray& mask, double level, int edgeType) {
+    return SegmentFormOf<double>(values, mask, level, edgeType);
+}
+DoubleArray LinearSegmentForm(const FloatArray& values, const CharacterArray& mask, float level, int edgeType) {
+    return SegmentFormOf<float>(values, mask, level, edgeType);
+}
+
+}  // namespace mesh2d_contour
 
 DoubleArray ComputeEdgePointsDouble(const DoubleArray& values, const CharacterArray& mask, double level, int edgeType) {
     return EdgePointsFor<double>(values, mask, level, edgeType);

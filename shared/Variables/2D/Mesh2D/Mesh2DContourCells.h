@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "shared/Arrays/CharacterArray/CharacterArray.h"
+#include "shared/Arrays/FloatArray/FloatArray.h"
 #include "shared/Variables/2D/Path2D/Path2D.h"
 
 namespace mesh2d_contour {
@@ -29,6 +31,9 @@ public:
     void append(const DoubleArray& segmentForm);
     void append(const SegmentList& other) { v_.insert(v_.end(), other.v_.begin(), other.v_.end()); }
     std::vector<double>& data() { return v_; }
+    // The first count segments as a 4 x count segment form (empty for 0).
+    DoubleArray form(size_t count) const;
+    DoubleArray form() const { return form(size()); }
 
 private:
     std::vector<double> v_;
@@ -73,5 +78,11 @@ inline void AddCellSegments(int flag, const Cross& cross, SegmentList& out) {
 // the path's box. An empty list gives the empty path without a box.
 Path2D FinishContour(SegmentList& segments, long m, long n, double xzero, double yzero, double dx, double dy,
                      bool dropNonFinite);
+
+// The segments of the linear contour in index coordinates and in their
+// order (cells row by row, then the boundary pieces), before they are placed
+// and joined; what the paths are built from.
+DoubleArray LinearSegmentForm(const DoubleArray& values, const CharacterArray& mask, double level, int edgeType);
+DoubleArray LinearSegmentForm(const FloatArray& values, const CharacterArray& mask, float level, int edgeType);
 
 }  // namespace mesh2d_contour

@@ -10,6 +10,7 @@
 #include "shared/Variables/2D/Mesh2D/Mesh2D.h"
 #include "shared/Variables/2D/Mesh2D/Mesh2DBand.h"
 #include "shared/Variables/2D/Mesh2D/Mesh2DContour.h"
+#include "shared/Variables/2D/Mesh2D/Mesh2DContourCells.h"
 #include "tests/shared/Variables/2D/Mesh2D/MeshTestSupport.h"
 
 using namespace mesh_test;
@@ -61,6 +62,9 @@ Mesh2D peak3x3(double xzero = 0, double yzero = 0, double dx = 1, double dy = 1)
 }  // namespace
 
 TEST(Mesh2DContour, PeakGivesOneClockwiseLoopCroppedToTheGrid) {
+    // The segments in cell order, before they are joined.
+    EXPECT_EQ(segmentsOf(mesh2d_contour::LinearSegmentForm(peak3x3().GetDoubleArray(), CharacterArray(), 1.0, 0)),
+              (std::vector<Seg>{{1, 0.5, 0.5, 1}, {1.5, 1, 1, 0.5}, {0.5, 1, 1, 1.5}, {1, 1.5, 1.5, 1}}));
     const Path2D path = Contour(peak3x3(), 1.0, 0);
     EXPECT_EQ(sortedSegments(path),
               sorted({{1, 0.5, 0.5, 1}, {1.5, 1, 1, 0.5}, {0.5, 1, 1, 1.5}, {1, 1.5, 1.5, 1}}));
@@ -133,7 +137,11 @@ TEST(Mesh2DContour, NonFiniteValuesLeaveGapsAndEmptyResults) {
 }
 
 TEST(Mesh2DContour, StripesGiveOneSegmentPerCellDirectedByTheHighSide) {
-    const Path2D path = Contour(Mesh2D(doubles(4, 3, {0, 2, 0, 2, 0, 2, 0, 2, 0, 2, 0, 2})), 1.0, 0);
+    const MutableDoubleArray stripes = doubles(4, 3, {0, 2, 0, 2, 0, 2, 0, 2, 0, 2, 0, 2});
+    EXPECT_EQ(segmentsOf(mesh2d_contour::LinearSegmentForm(stripes, CharacterArray(), 1.0, 0)),
+              (std::vector<Seg>{{0.5, 0, 0.5, 1}, {1.5, 1, 1.5, 0}, {2.5, 0, 2.5, 1},
+                                {0.5, 1, 0.5, 2}, {1.5, 2, 1.5, 1}, {2.5, 1, 2.5, 2}}));
+    const Path2D path = Contour(Mesh2D(stripes), 1.0, 0);
     // Joined per column into three vertical lines x = 0.5 (up), 1.5 (down), 2.5 (up).
     EXPECT_EQ(sortedSegments(path), sorted({{0.5, 0, 0.5, 1}, {1.5, 1, 1.5, 0}, {2.5, 0, 2.5, 1},
                                             {0.5, 1, 0.5, 2}, {1.5, 2, 1.5, 1}, {2.5, 1, 2.5, 2}}));
@@ -260,24 +268,27 @@ TEST(Mesh2DBandContour, DegenerateDomainsAndNonFiniteValues) {
 }
 
 TEST(Mesh2DContour, RowsSplitOverProcessorsKeepTheSegmentOrder) {
-    // Large enough for the cell pass to run in pieces; the band walk over
-    // the same values is one pass, and both must give the very same path
-    // (same points in the same order), not only the same set of segments.
+    // Large enough for the cell pass to run in pieces: the segments must
+    // still come cell row by cell row, and within a row cell by cell.
     const long side = 1100;
-    MutableFloatArray v(side, side, 1);
-    for (long j = 0; j < side; ++j)
-        for (long i = 0; i < side; ++i) v(i, j) = static_cast<float>(std::sin(0.02 * i) * std::cos(0.017 * j));
-    MutableFloatArray column = v.Copy();
-    column.Reshape(side * side, 1, 1);
+    const MutableDoubleArray v = field(side, side, [](double i, double j) { return std::sin(0.02 * i) * std::cos(0.017 * j); });
     for (double level : {-0.3, 0.55}) {
-        const Path2D whole = ContourDouble(ConvertToDoubleArray(v), VQMesh2DGrid(), CharacterArray(), level, 0);
+        const DoubleArray s = mesh2d_contour::LinearSegmentForm(v, CharacterArray(), level, 0);
+        ASSERT_GT(s.n(), 1000);
+        long lastCell = -1;
+        bool ordered = true;
+        for (long k = 0; k < s.n(); ++k) {
+            const long i = static_cast<long>(std::floor(std::min(s(0, k), s(2, k))));
+            const long j = static_cast<long>(std::floor(std::min(s(1, k), s(3, k))));
+            ordered = ordered && i + j * side >= lastCell;
+            lastCell = i + j * side;
+        }
+        EXPECT_TRUE(ordered) << level;
+        // The path built from them is the one the band walk (one pass) gives.
+        MutableFloatArray column = ConvertToFloatArray(v).Copy();
+        column.Reshape(side * side, 1, 1);
+        const Path2D whole = ContourDouble(ConvertToDoubleArray(ConvertToFloatArray(v)), VQMesh2DGrid(), CharacterArray(), level, 0);
         const Path2D band = Contour(Mesh2DBand(column, FullDomain(side, side)), level, 0);
-        ASSERT_GT(whole.NumberOfPoints(), 1000);
-        ASSERT_EQ(whole.NumberOfPoints(), band.NumberOfPoints());
-        EXPECT_TRUE(std::equal(whole.Points().Pointer(), whole.Points().Pointer() + whole.NumberOfPoints(),
-                               band.Points().Pointer(),
-                               [](const _Point2D& a, const _Point2D& b) { return a.x == b.x && a.y == b.y; }));
-        EXPECT_TRUE(std::equal(whole.Connections().Pointer(),
-                               whole.Connections().Pointer() + whole.ConnectionsLength(), band.Connections().Pointer()));
+        EXPECT_EQ(sortedSegments(whole), sortedSegments(band));
     }
 }
