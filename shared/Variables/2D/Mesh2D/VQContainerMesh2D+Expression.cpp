@@ -70,27 +70,37 @@ VQContainerMesh2D::Ptr VQContainerMesh2D::computeExpressionOnNodes(const VQExpre
     return createWithMesh2DObject(Mesh2D(VQMesh2DGrid(xzero, yzero, dx, dy), shaped));
 }
 
+namespace {
+
+// What both kinds of grid answer: a missing argument gives none, an empty
+// grid the empty mesh, a restricted domain a message and the empty mesh.
+template <class Grid, class Compute>
+VQContainerMesh2D::Ptr OnGrid(const std::shared_ptr<const VQExpression>& expression, const Grid& grid,
+                              const Compute& compute) {
+    if (!expression || !grid) return nullptr;
+    if (grid->isEmpty()) return VQContainerMesh2D::createEmpty();
+    if (grid->domainIsDefined()) {
+        VQMessageCenter::addMessage("computeExpression:onGrid: not implemented for band.");
+        return VQContainerMesh2D::createEmpty();
+    }
+    return compute(static_cast<int64_t>(grid->m()), static_cast<int64_t>(grid->n()));
+}
+
+}  // namespace
+
 VQContainerMesh2D::Ptr VQContainerMesh2D::computeExpressionOnGridProgress(
     const std::shared_ptr<const VQExpression>& expression, const std::shared_ptr<VQContainerMesh2DGrid>& grid,
     const VQProgressCPP* progress) {
-    if (!expression || !grid) return nullptr;
-    if (grid->isEmpty()) return createEmpty();
-    if (grid->domainIsDefined()) {
-        VQMessageCenter::addMessage("computeExpression:onGrid: not implemented for band.");
-        return createEmpty();
-    }
-    return computeExpressionOnNodes(*expression, grid->xzero(), grid->yzero(), grid->dx(), grid->dy(), grid->m(),
-                                    grid->n(), progress);
+    return OnGrid(expression, grid, [&](int64_t m, int64_t n) {
+        return computeExpressionOnNodes(*expression, grid->xzero(), grid->yzero(), grid->dx(), grid->dy(), m, n,
+                                        progress);
+    });
 }
 
 VQContainerMesh2D::Ptr VQContainerMesh2D::computeExpressionOnGridProgress(
     const std::shared_ptr<const VQExpression>& expression, const Ptr& grid, const VQProgressCPP* progress) {
-    if (!expression || !grid) return nullptr;
-    if (grid->isEmpty()) return createEmpty();
-    if (grid->domainIsDefined()) {
-        VQMessageCenter::addMessage("computeExpression:onGrid: not implemented for band.");
-        return createEmpty();
-    }
-    return computeExpressionOnNodes(*expression, grid->xzero(), grid->yzero(), grid->dx(), grid->dy(),
-                                    static_cast<int64_t>(grid->m()), static_cast<int64_t>(grid->n()), progress);
+    return OnGrid(expression, grid, [&](int64_t m, int64_t n) {
+        return computeExpressionOnNodes(*expression, grid->xzero(), grid->yzero(), grid->dx(), grid->dy(), m, n,
+                                        progress);
+    });
 }

@@ -189,25 +189,21 @@ void StructuredGrid2D::ComputeBoundingBox() {
     bbox_ = std::isinf(xmin) || std::isinf(ymin) ? CreateEmptyBox2D() : CreateBox2D(xmin, xmax, ymin, ymax);
 }
 
-FloatArray StructuredGrid2D::FullXArray() const {
-    if (X_.n() == Y_.n()) return X_;
-    const long M = m(), N = n();
+namespace {
+
+// A column (along i) or row (along j) of coordinates spread over M x N points.
+FloatArray Spread(const FloatArray& v, long M, long N, bool alongI) {
     MutableFloatArray full(M, N, 1);
     if (full.Length() != M * N) return FloatArray();
     for (long j = 0; j < N; ++j)
-        for (long i = 0; i < M; ++i) full(i + j * M) = X_(i);
+        for (long i = 0; i < M; ++i) full(i + j * M) = v(alongI ? i : j);
     return full;
 }
 
-FloatArray StructuredGrid2D::FullYArray() const {
-    if (Y_.m() == X_.m()) return Y_;
-    const long M = m(), N = n();
-    MutableFloatArray full(M, N, 1);
-    if (full.Length() != M * N) return FloatArray();
-    for (long j = 0; j < N; ++j)
-        for (long i = 0; i < M; ++i) full(i + j * M) = Y_(j);
-    return full;
-}
+}  // namespace
+
+FloatArray StructuredGrid2D::FullXArray() const { return X_.n() == Y_.n() ? X_ : Spread(X_, m(), n(), true); }
+FloatArray StructuredGrid2D::FullYArray() const { return Y_.m() == X_.m() ? Y_ : Spread(Y_, m(), n(), false); }
 
 namespace {
 

@@ -17,33 +17,7 @@ using namespace mesh_test;
 
 namespace {
 
-using Seg = std::vector<double>;  // x1, y1, x2, y2
-
-std::vector<Seg> segmentsOf(const DoubleArray& form) {
-    std::vector<Seg> out;
-    for (long k = 0; k < form.n(); ++k) out.push_back({form(0, k), form(1, k), form(2, k), form(3, k)});
-    return out;
-}
-
-// The directed segments of a path, in a fixed order (joining may reorder them).
-std::vector<Seg> sortedSegments(const Path2D& path) {
-    std::vector<Seg> s = segmentsOf(path.Segments());
-    std::sort(s.begin(), s.end());
-    return s;
-}
-
-std::vector<Seg> sorted(std::vector<Seg> s) {
-    std::sort(s.begin(), s.end());
-    return s;
-}
-
-// Twice the signed area swept by the directed segments (positive counterclockwise).
-double signedArea(const Path2D& path) {
-    const DoubleArray s = path.Segments();
-    double a = 0;
-    for (long k = 0; k < s.n(); ++k) a += s(0, k) * s(3, k) - s(2, k) * s(1, k);
-    return a / 2;
-}
+using Seg = Segment;
 
 void expectBox(const Path2D& path, double xmin, double xmax, double ymin, double ymax) {
     ASSERT_TRUE(path.HasCroppingBox());

@@ -15,27 +15,7 @@ namespace {
 
 class StructuredGrid2DOutlineCropTest : public plane_test::PlaneTest {};
 
-using Seg = std::vector<double>;
-
-std::vector<Seg> segmentsOf(const Path2D& path) {
-    const DoubleArray s = path.Segments();
-    std::vector<Seg> out;
-    for (long k = 0; k < s.n(); ++k) out.push_back({s(0, k), s(1, k), s(2, k), s(3, k)});
-    std::sort(out.begin(), out.end());
-    return out;
-}
-
-std::vector<Seg> sorted(std::vector<Seg> s) {
-    std::sort(s.begin(), s.end());
-    return s;
-}
-
-double signedArea(const Path2D& path) {
-    const DoubleArray s = path.Segments();
-    double a = 0;
-    for (long k = 0; k < s.n(); ++k) a += s(0, k) * s(3, k) - s(2, k) * s(1, k);
-    return a / 2;
-}
+using Seg = Segment;
 
 StructuredGrid2D integerGrid(long m, long n) { return StructuredGrid2D({0, 0}, 1, 1, m, n); }
 
@@ -69,12 +49,12 @@ TEST_F(StructuredGrid2DOutlineCropTest, BorderLoopWithoutADomain) {
 
 TEST_F(StructuredGrid2DOutlineCropTest, DomainOutlinesKeepTheirCellsOnTheLeft) {
     const Path2D full = DomainPath(withMask(4, 3, {}));
-    EXPECT_EQ(segmentsOf(full), sorted({{0, 0, 1, 0}, {1, 2, 0, 2}, {1, 0, 2, 0}, {2, 2, 1, 2}, {2, 0, 3, 0},
+    EXPECT_EQ(sortedSegments(full), sorted({{0, 0, 1, 0}, {1, 2, 0, 2}, {1, 0, 2, 0}, {2, 2, 1, 2}, {2, 0, 3, 0},
                                         {3, 2, 2, 2}, {0, 1, 0, 0}, {3, 0, 3, 1}, {0, 2, 0, 1}, {3, 1, 3, 2}}));
     EXPECT_EQ(full.NumberOfLoops(), 1);
     EXPECT_DOUBLE_EQ(signedArea(full), 6);
 
-    EXPECT_EQ(segmentsOf(DomainPath(withMask(4, 3, {1 + 4}))),
+    EXPECT_EQ(sortedSegments(DomainPath(withMask(4, 3, {1 + 4}))),
               sorted({{2, 0, 3, 0}, {3, 2, 2, 2}, {2, 2, 2, 1}, {2, 1, 2, 0}, {3, 0, 3, 1}, {3, 1, 3, 2}}));
 
     const Path2D holed = DomainPath(withMask(5, 5, {12}));
