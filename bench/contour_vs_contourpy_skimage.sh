@@ -38,7 +38,7 @@ measure() {
 }
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
-reference() { env -u OPENBLAS_CORETYPE -u OPENBLAS_L2_SIZE /usr/bin/python3 bench/python/contour_reference_run.py "$@"; }
+reference=(env -u OPENBLAS_CORETYPE -u OPENBLAS_L2_SIZE /usr/bin/python3 bench/python/contour_reference_run.py)
 
 echo "numpy $(/usr/bin/python3 -c 'import numpy; print(numpy.__version__)')," \
      "contourpy $(/usr/bin/python3 -c 'import contourpy; print(contourpy.__version__)')," \
@@ -49,9 +49,9 @@ for cores in "0,1" "all"; do
     pin=()
     [ "$cores" = all ] || pin=(taskset -c "$cores")
     read -r of om op oc < <(measure "${pin[@]}" "$build/bench/bench_mesh2d_contour" --once)
-    read -r sf sm sp sc < <(measure "${pin[@]}" reference contourpy-serial)
-    read -r tf tm tp tc < <(measure "${pin[@]}" reference contourpy-threaded)
-    read -r kf km kp kc < <(measure "${pin[@]}" reference skimage)
+    read -r sf sm sp sc < <(measure "${pin[@]}" "${reference[@]}" contourpy-serial)
+    read -r tf tm tp tc < <(measure "${pin[@]}" "${reference[@]}" contourpy-threaded)
+    read -r kf km kp kc < <(measure "${pin[@]}" "${reference[@]}" skimage)
     # the faster contourpy algorithm by median
     if awk -v a="$sm" -v b="$tm" 'BEGIN { exit !(a <= b) }'; then cf=$sf cm=$sm cp=$sp cc=$sc cn=contourpy-serial
     else cf=$tf cm=$tm cp=$tp cc=$tc cn=contourpy-threaded; fi
