@@ -117,16 +117,15 @@ DoubleArray EdgePieces(const VQArrayHandle<T>& values, const CharacterArray& mas
     out.reserve(static_cast<size_t>(2 * (m + n)));
     // Negative pieces keep the inside cell on their left, positive ones on their right.
     const bool neg = !positive;
-    if (n > 1)
-        for (long j = 1; j < n; ++j) {
-            if (inside(0, j - 1)) AddBoundaryPiece<T>(out, v, m, 0, j - 1, false, level, positive, !neg);
-            if (inside(m >= 2 ? m - 2 : 0, j - 1)) AddBoundaryPiece<T>(out, v, m, m - 1, j - 1, false, level, positive, neg);
-        }
-    if (m > 1)
-        for (long k = 1; k < m; ++k) {
-            if (inside(k - 1, 0)) AddBoundaryPiece<T>(out, v, m, k - 1, 0, true, level, positive, neg);
-            if (inside(k - 1, n >= 2 ? n - 2 : 0)) AddBoundaryPiece<T>(out, v, m, k - 1, n - 1, true, level, positive, !neg);
-        }
+    // (Without a mask every cell is inside, whatever the grid's size.)
+    for (long j = 1; j < n; ++j) {
+        if (inside(0, j - 1)) AddBoundaryPiece<T>(out, v, m, 0, j - 1, false, level, positive, !neg);
+        if (inside(m - 2, j - 1)) AddBoundaryPiece<T>(out, v, m, m - 1, j - 1, false, level, positive, neg);
+    }
+    for (long k = 1; k < m; ++k) {
+        if (inside(k - 1, 0)) AddBoundaryPiece<T>(out, v, m, k - 1, 0, true, level, positive, neg);
+        if (inside(k - 1, n - 2)) AddBoundaryPiece<T>(out, v, m, k - 1, n - 1, true, level, positive, !neg);
+    }
     if (masked) {
         for (long r = 0; r + 1 < n; ++r)
             for (long i = 1; i + 1 < m; ++i) {
@@ -144,7 +143,7 @@ DoubleArray EdgePieces(const VQArrayHandle<T>& values, const CharacterArray& mas
 
 template <class T>
 DoubleArray EdgePointsFor(const VQArrayHandle<T>& values, const CharacterArray& mask, T level, int edgeType) {
-    return EdgePieces<T>(values, mask.NotEmpty() ? mask : CharacterArray(), level, edgeType > 0);
+    return EdgePieces<T>(values, mask, level, edgeType > 0);
 }
 
 // The cell segments of rows j0 .. j1-1 of cells, in row and cell order.
