@@ -41,13 +41,11 @@ VQContainerMesh2D::Ptr VQContainerMesh2D::computeExpressionOnNodes(const VQExpre
         chunked ? expression.evaluateWithArgumentsMaximumArrayLengthProgress(arguments, kNodesPerEvaluation,
                                                                             progress ? *progress : VQProgressCPP())
                 : expression.evaluateWithArguments(arguments);
+    // A failed evaluation (or an abort) gives the empty mesh, whether it ran
+    // in pieces or at once: a field of zeros would pass for a result.
     std::shared_ptr<VQDoubleArrayContainer> values;
     if (result.isNone()) {
-        // A failed chunked evaluation (or an abort) gives nothing; a failed
-        // single one a field of zeros.
-        if (chunked) return createEmpty();
-        x->setAllValues(0);
-        values = x;
+        return createEmpty();
     } else if (result.isNumber()) {
         x->setAllValues(result.doubleValue());
         values = x;

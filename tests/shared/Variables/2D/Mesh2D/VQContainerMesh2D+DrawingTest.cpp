@@ -170,6 +170,11 @@ TEST_F(VQContainerMesh2DDrawingTest, ExpressionOnASmallGridInOneEvaluation) {
     EXPECT_EQ(five->maximumValue()->doubleValue(), 5.0);
     EXPECT_EQ(five->minimumValue()->doubleValue(), 5.0);
     EXPECT_FALSE(Container::computeExpressionOnGridProgress(nullptr, grid, nullptr));
+    // A failed evaluation is no field of zeros.
+    auto failed = Container::computeExpressionOnGridProgress(VQExpression::createFromString("x + z"), grid, nullptr);
+    ASSERT_TRUE(failed);
+    EXPECT_TRUE(failed->isEmpty());
+    VQMessageCenter::resetForTesting();
     EXPECT_TRUE(Container::computeExpressionOnGridProgress(expression, VQContainerMesh2DGrid::createEmpty(), nullptr)
                     ->isEmpty());
     auto maskedGrid = VQContainerMesh2DGrid::createWithOriginStepXStepYMN({0, 0}, 1, 1, 2, 2);
