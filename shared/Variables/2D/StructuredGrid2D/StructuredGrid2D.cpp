@@ -129,20 +129,11 @@ void StructuredGrid2D::CreateFrom(const FloatArray& X, const FloatArray& Y, Box2
     serial_ = VariableCachingSerialNumber();
     if (X.IsEmpty() || Y.IsEmpty()) return;
     if (!TakeCoordinates(X, Y, "StructuredGrid2D(X,Y): Incompatible dimensions.")) return MakeEmpty();
-    if (box.isEmpty) return BoxFromEveryPoint();
+    // The box is read from the stored forms point by point: no full
+    // coordinate array is built for it.
+    if (box.isEmpty) return ComputeBoundingBox();
     bbox_ = box;
     nonFinite_ = nonFinite == -1 ? (AnyNonFinite(X_) || AnyNonFinite(Y_)) : nonFinite != 0;
-}
-
-void StructuredGrid2D::BoxFromEveryPoint() {
-    if (!YIsRow()) {
-        const FloatArray fx = FullXArray(), fy = FullYArray();
-        if (fx.Length() != m() * n() || fy.Length() != m() * n()) {
-            VQPutErrorMessage("Ran out of memory while computing the bounds of a structured grid. Please report this.");
-            return MakeEmpty();
-        }
-    }
-    ComputeBoundingBox();
 }
 
 void StructuredGrid2D::ComputeBoundingBox() {

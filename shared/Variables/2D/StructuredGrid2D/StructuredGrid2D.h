@@ -86,7 +86,6 @@ private:
     // Shares X and Y (reduced) and sets the offset stride; false after the
     // dimensions message when the sizes do not fit.
     bool TakeCoordinates(const FloatArray& X, const FloatArray& Y, const char* message);
-    void BoxFromEveryPoint();
     void MakeEmpty();
 
     int64_t serial_ = 0;
