@@ -141,11 +141,6 @@ DoubleArray EdgePieces(const VQArrayHandle<T>& values, const CharacterArray& mas
     return out.form();
 }
 
-template <class T>
-DoubleArray EdgePointsFor(const VQArrayHandle<T>& values, const CharacterArray& mask, T level, int edgeType) {
-    return EdgePieces<T>(values, mask, level, edgeType > 0);
-}
-
 // The cell segments of rows j0 .. j1-1 of cells, in row and cell order.
 template <class T>
 void CellRows(const T* v, long m, const char* mask, T level, long j0, long j1, SegmentList& out) {
@@ -203,7 +198,7 @@ bool LinearSegments(const VQArrayHandle<T>& values, const CharacterArray& mask, 
         out.reserve(total + static_cast<size_t>(2 * (m + n)));
         for (const SegmentList& part : parts) out.append(part);
     }
-    if (edgeType != 0) out.append(EdgePointsFor<T>(values, mask, level, edgeType));
+    if (edgeType != 0) out.append(EdgePieces<T>(values, mask, level, edgeType > 0));
     return true;
 }
 
@@ -240,10 +235,10 @@ DoubleArray LinearSegmentForm(const FloatArray& values, const CharacterArray& ma
 }  // namespace mesh2d_contour
 
 DoubleArray ComputeEdgePointsDouble(const DoubleArray& values, const CharacterArray& mask, double level, int edgeType) {
-    return EdgePointsFor<double>(values, mask, level, edgeType);
+    return EdgePieces<double>(values, mask, level, edgeType > 0);
 }
 DoubleArray ComputeEdgePointsFloat(const FloatArray& values, const CharacterArray& mask, float level, int edgeType) {
-    return EdgePointsFor<float>(values, mask, level, edgeType);
+    return EdgePieces<float>(values, mask, level, edgeType > 0);
 }
 DoubleArray ComputationNoMaskNegativeEdgeDouble(const DoubleArray& values, double level) {
     return EdgePieces<double>(values, CharacterArray(), level, false);
