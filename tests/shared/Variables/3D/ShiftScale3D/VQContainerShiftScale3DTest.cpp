@@ -58,6 +58,11 @@ TEST_F(VQContainerShiftScale3DTest, InverseAndMaps) {
     EXPECT_EQ(p.z, 11);
     const _Point3D back = inverse->mapPoint(p);
     EXPECT_EQ(back.z, 1);
+    // Computed in double precision and rounded to float once per coordinate.
+    const _Point3D tenth = S::createWithPoint(_Point3D{0.1f, 0.1f, 0.1f}, 3, 3, 3)->mapPoint(_Point3D{0.1f, 0.2f, 0.3f});
+    EXPECT_EQ(tenth.x, static_cast<float>(0.1f * 3.0 + 0.1f));
+    EXPECT_EQ(tenth.y, static_cast<float>(0.2f * 3.0 + 0.1f));
+    EXPECT_EQ(tenth.z, static_cast<float>(0.3f * 3.0 + 0.1f));
     const _Vector3D v = map->mapVector(_Vector3D{1, 1, 1});
     EXPECT_EQ(v.z, 11);
 
