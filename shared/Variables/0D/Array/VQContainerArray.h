@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "core/Support/QXError.h"
 #include "shared/Classes/VQBoundingRange.h"
 #include "shared/Support/Misc/Container/VQArrayContainer.h"
 #include "shared/Support/Misc/Container/VQContainer.h"
@@ -119,7 +120,46 @@ public:
     // A plain table, one line per column j; false for a 3D array or a file that cannot be opened.
     bool saveAsAsciiFile(const std::string& path) const;
 
+    // Regions, subsets, thinned grids, orientations and slices: each a new
+    // container of a read-only array (transpose: a writable one) or, where
+    // stated, this container itself. Ranges are (start, length).
+    Ptr regionIJ(QXRange i, QXRange j) const;
+    // Not for 16-bit signed arrays.
+    Ptr regionIJK(QXRange i, QXRange j, QXRange k) const;
+    // Index lists in their storage order. A missing list gives this
+    // container (reported), an empty one an empty container.
+    Ptr extractSubsetOfRows(const std::shared_ptr<VQIntArrayContainer>& rows) const;
+    Ptr extractSubsetOfColumns(const std::shared_ptr<VQIntArrayContainer>& columns) const;
+    Ptr extractSubsetOfRowsColumns(const std::shared_ptr<VQIntArrayContainer>& rows,
+                                   const std::shared_ptr<VQIntArrayContainer>& columns) const;
+    // A missing list stands for every index of its dimension.
+    Ptr extractSubsetOfRowsColumnsSlices(const std::shared_ptr<VQIntArrayContainer>& rows,
+                                         const std::shared_ptr<VQIntArrayContainer>& columns,
+                                         const std::shared_ptr<VQIntArrayContainer>& slices) const;
+    // i = x0, x0 + sx, ... up to x1; j likewise.
+    Ptr sparsify(int64_t x0, int64_t sx, int64_t x1, int64_t y0, int64_t sy, int64_t y1) const;
+    // Every sx-th i from x0 and every sy-th j from y0 to the end.
+    Ptr sparsify(int64_t x0, int64_t sx, int64_t y0, int64_t sy) const;
+    // Doubles and floats; other types give this container (reported).
+    Ptr transpose() const;
+    // 1 this container; 2 counter-clockwise, 3 half turn, 4 clockwise, 6/7
+    // mirrored along i/j, 9/10 and 12/13 mirrored then turned; other codes
+    // the same array. Doubles, floats, 16- and 8-bit unsigned only.
+    Ptr transformWithType(int32_t code) const;
+    // 16-bit unsigned only (others give this container): o x m x n with
+    // element (x, y, z) = (m - 1 - y, z, x).
+    Ptr permuteReflectJKI() const;
+    // 16-bit unsigned only: m x o x n, the second and third axes exchanged.
+    Ptr permuteIKJ() const;
+    // The slice at a grid position, interpolated linearly between whole
+    // positions; 16- and 8-bit unsigned, floats and doubles (others none).
+    Ptr sliceAtIGrid(double g) const;
+    Ptr sliceAtJGrid(double g) const;
+    Ptr sliceAtKGrid(double g) const;
+
 private:
+    Ptr self() const { return std::static_pointer_cast<VQContainerArray>(std::const_pointer_cast<VQContainer>(shared_from_this())); }
+    Ptr sliceAt(int axis, double g) const;
     bool is(VQArrayElementType type) const { return array_ && array_->elementType() == type; }
     // An archive's container with no array.
     struct NoArray {};
