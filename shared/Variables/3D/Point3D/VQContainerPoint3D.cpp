@@ -119,10 +119,12 @@ std::string VQContainerPoint3D::descriptionForInFile(const std::string& name, VQ
     return point ? point->description() : "Invalid";
 }
 
-void VQContainerPoint3D::registerReader() {
+void VQContainerPoint3D::registerReaders() {
     VQDataStorage::registerContainerReader("Point3D", [](VQDataStorage& s, const std::string& n) {
         return std::shared_ptr<VQContainer>(readPoint3D(s, n));
     });
+    VQContainerShiftScale3D::registerReader();
+    VQContainerTransform3D::registerReader();
 }
 
 bool VQContainerPoint3D::appendAsText(FILE* stream) const {

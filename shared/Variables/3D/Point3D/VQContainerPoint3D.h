@@ -32,7 +32,8 @@ public:
     static Ptr createFromTextFile(FILE* stream);
     static Ptr initWithCoder(const platform::KeyedUnarchiver& coder);
     static bool supportsSecureCoding() { return true; }
-    static void registerReader();
+    // The readers of the 3D point, shift-scale and transform containers.
+    static void registerReaders();
 
     VQContainerPoint3D(double x, double y, double z) : point_{x, y, z} {}
     std::string className() const override { return "VQContainerPoint3D"; }

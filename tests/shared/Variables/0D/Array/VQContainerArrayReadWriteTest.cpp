@@ -64,6 +64,10 @@ TEST_F(VQContainerArrayReadWriteTest, StorageKeepsTheElementTypeAndTextGivesDoub
     EXPECT_TRUE(back->isUShort());
     EXPECT_TRUE(back->isEqualTo(*c));
     EXPECT_FALSE(VQContainerArray::readArray(*file, "missing"));
+    VQContainerArray::registerReader();
+    auto byType = std::dynamic_pointer_cast<VQContainerArray>(file->readContainerOfType("Array", "u"));
+    ASSERT_TRUE(byType);
+    EXPECT_TRUE(byType->isUShort());
     EXPECT_EQ(VQContainerArray::descriptionForInFile("missing", *file), "Empty");
     EXPECT_EQ(VQContainerArray::descriptionForInFile("d", *file), "3 x 2");
 

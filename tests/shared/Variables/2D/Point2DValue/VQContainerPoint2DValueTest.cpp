@@ -72,6 +72,8 @@ TEST_F(VQContainerPoint2DValueTest, StorageRoundTripAndWrongLength) {
     EXPECT_EQ(back->doubleValue(), 3.3);
     EXPECT_TRUE(PV::readPoint2DValue(*file, "e")->isEmpty());
     EXPECT_FALSE(PV::readPoint2DValue(*file, "missing"));
+    PV::registerReader();
+    EXPECT_TRUE(std::dynamic_pointer_cast<PV>(file->readContainerOfType("Point2DValue", "p")));
     expectNoMessage();
     EXPECT_FALSE(PV::readPoint2DValue(*file, "two"));
     expectMessages({"Error when reading a point, incorrect length stored in file."});

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "platform/PropertyList/KeyedArchive.h"
 #include "shared/Support/DataStorage/VQDataFile.h"
@@ -130,6 +131,36 @@ TEST_F(VQContainerPoint3DTest, TextAndArchive) {
         EXPECT_EQ(decoded->description(), point->description());
         EXPECT_EQ(decoded->isEmpty(), point->isEmpty());
     }
+}
+
+// The readers found by type name read the extra parameters saved beside the entry.
+TEST_F(VQContainerPoint3DTest, ReadersByTypeName) {
+    VQContainerPoint3D::registerReaders();
+    auto dir = ambrel_test::freshDir("point3d-types");
+    const std::string path = (dir / "p.qxbin").string();
+    std::vector<std::shared_ptr<VQContainer>> saved{
+        P::pointXYZ(1, 2, 3), VQContainerShiftScale3D::createWithPoint(_Point3D{1, 2, 3}, 2, 4, 8),
+        VQContainerTransform3D::createTransform3D(ShiftTransform3D(1, 2, 3))};
+    {
+        auto file = VQDataFile::openNewFileWithName(path);
+        ASSERT_TRUE(file);
+        for (size_t i = 0; i < saved.size(); ++i) {
+            auto extra = VQDictionary::create();
+            extra->set("Unit", std::string("mm"));
+            saved[i]->setExtraParameters(extra);
+            saved[i]->saveIntoFile(*file, "c" + std::to_string(i));
+        }
+        file->closeFile();
+    }
+    auto file = VQDataFile::openFileName(path);
+    ASSERT_TRUE(file);
+    for (size_t i = 0; i < saved.size(); ++i) {
+        auto back = file->readContainerOfType(saved[i]->typeName(), "c" + std::to_string(i));
+        ASSERT_TRUE(back) << saved[i]->typeName();
+        EXPECT_EQ(back->className(), saved[i]->className());
+        EXPECT_EQ(*VQAsString(back->returnParameter("Unit")), "mm");
+    }
+    expectNoMessage();
 }
 
 }  // namespace
