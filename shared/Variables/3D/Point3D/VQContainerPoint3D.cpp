@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "platform/PropertyList/KeyedArchive.h"
+#include "shared/Classes/VQSinglePrecision.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Support/Misc/Container/VQDataStorage.h"
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
@@ -16,6 +17,10 @@ VQContainerPoint3D::Ptr VQContainerPoint3D::createEmpty() {
     auto p = pointXYZ(0, 0, 0);
     p->isEmpty_ = true;
     return p;
+}
+
+VQContainerPoint3D::Ptr VQContainerPoint3D::createWithPoint(_Point3D p) {
+    return pointXYZ(VQSinglePrecision(p.x), VQSinglePrecision(p.y), VQSinglePrecision(p.z));
 }
 
 _Point3D VQContainerPoint3D::point3d() const {
@@ -50,23 +55,13 @@ std::string VQContainerPoint3D::description() const {
     return "(" + VQTextG(point_.x) + "," + VQTextG(point_.y) + "," + VQTextG(point_.z) + ")";
 }
 
-namespace {
-
-// c·scale + shift in double precision, rounded to a float. Kept out of line:
-// GCC 12 at -O2 vectorises two of these together and drops both roundings
-// to float (the point's own and the result's), so the scaled point would
-// keep digits a float cannot hold.
-[[gnu::noinline]] float scaledCoordinate(float c, double scale, float shift) {
-    return static_cast<float>(static_cast<double>(c) * scale + static_cast<double>(shift));
-}
-
-}  // namespace
-
 VQContainerPoint3D::Ptr VQContainerPoint3D::scaleWith3D(const std::shared_ptr<VQContainerShiftScale3D>& map) const {
     if (!map) return nullptr;
-    const _Point3D p = point3d(), s = map->point3d();
-    return createWithPoint(_Point3D{scaledCoordinate(p.x, map->scaleX(), s.x), scaledCoordinate(p.y, map->scaleY(), s.y),
-                                    scaledCoordinate(p.z, map->scaleZ(), s.z)});
+    // The point is taken in single precision, as the map's shift is.
+    const _Point3D s = map->point3d();
+    const double x = VQSinglePrecision(point_.x), y = VQSinglePrecision(point_.y), z = VQSinglePrecision(point_.z);
+    return pointXYZ(VQSinglePrecision(x * map->scaleX() + s.x), VQSinglePrecision(y * map->scaleY() + s.y),
+                    VQSinglePrecision(z * map->scaleZ() + s.z));
 }
 
 VQContainerPoint3D::Ptr VQContainerPoint3D::transform3D(const std::shared_ptr<VQContainerTransform3D>& transform) const {
@@ -103,9 +98,8 @@ VQContainerPoint3D::Ptr VQContainerPoint3D::readPoint3D(VQDataStorage& storage, 
         VQMessageCenter::addMessage("Error when reading a point, array in file had an incorrect length.");
         return createEmpty();
     }
-    auto point = createWithPoint(_Point3D{static_cast<float>(array->valueAtIndex(0)),
-                                          static_cast<float>(array->valueAtIndex(1)),
-                                          static_cast<float>(array->valueAtIndex(2))});
+    auto point = pointXYZ(VQSinglePrecision(array->valueAtIndex(0)), VQSinglePrecision(array->valueAtIndex(1)),
+                          VQSinglePrecision(array->valueAtIndex(2)));
     point->readFromFile(storage, resolved);
     return point;
 }
@@ -141,7 +135,7 @@ bool VQContainerPoint3D::appendAsText(FILE* stream) const {
 VQContainerPoint3D::Ptr VQContainerPoint3D::createFromTextFile(FILE* stream) {
     double v[3];
     if (!VQScanDoubles(stream, v, 3)) return nullptr;
-    return createWithPoint(_Point3D{static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2])});
+    return pointXYZ(VQSinglePrecision(v[0]), VQSinglePrecision(v[1]), VQSinglePrecision(v[2]));
 }
 
 void VQContainerPoint3D::encodeWithCoder(platform::KeyedArchiver& coder) const {

@@ -23,7 +23,7 @@ public:
     static Ptr pointXYZ(double x, double y, double z) { return std::make_shared<VQContainerPoint3D>(x, y, z); }
     static Ptr createWithDoublePoint(_DoublePoint3D p) { return pointXYZ(p.x, p.y, p.z); }
     // Widened to doubles.
-    static Ptr createWithPoint(_Point3D p) { return pointXYZ(p.x, p.y, p.z); }
+    static Ptr createWithPoint(_Point3D p);
     static Ptr createEmpty();
     static Ptr readPoint3D(VQDataStorage& storage, const std::string& name);
     // "(Empty)" for a missing entry, "Invalid" for one not of three numbers.
