@@ -34,6 +34,7 @@
 #include "shared/Support/Misc/Container/VQContainer.h"
 #include "shared/Variables/0D/Array/VQContainerArray.h"
 #include "shared/Variables/2D/Point2DValue/VQContainerPoint2DValue.h"
+#include "shared/Variables/2D/PointValueCollection2D/VQContainerPointValueCollection2D.h"
 #include "shared/Variables/3D/Point3D/VQContainerPoint3D.h"
 #include "shared/Variables/3D/ShiftScale3D/VQContainerShiftScale3D.h"
 #include "shared/Variables/3D/Transform3D/VQContainerTransform3D.h"
@@ -105,6 +106,7 @@ public:
         auto d = std::dynamic_pointer_cast<VQDoubleArrayContainer>(entry_);
         return d ? d : VQContainerArray::createWithArray(entry_)->doubleNumbers();
     }
+    bool containsInsideLock(const std::string&) override { return true; }
     std::optional<std::vector<std::string>> variablesWithPrefix(const std::string&) override {
         return std::vector<std::string>{};
     }
@@ -124,6 +126,11 @@ void readStorageEntries(const std::shared_ptr<VQArrayContainer>& entry) {
     if (auto p = VQContainerPoint3D::readPoint3D(storage, "A")) check(p->isEmpty() || entry->length() == 3);
     VQContainerPoint3D::descriptionForInFile("A", storage);
     if (auto p = VQContainerPoint2DValue::readPoint2DValue(storage, "A")) check(p->isEmpty() || entry->length() == 3);
+    // The same entry as points and as values ("A_V" resolves to it too).
+    if (auto c = VQContainerPointValueCollection2D::readPointValueCollection2D(storage, "A")) {
+        const auto* pv = c->pointValueCollectionPointer();
+        check(pv->Values().Length() == pv->Length());
+    }
 }
 
 // The text forms. The array reader never holds more values than the header
@@ -152,6 +159,11 @@ void readTextForms(const uint8_t* data, size_t size) {
     }
     if (FILE* f = open()) {
         VQContainerPoint3D::createFromTextFile(f);
+        std::fclose(f);
+    }
+    if (FILE* f = open()) {
+        if (auto c = VQContainerPointValueCollection2D::createFromTextFile(f))
+            check(c->numberOfPoints() <= static_cast<int>(size / 6 + 1));
         std::fclose(f);
     }
 }

@@ -1,4 +1,5 @@
 // The point-value collection in data storages and in its text form.
+#include <algorithm>
 #include <vector>
 
 #include "shared/Support/Errors/VQMessageCenter.h"
@@ -97,16 +98,17 @@ bool VQContainerPointValueCollection2D::appendAsText(FILE* stream) const {
 
 VQContainerPointValueCollection2D::Ptr VQContainerPointValueCollection2D::createFromTextFile(FILE* stream) {
     int count = 0;
-    // A point takes at least six characters ("0 0 0" and a separator): a count
-    // the rest of a file cannot hold is refused before anything is allocated.
-    const long left = stream ? bytesLeft(stream) : -1;
-    if (!stream || !VQScanInt(stream, count) || count < 0 ||
-        (left >= 0 && static_cast<int64_t>(count) > (static_cast<int64_t>(left) + 1) / 6)) {
+    if (!stream || !VQScanInt(stream, count) || count < 0) {
         VQMessageCenter::addMessage("Error when reading a 2D Point Collection from a text file (invalid length).");
         return nullptr;
     }
+    // The count is not trusted for memory: a point takes at least six
+    // characters ("0 0 0" and a separator), so no more is reserved than the
+    // rest of the file can hold; the values that are really there decide.
+    const long left = bytesLeft(stream);
+    const int64_t room = left >= 0 ? (static_cast<int64_t>(left) + 1) / 6 : int64_t(1) << 16;
     std::vector<double> triples;
-    triples.reserve(static_cast<size_t>(left >= 0 ? count : std::min(count, 1 << 16)) * 3);
+    triples.reserve(static_cast<size_t>(std::min<int64_t>(count, room)) * 3);
     for (int i = 0; i < count; ++i) {
         double v[3];
         if (!VQScanDoubles(stream, v, 3)) {
