@@ -155,8 +155,10 @@ VQContainerArray::Ptr VQContainerArray::createFromTextFile(FILE* stream, const s
         VQMessageCenter::addMessage("Internal error when reading an array from a text file.");
         return createEmpty();
     }
-    const int64_t count = static_cast<int64_t>(m) * n * o;  // at most 2^93 would overflow: checked in two steps
-    if (static_cast<int64_t>(m) * n > kTextCap || count > kTextCap) {
+    // m·n fits in 64 bits; m·n·o only once m·n is known to be within the cap.
+    const int64_t mn = static_cast<int64_t>(m) * n;
+    const int64_t count = mn <= kTextCap ? mn * o : kTextCap + 1;
+    if (count > kTextCap) {
         VQMessageCenter::addMessage(
             "Parsing text file: Exceeded an upper bound for array size (500MB), make sure format is correct.");
         return createEmpty();
