@@ -35,14 +35,6 @@ bool writeAll(FILE* stream, const std::string& text) {
     return text.empty() || std::fwrite(text.data(), 1, text.size(), stream) == text.size();
 }
 
-// The bytes left in a seekable stream; -1 when it cannot tell.
-long bytesLeft(FILE* stream) {
-    const long here = std::ftell(stream);
-    if (here < 0 || std::fseek(stream, 0, SEEK_END) != 0) return -1;
-    const long end = std::ftell(stream);
-    std::fseek(stream, here, SEEK_SET);
-    return end < here ? -1 : end - here;
-}
 
 // Reads numbers as "%lg" reads them, from a block buffer, and gives back what
 // it read past the last number when the stream can seek.
@@ -165,7 +157,7 @@ VQContainerArray::Ptr VQContainerArray::createFromTextFile(FILE* stream, const s
     }
     // Every value takes at least one character and a separator (the last none):
     // a count the rest of a file cannot hold is refused before anything is allocated.
-    const long left = bytesLeft(stream);
+    const long left = VQBytesLeftInStream(stream);
     if (left >= 0 && count > (static_cast<int64_t>(left) + 1) / 2) return nullptr;
     std::vector<double> values;
     values.reserve(static_cast<size_t>(left >= 0 ? count : std::min<int64_t>(count, 1 << 20)));

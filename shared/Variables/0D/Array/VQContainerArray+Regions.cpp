@@ -2,6 +2,8 @@
 // interpolated slices of an array container. The index arithmetic is the
 // array library's; the permutations and slices are the container's own.
 #include <cmath>
+#include <initializer_list>
+#include <string>
 #include <type_traits>
 
 #include "shared/Arrays/ArrayRotations.h"
@@ -79,57 +81,39 @@ VQContainerArray::Ptr VQContainerArray::regionIJK(QXRange i, QXRange j, QXRange 
         missing);
 }
 
-VQContainerArray::Ptr VQContainerArray::extractSubsetOfRows(const std::shared_ptr<VQIntArrayContainer>& rows) const {
+template <class Extract>
+VQContainerArray::Ptr VQContainerArray::subset(const char* name, std::initializer_list<const VQIntArrayContainer*> lists,
+                                               Extract extract) const {
     if (!array_) {
-        VQMessageCenter::seriousErrorMessage("extractSubsetOfRows:");
+        const std::string text = name;
+        VQMessageCenter::seriousErrorMessage(text.back() == ':' ? text : text + ":");
         return createEmpty();
     }
-    if (!rows) {
-        VQMessageCenter::addMessage("extractSubsetOfRows is nil");
-        return self();
-    }
-    if (rows->length() == 0) return createEmpty();
+    for (const auto* list : lists)
+        if (!list) {
+            VQMessageCenter::addMessage(std::string(name) + " is nil");
+            return self();
+        }
+    for (const auto* list : lists)
+        if (list->length() == 0) return createEmpty();
     return VQWithTypedArray(
-        array_, [&](const auto& t) -> Ptr { return wrap<ContainerOf<decltype(t)>>(ExtractRows(t->arrayHandle(), rows->intArray())); },
+        array_, [&](const auto& t) -> Ptr { return wrap<ContainerOf<decltype(t)>>(extract(t->arrayHandle())); },
         [] { return createEmpty(); });
 }
 
+VQContainerArray::Ptr VQContainerArray::extractSubsetOfRows(const std::shared_ptr<VQIntArrayContainer>& rows) const {
+    return subset("extractSubsetOfRows", {rows.get()}, [&](const auto& a) { return ExtractRows(a, rows->intArray()); });
+}
+
 VQContainerArray::Ptr VQContainerArray::extractSubsetOfColumns(const std::shared_ptr<VQIntArrayContainer>& columns) const {
-    if (!array_) {
-        VQMessageCenter::seriousErrorMessage("extractSubsetOfColumns:");
-        return createEmpty();
-    }
-    if (!columns) {
-        VQMessageCenter::addMessage("extractSubsetOfColumns is nil");
-        return self();
-    }
-    if (columns->length() == 0) return createEmpty();
-    return VQWithTypedArray(
-        array_,
-        [&](const auto& t) -> Ptr {
-            return wrap<ContainerOf<decltype(t)>>(ExtractColumns(t->arrayHandle(), columns->intArray()));
-        },
-        [] { return createEmpty(); });
+    return subset("extractSubsetOfColumns", {columns.get()},
+                  [&](const auto& a) { return ExtractColumns(a, columns->intArray()); });
 }
 
 VQContainerArray::Ptr VQContainerArray::extractSubsetOfRowsColumns(const std::shared_ptr<VQIntArrayContainer>& rows,
                                                                    const std::shared_ptr<VQIntArrayContainer>& columns) const {
-    if (!array_) {
-        VQMessageCenter::seriousErrorMessage("extractSubsetOfRows:columns:");
-        return createEmpty();
-    }
-    if (!rows || !columns) {
-        VQMessageCenter::addMessage("extractSubsetOfRows:columns: is nil");
-        return self();
-    }
-    if (rows->length() == 0 || columns->length() == 0) return createEmpty();
-    return VQWithTypedArray(
-        array_,
-        [&](const auto& t) -> Ptr {
-            return wrap<ContainerOf<decltype(t)>>(
-                ExtractRowsAndColumns(t->arrayHandle(), rows->intArray(), columns->intArray()));
-        },
-        [] { return createEmpty(); });
+    return subset("extractSubsetOfRows:columns:", {rows.get(), columns.get()},
+                  [&](const auto& a) { return ExtractRowsAndColumns(a, rows->intArray(), columns->intArray()); });
 }
 
 VQContainerArray::Ptr VQContainerArray::extractSubsetOfRowsColumnsSlices(

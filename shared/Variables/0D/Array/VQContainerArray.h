@@ -9,6 +9,7 @@
 // array; every operation says what it answers then.
 #include <cstdint>
 #include <cstdio>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -160,6 +161,9 @@ public:
 private:
     Ptr self() const { return std::static_pointer_cast<VQContainerArray>(std::const_pointer_cast<VQContainer>(shared_from_this())); }
     Ptr sliceAt(int axis, double g) const;
+    // The checks the subset forms share (a missing array, list or entry), then the extraction.
+    template <class Extract>
+    Ptr subset(const char* name, std::initializer_list<const VQIntArrayContainer*> lists, Extract extract) const;
     bool is(VQArrayElementType type) const { return array_ && array_->elementType() == type; }
     // An archive's container with no array.
     struct NoArray {};

@@ -14,14 +14,6 @@ namespace {
 
 const char* const kFormatError = "Format error for 2D Point Value Collection";
 
-// The bytes left in a seekable stream; -1 when it cannot tell.
-long bytesLeft(FILE* stream) {
-    const long here = std::ftell(stream);
-    if (here < 0 || std::fseek(stream, 0, SEEK_END) != 0) return -1;
-    const long end = std::ftell(stream);
-    std::fseek(stream, here, SEEK_SET);
-    return end < here ? -1 : end - here;
-}
 
 }  // namespace
 
@@ -105,7 +97,7 @@ VQContainerPointValueCollection2D::Ptr VQContainerPointValueCollection2D::create
     // The count is not trusted for memory: a point takes at least six
     // characters ("0 0 0" and a separator), so no more is reserved than the
     // rest of the file can hold; the values that are really there decide.
-    const long left = bytesLeft(stream);
+    const long left = VQBytesLeftInStream(stream);
     const int64_t room = left >= 0 ? (static_cast<int64_t>(left) + 1) / 6 : int64_t(1) << 16;
     std::vector<double> triples;
     triples.reserve(static_cast<size_t>(std::min<int64_t>(count, room)) * 3);

@@ -2,6 +2,8 @@
 #include <limits>
 #include <vector>
 
+#include "platform/PropertyList/KeyedArchive.h"
+
 #include "shared/Variables/0D/Array/VQArrayElementDispatch.h"
 #include "shared/Variables/0D/Array/VQContainerArray.h"
 #include "tests/shared/Variables/PlaneTestSupport.h"
@@ -92,6 +94,17 @@ TEST_F(VQContainerArrayRegionsTest, Subsets) {
     EXPECT_EQ(cube->extractSubsetOfRowsColumnsSlices(nullptr, nullptr, nullptr).get(), cube.get());
     EXPECT_TRUE(cube->extractSubsetOfRowsColumnsSlices(list({}), nullptr, nullptr)->isEmpty());
     expectNoMessage();
+
+    // A container with no array (an archive of an unknown type).
+    platform::KeyedArchiver coder;
+    coder.encodeString("Type", "Quad");
+    auto none = VQContainerArray::initWithCoder(platform::KeyedUnarchiver(coder.root()));
+    EXPECT_TRUE(none->extractSubsetOfRows(list({0}))->isEmpty());
+    EXPECT_TRUE(none->extractSubsetOfRowsColumns(list({0}), list({0}))->isEmpty());
+    EXPECT_TRUE(none->regionIJ(QXRange(0, 1), QXRange(0, 1))->isEmpty());
+    EXPECT_FALSE(none->sliceAtKGrid(0));
+    expectMessages({"extractSubsetOfRows:", "extractSubsetOfRows:columns:", "Missing conversion for regionI:J:",
+                    "Not implemented for this type"});
 }
 
 TEST_F(VQContainerArrayRegionsTest, ThinnedGrids) {
