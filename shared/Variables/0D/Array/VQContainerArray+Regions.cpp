@@ -37,30 +37,15 @@ IntArray indexes(const std::shared_ptr<VQIntArrayContainer>& list) { return list
 
 }  // namespace
 
-VQContainerArray::Ptr VQContainerArray::regionIJ(QXRange i, QXRange j) const {
-    const long i0 = static_cast<long>(i.start), i1 = static_cast<long>(i.start + i.length - 1);
-    const long j0 = static_cast<long>(j.start), j1 = static_cast<long>(j.start + j.length - 1);
-    return VQWithTypedArray(
-        array_,
-        [&](const auto& t) -> Ptr {
-            using C = ContainerOf<decltype(t)>;
-            const auto a = t->arrayHandle();
-            if constexpr (std::is_same_v<C, VQDoubleArrayContainer> || std::is_same_v<C, VQFloatArrayContainer> ||
-                          std::is_same_v<C, VQIntArrayContainer>)
-                return wrap<C>(RegionOfIndices(a, i0, 1, i1, j0, 1, j1, 0, 1, 0));
-            else
-                return wrap<C>(Region(a, i0, i1, j0, j1));
-        },
-        [] {
-            VQMessageCenter::seriousErrorMessage("Missing conversion for regionI:J:");
-            return createEmpty();
-        });
-}
+VQContainerArray::Ptr VQContainerArray::regionIJ(QXRange i, QXRange j) const { return region(i, j, nullptr); }
 
-VQContainerArray::Ptr VQContainerArray::regionIJK(QXRange i, QXRange j, QXRange k) const {
-    const long i0 = static_cast<long>(i.start), i1 = static_cast<long>(i.start + i.length - 1);
-    const long j0 = static_cast<long>(j.start), j1 = static_cast<long>(j.start + j.length - 1);
-    const long k0 = static_cast<long>(k.start), k1 = static_cast<long>(k.start + k.length - 1);
+VQContainerArray::Ptr VQContainerArray::regionIJK(QXRange i, QXRange j, QXRange k) const { return region(i, j, &k); }
+
+VQContainerArray::Ptr VQContainerArray::region(QXRange i, QXRange j, const QXRange* k) const {
+    auto last = [](QXRange r) { return static_cast<long>(r.start + r.length - 1); };
+    const long i0 = static_cast<long>(i.start), i1 = last(i), j0 = static_cast<long>(j.start), j1 = last(j);
+    // Without a third range only the first slice (index 0).
+    const long k0 = k ? static_cast<long>(k->start) : 0, k1 = k ? last(*k) : 0;
     auto missing = [] {
         VQMessageCenter::seriousErrorMessage("Missing conversion for regionI:J:");
         return createEmpty();
@@ -71,12 +56,16 @@ VQContainerArray::Ptr VQContainerArray::regionIJK(QXRange i, QXRange j, QXRange 
             using C = ContainerOf<decltype(t)>;
             const auto a = t->arrayHandle();
             if constexpr (std::is_same_v<C, VQDoubleArrayContainer> || std::is_same_v<C, VQFloatArrayContainer> ||
-                          std::is_same_v<C, VQIntArrayContainer>)
+                          std::is_same_v<C, VQIntArrayContainer>) {
                 return wrap<C>(RegionOfIndices(a, i0, 1, i1, j0, 1, j1, k0, 1, k1));
-            else if constexpr (std::is_same_v<C, VQShortArrayContainer>)
-                return missing();
-            else
-                return wrap<C>(Region(a, i0, i1, j0, j1, k0, k1));
+            } else {
+                if (!k) return wrap<C>(Region(a, i0, i1, j0, j1));
+                // The array library has no three-range region of 16-bit signed arrays.
+                if constexpr (std::is_same_v<C, VQShortArrayContainer>)
+                    return missing();
+                else
+                    return wrap<C>(Region(a, i0, i1, j0, j1, k0, k1));
+            }
         },
         missing);
 }

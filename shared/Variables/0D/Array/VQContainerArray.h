@@ -161,6 +161,7 @@ public:
 private:
     Ptr self() const { return std::static_pointer_cast<VQContainerArray>(std::const_pointer_cast<VQContainer>(shared_from_this())); }
     Ptr sliceAt(int axis, double g) const;
+    Ptr region(QXRange i, QXRange j, const QXRange* k) const;
     // The checks the subset forms share (a missing array, list or entry), then the extraction.
     template <class Extract>
     Ptr subset(const char* name, std::initializer_list<const VQIntArrayContainer*> lists, Extract extract) const;
