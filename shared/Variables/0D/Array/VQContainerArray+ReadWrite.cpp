@@ -120,22 +120,19 @@ bool VQContainerArray::appendAsText(FILE* stream, const std::shared_ptr<VQProgre
     std::string text = std::to_string(values->m()) + " " + std::to_string(values->n()) + " " +
                        std::to_string(values->o()) + "\n";
     if (!writeAll(stream, text)) return false;
+    // Written kTextBlock values at a time; with a progress object and more
+    // than one block, each block is preceded by an abort check and a report.
     const bool inBlocks = progress && total > kTextBlock;
-    const int64_t block = inBlocks ? kTextBlock : std::max<int64_t>(total, 1);
-    text.reserve(static_cast<size_t>(std::min<int64_t>(block, kTextBlock)) * 24);
-    for (int64_t from = 0; from < total; from += block) {
+    text.reserve(static_cast<size_t>(kTextBlock) * 24);
+    for (int64_t from = 0; from < total; from += kTextBlock) {
         if (inBlocks) {
             if (progress->userHasAborted()) return true;
             progress->updatePercentage(static_cast<float>(from) / static_cast<float>(total));
         }
-        const int64_t to = std::min(total, from + block);
-        // Written in pieces so that the buffer stays small whatever the block.
-        for (int64_t i = from; i < to; i += kTextBlock) {
-            text.clear();
-            const int64_t stop = std::min(to, i + kTextBlock);
-            for (int64_t k = i; k < stop; ++k) appendValue(text, p[k], '\n');
-            if (!writeAll(stream, text)) return false;
-        }
+        text.clear();
+        const int64_t to = std::min(total, from + kTextBlock);
+        for (int64_t k = from; k < to; ++k) appendValue(text, p[k], '\n');
+        if (!writeAll(stream, text)) return false;
     }
     return true;
 }
