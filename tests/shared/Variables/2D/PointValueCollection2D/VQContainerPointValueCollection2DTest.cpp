@@ -99,6 +99,10 @@ TEST_F(VQContainerPointValueCollection2DTest, StorageEntriesAndRoundTrip) {
     EXPECT_EQ(back->numberOfPoints(), 3);
     EXPECT_EQ(back->pointValueCollectionPointer()->Points().StoredPointNumbers().Pointer()[1], 2);
     EXPECT_EQ(back->valuesArray()->valueAtIndex(2), 4.5);
+    C::registerReader();
+    auto byType = std::dynamic_pointer_cast<C>(memory.readContainerOfType("PointValueCollection2D", "pts"));
+    ASSERT_TRUE(byType);
+    EXPECT_EQ(byType->numberOfPoints(), 3);
 
     VQMemoryStorage empty;
     C::createEmpty()->saveIntoFile(empty, "e");
