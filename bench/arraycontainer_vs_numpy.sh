@@ -49,8 +49,8 @@ numpy() { env -u OPENBLAS_CORETYPE -u OPENBLAS_L2_SIZE $1 /usr/bin/python3 "$scr
 ours_median() {
     ARRAYCONTAINER_BENCH_DIR="$dir" $1 "$bench" --benchmark_format=csv --benchmark_repetitions=5 \
         --benchmark_report_aggregates_only=true 2>/dev/null | grep '_median"' |
-        sed -e 's/^"BM_TextWrite_median"/text_write/' -e 's/^"BM_TextRead_median"/text_read/' \
-            -e 's/^"BM_PermuteIKJ_median"/permute_ikj/' -e 's/^"BM_PermuteReflectJKI_median"/permute_reflect_jki/' |
+        sed -e 's/^"BM_TextWrite[^"]*_median"/text_write/' -e 's/^"BM_TextRead[^"]*_median"/text_read/' \
+            -e 's/^"BM_PermuteIKJ[^"]*_median"/permute_ikj/' -e 's/^"BM_PermuteReflectJKI[^"]*_median"/permute_reflect_jki/' |
         awk -F, '{ printf "%s %.2f\n", $1, $3 }'
 }
 

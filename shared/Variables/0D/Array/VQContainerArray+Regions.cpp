@@ -1,11 +1,14 @@
 // Regions, subsets, thinned grids, orientations, axis permutations and
 // interpolated slices of an array container. The index arithmetic is the
 // array library's; the permutations and slices are the container's own.
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <type_traits>
 
+#include "core/Support/QXParallelChunks.h"
 #include "shared/Arrays/ArrayRotations.h"
 #include "shared/Arrays/CharacterArray/CharacterArrayFunctions.h"
 #include "shared/Arrays/DoubleArray/DoubleArrayFunctions.h"
@@ -200,6 +203,18 @@ VQContainerArray::Ptr VQContainerArray::transformWithType(int32_t code) const {
         notFinished);
 }
 
+namespace {
+
+// Calls work(j0, j1) over [0, n) of the second index, in chunks on the
+// processors the process may use, each chunk at least about a million values.
+void overSecondIndex(long m, long n, long o, const std::function<void(long, long)>& work) {
+    const int64_t perJ = std::max<int64_t>(1, static_cast<int64_t>(m) * o);
+    QXRunChunks(n, QXChunkCountFor(n, std::max<int64_t>(1, (int64_t(1) << 20) / perJ)),
+                [&](int64_t begin, int64_t end, int) { work(static_cast<long>(begin), static_cast<long>(end)); });
+}
+
+}  // namespace
+
 VQContainerArray::Ptr VQContainerArray::permuteReflectJKI() const {
     auto u = std::dynamic_pointer_cast<VQUShortArrayContainer>(array_);
     if (!u) return self();
@@ -207,15 +222,18 @@ VQContainerArray::Ptr VQContainerArray::permuteReflectJKI() const {
     VQMutableUShortArray result(o, m, n);
     const unsigned short* from = u->constPointer();
     unsigned short* to = result.Pointer();
-    if (m * n * o > 0 && from && to) {
-        // Source order: each (j, k) is a run of m values, written with stride o.
-        for (long z = 0; z < n; ++z)
-            for (long x = 0; x < o; ++x) {
-                const unsigned short* run = from + m * z + m * n * x;
-                unsigned short* out = to + x + o * (m - 1) + o * m * z;
-                for (long i = 0; i < m; ++i) out[-o * i] = run[i];
-            }
-    }
+    if (m * n * o > 0 && from && to)
+        overSecondIndex(m, n, o, [&](long j0, long j1) {
+            // Result (x, y, z) = source (m - 1 - y, z, x): for each source row i
+            // the o values along k go to one contiguous run of the result, and
+            // the o source lines they come from serve the next i as well.
+            for (long z = j0; z < j1; ++z)
+                for (long i = 0; i < m; ++i) {
+                    const unsigned short* in = from + i + m * z;
+                    unsigned short* out = to + o * (m - 1 - i) + o * m * z;
+                    for (long x = 0; x < o; ++x) out[x] = in[m * n * x];
+                }
+        });
     return wrap<VQUShortArrayContainer>(result);
 }
 
@@ -227,9 +245,12 @@ VQContainerArray::Ptr VQContainerArray::permuteIKJ() const {
     const unsigned short* from = u->constPointer();
     unsigned short* to = result.Pointer();
     if (m * n * o > 0 && from && to)
-        for (long k = 0; k < o; ++k)
-            for (long j = 0; j < n; ++j)
-                std::copy(from + m * j + m * n * k, from + m * j + m * n * k + m, to + m * k + m * o * j);
+        overSecondIndex(m, n, o, [&](long j0, long j1) {
+            // Runs of m values move as blocks.
+            for (long j = j0; j < j1; ++j)
+                for (long k = 0; k < o; ++k)
+                    std::copy(from + m * j + m * n * k, from + m * j + m * n * k + m, to + m * k + m * o * j);
+        });
     return wrap<VQUShortArrayContainer>(result);
 }
 
