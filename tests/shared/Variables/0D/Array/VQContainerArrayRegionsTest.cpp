@@ -169,6 +169,25 @@ TEST_F(VQContainerArrayRegionsTest, Permutations) {
                 EXPECT_EQ(at(ikj, i, k, j), at(u, i, j, k));
                 EXPECT_EQ(at(jki, k, 1 - i, j), at(u, i, j, k));
             }
+    // Large enough to be split among threads: every element in its place.
+    const long m = 8, n = 40000, o = 8;
+    auto big = VQUShortArrayContainer::createArrayOfSizeMNO(m, n, o);
+    unsigned short* b = big->mutableUShortPointer();
+    for (long q = 0; q < m * n * o; ++q) b[q] = static_cast<unsigned short>(q * 7919);
+    auto bigIKJ = VQContainerArray::createWithArray(big)->permuteIKJ()->unsignedShortNumbers();
+    auto bigJKI = VQContainerArray::createWithArray(big)->permuteReflectJKI()->unsignedShortNumbers();
+    const unsigned short* r1 = bigIKJ->constPointer();
+    const unsigned short* r2 = bigJKI->constPointer();
+    long wrong = 0;
+    for (long k = 0; k < o; ++k)
+        for (long j = 0; j < n; ++j)
+            for (long i = 0; i < m; ++i) {
+                const unsigned short v = b[i + m * j + m * n * k];
+                wrong += r1[i + m * k + m * o * j] != v;               // (i, k, j) of m x o x n
+                wrong += r2[k + o * (m - 1 - i) + o * m * j] != v;     // (k, m-1-i, j) of o x m x n
+            }
+    EXPECT_EQ(wrong, 0);
+
     auto f = numbered<VQFloatArrayContainer>(2, 3, 4);
     EXPECT_EQ(f->permuteIKJ().get(), f.get());
     EXPECT_EQ(f->permuteReflectJKI().get(), f.get());
