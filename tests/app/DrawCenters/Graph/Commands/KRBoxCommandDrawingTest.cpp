@@ -29,21 +29,8 @@ using BoxDrawing = BoxFixture;
 
 namespace {
 
-using Loop = std::vector<std::pair<double, double>>;
-
-std::vector<Loop> loopsOf(const VQDrawingPathFromObj& node) {
-    const Path2D& path = node.path()->path2D();
-    const int* c = path.Connections().Pointer();
-    const _Point2D* p = path.Points().Pointer();
-    std::vector<Loop> loops;
-    for (long i = 0; i < path.ConnectionsLength();) {
-        const int count = c[i++];
-        Loop loop;
-        for (int k = 0; k < count; ++k, ++i) loop.emplace_back(p[c[i]].x, p[c[i]].y);
-        loops.push_back(loop);
-    }
-    return loops;
-}
+using box_test::Loop;
+using box_test::loopsOf;
 
 // The outline path of the first glyph (the last path node that is not filled).
 std::shared_ptr<VQDrawingPathFromObj> outlineOf(const VQDrawingBasic::Ptr& drawing) {
