@@ -69,7 +69,7 @@ std::shared_ptr<VQDrawingGroup> KRBoxCommand::computeDrawingObjectForScale(const
             break;
         }
         if (!info) continue;
-        if (auto glyph = glyphFor(entry, at, *info)) group->addObject(glyph);
+        if (auto glyph = glyphFor(entry, at, info)) group->addObject(glyph);
     }
     std::shared_ptr<VQDrawingGroup> result = group;
     if (T != kPoints && !group->isEmpty() && !rectInside(group->boundingRectangle(), region))
@@ -79,7 +79,8 @@ std::shared_ptr<VQDrawingGroup> KRBoxCommand::computeDrawingObjectForScale(const
 }
 
 std::shared_ptr<VQDrawingGroup> KRBoxCommand::glyphFor(const KRBoxGroupEntry& entry, double at,
-                                                       const VQ1DAdezDrawingInfo& info) {
+                                                       const InfoPtr& infoPtr) {
+    const VQ1DAdezDrawingInfo& info = *infoPtr;
     const int32_t T = boxType();
     const KRBoxGroupStatistics& st = entry.computed;
     switch (T) {
@@ -101,8 +102,8 @@ std::shared_ptr<VQDrawingGroup> KRBoxCommand::glyphFor(const KRBoxGroupEntry& en
         default: {
             if (!entry.kernel) return nullptr;
             const VQBoundingRange fallback{st.firstQuartile, st.thirdQuartile, false, true};
-            return T <= kViolinCounts ? violinWithDataLocationFallbackEntryInfo(*entry.kernel, at, fallback, entry, info)
-                                      : smoothWithDataLocationFallbackEntryInfo(*entry.kernel, at, fallback, entry, info);
+            return T <= kViolinCounts ? violinWithDataLocationFallbackEntryInfo(*entry.kernel, at, fallback, entry, infoPtr)
+                                      : smoothWithDataLocationFallbackEntryInfo(*entry.kernel, at, fallback, entry, infoPtr);
         }
     }
 }

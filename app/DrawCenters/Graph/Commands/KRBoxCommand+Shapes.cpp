@@ -6,6 +6,7 @@
 #include <map>
 
 #include "app/DrawCenters/Graph/Commands/KRBoxCommand.h"
+#include "app/DrawCenters/Graph/Commands/KRBoxCommand_HighQuality.h"
 #include "app/DrawCenters/Graph/Commands/KRBoxGlyphLoops.h"
 #include "app/InputControllers/KRFillStyleInputController.h"
 #include "app/InputControllers/KRMenuInputController.h"
@@ -139,20 +140,21 @@ std::shared_ptr<VQContainerPath2D> KRBoxCommand::convertPlotToSmoothAlongYDirect
 std::shared_ptr<VQDrawingGroup> KRBoxCommand::violinWithDataLocationFallbackEntryInfo(const KRBoxKernel& kernel,
                                                                                      double L, VQBoundingRange fallback,
                                                                                      const KRBoxGroupEntry& entry,
-                                                                                     const VQ1DAdezDrawingInfo& info) {
+                                                                                     const InfoPtr& info) {
     return densityShape(kernel, L, fallback, entry, info, true);
 }
 
 std::shared_ptr<VQDrawingGroup> KRBoxCommand::smoothWithDataLocationFallbackEntryInfo(const KRBoxKernel& kernel,
                                                                                      double L, VQBoundingRange fallback,
                                                                                      const KRBoxGroupEntry& entry,
-                                                                                     const VQ1DAdezDrawingInfo& info) {
+                                                                                     const InfoPtr& info) {
     return densityShape(kernel, L, fallback, entry, info, false);
 }
 
 std::shared_ptr<VQDrawingGroup> KRBoxCommand::densityShape(const KRBoxKernel& kernel, double L,
                                                           VQBoundingRange fallback, const KRBoxGroupEntry& entry,
-                                                          const VQ1DAdezDrawingInfo& info, bool violin) {
+                                                          const InfoPtr& infoPtr, bool violin) {
+    const VQ1DAdezDrawingInfo& info = *infoPtr;
     if (!kernel.plot || kernel.plot->isEmpty()) return nullptr;
     auto style = glyphOutlineStyle();
     if (style && style->lineWidth() == 0) style = nullptr;
@@ -196,5 +198,13 @@ std::shared_ptr<VQDrawingGroup> KRBoxCommand::densityShape(const KRBoxKernel& ke
             group->addObject(node);
         }
     }
+    const auto self = std::dynamic_pointer_cast<KRBoxCommand>(shared_from_this());
+    if (violin)
+        group->setHigherQualityCallback(KRBoxCommand_HighQuality_Violin::createWithKernelDirectionCenterScaleYEntryInfoLineStyleCommandInfo(
+            kernel, vertical, c, scale, entry, style, self, infoPtr));
+    else
+        group->setHigherQualityCallback(
+            KRBoxCommand_HighQuality_Smooth::createWithKernelInfoDirectionCenterScaleYEntryInfoLineStyleCommandInfo(
+                kernel, vertical, c, scale, entry, style, self, infoPtr));
     return group;
 }

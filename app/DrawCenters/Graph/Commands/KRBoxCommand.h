@@ -202,11 +202,11 @@ public:
     std::shared_ptr<VQDrawingGroup> violinWithDataLocationFallbackEntryInfo(const KRBoxKernel& kernel, double L,
                                                                            VQBoundingRange fallback,
                                                                            const KRBoxGroupEntry& entry,
-                                                                           const VQ1DAdezDrawingInfo& info);
+                                                                           const InfoPtr& info);
     std::shared_ptr<VQDrawingGroup> smoothWithDataLocationFallbackEntryInfo(const KRBoxKernel& kernel, double L,
                                                                            VQBoundingRange fallback,
                                                                            const KRBoxGroupEntry& entry,
-                                                                           const VQ1DAdezDrawingInfo& info);
+                                                                           const InfoPtr& info);
     // Outlines of a kernel: direction true spreads the shape along x with the values along y; the values go
     // through the information's transform. None for a kernel of the wrong form.
     static std::shared_ptr<VQContainerPath2D> convertPlotToViolinDirectionCenterScaleYFallbackInfo(
@@ -230,10 +230,9 @@ private:
     // The glyph outline: the "Line Color" with the "Line Width" clamped to 0..maxWidth; none when invisible.
     std::shared_ptr<VQDrawingStyleCurve> glyphOutlineStyle(double maxWidth = 300) const;
     // The glyph of one group by the "Box Type".
-    std::shared_ptr<VQDrawingGroup> glyphFor(const KRBoxGroupEntry& entry, double at, const VQ1DAdezDrawingInfo& info);
+    std::shared_ptr<VQDrawingGroup> glyphFor(const KRBoxGroupEntry& entry, double at, const InfoPtr& info);
     std::shared_ptr<VQDrawingGroup> densityShape(const KRBoxKernel& kernel, double L, VQBoundingRange fallback,
-                                                 const KRBoxGroupEntry& entry, const VQ1DAdezDrawingInfo& info,
-                                                 bool violin);
+                                                 const KRBoxGroupEntry& entry, const InfoPtr& info, bool violin);
     VQBoundingRange valueExtent(bool linear, bool alongX) const;
     VQBoundingRange locationExtent(bool linear, bool alongX) const;
 

@@ -7,6 +7,7 @@
 #include <array>
 
 #include "app/DrawCenters/Graph/Commands/KRAxisSettings.h"
+#include "app/DrawCenters/Graph/Commands/KRBoxCommand_HighQuality.h"
 #include "app/DrawCenters/Graph/Commands/KRBoxPointSpread.h"
 #include "app/InputControllers/KRColorSelectorController.h"
 #include "app/InputControllers/KRFillStyleInputController.h"
@@ -345,4 +346,76 @@ TEST_F(BoxGlyphs, ViolinsRenderThroughSVG) {
     const auto gap = colour(1, 5.3);
     EXPECT_GT(gap[0], 200);
     EXPECT_GT(gap[2], 200);
+}
+
+// The magnified redraw recomputes the outline where the unmagnified one lands after the magnification.
+TEST_F(BoxGlyphs, MagnifiedRedrawOfShapes) {
+    auto command = add(doc.addNumbers({5, 6, 6.5, 7, 9, 20, 22, 25}));
+    setText(command->kernelWidth(), "0.5");
+    setTag(command->xOrY(), 2);  // horizontal: values along x
+    setTag(command->boxTypeMenu(), KRBoxCommand::kViolin);
+    update(*command, false, true);
+    auto info = plot_test::linearInfo(1, 40, 0, 2);
+    info->setXLogarithmicShiftScale(0, 400 / std::log(40.0));
+    KRDrawingScratch scratch;
+    auto drawing = command->computeDrawingObjectForScale(info, scratch);
+    ASSERT_TRUE(drawing);
+    ASSERT_EQ(drawing->children().size(), 1u);
+    auto glyph = std::dynamic_pointer_cast<VQDrawingGroup>(drawing->children()[0]);
+    ASSERT_TRUE(glyph);
+    auto redraw = std::dynamic_pointer_cast<KRBoxCommand_HighQuality_Violin>(glyph->higherQualityCallback());
+    ASSERT_TRUE(redraw);
+    const VQRect before = pathsOf(glyph, false)[0]->path()->boundingRectangle();
+
+    const double s = 3;
+    const _Point2D p{150, 150}, q{200, 150};
+    auto magnified = redraw->scaleBy(s, p, q, VQRectMake(-5000, -5000, 10000, 10000));
+    const auto outlines = pathsOf(magnified, false);
+    ASSERT_EQ(outlines.size(), 1u);
+    const VQRect after = outlines[0]->path()->boundingRectangle();
+    // Across the group the width scales exactly; along the values the magnified shape may reach further,
+    // as tails too thin to see unmagnified become significant, but never past the kernel's grid.
+    const auto grid = command->cachedInformationPerBins()[0].kernel->plot->boundingRange();
+    EXPECT_LE(after.x, (before.x - p.x) * s + q.x + 0.5);
+    EXPECT_GE(after.x + after.width, (before.x + before.width - p.x) * s + q.x - 0.5);
+    EXPECT_GE(after.x, (info->transformX(grid.minR) - p.x) * s + q.x - 1e-6);
+    EXPECT_LE(after.x + after.width, (info->transformX(grid.maxR) - p.x) * s + q.x + 1e-6);
+    EXPECT_NEAR(after.y, (before.y - p.y) * s + q.y, 0.5);
+    EXPECT_NEAR(after.height, before.height * s, 0.5);
+    // Unmagnified, the recomputed outline is the drawn one (same pieces, the explicit log mapping equal to T-val).
+    const VQRect same = pathsOf(redraw->scaleBy(1, p, p, VQRectMake(-5000, -5000, 10000, 10000)), false)[0]->path()->boundingRectangle();
+    EXPECT_NEAR(same.x, before.x, 1e-6);
+    EXPECT_NEAR(same.width, before.width, 1e-6);
+    EXPECT_NEAR(same.y, before.y, 1e-6);
+    EXPECT_NEAR(same.height, before.height, 1e-6);
+    // A view that holds none of the shape recomputes nothing; one touching its edge does.
+    const double right = after.x + after.width;
+    EXPECT_TRUE(std::dynamic_pointer_cast<VQDrawingGroup>(redraw->scaleBy(s, p, q, VQRectMake(right + 1, 0, 50, 300)))->isEmpty());
+    EXPECT_FALSE(std::dynamic_pointer_cast<VQDrawingGroup>(
+                     redraw->scaleBy(s, p, q, VQRectMake(after.x - 50, after.y, 50 + 0.5, after.height)))->isEmpty());
+}
+
+TEST_F(BoxGlyphs, MagnifiedSmoothTowardsSmallerCoordinates) {
+    auto command = add(doc.addNumbers({1, 2, 2.5, 3, 5}));
+    setText(command->kernelWidth(), "0.5");
+    setTag(command->boxTypeMenu(), KRBoxCommand::kSmoothDown);
+    update(*command);
+    const auto info = plot_test::linearInfo(0, 2, -2, 8);
+    KRDrawingScratch scratch;
+    auto glyph = std::dynamic_pointer_cast<VQDrawingGroup>(command->computeDrawingObjectForScale(info, scratch)->children()[0]);
+    auto redraw = std::dynamic_pointer_cast<KRBoxCommand_HighQuality_Smooth>(glyph->higherQualityCallback());
+    ASSERT_TRUE(redraw);
+    EXPECT_LT(redraw->scaleYValues(), 0);
+    const VQRect before = pathsOf(glyph, false)[0]->path()->boundingRectangle();
+    const _Point2D p{200, 150};
+    auto magnified = redraw->scaleBy(4, p, p, VQRectMake(-5000, -5000, 10000, 10000));
+    const VQRect after = pathsOf(magnified, false)[0]->path()->boundingRectangle();
+    EXPECT_NEAR(after.x + after.width, 200, 1e-9);  // from c′ = c (scaled about the centre) …
+    EXPECT_NEAR(after.width, 4 * before.width, 0.5);  // … towards decreasing x, 4 times as wide
+
+    // Without fill and outline style there is nothing to redraw.
+    KRBoxKernel kernel = *command->cachedInformationPerBins()[0].kernel;
+    auto bare = KRBoxCommand_HighQuality_Smooth::createWithKernelInfoDirectionCenterScaleYEntryInfoLineStyleCommandInfo(
+        kernel, true, 200, -50, command->cachedInformationPerBins()[0], nullptr, command, info);
+    EXPECT_TRUE(std::dynamic_pointer_cast<VQDrawingGroup>(bare->scaleBy(4, p, p, VQRectMake(-5000, -5000, 10000, 10000)))->isEmpty());
 }
