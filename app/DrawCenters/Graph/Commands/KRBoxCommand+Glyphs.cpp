@@ -10,6 +10,10 @@
 #include "app/DrawCenters/Graph/Commands/KRBoxPointSpread.h"
 #include "app/DrawCenters/Graph/Commands/Markers/KRPointsMarkers.h"
 #include "app/InputControllers/KRColorSelectorController.h"
+#include "app/InputControllers/KRColumnSelectorController.h"
+#include "app/InputControllers/KRVariableSelectorController.h"
+#include "app/Variables/Schemes/KRColorRampVariable.h"
+#include "app/Variables/Schemes/KRColorScheme.h"
 #include "app/InputControllers/KRFillStyleInputController.h"
 #include "app/InputControllers/KRLineStyleInputController.h"
 #include "app/InputControllers/KRMenuInputController.h"
@@ -19,6 +23,7 @@
 #include "shared/Quartz/VQDrawingPathFromObj.h"
 #include "shared/Quartz/VQDrawingStyleCurve.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
+#include "shared/Support/Misc/Container/VQIntArrayContainer.h"
 #include "shared/Variables/2D/Containers/VQContainerPointCollection2D.h"
 #include "shared/Variables/2D/PointCollection2D/PointCollection2D.h"
 
@@ -45,6 +50,19 @@ double markerSize(KRNumberInputController& input) {
 }
 
 }  // namespace
+
+KRColorForIndex KRBoxCommand::rowColouring(const std::vector<int32_t>& rows) const {
+    KRColumnLink* column = fillVariable_->heldColumn();
+    KRVariableLink* variable = fillScheme_->variable();
+    if (!column || !variable) return {};
+    auto list = VQIntArrayContainer::createArrayOfLength(rows.size());
+    std::copy(rows.begin(), rows.end(), list->mutableIntPointer());
+    std::shared_ptr<const KRColorByIndex> colouring;
+    if (auto* scheme = dynamic_cast<KRColorScheme*>(variable)) colouring = scheme->coloringBasedOnWhichRows(column, list.get());
+    else if (auto* ramp = dynamic_cast<KRColorRampVariable*>(variable)) colouring = ramp->coloringBasedOnWhichRows(column, list.get());
+    if (!colouring) return {};
+    return [colouring](int64_t row) { return colouring->colorForIndex(row); };
+}
 
 std::shared_ptr<VQDrawingStyleCurve> KRBoxCommand::glyphOutlineStyle(double maxWidth) const {
     const std::optional<VQColor> color = lineColor_->color();
@@ -127,7 +145,8 @@ std::shared_ptr<VQDrawingGroup> KRBoxCommand::pointsWithValuesIndicesLocationInf
     for (size_t i = 0; i < placed.size(); ++i) placed[i] = c + offsets[i];
 
     std::vector<_Point2D> points;
-    points.reserve(static_cast<size_t>(n));
+    std::vector<int32_t> numbers;
+    points.reserve(size_t(n));
     const VQRect region = info.graphRegion();
     const VQRect grown = VQRectMake(region.x - 0.001, region.y - 0.001, region.width + 0.002, region.height + 0.002);
     if (!withRows) VQMessageCenter::addMessage(std::nullopt);
@@ -136,15 +155,26 @@ std::shared_ptr<VQDrawingGroup> KRBoxCommand::pointsWithValuesIndicesLocationInf
         if (withRows && !(q.x >= grown.x && q.x <= grown.x + grown.width && q.y >= grown.y && q.y <= grown.y + grown.height))
             continue;
         points.push_back(q);
+        numbers.push_back(withRows ? (*indices)[size_t(i)] : int32_t(i));
     }
     ArrayOf<_Point2D> array(long(points.size()));
+    MutableIntArray rowNumbers(long(numbers.size()), 1, 1);
     std::copy(points.begin(), points.end(), array.Pointer());
-    auto collection = VQContainerPointCollection2D::createWithObject(PointCollection2D(array));
+    std::copy(numbers.begin(), numbers.end(), rowNumbers.Pointer());
+    auto collection = VQContainerPointCollection2D::createWithObject(PointCollection2D(array, rowNumbers));
     const std::optional<VQColor> fill = pointFillColor_->color();
     auto fillStyle = visible(fill) ? VQDrawingStyleCurve::color(fill, true) : nullptr;
+    // A chosen column colours the markers by row: their fills when the marker has one, else their lines.
+    const int64_t type = pointType_->whichTagSelected();
+    KRColorForIndex lineColours, fillColours;
+    if (withRows)
+        if (KRColorForIndex colours = rowColouring(*indices)) {
+            if (KRPointsMarkers::typeHasFill(type)) fillColours = colours;
+            else lineColours = colours;
+        }
     auto group = VQDrawingGroup::createWithCapacity(2);
-    if (auto markers = KRPointsMarkers::createPointsVarying(collection, style, {}, fillStyle, {}, s, nullptr, 0, false,
-                                                            pointType_->whichTagSelected(), {}, nullptr))
+    if (auto markers = KRPointsMarkers::createPointsVarying(collection, style, lineColours, fillStyle, fillColours, s,
+                                                            nullptr, 0, false, type, {}, nullptr))
         group->addObject(markers);
     return group;
 }

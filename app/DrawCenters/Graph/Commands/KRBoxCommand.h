@@ -15,6 +15,7 @@
 //   +Glyphs.cpp                histograms, points and intervals
 //   +Shapes.cpp                violins and one-sided smooth densities
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -191,6 +192,8 @@ public:
     std::shared_ptr<VQDrawingGroup> histogramStartStrideBinsMaximumBinCountEntryLocationIsProbabilityInfo(
         double start, double stride, const std::vector<int64_t>* bins, int64_t maximumBinCount,
         const KRBoxGroupEntry& entry, double L, bool isProbability, const VQ1DAdezDrawingInfo& info);
+    // The "Fill Color Method" colouring of the "Fill Color Variable" for these rows, asked by row; none without both.
+    std::function<std::optional<VQColor>(int64_t)> rowColouring(const std::vector<int32_t>& rows) const;
     // Box type 4: the values (ascending) as markers, equal-looking ones spread sideways.
     std::shared_ptr<VQDrawingGroup> pointsWithValuesIndicesLocationInfo(const DoubleArray* values,
                                                                        const std::vector<int32_t>* indices, double L,

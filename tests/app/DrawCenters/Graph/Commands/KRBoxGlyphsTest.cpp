@@ -12,6 +12,8 @@
 #include "app/InputControllers/KRColorSelectorController.h"
 #include "app/InputControllers/KRFillStyleInputController.h"
 #include "app/InputControllers/KRLineStyleInputController.h"
+#include "app/InputControllers/KRVariableSelectorController.h"
+#include "app/Variables/Schemes/KRColorRampVariable.h"
 #include "platform/ImageIO/ImageIO.h"
 #include "shared/Quartz/VQDrawingGroup.h"
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
@@ -153,6 +155,26 @@ TEST_F(BoxGlyphs, PointsNeedAVisibleLineColour) {
     command->lineColor().setColorRecordUndo(VQColor::rgb(0, 0, 0, 0), false);
     const KRBoxGroupStatistics& st = command->cachedInformationPerBins()[0].computed;
     EXPECT_FALSE(command->pointsWithValuesIndicesLocationInfo(&st.values, &st.rows, 1, *info));
+}
+
+// A chosen column coloured by a ramp gives each marker the colour of its row; nothing without both.
+TEST_F(BoxGlyphs, PointColoursByRow) {
+    auto command = add(doc.addNumbers({1, 2, 3}));
+    EXPECT_FALSE(command->rowColouring({0, 1, 2}));
+    command->fillVariable().setSelectionRecordUndo(doc.addNumbers({0, 0.5, 1}), false);
+    EXPECT_FALSE(command->rowColouring({0, 1, 2}));
+    KRColorRampVariable::Ptr ramp = KRColorRampVariable::createColorRampFor(&doc);
+    command->fillScheme().setVariableRecordUndo(ramp.get(), false);
+    const auto colours = command->rowColouring({0, 1, 2});
+    ASSERT_TRUE(colours);
+    for (int64_t row : {0, 1, 2}) {
+        ASSERT_TRUE(colours(row));
+        EXPECT_TRUE(*colours(row) == *ramp->colorForValueLabel(row / 2.0, std::nullopt)) << row;
+    }
+    // Asked by row, not by place in the list; rows not listed have no colour.
+    const auto some = command->rowColouring({2});
+    EXPECT_TRUE(some(2) && *some(2) == *colours(2));
+    EXPECT_FALSE(some(0));
 }
 
 // Interval 2 to 8 at L = 1 with width 0.5: location 200 units per unit, value 30 per unit.
