@@ -158,11 +158,7 @@ TEST_F(BoxDrawing, RendersThroughSVG) {
     ASSERT_TRUE(drawn);
     auto png = function_test::renderedThroughSVG(graph.get(), KRSize{400, 300}, 400, 300);
     ASSERT_TRUE(png);
-    auto colour = [&](double x, double y) {
-        uint8_t px[4];
-        png->rgbaAt(static_cast<int>(drawn->transformX(x)), static_cast<int>(300 - drawn->transformY(y)), px);
-        return std::array<int, 3>{px[0], px[1], px[2]};
-    };
+    auto colour = [&](double x, double y) { return function_test::pixelAtData(*png, *drawn, x, y, 300); };
     // Inside each box (group 1 from 1.5 to 3.5, group 2 from 5.5 to 7.5) blue, between them white.
     for (auto [x, y] : {std::pair{0.9, 3.0}, std::pair{2.1, 6.7}}) {
         const auto inside = colour(x, y);
