@@ -437,3 +437,26 @@ TEST_F(BoxGlyphs, MagnifiedSmoothTowardsSmallerCoordinates) {
         kernel, true, 200, -50, command->cachedInformationPerBins()[0], nullptr, command, info);
     EXPECT_TRUE(std::dynamic_pointer_cast<VQDrawingGroup>(bare->scaleBy(4, p, p, VQRectMake(-5000, -5000, 10000, 10000)))->isEmpty());
 }
+
+// A filled box histogram: its steps grow from the location to the right, the largest bin the full width.
+TEST_F(BoxGlyphs, HistogramRendersThroughSVG) {
+    views_test::requireTool("/usr/bin/rsvg-convert");
+    for (int i : {0, 1}) graph->mainAxisCommand()->axis(i).pad->setTagRecordUndo(KRAxisSettings::kPadNone, false);
+    auto command = add(doc.addNumbers({1, 2, 2, 2, 3, 3, 0, 4}));
+    setTag(command->boxTypeMenu(), KRBoxCommand::kHistogram);
+    setText(command->location(), "1");
+    setText(command->width(), "1");
+    command->fillType().fillStyle().setTagRecordUndo(KRFillStyleInputController::kSolid, false);
+    command->fillType().fillColor().setColorRecordUndo(VQColor::rgb(0, 0, 1), false);
+    ASSERT_TRUE(graph->createGraphicForScale(KRSize{400, 300}, 1, true, nullptr, nullptr));
+    const auto drawn = graph->lastDrawInfo()->objectAtIJ(0, 0);
+    ASSERT_TRUE(drawn);
+    auto png = function_test::renderedThroughSVG(graph.get(), KRSize{400, 300}, 400, 300);
+    ASSERT_TRUE(png);
+    auto colour = [&](double x, double y) { return function_test::pixelAtData(*png, *drawn, x, y, 300); };
+    // Bin 2 holds 3 values (the full width 1), bin 1 one value (a third of it).
+    EXPECT_GT(colour(1.9, 2)[2], 200);
+    EXPECT_LT(colour(1.9, 2)[0], 60);
+    EXPECT_LT(colour(1.2, 1)[0], 60);
+    EXPECT_GT(colour(1.6, 1)[0], 200);
+}
