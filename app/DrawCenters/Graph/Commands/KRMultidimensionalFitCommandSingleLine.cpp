@@ -4,6 +4,9 @@
 #include "app/InputControllers/KRButtonInputController.h"
 #include "app/InputControllers/KRColumnSelectorController.h"
 #include "app/InputControllers/KRTextInputController.h"
+#include "platform/UI/Button.h"
+#include "platform/UI/TextField.h"
+#include "platform/UI/View.h"
 
 KRMultidimensionalFitCommandSingleLine::Ptr KRMultidimensionalFitCommandSingleLine::createNewFor(
     KRMultidimensionalFitCommand* command) {
@@ -62,7 +65,16 @@ void KRMultidimensionalFitCommandSingleLine::radioButtonPressed() {
     parent_->selectColumnLine(this);
 }
 
-void KRMultidimensionalFitCommandSingleLine::setRadioSelection(bool flag) { isSelected_ = flag; }
+void KRMultidimensionalFitCommandSingleLine::setRadioSelection(bool flag) {
+    if (flag == isSelected_) return;
+    isSelected_ = flag;
+    showSelection();
+}
+
+void KRMultidimensionalFitCommandSingleLine::showSelection() {
+    if (radioButton_) radioButton_->setState(isSelected_ ? 1 : 0);
+    if (minusButton_) minusButton_->setEnabled(!isSelected_);
+}
 
 void KRMultidimensionalFitCommandSingleLine::makeThisSelected() {
     if (isSelected_) return;
@@ -80,11 +92,35 @@ void KRMultidimensionalFitCommandSingleLine::entryChangedAlreadySentFor(KRDepend
 }
 
 bool KRMultidimensionalFitCommandSingleLine::answersEntryOperation(VQEntryOperation operation) const {
-    return operation == VQEntryOperation::PropertyList || operation == VQEntryOperation::FillFromPropertyList ||
-           operation == VQEntryOperation::RemoveAllConnections;
+    return operation == VQEntryOperation::ContainingView || operation == VQEntryOperation::ViewExists ||
+           operation == VQEntryOperation::ClearView || operation == VQEntryOperation::PropertyList ||
+           operation == VQEntryOperation::FillFromPropertyList || operation == VQEntryOperation::RemoveAllConnections;
 }
 
 std::vector<std::string> KRMultidimensionalFitCommandSingleLine::draggingTypes() {
     const KRDocumentLink* doc = document();
     return {"KRMultidimensionalFit-" + std::to_string(doc ? doc->documentSerialNumber() : 0)};
+}
+
+void KRMultidimensionalFitCommandSingleLine::containingView() {
+    if (view_) return;
+    view_ = std::make_shared<platform::View>();
+    minusButton_ = std::make_shared<platform::Button>();
+    plusButton_ = std::make_shared<platform::Button>();
+    radioButton_ = std::make_shared<platform::Button>();
+    text_->setField(std::make_shared<platform::TextField>());
+    include_->connectButton(std::make_shared<platform::Button>());
+    showSelection();
+}
+
+void KRMultidimensionalFitCommandSingleLine::disconnectUI() {
+    text_->disconnectUI();
+    column_->disconnectUI();
+    include_->disconnectUI();
+    minusButton_.reset(), plusButton_.reset(), radioButton_.reset();
+    view_.reset();
+}
+
+void KRMultidimensionalFitCommandSingleLine::clearView() {
+    if (view_) disconnectUI();
 }

@@ -11,6 +11,10 @@
 #include "app/InputControllers/KRInputController.h"
 #include "shared/Support/DragSupport/VQDraggableEntry.h"
 
+namespace platform {
+class Button;
+class View;
+}  // namespace platform
 class KRButtonInputController;
 class KRColumnLink;
 class KRColumnSelectorController;
@@ -63,12 +67,25 @@ public:
     std::optional<std::string> nameToDrag() override { return name(); }
     std::vector<std::string> draggingTypes() override;
 
+    // ---- the row's view (a model) ----
+    // Made on first use: the remove, add and radio buttons and the inputs'
+    // controls; the radio shows the drawn flag, remove is off on the drawn row.
+    void containingView();
+    bool viewExists() override { return view_ != nullptr; }
+    void clearView() override;
+    void disconnectUI() override;
+    const std::shared_ptr<platform::Button>& minusButton() const { return minusButton_; }
+    const std::shared_ptr<platform::Button>& radioButton() const { return radioButton_; }
+
 private:
     bool readOnly() const;
+    void showSelection();
 
     std::shared_ptr<KRTextInputController> text_;
     std::shared_ptr<KRColumnSelectorController> column_;
     std::shared_ptr<KRButtonInputController> include_;
+    std::shared_ptr<platform::View> view_;
+    std::shared_ptr<platform::Button> minusButton_, plusButton_, radioButton_;
     bool isSelected_ = false;
     KRMultidimensionalFitCommand* parent_ = nullptr;
 };
