@@ -51,18 +51,29 @@ bool KRMultidimensionalFitCommandSingleLine::readOnly() const {
     return doc && doc->isReadOnly();
 }
 
+// Runs a user's change as one undo step.
+template <class Change>
+void KRMultidimensionalFitCommandSingleLine::inUndoStream(Change change) {
+    KRDocumentLink* doc = KRDependencyBase::document();
+    if (doc) doc->startingAnUndoStream();
+    change();
+    if (doc) doc->endingAnUndoStream();
+}
+
 void KRMultidimensionalFitCommandSingleLine::addLine() {
-    if (parent_ && !readOnly()) parent_->addLineAfter(this);
+    if (parent_ && !readOnly()) inUndoStream([&] { parent_->addLineAfter(this); });
 }
 
 void KRMultidimensionalFitCommandSingleLine::removeLine() {
-    if (parent_ && !readOnly()) parent_->removeLine(this);
+    if (parent_ && !readOnly()) inUndoStream([&] { parent_->removeLine(this); });
 }
 
 void KRMultidimensionalFitCommandSingleLine::radioButtonPressed() {
     if (isSelected_ || readOnly() || !parent_) return;
-    setRadioSelection(true);
-    parent_->selectColumnLine(this);
+    inUndoStream([&] {
+        setRadioSelection(true);
+        parent_->selectColumnLine(this);
+    });
 }
 
 void KRMultidimensionalFitCommandSingleLine::setRadioSelection(bool flag) {

@@ -79,6 +79,8 @@ public:
 
 private:
     bool readOnly() const;
+    template <class Change>
+    void inUndoStream(Change change);
     void showSelection();
 
     std::shared_ptr<KRTextInputController> text_;

@@ -332,3 +332,30 @@ TEST_F(KRMultidimensionalFitCommandTest, AnArbitraryExpressionAgreesWithCurveFit
     EXPECT_FALSE(command->fitResult());
     EXPECT_EQ(command->functionDisplay(), "Failed");
 }
+
+// Row and constant changes are undone as the user made them.
+TEST_F(KRMultidimensionalFitCommandTest, RowAndConstantChangesAreUndone) {
+    auto command = add();
+    command->rows()[0]->addLine();
+    command->rows()[1]->text().setStringValueRecordUndo("z", false);
+    EXPECT_EQ(rowNames(*command), (std::vector<std::string>{"x1", "z"}));
+    command->rows()[1]->radioButtonPressed();
+    EXPECT_EQ(command->whichIsSelected(), 1);
+    doc.undo.undo();
+    EXPECT_EQ(command->whichIsSelected(), 0);
+    EXPECT_TRUE(command->rows()[0]->isSelected());
+    command->rows()[1]->removeLine();
+    EXPECT_EQ(rowNames(*command), (std::vector<std::string>{"x1"}));
+    doc.undo.undo();
+    EXPECT_EQ(rowNames(*command), (std::vector<std::string>{"x1", "z"}));
+    doc.undo.undo();
+    EXPECT_EQ(rowNames(*command), (std::vector<std::string>{"x1"}));
+
+    command->functionType().setTagRecordUndo(Command::kArbitrary, false);
+    command->arbitraryExpression().setStringValueRecordUndo("a*x1", false);
+    ASSERT_EQ(command->constants().size(), 1u);
+    doc.inStream([&] { command->constants()[0]->setInitialGuessRecordUndo("4", true); });
+    EXPECT_EQ(command->constants()[0]->number(), 4);
+    doc.undo.undo();
+    EXPECT_EQ(command->constants()[0]->number(), 1);
+}
