@@ -154,6 +154,7 @@ public:
     void markFitOutOfDate();
     void fitData();
     void updateEverythingXLinearYLinear(bool xLinear, bool yLinear);
+    void updateDataXLinearYLinear(bool xLinear, bool yLinear) override { updateEverythingXLinearYLinear(xLinear, yLinear); }
     const std::optional<FitResult>& fitResult() const { return fitResult_; }
     const std::optional<platform::PropertyList>& fitBasedOn() const { return fitBasedOn_; }
     // What the panel's function field shows: the fitted function, "Failed" or nothing.

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "app/DrawCenters/Graph/Commands/KRMultidimensionalFitCommandSingleLine.h"
 #include "app/DrawCenters/Graph/KRCommandRegistry.h"
 #include "app/InputControllers/KRButtonInputController.h"
+#include "platform/PropertyList/PropertyListCodec.h"
 #include "platform/UI/Application.h"
 #include "tests/app/DrawCenters/Graph/Commands/KRFitCommandTestSupport.h"
 
@@ -358,4 +361,40 @@ TEST_F(KRMultidimensionalFitCommandTest, RowAndConstantChangesAreUndone) {
     EXPECT_EQ(command->constants()[0]->number(), 4);
     doc.undo.undo();
     EXPECT_EQ(command->constants()[0]->number(), 1);
+}
+
+// The graph reader's seeds: stored rows and constants of the wrong kind, or
+// without a name, and drawn rows out of range read as the defaults, and the
+// command fits and writes itself again.
+TEST_F(KRMultidimensionalFitCommandTest, DamagedStoredFormsReadAsDefaults) {
+    numbers("y", {1, 2, 3, 5}), numbers("u", {0.5, 1, 1.5, 2});
+    for (const char* seed : {"ndfit-wrong-kinds.plist", "ndfit-expression.plist"}) {
+        std::ifstream in(ambrel_test::dataDir() / ".." / ".." / "fuzz" / "corpus" / "graph_fuzz" / seed);
+        ASSERT_TRUE(in.good()) << seed;
+        std::stringstream text;
+        text << in.rdbuf();
+        const std::optional<PL> graphList = platform::PropertyListCodec::fromXML(text.str());
+        ASSERT_TRUE(graphList && graphList->get("Command")) << seed;
+        int read = 0;
+        for (const PL& stored : graphList->get("Command")->asArray()) {
+            if (stored.get("Type")->asString() != "ND Fit") continue;
+            SCOPED_TRACE(platform::PropertyListCodec::toXML(stored));
+            auto command = add();
+            command->fillFromPropertyListDataFile(stored, nullptr);
+            command->establishDependencyConnections();
+            command->updateDataXLinearYLinear(true, true);
+            const auto rows = command->rows();
+            EXPECT_GE(command->whichIsSelected(), 0);
+            if (!rows.empty()) {
+                EXPECT_LT(command->whichIsSelected(), static_cast<int64_t>(rows.size()));
+                EXPECT_TRUE(rows[command->whichIsSelected()]->isSelected());
+            }
+            for (const auto& c : command->constants()) EXPECT_FALSE(c->name().empty());
+            const PL again = command->propertyList();
+            EXPECT_TRUE(again.get("Columns")->isArray());
+            EXPECT_TRUE(again.get("Constants")->isArray());
+            ++read;
+        }
+        EXPECT_EQ(read, 4) << seed;
+    }
 }
