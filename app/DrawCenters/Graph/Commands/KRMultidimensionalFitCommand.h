@@ -8,6 +8,7 @@
 //   KRMultidimensionalFitCommand.cpp   settings, input rows, the drawn row, names
 //   +Storage.cpp                       stored form, changes, the lists' delegate
 //   +Fit.cpp                           the fit, its statistics, the expression's constants
+//   +Values.cpp                        published values, the parameter table's names, derived columns
 //
 // The fit runs on demand: a change marks it out of date and the next reader
 // (updateEverythingXLinearYLinear) fits again, unless the record of what the
@@ -24,6 +25,8 @@
 #include <vector>
 
 #include "app/DrawCenters/Graph/Commands/KRDrawingCommand.h"
+#include "app/DrawCenters/Shared/KRDerivedColumn.h"
+#include "app/DrawCenters/Shared/KRDerivedDataGuard.h"
 #include "app/InputControllers/KRMenuInputController.h"
 #include "platform/PropertyList/PropertyList.h"
 #include "shared/Support/DragSupport/VQDraggableViewsController.h"
@@ -66,6 +69,8 @@ public:
             std::optional<double> xMin, xMinPositive, xMax;
         };
         std::map<std::string, XCache> xCaches;
+        // Derived columns made on request.
+        std::map<std::string, KRDerivedColumn> derivedColumns;
     };
 
     KRMultidimensionalFitCommand();
@@ -167,6 +172,18 @@ public:
     void makeSureXColumnHasBeenCached();
     bool parameterTableUpToDate() const { return parameterTableUpToDate_; }
 
+    // ---- published values and derived columns (+Values.cpp) ----
+    // The parameter table's rows: the coefficients ("Constant", "C name") or
+    // the constants (with "SE name" when unweighted), then "R²", "RMSE", "Sample Size".
+    std::vector<std::string> parameterInfoForTable();
+    // A published name's value: "C name" finds the input's coefficient.
+    std::optional<double> valueOfName(const std::string& name) const;
+    std::vector<std::string> numericalValueNames() override { return parameterInfoForTable(); }
+    std::optional<platform::PropertyList> numericalValueFor(const std::string& name) override;
+    std::vector<std::string> columnNamesExtractedFromCommand() override;
+    std::optional<KRDerivedColumn> derivedColumnWithName(const std::string& name) override;
+    KRDerivedDataGuard& lockForDerivedData() { return derivedDataGuard_; }
+
 private:
     struct Inputs;
     KRMultidimensionalFitCommandSingleLine* rowAt(int64_t position) const;
@@ -203,4 +220,5 @@ private:
     VQExpression::Ptr specifiedExpression_;
     std::optional<platform::PropertyList> memoryOfPreviousSettings_;
     std::string functionDisplay_;
+    KRDerivedDataGuard derivedDataGuard_;
 };

@@ -16,6 +16,7 @@
 #include "app/InputControllers/KRButtonInputController.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "platform/UI/Application.h"
+#include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
 #include "tests/app/DrawCenters/Graph/Commands/KRFitCommandTestSupport.h"
 
 namespace {
@@ -397,4 +398,56 @@ TEST_F(KRMultidimensionalFitCommandTest, DamagedStoredFormsReadAsDefaults) {
         }
         EXPECT_EQ(read, 4) << seed;
     }
+}
+
+// Published values by the parameter table's names, and the derived columns
+// as rows of the table: unused rows hold NaN with mask 0 ("Mask" marks them 0).
+TEST_F(KRMultidimensionalFitCommandTest, PublishedValuesAndDerivedColumns) {
+    const int64_t a = numbers("A", {0, 1, 2, 3, 4, 5}), y = numbers("Y", {1, 8, 5, 7, 2, 11});
+    const int64_t m = numbers("m", {1, 0, 1, 1, 0, 1});
+    auto command = fitOf(y, {{"a", a}});
+    command->mask().maskColumn().setSelectionRecordUndo(m, false);
+    EXPECT_EQ(command->numericalValueNames(),
+              (std::vector<std::string>{"Constant", "C a", "R\u00B2", "RMSE", "Sample Size"}));
+    const std::optional<PL> slope = command->numericalValueFor("C a");
+    ASSERT_TRUE(slope && slope->get("Number"));
+    // y = 1 + 2a exactly on rows 0, 2, 3 and 5.
+    EXPECT_NEAR(slope->get("Number")->asReal(), 2, 1e-8);
+    EXPECT_NEAR(command->numericalValueFor("Constant")->get("Number")->asReal(), 1, 1e-8);
+    EXPECT_EQ(command->numericalValueFor("Sample Size")->get("Number")->asReal(), 4);
+    EXPECT_FALSE(command->numericalValueFor("nothing")->contains("Number"));
+
+    struct Expected {
+        const char* name;
+        std::vector<double> values;
+        std::vector<int> mask;
+    };
+    const double n = NAN;
+    for (const Expected& e : {Expected{"Y Values", {1, n, 5, 7, n, 11}, {1, 0, 1, 1, 0, 1}},
+                              Expected{"Mask", {1, 0, 1, 1, 0, 1}, {1, 1, 1, 1, 1, 1}},
+                              Expected{"Other", {}, {}}}) {
+        SCOPED_TRACE(e.name);
+        const std::optional<KRDerivedColumn> column = command->derivedColumnWithName(e.name);
+        ASSERT_TRUE(column && column->values && column->mask);
+        ASSERT_EQ(column->values->length(), static_cast<int64_t>(e.values.size()));
+        for (size_t i = 0; i < e.values.size(); ++i) {
+            const double v = column->values->constDoublePointer()[i];
+            if (std::isnan(e.values[i]))
+                EXPECT_TRUE(std::isnan(v)) << i;
+            else
+                EXPECT_NEAR(v, e.values[i], 1e-12) << i;
+            EXPECT_EQ(column->mask->constCharPointer()[i], e.mask[i]) << i;
+        }
+    }
+    const std::optional<KRDerivedColumn> residual = command->derivedColumnWithName("Residual");
+    ASSERT_TRUE(residual && residual->values);
+    EXPECT_NEAR(residual->values->constDoublePointer()[3], 0, 1e-8);
+    EXPECT_TRUE(std::isnan(residual->values->constDoublePointer()[4]));
+
+    // A request made while the command computes is answered as circular.
+    command->lockForDerivedData().run([&] {
+        EXPECT_TRUE(command->derivedColumnWithName("Fit")->circular);
+        EXPECT_TRUE(command->numericalValueFor("RMSE")->contains("Circular"));
+        return 0;
+    });
 }
