@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/DrawCenters/Graph/Commands/KRConstantRows.h"
 #include "app/DrawCenters/Graph/Commands/KRFitCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRFitSingleConstant.h"
 #include "app/DrawCenters/Graph/Commands/KRMultidimensionalFitCommand.h"
@@ -13,8 +14,6 @@
 #include "app/InputControllers/KRColumnSelectorController.h"
 #include "app/InputControllers/KRMaskInputController.h"
 #include "app/InputControllers/KRTextInputController.h"
-#include "app/Utilities/Dependency/KRNodeSet.h"
-#include "app/Variables/KRVariable.h"
 #include "shared/Inputs/VQNumberFormatter.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
@@ -384,24 +383,7 @@ void KRMultidimensionalFitCommand::resetMemory(const PL& memory) {
 }
 
 void KRMultidimensionalFitCommand::connectParameters() {
-    KRDocumentLink* doc = document();
-    std::vector<KRParameterController*> wanted;
-    if (doc)
-        for (const std::string& name : theConstants_)
-            if (KRParameterController* p = KRParameterController::from(doc->parameterWithNameRelativeTo(name, nullptr));
-                p && p->isNumber())
-                wanted.push_back(p);
-    std::vector<KRParameterController*> linked;
-    if (const KRNodeSet* suppliers = this->suppliers())
-        for (size_t i = 0; i < suppliers->size(); ++i)
-            if (auto* p = dynamic_cast<KRParameterController*>((*suppliers)[i])) linked.push_back(p);
-    for (KRParameterController* p : linked) {
-        auto it = std::find(wanted.begin(), wanted.end(), p);
-        const bool keep = it != wanted.end() && p->isValid() && p->isNumber();
-        if (it != wanted.end()) wanted.erase(it);
-        if (!keep) disconnectAsSupplier(p);
-    }
-    for (KRParameterController* p : wanted) connectAsSupplier(p);
+    KRConstantRows::linkParameters(*this, document(), theConstants_);
 }
 
 // ---- the x values of the drawn input ----

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -369,8 +371,10 @@ TEST_F(KRMultidimensionalFitCommandTest, RowAndConstantChangesAreUndone) {
 // command fits and writes itself again.
 TEST_F(KRMultidimensionalFitCommandTest, DamagedStoredFormsReadAsDefaults) {
     numbers("y", {1, 2, 3, 5}), numbers("u", {0.5, 1, 1.5, 2});
+    const char* source = std::getenv("AMBREL_SOURCE_DIR");
+    ASSERT_TRUE(source);
     for (const char* seed : {"ndfit-wrong-kinds.plist", "ndfit-expression.plist"}) {
-        std::ifstream in(ambrel_test::dataDir() / ".." / ".." / "fuzz" / "corpus" / "graph_fuzz" / seed);
+        std::ifstream in(std::filesystem::path(source) / "fuzz/corpus/graph_fuzz" / seed);
         ASSERT_TRUE(in.good()) << seed;
         std::stringstream text;
         text << in.rdbuf();
