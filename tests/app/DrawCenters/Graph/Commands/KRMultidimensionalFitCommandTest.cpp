@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "app/DataTable/Columns/KRDataColumnString.h"
 #include "app/DrawCenters/Graph/Commands/KRMultidimensionalFitCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRMultidimensionalFitCommandSingleLine.h"
 #include "app/DrawCenters/Graph/KRCommandRegistry.h"
@@ -49,13 +48,6 @@ struct KRMultidimensionalFitCommandTest : fit_test::FitFixture {
         }
         command->updateEverythingXLinearYLinear(true, true);
         return command;
-    }
-    int64_t texts(const std::string& name, const std::vector<std::string>& cells) {
-        auto c = KRDataColumnString::createFromListForDocument(cells, &doc);
-        c->setName(name);
-        const int64_t position = doc.dataTable.numberOfColumns();
-        doc.dataTable.addDataColumnAtLocation(c, position);
-        return position;
     }
     static double parameter(const Command& c, const std::string& name) {
         if (!c.fitResult()) return NAN;
@@ -139,7 +131,7 @@ TEST_F(KRMultidimensionalFitCommandTest, StoredFormsReadBackAndBadValuesReadAsDe
 
 TEST_F(KRMultidimensionalFitCommandTest, RowsAreNamedAddedAndRemovedAsTheUserExpects) {
     const int64_t y = numbers("Y", {1, 2}), a = numbers("A", {1, 2}), b = numbers("B", {3, 4});
-    const int64_t t = texts("T", {"p", "q"});
+    const int64_t t = doc.appendTexts("T", {"p", "q"});
     auto command = add();
     command->yColumn().setSelectionRecordUndo(y, false);
     command->addLineAfter(command->rows()[0].get());
