@@ -211,8 +211,9 @@ int StylesHandler::colorOf(const char** attributes) const {
 }
 
 void StylesHandler::start(std::string_view name, const char** attributes) {
-    const std::string_view parent = stack_.empty() ? std::string_view() : std::string_view(stack_.back());
-    const std::string_view grand = stack_.size() < 2 ? std::string_view() : std::string_view(stack_[stack_.size() - 2]);
+    // Copies: the stack may move its texts when it grows.
+    const std::string parent = stack_.empty() ? std::string() : stack_.back();
+    const std::string grand = stack_.size() < 2 ? std::string() : stack_[stack_.size() - 2];
     stack_.emplace_back(name);
     if (name == "numFmt" && parent == "numFmts") {
         const long long id = number(attribute(attributes, "numFmtId"), -1);

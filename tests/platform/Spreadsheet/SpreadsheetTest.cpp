@@ -187,6 +187,18 @@ TEST(SpreadsheetXlsx, MembersAreFollowedThroughTheirRelationships) {
     // A cell without a reference follows the one before it.
     EXPECT_EQ(s.readNumber(0, 1), 2);
     EXPECT_TRUE(book->isDate(s, 0, 1));
+
+    // Styles nested deep inside unknown elements still resolve (the reader's
+    // element stack grows while it looks at a parent's name).
+    std::string deep = "<styleSheet>";
+    for (int i = 0; i < 40; ++i) deep += "<ext" + std::to_string(i) + ">";
+    for (int i = 39; i >= 0; --i) deep += "</ext" + std::to_string(i) + ">";
+    deep += R"(<fonts><font><b/><name val="Deep"/></font></fonts><cellXfs><xf/><xf numFmtId="14"/></cellXfs></styleSheet>)";
+    auto styled = Book::fromXlsxMembers(membersWith("xl/styles.xml", deep), &error);
+    ASSERT_TRUE(styled) << error;
+    ASSERT_TRUE(styled->font(0));
+    EXPECT_TRUE(styled->font(0)->bold);
+    EXPECT_EQ(styled->font(0)->name, "Deep");
 }
 
 TEST(SpreadsheetXlsx, DamagedOrHostileMembersGiveAMessageAndNoBook) {
