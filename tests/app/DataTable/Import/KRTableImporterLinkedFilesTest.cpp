@@ -6,9 +6,9 @@
 #include <unistd.h>
 
 #include "app/DataTable/Columns/KRColumnArrays.h"
-#include "app/DataTable/Columns/Linked/KRDataColumnQXBinFile.h"
-#include "app/DataTable/Columns/Linked/KRDataColumnQXBinNumber.h"
-#include "app/DataTable/Columns/Linked/KRDataColumnQXBinText.h"
+#include "app/DataTable/Columns/GroupFromFile/KRDataColumnQXBinFile.h"
+#include "app/DataTable/Columns/GroupFromFile/KRDataColumnQXBinNumber.h"
+#include "app/DataTable/Columns/GroupFromFile/KRDataColumnQXBinText.h"
 #include "app/DataTable/Import/KRTableImporter.h"
 #include "shared/Support/DataStorage/VQDataFile.h"
 #include "tests/app/DataTable/TableTestSupport.h"

@@ -1,6 +1,6 @@
-#include "app/DataTable/Columns/Linked/KRDataColumnQXBinText.h"
+#include "app/DataTable/Columns/GroupFromFile/KRDataColumnQXBinText.h"
 
-#include "app/DataTable/Columns/Linked/KRLinkedValues.h"
+#include "app/DataTable/Columns/GroupFromFile/KRLinkedValues.h"
 
 std::shared_ptr<KRDataColumnQXBinText> KRDataColumnQXBinText::createEmptyFor(KRDocumentLink* document) {
     return AmbrelColumn::create<KRDataColumnQXBinText>(document);

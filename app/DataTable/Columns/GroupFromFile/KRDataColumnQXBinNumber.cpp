@@ -1,7 +1,7 @@
-#include "app/DataTable/Columns/Linked/KRDataColumnQXBinNumber.h"
+#include "app/DataTable/Columns/GroupFromFile/KRDataColumnQXBinNumber.h"
 
 #include "app/DataTable/Columns/KRColumnArrays.h"
-#include "app/DataTable/Columns/Linked/KRLinkedValues.h"
+#include "app/DataTable/Columns/GroupFromFile/KRLinkedValues.h"
 
 std::shared_ptr<KRDataColumnQXBinNumber> KRDataColumnQXBinNumber::createEmptyFor(KRDocumentLink* document) {
     return AmbrelColumn::create<KRDataColumnQXBinNumber>(document);

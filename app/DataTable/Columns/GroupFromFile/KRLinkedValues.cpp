@@ -1,4 +1,4 @@
-#include "app/DataTable/Columns/Linked/KRLinkedValues.h"
+#include "app/DataTable/Columns/GroupFromFile/KRLinkedValues.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "app/DataTable/Columns/Linked/KRDataColumnQXBinFile.h"
+#include "app/DataTable/Columns/GroupFromFile/KRDataColumnQXBinFile.h"
 
 std::shared_ptr<KRDataColumnQXBinFile> KRDataColumnQXBinFile::createEmptyFor(KRDocumentLink* document) {
     return AmbrelColumn::create<KRDataColumnQXBinFile>(document);
