@@ -32,7 +32,27 @@ void BM_ReadXlsxIntoColumns(benchmark::State& state) {
     state.counters["columns"] = double(columns);
 }
 
+// The workbook read into memory only: the members unpacked and parsed, no
+// conversion into columns.
+void BM_LoadXlsx(benchmark::State& state) {
+    const char* path = std::getenv("AMBREL_XLSX_BENCH_FILE");
+    if (!path) {
+        state.SkipWithError("AMBREL_XLSX_BENCH_FILE names no workbook");
+        return;
+    }
+    for (auto _ : state) {
+        std::string error;
+        auto book = platform::Spreadsheet::Book::loadXlsx(path, &error);
+        if (!book) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        benchmark::DoNotOptimize(book);
+    }
+}
+
 }  // namespace
 
+BENCHMARK(BM_LoadXlsx)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 BENCHMARK(BM_ReadXlsxIntoColumns)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 BENCHMARK_MAIN();

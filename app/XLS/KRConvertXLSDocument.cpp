@@ -1,9 +1,12 @@
 #include "app/XLS/KRConvertXLSDocument.h"
 
+#include <algorithm>
 #include <cmath>
+#include <new>
 
 #include "app/XLS/KRXLSDocument.h"
 #include "app/XLS/KRXLSSheet.h"
+#include "core/Support/QXParallelChunks.h"
 #include "shared/Inputs/VQNumberFormatter.h"
 
 using platform::PropertyList;
@@ -103,48 +106,70 @@ std::string readStringEntry(const platform::Spreadsheet::Sheet& sheet, int row, 
     return defaultText;
 }
 
+namespace {
+
+struct ConvertedColumn {
+    PropertyList description;
+    bool hasEntries = false;
+};
+
+ConvertedColumn convertColumn(const platform::Spreadsheet::Sheet& sheet, const platform::Spreadsheet::Book& book,
+                              const HeaderRows& header, int headerRow, int end, int c) {
+    const bool from1904 = book.isDate1904();
+    PropertyList::Array strings;
+    strings.reserve(size_t(std::max(0, end - header.firstData)));
+    int numbers = 0, dates = 0, texts = 0;
+    size_t keep = 0;
+    for (int r = header.firstData; r < end; ++r) {
+        KRXLSCellFlags flags;
+        strings.push_back(
+            PropertyList::string(readStringEntry(sheet, r, c, from1904, book.isDate(sheet, r, c), "", flags)));
+        numbers += flags.isNumber;
+        dates += flags.isDate;
+        texts += flags.isText;
+        if (!isValueless(sheet, r, c)) keep = strings.size();
+    }
+    strings.resize(keep);
+    std::string name;
+    if (header.header) {
+        KRXLSCellFlags flags;
+        name = readStringEntry(sheet, headerRow, c, from1904, book.isDate(sheet, headerRow, c), "", flags);
+    }
+    const std::string type = numbers > texts ? (2 * dates > numbers ? "Date" : "Number") : "String";
+    PropertyList::Dictionary column{{"Strings", PropertyList::array(std::move(strings))},
+                                    {"Name", PropertyList::string(name)},
+                                    {"Type", PropertyList::string(type)}};
+    if (type == "Date")
+        column.emplace_back("Settings", PropertyList::dictionary({{"Date Type", PropertyList::integer(7)}}));
+    return {PropertyList::dictionary(std::move(column)), keep > 0};
+}
+
+}  // namespace
+
 std::optional<PropertyList> KRConvertXLSSheet(const KRXLSSheet& xlsSheet) {
     const auto& sheet = xlsSheet.sheetHandle();
     const auto& book = xlsSheet.document().bookHandle();
-    const bool from1904 = book.isDate1904();
     const KRXLSRange rows = xlsSheet.rowRange(), columns = xlsSheet.columnRange();
     if (columns.length <= 0 || rows.length <= 0) return std::nullopt;
     const HeaderRows header = findHeader(sheet, rows, columns);
     const int end = rows.location + rows.length;
+    // Columns are independent: large sheets convert them on several processors.
+    std::vector<ConvertedColumn> converted(size_t(columns.length));
+    const int64_t cells = int64_t(columns.length) * rows.length;
+    const int chunks = cells < 100000 ? 1 : std::min<int>(columns.length, QXProcessorsAvailable());
+    QXRunChunks(columns.length, chunks, [&](int64_t begin, int64_t stop, int) {
+        for (int64_t i = begin; i < stop; ++i)
+            converted[size_t(i)] =
+                convertColumn(sheet, book, header, rows.location, end, columns.location + int(i));
+    });
+    // Columns at the end without entries are dropped.
+    size_t lastFilled = 0;
+    for (size_t i = 0; i < converted.size(); ++i)
+        if (converted[i].hasEntries) lastFilled = i + 1;
+    if (lastFilled == 0) return std::nullopt;
     PropertyList::Array list;
-    list.reserve(size_t(columns.length));
-    size_t lastFilled = 0;  // columns up to here have entries
-    for (int c = columns.location; c < columns.location + columns.length; ++c) {
-        PropertyList::Array strings;
-        strings.reserve(size_t(std::max(0, end - header.firstData)));
-        int numbers = 0, dates = 0, texts = 0;
-        size_t keep = 0;
-        for (int r = header.firstData; r < end; ++r) {
-            KRXLSCellFlags flags;
-            strings.push_back(PropertyList::string(
-                readStringEntry(sheet, r, c, from1904, book.isDate(sheet, r, c), "", flags)));
-            numbers += flags.isNumber;
-            dates += flags.isDate;
-            texts += flags.isText;
-            if (!isValueless(sheet, r, c)) keep = strings.size();
-        }
-        strings.resize(keep);
-        std::string name;
-        if (header.header) {
-            KRXLSCellFlags flags;
-            name = readStringEntry(sheet, rows.location, c, from1904, book.isDate(sheet, rows.location, c), "", flags);
-        }
-        const char* type = numbers > texts ? (2 * dates > numbers ? "Date" : "Number") : "String";
-        PropertyList::Dictionary column{{"Strings", PropertyList::array(std::move(strings))},
-                                        {"Name", PropertyList::string(name)},
-                                        {"Type", PropertyList::string(type)}};
-        if (std::string(type) == "Date")
-            column.emplace_back("Settings", PropertyList::dictionary({{"Date Type", PropertyList::integer(7)}}));
-        if (keep > 0) lastFilled = list.size() + 1;
-        list.push_back(PropertyList::dictionary(std::move(column)));
-    }
-    list.resize(lastFilled);
-    if (list.empty()) return std::nullopt;
+    list.reserve(lastFilled);
+    for (size_t i = 0; i < lastFilled; ++i) list.push_back(std::move(converted[i].description));
     return PropertyList::dictionary({{"Column List", PropertyList::array(std::move(list))}});
 }
 
@@ -161,7 +186,13 @@ std::optional<PropertyList> KRConvertXLSDocument(const std::string& path, const 
             sheet->name() != *sheetName)
             continue;
         if (sheet->rowRange().length < 1 || sheet->columnRange().length < 1) continue;
-        auto list = KRConvertXLSSheet(*sheet);
+        std::optional<PropertyList> list;
+        try {
+            list = KRConvertXLSSheet(*sheet);
+        } catch (const std::bad_alloc&) {
+            if (error) *error = "its sheet \"" + sheet->name() + "\" is too large to be read into memory";
+            return std::nullopt;
+        }
         if (!list) continue;
         list->set("Name", PropertyList::string(sheet->name()));
         lists.push_back(std::move(*list));
