@@ -1,5 +1,7 @@
 #include "app/DataTable/Columns/GroupFromFile/KRDataColumnQXBinText.h"
 
+#include "app/DataTable/Columns/GroupFromFile/KRDataColumnQXBinFile.h"
+#include "app/DataTable/Columns/KRColumnArrays.h"
 #include "app/DataTable/Columns/GroupFromFile/KRLinkedValues.h"
 
 std::shared_ptr<KRDataColumnQXBinText> KRDataColumnQXBinText::createEmptyFor(KRDocumentLink* document) {
@@ -24,4 +26,26 @@ platform::PropertyList KRDataColumnQXBinText::propertyListDescription(const KRSa
 void KRDataColumnQXBinText::setFromPropertyList(const platform::PropertyList& list) {
     KRDataColumnString::setFromPropertyList(list);
     if (const platform::PropertyList* v = list.get("Variable Name"); v && v->isString()) variableName_ = v->asString();
+}
+
+bool KRDataColumnQXBinText::updateBasedOnDataSources(const std::vector<AmbrelColumn*>& sources) {
+    KRDataColumnQXBinFile* group = KRLinkedElementCache::groupAmong(sources);
+    if (!group || variableName_.empty()) return false;
+    auto cells = cache_.refresh(
+        *group, variableName_,
+        [](VQDataStorage& file, const std::string& entry) -> std::optional<KRImportedCells> {
+            auto bytes = KRLinkedValues::texts(file, entry);
+            if (!bytes) return std::nullopt;
+            KRImportedCells c;
+            c.bytes = bytes;
+            return c;
+        },
+        [] {
+            KRImportedCells c;
+            c.bytes = krcol::makeBytes(0);
+            return c;
+        });
+    if (!cells) return false;
+    takeImportedCells(*cells);
+    return true;
 }

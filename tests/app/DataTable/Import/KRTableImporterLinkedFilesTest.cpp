@@ -3,9 +3,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <unistd.h>
 
 #include "app/DataTable/Columns/KRColumnArrays.h"
+#include "app/DataTable/Columns/KRDataColumnCollapser.h"
 #include "app/DataTable/Columns/GroupFromFile/KRDataColumnQXBinFile.h"
 #include "app/DataTable/Columns/GroupFromFile/KRDataColumnQXBinNumber.h"
 #include "app/DataTable/Columns/GroupFromFile/KRDataColumnQXBinText.h"
@@ -135,6 +137,67 @@ TEST_F(LinkedFiles, AFileContentBecomesColumnsOfTheKindsItsCellsSuggest) {
     EXPECT_EQ((*linked)[0]->type(), "QXBin File");
     std::ofstream((dir / "empty.txt").string());
     EXPECT_FALSE(importer.convertFileContentToColumnsAddFileGroup((dir / "empty.txt").string(), false));
+}
+
+TEST_F(LinkedFiles, AGroupFollowsItsTimeAndKeepsWhatItReadWhenTheFileGoes) {
+    const std::string path = (dir / "steps.qxbin").string();
+    {
+        auto f = VQDataFile::openNewFileWithName(path);
+        ASSERT_TRUE(f);
+        // A sequence "v" of three steps at times 0, 1 and 2.5; a text list "s"
+        // that is no sequence; a sequence "late" that starts at time 5.
+        ASSERT_TRUE(f->writeString("List of Numbers", "Seq_v"));
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_TRUE(f->writeDoubleArray(*krcol::numbersFrom({double(i), double(i) * 10}), "v_" + std::to_string(i)));
+            ASSERT_TRUE(f->writeNumber(i == 2 ? 2.5 : double(i), "v_" + std::to_string(i) + "_time"));
+        }
+        ASSERT_TRUE(f->writeString("List of Strings", "Seq_s") &&
+                    f->writeCharacterArray(*krcol::bytesFrom(std::string("a\0b\0", 4)), "s"));
+        ASSERT_TRUE(f->writeString("List of Numbers", "Seq_late") && f->writeDoubleArray(*krcol::numbersFrom({9}), "late_0") &&
+                    f->writeNumber(5.0, "late_0_time"));
+        f->addIndexBlock();
+        f->closeFile();
+    }
+    auto group = KRDataColumnQXBinFile::createEmptyFor(&doc);
+    auto v = KRDataColumnQXBinNumber::createEmptyFor(&doc);
+    auto late = KRDataColumnQXBinNumber::createEmptyFor(&doc);
+    auto s = KRDataColumnQXBinText::createEmptyFor(&doc);
+    v->setColumnNamePartOfCreation("v");
+    late->setColumnNamePartOfCreation("late");
+    s->setColumnNamePartOfCreation("s");
+    table().insertColumObjectsAtIndex({group, v, late, s, KRDataColumnCollapserClose::createEmptyFor(&doc)}, 1);
+    group->openDataFile(path);
+    EXPECT_EQ(cells(*v), (Strings{"0", "0"}));
+    EXPECT_EQ(cells(*s), (Strings{"a", "b"}));
+    EXPECT_EQ(late->howManyEntries(), 0);  // no step at or before time 0
+
+    const struct {
+        double time;
+        Strings v;
+        int64_t late;
+    } steps[] = {{1, {"1", "10"}, 0}, {2.4, {"1", "10"}, 0}, {2.5, {"2", "20"}, 0}, {7, {"2", "20"}, 1},
+                 {0, {"0", "0"}, 0},  {-3, {"0", "0"}, 0}};
+    for (const auto& step : steps) {
+        group->setTimeValueRecordUndo(step.time, false);
+        EXPECT_EQ(cells(*v), step.v) << step.time;
+        EXPECT_EQ(late->howManyEntries(), step.late) << step.time;
+    }
+    // The slider's right end is the last step of every sequence.
+    group->setTimeValueRecordUndo(std::numeric_limits<double>::infinity(), false);
+    EXPECT_EQ(cells(*v), (Strings{"2", "20"}));
+
+    // The file goes: what was read stays, and the user hears of it once.
+    std::filesystem::remove(path);
+    app_test::clearMessages();
+    group->reloadDataFile();
+    group->reloadDataFile();
+    group->setTimeValueRecordUndo(0, false);
+    EXPECT_EQ(cells(*v), (Strings{"0", "0"}));
+    const auto m = app_test::messages();
+    EXPECT_EQ(std::count(m.begin(), m.end(), "The data file \"steps.qxbin\" could not be opened"), 1);
+    // Emptying the name unlinks the group: its members are empty.
+    group->openDataFile("");
+    EXPECT_EQ(v->howManyEntries(), 0);
 }
 
 }  // namespace
