@@ -10,6 +10,27 @@
 #include "shared/Support/DataStorage/VQDataFile.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
+KRDataColumnQXBinFile::KRDataColumnQXBinFile(KRDocumentLink* document)
+    : KRDataColumnCollapserOpen(document),
+      watch_({[this] { reloadDataFile(); }, [this](int64_t until) { return readAppended(until); }}) {}
+
+KRDataColumnQXBinFile::~KRDataColumnQXBinFile() { watch_.disconnectStream(); }
+
+void KRDataColumnQXBinFile::setDocument(KRDocumentLink* document) {
+    if (!document) watch_.disconnectStream();
+    KRDataColumnCollapserOpen::setDocument(document);
+}
+
+int KRDataColumnQXBinFile::readAppended(int64_t untilLocation) {
+    if (!dataFile_) return -1;
+    const int answer = dataFile_->updateFile(nullptr, untilLocation);
+    if (answer != 1) return answer;
+    contents_ = KRQXBinFileContents::read(*dataFile_, nameOfFileInField());
+    ++generation_;
+    tellMembers();
+    return 1;
+}
+
 std::shared_ptr<KRDataColumnQXBinFile> KRDataColumnQXBinFile::createEmptyFor(KRDocumentLink* document) {
     return AmbrelColumn::create<KRDataColumnQXBinFile>(document);
 }
@@ -74,6 +95,7 @@ bool KRDataColumnQXBinFile::loadInFile() {
         contents_ = dataFile_ ? KRQXBinFileContents::read(*dataFile_, path) : KRQXBinFileContents();
         ++generation_;
     }
+    watch_.monitorFile(path);
     return changed;
 }
 

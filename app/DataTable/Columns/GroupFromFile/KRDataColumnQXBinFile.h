@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/DataTable/Columns/GroupFromFile/KRQXBinFileContents.h"
+#include "app/DataTable/Columns/GroupFromFile/KRQXBinFileWatch.h"
 #include "app/DataTable/Columns/KRDataColumnCollapser.h"
 
 class KRNumberInputController;
@@ -18,7 +19,8 @@ class VQDataFile;
 
 class KRDataColumnQXBinFile : public KRDataColumnCollapserOpen {
 public:
-    using KRDataColumnCollapserOpen::KRDataColumnCollapserOpen;
+    explicit KRDataColumnQXBinFile(KRDocumentLink* document);
+    ~KRDataColumnQXBinFile() override;
     std::string className() const override { return "KRDataColumnQXBinFile"; }
     std::string type() const override { return "QXBin File"; }
     static std::shared_ptr<KRDataColumnQXBinFile> createEmptyFor(KRDocumentLink* document);
@@ -58,12 +60,19 @@ public:
     std::optional<std::string> nameForElementOverwriteTimeWithTime(const std::string& element, bool overwriteTime,
                                                                    double time);
 
+    // The watch of the linked file (following it while another program writes it).
+    KRQXBinFileWatch& watch() { return watch_; }
+    // Leaving the document ends the watch.
+    void setDocument(KRDocumentLink* document) override;
+
     void entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) override;
     void setFromPropertyList(const platform::PropertyList& list) override;
 
 private:
     // The members bring themselves up to date through the table's data sources.
     void tellMembers();
+    // Entries appended to the open file up to the byte count (-1: its end).
+    int readAppended(int64_t untilLocation);
 
     std::shared_ptr<KRTextInputController> fileName_;
     std::shared_ptr<KRNumberInputController> timeValue_;
@@ -72,4 +81,5 @@ private:
     bool loaded_ = false;
     int64_t generation_ = 0;
     std::string reportedPath_;  // the path last reported as not opening
+    KRQXBinFileWatch watch_;
 };

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <chrono>
 #include <fstream>
+#include <iterator>
 #include <limits>
 #include <unistd.h>
 
@@ -12,6 +14,7 @@
 #include "app/DataTable/Columns/GroupFromFile/KRDataColumnQXBinNumber.h"
 #include "app/DataTable/Columns/GroupFromFile/KRDataColumnQXBinText.h"
 #include "app/DataTable/Import/KRTableImporter.h"
+#include "platform/RunLoop/RunLoop.h"
 #include "shared/Support/DataStorage/VQDataFile.h"
 #include "tests/app/DataTable/TableTestSupport.h"
 
@@ -198,6 +201,79 @@ TEST_F(LinkedFiles, AGroupFollowsItsTimeAndKeepsWhatItReadWhenTheFileGoes) {
     // Emptying the name unlinks the group: its members are empty.
     group->openDataFile("");
     EXPECT_EQ(v->howManyEntries(), 0);
+}
+
+// A writer appends steps to a linked file and declares them complete in the
+// ".sync" companion; the group follows on the run loop.
+TEST_F(LinkedFiles, AWatchedFileIsReadUpToWhatItsCompanionDeclares) {
+    // The same sequence with two and with three steps: the shorter file is
+    // the longer one's start, so appending the rest is what a writer does.
+    auto write = [&](const std::string& name, int steps, bool index) {
+        auto f = VQDataFile::openNewFileWithName((dir / name).string());
+        EXPECT_TRUE(f);
+        EXPECT_TRUE(f->writeString("List of Numbers", "Seq_v"));
+        for (int i = 0; i < steps; ++i) {
+            EXPECT_TRUE(f->writeDoubleArray(*krcol::numbersFrom({double(i)}), "v_" + std::to_string(i)));
+            EXPECT_TRUE(f->writeNumber(double(i), "v_" + std::to_string(i) + "_time"));
+        }
+        if (index) f->addIndexBlock();
+        f->closeFile();
+        std::ifstream in(dir / name, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    const std::string two = write("two.bin", 2, false), three = write("three.bin", 3, false);
+    const std::string finished = write("finished.bin", 4, true);
+    ASSERT_EQ(three.compare(0, two.size(), two), 0) << "the binary file format no longer appends entries";
+    const auto linked = dir / "run.qxbin", sync = dir / "run.sync";
+    auto declare = [&](int64_t length) {
+        std::ofstream out(sync, std::ios::binary | std::ios::trunc);
+        for (int i = 0; i < 8; ++i) out.put(char((uint64_t(length) >> (8 * i)) & 0xFF));
+    };
+    auto append = [&](const std::string& bytes) { std::ofstream(linked, std::ios::binary | std::ios::app) << bytes; };
+    // The watch's events are read, then its latency passes on the loop's test clock.
+    platform::RunLoop::TestClock clock(platform::RunLoop::main());
+    auto settle = [&] {
+        platform::RunLoop::main().drain();
+        clock.advance(std::chrono::milliseconds(200));
+        platform::RunLoop::main().drain();
+    };
+    std::ofstream(linked, std::ios::binary) << two;
+    declare(int64_t(two.size()));
+
+    auto group = KRDataColumnQXBinFile::createEmptyFor(&doc);
+    auto v = KRDataColumnQXBinNumber::createEmptyFor(&doc);
+    v->setColumnNamePartOfCreation("v");
+    table().insertColumObjectsAtIndex({group, v, KRDataColumnCollapserClose::createEmptyFor(&doc)}, 1);
+    group->openDataFile(linked.string());
+    group->setTimeValueRecordUndo(std::numeric_limits<double>::infinity(), false);
+    EXPECT_EQ(cells(*v), Strings{"1"});
+    EXPECT_TRUE(group->watch().isWatching());
+    EXPECT_EQ(group->watch().monitoringSyncFile(), sync.string());
+
+    // The step is written but not yet declared: nothing is read.
+    append(three.substr(two.size()));
+    settle();
+    EXPECT_EQ(cells(*v), Strings{"1"});
+    // Declared: read at once, and the last step follows.
+    declare(int64_t(three.size()));
+    settle();
+    EXPECT_EQ(cells(*v), Strings{"2"});
+    EXPECT_EQ(group->contents().timeForVariable("v").size(), 3u);
+
+    // A companion declaring more than the file holds reads to the file's end, no further.
+    std::ofstream(linked, std::ios::binary | std::ios::trunc) << finished.substr(0, finished.size() - 23);
+    declare(int64_t(1) << 40);
+    settle();
+    EXPECT_EQ(cells(*v), Strings{"3"});
+    // The writer finishes with the index: the file is reloaded whole.
+    std::ofstream(linked, std::ios::binary | std::ios::trunc) << finished;
+    settle();
+    EXPECT_EQ(cells(*v), Strings{"3"});
+    EXPECT_EQ(group->contents().timeForVariable("v").size(), 4u);
+
+    // Leaving the document ends the watch.
+    group->setDocument(nullptr);
+    EXPECT_FALSE(group->watch().isWatching());
 }
 
 }  // namespace
