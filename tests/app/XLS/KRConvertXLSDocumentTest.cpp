@@ -193,6 +193,30 @@ TEST_F(Workbooks, EndingsDecideTheAttempts) {
     EXPECT_FALSE(error.empty());
 }
 
+TEST(KRXLSFormats, CustomNumberAndDateFormatsGiveTheDisplayTexts) {
+    ambrel_test::WorkbookFolder folder;
+    ASSERT_TRUE(folder.python(R"(
+import openpyxl
+wb = openpyxl.Workbook()
+ws = wb.active
+for row, fmt in enumerate(["yyyy-mm-dd hh:mm", "GENERAL", "0.000", "0.00"], 1):
+    ws.cell(row, 1, 3.14159265358979).number_format = fmt
+wb.save("formats.xlsx")
+)"));
+    auto document = KRXLSDocument::createWithPath((folder / "formats.xlsx").string());
+    ASSERT_TRUE(document);
+    auto sheet = document->sheetNumber(0);
+    ASSERT_TRUE(sheet);
+    auto format = [&](int row) { return sheet->formatForRowColumn(row, 0); };
+    ASSERT_TRUE(format(0) && format(1) && format(2) && format(3));
+    // Lower-case m stands for the month in both places (2024-01-31 12:30 UTC).
+    EXPECT_EQ(format(0)->formatDate(1706704200), "2024-01-31 12:01");
+    EXPECT_EQ(format(1)->formatDoubleNumber(1.0 / 3), VQNumberFormatter::createWithSignificantDigits(15)->convertNumber(1.0 / 3));
+    EXPECT_EQ(format(2)->formatDoubleNumber(3.14159), "3.142");
+    EXPECT_EQ(format(3)->formatDoubleNumber(3.14159), VQNumberFormatter::convert(3.14159));  // built in
+    EXPECT_EQ(format(3)->formatDate(0), date(0));
+}
+
 TEST(KRXLSColors, PaletteAndPackedColours) {
     const struct {
         int value;
