@@ -8,26 +8,17 @@
 #include <algorithm>
 #include <string>
 
+#include "fuzz/FuzzMembers.h"
 #include "platform/Spreadsheet/Spreadsheet.h"
 
 namespace {
 
 platform::Spreadsheet::Book::Members membersOf(const uint8_t* data, size_t size) {
     platform::Spreadsheet::Book::Members members;
-    size_t at = 0;
-    while (at < size && members.size() < 32) {
-        size_t end = at;
-        while (end < size && data[end] != '\n') ++end;
-        std::string name(reinterpret_cast<const char*>(data) + at, end - at);
-        at = end + 1;
-        if (at + 4 > size) break;
-        const uint32_t length = uint32_t(data[at]) | uint32_t(data[at + 1]) << 8 | uint32_t(data[at + 2]) << 16 |
-                                uint32_t(data[at + 3]) << 24;
-        at += 4;
-        const size_t n = length < size - at ? length : size - at;
-        members.emplace_back(std::move(name), std::string(reinterpret_cast<const char*>(data) + at, n));
-        at += n;
-    }
+    ambrel_fuzz::forEachRecord(data, size, [&](const std::string& name, const uint8_t* bytes, size_t n) {
+        members.emplace_back(name, std::string(reinterpret_cast<const char*>(bytes), n));
+        return members.size() < 32;
+    });
     return members;
 }
 

@@ -9,11 +9,9 @@ std::shared_ptr<KRDataColumnQXBinNumber> KRDataColumnQXBinNumber::createEmptyFor
 }
 
 bool KRDataColumnQXBinNumber::readValuesFrom(VQDataStorage& file) {
-    auto values = KRLinkedValues::numbers(file, variableName_);
-    if (!values) return false;
-    KRImportedCells cells;
-    cells.numbers = values;
-    takeImportedCells(cells);
+    auto cells = KRLinkedValues::numberCells(file, variableName_);
+    if (!cells) return false;
+    takeImportedCells(*cells);
     return true;
 }
 
@@ -31,20 +29,7 @@ void KRDataColumnQXBinNumber::setFromPropertyList(const platform::PropertyList& 
 bool KRDataColumnQXBinNumber::updateBasedOnDataSources(const std::vector<AmbrelColumn*>& sources) {
     KRDataColumnQXBinFile* group = KRLinkedElementCache::groupAmong(sources);
     if (!group || variableName_.empty()) return false;
-    auto cells = cache_.refresh(
-        *group, variableName_,
-        [](VQDataStorage& file, const std::string& entry) -> std::optional<KRImportedCells> {
-            auto values = KRLinkedValues::numbers(file, entry);
-            if (!values) return std::nullopt;
-            KRImportedCells c;
-            c.numbers = values;
-            return c;
-        },
-        [] {
-            KRImportedCells c;
-            c.numbers = krcol::makeNumbers(0);
-            return c;
-        });
+    auto cells = cache_.refresh(*group, variableName_, KRLinkedValues::numberCells, KRLinkedValues::noNumbers);
     if (!cells) return false;
     takeImportedCells(*cells);
     return true;

@@ -9,11 +9,9 @@ std::shared_ptr<KRDataColumnQXBinText> KRDataColumnQXBinText::createEmptyFor(KRD
 }
 
 bool KRDataColumnQXBinText::readValuesFrom(VQDataStorage& file) {
-    auto bytes = KRLinkedValues::texts(file, variableName_);
-    if (!bytes) return false;
-    KRImportedCells cells;
-    cells.bytes = bytes;
-    takeImportedCells(cells);
+    auto cells = KRLinkedValues::textCells(file, variableName_);
+    if (!cells) return false;
+    takeImportedCells(*cells);
     return true;
 }
 
@@ -31,20 +29,7 @@ void KRDataColumnQXBinText::setFromPropertyList(const platform::PropertyList& li
 bool KRDataColumnQXBinText::updateBasedOnDataSources(const std::vector<AmbrelColumn*>& sources) {
     KRDataColumnQXBinFile* group = KRLinkedElementCache::groupAmong(sources);
     if (!group || variableName_.empty()) return false;
-    auto cells = cache_.refresh(
-        *group, variableName_,
-        [](VQDataStorage& file, const std::string& entry) -> std::optional<KRImportedCells> {
-            auto bytes = KRLinkedValues::texts(file, entry);
-            if (!bytes) return std::nullopt;
-            KRImportedCells c;
-            c.bytes = bytes;
-            return c;
-        },
-        [] {
-            KRImportedCells c;
-            c.bytes = krcol::makeBytes(0);
-            return c;
-        });
+    auto cells = cache_.refresh(*group, variableName_, KRLinkedValues::textCells, KRLinkedValues::noTexts);
     if (!cells) return false;
     takeImportedCells(*cells);
     return true;

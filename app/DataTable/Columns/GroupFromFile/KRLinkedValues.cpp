@@ -27,3 +27,31 @@ std::shared_ptr<VQCharacterArrayContainer> KRLinkedValues::texts(VQDataStorage& 
     ended->mutableCharPointer()[n] = '\0';
     return ended;
 }
+
+std::optional<KRImportedCells> KRLinkedValues::numberCells(VQDataStorage& file, const std::string& entry) {
+    auto values = numbers(file, entry);
+    if (!values) return std::nullopt;
+    KRImportedCells c;
+    c.numbers = values;
+    return c;
+}
+
+std::optional<KRImportedCells> KRLinkedValues::textCells(VQDataStorage& file, const std::string& entry) {
+    auto bytes = texts(file, entry);
+    if (!bytes) return std::nullopt;
+    KRImportedCells c;
+    c.bytes = bytes;
+    return c;
+}
+
+KRImportedCells KRLinkedValues::noNumbers() {
+    KRImportedCells c;
+    c.numbers = krcol::makeNumbers(0);
+    return c;
+}
+
+KRImportedCells KRLinkedValues::noTexts() {
+    KRImportedCells c;
+    c.bytes = krcol::makeBytes(0);
+    return c;
+}

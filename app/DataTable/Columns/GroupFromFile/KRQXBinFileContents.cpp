@@ -161,32 +161,28 @@ std::vector<std::string> KRQXBinFileContents::namesOfTables() const {
     return out;
 }
 
-std::vector<std::string> KRQXBinFileContents::numberVariablesInFile() const {
+std::vector<std::string> KRQXBinFileContents::singleValues(const std::vector<std::string>& tableTypes,
+                                                           const std::string& plainType) const {
     std::vector<std::string> out;
     if (isATable_) {
         const auto names = tableNames();
         for (size_t i = 0; i < names.size(); ++i)
-            if (tableType(i) == "Single Number" || tableType(i) == "Single Date") out.push_back(names[i]);
+            if (std::find(tableTypes.begin(), tableTypes.end(), tableType(i)) != tableTypes.end())
+                out.push_back(names[i]);
         return out;
     }
     for (const auto& v : variables_)
-        if (v.structure && v.structure->type() == "Real Number") out.push_back(v.name);
+        if (v.structure && v.structure->type() == plainType) out.push_back(v.name);
     sortNames(out);
     return out;
 }
 
+std::vector<std::string> KRQXBinFileContents::numberVariablesInFile() const {
+    return singleValues({"Single Number", "Single Date"}, "Real Number");
+}
+
 std::vector<std::string> KRQXBinFileContents::textVariablesInFile() const {
-    std::vector<std::string> out;
-    if (isATable_) {
-        const auto names = tableNames();
-        for (size_t i = 0; i < names.size(); ++i)
-            if (tableType(i) == "Single Text") out.push_back(names[i]);
-        return out;
-    }
-    for (const auto& v : variables_)
-        if (v.structure && v.structure->type() == "String") out.push_back(v.name);
-    sortNames(out);
-    return out;
+    return singleValues({"Single Text"}, "String");
 }
 
 std::pair<double, double> KRQXBinFileContents::sliderRange() const {

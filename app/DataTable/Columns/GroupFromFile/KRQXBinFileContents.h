@@ -61,6 +61,10 @@ public:
     static int64_t indexAtOrBelow(const std::vector<double>& times, double t);
 
 private:
+    // Table mode: the entries of those types, in table order; else the
+    // variables of the plain type, sorted.
+    std::vector<std::string> singleValues(const std::vector<std::string>& tableTypes,
+                                          const std::string& plainType) const;
     std::vector<Variable> variables_;
     bool isATable_ = false;
 };
