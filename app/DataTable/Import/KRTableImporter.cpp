@@ -142,9 +142,11 @@ bool KRTableImporter::importAllOverwriteColumnsStartAddingColumnBinaryColumnsWri
         return positions.has_value();
     }
     if (isSpreadsheet(ending)) {
-        // A workbook without values imports nothing, and that is no failure.
+        // A workbook that gives nothing says why; it is no failure that opens the portion sheet.
         IndexSet positions;
-        importWorkbook(path, targets, std::nullopt, binary, true, true, &positions, startAddingColumn);
+        if (!importWorkbook(path, targets, std::nullopt, binary, true, true, &positions, startAddingColumn))
+            VQMessageCenter::addMessageLongVersion("The file \"" + fileName(path) + "\" could not be imported",
+                                                   "Nothing was read from the workbook: " + failure_ + ".");
         if (written) written->insert(written->end(), positions.begin(), positions.end());
         return true;
     }

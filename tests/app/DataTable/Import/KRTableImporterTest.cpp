@@ -239,6 +239,7 @@ TEST_F(Import, OtherKindsOfFilesAnswerWithAMessage) {
     EXPECT_FALSE(importer().lastFailure().empty());
     EXPECT_TRUE(importer().importAllOverwriteColumnsStartAddingColumnBinaryColumnsWritten(book, std::nullopt, -1, false,
                                                                                          nullptr));
+    EXPECT_TRUE(app_test::received("The file \"book.xlsx\" could not be imported"));
     EXPECT_FALSE(importer().importAllOverwriteColumnsStartAddingColumnBinaryColumnsWritten(
         file("x.qxtable", ""), std::nullopt, -1, false, nullptr));
     EXPECT_FALSE(importer().overwriteByImportingFileOverwriteColumnsSingleSheet((dir / "missing.csv").string(),
