@@ -29,8 +29,6 @@ public:
     // at this time) gives empty cells made by `empty`.
     std::optional<KRImportedCells> refresh(KRDataColumnQXBinFile& group, const std::string& variable,
                                            const Reader& read, const std::function<KRImportedCells()>& empty);
-    // The entry shown last (none: nothing, or an empty column).
-    const std::optional<std::string>& shownEntry() const { return shown_; }
 
 private:
     std::map<std::string, KRImportedCells> cells_;

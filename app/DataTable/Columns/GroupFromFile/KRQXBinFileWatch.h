@@ -37,7 +37,6 @@ public:
     void checkFileUpdate();
 
     bool isWatching() const;
-    const std::string& monitoringFile() const { return file_; }
     const std::optional<std::string>& monitoringSyncFile() const { return syncFile_; }
     // The companion's path of a linked file ("a.qxbin" → "a.sync"); none for
     // other endings.
