@@ -1,13 +1,13 @@
-#include "app/DataTable/Columns/Linked/KRLinkedColumns.h"
+#include "app/DataTable/Columns/GroupFromFile/KRLinkedColumns.h"
 
 #include <mutex>
 
 #include "app/DataTable/Columns/KRColumnRegistry.h"
-#include "app/DataTable/Columns/Linked/KRDataColumnQXBinDate.h"
-#include "app/DataTable/Columns/Linked/KRDataColumnQXBinFile.h"
-#include "app/DataTable/Columns/Linked/KRDataColumnQXBinNumber.h"
-#include "app/DataTable/Columns/Linked/KRDataColumnQXBinTable.h"
-#include "app/DataTable/Columns/Linked/KRDataColumnQXBinText.h"
+#include "app/DataTable/Columns/GroupFromFile/KRDataColumnQXBinDate.h"
+#include "app/DataTable/Columns/GroupFromFile/KRDataColumnQXBinFile.h"
+#include "app/DataTable/Columns/GroupFromFile/KRDataColumnQXBinNumber.h"
+#include "app/DataTable/Columns/GroupFromFile/KRDataColumnQXBinTable.h"
+#include "app/DataTable/Columns/GroupFromFile/KRDataColumnQXBinText.h"
 
 namespace {
 template <class T>

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "app/DataTable/Columns/Linked/KRDataColumnQXBinNumber.h"
+#include "app/DataTable/Columns/GroupFromFile/KRDataColumnQXBinNumber.h"
 
 class KRDataColumnQXBinDate : public KRDataColumnQXBinNumber {
 public:

@@ -1,4 +1,4 @@
-#include "app/DataTable/Columns/Linked/KRLinkedValues.h"
+#include "app/DataTable/Columns/GroupFromFile/KRLinkedValues.h"
 
 #include <algorithm>
 
@@ -26,4 +26,32 @@ std::shared_ptr<VQCharacterArrayContainer> KRLinkedValues::texts(VQDataStorage& 
     if (n > 0) std::copy_n(bytes->constCharPointer(), n, ended->mutableCharPointer());
     ended->mutableCharPointer()[n] = '\0';
     return ended;
+}
+
+std::optional<KRImportedCells> KRLinkedValues::numberCells(VQDataStorage& file, const std::string& entry) {
+    auto values = numbers(file, entry);
+    if (!values) return std::nullopt;
+    KRImportedCells c;
+    c.numbers = values;
+    return c;
+}
+
+std::optional<KRImportedCells> KRLinkedValues::textCells(VQDataStorage& file, const std::string& entry) {
+    auto bytes = texts(file, entry);
+    if (!bytes) return std::nullopt;
+    KRImportedCells c;
+    c.bytes = bytes;
+    return c;
+}
+
+KRImportedCells KRLinkedValues::noNumbers() {
+    KRImportedCells c;
+    c.numbers = krcol::makeNumbers(0);
+    return c;
+}
+
+KRImportedCells KRLinkedValues::noTexts() {
+    KRImportedCells c;
+    c.bytes = krcol::makeBytes(0);
+    return c;
 }

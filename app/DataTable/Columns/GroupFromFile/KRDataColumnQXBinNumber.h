@@ -2,6 +2,9 @@
 // A linked column of numbers: bound to a variable of its group's data file,
 // whose numbers it reads.
 #include <string>
+#include <vector>
+
+#include "app/DataTable/Columns/GroupFromFile/KRLinkedElementCache.h"
 
 #include "app/DataTable/Columns/KRDataColumnBinary.h"
 
@@ -20,9 +23,14 @@ public:
     // with the column unchanged, when the file has no numbers under that name.
     bool readValuesFrom(VQDataStorage& file);
 
+    // The variable's entry at the group's current time, read when the file
+    // or the time changed; true when the column changed.
+    bool updateBasedOnDataSources(const std::vector<AmbrelColumn*>& sources) override;
+
     platform::PropertyList propertyListDescription(const KRSaveInfo* info) override;
     void setFromPropertyList(const platform::PropertyList& list) override;
 
 private:
     std::string variableName_;
+    KRLinkedElementCache cache_;
 };

@@ -1,4 +1,4 @@
-#include "app/DataTable/Columns/Linked/KRDataColumnQXBinTable.h"
+#include "app/DataTable/Columns/GroupFromFile/KRDataColumnQXBinTable.h"
 
 std::shared_ptr<KRDataColumnQXBinTable> KRDataColumnQXBinTable::createEmptyFor(KRDocumentLink* document) {
     return AmbrelColumn::create<KRDataColumnQXBinTable>(document);

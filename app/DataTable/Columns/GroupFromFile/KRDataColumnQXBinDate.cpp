@@ -1,4 +1,4 @@
-#include "app/DataTable/Columns/Linked/KRDataColumnQXBinDate.h"
+#include "app/DataTable/Columns/GroupFromFile/KRDataColumnQXBinDate.h"
 
 #include "app/InputControllers/KRMenuInputController.h"
 
