@@ -362,6 +362,10 @@ public:
     // "Paste". False when the pasteboard holds neither (text rows are the
     // line import's) or the document is read-only.
     bool paste();
+    // The full paste (every pasteboard type, rows and text lines), set at
+    // start-up by the module above the line import; paste() hands over to it.
+    using Paster = std::function<bool(DataDocumentTable&)>;
+    static void setPaster(Paster paster);
     // Columns from {"Column List": [{"Name", "Type", "Strings"}]}: text
     // columns for "String", number columns otherwise.
     std::optional<std::vector<ColumnPtr>> columnsFromColumnList(const platform::PropertyList& table);
