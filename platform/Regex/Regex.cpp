@@ -1,6 +1,7 @@
 #include "platform/Regex/Regex.h"
 
 #include <unicode/regex.h>
+#include <unicode/locid.h>
 #include <unicode/unistr.h>
 
 namespace platform {
@@ -71,6 +72,41 @@ Regex::Outcome Regex::replaceAll(const std::string& text, const std::string& rep
     out.clear();
     result.toUTF8String(out);
     return Outcome::Matched;
+}
+
+}  // namespace platform
+
+namespace platform {
+
+std::string regexQuoted(const std::string& text) {
+    // \Q...\E, with every "\E" of the text closed, written and reopened.
+    std::string out = "\\Q";
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == 'E') {
+            out += "\\E\\\\E\\Q";
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out + "\\E";
+}
+
+std::string regexLiteralTemplate(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '$' || c == '\\') out += '\\';
+        out += c;
+    }
+    return out;
+}
+
+std::string lowercaseUTF8(const std::string& text) {
+    icu::UnicodeString u = icu::UnicodeString::fromUTF8(text);
+    u.toLower(icu::Locale::getRoot());
+    std::string out;
+    u.toUTF8String(out);
+    return out;
 }
 
 }  // namespace platform

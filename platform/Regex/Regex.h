@@ -48,3 +48,13 @@ private:
 };
 
 }  // namespace platform
+
+namespace platform {
+// A pattern that matches the text itself (every character literal), for
+// searches that are not regular expressions but may ignore case.
+std::string regexQuoted(const std::string& text);
+// A replacement template that inserts the text itself.
+std::string regexLiteralTemplate(const std::string& text);
+// The text in lower case by Unicode's rules (not the user's language).
+std::string lowercaseUTF8(const std::string& text);
+}  // namespace platform

@@ -126,3 +126,21 @@ TEST(Regex, RefusalsAndTheTimeLimit) {
 }
 
 }  // namespace
+
+namespace {
+TEST(Regex, LiteralPatternsAndTemplates) {
+    const std::string texts[] = {"a.b", "x\\Ey", "$1", "(", "\\"};
+    for (const std::string& t : texts) {
+        SCOPED_TRACE(t);
+        auto r = platform::Regex::compile(platform::regexQuoted(t), false);
+        ASSERT_TRUE(r);
+        std::string out;
+        ASSERT_EQ(r->replaceAll("<" + t + ">", platform::regexLiteralTemplate("[" + t + "]"), out),
+                  platform::Regex::Outcome::Matched);
+        EXPECT_EQ(out, "<[" + t + "]>");
+    }
+    EXPECT_EQ(platform::Regex::compile(platform::regexQuoted("a.b"), false)->search("axb"),
+              platform::Regex::Outcome::NoMatch);
+    EXPECT_EQ(platform::lowercaseUTF8("ÄBC É"), "äbc é");
+}
+}  // namespace
