@@ -12,6 +12,17 @@ DataDocumentTable::FileColumnsUpdater& fileColumnsUpdater() {
 }
 }  // namespace
 
+DataDocumentTable::Tool* DataDocumentTable::tool(const std::string& key) const {
+    auto it = tools_.find(key);
+    return it == tools_.end() ? nullptr : it->second.get();
+}
+
+DataDocumentTable::Tool& DataDocumentTable::setTool(const std::string& key, std::unique_ptr<Tool> tool) {
+    auto& slot = tools_[key];
+    slot = std::move(tool);
+    return *slot;
+}
+
 void DataDocumentTable::setFileColumnsUpdater(FileColumnsUpdater updater) {
     fileColumnsUpdater() = std::move(updater);
 }

@@ -9,6 +9,7 @@
 #include "app/DataTable/Import/KRTableImporter.h"
 #include "app/DataTable/KRColumnDescriptionList.h"
 #include "app/DataTable/KRColumnInserter.h"
+#include "app/DataTable/Paste/KRColumnMergeController.h"
 #include "app/Utilities/TextViewer/VQBigTextFile.h"
 #include "app/Views/KRFloatingAlert.h"
 #include "platform/Pasteboard/Pasteboard.h"
@@ -271,8 +272,8 @@ bool KRTablePaste::overwriteRowsWithCopies(const IndexSet& rows, const std::vect
             columns.push_back(column);
     }
     if (columns.empty()) return false;
-    KRTableImporter importer(table_);
-    return importer.overwriteRowsWithColumns(table_.mapSelectedRowsToUnderlyingRows(rows), columns);
+    return KRColumnMergeController::mergeControllerOf(table_).askWithInputColumnsRowNumbers(
+        columns, table_.mapSelectedRowsToUnderlyingRows(rows));
 }
 
 bool KRTablePaste::overwriteRowsWithLines(std::vector<std::string>& lines, bool moveSelection) {
@@ -285,8 +286,9 @@ bool KRTablePaste::overwriteRowsWithLines(std::vector<std::string>& lines, bool 
     const IndexSet rows = table_.selectedRows();
     const int64_t shownBefore = table_.maximumRowNumberDisplayed();
     const int64_t lastSelected = rows.back();
-    KRTableImporter importer(table_);
-    if (!importer.overwriteRowsWithColumns(table_.mapSelectedRowsToUnderlyingRows(rows), columns)) return false;
+    KRColumnMergeController& merge = KRColumnMergeController::mergeControllerOf(table_);
+    if (!merge.askWithInputColumnsRowNumbers(columns, table_.mapSelectedRowsToUnderlyingRows(rows)) || merge.isOpen())
+        return false;
     if (moveSelection && lastSelected == shownBefore) {
         // The selection was the empty row after the data: the next paste continues below.
         const int64_t next = table_.maximumRowNumberDisplayed();
