@@ -220,6 +220,13 @@ std::vector<Column> DataDocumentTable_PasteSpecial::convertEachLineToColumn(cons
 
 // ---- the sheet -------------------------------------------------------------------------------
 
+DataDocumentTable_PasteSpecial& DataDocumentTable_PasteSpecial::pasteSpecialControllerOf(DataDocumentTable& table) {
+    static constexpr const char* kKey = "Paste Special";
+    if (auto* existing = dynamic_cast<DataDocumentTable_PasteSpecial*>(table.tool(kKey))) return *existing;
+    return static_cast<DataDocumentTable_PasteSpecial&>(
+        table.setTool(kKey, std::make_unique<DataDocumentTable_PasteSpecial>(table)));
+}
+
 bool DataDocumentTable_PasteSpecial::popTheQuestion() {
     if (isOpen()) {
         platform::Application::beep();

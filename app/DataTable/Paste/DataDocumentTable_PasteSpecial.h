@@ -15,12 +15,12 @@
 #include <string>
 #include <vector>
 
+#include "app/DataTable/DataDocumentTable.h"
 #include "app/DataTable/Paste/KRTextCleanups.h"
 
-class DataDocumentTable;
 class VQProgress;
 
-class DataDocumentTable_PasteSpecial {
+class DataDocumentTable_PasteSpecial : public DataDocumentTable::Tool {
 public:
     using Column = std::vector<std::string>;
     // Above this many converted columns the preview shows only the first kPreviewedColumns.
@@ -28,6 +28,8 @@ public:
     static constexpr size_t kPreviewedColumns = 50;
 
     explicit DataDocumentTable_PasteSpecial(DataDocumentTable& table) : table_(table) {}
+    // The table's controller (made on first use; it lives as long as the table).
+    static DataDocumentTable_PasteSpecial& pasteSpecialControllerOf(DataDocumentTable& table);
 
     // Column k holds value k of every line; allowTab switches the separator detection on.
     static std::vector<Column> convertLinesToColumns(const std::vector<std::string>& lines, bool allowTab,

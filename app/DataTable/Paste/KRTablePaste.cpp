@@ -9,6 +9,7 @@
 #include "app/DataTable/Import/KRTableImporter.h"
 #include "app/DataTable/KRColumnDescriptionList.h"
 #include "app/DataTable/KRColumnInserter.h"
+#include "app/DataTable/Paste/DataDocumentTable_PasteSpecial.h"
 #include "app/DataTable/Paste/KRColumnMergeController.h"
 #include "app/Utilities/TextViewer/VQBigTextFile.h"
 #include "app/Views/KRFloatingAlert.h"
@@ -150,6 +151,13 @@ bool KRTablePaste::anyLocked(const IndexSet& positions) {
     return false;
 }
 
+KRTablePaste::IndexSet KRTablePaste::displayedEditableColumns() {
+    IndexSet editable;
+    for (int64_t p : table_.displayedColumnIndexesExceptRowNumber())
+        if (AmbrelColumn* c = table_.columnNumber(p); c && c->canBeModified()) editable.push_back(p);
+    return editable;
+}
+
 bool KRTablePaste::undoStep(const std::optional<std::string>& action, const std::string& failure,
                             const std::function<bool()>& work) {
     KRDocumentLink* document = table_.document();
@@ -223,6 +231,17 @@ bool KRTablePaste::pasteText(const std::string& text, bool tabular) {
     }
     if (!rowsAreSelected()) return undoStep("Paste", "Paste text", [&] { return insertLines(read.lines, tabular); });
     return overwriteRowsWithLines(read.lines, true);
+}
+
+bool KRTablePaste::pasteSpecial() {
+    if (!table_.allowChange()) return false;
+    IndexSet targets = table_.selectedColumnIndexes();
+    if (targets.empty() && table_.maximumRowNumberDisplayed() == 0) targets = displayedEditableColumns();
+    if (anyLocked(targets)) {
+        KRFloatingAlert::createAlertWithStringForView("A column is locked", nullptr);
+        return false;
+    }
+    return DataDocumentTable_PasteSpecial::pasteSpecialControllerOf(table_).popTheQuestion();
 }
 
 void KRTablePaste::importString(const std::string& text) {
@@ -312,9 +331,7 @@ void KRTablePaste::overwriteSelectionWithStringContent(const std::vector<KRColum
         }
         if (document) document->endingAnUndoStream();
     };
-    IndexSet editable;
-    for (int64_t p : table_.displayedColumnIndexesExceptRowNumber())
-        if (AmbrelColumn* c = table_.columnNumber(p); c && c->canBeModified()) editable.push_back(p);
+    const IndexSet editable = displayedEditableColumns();
     if (editable.empty()) return inStream(std::nullopt, true);
     if (table_.numberOfSelectedRows() != 0) {
         std::vector<PL> copies;

@@ -38,6 +38,9 @@ public:
     // the table changed.
     bool paste();
     bool pasteFrom(platform::Pasteboard& board);
+    // Opens the table's Paste Special sheet; refused for a read-only
+    // document and (with "A column is locked") for a locked target.
+    bool pasteSpecial();
     // Text lines of the streamed command language over the selected rows,
     // or as new or overwritten columns (one undo stream, no action name).
     void importString(const std::string& text);
@@ -78,6 +81,8 @@ private:
     bool overwriteRowsWithLines(std::vector<std::string>& lines, bool moveSelection);
     bool insertLines(std::vector<std::string>& lines, bool knownToBeTab);
     bool anyLocked(const IndexSet& positions);
+    // The displayed columns that can be modified (the row numbers left out).
+    IndexSet displayedEditableColumns();
     bool rowsAreSelected();
     // Calls the work in one undo stream named `action` (none: no name);
     // an exception is reported under `failure`.

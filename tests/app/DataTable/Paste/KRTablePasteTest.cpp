@@ -1,6 +1,7 @@
 // What a paste makes of each pasteboard type, and what it refuses.
 #include <gtest/gtest.h>
 
+#include "app/DataTable/Paste/DataDocumentTable_PasteSpecial.h"
 #include "app/DataTable/Paste/KRTablePaste.h"
 #include "app/Views/KRFloatingAlert.h"
 #include "platform/PropertyList/PropertyListCodec.h"
@@ -191,4 +192,39 @@ TEST_F(Paste, OverwritingTheSelectionFillsTargetsThenAddsColumnsAfterTheLast) {
     EXPECT_EQ(names(), (Names{"#", "p", "a", "b", "c"}));
 }
 
+}  // namespace
+
+namespace {
+TEST_F(Paste, PasteSpecialIsRefusedForALockedTargetOrAReadOnlyDocument) {
+    auto a = numbers("a", {"1"});
+    text("5\n");
+    table().selectColumnNumbers({1});
+    a->setLockColumn(true);
+    EXPECT_FALSE(paster.pasteSpecial());
+    EXPECT_EQ(KRFloatingAlert::text(), "A column is locked");
+    EXPECT_EQ(platform::Application::beepCount(), 0);
+    a->setLockColumn(false);
+    doc.readOnly = true;
+    EXPECT_FALSE(paster.pasteSpecial());
+    doc.readOnly = false;
+    ASSERT_TRUE(paster.pasteSpecial());
+    auto& sheet = DataDocumentTable_PasteSpecial::pasteSpecialControllerOf(table());
+    EXPECT_TRUE(sheet.isOpen());
+    sheet.hitPaste();
+    EXPECT_EQ(cells(*a), (Cells{"5"}));
+}
+
+TEST_F(Paste, JSONWrittenByPythonPastesAsColumns) {
+    const std::string json = table_test::runPython(
+        "import json\n"
+        "print(json.dumps([{'x': 1.5, 'name': 'caf\\u00e9'}, {'x': -2e-300, 'name': 'a\\tb'}, {'x': None}]))\n",
+        {});
+    ASSERT_FALSE(json.empty()) << "python3 did not run";
+    text(json);
+    ASSERT_TRUE(paster.paste());
+    EXPECT_EQ(names(), (Names{"#", "name", "x"}));
+    EXPECT_EQ(cells(*table().columnNumber(1)), (Cells{"café", "a\tb", ""}));
+    EXPECT_TRUE(table().columnNumber(2)->isNumberColumn());
+    EXPECT_EQ(table().columnNumber(2)->valueAtRow(1), -2e-300);
+}
 }  // namespace
