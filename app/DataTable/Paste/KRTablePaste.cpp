@@ -9,6 +9,7 @@
 #include "app/DataTable/Import/KRTableImporter.h"
 #include "app/DataTable/KRColumnDescriptionList.h"
 #include "app/DataTable/KRColumnInserter.h"
+#include "app/DataTable/KRPastedColumns.h"
 #include "app/DataTable/Paste/DataDocumentTable_PasteSpecial.h"
 #include "app/DataTable/Paste/KRColumnMergeController.h"
 #include "app/Utilities/TextViewer/VQBigTextFile.h"
@@ -17,7 +18,6 @@
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "platform/UI/Application.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
-#include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
 
 namespace {
 
@@ -32,34 +32,6 @@ std::vector<PL> dictionariesOf(const PL& list) {
     for (const PL& entry : list.asArray())
         if (entry.isDictionary()) out.push_back(entry);
     return out;
-}
-
-// The "QXDataColumns" dictionary as the parallel description form; none when
-// any column is not a string array or a one-dimensional number array.
-std::optional<PL> columnArraysAsList(const PL& payload) {
-    const PL* columns = payload.get("Columns");
-    if (!columns || !columns->isArray()) return std::nullopt;
-    PL out = PL::array();
-    for (const PL& column : columns->asArray()) {
-        if (column.isArray()) {
-            for (const PL& cell : column.asArray())
-                if (!cell.isString()) return std::nullopt;
-            out.push(column);
-        } else if (column.isDictionary()) {
-            auto numbers = VQDoubleArrayContainer::convertFromRawFormat(column);
-            if (!numbers || numbers->n() > 1 || numbers->o() > 1) return std::nullopt;
-            out.push(column);
-        } else {
-            return std::nullopt;
-        }
-    }
-    PL list = PL::dictionary({{"Columns", std::move(out)}});
-    if (const PL* titles = payload.get("Titles"); titles && titles->isArray()) {
-        const auto& items = titles->asArray();
-        if (std::all_of(items.begin(), items.end(), [](const PL& t) { return t.isString(); }))
-            list.set("Headers", *titles);
-    }
-    return list;
 }
 
 }  // namespace
@@ -194,11 +166,7 @@ bool KRTablePaste::pasteColumnCopies(const std::vector<uint8_t>& data) {
 }
 
 bool KRTablePaste::pasteColumnArrays(const std::vector<uint8_t>& data) {
-    auto payload = platform::PropertyListCodec::fromData(data);
-    if (!payload || !payload->isDictionary()) return false;
-    auto list = columnArraysAsList(*payload);
-    if (!list) return false;
-    auto info = KRColumnDescriptionList::fromPropertyList(*list);
+    auto info = KRPastedColumns::read(data);
     if (!info) return false;
     const IndexSet targets = table_.selectedColumnIndexes();
     return undoStep("Paste", "Paste columns", [&] {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/DataTable/KRColumnDescription.h"
+#include "app/DataTable/KRPastedColumns.h"
 #include "platform/PropertyList/PropertyList.h"
 
 class AmbrelColumn;
@@ -28,7 +29,7 @@ class Pasteboard;
 class KRTablePaste {
 public:
     using IndexSet = std::vector<int64_t>;
-    static constexpr const char* kColumnArraysType = "QXDataColumns";
+    static constexpr const char* kColumnArraysType = KRPastedColumns::kPasteboardType;
     // A single pasted line longer than this is read as one comma-separated record.
     static constexpr size_t kLongestSingleLine = 4000;
 
