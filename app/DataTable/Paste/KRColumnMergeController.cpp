@@ -22,10 +22,17 @@ PL namesList(const std::vector<std::string>& names) {
 }
 }  // namespace
 
+namespace {
+constexpr const char* kToolKey = "Column Merge";
+}  // namespace
+
+const KRColumnMergeController* KRColumnMergeController::existingMergeControllerOf(const DataDocumentTable& table) {
+    return dynamic_cast<const KRColumnMergeController*>(table.tool(kToolKey));
+}
+
 KRColumnMergeController& KRColumnMergeController::mergeControllerOf(DataDocumentTable& table) {
-    static constexpr const char* kKey = "Column Merge";
-    if (auto* existing = dynamic_cast<KRColumnMergeController*>(table.tool(kKey))) return *existing;
-    return static_cast<KRColumnMergeController&>(table.setTool(kKey, std::make_unique<KRColumnMergeController>(table)));
+    if (auto* existing = dynamic_cast<KRColumnMergeController*>(table.tool(kToolKey))) return *existing;
+    return static_cast<KRColumnMergeController&>(table.setTool(kToolKey, std::make_unique<KRColumnMergeController>(table)));
 }
 
 KRColumnMergeController::~KRColumnMergeController() {

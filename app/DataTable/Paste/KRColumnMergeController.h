@@ -33,6 +33,8 @@ public:
     ~KRColumnMergeController() override;
     // The table's merge controller (made on first use; it lives as long as the table).
     static KRColumnMergeController& mergeControllerOf(DataDocumentTable& table);
+    // The one the table has, none before its first use.
+    static const KRColumnMergeController* existingMergeControllerOf(const DataDocumentTable& table);
 
     // Opens the sheet or merges at once; false for an empty row set.
     bool askWithInputColumnsRowNumbersInsertIntoColumns(const std::vector<ColumnPtr>& inputs, const IndexSet& rows,
