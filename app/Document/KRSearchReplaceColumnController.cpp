@@ -1,17 +1,20 @@
 #include "app/Document/KRSearchReplaceColumnController.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 
 #include "app/DataTable/Columns/AmbrelColumn.h"
 #include "app/DataTable/Columns/KRColumnTypes.h"
 #include "app/DataTable/DataDocumentTable.h"
 #include "app/DataTable/Import/KRProgressBarScope.h"
+#include "core/Support/QXParallelChunks.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Support/TaskMonitor/VQProgressCPP.h"
 
 namespace {
 constexpr size_t kCellsBetweenStopChecks = 1000;
+constexpr int64_t kCellsPerChunk = 20000;
 }  // namespace
 
 bool KRSearchReplaceColumnController::applyToColumns(const std::vector<AmbrelColumn*>& columns) {
@@ -51,40 +54,46 @@ bool KRSearchReplaceColumnController::applyToColumns(const std::vector<AmbrelCol
 
 // ---- transforming ----------------------------------------------------------------------------
 
-KRSearchReplaceColumnController::Step KRSearchReplaceColumnController::transform(std::string& text) {
+std::string KRSearchReplaceColumnController::pattern() const {
+    switch (matchType) {
+        case 2:
+        case 4: return "^" + platform::regexQuoted(searchField);
+        case 3: return platform::regexQuoted(searchField) + "\\z";
+        case 5: return searchField;
+        default: return platform::regexQuoted(searchField);
+    }
+}
+
+platform::Regex* KRSearchReplaceColumnController::previewRegex() {
+    if (searchField.empty()) return nullptr;
+    const std::string key = std::to_string(matchType) + (ignoreCase ? "i" : "c") + searchField;
+    if (key != regexKey_) {
+        regexKey_ = key;
+        regexError_.clear();
+        regex_ = platform::Regex::compile(pattern(), ignoreCase, &regexError_);
+    }
+    return regex_ ? &*regex_ : nullptr;
+}
+
+KRSearchReplaceColumnController::Step KRSearchReplaceColumnController::transform(std::string& text,
+                                                                                 platform::Regex* regex,
+                                                                                 std::string& reason) const {
     bool changed = false;
     if (!searchField.empty()) {
-        const std::string key = std::to_string(matchType) + (ignoreCase ? "i" : "c") + searchField;
-        if (key != regexKey_) {
-            regexKey_ = key;
-            regexError_.clear();
-            std::string pattern;
-            switch (matchType) {
-                case 2:
-                case 4: pattern = "^" + platform::regexQuoted(searchField); break;
-                case 3: pattern = platform::regexQuoted(searchField) + "\\z"; break;
-                case 5: pattern = searchField; break;
-                default: pattern = platform::regexQuoted(searchField); break;
-            }
-            regex_ = platform::Regex::compile(pattern, ignoreCase, &regexError_);
-        }
-        if (!regex_) {
-            stopReason_ = regexError_;
-            return Step::Stopped;
-        }
+        if (!regex) return Step::Stopped;
         const std::string replacement = matchType == 5 ? replaceField : platform::regexLiteralTemplate(replaceField);
         std::string out;
-        switch (regex_->replaceAll(text, replacement, out)) {
+        switch (regex->replaceAll(text, replacement, out)) {
             case platform::Regex::Outcome::Matched:
                 text = std::move(out);
                 changed = true;
                 break;
             case platform::Regex::Outcome::NoMatch: break;
             case platform::Regex::Outcome::TimedOut:
-                stopReason_ = "The regular expression took too long on one text and was stopped";
+                reason = "The regular expression took too long on one text and was stopped";
                 return Step::Stopped;
             case platform::Regex::Outcome::Failed:
-                stopReason_ = regex_->errorText();
+                reason = regex->errorText();
                 return Step::Stopped;
         }
     }
@@ -102,23 +111,46 @@ KRSearchReplaceColumnController::Step KRSearchReplaceColumnController::transform
 std::optional<KRSearchReplaceColumnController::Strings> KRSearchReplaceColumnController::applyToStrings(
     const Strings& texts, VQProgress* progress) {
     stopReason_.clear();
+    if (!searchField.empty() && !previewRegex()) {
+        stopReason_ = regexError_;
+        return std::nullopt;
+    }
     Strings out = texts;
-    bool any = false;
-    for (size_t i = 0; i < out.size(); ++i) {
-        if (progress && i % kCellsBetweenStopChecks == 0) {
-            progress->updatePercentage(float(double(i) / double(out.size())));
-            if (progress->userHasAborted()) {
-                stopReason_ = "The search and replace was stopped";
-                return std::nullopt;
+    const int64_t n = int64_t(out.size());
+    // Each chunk matches with a matcher of its own; the calling thread's
+    // chunk shows the progress and asks for a stop, which ends every chunk.
+    const int chunks = QXChunkCountFor(n, kCellsPerChunk);
+    std::vector<std::string> reasons(size_t(std::max(chunks, 1)));
+    std::vector<char> changed(reasons.size(), 0);
+    std::atomic<bool> stop{false};
+    QXRunChunks(n, chunks, [&](int64_t begin, int64_t end, int chunk) {
+        std::optional<platform::Regex> own;
+        if (!searchField.empty()) own = platform::Regex::compile(pattern(), ignoreCase);
+        platform::Regex* regex = own ? &*own : nullptr;
+        for (int64_t i = begin; i < end; ++i) {
+            if ((i - begin) % int64_t(kCellsBetweenStopChecks) == 0) {
+                if (chunk == 0 && progress) {
+                    progress->updatePercentage(float(double(i - begin) / double(end - begin)));
+                    if (progress->userHasAborted()) {
+                        reasons[0] = "The search and replace was stopped";
+                        stop = true;
+                    }
+                }
+                if (stop) return;
+            }
+            switch (transform(out[size_t(i)], regex, reasons[size_t(chunk)])) {
+                case Step::Changed: changed[size_t(chunk)] = 1; break;
+                case Step::Unchanged: break;
+                case Step::Stopped: stop = true; return;
             }
         }
-        switch (transform(out[i])) {
-            case Step::Changed: any = true; break;
-            case Step::Unchanged: break;
-            case Step::Stopped: return std::nullopt;
+    });
+    for (const std::string& r : reasons)
+        if (!r.empty()) {
+            stopReason_ = r;
+            return std::nullopt;
         }
-    }
-    if (!any) return std::nullopt;
+    if (std::find(changed.begin(), changed.end(), 1) == changed.end()) return std::nullopt;
     return out;
 }
 
@@ -139,7 +171,8 @@ std::string KRSearchReplaceColumnController::objectValue(const std::string& iden
     if (!column || row < 0 || row >= int64_t(originalStringColumns_[*column].size())) return std::string();
     std::string text = originalStringColumns_[*column][size_t(row)];
     std::string shown = text;
-    if (transform(shown) == Step::Stopped) return text;
+    std::string reason;
+    if (transform(shown, previewRegex(), reason) == Step::Stopped) return text;
     return shown;
 }
 

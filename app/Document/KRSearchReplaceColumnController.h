@@ -64,7 +64,13 @@ public:
 
 private:
     enum class Step { Unchanged, Changed, Stopped };
-    Step transform(std::string& text);
+    // The pattern the search text and rule make.
+    std::string pattern() const;
+    // One text through the steps, with a matcher of the running thread;
+    // `reason` says why it stopped.
+    Step transform(std::string& text, platform::Regex* regex, std::string& reason) const;
+    // The preview's matcher (main thread), compiled once per search.
+    platform::Regex* previewRegex();
     std::optional<size_t> columnOfIdentifier(const std::string& identifier) const;
     void sheetEnded();
 

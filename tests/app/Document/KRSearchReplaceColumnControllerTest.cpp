@@ -131,3 +131,22 @@ TEST_F(SearchReplace, ARunawayExpressionStopsAndReplacesNothing) {
 }
 
 }  // namespace
+
+namespace {
+TEST_F(SearchReplace, LongColumnsAreWorkedOnInChunksWithTheSameResult) {
+    // Enough texts for several chunks; only the last chunk has a match, or a runaway text.
+    Cells texts(100000, "plain");
+    texts.back() = "7kg";
+    sheet.matchType = 5;
+    sheet.searchField = "(\\d+)kg";
+    sheet.replaceField = "$1";
+    auto out = sheet.applyToStrings(texts);
+    ASSERT_TRUE(out);
+    EXPECT_EQ(out->back(), "7");
+    EXPECT_EQ((*out)[0], "plain");
+    sheet.searchField = "(a+)+$";
+    texts.back() = std::string(40, 'a') + "b";
+    EXPECT_FALSE(sheet.applyToStrings(texts));
+    EXPECT_EQ(sheet.stopReason(), "The regular expression took too long on one text and was stopped");
+}
+}  // namespace
