@@ -12,12 +12,12 @@ DataDocumentTable::FileColumnsUpdater& fileColumnsUpdater() {
 }
 }  // namespace
 
-DataDocumentTable::Tool* DataDocumentTable::tool(const std::string& key) const {
+KRDataTableTool* DataDocumentTable::tool(const std::string& key) const {
     auto it = tools_.find(key);
     return it == tools_.end() ? nullptr : it->second.get();
 }
 
-DataDocumentTable::Tool& DataDocumentTable::setTool(const std::string& key, std::unique_ptr<Tool> tool) {
+KRDataTableTool& DataDocumentTable::setTool(const std::string& key, std::unique_ptr<KRDataTableTool> tool) {
     auto& slot = tools_[key];
     slot = std::move(tool);
     return *slot;

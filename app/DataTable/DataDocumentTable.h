@@ -60,6 +60,13 @@ struct KRMapColumnTargets {
     std::vector<AmbrelColumn*> targets;
 };
 
+// A tool of a module above the table that lives as long as the table (the
+// column merge, Paste Special), made by its module on first use.
+class KRDataTableTool {
+public:
+    virtual ~KRDataTableTool() = default;
+};
+
 class DataDocumentTable : public KRDataTableLink, public VQDraggableViewsControllerDelegate {
 public:
     using ColumnPtr = std::shared_ptr<AmbrelColumn>;
@@ -408,13 +415,9 @@ public:
     bool fillFromColumnListPropertyList(const platform::PropertyList& list);
 
     // ---- the slots of later tools ----
-    // A tool of a module above the table that lives as long as the table
-    // (the column merge, Paste Special), made by its module on first use.
-    struct Tool {
-        virtual ~Tool() = default;
-    };
-    Tool* tool(const std::string& key) const;
-    Tool& setTool(const std::string& key, std::unique_ptr<Tool> tool);
+    // The tools of modules above the table (KRDataTableTool), by key.
+    KRDataTableTool* tool(const std::string& key) const;
+    KRDataTableTool& setTool(const std::string& key, std::unique_ptr<KRDataTableTool> tool);
     using FileColumnsUpdater = std::function<void(DataDocumentTable&)>;
     static void setFileColumnsUpdater(FileColumnsUpdater updater);
 
@@ -506,5 +509,5 @@ private:
     int64_t maximumRowsOverall_ = 0;
     int64_t maximumRowsDisplayed_ = 0;
     std::optional<std::map<std::string, AmbrelColumn*>> nameCache_;
-    std::map<std::string, std::unique_ptr<Tool>> tools_;
+    std::map<std::string, std::unique_ptr<KRDataTableTool>> tools_;
 };

@@ -20,7 +20,7 @@
 
 class VQProgress;
 
-class DataDocumentTable_PasteSpecial : public DataDocumentTable::Tool {
+class DataDocumentTable_PasteSpecial : public KRDataTableTool {
 public:
     using Column = std::vector<std::string>;
     // Above this many converted columns the preview shows only the first kPreviewedColumns.

@@ -206,12 +206,11 @@ void KRColumnMergeController::connectByName() {
     }
 }
 
-void KRColumnMergeController::useAllColumns() {
-    const std::vector<AmbrelColumn*> all = editableColumnsFrom(table_.allColumns());
-    if (stripGroupEntries(all).empty()) return;
+void KRColumnMergeController::retarget(const std::vector<AmbrelColumn*>& withMarkers) {
+    // Connections whose target is still among the new targets keep it, at its new position.
     std::map<size_t, AmbrelColumn*> kept;
     for (const auto& [i, j] : connectionInformation_) kept[i] = affectedDataColumns_[j];
-    setTargets(all);
+    setTargets(withMarkers);
     connectionInformation_.clear();
     for (const auto& [i, column] : kept) {
         auto at = std::find(affectedDataColumns_.begin(), affectedDataColumns_.end(), column);
@@ -219,15 +218,13 @@ void KRColumnMergeController::useAllColumns() {
     }
 }
 
+void KRColumnMergeController::useAllColumns() {
+    const std::vector<AmbrelColumn*> all = editableColumnsFrom(table_.allColumns());
+    if (!stripGroupEntries(all).empty()) retarget(all);
+}
+
 void KRColumnMergeController::useDisplayedColumns() {
-    std::map<size_t, AmbrelColumn*> kept;
-    for (const auto& [i, j] : connectionInformation_) kept[i] = affectedDataColumns_[j];
-    setTargets(editableColumnsFrom(table_.dataColumnsFromIndexSet(table_.displayedColumnIndexesExceptRowNumber())));
-    connectionInformation_.clear();
-    for (const auto& [i, column] : kept) {
-        auto at = std::find(affectedDataColumns_.begin(), affectedDataColumns_.end(), column);
-        if (at != affectedDataColumns_.end()) connectionInformation_[i] = size_t(at - affectedDataColumns_.begin());
-    }
+    retarget(editableColumnsFrom(table_.dataColumnsFromIndexSet(table_.displayedColumnIndexesExceptRowNumber())));
 }
 
 // ---- merging ---------------------------------------------------------------------------------

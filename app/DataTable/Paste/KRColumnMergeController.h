@@ -21,7 +21,7 @@
 
 class AmbrelColumn;
 
-class KRColumnMergeController : public DataDocumentTable::Tool {
+class KRColumnMergeController : public KRDataTableTool {
 public:
     using IndexSet = std::vector<int64_t>;
     using ColumnPtr = std::shared_ptr<AmbrelColumn>;
@@ -75,6 +75,7 @@ private:
     std::vector<std::string> inputNames() const;
     std::vector<std::string> targetNames() const;
     void setTargets(const std::vector<AmbrelColumn*>& withMarkers);
+    void retarget(const std::vector<AmbrelColumn*>& withMarkers);
     // The cached connections for these names; empty when none fits.
     std::map<size_t, size_t> cachedConnections() const;
     // The first input with a name takes the first target of that name; later inputs of that name take none.

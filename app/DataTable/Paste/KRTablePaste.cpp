@@ -167,11 +167,14 @@ bool KRTablePaste::pasteColumnCopies(const std::vector<uint8_t>& data) {
 
 bool KRTablePaste::pasteColumnArrays(const std::vector<uint8_t>& data) {
     auto info = KRPastedColumns::read(data);
-    if (!info) return false;
+    return info && insertDescriptions(*info);
+}
+
+bool KRTablePaste::insertDescriptions(const KRColumnDescriptionList& info) {
     const IndexSet targets = table_.selectedColumnIndexes();
     return undoStep("Paste", "Paste columns", [&] {
         table_.insertColumnsOverwriteColumnsStartInsertingCreateBinaryColumnsColumnsWrittenSelectColumnsRecordUndo(
-            *info, targets, -1, true, nullptr, true, true);
+            info, targets, -1, true, nullptr, true, true);
         return true;
     });
 }
@@ -190,12 +193,7 @@ bool KRTablePaste::pasteText(const std::string& text, bool tabular) {
             std::vector<PL> records = columns && columns->isArray() ? dictionariesOf(*columns) : std::vector<PL>{};
             return overwriteRowsWithCopies(table_.selectedRows(), convertColumnsAndHeadersToColumnForm(records));
         }
-        const IndexSet targets = table_.selectedColumnIndexes();
-        return undoStep("Paste", "Paste columns", [&] {
-            table_.insertColumnsOverwriteColumnsStartInsertingCreateBinaryColumnsColumnsWrittenSelectColumnsRecordUndo(
-                *info, targets, -1, true, nullptr, true, true);
-            return true;
-        });
+        return insertDescriptions(*info);
     }
     if (!rowsAreSelected()) return undoStep("Paste", "Paste text", [&] { return insertLines(read.lines, tabular); });
     return overwriteRowsWithLines(read.lines, true);

@@ -76,6 +76,8 @@ private:
     bool pasteColumnCopies(const std::vector<uint8_t>& data);
     bool pasteColumnArrays(const std::vector<uint8_t>& data);
     bool pasteText(const std::string& text, bool tabular);
+    // New columns, or over the selected columns (one undo step "Paste").
+    bool insertDescriptions(const KRColumnDescriptionList& info);
     // Copy dictionaries (as 35.104's row overwrite takes them) over the
     // selected rows; false when one of them is computed.
     bool overwriteRowsWithCopies(const IndexSet& rows, const std::vector<platform::PropertyList>& copies);
