@@ -49,6 +49,7 @@ bool KRDataMergeController::applyToColumns(const std::vector<AmbrelColumn*>& col
         return false;
     }
     setMatchColumn(first->stringList());
+    matchColumnObject_ = first;
     serialNumberForMatch_ = first->serialNumber();
     keyColumn_ = pasted.front()->stringList();
     keyColumn_.resize(size_t(pasted.front()->howManyEntries()));
@@ -90,6 +91,12 @@ void KRDataMergeController::performSearchAction() {
             KRFloatingAlert::createAlertWithStringForView("A column is locked", nullptr);
             return sheetEnded();
         }
+    // The match column changed while the sheet was up: match against what it holds now.
+    if (matchColumnObject_ && matchColumnObject_->serialNumber() != serialNumberForMatch_) {
+        setMatchColumn(matchColumnObject_->stringList());
+        serialNumberForMatch_ = matchColumnObject_->serialNumber();
+        computeMatch();
+    }
     KRDocumentLink* document = table_.document();
     if (document) document->startingAnUndoStream();
     int64_t insertAt = targets_.empty() ? table_.numberOfColumns() : table_.indexOfColumn(targets_.back()) + 1;
@@ -130,6 +137,7 @@ void KRDataMergeController::performSearchAction() {
 
 void KRDataMergeController::sheetEnded() {
     open_ = false;
+    matchColumnObject_ = nullptr;
     targets_.clear();
     columnsToBePasted_.clear();
 }

@@ -43,6 +43,7 @@ private:
 
     DataDocumentTable& table_;
     bool open_ = false;
+    AmbrelColumn* matchColumnObject_ = nullptr;
     std::vector<AmbrelColumn*> targets_;  // the selected columns after the match column
     std::vector<std::shared_ptr<AmbrelColumn>> columnsToBePasted_;
     int64_t serialNumberForMatch_ = 0;

@@ -78,3 +78,21 @@ TEST_F(DataMerge, RefusalsBeepOrSaySo) {
 }
 
 }  // namespace
+
+namespace {
+TEST_F(DataMerge, AMatchColumnChangedWhileTheSheetIsUpIsMatchedAgain) {
+    auto key = texts("k", {"p", "q"});
+    auto value = numbers("v", {"1", "2"});
+    auto ck = texts("ck", {"q"});
+    auto cv = numbers("cv", {"5"});
+    copy({ck.get(), cv.get()});
+    table().removeColumns({3, 4});
+    ASSERT_TRUE(merge.applyToColumns({key.get(), value.get()}));
+    EXPECT_EQ(merge.match(), (std::vector<int32_t>{1}));
+    key->replaceRowEntries(platform::PropertyList::dictionary(
+        {{"Entries", platform::PropertyList::array({platform::PropertyList::string("q"), platform::PropertyList::string("p")})},
+         {"Indices", platform::PropertyList::array({platform::PropertyList::integer(0), platform::PropertyList::integer(1)})}}));
+    merge.performSearchAction();
+    EXPECT_EQ(cells(*value), (Cells{"5", "2"}));
+}
+}  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "app/DataTable/Paste/DataDocumentTable_PasteSpecial.h"
+#include "app/DataTable/Paste/KRColumnMergeController.h"
 #include "app/DataTable/Paste/KRTablePaste.h"
 #include "app/Views/KRFloatingAlert.h"
 #include "platform/PropertyList/PropertyListCodec.h"
@@ -226,5 +227,23 @@ TEST_F(Paste, JSONWrittenByPythonPastesAsColumns) {
     EXPECT_EQ(cells(*table().columnNumber(1)), (Cells{"café", "a\tb", ""}));
     EXPECT_TRUE(table().columnNumber(2)->isNumberColumn());
     EXPECT_EQ(table().columnNumber(2)->valueAtRow(1), -2e-300);
+}
+}  // namespace
+
+namespace {
+TEST_F(Paste, RowsThatDoNotFitTheShownColumnsOpenTheMergeSheetAndChangeNothingYet) {
+    numbers("a", {"1", "2"});
+    numbers("b", {"3", "4"});
+    numbers("c", {"5", "6"});
+    table().selectRowIndexes({0});
+    text("8\t9\n");
+    EXPECT_FALSE(paster.paste());
+    auto& merge = KRColumnMergeController::mergeControllerOf(table());
+    ASSERT_TRUE(merge.isOpen());
+    EXPECT_EQ(contents(), (std::vector<Cells>{{"1", "2"}, {"3", "4"}, {"5", "6"}}));
+    merge.connectInputToTarget(0, 2);
+    merge.removeConnectionOfInput(1);
+    merge.mergeAction();
+    EXPECT_EQ(contents(), (std::vector<Cells>{{"1", "2"}, {"3", "4"}, {"8", "6"}}));
 }
 }  // namespace
