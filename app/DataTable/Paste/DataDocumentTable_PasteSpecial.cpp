@@ -82,6 +82,9 @@ size_t splitRecord(const std::vector<std::string>& lines, size_t i, size_t last,
     std::string text = lines[i];
     size_t next = i + 1;
     size_t p = 0;
+    // A line with characters outside ASCII is read character by character,
+    // where a value of one space or one no-break space is empty.
+    const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     while (p < text.size()) {
         if (s.skipLeadingSpaces || s.isSeparator(' '))
             while (p < text.size() && text[p] == ' ') ++p;
@@ -115,7 +118,9 @@ size_t splitRecord(const std::vector<std::string>& lines, size_t i, size_t last,
         } else {
             size_t e = p;
             while (e < text.size() && !s.isSeparator(text[e])) ++e;
-            values.push_back(text.substr(p, e - p));
+            std::string value = text.substr(p, e - p);
+            if (!ascii && (value == " " || value == "\u00A0")) value.clear();
+            values.push_back(std::move(value));
             p = e;
         }
         if (p < text.size()) ++p;  // the separator

@@ -31,6 +31,8 @@ TEST(PasteSpecialConverters, SeparatorsByTagAndDirection) {
         {"transpose: one column per line, empty lines between", {"1,2", "", "3"}, 1, true, {{"1", "2"}, {}, {"3"}}},
         {"transpose keeps spaces in bar mode", {"a| b"}, 1, true, {{"a", " b"}}},
         {"only empty lines", {"", ""}, 1, false, {}},
+        {"a lone no-break space is empty in a non-ASCII line", {"a|\u00A0|\u00E9", "b| |c"}, 1, true,
+         {{"a", "", "\u00E9"}, {"b", " ", "c"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
