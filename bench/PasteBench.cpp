@@ -51,8 +51,14 @@ void BM_PasteRows(benchmark::State& state) {
         board->setStringForType(pastedText(), DataDocumentTable::kTabularTextType);
         state.ResumeTiming();
         KRTablePaste paster(doc->dataTable);
-        if (!paster.paste() || doc->dataTable.maximumRowNumberOverall() != kPasteRows)
-            state.SkipWithError("the paste did not make the rows");
+        const bool pasted = paster.paste();
+        AmbrelColumn* first = doc->dataTable.columnNumber(1);
+        if (!pasted || !first || first->howManyEntries() != kPasteRows) {
+            const std::string why = "the paste did not make the rows (" + std::string(pasted ? "pasted, " : "refused, ") +
+                                    std::to_string(first ? first->howManyEntries() : 0) + " rows)";
+            state.SkipWithError(why.c_str());
+            break;
+        }
         state.PauseTiming();
         doc.reset();
         state.ResumeTiming();
@@ -69,7 +75,10 @@ void BM_RegexReplace(benchmark::State& state) {
         sheet.searchField = "(\\d+)kg";
         sheet.replaceField = "$1 kg";
         auto out = sheet.applyToStrings(texts);
-        if (!out || out->size() != texts.size()) state.SkipWithError("nothing replaced");
+        if (!out || out->size() != texts.size()) {
+            state.SkipWithError("nothing replaced");
+            break;
+        }
         benchmark::DoNotOptimize(out);
     }
 }

@@ -247,3 +247,19 @@ TEST_F(Paste, RowsThatDoNotFitTheShownColumnsOpenTheMergeSheetAndChangeNothingYe
     EXPECT_EQ(contents(), (std::vector<Cells>{{"1", "2"}, {"3", "4"}, {"8", "6"}}));
 }
 }  // namespace
+
+namespace {
+TEST_F(Paste, ManyTabularLinesKeepTheirTitleRow) {
+    for (int rows : {10, 1500}) {
+        SCOPED_TRACE(rows);
+        table().removeColumns(table().displayedColumnIndexesExceptRowNumber());
+        std::string t = "a\tb\n";
+        for (int r = 0; r < rows; ++r) t += std::to_string(r) + ".5\t" + std::to_string(r) + "\n";
+        text(t, DataDocumentTable::kTabularTextType);
+        ASSERT_TRUE(paster.paste());
+        ASSERT_GE(table().numberOfColumns(), 2);
+        EXPECT_EQ(table().columnNumber(1)->name().value_or(""), "a");
+        EXPECT_EQ(table().columnNumber(1)->howManyEntries(), rows);
+    }
+}
+}  // namespace
