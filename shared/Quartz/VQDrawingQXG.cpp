@@ -5,6 +5,7 @@
 
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "shared/Quartz/VQDrawingBitmap.h"
+#include "shared/Quartz/VQDrawingCubicBezier.h"
 #include "shared/Quartz/VQDrawingGeometry.h"
 #include "shared/Quartz/VQDrawingGroup.h"
 #include "shared/Quartz/VQDrawingPathCollections.h"
@@ -46,9 +47,10 @@ private:
         readers_["Lines"] = VQDrawingPathLineCollection::createFromQXG;
         readers_["Rectangle"] = VQDrawingPathRectangle::createFromQXG;
         readers_["CGPath"] = VQDrawingPathFromCGPath::createFromQXG;
+        readers_["Cubic Bezier"] = VQDrawingCubicBezier::createFromQXG;
         // Kinds drawn by nodes of later libraries; until one registers its
         // reader, their entries are kept as they are.
-        for (const char* type : {"Text", "Cubic Bezier", "PDF", "Repeated", "Expression Text", "Color Gradient",
+        for (const char* type : {"Text", "PDF", "Repeated", "Expression Text", "Color Gradient",
                                  "Two Color Noise"}) {
             readers_[type] = [type](const platform::PropertyList& e, VQDataStorage*) -> VQDrawingBasic::Ptr {
                 return std::make_shared<VQDrawingPlaceholder>(type, e);
