@@ -5,6 +5,7 @@
 
 #include "shared/Quartz/VQDrawingGeometry.h"
 #include "shared/Quartz/VQDrawingGroup.h"
+#include "shared/Quartz/VQDrawingRepeated.h"
 
 namespace {
 
@@ -190,6 +191,7 @@ VQDrawingGroup::Ptr VQDrawingGroup::expandRepeated() const {
     for (const auto& child : children_) {
         VQDrawingBasic::Ptr kept = child;
         if (auto group = std::dynamic_pointer_cast<VQDrawingGroup>(child)) kept = group->expandRepeated();
+        if (auto repeated = std::dynamic_pointer_cast<VQDrawingRepeated>(child)) kept = repeated->expandObject();
         if (kept != child) changed = true;
         g->children_.push_back(kept);
     }

@@ -13,6 +13,7 @@
 #include "shared/Quartz/VQDrawingPathQuartz.h"
 #include "shared/Quartz/VQDrawingPathShapes.h"
 #include "shared/Quartz/VQDrawingPlaceholder.h"
+#include "shared/Quartz/VQDrawingRepeated.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 namespace {
@@ -48,9 +49,10 @@ private:
         readers_["Rectangle"] = VQDrawingPathRectangle::createFromQXG;
         readers_["CGPath"] = VQDrawingPathFromCGPath::createFromQXG;
         readers_["Cubic Bezier"] = VQDrawingCubicBezier::createFromQXG;
+        readers_["Repeated"] = VQDrawingRepeated::createFromQXG;
         // Kinds drawn by nodes of later libraries; until one registers its
         // reader, their entries are kept as they are.
-        for (const char* type : {"Text", "PDF", "Repeated", "Expression Text", "Color Gradient",
+        for (const char* type : {"Text", "PDF", "Expression Text", "Color Gradient",
                                  "Two Color Noise"}) {
             readers_[type] = [type](const platform::PropertyList& e, VQDataStorage*) -> VQDrawingBasic::Ptr {
                 return std::make_shared<VQDrawingPlaceholder>(type, e);
