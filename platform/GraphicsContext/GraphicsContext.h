@@ -31,6 +31,12 @@ struct GraphicsColor {
     bool operator==(const GraphicsColor&) const = default;
 };
 
+// A colour stop of a linear gradient: its offset along the gradient line (0 to 1).
+struct GraphicsGradientStop {
+    double offset = 0;
+    GraphicsColor color;
+};
+
 struct GraphicsTextExtent {
     double width = 0;   // advance of the text
     double ascent = 0;  // above the baseline (positive)
@@ -140,6 +146,9 @@ public:
     // Strokes count/2 separate segments (p0-p1, p2-p3, ...).
     void strokeLineSegments(const GraphicsPoint* points, size_t count);
     void fillRect(const GraphicsRect& rect);
+    // Paints the clip with the colours interpolated along the line from
+    // start to end, nothing beyond either end (vector in document outputs).
+    void drawLinearGradient(GraphicsPoint start, GraphicsPoint end, const std::vector<GraphicsGradientStop>& stops);
 
     // ---- images and layers ----
     // The image stretched into the rectangle, its first row at the top.

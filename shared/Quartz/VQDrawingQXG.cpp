@@ -7,6 +7,7 @@
 #include "shared/Quartz/VQDrawingBitmap.h"
 #include "shared/Quartz/VQDrawingCubicBezier.h"
 #include "shared/Quartz/VQDrawingGeometry.h"
+#include "shared/Quartz/VQDrawingGradient.h"
 #include "shared/Quartz/VQDrawingGroup.h"
 #include "shared/Quartz/VQDrawingPathCollections.h"
 #include "shared/Quartz/VQDrawingPathFromObj.h"
@@ -50,9 +51,10 @@ private:
         readers_["CGPath"] = VQDrawingPathFromCGPath::createFromQXG;
         readers_["Cubic Bezier"] = VQDrawingCubicBezier::createFromQXG;
         readers_["Repeated"] = VQDrawingRepeated::createFromQXG;
+        readers_["Color Gradient"] = VQDrawingGradient::createFromQXG;
         // Kinds drawn by nodes of later libraries; until one registers its
         // reader, their entries are kept as they are.
-        for (const char* type : {"Text", "PDF", "Expression Text", "Color Gradient",
+        for (const char* type : {"Text", "PDF", "Expression Text",
                                  "Two Color Noise"}) {
             readers_[type] = [type](const platform::PropertyList& e, VQDataStorage*) -> VQDrawingBasic::Ptr {
                 return std::make_shared<VQDrawingPlaceholder>(type, e);
