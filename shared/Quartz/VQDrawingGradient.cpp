@@ -6,10 +6,8 @@
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "shared/Quartz/VQDrawingBitmap.h"
 #include "shared/Quartz/VQDrawingContext.h"
+#include "shared/Quartz/VQDrawingFlattening.h"
 #include "shared/Quartz/VQDrawingGeometry.h"
-#include "shared/Quartz/VQDrawingGroup.h"
-#include "shared/Quartz/VQDrawingPathShapes.h"
-#include "shared/Quartz/VQDrawingStyleCurve.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Support/Misc/Container/VQColor.h"
 
@@ -116,21 +114,10 @@ bool VQDrawingGradient::containsTransparency() const {
     return false;
 }
 
-std::shared_ptr<VQDrawingBitmap> VQDrawingGradient::bitmapVersion() const {
-    auto group = VQDrawingGroup::createWithDrawingObject(copy());
-    group->setGroupFrame(frame_);
-    return group->bitmapVersion();
-}
+std::shared_ptr<VQDrawingBitmap> VQDrawingGradient::bitmapVersion() const { return VQDrawingBitmapOf(copy(), frame_); }
 
 VQDrawingBasic::Ptr VQDrawingGradient::nonTransparentVersion() const {
-    if (!containsTransparency()) return self();
-    auto white = VQDrawingPathRectangle::createWithRect(frame_);
-    white->setStyle(VQDrawingStyleCurve::fillWithColor(VQColor::rgb(1, 1, 1)));
-    auto group = VQDrawingGroup::createWithDrawingObject(white);
-    group->addObject(copy());
-    group->setGroupFrame(frame_);
-    auto bitmap = group->bitmapVersion();
-    return bitmap ? bitmap->nonTransparentVersion() : nullptr;
+    return containsTransparency() ? VQDrawingOpaqueBitmapOf(copy(), frame_) : self();
 }
 
 VQDrawingBasic::Ptr VQDrawingGradient::magnify(double f) const {

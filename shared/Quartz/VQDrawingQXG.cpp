@@ -15,6 +15,7 @@
 #include "shared/Quartz/VQDrawingPathShapes.h"
 #include "shared/Quartz/VQDrawingPlaceholder.h"
 #include "shared/Quartz/VQDrawingRepeated.h"
+#include "shared/Quartz/VQDrawingTwoColorNoise.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 namespace {
@@ -52,10 +53,10 @@ private:
         readers_["Cubic Bezier"] = VQDrawingCubicBezier::createFromQXG;
         readers_["Repeated"] = VQDrawingRepeated::createFromQXG;
         readers_["Color Gradient"] = VQDrawingGradient::createFromQXG;
+        readers_["Two Color Noise"] = VQDrawingTwoColorNoise::createFromQXG;
         // Kinds drawn by nodes of later libraries; until one registers its
         // reader, their entries are kept as they are.
-        for (const char* type : {"Text", "PDF", "Expression Text",
-                                 "Two Color Noise"}) {
+        for (const char* type : {"Text", "PDF", "Expression Text"}) {
             readers_[type] = [type](const platform::PropertyList& e, VQDataStorage*) -> VQDrawingBasic::Ptr {
                 return std::make_shared<VQDrawingPlaceholder>(type, e);
             };

@@ -157,11 +157,12 @@ TEST(VQDrawingQXG, KindsNotDrawnYetAreKeptWhole) {
     ASSERT_EQ(read->count(), 1u);
     EXPECT_TRUE(std::dynamic_pointer_cast<VQDrawingPlaceholder>(read->objectAtIndex(0)));
     EXPECT_EQ(*read->qxgDescription(), group);
-    // Once a library installs the real reader, that one is used.
-    VQDrawingQXGRegisterReader("Two Color Noise", [](const platform::PropertyList&, VQDataStorage*) -> VQDrawingBasic::Ptr {
+    // Once a library installs the real reader, that one is used (a kind of
+    // its own, so that the leaves of this library keep their readers).
+    VQDrawingQXGRegisterReader("Later Kind", [](const platform::PropertyList&, VQDataStorage*) -> VQDrawingBasic::Ptr {
         return VQDrawingPathCircle::createWithCenter({0, 0}, 1);
     });
-    platform::PropertyList noise = platform::PropertyList::dictionary({{"Type", platform::PropertyList::string("Two Color Noise")}});
+    platform::PropertyList noise = platform::PropertyList::dictionary({{"Type", platform::PropertyList::string("Later Kind")}});
     EXPECT_TRUE(std::dynamic_pointer_cast<VQDrawingPathCircle>(VQDrawingQXGReadNode(noise, nullptr)));
 }
 
