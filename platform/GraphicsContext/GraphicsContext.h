@@ -25,6 +25,7 @@ namespace platform {
 
 class BitmapImage;
 class GraphicsFont;
+class GraphicsPDFDocument;
 
 struct GraphicsColor {
     double red = 0, green = 0, blue = 0, alpha = 1;
@@ -153,6 +154,8 @@ public:
     // ---- images and layers ----
     // The image stretched into the rectangle, its first row at the top.
     void drawImage(const BitmapImage& image, const GraphicsRect& rect);
+    // A page of the document scaled into the rectangle, as vector graphics.
+    void drawPDFPage(const GraphicsPDFDocument& document, int page, const GraphicsRect& rect);
     // An offscreen layer of the size in points, at this context's resolution.
     std::unique_ptr<GraphicsContext> createLayer(double width, double height);
     void drawLayer(GraphicsContext& layer, const GraphicsRect& rect);

@@ -9,6 +9,7 @@
 #include "shared/Quartz/VQDrawingGeometry.h"
 #include "shared/Quartz/VQDrawingGradient.h"
 #include "shared/Quartz/VQDrawingGroup.h"
+#include "shared/Quartz/VQDrawingPDF.h"
 #include "shared/Quartz/VQDrawingPathCollections.h"
 #include "shared/Quartz/VQDrawingPathFromObj.h"
 #include "shared/Quartz/VQDrawingPathQuartz.h"
@@ -54,9 +55,10 @@ private:
         readers_["Repeated"] = VQDrawingRepeated::createFromQXG;
         readers_["Color Gradient"] = VQDrawingGradient::createFromQXG;
         readers_["Two Color Noise"] = VQDrawingTwoColorNoise::createFromQXG;
+        readers_["PDF"] = VQDrawingPDF::createFromQXG;
         // Kinds drawn by nodes of later libraries; until one registers its
         // reader, their entries are kept as they are.
-        for (const char* type : {"Text", "PDF", "Expression Text"}) {
+        for (const char* type : {"Text", "Expression Text"}) {
             readers_[type] = [type](const platform::PropertyList& e, VQDataStorage*) -> VQDrawingBasic::Ptr {
                 return std::make_shared<VQDrawingPlaceholder>(type, e);
             };
