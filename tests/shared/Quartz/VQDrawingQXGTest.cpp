@@ -303,3 +303,22 @@ TEST(VQDrawingQXG, DescriptionsWrittenByPythonAreRead) {
     ASSERT_TRUE(color);
     EXPECT_EQ(color->get("Space")->asInteger(), 2);
 }
+
+TEST(VQDrawingQXG, SpecialLeavesWrittenByPythonAreRead) {
+    // The leaves seed: six good leaves, then five of a wrong shape that are skipped.
+    const char* source = std::getenv("AMBREL_SOURCE_DIR");
+    ASSERT_TRUE(source);
+    auto read = VQDrawingReadQXGFile(std::filesystem::path(source) / "fuzz/corpus/drawing_fuzz/qxg_leaves");
+    ASSERT_TRUE(read);
+    const std::vector<std::string> kinds = {"VQDrawingCubicBezier", "VQDrawingRepeated", "VQDrawingGradient",
+                                            "VQDrawingGradient", "VQDrawingTwoColorNoise", "VQDrawingPDF"};
+    ASSERT_EQ(read->graphic->count(), kinds.size());
+    for (size_t i = 0; i < kinds.size(); ++i) EXPECT_EQ(read->graphic->objectAtIndex(i)->className(), kinds[i]);
+    auto picture = quartz_test::render(*read->graphic, 100, 80);
+    EXPECT_GT(quartz_test::alphaAt(*picture, 65, 5), 200);  // the embedded page's square
+    EXPECT_GT(quartz_test::alphaAt(*picture, 45, 45), 200);  // the noise
+    // Written again, every leaf reads back as the same kind.
+    auto again = VQDrawingGroup::createFromQXG(*read->graphic->qxgDescription());
+    ASSERT_TRUE(again);
+    for (size_t i = 0; i < kinds.size(); ++i) EXPECT_EQ(again->objectAtIndex(i)->className(), kinds[i]);
+}
