@@ -318,8 +318,8 @@ public:
     void updateColumnExpressions() override;
     void performUpdateColumnExpressions() override;
     bool columnExpressionsPending() const { return expressionsPending_; }
-    void updateDataSources();
-    void checkTableConsistency();
+    void updateDataSources() override;
+    void checkTableConsistency() override;
     void markHierarchyOutOfDate() { hierarchyOutOfDate_ = true; }
     void updateDataTableIfNeeded() override;
     void updateRowNameInTable() override {}

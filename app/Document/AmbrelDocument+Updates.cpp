@@ -146,7 +146,7 @@ void AmbrelDocument::dataColumnChanged(AmbrelColumn* column) {
 
 // ---- menus ----
 
-void AmbrelDocument::needToUpdateColumnMenu(KRRefreshableMenu* menu) {
+void AmbrelDocument::needToUpdateColumnMenu(KRDependencyBase* menu) {
     if (!menu) return;
     if (std::find(menusThatNeedUpdating_.begin(), menusThatNeedUpdating_.end(), menu) == menusThatNeedUpdating_.end())
         menusThatNeedUpdating_.push_back(menu);
@@ -162,9 +162,13 @@ void AmbrelDocument::updateAllOutOfDateMenus() {
     if (menuUpdatePending_ && menuToken_) platform::RunLoop::main().cancel(menuToken_);
     menuToken_ = 0;
     menuUpdatePending_ = false;
-    std::vector<KRRefreshableMenu*> menus;
+    std::vector<KRDependencyBase*> menus;
     menus.swap(menusThatNeedUpdating_);
-    for (KRRefreshableMenu* m : menus) m->updateMenuContent();
+    for (KRDependencyBase* m : menus) m->updateMenuContent();
+}
+
+void AmbrelDocument::columnMenuGone(KRDependencyBase* setting) {
+    std::erase(menusThatNeedUpdating_, setting);
 }
 
 void AmbrelDocument::setSuppressMenuUpdateCallback(bool flag) {

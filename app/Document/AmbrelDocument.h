@@ -41,14 +41,6 @@ class KRColorMap;
 class KRColorScheme;
 class KRMarkerScheme;
 
-// A menu that shows columns, commands or groups and is rebuilt when the
-// document gets round to it.
-class KRRefreshableMenu {
-public:
-    virtual ~KRRefreshableMenu() = default;
-    virtual void updateMenuContent() = 0;
-};
-
 class AmbrelDocument : public KRDocumentLink, public KRColumnShortcutsLink {
 public:
     // The save operations, numbered as the document framework numbers them.
@@ -139,7 +131,7 @@ public:
 
     // ---- redraws ----
     void updateGraphicWhenPossible() override;
-    void updateGraphic();
+    void updateGraphic() override;
     void updateGraphicNowIfNeeded() override;
     bool updateMessagePending() const { return updateMessagePending_; }
     void entryChanged(const DataDocumentDrawingProtocol* entry);
@@ -147,7 +139,10 @@ public:
     int updateGraphicCount() const { return updateGraphicCount_; }
 
     // ---- menus ----
-    void needToUpdateColumnMenu(KRRefreshableMenu* menu);
+    // Settings (column selectors) are sent updateMenuContent once per turn of
+    // the run loop, however often they asked.
+    void needToUpdateColumnMenu(KRDependencyBase* setting) override;
+    void columnMenuGone(KRDependencyBase* setting) override;
     void updateAllOutOfDateMenus() override;
     void setSuppressMenuUpdateCallback(bool flag) override;
     void recalculateKeyViewLoop() override {}
@@ -588,7 +583,7 @@ private:
     int updateGraphicCount_ = 0;
     uint64_t redrawToken_ = 0;
     uint64_t menuToken_ = 0;
-    std::vector<KRRefreshableMenu*> menusThatNeedUpdating_;
+    std::vector<KRDependencyBase*> menusThatNeedUpdating_;
     platform::UndoManager ownUndo_;
     platform::UndoManager* delegateUndo_ = nullptr;
     AmbrelDocumentDelegate* delegate_ = nullptr;

@@ -9,6 +9,8 @@
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 KRColumnSelectorController::~KRColumnSelectorController() {
+    if (menuNeedsToBeUpdated_)
+        if (KRDocumentLink* doc = KRDependencyBase::document()) doc->columnMenuGone(this);
     if (listeningTo_)
         for (KRDocumentNotice n : {KRDocumentNotice::ColumnsWereReordered, KRDocumentNotice::UpdateAllColumnMenus,
                                    KRDocumentNotice::ForceColumnSelectorUpdate,

@@ -122,11 +122,11 @@ public:
     std::string nameForObject(const KRDependencyBase& object) const override;
     void abortAllEditing();
     void establishDependencyConnections();
-    void updateAllColumnMenus();
+    void updateAllColumnMenus() override;
     void replacedColumnWithColumn(AmbrelColumn* oldColumn, AmbrelColumn* newColumn);
 
     // ---- serial numbers ----
-    virtual int64_t serialNumber();
+    int64_t serialNumber() override;
     virtual void updateSerialNumber();
     void updateSerialNumberDataUnchanged();
     virtual int64_t columnAppendedSince();
@@ -263,7 +263,7 @@ public:
     virtual bool isNumberColumn() { return true; }
     virtual bool isStringColumn() { return false; }
     virtual bool isDateColumn() { return false; }
-    virtual bool isRowNumberColumn() const { return false; }
+    bool isRowNumberColumn() const override { return false; }
     virtual bool canBeModified();
     virtual bool addsStringsToTable() const { return true; }
     virtual bool parameterValueChangeAffectsColumn(const KRParameterListChange& change) { return false; }

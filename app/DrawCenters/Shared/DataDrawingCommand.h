@@ -290,7 +290,7 @@ public:
     void containingView();
     bool viewExists() const { return row_ != nullptr; }
     const Row* row() const { return row_.get(); }
-    void disconnectUI();
+    void disconnectUI() override;
     void clearView() {
         if (row_) disconnectUI();
     }

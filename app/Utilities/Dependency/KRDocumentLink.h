@@ -359,6 +359,8 @@ public:
     // Remembers the setting and, once per turn of the main run loop, sends
     // every remembered one updateMenuContent.
     virtual void needToUpdateColumnMenu(KRDependencyBase* setting) {}
+    // A setting with a pending rebuild goes away before the rebuild runs.
+    virtual void columnMenuGone(KRDependencyBase* setting) {}
     // The undo step of a column: registered on the document's undo manager,
     // undone through the table's undoColumn.
     virtual void undoColumn(const platform::PropertyList& record) {

@@ -27,7 +27,7 @@ public:
     // The command's number; NaN without one.
     double valueOfVariable() const override;
     std::optional<std::string> valueDescription() const override;
-    bool isCyclic() const { return circularReference_; }
+    bool isCyclic() const override { return circularReference_; }
     std::optional<std::string> whyIsThisInvalid() const override;
 
     // The command and the name of its value, without undo (the variable is

@@ -27,7 +27,6 @@ public:
     // Shows the row and selects the name, so that a new group is named at once.
     void setUpForEditing();
     // A marker is never folded by the list.
-    void compressTheView() {}
     std::shared_ptr<platform::Menu> gearMenuFor() override { return std::make_shared<platform::Menu>(); }
 
     void containingView() override;
@@ -51,5 +50,4 @@ public:
     std::string type() const override { return "Close Collapser"; }
     int32_t collapserType() const override { return 2; }
     std::string imageName() const override { return "Column Collapser Closed"; }
-    void compressTheView() {}
 };

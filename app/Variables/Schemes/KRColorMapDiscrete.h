@@ -35,7 +35,8 @@ public:
     std::string entryClassName() const override { return className(); }
 
     void setParent(KRColorMapDiscrete* map);
-    KRColorMapDiscrete* insideVariable() const;
+    KRColorMapDiscrete* owningVariable() const;
+    KRVariableLink* insideVariable() override;
 
     KRTokenInputController& title() const { return *title_; }
     // None for the first line.
@@ -102,6 +103,7 @@ public:
     // The ramp of the bands, cached until the next change.
     KRColorRamp::Ptr colorRamp() override;
     std::vector<VQColor> colors() const;
+    using KRDocumentListener::clearCache;
     void clearCache() override { cachedResult_.reset(); }
 
     // Suggestions of separating values for a range; none for a range not

@@ -21,9 +21,13 @@ KRColorMapDiscreteSingleLine::Ptr KRColorMapDiscreteSingleLine::createNewFor(KRC
 
 void KRColorMapDiscreteSingleLine::setParent(KRColorMapDiscrete* map) { setListOwner(map); }
 
-KRColorMapDiscrete* KRColorMapDiscreteSingleLine::insideVariable() const {
+KRColorMapDiscrete* KRColorMapDiscreteSingleLine::owningVariable() const {
     return dynamic_cast<KRColorMapDiscrete*>(listOwner());
 }
+
+// Inputs inside a line look up parameters relative to the variable that
+// holds the line, as inputs of the variable itself do.
+KRVariableLink* KRColorMapDiscreteSingleLine::insideVariable() { return owningVariable(); }
 
 std::vector<KRInputController*> KRColorMapDiscreteSingleLine::lineInputs() const {
     if (!value_) return {title_.get()};
@@ -87,12 +91,12 @@ bool KRColorMapDiscreteSingleLine::performOperation(const std::string& operation
 }
 
 void KRColorMapDiscreteSingleLine::addLine() {
-    KRColorMapDiscrete* map = insideVariable();
+    KRColorMapDiscrete* map = owningVariable();
     if (map && buttonMayAct(false)) map->addLineAfter(this);
 }
 
 void KRColorMapDiscreteSingleLine::removeLine() {
-    KRColorMapDiscrete* map = insideVariable();
+    KRColorMapDiscrete* map = owningVariable();
     if (map && buttonMayAct(false))
         map->removeLine(std::static_pointer_cast<KRColorMapDiscreteSingleLine>(shared_from_this()));
 }

@@ -42,7 +42,8 @@ public:
     std::string entryClassName() const override { return className(); }
 
     void setParent(KRColorRampVariable* variable);
-    KRColorRampVariable* insideVariable() const;
+    KRColorRampVariable* owningVariable() const;
+    KRVariableLink* insideVariable() override;
 
     KRRangeInputController& range() const { return *range_; }
     KRRangeInputController& rangeController() const { return *range_; }
@@ -119,6 +120,7 @@ public:
     // ---- the ramp and colouring ----
     KRColorRamp::Ptr colorRamp() override;
     std::string colorRampName() const override { return name(); }
+    using KRDocumentListener::clearCache;
     void clearCache() override;
     std::optional<VQColor> colorForValueLabel(std::optional<double> value, const std::optional<std::string>& label);
     std::shared_ptr<KRColorFromList> coloringBasedOnWhichRowsCountForRows(KRColumnLink* column,

@@ -24,9 +24,13 @@ KRColorRampVariableSingleLine::Ptr KRColorRampVariableSingleLine::createNewFor(K
 
 void KRColorRampVariableSingleLine::setParent(KRColorRampVariable* variable) { setListOwner(variable); }
 
-KRColorRampVariable* KRColorRampVariableSingleLine::insideVariable() const {
+KRColorRampVariable* KRColorRampVariableSingleLine::owningVariable() const {
     return dynamic_cast<KRColorRampVariable*>(listOwner());
 }
+
+// Inputs inside a line look up parameters relative to the variable that
+// holds the line, as inputs of the variable itself do.
+KRVariableLink* KRColorRampVariableSingleLine::insideVariable() { return owningVariable(); }
 
 std::vector<KRInputController*> KRColorRampVariableSingleLine::lineInputs() const { return {range_.get()}; }
 
@@ -80,7 +84,7 @@ void KRColorRampVariableSingleLine::undoForTarget(const platform::PropertyList& 
 }
 
 void KRColorRampVariableSingleLine::addLine() {
-    KRColorRampVariable* variable = insideVariable();
+    KRColorRampVariable* variable = owningVariable();
     if (!variable || !buttonMayAct(variable->isLocked())) return;
     variable->startingAnUndoStream();
     variable->addLineAfter(this);
@@ -89,14 +93,14 @@ void KRColorRampVariableSingleLine::addLine() {
 }
 
 void KRColorRampVariableSingleLine::removeLine() {
-    KRColorRampVariable* variable = insideVariable();
+    KRColorRampVariable* variable = owningVariable();
     if (!variable || !buttonMayAct(variable->isLocked())) return;
     variable->removeLine(std::static_pointer_cast<KRColorRampVariableSingleLine>(shared_from_this()));
 }
 
 VQBoundingRange KRColorRampVariableSingleLine::rangeForPopUpSlider() {
     const VQBoundingRange invalid{0, 0, true, false};
-    KRColorRampVariable* variable = insideVariable();
+    KRColorRampVariable* variable = owningVariable();
     if (!variable) return invalid;
     const int64_t at = variable->indexOfLine(this);
     if (at < 0) {
@@ -125,7 +129,7 @@ double KRColorRampVariableSingleLine::valueForSliderRangeProposedValue(const VQB
 }
 
 void KRColorRampVariableSingleLine::sliderNewValueFirstTime(double value, bool firstTime) {
-    KRColorRampVariable* variable = insideVariable();
+    KRColorRampVariable* variable = owningVariable();
     if (!variable) return;
     auto next = variable->lineAt(variable->indexOfLine(this) + 1);
     if (!next) return;

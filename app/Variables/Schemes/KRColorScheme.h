@@ -59,6 +59,7 @@ public:
     KRColorSchemeSingleLine::Ptr addLineAfter(const KRColorSchemeSingleLine* line);
     // Refused (with a beep) for the only line.
     bool removeLine(const KRColorSchemeSingleLine::Ptr& line);
+    using KRDocumentListener::clearCache;
     void clearCache() override;
 
     // ---- opacity ----

@@ -29,7 +29,11 @@ KRColorSchemeSingleLine::Ptr KRColorSchemeSingleLine::createNewFor(KRColorScheme
 
 void KRColorSchemeSingleLine::setParent(KRColorScheme* scheme) { setListOwner(scheme); }
 
-KRColorScheme* KRColorSchemeSingleLine::insideVariable() const { return dynamic_cast<KRColorScheme*>(listOwner()); }
+KRColorScheme* KRColorSchemeSingleLine::owningVariable() const { return dynamic_cast<KRColorScheme*>(listOwner()); }
+
+// Inputs inside a line look up parameters relative to the variable that
+// holds the line, as inputs of the variable itself do.
+KRVariableLink* KRColorSchemeSingleLine::insideVariable() { return owningVariable(); }
 
 std::vector<KRInputController*> KRColorSchemeSingleLine::lineInputs() const {
     return {title_.get(), type_.get(), value_.get(), range_.get(), match_.get()};
@@ -98,7 +102,7 @@ bool KRColorSchemeSingleLine::performOperation(const std::string& operation, con
 }
 
 void KRColorSchemeSingleLine::addLine() {
-    KRColorScheme* scheme = insideVariable();
+    KRColorScheme* scheme = owningVariable();
     if (!scheme || !buttonMayAct(!allowChangeToUI() || scheme->isLocked())) return;
     scheme->startingAnUndoStream();
     scheme->addLineAfter(this);
@@ -107,7 +111,7 @@ void KRColorSchemeSingleLine::addLine() {
 }
 
 void KRColorSchemeSingleLine::removeLine() {
-    KRColorScheme* scheme = insideVariable();
+    KRColorScheme* scheme = owningVariable();
     if (!scheme) return;
     if (!allowChangeToUI() || scheme->isLocked()) {
         KRFloatingAlert::createAlertWithStringForViewWidth("Locked", nullptr, 70);

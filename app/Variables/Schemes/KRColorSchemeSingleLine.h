@@ -31,7 +31,8 @@ public:
     std::string entryClassName() const override { return className(); }
 
     void setParent(KRColorScheme* scheme);
-    KRColorScheme* insideVariable() const;
+    KRColorScheme* owningVariable() const;
+    KRVariableLink* insideVariable() override;
 
     KRTokenInputController& title() const { return *title_; }
     std::string titleValue() const override;

@@ -37,7 +37,8 @@ public:
     std::string entryClassName() const override { return className(); }
 
     void setParent(KRMarkerScheme* scheme);
-    KRMarkerScheme* insideVariable() const;
+    KRMarkerScheme* owningVariable() const;
+    KRVariableLink* insideVariable() override;
 
     KRTextInputController& title() const { return *title_; }
     KRMenuInputController& pointStyle() const { return *pointStyle_; }

@@ -25,7 +25,11 @@ KRMarkerSchemeSingleLine::Ptr KRMarkerSchemeSingleLine::createNewFor(KRMarkerSch
 
 void KRMarkerSchemeSingleLine::setParent(KRMarkerScheme* scheme) { setListOwner(scheme); }
 
-KRMarkerScheme* KRMarkerSchemeSingleLine::insideVariable() const { return dynamic_cast<KRMarkerScheme*>(listOwner()); }
+KRMarkerScheme* KRMarkerSchemeSingleLine::owningVariable() const { return dynamic_cast<KRMarkerScheme*>(listOwner()); }
+
+// Inputs inside a line look up parameters relative to the variable that
+// holds the line, as inputs of the variable itself do.
+KRVariableLink* KRMarkerSchemeSingleLine::insideVariable() { return owningVariable(); }
 
 std::string KRMarkerSchemeSingleLine::titleValue() const { return title_->stringValue(); }
 
@@ -63,12 +67,12 @@ KRDependencyBase* KRMarkerSchemeSingleLine::targetForName(const std::string& nam
 }
 
 void KRMarkerSchemeSingleLine::addLine() {
-    KRMarkerScheme* scheme = insideVariable();
+    KRMarkerScheme* scheme = owningVariable();
     if (scheme && buttonMayAct(scheme->isLocked())) scheme->addLineAfter(this);
 }
 
 void KRMarkerSchemeSingleLine::removeLine() {
-    KRMarkerScheme* scheme = insideVariable();
+    KRMarkerScheme* scheme = owningVariable();
     if (scheme && buttonMayAct(scheme->isLocked()))
         scheme->removeLine(std::static_pointer_cast<KRMarkerSchemeSingleLine>(shared_from_this()));
 }

@@ -20,7 +20,7 @@ struct CountingListener : KRDocumentListener {
     void updateViewIfNeeded() override { ++views; }
 };
 
-struct CountingMenu : KRRefreshableMenu {
+struct CountingMenu : KRDependencyBase {
     int refreshes = 0;
     void updateMenuContent() override { ++refreshes; }
 };
@@ -143,13 +143,28 @@ TEST_F(Fixture, SuppressedMenusRefreshOnceWhenReleased) {
     auto doc = AmbrelDocument::makeEmpty(false);
     CountingMenu m1, m2, m3;
     doc->setSuppressMenuUpdateCallback(true);
-    for (auto* m : {&m1, &m2, &m3, &m1}) doc->needToUpdateColumnMenu(m);
+    // Asked through the link, as settings below the document ask.
+    KRDocumentLink& link = *doc;
+    for (auto* m : {&m1, &m2, &m3, &m1}) link.needToUpdateColumnMenu(m);
     platform::RunLoop::main().drain();
     EXPECT_EQ(m1.refreshes, 0);
     doc->setSuppressMenuUpdateCallback(false);
     EXPECT_EQ(m1.refreshes + m2.refreshes + m3.refreshes, 3);
     platform::RunLoop::main().drain();
     EXPECT_EQ(m1.refreshes, 1);
+}
+
+TEST_F(Fixture, AMenuThatGoesAwayBeforeItsRefreshIsNotRefreshed) {
+    auto doc = AmbrelDocument::makeEmpty(false);
+    CountingMenu kept;
+    auto gone = std::make_unique<CountingMenu>();
+    KRDocumentLink& link = *doc;
+    link.needToUpdateColumnMenu(&kept);
+    link.needToUpdateColumnMenu(gone.get());
+    link.columnMenuGone(gone.get());
+    gone.reset();
+    doc->updateAllOutOfDateMenus();
+    EXPECT_EQ(kept.refreshes, 1);
 }
 
 TEST_F(Fixture, GraphLookupsRepairAndClampAsDescribed) {

@@ -87,16 +87,16 @@ public:
     static std::optional<std::pair<double, double>> roundAngleRange(double min, double max, double width);
 
     // ---- the axes ----
-    VQBoundingRange padXIfNeeded(const VQBoundingRange& range, bool isDateAxis) const;
-    VQBoundingRange padYIfNeeded(const VQBoundingRange& range, bool isDateAxis) const;
-    VQBoundingRange includeXRange() const;
-    VQBoundingRange includeYRange() const;
-    VQBoundingRange cropXRange(const VQBoundingRange& range) const;
-    VQBoundingRange cropYRange(const VQBoundingRange& range) const;
-    bool xLinear() const;
+    VQBoundingRange padXIfNeeded(const VQBoundingRange& range, bool isDateAxis) const override;
+    VQBoundingRange padYIfNeeded(const VQBoundingRange& range, bool isDateAxis) const override;
+    VQBoundingRange includeXRange() const override;
+    VQBoundingRange includeYRange() const override;
+    VQBoundingRange cropXRange(const VQBoundingRange& range) const override;
+    VQBoundingRange cropYRange(const VQBoundingRange& range) const override;
+    bool xLinear() const override;
     bool xLogarithmic() const;
     bool xReversed() const;
-    bool yLinear() const;
+    bool yLinear() const override;
     bool yLogarithmic() const;
     bool yReversed() const;
     int32_t xTickChoice() const;
@@ -109,14 +109,14 @@ public:
     void selectYCategoryColumn(KRColumnLink* column);
     void selectAutomaticXAxis();
     void selectAutomaticYAxis();
-    bool xIsDateAxis() const;
-    bool yIsDateAxis() const;
+    bool xIsDateAxis() const override;
+    bool yIsDateAxis() const override;
     bool xIsIntegerAxis() const;
     bool yIsIntegerAxis() const;
     // What the tick computation is told of the user's tick choice: none,
     // a stride, or a dictionary ("Major"/"Minor", "Angle", "Currency", ...).
-    platform::PropertyList xLocations() const;
-    platform::PropertyList yLocations() const;
+    platform::PropertyList xLocations() const override;
+    platform::PropertyList yLocations() const override;
     // The date pattern of the "Calendar" tick labels: fixed tags use the
     // calendar year ("yyyy", "yy"), patterns the user typed are kept.
     std::string calendarDatePattern() const;

@@ -214,7 +214,7 @@ public:
         std::string title;
     };
     void connectToMiniView();
-    void disconnectFromMiniView();
+    void disconnectFromMiniView() override;
     const std::optional<MiniViews>& miniViews() const { return miniViews_; }
     void containingView();
     bool panelExists() const { return panelView_ != nullptr; }

@@ -253,7 +253,7 @@ public:
         std::string title;
     };
     void connectToMiniView();
-    void disconnectFromMiniView();
+    void disconnectFromMiniView() override;
     const std::optional<MiniViews>& miniViews() const { return miniViews_; }
     // The settings panel: made on first use from a fresh twin.
     void containingView();
@@ -265,6 +265,7 @@ public:
     void updateViews() {}
     // The constants' view list changed height by h: shown, hidden, and the
     // panel's toggle area resized.
+    using VQDraggableViewsControllerDelegate::changeViewHeightBy;
     void changeViewHeightBy(platform::View& view, double height);
     const std::shared_ptr<platform::View>& specifiedFunctionView() const { return specifiedFunctionView_; }
     double toggleViewHeight() const { return toggleViewHeight_; }

@@ -107,14 +107,14 @@ public:
     }
 
     // ---- kind of axis by direction (the other direction's form files a bare report) ----
-    bool xLinear() const;
-    bool yLinear() const;
+    bool xLinear() const override;
+    bool yLinear() const override;
     bool xLogarithmic() const;
     bool yLogarithmic() const;
     bool xReversed() const;
     bool yReversed() const;
-    bool xIsDateAxis() const;
-    bool yIsDateAxis() const;
+    bool xIsDateAxis() const override;
+    bool yIsDateAxis() const override;
     bool xIsCategoryAxis() const;
     bool yIsCategoryAxis() const;
     bool xIsIntegerAxis() const;
@@ -155,17 +155,17 @@ public:
 
     // ---- ranges (+Ranges) ----
     VQBoundingRange includeRange() const override;
-    VQBoundingRange includeXRange() const { return includeRange(); }
-    VQBoundingRange includeYRange() const { return includeRange(); }
+    VQBoundingRange includeXRange() const override { return includeRange(); }
+    VQBoundingRange includeYRange() const override { return includeRange(); }
     VQBoundingRange currentCroppingRange() const;
     VQBoundingRange currentXCroppingRange() const { return currentCroppingRange(); }
     VQBoundingRange currentYCroppingRange() const { return currentCroppingRange(); }
     VQBoundingRange cropRange(const VQBoundingRange& range) const override;
-    VQBoundingRange cropXRange(const VQBoundingRange& range) const { return cropRange(range); }
-    VQBoundingRange cropYRange(const VQBoundingRange& range) const { return cropRange(range); }
+    VQBoundingRange cropXRange(const VQBoundingRange& range) const override { return cropRange(range); }
+    VQBoundingRange cropYRange(const VQBoundingRange& range) const override { return cropRange(range); }
     VQBoundingRange padIfNeeded(const VQBoundingRange& range, bool isDateAxis) const override;
-    VQBoundingRange padXIfNeeded(const VQBoundingRange& range, bool isDateAxis) const;
-    VQBoundingRange padYIfNeeded(const VQBoundingRange& range, bool isDateAxis) const;
+    VQBoundingRange padXIfNeeded(const VQBoundingRange& range, bool isDateAxis) const override;
+    VQBoundingRange padYIfNeeded(const VQBoundingRange& range, bool isDateAxis) const override;
     KRRangeInputController* cropX() const { return crop_.get(); }
     KRRangeInputController* cropY() const { return crop_.get(); }
     // Cropped unless the crop runs from -inf to +inf.
@@ -212,8 +212,8 @@ public:
     // ---- ticks (+Ticks) ----
     // What the main axis is told of the tick choice: none, a stride or a dictionary.
     platform::PropertyList locations() const;
-    platform::PropertyList xLocations() const { return locations(); }
-    platform::PropertyList yLocations() const { return locations(); }
+    platform::PropertyList xLocations() const override { return locations(); }
+    platform::PropertyList yLocations() const override { return locations(); }
     VQAxis::Ptr computeXAxisTicksForRange(const VQBoundingRange& range, bool allowMultipleLines, double width);
     VQAxis::Ptr computeYAxisTicksForRange(const VQBoundingRange& range, bool allowMultipleLines, double height);
     // The zoom command's request: its own unchanged range, never an integer axis.

@@ -215,3 +215,13 @@ TEST_F(SchemeFixture, PreviewTiles) {
     scheme->transparencySlider().setNumberStringRecordUndo("0", false);
     EXPECT_EQ(KRColorScheme::tileGroup(scheme->colors(), VQRect{0, 0, 100, 10})->count(), 1u);
 }
+
+// The inputs of a line look up parameters relative to the scheme that holds
+// the line, so their owner must name the scheme when asked.
+TEST_F(SchemeFixture, ALinesInputsAreInsideTheScheme) {
+    scheme->addLineAfter(nullptr);
+    for (const auto& line : scheme->allLines()) {
+        EXPECT_EQ(line->value().insideVariable(), static_cast<KRVariableLink*>(scheme.get()));
+        EXPECT_EQ(line->match().insideVariable(), static_cast<KRVariableLink*>(scheme.get()));
+    }
+}
