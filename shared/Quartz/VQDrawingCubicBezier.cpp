@@ -21,7 +21,7 @@ P at(const double* v, long c) { return {v[2 * c], v[2 * c + 1]}; }
 long countAt(const double* v, long h) { return static_cast<long>(v[2 * h + 1]); }
 double dist2(P a, P b) { return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y); }
 
-// Calls f(h, c) for every piece (header column h, count c).
+// Calls f(values, h, c) for every piece (header column h, count c).
 template <class F>
 void forEachPiece(const DoubleArray& columns, F f) {
     if (columns.IsEmpty()) return;

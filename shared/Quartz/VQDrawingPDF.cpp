@@ -99,10 +99,8 @@ VQDrawingBasic::Ptr VQDrawingPDF::createFromQXG(const platform::PropertyList& en
 }
 
 void VQDrawingPDF::addToSVGStream(std::string& stream, const std::string& indent, double shiftYBy, VQSVGInfo&) const {
-    auto n = [](double v) { return VQDrawingNumber(v); };
-    stream += indent + "<image x=\"" + n(inside_.x) + "\" y=\"" + n(shiftYBy - (inside_.y + inside_.height)) +
-              "\" width=\"" + n(inside_.width) + "\" height=\"" + n(inside_.height) +
-              "\"  xlink:href=\"data:application/pdf;base64," + platform::Base64::encode(pdf_->data()) + "\"/>\n";
+    stream += VQSVGImageElement(indent, inside_, shiftYBy, "",
+                                "data:application/pdf;base64," + platform::Base64::encode(pdf_->data()));
 }
 
 // ---- image ----

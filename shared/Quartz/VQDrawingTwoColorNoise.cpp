@@ -237,8 +237,5 @@ void VQDrawingTwoColorNoise::addToSVGStream(std::string& stream, const std::stri
     if (!image) return;
     auto png = platform::ImageIO::encodePNG(*image);
     if (!png) return;
-    auto n = [](double v) { return VQDrawingNumber(v); };
-    stream += indent + "<image x=\"" + n(inside_.x) + "\" y=\"" + n(shiftYBy - (inside_.y + inside_.height)) +
-              "\" width=\"" + n(inside_.width) + "\" height=\"" + n(inside_.height) +
-              "\"  xlink:href=\"data:image/png;base64," + platform::Base64::encode(*png) + "\"/>\n";
+    stream += VQSVGImageElement(indent, inside_, shiftYBy, "", "data:image/png;base64," + platform::Base64::encode(*png));
 }

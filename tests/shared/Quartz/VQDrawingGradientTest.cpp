@@ -26,12 +26,6 @@ VQDrawingGradient::Ptr redToBlue(const VQRect& frame = {0, 0, 10, 20}) {
                                                {frame.x + frame.width, frame.y + frame.height}, frame);
 }
 
-std::vector<int> pixel(const platform::BitmapImage& image, int x, int y) {
-    uint8_t p[4];
-    image.rgbaAt(x, image.pixelsHigh() - 1 - y, p);
-    return {p[0], p[1], p[2], p[3]};
-}
-
 }  // namespace
 
 TEST(VQDrawingGradient, EvaluatesItsStops) {
@@ -68,14 +62,14 @@ TEST(VQDrawingGradient, PaintsOnlyItsFrameBetweenTheEnds) {
     auto g = VQDrawingGradient::createWithColors(kRedToBlue, "NSDeviceRGBColorSpace", {10, 0}, {30, 0},
                                                  VQRect{5, 0, 30, 10});
     auto image = quartz_test::render(*g, 40, 10);
-    const auto left = pixel(*image, 10, 5), middle = pixel(*image, 20, 5), right = pixel(*image, 29, 5);
+    const auto left = quartz_test::rgbaAt(*image, 10, 5), middle = quartz_test::rgbaAt(*image, 20, 5), right = quartz_test::rgbaAt(*image, 29, 5);
     EXPECT_GT(left[0], 230);
     EXPECT_LT(left[2], 25);
     EXPECT_NEAR(middle[0], 128, 12);
     EXPECT_NEAR(middle[2], 128, 12);
     EXPECT_GT(right[2], 230);
-    EXPECT_EQ(pixel(*image, 7, 5)[3], 0);   // in the frame, before the start
-    EXPECT_EQ(pixel(*image, 37, 5)[3], 0);  // beyond the frame
+    EXPECT_EQ(quartz_test::rgbaAt(*image, 7, 5)[3], 0);   // in the frame, before the start
+    EXPECT_EQ(quartz_test::rgbaAt(*image, 37, 5)[3], 0);  // beyond the frame
     EXPECT_TRUE(g->hitTestForPointScale({6, 1}, 5));
     EXPECT_FALSE(g->hitTestForPointScale({36, 1}, 5));
 }
@@ -90,8 +84,8 @@ TEST(VQDrawingGradient, TransparencyGoesIntoABitmap) {
     auto flat = std::dynamic_pointer_cast<VQDrawingBitmap>(clear->nonTransparentVersion());
     ASSERT_NE(flat, nullptr);
     auto image = quartz_test::render(*flat, 10, 10);
-    EXPECT_EQ(pixel(*image, 0, 5)[3], 255);
-    EXPECT_GT(pixel(*image, 0, 5)[1], 100);  // red at half alpha over white
+    EXPECT_EQ(quartz_test::rgbaAt(*image, 0, 5)[3], 255);
+    EXPECT_GT(quartz_test::rgbaAt(*image, 0, 5)[1], 100);  // red at half alpha over white
     // The walk of PDF output: only the transparent one becomes a bitmap.
     auto both = VQDrawingGroup::createWithDrawingObject(opaque);
     both->addObject(clear);

@@ -10,16 +10,6 @@
 #include "shared/Support/Misc/Container/VQFloatArrayContainer.h"
 #include "tests/shared/Quartz/QuartzTestSupport.h"
 
-namespace {
-
-std::vector<int> pixel(const platform::BitmapImage& image, int x, int yUp) {
-    uint8_t p[4];
-    image.rgbaAt(x, image.pixelsHigh() - 1 - yUp, p);
-    return {p[0], p[1], p[2], p[3]};
-}
-
-}  // namespace
-
 TEST(VQDrawingLeavesSVG, GradientsStampsSplinesAndNoiseRenderInRsvg) {
     quartz_test::requireTool("/usr/bin/xmllint");
     quartz_test::requireTool("/usr/bin/rsvg-convert");
@@ -58,23 +48,23 @@ TEST(VQDrawingLeavesSVG, GradientsStampsSplinesAndNoiseRenderInRsvg) {
     ASSERT_EQ(render.status, 0) << render.output;
     auto image = platform::ImageIO::decodeFile(dir / "out.png");
     ASSERT_TRUE(image);
-    const auto left = pixel(*image, 2, 10), middle = pixel(*image, 20, 10), right = pixel(*image, 38, 10);
+    const auto left = quartz_test::rgbaAt(*image, 2, 10), middle = quartz_test::rgbaAt(*image, 20, 10), right = quartz_test::rgbaAt(*image, 38, 10);
     EXPECT_LT(left[0], 20);
     EXPECT_NEAR(middle[0], 128, 15);
     EXPECT_GT(right[0], 235);
     EXPECT_EQ(middle[0], middle[2]);  // grey stays grey
-    const auto cyan = pixel(*image, 1, 30), magenta = pixel(*image, 39, 30);
+    const auto cyan = quartz_test::rgbaAt(*image, 1, 30), magenta = quartz_test::rgbaAt(*image, 39, 30);
     EXPECT_LT(cyan[0], 20);
     EXPECT_GT(cyan[2], 235);
     EXPECT_GT(magenta[0], 235);
     EXPECT_LT(magenta[1], 20);
-    EXPECT_EQ(pixel(*image, 50, 10), (std::vector<int>{255, 0, 0, 255}));
-    EXPECT_EQ(pixel(*image, 70, 10), (std::vector<int>{255, 0, 0, 255}));
-    EXPECT_EQ(pixel(*image, 60, 10)[3], 0);
-    EXPECT_GT(pixel(*image, 56, 43)[1], 100);  // inside the lobe
+    EXPECT_EQ(quartz_test::rgbaAt(*image, 50, 10), (std::vector<int>{255, 0, 0, 255}));
+    EXPECT_EQ(quartz_test::rgbaAt(*image, 70, 10), (std::vector<int>{255, 0, 0, 255}));
+    EXPECT_EQ(quartz_test::rgbaAt(*image, 60, 10)[3], 0);
+    EXPECT_GT(quartz_test::rgbaAt(*image, 56, 43)[1], 100);  // inside the lobe
     int dark = 0, light = 0;
     for (int x = 80; x < 100; ++x)
-        for (int y = 0; y < 20; ++y) (pixel(*image, x, y)[0] < 100 ? dark : light) += pixel(*image, x, y)[3] == 255;
+        for (int y = 0; y < 20; ++y) (quartz_test::rgbaAt(*image, x, y)[0] < 100 ? dark : light) += quartz_test::rgbaAt(*image, x, y)[3] == 255;
     EXPECT_GT(dark, 10);
     EXPECT_GT(light, 10);
 }

@@ -26,12 +26,6 @@ std::vector<uint8_t> samplePage() {
     return pdf->finishDocument();
 }
 
-std::vector<int> pixel(const platform::BitmapImage& image, int x, int yFromTop) {
-    uint8_t p[4];
-    image.rgbaAt(x, yFromTop, p);
-    return {p[0], p[1], p[2], p[3]};
-}
-
 }  // namespace
 
 TEST(VQDrawingPDF, PagesStayVectorInPDFOutput) {
@@ -55,9 +49,9 @@ TEST(VQDrawingPDF, PagesStayVectorInPDFOutput) {
     ASSERT_EQ(rendered.status, 0);
     auto image = platform::ImageIO::decodeFile(dir / "out-1.png");
     ASSERT_TRUE(image);
-    EXPECT_EQ(pixel(*image, 125, 200 - 75), (std::vector<int>{0, 0, 255, 255}));
-    EXPECT_EQ(pixel(*image, 90, 200 - 75), (std::vector<int>{255, 255, 255, 255}));
-    EXPECT_EQ(pixel(*image, 160, 200 - 75), (std::vector<int>{255, 255, 255, 255}));
+    EXPECT_EQ(quartz_test::rgbaAt(*image, 125, 74), (std::vector<int>{0, 0, 255, 255}));
+    EXPECT_EQ(quartz_test::rgbaAt(*image, 90, 74), (std::vector<int>{255, 255, 255, 255}));
+    EXPECT_EQ(quartz_test::rgbaAt(*image, 160, 74), (std::vector<int>{255, 255, 255, 255}));
     // On a bitmap the page is drawn through the same path.
     auto bitmap = quartz_test::render(*node, 400, 200);
     EXPECT_EQ(quartz_test::alphaAt(*bitmap, 125, 75), 255);
