@@ -5,7 +5,10 @@ masked mesh (domain and size entries), a band, the older "_int" domain, a
 byte-mask domain without a size entry, a six-value location, a grid entry
 with its size, and damaged groups (a domain of more points than values, a
 size entry of the wrong length, a three-dimensional value entry, a domain
-on a grid whose node count wraps in 32 bits, bad steps)."""
+on a grid whose node count wraps in 32 bits, bad steps), and structured
+grids: rectilinear, curved with a domain, with a box and a non-finite
+marker, and damaged ones (no Y entry, intervals past the grid, a box of
+three numbers, two long vectors whose domain would span 2.9e8 points)."""
 import os
 
 from make_qxbin_seeds import build
@@ -26,6 +29,30 @@ def group(name, values, kind="f", dims=(4, 3, 1), dom=None, dom_dims=None, loc=(
     return out
 
 
+def structured(name, xs, xdims, ys, ydims, dom=(), bbox=None, nonfinite=False):
+    out = [(name + "_X", "f", xdims, xs), (name + "_Y", "f", ydims, ys), (name, "i", (2, len(dom) // 2, 1), list(dom))]
+    if bbox is not None:
+        out.append((name + "_bbox2D", "d", (len(bbox), 1, 1), list(bbox)))
+    if nonfinite:
+        out.append((name + "_nonfinite", "d", (0, 1, 1), []))
+    return out
+
+
+def structured_grids():
+    curved_x = [i + 0.1 * j for j in range(3) for i in range(4)]
+    long_vector = [float(k) for k in range(17000)]  # 17000^2 points: past the bound
+    return {
+        "sg_rectilinear.qxbin": structured("R", [0.0, 1.0, 2.0, 3.0], (4, 1, 1), [0.0, 2.0, 4.0], (1, 3, 1)),
+        "sg_curved_domain.qxbin": structured("C", curved_x, (4, 3, 1), [0.0, 1.0, 2.0], (1, 3, 1), dom=[0, 3, 5, 7, 8, 10]),
+        "sg_box_nonfinite.qxbin": structured("B", [0.0, float("nan")], (2, 1, 1), [0.0, 1.0], (1, 2, 1),
+                                             bbox=[0.0, 1.0, 0.0, 1.0], nonfinite=True),
+        "sg_no_y.qxbin": [("Y_X", "f", (2, 1, 1), [0.0, 1.0])],
+        "sg_intervals_past.qxbin": structured("P", [0.0, 1.0], (2, 1, 1), [0.0, 1.0], (1, 2, 1), dom=[0, 1, 3, 40]),
+        "sg_short_box.qxbin": structured("S", [0.0, 1.0], (2, 1, 1), [0.0, 1.0], (1, 2, 1), bbox=[0.0, 1.0, 2.0]),
+        "sg_huge_domain.qxbin": structured("H", long_vector, (17000, 1, 1), long_vector, (1, 17000, 1), dom=[0, 3]),
+    }
+
+
 def main():
     os.makedirs(HERE, exist_ok=True)
     files = {
@@ -42,6 +69,7 @@ def main():
         "wrapping_grid.qxbin": group("W", [1.0, 2.0], dims=(2, 1, 1), dom=[0, 1], dom_dims=[65536, 65537]),
         "bad_steps.qxbin": group("S", TWELVE, loc=(0.0, 0.0, -1.0, 0.0)) + [("G", "d", (4, 1, 1), [0.0, 0.0, 0.0, 1.0])],
     }
+    files.update(structured_grids())
     for name, entries in files.items():
         data, _ = build("<", entries, 2)
         with open(os.path.join(HERE, name), "wb") as f:

@@ -13,7 +13,22 @@ struct Store {
     std::mutex lock;
     std::map<std::string, Settings::Value> values;
     std::map<std::string, Settings::Value> defaults;
+    // Values of the other property-list kinds; a key is in one map at most.
+    std::map<std::string, PropertyList> lists;
 };
+
+std::optional<Settings::Value> asSimpleValue(const PropertyList& v) {
+    if (v.isString()) return Settings::Value(v.asString());
+    if (v.isBoolean()) return Settings::Value(v.asBool());
+    if (v.isNumber()) return Settings::Value(v.asReal());
+    return std::nullopt;
+}
+
+PropertyList asPropertyList(const Settings::Value& value) {
+    if (auto* text = std::get_if<std::string>(&value)) return PropertyList::string(*text);
+    if (auto* flag = std::get_if<bool>(&value)) return PropertyList::boolean(*flag);
+    return PropertyList::real(std::get<double>(value));
+}
 
 Store& store() {
     static Store s;
@@ -31,6 +46,7 @@ std::optional<T> lookup(const std::string& key) {
 void put(const std::string& key, Settings::Value value) {
     auto& s = store();
     std::lock_guard<std::mutex> guard(s.lock);
+    s.lists.erase(key);
     s.values[key] = std::move(value);
 }
 
@@ -40,10 +56,29 @@ void Settings::setString(const std::string& key, const std::string& value) { put
 void Settings::setNumber(const std::string& key, double value) { put(key, value); }
 void Settings::setBool(const std::string& key, bool value) { put(key, value); }
 
+void Settings::setPropertyList(const std::string& key, const PropertyList& value) {
+    if (auto simple = asSimpleValue(value)) return put(key, std::move(*simple));
+    auto& s = store();
+    std::lock_guard<std::mutex> guard(s.lock);
+    s.values.erase(key);
+    s.lists[key] = value;
+}
+
 void Settings::remove(const std::string& key) {
     auto& s = store();
     std::lock_guard<std::mutex> guard(s.lock);
     s.values.erase(key);
+    s.lists.erase(key);
+}
+
+std::optional<PropertyList> Settings::propertyList(const std::string& key) {
+    {
+        auto& s = store();
+        std::lock_guard<std::mutex> guard(s.lock);
+        if (auto it = s.lists.find(key); it != s.lists.end()) return it->second;
+    }
+    if (auto v = value(key)) return asPropertyList(*v);
+    return std::nullopt;
 }
 
 std::optional<Settings::Value> Settings::value(const std::string& key) {
@@ -92,15 +127,21 @@ bool Settings::loadFile(const std::string& path, std::string* error) {
         return false;
     }
     std::map<std::string, Value> read;
-    for (const auto& key : plist->keys()) {
-        const PropertyList* v = plist->get(key);
-        if (v->isString()) read[key] = v->asString();
-        else if (v->isBoolean()) read[key] = v->asBool();
-        else if (v->isNumber()) read[key] = v->asReal();
+    std::map<std::string, PropertyList> lists;
+    for (const auto& [key, v] : plist->entries()) {
+        if (auto simple = asSimpleValue(v)) read[key] = std::move(*simple);
+        else lists[key] = v;
     }
     auto& s = store();
     std::lock_guard<std::mutex> guard(s.lock);
-    for (auto& [key, value] : read) s.values[key] = std::move(value);
+    for (auto& [key, value] : read) {
+        s.lists.erase(key);
+        s.values[key] = std::move(value);
+    }
+    for (auto& [key, value] : lists) {
+        s.values.erase(key);
+        s.lists[key] = std::move(value);
+    }
     return true;
 }
 
@@ -109,11 +150,8 @@ bool Settings::saveFile(const std::string& path, std::string* error) {
     {
         auto& s = store();
         std::lock_guard<std::mutex> guard(s.lock);
-        for (const auto& [key, value] : s.values) {
-            if (auto* text = std::get_if<std::string>(&value)) entries.emplace_back(key, PropertyList::string(*text));
-            else if (auto* flag = std::get_if<bool>(&value)) entries.emplace_back(key, PropertyList::boolean(*flag));
-            else entries.emplace_back(key, PropertyList::real(std::get<double>(value)));
-        }
+        for (const auto& [key, value] : s.values) entries.emplace_back(key, asPropertyList(value));
+        for (const auto& [key, value] : s.lists) entries.emplace_back(key, value);
     }
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
@@ -126,6 +164,7 @@ void Settings::resetForTesting() {
     auto& s = store();
     std::lock_guard<std::mutex> guard(s.lock);
     s.values.clear();
+    s.lists.clear();
 }
 
 }  // namespace platform

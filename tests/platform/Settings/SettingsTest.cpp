@@ -59,6 +59,37 @@ TEST(SettingsFile, ValuesSurviveASaveAndALoadWithTheirKinds) {
     platform::Settings::resetForTesting();
 }
 
+TEST(SettingsFile, PropertyListValuesAreKeptAsTheyAre) {
+    // A list of records in the preferences (a converter list) used to be
+    // dropped when the file was read; it must come back whole.
+    using platform::PropertyList;
+    platform::Settings::resetForTesting();
+    const std::string path = freshFolder("lists") + "/preferences.plist";
+    PropertyList record = PropertyList::dictionary(
+        {{"Name", PropertyList::string("csv")}, {"Count", PropertyList::integer(3)},
+         {"When", PropertyList::date(1000)}, {"Blob", PropertyList::data("ab", 2)}});
+    PropertyList list = PropertyList::array({record, PropertyList::array()});
+    platform::Settings::setPropertyList("Converter List", list);
+    platform::Settings::setPropertyList("Plain", PropertyList::string("text"));  // a text stays a text
+    EXPECT_EQ(platform::Settings::string("Plain"), "text");
+    std::string error;
+    ASSERT_TRUE(platform::Settings::saveFile(path, &error)) << error;
+
+    platform::Settings::resetForTesting();
+    EXPECT_FALSE(platform::Settings::propertyList("Converter List"));
+    ASSERT_TRUE(platform::Settings::loadFile(path, &error)) << error;
+    auto back = platform::Settings::propertyList("Converter List");
+    ASSERT_TRUE(back);
+    EXPECT_EQ(*back, list);
+    EXPECT_EQ(platform::Settings::propertyList("Plain"), PropertyList::string("text"));
+    // A key set to another kind forgets the list.
+    platform::Settings::setNumber("Converter List", 2);
+    EXPECT_EQ(platform::Settings::propertyList("Converter List"), PropertyList::real(2));
+    platform::Settings::remove("Converter List");
+    EXPECT_FALSE(platform::Settings::propertyList("Converter List"));
+    platform::Settings::resetForTesting();
+}
+
 TEST(SettingsFile, AMissingFileIsNoErrorADamagedOneChangesNothing) {
     platform::Settings::resetForTesting();
     const std::string folder = freshFolder("damaged");

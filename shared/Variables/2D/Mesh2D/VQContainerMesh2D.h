@@ -27,6 +27,11 @@ class PropertyList;
 }  // namespace platform
 class VQCharacterArrayContainer;
 class VQContainerArray;
+class VQContainerPath2D;
+class VQContainerRegion2D;
+class VQContainerShiftScale2D;
+class VQExpression;
+class VQProgressCPP;
 class VQContainerMesh2DGrid;
 class VQContainerPlot1D;
 class VQContainerPoint2D;
@@ -148,6 +153,37 @@ public:
     std::optional<VQNumber> valueAtPointInterpolationType(const std::shared_ptr<VQContainerPoint2D>& point,
                                                           int32_t type) const;
 
+    // ---- drawing and analysis ----
+    // None without a mesh or an argument.
+    Ptr scaleWith2D(const std::shared_ptr<VQContainerShiftScale2D>& shiftScale) const;
+    // Reported and none without a mesh.
+    std::optional<VQNumber> minimumValue() const;
+    std::optional<VQNumber> maximumValue() const;
+    // This container when no value is NaN or infinite (every band).
+    Ptr maskOutNonFinite() const;
+    // The outline of the domain (the grid's rectangle without a mask).
+    std::shared_ptr<VQContainerPath2D> domainCroppingPath() const;
+    std::shared_ptr<VQContainerPath2D> contourAt(double level) const;
+    // Boundary pieces (a non-zero edge type) are refused for a band.
+    std::shared_ptr<VQContainerPath2D> contourAtEdgeType(double level, int32_t edgeType) const;
+    std::shared_ptr<VQContainerPath2D> cubicContourAt(double level) const;
+    // Restricted to the region's box; the second form first widens the box
+    // outward onto grid lines so that every cut cell keeps its corners.
+    Ptr cropWith2D(const std::shared_ptr<VQContainerRegion2D>& region) const;
+    Ptr cropOutside2D(const std::shared_ptr<VQContainerRegion2D>& region) const;
+    Ptr sparsifyStartXStrideXStartYStrideY(int64_t startX, int64_t strideX, int64_t startY, int64_t strideY) const;
+    Ptr sparsifyStartXStrideXEndXStartYStrideYEndY(int64_t startX, int64_t strideX, int64_t endX, int64_t startY,
+                                                   int64_t strideY, int64_t endY) const;
+    // factor x v + shift as a whole single-precision mesh (a band converted).
+    Ptr scaleValuesByMultiplyingAndShifting(float factor, float shift) const;
+    // The expression in "x" and "y" at the grid's nodes, a whole double mesh;
+    // above 30,000 nodes evaluated in chunks, with progress and abort.
+    static Ptr computeExpressionOnGridProgress(const std::shared_ptr<const VQExpression>& expression,
+                                               const std::shared_ptr<VQContainerMesh2DGrid>& grid,
+                                               const VQProgressCPP* progress);
+    static Ptr computeExpressionOnGridProgress(const std::shared_ptr<const VQExpression>& expression,
+                                               const Ptr& grid, const VQProgressCPP* progress);
+
 private:
     Ptr self() const {
         return std::const_pointer_cast<VQContainerMesh2D>(
@@ -157,6 +193,9 @@ private:
     Mesh2D wholeMesh() const;
     VQNumber norm(int32_t kind) const;
     Ptr removeByInterval(double low, double high, bool inside) const;
+    Ptr cropToBox(double xmin, double xmax, double ymin, double ymax) const;
+    static Ptr computeExpressionOnNodes(const VQExpression& expression, double xzero, double yzero, double dx,
+                                        double dy, int64_t m, int64_t n, const VQProgressCPP* progress);
 
     std::unique_ptr<Mesh2D> mesh_;
     std::unique_ptr<Mesh2DBand> band_;

@@ -1,0 +1,234 @@
+#pragma once
+// The box plot ("Box"): the values of one column split into groups by a
+// number location column (optionally binned), by the categories of a text
+// column, or kept in one group at a fixed location, each group drawn as a box
+// and whisker, a histogram, points, a violin, a one-sided smooth density or
+// an interval. The pure parts live beside it: the group statistics
+// (KRBoxStatistics), the grouping (KRBoxGroups) and the histograms, kernel
+// densities and intervals of the groups (KRBoxDerived).
+//
+//   KRBoxCommand.cpp           settings, menus, defaults, small queries
+//   +Storage.cpp               stored form (older keys), changes, the percentage check
+//   +Cache.cpp                 grouping from the columns, labels, the cache cycle
+//   +Ranges.cpp                domain and value ranges, categories
+//   +Drawing.cpp               the drawing, the box-and-whisker glyph, number formats
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/DrawCenters/Graph/Commands/KRBoxDerived.h"
+#include "app/DrawCenters/Graph/Commands/KRBoxGroups.h"
+#include "app/DrawCenters/Graph/Commands/KRDrawingCommand.h"
+#include "app/DrawCenters/Shared/KRDerivedDataGuard.h"
+#include "app/InputControllers/KRMenuInputController.h"
+
+class KRButtonInputController;
+class KRColorSelectorController;
+class KRColumnSelectorController;
+class KRFillStyleInputController;
+class KRFontInputController;
+class KRLabelFormatterInstance;
+class KRLineStyleInputController;
+class KRMaskInputController;
+class KRNumberInputController;
+class KRNumberListInputController;
+class KRVariableSelectorController;
+class VQDrawingPathFromObj;
+
+class KRBoxCommand : public KRDrawingCommand {
+public:
+    // "Box Type" tags.
+    enum BoxType : int32_t { kBoxAndWhisker = 1, kHistogram = 2, kProbabilityHistogram = 3, kPoints = 4,
+                             kViolin = 5, kViolinCounts = 6, kSmoothUp = 7, kSmoothUpCounts = 8, kSmoothDown = 9,
+                             kSmoothDownCounts = 10, kInterval = 11 };
+    static constexpr int32_t kFillColorScheme = 100;
+
+    KRBoxCommand();
+    ~KRBoxCommand() override;
+    std::string className() const override { return "KRBoxCommand"; }
+    std::string type() const override { return "Box"; }
+    std::optional<std::string> helpDocument() const override { return std::string("Commands/Box"); }
+    static std::shared_ptr<KRBoxCommand> createNewFor(DataDocumentDrawing* graph);
+
+    // ---- settings (KRBoxCommand.cpp) ----
+    static KRMenuDescription fillMenu();
+    // Built once, shared by all box commands.
+    static KRMenuDescription fontMenu();
+    void createForCommandLine() override;
+    void finishConnections() override;
+    void setValueColumn(int64_t index);
+    void setPositionColumn(int64_t index);
+    int32_t boxType() const { return boxType_->whichTagSelected(); }
+    bool locationsAlongX() const { return xOrY_->whichTagSelected() == 1; }
+    // The statistics rows of the short table ("Lower" and "Upper" for intervals).
+    const std::vector<std::string>& entriesInParameterTable() const;
+    // The names text commands may ask for: "Values", "Values Group", then the short table's rows.
+    std::vector<std::string> labelsFor(const KRDependencyBase& asker) override;
+    bool answers(KROwnerQuestion question) const override;
+    // "Percentages" strictly between 0 and 1, merged and ascending, with their names ("2.5%").
+    std::vector<std::pair<std::string, double>> percentages();
+    // "Whisker Locations" inside 0 to 1, sorted, duplicates removed.
+    std::vector<double> whiskerLocations();
+
+    KRColumnSelectorController& values() const { return *values_; }
+    KRColumnSelectorController& locations() const { return *locations_; }
+    KRColumnSelectorController& hoverNames() const { return *hoverNames_; }
+    KRMenuInputController& binType() const { return *binType_; }
+    KRColumnSelectorController& stringValues() const { return *stringValues_; }
+    KRColumnSelectorController& displayStringValues() const { return *displayStringValues_; }
+    KRNumberInputController& binForLocations() const { return *binForLocations_; }
+    KRNumberInputController& offsetForBins() const { return *offsetForBins_; }
+    KRFillStyleInputController& fillType() const { return *fillType_; }
+    KRVariableSelectorController& colorScheme() const { return *colorScheme_; }
+    KRMenuInputController& xOrY() const { return *xOrY_; }
+    KRColorSelectorController& lineColor() const { return *lineColor_; }
+    KRNumberInputController& lineWidth() const { return *lineWidth_; }
+    KRNumberInputController& location() const { return *location_; }
+    KRNumberInputController& pointSize() const { return *pointSize_; }
+    KRNumberInputController& width() const { return *width_; }
+    KRMaskInputController& maskController() const { return *mask_; }
+    KRColumnSelectorController& fillVariable() const { return *fillVariable_; }
+    KRVariableSelectorController& fillScheme() const { return *fillScheme_; }
+    KRMenuInputController& pointType() const { return *pointType_; }
+    KRColorSelectorController& pointFillColor() const { return *pointFillColor_; }
+    KRMenuInputController& intervalPoint() const { return *intervalPoint_; }
+    KRMenuInputController& intervalPointOption() const { return *intervalPointOption_; }
+    KRMenuInputController& intervalMethod() const { return *intervalMethod_; }
+    KRMenuInputController& intervalEndCap() const { return *intervalEndCap_; }
+    KRNumberInputController& intervalPercent() const { return *intervalPercent_; }
+    KRLineStyleInputController& intervalLine() const { return *intervalLine_; }
+    KRMenuInputController& boxTypeMenu() const { return *boxType_; }
+    KRNumberInputController& propMax() const { return *propMax_; }
+    KRNumberInputController& binSize() const { return *binSize_; }
+    KRNumberInputController& kernelWidth() const { return *kernelWidth_; }
+    KRNumberInputController& violinCountMax() const { return *violinCountMax_; }
+    KRNumberInputController& violinPDFMax() const { return *violinPDFMax_; }
+    KRButtonInputController& drawOutliers() const { return *drawOutliers_; }
+    KRMenuInputController& whiskerChoice() const { return *whiskerChoice_; }
+    KRNumberListInputController& whiskerLocationsInput() const { return *whiskerLocations_; }
+    KRFontInputController& fontStyle() const { return *fontStyle_; }
+    KRMenuInputController& numberFormat() const { return *numberFormat_; }
+    KRButtonInputController& drawMedian() const { return *drawMedian_; }
+    KRNumberListInputController& percentageValues() const { return *percentageValues_; }
+
+    // ---- stored form and changes (+Storage.cpp) ----
+    // The current keys of an older stored list.
+    static platform::PropertyList convertOlderKeys(const platform::PropertyList& list);
+    void fillFromPropertyListDataFile(const platform::PropertyList& list, VQDataStorage* file) override;
+    void entryChanged(KRDependencyBase* supplier) override {}
+    void entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) override;
+    void newColumnSelected(KRColumnSelectorController& selector) override;
+    void userSelectedANewColumn(KRColumnSelectorController& selector) override;
+    // Warns (floating alert) when the typed coverage lies outside 0 to 1.
+    void userChangedStringInNumber(KRNumberInputController& input) override;
+    bool propertyTableUpToDate() const { return propertyTableUpToDate_; }
+    bool fullTableUpToDate() const { return fullTableUpToDate_; }
+    bool iconMarkedChanged() const { return iconNeedsRedraw_; }
+
+    // ---- grouping and cache (+Cache.cpp) ----
+    // Brings the groups up to date; true after a rebuild or a re-validation.
+    bool updateValues();
+    // True when the label cache changed.
+    bool updateCategoryStrings();
+    // The labels of the label column; none without one.
+    std::optional<std::vector<std::string>> theCategoryStrings();
+    void updateCacheXLinearYLinear(bool xLinear, bool yLinear);
+    void updateDataXLinearYLinear(bool xLinear, bool yLinear) override;
+    void skippingThisDrawingCommandYLinear(bool xLinear, bool yLinear) override { updateCacheXLinearYLinear(xLinear, yLinear); }
+    void updateCommandResultNeeded() override;
+    void updateCache() { updateCommandResultNeeded(); }
+    const std::vector<KRBoxGroupEntry>& cachedInformationPerBins() const { return groups_.entries; }
+    const KRBoxGroups& groups() const { return groups_; }
+    bool cacheIsNotEmpty() const { return cacheIsNotEmpty_; }
+    bool cacheValid() const { return cacheValid_; }
+    // Set while a location column is chosen (the groups of a location column).
+    bool hasValueLists() const { return hasValueLists_; }
+    const std::optional<std::vector<std::string>>& categoryNames() const { return groups_.categoryNames; }
+    int64_t howManyValues() const { return groups_.howManyValues; }
+    int64_t cacheNumberForStatistics() const { return cacheNumberForStatistics_; }
+    // What the kernel and interval refreshes left for the ranges and the drawing.
+    struct OverallCache {
+        double pdfMax = 0, window = 0;
+        KRBoxIntervalExtents intervals;
+    };
+    const OverallCache& overallCache() const { return overall_; }
+    const KRBoxHistogramRanges& histogramRanges() const { return histogramRanges_; }
+
+    // ---- ranges and categories (+Ranges.cpp) ----
+    VQBoundingRange domainRangeXLinearYLinear(bool xLinear, bool yLinear) const override;
+    VQBoundingRange valueRangeXLinearYLinear(bool xLinear, bool yLinear) const override;
+    bool xIsCategories() const override;
+    bool yIsCategories() const override;
+    std::optional<platform::PropertyList> xCategoryInfo() const override;
+    std::optional<platform::PropertyList> yCategoryInfo() const override { return xCategoryInfo(); }
+    // The groups' category texts (none and empty ones left out), for a scheme's suggestions.
+    std::vector<std::string> entriesForScheme() const;
+    std::shared_ptr<VQDrawingPath> computeCroppingPathForScale(const InfoPtr& info) override { return nullptr; }
+
+    // ---- drawing (+Drawing.cpp) ----
+    std::shared_ptr<VQDrawingGroup> computeDrawingObjectForScale(const InfoPtr& info,
+                                                                KRDrawingScratch& scratch) override;
+    std::shared_ptr<VQDrawingGroup> boxAndWhiskerInfo(const KRBoxGroupEntry& entry, double location,
+                                                     const VQ1DAdezDrawingInfo& info);
+    // The rows (1-based) or hover names of the group's values equal to v.
+    std::string addRowInformationFor(double v, const KRBoxGroupStatistics& stats) const;
+    // The formatter of the numbers beside the boxes; none for "Number Format" 1.
+    std::shared_ptr<KRLabelFormatterInstance> numberFormatter() const;
+    // The fill of a glyph outline by the "Fill" type (solid, by scheme, or the fill's graphic cropped to it).
+    void addFillPath(const std::shared_ptr<VQDrawingPathFromObj>& path, const KRBoxGroupEntry& entry,
+                     VQDrawingGroup& into, const VQRect& region, bool resolutionIndependent);
+    KRDerivedDataGuard& lockForDerivedData() { return derivedDataGuard_; }
+
+private:
+    void regroup();
+    VQBoundingRange valueExtent(bool linear, bool alongX) const;
+    VQBoundingRange locationExtent(bool linear, bool alongX) const;
+
+    // ---- settings, in the order they are connected ----
+    std::shared_ptr<KRColumnSelectorController> values_, locations_, hoverNames_;
+    std::shared_ptr<KRMenuInputController> binType_;
+    std::shared_ptr<KRColumnSelectorController> stringValues_, displayStringValues_;
+    std::shared_ptr<KRNumberInputController> binForLocations_, offsetForBins_;
+    std::shared_ptr<KRFillStyleInputController> fillType_;
+    std::shared_ptr<KRVariableSelectorController> colorScheme_;
+    std::shared_ptr<KRMenuInputController> xOrY_;
+    std::shared_ptr<KRColorSelectorController> lineColor_;
+    std::shared_ptr<KRNumberInputController> lineWidth_, location_, pointSize_, width_;
+    std::shared_ptr<KRMaskInputController> mask_;
+    std::shared_ptr<KRColumnSelectorController> fillVariable_;
+    std::shared_ptr<KRVariableSelectorController> fillScheme_;
+    std::shared_ptr<KRMenuInputController> pointType_;
+    std::shared_ptr<KRColorSelectorController> pointFillColor_;
+    std::shared_ptr<KRMenuInputController> intervalPoint_, intervalPointOption_, intervalMethod_, intervalEndCap_;
+    std::shared_ptr<KRNumberInputController> intervalPercent_;
+    std::shared_ptr<KRLineStyleInputController> intervalLine_;
+    std::shared_ptr<KRMenuInputController> boxType_;
+    std::shared_ptr<KRNumberInputController> propMax_, binSize_, kernelWidth_, violinCountMax_, violinPDFMax_;
+    std::shared_ptr<KRButtonInputController> drawOutliers_;
+    std::shared_ptr<KRMenuInputController> whiskerChoice_;
+    std::shared_ptr<KRNumberListInputController> whiskerLocations_;
+    std::shared_ptr<KRFontInputController> fontStyle_;
+    std::shared_ptr<KRMenuInputController> numberFormat_;
+    std::shared_ptr<KRButtonInputController> drawMedian_;
+    std::shared_ptr<KRNumberListInputController> percentageValues_;
+
+    // ---- the cache ----
+    KRBoxGroups groups_;
+    bool hasValueLists_ = false;
+    bool cacheIsNotEmpty_ = false, cacheValid_ = false;
+    int64_t serialValue_ = 0, serialLocations_ = 0, serialM_ = 0;
+    int64_t cacheNumberForStatistics_ = 0;
+    // The label column's labels and names, with the serials they were read from.
+    struct LabelCache {
+        KRBoxLabels labels;
+        int64_t labelSerial = -1, displaySerial = -1;
+    };
+    std::optional<LabelCache> labelCache_;
+    OverallCache overall_;
+    KRBoxHistogramRanges histogramRanges_;
+    bool propertyTableUpToDate_ = false, fullTableUpToDate_ = false;
+    bool iconNeedsRedraw_ = true;
+    KRDerivedDataGuard derivedDataGuard_;
+};

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# The box command beside pandas' groupby(...).describe(), in one run, on 2 cores and on all:
+# the statistics of 10,000,000 values in 1,000 text categories. Both sides read the same
+# arrays (written once by bench/python/box_pandas_run.py). Each side runs 5 times, every run
+# a fresh process (data read outside the time); "first" is the first run, "median" the median
+# of the 5. Ratios below 1: Ambrel faster. Target: at most 0.33.
+#   bench/box_vs_pandas.sh        builds into build-bench (or $AMBREL_BENCH_BUILD)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${AMBREL_BENCH_BUILD:-build-bench}
+runs=5
+
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DAMBREL_BENCH=ON -DAMBREL_TESTS=OFF >/dev/null
+nice cmake --build "$build" -j 4 --target bench_box >/dev/null
+
+# pandas from Debian, installed when missing.
+if ! /usr/bin/python3 -c 'import pandas' 2>/dev/null; then
+  sudo=()
+  [ "$(id -u)" = 0 ] || sudo=(sudo)
+  "${sudo[@]}" apt-get install -y --no-install-recommends python3-pandas >/dev/null
+fi
+
+data=$(mktemp -d)
+trap 'rm -rf "$data"' EXIT
+/usr/bin/python3 bench/python/box_pandas_run.py write "$data"
+
+# first and median of $runs fresh runs of a command (the first field of its output)
+measure() {
+    local times=()
+    for _ in $(seq "$runs"); do times+=("$("$@" | cut -d' ' -f1)"); done
+    local median
+    median=$(printf '%s\n' "${times[@]}" | sort -g | sed -n "$(((runs + 1) / 2))p")
+    echo "${times[0]} $median"
+}
+
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+
+echo "pandas $(/usr/bin/python3 -c 'import pandas; print(pandas.__version__)'), $(nproc) processors"
+echo "group g0007: Ambrel $("$build/bench/bench_box" --once "$data" | cut -d' ' -f2-4)," \
+     "pandas $(/usr/bin/python3 bench/python/box_pandas_run.py run "$data" | cut -d' ' -f2-4) (count, mean, median)"
+printf '%-6s %10s %10s %10s %10s %8s %8s\n' cores "first ms" "ref first" "median ms" "ref median" "first" "median"
+for cores in "0,1" "all"; do
+    pin=()
+    [ "$cores" = all ] || pin=(taskset -c "$cores")
+    read -r of om < <(measure "${pin[@]}" "$build/bench/bench_box" --once "$data")
+    read -r rf rm < <(measure "${pin[@]}" /usr/bin/python3 bench/python/box_pandas_run.py run "$data")
+    printf '%-6s %10.1f %10.1f %10.1f %10.1f %8s %8s\n' "$cores" "$of" "$rf" "$om" "$rm" \
+        "$(ratio "$of" "$rf")" "$(ratio "$om" "$rm")"
+done
