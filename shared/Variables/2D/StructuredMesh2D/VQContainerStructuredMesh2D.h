@@ -21,6 +21,7 @@ class VQContainerRegion2D;
 class VQContainerShiftScale2D;
 class VQContainerStructuredGrid2D;
 class VQContainerTransform2D;
+class VQDataStorageSharedReadWrite;
 
 class VQContainerStructuredMesh2D : public VQContainer {
 public:
@@ -35,6 +36,13 @@ public:
     // The same field on the uniform grid held as a structured one (its
     // domain as mask, its window as strides); a band is expanded first.
     static Ptr fromMesh(const VQContainerMesh2D& uniform);
+    // The data-storage reader (type "StructuredMesh2D"); the grid through the
+    // sharing store when given. None when an entry is missing or the values
+    // do not fit the grid ("Illegal format for a structured mesh.").
+    static Ptr readStructuredMesh2D(VQDataStorage& storage, const std::string& name,
+                                    VQDataStorageSharedReadWrite* info = nullptr);
+    static void registerReader();
+    static std::string descriptionForInFile(const std::string& name, VQDataStorage& storage);
 
     std::string className() const override { return "VQContainerStructuredMesh2D"; }
 
@@ -88,6 +96,12 @@ public:
     Ptr maskOutNanAndInfPoints() const;
     Ptr sparsifyStartXStrideXStartYStrideY(int startX, int strideX, int startY, int strideY) const;
     Ptr transpose() const;
+
+    // ---- files ----
+    void saveIntoFile(VQDataStorage& storage, const std::string& name) const override;
+    // The grid handed to the sharing store, which writes it once for equal grids.
+    void saveIntoFileWithInfo(VQDataStorage& storage, const std::string& name,
+                              VQDataStorageSharedReadWrite* info) const;
 
 private:
     Ptr self() const {
