@@ -10,6 +10,7 @@
 // lazy computation. Operations that change the data return new grids with a
 // fresh serial number and a fresh record.
 #include <cstdint>
+#include <vector>
 
 #include "shared/Arrays/IntArray/IntArray.h"
 #include "shared/Arrays/Storage/ArrayOf.h"
@@ -88,6 +89,11 @@ private:
     VQPointer<VQTriangularGrid2DExtra> extra_;
 };
 
+// The triangles marked in keep (one entry per triangle), with the points
+// they use renumbered in order; numbers gets each kept point's input index.
+// The grid itself (numbers untouched) when no point is dropped.
+VQTriangularGrid2D KeepTriangles(const VQTriangularGrid2D& grid, const std::vector<char>& keep,
+                                 MutableIntArray& numbers);
 // The finite points only; numbers gets the kept points' input indices
 // (empty when nothing was removed).
 VQTriangularGrid2D RemoveNaNAndInfPoints(const VQTriangularGrid2D& grid, MutableIntArray& numbers);

@@ -5,18 +5,15 @@
 
 #include "shared/Variables/2D/TriangularGrid2D/VQTriangularGrid2D.h"
 
-VQTriangularGrid2D ExtractOnlySpecificPoints(const VQTriangularGrid2D& grid, const IntArray& which,
-                                             MutableIntArray& numbers) {
+VQTriangularGrid2D KeepTriangles(const VQTriangularGrid2D& grid, const std::vector<char>& keep,
+                                 MutableIntArray& numbers) {
     const long N = grid.NumberOfPoints(), M = grid.NumberOfTriangles();
-    const int* wanted = which.Pointer();
-    const bool fits = which.Length() >= N;
     std::vector<char> used(static_cast<size_t>(N), 0);
     std::vector<long> kept;
-    for (long t = 0; t < M; ++t) {
-        const int a = grid.Corner(t, 0), b = grid.Corner(t, 1), c = grid.Corner(t, 2);
-        if (!fits || wanted[a] < 0 || wanted[b] < 0 || wanted[c] < 0) continue;
+    for (long t = 0; t < M && t < static_cast<long>(keep.size()); ++t) {
+        if (!keep[static_cast<size_t>(t)]) continue;
         kept.push_back(t);
-        used[static_cast<size_t>(a)] = used[static_cast<size_t>(b)] = used[static_cast<size_t>(c)] = 1;
+        for (int k = 0; k < 3; ++k) used[static_cast<size_t>(grid.Corner(t, k))] = 1;
     }
     long K = 0;
     std::vector<int> renumber(static_cast<size_t>(N), -1);
@@ -45,6 +42,18 @@ VQTriangularGrid2D ExtractOnlySpecificPoints(const VQTriangularGrid2D& grid, con
     }
     numbers = input;
     return result;
+}
+
+VQTriangularGrid2D ExtractOnlySpecificPoints(const VQTriangularGrid2D& grid, const IntArray& which,
+                                             MutableIntArray& numbers) {
+    const long N = grid.NumberOfPoints(), M = grid.NumberOfTriangles();
+    const int* wanted = which.Pointer();
+    const bool fits = which.Length() >= N;
+    std::vector<char> keep(static_cast<size_t>(M), 0);
+    for (long t = 0; t < M; ++t)
+        keep[static_cast<size_t>(t)] =
+            fits && wanted[grid.Corner(t, 0)] >= 0 && wanted[grid.Corner(t, 1)] >= 0 && wanted[grid.Corner(t, 2)] >= 0;
+    return KeepTriangles(grid, keep, numbers);
 }
 
 VQTriangularGrid2D RemoveNaNAndInfPoints(const VQTriangularGrid2D& grid, MutableIntArray& numbers) {
