@@ -356,7 +356,7 @@ bool KRDocumentPackage::writeGraphs(platform::PropertyList& content, std::string
         if (names.count(drawing.uuid())) drawing.forgetGraphFile();
         std::string failure;
         std::optional<platform::PropertyList> reference =
-            drawing.writeGraphFile(entry->propertyList(false), options, &failure);
+            drawing.writeGraphFile(entry->propertyListForSave(false, &options, nullptr), options, &failure);
         if (!reference)
             return fail(error, "Could not save: the part \"Graphs\" (graph " + std::to_string(number) +
                                    ") of the document " + failure);
@@ -434,7 +434,7 @@ bool KRDocumentPackage::read(const fs::path& folder, std::string* error) {
 // ---- the graph list from stored entries ----
 
 void AmbrelDocument::setGraphsFromList(const platform::PropertyList& list, const GraphFileLoader& load,
-                                       const platform::PropertyList* properties) {
+                                       const platform::PropertyList* properties, VQDataStorage* dataFile) {
     for (auto& g : graphs_) g->disconnectBeforeClosing();
     graphs_.clear();
     current_ = nullptr;
@@ -467,7 +467,7 @@ void AmbrelDocument::setGraphsFromList(const platform::PropertyList& list, const
                 graph->disconnectBeforeClosing();
                 continue;
             }
-            graph->fillFromPropertyList(stored);
+            graph->fillFromPropertyListDataFile(stored, dataFile);
             graphs_.push_back(graph);
         }
     }

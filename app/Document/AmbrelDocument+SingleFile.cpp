@@ -7,6 +7,7 @@
 #include "app/DataTable/DataDocumentTable.h"
 #include "app/Document/AmbrelDocument.h"
 #include "app/Document/KRDocumentFiles.h"
+#include "app/Document/KRGraphListEntry.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
 #include "shared/Support/DataStorage/VQDataFile.h"
@@ -40,7 +41,14 @@ bool KRDocumentSingleFile::write(AmbrelDocument& doc, const std::string& path, s
     content.set("Parameters", doc.parameterDescription());
     doc.storeLayoutKeys(content);
     platform::PropertyList graphs = platform::PropertyList::array();
-    for (auto& g : doc.graphs_) graphs.push(g->propertyList(false));
+    // The graphs' data blocks (text blocks) continue the columns' numbering.
+    platform::PropertyList context = platform::PropertyList::dictionary();
+    context.set("Next Number", platform::PropertyList::integer(info.nextNumber));
+    for (auto& g : doc.graphs_) {
+        auto* entry = dynamic_cast<KRGraphEntry*>(g.get());
+        graphs.push(entry ? entry->propertyListForSave(false, &context, file.get()) : g->propertyList(false));
+    }
+    info.nextNumber = context.get("Next Number")->asInteger(info.nextNumber);
     content.set("Graphs", std::move(graphs));
     content.set("UUID", platform::PropertyList::string(doc.uuid_));
     std::vector<uint8_t> bytes = platform::PropertyListCodec::toBinary(content);
@@ -91,7 +99,8 @@ bool KRDocumentSingleFile::read(AmbrelDocument& doc, const std::string& path, st
         KRDocumentColumnReader(doc, path, none, file.get()).readSingleFileColumns(columns->asArray());
     }
     if (const platform::PropertyList* graphs = content->get("Graphs"); graphs && graphs->isArray() && graphs->size() > 0)
-        doc.setGraphsFromList(*graphs, [](const platform::PropertyList& entry, KRGraphEntry&) { return entry; });
+        doc.setGraphsFromList(*graphs, [](const platform::PropertyList& entry, KRGraphEntry&) { return entry; }, nullptr,
+                              file.get());
     doc.finishReading(*content);
     return true;
 }

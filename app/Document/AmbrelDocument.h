@@ -558,8 +558,10 @@ private:
     // The graph list from stored entries; an entry that is a plain array is
     // a graph of an earlier version, named and flagged from the properties
     // at the same index when there are any.
+    // `dataFile`: a single-file document's data file, whose data blocks the
+    // graphs' commands (text blocks) read.
     void setGraphsFromList(const platform::PropertyList& list, const GraphFileLoader& load,
-                           const platform::PropertyList* properties = nullptr);
+                           const platform::PropertyList* properties = nullptr, VQDataStorage* dataFile = nullptr);
     std::shared_ptr<DataDocumentDrawingProtocol> olderGraph(const platform::PropertyList& commands, const platform::PropertyList* properties);
     // The graphs of stored content: its list of graphs, or else the single
     // graph that earlier versions kept in the content itself.

@@ -33,10 +33,11 @@ std::shared_ptr<KRGraphEntry> KRGraphEntry::createForDocument(KRDocumentLink* do
     return std::make_shared<KRGraphEntry>(DataDocumentDrawingGraph::createWithDocument(document));
 }
 
-platform::PropertyList KRGraphEntry::propertyList(bool saveSerialNumber) const {
+platform::PropertyList KRGraphEntry::propertyListForSave(bool saveSerialNumber, platform::PropertyList* saveContext,
+                                                         VQDataStorage* dataFile) const {
     platform::PropertyList p = stored_.isDictionary() ? stored_ : platform::PropertyList::dictionary();
     if (auto* graph = dynamic_cast<DataDocumentDrawingGraph*>(drawing_.get())) {
-        platform::PropertyList own = graph->inlinePropertyList(platform::PropertyList());
+        platform::PropertyList own = graph->inlinePropertyListForSave(platform::PropertyList(), saveContext, dataFile);
         if (const platform::PropertyList* commands = own.get("Commands")) p.set("Commands", *commands);
     }
     p.set("Type", platform::PropertyList::string("XY"));
@@ -53,12 +54,12 @@ platform::PropertyList KRGraphEntry::propertyList(bool saveSerialNumber) const {
     return p;
 }
 
-void KRGraphEntry::fillFromPropertyList(const platform::PropertyList& list) {
+void KRGraphEntry::fillFromPropertyListDataFile(const platform::PropertyList& list, VQDataStorage* dataFile) {
     if (!list.isDictionary()) return;
     stored_ = list;
     stored_.remove("Serial Number");
     setAdditionalProperties(list);
-    if (auto* graph = dynamic_cast<DataDocumentDrawingGraph*>(drawing_.get())) graph->fillFromPropertyList(list, std::nullopt);
+    if (auto* graph = dynamic_cast<DataDocumentDrawingGraph*>(drawing_.get())) graph->fillFromPropertyList(list, std::nullopt, dataFile);
 }
 
 platform::PropertyList KRGraphEntry::additionalProperties() const {

@@ -26,6 +26,7 @@ class Menu;
 class View;
 }  // namespace platform
 class AmbrelDocument;
+class VQDataStorage;
 class DataDocumentDrawing;
 class KRGraphGroupOpenBox;
 
@@ -78,8 +79,14 @@ public:
     const std::string& name() const { return name_; }
     void setName(const std::string& name) { name_ = name; }
     std::string entryType() const override { return "XY"; }
-    platform::PropertyList propertyList(bool saveSerialNumber) const override;
-    void fillFromPropertyList(const platform::PropertyList& list) override;
+    platform::PropertyList propertyList(bool saveSerialNumber) const override {
+        return propertyListForSave(saveSerialNumber, nullptr, nullptr);
+    }
+    // The same within a document save (DataDrawingCommand::propertyListForSave).
+    platform::PropertyList propertyListForSave(bool saveSerialNumber, platform::PropertyList* saveContext,
+                                               VQDataStorage* dataFile) const;
+    void fillFromPropertyList(const platform::PropertyList& list) override { fillFromPropertyListDataFile(list, nullptr); }
+    void fillFromPropertyListDataFile(const platform::PropertyList& list, VQDataStorage* dataFile);
     KRGraphEntryPtr clone() const override;
     // {"Flagged", "Name" (only when named)}.
     platform::PropertyList additionalProperties() const override;

@@ -9,10 +9,12 @@
 #include "app/Utilities/Dependency/KRUndoStreamScope.h"
 #include "app/DrawCenters/Graph/Commands/KRAxisSettings.h"
 #include "app/DrawCenters/Graph/Commands/KRDrawingCommand.h"
+#include "app/DrawCenters/Graph/Commands/KRExtraAxisCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRLayoutAxis.h"
 #include "app/DrawCenters/Graph/Commands/KRPivotCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRStyleSettingsGraph.h"
 #include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
+#include "app/DrawCenters/Shared/Commands/KRTextBlockController.h"
 #include "app/DrawCenters/Graph/Commands/KRUnknownCommand.h"
 #include "app/DrawCenters/Graph/KRCommandRegistry.h"
 #include "app/DrawCenters/Graph/KRGraphColumnRules.h"
@@ -95,7 +97,7 @@ std::shared_ptr<DataDrawingCommand> DataDocumentDrawingGraph::newCommandOfType(c
 namespace {
 
 enum class Placement { AfterSelection, AfterAnchor };
-enum class SetUp { None, ColumnsRuleA, PivotColumns };
+enum class SetUp { None, ColumnsRuleA, PivotColumns, ExtraAxis };
 
 struct AddAction {
     const char* type;
@@ -134,7 +136,7 @@ const std::map<std::string, AddAction>& addActions() {
         {"addScalarField:", {"Scalar Field", P::AfterSelection, S::None, "Add Scalar Field"}},
         {"addStock:", {"Stock", P::AfterSelection, S::None, "Add Stocks"}},
         {"addAnchoredImage:", {"Anchored Image", P::AfterSelection, S::None, "Add Graphic"}},
-        {"addExtraAxis:", {"Extra Axis", P::AfterSelection, S::None, "Add Extra Axis"}},
+        {"addExtraAxis:", {"Extra Axis", P::AfterSelection, S::ExtraAxis, "Add Extra Axis"}},
         {"addLegend:", {"Legend", P::AfterAnchor, S::None, "Add Legend"}},
         {"addCustomLegend:", {"Custom Legend", P::AfterAnchor, S::None, "Add Custom Legend"}},
         {"addColorRampLegend:", {"Color Ramp Legend", P::AfterAnchor, S::None, "Add Color Ramp Legend"}},
@@ -173,6 +175,20 @@ void setUpColumnsRuleA(DataDrawingCommand& command, KRDataTableLink& table) {
     for (int64_t at : choice.deselect) table.deselectColumn(at);
 }
 
+// A second extra axis becomes a y axis when the graph has a standard x one
+// and no standard y one.
+void setUpExtraAxis(DataDrawingCommand& command, const DataDocumentDrawing& graph) {
+    auto* added = dynamic_cast<KRExtraAxisCommand*>(&command);
+    if (!added) return;
+    bool standardX = false, standardY = false;
+    for (const auto& c : graph.commandList())
+        if (auto* other = dynamic_cast<KRExtraAxisCommand*>(c.get()); other && other != added) {
+            standardX = standardX || other->isStandardXAxis();
+            standardY = standardY || other->isStandardYAxis();
+        }
+    if (standardX && !standardY) added->switchToYAxis();
+}
+
 }  // namespace
 
 bool DataDocumentDrawingGraph::canAddCommandForAction(const std::string& action) const {
@@ -199,6 +215,7 @@ std::shared_ptr<DataDrawingCommand> DataDocumentDrawingGraph::addCommandForActio
     KRDataTableLink* table = doc ? doc->table() : nullptr;
     if (a.setUp == SetUp::ColumnsRuleA && table) setUpColumnsRuleA(*command, *table);
     if (a.setUp == SetUp::PivotColumns && table) setUpPivotColumns(*command, *table);
+    if (a.setUp == SetUp::ExtraAxis) setUpExtraAxis(*command, *this);
     command->updateIfNeeded();
     if (doc)
         if (platform::UndoManager* undo = doc->undoManager()) undo->setActionName(a.undoName);
@@ -328,6 +345,19 @@ int DataDocumentDrawingGraph::kindOfFileForDrop(const std::filesystem::path& fil
         if (ext == image) return 1;
     if (ext == "rtf" || ext == "rtfd") return 2;
     return 0;
+}
+
+std::shared_ptr<DataDrawingCommand> DataDocumentDrawingGraph::addTextBlockFromFile(const std::filesystem::path& file,
+                                                                                 const DataDrawingCommand* anchor) {
+    KRDocumentLink* doc = document();
+    if ((doc && doc->isReadOnly()) || kindOfFileForDrop(file) != 2) return nullptr;
+    UndoStream stream(doc);
+    auto command = KRCommandRegistry::shared().create("Text Block", this);
+    auto* block = dynamic_cast<KRTextBlockController*>(command.get());
+    if (!block) return nullptr;
+    block->setContentFromFile(file.string());
+    finishCommandAndPutAfterCommandWithCounts(command, anchor);
+    return command;
 }
 
 // ---- groups ----

@@ -329,8 +329,15 @@ double DataDocumentDrawingGraph::titleSpaceBelow() const {
     return space;
 }
 
-// Only extra axes drawn above the plotting area take room there.
-double DataDocumentDrawingGraph::tickAndNumberSpaceAbove() const { return 0; }
+// Only extra axes drawn above the plotting area take room there; with
+// joined x axes each split axis carries that room (tickAndNumberSpaceAboveAxis).
+double DataDocumentDrawingGraph::tickAndNumberSpaceAbove() const {
+    if (!xAxisStacked()) return 0;
+    double space = 0;
+    for (KRDrawingCommand* c : drawingCommandsOf(commandsThatAreNotExcluded()))
+        if (const std::optional<double> above = c->spaceAboveAxis()) space = std::max(space, *above);
+    return space;
+}
 
 double DataDocumentDrawingGraph::tickAndNumberSpaceOnRight(int64_t j) const {
     if (j < 1) return 0;

@@ -162,6 +162,10 @@ public:
     // Whether a dropped or pasted file becomes an anchored image (1), a text block (2) or nothing (0);
     // the extension is compared in lower case.
     static int kindOfFileForDrop(const std::filesystem::path& file);
+    // A dropped or pasted RTF or RTFD file as a new text block after the
+    // anchor (none: the end), with undo; none for another kind of file.
+    std::shared_ptr<DataDrawingCommand> addTextBlockFromFile(const std::filesystem::path& file,
+                                                             const DataDrawingCommand* anchor);
 
     // ---- ranges and room (see +Ranges) ----
     // The data step of a drawing pass: every command the ranges ask brings

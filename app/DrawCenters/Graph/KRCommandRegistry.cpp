@@ -3,6 +3,7 @@
 #include "app/DrawCenters/Graph/Commands/KRAxisSettings.h"
 #include "app/DrawCenters/Graph/Commands/KRBarsCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRBoxCommand.h"
+#include "app/DrawCenters/Graph/Commands/KRExtraAxisCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRFitCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRFunctionCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRHistogramCommand.h"
@@ -17,6 +18,7 @@
 #include "app/DrawCenters/Graph/Commands/KRStyleSettingsGraph.h"
 #include "app/DrawCenters/Graph/Commands/KRUnknownCommand.h"
 #include "app/DrawCenters/Shared/Commands/KRCollapserCommand.h"
+#include "app/DrawCenters/Shared/Commands/KRTextBlockController.h"
 
 KRCommandRegistry& KRCommandRegistry::shared() {
     static KRCommandRegistry registry;
@@ -43,9 +45,15 @@ KRCommandRegistry::KRCommandRegistry() {
     kinds_["Box"] = [](DataDocumentDrawing* g) { return KRBoxCommand::createNewFor(g); };
     kinds_["Fit"] = [](DataDocumentDrawing* g) { return DataDrawingCommand::createNewFor<KRFitCommand>(g); };
     kinds_["Histogram"] = [](DataDocumentDrawing* g) { return KRHistogramCommand::createNewFor(g); };
+    kinds_["Extra Axis"] = [](DataDocumentDrawing* g) {
+        return DataDrawingCommand::createNewFor<KRExtraAxisCommand>(g);
+    };
     kinds_["Label"] = [](DataDocumentDrawing* g) { return DataDrawingCommand::createNewFor<KRLabelCommand>(g); };
     kinds_["Multiple Lines"] = [](DataDocumentDrawing* g) {
         return DataDrawingCommand::createNewFor<KRMultipleLinesCommand>(g);
+    };
+    kinds_["Text Block"] = [](DataDocumentDrawing* g) {
+        return DataDrawingCommand::createNewFor<KRTextBlockController>(g);
     };
     kinds_["Style Settings"] = [](DataDocumentDrawing* g) {
         return DataDrawingCommand::createNewFor<KRStyleSettingsGraph>(g);

@@ -60,12 +60,14 @@ void setFailure(std::string* failure, const std::string& text) {
 }
 }  // namespace
 
-platform::PropertyList DataDocumentDrawing::inlinePropertyList(const platform::PropertyList& options) {
+platform::PropertyList DataDocumentDrawing::inlinePropertyListForSave(const platform::PropertyList& options,
+                                                                     platform::PropertyList* saveContext,
+                                                                     VQDataStorage* dataFile) {
     platform::PropertyList list = platform::PropertyList::dictionary();
     platform::PropertyList commands = platform::PropertyList::array();
     bool complete = true;
     for (const auto& c : commandList()) {
-        platform::PropertyList entry = c->propertyList(options);
+        platform::PropertyList entry = c->propertyListForSave(options, saveContext, dataFile);
         if (entry.isNone()) {
             complete = false;
             break;

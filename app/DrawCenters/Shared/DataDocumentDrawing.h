@@ -183,7 +183,12 @@ public:
     // package (writeGraphFile) and the answer is the reference.
     std::optional<platform::PropertyList> propertyList(platform::PropertyList& options);
     // The inline form whatever the options.
-    platform::PropertyList inlinePropertyList(const platform::PropertyList& options);
+    platform::PropertyList inlinePropertyList(const platform::PropertyList& options) {
+        return inlinePropertyListForSave(options, nullptr, nullptr);
+    }
+    // The same within a document save (DataDrawingCommand::propertyListForSave).
+    platform::PropertyList inlinePropertyListForSave(const platform::PropertyList& options,
+                                                     platform::PropertyList* saveContext, VQDataStorage* dataFile);
     std::optional<platform::PropertyList> saveIntoBinaryFile(const platform::PropertyList& options);
     // Puts the graph file holding `inlineList` into the package being
     // written (options: "Wrapper" the package's folder, "GraphsCreated",

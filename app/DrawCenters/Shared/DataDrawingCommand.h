@@ -158,6 +158,14 @@ public:
     // ---- property list ----
     // "For a Dictionary" in the save information asks for a self-contained list.
     virtual platform::PropertyList propertyList(const platform::PropertyList& saveInformation);
+    // The list a document save writes. `saveContext` (none outside a
+    // document save) carries what the writers of one save share, such as
+    // counters of file names; `dataFile` is a single-file document's data
+    // file. The base writes propertyList(saveInformation).
+    virtual platform::PropertyList propertyListForSave(const platform::PropertyList& saveInformation,
+                                                       platform::PropertyList* saveContext, VQDataStorage* dataFile) {
+        return propertyList(saveInformation);
+    }
     virtual void fillFromPropertyListDataFile(const platform::PropertyList& list, VQDataStorage* file);
     // Replaces the settings by those of the list, with undo.
     void setFromPropertyListRecordUndo(const platform::PropertyList& list);

@@ -291,6 +291,9 @@ public:
     // Room below (above) the plotting area; none when the command takes none.
     virtual std::optional<double> spaceBelowAxis() const { return std::nullopt; }
     virtual std::optional<double> spaceAboveAxis() const { return std::nullopt; }
+    // Room left (right) of the plotting area; none when the command takes none.
+    virtual std::optional<double> spaceLeftOfAxis() const { return std::nullopt; }
+    virtual std::optional<double> spaceRightOfAxis() const { return std::nullopt; }
 
 protected:
     // Whether the axis (main or additional) the command is drawn against in

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/DrawCenters/Graph/Commands/KRAxisSettings.h"
+#include "app/DrawCenters/Graph/Commands/KRAxisTickChoice.h"
 #include "app/DrawCenters/Graph/Commands/KRCartesianGraphLink.h"
 #include "app/DrawCenters/Graph/Commands/KRSingleAxisCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRStyleSettingsGraph.h"
@@ -17,68 +18,12 @@
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 namespace {
-platform::PropertyList reals(const std::vector<double>& values) {
-    platform::PropertyList list = platform::PropertyList::array();
-    for (double v : values) list.push(platform::PropertyList::real(v));
-    return list;
-}
-
 bool isUsable(const VQBoundingRange& r) { return r.couldBeFound && !r.isEmpty; }
 }  // namespace
 
 // ---- the tick description ----
 
-platform::PropertyList KRSingleAxisCommand::locations() const {
-    switch (tickChoice()) {
-        case 1: {
-            // The main axis gathers category ticks from the commands on an
-            // axis; until it offers that per axis number, automatic ticks
-            // carry no description.
-            return {};
-        }
-        case 2: {
-            const auto stride = tickStride_->number();
-            return stride ? platform::PropertyList::real(*stride) : platform::PropertyList();
-        }
-        case 3: {
-            platform::PropertyList d = platform::PropertyList::dictionary();
-            const auto major = tickValues_->numbers();
-            const auto minor = minorTickMarksValues_->numbers();
-            if (major && !major->empty()) d.set("Major", reals(*major));
-            if (minor && !minor->empty()) d.set("Minor", reals(*minor));
-            return d;
-        }
-        case 4: {
-            platform::PropertyList d = platform::PropertyList::dictionary();
-            if (tickLocations_->somethingSelected()) d.set("Locations", platform::PropertyList::boolean(true));
-            if (tickLabels_->somethingSelected()) d.set("Labels", platform::PropertyList::boolean(true));
-            return d;
-        }
-        case 5: {
-            platform::PropertyList d = platform::PropertyList::dictionary();
-            KRDocumentLink* doc = document();
-            KRDataTableLink* table = doc ? doc->table() : nullptr;
-            if (table && table->columnNumber(0)) d.set("Locations", platform::PropertyList::string("Row Numbers"));
-            if (categories_->somethingSelected()) d.set("Labels", platform::PropertyList::boolean(true));
-            d.set("Categories", platform::PropertyList::string("YES"));
-            return d;
-        }
-        case 6: {
-            platform::PropertyList d = platform::PropertyList::dictionary();
-            d.set("Angle", platform::PropertyList::integer(radDeg_->whichTagSelected()));
-            return d;
-        }
-        case 8: {
-            platform::PropertyList d = platform::PropertyList::dictionary();
-            d.set("Currency", platform::PropertyList::integer(currencyFormat_->whichTagSelected()));
-            d.set("Negative", platform::PropertyList::boolean(currencyNegativeParenthesis_->selected()));
-            d.set("Negative Red", platform::PropertyList::boolean(currencyNegativeRed_->selected()));
-            return d;
-        }
-        default:
-            return {};
-    }
-}
+platform::PropertyList KRSingleAxisCommand::locations() const { return tickChoiceSettings().locations(document()); }
 
 KRColumnLink* KRSingleAxisCommand::categoryLabelColumn(bool) const { return categories_->selectedColumn(); }
 
@@ -143,12 +88,7 @@ VQAxis::Ptr KRSingleAxisCommand::computeYAxisTicksForRangeFontSize(const VQBound
 // ---- number format ----
 
 void KRSingleAxisCommand::setAutomaticFormat(VQAxis& axis) const {
-    const int32_t choice = tickChoice();
-    const int32_t format = automaticFormat_->whichTagSelected();
-    if ((choice != 1 && choice != 2) || format < 2) return;
-    if (KRAxisSettings* main = mainAxis())
-        main->changeFormatFor(axis, format, automaticEngineeringUnits_->whichTagSelected(),
-                              automaticThousandsOptions_->whichTagSelected(), automaticFormatString_->stringValue());
+    tickChoiceSettings().setAutomaticFormat(axis, mainAxis());
 }
 
 void KRSingleAxisCommand::setAutomaticFormatForXAxis(VQAxis& axis) const { setAutomaticFormat(axis); }

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "app/DrawCenters/Graph/Commands/KRAxisTickCaller.h"
+#include "app/DrawCenters/Graph/Commands/KRAxisTickChoice.h"
 #include "app/DrawCenters/Graph/Commands/KRDrawingCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRLayoutAxis.h"
 #include "platform/UI/Control.h"
@@ -212,6 +213,10 @@ public:
     // ---- ticks (+Ticks) ----
     // What the main axis is told of the tick choice: none, a stride or a dictionary.
     platform::PropertyList locations() const;
+    // The tick settings by name, for the answers split and extra axes share.
+    KRAxisTickChoice tickChoiceSettings() const { return KRAxisTickChoiceOf(*this); }
+    template <class Axis>
+    friend KRAxisTickChoice KRAxisTickChoiceOf(const Axis& a);
     platform::PropertyList xLocations() const override { return locations(); }
     platform::PropertyList yLocations() const override { return locations(); }
     VQAxis::Ptr computeXAxisTicksForRange(const VQBoundingRange& range, bool allowMultipleLines, double width);

@@ -1,0 +1,91 @@
+// Text blocks of several graphs survive a save and a reopening in both file
+// forms; the RTF a package holds for a block is what pandoc reads as its text.
+#include <filesystem>
+#include <fstream>
+
+#include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
+#include "app/DrawCenters/Shared/Commands/KRTextBlockController.h"
+#include "app/DrawCenters/Shared/Commands/KRTextBlockView.h"
+#include "app/Document/KRGraphListEntry.h"
+#include "tests/app/Document/DocumentTestSupport.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct TextBlocks : document_test::Fixture {
+    // The texts of the text blocks of every graph, in list order.
+    static std::vector<std::string> textsOf(AmbrelDocument& doc) {
+        std::vector<std::string> out;
+        for (const auto& entry : doc.listOfAllGraphs())
+            if (auto* graph = dynamic_cast<KRGraphEntry*>(entry.get()); graph && graph->drawing())
+                for (const auto& command : graph->drawing()->commandList())
+                    if (auto* block = dynamic_cast<KRTextBlockController*>(command.get()))
+                        out.push_back(block->containingView()->plainText());
+        return out;
+    }
+    void addBlock(DataDocumentDrawingGraph& graph, const std::string& text, int n) {
+        const fs::path file = folder / ("note" + std::to_string(n) + ".rtf");
+        std::ofstream(file) << KRTextBlockFiles::rtfForPlainText(text);
+        ASSERT_TRUE(graph.addTextBlockFromFile(file, nullptr));
+    }
+};
+
+TEST_F(TextBlocks, SeveralBlocksReopenInPackagesAndSingleFiles) {
+    const std::vector<std::string> texts = {"First graph, first note", "First graph, second note",
+                                            "Second graph: {braces} and \\backslash"};
+    for (const char* name : {"notes.ambrl", "notes.ambrls"}) {
+        SCOPED_TRACE(name);
+        auto doc = AmbrelDocument::makeEmpty(false);
+        auto* one = dynamic_cast<DataDocumentDrawingGraph*>(doc->createGraphAfter(nullptr)->drawing());
+        ASSERT_TRUE(one);
+        addBlock(*one, texts[0], 0);
+        addBlock(*one, texts[1], 1);
+        auto* two = dynamic_cast<DataDocumentDrawingGraph*>(doc->createGraphAfter(nullptr)->drawing());
+        ASSERT_TRUE(two);
+        addBlock(*two, texts[2], 2);
+        // One block edited in its row before the save.
+        for (const auto& command : one->commandList())
+            if (auto* block = dynamic_cast<KRTextBlockController*>(command.get())) {
+                block->containingView();
+                break;
+            }
+
+        const fs::path path = folder / name;
+        std::string error;
+        ASSERT_TRUE(doc->writeToPath(path.string(), &error)) << error;
+        EXPECT_EQ(textsOf(*doc), texts);
+        auto reopened = AmbrelDocument::makeEmpty(false);
+        ASSERT_TRUE(reopened->readFromPath(path.string(), &error)) << error;
+        EXPECT_EQ(textsOf(*reopened), texts);
+        // Saved again from the reopened document, still whole.
+        const fs::path again = folder / (std::string("again-") + name);
+        ASSERT_TRUE(reopened->writeToPath(again.string(), &error)) << error;
+        auto third = AmbrelDocument::makeEmpty(false);
+        ASSERT_TRUE(third->readFromPath(again.string(), &error)) << error;
+        EXPECT_EQ(textsOf(*third), texts);
+    }
+}
+
+TEST_F(TextBlocks, APackagesTextFilesAreRTFThatPandocReads) {
+    auto doc = AmbrelDocument::makeEmpty(false);
+    auto* graph = dynamic_cast<DataDocumentDrawingGraph*>(doc->createGraphAfter(nullptr)->drawing());
+    ASSERT_TRUE(graph);
+    addBlock(*graph, "Measured on the second day", 0);
+    addBlock(*graph, "Calibrated {again}", 1);
+    const fs::path path = folder / "pandoc.ambrl";
+    std::string error;
+    ASSERT_TRUE(doc->writeToPath(path.string(), &error)) << error;
+    const std::pair<const char*, const char*> files[] = {{"Text 1.rtfd", "Measured on the second day"},
+                                                         {"Text 2.rtfd", "Calibrated {again}"}};
+    for (const auto& [file, text] : files) {
+        const fs::path rtf = path / "Text" / file / "TXT.rtf";
+        ASSERT_TRUE(fs::is_regular_file(rtf)) << rtf;
+        const auto result = ambrel_test::run("/usr/bin/pandoc -f rtf -t plain --wrap=none '" + rtf.string() + "'");
+        ASSERT_EQ(result.status, 0) << result.output;
+        EXPECT_EQ(result.output, std::string(text) + "\n");
+    }
+}
+
+}  // namespace
