@@ -4,6 +4,7 @@
 // search, resampling onto a small grid and the stored form written back.
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <string>
