@@ -164,16 +164,20 @@ bool VQDraggableViewsController::removeControllersRecordUndo(const std::vector<V
     return true;
 }
 
+namespace {
+// Out of line: GCC 12 warns falsely (-Wfree-nonheap-object) on the cleanup of
+// a one-entry vector built inside removeEntry, whichever way it is built.
+[[gnu::noinline]] std::vector<VQEntryPtr> listOfOne(const VQEntryPtr& entry) { return {entry}; }
+} // namespace
+
 void VQDraggableViewsController::removeEntry(const VQEntryPtr& entry) {
     if (!entry) return;
     if (answers(VQListDelegateOperation::ControllerRemoveController) &&
         delegate_->controllerRemoveController(*this, entry))
         return;
     if (!allowChange()) return;
-    // A vector of one made by count, not from {entry}: GCC 12 warns falsely
-    // (-Wfree-nonheap-object) on the cleanup of the initializer-list form.
     if (answers(VQListDelegateOperation::CanRemoveEntries) &&
-        !delegate_->canRemoveEntriesFromController(std::vector<VQEntryPtr>(1, entry), *this))
+        !delegate_->canRemoveEntriesFromController(listOfOne(entry), *this))
         return;
     if (answers(VQListDelegateOperation::CanRemove) && !delegate_->canRemoveFromController(entry, *this)) return;
     int64_t position = indexOfController(entry.get());
