@@ -20,7 +20,9 @@ constexpr int kReplaceRows = 10000000;
 // The same text the script hands to pandas: five columns of numbers with decimals.
 const std::string& pastedText() {
     static const std::string text = [] {
-        std::string t = "a\tb\tc\td\te\n";
+        // Not "a" to "e": a title "e" reads as the number e, which makes the
+        // first row data.
+        std::string t = "v1\tv2\tv3\tv4\tv5\n";
         char cell[32];
         for (int r = 0; r < kPasteRows; ++r)
             for (int c = 0; c < 5; ++c) {

@@ -35,7 +35,7 @@ import io, statistics, sys, time
 import pandas as pd
 kind = sys.argv[1]
 if kind == "paste":
-    rows = ["a\tb\tc\td\te"]
+    rows = ["v1\tv2\tv3\tv4\tv5"]
     for r in range(1_000_000):
         rows.append("\t".join(f"{(r * 7 + c * 13) % 100000}.{(r + c) % 1000:03d}" for c in range(5)))
     text = "\n".join(rows) + "\n"
