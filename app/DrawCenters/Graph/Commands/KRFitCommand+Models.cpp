@@ -1,5 +1,5 @@
-// The models whose fits are not made yet: the expression with named
-// constants, the Gaussian and the peaks give the failed result. The
+// The model whose fit is not made yet: the expression with named
+// constants gives the failed result. The
 // expression's carries the guess curve (the expression with its constants'
 // values and the document's parameters inserted), so that a user sees the
 // starting curve the constants describe.
@@ -25,7 +25,3 @@ KRFitCommand::ResultPtr KRFitCommand::fitArbitrary(const ArrayPtr&) {
     result->guessExpression = guess;
     return result;
 }
-
-KRFitCommand::ResultPtr KRFitCommand::fitGaussian(const ArrayPtr&) { return nullptr; }
-
-KRFitCommand::ResultPtr KRFitCommand::fitPeaks(const ArrayPtr&) { return nullptr; }

@@ -25,6 +25,7 @@
 //   +Exponential.cpp        exponential and power fits
 //   +LOESS.cpp              local regression and its evaluation
 //   +Models.cpp             the models whose fits are not made yet
+//   +Peaks.cpp              the Gaussian and the peaks
 //   +Residuals.cpp          residuals, statistics and the residual graphic
 //   +Bands.cpp              confidence and prediction bands; values for computed columns
 //   +Drawing.cpp            ranges, the drawing and the crop path
@@ -118,6 +119,9 @@ public:
     KRTokenInputController& legend() const { return *legend_; }
     KRButtonInputController& removeOutliers() const { return *removeOutliers_; }
     KRNumberInputController& outlierDistance() const { return *outlierDistance_; }
+    KRButtonInputController& gaussianOffset() const { return *gaussianOffset_; }
+    KRNumberInputController& numberOfPeaks() const { return *numberOfPeaks_; }
+    KRMenuInputController& peakType() const { return *peakType_; }
     KRTextInputController& sumOfEntries() const { return *sumOfEntries_; }
     KRNumberInputController& polynomialOrder() const { return *polynomialOrder_; }
     KRNumberInputController& digitsInExpression() const { return *digitsInExpression_; }
@@ -287,12 +291,18 @@ public:
     ArrayPtr evaluateLOESSFromAtXValues(const KRFitResult& fit, const ArrayPtr& x) const;
     bool loessSecondOrder() const;
     double loessRadiusForWidth(double width);
-    // Until the expression, Gaussian and peak fits are built these give the
-    // failed result; the expression's carries the guess curve of its
-    // constants' values.
+    // Until the expression fit is built it gives the failed result, carrying
+    // the guess curve of its constants' values.
     ResultPtr fitArbitrary(const ArrayPtr& points);
+    // (+Peaks.cpp) One bell curve ("Gaussian Offset" adds a constant); no
+    // result only when the points make no plot. A failed fit answers the
+    // display "Could not find the closest function".
     ResultPtr fitGaussian(const ArrayPtr& points);
+    // "Number of Peaks" Gaussian or Lorentzian ("Type of Peak") peaks with a
+    // common offset; always a result, holding the peaks fitted before a stop.
     ResultPtr fitPeaks(const ArrayPtr& points);
+    // "Number of Peaks" truncated into 1 … 100; 1 without a number.
+    int numberOfPeaksForFit() const;
 
     // ---- residuals (+Residuals.cpp) ----
     void addResidualToInformation(KRFitResult& fit);
