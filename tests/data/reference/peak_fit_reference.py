@@ -35,3 +35,19 @@ print("two gaussian peaks Offset C0 B0 A0 C1 B1 A1", repr(p.tolist()))
 y = 5 * 0.49 / ((x - 4.5) ** 2 + 0.49) + 0.2 + noise
 p, _ = curve_fit(lambda x, o, c, b, a: o + a ** 2 / ((x - c) ** 2 + b ** 2), x, y, p0=[0.2, 4.5, 0.7, 1.5], **tight)
 print("lorentzian Offset C B A", repr(p.tolist()))
+
+# Expression fits of a*exp(b*x)+c: unweighted with standard errors, weighted,
+# and in the logarithmic mode (ln y against ln(a*exp(b*x)), the points with
+# y <= 0 dropped).
+x = np.array([i * 0.25 for i in range(40)])
+y = np.array([2.5 * math.exp(-0.7 * x[i]) + 0.3 + 0.02 * math.sin(3.7 * i) for i in range(40)])
+model = lambda x, a, b, c: a * np.exp(b * x) + c
+p, cov = curve_fit(model, x, y, p0=[1, -1, 1], **tight)
+print("expression a b c", repr(p.tolist()), "SE", repr(np.sqrt(np.diag(cov)).tolist()))
+w = np.array([1.0 + (i % 3) for i in range(40)])
+p, _ = curve_fit(model, x, y, p0=[1, -1, 1], sigma=1 / np.sqrt(w), **tight)
+print("expression weighted a b c", repr(p.tolist()))
+ly = np.array([3 * math.exp(0.4 * x[i]) * (1 + 0.05 * math.sin(5 * i)) for i in range(40)])
+keep = np.arange(40) % 7 != 3
+p, cov = curve_fit(lambda x, a, b: np.log(a * np.exp(b * x)), x[keep], np.log(ly[keep]), p0=[1, 1], **tight)
+print("expression logarithmic a b", repr(p.tolist()), "SE", repr(np.sqrt(np.diag(cov)).tolist()))
