@@ -1,5 +1,5 @@
 // The fit of an expression with constant rows: against scipy's curve_fit
-// (tests/data/reference/peak_fit_reference.py), fixed rows, bounded rows and
+// (tests/data/reference/peak_fit_reference.py) and R's nls, fixed rows, bounded rows and
 // their snapping onto a bound, the logarithmic mode and weights.
 #include <gtest/gtest.h>
 
@@ -87,6 +87,35 @@ TEST_F(KRFitCommandArbitraryTest, LogarithmicModeDropsPointsWithoutALogarithm) {
     EXPECT_NEAR(value(*fit, "b"), 0.40112579277775506, 1e-7);
     EXPECT_NEAR(value(*fit, "SE a"), 0.03629642774980652, 1e-6);
     EXPECT_NEAR(value(*fit, "SE b"), 0.002169850431609787, 1e-7);
+}
+
+// R's nls (tests/data/reference/expression_fit_reference.R): the weighted
+// Gaussian with offset, as an expression and as the Gaussian model.
+TEST_F(KRFitCommandArbitraryTest, AWeightedGaussianMatchesNlsBothWays) {
+    std::vector<double> gx, gy, w;
+    for (int i = 0; i <= 100; ++i) {
+        gx.push_back(i * 0.1);
+        gy.push_back(3 * std::exp(-(gx.back() - 2) * (gx.back() - 2) / 8) + 1 + 0.02 * std::sin(3.7 * i));
+        w.push_back(1.0 + i % 4);
+    }
+    const double offset = 1.0003001722529721, A = 2.9998072857864457, center = 2.0005030445982843,
+                 B = 7.9942352419867477;
+    expression("Offset + A*exp(-(x-Center)^2/B)");
+    row("A").setInitialGuessRecordUndo("3", false);
+    row("Center").setInitialGuessRecordUndo("2", false);
+    row("B").setInitialGuessRecordUndo("8", false);
+    const auto fit = command->fitArbitrary(points(gx, gy, w));
+    ASSERT_TRUE(fit);
+    EXPECT_NEAR(value(*fit, "Offset"), offset, 1e-6);
+    EXPECT_NEAR(value(*fit, "A"), A, 1e-6);
+    EXPECT_NEAR(value(*fit, "Center"), center, 1e-6);
+    EXPECT_NEAR(value(*fit, "B"), B, 1e-5);
+    command->gaussianOffset().setSelectionRecordUndo(true, false);
+    const auto gaussian = command->fitGaussian(points(gx, gy, w));
+    ASSERT_TRUE(gaussian);
+    EXPECT_NEAR(value(*gaussian, "Center"), center, 1e-6);
+    EXPECT_NEAR(value(*gaussian, "Offset"), offset, 1e-6);
+    EXPECT_NEAR(value(*gaussian, "Deviation"), std::sqrt(0.5 * B), 1e-6);
 }
 
 TEST_F(KRFitCommandArbitraryTest, AFixedRowIsInsertedAndPublished) {
