@@ -156,6 +156,14 @@ bool VQScanInt(FILE* stream, int& value) {
     return true;
 }
 
+long VQBytesLeftInStream(FILE* stream) {
+    const long here = std::ftell(stream);
+    if (here < 0 || std::fseek(stream, 0, SEEK_END) != 0) return -1;
+    const long end = std::ftell(stream);
+    std::fseek(stream, here, SEEK_SET);
+    return end < here ? -1 : end - here;
+}
+
 bool VQScanDoubles(FILE* stream, double* values, int count) {
     for (int i = 0; i < count; ++i)
         if (!VQScanDouble(stream, values[i])) return false;

@@ -23,6 +23,9 @@ bool VQScanDouble(FILE* stream, double& value);
 // Skips white space and reads one integer as "%d" does; false when there is
 // none or it does not fit in 32 bits.
 bool VQScanInt(FILE* stream, int& value);
+// The bytes after the current position of a stream that can seek (a file);
+// -1 for one that cannot (a pipe). Readers use it to size nothing past the data.
+long VQBytesLeftInStream(FILE* stream);
 // Reads `count` numbers in a row; false when one of them is missing.
 bool VQScanDoubles(FILE* stream, double* values, int count);
 

@@ -6,7 +6,7 @@
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Support/Misc/Container/VQFloatArrayContainer.h"
 #include "shared/Variables/2D/Containers/VQContainerPoint2D.h"
-#include "shared/Variables/2D/Containers/VQContainerPoint2DValue.h"
+#include "shared/Variables/2D/Point2DValue/VQContainerPoint2DValue.h"
 #include "shared/Variables/2D/Mesh2D/Mesh2DFunctions.h"
 #include "shared/Variables/2D/Mesh2D/Mesh2DInterpolation.h"
 #include "shared/Variables/2D/Mesh2D/Mesh2DOperations.h"

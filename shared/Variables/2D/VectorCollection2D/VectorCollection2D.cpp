@@ -1,8 +1,10 @@
 #include "shared/Variables/2D/VectorCollection2D/VectorCollection2D.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
+#include "shared/Classes/VQSinglePrecision.h"
 #include "shared/Support/Errors/VQErrorEntry.h"
 
 VectorCollection2D::VectorCollection2D(const DoubleArray& array) {
@@ -20,6 +22,34 @@ VectorCollection2D::VectorCollection2D(const DoubleArray& array) {
         directions.Pointer()[i] = _Vector2D{v[4 * i + 2], v[4 * i + 3]};
     }
     points_ = PointCollection2D(points);
+    directions_ = directions;
+}
+
+VectorCollection2D::VectorCollection2D(const DoubleArray& points, const DoubleArray& directions) {
+    if (points.Length() == 0 && directions.Length() == 0) return;
+    if (points.m() != 2 || directions.m() != 2 || points.n() != directions.n() || points.o() != 1 ||
+        directions.o() != 1) {
+        VQPutErrorMessage("VectorCollection2D::VectorCollection2D: Point or Direction array are incorrect.");
+        return;
+    }
+    const long n = points.n();
+    ArrayOf<_Point2D> p(n);
+    ArrayOf<_Vector2D> d(n);
+    for (long i = 0; i < n; ++i) {
+        p.Pointer()[i] = _Point2D{points.Pointer()[2 * i], points.Pointer()[2 * i + 1]};
+        d.Pointer()[i] = _Vector2D{directions.Pointer()[2 * i], directions.Pointer()[2 * i + 1]};
+    }
+    points_ = PointCollection2D(p);
+    directions_ = d;
+}
+
+VectorCollection2D::VectorCollection2D(const ArrayOf<_Point2D>& points, const ArrayOf<_Vector2D>& directions,
+                                       const IntArray& numbers) {
+    if (points.Length() != directions.Length()) {
+        VQPutErrorMessage("Internal error - VectorCollection(P,V) : size mismatch.");
+        return;
+    }
+    points_ = PointCollection2D(points, numbers);
     directions_ = directions;
 }
 
@@ -86,13 +116,29 @@ VectorCollection2D picked(const VectorCollection2D& c, const std::vector<long>& 
 VectorCollection2D Region(const VectorCollection2D& c, const Box2D& box) {
     const PointCollection2D& pc = c.PointCollection();
     const Box2D& b = pc.BoundingBox();
-    if (box.xmin <= b.xmin && b.xmax <= box.xmax && box.ymin <= b.ymin && b.ymax <= box.ymax) return c;
+    if (b.xmin >= box.xmin && b.xmax <= box.xmax && b.ymin >= box.ymin && b.ymax <= box.ymax) return c;
+    // Each point against the bounds rounded to single precision, as the arrows are drawn.
+    const double xmin = VQSinglePrecision(box.xmin), xmax = VQSinglePrecision(box.xmax);
+    const double ymin = VQSinglePrecision(box.ymin), ymax = VQSinglePrecision(box.ymax);
     std::vector<long> kept;
     const _Point2D* p = pc.Points().Pointer();
     for (long i = 0; i < pc.Length(); ++i)
-        if (box.xmin <= p[i].x && p[i].x <= box.xmax && box.ymin <= p[i].y && p[i].y <= box.ymax) kept.push_back(i);
+        if (xmin <= p[i].x && p[i].x <= xmax && ymin <= p[i].y && p[i].y <= ymax) kept.push_back(i);
     if (static_cast<long>(kept.size()) == pc.Length()) return c;
     return picked(c, kept);
+}
+
+VectorCollection2D Combine(const VectorCollection2D& a, const VectorCollection2D& b) {
+    if (a.Length() == 0) return b;
+    if (b.Length() == 0) return a;
+    const long na = a.Length(), nb = b.Length();
+    ArrayOf<_Point2D> points(na + nb);
+    ArrayOf<_Vector2D> directions(na + nb);
+    std::copy(a.PointCollection().Points().Pointer(), a.PointCollection().Points().Pointer() + na, points.Pointer());
+    std::copy(b.PointCollection().Points().Pointer(), b.PointCollection().Points().Pointer() + nb, points.Pointer() + na);
+    std::copy(a.Directions().Pointer(), a.Directions().Pointer() + na, directions.Pointer());
+    std::copy(b.Directions().Pointer(), b.Directions().Pointer() + nb, directions.Pointer() + na);
+    return VectorCollection2D(points, directions);
 }
 
 VectorCollection2D Sparsify(const VectorCollection2D& c, int start, int stride) {
@@ -112,12 +158,15 @@ VectorCollection2D ScaleAndShift(const VectorCollection2D& c, _Point2D shift, do
         const _Vector2D& d = c.Directions().Pointer()[i];
         directions.Pointer()[i] = _Vector2D{d.x * scaleX, d.y * scaleY};
     }
-    return VectorCollection2D(ScaleAndShift(c.PointCollection(), shift, scaleX, scaleY), directions);
+    const _Point2D single{VQSinglePrecision(shift.x), VQSinglePrecision(shift.y)};
+    return VectorCollection2D(ScaleAndShift(c.PointCollection(), single, scaleX, scaleY), directions);
 }
 
 VectorCollection2D Transform(const VectorCollection2D& c, const _Transform2D& t) {
     if (Transform2DIsIdentity(t)) return c;
     _Transform2D affine = t;
+    for (double* entry : {&affine.T11, &affine.T12, &affine.S1, &affine.T21, &affine.T22, &affine.S2})
+        *entry = VQSinglePrecision(*entry);
     affine.Px = affine.Py = 0;
     const long n = c.Length();
     ArrayOf<_Vector2D> directions(n);

@@ -12,8 +12,12 @@ public:
     // Column i: base x, base y, direction x, direction y; another positive
     // row count is reported and gives an empty collection.
     explicit VectorCollection2D(const DoubleArray& array);
+    // Base points and directions as 2 x N arrays (x in row 0, y in row 1);
+    // two empty arrays give the empty collection, other shapes are reported.
+    VectorCollection2D(const DoubleArray& points, const DoubleArray& directions);
     // Lists of different lengths are reported and give an empty collection.
     VectorCollection2D(const ArrayOf<_Point2D>& points, const ArrayOf<_Vector2D>& directions);
+    VectorCollection2D(const ArrayOf<_Point2D>& points, const ArrayOf<_Vector2D>& directions, const IntArray& numbers);
     VectorCollection2D(const PointCollection2D& points, const ArrayOf<_Vector2D>& directions);
     VectorCollection2D(const VectorCollection2D& other);
     VectorCollection2D& operator=(const VectorCollection2D& other);
@@ -21,6 +25,8 @@ public:
     const PointCollection2D& PointCollection() const { return points_; }
     const ArrayOf<_Vector2D>& Directions() const { return directions_; }
     long Length() const { return points_.Length(); }
+    // The stored point numbers, or 0 … N−1.
+    IntArray PointNumbers() const { return points_.PointNumbers(); }
     // The largest direction length (0 for none), cached in the collection.
     double MaximumLength() const;
 
@@ -30,12 +36,17 @@ private:
     mutable std::atomic<double> maximumLength_{-1.0};
 };
 
-// The arrows whose base point lies in the box (edges included), with their
-// numbers; the collection itself when all of them do.
+// The arrows whose base point lies in the box (edges included, the bounds
+// taken in single precision), with their numbers; the collection itself when
+// its bounding box, or every base point, lies in the box.
 VectorCollection2D Region(const VectorCollection2D& c, const Box2D& box);
 VectorCollection2D Sparsify(const VectorCollection2D& c, int start, int stride);
-// Base points mapped, directions multiplied by the scales; the collection
-// itself for no change, an empty one for a zero scale.
+// a's arrows then b's, without point numbers; the other one when one has none.
+VectorCollection2D Combine(const VectorCollection2D& a, const VectorCollection2D& b);
+// Base points mapped (the shift taken in single precision), directions
+// multiplied by the scales; the collection itself for no change, an empty one
+// for a zero scale.
 VectorCollection2D ScaleAndShift(const VectorCollection2D& c, _Point2D shift, double scaleX, double scaleY);
-// Base points through the affine part, directions through the linear part.
+// Base points through the affine part, directions through the linear part,
+// its six entries taken in single precision; the perspective entries are not used.
 VectorCollection2D Transform(const VectorCollection2D& c, const _Transform2D& t);

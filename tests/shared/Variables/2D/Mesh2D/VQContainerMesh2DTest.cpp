@@ -8,7 +8,7 @@
 #include "shared/Support/Misc/Container/VQFloatArrayContainer.h"
 #include "shared/Variables/1D/Plot1D/VQContainerPlot1D.h"
 #include "shared/Variables/2D/Containers/VQContainerPoint2D.h"
-#include "shared/Variables/2D/Containers/VQContainerPoint2DValue.h"
+#include "shared/Variables/2D/Point2DValue/VQContainerPoint2DValue.h"
 #include "shared/Variables/2D/Mesh2DGrid/VQContainerMesh2DGrid.h"
 #include "tests/shared/Variables/2D/Mesh2D/MeshTestSupport.h"
 #include "tests/shared/Variables/PlaneTestSupport.h"
