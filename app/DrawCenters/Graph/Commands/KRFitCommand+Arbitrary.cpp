@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/DrawCenters/Graph/Commands/KRFitCommand.h"
+#include "app/DrawCenters/Graph/Commands/KRFitNonlinearSupport.h"
 #include "app/DrawCenters/Graph/Commands/KRFitSingleConstant.h"
 #include "app/InputControllers/KRMenuInputController.h"
 #include "app/InputControllers/KRTextInputController.h"
@@ -24,22 +25,12 @@ namespace {
 
 using ArrayPtr = KRFitCommand::ArrayPtr;
 using Values = std::map<std::string, double>;
+using fit_nonlinear::containerOf;
+using fit_nonlinear::displayOf;
+using fit_nonlinear::numberIn;
+using fit_nonlinear::withValues;
 
 constexpr double kAngleNearBound = 1.5697963267948967;  // π/2 − 0.001
-
-ArrayPtr containerOf(const std::vector<double>& values) {
-    ArrayPtr c = VQDoubleArrayContainer::createArrayOfLength(values.size());
-    std::copy(values.begin(), values.end(), c->mutableDoublePointer());
-    return c;
-}
-
-VQExpression::Ptr withValues(const VQExpression::Ptr& e, const Values& values, bool simplify = true) {
-    if (!e) return nullptr;
-    VQExpression::ReplacementMap replacements;
-    for (const auto& [name, value] : values) replacements[name].number = value;
-    VQExpression::Ptr out = values.empty() ? e : e->insertValues(replacements);
-    return out && simplify ? out->simplify() : out;
-}
 
 // The expression at the x values; a single number is spread over them.
 std::vector<double> valuesAt(const VQExpression::Ptr& e, const ArrayPtr& x) {
@@ -87,12 +78,6 @@ std::optional<Transform> boundedTransform(const std::string& name, double lo, do
     if (e) e = e->insertValueForVariable(renamed, "x");
     if (!e) return std::nullopt;
     return Transform{e, raw};
-}
-
-double numberIn(const VQContainerPlot1D::Dictionary& d, const std::string& key, double fallback) {
-    const VQValue* v = d ? d->find(key) : nullptr;
-    const VQNumber* n = v ? VQAsNumber(*v) : nullptr;
-    return n ? n->doubleValue() : fallback;
 }
 
 using Dictionary = VQContainerPlot1D::Dictionary;
@@ -255,17 +240,11 @@ KRFitCommand::ResultPtr KRFitCommand::fitArbitrary(const ArrayPtr& points) {
         if (v.isNumber()) it->second = v.doubleValue();
     }
 
-    std::set<std::string> atBound = snapOntoBounds(plain, xValues, ranges, numberIn(warnings, "fnorm", NAN), values);
+    std::set<std::string> atBound = snapOntoBounds(plain, xValues, ranges, numberIn(warnings, "fnorm").value_or(NAN), values);
 
     result->expression = withValues(plain, values);
     for (const auto& [name, value] : values) result->setParameter(name, value);
-    std::string display;
-    if (result->expression) {
-        const auto formatter = VQNumberFormatter::createWithSignificantDigits(6);
-        result->expression->descriptionStringReturnListIndentBaseNameExtraInfo(display, nullptr, "", "f",
-                                                                             formatter.get(), false);
-    }
-    result->display = display.empty() ? "Could not find the closest function" : display;
+    result->display = displayOf(result->expression);
     for (const ConstantPtr& row : rows) {
         auto it = values.find(row->name());
         row->setOptimizedResultString(it == values.end() ? std::string()

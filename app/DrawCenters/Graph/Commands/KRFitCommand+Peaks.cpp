@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "app/DrawCenters/Graph/Commands/KRFitCommand.h"
+#include "app/DrawCenters/Graph/Commands/KRFitNonlinearSupport.h"
 #include "app/InputControllers/KRButtonInputController.h"
 #include "app/InputControllers/KRMenuInputController.h"
 #include "app/InputControllers/KRNumberInputController.h"
-#include "shared/Inputs/VQNumberFormatter.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
 #include "shared/Support/Misc/Container/VQValue.h"
@@ -24,14 +24,12 @@ namespace {
 using ArrayPtr = KRFitCommand::ArrayPtr;
 using ResultPtr = KRFitCommand::ResultPtr;
 using Dictionary = VQContainerPlot1D::Dictionary;
+using fit_nonlinear::containerOf;
+using fit_nonlinear::displayOf;
+using fit_nonlinear::numberIn;
+using fit_nonlinear::withValues;
 
 constexpr const char* kNoClosestFunction = "Could not find the closest function";
-
-ArrayPtr containerOf(const std::vector<double>& values) {
-    ArrayPtr c = VQDoubleArrayContainer::createArrayOfLength(values.size());
-    std::copy(values.begin(), values.end(), c->mutableDoublePointer());
-    return c;
-}
 
 // The fit points split into their rows; √w when they are weighted.
 struct FitData {
@@ -80,30 +78,6 @@ Dictionary dictionaryOf(std::initializer_list<std::pair<const char*, double>> va
     for (const auto& [name, value] : values) d->set(name, VQNumber::real(value));
     return d;
 }
-std::optional<double> numberIn(const Dictionary& d, const std::string& key) {
-    const VQValue* v = d ? d->find(key) : nullptr;
-    const VQNumber* n = v ? VQAsNumber(*v) : nullptr;
-    if (!n) return std::nullopt;
-    return n->doubleValue();
-}
-
-VQExpression::Ptr inserted(const VQExpression::Ptr& model, const std::map<std::string, double>& values) {
-    if (!model) return nullptr;
-    VQExpression::ReplacementMap replacements;
-    for (const auto& [name, value] : values) replacements[name].number = value;
-    VQExpression::Ptr e = model->insertValues(replacements);
-    return e ? e->simplify() : nullptr;
-}
-
-std::string displayOf(const VQExpression::Ptr& expression) {
-    std::string text;
-    if (expression) {
-        const auto formatter = VQNumberFormatter::createWithSignificantDigits(6);
-        expression->descriptionStringReturnListIndentBaseNameExtraInfo(text, nullptr, "", "f", formatter.get(), false);
-    }
-    return text.empty() ? kNoClosestFunction : text;
-}
-
 std::string indexed(const char* format, int i) {
     std::string s(format);
     for (size_t at = s.find("%d"); at != std::string::npos; at = s.find("%d", at)) s.replace(at, 2, std::to_string(i));
@@ -142,7 +116,7 @@ ResultPtr KRFitCommand::fitGaussian(const ArrayPtr& points) {
         values["Offset"] = offset;
         result->setParameter("Offset", offset);
     }
-    result->expression = inserted(model, values);
+    result->expression = withValues(model, values);
     result->display = displayOf(result->expression);
     result->numberOfParameters = withOffset ? 4 : 3;
     return result;
@@ -214,7 +188,7 @@ ResultPtr KRFitCommand::fitPeaks(const ArrayPtr& points) {
         for (auto& [name, value] : P) value = numberIn(all, name).value_or(value);
     }
     if (sumModel) {
-        result->expression = inserted(sumModel, P);
+        result->expression = withValues(sumModel, P);
     } else {
         VQMessageCenter::seriousErrorMessage(std::string("No expression"));
     }
