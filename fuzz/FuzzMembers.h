@@ -32,14 +32,12 @@ inline bool plainMemberName(const std::string& name) {
     return true;
 }
 
-// Writes the records into `folder` (made empty first); answers how many files it wrote.
-inline int writeMembers(const uint8_t* data, size_t size, const std::filesystem::path& folder) {
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
-    std::filesystem::create_directories(folder, ec);
-    int written = 0;
+// Calls take(name, bytes, count) for each record, in order, until it
+// answers false or the input ends (a last record's bytes may be cut short).
+template <class Take>
+inline void forEachRecord(const uint8_t* data, size_t size, Take&& take) {
     size_t at = 0;
-    while (at < size && written < 64) {
+    while (at < size) {
         size_t end = at;
         while (end < size && data[end] != '\n') ++end;
         const std::string name(reinterpret_cast<const char*>(data) + at, end - at);
@@ -49,17 +47,29 @@ inline int writeMembers(const uint8_t* data, size_t size, const std::filesystem:
                                 uint32_t(data[at + 3]) << 24;
         at += 4;
         const size_t n = length < size - at ? length : size - at;
+        if (!take(name, data + at, n)) break;
+        at += n;
+    }
+}
+
+// Writes the records into `folder` (made empty first); answers how many files it wrote.
+inline int writeMembers(const uint8_t* data, size_t size, const std::filesystem::path& folder) {
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+    std::filesystem::create_directories(folder, ec);
+    int written = 0;
+    forEachRecord(data, size, [&](const std::string& name, const uint8_t* bytes, size_t n) {
         if (plainMemberName(name)) {
             const std::filesystem::path path = folder / name;
             std::filesystem::create_directories(path.parent_path(), ec);
             if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
-                if (n) std::fwrite(data + at, 1, n, f);
+                if (n) std::fwrite(bytes, 1, n, f);
                 std::fclose(f);
                 ++written;
             }
         }
-        at += n;
-    }
+        return written < 64;
+    });
     return written;
 }
 

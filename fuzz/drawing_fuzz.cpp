@@ -30,6 +30,8 @@ void exercise(const VQDrawingGroup& group) {
     (void)svg;
     group.cropOutside({0, 0, 50, 50});
     group.removeTransparency();
+    group.removeGradients(false);
+    group.expandRepeated();
     group.magnifyBy(0.5);
     auto context = platform::GraphicsContext::createBitmap(16, 16, 100, 100);
     if (!context) return;

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "app/DataTable/DataDocumentTable.h"
+#include "app/DataTable/Paste/KRTablePaste.h"
 #include "app/Document/AmbrelBatchDocument.h"
 #include "app/Document/AmbrelDocument.h"
 #include "app/Utilities/Caches/KRCacheController.h"
@@ -31,6 +33,7 @@ void VQAmbrelApp::registerKinds() {
     KRVariableKinds::registerBuiltIn();
     KRColorSchemeKinds::registerKinds();
     AmbrelBatchDocument::registerOpener();
+    DataDocumentTable::setPaster([](DataDocumentTable& table) { return KRTablePaste(table).paste(); });
     // The lists show their refusals in the floating alert.
     VQListAlert::setPresenter([](const std::string& text, const platform::View* view) {
         KRFloatingAlert::createAlertWithStringForView(text, view);

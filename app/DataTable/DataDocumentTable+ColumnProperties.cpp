@@ -12,6 +12,17 @@ DataDocumentTable::FileColumnsUpdater& fileColumnsUpdater() {
 }
 }  // namespace
 
+KRDataTableTool* DataDocumentTable::tool(const std::string& key) const {
+    auto it = tools_.find(key);
+    return it == tools_.end() ? nullptr : it->second.get();
+}
+
+KRDataTableTool& DataDocumentTable::setTool(const std::string& key, std::unique_ptr<KRDataTableTool> tool) {
+    auto& slot = tools_[key];
+    slot = std::move(tool);
+    return *slot;
+}
+
 void DataDocumentTable::setFileColumnsUpdater(FileColumnsUpdater updater) {
     fileColumnsUpdater() = std::move(updater);
 }

@@ -68,8 +68,18 @@ std::optional<std::vector<DataDocumentTable::ColumnPtr>> DataDocumentTable::colu
     return columns;
 }
 
+namespace {
+DataDocumentTable::Paster& paster() {
+    static DataDocumentTable::Paster p;
+    return p;
+}
+}  // namespace
+
+void DataDocumentTable::setPaster(Paster p) { paster() = std::move(p); }
+
 bool DataDocumentTable::paste() {
     if (!allowChange()) return false;
+    if (paster()) return paster()(*this);
     auto board = platform::Pasteboard::generalPasteboard();
     // New columns go after the selected ones, else at the end.
     int64_t position = numberOfColumns();

@@ -1,7 +1,7 @@
 #include "app/DataTable/DataDocumentTable.h"
 
 #include "app/DataTable/Columns/Computed/KRComputedColumns.h"
-#include "app/DataTable/Columns/Linked/KRLinkedColumns.h"
+#include "app/DataTable/Columns/GroupFromFile/KRLinkedColumns.h"
 #include "app/DataTable/Columns/KRDataColumnNumber.h"
 #include "app/DataTable/DataDocumentTableSupport.h"
 #include "app/DataTable/KRGroupDataLink.h"

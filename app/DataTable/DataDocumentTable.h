@@ -60,6 +60,13 @@ struct KRMapColumnTargets {
     std::vector<AmbrelColumn*> targets;
 };
 
+// A tool of a module above the table that lives as long as the table (the
+// column merge, Paste Special), made by its module on first use.
+class KRDataTableTool {
+public:
+    virtual ~KRDataTableTool() = default;
+};
+
 class DataDocumentTable : public KRDataTableLink, public VQDraggableViewsControllerDelegate {
 public:
     using ColumnPtr = std::shared_ptr<AmbrelColumn>;
@@ -362,6 +369,10 @@ public:
     // "Paste". False when the pasteboard holds neither (text rows are the
     // line import's) or the document is read-only.
     bool paste();
+    // The full paste (every pasteboard type, rows and text lines), set at
+    // start-up by the module above the line import; paste() hands over to it.
+    using Paster = std::function<bool(DataDocumentTable&)>;
+    static void setPaster(Paster paster);
     // Columns from {"Column List": [{"Name", "Type", "Strings"}]}: text
     // columns for "String", number columns otherwise.
     std::optional<std::vector<ColumnPtr>> columnsFromColumnList(const platform::PropertyList& table);
@@ -404,6 +415,9 @@ public:
     bool fillFromColumnListPropertyList(const platform::PropertyList& list);
 
     // ---- the slots of later tools ----
+    // The tools of modules above the table (KRDataTableTool), by key.
+    KRDataTableTool* tool(const std::string& key) const;
+    KRDataTableTool& setTool(const std::string& key, std::unique_ptr<KRDataTableTool> tool);
     using FileColumnsUpdater = std::function<void(DataDocumentTable&)>;
     static void setFileColumnsUpdater(FileColumnsUpdater updater);
 
@@ -495,4 +509,5 @@ private:
     int64_t maximumRowsOverall_ = 0;
     int64_t maximumRowsDisplayed_ = 0;
     std::optional<std::map<std::string, AmbrelColumn*>> nameCache_;
+    std::map<std::string, std::unique_ptr<KRDataTableTool>> tools_;
 };

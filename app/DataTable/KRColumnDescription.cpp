@@ -58,7 +58,7 @@ std::optional<KRImportedCells> KRColumnDescription::packedCells() const {
         case Content::Strings: {
             Strings texts = *rowTexts();
             // Rows a mask of as many rows leaves out stay empty.
-            if (content() == Content::Strings && krcol::lengthOf(mask) == int64_t(texts.size())) {
+            if (content() == Content::Strings && mask && krcol::lengthOf(mask) == int64_t(texts.size())) {
                 const char* m = mask->constCharPointer();
                 for (size_t r = 0; r < texts.size(); ++r)
                     if (m[r] != 1) texts[r].clear();

@@ -22,6 +22,7 @@
 #include "app/DataTable/Columns/KRDataColumnString.h"
 #include "app/DataTable/Columns/KRDataColumnUnknown.h"
 #include "app/DataTable/DataDocumentTable.h"
+#include "app/DataTable/Paste/KRColumnMergeController.h"
 #include "app/Document/AmbrelDocument.h"
 #include "app/Document/AmbrelDocumentCreateQuickLook.h"
 #include "app/Document/KRDocumentFiles.h"
@@ -122,6 +123,10 @@ const char* const kLayoutKeys[] = {"Large Command Area", "Show Data in Full Scre
 void AmbrelDocument::storeLayoutKeys(platform::PropertyList& content) const {
     for (const char* key : kLayoutKeys)
         if (const platform::PropertyList* v = layout_.get(key)) content.set(key, *v);
+    // The column merge's remembered connections, as they stand now.
+    if (const auto* merge = KRColumnMergeController::existingMergeControllerOf(*table_);
+        merge && !merge->cachedLists().asArray().empty())
+        content.set("Cached Merge Lists", merge->cachedLists());
     for (const char* key : {"Show Data in Full Screen", "Show Graph"})
         if (!content.contains(key)) content.set(key, platform::PropertyList::boolean(true));
     for (const char* key : {"Show Thumbnails", "Show Definitions"})
@@ -135,6 +140,8 @@ void AmbrelDocument::storeLayoutKeys(platform::PropertyList& content) const {
 void AmbrelDocument::readLayoutKeys(const platform::PropertyList& content) {
     for (const char* key : kLayoutKeys)
         if (const platform::PropertyList* v = content.get(key)) layout_.set(key, *v);
+    if (const platform::PropertyList* cached = content.get("Cached Merge Lists"))
+        KRColumnMergeController::mergeControllerOf(*table_).setFromPropertyList(*cached);
 }
 
 // ---- columns ----

@@ -599,7 +599,8 @@ ListResult list(const std::filesystem::path& archive, const Limits& limits) {
     return result;
 }
 
-ReadEntryResult readEntry(const std::filesystem::path& archive, const std::string& name, int64_t maxBytes) {
+ReadEntryResult readEntryChunks(const std::filesystem::path& archive, const std::string& name, int64_t maxBytes,
+                                const std::function<bool(const uint8_t*, size_t)>& sink) {
     UTF8LocaleScope locale;
     ReadEntryResult result;
     Fd file;
@@ -626,6 +627,7 @@ ReadEntryResult readEntry(const std::filesystem::path& archive, const std::strin
         return result;
     }
     std::vector<uint8_t> block(64 * 1024);
+    int64_t total = 0;
     while (true) {
         const la_ssize_t got = archive_read_data(a.get(), block.data(), block.size());
         if (got == 0) break;
@@ -633,19 +635,31 @@ ReadEntryResult readEntry(const std::filesystem::path& archive, const std::strin
             result.error = "Could not read " + name + " from " + archive.string() + ": " + libraryError(a.get());
             return result;
         }
-        if (int64_t(result.bytes.size()) + got > maxBytes) {
+        total += got;
+        if (total > maxBytes) {
             result.error = "The file " + name + " in " + archive.string() + " is larger than allowed";
-            result.bytes.clear();
             return result;
         }
-        result.bytes.insert(result.bytes.end(), block.begin(), block.begin() + got);
+        if (!sink(block.data(), size_t(got))) {
+            result.error = "Reading " + name + " from " + archive.string() + " was stopped";
+            return result;
+        }
     }
-    if (archive_entry_size_is_set(entry) && int64_t(result.bytes.size()) != declared) {
+    if (archive_entry_size_is_set(entry) && total != declared) {
         result.error = "The file " + name + " in " + archive.string() + " does not hold the size it declares";
-        result.bytes.clear();
         return result;
     }
     result.ok = true;
+    return result;
+}
+
+ReadEntryResult readEntry(const std::filesystem::path& archive, const std::string& name, int64_t maxBytes) {
+    std::vector<uint8_t> bytes;
+    ReadEntryResult result = readEntryChunks(archive, name, maxBytes, [&](const uint8_t* data, size_t size) {
+        bytes.insert(bytes.end(), data, data + size);
+        return true;
+    });
+    if (result.ok) result.bytes = std::move(bytes);
     return result;
 }
 

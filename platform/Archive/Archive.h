@@ -125,6 +125,13 @@ struct ReadEntryResult {
 ReadEntryResult readEntry(const std::filesystem::path& archive, const std::string& name,
                           int64_t maxBytes = Limits::kDefaultMaxTotalBytes);
 
+// The same entry handed to `sink` in blocks as it is unpacked, so that a
+// large entry is never held whole; `bytes` of the result stays empty. A sink
+// answering false stops the read. The limits are those of readEntry: when
+// the result is not ok, what the sink was given must be dropped.
+ReadEntryResult readEntryChunks(const std::filesystem::path& archive, const std::string& name, int64_t maxBytes,
+                                const std::function<bool(const uint8_t*, size_t)>& sink);
+
 struct WriteResult {
     bool ok = false;
     std::string error;                 // empty when ok

@@ -25,10 +25,17 @@ namespace platform {
 
 class BitmapImage;
 class GraphicsFont;
+class GraphicsPDFDocument;
 
 struct GraphicsColor {
     double red = 0, green = 0, blue = 0, alpha = 1;
     bool operator==(const GraphicsColor&) const = default;
+};
+
+// A colour stop of a linear gradient: its offset along the gradient line (0 to 1).
+struct GraphicsGradientStop {
+    double offset = 0;
+    GraphicsColor color;
 };
 
 struct GraphicsTextExtent {
@@ -140,10 +147,15 @@ public:
     // Strokes count/2 separate segments (p0-p1, p2-p3, ...).
     void strokeLineSegments(const GraphicsPoint* points, size_t count);
     void fillRect(const GraphicsRect& rect);
+    // Paints the clip with the colours interpolated along the line from
+    // start to end, nothing beyond either end (vector in document outputs).
+    void drawLinearGradient(GraphicsPoint start, GraphicsPoint end, const std::vector<GraphicsGradientStop>& stops);
 
     // ---- images and layers ----
     // The image stretched into the rectangle, its first row at the top.
     void drawImage(const BitmapImage& image, const GraphicsRect& rect);
+    // A page of the document scaled into the rectangle, as vector graphics.
+    void drawPDFPage(const GraphicsPDFDocument& document, int page, const GraphicsRect& rect);
     // An offscreen layer of the size in points, at this context's resolution.
     std::unique_ptr<GraphicsContext> createLayer(double width, double height);
     void drawLayer(GraphicsContext& layer, const GraphicsRect& rect);

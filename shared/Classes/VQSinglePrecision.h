@@ -1,8 +1,7 @@
 #pragma once
-// A double rounded to single precision and widened back.
+// A double rounded to single precision and widened back, as points and
+// vectors stored in single precision are.
 //
-// Out of line on purpose: GCC 12 at -O2 vectorises two neighbouring
-// double -> float -> double conversions (the x and y of a point) and then
-// drops both conversions, so the value keeps digits a float cannot hold.
-// A call boundary keeps the rounding.
-[[gnu::noinline]] double VQSinglePrecision(double value);
+// The build turns GCC's straight-line vectorizer off: it dropped this
+// rounding when it paired two of them (the x and y of a point).
+inline double VQSinglePrecision(double value) { return static_cast<double>(static_cast<float>(value)); }

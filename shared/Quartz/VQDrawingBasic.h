@@ -34,6 +34,7 @@ struct VQSVGInfo {
     std::set<std::string> clipPaths;  // clip-path ids used so far
     std::set<std::string> idsSoFar;   // group ids used so far
     std::set<std::string> filters;    // shadow filter ids used so far
+    std::set<std::string> gradientNames;  // gradient ids used so far
     // Page units (points) per user unit where the element is written: the
     // scales of the enclosing groups, so that shadows keep their page size.
     double pageUnitsPerUserUnit = 1;

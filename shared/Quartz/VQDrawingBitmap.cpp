@@ -263,8 +263,6 @@ void VQDrawingBitmap::addToSVGStream(std::string& stream, const std::string& ind
     if (!image_) return;
     auto png = platform::ImageIO::encodePNG(*image_);
     if (!png) return;
-    auto n = [](double v) { return VQDrawingNumber(v); };
-    stream += indent + "<image x=\"" + n(drawInside_.x) + "\" y=\"" + n(h - (drawInside_.y + drawInside_.height)) +
-              "\" width=\"" + n(drawInside_.width) + "\" height=\"" + n(drawInside_.height) +
-              "\" preserveAspectRatio=\"none\"  xlink:href=\"data:image/png;base64," + platform::Base64::encode(*png) + "\"/>\n";
+    stream += VQSVGImageElement(indent, drawInside_, h, " preserveAspectRatio=\"none\"",
+                                "data:image/png;base64," + platform::Base64::encode(*png));
 }

@@ -6,15 +6,19 @@
 // plot lines and their fills are drawn this way, one exact piece per
 // interval of the spline, instead of being sampled.
 //
-// Drawn, clipped, hit-tested and written like the graphics-path leaf it
-// extends; derived forms (copies, magnified and scaled nodes, the part near
-// a rectangle) stay Bézier leaves and keep the fill mark.
+// A header count of 2 is a straight line, 3k + 1 a start point and k
+// segments, 1 a lone point (it counts in the bounds and draws nothing); of
+// any other count only the complete segments are used. Derived forms
+// (copies, magnified and scaled nodes, the part inside a rectangle) stay
+// Bézier leaves and keep the fill mark.
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <vector>
 
 #include "shared/Arrays/DoubleArray/DoubleArray.h"
 #include "shared/Classes/PointRecords.h"
-#include "shared/Quartz/VQDrawingPathQuartz.h"
+#include "shared/Quartz/VQDrawingPath.h"
 
 class VQDoubleArrayContainer;
 
@@ -41,19 +45,26 @@ private:
     bool open_ = false;
 };
 
-class VQDrawingCubicBezier : public VQDrawingPathFromCGPath {
+class VQDrawingCubicBezier : public VQDrawingPath {
 public:
     using Ptr = std::shared_ptr<VQDrawingCubicBezier>;
     static constexpr const char* kInvalidSize = "+ (VQDrawingCubicBezier *)createWithArray: array has invalid size.";
+    // The key under which a curve filled whatever its style says is marked
+    // in a drawing description (readers that do not know it skip it).
+    static constexpr const char* kFillCurveKey = "Fill Curve";
 
     // None, after the message kInvalidSize, for an array of another shape
-    // (not two rows, a header that is not (0, 1 + 3k) or runs past the end).
+    // (not two rows and one page, a header that is not a whole count of at
+    // least one or runs past the end). No array gives an empty node.
     static Ptr createWithArray(const std::shared_ptr<VQDoubleArrayContainer>& array);
     static Ptr createWithArray(const DoubleArray& columns);
     // Whether the columns are in the form above.
     static bool validArray(const DoubleArray& columns);
+    // None for a description of another shape (no two-row points, a header
+    // count below 2, not whole or past the last column).
+    static VQDrawingBasic::Ptr createFromQXG(const platform::PropertyList& entry, VQDataStorage* file);
 
-    VQDrawingCubicBezier(DoubleArray columns, std::shared_ptr<const platform::GraphicsPath> path);
+    explicit VQDrawingCubicBezier(DoubleArray columns) : columns_(std::move(columns)) {}
     std::string className() const override { return "VQDrawingCubicBezier"; }
 
     const DoubleArray& controlPoints() const { return columns_; }
@@ -62,25 +73,44 @@ public:
     // Filled whatever its style says (a style that fills fills as well).
     void shouldFillCurve() { fillCurve_ = true; }
     bool fillsCurve() const { return fillCurve_; }
+    // The reduced copy a large stroked curve is drawn from (none when the
+    // curve does not qualify); built once, on first use.
+    std::optional<DoubleArray> coarseControlPoints() const;
 
-    // The paths near the rectangle: a piece whose control points reach into
-    // it is kept whole (so the part inside is exact); a piece wholly outside
-    // one side of it is dropped from a stroked curve, and in a filled one
-    // becomes straight lines between its ends moved onto the rectangle's
-    // edge, which leaves the filled area inside the rectangle unchanged.
+    // The curve cut to the rectangle: a stroked one split at its crossings
+    // with the edges (the rectangle grown by the line width), a filled one
+    // clipped as a region, its outline running along the edges where it
+    // left the rectangle. The receiver when nothing changes; none when the
+    // result is more than 10000 units high.
     Ptr simplifyOutside(const VQRect& rect) const;
 
+    std::string textDescription() const override;
+    std::string description() const override;
+    std::optional<platform::PropertyList> qxgDescription() const override;
+    VQRect computeBoundingRectangle() const override;
+    void drawPathToContext(VQDrawingContext& context) const;
     void drawToCurrentContext(VQDrawingContext& context) const override;
+    void clipWithPath(VQDrawingContext& context) const override;
     bool hitTestForPointScale(_Point2D p, double scale) const override;
+    // Even–odd rule; straight two-point pieces are ignored.
+    bool pointLiesInside(_Point2D p) const override;
+    void addInsideAnglesInSVGStream(std::string& stream, const std::string& indent, double shiftYBy,
+                                    const std::optional<std::string>& styleString) const override;
     VQDrawingBasic::Ptr copy() const override;
     VQDrawingBasic::Ptr magnify(double f) const override;
+    VQDrawingBasic::Ptr magnifyXY(double fx, double fy) const override;
     VQDrawingBasic::Ptr scaleBy(double s, _Point2D p, _Point2D q, const VQRect& R) const override;
     int64_t memoryUsed() const override;
 
 private:
-    // A node of other control points with this node's style, fill mark and description.
+    // A node of other control points with this node's fill mark.
     Ptr derived(DoubleArray columns) const;
+    Ptr clipStroke(const VQRect& rect) const;
+    Ptr clipRegion(const VQRect& rect) const;
 
     DoubleArray columns_;
     bool fillCurve_ = false;
+    mutable std::mutex coarseLock_;
+    mutable bool checkedLargePath_ = false;
+    mutable std::optional<DoubleArray> coarse_;
 };

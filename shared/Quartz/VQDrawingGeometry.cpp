@@ -120,3 +120,10 @@ std::string xmlEscapeString(const std::string& text) {
     }
     return out;
 }
+
+std::string VQSVGImageElement(const std::string& indent, const VQRect& r, double shiftYBy,
+                              const std::string& attributes, const std::string& href) {
+    return indent + "<image x=\"" + VQDrawingNumber(r.x) + "\" y=\"" + VQDrawingNumber(shiftYBy - (r.y + r.height)) +
+           "\" width=\"" + VQDrawingNumber(r.width) + "\" height=\"" + VQDrawingNumber(r.height) + "\"" + attributes +
+           "  xlink:href=\"" + href + "\"/>\n";
+}

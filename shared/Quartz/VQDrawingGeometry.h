@@ -41,6 +41,11 @@ std::optional<VQRect> VQDrawingRectFromText(const std::string& text);
 // control characters other than tab, line feed and return left out.
 std::string xmlEscapeString(const std::string& text);
 
+// An SVG image element covering the rectangle (y flipped by shiftYBy), with
+// the attributes (each led by a blank) before "  xlink:href" and the href.
+std::string VQSVGImageElement(const std::string& indent, const VQRect& r, double shiftYBy,
+                              const std::string& attributes, const std::string& href);
+
 // ---- template ----
 template <class Map>
 VQRect VQDrawingRectMapped(const VQRect& r, Map map) {

@@ -3,8 +3,11 @@
 // them changes the group; where nothing changes most answer the group itself.
 #include <cmath>
 
+#include "shared/Quartz/VQDrawingBitmap.h"
 #include "shared/Quartz/VQDrawingGeometry.h"
+#include "shared/Quartz/VQDrawingGradient.h"
 #include "shared/Quartz/VQDrawingGroup.h"
+#include "shared/Quartz/VQDrawingRepeated.h"
 
 namespace {
 
@@ -148,6 +151,11 @@ VQDrawingGroup::Ptr VQDrawingGroup::removeGradients(bool onlyTransparent) const 
     for (const auto& child : children_) {
         VQDrawingBasic::Ptr kept = child;
         if (auto group = std::dynamic_pointer_cast<VQDrawingGroup>(child)) kept = group->removeGradients(onlyTransparent);
+        // A gradient becomes a bitmap where the output cannot show it: with
+        // transparency in PDF, always in PostScript.
+        if (auto gradient = std::dynamic_pointer_cast<VQDrawingGradient>(child);
+            gradient && (!onlyTransparent || gradient->containsTransparency()))
+            if (auto bitmap = gradient->bitmapVersion()) kept = bitmap;
         if (kept != child) changed = true;
         g->children_.push_back(kept);
     }
@@ -190,6 +198,7 @@ VQDrawingGroup::Ptr VQDrawingGroup::expandRepeated() const {
     for (const auto& child : children_) {
         VQDrawingBasic::Ptr kept = child;
         if (auto group = std::dynamic_pointer_cast<VQDrawingGroup>(child)) kept = group->expandRepeated();
+        if (auto repeated = std::dynamic_pointer_cast<VQDrawingRepeated>(child)) kept = repeated->expandObject();
         if (kept != child) changed = true;
         g->children_.push_back(kept);
     }

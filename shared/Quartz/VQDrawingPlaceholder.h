@@ -1,7 +1,7 @@
 #pragma once
 // A node read from a drawing description whose kind this program knows by
-// name but does not draw yet (text, formula text, cubic Bézier curves,
-// repeated stamps, colour gradients, two-colour noise, PDF pages). It keeps
+// name but whose reader is not installed (text and formula text, until the
+// text library registers its readers). It keeps
 // its entry and writes it back unchanged, so reading and writing a
 // description loses nothing; it draws nothing and has no extent.
 #include <string>

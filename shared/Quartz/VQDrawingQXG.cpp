@@ -5,13 +5,18 @@
 
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "shared/Quartz/VQDrawingBitmap.h"
+#include "shared/Quartz/VQDrawingCubicBezier.h"
 #include "shared/Quartz/VQDrawingGeometry.h"
+#include "shared/Quartz/VQDrawingGradient.h"
 #include "shared/Quartz/VQDrawingGroup.h"
+#include "shared/Quartz/VQDrawingPDF.h"
 #include "shared/Quartz/VQDrawingPathCollections.h"
 #include "shared/Quartz/VQDrawingPathFromObj.h"
 #include "shared/Quartz/VQDrawingPathQuartz.h"
 #include "shared/Quartz/VQDrawingPathShapes.h"
 #include "shared/Quartz/VQDrawingPlaceholder.h"
+#include "shared/Quartz/VQDrawingRepeated.h"
+#include "shared/Quartz/VQDrawingTwoColorNoise.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 namespace {
@@ -46,10 +51,14 @@ private:
         readers_["Lines"] = VQDrawingPathLineCollection::createFromQXG;
         readers_["Rectangle"] = VQDrawingPathRectangle::createFromQXG;
         readers_["CGPath"] = VQDrawingPathFromCGPath::createFromQXG;
+        readers_["Cubic Bezier"] = VQDrawingCubicBezier::createFromQXG;
+        readers_["Repeated"] = VQDrawingRepeated::createFromQXG;
+        readers_["Color Gradient"] = VQDrawingGradient::createFromQXG;
+        readers_["Two Color Noise"] = VQDrawingTwoColorNoise::createFromQXG;
+        readers_["PDF"] = VQDrawingPDF::createFromQXG;
         // Kinds drawn by nodes of later libraries; until one registers its
         // reader, their entries are kept as they are.
-        for (const char* type : {"Text", "Cubic Bezier", "PDF", "Repeated", "Expression Text", "Color Gradient",
-                                 "Two Color Noise"}) {
+        for (const char* type : {"Text", "Expression Text"}) {
             readers_[type] = [type](const platform::PropertyList& e, VQDataStorage*) -> VQDrawingBasic::Ptr {
                 return std::make_shared<VQDrawingPlaceholder>(type, e);
             };

@@ -5,11 +5,11 @@
 #include <filesystem>
 
 #include "app/DataTable/Columns/KRDataColumnCollapser.h"
-#include "app/DataTable/Columns/Linked/KRDataColumnQXBinDate.h"
-#include "app/DataTable/Columns/Linked/KRDataColumnQXBinFile.h"
-#include "app/DataTable/Columns/Linked/KRDataColumnQXBinNumber.h"
-#include "app/DataTable/Columns/Linked/KRDataColumnQXBinTable.h"
-#include "app/DataTable/Columns/Linked/KRDataColumnQXBinText.h"
+#include "app/DataTable/Columns/GroupFromFile/KRDataColumnQXBinDate.h"
+#include "app/DataTable/Columns/GroupFromFile/KRDataColumnQXBinFile.h"
+#include "app/DataTable/Columns/GroupFromFile/KRDataColumnQXBinNumber.h"
+#include "app/DataTable/Columns/GroupFromFile/KRDataColumnQXBinTable.h"
+#include "app/DataTable/Columns/GroupFromFile/KRDataColumnQXBinText.h"
 #include "app/DataTable/Import/KRTableImporter.h"
 #include "shared/Support/DataStorage/VQDataFile.h"
 #include "shared/Support/Errors/VQMessageCenter.h"

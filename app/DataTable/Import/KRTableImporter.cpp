@@ -1,7 +1,8 @@
 // Whole files into the table, the reader chosen by the file's ending:
 // delimited text (plain, gzip or UTF-16) and RTF text through the line
-// import, binary and MATLAB data files by variable; the other kinds of
-// files answer with a message saying they cannot be imported here.
+// import, binary and MATLAB data files by variable, workbooks sheet by
+// sheet; the other kinds of files answer with a message saying they cannot
+// be imported here.
 #include "app/DataTable/Import/KRTableImporter.h"
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include "app/DataTable/Import/KRTextLinesToColumns.h"
 #include "app/Utilities/TextViewer/VQBigTextFile.h"
 #include "app/Utilities/TextViewer/VQRTFText.h"
+#include "app/XLS/KRConvertXLSDocument.h"
 #include "platform/Text/AsciiCase.h"
 #include "platform/UI/Application.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
@@ -42,12 +44,12 @@ bool isDataObject(const std::string& path, const std::string& e) {
 }
 // Kinds of files whose readers are not part of this program yet.
 bool isUnsupported(const std::string& path, const std::string& e) {
-    return isSpreadsheet(e) || e == "nc" || e == "plot" || e == "qif" || isDataObject(path, e);
+    return e == "nc" || e == "plot" || e == "qif" || isDataObject(path, e);
 }
 void reportUnsupported(const std::string& path) {
     VQMessageCenter::addMessageLongVersion(
         "The file \"" + fileName(path) + "\" can't be imported into the table",
-        "Importing files of this kind (spreadsheets, netCDF, Plot and QIF documents, data objects) into the "
+        "Importing files of this kind (netCDF, Plot and QIF documents, data objects) into the "
         "table is not available in this version. Save the data as delimited text to import it.");
 }
 
@@ -93,6 +95,7 @@ std::optional<KRTableImporter::IndexSet> KRTableImporter::overwriteByImportingFi
         if (!written && failure_.empty()) failure_ = "it holds no number vectors this program can read";
         return written;
     }
+    if (isSpreadsheet(ending)) return importWorkbook(path, targets, sheet, true, false, false, nullptr);
     if (isUnsupported(path, ending)) {
         reportUnsupported(path);
         failure_ = "files of this kind cannot be imported into the table";
@@ -137,6 +140,15 @@ bool KRTableImporter::importAllOverwriteColumnsStartAddingColumnBinaryColumnsWri
         auto positions = importTableFile(path, startAddingColumn);
         if (positions && written) written->insert(written->end(), positions->begin(), positions->end());
         return positions.has_value();
+    }
+    if (isSpreadsheet(ending)) {
+        // A workbook that gives nothing says why; it is no failure that opens the portion sheet.
+        IndexSet positions;
+        if (!importWorkbook(path, targets, std::nullopt, binary, true, true, &positions, startAddingColumn))
+            VQMessageCenter::addMessageLongVersion("The file \"" + fileName(path) + "\" could not be imported",
+                                                   "Nothing was read from the workbook: " + failure_ + ".");
+        if (written) written->insert(written->end(), positions.begin(), positions.end());
+        return true;
     }
     if (isUnsupported(path, ending)) {
         reportUnsupported(path);
@@ -263,8 +275,8 @@ std::optional<std::vector<KRTableImporter::ColumnPtr>> KRTableImporter::convertF
         return std::nullopt;
     }
     std::vector<ColumnPtr> columns;
-    if (ending == "mat") {
-        auto list = getColumnsFromBinaryFile(path);
+    if (isSpreadsheet(ending) || ending == "mat") {
+        auto list = isSpreadsheet(ending) ? workbookColumnList(path, std::nullopt) : getColumnsFromBinaryFile(path);
         if (!list) return std::nullopt;
         if (auto descriptions = KRColumnDescriptionList::fromPropertyList(*list))
             table_.addColumnsAndHeadersToList(*descriptions, columns);
@@ -321,6 +333,16 @@ bool KRTableImporter::importAllOverwriteRows(const std::string& path, const Inde
     if (isUnsupported(path, ending)) {
         reportUnsupported(path);
         return true;
+    }
+    if (isSpreadsheet(ending)) {
+        // The sheets' columns only carry their values to the rows.
+        auto list = workbookColumnList(path, std::nullopt);
+        auto descriptions = list ? KRColumnDescriptionList::fromPropertyList(*list) : std::nullopt;
+        auto flat = descriptions ? descriptions->flattened() : std::nullopt;
+        if (!flat) return true;
+        std::vector<ColumnPtr> columns;
+        table_.addColumnsAndHeadersToList(KRColumnDescriptionList::flat(std::move(*flat)), columns);
+        return columns.empty() || overwriteRowsWithColumns(rows, columns);
     }
     const std::vector<ColumnPtr> columns = columnsOfFile(path, ending);
     if (columns.empty()) return false;

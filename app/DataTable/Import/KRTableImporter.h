@@ -121,6 +121,19 @@ public:
     // them, or at the given start), its removal as the undo; the positions written.
     std::optional<IndexSet> importTableFile(const std::string& path, int64_t startAddingColumn);
 
+    // ---- workbooks ----
+    // The column list of a workbook (of the named sheet only, when
+    // given); none, with the reason kept as the last failure, when the file
+    // does not open or holds no values.
+    std::optional<platform::PropertyList> workbookColumnList(const std::string& path,
+                                                             const std::optional<std::string>& sheet);
+    // A workbook's columns into the targets and new columns; none when it
+    // gave nothing, else the positions written.
+    std::optional<IndexSet> importWorkbook(const std::string& path, const std::optional<IndexSet>& targets,
+                                           const std::optional<std::string>& sheet, bool createBinaryColumns,
+                                           bool selectColumns, bool recordUndo, IndexSet* written,
+                                           int64_t startInserting = -1);
+
     // ---- a file's content as ready columns ----
     // The columns a file makes (files dropped on the column list, table
     // files opened as documents): a binary data file or a table file as its

@@ -8,6 +8,7 @@
 #include "app/DrawCenters/Graph/Commands/KRFunctionCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRHistogramCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRLabelCommand.h"
+#include "app/DrawCenters/Graph/Commands/KRMultidimensionalFitCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRMultipleLinesCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRPivotCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRPlotCommand.h"
@@ -45,6 +46,7 @@ KRCommandRegistry::KRCommandRegistry() {
     kinds_["Box"] = [](DataDocumentDrawing* g) { return KRBoxCommand::createNewFor(g); };
     kinds_["Fit"] = [](DataDocumentDrawing* g) { return DataDrawingCommand::createNewFor<KRFitCommand>(g); };
     kinds_["Histogram"] = [](DataDocumentDrawing* g) { return KRHistogramCommand::createNewFor(g); };
+    kinds_["ND Fit"] = [](DataDocumentDrawing* g) { return KRMultidimensionalFitCommand::createNewFor(g); };
     kinds_["Extra Axis"] = [](DataDocumentDrawing* g) {
         return DataDrawingCommand::createNewFor<KRExtraAxisCommand>(g);
     };

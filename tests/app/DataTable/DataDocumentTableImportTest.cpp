@@ -233,3 +233,11 @@ TEST_F(TableImport, DatesThatTheColumnsFormatReadsNowhereAreReadInAFormatThatRea
     EXPECT_NE(messages[0].shortDescription().find("\"day\" read in its date format"), std::string::npos)
         << messages[0].shortDescription();
 }
+
+TEST_F(TableImport, ADescriptionWithNoTextsAndNoMaskMakesAnEmptyColumn) {
+    // A title row without data gives such descriptions; the mask test once
+    // read the missing mask because both lengths were 0.
+    insert(KRColumnDescriptionList::flat({described("e", {}, "String"), described("f", {})}));
+    EXPECT_EQ(names(), (Strings{"#", "e", "f"}));
+    EXPECT_EQ(table().columnNumber(1)->howManyEntries(), 0);
+}

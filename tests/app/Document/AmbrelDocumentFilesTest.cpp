@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "app/DataTable/Columns/KRDataColumnCollapser.h"
+#include "app/DataTable/Paste/KRColumnMergeController.h"
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
 #include "app/DrawCenters/Shared/DataDrawingCommand.h"
 #include "app/Document/KRGraphListEntry.h"
@@ -485,3 +486,25 @@ TEST_F(FilesTest, AGraphKeepsItsCommandsThroughBothFileForms) {
         EXPECT_EQ(again.get("Setting")->asInteger(), 7);
     }
 }
+
+namespace {
+TEST_F(FilesTest, TheColumnMergesRememberedChoicesAreSavedInBothForms) {
+    using PL = platform::PropertyList;
+    const PL cached = PL::array({PL::dictionary({{"Input", PL::array({PL::string("m")})},
+                                                 {"Output", PL::array({PL::string("x"), PL::string("y")})},
+                                                 {"Connections", PL::dictionary({{"0", PL::integer(1)}})}})});
+    for (const char* name : {"t.ambrl", "t.ambrls"}) {
+        SCOPED_TRACE(name);
+        auto doc = sample();
+        KRColumnMergeController::mergeControllerOf(doc->dataTable()).setFromPropertyList(cached);
+        const std::string path = (folder / name).string();
+        std::string error;
+        ASSERT_TRUE(doc->writeToPath(path, &error)) << error;
+        auto back = AmbrelDocument::openDocument(path, &error);
+        ASSERT_TRUE(back) << error;
+        const auto* merge = KRColumnMergeController::existingMergeControllerOf(back->dataTable());
+        ASSERT_TRUE(merge);
+        EXPECT_TRUE(merge->cachedLists() == cached);
+    }
+}
+}  // namespace

@@ -76,6 +76,13 @@ inline int alphaAt(const platform::BitmapImage& image, int x, int y) {
     return p[3];
 }
 
+// Red, green, blue and alpha of the pixel whose lower-left corner is (x, y) in points, y up.
+inline std::vector<int> rgbaAt(const platform::BitmapImage& image, int x, int y) {
+    uint8_t p[4];
+    image.rgbaAt(x, image.pixelsHigh() - 1 - y, p);
+    return {p[0], p[1], p[2], p[3]};
+}
+
 inline int inkCount(const platform::BitmapImage& image) {
     int n = 0;
     for (int y = 0; y < image.pixelsHigh(); ++y)

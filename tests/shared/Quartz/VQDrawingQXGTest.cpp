@@ -157,11 +157,12 @@ TEST(VQDrawingQXG, KindsNotDrawnYetAreKeptWhole) {
     ASSERT_EQ(read->count(), 1u);
     EXPECT_TRUE(std::dynamic_pointer_cast<VQDrawingPlaceholder>(read->objectAtIndex(0)));
     EXPECT_EQ(*read->qxgDescription(), group);
-    // Once a library installs the real reader, that one is used.
-    VQDrawingQXGRegisterReader("Two Color Noise", [](const platform::PropertyList&, VQDataStorage*) -> VQDrawingBasic::Ptr {
+    // Once a library installs the real reader, that one is used (a kind of
+    // its own, so that the leaves of this library keep their readers).
+    VQDrawingQXGRegisterReader("Later Kind", [](const platform::PropertyList&, VQDataStorage*) -> VQDrawingBasic::Ptr {
         return VQDrawingPathCircle::createWithCenter({0, 0}, 1);
     });
-    platform::PropertyList noise = platform::PropertyList::dictionary({{"Type", platform::PropertyList::string("Two Color Noise")}});
+    platform::PropertyList noise = platform::PropertyList::dictionary({{"Type", platform::PropertyList::string("Later Kind")}});
     EXPECT_TRUE(std::dynamic_pointer_cast<VQDrawingPathCircle>(VQDrawingQXGReadNode(noise, nullptr)));
 }
 
@@ -301,4 +302,23 @@ TEST(VQDrawingQXG, DescriptionsWrittenByPythonAreRead) {
     auto color = platform::SequentialArchive::decode(bytes.data() + 1, bytes.size() - 1);
     ASSERT_TRUE(color);
     EXPECT_EQ(color->get("Space")->asInteger(), 2);
+}
+
+TEST(VQDrawingQXG, SpecialLeavesWrittenByPythonAreRead) {
+    // The leaves seed: six good leaves, then five of a wrong shape that are skipped.
+    const char* source = std::getenv("AMBREL_SOURCE_DIR");
+    ASSERT_TRUE(source);
+    auto read = VQDrawingReadQXGFile(std::filesystem::path(source) / "fuzz/corpus/drawing_fuzz/qxg_leaves");
+    ASSERT_TRUE(read);
+    const std::vector<std::string> kinds = {"VQDrawingCubicBezier", "VQDrawingRepeated", "VQDrawingGradient",
+                                            "VQDrawingGradient", "VQDrawingTwoColorNoise", "VQDrawingPDF"};
+    ASSERT_EQ(read->graphic->count(), kinds.size());
+    for (size_t i = 0; i < kinds.size(); ++i) EXPECT_EQ(read->graphic->objectAtIndex(i)->className(), kinds[i]);
+    auto picture = quartz_test::render(*read->graphic, 100, 80);
+    EXPECT_GT(quartz_test::alphaAt(*picture, 65, 5), 200);  // the embedded page's square
+    EXPECT_GT(quartz_test::alphaAt(*picture, 45, 45), 200);  // the noise
+    // Written again, every leaf reads back as the same kind.
+    auto again = VQDrawingGroup::createFromQXG(*read->graphic->qxgDescription());
+    ASSERT_TRUE(again);
+    for (size_t i = 0; i < kinds.size(); ++i) EXPECT_EQ(again->objectAtIndex(i)->className(), kinds[i]);
 }

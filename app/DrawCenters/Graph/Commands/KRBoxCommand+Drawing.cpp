@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "app/DrawCenters/Graph/Commands/KRBoxCommand.h"
+#include "app/DrawCenters/Graph/Commands/KRBoxGlyphLoops.h"
 #include "app/DrawCenters/Graph/Commands/MBStatisticsFunctions.h"
 #include "app/DrawCenters/Graph/Commands/Markers/KRPointsMarkers.h"
 #include "app/InputControllers/KRButtonInputController.h"
@@ -37,39 +38,6 @@
 
 namespace {
 
-// Loops in drawing coordinates, written as (location, value) and swapped for horizontal glyphs.
-class KRGlyphLoops {
-public:
-    explicit KRGlyphLoops(bool vertical) : vertical_(vertical) {}
-    void add(std::initializer_list<std::pair<double, double>> points) {
-        std::vector<_Point2D> loop;
-        for (auto [across, along] : points) loop.push_back(vertical_ ? _Point2D{across, along} : _Point2D{along, across});
-        loops_.push_back(std::move(loop));
-    }
-    bool empty() const { return loops_.empty(); }
-    std::shared_ptr<VQDrawingPathFromObj> node() const {
-        long columns = 0;
-        for (const auto& loop : loops_) columns += long(loop.size()) + 1;
-        MutableDoubleArray form(2, columns, 1);
-        long j = 0;
-        for (const auto& loop : loops_) {
-            form(0, j) = 0;
-            form(1, j++) = double(loop.size());
-            for (const _Point2D& p : loop) {
-                form(0, j) = p.x;
-                form(1, j++) = p.y;
-            }
-        }
-        return VQDrawingPathFromObj::createFromPath(VQContainerPath2D::createPathFromObject(Path2D(form)));
-    }
-
-private:
-    bool vertical_;
-    std::vector<std::vector<_Point2D>> loops_;
-};
-
-bool visible(const std::optional<VQColor>& color) { return color && color->alpha() > 0; }
-
 VQRect rectIntersection(const VQRect& a, const VQRect& b) {
     const double x0 = std::fmax(a.x, b.x), y0 = std::fmax(a.y, b.y);
     const double x1 = std::fmin(a.x + a.width, b.x + b.width), y1 = std::fmin(a.y + a.height, b.y + b.height);
@@ -96,20 +64,48 @@ std::shared_ptr<VQDrawingGroup> KRBoxCommand::computeDrawingObjectForScale(const
     for (const KRBoxGroupEntry& entry : groups_.entries) {
         if (entry.location) r = *entry.location;
         const double at = r + o;
-        if (T == kBoxAndWhisker) {
-            if (info)
-                if (auto glyph = boxAndWhiskerInfo(entry, at, *info)) group->addObject(glyph);
-        } else if (T < kBoxAndWhisker || T > kInterval) {
+        if (T < kBoxAndWhisker || T > kInterval) {
             VQMessageCenter::addMessage(std::nullopt);
             break;
         }
-        // The glyphs of the other display types are drawn by their own builders.
+        if (!info) continue;
+        if (auto glyph = glyphFor(entry, at, info)) group->addObject(glyph);
     }
     std::shared_ptr<VQDrawingGroup> result = group;
     if (T != kPoints && !group->isEmpty() && !rectInside(group->boundingRectangle(), region))
         result = group->cropWith(VQDrawingPathRectangle::createWithRect(axisRect));
     result->setGroupFrame(region);
     return result;
+}
+
+std::shared_ptr<VQDrawingGroup> KRBoxCommand::glyphFor(const KRBoxGroupEntry& entry, double at,
+                                                       const InfoPtr& infoPtr) {
+    const VQ1DAdezDrawingInfo& info = *infoPtr;
+    const int32_t T = boxType();
+    const KRBoxGroupStatistics& st = entry.computed;
+    switch (T) {
+        case kBoxAndWhisker:
+            return boxAndWhiskerInfo(entry, at, info);
+        case kHistogram:
+        case kProbabilityHistogram: {
+            if (!entry.histogram) return nullptr;
+            const KRBoxHistogram& h = *entry.histogram;
+            return histogramStartStrideBinsMaximumBinCountEntryLocationIsProbabilityInfo(
+                h.start, h.stride, &h.bins, h.maximumBinValue, entry, at, T == kHistogram, info);
+        }
+        case kPoints:
+            return pointsWithValuesIndicesLocationInfo(&st.values, &st.rows, at, info);
+        case kInterval:
+            if (!entry.interval) return nullptr;
+            return intervalStartEndMiddleLocationInfo(entry.interval->start, entry.interval->end,
+                                                      entry.interval->middle, at, info);
+        default: {
+            if (!entry.kernel) return nullptr;
+            const VQBoundingRange fallback{st.firstQuartile, st.thirdQuartile, false, true};
+            return T <= kViolinCounts ? violinWithDataLocationFallbackEntryInfo(*entry.kernel, at, fallback, entry, infoPtr)
+                                      : smoothWithDataLocationFallbackEntryInfo(*entry.kernel, at, fallback, entry, infoPtr);
+        }
+    }
 }
 
 void KRBoxCommand::addFillPath(const std::shared_ptr<VQDrawingPathFromObj>& path, const KRBoxGroupEntry& entry,
@@ -182,12 +178,9 @@ std::shared_ptr<VQDrawingGroup> KRBoxCommand::boxAndWhiskerInfo(const KRBoxGroup
     const Box2D& box = info.boundingBox();
     const double lo = vertical ? box.xmin : box.ymin, hi = vertical ? box.xmax : box.ymax;
     if (!((locLinear || L >= 0) && L + w / 2 >= lo && L - w / 2 <= hi)) return nullptr;
-    const std::optional<VQColor> lineColor = lineColor_->color();
-    if (!visible(lineColor)) return nullptr;
-    const double typed = lineWidth_->number().value_or(NAN);
-    auto style = VQDrawingStyleCurve::color(lineColor, false);
-    const double clampedWidth = std::fmin(std::fmax(std::isfinite(typed) ? typed : 0.5, 0), 300);
-    style->setLineWidth(clampedWidth);
+    auto style = glyphOutlineStyle();
+    if (!style) return nullptr;
+    const double clampedWidth = style->lineWidth();
     // The median as a number beside the box, in the "Font Style" style.
     std::shared_ptr<KRLabelFormatterInstance> formatter;
     VQDrawingStyleFont::Ptr textStyle;

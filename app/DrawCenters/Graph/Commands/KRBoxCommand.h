@@ -12,7 +12,10 @@
 //   +Cache.cpp                 grouping from the columns, labels, the cache cycle
 //   +Ranges.cpp                domain and value ranges, categories
 //   +Drawing.cpp               the drawing, the box-and-whisker glyph, number formats
+//   +Glyphs.cpp                histograms, points and intervals
+//   +Shapes.cpp                violins and one-sided smooth densities
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,7 +38,10 @@ class KRMaskInputController;
 class KRNumberInputController;
 class KRNumberListInputController;
 class KRVariableSelectorController;
+class VQContainerPath2D;
 class VQDrawingPathFromObj;
+class VQDrawingStyleCurve;
+class VQ1DAdezDrawingInfo;
 
 class KRBoxCommand : public KRDrawingCommand {
 public:
@@ -181,8 +187,55 @@ public:
                      VQDrawingGroup& into, const VQRect& region, bool resolutionIndependent);
     KRDerivedDataGuard& lockForDerivedData() { return derivedDataGuard_; }
 
+    // ---- the other display types (+Glyphs.cpp, +Shapes.cpp) ----
+    // Box types 2 and 3: the bins as a step outline growing from L towards L + "Width".
+    std::shared_ptr<VQDrawingGroup> histogramStartStrideBinsMaximumBinCountEntryLocationIsProbabilityInfo(
+        double start, double stride, const std::vector<int64_t>* bins, int64_t maximumBinCount,
+        const KRBoxGroupEntry& entry, double L, bool isProbability, const VQ1DAdezDrawingInfo& info);
+    // The "Fill Color Method" colouring of the "Fill Color Variable" for these rows, asked by row; none without both.
+    std::function<std::optional<VQColor>(int64_t)> rowColouring(const std::vector<int32_t>& rows) const;
+    // Box type 4: the values (ascending) as markers, equal-looking ones spread sideways.
+    std::shared_ptr<VQDrawingGroup> pointsWithValuesIndicesLocationInfo(const DoubleArray* values,
+                                                                       const std::vector<int32_t>* indices, double L,
+                                                                       const VQ1DAdezDrawingInfo& info);
+    // Box type 11: a line from start to end with the chosen caps and a marker at the middle.
+    std::shared_ptr<VQDrawingGroup> intervalStartEndMiddleLocationInfo(double start, double end, double middle,
+                                                                      double L, const VQ1DAdezDrawingInfo& info);
+    // Box types 5 to 10: the kernel density mirrored (violin) or on one side (smooth).
+    std::shared_ptr<VQDrawingGroup> violinWithDataLocationFallbackEntryInfo(const KRBoxKernel& kernel, double L,
+                                                                           VQBoundingRange fallback,
+                                                                           const KRBoxGroupEntry& entry,
+                                                                           const InfoPtr& info);
+    std::shared_ptr<VQDrawingGroup> smoothWithDataLocationFallbackEntryInfo(const KRBoxKernel& kernel, double L,
+                                                                           VQBoundingRange fallback,
+                                                                           const KRBoxGroupEntry& entry,
+                                                                           const InfoPtr& info);
+    // Outlines of a kernel: direction true spreads the shape along x with the values along y; the values go
+    // through the information's transform. None for a kernel of the wrong form.
+    static std::shared_ptr<VQContainerPath2D> convertPlotToViolinDirectionCenterScaleYFallbackInfo(
+        const KRBoxKernel& kernel, bool direction, double center, double scale, VQBoundingRange fallback,
+        const VQ1DAdezDrawingInfo& info);
+    static std::shared_ptr<VQContainerPath2D> convertPlotToSmoothDirectionCenterScaleYFallbackInfo(
+        const KRBoxKernel& kernel, bool direction, double center, double scale, VQBoundingRange fallback,
+        const VQ1DAdezDrawingInfo& info);
+    // The same with an explicit value mapping x·a + b (ln(x)·a + b when not linear); empty without a piece.
+    static std::shared_ptr<VQContainerPath2D> convertPlotToViolinAlongXDirectionScaleLinearYScaleShiftScale(
+        const KRBoxKernel& kernel, double center, double scale, bool linear, double shift, double valueScale);
+    static std::shared_ptr<VQContainerPath2D> convertPlotToSmoothAlongXDirectionScaleLinearYScaleShiftScale(
+        const KRBoxKernel& kernel, double center, double scale, bool linear, double shift, double valueScale);
+    static std::shared_ptr<VQContainerPath2D> convertPlotToViolinAlongYDirectionScaleLinearXScaleShiftScale(
+        const KRBoxKernel& kernel, double center, double scale, bool linear, double shift, double valueScale);
+    static std::shared_ptr<VQContainerPath2D> convertPlotToSmoothAlongYDirectionScaleLinearXScaleShiftScale(
+        const KRBoxKernel& kernel, double center, double scale, bool linear, double shift, double valueScale);
+
 private:
     void regroup();
+    // The glyph outline: the "Line Color" with the "Line Width" clamped to 0..maxWidth; none when invisible.
+    std::shared_ptr<VQDrawingStyleCurve> glyphOutlineStyle(double maxWidth = 300) const;
+    // The glyph of one group by the "Box Type".
+    std::shared_ptr<VQDrawingGroup> glyphFor(const KRBoxGroupEntry& entry, double at, const InfoPtr& info);
+    std::shared_ptr<VQDrawingGroup> densityShape(const KRBoxKernel& kernel, double L, VQBoundingRange fallback,
+                                                 const KRBoxGroupEntry& entry, const InfoPtr& info, bool violin);
     VQBoundingRange valueExtent(bool linear, bool alongX) const;
     VQBoundingRange locationExtent(bool linear, bool alongX) const;
 

@@ -1,5 +1,9 @@
 #include "app/DrawCenters/Graph/Commands/KRConstantRows.h"
 
+#include <algorithm>
+
+#include "app/Utilities/Dependency/KRNodeSet.h"
+#include "app/Variables/KRVariable.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 namespace {
@@ -72,3 +76,24 @@ std::optional<platform::PropertyList> readMemory(const platform::PropertyList& l
 }
 
 }  // namespace KRConstantRows
+
+void KRConstantRows::linkParameters(KRDependencyBase& command, KRDocumentLink* document,
+                                    const std::vector<std::string>& names) {
+    std::vector<KRParameterController*> wanted;
+    if (document)
+        for (const std::string& name : names)
+            if (KRParameterController* p = KRParameterController::from(document->parameterWithNameRelativeTo(name, nullptr));
+                p && p->isNumber())
+                wanted.push_back(p);
+    std::vector<KRParameterController*> linked;
+    if (const KRNodeSet* suppliers = command.suppliers())
+        for (size_t i = 0; i < suppliers->size(); ++i)
+            if (auto* p = dynamic_cast<KRParameterController*>((*suppliers)[i])) linked.push_back(p);
+    for (KRParameterController* p : linked) {
+        auto it = std::find(wanted.begin(), wanted.end(), p);
+        const bool keep = it != wanted.end() && p->isValid() && p->isNumber();
+        if (it != wanted.end()) wanted.erase(it);
+        if (!keep) command.disconnectAsSupplier(p);
+    }
+    for (KRParameterController* p : wanted) command.connectAsSupplier(p);
+}

@@ -16,6 +16,7 @@
 #include "shared/Support/DragSupport/VQTypedEntries.h"
 
 class KRDependencyBase;
+class KRDocumentLink;
 
 namespace KRConstantRows {
 
@@ -50,5 +51,10 @@ void writeRows(platform::PropertyList& list, VQDraggableViewsController* rows,
 // The remembered rows of a stored list: none without "Constant Memory", an
 // empty dictionary for one that is not a dictionary.
 std::optional<platform::PropertyList> readMemory(const platform::PropertyList& list);
+
+// Makes the command's parameter suppliers exactly the numeric parameters of
+// the document that bear one of the names: a linked parameter stays while it
+// is still valid and a number, the others are unlinked, the missing linked.
+void linkParameters(KRDependencyBase& command, KRDocumentLink* document, const std::vector<std::string>& names);
 
 }  // namespace KRConstantRows

@@ -11,22 +11,10 @@
 #include "app/DrawCenters/Graph/Commands/KRFitCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRFitSingleConstant.h"
 #include "app/InputControllers/KRTextInputController.h"
-#include "app/Utilities/Dependency/KRNodeSet.h"
 #include "app/Utilities/Dependency/KROperationTable.h"
 #include "app/Variables/KRVariable.h"
 #include "shared/Inputs/VQNumberFormatter.h"
 #include "shared/Support/DragSupport/VQTypedEntries.h"
-
-namespace {
-
-// The numeric parameter of the name, or none.
-KRParameterController* numericParameter(KRDocumentLink* document, const std::string& name) {
-    if (!document) return nullptr;
-    KRParameterController* p = KRParameterController::from(document->parameterWithNameRelativeTo(name, nullptr));
-    return p && p->isNumber() ? p : nullptr;
-}
-
-}  // namespace
 
 std::vector<KRFitCommand::ConstantPtr> KRFitCommand::constants() const {
     return VQEntriesOfType<KRFitSingleConstant>(specifiedFunctionController_.get());
@@ -100,25 +88,9 @@ void KRFitCommand::resetMemory(const platform::PropertyList& memory) {
 }
 
 void KRFitCommand::connectParameters() {
-    KRDocumentLink* doc = document();
-    std::vector<KRParameterController*> wanted;
-    const auto want = [&](const std::string& n) {
-        if (KRParameterController* p = numericParameter(doc, n)) wanted.push_back(p);
-    };
-    std::for_each(theConstants_.begin(), theConstants_.end(), want);
-    std::for_each(globalConstants_.begin(), globalConstants_.end(), want);
-
-    std::vector<KRParameterController*> linked;
-    if (const KRNodeSet* suppliers = this->suppliers())
-        for (size_t i = 0; i < suppliers->size(); ++i)
-            if (auto* p = dynamic_cast<KRParameterController*>((*suppliers)[i])) linked.push_back(p);
-    for (KRParameterController* p : linked) {
-        auto it = std::find(wanted.begin(), wanted.end(), p);
-        const bool keep = it != wanted.end() && p->isValid() && p->isNumber();
-        if (it != wanted.end()) wanted.erase(it);
-        if (!keep) disconnectAsSupplier(p);
-    }
-    for (KRParameterController* p : wanted) connectAsSupplier(p);
+    std::vector<std::string> names = theConstants_;
+    names.insert(names.end(), globalConstants_.begin(), globalConstants_.end());
+    KRConstantRows::linkParameters(*this, document(), names);
 }
 
 void KRFitCommand::parameterListChanged(const KRParameterListChange& change) {

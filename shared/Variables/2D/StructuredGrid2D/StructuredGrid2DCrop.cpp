@@ -65,8 +65,9 @@ bool NeighbourhoodReaches(const StructuredGrid2D& g, long i, long j, const Float
     return any && left && right && low && high;
 }
 
-// The grid cut to the index rectangle of the mark's nonzero entries.
-StructuredGrid2D CropToMark(const StructuredGrid2D& g, const CharacterArray& mark) {
+}  // namespace
+
+StructuredGrid2D CropToMark(const StructuredGrid2D& g, const CharacterArray& mark, long* iFirst, long* jFirst) {
     const long m = g.m(), n = g.n();
     long imin = m, imax = -1, jmin = n, jmax = -1, count = 0;
     for (long j = 0; j < n; ++j)
@@ -78,6 +79,8 @@ StructuredGrid2D CropToMark(const StructuredGrid2D& g, const CharacterArray& mar
                 jmax = std::max(jmax, j);
                 ++count;
             }
+    if (iFirst) *iFirst = imin;
+    if (jFirst) *jFirst = jmin;
     if (count == 0) return StructuredGrid2D(FloatArray(), FloatArray());
     const FloatArray X = g.XIsColumn() ? Region(g.X(), imin, imax, 0, 0) : Region(g.X(), imin, imax, jmin, jmax);
     const FloatArray Y = g.YIsRow() ? Region(g.Y(), 0, 0, jmin, jmax) : Region(g.Y(), imin, imax, jmin, jmax);
@@ -89,7 +92,6 @@ StructuredGrid2D CropToMark(const StructuredGrid2D& g, const CharacterArray& mar
     return result;
 }
 
-}  // namespace
 
 CharacterArray FindPortionInsideBox(const StructuredGrid2D& grid, Box2D box) {
     const FloatBox f = Rounded(box);

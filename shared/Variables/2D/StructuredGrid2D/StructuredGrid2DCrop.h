@@ -13,3 +13,8 @@ StructuredGrid2D Crop(const StructuredGrid2D& grid, Box2D box);
 // The points whose index neighbourhood reaches the box: the cells a box cuts keep their corners.
 CharacterArray FindRoughPortionInsideBox(const StructuredGrid2D& grid, Box2D box);
 StructuredGrid2D RoughCropOutside(const StructuredGrid2D& grid, Box2D box);
+// The grid cut to the smallest index rectangle holding the mark's nonzero
+// entries (masked where the rectangle holds unmarked points); the corner of
+// that rectangle goes to iFirst, jFirst when given. No marks: the empty grid.
+StructuredGrid2D CropToMark(const StructuredGrid2D& grid, const CharacterArray& mark, long* iFirst = nullptr,
+                            long* jFirst = nullptr);

@@ -2,14 +2,19 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <chrono>
 #include <fstream>
+#include <iterator>
+#include <limits>
 #include <unistd.h>
 
 #include "app/DataTable/Columns/KRColumnArrays.h"
-#include "app/DataTable/Columns/Linked/KRDataColumnQXBinFile.h"
-#include "app/DataTable/Columns/Linked/KRDataColumnQXBinNumber.h"
-#include "app/DataTable/Columns/Linked/KRDataColumnQXBinText.h"
+#include "app/DataTable/Columns/KRDataColumnCollapser.h"
+#include "app/DataTable/Columns/GroupFromFile/KRDataColumnQXBinFile.h"
+#include "app/DataTable/Columns/GroupFromFile/KRDataColumnQXBinNumber.h"
+#include "app/DataTable/Columns/GroupFromFile/KRDataColumnQXBinText.h"
 #include "app/DataTable/Import/KRTableImporter.h"
+#include "platform/RunLoop/RunLoop.h"
 #include "shared/Support/DataStorage/VQDataFile.h"
 #include "tests/app/DataTable/TableTestSupport.h"
 
@@ -135,6 +140,140 @@ TEST_F(LinkedFiles, AFileContentBecomesColumnsOfTheKindsItsCellsSuggest) {
     EXPECT_EQ((*linked)[0]->type(), "QXBin File");
     std::ofstream((dir / "empty.txt").string());
     EXPECT_FALSE(importer.convertFileContentToColumnsAddFileGroup((dir / "empty.txt").string(), false));
+}
+
+TEST_F(LinkedFiles, AGroupFollowsItsTimeAndKeepsWhatItReadWhenTheFileGoes) {
+    const std::string path = (dir / "steps.qxbin").string();
+    {
+        auto f = VQDataFile::openNewFileWithName(path);
+        ASSERT_TRUE(f);
+        // A sequence "v" of three steps at times 0, 1 and 2.5; a text list "s"
+        // that is no sequence; a sequence "late" that starts at time 5.
+        ASSERT_TRUE(f->writeString("List of Numbers", "Seq_v"));
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_TRUE(f->writeDoubleArray(*krcol::numbersFrom({double(i), double(i) * 10}), "v_" + std::to_string(i)));
+            ASSERT_TRUE(f->writeNumber(i == 2 ? 2.5 : double(i), "v_" + std::to_string(i) + "_time"));
+        }
+        ASSERT_TRUE(f->writeString("List of Strings", "Seq_s") &&
+                    f->writeCharacterArray(*krcol::bytesFrom(std::string("a\0b\0", 4)), "s"));
+        ASSERT_TRUE(f->writeString("List of Numbers", "Seq_late") && f->writeDoubleArray(*krcol::numbersFrom({9}), "late_0") &&
+                    f->writeNumber(5.0, "late_0_time"));
+        f->addIndexBlock();
+        f->closeFile();
+    }
+    auto group = KRDataColumnQXBinFile::createEmptyFor(&doc);
+    auto v = KRDataColumnQXBinNumber::createEmptyFor(&doc);
+    auto late = KRDataColumnQXBinNumber::createEmptyFor(&doc);
+    auto s = KRDataColumnQXBinText::createEmptyFor(&doc);
+    v->setColumnNamePartOfCreation("v");
+    late->setColumnNamePartOfCreation("late");
+    s->setColumnNamePartOfCreation("s");
+    table().insertColumObjectsAtIndex({group, v, late, s, KRDataColumnCollapserClose::createEmptyFor(&doc)}, 1);
+    group->openDataFile(path);
+    EXPECT_EQ(cells(*v), (Strings{"0", "0"}));
+    EXPECT_EQ(cells(*s), (Strings{"a", "b"}));
+    EXPECT_EQ(late->howManyEntries(), 0);  // no step at or before time 0
+
+    const struct {
+        double time;
+        Strings v;
+        int64_t late;
+    } steps[] = {{1, {"1", "10"}, 0}, {2.4, {"1", "10"}, 0}, {2.5, {"2", "20"}, 0}, {7, {"2", "20"}, 1},
+                 {0, {"0", "0"}, 0},  {-3, {"0", "0"}, 0}};
+    for (const auto& step : steps) {
+        group->setTimeValueRecordUndo(step.time, false);
+        EXPECT_EQ(cells(*v), step.v) << step.time;
+        EXPECT_EQ(late->howManyEntries(), step.late) << step.time;
+    }
+    // The slider's right end is the last step of every sequence.
+    group->setTimeValueRecordUndo(std::numeric_limits<double>::infinity(), false);
+    EXPECT_EQ(cells(*v), (Strings{"2", "20"}));
+
+    // The file goes: what was read stays, and the user hears of it once.
+    std::filesystem::remove(path);
+    app_test::clearMessages();
+    group->reloadDataFile();
+    group->reloadDataFile();
+    group->setTimeValueRecordUndo(0, false);
+    EXPECT_EQ(cells(*v), (Strings{"0", "0"}));
+    const auto m = app_test::messages();
+    EXPECT_EQ(std::count(m.begin(), m.end(), "The data file \"steps.qxbin\" could not be opened"), 1);
+    // Emptying the name unlinks the group: its members are empty.
+    group->openDataFile("");
+    EXPECT_EQ(v->howManyEntries(), 0);
+}
+
+// A writer appends steps to a linked file and declares them complete in the
+// ".sync" companion; the group follows on the run loop.
+TEST_F(LinkedFiles, AWatchedFileIsReadUpToWhatItsCompanionDeclares) {
+    // The same sequence with two and with three steps: the shorter file is
+    // the longer one's start, so appending the rest is what a writer does.
+    auto write = [&](const std::string& name, int steps, bool index) {
+        auto f = VQDataFile::openNewFileWithName((dir / name).string());
+        EXPECT_TRUE(f);
+        EXPECT_TRUE(f->writeString("List of Numbers", "Seq_v"));
+        for (int i = 0; i < steps; ++i) {
+            EXPECT_TRUE(f->writeDoubleArray(*krcol::numbersFrom({double(i)}), "v_" + std::to_string(i)));
+            EXPECT_TRUE(f->writeNumber(double(i), "v_" + std::to_string(i) + "_time"));
+        }
+        if (index) f->addIndexBlock();
+        f->closeFile();
+        std::ifstream in(dir / name, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    const std::string two = write("two.bin", 2, false), three = write("three.bin", 3, false);
+    const std::string finished = write("finished.bin", 4, true);
+    ASSERT_EQ(three.compare(0, two.size(), two), 0) << "the binary file format no longer appends entries";
+    const auto linked = dir / "run.qxbin", sync = dir / "run.sync";
+    auto declare = [&](int64_t length) {
+        std::ofstream out(sync, std::ios::binary | std::ios::trunc);
+        for (int i = 0; i < 8; ++i) out.put(char((uint64_t(length) >> (8 * i)) & 0xFF));
+    };
+    auto append = [&](const std::string& bytes) { std::ofstream(linked, std::ios::binary | std::ios::app) << bytes; };
+    // The watch's events are read, then its latency passes on the loop's test clock.
+    platform::RunLoop::TestClock clock(platform::RunLoop::main());
+    auto settle = [&] {
+        platform::RunLoop::main().drain();
+        clock.advance(std::chrono::milliseconds(200));
+        platform::RunLoop::main().drain();
+    };
+    std::ofstream(linked, std::ios::binary) << two;
+    declare(int64_t(two.size()));
+
+    auto group = KRDataColumnQXBinFile::createEmptyFor(&doc);
+    auto v = KRDataColumnQXBinNumber::createEmptyFor(&doc);
+    v->setColumnNamePartOfCreation("v");
+    table().insertColumObjectsAtIndex({group, v, KRDataColumnCollapserClose::createEmptyFor(&doc)}, 1);
+    group->openDataFile(linked.string());
+    group->setTimeValueRecordUndo(std::numeric_limits<double>::infinity(), false);
+    EXPECT_EQ(cells(*v), Strings{"1"});
+    EXPECT_TRUE(group->watch().isWatching());
+    EXPECT_EQ(group->watch().monitoringSyncFile(), sync.string());
+
+    // The step is written but not yet declared: nothing is read.
+    append(three.substr(two.size()));
+    settle();
+    EXPECT_EQ(cells(*v), Strings{"1"});
+    // Declared: read at once, and the last step follows.
+    declare(int64_t(three.size()));
+    settle();
+    EXPECT_EQ(cells(*v), Strings{"2"});
+    EXPECT_EQ(group->contents().timeForVariable("v").size(), 3u);
+
+    // A companion declaring more than the file holds reads to the file's end, no further.
+    std::ofstream(linked, std::ios::binary | std::ios::trunc) << finished.substr(0, finished.size() - 23);
+    declare(int64_t(1) << 40);
+    settle();
+    EXPECT_EQ(cells(*v), Strings{"3"});
+    // The writer finishes with the index: the file is reloaded whole.
+    std::ofstream(linked, std::ios::binary | std::ios::trunc) << finished;
+    settle();
+    EXPECT_EQ(cells(*v), Strings{"3"});
+    EXPECT_EQ(group->contents().timeForVariable("v").size(), 4u);
+
+    // Leaving the document ends the watch.
+    group->setDocument(nullptr);
+    EXPECT_FALSE(group->watch().isWatching());
 }
 
 }  // namespace

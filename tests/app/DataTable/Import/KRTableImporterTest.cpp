@@ -13,6 +13,7 @@
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
 #include "shared/Support/DataStorage/VQDataFile.h"
 #include "tests/app/DataTable/TableTestSupport.h"
+#include "tests/platform/Spreadsheet/WorkbookFixtures.h"
 
 namespace {
 
@@ -227,16 +228,69 @@ TEST_F(Import, TwoFilesFillTheColumnsStillOpenInTurn) {
 }
 
 TEST_F(Import, OtherKindsOfFilesAnswerWithAMessage) {
-    auto path = file("book.xlsx", "PK");
+    auto path = file("data.nc", "CDF");
     EXPECT_FALSE(importer().overwriteByImportingFileOverwriteColumnsSingleSheet(path, std::nullopt, std::nullopt));
     EXPECT_TRUE(importer().importAllOverwriteColumnsStartAddingColumnBinaryColumnsWritten(path, std::nullopt, -1, false,
                                                                                          nullptr));
-    EXPECT_TRUE(app_test::received("The file \"book.xlsx\" can't be imported into the table"));
+    EXPECT_TRUE(app_test::received("The file \"data.nc\" can't be imported into the table"));
+    // A damaged workbook says why, imports nothing, and is no failure of a menu import.
+    auto book = file("book.xlsx", "PK");
+    EXPECT_FALSE(importer().overwriteByImportingFileOverwriteColumnsSingleSheet(book, std::nullopt, std::nullopt));
+    EXPECT_FALSE(importer().lastFailure().empty());
+    EXPECT_TRUE(importer().importAllOverwriteColumnsStartAddingColumnBinaryColumnsWritten(book, std::nullopt, -1, false,
+                                                                                         nullptr));
+    EXPECT_TRUE(app_test::received("The file \"book.xlsx\" could not be imported"));
     EXPECT_FALSE(importer().importAllOverwriteColumnsStartAddingColumnBinaryColumnsWritten(
         file("x.qxtable", ""), std::nullopt, -1, false, nullptr));
     EXPECT_FALSE(importer().overwriteByImportingFileOverwriteColumnsSingleSheet((dir / "missing.csv").string(),
                                                                             std::nullopt, std::nullopt));
     EXPECT_EQ(names(), (Strings{"#"}));
+}
+
+TEST_F(Import, WorkbooksImportAsColumnsRowsOrAGroup) {
+    ambrel_test::WorkbookFolder workbooks;
+    ASSERT_TRUE(workbooks.python(R"(
+import datetime, openpyxl
+wb = openpyxl.Workbook()
+ws = wb.active
+ws.title = "First"
+ws.append(["x", "when", "label"])
+ws.append([1.5, datetime.datetime(2024, 1, 31, 12, 0), "a"])
+ws.append([2, datetime.datetime(2024, 2, 1), "b"])
+wb.create_sheet("Second").append([7, 8])
+wb.save("book.xlsx")
+)"));
+    const std::string path = (workbooks / "book.xlsx").string();
+    doc.startingAnUndoStream();
+    DataDocumentTable::IndexSet written;
+    EXPECT_TRUE(importer().importAllOverwriteColumnsStartAddingColumnBinaryColumnsWritten(path, std::nullopt, -1, false,
+                                                                                         &written));
+    doc.endingAnUndoStream();
+    // The columns of both sheets, named by their title rows and typed by their cells.
+    EXPECT_EQ(names(), (Strings{"#", "x", "when", "label", "", ""}));
+    EXPECT_EQ(written, (DataDocumentTable::IndexSet{1, 2, 3, 4, 5}));
+    AmbrelColumn* x = table().columnNumber(1);
+    AmbrelColumn* when = table().columnNumber(2);
+    AmbrelColumn* label = table().columnNumber(3);
+    ASSERT_TRUE(x && when && label);
+    EXPECT_EQ(x->name().value_or(""), "x");
+    EXPECT_EQ(cells(*x), (Strings{"1.5", "2"}));
+    EXPECT_EQ(when->type(), "Date");
+    EXPECT_EQ(label->type(), "String");
+    EXPECT_EQ(cells(*label), (Strings{"a", "b"}));
+    doc.undo.undo();
+    EXPECT_EQ(names(), (Strings{"#"}));
+
+    // One sheet by name into the open columns, as the batch mode asks.
+    auto only = importer().overwriteByImportingFileOverwriteColumnsSingleSheet(path, std::nullopt, std::string("Second"));
+    ASSERT_TRUE(only);
+    EXPECT_EQ(only->size(), 2u);
+    EXPECT_EQ(contents(), (std::vector<Strings>{{"7"}, {"8"}}));
+
+    // Dropped on the column list: the columns of every sheet, nothing in the table.
+    auto columns = importer().convertFileContentToColumnsAddFileGroup(path, true);
+    ASSERT_TRUE(columns);
+    EXPECT_GE(columns->size(), 5u);
 }
 
 TEST_F(Import, RowsAreOverwrittenOrInsertedToFitTheNewRows) {

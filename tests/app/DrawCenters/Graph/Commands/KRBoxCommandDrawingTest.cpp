@@ -29,21 +29,8 @@ using BoxDrawing = BoxFixture;
 
 namespace {
 
-using Loop = std::vector<std::pair<double, double>>;
-
-std::vector<Loop> loopsOf(const VQDrawingPathFromObj& node) {
-    const Path2D& path = node.path()->path2D();
-    const int* c = path.Connections().Pointer();
-    const _Point2D* p = path.Points().Pointer();
-    std::vector<Loop> loops;
-    for (long i = 0; i < path.ConnectionsLength();) {
-        const int count = c[i++];
-        Loop loop;
-        for (int k = 0; k < count; ++k, ++i) loop.emplace_back(p[c[i]].x, p[c[i]].y);
-        loops.push_back(loop);
-    }
-    return loops;
-}
+using box_test::Loop;
+using box_test::loopsOf;
 
 // The outline path of the first glyph (the last path node that is not filled).
 std::shared_ptr<VQDrawingPathFromObj> outlineOf(const VQDrawingBasic::Ptr& drawing) {
@@ -171,11 +158,7 @@ TEST_F(BoxDrawing, RendersThroughSVG) {
     ASSERT_TRUE(drawn);
     auto png = function_test::renderedThroughSVG(graph.get(), KRSize{400, 300}, 400, 300);
     ASSERT_TRUE(png);
-    auto colour = [&](double x, double y) {
-        uint8_t px[4];
-        png->rgbaAt(static_cast<int>(drawn->transformX(x)), static_cast<int>(300 - drawn->transformY(y)), px);
-        return std::array<int, 3>{px[0], px[1], px[2]};
-    };
+    auto colour = [&](double x, double y) { return function_test::pixelAtData(*png, *drawn, x, y, 300); };
     // Inside each box (group 1 from 1.5 to 3.5, group 2 from 5.5 to 7.5) blue, between them white.
     for (auto [x, y] : {std::pair{0.9, 3.0}, std::pair{2.1, 6.7}}) {
         const auto inside = colour(x, y);

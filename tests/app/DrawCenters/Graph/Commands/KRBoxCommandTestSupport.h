@@ -8,9 +8,30 @@
 #include "app/InputControllers/KRColumnSelectorController.h"
 #include "app/InputControllers/KRMenuInputController.h"
 #include "app/InputControllers/KRNumberInputController.h"
+#include "shared/Quartz/VQDrawingPathFromObj.h"
+#include "shared/Variables/2D/Containers/VQContainerPath2D.h"
+#include "shared/Variables/2D/Path2D/Path2D.h"
 #include "tests/app/DrawCenters/Graph/Commands/KRPlotCommandTestSupport.h"
 
 namespace box_test {
+
+using Loop = std::vector<std::pair<double, double>>;
+
+inline std::vector<Loop> loopsOf(const VQContainerPath2D& container) {
+    const Path2D& path = container.path2D();
+    const int* c = path.Connections().Pointer();
+    const _Point2D* p = path.Points().Pointer();
+    std::vector<Loop> loops;
+    for (long i = 0; i < path.ConnectionsLength();) {
+        const int count = c[i++];
+        Loop loop;
+        for (int k = 0; k < count; ++k, ++i) loop.emplace_back(p[c[i]].x, p[c[i]].y);
+        loops.push_back(loop);
+    }
+    return loops;
+}
+
+inline std::vector<Loop> loopsOf(const VQDrawingPathFromObj& node) { return loopsOf(*node.path()); }
 
 struct BoxFixture : ::testing::Test {
     BoxFixture() { app_test::clearMessages(); }

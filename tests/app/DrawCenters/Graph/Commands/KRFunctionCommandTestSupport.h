@@ -6,6 +6,8 @@
 // minimiser and root finder) run under the system's Python.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -132,6 +134,15 @@ inline platform::PropertyList writtenByPython(const std::string& script) {
     auto list = platform::PropertyListCodec::fromXML(text);
     EXPECT_TRUE(list);
     return list ? *list : platform::PropertyList::dictionary();
+}
+
+// The RGB of a rendered graph at the data point (x, y), with the drawing
+// information the graph was drawn with (drawing y grows upwards, pixels down).
+template <class Info>
+std::array<int, 3> pixelAtData(const platform::BitmapImage& png, const Info& drawn, double x, double y, int height) {
+    uint8_t px[4];
+    png.rgbaAt(static_cast<int>(drawn.transformX(x)), static_cast<int>(height - drawn.transformY(y)), px);
+    return std::array<int, 3>{px[0], px[1], px[2]};
 }
 
 // A graph exported as SVG and rendered by rsvg-convert (which must be

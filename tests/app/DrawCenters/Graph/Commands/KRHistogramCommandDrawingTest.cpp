@@ -229,11 +229,7 @@ TEST_F(HistogramDrawing, EveryBarTypeRendersThroughSVG) {
         ASSERT_TRUE(drawn);
         auto png = function_test::renderedThroughSVG(graph.get(), KRSize{400, 300}, 400, 300);
         ASSERT_TRUE(png);
-        auto colour = [&](double x, double y) {
-            uint8_t px[4];
-            png->rgbaAt(static_cast<int>(drawn->transformX(x)), static_cast<int>(300 - drawn->transformY(y)), px);
-            return std::array<int, 3>{px[0], px[1], px[2]};
-        };
+        auto colour = [&](double x, double y) { return function_test::pixelAtData(*png, *drawn, x, y, 300); };
         const auto inside = colour(c.insideX, c.insideY);
         EXPECT_LT(inside[0], 60);
         EXPECT_LT(inside[1], 60);

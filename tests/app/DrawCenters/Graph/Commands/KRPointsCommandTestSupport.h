@@ -41,6 +41,14 @@ public:
         auto list = listeners[notice];
         for (auto* l : list) send(*l);
     }
+    // A text column at the end of the table; answers its position.
+    int64_t appendTexts(const std::string& name, const std::vector<std::string>& cells) {
+        auto c = KRDataColumnString::createFromListForDocument(cells, this);
+        c->setName(name);
+        const int64_t position = dataTable.numberOfColumns();
+        dataTable.addDataColumnAtLocation(c, position);
+        return position;
+    }
     DataDocumentTable dataTable;
     bool onCommandLine = false;
 };
@@ -65,11 +73,7 @@ struct PointsFixture : ::testing::Test {
         return position;
     }
     int64_t texts(const std::string& name, const std::vector<std::string>& cells) {
-        auto c = KRDataColumnString::createFromListForDocument(cells, &doc);
-        c->setName(name);
-        const int64_t position = doc.dataTable.numberOfColumns();
-        doc.dataTable.addDataColumnAtLocation(c, position);
-        return position;
+        return doc.appendTexts(name, cells);
     }
     KRInputController& setting(const std::string& name) { return *command->objectWithName(name); }
     KRColumnSelectorController& column(const std::string& name) {

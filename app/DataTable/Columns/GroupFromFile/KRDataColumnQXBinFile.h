@@ -1,0 +1,85 @@
+#pragma once
+// The start of a column group linked to a binary data file (or a table
+// file). It keeps the file's path ("File Name") and the group's current
+// time ("Time Value"), opens the file, lists its variables with their time
+// values, and names the entry that holds a variable at the current time.
+// Its members read from it: the table refreshes them through its data
+// sources whenever the file or the time changes.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/DataTable/Columns/GroupFromFile/KRQXBinFileContents.h"
+#include "app/DataTable/Columns/GroupFromFile/KRQXBinFileWatch.h"
+#include "app/DataTable/Columns/KRDataColumnCollapser.h"
+
+class KRNumberInputController;
+class KRTextInputController;
+class VQDataFile;
+
+class KRDataColumnQXBinFile : public KRDataColumnCollapserOpen {
+public:
+    explicit KRDataColumnQXBinFile(KRDocumentLink* document);
+    ~KRDataColumnQXBinFile() override;
+    std::string className() const override { return "KRDataColumnQXBinFile"; }
+    std::string type() const override { return "QXBin File"; }
+    static std::shared_ptr<KRDataColumnQXBinFile> createEmptyFor(KRDocumentLink* document);
+    void createForCommandLine() override;
+    void finishConnections() override;
+    bool isDataSource() override { return true; }
+
+    // The "File Name" text, set without a notification (callers load with
+    // reloadDataFile afterwards).
+    std::string dataFileName() const;
+    void setDataFileName(const std::string& path);
+    // "File Name" set with undo; the file loads from the change.
+    void openDataFile(const std::string& path);
+    // The path the text names: relative paths from the document's folder
+    // when the document has a file, else as they are.
+    std::string nameOfFileInField() const;
+
+    // Opens the named file; true when the group's file changed. A path that
+    // does not exist or does not open keeps the previous file in use (and
+    // is reported once per path).
+    bool loadInFile();
+    // loadInFile, and the members refreshed when it changed something.
+    void reloadDataFile();
+
+    // The open data file (loaded on first use), or none.
+    std::shared_ptr<VQDataFile> dataFile();
+    const KRQXBinFileContents& contents();
+    bool isATable() { return contents().isATable(); }
+    // Counts each change of the file the group reads, so that members know
+    // when what they cached is stale.
+    int64_t fileGeneration() const { return generation_; }
+    // "Time Value": not a number or negative reads as 0.
+    double currentTimeValue() const;
+    void setTimeValueRecordUndo(double time, bool recordUndo);
+    // The entry holding the element at the current time (or at `time` when
+    // `overwriteTime`); none when there is none.
+    std::optional<std::string> nameForElementOverwriteTimeWithTime(const std::string& element, bool overwriteTime,
+                                                                   double time);
+
+    // The watch of the linked file (following it while another program writes it).
+    KRQXBinFileWatch& watch() { return watch_; }
+    // Leaving the document ends the watch.
+    void setDocument(KRDocumentLink* document) override;
+
+    void entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) override;
+    void setFromPropertyList(const platform::PropertyList& list) override;
+
+private:
+    // The members bring themselves up to date through the table's data sources.
+    void tellMembers();
+    // Entries appended to the open file up to the byte count (-1: its end).
+    int readAppended(int64_t untilLocation);
+
+    std::shared_ptr<KRTextInputController> fileName_;
+    std::shared_ptr<KRNumberInputController> timeValue_;
+    std::shared_ptr<VQDataFile> dataFile_;
+    KRQXBinFileContents contents_;
+    bool loaded_ = false;
+    int64_t generation_ = 0;
+    std::string reportedPath_;  // the path last reported as not opening
+    KRQXBinFileWatch watch_;
+};

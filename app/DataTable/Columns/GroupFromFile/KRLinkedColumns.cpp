@@ -1,0 +1,29 @@
+#include "app/DataTable/Columns/GroupFromFile/KRLinkedColumns.h"
+
+#include <mutex>
+
+#include "app/DataTable/Columns/KRColumnRegistry.h"
+#include "app/DataTable/Columns/GroupFromFile/KRDataColumnQXBinDate.h"
+#include "app/DataTable/Columns/GroupFromFile/KRDataColumnQXBinFile.h"
+#include "app/DataTable/Columns/GroupFromFile/KRDataColumnQXBinNumber.h"
+#include "app/DataTable/Columns/GroupFromFile/KRDataColumnQXBinTable.h"
+#include "app/DataTable/Columns/GroupFromFile/KRDataColumnQXBinText.h"
+
+namespace {
+template <class T>
+KRColumnRegistry::Factory factory() {
+    return [](KRDocumentLink* d) -> std::shared_ptr<AmbrelColumn> { return T::createEmptyFor(d); };
+}
+}  // namespace
+
+void KRLinkedColumns::registerKinds() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        KRColumnRegistry& r = KRColumnRegistry::shared();
+        r.registerKind("QXBin File", factory<KRDataColumnQXBinFile>(), factory<KRDataColumnQXBinFile>());
+        r.registerKind("QXBin Table", factory<KRDataColumnQXBinTable>(), factory<KRDataColumnQXBinTable>());
+        r.registerKind("QXBin Number", factory<KRDataColumnQXBinNumber>(), factory<KRDataColumnQXBinNumber>());
+        r.registerKind("QXBin Date", factory<KRDataColumnQXBinDate>(), factory<KRDataColumnQXBinDate>());
+        r.registerKind("QXBin Text", factory<KRDataColumnQXBinText>(), factory<KRDataColumnQXBinText>());
+    });
+}

@@ -1,0 +1,206 @@
+#include "app/XLS/KRConvertXLSDocument.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+#include "app/XLS/KRXLSDocument.h"
+#include "app/XLS/KRXLSSheet.h"
+#include "core/Support/QXParallelChunks.h"
+#include "shared/Inputs/VQNumberFormatter.h"
+
+using platform::PropertyList;
+using platform::Spreadsheet::CellType;
+
+namespace {
+
+// The text of a date-formatted day count. Small values are times, and
+// values below 100 count days after 1970 (not the workbook's serial days).
+std::string dateText(double v, bool dateFrom1904) {
+    const double magnitude = std::fabs(v);
+    if (magnitude < 1.0 / 24) return VQNumberFormatter::convertToMinuteSeconds(v * 86400);
+    if (magnitude < 1) return VQNumberFormatter::convertToHourMinuteSeconds(v * 86400);
+    if (magnitude < 100) return VQNumberFormatter::convertFromDate(v * 24 * 3600);
+    double s = ((dateFrom1904 ? v + 1462 : v) - 25569) * 3600 * 24;
+    // A value a hair below a whole second is that second.
+    if (std::floor(s + 0.0001) != std::floor(s)) s = std::floor(s + 0.0001);
+    return VQNumberFormatter::convertFromDate(s);
+}
+
+bool holdsAnything(CellType t) { return t != CellType::Empty && t != CellType::Blank; }
+
+// Whether the cell ends a column's entries: cells without a value, and
+// texts that cannot be decoded, are trimmed from a column's end.
+bool isValueless(const platform::Spreadsheet::Sheet& sheet, int row, int column) {
+    const CellType t = sheet.cellType(row, column);
+    if (t == CellType::Empty || t == CellType::Blank) return true;
+    if (t != CellType::Text) return false;
+    const std::string* text = sheet.readText(row, column);
+    return text && !KRXLSDecodeText(*text);
+}
+
+struct HeaderRows {
+    bool header = false;
+    int firstData = 0;
+};
+
+HeaderRows findHeader(const platform::Spreadsheet::Sheet& sheet, KRXLSRange rows, KRXLSRange columns) {
+    const int R = rows.location, n = rows.length, c0 = columns.location, c1 = columns.location + columns.length;
+    bool allText = true, anyFilled = false, numberBelow = false;
+    for (int c = c0; c < c1; ++c) {
+        const CellType t = sheet.cellType(R, c);
+        if (!holdsAnything(t)) continue;
+        anyFilled = true;
+        allText = allText && t == CellType::Text;
+    }
+    if (allText && anyFilled) {
+        for (int r = R + 1; r < R + n && !numberBelow; ++r)
+            for (int c = c0; c < c1 && !numberBelow; ++c) {
+                const CellType t = sheet.cellType(r, c);
+                numberBelow = t == CellType::Number || t == CellType::Boolean;
+            }
+    }
+    bool header = allText && anyFilled && numberBelow;
+    if (!header && n >= 2) {
+        header = true;
+        for (int c = c0; c < c1 && header; ++c) header = sheet.cellType(R + 1, c) == CellType::Empty;
+    }
+    if (!header) return {false, R};
+    int first = R + 1;
+    auto rowIsEmpty = [&](int r) {
+        for (int c = c0; c < c1; ++c)
+            if (sheet.cellType(r, c) != CellType::Empty) return false;
+        return true;
+    };
+    while (first < R + n && rowIsEmpty(first)) ++first;
+    return {true, first};
+}
+
+}  // namespace
+
+std::string readStringEntry(const platform::Spreadsheet::Sheet& sheet, int row, int column, bool dateFrom1904,
+                            bool isDate, const std::string& defaultText, KRXLSCellFlags& flags) {
+    flags = {};
+    switch (sheet.cellType(row, column)) {
+    case CellType::Empty:
+    case CellType::Blank:
+        return defaultText;
+    case CellType::Error:
+        return "error";
+    case CellType::Text: {
+        const std::string* text = sheet.readText(row, column);
+        auto decoded = text ? KRXLSDecodeText(*text) : std::optional<std::string>();
+        if (!decoded) return defaultText;
+        flags.isText = true;
+        return *decoded;
+    }
+    case CellType::Boolean:
+        flags.isNumber = true;
+        return sheet.readBool(row, column) ? "1" : "0";
+    case CellType::Number:
+        flags.isNumber = true;
+        if (!isDate) return VQNumberFormatter::convert(sheet.readNumber(row, column));
+        flags.isDate = true;
+        return dateText(sheet.readNumber(row, column), dateFrom1904);
+    }
+    return defaultText;
+}
+
+namespace {
+
+struct ConvertedColumn {
+    PropertyList description;
+    bool hasEntries = false;
+};
+
+ConvertedColumn convertColumn(const platform::Spreadsheet::Sheet& sheet, const platform::Spreadsheet::Book& book,
+                              const HeaderRows& header, int headerRow, int end, int c) {
+    const bool from1904 = book.isDate1904();
+    PropertyList::Array strings;
+    strings.reserve(size_t(std::max(0, end - header.firstData)));
+    int numbers = 0, dates = 0, texts = 0;
+    size_t keep = 0;
+    for (int r = header.firstData; r < end; ++r) {
+        KRXLSCellFlags flags;
+        strings.push_back(
+            PropertyList::string(readStringEntry(sheet, r, c, from1904, book.isDate(sheet, r, c), "", flags)));
+        numbers += flags.isNumber;
+        dates += flags.isDate;
+        texts += flags.isText;
+        if (!isValueless(sheet, r, c)) keep = strings.size();
+    }
+    strings.resize(keep);
+    std::string name;
+    if (header.header) {
+        KRXLSCellFlags flags;
+        name = readStringEntry(sheet, headerRow, c, from1904, book.isDate(sheet, headerRow, c), "", flags);
+    }
+    const std::string type = numbers > texts ? (2 * dates > numbers ? "Date" : "Number") : "String";
+    PropertyList::Dictionary column{{"Strings", PropertyList::array(std::move(strings))},
+                                    {"Name", PropertyList::string(name)},
+                                    {"Type", PropertyList::string(type)}};
+    if (type == "Date")
+        column.emplace_back("Settings", PropertyList::dictionary({{"Date Type", PropertyList::integer(7)}}));
+    return {PropertyList::dictionary(std::move(column)), keep > 0};
+}
+
+}  // namespace
+
+std::optional<PropertyList> KRConvertXLSSheet(const KRXLSSheet& xlsSheet) {
+    const auto& sheet = xlsSheet.sheetHandle();
+    const auto& book = xlsSheet.document().bookHandle();
+    const KRXLSRange rows = xlsSheet.rowRange(), columns = xlsSheet.columnRange();
+    if (columns.length <= 0 || rows.length <= 0) return std::nullopt;
+    const HeaderRows header = findHeader(sheet, rows, columns);
+    const int end = rows.location + rows.length;
+    // Columns are independent: large sheets convert them on several processors.
+    std::vector<ConvertedColumn> converted(size_t(columns.length));
+    const int64_t cells = int64_t(columns.length) * rows.length;
+    const int chunks = cells < 100000 ? 1 : std::min<int>(columns.length, QXProcessorsAvailable());
+    QXRunChunks(columns.length, chunks, [&](int64_t begin, int64_t stop, int) {
+        for (int64_t i = begin; i < stop; ++i)
+            converted[size_t(i)] =
+                convertColumn(sheet, book, header, rows.location, end, columns.location + int(i));
+    });
+    // Columns at the end without entries are dropped.
+    size_t lastFilled = 0;
+    for (size_t i = 0; i < converted.size(); ++i)
+        if (converted[i].hasEntries) lastFilled = i + 1;
+    if (lastFilled == 0) return std::nullopt;
+    PropertyList::Array list;
+    list.reserve(lastFilled);
+    for (size_t i = 0; i < lastFilled; ++i) list.push_back(std::move(converted[i].description));
+    return PropertyList::dictionary({{"Column List", PropertyList::array(std::move(list))}});
+}
+
+std::optional<PropertyList> KRConvertXLSDocument(const std::string& path, const std::optional<std::string>& sheetName,
+                                                 std::string* error) {
+    auto document = KRXLSDocument::createWithPath(path, error);
+    if (!document) return std::nullopt;
+    PropertyList::Array lists;
+    for (int i = 0; i < document->numberOfSheets(); ++i) {
+        if (!document->sheetIsStandard(i)) continue;
+        auto sheet = document->sheetNumber(i);
+        if (!sheet) continue;
+        if (sheetName && sheet->sheetHandle().name && KRXLSDecodeText(*sheet->sheetHandle().name) &&
+            sheet->name() != *sheetName)
+            continue;
+        if (sheet->rowRange().length < 1 || sheet->columnRange().length < 1) continue;
+        std::optional<PropertyList> list;
+        try {
+            list = KRConvertXLSSheet(*sheet);
+        } catch (const std::bad_alloc&) {
+            if (error) *error = "its sheet \"" + sheet->name() + "\" is too large to be read into memory";
+            return std::nullopt;
+        }
+        if (!list) continue;
+        list->set("Name", PropertyList::string(sheet->name()));
+        lists.push_back(std::move(*list));
+    }
+    if (lists.empty()) {
+        if (error) *error = sheetName ? "it has no sheet named \"" + *sheetName + "\" with values" : "it holds no values";
+        return std::nullopt;
+    }
+    if (lists.size() == 1) return std::move(lists.front());
+    return PropertyList::dictionary({{"List", PropertyList::array(std::move(lists))}});
+}

@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# The multidimensional fit (a constant and five inputs, 1,000,000 rows)
+# beside numpy.linalg.lstsq on the same columns stacked with a column of
+# ones, in one run, on 2 cores and on all. Both sides fit the same arrays
+# (written once by bench/python/ndfit_numpy_run.py). Each side runs 5 times,
+# every run a fresh process (data read outside the time); numpy runs with its
+# own kernel choice (this machine's two OpenBLAS settings, which slow it, are
+# dropped for its commands). "first" is the first run, "median" the median of
+# the 5. Ratios below 1: Ambrel faster. Target: at most 0.33.
+#   bench/ndfit_vs_numpy.sh        builds into build-bench (or $AMBREL_BENCH_BUILD)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${AMBREL_BENCH_BUILD:-build-bench}
+runs=5
+
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DAMBREL_BENCH=ON -DAMBREL_TESTS=OFF >/dev/null
+cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" --target bench_ndfit >/dev/null
+
+data=$(mktemp -d)
+trap 'rm -rf "$data"' EXIT
+/usr/bin/python3 bench/python/ndfit_numpy_run.py write "$data"
+
+# first and median of $runs fresh runs of a command (the first field of its output)
+measure() {
+    local times=()
+    for _ in $(seq "$runs"); do times+=("$("$@" | cut -d' ' -f1)"); done
+    local median
+    median=$(printf '%s\n' "${times[@]}" | sort -g | sed -n "$(((runs + 1) / 2))p")
+    echo "${times[0]} $median"
+}
+
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+
+echo "numpy $(/usr/bin/python3 -c 'import numpy; print(numpy.__version__)')"
+echo "constant: Ambrel $("$build/bench/bench_ndfit" --once "$data" | cut -d' ' -f2)," \
+     "numpy $(/usr/bin/python3 bench/python/ndfit_numpy_run.py run "$data" | cut -d' ' -f2)"
+printf '%-6s %10s %10s %10s %10s %8s %8s\n' cores "first ms" "ref first" "median ms" "ref median" "first" "median"
+for cores in "0,1" "all"; do
+    pin=()
+    [ "$cores" = all ] || pin=(taskset -c "$cores")
+    read -r of om < <(measure "${pin[@]}" "$build/bench/bench_ndfit" --once "$data")
+    read -r rf rm < <(measure "${pin[@]}" env -u OPENBLAS_CORETYPE -u OPENBLAS_L2_SIZE /usr/bin/python3 \
+                      bench/python/ndfit_numpy_run.py run "$data")
+    printf '%-6s %10.1f %10.1f %10.1f %10.1f %8s %8s\n' "$cores" "$of" "$rf" "$om" "$rm" \
+        "$(ratio "$of" "$rf")" "$(ratio "$om" "$rm")"
+done

@@ -1,0 +1,113 @@
+// Opens arbitrary bytes as a binary data file and reads every entry as a
+// structured mesh, a triangle grid and a triangle mesh, then walks what was
+// read: descriptions, ranges, contours, crops, outline, neighbours, point
+// search, resampling onto a small grid and the stored form written back.
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "shared/Support/DataStorage/VQDataFile.h"
+#include "shared/Support/Errors/VQMessageCenter.h"
+#include "shared/Variables/2D/Containers/VQContainerRegion2D.h"
+#include "shared/Variables/2D/Mesh2DGrid/VQContainerMesh2DGrid.h"
+#include "shared/Variables/2D/StructuredMesh2D/VQContainerStructuredMesh2D.h"
+#include "shared/Variables/2D/TriangularGrid2D/VQContainerTriangularGrid2D.h"
+#include "shared/Variables/2D/TriangularMesh2D/VQContainerTriangularMesh2D.h"
+
+namespace {
+
+// Walking every point or triangle is kept to what a test machine does quickly.
+constexpr int64_t kWalkLimit = 1000000;
+
+std::string scratchPath(const char* ending) {
+    static const std::string base = "/tmp/meshes2d_fuzz_" + std::to_string(::getpid());
+    return base + ending;
+}
+
+void writeBytes(const std::string& path, const uint8_t* data, size_t size) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return;
+    if (size) std::fwrite(data, 1, size, f);
+    std::fclose(f);
+}
+
+std::shared_ptr<VQContainerRegion2D> halfOf(const VQBoundingBox2D& b) {
+    if (b.isEmpty) return nullptr;
+    return VQContainerRegion2D::createWithRegion(CreateBox2D(b.xmin, 0.5 * (b.xmin + b.xmax), b.ymin, b.ymax));
+}
+
+void walk(const VQContainerStructuredMesh2D& mesh, VQDataStorage& out) {
+    mesh.description();
+    mesh.saveIntoFile(out, "structured");
+    if (int64_t(mesh.m()) * int64_t(mesh.n()) > kWalkLimit) return;
+    const VQBoundingRange r = mesh.valueRange();
+    const double level = r.isEmpty || !std::isfinite(r.minR + r.maxR) ? 0 : 0.5 * (r.minR + r.maxR);
+    mesh.contourAtEdgeType(level, 1);
+    mesh.cubicContourAt(level);
+    mesh.domainCroppingPath();
+    if (auto half = halfOf(mesh.boundingBox2D())) {
+        mesh.cropWith2D(half);
+        mesh.cropOutside2D(half);
+    }
+    const VQBoundingBox2D b = mesh.boundingBox2D();
+    if (!b.isEmpty && b.xmax > b.xmin && b.ymax > b.ymin)
+        mesh.sampleAtGridOriginDxDyMN({b.xmin, b.ymin}, (b.xmax - b.xmin) / 7, (b.ymax - b.ymin) / 5, 8, 6);
+}
+
+void walk(const VQContainerTriangularGrid2D& grid, VQDataStorage& out) {
+    grid.description();
+    grid.saveIntoFile(out, "grid");
+    if (grid.numberOfTriangles() > kWalkLimit) return;
+    const VQTriangularGrid2D g = grid.triGrid();
+    g.FindTriangleContainingPoint({0.5, 0.5}, 0, g.NextTriangles());
+    grid.domainCroppingPath();
+    grid.wireFrame();
+    if (auto half = halfOf(grid.boundingBox2D())) grid.cropWith2D(half);
+}
+
+void walk(const VQContainerTriangularMesh2D& mesh, VQDataStorage& out) {
+    mesh.description();
+    mesh.valueRange();
+    mesh.saveIntoFile(out, "mesh");
+    if (mesh.meshReference().grid().NumberOfTriangles() > kWalkLimit) return;
+    mesh.contourAt(0.5 * (mesh.meshReference().Minimum() + mesh.meshReference().Maximum()));
+    if (auto half = halfOf(mesh.boundingBox2D())) mesh.cropOutside2D(half);
+    const VQBoundingBox2D b = mesh.boundingBox2D();
+    if (!b.isEmpty && b.xmax > b.xmin && b.ymax > b.ymin)
+        mesh.sampleAtGridOriginDxDyMN({b.xmin, b.ymin}, (b.xmax - b.xmin) / 7, (b.ymax - b.ymin) / 5, 8, 6);
+}
+
+template <class Container>
+void walkCopy(const Container& c, const char* ending) {
+    const std::string copy = scratchPath(ending);
+    if (auto out = VQDataFile::openNewFileWithName(copy)) {
+        walk(c, *out);
+        out->closeFile();
+    }
+    std::remove(copy.c_str());
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    VQMessageCenter::resetForTesting();
+    const std::string path = scratchPath(".qxbin");
+    writeBytes(path, data, size);
+    if (auto file = VQDataFile::openFileName(path)) {
+        for (const std::string& name : file->variablesNames()) {
+            VQContainerTriangularGrid2D::descriptionForInFile(name, *file);
+            if (auto mesh = VQContainerStructuredMesh2D::readStructuredMesh2D(*file, name))
+                walkCopy(*mesh, ".structured.qxbin");
+            if (auto grid = VQContainerTriangularGrid2D::readTriangularGrid2D(*file, name))
+                walkCopy(*grid, ".grid.qxbin");
+            if (auto mesh = VQContainerTriangularMesh2D::readTriangularMesh2D(*file, name))
+                walkCopy(*mesh, ".mesh.qxbin");
+        }
+        file->closeFile();
+    }
+    std::remove(path.c_str());
+    return 0;
+}

@@ -1,0 +1,160 @@
+// xls workbooks (BIFF, inside a compound document) through freexl, which
+// gives every cell's value and hands dates over as texts: these are read
+// back into serial days of the workbook's own date system, and the cell
+// gets a date format so that it reads as a date.
+#include <freexl.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+#include "platform/Spreadsheet/Spreadsheet.h"
+
+namespace platform::Spreadsheet {
+
+namespace {
+
+// Formats given to the cells freexl reports as dates, times or both
+// (built-in number formats 14, 21 and 22).
+enum : uint32_t { kPlain = 0, kDateFormat = 1, kTimeFormat = 2, kDateTimeFormat = 3 };
+
+class Handle {
+public:
+    ~Handle() {
+        if (handle_) freexl_close(handle_);
+    }
+    const void* handle_ = nullptr;
+};
+
+bool field(const char* text, size_t at, size_t count, int& v) {
+    auto [p, ec] = std::from_chars(text + at, text + at + count, v);
+    return ec == std::errc() && p == text + at + count;
+}
+
+int64_t daysFromCivil(int64_t y, int64_t m, int64_t d) {
+    y -= m <= 2;
+    const int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const int64_t yoe = y - era * 400;
+    const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    return era * 146097 + yoe * 365 + yoe / 4 - yoe / 100 + doy - 719468;
+}
+
+// "YYYY-MM-DD", "YYYY-MM-DD HH:MM:SS" or "HH:MM:SS" back to a serial day
+// counted from the workbook's epoch.
+bool serialOf(const char* text, int type, bool date1904, double& serial) {
+    if (!text) return false;
+    const size_t n = std::strlen(text);
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
+    double day = 0;
+    size_t timeAt = 0;
+    if (type != FREEXL_CELL_TIME) {
+        if (n < 10 || !field(text, 0, 4, y) || !field(text, 5, 2, mo) || !field(text, 8, 2, d)) return false;
+        const int64_t epoch = date1904 ? daysFromCivil(1904, 1, 1) : daysFromCivil(1899, 12, 30);
+        day = double(daysFromCivil(y, mo, d) - epoch);
+        timeAt = 11;
+    }
+    if (type != FREEXL_CELL_DATE) {
+        if (n < timeAt + 8 || !field(text, timeAt, 2, h) || !field(text, timeAt + 3, 2, mi) ||
+            !field(text, timeAt + 6, 2, s))
+            return false;
+    }
+    serial = day + (h * 3600 + mi * 60 + s) / 86400.0;
+    return true;
+}
+
+bool readSheet(const void* xls, Book& book, unsigned short index, std::string& error) {
+    Sheet& sheet = book.sheets().emplace_back();
+    const char* name = nullptr;
+    if (freexl_get_worksheet_name(xls, index, &name) == FREEXL_OK && name) sheet.name = std::string(name);
+    unsigned int rows = 0;
+    unsigned short columns = 0;
+    if (freexl_select_active_worksheet(xls, index) != FREEXL_OK ||
+        freexl_worksheet_dimensions(xls, &rows, &columns) != FREEXL_OK) {
+        error = "its sheet " + std::to_string(index) + " cannot be read";
+        return false;
+    }
+    if (rows > unsigned(Book::kMaxRows) || columns > Book::kMaxColumns) {
+        error = "its sheet " + std::to_string(index) + " declares more rows or columns than allowed";
+        return false;
+    }
+    for (unsigned r = 0; r < rows; ++r) {
+        for (unsigned short c = 0; c < columns; ++c) {
+            FreeXL_CellValue value;
+            if (freexl_get_cell_value(xls, r, c, &value) != FREEXL_OK) continue;
+            Sheet::Cell cell;
+            cell.column = c;
+            switch (value.type) {
+            case FREEXL_CELL_INT:
+                cell.type = CellType::Number;
+                cell.value = value.value.int_value;
+                break;
+            case FREEXL_CELL_DOUBLE:
+                cell.type = std::isfinite(value.value.double_value) ? CellType::Number : CellType::Error;
+                cell.value = value.value.double_value;
+                break;
+            case FREEXL_CELL_TEXT:
+            case FREEXL_CELL_SST_TEXT:
+                cell.type = CellType::Text;
+                cell.value = double(book.texts().size());
+                book.texts().emplace_back(value.value.text_value ? value.value.text_value : "");
+                break;
+            case FREEXL_CELL_DATE:
+            case FREEXL_CELL_DATETIME:
+            case FREEXL_CELL_TIME:
+                if (!serialOf(value.value.text_value, value.type, book.isDate1904(), cell.value)) {
+                    cell.type = CellType::Error;
+                    break;
+                }
+                cell.type = CellType::Number;
+                cell.format = value.type == FREEXL_CELL_DATE   ? kDateFormat
+                              : value.type == FREEXL_CELL_TIME ? kTimeFormat
+                                                               : kDateTimeFormat;
+                break;
+            default:
+                continue;
+            }
+            sheet.addCell(int(r), cell);
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+std::unique_ptr<Book> Book::loadXls(const std::filesystem::path& path, std::string* error) {
+    std::string why;
+    Handle xls;
+    if (freexl_open(path.c_str(), &xls.handle_) != FREEXL_OK) {
+        if (error) *error = "it is no xls workbook that can be read";
+        return nullptr;
+    }
+    unsigned int count = 0, dateMode = 0, password = 0;
+    freexl_get_info(xls.handle_, FREEXL_BIFF_PASSWORD, &password);
+    if (password == FREEXL_BIFF_OBFUSCATED) {
+        if (error) *error = "it is protected by a password";
+        return nullptr;
+    }
+    if (freexl_get_info(xls.handle_, FREEXL_BIFF_SHEET_COUNT, &count) != FREEXL_OK) {
+        if (error) *error = "its sheets cannot be listed";
+        return nullptr;
+    }
+    freexl_get_info(xls.handle_, FREEXL_BIFF_DATEMODE, &dateMode);
+    auto book = std::make_unique<Book>();
+    book->setDate1904(dateMode == FREEXL_BIFF_DATEMODE_1904);
+    Format date, time, dateTime;
+    date.numFormat = 14;
+    time.numFormat = 21;
+    dateTime.numFormat = 22;
+    book->setFormats({Format{}, date, time, dateTime}, {}, {});
+    book->sheets().reserve(count);
+    for (unsigned i = 0; i < count && i <= 0xFFFF; ++i) {
+        if (!readSheet(xls.handle_, *book, static_cast<unsigned short>(i), why)) {
+            if (error) *error = why;
+            return nullptr;
+        }
+    }
+    book->finish();
+    return book;
+}
+
+}  // namespace platform::Spreadsheet

@@ -1,0 +1,97 @@
+// Batch jobs that read a workbook: the sheet chosen by -sheet fills the
+// template's columns; a missing sheet or a damaged workbook fails the job
+// with the reason.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "app/DataTable/DataDocumentTable.h"
+#include "app/Document/AmbrelBatchDocument.h"
+#include "app/Shell/KRBatchDocument.h"
+#include "app/Shell/KRCommandLine.h"
+#include "tests/app/Document/DocumentTestSupport.h"
+#include "tests/platform/Spreadsheet/WorkbookFixtures.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct BatchWorkbook : document_test::Fixture {
+    BatchWorkbook() {
+        made = workbooks.python(R"(
+import openpyxl
+wb = openpyxl.Workbook()
+wb.active.title = "Notes"
+wb.active["A1"] = "nothing to plot"
+ws = wb.create_sheet("Data")
+ws.append(["time", "signal"])
+for i in range(5):
+    ws.append([i * 0.25, i * i - 1.5])
+wb.save("data.xlsx")
+data = open("data.xlsx", "rb").read()
+open("cut.xlsx", "wb").write(data[:len(data) // 3])
+)");
+    }
+    static fs::path templatePath() {
+        const char* source = std::getenv("AMBREL_SOURCE_DIR");
+        return fs::path(source ? source : ".") / "examples" / "signal.ambrls";
+    }
+    std::unique_ptr<KRBatchDocument> open() {
+        AmbrelBatchDocument::registerOpener();
+        std::string error;
+        auto batch = KRBatchDocument::open(templatePath().string(), &error);
+        KRBatchDocument::setOpener(nullptr);
+        EXPECT_TRUE(batch) << error;
+        return batch;
+    }
+    int job(const std::vector<std::string>& extra, std::string* printed) {
+        AmbrelBatchDocument::registerOpener();
+        std::ostringstream out;
+        std::vector<std::string> args{"ambrel", "-cmdline", "-script", templatePath().string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        const int status = KRCommandLine(args, folder.string(), folder.string(), out);
+        KRBatchDocument::setOpener(nullptr);
+        *printed = out.str();
+        return status;
+    }
+    ambrel_test::WorkbookFolder workbooks;
+    bool made = false;
+};
+
+TEST_F(BatchWorkbook, TheNamedSheetFillsTheTemplatesColumns) {
+    ASSERT_TRUE(made);
+    auto batch = open();
+    ASSERT_TRUE(batch);
+    std::string error;
+    auto filled = batch->importFile((workbooks / "data.xlsx").string(), batch->displayedColumnIndexesExceptRowNumber(),
+                                    std::string("Data"), &error);
+    ASSERT_TRUE(filled) << error;
+    EXPECT_EQ(filled->size(), 2u);
+    batch->recomputeNumberOfRows();
+    DataDocumentTable& table = static_cast<AmbrelBatchDocument&>(*batch).document().dataTable();
+    AmbrelColumn* time = table.columnNumber(filled->front());
+    AmbrelColumn* signal = table.columnNumber(filled->back());
+    ASSERT_TRUE(time && signal);
+    EXPECT_EQ(time->stringList(), (std::vector<std::string>{"0", "0.25", "0.5", "0.75", "1"}));
+    EXPECT_EQ(signal->stringList(), (std::vector<std::string>{"-1.5", "-0.5", "2.5", "7.5", "14.5"}));
+
+    EXPECT_FALSE(batch->importFile((workbooks / "data.xlsx").string(), batch->displayedColumnIndexesExceptRowNumber(),
+                                   std::string("Missing"), &error));
+    EXPECT_NE(error.find("no sheet named \"Missing\""), std::string::npos) << error;
+    batch->disconnectBeforeClosing();
+}
+
+TEST_F(BatchWorkbook, AJobExportsTheSheetAndFailsOnADamagedWorkbook) {
+    ASSERT_TRUE(made);
+    std::string printed;
+    const fs::path out = folder / "out.png";
+    EXPECT_EQ(job({(workbooks / "data.xlsx").string(), "-sheet", "Data", "-output", out.string()}, &printed), 0)
+        << printed;
+    EXPECT_TRUE(fs::exists(out)) << printed;
+
+    EXPECT_NE(job({(workbooks / "cut.xlsx").string(), "-output", (folder / "cut.png").string()}, &printed), 0);
+    EXPECT_NE(printed.find("could not be imported"), std::string::npos) << printed;
+}
+
+}  // namespace
