@@ -170,11 +170,14 @@ void VQDraggableViewsController::removeEntry(const VQEntryPtr& entry) {
         delegate_->controllerRemoveController(*this, entry))
         return;
     if (!allowChange()) return;
-    // A vector of one made by count, not from {entry}: GCC 12 warns falsely
-    // (-Wfree-nonheap-object) on the cleanup of the initializer-list form.
-    if (answers(VQListDelegateOperation::CanRemoveEntries) &&
-        !delegate_->canRemoveEntriesFromController(std::vector<VQEntryPtr>(1, entry), *this))
-        return;
+    // A named vector filled by push_back: GCC 12 warns falsely
+    // (-Wfree-nonheap-object) on the cleanup of a temporary one.
+    if (answers(VQListDelegateOperation::CanRemoveEntries)) {
+        std::vector<VQEntryPtr> entries;
+        entries.reserve(1);
+        entries.push_back(entry);
+        if (!delegate_->canRemoveEntriesFromController(entries, *this)) return;
+    }
     if (answers(VQListDelegateOperation::CanRemove) && !delegate_->canRemoveFromController(entry, *this)) return;
     int64_t position = indexOfController(entry.get());
     if (position == kNotFound) {
