@@ -9,6 +9,9 @@
 // and the curve sampled at 1001 points.
 //   bench_fit --once line|poly5 <folder>   one run: its time in ms, the refit's intercept and
 //                                          the number of outliers
+// bench/peaks_vs_scipy.sh sets two nonlinear fits of 1,000,000 rows beside
+// scipy's curve_fit, without the refit:
+//   bench_fit --once gauss|peaks2 <folder> one run: its time in ms and the fitted centre(s)
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -30,7 +33,7 @@
 
 int main(int argc, char** argv) {
     if (argc != 4 || std::strcmp(argv[1], "--once") != 0) {
-        std::fprintf(stderr, "usage: bench_fit --once line|poly5 <folder>\n");
+        std::fprintf(stderr, "usage: bench_fit --once line|poly5|gauss|peaks2 <folder>\n");
         return 2;
     }
     const std::string what = argv[2], folder = argv[3];
@@ -41,7 +44,15 @@ int main(int argc, char** argv) {
     auto command = DataDrawingCommand::createNewFor<KRFitCommand>(doc.graph.get());
     command->xColumn().setSelectionRecordUndo(1, false);
     command->yColumn().setSelectionRecordUndo(2, false);
-    command->removeOutliers().setSelectionRecordUndo(true, false);
+    const bool peaks = what == "gauss" || what == "peaks2";
+    command->removeOutliers().setSelectionRecordUndo(!peaks, false);
+    if (what == "gauss") {
+        command->functionType().setTagRecordUndo(KRFitCommand::kGaussian, false);
+        command->gaussianOffset().setSelectionRecordUndo(true, false);
+    } else if (what == "peaks2") {
+        command->functionType().setTagRecordUndo(KRFitCommand::kPeaks, false);
+        command->numberOfPeaks().setNumberStringRecordUndo("2", false);
+    }
     if (what == "poly5") {
         command->functionType().setTagRecordUndo(KRFitCommand::kPolynomial, false);
         command->polynomialOrder().setNumberStringRecordUndo("5", false);
@@ -50,6 +61,12 @@ int main(int argc, char** argv) {
     command->updateEverythingXLinearYLinear(true, true);
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     const KRFitResult* fit = command->resultInForce();
+    if (peaks) {
+        const double* c = fit && fit->peaks ? fit->peaks->centers->constDoublePointer() : nullptr;
+        if (what == "gauss") std::printf("%.2f %.8g\n", ms, fit ? fit->number("Center").value_or(NAN) : NAN);
+        else std::printf("%.2f %.8g %.8g\n", ms, c ? c[0] : NAN, c ? c[1] : NAN);
+        return 0;
+    }
     const double intercept = fit ? fit->number("Intercept").value_or(NAN) : NAN;
     const int64_t outliers = fit && fit->outliers ? fit->outliers->length() : 0;
     std::printf("%.2f %.8g %lld\n", ms, intercept, static_cast<long long>(outliers));

@@ -2,7 +2,8 @@
 """Seeds of graph_fuzz with fit commands, written with plistlib into
 fuzz/corpus/graph_fuzz/: older line, guess and mask keys with a description
 block, stored values of the wrong kind, unknown and absurd model tags and
-numbers, and the expression model with constants and their memory."""
+numbers, the expression model with constants, their memory and their
+ranges, and the Gaussian and peak models with their settings."""
 import os
 import plistlib
 
@@ -46,4 +47,21 @@ write("fit-constants.plist", [
                    {"Name": "t", "Slider": {"Value": "4"}, "Number Type": 2, "Field": "9"}],
      "Constant Memory": {"c": {"Name": "c", "Number": "-1"}, "old": {"Number": "5"}, "x": 3}},
     {"Type": "Fit", "Function Type": 30, "Expression": "sin(", "Constants": []},
+])
+write("fit-peaks.plist", [
+    {"Type": "Fit", "Function Type": 40, "Gaussian Offset": True},
+    {"Type": "Fit", "Function Type": 40, "Gaussian Offset": "yes"},
+    {"Type": "Fit", "Function Type": 41, "Number of Peaks": "250", "Type of Peak": 2},
+    {"Type": "Fit", "Function Type": 41, "Number of Peaks": "-3", "Type of Peak": 1},
+    {"Type": "Fit", "Function Type": 41, "Number of Peaks": "nan", "Type of Peak": "Lorentzian"},
+    {"Type": "Fit", "Function Type": 41, "Number of Peaks": [2.9], "Type of Peak": -1},
+])
+write("fit-bounded-constants.plist", [
+    {"Type": "Fit", "Function Type": 30, "Expression": "a+b*sin(c*x)", "Value Error Type": 2,
+     "Constants": [{"Name": "a", "Number": "0", "Optimize": True, "Range": "0,inf"},
+                   {"Name": "b", "Number": "3", "Optimize": True, "Range": "1,3"},
+                   {"Name": "c", "Number": "1e308", "Optimize": True, "Range": "-inf,0"},
+                   {"Number": "2", "Range": "1,1"}]},
+    {"Type": "Fit", "Function Type": 30, "Expression": "a*x", "Value Error Type": "relative",
+     "Constants": [{"Name": "a", "Number": "1/0", "Range": "3,1"}]},
 ])

@@ -24,7 +24,8 @@
 //   +Linear.cpp             line, polynomial, sum and scale fits; evaluation
 //   +Exponential.cpp        exponential and power fits
 //   +LOESS.cpp              local regression and its evaluation
-//   +Models.cpp             the models whose fits are not made yet
+//   +Arbitrary.cpp          the expression with named constants
+//   +Peaks.cpp              the Gaussian and the peaks
 //   +Residuals.cpp          residuals, statistics and the residual graphic
 //   +Bands.cpp              confidence and prediction bands; values for computed columns
 //   +Drawing.cpp            ranges, the drawing and the crop path
@@ -118,6 +119,10 @@ public:
     KRTokenInputController& legend() const { return *legend_; }
     KRButtonInputController& removeOutliers() const { return *removeOutliers_; }
     KRNumberInputController& outlierDistance() const { return *outlierDistance_; }
+    KRButtonInputController& gaussianOffset() const { return *gaussianOffset_; }
+    KRNumberInputController& numberOfPeaks() const { return *numberOfPeaks_; }
+    KRMenuInputController& peakType() const { return *peakType_; }
+    KRMenuInputController& valueErrorType() const { return *valueErrorType_; }
     KRTextInputController& sumOfEntries() const { return *sumOfEntries_; }
     KRNumberInputController& polynomialOrder() const { return *polynomialOrder_; }
     KRNumberInputController& digitsInExpression() const { return *digitsInExpression_; }
@@ -287,12 +292,19 @@ public:
     ArrayPtr evaluateLOESSFromAtXValues(const KRFitResult& fit, const ArrayPtr& x) const;
     bool loessSecondOrder() const;
     double loessRadiusForWidth(double width);
-    // Until the expression, Gaussian and peak fits are built these give the
-    // failed result; the expression's carries the guess curve of its
-    // constants' values.
+    // (+Arbitrary.cpp) The expression of "Expression" fitted over its
+    // constant rows; none when the points make no plot, the expression is
+    // not one entry or a row has no value. "Value Error Type" 2 fits ln y.
     ResultPtr fitArbitrary(const ArrayPtr& points);
+    // (+Peaks.cpp) One bell curve ("Gaussian Offset" adds a constant); no
+    // result only when the points make no plot. A failed fit answers the
+    // display "Could not find the closest function".
     ResultPtr fitGaussian(const ArrayPtr& points);
+    // "Number of Peaks" Gaussian or Lorentzian ("Type of Peak") peaks with a
+    // common offset; always a result, holding the peaks fitted before a stop.
     ResultPtr fitPeaks(const ArrayPtr& points);
+    // "Number of Peaks" truncated into 1 … 100; 1 without a number.
+    int numberOfPeaksForFit() const;
 
     // ---- residuals (+Residuals.cpp) ----
     void addResidualToInformation(KRFitResult& fit);

@@ -53,6 +53,16 @@ struct KRFitResult {
     bool logarithmic = false;                           // residuals taken on a logarithmic scale
     std::optional<std::string> cyclic;                  // a parameter with a circular definition
 
+    // ---- a peak fit: one entry per peak asked for, in the order found ----
+    struct PeakValues {
+        std::vector<std::string> names;  // "Peak 1" …
+        ArrayPtr centers, scales;        // a peak not fitted reads 0 (its scale 0, or NaN for a Lorentzian)
+        ArrayPtr deviations;             // Gaussian shape only
+        ArrayPtr widths;                 // Lorentzian shape only
+        std::optional<double> offset;    // the common offset
+    };
+    std::optional<PeakValues> peaks;
+
     // ---- a local regression (no expression) ----
     ArrayPtr sortedXY;      // without segments: 2 rows, or 3 with √w
     ArrayPtr computedY;     // the smoothed y of every point, in the order of the fit points

@@ -127,20 +127,21 @@ TEST_F(KRFitCommandDrawingTest, TheGuessCurveOfTheExpressionModel) {
     const auto c = fit(range(1, 5), {3, 5, 7, 9, 11}, KRFitCommand::kArbitrary);
     c->arbitraryExpression().setStringValueRecordUndo("a+b*x", false);
     c->guessStyle().lineColorController()->setColorRecordUndo(VQColor::rgb(0, 0, 1), false);
+    // "Draw Guess" 2: the guess only where the fit has no curve.
     auto group = draw(*c, windowInfo(0, 6, 0, 12));
-    ASSERT_TRUE(c->fitResult()->failed);
+    ASSERT_FALSE(c->fitResult()->failed);
     ASSERT_TRUE(group);
-    ASSERT_EQ(group->count(), 1u) << "the guess only: the fit has no curve";
-    EXPECT_TRUE(std::dynamic_pointer_cast<KRFunctionCommand_HighQuality>(redrawOf(group, 0)));
-    // a = b = 1: the guess 1 + x over the data's x adds its range.
-    EXPECT_EQ(c->guessRange().minR, 2);
-    EXPECT_EQ(c->valueRangeXLinearYLinear(true, true).maxR, 11);
-    EXPECT_EQ(c->valueRangeXLinearYLinear(true, true).minR, 2);
-    c->drawGuess().setTagRecordUndo(1, false);
+    EXPECT_EQ(group->count(), 1u);
+    EXPECT_NEAR(c->valueRangeXLinearYLinear(true, true).minR, 3, 1e-9);
+    // 3: beside the fitted curve; a = b = 1: the guess 1 + x over the data's x adds its range.
+    c->drawGuess().setTagRecordUndo(3, false);
     group = draw(*c, windowInfo(0, 6, 0, 12));
     ASSERT_TRUE(group);
-    EXPECT_EQ(group->count(), 0u);
-    EXPECT_EQ(c->valueRangeXLinearYLinear(true, true).minR, 3);
+    ASSERT_EQ(group->count(), 2u) << "the fitted curve and the guess";
+    EXPECT_TRUE(std::dynamic_pointer_cast<KRFunctionCommand_HighQuality>(redrawOf(group, 1)));
+    EXPECT_EQ(c->guessRange().minR, 2);
+    EXPECT_NEAR(c->valueRangeXLinearYLinear(true, true).maxR, 11, 1e-9);
+    EXPECT_EQ(c->valueRangeXLinearYLinear(true, true).minR, 2);
     // Other models have no guess.
     c->drawGuess().setTagRecordUndo(3, false);
     c->functionType().setTagRecordUndo(KRFitCommand::kLinear, false);
