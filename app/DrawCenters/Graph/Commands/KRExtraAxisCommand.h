@@ -97,7 +97,7 @@ public:
     void updateViews();
     int32_t axisNumberDisplayed() const { return axisNumberDisplayed_; }
     int32_t locationTab() const { return locationTab_; }
-    std::string imageName() const { return axisType() == kXAxis ? "Extra X Axis" : "Extra Y Axis"; }
+    std::string imageName() const override { return axisType() == kXAxis ? "Extra X Axis" : "Extra Y Axis"; }
     std::pair<std::string, std::string> locationTitles() const;
 
     int32_t axisType() const;

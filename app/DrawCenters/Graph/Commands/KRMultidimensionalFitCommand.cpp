@@ -127,7 +127,7 @@ KRMultidimensionalFitCommandSingleLine* KRMultidimensionalFitCommand::rowAt(int6
     return position >= 0 && position < static_cast<int64_t>(all.size()) ? all[position].get() : nullptr;
 }
 
-std::string KRMultidimensionalFitCommand::commandName() {
+std::string KRMultidimensionalFitCommand::commandName() const {
     const KRColumnLink* y = yColumn_->selectedColumn();
     if (!y) return "Nothing";
     std::string names;

@@ -77,7 +77,7 @@ public:
     ~KRMultidimensionalFitCommand() override;
     std::string className() const override { return "KRMultidimensionalFitCommand"; }
     std::string type() const override { return "ND Fit"; }
-    std::string imageName() const { return "Multifit"; }
+    std::string imageName() const override { return "Multifit"; }
     std::optional<std::string> helpDocument() const override { return std::string("Commands/NDFit"); }
     static std::shared_ptr<KRMultidimensionalFitCommand> createNewFor(DataDocumentDrawing* graph);
 
@@ -88,7 +88,7 @@ public:
     void finishConnections() override;
     void setDocument(KRDocumentLink* document) override;
     // "Nothing" without a y column; else Y(A,B) over the included rows' named columns.
-    std::string commandName();
+    std::string commandName() const override;
     int32_t model() const { return functionType_->whichTagSelected(); }
     bool logarithmic() const;
 

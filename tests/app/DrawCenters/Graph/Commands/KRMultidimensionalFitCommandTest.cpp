@@ -153,6 +153,8 @@ TEST_F(KRMultidimensionalFitCommandTest, RowsAreNamedAddedAndRemovedAsTheUserExp
     EXPECT_EQ(rowNames(*command), (std::vector<std::string>{"x1", "x2"}));
     EXPECT_EQ(command->rows()[1]->selectedColumn()->name(), "B");
     EXPECT_EQ(command->commandName(), "Y(A,B)");
+    // Lists ask any command for its name through the base.
+    EXPECT_EQ(static_cast<const DataDrawingCommand&>(*command).commandName(), "Y(A,B)");
     command->rows()[1]->include().setSelectionRecordUndo(false, false);
     EXPECT_EQ(command->commandName(), "Y(A)");
 
