@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/FuzzScratch.h"
 #include "app/DataTable/Columns/KRColumnArrays.h"
 #include "app/DataTable/Columns/KRDataColumnBinary.h"
 #include "app/DataTable/Columns/KRDataColumnDate.h"
@@ -22,17 +23,7 @@
 
 namespace {
 
-std::string scratchPath(const char* ending) {
-    static const std::string base = "/tmp/columns_fuzz_" + std::to_string(::getpid());
-    return base + ending;
-}
-
-void writeBytes(const std::string& path, const uint8_t* data, size_t size) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return;
-    if (size) std::fwrite(data, 1, size, f);
-    std::fclose(f);
-}
+std::string scratchPath(const char* ending) { return ambrel_fuzz::scratchPath("columns_fuzz", ending); }
 
 void readAll(AmbrelColumn& c) {
     const int64_t n = c.howManyEntries();
@@ -70,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }();
     (void)once;
     const std::string path = scratchPath(".qxbin");
-    writeBytes(path, data, size);
+    ambrel_fuzz::writeBytes(path, data, size);
 
     if (auto file = VQDataFile::openFileName(path)) {
         std::vector<std::string> all = file->variablesNames();

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <string>
 
+#include "fuzz/FuzzScratch.h"
 #include "shared/Support/DataStorage/VQDataFile.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Variables/2D/Containers/VQContainerPoint2D.h"
@@ -23,17 +24,7 @@
 
 namespace {
 
-std::string scratchPath(const char* ending) {
-    static const std::string base = "/tmp/mesh2d_fuzz_" + std::to_string(::getpid());
-    return base + ending;
-}
-
-void writeBytes(const std::string& path, const uint8_t* data, size_t size) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return;
-    if (size) std::fwrite(data, 1, size, f);
-    std::fclose(f);
-}
+std::string scratchPath(const char* ending) { return ambrel_fuzz::scratchPath("mesh2d_fuzz", ending); }
 
 void walkMesh(const VQContainerMesh2D& mesh, VQDataStorage& out) {
     mesh.description();
@@ -92,7 +83,7 @@ void walkStructuredGrid(const VQContainerStructuredGrid2D& grid, VQDataStorage& 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     VQMessageCenter::resetForTesting();
     const std::string path = scratchPath(".qxbin");
-    writeBytes(path, data, size);
+    ambrel_fuzz::writeBytes(path, data, size);
     if (auto file = VQDataFile::openFileName(path)) {
         for (const std::string& name : file->variablesNames()) {
             VQContainerStructuredGrid2D::descriptionForInFile(name, *file);

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <string>
 
+#include "fuzz/FuzzScratch.h"
 #include "shared/Support/DataStorage/VQDataFile.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Variables/2D/Containers/VQContainerRegion2D.h"
@@ -22,17 +23,7 @@ namespace {
 // Walking every point or triangle is kept to what a test machine does quickly.
 constexpr int64_t kWalkLimit = 1000000;
 
-std::string scratchPath(const char* ending) {
-    static const std::string base = "/tmp/meshes2d_fuzz_" + std::to_string(::getpid());
-    return base + ending;
-}
-
-void writeBytes(const std::string& path, const uint8_t* data, size_t size) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return;
-    if (size) std::fwrite(data, 1, size, f);
-    std::fclose(f);
-}
+std::string scratchPath(const char* ending) { return ambrel_fuzz::scratchPath("meshes2d_fuzz", ending); }
 
 std::shared_ptr<VQContainerRegion2D> halfOf(const VQBoundingBox2D& b) {
     if (b.isEmpty) return nullptr;
@@ -95,7 +86,7 @@ void walkCopy(const Container& c, const char* ending) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     VQMessageCenter::resetForTesting();
     const std::string path = scratchPath(".qxbin");
-    writeBytes(path, data, size);
+    ambrel_fuzz::writeBytes(path, data, size);
     if (auto file = VQDataFile::openFileName(path)) {
         for (const std::string& name : file->variablesNames()) {
             VQContainerTriangularGrid2D::descriptionForInFile(name, *file);

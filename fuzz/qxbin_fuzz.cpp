@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <string>
 
+#include "fuzz/FuzzScratch.h"
 #include "shared/Support/Misc/Container/VQContainerIncludes.h"
 #include "shared/Support/DataStorage/VQDataFileBinary.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
@@ -16,17 +17,7 @@
 
 namespace {
 
-std::string scratchPath(const char* ending) {
-    static const std::string base = "/tmp/qxbin_fuzz_" + std::to_string(::getpid());
-    return base + ending;
-}
-
-void writeBytes(const std::string& path, const uint8_t* data, size_t size) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return;
-    if (size) std::fwrite(data, 1, size, f);
-    std::fclose(f);
-}
+std::string scratchPath(const char* ending) { return ambrel_fuzz::scratchPath("qxbin_fuzz", ending); }
 
 void readEverything(VQDataFile& file) {
     for (const std::string& name : file.variablesNames()) {
@@ -55,7 +46,7 @@ void readEverything(VQDataFile& file) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     VQMessageCenter::resetForTesting();
     const std::string path = scratchPath(".qxbin");
-    writeBytes(path, data, size);
+    ambrel_fuzz::writeBytes(path, data, size);
 
     // As the opener does: read only (a version-2 index gives the fast lookup).
     if (auto file = VQDataFile::openFileName(path)) readEverything(*file);
@@ -67,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The bytes as a separate index file of an empty data file.
     if (size >= 20) {
         const std::string index = scratchPath(".index-file");
-        writeBytes(index, data, size);
+        ambrel_fuzz::writeBytes(index, data, size);
         auto parsed = VQBinaryFormat::parseIndexFile(data, int64_t(size), int64_t(size));
         (void)parsed;
         if (auto file = VQDataFile::openFileName(path, nullptr, index)) readEverything(*file);
