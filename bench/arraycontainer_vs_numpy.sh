@@ -13,6 +13,7 @@
 #   bench/arraycontainer_vs_numpy.sh [folder]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. bench/fresh-runs.sh
 build=${AMBREL_BENCH_BUILD:-build-bench}
 dir=${1:-$build/arraycontainer-tmp}
 mkdir -p "$dir"
@@ -55,7 +56,6 @@ ours_median() {
 }
 
 value() { echo "$1" | awk -v k="$2" '$1 == k { print $2 }'; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
 report() {  # $1: label, $2: the taskset prefix (empty for all cores)
     local of nf om nm

@@ -4,6 +4,7 @@
 #   bench/arrays_vs_numpy.sh            builds into build-bench (or $AMBREL_BENCH_BUILD)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. bench/fresh-runs.sh
 build=${AMBREL_BENCH_BUILD:-build-bench}
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAMBREL_BENCH=ON -DAMBREL_TESTS=OFF >/dev/null
@@ -37,6 +38,5 @@ PY
 
 echo "numpy $(/usr/bin/python3 -c 'import numpy; print(numpy.__version__)') (kernels: $kernels)"
 printf '%-22s %12s %12s %8s\n' "operation (10M doubles)" "Ambrel ms" "numpy ms" "ratio"
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 printf '%-22s %12.2f %12.2f %8s\n' "a*b+c" "$ours_madd" "$np_madd" "$(ratio "$ours_madd" "$np_madd")"
 printf '%-22s %12.2f %12.2f %8s\n' "sort (sorted copy)" "$ours_sort" "$np_sort" "$(ratio "$ours_sort" "$np_sort")"

@@ -7,6 +7,7 @@
 #   bench/box_vs_pandas.sh        builds into build-bench (or $AMBREL_BENCH_BUILD)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. bench/fresh-runs.sh
 build=${AMBREL_BENCH_BUILD:-build-bench}
 runs=5
 
@@ -23,17 +24,6 @@ fi
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 /usr/bin/python3 bench/python/box_pandas_run.py write "$data"
-
-# first and median of $runs fresh runs of a command (the first field of its output)
-measure() {
-    local times=()
-    for _ in $(seq "$runs"); do times+=("$("$@" | cut -d' ' -f1)"); done
-    local median
-    median=$(printf '%s\n' "${times[@]}" | sort -g | sed -n "$(((runs + 1) / 2))p")
-    echo "${times[0]} $median"
-}
-
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
 echo "pandas $(/usr/bin/python3 -c 'import pandas; print(pandas.__version__)'), $(nproc) processors"
 echo "group g0007: Ambrel $("$build/bench/bench_box" --once "$data" | cut -d' ' -f2-4)," \

@@ -7,6 +7,7 @@
 #   bench/expression_column_vs_numpy.sh     builds into build-bench (or $AMBREL_BENCH_BUILD)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. bench/fresh-runs.sh
 build=${AMBREL_BENCH_BUILD:-build-bench}
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAMBREL_BENCH=ON -DAMBREL_TESTS=OFF >/dev/null
@@ -36,7 +37,6 @@ PY
 
 tmp=$(mktemp)
 trap 'rm -f "$tmp"' EXIT
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 echo "numpy $(/usr/bin/python3 -c 'import numpy; print(numpy.__version__)'), $(nproc) processors"
 printf '%-24s %10s %10s %10s %10s %14s\n' "sin(x)*y+2, 10M rows" "ours 1st" "ours med" "numpy 1st" "numpy med" "ours/numpy med"
 for cores in all two; do

@@ -5,6 +5,7 @@
 #   bench/expression_vs_numpy.sh        builds into build-bench (or $AMBREL_BENCH_BUILD)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. bench/fresh-runs.sh
 build=${AMBREL_BENCH_BUILD:-build-bench}
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAMBREL_BENCH=ON -DAMBREL_TESTS=OFF >/dev/null
@@ -31,6 +32,5 @@ PY
 
 echo "numpy $(/usr/bin/python3 -c 'import numpy; print(numpy.__version__)')"
 printf '%-28s %12s %12s %8s\n' "formula (10M rows)" "Ambrel ms" "numpy ms" "ratio"
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 printf '%-28s %12.2f %12.2f %8s\n' "sin(x)*y+2" "$ours_sin" "$np_sin" "$(ratio "$ours_sin" "$np_sin")"
 printf '%-28s %12.2f %12.2f %8s\n' "sqrt(x^2+y^2)*exp(-x)" "$ours_sqrt" "$np_sqrt" "$(ratio "$ours_sqrt" "$np_sqrt")"

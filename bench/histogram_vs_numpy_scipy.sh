@@ -9,20 +9,12 @@
 #   bench/histogram_vs_numpy_scipy.sh     builds into build-bench (or $AMBREL_BENCH_BUILD)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. bench/fresh-runs.sh
 build=${AMBREL_BENCH_BUILD:-build-bench}
 runs=5
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DAMBREL_BENCH=ON -DAMBREL_TESTS=OFF >/dev/null
 nice cmake --build "$build" -j 4 --target bench_histogram >/dev/null
-
-# first and median of $runs fresh runs of a command (the first field of its output)
-measure() {
-    local times=()
-    for _ in $(seq "$runs"); do times+=("$("$@" | cut -d' ' -f1)"); done
-    local median
-    median=$(printf '%s\n' "${times[@]}" | sort -g | sed -n "$(((runs + 1) / 2))p")
-    echo "${times[0]} $median"
-}
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
 

@@ -10,6 +10,7 @@
 #   bench/ndfit_vs_numpy.sh        builds into build-bench (or $AMBREL_BENCH_BUILD)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. bench/fresh-runs.sh
 build=${AMBREL_BENCH_BUILD:-build-bench}
 runs=5
 
@@ -19,17 +20,6 @@ cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" --target bench_ndfit 
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 /usr/bin/python3 bench/python/ndfit_numpy_run.py write "$data"
-
-# first and median of $runs fresh runs of a command (the first field of its output)
-measure() {
-    local times=()
-    for _ in $(seq "$runs"); do times+=("$("$@" | cut -d' ' -f1)"); done
-    local median
-    median=$(printf '%s\n' "${times[@]}" | sort -g | sed -n "$(((runs + 1) / 2))p")
-    echo "${times[0]} $median"
-}
-
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
 echo "numpy $(/usr/bin/python3 -c 'import numpy; print(numpy.__version__)')"
 echo "constant: Ambrel $("$build/bench/bench_ndfit" --once "$data" | cut -d' ' -f2)," \

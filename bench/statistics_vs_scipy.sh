@@ -10,6 +10,7 @@
 #   bench/statistics_vs_scipy.sh        builds into build-bench (or $AMBREL_BENCH_BUILD)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. bench/fresh-runs.sh
 build=${AMBREL_BENCH_BUILD:-build-bench}
 runs=5
 
@@ -18,17 +19,6 @@ nice cmake --build "$build" -j 4 --target bench_statistics >/dev/null
 
 # numpy with its own kernel choice: the two OpenBLAS settings of this machine
 # slow a current numpy and are dropped for these commands alone.
-
-# first and median of $runs fresh runs of a command (the first field of its output)
-measure() {
-    local times=()
-    for _ in $(seq "$runs"); do times+=("$("$@" | cut -d' ' -f1)"); done
-    local median
-    median=$(printf '%s\n' "${times[@]}" | sort -g | sed -n "$(((runs + 1) / 2))p")
-    echo "${times[0]} $median"
-}
-
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
 echo "numpy $(/usr/bin/python3 -c 'import numpy; print(numpy.__version__)'), scipy $(/usr/bin/python3 -c 'import scipy; print(scipy.__version__)'), statsmodels $(/usr/bin/python3 -c 'import statsmodels; print(statsmodels.__version__)')"
 printf '%-10s %-6s %10s %10s %10s %10s %8s %8s\n' measurement cores "first ms" "ref first" "median ms" "ref median" "first" "median"

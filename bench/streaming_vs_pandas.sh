@@ -11,6 +11,7 @@
 #   bench/streaming_vs_pandas.sh     builds into build-bench (or $AMBREL_BENCH_BUILD)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. bench/fresh-runs.sh
 build=${AMBREL_BENCH_BUILD:-build-bench}
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAMBREL_BENCH=ON >/dev/null
@@ -45,8 +46,6 @@ print(f"{(time.perf_counter() - start) * 1e3:.1f}")')")
   done
   printf '%s %s\n' "${times[0]}" "$(printf '%s\n' "${times[@]}" | sort -n | sed -n 3p)"
 }
-
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
 printf '%-6s %10s %10s %11s %11s %10s %10s\n' "cores" "ours 1st" "ours med" "pandas 1st" "pandas med" "1st ratio" "med ratio"
 for cores in all two; do
