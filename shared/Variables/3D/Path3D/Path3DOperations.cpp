@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "shared/Support/Errors/VQErrorEntry.h"
+#include "shared/Variables/3D/PointCollection3D/PointCollection3D.h"
 
 namespace {
 
@@ -200,7 +201,7 @@ Path3D Transform(const Path3D& path, const Transform3D& transform) {
 Path3D ScaleAndShift(const Path3D& path, _Point3D shift, double sx, double sy, double sz) {
     if (sx == 1 && sy == 1 && sz == 1 && shift.x == 0 && shift.y == 0 && shift.z == 0) return path;
     if (sx == 0 && sy == 0 && sz == 0) return Path3D();
-    Path3D result(ShiftScaleArray(path.Points(), shift, sx, sy, sz), path.Connections());
+    Path3D result(ScaleAndShiftPoints(path.Points(), shift, sx, sy, sz), path.Connections());
     if (path.HasCroppingBox()) {
         const Box3D b = path.GetCroppingBox();
         auto map = [](double lo, double hi, double s, double t, double& a, double& z) {

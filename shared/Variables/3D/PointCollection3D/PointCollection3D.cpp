@@ -240,12 +240,36 @@ PointCollection3D Combine(const PointCollection3D& a, const PointCollection3D& b
     return PointCollection3D(both);
 }
 
+namespace {
+template <class P>
+ArrayOf<P> scaleAndShift(const ArrayOf<P>& points, _Point3D shift, double sx, double sy, double sz) {
+    if (sx == 1 && sy == 1 && sz == 1 && shift.x == 0 && shift.y == 0 && shift.z == 0) return points;
+    ArrayOf<P> out(points.Length());
+    using R = decltype(P{}.x);
+    for (long i = 0; i < points.Length(); ++i) {
+        const P& p = points.Pointer()[i];
+        out.Pointer()[i] = P{static_cast<R>(p.x * sx + shift.x), static_cast<R>(p.y * sy + shift.y),
+                             static_cast<R>(p.z * sz + shift.z)};
+    }
+    return out;
+}
+}  // namespace
+
+ArrayOf<_Point3D> ScaleAndShiftPoints(const ArrayOf<_Point3D>& points, _Point3D shift, double sx, double sy, double sz) {
+    return scaleAndShift(points, shift, sx, sy, sz);
+}
+
+ArrayOf<_DoublePoint3D> ScaleAndShiftPoints(const ArrayOf<_DoublePoint3D>& points, _Point3D shift, double sx,
+                                            double sy, double sz) {
+    return scaleAndShift(points, shift, sx, sy, sz);
+}
+
 PointCollection3D ScaleAndShift(const PointCollection3D& c, _Point3D shift, double sx, double sy, double sz) {
     if (c.HasDoublePoints()) {
-        auto points = ShiftScaleArray(c.StoredDoublePoints(), _DoublePoint3D{shift.x, shift.y, shift.z}, sx, sy, sz);
+        auto points = ScaleAndShiftPoints(c.StoredDoublePoints(), shift, sx, sy, sz);
         return c.HasPointNumbers() ? PointCollection3D(points, c.StoredPointNumbers()) : PointCollection3D(points);
     }
-    auto points = ShiftScaleArray(c.StoredFloatPoints(), shift, sx, sy, sz);
+    auto points = ScaleAndShiftPoints(c.StoredFloatPoints(), shift, sx, sy, sz);
     return c.HasPointNumbers() ? PointCollection3D(points, c.StoredPointNumbers()) : PointCollection3D(points);
 }
 

@@ -67,6 +67,11 @@ PointCollection3D AddPointNumbers(const PointCollection3D& c, const IntArray& nu
 PointCollection3D RemovePointNumbers(const PointCollection3D& c);
 PointCollection3D Sparsify(const PointCollection3D& c, int start, int stride);
 PointCollection3D Combine(const PointCollection3D& a, const PointCollection3D& b);
+// p·s + shift per coordinate, computed in double precision (a zero scale
+// collapses the axis onto the shift); the list itself for the identity.
+ArrayOf<_Point3D> ScaleAndShiftPoints(const ArrayOf<_Point3D>& points, _Point3D shift, double sx, double sy, double sz);
+ArrayOf<_DoublePoint3D> ScaleAndShiftPoints(const ArrayOf<_DoublePoint3D>& points, _Point3D shift, double sx,
+                                            double sy, double sz);
 PointCollection3D ScaleAndShift(const PointCollection3D& c, _Point3D shift, double sx, double sy, double sz);
 PointCollection3D Transform(const PointCollection3D& c, const Transform3D& transform);
 PointCollection3D ExtractEntries(const PointCollection3D& c, const IntArray& indices);
