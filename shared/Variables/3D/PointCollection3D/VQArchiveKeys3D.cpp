@@ -4,8 +4,8 @@
 
 namespace {
 void reportWrongKind(const std::string& key, const std::string& owner) {
-    VQMessageCenter::addMessageLongVersion("Format error in an archived " + owner,
-                                           "The archived value \"" + key + "\" is of the wrong kind and was ignored.");
+    VQMessageCenter::addMessage("The archived value \"" + key + "\" of a " + owner +
+                                " is of the wrong kind and was ignored.");
 }
 }  // namespace
 
