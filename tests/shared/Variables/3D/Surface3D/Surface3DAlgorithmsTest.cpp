@@ -151,10 +151,11 @@ TEST_F(Surface3DAlgorithmsTest, CombinePortionCleaningAndTransforms) {
     const VQSurface3D b = Combine(a, CreateSphere(_Point3D{5, 5, 5}, 1, 3));
     EXPECT_EQ(b.NumberOfPoints(), 12);
     EXPECT_EQ(b.Triangles()(6), 4 + 1);
-    IntArray one = triangles({1});
-    EXPECT_EQ(PortionOfTriangles(a, one).NumberOfPoints(), 3);
-    IntArray bad = triangles({2});
-    EXPECT_TRUE(PortionOfTriangles(a, bad).IsEmpty());
+    MutableIntArray index(1, 1, 1);
+    index.Pointer()[0] = 1;
+    EXPECT_EQ(PortionOfTriangles(a, index).NumberOfPoints(), 3);
+    index.Pointer()[0] = 2;
+    EXPECT_TRUE(PortionOfTriangles(a, index).IsEmpty());
     expectMessages({"PortionOfTriangles: Illegal index."});
 
     const VQSurface3D withNaN(triangles({0, 1, 2, 1, 3, 2}), points({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {NAN, 1, 0}}),
