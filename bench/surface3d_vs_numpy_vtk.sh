@@ -20,18 +20,6 @@ source bench/fresh-runs.sh
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DAMBREL_BENCH=ON -DAMBREL_TESTS=OFF >/dev/null
 nice cmake --build "$build" -j 4 --target bench_surface3d >/dev/null
 
-# first and median of $runs fresh runs, and the last run's checksum
-measureWithChecksum() {
-    local times=() out
-    for _ in $(seq "$runs"); do
-        out=$("$@")
-        times+=("$(echo "$out" | cut -d' ' -f1)")
-    done
-    local median
-    median=$(printf '%s\n' "${times[@]}" | sort -g | sed -n "$(((runs + 1) / 2))p")
-    echo "${times[0]} $median $(echo "$out" | cut -d' ' -f2)"
-}
-
 echo "numpy $(/usr/bin/python3 -c 'import numpy; print(numpy.__version__)'), VTK $(/usr/bin/python3 -c 'import vtk; print(vtk.vtkVersion.GetVTKVersion())')"
 printf '%-7s %-5s %9s %9s %9s %9s %7s %7s  %s\n' what cores "first ms" "ref first" "median ms" "ref median" \
     "first" "median" "checksums"

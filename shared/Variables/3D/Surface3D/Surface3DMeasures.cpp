@@ -43,31 +43,37 @@ std::vector<std::pair<uint64_t, long>> sortedSides(const VQSurface3D& s, bool la
     return sides;
 }
 
-template <class P>
-double areaOf(const P* p, const int* t, long T) {
+// Sums term(a, b, c, cross) over the triangles, the edge differences and
+// the cross product (b − a) × (c − a) formed in the points' own precision.
+template <class P, class Term>
+double sumOverTriangles(const P* p, const int* t, long T, Term term) {
     double sum = 0;
     for (long k = 0; k < T; ++k) {
         const P &a = p[t[3 * k]], &b = p[t[3 * k + 1]], &c = p[t[3 * k + 2]];
         using R = decltype(a.x);
         const R u[3] = {b.x - a.x, b.y - a.y, b.z - a.z}, v[3] = {c.x - a.x, c.y - a.y, c.z - a.z};
-        const R x = u[1] * v[2] - u[2] * v[1], y = u[2] * v[0] - u[0] * v[2], z = u[0] * v[1] - u[1] * v[0];
-        sum += 0.5 * std::sqrt(static_cast<double>(x) * x + static_cast<double>(y) * y + static_cast<double>(z) * z);
+        const R cross[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+        sum += term(a, b, c, cross);
     }
     return sum;
 }
 
 template <class P>
+double areaOf(const P* p, const int* t, long T) {
+    return sumOverTriangles(p, t, T, [](const P&, const P&, const P&, const auto* x) {
+        return 0.5 * std::sqrt(static_cast<double>(x[0]) * x[0] + static_cast<double>(x[1]) * x[1] +
+                               static_cast<double>(x[2]) * x[2]);
+    });
+}
+
+template <class P>
 double volumeOf(const P* p, const int* t, long T) {
-    double sum = 0;
-    for (long k = 0; k < T; ++k) {
-        const P &a = p[t[3 * k]], &b = p[t[3 * k + 1]], &c = p[t[3 * k + 2]];
+    return sumOverTriangles(p, t, T, [](const P& a, const P& b, const P& c, const auto* x) {
         using R = decltype(a.x);
-        const R u[3] = {b.x - a.x, b.y - a.y, b.z - a.z}, v[3] = {c.x - a.x, c.y - a.y, c.z - a.z};
-        const R x = u[1] * v[2] - u[2] * v[1], y = u[2] * v[0] - u[0] * v[2], z = u[0] * v[1] - u[1] * v[0];
         const R sx = a.x + b.x + c.x, sy = a.y + b.y + c.y, sz = a.z + b.z + c.z;
-        sum += (static_cast<double>(sx) * x + static_cast<double>(sy) * y + static_cast<double>(sz) * z) * (1.0 / 18);
-    }
-    return sum;
+        return (static_cast<double>(sx) * x[0] + static_cast<double>(sy) * x[1] + static_cast<double>(sz) * x[2]) *
+               (1.0 / 18);
+    });
 }
 
 }  // namespace
