@@ -33,7 +33,7 @@ void check(bool condition) {
     if (!condition) std::abort();
 }
 
-void walkSurface(const VQSurface3D& s) {
+void walkSurface(const VQSurface3D& s, int depth = 0) {
     const long N = s.NumberOfPoints();
     for (long i = 0; i < s.Triangles().Length(); ++i) check(s.Triangles()(i) >= 0 && s.Triangles()(i) < N);
     check(s.Normals().Length() == 0 || s.Normals().Length() == N);
@@ -44,9 +44,9 @@ void walkSurface(const VQSurface3D& s) {
     SurfaceEdge(s);
     NextTriangleInformation(s);
     const Box3D& b = s.BoundingBox();
-    if (!b.isEmpty) {
+    if (!b.isEmpty && depth < 2) {
         const double mx = 0.5 * (b.xmin + b.xmax), my = 0.5 * (b.ymin + b.ymax), mz = 0.5 * (b.zmin + b.zmax);
-        walkSurface(Crop(s, CreateBox3D(b.xmin, mx, b.ymin, my, mz, b.zmax)));
+        walkSurface(Crop(s, CreateBox3D(b.xmin, mx, b.ymin, my, mz, b.zmax)), depth + 1);
         PlaneIntersection(s, _Point3D{static_cast<float>(mx), static_cast<float>(my), static_cast<float>(mz)},
                           _Vector3D{0.3f, 0.5f, 1});
         CoordinatePlaneIntersection(s, 1, mx);
