@@ -212,6 +212,15 @@ TEST_F(VQContainerSurface3DTest, ArchiveRoundTripAndWrongKinds) {
     EXPECT_EQ(back->serialNumber(), original->serialNumber());
     EXPECT_EQ(back->surface3D().Normals()(3).y, original->surface3D().Normals()(3).y);
 
+    // Archived corners naming points that do not exist are skipped, not read through.
+    platform::KeyedArchiver outside, offsets;
+    original->encodeWithCoder(outside);
+    VQIntArrayContainer::createArrayWithConstObject(triangles({0, 1, 2, 0, 1, 5000}))->encodeWithCoder(offsets);
+    outside.encodeObject("Offsets", offsets.root());
+    auto skipped = S::initWithCoder(platform::KeyedUnarchiver(outside.root()));
+    EXPECT_EQ(skipped->numberOfTriangles(), 1);
+    expectMessages({"Decoding a 3D surface : Skipped 1 triangles whose corners lie outside the point list."});
+
     platform::KeyedArchiver damaged;
     damaged.encodeDouble("SN", 1.5);
     damaged.encodeObject("Points", coder.root().get("Points") ? *coder.root().get("Points") : platform::PropertyList());
