@@ -6,6 +6,7 @@
 #include "shared/Classes/ArrayOfConversions.h"
 #include "shared/Inputs/VQNumberFormatter.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
+#include "shared/Support/DataStorage/VQDataStorageSharedReadWrite.h"
 #include "shared/Support/Misc/Container/VQDataStorage.h"
 #include "shared/Support/Misc/Container/VQFloatArrayContainer.h"
 #include "shared/Support/Misc/Container/VQIntArrayContainer.h"
@@ -192,7 +193,9 @@ void VQContainerSurface3D::saveIntoFile(VQDataStorage& storage, const std::strin
     storage.writeFloatArray(*normalsArray(), name + "_N");
 }
 
-std::shared_ptr<VQContainer> VQContainerSurface3D::readSurface3D(VQDataStorage& storage, const std::string& name) {
+std::shared_ptr<VQContainer> VQContainerSurface3D::readSurface3D(VQDataStorage& storage, const std::string& name,
+                                                                 VQDataStorageSharedReadWrite* info) {
+    if (info) return VQAsContainer(info->readType("Surface3D", name));
     const std::string F = storage.resolveNameAllowingRedirection(name);
     int64_t m = 0, n = 0, o = 0;
     if (!storage.getSizeOfVariable(F, m, n, o)) return nullptr;
@@ -283,7 +286,8 @@ Ptr VQContainerSurface3D::initWithCoder(const platform::KeyedUnarchiver& coder) 
 }
 
 void VQContainerSurface3D::registerReaders() {
-    VQDataStorage::registerContainerReader("Surface3D", readSurface3D);
+    VQDataStorage::registerContainerReader(
+        "Surface3D", [](VQDataStorage& s, const std::string& n) { return readSurface3D(s, n); });
     VQContainerPointCollection3D::registerReader();
     VQContainerPath3D::registerReader();
 }

@@ -20,6 +20,7 @@ class VQContainerPointCollection3D;
 class VQContainerRegion3D;
 class VQContainerShiftScale3D;
 class VQContainerTransform3D;
+class VQDataStorageSharedReadWrite;
 class VQFloatArrayContainer;
 class VQIntArrayContainer;
 
@@ -39,7 +40,9 @@ public:
                                             const std::shared_ptr<VQFloatArrayContainer>& normals);
     static Ptr createFromTextFile(FILE* stream);
     static std::string descriptionFor(const std::string& name, VQDataStorage& storage);
-    static std::shared_ptr<VQContainer> readSurface3D(VQDataStorage& storage, const std::string& name);
+    // With shared reading information, the surface it last read under the name.
+    static std::shared_ptr<VQContainer> readSurface3D(VQDataStorage& storage, const std::string& name,
+                                                      VQDataStorageSharedReadWrite* info = nullptr);
     static Ptr initWithCoder(const platform::KeyedUnarchiver& coder);
     // The readers of the space paths, point collections and surfaces.
     static void registerReaders();

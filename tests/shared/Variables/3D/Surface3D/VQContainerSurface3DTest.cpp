@@ -6,6 +6,7 @@
 
 #include "platform/PropertyList/KeyedArchive.h"
 #include "shared/Support/DataStorage/VQDataFile.h"
+#include "shared/Support/DataStorage/VQDataStorageSharedReadWrite.h"
 #include "shared/Support/Misc/Container/VQFloatArrayContainer.h"
 #include "shared/Support/Misc/Container/VQIntArrayContainer.h"
 #include "shared/Variables/3D/Path3D/VQContainerPath3D.h"
@@ -135,6 +136,12 @@ TEST_F(VQContainerSurface3DTest, DataFileRoundTripAndStoredForms) {
     EXPECT_EQ(S::descriptionFor("C", *file), "Invalid");
     EXPECT_EQ(S::descriptionFor("missing", *file), "Empty");
     EXPECT_FALSE(S::readSurface3D(*file, "missing"));
+    // A shared reader hands out the surface it read last under the same name.
+    VQDataStorageSharedReadWrite shared(*file);
+    auto first = S::readSurface3D(*file, "S", &shared);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(S::readSurface3D(*file, "S", &shared), first);
+    EXPECT_TRUE(first->isEqualTo(*original));
 }
 
 TEST_F(VQContainerSurface3DTest, StoredCornersOutsideThePointsAreSkipped) {
