@@ -266,8 +266,6 @@ private:
     std::vector<long> pieceStarts_;
     long pieceStart_ = 0;
     bool open_ = false;
-
-    friend class Path3D;
 };
 
 void Path3D::Crop(Box3D box) {
