@@ -33,10 +33,8 @@ z = np.ma.masked_array(z, mask=keep == 0)
 gen = contourpy.contour_generator(x, y, z, name="serial", line_type="Separate", corner_mask=False)
 for level in map(float, lines[5].split()):
     pieces = gen.lines(level)
-    out = [sum(len(p) - 1 for p in pieces)]
-    for p in pieces:
-        out.extend(v for point in p for v in point)
-    print(' '.join(repr(float(v)) for v in out))
+    points = [repr(float(v)) for p in pieces for point in p for v in point]
+    print(' '.join([str(sum(len(p) - 1 for p in pieces))] + points))
 )";
 
 struct Crossings {
