@@ -69,6 +69,19 @@ TEST_F(VQContainerTriangularMesh2DTest, RasterisingCoversWithATolerance) {
     }
 }
 
+TEST_F(VQContainerTriangularMesh2DTest, ANodeOnACornerIsCoveredWhenItsGridUnitsRoundBelow) {
+    // 625 / (625 / 1999) is 1998.9999999999998: the corner (625, 0) must still reach node 1999.
+    const auto mesh = Container::createWithObject(triangle({0, 0}, {625, 0}, {0, 1}, {1, 5, 9}));
+    const auto grid = mesh->interpolateOntoGrid(
+        VQContainerMesh2DGrid::createWithOriginStepXStepYMN({0, 0}, 625.0 / 1999, 1, 2000, 2));
+    ASSERT_TRUE(grid);
+    const Mesh2D m = grid->mesh2D();
+    EXPECT_NE(m.grid().mask()(1999), 0);
+    EXPECT_NEAR(m.GetDoubleArray()(1999, 0), 5, 1e-9);
+    EXPECT_NE(m.grid().mask()(2000), 0);  // the corner (0, 1), no rounding there
+    EXPECT_EQ(m.grid().mask()(3999), 0);  // (625, 1) is far outside
+}
+
 TEST_F(VQContainerTriangularMesh2DTest, SamplesCarryAFringeAndZeroesBeyond) {
     // Value 1 + 2 (x - 2) + 3 (y - 2) over the triangle (2, 2), (3, 2), (2, 3).
     const auto mesh = Container::createWithObject(triangle({2, 2}, {3, 2}, {2, 3}, {1, 3, 4}));
