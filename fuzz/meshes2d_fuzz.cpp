@@ -100,8 +100,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         file->closeFile();
     }
     std::remove(path.c_str());
-    // Messages left until the next input look like a leak to libFuzzer, which
-    // then reruns every input under the leak checker.
-    VQMessageCenter::resetForTesting();
     return 0;
 }
