@@ -10,6 +10,7 @@
 #include <string>
 
 #include "fuzz/FuzzScratch.h"
+#include "platform/RunLoop/RunLoop.h"
 #include "shared/Support/DataStorage/VQDataFile.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Variables/2D/Containers/VQContainerRegion2D.h"
@@ -100,5 +101,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         file->closeFile();
     }
     std::remove(path.c_str());
+    // Each posted message queues a display update on the main loop, which
+    // holds the message centre's memory; left queued, every input ends with
+    // more allocations than frees and libFuzzer reruns it under the leak checker.
+    platform::RunLoop::main().drain();
+    VQMessageCenter::resetForTesting();
     return 0;
 }
