@@ -39,9 +39,11 @@ echo "contour points and checksum: Ambrel $("${contour[@]}" | cut -d' ' -f2-)," 
 echo "raster nodes and sum: Ambrel $("${raster[@]}" | cut -d' ' -f2-), matplotlib $("${reference[@]}" matplotlib | cut -d' ' -f2-)"
 printf '%-8s %-5s %-18s %10s %10s %10s %10s %7s %7s\n' what cores reference "first ms" "ref first" "median ms" \
     "ref median" "first" "median"
+# four decimals: the raster ratios are far below 0.01
+ratio4() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.4f", a / b }'; }
 row() {
     printf '%-8s %-5s %-18s %10.1f %10.1f %10.1f %10.1f %7s %7s\n' "$1" "$2" "$3" "$4" "$5" "$6" "$7" \
-        "$(ratio "$4" "$5")" "$(ratio "$6" "$7")"
+        "$(ratio4 "$4" "$5")" "$(ratio4 "$6" "$7")"
 }
 for cores in "0,1" "all"; do
     pin=()
