@@ -9,13 +9,9 @@
 //   bench_structuredmesh2d_contour --once   one run, its time in ms, the number
 //                                           of points of all paths, a checksum
 //   bench_structuredmesh2d_contour          Google Benchmark, warm
-#include <benchmark/benchmark.h>
-
-#include <chrono>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
 
+#include "bench/ContourBench.h"
 #include "shared/Variables/2D/StructuredMesh2D/StructuredMesh2D_Contour.h"
 
 namespace {
@@ -37,18 +33,10 @@ StructuredMesh2D field() {
 
 float level(int k) { return static_cast<float>(-0.95 + 0.1 * k); }
 
-struct Totals {
-    long points = 0;
-    double checksum = 0;
-};
-
-Totals contours(const StructuredMesh2D& mesh) {
-    Totals t;
+ContourTotals contours(const StructuredMesh2D& mesh) {
+    ContourTotals t;
     for (int k = 0; k < kLevels; ++k) {
-        const Path2D path = Contour(mesh, level(k), 0);
-        t.points += path.NumberOfPoints();
-        const _Point2D* p = path.Points().Pointer();
-        for (long q = 0; q < path.NumberOfPoints(); ++q) t.checksum += p[q].x + p[q].y;
+        t.add(Contour(mesh, level(k), 0));
     }
     return t;
 }
@@ -61,17 +49,4 @@ BENCHMARK(BM_StructuredContours)->Unit(benchmark::kMillisecond)->Repetitions(5)-
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (argc == 2 && std::strcmp(argv[1], "--once") == 0) {
-        const StructuredMesh2D mesh = field();
-        const auto start = std::chrono::steady_clock::now();
-        const Totals t = contours(mesh);
-        const auto end = std::chrono::steady_clock::now();
-        std::printf("%.1f %ld %.3f\n", std::chrono::duration<double, std::milli>(end - start).count(), t.points,
-                    t.checksum);
-        return 0;
-    }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}
+int main(int argc, char** argv) { return contourBenchMain(argc, argv, field, contours); }
