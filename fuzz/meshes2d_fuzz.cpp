@@ -75,7 +75,7 @@ void walk(const VQContainerTriangularMesh2D& mesh, VQDataStorage& out) {
 }
 
 // The stored form goes to a storage in memory: the binary writer itself is
-// qxbin_fuzz's, and a synced file per input cost most of the time here.
+// qxbin_fuzz's, and three synced files per input cost a large share of the time.
 template <class Container>
 void walkCopy(const Container& c) {
     VQMemoryStorage out;
