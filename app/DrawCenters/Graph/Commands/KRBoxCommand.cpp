@@ -219,5 +219,7 @@ std::vector<std::string> KRBoxCommand::labelsFor(const KRDependencyBase&) {
 }
 
 bool KRBoxCommand::answers(KROwnerQuestion question) const {
-    return question == KROwnerQuestion::LabelsFor || KRDrawingCommand::answers(question);
+    return question == KROwnerQuestion::LabelsFor || question == KROwnerQuestion::ValueForNumberInput ||
+           question == KROwnerQuestion::FormatValue || question == KROwnerQuestion::ValidateMenu ||
+           KRDrawingCommand::answers(question);
 }

@@ -14,8 +14,11 @@
 //   +Drawing.cpp               the drawing, the box-and-whisker glyph, number formats
 //   +Glyphs.cpp                histograms, points and intervals
 //   +Shapes.cpp                violins and one-sided smooth densities
+//   +ReadOuts.cpp              hover, percentages, statistics tables, values by name, derived columns
+//   +Interaction.cpp           guesses, sliders, copies, the gear menu, settings-view reactions
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -228,6 +231,60 @@ public:
     static std::shared_ptr<VQContainerPath2D> convertPlotToSmoothAlongYDirectionScaleLinearXScaleShiftScale(
         const KRBoxKernel& kernel, double center, double scale, bool linear, double shift, double valueScale);
 
+    // ---- read-outs (+ReadOuts.cpp) ----
+    // The box read-out under the pointer (box and whisker only): inside a box
+    // between its quartiles at once, else the nearest whisker end or outlier
+    // closer than `maximumDistance`.
+    platform::PropertyList hoverInfoForPoint(_Point2D point, double maximumDistance,
+                                             const VQ1DAdezDrawingInfo& info) override;
+    // The "Percentages" labels in ascending order and label → fraction, made on first use.
+    const std::vector<std::string>& percentageNames();
+    const std::vector<std::pair<std::string, double>>& percentageInformation();
+    void updatePercentageCache();
+    // Stores the percentile of the label in the group's statistics; false when the label is unknown.
+    bool addPercentageToEntry(const std::string& label, KRBoxGroupStatistics& stats);
+    // The two statistics tables of the settings view.
+    enum class StatisticsTable { Property, Full, Other };
+    int64_t numberOfRowsInTable(StatisticsTable table);
+    platform::PropertyList objectValueForTableColumnRow(StatisticsTable table, const std::string& identifier,
+                                                        int64_t row);
+    std::vector<std::string> numericalValueNames() override;
+    std::optional<platform::PropertyList> numericalValueFor(const std::string& name) override;
+    std::vector<std::string> columnNamesExtractedFromCommand() override;
+    KRDerivedColumn::Info derivedColumnInfoForName(const std::string& name) override;
+    std::optional<KRDerivedColumn> derivedColumnWithName(const std::string& name) override;
+    std::string legendName() const;
+    platform::PropertyList labelForTokenName(const std::string& label) override;
+
+    // ---- guesses, sliders, copies, menus (+Interaction.cpp) ----
+    // "Step", "Step String", "Prob Max", "Prob Max String"; none without values.
+    std::optional<platform::PropertyList> computeGuesses();
+    std::vector<std::string> propertyNames();
+    std::optional<platform::PropertyList> valueForProperty(const std::string& name);
+    VQBoundingRange rangeOfSliderFor(KRNumberInputController& input) override;
+    double valueForSliderForRangeProposedValue(KRNumberInputController& input, const VQBoundingRange& range,
+                                               double proposed) override;
+    double valueForNumberInput(KRNumberInputController& input) override;
+    std::optional<std::string> formatValueForInput(double value, KRNumberInputController& input) override;
+    void setLineWidthTo(const std::string& text);
+    // A column of a statistics table: its identifier (a statistic name) and title.
+    struct TableColumn {
+        std::string identifier, title;
+    };
+    // The statistics of the groups (those in `rows` when given) as columns on the pasteboard.
+    void copyColumnsRows(const std::vector<TableColumn>& columns, const std::optional<std::vector<int64_t>>& rows);
+    // The full table's copy: the selected rows' columns, else the selected columns of all rows.
+    void copyFromTable(const std::vector<TableColumn>& columns, const std::vector<int64_t>& selectedRows,
+                       const std::vector<TableColumn>& selectedColumns);
+    // Every column of the full table, all rows; only with a location column.
+    void copyTableContent();
+    std::shared_ptr<platform::Menu> gearMenuFor() override;
+    void performAction(const std::string& action, platform::ActionSender& sender) override;
+    KRColumnLink* columnUsedWithScheme(const KRVariableLink* variable) const;
+    // The warning when the interval's point does not match its method.
+    void validateMenuForInputTagWasSelected(platform::ActionSender* sender, KRMenuInputController& input,
+                                            int32_t previousTag) override;
+
 private:
     void regroup();
     // The glyph outline: the "Line Color" with the "Line Width" clamped to 0..maxWidth; none when invisible.
@@ -284,4 +341,7 @@ private:
     bool propertyTableUpToDate_ = false, fullTableUpToDate_ = false;
     bool iconNeedsRedraw_ = true;
     KRDerivedDataGuard derivedDataGuard_;
+    // Made on first use; dropped when "Percentages" changes.
+    std::optional<std::vector<std::pair<std::string, double>>> percentageCache_;
+    std::vector<std::string> percentageNames_;
 };
