@@ -173,17 +173,14 @@ double KRBoxCommand::valueForNumberInput(KRNumberInputController& input) {
     const char* parameter = &input == violinCountMax_.get() ? "countMax"
                             : &input == violinPDFMax_.get() ? "pdfMax"
                                                             : nullptr;
-    const auto& names = input.unknowns();
-    if (parameter && names && names->contains(parameter)) {
-        updateValues();
-        updateCacheXLinearYLinear(axisIsLinear(true), axisIsLinear(false));
-        const std::map<std::string, double> values{{parameter, overall_.pdfMax}};
-        const std::optional<double> v = input.numberOverwriteParameters(&values);
-        if (!v) VQMessageCenter::addMessage(std::nullopt);
-        return v.value_or(NAN);
-    }
-    if (parameter) return input.numberOverwriteParameters(nullptr).value_or(NAN);
-    return input.number().value_or(NAN);
+    if (!parameter) return input.number().value_or(NAN);
+    // The parameter only adds a name, so a text that does not use it evaluates as it stands.
+    updateValues();
+    updateCacheXLinearYLinear(axisIsLinear(true), axisIsLinear(false));
+    const std::map<std::string, double> values{{parameter, overall_.pdfMax}};
+    const std::optional<double> v = input.numberOverwriteParameters(&values);
+    if (!v) VQMessageCenter::addMessage(std::nullopt);
+    return v.value_or(NAN);
 }
 
 std::optional<std::string> KRBoxCommand::formatValueForInput(double value, KRNumberInputController& input) {
