@@ -21,6 +21,7 @@
 //   +Legend.cpp                  legend entries, the glyph and the icon
 //   +ReadOuts.cpp                values by name, tokens, statistics table, axis hints
 //   +Panel.cpp                   the settings panel and the compact row (models)
+//   +Interaction.cpp             hover, double click, context and gear menus, copies, bins as columns, sliders
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -239,6 +240,46 @@ public:
     bool xWantsIntegerAxis() const override;
     bool yWantsIntegerAxis() const override;
     KRDerivedDataGuard& lockForDerivedData() { return derivedDataGuard_; }
+
+    // ---- interaction (+Interaction.cpp) ----
+    // The centre of each bin (dates as seconds for calendar bins) and its
+    // height in the "Units" and "CDF" chosen; none without bins or for the
+    // smooth and unbinned bar types.
+    std::optional<std::vector<double>> binLocations();
+    std::optional<std::vector<double>> binValues();
+    // The read-out of bar rectangle k: its range, its count and up to 100 row names, anchored inside
+    // the bar and, as far as the bar allows, inside the crop rectangle.
+    platform::PropertyList hoverInfoForRectangle(int64_t k, const VQRect& crop, double scale,
+                                                 const VQ1DAdezDrawingInfo& info);
+    platform::PropertyList hoverInfoForPoint(_Point2D point, double maximumDistance,
+                                             const VQ1DAdezDrawingInfo& info) override;
+    // A list of the read-outs of every bar overlapping the rectangle.
+    platform::PropertyList hoverInfoInside(const VQRect& rect, double scale, const VQ1DAdezDrawingInfo& info) override;
+    // Whether the drawn line passes within 4 units of the point (its points only without a line style).
+    bool lineIsHitNear(_Point2D point, const VQ1DAdezDrawingInfo& info) const;
+    bool handleDoubleClickAtScale(_Point2D point, double scale) override;
+    // Selects the table rows of the values in the bin.
+    void selectRowsBehindBin(int64_t bin, bool extend);
+    // The command's entries when the point lies on a bar (or on the line); true on a match.
+    bool addToContextMenuIfPointMatches(platform::Menu& menu, _Point2D point);
+    VQBoundingRange rangeOfSliderFor(KRNumberInputController& input) override;
+    double valueForSliderForRangeProposedValue(KRNumberInputController& input, const VQBoundingRange& range,
+                                               double proposed) override;
+    // Two named columns as tab-separated text and as column data.
+    static void addToClipboardColumnNameColumnName(const std::vector<double>* first, const std::string* firstName,
+                                                   const std::vector<double>* second, const std::string* secondName);
+    static std::string statisticsHeader();
+    std::string statisticsString();
+    void copyStatisticsHeader();
+    void copyStatistics();
+    void copyHistogram();
+    // "Location" and "Value" appended to the table as columns reading this command, in one undo step.
+    void appendDataColumns();
+    std::vector<std::string> columnNamesExtractedFromCommand() override;
+    KRDerivedColumn::Info derivedColumnInfoForName(const std::string& name) override;
+    std::optional<KRDerivedColumn> derivedColumnWithName(const std::string& name) override;
+    std::shared_ptr<platform::Menu> gearMenuFor() override;
+    void performAction(const std::string& action, platform::ActionSender& sender) override;
 
     // ---- panels (+Panel.cpp) ----
     // What the settings panel holds once made.
