@@ -10,6 +10,7 @@
 
 #include "app/DrawCenters/Graph/Commands/KRBoxCommand.h"
 #include "app/DrawCenters/Graph/Commands/MBStatisticsFunctions.h"
+#include "app/DrawCenters/Graph/Commands/KRSingleAxisCommand.h"
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
 #include "app/DrawCenters/Shared/KRStyleSettings.h"
 #include "app/InputControllers/KRColumnSelectorController.h"
@@ -28,11 +29,8 @@ using platform::PropertyList;
 
 double finiteOr(std::optional<double> v, double fallback) { return v && std::isfinite(*v) ? *v : fallback; }
 
-std::string pointText(double x, double y) {
-    char buffer[96];
-    std::snprintf(buffer, sizeof buffer, "{%.17g, %.17g}", x, y);
-    return buffer;
-}
+// Hover points are written without the locale's decimal sign.
+std::string pointText(double x, double y) { return KRSingleAxisCommand::pointText({x, y}); }
 
 bool endsWithPercent(const std::string& name) { return !name.empty() && name.back() == '%'; }
 

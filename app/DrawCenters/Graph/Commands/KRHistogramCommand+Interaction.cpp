@@ -11,6 +11,7 @@
 
 #include "app/DataTable/DataDocumentTable.h"
 #include "app/DrawCenters/Graph/Commands/KRHistogramCommand.h"
+#include "app/DrawCenters/Graph/Commands/KRSingleAxisCommand.h"
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
 #include "app/DrawCenters/Shared/KRStyleSettings.h"
 #include "app/InputControllers/KRColumnSelectorController.h"
@@ -35,11 +36,8 @@ using platform::PropertyList;
 constexpr size_t kHoverNameCap = 100;
 constexpr double kLineHitDistance = 4;
 
-std::string pointText(double x, double y) {
-    char buffer[96];
-    std::snprintf(buffer, sizeof buffer, "{%.17g, %.17g}", x, y);
-    return buffer;
-}
+// Hover points are written without the locale's decimal sign.
+std::string pointText(double x, double y) { return KRSingleAxisCommand::pointText({x, y}); }
 
 // The number as the statistics copies write it.
 std::string plainText(double v) { return VQAsciiFormat::formatG(v, 15); }
@@ -169,7 +167,7 @@ std::optional<std::vector<double>> KRHistogramCommand::binValues() {
 // ---- hover ----
 
 platform::PropertyList KRHistogramCommand::hoverInfoForRectangle(int64_t k, const VQRect& crop, double s,
-                                                                 const VQ1DAdezDrawingInfo& info) {
+                                                                 const VQ1DAdezDrawingInfo& info, _Point2D* anchor) {
     if (!cache_.values || !binRectangles_ || !binRectangleNumber_ || k < 0 || size_t(k) >= binRectangles_->size() ||
         size_t(k) >= binRectangleNumber_->size() || !bins_ || !bins_->counts)
         return PropertyList();
@@ -185,6 +183,7 @@ platform::PropertyList KRHistogramCommand::hoverInfoForRectangle(int64_t k, cons
     if (px < crop.x + left) px = std::min(crop.x + left, std::max(X0, X1));
     if (py > crop.y + crop.height - margin) py = std::max(crop.y + crop.height - margin, std::min(Y0, Y1));
     if (py < crop.y + margin) py = std::min(crop.y + margin, std::max(Y0, Y1));
+    if (anchor) *anchor = {px, py};
 
     KRStyleSettings* style = insideDrawing() ? insideDrawing()->styleSettingsCommand() : nullptr;
     auto format = [&](double v) { return style ? style->formatNumber(v) : VQAsciiFormat::formatG(v, 4); };
@@ -233,11 +232,9 @@ platform::PropertyList KRHistogramCommand::hoverInfoForPoint(_Point2D p, double,
     for (size_t k = 0; k < binRectangles_->size(); ++k) {
         const std::array<double, 4>& r = (*binRectangles_)[k];
         if (!(r[0] < xd && xd < r[1] && r[2] < yd && yd < r[3])) continue;
-        PropertyList record = hoverInfoForRectangle(int64_t(k), axis, info.prepareForScale(), info);
-        double ax = 0, ay = 0;
-        if (const PropertyList* point = record.get("Point"))
-            std::sscanf(point->asString().c_str(), "{%lf, %lf}", &ax, &ay);
-        const double d = std::hypot(ax - p.x, ay - p.y);
+        _Point2D anchor{};
+        PropertyList record = hoverInfoForRectangle(int64_t(k), axis, info.prepareForScale(), info, &anchor);
+        const double d = std::hypot(anchor.x - p.x, anchor.y - p.y);
         if (!(d < bestDistance)) continue;
         bestDistance = d;
         best = std::move(record);

@@ -248,9 +248,9 @@ public:
     std::optional<std::vector<double>> binLocations();
     std::optional<std::vector<double>> binValues();
     // The read-out of bar rectangle k: its range, its count and up to 100 row names, anchored inside
-    // the bar and, as far as the bar allows, inside the crop rectangle.
+    // the bar and, as far as the bar allows, inside the crop rectangle (also written to `anchor`).
     platform::PropertyList hoverInfoForRectangle(int64_t k, const VQRect& crop, double scale,
-                                                 const VQ1DAdezDrawingInfo& info);
+                                                 const VQ1DAdezDrawingInfo& info, _Point2D* anchor = nullptr);
     platform::PropertyList hoverInfoForPoint(_Point2D point, double maximumDistance,
                                              const VQ1DAdezDrawingInfo& info) override;
     // A list of the read-outs of every bar overlapping the rectangle.
