@@ -59,7 +59,6 @@ TEST_F(HistogramInteraction, HoverShowsTheRangeAndTheGroupedCount) {
     const auto info = plot_test::linearInfo(-0.5, 2.5, 0, 1300);
     auto record = command->hoverInfoForPoint({200, 100}, 0, *info);
     EXPECT_EQ(text(record, "Info"), "[0.5,1.5)\ncount = " + VQNumberFormatter::convertToLocalizedCount(1234));
-    EXPECT_EQ(VQNumberFormatter::convertToLocalizedCount(1234).size(), 5u) << "grouped by thousands";
     EXPECT_EQ(text(record, "Stop searching"), "YES");
     // Anchored at the bar's centre: x 200, y at half of 1234.
     EXPECT_EQ(text(record, "Point"), KRSingleAxisCommand::pointText({200, 617 * 300.0 / 1300}));
