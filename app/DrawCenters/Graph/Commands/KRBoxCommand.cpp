@@ -60,7 +60,9 @@ KRMenuDescription KRBoxCommand::fontMenu() {
 }
 
 KRBoxCommand::KRBoxCommand() = default;
-KRBoxCommand::~KRBoxCommand() = default;
+KRBoxCommand::~KRBoxCommand() {
+    if (listeningTo_) listeningTo_->removeListenerForNotice(this, KRDocumentNotice::UpdateViewIfNeeded);
+}
 
 std::shared_ptr<KRBoxCommand> KRBoxCommand::createNewFor(DataDocumentDrawing* graph) {
     return DataDrawingCommand::createNewFor<KRBoxCommand>(graph);

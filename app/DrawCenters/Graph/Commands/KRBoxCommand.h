@@ -16,6 +16,7 @@
 //   +Shapes.cpp                violins and one-sided smooth densities
 //   +ReadOuts.cpp              hover, percentages, statistics tables, values by name, derived columns
 //   +Interaction.cpp           guesses, sliders, copies, the gear menu, settings-view reactions
+//   +Panel.cpp                 the settings panel (a model): type pages, shown inputs, full-table columns
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -41,6 +42,10 @@ class KRMaskInputController;
 class KRNumberInputController;
 class KRNumberListInputController;
 class KRVariableSelectorController;
+namespace platform {
+class TabView;
+class View;
+}  // namespace platform
 class VQContainerPath2D;
 class VQDrawingPathFromObj;
 class VQDrawingStyleCurve;
@@ -285,6 +290,34 @@ public:
     void validateMenuForInputTagWasSelected(platform::ActionSender* sender, KRMenuInputController& input,
                                             int32_t previousTag) override;
 
+    // ---- panel (+Panel.cpp) ----
+    // The settings panel as a model: the type pages, the views whose
+    // visibility follows the display type, and the columns of the full
+    // statistics table (nine fixed ones, then one per percentage).
+    struct Panel {
+        std::shared_ptr<platform::TabView> boxTypeView, boxTypeView2;
+        std::shared_ptr<platform::View> viewForPointSize, viewForPenWidth;
+        std::vector<TableColumn> fullTableColumns;
+        // The percentage names the extra columns were last made for.
+        std::optional<std::vector<std::string>> percentageColumnsAddedToFullTable;
+        int64_t fullTableReloads = 0, propertyTableReloads = 0, propertyTableRowCountNotices = 0;
+    };
+    static constexpr size_t kFixedFullTableColumns = 9;
+    void containingView();
+    bool panelExists() const { return panel_.has_value(); }
+    const std::optional<Panel>& panel() const { return panel_; }
+    // "Wrong type - %@" for a panel of another kind.
+    void moveUIFrom(KRDependencyBase* other) override;
+    void disconnectUI() override;
+    void clearView();
+    // Page 0 of the second type view for probability histograms, page 1 otherwise.
+    void updateTypeView();
+    // Which of the point size, pen width and the two colours the display type uses.
+    void updatePointAndPenView();
+    // The full table's percentage columns follow "Percentages" (the document asks its listeners).
+    void updateViewIfNeeded() override;
+    void setDocument(KRDocumentLink* document) override;
+
 private:
     void regroup();
     // The glyph outline: the "Line Color" with the "Line Width" clamped to 0..maxWidth; none when invisible.
@@ -344,4 +377,6 @@ private:
     // Made on first use; dropped when "Percentages" changes.
     std::optional<std::vector<std::pair<std::string, double>>> percentageCache_;
     std::vector<std::string> percentageNames_;
+    std::optional<Panel> panel_;
+    KRDocumentLink* listeningTo_ = nullptr;
 };

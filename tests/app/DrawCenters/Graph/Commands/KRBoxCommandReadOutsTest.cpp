@@ -9,7 +9,10 @@
 #include <cmath>
 #include <future>
 
+#include "app/InputControllers/KRColorSelectorController.h"
 #include "app/InputControllers/KRNumberListInputController.h"
+#include "app/InputControllers/KRVariableSelectorController.h"
+#include "app/Variables/Schemes/KRColorRampVariable.h"
 #include "app/Views/KRFloatingAlert.h"
 #include "platform/Pasteboard/Pasteboard.h"
 #include "tests/app/DrawCenters/Graph/Commands/KRBoxCommandTestSupport.h"
@@ -333,4 +336,89 @@ TEST_F(BoxReadOuts, GearMenuAndIntervalHints) {
     setTag(single->intervalPointOption(), 1);
     single->validateMenuForInputTagWasSelected(nullptr, single->intervalMethod(), 1);
     EXPECT_EQ(KRFloatingAlert::text(), "The selected interval is around the mean point, not the median");
+}
+
+// ---- the settings panel ----
+
+TEST_F(BoxReadOuts, PanelShowsTheInputsTheDisplayTypeUses) {
+    auto command = add(doc.addNumbers({1, 2, 3}));
+    command->containingView();
+    ASSERT_TRUE(command->panelExists());
+    const KRBoxCommand::Panel& panel = *command->panel();
+    KRColorRampVariable::Ptr ramp = KRColorRampVariable::createColorRampFor(&doc);
+    struct Case {
+        int32_t type, marker, intervalOption;
+        bool byScheme;
+        bool sizeHidden, penHidden, fillHidden, lineHidden;
+    };
+    const Case cases[] = {
+        {KRBoxCommand::kBoxAndWhisker, 2, 1, false, false, false, true, false},
+        {KRBoxCommand::kHistogram, 2, 1, false, true, false, true, false},
+        {KRBoxCommand::kPoints, 10, 1, false, false, false, true, false},  // a marker without fill
+        {KRBoxCommand::kPoints, 2, 1, true, false, false, true, false},    // filled by scheme, fill and line
+        {KRBoxCommand::kPoints, 10, 1, true, false, false, true, true},    // filled by scheme, line only
+        {KRBoxCommand::kInterval, 2, 3, false, true, true, true, true},    // no middle marker
+        {KRBoxCommand::kInterval, 2, 1, false, false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        setTag(command->boxTypeMenu(), c.type);
+        setTag(command->pointType(), c.marker);
+        setTag(command->intervalPoint(), c.marker);
+        setTag(command->intervalPointOption(), c.intervalOption);
+        command->fillVariable().setSelectionRecordUndo(c.byScheme ? 1 : 0, false);
+        command->fillScheme().setVariableRecordUndo(c.byScheme ? ramp.get() : nullptr, false);
+        command->updatePointAndPenView();
+        command->updateTypeView();
+        EXPECT_EQ(panel.viewForPointSize->isHidden(), c.sizeHidden) << c.type << "/" << c.marker;
+        EXPECT_EQ(panel.viewForPenWidth->isHidden(), c.penHidden) << c.type << "/" << c.marker;
+        EXPECT_EQ(command->pointFillColor().isHidden(), c.fillHidden) << c.type << "/" << c.marker;
+        EXPECT_EQ(command->lineColor().isHidden(), c.lineHidden) << c.type << "/" << c.marker;
+        EXPECT_EQ(panel.boxTypeView2->indexOfSelectedTab(), 1);
+    }
+    setTag(command->boxTypeMenu(), KRBoxCommand::kProbabilityHistogram);
+    command->updateTypeView();
+    EXPECT_EQ(panel.boxTypeView2->indexOfSelectedTab(), 0);
+
+    // A panel of another kind is not taken over.
+    KRNumberInputController unrelated("1");
+    command->moveUIFrom(&unrelated);
+    ASSERT_FALSE(app_test::messages().empty());
+    EXPECT_EQ(app_test::messages().back(), "Wrong type - KRBoxCommand");
+    EXPECT_TRUE(command->panelExists());
+    command->clearView();
+    EXPECT_FALSE(command->panelExists());
+}
+
+TEST_F(BoxReadOuts, FullTableColumnsFollowThePercentages) {
+    auto command = add(doc.addNumbers({1, 2, 3, 4}));
+    update(*command);
+    command->containingView();
+    const KRBoxCommand::Panel& panel = *command->panel();
+    auto titles = [&] {
+        std::vector<std::string> t;
+        for (size_t i = KRBoxCommand::kFixedFullTableColumns; i < panel.fullTableColumns.size(); ++i)
+            t.push_back(panel.fullTableColumns[i].title + "=" + panel.fullTableColumns[i].identifier);
+        return t;
+    };
+    EXPECT_EQ(panel.fullTableColumns.size(), 9u);
+    using T = KRBoxCommand::StatisticsTable;
+    EXPECT_EQ(command->numberOfRowsInTable(T::Property), 9);
+
+    command->percentageValues().setStringValueRecordUndo("5%, 95%", false);
+    command->updateViewIfNeeded();
+    EXPECT_EQ(titles(), (std::vector<std::string>{"5%=5%", "95%=95%"}));
+    EXPECT_EQ(command->numberOfRowsInTable(T::Property), 11);
+    const int64_t reloads = panel.fullTableReloads;
+    command->updateViewIfNeeded();  // up to date: nothing happens
+    EXPECT_EQ(panel.fullTableReloads, reloads);
+
+    command->percentageValues().setStringValueRecordUndo("95%", false);
+    command->updateViewIfNeeded();
+    EXPECT_EQ(titles(), (std::vector<std::string>{"95%=95%"}));
+    EXPECT_EQ(command->numberOfRowsInTable(T::Property), 10);
+    EXPECT_GT(panel.fullTableReloads, reloads);
+    command->percentageValues().setStringValueRecordUndo("", false);
+    command->updateViewIfNeeded();
+    EXPECT_EQ(panel.fullTableColumns.size(), 9u);
+    EXPECT_FALSE(panel.percentageColumnsAddedToFullTable);
 }
