@@ -22,9 +22,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 if [ -z "${VIOLIN_BENCH_NO_BUILD:-}" ]; then
-  # The optimisation of the shipped build (and of build-test, so the compiler cache is shared).
-  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" -DAMBREL_WERROR=ON \
-        -DAMBREL_BENCH=ON -DAMBREL_TESTS=OFF -DAMBREL_HEADER_CHECK=OFF >/dev/null
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAMBREL_BENCH=ON -DAMBREL_TESTS=OFF \
+        -DAMBREL_HEADER_CHECK=OFF >/dev/null
   nice cmake --build "$build" -j 4 --target bench_violins >/dev/null
 fi
 
