@@ -235,17 +235,21 @@ platform::PropertyList KRBoxCommand::objectValueForTableColumnRow(StatisticsTabl
 
 // ---- values by name ----
 
+void KRBoxCommand::appendPercentageAndIntervalNames(std::vector<std::string>& names) {
+    const std::vector<std::string>& labels = percentageNames();
+    if (!labels.empty()) {
+        names.emplace_back();  // a separator in the menus
+        names.insert(names.end(), labels.begin(), labels.end());
+    }
+    if (boxType() == kInterval) names.insert(names.end(), {"Lower", "Upper"});
+}
+
 std::vector<std::string> KRBoxCommand::numericalValueNames() {
     updateCommandResultNeeded();
     if (groups_.entries.size() >= 2) return {};
     std::vector<std::string> names = {"Mean",     "1st Quartile", "Median",  "3rd Quartile", "IQR",   "σ", "s",
                                       "Skewness", "Kurtosis",     "Maximum", "Minimum",      "Range", "#"};
-    const std::vector<std::string>& labels = percentageNames();
-    if (!labels.empty()) {
-        names.emplace_back();
-        names.insert(names.end(), labels.begin(), labels.end());
-    }
-    if (boxType() == kInterval) names.insert(names.end(), {"Lower", "Upper"});
+    appendPercentageAndIntervalNames(names);
     return names;
 }
 
@@ -290,12 +294,7 @@ std::vector<std::string> KRBoxCommand::columnNamesExtractedFromCommand() {
         return names;
     }();
     std::vector<std::string> names = groups_.categoryNames ? withCategory : base;
-    const std::vector<std::string>& labels = percentageNames();
-    if (!labels.empty()) {
-        names.emplace_back();
-        names.insert(names.end(), labels.begin(), labels.end());
-    }
-    if (boxType() == kInterval) names.insert(names.end(), {"Lower", "Upper"});
+    appendPercentageAndIntervalNames(names);
     return names;
 }
 

@@ -320,6 +320,8 @@ public:
 
 private:
     void regroup();
+    // After the fixed names: a separator and the percentage labels, then the interval's ends.
+    void appendPercentageAndIntervalNames(std::vector<std::string>& names);
     // The glyph outline: the "Line Color" with the "Line Width" clamped to 0..maxWidth; none when invisible.
     std::shared_ptr<VQDrawingStyleCurve> glyphOutlineStyle(double maxWidth = 300) const;
     // The glyph of one group by the "Box Type".

@@ -8,6 +8,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <map>
+#include <mutex>
 
 #include "app/DataTable/DataDocumentTable.h"
 #include "app/DrawCenters/Graph/Commands/KRHistogramCommand.h"
@@ -18,11 +20,17 @@
 #include "app/InputControllers/KRLineStyleInputController.h"
 #include "app/InputControllers/KRMiniPanel.h"
 #include "app/InputControllers/KRNumberInputController.h"
+#include "app/InputControllers/KRNumberSliderInputController.h"
 #include "platform/Pasteboard/Pasteboard.h"
 #include "platform/UI/EventQueue.h"
+#include "platform/UI/PopUpButton.h"
+#include "platform/UI/Slider.h"
+#include "platform/UI/TextField.h"
 #include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
 #include "shared/Inputs/VQNumberFormatter.h"
 #include "shared/Quartz/Text/VQDrawingText.h"
+#include "shared/Quartz/VQDrawingGroup.h"
+#include "shared/Quartz/VQDrawingStyleCurve.h"
 #include "shared/Support/DataStorage/VQAsciiFormat.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
@@ -213,7 +221,7 @@ platform::PropertyList KRHistogramCommand::hoverInfoForRectangle(int64_t k, cons
 
 namespace {
 
-// Corner a of a data box, the centre of a point's pixel for the precondition checks.
+// What both hovers need: values, the drawn bars, their bins and the map from kept values to rows.
 bool hoverReady(const KRHistogramCommand& h) {
     return h.cache().values && h.binRectangles() && h.binRectangleNumber() && h.bins() && h.bins()->counts &&
            h.cachedLocationOfValues().size() == h.bins()->binOfValue.size();
@@ -427,7 +435,7 @@ std::optional<KRDerivedColumn> KRHistogramCommand::derivedColumnWithName(const s
         updateBins();
         const std::optional<std::vector<double>> numbers =
             name == "Location" ? binLocations() : name == "Value" ? binValues() : std::nullopt;
-        if (!bins_ || !bins_->counts || !columnNamesExtractedFromCommand().size()) return std::nullopt;
+        if (!bins_ || !bins_->counts || columnNamesExtractedFromCommand().empty()) return std::nullopt;
         KRDerivedColumn column;
         if (!numbers) return column;
         const uint64_t n = numbers->size();
@@ -476,6 +484,69 @@ void KRHistogramCommand::performAction(const std::string& action, platform::Acti
         if (DataDocumentDrawing* graph = insideDrawing()) graph->selectCommandWithEvent(this);
     } else
         KRDrawingCommand::performAction(action, sender);
+}
+
+// ---- bar-type pictures ----
+
+std::string KRHistogramCommand::barTypeImageName(int32_t barType) {
+    return "KRHistogramBarType-" + std::to_string(barType);
+}
+
+std::shared_ptr<VQDrawingGroup> KRHistogramCommand::barTypePicture(int32_t barType) {
+    static std::mutex lock;
+    static std::map<int32_t, std::shared_ptr<VQDrawingGroup>> pictures;
+    std::lock_guard<std::mutex> hold(lock);
+    if (auto found = pictures.find(barType); found != pictures.end()) return found->second;
+    auto picture = drawLegendIntoBarType(VQRectMake(0, 0, 20, 14), barType, false,
+                                         VQDrawingStyleCurve::createWithColor(VQColor::grey(0), 1), VQColor::grey(1),
+                                         nullptr, nullptr);
+    if (picture) pictures[barType] = picture;
+    return picture;
+}
+
+void KRHistogramCommand::substituteItemsInTypeMenu(platform::Menu& menu) {
+    for (const auto& item : menu.items()) {
+        if (!item || item->tag() <= 0 || !barTypePicture(item->tag())) continue;
+        item->setImageName(barTypeImageName(item->tag()));
+        item->setTitle("");
+    }
+}
+
+// ---- the mini panel ----
+
+void KRHistogramCommand::connectToMiniViewArgument(KRMiniPanel& panel, const PropertyList&) {
+    disconnectFromMiniView();
+    MiniViews views;
+    views.view = std::make_shared<platform::View>();
+    views.lineStyle = std::make_shared<platform::PopUpButton>();
+    views.barType = std::make_shared<platform::PopUpButton>();
+    for (const KRMenuEntry& entry : *barTypeMenu())
+        views.barType->menu()->addItem(entry.isSeparator() ? platform::MenuItem::separatorItem()
+                                                           : platform::MenuItem::create(*entry.title, entry.tag));
+    substituteItemsInTypeMenu(*views.barType->menu());
+    views.stepSize = std::make_shared<platform::TextField>();
+    views.widthField = std::make_shared<platform::TextField>();
+    views.widthSlider = std::make_shared<platform::Slider>();
+    if (KRMenuInputController* type = lineStyle_->lineTypeController()) type->connectToMini(views.lineStyle);
+    barType_->connectToMini(views.barType);
+    stepSize_->setField2(views.stepSize);
+    widthField_->setField2(views.widthField);
+    widthSlider_->connectToMiniSlider(views.widthSlider);
+    updateMiniTab();
+    updateLineView();
+    panel.setViewForController(views.view, this);
+    panel.setTitle("Histogram");
+    miniViews_ = std::move(views);
+}
+
+void KRHistogramCommand::disconnectFromMiniView() {
+    if (!miniViews_) return;
+    if (KRMenuInputController* type = lineStyle_->lineTypeController()) type->connectToMini(nullptr);
+    barType_->connectToMini(nullptr);
+    stepSize_->setField2(nullptr);
+    widthField_->setField2(nullptr);
+    widthSlider_->connectToMiniSlider(nullptr);
+    miniViews_.reset();
 }
 
 // ---- sliders ----

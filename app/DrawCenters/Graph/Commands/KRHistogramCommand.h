@@ -40,6 +40,8 @@
 
 namespace platform {
 class Menu;
+class PopUpButton;
+class Slider;
 class TabView;
 class TextField;
 class View;
@@ -280,6 +282,23 @@ public:
     std::optional<KRDerivedColumn> derivedColumnWithName(const std::string& name) override;
     std::shared_ptr<platform::Menu> gearMenuFor() override;
     void performAction(const std::string& action, platform::ActionSender& sender) override;
+    // The bar-type menu shows pictures: every item with a tag above 0 gets the image named by
+    // barTypeImageName (drawn once per tag for all histograms) and an empty title.
+    static void substituteItemsInTypeMenu(platform::Menu& menu);
+    static std::string barTypeImageName(int32_t barType);
+    // The 20 x 14 picture of a bar type; none when it cannot be drawn.
+    static std::shared_ptr<VQDrawingGroup> barTypePicture(int32_t barType);
+    // The compact settings in the mini panel: line style, bar type (as pictures), step, width field
+    // and slider connected to mini controls; "Histogram" as the panel's title.
+    struct MiniViews {
+        std::shared_ptr<platform::View> view;
+        std::shared_ptr<platform::PopUpButton> lineStyle, barType;
+        std::shared_ptr<platform::TextField> stepSize, widthField;
+        std::shared_ptr<platform::Slider> widthSlider;
+    };
+    void connectToMiniViewArgument(KRMiniPanel& panel, const platform::PropertyList& argument) override;
+    void disconnectFromMiniView() override;
+    const std::optional<MiniViews>& miniViews() const { return miniViews_; }
 
     // ---- panels (+Panel.cpp) ----
     // What the settings panel holds once made.
@@ -374,4 +393,5 @@ private:
     std::shared_ptr<VQDrawingGroup> icon_;
     std::optional<Panel> panel_;
     CompactRow compactRow_;
+    std::optional<MiniViews> miniViews_;
 };

@@ -7,6 +7,8 @@
 
 #include "app/DrawCenters/Graph/Commands/KRSingleAxisCommand.h"
 #include "app/InputControllers/KRButtonInputController.h"
+#include "app/InputControllers/KRMiniPanel.h"
+#include "platform/UI/PopUpButton.h"
 #include "platform/Pasteboard/Pasteboard.h"
 #include "shared/Inputs/VQNumberFormatter.h"
 #include "tests/app/DrawCenters/Graph/Commands/KRHistogramCommandTestSupport.h"
@@ -265,4 +267,50 @@ TEST_F(HistogramInteraction, LineHitTestAndSliders) {
     EXPECT_DOUBLE_EQ(step.minR, 0.2);
     EXPECT_DOUBLE_EQ(step.maxR, 4);
     EXPECT_DOUBLE_EQ(command->valueForSliderForRangeProposedValue(command->stepSize(), step, 1.234), 1.2);
+}
+
+TEST_F(HistogramInteraction, BarTypeMenuShowsPictures) {
+    platform::Menu menu;
+    for (int32_t tag : {KRHistogramCommand::kLine, KRHistogramCommand::kSteps, KRHistogramCommand::kSmooth})
+        menu.addItem(platform::MenuItem::create("type " + std::to_string(tag), tag));
+    menu.addItem(platform::MenuItem::create("no tag", 0));
+    KRHistogramCommand::substituteItemsInTypeMenu(menu);
+    EXPECT_EQ(menu.items()[1]->title(), "");
+    EXPECT_EQ(menu.items()[1]->imageName(), KRHistogramCommand::barTypeImageName(KRHistogramCommand::kSteps));
+    EXPECT_EQ(menu.items()[3]->title(), "no tag");
+    // One picture per tag, shared, inside the 20 x 14 rectangle.
+    auto steps = KRHistogramCommand::barTypePicture(KRHistogramCommand::kSteps);
+    ASSERT_TRUE(steps);
+    EXPECT_EQ(steps, KRHistogramCommand::barTypePicture(KRHistogramCommand::kSteps));
+    EXPECT_NE(steps, KRHistogramCommand::barTypePicture(KRHistogramCommand::kLine));
+    const VQRect r = steps->boundingRectangle();
+    EXPECT_GE(r.x, -1);
+    EXPECT_LE(r.x + r.width, 21);
+    EXPECT_LE(r.y + r.height, 15);
+}
+
+TEST_F(HistogramInteraction, DoubleClickOnTheLineOpensTheMiniPanel) {
+    KRMiniPanel::resetForTesting();
+    auto command = of({0, 1, 1, 2, 2, 2});
+    setTag(command->spacing(), 2);
+    command->stepSize().setNumberStringRecordUndo("1", false);
+    setTag(command->barType(), KRHistogramCommand::kLine);
+    update(*command);
+    const auto info = plot_test::linearInfo(-0.5, 2.5, 0, 3);
+    // Without a drawing on the screen nothing is hit.
+    EXPECT_FALSE(command->handleDoubleClickAtScale({info->transformX(1), info->transformY(2)}, 1));
+    command->setLastInfo(info);
+    EXPECT_FALSE(command->handleDoubleClickAtScale({info->transformX(1), info->transformY(2) + 40}, 1));
+    ASSERT_TRUE(command->handleDoubleClickAtScale({info->transformX(1), info->transformY(2) + 2}, 1));
+    ASSERT_TRUE(command->miniViews());
+    KRMiniPanel* panel = KRMiniPanel::sharedPanel();
+    ASSERT_TRUE(panel && panel->miniWindow());
+    EXPECT_EQ(panel->miniWindow()->title(), "Histogram");
+    // The bar-type menu of the mini panel shows pictures.
+    const auto& items = command->miniViews()->barType->menu()->items();
+    ASSERT_FALSE(items.empty());
+    EXPECT_EQ(items[0]->imageName(), KRHistogramCommand::barTypeImageName(items[0]->tag()));
+    command->disconnectFromMiniView();
+    EXPECT_FALSE(command->miniViews());
+    KRMiniPanel::resetForTesting();
 }
