@@ -6,6 +6,7 @@
 #include <cmath>
 #include <map>
 
+#include "app/DataTable/Columns/AmbrelColumn.h"
 #include "app/DataTable/DataDocumentTable.h"
 #include "app/DrawCenters/Graph/Commands/KRBoxCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRCartesianGraphLink.h"
@@ -13,6 +14,7 @@
 #include "app/InputControllers/KRMenuInputController.h"
 #include "app/InputControllers/KRNumberInputController.h"
 #include "app/InputControllers/KRVariableSelectorController.h"
+#include "app/Variables/Schemes/KRColorScheme.h"
 #include "app/Views/KRFloatingAlert.h"
 #include "platform/UI/View.h"
 #include "shared/Inputs/VQNumberFormatter.h"
@@ -264,6 +266,19 @@ void KRBoxCommand::performAction(const std::string& action, platform::ActionSend
 
 KRColumnLink* KRBoxCommand::columnUsedWithScheme(const KRVariableLink* variable) const {
     return variable && variable == fillScheme_->variable() ? fillVariable_->selectedColumn() : nullptr;
+}
+
+void KRBoxCommand::variableSelectorCreated(KRVariableSelectorController& selector, KRVariable* variable) {
+    if (&selector != fillScheme_.get()) {
+        VQMessageCenter::addMessage(std::nullopt);
+        return;
+    }
+    if (!variable) return;
+    if (auto* scheme = dynamic_cast<KRColorScheme*>(variable)) {
+        scheme->setContentFromColumn(dynamic_cast<AmbrelColumn*>(fillVariable_->selectedColumn()));
+        return;
+    }
+    VQMessageCenter::seriousErrorMessage("Not implemented (box command)");
 }
 
 void KRBoxCommand::validateMenuForInputTagWasSelected(platform::ActionSender* sender, KRMenuInputController& input,

@@ -42,6 +42,7 @@ class KRMaskInputController;
 class KRNumberInputController;
 class KRNumberListInputController;
 class KRVariableSelectorController;
+class KRVariable;
 namespace platform {
 class TabView;
 class View;
@@ -286,6 +287,8 @@ public:
     std::shared_ptr<platform::Menu> gearMenuFor() override;
     void performAction(const std::string& action, platform::ActionSender& sender) override;
     KRColumnLink* columnUsedWithScheme(const KRVariableLink* variable) const;
+    // A colour scheme made from the "Fill Scheme" selector takes its entries from the "Fill Color Variable" column.
+    void variableSelectorCreated(KRVariableSelectorController& selector, KRVariable* variable);
     // The warning when the interval's point does not match its method.
     void validateMenuForInputTagWasSelected(platform::ActionSender* sender, KRMenuInputController& input,
                                             int32_t previousTag) override;

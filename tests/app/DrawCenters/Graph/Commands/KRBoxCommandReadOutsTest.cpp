@@ -13,6 +13,7 @@
 #include "app/InputControllers/KRNumberListInputController.h"
 #include "app/InputControllers/KRVariableSelectorController.h"
 #include "app/Variables/Schemes/KRColorRampVariable.h"
+#include "app/Variables/Schemes/KRColorScheme.h"
 #include "app/Views/KRFloatingAlert.h"
 #include "platform/Pasteboard/Pasteboard.h"
 #include "tests/app/DrawCenters/Graph/Commands/KRBoxCommandTestSupport.h"
@@ -421,4 +422,20 @@ TEST_F(BoxReadOuts, FullTableColumnsFollowThePercentages) {
     command->updateViewIfNeeded();
     EXPECT_EQ(panel.fullTableColumns.size(), 9u);
     EXPECT_FALSE(panel.percentageColumnsAddedToFullTable);
+}
+
+TEST_F(BoxReadOuts, NewFillSchemeTakesTheFillColumnsEntries) {
+    auto command = add(doc.addNumbers({1, 2, 3}));
+    command->fillVariable().setSelectionRecordUndo(doc.addNumbers({1.5, 2.25, 3, 1.5}), false);
+    auto scheme = KRColorScheme::createColorSchemeFor(&doc);
+    command->variableSelectorCreated(command->fillScheme(), scheme.get());
+    EXPECT_EQ(scheme->numberOfLines(), 3);
+    command->fillScheme().setVariableRecordUndo(scheme.get(), false);
+    EXPECT_EQ(command->columnUsedWithScheme(scheme.get()), command->fillVariable().selectedColumn());
+    // A ramp is no scheme of lines; another selector is not expected.
+    KRColorRampVariable::Ptr ramp = KRColorRampVariable::createColorRampFor(&doc);
+    command->variableSelectorCreated(command->fillScheme(), ramp.get());
+    ASSERT_FALSE(app_test::messages().empty());
+    EXPECT_EQ(app_test::messages().back(), "Not implemented (box command)");
+    EXPECT_EQ(command->columnUsedWithScheme(ramp.get()), nullptr);
 }
