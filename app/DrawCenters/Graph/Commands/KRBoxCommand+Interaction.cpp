@@ -18,6 +18,7 @@
 #include "app/Views/KRFloatingAlert.h"
 #include "platform/UI/View.h"
 #include "shared/Inputs/VQNumberFormatter.h"
+#include "shared/Support/DataStorage/VQAsciiFormat.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 namespace {
@@ -197,6 +198,8 @@ std::optional<std::string> KRBoxCommand::formatValueForInput(double value, KRNum
 }
 
 void KRBoxCommand::setLineWidthTo(const std::string& text) { lineWidth_->setNumberStringRecordUndo(text, true); }
+
+void KRBoxCommand::setLineWidthTo(double width) { setLineWidthTo(VQAsciiFormat::formatG(width, 15)); }
 
 // ---- copies ----
 

@@ -19,7 +19,6 @@
 //   +Panel.cpp                 the settings panel (a model): type pages, shown inputs, full-table columns
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -272,7 +271,9 @@ public:
                                                double proposed) override;
     double valueForNumberInput(KRNumberInputController& input) override;
     std::optional<std::string> formatValueForInput(double value, KRNumberInputController& input) override;
+    // Sets the "Line Width" text with undo (the number as its shortest text).
     void setLineWidthTo(const std::string& text);
+    void setLineWidthTo(double width) override;
     // A column of a statistics table: its identifier (a statistic name) and title.
     struct TableColumn {
         std::string identifier, title;

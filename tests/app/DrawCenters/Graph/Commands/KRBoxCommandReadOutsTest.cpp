@@ -272,6 +272,8 @@ TEST_F(BoxReadOuts, GuessesSliderRangesAndSnapping) {
 
     EXPECT_EQ(command->formatValueForInput(0.904, command->intervalPercent()), "90%");
     EXPECT_EQ(command->formatValueForInput(3, command->lineWidth()), std::nullopt);
+    command->setLineWidthTo(2.5);
+    EXPECT_EQ(command->lineWidth().currentString(), "2.5");
 }
 
 TEST_F(BoxReadOuts, ViolinMaximumTextsFollowThePeakDensity) {
