@@ -8,7 +8,9 @@
 #include "app/InputControllers/KRColorSelectorController.h"
 #include "app/InputControllers/KRColumnSelectorController.h"
 #include "app/InputControllers/KRLineStyleInputController.h"
+#include "app/InputControllers/KRMenuInputController.h"
 #include "app/InputControllers/KRVariableSelectorController.h"
+#include "platform/UI/PopUpButton.h"
 #include "platform/UI/TabView.h"
 #include "platform/UI/View.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
@@ -28,6 +30,13 @@ void KRBoxCommand::containingView() {
                              "IQR"})
         panel.fullTableColumns.push_back({name, name});
     twin->panel_ = std::move(panel);
+    // The two marker menus of the panel, listing every marker type.
+    for (KRMenuInputController* markers : {twin->pointType_.get(), twin->intervalPoint_.get()}) {
+        auto popUp = std::make_shared<platform::PopUpButton>();
+        for (int32_t type = 1; type <= KRPointsMarkers::kLastMarkerType; ++type)
+            popUp->menu()->addItem(platform::MenuItem::create(KRPointsMarkers::titleForType(type), type));
+        markers->setPopUpMenu(popUp);
+    }
     moveUIFrom(twin.get());
 }
 
@@ -46,6 +55,13 @@ void KRBoxCommand::moveUIFrom(KRDependencyBase* other) {
         ++panel_->propertyTableReloads;
         ++panel_->fullTableReloads;
     }
+    // The marker menus show the markers' pictures instead of their names.
+    for (auto [mine, theirs] : {std::pair{pointType_.get(), twin->pointType_.get()},
+                                std::pair{intervalPoint_.get(), twin->intervalPoint_.get()}}) {
+        if (!theirs->hasConnectedUI()) continue;
+        mine->moveUIFrom(theirs);
+        if (mine->popUpMenu()) KRPointsMarkers::substituteItemsInPointMenu(mine->popUpMenu()->menu().get());
+    }
     fullTableUpToDate_ = false;
     updateTypeView();
     updateViewIfNeeded();
@@ -54,6 +70,8 @@ void KRBoxCommand::moveUIFrom(KRDependencyBase* other) {
 
 void KRBoxCommand::disconnectUI() {
     fullTableUpToDate_ = false;
+    pointType_->disconnectUI();
+    intervalPoint_->disconnectUI();
     panel_.reset();
     DataDrawingCommand::disconnectUI();
 }

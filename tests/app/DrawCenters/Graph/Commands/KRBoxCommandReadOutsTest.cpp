@@ -9,6 +9,7 @@
 #include <cmath>
 #include <future>
 
+#include "app/DrawCenters/Graph/Commands/Markers/KRPointsMarkers.h"
 #include "app/InputControllers/KRColorSelectorController.h"
 #include "app/InputControllers/KRNumberListInputController.h"
 #include "app/InputControllers/KRVariableSelectorController.h"
@@ -381,6 +382,17 @@ TEST_F(BoxReadOuts, PanelShowsTheInputsTheDisplayTypeUses) {
     setTag(command->boxTypeMenu(), KRBoxCommand::kProbabilityHistogram);
     command->updateTypeView();
     EXPECT_EQ(panel.boxTypeView2->indexOfSelectedTab(), 0);
+
+    // The marker menus show pictures, and keep the command's choice.
+    ASSERT_TRUE(command->pointType().popUpMenu());
+    const auto& markers = command->pointType().popUpMenu()->menu()->items();
+    ASSERT_GT(markers.size(), 2u);
+    for (const auto& item : markers)
+        if (item->tag() > 1) {
+            EXPECT_EQ(item->title(), "");
+            EXPECT_EQ(item->imageName(), KRPointsMarkers::menuImageName(item->tag()));
+        }
+    EXPECT_EQ(command->pointType().popUpMenu()->selectedTag(), command->pointType().whichTagSelected());
 
     // A panel of another kind is not taken over.
     KRNumberInputController unrelated("1");
