@@ -7,6 +7,7 @@
 #include "app/Document/AmbrelBatchDocument.h"
 #include "app/Document/AmbrelDocument.h"
 #include "app/Utilities/Caches/KRCacheController.h"
+#include "app/Variables/Derived/KRDerivedVariableKinds.h"
 #include "app/Variables/Kinds/KRVariableKinds.h"
 #include "app/Variables/Schemes/KRColorSchemeKinds.h"
 #include "app/Views/KRFloatingAlert.h"
@@ -31,6 +32,7 @@ void VQAmbrelApp::registerKinds() {
     VQDataFileFormats::registerAll();
     VQDrawingTextInitialization();
     KRVariableKinds::registerBuiltIn();
+    KRDerivedVariableKinds::registerBuiltIn();
     KRColorSchemeKinds::registerKinds();
     AmbrelBatchDocument::registerOpener();
     DataDocumentTable::setPaster([](DataDocumentTable& table) { return KRTablePaste(table).paste(); });

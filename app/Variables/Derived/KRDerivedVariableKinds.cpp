@@ -1,0 +1,10 @@
+#include "app/Variables/Derived/KRDerivedVariableKinds.h"
+
+#include "app/Variables/Derived/KRParameterNumberFromColumn.h"
+#include "app/Variables/KRVariableRegistry.h"
+
+void KRDerivedVariableKinds::registerBuiltIn() {
+    KRVariableRegistry& registry = KRVariableRegistry::shared();
+    registry.registerParameterKind("Value from Column",
+                                   [](KRDocumentLink* d) { return KRParameterNumberFromColumn::createValueFor(d); });
+}
