@@ -1,10 +1,13 @@
 #include "app/Variables/Derived/KRDerivedVariableKinds.h"
 
 #include "app/Variables/Derived/KRParameterNumberFromColumn.h"
+#include "app/Variables/Derived/KRParameterNumberFromExpression.h"
 #include "app/Variables/KRVariableRegistry.h"
 
 void KRDerivedVariableKinds::registerBuiltIn() {
     KRVariableRegistry& registry = KRVariableRegistry::shared();
     registry.registerParameterKind("Value from Column",
                                    [](KRDocumentLink* d) { return KRParameterNumberFromColumn::createValueFor(d); });
+    registry.registerParameterKind("Number Expression",
+                                   [](KRDocumentLink* d) { return KRParameterNumberFromExpression::createValueFor(d); });
 }
