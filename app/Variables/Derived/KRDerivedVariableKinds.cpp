@@ -2,12 +2,15 @@
 
 #include "app/Variables/Derived/KRParameterNumberFromColumn.h"
 #include "app/Variables/Derived/KRParameterNumberFromExpression.h"
+#include "app/Variables/Derived/KRParameterTextFromColumn.h"
 #include "app/Variables/KRVariableRegistry.h"
 
 void KRDerivedVariableKinds::registerBuiltIn() {
     KRVariableRegistry& registry = KRVariableRegistry::shared();
     registry.registerParameterKind("Value from Column",
                                    [](KRDocumentLink* d) { return KRParameterNumberFromColumn::createValueFor(d); });
+    registry.registerParameterKind("Text from Column",
+                                   [](KRDocumentLink* d) { return KRParameterTextFromColumn::createValueFor(d); });
     registry.registerParameterKind("Number Expression",
                                    [](KRDocumentLink* d) { return KRParameterNumberFromExpression::createValueFor(d); });
 }

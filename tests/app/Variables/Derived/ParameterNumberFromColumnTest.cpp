@@ -3,6 +3,7 @@
 #include "app/InputControllers/KRColumnSelectorController.h"
 #include "app/InputControllers/KRMenuInputController.h"
 #include "app/InputControllers/KRNumberInputController.h"
+#include "app/Variables/Derived/KRParameterTextFromColumn.h"
 #include "app/Variables/Derived/KRReentryGuard.h"
 #include "tests/app/Variables/Derived/DerivedTestSupport.h"
 
@@ -197,4 +198,25 @@ TEST_F(NumberFromColumnTest, DateColumnsGiveDatesOnlyForDateLikeStatistics) {
         p->selectColumn(&c, tag);
         EXPECT_EQ(p->isDate(), isDate) << tag << " " << valueOrIndex;
     }
+}
+
+TEST_F(NumberFromColumnTest, TextFromColumnGivesARowsTextOrTheColumnName) {
+    NumberColumn& c = column("names", {0, 0}, NumberColumn::Kind::Text);
+    c.texts = {"first", "second"};
+    auto t = doc.add(KRParameterTextFromColumn::createValueFor(&doc), "t");
+    EXPECT_EQ(t->valueOfString(), "");
+    EXPECT_EQ(t->whyIsThisInvalid(), "Need to select a column");
+    t->selectColumn(&c);
+    EXPECT_EQ(t->valueOfString(), "first");
+    t->whichIndex().setNumberStringRecordUndo("1.6", false);
+    EXPECT_EQ(t->valueOfString(), "second");
+    t->whichIndex().setNumberStringRecordUndo("nan", false);
+    EXPECT_EQ(t->valueOfString(), "");
+    t->property().setTagRecordUndo(2, false);
+    EXPECT_EQ(t->valueOfString(), "names");
+    auto back = std::dynamic_pointer_cast<KRParameterTextFromColumn>(roundTrip(*t));
+    ASSERT_TRUE(back);
+    back->establishDependencyConnections();
+    EXPECT_EQ(back->valueOfString(), "names");
+    back->setDocument(nullptr);
 }
