@@ -2,6 +2,7 @@
 
 #include "app/Variables/Derived/KRParameterNumberFromColumn.h"
 #include "app/Variables/Derived/KRParameterNumberFromExpression.h"
+#include "app/Variables/Derived/KRParameterNumberFromTTestKinds.h"
 #include "app/Variables/Derived/KRParameterTextFromColumn.h"
 #include "app/Variables/KRVariableRegistry.h"
 
@@ -11,6 +12,12 @@ void KRDerivedVariableKinds::registerBuiltIn() {
                                    [](KRDocumentLink* d) { return KRParameterNumberFromColumn::createValueFor(d); });
     registry.registerParameterKind("Text from Column",
                                    [](KRDocumentLink* d) { return KRParameterTextFromColumn::createValueFor(d); });
+    registry.registerParameterKind("Paired t-Test",
+                                   [](KRDocumentLink* d) { return KRParameterNumberFromTTestPaired::createValueFor(d); });
+    registry.registerParameterKind("Two sample t-Test",
+                                   [](KRDocumentLink* d) { return KRParameterNumberFromTTestTwoSample::createValueFor(d); });
+    registry.registerParameterKind("One sample t-Test",
+                                   [](KRDocumentLink* d) { return KRParameterNumberFromTTestOneSample::createValueFor(d); });
     registry.registerParameterKind("Number Expression",
                                    [](KRDocumentLink* d) { return KRParameterNumberFromExpression::createValueFor(d); });
 }
