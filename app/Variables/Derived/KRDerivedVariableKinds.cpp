@@ -3,6 +3,7 @@
 #include "app/Variables/Derived/KRParameterNumberFromColumn.h"
 #include "app/Variables/Derived/KRParameterNumberFromExpression.h"
 #include "app/Variables/Derived/KRParameterNumberFromTTestKinds.h"
+#include "app/Variables/Derived/KRParameterStringFromMenu.h"
 #include "app/Variables/Derived/KRParameterTextFromColumn.h"
 #include "app/Variables/KRVariableRegistry.h"
 
@@ -18,6 +19,8 @@ void KRDerivedVariableKinds::registerBuiltIn() {
                                    [](KRDocumentLink* d) { return KRParameterNumberFromTTestTwoSample::createValueFor(d); });
     registry.registerParameterKind("One sample t-Test",
                                    [](KRDocumentLink* d) { return KRParameterNumberFromTTestOneSample::createValueFor(d); });
+    registry.registerParameterKind("String from Menu",
+                                   [](KRDocumentLink* d) { return KRParameterStringFromMenu::createStringMenuFor(d); });
     registry.registerParameterKind("Number Expression",
                                    [](KRDocumentLink* d) { return KRParameterNumberFromExpression::createValueFor(d); });
 }
