@@ -1,5 +1,6 @@
 #include "app/Variables/Derived/KRDerivedVariableKinds.h"
 
+#include "app/Variables/Derived/KRParameterCurrentTime.h"
 #include "app/Variables/Derived/KRParameterNumberFromColumn.h"
 #include "app/Variables/Derived/KRParameterNumberFromExpression.h"
 #include "app/Variables/Derived/KRParameterNumberFromTTestKinds.h"
@@ -21,6 +22,8 @@ void KRDerivedVariableKinds::registerBuiltIn() {
                                    [](KRDocumentLink* d) { return KRParameterNumberFromTTestOneSample::createValueFor(d); });
     registry.registerParameterKind("String from Menu",
                                    [](KRDocumentLink* d) { return KRParameterStringFromMenu::createStringMenuFor(d); });
+    registry.registerParameterKind("Current Time",
+                                   [](KRDocumentLink* d) { return KRParameterCurrentTime::createValueFor(d); });
     registry.registerParameterKind("Number Expression",
                                    [](KRDocumentLink* d) { return KRParameterNumberFromExpression::createValueFor(d); });
 }
