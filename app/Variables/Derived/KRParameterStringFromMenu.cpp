@@ -262,6 +262,7 @@ std::shared_ptr<platform::Menu> KRParameterStringFromMenu::gearMenuFor() {
             menu->addItem(platform::MenuItem::createWithAction("Set to unique values from " + names, this,
                                                                "setUniqueTextLabelsFromMask:"));
     }
+    addExportItems(*menu);
     addClientSupplierMenus(*menu);
     return menu;
 }
@@ -269,6 +270,7 @@ std::shared_ptr<platform::Menu> KRParameterStringFromMenu::gearMenuFor() {
 void KRParameterStringFromMenu::performAction(const std::string& action, platform::ActionSender& sender) {
     if (action == "insertUniqueTextLabelsFromMask:") return insertUniqueTextLabels(maskColumns());
     if (action == "setUniqueTextLabelsFromMask:") return setUniqueTextLabels(maskColumns());
+    if (performExportAction(action, sender)) return;
     if (action == "textSelected:") {
         if (auto* popUp = dynamic_cast<platform::PopUpButton*>(&sender)) textSelected(*popUp);
         return;

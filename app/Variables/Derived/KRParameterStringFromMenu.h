@@ -9,10 +9,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <functional>
 #include <vector>
 
 #include "app/Variables/KRVariable.h"
+#include "app/Variables/Kinds/KRParameterSlider.h"
 #include "platform/UI/PopUpButton.h"
+
+class DataDocumentDrawing;
 
 class KRParameterStringFromMenu : public KRParameterController {
 public:
@@ -63,6 +67,25 @@ public:
     void deleteTableSelection(const std::vector<int64_t>& rows);
     void recreateMenu();
 
+    // ---- every dependent graph exported once per entry ----
+    // The writer of one graph (the graph export fills it at start-up; the
+    // slider's per-value export uses the same one).
+    using GraphSaver = KRParameterSlider::GraphSaver;
+    static void setGraphSaver(GraphSaver saver);
+    // The graphs whose commands read the parameter, each once.
+    std::vector<DataDocumentDrawing*> graphsThatAreClients();
+    // Each entry chosen in turn and each graph written for it: the current
+    // graph under the entry's text, the named graphs as "name - entry", the
+    // flagged graphs under names made unique per entry. Every name becomes one
+    // plain file-name component inside the folder, and no two graphs of a
+    // run share a file. The choice from before is restored and nothing is
+    // recorded for undo. Answers the files written.
+    int saveAllLabels(DataDocumentDrawing* current, const std::string& folder, const platform::PropertyList& settings);
+    int exportNamedFigures(const std::vector<DataDocumentDrawing*>& graphs, const std::string& folder,
+                           const platform::PropertyList& settings);
+    int exportFlaggedFigures(const std::vector<DataDocumentDrawing*>& graphs, const std::string& folder,
+                             const platform::PropertyList& settings);
+
     std::shared_ptr<platform::Menu> gearMenuFor() override;
     void performAction(const std::string& action, platform::ActionSender& sender) override;
     void finishConnections() override;
@@ -74,6 +97,14 @@ public:
     bool performOperation(const std::string& operation, const platform::PropertyList& argument) override;
 
 private:
+    enum class Naming { Entry, Named, Flagged };
+    int exportRun(const std::vector<DataDocumentDrawing*>& graphs, Naming naming, const std::string& folder,
+                  const platform::PropertyList& settings);
+    void addExportItems(platform::Menu& menu);
+    // The three export items' actions; false for any other action.
+    bool performExportAction(const std::string& action, platform::ActionSender& sender);
+    // The folder panel; the export runs when a writable folder was chosen.
+    void chooseFolderThen(std::function<void(const std::string& folder)> run);
     // False (with the alert) in a read-only document or while locked.
     bool userMayEdit();
     void recordFullState() { recordUndoWithSelectorArgument("changeValueState:", currentValueState()); }

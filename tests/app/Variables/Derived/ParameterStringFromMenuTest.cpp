@@ -1,3 +1,4 @@
+#include "app/DrawCenters/Shared/DataDocumentDrawing.h"
 #include "app/Variables/Derived/KRParameterStringFromMenu.h"
 #include "app/Views/KRFloatingAlert.h"
 #include "platform/Undo/UndoManager.h"
@@ -129,4 +130,80 @@ TEST_F(StringFromMenuTest, OverwriteFromATextColumnOnly) {
     NumberColumn numbers("n", {1, 2});
     menu->overwriteContentFromColumn(&numbers);
     EXPECT_EQ(menu->entries(), (std::vector<std::string>{"q", "r"}));
+}
+
+namespace {
+class ExportGraph : public DataDocumentDrawing {
+public:
+    ExportGraph(const std::string& name, bool flag) {
+        setNameOfGraph(name);
+        setFlagged(flag);
+    }
+    std::string className() const override { return "ExportGraph"; }
+};
+}  // namespace
+
+struct StringFromMenuExportTest : StringFromMenuTest {
+    struct Written {
+        std::string path, graph, value;
+    };
+    std::vector<Written> written;
+    std::vector<std::shared_ptr<ExportGraph>> graphs;
+    StringFromMenuExportTest() {
+        Menu::setGraphSaver([this](DataDocumentDrawing& g, const std::string& path, const platform::PropertyList&) {
+            written.push_back({path, g.nameOfGraph(), menu->valueOfString()});
+        });
+    }
+    ~StringFromMenuExportTest() override {
+        Menu::setGraphSaver(nullptr);
+        for (auto& g : graphs) g->disconnectAsSupplier(menu.get());
+    }
+    ExportGraph* graph(const std::string& name, bool flagged) {
+        graphs.push_back(std::make_shared<ExportGraph>(name, flagged));
+        graphs.back()->connectAsSupplier(menu.get());
+        return graphs.back().get();
+    }
+    std::vector<std::string> paths() const {
+        std::vector<std::string> out;
+        for (const auto& w : written) out.push_back(w.path);
+        return out;
+    }
+};
+
+TEST_F(StringFromMenuExportTest, EveryEntryWrittenUnderAPlainUniqueNameInsideTheFolder) {
+    setEntries({"a/b", "..", "x", "x.PDF", std::string("n\0ul", 4)}, 3);
+    ExportGraph* current = graph("G", false);
+    doc.startingAnUndoStream();
+    EXPECT_EQ(menu->saveAllLabels(current, "/out", platform::PropertyList()), 5);
+    doc.endingAnUndoStream();
+    EXPECT_EQ(paths(), (std::vector<std::string>{"/out/a:b", "/out/Untitled", "/out/x", "/out/x.PDF (2)", "/out/nul"}));
+    EXPECT_EQ(written[1].value, "..");
+    EXPECT_EQ(menu->valueOfString(), "x.PDF");
+    EXPECT_FALSE(doc.documentUndoManager()->canUndo());
+}
+
+TEST_F(StringFromMenuExportTest, NamedAndFlaggedGraphNames) {
+    setEntries({"e1", "e2"}, 0);
+    std::vector<DataDocumentDrawing*> list{graph("G", true), graph("G", true), graph("", true)};
+    menu->exportFlaggedFigures(list, "/out", platform::PropertyList());
+    EXPECT_EQ(paths(), (std::vector<std::string>{"/out/G - e1", "/out/G (2) - e1", "/out/ (1) - e1", "/out/G - e2",
+                                                 "/out/G (2) - e2", "/out/ (1) - e2"}));
+    written.clear();
+    menu->exportNamedFigures({list[0], list[2]}, "/out", platform::PropertyList());
+    EXPECT_EQ(paths(), (std::vector<std::string>{"/out/G - e1", "/out/Figure 1 - e1", "/out/G - e2", "/out/Figure 2 - e2"}));
+}
+
+TEST_F(StringFromMenuExportTest, GearMenuOffersTheExportsOfDependentGraphs) {
+    const auto titles = [&] { return app_test::menuTitles(*menu->gearMenuFor()); };
+    const auto has = [](const std::vector<std::string>& t, const std::string& s) {
+        return std::find(t.begin(), t.end(), s) != t.end();
+    };
+    EXPECT_FALSE(has(titles(), "Export all named graphs (1) for all labels (1)"));
+    graph("G", true);
+    graph("G", false);
+    graph("", true);
+    const std::vector<std::string> t = titles();
+    EXPECT_TRUE(has(t, "Export all named graphs (1) for all labels (1)"));
+    EXPECT_TRUE(has(t, "Export all flagged graphs (1) for all labels (1)"));
+    EXPECT_FALSE(has(t, "Export current graph for all labels (1)"));
 }
