@@ -6,6 +6,7 @@
 #include "app/Variables/Derived/KRParameterNumberFromTTestKinds.h"
 #include "app/Variables/Derived/KRParameterStringFromMenu.h"
 #include "app/Variables/Derived/KRParameterTextFromColumn.h"
+#include "app/Variables/Derived/KRTextSet.h"
 #include "app/Variables/KRVariableRegistry.h"
 
 void KRDerivedVariableKinds::registerBuiltIn() {
@@ -24,6 +25,9 @@ void KRDerivedVariableKinds::registerBuiltIn() {
                                    [](KRDocumentLink* d) { return KRParameterStringFromMenu::createStringMenuFor(d); });
     registry.registerParameterKind("Current Time",
                                    [](KRDocumentLink* d) { return KRParameterCurrentTime::createValueFor(d); });
+    registry.registerVariableType("Text Set from Column", [](KRDocumentLink* d, const platform::PropertyList& p) {
+        return KRTextSetFromColumn::createFor(d, p);
+    });
     registry.registerParameterKind("Number Expression",
                                    [](KRDocumentLink* d) { return KRParameterNumberFromExpression::createValueFor(d); });
 }
