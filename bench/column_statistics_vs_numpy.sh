@@ -5,11 +5,11 @@
 # side runs 5 times, every run a fresh process (data read outside the time); "first" is the
 # first run, "median" the median of the 5. Ratios below 1: Ambrel faster. Target: at most 1
 # (numpy's summed time).
-#   bench/column_statistics_vs_numpy.sh   builds into build-bench (or $AMBREL_BENCH_BUILD)
+#   bench/column_statistics_vs_numpy.sh   builds into build-bench-release (or $AMBREL_BENCH_BUILD)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . bench/fresh-runs.sh
-build=${AMBREL_BENCH_BUILD:-build-bench}
+build=${AMBREL_BENCH_BUILD:-build-bench-release}
 runs=5
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DAMBREL_BENCH=ON -DAMBREL_TESTS=OFF >/dev/null
