@@ -15,26 +15,15 @@ std::shared_ptr<KRParameterNumberFromColumn> KRParameterNumberFromColumn::create
     return p;
 }
 
-void KRParameterNumberFromColumn::finishConnections() {
-    if (!column_) {
-        column_ = std::make_shared<KRColumnSelectorController>();
-        property_ = std::make_shared<KRMenuInputController>(1);
-        valueOrIndex_ = std::make_shared<KRMenuInputController>(1);
-        whichIndex_ = std::make_shared<KRNumberInputController>("1");
-        connectWithName(column_, "Column");
-        connectWithName(property_, "Property");
-        connectWithName(valueOrIndex_, "Value or Index");
-        connectWithName(whichIndex_, "Which Index");
-    }
-    KRParameterController::finishConnections();
+void KRParameterNumberFromColumn::connectMoreInputs() {
+    valueOrIndex_ = std::make_shared<KRMenuInputController>(1);
+    connectWithName(valueOrIndex_, "Value or Index");
 }
 
 void KRParameterNumberFromColumn::selectColumn(KRColumnLink* column, int32_t tag) {
     column_->setSelectedColumnWithoutUndo(column);
     if (tag >= 0) property_->setTagRecordUndo(tag, false);
-    valueOfVariable_.reset();
-    columnIsSelected_ = column_->somethingSelected();
-    updateDateType();
+    columnWasSetQuietly();
 }
 
 void KRParameterNumberFromColumn::recomputeValue() const {
@@ -50,57 +39,14 @@ double KRParameterNumberFromColumn::valueOfVariable() const {
     return valueOfVariable_.value_or(std::numeric_limits<double>::quiet_NaN());
 }
 
-void KRParameterNumberFromColumn::updateDateType() {
-    KRColumnLink* c = column_->selectedColumn();
-    const int32_t tag = property_->whichTagSelected();
-    variableIsDate_ = c && c->isDateColumn() &&
-                      (((tag == Maximum || tag == Minimum) && valueOrIndex_->whichTagSelected() == 1) || tag == Mean ||
-                       tag == Median || tag == Row);
+bool KRParameterNumberFromColumn::statisticIsDate(KRColumnLink* column, int32_t tag, int32_t valueOrIndex) {
+    return column && column->isDateColumn() &&
+           (((tag == Maximum || tag == Minimum) && valueOrIndex == 1) || tag == Mean || tag == Median || tag == Row);
 }
 
-void KRParameterNumberFromColumn::establishDependencyConnections() {
-    KRParameterController::establishDependencyConnections();
-    columnIsSelected_ = column_->somethingSelected();
-    updateDateType();
-}
-
-void KRParameterNumberFromColumn::entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) {
-    valueOfVariable_.reset();
-    valueFieldOutOfDate_ = true;
-    updateDateType();
-    if (supplier == column_.get() && columnIsSelected_ != column_->somethingSelected()) {
-        columnIsSelected_ = !columnIsSelected_;
-        reasonWhyInvalid_.reset();
-        if (KRDocumentLink* doc = document()) doc->parameterListChanged();
-    }
-    KRParameterController::entryChangedAlreadySentFor(supplier, visited);
-}
-
-bool KRParameterNumberFromColumn::localValidity() const {
-    return column_->somethingSelected() && !circularReference_ && !reasonWhyInvalid_;
-}
-
-std::optional<std::string> KRParameterNumberFromColumn::whyIsThisInvalid() const {
-    if (!column_->somethingSelected()) return std::string("Need to select a column");
-    if (circularReference_) return std::string("Circular reference");
-    if (reasonWhyInvalid_) return reasonWhyInvalid_;
-    if (valueOfVariable_) return nameIsValid() ? std::string("huh?") : std::string("Name is not valid");
-    return std::string("Could not compute the required value.");
-}
-
-void KRParameterNumberFromColumn::containingView() {
-    const bool fresh = !viewExists();
-    KRParameterController::containingView();
-    if (fresh && !valueField_) {
-        valueField_ = std::make_shared<platform::TextField>();
-        valueFieldOutOfDate_ = true;
-        forceViewReset();
-    }
-}
-
-void KRParameterNumberFromColumn::disconnectUI() {
-    valueField_.reset();
-    KRParameterController::disconnectUI();
+void KRParameterNumberFromColumn::settingsChanged() {
+    variableIsDate_ = statisticIsDate(column_->selectedColumn(), property_->whichTagSelected(),
+                                      valueOrIndex_->whichTagSelected());
 }
 
 void KRParameterNumberFromColumn::forceViewReset() {

@@ -17,13 +17,9 @@
 #include <optional>
 #include <string>
 
-#include "app/Variables/KRVariable.h"
+#include "app/Variables/Derived/KRParameterFromColumn.h"
 
-class KRColumnSelectorController;
-class KRMenuInputController;
-class KRNumberInputController;
-
-class KRParameterNumberFromColumn : public KRParameterController {
+class KRParameterNumberFromColumn : public KRParameterFromColumn {
 public:
     // The "Property" tags.
     enum Property : int32_t {
@@ -46,6 +42,9 @@ public:
                                                         int32_t property, int32_t valueOrIndex,
                                                         std::optional<double> whichIndex,
                                                         std::optional<std::string>& error);
+    // Whether the statistic of a date column is a date: the extremes as
+    // values, the mean, the median and the value at a row.
+    static bool statisticIsDate(KRColumnLink* column, int32_t property, int32_t valueOrIndex);
     // Tests only: the cache emptied, and its count of column entries.
     static void clearCacheForTesting();
     static int64_t howManyEntriesInCache();
@@ -55,40 +54,26 @@ public:
     std::string returnType() const override { return "Number"; }
     bool isNumber() const override { return true; }
     bool isDate() const override { return variableIsDate_; }
-    bool isCyclic() const override { return circularReference_; }
     // The value, computed when none is kept; NaN without one.
     double valueOfVariable() const override;
     // The kept value, not computed.
     std::optional<double> number() const { return valueOfVariable_; }
-    std::optional<std::string> valueDescription() const override { return std::string("?"); }
-    bool localValidity() const override;
-    std::optional<std::string> whyIsThisInvalid() const override;
 
     // Selects the column and, for a tag of 0 or more, the statistic (no undo).
     void selectColumn(KRColumnLink* column, int32_t tag);
-    KRColumnSelectorController& column() const { return *column_; }
-    KRMenuInputController& property() const { return *property_; }
     KRMenuInputController& valueOrIndex() const { return *valueOrIndex_; }
-    KRNumberInputController& whichIndex() const { return *whichIndex_; }
-
-    void finishConnections() override;
-    void establishDependencyConnections() override;
-    void entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) override;
-    void containingView() override;
-    void disconnectUI() override;
     void forceViewReset() override;
-    const std::shared_ptr<platform::TextField>& valueField() const { return valueField_; }
+
+protected:
+    void connectMoreInputs() override;
+    bool hasValue() const override { return valueOfVariable_.has_value(); }
+    void dropValue() override { valueOfVariable_.reset(); }
+    void settingsChanged() override;
 
 private:
     void recomputeValue() const;
-    void updateDateType();
 
-    std::shared_ptr<KRColumnSelectorController> column_;
-    std::shared_ptr<KRMenuInputController> property_, valueOrIndex_;
-    std::shared_ptr<KRNumberInputController> whichIndex_;
+    std::shared_ptr<KRMenuInputController> valueOrIndex_;
     mutable std::optional<double> valueOfVariable_;
-    mutable bool circularReference_ = false;
-    mutable std::optional<std::string> reasonWhyInvalid_;
-    bool variableIsDate_ = false, columnIsSelected_ = false, valueFieldOutOfDate_ = true;
-    std::shared_ptr<platform::TextField> valueField_;
+    bool variableIsDate_ = false;
 };

@@ -55,12 +55,8 @@ std::optional<double> KRParameterNumberFromExpression_Column::computeValue(const
 }
 
 bool KRParameterNumberFromExpression_Column::variableIsDate() const {
-    using P = KRParameterNumberFromColumn;
-    KRColumnLink* c = column_->selectedColumn();
-    const int32_t tag = property_->whichTagSelected();
-    return c && c->isDateColumn() &&
-           (((tag == P::Maximum || tag == P::Minimum) && valueOrIndex_->whichTagSelected() == 1) || tag == P::Mean ||
-            tag == P::Median || tag == P::Row);
+    return KRParameterNumberFromColumn::statisticIsDate(column_->selectedColumn(), property_->whichTagSelected(),
+                                                        valueOrIndex_->whichTagSelected());
 }
 
 // ---- length ----

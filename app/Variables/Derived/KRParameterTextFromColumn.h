@@ -6,13 +6,9 @@
 #include <optional>
 #include <string>
 
-#include "app/Variables/KRVariable.h"
+#include "app/Variables/Derived/KRParameterFromColumn.h"
 
-class KRColumnSelectorController;
-class KRMenuInputController;
-class KRNumberInputController;
-
-class KRParameterTextFromColumn : public KRParameterController {
+class KRParameterTextFromColumn : public KRParameterFromColumn {
 public:
     static std::shared_ptr<KRParameterTextFromColumn> createValueFor(KRDocumentLink* document);
 
@@ -21,35 +17,19 @@ public:
     std::string returnType() const override { return "String"; }
     std::string imageName() const override { return "Parameter - String"; }
     bool isString() const override { return true; }
-    bool isCyclic() const override { return circularReference_; }
     // The text, computed when none is kept; the empty text without one.
     std::string valueOfString() const override;
     std::optional<std::string> currentString() const { return valueOfVariable_; }
-    std::optional<std::string> valueDescription() const override { return std::string("?"); }
-    bool localValidity() const override;
-    std::optional<std::string> whyIsThisInvalid() const override;
-
     void selectColumn(KRColumnLink* column);
-    KRMenuInputController& property() const { return *property_; }
-    KRNumberInputController& whichIndex() const { return *whichIndex_; }
-
-    void finishConnections() override;
-    void establishDependencyConnections() override;
-    void entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) override;
-    void containingView() override;
-    void disconnectUI() override;
     void forceViewReset() override;
-    const std::shared_ptr<platform::TextField>& valueField() const { return valueField_; }
+
+protected:
+    bool acceptsTextColumns() const override { return true; }
+    bool hasValue() const override { return valueOfVariable_.has_value(); }
+    void dropValue() override { valueOfVariable_.reset(); }
 
 private:
     void recomputeValue() const;
 
-    std::shared_ptr<KRColumnSelectorController> column_;
-    std::shared_ptr<KRMenuInputController> property_;
-    std::shared_ptr<KRNumberInputController> whichIndex_;
     mutable std::optional<std::string> valueOfVariable_;
-    mutable bool circularReference_ = false;
-    mutable std::optional<std::string> reasonWhyInvalid_;
-    bool columnIsSelected_ = false, valueFieldOutOfDate_ = true;
-    std::shared_ptr<platform::TextField> valueField_;
 };
