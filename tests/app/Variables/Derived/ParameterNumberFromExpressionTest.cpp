@@ -3,6 +3,7 @@
 #include "app/InputControllers/KRTextInputController.h"
 #include "app/Variables/Derived/KRParameterNumberFromExpression.h"
 #include "app/Variables/Derived/KRParameterNumberFromExpressionLines.h"
+#include "app/Variables/Kinds/KRParameterNumberFromCommand.h"
 #include "app/Views/KRFloatingAlert.h"
 #include "tests/app/Variables/Derived/DerivedTestSupport.h"
 
@@ -204,4 +205,24 @@ TEST(NumberExpressionDisplay, NumbersShownAsIntegersOrNineDigits) {
         KRParameterNumberFromExpression_Base::convertNumberPutInto(number, &field);
         EXPECT_EQ(field.stringValue(), text);
     }
+}
+
+namespace {
+// A command that renamed one of its values.
+class RenamingCommand : public ValueCommand {
+public:
+    std::string changeParameterName(const std::string& label) override { return label == "old slope" ? "slope" : label; }
+};
+}  // namespace
+
+TEST_F(NumberExpressionTest, CommandParameterTakesTheNewSpellingOfAStoredName) {
+    auto command = std::make_shared<RenamingCommand>();
+    auto p = KRParameterNumberFromCommand::createValueFor(&doc);
+    p->selectCommandParameter(command.get(), "old slope");
+    EXPECT_TRUE(std::isnan(p->valueOfVariable()));
+    p->establishDependencyConnections();
+    EXPECT_EQ(p->valueName(), "slope");
+    EXPECT_EQ(p->valueOfVariable(), 3);
+    p->selectCommandParameter(nullptr, "");
+    p->setDocument(nullptr);
 }
