@@ -1,0 +1,46 @@
+// Committing recorded calls and replaying them on the main thread.
+#include <condition_variable>
+
+#include "app/MBSources/Columns/MBDataColumn.h"
+#include "app/MBSources/MBController.h"
+#include "platform/Threads/Thread.h"
+
+bool MBController::runningInMainThread() { return platform::Thread::isMainThread(); }
+
+void MBController::sync() {
+    std::lock_guard<std::mutex> guard(accessLock_);
+    for (auto& [key, column] : columnsThatHaveBeenCreated_) column->syncOnThread();
+    lists_.syncOnThread();
+    if (isWaitingForSync_) return;  // one replay is already scheduled: it takes this commit too
+    isWaitingForSync_ = true;
+    std::weak_ptr<MBController> weak = weak_from_this();
+    platform::RunLoop::main().perform([weak] {
+        if (auto self = weak.lock()) self->syncControllerOnMainThread();
+    });
+}
+
+void MBController::syncControllerOnMainThread() {
+    std::vector<std::shared_ptr<MBDataColumn>> columns;
+    {
+        std::lock_guard<std::mutex> guard(accessLock_);
+        if (!isWaitingForSync_) return;
+        isWaitingForSync_ = false;
+        columns.reserve(columnsThatHaveBeenCreated_.size());
+        for (auto& [key, column] : columnsThatHaveBeenCreated_) {
+            column->syncOnMainThread();
+            columns.push_back(column);
+        }
+        lists_.syncOnMainThread();
+    }
+    // Outside the lock: a replayed call may use the caches.
+    for (auto& column : columns) column->applyOnMainThread();
+    lists_.applyOnMainThread();
+}
+
+void MBController::runOnMainAndWait(const std::function<void()>& task) {
+    if (runningInMainThread()) {
+        task();
+        return;
+    }
+    platform::RunLoop::main().performAndWait(task);
+}

@@ -1,0 +1,133 @@
+#include "app/MBSources/MBController.h"
+
+#include <filesystem>
+
+#include "app/DataTable/Columns/AmbrelColumn.h"
+#include "app/DataTable/DataDocumentTable.h"
+#include "app/Document/AmbrelDocument.h"
+#include "app/MBSources/Columns/MBDataColumn.h"
+#include "platform/NotificationCenter/NotificationCenter.h"
+#include "platform/SystemLog/SystemLog.h"
+#include "platform/Threads/Thread.h"
+#include "platform/Undo/UndoManager.h"
+
+MBController::MBController() = default;
+
+std::shared_ptr<MBController> MBController::createEmpty() {
+    std::shared_ptr<MBController> controller(new MBController());
+    controller->adopt(AmbrelDocument::makeEmpty(true));
+    controller->observe();
+    return controller;
+}
+
+std::shared_ptr<MBController> MBController::controllerWithContentsOfFile(const std::string& path) {
+    if (path.empty()) return nullptr;
+    auto controller = createEmpty();
+    if (controller->replaceWithFile(path)) return controller;
+    errorMessage("[MBController controllerWithContentsOfFile: The file \"" + path + "\" could not be opened");
+    return nullptr;
+}
+
+MBController::~MBController() {
+    platform::NotificationCenter::defaultCenter().removeObserver(this);
+    disconnectAndDeleteData();
+    platform::NotificationCenter::defaultCenter().post("MBRemovedDocument", this);
+}
+
+void MBController::observe() {
+    // The table announces a removed column; its wrapper is detached then.
+    std::weak_ptr<MBController> weak = weak_from_this();
+    platform::NotificationCenter::defaultCenter().addObserver(
+        this, "MBRemovedDataColumn", nullptr, [weak](const platform::Notification& note) {
+            if (auto self = weak.lock()) self->removedDataColumn(static_cast<const AmbrelColumn*>(note.object));
+        });
+}
+
+void MBController::adopt(std::unique_ptr<AmbrelDocument> document) {
+    data_ = std::move(document);
+    data_->setDelegate(this);
+    data_->updateGraphic();
+}
+
+bool MBController::replaceWithFile(const std::optional<std::string>& path) {
+    std::unique_ptr<AmbrelDocument> fresh;
+    if (path) {
+        std::string error;
+        fresh = AmbrelDocument::openDocument(*path, &error);
+        if (!fresh) {
+            errorMessage("MBController - replaceWithFile: Could not read the document \"" + *path + "\"");
+            return false;
+        }
+        fresh->shouldIgnoreChanges();
+        // The controller's documents have no file of their own: writes are copies.
+        fresh->makeUntitled();
+    } else {
+        fresh = AmbrelDocument::makeEmpty(true);
+    }
+    disconnectAndDeleteData();
+    adopt(std::move(fresh));
+    return true;
+}
+
+void MBController::disconnectAndDeleteData() {
+    std::map<int64_t, std::shared_ptr<MBDataColumn>> columns;
+    {
+        std::lock_guard<std::mutex> guard(accessLock_);
+        columns.swap(columnsThatHaveBeenCreated_);
+    }
+    for (auto& [key, wrapper] : columns) wrapper->removedMBController();
+    if (!data_) return;
+    data_->setDelegate(nullptr);
+    data_->disconnectBeforeClosing();
+    data_.reset();
+}
+
+bool MBController::writeToPath(const std::string& path, std::string* error) {
+    std::string target = path;
+    if (std::filesystem::path(target).extension() != ".ambrl") target += ".ambrl";
+    std::string why;
+    const bool written = data_->writeToPathOfType(target, "Ambrel Document", AmbrelDocument::SaveOperation::SaveTo, &why);
+    if (error) *error = why;
+    return written;
+}
+
+// ---- restoring and streams ----
+
+void MBController::startingRestore() {
+    if (currentlySettingState_) platform::SystemLog::write("MBController - calling startingRestore twice");
+    currentlySettingState_ = true;
+}
+
+void MBController::endingRestore() {
+    if (!currentlySettingState_) {
+        platform::SystemLog::write("MBController - calling endingRestore without startingRestore");
+        return;
+    }
+    currentlySettingState_ = false;
+    data_->refreshBecauseOfChanges();
+}
+
+void MBController::startingAnUndoStream() {
+    if (!currentlySettingState_) data_->startingAnUndoStream();
+}
+void MBController::endingAnUndoStream() {
+    if (!currentlySettingState_) data_->endingAnUndoStream();
+}
+void MBController::startingAChangeEvent() {
+    if (!currentlySettingState_) data_->startingAChangeEvent();
+}
+void MBController::endingAChangeEvent() {
+    if (!currentlySettingState_) data_->endingAChangeEvent();
+}
+
+// ---- undo ----
+
+platform::UndoManager* MBController::undoManager() {
+    if (undoSource_) return undoSource_();
+    if (!localUndoManager_) localUndoManager_ = std::make_unique<platform::UndoManager>();
+    return localUndoManager_.get();
+}
+
+bool MBController::answersDelegateOperation(AmbrelDocumentDelegateOperation operation) const {
+    return operation == AmbrelDocumentDelegateOperation::UndoManager;
+}
