@@ -2,6 +2,7 @@
 #include <condition_variable>
 
 #include "app/MBSources/Columns/MBDataColumn.h"
+#include "app/MBSources/Commands/MBCommand.h"
 #include "app/MBSources/MBController.h"
 #include "platform/Threads/Thread.h"
 
@@ -10,6 +11,7 @@ bool MBController::runningInMainThread() { return platform::Thread::isMainThread
 void MBController::sync() {
     std::lock_guard<std::mutex> guard(accessLock_);
     for (auto& [key, column] : columnsThatHaveBeenCreated_) column->syncOnThread();
+    for (auto& [key, command] : commandsThatHaveBeenCreated_) command->syncOnThread();
     lists_.syncOnThread();
     if (isWaitingForSync_) return;  // one replay is already scheduled: it takes this commit too
     isWaitingForSync_ = true;
@@ -21,6 +23,7 @@ void MBController::sync() {
 
 void MBController::syncControllerOnMainThread() {
     std::vector<std::shared_ptr<MBDataColumn>> columns;
+    std::vector<std::shared_ptr<MBCommand>> commands;
     {
         std::lock_guard<std::mutex> guard(accessLock_);
         if (!isWaitingForSync_) return;
@@ -30,10 +33,16 @@ void MBController::syncControllerOnMainThread() {
             column->syncOnMainThread();
             columns.push_back(column);
         }
+        commands.reserve(commandsThatHaveBeenCreated_.size());
+        for (auto& [key, command] : commandsThatHaveBeenCreated_) {
+            command->syncOnMainThread();
+            commands.push_back(command);
+        }
         lists_.syncOnMainThread();
     }
     // Outside the lock: a replayed call may use the caches.
     for (auto& column : columns) column->applyOnMainThread();
+    for (auto& command : commands) command->applyOnMainThread();
     lists_.applyOnMainThread();
 }
 

@@ -6,6 +6,7 @@
 #include "app/DataTable/DataDocumentTable.h"
 #include "app/Document/AmbrelDocument.h"
 #include "app/MBSources/Columns/MBDataColumn.h"
+#include "app/MBSources/Commands/MBCommand.h"
 #include "platform/NotificationCenter/NotificationCenter.h"
 #include "platform/SystemLog/SystemLog.h"
 #include "platform/Threads/Thread.h"
@@ -41,6 +42,11 @@ void MBController::observe() {
         this, "MBRemovedDataColumn", nullptr, [weak](const platform::Notification& note) {
             if (auto self = weak.lock()) self->removedDataColumn(static_cast<const AmbrelColumn*>(note.object));
         });
+    // The document announces a command that leaves a graph.
+    platform::NotificationCenter::defaultCenter().addObserver(
+        this, "MBRemovedDrawingCommand", nullptr, [weak](const platform::Notification& note) {
+            if (auto self = weak.lock()) self->removedDrawingCommand(static_cast<const KRCommandLink*>(note.object));
+        });
 }
 
 void MBController::adopt(std::unique_ptr<AmbrelDocument> document) {
@@ -71,11 +77,14 @@ bool MBController::replaceWithFile(const std::optional<std::string>& path) {
 
 void MBController::disconnectAndDeleteData() {
     std::map<int64_t, std::shared_ptr<MBDataColumn>> columns;
+    std::map<int64_t, std::shared_ptr<MBCommand>> commands;
     {
         std::lock_guard<std::mutex> guard(accessLock_);
         columns.swap(columnsThatHaveBeenCreated_);
+        commands.swap(commandsThatHaveBeenCreated_);
     }
     for (auto& [key, wrapper] : columns) wrapper->removedMBController();
+    for (auto& [key, wrapper] : commands) wrapper->removedMBController();
     if (!data_) return;
     data_->setDelegate(nullptr);
     data_->disconnectBeforeClosing();

@@ -22,15 +22,21 @@
 #include "app/Document/AmbrelDocumentDelegate.h"
 #include "app/MBSources/Actions/MBActionList.h"
 #include "app/MBSources/Actions/MBErrorChannel.h"
+#include "app/MBSources/Actions/MBStreams.h"
 #include "platform/RunLoop/RunLoop.h"
 
 namespace platform {
 class UndoManager;
 }
 class AmbrelColumn;
+class DataDrawingCommand;
+class KRCommandLink;
+class MBCommand;
 class MBDataColumn;
 
-class MBController : public AmbrelDocumentDelegate, public std::enable_shared_from_this<MBController> {
+class MBController : public AmbrelDocumentDelegate,
+                     public MBStreams,
+                     public std::enable_shared_from_this<MBController> {
 public:
     // An empty document: one graph with its default commands and the column "#".
     static std::shared_ptr<MBController> createEmpty();
@@ -51,10 +57,10 @@ public:
     // ---- restoring and the change streams ----
     void startingRestore();
     void endingRestore();
-    void startingAnUndoStream();
-    void endingAnUndoStream();
-    void startingAChangeEvent();
-    void endingAChangeEvent();
+    void startingAnUndoStream() override;
+    void endingAnUndoStream() override;
+    void startingAChangeEvent() override;
+    void endingAChangeEvent() override;
 
     // ---- the undo manager of the embedding ----
     // The host's delegate's, when it gives one; else the controller's own, made on first need.
@@ -72,6 +78,16 @@ public:
     void removeDataColumn(const std::shared_ptr<MBDataColumn>& column);
     void redrawNow();
     size_t cachedColumnCount();
+
+    // ---- drawing commands ----
+    // The one wrapper of a command of this document; none for none.
+    std::shared_ptr<MBCommand> commandFrom(DataDrawingCommand* command);
+    int64_t numberOfDrawingCommands();
+    // The command at a position of the current graph's list; none outside it.
+    std::shared_ptr<MBCommand> drawingCommand(int64_t index);
+    // Recorded off the main thread.
+    void removeDrawingCommand(const std::shared_ptr<MBCommand>& command);
+    size_t cachedCommandCount();
 
     // ---- the action queue ----
     static bool runningInMainThread();
@@ -111,6 +127,7 @@ private:
     void observe();
     void disconnectAndDeleteData();
     void removedDataColumn(const AmbrelColumn* column);
+    void removedDrawingCommand(const KRCommandLink* command);
     void adopt(std::unique_ptr<AmbrelDocument> document);
     static void runOnMainAndWait(const std::function<void()>& task);
     template <class F>
@@ -127,6 +144,7 @@ private:
     std::function<platform::UndoManager*()> undoSource_;
     std::mutex accessLock_;
     std::map<int64_t, std::shared_ptr<MBDataColumn>> columnsThatHaveBeenCreated_;
+    std::map<int64_t, std::shared_ptr<MBCommand>> commandsThatHaveBeenCreated_;
     bool isWaitingForSync_ = false;
     bool currentlySettingState_ = false;
     MBActionLists lists_;

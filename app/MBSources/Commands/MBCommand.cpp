@@ -1,0 +1,253 @@
+#include "app/MBSources/Commands/MBCommand.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <mutex>
+
+#include "app/DrawCenters/Shared/DataDrawingCommand.h"
+#include "app/InputControllers/KRButtonInputController.h"
+#include "app/InputControllers/KRMenuInputController.h"
+#include "app/InputControllers/KRNumberInputController.h"
+#include "app/InputControllers/KRNumberListInputController.h"
+#include "app/InputControllers/KRNumberSliderInputController.h"
+#include "app/InputControllers/KRSegmentedInputController.h"
+#include "app/InputControllers/KRTextInputController.h"
+#include "app/MBSources/Actions/MBErrorChannel.h"
+#include "app/MBSources/Actions/MBStreams.h"
+#include "platform/Threads/Thread.h"
+
+namespace {
+
+std::mutex& registryLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+std::map<std::string, MBCommand::Factory>& registry() {
+    static std::map<std::string, MBCommand::Factory> table;
+    return table;
+}
+
+void missing(const char* operation, const std::string& entry) {
+    MBErrorChannel::errorMessage(std::string(operation) + "  Could not find the entry \"" + entry + "\"");
+}
+
+}  // namespace
+
+std::shared_ptr<MBCommand> MBCommand::withControllerCommand(std::weak_ptr<MBStreams> controller,
+                                                            const std::shared_ptr<DataDrawingCommand>& command) {
+    if (!command) return nullptr;
+    Factory factory;
+    {
+        std::lock_guard<std::mutex> guard(registryLock());
+        auto it = registry().find(command->type());
+        if (it != registry().end()) factory = it->second;
+    }
+    if (factory)
+        if (auto made = factory(controller, command)) return made;
+    return std::make_shared<MBCommand>(std::move(controller), command);
+}
+
+void MBCommand::registerWrapperForType(const std::string& type, Factory factory) {
+    std::lock_guard<std::mutex> guard(registryLock());
+    registry()[type] = std::move(factory);
+}
+
+bool MBCommand::runningInMainThread() { return platform::Thread::isMainThread(); }
+
+bool MBCommand::wraps(const DataDrawingCommand* command) const {
+    auto held = command_.lock();
+    return held && held.get() == command;
+}
+
+void MBCommand::removedMBController() {
+    controller_.reset();
+    command_.reset();
+}
+
+std::string MBCommand::type() const {
+    auto c = command();
+    return c ? c->type() : std::string();
+}
+
+std::vector<std::string> MBCommand::entryNames() const {
+    auto c = command();
+    if (!c) return {};
+    std::vector<std::string> names = c->objectNames();
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string MBCommand::description() const {
+    char text[96];
+    std::snprintf(text, sizeof text, "Command %p (%p) - ", static_cast<const void*>(this),
+                  static_cast<const void*>(command().get()));
+    return text + type();
+}
+
+KRInputController* MBCommand::entry(const std::string& name) const {
+    auto c = command();
+    return c ? c->objectWithName(name) : nullptr;
+}
+
+void MBCommand::inUndoStream(const std::function<void()>& change) {
+    auto streams = controller_.lock();
+    if (streams) streams->startingAnUndoStream();
+    change();
+    if (streams) streams->endingAnUndoStream();
+}
+
+void MBCommand::inChangeEvent(const std::function<void()>& change) {
+    auto streams = controller_.lock();
+    if (streams) streams->startingAChangeEvent();
+    change();
+    if (streams) streams->endingAChangeEvent();
+}
+
+// ---- settings ----
+
+void MBCommand::setNumberForEntry(double value, const std::string& name) {
+    changeOrRecord([value, name](MBCommand& self) {
+        KRInputController* input = self.entry(name);
+        if (!input) return;
+        if (auto* n = dynamic_cast<KRNumberInputController*>(input)) return n->setNumberRecordUndo(value, false);
+        if (auto* l = dynamic_cast<KRNumberListInputController*>(input)) return l->setNumberRecordUndo(value, false);
+        if (auto* s = dynamic_cast<KRNumberSliderInputController*>(input)) return s->setNumberRecordUndo(value, false);
+        MBErrorChannel::errorMessage("setNumber:forEntry: Only works for Number and List of Numbers inputs");
+    });
+}
+
+std::optional<double> MBCommand::getNumberForEntry(const std::string& name) {
+    if (!runningInMainThread()) {
+        MBErrorChannel::errorMessage("getNumberForEntry: can not call this from a second thread.");
+        return std::nullopt;
+    }
+    KRInputController* input = entry(name);
+    if (!input) {
+        missing("getNumberForEntry:", name);
+        return std::nullopt;
+    }
+    if (auto* n = dynamic_cast<KRNumberInputController*>(input)) return n->number();
+    MBErrorChannel::errorMessage("getNumberForEntry:  \"" + name + "\" needs to be a number input input");
+    return std::nullopt;
+}
+
+bool MBCommand::setStringForEntryRecordUndo(const std::string& text, const std::string& name, bool recordUndo) {
+    KRInputController* input = entry(name);
+    if (!input) {
+        missing("setString:forEntry:", name);
+        return false;
+    }
+    std::function<void()> set;
+    if (auto* n = dynamic_cast<KRNumberInputController*>(input)) {
+        set = [n, &text, recordUndo] { n->setNumberStringRecordUndo(text, recordUndo); };
+    } else if (auto* l = dynamic_cast<KRNumberListInputController*>(input)) {
+        set = [l, &text, recordUndo] { l->setStringValueRecordUndo(text, recordUndo); };
+    } else if (auto* t = dynamic_cast<KRTextInputController*>(input)) {
+        set = [t, &text, recordUndo] { t->setStringValueRecordUndo(text, recordUndo); };
+    } else {
+        // Refused before any stream opened: the document is left with none open.
+        MBErrorChannel::errorMessage("setString:forEntry:  Doesn't work for \"" + name + "\"");
+        return false;
+    }
+    recordUndo ? inUndoStream(set) : inChangeEvent(set);
+    return true;
+}
+
+std::optional<std::string> MBCommand::getStringForEntry(const std::string& name) {
+    if (!runningInMainThread()) {
+        MBErrorChannel::errorMessage("getStringForEntry: can not call this from a second thread.");
+        return std::nullopt;
+    }
+    KRInputController* input = entry(name);
+    if (!input) {
+        missing("getStringForEntry:", name);
+        return std::nullopt;
+    }
+    if (auto* n = dynamic_cast<KRNumberInputController*>(input)) return n->currentString();
+    if (auto* l = dynamic_cast<KRNumberListInputController*>(input)) return l->currentString();
+    if (auto* t = dynamic_cast<KRTextInputController*>(input)) return t->stringValue();
+    MBErrorChannel::errorMessage("getStringForEntry:  \"" + name +
+                                 "\" needs to be one of {token, number list, number, point, range, function, text}");
+    return std::nullopt;
+}
+
+void MBCommand::selectTagForEntry(int32_t tag, const std::string& name) {
+    changeOrRecord([tag, name](MBCommand& self) {
+        KRInputController* input = self.entry(name);
+        if (!input) return missing("selectTag:forEntry:", name);
+        if (auto* m = dynamic_cast<KRMenuInputController*>(input)) return self.inChangeEvent([&] { m->setTagRecordUndo(tag, false); });
+        if (auto* s = dynamic_cast<KRSegmentedInputController*>(input))
+            return self.inChangeEvent([&] { s->setTagRecordUndo(tag, false); });
+        MBErrorChannel::errorMessage("selectTag:forEntry:  \"" + name + "\" needs to be a menu or a segmented input");
+    });
+}
+
+int32_t MBCommand::selectedTagForEntry(const std::string& name) {
+    KRInputController* input = entry(name);
+    if (!input) {
+        missing("selectedTagForEntry:", name);
+        return -1;
+    }
+    if (auto* m = dynamic_cast<KRMenuInputController*>(input)) return m->whichTagSelected();
+    if (auto* s = dynamic_cast<KRSegmentedInputController*>(input)) return s->whichTagSelected();
+    MBErrorChannel::errorMessage("selectedTagForEntry:  \"" + name + "\" needs to be a menu or segmented input");
+    return -1;
+}
+
+bool MBCommand::selectButtonForEntry(bool flag, const std::string& name) {
+    KRInputController* input = entry(name);
+    if (!input) {
+        missing("selectButton:forEntry:", name);
+        return false;
+    }
+    auto* button = dynamic_cast<KRButtonInputController*>(input);
+    if (!button) {
+        MBErrorChannel::errorMessage("selectButton:forEntry:  \"" + name + "\" needs to be a check box input");
+        return false;
+    }
+    button->setSelection(platform::PropertyList::integer(flag ? 1 : 0));
+    return true;
+}
+
+bool MBCommand::getButtonStateForEntry(const std::string& name) {
+    KRInputController* input = entry(name);
+    if (!input) {
+        missing("getButtonStateForEntry:", name);
+        return false;
+    }
+    if (auto* button = dynamic_cast<KRButtonInputController*>(input)) return button->selected();
+    MBErrorChannel::errorMessage("getButtonStateForEntry:  \"" + name + "\" needs to be a button input");
+    return false;
+}
+
+// ---- hiding, excluding, copying ----
+
+void MBCommand::setHidden(bool flag) {
+    auto c = command();
+    if (c) inUndoStream([&] { c->setHidden(flag); });
+}
+
+bool MBCommand::isHidden() const {
+    auto c = command();
+    return c && c->hide();
+}
+
+void MBCommand::setExcluded(bool flag) {
+    auto c = command();
+    if (c && c->exclude() != flag) inUndoStream([&] { c->setExclude(flag); });
+}
+
+bool MBCommand::isExcluded() const {
+    auto c = command();
+    return c && c->exclude();
+}
+
+void MBCommand::copySettingsFrom(const std::shared_ptr<MBCommand>& other) {
+    if (!other || other.get() == this) return;
+    auto mine = command();
+    auto theirs = other->command();
+    if (!mine || !theirs) return;
+    mine->fillFromPropertyListDataFile(theirs->propertyList(platform::PropertyList()), nullptr);
+}

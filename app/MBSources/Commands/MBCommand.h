@@ -1,0 +1,89 @@
+#pragma once
+// The embedding interface's wrapper of one drawing command. It stores no
+// setting itself: every setting is the input the command connected under an
+// entry name, read and written by that name after a check of its kind;
+// misuse is reported through the error channel and changes nothing.
+//
+// The wrapper class comes from the command's type name through a registry
+// (the wrappers of particular kinds register themselves); a type without a
+// row gets a plain MBCommand. Wrappers hold neither their command nor their
+// controller: once detached they do nothing.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/MBSources/Actions/MBActionList.h"
+
+class DataDrawingCommand;
+class KRInputController;
+class MBStreams;
+
+class MBCommand : public MBActionLists, public std::enable_shared_from_this<MBCommand> {
+public:
+    using Factory = std::function<std::shared_ptr<MBCommand>(std::weak_ptr<MBStreams>, std::weak_ptr<DataDrawingCommand>)>;
+
+    // A new, not yet cached wrapper of the class registered for the command's type; none for none.
+    static std::shared_ptr<MBCommand> withControllerCommand(std::weak_ptr<MBStreams> controller,
+                                                            const std::shared_ptr<DataDrawingCommand>& command);
+    static void registerWrapperForType(const std::string& type, Factory factory);
+
+    MBCommand(std::weak_ptr<MBStreams> controller, std::weak_ptr<DataDrawingCommand> command)
+        : controller_(std::move(controller)), command_(std::move(command)) {}
+    virtual ~MBCommand() = default;
+
+    std::shared_ptr<DataDrawingCommand> command() const { return command_.lock(); }
+    bool wraps(const DataDrawingCommand* command) const;
+    bool isDisconnected() const { return !command(); }
+    void removedMBController();
+    std::string type() const;
+    std::vector<std::string> entryNames() const;
+    std::string description() const;
+
+    // ---- settings by entry name ----
+    // Number, number list and slider inputs; recorded off the main thread; a missing entry is silent.
+    void setNumberForEntry(double value, const std::string& entry);
+    // Number input; refused off the main thread.
+    std::optional<double> getNumberForEntry(const std::string& entry);
+    // Number, number list and text inputs; true when set.
+    bool setStringForEntryRecordUndo(const std::string& text, const std::string& entry, bool recordUndo);
+    bool setStringForEntry(const std::string& text, const std::string& entry) {
+        return setStringForEntryRecordUndo(text, entry, false);
+    }
+    std::optional<std::string> getStringForEntry(const std::string& entry);
+    // Menu and segmented inputs; recorded off the main thread.
+    void selectTagForEntry(int32_t tag, const std::string& entry);
+    // -1 after a report when the entry is missing or of another kind.
+    int32_t selectedTagForEntry(const std::string& entry);
+    bool selectButtonForEntry(bool flag, const std::string& entry);
+    bool getButtonStateForEntry(const std::string& entry);
+
+    // ---- hiding, excluding, copying ----
+    void setHidden(bool flag);
+    bool isHidden() const;
+    void setExcluded(bool flag);
+    bool isExcluded() const;
+    // Takes every setting of the other wrapper's command; nothing for itself or none.
+    void copySettingsFrom(const std::shared_ptr<MBCommand>& other);
+
+protected:
+    static bool runningInMainThread();
+    KRInputController* entry(const std::string& name) const;
+    template <class F>
+    void changeOrRecord(F work) {
+        if (runningInMainThread()) {
+            work(*this);
+            return;
+        }
+        waitingForSync().recordFor(shared_from_this(), std::move(work));
+    }
+    // Runs `change` inside the controller's undo stream (or change event).
+    void inUndoStream(const std::function<void()>& change);
+    void inChangeEvent(const std::function<void()>& change);
+
+private:
+    std::weak_ptr<MBStreams> controller_;
+    std::weak_ptr<DataDrawingCommand> command_;
+};
