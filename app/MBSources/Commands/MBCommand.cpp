@@ -13,6 +13,7 @@
 #include "app/InputControllers/KRNumberSliderInputController.h"
 #include "app/InputControllers/KRSegmentedInputController.h"
 #include "app/InputControllers/KRTextInputController.h"
+#include "app/InputControllers/KRTokenInputController.h"
 #include "app/MBSources/Actions/MBErrorChannel.h"
 #include "app/MBSources/Actions/MBStreams.h"
 #include "platform/Threads/Thread.h"
@@ -171,6 +172,38 @@ std::optional<std::string> MBCommand::getStringForEntry(const std::string& name)
     MBErrorChannel::errorMessage("getStringForEntry:  \"" + name +
                                  "\" needs to be one of {token, number list, number, point, range, function, text}");
     return std::nullopt;
+}
+
+bool MBCommand::setTokensForEntry(const std::vector<MBToken>& tokens, const std::string& name) {
+    KRInputController* input = entry(name);
+    if (!input) {
+        missing("setTokens:forEntry:", name);
+        return false;
+    }
+    auto* field = dynamic_cast<KRTokenInputController*>(input);
+    if (!field) {
+        MBErrorChannel::errorMessage("setTokens:forEntry:  Doesn't work for \"" + name + "\"");
+        return false;
+    }
+    field->setObjectValueRecordUndo(MBToken::objectValueFromList(tokens), true);
+    return true;
+}
+
+std::optional<std::vector<MBToken>> MBCommand::getTokensForEntry(const std::string& name) {
+    KRInputController* input = entry(name);
+    if (!input) {
+        missing("getTokensForEntry:", name);
+        return std::nullopt;
+    }
+    auto* field = dynamic_cast<KRTokenInputController*>(input);
+    if (!field) {
+        MBErrorChannel::errorMessage("getTokensForEntry:  Doesn't work for \"" + name + "\"");
+        return std::nullopt;
+    }
+    std::vector<MBToken> tokens;
+    for (const platform::PropertyList& stored : field->tokensToReturn())
+        if (auto token = MBToken::tokenFromEntry(stored)) tokens.push_back(std::move(*token));
+    return tokens;
 }
 
 void MBCommand::selectTagForEntry(int32_t tag, const std::string& name) {

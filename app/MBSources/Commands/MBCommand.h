@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/MBSources/Actions/MBActionList.h"
+#include "app/MBSources/Actions/MBToken.h"
 
 class DataDrawingCommand;
 class KRInputController;
@@ -53,6 +54,10 @@ public:
         return setStringForEntryRecordUndo(text, entry, false);
     }
     std::optional<std::string> getStringForEntry(const std::string& entry);
+    // Token inputs: the tokens as entries, with an undo step; true when set.
+    bool setTokensForEntry(const std::vector<MBToken>& tokens, const std::string& entry);
+    // One token per stored entry that makes one; none after a report.
+    std::optional<std::vector<MBToken>> getTokensForEntry(const std::string& entry);
     // Menu and segmented inputs; recorded off the main thread.
     void selectTagForEntry(int32_t tag, const std::string& entry);
     // -1 after a report when the entry is missing or of another kind.

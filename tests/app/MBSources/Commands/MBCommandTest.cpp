@@ -114,6 +114,19 @@ TEST_F(MBCommandTest, FactoryChoosesByTypeAndRemovalDetaches) {
     EXPECT_FALSE(axis->isHidden());
 }
 
+TEST_F(MBCommandTest, TokensOfATitle) {
+    ASSERT_NE(axis, nullptr);
+    const std::vector<MBToken> title{MBToken::tokenWithString("Speed of "), MBToken::tokenWithColumn("x")};
+    EXPECT_TRUE(axis->setTokensForEntry(title, "X Title"));
+    auto back = axis->getTokensForEntry("X Title");
+    ASSERT_TRUE(back);
+    ASSERT_EQ(back->size(), 2u);
+    EXPECT_EQ((*back)[0].string(), "Speed of ");
+    EXPECT_EQ((*back)[1].columnName(), "x");
+    EXPECT_FALSE(axis->setTokensForEntry(title, "X Prefix"));
+    EXPECT_EQ(reports(), (std::vector<std::string>{"setTokens:forEntry:  Doesn't work for \"X Prefix\""}));
+}
+
 TEST_F(MBCommandTest, HidingExcludingAndCopyingSettings) {
     ASSERT_NE(axis, nullptr);
     axis->setHidden(true);
