@@ -3,6 +3,7 @@
 
 #include "app/MBSources/Columns/MBDataColumn.h"
 #include "app/MBSources/Commands/MBCommand.h"
+#include "app/MBSources/Variables/MBVariable.h"
 #include "app/MBSources/MBController.h"
 #include "platform/Threads/Thread.h"
 
@@ -11,6 +12,7 @@ bool MBController::runningInMainThread() { return platform::Thread::isMainThread
 void MBController::sync() {
     std::lock_guard<std::mutex> guard(accessLock_);
     for (auto& [key, column] : columnsThatHaveBeenCreated_) column->syncOnThread();
+    for (auto& [key, variable] : variablesThatHaveBeenCreated_) variable->syncOnThread();
     for (auto& [key, command] : commandsThatHaveBeenCreated_) command->syncOnThread();
     lists_.syncOnThread();
     if (isWaitingForSync_) return;  // one replay is already scheduled: it takes this commit too
@@ -23,6 +25,7 @@ void MBController::sync() {
 
 void MBController::syncControllerOnMainThread() {
     std::vector<std::shared_ptr<MBDataColumn>> columns;
+    std::vector<std::shared_ptr<MBVariable>> variables;
     std::vector<std::shared_ptr<MBCommand>> commands;
     {
         std::lock_guard<std::mutex> guard(accessLock_);
@@ -33,6 +36,11 @@ void MBController::syncControllerOnMainThread() {
             column->syncOnMainThread();
             columns.push_back(column);
         }
+        variables.reserve(variablesThatHaveBeenCreated_.size());
+        for (auto& [key, variable] : variablesThatHaveBeenCreated_) {
+            variable->syncOnMainThread();
+            variables.push_back(variable);
+        }
         commands.reserve(commandsThatHaveBeenCreated_.size());
         for (auto& [key, command] : commandsThatHaveBeenCreated_) {
             command->syncOnMainThread();
@@ -42,6 +50,7 @@ void MBController::syncControllerOnMainThread() {
     }
     // Outside the lock: a replayed call may use the caches.
     for (auto& column : columns) column->applyOnMainThread();
+    for (auto& variable : variables) variable->applyOnMainThread();
     for (auto& command : commands) command->applyOnMainThread();
     lists_.applyOnMainThread();
 }

@@ -7,6 +7,7 @@
 #include "app/Document/AmbrelDocument.h"
 #include "app/MBSources/Columns/MBDataColumn.h"
 #include "app/MBSources/Commands/MBCommand.h"
+#include "app/MBSources/Variables/MBVariable.h"
 #include "platform/NotificationCenter/NotificationCenter.h"
 #include "platform/SystemLog/SystemLog.h"
 #include "platform/Threads/Thread.h"
@@ -78,13 +79,16 @@ bool MBController::replaceWithFile(const std::optional<std::string>& path) {
 void MBController::disconnectAndDeleteData() {
     std::map<int64_t, std::shared_ptr<MBDataColumn>> columns;
     std::map<int64_t, std::shared_ptr<MBCommand>> commands;
+    std::map<int64_t, std::shared_ptr<MBVariable>> variables;
     {
         std::lock_guard<std::mutex> guard(accessLock_);
         columns.swap(columnsThatHaveBeenCreated_);
         commands.swap(commandsThatHaveBeenCreated_);
+        variables.swap(variablesThatHaveBeenCreated_);
     }
     for (auto& [key, wrapper] : columns) wrapper->removedMBController();
     for (auto& [key, wrapper] : commands) wrapper->removedMBController();
+    for (auto& [key, wrapper] : variables) wrapper->removedMBController();
     if (!data_) return;
     data_->setDelegate(nullptr);
     data_->disconnectBeforeClosing();

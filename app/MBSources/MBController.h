@@ -32,7 +32,9 @@ class AmbrelColumn;
 class DataDrawingCommand;
 class KRCommandLink;
 class MBCommand;
+class KRVariable;
 class MBDataColumn;
+class MBVariable;
 
 class MBController : public AmbrelDocumentDelegate,
                      public MBStreams,
@@ -88,6 +90,12 @@ public:
     // Recorded off the main thread.
     void removeDrawingCommand(const std::shared_ptr<MBCommand>& command);
     size_t cachedCommandCount();
+
+    // ---- variables ----
+    // The one wrapper of a variable of this document; none for none or another document's.
+    std::shared_ptr<MBVariable> variableFrom(KRVariable* variable);
+    int64_t numberOfVariables();
+    std::shared_ptr<MBVariable> variableNumber(int64_t index);
 
     // ---- the action queue ----
     static bool runningInMainThread();
@@ -145,6 +153,7 @@ private:
     std::mutex accessLock_;
     std::map<int64_t, std::shared_ptr<MBDataColumn>> columnsThatHaveBeenCreated_;
     std::map<int64_t, std::shared_ptr<MBCommand>> commandsThatHaveBeenCreated_;
+    std::map<int64_t, std::shared_ptr<MBVariable>> variablesThatHaveBeenCreated_;
     bool isWaitingForSync_ = false;
     bool currentlySettingState_ = false;
     MBActionLists lists_;
