@@ -3,6 +3,7 @@
 #include <map>
 
 #include "app/MBSources/Actions/MBErrorChannel.h"
+#include "app/MBSources/Variables/MBColorScheme.h"
 #include "app/Variables/Kinds/KRParameterDate.h"
 #include "app/Variables/Kinds/KRParameterSlider.h"
 #include "app/Variables/Kinds/KRParameterString.h"
@@ -25,6 +26,7 @@ const std::map<std::string, Maker>& wrapperClasses() {
         {"String", &make<MBStringParameter>},
         {"Value", &make<MBConstantNumberVariable>},
         {"Current Time", &make<MBConstantCurrentTimeVariable>},
+        {"Color Scheme", &make<MBColorScheme>},
     };
     return table;
 }

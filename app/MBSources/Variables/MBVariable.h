@@ -2,8 +2,8 @@
 // The embedding interface's wrappers of the document's variables. The
 // factory picks the class from the variable's type: "Slider" and "Date" give
 // MBParameter, "String" MBStringParameter, "Value" MBConstantNumberVariable,
-// "Current Time" MBConstantCurrentTimeVariable, any other type a plain
-// MBVariable. Wrappers hold their variable without owning it.
+// "Current Time" MBConstantCurrentTimeVariable, "Color Scheme" MBColorScheme,
+// any other type a plain MBVariable. Wrappers hold their variable without owning it.
 //
 // Threads: the host calls these on the main thread, except setString, which
 // off the main thread is recorded and replayed after the host's sync.

@@ -104,3 +104,51 @@ TEST_F(MBVariableTest, ReplacingTheDocumentDetaches) {
 }
 
 }  // namespace
+
+#include "app/MBSources/Variables/MBColorScheme.h"
+
+namespace {
+
+TEST_F(MBVariableTest, ColorSchemeLinesByIndex) {
+    auto scheme = std::dynamic_pointer_cast<MBColorScheme>(controller->variableFrom(doc().addNewColorSchemeToEnd()));
+    ASSERT_NE(scheme, nullptr);
+    EXPECT_EQ(scheme->type(), "Color Scheme");
+    const int32_t first = scheme->numberOfLines();
+    // Tag 7 is refused before the missing arguments are looked at.
+    scheme->appendLineWithTypeValueColorTitle(7, std::nullopt, std::nullopt, std::nullopt);
+    scheme->appendLineWithTypeValueColorTitle(3, std::nullopt, VQColor(), "x");
+    EXPECT_EQ(reports(), (std::vector<std::string>{"appendLineWithType:value:color:title: Invalid type",
+                                                   "appendLineWithType:value:color:title: Invalid argument"}));
+    EXPECT_EQ(scheme->numberOfLines(), first);
+
+    const std::string valueBefore = scheme->valueStringForEntry(0).value_or("?");
+    scheme->appendLineWithTypeValueColorTitle(3, "2,5", VQColor::rgb(1, 0, 0), "warm");
+    ASSERT_EQ(scheme->numberOfLines(), first + 1);
+    const int32_t added = first;
+    EXPECT_EQ(scheme->matchTypeForEntry(added), 3);
+    EXPECT_EQ(scheme->rangeStringForEntry(added), "2,5");
+    EXPECT_EQ(scheme->valueStringForEntry(added), valueBefore);  // the value input is untouched
+    EXPECT_EQ(scheme->titleStringForEntry(added), "warm");
+    EXPECT_EQ(scheme->colorForEntry(added), VQColor::rgb(1, 0, 0));
+
+    scheme->setMatchStringForEntry("Sun*", added);
+    scheme->setMatchTypeForEntry(6, added);
+    EXPECT_EQ(scheme->matchStringForEntry(added), "Sun*");
+    EXPECT_EQ(scheme->matchTypeForEntry(added), 6);
+
+    platform::SystemLog::clearForTesting();
+    scheme->moveLineFromTo(added, added);  // nothing, no report
+    EXPECT_EQ(scheme->matchTypeForEntry(-1), 0);
+    EXPECT_EQ(scheme->titleStringForEntry(added + 1), std::nullopt);
+    scheme->removeLine(added + 1);
+    EXPECT_EQ(reports(), (std::vector<std::string>{"matchTypeForEntry: index out of bounds",
+                                                   "titleStringForEntry: index out of bounds",
+                                                   "removeLine: Index out of range"}));
+    scheme->moveLineFromTo(added, 0);
+    EXPECT_EQ(scheme->titleStringForEntry(0), "warm");
+    scheme->removeLine(0);
+    EXPECT_EQ(scheme->numberOfLines(), first);
+    EXPECT_NE(scheme->titleStringForEntry(0), "warm");
+}
+
+}  // namespace
