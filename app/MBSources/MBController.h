@@ -22,7 +22,7 @@
 #include "app/Document/AmbrelDocumentDelegate.h"
 #include "app/MBSources/Actions/MBActionList.h"
 #include "app/MBSources/Actions/MBErrorChannel.h"
-#include "app/MBSources/Actions/MBStreams.h"
+#include "app/MBSources/Actions/MBControllerLink.h"
 #include "platform/RunLoop/RunLoop.h"
 
 namespace platform {
@@ -37,7 +37,7 @@ class MBDataColumn;
 class MBVariable;
 
 class MBController : public AmbrelDocumentDelegate,
-                     public MBStreams,
+                     public MBControllerLink,
                      public std::enable_shared_from_this<MBController> {
 public:
     // An empty document: one graph with its default commands and the column "#".
@@ -72,7 +72,7 @@ public:
 
     // ---- columns ----
     // The one wrapper of a column of this document; none for none.
-    std::shared_ptr<MBDataColumn> columnFrom(AmbrelColumn* column);
+    std::shared_ptr<MBDataColumn> columnFrom(AmbrelColumn* column) override;
     int64_t numberOfDataColumns();
     std::shared_ptr<MBDataColumn> dataColumnAtIndex(int64_t index);
     std::shared_ptr<MBDataColumn> columnWithName(const std::string& name);

@@ -7,6 +7,9 @@
 
 #include "app/DrawCenters/Shared/DataDrawingCommand.h"
 #include "app/InputControllers/KRButtonInputController.h"
+#include "app/InputControllers/KRFillStyleInputController.h"
+#include "app/InputControllers/KRLineStyleInputController.h"
+#include "app/InputControllers/KRMaskInputController.h"
 #include "app/InputControllers/KRMenuInputController.h"
 #include "app/InputControllers/KRNumberInputController.h"
 #include "app/InputControllers/KRNumberListInputController.h"
@@ -15,7 +18,8 @@
 #include "app/InputControllers/KRTextInputController.h"
 #include "app/InputControllers/KRTokenInputController.h"
 #include "app/MBSources/Actions/MBErrorChannel.h"
-#include "app/MBSources/Actions/MBStreams.h"
+#include "app/MBSources/Commands/MBCommandSettings.h"
+#include "app/MBSources/Actions/MBControllerLink.h"
 #include "platform/Threads/Thread.h"
 
 namespace {
@@ -36,7 +40,7 @@ void missing(const char* operation, const std::string& entry) {
 
 }  // namespace
 
-std::shared_ptr<MBCommand> MBCommand::withControllerCommand(std::weak_ptr<MBStreams> controller,
+std::shared_ptr<MBCommand> MBCommand::withControllerCommand(std::weak_ptr<MBControllerLink> controller,
                                                             const std::shared_ptr<DataDrawingCommand>& command) {
     if (!command) return nullptr;
     Factory factory;
@@ -253,6 +257,46 @@ bool MBCommand::getButtonStateForEntry(const std::string& name) {
     if (auto* button = dynamic_cast<KRButtonInputController*>(input)) return button->selected();
     MBErrorChannel::errorMessage("getButtonStateForEntry:  \"" + name + "\" needs to be a button input");
     return false;
+}
+
+// ---- composite settings ----
+
+namespace {
+
+// The input under the entry as its own shared object; none when missing or of another kind.
+template <class Input>
+std::shared_ptr<Input> sharedInput(KRInputController* input) {
+    auto* typed = dynamic_cast<Input*>(input);
+    return typed ? std::dynamic_pointer_cast<Input>(typed->weak_from_this().lock()) : nullptr;
+}
+
+}  // namespace
+
+std::shared_ptr<MBLineStyleSettings> MBCommand::lineSettingsForEntry(const std::string& name) {
+    if (!runningInMainThread()) {
+        MBErrorChannel::errorMessage("Can not call line from a second thread.");
+        return nullptr;
+    }
+    auto line = sharedInput<KRLineStyleInputController>(entry(name));
+    return line ? MBLineStyleSettings::createWithCommandLine(shared_from_this(), line) : nullptr;
+}
+
+std::shared_ptr<MBFillSettings> MBCommand::fillSettingsForEntry(const std::string& name) {
+    if (!runningInMainThread()) {
+        MBErrorChannel::errorMessage("Can not call fill from a second thread.");
+        return nullptr;
+    }
+    auto fill = sharedInput<KRFillStyleInputController>(entry(name));
+    return fill ? MBFillSettings::createWithCommandFill(shared_from_this(), fill) : nullptr;
+}
+
+std::shared_ptr<MBMaskSettings> MBCommand::maskSettingsForEntry(const std::string& name) {
+    if (!runningInMainThread()) {
+        MBErrorChannel::errorMessage("Can not call mask from a second thread.");
+        return nullptr;
+    }
+    auto mask = sharedInput<KRMaskInputController>(entry(name));
+    return mask ? MBMaskSettings::createWithCommandMask(shared_from_this(), mask) : nullptr;
 }
 
 // ---- hiding, excluding, copying ----

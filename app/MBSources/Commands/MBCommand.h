@@ -20,22 +20,26 @@
 
 class DataDrawingCommand;
 class KRInputController;
-class MBStreams;
+class MBControllerLink;
+class MBFillSettings;
+class MBLineStyleSettings;
+class MBMaskSettings;
 
 class MBCommand : public MBActionLists, public std::enable_shared_from_this<MBCommand> {
 public:
-    using Factory = std::function<std::shared_ptr<MBCommand>(std::weak_ptr<MBStreams>, std::weak_ptr<DataDrawingCommand>)>;
+    using Factory = std::function<std::shared_ptr<MBCommand>(std::weak_ptr<MBControllerLink>, std::weak_ptr<DataDrawingCommand>)>;
 
     // A new, not yet cached wrapper of the class registered for the command's type; none for none.
-    static std::shared_ptr<MBCommand> withControllerCommand(std::weak_ptr<MBStreams> controller,
+    static std::shared_ptr<MBCommand> withControllerCommand(std::weak_ptr<MBControllerLink> controller,
                                                             const std::shared_ptr<DataDrawingCommand>& command);
     static void registerWrapperForType(const std::string& type, Factory factory);
 
-    MBCommand(std::weak_ptr<MBStreams> controller, std::weak_ptr<DataDrawingCommand> command)
+    MBCommand(std::weak_ptr<MBControllerLink> controller, std::weak_ptr<DataDrawingCommand> command)
         : controller_(std::move(controller)), command_(std::move(command)) {}
     virtual ~MBCommand() = default;
 
     std::shared_ptr<DataDrawingCommand> command() const { return command_.lock(); }
+    std::shared_ptr<MBControllerLink> controller() const { return controller_.lock(); }
     bool wraps(const DataDrawingCommand* command) const;
     bool isDisconnected() const { return !command(); }
     void removedMBController();
@@ -65,6 +69,13 @@ public:
     bool selectButtonForEntry(bool flag, const std::string& entry);
     bool getButtonStateForEntry(const std::string& entry);
 
+    // ---- composite settings, made on every call ----
+    // The settings over the input under the entry (none when the entry is
+    // missing or of another kind); off the main thread a report and none.
+    std::shared_ptr<MBLineStyleSettings> lineSettingsForEntry(const std::string& entry);
+    std::shared_ptr<MBFillSettings> fillSettingsForEntry(const std::string& entry);
+    std::shared_ptr<MBMaskSettings> maskSettingsForEntry(const std::string& entry);
+
     // ---- hiding, excluding, copying ----
     void setHidden(bool flag);
     bool isHidden() const;
@@ -89,6 +100,6 @@ protected:
     void inChangeEvent(const std::function<void()>& change);
 
 private:
-    std::weak_ptr<MBStreams> controller_;
+    std::weak_ptr<MBControllerLink> controller_;
     std::weak_ptr<DataDrawingCommand> command_;
 };
