@@ -48,6 +48,13 @@ public:
     MBController(const MBController&) = delete;
     MBController& operator=(const MBController&) = delete;
 
+    // The document of the bundle's "Contents/<folder>/<name>", searched in the
+    // folders "Ambrel", "Library/Ambrel", "Resources/Ambrel", "Library",
+    // "Resources"; a name without extension gets ".ambrl". None, reported, when no folder has it.
+    static std::optional<std::string> resolveScriptNameInBundle(const std::string& name);
+    static std::shared_ptr<MBController> controllerWithFileInBundle(const std::string& name);
+    bool overwriteWithScriptFileInBundle(const std::string& name);
+
     AmbrelDocument& document() { return *data_; }
     // Replaces the document by the package at `path` (none: a new empty one).
     // Every wrapper handed out before is detached. False, reported, when it
@@ -55,6 +62,11 @@ public:
     bool replaceWithFile(const std::optional<std::string>& path);
     // Writes a copy; a path that does not end in ".ambrl" gets it added.
     bool writeToPath(const std::string& path, std::string* error = nullptr);
+
+    platform::PropertyList propertyListForCommandsAndVariables();
+    // The document takes commands and variables from the list; the undo steps of the old ones go.
+    void restoreCommandsAndVariablesFromPropertyList(const platform::PropertyList& list);
+    void clearUndoActions();
 
     // ---- restoring and the change streams ----
     void startingRestore();

@@ -5,10 +5,12 @@
 #include <filesystem>
 #include <thread>
 
+#include "app/Application/VQDataApp.h"
 #include "app/DataTable/Columns/KRDataColumnBinary.h"
 #include "app/DataTable/DataDocumentTable.h"
 #include "app/Document/AmbrelDocument.h"
 #include "app/MBSources/Columns/MBDataColumn.h"
+#include "app/MBSources/Commands/MBCommand.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/SystemLog/SystemLog.h"
 #include "tests/app/Document/DocumentTestSupport.h"
@@ -168,6 +170,39 @@ TEST_F(MBControllerTest, UndoManagerComesFromTheHostWhenItGivesOne) {
     EXPECT_EQ(controller->undoManager(), own);
     controller->setUndoManagerSource([] { return static_cast<platform::UndoManager*>(nullptr); });
     EXPECT_EQ(controller->undoManager(), nullptr);
+}
+
+TEST_F(MBControllerTest, DocumentsInTheBundleAreFoundInTheFolderOrder) {
+    const auto bundle = folder / "Bundle";
+    std::filesystem::create_directories(bundle / "Contents" / "Resources" / "Column Look");
+    addBinary("only here", {1});
+    ASSERT_TRUE(controller->writeToPath((bundle / "Contents" / "Resources" / "Column Look" / "Text.ambrl").string()));
+    const std::string before = VQDataApp::bundleFolder();
+    VQDataApp::setBundleFolder(bundle.string());
+    auto fresh = MBController::createEmpty();
+    EXPECT_TRUE(fresh->overwriteWithScriptFileInBundle("Column Look/Text"));
+    EXPECT_NE(fresh->columnWithName("only here"), nullptr);
+    EXPECT_NE(MBController::controllerWithFileInBundle("Column Look/Text.ambrl"), nullptr);
+    platform::SystemLog::clearForTesting();
+    EXPECT_FALSE(fresh->overwriteWithScriptFileInBundle("Column Look/Nothing"));
+    VQDataApp::setBundleFolder(before);
+    EXPECT_EQ(platform::SystemLog::recentLines(),
+              (std::vector<std::string>{
+                  "MBController did not find the file \"Column Look/Nothing.ambrl\" inside the application wrapper.  Needs "
+                  "to be in one of the folders Ambrel, Library/Ambrel, Resources/Ambrel, Library, Resources inside the "
+                  "Contents folder",
+                  "MBController - overwriteWithScriptFileInBundle; Could not find \"Column Look/Nothing.ambrl\""}));
+}
+
+TEST_F(MBControllerTest, CommandsAndVariablesTravelAsAPropertyList) {
+    auto axis = controller->drawingCommand(2);
+    ASSERT_EQ(axis->type(), "Main Axis");
+    axis->setStringForEntry("kg ", "Y Prefix");
+    auto other = MBController::createEmpty();
+    other->restoreCommandsAndVariablesFromPropertyList(controller->propertyListForCommandsAndVariables());
+    auto otherAxis = other->drawingCommand(2);
+    ASSERT_NE(otherAxis, nullptr);
+    EXPECT_EQ(otherAxis->getStringForEntry("Y Prefix"), "kg ");
 }
 
 }  // namespace
