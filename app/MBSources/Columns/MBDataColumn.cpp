@@ -6,6 +6,9 @@
 #include "app/DataTable/Columns/AmbrelColumn.h"
 #include "app/DataTable/Columns/KRColumnArrays.h"
 #include "app/DataTable/Columns/KRDataColumnBinary.h"
+#include "app/DataTable/DataDocumentTable.h"
+#include "app/InputControllers/KRInputController.h"
+#include "app/MBSources/Actions/MBEntrySettings.h"
 #include "app/MBSources/Actions/MBErrorChannel.h"
 #include "platform/Threads/Thread.h"
 #include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
@@ -101,6 +104,147 @@ bool MBDataColumn::copyMaskIntoPointerLength(char* buffer, int32_t length) {
         return false;
     std::memcpy(buffer, mask->constCharPointer(), size_t(length));
     return true;
+}
+
+std::string MBDataColumn::type() const {
+    auto c = column();
+    return c ? c->type() : std::string();
+}
+
+std::vector<std::string> MBDataColumn::entryNames() const {
+    auto c = column();
+    if (!c) return {};
+    std::vector<std::string> names = c->objectNames();
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool MBDataColumn::isStringColumn() const {
+    auto c = column();
+    return c && c->isStringColumn();
+}
+
+bool MBDataColumn::isNumberColumn() const {
+    auto c = column();
+    return c && c->isNumberColumn();
+}
+
+std::optional<std::string> MBDataColumn::stringForRow(int32_t row) {
+    if (!runningInMainThread()) {
+        MBErrorChannel::errorMessage(std::string("stringForRow:") + kOffMain);
+        return std::nullopt;
+    }
+    auto c = column();
+    if (!c || row < 0 || row >= c->howManyEntries()) return std::nullopt;
+    return c->stringVersionForRow(row);
+}
+
+std::optional<std::vector<std::string>> MBDataColumn::stringList() {
+    if (!runningInMainThread()) {
+        MBErrorChannel::errorMessage(std::string("stringList:") + kOffMain);
+        return std::nullopt;
+    }
+    auto c = column();
+    return c ? c->stringVersionForRows() : std::nullopt;
+}
+
+void MBDataColumn::setStringAtIndex(const std::string& text, int64_t row) {
+    changeOrRecord([text, row](MBDataColumn& self) {
+        auto c = self.column();
+        if (!c || !c->canBeModified() || row < 0) return;
+        KRColSetStringStruct edit;
+        edit.string = text;
+        edit.row = row;
+        c->setStringFromStructure(edit);
+        c->updateSerialNumber();
+        if (c->hasClients()) c->thisControllerChanged();
+    });
+}
+
+void MBDataColumn::removeRowRange(int64_t location, int64_t length) {
+    changeOrRecord([location, length](MBDataColumn& self) {
+        auto c = self.column();
+        if (!c || location < 0 || length <= 0) return;
+        const int64_t end = std::min(c->howManyEntries(), location + length);
+        KRIndexSet rows;
+        for (int64_t r = location; r < end; ++r) rows.push_back(r);
+        if (!rows.empty()) c->removeRowNumbers(rows);
+    });
+}
+
+void MBDataColumn::recordUndoOfCurrentState() {
+    auto c = column();
+    KRDocumentLink* document = c ? c->document() : nullptr;
+    auto* table = document ? dynamic_cast<DataDocumentTable*>(document->table()) : nullptr;
+    if (!table || !table->undoManager()) return;
+    const int64_t at = table->indexOfColumn(c.get());
+    if (at == AmbrelColumn::kNotFound) return;
+    platform::PropertyList snapshot = c->versionForCopy();
+    table->registerUndo([snapshot, at](DataDocumentTable& t) { t.overwriteColumnDataColumnNumbers({snapshot}, {at}); });
+}
+
+void MBDataColumn::setDataFromArrayRecordUndo(const std::vector<std::string>& texts, bool recordUndo) {
+    changeOrRecord([texts, recordUndo](MBDataColumn& self) {
+        auto c = self.column();
+        if (!c) return;
+        if (recordUndo) self.recordUndoOfCurrentState();
+        c->prepareForInput(int64_t(texts.size()));
+        if (!texts.empty()) {
+            KRIndexSet rows(texts.size());
+            for (size_t i = 0; i < rows.size(); ++i) rows[i] = int64_t(i);
+            c->addRowIndicesWithStrings(rows, texts);
+        }
+        c->updateSerialNumber();
+        if (c->hasClients()) c->thisControllerChanged();
+    });
+}
+
+void MBDataColumn::setNumberForEntry(double value, const std::string& name) {
+    changeOrRecord([value, name](MBDataColumn& self) {
+        auto c = self.column();
+        KRInputController* input = c ? c->objectWithName(name) : nullptr;
+        if (input && !MBEntrySettings::setNumber(*input, value))
+            MBErrorChannel::errorMessage("setNumber:forEntry: Only works for Number and List of Numbers inputs");
+    });
+}
+
+void MBDataColumn::setStringForEntry(const std::string& text, const std::string& name) {
+    changeOrRecord([text, name](MBDataColumn& self) {
+        auto c = self.column();
+        if (!c) return;
+        KRInputController* input = c->objectWithName(name);
+        if (!input) return MBEntrySettings::missingEntry("setString:forEntry:", name);
+        if (auto set = MBEntrySettings::stringSetter(*input, text, true)) return set();
+        MBErrorChannel::errorMessage("setString:forEntry:  Doesn't work for \"" + name + "\"");
+    });
+}
+
+std::optional<double> MBDataColumn::getNumberForEntry(const std::string& name) {
+    if (!runningInMainThread()) {
+        MBErrorChannel::errorMessage(std::string("getNumberForEntry:") + kOffMain);
+        return std::nullopt;
+    }
+    auto c = column();
+    KRInputController* input = c ? c->objectWithName(name) : nullptr;
+    if (!input) {
+        if (c) MBEntrySettings::missingEntry("getNumberForEntry:", name);
+        return std::nullopt;
+    }
+    return MBEntrySettings::numberOf(*input);
+}
+
+std::optional<std::string> MBDataColumn::getStringForEntry(const std::string& name) {
+    if (!runningInMainThread()) {
+        MBErrorChannel::errorMessage(std::string("getStringForEntry:") + kOffMain);
+        return std::nullopt;
+    }
+    auto c = column();
+    KRInputController* input = c ? c->objectWithName(name) : nullptr;
+    if (!input) {
+        if (c) MBEntrySettings::missingEntry("getStringForEntry:", name);
+        return std::nullopt;
+    }
+    return MBEntrySettings::stringOf(*input);
 }
 
 void MBDataColumn::setColumnName(const std::string& text) {

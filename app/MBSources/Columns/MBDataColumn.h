@@ -10,7 +10,9 @@
 // values the host gives, never more.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "app/MBSources/Actions/MBActionList.h"
 
@@ -28,9 +30,17 @@ public:
     bool wraps(const AmbrelColumn* column) const;
     void removedMBController() { column_.reset(); }
 
+    // Any thread, no check.
+    std::string type() const;
+    std::vector<std::string> entryNames() const;
+    bool isStringColumn() const;
+    bool isNumberColumn() const;
+
     // Main thread only: off it, a report and the neutral answer.
     int64_t numberOfRows();
     std::string name();
+    std::optional<std::string> stringForRow(int32_t row);
+    std::optional<std::vector<std::string>> stringList();
     // Copies the first `length` numbers (or mask bytes, nonzero for an
     // included row) into the host's buffer, which holds at least `length`
     // elements. False, with a report, when it cannot.
@@ -39,6 +49,20 @@ public:
 
     // Any thread (recorded off the main one).
     void setColumnName(const std::string& name);
+    // Sets a row's text when the column can be modified.
+    void setStringAtIndex(const std::string& text, int64_t row);
+    void removeRowRange(int64_t location, int64_t length);
+    // Replaces every row by the texts; with `recordUndo` one undo step restores the old rows.
+    void setDataFromArrayRecordUndo(const std::vector<std::string>& texts, bool recordUndo);
+    void emptyTheColumn() { setDataFromArrayRecordUndo({}, false); }
+
+    // ---- settings by entry name ----
+    // Recorded off the main thread; a missing entry is silent.
+    void setNumberForEntry(double value, const std::string& entry);
+    void setStringForEntry(const std::string& text, const std::string& entry);
+    // Main thread only.
+    std::optional<double> getNumberForEntry(const std::string& entry);
+    std::optional<std::string> getStringForEntry(const std::string& entry);
 
 protected:
     // Runs `work` now on the main thread, else records it for the next sync.
@@ -51,6 +75,8 @@ protected:
         waitingForSync().recordFor(shared_from_this(), std::move(work));
     }
     static bool runningInMainThread();
+    // One undo step that puts the column's present rows back.
+    void recordUndoOfCurrentState();
 
 private:
     std::weak_ptr<AmbrelColumn> column_;

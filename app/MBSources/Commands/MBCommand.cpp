@@ -12,11 +12,9 @@
 #include "app/InputControllers/KRMaskInputController.h"
 #include "app/InputControllers/KRMenuInputController.h"
 #include "app/InputControllers/KRNumberInputController.h"
-#include "app/InputControllers/KRNumberListInputController.h"
-#include "app/InputControllers/KRNumberSliderInputController.h"
 #include "app/InputControllers/KRSegmentedInputController.h"
-#include "app/InputControllers/KRTextInputController.h"
 #include "app/InputControllers/KRTokenInputController.h"
+#include "app/MBSources/Actions/MBEntrySettings.h"
 #include "app/MBSources/Actions/MBErrorChannel.h"
 #include "app/MBSources/Commands/MBCommandSettings.h"
 #include "app/MBSources/Actions/MBControllerLink.h"
@@ -34,9 +32,7 @@ std::map<std::string, MBCommand::Factory>& registry() {
     return table;
 }
 
-void missing(const char* operation, const std::string& entry) {
-    MBErrorChannel::errorMessage(std::string(operation) + "  Could not find the entry \"" + entry + "\"");
-}
+void missing(const char* operation, const std::string& entry) { MBEntrySettings::missingEntry(operation, entry); }
 
 }  // namespace
 
@@ -115,11 +111,8 @@ void MBCommand::inChangeEvent(const std::function<void()>& change) {
 void MBCommand::setNumberForEntry(double value, const std::string& name) {
     changeOrRecord([value, name](MBCommand& self) {
         KRInputController* input = self.entry(name);
-        if (!input) return;
-        if (auto* n = dynamic_cast<KRNumberInputController*>(input)) return n->setNumberRecordUndo(value, false);
-        if (auto* l = dynamic_cast<KRNumberListInputController*>(input)) return l->setNumberRecordUndo(value, false);
-        if (auto* s = dynamic_cast<KRNumberSliderInputController*>(input)) return s->setNumberRecordUndo(value, false);
-        MBErrorChannel::errorMessage("setNumber:forEntry: Only works for Number and List of Numbers inputs");
+        if (input && !MBEntrySettings::setNumber(*input, value))
+            MBErrorChannel::errorMessage("setNumber:forEntry: Only works for Number and List of Numbers inputs");
     });
 }
 
@@ -133,8 +126,9 @@ std::optional<double> MBCommand::getNumberForEntry(const std::string& name) {
         missing("getNumberForEntry:", name);
         return std::nullopt;
     }
-    if (auto* n = dynamic_cast<KRNumberInputController*>(input)) return n->number();
-    MBErrorChannel::errorMessage("getNumberForEntry:  \"" + name + "\" needs to be a number input input");
+    if (auto number = MBEntrySettings::numberOf(*input)) return number;
+    if (!dynamic_cast<KRNumberInputController*>(input))
+        MBErrorChannel::errorMessage("getNumberForEntry:  \"" + name + "\" needs to be a number input input");
     return std::nullopt;
 }
 
@@ -144,14 +138,8 @@ bool MBCommand::setStringForEntryRecordUndo(const std::string& text, const std::
         missing("setString:forEntry:", name);
         return false;
     }
-    std::function<void()> set;
-    if (auto* n = dynamic_cast<KRNumberInputController*>(input)) {
-        set = [n, &text, recordUndo] { n->setNumberStringRecordUndo(text, recordUndo); };
-    } else if (auto* l = dynamic_cast<KRNumberListInputController*>(input)) {
-        set = [l, &text, recordUndo] { l->setStringValueRecordUndo(text, recordUndo); };
-    } else if (auto* t = dynamic_cast<KRTextInputController*>(input)) {
-        set = [t, &text, recordUndo] { t->setStringValueRecordUndo(text, recordUndo); };
-    } else {
+    std::function<void()> set = MBEntrySettings::stringSetter(*input, text, recordUndo);
+    if (!set) {
         // Refused before any stream opened: the document is left with none open.
         MBErrorChannel::errorMessage("setString:forEntry:  Doesn't work for \"" + name + "\"");
         return false;
@@ -170,9 +158,7 @@ std::optional<std::string> MBCommand::getStringForEntry(const std::string& name)
         missing("getStringForEntry:", name);
         return std::nullopt;
     }
-    if (auto* n = dynamic_cast<KRNumberInputController*>(input)) return n->currentString();
-    if (auto* l = dynamic_cast<KRNumberListInputController*>(input)) return l->currentString();
-    if (auto* t = dynamic_cast<KRTextInputController*>(input)) return t->stringValue();
+    if (auto text = MBEntrySettings::stringOf(*input)) return text;
     MBErrorChannel::errorMessage("getStringForEntry:  \"" + name +
                                  "\" needs to be one of {token, number list, number, point, range, function, text}");
     return std::nullopt;

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "app/DataTable/Columns/KRDataColumnBinary.h"
+#include "app/DataTable/Columns/KRDataColumnString.h"
+#include "platform/RunLoop/RunLoop.h"
 #include "app/DataTable/DataDocumentTable.h"
 #include "app/Document/AmbrelDocument.h"
 #include "app/MBSources/MBController.h"
@@ -89,6 +91,42 @@ TEST_F(MBDataColumnTest, BulkSetWithoutMaskIncludesEveryRowAndZeroEmpties) {
     EXPECT_EQ(column->numberOfRows(), 0);
     column->setDataFromPointerLength(nullptr, 2);
     EXPECT_EQ(lastReport(), "[MBDataColumn setDataFromPointer:...] Data pointer is NULL.");
+}
+
+TEST_F(MBDataColumnTest, TextRowsAreReplacedEditedAndRemoved) {
+    auto text = KRDataColumnString::createEmptyFor(&controller->document());
+    text->setName("t");
+    controller->document().dataTable().appendColumnRecordUndo(text, false);
+    auto wrapper = controller->columnFrom(text.get());
+    ASSERT_NE(wrapper, nullptr);
+    EXPECT_TRUE(wrapper->isStringColumn());
+    EXPECT_EQ(wrapper->type(), "String");
+    wrapper->setDataFromArrayRecordUndo({"a", "b", "c", "d"}, false);
+    EXPECT_EQ(wrapper->stringList(), (std::vector<std::string>{"a", "b", "c", "d"}));
+    wrapper->setStringAtIndex("B", 1);
+    wrapper->removeRowRange(2, 10);  // cut at the end of the column
+    EXPECT_EQ(wrapper->stringList(), (std::vector<std::string>{"a", "B"}));
+    EXPECT_EQ(wrapper->stringForRow(1), "B");
+    EXPECT_EQ(wrapper->stringForRow(2), std::nullopt);
+    double out[1];
+    EXPECT_FALSE(wrapper->copyNumbersIntoPointerLength(out, 3));
+    EXPECT_EQ(lastReport(), "copyNumbersIntoPointer:length: len > numberOfRows");  // the row count is checked first
+    EXPECT_FALSE(wrapper->copyNumbersIntoPointerLength(out, 1));
+    EXPECT_EQ(lastReport(), "copyNumbersIntoPointer:length: This is a text column");
+
+    // From another thread nothing changes before the host's sync.
+    std::thread([&] {
+        wrapper->setDataFromArrayRecordUndo({"x"}, false);
+        wrapper->setStringForEntry("1", "No such entry");
+    }).join();
+    platform::RunLoop::main().drain();
+    EXPECT_EQ(wrapper->numberOfRows(), 2);
+    std::thread([&] { controller->sync(); }).join();
+    platform::RunLoop::main().drain();
+    EXPECT_EQ(wrapper->stringList(), (std::vector<std::string>{"x"}));
+    EXPECT_EQ(lastReport(), "setString:forEntry:  Could not find the entry \"No such entry\"");
+    wrapper->emptyTheColumn();
+    EXPECT_EQ(wrapper->numberOfRows(), 0);
 }
 
 }  // namespace
