@@ -78,7 +78,3 @@ void MBController::removeDataColumn(const std::shared_ptr<MBDataColumn>& wrapper
         if (at != AmbrelColumn::kNotFound) table.removeColumnNumber(at);
     });
 }
-
-void MBController::redrawNow() {
-    changeOrRecord([](MBController& self) { self.data_->updateGraphic(); });
-}

@@ -4,10 +4,12 @@
 
 #include "app/DataTable/Columns/AmbrelColumn.h"
 #include "app/DataTable/DataDocumentTable.h"
+#include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
 #include "app/Document/AmbrelDocument.h"
 #include "app/MBSources/Columns/MBDataColumn.h"
 #include "app/MBSources/Commands/MBCommand.h"
 #include "app/MBSources/Variables/MBVariable.h"
+#include "app/Views/KRDrawingView.h"
 #include "platform/NotificationCenter/NotificationCenter.h"
 #include "platform/SystemLog/SystemLog.h"
 #include "platform/Threads/Thread.h"
@@ -32,6 +34,7 @@ std::shared_ptr<MBController> MBController::controllerWithContentsOfFile(const s
 
 MBController::~MBController() {
     platform::NotificationCenter::defaultCenter().removeObserver(this);
+    if (data_) setDrawingView(nullptr);
     disconnectAndDeleteData();
     platform::NotificationCenter::defaultCenter().post("MBRemovedDocument", this);
 }
@@ -71,8 +74,12 @@ bool MBController::replaceWithFile(const std::optional<std::string>& path) {
     } else {
         fresh = AmbrelDocument::makeEmpty(true);
     }
+    // A bound host view goes over to the new document's current graph.
+    KRDrawingView* view = drawingView_ ? drawingView_ : drawingView();
+    setDrawingView(nullptr);
     disconnectAndDeleteData();
     adopt(std::move(fresh));
+    if (view) setDrawingView(view);
     return true;
 }
 
@@ -93,6 +100,49 @@ void MBController::disconnectAndDeleteData() {
     data_->setDelegate(nullptr);
     data_->disconnectBeforeClosing();
     data_.reset();
+}
+
+// ---- the host's view ----
+
+DataDocumentDrawingGraph* MBController::currentGraphView() {
+    return data_ ? dynamic_cast<DataDocumentDrawingGraph*>(data_->currentGraph()) : nullptr;
+}
+
+void MBController::setDrawingView(KRDrawingView* view) {
+    if (view == drawingView_) return;
+    DataDocumentDrawingGraph* graph = currentGraphView();
+    if (drawingView_) {
+        drawingView_->setGraphic(nullptr);
+        drawingView_->setDrawingDelegate(nullptr);
+        drawingView_->setNeedsDisplay(true);
+        if (graph && graph->drawView() == drawingView_) graph->setDrawView(nullptr);
+    }
+    drawingView_ = view;
+    data_->setHasDrawView(view != nullptr);
+    if (graph && view) {
+        graph->setDrawView(view);
+        view->setDrawingDelegate(graph);
+    }
+    data_->updateGraphic();
+}
+
+KRDrawingView* MBController::drawingView() {
+    DataDocumentDrawingGraph* graph = currentGraphView();
+    return graph ? graph->drawView() : nullptr;
+}
+
+void MBController::redrawNow() {
+    changeOrRecord([](MBController& self) {
+        self.data_->updateGraphic();
+        // The bound view draws at once: its graph lays the drawing out for the view's size.
+        KRDrawingView* view = self.drawingView();
+        if (KRDrawingViewDelegate* graph = view ? view->drawingDelegate() : nullptr)
+            graph->createGraphic(view->drawingSize(), 1.0, true, nullptr, nullptr, nullptr);
+    });
+}
+
+void MBController::setHideBackground(bool flag) {
+    if (KRDrawingView* view = drawingView()) view->setHideBackground(flag);
 }
 
 bool MBController::writeToPath(const std::string& path, std::string* error) {

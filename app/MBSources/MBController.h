@@ -29,7 +29,9 @@ namespace platform {
 class UndoManager;
 }
 class AmbrelColumn;
+class DataDocumentDrawingGraph;
 class DataDrawingCommand;
+class KRDrawingView;
 class KRCommandLink;
 class MBCommand;
 class KRVariable;
@@ -67,6 +69,15 @@ public:
     // The document takes commands and variables from the list; the undo steps of the old ones go.
     void restoreCommandsAndVariablesFromPropertyList(const platform::PropertyList& list);
     void clearUndoActions();
+
+    // ---- the host's view ----
+    // The current graph draws into the view (none unbinds it); a view bound
+    // before is emptied. Replacing the document moves the view to the new
+    // document's current graph. The view is the host's: it must outlive its binding.
+    void setDrawingView(KRDrawingView* view);
+    // The view of the document's current graph.
+    KRDrawingView* drawingView();
+    void setHideBackground(bool flag);
 
     // ---- restoring and the change streams ----
     void startingRestore();
@@ -149,6 +160,7 @@ private:
     void removedDataColumn(const AmbrelColumn* column);
     void removedDrawingCommand(const KRCommandLink* command);
     void adopt(std::unique_ptr<AmbrelDocument> document);
+    DataDocumentDrawingGraph* currentGraphView();
     static void runOnMainAndWait(const std::function<void()>& task);
     template <class F>
     void changeOrRecord(F work) {
@@ -160,6 +172,7 @@ private:
     }
 
     std::unique_ptr<AmbrelDocument> data_;
+    KRDrawingView* drawingView_ = nullptr;
     std::unique_ptr<platform::UndoManager> localUndoManager_;
     std::function<platform::UndoManager*()> undoSource_;
     std::mutex accessLock_;

@@ -11,6 +11,7 @@
 #include "app/Document/AmbrelDocument.h"
 #include "app/MBSources/Columns/MBDataColumn.h"
 #include "app/MBSources/Commands/MBCommand.h"
+#include "app/Views/KRDrawingView.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/SystemLog/SystemLog.h"
 #include "tests/app/Document/DocumentTestSupport.h"
@@ -170,6 +171,28 @@ TEST_F(MBControllerTest, UndoManagerComesFromTheHostWhenItGivesOne) {
     EXPECT_EQ(controller->undoManager(), own);
     controller->setUndoManagerSource([] { return static_cast<platform::UndoManager*>(nullptr); });
     EXPECT_EQ(controller->undoManager(), nullptr);
+}
+
+TEST_F(MBControllerTest, HostViewFollowsTheCurrentGraphAcrossReplacement) {
+    KRDrawingView view(KRSize{300, 200});
+    controller->setDrawingView(&view);
+    EXPECT_EQ(controller->drawingView(), &view);
+    KRDrawingViewDelegate* first = view.drawingDelegate();
+    ASSERT_NE(first, nullptr);
+    controller->redrawNow();
+    platform::RunLoop::main().drain();
+    EXPECT_NE(view.graphic(), nullptr);
+    controller->setDrawingView(&view);  // the same view again changes nothing
+    EXPECT_EQ(view.drawingDelegate(), first);
+
+    ASSERT_TRUE(controller->replaceWithFile(std::nullopt));
+    EXPECT_EQ(controller->drawingView(), &view);
+    EXPECT_NE(view.drawingDelegate(), nullptr);
+    EXPECT_NE(view.drawingDelegate(), first);
+    controller->setDrawingView(nullptr);
+    EXPECT_EQ(controller->drawingView(), nullptr);
+    EXPECT_EQ(view.graphic(), nullptr);
+    EXPECT_EQ(view.drawingDelegate(), nullptr);
 }
 
 TEST_F(MBControllerTest, DocumentsInTheBundleAreFoundInTheFolderOrder) {
