@@ -169,6 +169,43 @@ TEST_F(ConnectorEndToEnd, ApplicationGoingAwayIsAFailure) {
     EXPECT_EQ(secret.size(), connector::ConnectorLink::kSecretBytes);
 }
 
+TEST_F(ConnectorEndToEnd, ApplicationEndingWhileInputFlowsIsAFailure) {
+    startApplication();
+    // The tool reads from a pipe that stays open until the application has gone.
+    int feed[2];
+    ASSERT_EQ(::pipe(feed), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(feed[0], 0);
+        ::close(feed[1]);
+        const int out = ::open((root / "stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int err = ::open((root / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(out, 1);
+        ::dup2(err, 2);
+        ::execl(AMBRLCONNECT_PROGRAM, AMBRLCONNECT_PROGRAM, static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(feed[0]);
+    const std::string first = "echo up\n";
+    ASSERT_EQ(::write(feed[1], first.data(), first.size()), ssize_t(first.size()));
+    for (int i = 0; i < 200 && readFile(root / "stdout") != "up"; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    EXPECT_EQ(readFile(root / "stdout"), "up");
+    stopApplication();
+    ::signal(SIGPIPE, SIG_IGN);
+    const std::string more = "echo gone\n";
+    for (int i = 0; i < 20; ++i) {
+        if (::write(feed[1], more.data(), more.size()) < 0) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ::close(feed[1]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_NE(readFile(root / "stderr").find("Remote connection died."), std::string::npos);
+}
+
 TEST_F(ConnectorEndToEnd, ListenerOfAnotherUserGetsNothing) {
     if (::geteuid() != 0) GTEST_SKIP() << "a listener of another user needs a user switch (root)";
     // A listener bound here, then run as "nobody": its peer id is not ours.
