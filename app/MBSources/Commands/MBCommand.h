@@ -18,7 +18,13 @@
 #include "app/MBSources/Actions/MBActionList.h"
 #include "app/MBSources/Actions/MBToken.h"
 
+namespace platform {
+class Button;
+class PopUpButton;
+class TextField;
+}
 class DataDrawingCommand;
+class KRColorWell;
 class KRInputController;
 class MBControllerLink;
 class MBFillSettings;
@@ -68,6 +74,16 @@ public:
     int32_t selectedTagForEntry(const std::string& entry);
     bool selectButtonForEntry(bool flag, const std::string& entry);
     bool getButtonStateForEntry(const std::string& entry);
+
+    // ---- host controls (MBCommand+Binding.cpp) ----
+    // The input under the entry takes the control and keeps it and the
+    // setting in step; true when bound, else a report.
+    bool connectFieldToEntry(const std::shared_ptr<platform::TextField>& field, const std::string& entry);
+    bool connectMenuToEntry(const std::shared_ptr<platform::PopUpButton>& menu, const std::string& entry);
+    bool connectButtonToEntry(const std::shared_ptr<platform::Button>& button, const std::string& entry);
+    bool connectColorWellToEntry(const std::shared_ptr<KRColorWell>& well, const std::string& entry);
+    // Whether any entry's input has a control bound.
+    bool hasConnectedUI() const;
 
     // ---- composite settings, made on every call ----
     // The settings over the input under the entry (none when the entry is

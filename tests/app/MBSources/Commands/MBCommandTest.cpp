@@ -6,7 +6,10 @@
 
 #include "app/Document/AmbrelDocument.h"
 #include "app/DrawCenters/Shared/DataDrawingCommand.h"
+#include "app/InputControllers/KRColorWell.h"
 #include "app/MBSources/MBController.h"
+#include "platform/UI/Button.h"
+#include "platform/UI/TextField.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/SystemLog/SystemLog.h"
 #include "tests/app/Document/DocumentTestSupport.h"
@@ -125,6 +128,32 @@ TEST_F(MBCommandTest, TokensOfATitle) {
     EXPECT_EQ((*back)[1].columnName(), "x");
     EXPECT_FALSE(axis->setTokensForEntry(title, "X Prefix"));
     EXPECT_EQ(reports(), (std::vector<std::string>{"setTokens:forEntry:  Doesn't work for \"X Prefix\""}));
+}
+
+TEST_F(MBCommandTest, HostControlsFollowTheirSettings) {
+    ASSERT_NE(axis, nullptr);
+    EXPECT_FALSE(axis->hasConnectedUI());
+    auto field = std::make_shared<platform::TextField>();
+    auto button = std::make_shared<platform::Button>();
+    ASSERT_TRUE(axis->connectFieldToEntry(field, "X Prefix"));
+    ASSERT_TRUE(axis->connectButtonToEntry(button, "Draw X Labels"));
+    EXPECT_TRUE(axis->hasConnectedUI());
+    axis->setStringForEntry("m/s ", "X Prefix");
+    EXPECT_EQ(field->stringValue(), "m/s ");
+    axis->selectButtonForEntry(true, "Draw X Labels");
+    EXPECT_EQ(button->state(), 1);
+    axis->selectButtonForEntry(false, "Draw X Labels");
+    EXPECT_EQ(button->state(), 0);
+
+    EXPECT_FALSE(axis->connectFieldToEntry(field, "X Title"));  // a token input has its own binding
+    EXPECT_FALSE(axis->connectButtonToEntry(button, "X Prefix"));
+    EXPECT_FALSE(axis->connectColorWellToEntry(std::make_shared<KRColorWell>(), "X Prefix"));
+    EXPECT_FALSE(axis->connectFieldToEntry(field, "Nope"));
+    EXPECT_EQ(reports(), (std::vector<std::string>{
+                             "connectField:toEntry:  \"X Title\" needs to be a text, point, number or function input",
+                             "connectButton:toEntry:  \"X Prefix\" needs to be a check box",
+                             "connectColorWell:toEntry:  \"X Prefix\" needs to be a color input",
+                             "connectField:toEntry:  Could not find the entry \"Nope\""}));
 }
 
 TEST_F(MBCommandTest, HidingExcludingAndCopyingSettings) {
