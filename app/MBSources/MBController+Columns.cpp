@@ -23,18 +23,8 @@ std::shared_ptr<MBDataColumn> MBController::columnFrom(AmbrelColumn* column) {
 
 void MBController::removedDataColumn(const AmbrelColumn* column) {
     if (!column) return;
-    std::shared_ptr<MBDataColumn> wrapper;
-    {
-        std::lock_guard<std::mutex> guard(accessLock_);
-        for (auto it = columnsThatHaveBeenCreated_.begin(); it != columnsThatHaveBeenCreated_.end(); ++it) {
-            // A wrapper under the same key for another column is left alone.
-            if (it->second->wraps(column)) {
-                wrapper = it->second;
-                columnsThatHaveBeenCreated_.erase(it);
-                break;
-            }
-        }
-    }
+    // A wrapper under the same key for another column is left alone.
+    auto wrapper = takeCached(columnsThatHaveBeenCreated_, [column](MBDataColumn& w) { return w.wraps(column); });
     if (wrapper) wrapper->removedMBController();
 }
 
@@ -70,7 +60,7 @@ std::shared_ptr<MBDataColumn> MBController::columnWithName(const std::string& na
 
 void MBController::removeDataColumn(const std::shared_ptr<MBDataColumn>& wrapper) {
     if (!wrapper) return;
-    changeOrRecord([wrapper](MBController& self) {
+    lists_.performOrRecord(shared_from_this(), [wrapper](MBController& self) {
         auto column = wrapper->column();
         if (!column) return;
         DataDocumentTable& table = self.data_->dataTable();

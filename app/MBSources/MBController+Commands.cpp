@@ -18,18 +18,10 @@ std::shared_ptr<MBCommand> MBController::commandFrom(DataDrawingCommand* command
 
 void MBController::removedDrawingCommand(const KRCommandLink* command) {
     if (!command) return;
-    std::shared_ptr<MBCommand> wrapper;
-    {
-        std::lock_guard<std::mutex> guard(accessLock_);
-        for (auto it = commandsThatHaveBeenCreated_.begin(); it != commandsThatHaveBeenCreated_.end(); ++it) {
-            auto held = it->second->command();
-            if (held && static_cast<const KRCommandLink*>(held.get()) == command) {
-                wrapper = it->second;
-                commandsThatHaveBeenCreated_.erase(it);
-                break;
-            }
-        }
-    }
+    auto wrapper = takeCached(commandsThatHaveBeenCreated_, [command](MBCommand& w) {
+        auto held = w.command();
+        return held && static_cast<const KRCommandLink*>(held.get()) == command;
+    });
     if (wrapper) wrapper->removedMBController();
 }
 
@@ -51,7 +43,7 @@ std::shared_ptr<MBCommand> MBController::drawingCommand(int64_t index) {
 
 void MBController::removeDrawingCommand(const std::shared_ptr<MBCommand>& wrapper) {
     if (!wrapper) return;
-    changeOrRecord([wrapper](MBController& self) {
+    lists_.performOrRecord(shared_from_this(), [wrapper](MBController& self) {
         auto command = wrapper->command();
         DataDocumentDrawing* graph = command ? self.data_->currentGraph() : nullptr;
         if (!graph) return;

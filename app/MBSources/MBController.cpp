@@ -132,7 +132,7 @@ KRDrawingView* MBController::drawingView() {
 }
 
 void MBController::redrawNow() {
-    changeOrRecord([](MBController& self) {
+    lists_.performOrRecord(shared_from_this(), [](MBController& self) {
         self.data_->updateGraphic();
         // The bound view draws at once: its graph lays the drawing out for the view's size.
         KRDrawingView* view = self.drawingView();

@@ -162,13 +162,17 @@ private:
     void adopt(std::unique_ptr<AmbrelDocument> document);
     DataDocumentDrawingGraph* currentGraphView();
     static void runOnMainAndWait(const std::function<void()>& task);
-    template <class F>
-    void changeOrRecord(F work) {
-        if (runningInMainThread()) {
-            work(*this);
-            return;
-        }
-        lists_.waitingForSync().recordFor(shared_from_this(), std::move(work));
+    // Takes out of a cache, under the lock, the wrapper that matches (none when none does).
+    template <class Map, class Matches>
+    typename Map::mapped_type takeCached(Map& cache, Matches matches) {
+        std::lock_guard<std::mutex> guard(accessLock_);
+        for (auto it = cache.begin(); it != cache.end(); ++it)
+            if (matches(*it->second)) {
+                auto wrapper = it->second;
+                cache.erase(it);
+                return wrapper;
+            }
+        return nullptr;
     }
 
     std::unique_ptr<AmbrelDocument> data_;

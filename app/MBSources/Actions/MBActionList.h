@@ -8,6 +8,8 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/Threads/Thread.h"
+
 class MBActionList {
 public:
     using Call = std::function<void()>;
@@ -43,6 +45,16 @@ public:
     void syncOnThread() { waitingToBeApplied_.moveEntriesFromWaitingQ(waitingForSync_); }
     void syncOnMainThread() { readyToBeSubmitted_.moveEntriesFromWaitingQ(waitingToBeApplied_); }
     void applyOnMainThread() { readyToBeSubmitted_.runAndRemove(); }
+    // The pattern of every change: on the main thread `work` runs on `self`
+    // now; elsewhere it is recorded, with copies of its arguments, for the next sync.
+    template <class T, class F>
+    void performOrRecord(const std::shared_ptr<T>& self, F work) {
+        if (platform::Thread::isMainThread()) {
+            work(*self);
+            return;
+        }
+        waitingForSync_.recordFor(self, std::move(work));
+    }
 
 private:
     MBActionList waitingForSync_, waitingToBeApplied_, readyToBeSubmitted_;

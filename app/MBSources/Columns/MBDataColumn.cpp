@@ -74,20 +74,31 @@ std::string MBDataColumn::name() {
     return c ? c->name().value_or(std::string()) : std::string();
 }
 
+namespace {
+
+// The copy out both buffers share: the checks in their order, then exactly `length` elements.
+template <class T, class Stored, class Data>
+bool copyOut(const std::shared_ptr<AmbrelColumn>& column, const char* operation, const char* internalError, T* buffer,
+             int32_t length, Stored stored, Data data) {
+    if (length == 0) return true;
+    if (!column) return false;
+    const auto array = length > 0 && !column->isStringColumn() ? stored(*column) : nullptr;
+    if (!mayCopy(operation, *column, length, array.get(), internalError)) return false;
+    std::memcpy(buffer, data(*array), size_t(length) * sizeof(T));
+    return true;
+}
+
+}  // namespace
+
 bool MBDataColumn::copyNumbersIntoPointerLength(double* buffer, int32_t length) {
     const char* op = "copyNumbersIntoPointer:length:";
     if (!runningInMainThread()) {
         MBErrorChannel::errorMessage(op + std::string(kOffMain));
         return false;
     }
-    if (length == 0) return true;
-    auto c = column();
-    if (!c) return false;
-    const auto numbers = length > 0 && !c->isStringColumn() ? c->numberVersion() : nullptr;
-    if (!mayCopy(op, *c, length, numbers.get(), "copyNumbersIntoPointer:length: Unexpected internal error, please report."))
-        return false;
-    std::memcpy(buffer, numbers->constDoublePointer(), size_t(length) * sizeof(double));
-    return true;
+    return copyOut(column(), op, "copyNumbersIntoPointer:length: Unexpected internal error, please report.", buffer,
+                   length, [](AmbrelColumn& c) { return c.numberVersion(); },
+                   [](const VQDoubleArrayContainer& a) { return a.constDoublePointer(); });
 }
 
 bool MBDataColumn::copyMaskIntoPointerLength(char* buffer, int32_t length) {
@@ -96,14 +107,9 @@ bool MBDataColumn::copyMaskIntoPointerLength(char* buffer, int32_t length) {
         MBErrorChannel::errorMessage(op + std::string(kOffMain));
         return false;
     }
-    if (length == 0) return true;
-    auto c = column();
-    if (!c) return false;
-    const auto mask = length > 0 && !c->isStringColumn() ? c->whichAreIncluded() : nullptr;
-    if (!mayCopy(op, *c, length, mask.get(), "copyMaskIntoPointer: Unexpected internal error, please report."))
-        return false;
-    std::memcpy(buffer, mask->constCharPointer(), size_t(length));
-    return true;
+    return copyOut(column(), op, "copyMaskIntoPointer: Unexpected internal error, please report.", buffer, length,
+                   [](AmbrelColumn& c) { return c.whichAreIncluded(); },
+                   [](const VQCharacterArrayContainer& a) { return a.constCharPointer(); });
 }
 
 std::string MBDataColumn::type() const {
@@ -149,7 +155,7 @@ std::optional<std::vector<std::string>> MBDataColumn::stringList() {
 }
 
 void MBDataColumn::setStringAtIndex(const std::string& text, int64_t row) {
-    changeOrRecord([text, row](MBDataColumn& self) {
+    performOrRecord(shared_from_this(), [text, row](MBDataColumn& self) {
         auto c = self.column();
         if (!c || !c->canBeModified() || row < 0) return;
         KRColSetStringStruct edit;
@@ -162,7 +168,7 @@ void MBDataColumn::setStringAtIndex(const std::string& text, int64_t row) {
 }
 
 void MBDataColumn::removeRowRange(int64_t location, int64_t length) {
-    changeOrRecord([location, length](MBDataColumn& self) {
+    performOrRecord(shared_from_this(), [location, length](MBDataColumn& self) {
         auto c = self.column();
         if (!c || location < 0 || length <= 0) return;
         const int64_t end = std::min(c->howManyEntries(), location + length);
@@ -184,7 +190,7 @@ void MBDataColumn::recordUndoOfCurrentState() {
 }
 
 void MBDataColumn::setDataFromArrayRecordUndo(const std::vector<std::string>& texts, bool recordUndo) {
-    changeOrRecord([texts, recordUndo](MBDataColumn& self) {
+    performOrRecord(shared_from_this(), [texts, recordUndo](MBDataColumn& self) {
         auto c = self.column();
         if (!c) return;
         if (recordUndo) self.recordUndoOfCurrentState();
@@ -200,7 +206,7 @@ void MBDataColumn::setDataFromArrayRecordUndo(const std::vector<std::string>& te
 }
 
 void MBDataColumn::setNumberForEntry(double value, const std::string& name) {
-    changeOrRecord([value, name](MBDataColumn& self) {
+    performOrRecord(shared_from_this(), [value, name](MBDataColumn& self) {
         auto c = self.column();
         KRInputController* input = c ? c->objectWithName(name) : nullptr;
         if (input && !MBEntrySettings::setNumber(*input, value))
@@ -209,7 +215,7 @@ void MBDataColumn::setNumberForEntry(double value, const std::string& name) {
 }
 
 void MBDataColumn::setStringForEntry(const std::string& text, const std::string& name) {
-    changeOrRecord([text, name](MBDataColumn& self) {
+    performOrRecord(shared_from_this(), [text, name](MBDataColumn& self) {
         auto c = self.column();
         if (!c) return;
         KRInputController* input = c->objectWithName(name);
@@ -248,7 +254,7 @@ std::optional<std::string> MBDataColumn::getStringForEntry(const std::string& na
 }
 
 void MBDataColumn::setColumnName(const std::string& text) {
-    changeOrRecord([text](MBDataColumn& self) {
+    performOrRecord(shared_from_this(), [text](MBDataColumn& self) {
         if (auto c = self.column()) c->setName(text);
     });
 }
@@ -266,7 +272,7 @@ void MBBinaryDataColumn::setDataFromPointerMaskFromPointerLength(const double* d
         std::memcpy(numbers->mutableDoublePointer(), data, size_t(length) * sizeof(double));
         if (mask) std::memcpy(included->mutableCharPointer(), mask, size_t(length));
     }
-    changeOrRecord([numbers, included](MBDataColumn& self) {
+    performOrRecord(shared_from_this(), [numbers, included](MBDataColumn& self) {
         if (auto c = std::dynamic_pointer_cast<KRDataColumnBinary>(self.column())) c->overwriteDataMask(numbers, included);
     });
 }
@@ -275,7 +281,7 @@ void MBBinaryDataColumn::appendValuesFromPointerLength(const double* data, int32
     if (length <= 0 || !data) return;
     auto numbers = krcol::makeNumbers(length);
     std::memcpy(numbers->mutableDoublePointer(), data, size_t(length) * sizeof(double));
-    changeOrRecord([numbers](MBDataColumn& self) {
+    performOrRecord(shared_from_this(), [numbers](MBDataColumn& self) {
         if (auto c = std::dynamic_pointer_cast<KRDataColumnBinary>(self.column())) c->appendDataToEnd(numbers.get());
     });
 }

@@ -65,15 +65,6 @@ public:
     std::optional<std::string> getStringForEntry(const std::string& entry);
 
 protected:
-    // Runs `work` now on the main thread, else records it for the next sync.
-    template <class F>
-    void changeOrRecord(F work) {
-        if (runningInMainThread()) {
-            work(*this);
-            return;
-        }
-        waitingForSync().recordFor(shared_from_this(), std::move(work));
-    }
     static bool runningInMainThread();
     // One undo step that puts the column's present rows back.
     void recordUndoOfCurrentState();

@@ -109,7 +109,7 @@ void MBCommand::inChangeEvent(const std::function<void()>& change) {
 // ---- settings ----
 
 void MBCommand::setNumberForEntry(double value, const std::string& name) {
-    changeOrRecord([value, name](MBCommand& self) {
+    performOrRecord(shared_from_this(), [value, name](MBCommand& self) {
         KRInputController* input = self.entry(name);
         if (input && !MBEntrySettings::setNumber(*input, value))
             MBErrorChannel::errorMessage("setNumber:forEntry: Only works for Number and List of Numbers inputs");
@@ -197,7 +197,7 @@ std::optional<std::vector<MBToken>> MBCommand::getTokensForEntry(const std::stri
 }
 
 void MBCommand::selectTagForEntry(int32_t tag, const std::string& name) {
-    changeOrRecord([tag, name](MBCommand& self) {
+    performOrRecord(shared_from_this(), [tag, name](MBCommand& self) {
         KRInputController* input = self.entry(name);
         if (!input) return missing("selectTag:forEntry:", name);
         if (auto* m = dynamic_cast<KRMenuInputController*>(input)) return self.inChangeEvent([&] { m->setTagRecordUndo(tag, false); });

@@ -103,14 +103,6 @@ public:
 protected:
     static bool runningInMainThread();
     KRInputController* entry(const std::string& name) const;
-    template <class F>
-    void changeOrRecord(F work) {
-        if (runningInMainThread()) {
-            work(*this);
-            return;
-        }
-        waitingForSync().recordFor(shared_from_this(), std::move(work));
-    }
     // Runs `change` inside the controller's undo stream (or change event).
     void inUndoStream(const std::function<void()>& change);
     void inChangeEvent(const std::function<void()>& change);
