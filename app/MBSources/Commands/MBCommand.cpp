@@ -249,40 +249,37 @@ bool MBCommand::getButtonStateForEntry(const std::string& name) {
 
 namespace {
 
-// The input under the entry as its own shared object; none when missing or of another kind.
-template <class Input>
-std::shared_ptr<Input> sharedInput(KRInputController* input) {
-    auto* typed = dynamic_cast<Input*>(input);
-    return typed ? std::dynamic_pointer_cast<Input>(typed->weak_from_this().lock()) : nullptr;
+// The settings over the input under the entry (made with `make`), none when
+// it is missing or of another kind; off the main thread a report and none.
+template <class Input, class Find, class Make>
+auto settingsOver(Find find, const char* accessor, Make make) -> decltype(make(nullptr)) {
+    if (!platform::Thread::isMainThread()) {
+        MBErrorChannel::errorMessage(std::string("Can not call ") + accessor + " from a second thread.");
+        return nullptr;
+    }
+    auto* typed = dynamic_cast<Input*>(find());
+    auto shared = typed ? std::dynamic_pointer_cast<Input>(typed->weak_from_this().lock()) : nullptr;
+    return shared ? make(shared) : nullptr;
 }
 
 }  // namespace
 
 std::shared_ptr<MBLineStyleSettings> MBCommand::lineSettingsForEntry(const std::string& name) {
-    if (!runningInMainThread()) {
-        MBErrorChannel::errorMessage("Can not call line from a second thread.");
-        return nullptr;
-    }
-    auto line = sharedInput<KRLineStyleInputController>(entry(name));
-    return line ? MBLineStyleSettings::createWithCommandLine(shared_from_this(), line) : nullptr;
+    return settingsOver<KRLineStyleInputController>([&] { return entry(name); }, "line", [this](auto line) {
+        return MBLineStyleSettings::createWithCommandLine(shared_from_this(), line);
+    });
 }
 
 std::shared_ptr<MBFillSettings> MBCommand::fillSettingsForEntry(const std::string& name) {
-    if (!runningInMainThread()) {
-        MBErrorChannel::errorMessage("Can not call fill from a second thread.");
-        return nullptr;
-    }
-    auto fill = sharedInput<KRFillStyleInputController>(entry(name));
-    return fill ? MBFillSettings::createWithCommandFill(shared_from_this(), fill) : nullptr;
+    return settingsOver<KRFillStyleInputController>([&] { return entry(name); }, "fill", [this](auto fill) {
+        return MBFillSettings::createWithCommandFill(shared_from_this(), fill);
+    });
 }
 
 std::shared_ptr<MBMaskSettings> MBCommand::maskSettingsForEntry(const std::string& name) {
-    if (!runningInMainThread()) {
-        MBErrorChannel::errorMessage("Can not call mask from a second thread.");
-        return nullptr;
-    }
-    auto mask = sharedInput<KRMaskInputController>(entry(name));
-    return mask ? MBMaskSettings::createWithCommandMask(shared_from_this(), mask) : nullptr;
+    return settingsOver<KRMaskInputController>([&] { return entry(name); }, "mask", [this](auto mask) {
+        return MBMaskSettings::createWithCommandMask(shared_from_this(), mask);
+    });
 }
 
 // ---- hiding, excluding, copying ----
