@@ -113,6 +113,14 @@ std::optional<std::string> handOverDocument(const std::string& path, const std::
 
 namespace {
 
+// Text a property list can carry: control characters other than tab and line ends cannot be sent.
+bool isSendable(const std::string& text) {
+    if (!isValidUtf8(text)) return false;
+    for (unsigned char c : text)
+        if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') return false;
+    return true;
+}
+
 // The commands after "-atomic": words joined by one space, an argument ending in "," closes one.
 void joinCommands(const std::vector<std::string>& rest, std::vector<std::string>& forwarded) {
     std::optional<std::string> current;
@@ -139,6 +147,10 @@ std::optional<ConnectorOptions> readArguments(const std::vector<std::string>& ar
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& a = arguments[i];
         if (!isValidUtf8(a)) continue;
+        if (!isSendable(a)) {
+            out << "error: An argument with control characters is skipped\n";
+            continue;
+        }
         if (a == "-appendStreamToFile") {
             if (i + 1 < arguments.size() && !arguments[i + 1].empty() && arguments[i + 1][0] != '-') {
                 options.recordFile = arguments[++i];
@@ -149,8 +161,14 @@ std::optional<ConnectorOptions> readArguments(const std::vector<std::string>& ar
             options.atomic = true;
             options.forwarded.push_back(a);
             std::vector<std::string> rest;
-            for (size_t j = i + 1; j < arguments.size(); ++j)
-                if (isValidUtf8(arguments[j])) rest.push_back(arguments[j]);
+            for (size_t j = i + 1; j < arguments.size(); ++j) {
+                if (!isValidUtf8(arguments[j])) continue;
+                if (isSendable(arguments[j])) {
+                    rest.push_back(arguments[j]);
+                } else {
+                    out << "error: An argument with control characters is skipped\n";
+                }
+            }
             joinCommands(rest, options.forwarded);
             break;
         } else if (a == "-file") {

@@ -23,8 +23,9 @@ bool isValidUtf8(const std::string& text);
 // The application's temporary folder, asked once at the first "-file"; none when it cannot answer.
 using TemporaryDirectory = std::function<std::optional<std::string>()>;
 
-// Reads the arguments after the program name. None when the run must stop
-// (a message was written to `out`).
+// Reads the arguments after the program name: one that is not UTF-8 is
+// skipped silently, one with control characters (which the request cannot
+// carry) with a message. None when the run must stop (a message was written to `out`).
 std::optional<ConnectorOptions> readArguments(const std::vector<std::string>& arguments, const std::string& cwd,
                                               const TemporaryDirectory& temporaryDirectory, std::ostream& out);
 

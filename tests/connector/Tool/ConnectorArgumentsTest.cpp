@@ -39,6 +39,15 @@ TEST(ConnectorArguments, AtomicJoinsTheRestIntoCommands) {
     }
 }
 
+TEST(ConnectorArguments, ControlCharactersAreSkippedWithAMessage) {
+    std::ostringstream out;
+    auto options = readArguments({"-stream", std::string("a\0b", 3), "-atomic", "x\x01", "y\tz"}, "/w", noFolder, out);
+    ASSERT_TRUE(options);
+    EXPECT_EQ(options->forwarded, (Strings{"-stream", "-atomic", "y\tz"}));
+    EXPECT_EQ(out.str(), "error: An argument with control characters is skipped\n"
+                         "error: An argument with control characters is skipped\n");
+}
+
 TEST(ConnectorArguments, RecordFileNameAndRuntest) {
     std::ostringstream out;
     auto a = readArguments({"-appendStreamToFile", "-atomic", "-runtest"}, "/w", noFolder, out);
