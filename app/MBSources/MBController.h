@@ -149,6 +149,9 @@ public:
         }
     }
 
+    // A text for debugging: the view, the columns, variables and commands by index.
+    std::string description();
+
     // ---- errors ----
     static void errorMessage(const std::string& text) { MBErrorChannel::errorMessage(text); }
     static void setErrorCallbackDelegate(MBErrorCallback* callback) { MBErrorChannel::setErrorCallbackDelegate(callback); }

@@ -195,6 +195,16 @@ TEST_F(MBControllerTest, HostViewFollowsTheCurrentGraphAcrossReplacement) {
     EXPECT_EQ(view.drawingDelegate(), nullptr);
 }
 
+TEST_F(MBControllerTest, DescriptionListsColumnsVariablesAndCommandsByIndex) {
+    addBinary("speed", {1, 2});
+    controller->drawingCommand(2)->setHidden(true);
+    const std::string text = controller->description();
+    EXPECT_NE(text.find("No view set\n"), std::string::npos);
+    EXPECT_NE(text.find("\n 1   speed          Binary\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("---- No variables.\n"), std::string::npos);
+    EXPECT_NE(text.find("\n 2   Main Axis      H  \n"), std::string::npos) << text;
+}
+
 TEST_F(MBControllerTest, DocumentsInTheBundleAreFoundInTheFolderOrder) {
     const auto bundle = folder / "Bundle";
     std::filesystem::create_directories(bundle / "Contents" / "Resources" / "Column Look");
