@@ -285,3 +285,69 @@ void MBBinaryDataColumn::appendValuesFromPointerLength(const double* data, int32
         if (auto c = std::dynamic_pointer_cast<KRDataColumnBinary>(self.column())) c->appendDataToEnd(numbers.get());
     });
 }
+
+void MBBinaryDataColumn::appendValue(double value) {
+    if (!runningInMainThread()) return appendValuesFromPointerLength(&value, 1);
+    if (auto c = std::dynamic_pointer_cast<KRDataColumnBinary>(column())) c->setDoubleValueAtRow(value, c->count());
+}
+
+void MBBinaryDataColumn::setDoubleValueAtIndex(double value, int32_t row) {
+    performOrRecord(shared_from_this(), [value, row](MBDataColumn& self) {
+        auto c = std::dynamic_pointer_cast<KRDataColumnBinary>(self.column());
+        if (!c) return;
+        if (row < 0) return MBErrorChannel::errorMessage("[MBDataColumn setDoubleValue:atIndex:] index<0.");
+        c->setDoubleValueAtRowRecordUndo(value, row, false);
+    });
+}
+
+void MBBinaryDataColumn::setDoubleValueAtIndexSet(double value, const std::vector<int64_t>& rows) {
+    performOrRecord(shared_from_this(), [value, rows](MBDataColumn& self) {
+        if (auto c = std::dynamic_pointer_cast<KRDataColumnBinary>(self.column()))
+            c->setDoubleValueAtIndexSetRecordUndo(value, rows, false);
+    });
+}
+
+// ---- MBDataColumnSet ----
+
+void MBDataColumnSet::addColumn(const std::shared_ptr<MBDataColumn>& column) {
+    if (!column || std::find(columns_.begin(), columns_.end(), column) != columns_.end()) return;
+    if (!columns_.empty() && column->type() != columns_.front()->type())
+        return MBErrorChannel::errorMessage("addColumn: all the columns have to have the same type");
+    columns_.push_back(column);
+}
+
+std::vector<std::shared_ptr<MBDataColumn>> MBDataColumnSet::allColumns() {
+    std::erase_if(columns_, [](const std::shared_ptr<MBDataColumn>& c) { return !c->column(); });
+    return columns_;
+}
+
+std::string MBDataColumnSet::description() {
+    const size_t n = allColumns().size();
+    return n == 0 ? "No columns" : n == 1 ? "1 column" : std::to_string(n) + " columns";
+}
+
+void MBDataColumnSet::setColumnName(const std::string& name) {
+    for (auto& c : columns_) c->setColumnName(name);
+}
+
+void MBDataColumnSet::setStringAtIndex(const std::string& text, int64_t row) {
+    for (auto& c : columns_) c->setStringAtIndex(text, row);
+}
+
+void MBDataColumnSet::setDataFromArrayRecordUndo(const std::vector<std::string>& texts, bool recordUndo) {
+    for (auto& c : columns_) c->setDataFromArrayRecordUndo(texts, recordUndo);
+}
+
+template <class F>
+void MBDataColumnSet::eachBinary(F work) {
+    for (auto& c : columns_)
+        if (auto* binary = dynamic_cast<MBBinaryDataColumn*>(c.get())) work(*binary);
+}
+
+void MBDataColumnSet::setDoubleValueAtIndex(double value, int32_t row) {
+    eachBinary([&](MBBinaryDataColumn& c) { c.setDoubleValueAtIndex(value, row); });
+}
+
+void MBDataColumnSet::setDataFromPointerMaskFromPointerLength(const double* data, const char* mask, int64_t length) {
+    eachBinary([&](MBBinaryDataColumn& c) { c.setDataFromPointerMaskFromPointerLength(data, mask, length); });
+}

@@ -87,4 +87,33 @@ public:
     }
     // Appends `length` values (nothing unless it is above 0).
     void appendValuesFromPointerLength(const double* data, int32_t length);
+    // On the main thread with an undo step; elsewhere recorded as a one-value append.
+    void appendValue(double value);
+    // No undo step; a negative row is reported.
+    void setDoubleValueAtIndex(double value, int32_t row);
+    void setDoubleValueAtIndexSet(double value, const std::vector<int64_t>& rows);
+};
+
+// Wrappers of columns of one type that take the same change together.
+class MBDataColumnSet {
+public:
+    // Nothing for none or a member; a wrapper of another type than the first member's is reported.
+    void addColumn(const std::shared_ptr<MBDataColumn>& column);
+    // The members that still have a column (the others are dropped first).
+    std::vector<std::shared_ptr<MBDataColumn>> allColumns();
+    // "No columns", "1 column" or "<n> columns".
+    std::string description();
+
+    // Sent to every member in order; each applies its own thread rule.
+    void setColumnName(const std::string& name);
+    void setStringAtIndex(const std::string& text, int64_t row);
+    void setDataFromArrayRecordUndo(const std::vector<std::string>& texts, bool recordUndo);
+    // Number columns only: members of other kinds ignore these.
+    void setDoubleValueAtIndex(double value, int32_t row);
+    void setDataFromPointerMaskFromPointerLength(const double* data, const char* mask, int64_t length);
+
+private:
+    template <class F>
+    void eachBinary(F work);
+    std::vector<std::shared_ptr<MBDataColumn>> columns_;
 };

@@ -130,3 +130,41 @@ TEST_F(MBDataColumnTest, TextRowsAreReplacedEditedAndRemoved) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MBDataColumnTest, SetsApplyToEveryLiveMemberOfOneType) {
+    auto second = KRDataColumnBinary::createEmptyFor(&controller->document());
+    controller->document().dataTable().appendColumnRecordUndo(second, false);
+    auto other = controller->columnFrom(second.get());
+    auto text = KRDataColumnString::createEmptyFor(&controller->document());
+    controller->document().dataTable().appendColumnRecordUndo(text, false);
+
+    MBDataColumnSet set;
+    set.addColumn(column);
+    set.addColumn(column);  // already a member
+    set.addColumn(other);
+    set.addColumn(controller->columnFrom(text.get()));
+    EXPECT_EQ(lastReport(), "addColumn: all the columns have to have the same type");
+    EXPECT_EQ(set.description(), "2 columns");
+
+    const double values[3] = {1, 2, 3};
+    set.setDataFromPointerMaskFromPointerLength(values, nullptr, 3);
+    set.setDoubleValueAtIndex(9, 1);
+    for (auto& member : set.allColumns()) {
+        double out[3];
+        ASSERT_TRUE(member->copyNumbersIntoPointerLength(out, 3));
+        EXPECT_EQ(out[1], 9);
+        EXPECT_EQ(out[2], 3);
+    }
+    column->appendValue(4);
+    EXPECT_EQ(column->numberOfRows(), 4);
+    platform::SystemLog::clearForTesting();
+    column->setDoubleValueAtIndex(1, -1);
+    EXPECT_EQ(lastReport(), "[MBDataColumn setDoubleValue:atIndex:] index<0.");
+
+    controller->removeDataColumn(other);
+    EXPECT_EQ(set.description(), "1 column");
+}
+
+}  // namespace
