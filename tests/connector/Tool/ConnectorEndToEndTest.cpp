@@ -102,6 +102,29 @@ TEST_F(ConnectorEndToEnd, NotRunningIsAFailure) {
     EXPECT_EQ(help.out.rfind("ambrlconnect help:\n", 0), 0u);
 }
 
+TEST_F(ConnectorEndToEnd, SecretIsReadOnlyFromPrivatePlaces) {
+    const fs::path folder = run / "ambrel";
+    const std::string name = connector::ConnectorLink::connectionName();
+    fs::create_directories(folder);
+    std::ofstream(folder / (name + ".secret")) << std::string(40, 's');
+    struct Case {
+        fs::perms folderMode, secretMode;
+        const char* why;
+    };
+    const Case cases[] = {
+        {fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec, fs::perms::owner_read, "not private"},
+        {fs::perms::owner_all, fs::perms::owner_read | fs::perms::others_read, "not private to this user or not whole"},
+        {fs::perms::owner_all, fs::perms::owner_read, "Nothing listens"},  // private, but no socket
+    };
+    for (const Case& c : cases) {
+        fs::permissions(folder, c.folderMode);
+        fs::permissions(folder / (name + ".secret"), c.secretMode);
+        std::string error;
+        EXPECT_EQ(connector::ConnectorLink::connect(name, &error), nullptr);
+        EXPECT_NE(error.find(c.why), std::string::npos) << error;
+    }
+}
+
 TEST_F(ConnectorEndToEnd, ForwardsArgumentsAndStandardInput) {
     startApplication();
     const Outcome atomic = tool("-atomic new file, echo one, echo 'two & <three>'");
