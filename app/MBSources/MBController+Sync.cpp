@@ -1,5 +1,4 @@
 // Committing recorded calls and replaying them on the main thread.
-#include <condition_variable>
 
 #include "app/MBSources/Columns/MBDataColumn.h"
 #include "app/MBSources/Commands/MBCommand.h"

@@ -12,7 +12,6 @@
 #include "app/Views/KRDrawingView.h"
 #include "platform/NotificationCenter/NotificationCenter.h"
 #include "platform/SystemLog/SystemLog.h"
-#include "platform/Threads/Thread.h"
 #include "platform/Undo/UndoManager.h"
 
 MBController::MBController() = default;

@@ -45,11 +45,12 @@ public:
     void syncOnThread() { waitingToBeApplied_.moveEntriesFromWaitingQ(waitingForSync_); }
     void syncOnMainThread() { readyToBeSubmitted_.moveEntriesFromWaitingQ(waitingToBeApplied_); }
     void applyOnMainThread() { readyToBeSubmitted_.runAndRemove(); }
+    static bool runningInMainThread() { return platform::Thread::isMainThread(); }
     // The pattern of every change: on the main thread `work` runs on `self`
     // now; elsewhere it is recorded, with copies of its arguments, for the next sync.
     template <class T, class F>
     void performOrRecord(const std::shared_ptr<T>& self, F work) {
-        if (platform::Thread::isMainThread()) {
+        if (runningInMainThread()) {
             work(*self);
             return;
         }

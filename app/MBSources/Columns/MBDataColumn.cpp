@@ -10,7 +10,6 @@
 #include "app/InputControllers/KRInputController.h"
 #include "app/MBSources/Actions/MBEntrySettings.h"
 #include "app/MBSources/Actions/MBErrorChannel.h"
-#include "platform/Threads/Thread.h"
 #include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
 
@@ -48,8 +47,6 @@ std::shared_ptr<MBDataColumn> MBDataColumn::withControllerColumn(const std::shar
     if (column->type() == "Binary") return std::make_shared<MBBinaryDataColumn>(column);
     return std::make_shared<MBDataColumn>(column);
 }
-
-bool MBDataColumn::runningInMainThread() { return platform::Thread::isMainThread(); }
 
 bool MBDataColumn::wraps(const AmbrelColumn* column) const {
     auto held = column_.lock();

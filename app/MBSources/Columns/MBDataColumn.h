@@ -65,7 +65,6 @@ public:
     std::optional<std::string> getStringForEntry(const std::string& entry);
 
 protected:
-    static bool runningInMainThread();
     // One undo step that puts the column's present rows back.
     void recordUndoOfCurrentState();
 

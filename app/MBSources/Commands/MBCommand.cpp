@@ -18,7 +18,6 @@
 #include "app/MBSources/Actions/MBErrorChannel.h"
 #include "app/MBSources/Commands/MBCommandSettings.h"
 #include "app/MBSources/Actions/MBControllerLink.h"
-#include "platform/Threads/Thread.h"
 
 namespace {
 
@@ -54,8 +53,6 @@ void MBCommand::registerWrapperForType(const std::string& type, Factory factory)
     std::lock_guard<std::mutex> guard(registryLock());
     registry()[type] = std::move(factory);
 }
-
-bool MBCommand::runningInMainThread() { return platform::Thread::isMainThread(); }
 
 bool MBCommand::wraps(const DataDrawingCommand* command) const {
     auto held = command_.lock();
@@ -253,7 +250,7 @@ namespace {
 // it is missing or of another kind; off the main thread a report and none.
 template <class Input, class Find, class Make>
 auto settingsOver(Find find, const char* accessor, Make make) -> decltype(make(nullptr)) {
-    if (!platform::Thread::isMainThread()) {
+    if (!MBActionLists::runningInMainThread()) {
         MBErrorChannel::errorMessage(std::string("Can not call ") + accessor + " from a second thread.");
         return nullptr;
     }

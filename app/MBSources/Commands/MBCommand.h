@@ -101,7 +101,6 @@ public:
     void copySettingsFrom(const std::shared_ptr<MBCommand>& other);
 
 protected:
-    static bool runningInMainThread();
     KRInputController* entry(const std::string& name) const;
     // Runs `change` inside the controller's undo stream (or change event).
     void inUndoStream(const std::function<void()>& change);

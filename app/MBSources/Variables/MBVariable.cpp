@@ -8,7 +8,6 @@
 #include "app/Variables/Kinds/KRParameterSlider.h"
 #include "app/Variables/Kinds/KRParameterString.h"
 #include "app/Variables/Kinds/KRParameterValue.h"
-#include "platform/Threads/Thread.h"
 
 namespace {
 
@@ -43,8 +42,6 @@ std::shared_ptr<MBVariable> MBVariable::withControllerVariable(const std::shared
     auto it = table.find(variable->type());
     return it == table.end() ? std::make_shared<MBVariable>(variable) : it->second(variable);
 }
-
-bool MBVariable::runningInMainThread() { return platform::Thread::isMainThread(); }
 
 bool MBVariable::wraps(const KRVariable* variable) const {
     auto held = variable_.lock();

@@ -34,9 +34,6 @@ public:
     virtual void setName(const std::optional<std::string>&) {}
     virtual std::string valueDescription() const { return {}; }
 
-protected:
-    static bool runningInMainThread();
-
 private:
     std::weak_ptr<KRVariable> variable_;
 };
