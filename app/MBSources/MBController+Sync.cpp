@@ -4,6 +4,7 @@
 #include "app/MBSources/Commands/MBCommand.h"
 #include "app/MBSources/Variables/MBVariable.h"
 #include "app/MBSources/MBController.h"
+#include "platform/RunLoop/RunLoop.h"
 #include "platform/Threads/Thread.h"
 
 bool MBController::runningInMainThread() { return platform::Thread::isMainThread(); }

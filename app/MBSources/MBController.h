@@ -17,13 +17,14 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "app/Document/AmbrelDocumentDelegate.h"
 #include "app/MBSources/Actions/MBActionList.h"
-#include "app/MBSources/Actions/MBErrorChannel.h"
 #include "app/MBSources/Actions/MBControllerLink.h"
-#include "platform/RunLoop/RunLoop.h"
+#include "app/MBSources/Actions/MBErrorChannel.h"
+#include "platform/PropertyList/PropertyList.h"
 
 namespace platform {
 class UndoManager;
