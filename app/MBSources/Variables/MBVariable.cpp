@@ -86,6 +86,10 @@ void MBParameter::setDoubleValue(double value) {
     report("setDoubleValue:", name(), "a slider, value or date");
 }
 
+void MBConstantNumberVariable::setDoubleValue(double value) {
+    if (auto* p = dynamic_cast<KRParameterController*>(variable().get())) p->setDoubleValue(value);
+}
+
 void MBParameter::setValue(const std::string& text) {
     auto v = variable();
     auto* p = dynamic_cast<KRParameterController*>(v.get());

@@ -51,7 +51,7 @@ public:
     std::string valueDescription() const override;
 
     // Slider, value or date.
-    void setDoubleValue(double value);
+    virtual void setDoubleValue(double value);
     // Slider or value: the text is evaluated; the same text as now does nothing.
     void setValue(const std::string& text);
     // Slider, no undo step.
@@ -82,6 +82,8 @@ public:
 class MBConstantNumberVariable : public MBNumberVariable {
 public:
     using MBNumberVariable::MBNumberVariable;
+    // Straight to the variable, which ignores a value equal to its current one.
+    void setDoubleValue(double value) override;
 };
 
 class MBConstantCurrentTimeVariable : public MBNumberVariable {

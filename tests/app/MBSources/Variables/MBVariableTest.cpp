@@ -76,6 +76,9 @@ TEST_F(MBVariableTest, ValuesRangesAndWrongKinds) {
     EXPECT_EQ(reports(), (std::vector<std::string>{"setDoubleValue: \"t\" needs to be a slider, value or date",
                                                    "getNumberForParameter: \"t\" needs to be a slider, value or date",
                                                    "getRangeForParameter: \"t\" needs to be a slider"}));
+    auto value = std::dynamic_pointer_cast<MBParameter>(add(KRParameterValue::createValueFor(&doc()), "v"));
+    value->setDoubleValue(2.5);
+    EXPECT_EQ(value->getNumberForParameter(), 2.5);
     slider->setName("speed");
     EXPECT_EQ(slider->name(), "speed");
     EXPECT_EQ(slider->description().rfind("Parameter Name = \"speed\"\nrange   : 0 10", 0), 0u);
