@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <atomic>
 #include <thread>
 
 #include "app/Application/VQDataApp.h"
@@ -142,7 +143,7 @@ TEST_F(MBControllerTest, StreamingCallWithoutSyncNeverRuns) {
 
 TEST_F(MBControllerTest, OneShotCallRunsAfterCommittedCallsAndReturnsItsResult) {
     auto wrapper = std::dynamic_pointer_cast<MBBinaryDataColumn>(addBinary("x", {1}));
-    int64_t rows = -1;
+    std::atomic<int64_t> rows{-1};
     std::thread host([&] {
         const double values[5] = {1, 2, 3, 4, 5};
         wrapper->setDataFromPointerLength(values, 5);
