@@ -6,7 +6,9 @@
 #include <mutex>
 
 #include "app/DrawCenters/Shared/DataDrawingCommand.h"
+#include "app/DataTable/Columns/AmbrelColumn.h"
 #include "app/InputControllers/KRButtonInputController.h"
+#include "app/InputControllers/KRColumnSelectorController.h"
 #include "app/InputControllers/KRFillStyleInputController.h"
 #include "app/InputControllers/KRLineStyleInputController.h"
 #include "app/InputControllers/KRMaskInputController.h"
@@ -16,6 +18,7 @@
 #include "app/InputControllers/KRTokenInputController.h"
 #include "app/MBSources/Actions/MBEntrySettings.h"
 #include "app/MBSources/Actions/MBErrorChannel.h"
+#include "app/MBSources/Columns/MBDataColumn.h"
 #include "app/MBSources/Commands/MBCommandSettings.h"
 #include "app/MBSources/Actions/MBControllerLink.h"
 
@@ -240,6 +243,54 @@ bool MBCommand::getButtonStateForEntry(const std::string& name) {
     if (auto* button = dynamic_cast<KRButtonInputController*>(input)) return button->selected();
     MBErrorChannel::errorMessage("getButtonStateForEntry:  \"" + name + "\" needs to be a button input");
     return false;
+}
+
+// ---- column selectors ----
+
+void MBCommand::selectColumnForEntry(const std::shared_ptr<MBDataColumn>& wrapper, const std::string& name) {
+    if (name.empty()) return;
+    performOrRecord(shared_from_this(), [wrapper, name](MBCommand& self) {
+        KRInputController* input = self.entry(name);
+        if (!input) return missing("selectColumn:forEntry:", name);
+        auto* selector = dynamic_cast<KRColumnSelectorController*>(input);
+        if (!selector) {
+            MBErrorChannel::errorMessage("selectColumn:forEntry:  \"" + name + "\" needs to be a column selector");
+            return;
+        }
+        constexpr int64_t kNoColumn = -2;
+        int64_t index = kNoColumn;
+        if (auto column = wrapper ? wrapper->column() : nullptr) {
+            KRDocumentLink* document = self.command() ? self.command()->document() : nullptr;
+            KRDataTableLink* table = document ? document->table() : nullptr;
+            auto at = table ? table->locationOfColumn(column.get()) : std::nullopt;
+            if (!at) return MBErrorChannel::errorMessage("selectColumn:forEntry:  Could not find the column in the data table");
+            if (column->isStringColumn() && !selector->allowStrings()) {
+                MBErrorChannel::errorMessage("selectColumn:forEntry:  The column \"" + column->name().value_or("") +
+                                             "\" is a text column, but the entry \"" + name +
+                                             "\" does not accept text columns");
+                return;
+            }
+            index = *at;
+        }
+        self.inUndoStream([&] { selector->setSelection(platform::PropertyList::integer(index)); });
+    });
+}
+
+std::shared_ptr<MBDataColumn> MBCommand::columnSelectedForEntry(const std::string& name) {
+    if (!runningInMainThread()) {
+        MBErrorChannel::errorMessage("columnSelectedForEntry: can not call this from a secondary thread.");
+        return nullptr;
+    }
+    if (name.empty()) return nullptr;
+    KRInputController* input = entry(name);
+    if (!input) return missing("columnSelectedForEntry:", name), nullptr;
+    auto* selector = dynamic_cast<KRColumnSelectorController*>(input);
+    if (!selector) {
+        MBErrorChannel::errorMessage("columnSelectedForEntry:  \"" + name + "\" needs to be a column selector");
+        return nullptr;
+    }
+    auto controller = controller_.lock();
+    return controller ? controller->columnFrom(dynamic_cast<AmbrelColumn*>(selector->selectedColumn())) : nullptr;
 }
 
 // ---- composite settings ----

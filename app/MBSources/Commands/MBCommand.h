@@ -27,6 +27,7 @@ class DataDrawingCommand;
 class KRColorWell;
 class KRInputController;
 class MBControllerLink;
+class MBDataColumn;
 class MBFillSettings;
 class MBLineStyleSettings;
 class MBMaskSettings;
@@ -74,6 +75,12 @@ public:
     int32_t selectedTagForEntry(const std::string& entry);
     bool selectButtonForEntry(bool flag, const std::string& entry);
     bool getButtonStateForEntry(const std::string& entry);
+
+    // Column selectors: the column's place in the table (none or a detached
+    // wrapper: no column), in an undo stream; recorded off the main thread.
+    void selectColumnForEntry(const std::shared_ptr<MBDataColumn>& column, const std::string& entry);
+    // The controller's wrapper of the selected column; none when nothing is selected.
+    std::shared_ptr<MBDataColumn> columnSelectedForEntry(const std::string& entry);
 
     // ---- host controls (MBCommand+Binding.cpp) ----
     // The input under the entry takes the control and keeps it and the

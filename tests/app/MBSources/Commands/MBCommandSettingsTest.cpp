@@ -102,6 +102,27 @@ TEST_F(MBCommandSettingsTest, MaskColumnSelection) {
     EXPECT_EQ(reports().back(), "maskColumn: can not call this from a secondary thread.");
 }
 
+TEST_F(MBCommandSettingsTest, ColumnSelectorsTakeColumnsOfTheTable) {
+    auto numbers = KRDataColumnBinary::createEmptyFor(&controller->document());
+    numbers->setName("n");
+    controller->document().dataTable().appendColumnRecordUndo(numbers, false);
+    auto column = controller->columnFrom(numbers.get());
+    std::thread([&] { wrapper->selectColumnForEntry(column, "X"); }).join();
+    EXPECT_EQ(wrapper->columnSelectedForEntry("X"), nullptr);  // recorded, not yet replayed
+    syncFromAnotherThread();
+    EXPECT_EQ(wrapper->columnSelectedForEntry("X"), column);
+    EXPECT_FALSE(controller->document().hasStartedAnUndoStream());
+    wrapper->selectColumnForEntry(nullptr, "X");
+    EXPECT_EQ(wrapper->columnSelectedForEntry("X"), nullptr);
+    EXPECT_EQ(input<KRColumnSelectorController>("X").locationOfSelectedColumn(), -2);
+
+    platform::SystemLog::clearForTesting();
+    wrapper->selectColumnForEntry(column, "Fill");
+    EXPECT_EQ(wrapper->columnSelectedForEntry("Nope"), nullptr);
+    EXPECT_EQ(reports(), (std::vector<std::string>{"selectColumn:forEntry:  \"Fill\" needs to be a column selector",
+                                                   "columnSelectedForEntry:  Could not find the entry \"Nope\""}));
+}
+
 TEST_F(MBCommandSettingsTest, DetachedCommandTakesNothingAndAccessorsRefuseOtherThreads) {
     auto fill = wrapper->fillSettingsForEntry("Fill");
     auto& input = this->input<KRFillStyleInputController>("Fill");
