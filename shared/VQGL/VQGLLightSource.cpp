@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "shared/Support/Errors/VQMessageCenter.h"
+#include "shared/Support/Misc/SaveAdditions/VQColor+QXG.h"
 
 using platform::PropertyList;
 
@@ -69,6 +70,7 @@ std::unique_ptr<VQGLLightSource> VQGLLightSource::createFromDict(const PropertyL
         if (!color || !center || !c || !l || !q) return nullptr;
         return std::make_unique<VQGLLightSourcePointSource>(*color, *center, VQGLAttenuation{*c, *l, *q}, false);
     }
+    if (*type == "Point Source 2") return VQGLPointLightSource::fromDict(dict);
     return nullptr;
 }
 
@@ -139,4 +141,50 @@ std::optional<PropertyList> VQGLLightSourcePointSource::informationForDataFile()
                                      {"constV", PropertyList::real(attenuation_.constant)},
                                      {"linearV", PropertyList::real(attenuation_.linear)},
                                      {"quadV", PropertyList::real(attenuation_.quadratic)}});
+}
+
+VQGLPointLightSource::VQGLPointLightSource(_Point3D location, const std::optional<VQColor>& color,
+                                           bool relativeToCamera)
+    : VQGLLightSource(relativeToCamera),
+      ambientColor_(VQColor::calibratedWhite(0.1)),
+      diffuseColor_(color ? *color : VQColor::calibratedWhite(0.7)),
+      specularColor_(VQColor::calibratedWhite(0.3)),
+      lightLocation_(location) {}
+
+void VQGLPointLightSource::writePOVRepresentation(std::ostream& out, const VQGLPOVInformation& information) const {
+    const VQGLCameraFrame f = VQGLCameraFrameOf(information);
+    const _Point3D l = lightLocation_;
+    const float sx = -100000 * l.x, sy = -100000 * l.y, sz = -100000 * l.z;
+    auto along = [&](float r, float u, float b) { return sy * r + sz * u + sx * b; };
+    const VQGLRGBA diffuse = XRConvertToRGB(diffuseColor_);
+    out << "light_source { <"
+        << pointText(along(f.right.x, f.up.x, f.back.x), along(f.right.y, f.up.y, f.back.y),
+                     along(f.right.z, f.up.z, f.back.z))
+        << "> color rgb <" << rgbText(diffuse) << "> }\n\n";
+}
+
+std::optional<PropertyList> VQGLPointLightSource::informationForDataFile() const {
+    PropertyList::Dictionary entries{{"Type", PropertyList::string("Point Source 2")}};
+    const std::pair<const char*, const std::optional<VQColor>*> colors[] = {
+        {"Ambient", &ambientColor_}, {"Diffuse", &diffuseColor_}, {"Specular", &specularColor_}};
+    for (const auto& [key, color] : colors)
+        if (*color) entries.emplace_back(key, VQColorQXGDescription(**color));
+    entries.emplace_back("Location", PropertyList::string(pointText(lightLocation_.x, lightLocation_.y,
+                                                                    lightLocation_.z)));
+    return PropertyList::dictionary(std::move(entries));
+}
+
+std::unique_ptr<VQGLPointLightSource> VQGLPointLightSource::fromDict(const PropertyList& dict) {
+    const auto location = pointEntry(dict, "Location");
+    if (!location) return nullptr;
+    // Relative to the camera is how the statement is always written, so the
+    // flag the stored form leaves out reads as set.
+    auto light = std::make_unique<VQGLPointLightSource>(*location, std::nullopt, true);
+    const std::pair<const char*, std::optional<VQColor>*> colors[] = {
+        {"Ambient", &light->ambientColor_}, {"Diffuse", &light->diffuseColor_}, {"Specular", &light->specularColor_}};
+    for (const auto& [key, color] : colors) {
+        const PropertyList* value = dict.get(key);
+        *color = value ? VQColorCreateFromQXG(*value) : std::nullopt;
+    }
+    return light;
 }

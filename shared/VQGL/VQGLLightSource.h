@@ -89,3 +89,24 @@ private:
     _Point3D center_;
     VQGLAttenuation attenuation_;
 };
+
+// A light placed in the camera's frame: its location's x runs towards the
+// camera, y to the right and z up, seen from the scene's far side.
+class VQGLPointLightSource : public VQGLLightSource {
+public:
+    // Ambient, diffuse and specular are calibrated greys of 0.1, 0.7 and
+    // 0.3; a colour given sets the diffuse one, the colour POV-Ray shows.
+    VQGLPointLightSource(_Point3D location, const std::optional<VQColor>& color, bool relativeToCamera);
+    void setLightLocation(_Point3D location) { lightLocation_ = location; }
+    _Point3D lightLocation() const { return lightLocation_; }
+    const std::optional<VQColor>& ambientColor() const { return ambientColor_; }
+    const std::optional<VQColor>& diffuseColor() const { return diffuseColor_; }
+    const std::optional<VQColor>& specularColor() const { return specularColor_; }
+    void writePOVRepresentation(std::ostream& out, const VQGLPOVInformation& information) const override;
+    std::optional<platform::PropertyList> informationForDataFile() const override;
+    static std::unique_ptr<VQGLPointLightSource> fromDict(const platform::PropertyList& dict);
+
+private:
+    std::optional<VQColor> ambientColor_, diffuseColor_, specularColor_;
+    _Point3D lightLocation_;
+};

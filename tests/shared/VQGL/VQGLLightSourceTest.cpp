@@ -123,3 +123,31 @@ TEST(VQGLLightSource, DictionariesReadBack) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(VQGLPointLightSource, PositionIsInTheCameraFrameWhateverItsFlag) {
+    // Camera on -y: right is +x, up +z, towards the viewer -y. The location's
+    // x runs along the viewing direction, y to the right, z up, all negated.
+    const VQGLPOVInformation info{{0, -10, 0}, {0, 0, 0}};
+    for (bool relative : {true, false}) {
+        const VQGLPointLightSource light({1, 2, 3}, std::nullopt, relative);
+        EXPECT_EQ(pov(light, info), "light_source { <-200000,100000,-300000> color rgb <0.7,0.7,0.7> }\n\n");
+    }
+}
+
+TEST(VQGLPointLightSource, DictionaryReadsBack) {
+    VQGLPointLightSource light({1, -2, 0.5f}, VQColor::rgb(1, 0.5, 0), true);
+    const auto dict = light.informationForDataFile();
+    ASSERT_TRUE(dict);
+    EXPECT_EQ(*dict, PropertyList::dictionary({{"Type", PropertyList::string("Point Source 2")},
+                                               {"Ambient", PropertyList::string("W (0.1)")},
+                                               {"Diffuse", PropertyList::string("RGB (1,0.5,0)")},
+                                               {"Specular", PropertyList::string("W (0.3)")},
+                                               {"Location", PropertyList::string("1,-2,0.5")}}));
+    auto read = VQGLLightSource::createFromDict(*dict);
+    ASSERT_TRUE(dynamic_cast<VQGLPointLightSource*>(read.get()));
+    EXPECT_EQ(*read->informationForDataFile(), *dict);
+}
+
+}  // namespace
