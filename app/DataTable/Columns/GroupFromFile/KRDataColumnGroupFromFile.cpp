@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <limits>
 
 #include "app/DataTable/Columns/GroupFromFile/KRFileGroupStacking.h"
 #include "app/DataTable/Columns/GroupFromFile/KRQXBinFileContents.h"
@@ -173,6 +174,22 @@ std::optional<std::string> KRDataColumnGroupFromFile::nameForElement(const std::
 std::shared_ptr<VQDataFile> KRDataColumnGroupFromFile::dataFileForElement(const std::string& name) const {
     const Variable* v = variableInformation(name);
     return combinesTimeValues() && v && v->rows ? stackedFile_ : dataFile_;
+}
+
+std::optional<std::pair<double, double>> KRDataColumnGroupFromFile::rangeOfSlider() const {
+    if (times_->empty()) return std::nullopt;
+    return std::make_pair(times_->front(), times_->back());
+}
+
+double KRDataColumnGroupFromFile::valueForSlider(double proposed, double low, double high) const {
+    if (proposed == high && low < high) return std::numeric_limits<double>::infinity();
+    const std::vector<double>& times = *times_;
+    if (times.empty()) return proposed;
+    const int64_t i = KRQXBinFileContents::indexAtOrBelow(times, proposed);
+    if (i < 0) return times.front();
+    const size_t k = size_t(i);
+    if (k + 1 == times.size()) return times[k];
+    return proposed - times[k] <= times[k + 1] - proposed ? times[k] : times[k + 1];
 }
 
 void KRDataColumnGroupFromFile::makeSureStackedVariableExists(const Variable& variable) {

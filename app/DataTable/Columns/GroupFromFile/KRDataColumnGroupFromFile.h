@@ -72,6 +72,12 @@ public:
     std::shared_ptr<VQDataFile> dataFileForElement(const std::string& name) const;
     void makeSureStackedVariableExists(const Variable& variable);
     bool combinesTimeValues() const;
+    // The time slider: from the first to the last time value (none without
+    // any). A value at the right end of a wider range is infinity, the last
+    // step however far the file grows; others snap to the nearer time value
+    // (the lower one at equal distance), below the first to the first.
+    std::optional<std::pair<double, double>> rangeOfSlider() const;
+    double valueForSlider(double proposed, double low, double high) const;
 
     // The row counts of table N over n steps ("N_R" for one table, else "N_%d_R").
     static std::vector<int64_t> readTableRows(VQDataStorage& file, const std::string& name, int64_t steps);

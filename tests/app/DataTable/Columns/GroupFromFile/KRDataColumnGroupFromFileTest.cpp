@@ -129,6 +129,12 @@ TEST_F(FileGroup, MembersTimesAndRowsOfATimeSeries) {
     }
     EXPECT_EQ(group->nameForElement("grid"), std::nullopt);
 
+    // The slider runs over the time values 0, 2, 3, 4.
+    EXPECT_EQ(group->rangeOfSlider(), std::make_pair(0.0, 4.0));
+    const std::pair<double, double> snaps[] = {{-5, 0}, {0.9, 0}, {1, 0}, {1.1, 2}, {3.6, 4}, {4, INFINITY}};
+    for (auto [proposed, snapped] : snaps) EXPECT_EQ(group->valueForSlider(proposed, 0, 4), snapped) << proposed;
+    EXPECT_EQ(group->valueForSlider(4, 4, 4), 4);  // a range of one value never gives infinity
+
     // All steps stacked: 1 + 2 + 3 + 4 rows, read from the stacked file under the single-table name.
     group->setCombineTimesRecordUndo(2, false);
     EXPECT_EQ(group->nameForElement("x"), "Var_0V");
@@ -150,6 +156,7 @@ TEST_F(FileGroup, OneTableFileAndMissingFiles) {
     }
     auto group = groupFor("one.qxtable");
     EXPECT_EQ(group->timeValuesInFile(), (Values{0}));
+    EXPECT_EQ(group->rangeOfSlider(), std::make_pair(0.0, 0.0));
     EXPECT_EQ(*group->variableInformation("b")->rows, (std::vector<int64_t>{3}));
     EXPECT_EQ(group->nameForElement("b"), "Var_1V");
     group->setTimeValueRecordUndo(-1, false);
