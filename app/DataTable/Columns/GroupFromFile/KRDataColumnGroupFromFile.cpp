@@ -11,7 +11,6 @@
 #include "app/InputControllers/KRTextInputController.h"
 #include "app/Utilities/Dependency/KRDocumentLink.h"
 #include "shared/Support/DataStorage/VQDataFile.h"
-#include "shared/Support/Errors/VQTemporaryArea.h"
 #include "shared/Variables/0D/FileName/VQContainerFileName.h"
 #include "shared/VariableClasses/VQVariableStructure.h"
 
@@ -22,7 +21,12 @@ const std::string kTable = "Var";
 KRDataColumnGroupFromFile::KRDataColumnGroupFromFile(KRDocumentLink* document)
     : KRDataColumnCollapserOpen(document), times_(std::make_shared<std::vector<double>>()) {}
 
-KRDataColumnGroupFromFile::~KRDataColumnGroupFromFile() = default;
+// The files close before their owners delete them.
+KRDataColumnGroupFromFile::~KRDataColumnGroupFromFile() {
+    dataFile_.reset();
+    dataFileOwner_.reset();
+    dropStackedFile();
+}
 
 void KRDataColumnGroupFromFile::createForCommandLine() {
     KRDataColumnCollapserOpen::createForCommandLine();
@@ -195,7 +199,7 @@ double KRDataColumnGroupFromFile::valueForSlider(double proposed, double low, do
 void KRDataColumnGroupFromFile::makeSureStackedVariableExists(const Variable& variable) {
     if (!dataFile_ || stacked_.count(variable.name)) return;
     if (!stackedFile_) {
-        const std::string path = VQTemporaryArea::checkOutTemporaryNameWithExtension("qxbin");
+        const std::string path = VQContainerFileName::checkOutTemporaryNameWithExtension("qxbin");
         stackedOwner_ = VQContainerFileName::createWithTemporaryFile(path);
         stackedFile_ = VQDataFile::openNewFileWithName(path);
     }

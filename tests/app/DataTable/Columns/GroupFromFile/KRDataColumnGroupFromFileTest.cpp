@@ -143,6 +143,11 @@ TEST_F(FileGroup, MembersTimesAndRowsOfATimeSeries) {
     EXPECT_NE(stacked, group->dataFile());
     EXPECT_EQ(valuesOf(*stacked, "Var_0V"), (Values{0, 1, 1, 2, 2, 2, 3, 3, 3, 3}));
     EXPECT_FALSE(stacked->contains("Var_0V_mask"));
+
+    // Written once per member: turning stacking off and on again reuses the copy.
+    group->setCombineTimesRecordUndo(1, false);
+    group->setCombineTimesRecordUndo(2, false);
+    EXPECT_EQ(group->dataFileForElement("x"), stacked);
 }
 
 TEST_F(FileGroup, OneTableFileAndMissingFiles) {
