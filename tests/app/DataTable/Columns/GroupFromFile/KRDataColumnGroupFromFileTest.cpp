@@ -13,6 +13,7 @@
 #include "app/DataTable/Columns/GroupFromFile/KRFileGroupStacking.h"
 #include "shared/Support/DataStorage/Formats/VQDataFileFormats.h"
 #include "shared/Support/DataStorage/VQDataFile.h"
+#include "tests/app/DataTable/Columns/GroupFromFile/DataFileTestSupport.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
@@ -41,10 +42,8 @@ struct FileGroup : Fixture {
         EXPECT_TRUE(f);
         return f;
     }
-    static void numbers(VQDataStorage& f, const std::string& name, const Values& values) {
-        auto a = VQDoubleArrayContainer::createArrayOfLength(int64_t(values.size()));
-        std::copy(values.begin(), values.end(), a->mutableDoublePointer());
-        ASSERT_TRUE(f.writeDoubleArray(*a, name));
+    static void numbers(VQDataStorage& f, const std::string& name, const std::vector<double>& values) {
+        data_file_test::writeNumbers(f, name, values);
     }
     static void mask(VQDataStorage& f, const std::string& name, const std::vector<unsigned char>& bytes) {
         auto a = VQUCharArrayContainer::createArrayOfLength(int64_t(bytes.size()));
@@ -77,12 +76,7 @@ struct FileGroup : Fixture {
         auto a = f.contains(name) ? f.readUCharArray(name) : nullptr;
         return a ? std::vector<int>(a->constUCharPointer(), a->constUCharPointer() + a->length()) : std::vector<int>{};
     }
-    static std::vector<std::string> messages() {
-        std::vector<std::string> out;
-        for (const auto& m : VQMessageCenter::sharedMessageCenter()->shownAndWaitingMessages())
-            out.push_back(m.shortDescription());
-        return out;
-    }
+    static std::vector<std::string> messages() { return data_file_test::shownMessages(); }
     std::filesystem::path dir;
 };
 
