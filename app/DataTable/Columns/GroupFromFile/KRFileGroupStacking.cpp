@@ -4,6 +4,7 @@
 #include <cstring>
 #include <numeric>
 
+#include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
 #include "shared/Support/Misc/Container/VQDataStorage.h"
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
@@ -11,6 +12,22 @@
 #include "shared/Support/Misc/Container/VQUCharArrayContainer.h"
 
 namespace {
+
+// Row counts come from the file: a damaged or hostile count must not make
+// the copy ask for more memory than any real table needs.
+constexpr int64_t kMostStackedRows = int64_t{1} << 28;
+
+bool tooManyRows(const std::vector<int64_t>& rows, const std::string& target) {
+    int64_t total = 0;
+    for (int64_t g : rows) {
+        if (g < 0 || g > kMostStackedRows - total) {
+            VQMessageCenter::addMessage("The time steps of " + target + " hold too many rows to be combined.");
+            return true;
+        }
+        total += g;
+    }
+    return false;
+}
 
 std::optional<std::string> typeOf(VQDataStorage& file, const std::string& name) {
     return file.contains(name + "_T") ? file.readRawString(name + "_T") : std::nullopt;
@@ -61,7 +78,7 @@ void KRFileGroupStacking::combine(const std::string& typeName, const std::vector
 void KRFileGroupStacking::combineValues(const std::string& typeText, const std::vector<std::string>& sources,
                                         const std::vector<int64_t>& rows, VQDataStorage& from, VQDataStorage& into,
                                         const std::string& target) {
-    if (rows.empty()) return;
+    if (rows.empty() || tooManyRows(rows, target)) return;
     const int64_t total = std::accumulate(rows.begin(), rows.end(), int64_t{0});
     auto values = VQDoubleArrayContainer::createArrayOfLength(total);
     auto mask = VQUCharArrayContainer::createArrayOfLength(total);
@@ -101,7 +118,7 @@ void KRFileGroupStacking::combineValues(const std::string& typeText, const std::
 
 void KRFileGroupStacking::combineTexts(const std::vector<std::string>& sources, const std::vector<int64_t>& rows,
                                        VQDataStorage& from, VQDataStorage& into, const std::string& target) {
-    if (rows.empty()) return;
+    if (rows.empty() || tooManyRows(rows, target)) return;
     std::string packed;
     for (size_t t = 0; t < rows.size(); ++t) {
         std::vector<std::string> step = t < sources.size() ? textRowsOf(from, sources[t]) : std::vector<std::string>{};

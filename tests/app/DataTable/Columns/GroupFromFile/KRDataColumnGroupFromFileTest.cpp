@@ -209,6 +209,13 @@ TEST_F(FileGroup, StackingPadsCutsAndMasks) {
     EXPECT_EQ(maskOf(*into, "wrong_mask"), (std::vector<int>{0}));
     KRFileGroupStacking::combine("Number", {}, {}, *from, *into, "none");
     EXPECT_FALSE(into->contains("none"));
+    // Row counts no table holds are refused instead of allocated.
+    KRFileGroupStacking::combine("Number", {"v_0", "v_1"}, {2, int64_t{1} << 40}, *from, *into, "huge");
+    KRFileGroupStacking::combine("Text", {"v_0"}, {-3}, *from, *into, "negative");
+    EXPECT_FALSE(into->contains("huge"));
+    EXPECT_FALSE(into->contains("negative"));
+    EXPECT_EQ(messages(), (std::vector<std::string>{"The time steps of huge hold too many rows to be combined.",
+                                                    "The time steps of negative hold too many rows to be combined."}));
 }
 
 TEST_F(FileGroup, StackingTextsOfBothForms) {
