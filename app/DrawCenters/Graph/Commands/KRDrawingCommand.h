@@ -119,7 +119,7 @@ public:
     // the command, drop its cached drawing and tell the graph, inside one
     // change event of the document; the end does nothing without a start.
     virtual void startingADrag();
-    virtual void mouseUpWithData(platform::PropertyList& dragRecord);
+    void mouseUpWithData(platform::PropertyList& dragRecord) override;
     bool currentlyDragging() const { return currentlyDragging_; }
     // The small icon in the command row that shows a magnify option other
     // than the normal one (present only while the row is shown).

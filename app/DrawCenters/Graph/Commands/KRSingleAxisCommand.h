@@ -279,8 +279,8 @@ public:
 
     // ---- mouse: dragging the crop by its labels ----
     // The drag record holds "Which Axis" ("X"/"Y") and "Starts At" (point text).
-    bool respondToMouseDownAt(_Point2D point, platform::PropertyList& dragRecord);
-    void mouseMovedFirstEvent(_Point2D point, bool firstEvent, platform::PropertyList& dragRecord);
+    bool respondToMouseDownAt(_Point2D point, platform::PropertyList& dragRecord) override;
+    void mouseMovedFirstEvent(_Point2D point, bool firstEvent, platform::PropertyList& dragRecord) override;
     // The crop after moving the pointer from data value S to C, held inside
     // the data range R; none when it cannot stay inside or R has an infinite end.
     static std::optional<std::pair<double, double>> draggedCrop(double S, double C, double cmin, double cmax,
@@ -290,7 +290,7 @@ public:
 
     // ---- context menu ----
     // hitType is the "Type" of the click area that was right-clicked.
-    void addToContextMenuInfo(platform::Menu& menu, const std::string& hitType);
+    void addToContextMenuInfo(platform::Menu& menu, const std::string& hitType) override;
     // YES for "addDoubleClickTitle:"; otherwise the command's answer.
     bool validateMenuItem(const std::string& action) const;
 
