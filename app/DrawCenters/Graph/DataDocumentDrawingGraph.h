@@ -290,6 +290,12 @@ public:
     void performAction(const std::string& action, platform::ActionSender& sender) override;
     const std::optional<_Point2D>& pointWhereMenuWasAsked() const { return menuPoint_; }
 
+    // ---- hover (+Hover) ----
+    // The bubble of the nearest drawn item within 60 screen units of a point
+    // in drawing units, placed relative to the screen of the view.
+    std::optional<KRHoverResult> hoverInfoFor(KRDrawingView& view, _Point2D point, double scale,
+                                              _Point2D shift) override;
+
     // ---- answers to the view ----
     int64_t serialNumber() const override { return DataDocumentDrawing::serialNumber(); }
     void updateGraphicWhenPossible() override { DataDocumentDrawing::updateGraphicWhenPossible(); }
