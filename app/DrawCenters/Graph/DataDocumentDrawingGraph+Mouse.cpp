@@ -11,6 +11,7 @@
 #include "app/DrawCenters/Graph/Commands/KRSingleAxisCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRStyleSettingsGraph.h"
 #include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
+#include "app/DrawCenters/Graph/KRAxisCrop.h"
 #include "app/DrawCenters/Graph/KRGraphDoubleClick.h"
 #include "app/InputControllers/KRRangeInputController.h"
 #include "app/Utilities/Dependency/KRDocumentLink.h"
@@ -38,40 +39,6 @@ bool yes(const PL& record, const char* key) {
 }
 
 const PL kYes = PL::string("YES");
-
-// The axis command's crop setting in a direction (the main axis has one per direction).
-KRRangeInputController* cropSetting(DataDrawingCommand* axis, bool x) {
-    if (auto* main = dynamic_cast<KRAxisSettings*>(axis)) return main->axis(x ? 0 : 1).crop.get();
-    if (auto* split = dynamic_cast<KRSingleAxisCommand*>(axis)) return split->cropX();
-    return nullptr;
-}
-
-VQBoundingRange currentCrop(DataDrawingCommand* axis, bool x) {
-    if (auto* main = dynamic_cast<KRAxisSettings*>(axis))
-        return x ? main->currentXCroppingRange() : main->currentYCroppingRange();
-    if (auto* split = dynamic_cast<KRSingleAxisCommand*>(axis)) return split->currentCroppingRange();
-    return VQBoundingRange{0, 0, 1, 0};
-}
-
-void setCrop(DataDrawingCommand* axis, bool x, const VQBoundingRange& range) {
-    if (auto* main = dynamic_cast<KRAxisSettings*>(axis)) {
-        if (x)
-            main->setXCroppingRangeRecordUndo(range, true);
-        else
-            main->setYCroppingRangeRecordUndo(range, true);
-    } else if (auto* split = dynamic_cast<KRSingleAxisCommand*>(axis)) {
-        split->setCroppingRangeRecordUndo(range, true);
-    }
-}
-
-bool isDateAxis(DataDrawingCommand* axis, bool x) {
-    auto* command = dynamic_cast<KRDrawingCommand*>(axis);
-    return command && (x ? command->xIsDateAxis() : command->yIsDateAxis());
-}
-
-bool wholeLine(const VQBoundingRange& r) {
-    return r.minR == -std::numeric_limits<double>::infinity() && r.maxR == std::numeric_limits<double>::infinity();
-}
 
 // A number as "%lg" writes it, whatever the locale.
 std::string shortNumber(double v) {
@@ -156,8 +123,8 @@ DataDocumentDrawingGraph::PressTaker DataDocumentDrawingGraph::mouseDownAt(_Poin
     if (!std::isfinite(nice.x) || !std::isfinite(nice.y)) return {};
     bool allowX = true, allowY = true;
     if (doc && doc->hasEmbeddingDelegate()) {
-        KRRangeInputController* cx = cropSetting(xAxisController(i), true);
-        KRRangeInputController* cy = cropSetting(yAxisController(j), false);
+        KRRangeInputController* cx = KRAxisCrop::setting(xAxisController(i), true);
+        KRRangeInputController* cy = KRAxisCrop::setting(yAxisController(j), false);
         allowX = doc->delegateAllowsCropInAxis(true, i) || (cx && cx->hasConnectedUI());
         allowY = doc->delegateAllowsCropInAxis(false, j) || (cy && cy->hasConnectedUI());
     }
@@ -266,7 +233,7 @@ void DataDocumentDrawingGraph::cropAxesOfSelection(bool x, const KRCurrentSelect
         const VQRect g = R->graphRegion();
         const double start = x ? g.x : g.y, length = x ? g.width : g.height;
         const double dLow = std::fabs(start - *a), dHigh = std::fabs(start + length - *b);
-        const bool dated = isDateAxis(A, x) && (x ? R->xLinear() : R->yLinear());
+        const bool dated = KRAxisCrop::isDateAxis(A, x) && (x ? R->xLinear() : R->yLinear());
         auto value = [&](double v, bool low) {
             if (dated) {
                 const double exact = x ? R->inverseTransformX(v) : R->inverseTransformY(v);
@@ -286,10 +253,10 @@ void DataDocumentDrawingGraph::cropAxesOfSelection(bool x, const KRCurrentSelect
             low = dHigh < kOpenEdgeDistance ? -inf : value(*b, true);
             high = dLow < kOpenEdgeDistance ? inf : value(*a, false);
         }
-        const VQBoundingRange current = A ? currentCrop(A, x) : VQBoundingRange{0, 0, 1, 0};
+        const VQBoundingRange current = A ? KRAxisCrop::current(A, x) : VQBoundingRange{0, 0, 1, 0};
         const VQBoundingRange range = VQBoundingRangeIntersection(current, VQBoundingRangeCreate(low, high));
         KRUndoStreamScope stream(A ? A->document() : nullptr);
-        setCrop(A, x, range);
+        KRAxisCrop::set(A, x, range, true);
     }
 }
 
@@ -322,8 +289,8 @@ void DataDocumentDrawingGraph::doNotCrop(int64_t tag) {
     DataDrawingCommand* yAxis = yAxisController(tag / N);
     const double inf = std::numeric_limits<double>::infinity();
     KRUndoStreamScope stream(doc);
-    if (xAxis && !wholeLine(currentCrop(xAxis, true))) setCrop(xAxis, true, VQBoundingRange{-inf, inf, 0, 1});
-    if (yAxis && !wholeLine(currentCrop(yAxis, false))) setCrop(yAxis, false, VQBoundingRange{-inf, inf, 0, 1});
+    if (xAxis && !KRAxisCrop::wholeLine(KRAxisCrop::current(xAxis, true))) KRAxisCrop::set(xAxis, true, VQBoundingRange{-inf, inf, 0, 1}, true);
+    if (yAxis && !KRAxisCrop::wholeLine(KRAxisCrop::current(yAxis, false))) KRAxisCrop::set(yAxis, false, VQBoundingRange{-inf, inf, 0, 1}, true);
     nameUndoAction(doc, "Do Not Crop");
 }
 
@@ -334,7 +301,7 @@ void DataDocumentDrawingGraph::uncropAll() {
     for (bool x : {true, false}) {
         const int64_t n = x ? numberOfXAxisControllers() : numberOfYAxisControllers();
         for (int64_t k = 0; k <= n; ++k) {
-            KRRangeInputController* crop = cropSetting(x ? xAxisController(k) : yAxisController(k), x);
+            KRRangeInputController* crop = KRAxisCrop::setting(x ? xAxisController(k) : yAxisController(k), x);
             if (crop && !crop->allValues()) crop->setRangeStringRecordUndo("-\u221E,\u221E", true);
         }
     }
@@ -362,12 +329,12 @@ void DataDocumentDrawingGraph::addCoordinateItems(platform::Menu& menu, _Point2D
             if (!info || info->isEmpty() || !contains(info->graphRegion(), p)) continue;
             _Point2D c = info->fromScreenToNiceCoordinates(p);
             std::string xText = shortNumber(c.x), yText = shortNumber(c.y);
-            if (isDateAxis(xAxisController(i), true) && info->xLinear()) {
+            if (KRAxisCrop::isDateAxis(xAxisController(i), true) && info->xLinear()) {
                 c.x = VQNumberFormatter::snapToNiceDateValueScaleShift(info->inverseTransformX(p.x), info->scaleX(),
                                                                        info->shiftX());
                 xText = VQNumberFormatter::convertFromDate(c.x);
             }
-            if (isDateAxis(yAxisController(j), false) && info->yLinear()) {
+            if (KRAxisCrop::isDateAxis(yAxisController(j), false) && info->yLinear()) {
                 c.y = VQNumberFormatter::snapToNiceDateValueScaleShift(info->inverseTransformY(p.y), info->scaleY(),
                                                                        info->shiftY());
                 yText = VQNumberFormatter::convertFromDate(c.y);
@@ -413,8 +380,8 @@ std::shared_ptr<platform::Menu> DataDocumentDrawingGraph::menuAtPoint(_Point2D p
     int64_t i = 0, j = 0;
     if (infoUnder(p, &i, &j)) {
         addSeparator(*menu);
-        const bool croppedX = !wholeLine(currentCrop(xAxisController(i), true));
-        const bool croppedY = !wholeLine(currentCrop(yAxisController(j), false));
+        const bool croppedX = !KRAxisCrop::wholeLine(KRAxisCrop::current(xAxisController(i), true));
+        const bool croppedY = !KRAxisCrop::wholeLine(KRAxisCrop::current(yAxisController(j), false));
         if (croppedX || croppedY) {
             const int64_t m = lastXInfos_ ? static_cast<int64_t>(lastXInfos_->count()) : 1;
             auto item = platform::MenuItem::createWithAction("Do Not Crop", this, "doNotCrop:", static_cast<int>(i + j * m));

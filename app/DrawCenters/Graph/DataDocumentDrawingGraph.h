@@ -27,6 +27,7 @@
 #include "app/DrawCenters/Graph/KRSelectionBand.h"
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
 #include "app/Views/KRDrawingViewDelegate.h"
+#include "app/Views/KRCroppingAxisSource.h"
 #include "app/Views/KRTrackingAreaOwner.h"
 #include "platform/UI/Control.h"
 #include "shared/Classes/VQBoundingRange.h"
@@ -47,6 +48,7 @@ class DataDocumentDrawingGraph : public DataDocumentDrawing,
                                  public KRCartesianGraphLink,
                                  public KRDrawingViewDelegate,
                                  public KRTrackingAreaOwner,
+                                 public KRCroppingAxisSource,
                                  public platform::ControlTarget {
 public:
     DataDocumentDrawingGraph();
@@ -253,8 +255,10 @@ public:
     // The band of the cropping drag under way; none without one.
     std::optional<KRCurrentSelection>& currentSelectionRectangle() { return currentSelectionRectangle_; }
     VQDrawingGroup::Ptr addSelectionRectangle();
-    // The pointer entered the cropping band of an axis ({"Type", "Number", "Rect", "Align"}).
-    void mouseEnteredTrackingRectangle(const platform::PropertyList& info) override { lastTrackingRecord_ = info; }
+    // The pointer entered the cropping band of an axis ({"Type", "Number",
+    // "Rect", "Align"}): the floating cropping window opens over it unless
+    // one is open (+CroppingWindow).
+    void mouseEnteredTrackingRectangle(const platform::PropertyList& info) override;
     const platform::PropertyList& lastTrackingRecord() const { return lastTrackingRecord_; }
 
     // ---- the pointer (+Mouse) ----
@@ -289,6 +293,15 @@ public:
     // Menu actions: "doNotCrop:", "uncropAll:", "selectDrawingCommand:" (tag: drawing command number).
     void performAction(const std::string& action, platform::ActionSender& sender) override;
     const std::optional<_Point2D>& pointWhereMenuWasAsked() const { return menuPoint_; }
+
+    // ---- the floating cropping window's questions (+CroppingWindow) ----
+    VQBoundingRange croppingDataRange(bool x, int64_t axis) override;
+    VQBoundingRange croppedDataRange(bool x, int64_t axis, const VQBoundingRange& range) override;
+    bool croppingAxisLogarithmic(bool x, int64_t axis) override;
+    bool croppingAxisReversed(bool x, int64_t axis) override;
+    bool allowCropChange(bool x, int64_t axis, bool width) override;
+    bool setCropFromWindow(bool x, int64_t axis, double low, double high, bool firstOfGesture) override;
+    int64_t numberOfSplitAxes(bool x) override { return x ? numberOfXAxisControllers() : numberOfYAxisControllers(); }
 
     // ---- hover (+Hover) ----
     // The bubble of the nearest drawn item within 60 screen units of a point
