@@ -14,6 +14,8 @@
 #include "app/InputControllers/KRRangeInputController.h"
 #include "app/InputControllers/KRTokenInputController.h"
 #include "app/Views/KRDrawingView.h"
+#include "app/Views/KRFloatingCroppingWindow.h"
+#include "platform/RunLoop/RunLoop.h"
 #include "platform/UI/Menu.h"
 #include "tests/app/DrawCenters/Graph/CartesianTestSupport.h"
 
@@ -291,6 +293,47 @@ TEST(DataDocumentDrawingGraphMouse, AnUncroppedMainAxisHasNoLabelBandButStillIts
     }
     EXPECT_TRUE(xArea);
     EXPECT_TRUE(yArea);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DataDocumentDrawingGraphMouse, ThePointerOverACroppedAxisOpensTheCroppingWindowThatSetsTheCrop) {
+    platform::RunLoop::TestClock clock;
+    Fixture f;
+    f.view.setScreenPlacement(KRDrawingView::ScreenPlacement{{0, 0}, {0, 0, 1920, 1080}});
+    f.main->axis(0).crop->setRangeStringRecordUndo("2,4", false);
+    f.draw();
+    const KRTrackingArea* band = nullptr;
+    for (const auto& area : f.view.trackingAreas())
+        if (area.info.get("Type") && area.info.get("Type")->asInteger() == 1) band = &area;
+    ASSERT_TRUE(band);
+    f.view.pointerEnteredAt({band->rect.x + band->rect.width / 2, band->rect.y + band->rect.height / 2});
+    KRFloatingCroppingWindow* window = KRFloatingCroppingWindow::current();
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->isXAxis());
+
+    // Drag the filled part right by a tenth of the slider: the crop moves by
+    // a tenth of the data, rounded outward, as one undo step.
+    const VQRect part = window->filledRect();
+    ASSERT_GT(part.width, 0);
+    const double slider = window->sliderRect().width;
+    ASSERT_TRUE(window->mouseDown({part.x + part.width / 2, part.y + 5}));
+    window->mouseDragged(slider / 20);
+    window->mouseDragged(slider / 20);
+    window->mouseUp();
+    EXPECT_NEAR(f.cropX().minR, 3, 0.05);
+    EXPECT_NEAR(f.cropX().maxR, 5, 0.05);
+    f.doc.undo.undo();
+    EXPECT_DOUBLE_EQ(f.cropX().minR, 2);
+    EXPECT_DOUBLE_EQ(f.cropX().maxR, 4);
+
+    f.doc.readOnly = true;
+    EXPECT_FALSE(window->mouseDown({part.x + part.width / 2, part.y + 5})) << "a read-only document";
+    window->closeFloatingWindow();
+    clock.advance(std::chrono::milliseconds(1));
+    EXPECT_FALSE(KRFloatingCroppingWindow::croppingWindowExists());
 }
 
 }  // namespace
