@@ -166,11 +166,3 @@ VQDrawingGroup::Ptr KRHoverSearch::bubble(_Point2D anchor, const std::string& gi
                          {x + d, y + 12}, {x, y + 12}}),
                 drawn);
 }
-
-VQDrawingGroup::Ptr KRHoverSearch::bubbleAt(_Point2D q, const std::string& text) {
-    auto drawn = textAt(text, {q.x + 5, q.y + 20});
-    const VQRect B = drawn ? drawn->boundingRectangle() : VQRect{};
-    const double right = B.x + B.width, top = B.y + B.height;
-    return pair(outline({{q.x, q.y}, {q.x + 6, q.y + 12}, {right + 5, q.y + 12}, {right + 5, top + 5}, {q.x, top + 5}}),
-                drawn);
-}

@@ -35,6 +35,4 @@ public:
     static VQDrawingGroup::Ptr bubble(_Point2D anchor, const std::string& text, double screenWidth);
     // The "Point" of an answer; none when missing or unreadable.
     static std::optional<_Point2D> pointOfAnswer(const platform::PropertyList& answer);
-    // The loupe's bubble of an answer shown at q (no limit on the right).
-    static VQDrawingGroup::Ptr bubbleAt(_Point2D q, const std::string& text);
 };
