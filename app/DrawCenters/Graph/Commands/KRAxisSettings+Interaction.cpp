@@ -3,6 +3,7 @@
 // the crop window by dragging its labels, and the axes' context menus.
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 #include "app/DrawCenters/Graph/Commands/KRAxisSettings.h"
 #include "app/DrawCenters/Graph/Commands/KRCartesianGraphLink.h"
@@ -18,10 +19,6 @@
 #include "shared/Inputs/VQNumberFormatter.h"
 
 namespace {
-
-bool contains(const VQRect& r, _Point2D p) {
-    return p.x >= r.x && p.x < r.x + r.width && p.y >= r.y && p.y < r.y + r.height;
-}
 
 bool finite(const VQBoundingRange& r) { return std::isfinite(r.minR) && std::isfinite(r.maxR); }
 
@@ -44,32 +41,16 @@ double KRAxisSettings::xLabelBandHeight() const {
 
 void KRAxisSettings::addLabelInfoTicksAbove(const std::shared_ptr<VQ1DAdezDrawingInfo>& info, bool,
                                             const VQBoundingRange&, double yValue) {
-    if (!xIsCropped()) {
-        if (lastXInfo_) {
-            lastXInfo_.reset();
-            rectForXLabels_ = VQRect{};
-        }
-        return;
-    }
-    lastXInfo_ = info;
     const double h = xLabelBandHeight();
     const VQRect region = info ? info->graphRegion() : VQRect{};
-    rectForXLabels_ = info ? VQRect{region.x, yValue - h, region.width, h} : VQRect{};
+    xBand_.update(xIsCropped(), info, info ? VQRect{region.x, yValue - h, region.width, h} : VQRect{});
 }
 
 void KRAxisSettings::addLabelInfoTicksRight(const std::shared_ptr<VQ1DAdezDrawingInfo>& info, bool,
                                             const VQBoundingRange&, double xValue) {
-    if (!yIsCropped()) {
-        if (lastYInfo_) {
-            lastYInfo_.reset();
-            rectForYLabels_ = VQRect{};
-        }
-        return;
-    }
-    lastYInfo_ = info;
     const double w = spaceForYNumbers(0);
     const VQRect region = info ? info->graphRegion() : VQRect{};
-    rectForYLabels_ = info ? VQRect{xValue - w, region.y, w, region.height} : VQRect{};
+    yBand_.update(yIsCropped(), info, info ? VQRect{xValue - w, region.y, w, region.height} : VQRect{});
 }
 
 // ---- click areas ----
@@ -111,10 +92,10 @@ void KRAxisSettings::addTitleHitRects(KRClickRegions& regions, const VQRect& bou
 bool KRAxisSettings::respondToMouseDownAt(_Point2D point, platform::PropertyList& dragRecord) {
     std::string which;
     VQBoundingRange crop;
-    if (lastXInfo_ && contains(rectForXLabels_, point)) {
+    if (xBand_.holds(point)) {
         which = "X";
         crop = currentXCroppingRange();
-    } else if (lastYInfo_ && contains(rectForYLabels_, point)) {
+    } else if (yBand_.holds(point)) {
         which = "Y";
         crop = currentYCroppingRange();
     } else {
@@ -135,7 +116,7 @@ void KRAxisSettings::mouseMovedFirstEvent(_Point2D point, bool firstEvent, platf
     const auto start = startsAt ? KRSingleAxisCommand::pointFromText(startsAt->asString()) : std::nullopt;
     if (!which || !start) return;
     const bool x = which->asString() == "X";
-    const VQ1DAdezDrawingInfo* info = (x ? lastXInfo_ : lastYInfo_).get();
+    const VQ1DAdezDrawingInfo* info = (x ? xBand_ : yBand_).info().get();
     if (!info) return;
     auto toData = [&](double d) { return x ? info->inverseTransformX(d) : info->inverseTransformY(d); };
     const double S = toData(x ? start->x : start->y);
@@ -148,7 +129,7 @@ void KRAxisSettings::mouseMovedFirstEvent(_Point2D point, bool firstEvent, platf
         const VQBoundingRange full = x ? graph->xRangeForAxis(0) : graph->yRangeForAxis(0);
         const VQBoundingRange crop = x ? currentXCroppingRange() : currentYCroppingRange();
         const bool linear = x ? xLinear() : yLinear();
-        const auto moved = KRSingleAxisCommand::draggedCrop(S, C, crop.minR, crop.maxR, full, linear);
+        const auto moved = KRCropLabelBand::draggedCrop(S, C, crop.minR, crop.maxR, full, linear);
         if (!moved) return;
         double lo = moved->first, hi = moved->second;
         const bool dates = x ? xIsDateAxis() : yIsDateAxis();
@@ -159,10 +140,7 @@ void KRAxisSettings::mouseMovedFirstEvent(_Point2D point, bool firstEvent, platf
             hi = VQNumberFormatter::snapToNiceDateValueScaleShift(hi, scale, shift);
         } else {
             // Ends snapped outward to values that read well at this resolution.
-            lo = x ? info->inverseTransformXNiceCoordinateBelow(info->transformX(lo))
-                   : info->inverseTransformYNiceCoordinateBelow(info->transformY(lo));
-            hi = x ? info->inverseTransformXNiceCoordinateAbove(info->transformX(hi))
-                   : info->inverseTransformYNiceCoordinateAbove(info->transformY(hi));
+            std::tie(lo, hi) = KRCropLabelBand::niceOutward(*info, x, lo, hi);
         }
         // Only the first move records undo: the whole drag is one step.
         (x ? x_ : y_).crop->setRangeStringRecordUndo(croppingText(VQBoundingRangeCreate(lo, hi), dates), firstEvent);

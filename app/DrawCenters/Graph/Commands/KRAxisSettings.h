@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/DrawCenters/Graph/Commands/KRAxisTickCaller.h"
+#include "app/DrawCenters/Graph/Commands/KRCropLabelBand.h"
 #include "app/DrawCenters/Graph/Commands/KRDrawingCommand.h"
 #include "shared/Classes/VQRect.h"
 #include "shared/Drawing/Support/VQAxis.h"
@@ -193,10 +194,10 @@ public:
                                 const VQBoundingRange& range, double yValue);
     void addLabelInfoTicksRight(const std::shared_ptr<VQ1DAdezDrawingInfo>& info, bool ticksRight,
                                 const VQBoundingRange& range, double xValue);
-    const std::shared_ptr<VQ1DAdezDrawingInfo>& lastXInfo() const { return lastXInfo_; }
-    const std::shared_ptr<VQ1DAdezDrawingInfo>& lastYInfo() const { return lastYInfo_; }
-    const VQRect& rectForXLabels() const { return rectForXLabels_; }
-    const VQRect& rectForYLabels() const { return rectForYLabels_; }
+    const std::shared_ptr<VQ1DAdezDrawingInfo>& lastXInfo() const { return xBand_.info(); }
+    const std::shared_ptr<VQ1DAdezDrawingInfo>& lastYInfo() const { return yBand_.info(); }
+    const VQRect& rectForXLabels() const { return xBand_.rect(); }
+    const VQRect& rectForYLabels() const { return yBand_.rect(); }
     // Enters the tick-label area of the x axis ("X Axis"; above or below
     // the axis line at yValue) or of the y axis ("Y Axis Click"; always
     // left of the line at xValue) into the pass's regions: a hit area with
@@ -261,8 +262,7 @@ private:
     double xLabelBandHeight() const;
 
     AxisFields x_, y_;
-    std::shared_ptr<VQ1DAdezDrawingInfo> lastXInfo_, lastYInfo_;
-    VQRect rectForXLabels_, rectForYLabels_;
+    KRCropLabelBand xBand_, yBand_;
     const KRAxisTickCaller* tickCaller_ = nullptr;  // during a tick computation
     std::shared_ptr<KRMenuInputController> xLabelHeight_, yLabelWidth_;
     std::shared_ptr<KRNumberInputController> xLabelHeightExactly_, yLabelWidthExactly_;
