@@ -111,16 +111,11 @@ bool KRAxisSettings::respondToMouseDownAt(_Point2D point, platform::PropertyList
 }
 
 void KRAxisSettings::mouseMovedFirstEvent(_Point2D point, bool firstEvent, platform::PropertyList& dragRecord) {
-    const platform::PropertyList* which = dragRecord.get("Which Axis");
-    const platform::PropertyList* startsAt = dragRecord.get("Starts At");
-    const auto start = startsAt ? KRSingleAxisCommand::pointFromText(startsAt->asString()) : std::nullopt;
-    if (!which || !start) return;
-    const bool x = which->asString() == "X";
-    const VQ1DAdezDrawingInfo* info = (x ? xBand_ : yBand_).info().get();
-    if (!info) return;
-    auto toData = [&](double d) { return x ? info->inverseTransformX(d) : info->inverseTransformY(d); };
-    const double S = toData(x ? start->x : start->y);
-    const double C = toData(x ? point.x : point.y);
+    const auto move = KRCropLabelBand::moveOf(xBand_, yBand_, dragRecord, point);
+    if (!move) return;
+    const bool x = move->x;
+    const VQ1DAdezDrawingInfo* info = move->info;
+    const double S = move->S, C = move->C;
     if (S != C) {
         KRCartesianGraphLink* graph = KRCartesianGraphLink::of(insideDrawing());
         if (!graph) return;

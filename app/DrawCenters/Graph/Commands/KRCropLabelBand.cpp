@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "app/DrawCenters/Graph/Commands/KRSingleAxisCommand.h"
 #include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
 
 namespace {
@@ -19,6 +20,19 @@ void KRCropLabelBand::update(bool cropped, const std::shared_ptr<VQ1DAdezDrawing
     }
     info_ = info;
     rect_ = band;
+}
+
+std::optional<KRCropLabelBand::Move> KRCropLabelBand::moveOf(const KRCropLabelBand& xBand, const KRCropLabelBand& yBand,
+                                                           const platform::PropertyList& dragRecord, _Point2D point) {
+    const platform::PropertyList* which = dragRecord.get("Which Axis");
+    const platform::PropertyList* startsAt = dragRecord.get("Starts At");
+    const auto start = startsAt ? KRSingleAxisCommand::pointFromText(startsAt->asString()) : std::nullopt;
+    if (!which || !start) return std::nullopt;
+    const bool x = which->asString() == "X";
+    const VQ1DAdezDrawingInfo* info = (x ? xBand : yBand).info().get();
+    if (!info) return std::nullopt;
+    auto toData = [&](double d) { return x ? info->inverseTransformX(d) : info->inverseTransformY(d); };
+    return Move{x, info, toData(x ? start->x : start->y), toData(x ? point.x : point.y)};
 }
 
 bool KRCropLabelBand::holds(_Point2D p) const {

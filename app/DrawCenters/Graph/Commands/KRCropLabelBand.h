@@ -6,6 +6,7 @@
 #include <optional>
 #include <utility>
 
+#include "platform/PropertyList/PropertyList.h"
 #include "shared/Classes/PointRecords.h"
 #include "shared/Classes/VQBoundingRange.h"
 #include "shared/Classes/VQRect.h"
@@ -20,6 +21,17 @@ public:
     bool holds(_Point2D p) const;
     const std::shared_ptr<VQ1DAdezDrawingInfo>& info() const { return info_; }
     const VQRect& rect() const { return rect_; }
+
+    // One move of a label drag: the direction named by the drag record's
+    // "Which Axis", the band's drawing information, and the data values at
+    // "Starts At" (S) and at the pointer (C); none without them.
+    struct Move {
+        bool x;
+        const VQ1DAdezDrawingInfo* info;
+        double S, C;
+    };
+    static std::optional<Move> moveOf(const KRCropLabelBand& xBand, const KRCropLabelBand& yBand,
+                                      const platform::PropertyList& dragRecord, _Point2D point);
 
     // The crop [cmin, cmax] after the pointer moved from data value S to C
     // (the data follows the pointer), held inside the data range R; none
