@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "app/DataTable/DataDocumentTable.h"
+#include "app/DataTable/KRDataTableGridLink.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 namespace {
@@ -67,6 +68,17 @@ void DataDocumentTable::selectRowNumbersExtendSelection(const IndexSet& rows, bo
     selectedRows_ = normalised(std::move(chosen));
 }
 
+void DataDocumentTable::rowSelectionChangedInDataTable(const IndexSet& displayRows) {
+    selectedRows_ = normalised(displayRows);
+}
+
+void DataDocumentTable::columnSelectionChangedInDataTable(const IndexSet& dataColumns) {
+    IndexSet chosen;
+    for (int64_t p : dataColumns)
+        if (p >= 0 && p < numberOfColumns()) chosen.push_back(p);
+    selectedColumns_ = normalised(std::move(chosen));
+}
+
 std::vector<int64_t> DataDocumentTable::selectedRows() { return mapSelectedRowsToUnderlyingRows(selectedRows_); }
 
 void DataDocumentTable::selectColumnInList(KRColumnLink* column) {
@@ -129,6 +141,7 @@ void DataDocumentTable::setSearchRule(SearchRule rule) {
     searchPending_ = searchRule_ != nullptr;
     selectedRows_.clear();
     applySearchIfNeeded();
+    if (dataTableController_) dataTableController_->resetBecauseOfSearchChange();
     syncDataTable();
 }
 
