@@ -12,6 +12,7 @@
 #include "platform/UI/Application.h"
 #include "platform/UI/Dragging.h"
 #include "platform/UI/Event.h"
+#include "platform/UI/EventQueue.h"
 
 namespace {
 using platform::GraphicsRect;
@@ -142,8 +143,9 @@ void KRDataTableContentView::handleBackTab() {
     moveEditByColumns(-1);
 }
 
-void KRDataTableContentView::handleNewLine(bool shift) {
+void KRDataTableContentView::handleNewLine() {
     if (!editingField_ || !controller_) return;
+    const bool shift = platform::EventQueue::currentModifiers().shift;
     if (controller_->dataTable() && controller_->dataTable()->searchIsActive()) return controller_->closeAllEdits();
     if (shift && editingRow_ == 0) return;
     setUpEditForColumnRow(editingColumn_, shift ? editingRow_ - 1 : editingRow_ + 1);
@@ -164,7 +166,7 @@ bool KRDataTableEditField::doCommandBySelector(const std::string& command) {
     if (!cells) return true;
     if (command == "insertTab:") cells->handleTab();
     else if (command == "insertBacktab:") cells->handleBackTab();
-    else cells->handleNewLine(shiftHeld);
+    else cells->handleNewLine();
     return true;
 }
 

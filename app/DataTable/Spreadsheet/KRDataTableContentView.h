@@ -67,7 +67,8 @@ public:
     void columnWidthChanged(int64_t column);
     void handleTab();
     void handleBackTab();
-    void handleNewLine(bool shift);
+    // Return: the next row; with Shift held in the current event, the previous one.
+    void handleNewLine();
     void controlTextDidEndEditing(platform::TextField& field) override;
 
     // ---- reading aloud ----
@@ -120,6 +121,4 @@ class KRDataTableEditField : public platform::TextField {
 public:
     bool doCommandBySelector(const std::string& command) override;
     void drawRect(platform::GraphicsContext& context, const platform::GraphicsRect& dirty) override;
-    // Whether Shift was held with the last Return (the previous row instead).
-    bool shiftHeld = false;
 };

@@ -7,6 +7,7 @@
 #include "app/DataTable/Spreadsheet/KRDataTableViews.h"
 #include "platform/UI/Application.h"
 #include "platform/UI/Event.h"
+#include "platform/UI/EventQueue.h"
 #include "tests/app/DataTable/TableTestSupport.h"
 
 namespace sheet_test {
@@ -15,6 +16,7 @@ struct SheetFixture : table_test::Fixture {
     SheetFixture() {
         platform::Application::resetForTesting();
         platform::EventTracking::resetForTesting();
+        platform::EventQueue::resetForTesting();
         controller.setDataTable(&table());
         views = KRDataTableViews::makeFor(controller, 600, 400);
     }
