@@ -34,7 +34,7 @@ std::vector<std::string> droppedFileNames(const platform::Pasteboard& board) {
 }
 
 // The grid's own drags carry a placeholder: the drop acts on the selection.
-class KRRowDragSource : public platform::DraggingSource {
+class KRGridDragSource : public platform::DraggingSource {
 public:
     unsigned draggingSourceOperationMaskForLocal(bool) override { return platform::DragOperation::kGeneric; }
 };
@@ -66,8 +66,36 @@ void KRDataTable::draggingASelection(int64_t row, bool shift, bool) {
     auto board = platform::Pasteboard::dragPasteboard();
     board->declareTypes({kTableRowsType});
     board->setPropertyListForType(platform::PropertyList::string("test"), kTableRowsType);
-    KRRowDragSource source;
+    KRGridDragSource source;
     contentView_->dragImage(image->bitmapImage(), {x0, y0}, board, &source);
+}
+
+void KRDataTable::draggingAColumnSelection(int64_t a, bool shift, bool) {
+    addColumnToSelection(a, shift, false);
+    if (numberOfSelectedColumns() == 0) return platform::Application::beep();
+    if (a < 0 || !headerView_) return;  // the corner draws and starts its own drag
+    const platform::GraphicsRect v = headerView_->visibleRect();
+    const double s = fontScale(), h = rowHeight();
+    const int64_t n = numberOfColumns();
+    const int64_t lo = columnByBisection(v.x);
+    int64_t j = n;
+    for (int64_t c = lo + 1; c < n; ++c)
+        if (left(c) * s >= v.x + v.width) {
+            j = c;
+            break;
+        }
+    const IndexSet dragged(selectedColumns_.lower_bound(lo), selectedColumns_.upper_bound(j));
+    if (dragged.empty() || *dragged.rbegin() >= n) return platform::Application::beep();
+    const double x0 = left(*dragged.begin()) * s, x1 = right(*dragged.rbegin()) * s;
+    auto image = platform::GraphicsContext::createBitmap(int(std::ceil(x1 - x0)), int(std::ceil(h + 5)), x1 - x0, h + 5);
+    if (!image) return;
+    image->translateCTM(-x0, 0);
+    headerView_->drawTextContent(*image, {x0, 0, x1 - x0, h + 5}, dragged);
+    auto board = platform::Pasteboard::dragPasteboard();
+    board->declareTypes({kTableColumnsType});
+    board->setPropertyListForType(platform::PropertyList::string("test"), kTableColumnsType);
+    KRGridDragSource source;
+    headerView_->dragImage(image->bitmapImage(), {x0, 0}, board, &source);
 }
 
 // ---- insertion lines -------------------------------------------------------------------------------

@@ -198,6 +198,20 @@ void KRDataTable::updateTableContent(const std::vector<AmbrelColumn*>& columns) 
     if (!selectedRows_.empty() && *selectedRows_.rbegin() >= numberOfRows()) selectedRows_.clear();
 }
 
+void KRDataTable::setRightEdgeOfColumn(int64_t k, double right) {
+    if (!divisions_ || k < 0 || k >= numberOfColumns()) return;
+    std::vector<Edges>& edges = *divisions_;
+    const double s = fontScale();
+    edges[size_t(k)].width = (right - edges[size_t(k)].left * s) / s;
+    edges[size_t(k)].right = right / s;
+    double x = right / s;
+    for (size_t j = size_t(k) + 1; j < edges.size(); ++j) {
+        edges[j].left = x;
+        x += edges[j].width;
+        edges[j].right = x;
+    }
+}
+
 void KRDataTable::fillIntoScroll() {
     if (!hasBeenSetUp_) {
         if (rowView_) rowView_->setFrameOrigin({0, 0});

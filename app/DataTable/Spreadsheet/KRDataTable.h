@@ -117,6 +117,9 @@ public:
         bool operator==(const Edges&) const = default;
     };
     const std::vector<Edges>& divisions() const;
+    // A resize in the title strip: display column k ends at `right` (view
+    // points) and the columns after it move along.
+    void setRightEdgeOfColumn(int64_t k, double right);
     int64_t numberOfColumns() const { return int64_t(divisions().size()); }
     int64_t numberOfRows() const;
     int64_t preparedForNumberOfRows() const { return preparedForNumberOfRows_; }
@@ -245,6 +248,8 @@ public:
     // A press that became a drag of the rows: the pressed row joins the
     // selection, and the selected rows in view are drawn as the drag image.
     void draggingASelection(int64_t row, bool shift, bool command);
+    // A press on a title (or the corner, -1) that became a drag of the selected columns.
+    void draggingAColumnSelection(int64_t column, bool shift, bool command);
     // A drop on the cell view: rows moved or copied to the row line, a
     // column moved to the column line, files imported, text pasted.
     bool performDragOperation(platform::DraggingInfo& info);

@@ -151,30 +151,6 @@ void KRDataTableContentView::handleNewLine() {
     setUpEditForColumnRow(editingColumn_, shift ? editingRow_ - 1 : editingRow_ + 1);
 }
 
-bool KRDataTableEditField::doCommandBySelector(const std::string& command) {
-    if (command != "insertTab:" && command != "insertBacktab:" && command != "insertNewline:" &&
-        command != "cancelOperation:")
-        return false;
-    KRDataTableContentView* cells = nullptr;
-    for (platform::View* v = superview(); v && !cells; v = v->superview()) cells = dynamic_cast<KRDataTableContentView*>(v);
-    if (command == "cancelOperation:") {
-        // Escape ends editing, which stores the typed text.
-        if (auto w = window()) w->makeFirstResponder(nullptr);
-        if (isEditing()) endEditing();
-        return true;
-    }
-    if (!cells) return true;
-    if (command == "insertTab:") cells->handleTab();
-    else if (command == "insertBacktab:") cells->handleBackTab();
-    else cells->handleNewLine();
-    return true;
-}
-
-void KRDataTableEditField::drawRect(platform::GraphicsContext& context, const GraphicsRect&) {
-    context.setFillColor({1, 1, 1, 1});
-    context.fillRect(bounds());
-}
-
 // ---- reading aloud ---------------------------------------------------------------------------------
 
 void KRDataTableContentView::readColumnRow(int64_t column, int64_t row) {

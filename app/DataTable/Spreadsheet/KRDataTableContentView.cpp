@@ -6,24 +6,19 @@
 
 #include "app/DataTable/Columns/AmbrelColumn.h"
 #include "app/DataTable/Spreadsheet/KRDataTable.h"
+#include "app/DataTable/Spreadsheet/KRDataTablePainting.h"
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 namespace {
 using platform::GraphicsRect;
 
-// The system's alternating row backgrounds.
-const platform::GraphicsColor kRowColors[] = {{1, 1, 1, 1}, {0.957, 0.961, 0.961, 1}};
-const platform::GraphicsColor kControlText{0, 0, 0, 1};
+using spreadsheet_paint::kControlText;
+using spreadsheet_paint::strokeLine;
 const platform::GraphicsColor kSystemRed{1, 0.231, 0.188, 1};
 const platform::GraphicsColor kBlue{0, 0, 1, 1};
 
 GraphicsRect inset(const GraphicsRect& r, double d) { return {r.x + d, r.y + d, r.width - 2 * d, r.height - 2 * d}; }
-
-void strokeLine(platform::GraphicsContext& context, double x0, double y0, double x1, double y1) {
-    const platform::GraphicsPoint points[] = {{x0, y0}, {x1, y1}};
-    context.strokeLineSegments(points, 2);
-}
 
 void strokeRoundedRect(platform::GraphicsContext& context, const GraphicsRect& r, double radius) {
     const double pi = 3.14159265358979323846;
@@ -110,7 +105,8 @@ void KRDataTableContentView::drawRectWithParts(platform::GraphicsContext& contex
     if (platform::isEmptyRect(clip)) return;
     const ColumnSpan span = visibleColumnRange(clip.x, maxX(clip));
     context.saveGState();
-    drawStripes(context, parts.empty() ? std::vector<GraphicsRect>{clip} : parts);
+    spreadsheet_paint::paintRowStripes(context, parts.empty() ? std::vector<GraphicsRect>{clip} : parts,
+                                       controller_->rowHeight());
     drawBands(context, clip);
     drawSelection(context, clip, span);
     drawGroupLines(context, clip, span);
@@ -125,21 +121,6 @@ void KRDataTableContentView::drawRectWithParts(platform::GraphicsContext& contex
         context.strokePath();
     }
     context.restoreGState();
-}
-
-void KRDataTableContentView::drawStripes(platform::GraphicsContext& context,
-                                         const std::vector<GraphicsRect>& parts) const {
-    const double h = controller_->rowHeight();
-    const size_t k = std::size(kRowColors);
-    for (const GraphicsRect& part : parts) {
-        const auto r0 = int32_t(std::floor(part.y / h)), r1 = int32_t(std::floor((part.y + part.height) / h));
-        for (int32_t r = r0; r <= r1; ++r) {
-            const GraphicsRect band = platform::intersectionRect({part.x, r * h, part.width, h}, part);
-            if (band.height == 0) continue;
-            context.setFillColor(kRowColors[size_t(((r % int32_t(k)) + int32_t(k)) % int32_t(k))]);
-            context.fillRect(band);
-        }
-    }
 }
 
 void KRDataTableContentView::drawBands(platform::GraphicsContext& context, const GraphicsRect& clip) const {

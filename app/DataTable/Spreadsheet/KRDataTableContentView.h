@@ -12,13 +12,13 @@
 #include <set>
 #include <string>
 
+#include "app/DataTable/Spreadsheet/KRDataTableEditField.h"
 #include "platform/UI/TextField.h"
 #include "platform/UI/View.h"
 
 class KRDataTable;
-class KRDataTableEditField;
 
-class KRDataTableContentView : public platform::View, public platform::TextFieldDelegate {
+class KRDataTableContentView : public platform::View, public platform::TextFieldDelegate, public KRDataTableEditHost {
 public:
     static constexpr int64_t kNotFound = INT64_MAX;
 
@@ -65,10 +65,10 @@ public:
     // The editor's frame in the cell view (the zero rectangle without one).
     platform::GraphicsRect editorFrame() const;
     void columnWidthChanged(int64_t column);
-    void handleTab();
-    void handleBackTab();
+    void handleTab() override;
+    void handleBackTab() override;
     // Return: the next row; with Shift held in the current event, the previous one.
-    void handleNewLine();
+    void handleNewLine() override;
     void controlTextDidEndEditing(platform::TextField& field) override;
 
     // ---- reading aloud ----
@@ -91,7 +91,6 @@ public:
     void keyDown(const platform::Event& event) override;
 
 private:
-    void drawStripes(platform::GraphicsContext& context, const std::vector<platform::GraphicsRect>& parts) const;
     void drawBands(platform::GraphicsContext& context, const platform::GraphicsRect& clip) const;
     void drawSelection(platform::GraphicsContext& context, const platform::GraphicsRect& clip,
                        const ColumnSpan& span) const;
@@ -112,13 +111,4 @@ private:
     int64_t readColumn_ = kNotFound;
     bool draggingOntoFrame_ = false;
     platform::GraphicsRect currentDraggingRect_;
-};
-
-// The in-place editor of a cell or a column title: it takes over Tab,
-// Shift-Tab, Return and Escape and hands them to the nearest cell view
-// above it.
-class KRDataTableEditField : public platform::TextField {
-public:
-    bool doCommandBySelector(const std::string& command) override;
-    void drawRect(platform::GraphicsContext& context, const platform::GraphicsRect& dirty) override;
 };

@@ -19,7 +19,7 @@ TEST_F(Redraw, RunsOfRowsAndColumnsBecomeOneRectangleEach) {
 
     clearDirt();
     controller.markColumnsForDisplay({0, 1, 3});
-    const double h = views.content->height(), hh = views.header->height();
+    const double h = views.content->height(), hh = 16 + 5;  // the title cells
     EXPECT_EQ(views.content->dirtyRects(), (Rects{{0, 0, 142, h}, {213, 0, 71, h}}));
     EXPECT_EQ(views.header->dirtyRects(), (Rects{{0, 0, 142, hh}, {213, 0, 71, hh}}));
 
