@@ -228,7 +228,7 @@ void KRDataTableContentView::drawTextContent(platform::GraphicsContext& context,
             const KRCellTextAttributes& a = modifiable ? (isRed ? red : plain) : (isRed ? redBold : bold);
             if (!a.font) continue;
             context.setFillColor(a.color);
-            context.showText(*text, *a.font, {left + 3, double(r + 1) * h - base});
+            spreadsheet_paint::showTextFlipped(context, *text, *a.font, {left + 3, double(r + 1) * h - base});
         }
     }
 }

@@ -22,6 +22,15 @@ void paintRowStripes(platform::GraphicsContext& context, const std::vector<platf
     }
 }
 
+void showTextFlipped(platform::GraphicsContext& context, const std::string& text, const platform::GraphicsFont& font,
+                     platform::GraphicsPoint baseline) {
+    context.saveGState();
+    context.translateCTM(baseline.x, baseline.y);
+    context.scaleCTM(1, -1);
+    context.showText(text, font, {0, 0});
+    context.restoreGState();
+}
+
 void strokeLine(platform::GraphicsContext& context, double x0, double y0, double x1, double y1) {
     const platform::GraphicsPoint points[] = {{x0, y0}, {x1, y1}};
     context.strokeLineSegments(points, 2);

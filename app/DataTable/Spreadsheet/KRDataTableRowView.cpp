@@ -68,7 +68,7 @@ void KRDataTableRowView::drawRectWithParts(platform::GraphicsContext& context, c
         if (map) end = std::min<int64_t>(end, int64_t(map->size()));
         for (int64_t j = r0; j < end && bold.font; ++j) {
             const int64_t d = map ? (*map)[size_t(j)] : j;
-            context.showText(VQNumberFormatter::convertToLocalizedCount(d + 1), *bold.font,
+            spreadsheet_paint::showTextFlipped(context, VQNumberFormatter::convertToLocalizedCount(d + 1), *bold.font,
                              {2, double(j + 1) * h - controller_->baseLine()});
         }
     }
