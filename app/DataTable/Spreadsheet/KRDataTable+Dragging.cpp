@@ -155,10 +155,7 @@ int64_t KRDataTable::columnAtXLocation(double x) const {
 bool KRDataTable::performDragOperation(platform::DraggingInfo& info) {
     if (!dataTable_) return false;
     // Only this grid's own drags and drags from outside the program.
-    if (info.source && info.source != static_cast<platform::View*>(contentView_) &&
-        info.source != static_cast<platform::View*>(topLeftCorner_) &&
-        info.source != static_cast<platform::View*>(headerView_))
-        return false;
+    if (info.source && !isOwnDragSource(info.source)) return false;
     if (offers(info, kTableRowsType)) {
         if (dragRowLineBefore_ < 0) return false;
         // The line is a display row; the model checks it against its rows.

@@ -11,7 +11,10 @@
 #include "app/DataTable/Spreadsheet/KRDataTable.h"
 #include "app/DataTable/Spreadsheet/KRDataTableColumnHeaderView.h"
 #include "app/DataTable/Spreadsheet/KRDataTableContentView.h"
+#include "app/DataTable/Spreadsheet/KRDataTableHeaderBridge.h"
+#include "app/DataTable/Spreadsheet/KRDataTableRowResizer.h"
 #include "app/DataTable/Spreadsheet/KRDataTableRowView.h"
+#include "app/DataTable/Spreadsheet/KRDataTableTopLeftView.h"
 #include "platform/UI/ScrollView.h"
 
 namespace {

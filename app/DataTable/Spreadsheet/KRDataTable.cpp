@@ -8,7 +8,10 @@
 #include "app/DataTable/DataDocumentTable.h"
 #include "app/DataTable/Spreadsheet/KRDataTableColumnHeaderView.h"
 #include "app/DataTable/Spreadsheet/KRDataTableContentView.h"
+#include "app/DataTable/Spreadsheet/KRDataTableHeaderBridge.h"
+#include "app/DataTable/Spreadsheet/KRDataTableRowResizer.h"
 #include "app/DataTable/Spreadsheet/KRDataTableRowView.h"
+#include "app/DataTable/Spreadsheet/KRDataTableTopLeftView.h"
 #include "platform/Pasteboard/Pasteboard.h"
 #include "platform/UI/ScrollView.h"
 
@@ -57,9 +60,25 @@ void KRDataTable::setHeaderView(KRDataTableColumnHeaderView* view) {
     view->registerForDraggedTypes({kTableColumnsType});
 }
 
-void KRDataTable::setViewBetweenHeaderAndContent(platform::View* view) {
+void KRDataTable::setViewBetweenHeaderAndContent(KRDataTableHeaderBridge* view) {
     viewBetweenHeaderAndContent_ = view;
-    if (view) view->registerForDraggedTypes({kTableColumnsType});
+    if (!view) return;
+    view->setController(this);
+    view->registerForDraggedTypes({kTableColumnsType});
+}
+
+void KRDataTable::setViewBetweenRowAndContent(KRDataTableRowResizer* view) {
+    viewBetweenRowAndContent_ = view;
+    if (view) view->setController(this);
+}
+
+void KRDataTable::setTopLeftCorner(KRDataTableTopLeftView* view) {
+    topLeftCorner_ = view;
+    if (view) view->setController(this);
+}
+
+bool KRDataTable::isOwnDragSource(const platform::View* source) const {
+    return source && (source == contentView_ || source == headerView_ || source == topLeftCorner_);
 }
 
 void KRDataTable::disconnectUI() {
@@ -67,10 +86,16 @@ void KRDataTable::disconnectUI() {
     contentView_->disconnect();
     if (rowView_) rowView_->disconnect();
     if (headerView_) headerView_->disconnect();
+    if (topLeftCorner_) topLeftCorner_->disconnect();
+    if (viewBetweenHeaderAndContent_) viewBetweenHeaderAndContent_->disconnect();
+    if (viewBetweenRowAndContent_) viewBetweenRowAndContent_->disconnect();
     contentView_ = nullptr;
     rowView_ = nullptr;
     headerView_ = nullptr;
-    topLeftCorner_ = viewBetweenHeaderAndContent_ = viewBetweenRowAndContent_ = containerForViews_ = nullptr;
+    topLeftCorner_ = nullptr;
+    viewBetweenHeaderAndContent_ = nullptr;
+    viewBetweenRowAndContent_ = nullptr;
+    containerForViews_ = nullptr;
     platform::RunLoop::main().cancelPrevious(this);
     numberOfRowsMightHaveChanged_ = numberRefreshPending_ = false;
 }

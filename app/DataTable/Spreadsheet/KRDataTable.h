@@ -33,6 +33,9 @@ class DataDocumentTable;
 class KRDataTableContentView;
 class KRDataTableRowView;
 class KRDataTableColumnHeaderView;
+class KRDataTableHeaderBridge;
+class KRDataTableRowResizer;
+class KRDataTableTopLeftView;
 namespace platform {
 class ClipView;
 struct DraggingInfo;
@@ -84,14 +87,16 @@ public:
     void setContentView(KRDataTableContentView* view);
     void setRowView(KRDataTableRowView* view);
     void setHeaderView(KRDataTableColumnHeaderView* view);
-    void setViewBetweenHeaderAndContent(platform::View* view);
-    void setViewBetweenRowAndContent(platform::View* view) { viewBetweenRowAndContent_ = view; }
-    void setTopLeftCorner(platform::View* view) { topLeftCorner_ = view; }
+    void setViewBetweenHeaderAndContent(KRDataTableHeaderBridge* view);
+    void setViewBetweenRowAndContent(KRDataTableRowResizer* view);
+    void setTopLeftCorner(KRDataTableTopLeftView* view);
     void setContainerForViews(platform::View* view) { containerForViews_ = view; }
     KRDataTableContentView* tableContentView() const { return contentView_; }
     KRDataTableRowView* rowView() const { return rowView_; }
     KRDataTableColumnHeaderView* headerView() const { return headerView_; }
-    platform::View* topLeftCorner() const { return topLeftCorner_; }
+    KRDataTableTopLeftView* topLeftCorner() const { return topLeftCorner_; }
+    // Whether a drag comes from one of this grid's own views.
+    bool isOwnDragSource(const platform::View* source) const;
     // Lets go of every view (the document's window goes).
     void disconnectUI();
 
@@ -293,9 +298,9 @@ private:
     KRDataTableContentView* contentView_ = nullptr;
     KRDataTableRowView* rowView_ = nullptr;
     KRDataTableColumnHeaderView* headerView_ = nullptr;
-    platform::View* topLeftCorner_ = nullptr;
-    platform::View* viewBetweenHeaderAndContent_ = nullptr;
-    platform::View* viewBetweenRowAndContent_ = nullptr;
+    KRDataTableTopLeftView* topLeftCorner_ = nullptr;
+    KRDataTableHeaderBridge* viewBetweenHeaderAndContent_ = nullptr;
+    KRDataTableRowResizer* viewBetweenRowAndContent_ = nullptr;
     platform::View* containerForViews_ = nullptr;
     IndexSet selectedRows_;
     bool rowColumnSelected_ = false;

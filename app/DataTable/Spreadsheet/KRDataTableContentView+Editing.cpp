@@ -215,7 +215,7 @@ bool offersFilesOrText(const platform::DraggingInfo& info) {
 
 unsigned KRDataTableContentView::draggingEntered(platform::DraggingInfo& info) {
     // Another spreadsheet's drag is refused; a drag from outside the program is welcome.
-    if (info.source && info.source != this) return platform::DragOperation::kNone;
+    if (info.source && (!controller_ || !controller_->isOwnDragSource(info.source))) return platform::DragOperation::kNone;
     if (offersFilesOrText(info)) {
         draggingOntoFrame_ = true;
         currentDraggingRect_ = visibleRect();
@@ -225,7 +225,7 @@ unsigned KRDataTableContentView::draggingEntered(platform::DraggingInfo& info) {
 }
 
 unsigned KRDataTableContentView::draggingUpdated(platform::DraggingInfo& info) {
-    if (!controller_ || (info.source && info.source != this)) return platform::DragOperation::kNone;
+    if (!controller_ || (info.source && !controller_->isOwnDragSource(info.source))) return platform::DragOperation::kNone;
     const platform::GraphicsPoint p = convertPointFromView(info.locationInWindow, nullptr);
     const unsigned moveOrCopy = info.modifierFlags & platform::ModifierFlags::kOption ? platform::DragOperation::kCopy
                                                                                        : platform::DragOperation::kGeneric;

@@ -27,10 +27,12 @@ KRDataTableViews KRDataTableViews::makeFor(KRDataTable& controller, double width
     v.contentScroll = scrollFor(v.content, *v.container);
     v.rowScroll = scrollFor(v.rows, *v.container);
     v.headerScroll = scrollFor(v.header, *v.container);
-    v.corner = std::make_shared<platform::View>();
-    v.bridge = std::make_shared<platform::View>();
-    v.resizer = std::make_shared<platform::View>();
-    for (const auto& view : {v.corner, v.bridge, v.resizer}) v.container->addSubview(view);
+    v.corner = std::make_shared<KRDataTableTopLeftView>();
+    v.bridge = std::make_shared<KRDataTableHeaderBridge>();
+    v.resizer = std::make_shared<KRDataTableRowResizer>();
+    v.container->addSubview(v.corner);
+    v.container->addSubview(v.bridge);
+    v.container->addSubview(v.resizer);
     controller.setContainerForViews(v.container.get());
     controller.setContentView(v.content.get());
     controller.setRowView(v.rows.get());

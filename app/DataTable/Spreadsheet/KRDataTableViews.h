@@ -7,7 +7,10 @@
 
 #include "app/DataTable/Spreadsheet/KRDataTableColumnHeaderView.h"
 #include "app/DataTable/Spreadsheet/KRDataTableContentView.h"
+#include "app/DataTable/Spreadsheet/KRDataTableHeaderBridge.h"
+#include "app/DataTable/Spreadsheet/KRDataTableRowResizer.h"
 #include "app/DataTable/Spreadsheet/KRDataTableRowView.h"
+#include "app/DataTable/Spreadsheet/KRDataTableTopLeftView.h"
 #include "platform/UI/ScrollView.h"
 #include "platform/UI/View.h"
 
@@ -20,7 +23,9 @@ struct KRDataTableViews {
     std::shared_ptr<KRDataTableContentView> content;
     std::shared_ptr<KRDataTableRowView> rows;
     std::shared_ptr<KRDataTableColumnHeaderView> header;
-    std::shared_ptr<platform::View> corner, bridge, resizer;
+    std::shared_ptr<KRDataTableTopLeftView> corner;
+    std::shared_ptr<KRDataTableHeaderBridge> bridge;
+    std::shared_ptr<KRDataTableRowResizer> resizer;
 
     // Made at the container's size and connected to the controller.
     static KRDataTableViews makeFor(KRDataTable& controller, double width, double height);

@@ -110,3 +110,51 @@ TEST_F(Strips, RowNumbersShowTheDataRowsOfAFilteredTable) {
     EXPECT_TRUE(darkInRow(2));
     EXPECT_FALSE(darkInRow(3));  // the filter's map ends there
 }
+
+TEST_F(Strips, TheCornerSelectsOrDragsTheRowNumbersAndTheResizerSetsTheirWidth) {
+    columns(3, 3);
+    const platform::GraphicsPoint corner = views.corner->convertPointToView({10, 10}, nullptr);
+    auto pressCorner = [&] { return platform::Event::mouse(platform::EventType::LeftMouseDown, corner); };
+    views.corner->mouseDown(pressCorner());  // a click
+    EXPECT_TRUE(controller.rowColumnSelected());
+    controller.deselectAll();
+    // Mainly vertical: nothing at all.
+    platform::EventTracking::post(platform::Event::mouse(platform::EventType::LeftMouseDragged, {corner.x + 1, corner.y + 6}));
+    views.corner->mouseDown(pressCorner());
+    EXPECT_FALSE(controller.rowColumnSelected());
+    // Sideways: a drag of the row-number column, which selects it.
+    platform::EventTracking::post(platform::Event::mouse(platform::EventType::LeftMouseDragged, {corner.x + 6, corner.y}));
+    views.corner->mouseDown(pressCorner());
+    EXPECT_TRUE(controller.rowColumnSelected());
+
+    // The resizer: d points of drag are d points of row-number column, within its limits.
+    const double before = controller.widthOfRowColumn();
+    const platform::GraphicsPoint grip = views.resizer->convertPointToView({1, 10}, nullptr);
+    platform::EventTracking::post(platform::Event::mouse(platform::EventType::LeftMouseDragged, {grip.x + 25, grip.y}));
+    platform::EventTracking::post(platform::Event::mouse(platform::EventType::LeftMouseUp, {grip.x + 25, grip.y}));
+    views.resizer->mouseDown(platform::Event::mouse(platform::EventType::LeftMouseDown, grip));
+    EXPECT_DOUBLE_EQ(controller.widthOfRowColumn(), before + 25);
+    EXPECT_DOUBLE_EQ(views.rowScroll->width(), before + 25);
+    platform::EventTracking::post(platform::Event::mouse(platform::EventType::LeftMouseDragged, {grip.x + 900, grip.y}));
+    views.resizer->mouseDown(platform::Event::mouse(platform::EventType::LeftMouseDown, grip));
+    EXPECT_DOUBLE_EQ(controller.widthOfRowColumn(), 200);
+}
+
+TEST_F(Strips, TheBridgeTakesColumnDropsFromThisGridOnly) {
+    columns(3, 2);
+    controller.addColumnToSelection(0, false, false);
+    auto board = platform::Pasteboard::dragPasteboard();
+    board->declareTypes({KRDataTable::kTableColumnsType});
+    board->setStringForType("test", KRDataTable::kTableColumnsType);
+    platform::DraggingInfo drag;
+    drag.pasteboard = board;
+    drag.source = views.header.get();
+    drag.locationInWindow = views.bridge->convertPointToView({213, 2}, nullptr);
+    EXPECT_EQ(views.bridge->draggingEntered(drag), platform::DragOperation::kGeneric);
+    EXPECT_DOUBLE_EQ(controller.columnLine(), 213);
+    EXPECT_TRUE(views.bridge->performDragOperation(drag));
+    EXPECT_EQ(table().columnNumber(3)->name(), "a");
+    platform::View stranger;
+    drag.source = &stranger;
+    EXPECT_EQ(views.bridge->draggingEntered(drag), platform::DragOperation::kNone);
+}
