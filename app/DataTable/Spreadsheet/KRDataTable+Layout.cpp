@@ -241,10 +241,15 @@ void KRDataTable::fillIntoScroll() {
     }
 }
 
-void KRDataTable::adjustViewRectangles() {
+KRDataTable::ScrollPositions KRDataTable::scrollPositions() const {
+    return {originOf(contentClip()), originOf(rowClip())};
+}
+
+void KRDataTable::adjustViewRectanglesWithPosition(const ScrollPositions& positions) {
     if (!containerForViews_) return;
-    const platform::GraphicsPoint content = originOf(contentClip());
-    const platform::GraphicsPoint rows = originOf(rowClip());
+    const platform::GraphicsPoint content = positions.content, rows = positions.rows;
+    if (rowView_ && contentView_ && rowView_->frameOrigin().y != contentView_->frameOrigin().y)
+        adjustClipViewsForScrolling();
     const double b = backingScaleFactor_ > 0 ? backingScaleFactor_ : 1;
     const double r = std::round(widthOfRowColumn() * b) / b;
     const double wc = containerForViews_->width(), hc = containerForViews_->height();
@@ -264,6 +269,19 @@ void KRDataTable::adjustViewRectangles() {
     if (rowsMoved && rowClip()) setSizeIfDifferent(rowView_, rowClip()->width(), rowView_->height());
     if (contentClip() && originOf(contentClip()) != content) contentClip()->scrollToPoint(content);
     if (rowClip() && originOf(rowClip()) != rows) rowClip()->scrollToPoint(rows);
+}
+
+void KRDataTable::adjustClipViewsForScrolling() {
+    movingContentView_ = movingRowView_ = true;
+    for (platform::View* view : {static_cast<platform::View*>(rowView_), static_cast<platform::View*>(contentView_)}) {
+        auto* clip = view ? dynamic_cast<platform::ClipView*>(view->superview()) : nullptr;
+        if (!clip) continue;
+        const double y = clip->bounds().y - view->frameOrigin().y;
+        view->setFrameOrigin({0, 0});
+        if (clip->bounds().y != y) clip->setBoundsOrigin({clip->bounds().x, y});
+    }
+    movingContentView_ = movingRowView_ = false;
+    fillIntoScroll();
 }
 
 void KRDataTable::contentBoundsChanged() {

@@ -106,7 +106,16 @@ public:
     bool tableIsUpToDate() const { return tableIsUpToDate_; }
     bool hasBeenSetUp() const { return hasBeenSetUp_; }
     void fillIntoScroll();
-    void adjustViewRectangles();
+    // Where the cells and the row numbers are scrolled to (their visible origins).
+    struct ScrollPositions {
+        platform::GraphicsPoint content, rows;
+    };
+    ScrollPositions scrollPositions() const;
+    // Places the views in the container and scrolls them back to the positions.
+    void adjustViewRectanglesWithPosition(const ScrollPositions& positions);
+    void adjustViewRectangles() { adjustViewRectanglesWithPosition(scrollPositions()); }
+    // The row numbers' frame returns to the origin with what was in view kept in view.
+    void adjustClipViewsForScrolling();
     // Keeps the row numbers and the titles in step with the cells.
     void contentBoundsChanged();
     void contentBoundsChangedRow();

@@ -18,8 +18,9 @@ KRDataTableViews KRDataTableViews::makeFor(KRDataTable& controller, double width
     KRDataTableViews v;
     v.window = std::make_shared<platform::Window>();
     v.window->setFrame({0, 0, width, height});
-    v.container = std::make_shared<platform::View>();
+    v.container = std::make_shared<KRViewForDataTable>();
     v.container->setFrameSize(width, height);
+    v.container->setDataTable(&controller);
     v.window->setContentView(v.container);
     v.content = std::make_shared<KRDataTableContentView>();
     v.rows = std::make_shared<KRDataTableRowView>();

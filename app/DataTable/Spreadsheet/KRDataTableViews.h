@@ -11,6 +11,7 @@
 #include "app/DataTable/Spreadsheet/KRDataTableRowResizer.h"
 #include "app/DataTable/Spreadsheet/KRDataTableRowView.h"
 #include "app/DataTable/Spreadsheet/KRDataTableTopLeftView.h"
+#include "app/DataTable/Spreadsheet/KRViewForDataTable.h"
 #include "platform/UI/ScrollView.h"
 #include "platform/UI/View.h"
 
@@ -18,7 +19,7 @@ class KRDataTable;
 
 struct KRDataTableViews {
     std::shared_ptr<platform::Window> window;
-    std::shared_ptr<platform::View> container;
+    std::shared_ptr<KRViewForDataTable> container;
     std::shared_ptr<platform::ScrollView> contentScroll, rowScroll, headerScroll;
     std::shared_ptr<KRDataTableContentView> content;
     std::shared_ptr<KRDataTableRowView> rows;

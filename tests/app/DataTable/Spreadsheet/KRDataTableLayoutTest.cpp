@@ -201,3 +201,26 @@ TEST_F(Layout, ARelayoutTrimsTheSelection) {
     relayout();
     EXPECT_TRUE(rows().empty());
 }
+
+TEST_F(Layout, TheStripsScrollWithTheCellsAndAResizeKeepsWhatIsInView) {
+    columns(20, 200);
+    auto& cellsClip = *views.contentScroll->contentView();
+    cellsClip.scrollToPoint({300, 640});
+    controller.contentBoundsChanged();
+    EXPECT_EQ(views.rowScroll->contentView()->bounds().y, 640);
+    EXPECT_EQ(views.headerScroll->contentView()->bounds().x, 300);
+    // And back: the row numbers scrolled move the cells.
+    views.rowScroll->contentView()->scrollToPoint({0, 320});
+    controller.contentBoundsChangedRow();
+    EXPECT_EQ(cellsClip.bounds().y, 320);
+    EXPECT_EQ(cellsClip.bounds().x, 300);
+
+    views.container->setFrameAndAdjust({0, 0, 500, 300});
+    EXPECT_EQ(views.contentScroll->width(), 500 - table().entryAt(0)->width() - 3);
+    EXPECT_EQ(cellsClip.bounds().x, 300);
+    EXPECT_EQ(cellsClip.bounds().y, 320);
+    EXPECT_EQ(views.rowScroll->contentView()->bounds().y, 320);
+    // A container too low for the cells keeps them 3 high.
+    views.container->setFrameAndAdjust({0, 0, 500, 20});
+    EXPECT_EQ(views.contentScroll->height(), 3);
+}
