@@ -22,15 +22,20 @@ void DataDocumentTable::selectColumnIndexesByExtendingSelection(const IndexSet& 
     for (int64_t p : positions)
         if (p >= 0 && p < numberOfColumns()) chosen.push_back(p);
     selectedColumns_ = normalised(std::move(chosen));
+    if (dataTableController_) dataTableController_->selectionChangedInModel();
 }
 
 std::vector<AmbrelColumn*> DataDocumentTable::selectedColumns() { return dataColumnsFromIndexSet(selectedColumns_); }
 
-void DataDocumentTable::deselectColumn(int64_t position) { std::erase(selectedColumns_, position); }
+void DataDocumentTable::deselectColumn(int64_t position) {
+    std::erase(selectedColumns_, position);
+    if (dataTableController_) dataTableController_->selectionChangedInModel();
+}
 
 void DataDocumentTable::deselectAll() {
     selectedColumns_.clear();
     selectedRows_.clear();
+    if (dataTableController_) dataTableController_->selectionChangedInModel();
 }
 
 void DataDocumentTable::deselectEverythingExcept(const void* object) {
@@ -60,12 +65,16 @@ AmbrelColumn* DataDocumentTable::userIsLookingAtColumn() {
     return nullptr;
 }
 
-void DataDocumentTable::selectRowIndexes(const IndexSet& rows) { selectedRows_ = normalised(rows); }
+void DataDocumentTable::selectRowIndexes(const IndexSet& rows) {
+    selectedRows_ = normalised(rows);
+    if (dataTableController_) dataTableController_->selectionChangedInModel();
+}
 
 void DataDocumentTable::selectRowNumbersExtendSelection(const IndexSet& rows, bool extend) {
     IndexSet chosen = extend ? selectedRows_ : IndexSet();
     chosen.insert(chosen.end(), rows.begin(), rows.end());
     selectedRows_ = normalised(std::move(chosen));
+    if (dataTableController_) dataTableController_->selectionChangedInModel();
 }
 
 void DataDocumentTable::rowSelectionChangedInDataTable(const IndexSet& displayRows) {

@@ -18,6 +18,8 @@ public:
     virtual void redrawColumn(int64_t dataColumn) = 0;
     virtual void redrawAllColumns() = 0;
     virtual void resetBecauseOfSearchChange() = 0;
+    // The table's own code changed the selection; the grid shows it.
+    virtual void selectionChangedInModel() = 0;
     // The scale the grid draws at, and its zoom steps.
     virtual double fontScale() const = 0;
     virtual void zoomTableIn() = 0;

@@ -9,6 +9,7 @@
 #include "app/DataTable/Spreadsheet/KRDataTableColumnHeaderView.h"
 #include "app/DataTable/Spreadsheet/KRDataTableContentView.h"
 #include "app/DataTable/Spreadsheet/KRDataTableRowView.h"
+#include "platform/RunLoop/RunLoop.h"
 
 namespace {
 // Calls `run` with each run of consecutive indices, first and last.

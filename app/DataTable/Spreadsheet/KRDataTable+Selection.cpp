@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <iterator>
 
 #include "app/DataTable/DataDocumentTable.h"
 #include "app/DataTable/Spreadsheet/KRDataTable.h"
@@ -19,6 +20,31 @@ constexpr double kDragDistance = 2;
 constexpr auto kHoldToDrag = std::chrono::seconds(2);
 
 int64_t rowAtY(double y, double rowHeight) { return int64_t(std::floor(y / rowHeight)); }
+
+// A Shift-click at e moves the end s of the range anchored at a: what lies
+// between the old and the new end is added or removed, the anchor stays.
+template <class Add, class Remove>
+void moveShiftEnd(int64_t s, int64_t a, int64_t e, Add add, Remove remove) {
+    if (s < a) {
+        if (e < s) add(e, s - 1);
+        else if (e <= a) remove(s, e - 1);
+        else {
+            remove(s, a - 1);
+            add(a + 1, e);
+        }
+    } else if (s > a) {
+        if (e > s) add(s + 1, e);
+        else if (e >= a) remove(e + 1, s);
+        else {
+            remove(a + 1, s);
+            add(e, a - 1);
+        }
+    } else if (e < s) {
+        add(e, s - 1);
+    } else if (e > s) {
+        add(s + 1, e);
+    }
+}
 }  // namespace
 
 // ---- telling the model --------------------------------------------------------------
@@ -102,26 +128,8 @@ void KRDataTable::clearRowSelectionForColumns() {
 // ---- rows -------------------------------------------------------------------------------
 
 void KRDataTable::shiftRowClick(int64_t e) {
-    const int64_t s = lastSelectedRow_, a = lastAnchorRow_;
-    if (s < a) {
-        if (e < s) addRowRange(e, s - 1);
-        else if (e <= a) removeRowRange(s, e - 1);
-        else {
-            removeRowRange(s, a - 1);
-            addRowRange(a + 1, e);
-        }
-    } else if (s > a) {
-        if (e > s) addRowRange(s + 1, e);
-        else if (e >= a) removeRowRange(e + 1, s);
-        else {
-            removeRowRange(a + 1, s);
-            addRowRange(e, a - 1);
-        }
-    } else if (e < s) {
-        addRowRange(e, s - 1);
-    } else if (e > s) {
-        addRowRange(s + 1, e);
-    }
+    moveShiftEnd(lastSelectedRow_, lastAnchorRow_, e, [this](int64_t f, int64_t t) { addRowRange(f, t); },
+                 [this](int64_t f, int64_t t) { removeRowRange(f, t); });
     lastSelectedRow_ = e;
 }
 
@@ -242,34 +250,15 @@ void KRDataTable::cornerClick(bool shift, bool command) {
 }
 
 void KRDataTable::shiftColumnClick(int64_t c) {
-    const int64_t s = lastSelectedColumn_, a = lastAnchorColumn_;
     // From the row-number column (-1) a removal starts at column 0 and deselects the row numbers.
-    auto removeFrom = [this](int64_t from, int64_t to) {
-        if (from == -1) {
-            setRowColumnSelected(false);
-            from = 0;
-        }
-        removeColumnRange(from, to);
-    };
-    if (s < a) {
-        if (c < s) addColumnRange(c, s - 1);
-        else if (c <= a) removeFrom(s, c - 1);
-        else {
-            removeFrom(s, a - 1);
-            addColumnRange(a + 1, c);
-        }
-    } else if (s > a) {
-        if (c > s) addColumnRange(s + 1, c);
-        else if (c >= a) removeColumnRange(c + 1, s);
-        else {
-            removeColumnRange(a + 1, s);
-            addColumnRange(c, a - 1);
-        }
-    } else if (c < s) {
-        addColumnRange(c, s - 1);
-    } else if (c > s) {
-        addColumnRange(s + 1, c);
-    }
+    moveShiftEnd(lastSelectedColumn_, lastAnchorColumn_, c, [this](int64_t f, int64_t t) { addColumnRange(f, t); },
+                 [this](int64_t f, int64_t t) {
+                     if (f == -1) {
+                         setRowColumnSelected(false);
+                         f = 0;
+                     }
+                     removeColumnRange(f, t);
+                 });
     lastSelectedColumn_ = c;
 }
 
@@ -447,6 +436,32 @@ void KRDataTable::selectAll(const platform::View* sender) {
         tellColumnSelectionChanged();
     }
     if (dataTable_) dataTable_->deselectEntriesOutsideDataTable();
+}
+
+void KRDataTable::selectionChangedInModel() {
+    if (!dataTable_) return;
+    IndexSet rows, columns;
+    for (int64_t r : dataTable_->selectedRows())
+        if (const int64_t d = displayLocationForRow(r); d != kNotFound && d >= 0) rows.insert(d);
+    bool rowNumbers = false;
+    for (int64_t p : dataTable_->selectedColumnIndexes()) {
+        if (p == 0) rowNumbers = true;
+        else if (const int64_t d = displayColumnOf(p); d >= 0) columns.insert(d);
+    }
+    // Only what changed is repainted; ends that no longer hold go.
+    auto changed = [](const IndexSet& a, const IndexSet& b) {
+        IndexSet out;
+        std::set_symmetric_difference(a.begin(), a.end(), b.begin(), b.end(), std::inserter(out, out.end()));
+        return out;
+    };
+    markRowsForDisplay(changed(selectedRows_, rows));
+    markColumnsForDisplay(changed(selectedColumns_, columns));
+    selectedRows_ = std::move(rows);
+    selectedColumns_ = std::move(columns);
+    setRowColumnSelected(rowNumbers);
+    if (!selectedRows_.count(lastSelectedRow_)) lastSelectedRow_ = lastAnchorRow_ = kNotFound;
+    if (lastSelectedColumn_ != -1 && !selectedColumns_.count(lastSelectedColumn_))
+        lastSelectedColumn_ = lastAnchorColumn_ = kNotFound;
 }
 
 // ---- answers ------------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include "app/DataTable/Spreadsheet/KRDataTableRowView.h"
 #include "app/DataTable/Spreadsheet/KRDataTableTopLeftView.h"
 #include "platform/Pasteboard/Pasteboard.h"
+#include "platform/RunLoop/RunLoop.h"
 #include "platform/UI/ScrollView.h"
 
 namespace {
@@ -34,7 +35,9 @@ KRDataTable::~KRDataTable() {
 void KRDataTable::setDataTable(DataDocumentTable* table) {
     if (dataTable_ && dataTable_->dataTableController() == this) dataTable_->setDataTableController(nullptr);
     dataTable_ = table;
-    if (dataTable_) dataTable_->setDataTableController(this);
+    if (!dataTable_) return;
+    currentFontScale_ = dataTable_->fontScale();  // the zoom the table had becomes the grid's
+    dataTable_->setDataTableController(this);
 }
 
 void KRDataTable::setContentView(KRDataTableContentView* view) {
@@ -204,6 +207,12 @@ const KRCellTextAttributes& KRDataTable::fontAttributeRedBold() {
 const std::vector<KRDataTable::Edges>& KRDataTable::divisions() const {
     if (!divisions_) divisions_ = std::vector<Edges>{{0, 200, 200}};
     return *divisions_;
+}
+
+platform::GraphicsRect KRDataTable::columnRect(int64_t column, double y, double height) const {
+    if (column < 0 || column >= numberOfColumns()) return {};
+    const double s = fontScale();
+    return {left(column) * s, y, (right(column) - left(column)) * s, height};
 }
 
 int64_t KRDataTable::numberOfRows() const { return dataTable_ ? dataTable_->numberOfRowsDisplayedInTable() : 0; }

@@ -25,7 +25,6 @@
 #include "app/DataTable/KRDataTableGridLink.h"
 #include "platform/GraphicsContext/GraphicsContext.h"
 #include "platform/GraphicsContext/GraphicsFont.h"
-#include "platform/RunLoop/RunLoop.h"
 #include "platform/UI/Geometry.h"
 
 class AmbrelColumn;
@@ -135,6 +134,9 @@ public:
     // points) and the columns after it move along.
     void setRightEdgeOfColumn(int64_t k, double right);
     int64_t numberOfColumns() const { return int64_t(divisions().size()); }
+    // Display column c's span at the zoom, from y over the height; the zero
+    // rectangle outside the columns.
+    platform::GraphicsRect columnRect(int64_t column, double y, double height) const;
     int64_t numberOfRows() const;
     int64_t preparedForNumberOfRows() const { return preparedForNumberOfRows_; }
     // The data row of each display row while the search filter is on.
@@ -203,6 +205,7 @@ public:
     void selectRowIndexesByExtendingSelection(const std::vector<int64_t>& dataRows, bool extend);
     void selectColumnIndexesByExtendingSelection(const std::vector<int64_t>& dataColumns, bool extend);
     void deselectColumn(int64_t dataColumn);
+    void selectionChangedInModel() override;
     void deselectAll();
     // Rows when rows are selected or the row-number view asks, else columns.
     void selectAll(const platform::View* sender);

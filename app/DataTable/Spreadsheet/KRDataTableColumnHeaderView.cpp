@@ -10,6 +10,7 @@
 #include "app/DataTable/Spreadsheet/KRDataTablePainting.h"
 #include "app/Views/KRFloatingAlert.h"
 #include "platform/UI/Application.h"
+#include "platform/UI/Dragging.h"
 #include "platform/UI/Event.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
@@ -35,10 +36,7 @@ GraphicsRect KRDataTableColumnHeaderView::rectOfColumn(int64_t column) const {
         VQMessageCenter::seriousErrorMessage("rectOfColumn: Called with nil controller");
         return {};
     }
-    if (column < 0 || column >= controller_->numberOfColumns()) return {};
-    const double s = controller_->fontScale();
-    const double x = controller_->left(column) * s;
-    return {x, 0, controller_->right(column) * s - x, controller_->rowHeight() + 5};
+    return controller_->columnRect(column, 0, controller_->rowHeight() + 5);
 }
 
 platform::GraphicsColor KRDataTableColumnHeaderView::lineColor() const {
@@ -236,6 +234,27 @@ void KRDataTableColumnHeaderView::keyDown(const platform::Event& event) {
         case platform::KeyCode::kForwardDelete: return controller_->deleteSelection();
         default: return View::keyDown(event);
     }
+}
+
+// ---- drops --------------------------------------------------------------------------------
+
+unsigned KRDataTableColumnHeaderView::draggingEntered(platform::DraggingInfo& info) {
+    if (!controller_ || !controller_->isOwnDragSource(info.source)) return platform::DragOperation::kNone;
+    return platform::DragOperation::kGeneric;
+}
+
+unsigned KRDataTableColumnHeaderView::draggingUpdated(platform::DraggingInfo& info) {
+    if (!controller_ || !controller_->isOwnDragSource(info.source)) return platform::DragOperation::kNone;
+    controller_->updateColumnDivision(convertPointFromView(info.locationInWindow, nullptr));
+    return platform::DragOperation::kGeneric;
+}
+
+void KRDataTableColumnHeaderView::draggingExited(platform::DraggingInfo&) {
+    if (controller_) controller_->removeColumnDraggingLine();
+}
+
+bool KRDataTableColumnHeaderView::performDragOperation(platform::DraggingInfo& info) {
+    return controller_ && controller_->performDragOperation(info);
 }
 
 // ---- renaming -----------------------------------------------------------------------------

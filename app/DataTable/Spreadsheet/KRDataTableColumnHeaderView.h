@@ -37,6 +37,11 @@ public:
 
     void mouseDown(const platform::Event& event) override;
     void keyDown(const platform::Event& event) override;
+    // Column drags of this grid move the insertion line and are dropped here.
+    unsigned draggingEntered(platform::DraggingInfo& info) override;
+    unsigned draggingUpdated(platform::DraggingInfo& info) override;
+    void draggingExited(platform::DraggingInfo& info) override;
+    bool performDragOperation(platform::DraggingInfo& info) override;
 
     // ---- renaming ----
     void setUpEditForColumn(int64_t column);

@@ -55,10 +55,7 @@ GraphicsRect KRDataTableContentView::rectOfColumn(int64_t column) const {
         VQMessageCenter::seriousErrorMessage("rectOfColumn: Called with nil controller");
         return {};
     }
-    if (column < 0 || column >= controller_->numberOfColumns()) return {};
-    const double s = controller_->fontScale();
-    const double x = controller_->left(column) * s;
-    return {x, 0, controller_->right(column) * s - x, height()};
+    return controller_->columnRect(column, 0, height());
 }
 
 GraphicsRect KRDataTableContentView::frameOfCellAtColumnRow(int64_t column, int64_t row) const {
@@ -66,10 +63,8 @@ GraphicsRect KRDataTableContentView::frameOfCellAtColumnRow(int64_t column, int6
         VQMessageCenter::seriousErrorMessage("frameOfCellAtColumn:row: Called with nil controller");
         return {};
     }
-    if (column < 0 || column == kNotFound || column >= controller_->numberOfColumns()) return {};
-    const double s = controller_->fontScale(), h = controller_->rowHeight();
-    const double x = controller_->left(column) * s;
-    return {x, double(row) * h, controller_->right(column) * s - x, h};
+    const double h = controller_->rowHeight();
+    return controller_->columnRect(column, double(row) * h, h);
 }
 
 KRDataTableContentView::ColumnSpan KRDataTableContentView::visibleColumnRange(double minX, double maxX) const {

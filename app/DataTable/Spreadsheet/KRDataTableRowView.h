@@ -4,15 +4,10 @@
 // row insertion line. Flipped like the cell view, so both share their rows' y.
 #include <vector>
 
-#include "platform/UI/View.h"
+#include "app/DataTable/Spreadsheet/KRDataTableOutletView.h"
 
-class KRDataTable;
-
-class KRDataTableRowView : public platform::View {
+class KRDataTableRowView : public KRDataTableOutletView {
 public:
-    KRDataTable* controller() const { return controller_; }
-    void setController(KRDataTable* controller) { controller_ = controller; }
-    void disconnect() { controller_ = nullptr; }
     bool isFlipped() const override { return true; }
     // {0, row × rowHeight, width, rowHeight}; the zero rectangle without a controller.
     platform::GraphicsRect rectForRow(int64_t row) const;
@@ -23,7 +18,4 @@ public:
     // Keys are not passed on from here.
     void keyDown(const platform::Event&) override {}
     void selectAll();
-
-private:
-    KRDataTable* controller_ = nullptr;
 };

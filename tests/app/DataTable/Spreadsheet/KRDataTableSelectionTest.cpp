@@ -225,3 +225,18 @@ TEST_F(Selection, NotFoundIndicesNeverEnterTheSelection) {
     controller.deselectColumn(KRDataTable::kNotFound);
     EXPECT_EQ(cols(), (Index{0}));
 }
+
+TEST_F(Selection, TheTablesOwnSelectionChangesShowInTheGrid) {
+    columns(3, 10);
+    table().selectColumnNumbers({0, 2});
+    EXPECT_EQ(cols(), (Index{1}));
+    EXPECT_TRUE(controller.rowColumnSelected());
+    table().selectRowIndexes({4, 5});
+    EXPECT_EQ(rows(), (Index{4, 5}));
+    clearDirt();
+    table().deselectAll();
+    EXPECT_TRUE(rows().empty());
+    EXPECT_TRUE(cols().empty());
+    // Only the rows and columns that changed are repainted.
+    EXPECT_EQ(views.content->dirtyRects().size(), 2u);
+}

@@ -157,4 +157,13 @@ TEST_F(Strips, TheBridgeTakesColumnDropsFromThisGridOnly) {
     platform::View stranger;
     drag.source = &stranger;
     EXPECT_EQ(views.bridge->draggingEntered(drag), platform::DragOperation::kNone);
+    EXPECT_EQ(views.header->draggingEntered(drag), platform::DragOperation::kNone);
+
+    // Over the title strip: column 0 (now "b") dropped after the last column.
+    drag.source = views.header.get();
+    controller.addColumnToSelection(0, false, false);
+    drag.locationInWindow = views.header->convertPointToView({212, 5}, nullptr);
+    EXPECT_EQ(views.header->draggingUpdated(drag), platform::DragOperation::kGeneric);
+    EXPECT_TRUE(views.header->performDragOperation(drag));
+    EXPECT_EQ(table().columnNumber(3)->name(), "b");
 }
