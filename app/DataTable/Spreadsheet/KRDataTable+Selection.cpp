@@ -21,6 +21,17 @@ constexpr auto kHoldToDrag = std::chrono::seconds(2);
 
 int64_t rowAtY(double y, double rowHeight) { return int64_t(std::floor(y / rowHeight)); }
 
+// A Command-click: the index leaves or joins the set, and both ends become
+// it when it joins, none when it leaves.
+void toggleWithEnds(std::set<int64_t>& set, int64_t index, int64_t& end, int64_t& anchor) {
+    if (set.erase(index)) {
+        end = anchor = KRDataTable::kNotFound;
+    } else {
+        set.insert(index);
+        end = anchor = index;
+    }
+}
+
 // A Shift-click at e moves the end s of the range anchored at a: what lies
 // between the old and the new end is added or removed, the anchor stays.
 template <class Add, class Remove>
@@ -139,12 +150,7 @@ void KRDataTable::addRowToSelection(int64_t e, bool shift, bool command) {
     if (shift && !selectedRows_.empty() && lastSelectedRow_ != kNotFound && lastAnchorRow_ != kNotFound) {
         shiftRowClick(e);
     } else if (command) {
-        if (selectedRows_.erase(e)) {
-            lastSelectedRow_ = lastAnchorRow_ = kNotFound;
-        } else {
-            selectedRows_.insert(e);
-            lastSelectedRow_ = lastAnchorRow_ = e;
-        }
+        toggleWithEnds(selectedRows_, e, lastSelectedRow_, lastAnchorRow_);
         markRowsForDisplay({e});
     } else {
         lastSelectedRow_ = lastAnchorRow_ = e;
@@ -270,12 +276,7 @@ void KRDataTable::addColumnToSelection(int64_t c, bool shift, bool command) {
         lastAnchorColumn_ != kNotFound) {
         shiftColumnClick(c);
     } else if (command) {
-        if (selectedColumns_.erase(c)) {
-            lastSelectedColumn_ = lastAnchorColumn_ = kNotFound;
-        } else {
-            selectedColumns_.insert(c);
-            lastSelectedColumn_ = lastAnchorColumn_ = c;
-        }
+        toggleWithEnds(selectedColumns_, c, lastSelectedColumn_, lastAnchorColumn_);
         markColumnsForDisplay({c});
     } else {
         lastSelectedColumn_ = lastAnchorColumn_ = c;
