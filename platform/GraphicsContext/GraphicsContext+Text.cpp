@@ -166,16 +166,13 @@ GraphicsTextExtent GraphicsContext::measureText(const std::string& utf8, const G
 
 double GraphicsContext::measureWrappedTextHeight(const std::string& utf8, const GraphicsFont& font, double width) {
     if (utf8.empty() || !validUTF8(utf8) || !(width > 0)) return 0;
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
-    cairo_t* cr = cairo_create(s);
-    PangoLayout* layout = layoutFor(cr, utf8, font);
+    PangoLayout* layout = measuringLayout.layoutFor(measuringSurface.get(), utf8, font);
     pango_layout_set_width(layout, int(width * PANGO_SCALE));
     pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
     PangoRectangle logical;
     pango_layout_get_extents(layout, nullptr, &logical);
-    g_object_unref(layout);
-    cairo_destroy(cr);
-    cairo_surface_destroy(s);
+    // The shared layout goes back to one line for the other measurements.
+    pango_layout_set_width(layout, -1);
     return logical.height / static_cast<double>(PANGO_SCALE);
 }
 
