@@ -2,6 +2,7 @@
 // data sources: requests are coalesced into one run on the main run loop,
 // and a caller that needs the result now performs a pending one at once.
 #include "app/DataTable/DataDocumentTable.h"
+#include "app/DataTable/KRDataTableGridLink.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
@@ -44,6 +45,11 @@ void DataDocumentTable::performDataTableSync() {
     applySearchIfNeeded();
     ++gridRefreshes_;
     gridNeedsRedraw_ = false;
+    if (dataTableController_) {
+        dataTableController_->tableNeedsToBeUpdated();
+        dataTableController_->updateTableContent(allColumns());
+        dataTableController_->numberOfRowsMightHaveChanged();
+    }
     for (AmbrelColumn* c : allColumns()) c->updateAllColumnMenus();
     notify(KRDocumentNotice::UpdateAllColumnMenus, [](KRDocumentListener& l) { l.updateAllColumnMenus(); });
     if (document_ && !document_->commandLine()) document_->updateAllOutOfDateMenus();
@@ -102,9 +108,13 @@ void DataDocumentTable::updateDataTableIfNeeded() {
     if (!gridNeedsRedraw_) return;
     gridNeedsRedraw_ = false;
     ++gridRefreshes_;
+    if (dataTableController_) dataTableController_->redrawAllColumns();
 }
 
 void DataDocumentTable::redrawDataColumn(AmbrelColumn* column) {
-    if (syncPending_ || indexOfColumn(column) == kNotFound) return;
+    if (syncPending_) return;
+    const int64_t position = indexOfColumn(column);
+    if (position == kNotFound) return;
     gridNeedsRedraw_ = true;
+    if (dataTableController_) dataTableController_->redrawColumn(position);
 }

@@ -6,6 +6,7 @@
 
 #include "app/DataTable/Columns/KRDataColumnNumber.h"
 #include "app/DataTable/DataDocumentTable.h"
+#include "app/DataTable/KRDataTableGridLink.h"
 #include "app/DataTable/DataDocumentTableSupport.h"
 #include "platform/Text/AsciiCase.h"
 #include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
@@ -36,6 +37,7 @@ int64_t DataDocumentTable::numberOfRowsDisplayedInTable() {
 void DataDocumentTable::recomputeNumberOfRows() {
     maximumRowNumberDisplayed();
     rowNumberColumn_->prepareForLength(maximumRowNumberOverall());
+    if (dataTableController_) dataTableController_->numberOfRowsMightHaveChanged();
 }
 
 void DataDocumentTable::columnsChanged(const std::vector<AmbrelColumn*>& columns) {

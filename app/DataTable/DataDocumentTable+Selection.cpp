@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "app/DataTable/DataDocumentTable.h"
+#include "app/DataTable/KRDataTableGridLink.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 namespace {
@@ -21,15 +22,20 @@ void DataDocumentTable::selectColumnIndexesByExtendingSelection(const IndexSet& 
     for (int64_t p : positions)
         if (p >= 0 && p < numberOfColumns()) chosen.push_back(p);
     selectedColumns_ = normalised(std::move(chosen));
+    if (dataTableController_) dataTableController_->selectionChangedInModel();
 }
 
 std::vector<AmbrelColumn*> DataDocumentTable::selectedColumns() { return dataColumnsFromIndexSet(selectedColumns_); }
 
-void DataDocumentTable::deselectColumn(int64_t position) { std::erase(selectedColumns_, position); }
+void DataDocumentTable::deselectColumn(int64_t position) {
+    std::erase(selectedColumns_, position);
+    if (dataTableController_) dataTableController_->selectionChangedInModel();
+}
 
 void DataDocumentTable::deselectAll() {
     selectedColumns_.clear();
     selectedRows_.clear();
+    if (dataTableController_) dataTableController_->selectionChangedInModel();
 }
 
 void DataDocumentTable::deselectEverythingExcept(const void* object) {
@@ -59,12 +65,27 @@ AmbrelColumn* DataDocumentTable::userIsLookingAtColumn() {
     return nullptr;
 }
 
-void DataDocumentTable::selectRowIndexes(const IndexSet& rows) { selectedRows_ = normalised(rows); }
+void DataDocumentTable::selectRowIndexes(const IndexSet& rows) {
+    selectedRows_ = normalised(rows);
+    if (dataTableController_) dataTableController_->selectionChangedInModel();
+}
 
 void DataDocumentTable::selectRowNumbersExtendSelection(const IndexSet& rows, bool extend) {
     IndexSet chosen = extend ? selectedRows_ : IndexSet();
     chosen.insert(chosen.end(), rows.begin(), rows.end());
     selectedRows_ = normalised(std::move(chosen));
+    if (dataTableController_) dataTableController_->selectionChangedInModel();
+}
+
+void DataDocumentTable::rowSelectionChangedInDataTable(const IndexSet& displayRows) {
+    selectedRows_ = normalised(displayRows);
+}
+
+void DataDocumentTable::columnSelectionChangedInDataTable(const IndexSet& dataColumns) {
+    IndexSet chosen;
+    for (int64_t p : dataColumns)
+        if (p >= 0 && p < numberOfColumns()) chosen.push_back(p);
+    selectedColumns_ = normalised(std::move(chosen));
 }
 
 std::vector<int64_t> DataDocumentTable::selectedRows() { return mapSelectedRowsToUnderlyingRows(selectedRows_); }
@@ -129,6 +150,7 @@ void DataDocumentTable::setSearchRule(SearchRule rule) {
     searchPending_ = searchRule_ != nullptr;
     selectedRows_.clear();
     applySearchIfNeeded();
+    if (dataTableController_) dataTableController_->resetBecauseOfSearchChange();
     syncDataTable();
 }
 

@@ -8,6 +8,7 @@
 #include "app/DataTable/Columns/KRDataColumnSpecified.h"
 #include "app/DataTable/DataDocumentTable.h"
 #include "app/DataTable/DataDocumentTableSupport.h"
+#include "app/DataTable/KRDataTableGridLink.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 namespace {
@@ -18,9 +19,24 @@ constexpr double kLargestZoom = 4.0;
 
 // ---- zoom ----------------------------------------------------------------------------
 
-void DataDocumentTable::zoomTableIn() { setFontScale(fontScale_ * kZoomStep); }
-void DataDocumentTable::zoomTableOut() { setFontScale(fontScale_ / kZoomStep); }
-void DataDocumentTable::zoomTableActual() { setFontScale(1.0); }
+double DataDocumentTable::fontScale() const {
+    return dataTableController_ ? dataTableController_->fontScale() : fontScale_;
+}
+
+void DataDocumentTable::zoomTableIn() {
+    if (dataTableController_) return dataTableController_->zoomTableIn();
+    setFontScale(fontScale_ * kZoomStep);
+}
+
+void DataDocumentTable::zoomTableOut() {
+    if (dataTableController_) return dataTableController_->zoomTableOut();
+    setFontScale(fontScale_ / kZoomStep);
+}
+
+void DataDocumentTable::zoomTableActual() {
+    if (dataTableController_) return dataTableController_->zoomTableActual();
+    setFontScale(1.0);
+}
 
 void DataDocumentTable::setFontScale(double scale) {
     scale = std::clamp(scale, kSmallestZoom, kLargestZoom);

@@ -30,6 +30,7 @@
 #include "shared/Support/DragSupport/VQDraggableViewsController.h"
 
 class KRColumnDescriptionList;
+class KRDataTableGridLink;
 class KRDataColumnNumber;
 class KRDataColumnExpression;
 class KRDataColumnMapStrings;
@@ -253,7 +254,8 @@ public:
     void copyTitlesToFirstRow();
     void moveFirstRowToTitles();
     // The grid's font scale: in and out by 1.15, kept between 0.2 and 4.
-    double fontScale() const { return fontScale_; }
+    // While a spreadsheet shows the table, the zoom is the spreadsheet's.
+    double fontScale() const;
     void zoomTableIn();
     void zoomTableOut();
     void zoomTableActual();
@@ -334,6 +336,15 @@ public:
     void endEditing() override {}
     // How often the grid was refreshed (what a view would redraw).
     int64_t gridRefreshCount() const { return gridRefreshes_; }
+    // The spreadsheet that shows the table (not owned; none when not shown).
+    KRDataTableGridLink* dataTableController() const { return dataTableController_; }
+    void setDataTableController(KRDataTableGridLink* controller) { dataTableController_ = controller; }
+    // The spreadsheet's user changed its selection: display rows, and data
+    // columns (0 for the row numbers).
+    void rowSelectionChangedInDataTable(const IndexSet& displayRows);
+    void columnSelectionChangedInDataTable(const IndexSet& dataColumns);
+    // Selections elsewhere (the column list) give way to the grid's.
+    void deselectEntriesOutsideDataTable() { deselectAllColumnControllers(); }
 
     // ---- pasteboard ----
     static constexpr const char* kColumnDataType = "AmbrelData";
@@ -506,6 +517,7 @@ private:
     bool gridNeedsRedraw_ = false;
     int64_t gridRefreshes_ = 0;
     double fontScale_ = 1.0;
+    KRDataTableGridLink* dataTableController_ = nullptr;
     int64_t maximumRowsOverall_ = 0;
     int64_t maximumRowsDisplayed_ = 0;
     std::optional<std::map<std::string, AmbrelColumn*>> nameCache_;

@@ -164,4 +164,16 @@ GraphicsTextExtent GraphicsContext::measureText(const std::string& utf8, const G
     return extent;
 }
 
+double GraphicsContext::measureWrappedTextHeight(const std::string& utf8, const GraphicsFont& font, double width) {
+    if (utf8.empty() || !validUTF8(utf8) || !(width > 0)) return 0;
+    PangoLayout* layout = measuringLayout.layoutFor(measuringSurface.get(), utf8, font);
+    pango_layout_set_width(layout, int(width * PANGO_SCALE));
+    pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+    PangoRectangle logical;
+    pango_layout_get_extents(layout, nullptr, &logical);
+    // The shared layout goes back to one line for the other measurements.
+    pango_layout_set_width(layout, -1);
+    return logical.height / static_cast<double>(PANGO_SCALE);
+}
+
 }  // namespace platform

@@ -173,6 +173,9 @@ public:
     // (outlines in the stroke colour for the stroke modes).
     void showText(const std::string& utf8, const GraphicsFont& font, GraphicsPoint baselineOrigin);
     static GraphicsTextExtent measureText(const std::string& utf8, const GraphicsFont& font);
+    // The height of the text broken into lines no wider than `width` (at
+    // words, else between characters); 0 for an empty text or width.
+    static double measureWrappedTextHeight(const std::string& utf8, const GraphicsFont& font, double width);
 
     // ---- the current context of the calling thread ----
     static GraphicsContext* current();

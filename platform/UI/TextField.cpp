@@ -46,4 +46,15 @@ void TextField::insertBacktab() {
     if (auto w = window()) w->selectKeyViewPrecedingView(this);
 }
 
+void TextField::performEditingCommand(const std::string& command) {
+    if (doCommandBySelector(command)) return;
+    if (command == "insertTab:") return insertTab();
+    if (command == "insertBacktab:") return insertBacktab();
+    if (command == "insertNewline:") {
+        sendAction();
+        return endEditing();
+    }
+    if (command == "cancelOperation:") endEditing();
+}
+
 }  // namespace platform

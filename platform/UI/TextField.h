@@ -63,6 +63,13 @@ public:
     // Tab and Shift-Tab while editing: the window moves the focus on.
     void insertTab();
     void insertBacktab();
+    // An editing command of the field editor ("insertTab:", "insertBacktab:",
+    // "insertNewline:", "cancelOperation:"), as the user's key sends it: the
+    // field's hook may take it over; otherwise Tab and Shift-Tab move the
+    // focus, Return sends the action and ends editing, Escape ends editing.
+    void performEditingCommand(const std::string& command);
+    // Answers whether the field took the command over.
+    virtual bool doCommandBySelector(const std::string& command) { return false; }
 
     // The saved form: the text; restored from a text, else the empty text.
     PropertyList propertyList() const { return PropertyList::string(text_); }

@@ -1,0 +1,68 @@
+#pragma once
+// The column title strip of the spreadsheet (not flipped: the title row lies
+// along its bottom, the group levels stacked above it). A click selects a
+// column, dragging a title's right edge resizes it, a double click renames
+// it or opens its settings; the titles, separators, group lines and names,
+// the column selection and the column insertion line are painted here.
+#include <memory>
+#include <optional>
+#include <set>
+
+#include "app/DataTable/Spreadsheet/KRDataTableEditField.h"
+#include "platform/GraphicsContext/GraphicsContext.h"
+#include "platform/UI/TextField.h"
+#include "platform/UI/View.h"
+
+class KRDataTable;
+
+class KRDataTableColumnHeaderView : public platform::View,
+                                    public platform::TextFieldDelegate,
+                                    public KRDataTableEditHost {
+public:
+    static constexpr int64_t kNotFound = INT64_MAX;
+
+    ~KRDataTableColumnHeaderView() override;
+    KRDataTable* controller() const { return controller_; }
+    void setController(KRDataTable* controller) { controller_ = controller; }
+    // Lets go of the controller and, without committing it, of an editor.
+    void disconnect();
+
+    // The title cell {left, 0, width, rowHeight + 5}; the zero rectangle outside the columns.
+    platform::GraphicsRect rectOfColumn(int64_t column) const;
+    void drawRect(platform::GraphicsContext& context, const platform::GraphicsRect& dirty) override;
+    // The title row: the selection among `columns`, separators and titles.
+    void drawTextContent(platform::GraphicsContext& context, const platform::GraphicsRect& rect,
+                         const std::set<int64_t>& columns);
+    platform::GraphicsColor lineColor() const;
+
+    void mouseDown(const platform::Event& event) override;
+    void keyDown(const platform::Event& event) override;
+    // Column drags of this grid move the insertion line and are dropped here.
+    unsigned draggingEntered(platform::DraggingInfo& info) override;
+    unsigned draggingUpdated(platform::DraggingInfo& info) override;
+    void draggingExited(platform::DraggingInfo& info) override;
+    bool performDragOperation(platform::DraggingInfo& info) override;
+
+    // ---- renaming ----
+    void setUpEditForColumn(int64_t column);
+    void editingEnded();
+    void clearUpEditing();
+    bool currentlyEditing() const { return editingField_ != nullptr; }
+    int64_t editingColumn() const { return editingColumn_; }
+    KRDataTableEditField* editingField() const { return editingField_.get(); }
+    void handleTab() override;
+    void handleBackTab() override;
+    void handleNewLine() override;
+    void controlTextDidEndEditing(platform::TextField& field) override { editingEnded(); }
+
+private:
+    // Follows the mouse from a press on the right edge of column k.
+    void resizeColumn(int64_t k, platform::GraphicsPoint pressed);
+    void trackClick(int64_t column, const platform::Event& press);
+    void doubleClick(platform::GraphicsPoint p);
+    void removeEditor();
+
+    KRDataTable* controller_ = nullptr;
+    std::shared_ptr<KRDataTableEditField> editingField_;
+    int64_t editingColumn_ = kNotFound;
+};

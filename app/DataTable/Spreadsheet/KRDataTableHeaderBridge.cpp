@@ -1,0 +1,23 @@
+#include "app/DataTable/Spreadsheet/KRDataTableHeaderBridge.h"
+
+#include "app/DataTable/Spreadsheet/KRDataTable.h"
+#include "platform/UI/Dragging.h"
+
+unsigned KRDataTableHeaderBridge::draggingEntered(platform::DraggingInfo& info) {
+    if (!controller_ || !controller_->isOwnDragSource(info.source)) return platform::DragOperation::kNone;
+    return draggingUpdated(info);
+}
+
+unsigned KRDataTableHeaderBridge::draggingUpdated(platform::DraggingInfo& info) {
+    if (!controller_ || !controller_->isOwnDragSource(info.source)) return platform::DragOperation::kNone;
+    controller_->updateColumnDivision(convertPointFromView(info.locationInWindow, nullptr));
+    return platform::DragOperation::kGeneric;
+}
+
+void KRDataTableHeaderBridge::draggingExited(platform::DraggingInfo&) {
+    if (controller_) controller_->removeColumnDraggingLine();
+}
+
+bool KRDataTableHeaderBridge::performDragOperation(platform::DraggingInfo& info) {
+    return controller_ && controller_->performDragOperation(info);
+}

@@ -1,0 +1,24 @@
+#pragma once
+// Painting shared by the spreadsheet's views: the alternating row stripes
+// and plain lines.
+#include <string>
+#include <vector>
+
+#include "platform/GraphicsContext/GraphicsContext.h"
+#include "platform/GraphicsContext/GraphicsFont.h"
+
+namespace spreadsheet_paint {
+
+// The system's alternating row backgrounds.
+inline const platform::GraphicsColor kRowColors[] = {{1, 1, 1, 1}, {0.957, 0.961, 0.961, 1}};
+inline const platform::GraphicsColor kControlText{0, 0, 0, 1};
+
+// For each rectangle being redrawn, each row band that meets it in its stripe colour.
+void paintRowStripes(platform::GraphicsContext& context, const std::vector<platform::GraphicsRect>& parts,
+                     double rowHeight);
+// Text in a flipped view: upright, its baseline starting at the point.
+void showTextFlipped(platform::GraphicsContext& context, const std::string& text, const platform::GraphicsFont& font,
+                     platform::GraphicsPoint baseline);
+void strokeLine(platform::GraphicsContext& context, double x0, double y0, double x1, double y1);
+
+}  // namespace spreadsheet_paint

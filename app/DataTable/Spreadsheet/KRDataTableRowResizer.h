@@ -1,0 +1,9 @@
+#pragma once
+// The strip between the row numbers and the cells: dragging it sets the
+// width of the row-number column (the controller keeps it within its limits).
+#include "app/DataTable/Spreadsheet/KRDataTableOutletView.h"
+
+class KRDataTableRowResizer : public KRDataTableOutletView {
+public:
+    void mouseDown(const platform::Event& event) override;
+};

@@ -1,0 +1,47 @@
+#include "app/DataTable/Spreadsheet/KRDataTableViews.h"
+
+#include "app/DataTable/Spreadsheet/KRDataTable.h"
+
+namespace {
+std::shared_ptr<platform::ScrollView> scrollFor(const std::shared_ptr<platform::View>& document,
+                                                platform::View& container) {
+    auto scroll = std::make_shared<platform::ScrollView>();
+    scroll->contentView()->setAutoresizingMask(platform::AutoresizingMask::kWidthSizable |
+                                               platform::AutoresizingMask::kHeightSizable);
+    scroll->setDocumentView(document);
+    container.addSubview(scroll);
+    return scroll;
+}
+}  // namespace
+
+KRDataTableViews KRDataTableViews::makeFor(KRDataTable& controller, double width, double height) {
+    KRDataTableViews v;
+    v.window = std::make_shared<platform::Window>();
+    v.window->setFrame({0, 0, width, height});
+    v.container = std::make_shared<KRViewForDataTable>();
+    v.container->setFrameSize(width, height);
+    v.container->setDataTable(&controller);
+    v.window->setContentView(v.container);
+    v.content = std::make_shared<KRDataTableContentView>();
+    v.rows = std::make_shared<KRDataTableRowView>();
+    v.header = std::make_shared<KRDataTableColumnHeaderView>();
+    v.contentScroll = scrollFor(v.content, *v.container);
+    v.rowScroll = scrollFor(v.rows, *v.container);
+    v.headerScroll = scrollFor(v.header, *v.container);
+    v.corner = std::make_shared<KRDataTableTopLeftView>();
+    v.bridge = std::make_shared<KRDataTableHeaderBridge>();
+    v.resizer = std::make_shared<KRDataTableRowResizer>();
+    v.container->addSubview(v.corner);
+    v.container->addSubview(v.bridge);
+    v.container->addSubview(v.resizer);
+    controller.setContainerForViews(v.container.get());
+    controller.setContentView(v.content.get());
+    controller.setRowView(v.rows.get());
+    controller.setHeaderView(v.header.get());
+    controller.setTopLeftCorner(v.corner.get());
+    controller.setViewBetweenHeaderAndContent(v.bridge.get());
+    controller.setViewBetweenRowAndContent(v.resizer.get());
+    controller.adjustViewRectangles();
+    controller.fillIntoScroll();
+    return v;
+}

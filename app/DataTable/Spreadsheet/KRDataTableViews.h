@@ -1,0 +1,33 @@
+#pragma once
+// The spreadsheet's views as its interface file would make them: a window
+// whose container holds the scroll views of the title strip, the row
+// numbers and the cells, the corner, the header bridge and the row resizer,
+// each connected to the controller, which lays them out.
+#include <memory>
+
+#include "app/DataTable/Spreadsheet/KRDataTableColumnHeaderView.h"
+#include "app/DataTable/Spreadsheet/KRDataTableContentView.h"
+#include "app/DataTable/Spreadsheet/KRDataTableHeaderBridge.h"
+#include "app/DataTable/Spreadsheet/KRDataTableRowResizer.h"
+#include "app/DataTable/Spreadsheet/KRDataTableRowView.h"
+#include "app/DataTable/Spreadsheet/KRDataTableTopLeftView.h"
+#include "app/DataTable/Spreadsheet/KRViewForDataTable.h"
+#include "platform/UI/ScrollView.h"
+#include "platform/UI/View.h"
+
+class KRDataTable;
+
+struct KRDataTableViews {
+    std::shared_ptr<platform::Window> window;
+    std::shared_ptr<KRViewForDataTable> container;
+    std::shared_ptr<platform::ScrollView> contentScroll, rowScroll, headerScroll;
+    std::shared_ptr<KRDataTableContentView> content;
+    std::shared_ptr<KRDataTableRowView> rows;
+    std::shared_ptr<KRDataTableColumnHeaderView> header;
+    std::shared_ptr<KRDataTableTopLeftView> corner;
+    std::shared_ptr<KRDataTableHeaderBridge> bridge;
+    std::shared_ptr<KRDataTableRowResizer> resizer;
+
+    // Made at the container's size and connected to the controller.
+    static KRDataTableViews makeFor(KRDataTable& controller, double width, double height);
+};

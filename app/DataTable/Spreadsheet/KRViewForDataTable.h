@@ -1,0 +1,19 @@
+#pragma once
+// The container of the spreadsheet's views: a change of its size re-lays
+// them out and scrolls them back to where they were, so the same rows and
+// columns stay in view.
+#include "platform/UI/View.h"
+
+class KRDataTable;
+
+class KRViewForDataTable : public platform::View {
+public:
+    KRDataTable* dataTable() const { return dataTable_; }
+    void setDataTable(KRDataTable* controller) { dataTable_ = controller; }
+    void adjustViewRectangles();
+    // The frame, then the controller's layout with the positions from before the change.
+    void setFrameAndAdjust(const platform::GraphicsRect& frame);
+
+private:
+    KRDataTable* dataTable_ = nullptr;
+};

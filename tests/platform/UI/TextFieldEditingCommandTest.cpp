@@ -1,0 +1,38 @@
+#include <gtest/gtest.h>
+
+#include "platform/UI/TextField.h"
+
+namespace {
+struct Target : platform::ControlTarget {
+    void performAction(const std::string& action, platform::ActionSender&) override { actions.push_back(action); }
+    std::vector<std::string> actions;
+};
+
+// A field that takes Tab over and leaves the other commands alone.
+struct TabTaker : platform::TextField {
+    bool doCommandBySelector(const std::string& command) override {
+        if (command != "insertTab:") return false;
+        ++tabs;
+        return true;
+    }
+    int tabs = 0;
+};
+}  // namespace
+
+TEST(TextFieldEditingCommand, TheHookComesFirstThenTheStandardHandling) {
+    TabTaker field;
+    Target target;
+    field.setTarget(&target);
+    field.setAction("ended:");
+    field.typeText("x");
+    field.performEditingCommand("insertTab:");
+    EXPECT_EQ(field.tabs, 1);
+    EXPECT_TRUE(field.isEditing());
+    field.performEditingCommand("insertNewline:");  // Return sends the action and ends editing
+    EXPECT_EQ(target.actions, (std::vector<std::string>{"ended:"}));
+    EXPECT_FALSE(field.isEditing());
+    field.typeText("y");
+    field.performEditingCommand("cancelOperation:");  // Escape ends editing, the text kept
+    EXPECT_FALSE(field.isEditing());
+    EXPECT_EQ(field.stringValue(), "y");
+}
