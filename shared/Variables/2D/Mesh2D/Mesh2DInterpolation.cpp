@@ -219,6 +219,31 @@ FloatArray InterpolateAtPoints(const Mesh2D& mesh, const FloatArray& x, const Fl
 
 namespace {
 
+// Values at points by the line and node rule of the type, for any type.
+void valuesAtPointsByRule(const VQGridSampler& sampler, const VQMesh2DGrid& g, const _Point2D* p, int64_t first,
+                          int64_t end, int type, double* target) {
+    // The middle rows of the window a point further on reads are fetched
+    // while this one is computed.
+    const double* f = sampler.values();
+    const int64_t m = sampler.m(), lastRow = sampler.n() - 2;
+    const double invDx = 1 / g.dx(), invDy = 1 / g.dy();
+    constexpr int64_t kAhead = 64;
+    for (int64_t k = first; k < end; ++k) {
+        if (k + kAhead < end) {
+            const _Point2D& q = p[k + kAhead];
+            const double ui = (q.x - g.xzero()) * invDx, vj = (q.y - g.yzero()) * invDy;
+            if (ui >= 0 && vj >= 0 && ui < static_cast<double>(m) && vj <= static_cast<double>(lastRow)) {
+                const double* row = f + static_cast<int64_t>(ui) + static_cast<int64_t>(vj) * m;
+                __builtin_prefetch(row);
+                __builtin_prefetch(row + m);
+            }
+        }
+        const double u = SnapToGridLine((p[k].x - g.xzero()) / g.dx(), 1e-4);
+        const double v = SnapToGridLine((p[k].y - g.yzero()) / g.dy(), 1e-4);
+        target[k] = sampler.WithNodeRule(u, v, type);
+    }
+}
+
 // Where a point of ValuesAtPoints falls, worked out ahead of its value so
 // that its cell can be fetched meanwhile: the offset of the cell's first
 // node and the fractions within it, or offset -1 when the point is on a grid
@@ -291,15 +316,10 @@ DoubleArray ValuesAtPoints(const Mesh2D& mesh, const ArrayOf<_Point2D>& points, 
     double* target = out.Pointer();
     const int64_t count = points.Length();
     QXRunChunks(count, QXChunkCountFor(count, kItemsPerChunk), [&](int64_t first, int64_t end, int) {
-        if (type == 0) {
+        if (type == 0)
             bilinearValuesAtPoints(sampler, g, p, first, end, target);
-            return;
-        }
-        for (int64_t k = first; k < end; ++k) {
-            const double u = SnapToGridLine((p[k].x - g.xzero()) / g.dx(), 1e-4);
-            const double v = SnapToGridLine((p[k].y - g.yzero()) / g.dy(), 1e-4);
-            target[k] = sampler.WithNodeRule(u, v, type);
-        }
+        else
+            valuesAtPointsByRule(sampler, g, p, first, end, type, target);
     });
     return out;
 }
