@@ -217,6 +217,93 @@ FloatArray InterpolateAtPoints(const Mesh2D& mesh, const FloatArray& x, const Fl
     return out;
 }
 
+namespace {
+
+// Values at points by the line and node rule of the type, for any type.
+void valuesAtPointsByRule(const VQGridSampler& sampler, const VQMesh2DGrid& g, const _Point2D* p, int64_t first,
+                          int64_t end, int type, double* target) {
+    // The middle rows of the window a point further on reads are fetched
+    // while this one is computed.
+    const double* f = sampler.values();
+    const int64_t m = sampler.m(), lastRow = sampler.n() - 2;
+    const double invDx = 1 / g.dx(), invDy = 1 / g.dy();
+    constexpr int64_t kAhead = 64;
+    for (int64_t k = first; k < end; ++k) {
+        if (k + kAhead < end) {
+            const _Point2D& q = p[k + kAhead];
+            const double ui = (q.x - g.xzero()) * invDx, vj = (q.y - g.yzero()) * invDy;
+            if (ui >= 0 && vj >= 0 && ui < static_cast<double>(m) && vj <= static_cast<double>(lastRow)) {
+                const double* row = f + static_cast<int64_t>(ui) + static_cast<int64_t>(vj) * m;
+                __builtin_prefetch(row);
+                __builtin_prefetch(row + m);
+            }
+        }
+        const double u = SnapToGridLine((p[k].x - g.xzero()) / g.dx(), 1e-4);
+        const double v = SnapToGridLine((p[k].y - g.yzero()) / g.dy(), 1e-4);
+        target[k] = sampler.WithNodeRule(u, v, type);
+    }
+}
+
+// Where a point of ValuesAtPoints falls, worked out ahead of its value so
+// that its cell can be fetched meanwhile: the offset of the cell's first
+// node and the fractions within it, or offset -1 when the point is on a grid
+// line, outside the grid or NaN (the general rule then answers it).
+struct PointPlace {
+    int64_t offset;
+    double s, t;
+    double u, v;
+};
+
+// The fraction of w within its cell when 0 <= w < last and w is no whole
+// number (the cell is then floor(w), as Bilinear would clamp it); -1 else.
+inline double interiorFraction(double w, double last, double& cell) {
+    if (!(w >= 0 && w < last)) return -1;
+    cell = gridFloor(w);
+    return w == cell ? -1 : w - cell;
+}
+
+// Bilinear values at points, in the order Bilinear combines the four nodes,
+// so that the result is the same to the bit.
+void bilinearValuesAtPoints(const VQGridSampler& sampler, const VQMesh2DGrid& g, const _Point2D* p, int64_t first,
+                            int64_t end, double* target) {
+    // Points in no order miss the cache on almost every read: each point is
+    // placed kAhead points before its value is computed, and its cell's two
+    // rows are fetched in between.
+    constexpr int64_t kAhead = 32;
+    PointPlace ring[kAhead];
+    const double* f = sampler.values();
+    const int64_t m = sampler.m();
+    const double lastU = static_cast<double>(m - 1), lastV = static_cast<double>(sampler.n() - 1);
+    const auto place = [&](const _Point2D& q, PointPlace& r) {
+        r.u = SnapToGridLine((q.x - g.xzero()) / g.dx(), 1e-4);
+        r.v = SnapToGridLine((q.y - g.yzero()) / g.dy(), 1e-4);
+        double i = 0, j = 0;
+        r.s = interiorFraction(r.u, lastU, i);
+        r.t = interiorFraction(r.v, lastV, j);
+        r.offset = r.s < 0 || r.t < 0 ? -1 : static_cast<int64_t>(i) + static_cast<int64_t>(j) * m;
+        if (r.offset >= 0) {
+            __builtin_prefetch(f + r.offset);
+            __builtin_prefetch(f + r.offset + 1);
+            __builtin_prefetch(f + r.offset + m);
+            __builtin_prefetch(f + r.offset + m + 1);
+        }
+    };
+    for (int64_t k = first; k < end && k < first + kAhead; ++k) place(p[k], ring[k - first]);
+    for (int64_t k = first; k < end; ++k) {
+        const PointPlace r = ring[(k - first) % kAhead];
+        if (k + kAhead < end) place(p[k + kAhead], ring[(k - first) % kAhead]);
+        if (r.offset < 0) {
+            target[k] = sampler.WithNodeRule(r.u, r.v, 0);
+            continue;
+        }
+        const double* a = f + r.offset;
+        const double s = r.s, t = r.t;
+        target[k] = (1 - s) * (1 - t) * a[0] + s * (1 - t) * a[1] + (1 - s) * t * a[m] + s * t * a[m + 1];
+    }
+}
+
+}  // namespace
+
 DoubleArray ValuesAtPoints(const Mesh2D& mesh, const ArrayOf<_Point2D>& points, int type) {
     const int64_t least = type == 0 ? 3 : 5;
     if (mesh.m() < least || mesh.n() < least) return DoubleArray();
@@ -228,27 +315,11 @@ DoubleArray ValuesAtPoints(const Mesh2D& mesh, const ArrayOf<_Point2D>& points, 
     const _Point2D* p = points.Pointer();
     double* target = out.Pointer();
     const int64_t count = points.Length();
-    // Points in no order miss the cache on almost every read: the rows a
-    // point a little further on needs are fetched while this one is computed.
-    const double* f = values.Pointer();
-    const int64_t m = mesh.m(), lastRow = mesh.n() - 2;
-    const double invDx = 1 / g.dx(), invDy = 1 / g.dy();
-    constexpr int64_t kAhead = 64;
     QXRunChunks(count, QXChunkCountFor(count, kItemsPerChunk), [&](int64_t first, int64_t end, int) {
-        for (int64_t k = first; k < end; ++k) {
-            if (k + kAhead < end) {
-                const _Point2D& q = p[k + kAhead];
-                const double ui = (q.x - g.xzero()) * invDx, vj = (q.y - g.yzero()) * invDy;
-                if (ui >= 0 && vj >= 0 && ui < static_cast<double>(m) && vj <= static_cast<double>(lastRow)) {
-                    const double* row = f + static_cast<int64_t>(ui) + static_cast<int64_t>(vj) * m;
-                    __builtin_prefetch(row);
-                    __builtin_prefetch(row + m);
-                }
-            }
-            const double u = SnapToGridLine((p[k].x - g.xzero()) / g.dx(), 1e-4);
-            const double v = SnapToGridLine((p[k].y - g.yzero()) / g.dy(), 1e-4);
-            target[k] = sampler.WithNodeRule(u, v, type);
-        }
+        if (type == 0)
+            bilinearValuesAtPoints(sampler, g, p, first, end, target);
+        else
+            valuesAtPointsByRule(sampler, g, p, first, end, type, target);
     });
     return out;
 }

@@ -30,6 +30,7 @@ public:
     VQGridSampler(const double* values, int64_t m, int64_t n) : f_(values), m_(m), n_(n) {}
     int64_t m() const { return m_; }
     int64_t n() const { return n_; }
+    const double* values() const { return f_; }
     // The two-dimensional rule at (u, v); outside the grid the clamped cell
     // or window extrapolates. Needs m, n >= 2.
     double Bilinear(double u, double v) const;

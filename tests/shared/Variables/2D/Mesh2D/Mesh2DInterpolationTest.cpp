@@ -1,6 +1,7 @@
 #include "shared/Variables/2D/Mesh2D/Mesh2DInterpolation.h"
 
 #include <cmath>
+#include <cstring>
 #include <random>
 #include <sstream>
 #include <string>
@@ -97,6 +98,32 @@ TEST_F(Mesh2DInterpolationTest, PointListsAndTheirLimits) {
     EXPECT_EQ(v(0), 22.0);  // the last node itself
     EXPECT_DOUBLE_EQ(v(1), 6.0);
     EXPECT_DOUBLE_EQ(v(2), 31.0);  // extrapolated with the last cell
+}
+
+// The bilinear list is placed ahead of its values and computes cells inside
+// the grid itself; every point must give, to the bit, what the line and node
+// rule gives on its own: on lines, near them, on the far edges, outside, NaN.
+TEST_F(Mesh2DInterpolationTest, BilinearPointListMatchesTheRuleBitForBit) {
+    const long m = 9, n = 6;
+    const Mesh2D mesh = onGrid(field(m, n, [](double i, double j) { return std::sin(1.3 * i) * std::exp(0.2 * j); }),
+                               -1.5, 2, 0.3, 0.7);
+    const double x1 = -1.5 + 0.3 * (m - 1), y1 = 2 + 0.7 * (n - 1), nan = std::nan("");
+    std::vector<_Point2D> list = {{-1.5, 2},       {x1, y1},         {x1, 2.35},        {-0.9, 3.1},
+                                  {-0.9 + 1e-6, 3.1}, {-1.2, 2 + 2e-5}, {x1 - 1e-9, 4.0},  {x1 + 0.2, 3.0},
+                                  {-2.0, 2.5},     {0.0, y1 + 1},    {nan, 3.0},        {0.0, nan},
+                                  {-1.5 + 1e-5, 2 + 1e-5}};
+    std::mt19937 random(11);
+    std::uniform_real_distribution<double> ux(-1.8, x1 + 0.3), uy(1.6, y1 + 0.4);
+    for (int k = 0; k < 3000; ++k) list.push_back({ux(random), uy(random)});
+    const DoubleArray values = mesh.GetDoubleArray();
+    const VQGridSampler sampler(values.Pointer(), m, n);
+    const DoubleArray ours = ValuesAtPoints(mesh, pointsOf(list), 0);
+    ASSERT_EQ(ours.Length(), static_cast<long>(list.size()));
+    for (size_t k = 0; k < list.size(); ++k) {
+        const double u = SnapToGridLine((list[k].x + 1.5) / 0.3, 1e-4), v = SnapToGridLine((list[k].y - 2) / 0.7, 1e-4);
+        const double expected = sampler.WithNodeRule(u, v, 0), got = ours(static_cast<long>(k));
+        EXPECT_EQ(std::memcmp(&expected, &got, sizeof got), 0) << "point " << k << ": " << got << " vs " << expected;
+    }
 }
 
 TEST_F(Mesh2DInterpolationTest, InterpolateAtPointsRepeatsTheField) {
