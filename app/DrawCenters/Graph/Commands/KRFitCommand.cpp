@@ -180,10 +180,6 @@ void KRFitCommand::setDocument(KRDocumentLink* document) {
     KRDrawingCommand::setDocument(document);
 }
 
-void KRFitCommand::updateViewIfNeeded() {
-    if (model() == kArbitrary) updateExpressionConstants();
-}
-
 void KRFitCommand::setXColumnYColumn(int64_t x, int64_t y) {
     xColumn_->setStartingSelection(x);
     yColumn_->setStartingSelection(y);

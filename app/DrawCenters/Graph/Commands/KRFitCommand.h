@@ -55,6 +55,8 @@ class KRButtonInputController;
 namespace platform {
 class Menu;
 class MenuItem;
+class Button;
+class TextField;
 class View;
 }  // namespace platform
 class KRColumnLink;
@@ -441,6 +443,38 @@ public:
     static void resetStoredFunctionsForTesting();
     void performAction(const std::string& action, platform::ActionSender& sender) override;
 
+    // ---- the settings panel and the icon (+Panel.cpp) ----
+    // The panel as a model: the areas shown for the settings, the two
+    // read-only texts of the fitted function and the residual toggle.
+    struct Panel {
+        std::shared_ptr<platform::View> row, main, expressionArea, confidenceArea, residualArea;
+        std::shared_ptr<platform::Button> residualToggle, selectOutliersButton;
+        std::shared_ptr<platform::TextField> functionOutput, arbitraryFunctionOutput;
+        double detailHeight = 0;  // the row's detail area
+        int64_t tableReloads = 0; // how often the parameter table was reloaded
+    };
+    static constexpr double kExpressionAreaHeight = 150, kConfidenceAreaHeight = 70, kResidualAreaHeight = 160;
+    // Made on first use from a fresh twin whose controls the command takes over.
+    void containingView();
+    bool panelExists() const { return panel_ != nullptr; }
+    const Panel* panel() const { return panel_.get(); }
+    // "Wrong type - %@" for a twin of another kind.
+    void moveUIFrom(KRDependencyBase* other) override;
+    void disconnectUI() override;
+    void clearView();
+    // Shows and hides the areas for the model, the residual toggle and "Remove Outliers".
+    void updateViews();
+    void toggleResidual(bool on);
+    void updateFunctionOutput() { needToUpdateFunctionOutput_ = true; }
+    // Set only when the text differs from the one shown.
+    void setFunctionOutputString(const std::string& text);
+    void setArbitraryFunctionOutputString(const std::string& text);
+    void needToReloadTable();
+    // The text the function outputs show for the result in force.
+    std::string functionOutputText();
+    // The 32 × 32 icon of the command list, redrawn when marked changed.
+    std::shared_ptr<VQDrawingGroup> updateIcon();
+
 private:
     // +Columns.cpp
     std::optional<KRDerivedColumn> computeDerivedColumn(const KRFitResult& fit, const std::string& name);
@@ -530,6 +564,8 @@ private:
     KRDerivedDataGuard derivedDataGuard_;
 
     std::unique_ptr<MBGraphicView> residualGraph_;
+    std::unique_ptr<Panel> panel_;
+    std::shared_ptr<VQDrawingGroup> icon_;
     platform::PropertyList storedForUpdate_;
     bool convertingDescription_ = false;
     bool iconChangedFlag_ = true;
