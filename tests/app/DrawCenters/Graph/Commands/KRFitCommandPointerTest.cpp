@@ -222,3 +222,39 @@ TEST_F(KRFitCommandPointerTest, StoredFunctionsAreKeptInThePreferences) {
 }
 
 }  // namespace
+
+namespace {
+
+struct KRFitCommandConstantRowsTest : fit_test::FitFixture {
+    static std::vector<std::string> names(const KRFitCommand& c) {
+        std::vector<std::string> n;
+        for (const auto& row : c.constants()) n.push_back(row->name());
+        return n;
+    }
+};
+
+TEST_F(KRFitCommandConstantRowsTest, RowsAreNamedByPlaceAndTheirMovesAreUndoneByTheDocument) {
+    const auto c = fit({1, 2, 3, 4}, {3, 5, 7, 9}, KRFitCommand::kArbitrary);
+    c->arbitraryExpression().setStringValueRecordUndo("a+b*x", false);
+    c->updateExpressionConstants();
+    ASSERT_EQ(names(*c), (std::vector<std::string>{"a", "b"}));
+    const auto rows = c->constants();
+    EXPECT_EQ(c->findKeyFor(*rows[1]), "Line-1");
+    EXPECT_EQ(c->targetForKey("Line-1"), rows[1].get());
+    app_test::clearMessages();
+    EXPECT_EQ(c->targetForKey("Line-2"), nullptr);
+    EXPECT_TRUE(app_test::received("FitCommand index out of range"));
+    EXPECT_EQ(c->targetForKey("Other"), nullptr);
+
+    doc.inStream([&] { c->constantsController().moveFromTo(1, 0); });
+    EXPECT_EQ(names(*c), (std::vector<std::string>{"b", "a"}));
+    doc.undo.undo();
+    EXPECT_EQ(names(*c), (std::vector<std::string>{"a", "b"})) << "through the document's undo";
+
+    // A stored row without "Name" makes no entry.
+    platform::PropertyList nameless = platform::PropertyList::dictionary();
+    nameless.set("Guess", platform::PropertyList::string("1"));
+    EXPECT_FALSE(c->controllerForPropertyList(c->constantsController(), nameless));
+}
+
+}  // namespace
