@@ -153,13 +153,6 @@ std::optional<std::string> KRFitCommand::formatValueForInput(double value, KRNum
 
 // ---- gear menus and presets ----
 
-std::shared_ptr<platform::Menu> KRFitCommand::gearMenuFor() {
-    auto menu = std::make_shared<platform::Menu>("");
-    menu->setAutoenablesItems(false);
-    commonEndToContextMenu(*menu);
-    return menu;
-}
-
 std::shared_ptr<platform::Menu> KRFitCommand::expressionGearMenu() {
     auto menu = std::make_shared<platform::Menu>("");
     menu->setAutoenablesItems(false);

@@ -430,8 +430,9 @@ public:
     double valueForSliderForRangeProposedValue(KRNumberInputController& input, const VQBoundingRange& range,
                                                double proposed) override;
     std::optional<std::string> formatValueForInput(double value, KRNumberInputController& input) override;
-    std::shared_ptr<platform::Menu> gearMenuFor() override;
-    // The gear beside the expression: the function library with the expression as contribution.
+    // The command's own gear is the base's (the common end of its context
+    // menu); the gear beside the expression: the function library with the
+    // expression as contribution.
     std::shared_ptr<platform::Menu> expressionGearMenu();
     // A preset chosen: its expression (the item's represented object, or its title) becomes "Expression".
     void setExpressionFromMenuItem(const platform::MenuItem& item, bool useTitle);

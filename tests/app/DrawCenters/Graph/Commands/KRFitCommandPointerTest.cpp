@@ -258,3 +258,28 @@ TEST_F(KRFitCommandConstantRowsTest, RowsAreNamedByPlaceAndTheirMovesAreUndoneBy
 }
 
 }  // namespace
+
+namespace {
+
+struct KRFitCommandPresetsTest : fit_test::FitFixture {};
+
+TEST_F(KRFitCommandPresetsTest, APresetBecomesTheExpressionAndTheLibraryOffersTheCurrentOne) {
+    const auto c = fit({1, 2, 3}, {1, 2, 3}, KRFitCommand::kArbitrary);
+    c->arbitraryExpression().setStringValueRecordUndo("a*x", false);
+    const auto menu = c->expressionGearMenu();
+    const std::vector<std::string> titles = app_test::menuTitles(*menu);
+    EXPECT_NE(std::find(titles.begin(), titles.end(), "Add to Library"), titles.end());
+    EXPECT_NE(std::find(titles.begin(), titles.end(), "Edit Library"), titles.end());
+
+    auto preset = platform::MenuItem::create("Decay");
+    preset->setRepresentedObject(std::string("a*exp(-x/t)"));
+    doc.inStream([&] { c->setExpressionFromMenuItem(*preset, false); });
+    EXPECT_EQ(c->arbitraryExpression().stringValue(), "a*exp(-x/t)");
+    doc.undo.undo();
+    EXPECT_EQ(c->arbitraryExpression().stringValue(), "a*x") << "one undo step";
+    auto titled = platform::MenuItem::create("a+b*x");
+    c->setExpressionFromMenuItem(*titled, true);
+    EXPECT_EQ(c->arbitraryExpression().stringValue(), "a+b*x");
+}
+
+}  // namespace
