@@ -11,7 +11,7 @@
 #   bench/contour_vs_contourpy_skimage.sh   builds into build-bench (or $AMBREL_BENCH_BUILD)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${AMBREL_BENCH_BUILD:-build-bench}
+build=${AMBREL_BENCH_BUILD:-build-bench-release}
 runs=5
 
 # contourpy and scikit-image from Debian, installed when missing.

@@ -11,7 +11,7 @@
 #   bench/groups_vs_pandas.sh        builds into build-bench (or $AMBREL_BENCH_BUILD)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${AMBREL_BENCH_BUILD:-build-bench}
+build=${AMBREL_BENCH_BUILD:-build-bench-release}
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" \
   -DAMBREL_BENCH=ON -DAMBREL_TESTS=OFF >/dev/null

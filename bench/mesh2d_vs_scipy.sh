@@ -11,7 +11,7 @@
 #   bench/mesh2d_vs_scipy.sh        builds into build-bench (or $AMBREL_BENCH_BUILD)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${AMBREL_BENCH_BUILD:-build-bench}
+build=${AMBREL_BENCH_BUILD:-build-bench-release}
 runs=5
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DAMBREL_BENCH=ON -DAMBREL_TESTS=OFF >/dev/null

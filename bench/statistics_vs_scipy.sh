@@ -11,7 +11,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . bench/fresh-runs.sh
-build=${AMBREL_BENCH_BUILD:-build-bench}
+build=${AMBREL_BENCH_BUILD:-build-bench-release}
 runs=5
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DAMBREL_BENCH=ON -DAMBREL_TESTS=OFF >/dev/null

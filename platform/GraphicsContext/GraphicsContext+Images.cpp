@@ -69,6 +69,30 @@ void paintStretched(GraphicsContext::Impl& impl, cairo_surface_t* s, double w, d
     cairo_restore(cr);
 }
 
+// r moved so that its corner falls on a whole pixel of the surface, when a
+// surface of w x h units is painted into it unscaled and unturned; else r.
+GraphicsRect snappedToPixels(cairo_t* cr, cairo_surface_t* target, double w, double h, GraphicsRect r) {
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    if (m.xy != 0 || m.yx != 0) return r;
+    double dw = r.width, dh = r.height;
+    cairo_user_to_device_distance(cr, &dw, &dh);
+    double lw = w, lh = h;
+    cairo_user_to_device_distance(cr, &lw, &lh);
+    if (std::fabs(std::fabs(dw) - std::fabs(lw)) > 1e-9 || std::fabs(std::fabs(dh) - std::fabs(lh)) > 1e-9) return r;
+    double sx = 1, sy = 1;
+    cairo_surface_get_device_scale(target, &sx, &sy);
+    double x = r.x, y = r.y;
+    cairo_user_to_device(cr, &x, &y);
+    x = std::round(x * sx) / sx;
+    y = std::round(y * sy) / sy;
+    cairo_device_to_user(cr, &x, &y);
+    if (!std::isfinite(x) || !std::isfinite(y)) return r;
+    r.x = x;
+    r.y = y;
+    return r;
+}
+
 } // namespace
 
 void GraphicsContext::drawImage(const BitmapImage& image, const GraphicsRect& rect) {
@@ -109,10 +133,13 @@ std::unique_ptr<GraphicsContext> GraphicsContext::createLayer(double width, doub
     return layer;
 }
 
-void GraphicsContext::drawLayer(GraphicsContext& layer, const GraphicsRect& rect) {
+void GraphicsContext::drawLayer(GraphicsContext& layer, const GraphicsRect& rect, bool snapToPixels) {
     if (!impl_->usable() || !layer.impl_->surface || !usableRect(rect)) return;
     cairo_surface_flush(layer.impl_->surface);
-    paintStretched(*impl_, layer.impl_->surface, layer.width_, layer.height_, rect, 0);
+    const bool onPixels = output_ == Output::Bitmap || output_ == Output::Layer;
+    const GraphicsRect into =
+        snapToPixels && onPixels ? snappedToPixels(impl_->cr, impl_->surface, layer.width_, layer.height_, rect) : rect;
+    paintStretched(*impl_, layer.impl_->surface, layer.width_, layer.height_, into, 0);
     // Drawn into a document, the layer's pixels are kept as an image's are.
     if (output_ != Output::Bitmap) impl_->keptImages.push_back(cairo_surface_reference(layer.impl_->surface));
 }

@@ -47,26 +47,74 @@ private:
 
 thread_local ThreadFontMap threadFontMap;
 
-// A layout of the text whose measurements do not depend on the surface:
-// no hinting of metrics or outlines, unrounded glyph positions.
-PangoLayout* layoutFor(cairo_t* cr, const std::string& text, const GraphicsFont& font) {
-    PangoContext* context = pango_font_map_create_context(threadFontMap.get());
-    pango_cairo_update_context(cr, context);
-    PangoLayout* layout = pango_layout_new(context);
-    g_object_unref(context);
-    cairo_font_options_t* options = cairo_font_options_create();
-    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-    pango_cairo_context_set_font_options(context, options);
-    cairo_font_options_destroy(options);
-    pango_context_set_round_glyph_positions(context, FALSE);
-    pango_layout_context_changed(layout);
-    PangoFontDescription* d = descriptionFor(font);
-    pango_layout_set_font_description(layout, d);
-    pango_font_description_free(d);
-    pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
-    return layout;
-}
+// Text is laid out so that its measurements do not depend on the surface:
+// no hinting of metrics or outlines, unrounded glyph positions. Each thread
+// keeps one context and one layout per use (measuring, drawing) and only
+// changes what differs from the last text: making them afresh for every
+// label cost as much as shaping it.
+class ThreadLayout {
+public:
+    ~ThreadLayout() {
+        if (layout_) g_object_unref(layout_);
+        if (context_) g_object_unref(context_);
+        if (description_) pango_font_description_free(description_);
+    }
+    PangoLayout* layoutFor(cairo_t* cr, const std::string& text, const GraphicsFont& font) {
+        if (!context_) {
+            context_ = pango_font_map_create_context(threadFontMap.get());
+            cairo_font_options_t* options = cairo_font_options_create();
+            cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+            cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+            pango_cairo_context_set_font_options(context_, options);
+            cairo_font_options_destroy(options);
+            pango_context_set_round_glyph_positions(context_, FALSE);
+            layout_ = pango_layout_new(context_);
+        }
+        const guint serial = pango_context_get_serial(context_);
+        pango_cairo_update_context(cr, context_);
+        // The context's font options stay ours: the surface's would hint.
+        if (pango_context_get_serial(context_) != serial) pango_layout_context_changed(layout_);
+        PangoFontDescription* d = descriptionFor(font);
+        if (!description_ || !pango_font_description_equal(d, description_)) {
+            pango_layout_set_font_description(layout_, d);
+            if (description_) pango_font_description_free(description_);
+            description_ = d;
+        } else {
+            pango_font_description_free(d);
+        }
+        pango_layout_set_text(layout_, text.data(), static_cast<int>(text.size()));
+        return layout_;
+    }
+
+private:
+    PangoContext* context_ = nullptr;
+    PangoLayout* layout_ = nullptr;
+    PangoFontDescription* description_ = nullptr;
+};
+
+thread_local ThreadLayout drawingLayout, measuringLayout;
+
+// A 1 x 1 surface per thread to measure on.
+class ThreadMeasuringSurface {
+public:
+    ~ThreadMeasuringSurface() {
+        if (cr_) cairo_destroy(cr_);
+        if (surface_) cairo_surface_destroy(surface_);
+    }
+    cairo_t* get() {
+        if (!cr_) {
+            surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+            cr_ = cairo_create(surface_);
+        }
+        return cr_;
+    }
+
+private:
+    cairo_surface_t* surface_ = nullptr;
+    cairo_t* cr_ = nullptr;
+};
+
+thread_local ThreadMeasuringSurface measuringSurface;
 
 bool validUTF8(const std::string& text) {
     return g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr);
@@ -78,7 +126,7 @@ void GraphicsContext::showText(const std::string& utf8, const GraphicsFont& font
     if (!impl_->usable() || utf8.empty() || !validUTF8(utf8) || !std::isfinite(origin.x) || !std::isfinite(origin.y))
         return;
     cairo_t* cr = impl_->cr;
-    PangoLayout* layout = layoutFor(cr, utf8, font);
+    PangoLayout* layout = drawingLayout.layoutFor(cr, utf8, font);
     const double baseline = pango_layout_get_baseline(layout) / static_cast<double>(PANGO_SCALE);
     cairo_save(cr);
     cairo_translate(cr, origin.x, origin.y);
@@ -98,15 +146,12 @@ void GraphicsContext::showText(const std::string& utf8, const GraphicsFont& font
         cairo_stroke(cr);
     }
     cairo_restore(cr);
-    g_object_unref(layout);
 }
 
 GraphicsTextExtent GraphicsContext::measureText(const std::string& utf8, const GraphicsFont& font) {
     GraphicsTextExtent extent;
     if (utf8.empty() || !validUTF8(utf8)) return extent;
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
-    cairo_t* cr = cairo_create(s);
-    PangoLayout* layout = layoutFor(cr, utf8, font);
+    PangoLayout* layout = measuringLayout.layoutFor(measuringSurface.get(), utf8, font);
     PangoRectangle ink, logical;
     pango_layout_get_extents(layout, &ink, &logical);
     const double baseline = pango_layout_get_baseline(layout) / static_cast<double>(PANGO_SCALE);
@@ -116,9 +161,6 @@ GraphicsTextExtent GraphicsContext::measureText(const std::string& utf8, const G
     const double scale = PANGO_SCALE;
     extent.ink = GraphicsRect{ink.x / scale, baseline - (ink.y + ink.height) / scale, ink.width / scale,
                               ink.height / scale};
-    g_object_unref(layout);
-    cairo_destroy(cr);
-    cairo_surface_destroy(s);
     return extent;
 }
 

@@ -158,7 +158,10 @@ public:
     void drawPDFPage(const GraphicsPDFDocument& document, int page, const GraphicsRect& rect);
     // An offscreen layer of the size in points, at this context's resolution.
     std::unique_ptr<GraphicsContext> createLayer(double width, double height);
-    void drawLayer(GraphicsContext& layer, const GraphicsRect& rect);
+    // With snapToPixels, a layer painted at its own size on a bitmap is moved
+    // by less than half a pixel to a whole pixel: it is then copied, not
+    // resampled (many stamps of one marker are drawn so).
+    void drawLayer(GraphicsContext& layer, const GraphicsRect& rect, bool snapToPixels = false);
     // Everything drawn up to the matching end is composited as one image
     // with the alpha and shadow in force at the begin (inside, alpha is 1
     // and no shadow is set).

@@ -1,9 +1,10 @@
 #include <png.h>
-#include <zlib.h>
 
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <new>
+#include <vector>
 
 #include "platform/ImageIO/ImageIO.h"
 
@@ -11,27 +12,64 @@ namespace platform {
 
 namespace {
 
-void putBigEndian(ImageIO::Bytes& out, uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(v >> shift));
+// Graphs are flat colours and smooth ramps: the "up" filter with fast
+// deflate makes files about half again as large as the library's
+// thorough default in a fifth of the time, and keeps ramps small (no
+// filter at all makes them hundreds of times larger).
+constexpr int kDeflateLevel = 2;
+
+struct PNGSink {
+    ImageIO::Bytes* out = nullptr;
+    bool failed = false;
+};
+
+void writeToSink(png_structp png, png_bytep data, size_t length) {
+    auto* sink = static_cast<PNGSink*>(png_get_io_ptr(png));
+    if (sink->failed) return;
+    try {
+        sink->out->insert(sink->out->end(), data, data + length);
+    } catch (const std::bad_alloc&) {
+        // Noted and checked after the write: unwinding through the
+        // library is not safe.
+        sink->failed = true;
+    }
 }
 
-// The pHYs chunk of the image's resolution, in pixels per metre.
-ImageIO::Bytes physicalSizeChunk(const BitmapImage& image) {
-    auto perMetre = [](double perInch) { return static_cast<uint32_t>(std::lround(perInch / 0.0254)); };
-    ImageIO::Bytes chunk;
-    putBigEndian(chunk, 9);
-    const size_t typeStart = chunk.size();
-    for (char c : {'p', 'H', 'Y', 's'}) chunk.push_back(static_cast<uint8_t>(c));
-    putBigEndian(chunk, perMetre(ImageIO::pixelsPerInch(image.pixelsWide(), image.pointWidth())));
-    putBigEndian(chunk, perMetre(ImageIO::pixelsPerInch(image.pixelsHigh(), image.pointHeight())));
-    chunk.push_back(1);  // the unit is the metre
-    const uLong crc = crc32(0, chunk.data() + typeStart, static_cast<uInt>(chunk.size() - typeStart));
-    putBigEndian(chunk, static_cast<uint32_t>(crc));
-    return chunk;
+void flushSink(png_structp) {}
+
+void ignoreWarning(png_structp, png_const_charp) {}
+
+uint32_t pixelsPerMetre(double perInch) { return static_cast<uint32_t>(std::lround(perInch / 0.0254)); }
+
+int colorTypeOf(const BitmapImage& image) {
+    if (image.isColor()) return image.hasAlpha() ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB;
+    return image.hasAlpha() ? PNG_COLOR_TYPE_GRAY_ALPHA : PNG_COLOR_TYPE_GRAY;
 }
 
-// The signature and the IHDR chunk (13 bytes of data) always come first.
-constexpr size_t kEndOfHeader = 8 + 4 + 4 + 13 + 4;
+// Everything the library may jump out of is set up by the caller, so no
+// object with a destructor lives between setjmp and the jump.
+bool writePNG(const BitmapImage& image, png_bytep* rows, PNGSink& sink) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, ignoreWarning);
+    if (!png) return false;
+    png_infop info = png_create_info_struct(png);
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_set_write_fn(png, &sink, writeToSink, flushSink);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(image.pixelsWide()), static_cast<png_uint_32>(image.pixelsHigh()),
+                 8, colorTypeOf(image), PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
+    png_set_pHYs(png, info, pixelsPerMetre(ImageIO::pixelsPerInch(image.pixelsWide(), image.pointWidth())),
+                 pixelsPerMetre(ImageIO::pixelsPerInch(image.pixelsHigh(), image.pointHeight())), PNG_RESOLUTION_METER);
+    png_set_sRGB(png, info, PNG_sRGB_INTENT_PERCEPTUAL);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
+    png_set_compression_level(png, kDeflateLevel);
+    png_write_info(png, info);
+    png_write_image(png, rows);
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return !sink.failed;
+}
 
 } // namespace
 
@@ -51,44 +89,20 @@ std::optional<Bytes> encodePNG(const BitmapImage& source) {
     std::shared_ptr<BitmapImage> reduced;
     const BitmapImage* image = source.withEightBitSamples(reduced);
     if (!image) return std::nullopt;
-    auto describe = [image](png_image& png) {
-        std::memset(&png, 0, sizeof png);
-        png.version = PNG_IMAGE_VERSION;
-        png.width = static_cast<png_uint_32>(image->pixelsWide());
-        png.height = static_cast<png_uint_32>(image->pixelsHigh());
-        if (image->isColor())
-            png.format = image->hasAlpha() ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
-        else
-            png.format = image->hasAlpha() ? PNG_FORMAT_GA : PNG_FORMAT_GRAY;
-    };
-    const auto stride = static_cast<png_int_32>(image->bytesPerRow());
-    png_image png;
-    describe(png);
-    // Written once into room for the largest possible stream (at most 64 MB;
-    // asking the library for the exact size first compresses twice). A
-    // stream that needs more room is written again into the room it asks for.
-    constexpr png_alloc_size_t kFirstRoom = png_alloc_size_t(64) << 20;
-    png_alloc_size_t room = PNG_IMAGE_PNG_SIZE_MAX(png);
-    if (room == 0 || room > kFirstRoom) room = kFirstRoom;
-    Bytes out(room);
-    png_alloc_size_t size = room;
-    bool written = png_image_write_to_memory(&png, out.data(), &size, 0, image->bitmapData(), stride, nullptr);
-    if (!written && size > room) {
-        png_image_free(&png);
-        describe(png);
-        out.assign(size, 0);
-        written = png_image_write_to_memory(&png, out.data(), &size, 0, image->bitmapData(), stride, nullptr);
-    }
-    if (!written) {
-        png_image_free(&png);
+    try {
+        std::vector<png_bytep> rows(static_cast<size_t>(image->pixelsHigh()));
+        for (int y = 0; y < image->pixelsHigh(); ++y) rows[static_cast<size_t>(y)] = const_cast<png_bytep>(image->row(y));
+        Bytes out;
+        // Room for a quarter of the raw pixels: most graphs fit, so the
+        // stream is seldom copied while it grows.
+        out.reserve(static_cast<size_t>(image->bytesPerPlane() / 4 + 1024));
+        PNGSink sink;
+        sink.out = &out;
+        if (!writePNG(*image, rows.data(), sink)) return std::nullopt;
+        return out;
+    } catch (const std::bad_alloc&) {
         return std::nullopt;
     }
-    png_image_free(&png);
-    out.resize(size);
-    if (out.size() < kEndOfHeader) return std::nullopt;
-    const Bytes chunk = physicalSizeChunk(*image);
-    out.insert(out.begin() + kEndOfHeader, chunk.begin(), chunk.end());
-    return out;
 }
 
 std::shared_ptr<BitmapImage> decodePNG(const void* bytes, size_t length) {

@@ -235,6 +235,6 @@ void VQDrawingRepeated::drawToCurrentContext(VQDrawingContext& context) const {
     stamp_->drawToCurrentContext(*inner);
     for (long i = 0; i < n; ++i) {
         const VQRect box = stampBox(i);
-        port->drawLayer(*layer, platform::GraphicsRect{box.x, box.y, box.width, box.height});
+        port->drawLayer(*layer, platform::GraphicsRect{box.x, box.y, box.width, box.height}, true);
     }
 }

@@ -106,8 +106,39 @@ VQDrawingBasic::Ptr VQDrawingTwoColorNoise::scaleBy(double s, _Point2D p, _Point
 
 void VQDrawingTwoColorNoise::clearCachedEntries() {
     VQDrawingBasic::clearCachedEntries();
+    dropTexture();
+}
+
+void VQDrawingTwoColorNoise::dropTexture() {
     std::lock_guard<std::mutex> lock(cacheLock_);
     bitmap_.reset();
+}
+
+void VQDrawingTwoColorNoise::setWeight(double weight) {
+    weight_ = std::isfinite(weight) ? std::clamp(weight, 0.0, 1.0) : 0.5;
+    dropTexture();
+}
+
+void VQDrawingTwoColorNoise::setGrainSize(double grainSize) {
+    grain_ = raisedGrain(grainSize);
+    dropTexture();
+}
+
+void VQDrawingTwoColorNoise::setPixelSize(double pixelSize) {
+    pixel_ = pixelSize;
+    dropTexture();
+}
+
+void VQDrawingTwoColorNoise::setForeground(const std::optional<VQColor>& color) {
+    if (!color) return;
+    foreground_ = *color;
+    dropTexture();
+}
+
+void VQDrawingTwoColorNoise::setBackground(const std::optional<VQColor>& color) {
+    if (!color) return;
+    background_ = *color;
+    dropTexture();
 }
 
 VQDrawingTwoColorNoise::Image VQDrawingTwoColorNoise::createBitmap(bool retina) const {

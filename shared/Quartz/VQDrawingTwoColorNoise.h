@@ -7,6 +7,7 @@
 // noise cell and the offset moves the texture without moving the rectangle.
 #include <memory>
 #include <mutex>
+#include <optional>
 
 #include "shared/Quartz/VQDrawingBasic.h"
 #include "shared/Support/Misc/Container/VQColor.h"
@@ -39,6 +40,16 @@ public:
     double pixelSize() const { return pixel_; }
     _Point2D offset() const { return offset_; }
 
+    // For a node still being set up. Each drops the texture made so far,
+    // so the next drawing shows the new value. The weight is clamped to
+    // 0..1 (not finite: 0.5), the grain raised to at least 1; a colour of
+    // none is ignored.
+    void setWeight(double weight);
+    void setGrainSize(double grainSize);
+    void setPixelSize(double pixelSize);
+    void setForeground(const std::optional<VQColor>& color);
+    void setBackground(const std::optional<VQColor>& color);
+
     // The texture (made on first use and kept per retina flag); none for a
     // size that rounds to no pixels.
     Image createBitmap(bool retina) const;
@@ -62,6 +73,7 @@ public:
 
 private:
     Ptr onRect(const VQRect& rect, double grain, double pixel, _Point2D offset) const;
+    void dropTexture();
 
     VQRect inside_;
     VQColor foreground_, background_;

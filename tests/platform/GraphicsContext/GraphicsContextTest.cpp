@@ -146,6 +146,41 @@ TEST(GraphicsContext, LayersAndTransparencyLayersComposite) {
     EXPECT_EQ(pixelAt(*shadowed, 9, 8).b, 255);               // shadow only, 3 right and 3 down
 }
 
+TEST(GraphicsContext, SnappedLayersLandOnWholePixelsOnlyWhenUnscaled) {
+    // A 2 x 2 opaque layer at x 10.3 on a bitmap at two pixels a point.
+    auto paint = [](double x, double size, bool snap) {
+        auto c = platform::GraphicsContext::createBitmap(40, 40, 20, 20);
+        auto layer = c->createLayer(2, 2);
+        layer->setFillColor({1, 0, 0, 1});
+        layer->fillRect({0, 0, 2, 2});
+        c->drawLayer(*layer, {x, 5, size, size}, snap);
+        return c->bitmapImage();
+    };
+    int partial = 0, full = 0;
+    auto count = [&](const platform::BitmapImage& image) {
+        partial = full = 0;
+        for (int y = 0; y < image.pixelsHigh(); ++y)
+            for (int x = 0; x < image.pixelsWide(); ++x) {
+                const int a = pixelAt(image, x, y).a;
+                partial += a > 0 && a < 255;
+                full += a == 255;
+            }
+    };
+    count(*paint(10.3, 2, false));
+    EXPECT_GT(partial, 0);  // resampled across pixel edges
+    count(*paint(10.3, 2, true));
+    EXPECT_EQ(partial, 0);
+    EXPECT_EQ(full, 16);  // four by four pixels, moved by 0.2 pixel
+    auto snapped = paint(10.3, 2, true);
+    // 10.3 points are 20.6 pixels: the nearest whole pixel is 21.
+    EXPECT_EQ(pixelAt(*snapped, 20, 10).a, 0);
+    EXPECT_EQ(pixelAt(*snapped, 21, 10).a, 255);
+    EXPECT_EQ(pixelAt(*snapped, 24, 13).a, 255);
+    EXPECT_EQ(pixelAt(*snapped, 25, 10).a, 0);
+    count(*paint(10.3, 3, true));  // stretched: painted as asked
+    EXPECT_GT(partial, 0);
+}
+
 TEST(GraphicsContext, DocumentsHaveTheirFormatsSignatures) {
     struct Case {
         std::unique_ptr<platform::GraphicsContext> context;

@@ -69,6 +69,43 @@ TEST(ImageIO, GreyImagesStayGrey) {
     EXPECT_EQ(tiffBack->row(1)[2], 200);
 }
 
+TEST(ImageIO, PNGKeepsPaddedRowsAndGreyAlpha) {
+    // Rows with padding after the last pixel, and grey with alpha: the
+    // encoder must step by the row length, not by the pixel count.
+    auto image = platform::BitmapImage::create(7, 3, 8, 2, true, platform::BitmapImage::ColorSpace::CalibratedWhite, 7 * 2 + 5);
+    ASSERT_TRUE(image);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 7; ++x) {
+            image->mutableRow(y)[2 * x] = static_cast<uint8_t>(30 * x + y);
+            image->mutableRow(y)[2 * x + 1] = static_cast<uint8_t>(255 - 20 * y);
+        }
+    auto back = platform::ImageIO::decode(*platform::ImageIO::encodePNG(*image));
+    ASSERT_TRUE(back);
+    EXPECT_FALSE(back->isColor());
+    EXPECT_TRUE(back->hasAlpha());
+    expectSamePixels(*image, *back);
+}
+
+TEST(ImageIO, PNGOfASmoothRampStaysSmall) {
+    // Colour ramps are common in graphs (gradients, colour maps); written
+    // without a row filter this one takes about 2 MB.
+    const int w = 1280, h = 960;
+    auto ramp = platform::BitmapImage::create(w, h, 8, 3, false, platform::BitmapImage::ColorSpace::CalibratedRGB);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = ramp->mutableRow(y) + 3 * x;
+            p[0] = static_cast<uint8_t>(x * 255 / w);
+            p[1] = static_cast<uint8_t>(y * 255 / h);
+            p[2] = static_cast<uint8_t>((x + y) % 256);
+        }
+    auto png = platform::ImageIO::encodePNG(*ramp);
+    ASSERT_TRUE(png);
+    EXPECT_LT(png->size(), 100u * 1024);
+    auto back = platform::ImageIO::decode(*png);
+    ASSERT_TRUE(back);
+    expectSamePixels(*ramp, *back);
+}
+
 TEST(ImageIO, DamagedOrForeignDataGivesNone) {
     auto png = *platform::ImageIO::encodePNG(*checkerboard(8, 8, true));
     auto tiff = *platform::ImageIO::encodeTIFF(*checkerboard(8, 8, true));

@@ -96,6 +96,39 @@ TEST(VQDrawingTwoColorNoise, RetinaRenderingIsCachedPerFlag) {
     EXPECT_EQ(n->createBitmap(false)->pixelsWide(), 20);
 }
 
+TEST(VQDrawingTwoColorNoise, SettersStoreTheirRulesAndTheNextTextureShowsThem) {
+    auto n = noise({0, 0, 20, 10}, 1, 5, {0, 0}, VQColor::rgb(1, 0, 0), VQColor::rgb(1, 0, 0));
+    auto first = n->createBitmap(false);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(red(*first, 3, 3), 255);
+
+    struct Case {
+        double weight, expected;
+    } weights[] = {{-1, 0}, {0.25, 0.25}, {7, 1}, {NAN, 0.5}, {INFINITY, 0.5}};
+    for (const Case& c : weights) {
+        n->setWeight(c.weight);
+        EXPECT_EQ(n->weight(), c.expected) << c.weight;
+    }
+    n->setGrainSize(0.2);
+    EXPECT_EQ(n->grainSize(), 1);
+    n->setGrainSize(9);
+    EXPECT_EQ(n->grainSize(), 9);
+    n->setPixelSize(0.5);
+    EXPECT_EQ(n->pixelSize(), 0.5);
+    n->setPixelSize(1);
+
+    // No colour is ignored; a new one reaches the next texture, not an old copy.
+    n->setForeground(std::nullopt);
+    EXPECT_EQ(n->foreground(), VQColor::rgb(1, 0, 0));
+    n->setWeight(0);
+    n->setForeground(VQColor::rgb(0, 0, 1));
+    auto blue = n->createBitmap(false);
+    ASSERT_TRUE(blue);
+    EXPECT_NE(blue, first);
+    EXPECT_EQ(red(*blue, 3, 3), 0);
+    EXPECT_EQ(blue->row(3)[3 * blue->samplesPerPixel() + 2], 255);
+}
+
 TEST(VQDrawingTwoColorNoise, PatternsFollowTheOffsetAndTheTable) {
     // A negative offset moves by whole noise periods (256 cells of the grain).
     auto a = noise({0, 0, 30, 20}, 1, 3, {-10, 0})->createBitmap(false);
