@@ -18,6 +18,7 @@
 #include "app/Shell/KRPreferences_Functions.h"
 #include "platform/Settings/Settings.h"
 #include "platform/UI/Menu.h"
+#include "platform/UI/View.h"
 #include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
 #include "shared/Inputs/VQNumberFormatter.h"
 #include "shared/Quartz/Text/VQDrawingText.h"
@@ -216,7 +217,8 @@ void KRFitCommand::performAction(const std::string& action, platform::ActionSend
     } else if (action == "removeFunctionFromLibrary:") {
         removeFunctionFromLibrary();
     } else if (action == "selectOutliers:") {
-        selectOutliers(nullptr, false);
+        // The alert sits beside the sender; the action carries no Shift state.
+        selectOutliers(dynamic_cast<const platform::View*>(&sender), false);
     } else if (!performExportAction(action)) {
         KRDrawingCommand::performAction(action, sender);
     }
