@@ -8,13 +8,9 @@
 //   bench_mesh2d_contour --once     one run, its time in ms, the number of
 //                                   points of all paths, and a checksum
 //   bench_mesh2d_contour            Google Benchmark, warm
-#include <benchmark/benchmark.h>
-
-#include <chrono>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
 
+#include "bench/ContourBench.h"
 #include "shared/Variables/2D/Mesh2D/Mesh2D.h"
 #include "shared/Variables/2D/Mesh2D/Mesh2DContour.h"
 
@@ -35,18 +31,10 @@ Mesh2D field() {
 
 double level(int k) { return -1.0 + 0.2 * k; }
 
-struct Totals {
-    long points = 0;
-    double checksum = 0;
-};
-
-Totals contours(const Mesh2D& mesh) {
-    Totals t;
+ContourTotals contours(const Mesh2D& mesh) {
+    ContourTotals t;
     for (int k = 1; k <= kLevels; ++k) {
-        const Path2D path = Contour(mesh, level(k), 0);
-        t.points += path.NumberOfPoints();
-        const _Point2D* p = path.Points().Pointer();
-        for (long q = 0; q < path.NumberOfPoints(); ++q) t.checksum += p[q].x + p[q].y;
+        t.add(Contour(mesh, level(k), 0));
     }
     return t;
 }
@@ -59,17 +47,4 @@ BENCHMARK(BM_Contours)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAgg
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (argc == 2 && std::strcmp(argv[1], "--once") == 0) {
-        const Mesh2D mesh = field();
-        const auto start = std::chrono::steady_clock::now();
-        const Totals t = contours(mesh);
-        const auto end = std::chrono::steady_clock::now();
-        std::printf("%.1f %ld %.3f\n", std::chrono::duration<double, std::milli>(end - start).count(), t.points,
-                    t.checksum);
-        return 0;
-    }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}
+int main(int argc, char** argv) { return contourBenchMain(argc, argv, field, contours); }

@@ -11,5 +11,17 @@ measure() {
     echo "${times[0]} $median"
 }
 
+# As measure, followed by the second output field (a checksum) of the last run.
+measureWithChecksum() {
+    local times=() out
+    for _ in $(seq "$runs"); do
+        out=$("$@")
+        times+=("$(echo "$out" | cut -d' ' -f1)")
+    done
+    local median
+    median=$(printf '%s\n' "${times[@]}" | sort -g | sed -n "$(((runs + 1) / 2))p")
+    echo "${times[0]} $median $(echo "$out" | cut -d' ' -f2)"
+}
+
 # a / b with two decimals.
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }

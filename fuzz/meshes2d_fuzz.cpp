@@ -1,7 +1,8 @@
 // Opens arbitrary bytes as a binary data file and reads every entry as a
 // structured mesh, a triangle grid and a triangle mesh, then walks what was
 // read: descriptions, ranges, contours, crops, outline, neighbours, point
-// search, resampling onto a small grid and the stored form written back.
+// search, resampling onto a small grid and the stored form written back into
+// a storage in memory.
 #include <unistd.h>
 
 #include <cmath>
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "fuzz/FuzzScratch.h"
+#include "platform/RunLoop/RunLoop.h"
 #include "shared/Support/DataStorage/VQDataFile.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Variables/2D/Containers/VQContainerRegion2D.h"
@@ -17,6 +19,7 @@
 #include "shared/Variables/2D/StructuredMesh2D/VQContainerStructuredMesh2D.h"
 #include "shared/Variables/2D/TriangularGrid2D/VQContainerTriangularGrid2D.h"
 #include "shared/Variables/2D/TriangularMesh2D/VQContainerTriangularMesh2D.h"
+#include "tests/shared/Support/DataStorage/VQMemoryStorage.h"
 
 namespace {
 
@@ -71,14 +74,12 @@ void walk(const VQContainerTriangularMesh2D& mesh, VQDataStorage& out) {
         mesh.sampleAtGridOriginDxDyMN({b.xmin, b.ymin}, (b.xmax - b.xmin) / 7, (b.ymax - b.ymin) / 5, 8, 6);
 }
 
+// The stored form goes to a storage in memory: the binary writer itself is
+// qxbin_fuzz's, and three synced files per input cost a large share of the time.
 template <class Container>
-void walkCopy(const Container& c, const char* ending) {
-    const std::string copy = scratchPath(ending);
-    if (auto out = VQDataFile::openNewFileWithName(copy)) {
-        walk(c, *out);
-        out->closeFile();
-    }
-    std::remove(copy.c_str());
+void walkCopy(const Container& c) {
+    VQMemoryStorage out;
+    walk(c, out);
 }
 
 }  // namespace
@@ -91,14 +92,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (const std::string& name : file->variablesNames()) {
             VQContainerTriangularGrid2D::descriptionForInFile(name, *file);
             if (auto mesh = VQContainerStructuredMesh2D::readStructuredMesh2D(*file, name))
-                walkCopy(*mesh, ".structured.qxbin");
+                walkCopy(*mesh);
             if (auto grid = VQContainerTriangularGrid2D::readTriangularGrid2D(*file, name))
-                walkCopy(*grid, ".grid.qxbin");
+                walkCopy(*grid);
             if (auto mesh = VQContainerTriangularMesh2D::readTriangularMesh2D(*file, name))
-                walkCopy(*mesh, ".mesh.qxbin");
+                walkCopy(*mesh);
         }
         file->closeFile();
     }
     std::remove(path.c_str());
+    // Each posted message queues a display update on the main loop, which
+    // holds the message centre's memory; left queued, every input ends with
+    // more allocations than frees and libFuzzer reruns it under the leak checker.
+    platform::RunLoop::main().drain();
+    VQMessageCenter::resetForTesting();
     return 0;
 }

@@ -78,7 +78,10 @@ void KRBoxCommand::entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisi
     const int32_t T = boxType();
     bool regroupValues = is(values_) || is(locations_);
     if (is(intervalPercent_) || is(intervalMethod_)) propertyTableUpToDate_ = false;
-    if (is(percentageValues_)) fullTableUpToDate_ = false;
+    if (is(percentageValues_)) {
+        fullTableUpToDate_ = false;
+        percentageCache_.reset();
+    }
     // The point colours by variable matter only to the points display.
     if ((is(fillVariable_) || is(fillScheme_)) && T != kPoints) return;
 

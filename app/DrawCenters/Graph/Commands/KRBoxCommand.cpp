@@ -60,7 +60,9 @@ KRMenuDescription KRBoxCommand::fontMenu() {
 }
 
 KRBoxCommand::KRBoxCommand() = default;
-KRBoxCommand::~KRBoxCommand() = default;
+KRBoxCommand::~KRBoxCommand() {
+    if (listeningTo_) listeningTo_->removeListenerForNotice(this, KRDocumentNotice::UpdateViewIfNeeded);
+}
 
 std::shared_ptr<KRBoxCommand> KRBoxCommand::createNewFor(DataDocumentDrawing* graph) {
     return DataDrawingCommand::createNewFor<KRBoxCommand>(graph);
@@ -219,5 +221,7 @@ std::vector<std::string> KRBoxCommand::labelsFor(const KRDependencyBase&) {
 }
 
 bool KRBoxCommand::answers(KROwnerQuestion question) const {
-    return question == KROwnerQuestion::LabelsFor || KRDrawingCommand::answers(question);
+    return question == KROwnerQuestion::LabelsFor || question == KROwnerQuestion::ValueForNumberInput ||
+           question == KROwnerQuestion::FormatValue || question == KROwnerQuestion::ValidateMenu ||
+           KRDrawingCommand::answers(question);
 }

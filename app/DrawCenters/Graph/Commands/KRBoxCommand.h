@@ -14,6 +14,9 @@
 //   +Drawing.cpp               the drawing, the box-and-whisker glyph, number formats
 //   +Glyphs.cpp                histograms, points and intervals
 //   +Shapes.cpp                violins and one-sided smooth densities
+//   +ReadOuts.cpp              hover, percentages, statistics tables, values by name, derived columns
+//   +Interaction.cpp           guesses, sliders, copies, the gear menu, settings-view reactions
+//   +Panel.cpp                 the settings panel (a model): type pages, shown inputs, full-table columns
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -38,6 +41,11 @@ class KRMaskInputController;
 class KRNumberInputController;
 class KRNumberListInputController;
 class KRVariableSelectorController;
+class KRVariable;
+namespace platform {
+class TabView;
+class View;
+}  // namespace platform
 class VQContainerPath2D;
 class VQDrawingPathFromObj;
 class VQDrawingStyleCurve;
@@ -228,8 +236,96 @@ public:
     static std::shared_ptr<VQContainerPath2D> convertPlotToSmoothAlongYDirectionScaleLinearXScaleShiftScale(
         const KRBoxKernel& kernel, double center, double scale, bool linear, double shift, double valueScale);
 
+    // ---- read-outs (+ReadOuts.cpp) ----
+    // The box read-out under the pointer (box and whisker only): inside a box
+    // between its quartiles at once, else the nearest whisker end or outlier
+    // closer than `maximumDistance`.
+    platform::PropertyList hoverInfoForPoint(_Point2D point, double maximumDistance,
+                                             const VQ1DAdezDrawingInfo& info) override;
+    // The "Percentages" labels in ascending order and label → fraction, made on first use.
+    const std::vector<std::string>& percentageNames();
+    const std::vector<std::pair<std::string, double>>& percentageInformation();
+    void updatePercentageCache();
+    // Stores the percentile of the label in the group's statistics; false when the label is unknown.
+    bool addPercentageToEntry(const std::string& label, KRBoxGroupStatistics& stats);
+    // The two statistics tables of the settings view.
+    enum class StatisticsTable { Property, Full, Other };
+    int64_t numberOfRowsInTable(StatisticsTable table);
+    platform::PropertyList objectValueForTableColumnRow(StatisticsTable table, const std::string& identifier,
+                                                        int64_t row);
+    std::vector<std::string> numericalValueNames() override;
+    std::optional<platform::PropertyList> numericalValueFor(const std::string& name) override;
+    std::vector<std::string> columnNamesExtractedFromCommand() override;
+    KRDerivedColumn::Info derivedColumnInfoForName(const std::string& name) override;
+    std::optional<KRDerivedColumn> derivedColumnWithName(const std::string& name) override;
+    std::string legendName() const;
+    platform::PropertyList labelForTokenName(const std::string& label) override;
+
+    // ---- guesses, sliders, copies, menus (+Interaction.cpp) ----
+    // "Step", "Step String", "Prob Max", "Prob Max String"; none without values.
+    std::optional<platform::PropertyList> computeGuesses();
+    std::vector<std::string> propertyNames();
+    std::optional<platform::PropertyList> valueForProperty(const std::string& name);
+    VQBoundingRange rangeOfSliderFor(KRNumberInputController& input) override;
+    double valueForSliderForRangeProposedValue(KRNumberInputController& input, const VQBoundingRange& range,
+                                               double proposed) override;
+    double valueForNumberInput(KRNumberInputController& input) override;
+    std::optional<std::string> formatValueForInput(double value, KRNumberInputController& input) override;
+    // Sets the "Line Width" text with undo (the number as its shortest text).
+    void setLineWidthTo(const std::string& text);
+    void setLineWidthTo(double width) override;
+    // A column of a statistics table: its identifier (a statistic name) and title.
+    struct TableColumn {
+        std::string identifier, title;
+    };
+    // The statistics of the groups (those in `rows` when given) as columns on the pasteboard.
+    void copyColumnsRows(const std::vector<TableColumn>& columns, const std::optional<std::vector<int64_t>>& rows);
+    // The full table's copy: the selected rows' columns, else the selected columns of all rows.
+    void copyFromTable(const std::vector<TableColumn>& columns, const std::vector<int64_t>& selectedRows,
+                       const std::vector<TableColumn>& selectedColumns);
+    // Every column of the full table, all rows; only with a location column.
+    void copyTableContent();
+    std::shared_ptr<platform::Menu> gearMenuFor() override;
+    void performAction(const std::string& action, platform::ActionSender& sender) override;
+    KRColumnLink* columnUsedWithScheme(const KRVariableLink* variable) const;
+    // A colour scheme made from the "Fill Scheme" selector takes its entries from the "Fill Color Variable" column.
+    void variableSelectorCreated(KRVariableSelectorController& selector, KRVariable* variable);
+    // The warning when the interval's point does not match its method.
+    void validateMenuForInputTagWasSelected(platform::ActionSender* sender, KRMenuInputController& input,
+                                            int32_t previousTag) override;
+
+    // ---- panel (+Panel.cpp) ----
+    // The settings panel as a model: the type pages, the views whose
+    // visibility follows the display type, and the columns of the full
+    // statistics table (nine fixed ones, then one per percentage).
+    struct Panel {
+        std::shared_ptr<platform::TabView> boxTypeView, boxTypeView2;
+        std::shared_ptr<platform::View> viewForPointSize, viewForPenWidth;
+        std::vector<TableColumn> fullTableColumns;
+        // The percentage names the extra columns were last made for.
+        std::optional<std::vector<std::string>> percentageColumnsAddedToFullTable;
+        int64_t fullTableReloads = 0, propertyTableReloads = 0, propertyTableRowCountNotices = 0;
+    };
+    static constexpr size_t kFixedFullTableColumns = 9;
+    void containingView();
+    bool panelExists() const { return panel_.has_value(); }
+    const std::optional<Panel>& panel() const { return panel_; }
+    // "Wrong type - %@" for a panel of another kind.
+    void moveUIFrom(KRDependencyBase* other) override;
+    void disconnectUI() override;
+    void clearView();
+    // Page 0 of the second type view for probability histograms, page 1 otherwise.
+    void updateTypeView();
+    // Which of the point size, pen width and the two colours the display type uses.
+    void updatePointAndPenView();
+    // The full table's percentage columns follow "Percentages" (the document asks its listeners).
+    void updateViewIfNeeded() override;
+    void setDocument(KRDocumentLink* document) override;
+
 private:
     void regroup();
+    // After the fixed names: a separator and the percentage labels, then the interval's ends.
+    void appendPercentageAndIntervalNames(std::vector<std::string>& names);
     // The glyph outline: the "Line Color" with the "Line Width" clamped to 0..maxWidth; none when invisible.
     std::shared_ptr<VQDrawingStyleCurve> glyphOutlineStyle(double maxWidth = 300) const;
     // The glyph of one group by the "Box Type".
@@ -284,4 +380,9 @@ private:
     bool propertyTableUpToDate_ = false, fullTableUpToDate_ = false;
     bool iconNeedsRedraw_ = true;
     KRDerivedDataGuard derivedDataGuard_;
+    // Made on first use; dropped when "Percentages" changes.
+    std::optional<std::vector<std::pair<std::string, double>>> percentageCache_;
+    std::vector<std::string> percentageNames_;
+    std::optional<Panel> panel_;
+    KRDocumentLink* listeningTo_ = nullptr;
 };

@@ -131,5 +131,6 @@ std::optional<double> KRBoxGroupStatistics::numberFor(const std::string& key) co
     };
     for (const auto& [name, member] : table)
         if (key == name) return this->*member;
+    if (auto it = percentiles.find(key); it != percentiles.end()) return it->second;
     return std::nullopt;
 }

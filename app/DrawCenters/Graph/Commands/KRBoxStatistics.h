@@ -5,6 +5,7 @@
 // comes from this record; its key names are also the names shown to the user.
 #include <cmath>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,6 +24,8 @@ struct KRBoxGroupStatistics {
     double smallestNonOutlier = NAN, largestNonOutlier = NAN;
     std::vector<double> normalOutliers, extremeOutliers;
     std::vector<int32_t> normalOutlierRows, extremeOutlierRows;
+    // Percentiles asked for by their labels ("5%"), added on first use.
+    std::map<std::string, double> percentiles;
 
     // The number under a statistics key ("#", "Minimum", "σ", "1st Quartile",
     // "IQR", ...); none for a key the group does not hold (all but "#" when

@@ -21,6 +21,7 @@
 //   +Legend.cpp                  legend entries, the glyph and the icon
 //   +ReadOuts.cpp                values by name, tokens, statistics table, axis hints
 //   +Panel.cpp                   the settings panel and the compact row (models)
+//   +Interaction.cpp             hover, double click, context and gear menus, copies, bins as columns, sliders
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -39,6 +40,8 @@
 
 namespace platform {
 class Menu;
+class PopUpButton;
+class Slider;
 class TabView;
 class TextField;
 class View;
@@ -240,6 +243,63 @@ public:
     bool yWantsIntegerAxis() const override;
     KRDerivedDataGuard& lockForDerivedData() { return derivedDataGuard_; }
 
+    // ---- interaction (+Interaction.cpp) ----
+    // The centre of each bin (dates as seconds for calendar bins) and its
+    // height in the "Units" and "CDF" chosen; none without bins or for the
+    // smooth and unbinned bar types.
+    std::optional<std::vector<double>> binLocations();
+    std::optional<std::vector<double>> binValues();
+    // The read-out of bar rectangle k: its range, its count and up to 100 row names, anchored inside
+    // the bar and, as far as the bar allows, inside the crop rectangle (also written to `anchor`).
+    platform::PropertyList hoverInfoForRectangle(int64_t k, const VQRect& crop, double scale,
+                                                 const VQ1DAdezDrawingInfo& info, _Point2D* anchor = nullptr);
+    platform::PropertyList hoverInfoForPoint(_Point2D point, double maximumDistance,
+                                             const VQ1DAdezDrawingInfo& info) override;
+    // A list of the read-outs of every bar overlapping the rectangle.
+    platform::PropertyList hoverInfoInside(const VQRect& rect, double scale, const VQ1DAdezDrawingInfo& info) override;
+    // Whether the drawn line passes within 4 units of the point (its points only without a line style).
+    bool lineIsHitNear(_Point2D point, const VQ1DAdezDrawingInfo& info) const;
+    bool handleDoubleClickAtScale(_Point2D point, double scale) override;
+    // Selects the table rows of the values in the bin.
+    void selectRowsBehindBin(int64_t bin, bool extend);
+    // The command's entries when the point lies on a bar (or on the line); true on a match.
+    bool addToContextMenuIfPointMatches(platform::Menu& menu, _Point2D point);
+    VQBoundingRange rangeOfSliderFor(KRNumberInputController& input) override;
+    double valueForSliderForRangeProposedValue(KRNumberInputController& input, const VQBoundingRange& range,
+                                               double proposed) override;
+    // Two named columns as tab-separated text and as column data.
+    static void addToClipboardColumnNameColumnName(const std::vector<double>* first, const std::string* firstName,
+                                                   const std::vector<double>* second, const std::string* secondName);
+    static std::string statisticsHeader();
+    std::string statisticsString();
+    void copyStatisticsHeader();
+    void copyStatistics();
+    void copyHistogram();
+    // "Location" and "Value" appended to the table as columns reading this command, in one undo step.
+    void appendDataColumns();
+    std::vector<std::string> columnNamesExtractedFromCommand() override;
+    KRDerivedColumn::Info derivedColumnInfoForName(const std::string& name) override;
+    std::optional<KRDerivedColumn> derivedColumnWithName(const std::string& name) override;
+    std::shared_ptr<platform::Menu> gearMenuFor() override;
+    void performAction(const std::string& action, platform::ActionSender& sender) override;
+    // The bar-type menu shows pictures: every item with a tag above 0 gets the image named by
+    // barTypeImageName (drawn once per tag for all histograms) and an empty title.
+    static void substituteItemsInTypeMenu(platform::Menu& menu);
+    static std::string barTypeImageName(int32_t barType);
+    // The 20 x 14 picture of a bar type; none when it cannot be drawn.
+    static std::shared_ptr<VQDrawingGroup> barTypePicture(int32_t barType);
+    // The compact settings in the mini panel: line style, bar type (as pictures), step, width field
+    // and slider connected to mini controls; "Histogram" as the panel's title.
+    struct MiniViews {
+        std::shared_ptr<platform::View> view;
+        std::shared_ptr<platform::PopUpButton> lineStyle, barType;
+        std::shared_ptr<platform::TextField> stepSize, widthField;
+        std::shared_ptr<platform::Slider> widthSlider;
+    };
+    void connectToMiniViewArgument(KRMiniPanel& panel, const platform::PropertyList& argument) override;
+    void disconnectFromMiniView() override;
+    const std::optional<MiniViews>& miniViews() const { return miniViews_; }
+
     // ---- panels (+Panel.cpp) ----
     // What the settings panel holds once made.
     struct Panel {
@@ -333,4 +393,5 @@ private:
     std::shared_ptr<VQDrawingGroup> icon_;
     std::optional<Panel> panel_;
     CompactRow compactRow_;
+    std::optional<MiniViews> miniViews_;
 };

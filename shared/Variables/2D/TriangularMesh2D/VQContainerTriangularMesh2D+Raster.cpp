@@ -15,6 +15,8 @@ namespace {
 
 constexpr double kWeightTolerance = 1e-5;
 constexpr double kFlatChange = 1e-6;
+// Relative rounding room of a corner in grid units.
+constexpr double kUnitSlack = 1e-12;
 
 template <class T>
 struct Raster {
@@ -36,12 +38,19 @@ void Narrow(double a, double b, double bound, bool above, long& lo, long& hi) {
 
 template <class T>
 void RasteriseTriangle(const double u[3], const double w[3], const double z[3], Raster<T>& r) {
-    const double umin = std::min({u[0], u[1], u[2]}), umax = std::max({u[0], u[1], u[2]});
-    const double wmin = std::min({w[0], w[1], w[2]}), wmax = std::max({w[0], w[1], w[2]});
+    // The index range reaches nodes that the division into grid units put a
+    // rounding error beyond a corner; the weights below decide whether they are in.
+    const auto lower = [](double v) { return v - kUnitSlack * (1 + std::fabs(v)); };
+    const auto upper = [](double v) { return v + kUnitSlack * (1 + std::fabs(v)); };
+    const double umin = lower(std::min({u[0], u[1], u[2]})), umax = upper(std::max({u[0], u[1], u[2]}));
+    const double wmin = lower(std::min({w[0], w[1], w[2]})), wmax = upper(std::max({w[0], w[1], w[2]}));
     if (!std::isfinite(umin) || !std::isfinite(umax) || !std::isfinite(wmin) || !std::isfinite(wmax)) return;
     if (umax < 0 || wmax < 0 || umin > double(r.m - 1) || wmin > double(r.n - 1)) return;
-    const long c0 = std::max(0L, static_cast<long>(std::ceil(umin))), c1 = std::min(static_cast<long>(std::floor(umax)), r.m - 1);
-    const long r0 = std::max(0L, static_cast<long>(std::ceil(wmin))), r1 = std::min(static_cast<long>(std::floor(wmax)), r.n - 1);
+    // Clamped before the conversion, so far-away corners never overflow a long.
+    const long c0 = static_cast<long>(std::ceil(std::max(umin, 0.0)));
+    const long c1 = static_cast<long>(std::floor(std::min(umax, double(r.m - 1))));
+    const long r0 = static_cast<long>(std::ceil(std::max(wmin, 0.0)));
+    const long r1 = static_cast<long>(std::floor(std::min(wmax, double(r.n - 1))));
     if (c0 > c1 || r0 > r1) return;
     const double det = (w[2] - w[0]) * (u[1] - u[0]) - (w[1] - w[0]) * (u[2] - u[0]);
     if (std::fabs(det) < 1e-9) return;

@@ -58,6 +58,10 @@ public:
     void redrawDataColumn(AmbrelColumn*) override { ++redraws; }
     void recomputeNumberOfRows() override { ++recounts; }
     std::vector<int64_t> selectedRows() override { return selection; }
+    void selectRowNumbersExtendSelection(const std::vector<int64_t>& rows, bool extend) override {
+        if (!extend) selection.clear();
+        selection.insert(selection.end(), rows.begin(), rows.end());
+    }
     void undoColumn(const platform::PropertyList& record) override {
         int64_t at = record.get("Column Number") ? record.get("Column Number")->asInteger() : -1;
         if (at >= 0 && at < int64_t(columns.size())) columns[size_t(at)]->undoCommand(record);

@@ -16,6 +16,7 @@
 #include "app/Variables/Schemes/KRColorRampVariable.h"
 #include "platform/ImageIO/ImageIO.h"
 #include "shared/Quartz/VQDrawingGroup.h"
+#include "shared/Support/DataStorage/VQAsciiFormat.h"
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
 #include "shared/Variables/1D/Plot1D/VQContainerPlot1D.h"
 #include "tests/app/DrawCenters/Graph/Commands/KRBoxCommandTestSupport.h"
@@ -284,6 +285,65 @@ TEST_F(BoxGlyphs, ShapesOfTheWrongFormAreRefused) {
     EXPECT_FALSE(KRBoxCommand::convertPlotToSmoothAlongXDirectionScaleLinearYScaleShiftScale(kernel, 0, 1, true, 0, 1));
     ASSERT_FALSE(app_test::messages().empty());
     EXPECT_EQ(app_test::messages().back(), "Unexpected format");
+}
+
+// The drawn violin against a kernel sum numpy makes on its own: at every
+// outline point the half width is W/2 times the Gaussian density at the
+// point's value over the largest density of all groups.
+TEST_F(BoxGlyphs, ViolinWidthsFollowAnIndependentKernelSum) {
+    const std::vector<double> first = {1.0, 1.5, 2.0, 2.2, 2.4, 3.5, 5.0, 5.1, 7.0};
+    const std::vector<double> second = {2.0, 4.0, 4.5, 6.0};
+    std::vector<double> values = first, at(first.size(), 1.0);
+    values.insert(values.end(), second.begin(), second.end());
+    at.insert(at.end(), second.size(), 2.0);
+    auto command = add(doc.addNumbers(values), doc.addNumbers(at));
+    setText(command->kernelWidth(), "0.6");
+    setText(command->width(), "0.8");
+    setTag(command->boxTypeMenu(), KRBoxCommand::kViolin);
+    update(*command);
+    const auto info = plot_test::linearInfo(0, 3, -3, 11);
+    KRDrawingScratch scratch;
+    auto drawing = command->computeDrawingObjectForScale(info, scratch);
+    ASSERT_TRUE(drawing);
+    ASSERT_EQ(drawing->children().size(), 2u);
+    const double W = 0.8 * 400 / 3;
+    auto list = [](const std::vector<double>& v) {
+        std::string s = "[";
+        for (double x : v) s += VQAsciiFormat::formatG(x, 17) + ",";
+        return s + "]";
+    };
+    std::string script = "import numpy as np\ngroups = [np.array(" + list(first) + "), np.array(" + list(second) +
+                         ")]\ns = 0.6\n"
+                         "f = lambda g, v: np.exp(-(v[:, None] - g[None, :])**2 / (2*s*s)).sum(1) / (len(g)*s*np.sqrt(2*np.pi))\n"
+                         "grid = np.linspace(-3, 11, 140001)\n"
+                         "print(max(f(g, grid).max() for g in groups))\n";
+    // Outline points away from the centre line, as (group, value, half width).
+    std::vector<std::array<double, 3>> points;
+    for (size_t g = 0; g < 2; ++g) {
+        const double c = info->transformX(double(g + 1));
+        for (const auto& node : pathsOf(drawing->children()[g], false))
+            for (const Loop& loop : loopsOf(*node))
+                for (auto [x, y] : loop)
+                    if (std::fabs(x - c) > 1) points.push_back({double(g), info->inverseTransformY(y), std::fabs(x - c)});
+    }
+    ASSERT_GT(points.size(), 40u);
+    std::string values0, values1;
+    for (const auto& p : points) (p[0] == 0 ? values0 : values1) += VQAsciiFormat::formatG(p[1], 17) + ",";
+    script += "for v in f(groups[0], np.array([" + values0 + "])): print(v)\n";
+    script += "for v in f(groups[1], np.array([" + values1 + "])): print(v)\n";
+    const std::vector<double> numbers = function_test::pythonNumbers(script);
+    ASSERT_EQ(numbers.size(), 1 + points.size());
+    const double P = command->overallCache().pdfMax;
+    // The largest density of the groups, found on the kernel's grid of a tenth of the width.
+    EXPECT_NEAR(P, numbers[0], 1e-3 * numbers[0]);
+    EXPECT_LE(P, numbers[0] * (1 + 1e-12));
+    // The density list follows the points in group order.
+    std::vector<std::array<double, 3>> ordered;
+    for (int g = 0; g < 2; ++g)
+        for (const auto& p : points)
+            if (p[0] == g) ordered.push_back(p);
+    for (size_t i = 0; i < ordered.size(); ++i)
+        EXPECT_NEAR(ordered[i][2], W / 2 * numbers[i + 1] / P, 2e-3 * W) << "group " << ordered[i][0] << " at " << ordered[i][1];
 }
 
 // Two groups: six equal values (the densest) and three values far apart. With the default maxima the

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 #include <thread>
+#include <vector>
 
 #include "shared/Variables/2D/Containers/VQContainerPath2D.h"
 #include "shared/Variables/2D/Mesh2D/Mesh2D.h"
@@ -88,15 +89,21 @@ TEST_F(VQContainerStructuredMesh2DTest, OverwritingTheSharedGridKeepsValuesAndRa
 
 TEST_F(VQContainerStructuredMesh2DTest, OutlineComputedOnceForAllThreads) {
     const auto mesh = square({1, 2, 3, 4});
-    std::shared_ptr<VQContainerPath2D> a, b;
-    std::thread first([&] { a = mesh->domainCroppingPath(); });
-    std::thread second([&] { b = mesh->domainCroppingPath(); });
-    first.join();
-    second.join();
-    ASSERT_TRUE(a);
-    EXPECT_EQ(a, b);
-    EXPECT_EQ(a, mesh->domainCroppingPath());
-    EXPECT_FALSE(a->path2D().IsEmpty());
+    constexpr int kThreads = 8;
+    std::vector<std::shared_ptr<VQContainerPath2D>> seen(kThreads);
+    std::vector<std::thread> threads;
+    for (int k = 0; k < kThreads; ++k)
+        threads.emplace_back([&, k] {
+            // Readers of the mesh beside the outline's first computation.
+            if (k % 2) (void)mesh->contourAt(2.5);
+            seen[k] = mesh->domainCroppingPath();
+            (void)mesh->sampleAtGridOriginDxDyMN({0, 0}, 1, 1, 5, 5);
+        });
+    for (std::thread& t : threads) t.join();
+    ASSERT_TRUE(seen[0]);
+    for (const auto& path : seen) EXPECT_EQ(path, seen[0]);
+    EXPECT_EQ(seen[0], mesh->domainCroppingPath());
+    EXPECT_FALSE(seen[0]->path2D().IsEmpty());
 }
 
 TEST_F(VQContainerStructuredMesh2DTest, SamplingARectilinearMeshSplitsEachCellAtItsMiddle) {

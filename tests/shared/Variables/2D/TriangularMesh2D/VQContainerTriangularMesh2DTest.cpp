@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <thread>
+#include <vector>
 
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
 #include "shared/Variables/2D/Containers/VQContainerPath2D.h"
@@ -47,6 +49,25 @@ VQTriangularMesh2D triangle(_Point2D a, _Point2D b, _Point2D c, const std::vecto
     return VQTriangularMesh2D(VQTriangularGrid2D(points, corners), doubles(3, 1, z));
 }
 
+// A lattice of side x side points, two triangles a cell, values x + 2 y.
+VQTriangularMesh2D lattice(int side) {
+    ArrayOf<_Point2D> points(side * side);
+    std::vector<double> z;
+    for (int j = 0; j < side; ++j)
+        for (int i = 0; i < side; ++i) {
+            points.Pointer()[i + j * side] = _Point2D{double(i), double(j)};
+            z.push_back(i + 2.0 * j);
+        }
+    MutableIntArray corners(3, 2 * (side - 1) * (side - 1), 1);
+    int* c = corners.Pointer();
+    for (int j = 0; j + 1 < side; ++j)
+        for (int i = 0; i + 1 < side; ++i) {
+            const int p = i + j * side, q = p + 1, r = p + side, t = r + 1;
+            for (int k : {p, q, t, p, t, r}) *c++ = k;
+        }
+    return VQTriangularMesh2D(VQTriangularGrid2D(points, corners), doubles(side * side, 1, z));
+}
+
 std::shared_ptr<VQContainerMesh2DGrid> unitGrid(long m, long n) {
     return VQContainerMesh2DGrid::createWithOriginStepXStepYMN({0, 0}, 1, 1, m, n);
 }
@@ -69,6 +90,19 @@ TEST_F(VQContainerTriangularMesh2DTest, RasterisingCoversWithATolerance) {
     }
 }
 
+TEST_F(VQContainerTriangularMesh2DTest, ANodeOnACornerIsCoveredWhenItsGridUnitsRoundBelow) {
+    // 625 / (625 / 1999) is 1998.9999999999998: the corner (625, 0) must still reach node 1999.
+    const auto mesh = Container::createWithObject(triangle({0, 0}, {625, 0}, {0, 1}, {1, 5, 9}));
+    const auto grid = mesh->interpolateOntoGrid(
+        VQContainerMesh2DGrid::createWithOriginStepXStepYMN({0, 0}, 625.0 / 1999, 1, 2000, 2));
+    ASSERT_TRUE(grid);
+    const Mesh2D m = grid->mesh2D();
+    EXPECT_NE(m.grid().mask()(1999), 0);
+    EXPECT_NEAR(m.GetDoubleArray()(1999, 0), 5, 1e-9);
+    EXPECT_NE(m.grid().mask()(2000), 0);  // the corner (0, 1), no rounding there
+    EXPECT_EQ(m.grid().mask()(3999), 0);  // (625, 1) is far outside
+}
+
 TEST_F(VQContainerTriangularMesh2DTest, SamplesCarryAFringeAndZeroesBeyond) {
     // Value 1 + 2 (x - 2) + 3 (y - 2) over the triangle (2, 2), (3, 2), (2, 3).
     const auto mesh = Container::createWithObject(triangle({2, 2}, {3, 2}, {2, 3}, {1, 3, 4}));
@@ -89,6 +123,47 @@ TEST_F(VQContainerTriangularMesh2DTest, SamplesCarryAFringeAndZeroesBeyond) {
     EXPECT_EQ(mask(2 + 2 * 6), 1);
     EXPECT_TRUE(mesh->sampleAtGridOriginDxDyMN({0, 0}, 1, 1, 0, 6)->isEmpty());
     EXPECT_EQ(mesh->interpolateOntoGrid(unitGrid(0, 6)), nullptr);
+}
+
+TEST_F(VQContainerTriangularMesh2DTest, ThreadsOnCopiesShareOneComputationOfTheGridsLazyData) {
+    // What one thread alone computes on an equal grid of its own.
+    const VQTriangularMesh2D alone = lattice(40);
+    const std::vector<double> next = valuesOf(alone.grid().NextTriangles());
+    const std::vector<Segment> outline = sortedSegments(alone.grid().DomainPath());
+    const long wires = alone.grid().WireFrame().Segments().n();
+    const double sampled = alone.values()(5 + 7 * 40);
+
+    const auto mesh = Container::createWithObject(lattice(40));
+    ASSERT_FALSE(mesh->meshReference().grid().NextTrianglesDefined());
+    constexpr int kThreads = 8;
+    std::vector<std::vector<double>> nextSeen(kThreads);
+    std::vector<std::vector<Segment>> outlineSeen(kThreads);
+    std::vector<long> wiresSeen(kThreads), found(kThreads);
+    std::vector<double> sampleSeen(kThreads);
+    std::vector<std::thread> threads;
+    for (int k = 0; k < kThreads; ++k)
+        threads.emplace_back([&, k] {
+            // Each thread through its own copy or through the container, in a different order.
+            const VQTriangularGrid2D copy = mesh->triMesh().grid();
+            if (k % 2) outlineSeen[k] = sortedSegments(mesh->domainCroppingPath()->path2D());
+            const IntArray n = copy.NextTriangles();
+            nextSeen[k] = valuesOf(n);
+            if (k % 2 == 0) outlineSeen[k] = sortedSegments(copy.DomainPath());
+            wiresSeen[k] = copy.WireFrame().Segments().n();
+            found[k] = copy.FindTriangleContainingPoint({20.25, 30.5}, k, n);
+            const auto raster = mesh->sampleAtGridOriginDxDyMN({0, 0}, 1, 1, 40, 40);
+            sampleSeen[k] = raster ? raster->mesh2D().GetDoubleArray()(5, 7) : -1;
+        });
+    for (std::thread& t : threads) t.join();
+    for (int k = 0; k < kThreads; ++k) {
+        EXPECT_EQ(nextSeen[k], next) << k;
+        EXPECT_EQ(outlineSeen[k], outline) << k;
+        EXPECT_EQ(wiresSeen[k], wires) << k;
+        EXPECT_TRUE(mesh->meshReference().grid().Contains(found[k], {20.25, 30.5})) << k;
+        EXPECT_EQ(sampleSeen[k], sampled) << k;
+    }
+    EXPECT_TRUE(mesh->meshReference().grid().NextTrianglesDefined());
+    EXPECT_TRUE(mesh->meshReference().grid().DomainPathDefinied());
 }
 
 TEST_F(VQContainerTriangularMesh2DTest, DataFileLayouts) {
