@@ -102,7 +102,11 @@ std::optional<KRDerivedColumn> KRFitCommand::computeDerivedColumn(const KRFitRes
         return perPeak(fit.peaks->deviations ? fit.peaks->deviations : fit.peaks->widths);
     }
 
-    KRDerivedColumn column = emptyColumn(row(n - 1) + 1);
+    // The points follow table order, so the last row is the largest; taken
+    // as the largest anyway, so that no row can fall outside the column.
+    int64_t rows = 0;
+    for (int64_t i = 0; i < n; ++i) rows = std::max(rows, row(i) + 1);
+    KRDerivedColumn column = emptyColumn(rows);
     double* out = column.values->mutableDoublePointer();
     char* set = column.mask->mutableCharPointer();
     const double* p = xy->constDoublePointer();
@@ -115,6 +119,7 @@ std::optional<KRDerivedColumn> KRFitCommand::computeDerivedColumn(const KRFitRes
     else if (fit.peaks) valueOf = peakCurve(*fit.peaks, name, p, stride);
     if (!valueOf) return column;  // a name this fit has no values for: every row empty
     for (int64_t i = 0; i < n; ++i) {
+        if (row(i) < 0) continue;
         out[row(i)] = valueOf(i);
         set[row(i)] = 1;
     }
