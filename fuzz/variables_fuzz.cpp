@@ -10,6 +10,7 @@
 
 #include "app/Variables/KRParameterNameTable.h"
 #include "app/Variables/KRVariable.h"
+#include "app/Variables/Derived/KRDerivedVariableKinds.h"
 #include "app/Variables/Kinds/KRVariableKinds.h"
 #include "app/Variables/KRVariableRegistry.h"
 #include "platform/PropertyList/PropertyListCodec.h"
@@ -26,6 +27,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static bool registered = [] {
         KRVariableKinds::registerBuiltIn();
+        KRDerivedVariableKinds::registerBuiltIn();
         return true;
     }();
     (void)registered;

@@ -6,7 +6,11 @@
 #include "app/DataTable/Paste/KRTablePaste.h"
 #include "app/Document/AmbrelBatchDocument.h"
 #include "app/Document/AmbrelDocument.h"
+#include "app/Document/KRExportAccessory.h"
 #include "app/Utilities/Caches/KRCacheController.h"
+#include "app/Variables/Derived/KRDerivedVariableKinds.h"
+#include "app/Variables/Derived/KRParameterStringFromMenu.h"
+#include "app/Variables/Kinds/KRParameterSlider.h"
 #include "app/Variables/Kinds/KRVariableKinds.h"
 #include "app/Variables/Schemes/KRColorSchemeKinds.h"
 #include "app/Views/KRFloatingAlert.h"
@@ -31,6 +35,13 @@ void VQAmbrelApp::registerKinds() {
     VQDataFileFormats::registerAll();
     VQDrawingTextInitialization();
     KRVariableKinds::registerBuiltIn();
+    KRDerivedVariableKinds::registerBuiltIn();
+    // The exports per slider value and per menu entry write each graph with the graph export.
+    const auto saveGraph = [](DataDocumentDrawing& graph, const std::string& path, const platform::PropertyList& settings) {
+        KRExportAccessory::saveGraph(graph, path, settings);
+    };
+    KRParameterSlider::setGraphSaver(saveGraph);
+    KRParameterStringFromMenu::setGraphSaver(saveGraph);
     KRColorSchemeKinds::registerKinds();
     AmbrelBatchDocument::registerOpener();
     DataDocumentTable::setPaster([](DataDocumentTable& table) { return KRTablePaste(table).paste(); });

@@ -18,9 +18,12 @@
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 namespace {
+// Never destroyed: documents held by other statics (the document
+// controller's) leave this list at the program's end, after the statics of
+// this file would otherwise have gone.
 std::vector<AmbrelDocument*>& openDocuments() {
-    static std::vector<AmbrelDocument*> documents;
-    return documents;
+    static auto* documents = new std::vector<AmbrelDocument*>();
+    return *documents;
 }
 }  // namespace
 

@@ -17,11 +17,13 @@
 #include <vector>
 
 #include "app/Views/KRDrawingViewDelegate.h"
+#include "platform/PropertyList/PropertyList.h"
 #include "shared/Quartz/VQDrawingGroup.h"
 
 namespace platform {
 class BitmapImage;
 }  // namespace platform
+class DataDocumentDrawing;
 class KRGraphExporter;
 
 class KRExportAccessory {
@@ -85,6 +87,12 @@ public:
     // JPEG 2000, and with greyWriters (the save panel of the current graph)
     // also to PNG, TIFF and JPEG.
     bool write(const KRGraphExporter& exporter, int tag, const Path& path, bool greyWriters) const;
+    // The writer of one graph for the exports per slider value and per menu
+    // entry: the format the path's own extension names ("pdf", "eps", "qxg",
+    // "png", "tiff", "jpg", "svg", in any case), else the chosen one, whose
+    // ending is added when the path has none. The settings are the last
+    // choices, overridden by the keys below present in `settings`.
+    static bool saveGraph(DataDocumentDrawing& graph, const Path& path, const platform::PropertyList& settings);
 
     // The user-setting keys.
     static constexpr const char* kFormatKey = "Export Format";

@@ -28,6 +28,17 @@ void KRParameterNumberFromCommand::finishConnections() {
     KRParameterController::finishConnections();
 }
 
+void KRParameterNumberFromCommand::establishDependencyConnections() {
+    KRParameterController::establishDependencyConnections();
+    KRCommandLink* command = selectedCommand();
+    const std::string stored = valueName();
+    if (!command || stored.empty()) return;
+    const std::string renamed = command->changeParameterName(stored);
+    if (renamed == stored) return;
+    parameter_->setFromPropertyList(platform::PropertyList::string(renamed));
+    computed_ = false;
+}
+
 bool KRParameterNumberFromCommand::answers(KROwnerQuestion question) const {
     return question == KROwnerQuestion::CommandSelectorShouldAllow || KRParameterController::answers(question);
 }

@@ -37,6 +37,9 @@ public:
     std::string valueName() const;
 
     void finishConnections() override;
+    // After a document was read: a value name the command now spells
+    // differently takes the command's new spelling.
+    void establishDependencyConnections() override;
     bool answers(KROwnerQuestion question) const override;
     // Only commands that offer a number may be chosen.
     bool commandSelectorShouldAllow(KRDrawingCommandSelector& selector, KRCommandLink& command) override;

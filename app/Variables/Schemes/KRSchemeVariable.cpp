@@ -95,3 +95,4 @@ void KRSchemeVariable<Base>::recordUndoOnInput(const std::shared_ptr<KRInputCont
 
 template class KRSchemeVariable<KRVariable>;
 template class KRSchemeVariable<KRColorMap>;
+template class KRSchemeVariable<KRParameterController>;

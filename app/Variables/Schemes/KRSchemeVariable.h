@@ -56,3 +56,4 @@ protected:
 
 extern template class KRSchemeVariable<KRVariable>;
 extern template class KRSchemeVariable<KRColorMap>;
+extern template class KRSchemeVariable<KRParameterController>;

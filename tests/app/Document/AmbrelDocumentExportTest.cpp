@@ -107,3 +107,26 @@ TEST_F(DocumentExport, ASavedDocumentIsSharedAsAZipArchiveInAFolderOfItsOwn) {
     EXPECT_NE(fs::path(second->archive).parent_path(), fs::path(first->archive).parent_path());
     EXPECT_FALSE(fs::exists(first->archive));
 }
+
+// The writer of the exports per parameter value: the name's own extension
+// chooses the format, and a name without one gets the chosen format's ending.
+TEST_F(DocumentExport, OneGraphWriterTakesTheFormatFromTheName) {
+    DataDocumentDrawing& drawing = *graph->drawing();
+    platform::PropertyList settings = platform::PropertyList::dictionary();
+    settings.set(KRExportAccessory::kFormatKey, platform::PropertyList::integer(1));
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"plain", "plain.pdf"}, {"shown.SVG", "shown.SVG"}, {"v1.5", "v1.5"}, {"bitmap.png", "bitmap.png"}};
+    for (const auto& [name, file] : cases) {
+        ASSERT_TRUE(KRExportAccessory::saveGraph(drawing, folder / name, settings)) << name;
+        ASSERT_TRUE(fs::exists(folder / file)) << file;
+    }
+    EXPECT_EQ(bytesOf(folder / "v1.5").substr(0, 5), "%PDF-");
+    EXPECT_NE(bytesOf(folder / "shown.SVG").find("<svg"), std::string::npos);
+    requireTool("/usr/bin/pdfinfo");
+    const auto pdf = run("/usr/bin/pdfinfo '" + (folder / "plain.pdf").string() + "'");
+    EXPECT_EQ(pdf.status, 0) << pdf.output;
+    EXPECT_TRUE(contains(pdf.output, "Page size:"));
+    requireTool("/usr/bin/pngcheck");
+    const auto png = run("/usr/bin/pngcheck '" + (folder / "bitmap.png").string() + "'");
+    EXPECT_EQ(png.status, 0) << png.output;
+}

@@ -1,0 +1,119 @@
+#pragma once
+// The embedding interface's wrapper of one drawing command. It stores no
+// setting itself: every setting is the input the command connected under an
+// entry name, read and written by that name after a check of its kind;
+// misuse is reported through the error channel and changes nothing.
+//
+// The wrapper class comes from the command's type name through a registry
+// (the wrappers of particular kinds register themselves); a type without a
+// row gets a plain MBCommand. Wrappers hold neither their command nor their
+// controller: once detached they do nothing.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/MBSources/Actions/MBActionList.h"
+#include "app/MBSources/Actions/MBToken.h"
+
+namespace platform {
+class Button;
+class PopUpButton;
+class TextField;
+}
+class DataDrawingCommand;
+class KRColorWell;
+class KRInputController;
+class MBControllerLink;
+class MBDataColumn;
+class MBFillSettings;
+class MBLineStyleSettings;
+class MBMaskSettings;
+
+class MBCommand : public MBActionLists, public std::enable_shared_from_this<MBCommand> {
+public:
+    using Factory = std::function<std::shared_ptr<MBCommand>(std::weak_ptr<MBControllerLink>, std::weak_ptr<DataDrawingCommand>)>;
+
+    // A new, not yet cached wrapper of the class registered for the command's type; none for none.
+    static std::shared_ptr<MBCommand> withControllerCommand(std::weak_ptr<MBControllerLink> controller,
+                                                            const std::shared_ptr<DataDrawingCommand>& command);
+    static void registerWrapperForType(const std::string& type, Factory factory);
+
+    MBCommand(std::weak_ptr<MBControllerLink> controller, std::weak_ptr<DataDrawingCommand> command)
+        : controller_(std::move(controller)), command_(std::move(command)) {}
+    virtual ~MBCommand() = default;
+
+    std::shared_ptr<DataDrawingCommand> command() const { return command_.lock(); }
+    std::shared_ptr<MBControllerLink> controller() const { return controller_.lock(); }
+    bool wraps(const DataDrawingCommand* command) const;
+    bool isDisconnected() const { return !command(); }
+    void removedMBController();
+    std::string type() const;
+    std::vector<std::string> entryNames() const;
+    std::string description() const;
+
+    // ---- settings by entry name ----
+    // Number, number list and slider inputs; recorded off the main thread; a missing entry is silent.
+    void setNumberForEntry(double value, const std::string& entry);
+    // Number input; refused off the main thread.
+    std::optional<double> getNumberForEntry(const std::string& entry);
+    // Number, number list and text inputs; true when set.
+    bool setStringForEntryRecordUndo(const std::string& text, const std::string& entry, bool recordUndo);
+    bool setStringForEntry(const std::string& text, const std::string& entry) {
+        return setStringForEntryRecordUndo(text, entry, false);
+    }
+    std::optional<std::string> getStringForEntry(const std::string& entry);
+    // Token inputs: the tokens as entries, with an undo step; true when set.
+    bool setTokensForEntry(const std::vector<MBToken>& tokens, const std::string& entry);
+    // One token per stored entry that makes one; none after a report.
+    std::optional<std::vector<MBToken>> getTokensForEntry(const std::string& entry);
+    // Menu and segmented inputs; recorded off the main thread.
+    void selectTagForEntry(int32_t tag, const std::string& entry);
+    // -1 after a report when the entry is missing or of another kind.
+    int32_t selectedTagForEntry(const std::string& entry);
+    bool selectButtonForEntry(bool flag, const std::string& entry);
+    bool getButtonStateForEntry(const std::string& entry);
+
+    // Column selectors: the column's place in the table (none or a detached
+    // wrapper: no column), in an undo stream; recorded off the main thread.
+    void selectColumnForEntry(const std::shared_ptr<MBDataColumn>& column, const std::string& entry);
+    // The controller's wrapper of the selected column; none when nothing is selected.
+    std::shared_ptr<MBDataColumn> columnSelectedForEntry(const std::string& entry);
+
+    // ---- host controls (MBCommand+Binding.cpp) ----
+    // The input under the entry takes the control and keeps it and the
+    // setting in step; true when bound, else a report.
+    bool connectFieldToEntry(const std::shared_ptr<platform::TextField>& field, const std::string& entry);
+    bool connectMenuToEntry(const std::shared_ptr<platform::PopUpButton>& menu, const std::string& entry);
+    bool connectButtonToEntry(const std::shared_ptr<platform::Button>& button, const std::string& entry);
+    bool connectColorWellToEntry(const std::shared_ptr<KRColorWell>& well, const std::string& entry);
+    // Whether any entry's input has a control bound.
+    bool hasConnectedUI() const;
+
+    // ---- composite settings, made on every call ----
+    // The settings over the input under the entry (none when the entry is
+    // missing or of another kind); off the main thread a report and none.
+    std::shared_ptr<MBLineStyleSettings> lineSettingsForEntry(const std::string& entry);
+    std::shared_ptr<MBFillSettings> fillSettingsForEntry(const std::string& entry);
+    std::shared_ptr<MBMaskSettings> maskSettingsForEntry(const std::string& entry);
+
+    // ---- hiding, excluding, copying ----
+    void setHidden(bool flag);
+    bool isHidden() const;
+    void setExcluded(bool flag);
+    bool isExcluded() const;
+    // Takes every setting of the other wrapper's command; nothing for itself or none.
+    void copySettingsFrom(const std::shared_ptr<MBCommand>& other);
+
+protected:
+    KRInputController* entry(const std::string& name) const;
+    // Runs `change` inside the controller's undo stream (or change event).
+    void inUndoStream(const std::function<void()>& change);
+    void inChangeEvent(const std::function<void()>& change);
+
+private:
+    std::weak_ptr<MBControllerLink> controller_;
+    std::weak_ptr<DataDrawingCommand> command_;
+};

@@ -1,0 +1,180 @@
+#include "app/MBSources/Commands/MBCommandSettings.h"
+
+#include "app/DataTable/Columns/AmbrelColumn.h"
+#include "app/DrawCenters/Shared/DataDrawingCommand.h"
+#include "app/InputControllers/KRColumnSelectorController.h"
+#include "app/InputControllers/KRFillStyleInputController.h"
+#include "app/InputControllers/KRLineStyleInputController.h"
+#include "app/InputControllers/KRMaskInputController.h"
+#include "app/MBSources/Actions/MBControllerLink.h"
+#include "app/MBSources/Actions/MBErrorChannel.h"
+#include "app/MBSources/Columns/MBDataColumn.h"
+#include "app/MBSources/Commands/MBCommand.h"
+#include "platform/Threads/Thread.h"
+
+namespace {
+
+constexpr int32_t kSolidFill = 2, kTextureFill = 6;
+constexpr int64_t kNoColumn = -2;
+
+// A change event around a change when the command's document has no undo stream open.
+void inChangeEvent(DataDrawingCommand* command, const std::function<void()>& change) {
+    KRDocumentLink* document = command ? command->document() : nullptr;
+    const bool bracket = document && !document->hasStartedAnUndoStream();
+    if (bracket) document->startingAChangeEvent();
+    change();
+    if (bracket) document->endingAChangeEvent();
+}
+
+}  // namespace
+
+template <class Input>
+bool MBCommandSetting<Input>::hasDrawingCommand() const {
+    return command_ && command_->command();
+}
+
+template <class Input>
+void MBCommandSetting<Input>::changeOrRecord(std::function<void(Input&)> work) {
+    if (!input_) return;
+    if (platform::Thread::isMainThread()) return work(*input_);
+    if (!command_) return;
+    auto self = this->shared_from_this();
+    command_->waitingForSync().record([self, work] {
+        if (self->input_) work(*self->input_);
+    });
+}
+
+template class MBCommandSetting<KRFillStyleInputController>;
+template class MBCommandSetting<KRLineStyleInputController>;
+template class MBCommandSetting<KRMaskInputController>;
+
+// ---- fill ----
+
+std::shared_ptr<MBFillSettings> MBFillSettings::createWithCommandFill(std::shared_ptr<MBCommand> command,
+                                                                      std::shared_ptr<KRFillStyleInputController> fill) {
+    return std::make_shared<MBFillSettings>(std::move(command), std::move(fill));
+}
+
+void MBFillSettings::setSolidColor(const VQColor& color) {
+    if (!hasDrawingCommand()) return;
+    changeOrRecord([color](KRFillStyleInputController& fill) {
+        if (fill.fillStyle().whichTagSelected() != kSolidFill) fill.fillStyle().setTagRecordUndo(kSolidFill, false);
+        fill.fillColor().setColorRecordUndo(color, false);
+    });
+}
+
+void MBFillSettings::setSolidColorType(int32_t type) {
+    auto command = command_;
+    changeOrRecord([command, type](KRFillStyleInputController& fill) {
+        auto drawing = command ? command->command() : nullptr;
+        if (!drawing) return;
+        inChangeEvent(drawing.get(), [&] {
+            if (fill.fillStyle().whichTagSelected() != kSolidFill) fill.fillStyle().setTagRecordUndo(kSolidFill, false);
+            fill.fillColor().setColorTypeRecordUndo(type, false);
+        });
+    });
+}
+
+void MBFillSettings::setTextureBackgroundForegroundWeightGrain(const VQColor& background, const VQColor& foreground,
+                                                               double weight, double grain) {
+    auto command = command_;
+    changeOrRecord([=](KRFillStyleInputController& fill) {
+        if (!command || !command->command()) return;
+        if (fill.fillStyle().whichTagSelected() != kTextureFill) fill.fillStyle().setTagRecordUndo(kTextureFill, false);
+        fill.textureBackground().setColorRecordUndo(background, false);
+        fill.textureForeground().setColorRecordUndo(foreground, false);
+        fill.textureWeight().setNumberRecordUndo(weight, false);
+        fill.textureGrain().setNumberRecordUndo(grain, false);
+    });
+}
+
+void MBFillSettings::setFillType(int32_t tag) {
+    if (input_) input_->fillStyle().setTagRecordUndo(tag, false);
+}
+
+// ---- line style ----
+
+std::shared_ptr<MBLineStyleSettings> MBLineStyleSettings::createWithCommandLine(
+    std::shared_ptr<MBCommand> command, std::shared_ptr<KRLineStyleInputController> line) {
+    return std::make_shared<MBLineStyleSettings>(std::move(command), std::move(line));
+}
+
+void MBLineStyleSettings::setColorType(int32_t type) {
+    if (!hasDrawingCommand()) return;
+    changeOrRecord([type](KRLineStyleInputController& line) {
+        if (auto* c = line.lineColorController()) c->setColorTypeRecordUndo(type, false);
+    });
+}
+
+void MBLineStyleSettings::setColor(const VQColor& color) {
+    if (!hasDrawingCommand()) return;
+    changeOrRecord([color](KRLineStyleInputController& line) {
+        if (auto* c = line.lineColorController()) c->setColorRecordUndo(color, false);
+    });
+}
+
+void MBLineStyleSettings::setWidth(double width) {
+    if (!command_) return;
+    changeOrRecord([width](KRLineStyleInputController& line) {
+        if (auto* w = line.lineWidthController()) w->setNumberRecordUndo(width, false);
+    });
+}
+
+void MBLineStyleSettings::setPattern(int32_t tag) {
+    if (!command_) return;
+    changeOrRecord([tag](KRLineStyleInputController& line) {
+        if (auto* t = line.lineTypeController()) t->setTagRecordUndo(tag, true);
+    });
+}
+
+int32_t MBLineStyleSettings::colorType() const {
+    auto* c = input_ ? input_->lineColorController() : nullptr;
+    return c ? c->colorType() : 0;
+}
+
+std::optional<VQColor> MBLineStyleSettings::color() const {
+    auto* c = input_ ? input_->lineColorController() : nullptr;
+    return c ? c->color() : std::nullopt;
+}
+
+double MBLineStyleSettings::width() const { return input_ ? input_->lineWidth() : 0; }
+
+int32_t MBLineStyleSettings::pattern() const { return input_ ? input_->whichLineStyle() : 0; }
+
+// ---- mask ----
+
+std::shared_ptr<MBMaskSettings> MBMaskSettings::createWithCommandMask(std::shared_ptr<MBCommand> command,
+                                                                      std::shared_ptr<KRMaskInputController> mask) {
+    return std::make_shared<MBMaskSettings>(std::move(command), std::move(mask));
+}
+
+void MBMaskSettings::setMaskColumn(const std::shared_ptr<MBDataColumn>& wrapper) {
+    if (!hasDrawingCommand()) return;
+    auto command = command_;
+    changeOrRecord([command, wrapper](KRMaskInputController& mask) {
+        auto drawing = command->command();
+        if (!drawing) return;
+        inChangeEvent(drawing.get(), [&] {
+            auto column = wrapper ? wrapper->column() : nullptr;
+            int64_t index = kNoColumn;
+            if (column) {
+                KRDocumentLink* document = drawing->document();
+                KRDataTableLink* table = document ? document->table() : nullptr;
+                auto at = table ? table->locationOfColumn(column.get()) : std::nullopt;
+                if (!at) return MBErrorChannel::errorMessage("setMaskColumn:  Could not find the column in the data table");
+                index = *at;
+            }
+            mask.maskColumn().setSelectionRecordUndo(index, false);
+        });
+    });
+}
+
+std::shared_ptr<MBDataColumn> MBMaskSettings::maskColumn() const {
+    if (!platform::Thread::isMainThread()) {
+        MBErrorChannel::errorMessage("maskColumn: can not call this from a secondary thread.");
+        return nullptr;
+    }
+    auto controller = command_ ? command_->controller() : nullptr;
+    if (!controller || !hasDrawingCommand() || !input_) return nullptr;
+    return controller->columnFrom(dynamic_cast<AmbrelColumn*>(input_->maskColumn().selectedColumn()));
+}

@@ -1,0 +1,195 @@
+#include "app/MBSources/MBController.h"
+
+#include <filesystem>
+
+#include "app/DataTable/Columns/AmbrelColumn.h"
+#include "app/DataTable/DataDocumentTable.h"
+#include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
+#include "app/Document/AmbrelDocument.h"
+#include "app/MBSources/Columns/MBDataColumn.h"
+#include "app/MBSources/Commands/MBCommand.h"
+#include "app/MBSources/Variables/MBVariable.h"
+#include "app/Views/KRDrawingView.h"
+#include "platform/NotificationCenter/NotificationCenter.h"
+#include "platform/SystemLog/SystemLog.h"
+#include "platform/Undo/UndoManager.h"
+
+MBController::MBController() = default;
+
+std::shared_ptr<MBController> MBController::createEmpty() {
+    std::shared_ptr<MBController> controller(new MBController());
+    controller->adopt(AmbrelDocument::makeEmpty(true));
+    controller->observe();
+    return controller;
+}
+
+std::shared_ptr<MBController> MBController::controllerWithContentsOfFile(const std::string& path) {
+    if (path.empty()) return nullptr;
+    auto controller = createEmpty();
+    if (controller->replaceWithFile(path)) return controller;
+    errorMessage("[MBController controllerWithContentsOfFile: The file \"" + path + "\" could not be opened");
+    return nullptr;
+}
+
+MBController::~MBController() {
+    platform::NotificationCenter::defaultCenter().removeObserver(this);
+    if (data_) setDrawingView(nullptr);
+    disconnectAndDeleteData();
+    platform::NotificationCenter::defaultCenter().post("MBRemovedDocument", this);
+}
+
+void MBController::observe() {
+    // The table announces a removed column; its wrapper is detached then.
+    std::weak_ptr<MBController> weak = weak_from_this();
+    platform::NotificationCenter::defaultCenter().addObserver(
+        this, "MBRemovedDataColumn", nullptr, [weak](const platform::Notification& note) {
+            if (auto self = weak.lock()) self->removedDataColumn(static_cast<const AmbrelColumn*>(note.object));
+        });
+    // The document announces a command that leaves a graph.
+    platform::NotificationCenter::defaultCenter().addObserver(
+        this, "MBRemovedDrawingCommand", nullptr, [weak](const platform::Notification& note) {
+            if (auto self = weak.lock()) self->removedDrawingCommand(static_cast<const KRCommandLink*>(note.object));
+        });
+}
+
+void MBController::adopt(std::unique_ptr<AmbrelDocument> document) {
+    data_ = std::move(document);
+    data_->setDelegate(this);
+    data_->updateGraphic();
+}
+
+bool MBController::replaceWithFile(const std::optional<std::string>& path) {
+    std::unique_ptr<AmbrelDocument> fresh;
+    if (path) {
+        std::string error;
+        fresh = AmbrelDocument::openDocument(*path, &error);
+        if (!fresh) {
+            errorMessage("MBController - replaceWithFile: Could not read the document \"" + *path + "\"");
+            return false;
+        }
+        fresh->shouldIgnoreChanges();
+        // The controller's documents have no file of their own: writes are copies.
+        fresh->makeUntitled();
+    } else {
+        fresh = AmbrelDocument::makeEmpty(true);
+    }
+    // A bound host view goes over to the new document's current graph.
+    KRDrawingView* view = drawingView_ ? drawingView_ : drawingView();
+    setDrawingView(nullptr);
+    disconnectAndDeleteData();
+    adopt(std::move(fresh));
+    if (view) setDrawingView(view);
+    return true;
+}
+
+void MBController::disconnectAndDeleteData() {
+    std::map<int64_t, std::shared_ptr<MBDataColumn>> columns;
+    std::map<int64_t, std::shared_ptr<MBCommand>> commands;
+    std::map<int64_t, std::shared_ptr<MBVariable>> variables;
+    {
+        std::lock_guard<std::mutex> guard(accessLock_);
+        columns.swap(columnsThatHaveBeenCreated_);
+        commands.swap(commandsThatHaveBeenCreated_);
+        variables.swap(variablesThatHaveBeenCreated_);
+    }
+    for (auto& [key, wrapper] : columns) wrapper->removedMBController();
+    for (auto& [key, wrapper] : commands) wrapper->removedMBController();
+    for (auto& [key, wrapper] : variables) wrapper->removedMBController();
+    if (!data_) return;
+    data_->setDelegate(nullptr);
+    data_->disconnectBeforeClosing();
+    data_.reset();
+}
+
+// ---- the host's view ----
+
+DataDocumentDrawingGraph* MBController::currentGraphView() {
+    return data_ ? dynamic_cast<DataDocumentDrawingGraph*>(data_->currentGraph()) : nullptr;
+}
+
+void MBController::setDrawingView(KRDrawingView* view) {
+    if (view == drawingView_) return;
+    DataDocumentDrawingGraph* graph = currentGraphView();
+    if (drawingView_) {
+        drawingView_->setGraphic(nullptr);
+        drawingView_->setDrawingDelegate(nullptr);
+        drawingView_->setNeedsDisplay(true);
+        if (graph && graph->drawView() == drawingView_) graph->setDrawView(nullptr);
+    }
+    drawingView_ = view;
+    data_->setHasDrawView(view != nullptr);
+    if (graph && view) {
+        graph->setDrawView(view);
+        view->setDrawingDelegate(graph);
+    }
+    data_->updateGraphic();
+}
+
+KRDrawingView* MBController::drawingView() {
+    DataDocumentDrawingGraph* graph = currentGraphView();
+    return graph ? graph->drawView() : nullptr;
+}
+
+void MBController::redrawNow() {
+    lists_.performOrRecord(shared_from_this(), [](MBController& self) {
+        self.data_->updateGraphic();
+        // The bound view draws at once: its graph lays the drawing out for the view's size.
+        KRDrawingView* view = self.drawingView();
+        if (KRDrawingViewDelegate* graph = view ? view->drawingDelegate() : nullptr)
+            graph->createGraphic(view->drawingSize(), 1.0, true, nullptr, nullptr, nullptr);
+    });
+}
+
+void MBController::setHideBackground(bool flag) {
+    if (KRDrawingView* view = drawingView()) view->setHideBackground(flag);
+}
+
+bool MBController::writeToPath(const std::string& path, std::string* error) {
+    std::string target = path;
+    if (std::filesystem::path(target).extension() != ".ambrl") target += ".ambrl";
+    std::string why;
+    const bool written = data_->writeToPathOfType(target, "Ambrel Document", AmbrelDocument::SaveOperation::SaveTo, &why);
+    if (error) *error = why;
+    return written;
+}
+
+// ---- restoring and streams ----
+
+void MBController::startingRestore() {
+    if (currentlySettingState_) platform::SystemLog::write("MBController - calling startingRestore twice");
+    currentlySettingState_ = true;
+}
+
+void MBController::endingRestore() {
+    if (!currentlySettingState_) {
+        platform::SystemLog::write("MBController - calling endingRestore without startingRestore");
+        return;
+    }
+    currentlySettingState_ = false;
+    data_->refreshBecauseOfChanges();
+}
+
+void MBController::startingAnUndoStream() {
+    if (!currentlySettingState_) data_->startingAnUndoStream();
+}
+void MBController::endingAnUndoStream() {
+    if (!currentlySettingState_) data_->endingAnUndoStream();
+}
+void MBController::startingAChangeEvent() {
+    if (!currentlySettingState_) data_->startingAChangeEvent();
+}
+void MBController::endingAChangeEvent() {
+    if (!currentlySettingState_) data_->endingAChangeEvent();
+}
+
+// ---- undo ----
+
+platform::UndoManager* MBController::undoManager() {
+    if (undoSource_) return undoSource_();
+    if (!localUndoManager_) localUndoManager_ = std::make_unique<platform::UndoManager>();
+    return localUndoManager_.get();
+}
+
+bool MBController::answersDelegateOperation(AmbrelDocumentDelegateOperation operation) const {
+    return operation == AmbrelDocumentDelegateOperation::UndoManager;
+}

@@ -1,0 +1,146 @@
+#include "app/MBSources/Variables/MBVariable.h"
+
+#include <map>
+
+#include "app/MBSources/Actions/MBErrorChannel.h"
+#include "app/MBSources/Variables/MBColorScheme.h"
+#include "app/Variables/Kinds/KRParameterDate.h"
+#include "app/Variables/Kinds/KRParameterSlider.h"
+#include "app/Variables/Kinds/KRParameterString.h"
+#include "app/Variables/Kinds/KRParameterValue.h"
+
+namespace {
+
+using Maker = std::shared_ptr<MBVariable> (*)(const std::shared_ptr<KRVariable>&);
+
+template <class T>
+std::shared_ptr<MBVariable> make(const std::shared_ptr<KRVariable>& v) {
+    return std::make_shared<T>(v);
+}
+
+const std::map<std::string, Maker>& wrapperClasses() {
+    static const std::map<std::string, Maker> table{
+        {"Slider", &make<MBParameter>},
+        {"Date", &make<MBParameter>},
+        {"String", &make<MBStringParameter>},
+        {"Value", &make<MBConstantNumberVariable>},
+        {"Current Time", &make<MBConstantCurrentTimeVariable>},
+        {"Color Scheme", &make<MBColorScheme>},
+    };
+    return table;
+}
+
+void report(const std::string& operation, const std::string& name, const std::string& needs) {
+    MBErrorChannel::errorMessage(operation + " \"" + name + "\" needs to be " + needs);
+}
+
+}  // namespace
+
+std::shared_ptr<MBVariable> MBVariable::withControllerVariable(const std::shared_ptr<KRVariable>& variable) {
+    if (!variable) return nullptr;
+    const auto& table = wrapperClasses();
+    auto it = table.find(variable->type());
+    return it == table.end() ? std::make_shared<MBVariable>(variable) : it->second(variable);
+}
+
+bool MBVariable::wraps(const KRVariable* variable) const {
+    auto held = variable_.lock();
+    return held && held.get() == variable;
+}
+
+// ---- MBParameter ----
+
+std::string MBParameter::name() const {
+    auto v = variable();
+    return v ? v->nameOfVariable() : std::string();
+}
+
+std::string MBParameter::type() const {
+    KRVariable* v = variable().get();
+    if (dynamic_cast<KRParameterSlider*>(v)) return "Slider";
+    if (dynamic_cast<KRParameterString*>(v)) return "String";
+    if (dynamic_cast<KRParameterValue*>(v)) return "Value";
+    if (dynamic_cast<KRParameterDate*>(v)) return "Date";
+    return "Unknown";
+}
+
+bool MBParameter::hasConnectedUI() const {
+    auto v = variable();
+    return v && v->hasConnectedUI();
+}
+
+void MBParameter::setName(const std::optional<std::string>& text) {
+    if (auto v = variable()) v->setNameField(text.value_or(std::string()));
+}
+
+std::string MBParameter::valueDescription() const {
+    auto* p = dynamic_cast<KRParameterController*>(variable().get());
+    return p ? p->valueDescription().value_or(std::string()) : std::string();
+}
+
+void MBParameter::setDoubleValue(double value) {
+    auto v = variable();
+    if (auto* s = dynamic_cast<KRParameterSlider*>(v.get())) return s->setNumber(value);
+    if (auto* n = dynamic_cast<KRParameterValue*>(v.get())) return n->setNumber(value);
+    if (auto* d = dynamic_cast<KRParameterDate*>(v.get())) return d->setNumber(value);
+    report("setDoubleValue:", name(), "a slider, value or date");
+}
+
+void MBConstantNumberVariable::setDoubleValue(double value) {
+    if (auto* p = dynamic_cast<KRParameterController*>(variable().get())) p->setDoubleValue(value);
+}
+
+void MBParameter::setValue(const std::string& text) {
+    auto v = variable();
+    auto* p = dynamic_cast<KRParameterController*>(v.get());
+    if (!dynamic_cast<KRParameterSlider*>(p) && !dynamic_cast<KRParameterValue*>(p)) {
+        report("setValue:", name(), "a slider or a value parameter");
+        return;
+    }
+    if (p->valueOfString() == text) return;  // no change, no broadcast
+    p->setValue(text);
+}
+
+void MBParameter::setRange(const std::string& text) {
+    auto* s = dynamic_cast<KRParameterSlider*>(variable().get());
+    if (!s) return report("setRange:", name(), "a slider");
+    s->setRangeStringRecordUndo(text, false);
+}
+
+void MBParameter::setString(const std::string& text) {
+    if (!dynamic_cast<KRParameterString*>(variable().get())) return report("setString:", name(), "a text parameter");
+    takeString(text);
+}
+
+void MBStringParameter::setString(const std::string& text) { takeString(text); }
+
+void MBParameter::takeString(const std::string& text) {
+    auto apply = [text](MBVariable& self) {
+        if (auto* p = dynamic_cast<KRParameterString*>(self.variable().get())) p->setValue(text);
+    };
+    if (runningInMainThread()) return apply(*this);
+    waitingForSync().recordFor(shared_from_this(), apply);
+}
+
+std::optional<double> MBParameter::getNumberForParameter() {
+    auto* p = dynamic_cast<KRParameterController*>(variable().get());
+    if (dynamic_cast<KRParameterSlider*>(p) || dynamic_cast<KRParameterValue*>(p) || dynamic_cast<KRParameterDate*>(p))
+        return p->valueOfVariable();
+    report("getNumberForParameter:", name(), "a slider, value or date");
+    return std::nullopt;
+}
+
+std::optional<std::string> MBParameter::getRangeForParameter() {
+    if (auto* s = dynamic_cast<KRParameterSlider*>(variable().get())) return s->valueOfRange();
+    report("getRangeForParameter:", name(), "a slider");
+    return std::nullopt;
+}
+
+std::string MBParameter::description() const {
+    auto v = variable();
+    if (!v) return "Empty parameter";
+    std::string text = "Parameter Name = \"" + name() + "\"\n";
+    if (auto* s = dynamic_cast<KRParameterSlider*>(v.get())) text += "range   : " + s->valueOfRange() + "\n";
+    if (auto* p = dynamic_cast<KRParameterString*>(v.get())) text += "string  : " + p->valueOfString() + "\n";
+    return text;
+}

@@ -1,0 +1,33 @@
+#include "app/Variables/Derived/KRDerivedVariableKinds.h"
+
+#include "app/Variables/Derived/KRParameterCurrentTime.h"
+#include "app/Variables/Derived/KRParameterNumberFromColumn.h"
+#include "app/Variables/Derived/KRParameterNumberFromExpression.h"
+#include "app/Variables/Derived/KRParameterNumberFromTTestKinds.h"
+#include "app/Variables/Derived/KRParameterStringFromMenu.h"
+#include "app/Variables/Derived/KRParameterTextFromColumn.h"
+#include "app/Variables/Derived/KRTextSet.h"
+#include "app/Variables/KRVariableRegistry.h"
+
+void KRDerivedVariableKinds::registerBuiltIn() {
+    KRVariableRegistry& registry = KRVariableRegistry::shared();
+    registry.registerParameterKind("Value from Column",
+                                   [](KRDocumentLink* d) { return KRParameterNumberFromColumn::createValueFor(d); });
+    registry.registerParameterKind("Text from Column",
+                                   [](KRDocumentLink* d) { return KRParameterTextFromColumn::createValueFor(d); });
+    registry.registerParameterKind("Paired t-Test",
+                                   [](KRDocumentLink* d) { return KRParameterNumberFromTTestPaired::createValueFor(d); });
+    registry.registerParameterKind("Two sample t-Test",
+                                   [](KRDocumentLink* d) { return KRParameterNumberFromTTestTwoSample::createValueFor(d); });
+    registry.registerParameterKind("One sample t-Test",
+                                   [](KRDocumentLink* d) { return KRParameterNumberFromTTestOneSample::createValueFor(d); });
+    registry.registerParameterKind("String from Menu",
+                                   [](KRDocumentLink* d) { return KRParameterStringFromMenu::createStringMenuFor(d); });
+    registry.registerParameterKind("Current Time",
+                                   [](KRDocumentLink* d) { return KRParameterCurrentTime::createValueFor(d); });
+    registry.registerVariableType("Text Set from Column", [](KRDocumentLink* d, const platform::PropertyList& p) {
+        return KRTextSetFromColumn::createFor(d, p);
+    });
+    registry.registerParameterKind("Number Expression",
+                                   [](KRDocumentLink* d) { return KRParameterNumberFromExpression::createValueFor(d); });
+}

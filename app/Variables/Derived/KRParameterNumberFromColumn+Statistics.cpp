@@ -1,0 +1,232 @@
+// The column statistic shared by the column variables and the
+// number-expression lines, with its process-wide cache.
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <map>
+#include <mutex>
+#include <vector>
+
+#include "app/Variables/Derived/KRParameterNumberFromColumn.h"
+#include "app/Variables/Derived/KRReentryGuard.h"
+#include "shared/Support/Errors/VQMessageCenter.h"
+
+namespace {
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+// Results by column change number, then by statistic key. Variables and
+// lines may ask from the thumbnail and export threads too, so the cache
+// takes a lock; the computation itself runs outside it.
+struct StatisticCache {
+    std::mutex lock;
+    std::map<int64_t, std::map<std::string, double>> entries;
+    int64_t added = 0;
+};
+StatisticCache& cache() {
+    static StatisticCache shared;
+    return shared;
+}
+
+std::optional<double> cached(int64_t serial, const std::string& key) {
+    StatisticCache& c = cache();
+    std::lock_guard<std::mutex> hold(c.lock);
+    auto column = c.entries.find(serial);
+    if (column == c.entries.end()) return std::nullopt;
+    auto value = column->second.find(key);
+    if (value == column->second.end()) return std::nullopt;
+    return value->second;
+}
+
+void store(int64_t serial, const std::string& key, double value) {
+    StatisticCache& c = cache();
+    std::lock_guard<std::mutex> hold(c.lock);
+    auto column = c.entries.find(serial);
+    if (column == c.entries.end()) {
+        if (c.added >= KRParameterNumberFromColumn::kCacheColumns) {
+            c.entries.clear();
+            c.added = 0;
+        }
+        column = c.entries.emplace(serial, std::map<std::string, double>()).first;
+        ++c.added;
+    }
+    column->second[key] = value;
+}
+
+std::string keyFor(int32_t property, int32_t valueOrIndex) {
+    if (property == KRParameterNumberFromColumn::Maximum || property == KRParameterNumberFromColumn::Minimum)
+        return std::to_string(property) + " - " + std::to_string(valueOrIndex);
+    return std::to_string(property);
+}
+
+// The rows read: the numbers and the include flags, cut to the shorter.
+struct Rows {
+    const double* x;
+    const char* in;
+    int64_t n;
+    bool use(int64_t i) const { return in[i] != 0 && !std::isnan(x[i]); }
+};
+
+struct Moments {
+    double sum = 0;
+    int64_t count = 0;
+};
+
+Moments moments(const Rows& r) {
+    // Four running sums: independent additions the processor overlaps.
+    double s[4] = {0, 0, 0, 0};
+    int64_t c[4] = {0, 0, 0, 0};
+    int64_t i = 0;
+    for (; i + 4 <= r.n; i += 4)
+        for (int k = 0; k < 4; ++k)
+            if (r.use(i + k)) {
+                s[k] += r.x[i + k];
+                ++c[k];
+            }
+    for (; i < r.n; ++i)
+        if (r.use(i)) {
+            s[0] += r.x[i];
+            ++c[0];
+        }
+    return Moments{(s[0] + s[1]) + (s[2] + s[3]), c[0] + c[1] + c[2] + c[3]};
+}
+
+double sumOfSquares(const Rows& r, double around) {
+    double s = 0;
+    for (int64_t i = 0; i < r.n; ++i)
+        if (r.use(i)) {
+            double d = r.x[i] - around;
+            s += d * d;
+        }
+    return s;
+}
+
+// The first strictly larger (smaller) value wins; its row counted from 1.
+std::pair<double, double> extreme(const Rows& r, bool largest) {
+    double best = largest ? -kInf : kInf;
+    int64_t where = -1;
+    for (int64_t i = 0; i < r.n; ++i) {
+        if (!r.use(i)) continue;
+        double v = r.x[i];
+        if (where < 0 ? (largest ? v >= best : v <= best) : (largest ? v > best : v < best)) {
+            best = v;
+            where = i;
+        }
+    }
+    return {best, where < 0 ? kNaN : static_cast<double>(where + 1)};
+}
+
+double median(const Rows& r) {
+    std::vector<double> values;
+    values.reserve(static_cast<size_t>(r.n));
+    for (int64_t i = 0; i < r.n; ++i)
+        if (r.in[i] != 0 && std::isfinite(r.x[i])) values.push_back(r.x[i]);
+    if (values.empty()) return kNaN;
+    // The middle of the sorted values, found by partial ordering.
+    const size_t half = values.size() / 2;
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(half), values.end());
+    const double upper = values[half];
+    if (values.size() % 2 == 1) return upper;
+    const double lower = *std::max_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(half));
+    return (lower + upper) / 2;
+}
+
+double valueAtRow(const Rows& r, std::optional<double> whichIndex) {
+    if (!whichIndex) return kNaN;
+    double index = *whichIndex == kInf ? static_cast<double>(r.n) : std::round(*whichIndex);
+    if (std::isnan(index) || index < 1 || index > static_cast<double>(r.n)) return kNaN;
+    const int64_t row = static_cast<int64_t>(index) - 1;
+    return r.in[row] != 0 ? r.x[row] : kNaN;
+}
+
+double compute(const Rows& r, int32_t property, int32_t valueOrIndex) {
+    using P = KRParameterNumberFromColumn;
+    switch (property) {
+        case P::Sum: return moments(r).sum;
+        case P::Length: return static_cast<double>(moments(r).count);
+        case P::NumberOfRows: return static_cast<double>(r.n);
+        case P::SumOfSquares: return sumOfSquares(r, 0);
+        case P::Mean: {
+            Moments m = moments(r);
+            return m.sum / static_cast<double>(m.count);
+        }
+        case P::Maximum:
+        case P::Minimum: {
+            if (r.n == 0) return kNaN;
+            auto [value, row] = extreme(r, property == P::Maximum);
+            return valueOrIndex == 2 ? row : value;
+        }
+        case P::Range: {
+            if (r.n == 0) return -kInf;
+            return extreme(r, true).first - extreme(r, false).first;
+        }
+        case P::Median: return median(r);
+        case P::PopulationDeviation:
+        case P::SampleDeviation:
+        case P::StandardError: {
+            Moments m = moments(r);
+            const double count = static_cast<double>(m.count);
+            const double squares = sumOfSquares(r, m.sum / count);
+            const double divisor = property == P::PopulationDeviation ? count
+                                   : property == P::SampleDeviation   ? count - 1
+                                                                      : count * (count - 1);
+            return std::sqrt(squares / divisor);
+        }
+        default: return 0;
+    }
+}
+}  // namespace
+
+std::string KRParameterNumberFromColumn::shortNameForProperty(int32_t property) {
+    static const char* const names[] = {"sum ",    "max ",    "min ", "range ", "mean ", "median ",
+                                        "length ", "row ", "\xCF\x83 ", "s ",    "sem "};
+    return property >= 1 && property <= 11 ? names[property - 1] : std::string();
+}
+
+std::optional<double> KRParameterNumberFromColumn::recomputeValueWithLock(const void* owner, KRColumnLink* column,
+                                                                          bool& circular, int32_t property,
+                                                                          int32_t valueOrIndex,
+                                                                          std::optional<double> whichIndex,
+                                                                          std::optional<std::string>& error) {
+    error.reset();
+    circular = false;
+    KRReentryGuard guard(owner);
+    if (!guard.entered()) {
+        error = "Recursive definition";
+        circular = true;
+        return std::nullopt;
+    }
+    if (!column) {
+        error = "No column selected";
+        return std::nullopt;
+    }
+    const int64_t serial = column->serialNumber();
+    const bool cacheable = property != Row;
+    const std::string key = keyFor(property, valueOrIndex);
+    if (cacheable)
+        if (std::optional<double> hit = cached(serial, key)) return hit;
+    const KRColumnNumbers numbers = column->numbersView(0);
+    const KRColumnFlags included = column->includedView(0);
+    if (!numbers || !included) {
+        VQMessageCenter::seriousErrorMessage("Should not happen (from column)");
+        return std::nullopt;
+    }
+    const int64_t n = std::min({column->howManyEntries(), numbers.size(), included.size()});
+    const Rows rows{numbers.data(), included.data(), std::max<int64_t>(n, 0)};
+    const double value = property == Row ? valueAtRow(rows, whichIndex) : compute(rows, property, valueOrIndex);
+    if (cacheable) store(serial, key, value);
+    return value;
+}
+
+void KRParameterNumberFromColumn::clearCacheForTesting() {
+    StatisticCache& c = cache();
+    std::lock_guard<std::mutex> hold(c.lock);
+    c.entries.clear();
+    c.added = 0;
+}
+
+int64_t KRParameterNumberFromColumn::howManyEntriesInCache() {
+    StatisticCache& c = cache();
+    std::lock_guard<std::mutex> hold(c.lock);
+    return c.added;
+}

@@ -1,0 +1,142 @@
+#include "app/MBSources/Commands/MBCommandSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "app/DataTable/Columns/KRDataColumnBinary.h"
+#include "app/DataTable/DataDocumentTable.h"
+#include "app/Document/AmbrelDocument.h"
+#include "app/DrawCenters/Graph/KRCommandRegistry.h"
+#include "app/DrawCenters/Shared/DataDocumentDrawing.h"
+#include "app/DrawCenters/Shared/DataDrawingCommand.h"
+#include "app/InputControllers/KRColumnSelectorController.h"
+#include "app/InputControllers/KRFillStyleInputController.h"
+#include "app/InputControllers/KRLineStyleInputController.h"
+#include "app/InputControllers/KRMaskInputController.h"
+#include "app/MBSources/Columns/MBDataColumn.h"
+#include "app/MBSources/Commands/MBCommand.h"
+#include "app/MBSources/MBController.h"
+#include "platform/RunLoop/RunLoop.h"
+#include "platform/SystemLog/SystemLog.h"
+#include "tests/app/Document/DocumentTestSupport.h"
+
+namespace {
+
+struct MBCommandSettingsTest : document_test::Fixture {
+    std::shared_ptr<MBController> controller = MBController::createEmpty();
+    std::shared_ptr<DataDrawingCommand> plot;
+    std::shared_ptr<MBCommand> wrapper;
+    MBCommandSettingsTest() {
+        platform::SystemLog::clearForTesting();
+        plot = KRCommandRegistry::shared().create("Plot", controller->document().currentGraph());
+        controller->document().currentGraph()->finishCommand(plot);
+        wrapper = controller->commandFrom(plot.get());
+    }
+    template <class T>
+    T& input(const char* name) {
+        return dynamic_cast<T&>(*plot->objectWithName(name));
+    }
+    void syncFromAnotherThread() {
+        std::thread([&] { controller->sync(); }).join();
+        platform::RunLoop::main().drain();
+    }
+    std::vector<std::string> reports() { return platform::SystemLog::recentLines(); }
+};
+
+TEST_F(MBCommandSettingsTest, LineStyleParts) {
+    ASSERT_NE(wrapper, nullptr);
+    auto line = wrapper->lineSettingsForEntry("Line Style");
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(wrapper->lineSettingsForEntry("Fill"), nullptr);
+    line->setColor(VQColor::rgb(0, 0, 1));
+    line->setWidth(3);
+    EXPECT_EQ(line->color(), VQColor::rgb(0, 0, 1));
+    EXPECT_EQ(line->width(), 3);
+    line->setPattern(3);
+    EXPECT_EQ(line->pattern(), 3);
+}
+
+TEST_F(MBCommandSettingsTest, FillFromAnotherThreadWaitsForSync) {
+    auto fill = wrapper->fillSettingsForEntry("Fill");
+    ASSERT_NE(fill, nullptr);
+    auto& input = this->input<KRFillStyleInputController>("Fill");
+    std::thread([&] {
+        fill->setSolidColor(VQColor::rgb(1, 0, 0));
+        fill->setTextureBackgroundForegroundWeightGrain(VQColor::grey(1), VQColor::grey(0), 0.5, 2);
+    }).join();
+    platform::RunLoop::main().drain();
+    EXPECT_NE(input.fillStyle().whichTagSelected(), 6);
+    syncFromAnotherThread();
+    EXPECT_EQ(input.fillColor().color(), VQColor::rgb(1, 0, 0));
+    EXPECT_EQ(input.fillStyle().whichTagSelected(), 6);  // replayed in recorded order
+    EXPECT_EQ(input.textureGrain().number(), 2);
+    fill->setSolidColorType(2);
+    EXPECT_EQ(input.fillStyle().whichTagSelected(), 2);
+    EXPECT_FALSE(controller->document().hasStartedAnUndoStream());
+}
+
+TEST_F(MBCommandSettingsTest, MaskColumnSelection) {
+    auto mask = wrapper->maskSettingsForEntry("Mask");
+    ASSERT_NE(mask, nullptr);
+    auto column = KRDataColumnBinary::createEmptyFor(&controller->document());
+    controller->document().dataTable().appendColumnRecordUndo(column, false);
+    auto columnWrapper = controller->columnFrom(column.get());
+    mask->setMaskColumn(columnWrapper);
+    EXPECT_EQ(mask->maskColumn(), columnWrapper);
+    mask->setMaskColumn(nullptr);
+    EXPECT_EQ(mask->maskColumn(), nullptr);
+    EXPECT_EQ(input<KRMaskInputController>("Mask").maskColumn().locationOfSelectedColumn(), -2);
+
+    // A column of another document is refused, and no change event stays open.
+    auto other = MBController::createEmpty();
+    auto foreign = KRDataColumnBinary::createEmptyFor(&other->document());
+    other->document().dataTable().appendColumnRecordUndo(foreign, false);
+    mask->setMaskColumn(other->columnFrom(foreign.get()));
+    EXPECT_EQ(reports(), (std::vector<std::string>{"setMaskColumn:  Could not find the column in the data table"}));
+    EXPECT_FALSE(controller->document().hasStartedAnUndoStream());
+
+    std::shared_ptr<MBDataColumn> seen = columnWrapper;
+    std::thread([&] { seen = mask->maskColumn(); }).join();
+    EXPECT_EQ(seen, nullptr);
+    EXPECT_EQ(reports().back(), "maskColumn: can not call this from a secondary thread.");
+}
+
+TEST_F(MBCommandSettingsTest, ColumnSelectorsTakeColumnsOfTheTable) {
+    auto numbers = KRDataColumnBinary::createEmptyFor(&controller->document());
+    numbers->setName("n");
+    controller->document().dataTable().appendColumnRecordUndo(numbers, false);
+    auto column = controller->columnFrom(numbers.get());
+    std::thread([&] { wrapper->selectColumnForEntry(column, "X"); }).join();
+    EXPECT_EQ(wrapper->columnSelectedForEntry("X"), nullptr);  // recorded, not yet replayed
+    syncFromAnotherThread();
+    EXPECT_EQ(wrapper->columnSelectedForEntry("X"), column);
+    EXPECT_FALSE(controller->document().hasStartedAnUndoStream());
+    wrapper->selectColumnForEntry(nullptr, "X");
+    EXPECT_EQ(wrapper->columnSelectedForEntry("X"), nullptr);
+    EXPECT_EQ(input<KRColumnSelectorController>("X").locationOfSelectedColumn(), -2);
+
+    platform::SystemLog::clearForTesting();
+    wrapper->selectColumnForEntry(column, "Fill");
+    EXPECT_EQ(wrapper->columnSelectedForEntry("Nope"), nullptr);
+    EXPECT_EQ(reports(), (std::vector<std::string>{"selectColumn:forEntry:  \"Fill\" needs to be a column selector",
+                                                   "columnSelectedForEntry:  Could not find the entry \"Nope\""}));
+}
+
+TEST_F(MBCommandSettingsTest, DetachedCommandTakesNothingAndAccessorsRefuseOtherThreads) {
+    auto fill = wrapper->fillSettingsForEntry("Fill");
+    auto& input = this->input<KRFillStyleInputController>("Fill");
+    const auto before = input.fillColor().color();
+    controller->removeDrawingCommand(wrapper);
+    ASSERT_TRUE(wrapper->isDisconnected());
+    std::thread([&] { fill->setSolidColor(VQColor::rgb(0, 1, 0)); }).join();
+    EXPECT_EQ(wrapper->waitingForSync().count(), 0u);  // nothing recorded
+    fill->setSolidColor(VQColor::rgb(0, 1, 0));
+    EXPECT_EQ(input.fillColor().color(), before);
+
+    std::shared_ptr<MBLineStyleSettings> line = nullptr;
+    std::thread([&] { line = wrapper->lineSettingsForEntry("Line Style"); }).join();
+    EXPECT_EQ(reports(), (std::vector<std::string>{"Can not call line from a second thread."}));
+}
+
+}  // namespace

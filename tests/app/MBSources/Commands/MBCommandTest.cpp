@@ -1,0 +1,177 @@
+#include "app/MBSources/Commands/MBCommand.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "app/Document/AmbrelDocument.h"
+#include "app/DrawCenters/Shared/DataDrawingCommand.h"
+#include "app/InputControllers/KRColorWell.h"
+#include "app/MBSources/MBController.h"
+#include "platform/UI/Button.h"
+#include "platform/UI/TextField.h"
+#include "platform/RunLoop/RunLoop.h"
+#include "platform/SystemLog/SystemLog.h"
+#include "tests/app/Document/DocumentTestSupport.h"
+
+namespace {
+
+struct MBCommandTest : document_test::Fixture {
+    std::shared_ptr<MBController> controller = MBController::createEmpty();
+    std::shared_ptr<MBCommand> axis;
+    MBCommandTest() {
+        platform::SystemLog::clearForTesting();
+        for (int64_t i = 0; i < controller->numberOfDrawingCommands(); ++i)
+            if (controller->drawingCommand(i)->type() == "Main Axis") axis = controller->drawingCommand(i);
+    }
+    std::vector<std::string> reports() { return platform::SystemLog::recentLines(); }
+};
+
+TEST_F(MBCommandTest, SettingsByEntryNameRoundTrip) {
+    ASSERT_NE(axis, nullptr);
+    EXPECT_EQ(controller->drawingCommand(2), controller->drawingCommand(2));  // one wrapper per command
+    axis->setNumberForEntry(2.5, "Specified Ratio");
+    EXPECT_EQ(axis->getNumberForEntry("Specified Ratio"), 2.5);
+    EXPECT_TRUE(axis->setStringForEntry("km ", "X Prefix"));
+    EXPECT_EQ(axis->getStringForEntry("X Prefix"), "km ");
+    EXPECT_TRUE(axis->setStringForEntryRecordUndo("1,2,3", "X Ticks Values", true));
+    EXPECT_EQ(axis->getStringForEntry("X Ticks Values"), "1,2,3");
+    axis->selectTagForEntry(2, "X Type");
+    EXPECT_EQ(axis->selectedTagForEntry("X Type"), 2);
+    EXPECT_TRUE(axis->selectButtonForEntry(true, "Draw X Labels"));
+    EXPECT_TRUE(axis->getButtonStateForEntry("Draw X Labels"));
+    EXPECT_TRUE(axis->selectButtonForEntry(false, "Draw X Labels"));
+    EXPECT_FALSE(axis->getButtonStateForEntry("Draw X Labels"));
+    EXPECT_FALSE(controller->document().hasStartedAnUndoStream());
+    EXPECT_TRUE(reports().empty());
+    const auto names = axis->entryNames();
+    EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
+}
+
+TEST_F(MBCommandTest, MissingEntriesAndWrongKindsAreReportedAndChangeNothing) {
+    ASSERT_NE(axis, nullptr);
+    struct Case {
+        std::function<void()> call;
+        std::string report;
+    };
+    const Case cases[] = {
+        {[&] { EXPECT_EQ(axis->selectedTagForEntry("Nope"), -1); }, "selectedTagForEntry:  Could not find the entry \"Nope\""},
+        {[&] { EXPECT_EQ(axis->selectedTagForEntry("Hide"), -1); },
+         "selectedTagForEntry:  \"Hide\" needs to be a menu or segmented input"},
+        {[&] { EXPECT_FALSE(axis->setStringForEntry("x", "Hide")); }, "setString:forEntry:  Doesn't work for \"Hide\""},
+        {[&] { EXPECT_FALSE(axis->setStringForEntry("x", "nope")); }, "setString:forEntry:  Could not find the entry \"nope\""},
+        {[&] { EXPECT_EQ(axis->getNumberForEntry("X Prefix"), std::nullopt); },
+         "getNumberForEntry:  \"X Prefix\" needs to be a number input input"},
+        {[&] { axis->setNumberForEntry(1, "X Prefix"); }, "setNumber:forEntry: Only works for Number and List of Numbers inputs"},
+        {[&] { axis->selectTagForEntry(1, "Hide"); }, "selectTag:forEntry:  \"Hide\" needs to be a menu or a segmented input"},
+        {[&] { EXPECT_FALSE(axis->selectButtonForEntry(true, "X Type")); },
+         "selectButton:forEntry:  \"X Type\" needs to be a check box input"},
+    };
+    for (const Case& c : cases) {
+        platform::SystemLog::clearForTesting();
+        c.call();
+        EXPECT_EQ(reports(), (std::vector<std::string>{c.report}));
+    }
+    // A missing entry for a number is silent.
+    platform::SystemLog::clearForTesting();
+    axis->setNumberForEntry(1, "Nope");
+    EXPECT_TRUE(reports().empty());
+    EXPECT_FALSE(controller->document().hasStartedAnUndoStream());
+}
+
+TEST_F(MBCommandTest, OffMainSettersWaitForSyncAndGettersAreRefused) {
+    ASSERT_NE(axis, nullptr);
+    std::optional<double> seen = 0.0;
+    std::thread([&] {
+        axis->setNumberForEntry(4, "Specified Ratio");
+        axis->selectTagForEntry(3, "X Type");
+        seen = axis->getNumberForEntry("Specified Ratio");
+    }).join();
+    EXPECT_EQ(seen, std::nullopt);
+    EXPECT_EQ(reports(), (std::vector<std::string>{"getNumberForEntry: can not call this from a second thread."}));
+    platform::RunLoop::main().drain();
+    EXPECT_NE(axis->getNumberForEntry("Specified Ratio"), 4);
+    std::thread([&] { controller->sync(); }).join();
+    platform::RunLoop::main().drain();
+    EXPECT_EQ(axis->getNumberForEntry("Specified Ratio"), 4);
+    EXPECT_EQ(axis->selectedTagForEntry("X Type"), 3);
+}
+
+TEST_F(MBCommandTest, FactoryChoosesByTypeAndRemovalDetaches) {
+    struct Marked : MBCommand {
+        using MBCommand::MBCommand;
+    };
+    MBCommand::registerWrapperForType("Canvas Settings", [](auto c, auto d) { return std::make_shared<Marked>(c, d); });
+    auto canvas = MBCommand::withControllerCommand({}, controller->drawingCommand(1)->command());
+    EXPECT_NE(std::dynamic_pointer_cast<Marked>(canvas), nullptr);
+    EXPECT_EQ(std::dynamic_pointer_cast<Marked>(controller->drawingCommand(0)), nullptr);
+    MBCommand::registerWrapperForType("Canvas Settings", nullptr);
+    EXPECT_EQ(MBCommand::withControllerCommand({}, nullptr), nullptr);
+
+    ASSERT_NE(axis, nullptr);
+    const size_t cached = controller->cachedCommandCount();
+    controller->removeDrawingCommand(axis);
+    EXPECT_TRUE(axis->isDisconnected());
+    EXPECT_EQ(controller->cachedCommandCount(), cached - 1);
+    axis->setHidden(true);  // detached: nothing happens
+    EXPECT_FALSE(axis->isHidden());
+}
+
+TEST_F(MBCommandTest, TokensOfATitle) {
+    ASSERT_NE(axis, nullptr);
+    const std::vector<MBToken> title{MBToken::tokenWithString("Speed of "), MBToken::tokenWithColumn("x")};
+    EXPECT_TRUE(axis->setTokensForEntry(title, "X Title"));
+    auto back = axis->getTokensForEntry("X Title");
+    ASSERT_TRUE(back);
+    ASSERT_EQ(back->size(), 2u);
+    EXPECT_EQ((*back)[0].string(), "Speed of ");
+    EXPECT_EQ((*back)[1].columnName(), "x");
+    EXPECT_FALSE(axis->setTokensForEntry(title, "X Prefix"));
+    EXPECT_EQ(reports(), (std::vector<std::string>{"setTokens:forEntry:  Doesn't work for \"X Prefix\""}));
+}
+
+TEST_F(MBCommandTest, HostControlsFollowTheirSettings) {
+    ASSERT_NE(axis, nullptr);
+    EXPECT_FALSE(axis->hasConnectedUI());
+    auto field = std::make_shared<platform::TextField>();
+    auto button = std::make_shared<platform::Button>();
+    ASSERT_TRUE(axis->connectFieldToEntry(field, "X Prefix"));
+    ASSERT_TRUE(axis->connectButtonToEntry(button, "Draw X Labels"));
+    EXPECT_TRUE(axis->hasConnectedUI());
+    axis->setStringForEntry("m/s ", "X Prefix");
+    EXPECT_EQ(field->stringValue(), "m/s ");
+    axis->selectButtonForEntry(true, "Draw X Labels");
+    EXPECT_EQ(button->state(), 1);
+    axis->selectButtonForEntry(false, "Draw X Labels");
+    EXPECT_EQ(button->state(), 0);
+
+    EXPECT_FALSE(axis->connectFieldToEntry(field, "X Title"));  // a token input has its own binding
+    EXPECT_FALSE(axis->connectButtonToEntry(button, "X Prefix"));
+    EXPECT_FALSE(axis->connectColorWellToEntry(std::make_shared<KRColorWell>(), "X Prefix"));
+    EXPECT_FALSE(axis->connectFieldToEntry(field, "Nope"));
+    EXPECT_EQ(reports(), (std::vector<std::string>{
+                             "connectField:toEntry:  \"X Title\" needs to be a text, point, number or function input",
+                             "connectButton:toEntry:  \"X Prefix\" needs to be a check box",
+                             "connectColorWell:toEntry:  \"X Prefix\" needs to be a color input",
+                             "connectField:toEntry:  Could not find the entry \"Nope\""}));
+}
+
+TEST_F(MBCommandTest, HidingExcludingAndCopyingSettings) {
+    ASSERT_NE(axis, nullptr);
+    axis->setHidden(true);
+    EXPECT_TRUE(axis->isHidden());
+    axis->setExcluded(true);
+    EXPECT_TRUE(axis->isExcluded());
+    EXPECT_FALSE(controller->document().hasStartedAnUndoStream());
+    axis->setStringForEntry("before", "X Prefix");
+    axis->copySettingsFrom(axis);
+    EXPECT_EQ(axis->getStringForEntry("X Prefix"), "before");
+
+    auto other = MBController::createEmpty();
+    std::shared_ptr<MBCommand> otherAxis = other->drawingCommand(2);
+    ASSERT_EQ(otherAxis->type(), "Main Axis");
+    otherAxis->copySettingsFrom(axis);
+    EXPECT_EQ(otherAxis->getStringForEntry("X Prefix"), "before");
+}
+
+}  // namespace

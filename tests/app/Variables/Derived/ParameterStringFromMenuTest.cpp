@@ -1,0 +1,209 @@
+#include "app/DrawCenters/Shared/DataDocumentDrawing.h"
+#include "app/Variables/Derived/KRParameterStringFromMenu.h"
+#include "app/Views/KRFloatingAlert.h"
+#include "platform/Undo/UndoManager.h"
+#include "tests/app/Variables/Derived/DerivedTestSupport.h"
+
+using namespace derived_test;
+using Menu = KRParameterStringFromMenu;
+
+namespace {
+// A text column that answers its distinct texts.
+class TextColumn : public NumberColumn {
+public:
+    explicit TextColumn(std::vector<std::string> unique) : NumberColumn("names", {}, Kind::Text), unique_(std::move(unique)) {}
+    std::optional<KRColumnUniqueTexts> uniqueTextsView() const override { return KRColumnUniqueTexts{unique_, {}}; }
+
+private:
+    std::vector<std::string> unique_;
+};
+
+platform::PropertyList texts(const std::vector<std::string>& values) {
+    platform::PropertyList a = platform::PropertyList::array();
+    for (const auto& v : values) a.push(platform::PropertyList::string(v));
+    return a;
+}
+}  // namespace
+
+struct StringFromMenuTest : DerivedFixture {
+    std::shared_ptr<Menu> menu = doc.add(Menu::createStringMenuFor(&doc), "match");
+    void setEntries(const std::vector<std::string>& values, int64_t selection) {
+        platform::PropertyList state = platform::PropertyList::dictionary();
+        state.set("Text Values", texts(values));
+        state.set("Selection", platform::PropertyList::integer(selection));
+        menu->setValueState(state);
+    }
+};
+
+TEST_F(StringFromMenuTest, ReadingClampsTheSelectionAndKeepsEntriesForAnEmptyList) {
+    EXPECT_EQ(menu->valueOfString(), "Text");
+    const std::vector<std::pair<int64_t, std::string>> cases{{7, "c"}, {-3, "a"}, {1, "b"}};
+    for (const auto& [selection, expected] : cases) {
+        platform::PropertyList saved = menu->propertyList(platform::PropertyList());
+        saved.set("Text Values", texts({"a", "b", "c"}));
+        saved.set("Selection", platform::PropertyList::integer(selection));
+        auto back = std::dynamic_pointer_cast<Menu>(KRVariableRegistry::controllerForPropertyList(&doc, saved));
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->valueOfString(), expected) << selection;
+        back->setDocument(nullptr);
+    }
+    platform::PropertyList empty = menu->propertyList(platform::PropertyList());
+    empty.set("Text Values", platform::PropertyList::array());
+    menu->fillFromPropertyList(empty);
+    EXPECT_EQ(menu->entries(), std::vector<std::string>{"Text"});
+}
+
+TEST_F(StringFromMenuTest, TableEditsAppendReplaceAndTrimButNeverEmpty) {
+    setEntries({"a", "b", "c"}, 0);
+    menu->setObjectValueForRow("d", 3);
+    EXPECT_EQ(menu->entries(), (std::vector<std::string>{"a", "b", "c", "d"}));
+    menu->setObjectValueForRow("", 4);
+    EXPECT_EQ(menu->entries().size(), 4u);
+    menu->setObjectValueForRow("", 1);
+    menu->setObjectValueForRow("", 2);
+    EXPECT_EQ(menu->entries(), (std::vector<std::string>{"a", "", "", "d"}));
+    menu->setObjectValueForRow("", 3);
+    EXPECT_EQ(menu->entries(), std::vector<std::string>{"a"});
+    menu->setObjectValueForRow("", 0);
+    EXPECT_EQ(menu->entries(), std::vector<std::string>{""});
+    EXPECT_EQ(menu->numberOfRowsInTableView(), 2);
+}
+
+TEST_F(StringFromMenuTest, DeletingMovesTheChoiceBackAndLeavesOneEntry) {
+    setEntries({"a", "b", "c", "d"}, 2);
+    menu->deleteTableSelection({2});
+    EXPECT_EQ(menu->valueOfString(), "b");
+    menu->deleteTableSelection({0, 1, 2, 9});
+    EXPECT_EQ(menu->entries(), std::vector<std::string>{""});
+    EXPECT_EQ(menu->currentNumber(), 0);
+}
+
+TEST_F(StringFromMenuTest, UniqueTextsAreSortedNaturallyCappedAndNotRepeated) {
+    setEntries({"x 3"}, 0);
+    std::vector<std::string> many;
+    for (int i = 150; i >= 1; --i) many.push_back("x " + std::to_string(i));
+    TextColumn column(many);
+    KRFloatingAlert::resetForTesting();
+    menu->insertUniqueTextLabels({&column});
+    ASSERT_EQ(menu->entries().size(), 101u);
+    EXPECT_EQ(menu->entries()[1], "x 1");
+    EXPECT_EQ(menu->entries()[2], "x 2");
+    EXPECT_EQ(menu->entries()[3], "x 4");
+    EXPECT_EQ(menu->entries()[100], "x 101");
+    EXPECT_EQ(KRFloatingAlert::text(), Menu::kTooMany);
+
+    TextColumn mixed({"b", "file10", "A", "file2", "a"});
+    menu->setUniqueTextLabels({&mixed});
+    EXPECT_EQ(menu->entries(), (std::vector<std::string>{"A", "a", "b", "file2", "file10"}));
+}
+
+TEST_F(StringFromMenuTest, ChoosingAndUndo) {
+    setEntries({"a", "b", "c"}, 0);
+    doc.startingAnUndoStream();
+    menu->setStringRecordUndo("zzz", true);
+    doc.endingAnUndoStream();
+    EXPECT_FALSE(doc.documentUndoManager()->canUndo());
+
+    menu->containingView();
+    menu->popUp()->selectItemAtIndex(2);
+    menu->textSelected(*menu->popUp());
+    EXPECT_EQ(menu->valueOfString(), "c");
+    menu->setObjectValueForRow("B", 1);
+    EXPECT_EQ(menu->entries()[1], "B");
+    doc.documentUndoManager()->undo();
+    EXPECT_EQ(menu->entries()[1], "b");
+    EXPECT_EQ(menu->valueOfString(), "c");
+    doc.documentUndoManager()->undo();
+    EXPECT_EQ(menu->valueOfString(), "a");
+
+    menu->setLocked(true);
+    menu->popUp()->selectItemAtIndex(1);
+    menu->textSelected(*menu->popUp());
+    EXPECT_EQ(menu->valueOfString(), "a");
+    EXPECT_EQ(menu->popUp()->indexOfSelectedItem(), 0);
+}
+
+TEST_F(StringFromMenuTest, OverwriteFromATextColumnOnly) {
+    TextColumn column({"q", "r"});
+    menu->overwriteContentFromColumn(&column);
+    EXPECT_EQ(menu->entries(), (std::vector<std::string>{"q", "r"}));
+    NumberColumn numbers("n", {1, 2});
+    menu->overwriteContentFromColumn(&numbers);
+    EXPECT_EQ(menu->entries(), (std::vector<std::string>{"q", "r"}));
+}
+
+namespace {
+class ExportGraph : public DataDocumentDrawing {
+public:
+    ExportGraph(const std::string& name, bool flag) {
+        setNameOfGraph(name);
+        setFlagged(flag);
+    }
+    std::string className() const override { return "ExportGraph"; }
+};
+}  // namespace
+
+struct StringFromMenuExportTest : StringFromMenuTest {
+    struct Written {
+        std::string path, graph, value;
+    };
+    std::vector<Written> written;
+    std::vector<std::shared_ptr<ExportGraph>> graphs;
+    StringFromMenuExportTest() {
+        Menu::setGraphSaver([this](DataDocumentDrawing& g, const std::string& path, const platform::PropertyList&) {
+            written.push_back({path, g.nameOfGraph(), menu->valueOfString()});
+        });
+    }
+    ~StringFromMenuExportTest() override {
+        Menu::setGraphSaver(nullptr);
+        for (auto& g : graphs) g->disconnectAsSupplier(menu.get());
+    }
+    ExportGraph* graph(const std::string& name, bool flagged) {
+        graphs.push_back(std::make_shared<ExportGraph>(name, flagged));
+        graphs.back()->connectAsSupplier(menu.get());
+        return graphs.back().get();
+    }
+    std::vector<std::string> paths() const {
+        std::vector<std::string> out;
+        for (const auto& w : written) out.push_back(w.path);
+        return out;
+    }
+};
+
+TEST_F(StringFromMenuExportTest, EveryEntryWrittenUnderAPlainUniqueNameInsideTheFolder) {
+    setEntries({"a/b", "..", "x", "x.PDF", std::string("n\0ul", 4)}, 3);
+    ExportGraph* current = graph("G", false);
+    doc.startingAnUndoStream();
+    EXPECT_EQ(menu->saveAllLabels(current, "/out", platform::PropertyList()), 5);
+    doc.endingAnUndoStream();
+    EXPECT_EQ(paths(), (std::vector<std::string>{"/out/a:b", "/out/Untitled", "/out/x", "/out/x.PDF (2)", "/out/nul"}));
+    EXPECT_EQ(written[1].value, "..");
+    EXPECT_EQ(menu->valueOfString(), "x.PDF");
+    EXPECT_FALSE(doc.documentUndoManager()->canUndo());
+}
+
+TEST_F(StringFromMenuExportTest, NamedAndFlaggedGraphNames) {
+    setEntries({"e1", "e2"}, 0);
+    std::vector<DataDocumentDrawing*> list{graph("G", true), graph("G", true), graph("", true)};
+    menu->exportFlaggedFigures(list, "/out", platform::PropertyList());
+    EXPECT_EQ(paths(), (std::vector<std::string>{"/out/G - e1", "/out/G (2) - e1", "/out/ (1) - e1", "/out/G - e2",
+                                                 "/out/G (2) - e2", "/out/ (1) - e2"}));
+    written.clear();
+    menu->exportNamedFigures({list[0], list[2]}, "/out", platform::PropertyList());
+    EXPECT_EQ(paths(), (std::vector<std::string>{"/out/G - e1", "/out/Figure 1 - e1", "/out/G - e2", "/out/Figure 2 - e2"}));
+}
+
+TEST_F(StringFromMenuExportTest, GearMenuOffersTheExportsOfDependentGraphs) {
+    const auto titles = [&] { return app_test::menuTitles(*menu->gearMenuFor()); };
+    const auto has = [](const std::vector<std::string>& t, const std::string& s) {
+        return std::find(t.begin(), t.end(), s) != t.end();
+    };
+    EXPECT_FALSE(has(titles(), "Export all named graphs (1) for all labels (1)"));
+    graph("G", true);
+    graph("G", false);
+    graph("", true);
+    const std::vector<std::string> t = titles();
+    EXPECT_TRUE(has(t, "Export all named graphs (1) for all labels (1)"));
+    EXPECT_TRUE(has(t, "Export all flagged graphs (1) for all labels (1)"));
+    EXPECT_FALSE(has(t, "Export current graph for all labels (1)"));
+}
