@@ -51,6 +51,16 @@ VQRect KRDrawingView::mapRectFromGraphicToView(const VQRect& r) const {
     return {r.x * s + c.x, r.y * s + c.y, r.width * s, r.height * s};
 }
 
+_Point2D KRDrawingView::convertPointToScreen(_Point2D p) const {
+    if (!screen_) return p;
+    return {p.x + screen_->viewOrigin.x, p.y + screen_->viewOrigin.y};
+}
+
+std::optional<KRHoverResult> KRDrawingView::hoverInfoForPoint(_Point2D viewPoint) {
+    if (!delegate_) return std::nullopt;
+    return delegate_->hoverInfoFor(*this, mapViewPointToGraphicPoint(viewPoint), drawingScale_, centringShift());
+}
+
 void KRDrawingView::startDrawing() {
     ignoreDrawing_ = false;
     if (delegate_) delegate_->updateGraphicWhenPossible();

@@ -127,6 +127,22 @@ public:
     // from then on; a second YES reports "Settings scalesOnResize twice".
     void setScalesOnResize(bool flag);
 
+    // ---- the screen and the hover bubble ----
+    // Where the view lies: its lower left corner in screen coordinates and
+    // the frame of the screen that holds its window; none while it is on
+    // no screen (no hover window opens then).
+    struct ScreenPlacement {
+        _Point2D viewOrigin{0, 0};
+        VQRect screenFrame;
+    };
+    void setScreenPlacement(std::optional<ScreenPlacement> placement) { screen_ = std::move(placement); }
+    const std::optional<ScreenPlacement>& screenPlacement() const { return screen_; }
+    // A view point in screen coordinates (the view's own without a screen).
+    _Point2D convertPointToScreen(_Point2D p) const;
+    // The delegate's bubble for a view point, asked in drawing units with
+    // the drawing scale and the centring offset.
+    std::optional<KRHoverResult> hoverInfoForPoint(_Point2D viewPoint);
+
     // ---- tracking areas (drawing coordinates) ----
     // Forgets the areas the view's own drawings added.
     void emptyMyTrackingAreas() { trackingAreas_.clear(); }
@@ -233,4 +249,5 @@ private:
     std::optional<double> backingScale_;
     std::optional<VQRect> visibleRect_;
     std::vector<KRTrackingArea> trackingAreas_;
+    std::optional<ScreenPlacement> screen_;
 };

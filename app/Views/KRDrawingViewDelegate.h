@@ -6,12 +6,22 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "platform/PropertyList/PropertyList.h"
+#include "shared/Classes/PointRecords.h"
 #include "shared/Classes/VQRect.h"
 #include "shared/Quartz/VQDrawingGroup.h"
 
 class KRDrawingView;
+
+// What a hover over a graph shows: the bubble, in coordinates relative to
+// the lower left corner of the screen, and the identity of the item it
+// describes (none: redraw on every move).
+struct KRHoverResult {
+    VQDrawingGroup::Ptr graphic;
+    std::optional<std::string> serial;
+};
 
 // A width and a height in points.
 struct KRSize {
@@ -49,4 +59,11 @@ public:
     virtual void drawOverlayForRect(const VQRect& rect) {}
     // Schedule a redraw.
     virtual void updateGraphicWhenPossible() {}
+    // The hover bubble for a point in drawing units, given the view's
+    // drawing scale and the offset of the drawing in the view; none when
+    // nothing is near.
+    virtual std::optional<KRHoverResult> hoverInfoFor(KRDrawingView& view, _Point2D point, double scale,
+                                                      _Point2D shift) {
+        return std::nullopt;
+    }
 };

@@ -107,6 +107,7 @@ platform::PropertyList KRDataColumnBinary::saveData(KRSaveInfo& info) {
         auto file = VQDataFileBinary::initNewFileWithName(path);
         if (!file) {
             VQMessageCenter::seriousErrorMessage("Could not create the file " + path);
+            info.savingError = "Could not create the file " + path;
             return platform::PropertyList();
         }
         Numbers v = numberVersion_->length() != howManyEntries_ ? krcol::resized(numberVersion_, howManyEntries_, 0.0)
@@ -124,9 +125,16 @@ platform::PropertyList KRDataColumnBinary::saveData(KRSaveInfo& info) {
         if (container) info.createdColumnFiles += int64_t(container->fileSize());
     }
     std::string uuid = cacheFileUUID().value_or(newUUID());
-    if (!saveCachedFileToDiskInfo(uuid + ".qxbin", info)) return platform::PropertyList();
+    if (!saveCachedFileToDiskInfo(uuid + ".qxbin", info)) {
+        info.savingError = "Couldn't save the file " + uuid + ".qxbin";
+        return platform::PropertyList();
+    }
     return platform::PropertyList::dictionary({{"File", platform::PropertyList::string(uuid)}});
 }
+
+// A package keeps a binary column only in its own file: without the entry
+// the column would come back empty.
+KRPackageData KRDataColumnBinary::propertyToSaveWithInfo(KRSaveInfo& info) { return {saveData(info), nullptr}; }
 
 std::shared_ptr<KRDataColumnBinary> KRDataColumnBinary::createFromFileData(const std::string& package,
                                                                           const platform::PropertyList& data,

@@ -93,6 +93,7 @@ public:
     bool addIntoBinaryContent(KRSaveInfo& info, platform::PropertyList& content) override;
     // The package entry: {"File": UUID}; the file is written once and linked while unchanged.
     platform::PropertyList saveData(KRSaveInfo& info);
+    KRPackageData propertyToSaveWithInfo(KRSaveInfo& info) override;
     platform::PropertyList versionForCopy() override;
     platform::PropertyList versionForCopyForRows(const KRIndexSet& rows) override;
     void setFromCopyInfo(const platform::PropertyList& copy) override;

@@ -1,4 +1,5 @@
 #include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
+#include "app/Views/KRFloatingCroppingWindow.h"
 
 #include <typeinfo>
 
@@ -16,7 +17,9 @@ DataDocumentDrawingGraph::DataDocumentDrawingGraph()
     : mainXAdapter_(std::make_unique<KRMainAxisLayout>(*this, true)),
       mainYAdapter_(std::make_unique<KRMainAxisLayout>(*this, false)) {}
 
-DataDocumentDrawingGraph::~DataDocumentDrawingGraph() = default;
+DataDocumentDrawingGraph::~DataDocumentDrawingGraph() {
+    if (KRFloatingCroppingWindow* window = KRFloatingCroppingWindow::current()) window->graphWillClose(this);
+}
 
 std::shared_ptr<DataDocumentDrawingGraph> DataDocumentDrawingGraph::createWithDocument(KRDocumentLink* document) {
     auto graph = std::make_shared<DataDocumentDrawingGraph>();
@@ -246,6 +249,7 @@ void DataDocumentDrawingGraph::updateAxisSelectors() {
             canvas->setAxisWithXCountYCount(runs.nX, runs.nY);  // shows its stacking choice
     }
     platform::NotificationCenter::defaultCenter().post(kAxisCountMightHaveChanged, this);
+    if (KRFloatingCroppingWindow* window = KRFloatingCroppingWindow::current()) window->axisCountMightHaveChanged(this);
 }
 
 void DataDocumentDrawingGraph::selectMainAxis() {

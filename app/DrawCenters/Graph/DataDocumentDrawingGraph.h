@@ -27,9 +27,14 @@
 #include "app/DrawCenters/Graph/KRSelectionBand.h"
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
 #include "app/Views/KRDrawingViewDelegate.h"
+#include "app/Views/KRCroppingAxisSource.h"
 #include "app/Views/KRTrackingAreaOwner.h"
+#include "platform/UI/Control.h"
 #include "shared/Classes/VQBoundingRange.h"
 
+namespace platform {
+class Menu;
+}
 class KRAxisSettings;
 class KRCanvasSettingsGraph;
 class KRDocumentLink;
@@ -42,7 +47,9 @@ class KRStyleSettingsGraph;
 class DataDocumentDrawingGraph : public DataDocumentDrawing,
                                  public KRCartesianGraphLink,
                                  public KRDrawingViewDelegate,
-                                 public KRTrackingAreaOwner {
+                                 public KRTrackingAreaOwner,
+                                 public KRCroppingAxisSource,
+                                 public platform::ControlTarget {
 public:
     DataDocumentDrawingGraph();
     ~DataDocumentDrawingGraph() override;
@@ -248,9 +255,59 @@ public:
     // The band of the cropping drag under way; none without one.
     std::optional<KRCurrentSelection>& currentSelectionRectangle() { return currentSelectionRectangle_; }
     VQDrawingGroup::Ptr addSelectionRectangle();
-    // The pointer entered the cropping band of an axis ({"Type", "Number", "Rect", "Align"}).
-    void mouseEnteredTrackingRectangle(const platform::PropertyList& info) override { lastTrackingRecord_ = info; }
+    // The pointer entered the cropping band of an axis ({"Type", "Number",
+    // "Rect", "Align"}): the floating cropping window opens over it unless
+    // one is open (+CroppingWindow).
+    void mouseEnteredTrackingRectangle(const platform::PropertyList& info) override;
     const platform::PropertyList& lastTrackingRecord() const { return lastTrackingRecord_; }
+
+    // ---- the pointer (+Mouse) ----
+    // What takes a press: a drawing command (the drag's moves and release go
+    // to it), the graph itself (a crop by dragging a rectangle), or nothing.
+    struct PressTaker {
+        DataDrawingCommand* command = nullptr;
+        bool graph = false;
+        bool taken() const { return command || graph; }
+    };
+    // A press at a drawing point. The drag record gets "Scale" (1 when
+    // absent) and, for a crop, "Drawing Info" ("I", "J": the axes under the
+    // press), "Allow X", "Allow Y", "Mouse Down" (point text), "X", "Y".
+    PressTaker mouseDownAt(_Point2D point, platform::PropertyList& dragRecord);
+    // The crop gesture: past 50 points it starts ("Drag Started", "Crop X",
+    // "Crop Y"); then the rectangle follows the pointer, cropping in a
+    // direction once 50 points wide and no more under 10.
+    void mouseMovedFirstEvent(_Point2D point, bool firstEvent, platform::PropertyList& dragRecord);
+    // Crops the axes under the rectangle (every axis of a joined direction)
+    // to its ends, rounded outward, as one undo step; an edge within 1.5
+    // points of the region's edge leaves that end open.
+    void mouseUpWithData(platform::PropertyList& dragRecord);
+    // "Do Not Crop" for the axes of a menu tag (x + y * number of x axes).
+    void doNotCrop(int64_t tag);
+    // "Zoom out": every axis uncropped, as one undo step.
+    void uncropAll();
+    // The context menu at a drawing point (none when the document's delegate
+    // refuses context menus); the point of the view is mapped first by
+    // menuForViewPoint.
+    std::shared_ptr<platform::Menu> menuAtPoint(_Point2D point);
+    std::shared_ptr<platform::Menu> menuForViewPoint(_Point2D viewPoint);
+    // Menu actions: "doNotCrop:", "uncropAll:", "selectDrawingCommand:" (tag: drawing command number).
+    void performAction(const std::string& action, platform::ActionSender& sender) override;
+    const std::optional<_Point2D>& pointWhereMenuWasAsked() const { return menuPoint_; }
+
+    // ---- the floating cropping window's questions (+CroppingWindow) ----
+    VQBoundingRange croppingDataRange(bool x, int64_t axis) override;
+    VQBoundingRange croppedDataRange(bool x, int64_t axis, const VQBoundingRange& range) override;
+    bool croppingAxisLogarithmic(bool x, int64_t axis) override;
+    bool croppingAxisReversed(bool x, int64_t axis) override;
+    bool allowCropChange(bool x, int64_t axis, bool width) override;
+    bool setCropFromWindow(bool x, int64_t axis, double low, double high, bool firstOfGesture) override;
+    int64_t numberOfSplitAxes(bool x) override { return x ? numberOfXAxisControllers() : numberOfYAxisControllers(); }
+
+    // ---- hover (+Hover) ----
+    // The bubble of the nearest drawn item within 60 screen units of a point
+    // in drawing units, placed relative to the screen of the view.
+    std::optional<KRHoverResult> hoverInfoFor(KRDrawingView& view, _Point2D point, double scale,
+                                              _Point2D shift) override;
 
     // ---- answers to the view ----
     int64_t serialNumber() const override { return DataDocumentDrawing::serialNumber(); }
@@ -269,6 +326,14 @@ private:
     std::shared_ptr<DataDrawingCommand> addSplitAxis(bool xDirection);
     void insertSplitAxis(const std::shared_ptr<DataDrawingCommand>& axis, bool xDirection);
     void installTrackingAreas(const KRGraphPassParts& parts, const VQRect& drawRect);
+    // The first drawing information of the last layout (y axes outer, x
+    // axes inner) that is not empty and whose graph region holds the point.
+    std::shared_ptr<VQ1DAdezDrawingInfo> infoUnder(_Point2D point, int64_t* i = nullptr, int64_t* j = nullptr) const;
+    void cropAxesOfSelection(bool xAxis, const KRCurrentSelection& selection);
+    void addCoordinateItems(platform::Menu& menu, _Point2D point);
+    void addHitAreaItems(platform::Menu& menu, _Point2D point);
+    void addSelectItems(platform::Menu& menu, _Point2D point);
+    void selectionChanged();
 
     KRDrawingView* drawView_ = nullptr;
     int64_t layoutPasses_ = 0;
@@ -281,4 +346,5 @@ private:
     double spaceOnLeft_ = 0, spaceOnRight_ = 0, spaceBelow_ = 0, spaceAbove_ = 0;
     std::optional<KRCurrentSelection> currentSelectionRectangle_;
     platform::PropertyList lastTrackingRecord_;
+    std::optional<_Point2D> menuPoint_;
 };

@@ -41,15 +41,32 @@ VQDrawingBasic::Ptr KRGraphPassParts::title(bool xAxis, long k, _Point2D center,
     // The title reads away from its numbers: below (left of) them, or above
     // (right of) them for an axis on the other side.
     const int32_t vAlignment = otherSide ? 0 : 2;
-    if (xAxis) return VQDrawingExpressionText::multiLineString(text, center, font, 2, 2, otherSide ? 2 : 0, 0);
-    return VQDrawingExpressionText::multiLineString(text, center, font, 2, 2, vAlignment, std::numbers::pi / 2);
+    VQDrawingBasic::Ptr drawn =
+        xAxis ? VQDrawingExpressionText::multiLineString(text, center, font, 2, 2, otherSide ? 2 : 0, 0)
+              : VQDrawingExpressionText::multiLineString(text, center, font, 2, 2, vAlignment, std::numbers::pi / 2);
+    // A main axis title can be clicked: its font, and a double click edits it.
+    if (auto* main = dynamic_cast<KRAxisSettings*>(command); main && drawn)
+        main->addTitleHitRects(graph_.informationAboutDrawingElements().regions, drawn->boundingRectangle(), xAxis);
+    return drawn;
 }
 
 void KRGraphPassParts::addHitRects(bool xAxis, long k, bool otherSide, double position) {
-    auto* split = dynamic_cast<KRSingleAxisCommand*>(xAxis ? graph_.xAxisController(k) : graph_.yAxisController(k));
-    if (!split) return;
+    DataDrawingCommand* command = xAxis ? graph_.xAxisController(k) : graph_.yAxisController(k);
     auto info = xAxis ? layout_.xInfos->objectAtIndex(static_cast<uint64_t>(k))
                       : layout_.yInfos->objectAtIndex(static_cast<uint64_t>(k));
+    if (auto* main = dynamic_cast<KRAxisSettings*>(command)) {
+        auto& regions = graph_.informationAboutDrawingElements().regions;
+        if (xAxis) {
+            KRLayoutAxis* axis = graph_.layoutXAxis(k);
+            const double height = axis ? axis->spaceForXNumbers(false) : 0;
+            main->addHitRectsTicksAbove(regions, otherSide, height, position, main, info.get());
+        } else {
+            main->addHitRectsTicksRight(regions, otherSide, position, main, info.get());
+        }
+        return;
+    }
+    auto* split = dynamic_cast<KRSingleAxisCommand*>(command);
+    if (!split) return;
     auto area = xAxis ? split->hitAreaTicksAbove(otherSide, position, info.get())
                       : split->hitAreaTicksRight(otherSide, position, info.get());
     auto& elements = graph_.informationAboutDrawingElements();
@@ -110,7 +127,15 @@ VQDrawingBasic::Ptr KRGraphPassParts::tickMarks(bool xAxis, long k, bool otherSi
 }
 
 void KRGraphPassParts::addLabelInfo(bool xAxis, long k, bool otherSide, double position) {
-    auto* split = dynamic_cast<KRSingleAxisCommand*>(xAxis ? graph_.xAxisController(k) : graph_.yAxisController(k));
+    DataDrawingCommand* command = xAxis ? graph_.xAxisController(k) : graph_.yAxisController(k);
+    if (auto* main = dynamic_cast<KRAxisSettings*>(command)) {
+        if (xAxis)
+            main->addLabelInfoTicksAbove(layout_.xInfos->objectAtIndex(k), otherSide, rangeOf(layout_.xRanges, k), position);
+        else
+            main->addLabelInfoTicksRight(layout_.yInfos->objectAtIndex(k), otherSide, rangeOf(layout_.yRanges, k), position);
+        return;
+    }
+    auto* split = dynamic_cast<KRSingleAxisCommand*>(command);
     if (!split) return;
     if (xAxis)
         split->addLabelInfoTicksAbove(layout_.xInfos->objectAtIndex(k), otherSide, rangeOf(layout_.xRanges, k), position);

@@ -193,6 +193,16 @@ public:
     // NO without a cached drawing.
     virtual bool hitTest(_Point2D point);
 
+    // ---- pointer ----
+    // A press at a drawing point: YES when the command takes the drag that
+    // follows; its moves then come with the same drag record.
+    virtual bool respondToMouseDownAt(_Point2D point, platform::PropertyList& dragRecord) { return false; }
+    virtual void mouseMovedFirstEvent(_Point2D point, bool firstEvent, platform::PropertyList& dragRecord) {}
+    virtual void mouseUpWithData(platform::PropertyList& dragRecord) {}
+    // The entries of the context menu over one of the command's hit areas of
+    // the last pass (hitType is the area's "Type"); none in the base.
+    virtual void addToContextMenuInfo(platform::Menu& menu, const std::string& hitType) {}
+
     // ---- visibility and open state ----
     virtual bool hide() const;
     virtual bool exclude() const;

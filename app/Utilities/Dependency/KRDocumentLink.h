@@ -411,6 +411,14 @@ public:
     // Whether clicks may be tested against a graph's commands (an embedding
     // delegate may refuse); YES by default.
     virtual bool allowCheckHitTestingForCommands() { return true; }
+    // An embedding delegate's say over the pointer on a graph. Without a
+    // delegate the pointer may crop every axis; with one, an axis is cropped
+    // when the delegate allows it (NO when it does not answer) or when the
+    // axis's crop setting is shown.
+    virtual bool hasEmbeddingDelegate() { return false; }
+    virtual bool delegateAllowsCropInAxis(bool xAxis, int64_t axis) { return false; }
+    // Whether the graph offers its context menu; YES unless a delegate refuses.
+    virtual bool allowContextMenu() { return true; }
     // Whether an embedding delegate wants change reports for the command, and
     // the report ({"Cmd": command, "Info": info} queued for the delegate).
     virtual bool shouldReportChangeInDrawingCommand(const KRCommandLink* command) { return false; }

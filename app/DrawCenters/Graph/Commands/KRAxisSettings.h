@@ -15,7 +15,9 @@
 #include <vector>
 
 #include "app/DrawCenters/Graph/Commands/KRAxisTickCaller.h"
+#include "app/DrawCenters/Graph/Commands/KRCropLabelBand.h"
 #include "app/DrawCenters/Graph/Commands/KRDrawingCommand.h"
+#include "shared/Classes/VQRect.h"
 #include "shared/Drawing/Support/VQAxis.h"
 
 class KRButtonInputController;
@@ -30,6 +32,7 @@ class KRStyleSettings;
 class KRTextInputController;
 class KRTokenInputController;
 class VQCurrencyFormatter;
+class VQ1DAdezDrawingInfo;
 
 class KRAxisSettings : public KRDrawingCommand, public KRAxisTickCaller {
 public:
@@ -183,6 +186,41 @@ public:
     std::shared_ptr<VQCurrencyFormatter> currencyFormatter(int32_t type, bool negativeInParenthesis,
                                                            bool negativeRed) const;
 
+    // ---- label bands, click areas, crop dragging, context menu (+Interaction) ----
+    // The band of the tick labels of a cropped axis (drawing coordinates),
+    // kept with the drawing information of that drawing; an uncropped axis
+    // forgets both. The flag and the range are not read.
+    void addLabelInfoTicksAbove(const std::shared_ptr<VQ1DAdezDrawingInfo>& info, bool ticksAbove,
+                                const VQBoundingRange& range, double yValue);
+    void addLabelInfoTicksRight(const std::shared_ptr<VQ1DAdezDrawingInfo>& info, bool ticksRight,
+                                const VQBoundingRange& range, double xValue);
+    const std::shared_ptr<VQ1DAdezDrawingInfo>& lastXInfo() const { return xBand_.info(); }
+    const std::shared_ptr<VQ1DAdezDrawingInfo>& lastYInfo() const { return yBand_.info(); }
+    const VQRect& rectForXLabels() const { return xBand_.rect(); }
+    const VQRect& rectForYLabels() const { return yBand_.rect(); }
+    // Enters the tick-label area of the x axis ("X Axis"; above or below
+    // the axis line at yValue) or of the y axis ("Y Axis Click"; always
+    // left of the line at xValue) into the pass's regions: a hit area with
+    // this axis as delegate and a double-click area {"Argument": "X"/"Y"}
+    // for the controller.
+    void addHitRectsTicksAbove(KRClickRegions& regions, bool ticksAbove, double labelHeight, double yValue,
+                               KRDependencyBase* controller, const VQ1DAdezDrawingInfo* info);
+    void addHitRectsTicksRight(KRClickRegions& regions, bool ticksRight, double xValue, KRDependencyBase* controller,
+                               const VQ1DAdezDrawingInfo* info);
+    // Enters a drawn title's bounds: "Change Label Font" for this axis and a
+    // double-click area that opens the title field.
+    void addTitleHitRects(KRClickRegions& regions, const VQRect& bounds, bool xAxis);
+    // A press in the label band of a cropped axis with finite ends takes the
+    // drag ("Which Axis", "Starts At"); the moves slide the crop along the
+    // data, held inside the axis's data range, one undo step per drag.
+    bool respondToMouseDownAt(_Point2D point, platform::PropertyList& dragRecord) override;
+    void mouseMovedFirstEvent(_Point2D point, bool firstEvent, platform::PropertyList& dragRecord) override;
+    // The entries for the area's "Type" ("X Axis", "Y Axis Click", "Change
+    // X Space", "Change Y Space"); nothing when the document refuses changes.
+    void addToContextMenuInfo(platform::Menu& menu, const std::string& hitType) override;
+    // "addDoubleClickXTitle:" and "addDoubleClickYTitle:" open the mini panel on the title field.
+    void performAction(const std::string& action, platform::ActionSender& sender) override;
+
     // The settings by axis (x 0, y 1).
     struct AxisFields {
         std::shared_ptr<KRTokenInputController> title;
@@ -220,7 +258,11 @@ private:
 
     const KRAxisTickCaller& tickCaller() const { return tickCaller_ ? *tickCaller_ : *this; }
 
+    void addAxisMenus(platform::Menu& menu, bool xAxis);
+    double xLabelBandHeight() const;
+
     AxisFields x_, y_;
+    KRCropLabelBand xBand_, yBand_;
     const KRAxisTickCaller* tickCaller_ = nullptr;  // during a tick computation
     std::shared_ptr<KRMenuInputController> xLabelHeight_, yLabelWidth_;
     std::shared_ptr<KRNumberInputController> xLabelHeightExactly_, yLabelWidthExactly_;

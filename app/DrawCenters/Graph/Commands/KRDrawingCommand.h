@@ -119,7 +119,7 @@ public:
     // the command, drop its cached drawing and tell the graph, inside one
     // change event of the document; the end does nothing without a start.
     virtual void startingADrag();
-    virtual void mouseUpWithData(platform::PropertyList& dragRecord);
+    void mouseUpWithData(platform::PropertyList& dragRecord) override;
     bool currentlyDragging() const { return currentlyDragging_; }
     // The small icon in the command row that shows a magnify option other
     // than the normal one (present only while the row is shown).
@@ -186,6 +186,11 @@ public:
     virtual platform::PropertyList hoverInfoInside(const VQRect& rect, double scale, const VQ1DAdezDrawingInfo& info) {
         return platform::PropertyList();
     }
+    // A Magnify command, and whether it draws above everything: the hover
+    // search asks those first and asks every Magnify command wherever the
+    // pointer is. NO for every other kind.
+    virtual bool isMagnifyCommand() const { return false; }
+    virtual bool shouldDrawAboveEverything() const { return false; }
     // The legend sample drawn into the rectangle; none in the base.
     virtual std::shared_ptr<VQDrawingGroup> drawLegendInto(const VQRect& rect, const VQDrawingInfo* info, double scale,
                                                            const platform::PropertyList& information) {

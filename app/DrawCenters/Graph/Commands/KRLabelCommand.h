@@ -192,9 +192,9 @@ public:
     // The drag record: "Scale" on entry; the label adds "Drag", "X", "Y",
     // "MouseX", "MouseY", and by the kind of drag "End X", "End Y", "ShiftX",
     // "ShiftY", "Rect", "Actual Offset", "SwitchedSides".
-    bool respondToMouseDownAt(_Point2D point, platform::PropertyList& dragRecord);
+    bool respondToMouseDownAt(_Point2D point, platform::PropertyList& dragRecord) override;
     void startingADrag() override;
-    void mouseMovedFirstEvent(_Point2D point, bool firstEvent, platform::PropertyList& dragRecord);
+    void mouseMovedFirstEvent(_Point2D point, bool firstEvent, platform::PropertyList& dragRecord) override;
     void mouseUpWithData(platform::PropertyList& dragRecord) override;
     // The anchor's point at the start of the drag under way.
     const std::optional<_Point2D>& ptAtStartOfDrag() const { return ptAtStartOfDrag_; }

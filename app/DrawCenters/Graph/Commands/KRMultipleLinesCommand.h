@@ -219,8 +219,8 @@ public:
 
     // ---- mouse and menus (+Mouse.cpp) ----
     // The drag record: "Rect", "Starting Rect", "MouseX", "MouseY", "X", "Y" ("Coordinate"), "Actual Offset".
-    bool respondToMouseDownAt(_Point2D point, platform::PropertyList& dragRecord);
-    void mouseMovedFirstEvent(_Point2D point, bool firstEvent, platform::PropertyList& dragRecord);
+    bool respondToMouseDownAt(_Point2D point, platform::PropertyList& dragRecord) override;
+    void mouseMovedFirstEvent(_Point2D point, bool firstEvent, platform::PropertyList& dragRecord) override;
     // The rectangle of a line of the last layout, by the turn of the position.
     std::optional<VQRect> hitRectOfLine(size_t index) const;
     bool handleDoubleClickAtScale(_Point2D point, double scale) override;

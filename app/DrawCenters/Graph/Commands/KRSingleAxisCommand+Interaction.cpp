@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "app/DrawCenters/Graph/Commands/KRSingleAxisCommand.h"
+#include "app/DrawCenters/Graph/Commands/KRCropLabelBand.h"
 #include "app/DrawCenters/Graph/Commands/KRCartesianGraphLink.h"
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
 #include "app/DrawCenters/Shared/KRStyleSettings.h"
@@ -20,10 +21,6 @@
 namespace {
 bool withinDoubles(double v) { return std::fabs(v) <= std::numeric_limits<double>::max(); }
 
-bool contains(const VQRect& r, _Point2D p) {
-    return p.x >= r.x && p.x < r.x + r.width && p.y >= r.y && p.y < r.y + r.height;
-}
-
 std::string number(double v) {
     char buffer[64];
     auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
@@ -35,37 +32,21 @@ std::string number(double v) {
 
 void KRSingleAxisCommand::addLabelInfoTicksRight(const std::shared_ptr<VQ1DAdezDrawingInfo>& info, bool ticksRight,
                                                  const VQBoundingRange&, double xValue) {
-    if (!isCropped()) {
-        if (lastYInfo_) {
-            lastYInfo_.reset();
-            rectForYLabels_ = VQRect{};
-        }
-        return;
-    }
-    lastYInfo_ = info;
     const double w = spaceForYNumbers();
     VQRect r = info ? info->graphRegion() : VQRect{};
     r.x = ticksRight ? xValue : xValue - w;
     r.width = w;
-    rectForYLabels_ = r;
+    yBand_.update(isCropped(), info, r);
 }
 
 void KRSingleAxisCommand::addLabelInfoTicksAbove(const std::shared_ptr<VQ1DAdezDrawingInfo>& info, bool ticksAbove,
                                                  const VQBoundingRange&, double yValue) {
-    if (!isCropped()) {
-        if (lastXInfo_) {
-            lastXInfo_.reset();
-            rectForXLabels_ = VQRect{};
-        }
-        return;
-    }
-    lastXInfo_ = info;
     KRStyleSettings* s = style();
     const double h = mainFontSize() * 1.3666666666666667 + (s ? s->tickMarkSpaceX() : 0);
     VQRect r = info ? info->graphRegion() : VQRect{};
     r.y = ticksAbove ? yValue : yValue - h;
     r.height = h;
-    rectForXLabels_ = r;
+    xBand_.update(isCropped(), info, r);
 }
 
 // ---- click areas ----
@@ -110,9 +91,9 @@ std::optional<_Point2D> KRSingleAxisCommand::pointFromText(const std::string& te
 
 bool KRSingleAxisCommand::respondToMouseDownAt(_Point2D point, platform::PropertyList& dragRecord) {
     std::string which;
-    if (lastXInfo_ && contains(rectForXLabels_, point) && shouldDrawLabels())
+    if (xBand_.holds(point) && shouldDrawLabels())
         which = "X";
-    else if (lastYInfo_ && contains(rectForYLabels_, point) && shouldDrawLabels())
+    else if (yBand_.holds(point) && shouldDrawLabels())
         which = "Y";
     else
         return false;
@@ -126,63 +107,21 @@ bool KRSingleAxisCommand::respondToMouseDownAt(_Point2D point, platform::Propert
     return true;
 }
 
-std::optional<std::pair<double, double>> KRSingleAxisCommand::draggedCrop(double S, double C, double cmin,
-                                                                          double cmax, const VQBoundingRange& R,
-                                                                          bool linear) {
-    if (!R.couldBeFound) return std::nullopt;
-    double lo, hi;
-    if (linear) {
-        const double d = C - S;
-        lo = cmin - d;
-        hi = cmax - d;
-        if (hi > R.maxR) {
-            lo += R.maxR - hi;
-            hi = R.maxR;
-        } else if (lo < R.minR) {
-            hi += R.minR - lo;
-            lo = R.minR;
-            if (hi > R.maxR) return std::nullopt;
-        }
-    } else {
-        const double k = S / C;
-        lo = cmin * k;
-        hi = cmax * k;
-        if (hi > R.maxR) {
-            lo = lo * R.maxR / hi;
-            hi = R.maxR;
-        } else if (lo < R.minR) {
-            hi = hi * R.minR / lo;
-            lo = R.minR;
-            if (hi > R.maxR) return std::nullopt;
-        }
-    }
-    if (!withinDoubles(R.minR) || !withinDoubles(R.maxR)) return std::nullopt;
-    return std::make_pair(lo, hi);
-}
-
 void KRSingleAxisCommand::mouseMovedFirstEvent(_Point2D point, bool firstEvent, platform::PropertyList& dragRecord) {
-    const platform::PropertyList* which = dragRecord.get("Which Axis");
-    const platform::PropertyList* startsAt = dragRecord.get("Starts At");
-    const auto start = startsAt ? pointFromText(startsAt->asString()) : std::nullopt;
-    if (!which || !start) return;
-    const bool x = which->asString() == "X";
-    const VQ1DAdezDrawingInfo* info = (x ? lastXInfo_ : lastYInfo_).get();
-    if (!info) return;
-    auto toData = [&](double d) { return x ? info->inverseTransformX(d) : info->inverseTransformY(d); };
-    const double S = toData(x ? start->x : start->y);
-    const double C = toData(x ? point.x : point.y);
+    const auto move = KRCropLabelBand::moveOf(xBand_, yBand_, dragRecord, point);
+    if (!move) return;
+    const bool x = move->x;
+    const VQ1DAdezDrawingInfo* info = move->info;
+    const double S = move->S, C = move->C;
     if (S != C) {
         if (!insideDrawing()) return;
         // The data range is read from the commands' data: brought up to date first.
         if (auto* graph = KRCartesianGraphLink::of(insideDrawing())) graph->updateCommandData();
         const VQBoundingRange crop = currentCroppingRange();
-        const auto moved = draggedCrop(S, C, crop.minR, crop.maxR, dataRangeOfAxis(), linear());
+        const auto moved = KRCropLabelBand::draggedCrop(S, C, crop.minR, crop.maxR, dataRangeOfAxis(), linear());
         if (!moved) return;
         // Ends snapped outward to values that read well at this resolution.
-        const double lo = x ? info->inverseTransformXNiceCoordinateBelow(info->transformX(moved->first))
-                            : info->inverseTransformYNiceCoordinateBelow(info->transformY(moved->first));
-        const double hi = x ? info->inverseTransformXNiceCoordinateAbove(info->transformX(moved->second))
-                            : info->inverseTransformYNiceCoordinateAbove(info->transformY(moved->second));
+        const auto [lo, hi] = KRCropLabelBand::niceOutward(*info, x, moved->first, moved->second);
         const auto formatter =
             VQNumberFormatter::createWithSignificantDigitsRemoveTrailingZeros(isDateAxis() ? 15 : 12, true);
         crop_->setRangeStringRecordUndo(formatter->convertNumber(lo) + "," + formatter->convertNumber(hi),

@@ -23,6 +23,7 @@
 
 #include "app/DrawCenters/Graph/Commands/KRAxisTickCaller.h"
 #include "app/DrawCenters/Graph/Commands/KRAxisTickChoice.h"
+#include "app/DrawCenters/Graph/Commands/KRCropLabelBand.h"
 #include "app/DrawCenters/Graph/Commands/KRDrawingCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRLayoutAxis.h"
 #include "platform/UI/Control.h"
@@ -262,10 +263,10 @@ public:
                                 const VQBoundingRange& range, double xValue);
     void addLabelInfoTicksAbove(const std::shared_ptr<VQ1DAdezDrawingInfo>& info, bool ticksAbove,
                                 const VQBoundingRange& range, double yValue);
-    const std::shared_ptr<VQ1DAdezDrawingInfo>& lastXInfo() const { return lastXInfo_; }
-    const std::shared_ptr<VQ1DAdezDrawingInfo>& lastYInfo() const { return lastYInfo_; }
-    const VQRect& rectForXLabels() const { return rectForXLabels_; }
-    const VQRect& rectForYLabels() const { return rectForYLabels_; }
+    const std::shared_ptr<VQ1DAdezDrawingInfo>& lastXInfo() const { return xBand_.info(); }
+    const std::shared_ptr<VQ1DAdezDrawingInfo>& lastYInfo() const { return yBand_.info(); }
+    const VQRect& rectForXLabels() const { return xBand_.rect(); }
+    const VQRect& rectForYLabels() const { return yBand_.rect(); }
     // A click area of the numbers: the pass enters {"Rect", "Type", "Delegate":
     // this axis} into its hit rectangles and {"Rect", "Argument", "Controller"}
     // into its double-click areas.
@@ -279,18 +280,14 @@ public:
 
     // ---- mouse: dragging the crop by its labels ----
     // The drag record holds "Which Axis" ("X"/"Y") and "Starts At" (point text).
-    bool respondToMouseDownAt(_Point2D point, platform::PropertyList& dragRecord);
-    void mouseMovedFirstEvent(_Point2D point, bool firstEvent, platform::PropertyList& dragRecord);
-    // The crop after moving the pointer from data value S to C, held inside
-    // the data range R; none when it cannot stay inside or R has an infinite end.
-    static std::optional<std::pair<double, double>> draggedCrop(double S, double C, double cmin, double cmax,
-                                                                const VQBoundingRange& R, bool linear);
+    bool respondToMouseDownAt(_Point2D point, platform::PropertyList& dragRecord) override;
+    void mouseMovedFirstEvent(_Point2D point, bool firstEvent, platform::PropertyList& dragRecord) override;
     static std::string pointText(_Point2D p);
     static std::optional<_Point2D> pointFromText(const std::string& text);
 
     // ---- context menu ----
     // hitType is the "Type" of the click area that was right-clicked.
-    void addToContextMenuInfo(platform::Menu& menu, const std::string& hitType);
+    void addToContextMenuInfo(platform::Menu& menu, const std::string& hitType) override;
     // YES for "addDoubleClickTitle:"; otherwise the command's answer.
     bool validateMenuItem(const std::string& action) const;
 
@@ -347,8 +344,7 @@ private:
     std::shared_ptr<KRMenuInputController> automaticFormat_, automaticEngineeringUnits_, automaticThousandsOptions_;
     std::shared_ptr<KRTextInputController> automaticFormatString_;
 
-    std::shared_ptr<VQ1DAdezDrawingInfo> lastXInfo_, lastYInfo_;
-    VQRect rectForXLabels_, rectForYLabels_;
+    KRCropLabelBand xBand_, yBand_;
 
     // Guards numericalValueFor against re-entry on the same thread.
     std::mutex derivedDataLock_;

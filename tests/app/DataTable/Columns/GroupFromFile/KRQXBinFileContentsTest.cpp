@@ -11,6 +11,7 @@
 
 #include "shared/Support/DataStorage/Formats/VQDataFileFormats.h"
 #include "shared/Support/DataStorage/VQDataFile.h"
+#include "tests/app/DataTable/Columns/GroupFromFile/DataFileTestSupport.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
 
@@ -27,10 +28,8 @@ struct FileContents : ::testing::Test {
     }
     ~FileContents() override { std::filesystem::remove_all(dir); }
 
-    static void numbers(VQDataFile& f, const std::string& name, const Times& values) {
-        auto a = VQDoubleArrayContainer::createArrayOfLength(values.size());
-        std::copy(values.begin(), values.end(), a->mutableDoublePointer());
-        ASSERT_TRUE(f.writeDoubleArray(*a, name));
+    static void numbers(VQDataStorage& f, const std::string& name, const std::vector<double>& values) {
+        data_file_test::writeNumbers(f, name, values);
     }
     // A sequence "name" of `steps` number lists, with the step times given.
     static void sequence(VQDataFile& f, const std::string& name, int steps, const Times& stepTimes) {
@@ -43,12 +42,7 @@ struct FileContents : ::testing::Test {
         EXPECT_TRUE(f);
         return f;
     }
-    static std::vector<std::string> messages() {
-        std::vector<std::string> out;
-        for (const auto& m : VQMessageCenter::sharedMessageCenter()->shownAndWaitingMessages())
-            out.push_back(m.shortDescription());
-        return out;
-    }
+    static std::vector<std::string> messages() { return data_file_test::shownMessages(); }
     std::filesystem::path dir;
 };
 

@@ -6,6 +6,7 @@
 
 #include "app/DrawCenters/Graph/Commands/KRAxisSettings.h"
 #include "app/DrawCenters/Graph/Commands/KRSingleAxisCommand.h"
+#include "app/DrawCenters/Graph/Commands/KRCropLabelBand.h"
 #include "app/DrawCenters/Shared/KRStyleSettings.h"
 #include "platform/UI/Menu.h"
 #include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
@@ -256,7 +257,7 @@ TEST(KRSingleAxisCommandTicks, DraggedCropStaysInsideTheData) {
         {3, 4, 2, 4, 0, std::numeric_limits<double>::infinity(), true, false, 0, 0},
     };
     for (const auto& c : cases) {
-        const auto got = KRSingleAxisCommand::draggedCrop(c.S, c.C, c.cmin, c.cmax,
+        const auto got = KRCropLabelBand::draggedCrop(c.S, c.C, c.cmin, c.cmax,
                                                           VQBoundingRangeCreate(c.rmin, c.rmax), c.linear);
         ASSERT_EQ(got.has_value(), c.moves) << c.S << " " << c.C << " " << c.rmin;
         if (got) {
@@ -264,7 +265,7 @@ TEST(KRSingleAxisCommandTicks, DraggedCropStaysInsideTheData) {
             EXPECT_NEAR(got->second, c.hi, 1e-12);
         }
     }
-    EXPECT_FALSE(KRSingleAxisCommand::draggedCrop(3, 4, 2, 4, VQBoundingRangeCreateInvalid(), true));
+    EXPECT_FALSE(KRCropLabelBand::draggedCrop(3, 4, 2, 4, VQBoundingRangeCreateInvalid(), true));
 }
 
 TEST(KRSingleAxisCommandTicks, DraggingTheNumbersMovesTheCrop) {

@@ -1,0 +1,115 @@
+#pragma once
+// The start of a column group bound to one data file that holds a table
+// variable "Var" (one table, or one table per time step). It lists the
+// table's members with their time values and row counts, and names for each
+// member the entry its columns read: the one at the group's "Time Value", or
+// with "Combine Times" tag 2 a stacked copy of all time steps end to end,
+// written once per member into a temporary data file.
+// Subclasses supply the file (opened as it is, or converted first) through
+// loadInFileFromDisk and hand it over with setConvertedDataFileOwner.
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/DataTable/Columns/KRDataColumnCollapser.h"
+
+class KRMenuInputController;
+class KRNumberInputController;
+class KRTextInputController;
+class VQContainerFileName;
+class VQDataFile;
+class VQDataStorage;
+class VQVariableStructure;
+
+class KRDataColumnGroupFromFile : public KRDataColumnCollapserOpen {
+public:
+    // One member of the "Var" table.
+    struct Variable {
+        std::shared_ptr<VQVariableStructure> type;  // its type name is "Number", "Date" or "Text"
+        std::string typeName;
+        std::string prefix = "Var";
+        std::string name;
+        std::string append;  // "_%dV" with the member's position in the table
+        std::shared_ptr<const std::vector<double>> times;
+        std::shared_ptr<const std::vector<int64_t>> rows;
+    };
+
+    explicit KRDataColumnGroupFromFile(KRDocumentLink* document);
+    ~KRDataColumnGroupFromFile() override;
+    std::string type() const override { return "Group for File"; }
+    virtual std::string subType() const = 0;
+    void createForCommandLine() override;
+    void finishConnections() override;
+    bool isDataSource() override { return true; }
+
+    std::string fileName() const;
+    void setFileNameRecordUndo(const std::string& path, bool recordUndo);
+    const std::string& resolvedFileName() const { return resolvedFileName_; }
+    // "Time Value" and "Combine Times" (nothing for a group without them).
+    void setTimeValueRecordUndo(double time, bool recordUndo);
+    void setCombineTimesRecordUndo(int32_t tag, bool recordUndo);
+
+    // Resolves "File Name" and loads the file; an empty name or a path
+    // without a file clears the group.
+    void loadInFile();
+    // Loads the resolved file again without resolving the name.
+    void reloadDataFile();
+    // Takes over an opened or converted file (none clears); the owner keeps a
+    // temporary file alive while the group uses it.
+    void setConvertedDataFileOwner(std::shared_ptr<VQDataFile> file, std::shared_ptr<VQContainerFileName> owner);
+    void clearFile();
+    void updateInformationFromFile();
+
+    std::shared_ptr<VQDataFile> dataFile() const { return dataFile_; }
+    const std::vector<Variable>& variablesInFile() const { return variables_; }
+    const Variable* variableInformation(const std::string& name) const;
+    const std::vector<double>& timeValuesInFile() const { return *times_; }
+    // The entry holding the member at the current time, or its stacked copy.
+    std::optional<std::string> nameForElement(const std::string& name);
+    std::shared_ptr<VQDataFile> dataFileForElement(const std::string& name) const;
+    void makeSureStackedVariableExists(const Variable& variable);
+    bool combinesTimeValues() const;
+    // The time slider: from the first to the last time value (none without
+    // any). A value at the right end of a wider range is infinity, the last
+    // step however far the file grows; others snap to the nearer time value
+    // (the lower one at equal distance), below the first to the first.
+    std::optional<std::pair<double, double>> rangeOfSlider() const;
+    double valueForSlider(double proposed, double low, double high) const;
+
+    // The row counts of table N over n steps ("N_R" for one table, else "N_%d_R").
+    static std::vector<int64_t> readTableRows(VQDataStorage& file, const std::string& name, int64_t steps);
+
+    // Raised when the time changed (for a summary line); the owner lowers it.
+    bool updateSummaryDescription = false;
+
+    void entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) override;
+
+protected:
+    // Opens or converts the file at resolvedFileName(); true when it was loaded now.
+    virtual bool loadInFileFromDisk() = 0;
+    // Told after reloadDataFile loaded the file.
+    virtual void tellAllDescendantsAboutFileChange() {}
+    // "Time Value" and "Combine Times", for subclasses that have them.
+    void createTimeInputs();
+    void tellMyChildrenAboutChangedStructured();
+    void tellMyChildrenAboutTimeChange();
+
+private:
+    void dropStackedFile();
+
+    std::shared_ptr<KRTextInputController> fileName_;
+    std::shared_ptr<KRNumberInputController> timeValue_;
+    std::shared_ptr<KRMenuInputController> combineTimes_;
+    std::string resolvedFileName_;
+    std::shared_ptr<VQDataFile> dataFile_;
+    std::shared_ptr<VQContainerFileName> dataFileOwner_;
+    std::vector<Variable> variables_;
+    std::map<std::string, size_t> byName_;
+    std::shared_ptr<const std::vector<double>> times_;
+    std::shared_ptr<VQDataFile> stackedFile_;
+    std::shared_ptr<VQContainerFileName> stackedOwner_;
+    std::set<std::string> stacked_;
+};

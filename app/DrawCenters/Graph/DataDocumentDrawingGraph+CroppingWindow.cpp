@@ -1,0 +1,67 @@
+// What the floating cropping window asks of a Cartesian graph, and its
+// opening when the pointer enters the band over a cropped axis.
+#include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
+#include "app/DrawCenters/Graph/KRAxisCrop.h"
+#include "app/DrawCenters/Graph/Commands/KRSingleAxisCommand.h"
+#include "app/Utilities/Dependency/KRDocumentLink.h"
+#include "app/Views/KRDrawingView.h"
+#include "app/Views/KRFloatingCroppingWindow.h"
+#include "shared/Inputs/VQNumberFormatter.h"
+
+void DataDocumentDrawingGraph::mouseEnteredTrackingRectangle(const platform::PropertyList& info) {
+    lastTrackingRecord_ = info;
+    if (drawView_ && !KRFloatingCroppingWindow::croppingWindowExists())
+        KRFloatingCroppingWindow::createFor(*this, *drawView_, info);
+}
+
+VQBoundingRange DataDocumentDrawingGraph::croppingDataRange(bool x, int64_t axis) {
+    return x ? xRangeForAxis(axis) : yRangeForAxis(axis);
+}
+
+VQBoundingRange DataDocumentDrawingGraph::croppedDataRange(bool x, int64_t axis, const VQBoundingRange& range) {
+    return KRAxisCrop::applied(x ? xAxisController(axis) : yAxisController(axis), x, range);
+}
+
+bool DataDocumentDrawingGraph::croppingAxisLogarithmic(bool x, int64_t axis) {
+    return KRAxisCrop::logarithmic(x ? xAxisController(axis) : yAxisController(axis), x);
+}
+
+bool DataDocumentDrawingGraph::croppingAxisReversed(bool x, int64_t axis) {
+    return KRAxisCrop::reversed(x ? xAxisController(axis) : yAxisController(axis), x);
+}
+
+bool DataDocumentDrawingGraph::allowCropChange(bool x, int64_t axis, bool width) {
+    KRDocumentLink* doc = document();
+    if (doc && doc->isReadOnly()) return false;
+    DataDrawingCommand* command = x ? xAxisController(axis) : yAxisController(axis);
+    if (auto* split = dynamic_cast<KRSingleAxisCommand*>(command)) {
+        if (width)
+            return x ? split->allowCroppingWidthToChangeInteractively() : split->allowCroppingHeightToChangeInteractively();
+        return x ? split->allowXCroppingToChangeInteractively() : split->allowYCroppingToChangeInteractively();
+    }
+    return command && (!doc || doc->allowInteractiveChangeFor(command, platform::PropertyList()));
+}
+
+bool DataDocumentDrawingGraph::setCropFromWindow(bool x, int64_t axis, double low, double high, bool first) {
+    const auto& infos = x ? lastXInfos_ : lastYInfos_;
+    if (!infos || axis < 0 || static_cast<uint64_t>(axis) >= infos->count()) return false;
+    auto info = infos->objectAtIndex(static_cast<uint64_t>(axis));
+    DataDrawingCommand* command = x ? xAxisController(axis) : yAxisController(axis);
+    if (!info || !command) return false;
+    if (KRAxisCrop::isDateAxis(command, x)) {
+        const double scale = x ? info->scaleX() : info->scaleY(), shift = x ? info->shiftX() : info->shiftY();
+        low = VQNumberFormatter::snapDownToNiceDateValueScaleShift(low, scale, shift);
+        high = VQNumberFormatter::snapUpToNiceDateValueScaleShift(high, scale, shift);
+    } else {
+        low = x ? info->inverseTransformXNiceCoordinateBelow(info->transformX(low))
+                : info->inverseTransformYNiceCoordinateBelow(info->transformY(low));
+        high = x ? info->inverseTransformXNiceCoordinateAbove(info->transformX(high))
+                 : info->inverseTransformYNiceCoordinateAbove(info->transformY(high));
+    }
+    // One undo step per gesture: the first change records it, the rest follow as change events.
+    KRDocumentLink* doc = document();
+    if (doc) first ? doc->startingAnUndoStream() : doc->startingAChangeEvent();
+    KRAxisCrop::set(command, x, VQBoundingRangeCreate(low, high), first);
+    if (doc) first ? doc->endingAnUndoStream() : doc->endingAChangeEvent();
+    return true;
+}

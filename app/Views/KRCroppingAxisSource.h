@@ -1,0 +1,26 @@
+#pragma once
+// What the floating cropping window asks of a graph about one of its axes
+// (x or y, by axis number). The graph answers through its axis commands.
+#include <cstdint>
+
+#include "shared/Classes/VQBoundingRange.h"
+
+class KRCroppingAxisSource {
+public:
+    virtual ~KRCroppingAxisSource() = default;
+    // The axis's data with its include values, before padding and cropping.
+    virtual VQBoundingRange croppingDataRange(bool x, int64_t axis) = 0;
+    // The part of that range the crop keeps.
+    virtual VQBoundingRange croppedDataRange(bool x, int64_t axis, const VQBoundingRange& range) = 0;
+    virtual bool croppingAxisLogarithmic(bool x, int64_t axis) = 0;
+    virtual bool croppingAxisReversed(bool x, int64_t axis) = 0;
+    // Whether the pointer may move the crop's ends (width) or the crop as a
+    // whole; NO on a read-only document or when the document refuses.
+    virtual bool allowCropChange(bool x, int64_t axis, bool width) = 0;
+    // Sets the crop to [low, high], rounded outward to readable values at
+    // the resolution of the last drawing; the first change of a gesture is
+    // one undo step, later ones run as change events. NO when the axis was
+    // never drawn to a view (nothing changes then).
+    virtual bool setCropFromWindow(bool x, int64_t axis, double low, double high, bool firstOfGesture) = 0;
+    virtual int64_t numberOfSplitAxes(bool x) = 0;
+};

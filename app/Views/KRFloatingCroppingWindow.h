@@ -1,0 +1,92 @@
+#pragma once
+// The small floating window over a cropped axis, as a model: a slider of
+// the axis's whole data range with the cropped part filled; dragging the
+// part or one of its ends, or scrolling over the slider, sets the crop at
+// once, one undo step per gesture. At most one window exists; it closes
+// when the pointer leaves it (checked every half second on the main run
+// loop, never during a drag), when the graph goes or when its axis does.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/PropertyList/PropertyList.h"
+#include "platform/RunLoop/RunLoop.h"
+#include "shared/Classes/PointRecords.h"
+#include "shared/Classes/VQRect.h"
+
+class KRCroppingAxisSource;
+class KRDrawingView;
+
+class KRFloatingCroppingWindow {
+public:
+    ~KRFloatingCroppingWindow();
+
+    // A window for the tracking record {"Type" (1 x, 2 y), "Number", "Rect"
+    // (drawing units, as text), "Align"} over the view, placed on the view's
+    // screen; none without a screen or when it would not show on it. An
+    // older window closes first.
+    static KRFloatingCroppingWindow* createFor(KRCroppingAxisSource& graph, const KRDrawingView& view,
+                                               const platform::PropertyList& record);
+    static KRFloatingCroppingWindow* current();
+    static bool croppingWindowExists() { return current() != nullptr; }
+
+    const VQRect& frame() const { return frame_; }      // screen coordinates
+    const VQRect& axisRect() const { return axisRect_; } // inside the window
+    bool isXAxis() const { return x_; }
+    int64_t axisNumber() const { return axis_; }
+    bool flipped() const { return flipped_; }
+
+    // The slider and the filled part, in window coordinates.
+    VQRect sliderRect() const;
+    VQRect filledRect() const;
+    // A fraction u of the slider's length and the value there, for the data
+    // range and the axis type (linear, logarithmic, either reversed).
+    static double valueAtFraction(double u, double min, double max, bool logarithmic, bool reversed);
+    static double fractionOfValue(double v, double min, double max, bool logarithmic, bool reversed);
+
+    // ---- the pointer, in window coordinates ----
+    // A press on the slider: the whole part, or an end within 5 points.
+    // Answers whether a drag started.
+    bool mouseDown(_Point2D p);
+    // The pointer travelled dx (dy for a y axis) since the last drag event.
+    void mouseDragged(double travel);
+    void mouseUp();
+    bool mouseIsDown() const { return mouseIsDown_; }
+    // One scroll event: across the axis it pans, along it (the other amount)
+    // it widens or narrows the part about its middle. endScrolling ends the
+    // gesture (the next scroll opens a new undo step).
+    void scrollWheel(double dx, double dy);
+    void endScrolling() { firstChange_ = true; }
+
+    // The half-second check: the pointer's screen location.
+    void setPointerLocation(_Point2D screenPoint) { pointer_ = screenPoint; }
+    void checkMousePosition();
+    // The graph's list of axes may have changed: a window of an axis at or
+    // past the graph's count of split axes closes.
+    void axisCountMightHaveChanged(const KRCroppingAxisSource* graph);
+    // The graph goes away (or its document closes, or the loupe is toggled).
+    void graphWillClose(const KRCroppingAxisSource* graph);
+    void closeFloatingWindow();
+    bool isClosing() const { return closing_; }
+
+private:
+    KRFloatingCroppingWindow(KRCroppingAxisSource& graph, const platform::PropertyList& record, const VQRect& frame,
+                             const VQRect& axisRect);
+    enum class Drag { None, Whole, Low, High };
+    // Positions along the slider (x, or y for a y axis) of the crop's ends.
+    std::optional<std::pair<double, double>> cropPositions() const;
+    void applyPositions(double low, double high);
+    double along(_Point2D p) const { return x_ ? p.x : p.y; }
+
+    KRCroppingAxisSource* graph_;
+    bool x_;
+    int64_t axis_;
+    bool flipped_;
+    VQRect frame_, axisRect_;
+    bool closing_ = false, mouseIsDown_ = false, firstChange_ = true;
+    Drag drag_ = Drag::None;
+    double start_ = 0, length_ = 0;  // the dragged part, not clamped
+    _Point2D pointer_{0, 0};
+    platform::RunLoop::Token timer_ = 0;
+};

@@ -1,0 +1,66 @@
+#pragma once
+// The transparent triangles of a scene. They are not drawn object by object:
+// every list of triangles is packed into one buffer, each triangle gets a
+// depth from the camera, and the triangles are drawn in depth order in one
+// blended call after the opaque objects. A triangle array is a 30 x T float
+// array, one triangle a column: per vertex position (3), normal (3) and
+// colour RGBA (4).
+#include <array>
+#include <cstdint>
+#include <mutex>
+#include <ostream>
+#include <vector>
+
+#include "shared/Classes/VQBoundingBox3D.h"
+#include "shared/Support/Misc/Container/VQFloatArrayContainer.h"
+
+// One record of the drawing order, as the shader reads it.
+struct GLTransparentIndex {
+    float key;
+    int32_t triangle;
+};
+static_assert(sizeof(GLTransparentIndex) == 8);
+
+class VQGLGraphic_Transparent {
+public:
+    // Nil and empty arrays are not added.
+    void addTransparentObject(const VQFloatArrayContainer::Ptr& triangles);
+    const std::vector<VQFloatArrayContainer::Ptr>& transparentObjects() const { return transparentObjects_; }
+    // A support holding the same arrays (shared), to be packed and sorted afresh.
+    std::unique_ptr<VQGLGraphic_Transparent> sameObjects() const;
+
+    // Orders the triangles for a camera at position looking along direction.
+    // how: 0 by distance along the direction (farthest first), 1, 2, 3 by
+    // the x, y or z sum of the corners in the direction's sense. A repeat
+    // with the same values keeps the order.
+    void sortTransparentObjects(std::array<float, 3> direction, std::array<float, 3> position, int32_t how);
+
+    // The packed triangles (10 floats a vertex, 30 a triangle), the drawing
+    // order, and one depth per triangle, as the last sort left them.
+    const std::vector<float>& combinedTransparentBuffer() const { return combined_; }
+    const std::vector<GLTransparentIndex>& drawingOrder() const { return structure_; }
+    const std::vector<float>& depthPerTriangle() const { return depthPerTriangle_; }
+    bool isSorted() const { return isSorted_; }
+
+    // One smooth_triangle a triangle, coloured by the mean of its vertices.
+    void writePOVRepresentation(std::ostream& out) const;
+    // Box of the vertex positions; computed once.
+    VQBoundingBox3D boundingBox();
+
+private:
+    void pack();
+    void computeDepthPerTriangle();
+    void sortRecords();
+
+    std::vector<VQFloatArrayContainer::Ptr> transparentObjects_;
+    size_t packedArrays_ = 0;
+    std::vector<float> combined_;
+    std::vector<GLTransparentIndex> structure_;
+    std::vector<float> depthPerTriangle_;
+    std::mutex accessLock_;
+    std::array<float, 3> direction_{0, 0, 0};
+    int32_t drawType_ = 0;
+    std::array<float, 3> cameraPosition_{0, 0, 0};
+    bool isSorted_ = false;
+    VQBoundingBox3D cachedBoundingBox_{0, 0, 0, 0, 0, 0, false, false};
+};

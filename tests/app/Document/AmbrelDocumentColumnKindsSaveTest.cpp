@@ -1,0 +1,68 @@
+// Every stored column kind comes back with its rows from both file forms, a
+// binary column (numbers kept as doubles, with a mask) included, and at
+// sizes on both sides of the limits where a kind changes how it is stored.
+#include "app/DataTable/Columns/KRDataColumnBinary.h"
+#include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
+#include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
+#include "tests/app/Document/DocumentTestSupport.h"
+
+namespace {
+
+struct ColumnKindsSave : document_test::Fixture {
+    static AmbrelColumn* named(AmbrelDocument& doc, const std::string& name) {
+        for (AmbrelColumn* c : doc.dataTable().allColumns())
+            if (c->name() == name) return c;
+        return nullptr;
+    }
+    static void binary(AmbrelDocument& doc, const std::string& name, int64_t rows) {
+        auto column = KRDataColumnBinary::createEmptyFor(&doc);
+        column->setName(name);
+        doc.dataTable().appendColumnRecordUndo(column, false);
+        auto values = VQDoubleArrayContainer::createArrayOfLength(uint64_t(rows));
+        auto mask = VQCharacterArrayContainer::createArrayOfLength(rows);
+        for (int64_t r = 0; r < rows; ++r) {
+            values->mutableDoublePointer()[r] = 0.5 * double(r) - 3;
+            mask->mutableCharPointer()[r] = r % 7 == 3 ? 0 : 1;
+        }
+        column->overwriteDataMask(values, mask);
+    }
+    static std::vector<std::string> series(int64_t rows, const char* prefix) {
+        std::vector<std::string> out;
+        for (int64_t r = 0; r < rows; ++r) out.push_back(prefix + std::to_string(r));
+        return out;
+    }
+};
+
+TEST_F(ColumnKindsSave, EveryKindComesBackWithItsRowsFromBothForms) {
+    for (int64_t rows : {int64_t(5), int64_t(12000)}) {
+        for (const char* file : {"kinds.ambrls", "kinds.ambrl"}) {
+            SCOPED_TRACE(std::string(file) + " with " + std::to_string(rows) + " rows");
+            auto doc = AmbrelDocument::makeEmpty(false);
+            numbers(*doc, "n", series(rows, ""));
+            texts(*doc, "t", series(rows, "row "));
+            binary(*doc, "b", rows);
+            std::vector<std::vector<std::string>> before;
+            for (const char* name : {"n", "t", "b"}) before.push_back(cells(named(*doc, name)));
+            ASSERT_EQ(before[2].size(), size_t(rows));
+
+            const std::string path = (folder / (std::to_string(rows) + file)).string();
+            std::string error;
+            ASSERT_TRUE(doc->writeToPath(path, &error)) << error;
+            auto reopened = AmbrelDocument::makeEmpty(false);
+            ASSERT_TRUE(reopened->readFromPath(path, &error)) << error;
+            size_t i = 0;
+            for (const char* name : {"n", "t", "b"}) {
+                AmbrelColumn* c = named(*reopened, name);
+                ASSERT_TRUE(c) << name;
+                EXPECT_EQ(c->type(), named(*doc, name)->type()) << name;
+                EXPECT_EQ(cells(c), before[i++]) << name;
+            }
+            auto* b = dynamic_cast<KRDataColumnBinary*>(named(*reopened, "b"));
+            ASSERT_TRUE(b);
+            EXPECT_FALSE(b->stringVersionForRow(3).has_value());  // masked
+            EXPECT_EQ(b->stringVersionForRow(4), named(*doc, "b")->stringVersionForRow(4));
+        }
+    }
+}
+
+}  // namespace

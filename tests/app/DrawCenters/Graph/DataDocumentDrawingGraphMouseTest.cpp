@@ -1,0 +1,339 @@
+// The pointer on a Cartesian graph, as scripted event sequences: a press,
+// drags and a release crop the axes under a rectangle; "Do Not Crop" and
+// "Zoom out" undo crops; the context menu offers coordinates and the axis
+// settings; the tick labels of a cropped main axis drag its crop window.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "app/DrawCenters/Graph/Commands/KRAxisSettings.h"
+#include "app/DrawCenters/Graph/Commands/KRSingleAxisCommand.h"
+#include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
+#include "app/InputControllers/KRMenuInputController.h"
+#include "app/InputControllers/KRRangeInputController.h"
+#include "app/InputControllers/KRTokenInputController.h"
+#include "app/Views/KRDrawingView.h"
+#include "app/Views/KRFloatingCroppingWindow.h"
+#include "platform/RunLoop/RunLoop.h"
+#include "platform/UI/Menu.h"
+#include "tests/app/DrawCenters/Graph/CartesianTestSupport.h"
+
+namespace {
+
+using PL = platform::PropertyList;
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+struct Fixture : cartesian_test::GraphFixture {
+    KRDrawingView view{{400, 300}};
+    KRAxisSettings* main = graph->mainAxisCommand();
+
+    Fixture() {
+        main->axis(0).pad->setTagRecordUndo(KRAxisSettings::kPadNone, false);
+        main->axis(1).pad->setTagRecordUndo(KRAxisSettings::kPadNone, false);
+        command(VQBoundingRangeCreate(0, 10), VQBoundingRangeCreate(0, 10));
+        graph->setDrawView(&view);
+        draw();
+    }
+    void draw() { graph->createGraphicForScale(KRSize{400, 300}, 1, true, nullptr, nullptr); }
+    std::shared_ptr<VQ1DAdezDrawingInfo> info() const { return graph->lastDrawInfo()->objectAtIJ(0, 0); }
+    VQRect region() const { return info()->graphRegion(); }
+    _Point2D at(double x, double y) const { return {info()->transformX(x), info()->transformY(y)}; }
+
+    // A press, the moves given and a release; the drag record afterwards.
+    PL gesture(_Point2D from, std::initializer_list<_Point2D> moves) {
+        PL record = PL::dictionary();
+        auto taker = graph->mouseDownAt(from, record);
+        bool first = true;
+        for (const _Point2D& p : moves) {
+            if (taker.command)
+                taker.command->mouseMovedFirstEvent(p, first, record);
+            else if (taker.graph)
+                graph->mouseMovedFirstEvent(p, first, record);
+            first = false;
+        }
+        if (taker.graph) graph->mouseUpWithData(record);
+        return record;
+    }
+    VQBoundingRange cropX() const { return main->currentXCroppingRange(); }
+    VQBoundingRange cropY() const { return main->currentYCroppingRange(); }
+};
+
+std::vector<std::string> titles(const platform::Menu& menu) {
+    std::vector<std::string> out;
+    for (const auto& item : menu.items()) out.push_back(item->isSeparator() ? "-" : item->title());
+    return out;
+}
+
+TEST(DataDocumentDrawingGraphMouse, TheCropGestureStartsPastFiftyPointsAndEndsBackWithinTen) {
+    Fixture f;
+    const _Point2D p = f.at(5, 5);
+    PL record = PL::dictionary();
+    ASSERT_TRUE(f.graph->mouseDownAt(p, record).graph);
+    EXPECT_DOUBLE_EQ(record.get("Scale")->asReal(), 1.0);
+    EXPECT_EQ(record.get("I")->asInteger(), 0);
+
+    f.graph->mouseMovedFirstEvent({p.x + 40, p.y}, true, record);
+    EXPECT_FALSE(record.get("Drag Started")) << "40 points do not start it";
+    f.graph->mouseMovedFirstEvent({p.x + 60, p.y + 5}, false, record);
+    ASSERT_TRUE(record.get("Drag Started"));
+    EXPECT_TRUE(record.get("Crop X"));
+    EXPECT_FALSE(record.get("Crop Y"));
+    EXPECT_FALSE(f.graph->currentSelectionRectangle()) << "the call that starts the drag draws nothing yet";
+
+    f.graph->mouseMovedFirstEvent({p.x + 60, p.y + 5}, false, record);
+    ASSERT_TRUE(f.graph->currentSelectionRectangle());
+    EXPECT_TRUE(f.graph->currentSelectionRectangle()->cropX);
+    EXPECT_FALSE(f.graph->currentSelectionRectangle()->cropY);
+    EXPECT_TRUE(f.graph->waitingForAnUpdateCall());
+
+    f.graph->mouseMovedFirstEvent({p.x + 4, p.y + 3}, false, record);
+    EXPECT_FALSE(f.graph->currentSelectionRectangle());
+    EXPECT_FALSE(record.get("Selection"));
+    f.graph->mouseUpWithData(record);
+    EXPECT_FALSE(f.main->xIsCropped());
+    EXPECT_FALSE(f.main->yIsCropped());
+}
+
+TEST(DataDocumentDrawingGraphMouse, ARectangleFromTheLeftEdgeCropsXOpenBelowAndRoundedOutward) {
+    Fixture f;
+    const VQRect g = f.region();
+    const _Point2D from{g.x + 1, f.at(5, 5).y};
+    const _Point2D to = f.at(5, 5.2);
+    f.gesture(from, {{to.x, to.y}, {to.x, to.y}});
+    const VQBoundingRange r = f.cropX();
+    EXPECT_EQ(r.minR, -kInf);
+    EXPECT_GE(r.maxR, 5.0 - 1e-9);
+    EXPECT_LT(r.maxR, 5.2) << "rounded to a nice value near the edge, not to the next tick";
+    EXPECT_FALSE(f.main->yIsCropped()) << "a drag of a few points in y does not crop y";
+    EXPECT_FALSE(f.graph->currentSelectionRectangle());
+
+    // One undo step gives the uncropped axis back.
+    f.doc.undo.undo();
+    EXPECT_FALSE(f.main->xIsCropped());
+}
+
+TEST(DataDocumentDrawingGraphMouse, ASecondCropNarrowsTheFirstAndBothDirectionsCanBeCropped) {
+    Fixture f;
+    f.gesture(f.at(2, 2), {f.at(8, 8), f.at(8, 8)});
+    const VQBoundingRange first = f.cropX();
+    EXPECT_NEAR(first.minR, 2, 0.1);
+    EXPECT_NEAR(first.maxR, 8, 0.1);
+    EXPECT_NEAR(f.cropY().minR, 2, 0.1);
+    EXPECT_NEAR(f.cropY().maxR, 8, 0.1);
+    EXPECT_LE(first.minR, 2 + 1e-9);
+    EXPECT_GE(first.maxR, 8 - 1e-9);
+
+    // The axis now shows 2..8: a rectangle over the old 0..5 keeps only 2..5.
+    f.draw();
+    f.main->axis(1).crop->setRangeStringRecordUndo("-\u221E,\u221E", false);
+    f.draw();
+    const VQRect g = f.region();
+    f.gesture({f.at(5, 5).x, g.y + g.height / 2}, {{g.x + 1, g.y + g.height / 2 + 5}, {g.x + 1, g.y + g.height / 2 + 5}});
+    EXPECT_NEAR(f.cropX().minR, first.minR, 1e-9) << "the intersection keeps the old lower end";
+    EXPECT_NEAR(f.cropX().maxR, 5, 0.1);
+}
+
+TEST(DataDocumentDrawingGraphMouse, OnAReversedAxisTheLeftEdgeGivesTheUpperEnd) {
+    Fixture f;
+    f.main->axis(0).linOrLog->setTagRecordUndo(3, false);
+    f.draw();
+    ASSERT_LT(f.info()->scaleX(), 0);
+    const VQRect g = f.region();
+    const double y = g.y + g.height / 2;
+    // From the left edge (value 10) to the point of value 4.
+    f.gesture({g.x + 1, y}, {{f.at(4, 5).x, y}, {f.at(4, 5).x, y}});
+    EXPECT_NEAR(f.cropX().minR, 4, 0.1);
+    EXPECT_EQ(f.cropX().maxR, kInf);
+}
+
+TEST(DataDocumentDrawingGraphMouse, ReadOnlyDocumentsAndRefusingDelegatesStartNoCrop) {
+    struct Refusing : graph_test::GraphDocument {
+        bool hasEmbeddingDelegate() override { return true; }
+    };
+    {
+        Fixture f;
+        f.doc.readOnly = true;
+        PL record = PL::dictionary();
+        EXPECT_FALSE(f.graph->mouseDownAt(f.at(5, 5), record).taken());
+        f.graph->uncropAll();
+        f.graph->doNotCrop(0);
+        EXPECT_EQ(f.doc.undo.undoCount(), 0u);
+    }
+    // A delegate that allows no axis, and crop fields shown nowhere: no gesture.
+    Refusing doc;
+    auto graph = doc.addGraph();
+    auto c = DataDrawingCommand::createNewFor<cartesian_test::StandInCommand>(graph.get());
+    c->xRange = c->yRange = VQBoundingRangeCreate(0, 10);
+    graph->appendCommand(c);
+    KRDrawingView view{{400, 300}};
+    graph->setDrawView(&view);
+    graph->createGraphicForScale(KRSize{400, 300}, 1, true, nullptr, nullptr);
+    ASSERT_TRUE(graph->lastDrawInfo());
+    auto info = graph->lastDrawInfo()->objectAtIJ(0, 0);
+    PL record = PL::dictionary();
+    EXPECT_FALSE(graph->mouseDownAt({info->transformX(5), info->transformY(5)}, record).taken());
+}
+
+TEST(DataDocumentDrawingGraphMouse, DoNotCropAndZoomOutEachUndoInOneStep) {
+    Fixture f;
+    f.gesture(f.at(2, 2), {f.at(8, 8), f.at(8, 8)});
+    ASSERT_TRUE(f.main->xIsCropped());
+    f.draw();
+    auto menu = f.graph->menuAtPoint(f.at(5, 5));
+    const int index = menu->indexOfItemWithTitle("Do Not Crop");
+    ASSERT_GE(index, 0);
+    EXPECT_EQ(menu->itemAtIndex(index)->tag(), 0);
+    menu->itemAtIndex(index)->choose();
+    EXPECT_FALSE(f.main->xIsCropped());
+    EXPECT_FALSE(f.main->yIsCropped());
+    EXPECT_EQ(f.doc.undo.undoActionName(), "Do Not Crop");
+    f.doc.undo.undo();
+    EXPECT_TRUE(f.main->xIsCropped());
+    EXPECT_TRUE(f.main->yIsCropped());
+
+    f.draw();
+    EXPECT_GE(f.graph->menuAtPoint(f.at(5, 5))->indexOfItemWithTitle("Do Not Crop"), 0);
+    f.graph->uncropAll();
+    EXPECT_FALSE(f.main->xIsCropped());
+    EXPECT_FALSE(f.main->yIsCropped());
+    EXPECT_EQ(f.doc.undo.undoActionName(), "Zoom out");
+    f.draw();
+    EXPECT_LT(f.graph->menuAtPoint(f.at(5, 5))->indexOfItemWithTitle("Do Not Crop"), 0) << "nothing cropped";
+    f.doc.undo.undo();
+    EXPECT_TRUE(f.main->xIsCropped());
+}
+
+TEST(DataDocumentDrawingGraphMouse, DoNotCropReadsItsTagAsXPlusYTimesTheNumberOfXAxes) {
+    Fixture f;
+    auto x1 = std::dynamic_pointer_cast<KRSingleAxisCommand>(f.graph->addSplitXAxis());
+    f.graph->addSplitXAxis();
+    f.graph->addSplitYAxis();
+    auto y2 = std::dynamic_pointer_cast<KRSingleAxisCommand>(f.graph->addSplitYAxis());
+    ASSERT_TRUE(x1 && y2);
+    x1->setCroppingRangeRecordUndo(VQBoundingRangeCreate(1, 2), false);
+    y2->setCroppingRangeRecordUndo(VQBoundingRangeCreate(3, 4), false);
+    f.draw();
+    ASSERT_EQ(f.graph->lastXAxisDrawInfo()->count(), 3u);
+    f.graph->doNotCrop(7);  // x axis 1, y axis 2
+    EXPECT_FALSE(x1->isCropped());
+    EXPECT_FALSE(y2->isCropped());
+}
+
+TEST(DataDocumentDrawingGraphMouse, TheContextMenuShowsCoordinatesAndTheirDifferenceFromTheSecondOn) {
+    Fixture f;
+    auto first = f.graph->menuAtPoint(f.at(2, 3));
+    ASSERT_GT(first->numberOfItems(), 0);
+    EXPECT_EQ(first->itemAtIndex(0)->title().rfind("(x,y) = (2", 0), 0u) << first->itemAtIndex(0)->title();
+    for (const auto& t : titles(*first)) EXPECT_EQ(t.find("\u0394"), std::string::npos) << t;
+    EXPECT_NE(titles(*first).back(), "-");
+
+    auto second = f.graph->menuAtPoint(f.at(5, 7));
+    ASSERT_GT(second->numberOfItems(), 1);
+    EXPECT_EQ(second->itemAtIndex(1)->title().rfind("(\u0394x,\u0394y) = (3", 0), 0u) << second->itemAtIndex(1)->title();
+    EXPECT_NE(second->itemAtIndex(1)->title().find(",4"), std::string::npos) << second->itemAtIndex(1)->title();
+}
+
+TEST(DataDocumentDrawingGraphMouse, TheXTickLabelsOfferTheAxisMenusAndTheTitleItemWhileUntitled) {
+    Fixture f;
+    const VQRect g = f.region();
+    const _Point2D labels{g.x + g.width / 2, g.y - 5};
+    auto menu = f.graph->menuAtPoint(labels);
+    auto t = titles(*menu);
+    ASSERT_GE(t.size(), 5u);
+    EXPECT_EQ(std::vector<std::string>(t.begin(), t.begin() + 5),
+              (std::vector<std::string>{"Add X title", "X Axis", "X Padding", "X Tick Marks", "X Space"}));
+    EXPECT_EQ(t.size() > 5 ? t[5] : "-", "-") << "nothing else from the axis on an automatic axis";
+
+    f.main->axis(0).title->setStringValueRecordUndo("Time", false);
+    f.draw();
+    auto titled = titles(*f.graph->menuAtPoint(labels));
+    EXPECT_EQ(titled.front(), "X Axis");
+}
+
+TEST(DataDocumentDrawingGraphMouse, DraggingTheLabelsOfACroppedMainAxisSlidesTheCropInOneUndoStep) {
+    Fixture f;
+    f.main->axis(0).crop->setRangeStringRecordUndo("2,4", false);
+    f.draw();
+    ASSERT_TRUE(f.main->lastXInfo());
+    const VQRect band = f.main->rectForXLabels();
+    ASSERT_GT(band.height, 0);
+    auto x = [&](double v) { return f.main->lastXInfo()->transformX(v); };
+    const double y = band.y + band.height / 2;
+
+    // Data follows the pointer: moving from 3 to 4 shows 1..3.
+    PL record = PL::dictionary();
+    auto taker = f.graph->mouseDownAt({x(3), y}, record);
+    ASSERT_EQ(taker.command, f.main);
+    EXPECT_EQ(record.get("Which Axis")->asString(), "X");
+    f.main->mouseMovedFirstEvent({x(4), y}, true, record);
+    EXPECT_NEAR(f.cropX().minR, 1, 0.02);
+    EXPECT_NEAR(f.cropX().maxR, 3, 0.02);
+    // A further 3 would pass the data's start: held at 0 with the width kept.
+    f.main->mouseMovedFirstEvent({x(7), y}, false, record);
+    EXPECT_NEAR(f.cropX().minR, 0, 0.02);
+    EXPECT_NEAR(f.cropX().maxR, 2, 0.02);
+    f.main->mouseUpWithData(record);
+
+    f.doc.undo.undo();
+    EXPECT_DOUBLE_EQ(f.cropX().minR, 2);
+    EXPECT_DOUBLE_EQ(f.cropX().maxR, 4);
+}
+
+TEST(DataDocumentDrawingGraphMouse, AnUncroppedMainAxisHasNoLabelBandButStillItsClickAreas) {
+    Fixture f;
+    EXPECT_FALSE(f.main->lastXInfo());
+    const VQRect g = f.region();
+    PL record = PL::dictionary();
+    EXPECT_FALSE(f.graph->mouseDownAt({g.x + g.width / 2, g.y - 5}, record).taken());
+    bool xArea = false, yArea = false;
+    for (const auto& r : f.graph->informationAboutDrawingElements().regions.hitRects) {
+        xArea |= r.type == "X Axis" && r.target == f.main;
+        yArea |= r.type == "Y Axis Click" && r.target == f.main;
+    }
+    EXPECT_TRUE(xArea);
+    EXPECT_TRUE(yArea);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DataDocumentDrawingGraphMouse, ThePointerOverACroppedAxisOpensTheCroppingWindowThatSetsTheCrop) {
+    platform::RunLoop::TestClock clock;
+    Fixture f;
+    f.view.setScreenPlacement(KRDrawingView::ScreenPlacement{{0, 0}, {0, 0, 1920, 1080}});
+    f.main->axis(0).crop->setRangeStringRecordUndo("2,4", false);
+    f.draw();
+    const KRTrackingArea* band = nullptr;
+    for (const auto& area : f.view.trackingAreas())
+        if (area.info.get("Type") && area.info.get("Type")->asInteger() == 1) band = &area;
+    ASSERT_TRUE(band);
+    f.view.pointerEnteredAt({band->rect.x + band->rect.width / 2, band->rect.y + band->rect.height / 2});
+    KRFloatingCroppingWindow* window = KRFloatingCroppingWindow::current();
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->isXAxis());
+
+    // Drag the filled part right by a tenth of the slider: the crop moves by
+    // a tenth of the data, rounded outward, as one undo step.
+    const VQRect part = window->filledRect();
+    ASSERT_GT(part.width, 0);
+    const double slider = window->sliderRect().width;
+    ASSERT_TRUE(window->mouseDown({part.x + part.width / 2, part.y + 5}));
+    window->mouseDragged(slider / 20);
+    window->mouseDragged(slider / 20);
+    window->mouseUp();
+    EXPECT_NEAR(f.cropX().minR, 3, 0.05);
+    EXPECT_NEAR(f.cropX().maxR, 5, 0.05);
+    f.doc.undo.undo();
+    EXPECT_DOUBLE_EQ(f.cropX().minR, 2);
+    EXPECT_DOUBLE_EQ(f.cropX().maxR, 4);
+
+    f.doc.readOnly = true;
+    EXPECT_FALSE(window->mouseDown({part.x + part.width / 2, part.y + 5})) << "a read-only document";
+    window->closeFloatingWindow();
+    clock.advance(std::chrono::milliseconds(1));
+    EXPECT_FALSE(KRFloatingCroppingWindow::croppingWindowExists());
+}
+
+}  // namespace

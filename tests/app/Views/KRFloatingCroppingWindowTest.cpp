@@ -1,0 +1,216 @@
+// The floating cropping window as a model: its frame on the screen, the
+// slider mapping, drags and scrolls that set the crop (one undo step per
+// gesture), and its closing rules on the main run loop's test clock.
+#include "app/Views/KRFloatingCroppingWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <vector>
+
+#include "app/Views/KRCroppingAxisSource.h"
+#include "app/Views/KRDrawingView.h"
+#include "platform/RunLoop/RunLoop.h"
+#include "shared/Quartz/VQDrawingGeometry.h"
+
+namespace {
+
+using PL = platform::PropertyList;
+using namespace std::chrono_literals;
+
+// An axis with data 0..100 and a crop; records every change it is asked for.
+class Axis : public KRCroppingAxisSource {
+public:
+    VQBoundingRange croppingDataRange(bool, int64_t) override { return VQBoundingRangeCreate(0, 100); }
+    VQBoundingRange croppedDataRange(bool, int64_t, const VQBoundingRange& r) override {
+        return VQBoundingRangeCreate(std::max(r.minR, crop.minR), std::min(r.maxR, crop.maxR));
+    }
+    bool croppingAxisLogarithmic(bool, int64_t) override { return false; }
+    bool croppingAxisReversed(bool, int64_t) override { return false; }
+    bool allowCropChange(bool, int64_t, bool width) override { return width ? allowWidth : allowMove; }
+    bool setCropFromWindow(bool, int64_t, double low, double high, bool first) override {
+        crop = VQBoundingRangeCreate(low, high);
+        firsts.push_back(first);
+        return true;
+    }
+    int64_t numberOfSplitAxes(bool) override { return splits; }
+
+    VQBoundingRange crop = VQBoundingRangeCreate(40, 60);
+    bool allowWidth = true, allowMove = true;
+    int64_t splits = 0;
+    std::vector<bool> firsts;
+};
+
+PL record(int type, const VQRect& rect, const std::string& align, int64_t number = 0) {
+    PL r = PL::dictionary();
+    r.set("Type", PL::integer(type));
+    r.set("Number", PL::integer(number));
+    r.set("Rect", PL::string(VQDrawingRectText(rect)));
+    r.set("Align", PL::string(align));
+    return r;
+}
+
+struct Fixture {
+    platform::RunLoop::TestClock clock;
+    KRDrawingView view{{1000, 800}};
+    Axis axis;
+    Fixture() { view.setScreenPlacement(KRDrawingView::ScreenPlacement{{0, 0}, {0, 0, 1920, 1080}}); }
+    ~Fixture() {
+        if (auto* w = KRFloatingCroppingWindow::current()) w->closeFloatingWindow();
+        clock.advance(1ms);
+    }
+    // An x window whose axis rectangle is 200 wide (slider from 65 to 265).
+    KRFloatingCroppingWindow* xWindow() {
+        return KRFloatingCroppingWindow::createFor(axis, view, record(1, {100, 200, 200, 30}, "Top"));
+    }
+};
+
+TEST(KRFloatingCroppingWindow, TheWindowSitsOverTheAxisAndStaysOnTheScreen) {
+    struct Case {
+        int type;
+        VQRect rect;
+        const char* align;
+        VQRect frame;
+    };
+    const Case cases[] = {
+        {1, {100, 200, 300, 30}, "Bottom", {35, 200, 385, 50}},
+        {1, {100, 200, 300, 30}, "Top", {35, 180, 385, 50}},
+        {2, {400, 100, 30, 200}, "Left", {400, 85, 100, 250}},
+        {2, {400, 100, 30, 200}, "Right", {330, 85, 100, 250}},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        auto* w = KRFloatingCroppingWindow::createFor(f.axis, f.view, record(c.type, c.rect, c.align));
+        ASSERT_TRUE(w) << c.align;
+        EXPECT_EQ(w->frame(), c.frame) << c.type << " " << c.align;
+        EXPECT_EQ(KRFloatingCroppingWindow::current(), w);
+    }
+    {
+        // 40 points off the left of the screen: an x window is cut, a y window moved.
+        Fixture f;
+        f.view.setScreenPlacement(KRDrawingView::ScreenPlacement{{0, 0}, {100, 0, 1820, 1080}});
+        auto* x = KRFloatingCroppingWindow::createFor(f.axis, f.view, record(1, {125, 200, 300, 30}, "Bottom"));
+        ASSERT_TRUE(x);
+        EXPECT_EQ(x->frame(), (VQRect{100, 200, 345, 50}));
+        EXPECT_DOUBLE_EQ(x->axisRect().width, 260);
+        auto* y = KRFloatingCroppingWindow::createFor(f.axis, f.view, record(2, {60, 100, 30, 200}, "Left"));
+        ASSERT_TRUE(y);
+        EXPECT_FALSE(KRFloatingCroppingWindow::current() == x) << "one window at a time";
+        EXPECT_EQ(y->frame(), (VQRect{90, 85, 100, 250}));
+    }
+    {
+        Fixture f;
+        f.view.setScreenPlacement(std::nullopt);
+        EXPECT_FALSE(f.xWindow()) << "no screen, no window";
+    }
+}
+
+TEST(KRFloatingCroppingWindow, TheSliderMapsValuesOfEveryAxisType) {
+    using W = KRFloatingCroppingWindow;
+    EXPECT_DOUBLE_EQ(W::valueAtFraction(0.25, 0, 100, false, false), 25);
+    EXPECT_DOUBLE_EQ(W::valueAtFraction(0.25, 0, 100, false, true), 75);
+    EXPECT_NEAR(W::valueAtFraction(0.5, 1, 100, true, false), 10, 1e-12);
+    EXPECT_NEAR(W::valueAtFraction(0.5, 1, 10000, true, true), 100, 1e-9);
+    for (bool lg : {false, true})
+        for (bool rev : {false, true}) EXPECT_NEAR(W::fractionOfValue(W::valueAtFraction(0.3, 1, 100, lg, rev), 1, 100, lg, rev), 0.3, 1e-12);
+
+    Fixture f;
+    auto* w = f.xWindow();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->filledRect(), (VQRect{145, 35, 40, 10})) << "40..60 of 0..100 over 65..265";
+    f.axis.crop = VQBoundingRangeCreate(50, 50.1);
+    EXPECT_DOUBLE_EQ(w->filledRect().width, 1) << "narrower than a pixel still shows one";
+}
+
+TEST(KRFloatingCroppingWindow, DragsMoveThePartOrAnEndAndAreOneUndoStepEach) {
+    Fixture f;
+    auto* w = f.xWindow();
+    ASSERT_TRUE(w);
+    // The right end, dragged far to the left, stops 5 points after the left end.
+    ASSERT_TRUE(w->mouseDown({185, 40}));
+    w->mouseDragged(-20);
+    w->mouseDragged(-100);
+    w->mouseUp();
+    EXPECT_NEAR(f.axis.crop.minR, 40, 1e-9);
+    EXPECT_NEAR(f.axis.crop.maxR, 42.5, 1e-9);
+    EXPECT_EQ(f.axis.firsts, (std::vector<bool>{true, false}));
+
+    // The whole part keeps its width and stops at the slider's ends.
+    f.axis.crop = VQBoundingRangeCreate(40, 60);
+    f.axis.firsts.clear();
+    ASSERT_TRUE(w->mouseDown({165, 40}));
+    w->mouseDragged(500);
+    EXPECT_NEAR(f.axis.crop.minR, 80, 1e-9);
+    EXPECT_NEAR(f.axis.crop.maxR, 100, 1e-9);
+    w->mouseDragged(-1000);
+    EXPECT_NEAR(f.axis.crop.minR, 0, 1e-9);
+    EXPECT_NEAR(f.axis.crop.maxR, 20, 1e-9);
+    w->mouseUp();
+    EXPECT_EQ(f.axis.firsts, (std::vector<bool>{true, false}));
+
+    // Without leave to change the width an end moves the whole part; without
+    // leave to move it nothing is taken.
+    f.axis.allowWidth = false;
+    f.axis.crop = VQBoundingRangeCreate(40, 60);
+    ASSERT_TRUE(w->mouseDown({185, 40}));
+    w->mouseDragged(10);
+    w->mouseUp();
+    EXPECT_NEAR(f.axis.crop.maxR - f.axis.crop.minR, 20, 1e-9);
+    f.axis.allowMove = false;
+    EXPECT_FALSE(w->mouseDown({165, 40}));
+    EXPECT_FALSE(w->mouseDown({20, 40})) << "outside the slider";
+}
+
+TEST(KRFloatingCroppingWindow, ScrollingAlongPansAndAcrossWidens) {
+    Fixture f;
+    auto* w = f.xWindow();
+    ASSERT_TRUE(w);
+    f.axis.crop = VQBoundingRangeCreate(25, 50);  // 50 of the 200-point slider
+    w->scrollWheel(0, 10);
+    // 1.25 points on each side are 0.625 in data.
+    EXPECT_NEAR(f.axis.crop.minR, 24.375, 1e-9);
+    EXPECT_NEAR(f.axis.crop.maxR, 50.625, 1e-9);
+    f.axis.crop = VQBoundingRangeCreate(25, 50);
+    w->scrollWheel(10, 0);
+    EXPECT_NEAR(f.axis.crop.minR, 23.75, 1e-9) << "2.5 points to the left";
+    EXPECT_NEAR(f.axis.crop.maxR, 48.75, 1e-9);
+    EXPECT_EQ(f.axis.firsts, (std::vector<bool>{true, false}));
+    w->endScrolling();
+    w->scrollWheel(10, 0);
+    EXPECT_TRUE(f.axis.firsts.back()) << "a new gesture, a new undo step";
+}
+
+TEST(KRFloatingCroppingWindow, ItClosesWhenThePointerLeavesButNotDuringADrag) {
+    Fixture f;
+    auto* w = f.xWindow();
+    ASSERT_TRUE(w);
+    w->setPointerLocation({100, 190});
+    f.clock.advance(600ms);
+    ASSERT_EQ(KRFloatingCroppingWindow::current(), w) << "the pointer is inside";
+    ASSERT_TRUE(w->mouseDown({165, 40}));
+    w->setPointerLocation({900, 900});
+    f.clock.advance(600ms);
+    ASSERT_EQ(KRFloatingCroppingWindow::current(), w) << "a drag is under way";
+    w->mouseUp();
+    f.clock.advance(600ms);
+    EXPECT_FALSE(KRFloatingCroppingWindow::croppingWindowExists());
+}
+
+TEST(KRFloatingCroppingWindow, ItClosesWhenItsGraphOrItsAxisGoes) {
+    Fixture f;
+    f.axis.splits = 2;
+    auto* w = KRFloatingCroppingWindow::createFor(f.axis, f.view, record(1, {100, 200, 200, 30}, "Top", 2));
+    ASSERT_TRUE(w);
+    Axis other;
+    w->axisCountMightHaveChanged(&other);
+    EXPECT_TRUE(KRFloatingCroppingWindow::croppingWindowExists()) << "another graph's axes";
+    w->axisCountMightHaveChanged(&f.axis);
+    EXPECT_FALSE(KRFloatingCroppingWindow::croppingWindowExists()) << "the last split axis";
+
+    auto* again = KRFloatingCroppingWindow::createFor(f.axis, f.view, record(1, {100, 200, 200, 30}, "Top", 1));
+    ASSERT_TRUE(again);
+    again->graphWillClose(&f.axis);
+    EXPECT_FALSE(KRFloatingCroppingWindow::croppingWindowExists());
+}
+
+}  // namespace
