@@ -64,6 +64,21 @@ void Settings::setPropertyList(const std::string& key, const PropertyList& value
     s.lists[key] = value;
 }
 
+void Settings::setStrings(const std::string& key, const std::vector<std::string>& values) {
+    PropertyList list = PropertyList::array();
+    for (const std::string& v : values) list.push(PropertyList::string(v));
+    setPropertyList(key, list);
+}
+
+std::vector<std::string> Settings::strings(const std::string& key) {
+    std::vector<std::string> texts;
+    const std::optional<PropertyList> value = propertyList(key);
+    if (!value || !value->isArray()) return texts;
+    for (const PropertyList& entry : value->asArray())
+        if (entry.isString()) texts.push_back(entry.asString());
+    return texts;
+}
+
 void Settings::remove(const std::string& key) {
     auto& s = store();
     std::lock_guard<std::mutex> guard(s.lock);

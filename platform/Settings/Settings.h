@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "platform/PropertyList/PropertyList.h"
 
@@ -24,6 +25,8 @@ public:
     static void setBool(const std::string& key, bool value);
     // Any property-list value; a text, number or yes/no goes to its own kind.
     static void setPropertyList(const std::string& key, const PropertyList& value);
+    // A list of texts, kept as an array property list.
+    static void setStrings(const std::string& key, const std::vector<std::string>& values);
     // Removes the key's own value; it answers its default again.
     static void remove(const std::string& key);
 
@@ -32,6 +35,9 @@ public:
     static double number(const std::string& key);
     static bool boolean(const std::string& key);
     static std::optional<Value> value(const std::string& key);
+    // The texts of an array value, its other entries left out; empty for a
+    // value that is no array, and for none.
+    static std::vector<std::string> strings(const std::string& key);
     // The key's value as a property list, whatever its kind; none when unset.
     static std::optional<PropertyList> propertyList(const std::string& key);
 

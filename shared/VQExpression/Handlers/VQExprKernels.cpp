@@ -116,6 +116,7 @@ void multiplyAVX2(double* o, const double* a, const double* b, int64_t n) { bina
 void divideAVX2(double* o, const double* a, const double* b, int64_t n) { binaryAVX2(o, a, b, n, Divide()); }
 void addScalarAVX2(double* o, const double* a, double b, int64_t n) { scalarAVX2(o, a, b, n, Add()); }
 void multiplyScalarAVX2(double* o, const double* a, double b, int64_t n) { scalarAVX2(o, a, b, n, Multiply()); }
+void divideScalarAVX2(double* o, const double* a, double b, int64_t n) { scalarAVX2(o, a, b, n, Divide()); }
 void squareAVX2(double* o, const double* a, int64_t n) { unaryAVX2(o, a, n, Square()); }
 void sqrtAVX2(double* o, const double* a, int64_t n) { unaryAVX2(o, a, n, Sqrt()); }
 void mathAVX2(int which, double* o, const double* a, int64_t n) {
@@ -176,6 +177,13 @@ void VQKernelMultiplyDS(double* out, const double* a, double b, int64_t n) {
     if (haveAVX2()) return multiplyScalarAVX2(out, a, b, n);
 #endif
     for (int64_t i = 0; i < n; ++i) out[i] = a[i] * b;
+}
+
+void VQKernelDivideDS(double* out, const double* a, double b, int64_t n) {
+#ifdef VQ_EXPR_AVX2
+    if (haveAVX2()) return divideScalarAVX2(out, a, b, n);
+#endif
+    for (int64_t i = 0; i < n; ++i) out[i] = a[i] / b;
 }
 
 void VQKernelSquareD(double* out, const double* a, int64_t n) {

@@ -13,6 +13,7 @@ void VQKernelMultiplyDD(double* out, const double* a, const double* b, int64_t n
 void VQKernelDivideDD(double* out, const double* a, const double* b, int64_t n);
 void VQKernelAddDS(double* out, const double* a, double b, int64_t n);
 void VQKernelMultiplyDS(double* out, const double* a, double b, int64_t n);
+void VQKernelDivideDS(double* out, const double* a, double b, int64_t n);
 void VQKernelSquareD(double* out, const double* a, int64_t n);
 void VQKernelSqrtD(double* out, const double* a, int64_t n);
 // The math library's functions over a double array; true when the vector
@@ -95,6 +96,8 @@ inline void VQKernelDivide(R* out, const S* a, const B& b, int64_t n) {
             if constexpr (std::is_same_v<std::remove_cv_t<std::remove_pointer_t<B>>, double>) {
                 return VQKernelDivideDD(out, a, b, n);
             }
+        } else if constexpr (std::is_same_v<B, vq_array_ops::Scalar<double>>) {
+            return VQKernelDivideDS(out, a, b.v, n);
         }
     }
     VQKernelDivideGeneric(out, a, b, n);

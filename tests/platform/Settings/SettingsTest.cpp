@@ -38,6 +38,25 @@ TEST(Settings, ValuesDefaultsAndTypes) {
     EXPECT_EQ(platform::Settings::number("Limit"), 3.5);
 }
 
+TEST(Settings, ListsOfTextsKeepOnlyTheirTexts) {
+    using platform::PropertyList;
+    platform::Settings::resetForTesting();
+    EXPECT_TRUE(platform::Settings::strings("Stored Functions").empty());
+    platform::Settings::setStrings("Stored Functions", {"a*x", "", "a*x"});
+    EXPECT_EQ(platform::Settings::strings("Stored Functions"), (std::vector<std::string>{"a*x", "", "a*x"}));
+    EXPECT_EQ(platform::Settings::propertyList("Stored Functions")->size(), 3u);
+    // Entries that are no text are left out; a value that is no list reads as empty.
+    platform::Settings::setPropertyList(
+        "Stored Functions", PropertyList::array({PropertyList::real(1), PropertyList::string("b"),
+                                                 PropertyList::dictionary({{"Name", PropertyList::string("c")}})}));
+    EXPECT_EQ(platform::Settings::strings("Stored Functions"), (std::vector<std::string>{"b"}));
+    for (const PropertyList& other : {PropertyList::string("a*x"), PropertyList::real(2), PropertyList::dictionary()}) {
+        platform::Settings::setPropertyList("Stored Functions", other);
+        EXPECT_TRUE(platform::Settings::strings("Stored Functions").empty());
+    }
+    platform::Settings::resetForTesting();
+}
+
 namespace {
 std::string freshFolder(const char* name) { return ambrel_test::freshDir(std::string("settings-") + name).string(); }
 }  // namespace

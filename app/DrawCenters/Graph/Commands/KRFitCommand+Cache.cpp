@@ -481,6 +481,7 @@ void KRFitCommand::entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisi
     }
     if (is(functionType_)) updateSpecifiedView();
     if (is(arbitraryExpression_)) updateExpressionConstants();
+    if (is(functionType_) || is(removeOutliers_)) updateViews();
     if (is(lineStyle_) || is(fillType_) || is(confidenceOption_) || is(confidenceLineStyle_) || is(functionType_))
         iconChangedFlag_ = true;
     KRDrawingCommand::entryChangedAlreadySentFor(supplier, visited);

@@ -142,20 +142,29 @@ ResultPtr KRFitCommand::fitPeaks(const ArrayPtr& points) {
     std::string M = "Offset";
     VQExpression::Ptr sumModel;
     int fitted = 0;
-    // The value of one fitted peak at x.
-    auto peakAt = [&](int j, double x) {
-        const double a = P[indexed("A%d", j)], b = P[indexed("B%d", j)], u = x - P[indexed("C%d", j)];
-        return gaussian ? a * a * std::exp(-(u / b) * (u / b)) : a * a / (u * u + b * b);
-    };
     for (int i = 0; i < N && whole; ++i) {
-        // What the peaks found so far leave over.
+        // What the peaks found so far leave over; their parameters are read
+        // out of the map once, not at every point.
         std::vector<double> v = data.y;
-        if (i > 0)
+        if (i > 0) {
+            struct Shape {
+                double a2, b, c;
+            };
+            std::vector<Shape> found;
+            for (int j = 0; j < i; ++j) {
+                const double a = P[indexed("A%d", j)];
+                found.push_back({a * a, P[indexed("B%d", j)], P[indexed("C%d", j)]});
+            }
+            const double offset = P["Offset"];
             for (size_t k = 0; k < v.size(); ++k) {
-                double sum = P["Offset"];
-                for (int j = 0; j < i; ++j) sum += peakAt(j, data.x[k]);
+                double sum = offset;
+                for (const Shape& s : found) {
+                    const double u = data.x[k] - s.c;
+                    sum += gaussian ? s.a2 * std::exp(-(u / s.b) * (u / s.b)) : s.a2 / (u * u + s.b * s.b);
+                }
                 v[k] -= sum;
             }
+        }
         const PeakGuess g = guessPeak(data.x, v, gaussian ? 0.6 : 0.5, 0);
         const double span = g.high - g.low;
         const Dictionary guess =

@@ -180,10 +180,6 @@ void KRFitCommand::setDocument(KRDocumentLink* document) {
     KRDrawingCommand::setDocument(document);
 }
 
-void KRFitCommand::updateViewIfNeeded() {
-    if (model() == kArbitrary) updateExpressionConstants();
-}
-
 void KRFitCommand::setXColumnYColumn(int64_t x, int64_t y) {
     xColumn_->setStartingSelection(x);
     yColumn_->setStartingSelection(y);
@@ -223,60 +219,6 @@ std::string KRFitCommand::formulaText(const VQExpression::Ptr& expression, int d
     std::string text;
     shown->descriptionStringReturnListIndentBaseNameExtraInfo(text, nullptr, "", "f", formatter.get(), typeset);
     return text;
-}
-
-std::vector<std::string> KRFitCommand::parameterInfo() const {
-    std::vector<std::string> names;
-    const auto add = [&](std::initializer_list<const char*> list) {
-        for (const char* n : list) names.emplace_back(n);
-    };
-    const auto statistics = [&] { add({"R\u00B2", "RMSE", "Sample Size"}); };
-    switch (model()) {
-        case kLinear:
-            add({"Function", "Display", "Slope", "SE Slope", "Intercept", "SE Intercept", "X Intercept", "R\u00B2",
-                 "r", "RMSE", "Sample Size"});
-            break;
-        case kQuadratic:
-            add({"Function", "Display", "Intercept", "Slope", "Quadratic", "X0", "X1", "X at Minima", "Y at Minima",
-                 "X at Maxima", "Y at Maxima"});
-            statistics();
-            break;
-        case kCubic:
-            add({"Function", "Display", "Intercept", "Slope", "Quadratic", "Cubic"});
-            statistics();
-            break;
-        case kSum: {
-            add({"Function", "Display"});
-            const std::string& text = sumOfEntries_->stringValue();
-            for (size_t from = 0;;) {
-                const size_t comma = text.find(',', from);
-                names.push_back(text.substr(from, comma == std::string::npos ? std::string::npos : comma - from));
-                if (comma == std::string::npos) break;
-                from = comma + 1;
-            }
-            statistics();
-            break;
-        }
-        case kPolynomial: add({"Function", "Display", "Intercept"}); statistics(); break;
-        case kScale: add({"Function", "Display", "Slope"}); statistics(); break;
-        case kExponential:
-        case kPower: add({"Function", "Display", "Scale", "Power"}); statistics(); break;
-        case kLOESS: add({"R\u00B2", "RMSE"}); break;
-        case kArbitrary: {
-            const bool named = std::find(theConstants_.begin(), theConstants_.end(), "Function") != theConstants_.end();
-            if (!named) add({"Function", "Display"});
-            names.insert(names.end(), theConstants_.begin(), theConstants_.end());
-            if (!weightColumn_->selectedColumn())
-                for (const std::string& c : theConstants_) names.push_back("SE " + c);
-            statistics();
-            break;
-        }
-        case kGaussian: add({"Center", "Deviation", "Scale", "Offset"}); statistics(); break;
-        case kPeaks: statistics(); break;
-        case kNoFit: add({"Sample Size"}); break;
-        default: break;
-    }
-    return names;
 }
 
 std::vector<std::string> KRFitCommand::labelsFor(const KRDependencyBase&) {

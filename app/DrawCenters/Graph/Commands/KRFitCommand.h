@@ -29,6 +29,11 @@
 //   +Residuals.cpp          residuals, statistics and the residual graphic
 //   +Bands.cpp              confidence and prediction bands; values for computed columns
 //   +Drawing.cpp            ranges, the drawing and the crop path
+//   +Values.cpp             published values and the parameter table
+//   +Columns.cpp            derived columns, their clipboard text, the export actions
+//   +Legend.cpp             legend entries and samples
+//   +Pointer.cpp            hit test, snapping, context menu, sliders, stored functions
+//   +Panel.cpp              the settings panel and the icon
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -47,6 +52,13 @@
 #include "shared/VQExpression/Expression/VQExpression.h"
 
 class KRButtonInputController;
+namespace platform {
+class Menu;
+class MenuItem;
+class Button;
+class TextField;
+class View;
+}  // namespace platform
 class KRColumnLink;
 class KRColumnSelectorController;
 class KRFillStyleInputController;
@@ -336,7 +348,141 @@ public:
     // Whether the guess curve is drawn beside (or instead of) the fitted one.
     bool guessIsDrawn() const;
 
+    // ---- published values (+Values.cpp) ----
+    // The names other objects read by name, per model.
+    std::vector<std::string> numericalValueNames() override;
+    std::vector<std::string> publishedNames() const;
+    // {"Number": value} (left out without an entry), or {"Circular": "YES"}
+    // while the command computes or the fit's expression depends on itself.
+    std::optional<platform::PropertyList> numericalValueFor(const std::string& name) override;
+    // The named value of the result in force (brought up to date); none
+    // without a result or entry. Not the owner's `valueForParameter`, which
+    // answers the document's parameters to the inputs.
+    std::optional<KRFitValue> publishedValue(const std::string& name);
+    // The rows of the panel's parameter table.
+    std::vector<std::string> parameterInfoForTable() const;
+    int64_t numberOfRowsInTableView() const;
+    // "Key" shows the name; any other column the value with "Digits in
+    // Expression" significant digits, empty without one. A row past the end
+    // is a serious error and shows nothing.
+    std::string tableCellValue(const std::string& column, int64_t row);
+
+    // ---- derived columns and export (+Columns.cpp) ----
+    std::vector<std::string> columnNamesExtractedFromCommand() override;
+    // Cached in the result in force until the next refit; the circular
+    // answer while the command computes.
+    std::optional<KRDerivedColumn> derivedColumnWithName(const std::string& name) override;
+    // One line per row up to the last set one (empty for unset rows), 8
+    // significant digits, onto the general pasteboard.
+    static void putValuesOntoClipboard(const std::optional<KRDerivedColumn>& column);
+    // The derived column as a new From Command column at the end of the table.
+    void appendDerivedColumn(const std::string& name);
+    // The context menu's part of the command: function type, line style,
+    // the residual graphic and the copy and append actions.
+    void addToContextMenu(platform::Menu& menu);
+    // The enabling of the command's own actions; others as the base decides.
+    bool validateFitMenuItem(const std::string& action) const;
+    // Selects the table rows the refit left out; a floating alert beside the
+    // sender without any.
+    void selectOutliers(const platform::View* sender, bool extendSelection);
+    // The copy, append and residual-graphic actions; whether the action was one of them.
+    bool performExportAction(const std::string& action);
+
+    // ---- legend (+Legend.cpp) ----
+    bool partOfLegend();
+    KRTokenInputController& legendController() const { return *legend_; }
+    // The "Legend" text with the parameter dictionary as its constants.
+    std::string legendName();
+    std::optional<std::string> legendNameWithStructure();
+    int64_t howManyLegendEntriesFor(const std::string& option) const override { return 1; }
+    std::string nameForLegendType(const std::string& type) { return legendName(); }
+    static const std::vector<std::string>& customLegendOptions();
+    std::shared_ptr<VQDrawingGroup> drawLegendInto(const VQRect& rect, const VQDrawingInfo* info, double scale,
+                                                   const platform::PropertyList& information) override;
+    // A short stroke in the line style across the middle of the rectangle;
+    // "Double Click" of the information receives the rectangle.
+    std::shared_ptr<VQDrawingGroup> drawLegendSample(const VQRect& rect, platform::PropertyList* information);
+    std::shared_ptr<VQDrawingGroup> imageForLegendType(const std::string& type, const VQRect& rect, double scale,
+                                                       platform::PropertyList* information);
+    bool propertyIsAText(const std::string& label) override;
+    bool xUsesDateAxis() const override;
+    bool yUsesDateAxis() const override;
+
+    // ---- pointer and helpers (+Pointer.cpp) ----
+    // Within 4 screen units of the drawn curve (its points only for a style without line).
+    bool hitsALine(_Point2D point) const;
+    // The point onto the curve when it lies within 6 units of it in y (x
+    // pulled onto an end of the displayed range from within 6 units).
+    void pointCloseBy(_Point2D point, const VQ1DAdezDrawingInfo& info, _Point2D& snapTo,
+                      const platform::PropertyList& extraData) const override;
+    // Adds the command's entry (its legend sample, name and "Fit with")
+    // when the point hits the curve; whether it did.
+    bool addToContextMenuIfPointMatches(platform::Menu& menu, _Point2D point);
+    // What the command offers the scratch pad: an empty entry, {"Line",
+    // "Description"} for each table row with a value, an empty entry; none
+    // without values.
+    std::vector<platform::PropertyList> scratchPadEntries();
+    // A double click on the curve opens the mini panel.
+    bool handleDoubleClickAtScale(_Point2D point, double scale) override;
+    // The mini panel's tab for the model.
+    int miniTab() const;
+    VQBoundingRange rangeOfSliderFor(KRNumberInputController& input) override;
+    double valueForSliderForRangeProposedValue(KRNumberInputController& input, const VQBoundingRange& range,
+                                               double proposed) override;
+    std::optional<std::string> formatValueForInput(double value, KRNumberInputController& input) override;
+    // The command's own gear is the base's (the common end of its context
+    // menu); the gear beside the expression: the function library with the
+    // expression as contribution.
+    std::shared_ptr<platform::Menu> expressionGearMenu();
+    // A preset chosen: its expression (the item's represented object, or its title) becomes "Expression".
+    void setExpressionFromMenuItem(const platform::MenuItem& item, bool useTitle);
+    // The "Stored Functions" preference, read on first use and written back after each change.
+    static std::vector<std::string> storedFunctions();
+    static void changeStoredFunctions(const std::function<void(std::vector<std::string>&)>& change);
+    void addFunctionToLibrary();
+    void removeFunctionFromLibrary();
+    static void resetStoredFunctionsForTesting();
+    void performAction(const std::string& action, platform::ActionSender& sender) override;
+
+    // ---- the settings panel and the icon (+Panel.cpp) ----
+    // The panel as a model: the areas shown for the settings, the two
+    // read-only texts of the fitted function and the residual toggle.
+    struct Panel {
+        std::shared_ptr<platform::View> row, main, expressionArea, confidenceArea, residualArea;
+        std::shared_ptr<platform::Button> residualToggle, selectOutliersButton;
+        std::shared_ptr<platform::TextField> functionOutput, arbitraryFunctionOutput;
+        double detailHeight = 0;  // the row's detail area
+        int64_t tableReloads = 0; // how often the parameter table was reloaded
+    };
+    static constexpr double kExpressionAreaHeight = 150, kConfidenceAreaHeight = 70, kResidualAreaHeight = 160;
+    // Made on first use from a fresh twin whose controls the command takes over.
+    void containingView();
+    bool panelExists() const { return panel_ != nullptr; }
+    const Panel* panel() const { return panel_.get(); }
+    // "Wrong type - %@" for a twin of another kind.
+    void moveUIFrom(KRDependencyBase* other) override;
+    void disconnectUI() override;
+    void clearView();
+    // Shows and hides the areas for the model, the residual toggle and "Remove Outliers".
+    void updateViews();
+    void toggleResidual(bool on);
+    void updateFunctionOutput() { needToUpdateFunctionOutput_ = true; }
+    // Set only when the text differs from the one shown.
+    void setFunctionOutputString(const std::string& text);
+    void setArbitraryFunctionOutputString(const std::string& text);
+    void needToReloadTable();
+    // The text the function outputs show for the result in force.
+    std::string functionOutputText();
+    // The 32 × 32 icon of the command list, redrawn when marked changed.
+    std::shared_ptr<VQDrawingGroup> updateIcon();
+
 private:
+    // +Columns.cpp
+    std::optional<KRDerivedColumn> computeDerivedColumn(const KRFitResult& fit, const std::string& name);
+    // The curve of the named peak (plus the offset) at fit point i; none for a name the fit has not.
+    std::function<double(int64_t)> peakCurve(const KRFitResult::PeakValues& peaks, const std::string& name,
+                                             const double* points, int64_t stride) const;
+
     // +Constants.cpp
     ConstantPtr makeConstant(const std::string& name);
 
@@ -419,6 +565,8 @@ private:
     KRDerivedDataGuard derivedDataGuard_;
 
     std::unique_ptr<MBGraphicView> residualGraph_;
+    std::unique_ptr<Panel> panel_;
+    std::shared_ptr<VQDrawingGroup> icon_;
     platform::PropertyList storedForUpdate_;
     bool convertingDescription_ = false;
     bool iconChangedFlag_ = true;

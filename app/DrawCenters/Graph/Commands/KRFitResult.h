@@ -16,6 +16,7 @@
 #include <variant>
 #include <vector>
 
+#include "app/DrawCenters/Shared/KRDerivedColumn.h"
 #include "shared/Classes/VQBoundingRange.h"
 #include "shared/VQExpression/Expression/VQExpression.h"
 
@@ -77,6 +78,9 @@ struct KRFitResult {
     std::optional<double> removeResidualsOutside;
     IntArrayPtr outliers;          // point indices of the first fit, only in the refit, only when any
     Ptr afterOutlierRemoval;
+    // The derived columns handed out for this result, by name; a refit makes
+    // a new result, so nothing else ever clears them.
+    std::map<std::string, KRDerivedColumn> derivedColumns;
 
     // ---- residuals: residual i belongs to point i of xyUsedForFit ----
     ArrayPtr residual;        // per point (on the logarithmic scale in logarithmic mode)

@@ -132,3 +132,21 @@ TEST(VQExpressionChunked, PiecesGiveTheEntriesOfTheWhole) {
 }
 
 }  // namespace
+
+namespace {
+
+// An array divided by a number gives every entry's own quotient, exactly,
+// also in the tail that the vector loop leaves over.
+TEST(VQExpressionChunked, DivisionByANumberIsExactInEveryEntry) {
+    auto e = VQExpression::createFromString("x/a");
+    for (int n : {1, 3, 4, 7, 1001}) {
+        std::vector<double> x(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) x[static_cast<size_t>(i)] = 0.1 * i - 1.7 + (i % 3 ? 1e-9 : 0);
+        const double a = 0.3;
+        const std::vector<double> got = entries(e->evaluateWithArguments({{"x", VQExprValue(constDoubles(x))}, {"a", VQExprValue(a)}}));
+        ASSERT_EQ(got.size(), x.size()) << n;
+        for (size_t i = 0; i < x.size(); ++i) EXPECT_EQ(got[i], x[i] / a) << n << " " << i;
+    }
+}
+
+}  // namespace
