@@ -147,17 +147,18 @@ void KRFitCommand::addResidualToInformation(KRFitResult& fit) {
             }
         });
     };
-    const std::vector<double> t =
-        !plain ? QXBlockSums(n, 2,
-                                  [&](int64_t b, int64_t e, double* sum) {
-                                      for (int64_t j = b; j < e; ++j) {
-                                          const double w = weight(j);
-                                          if (inMean(j)) sum[0] += w * (response(j) - yBar) * (response(j) - yBar);
-                                          if (withX) sum[1] += w * (xOf(j) - xBar) * (xOf(j) - xBar);
-                                      }
-                                  })
-        : weighted ? (withX ? centred(Yes(), Yes()) : centred(Yes(), No()))
-                   : (withX ? centred(No(), Yes()) : centred(No(), No()));
+    const auto centredGeneral = [&] {
+        return QXBlockSums(n, 2, [&](int64_t b, int64_t e, double* sum) {
+            for (int64_t j = b; j < e; ++j) {
+                const double w = weight(j);
+                if (inMean(j)) sum[0] += w * (response(j) - yBar) * (response(j) - yBar);
+                if (withX) sum[1] += w * (xOf(j) - xBar) * (xOf(j) - xBar);
+            }
+        });
+    };
+    const std::vector<double> t = !plain    ? centredGeneral()
+                                  : weighted ? (withX ? centred(Yes(), Yes()) : centred(Yes(), No()))
+                                             : (withX ? centred(No(), Yes()) : centred(No(), No()));
     const double SST = t[0];
     if (withX) {
         fit.xAverage = xBar;
