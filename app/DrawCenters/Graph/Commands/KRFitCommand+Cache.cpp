@@ -306,35 +306,35 @@ void KRFitCommand::removeOutliersAndRefit(KRFitResult& first, int order) {
     const int64_t k = runs.total;
     ArrayPtr keptPoints = first.xyUsedForFit;
     IntArrayPtr keptRows = first.originalLocation;
-    std::vector<int32_t> outliers;
+    IntArrayPtr outliers;
     // The points of residual i are point i: with every point kept they are the same points.
     if (k < m) {
         keptPoints = k > 0 ? VQDoubleArrayContainer::createArrayOfSizeMN(stride, k)
                            : VQDoubleArrayContainer::createArrayOfLength(0);
         keptRows = VQIntArrayContainer::createArrayOfLength(k);
+        outliers = VQIntArrayContainer::createArrayOfLength(m - k);
         double* to = k > 0 ? keptPoints->mutableDoublePointer() : nullptr;
         int32_t* rowTo = k > 0 ? keptRows->mutableIntPointer() : nullptr;
-        if (k > 0)
-            QXRunChunks(m, runs.chunks(), [&](int64_t begin, int64_t end, int chunk) {
-                int64_t slot = runs.placed[static_cast<size_t>(chunk)];
-                for (int64_t i = begin; i < end; ++i) {
-                    if (!kept(i)) continue;
-                    std::copy(xy + i * stride, xy + (i + 1) * stride, to + slot * stride);
-                    rowTo[slot++] = rowOf ? rowOf[i] : static_cast<int32_t>(i);
+        int32_t* outlierTo = outliers->mutableIntPointer();
+        // Each chunk's outliers follow those of the chunks before it, as its kept points do.
+        QXRunChunks(m, runs.chunks(), [&](int64_t begin, int64_t end, int chunk) {
+            int64_t slot = runs.placed[static_cast<size_t>(chunk)], dropped = begin - slot;
+            for (int64_t i = begin; i < end; ++i) {
+                if (!kept(i)) {
+                    outlierTo[dropped++] = static_cast<int32_t>(i);
+                    continue;
                 }
-            });
-        for (int64_t i = 0; i < m; ++i)
-            if (!kept(i)) outliers.push_back(static_cast<int32_t>(i));
+                std::copy(xy + i * stride, xy + (i + 1) * stride, to + slot * stride);
+                rowTo[slot++] = rowOf ? rowOf[i] : static_cast<int32_t>(i);
+            }
+        });
     }
 
     ResultPtr again = k > 0 ? fitModel(keptPoints, nullptr, order) : nullptr;
     if (!again) return;
     again->xyUsedForFit = keptPoints;
     again->originalLocation = keptRows;
-    if (!outliers.empty()) {
-        again->outliers = VQIntArrayContainer::createArrayOfLength(static_cast<int64_t>(outliers.size()));
-        std::copy(outliers.begin(), outliers.end(), again->outliers->mutableIntPointer());
-    }
+    again->outliers = outliers;
     addResidualToInformation(*again);
     first.afterOutlierRemoval = again;
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 #include "app/DrawCenters/Graph/Commands/KRFitCommand.h"
@@ -74,7 +75,34 @@ void KRFitCommand::addResidualToInformation(KRFitResult& fit) {
     const ArrayPtr residual = arrayOf(n), values = logarithmic && !loess ? arrayOf(n) : residual;
     double *r = residual->mutableDoublePointer(), *v = values->mutableDoublePointer();
     std::vector<BlockSums> blocks(static_cast<size_t>((n + kEvaluationBlock - 1) / kEvaluationBlock));
-    const ValuesUse pass = [&](int64_t first, int64_t end, const double* F) {
+    // Residuals on a linear scale (most models) take the loop below with the
+    // weights and x known when it is compiled: the same sums in the same
+    // order, without a test of the model at every point.
+    const auto plainPass = [&](auto weightedFlag, auto xFlag) -> ValuesUse {
+        constexpr bool W = decltype(weightedFlag)::value, X = decltype(xFlag)::value;
+        constexpr int64_t R = W ? 3 : 2;
+        return [&](int64_t first, int64_t end, const double* F) {
+            BlockSums& s = blocks[static_cast<size_t>(first / kEvaluationBlock)];
+            for (int64_t j = first; j < end; ++j) {
+                const double x = p[j * R], y = p[j * R + 1], w = W ? p[j * R + 2] : 1.0, e = y - F[j - first];
+                r[j] = e;
+                if (std::isfinite(e)) {
+                    s.squares += w * e * e, s.finite += 1;
+                    s.r0 = std::min(s.r0, e), s.r1 = std::max(s.r1, e);
+                }
+                s.response += w * y, s.inMean += w;
+                s.weights += w;
+                if constexpr (X) s.wx += w * x;
+                if (std::isfinite(x)) s.x0 = std::min(s.x0, x), s.x1 = std::max(s.x1, x);
+            }
+        };
+    };
+    using Yes = std::true_type;
+    using No = std::false_type;
+    const bool plain = !logarithmic && rows <= 3;
+    const ValuesUse pass = !plain ? ValuesUse() : weighted ? (withX ? plainPass(Yes(), Yes()) : plainPass(Yes(), No()))
+                                                                : (withX ? plainPass(No(), Yes()) : plainPass(No(), No()));
+    const ValuesUse general = [&](int64_t first, int64_t end, const double* F) {
         BlockSums& s = blocks[static_cast<size_t>(first / kEvaluationBlock)];
         for (int64_t j = first; j < end; ++j) {
             const double x = p[j * rows], y = p[j * rows + 1], f = F[j - first], w = weight(j);
@@ -90,10 +118,11 @@ void KRFitCommand::addResidualToInformation(KRFitResult& fit) {
             if (std::isfinite(x)) s.x0 = std::min(s.x0, x), s.x1 = std::max(s.x1, x);
         }
     };
+    const ValuesUse& use = plain ? pass : general;
     if (loess) {
         const double* computed = fit.computedY->constDoublePointer();
-        forEachEvaluationBlock(n, [&](int64_t first, int64_t end) { pass(first, end, computed + first); });
-    } else if (!evaluateExpressionFromAtPoints(fit, p, rows, n, pass)) {
+        forEachEvaluationBlock(n, [&](int64_t first, int64_t end) { use(first, end, computed + first); });
+    } else if (!evaluateExpressionFromAtPoints(fit, p, rows, n, use)) {
         residualGraph_->setGraphic(nullptr);
         return;
     }
@@ -107,13 +136,29 @@ void KRFitCommand::addResidualToInformation(KRFitResult& fit) {
     const double SSR = all.squares, m = all.finite, yBar = all.response / all.inMean;
     const double xBar = withX ? all.wx / (weighted ? all.weights : static_cast<double>(n)) : 0;
     // The centred sums, once the means are known.
-    const std::vector<double> t = QXBlockSums(n, 2, [&](int64_t b, int64_t e, double* sum) {
-        for (int64_t j = b; j < e; ++j) {
-            const double w = weight(j);
-            if (inMean(j)) sum[0] += w * (response(j) - yBar) * (response(j) - yBar);
-            if (withX) sum[1] += w * (xOf(j) - xBar) * (xOf(j) - xBar);
-        }
-    });
+    const auto centred = [&](auto weightedFlag, auto xFlag) {
+        constexpr bool W = decltype(weightedFlag)::value, X = decltype(xFlag)::value;
+        constexpr int64_t R = W ? 3 : 2;
+        return QXBlockSums(n, 2, [&](int64_t b, int64_t e, double* sum) {
+            for (int64_t j = b; j < e; ++j) {
+                const double w = W ? p[j * R + 2] : 1.0, dy = p[j * R + 1] - yBar;
+                sum[0] += w * dy * dy;
+                if constexpr (X) sum[1] += w * (p[j * R] - xBar) * (p[j * R] - xBar);
+            }
+        });
+    };
+    const auto centredGeneral = [&] {
+        return QXBlockSums(n, 2, [&](int64_t b, int64_t e, double* sum) {
+            for (int64_t j = b; j < e; ++j) {
+                const double w = weight(j);
+                if (inMean(j)) sum[0] += w * (response(j) - yBar) * (response(j) - yBar);
+                if (withX) sum[1] += w * (xOf(j) - xBar) * (xOf(j) - xBar);
+            }
+        });
+    };
+    const std::vector<double> t = !plain    ? centredGeneral()
+                                  : weighted ? (withX ? centred(Yes(), Yes()) : centred(Yes(), No()))
+                                             : (withX ? centred(No(), Yes()) : centred(No(), No()));
     const double SST = t[0];
     if (withX) {
         fit.xAverage = xBar;

@@ -143,6 +143,28 @@ TEST_F(KRFitCommandCycleTest, OutliersAreLeftOutOfOneRefit) {
     EXPECT_FALSE(c->fitResult()->afterOutlierRemoval);
 }
 
+// Long enough to be split over several threads: the outliers and the kept
+// rows, gathered chunk by chunk, still come in point order and together are
+// every point once.
+TEST_F(KRFitCommandCycleTest, OutliersOfALongRunAreListedInOrder) {
+    std::vector<double> x = range(0, 299999), y;
+    for (double v : x) y.push_back(0.5 * v + std::sin(v));
+    for (size_t i = 1234; i < y.size(); i += 7919) y[i] += 100;
+    const auto c = fit(x, y);
+    c->removeOutliers().setSelectionRecordUndo(true, false);
+    c->updateEverythingXLinearYLinear(true, true);
+    const KRFitResult& first = *c->fitResult();
+    ASSERT_TRUE(first.afterOutlierRemoval && first.removeResidualsOutside);
+    const KRFitResult& refit = *first.afterOutlierRemoval;
+    std::vector<int> outliers, kept;
+    const auto r = valuesOf(first.residual);
+    for (size_t i = 0; i < r.size(); ++i)
+        (std::fabs(r[i]) >= *first.removeResidualsOutside ? outliers : kept).push_back(static_cast<int>(i));
+    ASSERT_EQ(outliers.size(), 38u);
+    EXPECT_EQ(valuesOf(refit.outliers), outliers);
+    EXPECT_EQ(valuesOf(refit.originalLocation), kept);
+}
+
 // The points kept for the refit lost their weights, so a weighted fit was
 // refitted unweighted; they keep them now.
 TEST_F(KRFitCommandCycleTest, TheRefitKeepsTheWeights) {
