@@ -11,6 +11,7 @@
 #   bench/contour_vs_contourpy_skimage.sh   builds into build-bench (or $AMBREL_BENCH_BUILD)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. bench/fresh-runs.sh
 build=${AMBREL_BENCH_BUILD:-build-bench-release}
 runs=5
 
@@ -24,18 +25,6 @@ fi
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DAMBREL_BENCH=ON -DAMBREL_TESTS=OFF >/dev/null
 nice cmake --build "$build" -j 4 --target bench_mesh2d_contour >/dev/null
 
-# first and median of $runs fresh runs of a command (its first output field),
-# and the point count and checksum of the last run
-measure() {
-    local times=() out
-    for _ in $(seq "$runs"); do
-        out=$("$@")
-        times+=("$(echo "$out" | cut -d' ' -f1)")
-    done
-    local median
-    median=$(printf '%s\n' "${times[@]}" | sort -g | sed -n "$(((runs + 1) / 2))p")
-    echo "${times[0]} $median $(echo "$out" | cut -d' ' -f2-3)"
-}
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
 reference=(env -u OPENBLAS_CORETYPE -u OPENBLAS_L2_SIZE /usr/bin/python3 bench/python/contour_reference_run.py)
@@ -48,10 +37,10 @@ printf '%-5s %-18s %9s %9s %9s %9s %7s %7s  %s\n' cores reference "first ms" "re
 for cores in "0,1" "all"; do
     pin=()
     [ "$cores" = all ] || pin=(taskset -c "$cores")
-    read -r of om op oc < <(measure "${pin[@]}" "$build/bench/bench_mesh2d_contour" --once)
-    read -r sf sm sp sc < <(measure "${pin[@]}" "${reference[@]}" contourpy-serial)
-    read -r tf tm tp tc < <(measure "${pin[@]}" "${reference[@]}" contourpy-threaded)
-    read -r kf km kp kc < <(measure "${pin[@]}" "${reference[@]}" skimage)
+    read -r of om op oc < <(measureWithChecksum "${pin[@]}" "$build/bench/bench_mesh2d_contour" --once)
+    read -r sf sm sp sc < <(measureWithChecksum "${pin[@]}" "${reference[@]}" contourpy-serial)
+    read -r tf tm tp tc < <(measureWithChecksum "${pin[@]}" "${reference[@]}" contourpy-threaded)
+    read -r kf km kp kc < <(measureWithChecksum "${pin[@]}" "${reference[@]}" skimage)
     # the faster contourpy algorithm by median
     if awk -v a="$sm" -v b="$tm" 'BEGIN { exit !(a <= b) }'; then cf=$sf cm=$sm cp=$sp cc=$sc cn=contourpy-serial
     else cf=$tf cm=$tm cp=$tp cc=$tc cn=contourpy-threaded; fi

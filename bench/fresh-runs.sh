@@ -11,7 +11,8 @@ measure() {
     echo "${times[0]} $median"
 }
 
-# As measure, followed by the second output field (a checksum) of the last run.
+# As measure, followed by the rest of the last run's output (its checksum,
+# counts), so both sides can be seen to compute the same.
 measureWithChecksum() {
     local times=() out
     for _ in $(seq "$runs"); do
@@ -20,7 +21,7 @@ measureWithChecksum() {
     done
     local median
     median=$(printf '%s\n' "${times[@]}" | sort -g | sed -n "$(((runs + 1) / 2))p")
-    echo "${times[0]} $median $(echo "$out" | cut -d' ' -f2)"
+    echo "${times[0]} $median $(echo "$out" | cut -d' ' -f2-)"
 }
 
 # a / b with two decimals.

@@ -11,24 +11,13 @@
 #   bench/mesh2d_vs_scipy.sh        builds into build-bench (or $AMBREL_BENCH_BUILD)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. bench/fresh-runs.sh
 build=${AMBREL_BENCH_BUILD:-build-bench-release}
 runs=5
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DAMBREL_BENCH=ON -DAMBREL_TESTS=OFF >/dev/null
 nice cmake --build "$build" -j 4 --target bench_mesh2d >/dev/null
 
-# first and median of $runs fresh runs of a command (its first output field),
-# and the checksum of the last run
-measure() {
-    local times=() out
-    for _ in $(seq "$runs"); do
-        out=$("$@")
-        times+=("$(echo "$out" | cut -d' ' -f1)")
-    done
-    local median
-    median=$(printf '%s\n' "${times[@]}" | sort -g | sed -n "$(((runs + 1) / 2))p")
-    echo "${times[0]} $median $(echo "$out" | cut -d' ' -f2)"
-}
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
 
@@ -39,8 +28,8 @@ for cores in "0,1" "all"; do
     pin=()
     [ "$cores" = all ] || pin=(taskset -c "$cores")
     for what in points resample; do
-        read -r of om oc < <(measure "${pin[@]}" "$build/bench/bench_mesh2d" --once "$what")
-        read -r rf rm rc < <(measure "${pin[@]}" env -u OPENBLAS_CORETYPE -u OPENBLAS_L2_SIZE /usr/bin/python3 \
+        read -r of om oc < <(measureWithChecksum "${pin[@]}" "$build/bench/bench_mesh2d" --once "$what")
+        read -r rf rm rc < <(measureWithChecksum "${pin[@]}" env -u OPENBLAS_CORETYPE -u OPENBLAS_L2_SIZE /usr/bin/python3 \
                              bench/python/mesh2d_reference_run.py "$what")
         printf '%-9s %-5s %9.1f %9.1f %9.1f %9.1f %7s %7s  %s %s\n' "$what" "$cores" "$of" "$rf" "$om" "$rm" \
             "$(ratio "$of" "$rf")" "$(ratio "$om" "$rm")" "$oc" "$rc"

@@ -73,40 +73,42 @@ void KRDataTable::tellColumnSelectionChanged() {
 
 // ---- ranges, each repainted -----------------------------------------------------------
 
+namespace {
+
+// The indices from..to put into or taken out of a selection; the answer is
+// the ones that changed, which are all that need redrawing.
+KRDataTable::IndexSet addRange(KRDataTable::IndexSet& selection, int64_t from, int64_t to) {
+    KRDataTable::IndexSet changed;
+    for (int64_t i = from; i <= to; ++i)
+        if (selection.insert(i).second) changed.insert(i);
+    return changed;
+}
+
+KRDataTable::IndexSet removeRange(KRDataTable::IndexSet& selection, int64_t from, int64_t to) {
+    KRDataTable::IndexSet changed;
+    for (auto it = selection.lower_bound(from); it != selection.end() && *it <= to;) {
+        changed.insert(*it);
+        it = selection.erase(it);
+    }
+    return changed;
+}
+
+}  // namespace
+
 void KRDataTable::addRowRange(int64_t from, int64_t to) {
-    if (from > to) return;
-    IndexSet changed;
-    for (int64_t r = from; r <= to; ++r)
-        if (selectedRows_.insert(r).second) changed.insert(r);
-    markRowsForDisplay(changed);
+    if (from <= to) markRowsForDisplay(addRange(selectedRows_, from, to));
 }
 
 void KRDataTable::removeRowRange(int64_t from, int64_t to) {
-    if (from > to) return;
-    IndexSet changed;
-    for (auto it = selectedRows_.lower_bound(from); it != selectedRows_.end() && *it <= to;) {
-        changed.insert(*it);
-        it = selectedRows_.erase(it);
-    }
-    markRowsForDisplay(changed);
+    if (from <= to) markRowsForDisplay(removeRange(selectedRows_, from, to));
 }
 
 void KRDataTable::addColumnRange(int64_t from, int64_t to) {
-    if (from > to) return;
-    IndexSet changed;
-    for (int64_t c = std::max<int64_t>(from, 0); c <= to; ++c)
-        if (selectedColumns_.insert(c).second) changed.insert(c);
-    markColumnsForDisplay(changed);
+    if (from <= to) markColumnsForDisplay(addRange(selectedColumns_, std::max<int64_t>(from, 0), to));
 }
 
 void KRDataTable::removeColumnRange(int64_t from, int64_t to) {
-    if (from > to) return;
-    IndexSet changed;
-    for (auto it = selectedColumns_.lower_bound(from); it != selectedColumns_.end() && *it <= to;) {
-        changed.insert(*it);
-        it = selectedColumns_.erase(it);
-    }
-    markColumnsForDisplay(changed);
+    if (from <= to) markColumnsForDisplay(removeRange(selectedColumns_, from, to));
 }
 
 void KRDataTable::setRowColumnSelected(bool flag) {
