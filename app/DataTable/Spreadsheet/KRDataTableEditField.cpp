@@ -4,6 +4,9 @@
 
 bool KRDataTableEditField::doCommandBySelector(const std::string& command) {
     if (command == "cancelOperation:") {
+        // Giving up the focus ends the edit, and its end takes this field
+        // out of its view: held until the command is done.
+        const std::shared_ptr<platform::View> keep = superview() ? superview()->sharedSubview(this) : nullptr;
         if (auto w = window()) w->makeFirstResponder(nullptr);
         if (isEditing()) endEditing();
         return true;

@@ -135,6 +135,9 @@ double VQGridSampler::alongRow(int64_t j, double u, bool cubic) const {
 }
 
 double VQGridSampler::WithNodeRule(double u, double v, int type) const {
+    // Checked first: a point on a grid line with the other coordinate NaN
+    // would otherwise reach the floor of NaN along that line.
+    if (std::isnan(u) || std::isnan(v)) return kNaN;
     const bool onColumn = namesLine(u, m_), onRow = namesLine(v, n_);
     const bool cubic = type != 0 && m_ >= 4 && n_ >= 4;
     if (onColumn && onRow) return at(static_cast<int64_t>(u), static_cast<int64_t>(v));
