@@ -45,6 +45,8 @@ public:
     void finishConnections() override;
     void establishDependencyConnections() override;
     void entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) override;
+    // The document's memory-cleaning form stays visible beside the lines' one.
+    using KRDocumentListener::clearCache;
     void clearCache() override;
     platform::PropertyList propertyList(const platform::PropertyList& context) override;
     void fillFromPropertyList(const platform::PropertyList& dictionary) override;

@@ -287,6 +287,8 @@ public:
     void copyTableContent();
     std::shared_ptr<platform::Menu> gearMenuFor() override;
     void performAction(const std::string& action, platform::ActionSender& sender) override;
+    // The marker-scheme form of the inputs stays visible beside this one.
+    using KRDrawingCommand::columnUsedWithScheme;
     KRColumnLink* columnUsedWithScheme(const KRVariableLink* variable) const;
     // A colour scheme made from the "Fill Scheme" selector takes its entries from the "Fill Color Variable" column.
     void variableSelectorCreated(KRVariableSelectorController& selector, KRVariable* variable);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <typeinfo>
+
 #include <thread>
 
 #include "app/Document/AmbrelDocument.h"
@@ -38,11 +40,13 @@ TEST_F(MBVariableTest, FactoryChoosesTheWrapperByType) {
     auto text = add(KRParameterString::createStringFor(&doc()), "t");
     auto block = add(KRVariableTextBlock::createEmptyFor(&doc()), "b");
     ASSERT_TRUE(slider && value && date && text && block);
-    EXPECT_EQ(typeid(*slider), typeid(MBParameter));
-    EXPECT_EQ(typeid(*value), typeid(MBConstantNumberVariable));
-    EXPECT_EQ(typeid(*date), typeid(MBParameter));
-    EXPECT_EQ(typeid(*text), typeid(MBStringParameter));
-    EXPECT_EQ(typeid(*block), typeid(MBVariable));
+    // The dynamic type of the wrapper, not of a more general one.
+    auto kind = [](const MBVariable& wrapper) -> const std::type_info& { return typeid(wrapper); };
+    EXPECT_EQ(kind(*slider), typeid(MBParameter));
+    EXPECT_EQ(kind(*value), typeid(MBConstantNumberVariable));
+    EXPECT_EQ(kind(*date), typeid(MBParameter));
+    EXPECT_EQ(kind(*text), typeid(MBStringParameter));
+    EXPECT_EQ(kind(*block), typeid(MBVariable));
     EXPECT_EQ(slider->type(), "Slider");
     EXPECT_EQ(date->type(), "Date");
     EXPECT_EQ(text->type(), "String");
