@@ -28,12 +28,6 @@ trap 'rm -rf "$data"' EXIT
 echo "pandas $(/usr/bin/python3 -c 'import pandas; print(pandas.__version__)'), $(nproc) processors"
 echo "group g0007: Ambrel $("$build/bench/bench_box" --once "$data" | cut -d' ' -f2-4)," \
      "pandas $(/usr/bin/python3 bench/python/box_pandas_run.py run "$data" | cut -d' ' -f2-4) (count, mean, median)"
-printf '%-6s %10s %10s %10s %10s %8s %8s\n' cores "first ms" "ref first" "median ms" "ref median" "first" "median"
-for cores in "0,1" "all"; do
-    pin=()
-    [ "$cores" = all ] || pin=(taskset -c "$cores")
-    read -r of om < <(measure "${pin[@]}" "$build/bench/bench_box" --once "$data")
-    read -r rf rm < <(measure "${pin[@]}" /usr/bin/python3 bench/python/box_pandas_run.py run "$data")
-    printf '%-6s %10.1f %10.1f %10.1f %10.1f %8s %8s\n' "$cores" "$of" "$rf" "$om" "$rm" \
-        "$(ratio "$of" "$rf")" "$(ratio "$om" "$rm")"
-done
+ours=("$build/bench/bench_box" --once "$data")
+reference=(/usr/bin/python3 bench/python/box_pandas_run.py run "$data")
+compareOnCores ours reference

@@ -26,3 +26,20 @@ measureWithChecksum() {
 
 # a / b with two decimals.
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+
+# The table of two commands' first and median times over $runs fresh runs
+# each, on 2 cores and on all, with the ratios (ours / reference). The
+# arguments name two arrays that hold the commands.
+compareOnCores() {
+    local -n ourCommand=$1 referenceCommand=$2
+    local cores of om rf rm
+    printf '%-6s %10s %10s %10s %10s %8s %8s\n' cores "first ms" "ref first" "median ms" "ref median" "first" "median"
+    for cores in "0,1" "all"; do
+        local pin=()
+        [ "$cores" = all ] || pin=(taskset -c "$cores")
+        read -r of om < <(measure "${pin[@]}" "${ourCommand[@]}")
+        read -r rf rm < <(measure "${pin[@]}" "${referenceCommand[@]}")
+        printf '%-6s %10.1f %10.1f %10.1f %10.1f %8s %8s\n' "$cores" "$of" "$rf" "$om" "$rm" \
+            "$(ratio "$of" "$rf")" "$(ratio "$om" "$rm")"
+    done
+}

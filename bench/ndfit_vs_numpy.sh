@@ -24,13 +24,6 @@ trap 'rm -rf "$data"' EXIT
 echo "numpy $(/usr/bin/python3 -c 'import numpy; print(numpy.__version__)')"
 echo "constant: Ambrel $("$build/bench/bench_ndfit" --once "$data" | cut -d' ' -f2)," \
      "numpy $(/usr/bin/python3 bench/python/ndfit_numpy_run.py run "$data" | cut -d' ' -f2)"
-printf '%-6s %10s %10s %10s %10s %8s %8s\n' cores "first ms" "ref first" "median ms" "ref median" "first" "median"
-for cores in "0,1" "all"; do
-    pin=()
-    [ "$cores" = all ] || pin=(taskset -c "$cores")
-    read -r of om < <(measure "${pin[@]}" "$build/bench/bench_ndfit" --once "$data")
-    read -r rf rm < <(measure "${pin[@]}" env -u OPENBLAS_CORETYPE -u OPENBLAS_L2_SIZE /usr/bin/python3 \
-                      bench/python/ndfit_numpy_run.py run "$data")
-    printf '%-6s %10.1f %10.1f %10.1f %10.1f %8s %8s\n' "$cores" "$of" "$rf" "$om" "$rm" \
-        "$(ratio "$of" "$rf")" "$(ratio "$om" "$rm")"
-done
+ours=("$build/bench/bench_ndfit" --once "$data")
+reference=(env -u OPENBLAS_CORETYPE -u OPENBLAS_L2_SIZE /usr/bin/python3 bench/python/ndfit_numpy_run.py run "$data")
+compareOnCores ours reference
