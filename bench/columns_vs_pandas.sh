@@ -10,6 +10,7 @@
 #   bench/columns_vs_pandas.sh        builds into build-bench (or $AMBREL_BENCH_BUILD)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. bench/fresh-runs.sh
 build=${AMBREL_BENCH_BUILD:-build-bench}
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAMBREL_BENCH=ON -DAMBREL_TESTS=OFF >/dev/null
@@ -24,9 +25,7 @@ ours() {
   local name=$1
   shift
   "$@" "$build/bench/bench_columns" --benchmark_filter="^$name" --benchmark_format=csv 2>/dev/null > "$data/ours.csv"
-  first=$(grep "^\"$name" "$data/ours.csv" | grep -v '_mean\|_median\|_stddev\|_cv' | head -1 | cut -d, -f3)
-  median=$(grep "^\"$name.*_median\"" "$data/ours.csv" | cut -d, -f3)
-  echo "$first $median"
+  benchmarkFirstMedian "$data/ours.csv" "$name"
 }
 
 pandas() {

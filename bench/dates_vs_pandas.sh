@@ -7,6 +7,7 @@
 #   bench/dates_vs_pandas.sh        builds into build-bench (or $AMBREL_BENCH_BUILD)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. bench/fresh-runs.sh
 build=${AMBREL_BENCH_BUILD:-build-bench}
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAMBREL_BENCH=ON -DAMBREL_TESTS=OFF >/dev/null
@@ -20,9 +21,7 @@ trap 'rm -rf "$data"' EXIT
 ours() {
   "$@" "$build/bench/bench_dates" --benchmark_format=csv 2>/dev/null > "$data/ours.csv"
   for name in BM_DateColumn/ BM_DateColumnThreads/; do
-    first=$(grep "^\"$name" "$data/ours.csv" | grep -v '_mean\|_median\|_stddev\|_cv' | head -1 | cut -d, -f3)
-    median=$(grep "^\"$name.*_median\"" "$data/ours.csv" | cut -d, -f3)
-    echo "$first $median"
+    benchmarkFirstMedian "$data/ours.csv" "$name"
   done
 }
 

@@ -15,9 +15,7 @@ cmake --build "$build" -j 4 --target bench_expression_column >/dev/null
 
 ours() {
   "$@" "$build/bench/bench_expression_column" --benchmark_format=csv 2>/dev/null > "$tmp"
-  first=$(grep '^"BM_ExpressionColumn' "$tmp" | grep -v '_mean\|_median\|_stddev\|_cv' | head -1 | cut -d, -f3)
-  median=$(grep '^"BM_ExpressionColumn.*_median"' "$tmp" | cut -d, -f3)
-  echo "$first $median"
+  benchmarkFirstMedian "$tmp" BM_ExpressionColumn
 }
 
 numpy() {

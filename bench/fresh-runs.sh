@@ -43,3 +43,12 @@ compareOnCores() {
             "$(ratio "$of" "$rf")" "$(ratio "$om" "$rm")"
     done
 }
+
+# "first median" of the benchmark whose name starts with $2 in the Google
+# Benchmark CSV file $1: its first repetition and its median.
+benchmarkFirstMedian() {
+    local file=$1 name=$2 first median
+    first=$(grep "^\"$name" "$file" | grep -v '_mean\|_median\|_stddev\|_cv' | head -1 | cut -d, -f3)
+    median=$(grep "^\"$name.*_median\"" "$file" | cut -d, -f3)
+    echo "$first $median"
+}

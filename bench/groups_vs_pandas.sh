@@ -11,6 +11,7 @@
 #   bench/groups_vs_pandas.sh        builds into build-bench (or $AMBREL_BENCH_BUILD)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. bench/fresh-runs.sh
 build=${AMBREL_BENCH_BUILD:-build-bench-release}
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" \
@@ -23,9 +24,7 @@ trap 'rm -rf "$data"' EXIT
 
 ours() {
   "$@" "$build/bench/bench_groups" --benchmark_format=csv 2>/dev/null > "$data/ours.csv"
-  first=$(grep '^"BM_AppendSubgroups' "$data/ours.csv" | grep -v '_mean\|_median\|_stddev\|_cv' | head -1 | cut -d, -f3)
-  median=$(grep '^"BM_AppendSubgroups.*_median"' "$data/ours.csv" | cut -d, -f3)
-  echo "$first $median"
+  benchmarkFirstMedian "$data/ours.csv" BM_AppendSubgroups
 }
 
 pandas() {

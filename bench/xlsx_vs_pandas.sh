@@ -9,6 +9,7 @@
 #   bench/xlsx_vs_pandas.sh [rows]   builds into build-bench (or $AMBREL_BENCH_BUILD)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. bench/fresh-runs.sh
 build=${AMBREL_BENCH_BUILD:-build-bench}
 rows=${1:-1000000}
 
@@ -32,9 +33,7 @@ PY
 ours() {
   AMBREL_XLSX_BENCH_FILE="$data/book.xlsx" "$@" "$build/bench/bench_xlsx" --benchmark_format=csv 2>/dev/null \
     > "$data/ours.csv"
-  first=$(grep '^"BM_ReadXlsxIntoColumns' "$data/ours.csv" | grep -v '_mean\|_median\|_stddev\|_cv' | head -1 | cut -d, -f3)
-  median=$(grep '^"BM_ReadXlsxIntoColumns.*_median"' "$data/ours.csv" | cut -d, -f3)
-  echo "$first $median"
+  benchmarkFirstMedian "$data/ours.csv" BM_ReadXlsxIntoColumns
 }
 
 pandas() {
