@@ -18,6 +18,11 @@ KRDatabaseLinkQuery& KRDatabaseLinkQuery::rawArgument(std::string_view key, std:
     return *this;
 }
 
+KRDatabaseLinkQuery& KRDatabaseLinkQuery::encodedArguments(std::string_view pairs) {
+    query_ += pairs;
+    return *this;
+}
+
 KRDatabaseLinkQuery& KRDatabaseLinkQuery::check(std::string_view field) {
     check_ += ':';
     check_ += field;

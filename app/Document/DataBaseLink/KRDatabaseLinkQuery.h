@@ -18,6 +18,9 @@ public:
     // Text put into the address as it stands: only for texts this program
     // writes itself (operator arguments such as "%3C=").
     KRDatabaseLinkQuery& rawArgument(std::string_view key, std::string_view value);
+    // "&key=value" pairs whose values were encoded by the caller (a row
+    // filter built apart), appended as they stand.
+    KRDatabaseLinkQuery& encodedArguments(std::string_view pairs);
     // ":" and the field, into the check text.
     KRDatabaseLinkQuery& check(std::string_view field);
     // Appended to the check text as it stands (pieces that bring their own ":").
