@@ -339,6 +339,11 @@ public:
     virtual platform::PropertyList propertyListDescription(const KRSaveInfo* info);
     virtual void setFromPropertyList(const platform::PropertyList& list);
     virtual void setFromPropertyListDataFile(const platform::PropertyList& list, VQDataStorage& file);
+    // Restored from a package document whose folder is `package`, for kinds
+    // that keep content files of their own there; the others read the entry.
+    virtual void setFromPropertyListPackage(const platform::PropertyList& list, const std::string& package) {
+        setFromPropertyList(list);
+    }
     std::optional<platform::PropertyList> saveIntoBinaryFile(KRSaveInfo& info);
     virtual bool addIntoBinaryContent(KRSaveInfo& info, platform::PropertyList& content);
     virtual KRRecreateDataColumn::Ptr toRecreateColumnForDrag(bool flag);

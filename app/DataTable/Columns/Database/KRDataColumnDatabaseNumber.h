@@ -1,0 +1,98 @@
+#pragma once
+// The database columns of a table group: numbers, texts and times fetched
+// from the link script. They are read-only; their content arrives as texts
+// (replaceUTF8Data) and is saved, when asked, as a content file in the
+// package. Copies paste as ordinary columns.
+#include <string>
+#include <vector>
+
+#include "app/DataTable/Columns/Database/KRDatabaseCellConversion.h"
+#include "app/DataTable/Columns/Database/KRDatabaseColumnLink.h"
+#include "app/DataTable/Columns/KRDataColumnBinary.h"
+#include "app/DataTable/Columns/KRDataColumnString.h"
+
+// Numbers and times share their form: values with flags.
+class KRDataColumnDatabaseValues : public KRDataColumnBinary {
+public:
+    using KRDataColumnBinary::KRDataColumnBinary;
+    KRDatabaseColumnLink& link() { return link_; }
+    const std::string& columnName() const { return link_.columnName(); }
+    void setColumnNameColumnType(const std::string& name, const std::string& type) {
+        link_.setColumnNameColumnType(name, type);
+    }
+    // Converts the fetched texts; true when the content changed.
+    bool replaceUTF8Data(const std::vector<std::string>& texts);
+
+    bool canBeModified() override { return false; }
+    void reorderRows(const std::vector<int32_t>&) override {}
+    std::string whatSubDirectoryToSaveData() const override { return "Ascii"; }
+    platform::PropertyList propertyListDescription(const KRSaveInfo* info) override;
+    void setFromPropertyList(const platform::PropertyList& list) override;
+    void setFromPropertyListPackage(const platform::PropertyList& list, const std::string& package) override;
+    void setFromPropertyListDataFile(const platform::PropertyList& list, VQDataStorage& file) override;
+    KRPackageData propertyToSaveWithInfo(KRSaveInfo& info) override;
+    bool addIntoBinaryContent(KRSaveInfo& info, platform::PropertyList& content) override { return true; }
+    platform::PropertyList versionForCopy() override;
+    platform::PropertyList versionForCopyForRows(const KRIndexSet& rows) override;
+
+protected:
+    virtual KRDatabaseCells convert(const std::vector<std::string>& texts) const = 0;
+    // "Numbers" or "Times".
+    virtual const char* contentEntry() const = 0;
+
+private:
+    KRDatabaseColumnLink link_;
+};
+
+class KRDataColumnDatabaseNumber : public KRDataColumnDatabaseValues {
+public:
+    using KRDataColumnDatabaseValues::KRDataColumnDatabaseValues;
+    std::string className() const override { return "KRDataColumnDatabaseNumber"; }
+    std::string type() const override { return "Database Number"; }
+    static std::shared_ptr<KRDataColumnDatabaseNumber> createEmptyFor(KRDocumentLink* document);
+
+protected:
+    KRDatabaseCells convert(const std::vector<std::string>& texts) const override;
+    const char* contentEntry() const override { return "Numbers"; }
+};
+
+class KRDataColumnDatabaseDate : public KRDataColumnDatabaseValues {
+public:
+    using KRDataColumnDatabaseValues::KRDataColumnDatabaseValues;
+    std::string className() const override { return "KRDataColumnDatabaseDate"; }
+    std::string type() const override { return "Database Date"; }
+    static std::shared_ptr<KRDataColumnDatabaseDate> createEmptyFor(KRDocumentLink* document);
+    void createForCommandLine() override;
+
+protected:
+    KRDatabaseCells convert(const std::vector<std::string>& texts) const override;
+    const char* contentEntry() const override { return "Times"; }
+};
+
+class KRDataColumnDatabaseText : public KRDataColumnString {
+public:
+    using KRDataColumnString::KRDataColumnString;
+    std::string className() const override { return "KRDataColumnDatabaseText"; }
+    std::string type() const override { return "Database Text"; }
+    static std::shared_ptr<KRDataColumnDatabaseText> createEmptyFor(KRDocumentLink* document);
+    KRDatabaseColumnLink& link() { return link_; }
+    const std::string& columnName() const { return link_.columnName(); }
+    void setColumnNameColumnType(const std::string& name, const std::string& type) {
+        link_.setColumnNameColumnType(name, type);
+    }
+    bool replaceUTF8Data(const std::vector<std::string>& texts);
+
+    bool canBeModified() override { return false; }
+    void reorderRows(const std::vector<int32_t>&) override {}
+    std::string whatSubDirectoryToSaveData() const override { return "Ascii"; }
+    platform::PropertyList propertyListDescription(const KRSaveInfo* info) override;
+    void setFromPropertyList(const platform::PropertyList& list) override;
+    void setFromPropertyListPackage(const platform::PropertyList& list, const std::string& package) override;
+    void setFromPropertyListDataFile(const platform::PropertyList& list, VQDataStorage& file) override;
+    KRPackageData propertyToSaveWithInfo(KRSaveInfo& info) override;
+    bool addIntoBinaryContent(KRSaveInfo& info, platform::PropertyList& content) override { return true; }
+    platform::PropertyList versionForCopy() override;
+
+private:
+    KRDatabaseColumnLink link_;
+};
