@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/DataTable/Columns/Database/KRDatabaseRowFilter.h"
-#include "app/Document/DataBaseLink/KRDatabaseLinkQuery.h"
+#include "app/Utilities/DataBaseLink/KRDatabaseLinkQuery.h"
 
 struct KRDatabaseColumnRequest {
     std::string table;

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <ctime>
 
-#include "app/Document/DataBaseLink/KRDataBaseManager.h"
-#include "app/Document/DataBaseLink/KRDatabaseLinkQuery.h"
+#include "app/Utilities/DataBaseLink/KRDataBaseManager.h"
+#include "app/Utilities/DataBaseLink/KRDatabaseLinkQuery.h"
 #include "app/InputControllers/KRNumberListInputController.h"
 #include "shared/Inputs/VQNumberFormatter.h"
 #include "shared/VQExpression/Expression/VQExpression.h"

@@ -5,7 +5,7 @@
 
 #include "app/DataTable/Columns/Database/KRDatabaseColumnReply.h"
 #include "app/DataTable/Columns/Database/KRDatabaseColumnRequest.h"
-#include "app/Document/DataBaseLink/KRDataBaseManager.h"
+#include "app/Utilities/DataBaseLink/KRDataBaseManager.h"
 #include "tests/support/DatabaseLinkServer.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "app/Document/DataBaseLink/KRDatabaseLinkQuery.h"
+#include "app/Utilities/DataBaseLink/KRDatabaseLinkQuery.h"
 
 #include <gtest/gtest.h>
 

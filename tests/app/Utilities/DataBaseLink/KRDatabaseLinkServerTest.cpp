@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "app/Document/DataBaseLink/KRDataBaseManager.h"
-#include "app/Document/DataBaseLink/KRDatabaseLinkQuery.h"
+#include "app/Utilities/DataBaseLink/KRDataBaseManager.h"
+#include "app/Utilities/DataBaseLink/KRDatabaseLinkQuery.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "tests/support/DatabaseLinkServer.h"
 

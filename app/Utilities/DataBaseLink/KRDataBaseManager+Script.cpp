@@ -1,5 +1,5 @@
 // Filling in the link script before it is installed on the user's server.
-#include "app/Document/DataBaseLink/KRDataBaseManager.h"
+#include "app/Utilities/DataBaseLink/KRDataBaseManager.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/Document/DataBaseLink/KRDataBaseManager.h"
+#include "app/Utilities/DataBaseLink/KRDataBaseManager.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "app/Document/DataBaseLink/KRDataBaseManager.h"
+#include "app/Utilities/DataBaseLink/KRDataBaseManager.h"
 
 #include <chrono>
 
-#include "app/Document/DataBaseLink/KRDatabaseLinkQuery.h"
+#include "app/Utilities/DataBaseLink/KRDatabaseLinkQuery.h"
 #include "platform/Compression/TextEncoding.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "shared/Support/Errors/VQMessageCenter.h"

@@ -2,7 +2,7 @@
 #include <array>
 #include <fstream>
 
-#include "app/Document/DataBaseLink/KRDataBaseManager.h"
+#include "app/Utilities/DataBaseLink/KRDataBaseManager.h"
 #include "platform/Digest/Digest.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 

@@ -1,8 +1,8 @@
 // The administration commands of the link script. The master secret is only
 // ever part of the check text; a new user's secret travels in the address of
 // adduser (the script must learn it), which is why the log blanks "secret=".
-#include "app/Document/DataBaseLink/KRDataBaseManager.h"
-#include "app/Document/DataBaseLink/KRDatabaseLinkQuery.h"
+#include "app/Utilities/DataBaseLink/KRDataBaseManager.h"
+#include "app/Utilities/DataBaseLink/KRDatabaseLinkQuery.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // run loop cost one refresh of the log window.
 #include <ctime>
 
-#include "app/Document/DataBaseLink/KRDataBaseManager.h"
+#include "app/Utilities/DataBaseLink/KRDataBaseManager.h"
 #include "platform/RunLoop/RunLoop.h"
 
 platform::PropertyList KRDataBaseManager::LogEntry::toPropertyList() const {
