@@ -115,6 +115,8 @@ KRJSONTableContent KRJSONTableContent::fromCSV(std::string_view text) {
     for (auto& column : *columns) {
         if (!column.name) continue;
         if (content.column(*column.name)) continue;
+        // Like a JSON column, a CSV column ends at its last value.
+        while (!column.strings.empty() && column.strings.back().empty()) column.strings.pop_back();
         content.columns_.push_back({*column.name, std::move(column.strings)});
     }
     return content;
