@@ -121,7 +121,9 @@ public:
     std::vector<std::string> objectNames() const;
     std::string nameForObject(const KRDependencyBase& object) const override;
     void abortAllEditing();
-    void establishDependencyConnections();
+    // After the whole document is read (or the column is inserted): the
+    // settings connect, and kinds bound to a source start reading it.
+    virtual void establishDependencyConnections();
     void updateAllColumnMenus() override;
     void replacedColumnWithColumn(AmbrelColumn* oldColumn, AmbrelColumn* newColumn);
 

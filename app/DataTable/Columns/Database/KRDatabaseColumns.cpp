@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "app/DataTable/Columns/Database/KRDataColumnDatabaseGroup.h"
 #include "app/DataTable/Columns/Database/KRDataColumnDatabaseNumber.h"
 #include "app/DataTable/Columns/KRColumnRegistry.h"
 
@@ -16,6 +17,7 @@ void KRDatabaseColumns::registerKinds() {
     static std::once_flag once;
     std::call_once(once, [] {
         KRColumnRegistry& r = KRColumnRegistry::shared();
+        r.registerKind("Open Database", factory<KRDataColumnDatabaseGroup>(), factory<KRDataColumnDatabaseGroup>());
         r.registerKind("Database Number", factory<KRDataColumnDatabaseNumber>(), factory<KRDataColumnDatabaseNumber>());
         r.registerKind("Database Date", factory<KRDataColumnDatabaseDate>(), factory<KRDataColumnDatabaseDate>());
         r.registerKind("Database Text", factory<KRDataColumnDatabaseText>(), factory<KRDataColumnDatabaseText>());
