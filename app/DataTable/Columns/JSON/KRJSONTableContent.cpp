@@ -9,6 +9,7 @@
 #include "app/DataTable/Import/KRTextLinesToColumns.h"
 #include "app/DataTable/MBSortStringColumnSupport.h"
 #include "app/Utilities/TextViewer/VQBigTextFile.h"
+#include "platform/PropertyList/PropertyListCodec.h"
 #include "platform/PropertyList/PropertyListJSON.h"
 #include "shared/Inputs/VQNumberFormatter.h"
 #include "shared/Support/DataStorage/VQDataFile.h"
@@ -109,7 +110,10 @@ std::optional<KRJSONTableContent> KRJSONTableContent::fromJSON(const PropertyLis
 KRJSONTableContent KRJSONTableContent::fromCSV(std::string_view text) {
     KRJSONTableContent content;
     content.contentType_ = "CSV";
-    auto lines = VQBigTextFile::splitStringIntoLines(std::string(text));
+    // The content file holds UTF-8 texts: bytes that are not (and zero
+    // bytes, which would end a text early) become U+FFFD instead of being
+    // lost when the file is read back.
+    auto lines = VQBigTextFile::splitStringIntoLines(platform::PropertyListCodec::storableText(text));
     auto columns = KRTextLinesToColumns::convertLinesToColumns(lines);
     if (!columns) return content;
     for (auto& column : *columns) {

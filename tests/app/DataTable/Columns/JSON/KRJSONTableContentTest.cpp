@@ -125,6 +125,23 @@ TEST(KRJSONTableContent, AgreesWithPythonsJsonOnAFixture) {
     EXPECT_EQ(ours, python.output);
 }
 
+// Found by the CSV fuzz target: a byte that is not UTF-8 emptied its text
+// once the content file was read back.
+TEST(KRJSONTableContent, CSVBytesThatAreNotUTF8SurviveTheContentFile) {
+    auto dir = ambrel_test::freshDir("json-content-latin");
+    const std::string text("name;n\nbad \xd9 byte;1\nzero\0byte;2\n", 32);
+    auto content = KRJSONTableContent::fromCSV(text);
+    ASSERT_EQ(content.columns().size(), 2u);
+    const std::string path = (dir / "c.qxbin").string();
+    ASSERT_TRUE(content.writeContentFile(path));
+    auto back = KRJSONTableContent::readContentFile(path);
+    ASSERT_TRUE(back);
+    ASSERT_EQ(back->columns().size(), 2u);
+    EXPECT_EQ(back->columns()[0].texts, content.columns()[0].texts);
+    EXPECT_EQ(back->columns()[0].texts,
+              (std::vector<std::string>{"bad \xef\xbf\xbd byte", "zero\xef\xbf\xbd" "byte"}));
+}
+
 TEST(KRJSONTableContent, ContentFileReadsBack) {
     auto dir = ambrel_test::freshDir("json-content-file");
     auto content = KRJSONTableContent::fromText(R"([{"a":"x","b":1},{"b":2}])");
