@@ -3,8 +3,13 @@
 // asked of MariaDB directly.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "app/DataTable/Columns/Database/KRDatabaseColumnReply.h"
 #include "app/DataTable/Columns/Database/KRDatabaseColumnRequest.h"
+#include "app/DataTable/Columns/Database/KRDataColumnFetch.h"
+#include "platform/OperationQueue/OperationQueue.h"
+#include "platform/RunLoop/RunLoop.h"
 #include "app/Utilities/DataBaseLink/KRDataBaseManager.h"
 #include "tests/support/DatabaseLinkServer.h"
 
@@ -130,6 +135,39 @@ TEST_F(DatabaseColumnServerTest, ATableWithoutPrimaryKeyAndAWrongSecret) {
     auto refused = fetch("samples", {"id"}, {KRDatabaseFilterLine{}}, "", "wrong");
     EXPECT_TRUE(refused.names().empty());
     EXPECT_NE(last.find("Checksum failed"), std::string::npos) << last;
+}
+
+// Several fetches at once on the shared queue; each reply reaches its own
+// receiver on the main thread, and a disconnected fetch hands nothing over.
+TEST_F(DatabaseColumnServerTest, FetchesRunOnTheSharedQueueAndReportOnTheMainThread) {
+    EXPECT_EQ(KRDataColumnFetch::fetchOperations().maxConcurrentOperationCount(), 6);
+    const auto mainThread = std::this_thread::get_id();
+    std::vector<std::vector<std::string>> ids(8);
+    int received = 0;
+    bool wrongThread = false;
+    std::vector<std::shared_ptr<KRDataColumnFetch>> fetches;
+    for (int i = 0; i < 8; ++i) {
+        KRDatabaseColumnRequest request{"samples", {"id"}, "id", "", DatabaseLinkServer::kMasterSecret,
+                                        KRDatabaseRowFilter::maskInformation(
+                                            {line("value", 6, std::to_string(i * 10))}, tables, "samples")};
+        fetches.push_back(std::make_shared<KRDataColumnFetch>(
+            DatabaseLinkServer::shared().scriptAddress(), request, [&, i](const KRDatabaseColumnReply& reply) {
+                wrongThread = wrongThread || std::this_thread::get_id() != mainThread;
+                if (const auto* list = reply.listFor("id")) ids[size_t(i)] = *list;
+                ++received;
+            }));
+    }
+    fetches.back()->disconnectFromParent();
+    for (auto& fetch : fetches) fetch->start();
+    while (KRDataColumnFetch::fetchOperations().operationCount() > 0 || received < 7) {
+        platform::RunLoop::main().drain();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(received, 7);
+    EXPECT_FALSE(wrongThread);
+    EXPECT_EQ(ids[0], direct("id", "FROM samples WHERE value >= 0 ORDER BY id")[0]);
+    EXPECT_EQ(ids[1], (std::vector<std::string>{"4"}));  // value >= 10
+    EXPECT_TRUE(ids[7].empty());
 }
 
 }  // namespace
