@@ -43,27 +43,34 @@ bool DSElementTable::writeFiles(const std::string& folder, std::string& error) {
     PropertyList structure = PropertyList::array();
     for (const Record& r : content_) {
         DSFiles::Bytes bytes;
-        if (r.type == "String") {
+        int64_t rows = 0;
+        const bool isText = isTextType(r.type);
+        if (isText) {
             Texts texts = stringsForColumn(r.name);
             if (!texts) {
                 error = "the texts of \"" + r.name + "\" could not be read";
                 return false;
             }
             bytes = textsPlist(*texts);
-        } else {
+            rows = int64_t(texts->size());
+        } else if (r.type == "Binary") {
             Numbers numbers = numbersForColumn(r.name);
             if (!numbers) {
                 error = "the numbers of \"" + r.name + "\" could not be read";
                 return false;
             }
             bytes = littleEndian(*numbers);
+            rows = int64_t(numbers->size());
+        } else {
+            error = "the column \"" + r.name + "\" is of the unknown kind \"" + r.type + "\"";
+            return false;
         }
         if (!DSFiles::write((fs::path(folder) / r.file).string(), bytes, error)) return false;
         checksums.set(r.file, PropertyList::string(DSFiles::sha256Text(bytes)));
         structure.push(PropertyList::dictionary({{"Name", PropertyList::string(r.name)},
-                                                 {"Rows", PropertyList::integer(r.rows)},
+                                                 {"Rows", PropertyList::integer(rows)},
                                                  {"File", PropertyList::string(r.file)},
-                                                 {"Type", PropertyList::string(r.type)},
+                                                 {"Type", PropertyList::string(isText ? "String" : r.type)},
                                                  {"Size", PropertyList::integer(int64_t(bytes.size()))}}));
         total += bytes.size();
     }

@@ -13,8 +13,6 @@ using platform::PropertyList;
 
 namespace {
 
-bool isTextType(const std::string& type) { return type == "String" || type == "Ascii" || type == "Date"; }
-
 // The record of a column as stored, or the reason it is refused.
 std::optional<DSElementTable::Record> recordFrom(const PropertyList& item, std::string& why) {
     const PropertyList* name = item.isDictionary() ? item.get("Name") : nullptr;
@@ -28,7 +26,7 @@ std::optional<DSElementTable::Record> recordFrom(const PropertyList& item, std::
     DSElementTable::Record r{name->asString(), 0, file->asString(), type->asString(), std::nullopt, std::nullopt};
     if (rows && rows->isInteger() && rows->asInteger() >= 0) r.rows = rows->asInteger();
     if (const PropertyList* size = item.get("Size"); size && size->isInteger()) r.size = size->asInteger();
-    const std::string ending = r.type == "Binary" ? "little" : isTextType(r.type) ? "strings" : "";
+    const std::string ending = r.type == "Binary" ? "little" : DSElementTable::isTextType(r.type) ? "strings" : "";
     if (!ending.empty() && !DSFiles::isColumnFileName(r.file, ending)) {
         why = "the column file \"" + r.file + "\" of \"" + r.name + "\"";
         return std::nullopt;
@@ -37,6 +35,10 @@ std::optional<DSElementTable::Record> recordFrom(const PropertyList& item, std::
 }
 
 }  // namespace
+
+bool DSElementTable::isTextType(const std::string& type) {
+    return type == "String" || type == "Ascii" || type == "Date";
+}
 
 std::string DSElement::uuid() const {
     if (uuid_.empty()) VQMessageCenter::seriousErrorMessage("No uuid set");
@@ -181,7 +183,7 @@ void DSElementTable::readInColumn(const std::string& name) {
     const Record* r = record(name);
     if (!r || cached_.count(name) || !location_) return;
     const bool numbers = r->type == "Binary";
-    if (!numbers && !isTextType(r->type)) return;
+    if (!numbers && !DSElementTable::isTextType(r->type)) return;
     std::optional<DSFiles::Bytes> bytes =
         DSFiles::read(*location_, r->file, numbers ? DSFiles::kLargestColumn : DSFiles::kLargestPlist);
     if (bytes && r->sha256 && DSFiles::sha256Text(*bytes) != *r->sha256) {

@@ -86,6 +86,8 @@ public:
     static std::shared_ptr<DSElementTable> createWithColumns(std::vector<Column> columns,
                                                              const std::vector<std::string>& names);
 
+    // Kinds read as texts; they are written back as "String".
+    static bool isTextType(const std::string& type);
     const std::vector<Record>& contentList() const { return content_; }
     std::shared_ptr<DSStructureTable> tableStructure() const;
     std::vector<std::string> columnNames() const override;

@@ -127,8 +127,9 @@ public:
         if (pid_ == 0) {
             const std::string script =
                 "import http.server, functools, sys\n"
-                "H = functools.partial(http.server.SimpleHTTPRequestHandler, directory=sys.argv[1])\n"
-                "H.log_message = lambda *a: None\n"
+                "class Quiet(http.server.SimpleHTTPRequestHandler):\n"
+                "    def log_message(self, *a): pass\n"
+                "H = functools.partial(Quiet, directory=sys.argv[1])\n"
                 "s = http.server.HTTPServer(('127.0.0.1', 0), H)\n"
                 "open(sys.argv[2] + '.tmp', 'w').write(str(s.server_address[1]))\n"
                 "import os; os.rename(sys.argv[2] + '.tmp', sys.argv[2])\n"
