@@ -60,5 +60,8 @@ using Fetch = std::function<std::optional<std::vector<uint8_t>>(const std::strin
 Fetch fetchFromFolder(const std::string& package);
 // The object, or none with a message naming what is wrong.
 std::optional<Object> read(const Fetch& fetch);
+// The latest version of a data-store object folder, read through the
+// store's registry (DSServer); none when it does not open as one.
+std::optional<Object> readFromStore(const std::string& folder);
 
 }  // namespace KRDataObjectPackage

@@ -8,6 +8,7 @@
 #include "app/DataTable/Columns/KRDataColumnCollapser.h"
 #include "app/DataTable/Columns/KRDataColumnDataObject.h"
 #include "app/DataTable/DataDocumentTable.h"
+#include "app/DataTable/DataSource/DSServer.h"
 #include "app/InputControllers/KRTextInputController.h"
 #include "platform/Files/FolderMember.h"
 #include "platform/Http/Http.h"
@@ -52,6 +53,15 @@ KRDataObjectPackage::Fetch fetchOverHttp(const std::string& base) {
 }  // namespace
 
 void KRGroupDataLink::install() {
+    // "dstore://" names an object folder of the local data store.
+    if (!storeResolver())
+        storeResolver() = [](const std::string& identifier) -> std::optional<std::string> {
+            if (!DSFiles::isUUID(identifier)) return std::nullopt;
+            std::optional<std::string> folder = DSServer::sharedServer().locationOfDataObjectID(identifier);
+            std::error_code ec;
+            if (!folder || !fs::is_directory(*folder, ec)) return std::nullopt;
+            return folder;
+        };
     KRGroupDataSource::setFactory([](KRDataColumnCollapserOpen& group) -> std::shared_ptr<KRGroupDataSource> {
         return std::make_shared<KRGroupDataLink>(group);
     });
@@ -158,7 +168,12 @@ void KRGroupDataLink::connectToURL() {
     if (!location) return;
     connectedToURL_ = *location;
     if (!startsWith(*location, kHttpPrefix)) {
-        takeObject(KRDataObjectPackage::read(KRDataObjectPackage::fetchFromFolder(*location)));
+        // A store object is read through the store's registry; a folder that
+        // does not open as one may still be a package.
+        std::optional<Object> object;
+        if (startsWith(field->stringValue(), kStorePrefix)) object = KRDataObjectPackage::readFromStore(*location);
+        if (!object) object = KRDataObjectPackage::read(KRDataObjectPackage::fetchFromFolder(*location));
+        takeObject(std::move(object));
         return;
     }
     // Over the network: read on a thread of its own, taken on the main thread
