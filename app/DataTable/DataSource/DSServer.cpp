@@ -5,10 +5,12 @@
 
 #include "app/DataTable/DataSource/DSElement.h"
 #include "app/DataTable/DataSource/DSObject.h"
+#include "app/DataTable/DataSource/DSObjectRealTime.h"
 #include "platform/Digest/UUID.h"
 #include "platform/NotificationCenter/NotificationCenter.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "platform/SystemLog/SystemLog.h"
+#include "platform/Text/AsciiCase.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 namespace fs = std::filesystem;
@@ -94,10 +96,24 @@ std::vector<std::shared_ptr<DSObject>> DSServer::allDataObjects() const {
     return all;
 }
 
+namespace {
+
+// A folder followed live: its name ends in ".dsrealtime", in any letter case.
+bool isLiveFolder(const std::string& path) {
+    return platform::asciiEqualIgnoringCase(fs::path(path).extension().string(), ".dsrealtime");
+}
+
+}  // namespace
+
 std::shared_ptr<DSObject> DSServer::objectWithURL(const std::string& url) {
     if (url.empty()) return nullptr;
     if (auto it = objectsFromURL_.find(url); it != objectsFromURL_.end()) return it->second;
-    std::shared_ptr<DSObject> object = DSObject::objectWithURL(url);
+    std::shared_ptr<DSObject> object;
+    const std::optional<DSLocation> location = DSLocation::fromURL(url);
+    if (location && !location->online && isLiveFolder(location->where))
+        object = DSObjectRealTime::createWithPath(location->where);
+    else
+        object = DSObject::objectWithURL(url);
     if (object) objectsFromURL_[url] = object;
     return object;
 }
