@@ -1,8 +1,9 @@
 // Reads any bytes as a data-store element folder: the first part is its
 // "DataElement.plist", part k + 1 is written as both "k.little" and
 // "k.strings" (see FuzzFolder.h). Every column is read; an element that
-// reads is written into a second folder and read from there, and both must
-// give the same names and the same values (numbers bit for bit).
+// reads is carried into a second folder and must read there with the same
+// columns, and what it gave, written as a new element, must read back the
+// same (numbers bit for bit).
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +19,8 @@ namespace {
 
 [[noreturn]] void fail(const char* why, const std::string& name) {
     std::fprintf(stderr, "dataelement_fuzz: %s (%s)\n", why, name.c_str());
+    for (const auto& m : VQMessageCenter::sharedMessageCenter()->shownAndWaitingMessages())
+        std::fprintf(stderr, "  message: %s\n", m.shortDescription().c_str());
     std::abort();
 }
 
@@ -46,29 +49,37 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             fail("refused without a message", "");
         return 0;
     }
-    bool writable = true;
+    std::vector<DSElement::Column> columns;
+    std::vector<std::string> names;
     for (const auto& r : element->contentList()) {
-        const bool numbers = element->numbersForColumn(r.name) != nullptr;
-        const bool texts = element->stringsForColumn(r.name) != nullptr;
+        auto numbers = element->numbersForColumn(r.name);
+        auto texts = element->stringsForColumn(r.name);
         if (numbers && texts) fail("a column reads as numbers and texts", r.name);
         if (r.type == "Binary" && !numbers) fail("a number column gives nothing", r.name);
-        writable = writable && (numbers || texts);
+        if (numbers) columns.emplace_back(*numbers);
+        if (texts) columns.emplace_back(*texts);
+        if (numbers || texts) names.push_back(r.name);
     }
-    // Carried into another folder, the element reads the same.
+    // Carried into another folder (as links to its files), the element
+    // reads the same.
     const auto out = ambrel_fuzz::freshFolder("dataelement_fuzz", "out");
-    const bool saved = element->saveIntoFolder(out.string());
-    if (!saved) return 0;
-    if (!writable) fail("an element with unreadable columns was written", "");
-    auto again = DSElementTable::createWithURL(DSLocation::folder((out / uuid).string()));
-    if (!again) fail("a written element does not read back", "");
-    if (again->columnNames() != element->columnNames()) fail("the names differ after writing", "");
-    for (const auto& r : element->contentList()) {
-        if (auto n = element->numbersForColumn(r.name)) {
-            auto m = again->numbersForColumn(r.name);
-            if (!m || !sameBits(*n, *m)) fail("the numbers differ after writing", r.name);
-        } else if (auto t = element->stringsForColumn(r.name)) {
-            auto u = again->stringsForColumn(r.name);
-            if (!u || *u != *t) fail("the texts differ after writing", r.name);
+    if (!element->saveIntoFolder(out.string())) fail("a read element could not be carried", "");
+    auto carried = DSElementTable::createWithURL(DSLocation::folder((out / uuid).string()));
+    if (!carried || carried->columnNames() != element->columnNames()) fail("a carried element reads otherwise", "");
+    // What was read, written anew (a column of the same name twice is
+    // refused), reads back the same.
+    auto fresh = DSElementTable::createWithColumns(columns, names);
+    if (!fresh) return 0;
+    if (!fresh->saveIntoFolder(out.string())) return 0;
+    auto again = DSElementTable::createWithURL(DSLocation::folder((out / fresh->uuid()).string()));
+    if (!again || again->columnNames() != names) fail("a written element does not read back", "");
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (const auto* n = std::get_if<std::vector<double>>(&columns[i])) {
+            auto m = again->numbersForColumn(names[i]);
+            if (!m || !sameBits(*n, *m)) fail("the numbers differ after writing", names[i]);
+        } else {
+            auto t = again->stringsForColumn(names[i]);
+            if (!t || *t != std::get<std::vector<std::string>>(columns[i])) fail("the texts differ after writing", names[i]);
         }
     }
     return 0;

@@ -17,6 +17,8 @@ namespace {
 
 [[noreturn]] void fail(const char* why) {
     std::fprintf(stderr, "dataobject_fuzz: %s\n", why);
+    for (const auto& m : VQMessageCenter::sharedMessageCenter()->shownAndWaitingMessages())
+        std::fprintf(stderr, "  message: %s\n", m.shortDescription().c_str());
     std::abort();
 }
 

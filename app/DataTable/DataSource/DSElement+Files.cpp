@@ -11,7 +11,6 @@
 
 #include "app/DataTable/DataSource/DSElement.h"
 #include "platform/Files/SafeFolderSave.h"
-#include "platform/PropertyList/PropertyListCodec.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 namespace fs = std::filesystem;
@@ -29,10 +28,10 @@ DSFiles::Bytes littleEndian(const std::vector<double>& values) {
     return out;
 }
 
-DSFiles::Bytes textsPlist(const std::vector<std::string>& texts) {
+PropertyList textsPlist(const std::vector<std::string>& texts) {
     PropertyList list = PropertyList::array();
     for (const std::string& t : texts) list.push(PropertyList::string(t));
-    return platform::PropertyListCodec::toBinary(list);
+    return list;
 }
 
 }  // namespace
@@ -51,7 +50,8 @@ bool DSElementTable::writeFiles(const std::string& folder, std::string& error) {
                 error = "the texts of \"" + r.name + "\" could not be read";
                 return false;
             }
-            bytes = textsPlist(*texts);
+            if (!DSFiles::writePlist((fs::path(folder) / r.file).string(), textsPlist(*texts), bytes, error))
+                return false;
             rows = int64_t(texts->size());
         } else if (r.type == "Binary") {
             Numbers numbers = numbersForColumn(r.name);
@@ -61,11 +61,11 @@ bool DSElementTable::writeFiles(const std::string& folder, std::string& error) {
             }
             bytes = littleEndian(*numbers);
             rows = int64_t(numbers->size());
+            if (!DSFiles::write((fs::path(folder) / r.file).string(), bytes, error)) return false;
         } else {
             error = "the column \"" + r.name + "\" is of the unknown kind \"" + r.type + "\"";
             return false;
         }
-        if (!DSFiles::write((fs::path(folder) / r.file).string(), bytes, error)) return false;
         checksums.set(r.file, PropertyList::string(DSFiles::sha256Text(bytes)));
         structure.push(PropertyList::dictionary({{"Name", PropertyList::string(r.name)},
                                                  {"Rows", PropertyList::integer(rows)},
@@ -81,11 +81,10 @@ bool DSElementTable::writeFiles(const std::string& folder, std::string& error) {
                                                                {"Type", PropertyList::string("Table")},
                                                                {"Checksums", checksums},
                                                                {"Time", PropertyList::real(creationTime_)}});
-    const DSFiles::Bytes bytes = platform::PropertyListCodec::toBinary(description);
-    if (!DSFiles::write((fs::path(folder) / "DataElement.plist").string(), bytes, error)) return false;
-    const std::string sum = DSFiles::sha256Text(bytes);
-    if (!DSFiles::write((fs::path(folder) / "DataElement.sha256").string(), DSFiles::Bytes(sum.begin(), sum.end()), error))
-        return false;
+    DSFiles::Bytes bytes;
+    if (!DSFiles::writePlist((fs::path(folder) / "DataElement.plist").string(), description, bytes, error)) return false;
+    const std::optional<std::string> sum = DSFiles::writeDigest((fs::path(folder) / "DataElement.sha256").string(), bytes, error);
+    if (!sum) return false;
     totalSize_ = total;
     checksum_ = sum;
     return true;

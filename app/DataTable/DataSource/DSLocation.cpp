@@ -92,6 +92,21 @@ bool write(const std::string& path, const Bytes& bytes, std::string& error) {
     return platform::AtomicFile::writeWhole(path, bytes.data(), bytes.size(), &error);
 }
 
+bool writePlist(const std::string& path, const platform::PropertyList& value, Bytes& written, std::string& error) {
+    written = platform::PropertyListCodec::toBinary(value);
+    if (written.empty()) {
+        error = "the property list could not be encoded (" + platform::PropertyListCodec::lastError() + ")";
+        return false;
+    }
+    return write(path, written, error);
+}
+
+std::optional<std::string> writeDigest(const std::string& path, const Bytes& of, std::string& error) {
+    std::string sum = sha256Text(of);
+    if (!write(path, Bytes(sum.begin(), sum.end()), error)) return std::nullopt;
+    return sum;
+}
+
 bool reportFolderSave(const platform::SafeFolderSave& result, const std::string& what) {
     if (result.saved) return true;
     std::string why = result.message;

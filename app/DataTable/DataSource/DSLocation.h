@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/PropertyList/PropertyList.h"
+
 namespace platform {
 struct SafeFolderSave;
 }
@@ -47,6 +49,13 @@ std::optional<Bytes> read(const DSLocation& location, const std::string& name, u
 bool isPlainName(const std::string& name);
 // Writes the whole file; false with the reason in `error`.
 bool write(const std::string& path, const Bytes& bytes, std::string& error);
+// Writes the value as a binary property list; the bytes written in
+// `written`. False with the reason in `error`, also when the value cannot
+// be encoded (a file of no bytes is never written).
+bool writePlist(const std::string& path, const platform::PropertyList& value, Bytes& written, std::string& error);
+// Writes the SHA-256 text of `of` (a ".sha256" file, no line end); the text,
+// or none with the reason in `error`.
+std::optional<std::string> writeDigest(const std::string& path, const Bytes& of, std::string& error);
 // True for a saved folder; otherwise reports "Write error" with what
 // failed and why (unless the fill reported it), and answers false.
 bool reportFolderSave(const platform::SafeFolderSave& result, const std::string& what);

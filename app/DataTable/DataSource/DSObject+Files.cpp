@@ -7,7 +7,6 @@
 
 #include "app/DataTable/DataSource/DSObject.h"
 #include "platform/Files/SafeFolderSave.h"
-#include "platform/PropertyList/PropertyListCodec.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 namespace fs = std::filesystem;
@@ -44,11 +43,10 @@ bool DSObject::fillFolder(const std::string& folder, bool insideDataStore) {
     if (name_) content.set("Description", PropertyList::string(*name_));
     if (shortInfo_) content.set("Short Info", PropertyList::string(*shortInfo_));
     if (parameters_) content.set("Parameters", PropertyList::array(*parameters_));
-    const DSFiles::Bytes bytes = platform::PropertyListCodec::toBinary(content);
-    const std::string sum = DSFiles::sha256Text(bytes);
+    DSFiles::Bytes bytes;
     std::string error;
-    if (!DSFiles::write((fs::path(folder) / "DataObject.plist").string(), bytes, error) ||
-        !DSFiles::write((fs::path(folder) / "DataObject.sha256").string(), DSFiles::Bytes(sum.begin(), sum.end()), error)) {
+    if (!DSFiles::writePlist((fs::path(folder) / "DataObject.plist").string(), content, bytes, error) ||
+        !DSFiles::writeDigest((fs::path(folder) / "DataObject.sha256").string(), bytes, error)) {
         VQMessageCenter::addMessageLongVersion("Write error", "The data object " + uuid_ + ": " + error);
         return false;
     }

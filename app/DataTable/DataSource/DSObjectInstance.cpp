@@ -147,9 +147,9 @@ std::optional<std::string> DSObjectInstanceSequence::saveInstanceWithName(const 
     }
     version.set("Content", content);
     version.set("Size", PropertyList::unsignedInteger(total));
-    const DSFiles::Bytes bytes = platform::PropertyListCodec::toBinary(version);
+    DSFiles::Bytes bytes;
     std::string error;
-    if (!DSFiles::write((std::filesystem::path(folder) / name).string(), bytes, error)) {
+    if (!DSFiles::writePlist((std::filesystem::path(folder) / name).string(), version, bytes, error)) {
         VQMessageCenter::addMessageLongVersion("Write error", "The version \"" + name + "\": " + error);
         return std::nullopt;
     }

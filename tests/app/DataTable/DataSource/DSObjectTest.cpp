@@ -186,6 +186,14 @@ TEST_F(DSObjectTest, SaveThatCannotLoadEveryVersionLeavesTheOldFolderWhole) {
         "");
     EXPECT_TRUE(withFileSizeLimit([&] { return !big->saveWithName(folder.string(), false) && received("Write error"); }));
     EXPECT_EQ(fileText(folder / "DataObject.plist"), before);
+
+    // A name that no property list can hold is refused, not written as an
+    // empty "DataObject.plist" with the digest of no bytes.
+    VQMessageCenter::resetForTesting();
+    object->setName("bad \xff name");
+    EXPECT_FALSE(object->saveWithName(folder.string(), false));
+    EXPECT_TRUE(received("Write error"));
+    EXPECT_EQ(fileText(folder / "DataObject.plist"), before);
 }
 
 TEST_F(DSObjectTest, ResavingInPlaceCarriesTheElementsAndReplacesTheFolder) {
