@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // reads the same.
     const auto out = ambrel_fuzz::freshFolder("dataelement_fuzz", "out");
     if (!element->saveIntoFolder(out.string())) fail("a read element could not be carried", "");
-    auto carried = DSElementTable::createWithURL(DSLocation::folder((out / uuid).string()));
+    auto carried = DSElementTable::createWithURL(DSLocation::folder((out / element->uuid()).string()));
     if (!carried || carried->columnNames() != element->columnNames()) fail("a carried element reads otherwise", "");
     // What was read, written anew (a column of the same name twice is
     // refused), reads back the same.
