@@ -23,6 +23,10 @@
 #include "app/DataTable/DataSource/DSObject.h"
 #include "platform/Undo/UndoManager.h"
 
+namespace platform {
+class Pasteboard;
+}
+
 class KRDataObjectDocument {
 public:
     enum class List { Versions, Tables, Structure, Parameters, Cells };
@@ -102,6 +106,12 @@ public:
     // Rebuilds the element at position n from the columns `names`.
     void updateElement(int64_t n, const std::vector<std::string>& names);
     void recomputeNumberOfRows();
+    // Pastes columns from the general pasteboard, or from the given one.
+    void paste();
+    void pasteFrom(const platform::Pasteboard& pasteboard);
+    // Sets whole columns of the table at position n (from row 0).
+    void setColumns(const std::vector<std::pair<std::string, Values>>& columns, int64_t n,
+                    const std::vector<std::string>& names);
 
 private:
     // Registers the step that reverses an edit; the document is edited.

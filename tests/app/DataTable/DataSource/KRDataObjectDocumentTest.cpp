@@ -4,6 +4,10 @@
 #include <cmath>
 
 #include "app/DataTable/DataSource/KRDataObjectDocument.h"
+#include "platform/Pasteboard/Pasteboard.h"
+#include "platform/PropertyList/PropertyListCodec.h"
+#include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
+#include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
 #include "tests/app/DataTable/DataSource/DataStoreTestSupport.h"
 
 namespace {
@@ -216,6 +220,49 @@ TEST_F(KRDataObjectDocumentTest, SavingReportsFailureAndClosingUnsavedRestoresOt
     doc.reset();
     EXPECT_EQ(object->name(), "Three");
     EXPECT_EQ(*object->latestVersion()->elementNumber(0)->stringsForColumn("t"), (Strings{"changed", "b"}));
+}
+
+// A column as the data table copies it.
+PropertyList copiedNumbers(const std::string& name, const std::string& type, const Numbers& values,
+                           const std::vector<char>& mask) {
+    auto n = VQDoubleArrayContainer::createArrayOfLength(values.size());
+    auto m = VQCharacterArrayContainer::createArrayOfLength(mask.size());
+    for (size_t i = 0; i < values.size(); ++i) n->mutableDoublePointer()[i] = values[i];
+    for (size_t i = 0; i < mask.size(); ++i) m->mutableCharPointer()[i] = mask[i];
+    return PropertyList::dictionary({{"Properties", PropertyList::dictionary({{"Name", PropertyList::string(name)},
+                                                                               {"Type", PropertyList::string(type)}})},
+                                     {"Numbers", n->convertToRawFormat()},
+                                     {"Mask", m->convertToRawFormat()}});
+}
+
+TEST_F(KRDataObjectDocumentTest, PastingColumns) {
+    auto doc = open(threeTables());
+    platform::Pasteboard::resetForTesting();
+    auto pasteboard = platform::Pasteboard::pasteboardWithName("Test");
+    const auto put = [&](PropertyList::Array items) {
+        pasteboard->clearContents();
+        pasteboard->setDataForType(platform::PropertyListCodec::toBinary(PropertyList::array(std::move(items))), "AmbrelData");
+    };
+    // Names or kinds the structure lacks change nothing.
+    put({copiedNumbers("nope", "Binary", {1}, {1}), copiedNumbers("t", "Binary", {1}, {1})});
+    doc->pasteFrom(*pasteboard);
+    EXPECT_FALSE(doc->undoManager().canUndo());
+
+    put({copiedNumbers("x", "Binary", {7, 8, 9}, {1, 0, 1}), copiedNumbers("x", "Binary", {0}, {1}),
+         PropertyList::dictionary({{"Properties", PropertyList::dictionary({{"Name", PropertyList::string("t")},
+                                                                             {"Type", PropertyList::string("String")}})},
+                                   {"Strings", PropertyList::array({PropertyList::string("p")})}})});
+    doc->pasteFrom(*pasteboard);
+    EXPECT_EQ(column(*doc, "x"), (Strings{"7", "", "9", ""}));
+    EXPECT_EQ(column(*doc, "t"), (Strings{"p", "", "", ""}));
+    doc->undoManager().undo();
+    EXPECT_EQ(column(*doc, "x"), (Strings{"1", "2", "3", "4", "5", ""}));
+    EXPECT_EQ(column(*doc, "t"), (Strings{"a", "b", "", "", "", ""}));
+    doc->undoManager().redo();
+    EXPECT_EQ(column(*doc, "x"), (Strings{"7", "", "9", ""}));
+    auto element = doc->object()->latestVersion()->elementNumber(0);
+    ASSERT_TRUE(element);
+    EXPECT_TRUE(std::isnan((*element->numbersForColumn("x"))[1]));
 }
 
 }  // namespace
