@@ -61,11 +61,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (numbers || texts) names.push_back(r.name);
     }
     // Carried into another folder (as links to its files), the element
-    // reads the same.
+    // reads the same; one that cannot be carried (a column file missing, a
+    // column of a kind no writer knows) must say so.
     const auto out = ambrel_fuzz::freshFolder("dataelement_fuzz", "out");
-    if (!element->saveIntoFolder(out.string())) fail("a read element could not be carried", "");
-    auto carried = DSElementTable::createWithURL(DSLocation::folder((out / element->uuid()).string()));
-    if (!carried || carried->columnNames() != element->columnNames()) fail("a carried element reads otherwise", "");
+    VQMessageCenter::resetForTesting();
+    if (element->saveIntoFolder(out.string())) {
+        auto carried = DSElementTable::createWithURL(DSLocation::folder((out / element->uuid()).string()));
+        if (!carried || carried->columnNames() != element->columnNames()) fail("a carried element reads otherwise", "");
+    } else if (VQMessageCenter::sharedMessageCenter()->shownAndWaitingMessages().empty()) {
+        fail("an element was not carried, without a message", "");
+    }
     // What was read, written anew (a column of the same name twice is
     // refused), reads back the same.
     auto fresh = DSElementTable::createWithColumns(columns, names);
