@@ -70,6 +70,8 @@ bool replaceFolderSafely(const std::string& path, std::string* error, const plat
             std::rethrow_exception(result.exception);
         } catch (const std::exception& e) {
             VQMessageCenter::addMessageForException("Error when saving", e);
+        } catch (...) {
+            VQMessageCenter::addMessage("Error when saving");
         }
     }
     if (!result.message.empty()) VQMessageCenter::addMessage(result.message);

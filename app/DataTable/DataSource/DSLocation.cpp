@@ -88,6 +88,15 @@ std::optional<Bytes> read(const DSLocation& location, const std::string& name, u
     return bytes;
 }
 
+std::optional<platform::PropertyList> readDictionary(const DSLocation& location, const std::string& name, Bytes& bytes) {
+    std::optional<Bytes> read = DSFiles::read(location, name);
+    if (!read) return std::nullopt;
+    bytes = std::move(*read);
+    std::optional<platform::PropertyList> value = platform::PropertyListCodec::fromData(bytes);
+    if (!value || !value->isDictionary()) return std::nullopt;
+    return value;
+}
+
 bool write(const std::string& path, const Bytes& bytes, std::string& error) {
     return platform::AtomicFile::writeWhole(path, bytes.data(), bytes.size(), &error);
 }

@@ -45,6 +45,9 @@ constexpr uint64_t kLargestColumn = uint64_t(8) << 30;
 // The bytes of a file of the location; none when the name is no plain name,
 // the file is missing, refused or cannot be read.
 std::optional<Bytes> read(const DSLocation& location, const std::string& name, uint64_t largest = kLargestPlist);
+// A property-list file of the location that holds a dictionary, with the
+// bytes it was read from in `bytes`; none when it cannot be read or parsed.
+std::optional<platform::PropertyList> readDictionary(const DSLocation& location, const std::string& name, Bytes& bytes);
 // Whether a name is one plain file-name component.
 bool isPlainName(const std::string& name);
 // Writes the whole file; false with the reason in `error`.

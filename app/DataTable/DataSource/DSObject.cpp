@@ -37,21 +37,20 @@ DSObject::~DSObject() = default;
 std::shared_ptr<DSObject> DSObject::objectWithURL(const std::string& url) {
     const std::optional<DSLocation> location = DSLocation::fromURL(url);
     if (!location) return nullptr;
-    const std::optional<DSFiles::Bytes> bytes = DSFiles::read(*location, "DataObject.plist");
-    if (!bytes) return nullptr;
-    if (!digestAgrees(*location, *bytes)) {
+    DSFiles::Bytes bytes;
+    const std::optional<PropertyList> content = DSFiles::readDictionary(*location, "DataObject.plist", bytes);
+    if (!content) return nullptr;
+    if (!digestAgrees(*location, bytes)) {
         VQMessageCenter::addMessage("The data object \"" + location->where + "\" does not match its checksum");
         return nullptr;
     }
-    const std::optional<PropertyList> content = platform::PropertyListCodec::fromData(*bytes);
-    if (!content || !content->isDictionary()) return nullptr;
     DSServer& server = DSServer::sharedServer();
     if (const std::optional<std::string> id = textEntry(*content, "UUID"))
         if (std::shared_ptr<DSObject> known = server.objectForID(*id);
             known && known->versionUUID() == textEntry(*content, "VersionID"))
             return known;
     const bool inStore = !location->online && location->where.rfind(DSServer::objectsFolder() + "/", 0) == 0;
-    std::shared_ptr<DSObject> object = fromContent(location, *content, DSFiles::sha256Text(*bytes), inStore);
+    std::shared_ptr<DSObject> object = fromContent(location, *content, DSFiles::sha256Text(bytes), inStore);
     if (object) server.addObject(object);
     return object;
 }
@@ -119,10 +118,9 @@ void DSObject::reloadFromURL() {
         VQMessageCenter::addMessage("Can not reload an object");
         return;
     }
-    const std::optional<DSFiles::Bytes> bytes = DSFiles::read(*url_, "DataObject.plist");
-    const std::optional<PropertyList> content =
-        bytes ? platform::PropertyListCodec::fromData(*bytes) : std::nullopt;
-    if (!content || !content->isDictionary()) {
+    DSFiles::Bytes bytes;
+    const std::optional<PropertyList> content = DSFiles::readDictionary(*url_, "DataObject.plist", bytes);
+    if (!content) {
         VQMessageCenter::addMessage("Failed when reloading data");
         return;
     }
@@ -131,7 +129,7 @@ void DSObject::reloadFromURL() {
         return;
     }
     if (textEntry(*content, "VersionID") == versionUUID_) return;
-    takeContent(*content, DSFiles::sha256Text(*bytes));
+    takeContent(*content, DSFiles::sha256Text(bytes));
     posted();
 }
 

@@ -6,7 +6,6 @@
 
 #include "app/DataTable/DataSource/DSServer.h"
 #include "platform/FileWatcher/FileWatcher.h"
-#include "platform/PropertyList/PropertyListCodec.h"
 
 namespace fs = std::filesystem;
 
@@ -76,10 +75,9 @@ bool DSObjectRealTime::stateIsValid(int64_t n) const {
 void DSObjectRealTime::loadInState() {
     const DSLocation folder = DSLocation::folder(stateFolder(which_));
     setURL(folder);
-    const std::optional<DSFiles::Bytes> bytes = DSFiles::read(folder, "DataObject.plist");
-    const std::optional<platform::PropertyList> content =
-        bytes ? platform::PropertyListCodec::fromData(*bytes) : std::nullopt;
-    if (content && content->isDictionary()) takeContent(*content, DSFiles::sha256Text(*bytes));
+    DSFiles::Bytes bytes;
+    if (const std::optional<platform::PropertyList> content = DSFiles::readDictionary(folder, "DataObject.plist", bytes))
+        takeContent(*content, DSFiles::sha256Text(bytes));
     else clearContent();
     posted();
 }

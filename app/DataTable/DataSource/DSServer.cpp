@@ -8,7 +8,6 @@
 #include "app/DataTable/DataSource/DSObjectRealTime.h"
 #include "platform/Digest/UUID.h"
 #include "platform/NotificationCenter/NotificationCenter.h"
-#include "platform/PropertyList/PropertyListCodec.h"
 #include "platform/SystemLog/SystemLog.h"
 #include "platform/Text/AsciiCase.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
@@ -168,34 +167,25 @@ int64_t DSServer::elementUseCount(const std::string& uuid) const {
 
 namespace {
 
-std::optional<platform::PropertyList> readObjectPlist(const DSLocation& folder, DSFiles::Bytes& bytes) {
-    std::optional<DSFiles::Bytes> read = DSFiles::read(folder, "DataObject.plist");
-    if (!read) return std::nullopt;
-    bytes = std::move(*read);
-    std::optional<platform::PropertyList> content = platform::PropertyListCodec::fromData(bytes);
-    if (!content || !content->isDictionary()) return std::nullopt;
-    return content;
+// An object folder of the store, read in; none, with a line in the system
+// log, when it cannot be read or made into an object.
+std::shared_ptr<DSObject> storedObject(const std::string& path) {
+    const DSLocation folder = DSLocation::folder(path);
+    const std::string name = fs::path(path).filename().string();
+    DSFiles::Bytes bytes;
+    const std::optional<platform::PropertyList> content = DSFiles::readDictionary(folder, "DataObject.plist", bytes);
+    if (!content) {
+        platform::SystemLog::write("Could not read in the object " + name);
+        return nullptr;
+    }
+    std::shared_ptr<DSObject> object = DSObject::fromContent(folder, *content, DSFiles::sha256Text(bytes), true);
+    if (!object) platform::SystemLog::write("Could not create the object " + name);
+    return object;
 }
-
-std::string folderName(const std::string& path) { return fs::path(path).filename().string(); }
 
 }  // namespace
 
-void DSServer::addObjectFromStorage(const std::string& path) {
-    const DSLocation folder = DSLocation::folder(path);
-    DSFiles::Bytes bytes;
-    const std::optional<platform::PropertyList> content = readObjectPlist(folder, bytes);
-    if (!content) {
-        platform::SystemLog::write("Could not read in the object " + folderName(path));
-        return;
-    }
-    std::shared_ptr<DSObject> object = DSObject::fromContent(folder, *content, DSFiles::sha256Text(bytes), true);
-    if (!object) {
-        platform::SystemLog::write("Could not create the object " + folderName(path));
-        return;
-    }
-    addObject(object);
-}
+void DSServer::addObjectFromStorage(const std::string& path) { addObject(storedObject(path)); }
 
 void DSServer::readInStorageContent() {
     std::error_code ec;
@@ -215,18 +205,8 @@ void DSServer::handleUpdateCheckFor(const std::string& uuid, const std::string& 
     }
     const std::optional<std::string> place = locationOfDataObjectID(uuid);
     if (!place) return;
-    const DSLocation folder = DSLocation::folder(*place);
-    DSFiles::Bytes bytes;
-    const std::optional<platform::PropertyList> content = readObjectPlist(folder, bytes);
-    if (!content) {
-        platform::SystemLog::write("Could not read in the object " + folderName(*place));
-        return;
-    }
-    std::shared_ptr<DSObject> object = DSObject::fromContent(folder, *content, DSFiles::sha256Text(bytes), true);
-    if (!object) {
-        platform::SystemLog::write("Could not create the object " + folderName(*place));
-        return;
-    }
+    std::shared_ptr<DSObject> object = storedObject(*place);
+    if (!object) return;
     addObject(object);
     if (object->uuid() != uuid) VQMessageCenter::addMessage("UUID mismatch - " + uuid);
     platform::NotificationCenter::defaultCenter().post(kAddedNotification, object.get());

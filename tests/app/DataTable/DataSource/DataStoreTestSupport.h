@@ -17,24 +17,15 @@
 
 #include "app/DataTable/DataSource/DSServer.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
+#include "tests/shared/Arrays/VQContainerTestSupport.h"
 #include "tests/support/TestSupport.h"
 
 namespace datastore_test {
 
 namespace fs = std::filesystem;
 
-inline std::vector<std::string> messages() {
-    std::vector<std::string> texts;
-    for (const auto& e : VQMessageCenter::sharedMessageCenter()->shownAndWaitingMessages())
-        texts.push_back(e.shortDescription());
-    return texts;
-}
-
-inline bool received(const std::string& text) {
-    for (const std::string& m : messages())
-        if (m == text) return true;
-    return false;
-}
+using container_test::messages;
+using container_test::received;
 
 inline bool receivedStartingWith(const std::string& text) {
     for (const std::string& m : messages())
