@@ -8,10 +8,12 @@
 #include "app/DataTable/Columns/KRDataColumnCollapser.h"
 #include "app/DataTable/Columns/KRDataColumnDataObject.h"
 #include "app/DataTable/DataDocumentTable.h"
+#include "app/DataTable/DataSource/DSObject.h"
 #include "app/DataTable/DataSource/DSServer.h"
 #include "app/InputControllers/KRTextInputController.h"
 #include "platform/Files/FolderMember.h"
 #include "platform/Http/Http.h"
+#include "platform/NotificationCenter/NotificationCenter.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
@@ -76,7 +78,22 @@ void KRGroupDataLink::setHttpTimeouts(double connect, double total) {
 
 KRGroupDataLink::KRGroupDataLink(KRDataColumnCollapserOpen& group) : group_(group) {}
 
-KRGroupDataLink::~KRGroupDataLink() = default;
+KRGroupDataLink::~KRGroupDataLink() { releaseStoreObject(); }
+
+void KRGroupDataLink::followStoreObject(std::shared_ptr<DSObject> object) {
+    storeObject_ = std::move(object);
+    DSServer::sharedServer().incrementUseCount(storeObject_);
+    storeObserver_ = platform::NotificationCenter::defaultCenter().addObserver(
+        this, DSObject::kChangedNotification, storeObject_.get(),
+        [this](const platform::Notification&) { takeObject(KRDataObjectPackage::fromStoreObject(*storeObject_)); });
+}
+
+void KRGroupDataLink::releaseStoreObject() {
+    if (storeObserver_) platform::NotificationCenter::defaultCenter().removeObserver(storeObserver_);
+    storeObserver_ = 0;
+    if (storeObject_) DSServer::sharedServer().decrementUseCount(storeObject_);
+    storeObject_.reset();
+}
 
 std::optional<std::string> KRGroupDataLink::resolveLocation(const std::string& urlName,
                                                             const std::string& documentFile) {
@@ -157,6 +174,7 @@ void KRGroupDataLink::makeConnection(int64_t kind) {
 void KRGroupDataLink::connectToURL() {
     ++generation_;
     loading_ = false;
+    releaseStoreObject();
     takeObject(std::nullopt);
     connectedToURL_.clear();
     if (connectionMade_ != 1) return;
@@ -171,7 +189,11 @@ void KRGroupDataLink::connectToURL() {
         // A store object is read through the store's registry; a folder that
         // does not open as one may still be a package.
         std::optional<Object> object;
-        if (startsWith(field->stringValue(), kStorePrefix)) object = KRDataObjectPackage::readFromStore(*location);
+        if (startsWith(field->stringValue(), kStorePrefix))
+            if (std::shared_ptr<DSObject> stored = DSServer::sharedServer().objectWithURL(*location)) {
+                object = KRDataObjectPackage::fromStoreObject(*stored);
+                if (object) followStoreObject(std::move(stored));
+            }
         if (!object) object = KRDataObjectPackage::read(KRDataObjectPackage::fetchFromFolder(*location));
         takeObject(std::move(object));
         return;
@@ -205,6 +227,7 @@ void KRGroupDataLink::takeObject(std::optional<Object> object) {
 void KRGroupDataLink::disconnect() {
     ++generation_;
     loading_ = false;
+    releaseStoreObject();
     object_.reset();
     elementNumber_ = -1;
     sequenceInfo_.clear();

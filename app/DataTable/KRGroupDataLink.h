@@ -19,6 +19,7 @@
 #include "app/DataTable/KRDataObjectPackage.h"
 
 class DataDocumentTable;
+class DSObject;
 class KRDataColumnCollapserOpen;
 
 class KRGroupDataLink : public KRGroupDataSource, public std::enable_shared_from_this<KRGroupDataLink> {
@@ -82,6 +83,10 @@ private:
     void setDataElement();
     void updateDataElementInfo();
     bool groupHoldsColumn(const std::string& name, const std::string& type, bool byElementName);
+    // A store object is held (one use counted) and followed: its changes
+    // ("DSObjectChanged") are read again.
+    void followStoreObject(std::shared_ptr<DSObject> object);
+    void releaseStoreObject();
 
     KRDataColumnCollapserOpen& group_;
     int64_t connectionMade_ = 0;
@@ -91,4 +96,6 @@ private:
     std::string sequenceInfo_;
     bool loading_ = false;
     uint64_t generation_ = 0;
+    std::shared_ptr<DSObject> storeObject_;
+    uint64_t storeObserver_ = 0;
 };

@@ -202,6 +202,17 @@ TEST_F(GroupDataLink, AStoreLinkReadsTheObjectThroughTheStore) {
     table().updateDataSources();
     EXPECT_EQ(cells(*column), (Strings{"4", "5"}));
 
+    // The group holds the object and follows its changes.
+    auto stored = DSServer::sharedServer().objectForID(id);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(DSServer::sharedServer().useCount(stored.get()), 1);
+    stored->latestVersion()->replaceElement(
+        DSElementTable::createWithColumns({std::vector<double>{6, 7, 8}, Strings{"c"}}, {"b", "t"}), 0);
+    table().updateDataSources();
+    EXPECT_EQ(cells(*column), (Strings{"6", "7", "8"}));
+    menus.disconnectDataObject();
+    EXPECT_EQ(DSServer::sharedServer().useCount(stored.get()), 0);
+
     // An identifier that is no object of the store links to nothing.
     auto missing = linkedGroup("dstore://ABC00000-1111-4222-8333-444444444444");
     KRColumnGroupMenus(table(), *missing).connectDataObject();
