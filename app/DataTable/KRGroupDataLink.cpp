@@ -289,6 +289,23 @@ std::optional<std::vector<std::string>> KRGroupDataLink::stringsForColumn(const 
     return std::nullopt;
 }
 
+bool KRGroupDataLink::offersColumn(const std::string& name, bool numbers) {
+    if (const KRDataObjectPackage::Element* e = element())
+        for (const auto& c : e->columns)
+            if (c.name == name) return c.type == (numbers ? "Binary" : "String");
+    return false;
+}
+
+std::string KRGroupDataLink::elementID() {
+    // An identity that several elements of the object share names none of
+    // them: the columns then read whichever is chosen.
+    const KRDataObjectPackage::Element* e = element();
+    if (!e || e->uuid.empty()) return std::string();
+    for (const auto& other : object_->elements)
+        if (&other != e && other.uuid == e->uuid) return std::string();
+    return e->uuid;
+}
+
 // ---- the structure table ---------------------------------------------------------------------
 
 int64_t KRGroupDataLink::numberOfRowsInTableView() const {

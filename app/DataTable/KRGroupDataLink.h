@@ -74,6 +74,8 @@ public:
     void disconnect() override;
     std::optional<std::vector<double>> numbersForColumn(const std::string& name) override;
     std::optional<std::vector<std::string>> stringsForColumn(const std::string& name) override;
+    bool offersColumn(const std::string& name, bool numbers) override;
+    std::string elementID() override;
 
 private:
     DataDocumentTable* table() const;

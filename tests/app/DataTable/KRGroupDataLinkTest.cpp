@@ -163,12 +163,18 @@ TEST_F(GroupDataLink, ALinkedGroupShowsItsStructureAndMakesItsColumns) {
     doc.undo.undo();
     EXPECT_EQ(names(), (Strings{"#", "G", "t", "Close Collapser"}));
 
-    // Disconnecting lets the object go; the columns read nothing.
+    // Disconnecting lets the object go; the columns keep what they read,
+    // as their own, until a group gives it again.
+    EXPECT_TRUE(existing->connectedToDataSource());
     menus.disconnectDataObject();
     EXPECT_FALSE(link.isLinked());
-    EXPECT_EQ(cells(*existing), Strings{});
+    EXPECT_EQ(cells(*existing), (Strings{"a", "b"}));
+    EXPECT_FALSE(existing->connectedToDataSource());
+    EXPECT_TRUE(existing->ownerOfData());
     doc.undo.undo();
     EXPECT_TRUE(link.isLinked());
+    EXPECT_TRUE(existing->connectedToDataSource());
+    EXPECT_FALSE(existing->ownerOfData());
     EXPECT_EQ(cells(*existing), (Strings{"a", "b"}));
 }
 
