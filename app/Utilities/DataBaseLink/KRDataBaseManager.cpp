@@ -27,6 +27,14 @@ std::optional<platform::PropertyList> parseReply(const std::string& body) {
     return platform::PropertyListCodec::fromXML(body);
 }
 
+// A reply cut off, too large or refused, or no connection: said once per
+// request, with what the transfer reported.
+void reportFailure(const std::string& address, const platform::Http::Response& reply) {
+    VQMessageCenter::addMessageLongVersion(
+        "No answer from " + platform::Http::withoutCredentials(address.substr(0, address.find('?'))),
+        reply.error.empty() ? "HTTP status " + std::to_string(reply.status) : reply.error);
+}
+
 }  // namespace
 
 KRDataBaseManager::KRDataBaseManager() = default;
@@ -68,6 +76,7 @@ std::optional<platform::PropertyList> KRDataBaseManager::getFromServer(const std
     bool worked = reply.ok;
     std::optional<platform::PropertyList> result;
     if (!reply.ok) {
+        reportFailure(address, reply);
         result = platform::PropertyList::dictionary(
             {{"Connection Failed", platform::PropertyList::string("No network connection")}});
     } else if (auto parsed = parseReply(reply.body)) {

@@ -1,6 +1,5 @@
 #include "app/DataTable/Columns/Database/KRDataColumnDatabaseGroup.h"
 
-#include <chrono>
 #include <thread>
 
 #include "app/InputControllers/KRButtonInputController.h"
@@ -15,10 +14,6 @@
 using platform::PropertyList;
 
 namespace {
-
-double now() {
-    return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
-}
 
 bool isAdmin(const std::string& user) { return user.empty() || user == "admin"; }
 
@@ -143,7 +138,6 @@ void KRDataColumnDatabaseGroup::getInformationFromDatabase() {
     const std::string secret = sharedSecretString();
     if (script.empty() || secret.empty()) return;
     pendingRequest_ = std::make_shared<KRDataColumnPHPRequest>(script, userName(), secret, this);
-    timeForLastReload_ = now();
     std::thread([request = pendingRequest_] { request->requestInformation(); }).detach();
 }
 
@@ -159,15 +153,12 @@ void KRDataColumnDatabaseGroup::informationFromServer(const std::optional<Proper
     // Also after a failure a list is cached, so no new request starts until
     // the settings change or the user asks.
     cachedResult_ = KRDatabaseTableList(reply ? *reply : PropertyList::dictionary());
-    updateTimer_ = true;
 }
 
 void KRDataColumnDatabaseGroup::entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) {
     if (supplier == phpScript_.get() || supplier == user_.get()) {
         cachedResult_.reset();
         getInformationFromDatabase();
-    } else if (supplier == timedReload_.get() || supplier == timeForReload_.get()) {
-        updateTimer_ = true;
     }
     KRDataColumnCollapserOpen::entryChangedAlreadySentFor(supplier, visited);
 }

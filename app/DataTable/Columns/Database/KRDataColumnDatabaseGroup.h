@@ -5,7 +5,6 @@
 // list the script answers and the reload settings every table group inside
 // uses.
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -61,7 +60,8 @@ public:
     void setSharedSecret(const std::string& secret);
     bool reloadTablesAutomatically() const;
     bool shouldSaveColumnContent() const;
-    // The reload interval in seconds: "Time for Reload", 60 for 0, at least 20.
+    // The reload interval in seconds: "Time for Reload", 60 for 0, at least
+    // 20 (for the timed reload, which is not scheduled yet).
     double reloadInterval();
     // "user@host/path" (the user "admin" when empty; "http://", "https://"
     // and "www." left out).
@@ -93,6 +93,4 @@ private:
     std::shared_ptr<KRButtonInputController> timedReload_;
     std::optional<KRDatabaseTableList> cachedResult_;
     std::shared_ptr<KRDataColumnPHPRequest> pendingRequest_;
-    double timeForLastReload_ = 0;
-    bool updateTimer_ = false;
 };

@@ -55,17 +55,12 @@ bool KRDataColumnDatabaseValues::replaceUTF8Data(const std::vector<std::string>&
 PropertyList KRDataColumnDatabaseValues::propertyListDescription(const KRSaveInfo* info) {
     PropertyList p = KRDataColumnBinary::propertyListDescription(nullptr);
     link_.addTo(p);
-    link_.saveContent(*this, const_cast<KRSaveInfo*>(info), p, [this](VQDataStorage& file) {
+    link_.saveContent(*this, info, p, [this](VQDataStorage& file) {
         if (!numberVersion() || howManyEntries() == 0) return true;
         return file.writeString("List of Numbers", std::string("Seq_") + contentEntry()) &&
                file.writeDoubleArray(*krcol::resized(numberVersion(), howManyEntries(), 0.0), contentEntry());
     });
     return p;
-}
-
-void KRDataColumnDatabaseValues::setFromPropertyList(const PropertyList& list) {
-    KRDataColumnBinary::setFromPropertyList(list);
-    link_.readFrom(list);
 }
 
 void KRDataColumnDatabaseValues::setFromPropertyListPackage(const PropertyList& list, const std::string& package) {
@@ -78,14 +73,6 @@ void KRDataColumnDatabaseValues::setFromPropertyListPackage(const PropertyList& 
             flags.push_back(std::isfinite(values->valueAtIndex(uint64_t(i))) ? 1 : 0);
         overwriteDataMask(values, krcol::bytesFrom(flags.data(), static_cast<int64_t>(flags.size())));
     });
-}
-
-void KRDataColumnDatabaseValues::setFromPropertyListDataFile(const PropertyList& list, VQDataStorage&) {
-    setFromPropertyList(list);
-}
-
-KRPackageData KRDataColumnDatabaseValues::propertyToSaveWithInfo(KRSaveInfo&) {
-    return {PropertyList::dictionary(), nullptr};
 }
 
 PropertyList KRDataColumnDatabaseValues::versionForCopy() {
@@ -118,17 +105,12 @@ bool KRDataColumnDatabaseText::replaceUTF8Data(const std::vector<std::string>& t
 PropertyList KRDataColumnDatabaseText::propertyListDescription(const KRSaveInfo* info) {
     PropertyList p = KRDataColumnString::propertyListDescription(nullptr);
     link_.addTo(p);
-    link_.saveContent(*this, const_cast<KRSaveInfo*>(info), p, [this](VQDataStorage& file) {
+    link_.saveContent(*this, info, p, [this](VQDataStorage& file) {
         if (!utf8OffsetVersionExists()) makeSureUTF8Exists();
         if (!utf8Bytes() || howManyEntries() == 0) return true;
         return file.writeString("List of Strings", "Seq_UTF8") && file.writeCharacterArray(*utf8Bytes(), "UTF8");
     });
     return p;
-}
-
-void KRDataColumnDatabaseText::setFromPropertyList(const PropertyList& list) {
-    KRDataColumnString::setFromPropertyList(list);
-    link_.readFrom(list);
 }
 
 void KRDataColumnDatabaseText::setFromPropertyListPackage(const PropertyList& list, const std::string& package) {
@@ -137,14 +119,6 @@ void KRDataColumnDatabaseText::setFromPropertyListPackage(const PropertyList& li
         auto bytes = file.readCharacterArray("UTF8");
         if (bytes) replaceDataWithUTF8Offsets(bytes, VQUTF8StringList::computeOffsetsFromUTF8Stream(bytes), true);
     });
-}
-
-void KRDataColumnDatabaseText::setFromPropertyListDataFile(const PropertyList& list, VQDataStorage&) {
-    setFromPropertyList(list);
-}
-
-KRPackageData KRDataColumnDatabaseText::propertyToSaveWithInfo(KRSaveInfo&) {
-    return {PropertyList::dictionary(), nullptr};
 }
 
 PropertyList KRDataColumnDatabaseText::versionForCopy() {

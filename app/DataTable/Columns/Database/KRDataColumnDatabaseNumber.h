@@ -9,29 +9,53 @@
 #include "app/DataTable/Columns/Database/KRDatabaseCellConversion.h"
 #include "app/DataTable/Columns/Database/KRDatabaseColumnLink.h"
 #include "app/DataTable/Columns/KRDataColumnBinary.h"
+#include "app/DataTable/Columns/KRColumnTypes.h"
 #include "app/DataTable/Columns/KRDataColumnString.h"
 
-// Numbers and times share their form: values with flags.
-class KRDataColumnDatabaseValues : public KRDataColumnBinary {
+// What every kind adds to the stored column it is built on: the database
+// name and type, read-only cells, and content that is saved only as a
+// content file (never inline, never into a single-file document).
+template <class Base>
+class KRDatabaseColumnKind : public Base {
 public:
-    using KRDataColumnBinary::KRDataColumnBinary;
+    using Base::Base;
     KRDatabaseColumnLink& link() { return link_; }
     const std::string& columnName() const { return link_.columnName(); }
     void setColumnNameColumnType(const std::string& name, const std::string& type) {
         link_.setColumnNameColumnType(name, type);
     }
-    // Converts the fetched texts; true when the content changed.
-    bool replaceUTF8Data(const std::vector<std::string>& texts);
 
     bool canBeModified() override { return false; }
     void reorderRows(const std::vector<int32_t>&) override {}
     std::string whatSubDirectoryToSaveData() const override { return "Ascii"; }
+    void setFromPropertyList(const platform::PropertyList& list) override {
+        Base::setFromPropertyList(list);
+        link_.readFrom(list);
+    }
+    void setFromPropertyListDataFile(const platform::PropertyList& list, VQDataStorage&) override {
+        setFromPropertyList(list);
+    }
+    KRPackageData propertyToSaveWithInfo(KRSaveInfo&) override { return {platform::PropertyList::dictionary(), nullptr}; }
+    // A single-file document keeps the settings, never the fetched content.
+    bool addIntoBinaryContent(KRSaveInfo&, platform::PropertyList& content) override {
+        link_.addTo(content);
+        if (this->howManyEntries() > 0) KRDatabaseColumnLink::reportContentNotSaved(*this);
+        return true;
+    }
+
+protected:
+    KRDatabaseColumnLink link_;
+};
+
+// Numbers and times share their form: values with flags.
+class KRDataColumnDatabaseValues : public KRDatabaseColumnKind<KRDataColumnBinary> {
+public:
+    using KRDatabaseColumnKind::KRDatabaseColumnKind;
+    // Converts the fetched texts; true when the content changed.
+    bool replaceUTF8Data(const std::vector<std::string>& texts);
+
     platform::PropertyList propertyListDescription(const KRSaveInfo* info) override;
-    void setFromPropertyList(const platform::PropertyList& list) override;
     void setFromPropertyListPackage(const platform::PropertyList& list, const std::string& package) override;
-    void setFromPropertyListDataFile(const platform::PropertyList& list, VQDataStorage& file) override;
-    KRPackageData propertyToSaveWithInfo(KRSaveInfo& info) override;
-    bool addIntoBinaryContent(KRSaveInfo& info, platform::PropertyList& content) override { return true; }
     platform::PropertyList versionForCopy() override;
     platform::PropertyList versionForCopyForRows(const KRIndexSet& rows) override;
 
@@ -39,9 +63,6 @@ protected:
     virtual KRDatabaseCells convert(const std::vector<std::string>& texts) const = 0;
     // "Numbers" or "Times".
     virtual const char* contentEntry() const = 0;
-
-private:
-    KRDatabaseColumnLink link_;
 };
 
 class KRDataColumnDatabaseNumber : public KRDataColumnDatabaseValues {
@@ -69,30 +90,15 @@ protected:
     const char* contentEntry() const override { return "Times"; }
 };
 
-class KRDataColumnDatabaseText : public KRDataColumnString {
+class KRDataColumnDatabaseText : public KRDatabaseColumnKind<KRDataColumnString> {
 public:
-    using KRDataColumnString::KRDataColumnString;
+    using KRDatabaseColumnKind::KRDatabaseColumnKind;
     std::string className() const override { return "KRDataColumnDatabaseText"; }
     std::string type() const override { return "Database Text"; }
     static std::shared_ptr<KRDataColumnDatabaseText> createEmptyFor(KRDocumentLink* document);
-    KRDatabaseColumnLink& link() { return link_; }
-    const std::string& columnName() const { return link_.columnName(); }
-    void setColumnNameColumnType(const std::string& name, const std::string& type) {
-        link_.setColumnNameColumnType(name, type);
-    }
     bool replaceUTF8Data(const std::vector<std::string>& texts);
 
-    bool canBeModified() override { return false; }
-    void reorderRows(const std::vector<int32_t>&) override {}
-    std::string whatSubDirectoryToSaveData() const override { return "Ascii"; }
     platform::PropertyList propertyListDescription(const KRSaveInfo* info) override;
-    void setFromPropertyList(const platform::PropertyList& list) override;
     void setFromPropertyListPackage(const platform::PropertyList& list, const std::string& package) override;
-    void setFromPropertyListDataFile(const platform::PropertyList& list, VQDataStorage& file) override;
-    KRPackageData propertyToSaveWithInfo(KRSaveInfo& info) override;
-    bool addIntoBinaryContent(KRSaveInfo& info, platform::PropertyList& content) override { return true; }
     platform::PropertyList versionForCopy() override;
-
-private:
-    KRDatabaseColumnLink link_;
 };

@@ -25,8 +25,16 @@ void KRDataColumnFetch::main() {
         VQMessageCenter::addMessage(why);
     } else {
         KRDataBaseManager::warnIfNotHTTPS(urlForPhp_);
-        // No text (a lost connection) scans to no columns: every column keeps what it showed.
-        reply = KRDatabaseColumnReply::scan(KRDataBaseManager::sharedManager()->getStringFromServer(*address).value_or(""));
+        // No text, or one without its marks, scans to no columns: every
+        // column keeps what it showed.
+        auto text = KRDataBaseManager::sharedManager()->getStringFromServer(*address);
+        reply = KRDatabaseColumnReply::scan(text.value_or(""));
+        if (!text)
+            VQMessageCenter::addMessage("No answer from the database link for the table \"" + request_.table + "\"");
+        else if (reply.names().empty())
+            VQMessageCenter::addMessageLongVersion(
+                "The database link sent no columns for the table \"" + request_.table + "\"",
+                text->substr(0, 2000));
     }
     platform::RunLoop::main().performAndWait([self = shared_from_this(), &reply] {
         if (self->receiver_) self->receiver_(reply);

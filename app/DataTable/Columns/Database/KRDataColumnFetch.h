@@ -6,7 +6,7 @@
 // disconnected hands nothing over.
 #include <functional>
 #include <memory>
-#include <mutex>
+#include <string>
 
 #include "app/DataTable/Columns/Database/KRDatabaseColumnReply.h"
 #include "app/DataTable/Columns/Database/KRDatabaseColumnRequest.h"

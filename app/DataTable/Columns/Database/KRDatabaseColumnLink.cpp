@@ -26,16 +26,13 @@ void KRDatabaseColumnLink::makeOrdinary(PropertyList& copy, const std::string& o
     for (const char* key : {"Database Column Name", "Database Column Type", "Saved into"}) properties->remove(key);
 }
 
-void KRDatabaseColumnLink::saveContent(AmbrelColumn& column, KRSaveInfo* info, PropertyList& list,
+void KRDatabaseColumnLink::saveContent(AmbrelColumn& column, const KRSaveInfo* described, PropertyList& list,
                                        const std::function<bool(VQDataStorage&)>& writeEntries) const {
-    if (!info) return;
-    if (info->wrapper.empty()) {
-        VQMessageCenter::addMessageLongVersion(
-            "The fetched content of database columns is not saved in a single-file document",
-            "Save the document as a package to keep the content of \"" + column.displayName() +
-                "\"; it is fetched again when the document is opened.");
-        return;
-    }
+    if (!described) return;
+    // The package writer describes each column with its own save information
+    // (never a constant one) and places the files the columns add to it.
+    KRSaveInfo* info = const_cast<KRSaveInfo*>(described);
+    if (info->wrapper.empty()) return;  // not a package
     if (!column.cachedFileContainer()) {
         const std::string path = VQContainerFileName::checkOutTemporaryNameWithExtension("qxbin");
         auto file = VQDataFileBinary::initNewFileWithName(path);
@@ -49,6 +46,13 @@ void KRDatabaseColumnLink::saveContent(AmbrelColumn& column, KRSaveInfo* info, P
     }
     const std::string uuid = column.cacheFileUUID().value_or(AmbrelColumn::newUUID());
     if (column.saveCachedFileToDiskInfo(uuid + ".qxbin", *info)) list.set("Saved into", PropertyList::string(uuid));
+}
+
+void KRDatabaseColumnLink::reportContentNotSaved(AmbrelColumn& column) {
+    VQMessageCenter::addMessageLongVersion(
+        "The fetched content of database columns is not saved in a single-file document",
+        "Save the document as a package to keep the content of \"" + column.displayName() +
+            "\"; it is fetched again when the document is opened.");
 }
 
 void KRDatabaseColumnLink::openContent(AmbrelColumn& column, const PropertyList& list, const std::string& package,

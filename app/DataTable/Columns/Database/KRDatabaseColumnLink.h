@@ -30,10 +30,11 @@ public:
     static void makeOrdinary(platform::PropertyList& copy, const std::string& ordinaryType);
 
     // Saves the column's content file into the package and adds "Saved
-    // into"; writeEntries fills a new content file. A single-file document
-    // cannot hold it: that is reported and only the settings are saved.
-    void saveContent(AmbrelColumn& column, KRSaveInfo* info, platform::PropertyList& list,
+    // into"; writeEntries fills a new content file.
+    void saveContent(AmbrelColumn& column, const KRSaveInfo* info, platform::PropertyList& list,
                      const std::function<bool(VQDataStorage&)>& writeEntries) const;
+    // A single-file document cannot hold the content: says so, naming the column.
+    static void reportContentNotSaved(AmbrelColumn& column);
     // Opens the content file named by "Saved into" in the package ("Columns",
     // then "Ascii"); readEntries takes the content. The name is reduced to
     // one plain component inside those folders.

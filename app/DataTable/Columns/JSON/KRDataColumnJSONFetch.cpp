@@ -9,7 +9,10 @@
 #include "app/Utilities/DataBaseLink/KRDataBaseManager.h"
 #include "app/Utilities/DataBaseLink/KRDatabaseLinkQuery.h"
 #include "platform/Compression/TextEncoding.h"
+#include "platform/Http/Http.h"
+#include "platform/PropertyList/PropertyListJSON.h"
 #include "platform/RunLoop/RunLoop.h"
+#include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Variables/0D/FileName/VQContainerFileName.h"
 
 namespace {
@@ -67,12 +70,17 @@ std::optional<std::string> KRDataColumnJSONFetch::readSource() const {
 void KRDataColumnJSONFetch::main() {
     auto text = readSource();
     if (!text) {
+        VQMessageCenter::addMessage("Could not read \"" + platform::Http::withoutCredentials(urlForJSON_) + "\"");
         sendParentInformation(nullptr);
         return;
     }
     auto entry = std::make_shared<KRDataColumnJSONCache>();
     entry->cacheKey = urlForJSON_ + arguments_;
     entry->resultFile = createFile(*text);
+    if (!entry->resultFile)
+        VQMessageCenter::addMessageLongVersion(
+            "The content of \"" + platform::Http::withoutCredentials(urlForJSON_) + "\" could not be read as a table",
+            platform::PropertyListJSON::lastError());
     sendParentInformation(std::move(entry));
 }
 

@@ -6,6 +6,7 @@
 #include "app/Utilities/DataBaseLink/KRDataBaseManager.h"
 #include "app/Utilities/DataBaseLink/KRDatabaseLinkQuery.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
+#include "tests/app/Utilities/DataBaseLink/LinkScriptInstall.h"
 #include "tests/support/DatabaseLinkServer.h"
 
 namespace {
@@ -15,14 +16,7 @@ using platform::PropertyList;
 
 class DatabaseLinkServerTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        auto& server = DatabaseLinkServer::shared();
-        if (!server.failure().empty()) return;
-        KRDataBaseManager::LinkAccount account{
-            "MySQL", "127.0.0.1;port=" + std::to_string(server.databasePort()), "linkdb", "link", "link pw",
-            DatabaseLinkServer::kMasterSecret};
-        server.install(KRDataBaseManager::filledLinkScript(DatabaseLinkServer::scriptTemplate(), account));
-    }
+    static void SetUpTestSuite() { ambrel_test::installLinkScript(); }
     void SetUp() override {
         ASSERT_EQ(DatabaseLinkServer::shared().failure(), "");
         script = DatabaseLinkServer::shared().scriptAddress();

@@ -11,6 +11,7 @@
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "tests/app/DataTable/Columns/ColumnTestSupport.h"
+#include "tests/app/Utilities/DataBaseLink/LinkScriptInstall.h"
 #include "tests/support/DatabaseLinkServer.h"
 
 namespace {
@@ -24,11 +25,8 @@ struct DatabaseGroup : column_test::Fixture {
     ~DatabaseGroup() override { CredentialStore::setShared(nullptr); }
 
     std::shared_ptr<KRDataColumnDatabaseGroup> linkedGroup(const std::string& secret) {
+        ambrel_test::installLinkScript();
         auto& server = DatabaseLinkServer::shared();
-        KRDataBaseManager::LinkAccount account{
-            "MySQL", "127.0.0.1;port=" + std::to_string(server.databasePort()), "linkdb", "link", "link pw",
-            DatabaseLinkServer::kMasterSecret};
-        server.install(KRDataBaseManager::filledLinkScript(DatabaseLinkServer::scriptTemplate(), account));
         auto group = doc.add(KRDataColumnDatabaseGroup::createEmptyFor(&doc));
         group->phpScriptField()->setStringValueNoNotification(server.scriptAddress());
         group->setSharedSecret(secret);

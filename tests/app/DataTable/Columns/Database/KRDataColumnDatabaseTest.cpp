@@ -127,9 +127,12 @@ TEST_F(DatabaseColumns, SavedIntoNamesThatLeaveThePackageAreNotFollowed) {
 TEST_F(DatabaseColumns, ASingleFileDocumentSaysItCannotHoldTheContent) {
     auto column = doc.add(KRDataColumnDatabaseNumber::createEmptyFor(&doc));
     column->replaceUTF8Data({"7"});
+    column->setColumnNameColumnType("value", "DOUBLE");
     KRSaveInfo info;  // no package folder: a single-file save
-    auto entry = column->propertyListDescription(&info);
-    EXPECT_FALSE(entry.contains("Saved into"));
+    auto entry = column->saveIntoBinaryFile(info);
+    ASSERT_TRUE(entry);
+    EXPECT_FALSE(entry->contains("Saved into"));
+    EXPECT_EQ(entry->get("Database Column Name")->asString(), "value");
     EXPECT_TRUE(app_test::received("The fetched content of database columns is not saved in a single-file document"));
 }
 

@@ -11,6 +11,7 @@
 #include "platform/OperationQueue/OperationQueue.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "app/Utilities/DataBaseLink/KRDataBaseManager.h"
+#include "tests/app/Utilities/DataBaseLink/LinkScriptInstall.h"
 #include "tests/support/DatabaseLinkServer.h"
 
 namespace {
@@ -19,14 +20,7 @@ using ambrel_test::DatabaseLinkServer;
 
 class DatabaseColumnServerTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        auto& server = DatabaseLinkServer::shared();
-        if (!server.failure().empty()) return;
-        KRDataBaseManager::LinkAccount account{
-            "MySQL", "127.0.0.1;port=" + std::to_string(server.databasePort()), "linkdb", "link", "link pw",
-            DatabaseLinkServer::kMasterSecret};
-        server.install(KRDataBaseManager::filledLinkScript(DatabaseLinkServer::scriptTemplate(), account));
-    }
+    static void SetUpTestSuite() { ambrel_test::installLinkScript(); }
     void SetUp() override {
         ASSERT_EQ(DatabaseLinkServer::shared().failure(), "");
         auto toc = manager.tableOfContents(DatabaseLinkServer::shared().scriptAddress(), DatabaseLinkServer::kMasterSecret);

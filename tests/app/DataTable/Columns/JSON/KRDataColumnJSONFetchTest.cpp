@@ -10,6 +10,7 @@
 
 #include "app/DataTable/Columns/JSON/KRJSONTableContent.h"
 #include "platform/RunLoop/RunLoop.h"
+#include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Variables/0D/FileName/VQContainerFileName.h"
 #include "tests/support/BackgroundProcess.h"
 #include "tests/support/TestSupport.h"
@@ -134,9 +135,13 @@ TEST(KRDataColumnJSONFetch, LocalFilesAndSourcesThatCannotBeRead) {
 
     auto dir = ambrel_test::freshDir("json-fetch-bad");
     std::ofstream(dir / "bad.json") << "[{\"a\":1},";
+    VQMessageCenter::resetForTesting();
     auto bad = fetch((dir / "bad.json").string(), "");
     ASSERT_TRUE(bad);
-    EXPECT_FALSE(bad->resultFile);  // malformed JSON: an entry without content
+    EXPECT_FALSE(bad->resultFile);  // malformed JSON: an entry without content, and a message
+    auto messages = VQMessageCenter::sharedMessageCenter()->shownAndWaitingMessages();
+    ASSERT_FALSE(messages.empty());
+    EXPECT_NE(messages.back().shortDescription().find("could not be read as a table"), std::string::npos);
 }
 
 TEST(KRDataColumnJSONFetch, ADisconnectedFetchHandsNothingOver) {
