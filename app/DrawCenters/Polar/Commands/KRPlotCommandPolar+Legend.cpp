@@ -1,0 +1,45 @@
+// The polar plot in a legend: whether it takes part, its text and the
+// tokens that text may name.
+#include "app/DrawCenters/Polar/Commands/KRPlotCommandPolar.h"
+#include "app/InputControllers/KRColumnSelectorController.h"
+#include "app/InputControllers/KRMaskInputController.h"
+#include "app/InputControllers/KRMenuInputController.h"
+#include "app/InputControllers/KRTokenInputController.h"
+#include "app/Utilities/Dependency/KRDocumentLink.h"
+#include "shared/Support/Errors/VQMessageCenter.h"
+
+bool KRPlotCommandPolar::partOfLegend() {
+    return legendPosition_->whichTagSelected() == 1 && thetaColumn_->somethingSelected() &&
+           rColumn_->somethingSelected() && !legend_->fieldEmpty();
+}
+
+std::string KRPlotCommandPolar::legendName() { return legend_->stringValueWithConstants(nullptr); }
+
+std::vector<std::string> KRPlotCommandPolar::labelsFor(const KRDependencyBase&) {
+    return {"Theta Label", "Theta Group", "R Label", "R Group", "Labels", "Fill From"};
+}
+
+std::string KRPlotCommandPolar::columnDisplayName(KRColumnSelectorController& selector) {
+    const KRColumnLink* column = selector.selectedColumn();
+    return column ? column->displayNameForToken() : std::string();
+}
+
+platform::PropertyList KRPlotCommandPolar::labelForTokenName(const std::string& label) {
+    auto groupName = [](KRColumnSelectorController& selector) {
+        const KRColumnLink* column = selector.selectedColumn();
+        const KRColumnLink* group = column ? column->parentGroupColumn() : nullptr;
+        return group ? group->displayNameForToken() : std::string();
+    };
+    std::string text;
+    // The default legend text names the r column as "Y Label" and the theta
+    // column as "X Label", as the stored settings "Y" and "X" do.
+    if (label == "Theta Label" || label == "X Label") text = columnDisplayName(*thetaColumn_);
+    else if (label == "R Label" || label == "Y Label") text = columnDisplayName(*rColumn_);
+    else if (label == "Theta Group") text = groupName(*thetaColumn_);
+    else if (label == "R Group") text = groupName(*rColumn_);
+    else if (label == "Labels") text = columnDisplayName(*labels_);
+    else if (label == "Fill From") text = columnDisplayName(*betweenR_);
+    else if (label == "Mask") text = mask_->maskColumnName();
+    else VQMessageCenter::addMessage(std::nullopt);
+    return platform::PropertyList::string(text);
+}
