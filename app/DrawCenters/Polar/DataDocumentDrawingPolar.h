@@ -78,6 +78,8 @@ public:
     KRDrawingView* drawView() const { return drawView_; }
     void setDrawView(KRDrawingView* view) { drawView_ = view; }
     bool shouldPrintTimingResults() const override { return false; }
+    // Every export lays the polar graph out for its destination, SVG included.
+    bool laysOutForEveryOutput() const override { return true; }
     int64_t serialNumber() const override { return DataDocumentDrawing::serialNumber(); }
     void updateGraphicWhenPossible() override { DataDocumentDrawing::updateGraphicWhenPossible(); }
     using DataDocumentDrawing::aboutToRedraw;
