@@ -1,12 +1,15 @@
 // The polar graph: its fixed head, the stored list read through its own
 // registry, adding a plot, the r range, the square and mapping of a pass,
 // the assembly in group order and the reuse of cached drawings.
+#include <cstdlib>
+#include <filesystem>
 #include <stdexcept>
 
 #include "app/DrawCenters/Polar/Commands/KRAxisSettingsPolar.h"
 #include "app/DrawCenters/Polar/Commands/KRStyleSettingsPolar.h"
 #include "app/DrawCenters/Shared/Commands/KRCollapserCommand.h"
 #include "app/InputControllers/KRNumberListInputController.h"
+#include "platform/PropertyList/PropertyListCodec.h"
 #include "platform/Undo/UndoManager.h"
 #include "shared/Quartz/VQDrawingGroup.h"
 #include "shared/Quartz/VQDrawingPathShapes.h"
@@ -203,4 +206,23 @@ TEST_F(PolarGraph, AddingAPlotTakesTheFirstNumberColumnAsTheta) {
     EXPECT_FALSE(p->rColumn().selectedColumn());
     ASSERT_TRUE(doc.undoManager());
     EXPECT_EQ(doc.undoManager()->undoActionName(), "Add Plot");
+}
+
+TEST_F(PolarGraph, TheFuzzSeedsReadAndDraw) {
+    const char* source = std::getenv("AMBREL_SOURCE_DIR");
+    const std::filesystem::path corpus = std::filesystem::path(source ? source : "..") / "fuzz/corpus/graph_fuzz";
+    int seeds = 0;
+    for (const auto& file : std::filesystem::directory_iterator(corpus)) {
+        if (file.path().filename().string().rfind("polar-", 0) != 0) continue;
+        ++seeds;
+        auto stored = platform::PropertyListCodec::readFile(file.path());
+        ASSERT_TRUE(stored) << file.path();
+        EXPECT_TRUE(DataDocumentDrawingPolar::isStoredPolarGraph(*stored)) << file.path();
+        auto read = std::make_shared<DataDocumentDrawingPolar>();
+        read->fillFromPropertyList(*stored);
+        (void)read->rRange();
+        (void)read->createGraphicForScale(KRSize{400, 300}, 1, false, nullptr);
+        EXPECT_TRUE(read->inlinePropertyList(PL()).get("Commands")) << file.path();
+    }
+    EXPECT_GE(seeds, 5);
 }
