@@ -85,6 +85,7 @@ void DataDocumentDrawingPolar::fillFromPropertyList(const std::optional<platform
     if (commands.isArray())
         for (const auto& entry : commands.asArray())
             if (auto command = controllerForPropertyList(entry, file)) appendCommand(command);
+    if (stored->isDictionary()) setAdditionalProperties(*stored);
     // A command may add a companion to the list while it brings itself up to date.
     const CommandList list = commandList();
     for (const auto& c : list) c->updateIfNeeded();

@@ -121,14 +121,12 @@ void KRPlotCommandPolar::finishConnections() {
     labelFont_->setDefaultTagMenuDescription(4, KRPlotCommand::labelFontMenu());
     lineType_->setSharedMenuDescription(KRPlotCommand::connectionsMenu());
     rBarRange_ = VQBoundingRangeCreateInvalid();
-    plotIconChanged_ = true;
     KRDrawingCommandPolar::finishConnections();
 }
 
 void KRPlotCommandPolar::fillFromPropertyListDataFile(const platform::PropertyList& list, VQDataStorage* file) {
     KRDrawingCommandPolar::fillFromPropertyListDataFile(list, file);
     if (labelFormatter_) labelFormatter_->updateView();
-    plotIconChanged_ = true;
 }
 
 void KRPlotCommandPolar::setThetaColumnRColumn(int64_t theta, int64_t r) {
@@ -157,9 +155,5 @@ void KRPlotCommandPolar::entryChangedAlreadySentFor(KRDependencyBase* supplier, 
             cachedPlot_.reset();
             sparsifiedCachedPlot_.reset();
         }
-    for (KRDependencyBase* i : std::initializer_list<KRDependencyBase*>{lineType_.get(), lineStyle_.get(),
-                                                                        pointStyle_.get(), pointColor_.get(),
-                                                                        pointSize_.get(), fillType_.get()})
-        if (supplier == i) plotIconChanged_ = true;
     KRDrawingCommandPolar::entryChangedAlreadySentFor(supplier, visited);
 }

@@ -152,5 +152,4 @@ private:
     VQBoundingRange fillBetweenRange_ = VQBoundingRangeCreateInvalid();
     int64_t barMinR_ = -1, barMaxR_ = -1;
     VQBoundingRange rBarRange_ = VQBoundingRangeCreateInvalid();
-    bool plotIconChanged_ = true;
 };
