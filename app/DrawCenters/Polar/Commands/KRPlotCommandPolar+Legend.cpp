@@ -1,6 +1,8 @@
 // The polar plot in a legend: whether it takes part, its text and the
 // tokens that text may name.
+#include "app/DrawCenters/Graph/Commands/KRLegendLineSample.h"
 #include "app/DrawCenters/Polar/Commands/KRPlotCommandPolar.h"
+#include "app/InputControllers/KRColorSelectorController.h"
 #include "app/InputControllers/KRColumnSelectorController.h"
 #include "app/InputControllers/KRMaskInputController.h"
 #include "app/InputControllers/KRMenuInputController.h"
@@ -42,4 +44,16 @@ platform::PropertyList KRPlotCommandPolar::labelForTokenName(const std::string& 
     else if (label == "Mask") text = mask_->maskColumnName();
     else VQMessageCenter::addMessage(std::nullopt);
     return platform::PropertyList::string(text);
+}
+
+std::shared_ptr<VQDrawingGroup> KRPlotCommandPolar::drawLegendInto(const VQRect& rect, const VQDrawingInfo* info,
+                                                                   double scale, platform::PropertyList* information) {
+    KRLegendLineSample sample(*lineStyle_, *fillType_);
+    sample.fillAlongX = fillMethod_->whichTagSelected() < 10;
+    sample.markerType = pointStyle_->whichTagSelected();
+    sample.markerColor = pointColor_->color();
+    sample.markerSize = pointSizeValue();
+    sample.controller = serialNumber();
+    sample.caller = this;
+    return sample.draw(rect, info, scale, information);
 }

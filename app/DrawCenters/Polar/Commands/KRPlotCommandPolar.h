@@ -115,6 +115,10 @@ public:
     // "Theta Label", "R Label", "Labels", "Fill From", "Theta Group", "R Group",
     // "Mask", and "X Label" / "Y Label" of the default legend text.
     platform::PropertyList labelForTokenName(const std::string& label) override;
+    // The legend entry in `rect`: the fill's lower half, the line through the
+    // middle and one marker; with a dictionary, a double-click region of the command.
+    std::shared_ptr<VQDrawingGroup> drawLegendInto(const VQRect& rect, const VQDrawingInfo* info, double scale,
+                                                   platform::PropertyList* information);
 
 private:
     struct Rows;

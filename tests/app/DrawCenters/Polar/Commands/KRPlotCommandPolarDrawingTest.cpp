@@ -2,6 +2,7 @@
 // into the plane, the labels beside the points, and the legend tokens.
 #include <cmath>
 
+#include "app/InputControllers/KRFillStyleInputController.h"
 #include "app/InputControllers/KRNumberListInputController.h"
 #include "app/InputControllers/KRTokenInputController.h"
 #include "shared/Quartz/Text/VQDrawingExpressionText.h"
@@ -122,4 +123,25 @@ TEST_F(PolarFixture, TheDefaultLegendNamesTheRAndThetaColumns) {
     EXPECT_TRUE(p->partOfLegend());
     EXPECT_EQ(p->labelForTokenName("Theta Label").asString(), "angle");
     EXPECT_EQ(p->labelForTokenName("Nonsense").asString(), "");
+}
+
+TEST_F(PolarFixture, TheLegendEntryShowsFillLineAndOneMarker) {
+    auto p = plotOf(-2, -2);
+    p->fillType().fillStyle().setTagRecordUndo(2, false);
+    p->pointStyle().setTagRecordUndo(3, false);
+    p->pointSize().setNumberStringRecordUndo("40", false);
+    PL information = PL::dictionary();
+    auto entry = p->drawLegendInto(VQRect{10, 20, 30, 10}, nullptr, 1, &information);
+    ASSERT_TRUE(entry);
+    ASSERT_EQ(entry->count(), 3u) << "fill, line and marker";
+    // The fill covers the lower half; the line runs through the middle, on a pixel centre.
+    const VQRect fill = entry->objectAtIndex(0)->boundingRectangle();
+    EXPECT_NEAR(fill.y + fill.height / 2, (20 + 25.5) / 2, 1e-9) << "from the bottom to the middle";
+    const VQRect line = entry->objectAtIndex(1)->boundingRectangle();
+    EXPECT_NEAR(line.y + line.height / 2, 25.5, 1e-9);
+    // The marker is no larger than 1.2 times the row height.
+    EXPECT_LE(entry->objectAtIndex(2)->boundingRectangle().height, 1.2 * 10 + 2);
+    const PL* clicks = information.get("Double Click");
+    ASSERT_TRUE(clicks && clicks->size() == 1);
+    EXPECT_EQ(clicks->asArray()[0].get("Controller")->asInteger(), p->serialNumber());
 }
