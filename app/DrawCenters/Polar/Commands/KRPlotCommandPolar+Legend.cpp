@@ -1,8 +1,14 @@
 // The polar plot in a legend: whether it takes part, its text and the
 // tokens that text may name.
+#include <cmath>
+
 #include "app/DrawCenters/Graph/Commands/KRLegendLineSample.h"
 #include "app/DrawCenters/Polar/Commands/KRPlotCommandPolar.h"
 #include "app/InputControllers/KRColorSelectorController.h"
+#include "app/InputControllers/KRLineStyleInputController.h"
+#include "app/Views/KRDrawingView.h"
+#include "shared/Quartz/VQDrawingGroup.h"
+#include "shared/Variables/2D/Containers/VQContainerPointCollection2D.h"
 #include "app/InputControllers/KRColumnSelectorController.h"
 #include "app/InputControllers/KRMaskInputController.h"
 #include "app/InputControllers/KRMenuInputController.h"
@@ -56,4 +62,27 @@ std::shared_ptr<VQDrawingGroup> KRPlotCommandPolar::drawLegendInto(const VQRect&
     sample.controller = serialNumber();
     sample.caller = this;
     return sample.draw(rect, info, scale, information);
+}
+
+std::shared_ptr<VQDrawingGroup> KRPlotCommandPolar::markerForCopy() {
+    const double size = pointSizeValue(), w = lineStyle_->lineWidth();
+    const double c = std::ceil(w + size / 2 + 1);
+    const VQRect frame{0, 0, 2 * c, 2 * c};
+    auto group = VQDrawingGroup::createWithCapacity(1);
+    group->setGroupFrame(frame);
+    KRPointsMarkers::Style outline;
+    if (lineStyle_->lineStyleSpecified())
+        outline = VQDrawingStyleCurve::createWithColor(lineStyle_->color(), w)->changeLineJoin(0);
+    auto fill = VQDrawingStyleCurve::color(pointColor_->color(), true);
+    if (auto marker = KRPointsMarkers::createPoints(VQContainerPointCollection2D::createWithOnePoint({c, c}),
+                                                    pointStyle_->whichTagSelected(), size, nullptr, 1, true, true,
+                                                    outline, fill, frame, 1, this))
+        group->addObject(marker);
+    return group;
+}
+
+bool KRPlotCommandPolar::copyMarker() {
+    auto group = markerForCopy();
+    const double c = group->groupFrame().width / 2;
+    return KRDrawingView::copyDrawingGroupWithHotspot(group, {c, c});
 }

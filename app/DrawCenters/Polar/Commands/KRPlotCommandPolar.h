@@ -119,6 +119,11 @@ public:
     // middle and one marker; with a dictionary, a double-click region of the command.
     std::shared_ptr<VQDrawingGroup> drawLegendInto(const VQRect& rect, const VQDrawingInfo* info, double scale,
                                                    platform::PropertyList* information);
+    // One marker of the chosen type and size, centred in a square frame of
+    // side 2c with c = ceil(line width + size / 2 + 1).
+    std::shared_ptr<VQDrawingGroup> markerForCopy();
+    // The marker picture onto the pasteboard, its hot spot at the centre.
+    bool copyMarker();
 
 private:
     struct Rows;

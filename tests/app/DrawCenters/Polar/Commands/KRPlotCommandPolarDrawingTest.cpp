@@ -145,3 +145,16 @@ TEST_F(PolarFixture, TheLegendEntryShowsFillLineAndOneMarker) {
     ASSERT_TRUE(clicks && clicks->size() == 1);
     EXPECT_EQ(clicks->asArray()[0].get("Controller")->asInteger(), p->serialNumber());
 }
+
+TEST_F(PolarFixture, TheMarkerPictureIsCentredInItsFrame) {
+    auto p = plotOf(-2, -2);
+    p->pointStyle().setTagRecordUndo(7, false);
+    p->pointSize().setNumberStringRecordUndo("10", false);
+    auto picture = p->markerForCopy();
+    EXPECT_EQ(picture->groupFrame(), (VQRect{0, 0, 14, 14}));
+    ASSERT_EQ(picture->count(), 1u);
+    const VQRect marker = picture->objectAtIndex(0)->boundingRectangle();
+    EXPECT_NEAR(marker.x + marker.width / 2, 7, 1e-9);
+    EXPECT_NEAR(marker.y + marker.height / 2, 7, 1e-9);
+    EXPECT_TRUE(p->copyMarker());
+}
