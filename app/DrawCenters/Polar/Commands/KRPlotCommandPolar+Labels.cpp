@@ -5,6 +5,7 @@
 #include <cmath>
 #include <optional>
 
+#include "app/DrawCenters/Graph/Commands/KRPlotCommand_HighQuality_Labels.h"
 #include "app/DrawCenters/Polar/Commands/KRPlotCommandPolar.h"
 #include "app/InputControllers/KRColumnSelectorController.h"
 #include "app/InputControllers/KRFontInputController.h"
@@ -13,7 +14,10 @@
 #include "app/Utilities/Dependency/KRDocumentLink.h"
 #include "shared/Quartz/Text/VQDrawingExpressionText.h"
 #include "shared/Quartz/VQDrawingGroup.h"
+#include "shared/Arrays/IntArray/IntArray.h"
 #include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
+#include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
+#include "shared/Variables/2D/Containers/VQContainerPointCollection2D.h"
 
 namespace {
 struct Alignment {
@@ -68,11 +72,20 @@ std::shared_ptr<VQDrawingGroup> KRPlotCommandPolar::labelsForScale(const VQPolar
     const auto font = labelFont_->drawingStyle();
     const char* mask = cachedMask_ ? cachedMask_->constCharPointer() : nullptr;
     auto group = VQDrawingGroup::createWithCapacity(static_cast<size_t>(n));
+    // What the magnifier needs to place the labels again: the points with their rows, the texts, the directions.
+    std::vector<_Point2D> points;
+    std::vector<int32_t> rows;
+    std::vector<std::string> strings;
+    std::vector<double> directions;
+    Alignment last = fixedAlignment;
     for (int64_t i = 0; i < n; ++i) {
         if (!usable(i) || (mask && mask[i] == 0)) continue;
         const std::string text = labelFormatter_->stringForColumnRow(*labelColumn, i);
         if (text.empty()) continue;
         const _Point2D P = info.transformThetaR(tv[i], rv[i]);
+        points.push_back(P);
+        rows.push_back(static_cast<int32_t>(i));
+        strings.push_back(text);
         _Point2D at{P.x + fixed.x, P.y + fixed.y};
         Alignment a = fixedAlignment;
         if (normal) {
@@ -97,11 +110,33 @@ std::shared_ptr<VQDrawingGroup> KRPlotCommandPolar::labelsForScale(const VQPolar
             }
             a = d ? alignmentFor(d->x, d->y) : Alignment{2, 2};
             const _Point2D dir = d.value_or(_Point2D{0, 1});
+            directions.push_back(dir.x);
+            directions.push_back(dir.y);
             at = {P.x + L * dir.x, P.y + L * dir.y};
         }
+        // A label whose position is not finite is not drawn but keeps its place in the lists.
         if (!std::isfinite(at.x) || !std::isfinite(at.y)) continue;
+        last = a;
         if (auto node = VQDrawingExpressionText::multiLineString(text, at, font, a.h, a.h, a.vert))
             group->addObject(node);
     }
+    KRPlotCommand_HighQuality_Labels::Settings hq;
+    ArrayOf<_Point2D> kept(static_cast<long>(points.size()));
+    std::copy(points.begin(), points.end(), kept.Pointer());
+    MutableIntArray numbers(static_cast<long>(rows.size()), 1, 1);
+    std::copy(rows.begin(), rows.end(), numbers.Pointer());
+    hq.pts = VQContainerPointCollection2D::createWithObject(PointCollection2D(kept, numbers));
+    hq.strings = std::move(strings);
+    hq.formatter = labelFormatter_->formatter();
+    hq.offset = fixed;
+    if (!directions.empty()) {
+        hq.offsetDirections = VQDoubleArrayContainer::createArrayOfSizeMN(2, directions.size() / 2);
+        std::copy(directions.begin(), directions.end(), hq.offsetDirections->mutableDoublePointer());
+    }
+    hq.offsetLength = L;
+    hq.fontType = font;
+    hq.hAlignment = last.h;
+    hq.vAlignment = last.vert;
+    group->setHigherQualityCallback(KRPlotCommand_HighQuality_Labels::createWithPoints(std::move(hq)));
     return group;
 }

@@ -2,6 +2,7 @@
 // into the plane, the labels beside the points, and the legend tokens.
 #include <cmath>
 
+#include "app/DrawCenters/Graph/Commands/KRPlotCommand_HighQuality_Labels.h"
 #include "app/InputControllers/KRFillStyleInputController.h"
 #include "app/InputControllers/KRNumberListInputController.h"
 #include "app/InputControllers/KRTokenInputController.h"
@@ -88,7 +89,11 @@ struct PolarPlotLabels : PolarFixture {
         p->labelsOffset().setStringValueRecordUndo(offsets, false);
         p->valueRangeLinear(true);
         auto group = p->labelsForScale(*degrees(100, 100, 10));
-        return group ? plot_test::nodesOf<VQDrawingExpressionText>(group) : decltype(labels("")){};
+        if (!group) return {};
+        // The magnifier places the same labels again from their points and rows.
+        auto redraw = std::dynamic_pointer_cast<KRPlotCommand_HighQuality_Labels>(group->higherQualityCallback());
+        EXPECT_TRUE(redraw && redraw->settings().pts->numberOfPoints() == 3);
+        return plot_test::nodesOf<VQDrawingExpressionText>(group);
     }
 };
 
