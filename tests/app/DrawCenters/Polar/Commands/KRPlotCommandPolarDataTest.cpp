@@ -4,6 +4,7 @@
 #include "app/InputControllers/KRButtonInputController.h"
 #include "app/InputControllers/KRFillStyleInputController.h"
 #include "app/InputControllers/KRMaskInputController.h"
+#include "shared/Variables/2D/Containers/VQContainerPath2D.h"
 #include "shared/Variables/2D/Containers/VQContainerPointCollection2D.h"
 #include "tests/app/DrawCenters/Polar/PolarTestSupport.h"
 
@@ -159,4 +160,21 @@ TEST_F(PolarPlotData, LogarithmicRLeavesOutRowsWithoutPositiveR) {
     EXPECT_EQ(l[1].size(), 2u);
     EXPECT_EQ(p->valueRangeLinear(false).minR, 1);
     EXPECT_EQ(p->valueRangeLinear(true).minR, -1) << "the r flag is part of the cache key";
+}
+
+TEST_F(PolarPlotData, LargePlotsAreDrawnFromAThinnedCopy) {
+    std::vector<double> t, v;
+    for (int i = 0; i < 30000; ++i) {
+        t.push_back(i * 0.001);
+        v.push_back(1 + 1e-9 * (i % 2));
+    }
+    auto p = plotOf(doc.addNumbers(t), doc.addNumbers(v));
+    p->valueRangeLinear(true);
+    ASSERT_EQ(p->cachedPlot()->numberOfPoints(), 30000);
+    auto info = degrees(100, 100, 10);
+    auto path = p->computePathForScale(*info);
+    ASSERT_TRUE(path);
+    EXPECT_GT(path->numberOfPoints(), 1);
+    EXPECT_LT(path->numberOfPoints(), 30000) << "points closer than the thinning scale are merged";
+    EXPECT_EQ(p->computePathForScale(*info)->numberOfPoints(), path->numberOfPoints()) << "the thinned copy is reused";
 }
