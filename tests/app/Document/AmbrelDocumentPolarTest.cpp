@@ -109,7 +109,7 @@ TEST_F(PolarDocuments, OpenDrawSaveAndReopenInEveryForm) {
         EXPECT_EQ(plot.get("Point Style")->asInteger(), 3);
         EXPECT_EQ(stored.asArray()[0].get("Graph Type")->asString(), "Polar");
 
-        // Drawn to SVG and rendered: the markers at r = 2 .. 8 around the centre.
+        // Drawn to SVG and rendered: r from 2 to 8 fills the radius of 150 points.
         DataDocumentDrawingPolar* graph = polar(*doc, 0);
         KRDrawingView view({300, 300});
         view.setDrawingDelegate(graph);
@@ -125,9 +125,11 @@ TEST_F(PolarDocuments, OpenDrawSaveAndReopenInEveryForm) {
         ASSERT_TRUE(info);
         EXPECT_EQ(info->rRange().minR, 2);
         EXPECT_EQ(info->rRange().maxR, 8);
-        const _Point2D outer = info->transformThetaR(270, 8);  // the solid marker at the bottom
+        const _Point2D marker = info->transformThetaR(90, 4);  // the solid marker straight above the centre
+        EXPECT_NEAR(marker.x, 150, 1e-9);
+        EXPECT_NEAR(marker.y, 200, 1e-9);
         uint8_t p[4];
-        png->rgbaAt(static_cast<int>(outer.x), static_cast<int>(300 - outer.y), p);
+        png->rgbaAt(static_cast<int>(marker.x), static_cast<int>(300 - marker.y), p);
         EXPECT_LT(p[0] + p[1] + p[2], 200) << form << ": the solid marker is drawn dark";
 
         // Saved as a package and as a single file, and opened again: still polar, unchanged.

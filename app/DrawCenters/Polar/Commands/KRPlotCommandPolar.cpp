@@ -143,6 +143,23 @@ double KRPlotCommandPolar::pointSizeValue() {
 
 bool KRPlotCommandPolar::usesMask() const { return mask_->maskIsDefined(); }
 
+VQBoundingRange KRPlotCommandPolar::rangeOfSliderFor(KRNumberInputController& input) {
+    if (&input == errorBarSize_.get()) return VQBoundingRangeCreate(0.25, 10);
+    if (&input == pointSize_.get()) return VQBoundingRangeCreate(2, 40);
+    return VQBoundingRangeCreate(-20, 20);
+}
+
+double KRPlotCommandPolar::valueForSliderForRangeProposedValue(KRNumberInputController& input, const VQBoundingRange&,
+                                                               double proposed) {
+    if (&input == errorBarSize_.get()) {
+        if (proposed < 0.35) return 0.25;
+        if (proposed < 0.75) return 0.5;
+        return std::round(proposed);
+    }
+    if (&input == pointSize_.get()) return std::round(proposed);
+    return proposed;
+}
+
 void KRPlotCommandPolar::entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) {
     if (errorStyle_->whichTagSelected() == 1)
         for (KRDependencyBase* e : std::initializer_list<KRDependencyBase*>{

@@ -63,6 +63,11 @@ public:
     // 5 without a number, 4 for one that is not positive and finite, else at most 300.
     double pointSizeValue();
     bool usesMask() const;
+    // Sliders: [0.25, 10] for "Error Bar Size", [2, 40] for "Point Size", [-20, 20] otherwise.
+    VQBoundingRange rangeOfSliderFor(KRNumberInputController& input) override;
+    // "Error Bar Size" snaps to 0.25 and 0.5 below 0.75 and to whole numbers above; "Point Size" to whole numbers.
+    double valueForSliderForRangeProposedValue(KRNumberInputController& input, const VQBoundingRange& range,
+                                               double proposed) override;
     void entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) override;
 
     KRColumnSelectorController& thetaColumn() const { return *thetaColumn_; }

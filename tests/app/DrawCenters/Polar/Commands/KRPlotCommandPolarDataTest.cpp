@@ -119,6 +119,21 @@ TEST_F(PolarPlotData, MarkerSizeIsHeldToUsableValues) {
     }
 }
 
+TEST_F(PolarPlotData, SlidersSnapTheSizes) {
+    auto p = plotOf(-2, -2);
+    auto& errorBars = *dynamic_cast<KRNumberInputController*>(p->objectWithName("Error Bar Size"));
+    EXPECT_EQ(p->rangeOfSliderFor(errorBars).maxR, 10);
+    EXPECT_EQ(p->rangeOfSliderFor(p->pointSize()).minR, 2);
+    const VQBoundingRange any = VQBoundingRangeCreate(0, 1);
+    struct Case {
+        double proposed, errorBar, point;
+    } cases[] = {{0.3, 0.25, 0}, {0.6, 0.5, 1}, {2.6, 3, 3}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(p->valueForSliderForRangeProposedValue(errorBars, any, c.proposed), c.errorBar) << c.proposed;
+        EXPECT_EQ(p->valueForSliderForRangeProposedValue(p->pointSize(), any, c.proposed), c.point) << c.proposed;
+    }
+}
+
 TEST_F(PolarPlotData, FillAndErrorColumnsWidenTheRRange) {
     const int64_t theta = doc.addNumbers(std::vector<double>{0, 1, 2});
     const int64_t r = doc.addNumbers(std::vector<double>{1, 2, 3});
