@@ -226,3 +226,49 @@ TEST_F(PolarGraph, TheFuzzSeedsReadAndDraw) {
     }
     EXPECT_GE(seeds, 5);
 }
+
+namespace {
+// The table of a plot document with a column selection of its own.
+class SelectingTable : public KRDataTableLink {
+public:
+    explicit SelectingTable(KRDataTableLink& table) : table_(table) {}
+    void performUpdateColumnExpressions() override { table_.performUpdateColumnExpressions(); }
+    void performDataTableSync() override { table_.performDataTableSync(); }
+    void applySearchIfNeeded() override { table_.applySearchIfNeeded(); }
+    int64_t numberOfColumns() override { return table_.numberOfColumns(); }
+    KRColumnLink* columnNumber(int64_t position) override { return table_.columnNumber(position); }
+    std::optional<int64_t> locationOfColumn(const KRColumnLink* column) override { return table_.locationOfColumn(column); }
+    KRColumnLink* columnWithSerialNumber(int64_t serial) override { return table_.columnWithSerialNumber(serial); }
+    std::vector<int64_t> selectedColumnNumbers() override { return selection; }
+    void deselectColumn(int64_t position) override { std::erase(selection, position); }
+    std::vector<int64_t> selection;
+
+private:
+    KRDataTableLink& table_;
+};
+
+class SelectingDocument : public plot_test::PlotDocument {
+public:
+    KRDataTableLink* table() override { return &selecting; }
+    SelectingTable selecting{columns};
+};
+}  // namespace
+
+TEST(PolarGraphAdding, APlotTakesThetaAndRFromTheSelectedColumns) {
+    app_test::clearMessages();
+    SelectingDocument doc;
+    auto graph = DataDocumentDrawingPolar::createWithDocument(&doc);
+    doc.graphs.push_back(graph);
+    for (int i = 0; i < 3; ++i) doc.addNumbers(std::vector<double>{0, 1});
+    doc.selecting.selection = {1, 3};
+    auto p = std::dynamic_pointer_cast<KRPlotCommandPolar>(graph->addPlot());
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->thetaColumn().selectedColumn(), doc.columns.columns[1].get());
+    EXPECT_EQ(p->rColumn().selectedColumn(), doc.columns.columns[3].get());
+    EXPECT_EQ(doc.selecting.selection, std::vector<int64_t>{1}) << "the r column is deselected";
+
+    doc.selecting.selection = {2};
+    p = std::dynamic_pointer_cast<KRPlotCommandPolar>(graph->addPlot());
+    EXPECT_EQ(p->thetaColumn().selectedColumn(), doc.columns.columns[2].get());
+    EXPECT_FALSE(p->rColumn().selectedColumn()) << "one selected column gives no r";
+}
