@@ -12,6 +12,7 @@
 #include "app/InputControllers/KRNumberListInputController.h"
 #include "app/InputControllers/KRRangeInputController.h"
 #include "app/Utilities/Dependency/KRDocumentLink.h"
+#include "platform/UI/Button.h"
 
 KRAxisSettingsPolar::KRAxisSettingsPolar() = default;
 KRAxisSettingsPolar::~KRAxisSettingsPolar() = default;
@@ -83,4 +84,25 @@ void KRAxisSettingsPolar::doNotCropR() {
     if (KRDocumentLink* doc = document(); doc && doc->isReadOnly()) return;
     const double inf = std::numeric_limits<double>::infinity();
     setRCroppingRangeRecordUndo(VQBoundingRange{-inf, inf, false, true}, true);
+}
+
+void KRAxisSettingsPolar::setResetCropButton(std::shared_ptr<platform::Button> button) {
+    resetCrop_ = std::move(button);
+    if (!resetCrop_) return;
+    resetCrop_->setTarget(this);
+    resetCrop_->setAction("doNotCropR:");
+    resetCrop_->setHidden(cropR_->allValues());
+}
+
+void KRAxisSettingsPolar::performAction(const std::string& action, platform::ActionSender& sender) {
+    if (action == "doNotCropR:") {
+        doNotCropR();
+        return;
+    }
+    DataDrawingCommand::performAction(action, sender);
+}
+
+void KRAxisSettingsPolar::entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) {
+    if (supplier == cropR_.get() && resetCrop_) resetCrop_->setHidden(cropR_->allValues());
+    DataDrawingCommand::entryChangedAlreadySentFor(supplier, visited);
 }

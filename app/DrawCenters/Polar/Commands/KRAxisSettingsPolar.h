@@ -8,6 +8,10 @@
 #include "app/DrawCenters/Shared/DataDrawingCommand.h"
 #include "shared/Drawing/Support/VQAxis.h"
 
+namespace platform {
+class Button;
+}
+
 class KRButtonInputController;
 class KRMenuInputController;
 class KRNumberListInputController;
@@ -43,6 +47,12 @@ public:
     void setRCroppingRangeRecordUndo(const VQBoundingRange& range, bool recordUndo);
     // The crop covers everything again, with undo.
     void doNotCropR();
+    // The panel's reset-crop button: its action is "doNotCropR:" to the
+    // command, and it shows only while "Crop R" leaves values out.
+    void setResetCropButton(std::shared_ptr<platform::Button> button);
+    const std::shared_ptr<platform::Button>& resetCropButton() const { return resetCrop_; }
+    void performAction(const std::string& action, platform::ActionSender& sender) override;
+    void entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) override;
 
     // Degrees or radians over one turn for a circle of radius `radius`; none
     // for any other periodicity.
@@ -62,4 +72,5 @@ private:
     std::shared_ptr<KRNumberListInputController> includeR_;
     std::shared_ptr<KRRangeInputController> cropR_;
     std::shared_ptr<KRButtonInputController> drawXLabels_, drawYLabels_;
+    std::shared_ptr<platform::Button> resetCrop_;
 };

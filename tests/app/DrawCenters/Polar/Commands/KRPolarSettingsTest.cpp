@@ -6,6 +6,7 @@
 #include "app/DrawCenters/Polar/Commands/KRStyleSettingsPolar.h"
 #include "app/InputControllers/KRColorSelectorController.h"
 #include "app/InputControllers/KRNumberListInputController.h"
+#include "platform/UI/Button.h"
 #include "shared/Quartz/VQDrawingGroup.h"
 #include "shared/Quartz/VQDrawingPathFromObj.h"
 #include "shared/Quartz/VQDrawingPathShapes.h"
@@ -44,6 +45,18 @@ TEST_F(PolarFixture, TheAxisIncludesPadsAndCropsR) {
         setTag(axis, "Periodicity", tag);
         EXPECT_DOUBLE_EQ(axis.periodicity(), period) << tag;
     }
+}
+
+TEST_F(PolarFixture, TheResetCropButtonShowsOnlyWhileRIsCropped) {
+    KRAxisSettingsPolar& axis = *graph->axisController();
+    auto button = std::make_shared<platform::Button>();
+    axis.setResetCropButton(button);
+    EXPECT_TRUE(button->isHidden());
+    axis.setRCroppingRangeRecordUndo(VQBoundingRangeCreate(1, 2), false);
+    EXPECT_FALSE(button->isHidden());
+    button->click();
+    EXPECT_TRUE(button->isHidden()) << "the button's action removes the crop";
+    EXPECT_TRUE(std::isinf(axis.currentRCroppingRange().maxR));
 }
 
 TEST_F(PolarFixture, TicksOfBothAxes) {
