@@ -21,6 +21,7 @@
 #include "app/InputControllers/KRNumberInputController.h"
 #include "app/InputControllers/KRNumberListInputController.h"
 #include "app/InputControllers/KRTokenInputController.h"
+#include "app/Views/KRFloatingAlert.h"
 #include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
 #include "shared/Variables/1D/Plot1D/VQContainerPlot1D.h"
 #include "shared/Variables/2D/Containers/VQContainerPointCollection2D.h"
@@ -173,4 +174,19 @@ void KRPlotCommandPolar::entryChangedAlreadySentFor(KRDependencyBase* supplier, 
             sparsifiedCachedPlot_.reset();
         }
     KRDrawingCommandPolar::entryChangedAlreadySentFor(supplier, visited);
+}
+
+bool KRPlotCommandPolar::drawsNothing() const {
+    return !lineStyle_->lineStyleSpecified() && pointStyle_->whichTagSelected() == 1 && !fillType_->fillSpecified() &&
+           labels_->nothingSelected();
+}
+
+void KRPlotCommandPolar::validateMenuForInputTagWasSelected(platform::ActionSender*, KRMenuInputController& input,
+                                                            int32_t) {
+    const bool watched = &input == pointStyle_.get() || &input == lineStyle_->lineTypeController() ||
+                         &input == &fillType_->fillStyle();
+    if (watched && drawsNothing())
+        KRFloatingAlert::createAlertWithStringForView(KRPlotCommand::kNothingDrawnWarning, nullptr);
+    else
+        KRFloatingAlert::removeAlert();
 }

@@ -69,6 +69,12 @@ public:
     double valueForSliderForRangeProposedValue(KRNumberInputController& input, const VQBoundingRange& range,
                                                double proposed) override;
     void entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) override;
+    // No line, no marker, no fill and no labels.
+    bool drawsNothing() const;
+    // After the line style, the marker type or the fill changed: a floating
+    // alert while nothing would be drawn, none otherwise.
+    void validateMenuForInputTagWasSelected(platform::ActionSender* sender, KRMenuInputController& input,
+                                            int32_t previousTag) override;
 
     KRColumnSelectorController& thetaColumn() const { return *thetaColumn_; }
     KRColumnSelectorController& rColumn() const { return *rColumn_; }

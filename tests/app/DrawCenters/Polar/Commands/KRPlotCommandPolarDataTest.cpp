@@ -2,6 +2,7 @@
 // gaps, bridged gaps, masks), the marker size, and the r range with its
 // fill and error contributions.
 #include "app/InputControllers/KRButtonInputController.h"
+#include "app/Views/KRFloatingAlert.h"
 #include "app/InputControllers/KRFillStyleInputController.h"
 #include "app/InputControllers/KRMaskInputController.h"
 #include "shared/Variables/2D/Containers/VQContainerPath2D.h"
@@ -117,6 +118,18 @@ TEST_F(PolarPlotData, MarkerSizeIsHeldToUsableValues) {
         p->pointSize().setNumberStringRecordUndo(c.text, false);
         EXPECT_EQ(p->pointSizeValue(), c.size) << "\"" << c.text << "\"";
     }
+}
+
+TEST_F(PolarPlotData, WarnsWhenNothingWillBeDrawn) {
+    auto p = plotOf(-2, -2);
+    KRFloatingAlert::removeAlert();
+    p->lineStyle().setTagRecordUndo(1, false);
+    p->validateMenuForInputTagWasSelected(nullptr, *p->lineStyle().lineTypeController(), 2);
+    EXPECT_TRUE(KRFloatingAlert::isShown());
+    EXPECT_EQ(KRFloatingAlert::text(), KRPlotCommand::kNothingDrawnWarning);
+    p->pointStyle().setTagRecordUndo(2, false);
+    p->validateMenuForInputTagWasSelected(nullptr, p->pointStyle(), 1);
+    EXPECT_FALSE(KRFloatingAlert::isShown());
 }
 
 TEST_F(PolarPlotData, SlidersSnapTheSizes) {
