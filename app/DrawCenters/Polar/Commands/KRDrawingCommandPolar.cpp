@@ -25,7 +25,7 @@ std::shared_ptr<VQDrawingGroup> KRDrawingCommandPolar::drawingObjectForScale(con
         if (cachedFinalDrawing()) return cachedFinalDrawing();
     }
     const bool keep = !independent(info.get());
-    if (keep) lastInfo_ = info;
+    setLastInfo(info);
     KRDrawingScratch scratch;
     if (cachedGraphicsContent_.has_value()) scratch.cachedContent = cachedGraphicsContent_;
     std::shared_ptr<VQDrawingGroup> drawing = computeDrawingObjectForScale(info, scratch);
