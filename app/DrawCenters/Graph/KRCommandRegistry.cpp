@@ -18,6 +18,7 @@
 #include "app/DrawCenters/Graph/Commands/KRSingleAxisCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRStyleSettingsGraph.h"
 #include "app/DrawCenters/Graph/Commands/KRUnknownCommand.h"
+#include "app/DrawCenters/Graph/Commands/KRZoomCommand.h"
 #include "app/DrawCenters/Shared/Commands/KRCollapserCommand.h"
 #include "app/DrawCenters/Shared/Commands/KRTextBlockController.h"
 
@@ -41,6 +42,7 @@ KRCommandRegistry::KRCommandRegistry() {
     };
     kinds_["Region"] = [](DataDocumentDrawing* g) { return DataDrawingCommand::createNewFor<KRRegionCommand>(g); };
     kinds_["Range"] = [](DataDocumentDrawing* g) { return DataDrawingCommand::createNewFor<KRRangeCommand>(g); };
+    kinds_["Zoom"] = [](DataDocumentDrawing* g) { return KRZoomCommand::createNewFor(g); };
     kinds_["Pivot"] = [](DataDocumentDrawing* g) { return DataDrawingCommand::createNewFor<KRPivotCommand>(g); };
     kinds_["Bars"] = [](DataDocumentDrawing* g) { return DataDrawingCommand::createNewFor<KRBarsCommand>(g); };
     kinds_["Box"] = [](DataDocumentDrawing* g) { return KRBoxCommand::createNewFor(g); };
