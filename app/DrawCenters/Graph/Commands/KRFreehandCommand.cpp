@@ -96,9 +96,10 @@ void KRFreehandCommand::createForCommandLine() {
 
 void KRFreehandCommand::finishConnections() {
     if (!lineStyle_) createForCommandLine();
-    lineStyle_->setSharedMenuDescription(lineMenu());
     fillStyle_->setSharedMenuDescription(KRPlotCommand::fillMenu());
     connectWithName(lineStyle_, "Line Style");
+    // After connecting: the line style makes its type menu then, with the default line chosen.
+    lineStyle_->setSharedMenuDescription(lineMenu());
     connectWithName(fillStyle_, "Fill Style");
     connectWithName(xRange_, "X Range");
     connectWithName(yRange_, "Y Range");
