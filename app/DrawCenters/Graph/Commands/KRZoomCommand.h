@@ -11,6 +11,7 @@
 //   KRZoomCommand.cpp           settings, boxes, ranges, sliders, changes
 //   +Drawing.cpp                the magnified drawing and its error drawings
 //   +Commands.cpp               the redrawn commands with their caches, hover
+//   +Mouse.cpp                  dragging the boxes' edges, corners and insides, and the crop
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -118,6 +119,14 @@ public:
     bool draggingSource() const { return draggingSource_; }
     bool draggingDestination() const { return draggingDestination_; }
 
+    // ---- mouse (+Mouse.cpp) ----
+    // A press on an edge, a corner or the inside of a box (graph drawing
+    // coordinates, read against the last on-screen drawing) starts a drag;
+    // the moves change the settings, the first of them with undo.
+    bool respondToMouseDownAt(_Point2D point, platform::PropertyList& data) override;
+    void mouseMovedFirstEvent(_Point2D point, bool first, platform::PropertyList& data) override;
+    void mouseUpWithData(platform::PropertyList& data) override;
+
 private:
     struct Pass;
     std::shared_ptr<VQDrawingGroup> drawForPass(Pass& pass);
@@ -130,6 +139,13 @@ private:
                                               KRZoomContentCache& cache, bool& changed);
     std::shared_ptr<VQDrawingStyleCurve> frameStyle() const;
     VQBoundingRange currentRange(bool x) const;
+    bool cropPress(_Point2D m, const VQRect& R, platform::PropertyList& data);
+    bool sourcePress(_Point2D m, const VQRect& S, platform::PropertyList& data);
+    // NO, changing nothing, when "Offset" has no point.
+    bool moveDestination(_Point2D p, platform::PropertyList& data, bool first);
+    bool resizeDestination(_Point2D p, platform::PropertyList& data, bool first);
+    void moveCrop(_Point2D p, platform::PropertyList& data, bool first);
+    void moveSourceEnds(_Point2D p, platform::PropertyList& data, bool first, bool x);
 
     std::shared_ptr<KRRangeInputController> xRange_, yRange_;
     std::shared_ptr<KRNumberInputController> zoomWidth_, zoomHeight_;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -273,4 +274,88 @@ TEST_F(ZoomFixture, HoverOverTheBox) {
     ASSERT_TRUE(stop.isDictionary());
     EXPECT_EQ(stop.get("Stop searching")->asString(), "Stop");
     EXPECT_FALSE(zoom->hoverInfoForPoint(outside, 5, *unitInfo()).isDictionary());
+}
+
+// ---- dragging with the mouse ----
+
+namespace {
+struct ZoomMouse : ZoomFixture {
+    ZoomMouse() { draw(unitInfo()); }  // the boxes are read against the last drawing
+    // One gesture: press, moves, release; whether the press was taken.
+    bool drag(_Point2D from, std::initializer_list<_Point2D> to, platform::PropertyList* pressed = nullptr) {
+        platform::PropertyList data = platform::PropertyList::dictionary();
+        if (!zoom->respondToMouseDownAt(from, data)) return false;
+        if (pressed) *pressed = data;
+        bool first = true;
+        for (_Point2D p : to) {
+            doc.inStream([&] { zoom->mouseMovedFirstEvent(p, first, data); });
+            first = false;
+        }
+        zoom->mouseUpWithData(data);
+        return true;
+    }
+    std::string offsetText() { return zoom->offset().currentString(); }
+};
+}  // namespace
+
+TEST_F(ZoomMouse, PressesGrabEdgesCornersAndInsides) {
+    // R runs from (290, 190) to (390, 290).
+    struct Case {
+        _Point2D at;
+        std::vector<const char*> keys;
+    } cases[] = {{{287, 240}, {"Drag Left"}},
+                 {{285, 185}, {"Drag Left", "Drag Bottom"}},
+                 {{340, 240}, {"Drag"}},
+                 {{392, 288}, {"Drag Right", "Drag Top"}}};
+    for (const Case& c : cases) {
+        platform::PropertyList data = platform::PropertyList::dictionary();
+        ASSERT_TRUE(zoom->respondToMouseDownAt(c.at, data));
+        EXPECT_TRUE(zoom->draggingDestination());
+        for (const char* key : {"Drag", "Drag Left", "Drag Right", "Drag Bottom", "Drag Top"}) {
+            const bool wanted = std::find(c.keys.begin(), c.keys.end(), std::string(key)) != c.keys.end();
+            EXPECT_EQ(data.get(key) != nullptr, wanted) << key << " at " << c.at.x << "," << c.at.y;
+        }
+    }
+    // Far from both boxes: nothing.
+    platform::PropertyList data = platform::PropertyList::dictionary();
+    EXPECT_FALSE(zoom->respondToMouseDownAt({200, 100}, data));
+}
+
+TEST_F(ZoomMouse, MovingAndResizingTheDestinationIsOneUndoStep) {
+    EXPECT_TRUE(drag({340, 240}, {{345, 240}, {350, 240}}));
+    EXPECT_EQ(offsetText(), "0,10");
+    doc.undo.undo();
+    EXPECT_EQ(offsetText(), "10,10");
+
+    // Anchor 1: the right edge 10 to the right widens the box and keeps its left edge.
+    EXPECT_TRUE(drag({390, 240}, {{400, 240}}));
+    EXPECT_EQ(zoom->zoomWidth().currentString(), "110");
+    EXPECT_EQ(offsetText(), "0,10");
+    EXPECT_EQ(zoom->positionOfResultFor(unitInfo().get()).x, 290);
+    doc.undo.undo();
+    // The left edge dragged past the right edge: a negative width, drawn with its size.
+    draw(unitInfo());
+    EXPECT_TRUE(drag({290, 240}, {{420, 240}}));
+    EXPECT_EQ(zoom->zoomWidth().currentString(), "-30");
+    EXPECT_EQ(zoom->boxWidth(), 30);
+    EXPECT_FALSE(zoom->draggingDestination());
+}
+
+TEST_F(ZoomMouse, DraggingSourceEnds) {
+    // A source box 6 points wide: a press on its left edge moves it sideways.
+    ranges("100,106", "100,150");
+    draw(unitInfo());
+    platform::PropertyList pressed;
+    EXPECT_TRUE(drag({101, 120}, {{111, 120}}, &pressed));
+    EXPECT_TRUE(pressed.get("X Min") && pressed.get("X Max"));
+    EXPECT_FALSE(pressed.get("Y Min"));
+    EXPECT_EQ(zoom->xRange().currentString(), "110,116");
+    // Only the minimum dragged past the maximum: both texts are the maximum's.
+    ranges("100,150", "100,150");
+    draw(unitInfo());
+    EXPECT_TRUE(drag({100, 120}, {{200, 120}}));
+    EXPECT_EQ(zoom->xRange().currentString(), "150,150");
+    // The untouched end keeps its text.
+    ranges("100,inf", "100,150");
+    EXPECT_EQ(zoom->xRange().secondComponent(), "inf");
 }
