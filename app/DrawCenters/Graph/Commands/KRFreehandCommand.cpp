@@ -110,6 +110,8 @@ void KRFreehandCommand::finishConnections() {
 
 void KRFreehandCommand::entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) {
     // The editor's ranges, the stored click choice and the backdrop do not change the graph's drawing.
+    if (supplier && (supplier == xRange_.get() || supplier == yRange_.get() || supplier == backgroundOption_.get()))
+        markEditorOutOfDate();
     if (supplier && (supplier == xRange_.get() || supplier == yRange_.get() || supplier == whatAClickDoes_.get() ||
                      supplier == backgroundOption_.get()))
         return;
@@ -164,10 +166,13 @@ void KRFreehandCommand::recomputeTableEntries() {
         entries.push_back(e);
     }
     tableEntries_ = std::move(entries);
+    markEditorOutOfDate();
 }
 
 void KRFreehandCommand::setSelectedPoint(int64_t index) {
-    selectedPoint_ = index >= 0 && index < static_cast<int64_t>(tableEntries_.size()) ? index : -1;
+    const int64_t chosen = index >= 0 && index < static_cast<int64_t>(tableEntries_.size()) ? index : -1;
+    if (chosen != selectedPoint_) graphUpToDate_ = false;
+    selectedPoint_ = chosen;
 }
 
 // ---- row operations ----

@@ -9,6 +9,8 @@
 //
 //   KRFreehandCommand.cpp       settings, stored form, entries, row operations with undo, the table
 //   +Drawing.cpp                the curve in the graph and splitting a segment in two
+//   +Editor.cpp                 the editor's mapping, its curve with markers and its composed drawing
+//   +Mouse.cpp                  editing in the editor with the mouse and the keys
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -17,6 +19,7 @@
 #include <vector>
 
 #include "app/DrawCenters/Graph/Commands/KRDrawingCommand.h"
+#include "platform/GraphicsContext/GraphicsPath.h"
 
 class KRFillStyleInputController;
 class KRLineStyleInputController;
@@ -104,7 +107,53 @@ public:
     // segment with t within 0.01 of an end, or no such segment.
     bool insertPointInSegment(int64_t end, double t);
 
+    // ---- the editor (+Editor.cpp) ----
+    // The editor maps data to view points: view = data·scale + shift; all 1
+    // without a view, with a range that is not finite or of zero width.
+    struct EditorMapping {
+        double xscale = 1, xshift = 1, yscale = 1, yshift = 1;
+    };
+    // A drawn segment between two points, and an end of a piece (kind 1 first, 2 last).
+    struct Segment {
+        int64_t from, to;
+        bool bezier;
+    };
+    struct End {
+        int64_t index;
+        int kind;
+    };
+    void setEditorViewSize(double width, double height);
+    void setScaling();
+    const EditorMapping& editorMapping() const { return mapping_; }
+    _Point2D toView(double x, double y) const;
+    _Point2D toData(_Point2D view) const;
+    // The curve in view coordinates with its markers and tables, when out of date.
+    void makeBackground();
+    const std::vector<Segment>& segments() const { return segments_; }
+    const std::vector<End>& ends() const { return ends_; }
+    // The veil, the curve, the selected point's handles and the snap marks.
+    std::shared_ptr<VQDrawingGroup> editorDrawing();
+    void markEditorOutOfDate();
+
+    // ---- editing with the mouse and the keys (+Mouse.cpp) ----
+    // A press in the editor (view points): YES when it starts a gesture or
+    // changed the curve. `data` carries the gesture to the moves and the release.
+    bool mouseDownAtExtraData(_Point2D press, platform::PropertyList& data);
+    void mouseMovedExtraData(_Point2D mouse, bool first, platform::PropertyList& data);
+    void mouseUpWithData(platform::PropertyList& data) override;
+    // The dragged point (data) snapped onto the other end of its piece, with
+    // its text; the marks of the snap kept when asked.
+    _Point2D snapPointForIndex(_Point2D point, int64_t index, std::string& text, bool marks);
+    const std::shared_ptr<VQDrawingGroup>& snapMarks() const { return snapMarks_; }
+    // Delete (51, 117) and the arrows (123, 124); every key is taken.
+    bool keyDown(int keyCode);
+
 private:
+    bool startNewEnd(const End& end, _Point2D press, platform::PropertyList& data);
+    void recordRowOnce(int64_t row, platform::PropertyList& data);
+    void setRowKey(int64_t row, const char* key, const std::string& text);
+    void dragNewEnd(_Point2D mouse, int64_t row, bool start, int64_t index);
+    void dragHandle(_Point2D m, int64_t row, bool after, bool first, platform::PropertyList& data);
     void changedRows();
     void removeEmptyTail();
     platform::PropertyList rowsAsList() const;
@@ -118,4 +167,12 @@ private:
     std::vector<platform::PropertyList> tableContent_;
     std::vector<KRFreehandEntry> tableEntries_;
     int64_t selectedPoint_ = -1;
+    // The editor.
+    std::optional<_Point2D> editorSize_;
+    EditorMapping mapping_;
+    bool curveUpToDate_ = false, graphUpToDate_ = false;
+    platform::GraphicsPath curvePathInView_;
+    std::vector<Segment> segments_;
+    std::vector<End> ends_;
+    std::shared_ptr<VQDrawingGroup> curveGraphic_, editorGraphic_, snapMarks_;
 };
