@@ -8,7 +8,7 @@
 //   ├─ "Connection"      connector lines
 //   ├─ "Source"          the fill of R, the frame of S ("Source" only outside overview)
 //   └─ "Destination"     "Content" (shifted by drawingOffset), then the frame of R
-//        └─ "Content"    "Commands", "Cropping Rect" (overview)
+//        └─ "Content"    "Grid", "Commands", "Cropping Rect" (overview), the axes
 #include <algorithm>
 #include <cmath>
 #include <sstream>
@@ -206,6 +206,7 @@ std::shared_ptr<VQDrawingGroup> KRZoomCommand::drawForPass(Pass& pass) {
         }
     }
 
+    addGridAndAxes(pass.mapping, pass.yAxisRight, pass.xAxisTop, pass.box, *content);
     destination->addObject(content);
     addFrame(pass, *destination);
     auto zoom = VQDrawingGroup::create();

@@ -11,6 +11,7 @@
 //   KRZoomCommand.cpp           settings, boxes, ranges, sliders, changes
 //   +Drawing.cpp                the magnified drawing and its error drawings
 //   +Commands.cpp               the redrawn commands with their caches, hover
+//   +Axes.cpp                   the grid and the axes inside the box
 //   +Mouse.cpp                  dragging the boxes' edges, corners and insides, and the crop
 #include <cstdint>
 #include <memory>
@@ -138,6 +139,8 @@ private:
     std::shared_ptr<VQDrawingBasic> redrawOne(KRDrawingCommand& command, const InfoPtr& info, bool independent,
                                               KRZoomContentCache& cache, bool& changed);
     std::shared_ptr<VQDrawingStyleCurve> frameStyle() const;
+    // The "Grid" group first and the axes group last in the box's content.
+    void addGridAndAxes(const InfoPtr& mapping, bool yAxisRight, bool xAxisTop, const VQRect& box, VQDrawingGroup& content);
     VQBoundingRange currentRange(bool x) const;
     bool cropPress(_Point2D m, const VQRect& R, platform::PropertyList& data);
     bool sourcePress(_Point2D m, const VQRect& S, platform::PropertyList& data);

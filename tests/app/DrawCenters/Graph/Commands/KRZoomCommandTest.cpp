@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/DrawCenters/Graph/Commands/KRCartesianGraphLink.h"
 #include "app/DrawCenters/Graph/Commands/KRZoomCommand.h"
 #include "app/DrawCenters/Graph/KRCommandRegistry.h"
 #include "app/InputControllers/KRButtonInputController.h"
@@ -358,4 +359,44 @@ TEST_F(ZoomMouse, DraggingSourceEnds) {
     // The untouched end keeps its text.
     ranges("100,inf", "100,150");
     EXPECT_EQ(zoom->xRange().secondComponent(), "inf");
+}
+
+// In a graph with its style sheet and main axis: the grid the option asks
+// for and tick labels on the box's edges.
+TEST(ZoomInAGraph, GridAndAxesInsideTheBox) {
+    graph_test::GraphDocument doc;
+    auto graph = doc.addGraph();
+    platform::PropertyList commands = platform::PropertyList::array();
+    for (const char* head : {"Style Settings", "Canvas Settings", "Main Axis"})
+        commands.push(platform::PropertyList::dictionary({{"Type", platform::PropertyList::string(head)}}));
+    // A region gives the axes a range to show.
+    commands.push(platform::PropertyList::dictionary({{"Type", platform::PropertyList::string("Region")},
+                                                      {"X Range", platform::PropertyList::string("0,10")},
+                                                      {"Y Range", platform::PropertyList::string("0,10")}}));
+    commands.push(platform::PropertyList::dictionary({{"Type", platform::PropertyList::string("Zoom")},
+                                                      {"Grid Option", platform::PropertyList::integer(5)}}));
+    graph->fillFromPropertyList(platform::PropertyList::dictionary({{"Command", commands}}), std::nullopt);
+    std::shared_ptr<KRZoomCommand> zoom;
+    for (const auto& c : graph->commandList())
+        if (auto z = std::dynamic_pointer_cast<KRZoomCommand>(c)) zoom = z;
+    ASSERT_TRUE(zoom);
+    ASSERT_TRUE(graph->createGraphicForScale(KRSize{400, 300}, 1, true, nullptr, nullptr));
+    // The drawing information the graph's layout made for the main axes.
+    auto infos = KRCartesianGraphLink::of(graph.get())->lastDrawingInfos();
+    ASSERT_TRUE(infos);
+    auto info = infos->objectAtIJ(0, 0);
+    ASSERT_TRUE(info);
+    KRClickRegions regions;
+    auto drawing = zoom->drawingObjectForScale(info, 1, regions, nullptr);
+    auto content = child(drawing, "Content");
+    ASSERT_TRUE(content) << drawing->descriptionWithIndent("");
+    ASSERT_GE(content->count(), 3u);
+    EXPECT_EQ(content->objectAtIndex(0)->descriptionString().value_or(""), "Grid");
+    auto axes = std::dynamic_pointer_cast<VQDrawingGroup>(content->children().back());
+    ASSERT_TRUE(axes);
+    EXPECT_FALSE(axes->isEmpty());
+    // "No grid" leaves the grid out.
+    dynamic_cast<KRMenuInputController&>(*zoom->objectWithName("Grid Option")).setTagRecordUndo(2, false);
+    drawing = zoom->drawingObjectForScale(info, 1, regions, nullptr);
+    EXPECT_FALSE(child(drawing, "Grid"));
 }
