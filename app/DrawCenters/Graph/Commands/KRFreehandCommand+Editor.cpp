@@ -6,14 +6,17 @@
 // rebuilt only when marked out of date.
 #include <cmath>
 
+#include "app/DrawCenters/Graph/Commands/KRCartesianGraphLink.h"
 #include "app/DrawCenters/Graph/Commands/KRFreehandCommand.h"
 #include "app/DrawCenters/Graph/Commands/Markers/KRPointsMarkers.h"
 #include "app/InputControllers/KRMenuInputController.h"
 #include "app/InputControllers/KRRangeInputController.h"
+#include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
 #include "shared/Quartz/VQDrawingGroup.h"
 #include "shared/Quartz/VQDrawingPathQuartz.h"
 #include "shared/Quartz/VQDrawingPathShapes.h"
 #include "shared/Quartz/VQDrawingStyleCurve.h"
+#include "shared/Support/DataStorage/VQAsciiFormat.h"
 #include "shared/Variables/2D/Containers/VQContainerPointCollection2D.h"
 
 namespace {
@@ -165,4 +168,30 @@ std::shared_ptr<VQDrawingGroup> KRFreehandCommand::editorDrawing() {
     editorGraphic_ = group;
     graphUpToDate_ = true;
     return group;
+}
+
+// ---- suggested ranges ----
+
+void KRFreehandCommand::suggestRanges() {
+    KRCartesianGraphLink* graph = KRCartesianGraphLink::of(insideDrawing());
+    const auto infos = graph ? graph->lastDrawingInfos() : nullptr;
+    const int64_t i = whichXAxis(), j = whichYAxis();
+    if (!infos || !editorSize_ || !(editorSize_->x > 0) || i < 0 || j < 0 || i >= infos->m() || j >= infos->n()) return;
+    const auto info = infos->objectAtIJ(i, j);
+    if (!info || info->boundingBox().isEmpty) return;
+    Box2D b = info->boundingBox();
+    // The graph's data area, padded to the editor's aspect ratio.
+    const double r = editorSize_->y / editorSize_->x;
+    const double W = std::fabs(info->scaleX() * (b.xmax - b.xmin)), H = std::fabs(info->scaleY() * (b.ymax - b.ymin));
+    if (W * r <= H) {
+        const double pad = std::fabs((H / r - W) / info->scaleX()) / 2;
+        b.xmin -= pad, b.xmax += pad;
+    } else {
+        const double pad = std::fabs((r * W - H) / info->scaleY()) / 2;
+        b.ymin -= pad, b.ymax += pad;
+    }
+    if (!std::isfinite(b.xmin) || !std::isfinite(b.xmax) || !std::isfinite(b.ymin) || !std::isfinite(b.ymax)) return;
+    auto text = [](double lo, double hi) { return VQAsciiFormat::formatG(lo, 6) + "," + VQAsciiFormat::formatG(hi, 6); };
+    xRange_->setRangeStringRecordUndo(text(b.xmin, b.xmax), true);
+    yRange_->setRangeStringRecordUndo(text(b.ymin, b.ymax), true);
 }

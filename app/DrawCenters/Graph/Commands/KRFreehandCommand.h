@@ -134,6 +134,9 @@ public:
     // The veil, the curve, the selected point's handles and the snap marks.
     std::shared_ptr<VQDrawingGroup> editorDrawing();
     void markEditorOutOfDate();
+    // The suggest button: the editor's ranges set to the graph's data area of
+    // the last layout, padded to the editor's aspect ratio, with undo.
+    void suggestRanges();
 
     // ---- editing with the mouse and the keys (+Mouse.cpp) ----
     // A press in the editor (view points): YES when it starts a gesture or

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/DrawCenters/Graph/Commands/KRCartesianGraphLink.h"
 #include "app/DrawCenters/Graph/Commands/KRFreehandCommand.h"
 #include "app/InputControllers/KRMenuInputController.h"
 #include "app/InputControllers/KRRangeInputController.h"
@@ -188,4 +189,36 @@ TEST_F(Editor, DeleteAndArrowKeys) {
     doc.undo.undo();
     EXPECT_EQ(xy(0), "1,1");
     EXPECT_TRUE(freehand->keyDown(7));  // any other key is taken and does nothing
+}
+
+TEST(FreehandInAGraph, SuggestedRangesPadTheDataAreaToTheEditor) {
+    graph_test::GraphDocument doc;
+    auto graph = doc.addGraph();
+    platform::PropertyList commands = platform::PropertyList::array();
+    for (const char* head : {"Style Settings", "Canvas Settings", "Main Axis"})
+        commands.push(platform::PropertyList::dictionary({{"Type", platform::PropertyList::string(head)}}));
+    commands.push(platform::PropertyList::dictionary({{"Type", platform::PropertyList::string("Freehand")}}));
+    graph->fillFromPropertyList(platform::PropertyList::dictionary({{"Command", commands}}), std::nullopt);
+    std::shared_ptr<KRFreehandCommand> freehand;
+    for (const auto& c : graph->commandList())
+        if (auto f = std::dynamic_pointer_cast<KRFreehandCommand>(c)) freehand = f;
+    ASSERT_TRUE(freehand);
+    // Without a layout nothing changes.
+    freehand->setEditorViewSize(100, 100);
+    freehand->suggestRanges();
+    EXPECT_EQ(freehand->xRange().currentString(), "0,1");
+    ASSERT_TRUE(graph->createGraphicForScale(KRSize{400, 300}, 1, true, nullptr, nullptr));
+    auto info = KRCartesianGraphLink::of(graph.get())->lastDrawingInfos()->objectAtIJ(0, 0);
+    ASSERT_TRUE(info);
+    doc.inStream([&] { freehand->suggestRanges(); });
+    const VQBoundingRange x = freehand->xRange().range(), y = freehand->yRange().range();
+    // A square editor: the data box drawn as a square, the graph's box inside it.
+    const Box2D& b = info->boundingBox();
+    EXPECT_NEAR(std::fabs((x.maxR - x.minR) * info->scaleX()), std::fabs((y.maxR - y.minR) * info->scaleY()),
+                1e-3 * std::fabs((x.maxR - x.minR) * info->scaleX()));
+    EXPECT_LE(x.minR, b.xmin + 1e-9);
+    EXPECT_LE(y.minR, b.ymin + 1e-9);
+    doc.undo.undo();
+    EXPECT_EQ(freehand->xRange().currentString(), "0,1");
+    EXPECT_EQ(freehand->yRange().currentString(), "0,1");
 }
