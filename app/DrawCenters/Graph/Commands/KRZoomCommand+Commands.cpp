@@ -19,9 +19,10 @@ bool sameScaling(const KRDrawingCommand::InfoPtr& earlier, const KRDrawingComman
     return earlier && now && earlier->sameScalingInformation(now.get());
 }
 
-// Whether a command on this graph takes part in the magnified drawing.
-bool redrawnBy(const KRDrawingCommand& command, const KRZoomCommand& zoom) {
-    return command.whichXAxis() == zoom.whichXAxis() && command.whichYAxis() == zoom.whichYAxis() &&
+// Whether a command on this graph takes part in the magnified drawing; with
+// side-by-side axes those of the other axes of that direction too.
+bool redrawnBy(const KRDrawingCommand& command, const KRZoomCommand& zoom, bool sideX = false, bool sideY = false) {
+    return (sideX || command.whichXAxis() == zoom.whichXAxis()) && (sideY || command.whichYAxis() == zoom.whichYAxis()) &&
            KRZoomCommand::whichDrawingTypesAreAccepted().count(command.type()) && command.shouldDrawInMagnified();
 }
 
@@ -30,8 +31,9 @@ bool inside(const VQRect& r, _Point2D p) {
 }
 }  // namespace
 
-std::shared_ptr<VQDrawingGroup> KRZoomCommand::redrawCommands(const InfoPtr& mapping, bool independent,
-                                                              KRZoomContentCache& cache) {
+std::shared_ptr<VQDrawingGroup> KRZoomCommand::redrawCommands(
+    const InfoPtr& mapping, const std::shared_ptr<VQObjectMatrix<VQ1DAdezDrawingInfo>>& matrix, bool sideX, bool sideY,
+    bool independent, KRZoomContentCache& cache) {
     auto commands = VQDrawingGroup::create();
     commands->setDescriptionString("Commands");
     DataDocumentDrawing* graph = insideDrawing();
@@ -40,6 +42,7 @@ std::shared_ptr<VQDrawingGroup> KRZoomCommand::redrawCommands(const InfoPtr& map
     std::vector<std::shared_ptr<VQDrawingGroup>> stack;
     std::vector<int64_t> drawn;
     bool changed = false;
+    InfoPtr inUse = mapping;
     auto current = [&] { return stack.empty() ? commands : stack.back(); };
 
     for (size_t k = static_cast<size_t>(graph->whereDrawingCommandsStart().value_or(list.size())); k < list.size(); ++k) {
@@ -72,8 +75,14 @@ std::shared_ptr<VQDrawingGroup> KRZoomCommand::redrawCommands(const InfoPtr& map
         default: continue;
         }
         auto* command = dynamic_cast<KRDrawingCommand*>(entry);
-        if (!command || !redrawnBy(*command, *this) || command->exclude() || command->hide()) continue;
-        std::shared_ptr<VQDrawingBasic> drawing = redrawOne(*command, mapping, independent, cache, changed);
+        if (!command || !redrawnBy(*command, *this, sideX, sideY)) continue;
+        // The pair's mapping stays in use for what follows.
+        if (matrix) {
+            const int64_t i = command->whichXAxis(), j = command->whichYAxis();
+            inUse = i >= 0 && j >= 0 && i < matrix->m() && j < matrix->n() ? matrix->objectAtIJ(i, j) : nullptr;
+        }
+        if (command->exclude() || command->hide() || !inUse) continue;
+        std::shared_ptr<VQDrawingBasic> drawing = redrawOne(*command, inUse, independent, cache, changed);
         drawn.push_back(command->serialNumber());
         auto group = std::dynamic_pointer_cast<VQDrawingGroup>(drawing);
         if (drawing && !(group && group->isEmpty())) current()->addObject(drawing);

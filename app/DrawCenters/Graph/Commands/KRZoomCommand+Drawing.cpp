@@ -13,7 +13,10 @@
 #include <cmath>
 #include <sstream>
 
+#include "app/DrawCenters/Graph/Commands/KRAxisSettings.h"
+#include "app/DrawCenters/Graph/Commands/KRCanvasSettingsGraph.h"
 #include "app/DrawCenters/Graph/Commands/KRCartesianGraphLink.h"
+#include "app/DrawCenters/Graph/Commands/KRLayoutAxis.h"
 #include "app/DrawCenters/Graph/Commands/KRZoomCommand.h"
 #include "app/InputControllers/KRButtonInputController.h"
 #include "app/InputControllers/KRColorSelectorController.h"
@@ -29,6 +32,8 @@
 #include "shared/Quartz/VQDrawingPathShapes.h"
 #include "shared/Quartz/VQDrawingStyleCurve.h"
 #include "shared/Quartz/VQDrawingStyleFont.h"
+#include "shared/Support/Errors/VQMessageCenter.h"
+#include "shared/Support/Misc/VQObjectMatrix.h"
 
 // What one drawing pass computes and hands between its steps.
 struct KRZoomCommand::Pass {
@@ -42,6 +47,9 @@ struct KRZoomCommand::Pass {
     bool yAxisRight = false, xAxisTop = false;
     VQBoundingRange x, y;
     InfoPtr mapping;  // none when the magnified mapping is not finite
+    // With side-by-side axes: a mapping for every axis pair under the source box.
+    bool sideX = false, sideY = false;
+    std::shared_ptr<VQObjectMatrix<VQ1DAdezDrawingInfo>> matrix;
     std::shared_ptr<VQDrawingStyleCurve> line;
 };
 
@@ -79,6 +87,18 @@ bool mapAxis(VQ1DAdezDrawingInfo& m, bool xAxis, double lo, double hi, double or
     else
         linear ? m.setYLinearShiftScale(shift, scale) : m.setYLogarithmicShiftScale(shift, scale);
     return true;
+}
+
+// Linearity and direction of an axis command (the main axis answers for each direction).
+bool linearOf(DataDrawingCommand* axis, bool x) {
+    if (const auto* split = dynamic_cast<const KRLayoutAxis*>(axis)) return split->axisLinear();
+    const auto* command = dynamic_cast<const KRDrawingCommand*>(axis);
+    return !command || (x ? command->xLinear() : command->yLinear());
+}
+bool reversedOf(DataDrawingCommand* axis, bool x) {
+    if (const auto* split = dynamic_cast<const KRLayoutAxis*>(axis)) return split->axisReversed();
+    const auto* main = dynamic_cast<const KRAxisSettings*>(axis);
+    return main && (x ? main->xReversed() : main->yReversed());
 }
 
 std::shared_ptr<VQDrawingPath> strokedRect(const VQRect& r, const std::shared_ptr<VQDrawingStyleCurve>& style) {
@@ -141,17 +161,7 @@ std::shared_ptr<VQDrawingGroup> KRZoomCommand::drawForPass(Pass& pass) {
 
     pass.x = currentXRange();
     pass.y = currentYRange();
-    auto mapping = std::make_shared<VQ1DAdezDrawingInfo>();
-    mapping->setXLinearShiftScale(0, 1);
-    mapping->setYLinearShiftScale(0, 1);
-    mapping->setPrepareForScale(pass.scale);
-    mapping->setDestinationIsResolutionIndependentResolutionScale(pass.independent, info->resolutionScale());
-    mapping->setDrawRegion(pass.box);
-    mapping->setGraphRegion(pass.box);
-    mapping->setAxisRect(pass.box);
-    mapping->setAxisRegion(pass.box);
-    mapping->setDrawingToScreen(info->drawingToScreen());
-    mapping->setBoundingBox(Box2D{pass.x.minR, pass.x.maxR, pass.y.minR, pass.y.maxR, 0});
+    auto mapping = newMapping(pass, pass.x, pass.y);
     lastDrawInfo_ = mapping;
 
     if (auto error = rangeErrorFor(pass)) return error;
@@ -164,7 +174,11 @@ std::shared_ptr<VQDrawingGroup> KRZoomCommand::drawForPass(Pass& pass) {
     }
     mapping->setXCoordinateForYAxis(pass.yAxisRight ? right(pass.box) : pass.box.x);
     mapping->setYCoordinateForXAxis(pass.xAxisTop ? top(pass.box) : pass.box.y);
-    pass.mapping = buildMagnifiedMapping(pass) ? mapping : nullptr;
+    pass.mapping = mapBoth(*mapping, pass, pass.x, pass.y, axisIsLinear(true), axisIsReversed(true),
+                           axisIsLinear(false), axisIsReversed(false))
+                       ? mapping
+                       : nullptr;
+    if (pass.mapping) sideBySideMappings(pass);
 
     auto source = VQDrawingGroup::create();
     if (!pass.overview) source->setDescriptionString("Source");
@@ -191,7 +205,7 @@ std::shared_ptr<VQDrawingGroup> KRZoomCommand::drawForPass(Pass& pass) {
         if (!kept || !*kept) entry.context = std::make_shared<KRZoomContentCache>();
         cache = std::any_cast<std::shared_ptr<KRZoomContentCache>>(entry.context).get();
     }
-    if (pass.mapping) content->addObject(redrawCommands(pass.mapping, pass.independent, *cache));
+    if (pass.mapping) content->addObject(redrawCommands(pass.mapping, pass.matrix, pass.sideX, pass.sideY, pass.independent, *cache));
     if (pass.mapping && pass.line && pass.overview) {
         // The graph's data box as it lies inside the overview.
         const Box2D& b = pass.info->boundingBox();
@@ -217,11 +231,64 @@ std::shared_ptr<VQDrawingGroup> KRZoomCommand::drawForPass(Pass& pass) {
     return zoom;
 }
 
-bool KRZoomCommand::buildMagnifiedMapping(Pass& pass) {
-    VQ1DAdezDrawingInfo& m = *lastDrawInfo_;
-    const bool xLinear = axisIsLinear(true), yLinear = axisIsLinear(false);
-    return mapAxis(m, true, pass.x.minR, pass.x.maxR, pass.box.x, pass.box.width, xLinear, axisIsReversed(true)) &&
-           mapAxis(m, false, pass.y.minR, pass.y.maxR, pass.box.y, pass.box.height, yLinear, axisIsReversed(false));
+KRDrawingCommand::InfoPtr KRZoomCommand::newMapping(const Pass& pass, const VQBoundingRange& x,
+                                                    const VQBoundingRange& y) {
+    auto m = std::make_shared<VQ1DAdezDrawingInfo>();
+    m->setXLinearShiftScale(0, 1);
+    m->setYLinearShiftScale(0, 1);
+    m->setPrepareForScale(pass.scale);
+    m->setDestinationIsResolutionIndependentResolutionScale(pass.independent, pass.info->resolutionScale());
+    m->setDrawRegion(pass.box);
+    m->setGraphRegion(pass.box);
+    m->setAxisRect(pass.box);
+    m->setAxisRegion(pass.box);
+    m->setDrawingToScreen(pass.info->drawingToScreen());
+    m->setBoundingBox(Box2D{x.minR, x.maxR, y.minR, y.maxR, 0});
+    return m;
+}
+
+bool KRZoomCommand::mapBoth(VQ1DAdezDrawingInfo& m, const Pass& pass, const VQBoundingRange& x,
+                            const VQBoundingRange& y, bool xLinear, bool xReversed, bool yLinear, bool yReversed) {
+    return mapAxis(m, true, x.minR, x.maxR, pass.box.x, pass.box.width, xLinear, xReversed) &&
+           mapAxis(m, false, y.minR, y.maxR, pass.box.y, pass.box.height, yLinear, yReversed);
+}
+
+// Axes drawn side by side (not stacked) put other axis pairs under the
+// source box too: each gets the mapping of the data ranges that lie under it.
+void KRZoomCommand::sideBySideMappings(Pass& pass) {
+    KRCartesianGraphLink* graph = KRCartesianGraphLink::of(insideDrawing());
+    if (!graph) return;
+    const int64_t nX = graph->numberOfXAxisControllers(), nY = graph->numberOfYAxisControllers();
+    const KRCanvasSettingsGraph* canvas = graph->canvasSettingsCommandForGraph();
+    pass.sideX = nX > 0 && canvas && !canvas->stackX();
+    pass.sideY = nY > 0 && canvas && !canvas->stackY();
+    if (!pass.sideX && !pass.sideY) return;
+    const auto infos = graph->lastDrawingInfos();
+    pass.matrix = VQObjectMatrix<VQ1DAdezDrawingInfo>::createWithMN(nX + 1, nY + 1);
+    for (int64_t i = 0; i <= nX; ++i)
+        for (int64_t j = 0; j <= nY; ++j) {
+            if (i == whichXAxis() && j == whichYAxis()) {
+                pass.matrix->setObjectIJ(pass.mapping, i, j);
+                continue;
+            }
+            const auto other = infos && i < infos->m() && j < infos->n() ? infos->objectAtIJ(i, j) : nullptr;
+            if (!other || other->scaleX() == 0 || other->scaleY() == 0) continue;
+            const double x0 = other->inverseTransformX(pass.S.x), x1 = other->inverseTransformX(pass.S.x + pass.S.width);
+            const double y0 = other->inverseTransformY(pass.S.y), y1 = other->inverseTransformY(pass.S.y + pass.S.height);
+            if (!isFinite(x0) || !isFinite(x1) || !isFinite(y0) || !isFinite(y1)) {
+                VQMessageCenter::addMessage("Can't magnify this portion (unexpected case)");
+                continue;
+            }
+            if (x0 == x1 || y0 == y1) continue;
+            const VQBoundingRange xr = VQBoundingRangeCreate(std::min(x0, x1), std::max(x0, x1));
+            const VQBoundingRange yr = VQBoundingRangeCreate(std::min(y0, y1), std::max(y0, y1));
+            DataDrawingCommand* xAxis = graph->xAxisController(i);
+            DataDrawingCommand* yAxis = graph->yAxisController(j);
+            auto m = newMapping(pass, xr, yr);
+            if (mapBoth(*m, pass, xr, yr, linearOf(xAxis, true), reversedOf(xAxis, true), linearOf(yAxis, false),
+                        reversedOf(yAxis, false)))
+                pass.matrix->setObjectIJ(m, i, j);
+        }
 }
 
 std::shared_ptr<VQDrawingGroup> KRZoomCommand::rangeErrorFor(const Pass& pass) const {

@@ -23,6 +23,7 @@
 #include "app/DrawCenters/Graph/Commands/KRCallerCache.h"
 #include "app/DrawCenters/Graph/Commands/KRDrawingCommand.h"
 #include "shared/Classes/PointRecords.h"
+#include "shared/Support/Misc/VQObjectMatrix.h"
 
 class KRButtonInputController;
 class KRColorSelectorController;
@@ -131,11 +132,16 @@ public:
 private:
     struct Pass;
     std::shared_ptr<VQDrawingGroup> drawForPass(Pass& pass);
-    bool buildMagnifiedMapping(Pass& pass);
+    InfoPtr newMapping(const Pass& pass, const VQBoundingRange& x, const VQBoundingRange& y);
+    static bool mapBoth(VQ1DAdezDrawingInfo& m, const Pass& pass, const VQBoundingRange& x, const VQBoundingRange& y,
+                        bool xLinear, bool xReversed, bool yLinear, bool yReversed);
+    void sideBySideMappings(Pass& pass);
     std::shared_ptr<VQDrawingGroup> rangeErrorFor(const Pass& pass) const;
     void addConnectorLines(const Pass& pass, VQDrawingGroup& connection) const;
     void addFrame(const Pass& pass, VQDrawingGroup& destination) const;
-    std::shared_ptr<VQDrawingGroup> redrawCommands(const InfoPtr& mapping, bool independent, KRZoomContentCache& cache);
+    std::shared_ptr<VQDrawingGroup> redrawCommands(const InfoPtr& mapping,
+                                                   const std::shared_ptr<VQObjectMatrix<VQ1DAdezDrawingInfo>>& matrix,
+                                                   bool sideX, bool sideY, bool independent, KRZoomContentCache& cache);
     std::shared_ptr<VQDrawingBasic> redrawOne(KRDrawingCommand& command, const InfoPtr& info, bool independent,
                                               KRZoomContentCache& cache, bool& changed);
     std::shared_ptr<VQDrawingStyleCurve> frameStyle() const;

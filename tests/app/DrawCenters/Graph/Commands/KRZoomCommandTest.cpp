@@ -400,3 +400,39 @@ TEST(ZoomInAGraph, GridAndAxesInsideTheBox) {
     drawing = zoom->drawingObjectForScale(info, 1, regions, nullptr);
     EXPECT_FALSE(child(drawing, "Grid"));
 }
+
+// Split x axes side by side: the source box lies over both, so the commands
+// of the other x axis are redrawn too, each with a mapping of its own.
+TEST(ZoomInAGraph, SideBySideAxesRedrawTheOtherPairs) {
+    graph_test::GraphDocument doc;
+    auto graph = doc.addGraph();
+    using PL = platform::PropertyList;
+    auto region = [](int64_t xAxis, const char* x) {
+        return PL::dictionary({{"Type", PL::string("Region")}, {"X Range", PL::string(x)}, {"Y Range", PL::string("0,10")},
+                               {"Axis", PL::dictionary({{"Which X", PL::integer(xAxis)}, {"Which Y", PL::integer(0)}})}});
+    };
+    PL commands = PL::array({PL::dictionary({{"Type", PL::string("Style Settings")}}),
+                             PL::dictionary({{"Type", PL::string("Canvas Settings")}, {"Stacking Choice", PL::integer(4)}}),
+                             PL::dictionary({{"Type", PL::string("Main Axis")}}), PL::dictionary({{"Type", PL::string("X Axis")}}),
+                             region(0, "0,10"), region(1, "100,200"),
+                             PL::dictionary({{"Type", PL::string("Zoom")}, {"X Range", PL::string("-inf,inf")},
+                                             {"Y Range", PL::string("-inf,inf")}})});
+    graph->fillFromPropertyList(PL::dictionary({{"Command", commands}}), std::nullopt);
+    std::shared_ptr<KRZoomCommand> zoom;
+    std::vector<std::shared_ptr<KRDrawingCommand>> regions;
+    for (const auto& c : graph->commandList()) {
+        if (auto z = std::dynamic_pointer_cast<KRZoomCommand>(c)) zoom = z;
+        if (c->type() == "Region") regions.push_back(std::dynamic_pointer_cast<KRDrawingCommand>(c));
+    }
+    ASSERT_TRUE(zoom);
+    ASSERT_EQ(regions.size(), 2u);
+    ASSERT_EQ(regions[1]->whichXAxis(), 1);
+    ASSERT_TRUE(graph->createGraphicForScale(KRSize{400, 300}, 1, true, nullptr, nullptr));
+    auto info = KRCartesianGraphLink::of(graph.get())->lastDrawingInfos()->objectAtIJ(0, 0);
+    ASSERT_TRUE(info);
+    KRClickRegions none;
+    auto drawing = zoom->drawingObjectForScale(info, 1, none, nullptr);
+    auto commandsGroup = child(drawing, "Commands");
+    ASSERT_TRUE(commandsGroup) << drawing->descriptionWithIndent("");
+    EXPECT_EQ(commandsGroup->count(), 2u) << drawing->descriptionWithIndent("");
+}
