@@ -63,45 +63,40 @@ void KRZoomCommand::addGridAndAxes(const InfoPtr& mapping, bool yAxisRight, bool
     auto axes = VQDrawingGroup::create();
     if (drawAxes_->selected()) {
         const KRHitRectSink none = [](const VQRect&, const std::string&, DataDrawingCommand*) {};
-        const double left = box.x, right = box.x + box.width, bottom = box.y, top = box.y + box.height;
         const bool mirror = style->mirrorTickMarks();
-        if (drawsLabels(yAxis, false)) {
-            const double at = yAxisRight ? right : left;
+        // One direction: its labels on the edge the axis sits on, its ticks, and the mirrored ticks opposite.
+        auto addAxis = [&](bool x) {
+            DataDrawingCommand* axis = x ? xAxis : yAxis;
+            if (!drawsLabels(axis, x)) return;
+            const bool far = x ? xAxisTop : yAxisRight;
+            const double low = x ? box.y : box.x, high = x ? box.y + box.height : box.x + box.width;
+            const double at = far ? high : low, opposite = far ? low : high;
+            const VQAxis::Ptr& ticks = x ? xTicks : yTicks;
+            const VQBoundingRange& range = x ? xr : yr;
             KRAxisLabelRequest r;
             r.fontStyle = axisFont_->drawingStyle();
-            r.labelsAboveOrRight = yAxisRight;
-            r.range = yr;
+            r.labelsAboveOrRight = far;
+            r.range = range;
             r.axisPosition = at;
-            r.startEdge = bottom, r.endEdge = top;
-            if (auto* main = dynamic_cast<KRAxisSettings*>(yAxis)) r.prefix = main->yPrefixString(), r.suffix = main->ySuffixString();
-            if (auto g = style->calculateYAxis(yTicks, mapping, r, none)) axes->addObject(g);
-            if (auto g = style->calculateYTickMarksLabelsOnRight(yTicks, mapping, nullptr, yAxisRight, yr, at, none))
-                axes->addObject(g);
-            if (mirror)
-                if (auto g = style->calculateYTickMarksTicksRight(yTicks, mapping, nullptr, !yAxisRight, yr,
-                                                                   yAxisRight ? left : right, none))
-                    axes->addObject(g);
-        }
-        if (drawsLabels(xAxis, true)) {
-            const double at = xAxisTop ? top : bottom;
-            KRAxisLabelRequest r;
-            r.fontStyle = axisFont_->drawingStyle();
-            r.labelsAboveOrRight = xAxisTop;
-            r.range = xr;
-            r.axisPosition = at;
-            r.startEdge = left, r.endEdge = right;
-            if (auto* main = dynamic_cast<KRAxisSettings*>(xAxis)) {
-                r.prefix = main->xPrefixString(), r.suffix = main->xSuffixString();
-                r.rotation = main->xLabelRotation();
+            r.startEdge = x ? box.x : box.y;
+            r.endEdge = x ? box.x + box.width : box.y + box.height;
+            if (auto* main = dynamic_cast<KRAxisSettings*>(axis)) {
+                r.prefix = x ? main->xPrefixString() : main->yPrefixString();
+                r.suffix = x ? main->xSuffixString() : main->ySuffixString();
+                if (x) r.rotation = main->xLabelRotation();
             }
-            if (auto g = style->calculateXAxis(xTicks, mapping, r, none)) axes->addObject(g);
-            if (auto g = style->calculateXTickMarksLabelsAbove(xTicks, mapping, nullptr, xAxisTop, xr, at, none))
-                axes->addObject(g);
+            auto labels = x ? style->calculateXAxis(ticks, mapping, r, none) : style->calculateYAxis(ticks, mapping, r, none);
+            auto marks = x ? style->calculateXTickMarksLabelsAbove(ticks, mapping, nullptr, far, range, at, none)
+                           : style->calculateYTickMarksLabelsOnRight(ticks, mapping, nullptr, far, range, at, none);
+            VQDrawingGroup::Ptr mirrored;
             if (mirror)
-                if (auto g = style->calculateXTickMarksTicksAbove(xTicks, mapping, nullptr, !xAxisTop, xr,
-                                                                   xAxisTop ? bottom : top, none))
-                    axes->addObject(g);
-        }
+                mirrored = x ? style->calculateXTickMarksTicksAbove(ticks, mapping, nullptr, !far, range, opposite, none)
+                             : style->calculateYTickMarksTicksRight(ticks, mapping, nullptr, !far, range, opposite, none);
+            for (const auto& g : {labels, marks, mirrored})
+                if (g) axes->addObject(g);
+        };
+        addAxis(false);
+        addAxis(true);
     }
     content.addObject(axes);
 }

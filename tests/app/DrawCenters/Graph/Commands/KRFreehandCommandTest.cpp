@@ -13,31 +13,15 @@
 #include "platform/GraphicsContext/GraphicsPath.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "shared/Quartz/VQDrawingPathQuartz.h"
-#include "tests/app/DrawCenters/Graph/Commands/DrawingCommandTestSupport.h"
+#include "tests/app/DrawCenters/Graph/Commands/KRFreehandTestSupport.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
 
-using PL = platform::PropertyList;
+using freehand_test::PL;
+using freehand_test::row;
 
-PL row(std::initializer_list<std::pair<const char*, const char*>> cells) {
-    PL d = PL::dictionary();
-    for (const auto& [k, v] : cells) d.set(k, PL::string(v));
-    return d;
-}
-
-struct FreehandFixture : graph_test::CommandFixture, ::testing::Test {
-    FreehandFixture() {
-        freehand = KRFreehandCommand::createNewFor(graph.get());
-        graph->appendCommand(freehand);
-        // This graph has no style sheet for "pen" to follow.
-        freehand->lineStyle().lineWidthController()->setNumberStringRecordUndo("1", false);
-    }
-    void rows(std::vector<PL> list) {
-        PL a = PL::array();
-        for (PL& r : list) a.push(std::move(r));
-        freehand->setMapList(a);
-    }
+struct FreehandFixture : freehand_test::FreehandFixture {
     std::vector<std::string> column(const std::string& key) {
         std::vector<std::string> out;
         for (int64_t i = 0; i < static_cast<int64_t>(freehand->tableContent().size()); ++i)
@@ -55,7 +39,6 @@ struct FreehandFixture : graph_test::CommandFixture, ::testing::Test {
             for (const auto& e : bezier->bezierPath().path.elements()) kinds.push_back(e.type);
         return kinds;
     }
-    std::shared_ptr<KRFreehandCommand> freehand;
 };
 
 using E = platform::GraphicsPath::ElementType;

@@ -9,31 +9,19 @@
 #include "app/DrawCenters/Graph/Commands/KRFreehandCommand.h"
 #include "app/InputControllers/KRMenuInputController.h"
 #include "app/InputControllers/KRRangeInputController.h"
-#include "tests/app/DrawCenters/Graph/Commands/DrawingCommandTestSupport.h"
+#include "tests/app/DrawCenters/Graph/Commands/KRFreehandTestSupport.h"
 
 namespace {
 
-using PL = platform::PropertyList;
-
-PL row(std::initializer_list<std::pair<const char*, const char*>> cells) {
-    PL d = PL::dictionary();
-    for (const auto& [k, v] : cells) d.set(k, PL::string(v));
-    return d;
-}
+using freehand_test::PL;
+using freehand_test::row;
 
 // An editor 100 points square over data 0 … 10: one data unit is 10 points.
-struct Editor : graph_test::CommandFixture, ::testing::Test {
+struct Editor : freehand_test::FreehandFixture {
     Editor() {
-        freehand = KRFreehandCommand::createNewFor(graph.get());
-        graph->appendCommand(freehand);
         freehand->xRange().setRangeStringRecordUndo("0,10", false);
         freehand->yRange().setRangeStringRecordUndo("0,10", false);
         freehand->setEditorViewSize(100, 100);
-    }
-    void rows(std::vector<PL> list) {
-        PL a = PL::array();
-        for (PL& r : list) a.push(std::move(r));
-        freehand->setMapList(a);
     }
     // A press, moves and the release as one gesture; whether the press was taken.
     bool gesture(_Point2D press, std::vector<_Point2D> moves = {}, PL* data = nullptr) {
@@ -54,7 +42,6 @@ struct Editor : graph_test::CommandFixture, ::testing::Test {
     }
     std::string xy(int64_t i) { return freehand->objectValueForColumnRow("XY", i); }
     size_t count() { return freehand->tableContent().size(); }
-    std::shared_ptr<KRFreehandCommand> freehand;
 };
 
 }  // namespace
@@ -194,14 +181,8 @@ TEST_F(Editor, DeleteAndArrowKeys) {
 TEST(FreehandInAGraph, SuggestedRangesPadTheDataAreaToTheEditor) {
     graph_test::GraphDocument doc;
     auto graph = doc.addGraph();
-    platform::PropertyList commands = platform::PropertyList::array();
-    for (const char* head : {"Style Settings", "Canvas Settings", "Main Axis"})
-        commands.push(platform::PropertyList::dictionary({{"Type", platform::PropertyList::string(head)}}));
-    commands.push(platform::PropertyList::dictionary({{"Type", platform::PropertyList::string("Freehand")}}));
-    graph->fillFromPropertyList(platform::PropertyList::dictionary({{"Command", commands}}), std::nullopt);
-    std::shared_ptr<KRFreehandCommand> freehand;
-    for (const auto& c : graph->commandList())
-        if (auto f = std::dynamic_pointer_cast<KRFreehandCommand>(c)) freehand = f;
+    graph_test::readGraph(*graph, {PL::dictionary({{"Type", PL::string("Freehand")}})});
+    auto freehand = graph_test::firstOf<KRFreehandCommand>(*graph);
     ASSERT_TRUE(freehand);
     // Without a layout nothing changes.
     freehand->setEditorViewSize(100, 100);

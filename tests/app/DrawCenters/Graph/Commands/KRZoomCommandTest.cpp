@@ -366,19 +366,12 @@ TEST_F(ZoomMouse, DraggingSourceEnds) {
 TEST(ZoomInAGraph, GridAndAxesInsideTheBox) {
     graph_test::GraphDocument doc;
     auto graph = doc.addGraph();
-    platform::PropertyList commands = platform::PropertyList::array();
-    for (const char* head : {"Style Settings", "Canvas Settings", "Main Axis"})
-        commands.push(platform::PropertyList::dictionary({{"Type", platform::PropertyList::string(head)}}));
+    using PL = platform::PropertyList;
     // A region gives the axes a range to show.
-    commands.push(platform::PropertyList::dictionary({{"Type", platform::PropertyList::string("Region")},
-                                                      {"X Range", platform::PropertyList::string("0,10")},
-                                                      {"Y Range", platform::PropertyList::string("0,10")}}));
-    commands.push(platform::PropertyList::dictionary({{"Type", platform::PropertyList::string("Zoom")},
-                                                      {"Grid Option", platform::PropertyList::integer(5)}}));
-    graph->fillFromPropertyList(platform::PropertyList::dictionary({{"Command", commands}}), std::nullopt);
-    std::shared_ptr<KRZoomCommand> zoom;
-    for (const auto& c : graph->commandList())
-        if (auto z = std::dynamic_pointer_cast<KRZoomCommand>(c)) zoom = z;
+    graph_test::readGraph(*graph, {PL::dictionary({{"Type", PL::string("Region")}, {"X Range", PL::string("0,10")},
+                                                   {"Y Range", PL::string("0,10")}}),
+                                   PL::dictionary({{"Type", PL::string("Zoom")}, {"Grid Option", PL::integer(5)}})});
+    auto zoom = graph_test::firstOf<KRZoomCommand>(*graph);
     ASSERT_TRUE(zoom);
     ASSERT_TRUE(graph->createGraphicForScale(KRSize{400, 300}, 1, true, nullptr, nullptr));
     // The drawing information the graph's layout made for the main axes.
@@ -396,7 +389,7 @@ TEST(ZoomInAGraph, GridAndAxesInsideTheBox) {
     ASSERT_TRUE(axes);
     EXPECT_FALSE(axes->isEmpty());
     // "No grid" leaves the grid out.
-    dynamic_cast<KRMenuInputController&>(*zoom->objectWithName("Grid Option")).setTagRecordUndo(2, false);
+    zoom->gridStyle().setTagRecordUndo(2, false);
     drawing = zoom->drawingObjectForScale(info, 1, regions, nullptr);
     EXPECT_FALSE(child(drawing, "Grid"));
 }
