@@ -154,6 +154,8 @@ void KRFreehandCommand::mouseMovedExtraData(_Point2D mouse, bool first, PL& data
     const std::string what = textOf(data, "What");
     const _Point2D m = toData(mouse);
     if (what == "Drag") {
+        const int64_t index = integer(data, "Location in data");
+        if (index < 0 || index >= static_cast<int64_t>(tableEntries_.size())) return;
         recordRowOnce(row, data);
         const auto round = [](double v, double scale) {
             const double g = std::pow(10.0, -std::round(std::log10(std::fabs(0.5 / scale))));
@@ -161,10 +163,10 @@ void KRFreehandCommand::mouseMovedExtraData(_Point2D mouse, bool first, PL& data
         };
         std::string text;
         const _Point2D snapped = snapPointForIndex({round(m.x, mapping_.xscale), round(m.y, mapping_.yscale)},
-                                                   integer(data, "Location in data"), text, true);
+                                                   index, text, true);
         setRowKey(row, "XY", text);
-        tableEntries_[static_cast<size_t>(integer(data, "Location in data"))].x = snapped.x;
-        tableEntries_[static_cast<size_t>(integer(data, "Location in data"))].y = snapped.y;
+        tableEntries_[static_cast<size_t>(index)].x = snapped.x;
+        tableEntries_[static_cast<size_t>(index)].y = snapped.y;
     } else if (what == "Drag a new end" || what == "Drag a new start") {
         dragNewEnd(mouse, row, what == "Drag a new start", integer(data, "Location in data"));
     } else if (what == "Drag After" || what == "Drag Before") {
