@@ -126,10 +126,19 @@ void KRFreehandCommand::makeBackground() {
 }
 
 std::shared_ptr<VQDrawingGroup> KRFreehandCommand::editorDrawing() {
-    if (graphUpToDate_ && editorGraphic_) return editorGraphic_;
+    const int32_t tag = backgroundOption_->whichTagSelected();
+    // A change of a command under the backdrop shows at the next drawing.
+    const bool backdropStale = tag != 1 && (!backdrop_ || backdropSignature() != backdropUsed_);
+    if (graphUpToDate_ && editorGraphic_ && !backdropStale) return editorGraphic_;
+    if (tag == 1) {
+        backdrop_.reset();
+        backdropUsed_.clear();
+    } else if (backdropStale) {
+        updateBackground();
+    }
     makeBackground();
     auto group = VQDrawingGroup::create();
-    const int32_t tag = backgroundOption_->whichTagSelected();
+    if (auto placed = placedBackdrop()) group->addObject(placed);
     if (editorSize_ && tag != 1 && tag != 100) {
         // A white veil of opacity 1 − tag/100 over the backdrop.
         auto veil = VQDrawingPathRectangle::createWithRect(VQRect{0, 0, editorSize_->x, editorSize_->y});

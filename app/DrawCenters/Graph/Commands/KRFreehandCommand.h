@@ -11,13 +11,16 @@
 //   +Drawing.cpp                the curve in the graph and splitting a segment in two
 //   +Editor.cpp                 the editor's mapping, its curve with markers and its composed drawing
 //   +Mouse.cpp                  editing in the editor with the mouse and the keys
+//   +Backdrop.cpp               the graph's other commands drawn under the editor
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "app/DrawCenters/Graph/Commands/KRCallerCache.h"
 #include "app/DrawCenters/Graph/Commands/KRDrawingCommand.h"
 #include "platform/GraphicsContext/GraphicsPath.h"
 
@@ -134,6 +137,13 @@ public:
     // The veil, the curve, the selected point's handles and the snap marks.
     std::shared_ptr<VQDrawingGroup> editorDrawing();
     void markEditorOutOfDate();
+    // ---- the backdrop (+Backdrop.cpp), shown for every "Background" tag but 1 ----
+    // The graph's drawn commands on the same axes, for the graph's last layout
+    // moved to the origin; each command's drawing kept until it changes.
+    void updateBackground();
+    const std::shared_ptr<VQDrawingGroup>& backdrop() const { return backdrop_; }
+    // How many command drawings the backdrop has computed so far.
+    int64_t backdropComputations() const { return backdropComputations_; }
     // The suggest button: the editor's ranges set to the graph's data area of
     // the last layout, padded to the editor's aspect ratio, with undo.
     void suggestRanges();
@@ -152,6 +162,9 @@ public:
     bool keyDown(int keyCode);
 
 private:
+    std::vector<KRDrawingCommand*> backdropCommands() const;
+    std::vector<std::pair<int64_t, int32_t>> backdropSignature() const;
+    std::shared_ptr<VQDrawingGroup> placedBackdrop() const;
     bool startNewEnd(const End& end, _Point2D press, platform::PropertyList& data);
     void recordRowOnce(int64_t row, platform::PropertyList& data);
     void setRowKey(int64_t row, const char* key, const std::string& text);
@@ -178,4 +191,10 @@ private:
     std::vector<Segment> segments_;
     std::vector<End> ends_;
     std::shared_ptr<VQDrawingGroup> curveGraphic_, editorGraphic_, snapMarks_;
+    // The backdrop, the information it was drawn for, what it was drawn from and its per-command cache.
+    std::shared_ptr<VQDrawingGroup> backdrop_;
+    InfoPtr backdropInfo_;
+    std::vector<std::pair<int64_t, int32_t>> backdropUsed_;
+    KRCallerCache backdropCache_;
+    int64_t backdropComputations_ = 0;
 };
