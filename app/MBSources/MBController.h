@@ -16,6 +16,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -25,6 +26,7 @@
 #include "app/MBSources/Actions/MBControllerLink.h"
 #include "app/MBSources/Actions/MBErrorChannel.h"
 #include "platform/PropertyList/PropertyList.h"
+#include "shared/Classes/PointRecords.h"
 
 namespace platform {
 class UndoManager;
@@ -38,6 +40,10 @@ class MBCommand;
 class KRVariable;
 class MBDataColumn;
 class MBVariable;
+class MBGraph;
+class MBXAxisCommand;
+class MBYAxisCommand;
+class DataDocumentDrawing;
 
 class MBController : public AmbrelDocumentDelegate,
                      public MBControllerLink,
@@ -105,15 +111,99 @@ public:
     void redrawNow();
     size_t cachedColumnCount();
 
-    // ---- drawing commands ----
+    // ---- graphs ----
+    // The one graph wrapper of a graph of this document; none for none.
+    std::shared_ptr<MBGraph> graphFrom(DataDocumentDrawing* graph);
+    std::shared_ptr<MBGraph> currentGraph();
+    std::shared_ptr<MBGraph> graphNumber(int64_t index);
+
+    // ---- drawing commands of the current graph (MBController+Commands.cpp) ----
+    // Indexes count from the first drawing command after the axes; the
+    // style, canvas and axis commands have none.
     // The one wrapper of a command of this document; none for none.
     std::shared_ptr<MBCommand> commandFrom(DataDrawingCommand* command);
-    int64_t numberOfDrawingCommands();
-    // The command at a position of the current graph's list; none outside it.
+    std::vector<std::shared_ptr<MBCommand>> drawingCommands();
+    int64_t howManyDrawingCommands();
+    // Out of range: reported, none.
     std::shared_ptr<MBCommand> drawingCommand(int64_t index);
-    // Recorded off the main thread.
+    // kNotFound for another controller's wrapper or a command that is not a drawing command here.
+    static constexpr int64_t kNotFound = INT64_MAX;
+    int64_t indexOfCommand(const std::shared_ptr<MBCommand>& command);
+    // The (n+1)-th drawing command of the type ("Graphic" is looked for as "Anchored Image").
+    std::shared_ptr<MBCommand> findCommandWithTypeSkipOver(const std::string& type, int64_t n);
+    // A new command at the end, by creation name (see MBGraph::typeForCreationName).
+    std::shared_ptr<MBCommand> addDrawingCommandWithType(const std::string& name);
+    // A command of the copied command's own kind, with every one of its settings.
+    std::shared_ptr<MBCommand> addDrawingCommandByCopying(const std::shared_ptr<MBCommand>& command);
+    // These four are recorded off the main thread; refusals are reported and change nothing.
+    void moveDrawingCommandToIndex(const std::shared_ptr<MBCommand>& command, int64_t index);
     void removeDrawingCommand(const std::shared_ptr<MBCommand>& command);
+    void removeDrawingCommandAtIndex(int64_t index);
+    void removeDrawingCommandsAtIndexes(const std::set<int64_t>& indexes);
     size_t cachedCommandCount();
+
+    std::shared_ptr<MBCommand> stockCommand(int64_t n) { return findCommandWithTypeSkipOver("Stock", n); }
+    std::shared_ptr<MBCommand> rangeCommand(int64_t n) { return findCommandWithTypeSkipOver("Range", n); }
+    std::shared_ptr<MBCommand> textCommand(int64_t n) { return findCommandWithTypeSkipOver("Multiple Lines", n); }
+    std::shared_ptr<MBCommand> magnifyCommand(int64_t n) { return findCommandWithTypeSkipOver("Zoom", n); }
+    std::shared_ptr<MBCommand> graphicCommand(int64_t n) { return findCommandWithTypeSkipOver("Anchored Image", n); }
+    std::shared_ptr<MBCommand> fitCommand(int64_t n) { return findCommandWithTypeSkipOver("Fit", n); }
+    std::shared_ptr<MBCommand> functionCommand(int64_t n) { return findCommandWithTypeSkipOver("Function", n); }
+    std::shared_ptr<MBCommand> pointsCommand(int64_t n) { return findCommandWithTypeSkipOver("Scatter", n); }
+    std::shared_ptr<MBCommand> plotCommand(int64_t n) { return findCommandWithTypeSkipOver("Plot", n); }
+    std::shared_ptr<MBCommand> plotsCommand(int64_t n) { return findCommandWithTypeSkipOver("Plots", n); }
+    std::shared_ptr<MBCommand> barsCommand(int64_t n) { return findCommandWithTypeSkipOver("Simple Bars", n); }
+    std::shared_ptr<MBCommand> barCommand(int64_t n) { return findCommandWithTypeSkipOver("Bars", n); }
+    std::shared_ptr<MBCommand> histogramCommand(int64_t n) { return findCommandWithTypeSkipOver("Histogram", n); }
+    std::shared_ptr<MBCommand> labelCommand(int64_t n) { return findCommandWithTypeSkipOver("Label", n); }
+    std::shared_ptr<MBCommand> linesCommand(int64_t n) { return findCommandWithTypeSkipOver("Lines", n); }
+
+    std::shared_ptr<MBCommand> createHistogramCommand() { return addDrawingCommandWithType("Histogram"); }
+    std::shared_ptr<MBCommand> createLinesCommand() { return addDrawingCommandWithType("Lines"); }
+    std::shared_ptr<MBCommand> createLabelCommand() { return addDrawingCommandWithType("Label"); }
+    std::shared_ptr<MBCommand> createBarsCommand() { return addDrawingCommandWithType("Bars"); }
+    std::shared_ptr<MBCommand> createBarCommand() { return addDrawingCommandWithType("Bar"); }
+    std::shared_ptr<MBCommand> createStockCommand() { return addDrawingCommandWithType("Stock"); }
+    std::shared_ptr<MBCommand> createRangeCommand() { return addDrawingCommandWithType("Range"); }
+    std::shared_ptr<MBCommand> createTextCommand() { return addDrawingCommandWithType("Multiple Lines"); }
+    std::shared_ptr<MBCommand> createMagnifyCommand() { return addDrawingCommandWithType("Magnify"); }
+    std::shared_ptr<MBCommand> createGraphicCommand() { return addDrawingCommandWithType("Anchored Image"); }
+    std::shared_ptr<MBCommand> createFitCommand() { return addDrawingCommandWithType("Fit"); }
+    std::shared_ptr<MBCommand> createFunctionCommand() { return addDrawingCommandWithType("Function"); }
+    std::shared_ptr<MBCommand> createPointsCommand() { return addDrawingCommandWithType("Scatter"); }
+    std::shared_ptr<MBCommand> createPlotCommand() { return addDrawingCommandWithType("Plot"); }
+    std::shared_ptr<MBCommand> createLegendCommand() { return addDrawingCommandWithType("Legend"); }
+    std::shared_ptr<MBCommand> createPlotsCommand() { return addDrawingCommandWithType("Plots"); }
+
+    // ---- settings commands and axes (MBController+Axes.cpp) ----
+    std::shared_ptr<MBCommand> styleSettings();
+    std::shared_ptr<MBCommand> canvasSettings();
+    std::shared_ptr<MBCommand> axisSettings();
+    int64_t howManyXAxes();
+    int64_t howManyYAxes();
+    // 0 the main axis's x (y) half, held for the controller's life; k the
+    // k-th split axis. Out of range: reported, none.
+    std::shared_ptr<MBXAxisCommand> xAxisNumber(int64_t index);
+    std::shared_ptr<MBYAxisCommand> yAxisNumber(int64_t index);
+    // A split axis after the last of its direction; the wrapper of the last axis.
+    std::shared_ptr<MBXAxisCommand> addXAxis();
+    std::shared_ptr<MBYAxisCommand> addYAxis();
+    // A split axis to another place among its own direction (1 … count); recorded off the main thread.
+    void moveAxisToIndex(const std::shared_ptr<MBCommand>& axis, int64_t index);
+    void removeAxis(const std::shared_ptr<MBCommand>& axis) { removeDrawingCommand(axis); }
+    void removeXAxisAtIndex(int64_t index);
+    void removeYAxisAtIndex(int64_t index);
+
+    // ---- coordinates of the last drawing (main thread; elsewhere refused, neutral answer) ----
+    // A point of the bound view (the host's window coordinates are its view's) in drawing coordinates.
+    _Point2D windowLocationInDrawingView(_Point2D point);
+    // The value on an axis; NaN before the graph was drawn or for no such axis.
+    double convertXPointForAxis(double x, int axis);
+    double convertYPointForAxis(double y, int axis);
+    double convertToNiceXPointForAxis(double x, int axis);
+    double convertToNiceYPointForAxis(double y, int axis);
+    bool pointLiesInsideXAxis(_Point2D point, int axis);
+    bool pointLiesInsideYAxis(_Point2D point, int axis);
 
     // ---- variables ----
     // The one wrapper of a variable of this document; none for none or another document's.
@@ -153,6 +243,9 @@ public:
     // A text for debugging: the view, the columns, variables and commands by index.
     std::string description();
 
+    // The lock of the wrapper caches (graph wrappers take it for theirs too).
+    std::mutex& accessLock() { return accessLock_; }
+
     // ---- errors ----
     static void errorMessage(const std::string& text) { MBErrorChannel::errorMessage(text); }
     static void setErrorCallbackDelegate(MBErrorCallback* callback) { MBErrorChannel::setErrorCallbackDelegate(callback); }
@@ -165,6 +258,8 @@ private:
     void removedDrawingCommand(const KRCommandLink* command);
     void adopt(std::unique_ptr<AmbrelDocument> document);
     DataDocumentDrawingGraph* currentGraphView();
+    // The main axis's x and y wrappers that exist (the caller holds the lock).
+    std::vector<std::shared_ptr<MBCommand>> mainAxisWrappers() const;
     static void runOnMainAndWait(const std::function<void()>& task);
     // Takes out of a cache, under the lock, the wrapper that matches (none when none does).
     template <class Map, class Matches>
@@ -187,6 +282,10 @@ private:
     std::map<int64_t, std::shared_ptr<MBDataColumn>> columnsThatHaveBeenCreated_;
     std::map<int64_t, std::shared_ptr<MBCommand>> commandsThatHaveBeenCreated_;
     std::map<int64_t, std::shared_ptr<MBVariable>> variablesThatHaveBeenCreated_;
+    std::map<int64_t, std::shared_ptr<MBGraph>> graphsThatHaveBeenCreated_;
+    // The two halves of the main axis settings, made on first request.
+    std::shared_ptr<MBXAxisCommand> mainXAxis_;
+    std::shared_ptr<MBYAxisCommand> mainYAxis_;
     bool isWaitingForSync_ = false;
     bool currentlySettingState_ = false;
     MBActionLists lists_;
