@@ -8,6 +8,7 @@
 #include "app/DrawCenters/Graph/Commands/KRStyleSettingsGraph.h"
 #include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
 #include "app/Document/AmbrelDocument.h"
+#include "app/Document/KRGraphListEntry.h"
 #include "app/MBSources/Commands/MBXAxisCommand.h"
 #include "app/MBSources/Commands/MBYAxisCommand.h"
 #include "app/MBSources/MBController.h"
@@ -30,7 +31,9 @@ std::shared_ptr<MBGraph> MBController::currentGraph() { return data_ ? graphFrom
 
 std::shared_ptr<MBGraph> MBController::graphNumber(int64_t index) {
     if (!data_ || index < 0 || index >= data_->numberOfGraphs()) return nullptr;
-    return graphFrom(dynamic_cast<DataDocumentDrawing*>(data_->graphNumber(index)));
+    // The list holds group markers too; only graph entries have a drawing.
+    auto* entry = dynamic_cast<KRGraphEntry*>(data_->graphNumber(index));
+    return entry ? graphFrom(entry->drawing()) : nullptr;
 }
 
 // ---- settings commands ----
