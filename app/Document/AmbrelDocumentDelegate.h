@@ -4,6 +4,8 @@
 // reports of drawing commands it asks for, and the animation start and stop.
 // The document asks only for the operations the delegate answers; each has
 // a fixed answer without a delegate.
+#include <cstdint>
+
 #include "platform/PropertyList/PropertyList.h"
 
 namespace platform {
@@ -23,6 +25,9 @@ enum class AmbrelDocumentDelegateOperation {
     ShouldDisplayLoop,
     AnimationStarted,
     AnimationStopped,
+    AllowCheckHitTesting,
+    AllowContextMenu,
+    AllowCropInAxis,
 };
 
 class AmbrelDocumentDelegate {
@@ -47,4 +52,9 @@ public:
     virtual bool shouldDisplayLoop(AmbrelDocument& document) { return false; }
     virtual void animationStartedForDocument(AmbrelDocument& document) {}
     virtual void animationStoppedForDocument(AmbrelDocument& document) {}
+    // The pointer on a graph: clicks tested against commands, the context
+    // menu, and cropping an axis interactively.
+    virtual bool allowCheckHitTestingForCommands() { return true; }
+    virtual bool allowContextMenu() { return true; }
+    virtual bool allowCropInAxis(bool xAxis, int64_t axis) { return true; }
 };

@@ -9,6 +9,7 @@
 #include "app/MBSources/Columns/MBDataColumn.h"
 #include "app/MBSources/Commands/MBXAxisCommand.h"
 #include "app/MBSources/Commands/MBYAxisCommand.h"
+#include "app/MBSources/MBControllerDelegate.h"
 #include "app/MBSources/MBGraph.h"
 #include "app/MBSources/Variables/MBVariable.h"
 #include "app/Views/KRDrawingView.h"
@@ -195,11 +196,11 @@ void MBController::endingAChangeEvent() {
 // ---- undo ----
 
 platform::UndoManager* MBController::undoManager() {
+    if (auto delegate = delegate_.lock()) {
+        if (delegate->answers("undoManagerForMB:")) return delegate->undoManagerForMB(*this);
+        if (delegate->answers("undoManager")) return delegate->undoManager();
+    }
     if (undoSource_) return undoSource_();
     if (!localUndoManager_) localUndoManager_ = std::make_unique<platform::UndoManager>();
     return localUndoManager_.get();
-}
-
-bool MBController::answersDelegateOperation(AmbrelDocumentDelegateOperation operation) const {
-    return operation == AmbrelDocumentDelegateOperation::UndoManager;
 }

@@ -27,6 +27,8 @@
 #include "app/MBSources/Actions/MBErrorChannel.h"
 #include "platform/PropertyList/PropertyList.h"
 #include "shared/Classes/PointRecords.h"
+#include "shared/Classes/VQRect.h"
+#include "shared/Support/Misc/Container/VQColor.h"
 
 namespace platform {
 class UndoManager;
@@ -41,6 +43,8 @@ class KRVariable;
 class MBDataColumn;
 class MBVariable;
 class MBGraph;
+class MBControllerDelegate;
+class KRVariableLink;
 class MBXAxisCommand;
 class MBYAxisCommand;
 class DataDocumentDrawing;
@@ -95,11 +99,56 @@ public:
     void endingAChangeEvent() override;
 
     // ---- the undo manager of the embedding ----
-    // The host's delegate's, when it gives one; else the controller's own, made on first need.
+    // The delegate's undoManagerForMB: when it answers it (even none), else
+    // its undoManager, else the source set, else the controller's own, made on first need.
     platform::UndoManager* undoManager() override;
     void setUndoManagerSource(std::function<platform::UndoManager*()> source) { undoSource_ = std::move(source); }
     bool answersDelegateOperation(AmbrelDocumentDelegateOperation operation) const override;
 
+    // ---- the embedding delegate and the interaction hooks (MBController+Interaction.cpp) ----
+    // Not owned; every question is optional (see MBControllerDelegate).
+    void setDelegate(std::weak_ptr<MBControllerDelegate> delegate) { delegate_ = std::move(delegate); }
+    void setIgnoreMouseClicks(bool flag) { ignoreMouseClicks_ = flag; }
+    bool ignoreMouseClicks() const { return ignoreMouseClicks_; }
+    // With a bound view the document is told that the magnifier was toggled.
+    void setDisplayLoupe(bool flag);
+    bool displayLoupe() const { return displayLoupe_; }
+    void setDisplayTimingResults(bool flag) { displayTimingResults_ = flag; }
+    bool displayTimingResults() const { return displayTimingResults_; }
+    bool shouldPrintTimingResults() const { return displayTimingResults_; }
+
+    // What the document asks.
+    bool shouldReportChangeInControllerForCommand(AmbrelDocument& document, KRCommandLink& command) override;
+    void reportChangeInControllerForCommandInfo(AmbrelDocument& document, KRCommandLink& command,
+                                                const platform::PropertyList& info) override;
+    bool allowInteractiveChangeInControllerForCommandInfo(AmbrelDocument& document, KRCommandLink& command,
+                                                          const platform::PropertyList& info) override;
+    // Without a command: yes without a delegate, else whether it supports undo.
+    bool allowInteractiveChangeWithoutCommand();
+    bool allowInteractiveChangeInControllerForVariable(AmbrelDocument& document, KRVariableLink& variable) override;
+    // Reported ("allowUserToChangeVariable, report this") and refused.
+    bool allowUserToChangeVariable(KRVariableLink& variable) override;
+    bool shouldDisplayLoop(AmbrelDocument& document) override { return displayLoupe_; }
+    void animationStartedForDocument(AmbrelDocument& document) override;
+    void animationStoppedForDocument(AmbrelDocument& document) override;
+    // The delegate's ambrelAllowCommandChanges:, else yes.
+    bool allowCheckHitTestingForCommands() override;
+    // The delegate's ambrelAllowContextMenu:, else yes unless clicks are ignored.
+    bool allowContextMenu() override;
+    // Yes without a delegate; no when it refuses axis changes; else its
+    // answer for that axis, yes when it has none.
+    bool allowCropInAxis(bool xAxis, int64_t axis) override;
+    bool allowAddingTrackingAreaForAxisTypeAxisNumber(int type, int64_t number);
+
+    // What the graph and its view ask.
+    bool canAddDrawingCommandInteractively(const std::string& type);
+    bool checkForHitInCommand(DataDrawingCommand* command);
+    bool handleMouseClickInAtPointHitInfo(DataDrawingCommand* command, _Point2D point, const platform::PropertyList& hit);
+    bool handleMouseClickInBackgroundHitInfo(const platform::PropertyList& clickInfo);
+    // True: the host took the press.
+    bool handleMouseDown(const platform::PropertyList& event);
+    void drawOverlayForRect(const VQRect& rect);
+    std::optional<VQColor> backgroundColorMagnificationWindowFor(DataDocumentDrawing* graph);
     // ---- columns ----
     // The one wrapper of a column of this document; none for none.
     std::shared_ptr<MBDataColumn> columnFrom(AmbrelColumn* column) override;
@@ -286,6 +335,8 @@ private:
     // The two halves of the main axis settings, made on first request.
     std::shared_ptr<MBXAxisCommand> mainXAxis_;
     std::shared_ptr<MBYAxisCommand> mainYAxis_;
+    std::weak_ptr<MBControllerDelegate> delegate_;
+    bool ignoreMouseClicks_ = false, displayLoupe_ = false, displayTimingResults_ = false;
     bool isWaitingForSync_ = false;
     bool currentlySettingState_ = false;
     MBActionLists lists_;
