@@ -31,8 +31,9 @@
 #include "shared/Support/Misc/Container/VQColor.h"
 
 namespace platform {
+class BitmapImage;
 class UndoManager;
-}
+}  // namespace platform
 class AmbrelColumn;
 class DataDocumentDrawingGraph;
 class DataDrawingCommand;
@@ -254,6 +255,33 @@ public:
     bool pointLiesInsideXAxis(_Point2D point, int axis);
     bool pointLiesInsideYAxis(_Point2D point, int axis);
 
+    // ---- exports of the current graph (MBController+Export.cpp) ----
+    // Through the bound view when there is one; otherwise through a
+    // temporary view of the graph's drawing size (height 0: nothing). The
+    // resolution in dots per inch becomes scale resolution/72, 1 when not
+    // positive, at most 500. Failures answer none or false and leave the
+    // pasteboard as it was.
+    static double scaleForResolution(double dotsPerInch);
+    bool copyGraphic();
+    bool copyPDFOnly();
+    bool copyTIFFOnly();
+    bool copyOpaqueTIFFOnly();
+    std::optional<std::vector<uint8_t>> pdfData();
+    std::optional<std::vector<uint8_t>> epsData();
+    std::shared_ptr<platform::BitmapImage> bitmapWithAlpha(bool alpha);
+    bool writePDF(const std::string& path);
+    bool writeEPS(const std::string& path);
+    bool writeJPEGResolutionQuality(const std::string& path, double dotsPerInch, double quality);
+    bool writeJPEGQuality(const std::string& path, double quality) { return writeJPEGResolutionQuality(path, 72, quality); }
+    bool writePNGResolutionIncludeAlpha(const std::string& path, double dotsPerInch, bool alpha);
+    bool writePNGIncludeAlpha(const std::string& path, bool alpha) { return writePNGResolutionIncludeAlpha(path, 72, alpha); }
+    bool writeTIFFResolutionIncludeAlpha(const std::string& path, double dotsPerInch, bool alpha);
+    bool writeTIFFIncludeAlpha(const std::string& path, bool alpha) { return writeTIFFResolutionIncludeAlpha(path, 72, alpha); }
+    // {"Size": "{w, h}", "Graphic": the drawing's description}; none without a drawing.
+    std::optional<platform::PropertyList> qxgGraphic();
+    // qxgGraphic as a property list file, written atomically.
+    bool writeQXG(const std::string& path);
+
     // ---- variables ----
     // The one wrapper of a variable of this document; none for none or another document's.
     std::shared_ptr<MBVariable> variableFrom(KRVariable* variable);
@@ -307,6 +335,9 @@ private:
     void removedDrawingCommand(const KRCommandLink* command);
     void adopt(std::unique_ptr<AmbrelDocument> document);
     DataDocumentDrawingGraph* currentGraphView();
+    // Runs an export on the bound view, or on a temporary view of the
+    // current graph's drawing made at the scale; false when there is nothing to export.
+    bool throughView(double scale, const std::function<bool(KRDrawingView&)>& exportOn);
     // The main axis's x and y wrappers that exist (the caller holds the lock).
     std::vector<std::shared_ptr<MBCommand>> mainAxisWrappers() const;
     static void runOnMainAndWait(const std::function<void()>& task);
