@@ -15,6 +15,7 @@
 #include "app/InputControllers/KRMaskInputController.h"
 #include "app/InputControllers/KRMenuInputController.h"
 #include "app/InputControllers/KRNumberInputController.h"
+#include "app/InputControllers/KRRangeInputController.h"
 #include "app/InputControllers/KRSegmentedInputController.h"
 #include "app/InputControllers/KRTokenInputController.h"
 #include "app/MBSources/Actions/MBEntrySettings.h"
@@ -24,6 +25,7 @@
 #include "app/MBSources/Commands/MBCommandKinds.h"
 #include "app/MBSources/Commands/MBCommandSettings.h"
 #include "app/MBSources/Actions/MBControllerLink.h"
+#include "shared/Support/DataStorage/VQAsciiFormat.h"
 
 namespace {
 
@@ -184,6 +186,15 @@ bool MBCommand::selectLineStyleForEntry(int32_t style, const std::string& name) 
     }
     line->setTagRecordUndo(style, false);
     return true;
+}
+
+void MBCommand::setRangeForEntry(double lower, double upper, const std::string& name) {
+    performOrRecord(shared_from_this(), [lower, upper, name](MBCommand& self) {
+        auto* range = dynamic_cast<KRRangeInputController*>(self.entry(name));
+        if (!range) return;
+        // The C-locale text: a decimal point whatever the user's locale.
+        range->setRangeStringRecordUndo(VQAsciiFormat::formatG(lower, 12) + "," + VQAsciiFormat::formatG(upper, 12), false);
+    });
 }
 
 void MBCommand::setNumberForEntry(double value, const std::string& name) {

@@ -94,6 +94,10 @@ public:
     std::optional<VQColor> getColorForEntry(const std::string& entry);
     // The line type of a line style input; true when set.
     bool selectLineStyleForEntry(int32_t style, const std::string& entry);
+    // A range input given the two ends as text ("lower,upper", 12
+    // significant digits, in the given order, without an undo step); a
+    // missing input is silent. Recorded off the main thread.
+    void setRangeForEntry(double lower, double upper, const std::string& entry);
     // Number input; refused off the main thread.
     std::optional<double> getNumberForEntry(const std::string& entry);
     // Number, number list and text inputs; true when set.

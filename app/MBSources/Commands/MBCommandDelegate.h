@@ -28,6 +28,10 @@ public:
     virtual bool allowInteractiveChangeInYCroppingRangeEdge(MBCommand&) { return true; }
     virtual bool allowInteractiveChangeInYCroppingRangeCenter(MBCommand&) { return true; }
 
+    // ---- ranges ----
+    virtual void xIntervalChanged(MBCommand&) {}
+    virtual void yIntervalChanged(MBCommand&) {}
+
     // ---- plots and points ----
     virtual void clickedInPlotRowIndicies(MBCommand&, const std::set<int64_t>& rows) {}
     virtual void clickedInPlotLineSegmentFromTo(MBCommand&, int64_t from, int64_t to) {}
