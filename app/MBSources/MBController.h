@@ -153,11 +153,35 @@ public:
     // ---- columns ----
     // The one wrapper of a column of this document; none for none.
     std::shared_ptr<MBDataColumn> columnFrom(AmbrelColumn* column) override;
+    // Every column in table order, the row-number column first.
+    std::vector<std::shared_ptr<MBDataColumn>> dataColumns();
     int64_t numberOfDataColumns();
+    // Out of range: reported, none.
     std::shared_ptr<MBDataColumn> dataColumnAtIndex(int64_t index);
+    // The first column of that exact name (of that type); none, silently, when none matches.
     std::shared_ptr<MBDataColumn> columnWithName(const std::string& name);
-    // Recorded off the main thread.
+    std::shared_ptr<MBDataColumn> standardColumnWithName(const std::string& name);
+    std::shared_ptr<MBDataColumn> stringColumnWithName(const std::string& name);
+    std::shared_ptr<MBDataColumn> dateColumnWithName(const std::string& name);
+    std::shared_ptr<MBDataColumn> binaryColumnWithName(const std::string& name);
+    std::shared_ptr<MBDataColumn> expressionColumnWithName(const std::string& name);
+    // An empty column of a type ("Ascii", "Expression", "Date", "String",
+    // "Binary", "String Expression") appended with undo; other types are
+    // refused. Main thread only (reported and none elsewhere).
+    std::shared_ptr<MBDataColumn> addDataColumnWithNameType(const std::string& name, const std::string& type);
+    std::shared_ptr<MBDataColumn> addStandardColumnWithName(const std::string& name);
+    std::shared_ptr<MBDataColumn> addStringColumnWithName(const std::string& name);
+    std::shared_ptr<MBDataColumn> addDateColumnWithName(const std::string& name);
+    std::shared_ptr<MBDataColumn> addBinaryColumnWithName(const std::string& name);
+    std::shared_ptr<MBDataColumn> addExpressionColumnWithNameExpression(const std::string& name, const std::string& expression);
+    // A copy of the column with all its rows and settings, appended with undo.
+    std::shared_ptr<MBDataColumn> addDataColumnByCopying(const std::shared_ptr<MBDataColumn>& column);
+    // The columns with all their rows on the general pasteboard.
+    void copyColumns(const std::vector<std::shared_ptr<MBDataColumn>>& columns);
+    // These three are recorded off the main thread; refusals are reported.
+    void moveDataColumnToIndex(const std::shared_ptr<MBDataColumn>& column, int64_t index);
     void removeDataColumn(const std::shared_ptr<MBDataColumn>& column);
+    void removeDataColumnsAtIndexes(const std::set<int64_t>& indexes);
     void redrawNow();
     size_t cachedColumnCount();
 
@@ -332,6 +356,8 @@ private:
     void observe();
     void disconnectAndDeleteData();
     void removedDataColumn(const AmbrelColumn* column);
+    std::shared_ptr<MBDataColumn> columnWithNameOfType(const std::string& name, const char* type, const std::string& refusal);
+    std::shared_ptr<MBDataColumn> addInUndoStream(const std::string& name, const std::string& type);
     void removedDrawingCommand(const KRCommandLink* command);
     void adopt(std::unique_ptr<AmbrelDocument> document);
     DataDocumentDrawingGraph* currentGraphView();
