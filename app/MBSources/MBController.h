@@ -43,6 +43,10 @@ class MBCommand;
 class KRVariable;
 class MBDataColumn;
 class MBVariable;
+class MBParameter;
+class MBConstantNumberVariable;
+class MBStringParameter;
+class MBColorScheme;
 class MBGraph;
 class MBControllerDelegate;
 class KRVariableLink;
@@ -310,7 +314,26 @@ public:
     // The one wrapper of a variable of this document; none for none or another document's.
     std::shared_ptr<MBVariable> variableFrom(KRVariable* variable);
     int64_t numberOfVariables();
+    // The wrapper of a parameter or colour scheme at the position; none for
+    // other entries (silently) and out of range (reported).
     std::shared_ptr<MBVariable> variableNumber(int64_t index);
+    std::shared_ptr<MBVariable> variableByName(const std::string& name);
+    // Reported when there is no parameter of that name.
+    std::shared_ptr<MBParameter> parameterWithName(const std::string& name);
+    std::shared_ptr<MBConstantNumberVariable> constantNumberVariable(const std::string& name);
+    std::shared_ptr<MBStringParameter> stringParameterWithName(const std::string& name);
+    // "Slider", "Value", "Date" or "String", appended and named.
+    std::shared_ptr<MBParameter> addParameterWithTypeName(const std::string& type, const std::string& name);
+    std::shared_ptr<MBParameter> addConstantNumberVariableWithContent(const std::string& name, const std::string& text);
+    // No number counts as 0, NaN is "NaN"; other numbers in their shortest exact text.
+    std::shared_ptr<MBParameter> addConstantNumberVariableWithNumber(const std::string& name, std::optional<double> value);
+    std::shared_ptr<MBParameter> addConstantCurrentTimeVariable(const std::string& name);
+    std::shared_ptr<MBColorScheme> addColorSchemeWithName(const std::string& name);
+    int64_t numberOfColorSchemes();
+    std::shared_ptr<MBColorScheme> colorSchemeNumber(int64_t index);
+    // Both with undo; recorded off the main thread; refusals are reported.
+    void removeVariable(const std::shared_ptr<MBVariable>& variable);
+    void moveVariableToIndex(const std::shared_ptr<MBVariable>& variable, int64_t index);
 
     // ---- the action queue ----
     static bool runningInMainThread();
