@@ -172,38 +172,36 @@ _Point2D MBController::windowLocationInDrawingView(_Point2D point) {
     return view ? view->mapViewPointToGraphicPoint(point) : _Point2D{0, 0};
 }
 
-double MBController::convertXPointForAxis(double x, int axis) {
-    if (refusedOffMain("convertXPoint:forAxis:")) return 0;
+// Asks the current graph on the main thread; the neutral answer elsewhere or without a graph.
+template <class R, class F>
+R MBController::askCurrentGraph(const char* operation, R neutral, F ask) {
+    if (refusedOffMain(operation)) return neutral;
     DataDocumentDrawingGraph* graph = currentGraphView();
-    return graph ? graph->convertXPointForAxis(x, axis) : 0;
+    return graph ? ask(*graph) : neutral;
+}
+
+double MBController::convertXPointForAxis(double x, int axis) {
+    return askCurrentGraph("convertXPoint:forAxis:", 0.0, [&](auto& g) { return g.convertXPointForAxis(x, axis); });
 }
 
 double MBController::convertYPointForAxis(double y, int axis) {
-    if (refusedOffMain("convertYPoint:forAxis:")) return 0;
-    DataDocumentDrawingGraph* graph = currentGraphView();
-    return graph ? graph->convertYPointForAxis(y, axis) : 0;
+    return askCurrentGraph("convertYPoint:forAxis:", 0.0, [&](auto& g) { return g.convertYPointForAxis(y, axis); });
 }
 
 double MBController::convertToNiceXPointForAxis(double x, int axis) {
-    if (refusedOffMain("convertToNiceXPoint:forAxis:")) return 0;
-    DataDocumentDrawingGraph* graph = currentGraphView();
-    return graph ? graph->convertToNiceXPointForAxis(x, axis) : 0;
+    return askCurrentGraph("convertToNiceXPoint:forAxis:", 0.0,
+                           [&](auto& g) { return g.convertToNiceXPointForAxis(x, axis); });
 }
 
 double MBController::convertToNiceYPointForAxis(double y, int axis) {
-    if (refusedOffMain("convertToNiceYPoint:forAxis:")) return 0;
-    DataDocumentDrawingGraph* graph = currentGraphView();
-    return graph ? graph->convertToNiceYPointForAxis(y, axis) : 0;
+    return askCurrentGraph("convertToNiceYPoint:forAxis:", 0.0,
+                           [&](auto& g) { return g.convertToNiceYPointForAxis(y, axis); });
 }
 
 bool MBController::pointLiesInsideXAxis(_Point2D point, int axis) {
-    if (refusedOffMain("point:liesInsideXAxis:")) return false;
-    DataDocumentDrawingGraph* graph = currentGraphView();
-    return graph && graph->pointLiesInsideXAxis(point, axis);
+    return askCurrentGraph("point:liesInsideXAxis:", false, [&](auto& g) { return g.pointLiesInsideXAxis(point, axis); });
 }
 
 bool MBController::pointLiesInsideYAxis(_Point2D point, int axis) {
-    if (refusedOffMain("point:liesInsideYAxis:")) return false;
-    DataDocumentDrawingGraph* graph = currentGraphView();
-    return graph && graph->pointLiesInsideYAxis(point, axis);
+    return askCurrentGraph("point:liesInsideYAxis:", false, [&](auto& g) { return g.pointLiesInsideYAxis(point, axis); });
 }

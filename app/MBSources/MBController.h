@@ -384,6 +384,8 @@ private:
     void removedDrawingCommand(const KRCommandLink* command);
     void adopt(std::unique_ptr<AmbrelDocument> document);
     DataDocumentDrawingGraph* currentGraphView();
+    template <class R, class F>
+    R askCurrentGraph(const char* operation, R neutral, F ask);
     // Runs an export on the bound view, or on a temporary view of the
     // current graph's drawing made at the scale; false when there is nothing to export.
     bool throughView(double scale, const std::function<bool(KRDrawingView&)>& exportOn);

@@ -3,19 +3,11 @@
 // range, line styles, mask and the fit's parameter description.
 #include <vector>
 
-#include "app/MBSources/Commands/MBCommand.h"
+#include "app/MBSources/Commands/MBXYColumnsCommand.h"
 
-class MBFitCommand : public MBCommand {
+class MBFitCommand : public MBXYColumnsCommand {
 public:
-    using MBCommand::MBCommand;
-    void selectXColumnYColumn(const std::shared_ptr<MBDataColumn>& x, const std::shared_ptr<MBDataColumn>& y) {
-        selectColumnForEntry(x, "X");
-        selectColumnForEntry(y, "Y");
-    }
-    void setXColumn(const std::shared_ptr<MBDataColumn>& c) { selectColumnForEntry(c, "X"); }
-    std::shared_ptr<MBDataColumn> xColumn() { return columnSelectedForEntry("X"); }
-    void setYColumn(const std::shared_ptr<MBDataColumn>& c) { selectColumnForEntry(c, "Y"); }
-    std::shared_ptr<MBDataColumn> yColumn() { return columnSelectedForEntry("Y"); }
+    using MBXYColumnsCommand::MBXYColumnsCommand;
     void setFunctionType(int32_t tag) { selectTagForEntry(tag, "Function Type"); }
     int32_t functionType() { return selectedTagForEntry("Function Type"); }
     void setArbitraryExpression(const std::string& text) { setStringForEntry(text, "Expression"); }

@@ -2,20 +2,12 @@
 // The wrapper of an x–y plot: its columns, line, markers, fill and legend by
 // their entries, direct setters of the line style's parts, and clicks on
 // its points told to the delegate.
-#include "app/MBSources/Commands/MBCommand.h"
+#include "app/MBSources/Commands/MBXYColumnsCommand.h"
 
-class MBPlotCommand : public MBCommand {
+class MBPlotCommand : public MBXYColumnsCommand {
 public:
-    using MBCommand::MBCommand;
+    using MBXYColumnsCommand::MBXYColumnsCommand;
 
-    void selectXColumnYColumn(const std::shared_ptr<MBDataColumn>& x, const std::shared_ptr<MBDataColumn>& y) {
-        selectColumnForEntry(x, "X");
-        selectColumnForEntry(y, "Y");
-    }
-    void setXColumn(const std::shared_ptr<MBDataColumn>& c) { selectColumnForEntry(c, "X"); }
-    std::shared_ptr<MBDataColumn> xColumn() { return columnSelectedForEntry("X"); }
-    void setYColumn(const std::shared_ptr<MBDataColumn>& c) { selectColumnForEntry(c, "Y"); }
-    std::shared_ptr<MBDataColumn> yColumn() { return columnSelectedForEntry("Y"); }
     void setLabelColumn(const std::shared_ptr<MBDataColumn>& c) { selectColumnForEntry(c, "Labels"); }
     std::shared_ptr<MBDataColumn> labelColumn() { return columnSelectedForEntry("Labels"); }
     void selectXFillColumn(const std::shared_ptr<MBDataColumn>& c) { selectColumnForEntry(c, "Between X"); }

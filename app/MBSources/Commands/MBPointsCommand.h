@@ -4,23 +4,15 @@
 // clicks told to the delegate.
 #include <set>
 
-#include "app/MBSources/Commands/MBCommand.h"
+#include "app/MBSources/Commands/MBXYColumnsCommand.h"
 #include "app/MBSources/Commands/MBRange.h"
 
 class MBColorScheme;
 
-class MBPointsCommand : public MBCommand {
+class MBPointsCommand : public MBXYColumnsCommand {
 public:
-    using MBCommand::MBCommand;
+    using MBXYColumnsCommand::MBXYColumnsCommand;
 
-    void selectXColumnYColumn(const std::shared_ptr<MBDataColumn>& x, const std::shared_ptr<MBDataColumn>& y) {
-        selectColumnForEntry(x, "X");
-        selectColumnForEntry(y, "Y");
-    }
-    void setXColumn(const std::shared_ptr<MBDataColumn>& c) { selectColumnForEntry(c, "X"); }
-    std::shared_ptr<MBDataColumn> xColumn() { return columnSelectedForEntry("X"); }
-    void setYColumn(const std::shared_ptr<MBDataColumn>& c) { selectColumnForEntry(c, "Y"); }
-    std::shared_ptr<MBDataColumn> yColumn() { return columnSelectedForEntry("Y"); }
     void setPointSizeColumn(const std::shared_ptr<MBDataColumn>& c) { selectColumnForEntry(c, "Point Size Column"); }
     std::shared_ptr<MBDataColumn> pointSizeColumn() { return columnSelectedForEntry("Point Size Column"); }
     // "Point Color" is a colour input of the command: these end in the column selector's refusal.
