@@ -67,15 +67,22 @@ int64_t MBController::howManyYAxes() {
 
 namespace {
 
-// The axis wrapper of a command: the one held for the main axis, or the
-// cached one of a split axis (made, or replacing a plain wrapper, when needed).
+// The axis wrapper of axis `index` of a direction: the one held for the
+// main axis, or the cached one of a split axis (made, or replacing a plain
+// wrapper, when needed). Out of range: reported, none.
 template <class Wrapper, class Cache>
-std::shared_ptr<Wrapper> axisWrapper(DataDrawingCommand* command, bool main, std::shared_ptr<Wrapper>& held,
+std::shared_ptr<Wrapper> axisWrapper(DataDocumentDrawingGraph* graph, bool x, int64_t index, std::shared_ptr<Wrapper>& held,
                                      Cache& cache, std::mutex& lock, std::weak_ptr<MBControllerLink> controller) {
-    auto shared = std::dynamic_pointer_cast<DataDrawingCommand>(command->weak_from_this().lock());
+    if (!graph) return nullptr;
+    if (index < 0 || index > (x ? graph->numberOfXAxisControllers() : graph->numberOfYAxisControllers())) {
+        MBController::errorMessage(x ? "xAxisNumber: index out of range" : "yAxisNumber: index out of range");
+        return nullptr;
+    }
+    DataDrawingCommand* command = x ? graph->xAxisController(index) : graph->yAxisController(index);
+    auto shared = command ? std::dynamic_pointer_cast<DataDrawingCommand>(command->weak_from_this().lock()) : nullptr;
     if (!shared) return nullptr;
     std::lock_guard<std::mutex> guard(lock);
-    if (main) {
+    if (index == 0) {
         if (!held || !held->wraps(command)) held = std::make_shared<Wrapper>(controller, shared);
         return held;
     }
@@ -88,27 +95,13 @@ std::shared_ptr<Wrapper> axisWrapper(DataDrawingCommand* command, bool main, std
 }  // namespace
 
 std::shared_ptr<MBXAxisCommand> MBController::xAxisNumber(int64_t index) {
-    DataDocumentDrawingGraph* graph = currentGraphView();
-    if (!graph) return nullptr;
-    if (index < 0 || index > graph->numberOfXAxisControllers()) {
-        errorMessage("xAxisNumber: index out of range");
-        return nullptr;
-    }
-    DataDrawingCommand* axis = graph->xAxisController(index);
-    if (!axis) return nullptr;
-    return axisWrapper(axis, index == 0, mainXAxis_, commandsThatHaveBeenCreated_, accessLock_, weak_from_this());
+    return axisWrapper(currentGraphView(), true, index, mainXAxis_, commandsThatHaveBeenCreated_, accessLock_,
+                       weak_from_this());
 }
 
 std::shared_ptr<MBYAxisCommand> MBController::yAxisNumber(int64_t index) {
-    DataDocumentDrawingGraph* graph = currentGraphView();
-    if (!graph) return nullptr;
-    if (index < 0 || index > graph->numberOfYAxisControllers()) {
-        errorMessage("yAxisNumber: index out of range");
-        return nullptr;
-    }
-    DataDrawingCommand* axis = graph->yAxisController(index);
-    if (!axis) return nullptr;
-    return axisWrapper(axis, index == 0, mainYAxis_, commandsThatHaveBeenCreated_, accessLock_, weak_from_this());
+    return axisWrapper(currentGraphView(), false, index, mainYAxis_, commandsThatHaveBeenCreated_, accessLock_,
+                       weak_from_this());
 }
 
 std::shared_ptr<MBXAxisCommand> MBController::addXAxis() {
