@@ -39,6 +39,10 @@ bool AmbrelDocument::delegateAllowsCropInAxis(bool xAxis, int64_t axis) {
     return delegateAnswers(Op::AllowCropInAxis) && delegate_->allowCropInAxis(xAxis, axis);
 }
 
+void AmbrelDocument::modifyContextMenu(platform::Menu& menu) {
+    if (delegateAnswers(Op::ModifyContextMenu)) delegate_->modifyContextMenu(menu);
+}
+
 bool AmbrelDocument::allowInteractiveChangeForVariable(KRVariableLink& variable) {
     return !delegateAnswers(Op::AllowInteractiveChangeForVariable) ||
            delegate_->allowInteractiveChangeInControllerForVariable(*this, variable);

@@ -100,6 +100,7 @@ public:
     bool allowContextMenu() override;
     bool hasEmbeddingDelegate() override;
     bool delegateAllowsCropInAxis(bool xAxis, int64_t axis) override;
+    void modifyContextMenu(platform::Menu& menu) override;
     bool allowInteractiveChangeForVariable(KRVariableLink& variable);
     bool allowUserToChangeVariable(KRVariableLink& variable);
     // YES only when the delegate takes reports and wants them for the command.

@@ -9,8 +9,9 @@
 #include "platform/PropertyList/PropertyList.h"
 
 namespace platform {
+class Menu;
 class UndoManager;
-}
+}  // namespace platform
 class AmbrelDocument;
 class KRCommandLink;
 class KRVariableLink;
@@ -28,6 +29,7 @@ enum class AmbrelDocumentDelegateOperation {
     AllowCheckHitTesting,
     AllowContextMenu,
     AllowCropInAxis,
+    ModifyContextMenu,
 };
 
 class AmbrelDocumentDelegate {
@@ -57,4 +59,5 @@ public:
     virtual bool allowCheckHitTestingForCommands() { return true; }
     virtual bool allowContextMenu() { return true; }
     virtual bool allowCropInAxis(bool xAxis, int64_t axis) { return true; }
+    virtual void modifyContextMenu(platform::Menu& menu) {}
 };

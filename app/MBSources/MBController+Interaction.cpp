@@ -12,6 +12,8 @@
 #include "app/MBSources/MBControllerDelegate.h"
 #include "app/MBSources/MBGraph.h"
 #include "app/Variables/KRVariable.h"
+#include "platform/UI/Menu.h"
+#include "platform/Undo/UndoManager.h"
 
 bool MBController::answersDelegateOperation(AmbrelDocumentDelegateOperation operation) const {
     // Every question has an answer here, with or without a host delegate.
@@ -170,4 +172,24 @@ void MBController::drawOverlayForRect(const VQRect& rect) {
 std::optional<VQColor> MBController::backgroundColorMagnificationWindowFor(DataDocumentDrawing* graph) {
     auto wrapper = graphFrom(graph);
     return wrapper ? wrapper->colorForBackground() : std::nullopt;
+}
+
+void MBController::modifyContextMenu(platform::Menu& menu) {
+    if (localUndoManager_) {
+        menu.addItem(platform::MenuItem::separatorItem());
+        auto undo = platform::MenuItem::createWithAction("Undo", this, "undoAction:");
+        undo->setEnabled(localUndoManager_->canUndo());
+        menu.addItem(undo);
+        auto redo = platform::MenuItem::createWithAction("Redo", this, "redoAction:");
+        redo->setEnabled(localUndoManager_->canRedo());
+        menu.addItem(redo);
+    }
+    auto delegate = delegate_.lock();
+    if (delegate && delegate->answers("ambrel:modifyContextMenu:")) delegate->modifyContextMenu(*this, menu);
+}
+
+void MBController::performAction(const std::string& action, platform::ActionSender&) {
+    if (!localUndoManager_) return;
+    if (action == "undoAction:" && localUndoManager_->canUndo()) localUndoManager_->undo();
+    if (action == "redoAction:" && localUndoManager_->canRedo()) localUndoManager_->redo();
 }

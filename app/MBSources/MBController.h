@@ -26,12 +26,14 @@
 #include "app/MBSources/Actions/MBControllerLink.h"
 #include "app/MBSources/Actions/MBErrorChannel.h"
 #include "platform/PropertyList/PropertyList.h"
+#include "platform/UI/Control.h"
 #include "shared/Classes/PointRecords.h"
 #include "shared/Classes/VQRect.h"
 #include "shared/Support/Misc/Container/VQColor.h"
 
 namespace platform {
 class BitmapImage;
+class Menu;
 class UndoManager;
 }  // namespace platform
 class AmbrelColumn;
@@ -56,6 +58,7 @@ class DataDocumentDrawing;
 
 class MBController : public AmbrelDocumentDelegate,
                      public MBControllerLink,
+                     public platform::ControlTarget,
                      public std::enable_shared_from_this<MBController> {
 public:
     // An empty document: one graph with its default commands and the column "#".
@@ -154,6 +157,12 @@ public:
     bool handleMouseDown(const platform::PropertyList& event);
     void drawOverlayForRect(const VQRect& rect);
     std::optional<VQColor> backgroundColorMagnificationWindowFor(DataDocumentDrawing* graph);
+    // The graph's context menu: "Undo" and "Redo" of the controller's own
+    // undo manager (when it has one, enabled as it can undo and redo), then
+    // whatever the delegate's ambrel:modifyContextMenu: adds or changes.
+    void modifyContextMenu(platform::Menu& menu) override;
+    // "undoAction:" and "redoAction:" of those items.
+    void performAction(const std::string& action, platform::ActionSender& sender) override;
     // ---- columns ----
     // The one wrapper of a column of this document; none for none.
     std::shared_ptr<MBDataColumn> columnFrom(AmbrelColumn* column) override;

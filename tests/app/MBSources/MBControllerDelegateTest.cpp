@@ -1,10 +1,12 @@
 // The controller's answers to its document's questions, with and without a host delegate.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "app/Document/AmbrelDocument.h"
 #include "app/DrawCenters/Graph/Commands/KRAxisSettings.h"
+#include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
 #include "app/MBSources/Commands/MBCommandDelegate.h"
 #include "app/MBSources/Commands/MBPlotCommand.h"
 #include "app/MBSources/Commands/MBXAxisCommand.h"
@@ -13,6 +15,7 @@
 #include "app/MBSources/MBControllerDelegate.h"
 #include "app/Variables/Kinds/KRParameterValue.h"
 #include "platform/SystemLog/SystemLog.h"
+#include "platform/UI/Menu.h"
 #include "platform/Undo/UndoManager.h"
 #include "tests/app/Document/DocumentTestSupport.h"
 
@@ -23,6 +26,9 @@ struct HostDelegate : MBControllerDelegate {
     std::set<std::string> answered;
     bool axisChanges = true, cropX = true, variableAnswer = true;
     platform::UndoManager undo;
+    void modifyContextMenu(MBController&, platform::Menu& menu) override {
+        menu.addItem(platform::MenuItem::create("Host Item"));
+    }
     explicit HostDelegate(std::set<std::string> names) : answered(std::move(names)) {}
     bool answers(const std::string& callback) const override { return answered.count(callback) > 0; }
     platform::UndoManager* undoManager() override { return &undo; }
@@ -165,6 +171,25 @@ TEST_F(MBControllerDelegateTest, PlotClicksGoToTheWrapperDelegate) {
         command, {1, 2}, dictionary({{"Hits a Point", platform::PropertyList::boolean(false)},
                                      {"Line Segment", platform::PropertyList::integer(2)}}));
     EXPECT_EQ(rows->told, (std::vector<std::string>{"rows 4"}));
+}
+
+TEST_F(MBControllerDelegateTest, ContextMenuItemsOfTheControllerAndTheHost) {
+    auto& graph = dynamic_cast<DataDocumentDrawingGraph&>(*doc.currentGraph());
+    graph.createGraphic({300, 200}, 1, true, nullptr, nullptr, nullptr);
+    auto titles = [&] { return app_test::menuTitles(*graph.menuAtPoint({150, 100})); };
+    const auto before = titles();
+    EXPECT_EQ(std::count(before.begin(), before.end(), "Undo"), 0);  // no undo manager of its own yet
+
+    controller->undoManager();  // without a delegate: the controller's own
+    auto host = std::make_shared<HostDelegate>(std::set<std::string>{"ambrel:modifyContextMenu:"});
+    controller->setDelegate(host);
+    const auto menu = titles();
+    ASSERT_GE(menu.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(menu.end() - 4, menu.end()),
+              (std::vector<std::string>{"-", "Undo", "Redo", "Host Item"}));
+
+    controller->setIgnoreMouseClicks(true);
+    EXPECT_EQ(graph.menuForViewPoint({150, 100}), nullptr);
 }
 
 }  // namespace
