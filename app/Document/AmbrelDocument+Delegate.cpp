@@ -25,6 +25,24 @@ bool AmbrelDocument::allowInteractiveChangeFor(const KRDependencyBase* object, c
                                                                        info.isNone() ? platform::PropertyList::dictionary() : info);
 }
 
+bool AmbrelDocument::allowCheckHitTestingForCommands() {
+    return !delegateAnswers(Op::AllowCheckHitTesting) || delegate_->allowCheckHitTestingForCommands();
+}
+
+bool AmbrelDocument::allowContextMenu() {
+    return !delegateAnswers(Op::AllowContextMenu) || delegate_->allowContextMenu();
+}
+
+bool AmbrelDocument::hasEmbeddingDelegate() { return delegateAnswers(Op::AllowCropInAxis); }
+
+bool AmbrelDocument::delegateAllowsCropInAxis(bool xAxis, int64_t axis) {
+    return delegateAnswers(Op::AllowCropInAxis) && delegate_->allowCropInAxis(xAxis, axis);
+}
+
+void AmbrelDocument::modifyContextMenu(platform::Menu& menu) {
+    if (delegateAnswers(Op::ModifyContextMenu)) delegate_->modifyContextMenu(menu);
+}
+
 bool AmbrelDocument::allowInteractiveChangeForVariable(KRVariableLink& variable) {
     return !delegateAnswers(Op::AllowInteractiveChangeForVariable) ||
            delegate_->allowInteractiveChangeInControllerForVariable(*this, variable);

@@ -96,6 +96,11 @@ public:
     AmbrelDocumentDelegate* delegate() const { return delegate_; }
     // YES unless the delegate vetoes: only drawing commands are asked about.
     bool allowInteractiveChangeFor(const KRDependencyBase* object, const platform::PropertyList& info) override;
+    bool allowCheckHitTestingForCommands() override;
+    bool allowContextMenu() override;
+    bool hasEmbeddingDelegate() override;
+    bool delegateAllowsCropInAxis(bool xAxis, int64_t axis) override;
+    void modifyContextMenu(platform::Menu& menu) override;
     bool allowInteractiveChangeForVariable(KRVariableLink& variable);
     bool allowUserToChangeVariable(KRVariableLink& variable);
     // YES only when the delegate takes reports and wants them for the command.

@@ -4,11 +4,14 @@
 // reports of drawing commands it asks for, and the animation start and stop.
 // The document asks only for the operations the delegate answers; each has
 // a fixed answer without a delegate.
+#include <cstdint>
+
 #include "platform/PropertyList/PropertyList.h"
 
 namespace platform {
+class Menu;
 class UndoManager;
-}
+}  // namespace platform
 class AmbrelDocument;
 class KRCommandLink;
 class KRVariableLink;
@@ -23,6 +26,10 @@ enum class AmbrelDocumentDelegateOperation {
     ShouldDisplayLoop,
     AnimationStarted,
     AnimationStopped,
+    AllowCheckHitTesting,
+    AllowContextMenu,
+    AllowCropInAxis,
+    ModifyContextMenu,
 };
 
 class AmbrelDocumentDelegate {
@@ -47,4 +54,10 @@ public:
     virtual bool shouldDisplayLoop(AmbrelDocument& document) { return false; }
     virtual void animationStartedForDocument(AmbrelDocument& document) {}
     virtual void animationStoppedForDocument(AmbrelDocument& document) {}
+    // The pointer on a graph: clicks tested against commands, the context
+    // menu, and cropping an axis interactively.
+    virtual bool allowCheckHitTestingForCommands() { return true; }
+    virtual bool allowContextMenu() { return true; }
+    virtual bool allowCropInAxis(bool xAxis, int64_t axis) { return true; }
+    virtual void modifyContextMenu(platform::Menu& menu) {}
 };

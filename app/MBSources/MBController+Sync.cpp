@@ -1,7 +1,9 @@
 // Committing recorded calls and replaying them on the main thread.
 
 #include "app/MBSources/Columns/MBDataColumn.h"
-#include "app/MBSources/Commands/MBCommand.h"
+#include "app/MBSources/Commands/MBXAxisCommand.h"
+#include "app/MBSources/Commands/MBYAxisCommand.h"
+#include "app/MBSources/MBGraph.h"
 #include "app/MBSources/Variables/MBVariable.h"
 #include "app/MBSources/MBController.h"
 #include "platform/RunLoop/RunLoop.h"
@@ -14,6 +16,8 @@ void MBController::sync() {
     for (auto& [key, column] : columnsThatHaveBeenCreated_) column->syncOnThread();
     for (auto& [key, variable] : variablesThatHaveBeenCreated_) variable->syncOnThread();
     for (auto& [key, command] : commandsThatHaveBeenCreated_) command->syncOnThread();
+    for (auto& axis : mainAxisWrappers()) axis->syncOnThread();
+    for (auto& [key, graph] : graphsThatHaveBeenCreated_) graph->syncOnThread();
     lists_.syncOnThread();
     if (isWaitingForSync_) return;  // one replay is already scheduled: it takes this commit too
     isWaitingForSync_ = true;
@@ -27,6 +31,7 @@ void MBController::syncControllerOnMainThread() {
     std::vector<std::shared_ptr<MBDataColumn>> columns;
     std::vector<std::shared_ptr<MBVariable>> variables;
     std::vector<std::shared_ptr<MBCommand>> commands;
+    std::vector<std::shared_ptr<MBGraph>> graphs;
     {
         std::lock_guard<std::mutex> guard(accessLock_);
         if (!isWaitingForSync_) return;
@@ -46,12 +51,21 @@ void MBController::syncControllerOnMainThread() {
             command->syncOnMainThread();
             commands.push_back(command);
         }
+        for (auto& axis : mainAxisWrappers()) {
+            axis->syncOnMainThread();
+            commands.push_back(axis);
+        }
+        for (auto& [key, graph] : graphsThatHaveBeenCreated_) {
+            graph->syncOnMainThread();
+            graphs.push_back(graph);
+        }
         lists_.syncOnMainThread();
     }
     // Outside the lock: a replayed call may use the caches.
     for (auto& column : columns) column->applyOnMainThread();
     for (auto& variable : variables) variable->applyOnMainThread();
     for (auto& command : commands) command->applyOnMainThread();
+    for (auto& graph : graphs) graph->applyOnMainThread();
     lists_.applyOnMainThread();
 }
 
@@ -61,4 +75,11 @@ void MBController::runOnMainAndWait(const std::function<void()>& task) {
         return;
     }
     platform::RunLoop::main().performAndWait(task);
+}
+
+std::vector<std::shared_ptr<MBCommand>> MBController::mainAxisWrappers() const {
+    std::vector<std::shared_ptr<MBCommand>> axes;
+    if (mainXAxis_) axes.push_back(mainXAxis_);
+    if (mainYAxis_) axes.push_back(mainYAxis_);
+    return axes;
 }

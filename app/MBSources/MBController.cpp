@@ -7,7 +7,10 @@
 #include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
 #include "app/Document/AmbrelDocument.h"
 #include "app/MBSources/Columns/MBDataColumn.h"
-#include "app/MBSources/Commands/MBCommand.h"
+#include "app/MBSources/Commands/MBXAxisCommand.h"
+#include "app/MBSources/Commands/MBYAxisCommand.h"
+#include "app/MBSources/MBControllerDelegate.h"
+#include "app/MBSources/MBGraph.h"
 #include "app/MBSources/Variables/MBVariable.h"
 #include "app/Views/KRDrawingView.h"
 #include "platform/NotificationCenter/NotificationCenter.h"
@@ -86,15 +89,23 @@ void MBController::disconnectAndDeleteData() {
     std::map<int64_t, std::shared_ptr<MBDataColumn>> columns;
     std::map<int64_t, std::shared_ptr<MBCommand>> commands;
     std::map<int64_t, std::shared_ptr<MBVariable>> variables;
+    std::map<int64_t, std::shared_ptr<MBGraph>> graphs;
+    std::shared_ptr<MBCommand> mainX, mainY;
     {
         std::lock_guard<std::mutex> guard(accessLock_);
         columns.swap(columnsThatHaveBeenCreated_);
         commands.swap(commandsThatHaveBeenCreated_);
         variables.swap(variablesThatHaveBeenCreated_);
+        graphs.swap(graphsThatHaveBeenCreated_);
+        mainX = std::move(mainXAxis_);
+        mainY = std::move(mainYAxis_);
     }
     for (auto& [key, wrapper] : columns) wrapper->removedMBController();
     for (auto& [key, wrapper] : commands) wrapper->removedMBController();
     for (auto& [key, wrapper] : variables) wrapper->removedMBController();
+    for (auto& [key, wrapper] : graphs) wrapper->removedMBController();
+    for (auto& axis : {mainX, mainY})
+        if (axis) axis->removedMBController();
     if (!data_) return;
     data_->setDelegate(nullptr);
     data_->disconnectBeforeClosing();
@@ -185,11 +196,11 @@ void MBController::endingAChangeEvent() {
 // ---- undo ----
 
 platform::UndoManager* MBController::undoManager() {
+    if (auto delegate = delegate_.lock()) {
+        if (delegate->answers("undoManagerForMB:")) return delegate->undoManagerForMB(*this);
+        if (delegate->answers("undoManager")) return delegate->undoManager();
+    }
     if (undoSource_) return undoSource_();
     if (!localUndoManager_) localUndoManager_ = std::make_unique<platform::UndoManager>();
     return localUndoManager_.get();
-}
-
-bool MBController::answersDelegateOperation(AmbrelDocumentDelegateOperation operation) const {
-    return operation == AmbrelDocumentDelegateOperation::UndoManager;
 }

@@ -16,6 +16,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -25,10 +26,16 @@
 #include "app/MBSources/Actions/MBControllerLink.h"
 #include "app/MBSources/Actions/MBErrorChannel.h"
 #include "platform/PropertyList/PropertyList.h"
+#include "platform/UI/Control.h"
+#include "shared/Classes/PointRecords.h"
+#include "shared/Classes/VQRect.h"
+#include "shared/Support/Misc/Container/VQColor.h"
 
 namespace platform {
+class BitmapImage;
+class Menu;
 class UndoManager;
-}
+}  // namespace platform
 class AmbrelColumn;
 class DataDocumentDrawingGraph;
 class DataDrawingCommand;
@@ -38,9 +45,20 @@ class MBCommand;
 class KRVariable;
 class MBDataColumn;
 class MBVariable;
+class MBParameter;
+class MBConstantNumberVariable;
+class MBStringParameter;
+class MBColorScheme;
+class MBGraph;
+class MBControllerDelegate;
+class KRVariableLink;
+class MBXAxisCommand;
+class MBYAxisCommand;
+class DataDocumentDrawing;
 
 class MBController : public AmbrelDocumentDelegate,
                      public MBControllerLink,
+                     public platform::ControlTarget,
                      public std::enable_shared_from_this<MBController> {
 public:
     // An empty document: one graph with its default commands and the column "#".
@@ -89,37 +107,242 @@ public:
     void endingAChangeEvent() override;
 
     // ---- the undo manager of the embedding ----
-    // The host's delegate's, when it gives one; else the controller's own, made on first need.
+    // The delegate's undoManagerForMB: when it answers it (even none), else
+    // its undoManager, else the source set, else the controller's own, made on first need.
     platform::UndoManager* undoManager() override;
     void setUndoManagerSource(std::function<platform::UndoManager*()> source) { undoSource_ = std::move(source); }
     bool answersDelegateOperation(AmbrelDocumentDelegateOperation operation) const override;
 
+    // ---- the embedding delegate and the interaction hooks (MBController+Interaction.cpp) ----
+    // Not owned; every question is optional (see MBControllerDelegate).
+    void setDelegate(std::weak_ptr<MBControllerDelegate> delegate) { delegate_ = std::move(delegate); }
+    void setIgnoreMouseClicks(bool flag) { ignoreMouseClicks_ = flag; }
+    bool ignoreMouseClicks() const { return ignoreMouseClicks_; }
+    // With a bound view the document is told that the magnifier was toggled.
+    void setDisplayLoupe(bool flag);
+    bool displayLoupe() const { return displayLoupe_; }
+    void setDisplayTimingResults(bool flag) { displayTimingResults_ = flag; }
+    bool displayTimingResults() const { return displayTimingResults_; }
+    bool shouldPrintTimingResults() const { return displayTimingResults_; }
+
+    // What the document asks.
+    bool shouldReportChangeInControllerForCommand(AmbrelDocument& document, KRCommandLink& command) override;
+    void reportChangeInControllerForCommandInfo(AmbrelDocument& document, KRCommandLink& command,
+                                                const platform::PropertyList& info) override;
+    bool allowInteractiveChangeInControllerForCommandInfo(AmbrelDocument& document, KRCommandLink& command,
+                                                          const platform::PropertyList& info) override;
+    // Without a command: yes without a delegate, else whether it supports undo.
+    bool allowInteractiveChangeWithoutCommand();
+    bool allowInteractiveChangeInControllerForVariable(AmbrelDocument& document, KRVariableLink& variable) override;
+    // Reported ("allowUserToChangeVariable, report this") and refused.
+    bool allowUserToChangeVariable(KRVariableLink& variable) override;
+    bool shouldDisplayLoop(AmbrelDocument& document) override { return displayLoupe_; }
+    void animationStartedForDocument(AmbrelDocument& document) override;
+    void animationStoppedForDocument(AmbrelDocument& document) override;
+    // The delegate's ambrelAllowCommandChanges:, else yes.
+    bool allowCheckHitTestingForCommands() override;
+    // The delegate's ambrelAllowContextMenu:, else yes unless clicks are ignored.
+    bool allowContextMenu() override;
+    // Yes without a delegate; no when it refuses axis changes; else its
+    // answer for that axis, yes when it has none.
+    bool allowCropInAxis(bool xAxis, int64_t axis) override;
+    bool allowAddingTrackingAreaForAxisTypeAxisNumber(int type, int64_t number);
+
+    // What the graph and its view ask.
+    bool canAddDrawingCommandInteractively(const std::string& type);
+    bool checkForHitInCommand(DataDrawingCommand* command);
+    bool handleMouseClickInAtPointHitInfo(DataDrawingCommand* command, _Point2D point, const platform::PropertyList& hit);
+    bool handleMouseClickInBackgroundHitInfo(const platform::PropertyList& clickInfo);
+    // True: the host took the press.
+    bool handleMouseDown(const platform::PropertyList& event);
+    void drawOverlayForRect(const VQRect& rect);
+    std::optional<VQColor> backgroundColorMagnificationWindowFor(DataDocumentDrawing* graph);
+    // The graph's context menu: "Undo" and "Redo" of the controller's own
+    // undo manager (when it has one, enabled as it can undo and redo), then
+    // whatever the delegate's ambrel:modifyContextMenu: adds or changes.
+    void modifyContextMenu(platform::Menu& menu) override;
+    // "undoAction:" and "redoAction:" of those items.
+    void performAction(const std::string& action, platform::ActionSender& sender) override;
     // ---- columns ----
     // The one wrapper of a column of this document; none for none.
     std::shared_ptr<MBDataColumn> columnFrom(AmbrelColumn* column) override;
+    // Every column in table order, the row-number column first.
+    std::vector<std::shared_ptr<MBDataColumn>> dataColumns();
     int64_t numberOfDataColumns();
+    // Out of range: reported, none.
     std::shared_ptr<MBDataColumn> dataColumnAtIndex(int64_t index);
+    // The first column of that exact name (of that type); none, silently, when none matches.
     std::shared_ptr<MBDataColumn> columnWithName(const std::string& name);
-    // Recorded off the main thread.
+    std::shared_ptr<MBDataColumn> standardColumnWithName(const std::string& name);
+    std::shared_ptr<MBDataColumn> stringColumnWithName(const std::string& name);
+    std::shared_ptr<MBDataColumn> dateColumnWithName(const std::string& name);
+    std::shared_ptr<MBDataColumn> binaryColumnWithName(const std::string& name);
+    std::shared_ptr<MBDataColumn> expressionColumnWithName(const std::string& name);
+    // An empty column of a type ("Ascii", "Expression", "Date", "String",
+    // "Binary", "String Expression") appended with undo; other types are
+    // refused. Main thread only (reported and none elsewhere).
+    std::shared_ptr<MBDataColumn> addDataColumnWithNameType(const std::string& name, const std::string& type);
+    std::shared_ptr<MBDataColumn> addStandardColumnWithName(const std::string& name);
+    std::shared_ptr<MBDataColumn> addStringColumnWithName(const std::string& name);
+    std::shared_ptr<MBDataColumn> addDateColumnWithName(const std::string& name);
+    std::shared_ptr<MBDataColumn> addBinaryColumnWithName(const std::string& name);
+    std::shared_ptr<MBDataColumn> addExpressionColumnWithNameExpression(const std::string& name, const std::string& expression);
+    // A copy of the column with all its rows and settings, appended with undo.
+    std::shared_ptr<MBDataColumn> addDataColumnByCopying(const std::shared_ptr<MBDataColumn>& column);
+    // The columns with all their rows on the general pasteboard.
+    void copyColumns(const std::vector<std::shared_ptr<MBDataColumn>>& columns);
+    // These three are recorded off the main thread; refusals are reported.
+    void moveDataColumnToIndex(const std::shared_ptr<MBDataColumn>& column, int64_t index);
     void removeDataColumn(const std::shared_ptr<MBDataColumn>& column);
+    void removeDataColumnsAtIndexes(const std::set<int64_t>& indexes);
     void redrawNow();
     size_t cachedColumnCount();
 
-    // ---- drawing commands ----
+    // ---- graphs ----
+    // The one graph wrapper of a graph of this document; none for none.
+    std::shared_ptr<MBGraph> graphFrom(DataDocumentDrawing* graph);
+    std::shared_ptr<MBGraph> currentGraph();
+    std::shared_ptr<MBGraph> graphNumber(int64_t index);
+
+    // ---- drawing commands of the current graph (MBController+Commands.cpp) ----
+    // Indexes count from the first drawing command after the axes; the
+    // style, canvas and axis commands have none.
     // The one wrapper of a command of this document; none for none.
     std::shared_ptr<MBCommand> commandFrom(DataDrawingCommand* command);
-    int64_t numberOfDrawingCommands();
-    // The command at a position of the current graph's list; none outside it.
+    std::vector<std::shared_ptr<MBCommand>> drawingCommands();
+    int64_t howManyDrawingCommands();
+    // Out of range: reported, none.
     std::shared_ptr<MBCommand> drawingCommand(int64_t index);
-    // Recorded off the main thread.
+    // kNotFound for another controller's wrapper or a command that is not a drawing command here.
+    static constexpr int64_t kNotFound = INT64_MAX;
+    int64_t indexOfCommand(const std::shared_ptr<MBCommand>& command);
+    // The (n+1)-th drawing command of the type ("Graphic" is looked for as "Anchored Image").
+    std::shared_ptr<MBCommand> findCommandWithTypeSkipOver(const std::string& type, int64_t n);
+    // A new command at the end, by creation name (see MBGraph::typeForCreationName).
+    std::shared_ptr<MBCommand> addDrawingCommandWithType(const std::string& name);
+    // A command of the copied command's own kind, with every one of its settings.
+    std::shared_ptr<MBCommand> addDrawingCommandByCopying(const std::shared_ptr<MBCommand>& command);
+    // These four are recorded off the main thread; refusals are reported and change nothing.
+    void moveDrawingCommandToIndex(const std::shared_ptr<MBCommand>& command, int64_t index);
     void removeDrawingCommand(const std::shared_ptr<MBCommand>& command);
+    void removeDrawingCommandAtIndex(int64_t index);
+    void removeDrawingCommandsAtIndexes(const std::set<int64_t>& indexes);
     size_t cachedCommandCount();
+
+    std::shared_ptr<MBCommand> stockCommand(int64_t n) { return findCommandWithTypeSkipOver("Stock", n); }
+    std::shared_ptr<MBCommand> rangeCommand(int64_t n) { return findCommandWithTypeSkipOver("Range", n); }
+    std::shared_ptr<MBCommand> textCommand(int64_t n) { return findCommandWithTypeSkipOver("Multiple Lines", n); }
+    std::shared_ptr<MBCommand> magnifyCommand(int64_t n) { return findCommandWithTypeSkipOver("Zoom", n); }
+    std::shared_ptr<MBCommand> graphicCommand(int64_t n) { return findCommandWithTypeSkipOver("Anchored Image", n); }
+    std::shared_ptr<MBCommand> fitCommand(int64_t n) { return findCommandWithTypeSkipOver("Fit", n); }
+    std::shared_ptr<MBCommand> functionCommand(int64_t n) { return findCommandWithTypeSkipOver("Function", n); }
+    std::shared_ptr<MBCommand> pointsCommand(int64_t n) { return findCommandWithTypeSkipOver("Scatter", n); }
+    std::shared_ptr<MBCommand> plotCommand(int64_t n) { return findCommandWithTypeSkipOver("Plot", n); }
+    std::shared_ptr<MBCommand> plotsCommand(int64_t n) { return findCommandWithTypeSkipOver("Plots", n); }
+    std::shared_ptr<MBCommand> barsCommand(int64_t n) { return findCommandWithTypeSkipOver("Simple Bars", n); }
+    std::shared_ptr<MBCommand> barCommand(int64_t n) { return findCommandWithTypeSkipOver("Bars", n); }
+    std::shared_ptr<MBCommand> histogramCommand(int64_t n) { return findCommandWithTypeSkipOver("Histogram", n); }
+    std::shared_ptr<MBCommand> labelCommand(int64_t n) { return findCommandWithTypeSkipOver("Label", n); }
+    std::shared_ptr<MBCommand> linesCommand(int64_t n) { return findCommandWithTypeSkipOver("Lines", n); }
+
+    std::shared_ptr<MBCommand> createHistogramCommand() { return addDrawingCommandWithType("Histogram"); }
+    std::shared_ptr<MBCommand> createLinesCommand() { return addDrawingCommandWithType("Lines"); }
+    std::shared_ptr<MBCommand> createLabelCommand() { return addDrawingCommandWithType("Label"); }
+    std::shared_ptr<MBCommand> createBarsCommand() { return addDrawingCommandWithType("Bars"); }
+    std::shared_ptr<MBCommand> createBarCommand() { return addDrawingCommandWithType("Bar"); }
+    std::shared_ptr<MBCommand> createStockCommand() { return addDrawingCommandWithType("Stock"); }
+    std::shared_ptr<MBCommand> createRangeCommand() { return addDrawingCommandWithType("Range"); }
+    std::shared_ptr<MBCommand> createTextCommand() { return addDrawingCommandWithType("Multiple Lines"); }
+    std::shared_ptr<MBCommand> createMagnifyCommand() { return addDrawingCommandWithType("Magnify"); }
+    std::shared_ptr<MBCommand> createGraphicCommand() { return addDrawingCommandWithType("Anchored Image"); }
+    std::shared_ptr<MBCommand> createFitCommand() { return addDrawingCommandWithType("Fit"); }
+    std::shared_ptr<MBCommand> createFunctionCommand() { return addDrawingCommandWithType("Function"); }
+    std::shared_ptr<MBCommand> createPointsCommand() { return addDrawingCommandWithType("Scatter"); }
+    std::shared_ptr<MBCommand> createPlotCommand() { return addDrawingCommandWithType("Plot"); }
+    std::shared_ptr<MBCommand> createLegendCommand() { return addDrawingCommandWithType("Legend"); }
+    std::shared_ptr<MBCommand> createPlotsCommand() { return addDrawingCommandWithType("Plots"); }
+
+    // ---- settings commands and axes (MBController+Axes.cpp) ----
+    std::shared_ptr<MBCommand> styleSettings();
+    std::shared_ptr<MBCommand> canvasSettings();
+    std::shared_ptr<MBCommand> axisSettings();
+    int64_t howManyXAxes();
+    int64_t howManyYAxes();
+    // 0 the main axis's x (y) half, held for the controller's life; k the
+    // k-th split axis. Out of range: reported, none.
+    std::shared_ptr<MBXAxisCommand> xAxisNumber(int64_t index);
+    std::shared_ptr<MBYAxisCommand> yAxisNumber(int64_t index);
+    // A split axis after the last of its direction; the wrapper of the last axis.
+    std::shared_ptr<MBXAxisCommand> addXAxis();
+    std::shared_ptr<MBYAxisCommand> addYAxis();
+    // A split axis to another place among its own direction (1 … count); recorded off the main thread.
+    void moveAxisToIndex(const std::shared_ptr<MBCommand>& axis, int64_t index);
+    void removeAxis(const std::shared_ptr<MBCommand>& axis) { removeDrawingCommand(axis); }
+    void removeXAxisAtIndex(int64_t index);
+    void removeYAxisAtIndex(int64_t index);
+
+    // ---- coordinates of the last drawing (main thread; elsewhere refused, neutral answer) ----
+    // A point of the bound view (the host's window coordinates are its view's) in drawing coordinates.
+    _Point2D windowLocationInDrawingView(_Point2D point);
+    // The value on an axis; NaN before the graph was drawn or for no such axis.
+    double convertXPointForAxis(double x, int axis);
+    double convertYPointForAxis(double y, int axis);
+    double convertToNiceXPointForAxis(double x, int axis);
+    double convertToNiceYPointForAxis(double y, int axis);
+    bool pointLiesInsideXAxis(_Point2D point, int axis);
+    bool pointLiesInsideYAxis(_Point2D point, int axis);
+
+    // ---- exports of the current graph (MBController+Export.cpp) ----
+    // Through the bound view when there is one; otherwise through a
+    // temporary view of the graph's drawing size (height 0: nothing). The
+    // resolution in dots per inch becomes scale resolution/72, 1 when not
+    // positive, at most 500. Failures answer none or false and leave the
+    // pasteboard as it was.
+    static double scaleForResolution(double dotsPerInch);
+    bool copyGraphic();
+    bool copyPDFOnly();
+    bool copyTIFFOnly();
+    bool copyOpaqueTIFFOnly();
+    std::optional<std::vector<uint8_t>> pdfData();
+    std::optional<std::vector<uint8_t>> epsData();
+    std::shared_ptr<platform::BitmapImage> bitmapWithAlpha(bool alpha);
+    bool writePDF(const std::string& path);
+    bool writeEPS(const std::string& path);
+    bool writeJPEGResolutionQuality(const std::string& path, double dotsPerInch, double quality);
+    bool writeJPEGQuality(const std::string& path, double quality) { return writeJPEGResolutionQuality(path, 72, quality); }
+    bool writePNGResolutionIncludeAlpha(const std::string& path, double dotsPerInch, bool alpha);
+    bool writePNGIncludeAlpha(const std::string& path, bool alpha) { return writePNGResolutionIncludeAlpha(path, 72, alpha); }
+    bool writeTIFFResolutionIncludeAlpha(const std::string& path, double dotsPerInch, bool alpha);
+    bool writeTIFFIncludeAlpha(const std::string& path, bool alpha) { return writeTIFFResolutionIncludeAlpha(path, 72, alpha); }
+    // {"Size": "{w, h}", "Graphic": the drawing's description}; none without a drawing.
+    std::optional<platform::PropertyList> qxgGraphic();
+    // qxgGraphic as a property list file, written atomically.
+    bool writeQXG(const std::string& path);
 
     // ---- variables ----
     // The one wrapper of a variable of this document; none for none or another document's.
     std::shared_ptr<MBVariable> variableFrom(KRVariable* variable);
     int64_t numberOfVariables();
+    // The wrapper of a parameter or colour scheme at the position; none for
+    // other entries (silently) and out of range (reported).
     std::shared_ptr<MBVariable> variableNumber(int64_t index);
+    std::shared_ptr<MBVariable> variableByName(const std::string& name);
+    // Reported when there is no parameter of that name.
+    std::shared_ptr<MBParameter> parameterWithName(const std::string& name);
+    std::shared_ptr<MBConstantNumberVariable> constantNumberVariable(const std::string& name);
+    std::shared_ptr<MBStringParameter> stringParameterWithName(const std::string& name);
+    // "Slider", "Value", "Date" or "String", appended and named.
+    std::shared_ptr<MBParameter> addParameterWithTypeName(const std::string& type, const std::string& name);
+    std::shared_ptr<MBParameter> addConstantNumberVariableWithContent(const std::string& name, const std::string& text);
+    // No number counts as 0, NaN is "NaN"; other numbers in their shortest exact text.
+    std::shared_ptr<MBParameter> addConstantNumberVariableWithNumber(const std::string& name, std::optional<double> value);
+    std::shared_ptr<MBParameter> addConstantCurrentTimeVariable(const std::string& name);
+    std::shared_ptr<MBColorScheme> addColorSchemeWithName(const std::string& name);
+    int64_t numberOfColorSchemes();
+    std::shared_ptr<MBColorScheme> colorSchemeNumber(int64_t index);
+    // Both with undo; recorded off the main thread; refusals are reported.
+    void removeVariable(const std::shared_ptr<MBVariable>& variable);
+    void moveVariableToIndex(const std::shared_ptr<MBVariable>& variable, int64_t index);
 
     // ---- the action queue ----
     static bool runningInMainThread();
@@ -153,6 +376,9 @@ public:
     // A text for debugging: the view, the columns, variables and commands by index.
     std::string description();
 
+    // The lock of the wrapper caches (graph wrappers take it for theirs too).
+    std::mutex& accessLock() { return accessLock_; }
+
     // ---- errors ----
     static void errorMessage(const std::string& text) { MBErrorChannel::errorMessage(text); }
     static void setErrorCallbackDelegate(MBErrorCallback* callback) { MBErrorChannel::setErrorCallbackDelegate(callback); }
@@ -162,9 +388,18 @@ private:
     void observe();
     void disconnectAndDeleteData();
     void removedDataColumn(const AmbrelColumn* column);
+    std::shared_ptr<MBDataColumn> columnWithNameOfType(const std::string& name, const char* type, const std::string& refusal);
+    std::shared_ptr<MBDataColumn> addInUndoStream(const std::string& name, const std::string& type);
     void removedDrawingCommand(const KRCommandLink* command);
     void adopt(std::unique_ptr<AmbrelDocument> document);
     DataDocumentDrawingGraph* currentGraphView();
+    template <class R, class F>
+    R askCurrentGraph(const char* operation, R neutral, F ask);
+    // Runs an export on the bound view, or on a temporary view of the
+    // current graph's drawing made at the scale; false when there is nothing to export.
+    bool throughView(double scale, const std::function<bool(KRDrawingView&)>& exportOn);
+    // The main axis's x and y wrappers that exist (the caller holds the lock).
+    std::vector<std::shared_ptr<MBCommand>> mainAxisWrappers() const;
     static void runOnMainAndWait(const std::function<void()>& task);
     // Takes out of a cache, under the lock, the wrapper that matches (none when none does).
     template <class Map, class Matches>
@@ -187,6 +422,12 @@ private:
     std::map<int64_t, std::shared_ptr<MBDataColumn>> columnsThatHaveBeenCreated_;
     std::map<int64_t, std::shared_ptr<MBCommand>> commandsThatHaveBeenCreated_;
     std::map<int64_t, std::shared_ptr<MBVariable>> variablesThatHaveBeenCreated_;
+    std::map<int64_t, std::shared_ptr<MBGraph>> graphsThatHaveBeenCreated_;
+    // The two halves of the main axis settings, made on first request.
+    std::shared_ptr<MBXAxisCommand> mainXAxis_;
+    std::shared_ptr<MBYAxisCommand> mainYAxis_;
+    std::weak_ptr<MBControllerDelegate> delegate_;
+    bool ignoreMouseClicks_ = false, displayLoupe_ = false, displayTimingResults_ = false;
     bool isWaitingForSync_ = false;
     bool currentlySettingState_ = false;
     MBActionLists lists_;

@@ -396,6 +396,7 @@ std::shared_ptr<platform::Menu> DataDocumentDrawingGraph::menuAtPoint(_Point2D p
     if (KRCanvasSettingsGraph* canvas = canvasSettingsCommandForGraph()) canvas->addToContextMenu(*menu);
     menuPoint_ = p;
     while (menu->numberOfItems() > 0 && menu->items().back()->isSeparator()) menu->removeItemAtIndex(menu->numberOfItems() - 1);
+    if (KRDocumentLink* doc = document()) doc->modifyContextMenu(*menu);
     return menu;
 }
 

@@ -3,7 +3,11 @@
 #include "app/InputControllers/KRNumberInputController.h"
 #include "app/InputControllers/KRNumberListInputController.h"
 #include "app/InputControllers/KRNumberSliderInputController.h"
+#include "app/InputControllers/KRFunctionInputController.h"
+#include "app/InputControllers/KRPointInputController.h"
+#include "app/InputControllers/KRRangeInputController.h"
 #include "app/InputControllers/KRTextInputController.h"
+#include "app/InputControllers/KRTokenInputController.h"
 #include "app/MBSources/Actions/MBErrorChannel.h"
 
 bool MBEntrySettings::setNumber(KRInputController& input, double value) {
@@ -25,6 +29,15 @@ std::function<void()> MBEntrySettings::stringSetter(KRInputController& input, co
         return [l, text, recordUndo] { l->setStringValueRecordUndo(text, recordUndo); };
     if (auto* t = dynamic_cast<KRTextInputController*>(&input))
         return [t, text, recordUndo] { t->setStringValueRecordUndo(text, recordUndo); };
+    // A token input reads the text as it would be typed, parameters and labels becoming tokens.
+    if (auto* k = dynamic_cast<KRTokenInputController*>(&input))
+        return [k, text, recordUndo] { k->setStringValueRecordUndo(text, recordUndo); };
+    if (auto* p = dynamic_cast<KRPointInputController*>(&input))
+        return [p, text, recordUndo] { p->setPointStringRecordUndo(text, recordUndo); };
+    if (auto* r = dynamic_cast<KRRangeInputController*>(&input))
+        return [r, text, recordUndo] { r->setRangeStringRecordUndo(text, recordUndo); };
+    if (auto* f = dynamic_cast<KRFunctionInputController*>(&input))
+        return [f, text, recordUndo] { f->setStringValueRecordUndo(text, recordUndo); };
     return {};
 }
 
@@ -32,6 +45,10 @@ std::optional<std::string> MBEntrySettings::stringOf(KRInputController& input) {
     if (auto* n = dynamic_cast<KRNumberInputController*>(&input)) return n->currentString();
     if (auto* l = dynamic_cast<KRNumberListInputController*>(&input)) return l->currentString();
     if (auto* t = dynamic_cast<KRTextInputController*>(&input)) return t->stringValue();
+    if (auto* k = dynamic_cast<KRTokenInputController*>(&input)) return k->stringValue();
+    if (auto* p = dynamic_cast<KRPointInputController*>(&input)) return p->currentString();
+    if (auto* r = dynamic_cast<KRRangeInputController*>(&input)) return r->currentString();
+    if (auto* f = dynamic_cast<KRFunctionInputController*>(&input)) return f->stringInField();
     return std::nullopt;
 }
 

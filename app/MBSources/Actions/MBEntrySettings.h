@@ -15,9 +15,10 @@ public:
     static bool setNumber(KRInputController& input, double value);
     // The number of a number input.
     static std::optional<double> numberOf(KRInputController& input);
-    // What sets the text on number, number list and text inputs; empty for other kinds.
+    // What sets the text on number, number list, text, token, point, range and
+    // function inputs; empty for other kinds.
     static std::function<void()> stringSetter(KRInputController& input, const std::string& text, bool recordUndo);
-    // The text of number, number list and text inputs.
+    // The text of the same kinds.
     static std::optional<std::string> stringOf(KRInputController& input);
     // "<operation>  Could not find the entry \"<name>\"".
     static void missingEntry(const char* operation, const std::string& name);

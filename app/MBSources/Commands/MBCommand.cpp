@@ -8,19 +8,24 @@
 #include "app/DrawCenters/Shared/DataDrawingCommand.h"
 #include "app/DataTable/Columns/AmbrelColumn.h"
 #include "app/InputControllers/KRButtonInputController.h"
+#include "app/InputControllers/KRColorSelectorController.h"
 #include "app/InputControllers/KRColumnSelectorController.h"
 #include "app/InputControllers/KRFillStyleInputController.h"
 #include "app/InputControllers/KRLineStyleInputController.h"
 #include "app/InputControllers/KRMaskInputController.h"
 #include "app/InputControllers/KRMenuInputController.h"
 #include "app/InputControllers/KRNumberInputController.h"
+#include "app/InputControllers/KRRangeInputController.h"
 #include "app/InputControllers/KRSegmentedInputController.h"
 #include "app/InputControllers/KRTokenInputController.h"
 #include "app/MBSources/Actions/MBEntrySettings.h"
 #include "app/MBSources/Actions/MBErrorChannel.h"
 #include "app/MBSources/Columns/MBDataColumn.h"
+#include "app/MBSources/Commands/MBCommandDelegate.h"
+#include "app/MBSources/Commands/MBCommandKinds.h"
 #include "app/MBSources/Commands/MBCommandSettings.h"
 #include "app/MBSources/Actions/MBControllerLink.h"
+#include "shared/Support/DataStorage/VQAsciiFormat.h"
 
 namespace {
 
@@ -29,9 +34,31 @@ std::mutex& registryLock() {
     return lock;
 }
 
-std::map<std::string, MBCommand::Factory>& registry() {
-    static std::map<std::string, MBCommand::Factory> table;
+struct Row {
+    MBCommand::Factory factory;
+    MBCommand::Tables tables;
+};
+
+// Filled with the standard wrappers on first use, kept for the process.
+std::map<std::string, Row>& registry() {
+    static std::map<std::string, Row> table;
     return table;
+}
+
+std::shared_ptr<MBCommand> make(std::weak_ptr<MBControllerLink> controller,
+                                const std::shared_ptr<DataDrawingCommand>& command, MBCommand::Tables table) {
+    if (!command) return nullptr;
+    static std::once_flag standard;
+    std::call_once(standard, [] { MBCommandKinds::registerStandardWrappers(); });
+    MBCommand::Factory factory;
+    {
+        std::lock_guard<std::mutex> guard(registryLock());
+        auto it = registry().find(command->type());
+        if (it != registry().end() && (int(it->second.tables) & int(table))) factory = it->second.factory;
+    }
+    if (factory)
+        if (auto made = factory(controller, command)) return made;
+    return std::make_shared<MBCommand>(std::move(controller), command);
 }
 
 void missing(const char* operation, const std::string& entry) { MBEntrySettings::missingEntry(operation, entry); }
@@ -40,21 +67,27 @@ void missing(const char* operation, const std::string& entry) { MBEntrySettings:
 
 std::shared_ptr<MBCommand> MBCommand::withControllerCommand(std::weak_ptr<MBControllerLink> controller,
                                                             const std::shared_ptr<DataDrawingCommand>& command) {
-    if (!command) return nullptr;
-    Factory factory;
-    {
-        std::lock_guard<std::mutex> guard(registryLock());
-        auto it = registry().find(command->type());
-        if (it != registry().end()) factory = it->second;
-    }
-    if (factory)
-        if (auto made = factory(controller, command)) return made;
-    return std::make_shared<MBCommand>(std::move(controller), command);
+    return make(std::move(controller), command, Tables::Controller);
 }
 
-void MBCommand::registerWrapperForType(const std::string& type, Factory factory) {
+std::shared_ptr<MBCommand> MBCommand::withGraphCommand(std::weak_ptr<MBControllerLink> controller,
+                                                       const std::shared_ptr<DataDrawingCommand>& command) {
+    return make(std::move(controller), command, Tables::Graph);
+}
+
+void MBCommand::registerWrapperForType(const std::string& type, Factory factory, Tables tables) {
     std::lock_guard<std::mutex> guard(registryLock());
-    registry()[type] = std::move(factory);
+    registry()[type] = Row{std::move(factory), tables};
+}
+
+std::shared_ptr<MBCommandDelegate> MBCommand::delegateAnswering(const std::string& callback) const {
+    auto delegate = delegate_.lock();
+    return delegate && delegate->answers(callback) ? delegate : nullptr;
+}
+
+bool MBCommand::allowInteractiveChangeInfo(const platform::PropertyList&) {
+    auto delegate = delegateAnswering("allowInteractiveChange:");
+    return !delegate || delegate->allowInteractiveChange(*this);
 }
 
 bool MBCommand::wraps(const DataDrawingCommand* command) const {
@@ -107,6 +140,62 @@ void MBCommand::inChangeEvent(const std::function<void()>& change) {
 }
 
 // ---- settings ----
+
+void MBCommand::setColorTypeForEntry(int32_t type, const std::string& name) {
+    performOrRecord(shared_from_this(), [type, name](MBCommand& self) {
+        KRInputController* input = self.entry(name);
+        if (!input) return;
+        if (auto* color = dynamic_cast<KRColorSelectorController*>(input)) return color->setColorTypeRecordUndo(type, true);
+        if (auto* line = dynamic_cast<KRLineStyleInputController*>(input); line && line->lineColorController())
+            return line->lineColorController()->setColorTypeRecordUndo(type, true);
+        MBErrorChannel::errorMessage("setColorType:forEntry:  \"" + name + "\" needs to be a color or a line style selector");
+    });
+}
+
+void MBCommand::setColorForEntry(const VQColor& color, const std::string& name) {
+    KRInputController* input = entry(name);
+    if (!input) return;
+    KRColorSelectorController* selector = dynamic_cast<KRColorSelectorController*>(input);
+    if (auto* line = dynamic_cast<KRLineStyleInputController*>(input)) selector = line->lineColorController();
+    if (!selector) {
+        MBErrorChannel::errorMessage("setColor:forEntry: \"" + name + "\"Needs to be a color or a line style selector");
+        return;
+    }
+    inChangeEvent([&] { selector->setColorRecordUndo(color, false); });
+}
+
+std::optional<VQColor> MBCommand::getColorForEntry(const std::string& name) {
+    if (!runningInMainThread()) {
+        MBErrorChannel::errorMessage("getColorForEntry: can not call this from a second thread.");
+        return std::nullopt;
+    }
+    auto* selector = dynamic_cast<KRColorSelectorController*>(entry(name));
+    return selector ? selector->color() : std::nullopt;
+}
+
+bool MBCommand::selectLineStyleForEntry(int32_t style, const std::string& name) {
+    KRInputController* input = entry(name);
+    if (!input) {
+        missing("selectLineStyle:forEntry:", name);
+        return false;
+    }
+    auto* line = dynamic_cast<KRLineStyleInputController*>(input);
+    if (!line) {
+        MBErrorChannel::errorMessage("selectLineStyle:forEntry:  \"" + name + "\" needs to be a line style input");
+        return false;
+    }
+    line->setTagRecordUndo(style, false);
+    return true;
+}
+
+void MBCommand::setRangeForEntry(double lower, double upper, const std::string& name) {
+    performOrRecord(shared_from_this(), [lower, upper, name](MBCommand& self) {
+        auto* range = dynamic_cast<KRRangeInputController*>(self.entry(name));
+        if (!range) return;
+        // The C-locale text: a decimal point whatever the user's locale.
+        range->setRangeStringRecordUndo(VQAsciiFormat::formatG(lower, 12) + "," + VQAsciiFormat::formatG(upper, 12), false);
+    });
+}
 
 void MBCommand::setNumberForEntry(double value, const std::string& name) {
     performOrRecord(shared_from_this(), [value, name](MBCommand& self) {

@@ -17,6 +17,9 @@
 
 #include "app/MBSources/Actions/MBActionList.h"
 #include "app/MBSources/Actions/MBToken.h"
+#include "platform/PropertyList/PropertyList.h"
+#include "shared/Classes/PointRecords.h"
+#include "shared/Support/Misc/Container/VQColor.h"
 
 namespace platform {
 class Button;
@@ -30,16 +33,25 @@ class MBControllerLink;
 class MBDataColumn;
 class MBFillSettings;
 class MBLineStyleSettings;
+class MBCommandDelegate;
 class MBMaskSettings;
 
 class MBCommand : public MBActionLists, public std::enable_shared_from_this<MBCommand> {
 public:
     using Factory = std::function<std::shared_ptr<MBCommand>(std::weak_ptr<MBControllerLink>, std::weak_ptr<DataDrawingCommand>)>;
 
-    // A new, not yet cached wrapper of the class registered for the command's type; none for none.
+    // Which factory table a wrapper class is listed in: the controller's, a
+    // graph wrapper's, or both.
+    enum class Tables { Controller = 1, Graph = 2, Both = 3 };
+
+    // A new, not yet cached wrapper of the class registered for the command's
+    // type in the controller's table (a plain MBCommand without a row); none for none.
     static std::shared_ptr<MBCommand> withControllerCommand(std::weak_ptr<MBControllerLink> controller,
                                                             const std::shared_ptr<DataDrawingCommand>& command);
-    static void registerWrapperForType(const std::string& type, Factory factory);
+    // The same through a graph wrapper's table.
+    static std::shared_ptr<MBCommand> withGraphCommand(std::weak_ptr<MBControllerLink> controller,
+                                                       const std::shared_ptr<DataDrawingCommand>& command);
+    static void registerWrapperForType(const std::string& type, Factory factory, Tables tables = Tables::Both);
 
     MBCommand(std::weak_ptr<MBControllerLink> controller, std::weak_ptr<DataDrawingCommand> command)
         : controller_(std::move(controller)), command_(std::move(command)) {}
@@ -54,9 +66,38 @@ public:
     std::vector<std::string> entryNames() const;
     std::string description() const;
 
+    // ---- the host's delegate (not owned) ----
+    void setDelegate(std::weak_ptr<MBCommandDelegate> delegate) { delegate_ = std::move(delegate); }
+    // The delegate when it answers the callback of that name; none otherwise.
+    std::shared_ptr<MBCommandDelegate> delegateAnswering(const std::string& callback) const;
+    bool hasDelegate() const { return !delegate_.expired(); }
+
+    // ---- interaction, asked by the controller on the main thread ----
+    // Before a user changes the command interactively: the delegate's
+    // allowInteractiveChange:, yes when it does not answer.
+    virtual bool allowInteractiveChangeInfo(const platform::PropertyList& info);
+    // A change of the command ({"Change": entry name}) at the end of an undo stream.
+    virtual void reportChange(const platform::PropertyList& info) {}
+    // Whether the wrapper wants clicks on its command, and a click (true: taken).
+    virtual bool checkForHitInThisCommand() { return false; }
+    virtual bool handleMouseClickAtHitInfo(_Point2D point, const platform::PropertyList& hitInfo) { return false; }
+
     // ---- settings by entry name ----
     // Number, number list and slider inputs; recorded off the main thread; a missing entry is silent.
     void setNumberForEntry(double value, const std::string& entry);
+    // Colour selectors and the line colour of line style inputs. The type is
+    // recorded off the main thread (a missing entry is silent); the colour
+    // runs in a change event without an undo step.
+    void setColorTypeForEntry(int32_t type, const std::string& entry);
+    void setColorForEntry(const VQColor& color, const std::string& entry);
+    // The colour of a colour selector; none for a missing entry or another kind.
+    std::optional<VQColor> getColorForEntry(const std::string& entry);
+    // The line type of a line style input; true when set.
+    bool selectLineStyleForEntry(int32_t style, const std::string& entry);
+    // A range input given the two ends as text ("lower,upper", 12
+    // significant digits, in the given order, without an undo step); a
+    // missing input is silent. Recorded off the main thread.
+    void setRangeForEntry(double lower, double upper, const std::string& entry);
     // Number input; refused off the main thread.
     std::optional<double> getNumberForEntry(const std::string& entry);
     // Number, number list and text inputs; true when set.
@@ -116,4 +157,5 @@ protected:
 private:
     std::weak_ptr<MBControllerLink> controller_;
     std::weak_ptr<DataDrawingCommand> command_;
+    std::weak_ptr<MBCommandDelegate> delegate_;
 };

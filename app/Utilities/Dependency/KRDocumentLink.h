@@ -419,6 +419,8 @@ public:
     virtual bool delegateAllowsCropInAxis(bool xAxis, int64_t axis) { return false; }
     // Whether the graph offers its context menu; YES unless a delegate refuses.
     virtual bool allowContextMenu() { return true; }
+    // An embedding delegate adds its items to (or changes) a graph's context menu.
+    virtual void modifyContextMenu(platform::Menu& menu) {}
     // Whether an embedding delegate wants change reports for the command, and
     // the report ({"Cmd": command, "Info": info} queued for the delegate).
     virtual bool shouldReportChangeInDrawingCommand(const KRCommandLink* command) { return false; }

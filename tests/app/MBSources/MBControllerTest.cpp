@@ -198,7 +198,7 @@ TEST_F(MBControllerTest, HostViewFollowsTheCurrentGraphAcrossReplacement) {
 
 TEST_F(MBControllerTest, DescriptionListsColumnsVariablesAndCommandsByIndex) {
     addBinary("speed", {1, 2});
-    controller->drawingCommand(2)->setHidden(true);
+    controller->axisSettings()->setHidden(true);
     const std::string text = controller->description();
     EXPECT_NE(text.find("No view set\n"), std::string::npos);
     EXPECT_NE(text.find("\n 1   speed          Binary\n"), std::string::npos) << text;
@@ -229,12 +229,12 @@ TEST_F(MBControllerTest, DocumentsInTheBundleAreFoundInTheFolderOrder) {
 }
 
 TEST_F(MBControllerTest, CommandsAndVariablesTravelAsAPropertyList) {
-    auto axis = controller->drawingCommand(2);
+    auto axis = controller->axisSettings();
     ASSERT_EQ(axis->type(), "Main Axis");
     axis->setStringForEntry("kg ", "Y Prefix");
     auto other = MBController::createEmpty();
     other->restoreCommandsAndVariablesFromPropertyList(controller->propertyListForCommandsAndVariables());
-    auto otherAxis = other->drawingCommand(2);
+    auto otherAxis = other->axisSettings();
     ASSERT_NE(otherAxis, nullptr);
     EXPECT_EQ(otherAxis->getStringForEntry("Y Prefix"), "kg ");
 }

@@ -8,6 +8,7 @@
 #include "app/DrawCenters/Shared/DataDrawingCommand.h"
 #include "app/InputControllers/KRColorWell.h"
 #include "app/MBSources/MBController.h"
+#include "app/MBSources/MBGraph.h"
 #include "platform/UI/Button.h"
 #include "platform/UI/TextField.h"
 #include "platform/RunLoop/RunLoop.h"
@@ -21,15 +22,14 @@ struct MBCommandTest : document_test::Fixture {
     std::shared_ptr<MBCommand> axis;
     MBCommandTest() {
         platform::SystemLog::clearForTesting();
-        for (int64_t i = 0; i < controller->numberOfDrawingCommands(); ++i)
-            if (controller->drawingCommand(i)->type() == "Main Axis") axis = controller->drawingCommand(i);
+        axis = controller->axisSettings();
     }
     std::vector<std::string> reports() { return platform::SystemLog::recentLines(); }
 };
 
 TEST_F(MBCommandTest, SettingsByEntryNameRoundTrip) {
     ASSERT_NE(axis, nullptr);
-    EXPECT_EQ(controller->drawingCommand(2), controller->drawingCommand(2));  // one wrapper per command
+    EXPECT_EQ(controller->axisSettings(), controller->axisSettings());  // one wrapper per command
     axis->setNumberForEntry(2.5, "Specified Ratio");
     EXPECT_EQ(axis->getNumberForEntry("Specified Ratio"), 2.5);
     EXPECT_TRUE(axis->setStringForEntry("km ", "X Prefix"));
@@ -101,20 +101,22 @@ TEST_F(MBCommandTest, FactoryChoosesByTypeAndRemovalDetaches) {
     struct Marked : MBCommand {
         using MBCommand::MBCommand;
     };
-    MBCommand::registerWrapperForType("Canvas Settings", [](auto c, auto d) { return std::make_shared<Marked>(c, d); });
-    auto canvas = MBCommand::withControllerCommand({}, controller->drawingCommand(1)->command());
-    EXPECT_NE(std::dynamic_pointer_cast<Marked>(canvas), nullptr);
-    EXPECT_EQ(std::dynamic_pointer_cast<Marked>(controller->drawingCommand(0)), nullptr);
-    MBCommand::registerWrapperForType("Canvas Settings", nullptr);
+    auto block = controller->currentGraph()->addDrawingCommandWithType("Text Block");
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(typeid(*block), typeid(MBCommand));  // a kind without a wrapper class of its own
+    MBCommand::registerWrapperForType("Text Block", [](auto c, auto d) { return std::make_shared<Marked>(c, d); });
+    EXPECT_NE(std::dynamic_pointer_cast<Marked>(MBCommand::withControllerCommand({}, block->command())), nullptr);
+    EXPECT_EQ(std::dynamic_pointer_cast<Marked>(controller->styleSettings()), nullptr);
+    MBCommand::registerWrapperForType("Text Block", nullptr);
     EXPECT_EQ(MBCommand::withControllerCommand({}, nullptr), nullptr);
 
-    ASSERT_NE(axis, nullptr);
+    auto wrapper = controller->commandFrom(block->command().get());
     const size_t cached = controller->cachedCommandCount();
-    controller->removeDrawingCommand(axis);
-    EXPECT_TRUE(axis->isDisconnected());
+    controller->removeDrawingCommand(wrapper);
+    EXPECT_TRUE(wrapper->isDisconnected());
     EXPECT_EQ(controller->cachedCommandCount(), cached - 1);
-    axis->setHidden(true);  // detached: nothing happens
-    EXPECT_FALSE(axis->isHidden());
+    wrapper->setHidden(true);  // detached: nothing happens
+    EXPECT_FALSE(wrapper->isHidden());
 }
 
 TEST_F(MBCommandTest, TokensOfATitle) {
@@ -168,7 +170,7 @@ TEST_F(MBCommandTest, HidingExcludingAndCopyingSettings) {
     EXPECT_EQ(axis->getStringForEntry("X Prefix"), "before");
 
     auto other = MBController::createEmpty();
-    std::shared_ptr<MBCommand> otherAxis = other->drawingCommand(2);
+    std::shared_ptr<MBCommand> otherAxis = other->axisSettings();
     ASSERT_EQ(otherAxis->type(), "Main Axis");
     otherAxis->copySettingsFrom(axis);
     EXPECT_EQ(otherAxis->getStringForEntry("X Prefix"), "before");

@@ -1,0 +1,39 @@
+#pragma once
+// What a host may answer for one command wrapper. The protocol is informal:
+// every callback is optional, and a wrapper sends one only when the delegate
+// says it answers it (answers() with the callback's name, asked each time).
+// A delegate that answers nothing keeps the defaults of each question.
+#include <cstdint>
+#include <set>
+#include <string>
+
+#include "shared/Classes/PointRecords.h"
+
+class MBCommand;
+
+class MBCommandDelegate {
+public:
+    virtual ~MBCommandDelegate() = default;
+    // Whether the callback of that name ("allowInteractiveChange:", …) is answered.
+    virtual bool answers(const std::string& callback) const = 0;
+
+    // ---- every command ----
+    virtual bool allowInteractiveChange(MBCommand&) { return true; }
+
+    // ---- axes ----
+    virtual void croppingRangeChanged(MBCommand&) {}
+    virtual void axisTypeChanged(MBCommand&) {}
+    virtual bool allowInteractiveChangeInXCroppingRangeEdge(MBCommand&) { return true; }
+    virtual bool allowInteractiveChangeInXCroppingRangeCenter(MBCommand&) { return true; }
+    virtual bool allowInteractiveChangeInYCroppingRangeEdge(MBCommand&) { return true; }
+    virtual bool allowInteractiveChangeInYCroppingRangeCenter(MBCommand&) { return true; }
+
+    // ---- ranges ----
+    virtual void xIntervalChanged(MBCommand&) {}
+    virtual void yIntervalChanged(MBCommand&) {}
+
+    // ---- plots and points ----
+    virtual void clickedInPlotRowIndicies(MBCommand&, const std::set<int64_t>& rows) {}
+    virtual void clickedInPlotLineSegmentFromTo(MBCommand&, int64_t from, int64_t to) {}
+    virtual void clickedInPointsCoordinatePointClosestRow(MBCommand&, _Point2D click, _Point2D closest, int64_t row) {}
+};

@@ -1,0 +1,51 @@
+#include "app/MBSources/Commands/MBPointsCommand.h"
+
+#include "app/DrawCenters/Graph/Commands/KRPointsCommand.h"
+#include "app/InputControllers/KRColorSelectorController.h"
+#include "app/InputControllers/KRMenuInputController.h"
+#include "app/InputControllers/KRNumberInputController.h"
+#include "app/MBSources/Commands/MBCommandDelegate.h"
+
+void MBPointsCommand::setLineColor(const VQColor& color) {
+    if (auto* c = dynamic_cast<KRColorSelectorController*>(entry("Point Color"))) c->setColorRecordUndo(color, true);
+}
+
+void MBPointsCommand::setLineWidth(double width) {
+    if (auto* n = dynamic_cast<KRNumberInputController*>(entry("Point Line Width"))) n->setNumberRecordUndo(width, true);
+}
+
+void MBPointsCommand::setMarkerFill(const VQColor& color) {
+    if (auto* c = dynamic_cast<KRColorSelectorController*>(entry("Point Fill Color")))
+        c->setColorRecordUndo(color, true);
+}
+
+void MBPointsCommand::setMarkerSize(double size) {
+    if (auto* n = dynamic_cast<KRNumberInputController*>(entry("Point Size"))) n->setNumberRecordUndo(size, true);
+}
+
+void MBPointsCommand::setMarkerType(int32_t type) {
+    if (auto* m = dynamic_cast<KRMenuInputController*>(entry("Point Style"))) m->setTagRecordUndo(type, true);
+}
+
+std::set<int64_t> MBPointsCommand::rowsInXRangeYRange(MBRange x, MBRange y) {
+    auto* points = dynamic_cast<KRPointsCommand*>(command().get());
+    if (!points) return {};
+    const auto rows = points->rowsInsideXRangeYRange(VQBoundingRangeCreate(x.lower, x.upper),
+                                                     VQBoundingRangeCreate(y.lower, y.upper));
+    return {rows.begin(), rows.end()};
+}
+
+bool MBPointsCommand::checkForHitInThisCommand() {
+    return delegateAnswering("clickedInPoints:coordinate:pointClosest:row:") != nullptr;
+}
+
+bool MBPointsCommand::handleMouseClickAtHitInfo(_Point2D point, const platform::PropertyList& hitInfo) {
+    auto number = [&](const char* key) {
+        const platform::PropertyList* v = hitInfo.isDictionary() ? hitInfo.get(key) : nullptr;
+        return v ? v->asReal() : 0.0;
+    };
+    if (auto delegate = delegateAnswering("clickedInPoints:coordinate:pointClosest:row:"))
+        delegate->clickedInPointsCoordinatePointClosestRow(*this, point, {number("Closest X"), number("Closest Y")},
+                                                           int64_t(number("Row Index")));
+    return true;
+}

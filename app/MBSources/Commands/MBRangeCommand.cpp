@@ -1,0 +1,48 @@
+#include "app/MBSources/Commands/MBRangeCommand.h"
+
+#include "app/DrawCenters/Graph/Commands/KRRangeCommand.h"
+#include "app/InputControllers/KRFillStyleInputController.h"
+#include "app/InputControllers/KRMenuInputController.h"
+#include "app/InputControllers/KRRangeInputController.h"
+#include "app/MBSources/Actions/MBErrorChannel.h"
+#include "app/MBSources/Commands/MBCommandDelegate.h"
+
+namespace {
+constexpr int32_t kColorSchemeFill = 100;
+}
+
+MBRange MBRangeCommand::interval(bool x) {
+    if (!runningInMainThread()) {
+        MBErrorChannel::errorMessage(std::string("Can not call ") + (x ? "xInterval" : "yInterval") +
+                                     " from a second thread.");
+        return {};
+    }
+    auto* range = dynamic_cast<KRRangeCommand*>(command().get());
+    if (!range) return {};
+    const VQBoundingRange r = (x ? range->xminmax() : range->yminmax()).range();
+    // Ordered whether or not it could be found (an empty range is 0 to 0).
+    return MBRange::ordered(r.minR, r.maxR);
+}
+
+void MBRangeCommand::setFillColorColumn(const std::shared_ptr<MBDataColumn>& column) {
+    performOrRecord(std::static_pointer_cast<MBRangeCommand>(shared_from_this()), [column](MBRangeCommand& self) {
+        auto* fill = dynamic_cast<KRFillStyleInputController*>(self.entry("Fill"));
+        if (fill && fill->fillStyle().whichTagSelected() != kColorSchemeFill)
+            self.inUndoStream([&] { fill->fillStyle().setTagRecordUndo(kColorSchemeFill, true); });
+        self.selectColumnForEntry(column, "Color From");
+    });
+}
+
+bool MBRangeCommand::handleMouseClickAtHitInfo(_Point2D, const platform::PropertyList&) {
+    return !allowInteractiveChangeInfo(platform::PropertyList());
+}
+
+void MBRangeCommand::reportChange(const platform::PropertyList& info) {
+    const platform::PropertyList* change = info.isDictionary() ? info.get("Change") : nullptr;
+    if (!change || !change->isString()) return;
+    if (change->asString() == "X Interval") {
+        if (auto delegate = delegateAnswering("xIntervalChanged:")) delegate->xIntervalChanged(*this);
+    } else if (change->asString() == "Y Interval") {
+        if (auto delegate = delegateAnswering("yIntervalChanged:")) delegate->yIntervalChanged(*this);
+    }
+}

@@ -1,0 +1,105 @@
+// Exports of the current graph, opened again by outside tools.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/MBSources/Commands/MBCanvasCommand.h"
+#include "app/MBSources/MBController.h"
+#include "app/Views/KRDrawingView.h"
+#include "platform/Pasteboard/Pasteboard.h"
+#include "tests/app/Document/DocumentTestSupport.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+struct MBControllerExportTest : document_test::Fixture {
+    std::shared_ptr<MBController> controller = MBController::createEmpty();
+    MBControllerExportTest() {
+        platform::Pasteboard::resetForTesting();
+        auto canvas = std::dynamic_pointer_cast<MBCanvasCommand>(controller->canvasSettings());
+        canvas->setSizeString("5in,3in");  // 360 by 216 points
+        controller->createPointsCommand();
+    }
+    std::string path(const std::string& name) { return (folder / name).string(); }
+    // What /usr/bin/python3 with PIL says of an image: "width height mode".
+    std::string pixels(const std::string& file) {
+        const auto r = ambrel_test::run("/usr/bin/python3 -c \"from PIL import Image; i = Image.open('" + file +
+                                        "'); print(i.size[0], i.size[1], i.mode)\"");
+        EXPECT_EQ(r.status, 0) << r.output;
+        return r.output;
+    }
+};
+
+TEST_F(MBControllerExportTest, BitmapsAtAResolution) {
+    // The scale is the resolution over 72, 1 when not positive, at most 500.
+    const std::pair<double, double> scales[] = {{144, 2}, {72, 1}, {0, 1}, {-30, 1}, {100000, 500}, {36000, 500}};
+    for (const auto& [dpi, scale] : scales) EXPECT_EQ(MBController::scaleForResolution(dpi), scale) << dpi;
+
+    ASSERT_TRUE(controller->writePNGResolutionIncludeAlpha(path("double.png"), 144, false));
+    EXPECT_EQ(pixels(path("double.png")), "720 432 RGBA\n");
+    ASSERT_TRUE(controller->writePNGIncludeAlpha(path("plain.png"), true));
+    EXPECT_EQ(pixels(path("plain.png")), "360 216 RGBA\n");
+    ASSERT_TRUE(controller->writePNGResolutionIncludeAlpha(path("negative.png"), -5, false));
+    EXPECT_EQ(pixels(path("negative.png")), "360 216 RGBA\n");
+    ASSERT_TRUE(controller->writeJPEGResolutionQuality(path("photo.jpg"), 216, 0.8f));
+    EXPECT_EQ(pixels(path("photo.jpg")), "1080 648 RGB\n");
+
+    ASSERT_TRUE(controller->writeTIFFIncludeAlpha(path("opaque.tiff"), false));
+    const auto info = ambrel_test::run("/usr/bin/tiffinfo " + path("opaque.tiff"));
+    EXPECT_NE(info.output.find("Image Width: 360 Image Length: 216"), std::string::npos) << info.output;
+    EXPECT_NE(info.output.find("Compression Scheme: LZW"), std::string::npos) << info.output;
+}
+
+TEST_F(MBControllerExportTest, VectorFilesAndTheDrawingDescription) {
+    ASSERT_TRUE(controller->writePDF(path("graph.pdf")));
+    const auto info = ambrel_test::run("/usr/bin/pdfinfo " + path("graph.pdf"));
+    EXPECT_NE(info.output.find("Page size:       360 x 216 pts"), std::string::npos) << info.output;
+    ASSERT_TRUE(controller->writeEPS(path("graph.eps")));
+    EXPECT_NE(ambrel_test::run("head -c 20 " + path("graph.eps")).output.find("%!PS-Adobe"), std::string::npos);
+    ASSERT_TRUE(controller->pdfData().has_value());
+    EXPECT_NE(controller->bitmapWithAlpha(true), nullptr);
+
+    auto description = controller->qxgGraphic();
+    ASSERT_TRUE(description.has_value());
+    ASSERT_TRUE(controller->writeQXG(path("graph.qxg")));
+    const auto read = ambrel_test::run(
+        "/usr/bin/python3 -c \"import plistlib; d = plistlib.load(open('" + path("graph.qxg") +
+        "', 'rb')); print(sorted(d.keys()), d['Size'])\"");
+    EXPECT_EQ(read.output, "['Graphic', 'Size'] {360, 216}\n");
+}
+
+TEST_F(MBControllerExportTest, CopiesGoToTheGeneralPasteboard) {
+    auto pasteboard = platform::Pasteboard::generalPasteboard();
+    ASSERT_TRUE(controller->copyPDFOnly());
+    EXPECT_EQ(pasteboard->types(), (std::vector<std::string>{KRDrawingView::kPDFType}));
+    ASSERT_TRUE(controller->copyGraphic());
+    const auto types = pasteboard->types();
+    EXPECT_NE(std::find(types.begin(), types.end(), KRDrawingView::kTIFFType), types.end());
+    EXPECT_NE(std::find(types.begin(), types.end(), KRDrawingView::kGraphicType), types.end());
+}
+
+TEST_F(MBControllerExportTest, NothingToExportWithoutADrawingSize) {
+    auto empty = MBController::createEmpty();  // automatic size and never shown: no height
+    auto pasteboard = platform::Pasteboard::generalPasteboard();
+    pasteboard->declareTypes({platform::Pasteboard::kStringType});
+    pasteboard->setDataForType({'k', 'e', 'p', 't'}, platform::Pasteboard::kStringType);
+    EXPECT_FALSE(empty->copyGraphic());
+    EXPECT_FALSE(empty->copyTIFFOnly());
+    EXPECT_FALSE(empty->writePNGIncludeAlpha(path("none.png"), false));
+    EXPECT_FALSE(empty->writePDF(path("none.pdf")));
+    EXPECT_FALSE(empty->pdfData().has_value());
+    EXPECT_FALSE(std::filesystem::exists(path("none.png")));
+    EXPECT_EQ(pasteboard->types(), (std::vector<std::string>{platform::Pasteboard::kStringType}));
+}
+
+TEST_F(MBControllerExportTest, ABoundViewExportsWhatItShows) {
+    KRDrawingView view({200, 100});
+    controller->setDrawingView(&view);
+    controller->redrawNow();
+    ASSERT_TRUE(controller->writePNGIncludeAlpha(path("view.png"), false));
+    const std::string shown = pixels(path("view.png"));
+    EXPECT_EQ(shown, std::to_string(int(view.drawingSize().width)) + " " + std::to_string(int(view.drawingSize().height)) + " RGBA\n");
+    controller->setDrawingView(nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,91 @@
+// Variables and parameters added, found, moved and removed through the controller.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "app/Document/AmbrelDocument.h"
+#include "app/MBSources/MBController.h"
+#include "app/MBSources/Variables/MBColorScheme.h"
+#include "app/MBSources/Variables/MBVariable.h"
+#include "app/Variables/Derived/KRDerivedVariableKinds.h"
+#include "platform/SystemLog/SystemLog.h"
+#include "tests/app/Document/DocumentTestSupport.h"
+
+namespace {
+
+struct MBControllerVariablesTest : document_test::Fixture {
+    std::shared_ptr<MBController> controller = MBController::createEmpty();
+    MBControllerVariablesTest() {
+        KRDerivedVariableKinds::registerBuiltIn();  // the current time
+        platform::SystemLog::clearForTesting();
+    }
+    std::vector<std::string> reports() { return platform::SystemLog::recentLines(); }
+    std::vector<std::string> names() {
+        std::vector<std::string> out;
+        for (int64_t i = 0; i < controller->numberOfVariables(); ++i) out.push_back(controller->variableNumber(i)->name());
+        return out;
+    }
+};
+
+TEST_F(MBControllerVariablesTest, AddingParametersByKind) {
+    auto slider = controller->addParameterWithTypeName("Slider", "speed");
+    ASSERT_NE(slider, nullptr);
+    EXPECT_EQ(slider->type(), "Slider");
+    auto text = controller->addParameterWithTypeName("String", "label");
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(controller->addParameterWithTypeName("Current Time", "now"), nullptr);
+    EXPECT_NE(controller->addConstantCurrentTimeVariable("now"), nullptr);
+    EXPECT_EQ(names(), (std::vector<std::string>{"speed", "label", "now"}));
+
+    EXPECT_EQ(controller->parameterWithName("speed"), slider);
+    EXPECT_EQ(controller->stringParameterWithName("label"), text);
+    EXPECT_EQ(controller->stringParameterWithName("speed"), nullptr);
+    EXPECT_EQ(controller->parameterWithName("none"), nullptr);
+    EXPECT_EQ(reports(), (std::vector<std::string>{
+                             "addParameterWithType:name: type needs to be Slider, Value, Date or String.",
+                             "stringParameterWithName:@\"speed\" This is not a string parameter",
+                             "parameterWithName:  Could not find the parameter \"none\""}));
+}
+
+TEST_F(MBControllerVariablesTest, NumberTextsOfConstants) {
+    const std::pair<std::optional<double>, const char*> cases[] = {
+        {std::nullopt, "0"}, {std::nan(""), "NaN"}, {0.1, "0.1"}, {-2.5e-7, "-2.5e-07"}, {12, "12"}};
+    int n = 0;
+    for (const auto& [value, text] : cases) {
+        const std::string name = "c" + std::to_string(n++);
+        auto constant = controller->addConstantNumberVariableWithNumber(name, value);
+        ASSERT_NE(constant, nullptr) << text;
+        EXPECT_EQ(constant->type(), "Value");
+        EXPECT_EQ(constant->valueDescription(), text) << text;
+        EXPECT_NE(controller->constantNumberVariable(name), nullptr) << text;
+    }
+}
+
+TEST_F(MBControllerVariablesTest, ColourSchemesMovingAndRemoving) {
+    EXPECT_EQ(controller->colorSchemeNumber(0), nullptr);
+    EXPECT_EQ(reports(), (std::vector<std::string>{"colorSchemeNumber: No color scheme specified"}));
+    auto a = controller->addParameterWithTypeName("Value", "a");
+    auto scheme = controller->addColorSchemeWithName("heat");
+    ASSERT_NE(scheme, nullptr);
+    EXPECT_EQ(controller->numberOfColorSchemes(), 1);
+    EXPECT_EQ(controller->colorSchemeNumber(0), scheme);
+    platform::SystemLog::clearForTesting();
+    EXPECT_EQ(controller->colorSchemeNumber(1), nullptr);
+
+    controller->moveVariableToIndex(scheme, 0);
+    EXPECT_EQ(names(), (std::vector<std::string>{"heat", "a"}));
+    controller->moveVariableToIndex(scheme, 2);
+    auto other = MBController::createEmpty();
+    auto foreign = other->addParameterWithTypeName("Value", "f");
+    controller->moveVariableToIndex(foreign, 0);
+    controller->removeVariable(foreign);
+    EXPECT_EQ(reports(), (std::vector<std::string>{"colorSchemeNumber: Index out of range [0,0]",
+                                                   "moveVariable:toIndex: Index<=0",
+                                                   "moveVariable:toIndex: Variable is not in this contorller",
+                                                   "removeVariable: Not in this controller"}));
+    EXPECT_EQ(other->numberOfVariables(), 1);
+    controller->removeVariable(a);
+    EXPECT_EQ(names(), (std::vector<std::string>{"heat"}));
+}
+
+}  // namespace
