@@ -165,13 +165,19 @@ bool KRDataColumnSpecified::appendTextStream(const Bytes& added, const Offsets& 
     }
     numberOfRows_ = oldRows + extra;
     if (krcol::lengthOf(numbers) >= extra && krcol::lengthOf(mask) >= extra) {
-        numberVersion_ = krcol::resized(numberVersion_, numberOfRows_, kNaN);
-        whichEntriesToInclude_ = krcol::resized(whichEntriesToInclude_, numberOfRows_, 0);
-        if (extra > 0) {
-            std::memcpy(numberVersion_->mutableDoublePointer() + oldRows, numbers->constDoublePointer(),
-                        size_t(extra) * sizeof(double));
-            std::memcpy(whichEntriesToInclude_->mutableCharPointer() + oldRows, mask->constCharPointer(), size_t(extra));
+        // Each written once: the rows there, then the added ones.
+        Numbers v = krcol::makeNumbers(numberOfRows_);
+        Bytes m = krcol::makeBytes(numberOfRows_);
+        if (oldRows > 0) {
+            std::memcpy(v->mutableDoublePointer(), numberVersion_->constDoublePointer(), size_t(oldRows) * sizeof(double));
+            std::memcpy(m->mutableCharPointer(), whichEntriesToInclude_->constCharPointer(), size_t(oldRows));
         }
+        if (extra > 0) {
+            std::memcpy(v->mutableDoublePointer() + oldRows, numbers->constDoublePointer(), size_t(extra) * sizeof(double));
+            std::memcpy(m->mutableCharPointer() + oldRows, mask->constCharPointer(), size_t(extra));
+        }
+        numberVersion_ = v;
+        whichEntriesToInclude_ = m;
         dropScaled();
         updateSerialNumberDataUnchanged();
         setAppendedSerialToCurrentSerial();

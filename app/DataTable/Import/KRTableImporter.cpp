@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <numeric>
 #include <sstream>
 
 #include "app/DataTable/Columns/KRDataColumnCollapser.h"
@@ -398,8 +399,16 @@ std::optional<KRTableImporter::IndexSet> KRTableImporter::performOverwriteRowsOv
         target->updateSerialNumber();
         changed.push_back(target);
     }
-    if (!rows.empty())
+    if (!rows.empty() && KRIsContiguous(rows)) {
+        // A run of rows (an append of millions) is kept by its ends, not row by row.
+        table_.registerUndo([first = rows.front(), count = rows.size(), positions](DataDocumentTable& t) {
+            IndexSet run(count);
+            std::iota(run.begin(), run.end(), first);
+            t.removeRowNumbersFromColumns(run, positions);
+        });
+    } else if (!rows.empty()) {
         table_.registerUndo([rows, positions](DataDocumentTable& t) { t.removeRowNumbersFromColumns(rows, positions); });
+    }
     table_.updateColumnExpressions();
     table_.recomputeNumberOfRows();
     table_.syncDataTable();
