@@ -138,6 +138,8 @@ PropertyList KRMaskInputController::propertyList(const PropertyList& context) {
         for (const char* key : kLineKeys)
             if (const PropertyList* v = first->get(key)) list.set(key, *v);
     list.set("List", std::move(lines));
+    for (const std::string& key : unknownKeys_.keys())
+        if (!list.contains(key)) list.set(key, *unknownKeys_.get(key));
     return list;
 }
 
@@ -152,9 +154,27 @@ void KRMaskInputController::convertOlderEntry(PropertyList& list) {
     list.set("Mask", std::move(converted));
 }
 
+void KRMaskInputController::removeLinesFrom(size_t position) {
+    while (listOfLines_.size() > std::max<size_t>(position, 1)) {
+        disconnect(listOfLines_.back().get());
+        listOfLines_.pop_back();
+    }
+}
+
+void KRMaskInputController::keepUnknownKeys(const PropertyList& value) {
+    unknownKeys_ = value;
+    unknownKeys_.remove("And Or");
+    unknownKeys_.remove("List");
+    for (const char* key : kLineKeys) unknownKeys_.remove(key);
+}
+
 void KRMaskInputController::setFromPropertyList(const PropertyList& value) {
     if (!value.isDictionary()) return;
     if (listOfLines_.empty()) finishConnections();
+    keepUnknownKeys(value);
+    // Read into a mask that already has lines (a command taking another's
+    // mask), the stored lines replace them rather than join them.
+    removeLinesFrom(1);
     KRInputController::setFromPropertyList(value);
     updateAndOrStrings();
     const PropertyList::Array lines = linesOf(value);
@@ -178,6 +198,7 @@ void KRMaskInputController::setPropertyRecordUndo(const PropertyList& value) {
     if (!value.isDictionary()) return;
     const PropertyList snapshot = propertyList(forADictionary());
     dropResult();
+    keepUnknownKeys(value);
     KRInputController::setFromPropertyList(value);
     updateAndOrStrings();
     const PropertyList::Array lines = linesOf(value);
@@ -196,11 +217,7 @@ void KRMaskInputController::setPropertyRecordUndo(const PropertyList& value) {
         ++used;
     }
     // The first line stays, even when the stored form has none.
-    used = std::max<size_t>(used, 1);
-    while (listOfLines_.size() > used) {
-        disconnect(listOfLines_.back().get());
-        listOfLines_.pop_back();
-    }
+    removeLinesFrom(std::max<size_t>(used, 1));
     recordUndoWithMethodArgument("setPropertyRecordUndo:", snapshot);
     thisControllerChanged();
 }

@@ -107,6 +107,10 @@ private:
     void insertLine(const LinePtr& line, int64_t position);
     void updateAndOrStrings();
     void dropResult();
+    // Keeps the stored keys this version does not read, to write them back.
+    void keepUnknownKeys(const platform::PropertyList& value);
+    // The lines from the position on go; the first line always stays.
+    void removeLinesFrom(size_t position);
     int64_t positionOf(const Line* line) const;
 
     // Not owned: the group that encloses the owner keeps its mask.
@@ -118,6 +122,7 @@ private:
     bool needToChangeSerialNumber_ = false;
     std::vector<LinePtr> listOfLines_;
     std::shared_ptr<KRCacheOnDiskIfNeeded> cachedResultObject_;
+    platform::PropertyList unknownKeys_;
     // The parent's change number the kept result was narrowed with.
     int64_t parentSerialOfResult_ = -1;
 };

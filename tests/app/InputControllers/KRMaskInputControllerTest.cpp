@@ -327,6 +327,15 @@ TEST_F(Masks, StoredFormsOldAndNew) {
     EXPECT_FALSE(copy->isAnd());
     EXPECT_EQ(bytesOf(copy->computeMaskWithLength(3)), (Bytes{1, 1, 1}));
     EXPECT_EQ(copy->structureString(), mask->structureString());
+    // Keys of another version travel with the mask.
+    platform::PropertyList extended = stored;
+    extended.set("Colour", platform::PropertyList::string("red"));
+    copy->setFromPropertyList(extended);
+    const platform::PropertyList again = copy->propertyList(platform::PropertyList());
+    ASSERT_TRUE(again.get("Colour"));
+    EXPECT_EQ(again.get("Colour")->asString(), "red");
+    // Read again, the stored lines replace the mask's lines.
+    EXPECT_EQ(copy->lines().size(), 2u);
 
     // The older single-line form: no "List", the line at the top level.
     auto older = makeMask("Older");
