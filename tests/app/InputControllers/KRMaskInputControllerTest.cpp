@@ -1,6 +1,9 @@
 #include "app/InputControllers/KRMaskInputController.h"
 
 #include <fnmatch.h>
+
+#include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include "app/InputControllers/KRColumnSelectorController.h"
@@ -12,6 +15,7 @@
 #include "app/InputControllers/KRRangeInputController.h"
 #include "app/InputControllers/KRTextInputController.h"
 #include "app/Utilities/Caches/KRCacheOnDiskIfNeeded.h"
+#include "platform/PropertyList/PropertyListCodec.h"
 #include "platform/Undo/UndoManager.h"
 #include "shared/Classes/VQBoundingRange.h"
 #include "shared/Support/Errors/VQTemporaryArea.h"
@@ -386,4 +390,33 @@ TEST_F(Masks, RowCountsAndTheOneOffTest) {
     EXPECT_EQ(bytesOf(result)[30], 0);
     EXPECT_EQ(bytesOf(KRMaskInputController::computeMaskFromColumn(b.get(), 3, 3, VQBoundingRange{}, std::nullopt, "")),
               (Bytes{0, 0, 0}));
+}
+
+// The fuzz target's seeds: every stored mask gives a result of 0 and 1 as
+// long as asked, and its saved form gives the same result again.
+TEST_F(Masks, TheFuzzSeedsReadComputeAndSaveAgain) {
+    numbers("num", {"0", "1", "nan", "", "-3", "2.5", "7", "1e300"});
+    texts("text", {"abc", "", "A/b", ".x", "abc", "*", "?"});
+    numbers("longer", std::vector<std::string>(40, "1"));
+    texts("words", {"abc", "x", "abc"});
+    const char* source = std::getenv("AMBREL_SOURCE_DIR");
+    ASSERT_TRUE(source);
+    int seeds = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(source) / "fuzz/corpus/mask_fuzz")) {
+        SCOPED_TRACE(entry.path().string());
+        auto plist = platform::PropertyListCodec::readFile(entry.path());
+        ASSERT_TRUE(plist);
+        auto stored = makeMask("Stored " + std::to_string(seeds));
+        stored->setFromPropertyList(*plist);
+        stored->establishDependencyConnections();
+        const Bytes first = bytesOf(stored->computeMaskWithLength(12));
+        ASSERT_EQ(first.size(), 12u);
+        for (int b : first) EXPECT_TRUE(b == 0 || b == 1);
+        auto again = makeMask("Again " + std::to_string(seeds));
+        again->setFromPropertyList(stored->propertyList(platform::PropertyList()));
+        again->establishDependencyConnections();
+        EXPECT_EQ(bytesOf(again->computeMaskWithLength(12)), first);
+        ++seeds;
+    }
+    EXPECT_GE(seeds, 6);
 }
