@@ -48,6 +48,10 @@ bool KRMaskInputController::maskIsDefined() {
     return parent && parent->maskIsDefined();
 }
 
+bool KRMaskInputController::allLinesCurrent() const {
+    return std::all_of(listOfLines_.begin(), listOfLines_.end(), [](const LinePtr& l) { return l->cacheIsValid(); });
+}
+
 void KRMaskInputController::dropResult() {
     cachedResultObject_.reset();
     needToChangeSerialNumber_ = true;
@@ -62,7 +66,7 @@ std::shared_ptr<VQCharacterArrayContainer> KRMaskInputController::computeMaskWit
         narrowing = parent->computeMaskWithLength(n);
         parentSerial = parent->serialNumber();
     }
-    const bool linesCurrent = std::all_of(listOfLines_.begin(), listOfLines_.end(), [](const LinePtr& l) { return l->cacheIsValid(); });
+    const bool linesCurrent = allLinesCurrent();
     // A parent that changed without a broadcast reaching this mask must not
     // leave a result narrowed by its old rows.
     if (linesCurrent && cachedResultObject_ && cachedResultObject_->length() >= n && parentSerial == parentSerialOfResult_) {
@@ -102,7 +106,7 @@ std::shared_ptr<VQCharacterArrayContainer> KRMaskInputController::computeMaskWit
 
 int64_t KRMaskInputController::serialNumber() {
     if (!maskIsDefined()) return -1;
-    bool changed = !std::all_of(listOfLines_.begin(), listOfLines_.end(), [](const LinePtr& l) { return l->cacheIsValid(); });
+    bool changed = !allLinesCurrent();
     if (needToChangeSerialNumber_ && !cachedResultObject_) changed = true;
     needToChangeSerialNumber_ = false;
     // A parent's new number is a new number here, also when its change came

@@ -107,6 +107,7 @@ private:
     void insertLine(const LinePtr& line, int64_t position);
     void updateAndOrStrings();
     void dropResult();
+    bool allLinesCurrent() const;
     // Keeps the stored keys this version does not read, to write them back.
     void keepUnknownKeys(const platform::PropertyList& value);
     // The lines from the position on go; the first line always stays.
