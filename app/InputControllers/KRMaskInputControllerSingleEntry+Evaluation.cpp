@@ -170,7 +170,10 @@ void KRMaskInputControllerSingleEntry::evaluateTextMatch(Pass& pass) {
         pass.M[p] = char(pass.K[p]);
     }
     if (p < pass.n) {
-        std::optional<KRColumnUniqueTexts> unique = everything ? std::nullopt : pass.column.uniqueTextsView();
+        // Distinct texts are used when the column has them already: making
+        // them is a pass over every row, more than matching the pending ones.
+        std::optional<KRColumnUniqueTexts> unique =
+            everything || !pass.column.uniqueTextsExist() ? std::nullopt : pass.column.uniqueTextsView();
         if (everything) {
             for (int64_t i = p; i < pass.n; ++i)
                 if (pass.needsWork(i)) pass.settle(i, t == 4);

@@ -119,11 +119,19 @@ TEST_F(Masks, EachTestFollowsItsRulesForNaNInvalidRowsAndRowsBeyondTheColumn) {
         {"4 [^a] negates (glibc, not Python)", at(*word), 4, "[^a]*", {0, 1, 0, 0, 1, 0}, {0, 1, 0, 0, 1, 0}},
         {"10 does not match a*, beyond the end neither", at(*word), 10, "a*", {0, 1, 1, 0, 1, 1}, {0, 1, 1, 0, 1, 1}},
     };
-    for (const Case& c : cases) {
-        for (int32_t op : {1, 2}) {
-            mask->andOrSelector().setTagRecordUndo(op, false);
-            setLine(line(0), c.column, c.tag, c.setting);
-            EXPECT_EQ(rows(6), op == 1 ? c.andRows : c.orRows) << c.what << (op == 1 ? " (and)" : " (or)");
+    // Texts are matched row by row, and once per distinct text when the column has them.
+    for (bool distinct : {false, true}) {
+        if (distinct) {
+            word->uniqueTextsView();
+            ASSERT_TRUE(word->uniqueTextsExist());
+        }
+        for (const Case& c : cases) {
+            for (int32_t op : {1, 2}) {
+                mask->andOrSelector().setTagRecordUndo(op, false);
+                setLine(line(0), c.column, c.tag, c.setting);
+                EXPECT_EQ(rows(6), op == 1 ? c.andRows : c.orRows)
+                    << c.what << (op == 1 ? " (and)" : " (or)") << (distinct ? ", distinct texts" : "");
+            }
         }
     }
 
