@@ -108,6 +108,7 @@ TEST_F(Masks, EachTestFollowsItsRulesForNaNInvalidRowsAndRowsBeyondTheColumn) {
         {"a value that is no number fails all", at(*num), 7, "what", {0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}},
         {"11 v!=0: NaN counts as not zero", at(*num), 11, "v!=0", {0, 1, 1, 1, 0, 1}, {0, 1, 1, 1, 0, 1}},
         {"11 with an unknown name fails all", at(*num), 11, "v+w>0", {0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}},
+        {"11 with a built-in function", at(*num), 11, "abs(v)>1", {0, 0, 0, 0, 0, 1}, {0, 0, 0, 0, 0, 1}},
         {"5 on a text column fails all", at(*word), 5, "1", {0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}},
         {"4 * passes all, beyond the end too", at(*word), 4, "*", {1, 1, 1, 1, 1, 1}, {1, 1, 1, 1, 1, 1}},
         {"10 * passes none", at(*word), 10, "*", {0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}},
@@ -303,6 +304,13 @@ TEST_F(Masks, AddingAndRemovingLinesIsUndone) {
     ASSERT_EQ(mask->lines().size(), 3u);
     EXPECT_EQ(line(2).maskType().whichTagSelected(), 7);
     EXPECT_EQ(line(2).maskColumn().selectedColumn(), y.get());
+    EXPECT_EQ(rows(3), (Bytes{0, 1, 0}));
+
+    // A change of a line's setting is undone through the mask.
+    line(2).maskType().setTagRecordUndo(3, true);
+    EXPECT_EQ(rows(3), (Bytes{0, 0, 0}));
+    undo();
+    EXPECT_EQ(line(2).maskType().whichTagSelected(), 7);
     EXPECT_EQ(rows(3), (Bytes{0, 1, 0}));
 
     mask->removeLineNumber(7);
