@@ -1,25 +1,153 @@
 #include "app/InputControllers/KRMaskInputController.h"
 
-#include <cmath>
-#include <utility>
+#include <algorithm>
 
-#include "app/Utilities/Dependency/KRDocumentLink.h"
-#include "app/Utilities/Dependency/KROperationTable.h"
 #include "app/InputControllers/KRColumnSelectorController.h"
+#include "app/InputControllers/KRMaskInputControllerSingleEntry.h"
+#include "app/InputControllers/KRMenuInputController.h"
 #include "app/Utilities/Caches/KRCacheOnDiskIfNeeded.h"
+#include "app/Utilities/Dependency/KRDocumentLink.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
 
-KRMaskInputController::KRMaskInputController() : column_(std::make_shared<KRColumnSelectorController>()) {
-    connectWithName(column_, "Column");
-}
+KRMaskInputController::KRMaskInputController() = default;
 
 KRMaskInputController::~KRMaskInputController() = default;
 
+void KRMaskInputController::finishConnections() {
+    if (!listOfLines_.empty()) return;
+    LinePtr first = Line::initEmptyFor(this);
+    first->setUpAsExtraLine();
+    listOfLines_.push_back(first);
+    andOrSelector_ = std::make_shared<KRMenuInputController>(1);
+    connectWithName(andOrSelector_, "And Or");
+    andOrString_ = "and:";
+    connectWithName(first, std::nullopt);
+    first->setEndOrFieldString(andOrString_);
+    serialNumber_ = 1;
+}
+
+bool KRMaskInputController::isAnd() const { return !andOrSelector_ || andOrSelector_->whichTagSelected() == 1; }
+
+KRColumnSelectorController& KRMaskInputController::firstMaskColumn() const { return listOfLines_.front()->maskColumn(); }
+KRMenuInputController& KRMaskInputController::firstMaskType() const { return listOfLines_.front()->maskType(); }
+KRRangeInputController& KRMaskInputController::firstMaskRange() const { return listOfLines_.front()->maskRange(); }
+KRTextInputController& KRMaskInputController::firstMaskMatch() const { return listOfLines_.front()->maskMatch(); }
+KRNumberInputController& KRMaskInputController::firstMaskValue() const { return listOfLines_.front()->maskValue(); }
+
+std::vector<KRInputController*> KRMaskInputController::maskEntries() const {
+    std::vector<KRInputController*> out;
+    for (const LinePtr& line : listOfLines_) out.push_back(line.get());
+    return out;
+}
+
 bool KRMaskInputController::maskIsDefined() {
-    if (column_->selectedColumn()) return true;
+    for (const LinePtr& line : listOfLines_)
+        if (line->maskColumn().somethingSelected()) return true;
     KRMaskInputController* parent = parentMask();
     return parent && parent->maskIsDefined();
+}
+
+bool KRMaskInputController::allLinesCurrent() const {
+    return std::all_of(listOfLines_.begin(), listOfLines_.end(), [](const LinePtr& l) { return l->cacheIsValid(); });
+}
+
+void KRMaskInputController::dropResult() {
+    cachedResultObject_.reset();
+    needToChangeSerialNumber_ = true;
+}
+
+std::shared_ptr<VQCharacterArrayContainer> KRMaskInputController::computeMaskWithLength(int64_t n, bool allowLonger) {
+    if (n < 0) return nullptr;
+    KRMaskInputController* parent = parentMask();
+    std::shared_ptr<VQCharacterArrayContainer> narrowing;
+    int64_t parentSerial = -1;
+    if (parent && parent->maskIsDefined()) {
+        narrowing = parent->computeMaskWithLength(n);
+        parentSerial = parent->serialNumber();
+    }
+    const bool linesCurrent = allLinesCurrent();
+    // A parent that changed without a broadcast reaching this mask must not
+    // leave a result narrowed by its old rows.
+    if (linesCurrent && cachedResultObject_ && cachedResultObject_->length() >= n && parentSerial == parentSerialOfResult_) {
+        if (auto kept = std::dynamic_pointer_cast<VQCharacterArrayContainer>(cachedResultObject_->object())) {
+            if (allowLonger || kept->length() == n) return kept;
+            auto copy = VQCharacterArrayContainer::createArrayOfLength(n);
+            std::copy_n(kept->constCharPointer(), n, copy->mutableCharPointer());
+            return copy;
+        }
+    }
+    // Stale lines move the change number now, so that an owner asking for it
+    // after this computation still sees a new one.
+    if (!linesCurrent) serialNumber();
+    cachedResultObject_.reset();
+    const bool andAction = isAnd();
+    auto result = VQCharacterArrayContainer::createArrayOfLength(n);
+    std::fill_n(result->mutableCharPointer(), n, andAction ? 1 : 0);
+    // Text matches come last: they then test only the rows the others left open.
+    for (const LinePtr& line : listOfLines_)
+        if (!line->isStringBased()) line->combineWithMask(*result, andAction);
+    for (const LinePtr& line : listOfLines_)
+        if (line->isStringBased()) line->combineWithMask(*result, andAction);
+    if (narrowing) {
+        if (narrowing->length() < n) {
+            VQMessageCenter::seriousErrorMessage("Incompatible sizes for parent mask");
+        } else {
+            const char* p = narrowing->constCharPointer();
+            char* r = result->mutableCharPointer();
+            for (int64_t i = 0; i < n; ++i)
+                if (p[i] == 0) r[i] = 0;
+        }
+    }
+    cachedResultObject_ = KRCacheOnDiskIfNeeded::createWithObject(result);
+    parentSerialOfResult_ = parentSerial;
+    return result;
+}
+
+int64_t KRMaskInputController::serialNumber() {
+    if (!maskIsDefined()) return -1;
+    bool changed = !allLinesCurrent();
+    if (needToChangeSerialNumber_ && !cachedResultObject_) changed = true;
+    needToChangeSerialNumber_ = false;
+    // A parent's new number is a new number here, also when its change came
+    // without a broadcast reaching this mask.
+    if (KRMaskInputController* parent = parentMask()) {
+        const int64_t p = parent->serialNumber();
+        if (p != serialNumberFromParent_) {
+            serialNumberFromParent_ = p;
+            changed = true;
+        }
+    }
+    if (changed) ++serialNumber_;
+    return serialNumber_;
+}
+
+int64_t KRMaskInputController::maximumRowCount() {
+    int64_t rows = -1;
+    for (const LinePtr& line : listOfLines_) {
+        KRColumnLink* c = line->maskColumn().selectedColumn();
+        if (!c || c->isRowNumberColumn()) continue;
+        rows = rows > 0 ? std::min(rows, c->howManyEntries()) : c->howManyEntries();
+    }
+    return rows;
+}
+
+std::string KRMaskInputController::maskColumnName() {
+    KRColumnLink* c = firstMaskColumn().selectedColumn();
+    return c ? c->displayNameForToken() : std::string();
+}
+
+std::string KRMaskInputController::structureString() {
+    std::string text;
+    int k = 0;
+    for (const LinePtr& line : listOfLines_) {
+        if (!line->maskColumn().somethingSelected()) continue;
+        const std::string summary = line->structureString();
+        if (summary.empty()) continue;
+        text += "(" + std::to_string(++k) + ") : " + summary;
+    }
+    if (KRMaskInputController* parent = parentMask()) text += "(par) : " + parent->structureString();
+    return "mask " + std::to_string(k) + " : " + text;
 }
 
 void KRMaskInputController::setParentMask(KRMaskInputController* parent) {
@@ -33,7 +161,7 @@ void KRMaskInputController::setParentMask(KRMaskInputController* parent) {
         if (parentMask()) connectAsSupplier(parent);
     }
     const bool isDefined = parentMask() && parent->maskIsDefined();
-    ++changes_;
+    dropResult();
     KRDocumentLink* doc = document();
     if ((wasDefined || isDefined) && !(doc && doc->beingRead())) thisControllerChanged();
 }
@@ -43,128 +171,25 @@ void KRMaskInputController::setDocument(KRDocumentLink* document) {
     KRInputController::setDocument(document);
 }
 
-int64_t KRMaskInputController::maximumRowCount() {
-    KRColumnLink* c = column_->selectedColumn();
-    return c ? c->howManyEntries() : -1;
+void KRMaskInputController::entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) {
+    if (supplier == andOrSelector_.get()) updateAndOrStrings();
+    const bool hadResult = cachedResultObject_ != nullptr;
+    cachedResultObject_.reset();
+    if (hadResult) needToChangeSerialNumber_ = true;
+    KRInputController::entryChangedAlreadySentFor(supplier, visited);
 }
 
-std::shared_ptr<VQCharacterArrayContainer> KRMaskInputController::computeMaskWithLength(int64_t n) {
-    if (n < 0 || !maskIsDefined()) return nullptr;
-    // The serial number covers the parent's, so a kept result is also one
-    // the parent still agrees with.
-    const int64_t serial = serialNumber();
-    if (cachedMask_ && cachedSerial_ == serial && cachedMask_->length() == n)
-        if (auto kept = std::dynamic_pointer_cast<VQCharacterArrayContainer>(cachedMask_->object())) return kept;
-    auto out = VQCharacterArrayContainer::createArrayOfLength(n);
-    char* bytes = out->mutableCharPointer();
-    // Without a column of its own the mask admits every row its parent does.
-    KRColumnLink* c = column_->selectedColumn();
-    const int64_t m = c ? c->howManyEntries() : 0;
-    for (int64_t i = 0; i < n; ++i) {
-        const std::optional<double> v = c && i < m ? c->valueAtRow(i) : std::nullopt;
-        bytes[i] = !c || (v && std::isfinite(*v) && *v != 0) ? 1 : 0;
-    }
-    KRMaskInputController* parent = parentMask();
-    if (parent && parent->maskIsDefined()) {
-        auto narrowing = parent->computeMaskWithLength(n);
-        if (!narrowing || narrowing->length() < n) {
-            // Not kept: the mismatch is reported again on the next request.
-            VQMessageCenter::seriousErrorMessage("Incompatible sizes for parent mask");
-            return out;
-        }
-        const char* p = narrowing->constCharPointer();
-        for (int64_t i = 0; i < n; ++i)
-            if (p[i] == 0) bytes[i] = 0;
-    }
-    cachedMask_ = KRCacheOnDiskIfNeeded::createWithObject(out);
-    cachedSerial_ = serial;
-    return out;
+void KRMaskInputController::updateAndOrStrings() {
+    andOrString_ = isAnd() ? "and:" : "or:";
+    for (const LinePtr& line : listOfLines_) line->setEndOrFieldString(andOrString_);
 }
 
-int64_t KRMaskInputController::serialNumber() {
-    if (!maskIsDefined()) return -1;
-    KRColumnLink* c = column_->selectedColumn();
-    KRMaskInputController* parent = parentMask();
-    const int64_t columnSerial = c ? c->serialNumber() : -1, identity = c ? c->columnSerialNumber() : -1;
-    const int64_t parentSerial = parent ? parent->serialNumber() : -1;
-    if (serial_ < 0 || columnSerial != seenColumnSerial_ || identity != seenIdentity_ || changes_ != seenChanges_ ||
-        parentSerial != seenParentSerial_) {
-        serial_ = KRDocumentLink::uniqueSerialNumber();
-        seenColumnSerial_ = columnSerial;
-        seenIdentity_ = identity;
-        seenChanges_ = changes_;
-        seenParentSerial_ = parentSerial;
-    }
-    return serial_;
+int64_t KRMaskInputController::memoryUsed() const {
+    int64_t total = 0;
+    for (const LinePtr& line : listOfLines_) total += line->memoryUsed();
+    return total;
 }
 
-std::string KRMaskInputController::maskColumnName() {
-    KRColumnLink* c = column_->selectedColumn();
-    return c ? c->name() : std::string();
-}
-
-std::string KRMaskInputController::structureString() {
-    KRColumnLink* c = column_->selectedColumn();
-    std::string text = c ? "(1) : " + c->name() : std::string();
-    KRMaskInputController* parent = parentMask();
-    if (parent && parent->maskIsDefined()) text += (text.empty() ? "" : " ") + std::string("(par) : ") + parent->structureString();
-    return text;
-}
-
-void KRMaskInputController::convertOlderEntry(platform::PropertyList& list) {
-    const platform::PropertyList* mask = list.get("Mask");
-    if (!mask || !mask->isNumber()) return;
-    platform::PropertyList converted = platform::PropertyList::dictionary();
-    converted.set("Column", *mask);
-    for (auto [from, to] : {std::pair{"Mask Value", "Value"}, std::pair{"Mask Range", "Range"},
-                            std::pair{"Mask Type", "Type"}, std::pair{"Mask Match", "Match"}})
-        if (const platform::PropertyList* v = list.get(from)) converted.set(to, *v);
-    list.set("Mask", std::move(converted));
-}
-
-platform::PropertyList KRMaskInputController::propertyList(const platform::PropertyList& context) {
-    platform::PropertyList list = kept_.isDictionary() ? kept_ : platform::PropertyList::dictionary();
-    list.set("Column", column_->propertyList(context));
-    return list;
-}
-
-void KRMaskInputController::setFromPropertyList(const platform::PropertyList& value) {
-    if (!value.isDictionary()) return;
-    kept_ = value;
-    kept_.remove("Column");
-    if (const platform::PropertyList* column = value.get("Column")) column_->setFromPropertyList(*column);
-    ++changes_;
-}
-
-void KRMaskInputController::entryChanged(KRDependencyBase* supplier) {
-    ++changes_;
-    KRInputController::entryChanged(supplier);
-}
-
-void KRMaskInputController::setPropertyRecordUndo(const platform::PropertyList& value) {
-    if (!value.isDictionary()) return;
-    platform::PropertyList options = platform::PropertyList::dictionary();
-    options.set("For a Dictionary", platform::PropertyList::boolean(true));
-    recordUndoWithMethodArgument("setPropertyRecordUndo:", propertyList(options));
-    setFromPropertyList(value);
-    establishDependencyConnections();
-    thisControllerChanged();
-}
-
-namespace {
-const KROperationTable<KRMaskInputController>& operations() {
-    static const KROperationTable<KRMaskInputController> table{
-        {"setPropertyRecordUndo:",
-         [](KRMaskInputController& self, const platform::PropertyList& a) { self.setPropertyRecordUndo(a); }},
-    };
-    return table;
-}
-}  // namespace
-
-bool KRMaskInputController::answersOperation(const std::string& operation) const {
-    return operations().contains(operation) || KRInputController::answersOperation(operation);
-}
-
-bool KRMaskInputController::performOperation(const std::string& operation, const platform::PropertyList& argument) {
-    return operations().perform(*this, operation, argument) || KRInputController::performOperation(operation, argument);
+void KRMaskInputController::changeColumnIfNameMatches(const std::map<std::string, KRColumnLink*>& columns) {
+    for (const LinePtr& line : listOfLines_) line->changeColumnIfNameMatches(columns);
 }

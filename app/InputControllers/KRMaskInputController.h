@@ -1,18 +1,19 @@
 #pragma once
 // The row mask of a drawing command: which rows of the table the command
-// uses. This form holds one mask column ("Column"): a row is used when the
-// column's value there is a finite number other than 0. The other keys of a
-// stored mask ("Value", "Range", "Type", "Match", "List", ...) are kept and
-// written back unchanged, so a richer mask saved elsewhere is not lost.
+// uses. It is a list of lines (KRMaskInputControllerSingleEntry), each
+// testing one column, joined by one operator ("And Or": tag 1 and, any other
+// tag or). A mask may have a parent, the mask of the command group that
+// encloses its owner: the rows the parent leaves out are left out here too,
+// whatever this mask's operator, and the parent is a supplier of this mask.
 //
-// A mask may have a parent, the mask of the command group that encloses
-// its owner: the rows the parent leaves out are left out here too, and the
-// parent is a supplier of this mask, so its changes reach the owner.
+// Owners ask maskIsDefined, then computeMaskWithLength with the row count
+// they use, and keep the change number (serialNumber) they computed with.
+// The last result is kept (in a holder that may spill it to disk) and
+// reused while no line is stale; a shorter length is served by a crop.
 //
-// Owners ask for the result each time they recompute; the change number
-// (serialNumber) tells them whether the result may have changed. The last
-// result is kept for the next request of the same length while the change
-// number stays, in a holder that may spill it to disk when memory runs high.
+// Stored form: {"And Or": tag, "List": [line, ...]} plus the first line's
+// keys at the top level, so that a reader of the older single-line form
+// finds the first line there; a dictionary without "List" is that form.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -23,58 +24,106 @@
 
 class KRCacheOnDiskIfNeeded;
 class KRColumnSelectorController;
+class KRMaskInputControllerSingleEntry;
+class KRMenuInputController;
+class KRNumberInputController;
+class KRRangeInputController;
+class KRTextInputController;
 class VQCharacterArrayContainer;
+struct VQBoundingRange;
 
 class KRMaskInputController : public KRInputController {
 public:
+    using Line = KRMaskInputControllerSingleEntry;
+    using LinePtr = std::shared_ptr<KRMaskInputControllerSingleEntry>;
+    static constexpr int64_t kLineHeight = 24;
+
     KRMaskInputController();
     ~KRMaskInputController() override;
     std::string className() const override { return "KRMaskInputController"; }
+    void finishConnections() override;
 
-    KRColumnSelectorController& maskColumn() const { return *column_; }
-    // YES when a mask column is chosen, or the parent is defined.
+    // ---- for owners ----
+    // Some line has a column, or the parent is defined.
     bool maskIsDefined();
-    // The mask column's row count; -1 without one.
-    int64_t maximumRowCount();
-    // n include bytes (1: used), narrowed by the parent's; none while the
-    // mask is not defined. Not to be changed by the caller.
-    std::shared_ptr<VQCharacterArrayContainer> computeMaskWithLength(int64_t n);
-    // The enclosing group's mask (none: no parent). A new parent becomes a
-    // supplier of this mask; a change of definedness is broadcast unless the
-    // document is being read.
-    void setParentMask(KRMaskInputController* parent);
-    KRMaskInputController* parentMask() const { return parent_.lock().get(); }
-    // -1 without a mask; a new number whenever the result may have changed.
+    // Exactly n bytes (1: used); with allowLonger a kept longer result may
+    // come whole. Not to be changed by the caller. None for a negative n.
+    std::shared_ptr<VQCharacterArrayContainer> computeMaskWithLength(int64_t n, bool allowLonger = false);
+    // -1 while no mask is defined; grows whenever the result may have changed.
     int64_t serialNumber();
     int64_t modifyNumberOfRows(int64_t n) const { return n; }
+    // The row count the lines' columns allow; -1 without a line column
+    // other than the row numbers.
+    int64_t maximumRowCount();
     std::string maskColumnName();
-    // "(1) : name" for the mask line with a column, then " (par) : " and the
-    // parent's, so equal masks give equal texts.
+    // Changes whenever the tests do, so the legend keeps apart commands
+    // whose masks differ.
     std::string structureString();
-    // The mask lines in order. This form is one line, the mask itself, whose
-    // setting "Column" is the line's column.
-    std::vector<KRInputController*> maskEntries() { return {this}; }
+    void setParentMask(KRMaskInputController* parent);
+    KRMaskInputController* parentMask() const { return parent_.lock().get(); }
+    std::vector<KRInputController*> maskEntries() const;
+    const std::vector<LinePtr>& lines() const { return listOfLines_; }
+    KRMenuInputController& andOrSelector() const { return *andOrSelector_; }
+    bool isAnd() const;
+    KRColumnSelectorController& firstMaskColumn() const;
+    KRColumnSelectorController& maskColumn() const { return firstMaskColumn(); }
+    KRMenuInputController& firstMaskType() const;
+    KRRangeInputController& firstMaskRange() const;
+    KRTextInputController& firstMaskMatch() const;
+    KRNumberInputController& firstMaskValue() const;
+    int64_t memoryUsed() const;
+    void changeColumnIfNameMatches(const std::map<std::string, KRColumnLink*>& columns) override;
 
+    // A one-off test of one column without cache, read-only.
+    static std::shared_ptr<VQCharacterArrayContainer> computeMaskFromColumn(KRColumnLink* column, int64_t count,
+                                                                            int32_t maskType, const VQBoundingRange& range,
+                                                                            std::optional<double> maskNumber,
+                                                                            const std::string& match);
+
+    // ---- lines, with undo ----
+    void addLineAfter(const Line* line);
+    void removeLine(const Line* line);
+    void removeLineNumber(int64_t number);
+    void addLineInfo(const platform::PropertyList& info);
+    std::string nameForTarget(const KRDependencyBase& object) const override;
+    KRInputController* targetForName(const std::optional<std::string>& name) const override;
+
+    // ---- stored form ----
     platform::PropertyList propertyList(const platform::PropertyList& context) override;
     // Older command lists kept the mask column's number under "Mask" and its
     // settings under "Mask Value", "Mask Range", "Mask Type" and "Mask
     // Match": gathered into the setting's dictionary.
     static void convertOlderEntry(platform::PropertyList& list);
     void setFromPropertyList(const platform::PropertyList& value) override;
-    void entryChanged(KRDependencyBase* supplier) override;
-    void setDocument(KRDocumentLink* document) override;
-    // Undo and pasting: the whole mask replaced by a stored one, with undo, and broadcast.
+    // Pasting and undo: the whole mask replaced, with undo, and broadcast.
     void setPropertyRecordUndo(const platform::PropertyList& value);
+    void entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) override;
+    void setDocument(KRDocumentLink* document) override;
     bool answersOperation(const std::string& operation) const override;
     bool performOperation(const std::string& operation, const platform::PropertyList& argument) override;
 
 private:
-    std::shared_ptr<KRColumnSelectorController> column_;
-    platform::PropertyList kept_;
+    LinePtr makeLine();
+    void insertLine(const LinePtr& line, int64_t position);
+    void updateAndOrStrings();
+    void dropResult();
+    bool allLinesCurrent() const;
+    // Keeps the stored keys this version does not read, to write them back.
+    void keepUnknownKeys(const platform::PropertyList& value);
+    // The lines from the position on go; the first line always stays.
+    void removeLinesFrom(size_t position);
+    int64_t positionOf(const Line* line) const;
+
+    // Not owned: the group that encloses the owner keeps its mask.
     std::weak_ptr<KRMaskInputController> parent_;
-    int64_t seenParentSerial_ = -1;
-    std::shared_ptr<KRCacheOnDiskIfNeeded> cachedMask_;
-    int64_t cachedSerial_ = -1;
-    // The state the change number was handed out for.
-    int64_t changes_ = 0, seenChanges_ = -1, seenColumnSerial_ = -1, seenIdentity_ = -1, serial_ = -1;
+    int64_t serialNumberFromParent_ = 0;
+    std::shared_ptr<KRMenuInputController> andOrSelector_;
+    std::string andOrString_ = "and:";
+    int64_t serialNumber_ = 1;
+    bool needToChangeSerialNumber_ = false;
+    std::vector<LinePtr> listOfLines_;
+    std::shared_ptr<KRCacheOnDiskIfNeeded> cachedResultObject_;
+    platform::PropertyList unknownKeys_;
+    // The parent's change number the kept result was narrowed with.
+    int64_t parentSerialOfResult_ = -1;
 };

@@ -6,6 +6,8 @@
 // know variables only through this class.
 #include <cstdint>
 #include <limits>
+#include <optional>
+#include <set>
 #include <string>
 
 #include "app/Utilities/Dependency/KRDependencyBase.h"
@@ -30,4 +32,8 @@ public:
     // The number (a date as seconds since 1970); NaN without one.
     virtual double valueOfVariable() const { return std::numeric_limits<double>::quiet_NaN(); }
     virtual std::string valueOfString() const { return {}; }
+    // The number that identifies the variable in its document; 0 without one.
+    virtual int64_t variableSerialNumber() const { return 0; }
+    // A text set variable: the texts chosen; none for other kinds.
+    virtual std::optional<std::set<std::string>> includedTextSet() { return std::nullopt; }
 };

@@ -76,6 +76,9 @@ void KRVariableSelectorController::setFromPropertyList(const platform::PropertyL
     }
     const platform::PropertyList* type = value.get("Type");
     const platform::PropertyList* location = value.get("Location");
+    // The stored form says that nothing is chosen: what was held goes.
+    const platform::PropertyList* selected = value.get("Selected");
+    if (selected && selected->isString() && selected->asString() == "Nothing") hold(nullptr);
     if (!type || !type->isString() || !location || !location->isNumber()) {
         typeFromFile_.reset();
         whichVariableFromFile_ = -1;

@@ -58,6 +58,7 @@ public:
     // The plain store of the name (absent reads as empty); kept for settings.
     void setName(std::string name) { nameOfVariable_ = std::move(name); }
     int64_t serialNumber() const { return serialNumber_; }
+    int64_t variableSerialNumber() const override { return serialNumber_; }
     void setSerialNumber(int64_t serial) { serialNumber_ = serial; }
     int64_t versionNumber() const { return versionNumber_; }
     void updateVersionNumber();

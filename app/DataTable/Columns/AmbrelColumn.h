@@ -405,6 +405,7 @@ public:
     // The kind's own unique list when it keeps one, else one made from the
     // row texts.
     std::optional<KRColumnUniqueTexts> uniqueTextsView() const override;
+    bool uniqueTextsExist() const override { return mutableSelf().uniqueStringValuesExist(); }
 
     // ---- text streams (packed UTF-8 with offsets; unique texts with indexes) ----
     // The texts as a property-list array, each as the stored forms can hold

@@ -194,6 +194,9 @@ public:
     // The distinct texts of a text column with each row's index among them;
     // none for other columns.
     virtual std::optional<KRColumnUniqueTexts> uniqueTextsView() const { return std::nullopt; }
+    // Whether the distinct texts are already at hand, so that asking for
+    // them costs no pass over the rows.
+    virtual bool uniqueTextsExist() const { return false; }
     // Brings what the column derives from its cells up to date, before a
     // reader goes through many rows one by one; nothing by default.
     virtual void makeSureThingsAreUpToDate() {}

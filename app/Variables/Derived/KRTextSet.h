@@ -27,6 +27,7 @@ public:
     std::string imageName() const override { return "Text Set"; }
     // The base has no texts: both are bare reports.
     virtual std::set<std::string> includedSet();
+    std::optional<std::set<std::string>> includedTextSet() override { return includedSet(); }
     virtual void toggleCheck(const std::optional<std::string>& text);
 };
 

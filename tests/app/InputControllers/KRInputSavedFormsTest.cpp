@@ -20,6 +20,11 @@
 #include "app/InputControllers/KRLineStyleInputController.h"
 #include "app/InputControllers/KRMarkerSchemeInputController.h"
 #include "app/InputControllers/KRMaskInputController.h"
+#include "app/InputControllers/KRMaskInputControllerSingleEntry.h"
+#include "app/InputControllers/KRMenuInputController.h"
+#include "app/InputControllers/KRNumberInputController.h"
+#include "app/InputControllers/KRTextInputController.h"
+#include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
 #include "app/InputControllers/KRNumberSliderInputController.h"
 #include "app/InputControllers/KRRotationInputController.h"
 #include "app/InputControllers/KRSegmentedInputController.h"
@@ -265,31 +270,58 @@ TEST_F(StyleForms, TheFileSliderRotationAndChoiceInputsSaveWhatPlistlibReads) {
 
 TEST_F(MaskForms, TheRowMaskSavesWhatPlistlibReadsAndRestoresItExactly) {
     numbers("x", {"1", "2"});
-    numbers("keep", {"1", "0"});
+    texts("keep", {"a", "b"});
     auto make = [this](const std::string& name) {
         auto m = std::make_shared<KRMaskInputController>();
         owner->connectWithName(m, name);
         return m;
     };
+    // Two lines joined by "or": a comparison and a pattern.
     auto mask = make("Mask");
-    mask->maskColumn().setSelectionRecordUndo(2, false);
-    // Keys this program does not use travel with the mask unchanged.
-    platform::PropertyList stored = mask->propertyList(platform::PropertyList());
-    stored.set("Type", platform::PropertyList::integer(3));
-    stored.set("Range", platform::PropertyList::string("0,1"));
-    stored.set("Lines", platform::PropertyList::array({platform::PropertyList::dictionary({{"Test", platform::PropertyList::real(0.5)}})}));
-    mask->setFromPropertyList(stored);
-    mask->establishDependencyConnections();
+    mask->firstMaskColumn().setSelectionRecordUndo(1, false);
+    mask->firstMaskType().setTagRecordUndo(6, false);
+    mask->firstMaskValue().setNumberStringRecordUndo("1.5", false);
+    mask->addLineAfter(mask->lines()[0].get());
+    KRMaskInputControllerSingleEntry& second = *mask->lines()[1];
+    second.maskColumn().setSelectionRecordUndo(2, false);
+    second.maskType().setTagRecordUndo(10, false);
+    second.maskMatch().setStringValueRecordUndo("b*", false);
+    mask->andOrSelector().setTagRecordUndo(2, false);
     ASSERT_TRUE(mask->maskIsDefined());
 
+    // The older single-line form: the line's keys only, no "List" or "And Or".
+    platform::PropertyList older = mask->lines()[0]->propertyList(platform::PropertyList());
+    older.set("Type", platform::PropertyList::integer(3));
+    older.set("Value", platform::PropertyList::string("2"));
+
+    auto restore = [&](const std::string& name, const platform::PropertyList& back) {
+        auto target = make(name);
+        target->setFromPropertyList(back);
+        target->establishDependencyConnections();
+        EXPECT_TRUE(target->maskIsDefined());
+        EXPECT_EQ(target->maskColumnName(), "x");
+        return target;
+    };
     checkSavedForms({{"Mask", [mask] { return mask->propertyList(platform::PropertyList()); },
                       [&](const platform::PropertyList& back) {
-                          auto target = make("Mask restored");
-                          target->setFromPropertyList(back);
-                          target->establishDependencyConnections();
-                          EXPECT_TRUE(target->maskIsDefined());
-                          EXPECT_EQ(target->maskColumnName(), "keep");
+                          auto target = restore("Mask restored", back);
+                          EXPECT_EQ(target->lines().size(), 2u);
+                          EXPECT_EQ(target->structureString(), mask->structureString());
                           return target->propertyList(platform::PropertyList());
                       },
-                      {"Column", "Type", "Range", "Lines"}}});
+                      {"And Or", "List", "Column", "Type", "Range", "Match", "Value", "Logical", "Inside Column",
+                       "Text Variable", "Set Variable"}},
+                     {"Older mask", [older] { return older; },
+                      [&](const platform::PropertyList& back) {
+                          auto target = restore("Older restored", back);
+                          EXPECT_EQ(target->lines().size(), 1u);
+                          EXPECT_TRUE(target->isAnd());
+                          auto rows = target->computeMaskWithLength(2);
+                          EXPECT_EQ(std::vector<char>(rows->constCharPointer(), rows->constCharPointer() + 2), (std::vector<char>{0, 1}));
+                          platform::PropertyList again = target->propertyList(platform::PropertyList());
+                          again.remove("List");
+                          again.remove("And Or");
+                          return again;
+                      },
+                      {"Column", "Type", "Value"}}});
 }

@@ -68,3 +68,12 @@ TEST_F(Selectors, StoredByTypeAndPositionAmongThatType) {
     variables.pop_back();
     EXPECT_FALSE(other->somethingSelected());
 }
+
+TEST_F(Selectors, TheStoredFormOfNothingClearsTheChoice) {
+    selector->setVariableRecordUndo(variables[0].get(), false);
+    ASSERT_TRUE(selector->somethingSelected());
+    selector->setFromPropertyList(platform::PropertyList::dictionary({{"Selected", platform::PropertyList::string("Nothing")}}));
+    selector->establishDependencyConnections();
+    EXPECT_FALSE(selector->somethingSelected());
+    EXPECT_EQ(selector->propertyList(platform::PropertyList()).get("Selected")->asString(), "Nothing");
+}

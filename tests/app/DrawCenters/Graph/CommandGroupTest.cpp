@@ -4,6 +4,8 @@
 // group's commands to another axis, with undo.
 #include <gtest/gtest.h>
 
+#include "app/InputControllers/KRMenuInputController.h"
+
 #include "app/DrawCenters/Shared/Commands/KRCollapserCommand.h"
 #include "app/InputControllers/KRFontInputController.h"
 #include "platform/Pasteboard/Pasteboard.h"
@@ -30,6 +32,7 @@ struct GroupFixture : PointsFixture {
     std::shared_ptr<KRCollapserCommandOpen> open(std::optional<int64_t> maskColumn) {
         auto o = DataDrawingCommand::createNewFor<KRCollapserCommandOpen>(graph.get());
         if (maskColumn) o->maskController()->maskColumn().setSelectionRecordUndo(*maskColumn, false);
+        if (maskColumn) o->maskController()->firstMaskType().setTagRecordUndo(9, false);  // rows whose flag is not 0
         graph->appendCommand(o);
         return o;
     }
@@ -73,14 +76,17 @@ TEST_F(GroupFixture, AGroupsMaskNarrowsTheMasksInsideIt) {
     // A change of the group's mask reaches the commands inside.
     h->maskController()->maskColumn().setSelectionRecordUndo(x, false);  // every row counts
     EXPECT_EQ(rows(*nested), (std::vector<int>{0, 2, 3}));
+    h->maskController()->firstMaskType().setTagRecordUndo(9, false);  // rows whose flag is not 0
     const int64_t narrower = numbers("narrower", {"1", "0", "1", "0"});
     g->maskController()->maskColumn().setSelectionRecordUndo(narrower, false);
+    g->maskController()->firstMaskType().setTagRecordUndo(9, false);  // rows whose flag is not 0
     EXPECT_EQ(rows(*first), (std::vector<int>{0, 2}));
     EXPECT_EQ(rows(*nested), (std::vector<int>{0, 2}));
 
     // A command's own mask and its group's both count.
     const int64_t own = numbers("own", {"0", "1", "1", "1"});
     first->mask()->maskColumn().setSelectionRecordUndo(own, false);
+    first->mask()->firstMaskType().setTagRecordUndo(9, false);  // rows whose flag is not 0
     EXPECT_EQ(rows(*first), (std::vector<int>{2}));
 
     // Leaving the group: a list change chains the masks again before the

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/InputControllers/KRMenuInputController.h"
+
 #include <cmath>
 #include <map>
 
@@ -95,6 +97,7 @@ struct FromCommand : ::testing::Test {
     void maskPoints(AmbrelColumn& x, AmbrelColumn& m) {
         dynamic_cast<KRColumnSelectorController&>(*points->objectWithName("X")).setSelectionRecordUndo(at(x), false);
         points->mask()->maskColumn().setSelectionRecordUndo(at(m), false);
+        points->mask()->firstMaskType().setTagRecordUndo(9, false);  // rows whose flag is not 0
     }
     static Cells cells(AmbrelColumn& c) {
         Cells out;

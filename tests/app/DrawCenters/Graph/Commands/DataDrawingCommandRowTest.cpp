@@ -66,6 +66,7 @@ TEST_F(RowFixture, GearMenuEndsWithTheCommonEntries) {
     const int64_t x = numbers("x", {"1", "2"});
     choose("X", x);
     command->mask()->maskColumn().setSelectionRecordUndo(x, false);
+    command->mask()->firstMaskType().setTagRecordUndo(9, false);  // rows whose flag is not 0
     EXPECT_NE(command->gearMenuFor()->indexOfItemWithTitle("Extract as Column"), -1);
     auto suppliers = itemTitled(*command->gearMenuFor(), "Suppliers")->submenu();
     ASSERT_TRUE(suppliers);
@@ -98,6 +99,7 @@ TEST_F(RowFixture, MaskAndFontTravelThroughThePasteboardWithUndo) {
     auto other = another();
     const int64_t m = numbers("m", {"1", "0", "1"});
     command->mask()->maskColumn().setSelectionRecordUndo(m, false);
+    command->mask()->firstMaskType().setTagRecordUndo(9, false);  // rows whose flag is not 0
     KRFontInputController* font = command->fontController();
     ASSERT_TRUE(font);
     command->copyMaskSettings();
@@ -153,6 +155,7 @@ TEST_F(RowFixture, APasteOfSomethingElseChangesNothing) {
     const int64_t m = numbers("m", {"1"});
     auto other = another();
     other->mask()->maskColumn().setSelectionRecordUndo(m, false);
+    other->mask()->firstMaskType().setTagRecordUndo(9, false);  // rows whose flag is not 0
     other->copyMaskSettings();
     doc.readOnly = true;
     command->pasteMaskSettings();

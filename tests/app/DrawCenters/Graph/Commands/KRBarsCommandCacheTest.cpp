@@ -3,6 +3,8 @@
 // error bars, the colour-scheme and colour-ramp fills, and the crop path.
 #include <gtest/gtest.h>
 
+#include "app/InputControllers/KRMenuInputController.h"
+
 #include "app/InputControllers/KRFillStyleInputController.h"
 #include "app/InputControllers/KRMaskInputController.h"
 #include "app/InputControllers/KRVariableSelectorController.h"
@@ -86,6 +88,7 @@ TEST_F(BarsCache, AMaskLeavesRowsOut) {
     bars({"1", "2", "3"}, {"3", "4", "5"});
     const int64_t keep = numbers("keep", {"1", "0", "1"});
     command->mask().maskColumn().setSelectionRecordUndo(keep, false);
+    command->mask().firstMaskType().setTagRecordUndo(9, false);  // rows whose flag is not 0
     update();
     EXPECT_EQ(command->geometry().barRow, (std::vector<int32_t>{0, 2}));
 }

@@ -2,6 +2,8 @@
 // by display type, and the domain and value ranges it gives the graph.
 #include <gtest/gtest.h>
 
+#include "app/InputControllers/KRMenuInputController.h"
+
 #include <cmath>
 
 #include "app/InputControllers/KRColumnSelectorController.h"
@@ -189,6 +191,7 @@ TEST_F(BoxCache, TheMaskLeavesRowsOutAndRegroups) {
     EXPECT_EQ(command->howManyValues(), 5);
     command->maskController().maskColumn().setSelectionRecordUndo(doc.addNumbers(std::vector<double>{1, 0, 1, 0, 1, 1}),
                                                                   false);
+    command->maskController().firstMaskType().setTagRecordUndo(9, false);  // rows whose flag is not 0
     EXPECT_FALSE(command->cacheValid());
     update(*command);
     const auto& entries = command->cachedInformationPerBins();

@@ -4,6 +4,8 @@
 // text, the export actions with their enabling and the outlier selection.
 #include <gtest/gtest.h>
 
+#include "app/InputControllers/KRMenuInputController.h"
+
 #include <cmath>
 
 #include "app/InputControllers/KRMaskInputController.h"
@@ -70,6 +72,7 @@ TEST_F(KRFitCommandColumnsTest, MaskedRowsAreEmptyInEveryColumnAndInTheClipboard
     const int64_t m = numbers("m", {1, 1, 1, 0, 1, 1, 1, 0, 1, 1});
     const auto c = add(x, y);
     c->maskController().maskColumn().setSelectionRecordUndo(m, false);
+    c->maskController().firstMaskType().setTagRecordUndo(9, false);  // rows whose flag is not 0
     c->updateEverythingXLinearYLinear(true, true);
     const std::vector<int> expectedMask{1, 1, 1, 0, 1, 1, 1, 0, 1, 1};
     const KRFitResult& fit = *c->resultInForce();

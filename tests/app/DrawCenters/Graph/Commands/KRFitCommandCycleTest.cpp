@@ -3,6 +3,8 @@
 // the display range and what a change of a setting drops.
 #include <gtest/gtest.h>
 
+#include "app/InputControllers/KRMenuInputController.h"
+
 #include <cmath>
 
 #include "app/InputControllers/KRMaskInputController.h"
@@ -76,6 +78,7 @@ TEST_F(KRFitCommandCycleTest, MaskedRowsAreLeftOut) {
     const int64_t x = numbers("x", range(1, 6)), y = numbers("y", range(1, 6)), m = numbers("m", {1, 0, 1, 1, 0, 1});
     const auto c = add(x, y);
     c->maskController().maskColumn().setSelectionRecordUndo(m, false);
+    c->maskController().firstMaskType().setTagRecordUndo(9, false);  // rows whose flag is not 0
     c->updateEverythingXLinearYLinear(true, true);
     EXPECT_EQ(row(*c, 0), (std::vector<double>{1, 3, 4, 6}));
 }

@@ -4,6 +4,8 @@
 // floating sliders of its number settings and the "Stored Functions" list.
 #include <gtest/gtest.h>
 
+#include "app/InputControllers/KRMenuInputController.h"
+
 #include <cmath>
 
 #include "app/DrawCenters/Graph/Commands/KRCallerCache.h"
@@ -131,6 +133,7 @@ TEST_F(KRFitCommandPointerTest, LegendTextsKeysAndSamples) {
     ASSERT_TRUE(a->legendNameWithStructure());
     EXPECT_EQ(a->legendNameWithStructure(), b->legendNameWithStructure()) << "merged in the automatic legend";
     b->maskController().maskColumn().setSelectionRecordUndo(m, false);
+    b->maskController().firstMaskType().setTagRecordUndo(9, false);  // rows whose flag is not 0
     EXPECT_NE(a->legendNameWithStructure(), b->legendNameWithStructure());
 
     // Tokens of published numbers show their value; "Function" is text.

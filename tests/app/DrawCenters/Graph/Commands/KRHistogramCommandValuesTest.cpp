@@ -4,6 +4,8 @@
 // numpy sums, and the kernel width.
 #include <gtest/gtest.h>
 
+#include "app/InputControllers/KRMenuInputController.h"
+
 #include <random>
 
 #include "app/InputControllers/KRMaskInputController.h"
@@ -123,6 +125,7 @@ TEST_F(HistogramValues, RowsTakePartByWeightMaskCropAndFlags) {
 
     auto masked = add(data);
     masked->mask().maskColumn().setStartingSelection(doc.addNumbers(std::vector<double>{1, 0, 1, 0, 1, 1, 0}));
+    masked->mask().firstMaskType().setTagRecordUndo(9, false);  // rows whose flag is not 0
     EXPECT_EQ(kept(*masked), (std::vector<double>{1, 3, 5})) << "an empty cell leaves too";
     EXPECT_EQ(masked->cachedLocationOfValues(), (std::vector<int64_t>{0, 2, 4}));
 

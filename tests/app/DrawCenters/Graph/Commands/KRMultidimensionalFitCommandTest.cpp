@@ -3,6 +3,8 @@
 // scipy's curve_fit (fixtures made by tests/data/fits/make_ndfit_*).
 #include <gtest/gtest.h>
 
+#include "app/InputControllers/KRMenuInputController.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -241,6 +243,7 @@ TEST_F(KRMultidimensionalFitCommandTest, RowsThatCannotTakePartAreLeftOut) {
     auto command = fitOf(y, {{"a", a}, {"a", z}, {"q", z}}, Command::kLinear, w);
     command->rows()[2]->include().setSelectionRecordUndo(false, false);
     command->mask().maskColumn().setSelectionRecordUndo(m, false);
+    command->mask().firstMaskType().setTagRecordUndo(9, false);  // rows whose flag is not 0
     command->updateEverythingXLinearYLinear(true, true);
     ASSERT_TRUE(command->fitResult());
     EXPECT_EQ(command->fitResult()->locations, (std::vector<int64_t>{0, 2, 3, 4, 7, 8}));
@@ -405,6 +408,7 @@ TEST_F(KRMultidimensionalFitCommandTest, PublishedValuesAndDerivedColumns) {
     const int64_t m = numbers("m", {1, 0, 1, 1, 0, 1});
     auto command = fitOf(y, {{"a", a}});
     command->mask().maskColumn().setSelectionRecordUndo(m, false);
+    command->mask().firstMaskType().setTagRecordUndo(9, false);  // rows whose flag is not 0
     EXPECT_EQ(command->numericalValueNames(),
               (std::vector<std::string>{"Constant", "C a", "R\u00B2", "RMSE", "Sample Size"}));
     const std::optional<PL> slope = command->numericalValueFor("C a");

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/InputControllers/KRMenuInputController.h"
+
 #include "app/DrawCenters/Graph/KRCommandRegistry.h"
 #include "app/DrawCenters/Shared/KRStyleSettings.h"
 #include "app/InputControllers/KRColorSelectorController.h"
@@ -161,6 +163,7 @@ TEST_F(PlotFixture, DerivedMaskColumnCoversTheLongerColumn) {
     const int64_t m = doc.addNumbers(std::vector<double>{1, 0, 1, 1, 1, 1, 1, 1, 1, 1});
     auto p = plotOf(x, y);
     p->mask().maskColumn().setSelectionRecordUndo(m, false);
+    p->mask().firstMaskType().setTagRecordUndo(9, false);  // rows whose flag is not 0
     EXPECT_EQ(p->columnNamesExtractedFromCommand(), std::vector<std::string>{"Mask"});
     const std::optional<KRDerivedColumn> offered = p->derivedColumnWithName("Mask");
     ASSERT_TRUE(offered);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "app/InputControllers/KRMenuInputController.h"
+
 #include <cmath>
 
 #include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
@@ -93,6 +95,7 @@ TEST_F(PointsFixture, MaskedRowsAndSizes) {
     choose("Y", numbers("y", {"1", "2", "3", "4"}));
     choose("Point Size Column", numbers("s", {"1", "2", "", "4"}));
     command->mask()->maskColumn().setSelectionRecordUndo(numbers("m", {"1", "1", "1", "0"}), false);
+    command->mask()->firstMaskType().setTagRecordUndo(9, false);  // rows whose flag is not 0
     command->updateCacheXLinearYLinear(true, true);
     // Row 1 has no x, row 2 no size, row 3 is masked.
     EXPECT_EQ(cached().rows, (std::vector<int>{0}));

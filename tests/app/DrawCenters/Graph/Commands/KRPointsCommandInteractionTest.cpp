@@ -78,6 +78,7 @@ TEST_F(Interaction, AFitIsOfferedOnceTheBuildHasTheFitCommand) {
     });
     const int64_t m = numbers("m", {"1", "1", "0", "1", "1"});
     command->mask()->maskColumn().setSelectionRecordUndo(m, false);
+    command->mask()->firstMaskType().setTagRecordUndo(9, false);  // rows whose flag is not 0
     menu = command->gearMenuFor();
     ASSERT_TRUE(menu->itemAtIndex(0)->isEnabled());
     const size_t before = graph->commandList().size();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "app/InputControllers/KRMenuInputController.h"
+
 #include <cmath>
 #include <limits>
 
@@ -236,6 +238,7 @@ TEST_F(PointsFixture, DerivedMaskColumn) {
     choose("X", numbers("x", {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"}));
     const int64_t m = numbers("m", {"1", "0", "1", "1", "1", "1", "1", "1", "1", "0"});
     command->mask()->maskColumn().setSelectionRecordUndo(m, false);
+    command->mask()->firstMaskType().setTagRecordUndo(9, false);  // rows whose flag is not 0
     EXPECT_EQ(command->columnNamesExtractedFromCommand(), std::vector<std::string>{"Mask"});
     // The mask is computed for the counted rows; y is missing, so x counts: 12 rows.
     std::optional<KRDerivedColumn> offered = command->derivedColumnWithName("Mask");
