@@ -5,6 +5,7 @@
 
 #include "app/Views/KRFloatingAlert.h"
 #include "app/InputControllers/KRPatternHighQuality.h"
+#include "shared/Drawing/Space2D/VQDrawHighQuality2D.h"
 #include "shared/Quartz/VQDrawingGradient.h"
 #include "shared/Quartz/VQDrawingGroup.h"
 #include "shared/Quartz/VQDrawingPathShapes.h"
@@ -27,7 +28,7 @@ void KRFillStyleInputController::finishConnections() {
     connectWithName(gradientSelector_, std::string("Gradient"));
     connectWithName(patternSelector_, std::string("Pattern"));
     if (type_->containsTag(kGraphic)) {
-        if (!imageSelector_) imageSelector_ = std::make_shared<KRStoredSettingPlaceholder>("Graphic");
+        if (!imageSelector_) imageSelector_ = std::make_shared<KRImageInputController>();
         if (!imagePosition_) imagePosition_ = std::make_shared<KRMenuInputController>(3);
         connectWithName(imageSelector_, std::string("Graphic"));
         connectWithName(imagePosition_, std::string("Position"));
@@ -52,6 +53,10 @@ VQDrawingBasic::Ptr KRFillStyleInputController::graphicForRectangle(const VQRect
     switch (tag) {
         case kSolid: fill = solidFill(R); break;
         case kPattern: fill = patternFill(VQRectIntersection(R, V)); break;
+        case kGraphic:
+            fill = imageFill(R);
+            if (!fill) return nullptr;  // nothing to place: no drawing, nothing cached
+            break;
         case kGradient:
         case kGradientUp:
         case kGradientAcross: fill = gradientFill(R, tag, orientation); break;
@@ -69,7 +74,7 @@ VQDrawingBasic::Ptr KRFillStyleInputController::graphicForRectangle(const VQRect
             if (!cacheable) return shouldCrop ? croppedTo(fill, R) : fill;
             break;
         }
-        default: break;  // an image, or an owner's tag that the owner draws
+        default: break;  // an owner's tag, which the owner draws
     }
     cachedPicture_ = fill;
     cachedRect_ = key;
@@ -100,6 +105,26 @@ VQDrawingBasic::Ptr KRFillStyleInputController::patternFill(const VQRect& A) {
     // A magnified redraw remakes the lines, so spacing and width keep their size.
     if (drawing) drawing->setHigherQualityCallback(KRPatternHighQuality::createWithPattern(pattern));
     return drawing;
+}
+
+VQDrawingBasic::Ptr KRFillStyleInputController::imageFill(const VQRect& R) {
+    if (!imageSelector_) return nullptr;
+    const _Point2D size = imageSelector_->graphicSize();
+    if (size.x == 0 || size.y == 0) return nullptr;
+    const int32_t position = imagePosition_ ? imagePosition_->whichTagSelected() : 3;
+    const double fit = std::min(R.width / size.x, R.height / size.y);
+    const double fill = std::max(R.width / size.x, R.height / size.y);
+    double s = 1;
+    if (position == 2 || position == 5) s = fit;
+    if (position == 3 || position == 6) s = fill;
+    _Point2D at{0, 0};
+    if (position >= 1 && position <= 3)
+        at = _Point2D{R.x + R.width / 2 - size.x * s / 2, R.y + R.height / 2 - size.y * s / 2};
+    else if (position >= 4 && position <= 6)
+        at = _Point2D{R.x, R.y};
+    VQDrawingBasic::Ptr picture = imageSelector_->imageInside(VQRect{at.x, at.y, size.x * s, size.y * s});
+    if (!picture) return nullptr;
+    return VQDrawHighQuality2D::graphicThatMagnifies(VQDrawingGroup::createWithDrawingObject(picture));
 }
 
 VQDrawingBasic::Ptr KRFillStyleInputController::gradientFill(const VQRect& R, int32_t tag, bool orientation) {

@@ -6,8 +6,6 @@
 // the setting answers the drawing of the chosen fill and keeps it (with its
 // cropped form) until a change reaches it.
 //
-// The image setting is kept as it was read and written back unchanged; the
-// other kinds are drawn.
 //
 // Saved as {"Type", "Color", "Gradient", "Pattern", ["Graphic", "Position"],
 // "Texture Background", "Texture Foreground", "Texture Weight", "Texture Grain"}.
@@ -18,10 +16,10 @@
 
 #include "app/InputControllers/KRColorGradientSelectorController.h"
 #include "app/InputControllers/KRColorSelectorController.h"
+#include "app/InputControllers/KRImageInputController.h"
 #include "app/InputControllers/KRMenuInputController.h"
 #include "app/InputControllers/KRNumberInputController.h"
 #include "app/InputControllers/KRPatternInputController.h"
-#include "app/InputControllers/KRStoredSettingPlaceholder.h"
 #include "shared/Classes/VQRect.h"
 #include "shared/Quartz/VQDrawingBasic.h"
 
@@ -62,6 +60,8 @@ public:
     KRNumberInputController& textureWeight() { return *textureWeight_; }
     KRNumberInputController& textureGrain() { return *textureGrain_; }
     KRMenuInputController* imagePosition() const { return imagePosition_.get(); }
+    // Present only when the type menu offers tag 4.
+    KRImageInputController* imageSelector() const { return imageSelector_.get(); }
     bool hasConnectedUI() const override { return type_->hasConnectedUI(); }
 
     // ---- Drawing ----
@@ -89,6 +89,7 @@ private:
     void dropCache() { cachedPicture_.reset(); }
     VQDrawingBasic::Ptr solidFill(const VQRect& R);
     VQDrawingBasic::Ptr patternFill(const VQRect& A);
+    VQDrawingBasic::Ptr imageFill(const VQRect& R);
     VQDrawingBasic::Ptr gradientFill(const VQRect& R, int32_t tag, bool orientation);
     // The texture, or none when it cannot be made; sets reused when the
     // cached texture serves and cacheable false when nothing may be cached.
@@ -100,7 +101,7 @@ private:
     std::shared_ptr<KRColorSelectorController> fillColor_;
     std::shared_ptr<KRColorGradientSelectorController> gradientSelector_;
     std::shared_ptr<KRPatternInputController> patternSelector_;
-    std::shared_ptr<KRStoredSettingPlaceholder> imageSelector_;
+    std::shared_ptr<KRImageInputController> imageSelector_;
     std::shared_ptr<KRMenuInputController> imagePosition_;
     std::shared_ptr<KRColorSelectorController> textureBackground_;
     std::shared_ptr<KRColorSelectorController> textureForeground_;

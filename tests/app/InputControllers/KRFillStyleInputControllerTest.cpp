@@ -1,4 +1,4 @@
-// Fill settings: the stored form (the image's kept unchanged), the solid
+// Fill settings: the stored form of every kind, the solid
 // fill and its cache, the cropped form, gradients in each direction, the
 // pattern for the visible part, the texture and its reuse, the sliders.
 #include "app/InputControllers/KRFillStyleInputController.h"
@@ -31,14 +31,14 @@ const VQRect V{50, 0, 100, 300};
 
 }  // namespace
 
-TEST_F(Fills, StoredFormHoldsEverySettingAndKeepsTheImage) {
+TEST_F(Fills, StoredFormHoldsEverySetting) {
     auto f = fill(5, true);
     EXPECT_TRUE(f->fillSpecified());
     EXPECT_FALSE(f->solidColor());
     f->fillGradient().gradientType().setTagRecordUndo(KRColorGradientSelectorController::kThreeColors, false);
     f->pattern().patternType().setTagRecordUndo(23, false);
     platform::PropertyList stored = f->propertyList(platform::PropertyList());
-    stored.set("Graphic", platform::PropertyList::dictionary({{"Data Name", platform::PropertyList::string("abc")}}));
+    stored.set("Graphic", platform::PropertyList::dictionary({{"Crop", platform::PropertyList::string("{{0, 0.25}, {1, 0.5}}")}}));
     stored.set("Texture Weight", platform::PropertyList::string("0.55"));
 
     auto back = fill(1, true);
