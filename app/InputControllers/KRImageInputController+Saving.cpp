@@ -103,9 +103,12 @@ PL KRImageInputController::propertyList(const PL& context) {
     writeCropAndAnchors(out);
     if (context.isNone()) {
         if (makeSureStoredFileExists()) out.set("Stored File", PL::string(storedFile_->fileName()));
+        // Commands write this form into documents too: with the picture's
+        // data beside the temporary file, which does not outlive the program,
+        // a saved picture is never lost. Readers take the data first.
+    } else if (!context.isDictionary() || !context.contains("For a Dictionary")) {
         return out;
     }
-    if (!context.isDictionary() || !context.contains("For a Dictionary")) return out;
     if (!hasPicture()) return out;
     out.set("Graphic Size", PL::string(KRGeometryText::sizeText(size_)));
     if (bitmap_ && !ensureData().empty()) out.set("Data - Bitmap", archivedImageData("NSBitmapImageRep", data_));

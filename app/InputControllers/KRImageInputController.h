@@ -11,7 +11,9 @@
 // A picture that cannot be read gives a message and leaves the previous one.
 //
 // Saved forms, by the save information:
-//   none (in memory)        "Stored File": the path of the picture's file
+//   none (in memory)        "Stored File": the path of the picture's file,
+//                           and the self-contained keys (commands write this
+//                           form into documents)
 //   {"For a Dictionary"}    "Graphic Size", and "Data - Bitmap" / "Data -
 //                           PDF" (sequential archives) or "Data - Graphic"
 //   a data file             "As Bitmap" / "As PDF" / "As Graphic" (+ "Size"):

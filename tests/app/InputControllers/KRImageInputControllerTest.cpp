@@ -228,10 +228,19 @@ TEST_F(Images, SelfContainedAndInMemoryFormsRoundTrip) {
     EXPECT_EQ(back->kind(), KRImageInputController::Kind::Drawing);
     EXPECT_EQ(back->uncroppedGraphicSize().y, 20);
 
-    // In memory: the stored file, made from the drawing when there is none.
+    // In memory: the stored file, made from the drawing when there is none,
+    // and the data beside it, so the form survives the temporary file (a
+    // command writes this form into its document).
     PL memory = drawing->propertyList(PL());
     ASSERT_TRUE(memory.get("Stored File"));
     EXPECT_EQ(fs::path(memory.get("Stored File")->asString()).extension(), ".qxg");
+    EXPECT_TRUE(memory.get("Data - Graphic"));
+    PL bitmapMemory = image->propertyList(PL());
+    ASSERT_TRUE(bitmapMemory.get("Stored File"));
+    bitmapMemory.set("Stored File", PL::string((dir / "gone.tiff").string()));  // the program has ended
+    back->setFromPropertyList(bitmapMemory);
+    EXPECT_EQ(back->kind(), KRImageInputController::Kind::Bitmap);
+    EXPECT_EQ(back->uncroppedGraphicSize().x, 30);
     back->setFromPropertyList(memory);
     EXPECT_EQ(back->kind(), KRImageInputController::Kind::Drawing);
 }
