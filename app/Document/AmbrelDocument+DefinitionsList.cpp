@@ -364,6 +364,12 @@ KRVariable* AmbrelDocument::addNewColorRampToEnd() { return insertedAfterSelecti
 
 KRVariable* AmbrelDocument::addNewMarkerSchemeToEnd() { return insertedAfterSelection(KRMarkerScheme::createMarkerSchemeFor(this)); }
 
+KRVariableLink* AmbrelDocument::addNewSchemeOfTypeToEnd(const std::string& type) {
+    if (type == KRColorScheme::kType) return addNewColorSchemeToEnd();
+    if (type == KRMarkerScheme::kType) return addNewMarkerSchemeToEnd();
+    return nullptr;
+}
+
 KRVariable* AmbrelDocument::addNewFontStyleToEnd() { return insertedAfterSelection(KRFontStyle::createFontStyleFor(this)); }
 
 KRVariable* AmbrelDocument::addNewDiscreteColorMapToEnd() { return insertedAfterSelection(KRColorMapDiscrete::createColorMapDiscreteFor(this)); }

@@ -185,6 +185,7 @@ public:
     // A "Value from Command" variable at the end of the list, taking the
     // command's value of that name and named after it, with undo.
     KRVariableLink* addNewNumberFromCommandToEnd(KRCommandLink& command, const std::string& valueName) override;
+    KRVariableLink* addNewSchemeOfTypeToEnd(const std::string& type) override;
     // Inserting with undo. After the last selected entry (appended without a
     // selection); after `after` (appended without one), past the whole group
     // when `after` starts a closed group and as its first member when the

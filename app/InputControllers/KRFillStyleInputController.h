@@ -6,9 +6,6 @@
 // the setting answers the drawing of the chosen fill and keeps it (with its
 // cropped form) until a change reaches it.
 //
-// This program draws the solid fill; the settings of the pattern, the image
-// and the gradient are kept as they were read and written back unchanged,
-// and the texture's colours, weight and grain are kept as real settings.
 //
 // Saved as {"Type", "Color", "Gradient", "Pattern", ["Graphic", "Position"],
 // "Texture Background", "Texture Foreground", "Texture Weight", "Texture Grain"}.
@@ -17,12 +14,16 @@
 #include <optional>
 #include <string>
 
+#include "app/InputControllers/KRColorGradientSelectorController.h"
 #include "app/InputControllers/KRColorSelectorController.h"
+#include "app/InputControllers/KRImageInputController.h"
 #include "app/InputControllers/KRMenuInputController.h"
 #include "app/InputControllers/KRNumberInputController.h"
-#include "app/InputControllers/KRStoredSettingPlaceholder.h"
+#include "app/InputControllers/KRPatternInputController.h"
 #include "shared/Classes/VQRect.h"
 #include "shared/Quartz/VQDrawingBasic.h"
+
+class VQDrawingGroup;
 
 class KRFillStyleInputController : public KRInputController {
 public:
@@ -52,11 +53,15 @@ public:
     bool solidColor() const { return type_->whichTagSelected() == kSolid; }
     KRMenuInputController& fillStyle() { return *type_; }
     KRColorSelectorController& fillColor() { return *fillColor_; }
+    KRColorGradientSelectorController& fillGradient() { return *gradientSelector_; }
+    KRPatternInputController& pattern() { return *patternSelector_; }
     KRColorSelectorController& textureBackground() { return *textureBackground_; }
     KRColorSelectorController& textureForeground() { return *textureForeground_; }
     KRNumberInputController& textureWeight() { return *textureWeight_; }
     KRNumberInputController& textureGrain() { return *textureGrain_; }
     KRMenuInputController* imagePosition() const { return imagePosition_.get(); }
+    // Present only when the type menu offers tag 4.
+    KRImageInputController* imageSelector() const { return imageSelector_.get(); }
     bool hasConnectedUI() const override { return type_->hasConnectedUI(); }
 
     // ---- Drawing ----
@@ -82,12 +87,21 @@ public:
 
 private:
     void dropCache() { cachedPicture_.reset(); }
+    VQDrawingBasic::Ptr solidFill(const VQRect& R);
+    VQDrawingBasic::Ptr patternFill(const VQRect& A);
+    VQDrawingBasic::Ptr imageFill(const VQRect& R);
+    VQDrawingBasic::Ptr gradientFill(const VQRect& R, int32_t tag, bool orientation);
+    // The texture, or none when it cannot be made; sets reused when the
+    // cached texture serves and cacheable false when nothing may be cached.
+    VQDrawingBasic::Ptr textureFill(const VQRect& R, const VQRect& V, bool resolutionIndependent, bool& reused,
+                                    bool& cacheable);
+    static std::shared_ptr<VQDrawingGroup> croppedTo(const VQDrawingBasic::Ptr& fill, const VQRect& R);
 
     std::shared_ptr<KRMenuInputController> type_;
     std::shared_ptr<KRColorSelectorController> fillColor_;
-    std::shared_ptr<KRStoredSettingPlaceholder> gradientSelector_;
-    std::shared_ptr<KRStoredSettingPlaceholder> patternSelector_;
-    std::shared_ptr<KRStoredSettingPlaceholder> imageSelector_;
+    std::shared_ptr<KRColorGradientSelectorController> gradientSelector_;
+    std::shared_ptr<KRPatternInputController> patternSelector_;
+    std::shared_ptr<KRImageInputController> imageSelector_;
     std::shared_ptr<KRMenuInputController> imagePosition_;
     std::shared_ptr<KRColorSelectorController> textureBackground_;
     std::shared_ptr<KRColorSelectorController> textureForeground_;
@@ -98,4 +112,5 @@ private:
     VQRect cachedRect_;
     VQRect cachedCroppedRect_;
     bool cachedOrientation_ = false;
+    VQRect lastRect_;
 };

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "platform/ImageIO/ImageIO.h"
 
@@ -68,6 +69,74 @@ int densityFor(int pixels, double points) {
     return static_cast<int>(std::clamp(std::lround(dpi), 1L, 65535L));
 }
 
+// Decoding: the state that must outlive each setjmp-protected step.
+struct JPEGDecoder {
+    jpeg_decompress_struct info;
+    JPEGErrorManager errors;
+    jpeg_progress_mgr progress;
+    bool created = false;
+};
+
+// A progressive file of very many scans costs a pass each: refused.
+constexpr int kMaximumScans = 1000;
+
+void watchScans(j_common_ptr info) {
+    auto* d = reinterpret_cast<j_decompress_ptr>(info);
+    if (d->is_decompressor && d->input_scan_number > kMaximumScans) info->err->error_exit(info);
+}
+
+// Reads the header and chooses the output colours: grey, CMYK (converted
+// row by row) or RGB. False on any libjpeg failure.
+bool readJPEGHeader(JPEGDecoder& d, const uint8_t* bytes, size_t length) {
+    d.info.err = jpeg_std_error(&d.errors.base);
+    d.errors.base.error_exit = jumpOnError;
+    d.errors.base.output_message = ignoreMessage;
+    if (setjmp(d.errors.jump)) return false;
+    jpeg_create_decompress(&d.info);
+    d.created = true;
+    d.progress.progress_monitor = watchScans;
+    d.info.progress = &d.progress;
+    jpeg_mem_src(&d.info, bytes, static_cast<unsigned long>(length));
+    if (jpeg_read_header(&d.info, TRUE) != JPEG_HEADER_OK) return false;
+    const J_COLOR_SPACE in = d.info.jpeg_color_space;
+    d.info.out_color_space = in == JCS_GRAYSCALE ? JCS_GRAYSCALE : in == JCS_CMYK || in == JCS_YCCK ? JCS_CMYK : JCS_RGB;
+    jpeg_calc_output_dimensions(&d.info);
+    return true;
+}
+
+// Decodes into rows of `bytesPerRow` bytes; a CMYK file goes through the
+// scratch row and is converted to RGB. A warning (a truncated or damaged
+// stream, which libjpeg would fill with grey) counts as a failure.
+bool readJPEGPixels(JPEGDecoder& d, uint8_t* pixels, int64_t bytesPerRow, uint8_t* scratch) {
+    if (setjmp(d.errors.jump)) return false;
+    jpeg_start_decompress(&d.info);
+    const bool cmyk = d.info.out_color_space == JCS_CMYK;
+    // Adobe writes CMYK inverted.
+    const bool inverted = d.info.saw_Adobe_marker;
+    while (d.info.output_scanline < d.info.output_height) {
+        uint8_t* target = pixels + static_cast<int64_t>(d.info.output_scanline) * bytesPerRow;
+        JSAMPROW row = cmyk ? scratch : target;
+        if (jpeg_read_scanlines(&d.info, &row, 1) != 1) return false;
+        if (!cmyk) continue;
+        for (JDIMENSION x = 0; x < d.info.output_width; ++x) {
+            const uint8_t* k = scratch + 4 * x;
+            for (int c = 0; c < 3; ++c) {
+                const int ink = inverted ? k[c] : 255 - k[c], black = inverted ? k[3] : 255 - k[3];
+                target[3 * x + static_cast<JDIMENSION>(c)] = static_cast<uint8_t>(ink * black / 255);
+            }
+        }
+    }
+    jpeg_finish_decompress(&d.info);
+    return d.errors.base.num_warnings == 0;
+}
+
+// Points from the JFIF density: dots per inch (1) or per centimetre (2); none: the pixels.
+double pointsFor(int pixels, int unit, unsigned density) {
+    if (density == 0 || (unit != 1 && unit != 2)) return pixels;
+    const double dpi = unit == 1 ? density : density * 2.54;
+    return pixels * 72.0 / dpi;
+}
+
 } // namespace
 
 namespace ImageIO {
@@ -88,6 +157,30 @@ std::optional<Bytes> encodeJPEG(const BitmapImage& source, double quality) {
     if (ok && buffer && size > 0) result = Bytes(buffer, buffer + size);
     std::free(buffer);
     return result;
+}
+
+std::shared_ptr<BitmapImage> decodeJPEG(const void* bytes, size_t length) {
+    if (!bytes || !looksLikeJPEG(bytes, length)) return nullptr;
+    JPEGDecoder d;
+    std::shared_ptr<BitmapImage> image;
+    if (readJPEGHeader(d, static_cast<const uint8_t*>(bytes), length)) {
+        const auto w = static_cast<int64_t>(d.info.output_width), h = static_cast<int64_t>(d.info.output_height);
+        // The pixel limit is checked before anything is allocated.
+        if (w >= 1 && h >= 1 && w <= INT32_MAX && h <= INT32_MAX && w * h <= BitmapImage::kMaxPixels) {
+            const bool grey = d.info.out_color_space == JCS_GRAYSCALE;
+            image = BitmapImage::create(static_cast<int>(w), static_cast<int>(h), 8, grey ? 1 : 3, false,
+                                        grey ? BitmapImage::ColorSpace::CalibratedWhite
+                                             : BitmapImage::ColorSpace::CalibratedRGB);
+            std::vector<uint8_t> scratch(d.info.out_color_space == JCS_CMYK ? static_cast<size_t>(4 * w) : 0);
+            if (image && !readJPEGPixels(d, image->mutableBitmapData(), image->bytesPerRow(), scratch.data()))
+                image.reset();
+            if (image)
+                image->setSize(pointsFor(image->pixelsWide(), d.info.density_unit, d.info.X_density),
+                               pointsFor(image->pixelsHigh(), d.info.density_unit, d.info.Y_density));
+        }
+    }
+    if (d.created) jpeg_destroy_decompress(&d.info);
+    return image;
 }
 
 bool looksLikeJPEG(const void* bytes, size_t length) {

@@ -142,6 +142,7 @@ std::shared_ptr<BitmapImage> decode(const void* bytes, size_t length) {
     if (!bytes) return nullptr;
     if (looksLikePNG(bytes, length)) return decodePNG(bytes, length);
     if (looksLikeTIFF(bytes, length)) return decodeTIFF(bytes, length);
+    if (looksLikeJPEG(bytes, length)) return decodeJPEG(bytes, length);
     return nullptr;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // Encoding of raster images as PNG, TIFF, JPEG and JPEG 2000 (libpng,
-// libtiff, libjpeg-turbo, openjpeg); decoding of PNG and TIFF. Every encoder
+// libtiff, libjpeg-turbo, openjpeg); decoding of PNG, TIFF and JPEG. Every encoder
 // records the image's resolution (72 pixels per inch when its size in points
 // equals its size in pixels, 144 when it has twice as many pixels as
 // points), except JPEG 2000, whose writer has no resolution box. Decoding never
@@ -47,12 +47,16 @@ bool looksLikeJPEG(const void* bytes, size_t length);
 bool looksLikeJPEG2000(const void* bytes, size_t length);
 bool looksLikeTIFF(const void* bytes, size_t length);
 
-// The first image of PNG or TIFF data (chosen by its signature), as 8-bit
-// grey, grey and alpha, RGB or RGBA.
+// The first image of PNG, TIFF or JPEG data (chosen by its signature), as
+// 8-bit grey, grey and alpha, RGB or RGBA.
 std::shared_ptr<BitmapImage> decode(const void* bytes, size_t length);
 inline std::shared_ptr<BitmapImage> decode(const Bytes& bytes) { return decode(bytes.data(), bytes.size()); }
 std::shared_ptr<BitmapImage> decodePNG(const void* bytes, size_t length);
 std::shared_ptr<BitmapImage> decodeTIFF(const void* bytes, size_t length);
+// Grey or RGB (CMYK files converted); its size in points from the JFIF
+// density. A truncated or damaged stream, or one of more than 1000 scans,
+// gives none rather than a grey-filled picture.
+std::shared_ptr<BitmapImage> decodeJPEG(const void* bytes, size_t length);
 // The first image of a file; none when it cannot be read or decoded.
 // Files above 1 GiB are not read.
 std::shared_ptr<BitmapImage> decodeFile(const std::filesystem::path& path);

@@ -38,3 +38,17 @@ bool VQRectIntersects(const VQRect& a, const VQRect& b) {
     VQRect p = standardized(a), q = standardized(b);
     return p.x < q.x + q.width && q.x < p.x + p.width && p.y < q.y + q.height && q.y < p.y + p.height;
 }
+
+VQRect VQRectIntersection(const VQRect& a, const VQRect& b) {
+    if (!VQRectIntersects(a, b)) return VQRect{};
+    VQRect p = standardized(a), q = standardized(b);
+    double x0 = std::max(p.x, q.x), y0 = std::max(p.y, q.y);
+    double x1 = std::min(p.x + p.width, q.x + q.width), y1 = std::min(p.y + p.height, q.y + q.height);
+    return VQRect{x0, y0, x1 - x0, y1 - y0};
+}
+
+bool VQRectContainsRect(const VQRect& outer, const VQRect& inner) {
+    if (VQRectIsEmpty(inner) || VQRectIsEmpty(outer)) return false;
+    VQRect p = standardized(outer), q = standardized(inner);
+    return p.x <= q.x && p.y <= q.y && q.x + q.width <= p.x + p.width && q.y + q.height <= p.y + p.height;
+}

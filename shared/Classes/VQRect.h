@@ -15,3 +15,8 @@ bool VQRectIsEmpty(const VQRect& r);
 VQRect VQRectUnion(const VQRect& a, const VQRect& b);
 // Whether the interiors overlap; an empty rectangle meets nothing.
 bool VQRectIntersects(const VQRect& a, const VQRect& b);
+// The common part; the zero rectangle when they do not meet.
+VQRect VQRectIntersection(const VQRect& a, const VQRect& b);
+// Whether every point of the inner rectangle lies in the outer one; an
+// empty inner rectangle lies in none.
+bool VQRectContainsRect(const VQRect& outer, const VQRect& inner);

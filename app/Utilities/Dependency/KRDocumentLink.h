@@ -353,6 +353,10 @@ public:
     virtual KRVariableLink* addNewNumberFromCommandToEnd(KRCommandLink& command, const std::string& valueName) {
         return nullptr;
     }
+    // Makes a new scheme variable of the type ("Color Scheme", "Marker
+    // Scheme"), puts it after the selected variable with undo and selects
+    // its name; none when the document cannot make one.
+    virtual KRVariableLink* addNewSchemeOfTypeToEnd(const std::string& type) { return nullptr; }
 
     // What the style and column settings ask; neutral answers by default.
     // Clears the selection of the table, the variable list and the graphs.

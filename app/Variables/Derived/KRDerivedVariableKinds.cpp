@@ -6,6 +6,7 @@
 #include "app/Variables/Derived/KRParameterNumberFromTTestKinds.h"
 #include "app/Variables/Derived/KRParameterStringFromMenu.h"
 #include "app/Variables/Derived/KRParameterTextFromColumn.h"
+#include "app/Variables/Derived/KRSchemePreviews.h"
 #include "app/Variables/Derived/KRTextSet.h"
 #include "app/Variables/KRVariableRegistry.h"
 
@@ -30,4 +31,5 @@ void KRDerivedVariableKinds::registerBuiltIn() {
     });
     registry.registerParameterKind("Number Expression",
                                    [](KRDocumentLink* d) { return KRParameterNumberFromExpression::createValueFor(d); });
+    KRSchemePreviews::install();
 }

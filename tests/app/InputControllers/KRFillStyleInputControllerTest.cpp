@@ -1,11 +1,14 @@
-// Fill settings: the stored form with the settings of kinds this program
-// does not draw kept unchanged, the solid fill and its cache, the cropped
-// form, the texture defaults and the texture sliders.
+// Fill settings: the stored form of every kind, the solid
+// fill and its cache, the cropped form, gradients in each direction, the
+// pattern for the visible part, the texture and its reuse, the sliders.
 #include "app/InputControllers/KRFillStyleInputController.h"
 
 #include <gtest/gtest.h>
 
+#include "app/InputControllers/KRPatternHighQuality.h"
+#include "shared/Quartz/VQDrawingGradient.h"
 #include "shared/Quartz/VQDrawingGroup.h"
+#include "shared/Quartz/VQDrawingTwoColorNoise.h"
 #include "shared/Quartz/VQDrawingPathShapes.h"
 #include "tests/app/InputControllers/StyleTestSupport.h"
 
@@ -28,24 +31,25 @@ const VQRect V{50, 0, 100, 300};
 
 }  // namespace
 
-TEST_F(Fills, StoredFormKeepsTheKindsItDoesNotDraw) {
+TEST_F(Fills, StoredFormHoldsEverySetting) {
     auto f = fill(5, true);
     EXPECT_TRUE(f->fillSpecified());
     EXPECT_FALSE(f->solidColor());
-    platform::PropertyList gradient = platform::PropertyList::dictionary();
-    gradient.set("Colors", platform::PropertyList::array({platform::PropertyList::real(0.5), platform::PropertyList::string("opaque")}));
-    gradient.set("Type", platform::PropertyList::integer(3));
+    f->fillGradient().gradientType().setTagRecordUndo(KRColorGradientSelectorController::kThreeColors, false);
+    f->pattern().patternType().setTagRecordUndo(23, false);
     platform::PropertyList stored = f->propertyList(platform::PropertyList());
-    stored.set("Gradient", gradient);
-    stored.set("Pattern", platform::PropertyList::dictionary({{"Angle", platform::PropertyList::real(45)}}));
-    stored.set("Graphic", platform::PropertyList::dictionary({{"Data Name", platform::PropertyList::string("abc")}}));
+    stored.set("Graphic", platform::PropertyList::dictionary({{"Crop", platform::PropertyList::string("{{0, 0.25}, {1, 0.5}}")}}));
     stored.set("Texture Weight", platform::PropertyList::string("0.55"));
 
     auto back = fill(1, true);
     back->setFromPropertyList(stored);
     EXPECT_EQ(back->propertyList(platform::PropertyList()), stored);
     EXPECT_EQ(back->fillStyle().whichTagSelected(), 5);
+    EXPECT_EQ(back->fillGradient().gradientType().whichTagSelected(), 1001);
+    EXPECT_EQ(back->pattern().patternType().whichTagSelected(), 23);
     EXPECT_EQ(*stored.get("Position"), platform::PropertyList::integer(3));
+    EXPECT_EQ(stored.get("Gradient")->size(), 7u);
+    EXPECT_EQ(stored.get("Pattern")->size(), 4u);
     for (const char* key : {"Type", "Color", "Gradient", "Pattern", "Graphic", "Position", "Texture Background",
                             "Texture Foreground", "Texture Weight", "Texture Grain"})
         EXPECT_TRUE(stored.contains(key)) << key;
@@ -117,4 +121,89 @@ TEST_F(Fills, TextureSliders) {
     EXPECT_DOUBLE_EQ(f->rangeOfSliderFor(f->textureGrain()).maxR, 20);
     EXPECT_DOUBLE_EQ(f->rangeOfSliderFor(f->textureWeight()).maxR, 1);
     EXPECT_NEAR(f->valueForSliderForRangeProposedValue(f->textureWeight(), r, 0.33), 0.35, 1e-12);
+}
+
+TEST_F(Fills, GradientsRunAlongTheChosenDirectionFramedByTheWholeArea) {
+    auto f = fill(5);
+    f->fillGradient().gradientType().setTagRecordUndo(KRColorGradientSelectorController::kTwoColors, false);
+    struct Case {
+        int32_t tag;
+        bool orientation;
+        _Point2D end;
+    } cases[] = {{5, true, {0, 100}}, {7, false, {0, 100}}, {5, false, {200, 0}}, {8, true, {200, 0}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tag);
+        f->fillStyle().setTagRecordUndo(c.tag, false);
+        auto leaf = std::dynamic_pointer_cast<VQDrawingGradient>(f->graphicForRectangle(R, V, c.orientation, false, false));
+        ASSERT_TRUE(leaf);
+        EXPECT_EQ(leaf->frame(), R);
+        EXPECT_EQ(leaf->startPoint().x, 0);
+        EXPECT_EQ(leaf->startPoint().y, 0);
+        EXPECT_EQ(leaf->endPoint().x, c.end.x);
+        EXPECT_EQ(leaf->endPoint().y, c.end.y);
+        EXPECT_EQ(leaf->colorSpaceName(), f->fillGradient().gradient()->colorSpaceName());
+    }
+    // A type without a gradient draws none; cropped, an empty cropping group.
+    f->fillGradient().gradientType().setTagRecordUndo(9, false);
+    EXPECT_FALSE(f->graphicForRectangle(R, V, false, false, false));
+    auto cropped = std::dynamic_pointer_cast<VQDrawingGroup>(f->graphicForRectangle(R, V, false, true, false));
+    ASSERT_TRUE(cropped);
+    EXPECT_EQ(cropped->count(), 0u);
+}
+
+TEST_F(Fills, PatternIsMadeForTheVisiblePartAndRedrawsMagnified) {
+    auto f = fill(3);
+    f->pattern().establishDependencyConnections();
+    auto drawing = std::dynamic_pointer_cast<VQDrawingGroup>(f->graphicForRectangle(R, V, false, false, false));
+    ASSERT_TRUE(drawing);
+    // The background rectangle is R ∩ V.
+    auto area = std::dynamic_pointer_cast<VQDrawingPathRectangle>(drawing->objectAtIndex(0));
+    ASSERT_TRUE(area);
+    EXPECT_EQ(area->rectangle(), (VQRect{50, 0, 100, 100}));
+    auto redraw = std::dynamic_pointer_cast<KRPatternHighQuality>(drawing->higherQualityCallback());
+    ASSERT_TRUE(redraw);
+    EXPECT_EQ(redraw->pattern()->patternSpacing(), 7);
+    // Keyed by V: another R with the same V and orientation gives the cached drawing.
+    EXPECT_EQ(f->graphicForRectangle(VQRect{0, 0, 10, 10}, V, false, false, false), drawing);
+    // "pen" follows the style's main line width.
+    style->width->setNumberStringRecordUndo("3", false);
+    auto wider = std::dynamic_pointer_cast<VQDrawingGroup>(f->graphicForRectangle(R, V, false, false, false));
+    ASSERT_TRUE(wider);
+    EXPECT_NE(wider, drawing);
+    EXPECT_EQ(std::dynamic_pointer_cast<VQDrawingPath>(wider->objectAtIndex(1))->curveStyle()->lineWidth(), 3);
+    // Both colours transparent: nothing.
+    f->pattern().background().setColorTypeRecordUndo(KRColorSelectorController::kNoColor, false);
+    f->pattern().foreground().setColorRecordUndo(VQColor::rgb(0, 0, 0, 0), false);
+    f->pattern().foreground().setColorTypeRecordUndo(KRColorSelectorController::kSpecified, false);
+    EXPECT_FALSE(f->graphicForRectangle(R, V, false, false, false));
+}
+
+TEST_F(Fills, TextureIsMadeForTheVisiblePartAndReused) {
+    auto f = fill(6);
+    auto first = std::dynamic_pointer_cast<VQDrawingTwoColorNoise>(f->graphicForRectangle(R, V, false, false, false));
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->drawInside(), (VQRect{50, 0, 101, 101}));  // R ∩ V, snapped
+    EXPECT_EQ(first->pixelSize(), 1);
+    EXPECT_EQ(first->offset().x, 50);
+    EXPECT_EQ(first->foreground(), VQColor::rgb(152 / 255.0, 169 / 255.0, 234 / 255.0));
+    EXPECT_DOUBLE_EQ(first->weight(), 0.3);
+    // A visible part inside the last texture reuses it, cropped when asked.
+    const VQRect inside{60, 10, 50, 50};
+    EXPECT_EQ(f->graphicForRectangle(R, inside, false, false, false), first);
+    auto cropped = std::dynamic_pointer_cast<VQDrawingGroup>(f->graphicForRectangle(R, inside, false, true, false));
+    ASSERT_TRUE(cropped);
+    EXPECT_EQ(cropped->objectAtIndex(0), first);
+    // A similar-sized move is generated with a margin around R.
+    auto moved = std::dynamic_pointer_cast<VQDrawingTwoColorNoise>(
+        f->graphicForRectangle(R, VQRect{40, 0, 100, 300}, false, false, false));
+    ASSERT_TRUE(moved);
+    EXPECT_NE(moved, first);
+    EXPECT_EQ(moved->drawInside(), (VQRect{-20, -10, 241, 121}));
+    // Vector output: finer and not cached.
+    auto vector = std::dynamic_pointer_cast<VQDrawingTwoColorNoise>(f->graphicForRectangle(R, V, false, false, true));
+    ASSERT_TRUE(vector);
+    EXPECT_EQ(vector->pixelSize(), 0.25);
+    EXPECT_NE(f->graphicForRectangle(R, V, false, false, true), vector);
+    // No visible part: none, even cropped.
+    EXPECT_FALSE(f->graphicForRectangle(R, VQRect{500, 500, 10, 10}, false, true, false));
 }

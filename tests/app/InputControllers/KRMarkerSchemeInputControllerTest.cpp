@@ -1,7 +1,8 @@
-// The marker-scheme setting: its pop-up kept in line with the document's
-// marker schemes, choices as single undo steps, a chosen scheme that leaves
-// the list, the stored index and its limits, and the column the owner
-// matches against the scheme.
+// The scheme settings (marker and colour schemes): the pop-up kept in line
+// with the document's schemes, choices as single undo steps, the new-scheme
+// item, a chosen scheme that leaves the list, the stored index and its
+// limits, the preview, and the column the owner matches against the scheme.
+#include "app/InputControllers/KRColorSchemeInputController.h"
 #include "app/InputControllers/KRMarkerSchemeInputController.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +26,16 @@ private:
 class ListDocument : public app_test::TestDocument {
 public:
     std::vector<KRVariableLink*> definedObjects() override { return {list.begin(), list.end()}; }
+    // A new scheme of the type at the end of the list, as the document makes it.
+    KRVariableLink* addNewSchemeOfTypeToEnd(const std::string& type) override {
+        if (!makesSchemes) return nullptr;
+        made.push_back(std::make_shared<Scheme>("Scheme " + std::to_string(made.size() + 1), type));
+        made.back()->setDocument(this);
+        list.push_back(made.back().get());
+        return made.back().get();
+    }
+    bool makesSchemes = false;
+    std::vector<std::shared_ptr<Scheme>> made;
     void variablesMightHaveChanged() {
         auto copy = listeners[KRDocumentNotice::ParameterVariablesMightHaveChanged];
         for (auto* l : copy) l->parameterVariablesMightHaveChanged();
@@ -54,6 +65,7 @@ struct MarkerSchemes : ::testing::Test {
     ~MarkerSchemes() override {
         input->setDocument(nullptr);
         for (auto& s : schemes) s->setDocument(nullptr);
+        for (auto& s : doc.made) s->setDocument(nullptr);
         owner->setDocument(nullptr);
     }
     // Adds a variable at the end of the list (schemes and other kinds alike).
@@ -248,4 +260,75 @@ TEST_F(MarkerSchemes, TheColumnUsedIsTheOwners) {
     owner->extraAnswers.insert(KROwnerQuestion::ColumnUsedWithScheme);
     EXPECT_EQ(input->columnThatWillBeUsed(), column.get());
     EXPECT_EQ(owner->askedBy, input.get());
+}
+
+TEST_F(MarkerSchemes, TheNewSchemeItemMakesAndChoosesAScheme) {
+    doc.makesSchemes = true;
+    const size_t steps = doc.undo.undoCount();
+    const int changes = owner->changes;
+    popUp->userSelects(2);  // "New Marker Scheme..." of the three-item menu
+    ASSERT_EQ(doc.made.size(), 1u);
+    EXPECT_EQ(doc.made[0]->returnType(), "Marker Scheme");
+    EXPECT_EQ(input->markerScheme(), doc.made[0].get());
+    EXPECT_EQ(input->whichMarkerSchemeSelected(), 0);
+    EXPECT_EQ(popUp->indexOfSelectedItem(), 2);
+    EXPECT_EQ(titles(), (Titles{"None", "-", "Scheme 1", "-", "New Marker Scheme..."}));
+    EXPECT_EQ(owner->changes, changes + 1);
+    EXPECT_EQ(doc.undo.undoCount(), steps + 1);
+    EXPECT_EQ(doc.undo.undoActionName(), "Marker Scheme Change");
+    doc.undo.undo();
+    EXPECT_EQ(input->markerScheme(), nullptr);
+}
+
+TEST_F(MarkerSchemes, ColourSchemesAreChosenTheSameWay) {
+    auto colours = std::make_shared<KRColorSchemeInputController>();
+    owner->connectWithName(colours, "Color Scheme");
+    auto colourPopUp = std::make_shared<platform::PopUpButton>();
+    colours->setMenu(colourPopUp);
+    add("markers");
+    KRVariable* warm = add("warm", "Color Scheme");
+    add("cold", "Color Scheme");
+    doc.variablesMightHaveChanged();
+    ASSERT_EQ(colourPopUp->numberOfItems(), 6);
+    EXPECT_EQ(colourPopUp->itemAtIndex(2)->title(), "warm");
+    EXPECT_EQ(colourPopUp->itemAtIndex(5)->title(), "New Color Scheme...");
+    colourPopUp->userSelects(2);
+    EXPECT_EQ(colours->colorScheme(), warm);
+    EXPECT_EQ(doc.undo.undoActionName(), "Color Scheme Change");
+    EXPECT_EQ(colours->propertyList(platform::PropertyList()), platform::PropertyList::integer(0));
+    // Read-only: the pop-up goes back to the current item.
+    doc.readOnly = true;
+    colourPopUp->userSelects(3);
+    EXPECT_EQ(colours->colorScheme(), warm);
+    EXPECT_EQ(colourPopUp->indexOfSelectedItem(), 2);
+    colours->setDocument(nullptr);
+}
+
+TEST_F(MarkerSchemes, ThePreviewDrawsTheChosenSchemeThroughTheInstalledDrawer) {
+    KRVariable* circles = add("circles");
+    doc.variablesMightHaveChanged();
+    // Nothing chosen: an empty group.
+    auto empty = input->previewDrawing(VQRect{0, 0, 40, 12});
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(empty->count(), 0u);
+    KRVariableLink* drawn = nullptr;
+    KRSchemeInputController::setPreviewDrawer("Marker Scheme", [&](KRVariableLink& scheme, const VQRect& frame) {
+        drawn = &scheme;
+        auto group = VQDrawingGroup::create();
+        group->setGroupFrame(frame);
+        group->addObject(VQDrawingGroup::create());
+        return group;
+    });
+    const uint64_t before = input->previewChangeNumber();
+    input->setMarkerScheme(circles);
+    EXPECT_GT(input->previewChangeNumber(), before);
+    auto preview = input->previewDrawing(VQRect{0, 0, 40, 12});
+    EXPECT_EQ(drawn, circles);
+    EXPECT_EQ(preview->count(), 1u);
+    // An edit of the scheme asks for a new preview.
+    const uint64_t chosen = input->previewChangeNumber();
+    circles->thisControllerChanged();
+    EXPECT_GT(input->previewChangeNumber(), chosen);
+    KRSchemeInputController::setPreviewDrawer("Marker Scheme", nullptr);
+    EXPECT_EQ(input->previewDrawing(VQRect{0, 0, 40, 12})->count(), 0u);
 }

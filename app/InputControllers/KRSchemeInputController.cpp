@@ -1,6 +1,7 @@
-#include "app/InputControllers/KRMarkerSchemeInputController.h"
+#include "app/InputControllers/KRSchemeInputController.h"
 
 #include <algorithm>
+#include <map>
 
 #include "app/Utilities/Dependency/KRDocumentLink.h"
 #include "app/InputControllers/KRVariableLink.h"
@@ -10,28 +11,42 @@
 namespace {
 constexpr const char* kSetEntryNumber = "setEntryNumber:";
 constexpr const char* kMenuEntryChanged = "menuEntryChanged:";
+
+std::map<std::string, KRSchemeInputController::PreviewDrawer>& previewDrawers() {
+    static std::map<std::string, KRSchemeInputController::PreviewDrawer> drawers;
+    return drawers;
+}
+
 }  // namespace
 
-KRMarkerSchemeInputController::~KRMarkerSchemeInputController() {
+KRSchemeInputController::KRSchemeInputController(std::string schemeType, std::string newSchemeTitle,
+                                                 std::string undoActionName)
+    : schemeType_(std::move(schemeType)),
+      newSchemeTitle_(std::move(newSchemeTitle)),
+      undoActionName_(std::move(undoActionName)) {
+    setAcceptableTypes({schemeType_});
+}
+
+KRSchemeInputController::~KRSchemeInputController() {
     if (listeningTo_) listeningTo_->removeListenerForNotice(this, KRDocumentNotice::ParameterVariablesMightHaveChanged);
     if (menu_ && menu_->target() == this) menu_->setTarget(nullptr);
 }
 
-std::vector<KRVariableLink*> KRMarkerSchemeInputController::schemes() {
+std::vector<KRVariableLink*> KRSchemeInputController::schemes() {
     std::vector<KRVariableLink*> list;
     for (KRVariableLink* v : variablesInOrder())
-        if (v->returnType() == kSchemeType) list.push_back(v);
+        if (v->returnType() == schemeType_) list.push_back(v);
     return list;
 }
 
-int64_t KRMarkerSchemeInputController::positionOf(const KRVariableLink* scheme) {
+int64_t KRSchemeInputController::positionOf(const KRVariableLink* scheme) {
     if (!scheme) return -1;
     auto list = schemes();
     auto it = std::find(list.begin(), list.end(), scheme);
     return it == list.end() ? -1 : int64_t(it - list.begin());
 }
 
-int32_t KRMarkerSchemeInputController::whichMarkerSchemeSelected() {
+int32_t KRSchemeInputController::whichSchemeSelected() {
     if (indexFromFile_) return int32_t(*indexFromFile_);
     if (!variable()) return -1;
     const int64_t p = positionOf(variable());
@@ -39,10 +54,11 @@ int32_t KRMarkerSchemeInputController::whichMarkerSchemeSelected() {
     return int32_t(p);
 }
 
-void KRMarkerSchemeInputController::applyIndex(int64_t index) {
+void KRSchemeInputController::applyIndex(int64_t index) {
     auto list = schemes();
     if (index >= int64_t(list.size())) index = -1;
     indexFromFile_.reset();
+    ++previewChangeNumber_;
     if (index >= 0) {
         hold(list[size_t(index)]);
         index_ = index;
@@ -54,22 +70,22 @@ void KRMarkerSchemeInputController::applyIndex(int64_t index) {
     selectMenuItem();
 }
 
-void KRMarkerSchemeInputController::setEntryNumber(int64_t index) {
-    recordUndoWithMethodArgument(kSetEntryNumber, platform::PropertyList::integer(whichMarkerSchemeSelected()));
+void KRSchemeInputController::setEntryNumber(int64_t index) {
+    recordUndoWithMethodArgument(kSetEntryNumber, platform::PropertyList::integer(whichSchemeSelected()));
     applyIndex(index);
     thisControllerChanged();
 }
 
-void KRMarkerSchemeInputController::setMarkerScheme(KRVariableLink* scheme) { setEntryNumber(positionOf(scheme)); }
+void KRSchemeInputController::setScheme(KRVariableLink* scheme) { setEntryNumber(positionOf(scheme)); }
 
-KRColumnLink* KRMarkerSchemeInputController::columnThatWillBeUsed() {
+KRColumnLink* KRSchemeInputController::columnThatWillBeUsed() {
     KRInputOwner* owner = ownerAnswering(KROwnerQuestion::ColumnUsedWithScheme);
     return owner ? owner->columnUsedWithScheme(*this) : nullptr;
 }
 
 // ---- The pop-up ---------------------------------------------------------------------
 
-void KRMarkerSchemeInputController::setMenu(const std::shared_ptr<platform::PopUpButton>& popUp) {
+void KRSchemeInputController::setMenu(const std::shared_ptr<platform::PopUpButton>& popUp) {
     if (menu_ && menu_ != popUp && menu_->target() == this) menu_->setTarget(nullptr);
     menu_ = popUp;
     if (!menu_) return;
@@ -78,7 +94,7 @@ void KRMarkerSchemeInputController::setMenu(const std::shared_ptr<platform::PopU
         menu_->setMenu(std::make_shared<platform::Menu>());
         menu_->addItemWithTitle("None");
         menu_->menu()->addItem(platform::MenuItem::separatorItem());
-        menu_->addItemWithTitle("New Marker Scheme...");
+        menu_->addItemWithTitle(newSchemeTitle_);
     }
     menu_->setTarget(this);
     menu_->setAction(kMenuEntryChanged);
@@ -87,14 +103,14 @@ void KRMarkerSchemeInputController::setMenu(const std::shared_ptr<platform::PopU
     selectMenuItem();
 }
 
-void KRMarkerSchemeInputController::selectMenuItem() {
+void KRSchemeInputController::selectMenuItem() {
     if (!menu_) return;
     const int64_t index = variable() ? index_ : -1;
     const int wanted = index >= 0 ? int(index + 2) : 0;
     if (menu_->indexOfSelectedItem() != wanted) menu_->selectItemAtIndex(wanted);
 }
 
-void KRMarkerSchemeInputController::rebuildMenuItems(const std::vector<KRVariableLink*>& list) {
+void KRSchemeInputController::rebuildMenuItems(const std::vector<KRVariableLink*>& list) {
     platform::Menu& m = *menu_->menu();
     const int count = int(list.size());
     // The scheme items sit between the separator at 1 and the closing
@@ -120,7 +136,7 @@ void KRMarkerSchemeInputController::rebuildMenuItems(const std::vector<KRVariabl
     for (int i = 0; i < m.numberOfItems(); ++i) m.itemAtIndex(i)->setEnabled(true);
 }
 
-bool KRMarkerSchemeInputController::updateMenu() {
+bool KRSchemeInputController::updateMenu() {
     bool vanished = false;
     if (!indexFromFile_ && index_ >= 0 && positionOf(variable()) < 0) {
         // The chosen scheme left the list: none, and undo chooses it again by its old place.
@@ -128,6 +144,7 @@ bool KRMarkerSchemeInputController::updateMenu() {
         hold(nullptr);
         index_ = -1;
         vanished = true;
+        ++previewChangeNumber_;
     }
     if (variable()) index_ = positionOf(variable());
     if (menu_) {
@@ -137,10 +154,17 @@ bool KRMarkerSchemeInputController::updateMenu() {
     return vanished;
 }
 
-void KRMarkerSchemeInputController::menuEntryChanged(platform::PopUpButton& popUp) {
-    if (documentIsReadOnly()) return;
+void KRSchemeInputController::menuEntryChanged(platform::PopUpButton& popUp) {
+    if (documentIsReadOnly()) {
+        selectMenuItem();
+        return;
+    }
     const int k = popUp.indexOfSelectedItem();
     const auto list = schemes();
+    if (k >= 2 && k == popUp.numberOfItems() - 1) {
+        chooseNewScheme();
+        return;
+    }
     const int64_t before = variable() ? index_ : -1;
     int64_t after = before;
     if (k == 0) {
@@ -157,20 +181,56 @@ void KRMarkerSchemeInputController::menuEntryChanged(platform::PopUpButton& popU
     applyIndex(after);
     thisControllerChanged();
     recordUndoWithMethodArgument(kSetEntryNumber, platform::PropertyList::integer(before));
-    if (platform::UndoManager* undo = undoManager()) undo->setActionName("Marker Scheme Change");
+    if (platform::UndoManager* undo = undoManager()) undo->setActionName(undoActionName_);
     endingAnUndoStream();
 }
 
-void KRMarkerSchemeInputController::performAction(const std::string& action, platform::ActionSender& sender) {
+void KRSchemeInputController::chooseNewScheme() {
+    KRDocumentLink* doc = document();
+    const int64_t before = variable() ? index_ : -1;
+    startingAnUndoStream();
+    KRVariableLink* made = doc ? doc->addNewSchemeOfTypeToEnd(schemeType_) : nullptr;
+    if (made) {
+        hold(made);
+        updateMenu();
+        thisControllerChanged();
+        recordUndoWithMethodArgument(kSetEntryNumber, platform::PropertyList::integer(before));
+        if (platform::UndoManager* undo = undoManager()) undo->setActionName(undoActionName_);
+    } else {
+        selectMenuItem();
+    }
+    endingAnUndoStream();
+}
+
+// ---- The preview --------------------------------------------------------------------
+
+void KRSchemeInputController::setPreviewDrawer(const std::string& schemeType, PreviewDrawer drawer) {
+    previewDrawers()[schemeType] = std::move(drawer);
+}
+
+VQDrawingGroup::Ptr KRSchemeInputController::previewDrawing(const VQRect& frame) {
+    auto it = previewDrawers().find(schemeType_);
+    KRVariableLink* scheme = variable();
+    VQDrawingGroup::Ptr drawing = scheme && it != previewDrawers().end() && it->second ? it->second(*scheme, frame)
+                                                                                         : nullptr;
+    return drawing ? drawing : VQDrawingGroup::create();
+}
+
+void KRSchemeInputController::entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) {
+    ++previewChangeNumber_;
+    KRVariableSelectorController::entryChangedAlreadySentFor(supplier, visited);
+}
+
+void KRSchemeInputController::performAction(const std::string& action, platform::ActionSender& sender) {
     if (action != kMenuEntryChanged) return;
     if (auto* popUp = dynamic_cast<platform::PopUpButton*>(&sender)) menuEntryChanged(*popUp);
 }
 
-void KRMarkerSchemeInputController::parameterVariablesMightHaveChanged() {
+void KRSchemeInputController::parameterVariablesMightHaveChanged() {
     if (updateMenu()) thisControllerChanged();
 }
 
-void KRMarkerSchemeInputController::setDocument(KRDocumentLink* document) {
+void KRSchemeInputController::setDocument(KRDocumentLink* document) {
     if (listeningTo_ && listeningTo_ != document) {
         listeningTo_->removeListenerForNotice(this, KRDocumentNotice::ParameterVariablesMightHaveChanged);
         listeningTo_ = nullptr;
@@ -189,11 +249,11 @@ void KRMarkerSchemeInputController::setDocument(KRDocumentLink* document) {
 
 // ---- Stored form --------------------------------------------------------------------
 
-platform::PropertyList KRMarkerSchemeInputController::propertyList(const platform::PropertyList&) {
-    return platform::PropertyList::integer(whichMarkerSchemeSelected());
+platform::PropertyList KRSchemeInputController::propertyList(const platform::PropertyList&) {
+    return platform::PropertyList::integer(whichSchemeSelected());
 }
 
-void KRMarkerSchemeInputController::setFromPropertyList(const platform::PropertyList& value) {
+void KRSchemeInputController::setFromPropertyList(const platform::PropertyList& value) {
     if (value.isDictionary()) {
         // The form earlier builds wrote.
         indexFromFile_.reset();
@@ -206,7 +266,7 @@ void KRMarkerSchemeInputController::setFromPropertyList(const platform::Property
     if (KRDocumentLink* doc = document(); doc && !doc->beingRead()) establishDependencyConnections();
 }
 
-void KRMarkerSchemeInputController::establishDependencyConnections() {
+void KRSchemeInputController::establishDependencyConnections() {
     KRVariableSelectorController::establishDependencyConnections();
     if (indexFromFile_) {
         // A stored index beyond the list chooses the last scheme.
@@ -219,11 +279,11 @@ void KRMarkerSchemeInputController::establishDependencyConnections() {
     }
 }
 
-bool KRMarkerSchemeInputController::answersOperation(const std::string& operation) const {
+bool KRSchemeInputController::answersOperation(const std::string& operation) const {
     return operation == kSetEntryNumber || KRVariableSelectorController::answersOperation(operation);
 }
 
-bool KRMarkerSchemeInputController::performOperation(const std::string& operation, const platform::PropertyList& argument) {
+bool KRSchemeInputController::performOperation(const std::string& operation, const platform::PropertyList& argument) {
     if (operation != kSetEntryNumber) return KRVariableSelectorController::performOperation(operation, argument);
     setEntryNumber(argument.asInteger(-1));
     return true;

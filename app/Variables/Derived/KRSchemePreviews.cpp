@@ -1,0 +1,51 @@
+#include "app/Variables/Derived/KRSchemePreviews.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/DrawCenters/Graph/Commands/Markers/KRPointsMarkers.h"
+#include "app/InputControllers/KRColorSchemeInputController.h"
+#include "app/InputControllers/KRMarkerSchemeInputController.h"
+#include "app/Variables/Schemes/KRColorScheme.h"
+#include "app/Variables/Schemes/KRMarkerScheme.h"
+
+namespace {
+
+// The markers in square tiles from the left, each menu picture (12 points)
+// scaled to the tile; tiles shrink when they would not fit the width.
+VQDrawingGroup::Ptr markerTiles(const std::vector<int32_t>& types, const VQRect& frame) {
+    auto group = VQDrawingGroup::create();
+    group->setGroupFrame(frame);
+    if (types.empty() || frame.height <= 0) return group;
+    const double n = double(types.size());
+    const double w = frame.height * n > frame.width ? std::floor(frame.width / n) : frame.height;
+    if (w <= 0) return group;
+    for (size_t i = 0; i < types.size(); ++i) {
+        auto picture = KRPointsMarkers::menuImageForType(types[i]);
+        if (!picture || !picture->light) continue;
+        auto tile = VQDrawingGroup::createWithDrawingObject(picture->light->copy());
+        tile->shiftByAndScale(_Point2D{frame.x + double(i) * w, frame.y}, w / 12);
+        group->addObject(tile);
+    }
+    return group;
+}
+
+}  // namespace
+
+namespace KRSchemePreviews {
+
+void install() {
+    KRSchemeInputController::setPreviewDrawer(KRColorSchemeInputController::kSchemeType,
+                                              [](KRVariableLink& v, const VQRect& frame) -> VQDrawingGroup::Ptr {
+                                                  auto* scheme = dynamic_cast<KRColorScheme*>(&v);
+                                                  return scheme ? KRColorScheme::tileGroup(scheme->colors(), frame)
+                                                                : nullptr;
+                                              });
+    KRSchemeInputController::setPreviewDrawer(KRMarkerSchemeInputController::kSchemeType,
+                                              [](KRVariableLink& v, const VQRect& frame) -> VQDrawingGroup::Ptr {
+                                                  auto* scheme = dynamic_cast<KRMarkerScheme*>(&v);
+                                                  return scheme ? markerTiles(scheme->markerList(), frame) : nullptr;
+                                              });
+}
+
+}  // namespace KRSchemePreviews
