@@ -25,7 +25,6 @@
 #include "shared/VQExpression/Handlers/VQExprContainers.h"
 
 namespace {
-constexpr uint8_t kPending = KRMaskInputControllerSingleEntry::kPending;
 constexpr int64_t kParallelAbove = 10'000;
 
 bool isTextMatch(int32_t t) { return t == 4 || t == 10; }
