@@ -111,13 +111,3 @@ void KRDrawingView::resizeToFitScrollView(KRScrollViewModel* scroll) {
     }
     if (!(N == frame_)) frame_ = N;
 }
-
-void KRDrawingView::pointerEnteredAt(_Point2D point) const {
-    // A copy: an owner may replace the areas while it is told.
-    const std::vector<KRTrackingArea> areas = trackingAreas_;
-    for (const auto& area : areas) {
-        const VQRect& r = area.rect;
-        const bool inside = point.x >= r.x && point.x < r.x + r.width && point.y >= r.y && point.y < r.y + r.height;
-        if (inside && area.owner) area.owner->mouseEnteredTrackingRectangle(area.info);
-    }
-}
