@@ -13,6 +13,7 @@ void KRDrawingView::setDrawingDelegate(KRDrawingViewDelegate* delegate) {
     if (!delegate_) {
         graphic_ = nullptr;
         snapshot_ = nullptr;
+        trackingAreas_.clear();
     }
 }
 
@@ -58,7 +59,7 @@ _Point2D KRDrawingView::convertPointToScreen(_Point2D p) const {
 
 std::optional<KRHoverResult> KRDrawingView::hoverInfoForPoint(_Point2D viewPoint) {
     if (!delegate_) return std::nullopt;
-    return delegate_->hoverInfoFor(*this, mapViewPointToGraphicPoint(viewPoint), drawingScale_, centringShift());
+    return delegate_->hoverInfoFor(*this, mapToPointInGraphic(viewPoint), drawingScale_, centringShift());
 }
 
 void KRDrawingView::startDrawing() {

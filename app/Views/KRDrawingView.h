@@ -85,8 +85,8 @@ public:
     bool hideBackground() const { return hideBackground_; }
     void setHideBackground(bool flag) { hideBackground_ = flag; }
     KRDrawingViewDelegate* drawingDelegate() const { return delegate_; }
-    // Not owned. None also drops the graphic: a view whose graph goes away
-    // draws nothing more.
+    // Not owned. None also drops the graphic and the hover regions: a view
+    // whose graph goes away draws nothing more.
     void setDrawingDelegate(KRDrawingViewDelegate* delegate);
 
     void setDrawingSize(double width, double height);
@@ -158,6 +158,15 @@ public:
     std::optional<KRHoverResult> hoverInfoForPoint(_Point2D viewPoint);
 
     // ---- tracking areas (drawing coordinates; KRDrawingView+Input.cpp) ----
+    // The whole-view area that reports the pointer's moves while the window
+    // is the key window; the graph adds it when it takes the view.
+    void addTrackingAreaToView() { viewTrackingArea_ = true; }
+    // Forgets every area, the whole-view one too.
+    void removeTrackingAreaFromView() {
+        trackingAreas_.clear();
+        viewTrackingArea_ = false;
+    }
+    bool hasViewTrackingArea() const { return viewTrackingArea_; }
     // Forgets the areas the view's own drawings added.
     void emptyMyTrackingAreas() { trackingAreas_.clear(); }
     // The rectangle is inset (KRTrackingArea::insetRect) before it is kept.
@@ -310,6 +319,7 @@ private:
     std::optional<VQRect> visibleRect_;
     std::vector<KRTrackingArea> trackingAreas_;
     std::optional<VQRect> blockingRectangle_;
+    bool viewTrackingArea_ = false;
     _Point2D originInWindow_{0, 0};
     std::optional<ScreenPlacement> screen_;
 };

@@ -7,6 +7,11 @@
 #include "platform/UI/Event.h"
 #include "platform/UI/Menu.h"
 
+void DataDocumentDrawingGraph::setDrawView(KRDrawingView* view) {
+    drawView_ = view;
+    if (drawView_) drawView_->addTrackingAreaToView();
+}
+
 KRDragDocument* DataDocumentDrawingGraph::dragDocument() { return document(); }
 
 bool DataDocumentDrawingGraph::handleDoubleClickAt(_Point2D point, double scale, const platform::Event&) {

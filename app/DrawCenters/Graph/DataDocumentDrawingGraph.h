@@ -231,7 +231,8 @@ public:
 
     // ---- the view and the last layout's margins ----
     KRDrawingView* drawView() const { return drawView_; }
-    void setDrawView(KRDrawingView* view) { drawView_ = view; }
+    // The graph takes the view: it watches the pointer over all of it.
+    void setDrawView(KRDrawingView* view);
     double spaceOnLeft() const { return spaceOnLeft_; }
     double spaceOnRight() const { return spaceOnRight_; }
     double spaceBelow() const { return spaceBelow_; }

@@ -254,6 +254,17 @@ TEST(KRDrawingViewInput, OnlyTheFirstRegionIsToldAndABlockLastsUntilThePointerLe
     view.mouseMoved(at(70, 60));
     EXPECT_EQ(owner.entered, (std::vector<int64_t>{0, 1, 1, 0}));
     EXPECT_FALSE(view.blockingRectangle());
+
+    // Regions go with the whole-view area, and with the delegate.
+    view.addTrackingAreaToView();
+    view.removeTrackingAreaFromView();
+    EXPECT_TRUE(view.trackingAreas().empty());
+    EXPECT_FALSE(view.hasViewTrackingArea());
+    views_test::FigureGraph graph;
+    view.setDrawingDelegate(&graph);
+    view.addTrackingAreaWithRect({0, 0, 100, 100}, &owner, numbered(3));
+    view.setDrawingDelegate(nullptr);
+    EXPECT_TRUE(view.trackingAreas().empty());
 }
 
 TEST(KRDrawingViewInput, DraggingNearTheRightEdgeScrollsUnlessTheViewEndsThere) {
