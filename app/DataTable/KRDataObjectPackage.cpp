@@ -1,8 +1,5 @@
 #include "app/DataTable/KRDataObjectPackage.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
 #include <bit>
 #include <chrono>
 #include <cstring>
@@ -15,6 +12,7 @@
 #include "app/DataTable/Columns/KRDataColumnDate.h"
 #include "app/DataTable/Columns/KRDataColumnSpecified.h"
 #include "app/DataTable/Columns/KRDataColumnString.h"
+#include "app/DataTable/DataSource/DSLocation.h"
 #include "platform/Digest/Digest.h"
 #include "platform/Files/AtomicFile.h"
 #include "platform/Files/AtomicFolder.h"
@@ -163,16 +161,7 @@ FileKind fileKindFor(AmbrelColumn& column) {
     return FileKind::None;
 }
 
-std::string userFullName() {
-    std::string login;
-    if (const passwd* pw = ::getpwuid(::getuid())) {
-        login = pw->pw_name ? pw->pw_name : "";
-        std::string gecos = pw->pw_gecos ? pw->pw_gecos : "";
-        gecos = gecos.substr(0, gecos.find(','));
-        if (!gecos.empty()) return platform::PropertyListCodec::storableText(gecos);
-    }
-    return platform::PropertyListCodec::storableText(login);
-}
+std::string userFullName() { return DSFiles::userFullName(); }
 
 bool write(const std::vector<AmbrelColumn*>& columns, const std::string& path) {
     if (!namesAreUsable(columns)) {

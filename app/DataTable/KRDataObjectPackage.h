@@ -21,6 +21,7 @@
 #include <vector>
 
 class AmbrelColumn;
+class DSObject;
 
 namespace KRDataObjectPackage {
 
@@ -60,5 +61,8 @@ using Fetch = std::function<std::optional<std::vector<uint8_t>>(const std::strin
 Fetch fetchFromFolder(const std::string& package);
 // The object, or none with a message naming what is wrong.
 std::optional<Object> read(const Fetch& fetch);
+// The latest version of a data-store object; none, with a message, when it
+// has no version or an element of it cannot be had.
+std::optional<Object> fromStoreObject(DSObject& object);
 
 }  // namespace KRDataObjectPackage

@@ -8,9 +8,12 @@
 #include "app/DataTable/Columns/KRDataColumnCollapser.h"
 #include "app/DataTable/Columns/KRDataColumnDataObject.h"
 #include "app/DataTable/DataDocumentTable.h"
+#include "app/DataTable/DataSource/DSObject.h"
+#include "app/DataTable/DataSource/DSServer.h"
 #include "app/InputControllers/KRTextInputController.h"
 #include "platform/Files/FolderMember.h"
 #include "platform/Http/Http.h"
+#include "platform/NotificationCenter/NotificationCenter.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
@@ -52,6 +55,15 @@ KRDataObjectPackage::Fetch fetchOverHttp(const std::string& base) {
 }  // namespace
 
 void KRGroupDataLink::install() {
+    // "dstore://" names an object folder of the local data store.
+    if (!storeResolver())
+        storeResolver() = [](const std::string& identifier) -> std::optional<std::string> {
+            if (!DSFiles::isUUID(identifier)) return std::nullopt;
+            std::optional<std::string> folder = DSServer::sharedServer().locationOfDataObjectID(identifier);
+            std::error_code ec;
+            if (!folder || !fs::is_directory(*folder, ec)) return std::nullopt;
+            return folder;
+        };
     KRGroupDataSource::setFactory([](KRDataColumnCollapserOpen& group) -> std::shared_ptr<KRGroupDataSource> {
         return std::make_shared<KRGroupDataLink>(group);
     });
@@ -66,7 +78,22 @@ void KRGroupDataLink::setHttpTimeouts(double connect, double total) {
 
 KRGroupDataLink::KRGroupDataLink(KRDataColumnCollapserOpen& group) : group_(group) {}
 
-KRGroupDataLink::~KRGroupDataLink() = default;
+KRGroupDataLink::~KRGroupDataLink() { releaseStoreObject(); }
+
+void KRGroupDataLink::followStoreObject(std::shared_ptr<DSObject> object) {
+    storeObject_ = std::move(object);
+    DSServer::sharedServer().incrementUseCount(storeObject_);
+    storeObserver_ = platform::NotificationCenter::defaultCenter().addObserver(
+        this, DSObject::kChangedNotification, storeObject_.get(),
+        [this](const platform::Notification&) { takeObject(KRDataObjectPackage::fromStoreObject(*storeObject_)); });
+}
+
+void KRGroupDataLink::releaseStoreObject() {
+    if (storeObserver_) platform::NotificationCenter::defaultCenter().removeObserver(storeObserver_);
+    storeObserver_ = 0;
+    if (storeObject_) DSServer::sharedServer().decrementUseCount(storeObject_);
+    storeObject_.reset();
+}
 
 std::optional<std::string> KRGroupDataLink::resolveLocation(const std::string& urlName,
                                                             const std::string& documentFile) {
@@ -147,6 +174,7 @@ void KRGroupDataLink::makeConnection(int64_t kind) {
 void KRGroupDataLink::connectToURL() {
     ++generation_;
     loading_ = false;
+    releaseStoreObject();
     takeObject(std::nullopt);
     connectedToURL_.clear();
     if (connectionMade_ != 1) return;
@@ -158,7 +186,16 @@ void KRGroupDataLink::connectToURL() {
     if (!location) return;
     connectedToURL_ = *location;
     if (!startsWith(*location, kHttpPrefix)) {
-        takeObject(KRDataObjectPackage::read(KRDataObjectPackage::fetchFromFolder(*location)));
+        // A store object is read through the store's registry; a folder that
+        // does not open as one may still be a package.
+        std::optional<Object> object;
+        if (startsWith(field->stringValue(), kStorePrefix))
+            if (std::shared_ptr<DSObject> stored = DSServer::sharedServer().objectWithURL(*location)) {
+                object = KRDataObjectPackage::fromStoreObject(*stored);
+                if (object) followStoreObject(std::move(stored));
+            }
+        if (!object) object = KRDataObjectPackage::read(KRDataObjectPackage::fetchFromFolder(*location));
+        takeObject(std::move(object));
         return;
     }
     // Over the network: read on a thread of its own, taken on the main thread
@@ -190,6 +227,7 @@ void KRGroupDataLink::takeObject(std::optional<Object> object) {
 void KRGroupDataLink::disconnect() {
     ++generation_;
     loading_ = false;
+    releaseStoreObject();
     object_.reset();
     elementNumber_ = -1;
     sequenceInfo_.clear();
@@ -249,6 +287,23 @@ std::optional<std::vector<std::string>> KRGroupDataLink::stringsForColumn(const 
         for (const auto& c : e->columns)
             if (c.name == name && c.type == "String") return std::get<std::vector<std::string>>(c.data);
     return std::nullopt;
+}
+
+bool KRGroupDataLink::offersColumn(const std::string& name, bool numbers) {
+    if (const KRDataObjectPackage::Element* e = element())
+        for (const auto& c : e->columns)
+            if (c.name == name) return c.type == (numbers ? "Binary" : "String");
+    return false;
+}
+
+std::string KRGroupDataLink::elementID() {
+    // An identity that several elements of the object share names none of
+    // them: the columns then read whichever is chosen.
+    const KRDataObjectPackage::Element* e = element();
+    if (!e || e->uuid.empty()) return std::string();
+    for (const auto& other : object_->elements)
+        if (&other != e && other.uuid == e->uuid) return std::string();
+    return e->uuid;
 }
 
 // ---- the structure table ---------------------------------------------------------------------

@@ -19,6 +19,7 @@
 #include "app/DataTable/KRDataObjectPackage.h"
 
 class DataDocumentTable;
+class DSObject;
 class KRDataColumnCollapserOpen;
 
 class KRGroupDataLink : public KRGroupDataSource, public std::enable_shared_from_this<KRGroupDataLink> {
@@ -73,6 +74,8 @@ public:
     void disconnect() override;
     std::optional<std::vector<double>> numbersForColumn(const std::string& name) override;
     std::optional<std::vector<std::string>> stringsForColumn(const std::string& name) override;
+    bool offersColumn(const std::string& name, bool numbers) override;
+    std::string elementID() override;
 
 private:
     DataDocumentTable* table() const;
@@ -82,6 +85,10 @@ private:
     void setDataElement();
     void updateDataElementInfo();
     bool groupHoldsColumn(const std::string& name, const std::string& type, bool byElementName);
+    // A store object is held (one use counted) and followed: its changes
+    // ("DSObjectChanged") are read again.
+    void followStoreObject(std::shared_ptr<DSObject> object);
+    void releaseStoreObject();
 
     KRDataColumnCollapserOpen& group_;
     int64_t connectionMade_ = 0;
@@ -91,4 +98,6 @@ private:
     std::string sequenceInfo_;
     bool loading_ = false;
     uint64_t generation_ = 0;
+    std::shared_ptr<DSObject> storeObject_;
+    uint64_t storeObserver_ = 0;
 };

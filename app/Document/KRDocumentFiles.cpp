@@ -19,6 +19,7 @@
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 #include "platform/Files/FolderMember.h"
+#include "platform/Files/SafeFolderSave.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 
 namespace fs = std::filesystem;
@@ -62,22 +63,20 @@ std::optional<platform::PropertyList> readPlist(const fs::path& package, const s
 std::optional<std::string> plainComponent(const std::string& name) { return platform::FolderMember::plainComponent(name); }
 
 bool replaceFolderSafely(const std::string& path, std::string* error, const platform::FolderFill& writer) {
-    const auto result = platform::replaceFolderAtomically(path, [&](const fs::path& folder,
-                                                                    const std::optional<fs::path>& original) {
+    const platform::SafeFolderSave result = platform::replaceFolderSafely(path, writer);
+    if (result.saved) return true;
+    if (result.exception) {
         try {
-            return writer(folder, original);
+            std::rethrow_exception(result.exception);
         } catch (const std::exception& e) {
             VQMessageCenter::addMessageForException("Error when saving", e);
-            return false;
+        } catch (...) {
+            VQMessageCenter::addMessage("Error when saving");
         }
-    });
-    if (result == platform::FolderReplacement::Replaced) return true;
-    if (const std::string why = platform::describeFolderReplacement(result); !why.empty())
-        VQMessageCenter::addMessage("Could not save \"" + path + "\": " + why + ".");
+    }
+    if (!result.message.empty()) VQMessageCenter::addMessage(result.message);
     // Nothing was written when no fresh folder could be made: the error is ours alone.
-    const bool nothingWritten = result == platform::FolderReplacement::SomethingElseInTheWay ||
-                                result == platform::FolderReplacement::FolderNotWritable;
-    if (error && (nothingWritten || error->empty())) *error = "Could not save";
+    if (error && (result.nothingWritten || error->empty())) *error = "Could not save";
     return false;
 }
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "app/DataTable/Columns/AmbrelColumn.h"
+#include "app/DataTable/Columns/KRDataColumnSpecified.h"
 #include "app/DataTable/Columns/KRDataColumnString.h"
 #include "app/DataTable/DataDocumentTable.h"
 #include "app/DataTable/Import/KRTableImporter.h"
@@ -114,9 +115,42 @@ KRStreamingCommunication::BlockTargets KRStreamingCommunication::blockTargets(co
     return targets;
 }
 
+namespace {
+
+// The row a block goes to: the end of the longest modifiable column it names.
+int64_t appendRow(const std::string& list, DataDocumentTable& table) {
+    int64_t row = 0;
+    for (const std::string& name : splitAtCommas(list))
+        if (AmbrelColumn* c = KRStreamingCommunication::columnWithNameInTable(name, table); c && c->canBeModified())
+            row = std::max(row, c->howManyEntries());
+    return row;
+}
+
+}  // namespace
+
+// A large block of plain number lines for a number column goes in as one
+// stream of bytes read on every processor, instead of a text per line; what
+// lands in the table is the same. Anything else takes the general route.
+bool KRStreamingCommunication::appendPlainNumbers(const KRStreamingEntry& entry, AmbrelDocument& document) {
+    constexpr size_t kLargeBlock = size_t(1) << 16;
+    if (!entry.data || entry.data->size() < kLargeBlock) return false;
+    DataDocumentTable& table = document.dataTable();
+    // A block of one value per line fills the first column it names.
+    BlockTargets targets = blockTargets(entry.columns, table, 1);
+    if (targets.refusal || targets.columns.empty()) return false;
+    auto fresh = KRDataColumnSpecified::createFromLinesOfPlainNumbers(*entry.data, &document);
+    if (!fresh || fresh->className() != targets.columns.front()->className()) return false;
+    const int64_t lineCount = fresh->howManyEntries();
+    KRTableImporter(table).performOverwriteRowsOverwriteColumnsWithColumns({appendRow(entry.columns, table)},
+                                                                          targets.columns, {fresh});
+    record(entry, "appended " + entry.columns + " with " + std::to_string(lineCount) + " lines", false);
+    return true;
+}
+
 void KRStreamingCommunication::handleAppend(const KRStreamingEntry& entry) {
     AmbrelDocument* document = currentFile();
     if (!document) return recordError(entry, "error: Need to create or open a file before appending data.");
+    if (appendPlainNumbers(entry, *document)) return;
     std::optional<std::vector<std::string>> lines = blockLines(entry);
     if (!lines) return recordError(entry, "error: The data block is not UTF-8 text.");
     const size_t lineCount = lines->size();
@@ -125,10 +159,7 @@ void KRStreamingCommunication::handleAppend(const KRStreamingEntry& entry) {
     if (converted->empty()) return;
     DataDocumentTable& table = document->dataTable();
     // Every modifiable column named counts toward the row the data go to.
-    int64_t startRow = 0;
-    for (const std::string& name : splitAtCommas(entry.columns))
-        if (AmbrelColumn* c = columnWithNameInTable(name, table); c && c->canBeModified())
-            startRow = std::max(startRow, c->howManyEntries());
+    const int64_t startRow = appendRow(entry.columns, table);
     BlockTargets targets = blockTargets(entry.columns, table, converted->size());
     if (targets.refusal) return recordError(entry, *targets.refusal);
     std::vector<KRTableImporter::ColumnPtr> fresh;

@@ -184,6 +184,7 @@ private:
     // ---- the commands it handles itself (KRStreamingCommunication+Commands.cpp) ----
     void handleOpen(const KRStreamingEntry& entry);
     void handleAppend(const KRStreamingEntry& entry);
+    bool appendPlainNumbers(const KRStreamingEntry& entry, AmbrelDocument& document);
     void handleOverwrite(const KRStreamingEntry& entry);
     void handleClearUndo(const KRStreamingEntry& entry);
     void handleShow(const KRStreamingEntry& entry);

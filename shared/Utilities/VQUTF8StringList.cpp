@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstring>
 
+#include "core/Support/QXParallelChunks.h"
 #include "platform/Compression/TextEncoding.h"
 #include "shared/Inputs/VQNumberFormatter.h"
 #include "shared/Support/Misc/Container/VQDataStorage.h"
@@ -135,15 +136,29 @@ VQUTF8StringList::Offsets VQUTF8StringList::computeOffsetsFromUTF8Stream(const B
         return newOffsets(0);
     }
     const char* p = static_cast<const char*>(bytes->rawBytes());
-    std::vector<int32_t> offsets;
-    offsets.reserve(size_t(n / 5 + 2));
-    offsets.push_back(0);
-    for (int64_t j = 0; j < n; ++j)
-        if (p[j] == 0) offsets.push_back(int32_t(j + 1));
+    // Counted, then written, in pieces on every processor: a stream can hold
+    // hundreds of megabytes.
+    const int pieces = QXChunkCountFor(n, int64_t(1) << 20);
+    std::vector<int64_t> before(size_t(pieces) + 1, 0);
+    QXRunChunks(n, pieces, [&](int64_t begin, int64_t end, int piece) {
+        before[size_t(piece) + 1] = std::count(p + begin, p + end, '\0');
+    });
+    for (size_t c = 1; c < before.size(); ++c) before[c] += before[c - 1];
     // Text after the last NUL counts as one more string ending at the end.
-    if (n > 0 && p[n - 1] != 0) offsets.push_back(int32_t(n));
-    auto out = newOffsets(int64_t(offsets.size()));
-    std::memcpy(writable(out), offsets.data(), offsets.size() * sizeof(int32_t));
+    const bool openEnd = n > 0 && p[n - 1] != 0;
+    auto out = newOffsets(1 + before.back() + (openEnd ? 1 : 0));
+    int32_t* o = writable(out);
+    o[0] = 0;
+    QXRunChunks(n, pieces, [&](int64_t begin, int64_t end, int piece) {
+        int32_t* next = o + 1 + before[size_t(piece)];
+        for (const char* q = p + begin; q < p + end;) {
+            const void* nul = std::memchr(q, 0, size_t(p + end - q));
+            if (!nul) break;
+            q = static_cast<const char*>(nul) + 1;
+            *next++ = int32_t(q - p);
+        }
+    });
+    if (openEnd) o[1 + before.back()] = int32_t(n);
     return out;
 }
 

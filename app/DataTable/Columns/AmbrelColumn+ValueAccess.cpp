@@ -166,6 +166,10 @@ void AmbrelColumn::addRowIndicesWithDataFrom(const KRIndexSet& rows, const KRRec
     addRowIndicesWithStrings(rows, data.strings());
 }
 
+void AmbrelColumn::addRowIndicesWithRowsOf(const KRIndexSet& rows, AmbrelColumn& other) {
+    if (auto snapshot = other.toRecreateColumnForDrag(false)) addRowIndicesWithDataFrom(rows, *snapshot);
+}
+
 void AmbrelColumn::removeRowRange(KRRowRange range) {
     emptyReport();
     KRIndexSet rows;

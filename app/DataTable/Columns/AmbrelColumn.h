@@ -309,6 +309,10 @@ public:
     virtual void prepareForLength(int64_t count);
     virtual void addRowIndicesWithStrings(const KRIndexSet& rows, const Strings& texts);
     virtual void addRowIndicesWithDataFrom(const KRIndexSet& rows, const KRRecreateDataColumn& data);
+    // The rows of a column of the same class put at `rows` (an import's
+    // overwrite): through its drag form, unless a class can take the
+    // other's arrays as they are.
+    virtual void addRowIndicesWithRowsOf(const KRIndexSet& rows, AmbrelColumn& other);
     virtual void addEmptyLinesIntoRow(int64_t count, int64_t row) {}
     virtual void removeRowNumbers(const KRIndexSet& rows) {}
     void removeRowRange(KRRowRange range);

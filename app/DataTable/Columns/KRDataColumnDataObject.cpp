@@ -6,25 +6,23 @@
 #include "app/DataTable/Columns/KRDataColumnCollapser.h"
 #include "app/DataTable/Columns/KRGroupDataSource.h"
 
-namespace {
-
-// The link of the nearest enclosing linked group.
-KRGroupDataSource* nearestLink(const std::vector<AmbrelColumn*>& sources) {
+KRGroupDataSource* linkOffering(const std::vector<AmbrelColumn*>& sources, const std::string& name, bool numbers) {
     for (auto it = sources.rbegin(); it != sources.rend(); ++it)
         if (auto* group = dynamic_cast<KRDataColumnCollapserOpen*>(*it))
-            if (KRGroupDataSource* link = group->dataLink()) return link;
+            if (KRGroupDataSource* link = group->dataLink(); link && link->offersColumn(name, numbers)) return link;
     return nullptr;
 }
-
-}  // namespace
 
 std::shared_ptr<KRDataColumnDataObjectBinary> KRDataColumnDataObjectBinary::createEmptyFor(KRDocumentLink* document) {
     return create<KRDataColumnDataObjectBinary>(document);
 }
 
 bool KRDataColumnDataObjectBinary::updateBasedOnDataSources(const std::vector<AmbrelColumn*>& sources) {
-    KRGroupDataSource* link = nearestLink(sources);
-    std::optional<std::vector<double>> values = link ? link->numbersForColumn(dataObjectName()) : std::nullopt;
+    return updateFrom(sources, true, [this](KRGroupDataSource& link) { return takeNumbers(link); });
+}
+
+bool KRDataColumnDataObjectBinary::takeNumbers(KRGroupDataSource& link) {
+    std::optional<std::vector<double>> values = link.numbersForColumn(dataObjectName());
     const std::vector<double> none;
     const std::vector<double>& v = values ? *values : none;
     if (AmbrelColumn::Numbers old = numberVersion();
@@ -46,8 +44,11 @@ std::shared_ptr<KRDataColumnDataObjectString> KRDataColumnDataObjectString::crea
 }
 
 bool KRDataColumnDataObjectString::updateBasedOnDataSources(const std::vector<AmbrelColumn*>& sources) {
-    KRGroupDataSource* link = nearestLink(sources);
-    std::optional<Strings> texts = link ? link->stringsForColumn(dataObjectName()) : std::nullopt;
+    return updateFrom(sources, false, [this](KRGroupDataSource& link) { return takeTexts(link); });
+}
+
+bool KRDataColumnDataObjectString::takeTexts(KRGroupDataSource& link) {
+    std::optional<Strings> texts = link.stringsForColumn(dataObjectName());
     const Strings wanted = texts.value_or(Strings{});
     if (stringList() == wanted) return false;
     replaceData(&wanted);

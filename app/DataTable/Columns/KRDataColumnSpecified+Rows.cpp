@@ -2,6 +2,7 @@
 // move together. Appends of UTF-8 rows and contiguous removals from a
 // stream stay in the stream form.
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -130,12 +131,65 @@ void KRDataColumnSpecified::addRowIndicesWithStrings(const KRIndexSet& rows, con
     if (first < oldCount) setAppendedSerialToCurrentSerial();
 }
 
+bool KRDataColumnSpecified::appendsInStreamForm(const KRIndexSet& rows) const {
+    return !rows.empty() && KRIsContiguous(rows) && rows.front() == numberOfRows_ && howManyCachedExpressions_ == 0;
+}
+
+// Texts in the stream form after the rows there (which keep their numbers),
+// with the added rows' numbers and mask when given, else read from the texts.
+// False, the rows unchanged, when the column's stream cannot simply go on:
+// its numbers are not current, or the stream is not exactly its rows, each
+// text ended by its NUL.
+bool KRDataColumnSpecified::appendTextStream(const Bytes& added, const Offsets& addedOffsets, const Numbers& numbers,
+                                             const Bytes& mask) {
+    removeEverythingExceptUTF8();
+    const int64_t oldRows = numberOfRows_;
+    const int64_t oldBytes = krcol::lengthOf(utf8ByteStream_);
+    const int64_t extra = krcol::lengthOf(addedOffsets) - 1;
+    if (!added || extra < 0 || !numberVersionUpToDate_ || needToRecomputeExpressions_ || fixedDecimals_ ||
+        krcol::lengthOf(numberVersion_) < oldRows || krcol::lengthOf(whichEntriesToInclude_) < oldRows ||
+        krcol::lengthOf(offsetIntoUTF8ByteStream_) != oldRows + 1 ||
+        offsetIntoUTF8ByteStream_->constIntPointer()[oldRows] != oldBytes ||
+        (oldBytes > 0 && utf8ByteStream_->constCharPointer()[oldBytes - 1] != 0) ||
+        oldBytes + krcol::lengthOf(added) >= INT32_MAX)
+        return false;
+    utf8ByteStream_ = oldBytes == 0 ? added : combineUTF8WithUTF8(utf8ByteStream_, added);
+    if (oldRows == 0) {
+        offsetIntoUTF8ByteStream_ = addedOffsets;
+    } else {
+        Offsets joined = krcol::resized(offsetIntoUTF8ByteStream_, oldRows + 1 + extra, 0);
+        int32_t* o = joined->mutableIntPointer();
+        const int32_t* more = addedOffsets->constIntPointer();
+        for (int64_t i = 1; i <= extra; ++i) o[oldRows + i] = int32_t(oldBytes + more[i]);
+        offsetIntoUTF8ByteStream_ = joined;
+    }
+    numberOfRows_ = oldRows + extra;
+    if (krcol::lengthOf(numbers) >= extra && krcol::lengthOf(mask) >= extra) {
+        numberVersion_ = krcol::resized(numberVersion_, numberOfRows_, kNaN);
+        whichEntriesToInclude_ = krcol::resized(whichEntriesToInclude_, numberOfRows_, 0);
+        if (extra > 0) {
+            std::memcpy(numberVersion_->mutableDoublePointer() + oldRows, numbers->constDoublePointer(),
+                        size_t(extra) * sizeof(double));
+            std::memcpy(whichEntriesToInclude_->mutableCharPointer() + oldRows, mask->constCharPointer(), size_t(extra));
+        }
+        dropScaled();
+        updateSerialNumberDataUnchanged();
+        setAppendedSerialToCurrentSerial();
+    } else {
+        recomputeFromList(oldRows);
+    }
+    updateSerialNumber();
+    return true;
+}
+
 void KRDataColumnSpecified::addRowIndicesWithDataFrom(const KRIndexSet& rows, const KRRecreateDataColumn& data) {
     if (rows.empty()) return;
     bringNumbersUpToDate();
-    if (data.savedAsUTF8() && KRIsContiguous(rows) && rows.front() == howManyEntries() && howManyCachedExpressions_ == 0) {
-        removeEverythingExceptUTF8();
-        utf8ByteStream_ = combineUTF8WithUTF8(utf8ByteStream_, data.utf8());
+    if (data.savedAsUTF8() && appendsInStreamForm(rows)) {
+        const Bytes added = data.utf8();
+        if (appendTextStream(added, VQUTF8StringList::computeOffsetsFromUTF8Stream(added), nullptr, nullptr)) return;
+        // The whole stream read again, as it was before appends kept the rows there.
+        utf8ByteStream_ = combineUTF8WithUTF8(utf8ByteStream_, added);
         offsetIntoUTF8ByteStream_ = VQUTF8StringList::computeOffsetsFromUTF8Stream(utf8ByteStream_);
         numberOfRows_ = offsetIntoUTF8ByteStream_->length() - 1;
         recomputeFromList();
@@ -143,6 +197,22 @@ void KRDataColumnSpecified::addRowIndicesWithDataFrom(const KRIndexSet& rows, co
         return;
     }
     addRowIndicesWithStrings(rows, data.strings());
+}
+
+void KRDataColumnSpecified::addRowIndicesWithRowsOf(const KRIndexSet& rows, AmbrelColumn& other) {
+    // A number column in the stream form hands over its texts, numbers and
+    // mask as they are: nothing is read twice.
+    auto* same = dynamic_cast<KRDataColumnSpecified*>(&other);
+    if (same && same != this) {
+        bringNumbersUpToDate();
+        same->bringNumbersUpToDate();
+        if (same->utf8OffsetVersionExists() && !same->fixedDecimals_ && same->howManyCachedExpressions_ == 0 &&
+            int64_t(rows.size()) == same->howManyEntries() && appendsInStreamForm(rows) &&
+            appendTextStream(same->utf8ByteStream_, same->offsetIntoUTF8ByteStream_, same->numberVersion_,
+                             same->whichEntriesToInclude_))
+            return;
+    }
+    AmbrelColumn::addRowIndicesWithRowsOf(rows, other);
 }
 
 void KRDataColumnSpecified::removeRowNumbers(const KRIndexSet& givenRows) {

@@ -10,6 +10,7 @@
 #include "app/InputControllers/KRMenuInputController.h"
 #include "app/InputControllers/KRNumberInputController.h"
 #include "app/Variables/KRVariable.h"
+#include "core/Support/QXParallelChunks.h"
 #include "shared/Inputs/VQCurrencyFormatter.h"
 #include "shared/Inputs/VQNumberFormatter.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
@@ -324,7 +325,26 @@ void KRDataColumnSpecified::dropFormulaAt(int64_t row) {
     --howManyCachedExpressions_;
 }
 
-void KRDataColumnSpecified::recomputeFromList() {
+namespace {
+
+// The plain numbers of a text stream, read on every processor: their value
+// and 1 in the mask; every other cell gets 0 there.
+void readPlainNumbersAtOnce(const char* b, const int32_t* o, int64_t n, double* v, char* m) {
+    QXRunChunks(n, QXChunkCountFor(n, int64_t(1) << 16), [&](int64_t begin, int64_t end, int) {
+        for (int64_t i = begin; i < end; ++i) {
+            const char* text = b + o[i];
+            const char* stop = b + o[i + 1] - 1;
+            double x;
+            const bool plain = text < stop && KRReadWholeNumber(text, stop, x);
+            v[i] = plain ? x : kNaN;
+            m[i] = plain ? 1 : 0;
+        }
+    });
+}
+
+}  // namespace
+
+void KRDataColumnSpecified::recomputeFromList(int64_t keptRows) {
     numberVersionUpToDate_ = true;
     VQExpression::ExpressionCache cache;
     std::map<std::string, double, std::less<>> values;
@@ -332,22 +352,22 @@ void KRDataColumnSpecified::recomputeFromList() {
     if (fixedDecimals_) {
         // The numbers are what the texts are made from: nothing to read.
     } else if (utf8OffsetVersionExists()) {
-        numberVersion_ = krcol::makeNumbers(n);
-        whichEntriesToInclude_ = krcol::makeBytes(n);
+        const int64_t from = std::clamp<int64_t>(keptRows, 0, n);
+        numberVersion_ = from > 0 ? krcol::resized(numberVersion_, n, kNaN) : krcol::makeNumbers(n);
+        whichEntriesToInclude_ = from > 0 ? krcol::resized(whichEntriesToInclude_, n, 0) : krcol::makeBytes(n);
         double* v = numberVersion_->mutableDoublePointer();
         char* m = whichEntriesToInclude_->mutableCharPointer();
         const char* b = utf8ByteStream_->constCharPointer();
         const int32_t* o = offsetIntoUTF8ByteStream_->constIntPointer();
-        for (int64_t i = 0; i < n; ++i) {
-            std::string_view text(b + o[i], size_t(o[i + 1] - o[i] - 1));
-            double x;
-            // The plain numbers of a large column never leave this loop.
-            if (!text.empty() && KRReadWholeNumber(text.data(), text.data() + text.size(), x)) {
-                v[i] = x;
-                m[i] = 1;
+        readPlainNumbersAtOnce(b, o + from, n - from, v + from, m + from);
+        for (int64_t i = from; i < n; ++i) {
+            if (m[i]) {
                 if (howManyCachedExpressions_) dropFormulaAt(i);
                 continue;
             }
+            // The cells that are not plain numbers, in order: formulas see
+            // the values of the cells before them.
+            std::string_view text(b + o[i], size_t(o[i + 1] - o[i] - 1));
             Recognised r = recognise(text, true, &cache);
             v[i] = r.value;
             m[i] = r.valid ? 1 : 0;

@@ -15,6 +15,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/DataTable/Columns/AmbrelColumn.h"
@@ -44,6 +45,13 @@ public:
     static std::shared_ptr<KRDataColumnSpecified> createWithUTF8OffsetsForDocument(const Bytes& bytes,
                                                                                    const Offsets& offsets,
                                                                                    KRDocumentLink* document);
+    // A column of lines that each hold one plain number (digits, sign, point,
+    // exponent), every line ended by a line feed: what a stream of
+    // measurements sends. The lines are read on every processor and kept as
+    // the column's texts. None when any line is empty or holds anything
+    // else, so that such text takes the general route of texts.
+    static std::shared_ptr<KRDataColumnSpecified> createFromLinesOfPlainNumbers(std::string_view lines,
+                                                                                KRDocumentLink* document);
     static std::shared_ptr<KRDataColumnSpecified> createFromFileData(const std::string& package,
                                                                      const platform::PropertyList& data,
                                                                      KRDocumentLink* document);
@@ -90,7 +98,9 @@ public:
     void makeSureThingsAreUpToDate() override;
 
     // ---- numbers and formulas ----
-    void recomputeFromList();
+    // Reads the numbers from the texts. In the text-stream form the rows
+    // before keptRows keep theirs: an append reads only what it added.
+    void recomputeFromList(int64_t keptRows = 0);
     void recomputeExpressions();
     void recomputeExpressionsNow();
     void setResultAtIndexParameterDictionary(const ExpressionPtr& formula, int64_t row,
@@ -160,6 +170,7 @@ public:
     void addEmptyLinesIntoRow(int64_t count, int64_t row) override;
     void addRowIndicesWithStrings(const KRIndexSet& rows, const Strings& texts) override;
     void addRowIndicesWithDataFrom(const KRIndexSet& rows, const KRRecreateDataColumn& data) override;
+    void addRowIndicesWithRowsOf(const KRIndexSet& rows, AmbrelColumn& other) override;
     void removeRowNumbers(const KRIndexSet& rows) override;
     KRRecreateDataColumn::Ptr contentOfRows(const KRIndexSet& rows) override;
     void reorderRows(const std::vector<int32_t>& order) override;
@@ -183,6 +194,8 @@ public:
 
 private:
     friend class KRDataColumnSpecifiedAccess;
+    bool appendsInStreamForm(const KRIndexSet& rows) const;
+    bool appendTextStream(const Bytes& added, const Offsets& addedOffsets, const Numbers& numbers, const Bytes& mask);
     struct Recognised {
         double value;
         bool valid;

@@ -24,6 +24,10 @@ public:
     // The chosen element's column of that name, none when it has none of that form.
     virtual std::optional<std::vector<double>> numbersForColumn(const std::string& name) = 0;
     virtual std::optional<std::vector<std::string>> stringsForColumn(const std::string& name) = 0;
+    // Whether the chosen element has a column of that name holding numbers
+    // (or texts); and the chosen element's UUID, empty when it has none.
+    virtual bool offersColumn(const std::string& name, bool numbers) = 0;
+    virtual std::string elementID() = 0;
 
     using Factory = std::function<std::shared_ptr<KRGroupDataSource>(KRDataColumnCollapserOpen&)>;
     static void setFactory(Factory factory);

@@ -380,6 +380,7 @@ std::optional<KRTableImporter::IndexSet> KRTableImporter::performOverwriteRowsOv
     if (int64_t(rows.size()) > n) {
         rows.resize(size_t(n));
     } else {
+        rows.reserve(size_t(n));
         for (int64_t next = rows.empty() ? 0 : rows.back() + 1; int64_t(rows.size()) < n; ++next) rows.push_back(next);
     }
     std::vector<AmbrelColumn*> changed;
@@ -388,7 +389,7 @@ std::optional<KRTableImporter::IndexSet> KRTableImporter::performOverwriteRowsOv
         AmbrelColumn& fresh = *columns[i];
         if (!target->canBeModified() || target->isRowNumberColumn()) continue;
         if (target->className() == fresh.className() && !fresh.className().empty()) {
-            if (auto snapshot = fresh.toRecreateColumnForDrag(false)) target->addRowIndicesWithDataFrom(rows, *snapshot);
+            target->addRowIndicesWithRowsOf(rows, fresh);
         } else {
             AmbrelColumn::Strings texts = fresh.losslessStringVersionForRows().value_or(fresh.stringList());
             texts.resize(rows.size());

@@ -259,19 +259,21 @@ bool KRStreamingReader::queueBlockPart(KRStreamingQueue& queue, bool last) {
 KRStreamingReader::Step KRStreamingReader::readBlock(KRStreamingQueue& queue) {
     const char* data = content_.data();
     const size_t end = content_.size();
+    // The terminator is a whole line "*end*": first, or after a line feed.
+    // One search over the bytes, not one per line: blocks run to millions.
+    static constexpr std::string_view kFirst = "*end*\n", kAfter = "\n*end*\n";
     size_t lineStart = start_;
     bool terminated = false;
     size_t terminatorEnd = 0;
-    while (lineStart < end) {
-        const char* lf = static_cast<const char*>(std::memchr(data + lineStart, '\n', end - lineStart));
-        if (!lf) break;
-        const size_t lineEnd = size_t(lf - data);
-        if (lineEnd - lineStart == 5 && std::memcmp(data + lineStart, "*end*", 5) == 0) {
-            terminated = true;
-            terminatorEnd = lineEnd + 1;
-            break;
-        }
-        lineStart = lineEnd + 1;
+    if (end - start_ >= kFirst.size() && std::memcmp(data + start_, kFirst.data(), kFirst.size()) == 0) {
+        terminated = true;
+        terminatorEnd = start_ + kFirst.size();
+    } else if (const void* at = memmem(data + start_, end - start_, kAfter.data(), kAfter.size())) {
+        terminated = true;
+        lineStart = size_t(static_cast<const char*>(at) - data) + 1;
+        terminatorEnd = lineStart + kFirst.size();
+    } else if (const void* lf = memrchr(data + start_, '\n', end - start_)) {
+        lineStart = size_t(static_cast<const char*>(lf) - data) + 1;
     }
     // The complete lines before the terminator (or all of them) join the block.
     const size_t lines = lineStart - start_;

@@ -16,6 +16,8 @@
 #include "app/DataTable/Columns/KRDataColumnCollapser.h"
 #include "app/DataTable/Columns/KRDataColumnDataObject.h"
 #include "app/DataTable/KRColumnGroupMenus.h"
+#include "app/DataTable/DataSource/DSObject.h"
+#include "app/DataTable/DataSource/DSServer.h"
 #include "app/DataTable/KRDataObjectPackage.h"
 #include "app/DataTable/KRGroupDataLink.h"
 #include "app/InputControllers/KRTextInputController.h"
@@ -161,13 +163,69 @@ TEST_F(GroupDataLink, ALinkedGroupShowsItsStructureAndMakesItsColumns) {
     doc.undo.undo();
     EXPECT_EQ(names(), (Strings{"#", "G", "t", "Close Collapser"}));
 
-    // Disconnecting lets the object go; the columns read nothing.
+    // Disconnecting lets the object go; the columns keep what they read,
+    // as their own, until a group gives it again.
+    EXPECT_TRUE(existing->connectedToDataSource());
     menus.disconnectDataObject();
     EXPECT_FALSE(link.isLinked());
-    EXPECT_EQ(cells(*existing), Strings{});
+    EXPECT_EQ(cells(*existing), (Strings{"a", "b"}));
+    EXPECT_FALSE(existing->connectedToDataSource());
+    EXPECT_TRUE(existing->ownerOfData());
     doc.undo.undo();
     EXPECT_TRUE(link.isLinked());
+    EXPECT_TRUE(existing->connectedToDataSource());
+    EXPECT_FALSE(existing->ownerOfData());
     EXPECT_EQ(cells(*existing), (Strings{"a", "b"}));
+}
+
+TEST_F(GroupDataLink, AStoreLinkReadsTheObjectThroughTheStore) {
+    // A store under a home folder of the test's own.
+    const char* oldHome = std::getenv("HOME");
+    const std::string keptHome = oldHome ? oldHome : "";
+    ::setenv("HOME", dir.c_str(), 1);
+    fs::create_directories(dir / "Data.datastorage" / "Objects");
+    fs::create_directories(dir / "Data.datastorage" / "Elements");
+    DSServer::sharedServer().resetForTesting();
+    auto element = DSElementTable::createWithColumns({std::vector<double>{4, 5}, Strings{"a", "b"}}, {"b", "t"});
+    auto object = DSObject::createWithInstance(DSObjectInstanceSequence::createWith(element, nullptr), "");
+    ASSERT_TRUE(object->saveWithName(DSServer::sharedServer().locationOfDataObjectID(object->uuid()).value(), true));
+    const std::string id = object->uuid();
+    object.reset();
+    element.reset();
+    DSServer::sharedServer().resetForTesting();
+
+    auto g = linkedGroup("dstore://" + id);
+    KRColumnGroupMenus menus(table(), *g);
+    menus.connectDataObject();
+    KRGroupDataLink& link = linkOf(*g);
+    ASSERT_TRUE(link.isLinked());
+    EXPECT_EQ(link.tableViewObjectValue("Name", 0), "b");
+    EXPECT_EQ(link.tableViewObjectValue("Type", 0), "Binary");
+    auto column = KRDataColumnDataObjectBinary::createEmptyFor(&doc);
+    column->setName("b");
+    column->setDataObjectName("b");
+    table().addDataColumnAtLocation(column, table().indexOfColumn(g.get()) + 1);
+    table().updateDataSources();
+    EXPECT_EQ(cells(*column), (Strings{"4", "5"}));
+
+    // The group holds the object and follows its changes.
+    auto stored = DSServer::sharedServer().objectForID(id);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(DSServer::sharedServer().useCount(stored.get()), 1);
+    stored->latestVersion()->replaceElement(
+        DSElementTable::createWithColumns({std::vector<double>{6, 7, 8}, Strings{"c"}}, {"b", "t"}), 0);
+    table().updateDataSources();
+    EXPECT_EQ(cells(*column), (Strings{"6", "7", "8"}));
+    menus.disconnectDataObject();
+    EXPECT_EQ(DSServer::sharedServer().useCount(stored.get()), 0);
+
+    // An identifier that is no object of the store links to nothing.
+    auto missing = linkedGroup("dstore://ABC00000-1111-4222-8333-444444444444");
+    KRColumnGroupMenus(table(), *missing).connectDataObject();
+    EXPECT_FALSE(linkOf(*missing).isLinked());
+    EXPECT_TRUE(app_test::received("The data store has no object \"ABC00000-1111-4222-8333-444444444444\""));
+    DSServer::sharedServer().resetForTesting();
+    ::setenv("HOME", keptHome.c_str(), 1);
 }
 
 TEST_F(GroupDataLink, ReadingADocumentNeverReachesForTheObject) {

@@ -66,6 +66,22 @@ TEST_F(VQUTF8StringListTest, OffsetsThatDoNotMatchAreRecomputed) {
     EXPECT_EQ(tail.listOfStrings(), (std::vector<std::string>{"ab", "cd"}));
 }
 
+TEST_F(VQUTF8StringListTest, OffsetsOfLargeStreamsMatchOneByteAtATime) {
+    // Streams of several megabytes are counted in pieces: every NUL must be
+    // found once, at a piece's edge too, and text after the last NUL ends it.
+    std::string bytes;
+    for (int i = 0; bytes.size() < (size_t(5) << 20); ++i) bytes += std::string(size_t(i % 23), 'a' + char(i % 26)) + '\0';
+    for (const std::string& stream : {bytes, bytes + "open end", std::string(size_t(3) << 20, '\0'), std::string()}) {
+        std::vector<int32_t> expected{0};
+        for (size_t j = 0; j < stream.size(); ++j)
+            if (stream[j] == 0) expected.push_back(int32_t(j + 1));
+        if (!stream.empty() && stream.back() != 0) expected.push_back(int32_t(stream.size()));
+        const auto offsets = VQUTF8StringList::computeOffsetsFromUTF8Stream(container(stream));
+        const int32_t* o = static_cast<const int32_t*>(offsets->rawBytes());
+        ASSERT_EQ(std::vector<int32_t>(o, o + offsets->length()), expected) << stream.size() << " bytes";
+    }
+}
+
 TEST_F(VQUTF8StringListTest, SortedSearches) {
     auto list = VQUTF8StringList::initWithStringArray({"ab", "abc", "abd", "b"});
     struct Case {

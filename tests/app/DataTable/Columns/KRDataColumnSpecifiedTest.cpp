@@ -5,6 +5,7 @@
 
 #include "app/DataTable/Columns/KRDataColumnSpecified.h"
 #include "app/DataTable/Columns/KRFixedDecimals.h"
+#include "app/DataTable/Columns/KRRecreateDataColumn.h"
 #include "app/InputControllers/KRButtonInputController.h"
 #include "app/InputControllers/KRMenuInputController.h"
 #include "app/InputControllers/KRNumberInputController.h"
@@ -203,6 +204,82 @@ TEST_F(Number, RowOperationsMoveFormulas) {
     int64_t appended = big->columnAppendedSince();
     big->addRowIndicesWithStrings({big->howManyEntries()}, {"99"});
     EXPECT_EQ(big->columnAppendedSince(), appended);  // a pure append
+}
+
+TEST_F(Number, LinesOfPlainNumbersBecomeAStreamColumn) {
+    struct Case {
+        const char* lines;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"1\n-2.5\n+3e2\n.5\n7.\n", true},
+        {"1\n2", false},        // the last line is not ended
+        {"1\n\n2\n", false},   // an empty line is an empty cell: the general route
+        {"1\n 2\n", false},     // spaces are dropped there
+        {"1\n2*3\n", false},    // a formula
+        {"1\n1-2\n", false},    // number characters that are no number
+        {"1\ne\n", false},
+        {"", false},
+    };
+    for (const Case& c : cases) {
+        auto column = C::createFromLinesOfPlainNumbers(c.lines, &doc);
+        EXPECT_EQ(column != nullptr, c.taken) << c.lines;
+    }
+    auto small = C::createFromLinesOfPlainNumbers("1\n-2.5\n+3e2\n.5\n7.\n", &doc);
+    ASSERT_TRUE(small);
+    EXPECT_EQ(valuesOf(*small), (std::vector<double>{1, -2.5, 300, 0.5, 7}));
+    EXPECT_EQ(small->stringList(), (AmbrelColumn::Strings{"1", "-2.5", "+3e2", ".5", "7."}));
+
+    // Several megabytes are read in pieces: the same as the texts read one by one.
+    AmbrelColumn::Strings texts;
+    std::string lines;
+    for (int i = 0; i < 400000; ++i) {
+        texts.push_back(std::to_string(i * 7 - 5000) + (i % 3 ? ".25" : "e-3"));
+        lines += texts.back() + "\n";
+    }
+    auto big = doc.add(C::createFromLinesOfPlainNumbers(lines, &doc));
+    auto expected = doc.add(C::createFromListForDocument(texts, &doc));
+    ASSERT_TRUE(big);
+    EXPECT_TRUE(big->utf8OffsetVersionExists());
+    EXPECT_EQ(big->stringList(), texts);
+    EXPECT_EQ(valuesOf(*big), valuesOf(*expected));
+    EXPECT_EQ(maskOf(*big), maskOf(*expected));
+    lines[lines.size() / 2 + 3] = 'x';
+    EXPECT_FALSE(C::createFromLinesOfPlainNumbers(lines, &doc));
+}
+
+TEST_F(Number, AppendsInStreamFormReadOnlyWhatTheyAdd) {
+    AmbrelColumn::Strings first;
+    for (int i = 0; i < 20; ++i) first.push_back(std::to_string(i));
+    const AmbrelColumn::Strings added{"1", "2*3", "abc", "", "\xE2\x88\x9E", "5"};
+    auto c = doc.add(C::createWithUTF8OffsetsForDocument(AmbrelColumn::utf8BytesFromStringList(first), nullptr, &doc));
+    ASSERT_TRUE(c->utf8OffsetVersionExists());
+    KRIndexSet rows;
+    for (size_t i = 0; i < added.size(); ++i) rows.push_back(int64_t(first.size() + i));
+    auto snapshot = KRRecreateDataColumn::createWithNameTypeSettingsUTFBuffer(
+        "", "Ascii", platform::PropertyList(), AmbrelColumn::utf8BytesFromStringList(added));
+    c->addRowIndicesWithDataFrom(rows, *snapshot);
+    AmbrelColumn::Strings all = first;
+    all.insert(all.end(), added.begin(), added.end());
+    auto whole = doc.add(C::createWithUTF8OffsetsForDocument(AmbrelColumn::utf8BytesFromStringList(all), nullptr, &doc));
+    EXPECT_TRUE(c->utf8OffsetVersionExists());
+    EXPECT_EQ(c->stringList(), all);
+    EXPECT_EQ(maskOf(*c), maskOf(*whole));
+    const auto v = valuesOf(*c), w = valuesOf(*whole);
+    ASSERT_EQ(v.size(), w.size());
+    for (size_t i = 0; i < v.size(); ++i)
+        EXPECT_TRUE(v[i] == w[i] || (std::isnan(v[i]) && std::isnan(w[i]))) << i;
+    EXPECT_EQ(v[21], 6);
+    EXPECT_EQ(v[24], INFINITY);
+
+    // A column of the same kind hands over its arrays: texts and numbers as they were.
+    auto more = C::createFromLinesOfPlainNumbers("8\n9.5\n", &doc);
+    ASSERT_TRUE(more);
+    c->addRowIndicesWithRowsOf({int64_t(all.size()), int64_t(all.size()) + 1}, *more);
+    EXPECT_EQ(c->howManyEntries(), int64_t(all.size()) + 2);
+    EXPECT_EQ(c->stringVersionForRow(int64_t(all.size()) + 1), std::optional<std::string>("9.5"));
+    EXPECT_EQ(valuesOf(*c).back(), 9.5);
+    EXPECT_EQ(valuesOf(*c)[21], 6);
 }
 
 TEST_F(Number, SavingAndReadingBack) {

@@ -114,6 +114,20 @@ TEST(StreamingReader, AppendBlockQueuesItsLinesAtTheTerminator) {
     EXPECT_FALSE(r.reader.blockOpen());
 }
 
+TEST(StreamingReader, TerminatorIsFoundWhereverTheBytesAreCut) {
+    // Lines that only look like the terminator stay in the block, whatever
+    // pieces the bytes arrive in (the terminator split, or first in a piece).
+    const std::string stream = "append x\n1\n*end*x\nx*end*\n*end\n2\n*end*\necho after\n";
+    for (size_t piece : {size_t(1), size_t(2), size_t(3), size_t(5), size_t(7), size_t(11), stream.size()}) {
+        Reader r;
+        for (size_t at = 0; at < stream.size(); at += piece) r.feed(stream.substr(at, piece));
+        SCOPED_TRACE(piece);
+        ASSERT_EQ(r.commands(), (std::vector<std::string>{"append", "echo"}));
+        EXPECT_EQ(r.queue[0].data, std::string("1\n*end*x\nx*end*\n*end\n2\n"));
+        EXPECT_EQ(r.queue[1].what, "after");
+    }
+}
+
 TEST(StreamingReader, EmptyBlockAndBlockLinesAreNotEdited) {
     Reader r;
     r.feed("overwrite a,b\n*end*\noverwrite  a \n  # not a comment\r\n*end*\n");

@@ -1,0 +1,92 @@
+// Large blocks of plain number lines straight into a number column: the
+// bytes become the column's text stream and its numbers in one pass on every
+// processor, without a text object per line.
+#include <algorithm>
+#include <atomic>
+#include <climits>
+#include <cstring>
+#include <vector>
+
+#include "app/DataTable/Columns/KRColumnArrays.h"
+#include "app/DataTable/Columns/KRColumnText.h"
+#include "app/DataTable/Columns/KRDataColumnSpecified.h"
+#include "core/Support/QXParallelChunks.h"
+
+namespace {
+
+bool isPlainNumberCharacter(char c) {
+    return (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E';
+}
+
+bool onlyPlainNumberCharacters(const char* p, const char* end) {
+    for (; p < end; ++p)
+        if (!isPlainNumberCharacter(*p)) return false;
+    return true;
+}
+
+// Where each piece starts: at the start of a line, about size / pieces apart.
+std::vector<int64_t> pieceStarts(const char* text, int64_t size, int pieces) {
+    std::vector<int64_t> cut(size_t(pieces) + 1, size);
+    cut[0] = 0;
+    for (int c = 1; c < pieces; ++c) {
+        const int64_t at = std::max(cut[size_t(c) - 1], size / pieces * c);
+        const void* lf = at < size ? std::memchr(text + at, '\n', size_t(size - at)) : nullptr;
+        cut[size_t(c)] = lf ? static_cast<const char*>(lf) - text + 1 : size;
+    }
+    return cut;
+}
+
+}  // namespace
+
+std::shared_ptr<KRDataColumnSpecified> KRDataColumnSpecified::createFromLinesOfPlainNumbers(std::string_view lines,
+                                                                                          KRDocumentLink* document) {
+    const int64_t size = int64_t(lines.size());
+    // The offsets into the text stream are 32-bit.
+    if (size == 0 || lines.back() != '\n' || size >= INT32_MAX) return nullptr;
+    const char* text = lines.data();
+    const int pieces = QXChunkCountFor(size, int64_t(1) << 20);
+    const std::vector<int64_t> cut = pieceStarts(text, size, pieces);
+    std::vector<int64_t> firstRow(size_t(pieces) + 1, 0);
+    QXRunChunks(pieces, pieces, [&](int64_t c, int64_t, int) {
+        firstRow[size_t(c) + 1] = std::count(text + cut[size_t(c)], text + cut[size_t(c) + 1], '\n');
+    });
+    for (size_t c = 1; c < firstRow.size(); ++c) firstRow[c] += firstRow[c - 1];
+    const int64_t rows = firstRow.back();
+
+    Bytes bytes = krcol::makeBytes(size);
+    Offsets offsets = krcol::makeOffsets(rows + 1);
+    Numbers numbers = krcol::makeNumbers(rows);
+    Bytes plain = krcol::makeBytes(rows);
+    char* out = bytes->mutableCharPointer();
+    int32_t* o = offsets->mutableIntPointer();
+    double* v = numbers->mutableDoublePointer();
+    char* m = plain->mutableCharPointer();
+    std::atomic<bool> refused{false};
+    QXRunChunks(pieces, pieces, [&](int64_t c, int64_t, int) {
+        int64_t row = firstRow[size_t(c)];
+        const int64_t end = cut[size_t(c) + 1];
+        for (int64_t at = cut[size_t(c)]; at < end;) {
+            const char* start = text + at;
+            // Every piece ends with a line feed: the block's last byte is one.
+            const char* lf = static_cast<const char*>(std::memchr(start, '\n', size_t(end - at)));
+            double x;
+            if (lf == start || !onlyPlainNumberCharacters(start, lf) || !KRReadWholeNumber(start, lf, x)) {
+                refused.store(true, std::memory_order_relaxed);
+                return;
+            }
+            std::memcpy(out + at, start, size_t(lf - start));
+            out[lf - text] = 0;
+            o[row] = int32_t(at);
+            v[row] = x;
+            m[row] = 1;
+            ++row;
+            at = lf - text + 1;
+            if ((row & 0xFFFF) == 0 && refused.load(std::memory_order_relaxed)) return;
+        }
+    });
+    if (refused.load()) return nullptr;
+    o[rows] = int32_t(size);
+    auto column = create<KRDataColumnSpecified>(document);
+    column->replaceDataWithUTF8OffsetsAndNumbers(bytes, offsets, numbers, plain, true);
+    return column;
+}
