@@ -12,6 +12,8 @@
 
 #include "app/DrawCenters/Graph/Commands/KRAxisSettings.h"
 #include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
+#include "app/DrawCenters/Polar/Commands/KRAxisSettingsPolar.h"
+#include "app/DrawCenters/Polar/DataDocumentDrawingPolar.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
@@ -24,9 +26,31 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     return 0;
 }
 
+// A stored graph with the polar mark, read as the documents read it: the
+// polar graph's registry, its r range (which brings the plots' data up to
+// date), the axis's ticks, the property list again and one drawing.
+static void readPolar(const platform::PropertyList& stored) {
+    auto graph = std::make_shared<DataDocumentDrawingPolar>();
+    graph->fillFromPropertyList(stored);
+    (void)graph->commandsThatAreNotExcluded();
+    const VQBoundingRange r = graph->rRange();
+    if (KRAxisSettingsPolar* axis = graph->axisController()) {
+        (void)axis->computeRAxisTicks(r, 150);
+        (void)axis->computeThetaAxisTicksRadius(150, 150);
+    }
+    (void)graph->inlinePropertyList(platform::PropertyList());
+    (void)graph->createGraphicForScale(KRSize{400, 300}, 1, true, nullptr);
+    graph->removeAllDrawingCommands();
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto plist = platform::PropertyListCodec::fromData(data, size);
     if (!plist) return 0;
+    if (DataDocumentDrawingPolar::isStoredPolarGraph(*plist)) {
+        readPolar(*plist);
+        VQMessageCenter::resetForTesting();
+        return 0;
+    }
     auto graph = std::make_shared<DataDocumentDrawingGraph>();
     // No package: a reference to a graph file counts as missing.
     graph->fillFromPropertyList(*plist, std::nullopt);

@@ -307,8 +307,9 @@ void AmbrelDocument::addGraphs(const platform::PropertyList& snapshot) {
         } else if (t == "Group Close") {
             made.push_back(std::make_shared<KRGraphGroupClose>());
         } else {
-            auto graph = KRGraphEntry::createForDocument(this);
-            if (const platform::PropertyList* c = item.get("Commands")) graph->fillFromPropertyList(*c);
+            const platform::PropertyList* c = item.get("Commands");
+            auto graph = c ? KRGraphEntry::createForStored(this, *c) : KRGraphEntry::createForDocument(this);
+            if (c) graph->fillFromPropertyList(*c);
             if (const platform::PropertyList* a = item.get("Additional")) graph->setAdditionalProperties(*a);
             graphs.push_back(graph.get());
             made.push_back(graph);

@@ -163,8 +163,9 @@ void AmbrelDocument::copyGroupToGroup(KRGraphGroupOpen* copied, KRGraphGroupOpen
 void AmbrelDocument::copyGraphIntoLocation(DataDocumentDrawingProtocol* graph, int64_t index) {
     if (!graph || !graph->drawsInCanvas() || index < 0 || index > numberOfGraphs() || isReadOnly()) return;
     StreamScope stream(*this);
-    auto copy = KRGraphEntry::createForDocument(this);
-    copy->fillFromPropertyList(graph->propertyList(false));
+    const platform::PropertyList stored = graph->propertyList(false);
+    auto copy = KRGraphEntry::createForStored(this, stored);
+    copy->fillFromPropertyList(stored);
     copy->setAdditionalProperties(graph->additionalProperties());
     graphs_.insert(graphs_.begin() + index, copy);
     copy->establishDependencyConnections();
@@ -195,8 +196,9 @@ void AmbrelDocument::copyGroupIntoLocation(KRGraphGroupOpen* group, int64_t inde
         } else if (type == "Group Close") {
             copies.push_back(std::make_shared<KRGraphGroupClose>());
         } else {
-            auto copy = KRGraphEntry::createForDocument(this);
-            copy->fillFromPropertyList(source->propertyList(false));
+            const platform::PropertyList stored = source->propertyList(false);
+            auto copy = KRGraphEntry::createForStored(this, stored);
+            copy->fillFromPropertyList(stored);
             copy->setAdditionalProperties(source->additionalProperties());
             graphs.push_back(copy.get());
             copies.push_back(copy);

@@ -85,11 +85,10 @@ void moveLabelSizes(platform::PropertyList::Array& list, const platform::Propert
 
 std::shared_ptr<DataDocumentDrawingProtocol> AmbrelDocument::olderGraph(const platform::PropertyList& commands,
                                                                     const platform::PropertyList* properties) {
-    // Polar graphs of that time are read as Cartesian graphs: their commands
-    // are kept as they were stored and written back unchanged.
+    // A polar graph of that time is known by the mark of its style sheet.
     platform::PropertyList stored = properties && properties->isDictionary() ? *properties : platform::PropertyList::dictionary();
     stored.set("Commands", commands);
-    auto graph = KRGraphEntry::createForDocument(this);
+    auto graph = KRGraphEntry::createForStored(this, stored);
     graph->fillFromPropertyList(stored);
     return graph;
 }

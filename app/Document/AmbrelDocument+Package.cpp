@@ -26,6 +26,7 @@
 #include "app/Document/AmbrelDocument.h"
 #include "app/Document/AmbrelDocumentCreateQuickLook.h"
 #include "app/Document/KRDocumentFiles.h"
+#include "app/DrawCenters/Polar/DataDocumentDrawingPolar.h"
 #include "app/Variables/KRVariable.h"
 #include "platform/Digest/Digest.h"
 #include "platform/Digest/UUID.h"
@@ -473,6 +474,12 @@ void AmbrelDocument::setGraphsFromList(const platform::PropertyList& list, const
             if (!stored.isDictionary()) {
                 graph->disconnectBeforeClosing();
                 continue;
+            }
+            if (DataDocumentDrawingPolar::isStoredPolarGraph(stored)) {
+                // The content names a polar graph: the graph file is adopted by that graph instead.
+                graph->disconnectBeforeClosing();
+                graph = KRGraphEntry::createForStored(this, stored);
+                if (!type) (void)load(entry, *graph);
             }
             graph->fillFromPropertyListDataFile(stored, dataFile);
             graphs_.push_back(graph);

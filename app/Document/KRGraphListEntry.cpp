@@ -7,6 +7,7 @@
 #include "app/Document/AmbrelDocument.h"
 #include "app/Document/KRGraphGroupOpenBox.h"
 #include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
+#include "app/DrawCenters/Polar/DataDocumentDrawingPolar.h"
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
 #include "app/DrawCenters/Shared/DataDrawingCommand.h"
 #include "app/DrawCenters/Shared/KRCanvasSettings.h"
@@ -33,11 +34,19 @@ std::shared_ptr<KRGraphEntry> KRGraphEntry::createForDocument(KRDocumentLink* do
     return std::make_shared<KRGraphEntry>(DataDocumentDrawingGraph::createWithDocument(document));
 }
 
+std::shared_ptr<KRGraphEntry> KRGraphEntry::createForStored(KRDocumentLink* document, const platform::PropertyList& stored) {
+    if (DataDocumentDrawingPolar::isStoredPolarGraph(stored))
+        return std::make_shared<KRGraphEntry>(DataDocumentDrawingPolar::createWithDocument(document));
+    return createForDocument(document);
+}
+
+bool KRGraphEntry::isPolar() const { return dynamic_cast<DataDocumentDrawingPolar*>(drawing_.get()) != nullptr; }
+
 platform::PropertyList KRGraphEntry::propertyListForSave(bool saveSerialNumber, platform::PropertyList* saveContext,
                                                          VQDataStorage* dataFile) const {
     platform::PropertyList p = stored_.isDictionary() ? stored_ : platform::PropertyList::dictionary();
-    if (auto* graph = dynamic_cast<DataDocumentDrawingGraph*>(drawing_.get())) {
-        platform::PropertyList own = graph->inlinePropertyListForSave(platform::PropertyList(), saveContext, dataFile);
+    if (dynamic_cast<DataDocumentDrawingGraph*>(drawing_.get()) || isPolar()) {
+        platform::PropertyList own = drawing_->inlinePropertyListForSave(platform::PropertyList(), saveContext, dataFile);
         if (const platform::PropertyList* commands = own.get("Commands")) p.set("Commands", *commands);
     }
     p.set("Type", platform::PropertyList::string("XY"));
@@ -60,6 +69,7 @@ void KRGraphEntry::fillFromPropertyListDataFile(const platform::PropertyList& li
     stored_.remove("Serial Number");
     setAdditionalProperties(list);
     if (auto* graph = dynamic_cast<DataDocumentDrawingGraph*>(drawing_.get())) graph->fillFromPropertyList(list, std::nullopt, dataFile);
+    if (auto* polar = dynamic_cast<DataDocumentDrawingPolar*>(drawing_.get())) polar->fillFromPropertyList(list, dataFile);
 }
 
 platform::PropertyList KRGraphEntry::additionalProperties() const {
@@ -78,10 +88,11 @@ void KRGraphEntry::setAdditionalProperties(const platform::PropertyList& propert
 }
 
 KRGraphEntryPtr KRGraphEntry::clone() const {
-    auto copy = dynamic_cast<DataDocumentDrawingGraph*>(drawing_.get())
-                    ? createForDocument(drawing_->document())
+    const platform::PropertyList stored = propertyList(false);
+    auto copy = dynamic_cast<DataDocumentDrawingGraph*>(drawing_.get()) || isPolar()
+                    ? createForStored(drawing_->document(), stored)
                     : std::make_shared<KRGraphEntry>();
-    copy->fillFromPropertyList(propertyList(false));
+    copy->fillFromPropertyList(stored);
     return copy;
 }
 

@@ -71,6 +71,10 @@ public:
     explicit KRGraphEntry(std::shared_ptr<DataDocumentDrawing> drawing);
     // A graph of the document: a Cartesian graph with its head commands.
     static std::shared_ptr<KRGraphEntry> createForDocument(KRDocumentLink* document);
+    // The graph a stored graph is read into: a polar graph when its first
+    // command carries "Graph Type" "Polar", else a Cartesian one. Not yet filled.
+    static std::shared_ptr<KRGraphEntry> createForStored(KRDocumentLink* document, const platform::PropertyList& stored);
+    bool isPolar() const;
     bool drawsInCanvas() const override { return true; }
     int64_t serialNumber() const override { return serial_; }
     bool flagged() const override { return flagged_; }

@@ -56,6 +56,9 @@ public:
     // Cartesian graphs lay themselves out again for every output; SVG is
     // written for them only.
     virtual bool isCartesianGraph() const { return false; }
+    // Whether the delegate lays its graph out again for each output (every
+    // graph kind does; other delegates hand out one drawing).
+    virtual bool laysOutForEveryOutput() const { return isCartesianGraph(); }
 
     // At the start of every draw of the view: bring the drawing up to date
     // (set the view's size and scale, hand it the graphic).

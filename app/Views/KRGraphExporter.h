@@ -151,7 +151,7 @@ private:
         VQDrawingGroup::Ptr drawing;
     };
     VQDrawingGroup::Ptr laidOut(const std::string& destination, double scale) const;
-    bool isCartesian() const { return source_.delegate && source_.delegate->isCartesianGraph(); }
+    bool isCartesian() const { return source_.delegate && source_.delegate->laysOutForEveryOutput(); }
     // The drawing on the screen: the view's graphic, or the graph's own when
     // no view shows it; hasScreenDrawing() lays nothing out.
     bool hasScreenDrawing() const;

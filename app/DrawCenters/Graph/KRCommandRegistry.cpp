@@ -5,6 +5,7 @@
 #include "app/DrawCenters/Graph/Commands/KRBoxCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRExtraAxisCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRFitCommand.h"
+#include "app/DrawCenters/Graph/Commands/KRFreehandCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRFunctionCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRHistogramCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRLabelCommand.h"
@@ -18,6 +19,7 @@
 #include "app/DrawCenters/Graph/Commands/KRSingleAxisCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRStyleSettingsGraph.h"
 #include "app/DrawCenters/Graph/Commands/KRUnknownCommand.h"
+#include "app/DrawCenters/Graph/Commands/KRZoomCommand.h"
 #include "app/DrawCenters/Shared/Commands/KRCollapserCommand.h"
 #include "app/DrawCenters/Shared/Commands/KRTextBlockController.h"
 
@@ -41,6 +43,8 @@ KRCommandRegistry::KRCommandRegistry() {
     };
     kinds_["Region"] = [](DataDocumentDrawing* g) { return DataDrawingCommand::createNewFor<KRRegionCommand>(g); };
     kinds_["Range"] = [](DataDocumentDrawing* g) { return DataDrawingCommand::createNewFor<KRRangeCommand>(g); };
+    kinds_["Zoom"] = [](DataDocumentDrawing* g) { return KRZoomCommand::createNewFor(g); };
+    kinds_["Freehand"] = [](DataDocumentDrawing* g) { return KRFreehandCommand::createNewFor(g); };
     kinds_["Pivot"] = [](DataDocumentDrawing* g) { return DataDrawingCommand::createNewFor<KRPivotCommand>(g); };
     kinds_["Bars"] = [](DataDocumentDrawing* g) { return DataDrawingCommand::createNewFor<KRBarsCommand>(g); };
     kinds_["Box"] = [](DataDocumentDrawing* g) { return KRBoxCommand::createNewFor(g); };

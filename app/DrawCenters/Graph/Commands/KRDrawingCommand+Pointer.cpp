@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "app/DrawCenters/Graph/Commands/KRDrawingCommand.h"
+#include "app/DrawCenters/Graph/Commands/KRAxisSettings.h"
 #include "app/DrawCenters/Graph/Commands/KRCartesianGraphLink.h"
 #include "app/DrawCenters/Graph/Commands/KRLayoutAxis.h"
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
@@ -66,6 +67,15 @@ bool KRDrawingCommand::axisIsLinear(bool xDirection) const {
     const auto* command = dynamic_cast<const KRDrawingCommand*>(axis);
     if (!command) return true;
     return xDirection ? command->xLinear() : command->yLinear();
+}
+
+bool KRDrawingCommand::axisIsReversed(bool xDirection) const {
+    auto* graph = KRCartesianGraphLink::of(insideDrawing());
+    if (!graph || !graph->mainAxisCommand()) return false;
+    DataDrawingCommand* axis = xDirection ? graph->xAxisController(whichXAxis()) : graph->yAxisController(whichYAxis());
+    if (const auto* split = dynamic_cast<const KRLayoutAxis*>(axis)) return split->axisReversed();
+    const auto* main = dynamic_cast<const KRAxisSettings*>(axis);
+    return main && (xDirection ? main->xReversed() : main->yReversed());
 }
 
 // ---- read-outs ----

@@ -170,6 +170,8 @@ public:
     // Whether the axis (main or split) the command is drawn against in that
     // direction is linear; linear outside a Cartesian graph.
     bool axisIsLinear(bool xDirection) const;
+    // Whether that axis runs the other way; NO outside a Cartesian graph.
+    bool axisIsReversed(bool xDirection) const;
     // Only axis commands answer these.
     virtual bool xLinear() const { return false; }
     virtual bool yLinear() const { return false; }
@@ -229,8 +231,9 @@ public:
     // factor, applied only for screen and bitmap destinations; the click
     // regions of a fresh computation (and the double-click regions of a
     // reused one) are appended to `elements`. With a caller cache the
-    // command's own cache is neither read nor written.
-    std::shared_ptr<VQDrawingGroup> drawingObjectForScale(const InfoPtr& info, double scale, KRClickRegions& elements,
+    // command's own cache is neither read nor written. Kinds whose drawing
+    // depends on other commands (the Magnify command) replace it whole.
+    virtual std::shared_ptr<VQDrawingGroup> drawingObjectForScale(const InfoPtr& info, double scale, KRClickRegions& elements,
                                                           KRCallerCache* callerCache = nullptr);
     // Where each kind draws: a fresh drawing for the information, or none.
     // `scratch.cachedContent` holds what the kind kept from its last

@@ -82,6 +82,7 @@ void KRPivotCommand::entryChangedAlreadySentFor(KRDependencyBase* changed, KRVis
     }
     checkOrderFor(rowSide_, *rows_, changed, cleared);
     checkOrderFor(columnSide_, *columns_, changed, cleared);
+    if (changed == rows_.get() || changed == columns_.get()) adjustViews();
     KRDrawingCommand::entryChangedAlreadySentFor(changed, visited);
 }
 
@@ -242,7 +243,7 @@ void KRPivotCommand::updateMatrixStructure() {
     errorWhenComputingTable_.reset();
     errorWhenCreatingGraphic_.reset();
     rowSerial_ = rs, colSerial_ = cs, mSerial_ = ms;
-    if (!rowColumn && !columnColumn) return;
+    if (!rowColumn && !columnColumn) return updateMatrixInfo();
     int64_t n = rowColumn && columnColumn ? std::min(rowColumn->howManyEntries(), columnColumn->howManyEntries())
                 : rowColumn            ? rowColumn->howManyEntries()
                                        : columnColumn->howManyEntries();
@@ -253,6 +254,7 @@ void KRPivotCommand::updateMatrixStructure() {
         if (!mask) setErrorExplanation(std::nullopt);
     }
     if (groupSides(rowColumn, columnColumn, n, mask.get())) buildMatrix(n);
+    updateMatrixInfo();
 }
 
 int32_t KRPivotCommand::statisticTag() {

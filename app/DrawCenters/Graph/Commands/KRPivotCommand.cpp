@@ -221,6 +221,7 @@ void KRPivotCommand::setRowColumnColumnColumnValueColumn(int64_t row, int64_t co
     if (row >= 0) rows_->setStartingSelection(row);
     if (column >= 0) columns_->setStartingSelection(column);
     if (value >= 0) values_->setStartingSelection(value);
+    adjustViews();
 }
 
 bool KRPivotCommand::answers(KROwnerQuestion question) const {

@@ -21,6 +21,7 @@
 //   KRPivotStatistics.cpp         the statistic per cell and the margins
 //   KRPivotOrder.cpp              the order of the groups by value
 //   KRPivotDataToDraw.cpp         the series and extremes the bars are drawn from
+//   +Panel.cpp                    the result table's layout, the summary line, the grouping pages
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -32,6 +33,7 @@
 #include "app/DrawCenters/Graph/Commands/KRPivotDataToDraw.h"
 #include "app/DrawCenters/Graph/Commands/KRPivotGrouping.h"
 #include "app/DrawCenters/Graph/Commands/KRPivotMatrix.h"
+#include "app/DrawCenters/Graph/Commands/KRPivotPanel.h"
 #include "app/DrawCenters/Graph/Commands/KRPivotStatistics.h"
 #include "app/DrawCenters/Shared/KRDerivedDataGuard.h"
 
@@ -134,7 +136,10 @@ public:
     void updateCache();
     void updateCacheXLinearYLinear(bool xLinear, bool yLinear);
     void updateDataXLinearYLinear(bool xLinear, bool yLinear) override { updateCacheXLinearYLinear(xLinear, yLinear); }
-    void updateCommandResultNeeded() override { updateCache(); }
+    void updateCommandResultNeeded() override {
+        updateCache();
+        if (!dataTableUpToDate_) updateDataTable();
+    }
     void updateMatrixStructure();
     void updateValueCache();
     void updateDataToDraw();
@@ -194,6 +199,20 @@ public:
     double combineWidthValue() const;
     double betweenBarsValue() const;
 
+    // ---- settings panel (+Panel.cpp) ----
+    // The panel's model, made when the panel is first shown; none without one.
+    const std::optional<KRPivotPanel>& panel() const { return panel_; }
+    void showPanel();
+    void disconnectPanel();
+    // Columns, titles and separator lines of the result table (at most 500 data columns).
+    void updateDataTable();
+    // "%@ rows and %@ columns, total of %@ rows from table", empty without a matrix.
+    void updateMatrixInfo();
+    // The grouping page of each side for the kind of its column.
+    void adjustViews();
+    // While set, the table's data source does not report the table out of date.
+    bool currentlyUpdatingTable() const { return currentlyUpdatingTable_; }
+
 private:
     void createSide(Side& side, const std::string& prefix);
     void connectSide(Side& side);
@@ -250,5 +269,7 @@ private:
     int64_t outlineGeneration_ = 0;
     std::optional<std::string> errorWhenQuantizing_, errorWhenComputingTable_, errorWhenCreatingGraphic_;
     bool dataTableUpToDate_ = false;
+    bool currentlyUpdatingTable_ = false;
+    std::optional<KRPivotPanel> panel_;
     KRDerivedDataGuard derivedDataGuard_;
 };

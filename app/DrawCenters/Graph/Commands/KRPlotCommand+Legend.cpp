@@ -3,6 +3,7 @@
 // sample drawn beside the name: a strip of the fill, a stretch of the line
 // and one marker.
 #include "app/DrawCenters/Graph/Commands/KRPlotCommand.h"
+#include "app/DrawCenters/Graph/Commands/KRLegendLineSample.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,21 +30,6 @@ KRColumnLink* columnOf(KRColumnSelectorController& s) { return s.selectedColumn(
 KRColumnLink* groupOf(const KRColumnLink* column) { return column ? column->parentGroupColumn() : nullptr; }
 
 double pixelCentre(double v, double s) { return (std::round(v * s - 0.5) + 0.5) / s; }
-
-std::shared_ptr<VQContainerPath2D> polyline(std::initializer_list<_Point2D> points) {
-    ArrayOf<_Point2D> list(static_cast<long>(points.size()));
-    ArrayOf<int> table(static_cast<long>(points.size()) + 1);
-    std::copy(points.begin(), points.end(), list.Pointer());
-    table.Pointer()[0] = static_cast<int>(points.size());
-    for (int i = 0; i < static_cast<int>(points.size()); ++i) table.Pointer()[i + 1] = i;
-    return VQContainerPath2D::createPathFromObject(Path2D(list, table, 1));
-}
-
-std::string rectText(const VQRect& r) {
-    char text[160];
-    std::snprintf(text, sizeof text, "{{%g, %g}, {%g, %g}}", r.x, r.y, r.width, r.height);
-    return text;
-}
 
 }  // namespace
 
@@ -96,70 +82,14 @@ std::shared_ptr<VQDrawingGroup> KRPlotCommand::drawLegendInto(const VQRect& rect
 
 KRPlotCommand::GroupPtr KRPlotCommand::drawLegendSample(const VQRect& r, const VQ1DAdezDrawingInfo* info, double s,
                                                         platform::PropertyList* information) {
-    auto group = VQDrawingGroup::createWithCapacity(4);
-    if (information) {
-        platform::PropertyList target = platform::PropertyList::dictionary();
-        target.set("Rect", platform::PropertyList::string(rectText(r)));
-        target.set("Controller", platform::PropertyList::integer(serialNumber()));
-        platform::PropertyList* clicks = information->get("Double Click");
-        if (!clicks) information->set("Double Click", platform::PropertyList::array()), clicks = information->get("Double Click");
-        clicks->push(std::move(target));
-    }
-    const double cx = pixelCentre(r.x + r.width / 2, s), cy = pixelCentre(r.y + r.height / 2, s);
-    const bool line = lineStyle_->lineStyleSpecified() && lineStyle_->color() && lineStyle_->color()->alpha() > 0;
-    const int32_t type = pointStyle_->whichTagSelected();
-    KRPointsMarkers::Style markerFill;
-    if (auto c = pointColor_->color(); type >= 2 && c && c->alpha() > 0) markerFill = VQDrawingStyleCurve::color(c, true);
-    const double size = std::min(1.2 * r.height, pointSizeValue());
-    const double prepare = info ? info->prepareForScale() : 1;
-    auto mapped = [&](const std::shared_ptr<VQContainerPath2D>& path) {
-        auto node = VQDrawingPathFromObj::createFromPath(path);
-        if (node && info)
-            node->setMapping(info->xLinear(), info->shiftX(), info->scaleX(), info->yLinear(), info->shiftY(),
-                             info->scaleY());
-        return node;
-    };
-
-    if (fillType_->fillSpecified()) {
-        auto strip = mapped(polyline({{r.x, r.y}, {r.x + r.width, r.y}, {r.x + r.width, cy}, {r.x, cy}, {r.x, r.y}}));
-        if (strip && fillType_->solidColor()) {
-            strip->shouldFillCurve();
-            strip->setCurveStyle(VQDrawingStyleCurve::color(fillType_->fillColor().color(), true));
-            group->addObject(strip);
-        } else if (strip) {
-            const bool independent = info && info->destinationIsResolutionIndependent();
-            if (auto graphic = fillType_->graphicForRectangle(r, r, fillMethod_->whichTagSelected() < 10, false,
-                                                              independent)) {
-                auto holder = VQDrawingGroup::createWithDrawingObject(graphic);
-                holder->setCrop(strip);
-                group->addObject(holder);
-            }
-        }
-    }
-    auto centre = VQContainerPointCollection2D::createWithOnePoint({cx, cy});
-    if (line) {
-        auto style = lineStyle_->lineStyle();
-        auto stroke = mapped(polyline({{r.x, cy}, {r.x + r.width, cy}}));
-        if (style && stroke) {
-            stroke->setCurveStyle(style->changeLineJoin(0)->adjustPatternToCenterBasedOnLength(r.width));
-            const bool solidMarker = markerFill && markerFill->color() && markerFill->color()->alpha() >= 1 &&
-                                     style->color() && style->color()->alpha() >= 1;
-            if (type >= 2 && !solidMarker) {
-                auto holder = VQDrawingGroup::createWithDrawingObject(stroke);
-                holder->setCrop(KRPointsMarkers::createCropForFillPoints(centre, type, size, nullptr, 1, r, prepare, this));
-                group->addObject(holder);
-            } else {
-                group->addObject(stroke);
-            }
-        }
-    }
-    if (type >= 2) {
-        auto outline = VQDrawingStyleCurve::createWithColor(lineStyle_->color(), lineStyle_->lineWidth())->changeLineJoin(0);
-        if (auto markers = KRPointsMarkers::createPoints(centre, type, size, nullptr, 1, true, true, outline, markerFill,
-                                                         r, prepare, this))
-            group->addObject(markers);
-    }
-    return group;
+    KRLegendLineSample sample(*lineStyle_, *fillType_);
+    sample.fillAlongX = fillMethod_->whichTagSelected() < 10;
+    sample.markerType = pointStyle_->whichTagSelected();
+    sample.markerColor = pointColor_->color();
+    sample.markerSize = pointSizeValue();
+    sample.controller = serialNumber();
+    sample.caller = this;
+    return sample.draw(r, info, s, information);
 }
 
 KRPlotCommand::GroupPtr KRPlotCommand::imageForLegendType(const std::string& kind, const VQRect& r, double s,

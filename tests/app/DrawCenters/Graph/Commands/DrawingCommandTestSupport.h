@@ -94,4 +94,21 @@ struct CommandFixture {
     }
 };
 
+// The graph read from the style sheet, canvas and main axis followed by `commands`.
+inline void readGraph(DataDocumentDrawingGraph& graph, std::initializer_list<platform::PropertyList> commands) {
+    platform::PropertyList list = platform::PropertyList::array();
+    for (const char* head : {"Style Settings", "Canvas Settings", "Main Axis"})
+        list.push(platform::PropertyList::dictionary({{"Type", platform::PropertyList::string(head)}}));
+    for (const platform::PropertyList& c : commands) list.push(c);
+    graph.fillFromPropertyList(platform::PropertyList::dictionary({{"Command", list}}), std::nullopt);
+}
+
+// The first command of the kind in the graph.
+template <class T>
+std::shared_ptr<T> firstOf(const DataDocumentDrawingGraph& graph) {
+    for (const auto& c : graph.commandList())
+        if (auto found = std::dynamic_pointer_cast<T>(c)) return found;
+    return nullptr;
+}
+
 }  // namespace graph_test

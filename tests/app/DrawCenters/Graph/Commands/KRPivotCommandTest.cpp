@@ -3,76 +3,12 @@
 // to draw and the axis answers.
 #include <gtest/gtest.h>
 
-#include "app/DataTable/Columns/KRDataColumnSpecified.h"
-#include "app/DataTable/Columns/KRDataColumnString.h"
-#include "app/DrawCenters/Graph/Commands/KRPivotCommand.h"
-#include "app/DrawCenters/Graph/Commands/KRPivotOrder.h"
-#include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
-#include "app/DrawCenters/Graph/KRCommandRegistry.h"
-#include "app/InputControllers/KRButtonInputController.h"
-#include "app/InputControllers/KRColorSelectorController.h"
-#include "app/InputControllers/KRColumnSelectorController.h"
-#include "app/InputControllers/KRDynamicMenuInputController.h"
-#include "app/InputControllers/KRMenuInputController.h"
-#include "app/InputControllers/KRNumberInputController.h"
-#include "app/InputControllers/KRNumberListInputController.h"
-#include "app/InputControllers/KRTextInputController.h"
-#include "platform/RunLoop/RunLoop.h"
-#include "shared/Inputs/VQNumberFormatter.h"
-#include "tests/app/AppTestSupport.h"
-#include "tests/app/DrawCenters/Graph/Commands/KRFunctionCommandTestSupport.h"
-#include "tests/app/DrawCenters/Graph/Commands/KRPointsCommandTestSupport.h"
-#include "tests/app/DrawCenters/Graph/Commands/KRPivotTestSupport.h"
+#include "tests/app/DrawCenters/Graph/Commands/KRPivotCommandFixture.h"
 
+using pivot_test::PivotFixture;
 using pivot_test::values;
 using Strings = std::vector<std::string>;
 using Doubles = std::vector<double>;
-
-namespace {
-
-struct PivotFixture : ::testing::Test {
-    PivotFixture() {
-        app_test::clearMessages();
-        KRDependencyBase::resetForTesting();
-        KRDependencyBase::setShouldExpectChanges(true);
-        platform::RunLoop::main().drain();
-        graph = doc.addGraph();
-        command = std::dynamic_pointer_cast<KRPivotCommand>(KRCommandRegistry::shared().create("Pivot", graph.get()));
-        graph->appendCommand(command);
-        command->establishDependencyConnections();
-    }
-    ~PivotFixture() override { platform::RunLoop::main().drain(); }
-
-    int64_t place(const std::shared_ptr<AmbrelColumn>& c, const std::string& name) {
-        c->setName(name);
-        const int64_t position = doc.dataTable.numberOfColumns();
-        doc.dataTable.addDataColumnAtLocation(c, position);
-        return position;
-    }
-    int64_t texts(const std::string& name, const Strings& cells) {
-        return place(KRDataColumnString::createFromListForDocument(cells, &doc), name);
-    }
-    int64_t numbers(const std::string& name, const Doubles& cells) {
-        Strings list;
-        for (double v : cells) list.push_back(std::isnan(v) ? std::string() : function_test::exact(v));
-        return place(KRDataColumnSpecified::createFromListForDocument(list, &doc), name);
-    }
-    void choose(KRColumnSelectorController& selector, int64_t position) { selector.setSelectionRecordUndo(position, false); }
-    void menu(const std::string& key, int32_t tag) {
-        dynamic_cast<KRMenuInputController*>(command->setting(key))->setTagRecordUndo(tag, false);
-    }
-    void order(const std::string& key, const std::string& entry) {
-        dynamic_cast<KRDynamicMenuInputController*>(command->setting(key))->setWhichEntryIsSelectedForUndo(entry);
-    }
-    void update() { command->updateCacheXLinearYLinear(true, true); }
-    Doubles cells() { return values(command->valueCache()); }
-
-    points_test::PointsDocument doc;
-    std::shared_ptr<DataDocumentDrawingGraph> graph;
-    std::shared_ptr<KRPivotCommand> command;
-};
-
-}  // namespace
 
 TEST_F(PivotFixture, TypeRegistryAndDefaults) {
     ASSERT_TRUE(command);

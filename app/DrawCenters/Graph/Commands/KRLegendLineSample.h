@@ -1,0 +1,40 @@
+#pragma once
+// The legend sample of a command drawn as a line with markers (the line plot
+// and the polar plot): the fill as the lower half of the rectangle, a
+// stretch of the line through its middle (cut away under a marker that lets
+// it show through) and one marker at the centre, the centre on a pixel
+// centre. With an information dictionary, the rectangle becomes a
+// double-click region of the command.
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "platform/PropertyList/PropertyList.h"
+#include "shared/Classes/VQRect.h"
+#include "shared/Support/Misc/Container/VQColor.h"
+
+class KRFillStyleInputController;
+class KRLineStyleInputController;
+class KRMarkerCaller;
+class VQDrawingGroup;
+class VQDrawingInfo;
+
+struct KRLegendLineSample {
+    KRLegendLineSample(KRLineStyleInputController& lineStyle, KRFillStyleInputController& fillStyle)
+        : line(lineStyle), fill(fillStyle) {}
+
+    KRLineStyleInputController& line;
+    KRFillStyleInputController& fill;
+    // Fill orientation: true for fill methods below 10.
+    bool fillAlongX = true;
+    int32_t markerType = 1;
+    std::optional<VQColor> markerColor;
+    double markerSize = 0;
+    int64_t controller = 0;  // the serial number of the command a double click opens
+    const KRMarkerCaller* caller = nullptr;
+
+    // The sample in `rect` at scale `s`; the line and fill carry the
+    // information's axis mapping when it has one.
+    std::shared_ptr<VQDrawingGroup> draw(const VQRect& rect, const VQDrawingInfo* info, double s,
+                                         platform::PropertyList* information) const;
+};

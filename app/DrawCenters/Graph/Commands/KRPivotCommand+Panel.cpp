@@ -1,0 +1,98 @@
+// The pivot command's settings panel: the result table's columns and titles
+// kept in step with the groups, its separator lines, the summary line of the
+// matrix and the grouping page for each side's kind of column.
+#include "app/DrawCenters/Graph/Commands/KRPivotCommand.h"
+
+#include <algorithm>
+
+#include "app/InputControllers/KRColumnSelectorController.h"
+#include "shared/Inputs/VQNumberFormatter.h"
+#include "shared/Support/Errors/VQMessageCenter.h"
+#include "shared/Support/Misc/Container/VQIntArrayContainer.h"
+
+namespace {
+// The first list present.
+const std::vector<std::string>* firstOf(std::initializer_list<const std::optional<std::vector<std::string>>*> lists) {
+    for (const auto* list : lists)
+        if (*list) return &**list;
+    return nullptr;
+}
+
+int64_t countOf(const KRPivotCommand::GroupLists& lists, bool displayFirst) {
+    const auto* list = displayFirst ? firstOf({&lists.display, &lists.labels}) : firstOf({&lists.labels, &lists.display});
+    return list ? static_cast<int64_t>(list->size()) : 0;
+}
+
+// The grouping page for a side's chosen column.
+std::string pageFor(KRColumnLink* column) {
+    if (!column) return "Nothing";
+    if (column->isStringColumn()) return "String";
+    if (column->isDateColumn()) return "Date";
+    if (column->isNumberColumn()) return "Number";
+    VQMessageCenter::addMessage("Invalid column type");
+    return "Nothing";
+}
+}  // namespace
+
+void KRPivotCommand::showPanel() {
+    if (!panel_) panel_ = KRPivotPanel{};
+    updateDataTable();
+    adjustViews();
+    updateMatrixInfo();
+}
+
+void KRPivotCommand::disconnectPanel() { panel_.reset(); }
+
+void KRPivotCommand::updateDataTable() {
+    if (!panel_) return;
+    currentlyUpdatingTable_ = true;
+    const int64_t D = countOf(columnLists_, false);
+    const bool rowMargins = valueColumnsCache_ != nullptr, columnMargins = valueRowsCache_ != nullptr;
+    const int64_t T = std::min(D + (rowMargins ? 1 : 0), KRPivotPanel::kMaximumDataColumns);
+
+    // Columns are appended or taken from the end; the ones that stay keep their identifiers.
+    auto& columns = panel_->columns;
+    while (static_cast<int64_t>(columns.size()) < T + 1) {
+        const int64_t dataIndex = static_cast<int64_t>(columns.size()) - 1;
+        columns.push_back(KRPivotResultColumn{std::to_string(dataIndex), "", 71});
+    }
+    columns.resize(static_cast<size_t>(T + 1));
+
+    const auto* titles =
+        firstOf({&columnLists_.remappedDisplay, &columnLists_.display, &columnLists_.remapped, &columnLists_.labels});
+    for (int64_t i = 1; i <= T; ++i) {
+        std::string title;
+        if (titles && i - 1 < static_cast<int64_t>(titles->size()))
+            title = (*titles)[static_cast<size_t>(i - 1)];
+        else if (i - 1 < D)
+            VQMessageCenter::seriousErrorMessage("Should not be nil");
+        if (columns[static_cast<size_t>(i)].title != title) columns[static_cast<size_t>(i)].title = title;
+    }
+
+    panel_->lineAfterColumns = rowMargins ? std::optional<int64_t>(T) : std::nullopt;
+    panel_->lineAfterRow = columnMargins ? static_cast<int32_t>(countOf(rowLists_, false) - 1) : -1;
+    currentlyUpdatingTable_ = false;
+    dataTableUpToDate_ = true;
+    ++panel_->reloads;
+}
+
+void KRPivotCommand::updateMatrixInfo() {
+    if (!panel_) return;
+    std::string text;
+    if (indicesForMatrix_) {
+        const int64_t placed =
+            matrixOfStarts_ && matrixOfStarts_->length() > 0 ? matrixOfStarts_->constIntPointer()[matrixOfStarts_->length() - 1] : 0;
+        text = VQNumberFormatter::convertToLocalizedCount(countOf(rowLists_, true)) + " rows and " +
+               VQNumberFormatter::convertToLocalizedCount(countOf(columnLists_, true)) + " columns, total of " +
+               VQNumberFormatter::convertToLocalizedCount(placed) + " rows from table";
+    }
+    if (panel_->information != text) panel_->information = text;
+}
+
+void KRPivotCommand::adjustViews() {
+    if (!panel_) return;
+    panel_->rowPage = pageFor(rows_->selectedColumn());
+    panel_->columnPage = pageFor(columns_->selectedColumn());
+    panel_->rowAreCategoriesHidden = panel_->rowPage == "Nothing" || panel_->rowPage == "String";
+    panel_->columnAreCategoriesHidden = panel_->columnPage == "Nothing" || panel_->columnPage == "String";
+}

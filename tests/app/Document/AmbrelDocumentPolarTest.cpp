@@ -1,0 +1,160 @@
+// Polar graphs of stored documents: a package written by Python's plistlib
+// (XML and binary property lists) opens with its graphs polar, draws to an
+// SVG that rsvg-convert renders, and is saved and reopened as polar in the
+// package and the single-file form, its stored commands unchanged.
+#include <cmath>
+#include <fstream>
+
+#include "app/Document/KRGraphListEntry.h"
+#include "app/DrawCenters/Polar/Commands/KRPlotCommandPolar.h"
+#include "app/DrawCenters/Polar/DataDocumentDrawingPolar.h"
+#include "app/DrawCenters/Shared/DataDrawingCommand.h"
+#include "app/InputControllers/KRMenuInputController.h"
+#include "app/Views/KRDrawingView.h"
+#include "platform/ImageIO/ImageIO.h"
+#include "shared/Variables/1D/Plot1D/VQContainerPlot1D.h"
+#include "tests/app/Document/DocumentTestSupport.h"
+#include "tests/support/TestSupport.h"
+
+namespace fs = std::filesystem;
+using PL = platform::PropertyList;
+
+namespace {
+
+// The package: two number columns, a polar graph stored as the older bare
+// list of commands and one stored as a graph dictionary, in the given
+// plistlib format.
+const char* kWriter = R"(import os, plistlib, sys
+folder, form = sys.argv[1], plistlib.FMT_XML if sys.argv[2] == "xml" else plistlib.FMT_BINARY
+os.makedirs(folder, exist_ok=True)
+style = {"Type": "Style Settings", "Graph Type": "Polar", "Grid Theta and/or R": 1}
+plot = {"Type": "Plot", "X": 1, "Y": 2, "Point Style": 3, "Step Type": 2, "Legend": "<Label>R Label</Label>"}
+commands = [style, {"Type": "Canvas Settings"}, {"Type": "Main Axis", "Periodicity": 1}, plot]
+content = {
+    "Columns": [{"Name": "#", "Type": "Line Number"}, {"Name": "angle", "Type": "Ascii"},
+                {"Name": "radius", "Type": "Ascii"}],
+    "Drawing Views": [commands, {"Type": "XY", "Name": "second", "Commands": commands}],
+    "Drawing Views - Properties": [{"Name": "older"}, {"Name": "second"}],
+}
+with open(os.path.join(folder, "Content.plist"), "wb") as f:
+    plistlib.dump(content, f, fmt=form)
+with open(os.path.join(folder, "Columns.plist"), "wb") as f:
+    plistlib.dump([["0", "90", "180", "270"], ["2", "4", "6", "8"]], f, fmt=form)
+)";
+
+// The list without the column identities ("Serial"), which every process hands out anew.
+PL withoutSerials(const PL& list) {
+    if (list.isArray()) {
+        PL out = PL::array();
+        for (const PL& item : list.asArray()) out.push(withoutSerials(item));
+        return out;
+    }
+    if (!list.isDictionary()) return list;
+    PL out = list;
+    out.remove("Serial");
+    for (const auto& [key, value] : list.entries())
+        if (key != "Serial") out.set(key, withoutSerials(value));
+    return out;
+}
+
+struct PolarDocuments : document_test::Fixture {
+    std::unique_ptr<AmbrelDocument> open(const fs::path& path) {
+        std::string error;
+        auto doc = AmbrelDocument::openDocument(path.string(), &error);
+        EXPECT_TRUE(doc) << error;
+        return doc;
+    }
+    static KRGraphEntry* entry(AmbrelDocument& doc, int64_t i) { return static_cast<KRGraphEntry*>(doc.graphNumber(i)); }
+    static DataDocumentDrawingPolar* polar(AmbrelDocument& doc, int64_t i) {
+        return dynamic_cast<DataDocumentDrawingPolar*>(entry(doc, i)->drawing());
+    }
+    static PL storedCommands(AmbrelDocument& doc, int64_t i) {
+        return *entry(doc, i)->propertyList(false).get("Commands");
+    }
+    void expectPolar(AmbrelDocument& doc, const PL& expected, const char* form) {
+        ASSERT_EQ(doc.numberOfGraphs(), 2) << form;
+        for (int64_t i = 0; i < 2; ++i) {
+            DataDocumentDrawingPolar* graph = polar(doc, i);
+            ASSERT_TRUE(graph) << form << ": graph " << i << " is polar";
+            ASSERT_EQ(graph->commandList().size(), 4u) << form;
+            auto* plot = dynamic_cast<KRPlotCommandPolar*>(graph->commandList()[3].get());
+            ASSERT_TRUE(plot) << form;
+            EXPECT_EQ(plot->stepType().whichTagSelected(), 2) << form;
+            EXPECT_EQ(withoutSerials(storedCommands(doc, i)), withoutSerials(expected))
+                << form << ": written back unchanged";
+            EXPECT_EQ(entry(doc, i)->propertyList(false).get("Type")->asString(), "XY") << form;
+        }
+        EXPECT_EQ(entry(doc, 0)->name(), "older");
+    }
+};
+
+}  // namespace
+
+TEST_F(PolarDocuments, OpenDrawSaveAndReopenInEveryForm) {
+    for (const char* form : {"xml", "binary"}) {
+        const fs::path package = folder / (std::string(form) + ".ambrl");
+        const fs::path script = folder / "write.py";
+        std::ofstream(script) << kWriter;
+        const auto written = ambrel_test::run("/usr/bin/python3 " + script.string() + " " + package.string() + " " + form);
+        ASSERT_EQ(written.status, 0) << written.output;
+
+        auto doc = open(package);
+        ASSERT_TRUE(doc);
+        ASSERT_TRUE(polar(*doc, 0)) << form;
+        const PL stored = storedCommands(*doc, 0);
+        expectPolar(*doc, stored, form);
+        // The stored list is the one written, with every setting of the plot.
+        const PL& plot = stored.asArray()[3];
+        EXPECT_EQ(plot.get("Type")->asString(), "Plot");
+        EXPECT_EQ(plot.get("Point Style")->asInteger(), 3);
+        EXPECT_EQ(stored.asArray()[0].get("Graph Type")->asString(), "Polar");
+
+        // Drawn to SVG and rendered: r from 2 to 8 fills the radius of 150 points.
+        DataDocumentDrawingPolar* graph = polar(*doc, 0);
+        KRDrawingView view({300, 300});
+        view.setDrawingDelegate(graph);
+        view.setDrawingSize(300, 300);
+        ASSERT_TRUE(view.saveSVGInto(folder / "polar.svg")) << form;
+        const auto rendered = ambrel_test::run("/usr/bin/rsvg-convert -w 300 -h 300 -o " + (folder / "polar.png").string() +
+                                               " " + (folder / "polar.svg").string());
+        ASSERT_EQ(rendered.status, 0) << rendered.output;
+        auto image = platform::ImageIO::decodeFile(folder / "polar.png");
+        ASSERT_TRUE(image);
+        auto png = image->opaqueCopyOnWhite();
+        auto info = graph->lastDrawingInfo();
+        ASSERT_TRUE(info);
+        EXPECT_EQ(info->rRange().minR, 2);
+        EXPECT_EQ(info->rRange().maxR, 8);
+        const _Point2D marker = info->transformThetaR(90, 4);  // the solid marker straight above the centre
+        EXPECT_NEAR(marker.x, 150, 1e-9);
+        EXPECT_NEAR(marker.y, 200, 1e-9);
+        uint8_t p[4];
+        png->rgbaAt(static_cast<int>(marker.x), static_cast<int>(300 - marker.y), p);
+        EXPECT_LT(p[0] + p[1] + p[2], 200) << form << ": the solid marker is drawn dark";
+
+        // Saved as a package and as a single file, and opened again: still polar, unchanged.
+        for (const char* ending : {".ambrl", ".ambrls"}) {
+            const fs::path saved = folder / (std::string("saved-") + form + ending);
+            std::string error;
+            ASSERT_TRUE(doc->writeToPath(saved.string(), &error)) << error;
+            auto again = open(saved);
+            ASSERT_TRUE(again) << ending;
+            expectPolar(*again, stored, ending);
+        }
+    }
+}
+
+TEST_F(PolarDocuments, AGraphWithoutTheMarkStaysCartesian) {
+    const fs::path package = folder / "plain.ambrl";
+    fs::create_directories(package);
+    PL style = PL::dictionary();
+    style.set("Type", PL::string("Style Settings"));
+    PL views = PL::array({PL::array({style})});
+    PL content = PL::dictionary();
+    content.set("Drawing Views", views);
+    ASSERT_TRUE(platform::PropertyListCodec::writeFile(package / "Content.plist", content));
+    auto doc = open(package);
+    ASSERT_TRUE(doc);
+    EXPECT_FALSE(polar(*doc, 0));
+    EXPECT_FALSE(entry(*doc, 0)->isPolar());
+}
