@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/DataTable/Columns/Database/KRDatabaseColumns.h"
 #include "app/DataTable/DataDocumentTable.h"
 #include "app/DataTable/Paste/KRTablePaste.h"
 #include "app/Document/AmbrelBatchDocument.h"
@@ -43,6 +44,7 @@ void VQAmbrelApp::registerKinds() {
     KRParameterSlider::setGraphSaver(saveGraph);
     KRParameterStringFromMenu::setGraphSaver(saveGraph);
     KRColorSchemeKinds::registerKinds();
+    KRDatabaseColumns::registerKinds();
     AmbrelBatchDocument::registerOpener();
     DataDocumentTable::setPaster([](DataDocumentTable& table) { return KRTablePaste(table).paste(); });
     // The lists show their refusals in the floating alert.

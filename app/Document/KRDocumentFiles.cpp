@@ -191,7 +191,7 @@ void KRDocumentColumnReader::readPackageColumns(const platform::PropertyList::Ar
             }
         } else if (KRColumnRegistry::shared().knows(type)) {
             c = KRColumnRegistry::shared().create(type, &doc_, true);
-            if (c) c->setFromPropertyList(entry);
+            if (c) c->setFromPropertyListPackage(entry, package_);
         }
         if (!c) c = KRDataColumnUnknown::createWithPropertyList(entry, &doc_);
         columns.push_back(std::move(c));

@@ -121,7 +121,9 @@ public:
     std::vector<std::string> objectNames() const;
     std::string nameForObject(const KRDependencyBase& object) const override;
     void abortAllEditing();
-    void establishDependencyConnections();
+    // After the whole document is read (or the column is inserted): the
+    // settings connect, and kinds bound to a source start reading it.
+    virtual void establishDependencyConnections();
     void updateAllColumnMenus() override;
     void replacedColumnWithColumn(AmbrelColumn* oldColumn, AmbrelColumn* newColumn);
 
@@ -343,6 +345,11 @@ public:
     virtual platform::PropertyList propertyListDescription(const KRSaveInfo* info);
     virtual void setFromPropertyList(const platform::PropertyList& list);
     virtual void setFromPropertyListDataFile(const platform::PropertyList& list, VQDataStorage& file);
+    // Restored from a package document whose folder is `package`, for kinds
+    // that keep content files of their own there; the others read the entry.
+    virtual void setFromPropertyListPackage(const platform::PropertyList& list, const std::string& package) {
+        setFromPropertyList(list);
+    }
     std::optional<platform::PropertyList> saveIntoBinaryFile(KRSaveInfo& info);
     virtual bool addIntoBinaryContent(KRSaveInfo& info, platform::PropertyList& content);
     virtual KRRecreateDataColumn::Ptr toRecreateColumnForDrag(bool flag);

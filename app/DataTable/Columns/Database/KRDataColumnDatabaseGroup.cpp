@@ -1,0 +1,192 @@
+#include "app/DataTable/Columns/Database/KRDataColumnDatabaseGroup.h"
+
+#include <thread>
+
+#include "app/InputControllers/KRButtonInputController.h"
+#include "app/InputControllers/KRNumberInputController.h"
+#include "app/InputControllers/KRTextInputController.h"
+#include "app/Utilities/DataBaseLink/KRDataBaseManager.h"
+#include "app/Utilities/DataBaseLink/KRDatabaseLinkQuery.h"
+#include "platform/CredentialStore/CredentialStore.h"
+#include "platform/RunLoop/RunLoop.h"
+#include "shared/Support/Errors/VQMessageCenter.h"
+
+using platform::PropertyList;
+
+namespace {
+
+bool isAdmin(const std::string& user) { return user.empty() || user == "admin"; }
+
+}  // namespace
+
+KRDataColumnPHPRequest::KRDataColumnPHPRequest(std::string phpFile, std::string userName, std::string sharedSecret,
+                                               KRDataColumnDatabaseGroup* parent)
+    : phpFile_(std::move(phpFile)), userName_(std::move(userName)), sharedSecret_(std::move(sharedSecret)),
+      parent_(parent) {}
+
+void KRDataColumnPHPRequest::requestInformation() {
+    auto manager = KRDataBaseManager::sharedManager();
+    std::optional<PropertyList> reply;
+    if (isAdmin(userName_)) {
+        reply = manager->tableOfContents(phpFile_, sharedSecret_);
+    } else {
+        KRDatabaseLinkQuery query("tocuser");
+        query.argument("user", userName_).check(userName_).check(sharedSecret_);
+        reply = manager->sendSigned(phpFile_, query);
+    }
+    // A reply without a table list (an error, a lost connection) is a failed request.
+    if (reply && !reply->contains("Table Names")) reply.reset();
+    platform::RunLoop::main().performAndWait([self = shared_from_this(), &reply] {
+        if (self->parent_) self->parent_->informationFromServer(reply);
+    });
+}
+
+std::shared_ptr<KRDataColumnDatabaseGroup> KRDataColumnDatabaseGroup::createEmptyFor(KRDocumentLink* document) {
+    return AmbrelColumn::create<KRDataColumnDatabaseGroup>(document);
+}
+
+KRDataColumnDatabaseGroup::~KRDataColumnDatabaseGroup() {
+    if (pendingRequest_) pendingRequest_->disconnect();
+}
+
+void KRDataColumnDatabaseGroup::createForCommandLine() {
+    phpScript_ = std::make_shared<KRTextInputController>("");
+    user_ = std::make_shared<KRTextInputController>("");
+    saveColumns_ = std::make_shared<KRButtonInputController>(false);
+    reloadAutomatically_ = std::make_shared<KRButtonInputController>(true);
+    timeForReload_ = std::make_shared<KRNumberInputController>("15min");
+    timedReload_ = std::make_shared<KRButtonInputController>(false);
+    KRDataColumnCollapserOpen::createForCommandLine();
+}
+
+void KRDataColumnDatabaseGroup::finishConnections() {
+    connectWithName(phpScript_, "PHP script");
+    connectWithName(user_, "User");
+    connectWithName(saveColumns_, "Save Columns");
+    connectWithName(reloadAutomatically_, "Reload Automatically");
+    connectWithName(timeForReload_, "Time for Reload");
+    connectWithName(timedReload_, "Timed Reload");
+    timeForReload_->setParameters({{"min", 60}, {"mins", 60}, {"hour", 3600}, {"hours", 3600}});
+    KRDataColumnCollapserOpen::finishConnections();
+}
+
+void KRDataColumnDatabaseGroup::establishDependencyConnections() {
+    KRDataColumnCollapserOpen::establishDependencyConnections();
+    if (reloadTablesAutomatically()) getInformationFromDatabase();
+}
+
+std::string KRDataColumnDatabaseGroup::phpScriptName() const { return phpScript_ ? phpScript_->stringValue() : ""; }
+std::string KRDataColumnDatabaseGroup::userName() const { return user_ ? user_->stringValue() : ""; }
+bool KRDataColumnDatabaseGroup::reloadTablesAutomatically() const {
+    return reloadAutomatically_ && reloadAutomatically_->selected();
+}
+bool KRDataColumnDatabaseGroup::shouldSaveColumnContent() const { return saveColumns_ && saveColumns_->selected(); }
+
+std::string KRDataColumnDatabaseGroup::sharedSecretString() const {
+    if (phpScriptName().empty()) return "";
+    return platform::CredentialStore::shared().find(phpScriptName(), userName()).value_or("");
+}
+
+void KRDataColumnDatabaseGroup::setSharedSecret(const std::string& secret) {
+    if (phpScriptName().empty()) {
+        VQMessageCenter::addMessage("Give the address of the link script before its shared secret");
+        return;
+    }
+    std::string why;
+    if (secret.empty()) {
+        platform::CredentialStore::shared().remove(phpScriptName(), userName());
+    } else if (!platform::CredentialStore::shared().store(phpScriptName(), userName(), secret, &why)) {
+        VQMessageCenter::addMessageLongVersion("The shared secret could not be kept", why);
+        return;
+    }
+    cachedResult_.reset();
+    getInformationFromDatabase();
+}
+
+double KRDataColumnDatabaseGroup::reloadInterval() {
+    double seconds = timeForReload_ ? timeForReload_->number().value_or(900) : 900;
+    if (seconds == 0) seconds = 60;
+    return std::max(seconds, 20.0);
+}
+
+std::string KRDataColumnDatabaseGroup::summaryDescription() const {
+    std::string address = phpScriptName();
+    for (const char* prefix : {"http://", "https://"})
+        if (address.rfind(prefix, 0) == 0) {
+            address.erase(0, std::string(prefix).size());
+            break;
+        }
+    if (address.rfind("www.", 0) == 0) address.erase(0, 4);
+    return (userName().empty() ? std::string("admin") : userName()) + "@" + address;
+}
+
+std::vector<std::string> KRDataColumnDatabaseGroup::tableNames() const {
+    return cachedResult_ ? cachedResult_->tableNames() : std::vector<std::string>{};
+}
+
+const PropertyList* KRDataColumnDatabaseGroup::columnsFor(const std::string& table) const {
+    return cachedResult_ ? cachedResult_->columnsFor(table) : nullptr;
+}
+
+std::optional<std::string> KRDataColumnDatabaseGroup::primaryKeyForTable(const std::string& table) const {
+    return cachedResult_ ? cachedResult_->primaryKeyForTable(table) : std::nullopt;
+}
+
+void KRDataColumnDatabaseGroup::getInformationFromDatabase() {
+    if (cachedResult_ || pendingRequest_) return;
+    const std::string script = phpScriptName();
+    const std::string secret = sharedSecretString();
+    if (script.empty() || secret.empty()) return;
+    pendingRequest_ = std::make_shared<KRDataColumnPHPRequest>(script, userName(), secret, this);
+    std::thread([request = pendingRequest_] { request->requestInformation(); }).detach();
+}
+
+void KRDataColumnDatabaseGroup::refresh() {
+    if (pendingRequest_) return;
+    cachedResult_.reset();
+    getInformationFromDatabase();
+}
+
+void KRDataColumnDatabaseGroup::informationFromServer(const std::optional<PropertyList>& reply) {
+    if (pendingRequest_) pendingRequest_->disconnect();
+    pendingRequest_.reset();
+    // Also after a failure a list is cached, so no new request starts until
+    // the settings change or the user asks.
+    cachedResult_ = KRDatabaseTableList(reply ? *reply : PropertyList::dictionary());
+}
+
+void KRDataColumnDatabaseGroup::entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) {
+    if (supplier == phpScript_.get() || supplier == user_.get()) {
+        cachedResult_.reset();
+        getInformationFromDatabase();
+    }
+    KRDataColumnCollapserOpen::entryChangedAlreadySentFor(supplier, visited);
+}
+
+// The secret is never part of the document: a document that still carries
+// one (written before the credential store) hands it over to the store.
+PropertyList KRDataColumnDatabaseGroup::propertyListDescription(const KRSaveInfo* info) {
+    PropertyList p = KRDataColumnCollapserOpen::propertyListDescription(info);
+    p.remove("Shared Secret");
+    return p;
+}
+
+void KRDataColumnDatabaseGroup::setFromPropertyList(const PropertyList& list) {
+    KRDataColumnCollapserOpen::setFromPropertyList(list);
+    const PropertyList* secret = list.get("Shared Secret");
+    if (secret && secret->isString() && !secret->asString().empty() && !phpScriptName().empty()) {
+        std::string why;
+        if (!platform::CredentialStore::shared().store(phpScriptName(), userName(), secret->asString(), &why))
+            VQMessageCenter::addMessageLongVersion("The shared secret could not be kept", why);
+    }
+}
+
+PropertyList KRDataColumnDatabaseGroup::versionForCopy() {
+    PropertyList copy = KRDataColumnCollapserOpen::versionForCopy();
+    if (PropertyList* properties = copy.get("Properties")) {
+        properties->remove("PHP script");
+        properties->remove("Shared Secret");
+        properties->set("Type", PropertyList::string("Open Collapser"));
+    }
+    return copy;
+}

@@ -1,0 +1,96 @@
+#pragma once
+// A column group that stands for one database reached through a link
+// script: the script's address, the user, the shared secret (kept in the
+// credential store under address and user, never in the document), the table
+// list the script answers and the reload settings every table group inside
+// uses.
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/DataTable/Columns/Database/KRDatabaseTableList.h"
+#include "app/DataTable/Columns/KRDataColumnCollapser.h"
+
+class KRButtonInputController;
+class KRDataColumnDatabaseGroup;
+class KRNumberInputController;
+class KRTextInputController;
+
+// One table-list request: the link settings copied when it was made, and the
+// group it reports to until it is disconnected (a late reply is dropped).
+class KRDataColumnPHPRequest : public std::enable_shared_from_this<KRDataColumnPHPRequest> {
+public:
+    KRDataColumnPHPRequest(std::string phpFile, std::string userName, std::string sharedSecret,
+                           KRDataColumnDatabaseGroup* parent);
+    // Runs on a thread of its own: sends "toc" or "tocuser" and hands the
+    // reply to the main thread, waiting until it has been taken.
+    void requestInformation();
+    // Main thread only.
+    void disconnect() { parent_ = nullptr; }
+
+private:
+    std::string phpFile_;
+    std::string userName_;
+    std::string sharedSecret_;
+    KRDataColumnDatabaseGroup* parent_;
+};
+
+class KRDataColumnDatabaseGroup : public KRDataColumnCollapserOpen {
+public:
+    explicit KRDataColumnDatabaseGroup(KRDocumentLink* document) : KRDataColumnCollapserOpen(document) {}
+    ~KRDataColumnDatabaseGroup() override;
+    std::string className() const override { return "KRDataColumnDatabaseGroup"; }
+    std::string type() const override { return "Open Database"; }
+    static std::shared_ptr<KRDataColumnDatabaseGroup> createEmptyFor(KRDocumentLink* document);
+
+    void createForCommandLine() override;
+    void finishConnections() override;
+    void establishDependencyConnections() override;
+    void entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) override;
+    platform::PropertyList propertyListDescription(const KRSaveInfo* info) override;
+    void setFromPropertyList(const platform::PropertyList& list) override;
+    platform::PropertyList versionForCopy() override;
+
+    // ---- the link ----
+    std::string phpScriptName() const;
+    std::string userName() const;  // as typed; empty means the administrator
+    std::string sharedSecretString() const;
+    // Keeps the secret in the credential store under address and user.
+    void setSharedSecret(const std::string& secret);
+    bool reloadTablesAutomatically() const;
+    bool shouldSaveColumnContent() const;
+    // The reload interval in seconds: "Time for Reload", 60 for 0, at least
+    // 20 (for the timed reload, which is not scheduled yet).
+    double reloadInterval();
+    // "user@host/path" (the user "admin" when empty; "http://", "https://"
+    // and "www." left out).
+    std::string summaryDescription() const;
+
+    // ---- the table list ----
+    const KRDatabaseTableList* cachedResult() const { return cachedResult_ ? &*cachedResult_ : nullptr; }
+    std::vector<std::string> tableNames() const;
+    const platform::PropertyList* columnsFor(const std::string& table) const;
+    std::optional<std::string> primaryKeyForTable(const std::string& table) const;
+    bool requestOutstanding() const { return pendingRequest_ != nullptr; }
+    // Starts a table-list request unless one is cached or outstanding, or the
+    // address or secret is empty.
+    void getInformationFromDatabase();
+    // Drops the cached list and asks again (nothing while a request runs).
+    void refresh();
+    // The reply (none when the request failed), on the main thread.
+    void informationFromServer(const std::optional<platform::PropertyList>& reply);
+
+    KRTextInputController* phpScriptField() const { return phpScript_.get(); }
+    KRTextInputController* userField() const { return user_.get(); }
+
+private:
+    std::shared_ptr<KRTextInputController> phpScript_;
+    std::shared_ptr<KRTextInputController> user_;
+    std::shared_ptr<KRButtonInputController> saveColumns_;
+    std::shared_ptr<KRButtonInputController> reloadAutomatically_;
+    std::shared_ptr<KRNumberInputController> timeForReload_;
+    std::shared_ptr<KRButtonInputController> timedReload_;
+    std::optional<KRDatabaseTableList> cachedResult_;
+    std::shared_ptr<KRDataColumnPHPRequest> pendingRequest_;
+};
