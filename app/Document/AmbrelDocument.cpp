@@ -44,6 +44,7 @@ AmbrelDocument::AmbrelDocument() : serial_(uniqueSerialNumber()), uuid_(platform
 
 AmbrelDocument::~AmbrelDocument() {
     std::erase(openDocuments(), this);
+    setDocumentWindow(nullptr);
     // Undo steps hold objects that left the document (a removed command, its
     // settings still registered with it): they go while the document is
     // whole, not after its listener table.
@@ -150,6 +151,9 @@ void AmbrelDocument::performOnAllDocuments(KRDocumentNotice notice, const std::f
 void AmbrelDocument::deselectAll() {
     table_->deselectAll();
     definedObjects_->deselectAll();
+    for (const KRGraphEntryPtr& entry : graphs_)
+        if (auto* graph = dynamic_cast<KRGraphEntry*>(entry.get()); graph && graph->drawing())
+            graph->drawing()->deselectAllCommands();
 }
 
 void AmbrelDocument::removingDrawingCommand(KRCommandLink& command) {

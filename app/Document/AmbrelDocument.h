@@ -24,6 +24,7 @@
 #include "app/Utilities/Dependency/KRDocumentListeners.h"
 #include "app/Variables/KRParameterNameTable.h"
 #include "app/Variables/KRVariable.h"
+#include "app/Views/KRWindow.h"
 #include "platform/Undo/UndoManager.h"
 #include "shared/Support/DragSupport/VQDraggableViewsController.h"
 
@@ -41,7 +42,7 @@ class KRColorMap;
 class KRColorScheme;
 class KRMarkerScheme;
 
-class AmbrelDocument : public KRDocumentLink, public KRColumnShortcutsLink {
+class AmbrelDocument : public KRDocumentLink, public KRColumnShortcutsLink, public KRWindowDelegate {
 public:
     // The save operations, numbered as the document framework numbers them.
     enum class SaveOperation { Save = 0, SaveAs = 1, SaveTo = 2, AutosaveElsewhere = 3, AutosaveInPlace = 4,
@@ -150,7 +151,20 @@ public:
     void columnMenuGone(KRDependencyBase* setting) override;
     void updateAllOutOfDateMenus() override;
     void setSuppressMenuUpdateCallback(bool flag) override;
-    void recalculateKeyViewLoop() override {}
+    // One rebuild of the document window's focus chain per pass of the run
+    // loop (nothing without a window).
+    void recalculateKeyViewLoop() override;
+
+    // ---- the document window (AmbrelDocument+Window.cpp) ----
+    // Not owned; the document is its delegate while it is set.
+    void setDocumentWindow(KRWindow* window);
+    KRWindow* documentWindow() const { return window_; }
+    // Escape would end a presentation of the current graph; the document
+    // has none to end, so the key goes on to the window's views.
+    bool captureEscapeKey(const platform::Event& event) override { return false; }
+    // The loupe would take the scroll wheel; without one the window scrolls.
+    std::optional<bool> handleScrollWheel(const platform::Event& event) override { return false; }
+    void deactivateAllColorWells() override;
 
     // ---- listeners ----
     void addListenerForNotice(KRDocumentListener* listener, KRDocumentNotice notice) override;
@@ -583,6 +597,7 @@ private:
     bool closingScript_ = false;
     bool beingRead_ = false;
     bool hasDrawView_ = false;
+    KRWindow* window_ = nullptr;
     bool startedAnUndoStream_ = false;
     bool endStackRecorded_ = false;
     bool updateMessagePending_ = false;

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "shared/Classes/VQBoundingRange.h"
+#include "shared/Classes/VQRect.h"
 
 class KRCroppingAxisSource {
 public:
@@ -23,4 +24,7 @@ public:
     // never drawn to a view (nothing changes then).
     virtual bool setCropFromWindow(bool x, int64_t axis, double low, double high, bool firstOfGesture) = 0;
     virtual int64_t numberOfSplitAxes(bool x) = 0;
+    // The window closed over this screen rectangle: the hover area under it
+    // must not open it again before the pointer has left.
+    virtual void croppingWindowClosedOver(const VQRect& screenFrame) {}
 };

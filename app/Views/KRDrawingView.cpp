@@ -13,6 +13,7 @@ void KRDrawingView::setDrawingDelegate(KRDrawingViewDelegate* delegate) {
     if (!delegate_) {
         graphic_ = nullptr;
         snapshot_ = nullptr;
+        trackingAreas_.clear();
     }
 }
 
@@ -58,7 +59,7 @@ _Point2D KRDrawingView::convertPointToScreen(_Point2D p) const {
 
 std::optional<KRHoverResult> KRDrawingView::hoverInfoForPoint(_Point2D viewPoint) {
     if (!delegate_) return std::nullopt;
-    return delegate_->hoverInfoFor(*this, mapViewPointToGraphicPoint(viewPoint), drawingScale_, centringShift());
+    return delegate_->hoverInfoFor(*this, mapToPointInGraphic(viewPoint), drawingScale_, centringShift());
 }
 
 void KRDrawingView::startDrawing() {
@@ -110,14 +111,4 @@ void KRDrawingView::resizeToFitScrollView(KRScrollViewModel* scroll) {
         if (delegate_) delegate_->updateGraphicWhenPossible();
     }
     if (!(N == frame_)) frame_ = N;
-}
-
-void KRDrawingView::pointerEnteredAt(_Point2D point) const {
-    // A copy: an owner may replace the areas while it is told.
-    const std::vector<KRTrackingArea> areas = trackingAreas_;
-    for (const auto& area : areas) {
-        const VQRect& r = area.rect;
-        const bool inside = point.x >= r.x && point.x < r.x + r.width && point.y >= r.y && point.y < r.y + r.height;
-        if (inside && area.owner) area.owner->mouseEnteredTrackingRectangle(area.info);
-    }
 }

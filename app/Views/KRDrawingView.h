@@ -28,6 +28,10 @@
 namespace platform {
 class BitmapImage;
 class GraphicsContext;
+class Menu;
+class MenuItem;
+struct DraggingInfo;
+struct Event;
 }  // namespace platform
 
 // The scroll view that encloses a graph view, as far as the view fits
@@ -41,9 +45,17 @@ struct KRScrollViewModel {
 
 // An area of the drawing that tells its owner when the pointer enters it.
 struct KRTrackingArea {
-    VQRect rect;  // drawing coordinates
-    KRTrackingAreaOwner* owner = nullptr;  // not owned
+    VQRect rect;  // drawing coordinates, already inset
+    KRTrackingAreaOwner* owner = nullptr;  // not owned; none tells nobody
     platform::PropertyList info;
+
+    // The pointer must be well inside an area before it counts, so that
+    // crossing an axis band on the way elsewhere opens nothing: a side
+    // longer than 20 points loses 7 (height) or 5 (width) points at both
+    // ends, one longer than 10 loses 30 % of itself at both ends.
+    static VQRect insetRect(const VQRect& rect);
+    // Tells the owner when the point lies inside; answers whether it did.
+    bool sendIfMouseEntered(_Point2D point) const;
 };
 
 class KRDrawingView {
@@ -56,6 +68,8 @@ public:
     static constexpr const char* kTIFFType = "NSTIFFPboardType";
     static constexpr const char* kGraphicType = "QXGraphicPboardType";
     static constexpr const char* kHotspotType = "MBHotspot";
+    // What a drop may offer: PDF data or files.
+    static constexpr const char* kFileNamesType = "NSFilenamesPboardType";
 
     explicit KRDrawingView(KRSize frame = {}) : frame_(frame) {}
     ~KRDrawingView();
@@ -71,8 +85,8 @@ public:
     bool hideBackground() const { return hideBackground_; }
     void setHideBackground(bool flag) { hideBackground_ = flag; }
     KRDrawingViewDelegate* drawingDelegate() const { return delegate_; }
-    // Not owned. None also drops the graphic: a view whose graph goes away
-    // draws nothing more.
+    // Not owned. None also drops the graphic and the hover regions: a view
+    // whose graph goes away draws nothing more.
     void setDrawingDelegate(KRDrawingViewDelegate* delegate);
 
     void setDrawingSize(double width, double height);
@@ -143,16 +157,66 @@ public:
     // the drawing scale and the centring offset.
     std::optional<KRHoverResult> hoverInfoForPoint(_Point2D viewPoint);
 
-    // ---- tracking areas (drawing coordinates) ----
+    // ---- tracking areas (drawing coordinates; KRDrawingView+Input.cpp) ----
+    // The whole-view area that reports the pointer's moves while the window
+    // is the key window; the graph adds it when it takes the view.
+    void addTrackingAreaToView() { viewTrackingArea_ = true; }
+    // Forgets every area, the whole-view one too.
+    void removeTrackingAreaFromView() {
+        trackingAreas_.clear();
+        viewTrackingArea_ = false;
+    }
+    bool hasViewTrackingArea() const { return viewTrackingArea_; }
     // Forgets the areas the view's own drawings added.
     void emptyMyTrackingAreas() { trackingAreas_.clear(); }
-    void addTrackingAreaWithRect(const VQRect& rect, KRTrackingAreaOwner* owner, platform::PropertyList info) {
-        trackingAreas_.push_back({rect, owner, std::move(info)});
-    }
+    // The rectangle is inset (KRTrackingArea::insetRect) before it is kept.
+    void addTrackingAreaWithRect(const VQRect& rect, KRTrackingAreaOwner* owner, platform::PropertyList info);
     const std::vector<KRTrackingArea>& trackingAreas() const { return trackingAreas_; }
-    // The pointer entered the view at a drawing point: the owner of every
-    // area that holds it is told.
-    void pointerEnteredAt(_Point2D point) const;
+    // The pointer is at a drawing point: unless a blocking rectangle holds
+    // it, the first area that holds it tells its owner. A blocking
+    // rectangle is forgotten once the pointer is seen outside it.
+    void pointerEnteredAt(_Point2D point);
+    // No area is told while the pointer stays inside the rectangle
+    // (drawing coordinates); a cropping window that closes blocks the area
+    // under it, given in screen coordinates, so it does not open again at once.
+    void blockRectangle(const VQRect& rect);
+    void disableCropWindowBelow(const VQRect& screenRect);
+    const std::optional<VQRect>& blockingRectangle() const { return blockingRectangle_; }
+    // Pointer movements over the view (window coordinates).
+    void mouseMoved(const platform::Event& event) { checkMouse(event); }
+    void mouseEntered(const platform::Event& event) { checkMouse(event); }
+    void mouseExited(const platform::Event&) {}
+    void checkMouse(const platform::Event& event);
+
+    // ---- input (KRDrawingView+Mouse.cpp, KRDrawingView+Input.cpp) ----
+    // Where the view's lower left corner lies in its window.
+    void setOriginInWindow(_Point2D origin) { originInWindow_ = origin; }
+    _Point2D convertPointFromWindow(_Point2D p) const { return {p.x - originInWindow_.x, p.y - originInWindow_.y}; }
+    // A press: a click or a drag for the delegate and the object it names,
+    // run to its release on the events of platform::EventTracking.
+    void mouseDown(const platform::Event& event);
+    // The context menu (Control-click, right press).
+    void rightMouseDown(const platform::Event& event) { menuForEvent(event); }
+    // Pops up the delegate's menu for the event; the view itself never has
+    // one, so this always answers none.
+    std::shared_ptr<platform::Menu> menuForEvent(const platform::Event& event);
+    // Answers whether the delegate consumed the key.
+    bool keyDown(const platform::Event& event);
+    // Answers whether the delegate set the cursor.
+    bool cursorUpdate(const platform::Event& event);
+    // Unless the delegate handles it, the event scrolls the visible part.
+    void scrollWheel(const platform::Event& event);
+    bool becomeFirstResponder();
+    bool resignFirstResponder();
+    // As a drop target: copy for PDF data or files, refused otherwise.
+    unsigned draggingEntered(platform::DraggingInfo& info) const;
+    unsigned draggingUpdated(platform::DraggingInfo& info) const;
+    void draggingExited(platform::DraggingInfo&) {}
+    bool performDragOperation(platform::DraggingInfo& info);
+    // Copy is enabled when there is a graphic; nothing else is the view's.
+    bool validateMenuItem(const platform::MenuItem& item) const;
+    // The drag record of a press: "Scale" and "Shift View By".
+    platform::PropertyList dragRecord() const;
 
     // The exporter over the view's current state.
     KRGraphExporter exporter() const;
@@ -233,6 +297,11 @@ public:
 private:
     // The drawing a copy describes: the delegate's, else the view's graphic.
     VQDrawingGroup::Ptr drawingForCopy() const;
+    // The drag loop of a press on the object; answers whether a step was sent.
+    bool trackDrag(KRDragTarget& target, const platform::Event& down, platform::PropertyList& record,
+                   platform::Event& up);
+    // Scrolls the visible part during a drag that comes near its edges.
+    void autoscroll(_Point2D viewPoint);
 
     KRSize frame_;
     VQDrawingGroup::Ptr graphic_;
@@ -249,5 +318,8 @@ private:
     std::optional<double> backingScale_;
     std::optional<VQRect> visibleRect_;
     std::vector<KRTrackingArea> trackingAreas_;
+    std::optional<VQRect> blockingRectangle_;
+    bool viewTrackingArea_ = false;
+    _Point2D originInWindow_{0, 0};
     std::optional<ScreenPlacement> screen_;
 };

@@ -8,12 +8,19 @@
 #include <optional>
 #include <string>
 
+#include "app/Views/KRDragTarget.h"
 #include "platform/PropertyList/PropertyList.h"
 #include "shared/Classes/PointRecords.h"
 #include "shared/Classes/VQRect.h"
 #include "shared/Quartz/VQDrawingGroup.h"
 
 class KRDrawingView;
+
+namespace platform {
+class Menu;
+struct DraggingInfo;
+struct Event;
+}  // namespace platform
 
 // What a hover over a graph shows: the bubble, in coordinates relative to
 // the lower left corner of the screen, and the identity of the item it
@@ -67,6 +74,43 @@ public:
     // nothing is near.
     virtual std::optional<KRHoverResult> hoverInfoFor(KRDrawingView& view, _Point2D point, double scale,
                                                       _Point2D shift) {
+        return std::nullopt;
+    }
+
+    // ---- input ----
+    // Whether the delegate takes presses at all (mouseDownAtEvent); one that does
+    // not leaves every press to the view's standard handling.
+    virtual bool takesMouseDown() const { return false; }
+    // True: the delegate took the press as a whole (no drag follows).
+    virtual bool handleMouseDown(const platform::Event& event) { return false; }
+    // True: the double click (at a drawing point) is done.
+    virtual bool handleDoubleClickAt(_Point2D point, double scale, const platform::Event& event) { return false; }
+    // The object a press at a drawing point drags (not owned; it lives until
+    // the release), none for no drag. The drag record holds "Scale" and
+    // "Shift View By" and is handed to every step.
+    virtual KRDragTarget* mouseDownAtEvent(_Point2D point, const platform::Event& event,
+                                           platform::PropertyList& dragRecord) {
+        return nullptr;
+    }
+    // After every drag step.
+    virtual void mouseMoved(const platform::Event& event) {}
+    // A press released without moving, when the delegate itself was the
+    // object dragged.
+    virtual void mouseClickedAt(_Point2D point, const platform::Event& event, platform::PropertyList& dragRecord) {}
+    // True: the key is consumed.
+    virtual bool keyDownInView(const platform::Event& event, KRDrawingView& view) { return false; }
+    // True: the delegate set the cursor.
+    virtual bool cursorUpdateForView(const platform::Event& event, KRDrawingView& view) { return false; }
+    // True: the scroll-wheel event is handled.
+    virtual bool handleScrollWheel(const platform::Event& event) { return false; }
+    virtual bool viewShouldBecomeFirstResponder(KRDrawingView& view) { return true; }
+    virtual bool viewShouldResignFirstResponder(KRDrawingView& view) { return true; }
+    // A drop on the view; true when it was taken.
+    virtual bool performDragOperation(platform::DraggingInfo& info) { return false; }
+    // The context menu for an event over the view: none means the delegate
+    // offers no context menus at all, a null menu that it has none here.
+    virtual std::optional<std::shared_ptr<platform::Menu>> menuForEvent(const platform::Event& event,
+                                                                        KRDrawingView& view) {
         return std::nullopt;
     }
 };

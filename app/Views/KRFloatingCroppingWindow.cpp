@@ -296,6 +296,7 @@ void KRFloatingCroppingWindow::closeFloatingWindow() {
     if (gCurrent != this) VQMessageCenter::addMessage(std::nullopt);
     if (closing_) return;
     closing_ = true;
+    if (graph_) graph_->croppingWindowClosedOver(frame_);
     graph_ = nullptr;
     if (gCurrent == this) gCurrent = nullptr;
     // Released after the current event, as a window closing itself would be.

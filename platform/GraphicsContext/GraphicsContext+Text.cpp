@@ -148,6 +148,24 @@ void GraphicsContext::showText(const std::string& utf8, const GraphicsFont& font
     cairo_restore(cr);
 }
 
+void GraphicsContext::showWrappedText(const std::string& utf8, const GraphicsFont& font, const GraphicsRect& box) {
+    if (!impl_->usable() || utf8.empty() || !validUTF8(utf8) || !(box.width > 0) || !std::isfinite(box.x) ||
+        !std::isfinite(box.y + box.height))
+        return;
+    cairo_t* cr = impl_->cr;
+    PangoLayout* layout = drawingLayout.layoutFor(cr, utf8, font);
+    pango_layout_set_width(layout, int(box.width * PANGO_SCALE));
+    pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+    cairo_save(cr);
+    cairo_translate(cr, box.x, box.y + box.height);
+    cairo_scale(cr, 1, -1);
+    cairo_move_to(cr, 0, 0);
+    paintSource(impl_->state().fill);
+    pango_cairo_show_layout(cr, layout);
+    cairo_restore(cr);
+    pango_layout_set_width(layout, -1);
+}
+
 GraphicsTextExtent GraphicsContext::measureText(const std::string& utf8, const GraphicsFont& font) {
     GraphicsTextExtent extent;
     if (utf8.empty() || !validUTF8(utf8)) return extent;

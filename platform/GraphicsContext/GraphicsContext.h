@@ -176,6 +176,9 @@ public:
     // The height of the text broken into lines no wider than `width` (at
     // words, else between characters); 0 for an empty text or width.
     static double measureWrappedTextHeight(const std::string& utf8, const GraphicsFont& font, double width);
+    // The text broken as measureWrappedTextHeight breaks it, its first line
+    // at the top of the rectangle (y up), in the fill colour.
+    void showWrappedText(const std::string& utf8, const GraphicsFont& font, const GraphicsRect& box);
 
     // ---- the current context of the calling thread ----
     static GraphicsContext* current();

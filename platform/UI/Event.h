@@ -19,7 +19,7 @@
 
 namespace platform {
 
-enum class EventType { LeftMouseDown, LeftMouseUp, LeftMouseDragged, RightMouseDown, KeyDown, Other };
+enum class EventType { LeftMouseDown, LeftMouseUp, LeftMouseDragged, RightMouseDown, KeyDown, Other, ScrollWheel, MouseMoved };
 
 // The modifier flags, with the toolkit's bit values.
 struct ModifierFlags {
@@ -32,6 +32,7 @@ struct ModifierFlags {
 // Key codes of the keys the models look at.
 struct KeyCode {
     static constexpr uint16_t kTab = 48;
+    static constexpr uint16_t kEscape = 53;
     static constexpr uint16_t kSpace = 49;
     static constexpr uint16_t kDelete = 51;
     static constexpr uint16_t kForwardDelete = 117;
@@ -48,6 +49,7 @@ struct Event {
     uint16_t keyCode = 0;
     std::string characters;
     int clickCount = 1;  // of a press: 2 for a double click
+    double deltaX = 0, deltaY = 0;  // of a scroll-wheel event
 
     bool has(unsigned flag) const { return (modifierFlags & flag) != 0; }
 
@@ -56,6 +58,12 @@ struct Event {
         e.type = type;
         e.locationInWindow = location;
         e.modifierFlags = flags;
+        return e;
+    }
+    static Event scrollWheel(GraphicsPoint location, double dx, double dy) {
+        Event e = mouse(EventType::ScrollWheel, location);
+        e.deltaX = dx;
+        e.deltaY = dy;
         return e;
     }
     static Event key(uint16_t code, unsigned flags = 0, std::string characters = {}) {

@@ -261,7 +261,7 @@ public:
     void setFloatingPanel(bool flag) { floatingPanel_ = flag; }
 
     // A press goes to the view under it, a key to the view with the focus.
-    void sendEvent(const Event& event);
+    virtual void sendEvent(const Event& event);
     // Tab and Shift-Tab from a view: by default the view's next key view,
     // and the view whose next key view it is.
     virtual void selectKeyViewFollowingView(View* view);

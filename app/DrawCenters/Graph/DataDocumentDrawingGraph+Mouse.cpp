@@ -272,6 +272,8 @@ void DataDocumentDrawingGraph::mouseUpWithData(PL& X) {
     X.remove("Selection");
     KRDocumentLink* doc = document();
     if (!doc || !doc->isReadOnly()) {
+        // Both directions of one rectangle are one step of the undo.
+        KRUndoStreamScope stream(doc);
         if (s.cropX) cropAxesOfSelection(true, s);
         if (s.cropY) cropAxesOfSelection(false, s);
     }

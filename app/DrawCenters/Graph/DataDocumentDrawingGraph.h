@@ -49,6 +49,7 @@ class DataDocumentDrawingGraph : public DataDocumentDrawing,
                                  public KRDrawingViewDelegate,
                                  public KRTrackingAreaOwner,
                                  public KRCroppingAxisSource,
+                                 public KRDragTarget,
                                  public platform::ControlTarget {
 public:
     DataDocumentDrawingGraph();
@@ -230,7 +231,8 @@ public:
 
     // ---- the view and the last layout's margins ----
     KRDrawingView* drawView() const { return drawView_; }
-    void setDrawView(KRDrawingView* view) { drawView_ = view; }
+    // The graph takes the view: it watches the pointer over all of it.
+    void setDrawView(KRDrawingView* view);
     double spaceOnLeft() const { return spaceOnLeft_; }
     double spaceOnRight() const { return spaceOnRight_; }
     double spaceBelow() const { return spaceBelow_; }
@@ -276,11 +278,22 @@ public:
     // The crop gesture: past 50 points it starts ("Drag Started", "Crop X",
     // "Crop Y"); then the rectangle follows the pointer, cropping in a
     // direction once 50 points wide and no more under 10.
-    void mouseMovedFirstEvent(_Point2D point, bool firstEvent, platform::PropertyList& dragRecord);
+    void mouseMovedFirstEvent(_Point2D point, bool firstEvent, platform::PropertyList& dragRecord) override;
     // Crops the axes under the rectangle (every axis of a joined direction)
     // to its ends, rounded outward, as one undo step; an edge within 1.5
     // points of the region's edge leaves that end open.
-    void mouseUpWithData(platform::PropertyList& dragRecord);
+    void mouseUpWithData(platform::PropertyList& dragRecord) override;
+    KRDragDocument* dragDocument() override;
+
+    // ---- what the graph view asks (+ViewInput) ----
+    bool takesMouseDown() const override { return true; }
+    bool handleDoubleClickAt(_Point2D point, double scale, const platform::Event& event) override;
+    // The command a press chose (its drag), the graph itself (a crop), or none.
+    KRDragTarget* mouseDownAtEvent(_Point2D point, const platform::Event& event,
+                                   platform::PropertyList& dragRecord) override;
+    std::optional<std::shared_ptr<platform::Menu>> menuForEvent(const platform::Event& event,
+                                                                KRDrawingView& view) override;
+    void croppingWindowClosedOver(const VQRect& screenFrame) override;
     // "Do Not Crop" for the axes of a menu tag (x + y * number of x axes).
     void doNotCrop(int64_t tag);
     // "Zoom out": every axis uncropped, as one undo step.
@@ -336,6 +349,15 @@ private:
     void selectionChanged();
 
     KRDrawingView* drawView_ = nullptr;
+    // The drag of the command the last press chose.
+    class CommandDrag : public KRDragTarget {
+    public:
+        DataDrawingCommand* command = nullptr;
+        KRDragDocument* dragDocument() override;
+        void mouseMovedFirstEvent(_Point2D point, bool firstEvent, platform::PropertyList& dragRecord) override;
+        void mouseUpWithData(platform::PropertyList& dragRecord) override;
+    };
+    CommandDrag commandDrag_;
     int64_t layoutPasses_ = 0;
     std::unique_ptr<KRLayoutAxis> mainXAdapter_, mainYAdapter_;
     std::shared_ptr<KRDrawingInfoMatrix> lastDrawingInfos_;

@@ -95,6 +95,11 @@ public:
     // ---- selection ----
     virtual void selectCommandWithEvent(DataDrawingCommand* command);
     DataDrawingCommand* selectedCommand() const { return selected_; }
+    // No command stays selected, in the graph or in its command list.
+    void deselectAllCommands() {
+        selected_ = nullptr;
+        commandController_.deselectAll();
+    }
 
     // ---- command filters, in list order from the drawing commands on ----
     CommandList commandsThatAreNotExcluded() const;

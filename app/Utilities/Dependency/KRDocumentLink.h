@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/Utilities/Dependency/KRTrackedObject.h"
+#include "app/Views/KRDragTarget.h"
 #include "platform/PropertyList/PropertyList.h"
 
 namespace platform {
@@ -279,15 +280,15 @@ public:
 };
 
 class KRColumnShortcutsLink;
-class KRDocumentLink {
+class KRDocumentLink : public KRDragDocument {
 public:
     virtual ~KRDocumentLink() = default;
 
     // Undo streams: user changes are grouped into streams; closing one runs
     // the document's update sequence.
     virtual bool hasStartedAnUndoStream() const = 0;
-    virtual void startingAnUndoStream() = 0;
-    virtual void endingAnUndoStream() = 0;
+    void startingAnUndoStream() override = 0;
+    void endingAnUndoStream() override = 0;
     // The manager of the document's changes (none while changes are ignored)
     // and the one that carries the action names; they may be the same.
     virtual platform::UndoManager* documentUndoManager() = 0;
@@ -386,8 +387,8 @@ public:
     // Runs the animation step now when an animation runs and the object is not its slider.
     virtual void fireAnimationTimerIfNeeded(KRDependencyBase* object) {}
     // A change made outside undo recording: the expected-changes window and the update sequence.
-    virtual void startingAChangeEvent() {}
-    virtual void endingAChangeEvent() {}
+    void startingAChangeEvent() override {}
+    void endingAChangeEvent() override {}
     // Holds menu refreshes back while set; clearing it runs a pending refresh.
     virtual void setSuppressMenuUpdateCallback(bool flag) {}
     // The listeners' updateContentThatNeedsComputation.

@@ -14,6 +14,7 @@
 
 #include "app/Views/KRDrawingViewDelegate.h"
 #include "platform/ImageIO/BitmapImage.h"
+#include "platform/ImageIO/ImageIO.h"
 #include "shared/Quartz/VQDrawingGroup.h"
 #include "shared/Quartz/VQDrawingPathShapes.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
@@ -130,6 +131,29 @@ inline bool received(const std::string& text) {
     for (const auto& e : VQMessageCenter::sharedMessageCenter()->shownAndWaitingMessages())
         if (e.shortDescription() == text) return true;
     return false;
+}
+
+// Compares a rendering with its reference image in tests/data/app/Views,
+// reviewed once by eye when it was made; AMBREL_WRITE_REFERENCES=1 writes
+// the rendering there instead (then look at it before committing it).
+inline void expectMatchesReference(const platform::BitmapImage& image, const std::string& name) {
+    const std::filesystem::path path = ambrel_test::dataDir() / "app" / "Views" / name;
+    if (std::getenv("AMBREL_WRITE_REFERENCES")) {
+        auto png = platform::ImageIO::encodePNG(image);
+        ASSERT_TRUE(png);
+        std::filesystem::create_directories(path.parent_path());
+        save(path, *png);
+        return;
+    }
+    const std::string bytes = readText(path);
+    ASSERT_FALSE(bytes.empty()) << path << " is missing";
+    auto reference = platform::ImageIO::decode(bytes.data(), bytes.size());
+    ASSERT_TRUE(reference) << path;
+    ASSERT_EQ(reference->pixelsWide(), image.pixelsWide());
+    ASSERT_EQ(reference->pixelsHigh(), image.pixelsHigh());
+    const Difference d = compare(image, *reference);
+    EXPECT_LT(d.mean, 1.5) << name;
+    EXPECT_LT(d.shareAbove32, 0.005) << name;
 }
 
 } // namespace views_test

@@ -10,6 +10,7 @@
 #include "app/DrawCenters/Graph/Commands/KRDrawingCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRLayoutAxis.h"
 #include "app/DrawCenters/Graph/KRCommandRegistry.h"
+#include "app/Views/KRDrawingView.h"
 #include "tests/app/DrawCenters/Graph/GraphTestSupport.h"
 
 namespace cartesian_test {
@@ -136,5 +137,14 @@ struct GraphFixture {
         return c;
     }
 };
+
+// The last hover region of the view whose record has the "Type" (1: an x
+// axis band, 2: a y axis band); none without one.
+inline const KRTrackingArea* trackingAreaOfType(const KRDrawingView& view, int64_t type) {
+    const KRTrackingArea* found = nullptr;
+    for (const auto& area : view.trackingAreas())
+        if (area.info.get("Type") && area.info.get("Type")->asInteger() == type) found = &area;
+    return found;
+}
 
 }  // namespace cartesian_test

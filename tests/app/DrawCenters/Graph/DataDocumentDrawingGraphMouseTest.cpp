@@ -305,9 +305,7 @@ TEST(DataDocumentDrawingGraphMouse, ThePointerOverACroppedAxisOpensTheCroppingWi
     f.view.setScreenPlacement(KRDrawingView::ScreenPlacement{{0, 0}, {0, 0, 1920, 1080}});
     f.main->axis(0).crop->setRangeStringRecordUndo("2,4", false);
     f.draw();
-    const KRTrackingArea* band = nullptr;
-    for (const auto& area : f.view.trackingAreas())
-        if (area.info.get("Type") && area.info.get("Type")->asInteger() == 1) band = &area;
+    const KRTrackingArea* band = cartesian_test::trackingAreaOfType(f.view, 1);
     ASSERT_TRUE(band);
     f.view.pointerEnteredAt({band->rect.x + band->rect.width / 2, band->rect.y + band->rect.height / 2});
     KRFloatingCroppingWindow* window = KRFloatingCroppingWindow::current();

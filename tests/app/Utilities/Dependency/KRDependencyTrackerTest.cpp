@@ -82,6 +82,13 @@ public:
 
 struct Trackers : ::testing::Test {
     Trackers() { KRFloatingArrow::resetForTesting(); }
+    // A view in a window: only such a view gets an arrow.
+    std::shared_ptr<platform::Window> shownWindow = std::make_shared<platform::Window>();
+    std::shared_ptr<platform::View> shownView() {
+        auto view = std::make_shared<platform::View>();
+        view->setWindow(shownWindow);
+        return view;
+    }
     ~Trackers() override {
         for (auto& n : nodes) n->setDocument(nullptr);
     }
@@ -197,25 +204,25 @@ TEST_F(Trackers, TheArrowPointsAtTheRowOrItsGroupOrItsGraphAsTheMenuAllows) {
         return KRFloatingArrow::pointsAt();
     };
 
-    command->row = std::make_shared<platform::View>();
-    command->icon = std::make_shared<platform::View>();
+    command->row = shownView();
+    command->icon = shownView();
     EXPECT_EQ(highlight("Plot"), command->icon.get());
     EXPECT_EQ(command->row->scrollRequestCount(), 1);
     // In a closed group: the group's icon.
     auto group = make(KRTrackedKind::Command, 2, "Group");
-    group->row = std::make_shared<platform::View>();
-    group->icon = std::make_shared<platform::View>();
+    group->row = shownView();
+    group->icon = shownView();
     command->row.reset();
     command->group = group.get();
     EXPECT_EQ(highlight("Plot"), group->icon.get());
     // Another graph: its row in the graph list.
     command->inCurrentGraph = false;
-    command->graphRow = std::make_shared<platform::View>();
+    command->graphRow = shownView();
     EXPECT_EQ(highlight("Plot"), command->graphRow.get());
     EXPECT_EQ(command->graphRow->scrollRequestCount(), 1);
 
     // A variable without a row: only the animation variable's field.
-    variable->icon = std::make_shared<platform::View>();
+    variable->icon = shownView();
     EXPECT_EQ(highlight("rate"), nullptr);
     variable->animation = true;
     EXPECT_EQ(highlight("rate"), variable->icon.get());
@@ -232,16 +239,16 @@ TEST_F(Trackers, TheArrowPointsAtTheRowOrItsGroupOrItsGraphAsTheMenuAllows) {
 
 TEST_F(Trackers, TheMenuAnObjectWasOpenedFromShowsNoArrowForItsOwnList) {
     auto column = make(KRTrackedKind::Column, 10, "x");
-    column->row = std::make_shared<platform::View>();
-    column->icon = std::make_shared<platform::View>();
+    column->row = shownView();
+    column->icon = shownView();
     auto window = std::make_shared<platform::Window>();
     column->icon->setWindow(window);
     auto variable = make(KRTrackedKind::Variable, 20, "rate");
-    variable->row = std::make_shared<platform::View>();
-    variable->icon = std::make_shared<platform::View>();
+    variable->row = shownView();
+    variable->icon = shownView();
     auto command = make(KRTrackedKind::Command, 1, "Plot");
-    command->row = std::make_shared<platform::View>();
-    command->icon = std::make_shared<platform::View>();
+    command->row = shownView();
+    command->icon = shownView();
     auto hub = make(KRTrackedKind::Variable, 30, "hub");
     for (auto* o : {static_cast<KRDependencyBase*>(column.get()), static_cast<KRDependencyBase*>(variable.get()),
                     static_cast<KRDependencyBase*>(command.get())})

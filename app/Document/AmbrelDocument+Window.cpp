@@ -1,0 +1,16 @@
+// The document as the delegate of its window.
+#include "app/Document/AmbrelDocument.h"
+
+void AmbrelDocument::setDocumentWindow(KRWindow* window) {
+    if (window_ && window_->delegate() == this) window_->setDelegate(nullptr);
+    window_ = window;
+    if (window_) window_->setDelegate(this);
+}
+
+void AmbrelDocument::recalculateKeyViewLoop() {
+    if (window_) window_->recalculateKeyViewLoop();
+}
+
+void AmbrelDocument::deactivateAllColorWells() {
+    sendNotice(KRDocumentNotice::DeactivateAllColorWells, [](KRDocumentListener& l) { l.deactivateAllColorWells(); });
+}

@@ -1,0 +1,50 @@
+// The graph as the delegate of its view's input: a press goes to the command
+// under it or starts a crop, and the drag steps reach whichever took it.
+#include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
+#include "app/DrawCenters/Shared/DataDrawingCommand.h"
+#include "app/Utilities/Dependency/KRDocumentLink.h"
+#include "app/Views/KRDrawingView.h"
+#include "platform/UI/Event.h"
+#include "platform/UI/Menu.h"
+
+void DataDocumentDrawingGraph::setDrawView(KRDrawingView* view) {
+    drawView_ = view;
+    if (drawView_) drawView_->addTrackingAreaToView();
+}
+
+KRDragDocument* DataDocumentDrawingGraph::dragDocument() { return document(); }
+
+bool DataDocumentDrawingGraph::handleDoubleClickAt(_Point2D point, double scale, const platform::Event&) {
+    return handleDoubleClickAtScale(point, scale);
+}
+
+KRDragTarget* DataDocumentDrawingGraph::mouseDownAtEvent(_Point2D point, const platform::Event&,
+                                                         platform::PropertyList& dragRecord) {
+    const PressTaker taker = mouseDownAt(point, dragRecord);
+    commandDrag_.command = taker.command;
+    if (taker.command) return &commandDrag_;
+    return taker.graph ? this : nullptr;
+}
+
+std::optional<std::shared_ptr<platform::Menu>> DataDocumentDrawingGraph::menuForEvent(const platform::Event& event,
+                                                                                      KRDrawingView& view) {
+    return menuForViewPoint(view.convertPointFromWindow({event.locationInWindow.x, event.locationInWindow.y}));
+}
+
+void DataDocumentDrawingGraph::croppingWindowClosedOver(const VQRect& screenFrame) {
+    if (drawView_) drawView_->disableCropWindowBelow(screenFrame);
+}
+
+KRDragDocument* DataDocumentDrawingGraph::CommandDrag::dragDocument() {
+    return command ? command->document() : nullptr;
+}
+
+void DataDocumentDrawingGraph::CommandDrag::mouseMovedFirstEvent(_Point2D point, bool firstEvent,
+                                                                 platform::PropertyList& dragRecord) {
+    if (command) command->mouseMovedFirstEvent(point, firstEvent, dragRecord);
+}
+
+void DataDocumentDrawingGraph::CommandDrag::mouseUpWithData(platform::PropertyList& dragRecord) {
+    if (command) command->mouseUpWithData(dragRecord);
+    command = nullptr;
+}
