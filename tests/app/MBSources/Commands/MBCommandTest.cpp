@@ -103,7 +103,8 @@ TEST_F(MBCommandTest, FactoryChoosesByTypeAndRemovalDetaches) {
     };
     auto block = controller->currentGraph()->addDrawingCommandWithType("Text Block");
     ASSERT_NE(block, nullptr);
-    EXPECT_EQ(typeid(*block), typeid(MBCommand));  // a kind without a wrapper class of its own
+    const MBCommand& plain = *block;
+    EXPECT_EQ(typeid(plain), typeid(MBCommand));  // a kind without a wrapper class of its own
     MBCommand::registerWrapperForType("Text Block", [](auto c, auto d) { return std::make_shared<Marked>(c, d); });
     EXPECT_NE(std::dynamic_pointer_cast<Marked>(MBCommand::withControllerCommand({}, block->command())), nullptr);
     EXPECT_EQ(std::dynamic_pointer_cast<Marked>(controller->styleSettings()), nullptr);

@@ -75,7 +75,6 @@ TEST_F(KRFitCommandColumnsTest, MaskedRowsAreEmptyInEveryColumnAndInTheClipboard
     c->maskController().firstMaskType().setTagRecordUndo(9, false);  // rows whose flag is not 0
     c->updateEverythingXLinearYLinear(true, true);
     const std::vector<int> expectedMask{1, 1, 1, 0, 1, 1, 1, 0, 1, 1};
-    const KRFitResult& fit = *c->resultInForce();
     for (const char* name : {"Residual", "Fit", "X Values", "Y Values"}) {
         SCOPED_TRACE(name);
         const auto column = c->derivedColumnWithName(name);
@@ -87,6 +86,8 @@ TEST_F(KRFitCommandColumnsTest, MaskedRowsAreEmptyInEveryColumnAndInTheClipboard
     const auto xs = valuesOf(c->derivedColumnWithName("X Values")->values);
     const auto fitted = valuesOf(c->derivedColumnWithName("Fit")->values);
     const auto residual = valuesOf(c->derivedColumnWithName("Residual")->values);
+    // The result in force after the columns were made (making them may refresh the fit).
+    const KRFitResult& fit = *c->resultInForce();
     const double a = fit.number("Intercept").value(), b = fit.number("Slope").value();
     for (int r : {0, 4, 9}) {
         EXPECT_EQ(xs[size_t(r)], r);
