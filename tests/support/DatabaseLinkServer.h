@@ -68,10 +68,18 @@ private:
         const std::string d = dir_.string();
         const passwd* account = ::getpwuid(::getuid());
         const std::string user = account && account->pw_name ? account->pw_name : "root";
-        auto made = run("mariadb-install-db --no-defaults --datadir=" + d + "/data --user=" + user +
-                        " --auth-root-authentication-method=socket --skip-test-db > " + d + "/install.log 2>&1");
+        const std::string install = "mariadb-install-db --no-defaults --datadir=" + d + "/data --user=" + user +
+                                    " --auth-root-authentication-method=socket --skip-test-db > " + d +
+                                    "/install.log 2>&1";
+        auto made = run(install);
         if (made.status != 0) {
-            failure_ = "mariadb-install-db failed (is mariadb-server installed?): " + made.output;
+            // Once more from an empty folder: on a loaded machine a first start can fail on its own.
+            std::filesystem::remove_all(dir_ / "data");
+            made = run(install);
+        }
+        if (made.status != 0) {
+            failure_ = "mariadb-install-db failed (is mariadb-server installed?): " + made.output +
+                       run("tail -n 20 " + d + "/install.log").output;
             return;
         }
         dbPort_ = freeLocalPort();
