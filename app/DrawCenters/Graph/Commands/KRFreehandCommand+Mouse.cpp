@@ -119,7 +119,8 @@ bool KRFreehandCommand::mouseDownAtExtraData(_Point2D press, PL& data) {
 }
 
 bool KRFreehandCommand::startNewEnd(const End& end, _Point2D press, PL& data) {
-    const KRFreehandEntry& N = tableEntries_[static_cast<size_t>(end.index)];
+    // A copy: recording the neighbour's row below rebuilds the entries.
+    const KRFreehandEntry N = tableEntries_[static_cast<size_t>(end.index)];
     const _Point2D at = toData(press), d{(N.x - at.x) / 3, (N.y - at.y) / 3};
     const bool start = end.kind == 1;
     PL fresh = PL::dictionary();
