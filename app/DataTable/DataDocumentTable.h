@@ -34,6 +34,7 @@ class KRDataTableGridLink;
 class KRDataColumnNumber;
 class KRDataColumnExpression;
 class KRDataColumnMapStrings;
+class KRTableExporter;
 namespace platform {
 class GraphicsFont;
 }  // namespace platform
@@ -305,6 +306,28 @@ public:
     IndexSet displayedAndEditableColumnIndexes();
     bool allColumnsVisible();
 
+    // ---- export ----
+    // The selected columns (else every shown one but the row numbers) and the
+    // selected rows (during a search its matches; an empty set means all
+    // rows) written to `path`, the format chosen by its ending.
+    void exportSelectedData(const std::string& path);
+    // By the ending: "xlsx" a workbook, "qxtable" a table file, "csv" (in any
+    // case) CSV, anything else tab-separated text. False when the export did
+    // not start or (for the table file) failed; the reason is reported.
+    bool exportColumns(const std::vector<AmbrelColumn*>& columns, const std::optional<IndexSet>& rows,
+                       const std::string& path);
+    bool exportColumnsText(const std::vector<AmbrelColumn*>& columns, const std::optional<IndexSet>& rows,
+                           const std::string& path);
+    bool exportColumnsXLS(const std::vector<AmbrelColumn*>& columns, const std::optional<IndexSet>& rows,
+                          const std::string& path);
+    bool exportColumnsQXTable(const std::vector<AmbrelColumn*>& columns, const std::string& path);
+    // The table's running exports, their queue and progress.
+    KRTableExporter& exporter();
+    // The text form of columns (tab-separated, a title line when any column
+    // has a title), as copying gives it.
+    static std::string stringFormForColumns(const std::vector<AmbrelColumn*>& columns,
+                                            const std::optional<IndexSet>& rows);
+
     // ---- search filter ----
     // The rule a search applies: the rows it finds (ascending). None ends the search.
     using SearchRule = std::function<IndexSet(DataDocumentTable&)>;
@@ -474,6 +497,8 @@ public:
 
 private:
     void cancelScheduledWork();
+    // The progress timer ends when the export has ended.
+    void watchExport(KRTableExporter& exports);
     ColumnPtr takeColumnAt(int64_t position, bool recordUndo);
     void afterColumnListChanged();
     void notify(KRDocumentNotice notice, const std::function<void(KRDocumentListener&)>& send);
@@ -522,4 +547,6 @@ private:
     int64_t maximumRowsDisplayed_ = 0;
     std::optional<std::map<std::string, AmbrelColumn*>> nameCache_;
     std::map<std::string, std::unique_ptr<KRDataTableTool>> tools_;
+    std::unique_ptr<KRTableExporter> exporter_;
+    uint64_t exportTimer_ = 0;
 };
