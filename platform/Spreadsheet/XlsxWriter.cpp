@@ -2,11 +2,37 @@
 
 #include <xlsxwriter.h>
 
+#include <clocale>
 #include <filesystem>
+
+#include <locale.h>
 
 #include "platform/Files/AtomicFile.h"
 
 namespace platform::Spreadsheet {
+
+namespace {
+
+// The library prints numbers (cell values, page margins) with the C
+// library's printf, which follows the locale: on this thread it reads the C
+// locale's decimal point while the library works, whatever the user's locale.
+class CNumbersOnThisThread {
+public:
+    CNumbersOnThisThread() {
+        static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(0));
+        previous_ = c ? uselocale(c) : locale_t(0);
+    }
+    ~CNumbersOnThisThread() {
+        if (previous_) uselocale(previous_);
+    }
+    CNumbersOnThisThread(const CNumbersOnThisThread&) = delete;
+    CNumbersOnThisThread& operator=(const CNumbersOnThisThread&) = delete;
+
+private:
+    locale_t previous_ = locale_t(0);
+};
+
+}  // namespace
 
 struct XlsxWriter::State {
     AtomicFile file;
@@ -25,6 +51,7 @@ struct XlsxWriter::State {
 };
 
 XlsxWriter::XlsxWriter(const std::string& destination) : state_(std::make_unique<State>()) {
+    const CNumbersOnThisThread numbers;
     State& s = *state_;
     s.file = AtomicFile(destination);
     if (!s.file.isOpen()) {
@@ -49,6 +76,7 @@ XlsxWriter::XlsxWriter(const std::string& destination) : state_(std::make_unique
 }
 
 XlsxWriter::~XlsxWriter() {
+    const CNumbersOnThisThread numbers;
     State& s = *state_;
     if (s.book && !s.saved) {
         // Closing writes the book into the temporary file, which the
@@ -62,6 +90,7 @@ bool XlsxWriter::isOpen() const { return state_->book != nullptr; }
 const std::string& XlsxWriter::error() const { return state_->error; }
 
 bool XlsxWriter::addSheet(const std::string& name) {
+    const CNumbersOnThisThread numbers;
     State& s = *state_;
     if (!s.book) return false;
     s.sheet = workbook_add_worksheet(s.book, name.c_str());
@@ -70,6 +99,7 @@ bool XlsxWriter::addSheet(const std::string& name) {
 }
 
 bool XlsxWriter::writeText(int64_t row, int column, std::string_view text) {
+    const CNumbersOnThisThread numbers;
     State& s = *state_;
     if (!s.sheet || row < 0 || row > kMaximumRow) return false;
     const std::string nulTerminated(text);
@@ -78,6 +108,7 @@ bool XlsxWriter::writeText(int64_t row, int column, std::string_view text) {
 }
 
 bool XlsxWriter::writeNumber(int64_t row, int column, double value) {
+    const CNumbersOnThisThread numbers;
     State& s = *state_;
     if (!s.sheet || row < 0 || row > kMaximumRow) return false;
     return s.check(worksheet_write_number(s.sheet, lxw_row_t(row), lxw_col_t(column), value, nullptr),
@@ -85,6 +116,7 @@ bool XlsxWriter::writeNumber(int64_t row, int column, double value) {
 }
 
 bool XlsxWriter::writeDate(int64_t row, int column, double days) {
+    const CNumbersOnThisThread numbers;
     State& s = *state_;
     if (!s.sheet || row < 0 || row > kMaximumRow) return false;
     return s.check(worksheet_write_number(s.sheet, lxw_row_t(row), lxw_col_t(column), days, s.dateFormat),
@@ -92,6 +124,7 @@ bool XlsxWriter::writeDate(int64_t row, int column, double days) {
 }
 
 bool XlsxWriter::save() {
+    const CNumbersOnThisThread numbers;
     State& s = *state_;
     if (!s.book) return false;
     s.saved = true;
