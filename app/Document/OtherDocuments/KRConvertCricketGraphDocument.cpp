@@ -207,12 +207,13 @@ std::optional<KRImportedColumns> KRConvertCricketGraphIII(std::string_view bytes
             const uint8_t c = b.u8(p);
             if (c == 0x00 || c == 0x06 || c == 0x0D || c == 0x43 || c == 0x80 || c == 0xE5) p += 1;
         }
+        // Anything but a column description ends the columns.
+        const uint8_t kind = b.u8(p);
+        if (kind != 0x00 && kind != 0x10 && kind != 0x30) break;
         if (!b.has(p, kRecord)) {
             result.damage = "a column description runs past the end of the file";
             break;
         }
-        const uint8_t kind = b.u8(p);
-        if (kind != 0x00 && kind != 0x10 && kind != 0x30) break;
         const uint8_t type = b.u8(p + 9);
         const uint64_t A = b.be32(p + 10), B = b.be32(p + 14), C = b.be32(p + 18), D = b.be32(p + 22);
         const uint64_t E = b.be32(p + 122);
@@ -289,6 +290,7 @@ std::optional<KRImportedColumns> KRConvertCricketGraphIII(std::string_view bytes
     if (valid && h > 0) {
         KRImportedColumns sorted;
         sorted.binary = true;
+        sorted.damage = result.damage;
         for (size_t k = 0; k < h; ++k)
             sorted.add(result.headers[at[k]], std::move(result.columns[at[k]]), std::move(result.masks[at[k]]));
         return sorted;
