@@ -19,28 +19,32 @@ namespace {
 
 std::string fileNameOf(const std::string& path) { return std::filesystem::path(path).filename().string(); }
 
+// Texts become text columns and numbers number columns (binary ones when
+// the reader asks for them).
 KRColumnDescriptionList descriptionsOf(const KRImportedColumns& imported) {
-    KRColumnDescriptionList list;
-    list.form = KRColumnDescriptionList::Form::Parallel;
-    list.binary = imported.binary;
-    list.headers = imported.headers;
+    std::vector<KRColumnDescription> descriptions;
     for (size_t i = 0; i < imported.columns.size(); ++i) {
+        KRColumnDescription d;
+        if (i < imported.headers.size()) d.name = imported.headers[i];
         if (const auto* numbers = std::get_if<KRImportedColumns::Numbers>(&imported.columns[i])) {
             auto array = VQDoubleArrayContainer::createArrayOfLength(numbers->size());
             if (!numbers->empty()) std::copy(numbers->begin(), numbers->end(), array->mutableDoublePointer());
-            list.columns.emplace_back(array);
+            d.binary = array;
+            d.type = "Number";
         } else {
-            list.columns.emplace_back(std::get<KRImportedColumns::Texts>(imported.columns[i]));
+            d.strings = std::get<KRImportedColumns::Texts>(imported.columns[i]);
+            d.type = "String";
         }
         const std::vector<uint8_t>* mask = i < imported.masks.size() ? &imported.masks[i] : nullptr;
-        if (!mask || mask->empty()) {
-            list.masks.push_back(nullptr);
-            continue;
+        if (mask && !mask->empty()) {
+            auto bytes = VQCharacterArrayContainer::createArrayOfLength(int64_t(mask->size()));
+            std::copy(mask->begin(), mask->end(), bytes->mutableCharPointer());
+            d.mask = bytes;
         }
-        auto bytes = VQCharacterArrayContainer::createArrayOfLength(int64_t(mask->size()));
-        std::copy(mask->begin(), mask->end(), bytes->mutableCharPointer());
-        list.masks.push_back(bytes);
+        descriptions.push_back(std::move(d));
     }
+    KRColumnDescriptionList list = KRColumnDescriptionList::flat(std::move(descriptions));
+    list.binary = imported.binary;
     return list;
 }
 
@@ -62,7 +66,9 @@ std::optional<KRImportedColumns> KRTableImporter::otherDocumentColumns(const std
         if (!imported && why.empty()) why = "it is no Plot document that can be read";
     } else if (e == "nc") {
         imported = KRConvertNetCDFDocument(path);
-        if (!imported) why = "it does not open as a netCDF file";
+        // Its values go into binary columns.
+        if (imported) imported->binary = true;
+        else why = "it does not open as a netCDF file";
     } else if (e == "qif") {
         imported = KRConvertQIFDocument(path);
         if (!imported) why = "it cannot be read as text";
