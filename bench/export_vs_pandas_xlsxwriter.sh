@@ -22,8 +22,8 @@ cmake --build "$build" -j 4 --target bench_table_export >/dev/null
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 
-pandasCSV() {
-  /usr/bin/python3 - "$data/pandas.csv" "$csvRows" <<'PY'
+# The reference sides are scripts, so that taskset can run them.
+cat > "$data/pandas_csv.py" <<'PY'
 import os, sys, time
 import numpy as np, pandas as pd
 rows = int(sys.argv[2])
@@ -33,10 +33,8 @@ start = time.perf_counter()
 frame.to_csv(sys.argv[1], index=False)
 print('%.1f %d' % ((time.perf_counter() - start) * 1000, os.path.getsize(sys.argv[1])))
 PY
-}
 
-xlsxwriterBook() {
-  /usr/bin/python3 - "$data/xlsxwriter.xlsx" "$xlsxRows" <<'PY'
+cat > "$data/xlsxwriter_book.py" <<'PY'
 import math, os, sys, time
 import xlsxwriter
 rows = int(sys.argv[2])
@@ -53,12 +51,11 @@ for i in range(rows):
 book.close()
 print('%.1f %d' % ((time.perf_counter() - start) * 1000, os.path.getsize(sys.argv[1])))
 PY
-}
 
 oursCSV=("$build/bench/bench_table_export" csv "$data/ours.csv" "$csvRows")
-theirsCSV=(pandasCSV)
+theirsCSV=(/usr/bin/python3 "$data/pandas_csv.py" "$data/pandas.csv" "$csvRows")
 oursXLSX=("$build/bench/bench_table_export" xlsx "$data/ours.xlsx" "$xlsxRows")
-theirsXLSX=(xlsxwriterBook)
+theirsXLSX=(/usr/bin/python3 "$data/xlsxwriter_book.py" "$data/xlsxwriter.xlsx" "$xlsxRows")
 
 echo "CSV, $csvRows rows x 2 numbers: Ambrel against pandas to_csv (ratios: ours / pandas)"
 compareOnCores oursCSV theirsCSV

@@ -35,6 +35,8 @@ class KRDataColumnNumber;
 class KRDataColumnExpression;
 class KRDataColumnMapStrings;
 class KRTableExporter;
+class KRDataObjectDocument;
+class DSObject;
 namespace platform {
 class GraphicsFont;
 }  // namespace platform
@@ -328,6 +330,22 @@ public:
     static std::string stringFormForColumns(const std::vector<AmbrelColumn*>& columns,
                                             const std::optional<IndexSet>& rows);
 
+    // ---- data objects ----
+    // False when only the row numbers are selected or two selected columns
+    // share a name.
+    bool canSaveSelectionInDataObject();
+    // The selected columns (row numbers left out) saved as a data object at
+    // `path` (the save panel's choice); false when nothing was saved.
+    bool createDataObject(const std::string& path);
+    // A new element of the open object from the columns its structure names
+    // (numbers to "Binary" columns, cell texts to "String" columns; the first
+    // column of each name).
+    void addColumnsToDataObject(const std::vector<AmbrelColumn*>& columns, KRDataObjectDocument& target);
+    void addSelectedColumnsToDataObject(KRDataObjectDocument& target);
+    // The object as a column group linked to it, in one undo step "Add Data
+    // Object"; false (nothing changed) for no object or one that is no table.
+    bool addDataObject(DSObject* object);
+
     // ---- search filter ----
     // The rule a search applies: the rows it finds (ascending). None ends the search.
     using SearchRule = std::function<IndexSet(DataDocumentTable&)>;
@@ -497,6 +515,7 @@ public:
 
 private:
     void cancelScheduledWork();
+    std::vector<AmbrelColumn*> selectedColumnsForDataObject();
     // The progress timer ends when the export has ended.
     void watchExport(KRTableExporter& exports);
     ColumnPtr takeColumnAt(int64_t position, bool recordUndo);

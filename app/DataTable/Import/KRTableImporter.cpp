@@ -2,8 +2,8 @@
 // delimited text (plain, gzip or UTF-16) and RTF text through the line
 // import, binary and MATLAB data files by variable, workbooks sheet by
 // sheet, the documents of other programs (Plot, netCDF, QIF, Cricket Graph)
-// by their readers; data objects answer with a message saying they cannot
-// be imported here.
+// by their readers, data objects as a group linked to them (elsewhere they
+// answer with a message saying they cannot be imported there).
 #include "app/DataTable/Import/KRTableImporter.h"
 
 #include <algorithm>
@@ -14,6 +14,7 @@
 
 #include "app/DataTable/Columns/KRDataColumnCollapser.h"
 #include "app/DataTable/DataDocumentTable.h"
+#include "app/DataTable/DataSource/DSObject.h"
 #include "app/DataTable/KRColumnDescriptionList.h"
 #include "app/DataTable/Import/KRImportPortionSheet.h"
 #include "app/DataTable/Import/KRProgressBarScope.h"
@@ -160,8 +161,12 @@ bool KRTableImporter::importAllOverwriteColumnsStartAddingColumnBinaryColumnsWri
         if (positions && written) written->insert(written->end(), positions->begin(), positions->end());
         return true;
     }
-    if (isUnsupported(path, ending)) {
-        reportUnsupported(path);
+    if (isDataObject(path, ending)) {
+        // A data object joins the table as a group linked to it.
+        auto object = DSObject::objectWithURL(path);
+        if (!object || !table_.addDataObject(object.get()))
+            VQMessageCenter::addMessageLongVersion("The file \"" + fileName(path) + "\" could not be imported",
+                                                   "It is no data object holding a table.");
         return true;
     }
     std::optional<IndexSet> positions;

@@ -231,9 +231,10 @@ TEST_F(Import, TwoFilesFillTheColumnsStillOpenInTurn) {
 TEST_F(Import, OtherKindsOfFilesAnswerWithAMessage) {
     auto path = file("data.dobject", "");
     EXPECT_FALSE(importer().overwriteByImportingFileOverwriteColumnsSingleSheet(path, std::nullopt, std::nullopt));
+    EXPECT_TRUE(app_test::received("The file \"data.dobject\" can't be imported into the table"));
     EXPECT_TRUE(importer().importAllOverwriteColumnsStartAddingColumnBinaryColumnsWritten(path, std::nullopt, -1, false,
                                                                                          nullptr));
-    EXPECT_TRUE(app_test::received("The file \"data.dobject\" can't be imported into the table"));
+    EXPECT_TRUE(app_test::received("The file \"data.dobject\" could not be imported"));
     // A damaged netCDF file says so and imports nothing.
     auto nc = file("data.nc", "CDF");
     EXPECT_FALSE(importer().overwriteByImportingFileOverwriteColumnsSingleSheet(nc, std::nullopt, std::nullopt));
