@@ -26,26 +26,40 @@ void takeUniqueList(KRColumnConversionRecord& record, AmbrelColumn& column, KRCo
     record.reference = copied(column.numberOfStringInUniqueList(), s);
 }
 
-}  // namespace
+void takeRowTexts(KRColumnConversionRecord& record, AmbrelColumn& column, KRColumnConversionRecord::Snapshot s) {
+    record.form = KRColumnConversionRecord::Form::DirectText;
+    record.bytes = copied(column.utf8Bytes(), s);
+    record.offsets = copied(column.utf8Offsets(), s);
+}
 
-KRColumnConversionRecord KRColumnConversionRecord::forColumn(AmbrelColumn& column, Snapshot snapshot, bool* fits) {
+void takeValues(KRColumnConversionRecord& record, AmbrelColumn& column, KRColumnConversionRecord::Snapshot s) {
+    record.form = KRColumnConversionRecord::Form::Numbers;
+    record.values = copied(column.numberVersion(), s);
+    record.mask = copied(column.whichAreIncluded(), s);
+}
+
+// The column's kind, name and rows, which every record carries.
+KRColumnConversionRecord describing(AmbrelColumn& column) {
     KRColumnConversionRecord record;
-    if (fits) *fits = true;
-    if (column.isRowNumberColumn()) return record;
     record.entries = column.howManyEntries();
     record.type = column.type();
     record.name = column.name().value_or(std::string());
     record.isDate = column.isDateColumn();
+    return record;
+}
+
+}  // namespace
+
+KRColumnConversionRecord KRColumnConversionRecord::forColumn(AmbrelColumn& column, Snapshot snapshot, bool* fits) {
+    if (fits) *fits = true;
+    if (column.isRowNumberColumn()) return KRColumnConversionRecord();
+    KRColumnConversionRecord record = describing(column);
     if (column.uniqueStringValuesExist()) {
         takeUniqueList(record, column, snapshot);
     } else if (column.canComputeUTF8()) {
-        record.form = Form::DirectText;
-        record.bytes = copied(column.utf8Bytes(), snapshot);
-        record.offsets = copied(column.utf8Offsets(), snapshot);
+        takeRowTexts(record, column, snapshot);
     } else if (column.isNumberColumn()) {
-        record.form = Form::Numbers;
-        record.values = copied(column.numberVersion(), snapshot);
-        record.mask = copied(column.whichAreIncluded(), snapshot);
+        takeValues(record, column, snapshot);
         if (!record.values) record.form = Form::Empty;
     } else if (column.canComputeUniqueStringValues()) {
         takeUniqueList(record, column, snapshot);
@@ -64,10 +78,7 @@ std::string trimmed(const std::string& text) {
 }  // namespace
 
 std::optional<KRColumnConversionRecord> KRColumnConversionRecord::forSheetColumn(AmbrelColumn& column) {
-    KRColumnConversionRecord record;
-    record.entries = column.howManyEntries();
-    record.type = column.type();
-    record.name = column.name().value_or(std::string());
+    KRColumnConversionRecord record = describing(column);
     record.note = trimmed(column.commentForPopupWindow());
     const Snapshot copy = Snapshot::Copied;
     if (!column.isNumberColumn() || column.isStringColumn()) {
@@ -75,9 +86,7 @@ std::optional<KRColumnConversionRecord> KRColumnConversionRecord::forSheetColumn
         if (column.uniqueStringValuesExist()) {
             takeUniqueList(record, column, copy);
         } else if (column.canComputeUTF8()) {
-            record.form = Form::DirectText;
-            record.bytes = copied(column.utf8Bytes(), copy);
-            record.offsets = copied(column.utf8Offsets(), copy);
+            takeRowTexts(record, column, copy);
         } else if (column.canComputeUniqueStringValues()) {
             takeUniqueList(record, column, copy);
         } else {
@@ -86,11 +95,8 @@ std::optional<KRColumnConversionRecord> KRColumnConversionRecord::forSheetColumn
         }
         return record;
     }
-    record.form = Form::Numbers;
-    record.values = copied(column.numberVersion(), copy);
-    record.mask = copied(column.whichAreIncluded(), copy);
+    takeValues(record, column, copy);
     if (!record.values || !record.mask) return std::nullopt;
-    record.isDate = column.isDateColumn();
     record.sheetType = record.isDate ? "Date" : "Number";
     return record;
 }
