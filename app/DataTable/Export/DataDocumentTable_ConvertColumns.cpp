@@ -55,8 +55,11 @@ void DataDocumentTable_ConvertColumns::main() {
         }
     }
     const int64_t rows = indices_ ? int64_t(indices_->size()) : std::max<int64_t>(range_.length, 0);
+    // Room for a typical number field and its separator in every cell, so
+    // that a block's text is seldom moved while it grows.
+    constexpr uint64_t kBytesPerCell = 16;
     auto out = VQUTF8String::createWithCapacity(uint64_t(std::max<int64_t>(rows, 1)) *
-                                                uint64_t(std::max<size_t>(columns_->size(), 1)));
+                                                uint64_t(std::max<size_t>(columns_->size(), 1)) * kBytesPerCell);
     if (firstLine_) out->appendString(*firstLine_);
     if (indices_) {
         for (int64_t row : *indices_) appendRow(*out, row);
