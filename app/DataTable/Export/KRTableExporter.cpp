@@ -97,11 +97,14 @@ void KRTableExporter::started(int64_t rowsTotal, const std::shared_ptr<Job>& job
 }
 
 void KRTableExporter::finished(Job& job) {
-    // Runs on the thread of the export's last operation.
+    // Runs on the thread of the export's last operation. A text export puts
+    // its file in place here; a workbook has put itself in place already.
     bool ok = !job.cancelled && job.error.empty();
-    if (ok && !job.file.commit()) job.error = job.file.error();
-    ok = ok && job.error.empty();
-    if (!ok) job.file.discard();
+    if (job.file.isOpen()) {
+        if (ok && !job.file.commit()) job.error = job.file.error();
+        ok = ok && job.error.empty();
+        if (!ok) job.file.discard();
+    }
     {
         std::lock_guard guard(failureLock_);
         failure_ = job.cancelled && job.error.empty() ? "the export was stopped" : job.error;
@@ -310,18 +313,7 @@ bool KRTableExporter::exportSpreadsheet(Records records, int64_t rowCount, const
             std::lock_guard guard(job->lock);
             job->error = error;
         }
-        // The workbook put itself in place; the job's own file stays unused.
-        {
-            std::lock_guard guard(failureLock_);
-            failure_ = job->cancelled && error.empty() ? "the export was stopped" : error;
-        }
-        if (!error.empty())
-            VQMessageCenter::addMessageLongVersion("The file \"" + fileName(job->path) + "\" could not be written",
-                                                   error + ". Nothing was saved; an earlier file of that name is unchanged.");
-        std::lock_guard guard(job->lock);
-        job->ok = error.empty() && !job->cancelled;
-        job->ended = true;
-        job->changed.notify_all();
+        finished(*job);
     });
     return true;
 }

@@ -188,3 +188,19 @@ TEST(ExportProgress, TheSheetShowsOnlyForSlowExports) {
     EXPECT_DOUBLE_EQ(progress.barValue(), 25);
     EXPECT_FALSE(progress.sizeText().empty());
 }
+
+TEST_F(Export, AStoppedExportLeavesTheOldFileOrTheWholeNewOne) {
+    std::vector<double> v(400000);
+    for (size_t i = 0; i < v.size(); ++i) v[i] = double(i) / 3;
+    auto a = values("a", v);
+    std::ofstream(path("out.txt")) << "old\n";
+    ASSERT_TRUE(table().exportColumns({a.get()}, std::nullopt, path("out.txt")));
+    table().exporter().stopExport();
+    table().exporter().waitUntilFinished();
+    const std::string after = contents(path("out.txt"));
+    if (table().exporter().lastFailure().empty())
+        EXPECT_EQ(after, KRColumnTextForm::stringFormForColumns({a.get()}, std::nullopt));
+    else
+        EXPECT_EQ(after, "old\n");
+    EXPECT_EQ(files(), std::vector<std::string>{"out.txt"});
+}
