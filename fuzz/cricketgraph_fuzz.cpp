@@ -7,7 +7,7 @@
 #include <string_view>
 #include <variant>
 
-#include "app/Document/OtherDocuments/KRConvertCricketGraphDocument.h"
+#include "app/DataTable/OtherDocuments/KRConvertCricketGraphDocument.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "app/DataTable/Import/KRImportLines.h"
-#include "app/Document/OtherDocuments/KRImportedColumns.h"
+#include "app/DataTable/OtherDocuments/KRImportedColumns.h"
 #include "platform/PropertyList/PropertyList.h"
 
 class AmbrelColumn;

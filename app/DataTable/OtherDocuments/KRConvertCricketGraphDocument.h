@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/Document/OtherDocuments/KRImportedColumns.h"
+#include "app/DataTable/OtherDocuments/KRImportedColumns.h"
 
 // The file's first bytes look like a Cricket Graph document (type and
 // creator codes are not kept by this file system).

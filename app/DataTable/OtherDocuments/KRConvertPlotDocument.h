@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/Document/OtherDocuments/KRImportedColumns.h"
+#include "app/DataTable/OtherDocuments/KRImportedColumns.h"
 
 // none (with the reason in `why`) when the file is no keyed archive.
 std::optional<KRImportedColumns> KRConvertPlotDocument(const std::string& path, std::string* why = nullptr);

@@ -1,8 +1,8 @@
-#include "app/Document/OtherDocuments/KRConvertQIFDocument.h"
+#include "app/DataTable/OtherDocuments/KRConvertQIFDocument.h"
 
 #include <algorithm>
 
-#include "app/Document/OtherDocuments/KROtherDocumentFile.h"
+#include "app/DataTable/OtherDocuments/KROtherDocumentFile.h"
 
 namespace {
 

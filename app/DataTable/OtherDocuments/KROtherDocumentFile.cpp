@@ -1,4 +1,4 @@
-#include "app/Document/OtherDocuments/KROtherDocumentFile.h"
+#include "app/DataTable/OtherDocuments/KROtherDocumentFile.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,11 +1,11 @@
-#include "app/Document/OtherDocuments/KRConvertCricketGraphDocument.h"
+#include "app/DataTable/OtherDocuments/KRConvertCricketGraphDocument.h"
 
 #include <cmath>
 #include <cstring>
 #include <fstream>
 #include <limits>
 
-#include "app/Document/OtherDocuments/KROtherDocumentFile.h"
+#include "app/DataTable/OtherDocuments/KROtherDocumentFile.h"
 #include "platform/SystemLog/SystemLog.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "app/Document/OtherDocuments/KRConvertNetCDFDocument.h"
+#include "app/DataTable/OtherDocuments/KRConvertNetCDFDocument.h"
 
 #include <filesystem>
 

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstring>
 
-#include "app/Document/OtherDocuments/KRConvertCricketGraphDocument.h"
-#include "app/Document/OtherDocuments/KROtherDocumentFile.h"
-#include "tests/app/Document/OtherDocuments/OtherDocumentsTestSupport.h"
+#include "app/DataTable/OtherDocuments/KRConvertCricketGraphDocument.h"
+#include "app/DataTable/OtherDocuments/KROtherDocumentFile.h"
+#include "tests/app/DataTable/OtherDocuments/OtherDocumentsTestSupport.h"
 
 using other_documents_test::Folder;
 using other_documents_test::numbers;

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "app/Document/OtherDocuments/KRImportedColumns.h"
+#include "app/DataTable/OtherDocuments/KRImportedColumns.h"
 
 // none when the file does not open as netCDF.
 std::optional<KRImportedColumns> KRConvertNetCDFDocument(const std::string& path);

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/Document/OtherDocuments/KRConvertQIFDocument.h"
-#include "tests/app/Document/OtherDocuments/OtherDocumentsTestSupport.h"
+#include "app/DataTable/OtherDocuments/KRConvertQIFDocument.h"
+#include "tests/app/DataTable/OtherDocuments/OtherDocumentsTestSupport.h"
 
 using other_documents_test::texts;
 

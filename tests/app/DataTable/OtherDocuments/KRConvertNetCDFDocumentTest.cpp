@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/Document/OtherDocuments/KRConvertNetCDFDocument.h"
-#include "tests/app/Document/OtherDocuments/OtherDocumentsTestSupport.h"
+#include "app/DataTable/OtherDocuments/KRConvertNetCDFDocument.h"
+#include "tests/app/DataTable/OtherDocuments/OtherDocumentsTestSupport.h"
 
 using other_documents_test::Folder;
 using other_documents_test::numbers;

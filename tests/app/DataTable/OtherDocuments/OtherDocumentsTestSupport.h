@@ -11,7 +11,7 @@
 #include <variant>
 #include <vector>
 
-#include "app/Document/OtherDocuments/KRImportedColumns.h"
+#include "app/DataTable/OtherDocuments/KRImportedColumns.h"
 
 namespace other_documents_test {
 

@@ -1,9 +1,9 @@
-#include "app/Document/OtherDocuments/KRConvertPlotDocument.h"
+#include "app/DataTable/OtherDocuments/KRConvertPlotDocument.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "app/Document/OtherDocuments/KROtherDocumentFile.h"
+#include "app/DataTable/OtherDocuments/KROtherDocumentFile.h"
 #include "platform/PropertyList/KeyedObjectArchive.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/Document/OtherDocuments/KRImportedColumns.h"
+#include "app/DataTable/OtherDocuments/KRImportedColumns.h"
 
 // none when the file cannot be read as text.
 std::optional<KRImportedColumns> KRConvertQIFDocument(const std::string& path);
