@@ -8,6 +8,7 @@
 #include "app/InputControllers/KRLabelFormatter.h"
 #include "app/InputControllers/KRMenuInputController.h"
 #include "app/InputControllers/KRTokenInputController.h"
+#include "platform/UI/View.h"
 #include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
 
 namespace {
@@ -100,6 +101,9 @@ void KRSimpleBarsSingleController::entryChangedAlreadySentFor(KRDependencyBase* 
 
 bool KRSimpleBarsSingleController::answersEntryOperation(VQEntryOperation operation) const {
     switch (operation) {
+        case VQEntryOperation::ContainingView:
+        case VQEntryOperation::ViewExists:
+        case VQEntryOperation::ClearView:
         case VQEntryOperation::PropertyList:
         case VQEntryOperation::FillFromPropertyList:
         case VQEntryOperation::RemoveAllConnections:
@@ -111,6 +115,18 @@ bool KRSimpleBarsSingleController::answersEntryOperation(VQEntryOperation operat
 std::vector<std::string> KRSimpleBarsSingleController::draggingTypes() {
     const KRDocumentLink* doc = document();
     return {"KRBar-" + std::to_string(doc ? doc->documentSerialNumber() : 0)};
+}
+
+std::shared_ptr<platform::View> KRSimpleBarsSingleController::containingListView() {
+    if (!view_) view_ = std::make_shared<platform::View>();
+    return view_;
+}
+
+void KRSimpleBarsSingleController::disconnectUI() {
+    for (KRInputController* input : {static_cast<KRInputController*>(column_.get()), static_cast<KRInputController*>(errorNeg_.get()),
+                                     static_cast<KRInputController*>(errorPos_.get()), static_cast<KRInputController*>(label_.get())})
+        input->disconnectUI();
+    view_.reset();
 }
 
 bool KRSimpleBarsSingleController::symmetricErrors() const {

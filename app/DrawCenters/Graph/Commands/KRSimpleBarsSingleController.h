@@ -16,6 +16,9 @@
 #include "app/InputControllers/KRInputController.h"
 #include "app/InputControllers/KRListLine.h"
 
+namespace platform {
+class View;
+}  // namespace platform
 class KRColumnSelectorController;
 class KRLabelFormatter;
 class KRMenuInputController;
@@ -77,6 +80,12 @@ public:
     void removeAllConnections() override { setDocument(nullptr); }
     std::vector<std::string> draggingTypes() override;
 
+    // ---- the row view (its model) ----
+    std::shared_ptr<platform::View> containingListView() override;
+    bool viewExists() override { return view_ != nullptr; }
+    void clearView() override { disconnectUI(); }
+    void disconnectUI() override;
+
 private:
     void readValues(KRSimpleBarsValues& values, const VQCharacterArrayContainer* mask) const;
 
@@ -88,4 +97,5 @@ private:
     std::shared_ptr<KRLabelFormatter> labelFormatter_;
     KRSimpleBarsCommand* parent_ = nullptr;
     int64_t imageUpdates_ = 0;
+    std::shared_ptr<platform::View> view_;
 };
