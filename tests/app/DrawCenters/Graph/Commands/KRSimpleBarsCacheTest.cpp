@@ -91,7 +91,8 @@ TEST_F(SimpleBarsCache, PercentagesUseTheSizesOfTheRowTotals) {
     EXPECT_DOUBLE_EQ(a[3], 100);
     EXPECT_DOUBLE_EQ(values(0).posError->sizes[0], 25);
     EXPECT_FALSE(std::isfinite(values(0).posError->sizes[2])) << "an error over a total of 0";
-    expectRange(command->stackedRange(), -25, 125);
+    // Row 1: -25 - 25 at the bottom; row 3: 100 + 50 at the top.
+    expectRange(command->stackedRange(), -50, 150);
 }
 
 // The percentages against a computation of their own in Python.
@@ -130,14 +131,14 @@ TEST_F(SimpleBarsCache, PercentagesAgreeWithAnIndependentComputation) {
 
 TEST_F(SimpleBarsCache, ErrorBarsWidenTheRangeOnlyForRowsThatDrawThem) {
     bars({{"2", "4"}, {"1", "1"}});
-    const int64_t e = numbers("e", {"1", "3"});
+    const int64_t e = numbers("e", {"3", "1"});
     row(1).negativeError().setSelectionRecordUndo(e, false);
     update();
     expectRange(command->sideBySideRange(), 1, 4, "type 1 reads only the positive column");
     row(0).positiveError().setSelectionRecordUndo(e, false);
     update();
-    expectRange(command->sideBySideRange(), -1, 7, "symmetric: 4 + 3 and 2 - 3");
-    EXPECT_EQ(values(0).posError->extreme, 7);
+    expectRange(command->sideBySideRange(), -1, 5, "symmetric: 2 + 3 and 4 + 1 up, 2 - 3 down");
+    EXPECT_EQ(values(0).posError->extreme, 5);
     EXPECT_EQ(values(0).negError->extreme, -1);
 }
 

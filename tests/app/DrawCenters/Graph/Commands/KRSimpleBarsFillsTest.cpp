@@ -57,7 +57,7 @@ TEST_F(SimpleBarsFills, PatternsAndBackgroundsRepeatEverySixBars) {
     EXPECT_EQ(p->background(), VQColor::rgb(1, 0, 0));
     EXPECT_EQ(command->patternFillColorForNumber(7), VQColor::rgb(1, 0, 0));
 
-    command->patternBackground(3).setColorRecordUndo(std::nullopt, false);
+    command->patternBackground(3).setColorTypeRecordUndo(KRColorSelectorController::kNoColor, false);
     EXPECT_FALSE(command->patternFillColorForNumber(2));
     EXPECT_FALSE(command->patternForNumber(2, VQColor::grey(0))->background()) << "the bar shows through";
 }
@@ -80,8 +80,9 @@ TEST_F(SimpleBarsFills, GradientsRunFromTheStartColourToOneOfSixEnds) {
 TEST_F(SimpleBarsFills, ThePassThroughColourIsTheLineColour) {
     command->lineColor().setColorRecordUndo(VQColor::rgb(0, 0.5, 0), false);
     EXPECT_EQ(command->patternLineColor().color(), VQColor::rgb(0, 0.5, 0));
-    EXPECT_EQ(command->passthroughColorFor(command->lineColor()), VQColor::rgb(0, 0.5, 0));
     EXPECT_TRUE(app_test::messages().empty());
+    EXPECT_EQ(command->passthroughColorFor(command->lineColor()), VQColor::rgb(0, 0.5, 0));
+    EXPECT_EQ(app_test::messages(), std::vector<std::string>{""}) << "a bare report for any other setting";
 }
 
 }  // namespace
