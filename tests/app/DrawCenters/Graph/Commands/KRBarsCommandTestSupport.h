@@ -4,6 +4,9 @@
 // onto a 100 x 100 point region.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,10 +16,12 @@
 #include "app/InputControllers/KRColumnSelectorController.h"
 #include "app/InputControllers/KRMenuInputController.h"
 #include "app/InputControllers/KRNumberInputController.h"
+#include "platform/ImageIO/ImageIO.h"
 #include "shared/Quartz/VQDrawingPathFromObj.h"
 #include "shared/Variables/2D/Containers/VQContainerPath2D.h"
 #include "tests/app/DrawCenters/Graph/Commands/KRPointsCommandTestSupport.h"
 #include "tests/app/DrawCenters/Graph/Commands/Markers/KRPointsMarkersTestSupport.h"
+#include "tests/support/TestSupport.h"
 
 namespace bars_test {
 
@@ -94,6 +99,41 @@ std::vector<std::shared_ptr<T>> all(const VQDrawingBasic::Ptr& node) {
 // The loops of a path leaf as point lists.
 inline std::vector<std::vector<_Point2D>> loopsOf(const std::shared_ptr<VQDrawingPathFromObj>& leaf) {
     return markers_test::loops(leaf);
+}
+
+// Compares with tests/data/app/<folder>/<name>; with the variable set, writes it first.
+inline void compareWithReference(const platform::BitmapImage& image, const std::string& folder, const std::string& name,
+                                 const char* writeVariable) {
+    const auto path = ambrel_test::dataDir() / "app" / folder / name;
+    auto png = platform::ImageIO::encodePNG(image);
+    ASSERT_TRUE(png);
+    if (std::getenv(writeVariable)) {
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png->data()), png->size());
+    }
+    auto reference = platform::ImageIO::decodeFile(path);
+    ASSERT_TRUE(reference) << path << " is missing";
+    ASSERT_EQ(reference->pixelsWide(), image.pixelsWide());
+    ASSERT_EQ(reference->pixelsHigh(), image.pixelsHigh());
+    int differing = 0;
+    for (int y = 0; y < image.pixelsHigh(); ++y)
+        for (int x = 0; x < image.pixelsWide(); ++x) {
+            uint8_t a[4], b[4];
+            image.rgbaAt(x, y, a);
+            reference->rgbaAt(x, y, b);
+            for (int c = 0; c < 4; ++c)
+                if (std::abs(a[c] - b[c]) > 24) {
+                    ++differing;
+                    break;
+                }
+        }
+    // Anti-aliasing and text may differ by a shade between library versions; shapes may not.
+    EXPECT_LE(differing, image.pixelsWide() * image.pixelsHigh() / 200);
+    if (differing > image.pixelsWide() * image.pixelsHigh() / 200) {
+        auto out = ambrel_test::freshDir(folder) / name;
+        std::ofstream(out, std::ios::binary).write(reinterpret_cast<const char*>(png->data()), png->size());
+        ADD_FAILURE() << "current picture: " << out;
+    }
 }
 
 }  // namespace bars_test
