@@ -10,6 +10,7 @@
 #include "app/InputControllers/KRLineStyleInputController.h"
 #include "app/InputControllers/KRPatternHighQuality.h"
 #include "app/Views/KRGraphExporter.h"
+#include "platform/PropertyList/PropertyListCodec.h"
 #include "shared/Quartz/Text/VQDrawingExpressionText.h"
 #include "shared/Quartz/VQDrawingGradient.h"
 #include "shared/Quartz/VQDrawingTwoColorNoise.h"
@@ -247,6 +248,40 @@ TEST_F(SimpleBarsDrawing, ChartsExportAsSVGThatRendersLikeTheirReferences) {
         ASSERT_TRUE(image);
         bars_test::compareWithReference(*image, "simplebars", chart.name, "AMBREL_WRITE_SIMPLEBARS_REFERENCES");
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The fuzz seeds, read as a stored graph of a document with three columns and exported.
+TEST_F(SimpleBarsDrawing, StoredGraphsOfOldAndDamagedListsReadAndDraw) {
+    numbers("a", {"1", "2", "-3"}), numbers("b", {"0.5", "", "2"}), texts("c", {"x", "y", "z"});
+    const auto seeds = ambrel_test::dataDir().parent_path().parent_path() / "fuzz" / "corpus" / "graph_fuzz";
+    for (const char* name : {"simplebars-old-styles.plist", "simplebars-types.plist", "simplebars-wrong-kinds.plist"}) {
+        SCOPED_TRACE(name);
+        const std::optional<platform::PropertyList> stored = platform::PropertyListCodec::readFile(seeds / name);
+        ASSERT_TRUE(stored);
+        auto read = doc.addGraph();
+        read->fillFromPropertyList(*stored, std::nullopt);
+        int64_t found = 0;
+        for (const auto& c : read->commandList())
+            if (auto bars = std::dynamic_pointer_cast<KRSimpleBarsCommand>(c)) {
+                ++found;
+                EXPECT_GE(bars->rows().size(), 1u) << "never without a bar row";
+                EXPECT_GT(bars->combineWidthValue() + 1, 0);
+                EXPECT_LE(bars->combineWidthValue(), 50);
+            }
+        EXPECT_GT(found, 0);
+        KRGraphExporter exporter(KRGraphExportSource::ofGraph(read.get(), KRSize{300, 200}));
+        EXPECT_TRUE(exporter.svgData());
+    }
+    auto old = doc.addGraph();
+    old->fillFromPropertyList(*platform::PropertyListCodec::readFile(seeds / "simplebars-old-styles.plist"), std::nullopt);
+    std::vector<int32_t> styles;
+    for (const auto& c : old->commandList())
+        if (auto bars = std::dynamic_pointer_cast<KRSimpleBarsCommand>(c)) styles.push_back(bars->styleTag());
+    EXPECT_EQ(styles, (std::vector<int32_t>{20, 20, 20, 30, 30, 30, 3}));
 }
 
 }  // namespace
