@@ -3,10 +3,14 @@
 // read back, and which setting changes reach the command's clients.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "app/DrawCenters/Graph/KRCommandRegistry.h"
 #include "app/InputControllers/KRButtonInputController.h"
 #include "app/InputControllers/KRColorSelectorController.h"
 #include "app/InputControllers/KRVariableSelectorController.h"
+#include "platform/PropertyList/PropertyListCodec.h"
+#include "tests/support/TestSupport.h"
 #include "tests/app/DrawCenters/Graph/Commands/KRSimpleBarsTestSupport.h"
 
 namespace {
@@ -129,6 +133,30 @@ TEST_F(SimpleBarsSettings, TheStoredFormReadsBackWithItsBarRows) {
     PL again = read->propertyList(), first = stored;
     again.remove("Serial Number"), first.remove("Serial Number");
     EXPECT_EQ(again, first);
+}
+
+// Python's plistlib reads the stored form as another program would.
+TEST_F(SimpleBarsSettings, TheStoredFormIsAPropertyListPythonReads) {
+    bars({{"1"}, {"2"}, {"3"}});
+    type(13);
+    row(2).label().setSelectionRecordUndo(texts("l", {"x"}), false);
+    const auto dir = ambrel_test::freshDir("simplebars-plist");
+    {
+        std::ofstream out(dir / "bars.plist");
+        out << platform::PropertyListCodec::toXML(command->propertyList());
+    }
+    const std::string script =
+        "import plistlib,sys\n"
+        "d=plistlib.load(open(sys.argv[1],'rb'))\n"
+        "rows=d['Columns']\n"
+        "keys=['Solid Color %d'%n for n in range(1,25)]+['Gradient Color %d'%n for n in range(1,13)]"
+        "+['Pattern Background %d'%n for n in range(1,7)]+['Pattern Type %d'%n for n in range(1,7)]\n"
+        "assert all(k in d for k in keys), [k for k in keys if k not in d]\n"
+        "print(d['Type'], len(rows), all(isinstance(r, dict) and 'Column' in r and 'Label Formatter' in r for r in rows))\n";
+    std::ofstream(dir / "check.py") << script;
+    const auto result = ambrel_test::run("/usr/bin/python3 " + (dir / "check.py").string() + " " + (dir / "bars.plist").string());
+    ASSERT_EQ(result.status, 0) << result.output;
+    EXPECT_EQ(result.output, "Simple Bars 3 True\n");
 }
 
 TEST_F(SimpleBarsSettings, AStoredListWithoutUsableBarRowsKeepsOneRow) {
