@@ -30,7 +30,8 @@ fi
 import sys, numpy as np
 r = np.random.default_rng(11)
 n, s = int(sys.argv[2]), int(sys.argv[3])
-np.abs(r.normal(3, 1.5, (s, n))).round(2).tofile(sys.argv[1] + "/values.f64")
+for k, row in enumerate(np.abs(r.normal(3, 1.5, (s, n))).round(2)):
+    row.tofile(sys.argv[1] + f"/series-{k}.f64")
 open(sys.argv[1] + "/shape.txt", "w").write(f"{s} {n}\n")
 PY
 
@@ -42,7 +43,7 @@ matplotlib.use("Agg")
 import matplotlib.pyplot as plt
 folder, fmt = sys.argv[1], sys.argv[2]
 s, n = map(int, open(folder + "/shape.txt").read().split())
-values = np.fromfile(folder + "/values.f64").reshape(s, n)
+values = [np.fromfile(f"{folder}/series-{k}.f64") for k in range(s)]
 start = time.perf_counter()
 fig, ax = plt.subplots(figsize=(6.4, 4.8))
 x = np.arange(1, n + 1)

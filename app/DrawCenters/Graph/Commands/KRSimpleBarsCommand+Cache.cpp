@@ -28,21 +28,13 @@ std::optional<KRSimpleBarsErrorExtents> percentErrors(const std::optional<KRSimp
     if (!raw) return std::nullopt;
     KRSimpleBarsErrorExtents e;
     e.sizes = raw->sizes;
-    e.extreme = e.positiveExtreme = upward ? -kInf : kInf;
+    e.startExtents(upward);
     const std::vector<double>& N = *v.numbers;
     for (int64_t j = v.minIndex; j < v.maxIndex; ++j) {
         const size_t k = static_cast<size_t>(j);
         if (k >= e.sizes.size() || k >= T.size() || k >= N.size()) break;
         e.sizes[k] = raw->sizes[k] / T[k] * 100;
-        const double end = upward ? N[k] + e.sizes[k] : N[k] - e.sizes[k];
-        if (std::isnan(end)) continue;
-        if (upward) {
-            e.extreme = std::max(e.extreme, end);
-            if (end > 0) e.positiveExtreme = std::max(e.positiveExtreme, end);
-        } else {
-            e.extreme = std::min(e.extreme, end);
-            if (end > 0) e.positiveExtreme = std::min(e.positiveExtreme, end);
-        }
+        e.include(upward ? N[k] + e.sizes[k] : N[k] - e.sizes[k], upward);
     }
     return e;
 }

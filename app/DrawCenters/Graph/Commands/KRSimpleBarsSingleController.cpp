@@ -28,22 +28,14 @@ KRSimpleBarsErrorExtents errorsFrom(KRColumnLink& column, const KRSimpleBarsValu
     const int64_t rows = static_cast<int64_t>(v.rawNumbers.size());
     const KRColumnNumbers numbers = column.numbersView(rows);
     const KRColumnFlags flags = column.includedView(rows);
-    e.extreme = upward ? -kInf : kInf;
-    e.positiveExtreme = upward ? -kInf : kInf;
+    e.startExtents(upward);
     for (int64_t j = v.minIndex; j < v.maxIndex && j < numbers.size(); ++j) {
         const double value = v.rawNumbers[static_cast<size_t>(j)];
         if (!std::isfinite(value) || (flags && (j >= flags.size() || !flags[j]))) continue;
         const double size = numbers[j];
         if (!std::isfinite(size)) continue;
         e.sizes[static_cast<size_t>(j)] = std::fabs(size);
-        const double end = upward ? value + std::fabs(size) : value - std::fabs(size);
-        if (upward) {
-            e.extreme = std::max(e.extreme, end);
-            if (end > 0) e.positiveExtreme = std::max(e.positiveExtreme, end);
-        } else {
-            e.extreme = std::min(e.extreme, end);
-            if (end > 0) e.positiveExtreme = std::min(e.positiveExtreme, end);
-        }
+        e.include(upward ? value + std::fabs(size) : value - std::fabs(size), upward);
     }
     return e;
 }

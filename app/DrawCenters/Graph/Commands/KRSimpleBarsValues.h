@@ -7,6 +7,7 @@
 // their extents. The "raw" part is what the bar row read; the drawn part is
 // the same or, for the percentage bar types, the share of each table row's
 // total in percent.
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -17,6 +18,23 @@ struct KRSimpleBarsErrorExtents {
     // Largest value + error and the largest positive one (upward), or
     // smallest value - error and the smallest positive one (downward).
     double extreme = 0, positiveExtreme = 0;
+
+    // No end seen yet: -inf upward, +inf downward.
+    void startExtents(bool upward) {
+        extreme = positiveExtreme = upward ? -std::numeric_limits<double>::infinity()
+                                           : std::numeric_limits<double>::infinity();
+    }
+    // The end of one error bar (value + or - its size); NaN is skipped.
+    void include(double end, bool upward) {
+        if (end != end) return;
+        if (upward) {
+            extreme = std::max(extreme, end);
+            if (end > 0) positiveExtreme = std::max(positiveExtreme, end);
+        } else {
+            extreme = std::min(extreme, end);
+            if (end > 0) positiveExtreme = std::min(positiveExtreme, end);
+        }
+    }
 };
 
 struct KRSimpleBarsValues {

@@ -205,17 +205,7 @@ TEST_F(BarsDrawing, AChartExportsAsSVGThatRendersLikeItsReference) {
         command->fill().fillColor().setColorRecordUndo(VQColor::rgb(0.2, 0.4, 0.9), false);
         command->positiveColor().setColorRecordUndo(VQColor::rgb(0.1, 0.6, 0.2), false);
 
-        KRGraphExporter exporter(KRGraphExportSource::ofGraph(graph.get(), KRSize{300, 200}));
-        const auto svg = exporter.svgData();
-        ASSERT_TRUE(svg);
-        const auto dir = ambrel_test::freshDir("bars-svg");
-        views_test::save(dir / "graph.svg", *svg);
-        const auto result = ambrel_test::run("/usr/bin/rsvg-convert -w 300 -h 200 -b white -o " +
-                                             (dir / "graph.png").string() + " " + (dir / "graph.svg").string());
-        ASSERT_EQ(result.status, 0) << result.output;
-        auto image = platform::ImageIO::decodeFile(dir / "graph.png");
-        ASSERT_TRUE(image);
-        compareWithReference(*image, "bars", chart.name, "AMBREL_WRITE_BARS_REFERENCES");
+        compareChartWithReference(*graph, "bars", chart.name, "AMBREL_WRITE_BARS_REFERENCES");
     }
 }
 

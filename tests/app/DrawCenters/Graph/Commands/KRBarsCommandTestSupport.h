@@ -16,11 +16,13 @@
 #include "app/InputControllers/KRColumnSelectorController.h"
 #include "app/InputControllers/KRMenuInputController.h"
 #include "app/InputControllers/KRNumberInputController.h"
+#include "app/Views/KRGraphExporter.h"
 #include "platform/ImageIO/ImageIO.h"
 #include "shared/Quartz/VQDrawingPathFromObj.h"
 #include "shared/Variables/2D/Containers/VQContainerPath2D.h"
 #include "tests/app/DrawCenters/Graph/Commands/KRPointsCommandTestSupport.h"
 #include "tests/app/DrawCenters/Graph/Commands/Markers/KRPointsMarkersTestSupport.h"
+#include "tests/app/Views/ViewsTestSupport.h"
 #include "tests/support/TestSupport.h"
 
 namespace bars_test {
@@ -134,6 +136,23 @@ inline void compareWithReference(const platform::BitmapImage& image, const std::
         std::ofstream(out, std::ios::binary).write(reinterpret_cast<const char*>(png->data()), png->size());
         ADD_FAILURE() << "current picture: " << out;
     }
+}
+
+// The graph exported as SVG (300 x 200 points), rendered by rsvg-convert and
+// compared with tests/data/app/<folder>/<name>.
+inline void compareChartWithReference(DataDocumentDrawingGraph& graph, const std::string& folder, const std::string& name,
+                                      const char* writeVariable) {
+    KRGraphExporter exporter(KRGraphExportSource::ofGraph(&graph, KRSize{300, 200}));
+    const auto svg = exporter.svgData();
+    ASSERT_TRUE(svg);
+    const auto dir = ambrel_test::freshDir(folder + "-svg");
+    views_test::save(dir / "graph.svg", *svg);
+    const auto result = ambrel_test::run("/usr/bin/rsvg-convert -w 300 -h 200 -b white -o " + (dir / "graph.png").string() +
+                                         " " + (dir / "graph.svg").string());
+    ASSERT_EQ(result.status, 0) << result.output;
+    auto image = platform::ImageIO::decodeFile(dir / "graph.png");
+    ASSERT_TRUE(image);
+    compareWithReference(*image, folder, name, writeVariable);
 }
 
 }  // namespace bars_test

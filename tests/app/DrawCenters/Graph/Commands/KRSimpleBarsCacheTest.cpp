@@ -142,6 +142,23 @@ TEST_F(SimpleBarsCache, ErrorBarsWidenTheRangeOnlyForRowsThatDrawThem) {
     EXPECT_EQ(values(0).negError->extreme, -1);
 }
 
+TEST_F(SimpleBarsCache, CategoriesAndDatesFollowTheOrientation) {
+    bars({{"1", "2"}});
+    EXPECT_FALSE(command->xIsCategories());
+    command->categories().setSelectionRecordUndo(texts("names", {"a", "b"}), false);
+    EXPECT_TRUE(command->xIsCategories());
+    EXPECT_FALSE(command->yIsCategories());
+    ASSERT_TRUE(command->xCategoryInfo());
+    EXPECT_FALSE(command->yUsesDateAxis());
+    const int64_t when = add(KRDataColumnDate::createFromListForDocument({"2024-01-02", "2024-02-03"}, &doc), "when");
+    EXPECT_TRUE(command->addDroppedColumns({column(when)}));
+    EXPECT_TRUE(command->yUsesDateAxis()) << "any bar row's date column, not only the first row's";
+    EXPECT_FALSE(command->xUsesDateAxis());
+    type(12);
+    EXPECT_TRUE(command->yIsCategories());
+    EXPECT_TRUE(command->xUsesDateAxis());
+}
+
 TEST_F(SimpleBarsCache, RebuildsOnlyWhenSomethingReadChanged) {
     bars({{"1", "2"}, {"3", "4"}});
     update();

@@ -236,17 +236,7 @@ TEST_F(SimpleBarsDrawing, ChartsExportAsSVGThatRendersLikeTheirReferences) {
         SCOPED_TRACE(chart.name);
         type(chart.barType);
         command->style().setTagRecordUndo(chart.style, false);
-        KRGraphExporter exporter(KRGraphExportSource::ofGraph(graph.get(), KRSize{300, 200}));
-        const auto svg = exporter.svgData();
-        ASSERT_TRUE(svg);
-        const auto dir = ambrel_test::freshDir("simplebars-svg");
-        views_test::save(dir / "graph.svg", *svg);
-        const auto result = ambrel_test::run("/usr/bin/rsvg-convert -w 300 -h 200 -b white -o " +
-                                             (dir / "graph.png").string() + " " + (dir / "graph.svg").string());
-        ASSERT_EQ(result.status, 0) << result.output;
-        auto image = platform::ImageIO::decodeFile(dir / "graph.png");
-        ASSERT_TRUE(image);
-        bars_test::compareWithReference(*image, "simplebars", chart.name, "AMBREL_WRITE_SIMPLEBARS_REFERENCES");
+        bars_test::compareChartWithReference(*graph, "simplebars", chart.name, "AMBREL_WRITE_SIMPLEBARS_REFERENCES");
     }
 }
 
