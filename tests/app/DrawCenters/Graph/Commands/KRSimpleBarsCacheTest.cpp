@@ -91,11 +91,22 @@ TEST_F(SimpleBarsCache, PercentagesUseTheSizesOfTheRowTotals) {
     EXPECT_DOUBLE_EQ(a[3], 100);
     EXPECT_DOUBLE_EQ(values(0).posError->sizes[0], 25);
     EXPECT_FALSE(std::isfinite(values(0).posError->sizes[2])) << "an error over a total of 0";
+    EXPECT_EQ(*values(1).maxValue, 75);
     // Row 1: -25 - 25 at the bottom; row 3: 100 + 50 at the top.
     expectRange(command->stackedRange(), -50, 150);
 }
 
 // The percentages against a computation of their own in Python.
+TEST_F(SimpleBarsCache, ARowABarMissesStaysOutOfItsPercentageExtremes) {
+    bars({{"1", "", "1"}, {"1", "1", "1"}});
+    type(5);
+    update();
+    EXPECT_TRUE(std::isinf((*values(0).numbers)[1]));
+    EXPECT_EQ(*values(0).maxValue, 50) << "the unusable row is not the largest value";
+    expectRange(command->stackedRange(), 50, 100);
+    expectRange(command->valueRangeXLinearYLinear(true, true), 0, 100);
+}
+
 TEST_F(SimpleBarsCache, PercentagesAgreeWithAnIndependentComputation) {
     const std::vector<std::vector<std::string>> series = {{"1.5", "-2", "7", "0.25"}, {"4", "6", "-3", "0"}, {"2", "", "1", "9"}};
     bars(series);
