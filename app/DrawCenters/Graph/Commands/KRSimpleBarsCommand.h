@@ -39,13 +39,11 @@ class KRMaskInputController;
 class KRNumberInputController;
 class KRSimpleBarsSingleController;
 class KRVariableSelectorController;
-class VQContainerPlot1D;
 class VQDrawingPathFromObj;
 
 class KRSimpleBarsCommand : public KRDrawingCommand, public KRLineListOwner {
 public:
     using RowPtr = std::shared_ptr<KRSimpleBarsSingleController>;
-    using PlotPtr = std::shared_ptr<VQContainerPlot1D>;
     using Group = std::shared_ptr<VQDrawingGroup>;
     static constexpr const char* kRemoveAllRefusal = "Can't delete all of the bars.  Need to leave at least one.";
     static constexpr const char* kDropExplanation = "Add the columns as additional bars.";

@@ -87,10 +87,6 @@ void KRSimpleBarsSingleController::setListOwner(KRLineListOwner* owner) {
     }
 }
 
-void KRSimpleBarsSingleController::entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) {
-    KRInputController::entryChangedAlreadySentFor(supplier, visited);
-}
-
 bool KRSimpleBarsSingleController::answersEntryOperation(VQEntryOperation operation) const {
     switch (operation) {
         case VQEntryOperation::ContainingView:

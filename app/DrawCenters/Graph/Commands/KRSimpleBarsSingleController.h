@@ -66,7 +66,6 @@ public:
     int64_t imageUpdates() const { return imageUpdates_; }
 
     void finishConnections() override;
-    void entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) override;
 
     // ---- as a line of the command's list ----
     KRDependencyBase& lineNode() override { return *this; }
