@@ -5,7 +5,9 @@
 # against matplotlib's stacked `bar` (one call per series with `bottom`, the
 # series' running sums) saving the same files from the same data (the values
 # are written once and read by both). Each tool runs in a fresh process
-# SIMPLEBARS_BENCH_RUNS times (default 5), taking turns; the first run and the
+# SIMPLEBARS_BENCH_RUNS times (default 5; matplotlib, which takes a minute or
+# more a run under load, SIMPLEBARS_BENCH_MPL_RUNS times, default the same),
+# taking turns; the first run and the
 # median, on two cores (taskset -c 0,1) and on all cores, in ms, with the
 # peak resident memory in MB, then matplotlib's time over Ambrel's. Both time
 # from the data in memory to the written file.
@@ -14,6 +16,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${AMBREL_BENCH_BUILD:-build-bench}
 runs=${SIMPLEBARS_BENCH_RUNS:-5}
+mplruns=${SIMPLEBARS_BENCH_MPL_RUNS:-$runs}
 categories=${1:-10000}
 series=${2:-10}
 [[ $categories =~ ^[0-9]+$ && $series =~ ^[0-9]+$ ]] || { echo "counts only: $categories $series" >&2; exit 2; }
@@ -76,6 +79,7 @@ for cores in "0,1" all; do
     declare -A results=([ambrel]="" [matplotlib]="")
     for i in $(seq "$runs"); do
       for tool in ambrel matplotlib; do
+        [[ $tool == matplotlib && $i -gt $mplruns ]] && continue
         results[$tool]+="$(one "$tool" "$fmt" "${prefix[@]}")"$'\n'
       done
     done

@@ -27,19 +27,22 @@
 
 namespace bars_test {
 
-struct BarsFixture : ::testing::Test {
-    BarsFixture() {
+// A document with a data table and a graph holding one command of a kind,
+// connected to the style sheet, and the columns the tests fill.
+template <class Command>
+struct CommandFixture : ::testing::Test {
+    CommandFixture() {
         app_test::clearMessages();
         KRDependencyBase::resetForTesting();
         KRDependencyBase::setShouldExpectChanges(true);
         platform::RunLoop::main().drain();
         graph = doc.addGraph();
-        command = DataDrawingCommand::createNewFor<KRBarsCommand>(graph.get());
+        command = DataDrawingCommand::createNewFor<Command>(graph.get());
         graph->appendCommand(command);
         // The style sheet's colours and line width reach the settings.
         command->establishDependencyConnections();
     }
-    ~BarsFixture() override { platform::RunLoop::main().drain(); }
+    ~CommandFixture() override { platform::RunLoop::main().drain(); }
 
     int64_t add(const std::shared_ptr<AmbrelColumn>& c, const std::string& name) {
         c->setName(name);
@@ -56,6 +59,13 @@ struct BarsFixture : ::testing::Test {
     int64_t dates(const std::string& name, const std::vector<std::string>& cells) {
         return add(KRDataColumnDate::createFromListForDocument(cells, &doc), name);
     }
+
+    points_test::PointsDocument doc;
+    std::shared_ptr<DataDocumentDrawingGraph> graph;
+    std::shared_ptr<Command> command;
+};
+
+struct BarsFixture : CommandFixture<KRBarsCommand> {
     // Position and Values from two new number columns.
     void bars(const std::vector<std::string>& at, const std::vector<std::string>& values) {
         command->position().setSelectionRecordUndo(numbers("x", at), false);
@@ -66,10 +76,6 @@ struct BarsFixture : ::testing::Test {
         KRDrawingScratch scratch;
         return command->computeDrawingObjectForScale(info, scratch);
     }
-
-    points_test::PointsDocument doc;
-    std::shared_ptr<DataDocumentDrawingGraph> graph;
-    std::shared_ptr<KRBarsCommand> command;
 };
 
 // Data [x0, x1] x [y0, y1] onto the region (0, 0, 100, 100).

@@ -20,31 +20,7 @@ namespace simplebars_test {
 using bars_test::all;
 using bars_test::window;
 
-struct SimpleBarsFixture : ::testing::Test {
-    SimpleBarsFixture() {
-        app_test::clearMessages();
-        KRDependencyBase::resetForTesting();
-        KRDependencyBase::setShouldExpectChanges(true);
-        platform::RunLoop::main().drain();
-        graph = doc.addGraph();
-        command = DataDrawingCommand::createNewFor<KRSimpleBarsCommand>(graph.get());
-        graph->appendCommand(command);
-        command->establishDependencyConnections();
-    }
-    ~SimpleBarsFixture() override { platform::RunLoop::main().drain(); }
-
-    int64_t add(const std::shared_ptr<AmbrelColumn>& c, const std::string& name) {
-        c->setName(name);
-        const int64_t position = doc.dataTable.numberOfColumns();
-        doc.dataTable.addDataColumnAtLocation(c, position);
-        return position;
-    }
-    int64_t numbers(const std::string& name, const std::vector<std::string>& cells) {
-        return add(KRDataColumnSpecified::createFromListForDocument(cells, &doc), name);
-    }
-    int64_t texts(const std::string& name, const std::vector<std::string>& cells) {
-        return add(KRDataColumnString::createFromListForDocument(cells, &doc), name);
-    }
+struct SimpleBarsFixture : bars_test::CommandFixture<KRSimpleBarsCommand> {
     KRColumnLink* column(int64_t position) { return doc.dataTable.columnNumber(position); }
     // One bar row per list of cells, the first in the row the command starts with.
     void bars(const std::vector<std::vector<std::string>>& series) {
@@ -61,10 +37,6 @@ struct SimpleBarsFixture : ::testing::Test {
         return command->computeDrawingObjectForScale(info, scratch);
     }
     const KRSimpleBarsValues& values(size_t i) { return command->cachedValues()->at(i); }
-
-    points_test::PointsDocument doc;
-    std::shared_ptr<DataDocumentDrawingGraph> graph;
-    std::shared_ptr<KRSimpleBarsCommand> command;
 };
 
 inline void expectRange(const VQBoundingRange& r, double lo, double hi, const char* what = "") {
