@@ -53,6 +53,9 @@ void KRSimpleBarsCommand::fillFromPropertyListDataFile(const PL& stored, VQDataS
     PL list = convertOlderKeys(stored);
     KRMaskInputController::convertOlderEntry(list);
     KRDrawingCommand::fillFromPropertyListDataFile(list, file);
+    // A bar type outside the menu has no family: it reads as the default.
+    const int32_t type = barType();
+    if (!((type >= 1 && type <= 5) || (type >= 11 && type <= 15))) barType_->setTagRecordUndo(1, false);
     restoreLines(list.get("Columns"));
     // A stored list without bar rows still gets one: the list is never empty.
     if (numberOfLines() == 0) addFirstLine(false);

@@ -159,6 +159,17 @@ TEST_F(SimpleBarsSettings, TheStoredFormIsAPropertyListPythonReads) {
     EXPECT_EQ(result.output, "Simple Bars 3 True\n");
 }
 
+TEST_F(SimpleBarsSettings, ABarTypeOutsideTheMenuReadsAsTheDefault) {
+    for (const PL& type : {PL::integer(99), PL::integer(10), PL::integer(0), PL::integer(-4), PL::string("tall")}) {
+        auto read = DataDrawingCommand::createNewFor<KRSimpleBarsCommand>(graph.get());
+        read->fillFromPropertyListDataFile(PL::dictionary({{"Bar Type", type}}), nullptr);
+        EXPECT_EQ(read->barType(), 1);
+    }
+    auto read = DataDrawingCommand::createNewFor<KRSimpleBarsCommand>(graph.get());
+    read->fillFromPropertyListDataFile(PL::dictionary({{"Bar Type", PL::integer(14)}}), nullptr);
+    EXPECT_EQ(read->barType(), 14);
+}
+
 TEST_F(SimpleBarsSettings, AStoredListWithoutUsableBarRowsKeepsOneRow) {
     for (const PL& columns : {PL::array(), PL::string("none")}) {
         auto read = DataDrawingCommand::createNewFor<KRSimpleBarsCommand>(graph.get());
