@@ -15,6 +15,7 @@
 //   +Fills.cpp                  the colour, pattern and gradient of each bar row
 //   +Drawing.cpp                fills, outlines and error bars cropped to the axes
 //   +Labels.cpp                 value labels
+//   +Icon.cpp                   the command's icon
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -137,6 +138,8 @@ public:
     bool betweenBarsShown() const { return betweenBarsShown_; }
     bool lineViewShown() const { return lineViewShown_; }
     bool iconMarkedChanged() const { return iconChangedFlag_; }
+    // The 32 x 32 icon (+Icon.cpp), redrawn when marked changed.
+    Group updateIcon();
     void updateAllLineImages();
     int64_t clickIndicatorRefreshes() const { return clickIndicatorRefreshes_; }
     // The bar-row list's delegate.
@@ -260,5 +263,6 @@ private:
     // The panel model.
     bool betweenBarsShown_ = true, lineViewShown_ = true;
     bool iconChangedFlag_ = true;
+    Group icon_;
     int64_t clickIndicatorRefreshes_ = 0;
 };

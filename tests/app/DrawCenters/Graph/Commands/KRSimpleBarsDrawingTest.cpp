@@ -201,6 +201,26 @@ TEST_F(SimpleBarsDrawing, LabelsArePulledBackIntoTheRegionOrDropped) {
     EXPECT_NEAR(all[1]->whereToDraw().y, 10 + g, 1e-9);
 }
 
+TEST_F(SimpleBarsDrawing, TheIconShowsThreeRowsInTheirColoursAndIsRedrawnWhenMarked) {
+    const auto icon = command->updateIcon();
+    ASSERT_TRUE(icon);
+    EXPECT_FALSE(command->iconMarkedChanged());
+    const auto filled = paths(icon, true);
+    ASSERT_EQ(filled.size(), 3u);
+    EXPECT_EQ(filled[1]->curveStyle()->color(), command->fillColorForNumber(1));
+    EXPECT_EQ(paths(icon, false).size(), 1u) << "the outline";
+    EXPECT_EQ(command->updateIcon(), icon) << "kept while not marked";
+    type(4);
+    const auto stacked = command->updateIcon();
+    EXPECT_NE(stacked, icon);
+    double highest = 0;
+    for (const auto& p : paths(stacked, true)) {
+        const VQRect r = p->path()->boundingRectangle();
+        highest = std::max(highest, r.y + r.height);
+    }
+    EXPECT_NEAR(highest, 32, 1e-9) << "stacked to 100 % fills the square";
+}
+
 TEST(SimpleBarsLabelAlignment, TheTextGrowsFromTheAnchorInDirectionE) {
     struct Case {
         bool alongX;
