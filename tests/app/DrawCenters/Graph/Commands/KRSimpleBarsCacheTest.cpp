@@ -170,6 +170,20 @@ TEST_F(SimpleBarsCache, CategoriesAndDatesFollowTheOrientation) {
     EXPECT_TRUE(command->xUsesDateAxis());
 }
 
+TEST_F(SimpleBarsCache, AMaskCutsRowsOfEveryBarRow) {
+    bars({{"1", "2", "3", "4"}, {"5", "6"}});
+    const int64_t keep = numbers("keep", {"0", "1", "1", "0"});
+    command->mask().maskColumn().setSelectionRecordUndo(keep, false);
+    command->mask().firstMaskType().setTagRecordUndo(9, false);  // rows whose flag is not 0
+    update();
+    EXPECT_EQ(values(0).minIndex, 1);
+    EXPECT_EQ(values(0).maxIndex, 3) << "the last row is cut, and trailing unusable rows with it";
+    EXPECT_EQ(values(1).minIndex, 1);
+    EXPECT_EQ(values(1).maxIndex, 2);
+    EXPECT_EQ(values(0).maskNumber, command->mask().serialNumber());
+    expectRange(command->valueRangeXLinearYLinear(true, true), 0, 6);
+}
+
 TEST_F(SimpleBarsCache, RebuildsOnlyWhenSomethingReadChanged) {
     bars({{"1", "2"}, {"3", "4"}});
     update();
