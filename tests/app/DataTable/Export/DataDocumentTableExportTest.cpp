@@ -13,14 +13,7 @@ using export_test::ExportFixture;
 
 namespace {
 
-struct Export : ExportFixture {
-    bool exportAndWait(const std::vector<AmbrelColumn*>& columns, const std::optional<std::vector<int64_t>>& rows,
-                       const std::string& file) {
-        const bool started = table().exportColumns(columns, rows, file);
-        table().exporter().waitUntilFinished();
-        return started && table().exporter().lastFailure().empty();
-    }
-};
+struct Export : ExportFixture {};
 
 // Prints each row the csv module reads as a list.
 const char* kReadCSV = R"PY(

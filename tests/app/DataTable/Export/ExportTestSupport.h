@@ -12,6 +12,7 @@
 
 #include "app/DataTable/Columns/KRDataColumnBinary.h"
 #include "app/DataTable/Columns/KRDataColumnDate.h"
+#include "app/DataTable/Export/KRTableExporter.h"
 #include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
 #include "tests/app/DataTable/TableTestSupport.h"
@@ -29,6 +30,14 @@ struct ExportFixture : table_test::Fixture {
     ~ExportFixture() override { std::filesystem::remove_all(folder); }
 
     std::string path(const std::string& name) const { return (folder / name).string(); }
+
+    // An export to the file by its ending, waited for; whether it succeeded.
+    bool exportAndWait(const std::vector<AmbrelColumn*>& columns, const std::optional<std::vector<int64_t>>& rows,
+                       const std::string& file) {
+        const bool started = table().exportColumns(columns, rows, file);
+        table().exporter().waitUntilFinished();
+        return started && table().exporter().lastFailure().empty();
+    }
 
     // A number column without row texts of its own (its values are written by
     // the text form's number formatting); missing rows are NaN here.

@@ -14,14 +14,7 @@ using export_test::ExportFixture;
 
 namespace {
 
-struct Spreadsheet : ExportFixture {
-    bool exportAndWait(const std::vector<AmbrelColumn*>& columns, const std::optional<std::vector<int64_t>>& rows,
-                       const std::string& file) {
-        const bool started = table().exportColumns(columns, rows, file);
-        table().exporter().waitUntilFinished();
-        return started && table().exporter().lastFailure().empty();
-    }
-};
+struct Spreadsheet : ExportFixture {};
 
 // Prints every sheet: its name, then each cell as row,column=value (format).
 const char* kReadBook = R"PY(
