@@ -37,15 +37,6 @@ bool startsWith(const std::string& text, const std::string& prefix) {
     return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
 }
 
-// The cache as known records: empty when unreadable or of another version.
-PropertyList readCache(const std::string& file) {
-    auto cache = file.empty() ? std::nullopt : platform::PropertyListCodec::readFile(file);
-    const PropertyList* version = cache && cache->isDictionary() ? cache->get("") : nullptr;
-    if (!version || !version->isString() || version->asString() != KRDocument_SearchAllFiles::kCacheVersion)
-        return PropertyList::dictionary();
-    return *cache;
-}
-
 }  // namespace
 
 KRDocument_SearchAllFiles::KRDocument_SearchAllFiles() {
@@ -91,6 +82,12 @@ std::string KRDocument_SearchAllFiles::cacheFile() const {
 
 bool KRDocument_SearchAllFiles::pathOrder(const Entry& a, const Entry& b) {
     return MBSortStringColumnSupport::compareNatural(a.fullFileName(), b.fullFileName()) < 0;
+}
+
+PropertyList KRDocument_SearchAllFiles::knownRecords(const std::optional<PropertyList>& cache) {
+    const PropertyList* version = cache && cache->isDictionary() ? cache->get("") : nullptr;
+    if (!version || !version->isString() || version->asString() != kCacheVersion) return PropertyList::dictionary();
+    return *cache;
 }
 
 bool KRDocument_SearchAllFiles::insideLibrary(const std::string& path) const {
@@ -142,7 +139,8 @@ void KRDocument_SearchAllFiles::queryDidFinishGathering(std::vector<std::string>
     std::weak_ptr<KRDocument_SearchAllFiles> weak = weak_from_this();
     std::thread([weak, list = std::move(list), cache = cacheFile()]() mutable {
         const auto start = std::chrono::steady_clock::now();
-        const PropertyList known = readCache(cache);
+        const PropertyList known =
+            knownRecords(cache.empty() ? std::nullopt : platform::PropertyListCodec::readFile(cache));
         auto updated = PropertyList::dictionary({{"", PropertyList::string(kCacheVersion)}});
         int64_t read = 0;
         for (auto& entry : list) {

@@ -58,6 +58,9 @@ public:
     int64_t documentsReadByLastIndex() const { return documentsRead_; }
     // The sort order of paths: case and width ignored, digit runs by value.
     static bool pathOrder(const Entry& a, const Entry& b);
+    // The records of a cache (path -> {"Key", "Text"}): empty when it is none
+    // or of another version.
+    static platform::PropertyList knownRecords(const std::optional<platform::PropertyList>& cache);
 
     // Saves and moves: the information of "KRDocumentSaved".
     void documentWasSaved(const std::map<std::string, std::string>& info);

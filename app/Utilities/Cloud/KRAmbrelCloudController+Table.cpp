@@ -77,21 +77,25 @@ std::string escapeHTML(const std::string& raw) {
 
 }  // namespace
 
-void KRAmbrelCloudController::receiveListing(const std::optional<PropertyList>& reply) {
-    contentFromServer_.clear();
+std::vector<PropertyList> KRAmbrelCloudController::recordsFromListing(const std::optional<PropertyList>& reply) {
+    std::vector<PropertyList> records;
     const PropertyList* list = reply && reply->isDictionary() ? reply->get("List") : nullptr;
-    if (list && list->isArray()) {
-        for (const auto& entry : list->asArray()) {
-            if (!entry.isDictionary()) continue;
-            PropertyList record = entry;
-            for (const auto& [source, target] : {std::pair{"created", "createdDate"}, {"modified", "modifiedDate"}}) {
-                const PropertyList* when = record.get(source);
-                if (!when || !when->isString()) continue;
-                if (auto date = parseServerDate(when->asString())) record.set(target, PropertyList::date(*date));
-            }
-            contentFromServer_.push_back(std::move(record));
+    if (!list || !list->isArray()) return records;
+    for (const auto& entry : list->asArray()) {
+        if (!entry.isDictionary()) continue;
+        PropertyList record = entry;
+        for (const auto& [source, target] : {std::pair{"created", "createdDate"}, {"modified", "modifiedDate"}}) {
+            const PropertyList* when = record.get(source);
+            if (!when || !when->isString()) continue;
+            if (auto date = parseServerDate(when->asString())) record.set(target, PropertyList::date(*date));
         }
+        records.push_back(std::move(record));
     }
+    return records;
+}
+
+void KRAmbrelCloudController::receiveListing(const std::optional<PropertyList>& reply) {
+    contentFromServer_ = recordsFromListing(reply);
     sortForTable();
     checkingContent_ = false;
 }

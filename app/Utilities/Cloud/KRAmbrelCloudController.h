@@ -105,6 +105,9 @@ public:
     const std::string& previewHTML() const { return previewHTML_; }
     const std::string& previewBaseAddress() const { return previewBase_; }
     static std::string previewPage(const std::vector<platform::PropertyList>& records);
+    // The image records of a listing reply: every dictionary of "List", with
+    // "createdDate" and "modifiedDate" where "created" and "modified" parse.
+    static std::vector<platform::PropertyList> recordsFromListing(const std::optional<platform::PropertyList>& reply);
 
     // Removal of the selected images after confirmation.
     void deleteTableSelection();
