@@ -77,6 +77,15 @@ bool Workspace::openURL(const std::string& url) {
     return launched;
 }
 
+bool Workspace::openWithDefaultApplication(const std::string& path) {
+    if (auto h = handler(&Handlers::open)) return h(path, std::string());
+    const std::string uri = fileURI(path);
+    GError* error = nullptr;
+    const bool launched = g_app_info_launch_default_for_uri(uri.c_str(), nullptr, &error);
+    logError("Could not open a file", error);
+    return launched;
+}
+
 bool Workspace::revealFile(const std::string& path) {
     if (auto h = handler(&Handlers::reveal)) return h(path);
     GError* error = nullptr;

@@ -33,6 +33,10 @@ public:
     // application; the open handler gets it with an empty application name.
     static bool openURL(const std::string& url);
 
+    // A file or folder with the desktop's default application; the open
+    // handler gets it with an empty application name.
+    static bool openWithDefaultApplication(const std::string& path);
+
     static void setRevealHandler(FileHandler handler);
     // Shows the file selected in the file manager.
     static bool revealFile(const std::string& path);
