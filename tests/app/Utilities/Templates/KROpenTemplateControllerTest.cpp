@@ -10,9 +10,13 @@
 #include <sstream>
 #include <thread>
 
+#include "app/Utilities/Templates/KRTemplateCuratorRequests.h"
+#include "platform/CredentialStore/CredentialStore.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/Settings/Settings.h"
+#include "platform/UI/Application.h"
+#include "platform/Workspace/Workspace.h"
 #include "tests/support/PhpServiceServer.h"
 
 namespace {
@@ -228,6 +232,70 @@ TEST(KRTemplateEntry, OnlyPlainUUIDsNameFiles) {
                             "0a1b2c3d_0000-4000-8000-000000000001", "0a1b2c3g-0000-4000-8000-000000000001",
                             "0a1b2c3d-0000-4000-8000-000000000001/.."})
         EXPECT_FALSE(KRTemplateEntry::isPlainUUID(bad)) << bad;
+}
+
+}  // namespace
+
+namespace {
+
+using C = KRTemplateCuratorRequests;
+
+TEST_F(GalleryTest, CuratorRequestsCarryTheAccountAndOpenOnlyOurDocuments) {
+    platform::CredentialStore::setShared(platform::CredentialStore::makeMemoryStore());
+    const auto curatorLog = server().webFolder() / "store/curator.txt";
+    // Without an account the service refuses; with one it takes the request.
+    EXPECT_FALSE(C::getFromServer("scripts/RemoveExample.php?uuid=" + kOne));
+    platform::Settings::setString(C::kCuratorAccountSetting, "curator");
+    platform::CredentialStore::shared().store(K::serviceAddress(), "curator", "cur pw");
+    auto reply = C::getFromServer("scripts/RemoveExample.php?uuid=" + kOne);
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->get("Removed")->asString(), "Yes");
+
+    showAndWait();
+    const size_t sinceBefore = readFile(server().webFolder() / "store/since.txt").size();
+    C::setCategoryNumber(kOne, 3, 3);  // the same category: nothing
+    C::setCategoryNumber(kOne, 3, 4);
+    ASSERT_TRUE(pumpUntil([&] { return readFile(curatorLog).find("category=4") != std::string::npos; }));
+    EXPECT_NE(readFile(curatorLog).find("ChangeCategoryForExample.php uuid=" + kOne + "&category=4 user=curator"),
+              std::string::npos);
+    // The gallery reloads its list afterwards.
+    ASSERT_TRUE(pumpUntil([&] { return readFile(server().webFolder() / "store/since.txt").size() > sinceBefore; }));
+
+    // A source path that is no document of ours is never opened; the archive is offered instead.
+    std::vector<std::string> opened;
+    platform::Workspace::setOpenHandler([&](const std::string& p, const std::string&) {
+        opened.push_back(p);
+        return true;
+    });
+    const auto original = ambrel_test::freshDir("original");
+    std::ofstream(original / "script.sh") << "echo hi";
+    std::ofstream(server().webFolder() / "store/path.txt") << (original / "script.sh").string();
+    auto zipped = ambrel_test::run("/usr/bin/python3 -c \"import zipfile,sys; z=zipfile.ZipFile(sys.argv[1],'w'); "
+                                   "z.writestr('temp.ambrl/Content.plist','<plist/>'); z.close()\" " +
+                                   (server().webFolder() / "files" / (kOne + ".ambrl.zip")).string());
+    ASSERT_EQ(zipped.status, 0) << zipped.output;
+    const auto chosen = ambrel_test::freshDir("chosen");
+    C::openOriginalDocument(kOne, [&] { return std::optional<std::string>(chosen.string()); });
+    ASSERT_TRUE(pumpUntil([&] { return !opened.empty(); }));
+    EXPECT_EQ(opened, std::vector<std::string>{(chosen / "script.sh.ambrl").string()});
+    EXPECT_TRUE(fs::exists(chosen / "script.sh.ambrl/Content.plist"));  // the template's document under that name
+
+    // An existing document of ours opens as it is.
+    opened.clear();
+    fs::create_directories(original / "Real.ambrl");
+    std::ofstream(original / "Real.ambrl/Content.plist") << "<plist/>";
+    std::ofstream(server().webFolder() / "store/path.txt", std::ios::trunc) << (original / "Real.ambrl").string();
+    C::openOriginalDocument(kOne, {});
+    ASSERT_TRUE(pumpUntil([&] { return !opened.empty(); }));
+    EXPECT_EQ(opened, std::vector<std::string>{(original / "Real.ambrl").string()});
+
+    // No "Path": a beep.
+    fs::remove(server().webFolder() / "store/path.txt");
+    platform::Application::resetForTesting();
+    C::openOriginalDocument(kOne, {});
+    ASSERT_TRUE(pumpUntil([] { return platform::Application::beepCount() == 1; }));
+    platform::Workspace::setOpenHandler(nullptr);
+    platform::Settings::remove(C::kCuratorAccountSetting);
 }
 
 }  // namespace
