@@ -8,15 +8,10 @@
 #include <limits>
 
 #include "platform/RunLoop/RunLoop.h"
+#include "platform/Text/AsciiCase.h"
 #include "platform/Workspace/Workspace.h"
 
 namespace {
-
-std::string lower(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
 
 std::string trimmed(const std::string& text) {
     const char* space = " \t\r\n\f\v";
@@ -32,15 +27,15 @@ void KRDocument_SearchAllFiles::updateSearch() {
     const double minTime = filter_.findAfter ? filter_.after : -std::numeric_limits<double>::infinity();
     const double maxTime = filter_.findBefore ? filter_.before : std::numeric_limits<double>::infinity();
     std::vector<std::string> words;
-    const std::string all = trimmed(lower(filter_.words));
+    const std::string all = trimmed(platform::asciiLowercase(filter_.words));
     for (size_t start = 0; start <= all.size();) {
         size_t end = all.find(' ', start);
         if (end == std::string::npos) end = all.size();
         if (std::string word = trimmed(all.substr(start, end - start)); !word.empty()) words.push_back(word);
         start = end + 1;
     }
-    const std::string folder = trimmed(lower(filter_.folder));
-    const std::string file = trimmed(lower(filter_.fileName));
+    const std::string folder = trimmed(platform::asciiLowercase(filter_.folder));
+    const std::string file = trimmed(platform::asciiLowercase(filter_.fileName));
     const bool everything = words.empty() && folder.empty() && file.empty() && !filter_.findAfter && !filter_.findBefore;
     std::vector<std::string> result;
     for (const auto& entry : everyFileAvailable_)

@@ -12,7 +12,7 @@
 #include <mutex>
 #include <thread>
 
-#include "app/DataTable/MBSortStringColumnSupport.h"
+#include "platform/Text/NaturalOrder.h"
 #include "platform/NotificationCenter/NotificationCenter.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "platform/RunLoop/RunLoop.h"
@@ -81,7 +81,7 @@ std::string KRDocument_SearchAllFiles::cacheFile() const {
 }
 
 bool KRDocument_SearchAllFiles::pathOrder(const Entry& a, const Entry& b) {
-    return MBSortStringColumnSupport::compareNatural(a.fullFileName(), b.fullFileName()) < 0;
+    return platform::compareNatural(a.fullFileName(), b.fullFileName()) < 0;
 }
 
 PropertyList KRDocument_SearchAllFiles::knownRecords(const std::optional<PropertyList>& cache) {

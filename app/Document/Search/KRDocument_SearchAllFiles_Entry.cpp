@@ -6,17 +6,12 @@
 #include <sys/stat.h>
 
 #include "platform/PropertyList/PropertyListCodec.h"
+#include "platform/Text/AsciiCase.h"
 
 namespace {
 
 using platform::PropertyList;
 namespace fs = std::filesystem;
-
-std::string lower(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
 
 // Seconds since 2001 of a timespec.
 double since2001(const struct timespec& t) {
@@ -33,8 +28,8 @@ std::optional<KRDocument_SearchAllFiles_Entry> KRDocument_SearchAllFiles_Entry::
     const std::string attributesOf = entry.isPackage() ? (fs::path(path) / "Content.plist").string() : path;
     struct stat info {};
     if (::stat(attributesOf.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
-    entry.folderName_ = lower(fs::path(path).parent_path().string());
-    entry.fileName_ = lower(fs::path(path).stem().string());
+    entry.folderName_ = platform::asciiLowercase(fs::path(path).parent_path().string());
+    entry.fileName_ = platform::asciiLowercase(fs::path(path).stem().string());
     entry.modified_ = since2001(info.st_mtim);
     // The birth time is not in stat; the status change time is the closest
     // that every file system keeps.
@@ -61,7 +56,7 @@ void KRDocument_SearchAllFiles_Entry::readNotes() {
     }
     std::string joined;
     for (size_t i = 0; i < texts.size(); ++i) joined += (i ? "\n" : "") + texts[i];
-    combinedNotes_ = lower(std::move(joined));
+    combinedNotes_ = platform::asciiLowercase(std::move(joined));
 }
 
 void KRDocument_SearchAllFiles_Entry::updateIndexBasedOnKnownUpdatedInfoChanged(const PropertyList& known,

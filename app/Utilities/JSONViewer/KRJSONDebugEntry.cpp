@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
-#include "app/DataTable/MBSortStringColumnSupport.h"
+#include "platform/Text/NaturalOrder.h"
 #include "shared/Inputs/VQNumberFormatter.h"
 
 namespace {
@@ -94,7 +94,7 @@ std::shared_ptr<KRJSONDebugEntry> KRJSONDebugArray::objectAtIndex(int64_t index)
 KRJSONDebugDictionary::KRJSONDebugDictionary(std::string key, const KRJSONDebugEntry* parent, PropertyList dictionary)
     : KRJSONDebugEntry(std::move(key), parent), keyOrder_(dictionary.keys()), dictionary_(std::move(dictionary)) {
     std::sort(keyOrder_.begin(), keyOrder_.end(), [](const std::string& a, const std::string& b) {
-        return MBSortStringColumnSupport::compareNatural(a, b) < 0;
+        return platform::compareNatural(a, b) < 0;
     });
 }
 

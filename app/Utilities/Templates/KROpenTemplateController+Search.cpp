@@ -4,13 +4,13 @@
 #include <algorithm>
 
 #include "platform/Settings/Settings.h"
+#include "platform/Text/AsciiCase.h"
 #include "shared/Inputs/VQNumberFormatter.h"
 
 namespace {
 
 std::string lowerTrimmed(const std::string& text) {
-    std::string out;
-    for (char c : text) out += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    const std::string out = platform::asciiLowercase(text);
     const char* space = " \t\r\n\f\v";
     const size_t b = out.find_first_not_of(space);
     if (b == std::string::npos) return {};

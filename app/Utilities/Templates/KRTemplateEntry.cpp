@@ -12,6 +12,7 @@
 #include "platform/ImageIO/ImageIO.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "platform/RunLoop/RunLoop.h"
+#include "platform/Text/AsciiCase.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 namespace {
@@ -21,12 +22,6 @@ namespace fs = std::filesystem;
 
 constexpr int32_t kMostThumbnailFailures = 4;  // the fifth failure is the last attempt
 constexpr double kFrameWidth = 170;
-
-std::string lower(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
 
 double number(const PropertyList& info, const char* key) {
     const PropertyList* v = info.get(key);
@@ -78,7 +73,7 @@ KRTemplateEntry::KRTemplateEntry(std::string uuid, const PropertyList& info, KRO
 void KRTemplateEntry::takeInfo(const PropertyList& info) {
     const PropertyList* title = info.get("Description");
     title_ = title && title->isString() ? title->asString() : std::string();
-    searchText_ = lower(title_);
+    searchText_ = platform::asciiLowercase(title_);
     updated_ = number(info, "Updated");
     created_ = number(info, "Created");
     if (created_ == 0) created_ = updated_;
@@ -101,7 +96,7 @@ KRTemplateEntry KRTemplateEntry::initWithFile(const std::string& path) {
             search += text->asString() + "\n";
         }
     if (entry.title_.empty()) entry.title_ = fs::path(path).stem().string();
-    entry.searchText_ = lower(search);
+    entry.searchText_ = platform::asciiLowercase(search);
     return entry;
 }
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <thread>
 
-#include "app/DataTable/MBSortStringColumnSupport.h"
+#include "platform/Text/NaturalOrder.h"
 #include "app/Utilities/DataBaseLink/KRDataBaseManager.h"
 #include "platform/RunLoop/RunLoop.h"
 
@@ -235,7 +235,7 @@ void KRDataBaseManagerWindow::endUserChange(const PropertyList&) { changingUserL
 
 void KRDataBaseManagerWindow::sortUsers() {
     std::stable_sort(userNames_->begin(), userNames_->end(), [](const PropertyList& a, const PropertyList& b) {
-        return MBSortStringColumnSupport::compareNatural(text(a.get("Name")), text(b.get("Name"))) < 0;
+        return platform::compareNatural(text(a.get("Name")), text(b.get("Name"))) < 0;
     });
 }
 
