@@ -35,6 +35,10 @@ std::shared_ptr<KRAmbrelExampleController> KRAmbrelExampleController::shared() {
     return controller;
 }
 
+bool KRAmbrelExampleController::sendsDocumentLocation() {
+    return platform::Settings::boolean(kSendDocumentLocationSetting);
+}
+
 std::string KRAmbrelExampleController::base64Lines(const void* bytes, size_t length) {
     return platform::Base64::encodeWithLineBreaks(bytes, length, 76);
 }
@@ -105,8 +109,9 @@ void KRAmbrelExampleController::shareFileInFolder(const std::string& folder, con
         {{"search", *source.indexText},
          {"uuid", source.uuid},
          {"size", std::to_string(size)},
-         {"path", source.fileName},
-         {"bookmark", base64Lines(source.bookmark.data(), source.bookmark.size())}});
+         {"path", source.sendLocation ? source.fileName : std::string()},
+         {"bookmark", source.sendLocation ? base64Lines(source.bookmark.data(), source.bookmark.size())
+                                          : std::string()}});
     const std::string token = text(accepted, "accepted");
     if (!accepted || !accepted->get("accepted")) {
         VQTemporaryArea::stoppedUsingTemporaryFolder(folder);

@@ -18,6 +18,10 @@ public:
     static constexpr const char* kServiceAddressSetting = "Example Service Address";
     static constexpr int64_t kWholeArchiveLimit = 700000;
     static constexpr int64_t kChunkSize = 400000;
+    // Whether a share may tell the service where the document lives (its
+    // path and a bookmark of its file): off unless the user turned it on;
+    // otherwise both fields go empty.
+    static constexpr const char* kSendDocumentLocationSetting = "Example Upload Sends Document Location";
 
     // What the document gives for a share.
     struct Source {
@@ -26,7 +30,9 @@ public:
         std::optional<std::string> indexText;  // its first non-empty text block
         std::optional<std::vector<uint8_t>> thumbnailPNG;
         std::vector<uint8_t> bookmark;        // empty when none can be made
+        bool sendLocation = false;            // the path and bookmark go only when allowed
     };
+    static bool sendsDocumentLocation();
 
     static std::shared_ptr<KRAmbrelExampleController> shared();
 

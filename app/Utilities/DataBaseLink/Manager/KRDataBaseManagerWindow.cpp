@@ -134,7 +134,11 @@ void KRDataBaseManagerWindow::storeLink() {
     PropertyList& link = databaseList_[static_cast<size_t>(selectedDatabaseNumber_)];
     for (Field f : kLinkFields) link.set(linkKey(f), PropertyList::string(field(f)));
     if (textOf(link, "Key").empty()) link.set("Key", PropertyList::string(platform::makeUUIDString()));
-    platform::CredentialStore::shared().store(kMasterSecretService, textOf(link, "Key"), field(Field::MasterSecret));
+    auto& store = platform::CredentialStore::shared();
+    if (field(Field::MasterSecret).empty())
+        store.remove(kMasterSecretService, textOf(link, "Key"));
+    else if (store.find(kMasterSecretService, textOf(link, "Key")) != field(Field::MasterSecret))
+        store.store(kMasterSecretService, textOf(link, "Key"), field(Field::MasterSecret));
     storePassword(true);
     storePassword(false);
     saveLinks();

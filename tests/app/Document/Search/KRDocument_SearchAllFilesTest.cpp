@@ -13,23 +13,16 @@
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/Workspace/Workspace.h"
 #include "shared/Support/DataStorage/VQDataFile.h"
+#include "tests/support/MainLoopWait.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
 
+using ambrel_test::pumpUntil;
+
 using platform::PropertyList;
 namespace fs = std::filesystem;
 using Search = KRDocument_SearchAllFiles;
-
-template <class Condition>
-bool pumpUntil(Condition done, double seconds = 20) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        platform::RunLoop::main().runOnce(std::chrono::milliseconds(10));
-    }
-    return true;
-}
 
 PropertyList S(const std::string& s) { return PropertyList::string(s); }
 PropertyList D(PropertyList::Dictionary d) { return PropertyList::dictionary(std::move(d)); }

@@ -13,9 +13,13 @@
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/Settings/Settings.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
+#include "tests/support/MainLoopWait.h"
 #include "tests/support/PhpServiceServer.h"
 
 namespace {
+
+using ambrel_test::pumpUntil;
+using ambrel_test::readWholeFile;
 
 using platform::PropertyList;
 
@@ -28,23 +32,6 @@ std::vector<std::string> messages() {
 
 bool contains(const std::vector<std::string>& list, const std::string& text) {
     return std::find(list.begin(), list.end(), text) != list.end();
-}
-
-std::string readFile(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-template <class Condition>
-bool pumpUntil(Condition done, double seconds = 20) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        platform::RunLoop::main().runOnce(std::chrono::milliseconds(20));
-    }
-    return true;
 }
 
 class CloudServiceTest : public ::testing::Test {
@@ -98,7 +85,7 @@ TEST_F(CloudServiceTest, SlotUploadListingAndRemovalRoundTrip) {
     ASSERT_EQ(controller->uploadReports().size(), 1u);
     const PropertyList& report = controller->uploadReports()[0];
     EXPECT_EQ(report.get("ID")->asString(), id);
-    ASSERT_TRUE(report.get("From Server")) << readFile(store() / ("submit-" + id + ".json"));
+    ASSERT_TRUE(report.get("From Server")) << readWholeFile(store() / ("submit-" + id + ".json"));
     EXPECT_FALSE(report.get("From Server")->contains("Error")) << report.get("From Server")->get("Error")->asString();
 
     // Python judges the Base64 and the SHA-256 the service received.
@@ -134,7 +121,7 @@ TEST_F(CloudServiceTest, SlotUploadListingAndRemovalRoundTrip) {
     EXPECT_TRUE(controller->removeImageForIDPassKey(id, "wrong").contains("Error"));
     PropertyList removed = controller->removeImageForIDPassKey(id, passKey);
     EXPECT_FALSE(removed.contains("Error"));
-    EXPECT_EQ(readFile(store() / "removed.txt"), id + "\n");
+    EXPECT_EQ(readWholeFile(store() / "removed.txt"), id + "\n");
 }
 
 TEST_F(CloudServiceTest, LocationIsSentOnlyWhenAllowedAndFilesNeverGoes) {
@@ -154,7 +141,7 @@ TEST_F(CloudServiceTest, LocationIsSentOnlyWhenAllowedAndFilesNeverGoes) {
     controller->sendImage(payload);
     controller->waitForUploads();
     ASSERT_TRUE(pumpUntil([&] { return controller->sendingIDs().empty(); }));
-    const std::string fields = readFile(store() / ("submit-" + image.imageID + ".json"));
+    const std::string fields = readWholeFile(store() / ("submit-" + image.imageID + ".json"));
     EXPECT_NE(fields.find("\"path\":\"\\/home\\/u\\/a.ambrl\""), std::string::npos) << fields;
     EXPECT_NE(fields.find("\"fileID\":\"+\\/8=\""), std::string::npos) << fields;
     EXPECT_EQ(fields.find("Files"), std::string::npos) << fields;
@@ -204,7 +191,7 @@ TEST_F(CloudServiceTest, ReloadWhileListingRunsSendsOneRequest) {
     controller->reload();
     controller->loadContentFromDatabase();
     ASSERT_TRUE(pumpUntil([&] { return !controller->checkingContent(); }));
-    EXPECT_EQ(readFile(store() / "listings.txt"), "listed\n");
+    EXPECT_EQ(readWholeFile(store() / "listings.txt"), "listed\n");
     EXPECT_TRUE(controller->contentFromServer().empty());
 }
 
@@ -233,7 +220,7 @@ TEST_F(CloudServiceTest, RemovalAsksFirstAndRemovesOnlyOnRemove) {
     controller->endSheet(true);
     ASSERT_TRUE(pumpUntil([&] { return std::filesystem::exists(store() / "removed.txt") &&
                                        !controller->checkingContent() && controller->numberOfRowsInTableView() == 0; }));
-    EXPECT_EQ(readFile(store() / "removed.txt"), id + "\n");
+    EXPECT_EQ(readWholeFile(store() / "removed.txt"), id + "\n");
 }
 
 TEST_F(CloudServiceTest, FailedRequestsAnswerTheirErrors) {

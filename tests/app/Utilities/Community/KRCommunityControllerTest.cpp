@@ -13,28 +13,15 @@
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/Settings/Settings.h"
 #include "platform/Workspace/Workspace.h"
+#include "tests/support/MainLoopWait.h"
 #include "tests/support/PhpServiceServer.h"
 
 namespace {
 
+using ambrel_test::pumpUntil;
+using ambrel_test::readWholeFile;
+
 using K = KRCommunityController;
-
-template <class Condition>
-bool pumpUntil(Condition done, double seconds = 20) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        platform::RunLoop::main().runOnce(std::chrono::milliseconds(10));
-    }
-    return true;
-}
-
-std::string readFile(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 class CommunityTest : public ::testing::Test {
 protected:
@@ -51,7 +38,7 @@ protected:
         ASSERT_EQ(made.status, 0) << made.output;
         platform::Settings::setString(K::kMainSiteSetting, server().baseAddress());
         platform::Settings::setString(K::kCommunitySiteSetting, server().baseAddress());
-        platform::Settings::setString(K::kCommunityKeySetting, readFile(dir / "public.pem"));
+        platform::Settings::setString(K::kCommunityKeySetting, readWholeFile(dir / "public.pem"));
         platform::CredentialStore::setShared(platform::CredentialStore::makeMemoryStore());
         controller = std::make_shared<K>();
     }
@@ -86,7 +73,7 @@ TEST_F(CommunityTest, CreatedAccountsPasswordIsEncryptedAndKeptOnlyWhenAsked) {
            "assert out == 'pässwörd'.encode('utf-8'), out\n";
     auto judged = ambrel_test::run("/usr/bin/python3 " + (dir / "decrypt.py").string() + " " + fields.string() + " " +
                                    (dir / "key.pem").string());
-    EXPECT_EQ(judged.status, 0) << judged.output << readFile(fields);
+    EXPECT_EQ(judged.status, 0) << judged.output << readWholeFile(fields);
 
     controller->saveInKeyChain = true;
     controller->createAccount();
@@ -117,7 +104,7 @@ TEST_F(CommunityTest, OneAccountRequestAtATime) {
     controller->requestAccount();  // the alert is still up
     controller->dismissAlert();
     EXPECT_FALSE(K::requestInProgress());
-    const std::string requests = readFile(server().webFolder() / "requests.txt");
+    const std::string requests = readWholeFile(server().webFolder() / "requests.txt");
     EXPECT_EQ(requests.rfind("email=a%20b%40example.org&app=Ambrel&name=", 0), 0u) << requests;
     EXPECT_EQ(std::count(requests.begin(), requests.end(), '\n'), 1);
     std::filesystem::remove(server().webFolder() / "slow");

@@ -11,19 +11,15 @@
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/Settings/Settings.h"
 #include "platform/UI/Application.h"
+#include "tests/support/MainLoopWait.h"
 #include "tests/support/PhpServiceServer.h"
 
 namespace {
 
+using ambrel_test::readWholeFile;
+
 namespace fs = std::filesystem;
 using K = KRAmbrelExampleController;
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 class ExampleServiceTest : public ::testing::Test {
 protected:
@@ -60,14 +56,14 @@ TEST_F(ExampleServiceTest, ArchivesGoWholeOrInChunksAtTheLimits) {
         fs::remove(store() / "chunked.zip");
         const std::string file = sized("a" + std::to_string(c.size), c.size);
         K::sendArchive(file, "tok-1");
-        EXPECT_EQ(readFile(store() / "chunks.txt"), c.chunks) << c.size;
-        EXPECT_EQ(readFile(store() / (*c.chunks ? "chunked.zip" : "whole.zip")), readFile(file)) << c.size;
+        EXPECT_EQ(readWholeFile(store() / "chunks.txt"), c.chunks) << c.size;
+        EXPECT_EQ(readWholeFile(store() / (*c.chunks ? "chunked.zip" : "whole.zip")), readWholeFile(file)) << c.size;
     }
     // A refused chunk ends the sequence.
     fs::remove(store() / "chunks.txt");
     std::ofstream(store() / "refuse-chunk-1") << "";
     K::sendArchive(sized("big", 1000000), "tok-1");
-    EXPECT_EQ(readFile(store() / "chunks.txt"), "0 400000 0\n1 400000 0\n");
+    EXPECT_EQ(readWholeFile(store() / "chunks.txt"), "0 400000 0\n1 400000 0\n");
 }
 
 TEST_F(ExampleServiceTest, ShareSendsTheZippedCopyWithoutItsQuickLookAndReloadsTheGallery) {
@@ -78,22 +74,33 @@ TEST_F(ExampleServiceTest, ShareSendsTheZippedCopyWithoutItsQuickLookAndReloadsT
     auto controller = std::make_shared<K>();
     int reloads = 0;
     controller->setReloadFromServer([&] { ++reloads; });
-    K::Source source{doc.string(), "UUID-1", std::string("sales data"), std::vector<uint8_t>(100, 7), {1, 2, 3}};
+    K::Source source{doc.string(), "UUID-1", std::string("sales data"), std::vector<uint8_t>(100, 7), {1, 2, 3}, true};
     ASSERT_TRUE(controller->shareFile(source));
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (reloads == 0 && std::chrono::steady_clock::now() < end)
         platform::RunLoop::main().runOnce(std::chrono::milliseconds(20));
     ASSERT_EQ(reloads, 1);
-    const std::string example = readFile(store() / "example.json");
+    const std::string example = readWholeFile(store() / "example.json");
     EXPECT_NE(example.find("\"search\":\"sales data\""), std::string::npos) << example;
     EXPECT_NE(example.find("\"uuid\":\"UUID-1\""), std::string::npos) << example;
     EXPECT_NE(example.find("\"bookmark\":\"AQID\\r\\n\""), std::string::npos) << example;
-    EXPECT_EQ(readFile(store() / "thumbnail.png"), std::string(100, '\7'));
+    EXPECT_EQ(readWholeFile(store() / "thumbnail.png"), std::string(100, '\7'));
     auto listed = ambrel_test::run("unzip -Z1 " + (store() / "whole.zip").string());
     ASSERT_EQ(listed.status, 0) << listed.output;
     EXPECT_NE(listed.output.find("temp.ambrl/Content.plist"), std::string::npos) << listed.output;
     EXPECT_EQ(listed.output.find("QuickLook"), std::string::npos) << listed.output;
     EXPECT_TRUE(fs::exists(doc / "QuickLook/Preview.png"));  // the document itself keeps it
+    EXPECT_NE(example.find("\"path\":\"\\/"), std::string::npos) << example;  // the path, as JSON escapes it
+
+    // Not allowed: where the document lives stays here.
+    source.sendLocation = false;
+    ASSERT_TRUE(controller->shareFile(source));
+    const auto later = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (reloads == 1 && std::chrono::steady_clock::now() < later)
+        platform::RunLoop::main().runOnce(std::chrono::milliseconds(20));
+    const std::string hidden = readWholeFile(store() / "example.json");
+    EXPECT_NE(hidden.find("\"path\":\"\""), std::string::npos) << hidden;
+    EXPECT_NE(hidden.find("\"bookmark\":\"\""), std::string::npos) << hidden;
 }
 
 TEST_F(ExampleServiceTest, DocumentsThatCannotBeSharedBeep) {

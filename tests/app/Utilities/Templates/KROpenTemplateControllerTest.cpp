@@ -17,9 +17,13 @@
 #include "platform/Settings/Settings.h"
 #include "platform/UI/Application.h"
 #include "platform/Workspace/Workspace.h"
+#include "tests/support/MainLoopWait.h"
 #include "tests/support/PhpServiceServer.h"
 
 namespace {
+
+using ambrel_test::pumpUntil;
+using ambrel_test::readWholeFile;
 
 namespace fs = std::filesystem;
 using platform::PropertyList;
@@ -28,23 +32,6 @@ using K = KROpenTemplateController;
 const std::string kOne = "0a1b2c3d-0000-4000-8000-000000000001";
 const std::string kTwo = "0A1B2C3D-0000-4000-8000-000000000002";
 const std::string kThree = "0a1b2c3d-0000-4000-8000-000000000003";
-
-template <class Condition>
-bool pumpUntil(Condition done, double seconds = 20) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        platform::RunLoop::main().runOnce(std::chrono::milliseconds(10));
-    }
-    return true;
-}
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 PropertyList S(const std::string& s) { return PropertyList::string(s); }
 PropertyList R(double v) { return PropertyList::real(v); }
@@ -123,7 +110,7 @@ TEST_F(GalleryTest, ListExchangeKeepsPlainUUIDsCategoriesAndTheListFile) {
     ASSERT_TRUE(pumpUntil([&] { return !gallery->checkingExamplesOnServer(); }));
     EXPECT_EQ(titles(gallery->combinedListOfEntries()), std::vector<std::string>{"Line plot"});
     EXPECT_FALSE(fs::exists(fs::path(gallery->tempDirectory()) / (kOne + ".png")));
-    EXPECT_EQ(readFile(server().webFolder() / "store/since.txt"), "0\n1235\n");
+    EXPECT_EQ(readWholeFile(server().webFolder() / "store/since.txt"), "0\n1235\n");
 
     // A new controller starts from the list file; one of version 1 asks for everything.
     auto again = K::create();
@@ -185,7 +172,7 @@ TEST_F(GalleryTest, ArchivesAreFetchedUnpackedSafelyAndOpened) {
     ASSERT_TRUE(pumpUntil([&] { return !opened.empty(); }));
     const fs::path unpacked = fs::path(gallery->tempFolderName()) / (kOne + ".ambrl");
     EXPECT_EQ(opened, std::vector<std::string>{unpacked.string()});
-    EXPECT_EQ(readFile(unpacked / "Content.plist"), "<plist/>");
+    EXPECT_EQ(readWholeFile(unpacked / "Content.plist"), "<plist/>");
     EXPECT_EQ(good->path(), unpacked.string());
 
     KRTemplateEntry* bad = gallery->entryForUUID(kTwo);
@@ -252,14 +239,14 @@ TEST_F(GalleryTest, CuratorRequestsCarryTheAccountAndOpenOnlyOurDocuments) {
     EXPECT_EQ(reply->get("Removed")->asString(), "Yes");
 
     showAndWait();
-    const size_t sinceBefore = readFile(server().webFolder() / "store/since.txt").size();
+    const size_t sinceBefore = readWholeFile(server().webFolder() / "store/since.txt").size();
     C::setCategoryNumber(kOne, 3, 3);  // the same category: nothing
     C::setCategoryNumber(kOne, 3, 4);
-    ASSERT_TRUE(pumpUntil([&] { return readFile(curatorLog).find("category=4") != std::string::npos; }));
-    EXPECT_NE(readFile(curatorLog).find("ChangeCategoryForExample.php uuid=" + kOne + "&category=4 user=curator"),
+    ASSERT_TRUE(pumpUntil([&] { return readWholeFile(curatorLog).find("category=4") != std::string::npos; }));
+    EXPECT_NE(readWholeFile(curatorLog).find("ChangeCategoryForExample.php uuid=" + kOne + "&category=4 user=curator"),
               std::string::npos);
     // The gallery reloads its list afterwards.
-    ASSERT_TRUE(pumpUntil([&] { return readFile(server().webFolder() / "store/since.txt").size() > sinceBefore; }));
+    ASSERT_TRUE(pumpUntil([&] { return readWholeFile(server().webFolder() / "store/since.txt").size() > sinceBefore; }));
 
     // A source path that is no document of ours is never opened; the archive is offered instead.
     std::vector<std::string> opened;

@@ -14,23 +14,16 @@
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "platform/RunLoop/RunLoop.h"
 #include "platform/Settings/Settings.h"
+#include "tests/support/MainLoopWait.h"
 #include "tests/support/DatabaseLinkServer.h"
 
 namespace {
 
+using ambrel_test::pumpUntil;
+
 using ambrel_test::DatabaseLinkServer;
 using platform::PropertyList;
 using Field = KRDataBaseManagerWindow::Field;
-
-template <class Condition>
-bool pumpUntil(Condition done, double seconds = 30) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        platform::RunLoop::main().runOnce(std::chrono::milliseconds(20));
-    }
-    return true;
-}
 
 // pyftpdlib with TLS required, a self-signed certificate made by openssl req.
 class FtpsServer {

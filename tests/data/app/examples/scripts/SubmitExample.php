@@ -2,5 +2,5 @@
 require __DIR__ . '/common.php';
 file_put_contents("$store/example.json", json_encode($_POST));
 if (($_POST['search'] ?? '') === 'refuse me') reply(['Error' => 'Refused']);
-decoded($_POST['bookmark'] ?? '');
+if (($_POST['bookmark'] ?? '') !== '') decoded($_POST['bookmark']);
 reply(['accepted' => 'tok-1']);
