@@ -85,6 +85,7 @@ std::vector<PropertyList> KRAmbrelCloudController::recordsFromListing(const std:
         if (!entry.isDictionary()) continue;
         PropertyList record = entry;
         for (const auto& [source, target] : {std::pair{"created", "createdDate"}, {"modified", "modifiedDate"}}) {
+            record.remove(target);  // the dates are ours, parsed from the texts; never the service's own
             const PropertyList* when = record.get(source);
             if (!when || !when->isString()) continue;
             if (auto date = parseServerDate(when->asString())) record.set(target, PropertyList::date(*date));

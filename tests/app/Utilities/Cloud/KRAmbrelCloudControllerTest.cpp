@@ -155,7 +155,7 @@ TEST_F(CloudServiceTest, ListingSkipsNonRecordsParsesDatesAndSorts) {
         "<dict><key>ID</key><integer>7</integer><key>passkey</key><string>k7</string><key>type</key>"
         "<string>svg</string><key>width</key><string>10</string><key>height</key><string>20</string>"
         "<key>contentsize</key><integer>2048</integer><key>created</key><string>2026-3-9 24:05:06</string>"
-        "<key>modified</key><string>yesterday</string></dict>"
+        "<key>modified</key><string>yesterday</string><key>modifiedDate</key><integer>5</integer></dict>"
         "<dict><key>ID</key><integer>3</integer><key>passkey</key><string>k3</string><key>type</key>"
         "<string>svg</string><key>title</key><string>B</string><key>path</key><string>/p/b.ambrl</string>"
         "<key>contentsize</key><integer>12</integer><key>created</key><string>2026-01-02 03:04:05</string>"
@@ -166,7 +166,7 @@ TEST_F(CloudServiceTest, ListingSkipsNonRecordsParsesDatesAndSorts) {
     // Hour 24 is midnight: 2026-03-09 00:05:06 UTC.
     ASSERT_TRUE(first.get("createdDate"));
     EXPECT_DOUBLE_EQ(first.get("createdDate")->asUnixTime(), 1773014706.0);
-    EXPECT_FALSE(first.contains("modifiedDate"));
+    EXPECT_FALSE(first.contains("modifiedDate"));  // nor the one the service sent under that name
     EXPECT_DOUBLE_EQ(controller->contentFromServer()[1].get("createdDate")->asUnixTime(), 1767323045.0);
 
     controller->setSortDescriptors({{"ID", true}});
