@@ -10,11 +10,14 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "platform/PropertyList/PropertyList.h"
 #include "shared/Classes/VQBoundingBox3D.h"
 #include "shared/Support/Misc/Container/VQColor.h"
+#include "shared/VQGL/VQGLPOVText.h"
 
 class VQDataFile;
 class VQDataFileSavingCache;
@@ -56,6 +59,19 @@ public:
     virtual bool containsTexture() const { return false; }
     virtual bool blendingMode() const { return false; }
     virtual bool isOverlay() const { return false; }
+    // The members of a drawing collection; none for other objects.
+    virtual const std::vector<std::shared_ptr<VQGLDrawObject>>* collection() const { return nullptr; }
+    // An overlay, or a collection holding one.
+    virtual bool hasOverlay() const { return isOverlay(); }
+    // A collection gives a copy without its overlays, which it appends to the
+    // list; other objects give none.
+    virtual std::shared_ptr<VQGLDrawObject> stripOverlayAndPutInto(std::vector<std::shared_ptr<VQGLDrawObject>>&) {
+        return nullptr;
+    }
+    virtual std::string debugDescription() const { return "VQGLDrawObject"; }
+    // Appends the object's POV-Ray statements; false for an object that has
+    // none (the export skips it).
+    virtual bool writePOVRepresentation(std::ostream&, const VQGLPOVInformation&) const { return false; }
 
     // The object's own bounds; the base has none (an empty, found box).
     virtual VQBoundingBox3D computeBoundingBox();

@@ -7,12 +7,19 @@
 // colour RGBA (4).
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <ostream>
+#include <string>
 #include <vector>
+
+#include "platform/PropertyList/PropertyList.h"
 
 #include "shared/Classes/VQBoundingBox3D.h"
 #include "shared/Support/Misc/Container/VQFloatArrayContainer.h"
+
+class VQDataFileSavingCache;
+class VQDataStorage;
 
 // One record of the drawing order, as the shader reads it.
 struct GLTransparentIndex {
@@ -44,6 +51,14 @@ public:
 
     // One smooth_triangle a triangle, coloured by the mean of its vertices.
     void writePOVRepresentation(std::ostream& out) const;
+    // Writes each array as "<base>_T<counter>", advancing the counter, through
+    // the cache when there is one; the names written, in list order.
+    std::vector<std::string> writeToDataFile(VQDataStorage& file, const std::string& baseName, int32_t& counter,
+                                             VQDataFileSavingCache* cache) const;
+    // A support of the arrays the names list; entries that are missing or not
+    // of 30 rows and one layer are left out. No list gives an empty support.
+    static std::unique_ptr<VQGLGraphic_Transparent> createFromArray(const platform::PropertyList* names,
+                                                                    VQDataStorage& file);
     // Box of the vertex positions; computed once.
     VQBoundingBox3D boundingBox();
 
