@@ -24,7 +24,8 @@ std::unique_ptr<VQGLGraphic_Transparent> VQGLGraphic_Transparent::createFromArra
     if (!names) return support;
     for (const auto& name : names->asArray()) {
         if (!name.isString()) continue;
-        auto array = file.readFloatArray(name.asString());
+        // Copies the saving cache wrote once are entries naming the first.
+        auto array = file.readFloatArray(file.resolveNameAllowingRedirection(name.asString()));
         if (array && array->m() == 30 && array->o() == 1) support->addTransparentObject(array);
     }
     return support;
