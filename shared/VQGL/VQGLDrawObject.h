@@ -22,6 +22,10 @@
 class VQDataFile;
 class VQDataFileSavingCache;
 class VQGLDrawingInformation;
+namespace platform {
+class GpuDevice;
+class GpuRenderEncoder;
+}  // namespace platform
 
 using VQGLRGBA = std::array<float, 4>;
 
@@ -69,6 +73,14 @@ public:
         return nullptr;
     }
     virtual std::string debugDescription() const { return "VQGLDrawObject"; }
+
+    // Draws the object into the encoder's pass; the scene holds the object's
+    // access lock around it. The base draws nothing.
+    virtual void renderForDevice(platform::GpuDevice& device, platform::GpuRenderEncoder& encoder,
+                                 const VQGLDrawingInformation& information);
+    // The lighting block as fragment bytes at the location.
+    static void setCameraInformation(platform::GpuRenderEncoder& encoder, const VQGLDrawingInformation& information,
+                                     int bufferLocation);
     // Appends the object's POV-Ray statements; false for an object that has
     // none (the export skips it).
     virtual bool writePOVRepresentation(std::ostream&, const VQGLPOVInformation&) const { return false; }

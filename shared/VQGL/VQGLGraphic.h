@@ -26,6 +26,12 @@
 class VQDataFile;
 class VQDataFileSavingCache;
 class VQDrawingGroup;
+namespace platform {
+class BitmapImage;
+class GpuDevice;
+struct GpuDepthStencilState;
+struct GpuRenderPassDescriptor;
+}  // namespace platform
 
 // What a producer may hand a scene: a drawing object, an object with its
 // transparent triangles, a bare transparent triangle array, or a 2D drawing
@@ -119,6 +125,17 @@ public:
     // The mode the transparent triangles are sorted by for a view along the
     // direction: mode 4 becomes the dominant axis (1 x, 2 y, 3 z; ties z).
     int32_t sortingModeFor(_Vector3D viewingDirection) const;
+
+    // ---- drawing ----
+    // One frame into the pass's target: the opaque objects with the given
+    // depth state, then the sorted transparent triangles, then either the
+    // blending objects in a second pass or the overlays without depth test.
+    // The caller sets the clear colour and load actions.
+    void renderForDevice(platform::GpuDevice& device, const platform::GpuDepthStencilState& depthState,
+                         platform::GpuRenderPassDescriptor& pass, const VQGLDrawingInformation& information);
+    // The scene seen from its camera into a new bitmap of the given size,
+    // on the background colour (white without one); none without a GPU.
+    std::shared_ptr<platform::BitmapImage> renderBitmap(int width, int height);
 
     // ---- storage in data files ----
     // The scene dictionary as a binary property list under the base name,
