@@ -226,6 +226,13 @@ void GpuRenderEncoder::drawPrimitives(GpuPrimitive primitive, int vertexStart, i
     glDrawArraysInstanced(glPrimitive(primitive), vertexStart, vertexCount, instanceCount);
 }
 
+void GpuRenderEncoder::drawIndexedPrimitives(GpuPrimitive primitive, int indexCount, const GpuBuffer& indexBuffer) {
+    if (ended_ || indexCount <= 0 || size_t(indexCount) * 4 > indexBuffer.length()) return;
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer.glName());
+    glDrawElements(glPrimitive(primitive), indexCount, GL_UNSIGNED_INT, nullptr);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+}
+
 void GpuRenderEncoder::endEncoding() {
     if (ended_) return;
     ended_ = true;

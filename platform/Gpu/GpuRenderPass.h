@@ -86,6 +86,9 @@ public:
     void setFragmentBytes(const void* bytes, size_t length, int index);
     void setFragmentTexture(const GpuTexture& texture, int index);
     void drawPrimitives(GpuPrimitive primitive, int vertexStart, int vertexCount, int instanceCount = 1);
+    // Vertices numbered by the 32-bit unsigned entries of the index buffer;
+    // vertex functions see each entry as their vertex number.
+    void drawIndexedPrimitives(GpuPrimitive primitive, int indexCount, const GpuBuffer& indexBuffer);
     void endEncoding();
 
 private:

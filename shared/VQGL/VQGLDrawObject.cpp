@@ -5,6 +5,7 @@
 #include <cstring>
 #include <map>
 
+#include "shared/VQGL/VQGLBuiltInTypes.h"
 #include "shared/VQGL/VQGLDrawingInformation.h"
 
 VQGLRGBA XRConvertToRGB(const std::optional<VQColor>& color) {
@@ -116,11 +117,13 @@ std::optional<std::string> VQGLDrawObject::classNameForType(const std::string& t
     return found->second;
 }
 
-std::unique_ptr<VQGLDrawObject> VQGLDrawObject::createFromDict(const platform::PropertyList& dict, VQDataFile& file) {
+std::shared_ptr<VQGLDrawObject> VQGLDrawObject::createFromDict(const platform::PropertyList& dict, VQDataFile& file) {
     const platform::PropertyList* type = dict.isDictionary() ? dict.get("Type") : nullptr;
     if (!type || !type->isString()) return nullptr;
     const std::optional<std::string> className = classNameForType(type->asString());
     if (!className) return nullptr;
+    static std::once_flag builtIn;
+    std::call_once(builtIn, VQGLRegisterBuiltInReaders);
     Reader reader;
     {
         ReaderRegistry& registry = readerRegistry();

@@ -103,8 +103,8 @@ public:
 
     // The object a stored dictionary describes, by its "Type"; none for a
     // missing or unknown type or a class that is not built in.
-    static std::unique_ptr<VQGLDrawObject> createFromDict(const platform::PropertyList& dict, VQDataFile& file);
-    using Reader = std::function<std::unique_ptr<VQGLDrawObject>(const platform::PropertyList&, VQDataFile&)>;
+    static std::shared_ptr<VQGLDrawObject> createFromDict(const platform::PropertyList& dict, VQDataFile& file);
+    using Reader = std::function<std::shared_ptr<VQGLDrawObject>(const platform::PropertyList&, VQDataFile&)>;
     // Each stored class registers its reader under its class name once.
     static void registerClass(const std::string& className, Reader reader);
     // The class name the stored "Type" maps to, or none.

@@ -29,6 +29,85 @@ vec3 litColor(vec3 color, vec3 normal, vec3 position) {
 }
 )";
 
+// Triangle meshes: points and normals as four floats each (storage buffers
+// 0 and 1). Smooth meshes are drawn indexed, so the vertex number is the
+// point number; flat ones number their corners through buffer 2 and take
+// one normal per triangle.
+void addSurfaceFunctions(platform::GpuFunctionLibrary& library) {
+    const std::string outputs = R"(
+layout(std430, binding = 0) readonly buffer Points { vec4 points[]; };
+layout(std430, binding = 1) readonly buffer Normals { vec4 normals[]; };
+out vec3 worldPosition;
+out vec3 worldNormal;
+out vec4 vertexColor;
+)";
+    library.add("vertexShaderConstantSurface", platform::GpuStage::Vertex, outputs + R"(
+layout(std140, binding = 2) uniform Camera { mat4 transform; };
+void main() {
+    worldPosition = points[gl_VertexID].xyz;
+    worldNormal = normals[gl_VertexID].xyz;
+    vertexColor = vec4(1.0);
+    gl_Position = vqglClipPosition(transform * vec4(worldPosition, 1.0));
+}
+)");
+    library.add("vertexShaderColoredSurface", platform::GpuStage::Vertex, outputs + R"(
+layout(std140, binding = 2) uniform Camera { mat4 transform; };
+layout(std430, binding = 3) readonly buffer Colors { vec4 colors[]; };
+void main() {
+    worldPosition = points[gl_VertexID].xyz;
+    worldNormal = normals[gl_VertexID].xyz;
+    vertexColor = colors[gl_VertexID];
+    gl_Position = vqglClipPosition(transform * vec4(worldPosition, 1.0));
+}
+)");
+    const std::string flat = outputs + R"(
+layout(std430, binding = 2) readonly buffer Corners { int corners[]; };
+layout(std140, binding = 3) uniform Camera { mat4 transform; };
+)";
+    library.add("vertexShaderConstantSurfaceFlat", platform::GpuStage::Vertex, flat + R"(
+void main() {
+    int point = corners[gl_VertexID];
+    worldPosition = points[point].xyz;
+    worldNormal = normals[gl_VertexID / 3].xyz;
+    vertexColor = vec4(1.0);
+    gl_Position = vqglClipPosition(transform * vec4(worldPosition, 1.0));
+}
+)");
+    library.add("vertexShaderVaryColorSurfaceFlat", platform::GpuStage::Vertex, flat + R"(
+layout(std430, binding = 4) readonly buffer Colors { vec4 colors[]; };
+void main() {
+    int point = corners[gl_VertexID];
+    worldPosition = points[point].xyz;
+    worldNormal = normals[gl_VertexID / 3].xyz;
+    vertexColor = colors[point];
+    gl_Position = vqglClipPosition(transform * vec4(worldPosition, 1.0));
+}
+)");
+    const std::string inputs = std::string(kLighting) + R"(
+in vec3 worldPosition;
+in vec3 worldNormal;
+in vec4 vertexColor;
+out vec4 result;
+)";
+    library.add("fragmentShaderConstantSurface", platform::GpuStage::Fragment, inputs + R"(
+layout(std140, binding = 9) uniform Front { vec4 frontColor; };
+void main() { result = vec4(litColor(frontColor.rgb, worldNormal, worldPosition), frontColor.a); }
+)");
+    // The front is the side the corners turn anticlockwise on, seen from
+    // where the right-handed normal points.
+    library.add("fragmentShaderConstantSurfaceTwoSided", platform::GpuStage::Fragment, inputs + R"(
+layout(std140, binding = 9) uniform Front { vec4 frontColor; };
+layout(std140, binding = 10) uniform Back { vec4 backColor; };
+void main() {
+    vec4 color = gl_FrontFacing ? frontColor : backColor;
+    result = vec4(litColor(color.rgb, worldNormal, worldPosition), color.a);
+}
+)");
+    library.add("fragmentShaderColoredSurface", platform::GpuStage::Fragment, inputs + R"(
+void main() { result = vec4(litColor(vertexColor.rgb, worldNormal, worldPosition), vertexColor.a); }
+)");
+}
+
 platform::GpuFunctionLibrary makeLibrary() {
     platform::GpuFunctionLibrary library;
     // Transparent triangles: 10 floats a vertex in one storage buffer, drawn
@@ -57,6 +136,7 @@ in vec4 vertexColor;
 out vec4 result;
 void main() { result = vec4(litColor(vertexColor.rgb, worldNormal, worldPosition), vertexColor.a); }
 )");
+    addSurfaceFunctions(library);
     return library;
 }
 
