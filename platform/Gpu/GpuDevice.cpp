@@ -104,8 +104,23 @@ std::shared_ptr<GpuBuffer> GpuDevice::newBuffer(const void* bytes, size_t length
     return std::make_shared<GpuBuffer>(shared_from_this(), name, length);
 }
 
-std::shared_ptr<GpuTexture> GpuDevice::newTexture(int width, int height, const uint8_t* rgba, int64_t bytesPerRow) {
-    if (width < 1 || height < 1 || !rgba || bytesPerRow < int64_t(width) * 4) return nullptr;
+std::shared_ptr<GpuTexture> GpuDevice::newTexture(int width, int height, const uint8_t* pixels, int64_t bytesPerRow,
+                                                  PixelOrder order) {
+    if (width < 1 || height < 1 || !pixels || bytesPerRow < int64_t(width) * 4) return nullptr;
+    std::vector<uint8_t> swapped;
+    const uint8_t* rgba = pixels;
+    if (order == PixelOrder::BGRA) {
+        // GL ES takes RGBA: swap blue and red row by row.
+        swapped.resize(static_cast<size_t>(width) * 4 * height);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const uint8_t* from = pixels + y * bytesPerRow + 4 * x;
+                uint8_t* to = swapped.data() + (static_cast<size_t>(y) * width + x) * 4;
+                to[0] = from[2], to[1] = from[1], to[2] = from[0], to[3] = from[3];
+            }
+        rgba = swapped.data();
+        bytesPerRow = int64_t(width) * 4;
+    }
     Scope scope(*this);
     GLuint name = 0;
     glGenTextures(1, &name);

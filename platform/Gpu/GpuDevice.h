@@ -57,8 +57,11 @@ public:
 
     // A buffer holding a copy of the bytes (none for no bytes).
     std::shared_ptr<GpuBuffer> newBuffer(const void* bytes, size_t length);
-    // An 8-bit RGBA texture from rows of the given length (rows top first).
-    std::shared_ptr<GpuTexture> newTexture(int width, int height, const uint8_t* rgba, int64_t bytesPerRow);
+    // An 8-bit texture from rows of the given length (rows top first, so
+    // texture coordinate v = 0 is the top row), in either byte order.
+    enum class PixelOrder { RGBA, BGRA };
+    std::shared_ptr<GpuTexture> newTexture(int width, int height, const uint8_t* pixels, int64_t bytesPerRow,
+                                           PixelOrder order = PixelOrder::RGBA);
     // 4-sample colour and depth with a resolved colour texture.
     std::unique_ptr<GpuRenderTarget> newRenderTarget(int width, int height, std::string* error = nullptr);
     // The pipeline of the descriptor, compiled and linked on first request and

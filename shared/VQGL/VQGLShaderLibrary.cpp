@@ -83,6 +83,32 @@ void main() {
     gl_Position = vqglClipPosition(transform * vec4(worldPosition, 1.0));
 }
 )");
+    library.add("vertexShaderTexturedSurface", platform::GpuStage::Vertex, outputs + R"(
+layout(std430, binding = 2) readonly buffer UV { vec2 uv[]; };
+layout(std140, binding = 3) uniform Camera { mat4 transform; };
+out vec2 texturePosition;
+void main() {
+    worldPosition = points[gl_VertexID].xyz;
+    worldNormal = normals[gl_VertexID].xyz;
+    vertexColor = vec4(1.0);
+    texturePosition = uv[gl_VertexID];
+    gl_Position = vqglClipPosition(transform * vec4(worldPosition, 1.0));
+}
+)");
+    library.add("vertexShaderTexturedSurfaceFlat", platform::GpuStage::Vertex, outputs + R"(
+layout(std430, binding = 2) readonly buffer Corners { int corners[]; };
+layout(std430, binding = 3) readonly buffer UV { vec2 uv[]; };
+layout(std140, binding = 4) uniform Camera { mat4 transform; };
+out vec2 texturePosition;
+void main() {
+    int point = corners[gl_VertexID];
+    worldPosition = points[point].xyz;
+    worldNormal = normals[gl_VertexID / 3].xyz;
+    vertexColor = vec4(1.0);
+    texturePosition = uv[point];
+    gl_Position = vqglClipPosition(transform * vec4(worldPosition, 1.0));
+}
+)");
     const std::string inputs = std::string(kLighting) + R"(
 in vec3 worldPosition;
 in vec3 worldNormal;
@@ -100,6 +126,24 @@ layout(std140, binding = 9) uniform Front { vec4 frontColor; };
 layout(std140, binding = 10) uniform Back { vec4 backColor; };
 void main() {
     vec4 color = gl_FrontFacing ? frontColor : backColor;
+    result = vec4(litColor(color.rgb, worldNormal, worldPosition), color.a);
+}
+)");
+    library.add("fragmentShaderTexturedSurface", platform::GpuStage::Fragment, inputs + R"(
+in vec2 texturePosition;
+layout(binding = 0) uniform highp sampler2D image;
+void main() {
+    vec4 color = texture(image, texturePosition);
+    result = vec4(litColor(color.rgb, worldNormal, worldPosition), color.a);
+}
+)");
+    library.add("fragmentShaderTexturedSurfaceNearest", platform::GpuStage::Fragment, inputs + R"(
+in vec2 texturePosition;
+layout(binding = 0) uniform highp sampler2D image;
+void main() {
+    ivec2 size = textureSize(image, 0);
+    ivec2 texel = clamp(ivec2(floor(texturePosition * vec2(size))), ivec2(0), size - 1);
+    vec4 color = texelFetch(image, texel, 0);
     result = vec4(litColor(color.rgb, worldNormal, worldPosition), color.a);
 }
 )");

@@ -25,7 +25,16 @@ void VQGLTriangleCollection::renderForDevice(platform::GpuDevice& device, platfo
     const std::optional<VQColor> front = color_ ? color_ : information.defaultColor();
     std::shared_ptr<platform::GpuPipeline> pipeline;
     int transformIndex = 2;
-    if (colors_) {
+    const auto uv = uvBuffer(device);
+    const auto texture = uv ? texture_->textureBuffer(device) : nullptr;
+    if (uv && texture) {
+        pipeline = VQGLPipeline(device, "Textured vertex color", "vertexShaderTexturedSurface",
+                                nearest_ ? "fragmentShaderTexturedSurfaceNearest" : "fragmentShaderTexturedSurface");
+        encoder.setVertexBuffer(*uv, 2);
+        transformIndex = 3;
+        if (const auto colors = colorBuffer(device)) encoder.setVertexBuffer(*colors, 4);
+        encoder.setFragmentTexture(*texture, 0);
+    } else if (colors_) {
         pipeline = VQGLPipeline(device, "Vary vertex color", "vertexShaderColoredSurface", "fragmentShaderColoredSurface");
         if (const auto colors = colorBuffer(device)) encoder.setVertexBuffer(*colors, 3);
     } else if (backColor_) {
@@ -54,7 +63,16 @@ void VQGLTriangleCollection::renderFlat(platform::GpuDevice& device, platform::G
     if (!points || !normals || !connections) return;
     const std::optional<VQColor> front = color_ ? color_ : information.defaultColor();
     std::shared_ptr<platform::GpuPipeline> pipeline;
-    if (colors_) {
+    int transformIndex = 3;
+    const auto uv = uvBuffer(device);
+    const auto texture = uv ? texture_->textureBuffer(device) : nullptr;
+    if (uv && texture) {
+        pipeline = VQGLPipeline(device, "Textured vertex color", "vertexShaderTexturedSurfaceFlat",
+                                nearest_ ? "fragmentShaderTexturedSurfaceNearest" : "fragmentShaderTexturedSurface");
+        encoder.setVertexBuffer(*uv, 3);
+        transformIndex = 4;
+        encoder.setFragmentTexture(*texture, 0);
+    } else if (colors_) {
         pipeline = VQGLPipeline(device, "Constant surface color flat", "vertexShaderVaryColorSurfaceFlat",
                                 "fragmentShaderColoredSurface");
         if (const auto colors = colorBuffer(device)) encoder.setVertexBuffer(*colors, 4);
@@ -74,7 +92,7 @@ void VQGLTriangleCollection::renderFlat(platform::GpuDevice& device, platform::G
     encoder.setVertexBuffer(*points, 0);
     encoder.setVertexBuffer(*normals, 1);
     encoder.setVertexBuffer(*connections, 2);
-    encoder.setVertexBytes(&information.transform(), sizeof(QXMatrix4f), 3);
+    encoder.setVertexBytes(&information.transform(), sizeof(QXMatrix4f), transformIndex);
     setCameraInformation(encoder, information, 0);
     encoder.drawPrimitives(platform::GpuPrimitive::Triangle, 0, static_cast<int>(triangles_->length()));
 }

@@ -21,7 +21,7 @@ const std::string* text(const PropertyList& dict, const char* key) {
 
 }  // namespace
 
-std::optional<PropertyList> VQGLTriangleCollection::writeToDataFile(VQDataFile& file, const std::string&,
+std::optional<PropertyList> VQGLTriangleCollection::writeToDataFile(VQDataFile& file, const std::string& baseName,
                                                                     int32_t& counter, VQDataFileSavingCache* cache) {
     PropertyList dict = PropertyList::dictionary({{"Type", PropertyList::string("Triangle Collection")}});
     if (points_) dict.set("points", storedOnce(file, *points_));
@@ -42,6 +42,7 @@ std::optional<PropertyList> VQGLTriangleCollection::writeToDataFile(VQDataFile& 
         ++counter;
         dict.set("uv", PropertyList::string(name));
     }
+    if (texture_) dict.set("Texture", texture_->writeToDataFile(file, baseName + "_Tx", counter, cache));
     return dict;
 }
 
@@ -55,6 +56,11 @@ std::shared_ptr<VQGLDrawObject> VQGLTriangleCollection::createFromDict(const Pro
     if (const std::string* name = text(dict, "colors"); name && file.contains(*name)) colors = readFloats("colors");
     IntArray triangles;
     if (const std::string* name = text(dict, "triangles")) triangles = file.readIntArray(*name);
+    std::shared_ptr<VQGLTextureImage> texture;
+    if (const PropertyList* info = dict.get("Texture")) texture = VQGLTextureImage::createFromInfo(*info, file);
+    // A textured mesh comes back textured and without colours; one whose
+    // image is lost falls back to its colours.
+    if (uv && texture) return create(points, triangles, nullptr, normals, uv, texture);
     auto made = create(points, triangles, colors, normals, uv);
     if (!made) return nullptr;
     for (auto [key, setter] : {std::pair{"Color", &VQGLTriangleCollection::setColor},

@@ -27,7 +27,8 @@ std::shared_ptr<VQGLTriangleCollection> VQGLTriangleCollection::create(const Flo
                                                                        const IntArray& triangles,
                                                                        const FloatArray& colors,
                                                                        const FloatArray& normals,
-                                                                       const FloatArray& uvCoordinates) {
+                                                                       const FloatArray& uvCoordinates,
+                                                                       std::shared_ptr<VQGLTextureImage> texture) {
     if (!points || !triangles || !normals) {
         VQMessageCenter::seriousErrorMessage("VQGLTriangleCollection: The point array or triangle array are empty.");
         return nullptr;
@@ -42,7 +43,9 @@ std::shared_ptr<VQGLTriangleCollection> VQGLTriangleCollection::create(const Flo
         VQMessageCenter::addMessage("The color array for GLTriangleCollection needs to have same size as point array.");
         return nullptr;
     }
-    if (uvCoordinates && (uvCoordinates->m() != 2 || columns(*uvCoordinates) != n)) {
+    // Coordinates without an image (or the reverse) are kept unchecked: they
+    // are not drawn.
+    if (uvCoordinates && texture && (uvCoordinates->m() != 2 || columns(*uvCoordinates) != n)) {
         VQMessageCenter::addMessage(
             "The texture coordinates for GLTriangleCollection needs to have same length as point array.");
         return nullptr;
@@ -59,13 +62,15 @@ std::shared_ptr<VQGLTriangleCollection> VQGLTriangleCollection::create(const Flo
         VQMessageCenter::addMessage("VQGLTriangleCollection: a triangle names a point that does not exist.");
         return nullptr;
     }
-    return std::make_shared<VQGLTriangleCollection>(Checked{}, points, triangles, colors, normals, uvCoordinates);
+    return std::make_shared<VQGLTriangleCollection>(Checked{}, points, triangles, colors, normals, uvCoordinates,
+                                                    std::move(texture));
 }
 
 VQGLTriangleCollection::VQGLTriangleCollection(Checked, FloatArray points, IntArray triangles, FloatArray colors,
-                                               FloatArray normals, FloatArray uvCoordinates)
+                                               FloatArray normals, FloatArray uvCoordinates,
+                                               std::shared_ptr<VQGLTextureImage> texture)
     : points_(std::move(points)), triangles_(std::move(triangles)), colors_(std::move(colors)),
-      normals_(std::move(normals)), uvCoordinates_(std::move(uvCoordinates)) {
+      normals_(std::move(normals)), uvCoordinates_(std::move(uvCoordinates)), texture_(std::move(texture)) {
     if (normals_ && triangles_) flatTriangles_ = columns(*normals_) == columns(*triangles_);
 }
 
@@ -91,8 +96,15 @@ std::shared_ptr<VQGLTriangleCollection> VQGLTriangleCollection::faceNormalVersio
     }
     auto normals = VQFloatArrayContainer::createArrayWithConstObject(faces->floatArray());
     // Texture coordinates go with the copy; per-point colours only without them.
-    return std::make_shared<VQGLTriangleCollection>(Checked{}, points_, triangles_, uvCoordinates_ ? nullptr : colors_, normals,
-                                                    uvCoordinates_);
+    auto copy = std::make_shared<VQGLTriangleCollection>(Checked{}, points_, triangles_,
+                                                         uvCoordinates_ ? nullptr : colors_, normals, uvCoordinates_,
+                                                         uvCoordinates_ ? texture_ : nullptr);
+    // The buffers of the same arrays are shared, not built twice.
+    std::lock_guard guard(accessLock_);
+    copy->pointBuffer_ = pointBuffer_;
+    copy->connectionBuffer_ = connectionBuffer_;
+    if (uvCoordinates_) copy->uvBuffer_ = uvBuffer_;
+    return copy;
 }
 
 std::vector<uint8_t> VQGLTriangleCollection::fourFloatLayout(const VQFloatArrayContainer& array, float fourth) {
@@ -139,6 +151,25 @@ std::shared_ptr<platform::GpuBuffer> VQGLTriangleCollection::connectionBuffer(pl
         const auto* corners = reinterpret_cast<const uint8_t*>(triangles_->constIntPointer());
         return std::vector<uint8_t>(corners, corners + triangles_->length() * 4);
     });
+}
+
+std::vector<uint8_t> VQGLTriangleCollection::uvLayout(const VQFloatArrayContainer& uv, int width, int height) {
+    const float* values = uv.constFloatPointer();
+    if (!values || width < 1 || height < 1) return {};
+    const float sx = static_cast<float>(1.0 / width), sy = static_cast<float>(1.0 / height);
+    const int64_t count = columns(uv);
+    std::vector<uint8_t> bytes(static_cast<size_t>(count) * 8);
+    for (int64_t j = 0; j < count; ++j) {
+        const float entry[2] = {values[2 * j] * sx, values[2 * j + 1] * sy};
+        std::memcpy(bytes.data() + 8 * j, entry, 8);
+    }
+    return bytes;
+}
+
+std::shared_ptr<platform::GpuBuffer> VQGLTriangleCollection::uvBuffer(platform::GpuDevice& device) {
+    if (!uvCoordinates_ || !texture_) return nullptr;
+    return lazyBuffer(uvBuffer_, device,
+                      [this] { return uvLayout(*uvCoordinates_, texture_->width(), texture_->height()); });
 }
 
 VQBoundingBox3D VQGLTriangleCollection::computeBoundingBox() {

@@ -11,6 +11,7 @@
 #include "shared/Support/Misc/Container/VQFloatArrayContainer.h"
 #include "shared/Support/Misc/Container/VQIntArrayContainer.h"
 #include "shared/VQGL/VQGLDrawObject.h"
+#include "shared/VQGL/VQGLTextureImage.h"
 
 namespace platform {
 class GpuBuffer;
@@ -26,7 +27,8 @@ public:
     // reports the first that does not fit; none then.
     static std::shared_ptr<VQGLTriangleCollection> create(const FloatArray& points, const IntArray& triangles,
                                                           const FloatArray& colors, const FloatArray& normals,
-                                                          const FloatArray& uvCoordinates = nullptr);
+                                                          const FloatArray& uvCoordinates = nullptr,
+                                                          std::shared_ptr<VQGLTextureImage> texture = nullptr);
     // Made through create (or a flat copy), which checked the arrays.
     struct Checked {
     private:
@@ -34,7 +36,7 @@ public:
         friend class VQGLTriangleCollection;
     };
     VQGLTriangleCollection(Checked, FloatArray points, IntArray triangles, FloatArray colors, FloatArray normals,
-                           FloatArray uvCoordinates);
+                           FloatArray uvCoordinates, std::shared_ptr<VQGLTextureImage> texture);
 
     // Per-triangle normals: flat shading. With N = M the normals count as
     // per-triangle.
@@ -51,6 +53,10 @@ public:
     const FloatArray& colors() const { return colors_; }
     const FloatArray& normals() const { return normals_; }
     const FloatArray& uvCoordinates() const { return uvCoordinates_; }
+    const std::shared_ptr<VQGLTextureImage>& textureImage() const { return texture_; }
+    // A texture-coordinate buffer already built keeps the old image's scale.
+    void changeTexture(std::shared_ptr<VQGLTextureImage> texture) { texture_ = std::move(texture); }
+    void textureMapToNearest(bool nearest) { nearest_ = nearest; }
 
     // The GPU buffers, built on first request and kept (16 bytes a point,
     // normal and colour, 4 a triangle corner).
@@ -58,6 +64,9 @@ public:
     std::shared_ptr<platform::GpuBuffer> normalBuffer(platform::GpuDevice& device);
     std::shared_ptr<platform::GpuBuffer> colorBuffer(platform::GpuDevice& device);
     std::shared_ptr<platform::GpuBuffer> connectionBuffer(platform::GpuDevice& device);
+    // Texture positions in pixels scaled to 0..1 by the texture image's size.
+    std::shared_ptr<platform::GpuBuffer> uvBuffer(platform::GpuDevice& device);
+    static std::vector<uint8_t> uvLayout(const VQFloatArrayContainer& uv, int width, int height);
     // The buffers' contents as bytes, in the layouts the shaders read.
     static std::vector<uint8_t> fourFloatLayout(const VQFloatArrayContainer& array, float fourth);
 
@@ -78,8 +87,8 @@ private:
     void renderFlat(platform::GpuDevice& device, platform::GpuRenderEncoder& encoder,
                     const VQGLDrawingInformation& information);
 
-    std::mutex accessLock_;
-    std::shared_ptr<platform::GpuBuffer> pointBuffer_, normalBuffer_, colorBuffer_, connectionBuffer_;
+    mutable std::mutex accessLock_;
+    std::shared_ptr<platform::GpuBuffer> pointBuffer_, normalBuffer_, colorBuffer_, connectionBuffer_, uvBuffer_;
     bool flatTriangles_ = false;
     FloatArray points_;
     IntArray triangles_;
@@ -87,4 +96,6 @@ private:
     FloatArray normals_;
     std::optional<VQColor> color_, backColor_;
     FloatArray uvCoordinates_;
+    std::shared_ptr<VQGLTextureImage> texture_;
+    bool nearest_ = false;
 };

@@ -13,6 +13,7 @@
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/VQGL/VQGLGraphic.h"
 #include "shared/VQGL/VQGLShaderLibrary.h"
+#include "shared/VQGL/VQGLTextureImage.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -54,6 +55,7 @@ TEST_F(VQGLTriangleCollectionTest, ArraysAreChecked) {
         Ints triangles;
         Floats colors, normals, uv;
         const char* message;
+        bool withTexture = false;
     } cases[] = {
         {nullptr, squareTriangles(), nullptr, pointNormals(), nullptr,
          "VQGLTriangleCollection: The point array or triangle array are empty."},
@@ -62,7 +64,7 @@ TEST_F(VQGLTriangleCollectionTest, ArraysAreChecked) {
         {squarePoints(), squareTriangles(), floats(3, {1, 0, 0}), pointNormals(), nullptr,
          "The color array for GLTriangleCollection needs to have same size as point array."},
         {squarePoints(), squareTriangles(), nullptr, pointNormals(), floats(2, {0, 0}),
-         "The texture coordinates for GLTriangleCollection needs to have same length as point array."},
+         "The texture coordinates for GLTriangleCollection needs to have same length as point array.", true},
         {squarePoints(), squareTriangles(), nullptr, floats(3, {0, 0, 1, 0, 0, 1, 0, 0, 1}), nullptr,
          "The normal array for VQGLTriangleCollection needs to have same size as point array."},
         // A corner numbering a fifth point of four.
@@ -72,9 +74,26 @@ TEST_F(VQGLTriangleCollectionTest, ArraysAreChecked) {
     };
     for (const auto& c : cases) {
         VQMessageCenter::resetForTesting();
-        EXPECT_FALSE(VQGLTriangleCollection::create(c.points, c.triangles, c.colors, c.normals, c.uv)) << c.message;
+        const auto texture =
+            c.withTexture ? VQGLTextureImage::createWithBitmap(platform::BitmapImage::createRGBA(2, 2)) : nullptr;
+        EXPECT_FALSE(VQGLTriangleCollection::create(c.points, c.triangles, c.colors, c.normals, c.uv, texture))
+            << c.message;
         EXPECT_EQ(firstMessage(), c.message);
     }
+}
+
+TEST_F(VQGLTriangleCollectionTest, CoordinatesWithoutAnImageAreKeptUnchecked) {
+    const auto made = VQGLTriangleCollection::create(squarePoints(), squareTriangles(), nullptr, pointNormals(),
+                                                     floats(2, {0, 0}));
+    ASSERT_TRUE(made);
+    EXPECT_TRUE(made->containsTexture());
+    // Pixels become 0..1 by the image's size.
+    const auto bytes = VQGLTriangleCollection::uvLayout(*floats(2, {64, 32}), 128, 64);
+    float uv[2];
+    ASSERT_EQ(bytes.size(), sizeof uv);
+    std::memcpy(uv, bytes.data(), sizeof uv);
+    EXPECT_EQ(uv[0], 0.5f);
+    EXPECT_EQ(uv[1], 0.5f);
 }
 
 TEST_F(VQGLTriangleCollectionTest, FlatOrSmoothAndFaceNormals) {
@@ -206,6 +225,39 @@ TEST_F(VQGLTriangleCollectionTest, Renders) {
     EXPECT_GT(green[1], 100);
     EXPECT_LT(green[0], 30);
     EXPECT_TRUE(VQMessageCenter::sharedMessageCenter()->shownAndWaitingMessages().empty()) << firstMessage();
+}
+
+// A 2 x 2 image on the square, corner (0, 0) of the image at the square's
+// top left: each quarter of the square shows one pixel of it.
+TEST_F(VQGLTriangleCollectionTest, RendersItsTexture) {
+    ASSERT_TRUE(VQGLDefaultDevice());
+    auto bitmap = platform::BitmapImage::create(2, 2, 8, 3, false, platform::BitmapImage::ColorSpace::DeviceRGB, 8);
+    ASSERT_TRUE(bitmap);
+    const uint8_t rows[2][6] = {{255, 0, 0, 0, 255, 0}, {0, 0, 255, 255, 255, 0}};
+    for (int y = 0; y < 2; ++y) std::memcpy(bitmap->mutableRow(y), rows[y], 6);
+    // Points: (-1, -1), (1, -1), (1, 1), (-1, 1) in x and z; v runs down.
+    const auto uv = floats(2, {0, 2, 2, 2, 2, 0, 0, 0});
+    for (const bool flat : {false, true}) {
+        auto mesh = VQGLTriangleCollection::create(squarePoints(), squareTriangles(), nullptr, pointNormals(), uv,
+                                                   VQGLTextureImage::createWithBitmap(bitmap));
+        ASSERT_TRUE(mesh);
+        mesh->textureMapToNearest(true);
+        VQGLGraphic scene;
+        scene.addDrawingObject(flat ? mesh->faceNormalVersion(mesh) : mesh);
+        scene.setCameraPosition({0, -10, 0});
+        const auto image = scene.renderBitmap(64, 64);
+        ASSERT_TRUE(image);
+        auto dominant = [&](int x, int y) {
+            uint8_t p[4];
+            image->rgbaAt(x, y, p);
+            return p[0] > 60 && p[1] > 60 ? 3 : p[0] > 60 ? 0 : p[1] > 60 ? 1 : p[2] > 60 ? 2 : -1;
+        };
+        // The square spans about the middle 23 pixels; look a few pixels off the centre.
+        EXPECT_EQ(dominant(28, 28), 0) << flat;  // top left: red
+        EXPECT_EQ(dominant(36, 28), 1) << flat;  // top right: green
+        EXPECT_EQ(dominant(28, 36), 2) << flat;  // bottom left: blue
+        EXPECT_EQ(dominant(36, 36), 3) << flat;  // bottom right: yellow
+    }
 }
 
 }  // namespace
