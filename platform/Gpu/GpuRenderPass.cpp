@@ -151,6 +151,8 @@ GpuRenderEncoder::GpuRenderEncoder(GpuDevice& device, const GpuRenderPassDescrip
         clear |= GL_DEPTH_BUFFER_BIT;
     }
     if (clear) glClear(clear);
+    // An index of all ones ends one strip and starts the next.
+    glEnable(GL_PRIMITIVE_RESTART_FIXED_INDEX);
     // Metal-like defaults: no depth test until a state is set.
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);

@@ -109,6 +109,22 @@ void main() {
     gl_Position = vqglClipPosition(transform * vec4(worldPosition, 1.0));
 }
 )");
+    // A flat strip: one normal for every point (vertex bytes 1).
+    library.add("vertexShaderTriangleInPlane", platform::GpuStage::Vertex, R"(
+layout(std430, binding = 0) readonly buffer Points { vec4 points[]; };
+layout(std140, binding = 1) uniform Plane { vec4 planeNormal; };
+layout(std140, binding = 2) uniform Camera { mat4 transform; };
+layout(std430, binding = 3) readonly buffer Colors { vec4 colors[]; };
+out vec3 worldPosition;
+out vec3 worldNormal;
+out vec4 vertexColor;
+void main() {
+    worldPosition = points[gl_VertexID].xyz;
+    worldNormal = planeNormal.xyz;
+    vertexColor = colors[gl_VertexID];
+    gl_Position = vqglClipPosition(transform * vec4(worldPosition, 1.0));
+}
+)");
     const std::string inputs = std::string(kLighting) + R"(
 in vec3 worldPosition;
 in vec3 worldNormal;
