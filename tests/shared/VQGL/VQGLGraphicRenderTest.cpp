@@ -44,17 +44,24 @@ protected:
     }
 };
 
-// Every function of the library compiles, and each vertex function links
-// with each fragment function its objects pair it with.
+// Every function of the library compiles and links: each vertex function
+// with a fragment function that reads only the shared inputs, each fragment
+// function with a vertex function that gives it what it reads.
 TEST_F(VQGLGraphicRenderTest, EveryFunctionCompiles) {
     auto& device = *VQGLDefaultDevice();
-    EXPECT_TRUE(VQGLPipeline(device, "Transparent pipeline", "vertexShaderTransparency",
-                             "fragmentShaderColoredSurfaceWithTransparency", platform::GpuBlending::SourceAlpha));
-    size_t vertex = 0, fragment = 0;
-    for (const auto& [name, function] : VQGLShaderLibrary().functions())
-        (function.stage == platform::GpuStage::Vertex ? vertex : fragment) += 1;
-    EXPECT_GE(vertex, 1u);
-    EXPECT_GE(fragment, 1u);
+    size_t built = 0;
+    for (const auto& [name, function] : VQGLShaderLibrary().functions()) {
+        const bool vertex = function.stage == platform::GpuStage::Vertex;
+        const bool textured = name.find("Textured") != std::string::npos;
+        const std::string partner = vertex ? "fragmentShaderColoredSurface"
+                                    : textured ? "vertexShaderTexturedSurface"
+                                               : "vertexShaderConstantSurface";
+        std::string error;
+        const auto pipeline = device.pipeline({name, vertex ? name : partner, vertex ? partner : name}, &error);
+        EXPECT_TRUE(pipeline) << name << ": " << error;
+        built += pipeline ? 1 : 0;
+    }
+    EXPECT_GE(built, 13u);
     EXPECT_TRUE(VQMessageCenter::sharedMessageCenter()->shownAndWaitingMessages().empty());
 }
 
