@@ -1,9 +1,13 @@
 #include "shared/VQGL/VQGLBuiltInTypes.h"
 
+#include "shared/VQGL/VQGLDrawBox.h"
 #include "shared/VQGL/VQGLTriangleCollection.h"
 #include "shared/VQGL/VQGLTriangleStrip.h"
 
-void VQGLRegisterBuiltInReaders() {
-    VQGLDrawObject::registerClass("VQGLTriangleCollection", &VQGLTriangleCollection::createFromDict);
-    VQGLDrawObject::registerClass("VQGLTriangleStrip", &VQGLTriangleStrip::createFromDict);
+std::map<std::string, VQGLDrawObject::Reader> VQGLBuiltInReaders() {
+    return {
+        {"VQGLTriangleCollection", &VQGLTriangleCollection::createFromDict},
+        {"VQGLTriangleStrip", &VQGLTriangleStrip::createFromDict},
+        {"VQGLDrawBox", &VQGLDrawBox::createFromDict},
+    };
 }

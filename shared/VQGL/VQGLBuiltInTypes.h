@@ -1,4 +1,10 @@
 #pragma once
-// Registers the readers of the drawing-object classes this library holds;
-// the registry calls it once, before the first stored object is read.
-void VQGLRegisterBuiltInReaders();
+// The readers of the drawing-object classes this library holds, by class
+// name: what the registry starts with (a class registered later replaces
+// its entry).
+#include <map>
+#include <string>
+
+#include "shared/VQGL/VQGLDrawObject.h"
+
+std::map<std::string, VQGLDrawObject::Reader> VQGLBuiltInReaders();

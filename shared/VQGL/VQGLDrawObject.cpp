@@ -91,12 +91,13 @@ const std::map<std::string, std::string>& typeTable() {
     return table;
 }
 
-// Readers by class name. Classes register before any scene is read; the map
+// Readers by class name, starting with the classes of this library; others
+// register before any scene is read. The map
 // is guarded because registration may run from static initialisers of
 // several modules.
 struct ReaderRegistry {
     std::mutex lock;
-    std::map<std::string, VQGLDrawObject::Reader> readers;
+    std::map<std::string, VQGLDrawObject::Reader> readers = VQGLBuiltInReaders();
 };
 ReaderRegistry& readerRegistry() {
     static ReaderRegistry registry;
@@ -122,8 +123,6 @@ std::shared_ptr<VQGLDrawObject> VQGLDrawObject::createFromDict(const platform::P
     if (!type || !type->isString()) return nullptr;
     const std::optional<std::string> className = classNameForType(type->asString());
     if (!className) return nullptr;
-    static std::once_flag builtIn;
-    std::call_once(builtIn, VQGLRegisterBuiltInReaders);
     Reader reader;
     {
         ReaderRegistry& registry = readerRegistry();

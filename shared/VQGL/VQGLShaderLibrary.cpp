@@ -109,6 +109,23 @@ void main() {
     gl_Position = vqglClipPosition(transform * vec4(worldPosition, 1.0));
 }
 )");
+    // A box: the unit cube's 36 vertices moved to the minimum corner and
+    // scaled by the sizes (vertex bytes 2), one normal a face.
+    library.add("vertexShaderBox", platform::GpuStage::Vertex, R"(
+layout(std430, binding = 0) readonly buffer Cube { vec4 cube[]; };
+layout(std430, binding = 1) readonly buffer Faces { vec4 faces[]; };
+layout(std140, binding = 2) uniform Placement { vec4 minimumCorner; vec4 sizes; };
+layout(std140, binding = 3) uniform Camera { mat4 transform; };
+out vec3 worldPosition;
+out vec3 worldNormal;
+out vec4 vertexColor;
+void main() {
+    worldPosition = minimumCorner.xyz + cube[gl_VertexID].xyz * sizes.xyz;
+    worldNormal = faces[gl_VertexID / 6].xyz;
+    vertexColor = vec4(1.0);
+    gl_Position = vqglClipPosition(transform * vec4(worldPosition, 1.0));
+}
+)");
     // A flat strip: one normal for every point (vertex bytes 1).
     library.add("vertexShaderTriangleInPlane", platform::GpuStage::Vertex, R"(
 layout(std430, binding = 0) readonly buffer Points { vec4 points[]; };
