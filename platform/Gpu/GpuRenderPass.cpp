@@ -137,7 +137,7 @@ GpuRenderEncoder::GpuRenderEncoder(GpuDevice& device, const GpuRenderPassDescrip
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
-    glFrontFace(GL_CCW);
+    glFrontFace(GL_CW);
     GLbitfield clear = 0;
     if (pass_.colorLoadAction == GpuLoadAction::Clear) {
         const auto& c = pass_.clearColor;
@@ -187,9 +187,7 @@ void GpuRenderEncoder::setCullMode(GpuCullMode mode) {
 }
 
 void GpuRenderEncoder::setFrontFacingWinding(GpuWinding winding) {
-    // GL decides winding with y pointing up: a clockwise turn seen with y
-    // down is counter-clockwise there.
-    glFrontFace(winding == GpuWinding::Clockwise ? GL_CCW : GL_CW);
+    glFrontFace(winding == GpuWinding::Clockwise ? GL_CW : GL_CCW);
 }
 
 void GpuRenderEncoder::setVertexBuffer(const GpuBuffer& buffer, int index) {

@@ -59,8 +59,8 @@ struct GpuDepthStencilState {
     bool depthWrite = true;
 };
 enum class GpuCullMode { None, Front, Back };
-// Seen in the target's picture with y pointing down, as the scene's objects
-// state their windings.
+// The turn of a primitive's corners as the picture shows it (y up). A new
+// encoder takes clockwise primitives as front-facing.
 enum class GpuWinding { Clockwise, CounterClockwise };
 enum class GpuPrimitive { Point, Line, LineStrip, Triangle, TriangleStrip };
 

@@ -152,13 +152,14 @@ out vec4 result;
 layout(std140, binding = 9) uniform Front { vec4 frontColor; };
 void main() { result = vec4(litColor(frontColor.rgb, worldNormal, worldPosition), frontColor.a); }
 )");
-    // The front is the side the corners turn anticlockwise on, seen from
-    // where the right-handed normal points.
+    // The front is the side the corners turn anticlockwise on (where the
+    // right-handed normal points). Encoders take clockwise primitives as
+    // front-facing, so that side is the one GL calls back.
     library.add("fragmentShaderConstantSurfaceTwoSided", platform::GpuStage::Fragment, inputs + R"(
 layout(std140, binding = 9) uniform Front { vec4 frontColor; };
 layout(std140, binding = 10) uniform Back { vec4 backColor; };
 void main() {
-    vec4 color = gl_FrontFacing ? frontColor : backColor;
+    vec4 color = gl_FrontFacing ? backColor : frontColor;
     result = vec4(litColor(color.rgb, worldNormal, worldPosition), color.a);
 }
 )");

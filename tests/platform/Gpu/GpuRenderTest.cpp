@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 
 #include "platform/Gpu/GpuDevice.h"
 #include "platform/Gpu/GpuRenderPass.h"
@@ -139,6 +140,37 @@ TEST(GpuRender, ClearDepthBlendAndRowOrder) {
     const auto image = target->readBitmap();
     ASSERT_TRUE(image);
     EXPECT_EQ(image->bitmapData()[2], 255);  // RGBA: blue third
+}
+
+// Clockwise on screen is front-facing until told otherwise.
+TEST(GpuRender, CullingFollowsTheWinding) {
+    ASSERT_TRUE(fixture().opaque);
+    auto target = fixture().device->newRenderTarget(8, 8);
+    GpuRenderPassDescriptor pass;
+    pass.target = target.get();
+    const Corners anticlockwise = fullTriangle(0.5f);
+    const Corners clockwise = {-1, -1, 0.5f, 1, -1, 3, 0.5f, 1, 3, -1, 0.5f, 1};
+    struct Case {
+        const Corners* corners;
+        GpuCullMode cull;
+        std::optional<GpuWinding> winding;
+        bool drawn;
+    } cases[] = {
+        {&anticlockwise, GpuCullMode::Back, std::nullopt, false},
+        {&clockwise, GpuCullMode::Back, std::nullopt, true},
+        {&clockwise, GpuCullMode::Front, std::nullopt, false},
+        {&anticlockwise, GpuCullMode::Back, GpuWinding::CounterClockwise, true},
+        {&anticlockwise, GpuCullMode::None, std::nullopt, true},
+    };
+    for (const auto& c : cases) {
+        {
+            GpuRenderEncoder encoder(*fixture().device, pass);
+            encoder.setCullMode(c.cull);
+            if (c.winding) encoder.setFrontFacingWinding(*c.winding);
+            draw(encoder, *fixture().opaque, *c.corners, {1, 0, 0, 1});
+        }
+        EXPECT_EQ(pixel(target->readBGRA(), 8, 4, 4)[2], c.drawn ? 255 : 0) << int(c.cull);
+    }
 }
 
 TEST(GpuRender, TextureRowsFollowTheirLength) {
