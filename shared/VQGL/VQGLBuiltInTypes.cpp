@@ -1,6 +1,7 @@
 #include "shared/VQGL/VQGLBuiltInTypes.h"
 
 #include "shared/VQGL/VQGLDrawBox.h"
+#include "shared/VQGL/VQGLDrawSphere.h"
 #include "shared/VQGL/VQGLTriangleCollection.h"
 #include "shared/VQGL/VQGLTriangleStrip.h"
 
@@ -9,5 +10,6 @@ std::map<std::string, VQGLDrawObject::Reader> VQGLBuiltInReaders() {
         {"VQGLTriangleCollection", &VQGLTriangleCollection::createFromDict},
         {"VQGLTriangleStrip", &VQGLTriangleStrip::createFromDict},
         {"VQGLDrawBox", &VQGLDrawBox::createFromDict},
+        {"VQGLDrawSphere", &VQGLDrawSphere::createFromDict},
     };
 }

@@ -126,6 +126,22 @@ void main() {
     gl_Position = vqglClipPosition(transform * vec4(worldPosition, 1.0));
 }
 )");
+    // A sphere: the unit-sphere strip, whose points are their own normals,
+    // placed by centre and radius (vertex bytes 1).
+    library.add("vertexShaderSingleSphere", platform::GpuStage::Vertex, R"(
+layout(std430, binding = 0) readonly buffer Strip { vec4 strip[]; };
+layout(std140, binding = 1) uniform Placement { vec4 center; float radius; };
+layout(std140, binding = 2) uniform Camera { mat4 transform; };
+out vec3 worldPosition;
+out vec3 worldNormal;
+out vec4 vertexColor;
+void main() {
+    worldNormal = strip[gl_VertexID].xyz;
+    worldPosition = center.xyz + radius * worldNormal;
+    vertexColor = vec4(1.0);
+    gl_Position = vqglClipPosition(transform * vec4(worldPosition, 1.0));
+}
+)");
     // A flat strip: one normal for every point (vertex bytes 1).
     library.add("vertexShaderTriangleInPlane", platform::GpuStage::Vertex, R"(
 layout(std430, binding = 0) readonly buffer Points { vec4 points[]; };
@@ -180,6 +196,10 @@ void main() {
     vec4 color = texelFetch(image, texel, 0);
     result = vec4(litColor(color.rgb, worldNormal, worldPosition), color.a);
 }
+)");
+    library.add("fragmentShaderSingleSided", platform::GpuStage::Fragment, inputs + R"(
+layout(std140, binding = 9) uniform Front { vec4 frontColor; };
+void main() { result = vec4(litColor(frontColor.rgb, worldNormal, worldPosition), frontColor.a); }
 )");
     library.add("fragmentShaderColoredSurface", platform::GpuStage::Fragment, inputs + R"(
 void main() { result = vec4(litColor(vertexColor.rgb, worldNormal, worldPosition), vertexColor.a); }

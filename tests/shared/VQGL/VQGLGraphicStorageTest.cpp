@@ -8,6 +8,7 @@
 #include "shared/Support/DataStorage/VQDataFileSavingCache.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
+#include "shared/VQGL/VQGLDrawSphere.h"
 #include "shared/VQGL/VQGLGraphic.h"
 #include "tests/shared/VQGL/VQGLTestTriangles.h"
 #include "tests/support/TestSupport.h"
@@ -19,7 +20,8 @@ using vqgl_test::at;
 using vqgl_test::triangles;
 namespace fs = std::filesystem;
 
-// An object stored under a "Type" of the table, read back through the registry.
+// An object stored under a "Type" of the table, read back through the
+// registry in place of the real sphere.
 class StoredSphere : public VQGLDrawObject {
 public:
     explicit StoredSphere(float r) : radius(r) {}
@@ -35,6 +37,8 @@ public:
 
 class VQGLGraphicStorageTest : public ::testing::Test {
 protected:
+    // The real sphere's reader comes back for the tests that follow.
+    static void TearDownTestSuite() { VQGLDrawObject::registerClass("VQGLDrawSphere", &VQGLDrawSphere::createFromDict); }
     static void SetUpTestSuite() {
         VQGLDrawObject::registerClass("VQGLDrawSphere", [](const PropertyList& dict, VQDataFile&) {
             return std::make_unique<StoredSphere>(static_cast<float>(dict.get("Radius")->asReal()));
