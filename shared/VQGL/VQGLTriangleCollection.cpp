@@ -100,7 +100,7 @@ std::shared_ptr<VQGLTriangleCollection> VQGLTriangleCollection::faceNormalVersio
                                                          uvCoordinates_ ? nullptr : colors_, normals, uvCoordinates_,
                                                          uvCoordinates_ ? texture_ : nullptr);
     // The buffers of the same arrays are shared, not built twice.
-    std::lock_guard guard(accessLock_);
+    std::lock_guard guard(buffers_.lock());
     copy->pointBuffer_ = pointBuffer_;
     copy->connectionBuffer_ = connectionBuffer_;
     if (uvCoordinates_) copy->uvBuffer_ = uvBuffer_;
@@ -119,35 +119,24 @@ std::vector<uint8_t> VQGLTriangleCollection::fourFloatLayout(const VQFloatArrayC
     return bytes;
 }
 
-std::shared_ptr<platform::GpuBuffer> VQGLTriangleCollection::lazyBuffer(
-    std::shared_ptr<platform::GpuBuffer>& slot, platform::GpuDevice& device,
-    const std::function<std::vector<uint8_t>()>& bytes) {
-    std::lock_guard guard(accessLock_);
-    if (!slot) {
-        const std::vector<uint8_t> data = bytes();
-        slot = device.newBuffer(data.data(), data.size());
-    }
-    return slot;
-}
-
 std::shared_ptr<platform::GpuBuffer> VQGLTriangleCollection::pointBuffer(platform::GpuDevice& device) {
     if (!points_) return nullptr;
-    return lazyBuffer(pointBuffer_, device, [this] { return fourFloatLayout(*points_, 0); });
+    return buffers_.get(pointBuffer_, device, [this] { return fourFloatLayout(*points_, 0); });
 }
 
 std::shared_ptr<platform::GpuBuffer> VQGLTriangleCollection::normalBuffer(platform::GpuDevice& device) {
     if (!normals_) return nullptr;
-    return lazyBuffer(normalBuffer_, device, [this] { return fourFloatLayout(*normals_, 0); });
+    return buffers_.get(normalBuffer_, device, [this] { return fourFloatLayout(*normals_, 0); });
 }
 
 std::shared_ptr<platform::GpuBuffer> VQGLTriangleCollection::colorBuffer(platform::GpuDevice& device) {
     if (!colors_) return nullptr;
-    return lazyBuffer(colorBuffer_, device, [this] { return fourFloatLayout(*colors_, 1); });
+    return buffers_.get(colorBuffer_, device, [this] { return fourFloatLayout(*colors_, 1); });
 }
 
 std::shared_ptr<platform::GpuBuffer> VQGLTriangleCollection::connectionBuffer(platform::GpuDevice& device) {
     if (!triangles_) return nullptr;
-    return lazyBuffer(connectionBuffer_, device, [this] {
+    return buffers_.get(connectionBuffer_, device, [this] {
         const auto* corners = reinterpret_cast<const uint8_t*>(triangles_->constIntPointer());
         return std::vector<uint8_t>(corners, corners + triangles_->length() * 4);
     });
@@ -168,7 +157,7 @@ std::vector<uint8_t> VQGLTriangleCollection::uvLayout(const VQFloatArrayContaine
 
 std::shared_ptr<platform::GpuBuffer> VQGLTriangleCollection::uvBuffer(platform::GpuDevice& device) {
     if (!uvCoordinates_ || !texture_) return nullptr;
-    return lazyBuffer(uvBuffer_, device,
+    return buffers_.get(uvBuffer_, device,
                       [this] { return uvLayout(*uvCoordinates_, texture_->width(), texture_->height()); });
 }
 

@@ -10,6 +10,7 @@
 
 #include "shared/Support/Misc/Container/VQFloatArrayContainer.h"
 #include "shared/Support/Misc/Container/VQIntArrayContainer.h"
+#include "shared/VQGL/VQGLBufferCache.h"
 #include "shared/VQGL/VQGLDrawObject.h"
 #include "shared/VQGL/VQGLTextureImage.h"
 
@@ -81,13 +82,10 @@ public:
     static std::shared_ptr<VQGLDrawObject> createFromDict(const platform::PropertyList& dict, VQDataFile& file);
 
 private:
-    std::shared_ptr<platform::GpuBuffer> lazyBuffer(std::shared_ptr<platform::GpuBuffer>& slot,
-                                                    platform::GpuDevice& device,
-                                                    const std::function<std::vector<uint8_t>()>& bytes);
     void renderFlat(platform::GpuDevice& device, platform::GpuRenderEncoder& encoder,
                     const VQGLDrawingInformation& information);
 
-    mutable std::mutex accessLock_;
+    VQGLBufferCache buffers_;
     std::shared_ptr<platform::GpuBuffer> pointBuffer_, normalBuffer_, colorBuffer_, connectionBuffer_, uvBuffer_;
     bool flatTriangles_ = false;
     FloatArray points_;

@@ -62,35 +62,24 @@ VQGLTriangleStrip::VQGLTriangleStrip(Checked, FloatArray points, FloatArray colo
     : strip_(std::move(points)), colors_(std::move(colors)), normals_(std::move(normals)), normalVector_(normal),
       offsetArray_(std::move(offsets)) {}
 
-std::shared_ptr<platform::GpuBuffer> VQGLTriangleStrip::lazyBuffer(
-    std::shared_ptr<platform::GpuBuffer>& slot, platform::GpuDevice& device,
-    const std::function<std::vector<uint8_t>()>& bytes) {
-    std::lock_guard guard(accessLock_);
-    if (!slot) {
-        const std::vector<uint8_t> data = bytes();
-        slot = device.newBuffer(data.data(), data.size());
-    }
-    return slot;
-}
-
 std::shared_ptr<platform::GpuBuffer> VQGLTriangleStrip::pointBuffer(platform::GpuDevice& device) {
     if (!strip_) return nullptr;
-    return lazyBuffer(pointBuffer_, device, [this] { return VQGLTriangleCollection::fourFloatLayout(*strip_, 0); });
+    return buffers_.get(pointBuffer_, device, [this] { return VQGLTriangleCollection::fourFloatLayout(*strip_, 0); });
 }
 
 std::shared_ptr<platform::GpuBuffer> VQGLTriangleStrip::normalBuffer(platform::GpuDevice& device) {
     if (!normals_) return nullptr;
-    return lazyBuffer(normalBuffer_, device, [this] { return VQGLTriangleCollection::fourFloatLayout(*normals_, 0); });
+    return buffers_.get(normalBuffer_, device, [this] { return VQGLTriangleCollection::fourFloatLayout(*normals_, 0); });
 }
 
 std::shared_ptr<platform::GpuBuffer> VQGLTriangleStrip::colorBuffer(platform::GpuDevice& device) {
     if (!colors_) return nullptr;
-    return lazyBuffer(colorBuffer_, device, [this] { return VQGLTriangleCollection::fourFloatLayout(*colors_, 1); });
+    return buffers_.get(colorBuffer_, device, [this] { return VQGLTriangleCollection::fourFloatLayout(*colors_, 1); });
 }
 
 std::shared_ptr<platform::GpuBuffer> VQGLTriangleStrip::connectionBuffer(platform::GpuDevice& device) {
     if (!offsetArray_) return nullptr;
-    return lazyBuffer(connectionBuffer_, device, [this] {
+    return buffers_.get(connectionBuffer_, device, [this] {
         const auto* index = reinterpret_cast<const uint8_t*>(offsetArray_->constIntPointer());
         return std::vector<uint8_t>(index, index + offsetArray_->length() * 4);
     });

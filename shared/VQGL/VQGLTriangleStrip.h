@@ -9,6 +9,7 @@
 
 #include "shared/Support/Misc/Container/VQFloatArrayContainer.h"
 #include "shared/Support/Misc/Container/VQIntArrayContainer.h"
+#include "shared/VQGL/VQGLBufferCache.h"
 #include "shared/VQGL/VQGLDrawObject.h"
 
 namespace platform {
@@ -63,11 +64,8 @@ public:
 private:
     static bool checked(const FloatArray& points, const FloatArray& colors, const FloatArray& normals,
                         const IntArray& offsets);
-    std::shared_ptr<platform::GpuBuffer> lazyBuffer(std::shared_ptr<platform::GpuBuffer>& slot,
-                                                    platform::GpuDevice& device,
-                                                    const std::function<std::vector<uint8_t>()>& bytes);
 
-    std::mutex accessLock_;
+    VQGLBufferCache buffers_;
     std::shared_ptr<platform::GpuBuffer> pointBuffer_, normalBuffer_, connectionBuffer_, colorBuffer_;
     FloatArray strip_;
     FloatArray colors_;
