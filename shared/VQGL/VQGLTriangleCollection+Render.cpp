@@ -11,6 +11,28 @@ void sendColor(platform::GpuRenderEncoder& encoder, const std::optional<VQColor>
     encoder.setFragmentBytes(block.data(), block.size(), index);
 }
 
+// How each colouring is drawn, smooth and flat: the pipeline and the vertex
+// indices of the transform, the texture coordinates and the colours (-1:
+// not bound). A flat mesh also binds its corner numbers at 2.
+struct Drawing {
+    const char* label;
+    const char* vertexFunction;
+    const char* fragmentFunction;  // none: the texture's, plain or nearest
+    int transform, uv, colors;
+};
+enum Colouring { Textured, PerPoint, TwoColours, OneColour };
+constexpr Drawing kDrawings[2][4] = {
+    {{"Textured vertex color", "vertexShaderTexturedSurface", nullptr, 3, 2, 4},
+     {"Vary vertex color", "vertexShaderColoredSurface", "fragmentShaderColoredSurface", 2, -1, 3},
+     {"Constant surface two colors", "vertexShaderConstantSurface", "fragmentShaderConstantSurfaceTwoSided", 2, -1, -1},
+     {"Constant surface color", "vertexShaderConstantSurface", "fragmentShaderConstantSurface", 2, -1, -1}},
+    {{"Textured vertex color", "vertexShaderTexturedSurfaceFlat", nullptr, 4, 3, -1},
+     {"Constant surface color flat", "vertexShaderVaryColorSurfaceFlat", "fragmentShaderColoredSurface", 3, -1, 4},
+     {"Constant surface two color flat", "vertexShaderConstantSurfaceFlat", "fragmentShaderConstantSurfaceTwoSided", 3,
+      -1, -1},
+     {"Constant surface color flat", "vertexShaderConstantSurfaceFlat", "fragmentShaderConstantSurface", 3, -1, -1}},
+};
+
 }  // namespace
 
 void VQGLTriangleCollection::renderForDevice(platform::GpuDevice& device, platform::GpuRenderEncoder& encoder,
@@ -19,80 +41,35 @@ void VQGLTriangleCollection::renderForDevice(platform::GpuDevice& device, platfo
         VQMessageCenter::seriousErrorMessage("Invalid surface");
         return;
     }
-    if (flatTriangles_) return renderFlat(device, encoder, information);
     const auto points = pointBuffer(device), normals = normalBuffer(device), connections = connectionBuffer(device);
     if (!points || !normals || !connections) return;
-    const std::optional<VQColor> front = color_ ? color_ : information.defaultColor();
-    std::shared_ptr<platform::GpuPipeline> pipeline;
-    int transformIndex = 2;
     const auto uv = uvBuffer(device);
     const auto texture = uv ? texture_->textureBuffer(device) : nullptr;
-    if (uv && texture) {
-        pipeline = VQGLPipeline(device, "Textured vertex color", "vertexShaderTexturedSurface",
-                                nearest_ ? "fragmentShaderTexturedSurfaceNearest" : "fragmentShaderTexturedSurface");
-        encoder.setVertexBuffer(*uv, 2);
-        transformIndex = 3;
-        if (const auto colors = colorBuffer(device)) encoder.setVertexBuffer(*colors, 4);
-        encoder.setFragmentTexture(*texture, 0);
-    } else if (colors_) {
-        pipeline = VQGLPipeline(device, "Vary vertex color", "vertexShaderColoredSurface", "fragmentShaderColoredSurface");
-        if (const auto colors = colorBuffer(device)) encoder.setVertexBuffer(*colors, 3);
-    } else if (backColor_) {
-        pipeline = VQGLPipeline(device, "Constant surface two colors", "vertexShaderConstantSurface",
-                                "fragmentShaderConstantSurfaceTwoSided");
-        sendColor(encoder, front, 1);
-        sendColor(encoder, backColor_, 2);
-    } else {
-        pipeline = VQGLPipeline(device, "Constant surface color", "vertexShaderConstantSurface",
-                                "fragmentShaderConstantSurface");
-        sendColor(encoder, front, 1);
-    }
+    const Colouring colouring = uv && texture ? Textured : colors_ ? PerPoint : backColor_ ? TwoColours : OneColour;
+    const Drawing& drawing = kDrawings[flatTriangles_ ? 1 : 0][colouring];
+    const char* fragment = drawing.fragmentFunction ? drawing.fragmentFunction
+                           : nearest_                ? "fragmentShaderTexturedSurfaceNearest"
+                                                     : "fragmentShaderTexturedSurface";
+    const auto pipeline = VQGLPipeline(device, drawing.label, drawing.vertexFunction, fragment);
     if (!pipeline) return;
     encoder.setRenderPipelineState(*pipeline);
     encoder.setVertexBuffer(*points, 0);
     encoder.setVertexBuffer(*normals, 1);
-    encoder.setVertexBytes(&information.transform(), sizeof(QXMatrix4f), transformIndex);
+    if (flatTriangles_) encoder.setVertexBuffer(*connections, 2);
+    if (drawing.uv >= 0) encoder.setVertexBuffer(*uv, drawing.uv);
+    if (drawing.colors >= 0)
+        if (const auto colors = colorBuffer(device)) encoder.setVertexBuffer(*colors, drawing.colors);
+    encoder.setVertexBytes(&information.transform(), sizeof(QXMatrix4f), drawing.transform);
+    if (texture) encoder.setFragmentTexture(*texture, 0);
     setCameraInformation(encoder, information, 0);
-    encoder.drawIndexedPrimitives(platform::GpuPrimitive::Triangle, static_cast<int>(connections->length() / 4),
-                                  *connections);
-}
-
-void VQGLTriangleCollection::renderFlat(platform::GpuDevice& device, platform::GpuRenderEncoder& encoder,
-                                        const VQGLDrawingInformation& information) {
-    const auto points = pointBuffer(device), normals = normalBuffer(device), connections = connectionBuffer(device);
-    if (!points || !normals || !connections) return;
     const std::optional<VQColor> front = color_ ? color_ : information.defaultColor();
-    std::shared_ptr<platform::GpuPipeline> pipeline;
-    int transformIndex = 3;
-    const auto uv = uvBuffer(device);
-    const auto texture = uv ? texture_->textureBuffer(device) : nullptr;
-    if (uv && texture) {
-        pipeline = VQGLPipeline(device, "Textured vertex color", "vertexShaderTexturedSurfaceFlat",
-                                nearest_ ? "fragmentShaderTexturedSurfaceNearest" : "fragmentShaderTexturedSurface");
-        encoder.setVertexBuffer(*uv, 3);
-        transformIndex = 4;
-        encoder.setFragmentTexture(*texture, 0);
-    } else if (colors_) {
-        pipeline = VQGLPipeline(device, "Constant surface color flat", "vertexShaderVaryColorSurfaceFlat",
-                                "fragmentShaderColoredSurface");
-        if (const auto colors = colorBuffer(device)) encoder.setVertexBuffer(*colors, 4);
-        if (backColor_) sendColor(encoder, backColor_, 2);
-    } else if (backColor_) {
-        pipeline = VQGLPipeline(device, "Constant surface two color flat", "vertexShaderConstantSurfaceFlat",
-                                "fragmentShaderConstantSurfaceTwoSided");
-        sendColor(encoder, front, 1);
+    if (colouring == TwoColours || colouring == OneColour) sendColor(encoder, front, 1);
+    // The flat per-point colours pass the back colour along too.
+    if (colouring == TwoColours || (colouring == PerPoint && flatTriangles_ && backColor_))
         sendColor(encoder, backColor_, 2);
-    } else {
-        pipeline = VQGLPipeline(device, "Constant surface color flat", "vertexShaderConstantSurfaceFlat",
-                                "fragmentShaderConstantSurface");
-        sendColor(encoder, front, 1);
-    }
-    if (!pipeline) return;
-    encoder.setRenderPipelineState(*pipeline);
-    encoder.setVertexBuffer(*points, 0);
-    encoder.setVertexBuffer(*normals, 1);
-    encoder.setVertexBuffer(*connections, 2);
-    encoder.setVertexBytes(&information.transform(), sizeof(QXMatrix4f), transformIndex);
-    setCameraInformation(encoder, information, 0);
-    encoder.drawPrimitives(platform::GpuPrimitive::Triangle, 0, static_cast<int>(triangles_->length()));
+    if (flatTriangles_)
+        encoder.drawPrimitives(platform::GpuPrimitive::Triangle, 0, static_cast<int>(triangles_->length()));
+    else
+        encoder.drawIndexedPrimitives(platform::GpuPrimitive::Triangle, static_cast<int>(connections->length() / 4),
+                                      *connections);
 }

@@ -82,8 +82,6 @@ public:
     static std::shared_ptr<VQGLDrawObject> createFromDict(const platform::PropertyList& dict, VQDataFile& file);
 
 private:
-    void renderFlat(platform::GpuDevice& device, platform::GpuRenderEncoder& encoder,
-                    const VQGLDrawingInformation& information);
 
     VQGLBufferCache buffers_;
     std::shared_ptr<platform::GpuBuffer> pointBuffer_, normalBuffer_, colorBuffer_, connectionBuffer_, uvBuffer_;
