@@ -43,6 +43,9 @@ public:
     // one at a time.
     void lockAccess() { overallAccessLock_.lock(); }
     void unlockAccess() { overallAccessLock_.unlock(); }
+    // As a lockable, for lock guards.
+    void lock() { lockAccess(); }
+    void unlock() { unlockAccess(); }
 
     void setAmbient(const VQColor& color);
     void setDiffusion(const VQColor& color);

@@ -1,5 +1,6 @@
 // The scene's render pass.
 #include <exception>
+#include <mutex>
 
 #include "platform/Gpu/GpuRenderPass.h"
 #include "platform/ImageIO/BitmapImage.h"
@@ -10,17 +11,16 @@
 namespace {
 
 // Each object draws under its own lock, so that one object shown in two
-// views draws for one at a time.
+// views draws for one at a time; one that fails is reported and does not
+// stop the frame.
 void drawLocked(VQGLDrawObject& object, platform::GpuDevice& device, platform::GpuRenderEncoder& encoder,
                 const VQGLDrawingInformation& information) {
-    object.lockAccess();
+    std::lock_guard<VQGLDrawObject> guard(object);
     try {
         object.renderForDevice(device, encoder, information);
-    } catch (...) {
-        object.unlockAccess();
-        throw;
+    } catch (const std::exception& e) {
+        VQMessageCenter::addMessageForException("Problem at top of drawing", e);
     }
-    object.unlockAccess();
 }
 
 }  // namespace
@@ -51,12 +51,7 @@ void VQGLGraphic::renderForDevice(platform::GpuDevice& device, const platform::G
                 blending.push_back(object);
                 continue;
             }
-            try {
-                drawLocked(*object, device, encoder, information);
-            } catch (const std::exception& e) {
-                // One object that fails does not stop the frame.
-                VQMessageCenter::addMessageForException("Problem at top of drawing", e);
-            }
+            drawLocked(*object, device, encoder, information);
         }
         if (!blending.empty()) encoder.setDepthStencilState({platform::GpuCompare::Less, false});
         transparentSupport_->renderForDevice(device, encoder, information);
