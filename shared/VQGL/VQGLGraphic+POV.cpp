@@ -3,7 +3,9 @@
 // transparent triangles.
 #include <cmath>
 #include <filesystem>
-#include <fstream>
+#include <sstream>
+
+#include "platform/Files/AtomicFile.h"
 
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/VQGL/VQGLGraphic.h"
@@ -53,15 +55,19 @@ bool VQGLGraphic::writePOVRepresentation(const std::string& path) const {
     const std::filesystem::path given(path);
     const bool wrapped = given.extension() == ".povw";
     const std::filesystem::path file = wrapped ? given / "main.pov" : given;
-    // The folder of a wrapper is the caller's to make.
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
+    // Written beside the old file and renamed into place; the folder of a
+    // wrapper is the caller's to make.
+    auto save = [&file](const std::string& text) {
+        return platform::AtomicFile::writeWhole(file.string(), text.data(), text.size());
+    };
+    std::ostringstream out;
     out << "// POV file, created by Morvaine.\n// Not everything is supported yet. \n\n";
     const float dx = cameraPosition_.x - drawingCenter_.x, dy = cameraPosition_.y - drawingCenter_.y;
     const float dz = cameraPosition_.z - drawingCenter_.z;
     const float f = std::sqrt(dx * dx + dy * dy + dz * dz);
     if (f == 0) {
         VQMessageCenter::addMessage("No graphic.");
+        save(out.str());
         return false;
     }
     writeCamera(out, cameraPosition_, drawingCenter_, upDirection_, fov_, f);
@@ -76,6 +82,5 @@ bool VQGLGraphic::writePOVRepresentation(const std::string& path) const {
     out << "// Drawing objects\n";
     for (const auto& object : drawingObjects_) object->writePOVRepresentation(out, information);
     transparentSupport_->writePOVRepresentation(out);
-    out.close();
-    return static_cast<bool>(out);
+    return save(out.str());
 }
