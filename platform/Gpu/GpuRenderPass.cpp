@@ -3,6 +3,7 @@
 #include <GLES3/gl32.h>
 
 #include <cstring>
+#include <utility>
 
 #include "platform/ImageIO/BitmapImage.h"
 
@@ -87,7 +88,7 @@ void GpuRenderTarget::resolve() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-std::vector<uint8_t> GpuRenderTarget::readBGRA() {
+std::vector<uint8_t> GpuRenderTarget::readTopRowFirst(bool blueFirst) {
     const size_t row = static_cast<size_t>(width_) * 4;
     std::vector<uint8_t> rgba(row * static_cast<size_t>(height_));
     {
@@ -98,34 +99,25 @@ std::vector<uint8_t> GpuRenderTarget::readBGRA() {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     }
     // GL's rows start at the bottom.
-    std::vector<uint8_t> bgra(rgba.size());
+    std::vector<uint8_t> pixels(rgba.size());
     for (int y = 0; y < height_; ++y) {
         const uint8_t* from = rgba.data() + static_cast<size_t>(height_ - 1 - y) * row;
-        uint8_t* to = bgra.data() + static_cast<size_t>(y) * row;
-        for (int x = 0; x < width_; ++x) {
-            to[4 * x] = from[4 * x + 2];
-            to[4 * x + 1] = from[4 * x + 1];
-            to[4 * x + 2] = from[4 * x];
-            to[4 * x + 3] = from[4 * x + 3];
-        }
+        uint8_t* to = pixels.data() + static_cast<size_t>(y) * row;
+        std::memcpy(to, from, row);
+        if (blueFirst)
+            for (size_t x = 0; x < row; x += 4) std::swap(to[x], to[x + 2]);
     }
-    return bgra;
+    return pixels;
 }
 
+std::vector<uint8_t> GpuRenderTarget::readBGRA() { return readTopRowFirst(true); }
+
 std::shared_ptr<BitmapImage> GpuRenderTarget::readBitmap() {
-    const std::vector<uint8_t> bgra = readBGRA();
     auto image = BitmapImage::createRGBA(width_, height_);
     if (!image) return nullptr;
-    for (int y = 0; y < height_; ++y) {
-        const uint8_t* from = bgra.data() + static_cast<size_t>(y) * width_ * 4;
-        uint8_t* to = image->mutableBitmapData() + y * image->bytesPerRow();
-        for (int x = 0; x < width_; ++x) {
-            to[4 * x] = from[4 * x + 2];
-            to[4 * x + 1] = from[4 * x + 1];
-            to[4 * x + 2] = from[4 * x];
-            to[4 * x + 3] = from[4 * x + 3];
-        }
-    }
+    const std::vector<uint8_t> rgba = readTopRowFirst(false);
+    const size_t row = static_cast<size_t>(width_) * 4;
+    for (int y = 0; y < height_; ++y) std::memcpy(image->mutableRow(y), rgba.data() + y * row, row);
     return image;
 }
 

@@ -33,6 +33,7 @@ private:
     friend class GpuRenderEncoder;
     bool build(std::string* error);
     void resolve();
+    std::vector<uint8_t> readTopRowFirst(bool blueFirst);
 
     int width_, height_;
     unsigned multisampleFramebuffer_ = 0, colorBuffer_ = 0, depthBuffer_ = 0;
