@@ -13,6 +13,7 @@
 #include "app/DrawCenters/Graph/Commands/KRMultipleLinesCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRPivotCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRPlotCommand.h"
+#include "app/DrawCenters/Graph/Commands/KRPlotsCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRPointsCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRRangeCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRRegionCommand.h"
@@ -38,6 +39,7 @@ KRCommandRegistry::KRCommandRegistry() {
         return DataDrawingCommand::createNewFor<KRCollapserCommandClose>(g);
     };
     kinds_["Plot"] = [](DataDocumentDrawing* g) { return DataDrawingCommand::createNewFor<KRPlotCommand>(g); };
+    kinds_["Plots"] = [](DataDocumentDrawing* g) { return DataDrawingCommand::createNewFor<KRPlotsCommand>(g); };
     kinds_["Function"] = [](DataDocumentDrawing* g) {
         return DataDrawingCommand::createNewFor<KRFunctionCommand>(g);
     };
