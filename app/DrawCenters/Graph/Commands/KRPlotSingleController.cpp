@@ -10,6 +10,7 @@
 #include "app/InputControllers/KRMenuInputController.h"
 #include "app/InputControllers/KRTokenInputController.h"
 #include "app/Utilities/Dependency/KRDocumentLink.h"
+#include "platform/UI/View.h"
 #include "shared/Variables/1D/Plot1D/VQContainerPlot1D.h"
 #include "shared/Variables/2D/Containers/VQContainerPointCollection2D.h"
 
@@ -78,6 +79,9 @@ void KRPlotSingleController::setListOwner(KRLineListOwner* owner) {
 
 bool KRPlotSingleController::answersEntryOperation(VQEntryOperation operation) const {
     switch (operation) {
+        case VQEntryOperation::ContainingView:
+        case VQEntryOperation::ViewExists:
+        case VQEntryOperation::ClearView:
         case VQEntryOperation::PropertyList:
         case VQEntryOperation::FillFromPropertyList:
         case VQEntryOperation::RemoveAllConnections:
@@ -91,6 +95,11 @@ void KRPlotSingleController::fillFromPropertyList(const VQEntryDescription& desc
     // Anything but a dictionary leaves the row at its defaults.
     if (description.plist.isDictionary()) setFromPropertyList(description.plist);
     clearCachedPlot();
+}
+
+std::shared_ptr<platform::View> KRPlotSingleController::containingListView() {
+    if (!view_) view_ = std::make_shared<platform::View>();
+    return view_;
 }
 
 std::vector<std::string> KRPlotSingleController::draggingTypes() {

@@ -22,6 +22,9 @@
 #include "shared/Classes/PointRecords.h"
 #include "shared/Classes/VQBoundingRange.h"
 
+namespace platform {
+class View;
+}  // namespace platform
 class KRColorSelectorController;
 class KRColumnLink;
 class KRColumnSelectorController;
@@ -100,6 +103,10 @@ public:
     void removeAllConnections() override { setDocument(nullptr); }
     std::vector<std::string> draggingTypes() override;
     std::optional<std::string> nameToDrag() override;
+    // The row's view in the command's list (its model).
+    std::shared_ptr<platform::View> containingListView() override;
+    bool viewExists() override { return view_ != nullptr; }
+    void clearView() override { view_.reset(); }
 
     // ---- cache (+Cache.cpp) ----
     // Whether the value changed; the cache is kept (the command drops it).
@@ -152,6 +159,7 @@ private:
     std::shared_ptr<KRMenuInputController> pointType_;
     std::shared_ptr<KRMaskInputController> mask_;
     KRPlotsCommand* parent_ = nullptr;
+    std::shared_ptr<platform::View> view_;
 
     bool yFunctionOfX_ = true;
     double xOffset_ = 0, yOffset_ = 0;
