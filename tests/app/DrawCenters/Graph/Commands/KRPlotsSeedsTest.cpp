@@ -1,0 +1,49 @@
+// The graph_fuzz seeds of multi-column plots: each graph reads against a
+// table with columns, lays out and draws, and writes every Plots command
+// again with at least one row.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/PropertyList/PropertyListCodec.h"
+#include "tests/app/DrawCenters/Graph/Commands/KRPlotsCommandTestSupport.h"
+
+namespace {
+
+TEST(PlotsSeeds, EveryGraphReadsDrawsAndWritesAgain) {
+    const char* source = std::getenv("AMBREL_SOURCE_DIR");
+    ASSERT_TRUE(source);
+    const std::filesystem::path seeds = std::filesystem::path(source) / "fuzz/corpus/graph_fuzz";
+    struct Seed {
+        const char* file;
+        size_t plots;
+    };
+    for (const Seed& s : {Seed{"plots-old-keys.plist", 2}, Seed{"plots-choices.plist", 13},
+                          Seed{"plots-wrong-kinds.plist", 4}}) {
+        SCOPED_TRACE(s.file);
+        auto plist = platform::PropertyListCodec::readFile(seeds / s.file);
+        ASSERT_TRUE(plist);
+        plot_test::PlotDocument doc;
+        doc.addNumbers(std::vector<double>{1, 2, 3, 4});
+        doc.addNumbers(std::vector<std::string>{"5", "", "0", "-1"});
+        auto graph = doc.addGraph();
+        graph->fillFromPropertyList(*plist, std::nullopt);
+        size_t plots = 0;
+        for (const auto& command : graph->commandList())
+            if (auto* p = dynamic_cast<KRPlotsCommand*>(command.get())) {
+                ++plots;
+                EXPECT_GE(p->numberOfRows(), 1);
+            }
+        EXPECT_EQ(plots, s.plots);
+        EXPECT_TRUE(graph->createGraphicForScale(KRSize{400, 300}, 1, true, nullptr, nullptr));
+        const platform::PropertyList written = graph->inlinePropertyList(platform::PropertyList());
+        for (const auto& c : written.get("Commands")->asArray())
+            if (c.get("Type") && c.get("Type")->asString() == "Plots") {
+                ASSERT_TRUE(c.get("Columns") && c.get("Columns")->isArray());
+                EXPECT_GE(c.get("Columns")->asArray().size(), 1u);
+            }
+    }
+}
+
+}  // namespace
