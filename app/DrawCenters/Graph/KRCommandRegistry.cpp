@@ -9,6 +9,7 @@
 #include "app/DrawCenters/Graph/Commands/KRFunctionCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRHistogramCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRLabelCommand.h"
+#include "app/DrawCenters/Graph/Commands/KRLinesCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRMultidimensionalFitCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRMultipleLinesCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRPivotCommand.h"
@@ -40,6 +41,7 @@ KRCommandRegistry::KRCommandRegistry() {
     };
     kinds_["Plot"] = [](DataDocumentDrawing* g) { return DataDrawingCommand::createNewFor<KRPlotCommand>(g); };
     kinds_["Plots"] = [](DataDocumentDrawing* g) { return DataDrawingCommand::createNewFor<KRPlotsCommand>(g); };
+    kinds_["Lines"] = [](DataDocumentDrawing* g) { return DataDrawingCommand::createNewFor<KRLinesCommand>(g); };
     kinds_["Function"] = [](DataDocumentDrawing* g) {
         return DataDrawingCommand::createNewFor<KRFunctionCommand>(g);
     };
