@@ -3,6 +3,7 @@
 #include "app/DrawCenters/Graph/Commands/KRAxisSettings.h"
 #include "app/DrawCenters/Graph/Commands/KRBarsCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRBoxCommand.h"
+#include "app/DrawCenters/Graph/Commands/KRConnectionCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRExtraAxisCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRFitCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRFreehandCommand.h"
@@ -42,6 +43,9 @@ KRCommandRegistry::KRCommandRegistry() {
     kinds_["Plot"] = [](DataDocumentDrawing* g) { return DataDrawingCommand::createNewFor<KRPlotCommand>(g); };
     kinds_["Plots"] = [](DataDocumentDrawing* g) { return DataDrawingCommand::createNewFor<KRPlotsCommand>(g); };
     kinds_["Lines"] = [](DataDocumentDrawing* g) { return DataDrawingCommand::createNewFor<KRLinesCommand>(g); };
+    kinds_["Connection"] = [](DataDocumentDrawing* g) {
+        return DataDrawingCommand::createNewFor<KRConnectionCommand>(g);
+    };
     kinds_["Function"] = [](DataDocumentDrawing* g) {
         return DataDrawingCommand::createNewFor<KRFunctionCommand>(g);
     };
