@@ -1,5 +1,8 @@
-// A multi-column plot with its rows survives a save and a reopening in both
-// file forms, and draws the same rows afterwards.
+// A multi-column plot with its rows, a lines command and a connection command
+// survive a save and a reopening in both file forms, and compute the same
+// ranges afterwards.
+#include "app/DrawCenters/Graph/Commands/KRConnectionCommand.h"
+#include "app/DrawCenters/Graph/Commands/KRLinesCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRPlotSingleController.h"
 #include "app/DrawCenters/Graph/Commands/KRPlotsCommand.h"
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
@@ -72,6 +75,54 @@ TEST_F(PlotsFiles, RowsAndSettingsReopenInPackagesAndSingleFiles) {
         read->updateCacheXLinearYLinear(true, true);
         const VQBoundingRange v = read->valueRangeXLinearYLinear(true, true);
         EXPECT_EQ(std::pair(v.minR, v.maxR), std::pair(4.0, 11.0)) << "row b shifted by 2";
+    }
+}
+
+TEST_F(PlotsFiles, LinesAndConnectionsReopenInPackagesAndSingleFiles) {
+    for (const char* name : {"lines.ambrl", "lines.ambrls"}) {
+        SCOPED_TRACE(name);
+        auto doc = AmbrelDocument::makeEmpty(false);
+        auto at = numbers(*doc, "at", {"1", "4", "9"});
+        auto to = numbers(*doc, "to", {"2", "8", "18"});
+        DataDocumentDrawing* graph = static_cast<KRGraphEntry*>(doc->graphNumber(0))->drawing();
+        KRDataTableLink* table = doc->table();
+        auto lines = DataDrawingCommand::createNewFor<KRLinesCommand>(graph);
+        graph->appendCommand(lines);
+        lines->values().setSelectionRecordUndo(*table->locationOfColumn(at.get()), false);
+        lines->lineType().setTagRecordUndo(2, false);
+        lines->extent().setTagRecordUndo(3, false);
+        lines->to().setSelectionRecordUndo(*table->locationOfColumn(to.get()), false);
+        auto connection = DataDrawingCommand::createNewFor<KRConnectionCommand>(graph);
+        graph->appendCommand(connection);
+        connection->coordinate(0).setSelectionRecordUndo(*table->locationOfColumn(at.get()), false);
+        connection->coordinate(3).setSelectionRecordUndo(*table->locationOfColumn(to.get()), false);
+        connection->endCaps().setTagRecordUndo(3, false);
+        const platform::PropertyList lineList = lines->propertyList(platform::PropertyList());
+        const platform::PropertyList connectionList = connection->propertyList(platform::PropertyList());
+
+        const std::string path = (folder / name).string();
+        std::string error;
+        ASSERT_TRUE(doc->writeToPath(path, &error)) << error;
+        auto back = AmbrelDocument::openDocument(path, &error);
+        ASSERT_TRUE(back) << error;
+        KRLinesCommand* readLines = nullptr;
+        KRConnectionCommand* readConnection = nullptr;
+        for (const auto& c : static_cast<KRGraphEntry*>(back->graphNumber(0))->drawing()->commandList()) {
+            if (auto* l = dynamic_cast<KRLinesCommand*>(c.get())) readLines = l;
+            if (auto* k = dynamic_cast<KRConnectionCommand*>(c.get())) readConnection = k;
+        }
+        ASSERT_TRUE(readLines && readConnection);
+        EXPECT_EQ(platform::PropertyListCodec::toXML(withoutColumnSerials(readLines->propertyList(platform::PropertyList()))),
+                  platform::PropertyListCodec::toXML(withoutColumnSerials(lineList)));
+        EXPECT_EQ(platform::PropertyListCodec::toXML(
+                      withoutColumnSerials(readConnection->propertyList(platform::PropertyList()))),
+                  platform::PropertyListCodec::toXML(withoutColumnSerials(connectionList)));
+        readLines->updateCacheXLinearYLinear(true, true);
+        const VQBoundingRange x = readLines->domainRangeXLinearYLinear(true, true);
+        EXPECT_EQ(std::pair(x.minR, x.maxR), std::pair(2.0, 18.0)) << "the To ends, from -inf";
+        readConnection->updateCacheXLinearYLinear(true, true);
+        ASSERT_TRUE(readConnection->rowTable());
+        EXPECT_EQ(readConnection->rowTable()->size(), 3u);
     }
 }
 
