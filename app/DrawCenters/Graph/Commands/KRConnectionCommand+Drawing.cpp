@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "app/DrawCenters/Graph/Commands/KRConnectionCommand.h"
+#include "app/DrawCenters/Graph/Commands/KRRowColouring.h"
 #include "app/InputControllers/KRColumnSelectorController.h"
 #include "app/InputControllers/KRFontInputController.h"
 #include "app/InputControllers/KRLabelFormatter.h"
@@ -16,8 +17,6 @@
 #include "app/InputControllers/KRTokenInputController.h"
 #include "app/InputControllers/KRVariableSelectorController.h"
 #include "app/Variables/Schemes/KRColorByIndex.h"
-#include "app/Variables/Schemes/KRColorRampVariable.h"
-#include "app/Variables/Schemes/KRColorScheme.h"
 #include "shared/Arrays/DoubleArray/DoubleArray.h"
 #include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
 #include "shared/Quartz/Text/VQDrawingExpressionText.h"
@@ -28,7 +27,6 @@
 #include "shared/Quartz/VQDrawingPathShapes.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
-#include "shared/Support/Misc/Container/VQIntArrayContainer.h"
 #include "shared/Variables/2D/Containers/VQContainerPath2D.h"
 #include "shared/Variables/2D/Containers/VQContainerRegion2D.h"
 #include "shared/Variables/2D/Path2D/Path2D.h"
@@ -193,16 +191,10 @@ std::shared_ptr<VQDrawingGroup> KRConnectionCommand::drawingFor(const VQ1DAdezDr
         else VQMessageCenter::seriousErrorMessage("Array has the wrong size");
     }
     if (KRColumnLink* colours = anyColumn ? colorFrom_->selectedColumn() : nullptr) {
-        std::vector<int32_t> sources;
+        std::vector<int64_t> sources;
         for (const Row& r : *table_)
-            if (r.source >= 0) sources.push_back(int32_t(r.source));
-        if (sources.size() == table_->size()) {
-            auto list = VQIntArrayContainer::createArrayOfLength(sources.size());
-            std::copy(sources.begin(), sources.end(), list->mutableIntPointer());
-            KRVariableLink* variable = colorScheme_->variable();
-            if (auto* scheme = dynamic_cast<KRColorScheme*>(variable)) c.colouring = scheme->coloringBasedOnWhichRows(colours, list.get());
-            else if (auto* ramp = dynamic_cast<KRColorRampVariable*>(variable)) c.colouring = ramp->coloringBasedOnWhichRows(colours, list.get());
-        }
+            if (r.source >= 0) sources.push_back(r.source);
+        if (sources.size() == table_->size()) c.colouring = KRColouringForRows(colorScheme_->variable(), colours, sources);
     }
     c.labelColumn = labels_->selectedColumn();
     if (c.labelColumn)

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "app/DrawCenters/Graph/Commands/KRLinesCommand.h"
+#include "app/DrawCenters/Graph/Commands/KRRowColouring.h"
 #include "app/InputControllers/KRColumnSelectorController.h"
 #include "app/InputControllers/KRFontInputController.h"
 #include "app/InputControllers/KRLabelFormatter.h"
@@ -14,8 +15,6 @@
 #include "app/InputControllers/KRPointInputController.h"
 #include "app/InputControllers/KRTokenInputController.h"
 #include "app/InputControllers/KRVariableSelectorController.h"
-#include "app/Variables/Schemes/KRColorRampVariable.h"
-#include "app/Variables/Schemes/KRColorScheme.h"
 #include "app/Variables/Schemes/KRColorByIndex.h"
 #include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
 #include "shared/Inputs/VQNumberFormatter.h"
@@ -25,7 +24,6 @@
 #include "shared/Quartz/VQDrawingPathShapes.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 #include "shared/Arrays/DoubleArray/DoubleArray.h"
-#include "shared/Support/Misc/Container/VQIntArrayContainer.h"
 #include "shared/Variables/2D/Containers/VQContainerPath2D.h"
 #include "shared/Variables/2D/Path2D/Path2D.h"
 
@@ -145,11 +143,7 @@ std::shared_ptr<VQDrawingGroup> KRLinesCommand::coloredLines(const VQ1DAdezDrawi
     KRVariableLink* variable = lineColorMethod_->variable();
     auto style = lineStyle_->lineStyle();
     if (!column || !variable || cachedIndex_.empty() || !style) return nullptr;
-    auto rows = VQIntArrayContainer::createArrayOfLength(cachedIndex_.size());
-    for (size_t i = 0; i < cachedIndex_.size(); ++i) rows->mutableIntPointer()[i] = int32_t(cachedIndex_[i]);
-    std::shared_ptr<const KRColorByIndex> colouring;
-    if (auto* scheme = dynamic_cast<KRColorScheme*>(variable)) colouring = scheme->coloringBasedOnWhichRows(column, rows.get());
-    else if (auto* ramp = dynamic_cast<KRColorRampVariable*>(variable)) colouring = ramp->coloringBasedOnWhichRows(column, rows.get());
+    const std::shared_ptr<const KRColorByIndex> colouring = KRColouringForRows(variable, column, cachedIndex_);
     if (!colouring) return nullptr;
     style = style->changeLineJoin(2);
     const bool v = vertical();

@@ -244,6 +244,11 @@ public:
     GroupPtr labelsForScale(const VQ1DAdezDrawingInfo& info);
     const GroupPtr& lastLabels() const { return lastLabels_; }
 
+    // The spline's second derivatives of a plot (along x, or along y), made
+    // in the logarithms of the axes that are not linear; natural or with
+    // approximated end slopes. None when they cannot be made.
+    static PlotPtr secondDerivativesFor(const PlotPtr& plot, bool xLinear, bool yLinear, bool alongY, bool natural);
+
     // ---- path helpers (+Geometry.cpp) ----
     // Pieces along which x (the value) runs in one direction only.
     static PlotPtr splitPlotIntoIncreasingComponents(const PlotPtr& plot);

@@ -152,23 +152,12 @@ void KRPlotSingleController::makeSpline(bool xLinear, bool yLinear) {
     else if (!cachedPlot_->strictlyIncreasingPoints())
         cachedPlot_ = KRPlotCommand::splitPlotIntoIncreasingComponents(cachedPlot_);
     if (!cachedPlot_) return;
-    PlotPtr base = cachedPlot_;
-    if (!xLinear && !yLinear)
-        base = base->logOfXandY();
-    else if (!xLinear)
-        base = base->logOfX();
-    else if (!yLinear)
-        base = base->logOfY();
-    if (!base) return;
-    const bool natural = cachedSplineType_ == 1;
+    cachedSecondDerivatives_ =
+        KRPlotCommand::secondDerivativesFor(cachedPlot_, xLinear, yLinear, !yFunctionOfX_, cachedSplineType_ == 1);
     if (yFunctionOfX_) {
-        cachedSecondDerivatives_ = natural ? base->secondDerivativesNormalSplineXDirection()
-                                           : base->secondDerivativesApproximateEndSlopeXDirection();
         cachedSplineRange_ = KRPlotCommand::valueRangeForSplineValuesAlongXSecondDerivativeXLinearYLinear(
             cachedPlot_, cachedSecondDerivatives_, xLinear, yLinear);
     } else {
-        cachedSecondDerivatives_ = natural ? base->secondDerivativesNormalSplineYDirection()
-                                           : base->secondDerivativesApproximateEndSlopeYDirection();
         cachedSplineRange_ = KRPlotCommand::domainRangeForSplineValuesAlongYSecondDerivativeXLinearYLinear(
             cachedPlot_, cachedSecondDerivatives_, xLinear, yLinear);
     }
