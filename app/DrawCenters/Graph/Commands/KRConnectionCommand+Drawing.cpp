@@ -34,8 +34,7 @@
 using Style = std::shared_ptr<VQDrawingStyleCurve>;
 using Loops = std::vector<std::vector<_Point2D>>;
 
-// One connection in drawing coordinates.
-struct Connection {
+struct KRConnectionCommand::Drawn {
     double X1, Y1, X2, Y2, width;
     int64_t source;
 };
@@ -64,7 +63,7 @@ struct KRConnectionCommand::Context {
         Style style;
         double w, c, s, e;
     };
-    Own own(const KRConnectionCommand& command, const Connection& x) const {
+    Own own(const KRConnectionCommand& command, const Drawn& x) const {
         Own o{style, w, c, s, e};
         if (widthScale && style) {
             o.w = x.width * *widthScale;
@@ -124,9 +123,10 @@ std::optional<Clipped> clip(_Point2D a, _Point2D b, const VQRect& r) {
     return Clipped{{a.x + t0 * dx, a.y + t0 * dy}, {a.x + t1 * dx, a.y + t1 * dy}, t0 > 0, t1 < 1};
 }
 
-bool beyondOneSide(const Connection& x, const VQRect& E) {
-    return (x.X1 < E.x && x.X2 < E.x) || (x.X1 > E.x + E.width && x.X2 > E.x + E.width) ||
-           (x.Y1 < E.y && x.Y2 < E.y) || (x.Y1 > E.y + E.height && x.Y2 > E.y + E.height);
+// Whether both ends lie beyond the same side of the rectangle.
+bool beyondOneSide(_Point2D a, _Point2D b, const VQRect& E) {
+    return (a.x < E.x && b.x < E.x) || (a.x > E.x + E.width && b.x > E.x + E.width) || (a.y < E.y && b.y < E.y) ||
+           (a.y > E.y + E.height && b.y > E.y + E.height);
 }
 
 _Point2D along(_Point2D p, double theta, double d) { return {p.x + d * std::cos(theta), p.y + d * std::sin(theta)}; }
@@ -203,11 +203,11 @@ std::shared_ptr<VQDrawingGroup> KRConnectionCommand::drawingFor(const VQ1DAdezDr
         c.single = singleLabel_->stringValue();
 
     const int32_t type = lineType_->whichTagSelected();
-    std::vector<Connection> list;
+    std::vector<Drawn> list;
     for (const Row& r : *table_) {
-        const Connection x{info.transformX(r.x1), info.transformY(r.y1), info.transformX(r.x2), info.transformY(r.y2),
+        const Drawn x{info.transformX(r.x1), info.transformY(r.y1), info.transformX(r.x2), info.transformY(r.y2),
                            r.width, r.source};
-        if (type != 2 && beyondOneSide(x, c.E)) continue;
+        if (type != 2 && beyondOneSide({x.X1, x.Y1}, {x.X2, x.Y2}, c.E)) continue;
         list.push_back(x);
     }
     if (type == 1) drawStraight(c, list);
@@ -237,13 +237,13 @@ void KRConnectionCommand::addLabel(Context& c, const std::string& text, _Point2D
 
 // ---- straight lines ----
 
-void KRConnectionCommand::drawStraight(Context& c, const std::vector<Connection>& list) {
+void KRConnectionCommand::drawStraight(Context& c, const std::vector<Drawn>& list) {
     const bool plain = !c.hasLabels() && c.k == 1;
     if (plain && !c.widthScale) {
         auto segments = VQDoubleArrayContainer::createArrayOfSizeMN(4, list.size());
         auto colours = c.colouring ? VQDoubleArrayContainer::createArrayOfSizeMN(4, list.size()) : nullptr;
         size_t n = 0;
-        for (const Connection& x : list) {
+        for (const Drawn& x : list) {
             const std::optional<Clipped> cl = clip({x.X1, x.Y1}, {x.X2, x.Y2}, c.E);
             if (!cl) continue;
             double* s = segments->mutableDoublePointer() + 4 * n;
@@ -272,7 +272,7 @@ void KRConnectionCommand::drawStraight(Context& c, const std::vector<Connection>
     }
     const int32_t labelType = straightLineType_->whichTagSelected();
     for (size_t j = 0; j < list.size(); ++j) {
-        const Connection& x = list[j];
+        const Drawn& x = list[j];
         const Context::Own o = c.own(*this, x);
         const std::optional<Clipped> cl = clip({x.X1, x.Y1}, {x.X2, x.Y2}, c.E);
         if (!cl) continue;
@@ -375,7 +375,7 @@ void KRConnectionCommand::drawStraight(Context& c, const std::vector<Connection>
 
 // ---- steps ----
 
-void KRConnectionCommand::drawSteps(Context& c, const std::vector<Connection>& list) {
+void KRConnectionCommand::drawSteps(Context& c, const std::vector<Drawn>& list) {
     const int32_t type = stepLineType_->whichTagSelected();
     const size_t n = list.size();
     const bool arrows = c.k == 3 || c.k == 5;
@@ -389,7 +389,7 @@ void KRConnectionCommand::drawSteps(Context& c, const std::vector<Connection>& l
         combinedPoints = 0;
     };
     for (size_t j = 0; j < n; ++j) {
-        const Connection& x = list[j];
+        const Drawn& x = list[j];
         Context::Own o = c.own(*this, x);
         if (o.style) o.style = o.style->changeLineJoin(0);
         const double t = double(j + 1) / double(n + 1);
@@ -497,9 +497,9 @@ void KRConnectionCommand::drawSteps(Context& c, const std::vector<Connection>& l
 
 // ---- curves ----
 
-void KRConnectionCommand::drawCurves(Context& c, const std::vector<Connection>& list) {
+void KRConnectionCommand::drawCurves(Context& c, const std::vector<Drawn>& list) {
     for (size_t j = 0; j < list.size(); ++j) {
-        const Connection& x = list[j];
+        const Drawn& x = list[j];
         const Context::Own o = c.own(*this, x);
         const double ax = std::fabs(x.X1 - x.X2), ay = std::fabs(x.Y1 - x.Y2);
         const bool horizontal = curvedLineType_->whichTagSelected() == 1 ? !(ax < 3 * o.c + 10 && ay > 3 * o.c + 20)

@@ -109,9 +109,11 @@ public:
 
 private:
     struct Context;
-    void drawStraight(Context& c, const std::vector<struct Connection>& list);
-    void drawSteps(Context& c, const std::vector<struct Connection>& list);
-    void drawCurves(Context& c, const std::vector<struct Connection>& list);
+    // One connection in drawing coordinates.
+    struct Drawn;
+    void drawStraight(Context& c, const std::vector<Drawn>& list);
+    void drawSteps(Context& c, const std::vector<Drawn>& list);
+    void drawCurves(Context& c, const std::vector<Drawn>& list);
     std::optional<std::string> labelFor(const Context& c, size_t position, int64_t source) const;
     void addLabel(Context& c, const std::string& text, _Point2D at, int alignment, int vAlignment, double rotation);
 
