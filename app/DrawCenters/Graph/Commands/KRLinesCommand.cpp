@@ -323,10 +323,6 @@ void KRLinesCommand::updateCacheXLinearYLinear(bool xLinear, bool yLinear) {
     fromToRange_ = flo <= fhi ? VQBoundingRangeCreate(flo, fhi) : VQBoundingRangeCreateInvalid();
 }
 
-bool KRLinesCommand::excludeFromRange() const {
-    return excludeFromRange_->selected() || KRDrawingCommand::excludeFromRange();
-}
-
 VQBoundingRange KRLinesCommand::domainRangeXLinearYLinear(bool xLinear, bool) const {
     if (excludeFromRange_->selected()) return VQBoundingRangeCreateInvalid();
     if (vertical()) return xLinear ? valueRange_ : valueRangePositive_;

@@ -86,7 +86,6 @@ public:
     KRTokenInputController& legend() const { return *legend_; }
     KRMaskInputController& mask() const { return *mask_; }
     KRButtonInputController& excludeFromRangeInput() const { return *excludeFromRange_; }
-    bool excludeFromRange() const override;
     bool vertical() const { return lineType_->whichTagSelected() != 2; }
     bool betweenEnds() const { return extent_->whichTagSelected() == 3; }
 
