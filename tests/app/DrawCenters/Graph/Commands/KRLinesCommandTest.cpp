@@ -16,6 +16,8 @@
 #include "app/InputControllers/KRNumberListInputController.h"
 #include "app/InputControllers/KRTokenInputController.h"
 #include "app/InputControllers/KRColorSelectorController.h"
+#include "app/InputControllers/KRVariableSelectorController.h"
+#include "app/Variables/Schemes/KRColorScheme.h"
 #include "shared/Quartz/Text/VQDrawingExpressionText.h"
 #include "shared/Quartz/VQDrawingPathFromObj.h"
 #include "shared/Variables/2D/Containers/VQContainerPath2D.h"
@@ -195,6 +197,26 @@ TEST_F(LinesFixture, LinesInsideTheWidenedRegionAreDrawn) {
     // A transparent colour draws no lines.
     p->lineStyle().lineColorController()->setColorRecordUndo(VQColor::rgb(0, 0, 0, 0), false);
     EXPECT_EQ(loopsOf(p->drawingFor(*info)), 0u);
+}
+
+TEST_F(LinesFixture, ColouredLinesAreOneNodeEachWithoutDuplicateSuppression) {
+    const int64_t values = doc.addNumbers(std::vector<double>{5, 5, 6});
+    auto p = lines();
+    p->values().setStartingSelection(values);
+    p->updateCacheXLinearYLinear(true, true);
+    auto info = linearInfo(0, 10, 0, 10);
+    EXPECT_EQ(loopsOf(p->drawingFor(*info)), 2u);
+    auto scheme = KRColorScheme::createColorSchemeFor(&doc);
+    p->lineColor().setStartingSelection(values);
+    scheme->setContentFromColumn(doc.columns.columns[size_t(values)].get());
+    p->lineColorMethod().setVariableRecordUndo(scheme.get(), false);
+    ASSERT_TRUE(p->lineColorMethod().variable());
+    ASSERT_TRUE(p->lineColor().selectedColumn());
+    const auto drawn = p->drawingFor(*info);
+    ASSERT_TRUE(drawn && !drawn->children().empty());
+    auto lineGroup = std::dynamic_pointer_cast<VQDrawingGroup>(drawn->children().front());
+    ASSERT_TRUE(lineGroup) << drawn->children().front()->className();
+    EXPECT_EQ(lineGroup->children().size(), 3u);
 }
 
 TEST_F(LinesFixture, EndsAreClippedAndFlippedOnReversedAxes) {
