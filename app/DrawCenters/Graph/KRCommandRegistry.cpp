@@ -19,6 +19,7 @@
 #include "app/DrawCenters/Graph/Commands/KRPointsCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRRangeCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRRegionCommand.h"
+#include "app/DrawCenters/Graph/Commands/KRSimpleBarsCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRSingleAxisCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRStyleSettingsGraph.h"
 #include "app/DrawCenters/Graph/Commands/KRUnknownCommand.h"
@@ -55,6 +56,9 @@ KRCommandRegistry::KRCommandRegistry() {
     kinds_["Freehand"] = [](DataDocumentDrawing* g) { return KRFreehandCommand::createNewFor(g); };
     kinds_["Pivot"] = [](DataDocumentDrawing* g) { return DataDrawingCommand::createNewFor<KRPivotCommand>(g); };
     kinds_["Bars"] = [](DataDocumentDrawing* g) { return DataDrawingCommand::createNewFor<KRBarsCommand>(g); };
+    kinds_["Simple Bars"] = [](DataDocumentDrawing* g) {
+        return DataDrawingCommand::createNewFor<KRSimpleBarsCommand>(g);
+    };
     kinds_["Box"] = [](DataDocumentDrawing* g) { return KRBoxCommand::createNewFor(g); };
     kinds_["Fit"] = [](DataDocumentDrawing* g) { return DataDrawingCommand::createNewFor<KRFitCommand>(g); };
     kinds_["Histogram"] = [](DataDocumentDrawing* g) { return KRHistogramCommand::createNewFor(g); };
