@@ -77,6 +77,20 @@ TEST_F(DataObjects, AnObjectBecomesALinkedGroupInOneUndoStep) {
     EXPECT_EQ(table().numberOfColumns(), 1);
 }
 
+TEST_F(DataObjects, ThePackageIsReadByTheDataStoreToo) {
+    numbers("n", {"1.5", "2.5"});
+    texts("t", {"u", "v"});
+    table().selectColumnNumbers({1, 2});
+    ASSERT_TRUE(table().createDataObject(path("stored.dobject")));
+    auto object = DSObject::objectWithURL(path("stored.dobject"));
+    ASSERT_TRUE(object);
+    // The package's version holds its one element as a bare dictionary.
+    const auto version = object->latestVersion();
+    ASSERT_TRUE(version);
+    EXPECT_EQ(version->howManyElements(), 1);
+    EXPECT_TRUE(version->elementNumber(0));
+}
+
 TEST_F(DataObjects, ColumnsJoinAnObjectByNameAndKind) {
     // The object's structure: A numbers ("Binary"), B texts ("String").
     auto element = DSElementTable::createWithColumns(
