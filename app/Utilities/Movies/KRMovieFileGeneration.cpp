@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "app/Utilities/Movies/KRMovieFramesFile.h"
+#include "app/Utilities/Movies/KRMovieView.h"
 #include "platform/NotificationCenter/NotificationCenter.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "platform/RunLoop/RunLoop.h"
@@ -41,6 +42,12 @@ std::optional<std::vector<double>> readTimes(VQDataFileBinary& file) {
 }
 
 }  // namespace
+
+KRMovieFileGeneration::KRMovieFileGeneration()
+    : view_(std::make_shared<KRMovieView>(this)), scroll_(std::make_shared<platform::ScrollView>()) {
+    scroll_->setFrameSize(640, 480);
+    scroll_->setDocumentView(view_);
+}
 
 std::unique_ptr<KRMovieFileGeneration> KRMovieFileGeneration::initWithFile(const std::string& path, bool temporary) {
     auto file = VQDataFileBinary::initWithName(path);
@@ -88,9 +95,14 @@ KRMovieFileGeneration::~KRMovieFileGeneration() {
 void KRMovieFileGeneration::openWindow() {
     sliderMaximum_ = maximumTime_;
     sliderValue_ = currentTime_;
+    view_->setDrawingSize(frame_.width, frame_.height);
+    view_->setDrawingScale(1);
+    windowDidResize();
     updateSizeField();
     redisplay();
 }
+
+void KRMovieFileGeneration::windowDidResize() { view_->resizeToFitScrollView(*scroll_); }
 
 void KRMovieFileGeneration::updateSizeField() {
     const double k = retina_ ? 2 : 1;
@@ -103,6 +115,7 @@ void KRMovieFileGeneration::redisplay() {
     frameNumberText_ = VQNumberFormatter::convertToLocalizedCount(indexOfFrameAt(currentTime_) + 1) + "/" +
                        VQNumberFormatter::convertToLocalizedCount(static_cast<int64_t>(times_.size()));
     ++redisplays_;
+    view_->setNeedsDisplay();
 }
 
 // ---- frames and their cache ----

@@ -23,9 +23,11 @@
 
 #include "platform/GraphicsContext/GraphicsGeometry.h"
 #include "platform/MovieWriter/MovieWriter.h"
+#include "platform/UI/ScrollView.h"
 #include "shared/Quartz/VQDrawingGroup.h"
 
 class VQDataFileBinary;
+class KRMovieView;
 class KRMovieWriteJob;
 namespace platform {
 class OperationQueue;
@@ -99,6 +101,11 @@ public:
     const std::string& frameNumberText() const { return frameNumberText_; }
     const std::string& sizeFieldText() const { return sizeFieldText_; }
     int redisplayCount() const { return redisplays_; }
+    // The view that shows the frame, in its scroll view.
+    KRMovieView& view() { return *view_; }
+    platform::ScrollView& scrollView() { return *scroll_; }
+    // The window was resized: the view is fitted again.
+    void windowDidResize();
 
     // ---- writing the movie ----
     // Beeps while a movie is written; else writes it to the path.
@@ -122,7 +129,7 @@ public:
     static platform::OperationQueue& workerQueue();
 
     // Use initWithFile.
-    KRMovieFileGeneration() = default;
+    KRMovieFileGeneration();
 
 private:
     friend class KRMovieWriteJob;
@@ -156,6 +163,8 @@ private:
     double sliderValue_ = 0, sliderMaximum_ = 0;
     std::string timeFieldText_, frameNumberText_, sizeFieldText_;
     int redisplays_ = 0;
+    std::shared_ptr<KRMovieView> view_;
+    std::shared_ptr<platform::ScrollView> scroll_;
 
     std::string writeURL_;
     std::optional<std::string> lastResult_;
