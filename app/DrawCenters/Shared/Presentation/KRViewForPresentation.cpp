@@ -19,32 +19,20 @@ namespace {
 constexpr double kDragThreshold = 2;  // window points a press may tremble and still click
 constexpr auto kEventWait = std::chrono::milliseconds(20);
 
-// The first drag step is an undo stream of its own; later ones change the
-// document outside undo, with changes expected.
-class DragStep {
+// Later drag steps change the document with changes expected.
+class ExpectedChanges {
 public:
-    DragStep(KRDragDocument* document, bool first) : document_(document), first_(first) {
-        if (!first_) KRDependencyBase::setShouldExpectChanges(true);
-        if (!document_) return;
-        if (first_)
-            document_->startingAnUndoStream();
-        else
-            document_->startingAChangeEvent();
+    explicit ExpectedChanges(bool on) : on_(on) {
+        if (on_) KRDependencyBase::setShouldExpectChanges(true);
     }
-    ~DragStep() {
-        if (!first_) KRDependencyBase::setShouldExpectChanges(false);
-        if (!document_) return;
-        if (first_)
-            document_->endingAnUndoStream();
-        else
-            document_->endingAChangeEvent();
+    ~ExpectedChanges() {
+        if (on_) KRDependencyBase::setShouldExpectChanges(false);
     }
-    DragStep(const DragStep&) = delete;
-    DragStep& operator=(const DragStep&) = delete;
+    ExpectedChanges(const ExpectedChanges&) = delete;
+    ExpectedChanges& operator=(const ExpectedChanges&) = delete;
 
 private:
-    KRDragDocument* document_;
-    bool first_;
+    bool on_;
 };
 
 }  // namespace
@@ -141,7 +129,8 @@ void KRViewForPresentation::mouseDown(const platform::Event& event) {
                 continue;
             const _Point2D step = graphPointFor(convertPointFromView(w, nullptr));
             {
-                DragStep bracket(document, first);
+                ExpectedChanges expected(!first);
+                KRDragStepBracket bracket(document, first);
                 target->mouseMovedFirstEvent(step, first, extra);
             }
             graph.mouseMoved(*next);

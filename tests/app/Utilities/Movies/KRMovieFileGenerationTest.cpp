@@ -3,9 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <csignal>
 #include <filesystem>
-#include <sys/resource.h>
 
 #include "app/Utilities/Movies/KRMovieFileGeneration.h"
 #include "app/Utilities/Movies/KRMovieFramesController.h"
@@ -347,16 +345,11 @@ TEST(KRMovieFileGeneration, AMovieThatCannotBeWrittenIsReportedAndRemoved) {
     EXPECT_NE(window->lastWriteResult()->find("Could not create the movie file"), std::string::npos);
 
     // The disk fills up while frames are appended: failure, and no partial movie.
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit saved{};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    rlimit small = saved;
-    small.rlim_cur = 3000;
-    setrlimit(RLIMIT_FSIZE, &small);
-    ASSERT_TRUE(window->createMovieWithName((dir / "full.mp4").string()));
-    const bool ended = waitForMovie(*window);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    ASSERT_TRUE(ended);
+    {
+        FileSizeLimit full(3000);
+        ASSERT_TRUE(window->createMovieWithName((dir / "full.mp4").string()));
+        ASSERT_TRUE(waitForMovie(*window));
+    }
     ASSERT_TRUE(window->lastWriteResult());
     EXPECT_FALSE(window->lastWriteResult()->empty());
     EXPECT_TRUE(std::filesystem::is_empty(dir));

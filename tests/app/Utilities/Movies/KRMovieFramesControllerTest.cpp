@@ -5,8 +5,6 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <csignal>
-#include <sys/resource.h>
 
 #include "app/Utilities/Movies/KRMovieFramesController.h"
 #include "app/Utilities/Movies/KRMovieFramesFile.h"
@@ -174,15 +172,10 @@ TEST(KRMovieFramesController, AFailedWriteReplacesNothing) {
     graph.duration = 100;
     KRMovieFramesController controller(&graph);
     // The disk fills up (a file-size limit) while the frames are written.
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit saved{};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    rlimit small = saved;
-    small.rlim_cur = 20000;
-    setrlimit(RLIMIT_FSIZE, &small);
-    const bool ok = controller.saveMovieIntoFile(path.string());
-    setrlimit(RLIMIT_FSIZE, &saved);
-    EXPECT_FALSE(ok);
+    {
+        FileSizeLimit full(20000);
+        EXPECT_FALSE(controller.saveMovieIntoFile(path.string()));
+    }
     EXPECT_EQ(graph.suspended, 0);
     EXPECT_EQ(graph.current, 0.25);
     EXPECT_EQ(ambrel_test::run("cat " + path.string()).output, "earlier");
