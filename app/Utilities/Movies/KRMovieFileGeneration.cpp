@@ -114,7 +114,6 @@ void KRMovieFileGeneration::redisplay() {
     timeFieldText_ = sixDigits->convertNumber(currentTime_);
     frameNumberText_ = VQNumberFormatter::convertToLocalizedCount(indexOfFrameAt(currentTime_) + 1) + "/" +
                        VQNumberFormatter::convertToLocalizedCount(static_cast<int64_t>(times_.size()));
-    ++redisplays_;
     view_->setNeedsDisplay();
 }
 

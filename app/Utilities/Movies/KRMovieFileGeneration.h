@@ -100,7 +100,6 @@ public:
     const std::string& timeFieldText() const { return timeFieldText_; }
     const std::string& frameNumberText() const { return frameNumberText_; }
     const std::string& sizeFieldText() const { return sizeFieldText_; }
-    int redisplayCount() const { return redisplays_; }
     // The view that shows the frame, in its scroll view.
     KRMovieView& view() { return *view_; }
     platform::ScrollView& scrollView() { return *scroll_; }
@@ -162,7 +161,6 @@ private:
     bool loop_ = false, running_ = false, toggleIsMinus_ = false, retina_ = false;
     double sliderValue_ = 0, sliderMaximum_ = 0;
     std::string timeFieldText_, frameNumberText_, sizeFieldText_;
-    int redisplays_ = 0;
     std::shared_ptr<KRMovieView> view_;
     std::shared_ptr<platform::ScrollView> scroll_;
 
