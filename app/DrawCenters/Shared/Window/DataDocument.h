@@ -1,0 +1,142 @@
+#pragma once
+// The document window as a model: the thumbnail strip along the top, the
+// left panel (column list above the definitions), the main split with the
+// data table on the left and, on the right, the command list above the
+// graph's scroll view. It arranges these views in the window's content view,
+// answers the split views' delegate questions (how far a divider may go, how
+// the panes share a change of size), slides the left panel in and out,
+// keeps the graph's proportions while the window is resized with Option
+// held, swaps the table and the command list, and names the drag types of
+// the window's lists. Geometry follows the toolkit: the content view has its
+// origin at the lower left; a split view counts y downwards from its top
+// edge and puts its first pane at the left or the top. Main thread only.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/RunLoop/RunLoop.h"
+#include "platform/UI/Geometry.h"
+#include "platform/UI/View.h"
+
+class AmbrelDocument;
+
+// A split view: its panes are its subviews, in order.
+struct DataDocumentSplit {
+    std::shared_ptr<platform::View> view = std::make_shared<platform::View>();
+    bool sideBySide = false;  // panes left and right, else one above the other
+    double dividerThickness = 1;
+};
+
+class DataDocument {
+public:
+    enum class SplitKind { Top, Left, Commands, Other };
+    enum class ListKind { Definitions, Columns, Other };
+    // The current graph's margins and its scroll view's size, which the
+    // proportional resize keeps.
+    struct GraphGeometry {
+        double spaceOnLeft = 0, spaceOnRight = 0, spaceBelow = 0, spaceAbove = 0;
+        platform::GraphicsSize scrollSize;
+        // The drawing view is in an interactive size change (it sent a callback).
+        bool sentACallback = false;
+    };
+    static constexpr double kMinimumWindowWidth = 500, kMinimumWindowHeight = 370;
+    static constexpr double kSlideSeconds = 0.25;
+
+    // Makes the views of an empty window of the given size; `document` is
+    // not owned and outlives the model.
+    DataDocument(AmbrelDocument& document, platform::GraphicsSize contentSize);
+    ~DataDocument();
+    DataDocument(const DataDocument&) = delete;
+    DataDocument& operator=(const DataDocument&) = delete;
+
+    // ---- the views ----
+    platform::View& contentView() { return *window_->contentView(); }
+    platform::Window& mainWindow() { return *window_; }
+    const std::shared_ptr<platform::View>& thumbnailStrip() const { return strip_; }
+    const std::shared_ptr<platform::View>& viewOnTheLeft() const { return left_; }
+    DataDocumentSplit& topSplitView() { return top_; }
+    DataDocumentSplit& splitForLeft() { return forLeft_; }
+    DataDocumentSplit& splitForCommands() { return forCommands_; }
+    const std::shared_ptr<platform::View>& viewForTable() const { return table_; }
+    const std::shared_ptr<platform::View>& viewForCommands() const { return commands_; }
+    const std::shared_ptr<platform::View>& scrollForDrawView() const { return scroll_; }
+    SplitKind kindOf(const platform::View& split) const;
+
+    // ---- a new window ----
+    // The window's size for a new document: 1300 x 770 at its origin when
+    // the screen is wider than 1200 points; the left panel opens.
+    void setUpNewWindow(double screenWidth);
+
+    // ---- arranging ----
+    // The strip (hidden for a single graph with "HideThumbnailForSingleGraph"),
+    // the left panel when open, and the main split below the strip and beside
+    // the panel. A frame is set only when it changes.
+    void adjustViewsInContentView();
+    bool viewOnLeftOpen() const { return viewOnLeftOpen_; }
+    void setViewOnLeftOpen(bool flag) { viewOnLeftOpen_ = flag; }
+    bool closingScript() const { return closingScript_; }
+    void setClosingScript(bool flag) { closingScript_ = flag; }
+    bool resizeGraphWithTopSplitView() const { return resizeGraphWithTopSplitView_; }
+    void setResizeGraphWithTopSplitView(bool flag) { resizeGraphWithTopSplitView_ = flag; }
+
+    // ---- the split views' delegate ----
+    double constrainSplitPosition(const DataDocumentSplit& split, double proposed, int64_t divider);
+    // The panes share the change from oldSize to the split's present size.
+    void resizeSubviewsWithOldSize(DataDocumentSplit& split, platform::GraphicsSize oldSize);
+    // How often the graph's drawing view was told its size is changing interactively.
+    int interactiveSizeChanges() const { return interactiveSizeChanges_; }
+    // One animation step (a split that did not change size while a slider
+    // animates takes one); none: nothing.
+    void setAnimationStepper(std::function<bool()> stepper) { animationStepper_ = std::move(stepper); }
+    // The left panel's alternate rounding starts with rounding down again.
+    static void resetRoundingForTesting();
+
+    // ---- the left panel ----
+    // Slides the panel in over kSlideSeconds on the run loop; nothing while a slide runs.
+    void addViewOnLeft();
+    // Slides it out at once (the slide blocks) and clears the selections.
+    void removeViewOnLeft();
+    void toggleDefinitionDrawer();
+    bool animationRunning() const { return animationRunning_; }
+    bool leftPanelInWindow() const;
+    // Called when the panel leaves, so that table and definitions drop their selections.
+    void setDeselectAll(std::function<void()> deselect) { deselectAll_ = std::move(deselect); }
+
+    // ---- resizing with the graph's proportions ----
+    platform::GraphicsSize windowWillResizeToSize(platform::GraphicsSize proposed, bool optionHeld,
+                                                  const GraphGeometry& graph);
+
+    // ---- table and command list change places ----
+    // false (a beep) when the command list is missing or under 40 points high.
+    bool moveTable();
+    const std::string& moveTableImage() const { return moveTableImage_; }
+
+    // ---- drag types ----
+    std::vector<std::string> dragTypesFor(ListKind list, const std::vector<std::string>& draggedTypes) const;
+
+private:
+    void slideFinished(const platform::GraphicsRect& panel, const platform::GraphicsRect& split);
+    double stripHeightInWindow() const;
+    void resizeTop(platform::View& first, platform::View& second, double dW, double dH);
+    void resizeLeft(platform::View& first, platform::View& second, double dH);
+    void resizeCommands(platform::View& first, platform::View& second, double dW, double dH);
+
+    AmbrelDocument& document_;
+    std::shared_ptr<platform::Window> window_;
+    std::shared_ptr<platform::View> strip_, left_, table_, commands_, scroll_;
+    DataDocumentSplit top_{.sideBySide = true}, forLeft_, forCommands_;
+    bool viewOnLeftOpen_ = false;
+    bool closingScript_ = false;
+    bool resizeGraphWithTopSplitView_ = false;
+    bool animationRunning_ = false;
+    platform::RunLoop::Token slide_ = 0;
+    int interactiveSizeChanges_ = 0;
+    std::function<bool()> animationStepper_;
+    std::function<void()> deselectAll_;
+    std::string moveTableImage_ = "MoveTableAbove";
+    // Plot area and margins captured at the start of an Option resize.
+    double ux_ = 0, uy_ = 0, ax_ = 0, ay_ = 0;
+};
