@@ -80,6 +80,10 @@ double DataDocument::stripHeightInWindow() const {
 bool DataDocument::leftPanelInWindow() const { return isIn(*left_, *window_->contentView()); }
 
 void DataDocument::adjustViewsInContentView() {
+    if (inFullScreenMode_) {
+        updateViewsForFullScreen();
+        return;
+    }
     View& content = top_.view->superview() ? *top_.view->superview() : contentView();
     const double W = content.width(), H = content.height();
     double g = 0;
@@ -112,6 +116,10 @@ void DataDocument::addViewOnLeft() {
     View& content = contentView();
     if (isIn(*left_, content)) return;
     viewOnLeftOpen_ = true;
+    if (inFullScreenMode_) {
+        showDefinitionsInFullScreen();
+        return;
+    }
     const double w = left_->width(), H = content.height(), g = stripHeightInWindow();
     left_->setFrame({-w, 0, w, H - g});
     content.addSubview(left_);
@@ -143,6 +151,10 @@ void DataDocument::removeViewOnLeft() {
 
 void DataDocument::toggleDefinitionDrawer() {
     if (animationRunning_) return;
+    if (inFullScreenMode_) {
+        toggleDefinitionsInFullScreen(false);
+        return;
+    }
     if (leftPanelInWindow())
         removeViewOnLeft();
     else
@@ -152,6 +164,10 @@ void DataDocument::toggleDefinitionDrawer() {
 // ---- the table and the command list change places ----
 
 bool DataDocument::moveTable() {
+    if (inFullScreenMode_) {
+        showDataInFullScreen(!fullScreenShowData());
+        return true;
+    }
     if (!commands_ || commands_->height() < 40 || !commands_->superview() || !table_->superview()) {
         platform::Application::beep();
         return false;

@@ -117,7 +117,59 @@ public:
     // ---- drag types ----
     std::vector<std::string> dragTypesFor(ListKind list, const std::vector<std::string>& draggedTypes) const;
 
+    // ---- the separate graph window ----
+    // Nothing in the full-screen layout; the window opens where the graph was.
+    void toggleSeparateGraphWindow();
+    void adjustSeparateGraphWindow();
+    // The user closed the separate window: the graph goes back below the command list.
+    void separateGraphWindowClosed();
+    void moveGraphIntoSplitView();
+    bool putGraphInSeparateWindow() const { return putGraphInSeparateWindow_; }
+    platform::Window* windowForSeparateGraph() const { return separate_.get(); }
+    bool separateGraphWindowVisible() const { return separate_ && separateVisible_; }
+    void updateNameInFloatingGraphWindow();
+
+    // ---- the full-screen layout (DataDocument+FullScreen.cpp) ----
+    // The presentation options asked for in the system's full-screen mode:
+    // full-screen presentation (1024), dock hidden (2), menu bar hidden automatically (4).
+    static constexpr unsigned kFullScreenPresentationOptions = 1030;
+    void togglePrepForFullscreen();
+    bool inFullScreenMode() const { return inFullScreenMode_; }
+    void switchViewsToFullScreen();
+    void switchViewsToStandard();
+    void updateViewsForFullScreen();
+    void updateTabView();
+    // The buttons' and the segmented control's actions, with their new state.
+    void toggleThumbnailsInFullScreen(bool buttonOn);
+    void toggleDefinitionsInFullScreen(bool fromButton);
+    void showDefinitionsInFullScreen();
+    void toggleGraphInFullScreen(bool buttonOn);
+    void toggleCommandAndTable(int64_t segment);
+    void showDataInFullScreen(bool data);
+    // The user closed the graph panel.
+    void graphPanelClosed();
+    // The stored flags (document keys "Show Data in Full Screen", "Show
+    // Thumbnails", "Show Definitions", "Show Graph").
+    bool fullScreenShowData() const;
+    bool fullScreenShowThumbnails() const;
+    bool fullScreenShowDefinitions() const;
+    bool fullScreenShowGraph() const;
+    const std::shared_ptr<platform::View>& topViewForFullScreen() const { return fullScreen_; }
+    const std::shared_ptr<platform::View>& fullScreenManualTabView() const { return tabs_; }
+    const std::shared_ptr<platform::View>& fullScreenTableView() const { return tabTable_; }
+    const std::shared_ptr<platform::View>& fullScreenCommandView() const { return tabCommands_; }
+    platform::Window* fullScreenGraphPanel() const { return panel_.get(); }
+    bool graphPanelVisible() const { return panel_ && panelVisible_; }
+    int64_t selectedSegment() const { return segment_; }
+    bool definitionsButtonOn() const { return definitionsButton_; }
+    bool thumbnailButtonOn() const { return thumbnailButton_; }
+    bool graphButtonOn() const { return graphButton_; }
+
 private:
+    bool flag(const char* key, bool fallback) const;
+    void setFlag(const char* key, bool value);
+    void loadFullScreenViews();
+    std::string currentGraphName() const;
     void slideFinished(const platform::GraphicsRect& panel, const platform::GraphicsRect& split);
     double stripHeightInWindow() const;
     void resizeTop(platform::View& first, platform::View& second, double dW, double dH);
@@ -137,6 +189,15 @@ private:
     std::function<bool()> animationStepper_;
     std::function<void()> deselectAll_;
     std::string moveTableImage_ = "MoveTableAbove";
+    bool putGraphInSeparateWindow_ = false;
+    bool separateVisible_ = false;
+    std::shared_ptr<platform::Window> separate_;
+    bool inFullScreenMode_ = false;
+    std::shared_ptr<platform::View> fullScreen_, tabs_, tabTable_, tabCommands_;
+    std::shared_ptr<platform::Window> panel_;
+    bool panelVisible_ = false;
+    int64_t segment_ = 0;
+    bool definitionsButton_ = false, thumbnailButton_ = false, graphButton_ = false;
     // Plot area and margins captured at the start of an Option resize.
     double ux_ = 0, uy_ = 0, ax_ = 0, ay_ = 0;
 };
