@@ -335,6 +335,12 @@ public:
     // nothing happens when it is current already.
     void selectGraphNumber(int64_t index, bool force);
     void selectGraphNumber(int64_t index) override { selectGraphNumber(index, false); }
+    // The next (previous) graph of the list, over group markers and past the
+    // content of closed groups; nothing at either end.
+    void selectNextGraph();
+    void selectPreviousGraph();
+    bool canSelectNextGraph() const;
+    bool canSelectPreviousGraph() const;
     KRCommandLink* commandWithSerialNumber(int64_t serial) override;
     // The dependency menus' look-up of a column, command or variable by identity.
     KRTrackedObject* trackedObjectWithTag(KRTrackedKind kind, int64_t tag) override;
