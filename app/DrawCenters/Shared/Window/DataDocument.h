@@ -22,6 +22,9 @@
 #include "platform/UI/View.h"
 
 class AmbrelDocument;
+namespace platform {
+class MenuItem;
+}
 
 // A split view: its panes are its subviews, in order.
 struct DataDocumentSplit {
@@ -165,7 +168,20 @@ public:
     bool thumbnailButtonOn() const { return thumbnailButton_; }
     bool graphButtonOn() const { return graphButton_; }
 
+    // ---- menus (DataDocument+Menus.cpp) ----
+    // Enables the item by the document's state and sets the titles and check
+    // marks that follow it; an action this window does not validate: none.
+    std::optional<bool> validateMenuItem(platform::MenuItem& item);
+    // The data table can be seen: the data tab in the full-screen layout,
+    // else the table's view is in the window.
+    bool dataTableIsVisible() const;
+    bool definitionsVisible() const;
+    // The computer's screens (selectPresentationMode: wants two).
+    void setNumberOfScreens(int screens) { screens_ = screens; }
+
 private:
+    bool somethingSelected();
+    std::optional<bool> validateTableItem(const std::string& action, platform::MenuItem& item);
     bool flag(const char* key, bool fallback) const;
     void setFlag(const char* key, bool value);
     void loadFullScreenViews();
@@ -198,6 +214,7 @@ private:
     bool panelVisible_ = false;
     int64_t segment_ = 0;
     bool definitionsButton_ = false, thumbnailButton_ = false, graphButton_ = false;
+    int screens_ = 1;
     // Plot area and margins captured at the start of an Option resize.
     double ux_ = 0, uy_ = 0, ax_ = 0, ay_ = 0;
 };
