@@ -518,6 +518,24 @@ public:
     };
     std::optional<SharedArchive> shareAsZipArchive();
 
+    // ---- clipboard and edit actions (AmbrelDocument+Clipboard.cpp) ----
+    // Definitions travel between documents as "MBParameterClipboard": a
+    // binary property-list array of their stored forms, in list order.
+    static constexpr const char* kParameterClipboardType = "MBParameterClipboard";
+    static constexpr const char* kCommandClipboardType = "MBCommandClipboard-Command";
+    // The stored forms a payload holds; elements that are not dictionaries
+    // are left out and counted in *skipped. None when it is no array.
+    static std::optional<std::vector<platform::PropertyList>> parameterClipboardEntries(const std::vector<uint8_t>& data,
+                                                                                      size_t* skipped = nullptr);
+    void putSelectedParametersOnClipboard();
+    // Copy, cut, delete and paste as the window's edit menu sends them:
+    // selected commands of the current graph first, then selected
+    // definitions, then the table. A paste is one undoable step.
+    void copySelection();
+    void cutSelection();
+    void deleteSelectedEntries();
+    void paste();
+
     // ---- closing ----
     void disconnectBeforeClosing();
 
