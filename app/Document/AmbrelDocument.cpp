@@ -3,6 +3,7 @@
 #include "app/Document/AmbrelDocument.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "app/Document/AmbrelDocumentCreateQuickLook.h"
 #include "app/Document/AmbrelDocumentDelegate.h"
@@ -291,6 +292,9 @@ DataDocumentDrawing* AmbrelDocument::firstGraph() {
 
 void AmbrelDocument::cancelScheduled() {
     platform::RunLoop::main().cancelPrevious(this);
+    // A closing document's animation timer goes with it.
+    if (animationTimer_) platform::RunLoop::main().cancel(std::exchange(animationTimer_, 0));
+    currentlyAnimating_ = false;
     updateMessagePending_ = false;
     menuUpdatePending_ = false;
 }

@@ -9,6 +9,7 @@
 // place only when it is whole; a failed save leaves the old version as it
 // was. Unchanged files of a package are hard-linked from the version the
 // save replaces, so no file of an existing package is ever opened for writing.
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -41,6 +42,7 @@ class AmbrelColumn;
 class KRColorMap;
 class KRColorScheme;
 class KRMarkerScheme;
+class KRParameterSlider;
 
 class AmbrelDocument : public KRDocumentLink, public KRColumnShortcutsLink, public KRWindowDelegate {
 public:
@@ -518,6 +520,49 @@ public:
     };
     std::optional<SharedArchive> shareAsZipArchive();
 
+    // ---- animation of a slider (AmbrelDocument+Animation.cpp) ----
+    // The slider moves from its value towards its maximum so that the whole
+    // range takes the duration, at 60 steps a second on the main run loop,
+    // looping or not; graphs follow through the slider's change. Steps record
+    // no undo.
+    static constexpr double kAnimationStepSeconds = 1.0 / 60;
+    static constexpr double kLongestAnimation = 10000;
+    // Not owned; none stops a running animation.
+    void setAnimationController(KRParameterSlider* slider);
+    KRParameterSlider* animationController() const { return animationSlider_; }
+    // The duration expression: the document's variables may appear in it.
+    void setAnimationDurationString(const std::optional<std::string>& text);
+    const std::string& animationDurationText() const { return animationDurationText_; }
+    // The duration field's action: one undoable step (nothing when read-only).
+    void animationDurationChanged(const std::string& fieldText);
+    // The undo steps: each records its own inverse.
+    void setAnimationDurationText(const std::string& text);
+    void manuallyToggleAnimationLoop();
+    void setAnimationRange(const std::optional<std::string>& range);
+    // Seconds: 1 for a text that does not evaluate to a positive finite number, at most 10000.
+    double animationDurationValue();
+    bool animationLoop() const { return animationLoop_; }
+    // The loop box after the user switched it: an undoable "Change Looping"
+    // step; a read-only document switches it back.
+    void toggleAnimationLoop(bool newState);
+    void togglePlayButton();
+    void startAnimation();
+    void stopAnimation();
+    void stopAnimating();
+    bool currentlyAnimating() const { return currentlyAnimating_; }
+    const char* playButtonImage() const { return currentlyAnimating_ ? "Stop Button" : "Play Button"; }
+    // One step; false (and the animation stops) when none could be taken.
+    bool timerFired();
+    // Another slider being dragged keeps the animation moving.
+    void fireAnimationTimerIfNeeded(const KRParameterSlider* caller);
+    // For the movie export: seconds (0 without a valid slider), the range and the step.
+    double animationDuration();
+    double animationStarts() const;
+    double animationStops() const;
+    double animationStep() const;
+    void setAnimationTime(double value);
+    double currentAnimationTime() const;
+
     // ---- clipboard and edit actions (AmbrelDocument+Clipboard.cpp) ----
     // Definitions travel between documents as "MBParameterClipboard": a
     // binary property-list array of their stored forms, in list order.
@@ -677,6 +722,12 @@ private:
     // Data of columns whose kind this build does not know, written back unchanged.
     std::map<const AmbrelColumn*, platform::PropertyList> keptDataElements_;
     ColorSchemeFinder colorSchemeFinder_;
+    KRParameterSlider* animationSlider_ = nullptr;
+    std::string animationDurationText_;
+    bool animationLoop_ = false;
+    bool currentlyAnimating_ = false;
+    uint64_t animationTimer_ = 0;
+    std::chrono::steady_clock::time_point lastTimerFire_;
 };
 
 // The single data file form.
