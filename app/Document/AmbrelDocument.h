@@ -520,6 +520,16 @@ public:
     };
     std::optional<SharedArchive> shareAsZipArchive();
 
+    // ---- column actions (AmbrelDocument+ColumnActions.cpp) ----
+    // "addDataColumn:", "addNumberColumn:", "addExpressionColumn:",
+    // "addExpressionStringColumn:", "addDateColumn:", "addStringColumn:",
+    // "addBinaryColumn:": a new column of that kind after the one the user
+    // looks at, in one undoable step; none for a read-only document or
+    // another action.
+    AmbrelColumn* performColumnAction(const std::string& action);
+    // The plus button: a row when rows are selected, else a number column.
+    void hitPlus();
+
     // ---- animation of a slider (AmbrelDocument+Animation.cpp) ----
     // The slider moves from its value towards its maximum so that the whole
     // range takes the duration, at 60 steps a second on the main run loop,
