@@ -10,6 +10,7 @@
 #include "app/Document/KRExportAccessory.h"
 
 #include "app/DataTable/Columns/KRDataColumnNumber.h"
+#include "app/DataTable/KRColumnMenus.h"
 #include "app/DataTable/DataDocumentTable.h"
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
 #include "app/Variables/KRVariable.h"

@@ -43,6 +43,7 @@ class KRColorMap;
 class KRColorScheme;
 class KRMarkerScheme;
 class KRParameterSlider;
+class KRColumnMenus;
 
 class AmbrelDocument : public KRDocumentLink, public KRColumnShortcutsLink, public KRWindowDelegate {
 public:
@@ -136,6 +137,10 @@ public:
     // The plus button's menu of column kinds: its items travel the
     // responder chain to the document (no target).
     std::shared_ptr<platform::Menu> plusMenu() override;
+    // The table's gear menu, made anew each time: imports, column kinds,
+    // visibility, empty cells, the sorting of the one selected column,
+    // row order and titles. Its items travel the responder chain.
+    std::shared_ptr<platform::Menu> gearMenu();
 
     // ---- redraws ----
     void updateGraphicWhenPossible() override;
@@ -732,6 +737,8 @@ private:
     // Data of columns whose kind this build does not know, written back unchanged.
     std::map<const AmbrelColumn*, platform::PropertyList> keptDataElements_;
     ColorSchemeFinder colorSchemeFinder_;
+    // The sorting items of the last gear menu act through it.
+    std::unique_ptr<KRColumnMenus> gearColumnMenus_;
     KRParameterSlider* animationSlider_ = nullptr;
     std::string animationDurationText_;
     bool animationLoop_ = false;

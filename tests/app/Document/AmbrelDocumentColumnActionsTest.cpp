@@ -1,8 +1,11 @@
 // Adding columns of each kind after the one the user looks at, with their undo names.
+#include <algorithm>
+
 #include "app/DataTable/Columns/AmbrelColumn.h"
 #include "app/DataTable/Columns/Computed/KRComputedColumns.h"
 #include "app/DataTable/Columns/KRDataColumnSpecified.h"
 #include "app/DataTable/DataDocumentTable.h"
+#include "platform/UI/Menu.h"
 #include "tests/app/Document/DocumentTestSupport.h"
 
 using document_test::Fixture;
@@ -72,4 +75,34 @@ TEST_F(ColumnActions, AReadOnlyDocumentAddsNothingAndThePlusButtonPrefersRows) {
     doc->hitPlus();
     EXPECT_EQ(doc->dataTable().allColumns().size(), 6u);
     EXPECT_EQ(doc->undoManager()->undoActionName(), "Add Numerical Column");
+}
+
+TEST_F(ColumnActions, TheGearMenuSortsByTheOneSelectedDataColumnOnly) {
+    const auto titles = [&] {
+        std::vector<std::string> out;
+        auto menu = doc->gearMenu();
+        for (int64_t i = 0; i < menu->numberOfItems(); ++i) out.push_back(menu->itemAtIndex(i)->title());
+        return out;
+    };
+    const auto has = [](const std::vector<std::string>& list, const std::string& title) {
+        return std::find(list.begin(), list.end(), title) != list.end();
+    };
+    struct Case {
+        std::vector<int64_t> selection;
+        bool sorting;
+    };
+    for (const Case& c : {Case{{0}, false}, Case{{2}, true}, Case{{1, 2}, false}, Case{{}, false}}) {
+        doc->dataTable().selectColumnNumbers(c.selection);
+        const auto list = titles();
+        EXPECT_EQ(has(list, "Select a column to sort table"), !c.sorting) << ::testing::PrintToString(c.selection);
+        EXPECT_EQ(has(list, "Sort (Increasing)"), c.sorting) << ::testing::PrintToString(c.selection);
+        EXPECT_EQ(list.front(), "Import File...");
+        EXPECT_EQ(list.back(), "Combine columns");
+    }
+    auto menu = doc->gearMenu();
+    EXPECT_TRUE(menu->itemAtIndex(menu->numberOfItems() - 2)->isEnabled());
+    auto empty = AmbrelDocument::makeEmpty(false);
+    auto emptyMenu = empty->gearMenu();
+    EXPECT_EQ(emptyMenu->itemAtIndex(emptyMenu->numberOfItems() - 2)->title(), "Use row for titles");
+    EXPECT_FALSE(emptyMenu->itemAtIndex(emptyMenu->numberOfItems() - 2)->isEnabled());
 }
