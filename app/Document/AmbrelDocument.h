@@ -113,6 +113,8 @@ public:
     // bracket ends; a report made while the delegate is told is dropped.
     void reportChangeInInfo(KRCommandLink* command, const platform::PropertyList& info) override;
     bool shouldDisplayLoop();
+    // The delegate's word on the loupe for this document; none when it has none to say.
+    std::optional<bool> delegateShouldDisplayLoop();
     void animationStarted();
     void animationStopped();
     bool isUndoing() const override;

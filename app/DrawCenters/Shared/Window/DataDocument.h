@@ -168,6 +168,29 @@ public:
     bool thumbnailButtonOn() const { return thumbnailButton_; }
     bool graphButtonOn() const { return graphButton_; }
 
+    // ---- the loupe and the hover window (DataDocument+Pointer.cpp) ----
+    // The application's switches; an embedding delegate may overrule the loupe per document.
+    struct PointerTools {
+        bool magnificationOn = false;
+        bool hoverInformationOn = false;
+    };
+    void setPointerTools(std::function<PointerTools()> tools) { pointerTools_ = std::move(tools); }
+    // Keeps at most one of each window, never a loupe while it is not wanted
+    // and never a hover window beside a loupe or while hover is off; the
+    // graph tracks the mouse while either is wanted.
+    void updateMagnificationTracker();
+    // After a key change or a change of the switches.
+    void magnificationWindowToggled(bool windowIsKey, bool acceptsMouseMoved, bool pointerOverGraph);
+    void mouseEntered(bool graphInKeyWindow);
+    void mouseExited();
+    void windowResignedKey(const platform::Window* window);
+    // The loupe takes the scroll wheel while it is shown.
+    bool handleScrollWheel();
+    bool hasMagnificationWindow() const { return magnifier_; }
+    bool hasHoverWindow() const { return hover_; }
+    bool graphTracksMouse() const { return tracking_; }
+    int loupeScrolls() const { return loupeScrolls_; }
+
     // ---- menus (DataDocument+Menus.cpp) ----
     // Enables the item by the document's state and sets the titles and check
     // marks that follow it; an action this window does not validate: none.
@@ -180,6 +203,8 @@ public:
     void setNumberOfScreens(int screens) { screens_ = screens; }
 
 private:
+    bool magnifierWanted();
+    void dropBoth();
     bool somethingSelected();
     std::optional<bool> validateTableItem(const std::string& action, platform::MenuItem& item);
     bool flag(const char* key, bool fallback) const;
@@ -215,6 +240,10 @@ private:
     int64_t segment_ = 0;
     bool definitionsButton_ = false, thumbnailButton_ = false, graphButton_ = false;
     int screens_ = 1;
+    std::function<PointerTools()> pointerTools_;
+    bool magnifier_ = false, hover_ = false, tracking_ = false;
+    const platform::Window* magnifierWindow_ = nullptr;
+    int loupeScrolls_ = 0;
     // Plot area and margins captured at the start of an Option resize.
     double ux_ = 0, uy_ = 0, ax_ = 0, ay_ = 0;
 };
