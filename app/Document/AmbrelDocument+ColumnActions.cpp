@@ -1,6 +1,7 @@
 // The menu and toolbar actions that add a column of one kind next to the
 // column the user is looking at. The kinds whose settings must be filled in
-// (expressions, dates) open the definitions panel and their settings.
+// (expressions, dates) open the definitions panel and their settings. The
+// add-command actions go on to the current graph.
 #include "app/DataTable/Columns/AmbrelColumn.h"
 #include "app/DataTable/Columns/KRColumnRegistry.h"
 #include "app/DataTable/Columns/KRDataColumnBinary.h"
@@ -9,7 +10,11 @@
 #include "app/DataTable/Columns/KRDataColumnString.h"
 #include "app/DataTable/DataDocumentTable.h"
 #include "app/Document/AmbrelDocument.h"
+#include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
+#include "app/DrawCenters/Polar/DataDocumentDrawingPolar.h"
+#include "app/DrawCenters/Shared/DataDrawingCommand.h"
 #include "platform/UI/View.h"
+#include "shared/Support/Errors/VQMessageCenter.h"
 
 namespace {
 
@@ -65,4 +70,19 @@ void AmbrelDocument::hitPlus() {
         table_->addDataRow();
     else
         performColumnAction("addDataColumn:");
+}
+
+std::shared_ptr<DataDrawingCommand> AmbrelDocument::performAddCommandAction(const std::string& action) {
+    DataDocumentDrawing* graph = currentGraph();
+    if (!graph) {
+        VQMessageCenter::addMessage("Invalid current graph");
+        return nullptr;
+    }
+    if (auto* polar = dynamic_cast<DataDocumentDrawingPolar*>(graph)) {
+        if (action == "addPlot:") return polar->addPlot();
+        VQMessageCenter::addMessage("Not the right type");
+        return nullptr;
+    }
+    auto* cartesian = dynamic_cast<DataDocumentDrawingGraph*>(graph);
+    return cartesian ? cartesian->addCommandForAction(action) : nullptr;
 }

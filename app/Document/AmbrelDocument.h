@@ -44,6 +44,7 @@ class KRColorScheme;
 class KRMarkerScheme;
 class KRParameterSlider;
 class KRColumnMenus;
+class DataDrawingCommand;
 
 class AmbrelDocument : public KRDocumentLink, public KRColumnShortcutsLink, public KRWindowDelegate {
 public:
@@ -271,8 +272,12 @@ public:
     bool viewOnLeftOpen() const { return viewOnLeftOpen_; }
     void setViewOnLeftOpen(bool flag) { viewOnLeftOpen_ = flag; }
 
-    // The definitions panel (a model: whether it is shown).
-    void openParameterDrawer() { parameterDrawerOpen_ = true; }
+    // The definitions panel (a model: whether it is shown); the window's
+    // arrangement opens the left panel with it.
+    void openParameterDrawer() {
+        parameterDrawerOpen_ = true;
+        viewOnLeftOpen_ = true;
+    }
     bool parameterDrawerOpen() const { return parameterDrawerOpen_; }
 
     // ---- parameter names ----
@@ -536,6 +541,11 @@ public:
     AmbrelColumn* performColumnAction(const std::string& action);
     // The plus button: a row when rows are selected, else a number column.
     void hitPlus();
+    // An add-command action of the menus and toolbar ("addPlot:",
+    // "addScatter:", ...), forwarded to the current graph: "addPlot:" to any
+    // kind of graph, the others to a Cartesian one only ("Not the right
+    // type" otherwise). The new command, or none.
+    std::shared_ptr<DataDrawingCommand> performAddCommandAction(const std::string& action);
 
     // ---- animation of a slider (AmbrelDocument+Animation.cpp) ----
     // The slider moves from its value towards its maximum so that the whole

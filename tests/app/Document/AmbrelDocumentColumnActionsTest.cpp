@@ -106,3 +106,12 @@ TEST_F(ColumnActions, TheGearMenuSortsByTheOneSelectedDataColumnOnly) {
     EXPECT_EQ(emptyMenu->itemAtIndex(emptyMenu->numberOfItems() - 2)->title(), "Use row for titles");
     EXPECT_FALSE(emptyMenu->itemAtIndex(emptyMenu->numberOfItems() - 2)->isEnabled());
 }
+
+TEST_F(ColumnActions, AddCommandActionsGoToTheCurrentGraph) {
+    auto command = doc->performAddCommandAction("addScatter:");
+    ASSERT_NE(command, nullptr);
+    EXPECT_EQ(doc->undoManager()->undoActionName(), "Add Points");
+    EXPECT_EQ(doc->performAddCommandAction("addNothing:"), nullptr);
+    doc->banChanges();
+    EXPECT_EQ(doc->performAddCommandAction("addPlot:"), nullptr);
+}

@@ -12,6 +12,7 @@
 #include "app/DataTable/Columns/KRDataColumnString.h"
 #include "app/DataTable/DataDocumentTable.h"
 #include "app/Document/AmbrelDocument.h"
+#include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
 #include "app/DrawCenters/Polar/DataDocumentDrawingPolar.h"
 #include "app/DrawCenters/Shared/Window/DataDocument.h"
 #include "app/Views/KRDrawingView.h"
@@ -104,7 +105,9 @@ std::optional<bool> DataDocument::validateMenuItem(platform::MenuItem& item) {
         // Every add action goes to a Cartesian graph; a polar one takes only plots;
         // no graph provides a colour legend.
         if (!graph || action == "addColorLegend:") return false;
-        return action == "addPlot:" || !dynamic_cast<DataDocumentDrawingPolar*>(graph);
+        if (dynamic_cast<DataDocumentDrawingPolar*>(graph)) return action == "addPlot:";
+        auto* cartesian = dynamic_cast<DataDocumentDrawingGraph*>(graph);
+        return cartesian && cartesian->canAddCommandForAction(action);
     }
     if (action == "togglePrepForFullscreen:") {
         item.setState(inFullScreenMode_ ? 1 : 0);

@@ -69,9 +69,12 @@ void DataDocument::setUpNewWindow(double screenWidth) {
         window_->setFrame({frame.x, frame.y, 1300, 770});
         window_->contentView()->setFrame({0, 0, 1300, 770});
     }
-    viewOnLeftOpen_ = true;
+    setViewOnLeftOpen(true);
     adjustViewsInContentView();
 }
+
+bool DataDocument::viewOnLeftOpen() const { return document_.viewOnLeftOpen(); }
+void DataDocument::setViewOnLeftOpen(bool flag) { document_.setViewOnLeftOpen(flag); }
 
 double DataDocument::stripHeightInWindow() const {
     return isIn(*strip_, *window_->contentView()) ? strip_->height() : 0;
@@ -94,7 +97,7 @@ void DataDocument::adjustViewsInContentView() {
         g = strip_->height();
     }
     double w = 0;
-    if (viewOnLeftOpen_) {
+    if (viewOnLeftOpen()) {
         if (!isIn(*left_, content)) content.addSubview(left_);
         w = left_->width();
     } else if (isIn(*left_, content)) {
@@ -115,7 +118,7 @@ void DataDocument::addViewOnLeft() {
     if (animationRunning_) return;
     View& content = contentView();
     if (isIn(*left_, content)) return;
-    viewOnLeftOpen_ = true;
+    setViewOnLeftOpen(true);
     if (inFullScreenMode_) {
         showDefinitionsInFullScreen();
         return;
@@ -141,7 +144,7 @@ void DataDocument::slideFinished(const GraphicsRect& panel, const GraphicsRect& 
 
 void DataDocument::removeViewOnLeft() {
     if (animationRunning_ || !leftPanelInWindow()) return;
-    viewOnLeftOpen_ = false;
+    setViewOnLeftOpen(false);
     if (deselectAll_) deselectAll_();
     const GraphicsRect panel = left_->frame(), split = top_.view->frame();
     left_->setFrame({-panel.width, 0, panel.width, panel.height});

@@ -78,8 +78,9 @@ public:
     // the left panel when open, and the main split below the strip and beside
     // the panel. A frame is set only when it changes.
     void adjustViewsInContentView();
-    bool viewOnLeftOpen() const { return viewOnLeftOpen_; }
-    void setViewOnLeftOpen(bool flag) { viewOnLeftOpen_ = flag; }
+    // The document's own flag, which it stores ("Parameters Open").
+    bool viewOnLeftOpen() const;
+    void setViewOnLeftOpen(bool flag);
     bool closingScript() const { return closingScript_; }
     void setClosingScript(bool flag) { closingScript_ = flag; }
     bool resizeGraphWithTopSplitView() const { return resizeGraphWithTopSplitView_; }
@@ -221,7 +222,6 @@ private:
     std::shared_ptr<platform::Window> window_;
     std::shared_ptr<platform::View> strip_, left_, table_, commands_, scroll_;
     DataDocumentSplit top_{.sideBySide = true}, forLeft_, forCommands_;
-    bool viewOnLeftOpen_ = false;
     bool closingScript_ = false;
     bool resizeGraphWithTopSplitView_ = false;
     bool animationRunning_ = false;
