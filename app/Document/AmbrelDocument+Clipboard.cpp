@@ -192,3 +192,24 @@ void AmbrelDocument::paste() {
     // File names and pictures would go to the graph, which takes neither yet.
     platform::Application::beep();
 }
+
+void AmbrelDocument::copyCoordinate(const std::string& itemTitle) {
+    // "(x,y) = (" is 9 characters, the context menu's number forms such as
+    // "(x1,y1) = (" 11; the closing parenthesis goes too.
+    const size_t head = itemTitle.size() > 2 && itemTitle[2] == ',' ? 9 : 11;
+    if (itemTitle.size() < head + 1) return;
+    auto pasteboard = platform::Pasteboard::generalPasteboard();
+    pasteboard->declareTypes({platform::Pasteboard::kStringType});
+    pasteboard->setStringForType(itemTitle.substr(head, itemTitle.size() - head - 1), platform::Pasteboard::kStringType);
+}
+
+void AmbrelDocument::group(bool tableVisible, bool definitionsVisible) {
+    if (tableVisible && !table_->selectedColumnIndexes().empty()) {
+        table_->addDataColumnCollapser();
+        return;
+    }
+    DataDocumentDrawing* graph = currentGraph();
+    if (auto commands = selectedCommands(graph); !commands.empty())
+        if (auto* cartesian = dynamic_cast<DataDocumentDrawingGraph*>(graph)) cartesian->addCollapserAround(commands);
+    if (definitionsVisible && definedObjects_->howManySelected() > 0) addParameterGroup();
+}

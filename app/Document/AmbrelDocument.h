@@ -607,6 +607,12 @@ public:
     void cutSelection();
     void deleteSelectedEntries();
     void paste();
+    // The graph's context menu item "(x,y) = (1.5,2)" puts "1.5,2" on the
+    // pasteboard as plain text; a title too short to hold a coordinate puts nothing.
+    void copyCoordinate(const std::string& itemTitle);
+    // Group: the selected columns when the table is visible, else the
+    // selected commands, then the selected definitions when they are visible.
+    void group(bool tableVisible, bool definitionsVisible);
 
     // ---- closing ----
     void disconnectBeforeClosing();

@@ -1,5 +1,7 @@
 // Cut, copy, paste and delete of definitions, and "MBParameterClipboard"
 // between documents, damaged payloads included.
+#include "app/DataTable/Columns/KRDataColumnSpecified.h"
+#include "app/DataTable/DataDocumentTable.h"
 #include "app/Document/AmbrelDocument.h"
 #include "app/Variables/KRVariable.h"
 #include "platform/Pasteboard/Pasteboard.h"
@@ -130,4 +132,34 @@ TEST_F(Clipboard, AReadOnlyDocumentTakesNoPasteAndAnEmptyPasteboardBeeps) {
     platform::Pasteboard::generalPasteboard()->clearContents();
     doc->paste();
     EXPECT_EQ(platform::Application::beepCount(), 1);
+}
+
+TEST_F(Clipboard, ACoordinateOfTheContextMenuIsCopiedWithoutItsParentheses) {
+    auto doc = AmbrelDocument::makeEmpty(false);
+    struct Case {
+        std::string title, copied;
+    };
+    for (const Case& c : {Case{"(x,y) = (1.5,2)", "1.5,2"}, Case{"(x1,y1) = (3,-4e-2)", "3,-4e-2"}}) {
+        doc->copyCoordinate(c.title);
+        EXPECT_EQ(platform::Pasteboard::generalPasteboard()->stringForType(platform::Pasteboard::kStringType), c.copied)
+            << c.title;
+        EXPECT_EQ(platform::Pasteboard::generalPasteboard()->types().size(), 1u);
+    }
+    platform::Pasteboard::generalPasteboard()->clearContents();
+    doc->copyCoordinate("(x");
+    EXPECT_FALSE(platform::Pasteboard::generalPasteboard()->stringForType(platform::Pasteboard::kStringType));
+}
+
+TEST_F(Clipboard, GroupWithColumnsSelectedAndTheTableVisibleGroupsOnlyTheColumns) {
+    auto doc = withVariables({"a", "b"});
+    select(*doc, {0, 1});
+    doc->dataTable().insertColumnsAt({KRDataColumnSpecified::createFromListForDocument({"1"}, doc.get())}, 1, false);
+    doc->dataTable().selectColumnNumbers({1});
+    const size_t columns = doc->dataTable().allColumns().size();
+    doc->group(true, true);
+    EXPECT_EQ(doc->dataTable().allColumns().size(), columns + 2);  // the group's two markers
+    EXPECT_EQ(names(*doc).size(), 2u);
+    // With the table hidden the definitions are grouped instead.
+    doc->group(false, true);
+    EXPECT_EQ(doc->howManyVariables(), 4);
 }
