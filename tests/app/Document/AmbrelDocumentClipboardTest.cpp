@@ -4,6 +4,7 @@
 #include "app/DataTable/DataDocumentTable.h"
 #include "app/Document/AmbrelDocument.h"
 #include "app/Variables/KRVariable.h"
+#include "platform/NotificationCenter/NotificationCenter.h"
 #include "platform/Pasteboard/Pasteboard.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "platform/UI/Application.h"
@@ -162,4 +163,24 @@ TEST_F(Clipboard, GroupWithColumnsSelectedAndTheTableVisibleGroupsOnlyTheColumns
     // With the table hidden the definitions are grouped instead.
     doc->group(false, true);
     EXPECT_EQ(doc->howManyVariables(), 4);
+}
+
+TEST_F(Clipboard, TheDefinitionsListKeepsLockedVariablesAndAnnouncesRemovedParameters) {
+    auto doc = withVariables({"a", "b"});
+    auto& list = doc->definedObjectsController();
+    ASSERT_NE(list.delegate(), nullptr);
+    doc->variableNumber(1)->setLocked(true);
+    EXPECT_FALSE(list.delegate()->canRemoveEntriesFromController(list.controllers(), list));
+    EXPECT_EQ(platform::Application::beepCount(), 1);
+    doc->variableNumber(1)->setLocked(false);
+    EXPECT_TRUE(list.delegate()->canRemoveEntriesFromController(list.controllers(), list));
+    std::vector<const void*> removed;
+    auto token = platform::NotificationCenter::defaultCenter().addObserver(
+        this, "MBRemovedParameter", nullptr, [&](const platform::Notification& n) { removed.push_back(n.object); });
+    const void* first = doc->variableNumber(0);
+    doc->deleteParameterNumber(0);
+    EXPECT_EQ(removed, std::vector<const void*>{first});
+    platform::NotificationCenter::defaultCenter().removeObserver(token);
+    doc->banChanges();
+    EXPECT_FALSE(list.delegate()->canRemoveEntriesFromController(list.controllers(), list));
 }
