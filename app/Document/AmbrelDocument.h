@@ -266,9 +266,6 @@ public:
     // model reads when it is set up and writes back as the user changes it.
     const platform::PropertyList* layoutValue(const std::string& key) const { return layout_.get(key); }
     void setLayoutValue(const std::string& key, platform::PropertyList value) { layout_.set(key, std::move(value)); }
-    // The stored animation settings ({"Duration", "Loop", ...}; none when never set).
-    const platform::PropertyList& animationSettings() const { return animation_; }
-    void setAnimationSettings(platform::PropertyList settings) { animation_ = std::move(settings); }
     bool viewOnLeftOpen() const { return viewOnLeftOpen_; }
     void setViewOnLeftOpen(bool flag) { viewOnLeftOpen_ = flag; }
 

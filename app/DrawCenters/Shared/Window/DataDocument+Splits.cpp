@@ -17,6 +17,12 @@ bool roundUpNext = false;
 
 constexpr double kLeftTopMinimum = 80, kLeftBottomMinimum = 140;
 
+// What a pane that fell under its floor takes back from its neighbour: what
+// it lost when it was under the floor already, else up to the floor.
+double takeBack(double before, double now, double floor) {
+    return before < floor ? std::max(0.0, before - now) : floor - now;
+}
+
 }  // namespace
 
 void DataDocument::resetRoundingForTesting() { roundUpNext = false; }
@@ -89,7 +95,7 @@ void DataDocument::resizeTop(View& first, View& second, double dW, double dH) {
         const double before = b.width;
         b.width += dW;
         if (b.width < 200) {
-            const double take = before < 200 ? std::max(0.0, before - b.width) : 200 - b.width;
+            const double take = takeBack(before, b.width, 200);
             a.width -= take;
             b.x -= take;
             b.width += take;
@@ -136,8 +142,7 @@ void DataDocument::resizeCommands(View& first, View& second, double dW, double d
         b.height += dH;
         if (b.height < 100) {
             // Never more than the command list has.
-            const double take =
-                std::min(a.height, before < 100 ? std::max(0.0, before - b.height) : 100 - b.height);
+            const double take = std::min(a.height, takeBack(before, b.height, 100));
             a.height -= take;
             b.y -= take;
             b.height += take;
