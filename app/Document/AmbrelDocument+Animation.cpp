@@ -164,9 +164,11 @@ bool AmbrelDocument::timerFired() {
     return true;
 }
 
-void AmbrelDocument::fireAnimationTimerIfNeeded(const KRParameterSlider* caller) {
-    if (currentlyAnimating_ && caller != animationSlider_) timerFired();
+void AmbrelDocument::fireAnimationTimerIfNeeded(KRDependencyBase* caller) {
+    if (currentlyAnimating_ && caller != static_cast<KRDependencyBase*>(animationSlider_)) timerFired();
 }
+
+KRVariableLink* AmbrelDocument::animationController() { return animationSlider_; }
 
 // ---- for the movie export ----
 

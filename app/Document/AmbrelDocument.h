@@ -553,7 +553,8 @@ public:
     static constexpr double kLongestAnimation = 10000;
     // Not owned; none stops a running animation.
     void setAnimationController(KRParameterSlider* slider);
-    KRParameterSlider* animationController() const { return animationSlider_; }
+    KRParameterSlider* animationSlider() const { return animationSlider_; }
+    KRVariableLink* animationController() override;
     // The duration expression: the document's variables may appear in it.
     void setAnimationDurationString(const std::optional<std::string>& text);
     const std::string& animationDurationText() const { return animationDurationText_; }
@@ -577,8 +578,8 @@ public:
     const char* playButtonImage() const { return currentlyAnimating_ ? "Stop Button" : "Play Button"; }
     // One step; false (and the animation stops) when none could be taken.
     bool timerFired();
-    // Another slider being dragged keeps the animation moving.
-    void fireAnimationTimerIfNeeded(const KRParameterSlider* caller);
+    // Another slider (date or rotation input) being dragged keeps the animation moving.
+    void fireAnimationTimerIfNeeded(KRDependencyBase* caller) override;
     // For the movie export: seconds (0 without a valid slider), the range and the step.
     double animationDuration();
     double animationStarts() const;

@@ -7,6 +7,7 @@
 #include "app/Variables/KRVariable.h"
 #include "app/Variables/Kinds/KRParameterSlider.h"
 #include "platform/RunLoop/RunLoop.h"
+#include "platform/UI/Slider.h"
 #include "tests/app/Document/DocumentTestSupport.h"
 
 using document_test::Fixture;
@@ -110,9 +111,10 @@ TEST_F(Animation, DraggingAnotherSliderStepsTheAnimation) {
     const double before = s.valueOfVariable();
     doc->fireAnimationTimerIfNeeded(&s);  // the animated slider itself: nothing
     EXPECT_EQ(s.valueOfVariable(), before);
-    // No time passed since the last step: the value stays, but a step was taken.
+    // The user drags the other slider half a step later: the animation steps with the drag.
     clock.advance(kStep / 2);
-    doc->fireAnimationTimerIfNeeded(&other);
+    other.slider()->setDoubleValue(0.5);
+    other.slider()->sendAction();
     EXPECT_GT(s.valueOfVariable(), before);
 }
 
