@@ -19,6 +19,8 @@
 #include "app/Variables/Schemes/KRColorRampVariable.h"
 #include "app/Variables/Schemes/KRColorScheme.h"
 #include "app/Variables/Schemes/KRMarkerScheme.h"
+#include "platform/NotificationCenter/NotificationCenter.h"
+#include "platform/UI/Application.h"
 #include "platform/UI/TextField.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
@@ -47,6 +49,7 @@ public:
             case VQListDelegateOperation::EntriesMoved:
             case VQListDelegateOperation::AllowChange:
             case VQListDelegateOperation::DocumentUndoManager:
+            case VQListDelegateOperation::CanRemoveEntries:
                 return true;
             default:
                 return false;
@@ -59,9 +62,26 @@ public:
         }
         return KRVariableRegistry::controllerForPropertyList(&document_, description.plist);
     }
-    // An entry that leaves the list leaves the document: its links go.
+    // An entry that leaves the list leaves the document: its links go, and
+    // those who show parameters or schemes hear that it went.
     void removeEntryFromViewController(const VQEntryPtr& entry, VQDraggableViewsController&) override {
-        if (KRVariable* v = asVariable(entry)) v->setDocument(nullptr);
+        KRVariable* v = asVariable(entry);
+        if (!v) return;
+        v->setDocument(nullptr);
+        const char* notice = dynamic_cast<KRParameterController*>(v) ? "MBRemovedParameter"
+                             : dynamic_cast<KRColorScheme*>(v)       ? "MBRemovedColorScheme"
+                                                                     : nullptr;
+        if (notice) platform::NotificationCenter::defaultCenter().post(notice, v);
+    }
+    // A locked variable stays: a beep for it, and nothing of the lot goes.
+    bool canRemoveEntriesFromController(const std::vector<VQEntryPtr>& entries, VQDraggableViewsController&) override {
+        if (document_.isReadOnly()) return false;
+        for (const VQEntryPtr& e : entries)
+            if (KRVariable* v = asVariable(e); v && v->isLocked()) {
+                platform::Application::beep();
+                return false;
+            }
+        return true;
     }
     void entriesWereAddedToViewController(const std::vector<VQEntryPtr>& entries, VQDraggableViewsController&) override {
         for (const VQEntryPtr& e : entries)

@@ -87,6 +87,11 @@ bool AmbrelDocument::shouldDisplayLoop() {
     return delegateAnswers(Op::ShouldDisplayLoop) && delegate_->shouldDisplayLoop(*this);
 }
 
+std::optional<bool> AmbrelDocument::delegateShouldDisplayLoop() {
+    if (!delegateAnswers(Op::ShouldDisplayLoop)) return std::nullopt;
+    return delegate_->shouldDisplayLoop(*this);
+}
+
 void AmbrelDocument::animationStarted() {
     if (delegateAnswers(Op::AnimationStarted)) delegate_->animationStartedForDocument(*this);
 }

@@ -55,6 +55,11 @@ const KROperationTable<AmbrelDocument>& documentOperations() {
          }},
         {"deleteParameterNumber:", [](AmbrelDocument& d, const P& a) { d.deleteParameterNumber(a.asInteger()); }},
         {"addParameterValue:", [](AmbrelDocument& d, const P& a) { d.addParameterValue(a); }},
+        {"setAnimationDurationText:",
+         [](AmbrelDocument& d, const P& a) {
+             if (a.isString()) d.setAnimationDurationText(a.asString());
+         }},
+        {"manuallyToggleAnimationLoop:", [](AmbrelDocument& d, const P&) { d.manuallyToggleAnimationLoop(); }},
     };
     return table;
 }

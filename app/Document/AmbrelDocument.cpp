@@ -3,12 +3,14 @@
 #include "app/Document/AmbrelDocument.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "app/Document/AmbrelDocumentCreateQuickLook.h"
 #include "app/Document/AmbrelDocumentDelegate.h"
 #include "app/Document/KRExportAccessory.h"
 
 #include "app/DataTable/Columns/KRDataColumnNumber.h"
+#include "app/DataTable/KRColumnMenus.h"
 #include "app/DataTable/DataDocumentTable.h"
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
 #include "app/Variables/KRVariable.h"
@@ -291,6 +293,9 @@ DataDocumentDrawing* AmbrelDocument::firstGraph() {
 
 void AmbrelDocument::cancelScheduled() {
     platform::RunLoop::main().cancelPrevious(this);
+    // A closing document's animation timer goes with it.
+    if (animationTimer_) platform::RunLoop::main().cancel(std::exchange(animationTimer_, 0));
+    currentlyAnimating_ = false;
     updateMessagePending_ = false;
     menuUpdatePending_ = false;
 }

@@ -9,6 +9,7 @@
 // place only when it is whole; a failed save leaves the old version as it
 // was. Unchanged files of a package are hard-linked from the version the
 // save replaces, so no file of an existing package is ever opened for writing.
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -41,6 +42,9 @@ class AmbrelColumn;
 class KRColorMap;
 class KRColorScheme;
 class KRMarkerScheme;
+class KRParameterSlider;
+class KRColumnMenus;
+class DataDrawingCommand;
 
 class AmbrelDocument : public KRDocumentLink, public KRColumnShortcutsLink, public KRWindowDelegate {
 public:
@@ -110,6 +114,8 @@ public:
     // bracket ends; a report made while the delegate is told is dropped.
     void reportChangeInInfo(KRCommandLink* command, const platform::PropertyList& info) override;
     bool shouldDisplayLoop();
+    // The delegate's word on the loupe for this document; none when it has none to say.
+    std::optional<bool> delegateShouldDisplayLoop();
     void animationStarted();
     void animationStopped();
     bool isUndoing() const override;
@@ -134,6 +140,10 @@ public:
     // The plus button's menu of column kinds: its items travel the
     // responder chain to the document (no target).
     std::shared_ptr<platform::Menu> plusMenu() override;
+    // The table's gear menu, made anew each time: imports, column kinds,
+    // visibility, empty cells, the sorting of the one selected column,
+    // row order and titles. Its items travel the responder chain.
+    std::shared_ptr<platform::Menu> gearMenu();
 
     // ---- redraws ----
     void updateGraphicWhenPossible() override;
@@ -251,8 +261,20 @@ public:
     KRVariable* createNumberFromColumnVariable(const std::string& name, KRVariable* after);
     KRVariable* createTextFromColumnVariable(const std::string& name, KRVariable* after);
 
-    // The definitions panel (a model: whether it is shown).
-    void openParameterDrawer() { parameterDrawerOpen_ = true; }
+    // The stored window layout ("Show Data in Full Screen", "Show Thumbnails",
+    // "Show Definitions", "Show Graph", "Window Size", ...): what the window
+    // model reads when it is set up and writes back as the user changes it.
+    const platform::PropertyList* layoutValue(const std::string& key) const { return layout_.get(key); }
+    void setLayoutValue(const std::string& key, platform::PropertyList value) { layout_.set(key, std::move(value)); }
+    bool viewOnLeftOpen() const { return viewOnLeftOpen_; }
+    void setViewOnLeftOpen(bool flag) { viewOnLeftOpen_ = flag; }
+
+    // The definitions panel (a model: whether it is shown); the window's
+    // arrangement opens the left panel with it.
+    void openParameterDrawer() {
+        parameterDrawerOpen_ = true;
+        viewOnLeftOpen_ = true;
+    }
     bool parameterDrawerOpen() const { return parameterDrawerOpen_; }
 
     // ---- parameter names ----
@@ -324,6 +346,12 @@ public:
     // nothing happens when it is current already.
     void selectGraphNumber(int64_t index, bool force);
     void selectGraphNumber(int64_t index) override { selectGraphNumber(index, false); }
+    // The next (previous) graph of the list, over group markers and past the
+    // content of closed groups; nothing at either end.
+    void selectNextGraph();
+    void selectPreviousGraph();
+    bool canSelectNextGraph() const;
+    bool canSelectPreviousGraph() const;
     KRCommandLink* commandWithSerialNumber(int64_t serial) override;
     // The dependency menus' look-up of a column, command or variable by identity.
     KRTrackedObject* trackedObjectWithTag(KRTrackedKind kind, int64_t tag) override;
@@ -501,6 +529,89 @@ public:
     };
     std::optional<SharedArchive> shareAsZipArchive();
 
+    // ---- column actions (AmbrelDocument+ColumnActions.cpp) ----
+    // "addDataColumn:", "addNumberColumn:", "addExpressionColumn:",
+    // "addExpressionStringColumn:", "addDateColumn:", "addStringColumn:",
+    // "addBinaryColumn:": a new column of that kind after the one the user
+    // looks at, in one undoable step; none for a read-only document or
+    // another action.
+    AmbrelColumn* performColumnAction(const std::string& action);
+    // The plus button: a row when rows are selected, else a number column.
+    void hitPlus();
+    // An add-command action of the menus and toolbar ("addPlot:",
+    // "addScatter:", ...), forwarded to the current graph: "addPlot:" to any
+    // kind of graph, the others to a Cartesian one only ("Not the right
+    // type" otherwise). The new command, or none.
+    std::shared_ptr<DataDrawingCommand> performAddCommandAction(const std::string& action);
+
+    // ---- animation of a slider (AmbrelDocument+Animation.cpp) ----
+    // The slider moves from its value towards its maximum so that the whole
+    // range takes the duration, at 60 steps a second on the main run loop,
+    // looping or not; graphs follow through the slider's change. Steps record
+    // no undo.
+    static constexpr double kAnimationStepSeconds = 1.0 / 60;
+    static constexpr double kLongestAnimation = 10000;
+    // Not owned; none stops a running animation.
+    void setAnimationController(KRParameterSlider* slider);
+    KRParameterSlider* animationSlider() const { return animationSlider_; }
+    KRVariableLink* animationController() override;
+    // The duration expression: the document's variables may appear in it.
+    void setAnimationDurationString(const std::optional<std::string>& text);
+    const std::string& animationDurationText() const { return animationDurationText_; }
+    // The duration field's action: one undoable step (nothing when read-only).
+    void animationDurationChanged(const std::string& fieldText);
+    // The undo steps: each records its own inverse.
+    void setAnimationDurationText(const std::string& text);
+    void manuallyToggleAnimationLoop();
+    void setAnimationRange(const std::optional<std::string>& range);
+    // Seconds: 1 for a text that does not evaluate to a positive finite number, at most 10000.
+    double animationDurationValue();
+    bool animationLoop() const { return animationLoop_; }
+    // The loop box after the user switched it: an undoable "Change Looping"
+    // step; a read-only document switches it back.
+    void toggleAnimationLoop(bool newState);
+    void togglePlayButton();
+    void startAnimation();
+    void stopAnimation();
+    void stopAnimating();
+    bool currentlyAnimating() const { return currentlyAnimating_; }
+    const char* playButtonImage() const { return currentlyAnimating_ ? "Stop Button" : "Play Button"; }
+    // One step; false (and the animation stops) when none could be taken.
+    bool timerFired();
+    // Another slider (date or rotation input) being dragged keeps the animation moving.
+    void fireAnimationTimerIfNeeded(KRDependencyBase* caller) override;
+    // For the movie export: seconds (0 without a valid slider), the range and the step.
+    double animationDuration();
+    double animationStarts() const;
+    double animationStops() const;
+    double animationStep() const;
+    void setAnimationTime(double value);
+    double currentAnimationTime() const;
+
+    // ---- clipboard and edit actions (AmbrelDocument+Clipboard.cpp) ----
+    // Definitions travel between documents as "MBParameterClipboard": a
+    // binary property-list array of their stored forms, in list order.
+    static constexpr const char* kParameterClipboardType = "MBParameterClipboard";
+    static constexpr const char* kCommandClipboardType = "MBCommandClipboard-Command";
+    // The stored forms a payload holds; elements that are not dictionaries
+    // are left out and counted in *skipped. None when it is no array.
+    static std::optional<std::vector<platform::PropertyList>> parameterClipboardEntries(const std::vector<uint8_t>& data,
+                                                                                      size_t* skipped = nullptr);
+    void putSelectedParametersOnClipboard();
+    // Copy, cut, delete and paste as the window's edit menu sends them:
+    // selected commands of the current graph first, then selected
+    // definitions, then the table. A paste is one undoable step.
+    void copySelection();
+    void cutSelection();
+    void deleteSelectedEntries();
+    void paste();
+    // The graph's context menu item "(x,y) = (1.5,2)" puts "1.5,2" on the
+    // pasteboard as plain text; a title too short to hold a coordinate puts nothing.
+    void copyCoordinate(const std::string& itemTitle);
+    // Group: the selected columns when the table is visible, else the
+    // selected commands, then the selected definitions when they are visible.
+    void group(bool tableVisible, bool definitionsVisible);
+
     // ---- closing ----
     void disconnectBeforeClosing();
 
@@ -642,6 +753,14 @@ private:
     // Data of columns whose kind this build does not know, written back unchanged.
     std::map<const AmbrelColumn*, platform::PropertyList> keptDataElements_;
     ColorSchemeFinder colorSchemeFinder_;
+    // The sorting items of the last gear menu act through it.
+    std::unique_ptr<KRColumnMenus> gearColumnMenus_;
+    KRParameterSlider* animationSlider_ = nullptr;
+    std::string animationDurationText_;
+    bool animationLoop_ = false;
+    bool currentlyAnimating_ = false;
+    uint64_t animationTimer_ = 0;
+    std::chrono::steady_clock::time_point lastTimerFire_;
 };
 
 // The single data file form.

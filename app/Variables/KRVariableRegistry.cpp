@@ -39,6 +39,15 @@ std::shared_ptr<KRVariable> KRVariableRegistry::makeVariable(const std::map<std:
     return it == from.end() || !it->second ? nullptr : it->second(document, dictionary);
 }
 
+bool KRVariableRegistry::knowsStoredForm(const platform::PropertyList& value) const {
+    if (!value.isDictionary()) return false;
+    for (const auto& entry : variableKeys_)
+        if (value.contains(entry.first)) return true;
+    const platform::PropertyList* type = value.get("Type");
+    if (!type || !type->isString()) return true;
+    return parameters_.count(type->asString()) > 0 || variableTypes_.count(type->asString()) > 0;
+}
+
 std::shared_ptr<KRVariable> KRVariableRegistry::controllerForPropertyList(KRDocumentLink* document,
                                                                          const platform::PropertyList& value) {
     if (!value.isDictionary()) {

@@ -53,6 +53,10 @@ public:
     // that is not a dictionary.
     static std::shared_ptr<KRVariable> controllerForPropertyList(KRDocumentLink* document, const platform::PropertyList& value);
 
+    // Whether a stored form names a kind this program holds: a "Type" text
+    // that no module registered (and no key of a variable kind) does not.
+    bool knowsStoredForm(const platform::PropertyList& value) const;
+
     // Tests only: every kind forgotten.
     void resetForTesting();
 

@@ -257,6 +257,8 @@ public:
     // The top view, which fills the window.
     const std::shared_ptr<View>& contentView() const { return contentView_; }
     void setContentView(const std::shared_ptr<View>& view);
+    const std::string& title() const { return title_; }
+    void setTitle(std::string title) { title_ = std::move(title); }
     bool isFloatingPanel() const { return floatingPanel_; }
     void setFloatingPanel(bool flag) { floatingPanel_ = flag; }
 
@@ -284,6 +286,7 @@ private:
     GraphicsRect frame_;
     std::shared_ptr<View> contentView_;
     bool floatingPanel_ = false;
+    std::string title_;
     int keyLoopRecalculations_ = 0;
     int cursorRectInvalidations_ = 0;
 };

@@ -12,6 +12,7 @@
 #include "platform/Text/AsciiCase.h"
 #include "platform/UI/Menu.h"
 #include "platform/Workspace/Workspace.h"
+#include "shared/Support/Errors/VQMessageCenter.h"
 
 namespace fs = std::filesystem;
 
@@ -33,6 +34,15 @@ std::optional<fs::path> supportFile(const char* name) {
     return fs::path(*folder) / "Ambrel" / name;
 }
 
+// A data file that gave nothing still opens its (empty) document, but the
+// user is told why it is empty.
+void reportFailedImport(const std::string& path) {
+    VQMessageCenter::addMessageLongVersion(
+        "Could not import the file " + fs::path(path).filename().string(),
+        "Nothing could be read from \"" + path +
+            "\": the file is missing, unreadable or holds no table this program reads. The new document is empty.");
+}
+
 }  // namespace
 
 MBDocumentController& MBDocumentController::sharedDocumentController() {
@@ -46,7 +56,13 @@ MBDocumentController::MBDocumentController() {
     if (auto file = supportFile("bookmarks.plist"))
         if (auto bookmarks = platform::PropertyListCodec::readFile(*file); bookmarks && bookmarks->isDictionary())
             for (const auto& [path, data] : bookmarks->entries())
-                if (data.kind() == platform::PropertyList::Kind::Data) bookmarkForFiles_.insert(path);
+                if (data.kind() == platform::PropertyList::Kind::Data)
+                    bookmarkForFiles_[path] = std::string(data.asData().begin(), data.asData().end());
+    if (auto file = supportFile("recent.plist"))
+        if (auto recent = platform::PropertyListCodec::readFile(*file); recent && recent->isArray())
+            for (const auto& entry : recent->asArray())
+                if (entry.kind() == platform::PropertyList::Kind::String && recent_.size() < kMaximumRecent)
+                    recent_.push_back(entry.asString());
 }
 
 MBDocumentController::~MBDocumentController() = default;
@@ -112,7 +128,9 @@ AmbrelDocument* MBDocumentController::openDocumentWithContentsOfURL(const std::s
     }
     if (ending == "csv") {
         AmbrelDocument* document = openUntitledDocumentAndDisplay(true, error);
-        if (document) KRTableImporter(document->dataTable()).importFileWithNameBinary(path, false);
+        if (!document) return nullptr;
+        KRTableImporter(document->dataTable()).importFileWithNameBinary(path, false);
+        if (document->dataTable().numberOfColumns() <= 1) reportFailedImport(path);
         return document;
     }
     if (ending == "qxtable" || ending == "xlsx" || ending == "xls") return openTableFile(path, ending != "qxtable", error);
@@ -150,11 +168,13 @@ AmbrelDocument* MBDocumentController::openTableFile(const std::string& path, boo
         entries->erase(entries->begin());
     }
     const size_t least = spreadsheet ? 1 : 2;  // a file group: its marker and a column at least
-    if (entries && entries->size() >= least) {
+    const bool imported = entries && entries->size() >= least;
+    if (imported) {
         table.insertColumnsAt(*entries, table.numberOfColumns(), false);
         if (spreadsheet) table.syncDataTable();
     }
     document->endingAChangeEvent();
+    if (!imported) reportFailedImport(path);
     return document;
 }
 
@@ -202,6 +222,34 @@ void MBDocumentController::noteNewRecentDocument(const std::string& path) {
     if (ignoreNewDocuments_) return;
     std::erase(recent_, path);
     recent_.insert(recent_.begin(), path);
+    if (recent_.size() > kMaximumRecent) recent_.resize(kMaximumRecent);
+    saveRecentDocuments();
+}
+
+void MBDocumentController::saveRecentDocuments() const {
+    auto file = supportFile("recent.plist");
+    if (!file) return;
+    platform::PropertyList list = platform::PropertyList::array();
+    for (const auto& path : recent_) list.push(platform::PropertyList::string(path));
+    std::error_code ec;
+    fs::create_directories(file->parent_path(), ec);
+    // A list that cannot be written is only lost for the next launch.
+    platform::PropertyListCodec::writeFile(*file, list);
+}
+
+void MBDocumentController::addInfoForFile(const std::string& path) {
+    if (path.empty()) return;
+    auto found = bookmarkForFiles_.find(path);
+    if (found != bookmarkForFiles_.end() && found->second == path) return;
+    bookmarkForFiles_[path] = path;
+    auto file = supportFile("bookmarks.plist");
+    if (!file) return;
+    platform::PropertyList dictionary = platform::PropertyList::dictionary();
+    for (const auto& [key, data] : bookmarkForFiles_)
+        dictionary.set(key, platform::PropertyList::data(std::vector<uint8_t>(data.begin(), data.end())));
+    std::error_code ec;
+    fs::create_directories(file->parent_path(), ec);
+    platform::PropertyListCodec::writeFile(*file, dictionary);
 }
 
 std::optional<std::string> MBDocumentController::resolveBookmarkedFile(const std::string& path) const {

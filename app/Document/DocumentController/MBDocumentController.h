@@ -5,9 +5,9 @@
 // from the user's template, chooses the default save format and keeps the
 // recent-documents list, which template openings stay out of. The open
 // documents belong to it until they are closed. Main thread only.
+#include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -63,16 +63,20 @@ public:
     bool applicationShouldOpenUntitledFile();
     bool templateGalleryRequested() const { return templateGalleryRequested_; }
 
-    // The recent-documents list; template openings stay out of it.
+    // The recent-documents list, newest first, at most kMaximumRecent
+    // entries; template openings stay out of it. It is kept in
+    // "Ambrel/recent.plist" beside the bookmarks, written whole or not at all.
+    static constexpr size_t kMaximumRecent = 20;
     void noteNewRecentDocument(const std::string& path);
     const std::vector<std::string>& recentDocuments() const { return recent_; }
     void stopPuttingEntriesInRecentMenu() { ignoreNewDocuments_ = true; }
     void startPuttingEntriesInRecentMenu() { ignoreNewDocuments_ = false; }
 
     // The bookmarks of "Ambrel/bookmarks.plist" (path -> data), read when the
-    // controller is made. This platform makes no security-scoped bookmarks:
-    // a file needs none to be opened again, so nothing new is stored.
-    void addInfoForFile(const std::string& path) {}
+    // controller is made. This platform needs no security scope to open a
+    // file again, so a bookmark is the plain path; a new one is kept in
+    // memory and written back to the file.
+    void addInfoForFile(const std::string& path);
     std::optional<std::string> resolveBookmarkedFile(const std::string& path) const;
 
     // A menu "Ambrel" with "New File" (action "newDocument:", aimed at the controller).
@@ -86,10 +90,11 @@ private:
     AmbrelDocument* adopt(std::unique_ptr<AmbrelDocument> document);
     AmbrelDocument* openThroughTheFramework(const std::string& path, std::string* error);
     AmbrelDocument* openTableFile(const std::string& path, bool spreadsheet, std::string* error);
+    void saveRecentDocuments() const;
 
     std::vector<std::unique_ptr<AmbrelDocument>> documents_;
     std::vector<std::string> recent_;
-    std::set<std::string> bookmarkForFiles_;
+    std::map<std::string, std::string> bookmarkForFiles_;
     bool ignoreNewDocuments_ = false;
     bool templateGalleryRequested_ = false;
 };

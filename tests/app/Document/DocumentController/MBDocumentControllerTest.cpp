@@ -191,3 +191,54 @@ TEST_F(DocumentController, AtLaunchTheSettingsChooseBetweenAnUntitledDocumentAnd
         EXPECT_EQ(controller.templateGalleryRequested(), !c.untitled);
     }
 }
+
+TEST_F(DocumentController, ADataFileThatGivesNothingOpensEmptyAndSaysWhy) {
+    struct Case {
+        std::string name, text;
+    };
+    for (const Case& c : {Case{"missing.csv", ""}, Case{"broken.qxtable", "not a data file"},
+                          Case{"broken.xlsx", "not a workbook"}}) {
+        VQMessageCenter::resetForTesting();
+        if (!c.text.empty()) write(c.name, c.text);
+        std::string error;
+        AmbrelDocument* doc =
+            Controller::sharedDocumentController().openDocumentWithContentsOfURL((dir / c.name).string(), true, &error);
+        ASSERT_NE(doc, nullptr) << c.name;
+        EXPECT_TRUE(columnNames(*doc).empty()) << c.name;
+        bool said = false;
+        for (const auto& m : VQMessageCenter::sharedMessageCenter()->shownAndWaitingMessages())
+            said = said || m.shortDescription() == "Could not import the file " + c.name;
+        EXPECT_TRUE(said) << c.name;
+    }
+    // A file that imports says nothing.
+    VQMessageCenter::resetForTesting();
+    write("fine.csv", "a,b\n1,2\n");
+    ASSERT_NE(Controller::sharedDocumentController().openDocumentWithContentsOfURL((dir / "fine.csv").string(), true,
+                                                                                   nullptr),
+              nullptr);
+    EXPECT_TRUE(VQMessageCenter::sharedMessageCenter()->shownAndWaitingMessages().empty());
+}
+
+TEST_F(DocumentController, RecentDocumentsAndBookmarksOutliveTheController) {
+    const std::string saved = (dir / "kept.ambrl").string();
+    std::string error;
+    ASSERT_TRUE(AmbrelDocument::makeEmpty(false)->writeToPath(saved, &error)) << error;
+    {
+        Controller& controller = Controller::sharedDocumentController();
+        ASSERT_NE(controller.openDocumentWithContentsOfURL(saved, true, &error), nullptr) << error;
+        for (int i = 0; i < int(Controller::kMaximumRecent) + 3; ++i)
+            controller.noteNewRecentDocument("/other-" + std::to_string(i) + ".ambrl");
+        controller.noteNewRecentDocument(saved);
+    }
+    Controller::resetForTesting();
+    Controller& again = Controller::sharedDocumentController();
+    ASSERT_EQ(again.recentDocuments().size(), Controller::kMaximumRecent);
+    EXPECT_EQ(again.recentDocuments().front(), saved);
+    EXPECT_EQ(again.recentDocuments()[1], "/other-" + std::to_string(Controller::kMaximumRecent + 2) + ".ambrl");
+    EXPECT_EQ(again.resolveBookmarkedFile(saved), saved);
+    EXPECT_EQ(again.resolveBookmarkedFile((dir / "never.ambrl").string()), std::nullopt);
+    // A damaged list is no list: nothing recent, nothing lost beyond it.
+    std::ofstream(dir / "support" / "Ambrel" / "recent.plist") << "garbage";
+    Controller::resetForTesting();
+    EXPECT_TRUE(Controller::sharedDocumentController().recentDocuments().empty());
+}

@@ -1,0 +1,215 @@
+// Cut, copy, paste and delete of the document window: they act on the
+// commands selected in the current graph, else on the selected definitions,
+// else on the table. Definitions go between documents as
+// "MBParameterClipboard".
+#include <algorithm>
+
+#include "app/DataTable/DataDocumentTable.h"
+#include "app/Document/AmbrelDocument.h"
+#include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
+#include "app/DrawCenters/Shared/DataDrawingCommand.h"
+#include "app/DrawCenters/Shared/SerialRemap/KRPropertyListGroup.h"
+#include "app/Variables/KRVariableRegistry.h"
+#include "platform/Pasteboard/Pasteboard.h"
+#include "platform/PropertyList/PropertyListCodec.h"
+#include "platform/UI/Application.h"
+#include "shared/Support/Errors/VQMessageCenter.h"
+
+namespace {
+
+constexpr const char* kCommandTypePrefix = "MBCommandClipboard-";
+
+std::vector<DataDrawingCommand*> selectedCommands(DataDocumentDrawing* graph) {
+    std::vector<DataDrawingCommand*> out;
+    if (!graph) return out;
+    for (const auto& entry : graph->commandController().selectedControllersListOrder())
+        if (auto* command = dynamic_cast<DataDrawingCommand*>(entry.get())) out.push_back(command);
+    return out;
+}
+
+// The selected commands of a Cartesian graph on the general pasteboard, in every form the graph gives.
+void putCommandsOnClipboard(DataDocumentDrawing* graph, const std::vector<DataDrawingCommand*>& selection) {
+    auto* cartesian = dynamic_cast<DataDocumentDrawingGraph*>(graph);
+    if (!cartesian) return;
+    const auto forms = cartesian->clipboardForSelection(selection);
+    if (forms.empty()) return;
+    auto pasteboard = platform::Pasteboard::generalPasteboard();
+    std::vector<std::string> types;
+    for (const auto& form : forms) types.push_back(form.first);
+    pasteboard->declareTypes(types);
+    for (const auto& [type, bytes] : forms) pasteboard->setDataForType(bytes, type);
+}
+
+}  // namespace
+
+std::optional<std::vector<platform::PropertyList>> AmbrelDocument::parameterClipboardEntries(
+    const std::vector<uint8_t>& data, size_t* skipped) {
+    if (skipped) *skipped = 0;
+    auto list = platform::PropertyListCodec::fromData(data);
+    if (!list || !list->isArray()) return std::nullopt;
+    std::vector<platform::PropertyList> entries;
+    for (const auto& element : list->asArray()) {
+        if (element.isDictionary())
+            entries.push_back(element);
+        else if (skipped)
+            ++*skipped;
+    }
+    return entries;
+}
+
+void AmbrelDocument::putSelectedParametersOnClipboard() {
+    platform::PropertyList context = platform::PropertyList::dictionary();
+    context.set("For a Dictionary", platform::PropertyList::boolean(true));
+    platform::PropertyList list = platform::PropertyList::array();
+    if (auto selected = definedObjects_->selectedControllersInIncreasingOrderWith(nullptr, false))
+        for (const auto& entry : *selected)
+            if (auto* variable = dynamic_cast<KRVariable*>(entry.get()))
+                if (platform::PropertyList stored = variable->propertyList(context); !stored.isNone())
+                    list.push(std::move(stored));
+    auto pasteboard = platform::Pasteboard::generalPasteboard();
+    pasteboard->declareTypes({kParameterClipboardType});
+    std::vector<uint8_t> bytes;
+    try {
+        bytes = platform::PropertyListCodec::toBinary(list);
+    } catch (const std::exception& e) {
+        VQMessageCenter::addMessageLongVersion("Could not copy the selection (parameters).  Please report", e.what());
+        bytes.clear();
+    }
+    pasteboard->setDataForType(std::move(bytes), kParameterClipboardType);
+}
+
+void AmbrelDocument::copySelection() {
+    DataDocumentDrawing* graph = currentGraph();
+    if (auto commands = selectedCommands(graph); !commands.empty())
+        putCommandsOnClipboard(graph, commands);
+    else if (definedObjects_->howManySelected() > 0)
+        putSelectedParametersOnClipboard();
+    else
+        table_->copyAndDelete(false);
+}
+
+namespace {
+
+// The selected definitions may all go; a locked one beeps (once each) and stops the action.
+bool noLockedDefinition(VQDraggableViewsController& list) {
+    int locked = 0;
+    for (const auto& entry : list.selectedControllers())
+        if (auto* variable = dynamic_cast<KRVariable*>(entry.get()); variable && variable->isLocked()) ++locked;
+    for (int i = 0; i < locked; ++i) platform::Application::beep();
+    return locked == 0;
+}
+
+}  // namespace
+
+void AmbrelDocument::deleteSelectedEntries() {
+    if (isReadOnly()) return;
+    DataDocumentDrawing* graph = currentGraph();
+    const auto commands = selectedCommands(graph);
+    const bool definitions = definedObjects_->howManySelected() > 0;
+    if (commands.empty() && !definitions) return;  // the table handles its own deletion
+    if (commands.empty() && !noLockedDefinition(*definedObjects_)) return;
+    StreamScope stream(*this);
+    if (graph && !commands.empty()) graph->deleteSelection(commands);
+    if (commands.empty()) {
+        // Looked up one by one, so that earlier deletions do not shift later ones.
+        std::vector<KRVariable*> victims;
+        if (auto selected = definedObjects_->selectedControllersInIncreasingOrderWith(nullptr, false))
+            for (const auto& entry : *selected)
+                if (auto* v = dynamic_cast<KRVariable*>(entry.get())) victims.push_back(v);
+        for (KRVariable* v : victims) deleteParameter(v);
+    }
+    setActionNameForUndo("Delete");
+}
+
+void AmbrelDocument::cutSelection() {
+    if (isReadOnly()) return;
+    DataDocumentDrawing* graph = currentGraph();
+    const auto commands = selectedCommands(graph);
+    if (commands.empty() && definedObjects_->howManySelected() == 0) {
+        table_->copyAndDelete(true);
+        return;
+    }
+    if (commands.empty() && !noLockedDefinition(*definedObjects_)) return;
+    if (!commands.empty())
+        putCommandsOnClipboard(graph, commands);
+    else
+        putSelectedParametersOnClipboard();
+    StreamScope stream(*this);
+    deleteSelectedEntries();
+    setActionNameForUndo("Cut");
+}
+
+void AmbrelDocument::paste() {
+    if (isReadOnly()) return;
+    auto pasteboard = platform::Pasteboard::generalPasteboard();
+    const auto types = pasteboard->types();
+    const auto holds = [&](const std::string& type) { return std::find(types.begin(), types.end(), type) != types.end(); };
+    if (holds(kCommandClipboardType)) {
+        auto* graph = dynamic_cast<DataDocumentDrawingGraph*>(currentGraph());
+        if (!graph) return platform::Application::beep();
+        std::vector<std::pair<std::string, std::vector<uint8_t>>> forms;
+        for (const auto& type : types)
+            if (type.rfind(kCommandTypePrefix, 0) == 0)
+                if (auto bytes = pasteboard->dataForType(type)) forms.emplace_back(type, std::move(*bytes));
+        StreamScope stream(*this);
+        graph->pasteCommands(forms, selectedCommands(graph));
+        setActionNameForUndo("Paste");
+        return;
+    }
+    if (holds(kParameterClipboardType)) {
+        StreamScope stream(*this);
+        size_t skipped = 0;
+        const auto entries = parameterClipboardEntries(pasteboard->dataForType(kParameterClipboardType).value_or(
+                                                           std::vector<uint8_t>{}),
+                                                       &skipped);
+        // References between the pasted entries follow their new serial numbers.
+        KRPropertyListGroup::startGlobal();
+        std::vector<KRVariable*> added;
+        for (const auto& stored : entries.value_or(std::vector<platform::PropertyList>{})) {
+            std::shared_ptr<KRVariable> entry = KRVariableRegistry::shared().knowsStoredForm(stored)
+                                                    ? KRVariableRegistry::controllerForPropertyList(this, stored)
+                                                    : nullptr;
+            if (!entry) {
+                ++skipped;
+                continue;
+            }
+            insertDefinitionAfter(entry, std::nullopt);
+            added.push_back(entry.get());
+        }
+        KRPropertyListGroup::stopUsingGlobal();
+        for (KRVariable* entry : added) entry->establishDependencyConnections();
+        parameterListChanged();
+        setActionNameForUndo("Paste");
+        // What could not be pasted is answered with a beep.
+        if (!entries || skipped > 0) platform::Application::beep();
+        return;
+    }
+    if (holds(DataDocumentTable::kColumnDataType) || holds("QXDataColumns") ||
+        holds(DataDocumentTable::kTabularTextType) || holds(platform::Pasteboard::kStringType)) {
+        if (!table_->paste()) platform::Application::beep();
+        return;
+    }
+    // File names and pictures would go to the graph, which takes neither yet.
+    platform::Application::beep();
+}
+
+void AmbrelDocument::copyCoordinate(const std::string& itemTitle) {
+    // "(x,y) = (" is 9 characters, the context menu's number forms such as
+    // "(x1,y1) = (" 11; the closing parenthesis goes too.
+    const size_t head = itemTitle.size() > 2 && itemTitle[2] == ',' ? 9 : 11;
+    if (itemTitle.size() < head + 1) return;
+    auto pasteboard = platform::Pasteboard::generalPasteboard();
+    pasteboard->declareTypes({platform::Pasteboard::kStringType});
+    pasteboard->setStringForType(itemTitle.substr(head, itemTitle.size() - head - 1), platform::Pasteboard::kStringType);
+}
+
+void AmbrelDocument::group(bool tableVisible, bool definitionsVisible) {
+    if (tableVisible && !table_->selectedColumnIndexes().empty()) {
+        table_->addDataColumnCollapser();
+        return;
+    }
+    DataDocumentDrawing* graph = currentGraph();
+    if (auto commands = selectedCommands(graph); !commands.empty())
+        if (auto* cartesian = dynamic_cast<DataDocumentDrawingGraph*>(graph)) cartesian->addCollapserAround(commands);
+    if (definitionsVisible && definedObjects_->howManySelected() > 0) addParameterGroup();
+}

@@ -1,0 +1,88 @@
+// The menu and toolbar actions that add a column of one kind next to the
+// column the user is looking at. The kinds whose settings must be filled in
+// (expressions, dates) open the definitions panel and their settings. The
+// add-command actions go on to the current graph.
+#include "app/DataTable/Columns/AmbrelColumn.h"
+#include "app/DataTable/Columns/KRColumnRegistry.h"
+#include "app/DataTable/Columns/KRDataColumnBinary.h"
+#include "app/DataTable/Columns/KRDataColumnDate.h"
+#include "app/DataTable/Columns/KRDataColumnSpecified.h"
+#include "app/DataTable/Columns/KRDataColumnString.h"
+#include "app/DataTable/DataDocumentTable.h"
+#include "app/Document/AmbrelDocument.h"
+#include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
+#include "app/DrawCenters/Polar/DataDocumentDrawingPolar.h"
+#include "app/DrawCenters/Shared/DataDrawingCommand.h"
+#include "platform/UI/View.h"
+#include "shared/Support/Errors/VQMessageCenter.h"
+
+namespace {
+
+struct ColumnAction {
+    const char* action;
+    const char* kind;  // the column's stored type
+    bool opensSettings;
+    const char* undoName;
+};
+
+constexpr ColumnAction kColumnActions[] = {
+    {"addDataColumn:", "Ascii", false, "Add Numerical Column"},
+    {"addNumberColumn:", "Ascii", false, "Add Numerical Column"},
+    {"addExpressionColumn:", "Expression", true, "Add Expression Column"},
+    {"addExpressionStringColumn:", "String Expression", true, "Add Expression Text Column"},
+    {"addDateColumn:", "Date", true, "Add Date Column"},
+    {"addStringColumn:", "String", false, "Add Text Column"},
+    {"addBinaryColumn:", "Binary", false, "Add Binary Column"},
+};
+
+std::shared_ptr<AmbrelColumn> makeColumn(const std::string& kind, KRDocumentLink* document) {
+    if (kind == "Ascii") return KRDataColumnSpecified::createEmptyFor(document);
+    if (kind == "String") return KRDataColumnString::createEmptyFor(document);
+    if (kind == "Date") return KRDataColumnDate::createEmptyFor(document);
+    if (kind == "Binary") return KRDataColumnBinary::createEmptyFor(document);
+    // The computed kinds live in a module of their own, reached through the registry.
+    return KRColumnRegistry::shared().create(kind, document, true);
+}
+
+}  // namespace
+
+AmbrelColumn* AmbrelDocument::performColumnAction(const std::string& action) {
+    if (isReadOnly()) return nullptr;
+    const ColumnAction* found = nullptr;
+    for (const ColumnAction& a : kColumnActions)
+        if (action == a.action) found = &a;
+    if (!found) return nullptr;
+    AmbrelColumn* lookedAt = table_->userIsLookingAtColumn();
+    // Editing in the definitions list ends before the column comes.
+    if (window_) window_->makeFirstResponder(nullptr);
+    StreamScope stream(*this);
+    std::shared_ptr<AmbrelColumn> column = makeColumn(found->kind, this);
+    if (!column) return nullptr;
+    table_->addDataColumnAfterSelectionPutAfter(column, lookedAt);
+    if (found->opensSettings) openParameterDrawer();
+    column->setUpForEditing(found->opensSettings);
+    setActionNameForUndo(found->undoName);
+    return column.get();
+}
+
+void AmbrelDocument::hitPlus() {
+    if (table_->numberOfSelectedRows() > 0)
+        table_->addDataRow();
+    else
+        performColumnAction("addDataColumn:");
+}
+
+std::shared_ptr<DataDrawingCommand> AmbrelDocument::performAddCommandAction(const std::string& action) {
+    DataDocumentDrawing* graph = currentGraph();
+    if (!graph) {
+        VQMessageCenter::addMessage("Invalid current graph");
+        return nullptr;
+    }
+    if (auto* polar = dynamic_cast<DataDocumentDrawingPolar*>(graph)) {
+        if (action == "addPlot:") return polar->addPlot();
+        VQMessageCenter::addMessage("Not the right type");
+        return nullptr;
+    }
+    auto* cartesian = dynamic_cast<DataDocumentDrawingGraph*>(graph);
+    return cartesian ? cartesian->addCommandForAction(action) : nullptr;
+}

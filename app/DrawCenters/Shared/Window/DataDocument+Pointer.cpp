@@ -1,0 +1,81 @@
+// The two windows that follow the mouse over the graph, the loupe and the
+// hover information: the document keeps at most one of each and drops them
+// whenever they no longer fit the switches or the window stops being key.
+#include "app/Document/AmbrelDocument.h"
+#include "app/DrawCenters/Shared/Window/DataDocument.h"
+
+bool DataDocument::magnifierWanted() {
+    const bool application = pointerTools_ && pointerTools_().magnificationOn;
+    return document_.delegateShouldDisplayLoop().value_or(application);
+}
+
+void DataDocument::dropBoth() {
+    magnifier_ = false;
+    hover_ = false;
+    magnifierWindow_ = nullptr;
+}
+
+void DataDocument::updateMagnificationTracker() {
+    const bool M = magnifierWanted();
+    const bool H = pointerTools_ && pointerTools_().hoverInformationOn;
+    tracking_ = M || H;
+    if (M) {
+        hover_ = false;
+        return;
+    }
+    magnifier_ = false;
+    magnifierWindow_ = nullptr;
+    if (!H) hover_ = false;
+}
+
+void DataDocument::magnificationWindowToggled(bool windowIsKey, bool acceptsMouseMoved, bool pointerOverGraph) {
+    const bool M = magnifierWanted();
+    const bool H = pointerTools_ && pointerTools_().hoverInformationOn;
+    if (!M && !H) {
+        tracking_ = false;
+        dropBoth();
+        return;
+    }
+    if (windowIsKey) {
+        updateMagnificationTracker();
+        // The tool shows at once, without waiting for the mouse to move.
+        if (pointerOverGraph) mouseEntered(true);
+        return;
+    }
+    if (!acceptsMouseMoved) {
+        tracking_ = false;
+        return;
+    }
+    updateMagnificationTracker();
+    dropBoth();
+}
+
+void DataDocument::mouseEntered(bool graphInKeyWindow) {
+    if (!graphInKeyWindow) return;
+    const std::optional<bool> delegate = document_.delegateShouldDisplayLoop();
+    const bool loupe = magnifierWanted();
+    const bool hoverWanted = pointerTools_ && pointerTools_().hoverInformationOn;
+    if (loupe && magnifier_) return;
+    if (hoverWanted && hover_) return;
+    if (magnifier_) return;
+    // An embedding program that keeps the loupe off wants neither window here.
+    if (delegate && !*delegate) return;
+    if (loupe) {
+        magnifier_ = true;
+        magnifierWindow_ = window_.get();
+    } else if (hoverWanted) {
+        hover_ = true;
+    }
+}
+
+void DataDocument::mouseExited() { dropBoth(); }
+
+void DataDocument::windowResignedKey(const platform::Window* window) {
+    if (window && window == magnifierWindow_) mouseExited();
+}
+
+bool DataDocument::handleScrollWheel() {
+    if (!magnifier_) return false;
+    ++loupeScrolls_;
+    return true;
+}

@@ -1,0 +1,249 @@
+#pragma once
+// The document window as a model: the thumbnail strip along the top, the
+// left panel (column list above the definitions), the main split with the
+// data table on the left and, on the right, the command list above the
+// graph's scroll view. It arranges these views in the window's content view,
+// answers the split views' delegate questions (how far a divider may go, how
+// the panes share a change of size), slides the left panel in and out,
+// keeps the graph's proportions while the window is resized with Option
+// held, swaps the table and the command list, and names the drag types of
+// the window's lists. Geometry follows the toolkit: the content view has its
+// origin at the lower left; a split view counts y downwards from its top
+// edge and puts its first pane at the left or the top. Main thread only.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/RunLoop/RunLoop.h"
+#include "platform/UI/Geometry.h"
+#include "platform/UI/View.h"
+
+class AmbrelDocument;
+namespace platform {
+class MenuItem;
+}
+
+// A split view: its panes are its subviews, in order.
+struct DataDocumentSplit {
+    std::shared_ptr<platform::View> view = std::make_shared<platform::View>();
+    bool sideBySide = false;  // panes left and right, else one above the other
+    double dividerThickness = 1;
+};
+
+class DataDocument {
+public:
+    enum class SplitKind { Top, Left, Commands, Other };
+    enum class ListKind { Definitions, Columns, Other };
+    // The current graph's margins and its scroll view's size, which the
+    // proportional resize keeps.
+    struct GraphGeometry {
+        double spaceOnLeft = 0, spaceOnRight = 0, spaceBelow = 0, spaceAbove = 0;
+        platform::GraphicsSize scrollSize;
+        // The drawing view is in an interactive size change (it sent a callback).
+        bool sentACallback = false;
+    };
+    static constexpr double kMinimumWindowWidth = 500, kMinimumWindowHeight = 370;
+    static constexpr double kSlideSeconds = 0.25;
+
+    // Makes the views of an empty window of the given size; `document` is
+    // not owned and outlives the model.
+    DataDocument(AmbrelDocument& document, platform::GraphicsSize contentSize);
+    ~DataDocument();
+    DataDocument(const DataDocument&) = delete;
+    DataDocument& operator=(const DataDocument&) = delete;
+
+    // ---- the views ----
+    platform::View& contentView() { return *window_->contentView(); }
+    platform::Window& mainWindow() { return *window_; }
+    const std::shared_ptr<platform::View>& thumbnailStrip() const { return strip_; }
+    const std::shared_ptr<platform::View>& viewOnTheLeft() const { return left_; }
+    DataDocumentSplit& topSplitView() { return top_; }
+    DataDocumentSplit& splitForLeft() { return forLeft_; }
+    DataDocumentSplit& splitForCommands() { return forCommands_; }
+    const std::shared_ptr<platform::View>& viewForTable() const { return table_; }
+    const std::shared_ptr<platform::View>& viewForCommands() const { return commands_; }
+    const std::shared_ptr<platform::View>& scrollForDrawView() const { return scroll_; }
+    SplitKind kindOf(const platform::View& split) const;
+
+    // ---- a new window ----
+    // The window's size for a new document: 1300 x 770 at its origin when
+    // the screen is wider than 1200 points; the left panel opens.
+    void setUpNewWindow(double screenWidth);
+
+    // ---- arranging ----
+    // The strip (hidden for a single graph with "HideThumbnailForSingleGraph"),
+    // the left panel when open, and the main split below the strip and beside
+    // the panel. A frame is set only when it changes.
+    void adjustViewsInContentView();
+    // The document's own flag, which it stores ("Parameters Open").
+    bool viewOnLeftOpen() const;
+    void setViewOnLeftOpen(bool flag);
+    bool closingScript() const { return closingScript_; }
+    void setClosingScript(bool flag) { closingScript_ = flag; }
+    bool resizeGraphWithTopSplitView() const { return resizeGraphWithTopSplitView_; }
+    void setResizeGraphWithTopSplitView(bool flag) { resizeGraphWithTopSplitView_ = flag; }
+
+    // ---- the split views' delegate ----
+    double constrainSplitPosition(const DataDocumentSplit& split, double proposed, int64_t divider);
+    // The panes share the change from oldSize to the split's present size.
+    void resizeSubviewsWithOldSize(DataDocumentSplit& split, platform::GraphicsSize oldSize);
+    // How often the graph's drawing view was told its size is changing interactively.
+    int interactiveSizeChanges() const { return interactiveSizeChanges_; }
+    // One animation step (a split that did not change size while a slider
+    // animates takes one); none: nothing.
+    void setAnimationStepper(std::function<bool()> stepper) { animationStepper_ = std::move(stepper); }
+    // The left panel's alternate rounding starts with rounding down again.
+    static void resetRoundingForTesting();
+
+    // ---- the left panel ----
+    // Slides the panel in over kSlideSeconds on the run loop; nothing while a slide runs.
+    void addViewOnLeft();
+    // Slides it out at once (the slide blocks) and clears the selections.
+    void removeViewOnLeft();
+    void toggleDefinitionDrawer();
+    bool animationRunning() const { return animationRunning_; }
+    bool leftPanelInWindow() const;
+    // Called when the panel leaves, so that table and definitions drop their selections.
+    void setDeselectAll(std::function<void()> deselect) { deselectAll_ = std::move(deselect); }
+
+    // ---- resizing with the graph's proportions ----
+    platform::GraphicsSize windowWillResizeToSize(platform::GraphicsSize proposed, bool optionHeld,
+                                                  const GraphGeometry& graph);
+
+    // ---- table and command list change places ----
+    // false (a beep) when the command list is missing or under 40 points high.
+    bool moveTable();
+    const std::string& moveTableImage() const { return moveTableImage_; }
+
+    // ---- drag types ----
+    std::vector<std::string> dragTypesFor(ListKind list, const std::vector<std::string>& draggedTypes) const;
+
+    // ---- the separate graph window ----
+    // Nothing in the full-screen layout; the window opens where the graph was.
+    void toggleSeparateGraphWindow();
+    void adjustSeparateGraphWindow();
+    // The user closed the separate window: the graph goes back below the command list.
+    void separateGraphWindowClosed();
+    void moveGraphIntoSplitView();
+    bool putGraphInSeparateWindow() const { return putGraphInSeparateWindow_; }
+    platform::Window* windowForSeparateGraph() const { return separate_.get(); }
+    bool separateGraphWindowVisible() const { return separate_ && separateVisible_; }
+    void updateNameInFloatingGraphWindow();
+
+    // ---- the full-screen layout (DataDocument+FullScreen.cpp) ----
+    // The presentation options asked for in the system's full-screen mode:
+    // full-screen presentation (1024), dock hidden (2), menu bar hidden automatically (4).
+    static constexpr unsigned kFullScreenPresentationOptions = 1030;
+    void togglePrepForFullscreen();
+    bool inFullScreenMode() const { return inFullScreenMode_; }
+    void switchViewsToFullScreen();
+    void switchViewsToStandard();
+    void updateViewsForFullScreen();
+    void updateTabView();
+    // The buttons' and the segmented control's actions, with their new state.
+    void toggleThumbnailsInFullScreen(bool buttonOn);
+    void toggleDefinitionsInFullScreen(bool fromButton);
+    void showDefinitionsInFullScreen();
+    void toggleGraphInFullScreen(bool buttonOn);
+    void toggleCommandAndTable(int64_t segment);
+    void showDataInFullScreen(bool data);
+    // The user closed the graph panel.
+    void graphPanelClosed();
+    // The stored flags (document keys "Show Data in Full Screen", "Show
+    // Thumbnails", "Show Definitions", "Show Graph").
+    bool fullScreenShowData() const;
+    bool fullScreenShowThumbnails() const;
+    bool fullScreenShowDefinitions() const;
+    bool fullScreenShowGraph() const;
+    const std::shared_ptr<platform::View>& topViewForFullScreen() const { return fullScreen_; }
+    const std::shared_ptr<platform::View>& fullScreenManualTabView() const { return tabs_; }
+    const std::shared_ptr<platform::View>& fullScreenTableView() const { return tabTable_; }
+    const std::shared_ptr<platform::View>& fullScreenCommandView() const { return tabCommands_; }
+    platform::Window* fullScreenGraphPanel() const { return panel_.get(); }
+    bool graphPanelVisible() const { return panel_ && panelVisible_; }
+    int64_t selectedSegment() const { return segment_; }
+    bool definitionsButtonOn() const { return definitionsButton_; }
+    bool thumbnailButtonOn() const { return thumbnailButton_; }
+    bool graphButtonOn() const { return graphButton_; }
+
+    // ---- the loupe and the hover window (DataDocument+Pointer.cpp) ----
+    // The application's switches; an embedding delegate may overrule the loupe per document.
+    struct PointerTools {
+        bool magnificationOn = false;
+        bool hoverInformationOn = false;
+    };
+    void setPointerTools(std::function<PointerTools()> tools) { pointerTools_ = std::move(tools); }
+    // Keeps at most one of each window, never a loupe while it is not wanted
+    // and never a hover window beside a loupe or while hover is off; the
+    // graph tracks the mouse while either is wanted.
+    void updateMagnificationTracker();
+    // After a key change or a change of the switches.
+    void magnificationWindowToggled(bool windowIsKey, bool acceptsMouseMoved, bool pointerOverGraph);
+    void mouseEntered(bool graphInKeyWindow);
+    void mouseExited();
+    void windowResignedKey(const platform::Window* window);
+    // The loupe takes the scroll wheel while it is shown.
+    bool handleScrollWheel();
+    bool hasMagnificationWindow() const { return magnifier_; }
+    bool hasHoverWindow() const { return hover_; }
+    bool graphTracksMouse() const { return tracking_; }
+    int loupeScrolls() const { return loupeScrolls_; }
+
+    // ---- menus (DataDocument+Menus.cpp) ----
+    // Enables the item by the document's state and sets the titles and check
+    // marks that follow it; an action this window does not validate: none.
+    std::optional<bool> validateMenuItem(platform::MenuItem& item);
+    // The data table can be seen: the data tab in the full-screen layout,
+    // else the table's view is in the window.
+    bool dataTableIsVisible() const;
+    bool definitionsVisible() const;
+    // The computer's screens (selectPresentationMode: wants two).
+    void setNumberOfScreens(int screens) { screens_ = screens; }
+
+private:
+    bool magnifierWanted();
+    void dropBoth();
+    bool somethingSelected();
+    std::optional<bool> validateTableItem(const std::string& action, platform::MenuItem& item);
+    bool flag(const char* key, bool fallback) const;
+    void setFlag(const char* key, bool value);
+    void loadFullScreenViews();
+    std::string currentGraphName() const;
+    void slideFinished(const platform::GraphicsRect& panel, const platform::GraphicsRect& split);
+    double stripHeightInWindow() const;
+    void resizeTop(platform::View& first, platform::View& second, double dW, double dH);
+    void resizeLeft(platform::View& first, platform::View& second, double dH);
+    void resizeCommands(platform::View& first, platform::View& second, double dW, double dH);
+
+    AmbrelDocument& document_;
+    std::shared_ptr<platform::Window> window_;
+    std::shared_ptr<platform::View> strip_, left_, table_, commands_, scroll_;
+    DataDocumentSplit top_{.sideBySide = true}, forLeft_, forCommands_;
+    bool closingScript_ = false;
+    bool resizeGraphWithTopSplitView_ = false;
+    bool animationRunning_ = false;
+    platform::RunLoop::Token slide_ = 0;
+    int interactiveSizeChanges_ = 0;
+    std::function<bool()> animationStepper_;
+    std::function<void()> deselectAll_;
+    std::string moveTableImage_ = "MoveTableAbove";
+    bool putGraphInSeparateWindow_ = false;
+    bool separateVisible_ = false;
+    std::shared_ptr<platform::Window> separate_;
+    bool inFullScreenMode_ = false;
+    std::shared_ptr<platform::View> fullScreen_, tabs_, tabTable_, tabCommands_;
+    std::shared_ptr<platform::Window> panel_;
+    bool panelVisible_ = false;
+    int64_t segment_ = 0;
+    bool definitionsButton_ = false, thumbnailButton_ = false, graphButton_ = false;
+    int screens_ = 1;
+    std::function<PointerTools()> pointerTools_;
+    bool magnifier_ = false, hover_ = false, tracking_ = false;
+    const platform::Window* magnifierWindow_ = nullptr;
+    int loupeScrolls_ = 0;
+    // Plot area and margins captured at the start of an Option resize.
+    double ux_ = 0, uy_ = 0, ax_ = 0, ay_ = 0;
+};

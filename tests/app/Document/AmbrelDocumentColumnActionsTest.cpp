@@ -1,0 +1,117 @@
+// Adding columns of each kind after the one the user looks at, with their undo names.
+#include <algorithm>
+
+#include "app/DataTable/Columns/AmbrelColumn.h"
+#include "app/DataTable/Columns/Computed/KRComputedColumns.h"
+#include "app/DataTable/Columns/KRDataColumnSpecified.h"
+#include "app/DataTable/DataDocumentTable.h"
+#include "platform/UI/Menu.h"
+#include "tests/app/Document/DocumentTestSupport.h"
+
+using document_test::Fixture;
+
+namespace {
+
+struct ColumnActions : Fixture {
+    ColumnActions() : doc(AmbrelDocument::makeEmpty(false)) {
+        KRComputedColumns::registerKinds();
+        std::vector<std::shared_ptr<AmbrelColumn>> columns;
+        for (const char* name : {"a", "b", "c", "d"}) {
+            auto c = KRDataColumnSpecified::createFromListForDocument({"1", "2"}, doc.get());
+            c->setName(name);
+            columns.push_back(c);
+        }
+        doc->dataTable().insertColumnsAt(columns, 1, false);
+        doc->undoManager()->removeAllActions();
+    }
+    std::vector<std::string> types() {
+        std::vector<std::string> out;
+        for (AmbrelColumn* c : doc->dataTable().allColumns()) out.push_back(c->type());
+        return out;
+    }
+    std::unique_ptr<AmbrelDocument> doc;
+};
+
+}  // namespace
+
+TEST_F(ColumnActions, EachKindComesAfterTheLookedAtColumnAndUndoesUnderItsName) {
+    struct Case {
+        std::string action, type, undoName;
+        bool opensPanel;
+    };
+    const Case cases[] = {
+        {"addDataColumn:", "Ascii", "Add Numerical Column", false},
+        {"addNumberColumn:", "Ascii", "Add Numerical Column", false},
+        {"addExpressionColumn:", "Expression", "Add Expression Column", true},
+        {"addExpressionStringColumn:", "String Expression", "Add Expression Text Column", true},
+        {"addDateColumn:", "Date", "Add Date Column", true},
+        {"addStringColumn:", "String", "Add Text Column", false},
+        {"addBinaryColumn:", "Binary", "Add Binary Column", false},
+    };
+    const std::vector<std::string> before = types();
+    for (const Case& c : cases) {
+        doc->dataTable().selectColumnNumbers({3});  // the user looks at the third data column
+        AmbrelColumn* made = doc->performColumnAction(c.action);
+        ASSERT_NE(made, nullptr) << c.action;
+        ASSERT_EQ(doc->dataTable().allColumns().size(), before.size() + 1) << c.action;
+        EXPECT_EQ(doc->dataTable().allColumns()[4], made) << c.action;
+        EXPECT_EQ(made->type(), c.type) << c.action;
+        EXPECT_EQ(doc->undoManager()->undoActionName(), c.undoName);
+        if (c.opensPanel) {
+            EXPECT_TRUE(doc->parameterDrawerOpen()) << c.action;
+        }
+        doc->undo();
+        EXPECT_EQ(types(), before) << c.action;
+        EXPECT_FALSE(doc->canUndo()) << c.action;
+    }
+    EXPECT_EQ(doc->performColumnAction("addSomethingElse:"), nullptr);
+}
+
+TEST_F(ColumnActions, AReadOnlyDocumentAddsNothingAndThePlusButtonPrefersRows) {
+    doc->banChanges();
+    EXPECT_EQ(doc->performColumnAction("addDataColumn:"), nullptr);
+    EXPECT_EQ(doc->dataTable().allColumns().size(), 5u);
+    doc->allowChangesAgain();
+    doc->hitPlus();
+    EXPECT_EQ(doc->dataTable().allColumns().size(), 6u);
+    EXPECT_EQ(doc->undoManager()->undoActionName(), "Add Numerical Column");
+}
+
+TEST_F(ColumnActions, TheGearMenuSortsByTheOneSelectedDataColumnOnly) {
+    const auto titles = [&] {
+        std::vector<std::string> out;
+        auto menu = doc->gearMenu();
+        for (int64_t i = 0; i < menu->numberOfItems(); ++i) out.push_back(menu->itemAtIndex(i)->title());
+        return out;
+    };
+    const auto has = [](const std::vector<std::string>& list, const std::string& title) {
+        return std::find(list.begin(), list.end(), title) != list.end();
+    };
+    struct Case {
+        std::vector<int64_t> selection;
+        bool sorting;
+    };
+    for (const Case& c : {Case{{0}, false}, Case{{2}, true}, Case{{1, 2}, false}, Case{{}, false}}) {
+        doc->dataTable().selectColumnNumbers(c.selection);
+        const auto list = titles();
+        EXPECT_EQ(has(list, "Select a column to sort table"), !c.sorting) << ::testing::PrintToString(c.selection);
+        EXPECT_EQ(has(list, "Sort (Increasing)"), c.sorting) << ::testing::PrintToString(c.selection);
+        EXPECT_EQ(list.front(), "Import File...");
+        EXPECT_EQ(list.back(), "Combine columns");
+    }
+    auto menu = doc->gearMenu();
+    EXPECT_TRUE(menu->itemAtIndex(menu->numberOfItems() - 2)->isEnabled());
+    auto empty = AmbrelDocument::makeEmpty(false);
+    auto emptyMenu = empty->gearMenu();
+    EXPECT_EQ(emptyMenu->itemAtIndex(emptyMenu->numberOfItems() - 2)->title(), "Use row for titles");
+    EXPECT_FALSE(emptyMenu->itemAtIndex(emptyMenu->numberOfItems() - 2)->isEnabled());
+}
+
+TEST_F(ColumnActions, AddCommandActionsGoToTheCurrentGraph) {
+    auto command = doc->performAddCommandAction("addScatter:");
+    ASSERT_NE(command, nullptr);
+    EXPECT_EQ(doc->undoManager()->undoActionName(), "Add Points");
+    EXPECT_EQ(doc->performAddCommandAction("addNothing:"), nullptr);
+    doc->banChanges();
+    EXPECT_EQ(doc->performAddCommandAction("addPlot:"), nullptr);
+}

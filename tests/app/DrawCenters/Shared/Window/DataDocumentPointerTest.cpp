@@ -1,0 +1,93 @@
+// The loupe and the hover window: which of them exists for given switches,
+// key changes and pointer movements.
+#include <gtest/gtest.h>
+
+#include "app/Document/AmbrelDocument.h"
+#include "app/Document/AmbrelDocumentDelegate.h"
+#include "app/DrawCenters/Shared/Window/DataDocument.h"
+#include "app/Shell/KRPreferencesController.h"
+#include "app/Variables/Kinds/KRVariableKinds.h"
+#include "platform/RunLoop/RunLoop.h"
+
+namespace {
+
+struct Pointer : ::testing::Test {
+    Pointer() {
+        KRVariableKinds::registerBuiltIn();
+        doc = AmbrelDocument::makeEmpty(false);
+        window = std::make_unique<DataDocument>(*doc, platform::GraphicsSize{1000, 700});
+        window->setPointerTools([this] { return tools; });
+    }
+    ~Pointer() override {
+        window.reset();
+        platform::RunLoop::main().drain();
+    }
+    DataDocument::PointerTools tools;
+    std::unique_ptr<AmbrelDocument> doc;
+    std::unique_ptr<DataDocument> window;
+};
+
+}  // namespace
+
+TEST_F(Pointer, SwitchingTheLoupeOnDropsTheHoverWindowAndOffAgainKeepsTracking) {
+    tools.hoverInformationOn = true;
+    window->mouseEntered(true);
+    EXPECT_TRUE(window->hasHoverWindow());
+    tools.magnificationOn = true;
+    window->updateMagnificationTracker();
+    EXPECT_FALSE(window->hasHoverWindow());
+    window->mouseEntered(true);
+    EXPECT_TRUE(window->hasMagnificationWindow());
+    EXPECT_TRUE(window->handleScrollWheel());
+    tools.magnificationOn = false;
+    window->updateMagnificationTracker();
+    EXPECT_FALSE(window->hasMagnificationWindow());
+    EXPECT_TRUE(window->graphTracksMouse());  // the hover tool is still on
+    EXPECT_FALSE(window->handleScrollWheel());
+    tools.hoverInformationOn = false;
+    window->updateMagnificationTracker();
+    EXPECT_FALSE(window->graphTracksMouse());
+}
+
+namespace {
+struct NoLoupe : AmbrelDocumentDelegate {
+    bool answersDelegateOperation(AmbrelDocumentDelegateOperation op) const override {
+        return op == AmbrelDocumentDelegateOperation::ShouldDisplayLoop;
+    }
+    bool shouldDisplayLoop(AmbrelDocument&) override { return false; }
+};
+}  // namespace
+
+TEST_F(Pointer, ADelegateThatSaysNoKeepsTheLoupeOff) {
+    NoLoupe delegate;
+    doc->setDelegate(&delegate);
+    tools.magnificationOn = true;
+    window->updateMagnificationTracker();
+    EXPECT_FALSE(window->graphTracksMouse());
+    window->mouseEntered(true);
+    EXPECT_FALSE(window->hasMagnificationWindow());
+    doc->setDelegate(nullptr);
+}
+
+TEST_F(Pointer, KeyChangesShowTheToolAtOnceOrDropIt) {
+    tools.magnificationOn = true;
+    window->magnificationWindowToggled(true, true, true);  // key, pointer over the graph
+    EXPECT_TRUE(window->hasMagnificationWindow());
+    window->magnificationWindowToggled(false, false, true);  // resigned; no mouse-moved events
+    EXPECT_TRUE(window->hasMagnificationWindow());
+    EXPECT_FALSE(window->graphTracksMouse());
+    window->magnificationWindowToggled(false, true, true);
+    EXPECT_FALSE(window->hasMagnificationWindow());
+    // Leaving the graph drops the windows; entering again makes a new loupe.
+    window->mouseEntered(true);
+    EXPECT_TRUE(window->hasMagnificationWindow());
+    window->mouseExited();
+    EXPECT_FALSE(window->hasMagnificationWindow());
+    window->mouseEntered(false);  // not in the key window: nothing
+    EXPECT_FALSE(window->hasMagnificationWindow());
+    window->mouseEntered(true);
+    window->windowResignedKey(nullptr);
+    EXPECT_TRUE(window->hasMagnificationWindow());
+    window->windowResignedKey(&window->mainWindow());
+    EXPECT_FALSE(window->hasMagnificationWindow());
+}
