@@ -16,6 +16,7 @@
 #include "app/DrawCenters/Graph/Commands/KRPointsCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRRangeCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRRegionCommand.h"
+#include "app/DrawCenters/Graph/Commands/KRScalarFieldCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRSingleAxisCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRStyleSettingsGraph.h"
 #include "app/DrawCenters/Graph/Commands/KRUnknownCommand.h"
@@ -42,6 +43,9 @@ KRCommandRegistry::KRCommandRegistry() {
         return DataDrawingCommand::createNewFor<KRFunctionCommand>(g);
     };
     kinds_["Region"] = [](DataDocumentDrawing* g) { return DataDrawingCommand::createNewFor<KRRegionCommand>(g); };
+    kinds_["Scalar Field"] = [](DataDocumentDrawing* g) {
+        return DataDrawingCommand::createNewFor<KRScalarFieldCommand>(g);
+    };
     kinds_["Range"] = [](DataDocumentDrawing* g) { return DataDrawingCommand::createNewFor<KRRangeCommand>(g); };
     kinds_["Zoom"] = [](DataDocumentDrawing* g) { return KRZoomCommand::createNewFor(g); };
     kinds_["Freehand"] = [](DataDocumentDrawing* g) { return KRFreehandCommand::createNewFor(g); };
