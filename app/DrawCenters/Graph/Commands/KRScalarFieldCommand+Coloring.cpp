@@ -11,6 +11,7 @@
 #include "app/InputControllers/KRRangeInputController.h"
 #include "app/InputControllers/KRVariableSelectorController.h"
 #include "app/Variables/KRVariable.h"
+#include "app/Variables/Schemes/KRColorMap.h"
 #include "app/Variables/Schemes/KRColorSchemePicker.h"
 #include "shared/Drawing/Support/VQ1DAdezDrawingInfo.h"
 #include "shared/Quartz/VQBitmapEnlargement.h"
@@ -80,6 +81,7 @@ KRColorRamp::Ptr KRScalarFieldCommand::defaultRampNumberMinMax(int32_t number, d
 
 KRColorRamp::Ptr KRScalarFieldCommand::ramp() {
     if (auto* source = dynamic_cast<KRColorRampSource*>(ramp_->variable())) return source->colorRamp();
+    if (auto* map = dynamic_cast<KRColorMap*>(ramp_->variable())) return map->colorRamp();
     updateCacheXLinearYLinear(axisIsLinear(true), axisIsLinear(false));
     const std::shared_ptr<VQContainer>& mesh = cache_.mesh.meshes[0];
     VQBoundingRange values = VQBoundingRangeCreateInvalid();

@@ -17,6 +17,7 @@
 #include "app/InputControllers/KRTextInputController.h"
 #include "app/InputControllers/KRVariableSelectorController.h"
 #include "shared/Quartz/Text/VQDrawingText.h"
+#include "shared/Support/Errors/VQMessageCenter.h"
 
 namespace {
 const char* const kOpenKeys[4] = {"Coloring Open", "Grid Open", "Values Open", "Contouring Open"};
@@ -173,7 +174,9 @@ void KRScalarFieldCommand::finishConnections() {
     value_->shouldAllowVariableColumns();
     connectWithName(value_, "Value");
     connectWithName(mask_, "Mask");
-    ramp_->setAcceptableTypes({"Color Ramp"});
+    // A discrete colour map can be chosen too; it draws no colour image,
+    // which the command's error explanation says.
+    ramp_->setAcceptableTypes({"Color Ramp", "Color Map - Discrete"});
     ramp_->setCanCreate({"Color Ramp"});
     connectWithName(ramp_, "Ramp");
     connectWithName(predefinedRamp_, "Predefined Ramp");
@@ -181,6 +184,32 @@ void KRScalarFieldCommand::finishConnections() {
     predefinedRampRange_->allowParameter("maxV");
     connectWithName(predefinedRampRange_, "Predefined Ramp Range");
     KRDrawingCommand::finishConnections();
+}
+
+bool KRScalarFieldCommand::answers(KROwnerQuestion question) const {
+    return question == KROwnerQuestion::ColumnSelectorAllowColumn ||
+           question == KROwnerQuestion::ColumnSelectorAllowVariable ||
+           question == KROwnerQuestion::DefaultStringForRange || KRDrawingCommand::answers(question);
+}
+
+int32_t KRScalarFieldCommand::columnSelectorAllowColumnReason(KRColumnSelectorController& selector,
+                                                              KRColumnLink& column, std::string& reason) {
+    if (&selector != xOrder_.get() && &selector != yOrder_.get()) return -1;
+    if (column.isStringColumn()) return 1;
+    reason = "Has to be a text column";
+    return 0;
+}
+
+bool KRScalarFieldCommand::columnSelectorAllowVariableReason(KRColumnSelectorController& selector,
+                                                             KRColumnLink& column, std::string& reason) {
+    reason = "Has to be a mesh";
+    return false;
+}
+
+std::string KRScalarFieldCommand::defaultStringForRange(KRRangeInputController& input) {
+    if (&input == predefinedRampRange_.get()) return "minV,maxV";
+    VQMessageCenter::addMessage("No default range for this setting");
+    return "";
 }
 
 // ---- stored form ----

@@ -91,6 +91,16 @@ public:
     // The shared font-style menu of both fonts: {"Tag", "Title"} entries,
     // an empty dictionary for the separator.
     static const platform::PropertyList& fontStyleMenu();
+    bool answers(KROwnerQuestion question) const override;
+    // "X Order" and "Y Order" take text columns only; the others follow their own flags.
+    int32_t columnSelectorAllowColumnReason(KRColumnSelectorController& selector, KRColumnLink& column,
+                                            std::string& reason) override;
+    // Only "Value" takes a column holding a whole mesh; no column of the
+    // table holds one yet, so none is taken.
+    bool columnSelectorAllowVariableReason(KRColumnSelectorController& selector, KRColumnLink& column,
+                                           std::string& reason) override;
+    // "minV,maxV" for "Predefined Ramp Range".
+    std::string defaultStringForRange(KRRangeInputController& input) override;
     bool coloringOpen() const { return coloringOpen_; }
     bool contouringOpen() const { return contouringOpen_; }
 
