@@ -220,6 +220,10 @@ std::shared_ptr<VQDrawingGroup> KRScalarFieldCommand::computeDrawingObjectForSca
             if (auto layer = computeMeshPortionSmooth(info.get(), shown, theRamp)) group->addObject(layer);
         }
     }
+    if (includeGrid_->selected() && gridLineStyle_->lineStyleSpecified())
+        if (auto lines = computeGridLines(*info, mesh)) group->addObject(lines);
+    if (includeValues_->selected())
+        if (auto values = computeValues(*info, mesh)) group->addObject(values);
     if (includeContouring_->selected() && contourLineStyle_->whichLineStyle() > KRLineStyleInputController::kNoLine &&
         xLinear && yLinear) {
         const VQDrawingStyleCurve::Ptr style = contourLineStyle_->lineStyle();

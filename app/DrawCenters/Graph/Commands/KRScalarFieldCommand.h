@@ -8,7 +8,9 @@
 //   +Grid.cpp                       the grid from the columns and settings
 //   +Mesh.cpp                       the mesh from the grid and the values; ranges
 //   +Coloring.cpp                   predefined ramps and the colour image
-//   +Drawing.cpp                    the drawing: colour layer, then contours
+//   +Values.cpp                     grid lines and node values
+//   +Drawing.cpp                    the drawing: colour layer, grid, values, contours
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -161,6 +163,16 @@ public:
                                                              const KRColorRamp::Ptr& ramp);
     // How often the cached colour image was painted afresh (for tests).
     int64_t bitmapPaintCount() const { return bitmapPaintCount_; }
+
+    // ---- grid lines and node values (+Values.cpp) ----
+    // Lines joining neighbouring nodes of the mesh (the wire frame of a
+    // triangle mesh), in the "Grid Line Style"; none without lines.
+    std::shared_ptr<VQDrawingBasic> computeGridLines(const VQ1DAdezDrawingInfo& info,
+                                                     const std::shared_ptr<VQContainer>& mesh);
+    // The node values as texts, prefix and suffix around the formatted number.
+    std::shared_ptr<VQDrawingGroup> computeValues(const VQ1DAdezDrawingInfo& info,
+                                                  const std::shared_ptr<VQContainer>& mesh);
+    std::function<std::string(double)> nodeValueFormatter() const;
 
     // ---- drawing (+Drawing.cpp) ----
     // The contour levels of the "Contour Value Option" for the ramp's range.
