@@ -228,7 +228,8 @@ namespace {
 std::shared_ptr<DataDrawingCommand> makeCompanion(DataDocumentDrawingGraph& graph, const std::string& type,
                                                   const DataDrawingCommand* anchor, bool after,
                                                   std::optional<int64_t>& at) {
-    const bool accepted = type == "Multiple Lines" || type == "Anchored Image" || (after && type == "Label");
+    const bool accepted = type == "Multiple Lines" || type == "Anchored Image" ||
+                          (after && (type == "Label" || type == "Color Ramp Legend"));
     at = graph.numberOfCommand(anchor);
     if (!accepted || !at) return nullptr;
     if (std::shared_ptr<DataDrawingCommand> command = KRCommandRegistry::shared().create(type, &graph)) return command;

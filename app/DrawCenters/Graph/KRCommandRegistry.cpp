@@ -3,6 +3,7 @@
 #include "app/DrawCenters/Graph/Commands/KRAxisSettings.h"
 #include "app/DrawCenters/Graph/Commands/KRBarsCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRBoxCommand.h"
+#include "app/DrawCenters/Graph/Commands/KRColorRampLegendCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRExtraAxisCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRFitCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRFreehandCommand.h"
@@ -45,6 +46,9 @@ KRCommandRegistry::KRCommandRegistry() {
     kinds_["Region"] = [](DataDocumentDrawing* g) { return DataDrawingCommand::createNewFor<KRRegionCommand>(g); };
     kinds_["Scalar Field"] = [](DataDocumentDrawing* g) {
         return DataDrawingCommand::createNewFor<KRScalarFieldCommand>(g);
+    };
+    kinds_["Color Ramp Legend"] = [](DataDocumentDrawing* g) {
+        return DataDrawingCommand::createNewFor<KRColorRampLegendCommand>(g);
     };
     kinds_["Range"] = [](DataDocumentDrawing* g) { return DataDrawingCommand::createNewFor<KRRangeCommand>(g); };
     kinds_["Zoom"] = [](DataDocumentDrawing* g) { return KRZoomCommand::createNewFor(g); };

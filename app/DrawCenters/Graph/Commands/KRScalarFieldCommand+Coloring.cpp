@@ -7,6 +7,8 @@
 #include <limits>
 
 #include "app/DrawCenters/Graph/Commands/KRScalarFieldCommand.h"
+#include "app/DrawCenters/Graph/Commands/KRColorRampLegendCommand.h"
+#include "app/InputControllers/KRDrawingCommandSelector.h"
 #include "app/InputControllers/KRMenuInputController.h"
 #include "app/InputControllers/KRRangeInputController.h"
 #include "app/InputControllers/KRVariableSelectorController.h"
@@ -94,6 +96,16 @@ KRColorRamp::Ptr KRScalarFieldCommand::ramp() {
     if (!range.couldBeFound || range.isEmpty || !std::isfinite(range.minR) || !std::isfinite(range.maxR))
         return nullptr;
     return defaultRampNumberMinMax(predefinedRamp_->whichTagSelected(), range.minR, range.maxR);
+}
+
+std::shared_ptr<DataDrawingCommand> KRScalarFieldCommand::createColorRampCommand() {
+    if (KRDocumentLink* doc = document(); doc && doc->isReadOnly()) return nullptr;
+    auto legend = std::dynamic_pointer_cast<KRColorRampLegendCommand>(insertCommandAfterThisOne("Color Ramp Legend"));
+    if (!legend) return nullptr;
+    legend->moveToXAxisYAxisRecordUndoSendChanges(whichXAxis(), whichYAxis(), false, false);
+    legend->whichDrawingCommand().selectThisCommandRecordUndo(this, true);
+    legend->updateIfNeeded();
+    return legend;
 }
 
 std::shared_ptr<VQContainer> KRScalarFieldCommand::computeLogOfMesh(const std::shared_ptr<VQContainer>& mesh) {

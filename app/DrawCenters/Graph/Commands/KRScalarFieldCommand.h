@@ -147,6 +147,9 @@ public:
     // finite range.
     KRColorRamp::Ptr ramp();
     KRColorRamp::Ptr colorRamp() { return ramp(); }
+    // A colour ramp legend after this command, on its axes, showing its ramp
+    // (undo "Add Ramp"); none in a read-only document or outside a graph.
+    std::shared_ptr<DataDrawingCommand> createColorRampCommand();
     static KRColorRamp::Ptr defaultRampNumberMinMax(int32_t number, double minV, double maxV);
     // The mesh with the natural logarithm of its values (uniform meshes
     // stored whole, structured meshes); other meshes unchanged.

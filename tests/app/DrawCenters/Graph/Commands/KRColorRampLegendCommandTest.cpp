@@ -1,0 +1,77 @@
+// The colour ramp legend: its ramp, the room it takes and its bar.
+#include "app/DrawCenters/Graph/Commands/KRColorRampLegendCommand.h"
+#include "app/DrawCenters/Graph/KRCommandRegistry.h"
+#include "app/InputControllers/KRDrawingCommandSelector.h"
+#include "app/InputControllers/KRMenuInputController.h"
+#include "shared/Quartz/VQDrawingBitmap.h"
+#include "tests/app/DrawCenters/Graph/Commands/KRScalarFieldTestSupport.h"
+
+namespace {
+using field_test::FieldFixture;
+
+struct LegendFixture : FieldFixture {
+    std::shared_ptr<KRColorRampLegendCommand> legend() {
+        return std::dynamic_pointer_cast<KRColorRampLegendCommand>(command->createColorRampCommand());
+    }
+};
+
+TEST_F(LegendFixture, TheFieldAddsALegendShowingItsRamp) {
+    uniform("0,0", "2,2", "1", {"1", "2", "3", "4"});
+    auto made = legend();
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->type(), "Color Ramp Legend");
+    EXPECT_EQ(made->whichDrawingCommand().selectedCommand(), static_cast<KRCommandLink*>(command.get()));
+    const KRColorRamp::Ptr ramp = made->colorRamp();
+    ASSERT_TRUE(ramp);
+    EXPECT_EQ(ramp->minV(), 1);
+    EXPECT_EQ(ramp->maxV(), 4);
+    // Only scalar field commands are offered.
+    EXPECT_FALSE(made->commandSelectorShouldAllow(made->whichDrawingCommand(), *made));
+    EXPECT_TRUE(made->commandSelectorShouldAllow(made->whichDrawingCommand(), *command));
+    EXPECT_TRUE(KRCommandRegistry::shared().create("Color Ramp Legend", graph.get()));
+}
+
+TEST_F(LegendFixture, RoomOnlyOnItsSide) {
+    uniform("0,0", "2,2", "1", {"1", "2", "3", "4"});
+    auto made = legend();
+    ASSERT_TRUE(made);
+    // Right of the graph: offset 0, thickness 20, the tick length and 2.4 f for the numbers.
+    EXPECT_GT(made->spaceToTheRight(), 20 + made->spaceForYNumbers() - 1e-9);
+    EXPECT_EQ(made->spaceForXAxis(), 0);
+    made->legendPosition().setTagRecordUndo(KRColorRampLegendCommand::kBelow, false);
+    EXPECT_EQ(made->spaceToTheRight(), 0);
+    EXPECT_GT(made->spaceForXAxis(), 20);
+    struct Case {
+        int32_t tag;
+        double x, y;  // in font sizes
+    };
+    for (const Case c : {Case{1, 1.0, 2.4}, Case{2, 1.3, 4}, Case{4, 6, 9}, Case{5, 9, 0}, Case{7, 1.3, 0}}) {
+        made->spaceForText().setTagRecordUndo(c.tag, false);
+        const double f = made->spaceForXNumbers() / c.x;
+        EXPECT_NEAR(made->spaceForYNumbers(), c.y * f, 1e-9) << c.tag;
+    }
+}
+
+TEST_F(LegendFixture, UprightBarHoldsOneSamplePerPoint) {
+    uniform("0,0", "2,2", "1", {"1", "2", "3", "4"});
+    auto made = legend();
+    ASSERT_TRUE(made);
+    auto info = bars_test::window(0, 1, 0, 1);
+    info->setStartOfAreaToTheRight(110);
+    KRDrawingScratch scratch;
+    auto drawing = made->computeDrawingObjectForScale(info, scratch);
+    auto bitmaps = bars_test::all<VQDrawingBitmap>(drawing);
+    ASSERT_EQ(bitmaps.size(), 1u);
+    EXPECT_EQ(bitmaps[0]->pixelHeight(), 100);
+    EXPECT_EQ(bitmaps[0]->pixelWidth(), 1);
+    EXPECT_DOUBLE_EQ(bitmaps[0]->drawInside().x, 110);
+    EXPECT_DOUBLE_EQ(bitmaps[0]->drawInside().width, 20);
+    // Flat below the graph: one sample per point across.
+    made->legendPosition().setTagRecordUndo(KRColorRampLegendCommand::kBelow, false);
+    bitmaps = bars_test::all<VQDrawingBitmap>(made->computeDrawingObjectForScale(info, scratch));
+    ASSERT_EQ(bitmaps.size(), 1u);
+    EXPECT_EQ(bitmaps[0]->pixelWidth(), 100);
+    EXPECT_EQ(bitmaps[0]->pixelHeight(), 1);
+}
+
+}  // namespace
