@@ -1,5 +1,9 @@
 // The colour ramp legend: its ramp, the room it takes and its bar.
+#include <cstdlib>
+#include <filesystem>
+
 #include "app/DrawCenters/Graph/Commands/KRColorRampLegendCommand.h"
+#include "platform/PropertyList/PropertyListCodec.h"
 #include "app/DrawCenters/Graph/KRCommandRegistry.h"
 #include "app/InputControllers/KRDrawingCommandSelector.h"
 #include "app/InputControllers/KRMenuInputController.h"
@@ -72,6 +76,34 @@ TEST_F(LegendFixture, UprightBarHoldsOneSamplePerPoint) {
     ASSERT_EQ(bitmaps.size(), 1u);
     EXPECT_EQ(bitmaps[0]->pixelWidth(), 100);
     EXPECT_EQ(bitmaps[0]->pixelHeight(), 1);
+}
+
+TEST_F(LegendFixture, FuzzSeedsReadAndDraw) {
+    // Fields reading a value column of 16 rows, so uniform grids get values.
+    std::vector<std::string> cells;
+    for (int k = 0; k < 16; ++k) cells.push_back(std::to_string(k % 5));
+    const int64_t values = numbers("v", cells);
+    const char* source = std::getenv("AMBREL_SOURCE_DIR");
+    ASSERT_TRUE(source);
+    int fields = 0, legends = 0;
+    for (const char* name : {"scalar-field-old-keys.plist", "scalar-field-uniform.plist",
+                             "scalar-field-wrong-kinds.plist", "color-ramp-legends.plist"}) {
+        SCOPED_TRACE(name);
+        auto plist = platform::PropertyListCodec::readFile(std::filesystem::path(source) / "fuzz/corpus/graph_fuzz" / name);
+        ASSERT_TRUE(plist);
+        auto read = doc.addGraph();
+        read->fillFromPropertyList(*plist, std::nullopt);
+        for (const auto& c : read->commandList()) {
+            if (auto field = std::dynamic_pointer_cast<KRScalarFieldCommand>(c)) {
+                field->value().setSelectionRecordUndo(values, false);
+                ++fields;
+            }
+            if (std::dynamic_pointer_cast<KRColorRampLegendCommand>(c)) ++legends;
+        }
+        EXPECT_TRUE(read->createGraphicForScale(KRSize{400, 300}, 1, true, nullptr, nullptr));
+    }
+    EXPECT_EQ(fields, 11);
+    EXPECT_EQ(legends, 5);
 }
 
 }  // namespace
