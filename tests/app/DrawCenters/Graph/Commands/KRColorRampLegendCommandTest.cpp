@@ -78,6 +78,16 @@ TEST_F(LegendFixture, UprightBarHoldsOneSamplePerPoint) {
     EXPECT_EQ(bitmaps[0]->pixelHeight(), 1);
 }
 
+TEST_F(LegendFixture, GraphActionsAddBothKinds) {
+    EXPECT_TRUE(graph->canAddCommandForAction("addScalarField:"));
+    auto field = graph->addCommandForAction("addScalarField:");
+    ASSERT_TRUE(std::dynamic_pointer_cast<KRScalarFieldCommand>(field));
+    auto legend = std::dynamic_pointer_cast<KRColorRampLegendCommand>(graph->addCommandForAction("addColorRampLegend:"));
+    ASSERT_TRUE(legend);
+    // Linked to the graph's first scalar field.
+    EXPECT_EQ(legend->whichDrawingCommand().selectedCommand(), static_cast<KRCommandLink*>(command.get()));
+}
+
 TEST_F(LegendFixture, FuzzSeedsReadAndDraw) {
     // Fields reading a value column of 16 rows, so uniform grids get values.
     std::vector<std::string> cells;
