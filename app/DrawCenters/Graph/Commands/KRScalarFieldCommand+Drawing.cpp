@@ -224,15 +224,8 @@ std::shared_ptr<VQDrawingGroup> KRScalarFieldCommand::computeDrawingObjectForSca
         if (auto lines = computeGridLines(*info, mesh)) group->addObject(lines);
     if (includeValues_->selected())
         if (auto values = computeValues(*info, mesh)) group->addObject(values);
-    if (includeContouring_->selected() && contourLineStyle_->whichLineStyle() > KRLineStyleInputController::kNoLine &&
-        xLinear && yLinear) {
-        const VQDrawingStyleCurve::Ptr style = contourLineStyle_->lineStyle();
-        for (const KRScalarFieldContour& contour : contours(theRamp.get())) {
-            auto node = mappedPathNode(contour.path, *info);
-            if (!node) continue;
-            if (style) node->setCurveStyle(style);
-            group->addObject(node);
-        }
+    if (includeContouring_->selected() && xLinear && yLinear) {
+        if (auto contours = contourLayer(*info, theRamp.get())) group->addObject(contours);
         if (cache_.contours.truncated)
             problems.push_back("Contours stopped at " + std::to_string(kContourPointLimit) +
                                " points; later levels are not drawn.");

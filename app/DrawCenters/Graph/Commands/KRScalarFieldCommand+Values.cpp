@@ -158,15 +158,14 @@ std::shared_ptr<VQDrawingBasic> KRScalarFieldCommand::computeGridLines(const VQ1
     return group;
 }
 
-std::function<std::string(double)> KRScalarFieldCommand::nodeValueFormatter() const {
-    std::shared_ptr<VQNumberFormatterBase> formatter =
-        KRLabelFormatter::numberFormatterOfTag(valueFormatterOption_->whichTagSelected());
+std::function<std::string(double)> KRScalarFieldCommand::numberFormatter(int32_t tag, const std::string& prefix,
+                                                                       const std::string& suffix) {
+    std::shared_ptr<VQNumberFormatterBase> formatter = KRLabelFormatter::numberFormatterOfTag(tag);
     if (formatter) {
         formatter->setFancyExponent(true);
         formatter->setUseUnicodeMinus(true);
     }
-    return [formatter, prefix = valueFormatterPrefix_->stringValue(), suffix = valueFormatterSuffix_->stringValue()](
-               double value) {
+    return [formatter, prefix, suffix](double value) {
         return prefix + (formatter ? formatter->convertNumber(value) : VQNumberFormatter::convert(value)) + suffix;
     };
 }
@@ -237,7 +236,8 @@ std::shared_ptr<VQDrawingGroup> KRScalarFieldCommand::computeValues(const VQ1DAd
     double oy = offset && std::isfinite(offset->y()) ? offset->y() : 0;
     if (place.negateX) ox = -ox;
     if (place.negateY) oy = -oy;
-    const std::function<std::string(double)> format = nodeValueFormatter();
+    const std::function<std::string(double)> format = numberFormatter(
+        valueFormatterOption_->whichTagSelected(), valueFormatterPrefix_->stringValue(), valueFormatterSuffix_->stringValue());
     auto group = VQDrawingGroup::createWithCapacity(2);
     for (const Node& node : nodes) {
         const std::string text = format(node.value);

@@ -21,6 +21,9 @@
 #include "app/DrawCenters/Shared/KRDerivedDataGuard.h"
 #include "shared/Classes/Box2D.h"
 #include "app/Variables/Schemes/KRColorRamp.h"
+#include "shared/Quartz/VQDrawingStyleCurve.h"
+#include "shared/Quartz/VQDrawingStyleFont.h"
+#include "shared/Variables/2D/Path2D/Path2D.h"
 
 class KRButtonInputController;
 class KRColorSelectorController;
@@ -175,7 +178,26 @@ public:
     // The node values as texts, prefix and suffix around the formatted number.
     std::shared_ptr<VQDrawingGroup> computeValues(const VQ1DAdezDrawingInfo& info,
                                                   const std::shared_ptr<VQContainer>& mesh);
-    std::function<std::string(double)> nodeValueFormatter() const;
+    // The number format of a formatter tag (significant, fixed, scientific,
+    // engineering digits), the texts put around it.
+    static std::function<std::string(double)> numberFormatter(int32_t tag, const std::string& prefix,
+                                                              const std::string& suffix);
+
+    // ---- contour labels and hover (+Labels.cpp) ----
+    // A contour in drawing coordinates with gaps and its value written in
+    // them along the line; none when nothing of the line remains.
+    static std::shared_ptr<VQDrawingGroup> labelledContour(const Path2D& path, const std::string& text,
+                                                           const VQDrawingStyleFont::Ptr& font, double borderRadius,
+                                                           const std::optional<VQColor>& borderColor,
+                                                           const VQDrawingStyleCurve::Ptr& lineStyle,
+                                                           double minLength, double stride);
+    // Every k-th contour is labelled; 0 for none.
+    int64_t contourLabelStride() const;
+    // The contours cropped to the graph region, labelled by the settings.
+    std::shared_ptr<VQDrawingGroup> contourLayer(const VQ1DAdezDrawingInfo& info, const KRColorRamp* ramp);
+    // The value of the uniform mesh's node nearest the point.
+    platform::PropertyList hoverInfoForPoint(_Point2D point, double maximumDistance,
+                                             const VQ1DAdezDrawingInfo& info) override;
 
     // ---- drawing (+Drawing.cpp) ----
     // The contour levels of the "Contour Value Option" for the ramp's range.
