@@ -78,8 +78,10 @@ std::shared_ptr<VQCharacterArrayContainer> KRMaskInputController::computeMaskWit
         }
     }
     // Stale lines move the change number now, so that an owner asking for it
-    // after this computation still sees a new one.
-    if (!linesCurrent) serialNumber();
+    // after this computation still sees a new one; an owner that asked before
+    // computing keeps the number it was given.
+    if (!linesCurrent && !numberGivenWhileStale_) serialNumber();
+    numberGivenWhileStale_ = false;
     cachedResultObject_.reset();
     const bool andAction = isAnd();
     auto result = VQCharacterArrayContainer::createArrayOfLength(n);
@@ -107,6 +109,7 @@ std::shared_ptr<VQCharacterArrayContainer> KRMaskInputController::computeMaskWit
 int64_t KRMaskInputController::serialNumber() {
     if (!maskIsDefined()) return -1;
     bool changed = !allLinesCurrent();
+    if (changed) numberGivenWhileStale_ = true;
     if (needToChangeSerialNumber_ && !cachedResultObject_) changed = true;
     needToChangeSerialNumber_ = false;
     // A parent's new number is a new number here, also when its change came

@@ -121,6 +121,9 @@ private:
     std::string andOrString_ = "and:";
     int64_t serialNumber_ = 1;
     bool needToChangeSerialNumber_ = false;
+    // A number was handed out while the lines were stale: the owner that asked
+    // is about to compute with the current lines, so computing gives no newer one.
+    bool numberGivenWhileStale_ = false;
     std::vector<LinePtr> listOfLines_;
     std::shared_ptr<KRCacheOnDiskIfNeeded> cachedResultObject_;
     platform::PropertyList unknownKeys_;

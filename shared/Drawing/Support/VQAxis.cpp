@@ -173,15 +173,26 @@ long VQAxis::maximumLengthOfTickMark() const {
     return longest;
 }
 
+namespace {
+
+// A range whose width overflows (or whose ends are not finite) has no digit
+// count of its own: it gets the count of an empty range.
+int digitCount(double digits) {
+    if (!std::isfinite(digits)) return 5;
+    return static_cast<int>(std::clamp(digits, -1000.0, 1000.0));
+}
+
+}  // namespace
+
 int VQAxis::howManyDigitsForTickMarksInRange(double min, double max) {
     const double a = std::fabs(min), b = std::fabs(max), largest = std::max(a, b);
     if (min == max) return 5;
-    if ((min == 0 && max > 1) || (min < -1 && max == 0)) return static_cast<int>(std::floor(std::log10(largest))) + 1;
+    if ((min == 0 && max > 1) || (min < -1 && max == 0)) return digitCount(std::floor(std::log10(largest)) + 1);
     if (a > 1e-6 && a < 1e6 && b > 1e-6 && b < 1e6) {
-        if (max - min > 1) return static_cast<int>(std::floor(std::log10(largest))) + 1;
-        return static_cast<int>(std::ceil(std::log10((a + b) / (max - min)))) + 2;
+        if (max - min > 1) return digitCount(std::floor(std::log10(largest)) + 1);
+        return digitCount(std::ceil(std::log10((a + b) / (max - min))) + 2);
     }
-    return static_cast<int>(std::trunc(std::log10((a + b) / (max - min)) + 5));
+    return digitCount(std::trunc(std::log10((a + b) / (max - min)) + 5));
 }
 
 VQAxis::Ptr VQAxis::maskValuesFromSet(const List& values) const {

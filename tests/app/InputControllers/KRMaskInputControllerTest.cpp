@@ -285,6 +285,24 @@ TEST_F(Masks, TheChangeNumberAndTheKeptResult) {
     EXPECT_EQ(owner->changes, changes);
 }
 
+TEST_F(Masks, AnOwnerKeepsTheNumberItComputedWith) {
+    std::vector<std::string> cells{"0", "1", "2", "0", "1"};
+    auto x = numbers("x", cells);
+    // An owner that asks before computing, as the commands do, must see the
+    // same number next time; otherwise it recomputes once more for nothing.
+    setLine(line(0), at(*x), 3, "0");
+    const int64_t asked = mask->serialNumber();
+    mask->computeMaskWithLength(5);
+    EXPECT_EQ(mask->serialNumber(), asked);
+    // One that computes first and asks afterwards still sees a new number.
+    line(0).maskValue().setNumberStringRecordUndo("1", false);
+    mask->computeMaskWithLength(5);
+    const int64_t after = mask->serialNumber();
+    EXPECT_GT(after, asked);
+    EXPECT_EQ(mask->serialNumber(), after);
+    EXPECT_EQ(bytesOf(mask->computeMaskWithLength(5)), (Bytes{0, 1, 0, 0, 1}));
+}
+
 TEST_F(Masks, AddingAndRemovingLinesIsUndone) {
     auto x = numbers("x", {"1", "2", "3"});
     auto y = numbers("y", {"3", "2", "1"});

@@ -225,7 +225,9 @@ TEST_F(VQAxisTest, LabelDigits) {
     struct Case {
         double min, max;
         int digits;
-    } cases[] = {{0, 1000, 4}, {0.1, 0.2, 3}, {5, 5, 5}, {1e7, 1e7, 5}, {-50, 0, 2}, {1e7, 1e7 + 1, 12}};
+    } cases[] = {{0, 1000, 4}, {0.1, 0.2, 3}, {5, 5, 5}, {1e7, 1e7, 5}, {-50, 0, 2}, {1e7, 1e7 + 1, 12},
+                   // A width that overflows, an infinite end and a NaN end.
+                   {-1e308, 1e308, 5}, {0, INFINITY, 5}, {-INFINITY, 1e9, 5}, {NAN, 1, 5}};
     for (const Case& c : cases)
         EXPECT_EQ(VQAxis::howManyDigitsForTickMarksInRange(c.min, c.max), c.digits) << c.min << " " << c.max;
 }

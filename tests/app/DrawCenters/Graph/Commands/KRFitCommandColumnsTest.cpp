@@ -74,6 +74,10 @@ TEST_F(KRFitCommandColumnsTest, MaskedRowsAreEmptyInEveryColumnAndInTheClipboard
     c->maskController().maskColumn().setSelectionRecordUndo(m, false);
     c->maskController().firstMaskType().setTagRecordUndo(9, false);  // rows whose flag is not 0
     c->updateEverythingXLinearYLinear(true, true);
+    // Nothing changed since, so asking for the columns must not fit again
+    // (the result is held, so a new one cannot take its address).
+    const auto kept = c->fitResult();
+    const KRFitResult* fitted = c->resultInForce();
     const std::vector<int> expectedMask{1, 1, 1, 0, 1, 1, 1, 0, 1, 1};
     for (const char* name : {"Residual", "Fit", "X Values", "Y Values"}) {
         SCOPED_TRACE(name);
@@ -84,15 +88,16 @@ TEST_F(KRFitCommandColumnsTest, MaskedRowsAreEmptyInEveryColumnAndInTheClipboard
         EXPECT_TRUE(std::isnan(valuesOf(column->values)[7]));
     }
     const auto xs = valuesOf(c->derivedColumnWithName("X Values")->values);
-    const auto fitted = valuesOf(c->derivedColumnWithName("Fit")->values);
+    const auto fittedValues = valuesOf(c->derivedColumnWithName("Fit")->values);
     const auto residual = valuesOf(c->derivedColumnWithName("Residual")->values);
-    // The result in force after the columns were made (making them may refresh the fit).
-    const KRFitResult& fit = *c->resultInForce();
+    ASSERT_EQ(c->fitResult(), kept);
+    ASSERT_EQ(c->resultInForce(), fitted);
+    const KRFitResult& fit = *fitted;
     const double a = fit.number("Intercept").value(), b = fit.number("Slope").value();
     for (int r : {0, 4, 9}) {
         EXPECT_EQ(xs[size_t(r)], r);
-        EXPECT_NEAR(fitted[size_t(r)], a + b * r, 1e-12);
-        EXPECT_NEAR(fitted[size_t(r)] + residual[size_t(r)], valuesOf(c->derivedColumnWithName("Y Values")->values)[size_t(r)], 1e-12);
+        EXPECT_NEAR(fittedValues[size_t(r)], a + b * r, 1e-12);
+        EXPECT_NEAR(fittedValues[size_t(r)] + residual[size_t(r)], valuesOf(c->derivedColumnWithName("Y Values")->values)[size_t(r)], 1e-12);
     }
     c->putValuesOntoClipboard(c->derivedColumnWithName("X Values"));
     EXPECT_EQ(clipboard(), "0\n1\n2\n\n4\n5\n6\n\n8\n9\n");
