@@ -7,12 +7,14 @@
 // setting values it was built from, so an unchanged rebuild is a few
 // comparisons.
 #include <array>
+#include <map>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/DrawCenters/Shared/KRDerivedColumn.h"
 #include "shared/Classes/VQBoundingBox2D.h"
 #include "shared/Classes/PointRecords.h"
 
@@ -41,6 +43,8 @@ struct KRScalarFieldGridCache {
     std::optional<std::array<int64_t, 3>> rowColSerials;    // X List, Y List, Col Vs Row (type 1)
     std::optional<std::array<int64_t, 3>> rowArraySerials;  // the same for the other types
     std::optional<_Point2D> rowArraySize;
+    // "X Location" and "Y Location" as the table last asked for them.
+    std::map<std::string, KRDerivedColumn> derived;
 };
 
 struct KRScalarFieldMeshCache {
@@ -64,6 +68,8 @@ struct KRScalarFieldContourCache {
     std::vector<KRScalarFieldContour> contours;
     // Tracing stopped at the point limit.
     bool truncated = false;
+    // "Contour X", "Contour Y" and "Contour Value" as last asked for.
+    std::map<std::string, KRDerivedColumn> derived;
 };
 
 struct KRScalarFieldCache {

@@ -144,6 +144,15 @@ public:
     bool xIsCategories();
     bool yIsCategories();
 
+    // ---- columns offered to the table (+Columns.cpp) ----
+    // "X Location", "Y Location", a separator, "Contour X", "Contour Y", "Contour Value".
+    std::vector<std::string> columnNamesExtractedFromCommand() override;
+    // The description of an offered column, kept until its cache level
+    // goes; {"Circular"} for a request from inside one.
+    std::optional<KRDerivedColumn> derivedColumnWithName(const std::string& name) override;
+    // The three contour columns appended to the table (one undo step).
+    void appendContourColumns();
+
     // ---- ramps and the colour image (+Coloring.cpp) ----
     // The ramp in use: the "Ramp" variable's, else the predefined ramp over
     // "Predefined Ramp Range" of the linear mesh; none without a mesh or a
@@ -223,6 +232,9 @@ private:
     void updateGridCoordinateLists();
     void updateGridFromMeshColumn(KRColumnLink& column);
     void buildMesh();
+    KRDerivedColumn locationColumn(bool x);
+    // 0 x, 1 y, 2 the level.
+    KRDerivedColumn contourColumn(int which);
 
     std::shared_ptr<KRMenuInputController> layout_, colVsRow_, interpolationOption_, contourValueOption_,
         contourDrawValuesTextOption_, contourValueFormatter_, valueAlignment_, valueFormatterOption_, xyListType_,
