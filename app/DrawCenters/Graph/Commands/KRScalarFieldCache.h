@@ -80,9 +80,10 @@ struct KRScalarFieldCache {
 
 // What the colour image of linear axes was made from; equal keys reuse it.
 struct KRScalarFieldBitmapKey {
-    // The mesh's serial number; the container itself where it has none.
+    // The mesh's serial number; the container itself where it has none
+    // (held, so that no later mesh can take its address).
     std::optional<int64_t> serialNumber;
-    const void* mesh = nullptr;
+    std::shared_ptr<const VQContainer> mesh;
     double shiftX = 0, shiftY = 0, scaleX = 0, scaleY = 0;
     double xmin = 0, xmax = 0, ymin = 0, ymax = 0;
     std::string ramp;

@@ -271,8 +271,9 @@ std::shared_ptr<VQDrawingGroup> KRScalarFieldCommand::computeMeshPortionSmooth(c
     }
     const Box2D& B = info->boundingBox();
     const double sx = info->scaleX(), sy = info->scaleY(), hx = info->shiftX(), hy = info->shiftY();
-    KRScalarFieldBitmapKey key{mesh->serialNumber(), mesh->serialNumber() ? nullptr : mesh.get(), hx, hy, sx, sy, B.xmin, B.xmax, B.ymin, B.ymax,
-                               ramp->signature(), 3};
+    const std::shared_ptr<const VQContainer> identity = mesh->serialNumber() ? nullptr : mesh;
+    KRScalarFieldBitmapKey key{mesh->serialNumber(), identity, hx,     hy,     sx, sy, B.xmin,
+                               B.xmax,               B.ymin,   B.ymax, ramp->signature(), 3};
     if (cachedBitmapVersionInput_ != key) {
         cachedBitmapVersion_ = convertToGraphic(mesh, sx * hx, sy * hy, sx, sy, B, ramp.get(), 3, false, 1.0f);
         cachedBitmapVersionInput_ = std::move(key);

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "app/DrawCenters/Graph/Commands/KRScalarFieldCommand.h"
+#include "app/DrawCenters/Graph/Commands/KRPolylineCollector.h"
 #include "app/InputControllers/KRColorSelectorController.h"
 #include "app/InputControllers/KRFontInputController.h"
 #include "app/InputControllers/KRLabelFormatter.h"
@@ -30,27 +31,7 @@
 namespace {
 constexpr int64_t kMostValueTexts = 1000;
 
-// Polylines in data coordinates gathered into the loop form of a path.
-class Lines {
-public:
-    void add(const std::vector<_Point2D>& points) {
-        if (points.size() < 2) return;
-        columns_.push_back({0, double(points.size())});
-        columns_.insert(columns_.end(), points.begin(), points.end());
-    }
-    bool empty() const { return columns_.empty(); }
-    std::shared_ptr<VQContainerPath2D> path() const {
-        MutableDoubleArray array(2, long(columns_.size()), 1);
-        for (size_t c = 0; c < columns_.size(); ++c) {
-            array(0, long(c)) = columns_[c].x;
-            array(1, long(c)) = columns_[c].y;
-        }
-        return VQContainerPath2D::createPathFromObject(Path2D(array));
-    }
-
-private:
-    std::vector<_Point2D> columns_;
-};
+using Lines = KRPolylineCollector;
 
 void uniformLines(const VQContainerMesh2D& mesh, const Box2D& B, Lines& lines) {
     const int64_t m = std::max<int64_t>(int64_t(mesh.m()), 1), n = std::max<int64_t>(int64_t(mesh.n()), 1);
@@ -81,28 +62,22 @@ void structuredLines(const VQContainerStructuredMesh2D& mesh, Lines& lines) {
     const bool masked = mask.Length() > 0 && X.Length() > 0;
     auto inside = [&](long i, long j) { return !masked || mask(i, j) == 1; };
     // Runs of included nodes along each index; a masked node breaks the line.
-    for (long j = 0; j < q; ++j) {
-        std::vector<_Point2D> run;
-        for (long i = 0; i <= p; ++i) {
-            if (i < p && inside(i, j)) {
-                run.push_back(structuredNode(X, Y, i, j));
-                continue;
+    auto runs = [&](long outerCount, long innerCount, bool iInner) {
+        for (long outer = 0; outer < outerCount; ++outer) {
+            std::vector<_Point2D> run;
+            for (long inner = 0; inner <= innerCount; ++inner) {
+                const long i = iInner ? inner : outer, j = iInner ? outer : inner;
+                if (inner < innerCount && inside(i, j)) {
+                    run.push_back(structuredNode(X, Y, i, j));
+                    continue;
+                }
+                lines.add(run);
+                run.clear();
             }
-            lines.add(run);
-            run.clear();
         }
-    }
-    for (long i = 0; i < p; ++i) {
-        std::vector<_Point2D> run;
-        for (long j = 0; j <= q; ++j) {
-            if (j < q && inside(i, j)) {
-                run.push_back(structuredNode(X, Y, i, j));
-                continue;
-            }
-            lines.add(run);
-            run.clear();
-        }
-    }
+    };
+    runs(q, p, true);
+    runs(p, q, false);
 }
 
 // Horizontal and vertical text codes of the "Value Alignment" tag, and
@@ -130,7 +105,7 @@ Placement placementFor(int32_t tag) {
 
 std::shared_ptr<VQDrawingBasic> KRScalarFieldCommand::computeGridLines(const VQ1DAdezDrawingInfo& info,
                                                                        const std::shared_ptr<VQContainer>& mesh) {
-    Lines lines;
+    Lines lines(2);
     if (auto uniform = std::dynamic_pointer_cast<VQContainerMesh2D>(mesh)) {
         uniformLines(*uniform, info.boundingBox(), lines);
     } else if (auto structured = std::dynamic_pointer_cast<VQContainerStructuredMesh2D>(mesh)) {
@@ -144,7 +119,7 @@ std::shared_ptr<VQDrawingBasic> KRScalarFieldCommand::computeGridLines(const VQ1
         return node;
     }
     if (lines.empty()) return nullptr;
-    auto node = mappedPathNode(lines.path(), info);
+    auto node = mappedPathNode(VQContainerPath2D::createPathFromObject(lines.path()), info);
     if (!node) return nullptr;
     if (VQDrawingStyleCurve::Ptr style = gridLineStyle_->lineStyle()) node->setCurveStyle(style->changeLineCap(2));
     auto uniform = std::dynamic_pointer_cast<VQContainerMesh2D>(mesh);

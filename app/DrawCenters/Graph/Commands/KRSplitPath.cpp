@@ -1,6 +1,8 @@
 // Cutting label gaps into the pieces of a path.
 #include "app/DrawCenters/Graph/Commands/KRSplitPath.h"
 
+#include "app/DrawCenters/Graph/Commands/KRPolylineCollector.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -25,34 +27,14 @@ _Point2D pointAt(const Piece& piece, double s) {
     return piece.points.front();
 }
 
-class LoopWriter {
-public:
-    void piece(const std::vector<_Point2D>& points) {
-        if (points.empty()) return;
-        columns_.push_back({0, double(points.size())});
-        for (const _Point2D& p : points) columns_.push_back(p);
-    }
-    // The stretch of the piece from s0 to s1: both ends and the points between.
-    void stretch(const Piece& p, double s0, double s1) {
-        std::vector<_Point2D> points{pointAt(p, s0)};
-        for (size_t i = 0; i < p.points.size(); ++i)
-            if (p.along[i] > s0 && p.along[i] < s1) points.push_back(p.points[i]);
-        points.push_back(pointAt(p, s1));
-        piece(points);
-    }
-    Path2D path() const {
-        if (columns_.empty()) return Path2D();
-        MutableDoubleArray array(2, long(columns_.size()), 1);
-        for (size_t c = 0; c < columns_.size(); ++c) {
-            array(0, long(c)) = columns_[c].x;
-            array(1, long(c)) = columns_[c].y;
-        }
-        return Path2D(array);
-    }
-
-private:
-    std::vector<_Point2D> columns_;
-};
+// The stretch of the piece from s0 to s1: both ends and the points between.
+void addStretch(KRPolylineCollector& out, const Piece& p, double s0, double s1) {
+    std::vector<_Point2D> points{pointAt(p, s0)};
+    for (size_t i = 0; i < p.points.size(); ++i)
+        if (p.along[i] > s0 && p.along[i] < s1) points.push_back(p.points[i]);
+    points.push_back(pointAt(p, s1));
+    out.add(points);
+}
 
 std::vector<Piece> piecesOf(const Path2D& path) {
     const DoubleArray loops = MatlabFormat(path);
@@ -74,7 +56,7 @@ std::vector<Piece> piecesOf(const Path2D& path) {
 
 SplitReturnStructure SplitPathMB(const Path2D& path, double minLength, double spacing, double gap) {
     if (gap > spacing) return {path, VectorCollection2D()};
-    LoopWriter out;
+    KRPolylineCollector out;
     std::vector<_Point2D> centres;
     std::vector<_Vector2D> normals;
     for (const Piece& piece : piecesOf(path)) {
@@ -82,7 +64,7 @@ SplitReturnStructure SplitPathMB(const Path2D& path, double minLength, double sp
         // A piece shorter than its gap would lose all of itself to the gap
         // and its label could not face anywhere: it stays whole, unlabelled.
         if (!std::isfinite(L) || L < minLength || L < spacing / 2 || L < gap || piece.points.size() < 2) {
-            out.piece(piece.points);
+            out.add(piece.points);
             continue;
         }
         const double n = std::floor(L / spacing);
@@ -90,7 +72,7 @@ SplitReturnStructure SplitPathMB(const Path2D& path, double minLength, double sp
         double drawnFrom = 0;
         for (double c = step / 2; c < L; c += step) {
             const double g0 = c - gap / 2, g1 = c + gap / 2;
-            out.stretch(piece, drawnFrom, g0);
+            addStretch(out, piece, drawnFrom, g0);
             const _Point2D a = pointAt(piece, g0), b = pointAt(piece, g1);
             _Vector2D normal{b.y - a.y, -(b.x - a.x)};
             const double length = std::hypot(normal.x, normal.y);
@@ -99,7 +81,7 @@ SplitReturnStructure SplitPathMB(const Path2D& path, double minLength, double sp
             normals.push_back(normal);
             drawnFrom = g1;
         }
-        out.stretch(piece, drawnFrom, L);
+        addStretch(out, piece, drawnFrom, L);
     }
     ArrayOf<_Point2D> points(long(centres.size()));
     ArrayOf<_Vector2D> directions(long(normals.size()));
