@@ -257,6 +257,37 @@ std::shared_ptr<VQDrawingBasic> KRScalarFieldCommand::convertToGraphic(const std
     return group;
 }
 
+namespace {
+// A coordinate in drawing units; zero or negative ones on a logarithmic axis
+// far outside on the side of the small values.
+float toDrawing(float c, bool linear, double shift, double scale) {
+    if (linear) return float((c + shift) * scale);
+    if (c > 0) return float(std::log(c)) * float(scale) + float(shift);
+    return scale > 0 ? -50000.0f : 50000.0f;
+}
+}  // namespace
+
+std::shared_ptr<VQDrawingBasic> KRScalarFieldCommand::imageOnLogarithmicAxes(const VQ1DAdezDrawingInfo& info,
+                                                                            const std::shared_ptr<VQContainer>& mesh,
+                                                                            const KRColorRamp& ramp) {
+    // The mesh is painted as a structured one whose nodes were moved into
+    // drawing units, so the painter maps linearly.
+    std::shared_ptr<VQContainerStructuredMesh2D> structured = std::dynamic_pointer_cast<VQContainerStructuredMesh2D>(mesh);
+    if (auto uniform = std::dynamic_pointer_cast<VQContainerMesh2D>(mesh)) structured = VQContainerStructuredMesh2D::fromMesh(*uniform);
+    if (!structured) return nullptr;
+    const StructuredMesh2D& m = structured->mesh();
+    const StructuredGrid2D grid = m.Grid();
+    MutableFloatArray X = grid.X().Copy(), Y = grid.Y().Copy();
+    for (long k = 0; k < X.Length(); ++k) X(k) = toDrawing(X(k), info.xLinear(), info.shiftX(), info.scaleX());
+    for (long k = 0; k < Y.Length(); ++k) Y(k) = toDrawing(Y(k), info.yLinear(), info.shiftY(), info.scaleY());
+    const bool masked = X.Length() > 0 && grid.mask().Length() > 0;
+    const StructuredGrid2D moved = masked ? StructuredGrid2D(X, Y, grid.mask()) : StructuredGrid2D(X, Y);
+    const auto inPoints = VQContainerStructuredMesh2D::createWithObject(StructuredMesh2D(moved, m.values()));
+    const VQRect& R = info.graphRegion();
+    return convertToGraphic(inPoints, 0, 0, 1, 1, Box2D{R.x, R.x + R.width, R.y, R.y + R.height, 0}, &ramp, 3, true,
+                            1.0f);
+}
+
 std::shared_ptr<VQDrawingGroup> KRScalarFieldCommand::computeMeshPortionSmooth(const VQ1DAdezDrawingInfo* info,
                                                                                const std::shared_ptr<VQContainer>& mesh,
                                                                                const KRColorRamp::Ptr& ramp) {
@@ -265,8 +296,7 @@ std::shared_ptr<VQDrawingGroup> KRScalarFieldCommand::computeMeshPortionSmooth(c
     group->setCrop(VQDrawingPathRectangle::createWithRect(region));
     if (!info || !mesh || !ramp) return group;
     if (!info->xLinear() || !info->yLinear()) {
-        // A logarithmic axis needs the mesh moved into drawing units, which
-        // only the structured meshes' coordinate copies support.
+        if (auto image = imageOnLogarithmicAxes(*info, mesh, *ramp)) group->addObject(image);
         return group;
     }
     const Box2D& B = info->boundingBox();

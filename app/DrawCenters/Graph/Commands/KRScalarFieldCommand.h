@@ -176,6 +176,10 @@ public:
     std::shared_ptr<VQDrawingGroup> computeMeshPortionSmooth(const VQ1DAdezDrawingInfo* info,
                                                              const std::shared_ptr<VQContainer>& mesh,
                                                              const KRColorRamp::Ptr& ramp);
+    // The colour image for an information with a logarithmic axis.
+    static std::shared_ptr<VQDrawingBasic> imageOnLogarithmicAxes(const VQ1DAdezDrawingInfo& info,
+                                                                  const std::shared_ptr<VQContainer>& mesh,
+                                                                  const KRColorRamp& ramp);
     // How often the cached colour image was painted afresh (for tests).
     int64_t bitmapPaintCount() const { return bitmapPaintCount_; }
 

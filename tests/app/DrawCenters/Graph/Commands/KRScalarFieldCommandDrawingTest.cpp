@@ -109,6 +109,19 @@ TEST_F(FieldFixture, ColourLayerIsReusedUntilTheViewChanges) {
     EXPECT_TRUE(std::any_of(layers.begin(), layers.end(), [](const auto& g) { return g->croppingPath() != nullptr; }));
 }
 
+TEST_F(FieldFixture, LogarithmicAxisPaintsTheMeshInDrawingUnits) {
+    uniform("0,0", "11,2", "1", std::vector<std::string>(22, "1"));
+    auto info = bars_test::window(1, 10, -0.5, 1.5);
+    info->setXLogarithmicShiftScale(0, 100 / std::log(10.0));  // ln(x)·scale: 1 at 0, 10 at 100
+    command->updateCacheXLinearYLinear(false, true);
+    auto bitmaps = bars_test::all<VQDrawingBitmap>(draw(info));
+    ASSERT_EQ(bitmaps.size(), 1u);
+    // Sampled at three per point over the visible part of the moved mesh.
+    EXPECT_GT(bitmaps[0]->pixelWidth(), 250);
+    EXPECT_LT(bitmaps[0]->drawInside().x, 1);
+    EXPECT_GT(bitmaps[0]->drawInside().x + bitmaps[0]->drawInside().width, 99);
+}
+
 TEST_F(FieldFixture, DiscreteColourMapSaysItDrawsNoImage) {
     uniform("0,0", "2,2", "1", {"1", "2", "3", "4"});
     auto map = KRColorMapDiscrete::createColorMapDiscreteFor(&doc);
