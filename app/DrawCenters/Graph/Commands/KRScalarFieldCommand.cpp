@@ -16,6 +16,7 @@
 #include "app/InputControllers/KRSegmentedInputController.h"
 #include "app/InputControllers/KRTextInputController.h"
 #include "app/InputControllers/KRVariableSelectorController.h"
+#include "platform/UI/Menu.h"
 #include "shared/Quartz/Text/VQDrawingText.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
@@ -210,6 +211,22 @@ std::string KRScalarFieldCommand::defaultStringForRange(KRRangeInputController& 
     if (&input == predefinedRampRange_.get()) return "minV,maxV";
     VQMessageCenter::addMessage("No default range for this setting");
     return "";
+}
+
+std::shared_ptr<platform::Menu> KRScalarFieldCommand::gearMenuFor() {
+    auto menu = std::make_shared<platform::Menu>();
+    menu->setAutoenablesItems(false);
+    menu->addItem(platform::MenuItem::createWithAction("Add Color Ramp", this, "createColorRampCommand:"));
+    menu->addItem(platform::MenuItem::createWithAction("Extract All Contour Data", this, "appendContourColumns:"));
+    menu->addItem(platform::MenuItem::separatorItem());
+    commonEndToContextMenu(*menu);
+    return menu;
+}
+
+void KRScalarFieldCommand::performAction(const std::string& action, platform::ActionSender& sender) {
+    if (action == "createColorRampCommand:") createColorRampCommand();
+    else if (action == "appendContourColumns:") appendContourColumns();
+    else KRDrawingCommand::performAction(action, sender);
 }
 
 // ---- stored form ----

@@ -144,6 +144,10 @@ public:
     bool xIsCategories();
     bool yIsCategories();
 
+    // "Add Color Ramp", "Extract All Contour Data", then the common end.
+    std::shared_ptr<platform::Menu> gearMenuFor() override;
+    void performAction(const std::string& action, platform::ActionSender& sender) override;
+
     // ---- columns offered to the table (+Columns.cpp) ----
     // "X Location", "Y Location", a separator, "Contour X", "Contour Y", "Contour Value".
     std::vector<std::string> columnNamesExtractedFromCommand() override;

@@ -4,6 +4,8 @@
 
 #include "app/DrawCenters/Graph/Commands/KRColorRampLegendCommand.h"
 #include "platform/PropertyList/PropertyListCodec.h"
+#include "platform/UI/Control.h"
+#include "platform/UI/Menu.h"
 #include "app/DrawCenters/Graph/KRCommandRegistry.h"
 #include "app/InputControllers/KRDrawingCommandSelector.h"
 #include "app/InputControllers/KRMenuInputController.h"
@@ -33,6 +35,18 @@ TEST_F(LegendFixture, TheFieldAddsALegendShowingItsRamp) {
     EXPECT_FALSE(made->commandSelectorShouldAllow(made->whichDrawingCommand(), *made));
     EXPECT_TRUE(made->commandSelectorShouldAllow(made->whichDrawingCommand(), *command));
     EXPECT_TRUE(KRCommandRegistry::shared().create("Color Ramp Legend", graph.get()));
+}
+
+TEST_F(LegendFixture, GearMenuAddsTheLegendAndTheContourColumns) {
+    uniform("0,0", "2,2", "1", {"1", "2", "3", "4"});
+    auto menu = command->gearMenuFor();
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu->indexOfItemWithTitle("Add Color Ramp"), 0);
+    EXPECT_EQ(menu->indexOfItemWithTitle("Extract All Contour Data"), 1);
+    const size_t before = graph->commandList().size();
+    platform::ActionSender sender;
+    command->performAction("createColorRampCommand:", sender);
+    EXPECT_EQ(graph->commandList().size(), before + 1);
 }
 
 TEST_F(LegendFixture, RoomOnlyOnItsSide) {
