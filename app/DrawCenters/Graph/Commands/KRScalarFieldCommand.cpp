@@ -2,6 +2,8 @@
 // keys converted, its reaction to changed settings and its cache levels.
 #include "app/DrawCenters/Graph/Commands/KRScalarFieldCommand.h"
 
+#include <cmath>
+
 #include "app/InputControllers/KRButtonInputController.h"
 #include "app/InputControllers/KRColorSelectorController.h"
 #include "app/InputControllers/KRColumnSelectorController.h"
@@ -188,9 +190,25 @@ void KRScalarFieldCommand::finishConnections() {
 }
 
 bool KRScalarFieldCommand::answers(KROwnerQuestion question) const {
-    return question == KROwnerQuestion::ColumnSelectorAllowColumn ||
+    return question == KROwnerQuestion::RangeOfSlider || question == KROwnerQuestion::ValueForSlider ||
+           question == KROwnerQuestion::ColumnSelectorAllowColumn ||
            question == KROwnerQuestion::ColumnSelectorAllowVariable ||
            question == KROwnerQuestion::DefaultStringForRange || KRDrawingCommand::answers(question);
+}
+
+VQBoundingRange KRScalarFieldCommand::rangeOfSliderFor(KRNumberInputController& input) {
+    if (&input == valueBorderWidth_.get() || &input == contourValueWidth_.get()) return VQBoundingRangeCreate(0, 5);
+    if (&input == contourDrawValuesTextStride_.get()) return VQBoundingRangeCreate(1, 10);
+    if (&input == contourLabelSpacing_.get()) return VQBoundingRangeCreate(10, 300);
+    return KRDrawingCommand::rangeOfSliderFor(input);
+}
+
+double KRScalarFieldCommand::valueForSliderForRangeProposedValue(KRNumberInputController& input,
+                                                                 const VQBoundingRange& range, double proposed) {
+    if (&input == valueBorderWidth_.get() || &input == contourValueWidth_.get())
+        return proposed < 0.1 ? 0 : std::round(2 * proposed) / 2;
+    if (&input == contourDrawValuesTextStride_.get() || &input == contourLabelSpacing_.get()) return std::round(proposed);
+    return KRDrawingCommand::valueForSliderForRangeProposedValue(input, range, proposed);
 }
 
 int32_t KRScalarFieldCommand::columnSelectorAllowColumnReason(KRColumnSelectorController& selector,

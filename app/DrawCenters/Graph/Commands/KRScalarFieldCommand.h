@@ -104,6 +104,11 @@ public:
     // table holds one yet, so none is taken.
     bool columnSelectorAllowVariableReason(KRColumnSelectorController& selector, KRColumnLink& column,
                                            std::string& reason) override;
+    // Border widths 0 to 5 in halves, the label stride 1 to 10, the label
+    // spacing 10 to 300 points; the base's for the others.
+    VQBoundingRange rangeOfSliderFor(KRNumberInputController& input) override;
+    double valueForSliderForRangeProposedValue(KRNumberInputController& input, const VQBoundingRange& range,
+                                               double proposed) override;
     // "minV,maxV" for "Predefined Ramp Range".
     std::string defaultStringForRange(KRRangeInputController& input) override;
     bool coloringOpen() const { return coloringOpen_; }

@@ -5,6 +5,7 @@
 #include "app/DrawCenters/Graph/KRCommandRegistry.h"
 #include "app/InputControllers/KRFontInputController.h"
 #include "app/InputControllers/KRMaskInputController.h"
+#include "app/InputControllers/KRNumberInputController.h"
 #include "tests/app/DrawCenters/Graph/Commands/KRScalarFieldTestSupport.h"
 
 namespace {
@@ -88,6 +89,17 @@ TEST_F(FieldFixture, SettingsRoundTripThroughTheRegistry) {
     // Both fonts share the style menu with "Label" as default.
     EXPECT_EQ(field->contourFont().styleTag(), 4);
     EXPECT_EQ(KRScalarFieldCommand::fontStyleMenu().asArray().size(), 7u);
+}
+
+TEST_F(FieldFixture, SlidersOfWidthsStridesAndSpacing) {
+    auto& width = *dynamic_cast<KRNumberInputController*>(command->objectWithName("Value Border Width"));
+    auto& spacing = *dynamic_cast<KRNumberInputController*>(command->objectWithName("Contour Label Spacing"));
+    EXPECT_EQ(command->rangeOfSliderFor(width).maxR, 5);
+    EXPECT_EQ(command->rangeOfSliderFor(spacing).minR, 10);
+    const VQBoundingRange any = command->rangeOfSliderFor(width);
+    for (const auto& [proposed, taken] : {std::pair{0.05, 0.0}, {0.3, 0.5}, {1.26, 1.5}})
+        EXPECT_EQ(command->valueForSliderForRangeProposedValue(width, any, proposed), taken) << proposed;
+    EXPECT_EQ(command->valueForSliderForRangeProposedValue(spacing, any, 12.5), 13);
 }
 
 TEST_F(FieldFixture, ChangesOfUnusedSettingsAreNotPassedOn) {
