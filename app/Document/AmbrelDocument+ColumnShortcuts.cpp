@@ -4,6 +4,8 @@
 #include "app/DrawCenters/Graph/Commands/KRAxisSettings.h"
 #include "app/DrawCenters/Graph/Commands/KRSingleAxisCommand.h"
 #include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
+#include "app/Variables/KRVariable.h"
+#include "platform/UI/TextField.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
 
 namespace {
@@ -45,11 +47,14 @@ bool AmbrelDocument::selectAutomaticAxis(Axis axis, int64_t axisNumber) {
 }
 
 bool AmbrelDocument::createNumberFromColumnParameter(const std::string& name, KRColumnLink& column, int code) {
-    // The kind of parameter that reads a column's property is not in this
-    // program yet: say so instead of making a parameter that reads nothing.
-    if (!createNumberFromColumnVariable(name, nullptr)) {
+    // A program built without the kind (a test, an embedding host) says so
+    // instead of making a parameter that reads nothing.
+    KRVariable* parameter = createNumberFromColumnVariable(name, nullptr);
+    if (!parameter) {
         VQMessageCenter::addMessage("Number from column parameters are not available");
         return false;
     }
+    parameter->selectColumn(&column, code);
+    if (const auto& field = parameter->nameField()) field->selectText();
     return true;
 }

@@ -71,6 +71,9 @@ public:
     bool isValid() const override { return entryIsValid_; }
     bool validAsAParameter() const { return isValid(); }
     virtual bool isCyclic() const { return false; }
+    // Reads that column's property of the given code (the column menu's
+    // statistics); kinds that read no column statistic ignore it.
+    virtual void selectColumn(KRColumnLink* column, int32_t tag) {}
     // The name of the type icon.
     virtual std::string imageName() const { return "Parameter"; }
 

@@ -60,7 +60,7 @@ public:
     std::optional<double> number() const { return valueOfVariable_; }
 
     // Selects the column and, for a tag of 0 or more, the statistic (no undo).
-    void selectColumn(KRColumnLink* column, int32_t tag);
+    void selectColumn(KRColumnLink* column, int32_t tag) override;
     KRMenuInputController& valueOrIndex() const { return *valueOrIndex_; }
     void forceViewReset() override;
 

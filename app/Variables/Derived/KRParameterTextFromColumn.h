@@ -20,6 +20,7 @@ public:
     // The text, computed when none is kept; the empty text without one.
     std::string valueOfString() const override;
     std::optional<std::string> currentString() const { return valueOfVariable_; }
+    using KRParameterFromColumn::selectColumn;
     void selectColumn(KRColumnLink* column);
     void forceViewReset() override;
 
