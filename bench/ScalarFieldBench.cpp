@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -49,7 +50,12 @@ int main(int argc, char** argv) {
     // Twenty levels, -0.95 to 0.95.
     command->contourValueOption().setTagRecordUndo(2, false);
     std::string levels;
-    for (int k = 0; k < 20; ++k) levels += (k ? "," : "") + std::to_string(-0.95 + 0.1 * k);
+    // Hundredths written by hand: the text must not depend on the locale.
+    for (int k = 0; k < 20; ++k) {
+        const int hundredths = -95 + 10 * k;
+        levels += std::string(k ? "," : "") + (hundredths < 0 ? "-" : "") + "0." +
+                  std::to_string(std::abs(hundredths) / 10) + std::to_string(std::abs(hundredths) % 10);
+    }
     command->contourValuesList().setStringValueRecordUndo(levels, false);
     command->contourDrawValuesTextOption().setTagRecordUndo(2, false);
     KRColumnLink* c = doc.dataTable.columnNumber(1);
