@@ -9,9 +9,6 @@
 // and prints the time of the export in ms (the command's cache, the graph's
 // layout and drawing, the encoding and the file) and the peak resident
 // memory in MB. Filling the table is not timed.
-#include <sys/resource.h>
-
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -22,8 +19,8 @@
 #include "app/DrawCenters/Graph/DataDocumentDrawingGraph.h"
 #include "app/InputControllers/KRColumnSelectorController.h"
 #include "app/InputControllers/KRMenuInputController.h"
-#include "app/Views/KRGraphExporter.h"
 #include "bench/BenchDocument.h"
+#include "bench/BenchExport.h"
 #include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
 #include "shared/Support/Misc/Container/VQDoubleArrayContainer.h"
 
@@ -76,18 +73,5 @@ int main(int argc, char** argv) {
     command->errorStyle().setTagRecordUndo(3, false);
     command->labels().setSelectionRecordUndo(2, false);
 
-    const auto start = std::chrono::steady_clock::now();
-    KRGraphExporter exporter(KRGraphExportSource::ofGraph(doc.graph.get(), KRSize{640, 480}, false));
-    const auto bytes = format == "png" ? exporter.pngData(2, false, false, false) : exporter.pdfData();
-    if (!bytes) {
-        std::fprintf(stderr, "no %s\n", format.c_str());
-        return 1;
-    }
-    std::ofstream(folder + "/bars." + format, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    std::printf("%.1f %.1f\n", ms, usage.ru_maxrss / 1024.0);
-    return 0;
+    return benchExportOnce(*doc.graph, format, folder, "bars");
 }

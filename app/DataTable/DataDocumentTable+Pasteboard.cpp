@@ -8,6 +8,7 @@
 
 #include "app/DataTable/DataDocumentTable.h"
 #include "app/DataTable/DataDocumentTableSupport.h"
+#include "app/DataTable/Export/KRColumnTextForm.h"
 #include "app/DrawCenters/Shared/SerialRemap/KRPropertyListGroup.h"
 #include "platform/Pasteboard/Pasteboard.h"
 #include "platform/PropertyList/PropertyListCodec.h"
@@ -108,24 +109,14 @@ std::vector<std::string> textsOfDescription(const platform::PropertyList& d) {
 // asked, their column copies.
 std::string DataDocumentTable::tabularTextOfColumns(const std::vector<AmbrelColumn*>& columns,
                                                     const std::optional<IndexSet>& rows, platform::PropertyList* copies) {
-    std::vector<std::string> names;
-    std::vector<std::vector<std::string>> cells;
-    CopiedGroupScope group;
-    for (AmbrelColumn* c : columns) {
-        if (!c || c->collapserType() != 0) continue;
-        names.push_back(c->displayName());
-        std::vector<std::string> texts;
-        const int64_t n = c->howManyEntries();
-        if (rows) {
-            for (int64_t r : *rows) texts.push_back(r >= 0 && r < n ? c->stringVersionToCopy(r) : std::string());
-            if (copies) copies->push(c->versionForCopyForRows(*rows));
-        } else {
-            for (int64_t r = 0; r < n; ++r) texts.push_back(c->stringVersionToCopy(r));
-            if (copies) copies->push(c->versionForCopy());
+    if (copies) {
+        CopiedGroupScope group;
+        for (AmbrelColumn* c : columns) {
+            if (!c || c->collapserType() != 0) continue;
+            copies->push(rows ? c->versionForCopyForRows(*rows) : c->versionForCopy());
         }
-        cells.push_back(std::move(texts));
     }
-    return tabSeparated(names, cells);
+    return KRColumnTextForm::stringFormForColumns(columns, rows);
 }
 
 void DataDocumentTable::copyColumnsToClipboardWhichRows(const std::vector<AmbrelColumn*>& columns,

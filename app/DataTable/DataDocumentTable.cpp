@@ -4,6 +4,7 @@
 #include "app/DataTable/Columns/GroupFromFile/KRLinkedColumns.h"
 #include "app/DataTable/Columns/KRDataColumnNumber.h"
 #include "app/DataTable/DataDocumentTableSupport.h"
+#include "app/DataTable/Export/KRTableExporter.h"
 #include "app/DataTable/KRGroupDataLink.h"
 #include "platform/GraphicsContext/GraphicsFont.h"
 #include "platform/RunLoop/RunLoop.h"
@@ -31,7 +32,8 @@ DataDocumentTable::~DataDocumentTable() {
 void DataDocumentTable::cancelScheduledWork() {
     if (syncToken_) platform::RunLoop::main().cancel(syncToken_);
     if (expressionsToken_) platform::RunLoop::main().cancel(expressionsToken_);
-    syncToken_ = expressionsToken_ = 0;
+    if (exportTimer_) platform::RunLoop::main().cancel(exportTimer_);
+    syncToken_ = expressionsToken_ = exportTimer_ = 0;
     syncPending_ = expressionsPending_ = false;
 }
 

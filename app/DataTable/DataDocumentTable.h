@@ -34,6 +34,9 @@ class KRDataTableGridLink;
 class KRDataColumnNumber;
 class KRDataColumnExpression;
 class KRDataColumnMapStrings;
+class KRTableExporter;
+class KRDataObjectDocument;
+class DSObject;
 namespace platform {
 class GraphicsFont;
 }  // namespace platform
@@ -305,6 +308,44 @@ public:
     IndexSet displayedAndEditableColumnIndexes();
     bool allColumnsVisible();
 
+    // ---- export ----
+    // The selected columns (else every shown one but the row numbers) and the
+    // selected rows (during a search its matches; an empty set means all
+    // rows) written to `path`, the format chosen by its ending.
+    void exportSelectedData(const std::string& path);
+    // By the ending: "xlsx" a workbook, "qxtable" a table file, "csv" (in any
+    // case) CSV, anything else tab-separated text. False when the export did
+    // not start or (for the table file) failed; the reason is reported.
+    bool exportColumns(const std::vector<AmbrelColumn*>& columns, const std::optional<IndexSet>& rows,
+                       const std::string& path);
+    bool exportColumnsText(const std::vector<AmbrelColumn*>& columns, const std::optional<IndexSet>& rows,
+                           const std::string& path);
+    bool exportColumnsXLS(const std::vector<AmbrelColumn*>& columns, const std::optional<IndexSet>& rows,
+                          const std::string& path);
+    bool exportColumnsQXTable(const std::vector<AmbrelColumn*>& columns, const std::string& path);
+    // The table's running exports, their queue and progress.
+    KRTableExporter& exporter();
+    // The text form of columns (tab-separated, a title line when any column
+    // has a title), as copying gives it.
+    static std::string stringFormForColumns(const std::vector<AmbrelColumn*>& columns,
+                                            const std::optional<IndexSet>& rows);
+
+    // ---- data objects ----
+    // False when only the row numbers are selected or two selected columns
+    // share a name.
+    bool canSaveSelectionInDataObject();
+    // The selected columns (row numbers left out) saved as a data object at
+    // `path` (the save panel's choice); false when nothing was saved.
+    bool createDataObject(const std::string& path);
+    // A new element of the open object from the columns its structure names
+    // (numbers to "Binary" columns, cell texts to "String" columns; the first
+    // column of each name).
+    void addColumnsToDataObject(const std::vector<AmbrelColumn*>& columns, KRDataObjectDocument& target);
+    void addSelectedColumnsToDataObject(KRDataObjectDocument& target);
+    // The object as a column group linked to it, in one undo step "Add Data
+    // Object"; false (nothing changed) for no object or one that is no table.
+    bool addDataObject(DSObject* object);
+
     // ---- search filter ----
     // The rule a search applies: the rows it finds (ascending). None ends the search.
     using SearchRule = std::function<IndexSet(DataDocumentTable&)>;
@@ -474,6 +515,9 @@ public:
 
 private:
     void cancelScheduledWork();
+    std::vector<AmbrelColumn*> selectedColumnsForDataObject();
+    // The progress timer ends when the export has ended.
+    void watchExport(KRTableExporter& exports);
     ColumnPtr takeColumnAt(int64_t position, bool recordUndo);
     void afterColumnListChanged();
     void notify(KRDocumentNotice notice, const std::function<void(KRDocumentListener&)>& send);
@@ -522,4 +566,6 @@ private:
     int64_t maximumRowsDisplayed_ = 0;
     std::optional<std::map<std::string, AmbrelColumn*>> nameCache_;
     std::map<std::string, std::unique_ptr<KRDataTableTool>> tools_;
+    std::unique_ptr<KRTableExporter> exporter_;
+    uint64_t exportTimer_ = 0;
 };

@@ -19,6 +19,33 @@ public:
     virtual void endingAChangeEvent() = 0;
 };
 
+// One bracket of the document around a drag step, closed however the step
+// ends: the first step is an undo stream of its own, every later one a change
+// event. Without a document nothing is bracketed.
+class KRDragStepBracket {
+public:
+    KRDragStepBracket(KRDragDocument* document, bool first) : document_(document), first_(first) {
+        if (!document_) return;
+        if (first_)
+            document_->startingAnUndoStream();
+        else
+            document_->startingAChangeEvent();
+    }
+    ~KRDragStepBracket() {
+        if (!document_) return;
+        if (first_)
+            document_->endingAnUndoStream();
+        else
+            document_->endingAChangeEvent();
+    }
+    KRDragStepBracket(const KRDragStepBracket&) = delete;
+    KRDragStepBracket& operator=(const KRDragStepBracket&) = delete;
+
+private:
+    KRDragDocument* document_;
+    bool first_;
+};
+
 class KRDragTarget {
 public:
     virtual ~KRDragTarget() = default;

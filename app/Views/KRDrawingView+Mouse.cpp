@@ -25,31 +25,6 @@ constexpr double kAutoscrollMargin = 20;
 
 _Point2D location(const Event& e) { return {e.locationInWindow.x, e.locationInWindow.y}; }
 
-// One bracket of the document around a drag step, closed however the step ends.
-class StepBracket {
-public:
-    StepBracket(KRDragDocument* document, bool first) : document_(document), first_(first) {
-        if (!document_) return;
-        if (first_)
-            document_->startingAnUndoStream();
-        else
-            document_->startingAChangeEvent();
-    }
-    ~StepBracket() {
-        if (!document_) return;
-        if (first_)
-            document_->endingAnUndoStream();
-        else
-            document_->endingAChangeEvent();
-    }
-    StepBracket(const StepBracket&) = delete;
-    StepBracket& operator=(const StepBracket&) = delete;
-
-private:
-    KRDragDocument* document_;
-    bool first_;
-};
-
 }  // namespace
 
 void KRDrawingView::mouseDown(const Event& event) {
@@ -99,7 +74,7 @@ bool KRDrawingView::trackDrag(KRDragTarget& target, const Event& down, platform:
             const double s = drawingScale_ == 0 ? 1 : drawingScale_;
             const _Point2D step{(v.x - shift.x) / s, (v.y - shift.y) / s};
             {
-                StepBracket bracket(document, first);
+                KRDragStepBracket bracket(document, first);
                 target.mouseMovedFirstEvent(step, first, record);
             }
             if (delegate_) delegate_->mouseMoved(*next);

@@ -21,6 +21,15 @@ constexpr size_t kDecodePiece = 4 * (size_t(1) << 26);
 
 namespace Base64 {
 
+std::string encodeWithLineBreaks(const void* bytes, size_t length, size_t lineLength) {
+    const std::string plain = encode(bytes, length);
+    if (lineLength == 0) return plain;
+    std::string out;
+    out.reserve(plain.size() + (plain.size() / lineLength + 1) * 2);
+    for (size_t at = 0; at < plain.size(); at += lineLength) out.append(plain, at, lineLength).append("\r\n");
+    return out;
+}
+
 std::string encode(const void* bytes, size_t length) {
     std::string out;
     out.reserve((length + 2) / 3 * 4);

@@ -13,6 +13,10 @@ std::string encode(const void* bytes, size_t length);
 std::string encode(const std::vector<uint8_t>& bytes);
 inline std::string encode(std::string_view text) { return encode(text.data(), text.size()); }
 
+// The same broken into lines of lineLength characters, each ended by a
+// carriage return and a line feed (the last line too).
+std::string encodeWithLineBreaks(const void* bytes, size_t length, size_t lineLength = 76);
+
 // Characters outside the alphabet (line breaks, spaces) are ignored. Missing
 // padding is accepted; nullopt when what remains is not Base64 (a single
 // leftover character, or "=" followed by more data).

@@ -155,6 +155,16 @@ void setCommonOptions(CURL* curl, const std::string& url, Transfer& t, char* err
         curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS,
                          static_cast<long>(o.connectTimeoutSeconds * 1000));
     if (!o.userAgent.empty()) curl_easy_setopt(curl, CURLOPT_USERAGENT, o.userAgent.c_str());
+    if (!o.userName.empty()) curl_easy_setopt(curl, CURLOPT_USERNAME, o.userName.c_str());
+    if (!o.password.empty()) curl_easy_setopt(curl, CURLOPT_PASSWORD, o.password.c_str());
+    if (o.ftpTLS != Http::Options::FtpTLS::None)
+        curl_easy_setopt(curl, CURLOPT_USE_SSL,
+                         o.ftpTLS == Http::Options::FtpTLS::Required ? long{CURLUSESSL_ALL} : long{CURLUSESSL_TRY});
+    if (!o.caFile.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, o.caFile.c_str());
+    if (o.idleTimeoutSeconds > 0) {
+        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, std::max(1L, static_cast<long>(o.idleTimeoutSeconds)));
+    }
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, onBody);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &t);
     curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, onHeader);

@@ -35,6 +35,20 @@ struct Options {
     int64_t maxBodyBytes = kDefaultMaxBodyBytes;
     Fields headers;                     // extra request headers
     std::string userAgent = "Ambrel";
+    // User name and password given apart from the URL (so that neither needs
+    // escaping there nor shows in it); unused when empty.
+    std::string userName;
+    std::string password;
+    // FTP only: ask the server for explicit TLS (AUTH TLS, protected data
+    // connections) first. Try goes on in the clear when the server has no
+    // TLS; Required fails instead.
+    enum class FtpTLS { None, Try, Required };
+    FtpTLS ftpTLS = FtpTLS::None;
+    // A PEM file of the certificates to trust in place of the system's (a
+    // server with a certificate of its own); empty for the system's.
+    std::string caFile;
+    // A transfer that moves no byte for this long is stopped; 0 = no limit.
+    double idleTimeoutSeconds = 0;
     // Called as data arrives with the bytes received so far and the expected
     // total (-1 when unknown). Answer false to abort the transfer.
     std::function<bool(int64_t received, int64_t expected)> progress;

@@ -211,6 +211,8 @@ plist_t toNode(const PropertyList& value, int depth) {
 }
 
 std::optional<PropertyList> fromNode(plist_t node, int depth);
+// Set while fromDataKeepingUIDs reads.
+thread_local bool keepUIDs = false;
 
 // Memory libplist hands out for the caller to free (iterators, keys), freed
 // also when building the value runs out of memory.
@@ -269,8 +271,13 @@ std::optional<PropertyList> fromNode(plist_t node, int depth) {
     case PLIST_UINT:
     case PLIST_UID: {
         uint64_t v = 0;
-        if (plist_get_node_type(node) == PLIST_UID) plist_get_uid_val(node, &v);
+        const bool uid = plist_get_node_type(node) == PLIST_UID;
+        if (uid) plist_get_uid_val(node, &v);
         else plist_get_uint_val(node, &v);
+        // A keyed archive's references stay apart from its integers, in the
+        // form its XML text gives them.
+        if (uid && keepUIDs)
+            return PropertyList::dictionary({{"CF$UID", PropertyList::integer(static_cast<int64_t>(v))}});
         return PropertyList::integer(static_cast<int64_t>(v));
     }
     case PLIST_REAL: {
@@ -469,6 +476,14 @@ std::optional<PropertyList> fromData(const void* bytes, size_t length) {
 
 std::optional<PropertyList> fromData(const std::vector<uint8_t>& bytes) {
     return fromData(bytes.data(), bytes.size());
+}
+
+std::optional<PropertyList> fromDataKeepingUIDs(const void* bytes, size_t length) {
+    struct Scope {
+        Scope() { keepUIDs = true; }
+        ~Scope() { keepUIDs = false; }
+    } scope;
+    return fromData(bytes, length);
 }
 
 std::optional<PropertyList> readFile(const std::filesystem::path& path) {

@@ -62,6 +62,10 @@ std::optional<PropertyList> fromBinary(const std::vector<uint8_t>& bytes);
 // Binary when the bytes start with "bplist00", XML otherwise.
 std::optional<PropertyList> fromData(const void* bytes, size_t length);
 std::optional<PropertyList> fromData(const std::vector<uint8_t>& bytes);
+// The same, with each UID (a keyed archive's object reference) read as the
+// dictionary {"CF$UID": integer} that the XML form writes for it, so that
+// references stay apart from integers.
+std::optional<PropertyList> fromDataKeepingUIDs(const void* bytes, size_t length);
 
 // Whole-file helpers. Writing saves atomically (platform/Files): a failed
 // write leaves an existing file whole, and concurrent saves never mix.

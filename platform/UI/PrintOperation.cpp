@@ -8,6 +8,8 @@
 namespace platform {
 namespace {
 
+thread_local const PrintInfo* currentInfo = nullptr;
+
 struct Pages {
     int first = 1, last = 0;
     bool own = false;
@@ -44,7 +46,14 @@ int PrintOperation::pageCount(View& view, const PrintInfo& info) {
     return p.last >= p.first ? p.last - p.first + 1 : 0;
 }
 
+const PrintInfo* PrintOperation::currentPrintInfo() { return currentInfo; }
+
 std::vector<uint8_t> PrintOperation::printViewToPDF(View& view, const PrintInfo& info) {
+    struct Current {
+        const PrintInfo* before;
+        explicit Current(const PrintInfo& info) : before(currentInfo) { currentInfo = &info; }
+        ~Current() { currentInfo = before; }
+    } current(info);
     const Pages p = pagesOf(view, info);
     if (p.last < p.first) return {};
     std::unique_ptr<GraphicsContext> context = GraphicsContext::createPDF(info.paperWidth, info.paperHeight);

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/PropertyList/PropertyList.h"
+
 namespace platform {
 
 class View;
@@ -15,6 +17,9 @@ struct PrintInfo {
     double paperWidth = 612, paperHeight = 792;
     double leftMargin = 72, rightMargin = 72, topMargin = 90, bottomMargin = 90;
     double scalingFactor = 1;
+    // Options that panels add to a print job (keys of their own), read by
+    // the printed view while it draws.
+    PropertyList dictionary = PropertyList::dictionary();
 };
 
 class PrintOperation {
@@ -24,6 +29,9 @@ public:
     static std::vector<uint8_t> printViewToPDF(View& view, const PrintInfo& info);
     // The number of pages the view would print.
     static int pageCount(View& view, const PrintInfo& info);
+    // The print information of the job being drawn on this thread; none
+    // outside printViewToPDF.
+    static const PrintInfo* currentPrintInfo();
 };
 
 }  // namespace platform

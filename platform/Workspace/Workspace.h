@@ -1,8 +1,15 @@
 #pragma once
-// Handing a file to an application of the desktop. This program is
-// headless: no desktop opens files for it, so a hand-off succeeds only where
-// a part of the program (an interactive shell, a test) has said it takes
-// such files; otherwise it fails and the caller says so.
+// The desktop's workspace services: handing a file to an application,
+// opening an address with its default application, showing a file in the
+// file manager and moving files to the trash.
+//
+// Handing a file to an application succeeds only where a part of the
+// program (an interactive shell, a test) has said it takes such files:
+// otherwise it fails and the caller says so. The others go through GIO
+// (g_app_info_launch_default_for_uri, never a shell; g_file_trash) and the
+// file manager's D-Bus interface (org.freedesktop.FileManager1.ShowItems),
+// unless a handler is registered: tests register one as their recording
+// backend.
 //
 // The user's application-support folder is where the program keeps its
 // own files beside the preferences (templates, bookmarks): $XDG_DATA_HOME,
@@ -17,9 +24,28 @@ class Workspace {
 public:
     // Answers whether the file was taken.
     using OpenHandler = std::function<bool(const std::string& path, const std::string& application)>;
+    // Answers whether the action was done.
+    using FileHandler = std::function<bool(const std::string& path)>;
 
     static void setOpenHandler(OpenHandler handler);
     static bool openFileWithApplication(const std::string& path, const std::string& application);
+    // An address (http, https, mailto, file) with the desktop's default
+    // application; the open handler gets it with an empty application name.
+    static bool openURL(const std::string& url);
+
+    // A file or folder with the desktop's default application; the open
+    // handler gets it with an empty application name.
+    static bool openWithDefaultApplication(const std::string& path);
+
+    static void setRevealHandler(FileHandler handler);
+    // Shows the file selected in the file manager.
+    static bool revealFile(const std::string& path);
+
+    static void setTrashHandler(FileHandler handler);
+    // Moves the file or folder to the user's trash; the completion gets
+    // whether it moved, before the call returns.
+    static void moveToTrash(const std::string& path, const std::function<void(bool moved)>& completion);
+
     // None when neither $XDG_DATA_HOME nor $HOME names an absolute folder.
     static std::optional<std::string> applicationSupportFolder();
 };

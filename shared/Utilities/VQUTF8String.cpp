@@ -1,9 +1,11 @@
 #include "shared/Utilities/VQUTF8String.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "platform/Compression/TextEncoding.h"
 #include "shared/Support/Errors/VQMessageCenter.h"
@@ -340,29 +342,42 @@ void VQUTF8String::appendDouble(double x, int significantDigits, int formatType,
 
 namespace {
 
-void trimZeros(std::string& text) {
-    while (!text.empty() && text.back() == '0') text.pop_back();
-    if (!text.empty() && (text.back() == '.' || text.back() == ',')) text.pop_back();
+// The powers of ten the number text scales by, made once with std::pow so
+// that each is the value std::pow gives (the table only saves the call).
+constexpr int kTablePower = 340;
+double powerOfTen(int k) {
+    static const std::vector<double> table = [] {
+        std::vector<double> t(2 * kTablePower + 1);
+        for (int i = -kTablePower; i <= kTablePower; ++i) t[size_t(i + kTablePower)] = std::pow(10.0, i);
+        return t;
+    }();
+    return k >= -kTablePower && k <= kTablePower ? table[size_t(k + kTablePower)] : std::pow(10.0, k);
 }
 
-double powerOfTen(int k) { return std::pow(10.0, k); }
+// Removes trailing zeros of the text from `from` on, then the separator when
+// nothing follows it; answers the new end.
+char* trimZeros(char* from, char* end, char separator) {
+    while (end > from && end[-1] == '0') --end;
+    if (end > from && end[-1] == separator) --end;
+    return end;
+}
+
+char* copyDigits(char* out, const char* digits, int n) {
+    std::memcpy(out, digits, size_t(n));
+    return out + n;
+}
 
 }  // namespace
 
+// Written straight into the buffer (with room made for the longest text
+// first): this runs once per number cell of every text export.
 void VQUTF8String::appendNumberText(double x, int N, int formatType, bool drawExponent, bool decimalIsComma,
                                     bool trim) {
-    std::string text;
-    if (std::isnan(x)) text = "NaN";
-    else if (std::isinf(x)) text = x > 0 ? "Inf" : "-Inf";
-    else if (x == 0) text = "0";
-    if (!text.empty()) {
-        appendUTF8(text.data(), int64_t(text.size()));
-        return;
-    }
-    if (x < 0) {
-        text.push_back('-');
-        x = -x;
-    }
+    if (std::isnan(x)) return appendUTF8("NaN", 3);
+    if (std::isinf(x)) return x > 0 ? appendUTF8("Inf", 3) : appendUTF8("-Inf", 4);
+    if (x == 0) return appendUTF8("0", 1);
+    const bool negative = x < 0;
+    if (negative) x = -x;
     const int p = int(std::floor(std::log10(x)));
     bool scientific;
     int Nprime = N;
@@ -377,36 +392,49 @@ void VQUTF8String::appendNumberText(double x, int N, int formatType, bool drawEx
     else if (p >= 201) mantissa = x * powerOfTen(100 - p) * powerOfTen(-100);
     else mantissa = x * powerOfTen(-p);
     double scaled = std::round(mantissa * powerOfTen(Nprime - 1));
-    if (!(scaled < 9.2233720368547758e18) || scaled < 0) {
-        appendUTF8("Err", 3);
-        return;
-    }
-    const std::string digits = std::to_string(int64_t(scaled));
-    const int D = int(digits.size());
+    if (!(scaled < 9.2233720368547758e18) || scaled < 0) return appendUTF8("Err", 3);
+    char digits[24];
+    const int D = int(std::to_chars(digits, digits + sizeof digits, int64_t(scaled)).ptr - digits);
     const char sep = decimalIsComma ? ',' : '.';
-    std::string body;
+    const int F = Nprime - 1 - p;
+    const int I = D - F;
+    // Sign, digits, point, the zeros of either notation and an exponent.
+    const int64_t longest = 1 + D + 2 + std::max(0, -F) + std::max(0, -I) + 8;
+    if (lengthOfPointer_ <= lengthOfString_ + longest) growTo(2 * lengthOfString_ + longest + 1);
+    char* const start = pointer_ + lengthOfString_;
+    char* out = start;
+    if (negative) *out++ = '-';
     if (!scientific) {
-        const int F = Nprime - 1 - p;
-        const int I = D - F;
         if (F <= 0) {
-            body = digits + std::string(size_t(-F), '0');
+            out = copyDigits(out, digits, D);
+            out = std::fill_n(out, -F, '0');
         } else {
-            if (I > 0) body = digits.substr(0, size_t(I)) + sep + digits.substr(size_t(I));
-            else body = std::string("0") + sep + std::string(size_t(-I), '0') + digits;
-            if (trim) trimZeros(body);
+            if (I > 0) {
+                out = copyDigits(out, digits, I);
+                *out++ = sep;
+                out = copyDigits(out, digits + I, D - I);
+            } else {
+                *out++ = '0';
+                *out++ = sep;
+                out = std::fill_n(out, -I, '0');
+                out = copyDigits(out, digits, D);
+            }
+            if (trim) out = trimZeros(start, out, sep);
         }
     } else {
-        body = digits.substr(0, 1) + sep + digits.substr(1);
-        if (trim) trimZeros(body);
+        *out++ = digits[0];
+        *out++ = sep;
+        out = copyDigits(out, digits + 1, D - 1);
+        if (trim) out = trimZeros(start, out, sep);
         const int E = D + p - Nprime;
         if (E != 0) {
-            body.push_back('e');
-            if (E < 0) body.push_back('-');
-            body += std::to_string(E < 0 ? -E : E);
+            *out++ = 'e';
+            if (E < 0) *out++ = '-';
+            out = std::to_chars(out, out + 8, E < 0 ? -E : E).ptr;
         }
     }
-    text += body;
-    appendUTF8(text.data(), int64_t(text.size()));
+    lengthOfString_ = out - pointer_;
+    pointer_[lengthOfString_] = 0;
 }
 
 void VQUTF8String::removeCharacterFromEnd(char c) {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <map>
 
+#include "shared/VQGL/VQGLBuiltInTypes.h"
 #include "shared/VQGL/VQGLDrawingInformation.h"
 
 VQGLRGBA XRConvertToRGB(const std::optional<VQColor>& color) {
@@ -90,12 +91,13 @@ const std::map<std::string, std::string>& typeTable() {
     return table;
 }
 
-// Readers by class name. Classes register before any scene is read; the map
+// Readers by class name, starting with the classes of this library; others
+// register before any scene is read. The map
 // is guarded because registration may run from static initialisers of
 // several modules.
 struct ReaderRegistry {
     std::mutex lock;
-    std::map<std::string, VQGLDrawObject::Reader> readers;
+    std::map<std::string, VQGLDrawObject::Reader> readers = VQGLBuiltInReaders();
 };
 ReaderRegistry& readerRegistry() {
     static ReaderRegistry registry;
@@ -116,7 +118,7 @@ std::optional<std::string> VQGLDrawObject::classNameForType(const std::string& t
     return found->second;
 }
 
-std::unique_ptr<VQGLDrawObject> VQGLDrawObject::createFromDict(const platform::PropertyList& dict, VQDataFile& file) {
+std::shared_ptr<VQGLDrawObject> VQGLDrawObject::createFromDict(const platform::PropertyList& dict, VQDataFile& file) {
     const platform::PropertyList* type = dict.isDictionary() ? dict.get("Type") : nullptr;
     if (!type || !type->isString()) return nullptr;
     const std::optional<std::string> className = classNameForType(type->asString());

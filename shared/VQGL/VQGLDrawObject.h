@@ -10,15 +10,22 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "platform/PropertyList/PropertyList.h"
 #include "shared/Classes/VQBoundingBox3D.h"
 #include "shared/Support/Misc/Container/VQColor.h"
+#include "shared/VQGL/VQGLPOVText.h"
 
 class VQDataFile;
 class VQDataFileSavingCache;
 class VQGLDrawingInformation;
+namespace platform {
+class GpuDevice;
+class GpuRenderEncoder;
+}  // namespace platform
 
 using VQGLRGBA = std::array<float, 4>;
 
@@ -36,6 +43,9 @@ public:
     // one at a time.
     void lockAccess() { overallAccessLock_.lock(); }
     void unlockAccess() { overallAccessLock_.unlock(); }
+    // As a lockable, for lock guards.
+    void lock() { lockAccess(); }
+    void unlock() { unlockAccess(); }
 
     void setAmbient(const VQColor& color);
     void setDiffusion(const VQColor& color);
@@ -56,6 +66,27 @@ public:
     virtual bool containsTexture() const { return false; }
     virtual bool blendingMode() const { return false; }
     virtual bool isOverlay() const { return false; }
+    // The members of a drawing collection; none for other objects.
+    virtual const std::vector<std::shared_ptr<VQGLDrawObject>>* collection() const { return nullptr; }
+    // An overlay, or a collection holding one.
+    virtual bool hasOverlay() const { return isOverlay(); }
+    // A collection gives a copy without its overlays, which it appends to the
+    // list; other objects give none.
+    virtual std::shared_ptr<VQGLDrawObject> stripOverlayAndPutInto(std::vector<std::shared_ptr<VQGLDrawObject>>&) {
+        return nullptr;
+    }
+    virtual std::string debugDescription() const { return "VQGLDrawObject"; }
+
+    // Draws the object into the encoder's pass; the scene holds the object's
+    // access lock around it. The base draws nothing.
+    virtual void renderForDevice(platform::GpuDevice& device, platform::GpuRenderEncoder& encoder,
+                                 const VQGLDrawingInformation& information);
+    // The lighting block as fragment bytes at the location.
+    static void setCameraInformation(platform::GpuRenderEncoder& encoder, const VQGLDrawingInformation& information,
+                                     int bufferLocation);
+    // Appends the object's POV-Ray statements; false for an object that has
+    // none (the export skips it).
+    virtual bool writePOVRepresentation(std::ostream&, const VQGLPOVInformation&) const { return false; }
 
     // The object's own bounds; the base has none (an empty, found box).
     virtual VQBoundingBox3D computeBoundingBox();
@@ -75,8 +106,8 @@ public:
 
     // The object a stored dictionary describes, by its "Type"; none for a
     // missing or unknown type or a class that is not built in.
-    static std::unique_ptr<VQGLDrawObject> createFromDict(const platform::PropertyList& dict, VQDataFile& file);
-    using Reader = std::function<std::unique_ptr<VQGLDrawObject>(const platform::PropertyList&, VQDataFile&)>;
+    static std::shared_ptr<VQGLDrawObject> createFromDict(const platform::PropertyList& dict, VQDataFile& file);
+    using Reader = std::function<std::shared_ptr<VQGLDrawObject>(const platform::PropertyList&, VQDataFile&)>;
     // Each stored class registers its reader under its class name once.
     static void registerClass(const std::string& className, Reader reader);
     // The class name the stored "Type" maps to, or none.

@@ -49,6 +49,7 @@ void VQGLGraphic_Transparent::pack() {
     // Whole triangles only: a short tail cannot be drawn.
     combined_.resize(combined_.size() / kFloatsPerTriangle * kFloatsPerTriangle);
     packedArrays_ = transparentObjects_.size();
+    ++packGeneration_;
     structure_.clear();
     isSorted_ = false;
 }
@@ -96,6 +97,7 @@ void VQGLGraphic_Transparent::sortRecords() {
     }
     std::sort(structure_.begin(), structure_.end(),
               [](const GLTransparentIndex& a, const GLTransparentIndex& b) { return a.key < b.key; });
+    ++orderGeneration_;
 }
 
 void VQGLGraphic_Transparent::writePOVRepresentation(std::ostream& out) const {

@@ -7,12 +7,25 @@
 // colour RGBA (4).
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <ostream>
+#include <string>
 #include <vector>
+
+#include "platform/PropertyList/PropertyList.h"
 
 #include "shared/Classes/VQBoundingBox3D.h"
 #include "shared/Support/Misc/Container/VQFloatArrayContainer.h"
+
+class VQDataFileSavingCache;
+class VQDataStorage;
+class VQGLDrawingInformation;
+namespace platform {
+class GpuBuffer;
+class GpuDevice;
+class GpuRenderEncoder;
+}  // namespace platform
 
 // One record of the drawing order, as the shader reads it.
 struct GLTransparentIndex {
@@ -42,8 +55,21 @@ public:
     const std::vector<float>& depthPerTriangle() const { return depthPerTriangle_; }
     bool isSorted() const { return isSorted_; }
 
+    // Draws the triangles in the last sort's order, blended, in one call;
+    // nothing before the first sort.
+    void renderForDevice(platform::GpuDevice& device, platform::GpuRenderEncoder& encoder,
+                         const VQGLDrawingInformation& information);
+
     // One smooth_triangle a triangle, coloured by the mean of its vertices.
     void writePOVRepresentation(std::ostream& out) const;
+    // Writes each array as "<base>_T<counter>", advancing the counter, through
+    // the cache when there is one; the names written, in list order.
+    std::vector<std::string> writeToDataFile(VQDataStorage& file, const std::string& baseName, int32_t& counter,
+                                             VQDataFileSavingCache* cache) const;
+    // A support of the arrays the names list; entries that are missing or not
+    // of 30 rows and one layer are left out. No list gives an empty support.
+    static std::unique_ptr<VQGLGraphic_Transparent> createFromArray(const platform::PropertyList* names,
+                                                                    VQDataStorage& file);
     // Box of the vertex positions; computed once.
     VQBoundingBox3D boundingBox();
 
@@ -57,10 +83,15 @@ private:
     std::vector<float> combined_;
     std::vector<GLTransparentIndex> structure_;
     std::vector<float> depthPerTriangle_;
-    std::mutex accessLock_;
+    mutable std::mutex accessLock_;
     std::array<float, 3> direction_{0, 0, 0};
     int32_t drawType_ = 0;
     std::array<float, 3> cameraPosition_{0, 0, 0};
     bool isSorted_ = false;
     VQBoundingBox3D cachedBoundingBox_{0, 0, 0, 0, 0, 0, false, false};
+    // What the GPU holds: the packed triangles and the drawing order, each
+    // uploaded again when its generation moved on.
+    uint64_t packGeneration_ = 0, orderGeneration_ = 0;
+    uint64_t uploadedPack_ = 0, uploadedOrder_ = 0;
+    std::shared_ptr<platform::GpuBuffer> combinedGpu_, structureGpu_;
 };

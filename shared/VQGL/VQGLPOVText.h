@@ -12,6 +12,10 @@
 struct VQGLPOVInformation {
     _Point3D position{0, 0, 0};  // the camera
     _Point3D center{0, 0, 0};    // what it looks at
+    // What a drawing collection lends its members while they write them:
+    // its colour (red, green, blue, alpha) and its shininess.
+    std::optional<std::array<double, 4>> color{};
+    std::optional<float> shininess{};
 };
 
 // %g form with a point in any locale; negative zero prints as 0, which is

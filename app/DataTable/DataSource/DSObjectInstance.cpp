@@ -30,11 +30,15 @@ std::shared_ptr<DSObjectInstanceSequence> DSObjectInstanceSequence::fromVersion(
                                                                                 DSObject* inside,
                                                                                 const std::optional<DSLocation>& url,
                                                                                 bool inStore) {
-    const PropertyList* content = version.isDictionary() ? version.get("Content") : nullptr;
+    const PropertyList* stored = version.isDictionary() ? version.get("Content") : nullptr;
+    // A table's package (".dobject" written from the table) stores its one
+    // element as a bare dictionary rather than a list of one.
+    const PropertyList content =
+        stored && stored->isDictionary() ? PropertyList::array({*stored}) : stored ? *stored : PropertyList();
     std::vector<Entry> entries;
-    bool valid = content && content->isArray();
-    for (size_t i = 0; valid && i < content->asArray().size(); ++i) {
-        const PropertyList& record = content->asArray()[i];
+    bool valid = stored && content.isArray();
+    for (size_t i = 0; valid && i < content.asArray().size(); ++i) {
+        const PropertyList& record = content.asArray()[i];
         const PropertyList* data = record.isDictionary() ? record.get("Data") : nullptr;
         // The UUID names a folder: nothing but a UUID may stand there.
         valid = data && data->isString() && DSFiles::isUUID(data->asString());

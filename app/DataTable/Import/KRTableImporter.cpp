@@ -1,8 +1,9 @@
 // Whole files into the table, the reader chosen by the file's ending:
 // delimited text (plain, gzip or UTF-16) and RTF text through the line
 // import, binary and MATLAB data files by variable, workbooks sheet by
-// sheet; the other kinds of files answer with a message saying they cannot
-// be imported here.
+// sheet, the documents of other programs (Plot, netCDF, QIF, Cricket Graph)
+// by their readers, data objects as a group linked to them (elsewhere they
+// answer with a message saying they cannot be imported there).
 #include "app/DataTable/Import/KRTableImporter.h"
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 
 #include "app/DataTable/Columns/KRDataColumnCollapser.h"
 #include "app/DataTable/DataDocumentTable.h"
+#include "app/DataTable/DataSource/DSObject.h"
 #include "app/DataTable/KRColumnDescriptionList.h"
 #include "app/DataTable/Import/KRImportPortionSheet.h"
 #include "app/DataTable/Import/KRProgressBarScope.h"
@@ -44,14 +46,12 @@ bool isDataObject(const std::string& path, const std::string& e) {
            std::filesystem::exists(std::filesystem::path(path) / "DataObject.plist", ec);
 }
 // Kinds of files whose readers are not part of this program yet.
-bool isUnsupported(const std::string& path, const std::string& e) {
-    return e == "nc" || e == "plot" || e == "qif" || isDataObject(path, e);
-}
+bool isUnsupported(const std::string& path, const std::string& e) { return isDataObject(path, e); }
 void reportUnsupported(const std::string& path) {
     VQMessageCenter::addMessageLongVersion(
         "The file \"" + fileName(path) + "\" can't be imported into the table",
-        "Importing files of this kind (netCDF, Plot and QIF documents, data objects) into the "
-        "table is not available in this version. Save the data as delimited text to import it.");
+        "Importing data objects into the table is not available in this version. Save the data "
+        "as delimited text to import it.");
 }
 
 std::optional<std::vector<std::string>> richTextLines(const std::string& path) {
@@ -97,6 +97,10 @@ std::optional<KRTableImporter::IndexSet> KRTableImporter::overwriteByImportingFi
         return written;
     }
     if (isSpreadsheet(ending)) return importWorkbook(path, targets, sheet, true, false, false, nullptr);
+    if (isOtherDocument(path, ending)) {
+        const std::optional<IndexSet> overwrite = targets ? targets : std::optional<IndexSet>(IndexSet{});
+        return importOtherDocument(path, ending, overwrite, -1, false, false);
+    }
     if (isUnsupported(path, ending)) {
         reportUnsupported(path);
         failure_ = "files of this kind cannot be imported into the table";
@@ -151,8 +155,18 @@ bool KRTableImporter::importAllOverwriteColumnsStartAddingColumnBinaryColumnsWri
         if (written) written->insert(written->end(), positions.begin(), positions.end());
         return true;
     }
-    if (isUnsupported(path, ending)) {
-        reportUnsupported(path);
+    if (isOtherDocument(path, ending)) {
+        // A document that gives nothing says why; the portion sheet cannot read it either.
+        auto positions = importOtherDocument(path, ending, targets, startAddingColumn, true, true);
+        if (positions && written) written->insert(written->end(), positions->begin(), positions->end());
+        return true;
+    }
+    if (isDataObject(path, ending)) {
+        // A data object joins the table as a group linked to it.
+        auto object = DSObject::objectWithURL(path);
+        if (!object || !table_.addDataObject(object.get()))
+            VQMessageCenter::addMessageLongVersion("The file \"" + fileName(path) + "\" could not be imported",
+                                                   "It is no data object holding a table.");
         return true;
     }
     std::optional<IndexSet> positions;
@@ -271,12 +285,16 @@ std::optional<std::vector<KRTableImporter::ColumnPtr>> KRTableImporter::convertF
     const std::string ending = loweredEnding(path);
     if (ending == "qxtable") return getColumnsDataTable(path, document);
     if (ending == "qxbin") return getColumnsQXBin(path, document);
+    std::optional<std::vector<ColumnPtr>> other;
+    if (isOtherDocument(path, ending) && !(other = otherDocumentAsColumns(path, ending))) return std::nullopt;
     if (isUnsupported(path, ending)) {
         reportUnsupported(path);
         return std::nullopt;
     }
     std::vector<ColumnPtr> columns;
-    if (isSpreadsheet(ending) || ending == "mat") {
+    if (other) {
+        columns = std::move(*other);
+    } else if (isSpreadsheet(ending) || ending == "mat") {
         auto list = isSpreadsheet(ending) ? workbookColumnList(path, std::nullopt) : getColumnsFromBinaryFile(path);
         if (!list) return std::nullopt;
         if (auto descriptions = KRColumnDescriptionList::fromPropertyList(*list))
@@ -331,6 +349,10 @@ std::vector<KRTableImporter::ColumnPtr> KRTableImporter::columnsOfLines(std::vec
 bool KRTableImporter::importAllOverwriteRows(const std::string& path, const IndexSet& rows) {
     const std::string ending = loweredEnding(path);
     if (ending == "qxtable") return false;
+    if (isOtherDocument(path, ending)) {
+        auto columns = otherDocumentAsColumns(path, ending);
+        return !columns || columns->empty() || overwriteRowsWithColumns(rows, *columns);
+    }
     if (isUnsupported(path, ending)) {
         reportUnsupported(path);
         return true;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/DataTable/Import/KRImportLines.h"
+#include "app/DataTable/OtherDocuments/KRImportedColumns.h"
 #include "platform/PropertyList/PropertyList.h"
 
 class AmbrelColumn;
@@ -133,6 +134,23 @@ public:
                                            const std::optional<std::string>& sheet, bool createBinaryColumns,
                                            bool selectColumns, bool recordUndo, IndexSet* written,
                                            int64_t startInserting = -1);
+
+    // ---- other programs' documents ----
+    // Whether the file is a document of another program this importer reads:
+    // a Plot document, a netCDF or QIF file (by ending), or a Cricket Graph
+    // document (by content).
+    static bool isOtherDocument(const std::string& path, const std::string& loweredEnding);
+    // Its columns, or none with the reason kept as the last failure and a
+    // message naming the file (the table untouched).
+    std::optional<KRImportedColumns> otherDocumentColumns(const std::string& path, const std::string& loweredEnding);
+    // Its columns into the targets and new columns (text lines as
+    // tab-separated text); none when nothing was read.
+    std::optional<IndexSet> importOtherDocument(const std::string& path, const std::string& loweredEnding,
+                                                const std::optional<IndexSet>& targets,
+                                                int64_t startInserting, bool selectColumns, bool recordUndo);
+    // Its columns as ready columns (nothing enters the table).
+    std::optional<std::vector<ColumnPtr>> otherDocumentAsColumns(const std::string& path,
+                                                                 const std::string& loweredEnding);
 
     // ---- a file's content as ready columns ----
     // The columns a file makes (files dropped on the column list, table

@@ -4,20 +4,24 @@
 #include "app/DrawCenters/Graph/Commands/KRBarsCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRBoxCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRColorRampLegendCommand.h"
+#include "app/DrawCenters/Graph/Commands/KRConnectionCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRExtraAxisCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRFitCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRFreehandCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRFunctionCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRHistogramCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRLabelCommand.h"
+#include "app/DrawCenters/Graph/Commands/KRLinesCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRMultidimensionalFitCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRMultipleLinesCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRPivotCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRPlotCommand.h"
+#include "app/DrawCenters/Graph/Commands/KRPlotsCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRPointsCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRRangeCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRRegionCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRScalarFieldCommand.h"
+#include "app/DrawCenters/Graph/Commands/KRSimpleBarsCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRSingleAxisCommand.h"
 #include "app/DrawCenters/Graph/Commands/KRStyleSettingsGraph.h"
 #include "app/DrawCenters/Graph/Commands/KRUnknownCommand.h"
@@ -40,6 +44,11 @@ KRCommandRegistry::KRCommandRegistry() {
         return DataDrawingCommand::createNewFor<KRCollapserCommandClose>(g);
     };
     kinds_["Plot"] = [](DataDocumentDrawing* g) { return DataDrawingCommand::createNewFor<KRPlotCommand>(g); };
+    kinds_["Plots"] = [](DataDocumentDrawing* g) { return DataDrawingCommand::createNewFor<KRPlotsCommand>(g); };
+    kinds_["Lines"] = [](DataDocumentDrawing* g) { return DataDrawingCommand::createNewFor<KRLinesCommand>(g); };
+    kinds_["Connection"] = [](DataDocumentDrawing* g) {
+        return DataDrawingCommand::createNewFor<KRConnectionCommand>(g);
+    };
     kinds_["Function"] = [](DataDocumentDrawing* g) {
         return DataDrawingCommand::createNewFor<KRFunctionCommand>(g);
     };
@@ -55,6 +64,9 @@ KRCommandRegistry::KRCommandRegistry() {
     kinds_["Freehand"] = [](DataDocumentDrawing* g) { return KRFreehandCommand::createNewFor(g); };
     kinds_["Pivot"] = [](DataDocumentDrawing* g) { return DataDrawingCommand::createNewFor<KRPivotCommand>(g); };
     kinds_["Bars"] = [](DataDocumentDrawing* g) { return DataDrawingCommand::createNewFor<KRBarsCommand>(g); };
+    kinds_["Simple Bars"] = [](DataDocumentDrawing* g) {
+        return DataDrawingCommand::createNewFor<KRSimpleBarsCommand>(g);
+    };
     kinds_["Box"] = [](DataDocumentDrawing* g) { return KRBoxCommand::createNewFor(g); };
     kinds_["Fit"] = [](DataDocumentDrawing* g) { return DataDrawingCommand::createNewFor<KRFitCommand>(g); };
     kinds_["Histogram"] = [](DataDocumentDrawing* g) { return KRHistogramCommand::createNewFor(g); };

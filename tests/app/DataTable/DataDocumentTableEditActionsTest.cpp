@@ -24,7 +24,7 @@ TEST_F(EditActions, CopyTakesTheSelectedColumnsOrTheSelectedRowsOfTheShownColumn
     table().deselectAll();
     table().selectRowIndexes({0, 2});
     ASSERT_TRUE(table().copyAsText());
-    EXPECT_EQ(text(), "a\tb\n1\tx\n3\t\n");
+    EXPECT_EQ(text(), "a\tb\n1\tx\n3\n");
     EXPECT_FALSE(board->hasPayloadForType(DataDocumentTable::kColumnDataType));
 }
 

@@ -26,12 +26,12 @@ TEST_F(Pasteboard, CopiedColumnsAreTabbedTextAndColumnDataPythonCanRead) {
     auto a = numbers("a", {"1", "", "2.5"});
     auto s = texts("s", {"x", "y z"});
     DataDocumentTable::copyColumnsToClipboardWhichRows({a.get(), s.get()}, std::nullopt);
-    EXPECT_EQ(board->stringForType(DataDocumentTable::kTabularTextType), "a\ts\n1\tx\n\ty z\n2.5\t\n");
-    EXPECT_EQ(board->stringForType(platform::Pasteboard::kStringType), "a\ts\n1\tx\n\ty z\n2.5\t\n");
+    EXPECT_EQ(board->stringForType(DataDocumentTable::kTabularTextType), "a\ts\n1\tx\n\ty z\n2.5\n");
+    EXPECT_EQ(board->stringForType(platform::Pasteboard::kStringType), "a\ts\n1\tx\n\ty z\n2.5\n");
     EXPECT_EQ(runPython(kDecode, columnData()), "a;Ascii;1||2.5\ns;String;x|y z\n");
 
     DataDocumentTable::copyColumnsToClipboardWhichRows({a.get(), s.get()}, DataDocumentTable::IndexSet{1, 2});
-    EXPECT_EQ(board->stringForType(DataDocumentTable::kTabularTextType), "a\ts\n\ty z\n2.5\t\n");
+    EXPECT_EQ(board->stringForType(DataDocumentTable::kTabularTextType), "a\ts\n\ty z\n2.5\n");
 
     // Pasting the data back makes equal columns, in one undo step.
     const auto before = table().numberOfColumns();

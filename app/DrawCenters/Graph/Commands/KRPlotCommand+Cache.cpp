@@ -160,21 +160,26 @@ void KRPlotCommand::makeSpline(bool xLinear, bool yLinear) {
     else if (!cachedPlot_->strictlyIncreasingPoints())
         cachedPlot_ = splitPlotIntoIncreasingComponents(cachedPlot_);
     if (!cachedPlot_) return;
-    PlotPtr base = cachedPlot_;
+    cachedSecondDerivatives_ =
+        secondDerivativesFor(cachedPlot_, xLinear, yLinear, alongY, splineType_->whichTagSelected() == 1);
+}
+
+KRPlotCommand::PlotPtr KRPlotCommand::secondDerivativesFor(const PlotPtr& plot, bool xLinear, bool yLinear,
+                                                           bool alongY, bool natural) {
+    PlotPtr base = plot;
+    if (!base) return nullptr;
     if (!xLinear && !yLinear)
         base = base->logOfXandY();
     else if (!xLinear)
         base = base->logOfX();
     else if (!yLinear)
         base = base->logOfY();
-    if (!base) return;
-    const bool natural = splineType_->whichTagSelected() == 1;
+    if (!base) return nullptr;
     if (alongY)
-        cachedSecondDerivatives_ = natural ? base->secondDerivativesNormalSplineYDirection()
-                                           : base->secondDerivativesApproximateEndSlopeYDirection();
-    else
-        cachedSecondDerivatives_ = natural ? base->secondDerivativesNormalSplineXDirection()
-                                           : base->secondDerivativesApproximateEndSlopeXDirection();
+        return natural ? base->secondDerivativesNormalSplineYDirection()
+                       : base->secondDerivativesApproximateEndSlopeYDirection();
+    return natural ? base->secondDerivativesNormalSplineXDirection()
+                   : base->secondDerivativesApproximateEndSlopeXDirection();
 }
 
 // ---- ranges ----

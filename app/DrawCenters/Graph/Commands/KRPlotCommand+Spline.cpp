@@ -127,6 +127,12 @@ VQBoundingRange KRPlotCommand::domainRangeForSplineValuesAlongYSecondDerivativeX
     return splineRange(points, second, true, xLinear, yLinear);
 }
 
+DoubleArray KRPlotCommand::splineBezierColumns(const PlotPtr& points, const PlotPtr& second,
+                                               const VQ1DAdezDrawingInfo& info, bool alongY, bool joined) {
+    if (!points || !second) return DoubleArray();
+    return bezierOf(points, second, info, alongY, joined);
+}
+
 void KRPlotCommand::updateSplineRange() {
     if (!cachedSecondDerivatives_ || cachedSplineRangeValid_) return;
     const int32_t method = fillMethod_->whichTagSelected();

@@ -22,6 +22,7 @@
 #include "app/DrawCenters/Graph/Commands/Markers/KRPointsMarkers.h"
 #include "app/DrawCenters/Shared/KRDerivedDataGuard.h"
 #include "app/InputControllers/KRMenuInputController.h"
+#include "shared/Arrays/DoubleArray/DoubleArray.h"
 #include "shared/Classes/VQRect.h"
 
 class KRButtonInputController;
@@ -232,10 +233,21 @@ public:
     std::shared_ptr<VQDrawingCubicBezier> splineFillPath(const VQ1DAdezDrawingInfo& info);
     // The whole drawing of a smooth line.
     GroupPtr splineForScale(const VQ1DAdezDrawingInfo& info);
+    // The spline through the plot's segments with these second derivatives
+    // (along x, or along y) as Bézier columns in drawing coordinates, one
+    // sub-path per segment (joined: a segment that starts where the last
+    // ended continues its sub-path); empty when the two do not match.
+    static DoubleArray splineBezierColumns(const PlotPtr& points, const PlotPtr& second,
+                                           const VQ1DAdezDrawingInfo& info, bool alongY, bool joined);
 
     // ---- point labels (+Labels.cpp) ----
     GroupPtr labelsForScale(const VQ1DAdezDrawingInfo& info);
     const GroupPtr& lastLabels() const { return lastLabels_; }
+
+    // The spline's second derivatives of a plot (along x, or along y), made
+    // in the logarithms of the axes that are not linear; natural or with
+    // approximated end slopes. None when they cannot be made.
+    static PlotPtr secondDerivativesFor(const PlotPtr& plot, bool xLinear, bool yLinear, bool alongY, bool natural);
 
     // ---- path helpers (+Geometry.cpp) ----
     // Pieces along which x (the value) runs in one direction only.

@@ -1,4 +1,5 @@
 // The import of text lines, delimited text files and data files into the table.
+#include <cstring>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -228,11 +229,18 @@ TEST_F(Import, TwoFilesFillTheColumnsStillOpenInTurn) {
 }
 
 TEST_F(Import, OtherKindsOfFilesAnswerWithAMessage) {
-    auto path = file("data.nc", "CDF");
+    auto path = file("data.dobject", "");
     EXPECT_FALSE(importer().overwriteByImportingFileOverwriteColumnsSingleSheet(path, std::nullopt, std::nullopt));
+    EXPECT_TRUE(app_test::received("The file \"data.dobject\" can't be imported into the table"));
     EXPECT_TRUE(importer().importAllOverwriteColumnsStartAddingColumnBinaryColumnsWritten(path, std::nullopt, -1, false,
                                                                                          nullptr));
-    EXPECT_TRUE(app_test::received("The file \"data.nc\" can't be imported into the table"));
+    EXPECT_TRUE(app_test::received("The file \"data.dobject\" could not be imported"));
+    // A damaged netCDF file says so and imports nothing.
+    auto nc = file("data.nc", "CDF");
+    EXPECT_FALSE(importer().overwriteByImportingFileOverwriteColumnsSingleSheet(nc, std::nullopt, std::nullopt));
+    EXPECT_TRUE(importer().importAllOverwriteColumnsStartAddingColumnBinaryColumnsWritten(nc, std::nullopt, -1, false,
+                                                                                         nullptr));
+    EXPECT_TRUE(app_test::received("The file \"data.nc\" could not be imported"));
     // A damaged workbook says why, imports nothing, and is no failure of a menu import.
     auto book = file("book.xlsx", "PK");
     EXPECT_FALSE(importer().overwriteByImportingFileOverwriteColumnsSingleSheet(book, std::nullopt, std::nullopt));
@@ -349,3 +357,40 @@ TEST_F(Import, BinaryDataFilesByVariableName) {
 }
 
 }  // namespace
+
+TEST_F(Import, OtherProgramsDocumentsBecomeColumns) {
+    // QIF transactions as three text columns.
+    auto qif = file("bank.QIF", "!Type:Bank\nD1/2/24\nPShop\nT-1,000.50\n^\nD1/3/24\nT7\n^\n");
+    doc.startingAnUndoStream();
+    ASSERT_TRUE(importer().importAllOverwriteColumnsStartAddingColumnBinaryColumnsWritten(qif, std::nullopt, -1, false,
+                                                                                         nullptr));
+    doc.endingAnUndoStream();
+    EXPECT_EQ(names(), (Strings{"#", "Date", "Description", "Amount"}));
+    EXPECT_EQ(table().columnNumber(2)->type(), "String");
+    EXPECT_EQ(contents(), (std::vector<Strings>{{"1/2/24", "1/3/24"}, {"Shop", ""}, {"-1000.50", "7"}}));
+    doc.undo.undo();
+    EXPECT_EQ(names(), (Strings{"#"}));
+
+    // A Cricket Graph text form goes through the line import.
+    std::string cricket("\x2A\x0D", 2);
+    for (const char* name : {"alpha", "beta"}) {
+        std::string attributes(12, '\0');
+        attributes[5] = 2;
+        cricket += std::string("t") + char(std::strlen(name)) + name + attributes + "\t";
+    }
+    cricket.back() = '\r';
+    cricket += "1\t2\r3\t4\r";
+    auto cg = file("graph data", cricket);
+    ASSERT_TRUE(importer().importAllOverwriteColumnsStartAddingColumnBinaryColumnsWritten(cg, std::nullopt, -1, false,
+                                                                                         nullptr));
+    EXPECT_EQ(names(), (Strings{"#", "alpha", "beta"}));
+    EXPECT_EQ(contents(), (std::vector<Strings>{{"1", "3"}, {"2", "4"}}));
+
+    // A Plot file that is no keyed archive says so and leaves the table as it was.
+    app_test::clearMessages();
+    auto plot = file("broken.plot", "bplist00 nothing more");
+    EXPECT_TRUE(importer().importAllOverwriteColumnsStartAddingColumnBinaryColumnsWritten(plot, std::nullopt, -1, false,
+                                                                                         nullptr));
+    EXPECT_TRUE(app_test::received("The file \"broken.plot\" could not be imported"));
+    EXPECT_EQ(names(), (Strings{"#", "alpha", "beta"}));
+}

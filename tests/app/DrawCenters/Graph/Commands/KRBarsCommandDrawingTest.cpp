@@ -186,39 +186,6 @@ TEST_F(BarsDrawing, TheMagnifierRedrawsOutlineFillAndLabels) {
     EXPECT_TRUE(outside->children().empty()) << "nothing visible";
 }
 
-// Compares with tests/data/app/bars/<name>.png.
-void compareWithReference(const platform::BitmapImage& image, const std::string& name) {
-    const auto path = ambrel_test::dataDir() / "app" / "bars" / name;
-    auto png = platform::ImageIO::encodePNG(image);
-    ASSERT_TRUE(png);
-    if (std::getenv("AMBREL_WRITE_BARS_REFERENCES")) {
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png->data()), png->size());
-    }
-    auto reference = platform::ImageIO::decodeFile(path);
-    ASSERT_TRUE(reference) << path << " is missing";
-    ASSERT_EQ(reference->pixelsWide(), image.pixelsWide());
-    ASSERT_EQ(reference->pixelsHigh(), image.pixelsHigh());
-    int differing = 0;
-    for (int y = 0; y < image.pixelsHigh(); ++y)
-        for (int x = 0; x < image.pixelsWide(); ++x) {
-            uint8_t a[4], b[4];
-            image.rgbaAt(x, y, a);
-            reference->rgbaAt(x, y, b);
-            for (int c = 0; c < 4; ++c)
-                if (std::abs(a[c] - b[c]) > 24) {
-                    ++differing;
-                    break;
-                }
-        }
-    // Anti-aliasing and text may differ by a shade between library versions; shapes may not.
-    EXPECT_LE(differing, image.pixelsWide() * image.pixelsHigh() / 200);
-    if (differing > image.pixelsWide() * image.pixelsHigh() / 200) {
-        auto out = ambrel_test::freshDir("bars") / name;
-        std::ofstream(out, std::ios::binary).write(reinterpret_cast<const char*>(png->data()), png->size());
-        ADD_FAILURE() << "current picture: " << out;
-    }
-}
 
 TEST_F(BarsDrawing, AChartExportsAsSVGThatRendersLikeItsReference) {
     views_test::requireTool("/usr/bin/rsvg-convert");
@@ -238,17 +205,7 @@ TEST_F(BarsDrawing, AChartExportsAsSVGThatRendersLikeItsReference) {
         command->fill().fillColor().setColorRecordUndo(VQColor::rgb(0.2, 0.4, 0.9), false);
         command->positiveColor().setColorRecordUndo(VQColor::rgb(0.1, 0.6, 0.2), false);
 
-        KRGraphExporter exporter(KRGraphExportSource::ofGraph(graph.get(), KRSize{300, 200}));
-        const auto svg = exporter.svgData();
-        ASSERT_TRUE(svg);
-        const auto dir = ambrel_test::freshDir("bars-svg");
-        views_test::save(dir / "graph.svg", *svg);
-        const auto result = ambrel_test::run("/usr/bin/rsvg-convert -w 300 -h 200 -b white -o " +
-                                             (dir / "graph.png").string() + " " + (dir / "graph.svg").string());
-        ASSERT_EQ(result.status, 0) << result.output;
-        auto image = platform::ImageIO::decodeFile(dir / "graph.png");
-        ASSERT_TRUE(image);
-        compareWithReference(*image, chart.name);
+        compareChartWithReference(*graph, "bars", chart.name, "AMBREL_WRITE_BARS_REFERENCES");
     }
 }
 

@@ -1,0 +1,24 @@
+#include "app/DataTable/Export/DataDocumentTable_SaveContent.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/DataTable/Export/KRExportProgress.h"
+#include "platform/Files/AtomicFile.h"
+
+bool DataDocumentTable_SaveContent::writeBlock(std::string_view text, int64_t lines) {
+    const int64_t total = int64_t(text.size());
+    int64_t written = 0, linesReported = 0;
+    while (written < total) {
+        if (cancelled_) return false;
+        const int64_t piece = std::min(kPieceBytes, total - written);
+        if (!file_.write(text.data() + written, size_t(piece))) return false;
+        written += piece;
+        const int64_t linesSoFar =
+            written == total ? lines : std::llround(double(lines) * double(written) / double(total));
+        progress_.updateProgressWithLines(linesSoFar - linesReported, piece);
+        linesReported = linesSoFar;
+    }
+    if (total == 0) progress_.updateProgressWithLines(lines, 0);
+    return true;
+}

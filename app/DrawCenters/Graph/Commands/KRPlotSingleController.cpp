@@ -1,0 +1,158 @@
+// A line row of the multi-column plot: its six settings, their defaults and
+// stored form, the effective colours and marker, and its legend text.
+#include "app/DrawCenters/Graph/Commands/KRPlotSingleController.h"
+
+#include "app/DrawCenters/Graph/Commands/KRPlotCommand.h"
+#include "app/DrawCenters/Graph/Commands/KRPlotsCommand.h"
+#include "app/InputControllers/KRColorSelectorController.h"
+#include "app/InputControllers/KRColumnSelectorController.h"
+#include "app/InputControllers/KRMaskInputController.h"
+#include "app/InputControllers/KRMenuInputController.h"
+#include "app/InputControllers/KRTokenInputController.h"
+#include "app/Utilities/Dependency/KRDocumentLink.h"
+#include "platform/UI/View.h"
+#include "shared/Variables/1D/Plot1D/VQContainerPlot1D.h"
+#include "shared/Variables/2D/Containers/VQContainerPointCollection2D.h"
+
+KRPlotSingleController::KRPlotSingleController()
+    : column_(std::make_shared<KRColumnSelectorController>()),
+      legend_(KRTokenInputController::initWithStringUsedInside("<Label>Values</Label>", this)),
+      color_(std::make_shared<KRColorSelectorController>(VQColor::rgb(0, 0, 0))),
+      pointColor_(std::make_shared<KRColorSelectorController>(VQColor::rgb(1, 1, 1))),
+      pointType_(std::make_shared<KRMenuInputController>(1)),
+      mask_(std::make_shared<KRMaskInputController>()) {}
+
+KRPlotSingleController::~KRPlotSingleController() = default;
+
+namespace {
+KRPlotSingleController::Ptr rowFor(KRPlotsCommand* command) {
+    auto row = std::make_shared<KRPlotSingleController>();
+    row->setUsedInside(command);
+    row->setParent(command);
+    if (command) row->setDocument(command->document());
+    return row;
+}
+}  // namespace
+
+KRPlotSingleController::Ptr KRPlotSingleController::createNewFor(KRPlotsCommand* command) {
+    Ptr row = rowFor(command);
+    row->finishConnections();
+    if (command) command->connectAsSupplier(row.get());
+    return row;
+}
+
+KRPlotSingleController::Ptr KRPlotSingleController::createNewCommandLineFor(KRPlotsCommand* command) {
+    Ptr row = rowFor(command);
+    if (command) command->connectAsSupplier(row.get());
+    row->finishConnections();
+    return row;
+}
+
+void KRPlotSingleController::finishConnections() {
+    if (objectWithName("Column")) return;
+    connectWithName(column_, std::string("Column"));
+    connectWithName(legend_, std::string("Legend"));
+    connectWithName(color_, std::string("Color"));
+    connectWithName(pointColor_, std::string("Point Color"));
+    connectWithName(pointType_, std::string("Point Type"));
+    connectWithName(mask_, std::string("Mask"));
+    for (KRColorSelectorController* c : {color_.get(), pointColor_.get()}) {
+        c->shouldAllowPassThroughColor();
+        c->setInitialColorType(KRColorSelectorController::kPassThrough);
+    }
+    pointType_->setSharedMenuDescription(KRPlotCommand::pointStyleMenu());
+}
+
+void KRPlotSingleController::setDocument(KRDocumentLink* document) {
+    legend_->setDocument(document);
+    KRInputController::setDocument(document);
+    if (document) connectAsSupplier(legend_.get());
+}
+
+void KRPlotSingleController::setListOwner(KRLineListOwner* owner) {
+    KRListLine::setListOwner(owner);
+    if (auto* command = dynamic_cast<KRPlotsCommand*>(owner)) {
+        parent_ = command;
+        setUsedInside(command);
+    }
+}
+
+bool KRPlotSingleController::answersEntryOperation(VQEntryOperation operation) const {
+    switch (operation) {
+        case VQEntryOperation::ContainingView:
+        case VQEntryOperation::ViewExists:
+        case VQEntryOperation::ClearView:
+        case VQEntryOperation::PropertyList:
+        case VQEntryOperation::FillFromPropertyList:
+        case VQEntryOperation::RemoveAllConnections:
+        case VQEntryOperation::DraggingTypes:
+        case VQEntryOperation::NameToDrag: return true;
+        default: return false;
+    }
+}
+
+void KRPlotSingleController::fillFromPropertyList(const VQEntryDescription& description) {
+    // Anything but a dictionary leaves the row at its defaults.
+    if (description.plist.isDictionary()) setFromPropertyList(description.plist);
+    clearCachedPlot();
+}
+
+std::shared_ptr<platform::View> KRPlotSingleController::containingListView() {
+    if (!view_) view_ = std::make_shared<platform::View>();
+    return view_;
+}
+
+std::vector<std::string> KRPlotSingleController::draggingTypes() {
+    KRDocumentLink* doc = document();
+    return {"KRPlots-" + (doc ? std::to_string(doc->documentSerialNumber()) : std::string("0"))};
+}
+
+std::optional<std::string> KRPlotSingleController::nameToDrag() {
+    const KRColumnLink* c = column_->heldColumn();
+    return c ? std::optional<std::string>(c->name()) : std::nullopt;
+}
+
+// ---- colours and markers ----
+
+std::optional<VQColor> KRPlotSingleController::lineColor() { return color_->color(); }
+std::optional<VQColor> KRPlotSingleController::pointColor() { return pointColor_->color(); }
+
+bool KRPlotSingleController::answers(KROwnerQuestion question) const {
+    switch (question) {
+        case KROwnerQuestion::PassthroughColorFor:
+        case KROwnerQuestion::LabelForTokenName:
+        case KROwnerQuestion::LabelsFor: return true;
+        default: return KRInputController::answers(question);
+    }
+}
+
+std::optional<VQColor> KRPlotSingleController::passthroughColorFor(KRColorSelectorController& input) {
+    if (!parent_) return std::nullopt;
+    if (&input == color_.get()) return parent_->lineColor();
+    if (&input == pointColor_.get()) return parent_->pointColor();
+    return std::nullopt;
+}
+
+int32_t KRPlotSingleController::whichPoint() const {
+    const int32_t own = pointType_->whichTagSelected();
+    if (own != 1 || !parent_) return own;
+    return parent_->whichPointType();
+}
+
+bool KRPlotSingleController::specifiesPoint() const { return pointType_->whichTagSelected() != 1; }
+
+bool KRPlotSingleController::pointNeedsFill() const {
+    return specifiesPoint() && pointColor_->passthroughSelected() &&
+           KRPointsMarkers::typeHasFill(pointType_->whichTagSelected());
+}
+
+// ---- legend ----
+
+std::string KRPlotSingleController::legendName() const { return legend_->stringValueWithConstants(nullptr); }
+
+std::vector<std::string> KRPlotSingleController::labelsFor(const KRDependencyBase&) { return {"Values"}; }
+
+platform::PropertyList KRPlotSingleController::labelForTokenName(const std::string& label) {
+    const KRColumnLink* c = column_->selectedColumn();
+    return platform::PropertyList::string(label == "Values" && c ? c->displayNameForToken() : std::string());
+}

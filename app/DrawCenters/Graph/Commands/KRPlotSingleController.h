@@ -1,0 +1,174 @@
+#pragma once
+// One line row of the multi-column plot ("Plots"): a data column drawn
+// against the command's shared "Locations" column, with its own line colour,
+// marker, marker fill colour, legend text and mask.
+//
+// The row owns the geometry of its line: the segmented plot of its valid
+// points (steps with their corners), the spline's second derivatives for
+// smooth rows, its marker points and the simplified copy used to draw rows
+// of more than 20,000 points. The command brings the cache up to date
+// before every range or drawing request (KRPlotSingleController+Cache.cpp);
+// the cache is keyed by the serial numbers of the two columns and the two
+// masks, the axis kinds and the command's connection choices.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/InputControllers/KRInputController.h"
+#include "app/InputControllers/KRListLine.h"
+#include "shared/Classes/Box2D.h"
+#include "shared/Classes/PointRecords.h"
+#include "shared/Classes/VQBoundingRange.h"
+
+namespace platform {
+class View;
+}  // namespace platform
+class KRColorSelectorController;
+class KRColumnLink;
+class KRColumnSelectorController;
+class KRMaskInputController;
+class KRMenuInputController;
+class KRPlotsCommand;
+class KRTokenInputController;
+class VQ1DAdezDrawingInfo;
+class VQCharacterArrayContainer;
+class VQContainerPath2D;
+class VQContainerPlot1D;
+class VQContainerPointCollection2D;
+class VQDrawingCubicBezier;
+
+// The best point of a hover search so far: its distance, data row and position.
+struct KRPlotsHoverBest {
+    double distance = 0;
+    int64_t index = -1;
+    _Point2D point{0, 0};
+};
+
+class KRPlotSingleController : public KRInputController, public KRListLine {
+public:
+    using Ptr = std::shared_ptr<KRPlotSingleController>;
+    using PlotPtr = std::shared_ptr<VQContainerPlot1D>;
+    using MaskPtr = std::shared_ptr<VQCharacterArrayContainer>;
+    // Rows of more points than this are drawn from a simplified copy.
+    static constexpr int64_t kSimplifyAbove = 20000;
+    static constexpr const char* kNoXValues = "Serious error in the Plots command.  No x values specified";
+
+    KRPlotSingleController();
+    ~KRPlotSingleController() override;
+    std::string className() const override { return "KRPlotSingleController"; }
+    std::string entryClassName() const override { return className(); }
+    static Ptr createNewFor(KRPlotsCommand* command);
+    // The same, made a supplier of the command before it is connected.
+    static Ptr createNewCommandLineFor(KRPlotsCommand* command);
+
+    void finishConnections() override;
+    void setDocument(KRDocumentLink* document) override;
+    KRPlotsCommand* parent() const { return parent_; }
+    void setParent(KRPlotsCommand* parent) { parent_ = parent; }
+
+    // ---- settings ----
+    KRColumnSelectorController& column() const { return *column_; }
+    KRTokenInputController& legend() const { return *legend_; }
+    KRTokenInputController& legendController() const { return *legend_; }
+    KRColorSelectorController& lineColorController() const { return *color_; }
+    KRColorSelectorController& pointColorController() const { return *pointColor_; }
+    KRMenuInputController& pointType() const { return *pointType_; }
+    KRMaskInputController& mask() const { return *mask_; }
+    // The effective colours (pass-through takes the command's).
+    std::optional<VQColor> lineColor();
+    std::optional<VQColor> pointColor();
+    bool answers(KROwnerQuestion question) const override;
+    std::optional<VQColor> passthroughColorFor(KRColorSelectorController& input) override;
+    // The row's marker tag, the command's when the row's is 1.
+    int32_t whichPoint() const;
+    bool specifiesPoint() const;
+    bool pointNeedsFill() const;
+
+    // ---- legend ----
+    std::string legendName() const;
+    std::vector<std::string> labelsFor(const KRDependencyBase& asker) override;
+    platform::PropertyList labelForTokenName(const std::string& label) override;
+
+    // ---- as a line of the command's list ----
+    KRDependencyBase& lineNode() override { return *this; }
+    void setListOwner(KRLineListOwner* owner) override;
+    void establishDependencyConnections() override { KRInputController::establishDependencyConnections(); }
+    bool answersEntryOperation(VQEntryOperation operation) const override;
+    VQEntryDescription propertyListForList(const platform::PropertyList& argument) override {
+        return propertyList(argument);
+    }
+    void fillFromPropertyList(const VQEntryDescription& description) override;
+    void removeAllConnections() override { setDocument(nullptr); }
+    std::vector<std::string> draggingTypes() override;
+    std::optional<std::string> nameToDrag() override;
+    // The row's view in the command's list (its model).
+    std::shared_ptr<platform::View> containingListView() override;
+    bool viewExists() override { return view_ != nullptr; }
+    void clearView() override { view_.reset(); }
+
+    // ---- cache (+Cache.cpp) ----
+    // Whether the value changed; the cache is kept (the command drops it).
+    bool setYvsX(bool yAgainstX);
+    bool yVsX() const { return yFunctionOfX_; }
+    // Drops the cache when either offset differs; whether one did.
+    bool setXOffsetYOffset(double dx, double dy);
+    double xOffset() const { return xOffset_; }
+    double yOffset() const { return yOffset_; }
+    // Brings the plot up to date; whether anything was rebuilt.
+    bool updateCache(bool xLinear, bool yLinear, const std::shared_ptr<const std::vector<double>>& domainValues,
+                     int64_t xCacheNumber, const MaskPtr& mask, int64_t maskNumber);
+    void clearCachedPlot();
+    const PlotPtr& cachedPlot() const { return cachedPlot_; }
+    const PlotPtr& cachedSecondDerivatives() const { return cachedSecondDerivatives_; }
+    const PlotPtr& sparsifiedCachedPlot() const { return sparsifiedCachedPlot_; }
+    double scaleUsedToSparsifyCachedPlot() const { return scaleUsedToSparsify_; }
+    VQBoundingRange domainRange() const;
+    VQBoundingRange valueRange() const;
+    // A value shifted by the row's offset: a sum on a linear axis, a factor 10^offset on a logarithmic one.
+    static double shifted(double v, double offset, bool linear) { return linear ? v + offset : v * pow10(offset); }
+
+    // ---- drawing pieces (+Cache.cpp) ----
+    // The straight or step line in drawing coordinates, cut to the visible band; none without one.
+    std::shared_ptr<VQContainerPath2D> computePathForScale(const VQ1DAdezDrawingInfo& info);
+    // The spline as cubic Bézier pieces; none without a plot.
+    std::shared_ptr<VQDrawingCubicBezier> pathDrawingObjectForScale(const VQ1DAdezDrawingInfo& info) const;
+    // The marker positions in drawing coordinates.
+    std::shared_ptr<VQContainerPointCollection2D> pointsWithMapping(const VQ1DAdezDrawingInfo& info);
+
+    // ---- hover (+Cache.cpp) ----
+    // Candidate data rows (their positions along the shared axis) against
+    // the row's values; YES when a point closer than the best was found.
+    bool hoverUpdate(_Point2D pointer, KRPlotsHoverBest& best, const std::vector<double>& locations,
+                     const std::vector<int64_t>& indices, const VQ1DAdezDrawingInfo& info);
+    // Every data row, shifted by the row's offsets, inside the window box.
+    bool hoverUpdateWithOffsets(_Point2D pointer, const Box2D& window, KRPlotsHoverBest& best,
+                                const KRColumnLink& locations, const MaskPtr& mask, const VQ1DAdezDrawingInfo& info);
+
+private:
+    static double pow10(double e);
+    void dropCache();
+    void buildPlot(bool xLinear, bool yLinear, const std::shared_ptr<const std::vector<double>>& domainValues,
+                   const MaskPtr& mask);
+    void makeSpline(bool xLinear, bool yLinear);
+
+    std::shared_ptr<KRColumnSelectorController> column_;
+    std::shared_ptr<KRTokenInputController> legend_;
+    std::shared_ptr<KRColorSelectorController> color_, pointColor_;
+    std::shared_ptr<KRMenuInputController> pointType_;
+    std::shared_ptr<KRMaskInputController> mask_;
+    KRPlotsCommand* parent_ = nullptr;
+    std::shared_ptr<platform::View> view_;
+
+    bool yFunctionOfX_ = true;
+    double xOffset_ = 0, yOffset_ = 0;
+    bool xLinearCached_ = true, yLinearCached_ = true;
+    int32_t cachedConnectionType_ = -1, cachedStepType_ = -1, cachedSplineType_ = -1;
+    int64_t cachedForDomainColumn_ = -1, cachedForYColumn_ = -1, cachedForMaskColumn_ = -1,
+            cachedForLocalMaskColumn_ = -1;
+    PlotPtr cachedPlot_, cachedSecondDerivatives_, sparsifiedCachedPlot_;
+    double scaleUsedToSparsify_ = 0;
+    VQBoundingRange cachedSplineRange_ = VQBoundingRangeCreateInvalid();
+    std::shared_ptr<VQContainerPointCollection2D> cachedPoints_;
+};

@@ -1,0 +1,190 @@
+#pragma once
+// The multi-column plot ("Plots"): several data columns drawn against one
+// shared column ("Locations"), each a line row (KRPlotSingleController)
+// with its own colour, marker, legend text and mask, all joined the same
+// way (straight, steps or smooth), shifted row by row by the offsets
+// (multiplied on logarithmic axes), optionally filled to their baselines.
+// The transposed plot types draw the shared column along y.
+//
+//   KRPlotsCommand.cpp           settings, stored form (older keys converted), changes, keys, sliders
+//   +Rows.cpp                    the row list: adding, removing, undo addressing
+//   +Cache.cpp                   the shared x values and mask, the rows' caches, the ranges
+//   +Drawing.cpp                 the rows' fills, lines and markers; legend samples
+//   +Hover.cpp                   the read-out of the data point nearest to the pointer
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/DrawCenters/Graph/Commands/KRDrawingCommand.h"
+#include "app/DrawCenters/Graph/Commands/Markers/KRPointsMarkers.h"
+#include "app/InputControllers/KRLineListOwner.h"
+#include "app/InputControllers/KRMenuInputController.h"
+#include "shared/Classes/Box2D.h"
+
+class KRButtonInputController;
+class KRColorSelectorController;
+class KRColumnLink;
+class KRColumnSelectorController;
+class KRLineStyleInputController;
+class KRMaskInputController;
+class KRNumberInputController;
+class KRPlotSingleController;
+class VQCharacterArrayContainer;
+
+class KRPlotsCommand : public KRDrawingCommand, public KRLineListOwner, public KRMarkerCaller {
+public:
+    using RowPtr = std::shared_ptr<KRPlotSingleController>;
+    using MaskPtr = std::shared_ptr<VQCharacterArrayContainer>;
+    static constexpr const char* kRemoveAllRefusal = "Can't delete all of the plots.  Need to leave at least one.";
+    static constexpr const char* kRowKeyPrefix = "Line-";
+
+    KRPlotsCommand();
+    ~KRPlotsCommand() override;
+    std::string className() const override { return "KRPlotsCommand"; }
+    std::string type() const override { return "Plots"; }
+    std::optional<std::string> helpDocument() const override { return std::string("Commands/Plots"); }
+
+    // ---- settings and stored form (KRPlotsCommand.cpp) ----
+    void createForCommandLine() override;
+    void finishConnections() override;
+    void setDocument(KRDocumentLink* document) override;
+    void establishDependencyConnections() override;
+    void drawingCommandsWereReordered() override;
+    // The base's dictionary and "Columns", one dictionary per row.
+    platform::PropertyList propertyList(const platform::PropertyList& saveInformation) override;
+    platform::PropertyList propertyList() { return propertyList(platform::PropertyList()); }
+    void fillFromPropertyListDataFile(const platform::PropertyList& list, VQDataStorage* file) override;
+    // An older stored form ("Line Width" or "Point Style" present) in the current keys.
+    static platform::PropertyList convertOldPropertyList(const platform::PropertyList& list);
+    void entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) override;
+    VQBoundingRange rangeOfSliderFor(KRNumberInputController& input) override;
+    double valueForSliderForRangeProposedValue(KRNumberInputController& input, const VQBoundingRange& range,
+                                               double proposed) override;
+    bool xUsesDateAxis() const override;
+    bool yUsesDateAxis() const override;
+    bool answers(KROwnerQuestion question) const override;
+
+    // ---- the settings ----
+    KRColumnSelectorController& domainColumn() const { return *locations_; }
+    KRMenuInputController& plotType() const { return *plotType_; }
+    KRLineStyleInputController& lineStyle() const { return *lineStyle_; }
+    KRNumberInputController& xOffset() const { return *xOffset_; }
+    KRNumberInputController& yOffset() const { return *yOffset_; }
+    KRMenuInputController& fill() const { return *fill_; }
+    KRColorSelectorController& firstColor() const { return *firstColor_; }
+    KRColorSelectorController& secondColor() const { return *secondColor_; }
+    KRNumberInputController& pointSize() const { return *pointSize_; }
+    KRColorSelectorController& pointFillColor() const { return *pointFillColor_; }
+    KRMenuInputController& pointType() const { return *pointType_; }
+    KRMenuInputController& stepType() const { return *stepType_; }
+    KRMenuInputController& drawingOrder() const { return *drawingOrder_; }
+    KRMenuInputController& connections() const { return *connections_; }
+    KRMenuInputController& splineType() const { return *splineType_; }
+    KRMaskInputController& mask() const { return *mask_; }
+    KRButtonInputController& includeInLegend() const { return *includeInLegend_; }
+
+    // ---- what the rows read ----
+    int32_t fillStyle() const;
+    int32_t lineType() const;  // the "Connections" tag
+    int32_t whichPointType() const;
+    int32_t splineTypeTag() const;
+    int32_t stepTypeTag() const;
+    std::optional<VQColor> lineColor() const;
+    std::optional<VQColor> pointColor() const;
+    double theLineWidth() const;
+    bool shouldDrawLines() const;
+    // 5 without a number, 4 for one that is not positive and finite, at most 300.
+    double thePointSize() const;
+    // Plot types 1 and 3 draw the rows' values along y.
+    bool yAgainstX() const;
+    // The per-row offsets (0 for plot types 3 and 4 and for values that are not finite).
+    double offsetDX() const;
+    double offsetDY() const;
+
+    // ---- rows (+Rows.cpp) ----
+    std::vector<RowPtr> rows() const;
+    int64_t numberOfRows() const { return numberOfLines(); }
+    // The "Column" setting of the row at the position; none outside the list.
+    KRColumnSelectorController* columnNumber(int64_t position) const;
+    RowPtr addLineAfter(KRPlotSingleController& row);
+    // Refused with a beep for the only row.
+    void removeLine(KRPlotSingleController& row);
+    bool canRemoveEntriesFromControllerError(const std::vector<VQEntryPtr>& entries,
+                                             VQDraggableViewsController& controller, std::string& message) override;
+    // "Line-%d" for a row (its position from 0), else the base's key.
+    std::optional<std::string> findKeyFor(const KRDependencyBase& object) override;
+    KRDependencyBase* targetForKey(const std::string& key) override;
+    // The first column the shared column, each further number column a row.
+    void setColumnSelection(const std::vector<int64_t>& columns);
+
+    // ---- cache (+Cache.cpp) ----
+    void updateCache();
+    void updateCacheXLinearYLinear(bool xLinear, bool yLinear);
+    void updateDataXLinearYLinear(bool xLinear, bool yLinear) override;
+    VQBoundingRange domainRangeXLinearYLinear(bool xLinear, bool yLinear) const override;
+    VQBoundingRange valueRangeXLinearYLinear(bool xLinear, bool yLinear) const override;
+    // One value per entry of "Locations": its number when finite and included, +inf otherwise.
+    using Values = std::shared_ptr<const std::vector<double>>;
+    const Values& domainValues() const { return domainValues_; }
+    const std::shared_ptr<VQCharacterArrayContainer>& cachedMask() const { return cachedMask_; }
+    void clearRowCaches();
+
+    // ---- drawing (+Drawing.cpp) ----
+    std::shared_ptr<VQDrawingGroup> computeDrawingObjectForScale(const InfoPtr& info,
+                                                                KRDrawingScratch& scratch) override;
+    std::shared_ptr<VQDrawingGroup> drawingFor(const VQ1DAdezDrawingInfo& info);
+    bool partOfLegend() const;
+    // The rows whose legend text is not empty, in list order.
+    std::vector<RowPtr> legendControllers() const;
+    // The legend sample of a row; none for a row that is not the command's.
+    std::shared_ptr<VQDrawingGroup> drawLegendIntoForLine(const VQRect& rect, const VQ1DAdezDrawingInfo* info,
+                                                          double scale, const KRPlotSingleController& row);
+    int64_t howManyLegendEntriesFor(const std::string& option) const override;
+
+    // ---- hover (+Hover.cpp) ----
+    platform::PropertyList hoverInfoForPoint(_Point2D point, double maximumDistance,
+                                             const VQ1DAdezDrawingInfo& info) override;
+
+private:
+    // KRLineListOwner
+    KRDependencyBase& listNode() override { return *this; }
+    const KRDependencyBase& listNode() const override { return *this; }
+    KRInputOwner& listInputOwner() override { return *this; }
+    void clearCache() override;
+    using KRDependencyBase::clearCache;
+    void announceChange() override;
+    LinePtr newLine() override;
+    void nameUndoAction(const std::string& name) override;
+
+    // +Drawing.cpp
+    struct RowStyle;
+    RowStyle rowStyle(KRPlotSingleController& row, const VQ1DAdezDrawingInfo& info);
+    std::shared_ptr<VQDrawingBasic> cutUnderMarkers(const std::shared_ptr<VQDrawingBasic>& node, const RowStyle& s,
+                                                    const VQ1DAdezDrawingInfo& info) const;
+    std::shared_ptr<VQDrawingGroup> straightRow(KRPlotSingleController& row, int64_t position,
+                                                const VQ1DAdezDrawingInfo& info);
+    std::shared_ptr<VQDrawingGroup> smoothRow(KRPlotSingleController& row, const VQ1DAdezDrawingInfo& info);
+    // +Hover.cpp
+    std::string hoverText(const KRPlotSingleController& row, const KRColumnLink& locations, int64_t index,
+                          const VQ1DAdezDrawingInfo& info, const Box2D& window, double distance) const;
+
+    std::shared_ptr<KRColumnSelectorController> locations_;
+    std::shared_ptr<KRMenuInputController> plotType_;
+    std::shared_ptr<KRLineStyleInputController> lineStyle_;
+    std::shared_ptr<KRNumberInputController> xOffset_, yOffset_;
+    std::shared_ptr<KRMenuInputController> fill_;
+    std::shared_ptr<KRColorSelectorController> firstColor_, secondColor_;
+    std::shared_ptr<KRNumberInputController> pointSize_;
+    std::shared_ptr<KRColorSelectorController> pointFillColor_;
+    std::shared_ptr<KRMenuInputController> pointType_, stepType_, drawingOrder_, connections_, splineType_;
+    std::shared_ptr<KRMaskInputController> mask_;
+    std::shared_ptr<KRButtonInputController> includeInLegend_;
+
+    Values domainValues_;
+    std::shared_ptr<VQCharacterArrayContainer> cachedMask_;
+    int64_t domainColumnCached_ = -1, maskColumnCached_ = -1;
+    bool xLinearCached_ = true, yLinearCached_ = true;
+    VQBoundingRange domainRange_ = VQBoundingRangeCreateInvalid(), valueRange_ = VQBoundingRangeCreateInvalid();
+};

@@ -1,0 +1,194 @@
+#include "app/DrawCenters/Graph/Commands/KRSimpleBarsSingleController.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/DrawCenters/Graph/Commands/KRSimpleBarsCommand.h"
+#include "app/InputControllers/KRColumnSelectorController.h"
+#include "app/InputControllers/KRLabelFormatter.h"
+#include "app/InputControllers/KRMenuInputController.h"
+#include "app/InputControllers/KRTokenInputController.h"
+#include "platform/UI/View.h"
+#include "shared/Support/Misc/Container/VQCharacterArrayContainer.h"
+
+namespace {
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+int64_t serialOf(KRColumnSelectorController& c) {
+    KRColumnLink* column = c.selectedColumn();
+    return column ? column->serialNumber() : -1;
+}
+
+// Error sizes per row for the usable rows (NaN elsewhere) and their extents.
+KRSimpleBarsErrorExtents errorsFrom(KRColumnLink& column, const KRSimpleBarsValues& v, bool upward) {
+    KRSimpleBarsErrorExtents e;
+    e.sizes.assign(v.rawNumbers.size(), kNaN);
+    const int64_t rows = static_cast<int64_t>(v.rawNumbers.size());
+    const KRColumnNumbers numbers = column.numbersView(rows);
+    const KRColumnFlags flags = column.includedView(rows);
+    e.startExtents(upward);
+    for (int64_t j = v.minIndex; j < v.maxIndex && j < numbers.size(); ++j) {
+        const double value = v.rawNumbers[static_cast<size_t>(j)];
+        if (!std::isfinite(value) || (flags && (j >= flags.size() || !flags[j]))) continue;
+        const double size = numbers[j];
+        if (!std::isfinite(size)) continue;
+        e.sizes[static_cast<size_t>(j)] = std::fabs(size);
+        e.include(upward ? value + std::fabs(size) : value - std::fabs(size), upward);
+    }
+    return e;
+}
+
+}  // namespace
+
+KRSimpleBarsSingleController::KRSimpleBarsSingleController()
+    : column_(std::make_shared<KRColumnSelectorController>()),
+      legend_(KRTokenInputController::initWithStringUsedInside("<Label>Values</Label>", this)),
+      errorType_(std::make_shared<KRMenuInputController>(1)),
+      errorNeg_(std::make_shared<KRColumnSelectorController>()),
+      errorPos_(std::make_shared<KRColumnSelectorController>()),
+      label_(std::make_shared<KRColumnSelectorController>()) {
+    labelFormatter_ = KRLabelFormatter::initForCommandLineWithColumn(label_.get());
+    label_->shouldAllowRowNumberColumn();
+    label_->shouldAllowStringColumns();
+}
+
+KRSimpleBarsSingleController::~KRSimpleBarsSingleController() = default;
+
+KRSimpleBarsSingleController::Ptr KRSimpleBarsSingleController::createNewFor(KRSimpleBarsCommand* command) {
+    auto row = std::make_shared<KRSimpleBarsSingleController>();
+    row->parent_ = command;
+    row->setUsedInside(command);
+    row->finishConnections();
+    if (command) {
+        row->setDocument(command->document());
+        command->connectAsSupplier(row.get());
+    }
+    return row;
+}
+
+void KRSimpleBarsSingleController::finishConnections() {
+    if (objectWithName("Column")) return;
+    connectWithName(column_, "Column");
+    connectWithName(legend_, "Legend");
+    connectWithName(errorType_, "Error Type");
+    connectWithName(errorNeg_, "Negative Error");
+    connectWithName(errorPos_, "Positive Error");
+    connectWithName(label_, "Label");
+    connectWithName(labelFormatter_, "Label Formatter");
+}
+
+void KRSimpleBarsSingleController::setListOwner(KRLineListOwner* owner) {
+    KRListLine::setListOwner(owner);
+    if (auto* command = dynamic_cast<KRSimpleBarsCommand*>(owner)) {
+        parent_ = command;
+        setUsedInside(command);
+    }
+}
+
+bool KRSimpleBarsSingleController::answersEntryOperation(VQEntryOperation operation) const {
+    switch (operation) {
+        case VQEntryOperation::ContainingView:
+        case VQEntryOperation::ViewExists:
+        case VQEntryOperation::ClearView:
+        case VQEntryOperation::PropertyList:
+        case VQEntryOperation::FillFromPropertyList:
+        case VQEntryOperation::RemoveAllConnections:
+        case VQEntryOperation::DraggingTypes: return true;
+        default: return false;
+    }
+}
+
+std::vector<std::string> KRSimpleBarsSingleController::draggingTypes() {
+    const KRDocumentLink* doc = document();
+    return {"KRBar-" + std::to_string(doc ? doc->documentSerialNumber() : 0)};
+}
+
+std::shared_ptr<platform::View> KRSimpleBarsSingleController::containingListView() {
+    if (!view_) view_ = std::make_shared<platform::View>();
+    return view_;
+}
+
+void KRSimpleBarsSingleController::disconnectUI() {
+    for (KRInputController* input : {static_cast<KRInputController*>(column_.get()), static_cast<KRInputController*>(errorNeg_.get()),
+                                     static_cast<KRInputController*>(errorPos_.get()), static_cast<KRInputController*>(label_.get())})
+        input->disconnectUI();
+    view_.reset();
+}
+
+bool KRSimpleBarsSingleController::symmetricErrors() const {
+    const int32_t t = errorType_->whichTagSelected();
+    return t == 1 || t == 3;
+}
+
+bool KRSimpleBarsSingleController::drawErrorBars() const {
+    if (symmetricErrors()) return errorPos_->somethingSelected();
+    return errorPos_->somethingSelected() || errorNeg_->somethingSelected();
+}
+
+bool KRSimpleBarsSingleController::errorBarsChanged(const KRSimpleBarsValues& v) const {
+    return v.errorType != errorType_->whichTagSelected() || v.posErrorSerial != serialOf(*errorPos_) ||
+           v.negErrorSerial != serialOf(*errorNeg_);
+}
+
+void KRSimpleBarsSingleController::updateErrorBars(KRSimpleBarsValues& v) const {
+    v.errorType = errorType_->whichTagSelected();
+    v.posErrorSerial = serialOf(*errorPos_);
+    v.negErrorSerial = serialOf(*errorNeg_);
+    KRColumnLink* up = errorPos_->selectedColumn();
+    KRColumnLink* down = symmetricErrors() ? up : errorNeg_->selectedColumn();
+    v.rawPosError.reset();
+    v.rawNegError.reset();
+    if (up) v.rawPosError = errorsFrom(*up, v, true);
+    if (down) v.rawNegError = errorsFrom(*down, v, false);
+}
+
+void KRSimpleBarsSingleController::readValues(KRSimpleBarsValues& v, const VQCharacterArrayContainer* mask) const {
+    KRColumnLink* column = column_->selectedColumn();
+    if (!column || column->isRowNumberColumn()) return;
+    const int64_t n = column->howManyEntries();
+    const KRColumnNumbers numbers = column->numbersView(n);
+    const KRColumnFlags flags = column->includedView(n);
+    const char* m = mask ? mask->constCharPointer() : nullptr;
+    const int64_t maskLength = mask ? mask->length() : 0;
+    const int64_t rows = std::min(n, numbers.size());
+    v.rawNumbers.assign(static_cast<size_t>(std::max<int64_t>(rows, 0)), KRSimpleBarsValues::kUnusable);
+    int64_t first = -1, last = -1;
+    double lo = kInf, hi = -kInf, loLog = kInf;
+    for (int64_t j = 0; j < rows; ++j) {
+        const double x = numbers[j];
+        if (!std::isfinite(x) || (flags && (j >= flags.size() || !flags[j]))) continue;
+        if (m && (j >= maskLength || !m[j])) continue;
+        v.rawNumbers[static_cast<size_t>(j)] = x;
+        if (first < 0) first = j;
+        last = j;
+        lo = std::min(lo, x);
+        hi = std::max(hi, x);
+        if (x > 0) loLog = std::min(loLog, x);
+    }
+    v.rawNumbers.resize(static_cast<size_t>(last + 1));
+    if (first < 0) return;
+    v.minIndex = first;
+    v.maxIndex = last + 1;
+    v.rawMinValue = lo;
+    v.rawMaxValue = hi;
+    v.rawMinValueLog = loLog;
+}
+
+KRSimpleBarsValues KRSimpleBarsSingleController::updateInformation(const Previous& previous,
+                                                                  const VQCharacterArrayContainer* overallMask,
+                                                                  int64_t maskNumber) const {
+    const int64_t serial = serialOf(*column_);
+    if (auto it = previous.find(serial); it != previous.end() && serial >= 0 && it->second.maskNumber == maskNumber) {
+        KRSimpleBarsValues kept = it->second;
+        updateErrorBars(kept);
+        return kept;
+    }
+    KRSimpleBarsValues v;
+    v.serialNumber = serial;
+    v.maskNumber = maskNumber;
+    readValues(v, overallMask);
+    updateErrorBars(v);
+    return v;
+}

@@ -1,0 +1,73 @@
+#pragma once
+// Turns the animation of a graph over its document's animation parameter
+// into a frames file: one drawing description per animation step with its
+// parameter value and its movie time, in one binary data file. The file is
+// the input of the movie generation window.
+//
+// The frames file's entries, in order: "Seq_image" = "QXG";
+// "SeqInfo_image_BBox" = [0, W, 0, H]; per frame i the entries of its long
+// paths and bitmaps ("image_<i>_P<k>", one counter k per file; bitmaps by
+// the MD5 of their pixels, written once), "image_<i>" (the description as a
+// binary property list, signed bytes) and "image_<i>_time" (the parameter);
+// then "SeqInfo_image_TimeValues" and the index block. The file is put in
+// place when it is complete (also after an abort, with the frames so far);
+// a file that cannot be written replaces nothing.
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/UI/PopUpButton.h"
+
+class KRMovieFramesSource;
+class KRProgressBar;
+
+namespace platform {
+class View;
+}
+
+class KRMovieFramesController {
+public:
+    static constexpr int kTag24 = 2;  // the frame-rate pop-up's tag for 24 frames per second
+    static constexpr int kTag30 = 1;
+
+    // One per document; the source is not owned and outlives the controller.
+    static std::unique_ptr<KRMovieFramesController> createFor(KRMovieFramesSource* source);
+    explicit KRMovieFramesController(KRMovieFramesSource* source) : source_(source) {}
+
+    // The remembered frame-rate choice: 2 means 24 frames per second,
+    // every other value 30.
+    int frameChoice() const { return frameChoice_; }
+    void setFrameChoice(int tag) { frameChoice_ = tag; }
+    int framesPerSecond() const { return frameChoice_ == kTag24 ? 24 : 30; }
+
+    // The action for saving movie frames: false (with the floating alert for
+    // a sender view and a beep) when the graph's size depends on the
+    // animation parameter; otherwise the save panel's accessory is set up
+    // (its pop-up showing frameChoice) and true: the panel may open.
+    bool saveMovieFrames(const platform::View* sender);
+    // The accessory's frame-rate pop-up (made by saveMovieFrames).
+    platform::PopUpButton* frameOption() { return frameOption_.get(); }
+    // The save panel ended: the pop-up's choice is remembered; a confirmed
+    // path gets the frames. The answer of saveMovieIntoFile, false when
+    // cancelled.
+    bool savePanelDidEnd(bool confirmed, const std::string& path);
+
+    // Writes the frames file; see the rules in the .cpp. The progress sheet
+    // may be none (no progress shown, no abort).
+    bool saveMovieIntoFile(const std::string& path, KRProgressBar* progress = nullptr);
+
+    // The animation steps the rules give: parameter values and movie times.
+    struct Steps {
+        double step = 0;      // parameter step s (0 for one frame of a still parameter)
+        double interval = 0;  // movie time between frames Δt, seconds
+    };
+    static Steps stepsFor(double start, double stop, double sigma, double duration, int framesPerSecond);
+
+    static constexpr const char* kSizeAlert = "The size of the current graph depends on the animation parameter";
+
+private:
+    KRMovieFramesSource* source_;
+    int frameChoice_ = kTag30;
+    std::unique_ptr<platform::PopUpButton> frameOption_;
+};

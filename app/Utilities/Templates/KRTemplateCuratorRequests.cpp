@@ -1,0 +1,129 @@
+#include "app/Utilities/Templates/KRTemplateCuratorRequests.h"
+
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "app/Utilities/Templates/KROpenTemplateController.h"
+#include "platform/Archive/Archive.h"
+#include "platform/CredentialStore/CredentialStore.h"
+#include "platform/Digest/Base64.h"
+#include "platform/PropertyList/PropertyListCodec.h"
+#include "platform/RunLoop/RunLoop.h"
+#include "platform/Settings/Settings.h"
+#include "platform/UI/Application.h"
+#include "platform/Workspace/Workspace.h"
+#include "shared/Support/Errors/VQTemporaryArea.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::PropertyList;
+
+void reloadGallery() {
+    platform::RunLoop::main().performAndWait([] {
+        if (auto gallery = KROpenTemplateController::sharedTemplateController()) gallery->reloadFromServer();
+    });
+}
+
+}  // namespace
+
+platform::Http::Options KRTemplateCuratorRequests::requestOptions() {
+    platform::Http::Options options;
+    options.timeoutSeconds = 60;
+    const std::string account = platform::Settings::string(kCuratorAccountSetting);
+    if (!account.empty())
+        if (auto password = platform::CredentialStore::shared().find(KROpenTemplateController::serviceAddress(), account)) {
+            options.userName = account;
+            options.password = *password;
+        }
+    return options;
+}
+
+std::optional<PropertyList> KRTemplateCuratorRequests::getFromServer(const std::string& scriptAndQuery) {
+    const std::string url = KROpenTemplateController::serviceAddress() + scriptAndQuery +
+                            KROpenTemplateController::appIDAddition();
+    if (!platform::Http::isAllowedURL(url)) return std::nullopt;
+    auto reply = platform::Http::get(url, requestOptions());
+    if (!reply.ok) return std::nullopt;
+    auto parsed = platform::PropertyListCodec::fromData(reply.body.data(), reply.body.size());
+    if (!parsed || !parsed->isDictionary()) return std::nullopt;
+    return parsed;
+}
+
+void KRTemplateCuratorRequests::setCategoryNumber(const std::string& uuid, int currentType, int newType) {
+    if (newType == currentType) return;
+    std::thread([uuid, newType] {
+        getFromServer("scripts/ChangeCategoryForExample.php?uuid=" + platform::Http::percentEscape(uuid) +
+                      "&category=" + std::to_string(newType));
+        reloadGallery();
+    }).detach();
+}
+
+void KRTemplateCuratorRequests::removeFromServer(const std::string& uuid) {
+    std::thread([uuid] {
+        getFromServer("scripts/RemoveExample.php?uuid=" + platform::Http::percentEscape(uuid));
+        reloadGallery();
+    }).detach();
+}
+
+bool KRTemplateCuratorRequests::isOpenableDocument(const std::string& path) {
+    const std::string ext = fs::path(path).extension().string();
+    std::error_code ec;
+    if (ext == ".ambrl") return fs::is_directory(path, ec) && fs::exists(fs::path(path) / "Content.plist", ec);
+    return ext == ".ambrls" && fs::is_regular_file(path, ec);
+}
+
+void KRTemplateCuratorRequests::openOriginalDocument(const std::string& uuid, FolderChooser chooseFolder) {
+    std::thread([uuid, chooseFolder] {
+        auto reply = getFromServer("scripts/PathInformationForExample.php?uuid=" + platform::Http::percentEscape(uuid));
+        const PropertyList* encoded = reply ? reply->get("Path") : nullptr;
+        auto bytes = encoded && encoded->isString() ? platform::Base64::decode(encoded->asString()) : std::nullopt;
+        if (!bytes) {
+            platform::RunLoop::main().perform([] { platform::Application::beep(); });
+            return;
+        }
+        const std::string original(bytes->begin(), bytes->end());
+        if (isOpenableDocument(original)) {
+            platform::Workspace::openWithDefaultApplication(original);
+            return;
+        }
+        const std::string url = KROpenTemplateController::serviceAddress() + "files/" + uuid + "." +
+                                KROpenTemplateController::fileExtension() + ".zip";
+        auto archive = VQTemporaryArea::checkOutTemporaryNameWithExtension("zip");
+        platform::Http::Options options;
+        options.timeoutSeconds = 300;
+        if (!platform::Http::download(url, archive, options).ok) return;
+        platform::RunLoop::main().performAndWait(
+            [archive, original, chooseFolder] { openAsOriginalDocument(archive, original, chooseFolder); });
+        VQTemporaryArea::stoppedUsingTemporaryFile(archive);
+    }).detach();
+}
+
+bool KRTemplateCuratorRequests::openAsOriginalDocument(const std::string& downloaded, const std::string& original,
+                                                       const FolderChooser& chooseFolder) {
+    auto folder = VQTemporaryArea::checkOutTemporaryFolder();
+    if (!folder) return false;
+    auto result = platform::Archive::extract(downloaded, *folder);
+    const fs::path unpacked = fs::path(*folder) / ("temp." + KROpenTemplateController::fileExtension());
+    std::error_code ec;
+    bool opened = false;
+    if (result.ok && result.refused.empty() && fs::is_directory(unpacked, ec)) {
+        // The name is the last component of the source path, reduced to a plain
+        // name with the package's extension (what opens is a document of ours).
+        const std::string extension = "." + KROpenTemplateController::fileExtension();
+        std::string name = fs::path(original).filename().string();
+        if (name.empty() || name == "." || name == "..") name = "Original";
+        if (fs::path(name).extension() != extension) name += extension;
+        if (auto target = chooseFolder ? chooseFolder() : std::nullopt) {
+            const fs::path destination = fs::path(*target) / name;
+            fs::rename(unpacked, destination, ec);
+            if (ec) {
+                fs::copy(unpacked, destination, fs::copy_options::recursive, ec);
+            }
+            opened = !ec && platform::Workspace::openWithDefaultApplication(destination.string());
+        }
+    }
+    VQTemporaryArea::stoppedUsingTemporaryFolder(folder);
+    return opened;
+}

@@ -1,0 +1,308 @@
+#include "platform/MovieWriter/MovieWriter.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <unistd.h>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/error.h>
+#include <libavutil/imgutils.h>
+#include <libavutil/opt.h>
+#include <libswscale/swscale.h>
+}
+
+namespace platform {
+
+struct MovieWriter::Encoder {
+    AVFormatContext* format = nullptr;
+    AVCodecContext* codec = nullptr;
+    AVStream* stream = nullptr;
+    AVFrame* picture = nullptr;
+    AVPacket* packet = nullptr;
+    SwsContext* scaler = nullptr;
+    bool fileOpen = false;
+    bool headerWritten = false;
+    // How long each frame is shown (to the next frame's time; the last one
+    // as long as the one before), so that the last frame is not cut off.
+    std::map<int64_t, int64_t> durations;
+    int64_t previousPts = INT64_MIN;
+    int64_t lastInterval = 1;
+
+    void presented(int64_t pts) {
+        if (previousPts != INT64_MIN) durations[previousPts] = lastInterval = pts - previousPts;
+        previousPts = pts;
+    }
+    int64_t durationOf(int64_t pts) {
+        auto it = durations.find(pts);
+        if (it == durations.end()) return lastInterval;
+        const int64_t d = it->second;
+        durations.erase(it);
+        return d;
+    }
+
+    ~Encoder() {
+        sws_freeContext(scaler);
+        av_packet_free(&packet);
+        av_frame_free(&picture);
+        avcodec_free_context(&codec);
+        if (format) {
+            if (fileOpen) avio_closep(&format->pb);
+            avformat_free_context(format);
+        }
+    }
+};
+
+namespace {
+
+std::string avReason(int code) {
+    char text[AV_ERROR_MAX_STRING_SIZE] = {0};
+    av_strerror(code, text, sizeof text);
+    return text;
+}
+
+std::string partialName(const std::string& path) {
+    const std::filesystem::path p(path);
+    return (p.parent_path() / ("." + p.filename().string() + ".partial-" + std::to_string(::getpid()) + ".mp4"))
+        .string();
+}
+
+// Sends one picture (none: the end of the stream) and writes every packet
+// the encoder gives back. An empty text on success, else why it failed.
+std::string encode(MovieWriter::Encoder& e, AVFrame* picture) {
+    int rc = avcodec_send_frame(e.codec, picture);
+    if (rc < 0) return "Could not encode a frame: " + avReason(rc);
+    for (;;) {
+        rc = avcodec_receive_packet(e.codec, e.packet);
+        if (rc == AVERROR(EAGAIN) || rc == AVERROR_EOF) return {};
+        if (rc < 0) return "Could not encode a frame: " + avReason(rc);
+        e.packet->duration = e.durationOf(e.packet->pts);
+        av_packet_rescale_ts(e.packet, e.codec->time_base, e.stream->time_base);
+        e.packet->stream_index = e.stream->index;
+        rc = av_interleaved_write_frame(e.format, e.packet);  // takes the packet's data
+        if (rc < 0) return "Could not write the movie: " + avReason(rc);
+    }
+}
+
+}  // namespace
+
+MovieWriter::MovieWriter(std::string path, const MovieSettings& settings, int32_t timeScale)
+    : path_(std::move(path)), partialPath_(partialName(path_)), settings_(settings), timeScale_(timeScale),
+      codedWidth_(settings.width + settings.width % 2), codedHeight_(settings.height + settings.height % 2),
+      encoder_(std::make_unique<Encoder>()) {}
+
+std::unique_ptr<MovieWriter> MovieWriter::create(const std::string& path, const MovieSettings& settings,
+                                                 int32_t timeScale, std::string* error) {
+    auto fail = [&](const std::string& why) -> std::unique_ptr<MovieWriter> {
+        if (error) *error = why;
+        return nullptr;
+    };
+    if (settings.width < 1 || settings.height < 1 || settings.width > 16384 || settings.height > 16384)
+        return fail("The movie size " + std::to_string(settings.width) + " x " + std::to_string(settings.height) +
+                    " cannot be encoded");
+    if (timeScale < 1) return fail("The movie's time scale must be positive");
+    const AVCodec* h264 = avcodec_find_encoder_by_name("libx264");
+    if (!h264) return fail("No H.264 encoder is available");
+    av_log_set_level(AV_LOG_ERROR);
+
+    std::unique_ptr<MovieWriter> w(new MovieWriter(path, settings, timeScale));
+    Encoder& e = *w->encoder_;
+    int rc = avformat_alloc_output_context2(&e.format, nullptr, "mp4", w->partialPath_.c_str());
+    if (rc < 0 || !e.format) return fail("Could not make an MPEG-4 file: " + avReason(rc));
+    e.codec = avcodec_alloc_context3(h264);
+    e.picture = av_frame_alloc();
+    e.packet = av_packet_alloc();
+    e.stream = avformat_new_stream(e.format, nullptr);
+    if (!e.codec || !e.picture || !e.packet || !e.stream) return fail("Out of memory for the movie writer");
+
+    AVCodecContext* c = e.codec;
+    c->width = w->codedWidth_;
+    c->height = w->codedHeight_;
+    c->pix_fmt = AV_PIX_FMT_YUV420P;
+    c->time_base = AVRational{1, timeScale};
+    c->framerate = AVRational{std::max(1, settings.expectedFrameRate), 1};
+    c->gop_size = settings.maxKeyFrameInterval;
+    c->max_b_frames = settings.allowFrameReordering ? 3 : 0;
+    c->profile = FF_PROFILE_H264_HIGH;
+    if (settings.averageBitRate > 0) c->bit_rate = settings.averageBitRate;
+    av_opt_set(c->priv_data, "preset", settings.preset.c_str(), 0);
+    av_opt_set(c->priv_data, "profile", settings.profile.c_str(), 0);
+    av_opt_set(c->priv_data, "coder", settings.entropyCABAC ? "cabac" : "cavlc", 0);
+    // The 8×8 transform keeps the stream in the High profile whatever the preset.
+    av_opt_set(c->priv_data, "x264-params",
+               settings.allowFrameReordering ? "8x8dct=1" : "8x8dct=1:bframes=0:b-pyramid=none", 0);
+    if (e.format->oformat->flags & AVFMT_GLOBALHEADER) c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    if ((rc = avcodec_open2(c, h264, nullptr)) < 0) return fail("Could not start the H.264 encoder: " + avReason(rc));
+    if ((rc = avcodec_parameters_from_context(e.stream->codecpar, c)) < 0)
+        return fail("Could not describe the video stream: " + avReason(rc));
+    e.stream->time_base = c->time_base;
+    e.lastInterval = std::max(1, timeScale / std::max(1, settings.expectedFrameRate));
+
+    e.picture->format = c->pix_fmt;
+    e.picture->width = c->width;
+    e.picture->height = c->height;
+    if ((rc = av_frame_get_buffer(e.picture, 0)) < 0) return fail("Out of memory for a movie frame: " + avReason(rc));
+    e.scaler = sws_getContext(c->width, c->height, AV_PIX_FMT_ARGB, c->width, c->height, AV_PIX_FMT_YUV420P,
+                              SWS_BILINEAR, nullptr, nullptr, nullptr);
+    if (!e.scaler) return fail("Could not convert the frames' pixels");
+
+    if ((rc = avio_open(&e.format->pb, w->partialPath_.c_str(), AVIO_FLAG_WRITE)) < 0)
+        return fail("Could not create the movie file " + path + ": " + avReason(rc));
+    e.fileOpen = true;
+    if ((rc = avformat_write_header(e.format, nullptr)) < 0) {
+        w->cancel();
+        return fail("Could not start writing the movie: " + avReason(rc));
+    }
+    e.headerWritten = true;
+    w->thread_ = std::thread([raw = w.get()] { raw->run(); });
+    return w;
+}
+
+MovieWriter::~MovieWriter() {
+    if (!finished_) cancel();
+    stopThread();
+}
+
+void MovieWriter::stopThread() {
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        closing_ = true;
+    }
+    changed_.notify_all();
+    if (thread_.joinable()) thread_.join();
+}
+
+void MovieWriter::failWith(const std::string& why) {
+    std::lock_guard<std::mutex> guard(lock_);
+    if (!failed_) error_ = why;
+    failed_ = true;
+    queue_.clear();
+    changed_.notify_all();
+}
+
+bool MovieWriter::hasFailed() const {
+    std::lock_guard<std::mutex> guard(lock_);
+    return failed_;
+}
+
+std::string MovieWriter::error() const {
+    std::lock_guard<std::mutex> guard(lock_);
+    return error_;
+}
+
+bool MovieWriter::isReadyForMoreMediaData() const {
+    std::lock_guard<std::mutex> guard(lock_);
+    return !failed_ && !closing_ && queue_.size() < std::max<size_t>(1, settings_.queueCapacity);
+}
+
+void MovieWriter::waitUntilReadyForMoreMediaData() {
+    std::unique_lock<std::mutex> guard(lock_);
+    changed_.wait(guard, [&] {
+        return failed_ || closing_ || queue_.size() < std::max<size_t>(1, settings_.queueCapacity);
+    });
+}
+
+bool MovieWriter::appendARGB(const uint8_t* argb, int64_t stride, int64_t pts) {
+    if (!argb || stride < int64_t{4} * settings_.width) {
+        failWith("A movie frame was handed over without its pixels");
+        return false;
+    }
+    // The padded copy (white where the coded picture is larger) is made
+    // before the lock, so the encoder is not held up by it.
+    Frame frame{std::vector<uint8_t>(size_t(4) * codedWidth_ * codedHeight_, 0xff), pts};
+    for (int y = 0; y < settings_.height; ++y)
+        std::memcpy(frame.argb.data() + size_t(4) * codedWidth_ * y, argb + stride * y, size_t(4) * settings_.width);
+    std::unique_lock<std::mutex> guard(lock_);
+    changed_.wait(guard, [&] {
+        return failed_ || closing_ || queue_.size() < std::max<size_t>(1, settings_.queueCapacity);
+    });
+    if (failed_ || closing_) {
+        if (!failed_) error_ = "The movie was already finished";
+        return false;
+    }
+    if (pts <= lastPts_) {
+        guard.unlock();
+        failWith("Movie frames must come in the order of their times");
+        return false;
+    }
+    lastPts_ = pts;
+    queue_.push_back(std::move(frame));
+    changed_.notify_all();
+    return true;
+}
+
+void MovieWriter::run() {
+    Encoder& e = *encoder_;
+    for (;;) {
+        Frame frame;
+        {
+            std::unique_lock<std::mutex> guard(lock_);
+            changed_.wait(guard, [&] { return !queue_.empty() || closing_; });
+            if (queue_.empty()) return;
+            frame = std::move(queue_.front());
+            queue_.pop_front();
+        }
+        changed_.notify_all();
+        int rc = av_frame_make_writable(e.picture);
+        if (rc < 0) {
+            failWith("Out of memory for a movie frame: " + avReason(rc));
+            continue;
+        }
+        const uint8_t* planes[1] = {frame.argb.data()};
+        const int strides[1] = {4 * codedWidth_};
+        sws_scale(e.scaler, planes, strides, 0, codedHeight_, e.picture->data, e.picture->linesize);
+        e.picture->pts = frame.pts;
+        e.presented(frame.pts);
+        if (std::string why = encode(e, e.picture); !why.empty()) failWith(why);
+    }
+}
+
+bool MovieWriter::finish() {
+    if (finished_) return !hasFailed();
+    stopThread();  // drains the queue first: the thread leaves only when it is empty
+    finished_ = true;
+    Encoder& e = *encoder_;
+    if (!hasFailed()) {
+        if (std::string why = encode(e, nullptr); !why.empty()) failWith(why);
+    }
+    if (!hasFailed()) {
+        const int rc = av_write_trailer(e.format);
+        if (rc < 0) failWith("Could not finish the movie: " + avReason(rc));
+    }
+    if (e.fileOpen) {
+        const int rc = avio_closep(&e.format->pb);
+        e.fileOpen = false;
+        if (rc < 0) failWith("Could not finish the movie: " + avReason(rc));
+    }
+    std::error_code ec;
+    if (!hasFailed()) {
+        std::filesystem::rename(partialPath_, path_, ec);
+        if (ec) failWith("Could not put the movie in place at " + path_ + ": " + ec.message());
+    }
+    if (hasFailed()) std::filesystem::remove(partialPath_, ec);
+    return !hasFailed();
+}
+
+void MovieWriter::cancel() {
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        if (!failed_) error_ = "The movie was cancelled";
+        failed_ = true;
+        queue_.clear();
+    }
+    stopThread();
+    finished_ = true;
+    Encoder& e = *encoder_;
+    if (e.fileOpen) {
+        avio_closep(&e.format->pb);
+        e.fileOpen = false;
+    }
+    std::error_code ec;
+    std::filesystem::remove(partialPath_, ec);
+}
+
+}  // namespace platform

@@ -1,0 +1,267 @@
+#include "shared/VQGL/VQGLShaderLibrary.h"
+
+#include <mutex>
+
+#include "shared/Support/Errors/VQMessageCenter.h"
+
+namespace {
+
+// The lighting block of every lit object (fragment bytes 0) in its std140
+// form, which matches the 96 bytes the objects send.
+const char* const kLighting = R"(
+layout(std140, binding = 8) uniform Lighting {
+    vec3 cameraPosition;
+    vec4 ambientTerm;
+    vec4 lightDirection;
+    vec4 diffuseTerm;
+    vec4 specularTerm;
+    int lightingFlags;
+};
+// Both sides lit alike: the surfaces of a scene are seen from either side.
+vec3 litColor(vec3 color, vec3 normal, vec3 position) {
+    vec3 n = normalize(normal);
+    vec3 l = normalize(lightDirection.xyz);
+    float diffuse = abs(dot(n, l));
+    vec3 toCamera = normalize(cameraPosition - position);
+    vec3 reflected = reflect(-l, dot(n, toCamera) < 0.0 ? -n : n);
+    float shine = pow(max(dot(reflected, toCamera), 0.0), 24.0);
+    return color * (ambientTerm.rgb + diffuseTerm.rgb * diffuse) + 0.25 * specularTerm.rgb * shine;
+}
+)";
+
+// Triangle meshes: points and normals as four floats each (storage buffers
+// 0 and 1). Smooth meshes are drawn indexed, so the vertex number is the
+// point number; flat ones number their corners through buffer 2 and take
+// one normal per triangle.
+void addSurfaceFunctions(platform::GpuFunctionLibrary& library) {
+    const std::string outputs = R"(
+layout(std430, binding = 0) readonly buffer Points { vec4 points[]; };
+layout(std430, binding = 1) readonly buffer Normals { vec4 normals[]; };
+out vec3 worldPosition;
+out vec3 worldNormal;
+out vec4 vertexColor;
+)";
+    library.add("vertexShaderConstantSurface", platform::GpuStage::Vertex, outputs + R"(
+layout(std140, binding = 2) uniform Camera { mat4 transform; };
+void main() {
+    worldPosition = points[gl_VertexID].xyz;
+    worldNormal = normals[gl_VertexID].xyz;
+    vertexColor = vec4(1.0);
+    gl_Position = vqglClipPosition(transform * vec4(worldPosition, 1.0));
+}
+)");
+    library.add("vertexShaderColoredSurface", platform::GpuStage::Vertex, outputs + R"(
+layout(std140, binding = 2) uniform Camera { mat4 transform; };
+layout(std430, binding = 3) readonly buffer Colors { vec4 colors[]; };
+void main() {
+    worldPosition = points[gl_VertexID].xyz;
+    worldNormal = normals[gl_VertexID].xyz;
+    vertexColor = colors[gl_VertexID];
+    gl_Position = vqglClipPosition(transform * vec4(worldPosition, 1.0));
+}
+)");
+    const std::string flat = outputs + R"(
+layout(std430, binding = 2) readonly buffer Corners { int corners[]; };
+layout(std140, binding = 3) uniform Camera { mat4 transform; };
+)";
+    library.add("vertexShaderConstantSurfaceFlat", platform::GpuStage::Vertex, flat + R"(
+void main() {
+    int point = corners[gl_VertexID];
+    worldPosition = points[point].xyz;
+    worldNormal = normals[gl_VertexID / 3].xyz;
+    vertexColor = vec4(1.0);
+    gl_Position = vqglClipPosition(transform * vec4(worldPosition, 1.0));
+}
+)");
+    library.add("vertexShaderVaryColorSurfaceFlat", platform::GpuStage::Vertex, flat + R"(
+layout(std430, binding = 4) readonly buffer Colors { vec4 colors[]; };
+void main() {
+    int point = corners[gl_VertexID];
+    worldPosition = points[point].xyz;
+    worldNormal = normals[gl_VertexID / 3].xyz;
+    vertexColor = colors[point];
+    gl_Position = vqglClipPosition(transform * vec4(worldPosition, 1.0));
+}
+)");
+    library.add("vertexShaderTexturedSurface", platform::GpuStage::Vertex, outputs + R"(
+layout(std430, binding = 2) readonly buffer UV { vec2 uv[]; };
+layout(std140, binding = 3) uniform Camera { mat4 transform; };
+out vec2 texturePosition;
+void main() {
+    worldPosition = points[gl_VertexID].xyz;
+    worldNormal = normals[gl_VertexID].xyz;
+    vertexColor = vec4(1.0);
+    texturePosition = uv[gl_VertexID];
+    gl_Position = vqglClipPosition(transform * vec4(worldPosition, 1.0));
+}
+)");
+    library.add("vertexShaderTexturedSurfaceFlat", platform::GpuStage::Vertex, outputs + R"(
+layout(std430, binding = 2) readonly buffer Corners { int corners[]; };
+layout(std430, binding = 3) readonly buffer UV { vec2 uv[]; };
+layout(std140, binding = 4) uniform Camera { mat4 transform; };
+out vec2 texturePosition;
+void main() {
+    int point = corners[gl_VertexID];
+    worldPosition = points[point].xyz;
+    worldNormal = normals[gl_VertexID / 3].xyz;
+    vertexColor = vec4(1.0);
+    texturePosition = uv[point];
+    gl_Position = vqglClipPosition(transform * vec4(worldPosition, 1.0));
+}
+)");
+    // A box: the unit cube's 36 vertices moved to the minimum corner and
+    // scaled by the sizes (vertex bytes 2), one normal a face.
+    library.add("vertexShaderBox", platform::GpuStage::Vertex, R"(
+layout(std430, binding = 0) readonly buffer Cube { vec4 cube[]; };
+layout(std430, binding = 1) readonly buffer Faces { vec4 faces[]; };
+layout(std140, binding = 2) uniform Placement { vec4 minimumCorner; vec4 sizes; };
+layout(std140, binding = 3) uniform Camera { mat4 transform; };
+out vec3 worldPosition;
+out vec3 worldNormal;
+out vec4 vertexColor;
+void main() {
+    worldPosition = minimumCorner.xyz + cube[gl_VertexID].xyz * sizes.xyz;
+    worldNormal = faces[gl_VertexID / 6].xyz;
+    vertexColor = vec4(1.0);
+    gl_Position = vqglClipPosition(transform * vec4(worldPosition, 1.0));
+}
+)");
+    // A sphere: the unit-sphere strip, whose points are their own normals,
+    // placed by centre and radius (vertex bytes 1).
+    library.add("vertexShaderSingleSphere", platform::GpuStage::Vertex, R"(
+layout(std430, binding = 0) readonly buffer Strip { vec4 strip[]; };
+layout(std140, binding = 1) uniform Placement { vec4 center; float radius; };
+layout(std140, binding = 2) uniform Camera { mat4 transform; };
+out vec3 worldPosition;
+out vec3 worldNormal;
+out vec4 vertexColor;
+void main() {
+    worldNormal = strip[gl_VertexID].xyz;
+    worldPosition = center.xyz + radius * worldNormal;
+    vertexColor = vec4(1.0);
+    gl_Position = vqglClipPosition(transform * vec4(worldPosition, 1.0));
+}
+)");
+    // A flat strip: one normal for every point (vertex bytes 1).
+    library.add("vertexShaderTriangleInPlane", platform::GpuStage::Vertex, R"(
+layout(std430, binding = 0) readonly buffer Points { vec4 points[]; };
+layout(std140, binding = 1) uniform Plane { vec4 planeNormal; };
+layout(std140, binding = 2) uniform Camera { mat4 transform; };
+layout(std430, binding = 3) readonly buffer Colors { vec4 colors[]; };
+out vec3 worldPosition;
+out vec3 worldNormal;
+out vec4 vertexColor;
+void main() {
+    worldPosition = points[gl_VertexID].xyz;
+    worldNormal = planeNormal.xyz;
+    vertexColor = colors[gl_VertexID];
+    gl_Position = vqglClipPosition(transform * vec4(worldPosition, 1.0));
+}
+)");
+    const std::string inputs = std::string(kLighting) + R"(
+in vec3 worldPosition;
+in vec3 worldNormal;
+in vec4 vertexColor;
+out vec4 result;
+)";
+    library.add("fragmentShaderConstantSurface", platform::GpuStage::Fragment, inputs + R"(
+layout(std140, binding = 9) uniform Front { vec4 frontColor; };
+void main() { result = vec4(litColor(frontColor.rgb, worldNormal, worldPosition), frontColor.a); }
+)");
+    // The front is the side the corners turn anticlockwise on (where the
+    // right-handed normal points). Encoders take clockwise primitives as
+    // front-facing, so that side is the one GL calls back.
+    library.add("fragmentShaderConstantSurfaceTwoSided", platform::GpuStage::Fragment, inputs + R"(
+layout(std140, binding = 9) uniform Front { vec4 frontColor; };
+layout(std140, binding = 10) uniform Back { vec4 backColor; };
+void main() {
+    vec4 color = gl_FrontFacing ? backColor : frontColor;
+    result = vec4(litColor(color.rgb, worldNormal, worldPosition), color.a);
+}
+)");
+    library.add("fragmentShaderTexturedSurface", platform::GpuStage::Fragment, inputs + R"(
+in vec2 texturePosition;
+layout(binding = 0) uniform highp sampler2D image;
+void main() {
+    vec4 color = texture(image, texturePosition);
+    result = vec4(litColor(color.rgb, worldNormal, worldPosition), color.a);
+}
+)");
+    library.add("fragmentShaderTexturedSurfaceNearest", platform::GpuStage::Fragment, inputs + R"(
+in vec2 texturePosition;
+layout(binding = 0) uniform highp sampler2D image;
+void main() {
+    ivec2 size = textureSize(image, 0);
+    ivec2 texel = clamp(ivec2(floor(texturePosition * vec2(size))), ivec2(0), size - 1);
+    vec4 color = texelFetch(image, texel, 0);
+    result = vec4(litColor(color.rgb, worldNormal, worldPosition), color.a);
+}
+)");
+    library.add("fragmentShaderSingleSided", platform::GpuStage::Fragment, inputs + R"(
+layout(std140, binding = 9) uniform Front { vec4 frontColor; };
+void main() { result = vec4(litColor(frontColor.rgb, worldNormal, worldPosition), frontColor.a); }
+)");
+    library.add("fragmentShaderColoredSurface", platform::GpuStage::Fragment, inputs + R"(
+void main() { result = vec4(litColor(vertexColor.rgb, worldNormal, worldPosition), vertexColor.a); }
+)");
+}
+
+platform::GpuFunctionLibrary makeLibrary() {
+    platform::GpuFunctionLibrary library;
+    // Transparent triangles: 10 floats a vertex in one storage buffer, drawn
+    // in the order of the 8-byte records of the second.
+    library.add("vertexShaderTransparency", platform::GpuStage::Vertex, R"(
+layout(std430, binding = 0) readonly buffer Combined { float vertexData[]; };
+struct Record { float key; int triangle; };
+layout(std430, binding = 1) readonly buffer Order { Record records[]; };
+layout(std140, binding = 2) uniform Camera { mat4 transform; };
+out vec3 worldPosition;
+out vec3 worldNormal;
+out vec4 vertexColor;
+void main() {
+    int record = gl_VertexID / 3;
+    int base = (records[record].triangle * 3 + (gl_VertexID - record * 3)) * 10;
+    worldPosition = vec3(vertexData[base], vertexData[base + 1], vertexData[base + 2]);
+    worldNormal = vec3(vertexData[base + 3], vertexData[base + 4], vertexData[base + 5]);
+    vertexColor = vec4(vertexData[base + 6], vertexData[base + 7], vertexData[base + 8], vertexData[base + 9]);
+    gl_Position = vqglClipPosition(transform * vec4(worldPosition, 1.0));
+}
+)");
+    library.add("fragmentShaderColoredSurfaceWithTransparency", platform::GpuStage::Fragment, std::string(kLighting) + R"(
+in vec3 worldPosition;
+in vec3 worldNormal;
+in vec4 vertexColor;
+out vec4 result;
+void main() { result = vec4(litColor(vertexColor.rgb, worldNormal, worldPosition), vertexColor.a); }
+)");
+    addSurfaceFunctions(library);
+    return library;
+}
+
+}  // namespace
+
+const platform::GpuFunctionLibrary& VQGLShaderLibrary() {
+    static const platform::GpuFunctionLibrary library = makeLibrary();
+    return library;
+}
+
+std::shared_ptr<platform::GpuDevice> VQGLDefaultDevice() {
+    static std::once_flag once;
+    static std::shared_ptr<platform::GpuDevice> device;
+    std::call_once(once, [] {
+        std::string error;
+        device = platform::GpuDevice::create(VQGLShaderLibrary(), &error);
+        if (!device) VQMessageCenter::seriousErrorMessage("No GPU device for 3D scenes: " + error);
+    });
+    return device;
+}
+
+std::shared_ptr<platform::GpuPipeline> VQGLPipeline(platform::GpuDevice& device, const std::string& label,
+                                                    const std::string& vertexFunction,
+                                                    const std::string& fragmentFunction,
+                                                    platform::GpuBlending blending) {
+    std::string error;
+    auto pipeline = device.pipeline({label, vertexFunction, fragmentFunction, blending}, &error);
+    if (!pipeline) VQMessageCenter::seriousErrorMessage("Could not make the pipeline \"" + label + "\": " + error);
+    return pipeline;
+}

@@ -1,0 +1,185 @@
+#include "shared/VQGL/XRMetalDrawingControllerWithObject.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "shared/VQGL/VQGLShaderLibrary.h"
+
+namespace {
+constexpr double kDegrees = M_PI / 180;
+}  // namespace
+
+void XRMetalDrawingControllerWithObject::setDrawingView(XRMetalDrawingView* view) {
+    if (!view || drawingView_) return;
+    drawingView_ = view;
+    view->setEnableSetNeedsDisplay(true);
+    view->setPaused(true);
+    view->setDevice(VQGLDefaultDevice());
+    view->setClearColor({1, 1, 1, 1});
+    view->setDelegate(this);
+}
+
+void XRMetalDrawingControllerWithObject::redrawView() {
+    if (drawingView_) drawingView_->setNeedsDisplay();
+}
+
+void XRMetalDrawingControllerWithObject::setGraphic(std::shared_ptr<VQGLGraphic> graphic, const XRBox3D& box) {
+    if (graphic == graphic_) return;
+    graphic_ = std::move(graphic);
+    bbox_ = box;
+    redrawView();
+}
+
+void XRMetalDrawingControllerWithObject::setGraphic(std::shared_ptr<VQGLGraphic> graphic, const VQBoundingBox3D& b) {
+    setGraphic(std::move(graphic), XRBox3D{b.xmin, b.xmax, b.ymin, b.ymax, b.zmin, b.zmax});
+}
+
+void XRMetalDrawingControllerWithObject::setGraphicWithoutNotification(std::shared_ptr<VQGLGraphic> graphic,
+                                                                       const VQBoundingBox3D& b) {
+    if (graphic == graphic_) return;
+    graphic_ = std::move(graphic);
+    bbox_ = XRBox3D{b.xmin, b.xmax, b.ymin, b.ymax, b.zmin, b.zmax};
+}
+
+void XRMetalDrawingControllerWithObject::removeGraphic() {
+    if (!graphic_) return;
+    graphic_.reset();
+    redrawView();
+}
+
+void XRMetalDrawingControllerWithObject::forceRedraw() { redrawView(); }
+
+platform::PropertyList XRMetalDrawingControllerWithObject::propertyList() const {
+    return platform::PropertyList::dictionary({{"Magnify", platform::PropertyList::real(magnify_)},
+                                               {"Horizontal", platform::PropertyList::real(hor_)},
+                                               {"Vertical", platform::PropertyList::real(ver_)}});
+}
+
+void XRMetalDrawingControllerWithObject::fillFromPropertyList(const platform::PropertyList* list) {
+    if (!list) return;
+    if (const auto* v = list->get("Magnify")) magnify_ = v->asReal();
+    if (const auto* v = list->get("Horizontal")) hor_ = v->asReal();
+    if (const auto* v = list->get("Vertical")) ver_ = v->asReal();
+}
+
+std::shared_ptr<VQGLGraphic> XRMetalDrawingControllerWithObject::createGLGraphicFor(XRMetalDrawingView* view,
+                                                                                   _Point2D referenceSize) {
+    if (!graphic_) return nullptr;
+    const float v = static_cast<float>(std::clamp(ver_, -89.5, 89.5) * kDegrees);
+    const float h = static_cast<float>(hor_ * kDegrees);
+    const float d[3] = {std::cos(v) * std::cos(h), std::cos(v) * std::sin(h), std::sin(v)};
+    const XRBox3D& b = bbox_;
+    const float c[3] = {static_cast<float>((b.xmin + b.xmax) / 2), static_cast<float>((b.ymin + b.ymax) / 2),
+                        static_cast<float>((b.zmin + b.zmax) / 2)};
+    const double radius = std::sqrt((b.xmax - c[0]) * (b.xmax - c[0]) + (b.ymax - c[1]) * (b.ymax - c[1]) +
+                                    (b.zmax - c[2]) * (b.zmax - c[2]));
+    const float length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+    const float distance = static_cast<float>(radius / std::tan(10 * kDegrees)) / length;
+    const float p[3] = {c[0] + distance * d[0], c[1] + distance * d[1], c[2] + distance * d[2]};
+    float dmin = INFINITY, dmax = -INFINITY;
+    for (int k = 0; k < 8; ++k) {
+        const float corner[3] = {static_cast<float>(k & 1 ? b.xmax : b.xmin), static_cast<float>(k & 2 ? b.ymax : b.ymin),
+                                 static_cast<float>(k & 4 ? b.zmax : b.zmin)};
+        float t = 0;
+        for (int a = 0; a < 3; ++a) t -= (corner[a] - p[a]) * d[a] / length;
+        dmin = std::min(dmin, t);
+        dmax = std::max(dmax, t);
+    }
+    const float farClip = dmax + 0.25f * std::fabs(dmax - dmin);
+    float nearClip = 0.5f * (dmin - 0.25f * std::fabs(farClip - dmin));
+    if (0.03f * farClip >= nearClip) nearClip = 0.03f * farClip;
+    graphic_->setDrawingCenter({c[0], c[1], c[2]});
+    graphic_->setCameraPosition({p[0], p[1], p[2]});
+    graphic_->setCameraUpDirection({0, 0, 1});
+    if (nearClip != 0 || farClip != 0) graphic_->setCameraFOV(static_cast<float>(magnify_), nearClip, farClip);
+    graphic_->setWidth(view ? static_cast<float>(view->width()) : 0, view ? static_cast<float>(view->height()) : 0);
+    graphic_->setReferenceSize(referenceSize);
+    return graphic_;
+}
+
+void XRMetalDrawingControllerWithObject::sendCameraChange(platform::GraphicsPoint distance,
+                                                          const platform::Event& event, XRMetalDrawingView& view,
+                                                          platform::PropertyList&) {
+    const float dx = static_cast<float>(distance.x), dy = static_cast<float>(distance.y);
+    if (dx == 0 && dy == 0) return;
+    const bool option = event.has(platform::ModifierFlags::kOption);
+    if (event.has(platform::ModifierFlags::kShift)) {
+        // Towards the centre widens the field of view, away narrows it.
+        const platform::GraphicsPoint at = view.convertPointFromView(event.locationInWindow, nullptr);
+        const double ax = view.width() / 2 - at.x, ay = view.height() / 2 - at.y;
+        const double r2 = ax * ax + ay * ay;
+        if (r2 < 20.0 * 20.0) return;
+        double t = (ax * dx + ay * dy) / r2;
+        if (option) t *= 0.2;
+        magnify_ = std::min(60.0, std::max(2.0, std::exp(t) * magnify_));
+        redrawView();
+        return;
+    }
+    double width = view.width() * (option ? 10 : 1);
+    width /= std::sin(magnify_ * kDegrees) / 0.3420201433256687;
+    hor_ -= 360 * dx / width;
+    while (hor_ < -180) hor_ += 360;
+    while (hor_ > 180) hor_ -= 360;
+    ver_ = std::clamp(ver_ - 360 * dy / width, -90.0, 90.0);
+    redrawView();
+}
+
+void XRMetalDrawingControllerWithObject::sendCameraZoomChange(double magnification, const platform::Event& event,
+                                                              XRMetalDrawingView&) {
+    const double t = event.has(platform::ModifierFlags::kOption) ? -0.5 * magnification : -magnification;
+    magnify_ = std::min(60.0, std::max(2.0, std::exp(t) * magnify_));
+    redrawView();
+}
+
+void XRMetalDrawingControllerWithObject::drawInMTKView(XRMetalDrawingView& view) {
+    if (&view == drawingView_) drawInPrimaryView();
+}
+
+void XRMetalDrawingControllerWithObject::needToRedrawPrimary() {
+    std::lock_guard guard(lockForRunning_);
+    needToRedrawPrimary_ = true;
+    redrawView();
+}
+
+void XRMetalDrawingControllerWithObject::drawInPrimaryView() {
+    {
+        std::lock_guard guard(lockForRunning_);
+        if (currentlyComputingGraphicPrimary_) {
+            needToRedrawPrimary_ = true;
+            return;
+        }
+        currentlyComputingGraphicPrimary_ = true;
+        needToRedrawPrimary_ = false;
+    }
+    XRMetalDrawingView& view = *drawingView_;
+    if (drawingDelegate_) drawingDelegate_->aboutToRedraw(view);
+    std::shared_ptr<VQGLGraphic> scene = createGLGraphicFor(&view, {view.width(), view.height()});
+    if (!scene) scene = std::make_shared<VQGLGraphic>();
+    // The background laid over white.
+    const VQGLRGBA bg = scene->backgroundColor() ? XRConvertToRGB(scene->backgroundColor()) : VQGLRGBA{1, 1, 1, 1};
+    const std::array<float, 4> clear{bg[0] * bg[3] + 1 - bg[3], bg[1] * bg[3] + 1 - bg[3], bg[2] * bg[3] + 1 - bg[3], 1};
+    view.setClearColor(clear);
+    platform::GpuRenderPassDescriptor* pass = view.currentRenderPassDescriptor();
+    if (!pass || !view.device()) {
+        std::lock_guard guard(lockForRunning_);
+        currentlyComputingGraphicPrimary_ = false;
+        return;
+    }
+    pass->colorLoadAction = platform::GpuLoadAction::Clear;
+    const VQGLDrawingInformation information = VQGLDrawingInformation::cameraAt(
+        scene->cameraPosition(), scene->drawingCenter(), scene->fieldOfView(), scene.get(),
+        {view.width(), view.height()});
+    scene->renderForDevice(*view.device(), {platform::GpuCompare::Less, true}, *pass, information);
+    view.presentDrawable();
+    frameFinished();
+}
+
+// The GPU has finished the frame: one more when another was asked for.
+void XRMetalDrawingControllerWithObject::frameFinished() {
+    std::lock_guard guard(lockForRunning_);
+    currentlyComputingGraphicPrimary_ = false;
+    if (needToRedrawPrimary_) {
+        needToRedrawPrimary_ = false;
+        redrawView();
+    }
+}

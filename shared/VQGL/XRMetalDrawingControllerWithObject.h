@@ -1,0 +1,72 @@
+#pragma once
+// Connects one scene to its view: frames the camera around the scene's box
+// from three values the user controls (field of view, horizontal and
+// vertical angle), turns drags and magnify gestures into changes of them,
+// keeps them in a small property list, and draws a frame when the view asks,
+// one frame at a time with at most one more asked for meanwhile.
+#include <memory>
+#include <mutex>
+
+#include "platform/PropertyList/PropertyList.h"
+#include "shared/Classes/VQBoundingBox3D.h"
+#include "shared/VQGL/VQGLGraphic.h"
+#include "shared/VQGL/XRMetalDrawingView.h"
+
+struct XRBox3D {
+    double xmin = 0, xmax = 0, ymin = 0, ymax = 0, zmin = 0, zmax = 0;
+};
+
+class XRMetalDrawingControllerWithObject : public XRMetalDrawingViewDelegate {
+public:
+    XRMetalDrawingControllerWithObject() = default;
+
+    // Connects the view once: device, white clear colour, drawing on request.
+    void setDrawingView(XRMetalDrawingView* view);
+    XRMetalDrawingView* drawingView() const { return drawingView_; }
+    void setDrawingDelegate(XRMetalDrawingDelegate* delegate) { drawingDelegate_ = delegate; }
+    XRMetalDrawingDelegate* drawingDelegate() const { return drawingDelegate_; }
+
+    // A different scene is taken with its box and the view redraws; the
+    // scene already held keeps its box.
+    void setGraphic(std::shared_ptr<VQGLGraphic> graphic, const XRBox3D& box);
+    void setGraphic(std::shared_ptr<VQGLGraphic> graphic, const VQBoundingBox3D& box);
+    void setGraphicWithoutNotification(std::shared_ptr<VQGLGraphic> graphic, const VQBoundingBox3D& box);
+    void removeGraphic();
+    void removeGraphicNoNotification() { graphic_.reset(); }
+    const std::shared_ptr<VQGLGraphic>& graphic() const { return graphic_; }
+    void forceRedraw();
+
+    double magnify() const { return magnify_; }
+    double horizontal() const { return hor_; }
+    double vertical() const { return ver_; }
+    // "Magnify", "Horizontal", "Vertical".
+    platform::PropertyList propertyList() const;
+    // Takes the keys present, unchecked; none leaves the values.
+    void fillFromPropertyList(const platform::PropertyList* list);
+
+    // Sets the held scene's camera to frame the box for the view; none
+    // without a scene.
+    std::shared_ptr<VQGLGraphic> createGLGraphicFor(XRMetalDrawingView* view, _Point2D referenceSize);
+
+    void drawInMTKView(XRMetalDrawingView& view) override;
+    void sendCameraChange(platform::GraphicsPoint distance, const platform::Event& event, XRMetalDrawingView& view,
+                          platform::PropertyList& argument) override;
+    void sendCameraZoomChange(double magnification, const platform::Event& event, XRMetalDrawingView& view) override;
+    // Asks the view to redraw (what a frame that finished hands back when
+    // another was asked for while it drew).
+    void needToRedrawPrimary();
+
+private:
+    void drawInPrimaryView();
+    void frameFinished();
+    void redrawView();
+
+    double magnify_ = 20, hor_ = 44, ver_ = 11;
+    std::shared_ptr<VQGLGraphic> graphic_;
+    XRBox3D bbox_;
+    XRMetalDrawingView* drawingView_ = nullptr;
+    XRMetalDrawingDelegate* drawingDelegate_ = nullptr;
+    std::mutex lockForRunning_;
+    bool currentlyComputingGraphicPrimary_ = false;
+    bool needToRedrawPrimary_ = false;
+};

@@ -1,0 +1,188 @@
+// The multi-column plot's drawing (order of the rows, fills against each
+// row's baseline, lines cut under translucent markers, legend samples) and
+// its hover read-out.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "app/InputControllers/KRColorSelectorController.h"
+#include "app/InputControllers/KRMenuInputController.h"
+#include "app/InputControllers/KRTokenInputController.h"
+#include "shared/Quartz/VQDrawingPathFromObj.h"
+#include "shared/Quartz/VQDrawingPathShapes.h"
+#include "shared/Variables/2D/Containers/VQContainerPath2D.h"
+#include "tests/app/DrawCenters/Graph/Commands/KRPlotsCommandTestSupport.h"
+
+using plot_test::linearInfo;
+using plot_test::nodesOf;
+using plots_test::PlotsFixture;
+
+namespace {
+using PathNodes = std::vector<std::shared_ptr<VQDrawingPathFromObj>>;
+
+// The colours of the stroked (or filled) path nodes of a drawing, depth first.
+std::vector<VQColor> colorsOf(const VQDrawingBasic::Ptr& node, bool filled) {
+    std::vector<VQColor> out;
+    for (const auto& path : nodesOf<VQDrawingPathFromObj>(node))
+        if (path->curveStyle() && path->curveStyle()->fillCurve() == filled && path->curveStyle()->color())
+            out.push_back(*path->curveStyle()->color());
+    return out;
+}
+
+const VQColor kRed = VQColor::rgb(1, 0, 0), kGreen = VQColor::rgb(0, 1, 0), kBlue = VQColor::rgb(0, 0, 1);
+}  // namespace
+
+struct PlotsDrawing : PlotsFixture {
+    // Three rows of two points each, coloured red, green and blue.
+    std::shared_ptr<KRPlotsCommand> threeRows() {
+        const int64_t x = doc.addNumbers(std::vector<double>{1, 9});
+        const int64_t a = doc.addNumbers(std::vector<double>{2, 3});
+        const int64_t b = doc.addNumbers(std::vector<double>{4, 5});
+        const int64_t c = doc.addNumbers(std::vector<double>{6, 7});
+        auto p = plotsOf(x, {a, b, c});
+        row(0).lineColorController().setColorRecordUndo(kRed, false);
+        row(1).lineColorController().setColorRecordUndo(kGreen, false);
+        row(2).lineColorController().setColorRecordUndo(kBlue, false);
+        return p;
+    }
+};
+
+TEST_F(PlotsDrawing, RowsAreDrawnInListOrderOrReversed) {
+    auto p = threeRows();
+    auto info = linearInfo(0, 10, 0, 10);
+    EXPECT_EQ(colorsOf(p->drawingFor(*info), false), (std::vector<VQColor>{kRed, kGreen, kBlue}));
+    p->drawingOrder().setTagRecordUndo(2, false);
+    EXPECT_EQ(colorsOf(p->drawingFor(*info), false), (std::vector<VQColor>{kBlue, kGreen, kRed}));
+    // Smooth rows follow the same order.
+    p->connections().setTagRecordUndo(2, false);
+    const auto smooth = p->drawingFor(*info);
+    ASSERT_TRUE(smooth);
+    EXPECT_EQ(smooth->children().size(), 3u);
+    EXPECT_TRUE(smooth->croppingPath());
+}
+
+TEST_F(PlotsDrawing, FillsCloseAgainstEachRowsBaseline) {
+    auto p = threeRows();
+    p->fill().setTagRecordUndo(2, false);
+    p->firstColor().setColorRecordUndo(kGreen, false);
+    p->yOffset().setNumberStringRecordUndo("2", false);
+    auto info = linearInfo(0, 10, 0, 20);
+    const auto drawn = p->drawingFor(*info);
+    // One fill per row; the third row's (shifted by 4) closes against y = 4.
+    std::vector<double> lows;
+    for (const auto& path : nodesOf<VQDrawingPathFromObj>(drawn))
+        if (path->curveStyle() && path->curveStyle()->fillCurve()) lows.push_back(path->path()->boundingBox2D().ymin);
+    ASSERT_EQ(lows.size(), 3u);
+    EXPECT_DOUBLE_EQ(lows[2], info->transformY(4));
+    EXPECT_DOUBLE_EQ(lows[0], info->transformY(0));
+    // Plot type 3 ignores the offsets: every fill closes against y = 0.
+    p->plotType().setTagRecordUndo(3, false);
+    lows.clear();
+    for (const auto& path : nodesOf<VQDrawingPathFromObj>(p->drawingFor(*info)))
+        if (path->curveStyle() && path->curveStyle()->fillCurve()) lows.push_back(path->path()->boundingBox2D().ymin);
+    ASSERT_EQ(lows.size(), 3u);
+    EXPECT_DOUBLE_EQ(lows[2], info->transformY(0));
+}
+
+TEST_F(PlotsDrawing, TwoColourFillsNeedTwoColours) {
+    const int64_t x = doc.addNumbers(std::vector<double>{0, 1, 2});
+    const int64_t y = doc.addNumbers(std::vector<double>{1, -1, 1});
+    auto p = plotsOf(x, {y});
+    p->fill().setTagRecordUndo(5, false);
+    p->firstColor().setColorRecordUndo(kGreen, false);
+    p->secondColor().setColorRecordUndo(kRed, false);
+    auto info = linearInfo(0, 2, -2, 2);
+    const auto two = colorsOf(p->drawingFor(*info), true);
+    EXPECT_NE(std::find(two.begin(), two.end(), kGreen), two.end());
+    EXPECT_NE(std::find(two.begin(), two.end(), kRed), two.end());
+    p->secondColor().setColorRecordUndo(kGreen, false);
+    EXPECT_EQ(colorsOf(p->drawingFor(*info), true), (std::vector<VQColor>{kGreen}));
+}
+
+TEST_F(PlotsDrawing, LinesAreCutOutOfTranslucentMarkersOnly) {
+    const int64_t x = doc.addNumbers(std::vector<double>{1, 2, 3});
+    const int64_t y = doc.addNumbers(std::vector<double>{1, 2, 3});
+    auto p = plotsOf(x, {y});
+    p->pointType().setTagRecordUndo(2, false);  // a marker that takes a fill
+    auto info = linearInfo(0, 4, 0, 4);
+    auto croppedLine = [&] {
+        for (const auto& g : nodesOf<VQDrawingGroup>(p->drawingFor(*info)))
+            // The marker crop, not the axis rectangle every row group is cut to.
+            if (g->croppingPath() && !std::dynamic_pointer_cast<VQDrawingPathRectangle>(g->croppingPath()) &&
+                g->children().size() == 1 &&
+                std::dynamic_pointer_cast<VQDrawingPathFromObj>(g->children().front()))
+                return true;
+        return false;
+    };
+    p->pointFillColor().setColorRecordUndo(VQColor::rgb(1, 1, 1, 0.5), false);
+    EXPECT_TRUE(croppedLine());
+    p->pointFillColor().setColorRecordUndo(VQColor::rgb(1, 1, 1, 1), false);
+    EXPECT_FALSE(croppedLine());
+}
+
+TEST_F(PlotsDrawing, AnEmptyPathDrawsNoMarkersEither) {
+    const int64_t x = doc.addNumbers(std::vector<double>{1, 2});
+    const int64_t y = doc.addNumbers(std::vector<std::string>{"", ""});
+    auto p = plotsOf(x, {y});
+    p->pointType().setTagRecordUndo(3, false);
+    auto info = linearInfo(0, 4, 0, 4);
+    EXPECT_TRUE(p->drawingFor(*info)->isEmpty());
+}
+
+TEST_F(PlotsDrawing, LegendSamplesBelongToTheRows) {
+    auto p = threeRows();
+    // The legend names the row's column; a row without a legend text is left out.
+    doc.columns.columns[2]->setName("Pressure");
+    EXPECT_EQ(row(0).legendName(), "Pressure");
+    row(2).legend().setStringValue("Third");
+    ASSERT_EQ(p->legendControllers().size(), 2u);
+    EXPECT_EQ(p->legendControllers()[1].get(), &row(2));
+    const auto sample = p->drawLegendIntoForLine(VQRect{0, 0, 20, 10}, nullptr, 1, row(2));
+    ASSERT_TRUE(sample);
+    EXPECT_EQ(colorsOf(sample, false), (std::vector<VQColor>{kBlue}));
+    KRPlotSingleController stranger;
+    EXPECT_FALSE(p->drawLegendIntoForLine(VQRect{0, 0, 20, 10}, nullptr, 1, stranger));
+}
+
+// ---- hover ----
+
+TEST_F(PlotsDrawing, HoverFindsTheNearestPointEarlierRowsFirst) {
+    const int64_t x = doc.addNumbers(std::vector<double>{1, 2, 3, 4, 5});
+    const int64_t a = doc.addNumbers(std::vector<double>{5, 5, 5, 5, 5});
+    const int64_t b = doc.addNumbers(std::vector<double>{5, 5, 5, 5, 5});
+    auto p = plotsOf(x, {a, b});
+    auto info = linearInfo(0, 10, 0, 10);  // 40 units per x, 30 per y
+    const _Point2D at{info->transformX(5), info->transformY(5) + 3};
+    const platform::PropertyList answer = p->hoverInfoForPoint(at, 10, *info);
+    ASSERT_TRUE(answer.isDictionary());
+    EXPECT_DOUBLE_EQ(answer.get("Distance")->asReal(), 3);
+    const std::string serial = "X : " + std::to_string(p->serialNumber()) + " - " + std::to_string(p->changeCount()) +
+                               " - 4 - 0";
+    EXPECT_EQ(answer.get("Serial")->asString(), serial);
+    EXPECT_NE(answer.get("Info")->asString().find("row = 5"), std::string::npos);
+    // A point exactly at the maximum distance is not found; just inside it is.
+    EXPECT_TRUE(p->hoverInfoForPoint(at, 3, *info).isNone());
+    EXPECT_FALSE(p->hoverInfoForPoint(at, 3.001, *info).isNone());
+}
+
+TEST_F(PlotsDrawing, HoverWithOffsetsFindsShiftedPointsAndShowsTheData) {
+    const int64_t x = doc.addNumbers(std::vector<double>{1, 2, 3, 4, 5});
+    const int64_t a = doc.addNumbers(std::vector<double>{1, 1, 1, 1, 1});
+    auto p = plotsOf(x, {a, a});
+    p->yOffset().setNumberStringRecordUndo("5", false);
+    auto info = linearInfo(0, 10, 0, 10);
+    const _Point2D near{info->transformX(5), info->transformY(6) + 1};
+    const platform::PropertyList answer = p->hoverInfoForPoint(near, 5, *info);
+    ASSERT_TRUE(answer.isDictionary());
+    EXPECT_EQ(answer.get("Serial")->asString().substr(answer.get("Serial")->asString().size() - 8), " - 4 - 1");
+    const std::string text = answer.get("Info")->asString();
+    EXPECT_NE(text.find("\ny = 1"), std::string::npos) << text;
+    // Plot type 3 ignores the offsets: nothing lies near the shifted place.
+    p->plotType().setTagRecordUndo(3, false);
+    EXPECT_TRUE(p->hoverInfoForPoint(near, 5, *info).isNone());
+}
+
+TEST_F(PlotsDrawing, HoverWithoutLocationsAnswersNothing) {
+    auto p = plots();
+    EXPECT_TRUE(p->hoverInfoForPoint({10, 10}, 50, *linearInfo(0, 10, 0, 10)).isNone());
+}

@@ -1,0 +1,129 @@
+#include "shared/VQGL/XRMetalDrawingControllerWithObject.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/ImageIO/BitmapImage.h"
+#include "shared/Support/Errors/VQMessageCenter.h"
+#include "shared/VQGL/VQGLDrawBox.h"
+
+namespace {
+
+using platform::Event;
+using platform::EventType;
+using platform::ModifierFlags;
+
+struct XRMetalDrawingControllerTest : ::testing::Test {
+    void SetUp() override {
+        VQMessageCenter::resetForTesting();
+        platform::EventTracking::resetForTesting();
+        view.setFrameSize(64, 48);
+        controller.setDrawingView(&view);
+        view.clearDirtyRects();
+    }
+    void drag(double dx, double dy, unsigned flags = 0) {
+        platform::PropertyList argument = platform::PropertyList::dictionary();
+        controller.sendCameraChange({dx, dy}, Event::mouse(EventType::LeftMouseDragged, {10, 10}, flags), view,
+                                    argument);
+    }
+    XRMetalDrawingView view;
+    XRMetalDrawingControllerWithObject controller;
+};
+
+TEST_F(XRMetalDrawingControllerTest, CameraValuesAndTheirPropertyList) {
+    EXPECT_EQ(controller.propertyList(),
+              platform::PropertyList::dictionary({{"Magnify", platform::PropertyList::real(20)},
+                                                  {"Horizontal", platform::PropertyList::real(44)},
+                                                  {"Vertical", platform::PropertyList::real(11)}}));
+    controller.fillFromPropertyList(nullptr);
+    const auto some = platform::PropertyList::dictionary({{"Horizontal", platform::PropertyList::real(179)}});
+    controller.fillFromPropertyList(&some);
+    EXPECT_EQ(controller.horizontal(), 179);
+    EXPECT_EQ(controller.magnify(), 20);
+    // At the default field of view the full width turns once around: 5
+    // degrees more from 179 wraps to -176.
+    drag(-5.0 * 64 / 360, 0);
+    EXPECT_NEAR(controller.horizontal(), -176, 1e-4);
+    EXPECT_FALSE(view.dirtyRects().empty());
+    view.clearDirtyRects();
+    drag(0, 0);  // no step: nothing, not even a redraw
+    EXPECT_TRUE(view.dirtyRects().empty());
+    drag(0, -1000);
+    EXPECT_EQ(controller.vertical(), 90);
+    // Shift near the centre does nothing; far from it, towards it widens.
+    drag(1, 1, ModifierFlags::kShift);  // the event is 22 points from the centre
+    EXPECT_GT(controller.magnify(), 20);
+    for (int i = 0; i < 20; ++i) controller.sendCameraZoomChange(1, Event(), view);
+    EXPECT_EQ(controller.magnify(), 2);
+    for (int i = 0; i < 20; ++i) controller.sendCameraZoomChange(-1, Event(), view);
+    EXPECT_EQ(controller.magnify(), 60);
+}
+
+TEST_F(XRMetalDrawingControllerTest, ShiftDragNearTheCentreChangesNothing) {
+    platform::PropertyList argument = platform::PropertyList::dictionary();
+    controller.sendCameraChange({3, 3}, Event::mouse(EventType::LeftMouseDragged, {30, 20}, ModifierFlags::kShift),
+                                view, argument);
+    EXPECT_EQ(controller.magnify(), 20);
+    EXPECT_TRUE(view.dirtyRects().empty());
+}
+
+TEST_F(XRMetalDrawingControllerTest, DragLoopSendsSteps) {
+    platform::EventTracking::post(Event::mouse(EventType::LeftMouseDragged, {14, 10}));
+    platform::EventTracking::post(Event::key(12));  // dropped
+    platform::EventTracking::post(Event::mouse(EventType::LeftMouseDragged, {14, 10}));  // no step
+    platform::EventTracking::postTimeOut();
+    platform::EventTracking::post(Event::mouse(EventType::LeftMouseDragged, {18, 10}));
+    platform::EventTracking::post(Event::mouse(EventType::LeftMouseUp, {18, 10}));
+    view.mouseDown(Event::mouse(EventType::LeftMouseDown, {10, 10}));
+    // Two steps of 4 points to the right: the camera turns back by 45 degrees.
+    EXPECT_NEAR(controller.horizontal(), 44 - 2 * 360.0 * 4 / 64, 1e-4);
+    platform::EventTracking::post(Event::mouse(EventType::LeftMouseDragged, {30, 10}));
+    view.mouseDown(Event::mouse(EventType::LeftMouseDown, {10, 10}, ModifierFlags::kControl));
+    EXPECT_NEAR(controller.horizontal(), -1, 1e-4);  // a Control-click never turns
+    platform::EventTracking::resetForTesting();
+}
+
+TEST_F(XRMetalDrawingControllerTest, FramingAndFrames) {
+    auto scene = std::make_shared<VQGLGraphic>();
+    scene->addDrawingObject(VQGLDrawBox::createWithMinimum({-1, -1, -1}, {1, 1, 1}, VQColor::rgb(1, 0, 0)));
+    // A box that is a point: near = far = 0 keeps the scene's clipping.
+    controller.setGraphic(scene, XRBox3D{2, 2, 2, 2, 2, 2});
+    controller.createGLGraphicFor(&view, {0, 0});
+    EXPECT_EQ(scene->nearClip(), 2);
+    EXPECT_EQ(scene->farClip(), 500);
+    EXPECT_EQ(scene->cameraPosition().x, 2);
+    controller.setGraphic(scene, XRBox3D{-1, 1, -1, 1, -1, 1});  // the same scene keeps its box
+    controller.createGLGraphicFor(&view, {0, 0});
+    EXPECT_EQ(scene->cameraPosition().x, 2);
+
+    // Redraw requests that come in during a frame give exactly one more frame.
+    struct Asker : XRMetalDrawingDelegate {
+        XRMetalDrawingControllerWithObject* controller = nullptr;
+        int frames = 0;
+        void aboutToRedraw(XRMetalDrawingView& v) override {
+            if (frames++ == 0)
+                for (int i = 0; i < 5; ++i) controller->drawInMTKView(v);
+        }
+    } asker;
+    asker.controller = &controller;
+    controller.removeGraphicNoNotification();
+    controller.setGraphic(scene, scene->boundingBox());
+    controller.setDrawingDelegate(&asker);
+    EXPECT_TRUE(view.displayIfNeeded());
+    EXPECT_TRUE(view.displayIfNeeded());
+    EXPECT_FALSE(view.displayIfNeeded());
+    EXPECT_EQ(view.framesPresented(), 2);
+    EXPECT_EQ(asker.frames, 2);
+    ASSERT_TRUE(view.presentedImage());
+    uint8_t centre[4], corner[4];
+    view.presentedImage()->rgbaAt(32, 24, centre);
+    view.presentedImage()->rgbaAt(0, 0, corner);
+    EXPECT_GT(centre[0], 60);
+    EXPECT_LT(centre[1], 30);
+    EXPECT_EQ(corner[1], 255);
+    // The framing fits near and far around the box.
+    EXPECT_GT(scene->nearClip(), 0);
+    EXPECT_LT(scene->nearClip(), scene->farClip());
+    EXPECT_EQ(scene->fieldOfView(), 20);
+}
+
+}  // namespace
