@@ -72,6 +72,10 @@ KRLabelFormatter::~KRLabelFormatter() {
     if (registeredWith_) registeredWith_->removeListenerForNotice(this, KRDocumentNotice::CommaSeparatorMightHaveChanged);
 }
 
+std::shared_ptr<VQNumberFormatterBase> KRLabelFormatter::numberFormatterOfTag(int32_t tag) {
+    return numberFormatterForTag(tag);
+}
+
 std::shared_ptr<KRLabelFormatter> KRLabelFormatter::initWithFormatterTag(int32_t tag) {
     return std::make_shared<KRLabelFormatter>(tag);
 }

@@ -41,6 +41,9 @@ public:
     std::string className() const override { return "KRLabelFormatter"; }
 
     static std::shared_ptr<KRLabelFormatter> initWithFormatterTag(int32_t tag);
+    // The plain number formatter of a "Number" tag (significant, fixed,
+    // scientific, engineering); none for the other tags.
+    static std::shared_ptr<VQNumberFormatterBase> numberFormatterOfTag(int32_t tag);
     // Without user interface (command line, embedding interface): the
     // selector names the label column and says which kinds it allows.
     static std::shared_ptr<KRLabelFormatter> initForCommandLineWithColumnNumberFormatterDefault(

@@ -19,6 +19,7 @@
 #include "app/DrawCenters/Graph/KRCommandRegistry.h"
 #include "app/DrawCenters/Graph/KRGraphColumnRules.h"
 #include "app/InputControllers/KRColumnSelectorController.h"
+#include "app/InputControllers/KRDrawingCommandSelector.h"
 #include "platform/PropertyList/PropertyListCodec.h"
 #include "platform/Undo/UndoManager.h"
 #include "platform/Text/AsciiCase.h"
@@ -97,7 +98,7 @@ std::shared_ptr<DataDrawingCommand> DataDocumentDrawingGraph::newCommandOfType(c
 namespace {
 
 enum class Placement { AfterSelection, AfterAnchor };
-enum class SetUp { None, ColumnsRuleA, PivotColumns, ExtraAxis };
+enum class SetUp { None, ColumnsRuleA, PivotColumns, ExtraAxis, RampLegend };
 
 struct AddAction {
     const char* type;
@@ -139,7 +140,7 @@ const std::map<std::string, AddAction>& addActions() {
         {"addExtraAxis:", {"Extra Axis", P::AfterSelection, S::ExtraAxis, "Add Extra Axis"}},
         {"addLegend:", {"Legend", P::AfterAnchor, S::None, "Add Legend"}},
         {"addCustomLegend:", {"Custom Legend", P::AfterAnchor, S::None, "Add Custom Legend"}},
-        {"addColorRampLegend:", {"Color Ramp Legend", P::AfterAnchor, S::None, "Add Color Ramp Legend"}},
+        {"addColorRampLegend:", {"Color Ramp Legend", P::AfterAnchor, S::RampLegend, "Add Color Ramp Legend"}},
         {"addTextBlock:", {"Text Block", P::AfterAnchor, S::None, "Add Text Description"}},
     };
     return actions;
@@ -189,6 +190,17 @@ void setUpExtraAxis(DataDrawingCommand& command, const DataDocumentDrawing& grap
     if (standardX && !standardY) added->switchToYAxis();
 }
 
+// A new ramp legend shows the ramp of the graph's first scalar field.
+void setUpRampLegend(DataDrawingCommand& command, const DataDocumentDrawing& graph) {
+    auto* selector = dynamic_cast<KRDrawingCommandSelector*>(command.objectWithName("Drawing Command"));
+    if (!selector) return;
+    for (const auto& c : graph.commandList())
+        if (c->type() == "Scalar Field") {
+            selector->selectThisCommandRecordUndo(c.get(), false);
+            return;
+        }
+}
+
 }  // namespace
 
 bool DataDocumentDrawingGraph::canAddCommandForAction(const std::string& action) const {
@@ -216,6 +228,7 @@ std::shared_ptr<DataDrawingCommand> DataDocumentDrawingGraph::addCommandForActio
     if (a.setUp == SetUp::ColumnsRuleA && table) setUpColumnsRuleA(*command, *table);
     if (a.setUp == SetUp::PivotColumns && table) setUpPivotColumns(*command, *table);
     if (a.setUp == SetUp::ExtraAxis) setUpExtraAxis(*command, *this);
+    if (a.setUp == SetUp::RampLegend) setUpRampLegend(*command, *this);
     command->updateIfNeeded();
     if (doc)
         if (platform::UndoManager* undo = doc->undoManager()) undo->setActionName(a.undoName);
@@ -228,7 +241,8 @@ namespace {
 std::shared_ptr<DataDrawingCommand> makeCompanion(DataDocumentDrawingGraph& graph, const std::string& type,
                                                   const DataDrawingCommand* anchor, bool after,
                                                   std::optional<int64_t>& at) {
-    const bool accepted = type == "Multiple Lines" || type == "Anchored Image" || (after && type == "Label");
+    const bool accepted = type == "Multiple Lines" || type == "Anchored Image" ||
+                          (after && (type == "Label" || type == "Color Ramp Legend"));
     at = graph.numberOfCommand(anchor);
     if (!accepted || !at) return nullptr;
     if (std::shared_ptr<DataDrawingCommand> command = KRCommandRegistry::shared().create(type, &graph)) return command;

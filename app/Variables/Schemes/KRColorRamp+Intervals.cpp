@@ -88,6 +88,9 @@ std::optional<double> KRColorRampRGBIntervals::weightInside(const Interval& in, 
     if (!(in.start <= value && value <= in.end)) return std::nullopt;
     // A zero-width interval is one colour: no division by its width.
     if (in.end == in.start) return 0.0;
+    // An unbounded interval keeps the colour of its finite end (and its
+    // start colour when both ends are infinite): its width is no divisor.
+    if (std::isinf(in.start) || std::isinf(in.end)) return std::isinf(in.start) && !std::isinf(in.end) ? 1.0 : 0.0;
     return (value - in.start) * (1 / (in.end - in.start));
 }
 

@@ -242,3 +242,21 @@ TEST(KRColorRamp, BitmapLayoutAndOpacity) {
     EXPECT_EQ(half->row(0)[3], 128);
     EXPECT_FALSE(hot->colorBitmapFromArray(values({}, 1).get(), 1));
 }
+
+TEST(KRColorRamp, UnboundedIntervalKeepsTheColourOfItsFiniteEnd) {
+    // Below 0 red to green, above 1 blue to white: the finite end's colour
+    // throughout, never the not-a-number of an infinite width.
+    auto ramp = intervals({{-kInf, 1, 0, 0, 1, 0, 0, 1, 0, 1},
+                           {0, 0, 0, 0, 1, 1, 1, 1, 1, 1},
+                           {1, 0, 0, 1, 1, kInf, 1, 1, 1, 1}},
+                          VQColor::rgb(0, 0, 0));
+    expectColor(ramp->colorForValue(-5), 0, 1, 0);
+    expectColor(ramp->colorForValue(-kInf), 0, 1, 0);
+    expectColor(ramp->colorForValue(10), 0, 0, 1);
+    expectColor(ramp->colorForValue(0.5), 0.5, 0.5, 0.5);
+    auto bitmap = ramp->colorBitmapFromArray(values({-5, 10}).get(), 1);
+    ASSERT_TRUE(bitmap);
+    const uint8_t* row = bitmap->row(0);
+    EXPECT_EQ(row[1], 255);  // green
+    EXPECT_EQ(row[bitmap->samplesPerPixel() + 2], 255);  // blue
+}

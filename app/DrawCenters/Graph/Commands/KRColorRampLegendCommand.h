@@ -1,0 +1,80 @@
+#pragma once
+// The colour ramp legend ("Color Ramp Legend"): a colour bar of a ramp with
+// tick marks, numbers and a title, right of the graph (upright), below it
+// in the room of the x titles or above it at the height of the graph title
+// (flat). The ramp is a colour-ramp variable's, or that of a scalar field
+// command of the graph.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/DrawCenters/Graph/Commands/KRDrawingCommand.h"
+#include "app/Variables/Schemes/KRColorRamp.h"
+
+class KRFontInputController;
+class KRMenuInputController;
+class KRNumberInputController;
+class KRRangeInputController;
+class KRStyleSettingsGraph;
+class KRTokenInputController;
+class KRVariableSelectorController;
+
+class KRColorRampLegendCommand : public KRDrawingCommand {
+public:
+    // "Position" tags.
+    static constexpr int32_t kRight = 1, kBelow = 2, kAbove = 3;
+
+    KRColorRampLegendCommand();
+    ~KRColorRampLegendCommand() override;
+    std::string className() const override { return "KRColorRampLegendCommand"; }
+    std::string type() const override { return "Color Ramp Legend"; }
+    std::optional<std::string> helpDocument() const override { return std::string("Commands/ColorRampLegend"); }
+
+    void createForCommandLine() override;
+    void finishConnections() override;
+    bool answers(KROwnerQuestion question) const override;
+    // Only scalar field commands are offered.
+    bool commandSelectorShouldAllow(KRDrawingCommandSelector& selector, KRCommandLink& command) override;
+    VQBoundingRange rangeOfSliderFor(KRNumberInputController& input) override;
+    double valueForSliderForRangeProposedValue(KRNumberInputController& input, const VQBoundingRange& range,
+                                               double proposed) override;
+    void entryChangedAlreadySentFor(KRDependencyBase* supplier, KRVisitedSet& visited) override;
+
+    KRVariableSelectorController& sourceOfColorRamp() const { return *sourceOfColorRamp_; }
+    KRDrawingCommandSelector& whichDrawingCommand() const { return *whichDrawingCommand_; }
+    KRMenuInputController& legendPosition() const { return *legendPosition_; }
+    KRMenuInputController& spaceForText() const { return *spaceForText_; }
+    KRTokenInputController& legendName() const { return *legendName_; }
+
+    // The ramp of the "Input" variable, else of the "Drawing Command".
+    KRColorRamp::Ptr colorRamp() const;
+
+    // ---- room ----
+    double spaceForXNumbers() const;
+    double spaceForYNumbers() const;
+    double offsetForBar() const;
+    double thicknessOfBar() const;
+    double spaceToTheRight() const override;
+    double spaceForXAxis() const override;
+    double spaceForPlotTitle() const override;
+
+    std::shared_ptr<VQDrawingGroup> computeDrawingObjectForScale(const InfoPtr& info,
+                                                                KRDrawingScratch& scratch) override;
+
+private:
+    KRStyleSettingsGraph* graphStyle() const;
+    double fontSize() const;
+    int64_t titleLines() const;
+    double titleLineHeight() const;
+    // [a, b] of "Axis Range", [0, 1] when not usable.
+    void axisRange(double& a, double& b) const;
+
+    std::shared_ptr<KRTokenInputController> legendName_;
+    std::shared_ptr<KRVariableSelectorController> sourceOfColorRamp_;
+    std::shared_ptr<KRDrawingCommandSelector> whichDrawingCommand_;
+    std::shared_ptr<KRMenuInputController> legendPosition_, spaceForText_, automaticFormat_, automaticEngineeringUnits_,
+        automaticThousandsOptions_;
+    std::shared_ptr<KRNumberInputController> exactSpace_, offset_, thickness_;
+    std::shared_ptr<KRRangeInputController> axisRange_;
+    std::shared_ptr<KRFontInputController> tickMarkFont_;
+};

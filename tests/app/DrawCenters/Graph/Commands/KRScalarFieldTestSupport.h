@@ -1,0 +1,86 @@
+#pragma once
+// A document with a data table and a graph holding one scalar field
+// command, the columns the tests fill, and the mesh the command built.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/DrawCenters/Graph/Commands/KRScalarFieldCommand.h"
+#include "app/InputControllers/KRButtonInputController.h"
+#include "app/InputControllers/KRNumberListInputController.h"
+#include "app/InputControllers/KRPointInputController.h"
+#include "shared/Variables/2D/Mesh2D/VQContainerMesh2D.h"
+#include "shared/Variables/2D/Mesh2DGrid/VQContainerMesh2DGrid.h"
+#include "shared/Variables/2D/StructuredMesh2D/VQContainerStructuredMesh2D.h"
+#include "tests/app/DrawCenters/Graph/Commands/KRBarsCommandTestSupport.h"
+
+namespace field_test {
+
+struct FieldFixture : ::testing::Test {
+    FieldFixture() {
+        app_test::clearMessages();
+        KRDependencyBase::resetForTesting();
+        KRDependencyBase::setShouldExpectChanges(true);
+        platform::RunLoop::main().drain();
+        graph = doc.addGraph();
+        command = DataDrawingCommand::createNewFor<KRScalarFieldCommand>(graph.get());
+        graph->appendCommand(command);
+        command->establishDependencyConnections();
+    }
+    ~FieldFixture() override { platform::RunLoop::main().drain(); }
+
+    int64_t add(const std::shared_ptr<AmbrelColumn>& c, const std::string& name) {
+        c->setName(name);
+        const int64_t position = doc.dataTable.numberOfColumns();
+        doc.dataTable.addDataColumnAtLocation(c, position);
+        return position;
+    }
+    int64_t numbers(const std::string& name, const std::vector<std::string>& cells) {
+        return add(KRDataColumnSpecified::createFromListForDocument(cells, &doc), name);
+    }
+    int64_t texts(const std::string& name, const std::vector<std::string>& cells) {
+        return add(KRDataColumnString::createFromListForDocument(cells, &doc), name);
+    }
+    // Layout 6 of nx x ny nodes from the origin with the steps and the values.
+    void uniform(const std::string& origin, const std::string& size, const std::string& steps,
+                 const std::vector<std::string>& values, int colVsRow = 1) {
+        command->layout().setTagRecordUndo(KRScalarFieldCommand::kLayoutUniform, false);
+        command->uniformOrigin().setPointStringRecordUndo(origin, false);
+        command->uniformSize().setPointStringRecordUndo(size, false);
+        command->uniformStep().setStringValueRecordUndo(steps, false);
+        command->colVsRow().setTagRecordUndo(colVsRow, false);
+        command->value().setSelectionRecordUndo(numbers("v", values), false);
+    }
+    void columnLists(const std::vector<std::string>& x, const std::vector<std::string>& y,
+                     const std::vector<std::string>& v) {
+        command->x().setSelectionRecordUndo(numbers("x", x), false);
+        command->y().setSelectionRecordUndo(numbers("y", y), false);
+        command->value().setSelectionRecordUndo(numbers("v", v), false);
+    }
+    std::shared_ptr<VQContainerMesh2D> uniformMesh(bool xLinear = true, bool yLinear = true) {
+        command->updateCacheXLinearYLinear(xLinear, yLinear);
+        return std::dynamic_pointer_cast<VQContainerMesh2D>(command->containerForAxes(xLinear, yLinear));
+    }
+    std::shared_ptr<VQDrawingGroup> draw(const std::shared_ptr<VQ1DAdezDrawingInfo>& info) {
+        KRDrawingScratch scratch;
+        return command->computeDrawingObjectForScale(info, scratch);
+    }
+    const KRScalarFieldGridCache& grid() {
+        command->updateGrid();
+        return command->cache().grid;
+    }
+
+    points_test::PointsDocument doc;
+    std::shared_ptr<DataDocumentDrawingGraph> graph;
+    std::shared_ptr<KRScalarFieldCommand> command;
+};
+
+// The values of a uniform mesh as (i, j) → value, NaN for a masked node.
+inline double nodeValue(const VQContainerMesh2D& mesh, long i, long j) {
+    const auto values = mesh.fullDoubleArray();
+    return values->constDoublePointer()[i + long(mesh.m()) * j];
+}
+
+}  // namespace field_test
