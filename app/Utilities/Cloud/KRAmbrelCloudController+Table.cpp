@@ -11,7 +11,8 @@ namespace {
 
 using platform::PropertyList;
 
-// "y-M-d k:m:s" in UTC: numeric fields, the hour 1 to 24 (24 is midnight).
+// "y-M-d k:m:s" in UTC: numeric fields, the hour 1 to 24 (24 is midnight);
+// the hour 0 is taken as midnight as well, which services counting from 0 send.
 std::optional<double> parseServerDate(const std::string& text) {
     int f[6];
     size_t at = 0;
@@ -31,7 +32,7 @@ std::optional<double> parseServerDate(const std::string& text) {
     }
     const int year = f[0], month = f[1], day = f[2], hour = f[3], minute = f[4], second = f[5];
     static const int lengths[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (month < 1 || month > 12 || day < 1 || day > lengths[month - 1] || hour < 1 || hour > 24 || minute > 59 ||
+    if (month < 1 || month > 12 || day < 1 || day > lengths[month - 1] || hour < 0 || hour > 24 || minute > 59 ||
         second > 59)
         return std::nullopt;
     const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;

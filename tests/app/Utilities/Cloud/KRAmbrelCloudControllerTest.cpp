@@ -158,7 +158,7 @@ TEST_F(CloudServiceTest, ListingSkipsNonRecordsParsesDatesAndSorts) {
         "<key>modified</key><string>yesterday</string><key>modifiedDate</key><integer>5</integer></dict>"
         "<dict><key>ID</key><integer>3</integer><key>passkey</key><string>k3</string><key>type</key>"
         "<string>svg</string><key>title</key><string>B</string><key>path</key><string>/p/b.ambrl</string>"
-        "<key>contentsize</key><integer>12</integer><key>created</key><string>2026-01-02 03:04:05</string>"
+        "<key>contentsize</key><integer>12</integer><key>created</key><string>2026-01-02 00:04:05</string>"
         "</dict></array></dict>");
     listAndWait();
     ASSERT_EQ(controller->contentFromServer().size(), 2u);
@@ -167,7 +167,9 @@ TEST_F(CloudServiceTest, ListingSkipsNonRecordsParsesDatesAndSorts) {
     ASSERT_TRUE(first.get("createdDate"));
     EXPECT_DOUBLE_EQ(first.get("createdDate")->asUnixTime(), 1773014706.0);
     EXPECT_FALSE(first.contains("modifiedDate"));  // nor the one the service sent under that name
-    EXPECT_DOUBLE_EQ(controller->contentFromServer()[1].get("createdDate")->asUnixTime(), 1767323045.0);
+    // Hour 0 is midnight too: services that count hours from 0 send it.
+    ASSERT_TRUE(controller->contentFromServer()[1].get("createdDate"));
+    EXPECT_DOUBLE_EQ(controller->contentFromServer()[1].get("createdDate")->asUnixTime(), 1767312245.0);
 
     controller->setSortDescriptors({{"ID", true}});
     EXPECT_EQ(controller->objectValueForTableColumnRow("ID", 0), "3");
