@@ -20,7 +20,8 @@ std::shared_ptr<BitmapImage> bitmap(int samples, bool alpha, int64_t bytesPerRow
                                  samples < 3 ? BitmapImage::ColorSpace::DeviceWhite
                                              : BitmapImage::ColorSpace::DeviceRGB,
                                  bytesPerRow);
-    if (b) std::memcpy(b->mutableBitmapData(), rows.data(), std::min<size_t>(rows.size(), b->bytesPerPlane()));
+    if (b && !rows.empty())
+        std::memcpy(b->mutableBitmapData(), rows.data(), std::min<size_t>(rows.size(), b->bytesPerPlane()));
     return b;
 }
 
