@@ -178,12 +178,6 @@ std::optional<platform::PropertyList> namesList(const std::optional<std::vector<
 std::optional<platform::PropertyList> KRScalarFieldCommand::xCategoryInfo() const { return namesList(cache_.grid.xStrings); }
 std::optional<platform::PropertyList> KRScalarFieldCommand::yCategoryInfo() const { return namesList(cache_.grid.yStrings); }
 
-bool KRScalarFieldCommand::xIsCategories() {
-    updateGrid();
-    return cache_.grid.xStrings.has_value();
-}
+bool KRScalarFieldCommand::xIsCategories() const { return cache_.grid.xStrings.has_value(); }
 
-bool KRScalarFieldCommand::yIsCategories() {
-    updateGrid();
-    return cache_.grid.yStrings.has_value();
-}
+bool KRScalarFieldCommand::yIsCategories() const { return cache_.grid.yStrings.has_value(); }

@@ -146,8 +146,9 @@ public:
     std::shared_ptr<VQContainer> containerForAxes(bool xLinear, bool yLinear) const;
     std::optional<platform::PropertyList> xCategoryInfo() const override;
     std::optional<platform::PropertyList> yCategoryInfo() const override;
-    bool xIsCategories();
-    bool yIsCategories();
+    // From the grid the data step built (a query never rebuilds it).
+    bool xIsCategories() const override;
+    bool yIsCategories() const override;
 
     // "Add Color Ramp", "Extract All Contour Data", then the common end.
     std::shared_ptr<platform::Menu> gearMenuFor() override;

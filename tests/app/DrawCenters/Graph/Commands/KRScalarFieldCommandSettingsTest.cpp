@@ -229,6 +229,7 @@ TEST_F(FieldFixture, TextAxesUseSortedOrOrderedCategories) {
     command->x().setSelectionRecordUndo(texts("x", {"b", "a", "b"}), false);
     command->y().setSelectionRecordUndo(numbers("y", {"0", "0", "1"}), false);
     command->value().setSelectionRecordUndo(numbers("v", {"1", "2", "3"}), false);
+    command->updateDataXLinearYLinear(true, true);  // the data step builds the grid
     EXPECT_TRUE(command->xIsCategories());
     EXPECT_EQ(*command->cache().grid.xStrings, (std::vector<std::string>{"a", "b"}));
     auto mesh = uniformMesh();
