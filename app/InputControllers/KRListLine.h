@@ -3,6 +3,8 @@
 // the owner's draggable list that is also a node of the dependency graph,
 // linked to its owner, with a minus button that the owner turns off while
 // it is the only line.
+#include <memory>
+
 #include "shared/Support/DragSupport/VQDraggableEntry.h"
 
 class KRDependencyBase;
@@ -28,3 +30,19 @@ private:
     KRLineListOwner* listOwner_ = nullptr;
     bool minusEnabled_ = true;
 };
+
+// A new line of a command's list, used inside it, with the command's
+// document and the command as its client; with `linkBeforeFinishing` (the
+// lines the command language makes) the command becomes its client before
+// the line's inputs are connected, else after.
+template <class Line, class Owner>
+std::shared_ptr<Line> makeListLineFor(Owner* owner, bool linkBeforeFinishing) {
+    auto line = std::make_shared<Line>();
+    line->setUsedInside(owner);
+    line->setParent(owner);
+    if (owner) line->setDocument(owner->document());
+    if (!linkBeforeFinishing) line->finishConnections();
+    if (owner) owner->connectAsSupplier(line.get());
+    if (linkBeforeFinishing) line->finishConnections();
+    return line;
+}

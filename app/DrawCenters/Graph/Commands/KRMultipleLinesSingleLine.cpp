@@ -14,28 +14,12 @@ KRMultipleLinesSingleLine::~KRMultipleLinesSingleLine() {
         if (button && button->target() == this) button->setTarget(nullptr);
 }
 
-namespace {
-KRMultipleLinesSingleLine::Ptr rowFor(KRMultipleLinesCommand* command) {
-    auto row = std::make_shared<KRMultipleLinesSingleLine>();
-    row->setUsedInside(command);
-    row->setParent(command);
-    if (command) row->setDocument(command->document());
-    return row;
-}
-}  // namespace
-
 KRMultipleLinesSingleLine::Ptr KRMultipleLinesSingleLine::createNewFor(KRMultipleLinesCommand* command) {
-    Ptr row = rowFor(command);
-    row->finishConnections();
-    if (command) command->connectAsSupplier(row.get());
-    return row;
+    return makeListLineFor<KRMultipleLinesSingleLine>(command, false);
 }
 
 KRMultipleLinesSingleLine::Ptr KRMultipleLinesSingleLine::createNewCommandLineFor(KRMultipleLinesCommand* command) {
-    Ptr row = rowFor(command);
-    if (command) command->connectAsSupplier(row.get());
-    row->finishConnections();
-    return row;
+    return makeListLineFor<KRMultipleLinesSingleLine>(command, true);
 }
 
 std::string KRMultipleLinesSingleLine::textValue() const { return text_->stringValue(); }

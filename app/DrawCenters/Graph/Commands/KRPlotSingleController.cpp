@@ -24,28 +24,12 @@ KRPlotSingleController::KRPlotSingleController()
 
 KRPlotSingleController::~KRPlotSingleController() = default;
 
-namespace {
-KRPlotSingleController::Ptr rowFor(KRPlotsCommand* command) {
-    auto row = std::make_shared<KRPlotSingleController>();
-    row->setUsedInside(command);
-    row->setParent(command);
-    if (command) row->setDocument(command->document());
-    return row;
-}
-}  // namespace
-
 KRPlotSingleController::Ptr KRPlotSingleController::createNewFor(KRPlotsCommand* command) {
-    Ptr row = rowFor(command);
-    row->finishConnections();
-    if (command) command->connectAsSupplier(row.get());
-    return row;
+    return makeListLineFor<KRPlotSingleController>(command, false);
 }
 
 KRPlotSingleController::Ptr KRPlotSingleController::createNewCommandLineFor(KRPlotsCommand* command) {
-    Ptr row = rowFor(command);
-    if (command) command->connectAsSupplier(row.get());
-    row->finishConnections();
-    return row;
+    return makeListLineFor<KRPlotSingleController>(command, true);
 }
 
 void KRPlotSingleController::finishConnections() {
