@@ -18,31 +18,7 @@
 
 namespace field_test {
 
-struct FieldFixture : ::testing::Test {
-    FieldFixture() {
-        app_test::clearMessages();
-        KRDependencyBase::resetForTesting();
-        KRDependencyBase::setShouldExpectChanges(true);
-        platform::RunLoop::main().drain();
-        graph = doc.addGraph();
-        command = DataDrawingCommand::createNewFor<KRScalarFieldCommand>(graph.get());
-        graph->appendCommand(command);
-        command->establishDependencyConnections();
-    }
-    ~FieldFixture() override { platform::RunLoop::main().drain(); }
-
-    int64_t add(const std::shared_ptr<AmbrelColumn>& c, const std::string& name) {
-        c->setName(name);
-        const int64_t position = doc.dataTable.numberOfColumns();
-        doc.dataTable.addDataColumnAtLocation(c, position);
-        return position;
-    }
-    int64_t numbers(const std::string& name, const std::vector<std::string>& cells) {
-        return add(KRDataColumnSpecified::createFromListForDocument(cells, &doc), name);
-    }
-    int64_t texts(const std::string& name, const std::vector<std::string>& cells) {
-        return add(KRDataColumnString::createFromListForDocument(cells, &doc), name);
-    }
+struct FieldFixture : bars_test::CommandFixture<KRScalarFieldCommand> {
     // Layout 6 of nx x ny nodes from the origin with the steps and the values.
     void uniform(const std::string& origin, const std::string& size, const std::string& steps,
                  const std::vector<std::string>& values, int colVsRow = 1) {
@@ -72,9 +48,6 @@ struct FieldFixture : ::testing::Test {
         return command->cache().grid;
     }
 
-    points_test::PointsDocument doc;
-    std::shared_ptr<DataDocumentDrawingGraph> graph;
-    std::shared_ptr<KRScalarFieldCommand> command;
 };
 
 // The values of a uniform mesh as (i, j) → value, NaN for a masked node.
