@@ -33,12 +33,16 @@ std::shared_ptr<DSObjectInstanceSequence> DSObjectInstanceSequence::fromVersion(
     const PropertyList* stored = version.isDictionary() ? version.get("Content") : nullptr;
     // A table's package (".dobject" written from the table) stores its one
     // element as a bare dictionary rather than a list of one.
-    const PropertyList content =
-        stored && stored->isDictionary() ? PropertyList::array({*stored}) : stored ? *stored : PropertyList();
+    PropertyList wrapped;
+    const PropertyList* content = stored;
+    if (stored && stored->isDictionary()) {
+        wrapped = PropertyList::array({*stored});
+        content = &wrapped;
+    }
     std::vector<Entry> entries;
-    bool valid = stored && content.isArray();
-    for (size_t i = 0; valid && i < content.asArray().size(); ++i) {
-        const PropertyList& record = content.asArray()[i];
+    bool valid = content && content->isArray();
+    for (size_t i = 0; valid && i < content->asArray().size(); ++i) {
+        const PropertyList& record = content->asArray()[i];
         const PropertyList* data = record.isDictionary() ? record.get("Data") : nullptr;
         // The UUID names a folder: nothing but a UUID may stand there.
         valid = data && data->isString() && DSFiles::isUUID(data->asString());
