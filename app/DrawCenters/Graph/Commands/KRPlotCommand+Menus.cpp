@@ -162,6 +162,9 @@ void KRPlotCommand::connectToMiniViewArgument(KRMiniPanel& panel, const platform
     views.view = std::make_shared<platform::View>();
     views.spaceForLineStyle = std::make_shared<platform::PopUpButton>();
     views.pointType = std::make_shared<platform::PopUpButton>();
+    for (const KRMenuEntry& entry : *pointStyleMenu())
+        views.pointType->menu()->addItem(entry.isSeparator() ? platform::MenuItem::separatorItem()
+                                                             : platform::MenuItem::create(*entry.title, entry.tag));
     views.pointSize = std::make_shared<platform::TextField>();
     auto colorView = std::make_shared<KRColorSelectorView>();
     views.pointColor = colorView;
