@@ -337,13 +337,39 @@ public:
     // The settings panel's views whose visibility follows the marker and
     // error style; none until a panel is attached.
     struct PanelViews {
-        std::shared_ptr<platform::View> inlinedPointStyle, pointFillColor, viewWhenPointSelected;
+        std::shared_ptr<platform::View> top, inlinedPointStyle, pointFillColor;
+        std::shared_ptr<platform::View> inside, errorView, errorView2, viewWhenPointSelected, betweenView;
+        // The fold-out part's height, and whether the error views are hidden.
+        double toggleHeight = 0;
+        bool errorViewsHidden = false;
     };
     PanelViews& panelViews() { return panelViews_; }
     // Hides the marker controls for "No Point", the fill colour for solid
     // and line-only markers; tells the line style which parts it needs.
     void updatePointStyleVisibility();
     static bool markerTakesNoFillColor(int64_t type);
+
+    // ---- the settings panel and the icon (+Panel.cpp) ----
+    static constexpr double kInsideHeight = 420;
+    static constexpr double kErrorViewHeight = 96;
+    // The row's top part (x, y, line and marker settings) and its fold-out
+    // part (everything else), made on a fresh twin whose controls move here.
+    void containingView();
+    void insideToggleView();
+    // The controls of all, the top or the inside settings taken over from
+    // another plot ("Wrong type - ..." for another kind).
+    void moveUIFrom(KRDependencyBase* other) override;
+    void moveUITopFrom(KRDependencyBase* other);
+    void moveUIInsideToggleFrom(KRDependencyBase* other);
+    void disconnectUI() override;
+    void disconnectInsideView();
+    // Hides both error views exactly for "Error Style" tag 1, changing the
+    // fold-out height by the error view's height when that changes.
+    void updateErrorView();
+    // The 32 × 32 icon from the settings, drawn again only once marked changed.
+    GroupPtr updateIcon();
+    void forceIconUpdate();
+    bool iconMarkedChanged() const { return iconMarkedChanged_; }
 
     // ---- hover and snapping (+Hover.cpp) ----
     // The drawn row nearest to m closer than d (drawing units): {"Point",
@@ -409,6 +435,15 @@ private:
     int64_t rowCountOfColumns() const;
     std::string pointTextX(double x, bool isDate) const;
     void addClosestRow(platform::PropertyList& result, _Point2D p, const Box2D& box, bool pointHit);
+
+    // +Panel.cpp
+    std::vector<KRDependencyBase*> topInputs() const;
+    std::vector<KRDependencyBase*> insideInputs() const;
+    static std::shared_ptr<KRPlotCommand> panelTwin();
+    KRPlotCommand* twinFrom(KRDependencyBase* other) const;
+    void moveInputs(KRPlotCommand& twin, bool top, bool inside);
+    GroupPtr icon_;
+    bool iconMarkedChanged_ = true;
 
     // +Menus.cpp
     std::shared_ptr<DataDrawingCommand> createDerivedCommand(const std::string& type, bool columnsFirst,
