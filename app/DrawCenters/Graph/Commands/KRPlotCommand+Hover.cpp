@@ -5,9 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <charconv>
 #include <limits>
 
+#include "app/DrawCenters/Graph/Commands/KRSingleAxisCommand.h"
 #include "app/DrawCenters/Shared/DataDocumentDrawing.h"
 #include "app/DrawCenters/Shared/KRStyleSettings.h"
 #include "app/InputControllers/KRButtonInputController.h"
@@ -28,18 +28,7 @@ constexpr double kSnapDistance = 6;
 // The loupe list is thinned from this many entries on, to about 30.
 constexpr int64_t kLoupeThinFrom = 61;
 
-// "{x, y}" with the shortest exact digits, whatever the locale.
-std::string pointText(_Point2D p) {
-    char buffer[96];
-    char* end = buffer;
-    *end++ = '{';
-    end = std::to_chars(end, buffer + sizeof buffer, p.x).ptr;
-    *end++ = ',';
-    *end++ = ' ';
-    end = std::to_chars(end, buffer + sizeof buffer - 1, p.y).ptr;
-    *end++ = '}';
-    return std::string(buffer, end);
-}
+std::string pointText(_Point2D p) { return KRSingleAxisCommand::pointText(p); }
 
 bool inside(const Box2D& b, _Point2D p) { return p.x > b.xmin && p.x < b.xmax && p.y > b.ymin && p.y < b.ymax; }
 

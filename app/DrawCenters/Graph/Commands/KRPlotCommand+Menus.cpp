@@ -9,6 +9,7 @@
 #include "app/InputControllers/KRColorSelectorController.h"
 #include "app/InputControllers/KRColorSelectorView.h"
 #include "app/InputControllers/KRColumnSelectorController.h"
+#include "app/InputControllers/KRFontInputController.h"
 #include "app/InputControllers/KRLineStyleInputController.h"
 #include "app/InputControllers/KRMaskInputController.h"
 #include "app/InputControllers/KRMiniPanel.h"
@@ -85,6 +86,8 @@ bool KRPlotCommand::addToContextMenuIfPointMatches(platform::Menu& menu, _Point2
             KRPointsMarkers::substituteItemsInPointMenu(markers.get());
         if (KRPointsMarkers::typeHasFill(pointStyle_->whichTagSelected()))
             pointColor_->addToContextMenuWithTitle(menu, "Point Fill Color");
+        if (labels_->somethingSelected())
+            if (KRMenuInputController* font = labelFont_->fontStyle()) font->addToContextMenuWithTitle(menu, "Label Font");
     }
     return true;
 }

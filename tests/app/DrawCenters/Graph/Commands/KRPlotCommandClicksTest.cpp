@@ -5,6 +5,7 @@
 #include "app/InputControllers/KRButtonInputController.h"
 #include "app/InputControllers/KRMenuInputController.h"
 #include "app/InputControllers/KRPointInputController.h"
+#include "platform/Pasteboard/Pasteboard.h"
 #include "tests/app/DrawCenters/Graph/Commands/KRPlotCommandTestSupport.h"
 
 using platform::PropertyList;
@@ -239,4 +240,18 @@ TEST_F(Clicks, ThePlotValueAtAnX) {
     EXPECT_DOUBLE_EQ(p->plotValueAtXLocation(2.5), 2);
     EXPECT_TRUE(std::isnan(p->plotValueAtXLocation(0.5)));
     EXPECT_TRUE(std::isnan(p->plotValueAtXLocation(2))) << "the x must lie strictly between two points";
+}
+
+TEST_F(Clicks, CopyMarkerMakesOneMarkerInAFrameOfItsSize) {
+    auto p = plot();
+    p->pointStyle().setTagRecordUndo(2, false);
+    p->pointSize().setNumberStringRecordUndo("10", false);
+    KRPlotCommand::GroupPtr marker = p->markerForCopy();
+    ASSERT_TRUE(marker);
+    // c = ⌈0.5 · 10 + 1 + the line width 1⌉ = 7
+    EXPECT_EQ(marker->groupFrame(), (VQRect{0, 0, 14, 14}));
+    EXPECT_EQ(marker->count(), 1);
+    platform::Pasteboard::resetForTesting();
+    EXPECT_TRUE(p->copyMarker());
+    platform::Pasteboard::resetForTesting();
 }

@@ -111,7 +111,13 @@ TEST_F(Menus, TheEntriesFollowTheMarkerTheDelegateAndCommandLineMode) {
     EXPECT_FALSE(has(contextAt({200, 150}, solid), "Point Fill Color"));
     plot->pointStyle().setTagRecordUndo(2, false);
     platform::Menu hollow;
-    EXPECT_TRUE(has(contextAt({200, 150}, hollow), "Point Fill Color"));
+    const std::vector<std::string> h = contextAt({200, 150}, hollow);
+    EXPECT_TRUE(has(h, "Point Fill Color"));
+    EXPECT_FALSE(has(h, "Label Font")) << "no labels";
+    plot->labels().setSelectionRecordUndo(x, false);
+    platform::Menu labelled;
+    EXPECT_TRUE(has(contextAt({200, 150}, labelled), "Label Font"));
+    plot->labels().setSelectionRecordUndo(-2, false);
 
     doc.allowChanges = false;
     platform::Menu refused;
