@@ -99,14 +99,12 @@ KRPlotCommand::DrawnRows KRPlotCommand::drawnRows(const std::shared_ptr<VQCharac
     };
     rows.x = read(x);
     rows.y = read(y);
-    rows.xIsDate = x->isDateColumn();
-    rows.yIsDate = y->isDateColumn();
     if (mask) rows.mask = mask->constCharPointer(), rows.maskLength = mask->length();
     rows.offset = offsetValue();
     return rows;
 }
 
-std::string KRPlotCommand::pointTextX(double v, bool isDate) const {
+std::string KRPlotCommand::hitPointText(double v, bool isDate) {
     if (isDate) return VQNumberFormatter::convertFromDate(v);
     static const auto formatter = VQNumberFormatter::createWithSignificantDigits(8);
     return formatter->convertNumber(v);
@@ -123,7 +121,7 @@ std::optional<platform::PropertyList> KRPlotCommand::performHitTestFindPointInfo
     HitState hit;
     auto list = [&](double x, double y) {
         PL entry = PL::dictionary();
-        const std::string tx = pointTextX(x, xDate), ty = pointTextX(y, yDate);
+        const std::string tx = hitPointText(x, xDate), ty = hitPointText(y, yDate);
         entry.set("Line", PL::string(tx + "\t" + ty));
         entry.set("Description", PL::string(tx + "," + ty));
         hit.list.push(std::move(entry));

@@ -424,7 +424,6 @@ private:
         const char* mask = nullptr;
         int64_t maskLength = 0;
         _Point2D offset{0, 0};
-        bool xIsDate = false, yIsDate = false;
         bool drawn(int64_t i) const {
             return x.valid(i) && y.valid(i) && (!mask || (i < maskLength && mask[i] != 0));
         }
@@ -433,7 +432,8 @@ private:
     // The rows with the cached mask (clicks) or none; `count` is 0 without both columns.
     DrawnRows drawnRows(const std::shared_ptr<VQCharacterArrayContainer>& mask);
     int64_t rowCountOfColumns() const;
-    std::string pointTextX(double x, bool isDate) const;
+    // A coordinate of "Points Hit": a date as a date, else 8 significant digits.
+    static std::string hitPointText(double value, bool isDate);
     void addClosestRow(platform::PropertyList& result, _Point2D p, const Box2D& box, bool pointHit);
 
     // +Panel.cpp
