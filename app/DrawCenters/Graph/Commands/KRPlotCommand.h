@@ -79,6 +79,7 @@ public:
     ~KRPlotCommand() override;
     std::string className() const override { return "KRPlotCommand"; }
     std::string type() const override { return "Plot"; }
+    std::optional<std::string> helpDocument() const override { return std::string("Commands/Plot"); }
     bool onlyDrawInLoupeTool() const override { return KRDrawingCommand::onlyDrawInLoupeTool(); }
 
     // ---- shared menus (built once per process) ----
@@ -154,6 +155,8 @@ public:
     KRNumberListInputController& labelsOffset() const { return *labelsOffset_; }
     KRColorSelectorController& labelBackground() const { return *labelBackground_; }
     KRFontInputController& labelFont() const { return *labelFont_; }
+    // The font the plot's texts use (its labels').
+    KRFontInputController& fontStyle() const { return *labelFont_; }
     KRMenuInputController& stepType() const { return *stepType_; }
     KRMenuInputController& lineType() const { return *lineType_; }
     KRMenuInputController& lineJoin() const { return *lineJoin_; }
