@@ -1,3 +1,4 @@
+#include <clocale>
 #include <gtest/gtest.h>
 
 #include "app/DrawCenters/Graph/Commands/KRSingleAxisCommand.h"
@@ -102,4 +103,16 @@ TEST_F(PointsFixture, TheHoverPointTextReadsBackWhateverTheLocale) {
     ASSERT_TRUE(p) << hover.get("Point")->asString();
     EXPECT_DOUBLE_EQ(p->x, 25.5);
     EXPECT_DOUBLE_EQ(p->y, 12.5);
+}
+
+TEST_F(PointsFixture, NumbersOfOtherColumnsInTheHoverKeepAPointUnderACommaLocale) {
+    const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
+    ASSERT_TRUE(std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) << "the de_DE.UTF-8 locale is missing: run scripts/install-deps";
+    const auto info = tenByTen();
+    choose("X", numbers("x", {"2"}));
+    choose("Y", numbers("y", {"2"}));
+    choose("Point Size Column", numbers("s", {"2.5"}));
+    const std::string text = command->hoverInfoForPoint({20, 20}, 60, *info).get("Info")->asString();
+    std::setlocale(LC_NUMERIC, saved.c_str());
+    EXPECT_NE(text.find("size = 2.5"), std::string::npos) << text;
 }
