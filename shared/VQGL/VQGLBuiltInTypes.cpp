@@ -1,9 +1,13 @@
 #include "shared/VQGL/VQGLBuiltInTypes.h"
 
+#include "shared/VQGL/VQGLCone.h"
 #include "shared/VQGL/VQGLDrawBox.h"
+#include "shared/VQGL/VQGLDrawCylinder.h"
+#include "shared/VQGL/VQGLDrawGeneralCylinder.h"
 #include "shared/VQGL/VQGLDrawSphere.h"
 #include "shared/VQGL/VQGLTriangleCollection.h"
 #include "shared/VQGL/VQGLTriangleStrip.h"
+#include "shared/VQGL/VQMetalConeCollection.h"
 
 std::map<std::string, VQGLDrawObject::Reader> VQGLBuiltInReaders() {
     return {
@@ -11,5 +15,9 @@ std::map<std::string, VQGLDrawObject::Reader> VQGLBuiltInReaders() {
         {"VQGLTriangleStrip", &VQGLTriangleStrip::createFromDict},
         {"VQGLDrawBox", &VQGLDrawBox::createFromDict},
         {"VQGLDrawSphere", &VQGLDrawSphere::createFromDict},
+        {"VQGLDrawCylinder", &VQGLDrawCylinder::createFromDict},
+        {"VQGLDrawGeneralCylinder", &VQGLDrawGeneralCylinder::createFromDict},
+        {"VQGLCone", &VQGLCone::createFromDict},
+        {"VQMetalConeCollection", &VQMetalConeCollection::createFromDict},
     };
 }

@@ -201,9 +201,107 @@ void main() {
 layout(std140, binding = 9) uniform Front { vec4 frontColor; };
 void main() { result = vec4(litColor(frontColor.rgb, worldNormal, worldPosition), frontColor.a); }
 )");
-    library.add("fragmentShaderColoredSurface", platform::GpuStage::Fragment, inputs + R"(
+    const std::string colored = inputs + R"(
 void main() { result = vec4(litColor(vertexColor.rgb, worldNormal, worldPosition), vertexColor.a); }
+)";
+    library.add("fragmentShaderColoredSurface", platform::GpuStage::Fragment, colored);
+    library.add("fragmentShaderColoredSingleSided", platform::GpuStage::Fragment, colored);
+}
+
+// Cylinders and cones: unit solids along z placed by a model matrix (or, in
+// a cone collection, by per-instance rotation, centre, radius and length),
+// their normals turned by the rotation alone.
+void addSolidFunctions(platform::GpuFunctionLibrary& library) {
+    const std::string outputs = R"(
+out vec3 worldPosition;
+out vec3 worldNormal;
+out vec4 vertexColor;
+)";
+    library.add("vertexShaderCylinder", platform::GpuStage::Vertex, outputs + R"(
+layout(std430, binding = 0) readonly buffer Strip { vec4 strip[]; };
+layout(std140, binding = 1) uniform Model { mat4 model; };
+layout(std140, binding = 2) uniform Normal { mat3 normalMatrix; };
+layout(std140, binding = 3) uniform Camera { mat4 transform; };
+void main() {
+    vec4 v = strip[gl_VertexID];
+    worldPosition = (model * vec4(v.xyz, 1.0)).xyz;
+    worldNormal = normalMatrix * vec3(v.xy, 0.0);
+    vertexColor = vec4(1.0);
+    gl_Position = vqglClipPosition(transform * vec4(worldPosition, 1.0));
+}
 )");
+    // Shaded from the start colour (z = 0) to the end colour (z = 1); a
+    // colour that was never given (red -1) shows as black.
+    library.add("vertexShaderGeneralCylinder", platform::GpuStage::Vertex, outputs + R"(
+layout(std430, binding = 0) readonly buffer Strip { vec4 strip[]; };
+layout(std140, binding = 1) uniform StartColor { vec4 startColor; };
+layout(std140, binding = 2) uniform EndColor { vec4 endColor; };
+layout(std140, binding = 3) uniform Model { mat4 model; };
+layout(std140, binding = 4) uniform Normal { mat3 normalMatrix; };
+layout(std140, binding = 5) uniform Camera { mat4 transform; };
+void main() {
+    vec4 v = strip[gl_VertexID];
+    worldPosition = (model * vec4(v.xyz, 1.0)).xyz;
+    worldNormal = normalMatrix * vec3(v.xy, 0.0);
+    vertexColor = clamp(mix(startColor, endColor, v.z), 0.0, 1.0);
+    gl_Position = vqglClipPosition(transform * vec4(worldPosition, 1.0));
+}
+)");
+    library.add("vertexShaderCone", platform::GpuStage::Vertex, outputs + R"(
+layout(std430, binding = 0) readonly buffer Vertices { vec4 vertices[]; };
+layout(std430, binding = 1) readonly buffer Normals { vec4 normals[]; };
+layout(std140, binding = 2) uniform Model { mat4 model; };
+layout(std140, binding = 3) uniform Normal { mat3 normalMatrix; };
+layout(std140, binding = 4) uniform Camera { mat4 transform; };
+void main() {
+    worldPosition = (model * vec4(vertices[gl_VertexID].xyz, 1.0)).xyz;
+    worldNormal = normalMatrix * normals[gl_VertexID].xyz;
+    vertexColor = vec4(1.0);
+    gl_Position = vqglClipPosition(transform * vec4(worldPosition, 1.0));
+}
+)");
+    const std::string segment = outputs + R"(
+layout(std430, binding = 0) readonly buffer Vertices { vec4 vertices[]; };
+layout(std430, binding = 1) readonly buffer Normals { vec4 normals[]; };
+layout(std430, binding = 2) readonly buffer Rotations { mat4 rotations[]; };
+layout(std430, binding = 3) readonly buffer Centers { vec4 centers[]; };
+layout(std430, binding = 5) readonly buffer Lengths { float lengths[]; };
+layout(std140, binding = 6) uniform Camera { mat4 transform; };
+)";
+    const std::string varyRadius = R"(
+layout(std430, binding = 4) readonly buffer Radii { float radii[]; };
+float coneRadius() { return radii[gl_InstanceID]; }
+)";
+    const std::string constantRadius = R"(
+layout(std140, binding = 4) uniform Radius { float constantRadius; };
+float coneRadius() { return constantRadius; }
+)";
+    const std::string varyColor = R"(
+layout(std430, binding = 7) readonly buffer Colors { vec4 colors[]; };
+vec4 coneColor() { return vec4(colors[gl_InstanceID].rgb, 1.0); }
+)";
+    const std::string constantColor = R"(
+vec4 coneColor() { return vec4(1.0); }
+)";
+    const std::string body = R"(
+void main() {
+    vec4 v = vertices[gl_VertexID];
+    mat3 rotation = mat3(rotations[gl_InstanceID]);
+    float r = coneRadius();
+    worldPosition = centers[gl_InstanceID].xyz + rotation * vec3(r * v.x, r * v.y, lengths[gl_InstanceID] * v.z);
+    worldNormal = rotation * normals[gl_VertexID].xyz;
+    vertexColor = coneColor();
+    gl_Position = vqglClipPosition(transform * vec4(worldPosition, 1.0));
+}
+)";
+    library.add("vertexShaderConeSegmentNoColorConstantRadius", platform::GpuStage::Vertex,
+                segment + constantRadius + constantColor + body);
+    library.add("vertexShaderConeSegmentNoColorVaryRadius", platform::GpuStage::Vertex,
+                segment + varyRadius + constantColor + body);
+    library.add("vertexShaderConeSegmentVaryColorVaryRadius", platform::GpuStage::Vertex,
+                segment + varyRadius + varyColor + body);
+    library.add("vertexShaderConeSegmentVaryColorConstantRadius", platform::GpuStage::Vertex,
+                segment + constantRadius + varyColor + body);
 }
 
 platform::GpuFunctionLibrary makeLibrary() {
@@ -235,6 +333,7 @@ out vec4 result;
 void main() { result = vec4(litColor(vertexColor.rgb, worldNormal, worldPosition), vertexColor.a); }
 )");
     addSurfaceFunctions(library);
+    addSolidFunctions(library);
     return library;
 }
 
