@@ -5,6 +5,7 @@
 #include "shared/VQGL/VQGLDrawCylinder.h"
 #include "shared/VQGL/VQGLDrawGeneralCylinder.h"
 #include "shared/VQGL/VQGLDrawSphere.h"
+#include "shared/VQGL/VQGLPointCollection.h"
 #include "shared/VQGL/VQGLTriangleCollection.h"
 #include "shared/VQGL/VQGLTriangleStrip.h"
 #include "shared/VQGL/VQMetalConeCollection.h"
@@ -19,5 +20,6 @@ std::map<std::string, VQGLDrawObject::Reader> VQGLBuiltInReaders() {
         {"VQGLDrawGeneralCylinder", &VQGLDrawGeneralCylinder::createFromDict},
         {"VQGLCone", &VQGLCone::createFromDict},
         {"VQMetalConeCollection", &VQMetalConeCollection::createFromDict},
+        {"VQGLPointCollection", &VQGLPointCollection::createFromDict},
     };
 }

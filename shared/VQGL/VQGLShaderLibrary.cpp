@@ -304,6 +304,40 @@ void main() {
                 segment + constantRadius + varyColor + body);
 }
 
+// Points of one size: no lighting, the colour as it is.
+void addPointFunctions(platform::GpuFunctionLibrary& library) {
+    const std::string points = R"(
+layout(std430, binding = 0) readonly buffer Points { vec4 points[]; };
+layout(std140, binding = 1) uniform Camera { mat4 transform; };
+layout(std140, binding = 2) uniform Size { float pointSize; };
+)";
+    library.add("vertexShaderPointNoColor", platform::GpuStage::Vertex, points + R"(
+void main() {
+    gl_PointSize = pointSize;
+    gl_Position = vqglClipPosition(transform * vec4(points[gl_VertexID].xyz, 1.0));
+}
+)");
+    library.add("vertexShaderPointVaryColor", platform::GpuStage::Vertex, points + R"(
+layout(std430, binding = 3) readonly buffer Colors { vec4 colors[]; };
+out vec4 pointColor;
+void main() {
+    gl_PointSize = pointSize;
+    pointColor = colors[gl_VertexID];
+    gl_Position = vqglClipPosition(transform * vec4(points[gl_VertexID].xyz, 1.0));
+}
+)");
+    library.add("fragmentShaderPointConstantColor", platform::GpuStage::Fragment, R"(
+layout(std140, binding = 9) uniform Front { vec4 frontColor; };
+out vec4 result;
+void main() { result = frontColor; }
+)");
+    library.add("fragmentShaderPointVaryColor", platform::GpuStage::Fragment, R"(
+in vec4 pointColor;
+out vec4 result;
+void main() { result = pointColor; }
+)");
+}
+
 platform::GpuFunctionLibrary makeLibrary() {
     platform::GpuFunctionLibrary library;
     // Transparent triangles: 10 floats a vertex in one storage buffer, drawn
@@ -334,6 +368,7 @@ void main() { result = vec4(litColor(vertexColor.rgb, worldNormal, worldPosition
 )");
     addSurfaceFunctions(library);
     addSolidFunctions(library);
+    addPointFunctions(library);
     return library;
 }
 
