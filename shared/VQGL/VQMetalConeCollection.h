@@ -2,25 +2,11 @@
 // Any number of cones drawn with one instanced draw of the shared cone
 // strip: start and end points, and per-cone or constant radii and colours,
 // go to the GPU as instance buffers built on the first draw.
-#include <memory>
-#include <optional>
-#include <variant>
-#include <vector>
+#include "shared/VQGL/VQGLSegmentCollection.h"
 
-#include "shared/Support/Misc/Container/VQFloatArrayContainer.h"
-#include "shared/VQGL/VQGLDrawObject.h"
-
-namespace platform {
-class GpuBuffer;
-}  // namespace platform
-
-class VQMetalConeCollection : public VQGLDrawObject {
+class VQMetalConeCollection : public VQGLSegmentCollection {
 public:
     static constexpr int32_t kMaximumResolution = 2000;
-    // Per-cone radii (N values) or one for all.
-    using Radius = std::variant<VQFloatArrayContainer::Ptr, double>;
-    // Per-cone colours (3 x N), one colour for all, or none.
-    using Color = std::variant<std::monostate, VQFloatArrayContainer::Ptr, VQColor>;
     // None when the points are not 3 x N x 1 alike or a list does not fit
     // them; the resolution is brought into 3 ... 2000.
     static std::shared_ptr<VQMetalConeCollection> create(VQFloatArrayContainer::Ptr startPoints,
@@ -28,28 +14,12 @@ public:
                                                          const Color& color, int32_t resolution);
     VQMetalConeCollection() = default;
 
-    int32_t resolution() const { return resolution_; }
-    int64_t count() const { return startPoints_ ? startPoints_->n() : 0; }
-    const VQFloatArrayContainer::Ptr& radiusList() const { return radius_; }
-    double constantRadius() const { return constantRadius_; }
-    const VQFloatArrayContainer::Ptr& colorList() const { return colors_; }
-    const std::optional<VQColor>& constantColor() const { return constantColor_; }
-
-    // The per-cone instance data: rotation matrices (16 floats each), base
-    // centres (4 floats each) and lengths.
-    std::vector<float> transformBytes() const;
-    std::vector<float> centerPointBytes() const;
-    std::vector<float> lengthBytes() const;
-    // The pipeline for what the collection has: per-cone or constant
-    // colours and radii.
-    struct Pipeline {
-        const char *label, *vertex, *fragment;
-    };
-    Pipeline pipeline() const;
+    // The pipeline for what the collection has.
+    const Pipeline& pipeline() const;
 
     void renderForDevice(platform::GpuDevice& device, platform::GpuRenderEncoder& encoder,
                          const VQGLDrawingInformation& information) override;
-    VQBoundingBox3D computeBoundingBox() override;
+    VQBoundingBox3D computeBoundingBox() override { return segmentBounds(false); }
     std::string debugDescription() const override { return "VQMetalConeCollection"; }
 
     using VQGLDrawObject::writeToDataFile;
@@ -58,13 +28,5 @@ public:
     static std::shared_ptr<VQGLDrawObject> createFromDict(const platform::PropertyList& dict, VQDataFile& file);
 
 private:
-    std::vector<float> colorBytes() const;
-
-    VQFloatArrayContainer::Ptr startPoints_, endPoints_, radius_, colors_;
-    double constantRadius_ = 0;
     bool drawBottom_ = false;
-    std::optional<VQColor> constantColor_;
-    int32_t resolution_ = 3;
-    std::shared_ptr<platform::GpuBuffer> transformBuffer_, centerPointBuffer_, radiusBuffer_, lengthBuffer_,
-        colorBuffer_;
 };
