@@ -6,9 +6,11 @@
 #include "shared/VQGL/VQGLDrawGeneralCylinder.h"
 #include "shared/VQGL/VQGLDrawSphere.h"
 #include "shared/VQGL/VQGLPointCollection.h"
+#include "shared/VQGL/VQGLSphereCollection.h"
 #include "shared/VQGL/VQGLTriangleCollection.h"
 #include "shared/VQGL/VQGLTriangleStrip.h"
 #include "shared/VQGL/VQMetalConeCollection.h"
+#include "shared/VQGL/VQMetalCylinderCollection.h"
 
 std::map<std::string, VQGLDrawObject::Reader> VQGLBuiltInReaders() {
     return {
@@ -21,5 +23,7 @@ std::map<std::string, VQGLDrawObject::Reader> VQGLBuiltInReaders() {
         {"VQGLCone", &VQGLCone::createFromDict},
         {"VQMetalConeCollection", &VQMetalConeCollection::createFromDict},
         {"VQGLPointCollection", &VQGLPointCollection::createFromDict},
+        {"VQGLSphereCollection", &VQGLSphereCollection::createFromDict},
+        {"VQMetalCylinderCollection", &VQMetalCylinderCollection::createFromDict},
     };
 }

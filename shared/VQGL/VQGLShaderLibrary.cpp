@@ -208,6 +208,94 @@ void main() { result = vec4(litColor(vertexColor.rgb, worldNormal, worldPosition
     library.add("fragmentShaderColoredSingleSided", platform::GpuStage::Fragment, colored);
 }
 
+// A radius and a colour per instance, or one for all: the radius from a
+// storage buffer or 4 bytes, the colour from a storage buffer or the
+// fragment colour. The four kinds of each instanced solid differ only there.
+std::string instanceRadius(bool vary, int binding) {
+    const std::string b = std::to_string(binding);
+    return vary ? "layout(std430, binding = " + b + ") readonly buffer Radii { float radii[]; };\n"
+                  "float instanceRadius() { return radii[gl_InstanceID]; }\n"
+                : "layout(std140, binding = " + b + ") uniform Radius { float constantRadius; };\n"
+                  "float instanceRadius() { return constantRadius; }\n";
+}
+std::string instanceColor(bool vary, int binding) {
+    return vary ? "layout(std430, binding = " + std::to_string(binding) +
+                      ") readonly buffer Colors { vec4 colors[]; };\n"
+                      "vec4 instanceColor() { return vec4(colors[gl_InstanceID].rgb, 1.0); }\n"
+                : "vec4 instanceColor() { return vec4(1.0); }\n";
+}
+
+// Cones and cylinders run along a rotation's third axis from a start point;
+// spheres are the unit-sphere strip around a point.
+void addInstancedFunctions(platform::GpuFunctionLibrary& library, const std::string& outputs) {
+    const std::string cone = outputs + R"(
+layout(std430, binding = 0) readonly buffer Vertices { vec4 vertices[]; };
+layout(std430, binding = 1) readonly buffer Normals { vec4 normals[]; };
+layout(std430, binding = 2) readonly buffer Rotations { mat4 rotations[]; };
+layout(std430, binding = 3) readonly buffer Centers { vec4 centers[]; };
+layout(std430, binding = 5) readonly buffer Lengths { float lengths[]; };
+layout(std140, binding = 6) uniform Camera { mat4 transform; };
+)";
+    const std::string cylinder = outputs + R"(
+layout(std430, binding = 0) readonly buffer Vertices { vec4 vertices[]; };
+layout(std430, binding = 1) readonly buffer Rotations { mat4 rotations[]; };
+layout(std430, binding = 2) readonly buffer Centers { vec4 centers[]; };
+layout(std430, binding = 3) readonly buffer Lengths { float lengths[]; };
+layout(std140, binding = 5) uniform Camera { mat4 transform; };
+)";
+    const std::string segmentBody = R"(
+void main() {
+    vec4 v = vertices[gl_VertexID];
+    mat3 rotation = mat3(rotations[gl_InstanceID]);
+    float r = instanceRadius();
+    worldPosition = centers[gl_InstanceID].xyz + rotation * vec3(r * v.x, r * v.y, lengths[gl_InstanceID] * v.z);
+    worldNormal = rotation * SEGMENT_NORMAL;
+    vertexColor = instanceColor();
+    gl_Position = vqglClipPosition(transform * vec4(worldPosition, 1.0));
+}
+)";
+    auto withNormal = [&](const std::string& normal) {
+        std::string body = segmentBody;
+        body.replace(body.find("SEGMENT_NORMAL"), 14, normal);
+        return body;
+    };
+    const std::string sphereBody = R"(
+void main() {
+    worldNormal = strip[gl_VertexID].xyz;
+    worldPosition = points[gl_InstanceID].xyz + instanceRadius() * worldNormal;
+    vertexColor = instanceColor();
+    gl_Position = vqglClipPosition(transform * vec4(worldPosition, 1.0));
+}
+)";
+    const std::string spherePoints = outputs + R"(
+layout(std430, binding = 0) readonly buffer Points { vec4 points[]; };
+layout(std430, binding = 1) readonly buffer Strip { vec4 strip[]; };
+)";
+    const struct {
+        const char* name;
+        bool varyColor, varyRadius;
+    } kinds[] = {{"NoColorConstantRadius", false, false},
+                 {"NoColorVaryRadius", false, true},
+                 {"VaryColorVaryRadius", true, true},
+                 {"VaryColorConstantRadius", true, false}};
+    for (const auto& kind : kinds) {
+        const std::string name = kind.name;
+        library.add("vertexShaderConeSegment" + name, platform::GpuStage::Vertex,
+                    cone + instanceRadius(kind.varyRadius, 4) + instanceColor(kind.varyColor, 7) +
+                        withNormal("normals[gl_VertexID].xyz"));
+        library.add("vertexShaderCylinderSegment" + name, platform::GpuStage::Vertex,
+                    cylinder + instanceRadius(kind.varyRadius, 4) + instanceColor(kind.varyColor, 6) +
+                        withNormal("vec3(v.xy, 0.0)"));
+        // With a colour list the colours come before the radius.
+        const int radius = kind.varyColor ? 3 : 2;
+        library.add("vertexShaderPointSphere" + name, platform::GpuStage::Vertex,
+                    spherePoints + instanceColor(kind.varyColor, 2) + instanceRadius(kind.varyRadius, radius) +
+                        "layout(std140, binding = " + std::to_string(radius + 1) +
+                        ") uniform Camera { mat4 transform; };\n" + sphereBody);
+    }
+}
+
+
 // Cylinders and cones: unit solids along z placed by a model matrix (or, in
 // a cone collection, by per-instance rotation, centre, radius and length),
 // their normals turned by the rotation alone.
@@ -260,48 +348,7 @@ void main() {
     gl_Position = vqglClipPosition(transform * vec4(worldPosition, 1.0));
 }
 )");
-    const std::string segment = outputs + R"(
-layout(std430, binding = 0) readonly buffer Vertices { vec4 vertices[]; };
-layout(std430, binding = 1) readonly buffer Normals { vec4 normals[]; };
-layout(std430, binding = 2) readonly buffer Rotations { mat4 rotations[]; };
-layout(std430, binding = 3) readonly buffer Centers { vec4 centers[]; };
-layout(std430, binding = 5) readonly buffer Lengths { float lengths[]; };
-layout(std140, binding = 6) uniform Camera { mat4 transform; };
-)";
-    const std::string varyRadius = R"(
-layout(std430, binding = 4) readonly buffer Radii { float radii[]; };
-float coneRadius() { return radii[gl_InstanceID]; }
-)";
-    const std::string constantRadius = R"(
-layout(std140, binding = 4) uniform Radius { float constantRadius; };
-float coneRadius() { return constantRadius; }
-)";
-    const std::string varyColor = R"(
-layout(std430, binding = 7) readonly buffer Colors { vec4 colors[]; };
-vec4 coneColor() { return vec4(colors[gl_InstanceID].rgb, 1.0); }
-)";
-    const std::string constantColor = R"(
-vec4 coneColor() { return vec4(1.0); }
-)";
-    const std::string body = R"(
-void main() {
-    vec4 v = vertices[gl_VertexID];
-    mat3 rotation = mat3(rotations[gl_InstanceID]);
-    float r = coneRadius();
-    worldPosition = centers[gl_InstanceID].xyz + rotation * vec3(r * v.x, r * v.y, lengths[gl_InstanceID] * v.z);
-    worldNormal = rotation * normals[gl_VertexID].xyz;
-    vertexColor = coneColor();
-    gl_Position = vqglClipPosition(transform * vec4(worldPosition, 1.0));
-}
-)";
-    library.add("vertexShaderConeSegmentNoColorConstantRadius", platform::GpuStage::Vertex,
-                segment + constantRadius + constantColor + body);
-    library.add("vertexShaderConeSegmentNoColorVaryRadius", platform::GpuStage::Vertex,
-                segment + varyRadius + constantColor + body);
-    library.add("vertexShaderConeSegmentVaryColorVaryRadius", platform::GpuStage::Vertex,
-                segment + varyRadius + varyColor + body);
-    library.add("vertexShaderConeSegmentVaryColorConstantRadius", platform::GpuStage::Vertex,
-                segment + constantRadius + varyColor + body);
+    addInstancedFunctions(library, outputs);
 }
 
 // Points of one size: no lighting, the colour as it is.
@@ -310,19 +357,26 @@ void addPointFunctions(platform::GpuFunctionLibrary& library) {
 layout(std430, binding = 0) readonly buffer Points { vec4 points[]; };
 layout(std140, binding = 1) uniform Camera { mat4 transform; };
 layout(std140, binding = 2) uniform Size { float pointSize; };
+out vec3 worldPosition;
+out vec3 worldNormal;
+out vec4 vertexColor;
 )";
     library.add("vertexShaderPointNoColor", platform::GpuStage::Vertex, points + R"(
 void main() {
     gl_PointSize = pointSize;
+    worldPosition = points[gl_VertexID].xyz;
+    worldNormal = vec3(0.0, 0.0, 1.0);
+    vertexColor = vec4(1.0);
     gl_Position = vqglClipPosition(transform * vec4(points[gl_VertexID].xyz, 1.0));
 }
 )");
     library.add("vertexShaderPointVaryColor", platform::GpuStage::Vertex, points + R"(
 layout(std430, binding = 3) readonly buffer Colors { vec4 colors[]; };
-out vec4 pointColor;
 void main() {
     gl_PointSize = pointSize;
-    pointColor = colors[gl_VertexID];
+    worldPosition = points[gl_VertexID].xyz;
+    worldNormal = vec3(0.0, 0.0, 1.0);
+    vertexColor = colors[gl_VertexID];
     gl_Position = vqglClipPosition(transform * vec4(points[gl_VertexID].xyz, 1.0));
 }
 )");
@@ -332,9 +386,9 @@ out vec4 result;
 void main() { result = frontColor; }
 )");
     library.add("fragmentShaderPointVaryColor", platform::GpuStage::Fragment, R"(
-in vec4 pointColor;
+in vec4 vertexColor;
 out vec4 result;
-void main() { result = pointColor; }
+void main() { result = vertexColor; }
 )");
 }
 
