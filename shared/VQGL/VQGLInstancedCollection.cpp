@@ -6,15 +6,11 @@
 #include "shared/Support/DataStorage/VQDataFile.h"
 #include "shared/Support/Misc/SaveAdditions/VQColor+QXG.h"
 #include "shared/VQGL/VQGLDrawingInformation.h"
+#include "shared/VQGL/VQGLSolidFields.h"
 
 using platform::PropertyList;
 
-std::vector<float> VQGLInstancedCollection::colorBytes() const {
-    const int64_t n = colors_ ? colors_->length() / 3 : 0;
-    std::vector<float> bytes(static_cast<size_t>(4 * n), 0.0f);
-    for (int64_t i = 0; i < n; ++i) std::copy_n(colors_->constFloatPointer() + 3 * i, 3, bytes.data() + 4 * i);
-    return bytes;
-}
+std::vector<float> VQGLInstancedCollection::colorBytes() const { return VQGLPaddedTriples(colors_.get(), 0); }
 
 const VQGLInstancedCollection::Pipeline& VQGLInstancedCollection::pipelineFrom(const PipelineTable& table) const {
     if (colors_) return radius_ ? table.varyColorVaryRadius : table.varyColorConstantRadius;

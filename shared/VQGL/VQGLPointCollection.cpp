@@ -8,6 +8,7 @@
 #include "shared/Support/Misc/SaveAdditions/VQColor+QXG.h"
 #include "shared/VQGL/VQGLDrawingInformation.h"
 #include "shared/VQGL/VQGLShaderLibrary.h"
+#include "shared/VQGL/VQGLSolidFields.h"
 #include "shared/VQGL/VQGLStoredArrays.h"
 
 using platform::PropertyList;
@@ -27,19 +28,9 @@ void VQGLPointCollection::setPointSize(double size) {
     pointSize_ = std::isnan(size) ? 2 : std::clamp(size, 1.0, 1000.0);
 }
 
-std::vector<float> VQGLPointCollection::pointBytes() const {
-    const int64_t count = points_ ? points_->length() / 3 : 0;
-    std::vector<float> bytes(static_cast<size_t>(4 * count), 0.0f);
-    for (int64_t i = 0; i < count; ++i) std::copy_n(points_->constFloatPointer() + 3 * i, 3, bytes.data() + 4 * i);
-    return bytes;
-}
+std::vector<float> VQGLPointCollection::pointBytes() const { return VQGLPaddedTriples(points_.get(), 0); }
 
-std::vector<float> VQGLPointCollection::colorBytes() const {
-    const int64_t count = colors_ ? colors_->n() : 0;
-    std::vector<float> bytes(static_cast<size_t>(4 * count), 1.0f);
-    for (int64_t i = 0; i < count; ++i) std::copy_n(colors_->constFloatPointer() + 3 * i, 3, bytes.data() + 4 * i);
-    return bytes;
-}
+std::vector<float> VQGLPointCollection::colorBytes() const { return VQGLPaddedTriples(colors_.get(), 1); }
 
 void VQGLPointCollection::renderForDevice(platform::GpuDevice& device, platform::GpuRenderEncoder& encoder,
                                           const VQGLDrawingInformation& information) {

@@ -5,6 +5,7 @@
 
 #include "platform/Gpu/GpuDevice.h"
 #include "shared/Variables/3D/Transform3D/Transform3D.h"
+#include "shared/VQGL/VQGLSolidFields.h"
 #include "shared/VQGL/VQGLStoredArrays.h"
 
 namespace {
@@ -39,10 +40,7 @@ std::vector<float> VQGLSegmentCollection::transformBytes() const {
 }
 
 std::vector<float> VQGLSegmentCollection::centerPointBytes() const {
-    const int64_t n = count();
-    std::vector<float> bytes(static_cast<size_t>(4 * n), 0.0f);
-    for (int64_t i = 0; i < n; ++i) std::copy_n(startPoints_->constFloatPointer() + 3 * i, 3, bytes.data() + 4 * i);
-    return bytes;
+    return VQGLPaddedTriples(startPoints_.get(), 0);
 }
 
 std::vector<float> VQGLSegmentCollection::lengthBytes() const {

@@ -1,5 +1,8 @@
 #include "shared/VQGL/VQGLSolidFields.h"
 
+#include <algorithm>
+
+#include "shared/Support/Misc/Container/VQFloatArrayContainer.h"
 #include "shared/VQGL/VQGLDrawingInformation.h"
 
 using platform::PropertyList;
@@ -33,4 +36,11 @@ std::array<float, 3> VQGLDrawColor(const std::array<float, 3>& own, const VQGLDr
     }
     if (own[0] < 0) return {0, 0, 0};
     return own;
+}
+
+std::vector<float> VQGLPaddedTriples(const VQFloatArrayContainer* array, float w) {
+    const int64_t count = array ? array->length() / 3 : 0;
+    std::vector<float> floats(static_cast<size_t>(4 * count), w);
+    for (int64_t i = 0; i < count; ++i) std::copy_n(array->constFloatPointer() + 3 * i, 3, floats.data() + 4 * i);
+    return floats;
 }

@@ -3,9 +3,11 @@
 // their drawing colour.
 #include <array>
 #include <optional>
+#include <vector>
 
 #include "platform/PropertyList/PropertyList.h"
 
+class VQFloatArrayContainer;
 class VQGLDrawingInformation;
 
 // A three-number array, and the one a dictionary holds under the key (none
@@ -18,3 +20,6 @@ double VQGLReadNumber(const platform::PropertyList& dict, const char* key);
 // when there is one, else its own (red -1: none), else black. Drawing does
 // not change the object's own colour, so what it stores stays its own.
 std::array<float, 3> VQGLDrawColor(const std::array<float, 3>& own, const VQGLDrawingInformation& information);
+// Each consecutive (x, y, z) of the array as four floats (x, y, z, w): the
+// layout the vertex functions read points and colours in.
+std::vector<float> VQGLPaddedTriples(const VQFloatArrayContainer* array, float w);

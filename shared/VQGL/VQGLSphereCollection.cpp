@@ -7,6 +7,7 @@
 #include "shared/VQGL/VQGLDrawSphere.h"
 #include "shared/VQGL/VQGLDrawingInformation.h"
 #include "shared/VQGL/VQGLShaderLibrary.h"
+#include "shared/VQGL/VQGLSolidFields.h"
 #include "shared/VQGL/VQGLStoredArrays.h"
 
 using platform::PropertyList;
@@ -43,12 +44,7 @@ const VQGLInstancedCollection::Pipeline& VQGLSphereCollection::pipeline() const 
     return pipelineFrom(table);
 }
 
-std::vector<float> VQGLSphereCollection::pointBytes() const {
-    const int64_t n = points_ ? points_->length() / 3 : 0;
-    std::vector<float> bytes(static_cast<size_t>(4 * n), 0.0f);
-    for (int64_t i = 0; i < n; ++i) std::copy_n(points_->constFloatPointer() + 3 * i, 3, bytes.data() + 4 * i);
-    return bytes;
-}
+std::vector<float> VQGLSphereCollection::pointBytes() const { return VQGLPaddedTriples(points_.get(), 0); }
 
 void VQGLSphereCollection::renderForDevice(platform::GpuDevice& device, platform::GpuRenderEncoder& encoder,
                                            const VQGLDrawingInformation& information) {
