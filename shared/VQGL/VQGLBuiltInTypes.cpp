@@ -1,6 +1,7 @@
 #include "shared/VQGL/VQGLBuiltInTypes.h"
 
 #include "shared/VQGL/VQGLCone.h"
+#include "shared/VQGL/VQGLCubeCollection.h"
 #include "shared/VQGL/VQGLDrawBox.h"
 #include "shared/VQGL/VQGLDrawCylinder.h"
 #include "shared/VQGL/VQGLDrawGeneralCylinder.h"
@@ -24,6 +25,8 @@ std::map<std::string, VQGLDrawObject::Reader> VQGLBuiltInReaders() {
         {"VQMetalConeCollection", &VQMetalConeCollection::createFromDict},
         {"VQGLPointCollection", &VQGLPointCollection::createFromDict},
         {"VQGLSphereCollection", &VQGLSphereCollection::createFromDict},
+        {"VQGLCubeCollection", &VQGLCubeCollection::createFromDict},
+        {"VQGLBoxCollection", &VQGLBoxCollection::createFromDict},
         {"VQMetalCylinderCollection", &VQMetalCylinderCollection::createFromDict},
     };
 }

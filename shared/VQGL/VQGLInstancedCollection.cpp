@@ -63,12 +63,14 @@ void VQGLInstancedCollection::bindConstantColor(platform::GpuRenderEncoder& enco
     encoder.setFragmentBytes(block.data(), block.size(), 1);
 }
 
-void VQGLInstancedCollection::storeRadiusAndColor(
-    PropertyList& dict, const std::function<PropertyList(const VQArrayContainer&)>& store) const {
+void VQGLInstancedCollection::storeRadius(PropertyList& dict, const Store& store) const {
     if (radius_)
         dict.set("radius list", store(*radius_));
     else
         dict.set("constant radius", PropertyList::real(constantRadius_));
+}
+
+void VQGLInstancedCollection::storeColor(PropertyList& dict, const Store& store) const {
     if (colors_)
         dict.set("colors list", store(*colors_));
     else if (constantColor_)

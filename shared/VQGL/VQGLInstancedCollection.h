@@ -55,8 +55,9 @@ protected:
     // The list entries and constants of a stored dictionary, and their
     // reading back: a list that is missing or unreadable falls back to the
     // constant. `store` writes an array and gives its entry name.
-    void storeRadiusAndColor(platform::PropertyList& dict,
-                             const std::function<platform::PropertyList(const VQArrayContainer&)>& store) const;
+    using Store = std::function<platform::PropertyList(const VQArrayContainer&)>;
+    void storeRadius(platform::PropertyList& dict, const Store& store) const;
+    void storeColor(platform::PropertyList& dict, const Store& store) const;
     // None when the dictionary holds neither a readable list nor a number.
     static std::optional<Radius> readRadius(const platform::PropertyList& dict, VQDataFile& file);
     static Color readColor(const platform::PropertyList& dict, VQDataFile& file);

@@ -84,5 +84,7 @@ VQBoundingBox3D VQGLSegmentCollection::segmentBounds(bool widenEnds) const {
 void VQGLSegmentCollection::storeSegments(platform::PropertyList& dict, VQDataFile& file) const {
     dict.set("starts", VQGLStoreArrayOnce(file, *startPoints_));
     dict.set("ends", VQGLStoreArrayOnce(file, *endPoints_));
-    storeRadiusAndColor(dict, [&](const VQArrayContainer& array) { return VQGLStoreArrayOnce(file, array); });
+    const Store store = [&](const VQArrayContainer& array) { return VQGLStoreArrayOnce(file, array); };
+    storeRadius(dict, store);
+    storeColor(dict, store);
 }

@@ -271,6 +271,40 @@ void main() {
 layout(std430, binding = 0) readonly buffer Points { vec4 points[]; };
 layout(std430, binding = 1) readonly buffer Strip { vec4 strip[]; };
 )";
+    const std::string cube = outputs + R"(
+layout(std430, binding = 0) readonly buffer Points { vec4 points[]; };
+layout(std430, binding = 1) readonly buffer Cube { vec4 cube[]; };
+layout(std430, binding = 2) readonly buffer Faces { vec4 faces[]; };
+)";
+    const std::string cubeBody = R"(
+void main() {
+    worldPosition = points[gl_InstanceID].xyz + instanceRadius() * cube[gl_VertexID].xyz;
+    worldNormal = faces[gl_VertexID / 6].xyz;
+    vertexColor = instanceColor();
+    gl_Position = vqglClipPosition(transform * vec4(worldPosition, 1.0));
+}
+)";
+    // Boxes: the same cube stretched between two corners.
+    const std::string box = outputs + R"(
+layout(std430, binding = 0) readonly buffer Corners { vec4 corners[]; };
+layout(std430, binding = 1) readonly buffer Cube { vec4 cube[]; };
+layout(std430, binding = 2) readonly buffer Faces { vec4 faces[]; };
+)";
+    const std::string boxBody = R"(
+void main() {
+    vec3 t = 0.5 * (cube[gl_VertexID].xyz + 1.0);
+    worldPosition = mix(corners[2 * gl_InstanceID].xyz, corners[2 * gl_InstanceID + 1].xyz, t);
+    worldNormal = faces[gl_VertexID / 6].xyz;
+    vertexColor = instanceColor();
+    gl_Position = vqglClipPosition(transform * vec4(worldPosition, 1.0));
+}
+)";
+    library.add("vertexShaderPointBoxNoColor", platform::GpuStage::Vertex,
+                box + instanceColor(false, 3) + "layout(std140, binding = 3) uniform Camera { mat4 transform; };\n" +
+                    boxBody);
+    library.add("vertexShaderBoxCubeVaryColor", platform::GpuStage::Vertex,
+                box + instanceColor(true, 3) + "layout(std140, binding = 4) uniform Camera { mat4 transform; };\n" +
+                    boxBody);
     const struct {
         const char* name;
         bool varyColor, varyRadius;
@@ -288,6 +322,11 @@ layout(std430, binding = 1) readonly buffer Strip { vec4 strip[]; };
                         withNormal("vec3(v.xy, 0.0)"));
         // With a colour list the colours come before the radius.
         const int radius = kind.varyColor ? 3 : 2;
+        // Cubes: the shared [-1, 1] cube scaled by the radius around a point.
+        library.add("vertexShaderPointCube" + name, platform::GpuStage::Vertex,
+                    cube + instanceRadius(kind.varyRadius, 3) + instanceColor(kind.varyColor, 4) +
+                        "layout(std140, binding = " + std::to_string(kind.varyColor ? 5 : 4) +
+                        ") uniform Camera { mat4 transform; };\n" + cubeBody);
         library.add("vertexShaderPointSphere" + name, platform::GpuStage::Vertex,
                     spherePoints + instanceColor(kind.varyColor, 2) + instanceRadius(kind.varyRadius, radius) +
                         "layout(std140, binding = " + std::to_string(radius + 1) +

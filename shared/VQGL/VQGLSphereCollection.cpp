@@ -102,9 +102,11 @@ std::optional<PropertyList> VQGLSphereCollection::writeToDataFile(VQDataFile& fi
     // so the names of the lists stay those earlier files hold.
     dict.set("points", VQGLStoreArrayOnce(file, *points_));
     ++counter;
-    storeRadiusAndColor(dict, [&](const VQArrayContainer& array) {
+    const Store store = [&](const VQArrayContainer& array) {
         return VQGLStoreArrayByCounter(file, array, baseName, counter, cache);
-    });
+    };
+    storeRadius(dict, store);
+    storeColor(dict, store);
     dict.set("resolution", PropertyList::integer(resolution_));
     return dict;
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "shared/Support/DataStorage/VQDataFile.h"
+#include "shared/VQGL/VQGLCubeCollection.h"
 #include "shared/VQGL/VQGLCylinderGeometry.h"
 #include "shared/VQGL/VQGLGraphic.h"
 #include "shared/VQGL/VQGLShaderLibrary.h"
@@ -102,6 +103,41 @@ TEST(VQGLSphereCollection, StoredForm) {
     fs::remove_all(dir);
 }
 
+TEST(VQGLCubeCollection, BoundsColourAndStoredForm) {
+    // The cubes themselves bound the collection, not only their centres.
+    const auto cubes = VQGLCubeCollection::create(floats(3, 2, {0, 0, 0, 1, 1, 1}), 5.0, {});
+    const VQBoundingBox3D box = cubes->boundingBox();
+    EXPECT_EQ(box.xmin, -5);
+    EXPECT_EQ(box.zmax, 6);
+    const auto listed = VQGLCubeCollection::create(floats(3, 2, {0, 0, 0, 1, 1, 1}), 1.0, floats(3, 2, {1, 0, 0, 0, 1, 0}));
+    listed->setColor(VQColor::rgb(0, 0, 1));
+    EXPECT_FALSE(listed->constantColor());
+    EXPECT_STREQ(listed->pipeline().label, "Vary color constant radius sphere pipeline");
+
+    const auto dir = ambrel_test::freshDir("VQGLCubeCollectionStored");
+    const std::string path = (dir / "c.qxbin").string();
+    auto file = VQDataFile::openNewFileWithName(path);
+    int32_t counter = 0;
+    const auto dict = cubes->writeToDataFile(*file, "B", counter, nullptr);
+    EXPECT_EQ(dict->size(), 3u);  // "Type", "points", "constant radius"
+    EXPECT_EQ(dict->get("points")->asString(), "B_P0");
+    EXPECT_EQ(dict->get("constant radius")->asReal(), 5);
+    const auto boxes = VQGLBoxCollection::create(floats(6, 1, {0, 0, 0, 2, 1, -1}), VQColor::rgb(0, 1, 0));
+    EXPECT_FALSE(VQGLBoxCollection::create(floats(3, 2, {0, 0, 0, 1, 1, 1}), {}));
+    const auto boxDict = boxes->writeToDataFile(*file, "B", counter, nullptr);
+    EXPECT_TRUE(boxDict->contains("constant color"));
+    EXPECT_FALSE(boxDict->contains("constant radius"));
+    file->closeFile();
+    file = VQDataFile::openFileName(path);
+    const auto read = std::dynamic_pointer_cast<VQGLBoxCollection>(VQGLDrawObject::createFromDict(*boxDict, *file));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->boundingBox().zmin, -1);
+    EXPECT_EQ(read->boundingBox().xmax, 2);
+    EXPECT_TRUE(read->constantColor());
+    EXPECT_TRUE(VQGLDrawObject::createFromDict(*dict, *file));
+    fs::remove_all(dir);
+}
+
 TEST(VQGLInstancedCollection, Render) {
     ASSERT_TRUE(VQGLDefaultDevice());
     VQGLGraphic scene;
@@ -109,9 +145,16 @@ TEST(VQGLInstancedCollection, Render) {
                                                         floats(3, 2, {1, 0, 0, 0, 0, 1}), 20));
     scene.addDrawingObject(VQMetalCylinderCollection::create(floats(3, 1, {-2, 0, -1.2f}), floats(3, 1, {2, 0, -1.2f}),
                                                              floats(1, 1, {0.6f}), VQColor::rgb(0, 1, 0), 16));
+    scene.addDrawingObject(VQGLCubeCollection::create(floats(3, 1, {-4.5f, 0, 0}), 0.5, VQColor::rgb(1, 1, 0)));
+    scene.addDrawingObject(VQGLBoxCollection::create(floats(6, 1, {4, -0.5f, -0.5f, 5, 0.5f, 0.5f}),
+                                                     floats(3, 1, {1, 0, 1})));
     scene.setCameraPosition({0, -12, 0});
     const auto image = scene.renderBitmap(96, 48);
     ASSERT_TRUE(image);
+    // A yellow cube at x = -4.5 (pixel 14), a magenta box at 4.5 (pixel 82).
+    const auto yellow = vqgl_test::pixel(*image, 14, 24), magenta = vqgl_test::pixel(*image, 82, 24);
+    EXPECT_GT(yellow[1], yellow[2] + 40);
+    EXPECT_GT(magenta[2], magenta[1] + 40);
     // Spheres above at x = -2 and 2 (pixels 33 and 63), the cylinder below.
     const auto red = vqgl_test::pixel(*image, 33, 16), blue = vqgl_test::pixel(*image, 63, 16),
                green = vqgl_test::pixel(*image, 48, 33);
