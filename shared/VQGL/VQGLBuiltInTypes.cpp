@@ -11,6 +11,7 @@
 #include "shared/VQGL/VQGLTriangleCollection.h"
 #include "shared/VQGL/VQGLTriangleStrip.h"
 #include "shared/VQGL/VQMetalConeCollection.h"
+#include "shared/VQGL/VQMetalDisk.h"
 #include "shared/VQGL/VQMetalCylinderCollection.h"
 
 std::map<std::string, VQGLDrawObject::Reader> VQGLBuiltInReaders() {
@@ -28,5 +29,7 @@ std::map<std::string, VQGLDrawObject::Reader> VQGLBuiltInReaders() {
         {"VQGLCubeCollection", &VQGLCubeCollection::createFromDict},
         {"VQGLBoxCollection", &VQGLBoxCollection::createFromDict},
         {"VQMetalCylinderCollection", &VQMetalCylinderCollection::createFromDict},
+        {"VQMetalDisk", &VQMetalDisk::createFromDict},
+        {"VQMetalDiskCollection", &VQMetalDiskCollection::createFromDict},
     };
 }

@@ -46,8 +46,8 @@ std::shared_ptr<VQGLCone> VQGLCone::create(_Point3D start, _Point3D end, double 
 
 int32_t VQGLCone::divisionCount(const VQGLDrawingInformation& information) const {
     // A camera on the base, an orthographic camera or a negative radius give
-    // no usable count: the coarsest cone stands in.
-    return VQGLDivisionForSize(VQGLApparentSize(information, start_, 2 * radius_), 3);
+    // no usable count: the sphere's default division stands in.
+    return VQGLDivisionForSize(VQGLApparentSize(information, start_, 2 * radius_), kVQGLDefaultDivision);
 }
 
 void VQGLCone::renderForDevice(platform::GpuDevice& device, platform::GpuRenderEncoder& encoder,

@@ -43,7 +43,7 @@ public:
     double radius() const { return radius_; }
 
     static VQGLConeBuffers coneBufferFor(int32_t n, platform::GpuDevice& device);
-    // By the base's size on screen: 3 to 99.
+    // By the base's size on screen: 7 to 99, 15 when the size gives no count.
     int32_t divisionCount(const VQGLDrawingInformation& information) const;
 
     void renderForDevice(platform::GpuDevice& device, platform::GpuRenderEncoder& encoder,

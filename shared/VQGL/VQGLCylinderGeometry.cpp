@@ -48,6 +48,14 @@ VQGLSolidPlacement VQGLSolidPlacementBetween(_Point3D start, _Point3D end, doubl
     return placement;
 }
 
+void VQGLRotationBetween(_Point3D from, _Point3D to, float* columns) {
+    const Transform3D T = TransformBetweenDirections(from, to);
+    std::fill(columns, columns + 16, 0.0f);
+    for (int column = 0; column < 3; ++column)
+        for (int row = 0; row < 3; ++row) columns[4 * column + row] = static_cast<float>(T.a[4 * row + column]);
+    columns[15] = 1;
+}
+
 double VQGLApparentSize(const VQGLDrawingInformation& information, _Point3D point, double diameter) {
     const _Point3D c = information.cameraPosition();
     const float dx = c.x - point.x, dy = c.y - point.y, dz = c.z - point.z;

@@ -33,6 +33,11 @@ struct VQGLSolidPlacement {
 };
 VQGLSolidPlacement VQGLSolidPlacementBetween(_Point3D start, _Point3D end, double radius);
 
+// The rotation alone, as 16 floats column after column: the frame whose
+// third axis is the direction from `from` to `to` (the identity when they
+// coincide), what the instanced solids turn their unit mesh by.
+void VQGLRotationBetween(_Point3D from, _Point3D to, float* columns);
+
 // The view size times the fraction of the field of view a disk of the
 // diameter at the point spans; not finite for an orthographic camera or a
 // camera on the point.
@@ -41,6 +46,8 @@ double VQGLApparentSize(const VQGLDrawingInformation& information, _Point3D poin
 // (negative radius, orthographic camera, camera on an end) gives the
 // fallback.
 int32_t VQGLDivisionForSize(double size, int32_t fallback);
+// The division a round solid takes when its size on screen gives none.
+constexpr int32_t kVQGLDefaultDivision = 15;
 // The larger apparent size of a wall's two ends decides.
 int32_t VQGLWallDivision(const VQGLDrawingInformation& information, _Point3D start, _Point3D end, double diameter,
                          int32_t fallback);

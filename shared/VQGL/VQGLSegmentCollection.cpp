@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "platform/Gpu/GpuDevice.h"
-#include "shared/Variables/3D/Transform3D/Transform3D.h"
+#include "shared/VQGL/VQGLCylinderGeometry.h"
 #include "shared/VQGL/VQGLSolidFields.h"
 #include "shared/VQGL/VQGLStoredArrays.h"
 
@@ -29,13 +29,8 @@ bool VQGLSegmentCollection::takeSegments(VQFloatArrayContainer::Ptr startPoints,
 std::vector<float> VQGLSegmentCollection::transformBytes() const {
     const int64_t n = count();
     std::vector<float> bytes(static_cast<size_t>(16 * n), 0.0f);
-    for (int64_t i = 0; i < n; ++i) {
-        const Transform3D T = TransformBetweenDirections(pointAt(*startPoints_, i), pointAt(*endPoints_, i));
-        float* m = bytes.data() + 16 * i;
-        for (int column = 0; column < 3; ++column)
-            for (int row = 0; row < 3; ++row) m[4 * column + row] = static_cast<float>(T.a[4 * row + column]);
-        m[15] = 1;
-    }
+    for (int64_t i = 0; i < n; ++i)
+        VQGLRotationBetween(pointAt(*startPoints_, i), pointAt(*endPoints_, i), bytes.data() + 16 * i);
     return bytes;
 }
 

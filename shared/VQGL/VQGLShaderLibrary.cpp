@@ -305,6 +305,22 @@ void main() {
     library.add("vertexShaderBoxCubeVaryColor", platform::GpuStage::Vertex,
                 box + instanceColor(true, 3) + "layout(std140, binding = 4) uniform Camera { mat4 transform; };\n" +
                     boxBody);
+    const std::string disk = outputs + R"(
+layout(std430, binding = 0) readonly buffer Vertices { vec4 vertices[]; };
+layout(std430, binding = 1) readonly buffer Rotations { mat4 rotations[]; };
+layout(std430, binding = 2) readonly buffer Centers { vec4 centers[]; };
+layout(std140, binding = 4) uniform Camera { mat4 transform; };
+)";
+    const std::string diskBody = R"(
+void main() {
+    vec4 v = vertices[gl_VertexID];
+    mat3 rotation = mat3(rotations[gl_InstanceID]);
+    worldPosition = centers[gl_InstanceID].xyz + rotation * vec3(instanceRadius() * v.xy, 0.0);
+    worldNormal = rotation[2];
+    vertexColor = instanceColor();
+    gl_Position = vqglClipPosition(transform * vec4(worldPosition, 1.0));
+}
+)";
     const struct {
         const char* name;
         bool varyColor, varyRadius;
@@ -322,6 +338,8 @@ void main() {
                         withNormal("vec3(v.xy, 0.0)"));
         // With a colour list the colours come before the radius.
         const int radius = kind.varyColor ? 3 : 2;
+        library.add("vertexShaderDiskSegment" + name, platform::GpuStage::Vertex,
+                    disk + instanceRadius(kind.varyRadius, 3) + instanceColor(kind.varyColor, 5) + diskBody);
         // Cubes: the shared [-1, 1] cube scaled by the radius around a point.
         library.add("vertexShaderPointCube" + name, platform::GpuStage::Vertex,
                     cube + instanceRadius(kind.varyRadius, 3) + instanceColor(kind.varyColor, 4) +
@@ -371,6 +389,19 @@ void main() {
     worldPosition = (model * vec4(v.xyz, 1.0)).xyz;
     worldNormal = normalMatrix * vec3(v.xy, 0.0);
     vertexColor = clamp(mix(startColor, endColor, v.z), 0.0, 1.0);
+    gl_Position = vqglClipPosition(transform * vec4(worldPosition, 1.0));
+}
+)");
+    // A disk: the unit fan placed by the model matrix, lit by its normal.
+    library.add("vertexShaderDisk", platform::GpuStage::Vertex, outputs + R"(
+layout(std430, binding = 0) readonly buffer Strip { vec4 strip[]; };
+layout(std140, binding = 1) uniform Normal { vec4 diskNormal; };
+layout(std140, binding = 2) uniform Model { mat4 model; };
+layout(std140, binding = 3) uniform Camera { mat4 transform; };
+void main() {
+    worldPosition = (model * vec4(strip[gl_VertexID].xyz, 1.0)).xyz;
+    worldNormal = diskNormal.xyz;
+    vertexColor = vec4(1.0);
     gl_Position = vqglClipPosition(transform * vec4(worldPosition, 1.0));
 }
 )");

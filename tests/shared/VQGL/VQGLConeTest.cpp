@@ -41,7 +41,7 @@ TEST(VQGLCone, Strip) {
 }
 
 // No count outside the cache: the camera on the base, an orthographic camera
-// and a negative radius take the coarsest cone.
+// and a negative radius take the default division.
 TEST(VQGLCone, DivisionCountStaysInTheCache) {
     const auto info = VQGLDrawingInformation::cameraAt({0, -10, 0}, {0, 0, 0}, 1, 100, 30, 800, 600);
     const auto flat = VQGLDrawingInformation::orthographicPositiveZ(VQBoundingBox3DCreate(0, 1, 0, 1, 0, 1), 100, 100);
@@ -50,8 +50,8 @@ TEST(VQGLCone, DivisionCountStaysInTheCache) {
         double radius;
         const VQGLDrawingInformation* information;
         int32_t count;
-    } cases[] = {{{0, 0, 0}, 0.1, &info, 19}, {{0, 0, 0}, 1e6, &info, 99}, {{0, 0, 0}, -3, &info, 3},
-                 {{0, -10, 0}, 0.1, &info, 3}, {{0, 0, 0}, 1, &flat, 3}};
+    } cases[] = {{{0, 0, 0}, 0.1, &info, 19}, {{0, 0, 0}, 1e6, &info, 99}, {{0, 0, 0}, -3, &info, 15},
+                 {{0, -10, 0}, 0.1, &info, 15}, {{0, 0, 0}, 1, &flat, 15}};
     for (const auto& c : cases)
         EXPECT_EQ(VQGLCone(c.start, {0, 0, 1}, c.radius, false).divisionCount(*c.information), c.count) << c.radius;
 }
