@@ -7,6 +7,7 @@
 #include "shared/VQGL/VQGLDrawGeneralCylinder.h"
 #include "shared/VQGL/VQGLDrawSphere.h"
 #include "shared/VQGL/VQGLPointCollection.h"
+#include "shared/VQGL/VQGLPolygon.h"
 #include "shared/VQGL/VQGLSphereCollection.h"
 #include "shared/VQGL/VQGLTriangleCollection.h"
 #include "shared/VQGL/VQGLTriangleStrip.h"
@@ -25,6 +26,7 @@ std::map<std::string, VQGLDrawObject::Reader> VQGLBuiltInReaders() {
         {"VQGLCone", &VQGLCone::createFromDict},
         {"VQMetalConeCollection", &VQMetalConeCollection::createFromDict},
         {"VQGLPointCollection", &VQGLPointCollection::createFromDict},
+        {"VQGLPolygon", &VQGLPolygon::createFromDict},
         {"VQGLSphereCollection", &VQGLSphereCollection::createFromDict},
         {"VQGLCubeCollection", &VQGLCubeCollection::createFromDict},
         {"VQGLBoxCollection", &VQGLBoxCollection::createFromDict},

@@ -462,6 +462,48 @@ void main() { result = vertexColor; }
 )");
 }
 
+// Lines: no lighting; a colour per vertex, per segment or one for all.
+void addLineFunctions(platform::GpuFunctionLibrary& library) {
+    const std::string lines = R"(
+layout(std430, binding = 0) readonly buffer Points { vec4 points[]; };
+layout(std140, binding = 1) uniform Camera { mat4 transform; };
+out vec3 worldPosition;
+out vec3 worldNormal;
+out vec4 vertexColor;
+)";
+    const std::string colored = R"(
+layout(std430, binding = 3) readonly buffer Colors { vec4 colors[]; };
+)";
+    const std::string body = R"(
+void main() {
+    worldPosition = points[gl_VertexID].xyz;
+    worldNormal = vec3(0.0, 0.0, 1.0);
+    vertexColor = LINE_COLOR;
+    gl_Position = vqglClipPosition(transform * vec4(worldPosition, 1.0));
+}
+)";
+    auto withColor = [&](const std::string& color) {
+        std::string text = body;
+        text.replace(text.find("LINE_COLOR"), 10, color);
+        return text;
+    };
+    library.add("vertexShaderLineNoColor", platform::GpuStage::Vertex, lines + withColor("vec4(1.0)"));
+    library.add("vertexShaderLineWithColor", platform::GpuStage::Vertex,
+                lines + colored + withColor("colors[gl_VertexID]"));
+    library.add("vertexShaderSegmentWithColor", platform::GpuStage::Vertex,
+                lines + colored + withColor("colors[gl_VertexID / 2]"));
+    library.add("fragmentShaderLineConstantColor", platform::GpuStage::Fragment, R"(
+layout(std140, binding = 9) uniform Front { vec4 frontColor; };
+out vec4 result;
+void main() { result = frontColor; }
+)");
+    library.add("fragmentShaderLineWithColor", platform::GpuStage::Fragment, R"(
+in vec4 vertexColor;
+out vec4 result;
+void main() { result = vertexColor; }
+)");
+}
+
 platform::GpuFunctionLibrary makeLibrary() {
     platform::GpuFunctionLibrary library;
     // Transparent triangles: 10 floats a vertex in one storage buffer, drawn
@@ -493,6 +535,7 @@ void main() { result = vec4(litColor(vertexColor.rgb, worldNormal, worldPosition
     addSurfaceFunctions(library);
     addSolidFunctions(library);
     addPointFunctions(library);
+    addLineFunctions(library);
     return library;
 }
 
