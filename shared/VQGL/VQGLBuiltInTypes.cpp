@@ -6,6 +6,7 @@
 #include "shared/VQGL/VQGLDrawCylinder.h"
 #include "shared/VQGL/VQGLDrawGeneralCylinder.h"
 #include "shared/VQGL/VQGLDrawSphere.h"
+#include "shared/VQGL/VQGLDrawingCollection.h"
 #include "shared/VQGL/VQGLPointCollection.h"
 #include "shared/VQGL/VQGLPolygon.h"
 #include "shared/VQGL/VQGLSphereCollection.h"
@@ -27,6 +28,7 @@ std::map<std::string, VQGLDrawObject::Reader> VQGLBuiltInReaders() {
         {"VQMetalConeCollection", &VQMetalConeCollection::createFromDict},
         {"VQGLPointCollection", &VQGLPointCollection::createFromDict},
         {"VQGLPolygon", &VQGLPolygon::createFromDict},
+        {"VQGLDrawingCollection", &VQGLDrawingCollection::createFromDict},
         {"VQGLSphereCollection", &VQGLSphereCollection::createFromDict},
         {"VQGLCubeCollection", &VQGLCubeCollection::createFromDict},
         {"VQGLBoxCollection", &VQGLBoxCollection::createFromDict},
