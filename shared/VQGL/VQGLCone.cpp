@@ -64,15 +64,13 @@ void VQGLCone::renderForDevice(platform::GpuDevice& device, platform::GpuRenderE
     encoder.setVertexBytes(placement.normal.data(), sizeof placement.normal, 3);
     encoder.setVertexBytes(&information.transform(), sizeof(QXMatrix4f), 4);
     setCameraInformation(encoder, information, 0);
-    const std::array<float, 3> rgb = VQGLDrawColor(color_, information);
-    const float color[4] = {rgb[0], rgb[1], rgb[2], 1};
-    encoder.setFragmentBytes(color, sizeof color, 1);
+    VQGLSendDrawColor(encoder, color_, information);
     encoder.drawPrimitives(platform::GpuPrimitive::TriangleStrip, 0, static_cast<int>(strip.vertices->length() / 16));
     encoder.setCullMode(platform::GpuCullMode::None);
 }
 
 VQBoundingBox3D VQGLCone::computeBoundingBox() {
-    const double r = radius_;
+    const double r = std::abs(radius_);
     auto low = [r](double s, double e) { return std::min({s, e, s - r}) - r; };
     auto high = [r](double s, double e) { return std::max({s, e, s + r}) + r; };
     return VQBoundingBox3DCreate(low(start_.x, end_.x), high(start_.x, end_.x), low(start_.y, end_.y),

@@ -76,22 +76,9 @@ void VQGLCubeCollection::renderForDevice(platform::GpuDevice& device, platform::
     if (n == 0) return;
     if (!pointBuffer_) pointBuffer_ = upload(device, VQGLPaddedTriples(points_.get(), 0));
     const auto vertices = VQGLDrawBox::sharedVerticesCentered(device), normals = VQGLDrawBox::sharedNormals(device);
-    const Pipeline& functions = pipeline();
-    const auto state = VQGLPipeline(device, functions.label, functions.vertex, functions.fragment);
-    if (!pointBuffer_ || !vertices || !normals || !uploadLists(device) || !state) return;
-    encoder.setRenderPipelineState(*state);
-    encoder.setCullMode(platform::GpuCullMode::Front);
-    encoder.setVertexBuffer(*pointBuffer_, 0);
-    encoder.setVertexBuffer(*vertices, 1);
-    encoder.setVertexBuffer(*normals, 2);
-    bindRadius(encoder, 3);
-    int next = 4;
-    if (colors_) encoder.setVertexBuffer(*colorBuffer_, next++);
-    encoder.setVertexBytes(&information.transform(), sizeof(QXMatrix4f), next);
-    setCameraInformation(encoder, information, 0);
-    if (!colors_) bindConstantColor(encoder, information);
-    encoder.drawPrimitives(platform::GpuPrimitive::Triangle, 0, 36, static_cast<int>(n));
-    encoder.setCullMode(platform::GpuCullMode::None);
+    if (!pointBuffer_ || !vertices || !normals) return;
+    drawInstances(device, encoder, information, *pointBuffer_, {vertices.get(), normals.get()}, Order::RadiusThenColor,
+                  36, n, false);
 }
 
 VQBoundingBox3D VQGLCubeCollection::computeBoundingBox() {
@@ -142,21 +129,9 @@ void VQGLBoxCollection::renderForDevice(platform::GpuDevice& device, platform::G
     if (n == 0) return;
     if (!boundsBuffer_) boundsBuffer_ = upload(device, VQGLPaddedTriples(bounds_.get(), 0));
     const auto vertices = VQGLDrawBox::sharedVerticesCentered(device), normals = VQGLDrawBox::sharedNormals(device);
-    const Pipeline& functions = pipeline();
-    const auto state = VQGLPipeline(device, functions.label, functions.vertex, functions.fragment);
-    if (!boundsBuffer_ || !vertices || !normals || !uploadLists(device) || !state) return;
-    encoder.setRenderPipelineState(*state);
-    encoder.setCullMode(platform::GpuCullMode::Front);
-    encoder.setVertexBuffer(*boundsBuffer_, 0);
-    encoder.setVertexBuffer(*vertices, 1);
-    encoder.setVertexBuffer(*normals, 2);
-    int next = 3;
-    if (colors_) encoder.setVertexBuffer(*colorBuffer_, next++);
-    encoder.setVertexBytes(&information.transform(), sizeof(QXMatrix4f), next);
-    setCameraInformation(encoder, information, 0);
-    if (!colors_) bindConstantColor(encoder, information);
-    encoder.drawPrimitives(platform::GpuPrimitive::Triangle, 0, 36, static_cast<int>(n));
-    encoder.setCullMode(platform::GpuCullMode::None);
+    if (!boundsBuffer_ || !vertices || !normals) return;
+    drawInstances(device, encoder, information, *boundsBuffer_, {vertices.get(), normals.get()}, Order::NoRadius, 36, n,
+                  false);
 }
 
 VQBoundingBox3D VQGLBoxCollection::computeBoundingBox() {

@@ -16,7 +16,7 @@ public:
     void changeRadius(double radius);
     // Refused while there is a colour list.
     void setColor(const std::optional<VQColor>& color);
-    const Pipeline& pipeline() const;
+    const Pipeline& pipeline() const override;
 
     void renderForDevice(platform::GpuDevice& device, platform::GpuRenderEncoder& encoder,
                          const VQGLDrawingInformation& information) override;
@@ -44,7 +44,7 @@ public:
     int64_t count() const { return bounds_ ? bounds_->n() : 0; }
     // Refused while there is a colour list.
     void setColor(const std::optional<VQColor>& color);
-    const Pipeline& pipeline() const;
+    const Pipeline& pipeline() const override;
 
     void renderForDevice(platform::GpuDevice& device, platform::GpuRenderEncoder& encoder,
                          const VQGLDrawingInformation& information) override;

@@ -54,15 +54,14 @@ void VQGLDrawCylinder::renderForDevice(platform::GpuDevice& device, platform::Gp
     encoder.setVertexBytes(placement.normal.data(), sizeof placement.normal, 2);
     encoder.setVertexBytes(&information.transform(), sizeof(QXMatrix4f), 3);
     setCameraInformation(encoder, information, 0);
-    const std::array<float, 3> rgb = VQGLDrawColor(color_, information);
-    const float color[4] = {rgb[0], rgb[1], rgb[2], 1};
-    encoder.setFragmentBytes(color, sizeof color, 1);
+    VQGLSendDrawColor(encoder, color_, information);
     encoder.drawPrimitives(platform::GpuPrimitive::TriangleStrip, 0, static_cast<int>(strip->length() / 16));
     encoder.setCullMode(platform::GpuCullMode::None);
 }
 
 VQBoundingBox3D VQGLDrawCylinder::computeBoundingBox() {
-    const double r = radius_;
+    // A negative radius draws the same wall turned inside out.
+    const double r = std::abs(radius_);
     return VQBoundingBox3DCreate(std::min(start_.x, end_.x) - r, std::max(start_.x, end_.x) + r,
                                  std::min(start_.y, end_.y) - r, std::max(start_.y, end_.y) + r,
                                  std::min(start_.z, end_.z) - r, std::max(start_.z, end_.z) + r);

@@ -6,6 +6,7 @@
 #include "shared/Support/DataStorage/VQDataFile.h"
 #include "shared/Support/Misc/SaveAdditions/VQColor+QXG.h"
 #include "shared/VQGL/VQGLDrawingInformation.h"
+#include "shared/VQGL/VQGLShaderLibrary.h"
 #include "shared/VQGL/VQGLSolidFields.h"
 
 using platform::PropertyList;
@@ -45,6 +46,30 @@ bool VQGLInstancedCollection::uploadLists(platform::GpuDevice& device) {
         colorBuffer_ = device.newBuffer(bytes.data(), bytes.size() * 4);
     }
     return (!radius_ || radiusBuffer_) && (!colors_ || colorBuffer_);
+}
+
+void VQGLInstancedCollection::drawInstances(platform::GpuDevice& device, platform::GpuRenderEncoder& encoder,
+                                            const VQGLDrawingInformation& information,
+                                            const platform::GpuBuffer& positions,
+                                            const std::vector<const platform::GpuBuffer*>& mesh, Order order,
+                                            int vertexCount, int64_t instances, bool triangleStrip) {
+    const Pipeline& functions = pipeline();
+    const auto state = VQGLPipeline(device, functions.label, functions.vertex, functions.fragment);
+    if (!state || !uploadLists(device)) return;
+    encoder.setRenderPipelineState(*state);
+    encoder.setCullMode(platform::GpuCullMode::Front);
+    encoder.setVertexBuffer(positions, 0);
+    int next = 1;
+    for (const platform::GpuBuffer* buffer : mesh) encoder.setVertexBuffer(*buffer, next++);
+    if (order == Order::RadiusThenColor) bindRadius(encoder, next++);
+    if (colors_) encoder.setVertexBuffer(*colorBuffer_, next++);
+    if (order == Order::ColorThenRadius) bindRadius(encoder, next++);
+    encoder.setVertexBytes(&information.transform(), sizeof(QXMatrix4f), next);
+    setCameraInformation(encoder, information, 0);
+    if (!colors_) bindConstantColor(encoder, information);
+    encoder.drawPrimitives(triangleStrip ? platform::GpuPrimitive::TriangleStrip : platform::GpuPrimitive::Triangle, 0,
+                           vertexCount, static_cast<int>(instances));
+    encoder.setCullMode(platform::GpuCullMode::None);
 }
 
 void VQGLInstancedCollection::bindRadius(platform::GpuRenderEncoder& encoder, int index) const {

@@ -41,6 +41,8 @@ public:
         Pipeline varyColorVaryRadius, varyColorConstantRadius, constantColorVaryRadius, constantColorConstantRadius;
     };
     const Pipeline& pipelineFrom(const PipelineTable& table) const;
+    // The member's pipeline for what it has.
+    virtual const Pipeline& pipeline() const = 0;
 
 protected:
     // False when a list does not hold one entry per instance.
@@ -48,6 +50,16 @@ protected:
     bool takeColor(const Color& color, int64_t instances);
     // The radius and colour buffers, once; false when one could not be made.
     bool uploadLists(platform::GpuDevice& device);
+    // One instanced draw of the members whose mesh is bound after the
+    // per-instance positions (index 0): then, from the next index, the
+    // radius (unless `radius` is None) and the colour list in the order
+    // given, then the transform; the lighting and, without a colour list,
+    // the constant colour. Front faces culled during the draw.
+    enum class Order { RadiusThenColor, ColorThenRadius, NoRadius };
+    void drawInstances(platform::GpuDevice& device, platform::GpuRenderEncoder& encoder,
+                       const VQGLDrawingInformation& information, const platform::GpuBuffer& positions,
+                       const std::vector<const platform::GpuBuffer*>& mesh, Order order, int vertexCount,
+                       int64_t instances, bool triangleStrip);
     // The radius buffer or the constant radius as 4 bytes.
     void bindRadius(platform::GpuRenderEncoder& encoder, int index) const;
     // Constant-colour kinds: the constant colour, else the default colour.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/Gpu/GpuRenderPass.h"
 #include "shared/Support/Misc/Container/VQFloatArrayContainer.h"
 #include "shared/VQGL/VQGLDrawingInformation.h"
 
@@ -43,4 +44,11 @@ std::vector<float> VQGLPaddedTriples(const VQFloatArrayContainer* array, float w
     std::vector<float> floats(static_cast<size_t>(4 * count), w);
     for (int64_t i = 0; i < count; ++i) std::copy_n(array->constFloatPointer() + 3 * i, 3, floats.data() + 4 * i);
     return floats;
+}
+
+void VQGLSendDrawColor(platform::GpuRenderEncoder& encoder, const std::array<float, 3>& own,
+                       const VQGLDrawingInformation& information) {
+    const std::array<float, 3> rgb = VQGLDrawColor(own, information);
+    const float color[4] = {rgb[0], rgb[1], rgb[2], 1};
+    encoder.setFragmentBytes(color, sizeof color, 1);
 }

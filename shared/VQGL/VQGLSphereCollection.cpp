@@ -58,22 +58,9 @@ void VQGLSphereCollection::renderForDevice(platform::GpuDevice& device, platform
         const auto strip = VQGLDrawSphere::triangleStripForDivisionMetal(std::min(resolution_, kMaximumDrawnResolution));
         triangleStrip_ = device.newBuffer(strip->constFloatPointer(), static_cast<size_t>(strip->length()) * 4);
     }
-    const Pipeline& functions = pipeline();
-    const auto state = VQGLPipeline(device, functions.label, functions.vertex, functions.fragment);
-    if (!pointBuffer_ || !triangleStrip_ || !uploadLists(device) || !state) return;
-    encoder.setRenderPipelineState(*state);
-    encoder.setCullMode(platform::GpuCullMode::Front);
-    encoder.setVertexBuffer(*pointBuffer_, 0);
-    encoder.setVertexBuffer(*triangleStrip_, 1);
-    int next = 2;
-    if (colors_) encoder.setVertexBuffer(*colorBuffer_, next++);
-    bindRadius(encoder, next++);
-    encoder.setVertexBytes(&information.transform(), sizeof(QXMatrix4f), next);
-    setCameraInformation(encoder, information, 0);
-    if (!colors_) bindConstantColor(encoder, information);
-    encoder.drawPrimitives(platform::GpuPrimitive::TriangleStrip, 0, static_cast<int>(triangleStrip_->length() / 16),
-                           static_cast<int>(n));
-    encoder.setCullMode(platform::GpuCullMode::None);
+    if (!pointBuffer_ || !triangleStrip_) return;
+    drawInstances(device, encoder, information, *pointBuffer_, {triangleStrip_.get()}, Order::ColorThenRadius,
+                  static_cast<int>(triangleStrip_->length() / 16), n, true);
 }
 
 VQBoundingBox3D VQGLSphereCollection::computeBoundingBox() {

@@ -20,7 +20,7 @@ public:
     void changeRadius(double radius);
     // The constant colour (a colour list still wins).
     void setColor(const std::optional<VQColor>& color) { constantColor_ = color; }
-    const Pipeline& pipeline() const;
+    const Pipeline& pipeline() const override;
     // (x, y, z, 0) per point.
     std::vector<float> pointBytes() const;
 

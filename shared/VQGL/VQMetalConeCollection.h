@@ -15,7 +15,7 @@ public:
     VQMetalConeCollection() = default;
 
     // The pipeline for what the collection has.
-    const Pipeline& pipeline() const;
+    const Pipeline& pipeline() const override;
 
     void renderForDevice(platform::GpuDevice& device, platform::GpuRenderEncoder& encoder,
                          const VQGLDrawingInformation& information) override;

@@ -17,7 +17,7 @@ public:
     // Refused with a radius list, and for a value that is not positive and
     // finite; a new value recomputes the bounds.
     void changeRadius(double radius);
-    const Pipeline& pipeline() const;
+    const Pipeline& pipeline() const override;
 
     void renderForDevice(platform::GpuDevice& device, platform::GpuRenderEncoder& encoder,
                          const VQGLDrawingInformation& information) override;

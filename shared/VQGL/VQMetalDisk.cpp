@@ -63,9 +63,7 @@ void VQMetalDisk::renderForDevice(platform::GpuDevice& device, platform::GpuRend
     encoder.setVertexBytes(placement.model.data(), sizeof placement.model, 2);
     encoder.setVertexBytes(&information.transform(), sizeof(QXMatrix4f), 3);
     setCameraInformation(encoder, information, 0);
-    const std::array<float, 3> rgb = VQGLDrawColor(color_, information);
-    const float color[4] = {rgb[0], rgb[1], rgb[2], 1};
-    encoder.setFragmentBytes(color, sizeof color, 1);
+    VQGLSendDrawColor(encoder, color_, information);
     encoder.drawPrimitives(platform::GpuPrimitive::TriangleStrip, 0, static_cast<int>(strip->length() / 16));
     encoder.setCullMode(platform::GpuCullMode::None);
 }

@@ -59,7 +59,7 @@ public:
 
     int64_t count() const { return centers_ ? centers_->n() : 0; }
     int32_t resolution() const { return resolution_; }
-    const Pipeline& pipeline() const;
+    const Pipeline& pipeline() const override;
     // The frame of each disk (16 floats, third axis the normal).
     std::vector<float> transformBytes() const;
 
